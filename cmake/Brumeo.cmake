@@ -1,0 +1,65 @@
+# Shared build settings and the helpers every folder uses.
+
+add_library(brumeo_options INTERFACE)
+target_include_directories(brumeo_options INTERFACE ${CMAKE_SOURCE_DIR})
+target_compile_options(brumeo_options INTERFACE -Wall -Wextra)
+if(BRUMEO_WERROR)
+  target_compile_options(brumeo_options INTERFACE -Werror)
+endif()
+if(BRUMEO_FUZZ)
+  target_compile_options(brumeo_options INTERFACE -fsanitize=fuzzer-no-link,address -g)
+  target_link_options(brumeo_options INTERFACE -fsanitize=address)
+endif()
+
+# brumeo_library(<target> [DEPS <targets>...])
+# One static library per source folder, made of the folder's own .cpp and .h
+# files. A folder without sources yet becomes an interface target, so that
+# the dependency graph stays the same while the folder fills up.
+function(brumeo_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(srcs)
+    add_library(${target} STATIC ${srcs} ${hdrs})
+    target_link_libraries(${target} PUBLIC brumeo_options ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE brumeo_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# brumeo_tests(<name> [DEPS <targets>...])
+# In a folder under tests/: the folder's *.cpp files make one GoogleTest
+# executable registered with CTest; bench/*.cpp make one Google Benchmark
+# program (built, never run by CTest); fuzz/*.cpp make one libFuzzer target
+# each when BRUMEO_FUZZ is on.
+function(brumeo_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs AND NOT BRUMEO_FUZZ)
+    add_executable(test_${name} ${srcs})
+    target_link_libraries(test_${name} PRIVATE brumeo_test_support ${ARG_DEPS}
+      GTest::gtest GTest::gmock)
+    add_test(NAME ${name} COMMAND test_${name})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+
+  file(GLOB bench_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
+  if(bench_srcs AND BRUMEO_BENCH AND NOT BRUMEO_FUZZ)
+    add_executable(bench_${name} ${bench_srcs})
+    target_link_libraries(bench_${name} PRIVATE brumeo_test_support ${ARG_DEPS}
+      benchmark::benchmark)
+  endif()
+
+  if(BRUMEO_FUZZ)
+    file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
+    foreach(src ${fuzz_srcs})
+      get_filename_component(stem ${src} NAME_WE)
+      add_executable(fuzz_${stem} ${src})
+      target_link_libraries(fuzz_${stem} PRIVATE ${ARG_DEPS})
+      target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer,address)
+    endforeach()
+  endif()
+endfunction()
