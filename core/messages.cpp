@@ -1,0 +1,96 @@
+#include "core/messages.h"
+
+#include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
+
+namespace brumeo {
+
+QString TxtKultur;
+QString TxtAv;
+QString TxtPerioder;
+QString MsgTidpunktSaknas;
+QString MsgVeckaStorre;
+QString MsgStartForeSlut;
+QString MsgPrisSaknas;
+QString MsgMaxOmgangar;
+QString MsgKulturlangd;
+QString MsgSlutfasSaknas;
+QString MsgStartfasSaknas;
+QString MsgArtikelFinns;
+QString MsgYtaFinns;
+
+namespace {
+
+struct LanguageText {
+    QString *target;
+    const char16_t *swedish;
+    const char16_t *english;
+};
+
+const LanguageText kLanguageTexts[] = {
+    {&TxtKultur, u"Kultur ", u"Crop "},
+    {&TxtAv, u" av ", u" of "},
+    {&TxtPerioder, u" perioder ", u" periods !"},
+    {&MsgTidpunktSaknas, u"Denna tidpunkt är ej definierad!",
+     u"This point of time is not defined!"},
+    {&MsgVeckaStorre, u"Veckonummer måste vara större än på föreg. rad! ",
+     u"Week no must be greater than on the previous line! "},
+    {&MsgStartForeSlut, u"Startveckan måste ligga före slutveckan!",
+     u"Starting week must be before ending week!"},
+    {&MsgPrisSaknas, u"Pris saknas för vecka ", u"Price is missing for week no "},
+    {&MsgMaxOmgangar, u"Max antal kulturomgångar är ", u"Maximal no of crop batches are "},
+    {&MsgKulturlangd, u"Kulturlängden får ej överskrida ", u"Crop length may not be exceeded "},
+    {&MsgSlutfasSaknas, u"Slutfas i odlingsprogrammet måste matas in",
+     u"End phase of growing time table is missing"},
+    {&MsgStartfasSaknas, u"Startfas i odlingsprogrammet måste matas in",
+     u"Start phase of growing time table is missing"},
+    {&MsgArtikelFinns, u"Denna artikel finns redan i satsen. Raden raderas!",
+     u"This material is already there. The line is erased!"},
+    {&MsgYtaFinns, u"Denna yta finns redan i gruppen. Raden kommer att raderas",
+     u"This area is already in the group. The line is erased"},
+};
+
+// The texts read Swedish until the language is set.
+[[maybe_unused]] const bool kSwedishAtStart = [] {
+    SetLanguageTexts(false);
+    return true;
+}();
+
+} // namespace
+
+void SetLanguageTexts(bool engelskText)
+{
+    for (const LanguageText &text : kLanguageTexts)
+        *text.target = QString::fromUtf16(engelskText ? text.english : text.swedish);
+}
+
+void ShowInfo(int /*Nr*/, const QString &Text)
+{
+    ShowInfoText(Text);
+}
+
+void ShowInfoText(const QString &Text)
+{
+    MessageDlg(Text, MsgDlgType::Information, {ModalResult::Ok});
+}
+
+void ShowWarning(const QString &Text)
+{
+    MessageDlg(Text, MsgDlgType::Warning, {ModalResult::Ok});
+}
+
+void ShowErrorAbort(const QString &Text)
+{
+    if (MessageDlg(Text, MsgDlgType::Error, {ModalResult::Ok, ModalResult::Abort})
+        == ModalResult::Abort)
+        RequestProgramEnd();
+}
+
+bool AskYes(const QString &Text)
+{
+    return MessageDlg(Text, MsgDlgType::Confirmation,
+                      {ModalResult::Yes, ModalResult::No, ModalResult::Cancel})
+        == ModalResult::Yes;
+}
+
+} // namespace brumeo

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace brumeo {
+
+// Shared message texts and words, filled once by SetLanguageTexts in the
+// language of the run. They start out Swedish.
+extern QString TxtKultur;
+extern QString TxtAv;
+extern QString TxtPerioder;
+extern QString MsgTidpunktSaknas;
+extern QString MsgVeckaStorre;
+extern QString MsgStartForeSlut;
+extern QString MsgPrisSaknas;
+extern QString MsgMaxOmgangar;
+extern QString MsgKulturlangd;
+extern QString MsgSlutfasSaknas;
+extern QString MsgStartfasSaknas;
+extern QString MsgArtikelFinns;
+extern QString MsgYtaFinns;
+
+// Sets the texts above in English when engelskText is true (the global
+// settings' English flag), else in Swedish.
+void SetLanguageTexts(bool engelskText);
+
+// Information box with one OK button. Nr only tags the call site.
+void ShowInfo(int Nr, const QString &Text);
+void ShowInfoText(const QString &Text);
+// Warning box with one OK button.
+void ShowWarning(const QString &Text);
+// Error box with OK and Abort. Abort asks the program to end once control
+// is back in the event loop; this routine and its caller still finish.
+void ShowErrorAbort(const QString &Text);
+// Confirmation with Yes, No and Cancel: true only for Yes.
+bool AskYes(const QString &Text);
+
+} // namespace brumeo

@@ -1,0 +1,80 @@
+#include "platform/ui/application.h"
+
+#include "platform/db/silentabort.h"
+#include "platform/ui/messagebox.h"
+
+#include <QMetaObject>
+
+namespace brumeo {
+
+namespace {
+
+struct ProgramEnd {
+    bool requested = false;
+    std::function<void()> handler;
+};
+
+ProgramEnd &programEnd()
+{
+    static ProgramEnd state;
+    return state;
+}
+
+} // namespace
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportException(std::current_exception());
+        return false;
+    }
+}
+
+void ReportException(std::exception_ptr error)
+{
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const SilentAbort &) {
+        return;
+    } catch (const std::exception &e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("Unknown error");
+    }
+    if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?'))
+        text += u'.';
+    MessageDlg(text, MsgDlgType::Error, {ModalResult::Ok});
+}
+
+void RequestProgramEnd()
+{
+    ProgramEnd &state = programEnd();
+    state.requested = true;
+    if (state.handler) {
+        state.handler();
+    } else if (QCoreApplication *app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(app, "quit", Qt::QueuedConnection);
+    }
+}
+
+bool ProgramEndRequested()
+{
+    return programEnd().requested;
+}
+
+std::function<void()> SetProgramEndHandler(std::function<void()> handler)
+{
+    std::function<void()> previous = std::move(programEnd().handler);
+    programEnd().handler = std::move(handler);
+    programEnd().requested = false;
+    return previous;
+}
+
+} // namespace brumeo

@@ -1,0 +1,139 @@
+#include "platform/ui/dialog.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+
+namespace brumeo {
+
+namespace {
+
+Dialog::ModalDriver &installedDriver()
+{
+    static Dialog::ModalDriver driver;
+    return driver;
+}
+
+} // namespace
+
+Dialog::Dialog(QWidget *parent) : Form(parent)
+{
+    SetInWindowList(false);
+    setWindowFlag(Qt::Dialog);
+}
+
+Dialog::~Dialog() = default;
+
+Dialog::ModalDriver Dialog::SetModalDriver(ModalDriver driver)
+{
+    ModalDriver previous = std::move(installedDriver());
+    installedDriver() = std::move(driver);
+    return previous;
+}
+
+ModalResult Dialog::ShowModal()
+{
+    modalResult_ = ModalResult::None;
+    showingModal_ = true;
+    setWindowModality(Qt::ApplicationModal);
+
+    struct Finish {
+        Dialog *dialog;
+        ~Finish()
+        {
+            dialog->showingModal_ = false;
+            dialog->hide();
+            dialog->setWindowModality(Qt::NonModal);
+        }
+    } finish{this};
+
+    show();
+    if (const ModalDriver driver = installedDriver()) {
+        if (modalResult_ == ModalResult::None)
+            driver(*this);
+        if (modalResult_ == ModalResult::None)
+            modalResult_ = ModalResult::Cancel;
+    } else if (modalResult_ == ModalResult::None && isVisible()) {
+        QEventLoop loop;
+        loop_ = &loop;
+        loop.exec(QEventLoop::DialogExec);
+        loop_ = nullptr;
+    }
+    if (modalResult_ == ModalResult::None)
+        modalResult_ = ModalResult::Cancel;
+    return modalResult_;
+}
+
+void Dialog::SetModalResult(ModalResult result)
+{
+    modalResult_ = result;
+    if (result == ModalResult::None || !showingModal_)
+        return;
+    if (!FormCloseQuery()) {
+        modalResult_ = ModalResult::None;
+        return;
+    }
+    FormClose();
+    endModal();
+}
+
+void Dialog::endModal()
+{
+    if (loop_)
+        loop_->quit();
+}
+
+void Dialog::SetButtonResult(QAbstractButton *button, ModalResult result)
+{
+    buttons_[result] = button;
+    connect(button, &QAbstractButton::clicked, this,
+            [this, result] { SetModalResult(result); });
+}
+
+void Dialog::PressButton(ModalResult result)
+{
+    const auto it = buttons_.find(result);
+    if (it != buttons_.end() && it->second && it->second->isEnabled())
+        it->second->click();
+    else
+        SetModalResult(result);
+}
+
+void Dialog::closeEvent(QCloseEvent *event)
+{
+    if (!showingModal_ || modalResult_ != ModalResult::None) {
+        Form::closeEvent(event);
+        return;
+    }
+    // Closing the window of a modal dialog answers Cancel.
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    modalResult_ = ModalResult::Cancel;
+    endModal();
+    event->accept();
+}
+
+void Dialog::hideEvent(QHideEvent *event)
+{
+    Form::hideEvent(event);
+    // Hidden by code while shown modally: the showing ends as Cancel.
+    if (showingModal_ && modalResult_ == ModalResult::None) {
+        modalResult_ = ModalResult::Cancel;
+        endModal();
+    }
+}
+
+void Dialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && buttons_.count(ModalResult::Cancel)) {
+        PressButton(ModalResult::Cancel);
+        return;
+    }
+    Form::keyPressEvent(event);
+}
+
+} // namespace brumeo

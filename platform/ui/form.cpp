@@ -1,0 +1,78 @@
+#include "platform/ui/form.h"
+
+#include <QCloseEvent>
+#include <QHideEvent>
+#include <QShowEvent>
+
+namespace brumeo {
+
+namespace {
+
+struct WindowListHooks {
+    Form::WindowListHook shown;
+    Form::WindowListHook hidden;
+};
+
+WindowListHooks &hooks()
+{
+    static WindowListHooks instance;
+    return instance;
+}
+
+} // namespace
+
+Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+}
+
+void Form::SetWindowListHooks(WindowListHook shown, WindowListHook hidden)
+{
+    hooks() = {std::move(shown), std::move(hidden)};
+}
+
+bool Form::CloseForm()
+{
+    return close();
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window restored from the task bar is shown again by the system;
+    // that is not a new showing of the form.
+    if (event->spontaneous())
+        return;
+    FormShow();
+    if (inWindowList_ && hooks().shown)
+        hooks().shown(*this);
+}
+
+void Form::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    FormHide();
+    if (inWindowList_ && hooks().hidden)
+        hooks().hidden(*this);
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool Form::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return handled;
+}
+
+} // namespace brumeo

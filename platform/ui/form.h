@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace brumeo {
+
+// A top-level window of the program. It is created once and then shown and
+// hidden; Qt's show, hide, activate and close events reach the FormShow,
+// FormHide, FormActivate, FormCloseQuery and FormClose handlers that the
+// program's windows override. A shown form reports itself to the main
+// window's window list through hooks the main window fills in.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget *parent = nullptr);
+
+    using WindowListHook = std::function<void(Form &)>;
+    // The main window's ShowForm and HideForm. Empty hooks do nothing.
+    static void SetWindowListHooks(WindowListHook shown, WindowListHook hidden);
+
+    // Whether this form appears in the window list (on by default).
+    void SetInWindowList(bool on) { inWindowList_ = on; }
+    bool InWindowList() const { return inWindowList_; }
+
+    // Asks the form to close as the user would: FormCloseQuery may refuse.
+    // Returns whether the form was closed (hidden).
+    bool CloseForm();
+
+protected:
+    virtual void FormShow() {}
+    virtual void FormHide() {}
+    virtual void FormActivate() {}
+    // Return false to keep the form open.
+    virtual bool FormCloseQuery() { return true; }
+    virtual void FormClose() {}
+
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    bool inWindowList_ = true;
+};
+
+} // namespace brumeo

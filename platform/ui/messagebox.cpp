@@ -1,0 +1,93 @@
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace brumeo {
+
+namespace {
+
+MessageHandler &installedHandler()
+{
+    static MessageHandler handler;
+    return handler;
+}
+
+QMessageBox::Icon iconOf(MsgDlgType type)
+{
+    switch (type) {
+    case MsgDlgType::Information: return QMessageBox::Information;
+    case MsgDlgType::Warning: return QMessageBox::Warning;
+    case MsgDlgType::Error: return QMessageBox::Critical;
+    case MsgDlgType::Confirmation: return QMessageBox::Question;
+    case MsgDlgType::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton standardButtonOf(ModalResult result)
+{
+    switch (result) {
+    case ModalResult::Ok: return QMessageBox::Ok;
+    case ModalResult::Cancel: return QMessageBox::Cancel;
+    case ModalResult::Abort: return QMessageBox::Abort;
+    case ModalResult::Retry: return QMessageBox::Retry;
+    case ModalResult::Ignore: return QMessageBox::Ignore;
+    case ModalResult::Yes: return QMessageBox::Yes;
+    case ModalResult::No: return QMessageBox::No;
+    case ModalResult::None: break;
+    }
+    return QMessageBox::NoButton;
+}
+
+} // namespace
+
+MessageHandler SetMessageHandler(MessageHandler handler)
+{
+    MessageHandler previous = std::move(installedHandler());
+    installedHandler() = std::move(handler);
+    return previous;
+}
+
+QString StandardCaption(MsgDlgType type)
+{
+    switch (type) {
+    case MsgDlgType::Information: return QStringLiteral("Information");
+    case MsgDlgType::Warning: return QStringLiteral("Warning");
+    case MsgDlgType::Error: return QStringLiteral("Error");
+    case MsgDlgType::Confirmation: return QStringLiteral("Confirm");
+    case MsgDlgType::None: break;
+    }
+    return QCoreApplication::applicationName();
+}
+
+ModalResult ShowMessageOnScreen(const MessageRequest &request)
+{
+    QMessageBox box(iconOf(request.type), request.caption, request.text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    std::vector<std::pair<QAbstractButton *, ModalResult>> map;
+    for (ModalResult result : request.buttons)
+        map.emplace_back(box.addButton(standardButtonOf(result)), result);
+    box.exec();
+    for (const auto &[button, result] : map)
+        if (box.clickedButton() == button)
+            return result;
+    return ModalResult::Cancel;
+}
+
+ModalResult MessageDlg(const QString &text, MsgDlgType type,
+                       std::vector<ModalResult> buttons)
+{
+    return SystemMessageBox(text, StandardCaption(type), std::move(buttons), type);
+}
+
+ModalResult SystemMessageBox(const QString &text, const QString &caption,
+                             std::vector<ModalResult> buttons, MsgDlgType type)
+{
+    MessageRequest request{type, caption, text, std::move(buttons)};
+    const MessageHandler &handler = installedHandler();
+    return handler ? handler(request) : ShowMessageOnScreen(request);
+}
+
+} // namespace brumeo

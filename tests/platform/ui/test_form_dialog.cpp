@@ -1,0 +1,173 @@
+#include "platform/ui/dialog.h"
+#include "platform/ui/form.h"
+#include "tests/support/modalscript.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+// A form that logs its life-cycle handlers and may refuse to close.
+class LoggingForm : public Form {
+public:
+    QStringList log;
+    bool allowClose = true;
+
+protected:
+    void FormShow() override { log << "show"; }
+    void FormHide() override { log << "hide"; }
+    bool FormCloseQuery() override
+    {
+        log << "closequery";
+        return allowClose;
+    }
+    void FormClose() override { log << "close"; }
+};
+
+struct WindowListFixture : ::testing::Test {
+    QStringList windowList;
+    void SetUp() override
+    {
+        Form::SetWindowListHooks(
+            [this](Form &f) { windowList << "+" + f.objectName(); },
+            [this](Form &f) { windowList << "-" + f.objectName(); });
+    }
+    void TearDown() override { Form::SetWindowListHooks({}, {}); }
+};
+
+using FormLifeCycle = WindowListFixture;
+
+TEST_F(FormLifeCycle, ShowHideAndCloseReachHandlersAndWindowList)
+{
+    LoggingForm form;
+    form.setObjectName("Houses");
+    form.show();
+    form.hide();
+    form.show();
+    EXPECT_TRUE(form.CloseForm());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.log, QStringList({"show", "hide", "show", "closequery", "close", "hide"}));
+    EXPECT_EQ(windowList, QStringList({"+Houses", "-Houses", "+Houses", "-Houses"}));
+    // Closing hides the form; it stays alive to be shown again.
+    form.show();
+    EXPECT_TRUE(form.isVisible());
+    form.hide();
+}
+
+TEST_F(FormLifeCycle, RefusedCloseKeepsTheFormShown)
+{
+    LoggingForm form;
+    form.allowClose = false;
+    form.show();
+    EXPECT_FALSE(form.CloseForm());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.log, QStringList({"show", "closequery"}));
+    form.allowClose = true;
+    form.hide();
+}
+
+TEST_F(FormLifeCycle, FormOutsideTheWindowListIsNotReported)
+{
+    LoggingForm form;
+    form.SetInWindowList(false);
+    form.show();
+    form.hide();
+    EXPECT_TRUE(windowList.isEmpty());
+    EXPECT_EQ(form.log, QStringList({"show", "hide"}));
+}
+
+// A small dialog with a field and OK/Cancel buttons; OK is refused while
+// the field is empty.
+class NameDialog : public Dialog {
+public:
+    QLineEdit *name = new QLineEdit(this);
+    QPushButton *ok = new QPushButton("OK", this);
+    QPushButton *cancel = new QPushButton("Avbryt", this);
+    QStringList log;
+
+    NameDialog()
+    {
+        setObjectName("NameDialog");
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(name);
+        layout->addWidget(ok);
+        layout->addWidget(cancel);
+        SetButtonResult(ok, ModalResult::Ok);
+        SetButtonResult(cancel, ModalResult::Cancel);
+    }
+
+protected:
+    void FormShow() override { log << "show"; }
+    void FormHide() override { log << "hide"; }
+    bool FormCloseQuery() override
+    {
+        return GetModalResult() != ModalResult::Ok || !name->text().isEmpty();
+    }
+};
+
+TEST_F(WindowListFixture, ModalDialogDrivenToOkAndCancel)
+{
+    NameDialog dialog;
+    test::ModalScript script;
+    script
+        .Then([](Dialog &d) {
+            auto &nd = static_cast<NameDialog &>(d);
+            EXPECT_TRUE(nd.isVisible());
+            EXPECT_TRUE(nd.IsShowingModal());
+            nd.name->setText("Tomat");
+            nd.ok->click();
+        })
+        .Press(ModalResult::Cancel);
+
+    EXPECT_EQ(dialog.ShowModal(), ModalResult::Ok);
+    EXPECT_EQ(dialog.name->text(), "Tomat");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.ShowModal(), ModalResult::Cancel);
+    EXPECT_EQ(script.Shown(), QStringList({"NameDialog", "NameDialog"}));
+    EXPECT_EQ(dialog.log, QStringList({"show", "hide", "show", "hide"}));
+    EXPECT_TRUE(windowList.isEmpty()) << "dialogs stay out of the window list";
+}
+
+TEST(Dialog, RefusedOkKeepsTheDialogOpen)
+{
+    NameDialog dialog;
+    test::ModalScript script;
+    script.Then([](Dialog &d) {
+        auto &nd = static_cast<NameDialog &>(d);
+        nd.ok->click();
+        EXPECT_EQ(nd.GetModalResult(), ModalResult::None);
+        EXPECT_TRUE(nd.isVisible());
+        nd.name->setText("Gurka");
+        nd.ok->click();
+    });
+    EXPECT_EQ(dialog.ShowModal(), ModalResult::Ok);
+}
+
+TEST(Dialog, DriverThatPressesNothingGivesCancel)
+{
+    NameDialog dialog;
+    test::ModalScript script;
+    script.Then([](Dialog &) {});
+    EXPECT_EQ(dialog.ShowModal(), ModalResult::Cancel);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(Dialog, EventLoopEndsOnButtonAndOnWindowClose)
+{
+    // Without a driver the dialog runs its own event loop; a queued click
+    // or close ends it.
+    const Dialog::ModalDriver saved = Dialog::SetModalDriver({});
+    NameDialog dialog;
+    dialog.name->setText("x");
+    QMetaObject::invokeMethod(dialog.ok, &QPushButton::click, Qt::QueuedConnection);
+    EXPECT_EQ(dialog.ShowModal(), ModalResult::Ok);
+    QMetaObject::invokeMethod(&dialog, &QWidget::close, Qt::QueuedConnection);
+    EXPECT_EQ(dialog.ShowModal(), ModalResult::Cancel);
+    Dialog::SetModalDriver(saved);
+}
+
+} // namespace
+} // namespace brumeo

@@ -1,0 +1,98 @@
+#include "platform/ui/messagebox.h"
+#include "platform/ui/pagecontrol.h"
+#include "platform/ui/validateonexit.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+// A window with two fields; the first refuses to be left while empty.
+struct TwoFields : ::testing::Test {
+    QWidget window;
+    QLineEdit *first = new QLineEdit(&window);
+    QLineEdit *second = new QLineEdit(&window);
+    int checks = 0;
+
+    void SetUp() override
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        first->setFocus();
+        ASSERT_TRUE(first->hasFocus());
+    }
+};
+
+TEST_F(TwoFields, RefusalShowsMessageAndRefocusesOnce)
+{
+    test::ScriptedMessages boxes;
+    int secondChecks = 0;
+    // Both fields refuse to be left empty: the refocus of the first must
+    // not start the check of the second, or the focus would bounce.
+    ExitValidator::Attach(first, [&] {
+        ++checks;
+        if (!first->text().isEmpty())
+            return true;
+        SystemMessageBox("Värde måste anges", "Felaktig inmatning");
+        return false;
+    });
+    ExitValidator::Attach(second, [&] {
+        ++secondChecks;
+        return !second->text().isEmpty();
+    });
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(secondChecks, 0) << "the refocus must not check the other field";
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().caption, "Felaktig inmatning");
+    EXPECT_TRUE(first->hasFocus());
+
+    QTest::keyClicks(first, "12");
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(second->hasFocus());
+}
+
+TEST_F(TwoFields, LeavingTheWindowDoesNotCheck)
+{
+    ExitValidator::Attach(first, [&] {
+        ++checks;
+        return false;
+    });
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    EXPECT_EQ(checks, 0);
+}
+
+TEST(PageControl, HiddenTabComesBackWhenActivated)
+{
+    PageControl pages;
+    auto *a = new QWidget;
+    auto *b = new QWidget;
+    pages.addTab(a, "Omgångar");
+    pages.addTab(b, "Arbete");
+    QStringList changes;
+    pages.OnChange = [&](QWidget *page) { changes << (page == a ? "a" : "b"); };
+
+    pages.SetPageVisible(b, false);
+    EXPECT_FALSE(pages.PageVisible(b));
+    pages.SetActivePage(b);
+    EXPECT_TRUE(pages.PageVisible(b));
+    EXPECT_EQ(pages.ActivePage(), b);
+    EXPECT_EQ(changes, QStringList({"b"}));
+}
+
+} // namespace
+} // namespace brumeo
