@@ -1,0 +1,185 @@
+#include "platform/printengine/previewwindow.h"
+
+#include "platform/printengine/pagerenderer.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace brumeo {
+
+// One page at the window's zoom; at zoom 1 a tenth of a millimetre is as
+// large as on paper at the screen's resolution.
+class PreviewPageView : public QWidget {
+public:
+    PreviewPageView() { setAutoFillBackground(false); }
+
+    void SetPage(const PrintPage *page, double zoom)
+    {
+        page_ = page;
+        zoom_ = zoom;
+        const double ppu = PixelsPerUnit();
+        const QSize size = page ? QSize(int(page->width * ppu) + 1, int(page->height * ppu) + 1) : QSize(1, 1);
+        if (size != this->size())
+            resize(size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (page_)
+            PaintPage(painter, *page_, PixelsPerUnit());
+    }
+
+private:
+    double PixelsPerUnit() const { return zoom_ * logicalDpiX() / 254.0; }
+
+    const PrintPage *page_ = nullptr;
+    double zoom_ = 1.0;
+};
+
+PreviewWindow::PreviewWindow(std::shared_ptr<const PrintDocument> doc, QWidget *parent)
+    : QMainWindow(parent)
+    , doc_(std::move(doc))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("Preview"));
+
+    view_ = new PreviewPageView;
+    scroll_ = new QScrollArea(this);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setAlignment(Qt::AlignHCenter);
+    scroll_->setWidget(view_);
+    setCentralWidget(scroll_);
+
+    QToolBar *bar = addToolBar(tr("Preview"));
+    bar->setMovable(false);
+    QStyle *st = style();
+    bar->addAction(st->standardIcon(QStyle::SP_MediaSkipBackward), tr("First page"), this,
+                   [this] { ShowPage(0); });
+    bar->addAction(st->standardIcon(QStyle::SP_ArrowLeft), tr("Previous page"), this,
+                   [this] { ShowPage(page_ - 1); });
+    pageLabel_ = new QLabel(this);
+    bar->addWidget(pageLabel_);
+    bar->addAction(st->standardIcon(QStyle::SP_ArrowRight), tr("Next page"), this,
+                   [this] { ShowPage(page_ + 1); });
+    bar->addAction(st->standardIcon(QStyle::SP_MediaSkipForward), tr("Last page"), this,
+                   [this] { ShowPage(PageCount() - 1); });
+    bar->addSeparator();
+    bar->addAction(tr("Zoom out"), this, [this] { SetZoom(zoom_ / 1.25); });
+    bar->addAction(tr("Zoom in"), this, [this] { SetZoom(zoom_ * 1.25); });
+    bar->addAction(tr("Page width"), this, [this] {
+        if (doc_ && !doc_->pages.empty()) {
+            const double pagePixels = doc_->pages[page_].width * logicalDpiX() / 254.0;
+            SetZoom((scroll_->viewport()->width() - 4) / pagePixels);
+        }
+    });
+    bar->addSeparator();
+    bar->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), tr("Save as PDF"), this,
+                   [this] { AskAndSavePdf(); });
+    bar->addAction(tr("Print"), this, [this] {
+        if (onPrint)
+            onPrint();
+    });
+    bar->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), tr("Close"), this,
+                   [this] { close(); });
+
+    statusText_ = new QLabel(this);
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, 100);
+    progress_->setMaximumWidth(200);
+    progress_->hide();
+    statusBar()->addWidget(statusText_, 1);
+    statusBar()->addPermanentWidget(progress_);
+
+    resize(800, 1000);
+    Refresh();
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+int PreviewWindow::PageCount() const
+{
+    return doc_ ? static_cast<int>(doc_->pages.size()) : 0;
+}
+
+void PreviewWindow::ShowPage(int page)
+{
+    const int count = PageCount();
+    page_ = std::clamp(page, 0, std::max(0, count - 1));
+    view_->SetPage(count > 0 ? &doc_->pages[page_] : nullptr, zoom_);
+    UpdateLabels();
+    view_->update();
+}
+
+void PreviewWindow::SetZoom(double zoom)
+{
+    zoom_ = std::clamp(zoom, 0.2, 5.0);
+    ShowPage(page_);
+}
+
+void PreviewWindow::Refresh()
+{
+    // The page on show may have been the last one; its objects may have
+    // grown, and new pages may have come after it.
+    ShowPage(page_);
+    if (isVisible())
+        view_->repaint();
+}
+
+void PreviewWindow::SetProgress(const ProgressState &state)
+{
+    statusText_->setText(state.text);
+    progress_->setVisible(state.open);
+    progress_->setValue(state.percent);
+    if (isVisible())
+        statusBar()->repaint();
+}
+
+void PreviewWindow::UpdateLabels()
+{
+    pageLabel_->setText(tr(" Page %1 of %2 ").arg(PageCount() > 0 ? page_ + 1 : 0).arg(PageCount()));
+}
+
+bool PreviewWindow::SaveAsPdf(const QString &fileName)
+{
+    try {
+        WritePdf(*doc_, fileName);
+        return true;
+    } catch (const PrintEngineError &e) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+void PreviewWindow::AskAndSavePdf()
+{
+    const QString fileName =
+        QFileDialog::getSaveFileName(this, tr("Save as PDF"), QString(), tr("PDF files (*.pdf)"));
+    if (!fileName.isEmpty())
+        SaveAsPdf(fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? fileName
+                                                                                  : fileName + ".pdf");
+}
+
+void PreviewWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!closed_) {
+        closed_ = true;
+        if (onClosed)
+            onClosed();
+    }
+}
+
+} // namespace brumeo

@@ -1,0 +1,96 @@
+#pragma once
+
+// The document a print engine writes: pages holding positioned objects.
+// Every coordinate is in tenths of a millimetre, measured from the top left
+// corner of the page.
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace brumeo {
+
+// Text alignment inside an object, by the numbers the printouts pass.
+inline constexpr int AlignLeft = 0;
+inline constexpr int AlignRight = 1;
+inline constexpr int AlignCentred = 2;
+
+// Background modes: a transparent background leaves the page showing, a
+// solid one fills the object with the background colour.
+inline constexpr int BkgTransparent = 0;
+inline constexpr int BkgSolid = 1;
+
+enum class PrintOrientation { Portrait, Landscape };
+
+// A4 in tenths of a millimetre.
+inline constexpr double A4Width = 2100.0;
+inline constexpr double A4Height = 2970.0;
+
+struct PrintRect {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+
+    double width() const { return right - left; }
+    double height() const { return bottom - top; }
+    bool operator==(const PrintRect &) const = default;
+};
+
+// A font as the printouts name it; the face actually used is chosen by the
+// font substitution when the text is measured and drawn.
+struct PrintFont {
+    QString name = QStringLiteral("Arial");
+    double size = 10.0; // points
+    bool bold = false;
+    bool underlined = false;
+
+    bool operator==(const PrintFont &) const = default;
+};
+
+// Everything that decides how an object looks; also the content of a style set.
+struct PrintStyle {
+    PrintFont font;
+    QColor textColor = Qt::black;
+    int bkgMode = BkgTransparent;
+    QColor bkgColor = Qt::white;
+    double penSize = 3.0; // tenths of a millimetre; 0 draws no frame or line
+    int alignment = AlignLeft;
+
+    bool operator==(const PrintStyle &) const = default;
+};
+
+enum class PrintObjectKind { Text, Line, Picture };
+
+struct PrintObject {
+    PrintObjectKind kind = PrintObjectKind::Text;
+    // For a line: (left, top) is its start and (right, bottom) its end.
+    PrintRect rect;
+    // Text: the text as written. Picture: the file name as given.
+    QString text;
+    // Text: the lines as laid out in the object's width, after the font's
+    // character mapping; drawn from the top of the object down.
+    QStringList lines;
+    double lineHeight = 0;
+    bool framed = false;
+    PrintStyle style;
+    QImage picture; // null when the file could not be read
+};
+
+struct PrintPage {
+    PrintOrientation orientation = PrintOrientation::Portrait;
+    double width = A4Width;
+    double height = A4Height;
+    std::vector<PrintObject> objects;
+};
+
+struct PrintDocument {
+    std::vector<PrintPage> pages;
+    // Orientation asked of the printer when the document is printed.
+    PrintOrientation deviceOrientation = PrintOrientation::Portrait;
+};
+
+} // namespace brumeo

@@ -1,0 +1,503 @@
+#include "platform/printengine/printengine.h"
+
+#include "platform/printengine/qtprintbackend.h"
+
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brumeo {
+
+namespace {
+
+// Margins of a fresh document: the portrait page with 15 mm left, 10 mm
+// above, 8 mm right and 10 mm below.
+constexpr PrintRect kDefaultOutRect{150, 100, 2020, 2870};
+
+bool IsCode(double v)
+{
+    return v == PosFree || v == PosPrevRight || v == PosLeftMargin || v == PosRightMargin
+        || v == PosPrevTop || v == PosPrevBottom;
+}
+
+} // namespace
+
+PrintEngine::PrintEngine(std::shared_ptr<PrintBackend> backend)
+    : backend_(std::move(backend))
+{
+}
+
+PrintEngine::~PrintEngine()
+{
+    if (doc_ && backend_)
+        backend_->DocumentClosed();
+}
+
+void PrintEngine::SetBackend(std::shared_ptr<PrintBackend> backend)
+{
+    if (doc_)
+        throw PrintEngineError("Print engine: the output cannot change while a document is open.");
+    backend_ = std::move(backend);
+}
+
+PrintBackend &PrintEngine::Backend()
+{
+    if (!backend_)
+        backend_ = std::make_shared<QtPrintBackend>();
+    return *backend_;
+}
+
+void PrintEngine::RequireOpen(const char *operation) const
+{
+    if (!doc_)
+        throw PrintEngineError(std::string("Print engine: no document is open (") + operation + ").");
+}
+
+// ---------------------------------------------------------------- document
+
+void PrintEngine::OpenDoc()
+{
+    if (doc_)
+        throw PrintEngineError("Print engine: a document is already open. "
+                               "Close the preview of the previous printout first.");
+    style_ = PrintStyle{};
+    styleSets_.clear();
+    orientation_ = PrintOrientation::Portrait;
+    paperWidth_ = A4Width;
+    paperHeight_ = A4Height;
+    defOutRect_ = kDefaultOutRect;
+    renderWidth_ = renderHeight_ = 0;
+    unitTransformation_ = 1000.0;
+    renderMode_ = 0;
+    progress_ = ProgressState{};
+
+    doc_ = std::make_shared<PrintDocument>();
+    NewPage();
+    Backend().DocumentOpened(*this, doc_);
+}
+
+void PrintEngine::CloseDoc()
+{
+    RequireOpen("CloseDoc");
+    doc_.reset();
+    pictures_.clear();
+    Backend().DocumentClosed();
+}
+
+void PrintEngine::PreviewDoc(int x, int y, int x2, int y2, int show)
+{
+    RequireOpen("PreviewDoc");
+    Backend().ShowPreview(QRect(QPoint(x, y), QPoint(x2, y2)), show != 0);
+}
+
+void PrintEngine::Preview()
+{
+    RequireOpen("Preview");
+    Backend().ShowPreview(QRect(), true);
+}
+
+void PrintEngine::RefreshDoc()
+{
+    RequireOpen("RefreshDoc");
+    Backend().Refresh();
+}
+
+void PrintEngine::PrintDoc(bool withSetup)
+{
+    RequireOpen("PrintDoc");
+    Backend().Print(withSetup);
+}
+
+void PrintEngine::PageBreak()
+{
+    RequireOpen("PageBreak");
+    NewPage();
+}
+
+PrintPage &PrintEngine::CurrentPage()
+{
+    return doc_->pages.back();
+}
+
+void PrintEngine::ApplyPageSize(PrintPage &page) const
+{
+    page.orientation = orientation_;
+    const bool landscape = orientation_ == PrintOrientation::Landscape;
+    page.width = landscape ? paperHeight_ : paperWidth_;
+    page.height = landscape ? paperWidth_ : paperHeight_;
+}
+
+void PrintEngine::NewPage()
+{
+    PrintPage page;
+    ApplyPageSize(page);
+    doc_->pages.push_back(std::move(page));
+    outRect_ = defOutRect_;
+    prev_ = PrintRect{outRect_.left, outRect_.top, outRect_.left, outRect_.top};
+}
+
+// -------------------------------------------------------------------- page
+
+void PrintEngine::SetUnitTransformation(double factor)
+{
+    RequireOpen("SetUnitTransformation");
+    // Kept for the record only: the engine always works in tenths of a
+    // millimetre, the unit every printout asks for.
+    unitTransformation_ = factor;
+}
+
+void PrintEngine::SetEngineRenderMode(int mode)
+{
+    RequireOpen("SetEngineRenderMode");
+    renderMode_ = mode;
+}
+
+// A new orientation or paper size turns the current page too while nothing
+// has been written on it; otherwise it holds from the next page on.
+void PrintEngine::PageOrientation(PrintOrientation orientation)
+{
+    RequireOpen("PageOrientation");
+    orientation_ = orientation;
+    if (CurrentPage().objects.empty())
+        ApplyPageSize(CurrentPage());
+}
+
+PrintOrientation PrintEngine::PageOrientation() const
+{
+    RequireOpen("PageOrientation");
+    return orientation_;
+}
+
+void PrintEngine::DevOrientation(PrintOrientation orientation)
+{
+    RequireOpen("DevOrientation");
+    doc_->deviceOrientation = orientation;
+}
+
+void PrintEngine::PageFormat(int format)
+{
+    RequireOpen("PageFormat");
+    if (format != PageFormatA4)
+        throw PrintEngineError("Print engine: unknown page format " + std::to_string(format) + ".");
+    paperWidth_ = A4Width;
+    paperHeight_ = A4Height;
+    if (CurrentPage().objects.empty())
+        ApplyPageSize(CurrentPage());
+}
+
+void PrintEngine::PageWidth(double width)
+{
+    RequireOpen("PageWidth");
+    (orientation_ == PrintOrientation::Landscape ? paperHeight_ : paperWidth_) = width;
+    if (CurrentPage().objects.empty())
+        ApplyPageSize(CurrentPage());
+}
+
+double PrintEngine::PageWidth() const
+{
+    RequireOpen("PageWidth");
+    return orientation_ == PrintOrientation::Landscape ? paperHeight_ : paperWidth_;
+}
+
+void PrintEngine::PageHeight(double height)
+{
+    RequireOpen("PageHeight");
+    (orientation_ == PrintOrientation::Landscape ? paperWidth_ : paperHeight_) = height;
+    if (CurrentPage().objects.empty())
+        ApplyPageSize(CurrentPage());
+}
+
+double PrintEngine::PageHeight() const
+{
+    RequireOpen("PageHeight");
+    return orientation_ == PrintOrientation::Landscape ? paperWidth_ : paperHeight_;
+}
+
+double PrintEngine::nLeftMargin() const { RequireOpen("nLeftMargin"); return outRect_.left; }
+void PrintEngine::nLeftMargin(double v) { RequireOpen("nLeftMargin"); outRect_.left = v; }
+double PrintEngine::nTopMargin() const { RequireOpen("nTopMargin"); return outRect_.top; }
+void PrintEngine::nTopMargin(double v) { RequireOpen("nTopMargin"); outRect_.top = v; }
+double PrintEngine::nRightMargin() const { RequireOpen("nRightMargin"); return outRect_.right; }
+void PrintEngine::nRightMargin(double v) { RequireOpen("nRightMargin"); outRect_.right = v; }
+double PrintEngine::nBottomMargin() const { RequireOpen("nBottomMargin"); return outRect_.bottom; }
+void PrintEngine::nBottomMargin(double v) { RequireOpen("nBottomMargin"); outRect_.bottom = v; }
+
+void PrintEngine::SetDefOutRect(double left, double top, double right, double bottom)
+{
+    RequireOpen("SetDefOutRect");
+    defOutRect_ = PrintRect{left, top, right, bottom};
+}
+
+void PrintEngine::SetOutRect(double left, double top, double right, double bottom)
+{
+    RequireOpen("SetOutRect");
+    outRect_ = PrintRect{left, top, right, bottom};
+}
+
+// ------------------------------------------------------------------ output
+
+// Left and Top: a position code or an absolute position; PosFree, which
+// has no content to be worked out from, takes freeValue.
+double PrintEngine::ResolveStart(double v, double freeValue) const
+{
+    if (v == PosFree) return freeValue;
+    if (v == PosLeftMargin) return outRect_.left;
+    if (v == PosRightMargin) return outRect_.right;
+    if (v == PosPrevRight) return prev_.right;
+    if (v == PosPrevTop) return prev_.top;
+    if (v == PosPrevBottom) return prev_.bottom;
+    return v;
+}
+
+// Right and Bottom other than PosFree: a position code, a width or height
+// (any other negative value) or an absolute position.
+double PrintEngine::ResolveEnd(double v, double start) const
+{
+    if (IsCode(v))
+        return ResolveStart(v, start);
+    if (v < 0)
+        return start - v;
+    return v;
+}
+
+PrintObject PrintEngine::LayoutText(double left, double top, double right, double bottom,
+                                    const QString &text, bool framed)
+{
+    PrintObject obj;
+    obj.kind = PrintObjectKind::Text;
+    obj.text = text;
+    obj.framed = framed;
+    obj.style = style_;
+
+    const double insetX = framed ? BoxInsetX : 0.0;
+    const double insetY = framed ? BoxInsetY : 0.0;
+    const double l = ResolveStart(left, outRect_.left);
+    const double t = ResolveStart(top, prev_.bottom);
+    double r;
+    TextBlock block;
+    if (right != PosFree) {
+        r = ResolveEnd(right, l);
+        const double room = r - l - 2 * insetX;
+        block = measurer_.Layout(text, style_.font, room > 0 ? room : 0);
+    } else {
+        // Free width: as wide as the text, wrapped at the right margin.
+        block = measurer_.Layout(text, style_.font, 0);
+        const double room = outRect_.right - l - 2 * insetX;
+        if (room > 0 && block.width > room)
+            block = measurer_.Layout(text, style_.font, room);
+        r = l + block.width + 2 * insetX;
+    }
+    const double b = bottom == PosFree ? t + block.height + 2 * insetY : ResolveEnd(bottom, t);
+
+    obj.rect = PrintRect{l, t, r, b};
+    obj.lines = std::move(block.lines);
+    obj.lineHeight = block.lineHeight;
+    return obj;
+}
+
+// An object that would reach below the bottom margin goes to the top of a
+// new page, unless it already stands at the top of a page and would not
+// fit on any.
+void PrintEngine::AddObject(PrintObject obj, bool mayFlow)
+{
+    if (mayFlow && obj.rect.bottom > outRect_.bottom && obj.rect.top > defOutRect_.top) {
+        NewPage();
+        const double dy = outRect_.top - obj.rect.top;
+        obj.rect.top += dy;
+        obj.rect.bottom += dy;
+    }
+    prev_ = PrintRect{std::min(obj.rect.left, obj.rect.right), std::min(obj.rect.top, obj.rect.bottom),
+                      std::max(obj.rect.left, obj.rect.right), std::max(obj.rect.top, obj.rect.bottom)};
+    CurrentPage().objects.push_back(std::move(obj));
+}
+
+void PrintEngine::Print(double left, double top, const QString &text)
+{
+    RequireOpen("Print");
+    AddObject(LayoutText(left, top, PosFree, PosFree, text, false), true);
+}
+
+void PrintEngine::Write(double left, double top, double right, double bottom, const QString &text)
+{
+    RequireOpen("Write");
+    AddObject(LayoutText(left, top, right, bottom, text, false), true);
+}
+
+void PrintEngine::WriteBox(double left, double top, double right, double bottom, const QString &text)
+{
+    RequireOpen("WriteBox");
+    AddObject(LayoutText(left, top, right, bottom, text, true), true);
+}
+
+void PrintEngine::Line(double left, double top, double right, double bottom)
+{
+    RequireOpen("Line");
+    PrintObject obj;
+    obj.kind = PrintObjectKind::Line;
+    obj.style = style_;
+    const double l = ResolveStart(left, outRect_.left);
+    const double t = ResolveStart(top, prev_.bottom);
+    obj.rect = PrintRect{l, t, right == PosFree ? l : ResolveEnd(right, l),
+                         bottom == PosFree ? t : ResolveEnd(bottom, t)};
+    AddObject(std::move(obj), false);
+}
+
+QImage PrintEngine::LoadPicture(const QString &fileName)
+{
+    auto it = pictures_.constFind(fileName);
+    if (it != pictures_.constEnd())
+        return *it;
+    QImageReader reader(fileName);
+    QImage image = reader.read(); // null when missing or unreadable: nothing is drawn
+    pictures_.insert(fileName, image);
+    return image;
+}
+
+void PrintEngine::Picture(double left, double top, double right, double bottom, const QString &fileName)
+{
+    RequireOpen("Picture");
+    PrintObject obj;
+    obj.kind = PrintObjectKind::Picture;
+    obj.text = fileName;
+    obj.style = style_;
+    obj.picture = LoadPicture(fileName);
+
+    // Natural size from the picture's own resolution (96 dpi when it has none).
+    double natW = 0, natH = 0;
+    if (!obj.picture.isNull()) {
+        const double dpmX = obj.picture.dotsPerMeterX() > 0 ? obj.picture.dotsPerMeterX() : 3780.0;
+        const double dpmY = obj.picture.dotsPerMeterY() > 0 ? obj.picture.dotsPerMeterY() : 3780.0;
+        natW = obj.picture.width() / dpmX * 10000.0;
+        natH = obj.picture.height() / dpmY * 10000.0;
+    }
+    const double l = ResolveStart(left, outRect_.left);
+    const double t = ResolveStart(top, prev_.bottom);
+    const bool freeW = right == PosFree;
+    const bool freeH = bottom == PosFree;
+    double r = freeW ? 0 : ResolveEnd(right, l);
+    double b = freeH ? 0 : ResolveEnd(bottom, t);
+    if (freeW && freeH) {
+        r = l + natW;
+        b = t + natH;
+    } else if (freeH) {
+        b = t + (natW > 0 ? (r - l) * natH / natW : 0);
+    } else if (freeW) {
+        r = l + (natH > 0 ? (b - t) * natW / natH : 0);
+    }
+    obj.rect = PrintRect{l, t, r, b};
+    AddObject(std::move(obj), true);
+}
+
+// --------------------------------------------------------------- measuring
+
+void PrintEngine::RenderPrint(double left, double top, const QString &text)
+{
+    RequireOpen("RenderPrint");
+    const PrintObject obj = LayoutText(left, top, PosFree, PosFree, text, false);
+    renderWidth_ = obj.rect.width();
+    renderHeight_ = obj.rect.height();
+}
+
+void PrintEngine::RenderPrintBox(double left, double top, const QString &text)
+{
+    RequireOpen("RenderPrintBox");
+    const PrintObject obj = LayoutText(left, top, PosFree, PosFree, text, true);
+    renderWidth_ = obj.rect.width();
+    renderHeight_ = obj.rect.height();
+}
+
+void PrintEngine::RenderWriteBox(double left, double top, double right, double bottom,
+                                 const QString &text)
+{
+    RequireOpen("RenderWriteBox");
+    const PrintObject obj = LayoutText(left, top, right, bottom, text, true);
+    renderWidth_ = obj.rect.width();
+    renderHeight_ = obj.rect.height();
+}
+
+double PrintEngine::nRenderWidth() const { RequireOpen("nRenderWidth"); return renderWidth_; }
+double PrintEngine::nRenderHeight() const { RequireOpen("nRenderHeight"); return renderHeight_; }
+double PrintEngine::nLeft() const { RequireOpen("nLeft"); return prev_.left; }
+double PrintEngine::nTop() const { RequireOpen("nTop"); return prev_.top; }
+void PrintEngine::nTop(double v) { RequireOpen("nTop"); prev_.top = v; }
+double PrintEngine::nRight() const { RequireOpen("nRight"); return prev_.right; }
+double PrintEngine::nBottom() const { RequireOpen("nBottom"); return prev_.bottom; }
+void PrintEngine::nBottom(double v) { RequireOpen("nBottom"); prev_.bottom = v; }
+
+// ------------------------------------------------------------------- style
+
+void PrintEngine::SetFont(const QString &name, double size)
+{
+    RequireOpen("SetFont");
+    style_.font.name = name;
+    style_.font.size = size;
+}
+
+void PrintEngine::FontSize(double size) { RequireOpen("FontSize"); style_.font.size = size; }
+void PrintEngine::TextBold(bool on) { RequireOpen("TextBold"); style_.font.bold = on; }
+void PrintEngine::TextUnderlined(bool on) { RequireOpen("TextUnderlined"); style_.font.underlined = on; }
+void PrintEngine::TextColor(const QColor &color) { RequireOpen("TextColor"); style_.textColor = color; }
+void PrintEngine::BkgMode(int mode) { RequireOpen("BkgMode"); style_.bkgMode = mode; }
+void PrintEngine::BkgColor(const QColor &color) { RequireOpen("BkgColor"); style_.bkgColor = color; }
+void PrintEngine::PenSize(double size) { RequireOpen("PenSize"); style_.penSize = size; }
+void PrintEngine::TextAlignment(int alignment) { RequireOpen("TextAlignment"); style_.alignment = alignment; }
+
+void PrintEngine::StoreSet(int id)
+{
+    RequireOpen("StoreSet");
+    styleSets_[id] = style_;
+}
+
+// Applying or removing a set that was never stored changes nothing.
+void PrintEngine::UseSet(int id)
+{
+    RequireOpen("UseSet");
+    auto it = styleSets_.find(id);
+    if (it != styleSets_.end())
+        style_ = it->second;
+}
+
+void PrintEngine::RemoveSet(int id)
+{
+    RequireOpen("RemoveSet");
+    styleSets_.erase(id);
+}
+
+// ---------------------------------------------------------------- progress
+
+void PrintEngine::NotifyProgress()
+{
+    Backend().ProgressChanged(progress_);
+}
+
+void PrintEngine::OpenProgressBar()
+{
+    RequireOpen("OpenProgressBar");
+    progress_ = ProgressState{true, QString(), 0};
+    NotifyProgress();
+}
+
+void PrintEngine::SetStatusText(const QString &text)
+{
+    RequireOpen("SetStatusText");
+    progress_.text = text;
+    NotifyProgress();
+}
+
+void PrintEngine::SetStatusProgress(int percent)
+{
+    RequireOpen("SetStatusProgress");
+    progress_.percent = std::clamp(percent, 0, 100);
+    NotifyProgress();
+}
+
+void PrintEngine::CloseProgressBar()
+{
+    RequireOpen("CloseProgressBar");
+    progress_.open = false;
+    progress_.percent = 0;
+    NotifyProgress();
+}
+
+} // namespace brumeo

@@ -1,0 +1,95 @@
+#include "platform/printengine/qtprintbackend.h"
+
+#include "platform/printengine/pagerenderer.h"
+#include "platform/printengine/previewwindow.h"
+#include "platform/printengine/printengine.h"
+
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace brumeo {
+
+QtPrintBackend::~QtPrintBackend()
+{
+    if (preview_) {
+        preview_->onClosed = nullptr;
+        preview_->close();
+    }
+}
+
+void QtPrintBackend::DocumentOpened(PrintEngine &engine, std::shared_ptr<const PrintDocument> doc)
+{
+    engine_ = &engine;
+    doc_ = std::move(doc);
+}
+
+void QtPrintBackend::ShowPreview(const QRect &screenRect, bool show)
+{
+    if (!preview_) {
+        preview_ = new PreviewWindow(doc_);
+        preview_->onPrint = [this] {
+            try {
+                Print(true);
+            } catch (const PrintEngineError &e) {
+                QMessageBox::warning(preview_, preview_->windowTitle(), QString::fromStdString(e.what()));
+            }
+        };
+        // Closing the preview ends the document, as the user's last word on it.
+        preview_->onClosed = [this] {
+            preview_ = nullptr;
+            if (engine_ && engine_->IsOpen() && engine_->Document() == doc_)
+                engine_->CloseDoc();
+        };
+    }
+    if (screenRect.isValid())
+        preview_->setGeometry(screenRect);
+    if (show) {
+        preview_->show();
+        preview_->raise();
+        preview_->activateWindow();
+    }
+}
+
+void QtPrintBackend::Refresh()
+{
+    if (preview_)
+        preview_->Refresh();
+}
+
+void QtPrintBackend::Print(bool withSetup)
+{
+    if (!doc_)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageOrientation(doc_->deviceOrientation == PrintOrientation::Landscape
+                                   ? QPageLayout::Landscape
+                                   : QPageLayout::Portrait);
+    if (withSetup) {
+        QPrintDialog dialog(&printer, preview_);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    RenderDocument(*doc_, printer);
+}
+
+void QtPrintBackend::DocumentClosed()
+{
+    doc_.reset();
+    engine_ = nullptr;
+    if (preview_) {
+        PreviewWindow *window = preview_;
+        preview_ = nullptr;
+        window->onClosed = nullptr;
+        window->close();
+    }
+}
+
+void QtPrintBackend::ProgressChanged(const ProgressState &state)
+{
+    if (preview_)
+        preview_->SetProgress(state);
+}
+
+} // namespace brumeo

@@ -1,0 +1,123 @@
+#include "platform/printengine/textmeasurer.h"
+
+#include "platform/printengine/fontsubstitution.h"
+
+#include <algorithm>
+
+namespace brumeo {
+
+namespace {
+
+// The measuring device has one pixel per hundredth of a millimetre
+// (2540 dots per inch), fine enough that rounding inside the font engine
+// does not show in tenths of a millimetre.
+constexpr int kDotsPerMetre = 100000;
+constexpr double kPixelsPerUnit = 10.0;
+
+} // namespace
+
+TextMeasurer::TextMeasurer()
+    : device_(1, 1, QImage::Format_Mono)
+{
+    device_.setDotsPerMeterX(kDotsPerMetre);
+    device_.setDotsPerMeterY(kDotsPerMetre);
+}
+
+QFont TextMeasurer::MakeQFont(const PrintFont &font)
+{
+    QFont f(SubstituteFontFamily(font.name));
+    f.setPointSizeF(font.size > 0 ? font.size : 1.0);
+    f.setBold(font.bold);
+    f.setUnderline(font.underlined);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+const TextMeasurer::Entry &TextMeasurer::Lookup(const PrintFont &font)
+{
+    if (last_ && last_->font == font)
+        return *last_;
+    for (const auto &e : cache_) {
+        if (e->font == font) {
+            last_ = e.get();
+            return *last_;
+        }
+    }
+    QFont qf = MakeQFont(font);
+    cache_.push_back(std::make_unique<Entry>(
+        Entry{font, qf, QFontMetricsF(qf, &device_), IsLineDrawFont(font.name)}));
+    last_ = cache_.back().get();
+    return *last_;
+}
+
+double TextMeasurer::Width(const Entry &e, const QString &s) const
+{
+    return e.metrics.horizontalAdvance(s) / kPixelsPerUnit;
+}
+
+double TextMeasurer::LineHeight(const PrintFont &font)
+{
+    return Lookup(font).metrics.lineSpacing() / kPixelsPerUnit;
+}
+
+void TextMeasurer::WrapParagraph(const Entry &e, const QString &para, double maxWidth,
+                                 TextBlock &out) const
+{
+    qsizetype start = 0;
+    const qsizetype n = para.size();
+    while (true) {
+        const QString rest = start == 0 ? para : para.mid(start);
+        const double restWidth = Width(e, rest);
+        if (maxWidth <= 0 || restWidth <= maxWidth) {
+            out.lines << rest;
+            out.width = std::max(out.width, restWidth);
+            return;
+        }
+        // The longest run of whole words that fits.
+        qsizetype breakAt = -1;
+        for (qsizetype i = start + 1; i < n; ++i) {
+            if (para[i] != QLatin1Char(' ') || para[i - 1] == QLatin1Char(' '))
+                continue;
+            if (Width(e, para.mid(start, i - start)) > maxWidth)
+                break;
+            breakAt = i;
+        }
+        if (breakAt < 0) {
+            // A single word wider than the box: cut it where it overflows.
+            breakAt = start + 1;
+            while (breakAt < n && Width(e, para.mid(start, breakAt + 1 - start)) <= maxWidth)
+                ++breakAt;
+        }
+        out.lines << para.mid(start, breakAt - start);
+        out.width = std::max(out.width, Width(e, out.lines.back()));
+        start = breakAt;
+        while (start < n && para[start] == QLatin1Char(' '))
+            ++start;
+        if (start >= n)
+            return;
+    }
+}
+
+TextBlock TextMeasurer::Layout(const QString &text, const PrintFont &font, double maxWidth)
+{
+    const Entry &e = Lookup(font);
+    TextBlock block;
+    block.lineHeight = e.metrics.lineSpacing() / kPixelsPerUnit;
+
+    QString clean = text;
+    clean.remove(QLatin1Char('\r'));
+    if (e.lineDraw)
+        clean = MapLineDrawText(clean);
+
+    if (!clean.contains(QLatin1Char('\n'))) {
+        WrapParagraph(e, clean, maxWidth, block);
+    } else {
+        for (const QString &para : clean.split(QLatin1Char('\n')))
+            WrapParagraph(e, para, maxWidth, block);
+    }
+    block.height = block.lineHeight * block.lines.size();
+    return block;
+}
+
+} // namespace brumeo

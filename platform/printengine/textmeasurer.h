@@ -1,0 +1,56 @@
+#pragma once
+
+// Measures and lays out texts in the print engine's fonts, in tenths of a
+// millimetre, independent of any screen or printer.
+
+#include "platform/printengine/printdocument.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+namespace brumeo {
+
+struct TextBlock {
+    QStringList lines;     // after the font's character mapping
+    double width = 0;      // of the widest line
+    double height = 0;     // lines x line height
+    double lineHeight = 0;
+};
+
+class TextMeasurer {
+public:
+    TextMeasurer();
+
+    // Lays the text out: a line feed starts a new line, carriage returns are
+    // dropped, and with maxWidth > 0 lines are wrapped at blanks (a word wider
+    // than maxWidth is cut between characters) so that none is wider.
+    TextBlock Layout(const QString &text, const PrintFont &font, double maxWidth);
+
+    // Height of one line of the font.
+    double LineHeight(const PrintFont &font);
+
+    // The font to draw with on a device: the substituted face at the size
+    // in points, with hinting off so that widths match the measurement.
+    static QFont MakeQFont(const PrintFont &font);
+
+private:
+    struct Entry {
+        PrintFont font;
+        QFont qfont;
+        QFontMetricsF metrics;
+        bool lineDraw;
+    };
+    const Entry &Lookup(const PrintFont &font);
+    double Width(const Entry &e, const QString &s) const;
+    void WrapParagraph(const Entry &e, const QString &para, double maxWidth, TextBlock &out) const;
+
+    QImage device_;
+    std::vector<std::unique_ptr<Entry>> cache_;
+    const Entry *last_ = nullptr;
+};
+
+} // namespace brumeo
