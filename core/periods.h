@@ -1,0 +1,172 @@
+#pragma once
+
+// Period codes, the texts that stand for them, lookups on the time axis and
+// the day and week calendar of the plan.
+//
+// A period code is year shl 16 + period number (1..12 months, 1..53 ISO
+// weeks or 1..366 days, by the plan's periods per year); 0 means no period.
+// Texts:
+//   period text "YYYY-PPP" (also a day text, PPP = day of the year, and a
+//               month text, PPP = month),
+//   short text  "YYPPP" (inside batch identifiers),
+//   week text   "YYYY-WW" (ISO week),
+//   date text   " 5 febr " / " 5 feb" (day of the month and month name).
+//
+// Routines that take a text use at most its first 8 characters where the
+// text stands for a period. Routines documented as "throws" raise
+// std::invalid_argument for a year, day or week that is not a number or not
+// a day of the calendar; their callers pass texts from the time axis or
+// made by these routines. The others answer 0 or an empty text.
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace brumeo {
+
+// ---- Codes and texts ----------------------------------------------------
+
+// "YYYY-PPP"; code 0 gives eight blanks.
+QString PeriodCodeToText(int Code);
+// "YYPPP"; code 0 gives five blanks.
+QString PeriodCodeToShort(int Code);
+// Decimal text of Value with "0" put in front up to Width characters (at
+// most 16 characters in all).
+QString ZeroPadInt(int Value, int Width);
+
+// The code of a period text that is on the time axis, else 0. The text is
+// trimmed and must then have 8 characters; year from characters 1-4, number
+// from 6-8 (character 5 is not examined).
+int PeriodTextToCode(QStringView Text);
+// As PeriodTextToCode without the time-axis test.
+int ParsePeriodText(QStringView Text);
+// The number in characters 1-4. Throws.
+int PeriodTextYear(QStringView Text);
+// Characters 3-4 and 6-8.
+QString PeriodTextToShort(QStringView Text);
+
+// A typed short text, trimmed and cut to 5 characters, padded with "0" to 5
+// characters when it is a whole number above 0; else empty.
+QString NormShortPeriod(QStringView Text);
+// The code of a short text on the time axis, else 0 (years 00..70 are
+// 2000.., 71..99 are 1900..).
+int ShortTextToCode(QStringView Text);
+// The period text of a short text on the time axis, else empty (numbers
+// above 49999 are 19YY, the others 20YY). The text is not normalised.
+QString ShortToPeriodText(QStringView Text);
+// The code of the number YYPPP (below 50001 year 2000 + YY, else 1900 +
+// YY); 0 for Value <= 0.
+int ShortNumberToCode(int Value);
+
+// Today as a period text of a plan with PeriodsPerYear periods: the month
+// when below 20, the day of the year when 100 or more, else the ISO week
+// (with its ISO year).
+QString CurrentPeriodText(int PeriodsPerYear);
+// The same for any date.
+QString DatePeriodText(QDate Date, int PeriodsPerYear);
+
+// Integer written in Count characters of Line from position From (1-based);
+// trailing blanks (and positions past the end) are not counted. Result is
+// left unchanged when nothing but blanks remains or the characters are not
+// a whole number.
+void IntFromColumns(std::int16_t& Result, QStringView Line, int From, int Count);
+
+// Text with every character upper-cased (Swedish letters included).
+QString UpperText(QStringView Text);
+
+// ---- Time-axis lookups --------------------------------------------------
+// Slots are 1..TimeAxisCount(); 0 means "not on the axis".
+
+// Slot of the period code, searched from a cursor kept between calls, so
+// that lookups of neighbouring periods take constant time.
+int PeriodCodeToIndex(int Code);
+// Slot of a period text; 0 when it is not a period of the axis.
+int PeriodTextToIndex(QStringView Text);
+// First slot whose month code is Month.
+int MonthCodeToIndex(int Month);
+// MonthCodeToIndex of a month text.
+int MonthTextToIndex(QStringView Text);
+// First slot whose month text is Month, with the month's ordinal along the
+// axis in MonthNo (1 for the axis's first month); 0 and 0 when absent.
+int FindMonthOnAxis(QStringView Month, std::int16_t& MonthNo);
+// The month text N distinct months after Month along the axis; empty when
+// the axis ends first.
+QString AddMonthsText(QStringView Month, int N);
+// Period text of the slot after the slot of Text (slot 1 when Text is not
+// on the axis); empty after the axis's last period.
+QString NextAxisPeriodText(QStringView Text);
+
+// Row of a table of price rows sorted by their period texts that is valid
+// for Period: the last row whose period text is not after Period, or 1 when
+// every row is later. RowsPlusOne is the table's counter (rows + 1, as the
+// plan header keeps it for the price tables); PeriodOfRow(i) gives row i's
+// period text for i in 1..rows; Cursor is the caller's search cursor, kept
+// between calls. Rows past the counter are never read.
+template <class PeriodOfRowFn>
+int RowOfPeriod(QStringView Period, int RowsPlusOne, int& Cursor, PeriodOfRowFn PeriodOfRow);
+
+// ---- Day and week calendar ----------------------------------------------
+// A day text is "YYYY-DDD": year from characters 1-4, day of the year from
+// the last three characters. A day code is year shl 16 + day of the year.
+
+// 0 (Monday) .. 6 (Sunday). Throws.
+int DayTextToWeekday(QStringView Text);
+// 1 (Sunday) .. 7 (Saturday). Throws.
+int DayTextToDayOfWeek(QStringView Text);
+// 1 (Monday) .. 7 (Sunday). Throws.
+int DayTextToIsoWeekday(QStringView Text);
+// ISO week of the day.
+int DayCodeToWeek(int DayCode);
+// DayCode with its low word replaced by the ISO week; the year stays the
+// day's calendar year.
+int DayCodeToWeekCode(int DayCode);
+// Week number in which a Sunday counts to the next week. Throws.
+int DayTextToWeekSun(QStringView Day);
+// " D mmmm " with the four-character month names, 8 characters.
+QString DayCodeToDateText(int DayCode);
+// " D mmm" with the three-character month names, 6 characters. Throws.
+QString DayTextToDateText(QStringView Day);
+// "YYYY-WW" of the day's ISO week, with its ISO year. Throws.
+QString DayCodeToWeekText(QStringView Day);
+// As DayCodeToWeekText, a Sunday counting to the next week. Throws.
+QString DayTextToWeekTextSun(QStringView Day);
+// Day text of the Monday of the week; empty when the week text is invalid.
+QString WeekTextToDayText(QStringView Week);
+// Day text of the Sunday before the week's Monday; empty when invalid.
+QString WeekTextToSundayText(QStringView Week);
+// The following and the preceding week text. Throw.
+QString NextWeekText(QStringView Week);
+QString PreviousWeekText(QStringView Week);
+// The week text N weeks later; empty when the week text is invalid.
+QString AddWeeksText(QStringView Week, int N);
+// Calendar day number (see platform/calendar) of the period's
+// representative day: the day itself (366 periods per year), the Thursday
+// of the week (53), the 16th day of a 30-day month counting from 1 January
+// (12); 0 for any other PerYear. Throws.
+int PeriodTextToDay(QStringView Text, int PerYear);
+
+// ---------------------------------------------------------------------------
+
+template <class PeriodOfRowFn>
+int RowOfPeriod(QStringView Period, int RowsPlusOne, int& Cursor, PeriodOfRowFn PeriodOfRow)
+{
+    const int rows = RowsPlusOne - 1;
+    if (rows < 1)
+        return 1;
+    const QStringView period = Period.left(8);
+    auto after = [&](int row) { return QStringView(PeriodOfRow(row)).trimmed() > period; };
+    if (Cursor < 1 || Cursor > rows)
+        Cursor = 1;
+    if (after(Cursor)) {
+        while (Cursor > 1 && after(Cursor))
+            --Cursor;
+    } else {
+        while (Cursor < rows && !after(Cursor + 1))
+            ++Cursor;
+    }
+    return Cursor;
+}
+
+} // namespace brumeo

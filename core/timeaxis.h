@@ -1,0 +1,50 @@
+#pragma once
+
+// The plan's time axis in memory: its periods in time order, slots
+// 1..MaxTimeAxisPeriods, filled by the plan loader from table TidAxel.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace brumeo {
+
+constexpr int MaxTimeAxisPeriods = 1501;
+
+// One period of the time axis.
+struct TimeAxisType {
+    std::int32_t W = 0;  // period code (year shl 16 + period number)
+    QString TmSW;        // period text "YYYY-PPP"
+    std::int32_t M = 0;  // month code (year shl 16 + month)
+    QString TmSM;        // month text "YYYY-0MM"
+    float YtterTemp = 0; // outdoor mean temperature
+    float MedelMax = 0;  // mean maximum temperature
+    float MedelMin = 0;  // mean minimum temperature
+    float SolkWh = 0;    // solar energy
+    float SolUpp = 0;    // sunrise, hours
+    float SolNed = 0;    // sunset, hours
+    float TempDag = 0;   // day temperature, computed at load
+    float TempNatt = 0;  // night temperature, computed at load
+    // Sums per period that the calculations write back.
+    float EgetArbete = 0;
+    float FastArbete = 0;
+    float Arbete = 0;
+    float ArbKost = 0;
+    float Bransle = 0;
+    float TomBransle = 0;
+    float TomCO2 = 0;
+    float SlaskYta = 0;
+    std::uint16_t PerLgd = 0; // days in the period
+};
+
+// Slot 0 is unused, so that a slot's index is its place on the axis.
+extern std::array<TimeAxisType, MaxTimeAxisPeriods + 1> TimeAxis;
+
+// Number of periods on the axis (the counter of the axis in the plan
+// header), never above MaxTimeAxisPeriods: a larger stored count is read as
+// the full axis, so no lookup reads past the last slot.
+int TimeAxisCount();
+void SetTimeAxisCount(int Count);
+
+} // namespace brumeo

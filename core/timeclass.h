@@ -1,0 +1,59 @@
+#pragma once
+
+// The time class of a batch: where its life lies relative to the planning
+// window. The calculations take batches of classes 1..3 before those of
+// classes 4 and 5.
+//
+//   1  long past (ended more than 320 axis steps before the plan start), or
+//      starting beyond the screen horizon
+//   2  ended before the plan start
+//   3  running at the plan start
+//   4  starting inside the plan
+//   5  starting after the plan but inside the screen horizon
+//
+// Period texts are compared as texts, which for well-formed texts is time
+// order.
+
+#include <QStringView>
+
+#include <cstdint>
+
+namespace brumeo {
+
+// The plan's window on the time axis (the plan header's plan start code,
+// plan length and screen periods).
+struct PlanWindow {
+    int PlanStart = 0;     // period code of the first planning period
+    int PlanLength = 0;    // periods in the plan
+    int ScreenPeriods = 0; // periods shown on screen
+};
+
+// Axis steps before the plan start beyond which an ended batch is long past.
+constexpr int LongPastPeriods = 320;
+
+// The class of a batch from its first and last time points (period texts).
+// Where the plan reaches past the loaded axis, the missing slot counts as
+// later than any period: a batch starting at or after the plan start is then
+// class 4 (or 5 when only the screen horizon is missing).
+std::uint8_t BatchTimeClass(QStringView TmSUtv0, QStringView TmSUtv9, const PlanWindow& Plan);
+
+// Sets the class of a batch record, a BatchList entry or a LaneBatchList
+// entry: any record with the period texts TmSUtv0, TmSUtv9 and the class
+// byte Status.
+template <class BatchRecord>
+void SetOmgStatus(BatchRecord& Omg, const PlanWindow& Plan)
+{
+    Omg.Status = BatchTimeClass(Omg.TmSUtv0, Omg.TmSUtv9, Plan);
+}
+template <class BatchRecord>
+void SetBatchRecStatus(BatchRecord& Rec, const PlanWindow& Plan)
+{
+    SetOmgStatus(Rec, Plan);
+}
+template <class BatchRecord>
+void SetLaneBatchRecStatus(BatchRecord& Rec, const PlanWindow& Plan)
+{
+    SetOmgStatus(Rec, Plan);
+}
+
+} // namespace brumeo

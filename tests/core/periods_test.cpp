@@ -1,0 +1,379 @@
+#include "core/periods.h"
+
+#include "axis_fixture.h"
+#include "core/timeaxis.h"
+#include "platform/calendar/calendar.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace brumeo {
+namespace {
+
+using test::Code;
+using test::LoadAxis;
+using test::LoadAxisCodes;
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+TEST(PeriodTexts, CodesToTexts)
+{
+    EXPECT_EQ(PeriodCodeToText(Code(2011, 1)), "2011-001");
+    EXPECT_EQ(PeriodCodeToText(Code(2020, 366)), "2020-366");
+    EXPECT_EQ(PeriodCodeToText(0), "        ");
+    EXPECT_EQ(PeriodCodeToShort(Code(2011, 1)), "11001");
+    EXPECT_EQ(PeriodCodeToShort(Code(1999, 53)), "99053");
+    EXPECT_EQ(PeriodCodeToShort(0), "     ");
+    EXPECT_EQ(ZeroPadInt(5, 3), "005");
+    EXPECT_EQ(ZeroPadInt(1234, 2), "1234");
+    EXPECT_EQ(PeriodTextToShort(u"2011-001"), "11001");
+    EXPECT_EQ(PeriodTextToShort(u""), "");
+    EXPECT_EQ(PeriodTextYear(u"2011-001"), 2011);
+    EXPECT_THROW(PeriodTextYear(u"20x1-001"), std::invalid_argument);
+    EXPECT_EQ(UpperText(Q("åäö abc é")), Q("ÅÄÖ ABC É"));
+}
+
+TEST(PeriodTexts, ParsingAcceptsOnlyEightCharacterPeriodTexts)
+{
+    struct Case { const char16_t* text; int code; };
+    const Case cases[] = {
+        {u"2011-001", Code(2011, 1)},
+        {u" 2011-001 ", Code(2011, 1)}, // trimmed first
+        {u"2011x001", Code(2011, 1)},   // the separator is not examined
+        {u"2011-01", 0},                // 7 characters
+        {u"2011-0001", 0},              // 9 characters
+        {u"", 0},
+        {u"        ", 0},
+        {u"abcd-001", 0},
+        {u"2011-0a1", 0},
+        {u"2011 0 1", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParsePeriodText(c.text), c.code) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(PeriodTexts, TextToCodeOnlyForPeriodsOnTheAxis)
+{
+    LoadAxis(53, 2020, 1, 60);
+    EXPECT_EQ(PeriodTextToCode(u"2020-053"), Code(2020, 53));
+    EXPECT_EQ(PeriodTextToCode(u" 2021-001"), Code(2021, 1));
+    EXPECT_EQ(PeriodTextToCode(u"2020-054"), 0);
+    EXPECT_EQ(PeriodTextToCode(u"2019-052"), 0);
+    EXPECT_EQ(PeriodTextToCode(u"xxxx-001"), 0);
+}
+
+TEST(ShortTexts, CenturyRulesOfEachRoutine)
+{
+    LoadAxisCodes({Code(1950, 1), Code(1971, 1), Code(2049, 1), Code(2050, 1), Code(2070, 1)});
+
+    EXPECT_EQ(ShortTextToCode(u"70001"), Code(2070, 1));
+    EXPECT_EQ(ShortTextToCode(u"71001"), Code(1971, 1));
+    EXPECT_EQ(ShortTextToCode(u"50001"), Code(2050, 1)); // 00..70 are this century here
+    EXPECT_EQ(ShortTextToCode(u"12001"), 0);             // not on the axis
+    EXPECT_EQ(ShortTextToCode(u"abcde"), 0);
+
+    EXPECT_EQ(ShortToPeriodText(u"49001"), "2049-001");
+    EXPECT_EQ(ShortToPeriodText(u"50001"), "1950-001"); // above 49999 is 19YY here
+    EXPECT_EQ(ShortToPeriodText(u"71001"), "1971-001");
+    EXPECT_EQ(ShortToPeriodText(u"12001"), "");
+    EXPECT_EQ(ShortToPeriodText(u"4901"), "");  // not normalised: too short
+    EXPECT_EQ(ShortToPeriodText(u"49x01"), "");
+
+    EXPECT_EQ(ShortNumberToCode(50000), Code(2050, 0)); // below 50001 is 20YY
+    EXPECT_EQ(ShortNumberToCode(50001), Code(1950, 1));
+    EXPECT_EQ(ShortNumberToCode(11001), Code(2011, 1));
+    EXPECT_EQ(ShortNumberToCode(0), 0);
+    EXPECT_EQ(ShortNumberToCode(-11001), 0);
+}
+
+TEST(ShortTexts, NormalisingTypedShortTexts)
+{
+    struct Case { const char16_t* typed; const char* normal; };
+    const Case cases[] = {
+        {u"11001", "11001"}, {u" 1001 ", "01001"}, {u"110012", "11001"}, {u"7", "00007"},
+        {u"0", ""},          {u"-1234", ""},       {u"abc", ""},         {u"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NormShortPeriod(c.typed), c.normal) << QString::fromUtf16(c.typed).toStdString();
+}
+
+TEST(PeriodTexts, CurrentPeriodTextByKindOfPlan)
+{
+    struct Case { QDate date; int perYear; const char* text; };
+    const Case cases[] = {
+        {QDate(2021, 1, 1), 12, "2021-001"},
+        {QDate(2021, 1, 1), 53, "2020-053"},  // the ISO week's year
+        {QDate(2019, 12, 30), 53, "2020-001"},
+        {QDate(2020, 12, 31), 366, "2020-366"},
+        {QDate(2020, 12, 31), 52, "2020-053"},
+        {QDate(2020, 7, 15), 19, "2020-007"},
+        {QDate(2020, 7, 15), 100, "2020-197"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DatePeriodText(c.date, c.perYear), c.text) << c.perYear;
+    EXPECT_EQ(CurrentPeriodText(366), DatePeriodText(QDate::currentDate(), 366));
+}
+
+TEST(PeriodTexts, IntegersFromColumns)
+{
+    struct Case { const char16_t* line; int from, count; int result; };
+    const Case cases[] = {
+        {u"  12  345", 1, 4, 12},
+        {u"  12  345", 5, 5, 345},
+        {u"  12  345", 3, 4, 12},  // trailing blanks are dropped
+        {u"  12  345", 8, 10, 45}, // positions past the end count as blank
+        {u"    ", 1, 4, -1},       // only blanks: unchanged
+        {u"12", 5, 2, -1},         // wholly past the end: unchanged
+        {u"1x 3", 1, 4, -1},       // not a number: unchanged
+        {u"-7", 1, 2, -7},
+    };
+    for (const Case& c : cases) {
+        std::int16_t result = -1;
+        IntFromColumns(result, c.line, c.from, c.count);
+        EXPECT_EQ(result, c.result) << QString::fromUtf16(c.line).toStdString() << " " << c.from;
+    }
+}
+
+// ---- Time axis ------------------------------------------------------------
+
+TEST(AxisLookups, SameSlotWhateverTheCursorDidBefore)
+{
+    LoadAxis(53, 2019, 50, 200);
+    // Forwards, backwards and jumping: every slot is found from anywhere.
+    for (int i = 1; i <= 200; ++i)
+        ASSERT_EQ(PeriodCodeToIndex(TimeAxis[i].W), i);
+    for (int i = 200; i >= 1; --i)
+        ASSERT_EQ(PeriodCodeToIndex(TimeAxis[i].W), i);
+    for (int i : {150, 3, 199, 1, 200, 77, 78, 76})
+        EXPECT_EQ(PeriodCodeToIndex(TimeAxis[i].W), i);
+
+    EXPECT_EQ(PeriodCodeToIndex(Code(2019, 49)), 0); // before the first slot
+    EXPECT_EQ(PeriodCodeToIndex(Code(2020, 54)), 0); // between slots
+    EXPECT_EQ(PeriodCodeToIndex(Code(2030, 1)), 0);  // past the last slot
+    EXPECT_EQ(PeriodCodeToIndex(0), 0);
+    EXPECT_EQ(PeriodTextToIndex(u" 2020-053 "), 56);
+    EXPECT_EQ(PeriodTextToIndex(u"2020-53"), 0);
+    EXPECT_EQ(PeriodTextToIndex(u""), 0);
+
+    // A shorter axis loaded afterwards, with the cursor left beyond it.
+    EXPECT_EQ(PeriodCodeToIndex(TimeAxis[200].W), 200);
+    LoadAxis(12, 2020, 1, 24);
+    EXPECT_EQ(PeriodCodeToIndex(Code(2021, 12)), 24);
+    EXPECT_EQ(PeriodCodeToIndex(Code(2020, 1)), 1);
+    EXPECT_EQ(PeriodCodeToIndex(Code(2022, 1)), 0);
+
+    SetTimeAxisCount(0);
+    EXPECT_EQ(PeriodCodeToIndex(Code(2020, 1)), 0);
+    EXPECT_EQ(PeriodTextToIndex(u"2020-001"), 0);
+}
+
+TEST(AxisLookups, FullAxisAndAnOversizedCountStayWithinTheSlots)
+{
+    LoadAxis(366, 2020, 1, MaxTimeAxisPeriods);
+    const int last = TimeAxis[MaxTimeAxisPeriods].W;
+    EXPECT_EQ(PeriodCodeToIndex(last), MaxTimeAxisPeriods);
+    EXPECT_EQ(PeriodCodeToIndex(TimeAxis[1].W), 1);
+
+    SetTimeAxisCount(60000); // a damaged counter
+    EXPECT_EQ(TimeAxisCount(), MaxTimeAxisPeriods);
+    EXPECT_EQ(PeriodCodeToIndex(last), MaxTimeAxisPeriods);
+    EXPECT_EQ(PeriodCodeToIndex(last + 1), 0);
+    EXPECT_EQ(NextAxisPeriodText(PeriodCodeToText(last)), "");
+    SetTimeAxisCount(-3);
+    EXPECT_EQ(TimeAxisCount(), 0);
+    EXPECT_EQ(PeriodCodeToIndex(last), 0);
+}
+
+TEST(AxisLookups, NextPeriodOnTheAxis)
+{
+    LoadAxis(53, 2020, 50, 10);
+    EXPECT_EQ(NextAxisPeriodText(u"2020-053"), "2021-001");
+    EXPECT_EQ(NextAxisPeriodText(u"1999-001"), "2020-050"); // not on the axis: slot 1
+    EXPECT_EQ(NextAxisPeriodText(u""), "2020-050");
+    // The slot after the last keeps a text from a longer axis loaded before;
+    // it is not part of this axis.
+    TimeAxis[11].TmSW = "2021-006";
+    EXPECT_EQ(NextAxisPeriodText(TimeAxis[10].TmSW), "");
+}
+
+TEST(AxisLookups, MonthsAlongAWeekAxis)
+{
+    // Weeks 2019-50 .. : December 2019 has weeks 50..52 (Thursday rule),
+    // January 2020 weeks 1..5, February 6..9, ...
+    LoadAxis(53, 2019, 50, 30);
+    EXPECT_EQ(MonthCodeToIndex(Code(2019, 12)), 1);
+    EXPECT_EQ(MonthCodeToIndex(Code(2020, 1)), 4);
+    EXPECT_EQ(MonthCodeToIndex(Code(2020, 2)), 9);
+    EXPECT_EQ(MonthCodeToIndex(Code(2019, 11)), 0);
+    EXPECT_EQ(MonthCodeToIndex(Code(2025, 1)), 0);
+    EXPECT_EQ(MonthTextToIndex(u"2020-002"), 9);
+    EXPECT_EQ(MonthTextToIndex(u"2020-02"), 0);
+
+    std::int16_t monthNo = -1;
+    EXPECT_EQ(FindMonthOnAxis(u"2020-002", monthNo), 9);
+    EXPECT_EQ(monthNo, 3);
+    EXPECT_EQ(FindMonthOnAxis(u"2019-012", monthNo), 1);
+    EXPECT_EQ(monthNo, 1);
+    EXPECT_EQ(FindMonthOnAxis(u"2018-001", monthNo), 0);
+    EXPECT_EQ(monthNo, 0);
+
+    EXPECT_EQ(AddMonthsText(u"2019-012", 2), "2020-002");
+    EXPECT_EQ(AddMonthsText(u"2020-001", 0), "2020-001");
+    EXPECT_EQ(AddMonthsText(u"2018-001", 1), "2019-012"); // from before slot 1
+    // The axis ends in July 2020 (slot 30 = week 2020-27).
+    EXPECT_EQ(AddMonthsText(u"2020-001", 5), "2020-006");
+    EXPECT_EQ(AddMonthsText(u"2020-001", 6), "");
+    EXPECT_EQ(AddMonthsText(u"2020-001", 100), "");
+}
+
+TEST(AxisLookups, PriceRowValidForAPeriod)
+{
+    const QString rows[] = {"", "2019-001", "2020-001", "2020-030", "2021-010"};
+    auto periodOf = [&](int i) { return rows[i]; };
+    int cursor = 1;
+    struct Case { const char16_t* period; int row; };
+    const Case cases[] = {
+        {u"2020-015", 2}, {u"2021-052", 4}, {u"2018-001", 1}, {u"2020-030", 3},
+        {u"2020-029", 2}, {u"2019-001", 1}, {u"2021-010", 4}, {u"2020-001", 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RowOfPeriod(c.period, 5, cursor, periodOf), c.row)
+            << QString::fromUtf16(c.period).toStdString();
+
+    // A cursor left beyond a shorter table, and an empty table.
+    cursor = 4;
+    EXPECT_EQ(RowOfPeriod(u"2021-052", 3, cursor, periodOf), 2);
+    EXPECT_EQ(RowOfPeriod(u"2021-052", 1, cursor, periodOf), 1);
+
+    // A full table of 250 rows: the counter holds 251.
+    std::vector<QString> many(251);
+    for (int i = 1; i <= 250; ++i)
+        many[i] = PeriodCodeToText(Code(2000 + (i - 1) / 50, (i - 1) % 50 + 1));
+    cursor = 1;
+    EXPECT_EQ(RowOfPeriod(u"2099-001", 251, cursor, [&](int i) { return many.at(i); }), 250);
+    EXPECT_EQ(RowOfPeriod(u"2000-001", 251, cursor, [&](int i) { return many.at(i); }), 1);
+}
+
+// ---- Days and weeks ---------------------------------------------------------
+
+TEST(DayTexts, Weekdays)
+{
+    struct Case { const char16_t* day; int weekday, dayOfWeek, isoWeekday; };
+    const Case cases[] = {
+        {u"1993-001", 4, 6, 5}, // Friday
+        {u"2011-001", 5, 7, 6}, // Saturday
+        {u"2011-002", 6, 1, 7}, // Sunday
+        {u"2011-003", 0, 2, 1}, // Monday
+        {u"2012-060", 2, 4, 3}, // 29 February, a Wednesday
+        {u"2020-366", 3, 5, 4}, // 31 December of a leap year, Thursday
+        {u"2101-001", 5, 7, 6}, // past 2100, which is no leap year
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DayTextToWeekday(c.day), c.weekday) << QString::fromUtf16(c.day).toStdString();
+        EXPECT_EQ(DayTextToDayOfWeek(c.day), c.dayOfWeek);
+        EXPECT_EQ(DayTextToIsoWeekday(c.day), c.isoWeekday);
+    }
+    for (const char16_t* bad : {u"abcd-001", u"2011-0x1", u"2011-366", u"2011-000"})
+        EXPECT_THROW(DayTextToWeekday(bad), std::invalid_argument);
+}
+
+TEST(DayTexts, WeeksAtTheTurnOfTheYear)
+{
+    struct Case { const char16_t* day; const char* week; const char* weekSun; int weekSunNo; };
+    const Case cases[] = {
+        {u"2021-001", "2020-53", "2020-53", 53}, // Friday in week 53 of 2020
+        {u"2021-003", "2020-53", "2021-01", 1},  // Sunday: next week
+        {u"2019-365", "2020-01", "2020-01", 1},  // Tuesday in week 1 of 2020
+        {u"2019-363", "2019-52", "2020-01", 1},  // Sunday in the last ISO week
+        {u"2020-362", "2020-52", "2020-53", 53}, // Sunday before week 53
+        {u"2020-366", "2020-53", "2020-53", 53},
+        {u"2026-361", "2026-52", "2026-53", 53}, // a 53-week year after 2020
+        {u"2026-365", "2026-53", "2026-53", 53},
+        {u"2027-003", "2026-53", "2027-01", 1},
+        {u"2011-100", "2011-14", "2011-15", 15},
+    };
+    for (const Case& c : cases) {
+        const std::string day = QString::fromUtf16(c.day).toStdString();
+        EXPECT_EQ(DayCodeToWeekText(c.day), c.week) << day;
+        EXPECT_EQ(DayTextToWeekTextSun(c.day), c.weekSun) << day;
+        EXPECT_EQ(DayTextToWeekSun(c.day), c.weekSunNo) << day;
+    }
+    // Day codes keep their calendar year.
+    EXPECT_EQ(DayCodeToWeek(Code(2021, 1)), 53);
+    EXPECT_EQ(DayCodeToWeekCode(Code(2021, 1)), Code(2021, 53));
+    EXPECT_EQ(DayCodeToWeekCode(Code(2019, 365)), Code(2019, 1));
+}
+
+TEST(WeekTexts, SteppingAndDays)
+{
+    struct Step { const char16_t* week; const char* next; const char* previous; };
+    const Step steps[] = {
+        {u"2020-53", "2021-01", "2020-52"}, {u"2021-01", "2021-02", "2020-53"},
+        {u"2026-52", "2026-53", "2026-51"}, {u"2026-53", "2027-01", "2026-52"},
+        {u"2027-01", "2027-02", "2026-53"}, {u"2019-52", "2020-01", "2019-51"},
+    };
+    for (const Step& s : steps) {
+        EXPECT_EQ(NextWeekText(s.week), s.next);
+        EXPECT_EQ(PreviousWeekText(s.week), s.previous);
+    }
+    EXPECT_EQ(NextWeekText(u"2021-53"), "2022-01"); // no week 53 in 2021
+    EXPECT_THROW(NextWeekText(u"20x1-05"), std::invalid_argument);
+
+    struct Add { const char16_t* week; int n; const char* result; };
+    const Add adds[] = {
+        {u"2019-52", 1, "2020-01"}, {u"2026-01", 52, "2026-53"}, {u"2026-01", 53, "2027-01"},
+        {u"2020-10", -10, "2019-52"}, {u"2020-10", 0, "2020-10"},
+        {u"2021-53", 1, ""}, {u"2021-00", 1, ""}, {u"abcd-01", 1, ""}, {u"", 1, ""},
+    };
+    for (const Add& a : adds)
+        EXPECT_EQ(AddWeeksText(a.week, a.n), a.result) << QString::fromUtf16(a.week).toStdString();
+
+    struct Day { const char16_t* week; const char* monday; const char* sunday; };
+    const Day days[] = {
+        {u"2020-01", "2019-364", "2019-363"}, // week 1 that starts in December
+        {u"2021-01", "2021-004", "2021-003"},
+        {u"2020-53", "2020-363", "2020-362"},
+        {u"2027-01", "2027-004", "2027-003"},
+        {u"2021-53", "", ""},
+        {u"2021-xx", "", ""},
+    };
+    for (const Day& d : days) {
+        EXPECT_EQ(WeekTextToDayText(d.week), d.monday) << QString::fromUtf16(d.week).toStdString();
+        EXPECT_EQ(WeekTextToSundayText(d.week), d.sunday);
+    }
+}
+
+TEST(DayTexts, DateTexts)
+{
+    struct Case { int year, day; const char* code8; const char* text6; };
+    const Case cases[] = {
+        {2012, 60, "29 febr ", "29 feb"},
+        {2011, 60, " 1 mars ", " 1 mar"},
+        {2011, 15, "15 jan  ", "15 jan"},
+        {2011, 36, " 5 febr ", " 5 feb"},
+        {2020, 366, "31 dec  ", "31 dec"},
+        {2100, 60, " 1 mars ", " 1 mar"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DayCodeToDateText(Code(c.year, c.day)), c.code8) << c.year << "-" << c.day;
+        EXPECT_EQ(DayTextToDateText(PeriodCodeToText(Code(c.year, c.day))), c.text6);
+    }
+    EXPECT_EQ(DayCodeToDateText(0), " 0 jan  ");
+    EXPECT_EQ(DayCodeToDateText(Code(2011, 400)), "66 dec  "); // stays in the month table
+    EXPECT_THROW(DayTextToDateText(u"2011-366"), std::invalid_argument);
+}
+
+TEST(DayTexts, RepresentativeDayOfAPeriod)
+{
+    const int jan1 = JulDay(2020, 1, 1);
+    EXPECT_EQ(PeriodTextToDay(u"2020-001", 366), jan1);
+    EXPECT_EQ(PeriodTextToDay(u"2020-366", 366), JulDay(2020, 12, 31));
+    EXPECT_EQ(PeriodTextToDay(u"2020-002", 53), jan1 + 10);
+    EXPECT_EQ(PeriodTextToDay(u"2020-002", 12), jan1 + 45);
+    EXPECT_EQ(PeriodTextToDay(u"2020-002", 52), 0);
+    EXPECT_THROW(PeriodTextToDay(u"2020-0x2", 53), std::invalid_argument);
+}
+
+} // namespace
+} // namespace brumeo
