@@ -2,6 +2,7 @@
 
 #include "core/timeaxis.h"
 #include "platform/calendar/calendar.h"
+#include "platform/text/clock.h"
 
 #include <optional>
 #include <stdexcept>
@@ -244,7 +245,7 @@ QString DatePeriodText(QDate Date, int PeriodsPerYear)
 
 QString CurrentPeriodText(int PeriodsPerYear)
 {
-    return DatePeriodText(QDate::currentDate(), PeriodsPerYear);
+    return DatePeriodText(Today(), PeriodsPerYear);
 }
 
 void IntFromColumns(std::int16_t& Result, QStringView Line, int From, int Count)

@@ -3,6 +3,7 @@
 #include "axis_fixture.h"
 #include "core/timeaxis.h"
 #include "platform/calendar/calendar.h"
+#include "tests/support/fixedclock.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,9 @@ TEST(PeriodTexts, CurrentPeriodTextByKindOfPlan)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DatePeriodText(c.date, c.perYear), c.text) << c.perYear;
-    EXPECT_EQ(CurrentPeriodText(366), DatePeriodText(QDate::currentDate(), 366));
+    test::FixedClockGuard clock(QDate(2021, 1, 1));
+    EXPECT_EQ(CurrentPeriodText(53), "2020-053");
+    EXPECT_EQ(CurrentPeriodText(12), "2021-001");
 }
 
 TEST(PeriodTexts, IntegersFromColumns)
