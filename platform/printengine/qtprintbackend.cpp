@@ -71,6 +71,9 @@ void QtPrintBackend::Print(bool withSetup)
         if (dialog.exec() != QDialog::Accepted)
             return;
     }
+    // Without any printer the job would silently go to a nameless file.
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+        throw PrintEngineError("No printer is installed: the document was not printed.");
     RenderDocument(*doc_, printer);
 }
 

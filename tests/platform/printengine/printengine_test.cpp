@@ -1,10 +1,10 @@
 #include "platform/printengine/fontsubstitution.h"
 #include "platform/printengine/printengine.h"
 #include "platform/printengine/recordingbackend.h"
+#include "tests/support/printrecording.h"
 #include "tests/support/tempdir.h"
 
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,8 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine.SetBackend(rec);
-        engine.OpenDoc();
-        SetMargins(150, 100, 2020, 2870);
+        rec = test::RecordPrintouts(engine);
+        test::OpenPortraitDocument(engine);
     }
 
     void SetMargins(double l, double t, double r, double b)
@@ -41,8 +40,8 @@ protected:
 
     const PrintObject &LastObject() { return engine.Document()->pages.back().objects.back(); }
 
-    std::shared_ptr<RecordingBackend> rec = std::make_shared<RecordingBackend>();
     PrintEngine engine;
+    std::shared_ptr<RecordingBackend> rec;
 };
 
 TEST(PrintEngineErrors, EveryOperationNeedsAnOpenDocument)
