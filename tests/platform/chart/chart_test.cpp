@@ -309,6 +309,7 @@ TEST_F(ChartTest, DateAxisStepsInDaysAndFormatsDates)
     EXPECT_EQ(bottom.Labels().size(), 9u);  // 1 April + 8 weeks, within 60 days
     EXPECT_EQ(days.front(), 92);           // 1 April of a leap year
     EXPECT_EQ(ChartValueToDate(DateToChartValue(first)), first);
+    saveImage(chart, "chart_date_axis");
 }
 
 TEST_F(ChartTest, OverlappingLabelsAreNotShown)
@@ -398,6 +399,62 @@ TEST_F(ChartTest, SeriesOnBothHorizontalAxesShowTheTopAxis)
     chart.TopAxis().Visible = false;
     layout();
     EXPECT_FALSE(chart.TopAxis().IsDrawn());
+}
+
+TEST_F(ChartTest, HiddenLabelsAreNeitherShownNorAskedFor)
+{
+    LineSeries *line = chart.AddLineSeries();
+    line->AddXY(1, 10);
+    line->AddXY(2, 20);
+    int asked = 0;
+    chart.OnGetAxisLabel = [&](ChartAxis &axis, ChartSeries *, int, double, QString &) {
+        if (&axis == &chart.LeftAxis())
+            ++asked;
+    };
+    layout();
+    const double leftWithLabels = chart.PlotRect().left();
+    EXPECT_GT(asked, 0);
+    asked = 0;
+    chart.LeftAxis().LabelsVisible = false;
+    layout();
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(shownTexts(chart.LeftAxis()).isEmpty());
+    EXPECT_FALSE(chart.LeftAxis().Labels().empty());  // still there for ticks and grid
+    EXPECT_LT(chart.PlotRect().left(), leftWithLabels);
+}
+
+TEST_F(ChartTest, TinyPointsArePaintedAtTheirPlace)
+{
+    LineSeries *line = chart.AddLineSeries();
+    line->Color = Qt::red;
+    line->PointsVisible = true;
+    line->PointSize = QSize(1, 1);
+    line->AddXY(1, 1);
+    line->AddXY(2, 4, {}, Qt::blue);
+    line->AddXY(3, 1);
+    chart.LeftAxis().GridVisible = chart.BottomAxis().GridVisible = false;
+    const QImage image = chart.RenderToImage(kSize);
+    const QPointF p = line->PointPos(1);
+    EXPECT_EQ(image.pixelColor(static_cast<int>(p.x()), static_cast<int>(p.y())), QColor(Qt::blue));
+}
+
+TEST_F(ChartTest, RemovingASeriesKeepsTheOthers)
+{
+    BarSeries *a = chart.AddBarSeries();
+    LineSeries *b = chart.AddLineSeries();
+    BarSeries *c = chart.AddBarSeries();
+    a->AddXY(1, 500);
+    c->AddXY(1, 5);
+    b->AddXY(1, 50);
+    EXPECT_NE(a->Color, c->Color);  // palette colours in turn
+    chart.RemoveSeries(a);
+    ASSERT_EQ(chart.SeriesCount(), 2);
+    EXPECT_EQ(chart.Series(0), b);
+    EXPECT_EQ(chart.Series(1), c);
+    layout();
+    EXPECT_DOUBLE_EQ(chart.LeftAxis().RangeMaximum(), 50.0);
+    chart.RemoveAllSeries();
+    EXPECT_EQ(chart.SeriesCount(), 0);
 }
 
 TEST_F(ChartTest, InactiveSeriesIsNeitherScaledNorDrawn)
