@@ -1,0 +1,270 @@
+#include "lp/solver/solvermodel.h"
+
+#include <ClpSimplex.hpp>
+#include <CoinError.hpp>
+#include <CoinPackedMatrix.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace brumeo {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+void AddRow(SolverProblem &p, const std::vector<ScriptTerm> &terms, const std::vector<int> &column,
+            RowSense sense, double rhs)
+{
+    for (const ScriptTerm &t : terms) {
+        p.index.push_back(column[static_cast<std::size_t>(t.variable)]);
+        p.value.push_back(t.coefficient);
+    }
+    p.rowStart.push_back(static_cast<int>(p.index.size()));
+    p.rowLower.push_back(sense == RowSense::LessEqual ? -kInfinity : rhs);
+    p.rowUpper.push_back(sense == RowSense::GreaterEqual ? kInfinity : rhs);
+}
+
+void AddColumn(SolverProblem &p, const ScriptVariable &v, double objective)
+{
+    p.names.push_back(v.name);
+    p.lower.push_back(v.lower);
+    p.upper.push_back(v.upper);
+    p.objective.push_back(objective);
+}
+
+SolverProblem BuildLinear(const SolverScript &script)
+{
+    SolverProblem p;
+    p.sense = script.sense;
+    std::vector<double> objective(script.variables.size(), 0.0);
+    for (const ScriptTerm &t : script.objective)
+        objective[static_cast<std::size_t>(t.variable)] = t.coefficient;
+    std::vector<int> column(script.variables.size());
+    for (std::size_t j = 0; j < script.variables.size(); ++j) {
+        column[j] = static_cast<int>(j);
+        AddColumn(p, script.variables[j], objective[j]);
+    }
+    for (const ScriptRow &row : script.rows)
+        AddRow(p, row.terms, column, row.sense, row.rhs);
+    return p;
+}
+
+// A script with "QCP n" states a quadratic programme through its optimality
+// conditions rather than directly. Its layout:
+//   - the objective (MIN) lists every variable once: first the V variables of
+//     the programme, then one multiplier ("dual") variable per constraint row;
+//     the objective itself is only a list of names and carries no meaning;
+//   - rows 2 .. n-1 (V = n - 2 of them) are the optimality rows, row 1 + j
+//     belonging to the j-th variable of the objective list. Row j reads
+//         q_j x_j + sum_i a_ij y_i  >=  c_j
+//     where y_i are multiplier variables and a_ij the coefficients of x_j in
+//     the constraint rows;
+//   - rows n onwards are the ordinary constraint rows, followed by the
+//     bounds, exactly as in the linear model.
+// These are the stationarity conditions of
+//     maximise  sum_j ( c_j x_j - 1/2 q_j x_j^2 )
+//     subject to the constraint rows and the bounds,
+// because with multipliers y >= 0 for "<=" rows the condition on the
+// gradient is  c_j - q_j x_j - sum_i a_ij y_i <= 0,  with equality where
+// x_j > 0. So each optimality row yields its variable's diagonal quadratic
+// coefficient q_j (the coefficient of x_j itself, 0 when x_j is absent) and
+// its linear coefficient c_j (the right-hand side). The multiplier terms
+// repeat what the constraint rows already say and are not needed: solving
+// the reconstructed programme directly honours every constraint row, also
+// rows whose multipliers the optimality rows leave out. The programme is
+// concave (solvable) when every q_j is at least 0.
+SolverProblem BuildQuadratic(const SolverScript &script)
+{
+    const std::size_t optimalityRows = static_cast<std::size_t>(script.qcpRow - 2);
+    if (optimalityRows == 0)
+        throw ScriptError(script.qcpLine, "QCP 2 leaves no optimality rows before the constraints");
+    if (script.objective.size() < optimalityRows) {
+        throw ScriptError(script.qcpLine,
+                          "QCP " + std::to_string(script.qcpRow) + " needs " +
+                              std::to_string(optimalityRows) +
+                              " variables in the objective, which names only " +
+                              std::to_string(script.objective.size()));
+    }
+
+    SolverProblem p;
+    p.quadratic = true;
+    p.sense = ObjectiveSense::Maximize;
+    std::vector<int> column(script.variables.size(), -1);
+    for (std::size_t j = 0; j < optimalityRows; ++j) {
+        const int variable = script.objective[j].variable;
+        column[static_cast<std::size_t>(variable)] = static_cast<int>(j);
+        AddColumn(p, script.variables[static_cast<std::size_t>(variable)], 0.0);
+    }
+    p.quadraticTerms.assign(optimalityRows, 0.0);
+
+    for (std::size_t j = 0; j < optimalityRows; ++j) {
+        const ScriptRow &row = script.rows[j];
+        if (row.sense != RowSense::GreaterEqual)
+            throw ScriptError(row.line, "the optimality row of '" + p.names[j] +
+                                            "' must be a >= row");
+        for (const ScriptTerm &t : row.terms) {
+            const int c = column[static_cast<std::size_t>(t.variable)];
+            if (c == static_cast<int>(j)) {
+                p.quadraticTerms[j] = t.coefficient;
+            } else if (c >= 0) {
+                throw ScriptError(row.line, "the optimality row of '" + p.names[j] +
+                                                "' also holds '" + p.names[static_cast<std::size_t>(c)] +
+                                                "'; only one quadratic term per variable can be solved");
+            }
+        }
+        if (p.quadraticTerms[j] < 0.0)
+            throw ScriptError(row.line, "the quadratic term of '" + p.names[j] +
+                                            "' is negative, which has no optimum to find");
+        p.objective[j] = row.rhs;
+    }
+
+    for (std::size_t i = optimalityRows; i < script.rows.size(); ++i) {
+        const ScriptRow &row = script.rows[i];
+        for (const ScriptTerm &t : row.terms) {
+            if (column[static_cast<std::size_t>(t.variable)] < 0) {
+                throw ScriptError(row.line, "'" + script.variables[static_cast<std::size_t>(t.variable)].name +
+                                                "' has no optimality row but stands in a constraint row");
+            }
+        }
+        AddRow(p, row.terms, column, row.sense, row.rhs);
+    }
+    return p;
+}
+
+double ClpBound(double v)
+{
+    if (v == kInfinity)
+        return COIN_DBL_MAX;
+    if (v == -kInfinity)
+        return -COIN_DBL_MAX;
+    return v;
+}
+
+bool IsBatchName(const std::string &name)
+{
+    return name.size() >= 3 && std::toupper(static_cast<unsigned char>(name[0])) == 'O' &&
+           std::toupper(static_cast<unsigned char>(name[1])) == 'M' &&
+           std::toupper(static_cast<unsigned char>(name[2])) == 'G';
+}
+
+void LoadIntoClp(const SolverProblem &p, ClpSimplex &model)
+{
+    const int n = p.variableCount();
+    const int m = p.rowCount();
+    std::vector<int> lengths(static_cast<std::size_t>(m));
+    for (int i = 0; i < m; ++i)
+        lengths[static_cast<std::size_t>(i)] = p.rowStart[static_cast<std::size_t>(i) + 1] - p.rowStart[static_cast<std::size_t>(i)];
+    std::vector<CoinBigIndex> starts(p.rowStart.begin(), p.rowStart.end());
+    const CoinPackedMatrix matrix(false, n, m, static_cast<CoinBigIndex>(p.value.size()),
+                                  p.value.data(), p.index.data(), starts.data(), lengths.data());
+
+    auto clp = [](const std::vector<double> &v) {
+        std::vector<double> out(v.size());
+        std::transform(v.begin(), v.end(), out.begin(), ClpBound);
+        return out;
+    };
+    const std::vector<double> lower = clp(p.lower), upper = clp(p.upper);
+    const std::vector<double> rowLower = clp(p.rowLower), rowUpper = clp(p.rowUpper);
+
+    // A quadratic programme goes to the solver as a minimisation of the
+    // negated objective, which keeps its quadratic part convex.
+    std::vector<double> objective = p.objective;
+    const bool negate = p.quadratic && p.sense == ObjectiveSense::Maximize;
+    if (negate) {
+        for (double &c : objective)
+            c = -c;
+    }
+    model.loadProblem(matrix, lower.data(), upper.data(), objective.data(), rowLower.data(),
+                      rowUpper.data());
+    model.setOptimizationDirection(p.sense == ObjectiveSense::Maximize && !negate ? -1.0 : 1.0);
+
+    if (p.quadratic) {
+        std::vector<CoinBigIndex> qStart{0};
+        std::vector<int> qColumn;
+        std::vector<double> qValue;
+        for (int j = 0; j < n; ++j) {
+            const double q = p.quadraticTerms[static_cast<std::size_t>(j)];
+            if (q != 0.0) {
+                qColumn.push_back(j);
+                qValue.push_back(q);
+            }
+            qStart.push_back(static_cast<CoinBigIndex>(qColumn.size()));
+        }
+        if (!qValue.empty())
+            model.loadQuadraticObjective(n, qStart.data(), qColumn.data(), qValue.data());
+    }
+}
+
+} // namespace
+
+SolverProblem BuildSolverProblem(const SolverScript &script)
+{
+    return script.qcpRow > 0 ? BuildQuadratic(script) : BuildLinear(script);
+}
+
+SolverResult SolveProblem(const SolverProblem &p)
+{
+    SolverResult result;
+    result.quadratic = p.quadratic;
+    result.rowCount = p.rowCount();
+    result.variableCount = p.variableCount();
+    try {
+        ClpSimplex model;
+        model.setLogLevel(0);
+        LoadIntoClp(p, model);
+        if (p.quadratic)
+            model.primal();
+        else
+            model.initialSolve();
+        result.iterations = model.numberIterations();
+
+        switch (model.status()) {
+        case 0:
+            result.outcome = SolveOutcome::Optimal;
+            break;
+        case 1:
+            result.outcome = SolveOutcome::Infeasible;
+            return result;
+        case 2:
+            result.outcome = SolveOutcome::Unbounded;
+            return result;
+        default:
+            result.outcome = SolveOutcome::NotSolved;
+            return result;
+        }
+
+        // Reduced costs are given as what a unit increase costs the
+        // objective: the solver's d_j for a minimisation, -d_j for a
+        // maximisation. The quadratic programme was handed over negated.
+        const bool maximised = model.optimizationDirection() < 0.0;
+        const double *x = model.primalColumnSolution();
+        const double *d = model.dualColumnSolution();
+        result.objectiveValue = model.objectiveValue();
+        if (p.quadratic && p.sense == ObjectiveSense::Maximize)
+            result.objectiveValue = -result.objectiveValue;
+
+        std::vector<SolvedVariable> others;
+        for (int j = 0; j < p.variableCount(); ++j) {
+            if (!std::isfinite(x[j]) || !std::isfinite(d[j])) {
+                result.outcome = SolveOutcome::NotSolved;
+                result.variables.clear();
+                return result;
+            }
+            SolvedVariable v{p.names[static_cast<std::size_t>(j)], x[j], maximised ? -d[j] : d[j]};
+            // No negative zeros in the report.
+            v.value += 0.0;
+            v.reducedCost += 0.0;
+            (IsBatchName(v.name) ? result.variables : others).push_back(std::move(v));
+        }
+        result.variables.insert(result.variables.end(), std::make_move_iterator(others.begin()),
+                                std::make_move_iterator(others.end()));
+    } catch (const CoinError &) {
+        result.outcome = SolveOutcome::NotSolved;
+        result.variables.clear();
+    }
+    return result;
+}
+
+} // namespace brumeo
