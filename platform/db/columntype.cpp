@@ -1,0 +1,117 @@
+#include "platform/db/columntype.h"
+
+#include <QRegularExpression>
+
+namespace brumeo {
+
+bool IsIntegerType(FieldType t)
+{
+    return t == FieldType::AutoInc || t == FieldType::SmallInt || t == FieldType::Integer;
+}
+
+bool IsNumericType(FieldType t)
+{
+    return IsIntegerType(t) || t == FieldType::Float;
+}
+
+bool IsTextType(FieldType t)
+{
+    return t == FieldType::String || t == FieldType::Memo;
+}
+
+QString ColumnDeclaration(FieldType type, int size, bool notNull)
+{
+    QString decl;
+    switch (type) {
+    case FieldType::AutoInc:
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case FieldType::SmallInt:
+        decl = QStringLiteral("SMALLINT");
+        break;
+    case FieldType::Integer:
+        decl = QStringLiteral("INTEGER");
+        break;
+    case FieldType::Float:
+        decl = QStringLiteral("FLOAT");
+        break;
+    case FieldType::Boolean:
+        decl = QStringLiteral("BOOLEAN");
+        break;
+    case FieldType::String:
+        decl = size > 0 ? QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(size)
+                        : QStringLiteral("VARCHAR COLLATE NOCASE");
+        break;
+    case FieldType::Memo:
+        // LONGTEXT keeps text affinity (a memo holding "12" stays a text).
+        decl = QStringLiteral("LONGTEXT COLLATE NOCASE");
+        break;
+    case FieldType::Blob:
+    case FieldType::Unknown:
+        decl = QStringLiteral("BLOB");
+        break;
+    }
+    if (notNull)
+        decl += QStringLiteral(" NOT NULL");
+    return decl;
+}
+
+FieldType FieldTypeFromDeclaration(const QString &declared, int *size)
+{
+    static const QRegularExpression sizePattern(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+    const QString d = declared.trimmed().toUpper();
+    int length = 0;
+    const auto match = sizePattern.match(d);
+    if (match.hasMatch())
+        length = match.captured(1).toInt();
+    if (size)
+        *size = 0;
+    const QString word = d.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0);
+    if (word.isEmpty())
+        return FieldType::Unknown;
+    if (word == QLatin1String("COUNTER") || word == QLatin1String("AUTOINCREMENT") ||
+        d.contains(QLatin1String("AUTOINCREMENT")))
+        return FieldType::AutoInc;
+    if (word == QLatin1String("SMALLINT") || word == QLatin1String("SHORT") ||
+        word == QLatin1String("TINYINT") || word == QLatin1String("BYTE"))
+        return FieldType::SmallInt;
+    if (word == QLatin1String("BIT") || word == QLatin1String("BOOLEAN") ||
+        word == QLatin1String("BOOL") || word == QLatin1String("YESNO") ||
+        word == QLatin1String("LOGICAL"))
+        return FieldType::Boolean;
+    if (word.contains(QLatin1String("INT")) || word == QLatin1String("LONG"))
+        return FieldType::Integer;
+    if (word == QLatin1String("REAL") || word.startsWith(QLatin1String("FLOA")) ||
+        word.startsWith(QLatin1String("DOUB")) || word == QLatin1String("NUMERIC") ||
+        word == QLatin1String("DECIMAL") || word == QLatin1String("CURRENCY") ||
+        word == QLatin1String("SINGLE"))
+        return FieldType::Float;
+    if (word == QLatin1String("MEMO") || word == QLatin1String("LONGTEXT") ||
+        word == QLatin1String("CLOB") || ((word == QLatin1String("TEXT")) && length == 0))
+        return FieldType::Memo;
+    if (word.contains(QLatin1String("CHAR")) || word == QLatin1String("TEXT") ||
+        word == QLatin1String("STRING")) {
+        if (size)
+            *size = length;
+        return FieldType::String;
+    }
+    if (word == QLatin1String("BLOB") || word == QLatin1String("BINARY") ||
+        word == QLatin1String("LONGBINARY"))
+        return FieldType::Blob;
+    return FieldType::Unknown;
+}
+
+QString SqliteColumnType(const QString &classicType)
+{
+    QString t = classicType.trimmed();
+    static const QRegularExpression notNullPattern(QStringLiteral("\\s+NOT\\s+NULL\\s*$"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    const bool notNull = t.contains(notNullPattern);
+    t.remove(notNullPattern);
+    int size = 0;
+    const FieldType type = FieldTypeFromDeclaration(t, &size);
+    if (type == FieldType::Unknown)
+        return classicType.trimmed();
+    return ColumnDeclaration(type, size, notNull && type != FieldType::AutoInc);
+}
+
+} // namespace brumeo

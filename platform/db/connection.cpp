@@ -1,0 +1,390 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/dberror.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace brumeo {
+
+namespace {
+
+constexpr std::size_t kMaxCachedStatements = 96;
+
+QString lastMessage(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database not open");
+}
+
+} // namespace
+
+// --- Statement ---------------------------------------------------------------
+
+Statement::Statement(Connection &conn, sqlite3_stmt *stmt, QString sql)
+    : conn_(&conn), stmt_(stmt), sql_(std::move(sql))
+{
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : conn_(other.conn_), stmt_(other.stmt_), sql_(std::move(other.sql_))
+{
+    other.stmt_ = nullptr;
+}
+
+Statement::~Statement()
+{
+    if (stmt_)
+        conn_->release(stmt_, sql_);
+}
+
+void Statement::fail() const
+{
+    throw DbError(lastMessage(sqlite3_db_handle(stmt_)), sql_,
+                  sqlite3_extended_errcode(sqlite3_db_handle(stmt_)));
+}
+
+void Statement::bind(const SqlParams &params)
+{
+    int position = 0;
+    for (const SqlParam &p : params) {
+        int index = 0;
+        if (p.name.isEmpty()) {
+            index = ++position;
+        } else {
+            QByteArray name = p.name.toUtf8();
+            if (!name.startsWith(':') && !name.startsWith('@') && !name.startsWith('$'))
+                name.prepend(':');
+            index = sqlite3_bind_parameter_index(stmt_, name.constData());
+            if (index == 0)
+                throw DbError(QStringLiteral("Unknown parameter %1").arg(p.name), sql_);
+        }
+        if (index > sqlite3_bind_parameter_count(stmt_))
+            throw DbError(QStringLiteral("Too many parameter values"), sql_);
+        bindValue(index, p.value);
+    }
+}
+
+void Statement::bindNull(int index)
+{
+    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK)
+        fail();
+}
+
+void Statement::bindInt(int index, std::int64_t value)
+{
+    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK)
+        fail();
+}
+
+void Statement::bindDouble(int index, double value)
+{
+    if (sqlite3_bind_double(stmt_, index, value) != SQLITE_OK)
+        fail();
+}
+
+void Statement::bindText(int index, const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    bindUtf8(index, utf8.constData(), static_cast<int>(utf8.size()));
+}
+
+void Statement::bindUtf8(int index, const char *utf8, int bytes)
+{
+    if (sqlite3_bind_text(stmt_, index, utf8, bytes, SQLITE_TRANSIENT) != SQLITE_OK)
+        fail();
+}
+
+void Statement::bindValue(int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        bindNull(index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        bindInt(index, value.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        bindInt(index, value.toLongLong());
+        break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        bindInt(index, static_cast<std::int64_t>(value.toULongLong()));
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        bindDouble(index, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        if (sqlite3_bind_blob(stmt_, index, bytes.constData(), static_cast<int>(bytes.size()),
+                              SQLITE_TRANSIENT) != SQLITE_OK)
+            fail();
+        break;
+    }
+    case QMetaType::QDate:
+        bindText(index, value.toDate().toString(Qt::ISODate));
+        break;
+    case QMetaType::QDateTime:
+        bindText(index, value.toDateTime().toString(Qt::ISODate));
+        break;
+    default:
+        bindText(index, value.toString());
+        break;
+    }
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    // The statement's own error text is only reliable after a reset.
+    sqlite3 *db = sqlite3_db_handle(stmt_);
+    const QString message = lastMessage(db);
+    const int code = sqlite3_extended_errcode(db);
+    sqlite3_reset(stmt_);
+    throw DbError(message, sql_, code);
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(stmt_);
+}
+
+QString Statement::columnName(int col) const
+{
+    return QString::fromUtf8(sqlite3_column_name(stmt_, col));
+}
+
+QString Statement::declaredType(int col) const
+{
+    const char *t = sqlite3_column_decltype(stmt_, col);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+bool Statement::isNull(int col) const
+{
+    return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
+}
+
+std::int64_t Statement::columnInt(int col) const
+{
+    return sqlite3_column_int64(stmt_, col);
+}
+
+double Statement::columnDouble(int col) const
+{
+    return sqlite3_column_double(stmt_, col);
+}
+
+QString Statement::columnText(int col) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, col));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt_, col)) : QString();
+}
+
+QVariant Statement::columnValue(int col) const
+{
+    switch (sqlite3_column_type(stmt_, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, col));
+    case SQLITE_TEXT:
+        return QVariant(columnText(col));
+    case SQLITE_BLOB: {
+        const void *data = sqlite3_column_blob(stmt_, col);
+        return QVariant(QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(stmt_, col)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+// --- Connection --------------------------------------------------------------
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString &fileName, OpenMode mode)
+{
+    close();
+    if (mode == OpenMode::Existing && !QFileInfo(fileName).isFile())
+        throw DbError(QStringLiteral("The database file %1 does not exist").arg(fileName));
+    const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = lastMessage(db);
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("Cannot open %1: %2").arg(fileName, message), {}, rc);
+    }
+    db_ = db;
+    fileName_ = fileName;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    try {
+        executeScript(QStringLiteral("PRAGMA foreign_keys=ON;"));
+        // Reading the schema here makes a file that is not a database fail now
+        // rather than on the first statement.
+        queryValue(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::finalizeCache()
+{
+    for (auto &entry : cache_)
+        sqlite3_finalize(entry.second);
+    cache_.clear();
+}
+
+void Connection::close()
+{
+    if (!db_)
+        return;
+    finalizeCache();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    fileName_.clear();
+    txDepth_ = 0;
+}
+
+void Connection::fail(const QString &sql) const
+{
+    throw DbError(lastMessage(db_), sql, db_ ? sqlite3_extended_errcode(db_) : 0);
+}
+
+Statement Connection::prepare(const QString &sql)
+{
+    if (!db_)
+        throw DbError(QStringLiteral("The database is not open"), sql);
+    auto it = cache_.find(sql);
+    if (it != cache_.end()) {
+        sqlite3_stmt *stmt = it->second;
+        cache_.erase(it);
+        return Statement(*this, stmt, sql);
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()),
+                           SQLITE_PREPARE_PERSISTENT, &stmt, &tail) != SQLITE_OK)
+        fail(sql);
+    if (!stmt)
+        throw DbError(QStringLiteral("Empty statement"), sql);
+    if (tail && *tail) {
+        // Only white space and comments may follow the one statement.
+        for (const char *p = tail; *p; ++p) {
+            if (*p != ' ' && *p != '\n' && *p != '\r' && *p != '\t' && *p != ';') {
+                sqlite3_finalize(stmt);
+                throw DbError(QStringLiteral("Only one statement may be run at a time"), sql);
+            }
+        }
+    }
+    return Statement(*this, stmt, sql);
+}
+
+void Connection::release(sqlite3_stmt *stmt, const QString &sql)
+{
+    if (!db_ || sqlite3_db_handle(stmt) != db_) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (cache_.size() >= kMaxCachedStatements) {
+        // Simple eviction: drop the whole cache; it refills with what is used.
+        finalizeCache();
+    }
+    cache_.emplace(sql, stmt);
+}
+
+void Connection::execute(const QString &sql, const SqlParams &params)
+{
+    Statement stmt = prepare(sql);
+    stmt.bind(params);
+    stmt.run();
+}
+
+void Connection::executeScript(const QString &sql)
+{
+    if (!db_)
+        throw DbError(QStringLiteral("The database is not open"), sql);
+    char *error = nullptr;
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : lastMessage(db_);
+        sqlite3_free(error);
+        throw DbError(message, sql, sqlite3_extended_errcode(db_));
+    }
+}
+
+QVariant Connection::queryValue(const QString &sql, const SqlParams &params)
+{
+    Statement stmt = prepare(sql);
+    stmt.bind(params);
+    if (!stmt.step())
+        return QVariant();
+    return stmt.columnValue(0);
+}
+
+std::int64_t Connection::lastInsertRowId() const
+{
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+int Connection::changes() const
+{
+    return db_ ? sqlite3_changes(db_) : 0;
+}
+
+bool Connection::tableExists(const QString &table)
+{
+    return queryValue(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                     "name=? COLLATE NOCASE"),
+                      {table})
+               .toInt() > 0;
+}
+
+std::vector<QString> Connection::tableColumns(const QString &table)
+{
+    std::vector<QString> columns;
+    Statement stmt = prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    stmt.bind({table});
+    while (stmt.step())
+        columns.push_back(stmt.columnText(0));
+    return columns;
+}
+
+} // namespace brumeo

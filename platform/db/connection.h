@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace brumeo {
+
+class Connection;
+
+// One value bound to a statement. A positional parameter ("?") has an empty
+// name; a named one carries its name with the colon (":Nr"). Values are always
+// bound, never pasted into the SQL text.
+struct SqlParam {
+    template <class T>
+        requires std::is_constructible_v<QVariant, T>
+    SqlParam(T &&v) : value(std::forward<T>(v)) {}
+    SqlParam(const QVariant &v) : value(v) {}
+    template <class T>
+        requires std::is_constructible_v<QVariant, T>
+    SqlParam(const QString &paramName, T &&v) : name(paramName), value(std::forward<T>(v))
+    {
+    }
+    SqlParam(const QString &paramName, const QVariant &v) : name(paramName), value(v) {}
+
+    QString name;
+    QVariant value;
+};
+using SqlParams = std::vector<SqlParam>;
+
+// A prepared statement borrowed from the connection's cache. Binding, stepping
+// and reading columns; on destruction the statement is reset and handed back.
+class Statement {
+public:
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&) = delete;
+    Statement(const Statement &) = delete;
+    ~Statement();
+
+    // Binds every parameter (by name when it has one, else by position).
+    void bind(const SqlParams &params);
+    void bindValue(int index, const QVariant &value); // 1-based
+    void bindNull(int index);
+    void bindInt(int index, std::int64_t value);
+    void bindDouble(int index, double value);
+    void bindText(int index, const QString &value);
+    void bindUtf8(int index, const char *utf8, int bytes); // copied by the database
+
+    // Advances to the next row: true when a row is there, false when done.
+    bool step();
+    // Runs the statement to its end (a statement that returns no rows).
+    void run();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int col) const;
+    QString declaredType(int col) const;
+    bool isNull(int col) const;
+    std::int64_t columnInt(int col) const;
+    double columnDouble(int col) const;
+    QString columnText(int col) const;
+    QVariant columnValue(int col) const;
+
+    sqlite3_stmt *handle() const { return stmt_; }
+    const QString &sql() const { return sql_; }
+
+private:
+    friend class Connection;
+    Statement(Connection &conn, sqlite3_stmt *stmt, QString sql);
+    [[noreturn]] void fail() const;
+
+    Connection *conn_;
+    sqlite3_stmt *stmt_;
+    QString sql_;
+};
+
+// The one connection to a plan database (an SQLite 3 file). Foreign keys are
+// enforced. Statements run one at a time on the GUI thread.
+class Connection {
+public:
+    enum class OpenMode { Existing, Create };
+
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens the file; with Existing a missing file is an error (it is never
+    // silently created). Throws DbError.
+    void open(const QString &fileName, OpenMode mode = OpenMode::Existing);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const QString &fileName() const { return fileName_; }
+
+    // Runs one statement that returns no rows. Throws DbError carrying the
+    // database's message and the statement.
+    void execute(const QString &sql, const SqlParams &params = {});
+    // Runs several statements without parameters (schema scripts).
+    void executeScript(const QString &sql);
+    // First column of the first row, or a null QVariant when there is no row.
+    QVariant queryValue(const QString &sql, const SqlParams &params = {});
+    // Prepares (or takes from the cache) one statement. Throws DbError.
+    Statement prepare(const QString &sql);
+
+    std::int64_t lastInsertRowId() const;
+    int changes() const;
+    bool tableExists(const QString &table);
+    // Column names of a table in their order (empty when the table is missing).
+    std::vector<QString> tableColumns(const QString &table);
+
+    // Nesting depth of open Transaction guards.
+    int transactionDepth() const { return txDepth_; }
+
+    sqlite3 *handle() const { return db_; }
+
+private:
+    friend class Statement;
+    friend class Transaction;
+    void release(sqlite3_stmt *stmt, const QString &sql);
+    [[noreturn]] void fail(const QString &sql) const;
+    void finalizeCache();
+
+    sqlite3 *db_ = nullptr;
+    QString fileName_;
+    std::multimap<QString, sqlite3_stmt *> cache_;
+    int txDepth_ = 0;
+    int txCounter_ = 0;
+};
+
+} // namespace brumeo

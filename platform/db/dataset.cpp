@@ -1,0 +1,1677 @@
+#include "platform/db/dataset.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/silentabort.h"
+
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace brumeo {
+
+namespace detail {
+
+enum CellType : std::uint8_t { CellNull, CellInt, CellReal, CellText, CellBlob };
+
+struct Cell {
+    Cell() : i(0) {}
+    std::uint8_t type = CellNull;
+    std::uint32_t len = 0;
+    union {
+        std::int64_t i;
+        double d;
+        std::uint32_t off;
+    };
+};
+
+// One stored row: fixed cells, with text and blob bytes in one buffer.
+struct Row {
+    std::vector<Cell> cells;
+    std::string bytes;
+    std::int64_t recnum = 0;
+    int calcEpoch = 0;
+
+    QString text(const Cell &c) const
+    {
+        return QString::fromUtf8(bytes.data() + c.off, static_cast<qsizetype>(c.len));
+    }
+    void setText(Cell &c, const char *data, std::size_t len, std::uint8_t type)
+    {
+        c.type = type;
+        c.off = static_cast<std::uint32_t>(bytes.size());
+        c.len = static_cast<std::uint32_t>(len);
+        bytes.append(data, len);
+    }
+    // A copy without the bytes left over by edits.
+    std::unique_ptr<Row> compacted() const
+    {
+        auto r = std::make_unique<Row>();
+        r->cells = cells;
+        r->recnum = recnum;
+        r->calcEpoch = calcEpoch;
+        r->bytes.reserve(bytes.size());
+        for (Cell &c : r->cells) {
+            if (c.type == CellText || c.type == CellBlob) {
+                const std::uint32_t off = static_cast<std::uint32_t>(r->bytes.size());
+                r->bytes.append(bytes.data() + c.off, c.len);
+                c.off = off;
+            }
+        }
+        return r;
+    }
+};
+
+// Follows the master source of a detail dataset.
+class MasterLink : public DataLink {
+public:
+    MasterLink(Dataset &detail, QString masterFields, QString detailFields)
+        : detail_(detail), masterFields(std::move(masterFields)),
+          detailFields(std::move(detailFields))
+    {
+    }
+    void ActiveChanged() override { detail_.masterChanged(true); }
+    void DataSetChanged() override { detail_.masterChanged(false); }
+    void DataSetScrolled() override { detail_.masterChanged(false); }
+    void RecordChanged(Field *field) override
+    {
+        if (!field || masterFieldList().contains(field->FieldName(), Qt::CaseInsensitive))
+            detail_.masterChanged(false);
+    }
+    QStringList masterFieldList() const
+    {
+        return masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    }
+
+    Dataset &detail_;
+    QString masterFields;
+    QString detailFields;
+};
+
+} // namespace detail
+
+using detail::Cell;
+using detail::Row;
+
+namespace {
+
+QString quoteIdent(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QStringList splitNames(const QString &names)
+{
+    QStringList list = names.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString &n : list)
+        n = n.trimmed();
+    list.removeAll(QString());
+    return list;
+}
+
+// Restores a value when the scope ends, also on exceptions.
+template <class T>
+class Restore {
+public:
+    Restore(T &ref, T value) : ref_(ref), saved_(ref) { ref_ = value; }
+    ~Restore() { ref_ = saved_; }
+    Restore(const Restore &) = delete;
+    Restore &operator=(const Restore &) = delete;
+
+private:
+    T &ref_;
+    T saved_;
+};
+
+bool isNullVariant(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool isNumberVariant(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString rightTrimmed(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+// Orders two values: nulls first, numbers by value, texts trimmed and without
+// regard to case.
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    const bool an = isNullVariant(a), bn = isNullVariant(b);
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (isNumberVariant(a) && isNumberVariant(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return QString::compare(a.toString().trimmed(), b.toString().trimmed(), Qt::CaseInsensitive);
+}
+
+// Key text of a value for the lookup index.
+QString lookupKeyPart(const QVariant &v)
+{
+    if (isNullVariant(v))
+        return QStringLiteral("\x01");
+    if (isNumberVariant(v))
+        return QString::number(v.toDouble(), 'g', 17);
+    return v.toString().trimmed().toLower();
+}
+
+} // namespace
+
+QString StateName(DatasetState state)
+{
+    switch (state) {
+    case DatasetState::Inactive:
+        return QStringLiteral("Not active");
+    case DatasetState::Browse:
+        return QStringLiteral("Browsing");
+    case DatasetState::Edit:
+        return QStringLiteral("Editing");
+    case DatasetState::Insert:
+        return QStringLiteral("Inserting");
+    default:
+        return QString();
+    }
+}
+
+// --- Construction and set-up ---------------------------------------------------
+
+Dataset::Dataset(Connection *conn) : conn_(conn) {}
+
+Dataset::~Dataset()
+{
+    master_.reset();
+    const auto sources = sources_;
+    for (DataSource *src : sources)
+        src->datasetDestroyed();
+    for (auto &f : ownedFields_) {
+        // Lookup fields of other datasets may point here; they are not ours to
+        // fix, but our own fields die with us.
+        f->LookupDataSet = nullptr;
+    }
+}
+
+void Dataset::SetConnection(Connection *conn)
+{
+    if (conn == conn_)
+        return;
+    Close();
+    conn_ = conn;
+}
+
+void Dataset::SetSQL(const QString &sql, const SqlParams &params)
+{
+    Close();
+    sql_ = sql;
+    params_ = params;
+}
+
+void Dataset::SetTableName(const QString &table)
+{
+    explicitTable_ = table;
+}
+
+QString Dataset::TableName() const
+{
+    if (!explicitTable_.isEmpty())
+        return explicitTable_;
+    static const QRegularExpression fromPattern(
+        QStringLiteral("\\bFROM\\s+(\"[^\"]+\"|\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = fromPattern.match(sql_);
+    if (!m.hasMatch())
+        return QString();
+    QString t = m.captured(1);
+    if (t.startsWith(QLatin1Char('"')) || t.startsWith(QLatin1Char('[')))
+        t = t.mid(1, t.size() - 2);
+    return t;
+}
+
+bool Dataset::CanModify() const
+{
+    return !ReadOnly && hasRecnum_ && !tableName_.isEmpty();
+}
+
+void Dataset::checkActive() const
+{
+    if (state_ == DatasetState::Inactive)
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset%1")
+                          .arg(Name.isEmpty() ? QString() : QStringLiteral(" (") + Name + ')'));
+}
+
+// --- Fields --------------------------------------------------------------------
+
+Field &Dataset::Fields(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        throw DbError(QStringLiteral("Field index %1 out of range").arg(index));
+    return *fields_[static_cast<std::size_t>(index)];
+}
+
+Field *Dataset::FindField(const QString &name) const
+{
+    for (Field *f : fields_) {
+        if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    }
+    return nullptr;
+}
+
+Field &Dataset::FieldByName(const QString &name) const
+{
+    Field *f = FindField(name);
+    if (!f)
+        throw DbError(QStringLiteral("Field '%1' not found%2")
+                          .arg(name, Name.isEmpty() ? QString() : QStringLiteral(" in ") + Name));
+    return *f;
+}
+
+Field &Dataset::DefineField(const QString &name)
+{
+    for (auto &f : ownedFields_) {
+        if (f->kind_ == FieldKind::Data && f->name_.compare(name, Qt::CaseInsensitive) == 0) {
+            f->persistent_ = true;
+            return *f;
+        }
+    }
+    ownedFields_.push_back(std::unique_ptr<Field>(
+        new Field(*this, name, FieldType::Unknown, 0, FieldKind::Data)));
+    ownedFields_.back()->persistent_ = true;
+    return *ownedFields_.back();
+}
+
+Field &Dataset::AddCalculatedField(const QString &name, FieldType type, int size)
+{
+    if (Active())
+        throw DbError(QStringLiteral("Calculated fields are added while the dataset is closed"));
+    ownedFields_.push_back(
+        std::unique_ptr<Field>(new Field(*this, name, type, size, FieldKind::Calculated)));
+    return *ownedFields_.back();
+}
+
+Field &Dataset::AddLookupField(const QString &name, FieldType type, const QString &keyFields,
+                               Dataset *lookupDataSet, const QString &lookupKeyFields,
+                               const QString &lookupResultField, int size)
+{
+    if (Active())
+        throw DbError(QStringLiteral("Lookup fields are added while the dataset is closed"));
+    ownedFields_.push_back(
+        std::unique_ptr<Field>(new Field(*this, name, type, size, FieldKind::Lookup)));
+    Field &f = *ownedFields_.back();
+    f.KeyFields = keyFields;
+    f.LookupDataSet = lookupDataSet;
+    f.LookupKeyFields = lookupKeyFields;
+    f.LookupResultField = lookupResultField;
+    f.ReadOnly = true;
+    return f;
+}
+
+std::vector<Field *> Dataset::fieldList(const QString &names) const
+{
+    std::vector<Field *> list;
+    for (const QString &n : splitNames(names))
+        list.push_back(&FieldByName(n));
+    return list;
+}
+
+// --- Cells ---------------------------------------------------------------------
+
+Row *Dataset::activeRow() const
+{
+    if (calcRow_)
+        return calcRow_;
+    if ((state_ == DatasetState::Edit || state_ == DatasetState::Insert) && editBuf_)
+        return editBuf_.get();
+    if (cur_ >= 0 && cur_ < static_cast<int>(view_.size()))
+        return view_[static_cast<std::size_t>(cur_)];
+    return nullptr;
+}
+
+QVariant Dataset::cellValue(const Row &row, const Field &field) const
+{
+    if (field.kind_ == FieldKind::Lookup)
+        return lookupValue(row, field);
+    if (field.column_ < 0 || field.column_ >= static_cast<int>(row.cells.size()))
+        return QVariant();
+    if (field.kind_ == FieldKind::Calculated && row.calcEpoch != calcEpoch_)
+        calcRow(const_cast<Row &>(row));
+    const Cell &c = row.cells[static_cast<std::size_t>(field.column_)];
+    switch (c.type) {
+    case detail::CellNull:
+        return QVariant();
+    case detail::CellInt:
+        if (field.type_ == FieldType::Boolean)
+            return QVariant(c.i != 0);
+        if (field.type_ == FieldType::Float)
+            return QVariant(static_cast<double>(c.i));
+        return QVariant(static_cast<qlonglong>(c.i));
+    case detail::CellReal:
+        if (field.type_ == FieldType::Boolean)
+            return QVariant(c.d != 0.0);
+        return QVariant(c.d);
+    case detail::CellText:
+        return QVariant(IsTextType(field.type_) ? rightTrimmed(row.text(c)) : row.text(c));
+    case detail::CellBlob:
+        return QVariant(QByteArray(row.bytes.data() + c.off, static_cast<qsizetype>(c.len)));
+    }
+    return QVariant();
+}
+
+void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
+{
+    Cell &c = row.cells[static_cast<std::size_t>(field.column_)];
+    if (isNullVariant(value)) {
+        c = Cell();
+        return;
+    }
+    auto storeText = [&](const QString &s) {
+        const QByteArray utf8 = s.toUtf8();
+        row.setText(c, utf8.constData(), static_cast<std::size_t>(utf8.size()), detail::CellText);
+    };
+    auto badValue = [&](const char *what) {
+        throw DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
+                          .arg(value.toString(), QLatin1String(what), field.name_));
+    };
+    switch (field.type_) {
+    case FieldType::AutoInc:
+    case FieldType::SmallInt:
+    case FieldType::Integer: {
+        std::int64_t n = 0;
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+            n = static_cast<std::int64_t>(std::nearbyint(value.toDouble()));
+        } else if (isNumberVariant(value)) {
+            n = value.toLongLong();
+        } else {
+            bool ok = false;
+            n = value.toString().trimmed().toLongLong(&ok);
+            if (!ok)
+                badValue("integer");
+        }
+        c.type = detail::CellInt;
+        c.i = n;
+        break;
+    }
+    case FieldType::Float: {
+        double d = 0;
+        if (isNumberVariant(value)) {
+            d = value.toDouble();
+        } else {
+            bool ok = false;
+            QString t = value.toString().trimmed();
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+            d = t.toDouble(&ok);
+            if (!ok)
+                badValue("floating point");
+        }
+        c.type = detail::CellReal;
+        c.d = d;
+        break;
+    }
+    case FieldType::Boolean: {
+        bool b = false;
+        if (value.typeId() == QMetaType::QString) {
+            const QString t = value.toString().trimmed().toLower();
+            if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("-1"))
+                b = true;
+            else if (t == QLatin1String("false") || t == QLatin1String("0"))
+                b = false;
+            else
+                badValue("boolean");
+        } else {
+            b = value.toDouble() != 0.0;
+        }
+        c.type = detail::CellInt;
+        c.i = b ? 1 : 0;
+        break;
+    }
+    case FieldType::String: {
+        QString s = rightTrimmed(value.toString());
+        if (field.size_ > 0 && s.size() > field.size_)
+            s = rightTrimmed(s.left(field.size_));
+        storeText(s);
+        break;
+    }
+    case FieldType::Memo:
+        storeText(value.toString());
+        break;
+    case FieldType::Blob: {
+        const QByteArray bytes = value.toByteArray();
+        row.setText(c, bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                    detail::CellBlob);
+        break;
+    }
+    case FieldType::Unknown:
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+            c.type = detail::CellReal;
+            c.d = value.toDouble();
+        } else if (isNumberVariant(value)) {
+            c.type = detail::CellInt;
+            c.i = value.toLongLong();
+        } else if (value.typeId() == QMetaType::QByteArray) {
+            const QByteArray bytes = value.toByteArray();
+            row.setText(c, bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                        detail::CellBlob);
+        } else {
+            storeText(value.toString());
+        }
+        break;
+    }
+}
+
+QVariant Dataset::fieldValue(const Field &field) const
+{
+    if (&field.DataSet() != this || field.index_ < 0)
+        throw DbError(QStringLiteral("Field '%1' is not part of the open dataset").arg(field.name_));
+    const Row *row = activeRow();
+    if (!row)
+        return QVariant();
+    return cellValue(*row, field);
+}
+
+QVariant Dataset::oldFieldValue(const Field &field) const
+{
+    if (field.index_ < 0)
+        return QVariant();
+    if (cur_ < 0 || cur_ >= static_cast<int>(view_.size()))
+        return QVariant();
+    const Row *row = view_[static_cast<std::size_t>(cur_)];
+    if (state_ == DatasetState::Insert && row == editBuf_.get())
+        return QVariant();
+    return cellValue(*row, field);
+}
+
+void Dataset::setFieldValue(Field &field, const QVariant &value)
+{
+    if (field.index_ < 0)
+        throw DbError(QStringLiteral("Field '%1' is not part of the open dataset").arg(field.name_));
+    if (field.kind_ == FieldKind::Lookup)
+        throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(field.name_));
+    if (field.kind_ == FieldKind::Calculated) {
+        if (state_ != DatasetState::CalcFields || !calcRow_)
+            throw DbError(
+                QStringLiteral("Calculated field '%1' is set only while calculating").arg(field.name_));
+        setCellValue(*calcRow_, field, value);
+        return;
+    }
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+        throw DbError(QStringLiteral("Dataset%1 is not in edit or insert mode")
+                          .arg(Name.isEmpty() ? QString() : QStringLiteral(" ") + Name));
+    Row &row = *editBuf_;
+    const Cell saved = row.cells[static_cast<std::size_t>(field.column_)];
+    setCellValue(row, field, value);
+    if (field.OnValidate) {
+        try {
+            field.OnValidate(field);
+        } catch (...) {
+            row.cells[static_cast<std::size_t>(field.column_)] = saved;
+            throw;
+        }
+    }
+    modified_ = true;
+    if (field.OnChange)
+        field.OnChange(field);
+    calcRow(row);
+    fireRecord(&field);
+}
+
+// --- Calculated and lookup fields ---------------------------------------------
+
+void Dataset::calcRow(Row &row) const
+{
+    row.calcEpoch = calcEpoch_;
+    if (!hasCalcFields_)
+        return;
+    for (std::size_t i = static_cast<std::size_t>(dataColumns_); i < row.cells.size(); ++i)
+        row.cells[i] = Cell();
+    if (!OnCalcFields)
+        return;
+    auto *self = const_cast<Dataset *>(this);
+    Restore<Row *> rowGuard(calcRow_, &row);
+    Restore<DatasetState> stateGuard(self->state_, DatasetState::CalcFields);
+    self->OnCalcFields(*self);
+}
+
+void Dataset::calcCurrent()
+{
+    if (Row *row = activeRow())
+        calcRow(*row);
+}
+
+QVariant Dataset::lookupValue(const Row &row, const Field &field) const
+{
+    Dataset *target = field.LookupDataSet;
+    if (!target || !target->Active())
+        return QVariant();
+    const QStringList keys = splitNames(field.KeyFields);
+    QString key;
+    for (const QString &k : keys) {
+        const Field *kf = FindField(k);
+        if (!kf)
+            return QVariant();
+        key += lookupKeyPart(cellValue(row, *kf));
+        key += QChar(0x1f);
+    }
+    const Row *found = target->indexedLookup(field.LookupKeyFields, key);
+    if (!found)
+        return QVariant();
+    const Field *result = target->FindField(field.LookupResultField);
+    if (!result)
+        return QVariant();
+    return target->cellValue(*found, *result);
+}
+
+const Row *Dataset::indexedLookup(const QString &keyFields, const QString &key) const
+{
+    if (lookupIndexVersion_ != version_ || lookupIndexFields_ != keyFields) {
+        lookupIndex_.clear();
+        std::vector<const Field *> fields;
+        for (const QString &n : splitNames(keyFields)) {
+            const Field *f = FindField(n);
+            if (!f)
+                return nullptr;
+            fields.push_back(f);
+        }
+        // Later rows are inserted first so that equal_range finds the first.
+        for (auto it = view_.rbegin(); it != view_.rend(); ++it) {
+            QString k;
+            for (const Field *f : fields) {
+                k += lookupKeyPart(cellValue(**it, *f));
+                k += QChar(0x1f);
+            }
+            lookupIndex_.insert_or_assign(k, *it);
+        }
+        lookupIndexVersion_ = version_;
+        lookupIndexFields_ = keyFields;
+    }
+    auto it = lookupIndex_.find(key);
+    return it == lookupIndex_.end() ? nullptr : it->second;
+}
+
+// --- Opening and closing -------------------------------------------------------
+
+void Dataset::SetActive(bool active)
+{
+    if (active)
+        Open();
+    else
+        Close();
+}
+
+void Dataset::bindFields(Statement &stmt)
+{
+    const int columns = stmt.columnCount();
+    // Field objects of an earlier open are bound again by name, so that
+    // references to them stay valid.
+    for (auto &f : ownedFields_) {
+        f->index_ = -1;
+        f->column_ = -1;
+    }
+    fields_.clear();
+    hasRecnum_ = false;
+    recnumColumn_ = -1;
+
+    tableName_ = TableName();
+    std::vector<QString> tableCols;
+    if (!tableName_.isEmpty() && conn_)
+        tableCols = conn_->tableColumns(tableName_);
+    inTable_.assign(static_cast<std::size_t>(columns), false);
+
+    for (int i = 0; i < columns; ++i) {
+        QString name = stmt.columnName(i);
+        // Repeated names (joins) get a suffix, as "Recnum_1".
+        QString unique = name;
+        for (int n = 1; FindField(unique); ++n)
+            unique = name + QStringLiteral("_%1").arg(n);
+        const QString decl = stmt.declaredType(i);
+        int size = 0;
+        FieldType type = FieldTypeFromDeclaration(decl, &size);
+        if (type == FieldType::Unknown && !decl.isEmpty())
+            type = FieldType::Unknown;
+        const bool isRecnum = unique.compare(QLatin1String("Recnum"), Qt::CaseInsensitive) == 0 &&
+                              IsIntegerType(type);
+        if (isRecnum)
+            type = FieldType::AutoInc;
+        Field *field = nullptr;
+        for (auto &f : ownedFields_) {
+            if (f->kind_ == FieldKind::Data && f->index_ < 0 &&
+                f->name_.compare(unique, Qt::CaseInsensitive) == 0) {
+                field = f.get();
+                break;
+            }
+        }
+        if (!field) {
+            ownedFields_.push_back(
+                std::unique_ptr<Field>(new Field(*this, unique, type, size, FieldKind::Data)));
+            field = ownedFields_.back().get();
+        }
+        field->type_ = type;
+        field->size_ = size;
+        field->index_ = i;
+        field->column_ = i;
+        if (isRecnum) {
+            field->ReadOnly = true;
+            hasRecnum_ = true;
+            recnumColumn_ = i;
+        }
+        if (!decl.isEmpty()) {
+            for (const QString &tc : tableCols) {
+                if (tc.compare(name, Qt::CaseInsensitive) == 0) {
+                    inTable_[static_cast<std::size_t>(i)] = true;
+                    break;
+                }
+            }
+        }
+        fields_.push_back(field);
+    }
+    if (hasRecnum_ && !inTable_[static_cast<std::size_t>(recnumColumn_)])
+        hasRecnum_ = false;
+    dataColumns_ = columns;
+    int cell = columns;
+    hasCalcFields_ = false;
+    for (auto &f : ownedFields_) {
+        if (f->kind_ == FieldKind::Data)
+            continue;
+        f->index_ = static_cast<int>(fields_.size());
+        if (f->kind_ == FieldKind::Calculated) {
+            f->column_ = cell++;
+            hasCalcFields_ = true;
+        }
+        fields_.push_back(f.get());
+    }
+    cellCount_ = cell;
+}
+
+void Dataset::loadRow(Statement &stmt, Row &row)
+{
+    sqlite3_stmt *s = stmt.handle();
+    row.cells.resize(static_cast<std::size_t>(cellCount_));
+    for (int i = 0; i < dataColumns_; ++i) {
+        Cell &c = row.cells[static_cast<std::size_t>(i)];
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_INTEGER:
+            c.type = detail::CellInt;
+            c.i = sqlite3_column_int64(s, i);
+            break;
+        case SQLITE_FLOAT:
+            c.type = detail::CellReal;
+            c.d = sqlite3_column_double(s, i);
+            break;
+        case SQLITE_TEXT: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
+            row.setText(c, text, static_cast<std::size_t>(sqlite3_column_bytes(s, i)),
+                        detail::CellText);
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto *data = static_cast<const char *>(sqlite3_column_blob(s, i));
+            row.setText(c, data, static_cast<std::size_t>(sqlite3_column_bytes(s, i)),
+                        detail::CellBlob);
+            break;
+        }
+        default:
+            c = Cell();
+            break;
+        }
+    }
+    if (recnumColumn_ >= 0)
+        row.recnum = row.cells[static_cast<std::size_t>(recnumColumn_)].i;
+}
+
+void Dataset::loadRows()
+{
+    if (!conn_)
+        throw DbError(QStringLiteral("No database connection"), sql_);
+    Statement stmt = conn_->prepare(sql_);
+    stmt.bind(params_);
+    bool first = stmt.step();
+    bindFields(stmt);
+    std::vector<std::unique_ptr<Row>> rows;
+    while (first) {
+        auto row = std::make_unique<Row>();
+        loadRow(stmt, *row);
+        rows.push_back(std::move(row));
+        first = stmt.step();
+    }
+    // Columns without a declared type take their type from the first value.
+    if (!rows.empty()) {
+        for (int i = 0; i < dataColumns_; ++i) {
+            Field *f = fields_[static_cast<std::size_t>(i)];
+            if (f->type_ != FieldType::Unknown)
+                continue;
+            switch (rows.front()->cells[static_cast<std::size_t>(i)].type) {
+            case detail::CellInt:
+                f->type_ = FieldType::Integer;
+                break;
+            case detail::CellReal:
+                f->type_ = FieldType::Float;
+                break;
+            case detail::CellText:
+                f->type_ = FieldType::Memo;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    rows_ = std::move(rows);
+    ++version_;
+    ++calcEpoch_;
+}
+
+void Dataset::Open()
+{
+    if (Active())
+        return;
+    if (BeforeOpen)
+        BeforeOpen(*this);
+    loadRows();
+    editBuf_.reset();
+    appending_ = false;
+    modified_ = false;
+    state_ = DatasetState::Browse;
+    rebuildView();
+    cur_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    calcCurrent();
+    for (DataSource *src : sources_)
+        src->notifyState();
+    fireActive();
+    if (AfterOpen)
+        AfterOpen(*this);
+    if (!view_.empty() && AfterScroll)
+        AfterScroll(*this);
+}
+
+void Dataset::Close()
+{
+    if (!Active())
+        return;
+    if (BeforeClose)
+        BeforeClose(*this);
+    editBuf_.reset();
+    appending_ = false;
+    modified_ = false;
+    rows_.clear();
+    view_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    state_ = DatasetState::Inactive;
+    ++version_;
+    for (auto &f : ownedFields_) {
+        f->index_ = -1;
+    }
+    for (DataSource *src : sources_)
+        src->notifyState();
+    fireActive();
+    for (auto &f : ownedFields_) {
+        // Fields stay reachable by name for the next Open.
+        (void)f;
+    }
+    fields_.clear();
+    if (AfterClose)
+        AfterClose(*this);
+}
+
+void Dataset::ExecSQL()
+{
+    if (!conn_)
+        throw DbError(QStringLiteral("No database connection"), sql_);
+    Close();
+    conn_->execute(sql_, params_);
+}
+
+void Dataset::Requery()
+{
+    checkActive();
+    refill(true);
+}
+
+void Dataset::refill(bool reload)
+{
+    CheckBrowseMode();
+    if (BeforeScroll)
+        BeforeScroll(*this);
+    if (reload)
+        loadRows();
+    rebuildView();
+    cur_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    calcCurrent();
+    fireDataSetChanged();
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+// --- The visible rows ----------------------------------------------------------
+
+bool Dataset::masterKey(std::vector<QVariant> &values) const
+{
+    values.clear();
+    if (!master_)
+        return true;
+    Dataset *m = master_->DataSet();
+    if (!m || !m->Active())
+        return false;
+    const Row *row = m->activeRow();
+    if (!row)
+        return false;
+    for (const QString &n : splitNames(master_->masterFields)) {
+        const Field *f = m->FindField(n);
+        if (!f)
+            return false;
+        values.push_back(m->cellValue(*row, *f));
+    }
+    return true;
+}
+
+void Dataset::rebuildView()
+{
+    view_.clear();
+    std::vector<Field *> detailFields;
+    bool masterOk = masterKey(masterKey_);
+    masterValid_ = masterOk;
+    if (master_ && masterOk) {
+        for (const QString &n : splitNames(master_->detailFields)) {
+            Field *f = FindField(n);
+            if (!f)
+                throw DbError(QStringLiteral("Detail field '%1' not found").arg(n));
+            detailFields.push_back(f);
+        }
+        if (detailFields.size() != masterKey_.size())
+            throw DbError(QStringLiteral("Master and detail fields do not pair up"));
+    }
+    if (master_ && !masterOk)
+        return;
+    view_.reserve(rows_.size());
+    for (auto &r : rows_) {
+        if (!detailFields.empty() &&
+            !rowMatches(*r, detailFields, masterKey_, LocateDefault))
+            continue;
+        if (filter_) {
+            Restore<Row *> rowGuard(calcRow_, r.get());
+            Restore<DatasetState> stateGuard(state_, DatasetState::Filter);
+            if (!filter_(*this))
+                continue;
+        }
+        view_.push_back(r.get());
+    }
+    applyOrder();
+    ++version_;
+}
+
+void Dataset::applyOrder()
+{
+    if (indexFields_.isEmpty())
+        return;
+    const std::vector<Field *> fields = fieldList(indexFields_);
+    std::stable_sort(view_.begin(), view_.end(), [&](const Row *a, const Row *b) {
+        for (const Field *f : fields) {
+            const int c = compareValues(cellValue(*a, *f), cellValue(*b, *f));
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+}
+
+bool Dataset::rowMatches(const Row &row, const std::vector<Field *> &fields,
+                         const std::vector<QVariant> &values, unsigned options) const
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const QVariant have = cellValue(row, *fields[i]);
+        const QVariant &want = values[i];
+        const bool hn = isNullVariant(have), wn = isNullVariant(want);
+        if (hn || wn) {
+            if (hn != wn)
+                return false;
+            continue;
+        }
+        if (isNumberVariant(have) && isNumberVariant(want)) {
+            if (have.toDouble() != want.toDouble())
+                return false;
+            continue;
+        }
+        const QString h = have.toString().trimmed();
+        const QString w = want.toString().trimmed();
+        const Qt::CaseSensitivity cs =
+            (options & LocateCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        if (options & LocatePartialKey) {
+            if (!h.startsWith(w, cs))
+                return false;
+        } else if (h.compare(w, cs) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Dataset::masterChanged(bool force)
+{
+    if (!Active() || !master_)
+        return;
+    std::vector<QVariant> key;
+    const bool ok = masterKey(key);
+    if (!force && ok == masterValid_ && key.size() == masterKey_.size()) {
+        bool same = true;
+        for (std::size_t i = 0; i < key.size() && same; ++i)
+            same = compareValues(key[i], masterKey_[i]) == 0 &&
+                   isNullVariant(key[i]) == isNullVariant(masterKey_[i]);
+        if (same)
+            return;
+    }
+    refill(false);
+}
+
+void Dataset::SetMasterSource(DataSource *master, const QString &masterFields,
+                              const QString &detailFields)
+{
+    master_.reset();
+    if (master) {
+        master_ = std::make_unique<detail::MasterLink>(*this, masterFields, detailFields);
+        master_->SetDataSource(master);
+    }
+    if (Active())
+        masterChanged(true);
+}
+
+DataSource *Dataset::MasterSource() const
+{
+    return master_ ? master_->GetDataSource() : nullptr;
+}
+
+void Dataset::SetFilter(std::function<bool(Dataset &)> predicate)
+{
+    filter_ = std::move(predicate);
+    if (!Active())
+        return;
+    refill(false);
+}
+
+void Dataset::ClearFilter()
+{
+    SetFilter(nullptr);
+}
+
+void Dataset::SetIndexFieldNames(const QString &fields)
+{
+    indexFields_ = fields.trimmed();
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    const Row *current = activeRow();
+    rebuildView();
+    auto it = std::find(view_.begin(), view_.end(), current);
+    cur_ = it != view_.end() ? static_cast<int>(it - view_.begin()) : (view_.empty() ? -1 : 0);
+    bof_ = view_.empty() || it == view_.end();
+    eof_ = view_.empty();
+    calcCurrent();
+    fireDataSetChanged();
+}
+
+// --- Navigation ----------------------------------------------------------------
+
+int Dataset::RecordCount() const
+{
+    if (!Active())
+        return 0;
+    return static_cast<int>(view_.size());
+}
+
+int Dataset::RecNo() const
+{
+    return (Active() && cur_ >= 0) ? cur_ + 1 : 0;
+}
+
+void Dataset::SetRecNo(int recNo)
+{
+    checkActive();
+    if (recNo < 1 || view_.empty())
+        return;
+    MoveBy(std::min(recNo, static_cast<int>(view_.size())) - RecNo());
+}
+
+void Dataset::moveTo(int row, bool atStart, bool atEnd)
+{
+    checkActive();
+    CheckBrowseMode();
+    if (BeforeScroll)
+        BeforeScroll(*this);
+    const bool moved = row != cur_;
+    cur_ = view_.empty() ? -1 : row;
+    bof_ = view_.empty() || atStart;
+    eof_ = view_.empty() || atEnd;
+    if (moved) {
+        calcCurrent();
+        fireScrolled();
+    }
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void Dataset::First()
+{
+    moveTo(0, true, false);
+}
+
+void Dataset::Last()
+{
+    moveTo(static_cast<int>(view_.size()) - 1, false, true);
+}
+
+void Dataset::Next()
+{
+    MoveBy(1);
+}
+
+void Dataset::Prior()
+{
+    MoveBy(-1);
+}
+
+int Dataset::MoveBy(int distance)
+{
+    checkActive();
+    CheckBrowseMode();
+    if (BeforeScroll)
+        BeforeScroll(*this);
+    if (distance == 0 || view_.empty() || (distance > 0 && eof_) || (distance < 0 && bof_))
+        return 0;
+    const int last = static_cast<int>(view_.size()) - 1;
+    int target = cur_ + distance;
+    bof_ = eof_ = false;
+    if (target > last) {
+        target = last;
+        eof_ = true;
+    } else if (target < 0) {
+        target = 0;
+        bof_ = true;
+    }
+    const int moved = target - cur_;
+    cur_ = target;
+    if (moved != 0) {
+        calcCurrent();
+        fireScrolled();
+    }
+    if (AfterScroll)
+        AfterScroll(*this);
+    return moved;
+}
+
+// --- Search and bookmarks ------------------------------------------------------
+
+bool Dataset::Locate(const QString &fields, const std::vector<QVariant> &values,
+                     unsigned options)
+{
+    checkActive();
+    CheckBrowseMode();
+    const std::vector<Field *> list = fieldList(fields);
+    if (list.size() != values.size())
+        throw DbError(QStringLiteral("Locate needs one value for each field"));
+    for (std::size_t i = 0; i < view_.size(); ++i) {
+        if (rowMatches(*view_[i], list, values, options)) {
+            moveTo(static_cast<int>(i), false, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant Dataset::Lookup(const QString &fields, const std::vector<QVariant> &values,
+                         const QString &resultFields) const
+{
+    checkActive();
+    const std::vector<Field *> list = fieldList(fields);
+    if (list.size() != values.size())
+        throw DbError(QStringLiteral("Lookup needs one value for each field"));
+    const std::vector<Field *> results = fieldList(resultFields);
+    for (const Row *row : view_) {
+        if (!rowMatches(*row, list, values, LocateDefault))
+            continue;
+        if (results.size() == 1)
+            return cellValue(*row, *results.front());
+        QVariantList out;
+        for (const Field *f : results)
+            out.push_back(cellValue(*row, *f));
+        return out;
+    }
+    return QVariant();
+}
+
+Bookmark Dataset::GetBookmark() const
+{
+    const Row *row = activeRow();
+    return row ? row->recnum : 0;
+}
+
+bool Dataset::BookmarkValid(Bookmark bookmark) const
+{
+    return bookmark != 0 && std::any_of(view_.begin(), view_.end(), [&](const Row *r) {
+               return r->recnum == bookmark;
+           });
+}
+
+bool Dataset::GotoBookmark(Bookmark bookmark)
+{
+    checkActive();
+    CheckBrowseMode();
+    for (std::size_t i = 0; i < view_.size(); ++i) {
+        if (view_[i]->recnum == bookmark && bookmark != 0) {
+            moveTo(static_cast<int>(i), false, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Grid access ---------------------------------------------------------------
+
+QVariant Dataset::RowValue(int row, const Field &field) const
+{
+    if (row < 0 || row >= static_cast<int>(view_.size()) || field.index_ < 0)
+        return QVariant();
+    const Row *r = view_[static_cast<std::size_t>(row)];
+    if (row == cur_ && editBuf_ &&
+        (state_ == DatasetState::Edit || state_ == DatasetState::Insert))
+        r = editBuf_.get();
+    return cellValue(*r, field);
+}
+
+QString Dataset::RowDisplayText(int row, const Field &field) const
+{
+    if (row < 0 || row >= static_cast<int>(view_.size()) || field.index_ < 0)
+        return QString();
+    Row *r = view_[static_cast<std::size_t>(row)];
+    if (row == cur_ && editBuf_ &&
+        (state_ == DatasetState::Edit || state_ == DatasetState::Insert))
+        r = editBuf_.get();
+    Restore<Row *> rowGuard(calcRow_, r);
+    return field.DisplayText();
+}
+
+// --- Editing -------------------------------------------------------------------
+
+void Dataset::setState(DatasetState state)
+{
+    if (state_ == state)
+        return;
+    const bool wasEditing = state_ == DatasetState::Edit || state_ == DatasetState::Insert;
+    state_ = state;
+    const bool editing = state_ == DatasetState::Edit || state_ == DatasetState::Insert;
+    for (DataSource *src : sources_)
+        src->notifyState();
+    if (wasEditing != editing)
+        fireEditing();
+}
+
+void Dataset::CheckBrowseMode()
+{
+    checkActive();
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+        return;
+    updateRecord();
+    if (modified_)
+        Post();
+    else
+        Cancel();
+}
+
+void Dataset::updateRecord()
+{
+    if (disableCount_ > 0)
+        return;
+    for (DataSource *src : sources_)
+        src->notifyUpdateData();
+}
+
+void Dataset::checkCanModify() const
+{
+    if (!CanModify())
+        throw DbError(QStringLiteral("Cannot modify a read-only dataset%1")
+                          .arg(Name.isEmpty() ? QString() : QStringLiteral(" (") + Name + ')'));
+}
+
+void Dataset::Edit()
+{
+    checkActive();
+    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert)
+        return;
+    if (view_.empty()) {
+        Insert();
+        return;
+    }
+    checkCanModify();
+    if (BeforeEdit)
+        BeforeEdit(*this);
+    editBuf_ = view_[static_cast<std::size_t>(cur_)]->compacted();
+    modified_ = false;
+    setState(DatasetState::Edit);
+    if (AfterEdit)
+        AfterEdit(*this);
+}
+
+void Dataset::Insert()
+{
+    beginInsert(false);
+}
+
+void Dataset::Append()
+{
+    beginInsert(true);
+}
+
+void Dataset::beginInsert(bool append)
+{
+    checkActive();
+    CheckBrowseMode();
+    checkCanModify();
+    insertSavedRow_ = cur_;
+    insertSavedBof_ = bof_;
+    insertSavedEof_ = eof_;
+    appending_ = append;
+    if (append)
+        eof_ = true;
+    try {
+        if (BeforeInsert)
+            BeforeInsert(*this);
+        if (BeforeScroll)
+            BeforeScroll(*this);
+    } catch (...) {
+        if (state_ == DatasetState::Browse) {
+            bof_ = insertSavedBof_;
+            eof_ = insertSavedEof_;
+        }
+        appending_ = false;
+        throw;
+    }
+    // A before-event may have moved the cursor (a rule that opens a gap and
+    // returns to a row); the new row goes where the cursor is now.
+    auto buf = std::make_unique<Row>();
+    buf->cells.resize(static_cast<std::size_t>(cellCount_));
+    const int pos = append ? static_cast<int>(view_.size()) : std::max(cur_, 0);
+    insertSavedRow_ = cur_;
+    if (!append) {
+        insertSavedBof_ = bof_;
+        insertSavedEof_ = eof_;
+    }
+    view_.insert(view_.begin() + pos, buf.get());
+    editBuf_ = std::move(buf);
+    cur_ = pos;
+    if (append) {
+        bof_ = false;
+        eof_ = true;
+    }
+    modified_ = false;
+    setState(DatasetState::Insert);
+    try {
+        // A new detail row belongs to the master's current row.
+        if (master_ && masterValid_) {
+            const QStringList names = splitNames(master_->detailFields);
+            for (int i = 0; i < names.size() && i < static_cast<int>(masterKey_.size()); ++i) {
+                Field *f = FindField(names[i]);
+                if (f && f->kind_ == FieldKind::Data)
+                    setCellValue(*editBuf_, *f, masterKey_[static_cast<std::size_t>(i)]);
+            }
+        }
+        if (OnNewRecord)
+            OnNewRecord(*this);
+    } catch (...) {
+        discardInsert();
+        appending_ = false;
+        throw;
+    }
+    calcRow(*editBuf_);
+    fireDataSetChanged();
+    if (AfterInsert)
+        AfterInsert(*this);
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void Dataset::discardInsert()
+{
+    auto it = std::find(view_.begin(), view_.end(), editBuf_.get());
+    if (it != view_.end())
+        view_.erase(it);
+    editBuf_.reset();
+    const int size = static_cast<int>(view_.size());
+    cur_ = size == 0 ? -1 : std::clamp(insertSavedRow_, 0, size - 1);
+    bof_ = size == 0 || insertSavedBof_;
+    eof_ = size == 0 || insertSavedEof_;
+    modified_ = false;
+    setState(DatasetState::Browse);
+    calcCurrent();
+    fireDataSetChanged();
+}
+
+void Dataset::Post()
+{
+    checkActive();
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+        return;
+    updateRecord();
+    if (BeforePost)
+        BeforePost(*this);
+    // The rule may have cancelled the row without refusing.
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+        return;
+    if (state_ == DatasetState::Insert)
+        writeInsert();
+    else
+        writeUpdate();
+    // Stored: the edit buffer becomes the row.
+    std::unique_ptr<Row> stored = editBuf_->compacted();
+    Row *storedPtr = stored.get();
+    if (state_ == DatasetState::Insert) {
+        // Keep the snapshot order: before the row that follows in the view.
+        Row *next = cur_ + 1 < static_cast<int>(view_.size())
+                        ? view_[static_cast<std::size_t>(cur_ + 1)]
+                        : nullptr;
+        auto at = next ? std::find_if(rows_.begin(), rows_.end(),
+                                      [&](const std::unique_ptr<Row> &r) { return r.get() == next; })
+                       : rows_.end();
+        rows_.insert(at, std::move(stored));
+    } else {
+        Row *old = view_[static_cast<std::size_t>(cur_)];
+        auto at = std::find_if(rows_.begin(), rows_.end(),
+                               [&](const std::unique_ptr<Row> &r) { return r.get() == old; });
+        *at = std::move(stored);
+    }
+    view_[static_cast<std::size_t>(cur_)] = storedPtr;
+    editBuf_.reset();
+    modified_ = false;
+    bof_ = false;
+    eof_ = false;
+    ++version_;
+    ++calcEpoch_;
+    setState(DatasetState::Browse);
+    calcCurrent();
+    fireDataSetChanged();
+    if (AfterPost)
+        AfterPost(*this);
+    appending_ = false;
+}
+
+void Dataset::writeInsert()
+{
+    Row &row = *editBuf_;
+    QStringList columns;
+    QStringList marks;
+    std::vector<int> cols;
+    for (int i = 0; i < dataColumns_; ++i) {
+        if (!inTable_[static_cast<std::size_t>(i)])
+            continue;
+        if (row.cells[static_cast<std::size_t>(i)].type == detail::CellNull)
+            continue;
+        columns << quoteIdent(fields_[static_cast<std::size_t>(i)]->name_);
+        marks << QStringLiteral("?");
+        cols.push_back(i);
+    }
+    const QString table = quoteIdent(tableName_);
+    const QString sql = columns.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table, columns.join(QLatin1Char(',')),
+                                       marks.join(QLatin1Char(',')));
+    {
+        Statement stmt = conn_->prepare(sql);
+        int index = 1;
+        for (int i : cols)
+            bindCell(stmt, index++, row, i);
+        stmt.run();
+    }
+    const std::int64_t recnum = conn_->lastInsertRowId();
+    // Read the stored row back: defaults and the counter come from the table.
+    QStringList names;
+    std::vector<int> back;
+    for (int i = 0; i < dataColumns_; ++i) {
+        if (inTable_[static_cast<std::size_t>(i)]) {
+            names << quoteIdent(fields_[static_cast<std::size_t>(i)]->name_);
+            back.push_back(i);
+        }
+    }
+    Statement read = conn_->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE Recnum=?")
+                                        .arg(names.join(QLatin1Char(',')), table));
+    read.bindInt(1, recnum);
+    if (read.step()) {
+        for (std::size_t k = 0; k < back.size(); ++k) {
+            const QVariant v = read.columnValue(static_cast<int>(k));
+            const Field &f = *fields_[static_cast<std::size_t>(back[k])];
+            Cell &c = row.cells[static_cast<std::size_t>(back[k])];
+            if (isNullVariant(v)) {
+                c = Cell();
+            } else if (v.typeId() == QMetaType::QString) {
+                const QByteArray utf8 = v.toString().toUtf8();
+                row.setText(c, utf8.constData(), static_cast<std::size_t>(utf8.size()),
+                            detail::CellText);
+            } else if (v.typeId() == QMetaType::QByteArray) {
+                const QByteArray bytes = v.toByteArray();
+                row.setText(c, bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                            detail::CellBlob);
+            } else if (v.typeId() == QMetaType::Double) {
+                c.type = detail::CellReal;
+                c.d = v.toDouble();
+            } else {
+                c.type = detail::CellInt;
+                c.i = v.toLongLong();
+            }
+            (void)f;
+        }
+    }
+    row.recnum = recnum;
+}
+
+void Dataset::bindCell(Statement &stmt, int index, const Row &row, int column) const
+{
+    const Cell &c = row.cells[static_cast<std::size_t>(column)];
+    switch (c.type) {
+    case detail::CellNull:
+        stmt.bindNull(index);
+        break;
+    case detail::CellInt:
+        stmt.bindInt(index, c.i);
+        break;
+    case detail::CellReal:
+        stmt.bindDouble(index, c.d);
+        break;
+    case detail::CellText:
+        stmt.bindUtf8(index, row.bytes.data() + c.off, static_cast<int>(c.len));
+        break;
+    case detail::CellBlob:
+        stmt.bindValue(index, QVariant(QByteArray(row.bytes.data() + c.off,
+                                                  static_cast<qsizetype>(c.len))));
+        break;
+    }
+}
+
+namespace {
+bool sameCell(const Row &a, const Row &b, std::size_t i)
+{
+    const Cell &x = a.cells[i];
+    const Cell &y = b.cells[i];
+    if (x.type != y.type)
+        return false;
+    switch (x.type) {
+    case detail::CellNull:
+        return true;
+    case detail::CellInt:
+        return x.i == y.i;
+    case detail::CellReal:
+        return x.d == y.d;
+    default:
+        return x.len == y.len && std::memcmp(a.bytes.data() + x.off, b.bytes.data() + y.off, x.len) == 0;
+    }
+}
+} // namespace
+
+void Dataset::writeUpdate()
+{
+    const Row &row = *editBuf_;
+    const Row &old = *view_[static_cast<std::size_t>(cur_)];
+    QStringList sets;
+    std::vector<int> cols;
+    for (int i = 0; i < dataColumns_; ++i) {
+        if (!inTable_[static_cast<std::size_t>(i)] || sameCell(row, old, static_cast<std::size_t>(i)))
+            continue;
+        sets << quoteIdent(fields_[static_cast<std::size_t>(i)]->name_) + QStringLiteral("=?");
+        cols.push_back(i);
+    }
+    if (cols.empty())
+        return;
+    Statement stmt = conn_->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE Recnum=?")
+                                        .arg(quoteIdent(tableName_), sets.join(QLatin1Char(','))));
+    int index = 1;
+    for (int i : cols)
+        bindCell(stmt, index++, row, i);
+    stmt.bindInt(index, old.recnum);
+    stmt.run();
+    if (conn_->changes() == 0)
+        throw DbError(QStringLiteral("The row to update no longer exists (Recnum %1)").arg(old.recnum),
+                      stmt.sql());
+    if (recnumColumn_ >= 0)
+        editBuf_->recnum = editBuf_->cells[static_cast<std::size_t>(recnumColumn_)].i;
+}
+
+void Dataset::Cancel()
+{
+    checkActive();
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+        return;
+    if (BeforeCancel)
+        BeforeCancel(*this);
+    if (state_ == DatasetState::Insert) {
+        discardInsert();
+    } else {
+        editBuf_.reset();
+        modified_ = false;
+        setState(DatasetState::Browse);
+        calcCurrent();
+        fireRecord(nullptr);
+    }
+    if (AfterCancel)
+        AfterCancel(*this);
+    appending_ = false;
+}
+
+void Dataset::Delete()
+{
+    checkActive();
+    if (state_ == DatasetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (view_.empty())
+        throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    checkCanModify();
+    if (BeforeDelete)
+        BeforeDelete(*this);
+    if (BeforeScroll)
+        BeforeScroll(*this);
+    Row *row = view_[static_cast<std::size_t>(cur_)];
+    Statement stmt = conn_->prepare(
+        QStringLiteral("DELETE FROM %1 WHERE Recnum=?").arg(quoteIdent(tableName_)));
+    stmt.bindInt(1, row->recnum);
+    stmt.run();
+    view_.erase(view_.begin() + cur_);
+    rows_.erase(std::find_if(rows_.begin(), rows_.end(),
+                             [&](const std::unique_ptr<Row> &r) { return r.get() == row; }));
+    editBuf_.reset();
+    modified_ = false;
+    const int size = static_cast<int>(view_.size());
+    cur_ = size == 0 ? -1 : std::min(cur_, size - 1);
+    bof_ = eof_ = size == 0;
+    ++version_;
+    setState(DatasetState::Browse);
+    calcCurrent();
+    fireDataSetChanged();
+    if (AfterDelete)
+        AfterDelete(*this);
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+// --- Notifications -------------------------------------------------------------
+
+void Dataset::DisableControls()
+{
+    ++disableCount_;
+}
+
+void Dataset::EnableControls()
+{
+    if (disableCount_ == 0)
+        return;
+    if (--disableCount_ == 0)
+        fireDataSetChanged();
+}
+
+void Dataset::notifySources(void (DataSource::*notify)())
+{
+    if (disableCount_ > 0)
+        return;
+    // A source may be detached while being told; work on a copy.
+    const auto sources = sources_;
+    for (DataSource *src : sources)
+        (src->*notify)();
+}
+
+void Dataset::fireDataSetChanged()
+{
+    notifySources(&DataSource::notifyDataSet);
+}
+
+void Dataset::fireScrolled()
+{
+    notifySources(&DataSource::notifyScrolled);
+}
+
+void Dataset::fireRecord(Field *field)
+{
+    if (disableCount_ > 0)
+        return;
+    const auto sources = sources_;
+    for (DataSource *src : sources)
+        src->notifyRecord(field);
+}
+
+void Dataset::fireEditing()
+{
+    notifySources(&DataSource::notifyEditing);
+}
+
+void Dataset::fireActive()
+{
+    notifySources(&DataSource::notifyActive);
+}
+
+} // namespace brumeo

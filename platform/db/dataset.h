@@ -1,0 +1,293 @@
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/db/datasource.h"
+#include "platform/db/field.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace brumeo {
+
+enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields, Filter };
+
+// The state names shown by the mode labels: "Not active", "Browsing",
+// "Editing", "Inserting"; an empty text for the internal states.
+QString StateName(DatasetState state);
+
+// A bookmark names a row by its Recnum.
+using Bookmark = std::int64_t;
+
+// Options of Locate.
+enum LocateOption : unsigned {
+    LocateDefault = 0,
+    LocateCaseSensitive = 1, // texts compare without regard to case unless set
+    LocatePartialKey = 2,    // a text matches when it begins with the value
+};
+
+namespace detail {
+struct Row;
+class MasterLink;
+} // namespace detail
+
+// A query or table on the plan database with a snapshot of its rows (a static
+// cursor): it sees what other statements change only after Requery or
+// Close + Open. Its own Post and Delete go straight to the database, keyed by
+// the Recnum column of the table named in the FROM clause.
+//
+// Navigation follows the classic rules: Bof is true after Open/First and after
+// trying to move before the first row; Eof is true after Last and after trying
+// to move past the last row; both are true on an empty set.
+//
+// Before-events refuse an operation with `throw SilentAbort{}`; the operation
+// stops where it was (a rule that wants the row reverted calls Cancel() before
+// throwing).
+class Dataset {
+public:
+    explicit Dataset(Connection *conn = nullptr);
+    virtual ~Dataset();
+    Dataset(const Dataset &) = delete;
+    Dataset &operator=(const Dataset &) = delete;
+
+    // --- Set-up -----------------------------------------------------------
+    void SetConnection(Connection *conn);
+    Connection *GetConnection() const { return conn_; }
+    // The statement and its bound values. Changing it closes the dataset.
+    void SetSQL(const QString &sql, const SqlParams &params = {});
+    const QString &SQL() const { return sql_; }
+    const SqlParams &Params() const { return params_; }
+    // Table that posts go to; taken from the statement's FROM clause unless set.
+    void SetTableName(const QString &table);
+    QString TableName() const;
+    // A name for messages (the dataset's name in the program, e.g. "TbHus").
+    QString Name;
+
+    // --- Opening ----------------------------------------------------------
+    // Runs the statement and keeps its rows; the cursor is on the first row.
+    void Open();
+    // Posts nothing: a pending edit is dropped (as on closing a form).
+    void Close();
+    bool Active() const { return state_ != DatasetState::Inactive; }
+    void SetActive(bool active);
+    // Runs the statement as one that returns no rows (the dataset stays closed).
+    void ExecSQL();
+    // Posts a pending edit or insert, then re-reads the rows; cursor on the
+    // first row.
+    void Requery();
+
+    // --- State ------------------------------------------------------------
+    DatasetState State() const { return state_; }
+    QString StateName() const { return brumeo::StateName(state_); }
+    // In insert state and in the insert events: true when the new row was
+    // appended at the end, false when it was inserted in place.
+    bool IsAppending() const { return appending_; }
+    // The current record was changed since Edit/Insert.
+    bool Modified() const { return modified_; }
+    bool ReadOnly = false;
+    bool CanModify() const;
+
+    // --- Navigation -------------------------------------------------------
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    // Moves by distance rows; returns how many rows it actually moved.
+    int MoveBy(int distance);
+    bool Bof() const { return bof_; }
+    bool Eof() const { return eof_; }
+    // 1-based number of the current row in the visible order; 0 when none.
+    int RecNo() const;
+    void SetRecNo(int recNo);
+    int RecordCount() const;
+    bool IsEmpty() const { return RecordCount() == 0; }
+
+    // --- Editing ----------------------------------------------------------
+    void Edit();
+    void Insert(); // a new row before the current one
+    void Append(); // a new row after the last one
+    void Post();
+    void Cancel();
+    void Delete();
+    // Posts a pending edit or insert (no-op in browse state).
+    void CheckBrowseMode();
+
+    // --- Fields -----------------------------------------------------------
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    Field &Fields(int index) const;
+    // Throws DbError when the open dataset has no such field.
+    Field &FieldByName(const QString &name) const;
+    Field *FindField(const QString &name) const;
+    // Defines a data field before Open so that its attributes and handlers can
+    // be set up front (a persistent field); Open binds it to the column.
+    Field &DefineField(const QString &name);
+    // Adds a calculated field (filled by OnCalcFields) or a lookup field. Must
+    // be called while the dataset is closed.
+    Field &AddCalculatedField(const QString &name, FieldType type, int size = 0);
+    Field &AddLookupField(const QString &name, FieldType type, const QString &keyFields,
+                          Dataset *lookupDataSet, const QString &lookupKeyFields,
+                          const QString &lookupResultField, int size = 0);
+    // Shortcut for FieldByName(name).Value().
+    QVariant FieldValue(const QString &name) const { return FieldByName(name).Value(); }
+
+    // Reads a field of any visible row without moving the cursor (grids).
+    QVariant RowValue(int row, const Field &field) const;
+    QString RowDisplayText(int row, const Field &field) const;
+    // The visible row of the cursor, 0-based (-1 when empty). While inserting
+    // this is the place of the new row.
+    int CurrentRow() const { return cur_; }
+
+    // --- Master-detail ----------------------------------------------------
+    // Shows only the rows whose detailFields equal the masterFields of the
+    // master source's current row (names separated by ';'). The detail follows
+    // the master's cursor and whatever dataset the source holds, also when
+    // that changes at run time. New rows get the master's values.
+    void SetMasterSource(DataSource *master, const QString &masterFields,
+                         const QString &detailFields);
+    DataSource *MasterSource() const;
+
+    // --- Filter, sort, search ---------------------------------------------
+    // Rows for which the predicate returns false are hidden. The predicate
+    // reads the candidate row through the fields. Setting it goes to First.
+    void SetFilter(std::function<bool(Dataset &)> predicate);
+    void ClearFilter();
+    bool Filtered() const { return static_cast<bool>(filter_); }
+    // Client-side order by fields separated by ';' (ascending); empty gives
+    // the statement's order. The cursor stays on its row.
+    void SetIndexFieldNames(const QString &fields);
+    const QString &IndexFieldNames() const { return indexFields_; }
+    // Moves to the first visible row whose fields equal values; false (cursor
+    // unchanged) when none. Texts compare trimmed.
+    bool Locate(const QString &fields, const std::vector<QVariant> &values,
+                unsigned options = LocateDefault);
+    bool Locate(const QString &field, const QVariant &value, unsigned options = LocateDefault)
+    {
+        return Locate(field, std::vector<QVariant>{value}, options);
+    }
+    // Value of resultFields (a QVariantList when several) in the first
+    // visible row matching; a null QVariant when none. The cursor stays.
+    QVariant Lookup(const QString &fields, const std::vector<QVariant> &values,
+                    const QString &resultFields) const;
+
+    // --- Bookmarks and controls -------------------------------------------
+    // The current row's Recnum (0 when there is none).
+    Bookmark GetBookmark() const;
+    bool BookmarkValid(Bookmark bookmark) const;
+    // Moves to the row; false (cursor unchanged) when it is not visible.
+    bool GotoBookmark(Bookmark bookmark);
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+
+    // --- Events -----------------------------------------------------------
+    using Event = std::function<void(Dataset &)>;
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeInsert, AfterInsert, OnNewRecord;
+    Event BeforeEdit, AfterEdit;
+    Event BeforePost, AfterPost;
+    Event BeforeCancel, AfterCancel;
+    Event BeforeDelete, AfterDelete;
+    Event BeforeScroll, AfterScroll;
+    Event OnCalcFields;
+
+    // Data sources attached to this dataset (maintained by DataSource).
+    const std::vector<DataSource *> &DataSources() const { return sources_; }
+
+private:
+    friend class Field;
+    friend class DataSource;
+    friend class detail::MasterLink;
+
+    void checkActive() const;
+    void checkCanModify() const;
+    void bindFields(Statement &stmt);
+    void loadRow(Statement &stmt, detail::Row &row);
+    void loadRows();
+    void rebuildView();
+    void refill(bool reload);
+    void applyOrder();
+    void masterChanged(bool force);
+    bool masterKey(std::vector<QVariant> &values) const;
+    void moveTo(int row, bool atStart, bool atEnd);
+    void setState(DatasetState state);
+    void beginInsert(bool append);
+    void discardInsert();
+    void updateRecord();
+    void writeInsert();
+    void writeUpdate();
+    void bindCell(Statement &stmt, int index, const detail::Row &row, int column) const;
+    void calcRow(detail::Row &row) const;
+    void calcCurrent();
+    QVariant lookupValue(const detail::Row &row, const Field &field) const;
+    const detail::Row *indexedLookup(const QString &keyFields, const QString &key) const;
+    bool rowMatches(const detail::Row &row, const std::vector<Field *> &fields,
+                    const std::vector<QVariant> &values, unsigned options) const;
+    std::vector<Field *> fieldList(const QString &names) const;
+    QVariant cellValue(const detail::Row &row, const Field &field) const;
+    void setCellValue(detail::Row &row, const Field &field, const QVariant &value);
+    detail::Row *activeRow() const;
+    QVariant fieldValue(const Field &field) const;
+    QVariant oldFieldValue(const Field &field) const;
+    void setFieldValue(Field &field, const QVariant &value);
+    void notifySources(void (DataSource::*notify)());
+    void fireDataSetChanged();
+    void fireScrolled();
+    void fireRecord(Field *field);
+    void fireEditing();
+    void fireActive();
+
+    Connection *conn_;
+    QString sql_;
+    SqlParams params_;
+    QString tableName_;    // where posts go (resolved at Open)
+    QString explicitTable_;
+    bool hasRecnum_ = false;
+    int recnumColumn_ = -1;
+    std::vector<bool> inTable_; // per result column: a column of tableName_
+
+    DatasetState state_ = DatasetState::Inactive;
+    std::vector<std::unique_ptr<Field>> ownedFields_; // never shrinks
+    std::vector<Field *> fields_; // data columns, then calculated and lookup fields
+    int dataColumns_ = 0;
+    int cellCount_ = 0; // data columns + calculated fields
+    bool hasCalcFields_ = false;
+
+    std::vector<std::unique_ptr<detail::Row>> rows_; // the snapshot
+    std::vector<detail::Row *> view_;                // visible rows in order
+    int cur_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+
+    // Editing.
+    std::unique_ptr<detail::Row> editBuf_;
+    bool appending_ = false;
+    bool modified_ = false;
+    int insertSavedRow_ = -1; // cursor before an insert (restored by Cancel)
+    bool insertSavedBof_ = false;
+    bool insertSavedEof_ = false;
+
+    // The row the fields read while calculating or filtering.
+    mutable detail::Row *calcRow_ = nullptr;
+    int calcEpoch_ = 1;
+
+    std::function<bool(Dataset &)> filter_;
+    QString indexFields_;
+    std::unique_ptr<detail::MasterLink> master_;
+    std::vector<QVariant> masterKey_;
+    bool masterValid_ = false;
+
+    int disableCount_ = 0;
+    std::vector<DataSource *> sources_;
+    std::uint64_t version_ = 0; // bumps on every change of the rows (lookup index)
+    mutable std::uint64_t lookupIndexVersion_ = ~0ULL;
+    mutable QString lookupIndexFields_;
+    mutable std::unordered_map<QString, detail::Row *> lookupIndex_;
+};
+
+} // namespace brumeo

@@ -1,0 +1,19 @@
+#include "platform/db/dberror.h"
+
+namespace brumeo {
+
+namespace {
+std::string composeWhat(const QString &message, const QString &sql)
+{
+    if (sql.isEmpty())
+        return message.toStdString();
+    return (message + QStringLiteral("\nSQL: ") + sql).toStdString();
+}
+} // namespace
+
+DbError::DbError(const QString &message, const QString &sql, int code)
+    : std::runtime_error(composeWhat(message, sql)), message_(message), sql_(sql), code_(code)
+{
+}
+
+} // namespace brumeo

@@ -1,0 +1,257 @@
+#include "platform/db/field.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+
+#include <cmath>
+
+namespace brumeo {
+
+namespace {
+
+[[noreturn]] void conversionError(const Field &f, const QString &text, const char *what)
+{
+    throw DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
+                      .arg(text, QLatin1String(what), f.FieldName()));
+}
+
+bool parseBool(const QString &text, bool *ok)
+{
+    const QString t = text.trimmed().toLower();
+    *ok = true;
+    if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("-1") ||
+        t == QLatin1String("yes") || t == QLatin1String("ja"))
+        return true;
+    if (t == QLatin1String("false") || t == QLatin1String("0") || t == QLatin1String("no") ||
+        t == QLatin1String("nej"))
+        return false;
+    *ok = false;
+    return false;
+}
+
+// Decimals asked for by a number pattern such as "#0.0", "#.00" or "#,##0.00".
+int patternDecimals(const QString &pattern)
+{
+    const int dot = pattern.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return 0;
+    int n = 0;
+    for (int i = dot + 1; i < pattern.size() && (pattern[i] == QLatin1Char('0') ||
+                                                 pattern[i] == QLatin1Char('#'));
+         ++i)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+Field::Field(Dataset &ds, const QString &name, FieldType type, int size, FieldKind kind)
+    : dataset_(&ds), name_(name), type_(type), size_(size), kind_(kind)
+{
+}
+
+bool Field::IsNull() const
+{
+    const QVariant v = Value();
+    return !v.isValid() || v.isNull();
+}
+
+QVariant Field::Value() const
+{
+    return dataset_->fieldValue(*this);
+}
+
+QVariant Field::OldValue() const
+{
+    return dataset_->oldFieldValue(*this);
+}
+
+QString Field::AsString() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 15);
+    default:
+        return v.toString();
+    }
+}
+
+std::int64_t Field::AsLargeInt() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull())
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return static_cast<std::int64_t>(std::nearbyint(v.toDouble()));
+    case QMetaType::QString: {
+        bool ok = false;
+        const QString t = v.toString().trimmed();
+        const qlonglong n = t.toLongLong(&ok);
+        if (!ok)
+            conversionError(*this, t, "integer");
+        return n;
+    }
+    default:
+        return v.toLongLong();
+    }
+}
+
+int Field::AsInteger() const
+{
+    return static_cast<int>(AsLargeInt());
+}
+
+double Field::AsFloat() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull())
+        return 0.0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        QString t = v.toString().trimmed();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        const double d = t.toDouble(&ok);
+        if (!ok)
+            conversionError(*this, v.toString(), "floating point");
+        return d;
+    }
+    return v.toDouble();
+}
+
+bool Field::AsBoolean() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const bool b = parseBool(v.toString(), &ok);
+        if (!ok)
+            conversionError(*this, v.toString(), "boolean");
+        return b;
+    }
+    if (v.typeId() == QMetaType::Double)
+        return v.toDouble() != 0.0;
+    return v.toLongLong() != 0;
+}
+
+void Field::SetValue(const QVariant &value)
+{
+    dataset_->setFieldValue(*this, value);
+}
+
+void Field::SetAsString(const QString &value)
+{
+    switch (type_) {
+    case FieldType::AutoInc:
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::Float:
+    case FieldType::Boolean:
+        SetText(value);
+        break;
+    default:
+        SetValue(value);
+        break;
+    }
+}
+
+void Field::SetAsInteger(int value)
+{
+    SetValue(QVariant(value));
+}
+
+void Field::SetAsLargeInt(std::int64_t value)
+{
+    SetValue(QVariant(static_cast<qlonglong>(value)));
+}
+
+void Field::SetAsFloat(double value)
+{
+    SetValue(QVariant(value));
+}
+
+void Field::SetAsBoolean(bool value)
+{
+    SetValue(QVariant(value));
+}
+
+void Field::Clear()
+{
+    SetValue(QVariant());
+}
+
+QString Field::DisplayText() const
+{
+    if (OnGetText) {
+        QString text = Text();
+        OnGetText(const_cast<Field &>(*this), text, true);
+        return text;
+    }
+    if (IsNull())
+        return QString();
+    if (!DisplayFormat.isEmpty() && IsNumericType(type_))
+        return QString::number(AsFloat(), 'f', patternDecimals(DisplayFormat));
+    return AsString();
+}
+
+QString Field::Text() const
+{
+    QString text = AsString();
+    if (OnGetText)
+        OnGetText(const_cast<Field &>(*this), text, false);
+    return text;
+}
+
+void Field::SetText(const QString &text)
+{
+    if (OnSetText) {
+        OnSetText(*this, text);
+        return;
+    }
+    const QString t = text.trimmed();
+    if (t.isEmpty() && !IsTextType(type_)) {
+        Clear();
+        return;
+    }
+    bool ok = false;
+    switch (type_) {
+    case FieldType::AutoInc:
+    case FieldType::SmallInt:
+    case FieldType::Integer: {
+        const qlonglong n = t.toLongLong(&ok);
+        if (!ok)
+            conversionError(*this, text, "integer");
+        SetValue(QVariant(n));
+        break;
+    }
+    case FieldType::Float: {
+        QString n = t;
+        n.replace(QLatin1Char(','), QLatin1Char('.'));
+        n.remove(QLatin1Char(' '));
+        const double d = n.toDouble(&ok);
+        if (!ok)
+            conversionError(*this, text, "floating point");
+        SetValue(QVariant(d));
+        break;
+    }
+    case FieldType::Boolean: {
+        const bool b = parseBool(t, &ok);
+        if (!ok)
+            conversionError(*this, text, "boolean");
+        SetValue(QVariant(b));
+        break;
+    }
+    default:
+        SetValue(text);
+        break;
+    }
+}
+
+} // namespace brumeo

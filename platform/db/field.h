@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/db/columntype.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace brumeo {
+
+class Dataset;
+
+enum class FieldKind { Data, Calculated, Lookup };
+
+// One column of a dataset, read and written through the dataset's current
+// record (the edit buffer while editing or inserting). A Field object belongs
+// to its dataset and stays valid for the dataset's whole life, across Close
+// and Open, so attributes and handlers set on it are kept.
+class Field {
+public:
+    Field(const Field &) = delete;
+    Field &operator=(const Field &) = delete;
+
+    Dataset &DataSet() const { return *dataset_; }
+    const QString &FieldName() const { return name_; }
+    FieldType DataType() const { return type_; }
+    FieldKind Kind() const { return kind_; }
+    bool IsCalculated() const { return kind_ != FieldKind::Data; }
+    // Text length of a String field (0 for other types: no limit).
+    int Size() const { return size_; }
+    // Position in the dataset's field list, -1 when the field is not part of
+    // the open dataset (a column the last query did not return).
+    int Index() const { return index_; }
+
+    // Values. Reading a text gives it without trailing blanks; writing a text
+    // cuts it to Size() characters. Writing needs the dataset in edit or insert
+    // state (or a calculated field during OnCalcFields).
+    bool IsNull() const;
+    QVariant Value() const;
+    QString AsString() const;
+    int AsInteger() const;
+    std::int64_t AsLargeInt() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    void SetValue(const QVariant &value);
+    void SetAsString(const QString &value);
+    void SetAsInteger(int value);
+    void SetAsLargeInt(std::int64_t value);
+    void SetAsFloat(double value);
+    void SetAsBoolean(bool value);
+    void Clear();
+    // The value the current record had before editing began.
+    QVariant OldValue() const;
+
+    // Text shown in a control: OnGetText when set, else the value formatted
+    // with DisplayFormat. Text() is the editing text (OnGetText with
+    // displayText false, else the plain value).
+    QString DisplayText() const;
+    QString Text() const;
+    // Parses an entered text by the field's type (OnSetText when set). A text
+    // that is not a number in a numeric field throws DbError with a clear
+    // message; an empty text clears the field.
+    void SetText(const QString &text);
+
+    // Attributes read by the data-aware controls.
+    QString DisplayFormat; // number pattern such as "#0.0" or "#.00"
+    QString EditMask;      // entry mask such as "!####-###;1;_"
+    QString DisplayLabel;  // column title; FieldName() when empty
+    int DisplayWidth = 0;  // characters; 0 = from the type
+    bool ReadOnly = false;
+    bool Visible = true;
+    QString Label() const { return DisplayLabel.isEmpty() ? name_ : DisplayLabel; }
+
+    // Lookup definition (Kind() == Lookup): the value is
+    // LookupDataSet->Lookup(LookupKeyFields, values of KeyFields, LookupResultField).
+    // Several key fields are separated by ';'.
+    QString KeyFields;
+    Dataset *LookupDataSet = nullptr;
+    QString LookupKeyFields;
+    QString LookupResultField;
+
+    // Handlers.
+    std::function<void(Field &, QString &text, bool displayText)> OnGetText;
+    std::function<void(Field &, const QString &text)> OnSetText;
+    std::function<void(Field &)> OnValidate; // before a new value is stored; may throw
+    std::function<void(Field &)> OnChange;   // after a new value is stored
+
+private:
+    friend class Dataset;
+    Field(Dataset &ds, const QString &name, FieldType type, int size, FieldKind kind);
+
+    Dataset *dataset_;
+    QString name_;
+    FieldType type_;
+    int size_;
+    FieldKind kind_;
+    int index_ = -1;  // in the dataset's field list
+    int column_ = -1; // cell of the stored row (data and calculated fields)
+    bool notNull_ = false;
+    bool persistent_ = false; // defined before Open; kept when the query lacks it
+};
+
+} // namespace brumeo

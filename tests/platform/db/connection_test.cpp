@@ -1,0 +1,115 @@
+#include "platform/db/columntype.h"
+#include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
+#include "tests/platform/db/dbfixture.h"
+
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace brumeo::test {
+
+using ConnectionTest = DbTest;
+
+TEST_F(ConnectionTest, OpeningAMissingFileFailsWithoutCreatingIt)
+{
+    Connection other;
+    const QString path = dir.file(QStringLiteral("missing.mdb"));
+    EXPECT_THROW(other.open(path), DbError);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(other.isOpen());
+}
+
+TEST_F(ConnectionTest, ForeignKeysAreEnforced)
+{
+    try {
+        conn.execute(QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('X', 1)"));
+        FAIL() << "orphan row accepted";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive));
+        EXPECT_TRUE(e.sql().contains(QLatin1String("INSERT INTO HusGHus")));
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QLatin1String("HusGHus")));
+    }
+}
+
+TEST_F(ConnectionTest, ValuesAreBoundNeverPasted)
+{
+    const QString hostile = QStringLiteral("x'); DROP TABLE Hus; --");
+    conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES (:ID, :Namn)"),
+                 {{QStringLiteral(":ID"), QStringLiteral("G1")}, {QStringLiteral(":Namn"), hostile}});
+    EXPECT_TRUE(conn.tableExists(QStringLiteral("Hus")));
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT Namn FROM HusGrupp WHERE ID=?"), {"g1"}).toString(),
+              hostile);
+    // One statement per call: a second one is refused, not run.
+    EXPECT_THROW(conn.execute(QStringLiteral("DELETE FROM HusGrupp; DROP TABLE Hus")), DbError);
+    EXPECT_TRUE(conn.tableExists(QStringLiteral("Hus")));
+}
+
+TEST_F(ConnectionTest, TransactionRolledBackByException)
+{
+    addHouse(1, QStringLiteral("A"));
+    try {
+        Transaction tx(conn);
+        conn.execute(QStringLiteral("UPDATE Hus SET Nr = Nr + 10"));
+        addHouse(2, QStringLiteral("B"));
+        throw std::runtime_error("half-way failure");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(count(QStringLiteral("Hus")), 1);
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT Nr FROM Hus")).toInt(), 1);
+    EXPECT_EQ(conn.transactionDepth(), 0);
+}
+
+TEST_F(ConnectionTest, NestedTransactionsCommitWithTheOuterOne)
+{
+    {
+        Transaction outer(conn);
+        addHouse(1, QStringLiteral("A"));
+        {
+            Transaction inner(conn);
+            addHouse(2, QStringLiteral("B"));
+            // inner rolls back: house 2 is undone, house 1 stays
+        }
+        {
+            Transaction inner(conn);
+            addHouse(3, QStringLiteral("C"));
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT group_concat(Nr) FROM Hus")).toString(),
+              QStringLiteral("1,3"));
+}
+
+TEST(ColumnTypeTest, ClassicTypesMapToSqliteDeclarations)
+{
+    struct Case {
+        const char *classic;
+        const char *sqlite;
+        FieldType type;
+        int size;
+    };
+    const Case cases[] = {
+        {"COUNTER", "INTEGER PRIMARY KEY AUTOINCREMENT", FieldType::AutoInc, 0},
+        {"SMALLINT NOT NULL", "SMALLINT NOT NULL", FieldType::SmallInt, 0},
+        {"INTEGER", "INTEGER", FieldType::Integer, 0},
+        {"REAL", "FLOAT", FieldType::Float, 0},
+        {"FLOAT", "FLOAT", FieldType::Float, 0},
+        {"BIT", "BOOLEAN", FieldType::Boolean, 0},
+        {"TEXT", "LONGTEXT COLLATE NOCASE", FieldType::Memo, 0},
+        {"CHAR (8)", "VARCHAR(8) COLLATE NOCASE", FieldType::String, 8},
+        {"CHAR(12) NOT NULL", "VARCHAR(12) COLLATE NOCASE NOT NULL", FieldType::String, 12},
+        {"TEXT(8)", "VARCHAR(8) COLLATE NOCASE", FieldType::String, 8},
+    };
+    for (const Case &c : cases) {
+        const QString sqlite = SqliteColumnType(QString::fromLatin1(c.classic));
+        EXPECT_EQ(sqlite, QString::fromLatin1(c.sqlite)) << c.classic;
+        int size = -1;
+        QString decl = sqlite;
+        decl.remove(QStringLiteral(" NOT NULL"));
+        EXPECT_EQ(FieldTypeFromDeclaration(decl, &size), c.type) << c.classic;
+        EXPECT_EQ(size, c.size) << c.classic;
+    }
+}
+
+} // namespace brumeo::test

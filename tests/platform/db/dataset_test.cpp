@@ -1,0 +1,523 @@
+#include "platform/db/dberror.h"
+#include "platform/db/silentabort.h"
+#include "platform/db/transaction.h"
+#include "tests/platform/db/dbfixture.h"
+
+namespace brumeo::test {
+
+namespace {
+
+QString houseIds(Dataset &ds)
+{
+    QStringList ids;
+    for (int r = 0; r < ds.RecordCount(); ++r)
+        ids << ds.RowValue(r, ds.FieldByName(QStringLiteral("ID"))).toString();
+    return ids.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class DatasetTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        houses.Name = QStringLiteral("TbHus");
+        houses.SetSQL(QStringLiteral("select * from Hus order by Nr"));
+    }
+    void openThree()
+    {
+        addHouse(1, QStringLiteral("A"));
+        addHouse(2, QStringLiteral("B"));
+        addHouse(3, QStringLiteral("C"));
+        houses.Open();
+    }
+
+    Dataset houses{&conn};
+};
+
+TEST_F(DatasetTest, BofAndEofFollowTheClassicRules)
+{
+    houses.Open();
+    EXPECT_TRUE(houses.Bof());
+    EXPECT_TRUE(houses.Eof());
+    EXPECT_TRUE(houses.IsEmpty());
+    houses.Next();
+    EXPECT_TRUE(houses.Bof() && houses.Eof());
+    EXPECT_EQ(houses.RecNo(), 0);
+    houses.Close();
+
+    openThree();
+    EXPECT_TRUE(houses.Bof());
+    EXPECT_FALSE(houses.Eof());
+    houses.Next();
+    houses.Next();
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("C"));
+    EXPECT_FALSE(houses.Eof()) << "Eof is set only by trying to move past the last row";
+    houses.Next();
+    EXPECT_TRUE(houses.Eof());
+    EXPECT_EQ(houses.RecNo(), 3);
+    houses.Prior();
+    EXPECT_FALSE(houses.Eof());
+    houses.First();
+    houses.Prior();
+    EXPECT_TRUE(houses.Bof());
+    EXPECT_EQ(houses.RecNo(), 1);
+    houses.Last();
+    EXPECT_TRUE(houses.Eof());
+    EXPECT_EQ(houses.MoveBy(-5), -2);
+    EXPECT_TRUE(houses.Bof());
+
+    int visited = 0;
+    for (houses.First(); !houses.Eof(); houses.Next())
+        ++visited;
+    EXPECT_EQ(visited, 3);
+}
+
+TEST_F(DatasetTest, TypedFieldsAndNulls)
+{
+    openThree();
+    houses.Edit();
+    Field &area = houses.FieldByName(QStringLiteral("YtaN"));
+    Field &name = houses.FieldByName(QStringLiteral("Namn"));
+    Field &active = houses.FieldByName(QStringLiteral("Aktiv"));
+    EXPECT_TRUE(active.IsNull());
+    EXPECT_FALSE(active.AsBoolean());
+    area.SetText(QStringLiteral("12,5"));
+    name.SetAsString(QStringLiteral("Växthus nummer ett   "));
+    active.SetAsBoolean(true);
+    houses.Post();
+    houses.Requery();
+    EXPECT_DOUBLE_EQ(area.AsFloat(), 12.5);
+    EXPECT_EQ(area.AsInteger(), 12) << "a half goes to the even integer";
+    EXPECT_EQ(name.AsString(), QStringLiteral("Växthus")) << "cut to 8 characters, blanks trimmed";
+    EXPECT_TRUE(active.AsBoolean());
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("Recnum")).DataType(), FieldType::AutoInc);
+
+    // A stored -1 (classic true) reads as true.
+    conn.execute(QStringLiteral("UPDATE Hus SET Aktiv=-1 WHERE Nr=2"));
+    houses.Requery();
+    houses.Next();
+    EXPECT_TRUE(active.AsBoolean());
+
+    houses.Edit();
+    EXPECT_THROW(area.SetText(QStringLiteral("12x")), DbError);
+    area.SetText(QString());
+    EXPECT_TRUE(area.IsNull());
+    houses.Cancel();
+    EXPECT_THROW(area.SetAsFloat(1.0), DbError) << "writing needs edit state";
+}
+
+TEST_F(DatasetTest, EventOrderOfInsertPostCancelDelete)
+{
+    openThree();
+    recordEvents(houses);
+    houses.Insert();
+    EXPECT_EQ(log, (QStringList{"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert",
+                                "AfterScroll"}));
+    log.clear();
+    houses.FieldByName(QStringLiteral("Nr")).SetAsInteger(9);
+    houses.Post();
+    EXPECT_EQ(log, (QStringList{"BeforePost", "AfterPost"}));
+    log.clear();
+    houses.Edit();
+    houses.Cancel();
+    EXPECT_EQ(log, (QStringList{"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel"}));
+    log.clear();
+    houses.Delete();
+    EXPECT_EQ(log, (QStringList{"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}));
+    EXPECT_EQ(count(QStringLiteral("Hus")), 3);
+}
+
+TEST_F(DatasetTest, EachBeforeEventCanRefuse)
+{
+    struct Case {
+        const char *name;
+        Dataset::Event Dataset::*event;
+        std::function<void(Dataset &)> prepare;
+        std::function<void(Dataset &)> operation;
+        DatasetState stateAfter;
+        int rowsAfter;
+    };
+    auto noop = [](Dataset &) {};
+    auto edit = [](Dataset &d) {
+        d.Edit();
+        d.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("Z"));
+    };
+    const Case cases[] = {
+        {"insert", &Dataset::BeforeInsert, noop, [](Dataset &d) { d.Append(); },
+         DatasetState::Browse, 3},
+        {"edit", &Dataset::BeforeEdit, noop, [](Dataset &d) { d.Edit(); }, DatasetState::Browse, 3},
+        {"post", &Dataset::BeforePost, edit, [](Dataset &d) { d.Post(); }, DatasetState::Edit, 3},
+        {"cancel", &Dataset::BeforeCancel, edit, [](Dataset &d) { d.Cancel(); },
+         DatasetState::Edit, 3},
+        {"delete", &Dataset::BeforeDelete, noop, [](Dataset &d) { d.Delete(); },
+         DatasetState::Browse, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        conn.execute(QStringLiteral("DELETE FROM Hus"));
+        Dataset ds(&conn);
+        ds.SetSQL(QStringLiteral("select * from Hus order by Nr"));
+        addHouse(1, QStringLiteral("A"));
+        addHouse(2, QStringLiteral("B"));
+        addHouse(3, QStringLiteral("C"));
+        ds.Open();
+        ds.Next();
+        c.prepare(ds);
+        ds.*(c.event) = [](Dataset &) { throw SilentAbort{}; };
+        EXPECT_THROW(c.operation(ds), SilentAbort);
+        EXPECT_EQ(ds.State(), c.stateAfter);
+        EXPECT_EQ(ds.RecordCount(), c.rowsAfter);
+        EXPECT_EQ(ds.RecNo(), 2);
+        EXPECT_FALSE(ds.Eof()) << "a refused append leaves Eof as it was";
+        EXPECT_EQ(count(QStringLiteral("Hus")), 3);
+        EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT ID FROM Hus WHERE Nr=2")).toString(),
+                  QStringLiteral("B"));
+        ds.*(c.event) = nullptr;
+        ds.Cancel();
+    }
+}
+
+TEST_F(DatasetTest, RefusingRuleMayCancelTheRowFirst)
+{
+    openThree();
+    houses.BeforePost = [](Dataset &d) {
+        if (d.FieldByName(QStringLiteral("ID")).AsString().isEmpty()) {
+            d.Cancel();
+            throw SilentAbort{};
+        }
+    };
+    houses.Append();
+    houses.FieldByName(QStringLiteral("Nr")).SetAsInteger(4);
+    EXPECT_THROW(houses.Post(), SilentAbort);
+    EXPECT_EQ(houses.State(), DatasetState::Browse);
+    EXPECT_EQ(houses.RecordCount(), 3);
+    EXPECT_EQ(count(QStringLiteral("Hus")), 3);
+}
+
+TEST_F(DatasetTest, InsertInPlaceIsToldApartFromAppend)
+{
+    openThree();
+    houses.Next(); // on B
+    struct Seen {
+        bool appending;
+        bool eof;
+        bool bof;
+    };
+    std::vector<Seen> before, after;
+    houses.BeforeInsert = [&](Dataset &d) { before.push_back({d.IsAppending(), d.Eof(), d.Bof()}); };
+    houses.AfterInsert = [&](Dataset &d) { after.push_back({d.IsAppending(), d.Eof(), d.Bof()}); };
+
+    houses.Insert();
+    EXPECT_EQ(houses.RecNo(), 2) << "the new row stands before the current one";
+    houses.FieldByName(QStringLiteral("Nr")).SetAsInteger(10);
+    houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("I"));
+    houses.Post();
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("I"));
+    EXPECT_EQ(houseIds(houses), QStringLiteral("A,I,B,C"));
+
+    houses.Append();
+    EXPECT_EQ(houses.RecNo(), 5);
+    houses.FieldByName(QStringLiteral("Nr")).SetAsInteger(11);
+    houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("E"));
+    houses.Post();
+    EXPECT_EQ(houseIds(houses), QStringLiteral("A,I,B,C,E"));
+
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_FALSE(before[0].appending);
+    EXPECT_FALSE(before[0].eof);
+    EXPECT_TRUE(before[1].appending);
+    EXPECT_TRUE(before[1].eof) << "an append stands after the last row already in BeforeInsert";
+    EXPECT_FALSE(after[0].appending);
+    EXPECT_TRUE(after[1].appending && after[1].eof && !after[1].bof);
+
+    // Inserting into an empty set: at the start and the end at once.
+    conn.execute(QStringLiteral("DELETE FROM Hus"));
+    houses.Requery();
+    before.clear();
+    after.clear();
+    houses.Insert();
+    EXPECT_TRUE(before[0].bof && before[0].eof);
+    EXPECT_TRUE(after[0].bof && after[0].eof);
+    houses.Cancel();
+    houses.Append();
+    EXPECT_TRUE(after[1].eof && !after[1].bof);
+    houses.Cancel();
+    EXPECT_TRUE(houses.IsEmpty());
+}
+
+TEST_F(DatasetTest, CancelOfInsertReturnsToTheRowItStoodOn)
+{
+    openThree();
+    houses.Next();
+    houses.Insert();
+    EXPECT_EQ(houses.RecordCount(), 4);
+    houses.Cancel();
+    EXPECT_EQ(houses.RecordCount(), 3);
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("B"));
+}
+
+TEST_F(DatasetTest, RequeryPostsAPendingInsert)
+{
+    openThree();
+    houses.Append();
+    houses.FieldByName(QStringLiteral("Nr")).SetAsInteger(4);
+    houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("D"));
+    houses.Requery();
+    EXPECT_EQ(houses.State(), DatasetState::Browse);
+    EXPECT_EQ(count(QStringLiteral("Hus")), 4);
+    EXPECT_EQ(houseIds(houses), QStringLiteral("A,B,C,D"));
+    EXPECT_EQ(houses.RecNo(), 1);
+    // Defaults of the table come back with the posted row.
+    EXPECT_TRUE(houses.Locate(QStringLiteral("ID"), QStringLiteral("d")));
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("Skala")).AsInteger(), 1);
+
+    // A new row left untouched is dropped, not posted.
+    houses.Append();
+    houses.Requery();
+    EXPECT_EQ(count(QStringLiteral("Hus")), 4);
+}
+
+TEST_F(DatasetTest, SnapshotSeesOtherChangesOnlyAfterRequery)
+{
+    openThree();
+    addHouse(4, QStringLiteral("D"));
+    EXPECT_EQ(houses.RecordCount(), 3);
+    houses.Requery();
+    EXPECT_EQ(houses.RecordCount(), 4);
+}
+
+TEST_F(DatasetTest, FailedPostKeepsTheRow)
+{
+    openThree();
+    houses.Append();
+    houses.FieldByName(QStringLiteral("Nr")).SetAsInteger(2); // duplicate of house B
+    houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("X"));
+    houses.FieldByName(QStringLiteral("Kommentar")).SetAsString(QStringLiteral("typed by hand"));
+    EXPECT_THROW(houses.Post(), DbError);
+    EXPECT_EQ(houses.State(), DatasetState::Insert);
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("Kommentar")).AsString(),
+              QStringLiteral("typed by hand"));
+    houses.FieldByName(QStringLiteral("Nr")).SetAsInteger(4);
+    houses.Post();
+    EXPECT_EQ(count(QStringLiteral("Hus")), 4);
+
+    // The same for an edit.
+    houses.First();
+    houses.Edit();
+    houses.FieldByName(QStringLiteral("Nr")).SetAsInteger(3);
+    EXPECT_THROW(houses.Post(), DbError);
+    EXPECT_EQ(houses.State(), DatasetState::Edit);
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("Nr")).AsInteger(), 3);
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("Nr")).OldValue().toInt(), 1);
+    houses.Cancel();
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("Nr")).AsInteger(), 1);
+}
+
+TEST_F(DatasetTest, DeletedRowIsGoneFromTableAndView)
+{
+    openThree();
+    houses.Next();
+    houses.Delete();
+    EXPECT_EQ(houseIds(houses), QStringLiteral("A,C"));
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("C"));
+    houses.Delete();
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("A"));
+    houses.Delete();
+    EXPECT_TRUE(houses.Bof() && houses.Eof());
+    EXPECT_THROW(houses.Delete(), DbError);
+    EXPECT_EQ(count(QStringLiteral("Hus")), 0);
+}
+
+TEST_F(DatasetTest, LocateOnTwoFieldsAndLookup)
+{
+    openThree();
+    conn.execute(QStringLiteral("UPDATE Hus SET Namn='Tvilling'"));
+    houses.Requery();
+    EXPECT_TRUE(houses.Locate(QStringLiteral("Namn;ID"), {QStringLiteral("tvilling "), QStringLiteral("C")}));
+    EXPECT_EQ(houses.RecNo(), 3);
+    EXPECT_FALSE(houses.Locate(QStringLiteral("Namn;Nr"), {QStringLiteral("Tvilling"), 7}));
+    EXPECT_EQ(houses.RecNo(), 3) << "a failed locate keeps the cursor";
+    EXPECT_TRUE(houses.Locate(QStringLiteral("Nr;ID"), {2, QStringLiteral("B")}));
+    EXPECT_EQ(houses.RecNo(), 2);
+    EXPECT_FALSE(houses.Locate(QStringLiteral("ID"), QStringLiteral("b"), LocateCaseSensitive));
+    EXPECT_TRUE(houses.Locate(QStringLiteral("Namn"), QStringLiteral("Tvi"), LocatePartialKey));
+    EXPECT_EQ(houses.RecNo(), 1);
+
+    EXPECT_EQ(houses.Lookup(QStringLiteral("Nr"), {3}, QStringLiteral("ID")).toString(),
+              QStringLiteral("C"));
+    EXPECT_TRUE(houses.Lookup(QStringLiteral("Nr"), {9}, QStringLiteral("ID")).isNull());
+    EXPECT_EQ(houses.RecNo(), 1);
+}
+
+TEST_F(DatasetTest, CalculatedAndLookupFields)
+{
+    openThree();
+    houses.Close();
+    Field &doubled = houses.AddCalculatedField(QStringLiteral("Dubbel"), FieldType::Float);
+    houses.OnCalcFields = [](Dataset &d) {
+        d.FieldByName(QStringLiteral("Dubbel"))
+            .SetAsFloat(d.FieldByName(QStringLiteral("YtaN")).AsFloat() * 2);
+    };
+    houses.Open();
+    EXPECT_DOUBLE_EQ(doubled.AsFloat(), 200.0);
+
+    conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES ('G1', 'Grupp')"));
+    conn.execute(QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G1', 3), ('G1', 1), ('G1', 7)"));
+    Dataset members(&conn);
+    Field &houseId = members.AddLookupField(QStringLiteral("HusID"), FieldType::String,
+                                            QStringLiteral("HusNr"), &houses,
+                                            QStringLiteral("Nr"), QStringLiteral("ID"), 3);
+    members.SetSQL(QStringLiteral("select * from HusGHus order by Recnum"));
+    members.Open();
+    EXPECT_EQ(houseId.AsString(), QStringLiteral("C"));
+    EXPECT_EQ(members.RowValue(1, houseId).toString(), QStringLiteral("A"));
+    EXPECT_TRUE(members.RowValue(2, houseId).isNull()) << "no house 7";
+
+    // Editing the key recomputes; so does a change in the lookup table.
+    members.Edit();
+    members.FieldByName(QStringLiteral("HusNr")).SetAsInteger(2);
+    EXPECT_EQ(houseId.AsString(), QStringLiteral("B"));
+    members.Post();
+    houses.Locate(QStringLiteral("Nr"), 2);
+    houses.Edit();
+    houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("BB"));
+    houses.FieldByName(QStringLiteral("YtaN")).SetAsFloat(5);
+    EXPECT_DOUBLE_EQ(doubled.AsFloat(), 10.0) << "calculated fields follow an edit";
+    houses.Post();
+    EXPECT_EQ(houseId.AsString(), QStringLiteral("BB"));
+    EXPECT_THROW(houseId.SetAsString(QStringLiteral("Q")), DbError);
+}
+
+TEST_F(DatasetTest, MasterDetailFollowsMasterAndASwitchedSource)
+{
+    conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES ('G1','Ett'),('G2','Två')"));
+    conn.execute(QStringLiteral(
+        "INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G1',1),('G1',2),('G2',3)"));
+    Dataset groups(&conn);
+    groups.SetSQL(QStringLiteral("select * from HusGrupp order by ID"));
+    groups.Open();
+    DataSource groupSrc(&groups);
+
+    Dataset members(&conn);
+    members.SetSQL(QStringLiteral("select * from HusGHus"));
+    members.SetMasterSource(&groupSrc, QStringLiteral("ID"), QStringLiteral("HusGID"));
+    members.Open();
+    EXPECT_EQ(members.RecordCount(), 2);
+    groups.Next();
+    EXPECT_EQ(members.RecordCount(), 1);
+    EXPECT_EQ(members.FieldByName(QStringLiteral("HusNr")).AsInteger(), 3);
+
+    // A new detail row belongs to the master's row.
+    members.Append();
+    members.FieldByName(QStringLiteral("HusNr")).SetAsInteger(4);
+    members.Post();
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT HusGID FROM HusGHus WHERE HusNr=4")).toString(),
+              QStringLiteral("G2"));
+
+    // A pending detail edit is posted when the master moves.
+    members.Edit();
+    members.FieldByName(QStringLiteral("Skala")).SetAsInteger(5);
+    groups.First();
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT Skala FROM HusGHus WHERE HusNr=4")).toInt(), 5);
+    EXPECT_EQ(members.RecordCount(), 2);
+
+    // The source switched to another dataset over the same table.
+    Dataset otherGroups(&conn);
+    otherGroups.SetSQL(QStringLiteral("select * from HusGrupp where ID='G2'"));
+    otherGroups.Open();
+    groupSrc.SetDataSet(&otherGroups);
+    EXPECT_EQ(members.RecordCount(), 2);
+    EXPECT_EQ(members.FieldByName(QStringLiteral("HusGID")).AsString(), QStringLiteral("G2"));
+    groupSrc.SetDataSet(&groups);
+    groups.Last();
+    EXPECT_EQ(members.RecordCount(), 2);
+    otherGroups.Close();
+    EXPECT_EQ(members.RecordCount(), 2) << "the old master no longer drives the detail";
+
+    // Without a master row there are no detail rows.
+    groups.Close();
+    EXPECT_TRUE(members.IsEmpty());
+}
+
+TEST_F(DatasetTest, FilterSortAndBookmarks)
+{
+    addHouse(1, QStringLiteral("B"), 50);
+    addHouse(2, QStringLiteral("a"), 300);
+    addHouse(3, QStringLiteral("C"), 200);
+    houses.Open();
+    houses.Last();
+    const Bookmark mark = houses.GetBookmark();
+    houses.SetIndexFieldNames(QStringLiteral("ID"));
+    EXPECT_EQ(houseIds(houses), QStringLiteral("a,B,C"));
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("C"))
+        << "sorting keeps the current row";
+    houses.SetIndexFieldNames(QStringLiteral("YtaN"));
+    EXPECT_EQ(houseIds(houses), QStringLiteral("B,C,a"));
+
+    houses.SetFilter([](Dataset &d) { return d.FieldByName(QStringLiteral("YtaN")).AsFloat() > 100; });
+    EXPECT_EQ(houseIds(houses), QStringLiteral("C,a"));
+    houses.Next();
+    EXPECT_TRUE(houses.GotoBookmark(mark));
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("C"));
+    houses.First();
+    houses.Locate(QStringLiteral("ID"), QStringLiteral("A"));
+    houses.Edit();
+    houses.FieldByName(QStringLiteral("YtaN")).SetAsFloat(10);
+    houses.Post();
+    houses.ClearFilter();
+    EXPECT_EQ(houses.RecordCount(), 3);
+    EXPECT_FALSE(houses.GotoBookmark(999));
+}
+
+TEST_F(DatasetTest, DisableControlsHoldsNotificationsUntilEnabled)
+{
+    openThree();
+    struct Counter : DataLink {
+        int changed = 0, scrolled = 0;
+        void DataSetChanged() override { ++changed; }
+        void DataSetScrolled() override { ++scrolled; }
+    } link;
+    DataSource src(&houses);
+    QStringList states;
+    src.OnStateChange = [&](DataSource &s) { states << s.DataSet()->StateName(); };
+    link.SetDataSource(&src);
+    houses.DisableControls();
+    houses.Next();
+    houses.Edit();
+    houses.Cancel();
+    EXPECT_EQ(link.scrolled, 0);
+    EXPECT_EQ(link.changed, 0);
+    houses.EnableControls();
+    EXPECT_EQ(link.changed, 1);
+    houses.Next();
+    EXPECT_EQ(link.scrolled, 1);
+    EXPECT_EQ(states, (QStringList{"Editing", "Browsing"}));
+}
+
+TEST_F(DatasetTest, ReadOnlyQueriesRefuseEdits)
+{
+    openThree();
+    Dataset joined(&conn);
+    joined.SetSQL(QStringLiteral("select count(*) AS n from Hus"));
+    joined.Open();
+    EXPECT_EQ(joined.FieldByName(QStringLiteral("n")).AsInteger(), 3);
+    EXPECT_THROW(joined.Edit(), DbError);
+    EXPECT_THROW(houses.FieldByName(QStringLiteral("Nope")), DbError);
+}
+
+TEST_F(DatasetTest, PostsInsideARolledBackTransactionAreUndone)
+{
+    openThree();
+    {
+        Transaction tx(conn);
+        houses.Edit();
+        houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("Z"));
+        houses.Post();
+    }
+    houses.Requery();
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("A"));
+}
+
+} // namespace brumeo::test
