@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -79,12 +81,7 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PrintDocument> doc, QWidget *
     bar->addSeparator();
     bar->addAction(tr("Zoom out"), this, [this] { SetZoom(zoom_ / 1.25); });
     bar->addAction(tr("Zoom in"), this, [this] { SetZoom(zoom_ * 1.25); });
-    bar->addAction(tr("Page width"), this, [this] {
-        if (doc_ && !doc_->pages.empty()) {
-            const double pagePixels = doc_->pages[page_].width * logicalDpiX() / 254.0;
-            SetZoom((scroll_->viewport()->width() - 4) / pagePixels);
-        }
-    });
+    bar->addAction(tr("Page width"), this, [this] { FitWidth(); });
     bar->addSeparator();
     bar->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), tr("Save as PDF"), this,
                    [this] { AskAndSavePdf(); });
@@ -102,6 +99,11 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PrintDocument> doc, QWidget *
     progress_->hide();
     statusBar()->addWidget(statusText_, 1);
     statusBar()->addPermanentWidget(progress_);
+
+    auto *prev = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
+    connect(prev, &QShortcut::activated, this, [this] { ShowPage(page_ - 1); });
+    auto *next = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
+    connect(next, &QShortcut::activated, this, [this] { ShowPage(page_ + 1); });
 
     resize(800, 1000);
     Refresh();
@@ -121,6 +123,15 @@ void PreviewWindow::ShowPage(int page)
     view_->SetPage(count > 0 ? &doc_->pages[page_] : nullptr, zoom_);
     UpdateLabels();
     view_->update();
+}
+
+void PreviewWindow::FitWidth()
+{
+    if (PageCount() == 0)
+        return;
+    const double pagePixels = doc_->pages[page_].width * logicalDpiX() / 254.0;
+    const int room = scroll_->viewport()->width() - scroll_->verticalScrollBar()->sizeHint().width() - 4;
+    SetZoom(room / pagePixels);
 }
 
 void PreviewWindow::SetZoom(double zoom)

@@ -40,6 +40,8 @@ public:
     double Zoom() const { return zoom_; }
     void ShowPage(int page);
     void SetZoom(double zoom);
+    // Zooms so that the page fills the window's width.
+    void FitWidth();
     // Writes the document as a PDF file; false with a message on failure.
     bool SaveAsPdf(const QString &fileName);
 

@@ -284,7 +284,7 @@ PrintObject PrintEngine::LayoutText(double left, double top, double right, doubl
         // Free width: as wide as the text, wrapped at the right margin.
         block = measurer_.Layout(text, style_.font, 0);
         const double room = outRect_.right - l - 2 * insetX;
-        if (room > 0 && block.width > room)
+        if (room > 0 && block.width > room + TextMeasurer::FitTolerance)
             block = measurer_.Layout(text, style_.font, room);
         r = l + block.width + 2 * insetX;
     }

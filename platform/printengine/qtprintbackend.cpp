@@ -46,6 +46,7 @@ void QtPrintBackend::ShowPreview(const QRect &screenRect, bool show)
         preview_->setGeometry(screenRect);
     if (show) {
         preview_->show();
+        preview_->FitWidth();
         preview_->raise();
         preview_->activateWindow();
     }

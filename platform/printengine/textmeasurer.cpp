@@ -69,7 +69,7 @@ void TextMeasurer::WrapParagraph(const Entry &e, const QString &para, double max
     while (true) {
         const QString rest = start == 0 ? para : para.mid(start);
         const double restWidth = Width(e, rest);
-        if (maxWidth <= 0 || restWidth <= maxWidth) {
+        if (maxWidth <= 0 || restWidth <= maxWidth + TextMeasurer::FitTolerance) {
             out.lines << rest;
             out.width = std::max(out.width, restWidth);
             return;
@@ -79,14 +79,14 @@ void TextMeasurer::WrapParagraph(const Entry &e, const QString &para, double max
         for (qsizetype i = start + 1; i < n; ++i) {
             if (para[i] != QLatin1Char(' ') || para[i - 1] == QLatin1Char(' '))
                 continue;
-            if (Width(e, para.mid(start, i - start)) > maxWidth)
+            if (Width(e, para.mid(start, i - start)) > maxWidth + TextMeasurer::FitTolerance)
                 break;
             breakAt = i;
         }
         if (breakAt < 0) {
             // A single word wider than the box: cut it where it overflows.
             breakAt = start + 1;
-            while (breakAt < n && Width(e, para.mid(start, breakAt + 1 - start)) <= maxWidth)
+            while (breakAt < n && Width(e, para.mid(start, breakAt + 1 - start)) <= maxWidth + TextMeasurer::FitTolerance)
                 ++breakAt;
         }
         out.lines << para.mid(start, breakAt - start);

@@ -23,6 +23,10 @@ struct TextBlock {
 
 class TextMeasurer {
 public:
+    // A text measured and then given exactly its own width must fit,
+    // whatever the rounding of the sums in between.
+    static constexpr double FitTolerance = 0.01;
+
     TextMeasurer();
 
     // Lays the text out: a line feed starts a new line, carriage returns are

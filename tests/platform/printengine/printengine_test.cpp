@@ -221,6 +221,24 @@ TEST_F(EngineTest, FreeWidthTextWrapsAtTheRightMargin)
     EXPECT_GT(obj.lines.size(), 1);
 }
 
+TEST_F(EngineTest, AMeasuredTextPrintedToEndAtTheRightMarginStaysOnOneLine)
+{
+    engine.PageOrientation(PrintOrientation::Landscape);
+    SetMargins(80, 150, 2870, 2020);
+    const double r = engine.nRightMargin();
+    const QString stamp = "Utskrift: 2011-03-14   14:05";
+    for (const char *font : {"Arial Narrow", "Arial", "MS LineDraw"}) {
+        engine.SetFont(font, 9);
+        engine.RenderPrint(0, 0, stamp);
+        engine.Print(r - engine.nRenderWidth(), 200, stamp);
+        EXPECT_DOUBLE_EQ(LastObject().rect.right, r) << font;
+        EXPECT_EQ(LastObject().lines.size(), 1) << font;
+    }
+    engine.TextAlignment(AlignRight);
+    engine.Write(r - 500, PosPrevTop, -500, PosPrevBottom, "Sida: 3:2");
+    EXPECT_DOUBLE_EQ(LastObject().rect.right, 2870);
+}
+
 TEST_F(EngineTest, RowsPastTheBottomMarginFlowToANewPage)
 {
     const double h = LineHeight();
