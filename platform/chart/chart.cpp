@@ -165,7 +165,10 @@ void Chart::computeRange(ChartAxis &axis)
     double lo = std::numeric_limits<double>::infinity();
     double hi = -lo;
     const bool horizontal = axis.IsHorizontal();
-    const double halfSlot = horizontal ? barSlot(axis.AxisSide() == ChartAxis::Side::Top) / 2 : 0.0;
+    // Half a slot of the axis that places the bars (a series on both
+    // horizontal axes is placed by the bottom one).
+    const double halfSlot[2] = {horizontal ? barSlot(false) / 2 : 0.0,
+                                horizontal ? barSlot(true) / 2 : 0.0};
     for (const auto &s : series_) {
         if (!s->Active || !seriesOnAxis(*s, axis))
             continue;
@@ -174,7 +177,8 @@ void Chart::computeRange(ChartAxis &axis)
         for (int i = 0; i < s->Count(); ++i) {
             const ChartPoint &p = s->Point(i);
             if (horizontal) {
-                const double margin = bar && bar->SideMargins ? halfSlot : 0.0;
+                const double margin = bar && bar->SideMargins
+                    ? halfSlot[bar->HorizAxis == HorizontalAxisUse::Top ? 1 : 0] : 0.0;
                 lo = std::min(lo, p.X - margin);
                 hi = std::max(hi, p.X + margin);
             } else if (bar) {

@@ -396,6 +396,15 @@ TEST_F(ChartTest, SeriesOnBothHorizontalAxesShowTheTopAxis)
     EXPECT_DOUBLE_EQ(chart.TopAxis().Labels().front().Value, 2.0);
     EXPECT_LT(chart.TopAxis().AxisPosition(), chart.BottomAxis().AxisPosition());
 
+    // Bars on both axes leave the same side margins on the top axis.
+    BarSeries *bar = chart.AddBarSeries();
+    bar->HorizAxis = HorizontalAxisUse::Both;
+    bar->AddXY(1, 1);
+    bar->AddXY(1.5, 1);
+    layout();
+    EXPECT_DOUBLE_EQ(chart.TopAxis().RangeMinimum(), 0.75);
+    EXPECT_DOUBLE_EQ(chart.BottomAxis().RangeMinimum(), 0.75);
+
     chart.TopAxis().Visible = false;
     layout();
     EXPECT_FALSE(chart.TopAxis().IsDrawn());
