@@ -1,11 +1,11 @@
 #include "platform/printengine/previewwindow.h"
 
 #include "platform/printengine/pagerenderer.h"
+#include "platform/ui/messagebox.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -169,7 +169,7 @@ bool PreviewWindow::SaveAsPdf(const QString &fileName)
         WritePdf(*doc_, fileName);
         return true;
     } catch (const PrintEngineError &e) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
+        SystemMessageBox(QString::fromStdString(e.what()), windowTitle(), {ModalResult::Ok}, MsgDlgType::Warning);
         return false;
     }
 }

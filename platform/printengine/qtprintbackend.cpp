@@ -3,8 +3,11 @@
 #include "platform/printengine/pagerenderer.h"
 #include "platform/printengine/previewwindow.h"
 #include "platform/printengine/printengine.h"
+#include "platform/ui/messagebox.h"
 
-#include <QMessageBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -32,7 +35,8 @@ void QtPrintBackend::ShowPreview(const QRect &screenRect, bool show)
             try {
                 Print(true);
             } catch (const PrintEngineError &e) {
-                QMessageBox::warning(preview_, preview_->windowTitle(), QString::fromStdString(e.what()));
+                SystemMessageBox(QString::fromStdString(e.what()), preview_->windowTitle(), {ModalResult::Ok},
+                                 MsgDlgType::Warning);
             }
         };
         // Closing the preview ends the document, as the user's last word on it.
@@ -80,6 +84,7 @@ void QtPrintBackend::Print(bool withSetup)
 
 void QtPrintBackend::DocumentClosed()
 {
+    progressWindow_.reset();
     doc_.reset();
     engine_ = nullptr;
     if (preview_) {
@@ -90,10 +95,39 @@ void QtPrintBackend::DocumentClosed()
     }
 }
 
+// With a preview the progress shows in its status bar; a document printed
+// without preview gets a small progress window of its own while the bar is
+// open.
 void QtPrintBackend::ProgressChanged(const ProgressState &state)
 {
-    if (preview_)
+    if (preview_) {
         preview_->SetProgress(state);
+        return;
+    }
+    if (!state.open) {
+        progressWindow_.reset();
+        return;
+    }
+    if (!progressWindow_) {
+        progressWindow_ = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+        progressWindow_->setWindowTitle(QObject::tr("Printing"));
+        auto *layout = new QVBoxLayout(progressWindow_.get());
+        progressText_ = new QLabel(progressWindow_.get());
+        progressBar_ = new QProgressBar(progressWindow_.get());
+        progressBar_->setRange(0, 100);
+        layout->addWidget(progressText_);
+        layout->addWidget(progressBar_);
+        progressWindow_->resize(320, progressWindow_->sizeHint().height());
+        progressWindow_->show();
+    }
+    progressText_->setText(state.text);
+    progressBar_->setValue(state.percent);
+    progressWindow_->repaint();
+}
+
+QWidget *QtPrintBackend::ProgressWindow() const
+{
+    return progressWindow_.get();
 }
 
 } // namespace brumeo

@@ -8,6 +8,12 @@
 
 #include <QPointer>
 
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+
 namespace brumeo {
 
 
@@ -25,11 +31,16 @@ public:
 
     // The preview of the open document, or null when none is shown.
     PreviewWindow *Preview() const { return preview_; }
+    // The progress window of a document printed without preview, or null.
+    QWidget *ProgressWindow() const;
 
 private:
     PrintEngine *engine_ = nullptr;
     std::shared_ptr<const PrintDocument> doc_;
     QPointer<PreviewWindow> preview_;
+    std::unique_ptr<QWidget> progressWindow_;
+    QLabel *progressText_ = nullptr;
+    QProgressBar *progressBar_ = nullptr;
 };
 
 } // namespace brumeo

@@ -5,6 +5,7 @@
 #include "platform/printengine/qtprintbackend.h"
 #include "platform/printengine/recordingbackend.h"
 #include "tests/support/printrecording.h"
+#include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
 
 #include <QFile>
@@ -140,6 +141,11 @@ TEST_F(PreviewTest, ShowsThePagesWrittenSoFarAndClosingItEndsTheDocument)
     EXPECT_TRUE(preview->SaveAsPdf(dir.file("copy.pdf")));
     EXPECT_TRUE(QFile::exists(dir.file("copy.pdf")));
 
+    test::ScriptedMessages messages;
+    EXPECT_FALSE(preview->SaveAsPdf("/nonexistent-folder/copy.pdf"));
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().type, MsgDlgType::Warning);
+
     preview->close();
     EXPECT_FALSE(engine.IsOpen());
     EXPECT_EQ(backend->Preview(), nullptr);
@@ -155,6 +161,20 @@ TEST_F(PreviewTest, ClosingTheDocumentClosesItsPreview)
     engine.SetStatusText("Vänta ...");
     engine.CloseDoc();
     EXPECT_EQ(backend->Preview(), nullptr);
+}
+
+TEST_F(PreviewTest, WithoutPreviewProgressShowsInAWindowOfItsOwn)
+{
+    engine.OpenDoc();
+    engine.OpenProgressBar();
+    engine.SetStatusText("Vänta ...");
+    ASSERT_NE(backend->ProgressWindow(), nullptr);
+    EXPECT_TRUE(backend->ProgressWindow()->isVisible());
+    engine.CloseProgressBar();
+    EXPECT_EQ(backend->ProgressWindow(), nullptr);
+    engine.OpenProgressBar();
+    engine.CloseDoc();
+    EXPECT_EQ(backend->ProgressWindow(), nullptr);
 }
 
 TEST_F(PreviewTest, PrintingWithoutAnyPrinterIsReportedNotSilentlyDropped)
