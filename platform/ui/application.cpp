@@ -53,6 +53,17 @@ void ReportException(std::exception_ptr error)
     MessageDlg(text, MsgDlgType::Error, {ModalResult::Ok});
 }
 
+bool RunReported(const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (...) {
+        ReportException(std::current_exception());
+        return false;
+    }
+}
+
 void RequestProgramEnd()
 {
     ProgramEnd &state = programEnd();

@@ -20,6 +20,10 @@ public:
 // Shows an exception as the top-level handler does (nothing for a
 // SilentAbort). For code that runs outside an event handler.
 void ReportException(std::exception_ptr error);
+// Runs an action of a control; an exception is reported as the top-level
+// handler does (nothing for a SilentAbort) and false returned. Controls use
+// it so that no exception has to travel through the toolkit's own frames.
+bool RunReported(const std::function<void()> &action);
 
 // Asks the program to end once control is back in the main event loop:
 // the caller and the handler it runs in finish their work first. Library

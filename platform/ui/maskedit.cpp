@@ -137,7 +137,7 @@ bool EditMask::IsComplete(const QString &shown) const
 
 MaskEdit::MaskEdit(QWidget *parent) : QLineEdit(parent)
 {
-    ExitValidator::Attach(this, [this] { return ValidateEdit(); });
+    ExitValidator::Attach(this, [this] { return ExitCheck(); });
 }
 
 void MaskEdit::SetEditMask(const QString &mask)

@@ -58,6 +58,9 @@ public:
     bool ValidateEdit();
 
 protected:
+    // What leaving the field checks; a derived control adds its own steps.
+    virtual bool ExitCheck() { return ValidateEdit(); }
+
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
 

@@ -1,0 +1,362 @@
+#include "platform/ui/dbcontrols.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/ui/application.h"
+#include "platform/ui/validateonexit.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace brumeo {
+
+namespace {
+
+// Whether the key would change the text of an edit.
+bool changesText(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)
+        || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        return true;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        break;
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const QString text = event->text();
+    return !text.isEmpty() && text.front().isPrint();
+}
+
+// Puts the dataset into edit state for a change; false (the change is to
+// be dropped) when that is refused or not possible.
+bool beginChange(FieldDataLink &link)
+{
+    bool editing = false;
+    RunReported([&] { editing = link.Edit(); });
+    return editing;
+}
+
+} // namespace
+
+// --- DbEdit ------------------------------------------------------------------
+
+DbEdit::DbEdit(QWidget *parent) : MaskEdit(parent)
+{
+    link_.OnDataChange = [this] { load(); };
+    link_.OnEditingChange = [this] { setReadOnly(!link_.CanModify()); };
+    link_.OnUpdateData = [this] {
+        if (Field *field = link_.GetField())
+            field->SetText(Value());
+    };
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!loading_)
+            link_.Modified = true;
+    });
+    load();
+}
+
+void DbEdit::load()
+{
+    loading_ = true;
+    Field *field = link_.GetField();
+    if (!field) {
+        SetEditMask(QString());
+        SetValue(QString());
+    } else {
+        if (field->EditMask != Mask().qtMask)
+            SetEditMask(field->EditMask);
+        SetValue(hasFocus() || link_.Editing() ? field->Text() : field->DisplayText());
+    }
+    setReadOnly(!link_.CanModify());
+    link_.Modified = false;
+    loading_ = false;
+}
+
+bool DbEdit::UpdateRecord()
+{
+    if (!link_.Modified)
+        return true;
+    return RunReported([this] { link_.UpdateData(); });
+}
+
+bool DbEdit::ExitCheck()
+{
+    return MaskEdit::ExitCheck() && UpdateRecord();
+}
+
+void DbEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && link_.Modified) {
+        load();
+        selectAll();
+        return;
+    }
+    if (changesText(event) && !isReadOnly() && !beginChange(link_)) {
+        event->accept();
+        return;
+    }
+    MaskEdit::keyPressEvent(event);
+}
+
+void DbEdit::focusInEvent(QFocusEvent *event)
+{
+    // The editing text may differ from the shown one (display formats).
+    if (!link_.Modified)
+        load();
+    MaskEdit::focusInEvent(event);
+}
+
+void DbEdit::focusOutEvent(QFocusEvent *event)
+{
+    MaskEdit::focusOutEvent(event);
+    if (!link_.Modified && !hasFocus())
+        load();
+}
+
+// --- DbMemo ------------------------------------------------------------------
+
+DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent)
+{
+    link_.OnDataChange = [this] { load(); };
+    link_.OnEditingChange = [this] { setReadOnly(!link_.CanModify()); };
+    link_.OnUpdateData = [this] {
+        if (Field *field = link_.GetField())
+            field->SetAsString(toPlainText());
+    };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!loading_)
+            link_.Modified = true;
+    });
+    ExitValidator::Attach(this, [this] { return UpdateRecord(); });
+    load();
+}
+
+void DbMemo::load()
+{
+    loading_ = true;
+    Field *field = link_.GetField();
+    setPlainText(field ? field->AsString() : QString());
+    setReadOnly(!link_.CanModify());
+    link_.Modified = false;
+    loading_ = false;
+}
+
+bool DbMemo::UpdateRecord()
+{
+    if (!link_.Modified)
+        return true;
+    return RunReported([this] { link_.UpdateData(); });
+}
+
+void DbMemo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && link_.Modified) {
+        load();
+        return;
+    }
+    const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if ((changesText(event) || newLine) && !isReadOnly() && !beginChange(link_)) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void DbMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (!isReadOnly() && beginChange(link_))
+        QPlainTextEdit::insertFromMimeData(source);
+}
+
+// --- DbCheckBox ----------------------------------------------------------------
+
+DbCheckBox::DbCheckBox(QWidget *parent) : QCheckBox(parent)
+{
+    link_.OnDataChange = [this] { load(); };
+    link_.OnEditingChange = [this] { load(); };
+    load();
+}
+
+void DbCheckBox::load()
+{
+    Field *field = link_.GetField();
+    setChecked(field && !field->IsNull() && field->AsBoolean());
+    setEnabled(field != nullptr);
+}
+
+void DbCheckBox::nextCheckState()
+{
+    const bool checked = !isChecked();
+    RunReported([&] {
+        if (link_.Edit())
+            link_.GetField()->SetAsBoolean(checked);
+    });
+    load();
+}
+
+// --- DbComboBox --------------------------------------------------------------
+
+DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent)
+{
+    link_.OnDataChange = [this] { load(); };
+    link_.OnUpdateData = [this] {
+        if (Field *field = link_.GetField())
+            field->SetText(currentText());
+    };
+    connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (!loading_ && isEditable() && lineEdit()->isModified()) {
+            if (beginChange(link_))
+                link_.Modified = true;
+            else
+                load();
+        }
+    });
+    load();
+}
+
+void DbComboBox::SetItems(const QStringList &items)
+{
+    loading_ = true;
+    clear();
+    addItems(items);
+    loading_ = false;
+    load();
+}
+
+void DbComboBox::load()
+{
+    loading_ = true;
+    Field *field = link_.GetField();
+    const QString text = field ? field->Text() : QString();
+    const int index = findText(text);
+    setCurrentIndex(index);
+    if (isEditable()) {
+        setEditText(text);
+        lineEdit()->setModified(false);
+    }
+    setEnabled(field != nullptr);
+    link_.Modified = false;
+    loading_ = false;
+}
+
+void DbComboBox::choose(int index)
+{
+    if (loading_)
+        return;
+    const QString text = itemText(index);
+    RunReported([&] {
+        if (link_.Edit())
+            link_.GetField()->SetText(text);
+    });
+    load();
+}
+
+bool DbComboBox::UpdateRecord()
+{
+    if (!link_.Modified)
+        return true;
+    return RunReported([this] { link_.UpdateData(); });
+}
+
+void DbComboBox::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason
+        && !UpdateRecord())
+        setFocus();
+}
+
+// --- DbLookupComboBox ----------------------------------------------------------
+
+class DbLookupComboBox::ListLink : public DataLink {
+public:
+    explicit ListLink(DbLookupComboBox &owner) : owner_(owner) {}
+    void ActiveChanged() override { owner_.fillList(); }
+    void DataSetChanged() override { owner_.fillList(); }
+
+private:
+    DbLookupComboBox &owner_;
+};
+
+DbLookupComboBox::DbLookupComboBox(QWidget *parent)
+    : QComboBox(parent), listLink_(std::make_unique<ListLink>(*this))
+{
+    link_.OnDataChange = [this] { load(); };
+    connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
+}
+
+DbLookupComboBox::~DbLookupComboBox() = default;
+
+void DbLookupComboBox::SetListSource(DataSource *source, const QString &keyField,
+                                     const QString &listField)
+{
+    keyField_ = keyField;
+    listField_ = listField;
+    listLink_->SetDataSource(source);
+    fillList();
+}
+
+void DbLookupComboBox::fillList()
+{
+    loading_ = true;
+    clear();
+    keys_.clear();
+    Dataset *list = listLink_->DataSet();
+    Field *key = list && list->Active() ? list->FindField(keyField_) : nullptr;
+    Field *shown = list && list->Active() ? list->FindField(listField_) : nullptr;
+    if (key && shown) {
+        const int count = list->RecordCount();
+        keys_.reserve(static_cast<size_t>(count));
+        for (int row = 0; row < count; ++row) {
+            keys_.push_back(list->RowValue(row, *key));
+            addItem(list->RowDisplayText(row, *shown));
+        }
+    }
+    loading_ = false;
+    load();
+}
+
+void DbLookupComboBox::load()
+{
+    loading_ = true;
+    Field *field = link_.GetField();
+    int index = -1;
+    if (field && !field->IsNull()) {
+        const QVariant value = field->Value();
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            if (keys_[i] == value
+                || keys_[i].toString().trimmed() == value.toString().trimmed()) {
+                index = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    setCurrentIndex(index);
+    setEnabled(field != nullptr);
+    loading_ = false;
+}
+
+QVariant DbLookupComboBox::KeyValue() const
+{
+    const int index = currentIndex();
+    return index >= 0 && static_cast<size_t>(index) < keys_.size() ? keys_[index] : QVariant();
+}
+
+void DbLookupComboBox::choose(int index)
+{
+    if (loading_ || index < 0 || static_cast<size_t>(index) >= keys_.size())
+        return;
+    const QVariant key = keys_[index];
+    RunReported([&] {
+        if (link_.Edit())
+            link_.GetField()->SetValue(key);
+    });
+    load();
+}
+
+} // namespace brumeo

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "platform/ui/fielddatalink.h"
+#include "platform/ui/maskedit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QVariant>
+#include <vector>
+
+namespace brumeo {
+
+// Data-aware controls: each shows one field of its data source's current
+// record. The first change the user makes puts the dataset into edit state
+// (a before-event may refuse: the change is then dropped); the entry is
+// written to the field when the control is left or the record is posted.
+// A field that cannot be written makes the control read-only.
+
+// One-line edit. The field's edit mask applies; Escape puts back the
+// field's value. Leaving the control writes the entry; an entry the field
+// refuses (not a number, a failed check) is shown and the focus stays.
+class DbEdit : public MaskEdit {
+    Q_OBJECT
+public:
+    explicit DbEdit(QWidget *parent = nullptr);
+
+    void SetDataSource(DataSource *source) { link_.SetDataSource(source); }
+    DataSource *GetDataSource() const { return link_.GetDataSource(); }
+    void SetDataField(const QString &name) { link_.SetFieldName(name); }
+    const QString &DataField() const { return link_.FieldName(); }
+    Field *GetField() const { return link_.GetField(); }
+
+    // Writes a pending entry to the field now; false when it was refused.
+    bool UpdateRecord();
+
+protected:
+    bool ExitCheck() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void load();
+
+    FieldDataLink link_;
+    bool loading_ = false;
+};
+
+// Multi-line text (memo fields).
+class DbMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DbMemo(QWidget *parent = nullptr);
+
+    void SetDataSource(DataSource *source) { link_.SetDataSource(source); }
+    void SetDataField(const QString &name) { link_.SetFieldName(name); }
+    Field *GetField() const { return link_.GetField(); }
+    bool UpdateRecord();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    void load();
+
+    FieldDataLink link_;
+    bool loading_ = false;
+};
+
+// Check box on a Boolean field; a click writes the field at once.
+class DbCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit DbCheckBox(QWidget *parent = nullptr);
+
+    void SetDataSource(DataSource *source) { link_.SetDataSource(source); }
+    void SetDataField(const QString &name) { link_.SetFieldName(name); }
+    Field *GetField() const { return link_.GetField(); }
+
+protected:
+    void nextCheckState() override;
+
+private:
+    void load();
+
+    FieldDataLink link_;
+};
+
+// Combo box with a list of texts for a text field. As a drop-down list a
+// choice writes the field at once; when editable, typed text is written
+// on leaving as in DbEdit.
+class DbComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DbComboBox(QWidget *parent = nullptr);
+
+    void SetDataSource(DataSource *source) { link_.SetDataSource(source); }
+    void SetDataField(const QString &name) { link_.SetFieldName(name); }
+    Field *GetField() const { return link_.GetField(); }
+    void SetItems(const QStringList &items);
+    bool UpdateRecord();
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void load();
+    void choose(int index);
+
+    FieldDataLink link_;
+    bool loading_ = false;
+};
+
+// Drop-down list of the rows of a list dataset: shows ListField, writes
+// the chosen row's KeyField into the bound field.
+class DbLookupComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DbLookupComboBox(QWidget *parent = nullptr);
+    ~DbLookupComboBox() override;
+
+    void SetDataSource(DataSource *source) { link_.SetDataSource(source); }
+    void SetDataField(const QString &name) { link_.SetFieldName(name); }
+    Field *GetField() const { return link_.GetField(); }
+    void SetListSource(DataSource *source, const QString &keyField, const QString &listField);
+    // The key of the chosen row (null when none).
+    QVariant KeyValue() const;
+
+private:
+    class ListLink;
+    void fillList();
+    void load();
+    void choose(int index);
+
+    FieldDataLink link_;
+    std::unique_ptr<ListLink> listLink_;
+    QString keyField_;
+    QString listField_;
+    std::vector<QVariant> keys_;
+    bool loading_ = false;
+};
+
+} // namespace brumeo

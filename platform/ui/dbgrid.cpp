@@ -1,0 +1,641 @@
+#include "platform/ui/dbgrid.h"
+
+#include "platform/db/datasource.h"
+#include "platform/db/field.h"
+#include "platform/db/silentabort.h"
+#include "platform/ui/application.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <algorithm>
+
+namespace brumeo {
+
+namespace {
+
+bool isEditing(const Dataset *ds)
+{
+    return ds && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert);
+}
+
+} // namespace
+
+// --- Model: the dataset's rows as a table -------------------------------------
+
+class DbGrid::Model : public QAbstractTableModel, public DataLink {
+public:
+    explicit Model(DbGrid &grid) : grid_(grid) {}
+
+    std::vector<DbGridColumn> shown;
+    std::vector<Field *> fields;
+    bool resetPending = false;
+
+    void Rebuild()
+    {
+        beginResetModel();
+        shown.clear();
+        fields.clear();
+        Dataset *ds = Active() ? DataSet() : nullptr;
+        if (!grid_.columns_.empty()) {
+            shown = grid_.columns_;
+        } else if (ds) {
+            for (int i = 0; i < ds->FieldCount(); ++i) {
+                if (!ds->Fields(i).Visible)
+                    continue;
+                DbGridColumn column;
+                column.FieldName = ds->Fields(i).FieldName();
+                shown.push_back(column);
+            }
+        }
+        for (const DbGridColumn &column : shown)
+            fields.push_back(ds ? ds->FindField(column.FieldName) : nullptr);
+        endResetModel();
+        grid_.applyColumnLayout();
+        grid_.syncCurrent();
+    }
+
+    Field *FieldAt(int column) const
+    {
+        return column >= 0 && static_cast<size_t>(column) < fields.size() ? fields[column] : nullptr;
+    }
+
+    int rowCount(const QModelIndex &parent) const override
+    {
+        if (parent.isValid() || !Active())
+            return 0;
+        return DataSet()->RecordCount();
+    }
+
+    int columnCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(shown.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        Field *field = FieldAt(index.column());
+        Dataset *ds = DataSet();
+        if (!field || !ds || !ds->Active())
+            return {};
+        const int row = index.row();
+        switch (role) {
+        case Qt::DisplayRole:
+            return ds->RowDisplayText(row, *field);
+        case Qt::EditRole:
+            return row == ds->CurrentRow() ? field->Text() : ds->RowValue(row, *field).toString();
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignVCenter
+                                       | (IsNumericType(field->DataType()) ? Qt::AlignRight
+                                                                       : Qt::AlignLeft));
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole: {
+            const DbGridCellColors colors = cellColors(index);
+            const QColor &color = role == Qt::BackgroundRole ? colors.background : colors.foreground;
+            return color.isValid() ? QVariant(color) : QVariant();
+        }
+        default:
+            return {};
+        }
+    }
+
+    DbGridCellColors cellColors(const QModelIndex &index) const
+    {
+        DbGridCellColors colors{shown[index.column()].Color, QColor()};
+        if (grid_.OnCellColors) {
+            const bool selected = grid_.selectionModel()
+                && grid_.selectionModel()->isSelected(index);
+            RunReported([&] {
+                grid_.OnCellColors(grid_, index.row(), index.column(), selected, colors);
+            });
+        }
+        return colors;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (orientation == Qt::Horizontal) {
+            if (section < 0 || static_cast<size_t>(section) >= shown.size())
+                return {};
+            if (!shown[section].Title.isEmpty())
+                return shown[section].Title;
+            Field *field = FieldAt(section);
+            return field ? field->Label() : shown[section].FieldName;
+        }
+        // The row indicator: the current record and its state.
+        Dataset *ds = DataSet();
+        if (!ds || section != ds->CurrentRow())
+            return QString();
+        switch (ds->State()) {
+        case DatasetState::Insert: return QStringLiteral("*");
+        case DatasetState::Edit: return QStringLiteral("I");
+        default: return QStringLiteral("\u25B6");
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (CellEditable(index.column()))
+            result |= Qt::ItemIsEditable;
+        return result;
+    }
+
+    bool CellEditable(int column) const
+    {
+        Field *field = FieldAt(column);
+        return field && grid_.canModify() && !shown[column].ReadOnly && !field->ReadOnly
+            && !field->IsCalculated();
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        Field *field = FieldAt(index.column());
+        Dataset *ds = DataSet();
+        if (role != Qt::EditRole || !field || !ds || index.row() != ds->CurrentRow())
+            return false;
+        const QString text = value.toString();
+        if (!isEditing(ds) && text == field->Text())
+            return true;
+        return RunReported([&] {
+            if (!isEditing(ds)) {
+                if (!GetDataSource()->AutoEdit)
+                    throw SilentAbort{};
+                ds->Edit();
+            }
+            field->SetText(text);
+        });
+    }
+
+    void ActiveChanged() override { changed(); }
+    void DataSetChanged() override { changed(); }
+    void DataSetScrolled() override
+    {
+        refreshIndicator();
+        if (!grid_.moving_)
+            grid_.syncCurrent();
+    }
+    void RecordChanged(Field *) override
+    {
+        Dataset *ds = DataSet();
+        if (!ds || ds->CurrentRow() < 0 || shown.empty())
+            return;
+        emit dataChanged(index(ds->CurrentRow(), 0),
+                         index(ds->CurrentRow(), static_cast<int>(shown.size()) - 1));
+    }
+    void EditingChanged() override { refreshIndicator(); }
+    void UpdateData() override { grid_.commitOpenEditor(); }
+
+private:
+    void changed()
+    {
+        if (grid_.moving_)
+            resetPending = true;
+        else
+            Rebuild();
+    }
+
+    void refreshIndicator()
+    {
+        const int rows = rowCount({});
+        if (rows > 0)
+            emit headerDataChanged(Qt::Vertical, 0, rows - 1);
+    }
+
+    DbGrid &grid_;
+};
+
+// --- Cell editors --------------------------------------------------------------
+
+namespace {
+
+// A cell editor with an ellipsis button beside the text.
+class EllipsisEditor : public QWidget {
+public:
+    QLineEdit *edit = new QLineEdit(this);
+    QToolButton *button = new QToolButton(this);
+
+    explicit EllipsisEditor(QWidget *parent) : QWidget(parent)
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(edit);
+        layout->addWidget(button);
+        button->setText(QStringLiteral("..."));
+        button->setFocusPolicy(Qt::NoFocus);
+        setFocusProxy(edit);
+    }
+};
+
+} // namespace
+
+class DbGrid::Delegate : public QStyledItemDelegate {
+public:
+    explicit Delegate(DbGrid &grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        const DbGridColumn &column = grid_.model_->shown[index.column()];
+        Field *field = grid_.model_->FieldAt(index.column());
+        if (!column.PickList.isEmpty()) {
+            auto *combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->addItems(column.PickList);
+            return combo;
+        }
+        if (column.EditButton) {
+            auto *editor = new EllipsisEditor(parent);
+            QObject::connect(editor->button, &QToolButton::clicked, editor, [this, editor] {
+                if (!grid_.OnEditButtonClick)
+                    return;
+                RunReported([&] { grid_.OnEditButtonClick(grid_); });
+                // The handler may have set the field: show its value.
+                if (Field *f = grid_.SelectedField())
+                    editor->edit->setText(f->Text());
+            });
+            return editor;
+        }
+        if (field && !field->EditMask.isEmpty()) {
+            auto *edit = new QLineEdit(parent);
+            edit->setInputMask(EditMask::Parse(field->EditMask).qtMask);
+            return edit;
+        }
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QString text = index.data(Qt::EditRole).toString();
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            combo->setEditText(text);
+        } else if (auto *ellipsis = dynamic_cast<EllipsisEditor *>(editor)) {
+            ellipsis->edit->setText(text);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && !edit->inputMask().isEmpty()) {
+            Field *field = grid_.model_->FieldAt(index.column());
+            edit->setText(EditMask::Parse(field->EditMask).TextFor(text));
+        } else {
+            QStyledItemDelegate::setEditorData(editor, index);
+        }
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            model->setData(index, combo->currentText(), Qt::EditRole);
+        } else if (auto *ellipsis = dynamic_cast<EllipsisEditor *>(editor)) {
+            model->setData(index, ellipsis->edit->text(), Qt::EditRole);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && !edit->inputMask().isEmpty()) {
+            Field *field = grid_.model_->FieldAt(index.column());
+            model->setData(index, EditMask::Parse(field->EditMask).ValueOf(edit->displayText()),
+                           Qt::EditRole);
+        } else {
+            QStyledItemDelegate::setModelData(editor, model, index);
+        }
+    }
+
+private:
+    DbGrid &grid_;
+};
+
+// --- DbGrid --------------------------------------------------------------------
+
+DbGrid::DbGrid(QWidget *parent) : QTableView(parent), model_(std::make_unique<Model>(*this))
+{
+    setModel(model_.get());
+    setItemDelegate(new Delegate(*this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (OnTitleClick)
+            RunReported([&] { OnTitleClick(*this, column); });
+    });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *old, QWidget *now) { focusChanged(old, now); });
+}
+
+DbGrid::~DbGrid()
+{
+    // The view lets go of the model before the model goes.
+    setModel(nullptr);
+}
+
+void DbGrid::SetDataSource(DataSource *source)
+{
+    model_->SetDataSource(source);
+}
+
+DataSource *DbGrid::GetDataSource() const
+{
+    return model_->GetDataSource();
+}
+
+Dataset *DbGrid::DataSet() const
+{
+    return model_->DataSet();
+}
+
+void DbGrid::SetColumns(std::vector<DbGridColumn> columns)
+{
+    columns_ = std::move(columns);
+    model_->Rebuild();
+}
+
+int DbGrid::ColumnCount() const
+{
+    return static_cast<int>(model_->shown.size());
+}
+
+const DbGridColumn &DbGrid::Column(int column) const
+{
+    return model_->shown.at(static_cast<size_t>(column));
+}
+
+bool DbGrid::changeColumn(int column, const std::function<void(DbGridColumn &)> &change)
+{
+    if (column < 0 || column >= ColumnCount())
+        return false;
+    // A change to the default columns stays: the columns become defined.
+    if (columns_.empty())
+        columns_ = model_->shown;
+    change(columns_[column]);
+    change(model_->shown[column]);
+    return true;
+}
+
+void DbGrid::SetColumnTitle(int column, const QString &title)
+{
+    if (changeColumn(column, [&](DbGridColumn &c) { c.Title = title; }))
+        emit model_->headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void DbGrid::SetColumnVisible(int column, bool visible)
+{
+    if (changeColumn(column, [&](DbGridColumn &c) { c.Visible = visible; }))
+        setColumnHidden(column, !visible);
+}
+
+void DbGrid::SetColumnReadOnly(int column, bool readOnly)
+{
+    changeColumn(column, [&](DbGridColumn &c) { c.ReadOnly = readOnly; });
+}
+
+int DbGrid::ColumnOf(const QString &fieldName) const
+{
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (model_->shown[i].FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Field *DbGrid::ColumnField(int column) const
+{
+    return model_->FieldAt(column);
+}
+
+QVariant DbGrid::CellValue(int row, const QString &fieldName) const
+{
+    Dataset *ds = DataSet();
+    Field *field = ds && ds->Active() ? ds->FindField(fieldName) : nullptr;
+    return field ? ds->RowValue(row, *field) : QVariant();
+}
+
+void DbGrid::applyColumnLayout()
+{
+    for (int i = 0; i < ColumnCount(); ++i) {
+        const DbGridColumn &column = model_->shown[i];
+        setColumnHidden(i, !column.Visible);
+        if (column.Width > 0)
+            setColumnWidth(i, column.Width);
+    }
+}
+
+void DbGrid::SetMultiSelect(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                        : QAbstractItemView::SingleSelection);
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+std::vector<Bookmark> DbGrid::SelectedRows() const
+{
+    std::vector<Bookmark> result;
+    Dataset *ds = DataSet();
+    Field *recnum = ds && ds->Active() ? ds->FindField(QStringLiteral("Recnum")) : nullptr;
+    if (!recnum || !selectionModel())
+        return result;
+    std::vector<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    for (int row : rows) {
+        const QVariant value = ds->RowValue(row, *recnum);
+        if (!value.isNull())
+            result.push_back(value.toLongLong());
+    }
+    return result;
+}
+
+bool DbGrid::canModify() const
+{
+    Dataset *ds = DataSet();
+    return !readOnly_ && ds && ds->Active() && ds->CanModify();
+}
+
+void DbGrid::syncCurrent(int column)
+{
+    Dataset *ds = DataSet();
+    if (!ds || !ds->Active() || ds->CurrentRow() < 0 || ColumnCount() == 0)
+        return;
+    if (column < 0)
+        column = selectedIndex_;
+    column = std::clamp(column, 0, ColumnCount() - 1);
+    const QModelIndex target = model_->index(ds->CurrentRow(), column);
+    if (currentIndex() == target)
+        return;
+    syncing_ = true;
+    const auto flags = selectionMode() == QAbstractItemView::ExtendedSelection
+        ? QItemSelectionModel::NoUpdate
+        : QItemSelectionModel::ClearAndSelect;
+    selectionModel()->setCurrentIndex(target, flags);
+    syncing_ = false;
+    scrollTo(target);
+}
+
+void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // The base class commits an open cell editor into the record first.
+    QTableView::currentChanged(current, previous);
+    if (syncing_ || !current.isValid())
+        return;
+    Dataset *ds = DataSet();
+    if (ds && ds->Active() && current.row() != ds->CurrentRow()) {
+        moveToRow(current.row());
+        // A refused move also keeps the column.
+        syncCurrent(ds->CurrentRow() == current.row() ? current.column() : previous.column());
+    }
+    const int column = currentIndex().isValid() ? currentIndex().column() : current.column();
+    if (column != selectedIndex_)
+        columnChanged(column);
+}
+
+void DbGrid::moveToRow(int row)
+{
+    Dataset *ds = DataSet();
+    Field *recnum = ds->FindField(QStringLiteral("Recnum"));
+    const QVariant mark = recnum ? ds->RowValue(row, *recnum) : QVariant();
+    const int countBefore = ds->RecordCount();
+    const int insertRow = ds->State() == DatasetState::Insert ? ds->CurrentRow() : -1;
+
+    moving_ = true;
+    RunReported([&] {
+        // Leaving the row posts it; a refusal stops here.
+        ds->CheckBrowseMode();
+        if (!mark.isNull() && ds->GotoBookmark(mark.toLongLong()))
+            return;
+        int target = row;
+        if (insertRow >= 0 && ds->RecordCount() == countBefore - 1 && target > insertRow)
+            --target;
+        ds->SetRecNo(target + 1);
+    });
+    moving_ = false;
+    if (model_->resetPending) {
+        model_->resetPending = false;
+        model_->Rebuild();
+    }
+}
+
+void DbGrid::columnChanged(int column)
+{
+    if (OnColExit)
+        RunReported([&] { OnColExit(*this); });
+    selectedIndex_ = column;
+    if (OnColEnter)
+        RunReported([&] { OnColEnter(*this); });
+}
+
+void DbGrid::SetSelectedIndex(int column)
+{
+    if (column < 0 || column >= ColumnCount() || column == selectedIndex_)
+        return;
+    Dataset *ds = DataSet();
+    if (!ds || !ds->Active() || ds->CurrentRow() < 0) {
+        columnChanged(column);
+        return;
+    }
+    setCurrentIndex(model_->index(ds->CurrentRow(), column));
+}
+
+void DbGrid::commitOpenEditor()
+{
+    const QModelIndex index = currentIndex();
+    if (state() != QAbstractItemView::EditingState || !index.isValid())
+        return;
+    if (QWidget *editor = indexWidget(index))
+        commitData(editor);
+}
+
+bool DbGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // Typing into a cell starts editing the record; a refusal keeps the
+    // cell closed.
+    if (trigger == QAbstractItemView::AnyKeyPressed && index.isValid()
+        && model_->CellEditable(index.column())) {
+        Dataset *ds = DataSet();
+        if (!isEditing(ds)) {
+            const bool started = RunReported([&] {
+                if (!GetDataSource()->AutoEdit)
+                    throw SilentAbort{};
+                ds->Edit();
+            });
+            if (!started)
+                return false;
+        }
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+void DbGrid::deleteRecord()
+{
+    Dataset *ds = DataSet();
+    if (!canModify() || ds->IsEmpty())
+        return;
+    if (ConfirmDelete
+        && MessageDlg(QStringLiteral("Delete record?"), MsgDlgType::Confirmation,
+                      {ModalResult::Ok, ModalResult::Cancel})
+            != ModalResult::Ok)
+        return;
+    RunReported([&] { ds->Delete(); });
+}
+
+void DbGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (OnKeyDown) {
+        bool handled = false;
+        RunReported([&] { handled = OnKeyDown(*this, *event); });
+        if (handled)
+            return;
+    }
+    Dataset *ds = DataSet();
+    if (!ds || !ds->Active()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (event->key() == Qt::Key_Escape && isEditing(ds)) {
+        RunReported([&] { ds->Cancel(); });
+        return;
+    }
+    if (event->key() == Qt::Key_Insert && plain && canModify()) {
+        RunReported([&] { ds->Insert(); });
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+        deleteRecord();
+        return;
+    }
+    if (event->key() == Qt::Key_Down && plain && canModify()
+        && ds->CurrentRow() == ds->RecordCount() - 1
+        && !(ds->State() == DatasetState::Insert && !ds->Modified())) {
+        RunReported([&] { ds->Append(); });
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DbGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (OnDblClick && indexAt(event->position().toPoint()).isValid()) {
+        RunReported([&] { OnDblClick(*this); });
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void DbGrid::focusChanged(QWidget *old, QWidget *now)
+{
+    const bool wasInside = old && (old == this || isAncestorOf(old));
+    const bool isInside = now && (now == this || isAncestorOf(now));
+    if (!wasInside && isInside && OnEnter)
+        RunReported([&] { OnEnter(*this); });
+    else if (wasInside && !isInside && OnExit)
+        RunReported([&] { OnExit(*this); });
+}
+
+} // namespace brumeo

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "platform/db/dataset.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QTableView>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace brumeo {
+
+// One column of a DbGrid.
+struct DbGridColumn {
+    QString FieldName;
+    QString Title;             // empty: the field's label
+    bool ReadOnly = false;
+    bool Visible = true;
+    QStringList PickList;      // texts offered in a drop-down while editing
+    bool EditButton = false;   // an ellipsis button in the cell editor
+    int Width = 0;             // pixels; 0 keeps the default
+    QColor Color;              // cell background; invalid = the grid's
+};
+
+// Colours of one cell, filled in by the grid and open to a callback.
+struct DbGridCellColors {
+    QColor background;
+    QColor foreground;
+};
+
+// A grid over the rows of a data source's dataset: one row per record, the
+// current row follows the dataset's cursor and the other way round. Moving
+// to another row posts a pending edit first (the dataset's events run);
+// when the post is refused, the grid stays on the row.
+//
+// Keys: typing edits the cell, Escape cancels the cell and then the record,
+// Insert inserts a record, Ctrl+Delete deletes (after a confirmation when
+// ConfirmDelete), Down on the last row appends one.
+class DbGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DbGrid(QWidget *parent = nullptr);
+    ~DbGrid() override;
+
+    void SetDataSource(DataSource *source);
+    DataSource *GetDataSource() const;
+    Dataset *DataSet() const;
+
+    // The columns; an empty list shows every visible field of the dataset.
+    void SetColumns(std::vector<DbGridColumn> columns);
+    int ColumnCount() const;
+    const DbGridColumn &Column(int column) const;
+    void SetColumnTitle(int column, const QString &title);
+    void SetColumnVisible(int column, bool visible);
+    void SetColumnReadOnly(int column, bool readOnly);
+    // Grid column of a field name, -1 when not shown.
+    int ColumnOf(const QString &fieldName) const;
+    Field *ColumnField(int column) const;
+
+    // The current column.
+    int SelectedIndex() const { return selectedIndex_; }
+    void SetSelectedIndex(int column);
+    Field *SelectedField() const { return ColumnField(selectedIndex_); }
+
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool ReadOnly() const { return readOnly_; }
+    // Several rows can be chosen (Ctrl- and Shift-click); SelectedRows
+    // gives their bookmarks in row order.
+    void SetMultiSelect(bool on);
+    std::vector<Bookmark> SelectedRows() const;
+    bool ConfirmDelete = true;
+
+    // The value of a field in any shown row, without moving the cursor.
+    QVariant CellValue(int row, const QString &fieldName) const;
+
+    // Events. A callback may throw SilentAbort to stop quietly.
+    std::function<void(DbGrid &, int row, int column, bool selected, DbGridCellColors &)>
+        OnCellColors;
+    std::function<void(DbGrid &)> OnColEnter;
+    std::function<void(DbGrid &)> OnColExit;
+    std::function<void(DbGrid &, int column)> OnTitleClick;
+    std::function<void(DbGrid &)> OnDblClick;
+    std::function<void(DbGrid &)> OnEditButtonClick;
+    std::function<void(DbGrid &)> OnEnter;
+    std::function<void(DbGrid &)> OnExit;
+    // Sees every key first; return true when it handled the key.
+    std::function<bool(DbGrid &, QKeyEvent &)> OnKeyDown;
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+
+private:
+    class Model;
+    class Delegate;
+    friend class Model;
+    friend class Delegate;
+
+    // Puts the grid's current cell on the dataset's row, in the column
+    // given (-1: the selected column).
+    void syncCurrent(int column = -1);
+    void moveToRow(int row);
+    void columnChanged(int column);
+    void applyColumnLayout();
+    bool changeColumn(int column, const std::function<void(DbGridColumn &)> &change);
+    void commitOpenEditor();
+    void focusChanged(QWidget *old, QWidget *now);
+    bool canModify() const;
+    void deleteRecord();
+
+    std::unique_ptr<Model> model_;
+    std::vector<DbGridColumn> columns_;
+    bool readOnly_ = false;
+    int selectedIndex_ = 0;
+    bool syncing_ = false;
+    bool moving_ = false;
+};
+
+} // namespace brumeo

@@ -1,0 +1,166 @@
+#include "platform/db/field.h"
+#include "platform/db/silentabort.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/modeindicator.h"
+#include "tests/platform/ui/dbfixture.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace brumeo {
+namespace {
+
+struct EditFixture : test::DbFixture {
+    DbEdit *edit = new DbEdit(&window);
+    DbEdit *other = new DbEdit(&window);
+
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        layout->addWidget(edit);
+        layout->addWidget(other);
+        other->SetDataSource(&src);
+        other->SetDataField("Namn");
+    }
+
+    void Bind(const QString &field)
+    {
+        edit->SetDataSource(&src);
+        edit->SetDataField(field);
+        ShowWindow();
+        edit->setFocus();
+        edit->selectAll();
+    }
+};
+
+TEST_F(EditFixture, TypingEditsLeavingWritesAndPostStores)
+{
+    Bind("Antal");
+    EXPECT_EQ(edit->text(), "1");
+    QTest::keyClicks(edit, "42");
+    EXPECT_EQ(ds.State(), DatasetState::Edit);
+    EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), 1) << "written on leaving, not per key";
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), 42);
+    ds.Post();
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 42);
+
+    // The control follows the cursor.
+    ds.Next();
+    EXPECT_EQ(edit->text(), "2");
+}
+
+TEST_F(EditFixture, RefusedEditDropsTheKey)
+{
+    ds.BeforeEdit = [](Dataset &) { throw SilentAbort{}; };
+    Bind("Namn");
+    QTest::keyClicks(edit, "Z");
+    EXPECT_EQ(edit->text(), "A");
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+}
+
+TEST_F(EditFixture, EntryTheFieldRefusesKeepsTheFocus)
+{
+    test::ScriptedMessages boxes;
+    Bind("Antal");
+    QTest::keyClicks(edit, "tolv");
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().type, MsgDlgType::Error);
+
+    // Escape puts back the field's value; leaving is then allowed.
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(edit->text(), "1");
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+}
+
+TEST_F(EditFixture, FieldMaskShapesTheEntry)
+{
+    ds.FieldByName("Period").EditMask = "!0000-000;1;_";
+    Bind("Period");
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, "2012x005");
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(ds.FieldByName("Period").AsString(), "2012-005");
+}
+
+TEST_F(EditFixture, MemoCheckBoxAndComboWriteTheirFields)
+{
+    DbMemo memo;
+    memo.SetDataSource(&src);
+    memo.SetDataField("Anm");
+    DbCheckBox check;
+    check.SetDataSource(&src);
+    check.SetDataField("Vald");
+    DbComboBox combo;
+    combo.SetDataSource(&src);
+    combo.SetDataField("Namn");
+    combo.SetItems({"A", "Tomat", "Gurka"});
+    layout->addWidget(&memo);
+    layout->addWidget(&check);
+    layout->addWidget(&combo);
+    ShowWindow();
+
+    EXPECT_FALSE(check.isChecked());
+    QTest::mouseClick(&check, Qt::LeftButton, {}, QPoint(8, check.height() / 2));
+    EXPECT_EQ(ds.State(), DatasetState::Edit);
+    EXPECT_TRUE(ds.FieldByName("Vald").AsBoolean());
+    EXPECT_TRUE(check.isChecked());
+
+    EXPECT_EQ(combo.currentText(), "A");
+    combo.setCurrentIndex(2);
+    emit combo.activated(2);
+    EXPECT_EQ(ds.FieldByName("Namn").AsString(), "Gurka");
+
+    memo.setFocus();
+    QTest::keyClicks(&memo, "Sådd v. 12");
+    EXPECT_TRUE(memo.UpdateRecord());
+    EXPECT_EQ(ds.FieldByName("Anm").AsString(), "Sådd v. 12");
+    ds.Post();
+    EXPECT_EQ(Stored("Anm", "Gurka").toString(), "Sådd v. 12");
+    EXPECT_EQ(Stored("Vald", "Gurka").toInt(), 1);
+}
+
+TEST_F(EditFixture, LookupComboShowsListAndWritesKey)
+{
+    conn.executeScript("CREATE TABLE G (Recnum INTEGER PRIMARY KEY AUTOINCREMENT,"
+                       " Kod VARCHAR(8), Namn VARCHAR(20));"
+                       "INSERT INTO G (Kod, Namn) VALUES ('2011-001', 'Vecka 1');"
+                       "INSERT INTO G (Kod, Namn) VALUES ('2011-002', 'Vecka 2');");
+    Dataset list(&conn);
+    list.SetSQL("SELECT * FROM G ORDER BY Kod");
+    list.Open();
+    DataSource listSource(&list);
+    DbLookupComboBox lookup;
+    lookup.SetDataSource(&src);
+    lookup.SetDataField("Period");
+    lookup.SetListSource(&listSource, "Kod", "Namn");
+    ASSERT_EQ(lookup.count(), 2);
+    EXPECT_EQ(lookup.currentText(), "Vecka 1");
+
+    lookup.setCurrentIndex(1);
+    emit lookup.activated(1);
+    EXPECT_EQ(ds.FieldByName("Period").AsString(), "2011-002");
+    ds.Cancel();
+    ds.Last();
+    EXPECT_EQ(lookup.currentIndex(), -1) << "a key not in the list shows nothing";
+}
+
+TEST(ModeIndicator, TextAndColourFollowTheState)
+{
+    QLabel label;
+    ShowMode(label, "Pris", DatasetState::Edit);
+    EXPECT_EQ(label.text(), "[Pris: Editing]");
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(Qt::red));
+    ShowMode(label, "Produkt", DatasetState::Browse);
+    EXPECT_EQ(label.text(), "[Produkt: Browsing]");
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(Qt::yellow));
+    EXPECT_EQ(ModeText("Hus", DatasetState::Insert), "[Hus: Inserting]");
+}
+
+} // namespace
+} // namespace brumeo

@@ -1,0 +1,247 @@
+#include "platform/db/field.h"
+#include "platform/db/silentabort.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "tests/platform/ui/dbfixture.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QHeaderView>
+#include <QToolButton>
+
+namespace brumeo {
+namespace {
+
+struct GridFixture : test::DbFixture {
+    DbGrid *grid = new DbGrid(&window);
+
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        layout->addWidget(grid);
+        DbGridColumn namn;
+        namn.FieldName = "Namn";
+        namn.ReadOnly = true;
+        DbGridColumn antal;
+        antal.FieldName = "Antal";
+        antal.Title = "Antal plantor";
+        DbGridColumn period;
+        period.FieldName = "Period";
+        grid->SetColumns({namn, antal, period});
+        grid->SetDataSource(&src);
+        ShowWindow();
+        grid->setFocus();
+    }
+
+    void GoToCell(int row, int column)
+    {
+        grid->setCurrentIndex(grid->model()->index(row, column));
+    }
+
+    // Types into the current cell: the first key opens the cell editor,
+    // the rest go to the editor; then the key that leaves the cell.
+    void TypeIntoCell(const QString &text, Qt::Key leave)
+    {
+        QTest::keyClick(grid, text.front().toLatin1());
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), leave);
+    }
+};
+
+TEST_F(GridFixture, EditPostsThroughTheEventsAndARefusalKeepsTheRow)
+{
+    // Antal may not be negative.
+    ds.BeforePost = [this](Dataset &d) {
+        events << "BeforePost";
+        if (d.FieldByName("Antal").AsInteger() < 0)
+            throw SilentAbort{};
+    };
+    GoToCell(0, 1);
+    events.clear();
+
+    TypeIntoCell("-5", Qt::Key_Down);
+    EXPECT_EQ(events, QStringList({"BeforeEdit", "BeforePost"}));
+    EXPECT_EQ(grid->currentIndex().row(), 0) << "a refused post keeps the grid on the row";
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(ds.State(), DatasetState::Edit);
+    EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), -5);
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 1);
+
+    events.clear();
+    TypeIntoCell("7", Qt::Key_Down);
+    EXPECT_EQ(events, QStringList({"BeforePost", "AfterPost"}));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 7);
+}
+
+TEST_F(GridFixture, CursorAndGridFollowEachOther)
+{
+    ds.Last();
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    GoToCell(1, 2);
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_EQ(grid->SelectedIndex(), 2);
+    EXPECT_EQ(grid->SelectedField()->FieldName(), "Period");
+}
+
+TEST_F(GridFixture, ReadOnlyColumnAndTitles)
+{
+    QAbstractItemModel *model = grid->model();
+    EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Namn");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Antal plantor");
+    grid->SetColumnTitle(0, "Name");
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Name");
+    grid->SetColumnVisible(2, false);
+    EXPECT_TRUE(grid->isColumnHidden(2));
+
+    // Typing in the read-only column starts no edit.
+    GoToCell(0, 0);
+    QTest::keyClicks(grid, "x");
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+}
+
+TEST_F(GridFixture, ColumnEventsAndAForcedColumn)
+{
+    QStringList log;
+    grid->OnColExit = [&](DbGrid &g) { log << "exit " + QString::number(g.SelectedIndex()); };
+    grid->OnColEnter = [&](DbGrid &g) {
+        log << "enter " + QString::number(g.SelectedIndex());
+        // The read-only first column never keeps the focus.
+        if (g.SelectedIndex() == 0)
+            g.SetSelectedIndex(1);
+    };
+    GoToCell(0, 2);
+    log.clear();
+    GoToCell(0, 0);
+    EXPECT_EQ(grid->SelectedIndex(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    EXPECT_EQ(log, QStringList({"exit 2", "enter 0", "exit 0", "enter 1"}));
+}
+
+TEST_F(GridFixture, TitleClickDoubleClickAndCellColours)
+{
+    int titleClicked = -1;
+    int doubleClicks = 0;
+    grid->OnTitleClick = [&](DbGrid &, int column) { titleClicked = column; };
+    grid->OnDblClick = [&](DbGrid &) { ++doubleClicks; };
+    grid->OnCellColors = [](DbGrid &g, int row, int, bool, DbGridCellColors &colors) {
+        if (g.CellValue(row, "Antal").toInt() >= 3)
+            colors.background = Qt::yellow;
+    };
+
+    QHeaderView *header = grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    EXPECT_EQ(titleClicked, 1);
+
+    const QRect cell = grid->visualRect(grid->model()->index(1, 1));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(ds.State(), DatasetState::Browse) << "a handled double click starts no edit";
+
+    QAbstractItemModel *model = grid->model();
+    EXPECT_FALSE(model->data(model->index(1, 1), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(model->data(model->index(2, 1), Qt::BackgroundRole).value<QColor>(),
+              QColor(Qt::yellow));
+}
+
+TEST_F(GridFixture, KeysInsertCancelAppendAndConfirmedDelete)
+{
+    test::ScriptedMessages boxes;
+    GoToCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(ds.State(), DatasetState::Insert);
+    EXPECT_EQ(ds.RecordCount(), 4);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_EQ(ds.RecordCount(), 3);
+
+    GoToCell(2, 1);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(ds.State(), DatasetState::Insert);
+    EXPECT_TRUE(ds.IsAppending());
+    QTest::keyClick(grid, Qt::Key_Escape);
+
+    boxes.Answer(ModalResult::Cancel).Answer(ModalResult::Ok);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ds.RecordCount(), 3);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ds.RecordCount(), 2);
+    EXPECT_EQ(boxes.Count(), 2);
+}
+
+TEST_F(GridFixture, KeyHookSeesKeysFirst)
+{
+    int seen = 0;
+    grid->OnKeyDown = [&](DbGrid &, QKeyEvent &key) {
+        ++seen;
+        return key.key() == Qt::Key_Insert;
+    };
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(ds.State(), DatasetState::Browse) << "the hook handled the key";
+    EXPECT_EQ(seen, 1);
+}
+
+TEST_F(GridFixture, MultiSelectGivesBookmarksInRowOrder)
+{
+    grid->SetMultiSelect(true);
+    const QRect row2 = grid->visualRect(grid->model()->index(2, 1));
+    const QRect row0 = grid->visualRect(grid->model()->index(0, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row2.center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, row0.center());
+    const std::vector<Bookmark> rows = grid->SelectedRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], 1);
+    EXPECT_EQ(rows[1], 3);
+}
+
+using NavigatorFixture = test::DbFixture;
+
+TEST_F(NavigatorFixture, BeforeActionCanStopAnInsert)
+{
+    DbNavigator nav(&window);
+    layout->addWidget(&nav);
+    nav.SetDataSource(&src);
+    nav.SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next,
+                           NavigateBtn::Last, NavigateBtn::Insert, NavigateBtn::Post});
+    ShowWindow();
+    std::vector<NavigateBtn> asked;
+    nav.BeforeAction = [&](DbNavigator &, NavigateBtn button) {
+        asked.push_back(button);
+        if (button == NavigateBtn::Insert)
+            throw SilentAbort{};
+    };
+
+    test::ScriptedMessages boxes;
+    QTest::mouseClick(nav.Button(NavigateBtn::Insert), Qt::LeftButton);
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_EQ(ds.RecordCount(), 3);
+    EXPECT_EQ(boxes.Count(), 0) << "a refusal is silent";
+
+    QTest::mouseClick(nav.Button(NavigateBtn::Next), Qt::LeftButton);
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_EQ(asked, (std::vector<NavigateBtn>{NavigateBtn::Insert, NavigateBtn::Next}));
+    EXPECT_FALSE(nav.Button(NavigateBtn::Delete)->isVisibleTo(&window));
+}
+
+TEST_F(NavigatorFixture, ButtonsFollowPositionAndState)
+{
+    DbNavigator nav;
+    nav.SetDataSource(&src);
+    EXPECT_FALSE(nav.Button(NavigateBtn::First)->isEnabled());
+    EXPECT_TRUE(nav.Button(NavigateBtn::Next)->isEnabled());
+    EXPECT_FALSE(nav.Button(NavigateBtn::Post)->isEnabled());
+    ds.Last();
+    EXPECT_TRUE(nav.Button(NavigateBtn::Prior)->isEnabled());
+    EXPECT_FALSE(nav.Button(NavigateBtn::Last)->isEnabled());
+    ds.Edit();
+    EXPECT_TRUE(nav.Button(NavigateBtn::Post)->isEnabled());
+    EXPECT_TRUE(nav.BtnClick(NavigateBtn::Cancel));
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+}
+
+} // namespace
+} // namespace brumeo
