@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace brumeo {
+
+// Path of an installation file in folder. The extension may be stored in
+// either case ("PLANRUBS.csv" or "PLANRUBS.CSV"); when neither exists the
+// path with the name as given is returned.
+QString InstallFilePath(const QString& folder, const QString& name);
+
+// Lines of a Windows-1252 text file (CR LF or LF), without line ends.
+// Returns false when the file cannot be read.
+bool ReadAnsiLines(const QString& path, QStringList& lines);
+
+}  // namespace brumeo
