@@ -1,0 +1,260 @@
+#include "core/globsettings.h"
+
+#include "core/fileerror.h"
+#include "platform/text/codepage.h"
+#include "tests/support/tempdir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+class GlobSettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = GlobSettings;
+        savedPath_ = GlobIniPath;
+        GlobIniPath = dir_.file(QString::fromLatin1(kGlobIniFileName));
+    }
+    void TearDown() override
+    {
+        GlobSettings = saved_;
+        GlobIniPath = savedPath_;
+    }
+
+    static QList<QByteArray> Lines(const QByteArray &content)
+    {
+        QList<QByteArray> lines = content.split('\n');
+        lines.removeLast();
+        return lines;
+    }
+    // The default file with some of its 1-based lines replaced.
+    static QByteArray DefaultsWith(const QMap<int, QByteArray> &changes, int keepLines = kGlobIniLineCount)
+    {
+        QList<QByteArray> lines = Lines(FormatGlobSettings(DefaultGlobSettings()));
+        QByteArray out;
+        for (int i = 1; i <= keepLines; ++i)
+            out += changes.value(i, lines[i - 1].chopped(1)) + "\r\n";
+        return out;
+    }
+    void WriteIni(const QByteArray &content)
+    {
+        QFile f(GlobIniPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QByteArray IniBytes() const
+    {
+        QFile f(GlobIniPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    test::TempDir dir_;
+
+private:
+    GlobSettingsType saved_;
+    QString savedPath_;
+};
+
+TEST_F(GlobSettingsFile, FirstStartWritesTheDefaults)
+{
+    GlobSettingsReport report = ReadGlobSettings();
+    EXPECT_TRUE(report.created);
+    EXPECT_TRUE(report.problems.isEmpty());
+
+    const QByteArray content = IniBytes();
+    EXPECT_EQ(content.count("\r\n"), kGlobIniLineCount);
+    EXPECT_EQ(content.count('\n'), kGlobIniLineCount);
+    const QList<QByteArray> lines = Lines(content);
+    const struct {
+        int line;
+        const char *text;
+    } expected[] = {
+        {1, "\r"},          {2, "\r"},        {19, "\r"},         {20, "0\r"},   {26, "2010-001\r"},
+        {27, "500\r"},      {28, "2011-001\r"}, {29, "52\r"},       {30, "kr\r"},  {31, "1\r"},
+        {32, "2\r"},        {33, "LUND53\r"},  {34, "True\r"},     {37, "True\r"}, {39, "\r"},
+        {40, "False\r"},    {41, " 5.57000000000000E+0001\r"},     {42, " 1.32000000000000E+0001\r"},
+        {43, "1\r"},        {44, "Lund\r"},   {45, "53\r"},
+    };
+    for (const auto &e : expected)
+        EXPECT_EQ(lines[e.line - 1], QByteArray(e.text)) << "line " << e.line;
+    EXPECT_EQ(lines[37], QByteArray(40, 'P') + '\r');
+
+    EXPECT_EQ(GlobSettings.Latitud, 55.7);
+    EXPECT_EQ(GlobSettings.PeriodsPerYear, 53);
+
+    // The second start reads the same settings back without complaint.
+    GlobSettings = GlobSettingsType{};
+    report = ReadGlobSettings();
+    EXPECT_FALSE(report.created);
+    EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join('\n').toStdString();
+    EXPECT_EQ(FormatGlobSettings(GlobSettings), content);
+}
+
+TEST_F(GlobSettingsFile, EveryFieldRoundTripsAtFullWidth)
+{
+    GlobSettingsType s = DefaultGlobSettings();
+    s.Reserv = QString(64, 'r');
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        s.RecentFiles[i].Name = QStringLiteral("Plan %1 växthus.teu").arg(i);
+        s.RecentFiles[i].Path = QStringLiteral("/home/odlare/planer/%1/").arg(i) + QString(80, QChar(0xE5));
+    }
+    s.FotoTop = 65535;
+    s.FotoClientWidth = 1024;
+    s.AxisLength = 1501;
+    s.NewPlanLength = -3;
+    s.Valuta = QStringLiteral("€");
+    s.ComparisonDays = 365;
+    s.MallTyp = 255;
+    s.Temperaturfil = QStringLiteral("KIRUNA53  ");
+    s.Staende4Veckor = false;
+    s.Orientering = QStringLiteral("PLPL");
+    s.BackupDir = QStringLiteral("/media/usb/backup");
+    s.EngelskText = true;
+    s.Latitud = 67.85;
+    s.Longitud = -0.000123;
+    s.TidZon = -5;
+    s.Ort = QStringLiteral("Kiruna");
+    s.PeriodsPerYear = 366;
+
+    const QByteArray content = FormatGlobSettings(s);
+    EXPECT_TRUE(content.contains("\r\n-1.23000000000000E-0004\r\n")) << content.toStdString();
+    GlobSettingsReport report;
+    const GlobSettingsType back = ParseGlobSettings(content, report);
+    EXPECT_TRUE(report.problems.isEmpty());
+    EXPECT_EQ(FormatGlobSettings(back), content);
+    EXPECT_EQ(back.RecentFiles[9].Name.str(), QStringLiteral("Plan 9 växthus.teu"));
+    EXPECT_EQ(back.RecentFiles[9].Path.length(), 80);
+    EXPECT_EQ(back.Valuta.str(), QStringLiteral("€"));
+    EXPECT_EQ(back.Temperaturfil.str(), "KIRUNA53  ");
+    EXPECT_EQ(back.Latitud, 67.85);
+    EXPECT_EQ(back.Longitud, -0.000123);
+    EXPECT_EQ(back.TidZon, -5);
+    EXPECT_EQ(back.MallTyp, 255);
+    EXPECT_FALSE(back.Staende4Veckor);
+    EXPECT_TRUE(back.EngelskText);
+}
+
+TEST_F(GlobSettingsFile, LinesAreReadWithTheFileRules)
+{
+    const QByteArray longPath = "C:\\Odling\\" + QByteArray(100, 'p') + ".teu";
+    WriteIni(DefaultsWith({
+        {3, longPath},                         // recent path: cut at 80
+        {34, "true"},                          // only "True" is true
+        {35, "TRUE"},
+        {38, ""},                              // empty orientation: forty "P"
+        {40, "true"},                          // stays Swedish
+        {27, "  750  "},                       // blanks around an integer
+        {42, "1.5E1"},                         // reals in any notation
+        {45, "0"},                             // no periods per year: 53
+        {44, "G\xF6teborg med l\xE5ng text som inte ryms"}, // Windows-1252, cut at 20
+    }));
+    const GlobSettingsReport report = ReadGlobSettings();
+    EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join('\n').toStdString();
+    EXPECT_EQ(GlobSettings.RecentFiles[1].Path.str(), QString::fromLatin1(longPath.left(80)));
+    EXPECT_FALSE(GlobSettings.StaendeArealplan);
+    EXPECT_FALSE(GlobSettings.StaendeVeckoplan);
+    EXPECT_TRUE(GlobSettings.Staende4Veckor);
+    EXPECT_EQ(GlobSettings.Orientering.str(), QString(40, 'P'));
+    EXPECT_FALSE(GlobSettings.EngelskText);
+    EXPECT_EQ(GlobSettings.AxisLength, 750);
+    EXPECT_EQ(GlobSettings.Longitud, 15.0);
+    EXPECT_EQ(GlobSettings.PeriodsPerYear, 53);
+    EXPECT_EQ(GlobSettings.Ort.str(), QStringLiteral("Göteborg med lång te"));
+}
+
+TEST_F(GlobSettingsFile, ZeroLatitudeReplacesTheWholePlace)
+{
+    WriteIni(DefaultsWith({{41, " 0.00000000000000E+0000"}, {42, "20.5"}, {43, "3"}, {44, "Riga"}}));
+    ReadGlobSettings();
+    EXPECT_EQ(GlobSettings.Latitud, 55.7);
+    EXPECT_EQ(GlobSettings.Longitud, 13.2);
+    EXPECT_EQ(GlobSettings.TidZon, 1);
+    EXPECT_EQ(GlobSettings.Ort.str(), "Lund");
+}
+
+TEST_F(GlobSettingsFile, AnOlderFileOfFortyLinesGetsThePlaceAndPeriodDefaults)
+{
+    WriteIni(DefaultsWith({{26, "2005-001"}, {40, "True"}}, 40));
+    const GlobSettingsReport report = ReadGlobSettings();
+    EXPECT_EQ(GlobSettings.AxisStart.str(), "2005-001");
+    EXPECT_TRUE(GlobSettings.EngelskText);
+    EXPECT_EQ(GlobSettings.Latitud, 55.7);
+    EXPECT_EQ(GlobSettings.Ort.str(), "Lund");
+    EXPECT_EQ(GlobSettings.PeriodsPerYear, 53);
+    ASSERT_EQ(report.problems.size(), 1);
+    EXPECT_TRUE(report.problems[0].contains("41")) << report.problems[0].toStdString();
+}
+
+TEST_F(GlobSettingsFile, MalformedLinesFallBackToTheirDefaultsAndAreNamed)
+{
+    WriteIni(DefaultsWith({
+        {20, "abc"},       // Word
+        {27, "70000"},     // Word out of range
+        {31, "-"},         // Integer
+        {32, "300"},       // Byte out of range
+        {41, "nan"},       // Double
+        {42, "13,2"},      // decimal comma is not a real here
+        {45, ""},          // empty Integer
+        {43, "2"},
+    }));
+    const GlobSettingsReport report = ReadGlobSettings();
+    EXPECT_EQ(GlobSettings.FotoTop, 0);
+    EXPECT_EQ(GlobSettings.AxisLength, 500);
+    EXPECT_EQ(GlobSettings.ComparisonDays, 1);
+    EXPECT_EQ(GlobSettings.MallTyp, 2);
+    EXPECT_EQ(GlobSettings.Latitud, 55.7);
+    EXPECT_EQ(GlobSettings.Longitud, 13.2);
+    EXPECT_EQ(GlobSettings.TidZon, 2); // a good line next to bad ones is still read
+    EXPECT_EQ(GlobSettings.PeriodsPerYear, 53);
+    ASSERT_EQ(report.problems.size(), 7) << report.problems.join('\n').toStdString();
+    const int lines[] = {20, 27, 31, 32, 41, 42, 45};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_TRUE(report.problems[i].contains(QStringLiteral("Rad %1 ").arg(lines[i])))
+            << report.problems[i].toStdString();
+        EXPECT_TRUE(report.problems[i].contains(GlobIniPath));
+    }
+}
+
+TEST_F(GlobSettingsFile, LineEndsOfEitherKindAndExtraLines)
+{
+    QByteArray content = DefaultsWith({{30, "SEK"}});
+    content.replace("\r\n", "\n");
+    content += "extra line\nand another";
+    WriteIni(content);
+    const GlobSettingsReport report = ReadGlobSettings();
+    EXPECT_TRUE(report.problems.isEmpty());
+    EXPECT_EQ(GlobSettings.Valuta.str(), "SEK");
+    EXPECT_EQ(GlobSettings.PeriodsPerYear, 53);
+}
+
+TEST_F(GlobSettingsFile, UnreadableFileGivesDefaultsAndAProblem)
+{
+    QDir(dir_.path()).mkdir(QString::fromLatin1(kGlobIniFileName)); // a folder where the file should be
+    GlobSettings.Valuta = QStringLiteral("XYZ");
+    const GlobSettingsReport report = ReadGlobSettings();
+    EXPECT_FALSE(report.created);
+    ASSERT_EQ(report.problems.size(), 1);
+    EXPECT_TRUE(report.problems[0].contains(GlobIniPath));
+    EXPECT_EQ(GlobSettings.Valuta.str(), "kr");
+}
+
+TEST_F(GlobSettingsFile, WriteFailureThrowsAndKeepsTheOldFile)
+{
+    GlobIniPath = dir_.file("missing-folder/PlanGlob.ini");
+    GlobSettings = DefaultGlobSettings();
+    EXPECT_THROW(WriteGlobSettings(), FileError);
+
+    // A missing file whose defaults cannot be written is reported, not thrown.
+    const GlobSettingsReport report = ReadGlobSettings();
+    EXPECT_FALSE(report.created);
+    EXPECT_EQ(report.problems.size(), 1);
+    EXPECT_EQ(GlobSettings.PeriodsPerYear, 53);
+}
+
+} // namespace
+} // namespace brumeo

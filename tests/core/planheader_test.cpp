@@ -1,0 +1,431 @@
+#include "core/planheader.h"
+
+#include "core/fileerror.h"
+#include "core/globsettings.h"
+#include "tests/support/tempdir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace brumeo {
+namespace {
+
+// A header image written byte by byte at the documented offsets, independent
+// of the record declaration. Everything not written explicitly (padding,
+// reserved areas, unused string tails) holds a pattern that must survive a
+// read and a write.
+class ByteImage {
+public:
+    ByteImage() : bytes_(kGndSize, '\0')
+    {
+        for (int i = 0; i < kGndSize; ++i)
+            bytes_[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    }
+
+    void byte(int offset, std::uint8_t v) { bytes_[offset] = static_cast<char>(v); }
+    void word(int offset, std::uint16_t v) { put(offset, &v, 2); }
+    void integer(int offset, std::int32_t v) { put(offset, &v, 4); }
+    void real(int offset, double v) { put(offset, &v, 8); }
+    // A short string of capacity n: length byte, then the Windows-1252 bytes.
+    void text(int offset, int n, const QByteArray &cp1252)
+    {
+        ASSERT_LE(cp1252.size(), n);
+        bytes_[offset] = static_cast<char>(cp1252.size());
+        std::memcpy(bytes_.data() + offset + 1, cp1252.constData(), cp1252.size());
+    }
+    const QByteArray &bytes() const { return bytes_; }
+
+private:
+    void put(int offset, const void *v, int n)
+    {
+        // The file is little-endian; so is every machine this runs on
+        // (checked at compile time by the record's header).
+        std::memcpy(bytes_.data() + offset, v, n);
+    }
+    QByteArray bytes_;
+};
+
+QByteArray Repeat(char c, int n) { return QByteArray(n, c); }
+
+// Values in every kind of field, at full capacity where that matters.
+ByteImage GoldenImage()
+{
+    ByteImage img;
+    img.text(0, 8, "3.20");
+    img.text(9, 40, "Plantskola " + Repeat('\xC5', 29)); // 40 characters, "Å" in Windows-1252
+    img.text(50 + 17 * 1, 16, "2026-12-12 14:30"); // Stamps[2]
+    img.byte(135, 0x88);                           // CalcFlags 3, 7
+    img.byte(136, 0x03);                           // CalcFlags 8, 9
+    for (int i = 0; i < 32; ++i)
+        img.byte(137 + i, 0);
+    img.byte(137 + 31, 0x80); // ResSet1 element 255
+    for (int i = 169; i <= 173; ++i)
+        img.byte(i, i % 2);    // ResB1 true, ResB2 false, ResB3 true, WholeMonths false, Linjar true
+    img.integer(176, (2010 << 16) + 1);
+    img.integer(180, (2019 << 16) + 52);
+    img.integer(184, (2011 << 16) + 1);
+    img.integer(196, -5);
+    img.word(204, 52);
+    img.word(206, 405);
+    img.word(208, 320);
+    img.byte(210, 4);
+    img.word(212 + 10 * 12 + 0, 11999); // GN[12].N
+    img.word(212 + 10 * 12 + 6, 12000); // GN[12].Last
+    img.word(212 + 10 * 14 + 8, 65535); // GN[14].Stat
+    img.text(362, 8, "Eldnings");
+    img.text(371, 4, "m\xB3ol");
+    img.real(376, 9.97);
+    img.real(512 + 8 * 4, -123.5); // TBKrav[4]
+    img.text(584, 8, "CO2");
+    img.word(600, 95);
+    img.real(608 + 8 * 5, 1e-300); // ResR2[6]
+    img.byte(656, 0x01);
+    img.byte(657, 0x80);           // ResSet2 elements 0 and 15
+    img.real(672, 13.2);
+    img.word(696, 3);
+    img.real(824, 55.7);
+    img.integer(832, 7);
+    img.byte(852, 12);
+    img.byte(853, 6);
+    img.text(896 + 29 * 32, 28, Repeat('x', 28));    // KalkRubRad[33]
+    img.text(1853, 28, "Int\xE4kter" + Repeat(' ', 20)); // KalkRubNamn[1], "ä" in Windows-1252
+    img.text(2810 + 9 * 30, 8, "30101234");           // KalkRubKonto[31]
+    img.text(3470 + 11 * 32, 10, "0123456789");       // KalkRubDel2[33]
+    for (int i = 3833; i < 3932; ++i)
+        img.byte(i, (i / 3) % 2);
+    img.text(3932, 8, "7299    ");
+    img.real(4064 + 8 * 12, 1.0 / 3.0); // BudSummor[13]
+    img.text(4168, 3, "EUR");
+    img.integer(4172, 7);
+    img.byte(4200 + 5, 0x80); // UtskriftFlags element 47
+    img.byte(4200, 0x01);     // and element 0
+    for (int i = 4201; i < 4205; ++i)
+        img.byte(i, 0);
+    img.byte(4212, 2);
+    img.word(4234, 60); // GNOdlRad.N
+    img.byte(4244, 4);
+    img.word(4246, 366);
+    img.text(4248 + 40 * 4, 3, "ABC");         // Maskiner[5].kod
+    img.word(4248 + 40 * 4 + 4, 0x00D6);       // Maskiner[5].typ "Ö"
+    img.text(4248 + 40 * 4 + 6, 16, Repeat('M', 16));
+    img.real(4248 + 40 * 4 + 24, 450.0);
+    img.real(4248 + 40 * 4 + 32, -2.25);
+    img.text(4602, 3, "B12");
+    img.real(4608 + 8 * 5, 99.5); // Straffpris[5]
+    for (int i = 0; i < 10; ++i)
+        img.byte(4656 + i, i >= 6 ? 1 : 0);
+    img.text(4666, 80, "/home/odlare/bilder/" + Repeat('b', 60));
+    img.byte(4747, 3);
+    for (int i = 4748; i <= 4754; ++i)
+        img.byte(i, i == 4752 ? 1 : 0); // Linjeproduktion only
+    img.text(4762, 4, "LAN1");
+    img.text(4970, 20, "2011-001");
+    img.text(5002, 20, "LUND53");
+    img.byte(5543, 0xEE);         // Reserv[521]
+    return img;
+}
+
+TEST(PlanHeaderLayout, GoldenBytesReadToFieldsAndWriteBackUnchanged)
+{
+    const ByteImage img = GoldenImage();
+    GndType g;
+    ASSERT_TRUE(DecodePlanHeader(img.bytes(), g));
+
+    EXPECT_EQ(g.Version.str(), "3.20");
+    EXPECT_EQ(g.Foretagsnamn.str(), "Plantskola " + QString(29, QChar(0xC5)));
+    EXPECT_EQ(g.Stamps[2].str(), "2026-12-12 14:30");
+    EXPECT_EQ(g.CalcFlags.word(), kNewPlanCalcFlags);
+    EXPECT_TRUE(g.ResSet1.contains(255));
+    EXPECT_FALSE(g.ResSet1.contains(254));
+    EXPECT_TRUE(g.ResB1);
+    EXPECT_FALSE(g.ResB2);
+    EXPECT_TRUE(g.ResB3);
+    EXPECT_FALSE(g.WholeMonths);
+    EXPECT_TRUE(g.Linjar);
+    EXPECT_EQ(g.AxisFirst, (2010 << 16) + 1);
+    EXPECT_EQ(g.AxisLast, (2019 << 16) + 52);
+    EXPECT_EQ(g.PlanStart, (2011 << 16) + 1);
+    EXPECT_EQ(g.ResI1, -5);
+    EXPECT_EQ(g.PlanLength, 52);
+    EXPECT_EQ(g.ScreenPeriods, 405);
+    EXPECT_EQ(g.MaxKulturLangd, 320);
+    EXPECT_EQ(g.XSkala, 4);
+    EXPECT_EQ(g.GN[kGNBatches].N, 11999);
+    EXPECT_EQ(g.GN[kGNBatches].Last, 12000);
+    EXPECT_EQ(g.GN[kGNProcPriceRows].Stat, 65535);
+    EXPECT_EQ(g.Bransletyp.str(), "Eldnings");
+    EXPECT_EQ(g.Bransleenhet.str(), QString::fromUtf8("m³ol"));
+    EXPECT_EQ(g.Energiinnehall, 9.97);
+    EXPECT_EQ(g.TBKrav[4], -123.5);
+    EXPECT_EQ(g.CO2Kalla.str(), "CO2");
+    EXPECT_EQ(g.VarmeandelBelysning, 95);
+    EXPECT_EQ(g.ResR2[6], 1e-300);
+    EXPECT_TRUE(g.ResSet2.contains(0));
+    EXPECT_TRUE(g.ResSet2.contains(15));
+    EXPECT_EQ(g.Longitud, 13.2);
+    EXPECT_EQ(g.MomsPeriod, 3);
+    EXPECT_EQ(g.Latitud, 55.7);
+    EXPECT_EQ(g.Produktionstyp, 7);
+    EXPECT_EQ(g.RanteManader, 12);
+    EXPECT_EQ(g.RanteManad, 6);
+    EXPECT_EQ(g.KalkRubRad[33].str(), QString(28, 'x'));
+    EXPECT_EQ(g.KalkRubNamn[1].str(), QString::fromUtf8("Intäkter") + QString(20, ' '));
+    EXPECT_EQ(g.KalkRubKonto[31].str(), "30101234");
+    EXPECT_EQ(g.KalkRubDel2[33].str(), "0123456789");
+    EXPECT_EQ(g.KalkRubAlltid[1], (3833 / 3) % 2 == 1);
+    EXPECT_EQ(g.KalkRubISumma[33], (3931 / 3) % 2 == 1);
+    EXPECT_EQ(g.KontoSkatt.str(), "7299    ");
+    EXPECT_EQ(g.BudSummor[13], 1.0 / 3.0);
+    EXPECT_EQ(g.Valuta.str(), "EUR");
+    EXPECT_EQ(g.ComparisonDays, 7);
+    EXPECT_TRUE(g.UtskriftFlags.contains(47));
+    EXPECT_TRUE(g.UtskriftFlags.contains(0));
+    EXPECT_FALSE(g.UtskriftFlags.contains(46));
+    EXPECT_EQ(g.MaxFlytt, 2);
+    EXPECT_EQ(g.GNOdlRad.N, 60);
+    EXPECT_EQ(g.MallTyp, 4);
+    EXPECT_EQ(g.PeriodsPerYear, 366);
+    EXPECT_EQ(g.Maskiner[5].kod.str(), "ABC");
+    EXPECT_EQ(g.Maskiner[5].typ, u'\u00D6');
+    EXPECT_EQ(g.Maskiner[5].bet.str(), QString(16, 'M'));
+    EXPECT_EQ(g.Maskiner[5].timkost, 450.0);
+    EXPECT_EQ(g.Maskiner[5].timmar, -2.25);
+    EXPECT_EQ(g.LastHusGrupp.str(), "B12");
+    EXPECT_EQ(g.Straffpris[5], 99.5);
+    for (int i = 0; i <= 9; ++i)
+        EXPECT_EQ(g.LPVal[i], i >= 6) << i;
+    EXPECT_EQ(g.BildMapp.str(), "/home/odlare/bilder/" + QString(60, 'b'));
+    EXPECT_EQ(g.BildSkala, 3);
+    EXPECT_TRUE(g.Linjeproduktion);
+    EXPECT_FALSE(g.LPForsaljning);
+    EXPECT_EQ(g.AktHusGrupp.str(), "LAN1");
+    EXPECT_EQ(g.TidKnapp1.str(), "2011-001");
+    EXPECT_EQ(g.Temperaturfil.str(), "LUND53");
+    EXPECT_EQ(g.Reserv[521], 0xEE);
+
+    EXPECT_EQ(EncodePlanHeader(g), img.bytes());
+}
+
+TEST(PlanHeaderLayout, DecodingNeedsAWholeRecordAndNormalisesBooleans)
+{
+    GndType g{};
+    EXPECT_FALSE(DecodePlanHeader(QByteArray(kGndSize - 1, '\0'), g));
+
+    QByteArray bytes(kGndSize + 100, '\0'); // a longer buffer: only the first record counts
+    bytes[4752] = 2;                        // Linjeproduktion, neither 0 nor 1
+    bytes[3833 + 32] = '\xFF';              // KalkRubAlltid[33]
+    ASSERT_TRUE(DecodePlanHeader(bytes, g));
+    EXPECT_TRUE(g.Linjeproduktion);
+    EXPECT_TRUE(g.KalkRubAlltid[33]);
+    EXPECT_FALSE(g.LPArbete);
+}
+
+// Reading and writing the header file of the open plan, with the globals and
+// hooks restored after each test.
+class PlanHeaderFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedGnd_ = Gnd;
+        savedPlanFile_ = PlanFile;
+        savedHooks_ = PlanHeaderHook;
+        PlanHeaderHook = {};
+        PlanHeaderHook.upgradePlan = [this] { ++upgrades_; };
+        PlanHeaderHook.readOldClimateFile = [this](const QString &name) { oldClimateFiles_ << name; };
+        PlanFile = dir_.file("plan.teu");
+    }
+    void TearDown() override
+    {
+        Gnd = savedGnd_;
+        PlanFile = savedPlanFile_;
+        PlanHeaderHook = savedHooks_;
+    }
+
+    // A plausible header of a current plan.
+    static GndType CurrentHeader()
+    {
+        GndType g{};
+        g.Version = QStringLiteral("3.20");
+        g.ComparisonDays = 1;
+        g.PeriodsPerYear = 53;
+        g.AktHusGrupp = QStringLiteral("0");
+        g.Temperaturfil = QStringLiteral("LUND53");
+        return g;
+    }
+
+    static void WriteBytes(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    static QByteArray FileBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    test::TempDir dir_;
+    int upgrades_ = 0;
+    QStringList oldClimateFiles_;
+
+private:
+    GndType savedGnd_;
+    QString savedPlanFile_;
+    PlanHeaderHooks savedHooks_;
+};
+
+TEST_F(PlanHeaderFile, VersionOtherThan320StartsTheUpgrade)
+{
+    const struct {
+        const char *version;
+        int upgrades;
+    } cases[] = {{"3.20", 0}, {"3.2", 1}, {"3.19", 1}, {"3.20 ", 1}, {"", 1}};
+    for (const auto &c : cases) {
+        upgrades_ = 0;
+        GndType g = CurrentHeader();
+        g.Version = QString::fromLatin1(c.version);
+        WritePlanHeaderFile(PlanFile, g);
+        ReadPlanHeader();
+        EXPECT_EQ(upgrades_, c.upgrades) << '"' << c.version << '"';
+    }
+}
+
+TEST_F(PlanHeaderFile, UnitWordAfterReadingFollowsTheExactRule)
+{
+    const struct {
+        std::int32_t days;
+        const char *word;
+    } cases[] = {{1, "dygn"}, {7, "vecka"}, {365, "år"}, {2, "???"}, {0, "???"}, {366, "???"}};
+    for (const auto &c : cases) {
+        GndType g = CurrentHeader();
+        g.ComparisonDays = c.days;
+        WritePlanHeaderFile(PlanFile, g);
+        ReadPlanHeader();
+        EXPECT_EQ(ComparisonUnit, QString::fromUtf8(c.word)) << c.days;
+    }
+}
+
+TEST(PlanHeaderUnit, ThresholdRuleOfNewPlans)
+{
+    const struct {
+        std::int32_t days;
+        const char *word;
+    } cases[] = {{1, "dygn"}, {2, "dygn"}, {3, "vecka"}, {7, "vecka"}, {14, "vecka"}, {15, "år"}, {365, "år"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ComparisonUnitByThreshold(c.days), QString::fromUtf8(c.word)) << c.days;
+}
+
+TEST_F(PlanHeaderFile, OldHeadersAreCompleted)
+{
+    GndType g = CurrentHeader();
+    g.AktHusGrupp = QString();
+    g.PeriodsPerYear = 0;
+    g.Temperaturfil = QStringLiteral("SKARA");
+    WritePlanHeaderFile(PlanFile, g);
+
+    ReadPlanHeader();
+    EXPECT_EQ(Gnd.AktHusGrupp.str(), "0");
+    EXPECT_EQ(oldClimateFiles_, QStringList{"SKARA"});
+    EXPECT_EQ(upgrades_, 0);
+}
+
+TEST_F(PlanHeaderFile, BadFilesAreReportedAndLeaveGndUnchanged)
+{
+    Gnd = CurrentHeader();
+    Gnd.Foretagsnamn = QStringLiteral("Öppen plan");
+    const QByteArray before = EncodePlanHeader(Gnd);
+
+    WriteBytes(dir_.file("short.teu"), QByteArray(kGndSize - 1, '\x01'));
+    WriteBytes(dir_.file("empty.teu"), QByteArray());
+    const QString cases[] = {dir_.file("missing.teu"), dir_.file("short.teu"), dir_.file("empty.teu"),
+                             dir_.path()};
+    for (const QString &path : cases) {
+        PlanFile = path;
+        try {
+            ReadPlanHeader();
+            ADD_FAILURE() << "no error for " << path.toStdString();
+        } catch (const FileError &e) {
+            EXPECT_EQ(e.fileName(), path);
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        }
+        EXPECT_EQ(EncodePlanHeader(Gnd), before) << path.toStdString();
+    }
+    EXPECT_EQ(upgrades_, 0);
+    EXPECT_FALSE(QFile::exists(dir_.file("missing.teu")));
+    EXPECT_EQ(FileBytes(dir_.file("short.teu")).size(), kGndSize - 1);
+}
+
+TEST_F(PlanHeaderFile, WritingOverALongerFileChangesOnlyTheFirstRecord)
+{
+    QByteArray old(kGndSize + 1000, '\0');
+    for (int i = 0; i < old.size(); ++i)
+        old[i] = static_cast<char>(i * 13);
+    WriteBytes(PlanFile, old);
+
+    Gnd = CurrentHeader();
+    Gnd.Foretagsnamn = QStringLiteral("Ny firma");
+    WritePlanHeader();
+
+    const QByteArray now = FileBytes(PlanFile);
+    ASSERT_EQ(now.size(), old.size());
+    EXPECT_EQ(now.left(kGndSize), EncodePlanHeader(Gnd));
+    EXPECT_EQ(now.mid(kGndSize), old.mid(kGndSize));
+
+    // And reading the longer file takes its first record.
+    Gnd = GndType{};
+    ReadPlanHeader();
+    EXPECT_EQ(Gnd.Foretagsnamn.str(), "Ny firma");
+}
+
+TEST_F(PlanHeaderFile, WriteCreatesAMissingFileAndRoundTripsEveryByte)
+{
+    const ByteImage img = GoldenImage();
+    ASSERT_TRUE(DecodePlanHeader(img.bytes(), Gnd));
+    WritePlanHeader();
+    EXPECT_EQ(FileBytes(PlanFile), img.bytes());
+
+    Gnd = GndType{};
+    ReadPlanHeader();
+    EXPECT_EQ(EncodePlanHeader(Gnd), img.bytes());
+}
+
+TEST_F(PlanHeaderFile, WriteFailureIsReportedWithTheFileName)
+{
+    PlanFile = dir_.file("no/such/folder/plan.teu");
+    Gnd = CurrentHeader();
+    try {
+        WritePlanHeader();
+        ADD_FAILURE() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains(PlanFile)) << e.message().toStdString();
+    }
+}
+
+TEST_F(PlanHeaderFile, CalcFlagsOutsideTheWordAreIgnored)
+{
+    Gnd.CalcFlags.setWord(kNewPlanCalcFlags);
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_TRUE(IsCalcFlag(kBudgetLiquidityDue));
+    EXPECT_FALSE(IsCalcFlag(kCalcRun));
+    EXPECT_FALSE(IsCalcFlag(16));
+    EXPECT_FALSE(IsCalcFlag(255));
+
+    SetCalcFlag(16);
+    ClearCalcFlag(16);
+    ClearCalcFlag(200);
+    EXPECT_EQ(Gnd.CalcFlags.word(), kNewPlanCalcFlags);
+
+    SetCalcFlag(15);
+    SetCalcFlag(kCalcRun);
+    ClearCalcFlag(kBudgetMatrixDue);
+    EXPECT_EQ(Gnd.CalcFlags.word(), (kNewPlanCalcFlags | 0x8000 | 0x0002) & ~0x0080);
+    EXPECT_TRUE(IsCalcFlag(15));
+    EXPECT_FALSE(IsCalcFlag(kBudgetMatrixDue));
+}
+
+} // namespace
+} // namespace brumeo
