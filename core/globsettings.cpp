@@ -2,13 +2,13 @@
 
 #include "core/fileerror.h"
 #include "platform/text/codepage.h"
+#include "platform/text/numformat.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 
-#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -85,9 +85,9 @@ bool ReadField(const QByteArray &line, bool &field)
 template <typename Int>
 bool ReadInteger(const QByteArray &line, Int &field)
 {
-    bool ok = false;
-    const qlonglong value = line.trimmed().toLongLong(&ok, 10);
-    if (!ok || value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max())
+    std::int64_t value = 0;
+    if (!TryReadIntegerText(FromCp1252(line), value) || value < std::numeric_limits<Int>::min() ||
+        value > std::numeric_limits<Int>::max())
         return false;
     field = static_cast<Int>(value);
     return true;
@@ -99,12 +99,7 @@ bool ReadField(const QByteArray &line, std::int32_t &field) { return ReadInteger
 
 bool ReadField(const QByteArray &line, double &field)
 {
-    bool ok = false;
-    const double value = line.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return false;
-    field = value;
-    return true;
+    return TryReadRealText(FromCp1252(line), field);
 }
 
 // Writing one field as its line, without the line end.
@@ -124,17 +119,9 @@ QByteArray FieldLine(std::uint8_t field) { return QByteArray::number(field); }
 QByteArray FieldLine(std::uint16_t field) { return QByteArray::number(field); }
 QByteArray FieldLine(std::int32_t field) { return QByteArray::number(field); }
 
-// 23 characters: a blank or "-", one digit, ".", 14 digits, "E", the
-// exponent's sign and four digits.
 QByteArray FieldLine(double field)
 {
-    QByteArray mantissaAndExponent = QByteArray::number(std::fabs(field), 'E', 14);
-    const qsizetype e = mantissaAndExponent.indexOf('E');
-    const QByteArray mantissa = mantissaAndExponent.left(e);
-    const char expSign = mantissaAndExponent.at(e + 1);
-    const int exponent = mantissaAndExponent.mid(e + 2).toInt();
-    return (std::signbit(field) && field != 0.0 ? "-" : " ") + mantissa + 'E' + expSign +
-           QByteArray::number(exponent).rightJustified(4, '0');
+    return ScientificRealText(field).toLatin1();
 }
 
 QList<QByteArray> SplitLines(const QByteArray &content)

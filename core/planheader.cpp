@@ -2,6 +2,8 @@
 
 #include "core/fileerror.h"
 #include "core/globsettings.h"
+#include "core/periods.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -150,6 +152,107 @@ void ReadPlanHeader()
 void WritePlanHeader()
 {
     WritePlanHeaderFile(PlanFile, Gnd);
+}
+
+void InitGnd()
+{
+    GndType &g = Gnd;
+    g.Version = QString::fromLatin1(kPlanVersion);
+    g.Foretagsnamn = QString(40, QLatin1Char(' '));
+
+    g.PlanStart = ParsePeriodText(GlobSettings.NewPlanStart.str());
+    g.TomYtaFrom = g.PlanStart;
+    g.EarliestStart = ParsePeriodText(GlobSettings.AxisStart.str());
+
+    g.ScreenPeriods = 80;
+    g.MaxKulturLangd = 60;
+    g.PlanLength = g.ScreenPeriods <= 52 ? g.ScreenPeriods : 52;
+    g.XSkala = 4;
+    g.ResB1 = g.ResB2 = g.ResB3 = true;
+    g.Linjar = true;
+
+    // Counters 7..10 and 14 belong to tables the loaders refill.
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13})
+        g.GN[i] = GNTyp{};
+    g.GNOdl = g.GNRes = g.GNOdlRad = GNTyp{};
+
+    g.Bransletyp = QString();
+    g.Bransleenhet = QString();
+    g.Energiinnehall = 1.0;
+    g.Verkningsgrad = 100.0;
+    g.MedelVarmefaktor = 0.0;
+    g.BruttoNettoKvot = 1.0;
+    g.TotNettoYta = g.TotBruttoYta = 0.0;
+    g.CO2Innehall = 1.0;
+    g.CO2Energiinnehall = g.CO2Upptag = g.Luftbyten = g.Luftvolym = 0.0;
+    g.Ranta = g.RantaLikvida = g.RantaSkulder = 0.0;
+    for (double &v : g.TBKrav)
+        v = 0.0;
+    g.NormBelaggning = 300.0;
+    g.CO2Kalla = QStringLiteral("CO2");
+    g.CO2Enhet = QStringLiteral("kg");
+    g.Belysningseffekt = 0;
+    g.VarmeandelBelysning = 95;
+    g.ResR1 = g.ResR8 = g.ResR9 = 0.0;
+    for (double &v : g.ResR2)
+        v = 0.0;
+    for (double &v : g.ResR10)
+        v = 0.0;
+    g.Longitud = 0.0;
+
+    g.CalcFlags.setWord(kNewPlanCalcFlags);
+    g.ResSet1.clear();
+
+    g.BudStart = g.BudEnd = g.PlanStartMonth = 0;
+    g.BudPerioder = 12;
+    g.ResW1 = 1;
+    g.MomsPeriod = 0;
+    g.IngLikvida = g.ASkattesats = g.SocialaKostnader = g.BudSumma1 = 0.0;
+    g.Produktionstyp = 1;
+    g.ResI3 = 0;
+    g.RanteManader = 12;
+    g.RanteManad = 1;
+    g.SumIngLager = g.SumUtgLager = 0.0;
+    g.KontoSkatt = QStringLiteral("7299    ");
+    g.KontoSociala = QStringLiteral("7510    ");
+    g.KontoUtgMoms = QStringLiteral("2611    ");
+    g.KontoIngMoms = QStringLiteral("2641    ");
+    g.KontoMomsRed = QStringLiteral("2650    ");
+    g.KontoRanta = QStringLiteral("8413    ");
+    for (int i = g.BudSummor.low(); i <= g.BudSummor.high(); ++i)
+        if (i != 3)
+            g.BudSummor[i] = 0.0;
+
+    g.Valuta = GlobSettings.Valuta.str();
+    g.ComparisonDays = GlobSettings.ComparisonDays;
+    g.SumAntal = g.BudSumma2 = g.BudSumma3 = 0.0;
+    g.MaxFlytt = 2;
+    g.UtskriftFlags.clear();
+    g.ResSet3.clear();
+    g.Korrigeringsfaktor = 1.0;
+    g.MantelBotten = 1.4;
+    g.MallTyp = GlobSettings.MallTyp;
+
+    ComparisonUnit = ComparisonUnitByThreshold(g.ComparisonDays);
+    g.PeriodsPerYear = static_cast<std::uint16_t>(GlobSettings.PeriodsPerYear);
+
+    for (double &v : g.Straffpris)
+        v = 0.0;
+    for (int i = 6; i <= 9; ++i)
+        g.LPVal[i] = false;
+    g.LPForsaljning = false;
+    g.BildMapp = QString();
+    g.BildSkala = 1;
+    g.AktHusGrupp = QStringLiteral("0");
+    for (std::uint8_t &b : g.Reserv)
+        b = 0;
+    // The new plan's time axis is filled from the installation's climate
+    // file, so the header names that file.
+    g.Temperaturfil = GlobSettings.Temperaturfil.str();
+
+    SetStatusText(QStringLiteral("InitGnd - ReadKalkRub"));
+    if (PlanHeaderHook.readCalcHeadings)
+        PlanHeaderHook.readCalcHeadings();
 }
 
 bool IsCalcFlag(std::uint8_t bit)

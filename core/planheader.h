@@ -379,6 +379,12 @@ void ReadPlanHeader();
 // after its first 5544 bytes, a missing file is created. Throws FileError.
 void WritePlanHeader();
 
+// Fills Gnd with the values of a new plan, partly from GlobSettings, and
+// reads the calculation headings. Fields a new plan does not set (among them
+// Linjeproduktion, Latitud, WholeMonths, AxisFirst/AxisLast) keep their
+// values. ComparisonUnit follows the threshold rule.
+void InitGnd();
+
 // Status bits 0..15 of Gnd.CalcFlags; a bit above 15 is never set, and
 // setting or clearing it does nothing.
 bool IsCalcFlag(std::uint8_t bit);

@@ -2,6 +2,7 @@
 
 #include "core/fileerror.h"
 #include "core/globsettings.h"
+#include "platform/ui/waitcursor.h"
 #include "tests/support/tempdir.h"
 
 #include <QFile>
@@ -232,6 +233,8 @@ protected:
         savedGnd_ = Gnd;
         savedPlanFile_ = PlanFile;
         savedHooks_ = PlanHeaderHook;
+        savedSettings_ = GlobSettings;
+        GlobSettings = DefaultGlobSettings();
         PlanHeaderHook = {};
         PlanHeaderHook.upgradePlan = [this] { ++upgrades_; };
         PlanHeaderHook.readOldClimateFile = [this](const QString &name) { oldClimateFiles_ << name; };
@@ -242,6 +245,7 @@ protected:
         Gnd = savedGnd_;
         PlanFile = savedPlanFile_;
         PlanHeaderHook = savedHooks_;
+        GlobSettings = savedSettings_;
     }
 
     // A plausible header of a current plan.
@@ -276,6 +280,7 @@ private:
     GndType savedGnd_;
     QString savedPlanFile_;
     PlanHeaderHooks savedHooks_;
+    GlobSettingsType savedSettings_;
 };
 
 TEST_F(PlanHeaderFile, VersionOtherThan320StartsTheUpgrade)
@@ -425,6 +430,96 @@ TEST_F(PlanHeaderFile, CalcFlagsOutsideTheWordAreIgnored)
     EXPECT_EQ(Gnd.CalcFlags.word(), (kNewPlanCalcFlags | 0x8000 | 0x0002) & ~0x0080);
     EXPECT_TRUE(IsCalcFlag(15));
     EXPECT_FALSE(IsCalcFlag(kBudgetMatrixDue));
+}
+
+TEST_F(PlanHeaderFile, NewPlanValuesComeFromTheSettings)
+{
+    int headingReads = 0;
+    PlanHeaderHook.readCalcHeadings = [&] {
+        ++headingReads;
+        EXPECT_EQ(StatusText(), "InitGnd - ReadKalkRub");
+    };
+    GlobSettings.Valuta = QStringLiteral("€");
+    GlobSettings.MallTyp = 1;
+    GlobSettings.PeriodsPerYear = 12;
+    GlobSettings.NewPlanStart = QStringLiteral("2024-003");
+    GlobSettings.AxisStart = QStringLiteral("2023-001");
+    GlobSettings.Temperaturfil = QStringLiteral("EN_MYCKET_LANG_KLIMATFIL");
+
+    Gnd = GndType{};
+    InitGnd();
+    EXPECT_EQ(headingReads, 1);
+    EXPECT_EQ(Gnd.Version.str(), "3.20");
+    EXPECT_EQ(Gnd.Foretagsnamn.str(), QString(40, ' '));
+    EXPECT_EQ(Gnd.PlanStart, (2024 << 16) + 3);
+    EXPECT_EQ(Gnd.TomYtaFrom, (2024 << 16) + 3);
+    EXPECT_EQ(Gnd.EarliestStart, (2023 << 16) + 1);
+    EXPECT_EQ(Gnd.PlanLength, 52);
+    EXPECT_EQ(Gnd.ScreenPeriods, 80);
+    EXPECT_EQ(Gnd.MaxKulturLangd, 60);
+    EXPECT_EQ(Gnd.CalcFlags.word(), kNewPlanCalcFlags);
+    EXPECT_TRUE(Gnd.Linjar);
+    EXPECT_EQ(Gnd.NormBelaggning, 300.0);
+    EXPECT_EQ(Gnd.Verkningsgrad, 100.0);
+    EXPECT_EQ(Gnd.VarmeandelBelysning, 95);
+    EXPECT_EQ(Gnd.CO2Kalla.str(), "CO2");
+    EXPECT_EQ(Gnd.KontoSkatt.str(), "7299    ");
+    EXPECT_EQ(Gnd.KontoRanta.str(), "8413    ");
+    EXPECT_EQ(Gnd.BudPerioder, 12);
+    EXPECT_EQ(Gnd.RanteManader, 12);
+    EXPECT_EQ(Gnd.RanteManad, 1);
+    EXPECT_EQ(Gnd.Produktionstyp, 1);
+    EXPECT_EQ(Gnd.MaxFlytt, 2);
+    EXPECT_EQ(Gnd.MantelBotten, 1.4);
+    EXPECT_EQ(Gnd.Valuta.str(), QStringLiteral("€"));
+    EXPECT_EQ(Gnd.ComparisonDays, 1);
+    EXPECT_EQ(ComparisonUnit, "dygn");
+    EXPECT_EQ(Gnd.MallTyp, 1);
+    EXPECT_EQ(Gnd.PeriodsPerYear, 12);
+    EXPECT_EQ(Gnd.BildSkala, 1);
+    EXPECT_EQ(Gnd.AktHusGrupp.str(), "0");
+    EXPECT_EQ(Gnd.Temperaturfil.str(), "EN_MYCKET_LANG_KLIMA");
+}
+
+TEST_F(PlanHeaderFile, NewPlanKeepsWhatItDoesNotSet)
+{
+    Gnd = CurrentHeader();
+    Gnd.Linjeproduktion = true; // from the plan open before
+    Gnd.Latitud = 63.8;
+    Gnd.WholeMonths = true;
+    Gnd.GN[kGNPriceRows].N = 17;
+    Gnd.GN[kGNProcPriceRows].N = 4;
+    Gnd.GN[kGNBatches].N = 300;
+    Gnd.BudSummor[3] = 42.0;
+    Gnd.BudSummor[4] = 43.0;
+    Gnd.LPVal[2] = true;
+    Gnd.LPVal[7] = true;
+    Gnd.KalkRubNamn[32] = QStringLiteral("egen rubrik");
+    GlobSettings.NewPlanStart = QStringLiteral("inte en period");
+
+    InitGnd();
+    EXPECT_TRUE(Gnd.Linjeproduktion);
+    EXPECT_EQ(Gnd.Latitud, 63.8);
+    EXPECT_TRUE(Gnd.WholeMonths);
+    EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 17);
+    EXPECT_EQ(Gnd.GN[kGNProcPriceRows].N, 4);
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 0);
+    EXPECT_EQ(Gnd.BudSummor[3], 42.0);
+    EXPECT_EQ(Gnd.BudSummor[4], 0.0);
+    EXPECT_TRUE(Gnd.LPVal[2]);
+    EXPECT_FALSE(Gnd.LPVal[7]);
+    EXPECT_EQ(Gnd.KalkRubNamn[32].str(), "egen rubrik");
+    EXPECT_EQ(Gnd.PlanStart, 0);
+}
+
+TEST_F(PlanHeaderFile, UnitOfTwoDaysIsDygnWhenMadeAndUnknownWhenRead)
+{
+    GlobSettings.ComparisonDays = 2;
+    InitGnd();
+    EXPECT_EQ(ComparisonUnit, "dygn");
+    WritePlanHeader();
+    ReadPlanHeader();
+    EXPECT_EQ(ComparisonUnit, "???");
 }
 
 } // namespace
