@@ -80,8 +80,11 @@ GndType ReadPlanHeaderFile(const QString &path)
     if (path.isEmpty())
         throw FileError(path, Text("Ingen plan är öppen.", "No plan is open."));
     QFile file(path);
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.exists())
         throw FileError(path, ReadFailure(path, Text("filen finns inte.", "the file does not exist.")));
+    if (!info.isFile())
+        throw FileError(path, ReadFailure(path, Text("det är ingen fil.", "it is not a file.")));
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(path, ReadFailure(path, file.errorString()));
     const QByteArray bytes = file.read(kGndSize);
