@@ -94,10 +94,10 @@ void Dialog::SetButtonResult(QAbstractButton *button, ModalResult result)
 void Dialog::PressButton(ModalResult result)
 {
     const auto it = buttons_.find(result);
-    if (it != buttons_.end() && it->second && it->second->isEnabled())
-        it->second->click();
-    else
+    if (it == buttons_.end() || !it->second)
         SetModalResult(result);
+    else if (it->second->isEnabled())
+        it->second->click();
 }
 
 void Dialog::closeEvent(QCloseEvent *event)

@@ -33,8 +33,8 @@ public:
     // the Escape key.
     void SetButtonResult(QAbstractButton *button, ModalResult result);
     // Clicks the button bound to the result as a user would (its own click
-    // handlers run first); without such a button the result is set
-    // directly.
+    // handlers run first; a disabled button does nothing); without such a
+    // button the result is set directly.
     void PressButton(ModalResult result);
 
     // Test hook: while a driver is installed, ShowModal runs no event loop;

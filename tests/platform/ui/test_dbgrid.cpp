@@ -5,6 +5,7 @@
 #include "tests/platform/ui/dbfixture.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QToolButton>
 
@@ -241,6 +242,52 @@ TEST_F(NavigatorFixture, ButtonsFollowPositionAndState)
     EXPECT_TRUE(nav.Button(NavigateBtn::Post)->isEnabled());
     EXPECT_TRUE(nav.BtnClick(NavigateBtn::Cancel));
     EXPECT_EQ(ds.State(), DatasetState::Browse);
+}
+
+} // namespace
+} // namespace brumeo
+
+namespace brumeo {
+namespace {
+
+TEST_F(GridFixture, PickListAndEditButtonEditors)
+{
+    DbGridColumn namn;
+    namn.FieldName = "Namn";
+    namn.PickList = QStringList{"Tomat", "Gurka"};
+    DbGridColumn period;
+    period.FieldName = "Period";
+    period.EditButton = true;
+    grid->SetColumns({namn, period});
+    int buttonClicks = 0;
+    grid->OnEditButtonClick = [&](DbGrid &g) {
+        ++buttonClicks;
+        g.DataSet()->Edit();
+        g.SelectedField()->SetAsString("2011-009");
+    };
+
+    GoToCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 2);
+    combo->setCurrentIndex(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(ds.FieldByName("Namn").AsString(), "Gurka");
+
+    GoToCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QToolButton *button = nullptr;
+    for (QToolButton *b : grid->viewport()->findChildren<QToolButton *>())
+        if (b->isVisible())
+            button = b;
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(buttonClicks, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(ds.FieldByName("Period").AsString(), "2011-009");
+    ds.Post();
+    EXPECT_EQ(Stored("Period", "Gurka").toString(), "2011-009");
 }
 
 } // namespace

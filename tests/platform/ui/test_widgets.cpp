@@ -1,0 +1,76 @@
+#include "platform/db/silentabort.h"
+#include "platform/ui/form.h"
+#include "platform/ui/popupmenu.h"
+#include "platform/ui/spinedit.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+TEST(PopupMenu, RightClickOpensAfterOnPopupUnlessRefused)
+{
+    QLineEdit control;
+    control.show();
+    PopupMenu menu;
+    QAction *remove = menu.addAction("Radera");
+    menu.AttachTo(&control);
+    bool refuse = false;
+    menu.OnPopup = [&](PopupMenu &m) {
+        remove->setEnabled(false);
+        EXPECT_EQ(m.PopupComponent(), &control);
+        if (refuse)
+            throw SilentAbort{};
+    };
+
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), control.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&control, &click);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(remove->isEnabled());
+    menu.close();
+
+    refuse = true;
+    QApplication::sendEvent(&control, &click);
+    EXPECT_FALSE(menu.isVisible());
+}
+
+TEST(SpinEdit, ValueStaysInRangeAndReportsChanges)
+{
+    SpinEdit spin;
+    spin.SetRange(1, 53);
+    int changes = 0;
+    spin.OnChange = [&](SpinEdit &) { ++changes; };
+    spin.SetValue(60);
+    EXPECT_EQ(spin.Value(), 53);
+    QTest::keyClick(&spin, Qt::Key_Down);
+    EXPECT_EQ(spin.Value(), 52);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(Form, ActivationReachesFormActivate)
+{
+    struct ActivatedForm : Form {
+        int activations = 0;
+        void FormActivate() override { ++activations; }
+    } form;
+    Form other;
+    for (QWidget *window : {static_cast<QWidget *>(&form), static_cast<QWidget *>(&other)}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    form.activations = 0;
+    for (QWidget *window : {static_cast<QWidget *>(&form), static_cast<QWidget *>(&other),
+                            static_cast<QWidget *>(&form)}) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    EXPECT_EQ(form.activations, 2);
+    form.hide();
+}
+
+} // namespace
+} // namespace brumeo
