@@ -3,9 +3,9 @@
 #include "core/timeaxis.h"
 #include "platform/calendar/calendar.h"
 #include "platform/text/clock.h"
+#include "platform/text/numformat.h"
 
 #include <optional>
-#include <stdexcept>
 
 namespace brumeo {
 
@@ -22,23 +22,13 @@ const char* const MonthNames3[12] = {"jan", "feb", "mar", "apr", "maj", "jun",
 
 std::optional<int> ToInt(QStringView Text)
 {
-    bool ok = false;
-    const int value = Text.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-[[noreturn]] void ThrowConversion(QStringView Text)
-{
-    throw std::invalid_argument(
-        QStringLiteral("'%1' is not a valid integer value").arg(Text.toString()).toStdString());
+    int value = 0;
+    return TryStrToInt(Text.toString(), value) ? std::optional<int>(value) : std::nullopt;
 }
 
 int ToIntOrThrow(QStringView Text)
 {
-    const std::optional<int> value = ToInt(Text);
-    if (!value)
-        ThrowConversion(Text);
-    return *value;
+    return StrToInt(Text.toString());
 }
 
 int Year(int Code) { return (Code >> 16) & 0xFFFF; }
@@ -51,7 +41,7 @@ int DayTextToJulDay(QStringView Text)
     const int year = ToIntOrThrow(Text.left(4));
     const int day = ToIntOrThrow(Text.right(3));
     if (year < 1 || year > 9999 || day < 1 || day > DaysInYear(year))
-        ThrowConversion(Text);
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(Text.toString()));
     return DayOfYearToJulDay(year, day);
 }
 

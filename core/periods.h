@@ -14,9 +14,10 @@
 //
 // Routines that take a text use at most its first 8 characters where the
 // text stands for a period. Routines documented as "throws" raise
-// std::invalid_argument for a year, day or week that is not a number or not
-// a day of the calendar; their callers pass texts from the time axis or
-// made by these routines. The others answer 0 or an empty text.
+// EConvertError for a year, day or week that is not a number or not a day
+// of the calendar; their callers pass texts from the time axis or
+// made by these routines. The others answer 0 or an empty text. Numbers
+// are read as StrToInt reads them.
 
 #include <QDate>
 #include <QString>

@@ -3,11 +3,11 @@
 #include "axis_fixture.h"
 #include "core/timeaxis.h"
 #include "platform/calendar/calendar.h"
+#include "platform/text/numformat.h"
 #include "tests/support/fixedclock.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
 namespace brumeo {
 namespace {
@@ -31,7 +31,7 @@ TEST(PeriodTexts, CodesToTexts)
     EXPECT_EQ(PeriodTextToShort(u"2011-001"), "11001");
     EXPECT_EQ(PeriodTextToShort(u""), "");
     EXPECT_EQ(PeriodTextYear(u"2011-001"), 2011);
-    EXPECT_THROW(PeriodTextYear(u"20x1-001"), std::invalid_argument);
+    EXPECT_THROW(PeriodTextYear(u"20x1-001"), EConvertError);
     EXPECT_EQ(UpperText(Q("åäö abc é")), Q("ÅÄÖ ABC É"));
 }
 
@@ -49,6 +49,7 @@ TEST(PeriodTexts, ParsingAcceptsOnlyEightCharacterPeriodTexts)
         {u"abcd-001", 0},
         {u"2011-0a1", 0},
         {u"2011 0 1", 0},
+        {u"201 -001", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParsePeriodText(c.text), c.code) << QString::fromUtf16(c.text).toStdString();
@@ -277,8 +278,8 @@ TEST(DayTexts, Weekdays)
         EXPECT_EQ(DayTextToDayOfWeek(c.day), c.dayOfWeek);
         EXPECT_EQ(DayTextToIsoWeekday(c.day), c.isoWeekday);
     }
-    for (const char16_t* bad : {u"abcd-001", u"2011-0x1", u"2011-366", u"2011-000"})
-        EXPECT_THROW(DayTextToWeekday(bad), std::invalid_argument);
+    for (const char16_t* bad : {u"abcd-001", u"2011-0a1", u"2011-366", u"2011-000"})
+        EXPECT_THROW(DayTextToWeekday(bad), EConvertError);
 }
 
 TEST(DayTexts, WeeksAtTheTurnOfTheYear)
@@ -321,7 +322,7 @@ TEST(WeekTexts, SteppingAndDays)
         EXPECT_EQ(PreviousWeekText(s.week), s.previous);
     }
     EXPECT_EQ(NextWeekText(u"2021-53"), "2022-01"); // no week 53 in 2021
-    EXPECT_THROW(NextWeekText(u"20x1-05"), std::invalid_argument);
+    EXPECT_THROW(NextWeekText(u"20x1-05"), EConvertError);
 
     struct Add { const char16_t* week; int n; const char* result; };
     const Add adds[] = {
@@ -364,7 +365,7 @@ TEST(DayTexts, DateTexts)
     }
     EXPECT_EQ(DayCodeToDateText(0), " 0 jan  ");
     EXPECT_EQ(DayCodeToDateText(Code(2011, 400)), "66 dec  "); // stays in the month table
-    EXPECT_THROW(DayTextToDateText(u"2011-366"), std::invalid_argument);
+    EXPECT_THROW(DayTextToDateText(u"2011-366"), EConvertError);
 }
 
 TEST(DayTexts, RepresentativeDayOfAPeriod)
@@ -375,7 +376,7 @@ TEST(DayTexts, RepresentativeDayOfAPeriod)
     EXPECT_EQ(PeriodTextToDay(u"2020-002", 53), jan1 + 10);
     EXPECT_EQ(PeriodTextToDay(u"2020-002", 12), jan1 + 45);
     EXPECT_EQ(PeriodTextToDay(u"2020-002", 52), 0);
-    EXPECT_THROW(PeriodTextToDay(u"2020-0x2", 53), std::invalid_argument);
+    EXPECT_THROW(PeriodTextToDay(u"2020-0a2", 53), EConvertError);
 }
 
 } // namespace
