@@ -1,5 +1,7 @@
 #include "core/messages.h"
 
+#include "core/globsettings.h"
+
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
 
@@ -57,6 +59,11 @@ const LanguageText kLanguageTexts[] = {
 }();
 
 } // namespace
+
+void SetLanguageTexts()
+{
+    SetLanguageTexts(GlobSettings.EngelskText);
+}
 
 void SetLanguageTexts(bool engelskText)
 {

@@ -20,8 +20,10 @@ extern QString MsgStartfasSaknas;
 extern QString MsgArtikelFinns;
 extern QString MsgYtaFinns;
 
-// Sets the texts above in English when engelskText is true (the global
-// settings' English flag), else in Swedish.
+// Sets the texts above in the language of the global settings' English
+// flag. Called once, when the main window is made.
+void SetLanguageTexts();
+// The same with the flag given: English when engelskText is true.
 void SetLanguageTexts(bool engelskText);
 
 // Information box with one OK button. Nr only tags the call site.

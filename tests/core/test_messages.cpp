@@ -1,3 +1,4 @@
+#include "core/globsettings.h"
 #include "core/messages.h"
 #include "platform/ui/application.h"
 #include "tests/support/scriptedmessages.h"
@@ -25,6 +26,18 @@ TEST(LanguageTexts, EnglishReplacesSwedishExactly)
     EXPECT_EQ(MsgArtikelFinns, "This material is already there. The line is erased!");
     SetLanguageTexts(false);
     EXPECT_EQ(MsgPrisSaknas, "Pris saknas för vecka ");
+}
+
+TEST(LanguageTexts, FollowTheEnglishFlagOfTheGlobalSettings)
+{
+    const GlobSettingsType saved = GlobSettings;
+    GlobSettings.EngelskText = true;
+    SetLanguageTexts();
+    EXPECT_EQ(MsgStartForeSlut, "Starting week must be before ending week!");
+    GlobSettings.EngelskText = false;
+    SetLanguageTexts();
+    EXPECT_EQ(MsgStartForeSlut, "Startveckan måste ligga före slutveckan!");
+    GlobSettings = saved;
 }
 
 TEST(MessageBoxes, TypesButtonsAndCaptions)
