@@ -71,7 +71,9 @@ void RequestProgramEnd()
     if (state.handler) {
         state.handler();
     } else if (QCoreApplication *app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(app, "quit", Qt::QueuedConnection);
+        // Leaves the event loops once control is back in one; windows are
+        // not asked (their close handlers could refuse).
+        QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
 }
 

@@ -67,7 +67,7 @@ void DbEdit::load()
         SetEditMask(QString());
         SetValue(QString());
     } else {
-        if (field->EditMask != Mask().qtMask)
+        if (field->EditMask != Mask().source)
             SetEditMask(field->EditMask);
         SetValue(hasFocus() || link_.Editing() ? field->Text() : field->DisplayText());
     }
@@ -121,6 +121,7 @@ void DbEdit::focusOutEvent(QFocusEvent *event)
 
 DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
+    setTabChangesFocus(true);
     link_.OnDataChange = [this] { load(); };
     link_.OnEditingChange = [this] { setReadOnly(!link_.CanModify()); };
     link_.OnUpdateData = [this] {
@@ -208,6 +209,7 @@ DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent)
             field->SetText(currentText());
     };
     connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
+    ExitValidator::Attach(this, [this] { return UpdateRecord(); });
     connect(this, &QComboBox::editTextChanged, this, [this] {
         if (!loading_ && isEditable() && lineEdit()->isModified()) {
             if (beginChange(link_))
@@ -263,13 +265,6 @@ bool DbComboBox::UpdateRecord()
     return RunReported([this] { link_.UpdateData(); });
 }
 
-void DbComboBox::focusOutEvent(QFocusEvent *event)
-{
-    QComboBox::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason
-        && !UpdateRecord())
-        setFocus();
-}
 
 // --- DbLookupComboBox ----------------------------------------------------------
 

@@ -102,9 +102,6 @@ public:
     void SetItems(const QStringList &items);
     bool UpdateRecord();
 
-protected:
-    void focusOutEvent(QFocusEvent *event) override;
-
 private:
     void load();
     void choose(int index);

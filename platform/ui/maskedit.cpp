@@ -43,6 +43,7 @@ bool inputPosition(QChar c, PositionKind &kind)
 EditMask EditMask::Parse(const QString &mask)
 {
     EditMask result;
+    result.source = mask;
     if (mask.isEmpty())
         return result;
     // The last two ';'-fields are the save flag and the blank character,

@@ -17,6 +17,7 @@ namespace brumeo {
 // Save-literals "0" keeps the literal characters out of the value; the
 // blank character is shown in empty positions (default "_").
 struct EditMask {
+    QString source;                // the mask as given
     QString qtMask;                // the same mask in Qt's notation
     std::vector<bool> literalAt;   // per shown position: a fixed character?
     std::vector<bool> requiredAt;  // per shown position: must be filled?
