@@ -1,5 +1,6 @@
 #include "core/periods.h"
 
+#include "core/planheader.h"
 #include "core/timeaxis.h"
 #include "platform/calendar/calendar.h"
 #include "platform/text/clock.h"
@@ -233,9 +234,9 @@ QString DatePeriodText(QDate Date, int PeriodsPerYear)
     return QString::number(year) + u'-' + ZeroPadInt(number, 3);
 }
 
-QString CurrentPeriodText(int PeriodsPerYear)
+QString CurrentPeriodText()
 {
-    return DatePeriodText(Today(), PeriodsPerYear);
+    return DatePeriodText(Today(), Gnd.PeriodsPerYear);
 }
 
 void IntFromColumns(std::int16_t& Result, QStringView Line, int From, int Count)

@@ -61,11 +61,11 @@ QString ShortToPeriodText(QStringView Text);
 // YY); 0 for Value <= 0.
 int ShortNumberToCode(int Value);
 
-// Today as a period text of a plan with PeriodsPerYear periods: the month
-// when below 20, the day of the year when 100 or more, else the ISO week
-// (with its ISO year).
-QString CurrentPeriodText(int PeriodsPerYear);
-// The same for any date.
+// Today as a period text of the open plan's kind (Gnd.PeriodsPerYear): the
+// month when below 20, the day of the year when 100 or more, else the ISO
+// week (with its ISO year).
+QString CurrentPeriodText();
+// The same for any date and number of periods a year.
 QString DatePeriodText(QDate Date, int PeriodsPerYear);
 
 // Integer written in Count characters of Line from position From (1-based);

@@ -1,23 +1,21 @@
 #include "core/timeaxis.h"
 
+#include "core/planheader.h"
+
 #include <algorithm>
 
 namespace brumeo {
 
 std::array<TimeAxisType, MaxTimeAxisPeriods + 1> TimeAxis;
 
-namespace {
-int AxisCount = 0;
-}
-
 int TimeAxisCount()
 {
-    return std::clamp(AxisCount, 0, MaxTimeAxisPeriods);
+    return std::min<int>(Gnd.GN[kGNTimeAxis].N, MaxTimeAxisPeriods);
 }
 
 void SetTimeAxisCount(int Count)
 {
-    AxisCount = Count;
+    Gnd.GN[kGNTimeAxis].N = static_cast<std::uint16_t>(std::clamp(Count, 0, MaxTimeAxisPeriods));
 }
 
 } // namespace brumeo

@@ -41,9 +41,11 @@ struct TimeAxisType {
 // Slot 0 is unused, so that a slot's index is its place on the axis.
 extern std::array<TimeAxisType, MaxTimeAxisPeriods + 1> TimeAxis;
 
-// Number of periods on the axis (the counter of the axis in the plan
-// header), never above MaxTimeAxisPeriods: a larger stored count is read as
-// the full axis, so no lookup reads past the last slot.
+// Number of periods on the axis: the axis counter of the plan header
+// (Gnd.GN entry 0), never above MaxTimeAxisPeriods. A larger stored count
+// (the header file holds any 16-bit value there) is read as the full axis,
+// so no lookup reads past the last slot. The setter stores Count limited to
+// 0..MaxTimeAxisPeriods.
 int TimeAxisCount();
 void SetTimeAxisCount(int Count);
 

@@ -1,6 +1,7 @@
 #include "core/timeclass.h"
 
 #include "core/periods.h"
+#include "core/planheader.h"
 #include "core/timeaxis.h"
 
 namespace brumeo {
@@ -17,6 +18,11 @@ bool BeforeSlot(QStringView Text, int Index)
 }
 
 } // namespace
+
+PlanWindow CurrentPlanWindow()
+{
+    return {Gnd.PlanStart, Gnd.PlanLength, Gnd.ScreenPeriods};
+}
 
 std::uint8_t BatchTimeClass(QStringView TmSUtv0, QStringView TmSUtv9, const PlanWindow& Plan)
 {

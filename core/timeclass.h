@@ -28,6 +28,9 @@ struct PlanWindow {
     int ScreenPeriods = 0; // periods shown on screen
 };
 
+// The window of the open plan, from Gnd.
+PlanWindow CurrentPlanWindow();
+
 // Axis steps before the plan start beyond which an ended batch is long past.
 constexpr int LongPastPeriods = 320;
 
@@ -39,19 +42,19 @@ std::uint8_t BatchTimeClass(QStringView TmSUtv0, QStringView TmSUtv9, const Plan
 
 // Sets the class of a batch record, a BatchList entry or a LaneBatchList
 // entry: any record with the period texts TmSUtv0, TmSUtv9 and the class
-// byte Status.
+// byte Status. Without a window they use the open plan's.
 template <class BatchRecord>
-void SetOmgStatus(BatchRecord& Omg, const PlanWindow& Plan)
+void SetOmgStatus(BatchRecord& Omg, const PlanWindow& Plan = CurrentPlanWindow())
 {
     Omg.Status = BatchTimeClass(Omg.TmSUtv0, Omg.TmSUtv9, Plan);
 }
 template <class BatchRecord>
-void SetBatchRecStatus(BatchRecord& Rec, const PlanWindow& Plan)
+void SetBatchRecStatus(BatchRecord& Rec, const PlanWindow& Plan = CurrentPlanWindow())
 {
     SetOmgStatus(Rec, Plan);
 }
 template <class BatchRecord>
-void SetLaneBatchRecStatus(BatchRecord& Rec, const PlanWindow& Plan)
+void SetLaneBatchRecStatus(BatchRecord& Rec, const PlanWindow& Plan = CurrentPlanWindow())
 {
     SetOmgStatus(Rec, Plan);
 }

@@ -4,6 +4,7 @@
 // first period, or any sorted list of period codes.
 
 #include "core/periods.h"
+#include "core/planheader.h"
 #include "core/timeaxis.h"
 #include "platform/calendar/calendar.h"
 
@@ -12,6 +13,18 @@
 namespace brumeo::test {
 
 inline int Code(int Year, int Number) { return (Year << 16) + Number; }
+
+// Puts the plan header back as it was when the guard goes.
+class GndGuard {
+public:
+    GndGuard() : saved_(Gnd) {}
+    ~GndGuard() { Gnd = saved_; }
+    GndGuard(const GndGuard&) = delete;
+    GndGuard& operator=(const GndGuard&) = delete;
+
+private:
+    GndType saved_;
+};
 
 // Puts the codes on the axis in this order; each slot's month is its own
 // code (a month axis). Slots after the count keep what they held.

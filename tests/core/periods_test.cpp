@@ -114,9 +114,12 @@ TEST(PeriodTexts, CurrentPeriodTextByKindOfPlan)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DatePeriodText(c.date, c.perYear), c.text) << c.perYear;
+    test::GndGuard gnd;
     test::FixedClockGuard clock(QDate(2021, 1, 1));
-    EXPECT_EQ(CurrentPeriodText(53), "2020-053");
-    EXPECT_EQ(CurrentPeriodText(12), "2021-001");
+    Gnd.PeriodsPerYear = 53;
+    EXPECT_EQ(CurrentPeriodText(), "2020-053");
+    Gnd.PeriodsPerYear = 12;
+    EXPECT_EQ(CurrentPeriodText(), "2021-001");
 }
 
 TEST(PeriodTexts, IntegersFromColumns)
@@ -179,13 +182,16 @@ TEST(AxisLookups, FullAxisAndAnOversizedCountStayWithinTheSlots)
     EXPECT_EQ(PeriodCodeToIndex(last), MaxTimeAxisPeriods);
     EXPECT_EQ(PeriodCodeToIndex(TimeAxis[1].W), 1);
 
-    SetTimeAxisCount(60000); // a damaged counter
+    test::GndGuard gnd;
+    Gnd.GN[kGNTimeAxis].N = 60000; // a damaged counter from a header file
     EXPECT_EQ(TimeAxisCount(), MaxTimeAxisPeriods);
     EXPECT_EQ(PeriodCodeToIndex(last), MaxTimeAxisPeriods);
     EXPECT_EQ(PeriodCodeToIndex(last + 1), 0);
     EXPECT_EQ(NextAxisPeriodText(PeriodCodeToText(last)), "");
+    SetTimeAxisCount(60000);
+    EXPECT_EQ(Gnd.GN[kGNTimeAxis].N, MaxTimeAxisPeriods);
     SetTimeAxisCount(-3);
-    EXPECT_EQ(TimeAxisCount(), 0);
+    EXPECT_EQ(Gnd.GN[kGNTimeAxis].N, 0);
     EXPECT_EQ(PeriodCodeToIndex(last), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "axis_fixture.h"
 #include "core/periods.h"
+#include "core/planheader.h"
 #include "core/timeaxis.h"
 
 #include <QString>
@@ -85,6 +86,18 @@ TEST_F(TimeClassTest, PlanReachingPastTheAxis)
 
 TEST_F(TimeClassTest, SettersFillTheStatusOfAnyBatchRecord)
 {
+    // Without a window the setters take the open plan's.
+    test::GndGuard gnd;
+    Gnd.PlanStart = plan.PlanStart;
+    Gnd.PlanLength = 52;
+    Gnd.ScreenPeriods = 104;
+    Batch running{Slot(p - 5), Slot(p + 5)};
+    SetOmgStatus(running);
+    EXPECT_EQ(running.Status, 3);
+    Gnd.PlanStart = TimeAxis[p - 10].W;
+    SetBatchRecStatus(running);
+    EXPECT_EQ(running.Status, 4);
+
     Batch batch{Slot(p - 5), Slot(p + 5)};
     SetOmgStatus(batch, plan);
     EXPECT_EQ(batch.Status, 3);
