@@ -240,7 +240,9 @@ void Connection::open(const QString &fileName, OpenMode mode)
     close();
     if (mode == OpenMode::Existing && !QFileInfo(fileName).isFile())
         throw DbError(QStringLiteral("The database file %1 does not exist").arg(fileName));
-    const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
+    // One connection is used by one thread: no locking inside the library.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                      (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory_resource>
 
 namespace brumeo {
 
@@ -17,48 +19,79 @@ namespace detail {
 
 enum CellType : std::uint8_t { CellNull, CellInt, CellReal, CellText, CellBlob };
 
+// The value of one cell; what it holds is told by the row's type byte.
+union CellValue {
+    std::int64_t i;
+    double d;
+    struct {
+        std::uint32_t off; // text and blob bytes in the row's buffer
+        std::uint32_t len;
+    } s;
+};
+static_assert(sizeof(CellValue) == 8);
+
+// Access to one cell of a row: its type byte and its value.
 struct Cell {
-    Cell() : i(0) {}
-    std::uint8_t type = CellNull;
-    std::uint32_t len = 0;
-    union {
-        std::int64_t i;
-        double d;
-        std::uint32_t off;
-    };
+    std::uint8_t &type;
+    CellValue &v;
+    void clear()
+    {
+        type = CellNull;
+        v.i = 0;
+    }
 };
 
-// One stored row: fixed cells, with text and blob bytes in one buffer.
+// One stored row: values and type bytes kept apart (9 bytes a cell), with
+// text and blob bytes in one buffer. Rows of a snapshot take their memory from
+// the dataset's arena; edit buffers and posted rows use the ordinary heap.
 struct Row {
-    std::vector<Cell> cells;
-    std::string bytes;
+    explicit Row(std::pmr::memory_resource *mr = std::pmr::get_default_resource())
+        : vals(mr), types(mr), bytes(mr)
+    {
+    }
+    std::pmr::vector<CellValue> vals;
+    std::pmr::vector<std::uint8_t> types;
+    std::pmr::string bytes;
     std::int64_t recnum = 0;
     int calcEpoch = 0;
 
+    std::size_t size() const { return types.size(); }
+    void resize(std::size_t n)
+    {
+        vals.resize(n, CellValue{0});
+        types.resize(n, CellNull);
+    }
+    Cell cell(std::size_t i) const
+    {
+        auto *self = const_cast<Row *>(this);
+        return Cell{self->types[i], self->vals[i]};
+    }
     QString text(const Cell &c) const
     {
-        return QString::fromUtf8(bytes.data() + c.off, static_cast<qsizetype>(c.len));
+        return QString::fromUtf8(bytes.data() + c.v.s.off, static_cast<qsizetype>(c.v.s.len));
     }
-    void setText(Cell &c, const char *data, std::size_t len, std::uint8_t type)
+    void setText(Cell c, const char *data, std::size_t len, std::uint8_t type)
     {
         c.type = type;
-        c.off = static_cast<std::uint32_t>(bytes.size());
-        c.len = static_cast<std::uint32_t>(len);
+        c.v.s.off = static_cast<std::uint32_t>(bytes.size());
+        c.v.s.len = static_cast<std::uint32_t>(len);
         bytes.append(data, len);
     }
     // A copy without the bytes left over by edits.
     std::unique_ptr<Row> compacted() const
     {
         auto r = std::make_unique<Row>();
-        r->cells = cells;
+        r->vals.assign(vals.begin(), vals.end());
+        r->types.assign(types.begin(), types.end());
         r->recnum = recnum;
         r->calcEpoch = calcEpoch;
         r->bytes.reserve(bytes.size());
-        for (Cell &c : r->cells) {
-            if (c.type == CellText || c.type == CellBlob) {
+        for (std::size_t i = 0; i < r->types.size(); ++i) {
+            if (r->types[i] == CellText || r->types[i] == CellBlob) {
+                CellValue &v = r->vals[i];
                 const std::uint32_t off = static_cast<std::uint32_t>(r->bytes.size());
-                r->bytes.append(bytes.data() + c.off, c.len);
-                c.off = off;
+                r->bytes.append(bytes.data() + v.s.off, v.s.len);
+                v.s.off = off;
             }
         }
         return r;
@@ -89,6 +122,94 @@ public:
     Dataset &detail_;
     QString masterFields;
     QString detailFields;
+};
+
+// Memory of the snapshots: rows are carved from 1 MiB chunks; a closed or
+// re-read dataset hands its chunks back to a pool that keeps up to 64 MiB for
+// the next snapshot. Fresh memory costs far more on first touch than reused
+// memory, and datasets are re-read all the time.
+constexpr std::size_t kChunkSize = std::size_t(1) << 20;
+constexpr std::size_t kPoolChunks = 64;
+
+class ChunkPool {
+public:
+    ~ChunkPool()
+    {
+        for (void *p : free_)
+            std::free(p);
+    }
+    void *take()
+    {
+        if (!free_.empty()) {
+            void *p = free_.back();
+            free_.pop_back();
+            return p;
+        }
+        void *p = std::malloc(kChunkSize);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+    void give(void *p)
+    {
+        if (free_.size() < kPoolChunks)
+            free_.push_back(p);
+        else
+            std::free(p);
+    }
+
+private:
+    std::vector<void *> free_;
+};
+
+ChunkPool &chunkPool()
+{
+    static ChunkPool pool;
+    return pool;
+}
+
+// Bump allocator over pooled chunks; memory goes back only as a whole.
+class RowArena : public std::pmr::memory_resource {
+public:
+    RowArena() = default;
+    RowArena(const RowArena &) = delete;
+    RowArena &operator=(const RowArena &) = delete;
+    ~RowArena() override
+    {
+        for (void *p : chunks_)
+            chunkPool().give(p);
+        for (void *p : large_)
+            std::free(p);
+    }
+
+protected:
+    void *do_allocate(std::size_t bytes, std::size_t align) override
+    {
+        if (bytes > kChunkSize / 4) {
+            void *p = std::malloc(bytes);
+            if (!p)
+                throw std::bad_alloc();
+            large_.push_back(p);
+            return p;
+        }
+        std::size_t at = (used_ + align - 1) & ~(align - 1);
+        if (chunks_.empty() || at + bytes > kChunkSize) {
+            chunks_.push_back(chunkPool().take());
+            at = 0;
+        }
+        used_ = at + bytes;
+        return static_cast<char *>(chunks_.back()) + at;
+    }
+    void do_deallocate(void *, std::size_t, std::size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource &other) const noexcept override
+    {
+        return this == &other;
+    }
+
+private:
+    std::vector<void *> chunks_;
+    std::vector<void *> large_;
+    std::size_t used_ = 0;
 };
 
 } // namespace detail
@@ -360,37 +481,37 @@ QVariant Dataset::cellValue(const Row &row, const Field &field) const
 {
     if (field.kind_ == FieldKind::Lookup)
         return lookupValue(row, field);
-    if (field.column_ < 0 || field.column_ >= static_cast<int>(row.cells.size()))
+    if (field.column_ < 0 || field.column_ >= static_cast<int>(row.size()))
         return QVariant();
     if (field.kind_ == FieldKind::Calculated && row.calcEpoch != calcEpoch_)
         calcRow(const_cast<Row &>(row));
-    const Cell &c = row.cells[static_cast<std::size_t>(field.column_)];
+    Cell c = row.cell(static_cast<std::size_t>(field.column_));
     switch (c.type) {
     case detail::CellNull:
         return QVariant();
     case detail::CellInt:
         if (field.type_ == FieldType::Boolean)
-            return QVariant(c.i != 0);
+            return QVariant(c.v.i != 0);
         if (field.type_ == FieldType::Float)
-            return QVariant(static_cast<double>(c.i));
-        return QVariant(static_cast<qlonglong>(c.i));
+            return QVariant(static_cast<double>(c.v.i));
+        return QVariant(static_cast<qlonglong>(c.v.i));
     case detail::CellReal:
         if (field.type_ == FieldType::Boolean)
-            return QVariant(c.d != 0.0);
-        return QVariant(c.d);
+            return QVariant(c.v.d != 0.0);
+        return QVariant(c.v.d);
     case detail::CellText:
         return QVariant(IsTextType(field.type_) ? rightTrimmed(row.text(c)) : row.text(c));
     case detail::CellBlob:
-        return QVariant(QByteArray(row.bytes.data() + c.off, static_cast<qsizetype>(c.len)));
+        return QVariant(QByteArray(row.bytes.data() + c.v.s.off, static_cast<qsizetype>(c.v.s.len)));
     }
     return QVariant();
 }
 
 void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
 {
-    Cell &c = row.cells[static_cast<std::size_t>(field.column_)];
+    Cell c = row.cell(static_cast<std::size_t>(field.column_));
     if (isNullVariant(value)) {
-        c = Cell();
+        c.clear();
         return;
     }
     auto storeText = [&](const QString &s) {
@@ -417,7 +538,7 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
                 badValue("integer");
         }
         c.type = detail::CellInt;
-        c.i = n;
+        c.v.i = n;
         break;
     }
     case FieldType::Float: {
@@ -433,7 +554,7 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
                 badValue("floating point");
         }
         c.type = detail::CellReal;
-        c.d = d;
+        c.v.d = d;
         break;
     }
     case FieldType::Boolean: {
@@ -450,7 +571,7 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
             b = value.toDouble() != 0.0;
         }
         c.type = detail::CellInt;
-        c.i = b ? 1 : 0;
+        c.v.i = b ? 1 : 0;
         break;
     }
     case FieldType::String: {
@@ -472,10 +593,10 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
     case FieldType::Unknown:
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
             c.type = detail::CellReal;
-            c.d = value.toDouble();
+            c.v.d = value.toDouble();
         } else if (isNumberVariant(value)) {
             c.type = detail::CellInt;
-            c.i = value.toLongLong();
+            c.v.i = value.toLongLong();
         } else if (value.typeId() == QMetaType::QByteArray) {
             const QByteArray bytes = value.toByteArray();
             row.setText(c, bytes.constData(), static_cast<std::size_t>(bytes.size()),
@@ -526,13 +647,16 @@ void Dataset::setFieldValue(Field &field, const QVariant &value)
         throw DbError(QStringLiteral("Dataset%1 is not in edit or insert mode")
                           .arg(Name.isEmpty() ? QString() : QStringLiteral(" ") + Name));
     Row &row = *editBuf_;
-    const Cell saved = row.cells[static_cast<std::size_t>(field.column_)];
+    const auto col = static_cast<std::size_t>(field.column_);
+    const std::uint8_t savedType = row.types[col];
+    const detail::CellValue savedValue = row.vals[col];
     setCellValue(row, field, value);
     if (field.OnValidate) {
         try {
             field.OnValidate(field);
         } catch (...) {
-            row.cells[static_cast<std::size_t>(field.column_)] = saved;
+            row.types[col] = savedType;
+            row.vals[col] = savedValue;
             throw;
         }
     }
@@ -550,8 +674,8 @@ void Dataset::calcRow(Row &row) const
     row.calcEpoch = calcEpoch_;
     if (!hasCalcFields_)
         return;
-    for (std::size_t i = static_cast<std::size_t>(dataColumns_); i < row.cells.size(); ++i)
-        row.cells[i] = Cell();
+    for (std::size_t i = static_cast<std::size_t>(dataColumns_); i < row.size(); ++i)
+        row.cell(i).clear();
     if (!OnCalcFields)
         return;
     auto *self = const_cast<Dataset *>(this);
@@ -713,37 +837,58 @@ void Dataset::bindFields(Statement &stmt)
 void Dataset::loadRow(Statement &stmt, Row &row)
 {
     sqlite3_stmt *s = stmt.handle();
-    row.cells.resize(static_cast<std::size_t>(cellCount_));
+    row.resize(static_cast<std::size_t>(cellCount_));
+    // First the values and the size of all texts, so that the row's bytes
+    // take one allocation. One call into the statement per column; the rest
+    // reads the value object.
+    values_.resize(static_cast<std::size_t>(dataColumns_));
+    std::size_t total = 0;
     for (int i = 0; i < dataColumns_; ++i) {
-        Cell &c = row.cells[static_cast<std::size_t>(i)];
-        switch (sqlite3_column_type(s, i)) {
+        sqlite3_value *value = sqlite3_column_value(s, i);
+        values_[static_cast<std::size_t>(i)] = value;
+        Cell c = row.cell(static_cast<std::size_t>(i));
+        switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER:
             c.type = detail::CellInt;
-            c.i = sqlite3_column_int64(s, i);
+            c.v.i = sqlite3_value_int64(value);
             break;
         case SQLITE_FLOAT:
             c.type = detail::CellReal;
-            c.d = sqlite3_column_double(s, i);
+            c.v.d = sqlite3_value_double(value);
             break;
-        case SQLITE_TEXT: {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
-            row.setText(c, text, static_cast<std::size_t>(sqlite3_column_bytes(s, i)),
-                        detail::CellText);
+        case SQLITE_TEXT:
+            sqlite3_value_text(value);
+            c.type = detail::CellText;
+            c.v.s.len = static_cast<std::uint32_t>(sqlite3_value_bytes(value));
+            total += c.v.s.len;
             break;
-        }
-        case SQLITE_BLOB: {
-            const auto *data = static_cast<const char *>(sqlite3_column_blob(s, i));
-            row.setText(c, data, static_cast<std::size_t>(sqlite3_column_bytes(s, i)),
-                        detail::CellBlob);
+        case SQLITE_BLOB:
+            sqlite3_value_blob(value);
+            c.type = detail::CellBlob;
+            c.v.s.len = static_cast<std::uint32_t>(sqlite3_value_bytes(value));
+            total += c.v.s.len;
             break;
-        }
         default:
-            c = Cell();
             break;
         }
     }
+    if (total > 0) {
+        row.bytes.reserve(total);
+        for (int i = 0; i < dataColumns_; ++i) {
+            Cell c = row.cell(static_cast<std::size_t>(i));
+            sqlite3_value *value = values_[static_cast<std::size_t>(i)];
+            if (c.type == detail::CellText) {
+                c.v.s.off = static_cast<std::uint32_t>(row.bytes.size());
+                row.bytes.append(reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                                 c.v.s.len);
+            } else if (c.type == detail::CellBlob) {
+                c.v.s.off = static_cast<std::uint32_t>(row.bytes.size());
+                row.bytes.append(static_cast<const char *>(sqlite3_value_blob(value)), c.v.s.len);
+            }
+        }
+    }
     if (recnumColumn_ >= 0)
-        row.recnum = row.cells[static_cast<std::size_t>(recnumColumn_)].i;
+        row.recnum = row.vals[static_cast<std::size_t>(recnumColumn_)].i;
 }
 
 void Dataset::loadRows()
@@ -755,8 +900,9 @@ void Dataset::loadRows()
     bool first = stmt.step();
     bindFields(stmt);
     std::vector<std::unique_ptr<Row>> rows;
+    auto arena = std::make_unique<detail::RowArena>();
     while (first) {
-        auto row = std::make_unique<Row>();
+        auto row = std::make_unique<Row>(arena.get());
         loadRow(stmt, *row);
         rows.push_back(std::move(row));
         first = stmt.step();
@@ -767,7 +913,7 @@ void Dataset::loadRows()
             Field *f = fields_[static_cast<std::size_t>(i)];
             if (f->type_ != FieldType::Unknown)
                 continue;
-            switch (rows.front()->cells[static_cast<std::size_t>(i)].type) {
+            switch (rows.front()->types[static_cast<std::size_t>(i)]) {
             case detail::CellInt:
                 f->type_ = FieldType::Integer;
                 break;
@@ -783,6 +929,7 @@ void Dataset::loadRows()
         }
     }
     rows_ = std::move(rows);
+    arena_ = std::move(arena); // after the old rows are gone
     ++version_;
     ++calcEpoch_;
 }
@@ -822,6 +969,7 @@ void Dataset::Close()
     appending_ = false;
     modified_ = false;
     rows_.clear();
+    arena_.reset();
     view_.clear();
     cur_ = -1;
     bof_ = eof_ = true;
@@ -1317,7 +1465,7 @@ void Dataset::beginInsert(bool append)
     // A before-event may have moved the cursor (a rule that opens a gap and
     // returns to a row); the new row goes where the cursor is now.
     auto buf = std::make_unique<Row>();
-    buf->cells.resize(static_cast<std::size_t>(cellCount_));
+    buf->resize(static_cast<std::size_t>(cellCount_));
     const int pos = append ? static_cast<int>(view_.size()) : std::max(cur_, 0);
     insertSavedRow_ = cur_;
     if (!append) {
@@ -1431,7 +1579,7 @@ void Dataset::writeInsert()
     for (int i = 0; i < dataColumns_; ++i) {
         if (!inTable_[static_cast<std::size_t>(i)])
             continue;
-        if (row.cells[static_cast<std::size_t>(i)].type == detail::CellNull)
+        if (row.types[static_cast<std::size_t>(i)] == detail::CellNull)
             continue;
         columns << quoteIdent(fields_[static_cast<std::size_t>(i)]->name_);
         marks << QStringLiteral("?");
@@ -1467,9 +1615,9 @@ void Dataset::writeInsert()
         for (std::size_t k = 0; k < back.size(); ++k) {
             const QVariant v = read.columnValue(static_cast<int>(k));
             const Field &f = *fields_[static_cast<std::size_t>(back[k])];
-            Cell &c = row.cells[static_cast<std::size_t>(back[k])];
+            Cell c = row.cell(static_cast<std::size_t>(back[k]));
             if (isNullVariant(v)) {
-                c = Cell();
+                c.clear();
             } else if (v.typeId() == QMetaType::QString) {
                 const QByteArray utf8 = v.toString().toUtf8();
                 row.setText(c, utf8.constData(), static_cast<std::size_t>(utf8.size()),
@@ -1480,10 +1628,10 @@ void Dataset::writeInsert()
                             detail::CellBlob);
             } else if (v.typeId() == QMetaType::Double) {
                 c.type = detail::CellReal;
-                c.d = v.toDouble();
+                c.v.d = v.toDouble();
             } else {
                 c.type = detail::CellInt;
-                c.i = v.toLongLong();
+                c.v.i = v.toLongLong();
             }
             (void)f;
         }
@@ -1493,23 +1641,23 @@ void Dataset::writeInsert()
 
 void Dataset::bindCell(Statement &stmt, int index, const Row &row, int column) const
 {
-    const Cell &c = row.cells[static_cast<std::size_t>(column)];
+    Cell c = row.cell(static_cast<std::size_t>(column));
     switch (c.type) {
     case detail::CellNull:
         stmt.bindNull(index);
         break;
     case detail::CellInt:
-        stmt.bindInt(index, c.i);
+        stmt.bindInt(index, c.v.i);
         break;
     case detail::CellReal:
-        stmt.bindDouble(index, c.d);
+        stmt.bindDouble(index, c.v.d);
         break;
     case detail::CellText:
-        stmt.bindUtf8(index, row.bytes.data() + c.off, static_cast<int>(c.len));
+        stmt.bindUtf8(index, row.bytes.data() + c.v.s.off, static_cast<int>(c.v.s.len));
         break;
     case detail::CellBlob:
-        stmt.bindValue(index, QVariant(QByteArray(row.bytes.data() + c.off,
-                                                  static_cast<qsizetype>(c.len))));
+        stmt.bindValue(index, QVariant(QByteArray(row.bytes.data() + c.v.s.off,
+                                                  static_cast<qsizetype>(c.v.s.len))));
         break;
     }
 }
@@ -1517,19 +1665,20 @@ void Dataset::bindCell(Statement &stmt, int index, const Row &row, int column) c
 namespace {
 bool sameCell(const Row &a, const Row &b, std::size_t i)
 {
-    const Cell &x = a.cells[i];
-    const Cell &y = b.cells[i];
+    const Cell x = a.cell(i);
+    const Cell y = b.cell(i);
     if (x.type != y.type)
         return false;
     switch (x.type) {
     case detail::CellNull:
         return true;
     case detail::CellInt:
-        return x.i == y.i;
+        return x.v.i == y.v.i;
     case detail::CellReal:
-        return x.d == y.d;
+        return x.v.d == y.v.d;
     default:
-        return x.len == y.len && std::memcmp(a.bytes.data() + x.off, b.bytes.data() + y.off, x.len) == 0;
+        return x.v.s.len == y.v.s.len &&
+               std::memcmp(a.bytes.data() + x.v.s.off, b.bytes.data() + y.v.s.off, x.v.s.len) == 0;
     }
 }
 } // namespace
@@ -1559,7 +1708,7 @@ void Dataset::writeUpdate()
         throw DbError(QStringLiteral("The row to update no longer exists (Recnum %1)").arg(old.recnum),
                       stmt.sql());
     if (recnumColumn_ >= 0)
-        editBuf_->recnum = editBuf_->cells[static_cast<std::size_t>(recnumColumn_)].i;
+        editBuf_->recnum = editBuf_->vals[static_cast<std::size_t>(recnumColumn_)].i;
 }
 
 void Dataset::Cancel()

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct sqlite3_value;
+
 namespace brumeo {
 
 enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields, Filter };
@@ -35,6 +37,7 @@ enum LocateOption : unsigned {
 namespace detail {
 struct Row;
 class MasterLink;
+class RowArena;
 } // namespace detail
 
 // A query or table on the plan database with a snapshot of its rows (a static
@@ -250,6 +253,7 @@ private:
     bool hasRecnum_ = false;
     int recnumColumn_ = -1;
     std::vector<bool> inTable_; // per result column: a column of tableName_
+    std::vector<sqlite3_value *> values_; // scratch of loadRow
 
     DatasetState state_ = DatasetState::Inactive;
     std::vector<std::unique_ptr<Field>> ownedFields_; // never shrinks
@@ -258,6 +262,7 @@ private:
     int cellCount_ = 0; // data columns + calculated fields
     bool hasCalcFields_ = false;
 
+    std::unique_ptr<detail::RowArena> arena_; // memory of the snapshot
     std::vector<std::unique_ptr<detail::Row>> rows_; // the snapshot
     std::vector<detail::Row *> view_;                // visible rows in order
     int cur_ = -1;

@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/text/numformat.h"
 
 #include <cmath>
 
@@ -27,20 +28,6 @@ bool parseBool(const QString &text, bool *ok)
         return false;
     *ok = false;
     return false;
-}
-
-// Decimals asked for by a number pattern such as "#0.0", "#.00" or "#,##0.00".
-int patternDecimals(const QString &pattern)
-{
-    const int dot = pattern.indexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return 0;
-    int n = 0;
-    for (int i = dot + 1; i < pattern.size() && (pattern[i] == QLatin1Char('0') ||
-                                                 pattern[i] == QLatin1Char('#'));
-         ++i)
-        ++n;
-    return n;
 }
 
 } // namespace
@@ -75,7 +62,7 @@ QString Field::AsString() const
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 15);
+        return FloatToStr(v.toDouble());
     default:
         return v.toString();
     }
@@ -197,7 +184,7 @@ QString Field::DisplayText() const
     if (IsNull())
         return QString();
     if (!DisplayFormat.isEmpty() && IsNumericType(type_))
-        return QString::number(AsFloat(), 'f', patternDecimals(DisplayFormat));
+        return FormatFloat(DisplayFormat, AsFloat());
     return AsString();
 }
 
@@ -232,11 +219,9 @@ void Field::SetText(const QString &text)
         break;
     }
     case FieldType::Float: {
-        QString n = t;
-        n.replace(QLatin1Char(','), QLatin1Char('.'));
-        n.remove(QLatin1Char(' '));
-        const double d = n.toDouble(&ok);
-        if (!ok)
+        // The user's decimal separator; a decimal point is read as well.
+        double d = 0;
+        if (!TryStrToFloat(t, d) && !TryStrToFloat(t, d, FormatSettings::Invariant()))
             conversionError(*this, text, "floating point");
         SetValue(QVariant(d));
         break;

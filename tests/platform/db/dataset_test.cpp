@@ -2,6 +2,7 @@
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "tests/platform/db/dbfixture.h"
+#include "tests/support/swedishformat.h"
 
 namespace brumeo::test {
 
@@ -76,6 +77,7 @@ TEST_F(DatasetTest, BofAndEofFollowTheClassicRules)
 
 TEST_F(DatasetTest, TypedFieldsAndNulls)
 {
+    SwedishFormatGuard swedish;
     openThree();
     houses.Edit();
     Field &area = houses.FieldByName(QStringLiteral("YtaN"));
@@ -99,6 +101,19 @@ TEST_F(DatasetTest, TypedFieldsAndNulls)
     houses.Requery();
     houses.Next();
     EXPECT_TRUE(active.AsBoolean());
+
+    // Display: the pattern with the user's separators, or the field's own text.
+    EXPECT_EQ(area.DisplayText(), QStringLiteral("100"));
+    area.DisplayFormat = QStringLiteral("#0.0");
+    EXPECT_EQ(area.DisplayText(), QStringLiteral("100,0"));
+    area.OnGetText = [](Field &f, QString &text, bool display) {
+        if (display)
+            text = f.AsString() + QStringLiteral(" m²");
+    };
+    EXPECT_EQ(area.DisplayText(), QStringLiteral("100 m²"));
+    EXPECT_EQ(area.Text(), QStringLiteral("100"));
+    EXPECT_EQ(houses.RowDisplayText(0, area), QStringLiteral("12,5 m²"));
+    area.OnGetText = nullptr;
 
     houses.Edit();
     EXPECT_THROW(area.SetText(QStringLiteral("12x")), DbError);
