@@ -930,6 +930,7 @@ void Dataset::loadRows()
     }
     rows_ = std::move(rows);
     arena_ = std::move(arena); // after the old rows are gone
+    ++rowsVersion_;
     ++version_;
     ++calcEpoch_;
 }
@@ -1061,18 +1062,44 @@ void Dataset::rebuildView()
     }
     if (master_ && !masterOk)
         return;
-    view_.reserve(rows_.size());
-    for (auto &r : rows_) {
-        if (!detailFields.empty() &&
-            !rowMatches(*r, detailFields, masterKey_, LocateDefault))
-            continue;
+    auto accept = [this](Row *r) {
         if (filter_) {
-            Restore<Row *> rowGuard(calcRow_, r.get());
+            Restore<Row *> rowGuard(calcRow_, r);
             Restore<DatasetState> stateGuard(state_, DatasetState::Filter);
             if (!filter_(*this))
-                continue;
+                return;
         }
-        view_.push_back(r.get());
+        view_.push_back(r);
+    };
+    if (detailFields.empty()) {
+        view_.reserve(rows_.size());
+        for (auto &r : rows_)
+            accept(r.get());
+    } else {
+        // The detail rows of each master key, kept until the rows change, so
+        // that following the master costs the detail rows, not the table.
+        if (detailIndexVersion_ != rowsVersion_) {
+            detailIndex_.clear();
+            for (auto &r : rows_) {
+                QString key;
+                for (const Field *f : detailFields) {
+                    key += lookupKeyPart(cellValue(*r, *f));
+                    key += QChar(0x1f);
+                }
+                detailIndex_[key].push_back(r.get());
+            }
+            detailIndexVersion_ = rowsVersion_;
+        }
+        QString key;
+        for (const QVariant &v : masterKey_) {
+            key += lookupKeyPart(v);
+            key += QChar(0x1f);
+        }
+        auto it = detailIndex_.find(key);
+        if (it != detailIndex_.end()) {
+            for (Row *r : it->second)
+                accept(r);
+        }
     }
     applyOrder();
     ++version_;
@@ -1145,6 +1172,7 @@ void Dataset::SetMasterSource(DataSource *master, const QString &masterFields,
                               const QString &detailFields)
 {
     master_.reset();
+    detailIndexVersion_ = ~0ULL;
     if (master) {
         master_ = std::make_unique<detail::MasterLink>(*this, masterFields, detailFields);
         master_->SetDataSource(master);
@@ -1560,6 +1588,7 @@ void Dataset::Post()
     modified_ = false;
     bof_ = false;
     eof_ = false;
+    ++rowsVersion_;
     ++version_;
     ++calcEpoch_;
     setState(DatasetState::Browse);
@@ -1759,6 +1788,7 @@ void Dataset::Delete()
     const int size = static_cast<int>(view_.size());
     cur_ = size == 0 ? -1 : std::min(cur_, size - 1);
     bof_ = eof_ = size == 0;
+    ++rowsVersion_;
     ++version_;
     setState(DatasetState::Browse);
     calcCurrent();

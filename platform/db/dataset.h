@@ -289,7 +289,10 @@ private:
 
     int disableCount_ = 0;
     std::vector<DataSource *> sources_;
-    std::uint64_t version_ = 0; // bumps on every change of the rows (lookup index)
+    std::uint64_t version_ = 0;     // bumps on every change of the visible rows
+    std::uint64_t rowsVersion_ = 0; // bumps on every change of the snapshot
+    std::uint64_t detailIndexVersion_ = ~0ULL;
+    std::unordered_map<QString, std::vector<detail::Row *>> detailIndex_;
     mutable std::uint64_t lookupIndexVersion_ = ~0ULL;
     mutable QString lookupIndexFields_;
     mutable std::unordered_map<QString, detail::Row *> lookupIndex_;

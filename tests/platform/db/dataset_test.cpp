@@ -451,6 +451,17 @@ TEST_F(DatasetTest, MasterDetailFollowsMasterAndASwitchedSource)
     otherGroups.Close();
     EXPECT_EQ(members.RecordCount(), 2) << "the old master no longer drives the detail";
 
+    // A row moved to another group shows under that group.
+    groups.First();
+    members.First();
+    members.Edit();
+    members.FieldByName(QStringLiteral("HusGID")).SetAsString(QStringLiteral("G2"));
+    members.Post();
+    groups.Last();
+    EXPECT_EQ(members.RecordCount(), 3);
+    groups.First();
+    EXPECT_EQ(members.RecordCount(), 1);
+
     // Without a master row there are no detail rows.
     groups.Close();
     EXPECT_TRUE(members.IsEmpty());
