@@ -87,9 +87,14 @@ public:
         if (!field || !ds || !ds->Active())
             return {};
         const int row = index.row();
+        const bool checkBox = shown[index.column()].CheckBox;
         switch (role) {
         case Qt::DisplayRole:
-            return ds->RowDisplayText(row, *field);
+            return checkBox ? QVariant() : QVariant(ds->RowDisplayText(row, *field));
+        case Qt::CheckStateRole:
+            if (!checkBox)
+                return {};
+            return ds->RowValue(row, *field).toBool() ? Qt::Checked : Qt::Unchecked;
         case Qt::EditRole:
             return row == ds->CurrentRow() ? field->Text() : ds->RowValue(row, *field).toString();
         case Qt::TextAlignmentRole:
@@ -147,7 +152,7 @@ public:
     {
         Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         if (CellEditable(index.column()))
-            result |= Qt::ItemIsEditable;
+            result |= shown[index.column()].CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
         return result;
     }
 
@@ -162,19 +167,33 @@ public:
     {
         Field *field = FieldAt(index.column());
         Dataset *ds = DataSet();
-        if (role != Qt::EditRole || !field || !ds || index.row() != ds->CurrentRow())
+        if (!field || !ds || index.row() != ds->CurrentRow())
+            return false;
+        if (role == Qt::CheckStateRole && shown[index.column()].CheckBox) {
+            return RunReported([&] {
+                startEdit(ds);
+                field->SetAsBoolean(value.toInt() == Qt::Checked);
+            });
+        }
+        if (role != Qt::EditRole)
             return false;
         const QString text = value.toString();
         if (!isEditing(ds) && text == field->Text())
             return true;
         return RunReported([&] {
-            if (!isEditing(ds)) {
-                if (!GetDataSource()->AutoEdit)
-                    throw SilentAbort{};
-                ds->Edit();
-            }
+            startEdit(ds);
             field->SetText(text);
         });
+    }
+
+    // Puts the dataset into edit state for a change of a cell.
+    void startEdit(Dataset *ds)
+    {
+        if (isEditing(ds))
+            return;
+        if (!GetDataSource()->AutoEdit)
+            throw SilentAbort{};
+        ds->Edit();
     }
 
     void ActiveChanged() override { changed(); }
@@ -553,20 +572,23 @@ void DbGrid::commitOpenEditor()
 
 bool DbGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
+    // A click on the check box of another row goes to that row first (the
+    // box itself takes the click); a refused move leaves the mark alone.
+    if (event && event->type() == QEvent::MouseButtonPress && index.isValid()
+        && model_->shown[index.column()].CheckBox) {
+        Dataset *ds = DataSet();
+        if (ds && ds->Active() && index.row() != ds->CurrentRow()) {
+            setCurrentIndex(index);
+            if (index.row() != ds->CurrentRow())
+                return true;
+        }
+    }
     // Typing into a cell starts editing the record; a refusal keeps the
     // cell closed.
     if (trigger == QAbstractItemView::AnyKeyPressed && index.isValid()
         && model_->CellEditable(index.column())) {
-        Dataset *ds = DataSet();
-        if (!isEditing(ds)) {
-            const bool started = RunReported([&] {
-                if (!GetDataSource()->AutoEdit)
-                    throw SilentAbort{};
-                ds->Edit();
-            });
-            if (!started)
-                return false;
-        }
+        if (!RunReported([&] { model_->startEdit(DataSet()); }))
+            return false;
     }
     return QTableView::edit(index, trigger, event);
 }

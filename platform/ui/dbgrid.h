@@ -19,6 +19,7 @@ struct DbGridColumn {
     bool Visible = true;
     QStringList PickList;      // texts offered in a drop-down while editing
     bool EditButton = false;   // an ellipsis button in the cell editor
+    bool CheckBox = false;     // a Boolean field shown and set as a check box
     int Width = 0;             // pixels; 0 keeps the default
     QColor Color;              // cell background; invalid = the grid's
 };

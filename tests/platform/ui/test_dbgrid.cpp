@@ -292,3 +292,38 @@ TEST_F(GridFixture, PickListAndEditButtonEditors)
 
 } // namespace
 } // namespace brumeo
+
+namespace brumeo {
+namespace {
+
+TEST_F(GridFixture, CheckBoxColumnTogglesItsRow)
+{
+    DbGridColumn namn;
+    namn.FieldName = "Namn";
+    DbGridColumn vald;
+    vald.FieldName = "Vald";
+    vald.CheckBox = true;
+    grid->SetColumns({namn, vald});
+    QAbstractItemModel *model = grid->model();
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(model->data(model->index(2, 1), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_FALSE(model->data(model->index(0, 1), Qt::DisplayRole).isValid());
+
+    // A click on the box of another row moves there and sets the mark.
+    const QRect cell = grid->visualRect(model->index(1, 1));
+    QStyleOptionViewItem option;
+    option.initFrom(grid->viewport());
+    option.rect = cell;
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                    &option, grid);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_EQ(ds.State(), DatasetState::Edit);
+    EXPECT_TRUE(ds.FieldByName("Vald").AsBoolean());
+    ds.Post();
+    EXPECT_EQ(Stored("Vald", "B").toInt(), 1);
+}
+
+} // namespace
+} // namespace brumeo
