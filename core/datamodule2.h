@@ -130,4 +130,8 @@ class TDataModule2 {
 // The one schema module of the program; set when a plan connection exists.
 extern TDataModule2* DataModule2;
 
+// Lets the plan-header reader start the upgrade of an old plan through
+// DataModule2. Called once at start-up, after DataModule2 is created.
+void InstallUpgradeHook();
+
 }  // namespace brumeo
