@@ -656,7 +656,13 @@ void DbGrid::focusChanged(QWidget *old, QWidget *now)
     const bool isInside = now && (now == this || isAncestorOf(now));
     if (!wasInside && isInside && OnEnter)
         RunReported([&] { OnEnter(*this); });
-    else if (wasInside && !isInside && OnExit)
+    if (!wasInside || isInside)
+        return;
+    Dataset *ds = DataSet();
+    if (CancelOnExit && ds && ds->Active() && ds->State() == DatasetState::Insert
+        && !ds->Modified())
+        RunReported([&] { ds->Cancel(); });
+    if (OnExit)
         RunReported([&] { OnExit(*this); });
 }
 

@@ -71,6 +71,8 @@ public:
     void SetMultiSelect(bool on);
     std::vector<Bookmark> SelectedRows() const;
     bool ConfirmDelete = true;
+    // Leaving the grid cancels a new record nothing was entered into.
+    bool CancelOnExit = true;
 
     // The value of a field in any shown row, without moving the cursor.
     QVariant CellValue(int row, const QString &fieldName) const;

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace brumeo {
@@ -323,6 +324,35 @@ TEST_F(GridFixture, CheckBoxColumnTogglesItsRow)
     EXPECT_TRUE(ds.FieldByName("Vald").AsBoolean());
     ds.Post();
     EXPECT_EQ(Stored("Vald", "B").toInt(), 1);
+}
+
+} // namespace
+} // namespace brumeo
+
+namespace brumeo {
+namespace {
+
+TEST_F(GridFixture, LeavingTheGridCancelsAnEmptyNewRecordOnly)
+{
+    QLineEdit outside;
+    layout->addWidget(&outside);
+    outside.show();
+    int exits = 0;
+    grid->OnExit = [&](DbGrid &) { ++exits; };
+
+    GoToCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_Insert);
+    outside.setFocus();
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_EQ(ds.RecordCount(), 3);
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    TypeIntoCell("9", Qt::Key_Return);
+    outside.setFocus();
+    EXPECT_EQ(ds.State(), DatasetState::Insert) << "an entered record is kept";
+    EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), 9);
+    EXPECT_EQ(exits, 2);
 }
 
 } // namespace
