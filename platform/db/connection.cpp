@@ -187,6 +187,18 @@ QString Statement::declaredType(int col) const
     return t ? QString::fromUtf8(t) : QString();
 }
 
+QString Statement::tableName(int col) const
+{
+    const char *t = sqlite3_column_table_name(stmt_, col);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+QString Statement::originName(int col) const
+{
+    const char *t = sqlite3_column_origin_name(stmt_, col);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
 bool Statement::isNull(int col) const
 {
     return sqlite3_column_type(stmt_, col) == SQLITE_NULL;

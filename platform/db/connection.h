@@ -62,6 +62,9 @@ public:
     int columnCount() const;
     QString columnName(int col) const;
     QString declaredType(int col) const;
+    // Table and column a result column comes from (empty for expressions).
+    QString tableName(int col) const;
+    QString originName(int col) const;
     bool isNull(int col) const;
     std::int64_t columnInt(int col) const;
     double columnDouble(int col) const;

@@ -274,10 +274,11 @@ bool isNumberVariant(const QVariant &v)
     }
 }
 
+// Without the blank padding of fixed-width texts.
 QString rightTrimmed(const QString &s)
 {
     qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace())
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
         --n;
     return n == s.size() ? s : s.left(n);
 }
@@ -334,11 +335,6 @@ Dataset::~Dataset()
     const auto sources = sources_;
     for (DataSource *src : sources)
         src->datasetDestroyed();
-    for (auto &f : ownedFields_) {
-        // Lookup fields of other datasets may point here; they are not ours to
-        // fix, but our own fields die with us.
-        f->LookupDataSet = nullptr;
-    }
 }
 
 void Dataset::SetConnection(Connection *conn)
@@ -500,7 +496,7 @@ QVariant Dataset::cellValue(const Row &row, const Field &field) const
             return QVariant(c.v.d != 0.0);
         return QVariant(c.v.d);
     case detail::CellText:
-        return QVariant(IsTextType(field.type_) ? rightTrimmed(row.text(c)) : row.text(c));
+        return QVariant(field.type_ == FieldType::String ? rightTrimmed(row.text(c)) : row.text(c));
     case detail::CellBlob:
         return QVariant(QByteArray(row.bytes.data() + c.v.s.off, static_cast<qsizetype>(c.v.s.len)));
     }
@@ -763,11 +759,20 @@ void Dataset::bindFields(Statement &stmt)
     hasRecnum_ = false;
     recnumColumn_ = -1;
 
+    // Which result columns are columns of the table that posts go to, and
+    // under which name: from the statement's column origins.
     tableName_ = TableName();
-    std::vector<QString> tableCols;
-    if (!tableName_.isEmpty() && conn_)
-        tableCols = conn_->tableColumns(tableName_);
     inTable_.assign(static_cast<std::size_t>(columns), false);
+    originNames_.assign(static_cast<std::size_t>(columns), QString());
+    for (int i = 0; i < columns; ++i) {
+        const QString table = stmt.tableName(i);
+        const QString origin = stmt.originName(i);
+        if (!tableName_.isEmpty() && !origin.isEmpty() &&
+            table.compare(tableName_, Qt::CaseInsensitive) == 0) {
+            inTable_[static_cast<std::size_t>(i)] = true;
+            originNames_[static_cast<std::size_t>(i)] = origin;
+        }
+    }
 
     for (int i = 0; i < columns; ++i) {
         QString name = stmt.columnName(i);
@@ -778,10 +783,11 @@ void Dataset::bindFields(Statement &stmt)
         const QString decl = stmt.declaredType(i);
         int size = 0;
         FieldType type = FieldTypeFromDeclaration(decl, &size);
-        if (type == FieldType::Unknown && !decl.isEmpty())
-            type = FieldType::Unknown;
-        const bool isRecnum = unique.compare(QLatin1String("Recnum"), Qt::CaseInsensitive) == 0 &&
-                              IsIntegerType(type);
+        const bool isRecnum =
+            inTable_[static_cast<std::size_t>(i)] && recnumColumn_ < 0 &&
+            originNames_[static_cast<std::size_t>(i)].compare(QLatin1String("Recnum"),
+                                                              Qt::CaseInsensitive) == 0 &&
+            IsIntegerType(type);
         if (isRecnum)
             type = FieldType::AutoInc;
         Field *field = nullptr;
@@ -806,18 +812,8 @@ void Dataset::bindFields(Statement &stmt)
             hasRecnum_ = true;
             recnumColumn_ = i;
         }
-        if (!decl.isEmpty()) {
-            for (const QString &tc : tableCols) {
-                if (tc.compare(name, Qt::CaseInsensitive) == 0) {
-                    inTable_[static_cast<std::size_t>(i)] = true;
-                    break;
-                }
-            }
-        }
         fields_.push_back(field);
     }
-    if (hasRecnum_ && !inTable_[static_cast<std::size_t>(recnumColumn_)])
-        hasRecnum_ = false;
     dataColumns_ = columns;
     int cell = columns;
     hasCalcFields_ = false;
@@ -1201,6 +1197,8 @@ void Dataset::ClearFilter()
 
 void Dataset::SetIndexFieldNames(const QString &fields)
 {
+    if (Active())
+        fieldList(fields); // an unknown name is refused before anything changes
     indexFields_ = fields.trimmed();
     if (!Active())
         return;
@@ -1490,8 +1488,10 @@ void Dataset::beginInsert(bool append)
         appending_ = false;
         throw;
     }
-    // A before-event may have moved the cursor (a rule that opens a gap and
-    // returns to a row); the new row goes where the cursor is now.
+    // A before-event may have moved the cursor and posted other rows (a rule
+    // that opens a gap and returns to a row); the new row goes where the
+    // cursor is now.
+    appending_ = append;
     auto buf = std::make_unique<Row>();
     buf->resize(static_cast<std::size_t>(cellCount_));
     const int pos = append ? static_cast<int>(view_.size()) : std::max(cur_, 0);
@@ -1561,7 +1561,8 @@ void Dataset::Post()
     // The rule may have cancelled the row without refusing.
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         return;
-    if (state_ == DatasetState::Insert)
+    const bool inserting = state_ == DatasetState::Insert;
+    if (inserting)
         writeInsert();
     else
         writeUpdate();
@@ -1596,7 +1597,8 @@ void Dataset::Post()
     fireDataSetChanged();
     if (AfterPost)
         AfterPost(*this);
-    appending_ = false;
+    if (inserting)
+        appending_ = false;
 }
 
 void Dataset::writeInsert()
@@ -1610,7 +1612,7 @@ void Dataset::writeInsert()
             continue;
         if (row.types[static_cast<std::size_t>(i)] == detail::CellNull)
             continue;
-        columns << quoteIdent(fields_[static_cast<std::size_t>(i)]->name_);
+        columns << quoteIdent(originNames_[static_cast<std::size_t>(i)]);
         marks << QStringLiteral("?");
         cols.push_back(i);
     }
@@ -1633,7 +1635,7 @@ void Dataset::writeInsert()
     std::vector<int> back;
     for (int i = 0; i < dataColumns_; ++i) {
         if (inTable_[static_cast<std::size_t>(i)]) {
-            names << quoteIdent(fields_[static_cast<std::size_t>(i)]->name_);
+            names << quoteIdent(originNames_[static_cast<std::size_t>(i)]);
             back.push_back(i);
         }
     }
@@ -1721,7 +1723,7 @@ void Dataset::writeUpdate()
     for (int i = 0; i < dataColumns_; ++i) {
         if (!inTable_[static_cast<std::size_t>(i)] || sameCell(row, old, static_cast<std::size_t>(i)))
             continue;
-        sets << quoteIdent(fields_[static_cast<std::size_t>(i)]->name_) + QStringLiteral("=?");
+        sets << quoteIdent(originNames_[static_cast<std::size_t>(i)]) + QStringLiteral("=?");
         cols.push_back(i);
     }
     if (cols.empty())
@@ -1747,7 +1749,8 @@ void Dataset::Cancel()
         return;
     if (BeforeCancel)
         BeforeCancel(*this);
-    if (state_ == DatasetState::Insert) {
+    const bool inserting = state_ == DatasetState::Insert;
+    if (inserting) {
         discardInsert();
     } else {
         editBuf_.reset();
@@ -1758,7 +1761,8 @@ void Dataset::Cancel()
     }
     if (AfterCancel)
         AfterCancel(*this);
-    appending_ = false;
+    if (inserting)
+        appending_ = false;
 }
 
 void Dataset::Delete()

@@ -252,7 +252,8 @@ private:
     QString explicitTable_;
     bool hasRecnum_ = false;
     int recnumColumn_ = -1;
-    std::vector<bool> inTable_; // per result column: a column of tableName_
+    std::vector<bool> inTable_;        // per result column: a column of tableName_
+    std::vector<QString> originNames_; // per result column: its name in tableName_
     std::vector<sqlite3_value *> values_; // scratch of loadRow
 
     DatasetState state_ = DatasetState::Inactive;

@@ -62,7 +62,6 @@ public:
 
     // Controls put the dataset into edit state when the user types.
     bool AutoEdit = true;
-    bool Enabled = true;
 
     // Called on every state change of the dataset (also while its controls are
     // disabled), and when the source switches datasets.

@@ -262,6 +262,40 @@ TEST_F(DatasetTest, InsertInPlaceIsToldApartFromAppend)
     EXPECT_TRUE(houses.IsEmpty());
 }
 
+TEST_F(DatasetTest, BeforeInsertMayRenumberRowsAndChooseThePlace)
+{
+    // Inserting before house 2 of 3: the rule opens a gap from the last house
+    // back, returns to the house now numbered 3, and the new row becomes 2.
+    openThree();
+    houses.Next();
+    int place = 0;
+    houses.BeforeInsert = [&](Dataset &d) {
+        Field &nr = d.FieldByName(QStringLiteral("Nr"));
+        place = nr.AsInteger();
+        for (d.Last(); !d.Bof() && nr.AsInteger() >= place; d.Prior()) {
+            d.Edit();
+            nr.SetAsInteger(nr.AsInteger() + 1);
+            d.Post();
+        }
+        d.Locate(QStringLiteral("Nr"), place + 1);
+    };
+    bool appendingSeen = true;
+    houses.AfterInsert = [&](Dataset &d) {
+        appendingSeen = d.IsAppending();
+        d.FieldByName(QStringLiteral("Nr")).SetAsInteger(place);
+        d.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
+    };
+    houses.Insert();
+    EXPECT_FALSE(appendingSeen);
+    EXPECT_EQ(houses.RecNo(), 2);
+    houses.Post();
+    EXPECT_EQ(houseIds(houses), QStringLiteral("A,N,B,C"));
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT group_concat(ID, '') FROM "
+                                             "(SELECT ID FROM Hus ORDER BY Nr)"))
+                  .toString(),
+              QStringLiteral("ANBC"));
+}
+
 TEST_F(DatasetTest, CancelOfInsertReturnsToTheRowItStoodOn)
 {
     openThree();
@@ -522,15 +556,32 @@ TEST_F(DatasetTest, DisableControlsHoldsNotificationsUntilEnabled)
     EXPECT_EQ(states, (QStringList{"Editing", "Browsing"}));
 }
 
-TEST_F(DatasetTest, ReadOnlyQueriesRefuseEdits)
+TEST_F(DatasetTest, QueriesPostOnlyToTheTableOfTheirFromClause)
 {
     openThree();
-    Dataset joined(&conn);
-    joined.SetSQL(QStringLiteral("select count(*) AS n from Hus"));
-    joined.Open();
-    EXPECT_EQ(joined.FieldByName(QStringLiteral("n")).AsInteger(), 3);
-    EXPECT_THROW(joined.Edit(), DbError);
+    Dataset counted(&conn);
+    counted.SetSQL(QStringLiteral("select count(*) AS n from Hus"));
+    counted.Open();
+    EXPECT_EQ(counted.FieldByName(QStringLiteral("n")).AsInteger(), 3);
+    EXPECT_THROW(counted.Edit(), DbError);
     EXPECT_THROW(houses.FieldByName(QStringLiteral("Nope")), DbError);
+
+    conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES ('G1', 'Grupp')"));
+    conn.execute(QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G1', 2)"));
+    Dataset joined(&conn);
+    joined.SetSQL(QStringLiteral("select h.Recnum, h.ID AS Kod, g.Recnum, g.HusGID from Hus h"
+                                 " join HusGHus g on g.HusNr = h.Nr"));
+    joined.Open();
+    EXPECT_NE(joined.FindField(QStringLiteral("Recnum_1")), nullptr);
+    joined.Edit();
+    joined.FieldByName(QStringLiteral("Kod")).SetAsString(QStringLiteral("K"));
+    joined.FieldByName(QStringLiteral("HusGID")).SetAsString(QStringLiteral("XX"));
+    joined.Post();
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT ID FROM Hus WHERE Nr=2")).toString(),
+              QStringLiteral("K"));
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT HusGID FROM HusGHus")).toString(),
+              QStringLiteral("G1"))
+        << "a column of the joined table is not written";
 }
 
 TEST_F(DatasetTest, PostsInsideARolledBackTransactionAreUndone)
