@@ -98,6 +98,9 @@ SolverProblem BuildQuadratic(const SolverScript &script)
         AddColumn(p, script.variables[static_cast<std::size_t>(variable)], 0.0);
     }
     p.quadraticTerms.assign(optimalityRows, 0.0);
+    std::vector<bool> listed(script.variables.size(), false);
+    for (const ScriptTerm &t : script.objective)
+        listed[static_cast<std::size_t>(t.variable)] = true;
 
     for (std::size_t j = 0; j < optimalityRows; ++j) {
         const ScriptRow &row = script.rows[j];
@@ -112,6 +115,10 @@ SolverProblem BuildQuadratic(const SolverScript &script)
                 throw ScriptError(row.line, "the optimality row of '" + p.names[j] +
                                                 "' also holds '" + p.names[static_cast<std::size_t>(c)] +
                                                 "'; only one quadratic term per variable can be solved");
+            } else if (!listed[static_cast<std::size_t>(t.variable)]) {
+                throw ScriptError(row.line, "'" + script.variables[static_cast<std::size_t>(t.variable)].name +
+                                                "' in the optimality row of '" + p.names[j] +
+                                                "' is not listed in the objective");
             }
         }
         if (p.quadraticTerms[j] < 0.0)
@@ -142,6 +149,12 @@ double ClpBound(double v)
     return v;
 }
 
+bool HasQuadraticPart(const SolverProblem &p)
+{
+    return std::any_of(p.quadraticTerms.begin(), p.quadraticTerms.end(),
+                       [](double q) { return q != 0.0; });
+}
+
 bool IsBatchName(const std::string &name)
 {
     return name.size() >= 3 && std::toupper(static_cast<unsigned char>(name[0])) == 'O' &&
@@ -149,7 +162,9 @@ bool IsBatchName(const std::string &name)
            std::toupper(static_cast<unsigned char>(name[2])) == 'G';
 }
 
-void LoadIntoClp(const SolverProblem &p, ClpSimplex &model)
+// Loads the programme; the quadratic part only when withQuadratic is set
+// (and the programme has one).
+void LoadIntoClp(const SolverProblem &p, ClpSimplex &model, bool withQuadratic)
 {
     const int n = p.variableCount();
     const int m = p.rowCount();
@@ -171,7 +186,8 @@ void LoadIntoClp(const SolverProblem &p, ClpSimplex &model)
     // A quadratic programme goes to the solver as a minimisation of the
     // negated objective, which keeps its quadratic part convex.
     std::vector<double> objective = p.objective;
-    const bool negate = p.quadratic && p.sense == ObjectiveSense::Maximize;
+    const bool quadratic = withQuadratic && HasQuadraticPart(p);
+    const bool negate = quadratic && p.sense == ObjectiveSense::Maximize;
     if (negate) {
         for (double &c : objective)
             c = -c;
@@ -180,7 +196,7 @@ void LoadIntoClp(const SolverProblem &p, ClpSimplex &model)
                       rowUpper.data());
     model.setOptimizationDirection(p.sense == ObjectiveSense::Maximize && !negate ? -1.0 : 1.0);
 
-    if (p.quadratic) {
+    if (quadratic) {
         std::vector<CoinBigIndex> qStart{0};
         std::vector<int> qColumn;
         std::vector<double> qValue;
@@ -192,9 +208,60 @@ void LoadIntoClp(const SolverProblem &p, ClpSimplex &model)
             }
             qStart.push_back(static_cast<CoinBigIndex>(qColumn.size()));
         }
-        if (!qValue.empty())
-            model.loadQuadraticObjective(n, qStart.data(), qColumn.data(), qValue.data());
+        model.loadQuadraticObjective(n, qStart.data(), qColumn.data(), qValue.data());
     }
+}
+
+// The solver's status of a linear programme: 0 optimal, 1 infeasible,
+// 2 unbounded, anything else not settled.
+int SolveLinear(const SolverProblem &p, ClpSimplex &model)
+{
+    model.setLogLevel(0);
+    LoadIntoClp(p, model, false);
+    model.initialSolve();
+    return model.status();
+}
+
+// The quadratic methods take for granted that the programme has an optimum:
+// on an unbounded one they were seen to report huge values as optimal, or to
+// stop on an internal check. So a quadratic programme is first checked with
+// two linear programmes:
+//  - feasibility: the rows and bounds with a zero objective;
+//  - a direction of unlimited gain: d with the rows' homogeneous form
+//    (A d <= 0 for "<=" rows, >= 0 for ">=", = 0 for "="), d_j >= 0 where x_j
+//    has a lower bound, <= 0 where it has an upper bound, d_j = 0 where x_j has
+//    a quadratic term, |d_j| <= 1. Along such a d the concave objective
+//    grows by c'd per step without end; with c'd = 0 at most it is bounded.
+SolveOutcome CheckQuadraticHasOptimum(const SolverProblem &p)
+{
+    SolverProblem feasibility = p;
+    std::fill(feasibility.objective.begin(), feasibility.objective.end(), 0.0);
+    ClpSimplex feasible;
+    switch (SolveLinear(feasibility, feasible)) {
+    case 0:
+        break;
+    case 1:
+        return SolveOutcome::Infeasible;
+    default:
+        return SolveOutcome::NotSolved;
+    }
+
+    SolverProblem direction = p;
+    for (std::size_t j = 0; j < p.lower.size(); ++j) {
+        const bool fixedByTerm = p.quadraticTerms[j] > 0.0;
+        direction.lower[j] = std::isinf(p.lower[j]) && !fixedByTerm ? -1.0 : 0.0;
+        direction.upper[j] = std::isinf(p.upper[j]) && !fixedByTerm ? 1.0 : 0.0;
+    }
+    for (std::size_t i = 0; i < p.rowLower.size(); ++i) {
+        direction.rowLower[i] = std::isinf(p.rowLower[i]) ? -kInfinity : 0.0;
+        direction.rowUpper[i] = std::isinf(p.rowUpper[i]) ? kInfinity : 0.0;
+    }
+    ClpSimplex recession;
+    if (SolveLinear(direction, recession) != 0)
+        return SolveOutcome::NotSolved;
+    const double gain = p.sense == ObjectiveSense::Maximize ? recession.objectiveValue()
+                                                            : -recession.objectiveValue();
+    return gain > 1e-9 ? SolveOutcome::Unbounded : SolveOutcome::Optimal;
 }
 
 } // namespace
@@ -212,13 +279,28 @@ SolverResult SolveProblem(const SolverProblem &p)
     result.variableCount = p.variableCount();
     try {
         ClpSimplex model;
-        model.setLogLevel(0);
-        LoadIntoClp(p, model);
-        if (p.quadratic)
+        if (HasQuadraticPart(p)) {
+            const SolveOutcome check = CheckQuadraticHasOptimum(p);
+            if (check != SolveOutcome::Optimal) {
+                result.outcome = check;
+                return result;
+            }
+            // The primal simplex for quadratic objectives, from scratch. The
+            // faster entries were seen to fail on such programmes: the
+            // general entry with presolve and a primal run warm-started from
+            // the linear optimum stopped short of the optimum, and the
+            // interior-point crossover looped without end on badly scaled
+            // rows. The iteration limit guards against a run that does not
+            // settle; it then ends without an optimum.
+            model.setLogLevel(0);
+            LoadIntoClp(p, model, true);
+            model.setMaximumIterations(100 * (p.variableCount() + p.rowCount()) + 10000);
             model.primal();
-        else
-            model.initialSolve();
-        result.iterations = model.numberIterations();
+            result.iterations = model.numberIterations();
+        } else {
+            SolveLinear(p, model);
+            result.iterations = model.numberIterations();
+        }
 
         switch (model.status()) {
         case 0:
@@ -242,20 +324,18 @@ SolverResult SolveProblem(const SolverProblem &p)
         const double *x = model.primalColumnSolution();
         const double *d = model.dualColumnSolution();
         result.objectiveValue = model.objectiveValue();
-        if (p.quadratic && p.sense == ObjectiveSense::Maximize)
+        if (HasQuadraticPart(p) && p.sense == ObjectiveSense::Maximize)
             result.objectiveValue = -result.objectiveValue;
 
         std::vector<SolvedVariable> others;
         for (int j = 0; j < p.variableCount(); ++j) {
-            if (!std::isfinite(x[j]) || !std::isfinite(d[j])) {
+            // The solver's own infinity in a value means it did not settle.
+            if (!std::isfinite(x[j]) || !std::isfinite(d[j]) || std::fabs(x[j]) >= 1e29) {
                 result.outcome = SolveOutcome::NotSolved;
                 result.variables.clear();
                 return result;
             }
             SolvedVariable v{p.names[static_cast<std::size_t>(j)], x[j], maximised ? -d[j] : d[j]};
-            // No negative zeros in the report.
-            v.value += 0.0;
-            v.reducedCost += 0.0;
             (IsBatchName(v.name) ? result.variables : others).push_back(std::move(v));
         }
         result.variables.insert(result.variables.end(), std::make_move_iterator(others.begin()),

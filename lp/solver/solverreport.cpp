@@ -18,6 +18,9 @@ std::string Fixed(double v, std::size_t width)
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v,
                                          std::chars_format::fixed, 6);
     std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0.000000");
+    // A tiny negative value rounds to "-0.000000"; write it as zero.
+    if (text.front() == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+        text.erase(0, 1);
     if (text.size() < width)
         text.insert(0, width - text.size(), ' ');
     return text;

@@ -87,7 +87,10 @@ double ParseNumber(std::string_view text, int line)
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
                                            std::chars_format::general);
-    if (ec == std::errc::result_out_of_range || (ec == std::errc() && !std::isfinite(value)))
+    // The solver stops on numbers near its own infinity (1e30 for bounds,
+    // less for coefficients); no quantity of a plan comes near the limit.
+    if (ec == std::errc::result_out_of_range ||
+        (ec == std::errc() && !(std::fabs(value) <= kMaxScriptNumber)))
         throw ScriptError(line, "number '" + std::string(text) + "' is out of range");
     if (ec != std::errc() || ptr != text.data() + text.size())
         throw ScriptError(line, "'" + std::string(text) + "' is not a number");
@@ -195,6 +198,7 @@ private:
     double sign_ = 1.0;
     bool haveNumber_ = false;
     double number_ = 0.0;
+    std::string numberText_; // as written, for messages
     bool needSign_ = false; // a term was completed; the next needs + or -
 };
 
@@ -362,8 +366,7 @@ void Parser::FeedTerms(const std::vector<Token> &tokens, std::size_t from, int l
             if (haveSign_)
                 throw ScriptError(line, "two signs in a row");
             if (haveNumber_)
-                throw ScriptError(line, "number " + std::string(tokens[i - 1].text) +
-                                            " has no variable");
+                throw ScriptError(line, "number " + numberText_ + " has no variable");
             haveSign_ = true;
             sign_ = t.value;
             needSign_ = false;
@@ -381,6 +384,7 @@ void Parser::FeedTerms(const std::vector<Token> &tokens, std::size_t from, int l
                     throw ScriptError(line, "two numbers in a row");
                 haveNumber_ = true;
                 number_ = t.value;
+                numberText_ = std::string(t.text);
             } else {
                 const double coefficient = (haveSign_ ? sign_ : 1.0) * (haveNumber_ ? number_ : 1.0);
                 AddTerm(rowTerms_, Variable(t.text, line), coefficient);

@@ -60,6 +60,9 @@ private:
     std::string reason_;
 };
 
+// The largest magnitude of a number in a script.
+constexpr double kMaxScriptNumber = 1e15;
+
 // The longest variable name the report layout can hold.
 constexpr std::size_t kMaxVariableNameLength = 10;
 

@@ -1,9 +1,11 @@
 #include "lp/solver/solvermodel.h"
 
+#include "tests/lp/generatedmodel.h"
 #include "tests/lp/solverfixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -115,6 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
         // max 3x - x² (q = 2) has its optimum at x = 1.5.
         ModelCase{"quadratic without constraint rows", "MIN x\nSUBJECT TO\n 2 x > 3\nEND\nQCP 3\nGO\n",
                   SolveOutcome::Optimal, 2.25, {{"x", {1.5, 0}}}},
+        // A variable without a quadratic term, gaining without limit along
+        // a direction the rows leave open, makes the programme unbounded,
+        // also when all variables lack quadratic terms.
+        ModelCase{"quadratic unbounded",
+                  "MIN x + y + R2\nSUBJECT TO\n 2 x + R2 > 3\n 0.00 y - R2 > 1\n x - y <= 4\nEND\n"
+                  "QCP 4\nGO\n",
+                  SolveOutcome::Unbounded, 0, {}},
+        ModelCase{"quadratic without quadratic terms, unbounded",
+                  "MIN x + R2\nSUBJECT TO\n R2 > 3\n x >= 1\nEND\nQCP 3\nGO\n",
+                  SolveOutcome::Unbounded, 0, {}},
+        // The same direction closed by a bound: y = 7, x = 1.5.
+        ModelCase{"quadratic bounded by a bound",
+                  "MIN x + y + R2\nSUBJECT TO\n 2 x + R2 > 3\n 0.00 y - R2 > 1\n x - y <= 4\nEND\n"
+                  "SUB y 7\nQCP 4\nGO\n",
+                  SolveOutcome::Optimal, 4.5 - 2.25 + 7, {{"x", {1.5, 0}}, {"y", {7, -1}}}},
         ModelCase{"quadratic infeasible",
                   "MIN x + R2\nSUBJECT TO\n 2.00 x + 1 R2 > 2.0000\n x >= 3\nEND\nSUB x 1\n"
                   "QCP 3\nGO\n",
@@ -177,6 +194,33 @@ TEST(SolverModel, BatchVariablesAreListedFirst)
     EXPECT_EQ(names, (std::vector<std::string>{"OMG7", "OMG2", "Pb1", "STBv1"}));
 }
 
+TEST(SolverModel, ExportSizedModelSolvesWithinItsRows)
+{
+    const SolverScript script = ParseSolverScript(test::GeneratedLinearScript(1000, 400));
+    const SolverProblem p = BuildSolverProblem(script);
+    EXPECT_EQ(p.variableCount(), 1400);
+    EXPECT_EQ(p.rowCount(), 1200);
+    const SolverResult r = SolveProblem(p);
+    ASSERT_EQ(r.outcome, SolveOutcome::Optimal);
+    ASSERT_EQ(r.variables.size(), 1400u);
+    EXPECT_EQ(r.variables[999].name, "OMG1000");
+    // The solution keeps every row and bound.
+    std::vector<double> x(p.names.size());
+    for (std::size_t j = 0; j < p.names.size(); ++j) {
+        const auto at = std::find_if(r.variables.begin(), r.variables.end(),
+                                     [&](const SolvedVariable &v) { return v.name == p.names[j]; });
+        x[j] = at->value;
+        EXPECT_GE(x[j], p.lower[j] - 1e-6);
+        EXPECT_LE(x[j], p.upper[j] + 1e-6);
+    }
+    for (int i = 0; i < p.rowCount(); ++i) {
+        double activity = 0;
+        for (int k = p.rowStart[static_cast<std::size_t>(i)]; k < p.rowStart[static_cast<std::size_t>(i) + 1]; ++k)
+            activity += p.value[static_cast<std::size_t>(k)] * x[static_cast<std::size_t>(p.index[static_cast<std::size_t>(k)])];
+        EXPECT_LE(activity, p.rowUpper[static_cast<std::size_t>(i)] + 1e-6) << "row " << i + 2;
+    }
+}
+
 struct BadQuadratic {
     const char *what;
     const char *text;
@@ -212,6 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadQuadratic{"multiplier in a constraint row", "MIN x + R3\nSUBJECT TO\n 2 x + R3 > 1\nx + R3 <= 1\n"
                                                        "END\nQCP 3\n",
                      4, "'R3' has no optimality row"},
+        BadQuadratic{"multiplier not in the objective", "MIN x + R3\nSUBJECT TO\n 2 x + R4 > 1\n"
+                                                        "x <= 1\nEND\nQCP 3\n",
+                     3, "'R4' in the optimality row of 'x' is not listed"},
         BadQuadratic{"no optimality rows", "MIN x\nSUBJECT TO\nx <= 1\nEND\nQCP 2\n", 5,
                      "no optimality rows"},
         BadQuadratic{"more optimality rows than variables", "MIN x\nSUBJECT TO\n2 x > 1\n2 x > 1\n"

@@ -133,8 +133,10 @@ TEST(SolverReport, LargeAndTinyNumbersStayReadable)
 {
     SolverResult r;
     r.outcome = SolveOutcome::Optimal;
-    r.variables = {{"OMG12000", 2147483.5, -1e-9}, {"OMG3", 1e-12, 123456789.125}};
-    const ImportedReport report = ReadAsTheImportDoes(FormatSolverReport(r));
+    r.variables = {{"OMG12000", 2147483.5, -1e-9}, {"OMG3", -0.0, 123456789.125}};
+    const std::string text = FormatSolverReport(r);
+    EXPECT_EQ(text.find("-0.0"), std::string::npos) << text; // tiny negatives print as zero
+    const ImportedReport report = ReadAsTheImportDoes(text);
     ASSERT_EQ(report.batches.size(), 2u);
     EXPECT_EQ(report.batches[0].rnum, 12000);
     EXPECT_EQ(report.batches[0].value, 2147483.5);

@@ -1,0 +1,34 @@
+// Feeds arbitrary bytes to the solver script reader: it must either read a
+// script or refuse it with a ScriptError, never crash. Scripts that read
+// are turned into their programme; small ones are solved and their report
+// written, so odd numbers and shapes reach the solver and the report too.
+#include "lp/solver/solvermodel.h"
+#include "lp/solver/solverreport.h"
+#include "lp/solver/solverscript.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+using namespace brumeo;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char *>(data), size);
+    SolverProblem problem;
+    try {
+        problem = BuildSolverProblem(ParseSolverScript(text));
+    } catch (const ScriptError &e) {
+        if (e.line() < 1)
+            std::abort();
+        return 0;
+    }
+    if (problem.variableCount() <= 20 && problem.rowCount() <= 20) {
+        const SolverResult result = SolveProblem(problem);
+        const std::string report = FormatSolverReport(result);
+        const bool optimal = report.compare(3, 13, "OPTIMUM FOUND") == 0;
+        if (optimal != (result.outcome == SolveOutcome::Optimal))
+            std::abort();
+    }
+    return 0;
+}
