@@ -396,11 +396,22 @@ Field &Dataset::Fields(int index) const
 
 Field *Dataset::FindField(const QString &name) const
 {
-    for (Field *f : fields_) {
-        if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
-            return f;
-    }
+    // Rules read fields by name in loops over thousands of rows: the names
+    // as written first, then without regard to case.
+    if (auto it = fieldsByName_.find(name); it != fieldsByName_.end())
+        return it->second;
+    if (auto it = fieldsByName_.find(name.toLower()); it != fieldsByName_.end())
+        return it->second;
     return nullptr;
+}
+
+void Dataset::indexFieldNames()
+{
+    fieldsByName_.clear();
+    for (Field *f : fields_) {
+        fieldsByName_.emplace(f->name_.toLower(), f);
+        fieldsByName_.emplace(f->name_, f);
+    }
 }
 
 Field &Dataset::FieldByName(const QString &name) const
@@ -756,6 +767,7 @@ void Dataset::bindFields(Statement &stmt)
         f->column_ = -1;
     }
     fields_.clear();
+    fieldsByName_.clear();
     hasRecnum_ = false;
     recnumColumn_ = -1;
 
@@ -778,7 +790,12 @@ void Dataset::bindFields(Statement &stmt)
         QString name = stmt.columnName(i);
         // Repeated names (joins) get a suffix, as "Recnum_1".
         QString unique = name;
-        for (int n = 1; FindField(unique); ++n)
+        auto taken = [this](const QString &n) {
+            return std::any_of(fields_.begin(), fields_.end(), [&](const Field *f) {
+                return f->name_.compare(n, Qt::CaseInsensitive) == 0;
+            });
+        };
+        for (int n = 1; taken(unique); ++n)
             unique = name + QStringLiteral("_%1").arg(n);
         const QString decl = stmt.declaredType(i);
         int size = 0;
@@ -828,6 +845,7 @@ void Dataset::bindFields(Statement &stmt)
         fields_.push_back(f.get());
     }
     cellCount_ = cell;
+    indexFieldNames();
 }
 
 void Dataset::loadRow(Statement &stmt, Row &row)
@@ -983,6 +1001,7 @@ void Dataset::Close()
         (void)f;
     }
     fields_.clear();
+    fieldsByName_.clear();
     if (AfterClose)
         AfterClose(*this);
 }

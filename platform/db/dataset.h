@@ -210,6 +210,7 @@ private:
     void checkActive() const;
     void checkCanModify() const;
     void bindFields(Statement &stmt);
+    void indexFieldNames();
     void loadRow(Statement &stmt, detail::Row &row);
     void loadRows();
     void rebuildView();
@@ -259,6 +260,7 @@ private:
     DatasetState state_ = DatasetState::Inactive;
     std::vector<std::unique_ptr<Field>> ownedFields_; // never shrinks
     std::vector<Field *> fields_; // data columns, then calculated and lookup fields
+    std::unordered_map<QString, Field *> fieldsByName_; // as written and lower-case
     int dataColumns_ = 0;
     int cellCount_ = 0; // data columns + calculated fields
     bool hasCalcFields_ = false;

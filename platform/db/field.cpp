@@ -212,10 +212,10 @@ void Field::SetText(const QString &text)
     case FieldType::AutoInc:
     case FieldType::SmallInt:
     case FieldType::Integer: {
-        const qlonglong n = t.toLongLong(&ok);
-        if (!ok)
+        std::int64_t n = 0;
+        if (!TryStrToInt64(t, n))
             conversionError(*this, text, "integer");
-        SetValue(QVariant(n));
+        SetValue(QVariant(static_cast<qlonglong>(n)));
         break;
     }
     case FieldType::Float: {

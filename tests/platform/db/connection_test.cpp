@@ -3,6 +3,7 @@
 #include "platform/db/transaction.h"
 #include "tests/platform/db/dbfixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -17,6 +18,14 @@ TEST_F(ConnectionTest, OpeningAMissingFileFailsWithoutCreatingIt)
     const QString path = dir.file(QStringLiteral("missing.mdb"));
     EXPECT_THROW(other.open(path), DbError);
     EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(other.isOpen());
+
+    const QString text = dir.file(QStringLiteral("notes.mdb"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    EXPECT_THROW(other.open(text), DbError);
     EXPECT_FALSE(other.isOpen());
 }
 

@@ -556,6 +556,44 @@ TEST_F(DatasetTest, DisableControlsHoldsNotificationsUntilEnabled)
     EXPECT_EQ(states, (QStringList{"Editing", "Browsing"}));
 }
 
+TEST_F(DatasetTest, LinksAreToldWhatControlsNeed)
+{
+    openThree();
+    struct Recorder : DataLink {
+        QStringList *log;
+        void ActiveChanged() override { *log << QStringLiteral("active"); }
+        void DataSetChanged() override { *log << QStringLiteral("changed"); }
+        void DataSetScrolled() override { *log << QStringLiteral("scrolled"); }
+        void RecordChanged(Field *f) override
+        {
+            *log << (f ? QStringLiteral("record:") + f->FieldName() : QStringLiteral("record"));
+        }
+        void EditingChanged() override { *log << QStringLiteral("editing"); }
+        void UpdateData() override
+        {
+            *log << QStringLiteral("update");
+            // A control writes its pending entry here; the post must see it.
+            DataSet()->FieldByName(QStringLiteral("Namn")).SetAsString(QStringLiteral("Skrivet"));
+        }
+    } link;
+    link.log = &log;
+    DataSource src(&houses);
+    link.SetDataSource(&src);
+    log.clear();
+    houses.Next();
+    houses.Edit();
+    houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("X"));
+    houses.Post();
+    EXPECT_EQ(log, (QStringList{"scrolled", "editing", "record:ID", "update", "record:Namn",
+                                "editing", "changed"}));
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT Namn FROM Hus WHERE Nr=2")).toString(),
+              QStringLiteral("Skrivet"));
+    log.clear();
+    houses.Close();
+    EXPECT_EQ(log, (QStringList{"active"}));
+    EXPECT_FALSE(link.Active());
+}
+
 TEST_F(DatasetTest, QueriesPostOnlyToTheTableOfTheirFromClause)
 {
     openThree();
