@@ -1430,6 +1430,16 @@ void Dataset::setState(DatasetState state)
 void Dataset::CheckBrowseMode()
 {
     checkActive();
+    // Detail rows are settled before the master moves: a detail row that
+    // refuses its post stops the master where it is.
+    const auto sources = sources_;
+    for (DataSource *src : sources) {
+        const auto links = src->Links();
+        for (DataLink *link : links) {
+            if (auto *ml = dynamic_cast<detail::MasterLink *>(link); ml && ml->detail_.Active())
+                ml->detail_.CheckBrowseMode();
+        }
+    }
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         return;
     updateRecord();

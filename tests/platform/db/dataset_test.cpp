@@ -485,6 +485,16 @@ TEST_F(DatasetTest, MasterDetailFollowsMasterAndASwitchedSource)
     otherGroups.Close();
     EXPECT_EQ(members.RecordCount(), 2) << "the old master no longer drives the detail";
 
+    // A detail row that refuses its post keeps the master where it is.
+    members.BeforePost = [](Dataset &) { throw SilentAbort{}; };
+    members.Edit();
+    members.FieldByName(QStringLiteral("Skala")).SetAsInteger(6);
+    EXPECT_THROW(groups.Prior(), SilentAbort);
+    EXPECT_EQ(groups.RecNo(), 2);
+    EXPECT_EQ(members.State(), DatasetState::Edit);
+    members.Cancel();
+    members.BeforePost = nullptr;
+
     // A row moved to another group shows under that group.
     groups.First();
     members.First();
