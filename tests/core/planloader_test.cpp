@@ -1,0 +1,456 @@
+#include "core/datamodule3.h"
+
+#include "core/housechoice.h"
+#include "core/mastdata.h"
+#include "core/periods.h"
+#include "core/planheader.h"
+#include "core/planmodel.h"
+#include "core/sqlhelpers.h"
+#include "core/timeaxis.h"
+#include "tests/support/fixtureplan.h"
+#include "platform/calendar/sun.h"
+#include "platform/db/transaction.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace brumeo {
+namespace {
+
+using test::BatchSpec;
+using test::CropSpec;
+using test::FixturePlan;
+using test::WorkRowSpec;
+
+const QString kChoice = QStringLiteral("1 2 0 0 3 0 0 0 0 0 0 0 0 0 0 0 ");
+
+// A week plan of 200 weeks from 2011-001 starting at 2011-010, five houses,
+// two house groups, crops with work rows and a template, four batches in
+// different time classes, products with prices. Crop code "ROS" is used in
+// both groups, with a different number of work rows.
+class PlanLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plan.AddTimeAxis(2011, 1, 200, 53, 10);
+        for (int i = 1; i <= 5; ++i)
+            plan.AddHouse({.ID = QString(QChar(u'A' + i - 1)), .YtaN = 100.0 * i, .YtaB = 110.0 * i});
+        plan.AddHouseGroup(QStringLiteral("1"));
+        plan.AddHouseGroup(QStringLiteral("2"));
+        plan.AddHouseGroup(QStringLiteral("3"));
+        plan.AddGroupMember(QStringLiteral("1"), 1, 1);
+        plan.AddGroupMember(QStringLiteral("1"), 3, 2);
+        plan.AddGroupMember(QStringLiteral("2"), 2, 1);
+        plan.AddGroupMember(QStringLiteral("2"), 4, QVariant());
+
+        plan.AddCrop({.HGrupp = "1", .IDK = "ROS", .Namn = "Rosor 1", .Vald = true});
+        plan.AddCrop({.HGrupp = "2", .IDK = "TUL", .Namn = "Tulpaner"});
+        plan.AddCrop({.HGrupp = "2", .IDK = "ROS", .Namn = "Rosor 2"});
+        for (int r = 1; r <= 3; ++r)
+            plan.AddWorkRow({.HGrupp = "1", .IDK = "ROS", .RadNr = r, .Mom = QStringLiteral("g1 %1").arg(r)});
+        for (int r = 1; r <= 2; ++r)
+            plan.AddWorkRow({.HGrupp = "2", .IDK = "TUL", .RadNr = r});
+        for (int r = 1; r <= 4; ++r)
+            plan.AddWorkRow({.HGrupp = "2", .IDK = "ROS", .RadNr = r, .Mom = QStringLiteral("g2 %1").arg(r)});
+        plan.Insert(QStringLiteral("Belysn"), {{"HGrupp", "2"}, {"IDK", "ROS"}, {"Vecka", 5}, {"tim1", 6.0}});
+
+        // Starts inside the plan: class 4.
+        plan.AddBatch({.HGrupp = "1", .IDK = "ROS", .IDP = "P1", .TmSStart = "2011-015",
+                       .TmSSlut = "2011-030", .HVal = kChoice,
+                       .RowTimes = {"2011-014", "2011-020", "2011-031"}});
+        // Runs at the plan start: class 3.
+        plan.AddBatch({.HGrupp = "2", .IDK = "TUL", .TmSStart = "2011-005", .TmSSlut = "2011-030",
+                       .HusVal1 = "1BK A", .RowTimes = {"2011-005", "2011-030"}});
+        // Ended before the plan start: class 2.
+        plan.AddBatch({.HGrupp = "1", .IDK = "ROS", .TmSStart = "2011-001", .TmSSlut = "2011-008",
+                       .RowTimes = {"2011-001", "2011-004", "2011-008"}});
+        // Starts after the plan, within the screen periods: class 5.
+        plan.AddBatch({.HGrupp = "2", .IDK = "ROS", .TmSStart = "2012-020", .TmSSlut = "2012-040",
+                       .TmSDel1 = "2012-025",
+                       .RowTimes = {"2012-020", "2012-022", "2012-030", "2012-044"}});
+
+        plan.AddProduct(QStringLiteral("P1"), QStringLiteral("Ros i kruka"), true);
+        plan.AddProduct(QStringLiteral("P2"));
+        plan.AddPrice(QStringLiteral("P1"), QStringLiteral("2011-001"), 10);
+        plan.AddPrice(QStringLiteral("P1"), QStringLiteral("2011-020"), 12);
+        plan.AddPrice(QStringLiteral("P2"), QStringLiteral("2011-001"), 5);
+        plan.AddEAPris(QStringLiteral("2011-001"), 300);
+        plan.AddEAPris(QStringLiteral("2011-026"), 320);
+        plan.AddProcPris(QStringLiteral("2011-001"), 2);
+
+        PlanLoaderHook.SetMainCaption = [this](const QString &c) { caption = c; };
+        PlanLoaderHook.ShowHouseGroupButton = [this](bool v) { groupButton = v; };
+    }
+    void TearDown() override { PlanLoaderHook = {}; }
+
+    void SetGroup(const char *group)
+    {
+        Gnd.AktHusGrupp = QString::fromLatin1(group);
+        plan.WriteHeader();
+    }
+    TDataModule3 &dm() { return *DataModule3; }
+
+    FixturePlan plan;
+    test::ScriptedMessages boxes;
+    QString caption;
+    bool groupButton = true;
+};
+
+TEST_F(PlanLoaderTest, FullLoadOfAllGroups)
+{
+    dm().ReadAccessData();
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(TimeAxisCount(), 200);
+    EXPECT_EQ(PlanStartIndex, 10);
+    EXPECT_EQ(Gnd.AxisFirst, TimeAxis[1].W);
+    EXPECT_EQ(Gnd.AxisLast, TimeAxis[200].W);
+    EXPECT_EQ(caption, QStringLiteral("Brumeo - ") + plan.HeaderPath() +
+                           QStringLiteral("    2011-010 - 2012-009"));
+    EXPECT_FALSE(groupButton);
+
+    EXPECT_EQ(Gnd.GN[kGNHouses].N, 5);
+    for (int h = 1; h <= 5; ++h) {
+        EXPECT_EQ(Houses[h].GruppYta, Houses[h].YtaN);
+        EXPECT_EQ(Houses[h].GruppSkala, Houses[h].Skala);
+    }
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 4);
+    EXPECT_EQ(Gnd.GN[kGNBatches].Last, 4);
+    EXPECT_EQ(Gnd.GN[kGNCrops].N, 3);
+    EXPECT_EQ(Gnd.GN[kGNCrops].Last, 3);
+    // The price tables keep rows + 1 in their counters.
+    EXPECT_EQ(Gnd.GN[kGNEAPrisRows].N, 3);
+    EXPECT_EQ(EAPrisRows[2].TmSPeriod, QStringLiteral("2011-026"));
+    EXPECT_EQ(EAPrisRows[2].Bransle, 320);
+    EXPECT_EQ(Gnd.GN[kGNProcPriceRows].N, 2);
+}
+
+TEST_F(PlanLoaderTest, NamedGroupFiltersTheQueriesAndTheHouseAreas)
+{
+    SetGroup("2");
+    dm().ReadAccessData();
+    // Houses 2 and 4 are members (scale 1 and Null); the others have no
+    // area in this group. The house count is still all houses.
+    EXPECT_EQ(Gnd.GN[kGNHouses].N, 5);
+    const double gruppYta[] = {0, 0, 200, 0, 400, 0};
+    const int gruppSkala[] = {0, 0, 1, 0, 0, 0};
+    for (int h = 1; h <= 5; ++h) {
+        EXPECT_EQ(Houses[h].GruppYta, gruppYta[h]) << h;
+        EXPECT_EQ(Houses[h].GruppSkala, gruppSkala[h]) << h;
+    }
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 2);
+    EXPECT_EQ(Gnd.GN[kGNBatches].Last, 4);
+    EXPECT_EQ(Gnd.GN[kGNCrops].N, 2);
+    EXPECT_EQ(dm().QueryOmg.RecordCount(), 2);
+    EXPECT_EQ(dm().QueryArbRad.RecordCount(), 6);
+
+    // A group without batches gives zero counters; one without houses says so.
+    SetGroup("3");
+    dm().ReadAccessData();
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 0);
+    EXPECT_EQ(Gnd.GN[kGNBatches].Last, 0);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Odlingsytor saknas i husgrupp 3"));
+    for (int h = 1; h <= 5; ++h)
+        EXPECT_EQ(Houses[h].GruppYta, 0);
+}
+
+TEST_F(PlanLoaderTest, DayPlanCaptionShowsTheHouseGroup)
+{
+    SetGroup("2");
+    Gnd.PeriodsPerYear = 366;
+    plan.WriteHeader();
+    dm().ReadAccessData();
+    EXPECT_TRUE(groupButton);
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Brumeo - ") + plan.HeaderPath() +
+                                   QStringLiteral("     Husgrupp 2  2011-010 - ")))
+        << caption.toStdString();
+}
+
+TEST_F(PlanLoaderTest, BatchNameListsAndTheirTimeClasses)
+{
+    SetGroup("2");
+    dm().ReadAccessData();
+    dm().LoadOmgNames();
+    ASSERT_EQ(BatchCount, 4); // every group
+    const int classes[] = {0, 4, 3, 2, 5};
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(BatchList[i].Rnum, i);
+        EXPECT_EQ(BatchList[i].Status, classes[i]) << i;
+    }
+    EXPECT_EQ(BatchList[1].IDP, QStringLiteral("P1"));
+    EXPECT_EQ(BatchList[2].IDP, QString());
+    EXPECT_EQ(BatchList[1].HVal[4], 3);
+    EXPECT_EQ(BatchList[1].Till.word(), 0b10011u);
+    EXPECT_EQ(BatchList[1].ID, QString::fromUtf8("11015·11030"));
+    EXPECT_EQ(BatchRowList[4].Rnum, 4);
+    EXPECT_EQ(BatchRowList[4].Rows[4].TmSTPkt, QStringLiteral("2012-044"));
+    EXPECT_EQ(BatchRowList[1].Rows[3].TmSTPkt, QStringLiteral("2011-031"));
+
+    // The current group's batches, each reached by its own Rnum.
+    EXPECT_EQ(CurrentGroupBatches(), (std::vector<int>{2, 4}));
+
+    dm().LoadMarvoOmgNames();
+    ASSERT_EQ(LaneBatchCount, 2);
+    EXPECT_EQ(LaneBatchList[1].Rnum, 2);
+    EXPECT_EQ(LaneBatchList[2].Rnum, 4);
+    EXPECT_EQ(BatchRowList[2].Rows[4].TmSTPkt, QStringLiteral("2012-044"));
+
+    dm().Load1BKOmgNames();
+    ASSERT_EQ(LaneBatchCount, 1);
+    EXPECT_EQ(LaneBatchList[1].Rnum, 2);
+    SetGroup("0");
+    dm().ReadAccessData();
+    dm().Load1BKOmgNames();
+    EXPECT_EQ(LaneBatchCount, 4);
+}
+
+TEST_F(PlanLoaderTest, CropAndProductListsAndLookups)
+{
+    SetGroup("1");
+    dm().ReadAccessData();
+    dm().LoadKltNames();
+    ASSERT_EQ(CropCount, 1);
+    EXPECT_EQ(CropList[1].IDK, QStringLiteral("ROS"));
+    EXPECT_EQ(CropList[1].ValdMark, u'X');
+    EXPECT_EQ(CropList[1].ListNr, 1);
+    EXPECT_EQ(dm().FindKlt(QStringLiteral("ROS")), 1);
+    EXPECT_EQ(dm().FindKlt(QStringLiteral("ROS ")), 0);
+    EXPECT_EQ(dm().FindKlt(QStringLiteral("TUL")), 0);
+
+    dm().LoadPriNames();
+    EXPECT_EQ(Gnd.GN[kGNProducts].N, 2);
+    EXPECT_EQ(ProductList[1].ProduktKod, QStringLiteral("P1"));
+    EXPECT_EQ(ProductList[1].ValdMark, u'X');
+    EXPECT_EQ(ProductList[2].ValdMark, u' ');
+    EXPECT_EQ(ProductList[2].ProduktNamn, QString());
+
+    // The batches of crop ROS are those of its own group only.
+    SetGroup("0");
+    dm().ReadAccessData();
+    dm().LoadOmgNames();
+    ASSERT_TRUE(dm().ReadKlt(1));
+    dm().FindKOmg(QStringLiteral("ROS"));
+    ASSERT_EQ(Gnd.GN[kGNCropBatchIndex].N, 2);
+    EXPECT_EQ(CropBatchIndex[1], 1);
+    EXPECT_EQ(CropBatchIndex[2], 3);
+    EXPECT_EQ(CurrentCrop.OmgAnt, 2);
+    dm().FindKOmg(QStringLiteral("NONE"));
+    EXPECT_EQ(Gnd.GN[kGNCropBatchIndex].N, 0);
+}
+
+TEST_F(PlanLoaderTest, ReadOmgRLoadsTheBatchWithItsOwnGroupsCrop)
+{
+    dm().ReadAccessData();
+    ASSERT_TRUE(dm().ReadOmgR(4));
+    EXPECT_EQ(CurrentBatch.RNum, 4);
+    EXPECT_EQ(CurrentBatch.IDK, QStringLiteral("ROS"));
+    EXPECT_EQ(Gnd.GN[kGNBatchRows].N, 4);
+    // Crop ROS of group 2 with its four work rows and lighting row.
+    EXPECT_EQ(CurrentCrop.Namn, QStringLiteral("Rosor 2"));
+    EXPECT_EQ(Gnd.GN[kGNWorkRows].N, 4);
+    EXPECT_EQ(CurrentWorkRows[1].Mom, QStringLiteral("g2 1"));
+    EXPECT_EQ(CurrentCrop.Belysning[1].vecka, 5);
+    EXPECT_EQ(CurrentCrop.Belysning[2].vecka, 0);
+    // The last work row's time point lies after the batch's end.
+    EXPECT_EQ(CurrentBatch.TmSUtv0, QStringLiteral("2012-020"));
+    EXPECT_EQ(CurrentBatch.TmSUtv9, QStringLiteral("2012-044"));
+    EXPECT_EQ(CurrentBatch.Status, 5);
+
+    // Batch 1 of group 1: its first row lies before its start, its crop
+    // has three rows; its product's prices come along.
+    ASSERT_TRUE(dm().ReadOmgR(1));
+    EXPECT_EQ(CurrentCrop.Namn, QStringLiteral("Rosor 1"));
+    EXPECT_EQ(Gnd.GN[kGNWorkRows].N, 3);
+    EXPECT_EQ(CurrentWorkRows[1].Mom, QStringLiteral("g1 1"));
+    EXPECT_EQ(CurrentBatch.TmSUtv0, QStringLiteral("2011-014"));
+    EXPECT_EQ(CurrentBatch.TmSUtv9, QStringLiteral("2011-031"));
+    EXPECT_EQ(CurrentBatch.HVal[4], 3);
+    EXPECT_EQ(CurrentBatch.IDP, QStringLiteral("P1"));
+    EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 2);
+    EXPECT_EQ(PriceRows[2].Pris1, 12);
+
+    // A batch of another group is not found, and nothing of the batch read
+    // before is left to be used by mistake.
+    SetGroup("2");
+    dm().ReadAccessData();
+    EXPECT_FALSE(dm().ReadOmgR(1));
+    EXPECT_EQ(CurrentBatch.RNum, 0);
+    EXPECT_EQ(CurrentBatch.IDK, QString());
+    EXPECT_EQ(Gnd.GN[kGNBatchRows].N, 0);
+    EXPECT_TRUE(dm().ReadOmgR(2));
+}
+
+TEST_F(PlanLoaderTest, PriceRowsAreReadOncePerProduct)
+{
+    dm().ReadAccessData();
+    dm().LoadPri(QStringLiteral("P1"));
+    EXPECT_EQ(PriceRowsProduct.ProduktNamn, QStringLiteral("Ros i kruka"));
+    EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 2);
+    plan.AddPrice(QStringLiteral("P1"), QStringLiteral("2011-040"), 14);
+    ReopenQuery(dm().QueryPris);
+    dm().LoadPri(QStringLiteral("P1"));
+    EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 2); // same product: not read again
+    PriceCacheKey.clear();
+    dm().LoadPri(QStringLiteral("P1"));
+    EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 3);
+    dm().LoadPri(QStringLiteral("NONE"));
+    EXPECT_EQ(PriceRowsProduct.ProduktKod, QString());
+    EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 0);
+}
+
+TEST_F(PlanLoaderTest, TemplatesAreCheckedBeforeUse)
+{
+    SetGroup("1");
+    const int ok = plan.AddTemplate({.HGrupp = "1", .IDK = "ROS", .IDP = "P1", .Start = 1, .Slut = 3,
+                                     .Del1 = 2, .HVal = kChoice});
+    for (int r = 1; r <= 3; ++r)
+        plan.AddTemplateRow(ok, QStringLiteral("1"), QStringLiteral("ROS"), r, r == 3 ? 0 : 10, r == 3 ? 0 : 12);
+    dm().ReadAccessData();
+    // The last row needs no development-time data.
+    EXPECT_TRUE(dm().LoadOdl(QStringLiteral("ROS")));
+    EXPECT_EQ(OdlCacheKey, QStringLiteral("ROS"));
+    EXPECT_EQ(Gnd.GNOdlRad.N, 3);
+    EXPECT_EQ(CurrentTemplate.Del1.toInt(), 2);
+    EXPECT_TRUE(CurrentTemplate.Del2.isNull());
+    EXPECT_EQ(CurrentTemplate.HVal[4], 3);
+    EXPECT_EQ(CurrentTemplateRows[1].Frm[1], 10);
+    EXPECT_EQ(boxes.Count(), 0);
+
+    struct Case {
+        int start, slut;
+        bool middleRowEmpty;
+        bool lines;
+        const char *message;
+    };
+    const Case cases[] = {
+        {0, 3, false, false, "Startfas saknas i odlingsmall"},
+        {1, 0, false, false, "Slutfas saknas i odlingsmall"},
+        {1, 3, true, false, "Utvecklingstidsdata saknas i odlingsmall"},
+        {1, 3, true, true, nullptr}, // line production does not look at the rows
+    };
+    for (const Case &c : cases) {
+        plan.Conn().execute(QStringLiteral("DELETE FROM Odl"));
+        const int odl = plan.AddTemplate({.HGrupp = "1", .IDK = "ROS", .IDP = "P1",
+                                          .Start = c.start, .Slut = c.slut});
+        for (int r = 1; r <= 3; ++r)
+            plan.AddTemplateRow(odl, QStringLiteral("1"), QStringLiteral("ROS"), r,
+                                c.middleRowEmpty && r == 2 ? 0 : 10, 12);
+        Gnd.Linjeproduktion = c.lines;
+        boxes.Clear();
+        EXPECT_EQ(dm().LoadOdl(QStringLiteral("ROS")), c.message == nullptr);
+        if (c.message) {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Last().caption, QStringLiteral("Odlingsmall kan ej användas"));
+            EXPECT_EQ(boxes.Last().text, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_EQ(boxes.Count(), 0);
+        }
+    }
+}
+
+TEST_F(PlanLoaderTest, TimeAxisTemperaturesFollowTheDayLength)
+{
+    dm().ReadAccessData();
+    const TimeAxisType &t = TimeAxis[26];
+    double rise = 0, set = 0, length = 0;
+    ASSERT_TRUE(GetSunInfo(PeriodTextToDay(t.TmSW, 53), Gnd.Longitud - 15, Gnd.Latitud, rise,
+                           set, length));
+    EXPECT_GT(length, 16); // midsummer in Lund
+    EXPECT_NEAR(t.TempDag, 8 + (24 - length) / 24 * 4, 1e-4);
+    EXPECT_NEAR(t.TempNatt, 8 - 4 * length / 24, 1e-4);
+    EXPECT_NEAR(t.SolUpp, rise, 1e-4);
+    EXPECT_NEAR(t.SolNed, set, 1e-4);
+}
+
+TEST_F(PlanLoaderTest, ShortTimeAxisIsReportedAndTheLoadGoesOn)
+{
+    dm().ReadAccessData();
+    const struct {
+        int startSlot;
+        const char *warning;
+    } cases[] = {{150, "Tidsaxeln MÅSTE förlängas!"}, {60, "Tidsaxeln bör förlängas!"}, {10, nullptr}};
+    for (const auto &c : cases) {
+        Gnd.PlanStart = TimeAxis[c.startSlot].W;
+        plan.WriteHeader();
+        boxes.Clear();
+        dm().ReadAccessData();
+        if (c.warning) {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Last().text, QString::fromUtf8(c.warning));
+        } else {
+            EXPECT_EQ(boxes.Count(), 0);
+        }
+        EXPECT_EQ(Gnd.GN[kGNHouses].N, 5);
+    }
+}
+
+TEST_F(PlanLoaderTest, BudgetBoundsFromThePlanStart)
+{
+    const struct {
+        int startSlot;
+        int maxLength;
+        int budStartSlot; // expected
+    } cases[] = {
+        {30, 60, 1},  // no room before the start: the axis's first period
+        {40, 60, 14}, // first week of the first month from slot 10 on
+        {40, 61, 14}, // half of 61 rounds to 30
+        {40, 63, 9},  // half of 63 rounds to 32: from slot 8 on
+    };
+    for (const auto &c : cases) {
+        Gnd.MaxKulturLangd = static_cast<std::uint16_t>(c.maxLength);
+        dm().LoadTid();
+        Gnd.PlanStart = TimeAxis[c.startSlot].W;
+        plan.WriteHeader();
+        dm().SetBudStart();
+        EXPECT_EQ(PeriodCodeToText(Gnd.BudStart), TimeAxis[c.budStartSlot].TmSW) << c.startSlot;
+        EXPECT_EQ(Gnd.PlanStartMonth, TimeAxis[c.startSlot].M);
+        // The budget ends with the last week of the month of slot
+        // start + 52 + 8.
+        const int end = c.startSlot + 52 + 8;
+        int k = end;
+        while (TimeAxis[k + 1].M == TimeAxis[end].M)
+            ++k;
+        EXPECT_EQ(Gnd.BudEnd, TimeAxis[k].W);
+        EXPECT_EQ(Gnd.EarliestStart, Gnd.AxisFirst);
+        // Written to the header file.
+        EXPECT_EQ(ReadPlanHeaderFile(plan.HeaderPath()).BudStart, Gnd.BudStart);
+    }
+}
+
+TEST_F(PlanLoaderTest, DisplayTrimsShowCodesWithoutBlanks)
+{
+    plan.Insert(QStringLiteral("Klt"), {{"Rnum", 9}, {"HGrupp", "1"}, {"IDK", "  ABC  "}, {"Namn", "Två  ord "}});
+    Dataset &klt = plan.Mast().TbKlt;
+    klt.Open();
+    ASSERT_TRUE(klt.Locate(QStringLiteral("Rnum"), 9));
+    EXPECT_EQ(klt.FieldByName(QStringLiteral("IDK")).DisplayText(), QStringLiteral("ABC"));
+    EXPECT_EQ(klt.FieldByName(QStringLiteral("IDK")).Text(), QStringLiteral("ABC"));
+    EXPECT_EQ(klt.FieldByName(QStringLiteral("Namn")).DisplayText(), QString::fromUtf8("Två  ord"));
+    EXPECT_EQ(klt.FieldByName(QStringLiteral("MGKod")).DisplayText(), QString());
+}
+
+TEST(PlanLoaderLimits, BatchesBeyondTheLimitAreLeftOutWithOneMessage)
+{
+    FixturePlan plan;
+    plan.AddTimeAxis(2011, 1, 200, 53, 10);
+    plan.AddCrop({.HGrupp = "1", .IDK = "K"});
+    {
+        Transaction tx(plan.Conn());
+        for (int i = 1; i <= BatchLimit + 1; ++i)
+            plan.AddBatch({.HGrupp = "1", .IDK = "K", .TmSStart = "2011-015", .TmSSlut = "2011-030"});
+        tx.commit();
+    }
+    test::ScriptedMessages boxes;
+    DataModule3->ReadAccessData();
+    DataModule3->LoadOmgNames();
+    EXPECT_EQ(BatchCount, BatchLimit);
+    EXPECT_EQ(BatchList[BatchLimit].Rnum, BatchLimit);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, QString::fromUtf8("För många omgångar 12001"));
+}
+
+} // namespace
+} // namespace brumeo
