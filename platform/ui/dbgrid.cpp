@@ -650,6 +650,14 @@ void DbGrid::mouseDoubleClickEvent(QMouseEvent *event)
     QTableView::mouseDoubleClickEvent(event);
 }
 
+void DbGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (OnCellClick && event->button() == Qt::LeftButton && index.isValid())
+        RunReported([&] { OnCellClick(*this, index.column()); });
+}
+
 void DbGrid::focusChanged(QWidget *old, QWidget *now)
 {
     const bool wasInside = old && (old == this || isAncestorOf(old));

@@ -84,6 +84,8 @@ public:
     std::function<void(DbGrid &)> OnColExit;
     std::function<void(DbGrid &, int column)> OnTitleClick;
     std::function<void(DbGrid &)> OnDblClick;
+    // A click in a cell, after the grid moved there.
+    std::function<void(DbGrid &, int column)> OnCellClick;
     std::function<void(DbGrid &)> OnEditButtonClick;
     std::function<void(DbGrid &)> OnEnter;
     std::function<void(DbGrid &)> OnExit;
@@ -94,6 +96,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:

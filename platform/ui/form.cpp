@@ -1,6 +1,8 @@
 #include "platform/ui/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHideEvent>
 #include <QShowEvent>
 
@@ -33,6 +35,34 @@ void Form::SetWindowListHooks(WindowListHook shown, WindowListHook hidden)
 bool Form::CloseForm()
 {
     return close();
+}
+
+void Form::SetKeyPreview(bool on)
+{
+    if (on == keyPreview_)
+        return;
+    keyPreview_ = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    if (!keyPreview_ && FormKeyDown(*event))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget->window() != this)
+        return false;
+    return FormKeyDown(*static_cast<QKeyEvent *>(event));
 }
 
 void Form::showEvent(QShowEvent *event)

@@ -27,6 +27,11 @@ public:
     // Returns whether the form was closed (hidden).
     bool CloseForm();
 
+    // With key preview on, FormKeyDown sees every key pressed in the form
+    // before the control that has the focus.
+    void SetKeyPreview(bool on);
+    bool KeyPreview() const { return keyPreview_; }
+
 protected:
     virtual void FormShow() {}
     virtual void FormHide() {}
@@ -34,14 +39,20 @@ protected:
     // Return false to keep the form open.
     virtual bool FormCloseQuery() { return true; }
     virtual void FormClose() {}
+    // Keys that reach the form itself, and with key preview every key of
+    // its controls first. Return true to consume the key.
+    virtual bool FormKeyDown(QKeyEvent &) { return false; }
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool inWindowList_ = true;
+    bool keyPreview_ = false;
 };
 
 } // namespace brumeo

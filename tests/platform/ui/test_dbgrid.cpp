@@ -127,6 +127,10 @@ TEST_F(GridFixture, TitleClickDoubleClickAndCellColours)
 {
     int titleClicked = -1;
     int doubleClicks = 0;
+    std::vector<std::pair<int, int>> cellClicks;
+    grid->OnCellClick = [&](DbGrid &g, int column) {
+        cellClicks.emplace_back(g.DataSet()->RecNo(), column);
+    };
     grid->OnTitleClick = [&](DbGrid &, int column) { titleClicked = column; };
     grid->OnDblClick = [&](DbGrid &) { ++doubleClicks; };
     grid->OnCellColors = [](DbGrid &g, int row, int, bool, DbGridCellColors &colors) {
@@ -140,8 +144,11 @@ TEST_F(GridFixture, TitleClickDoubleClickAndCellColours)
     EXPECT_EQ(titleClicked, 1);
 
     const QRect cell = grid->visualRect(grid->model()->index(1, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(doubleClicks, 1);
+    ASSERT_FALSE(cellClicks.empty());
+    EXPECT_EQ(cellClicks.front(), std::make_pair(2, 1)) << "the row is current when the click is seen";
     EXPECT_EQ(ds.State(), DatasetState::Browse) << "a handled double click starts no edit";
 
     QAbstractItemModel *model = grid->model();

@@ -72,5 +72,31 @@ TEST(Form, ActivationReachesFormActivate)
     form.hide();
 }
 
+TEST(Form, KeyPreviewSeesKeysBeforeTheControls)
+{
+    struct PreviewForm : Form {
+        QLineEdit *edit = new QLineEdit(this);
+        QStringList seen;
+        bool FormKeyDown(QKeyEvent &key) override
+        {
+            seen << key.text();
+            return key.key() == Qt::Key_PageDown;
+        }
+    } form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.edit->setFocus();
+
+    QTest::keyClick(form.edit, Qt::Key_A);
+    EXPECT_TRUE(form.seen.isEmpty()) << "without preview the control takes its keys";
+    form.SetKeyPreview(true);
+    QTest::keyClick(form.edit, Qt::Key_B);
+    QTest::keyClick(form.edit, Qt::Key_PageDown);
+    EXPECT_EQ(form.edit->text(), "ab");
+    EXPECT_EQ(form.seen.size(), 2);
+    form.hide();
+}
+
 } // namespace
 } // namespace brumeo
