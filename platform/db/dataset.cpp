@@ -702,49 +702,80 @@ QVariant Dataset::lookupValue(const Row &row, const Field &field) const
     Dataset *target = field.LookupDataSet;
     if (!target || !target->Active())
         return QVariant();
-    const QStringList keys = splitNames(field.KeyFields);
-    QString key;
-    for (const QString &k : keys) {
+    std::vector<QVariant> values;
+    for (const QString &k : splitNames(field.KeyFields)) {
         const Field *kf = FindField(k);
         if (!kf)
             return QVariant();
-        key += lookupKeyPart(cellValue(row, *kf));
-        key += QChar(0x1f);
+        values.push_back(cellValue(row, *kf));
     }
-    const Row *found = target->indexedLookup(field.LookupKeyFields, key);
-    if (!found)
-        return QVariant();
+    std::vector<Field *> keyFields;
+    for (const QString &k : splitNames(field.LookupKeyFields)) {
+        Field *kf = target->FindField(k);
+        if (!kf)
+            return QVariant();
+        keyFields.push_back(kf);
+    }
     const Field *result = target->FindField(field.LookupResultField);
-    if (!result)
+    if (!result || keyFields.size() != values.size())
         return QVariant();
-    return target->cellValue(*found, *result);
+    const int pos = target->findRow(keyFields, values, LocateDefault);
+    if (pos < 0)
+        return QVariant();
+    return target->cellValue(*target->view_[static_cast<std::size_t>(pos)], *result);
 }
 
-const Row *Dataset::indexedLookup(const QString &keyFields, const QString &key) const
+int Dataset::findRow(const std::vector<Field *> &fields, const std::vector<QVariant> &values,
+                     unsigned options) const
 {
-    if (lookupIndexVersion_ != version_ || lookupIndexFields_ != keyFields) {
-        lookupIndex_.clear();
-        std::vector<const Field *> fields;
-        for (const QString &n : splitNames(keyFields)) {
-            const Field *f = FindField(n);
-            if (!f)
-                return nullptr;
-            fields.push_back(f);
+    // Whole-value searches go through an index of the visible rows by those
+    // fields, kept until the rows change: readers locate rows by key in loops
+    // over thousands of rows. Other searches, and a set holding a new row
+    // whose values are still being typed, scan the rows.
+    if (options != LocateDefault || state_ == DatasetState::Insert) {
+        for (std::size_t i = 0; i < view_.size(); ++i) {
+            if (rowMatches(*view_[i], fields, values, options))
+                return static_cast<int>(i);
         }
-        // Later rows are inserted first so that equal_range finds the first.
-        for (auto it = view_.rbegin(); it != view_.rend(); ++it) {
-            QString k;
-            for (const Field *f : fields) {
-                k += lookupKeyPart(cellValue(**it, *f));
-                k += QChar(0x1f);
-            }
-            lookupIndex_.insert_or_assign(k, *it);
-        }
-        lookupIndexVersion_ = version_;
-        lookupIndexFields_ = keyFields;
+        return -1;
     }
-    auto it = lookupIndex_.find(key);
-    return it == lookupIndex_.end() ? nullptr : it->second;
+    QString fieldsKey;
+    for (const Field *f : fields) {
+        fieldsKey += QString::number(f->index_);
+        fieldsKey += QLatin1Char(';');
+    }
+    auto keyOf = [](auto &&valueAt, std::size_t count) {
+        QString key;
+        for (std::size_t k = 0; k < count; ++k) {
+            key += lookupKeyPart(valueAt(k));
+            key += QChar(0x1f);
+        }
+        return key;
+    };
+    KeyIndex &index = keyIndexes_[fieldsKey];
+    if (index.version != version_) {
+        index.first.clear();
+        index.first.reserve(view_.size());
+        for (std::size_t i = view_.size(); i-- > 0;) {
+            const Row &row = *view_[i];
+            index.first.insert_or_assign(
+                keyOf([&](std::size_t k) { return cellValue(row, *fields[k]); }, fields.size()),
+                static_cast<int>(i));
+        }
+        index.version = version_;
+    }
+    const auto it = index.first.find(keyOf([&](std::size_t k) { return values[k]; }, values.size()));
+    if (it == index.first.end())
+        return -1;
+    // The index is coarser than the comparison in a few corners (a number
+    // against a text); confirm, and fall back to a scan when it disagrees.
+    if (rowMatches(*view_[static_cast<std::size_t>(it->second)], fields, values, options))
+        return it->second;
+    for (std::size_t i = 0; i < view_.size(); ++i) {
+        if (rowMatches(*view_[i], fields, values, options))
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 // --- Opening and closing -------------------------------------------------------
@@ -1331,13 +1362,11 @@ bool Dataset::Locate(const QString &fields, const std::vector<QVariant> &values,
     const std::vector<Field *> list = fieldList(fields);
     if (list.size() != values.size())
         throw DbError(QStringLiteral("Locate needs one value for each field"));
-    for (std::size_t i = 0; i < view_.size(); ++i) {
-        if (rowMatches(*view_[i], list, values, options)) {
-            moveTo(static_cast<int>(i), false, false);
-            return true;
-        }
-    }
-    return false;
+    const int pos = findRow(list, values, options);
+    if (pos < 0)
+        return false;
+    moveTo(pos, false, false);
+    return true;
 }
 
 QVariant Dataset::Lookup(const QString &fields, const std::vector<QVariant> &values,
@@ -1348,17 +1377,16 @@ QVariant Dataset::Lookup(const QString &fields, const std::vector<QVariant> &val
     if (list.size() != values.size())
         throw DbError(QStringLiteral("Lookup needs one value for each field"));
     const std::vector<Field *> results = fieldList(resultFields);
-    for (const Row *row : view_) {
-        if (!rowMatches(*row, list, values, LocateDefault))
-            continue;
-        if (results.size() == 1)
-            return cellValue(*row, *results.front());
-        QVariantList out;
-        for (const Field *f : results)
-            out.push_back(cellValue(*row, *f));
-        return out;
-    }
-    return QVariant();
+    const int pos = findRow(list, values, LocateDefault);
+    if (pos < 0)
+        return QVariant();
+    const Row *row = view_[static_cast<std::size_t>(pos)];
+    if (results.size() == 1)
+        return cellValue(*row, *results.front());
+    QVariantList out;
+    for (const Field *f : results)
+        out.push_back(cellValue(*row, *f));
+    return out;
 }
 
 Bookmark Dataset::GetBookmark() const
@@ -1530,6 +1558,7 @@ void Dataset::beginInsert(bool append)
         insertSavedEof_ = eof_;
     }
     view_.insert(view_.begin() + pos, buf.get());
+    ++version_;
     editBuf_ = std::move(buf);
     cur_ = pos;
     if (append) {
@@ -1568,6 +1597,7 @@ void Dataset::discardInsert()
     auto it = std::find(view_.begin(), view_.end(), editBuf_.get());
     if (it != view_.end())
         view_.erase(it);
+    ++version_;
     editBuf_.reset();
     const int size = static_cast<int>(view_.size());
     cur_ = size == 0 ? -1 : std::clamp(insertSavedRow_, 0, size - 1);

@@ -229,7 +229,8 @@ private:
     void calcRow(detail::Row &row) const;
     void calcCurrent();
     QVariant lookupValue(const detail::Row &row, const Field &field) const;
-    const detail::Row *indexedLookup(const QString &keyFields, const QString &key) const;
+    int findRow(const std::vector<Field *> &fields, const std::vector<QVariant> &values,
+                unsigned options) const;
     bool rowMatches(const detail::Row &row, const std::vector<Field *> &fields,
                     const std::vector<QVariant> &values, unsigned options) const;
     std::vector<Field *> fieldList(const QString &names) const;
@@ -296,9 +297,11 @@ private:
     std::uint64_t rowsVersion_ = 0; // bumps on every change of the snapshot
     std::uint64_t detailIndexVersion_ = ~0ULL;
     std::unordered_map<QString, std::vector<detail::Row *>> detailIndex_;
-    mutable std::uint64_t lookupIndexVersion_ = ~0ULL;
-    mutable QString lookupIndexFields_;
-    mutable std::unordered_map<QString, detail::Row *> lookupIndex_;
+    struct KeyIndex {
+        std::uint64_t version = ~0ULL;
+        std::unordered_map<QString, int> first; // key -> first visible row
+    };
+    mutable std::unordered_map<QString, KeyIndex> keyIndexes_; // by the searched fields
 };
 
 } // namespace brumeo

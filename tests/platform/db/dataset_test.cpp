@@ -398,6 +398,26 @@ TEST_F(DatasetTest, LocateOnTwoFieldsAndLookup)
               QStringLiteral("C"));
     EXPECT_TRUE(houses.Lookup(QStringLiteral("Nr"), {9}, QStringLiteral("ID")).isNull());
     EXPECT_EQ(houses.RecNo(), 1);
+
+    // Searches follow every change of the rows: an edited key, a new row
+    // before the others, a deleted row.
+    houses.Edit();
+    houses.FieldByName(QStringLiteral("Nr")).SetAsInteger(7);
+    EXPECT_TRUE(houses.Locate(QStringLiteral("Nr"), 7));
+    EXPECT_FALSE(houses.Locate(QStringLiteral("Nr"), 1));
+    houses.First();
+    houses.Insert();
+    houses.FieldByName(QStringLiteral("Nr")).SetAsInteger(1);
+    houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
+    EXPECT_TRUE(houses.Lookup(QStringLiteral("ID"), {QStringLiteral("N")}, QStringLiteral("Nr")).isValid());
+    EXPECT_TRUE(houses.Locate(QStringLiteral("ID"), QStringLiteral("B")));
+    EXPECT_EQ(houses.RecNo(), 3);
+    EXPECT_TRUE(houses.Locate(QStringLiteral("Nr"), 1));
+    EXPECT_EQ(houses.RecNo(), 1);
+    houses.Delete();
+    EXPECT_FALSE(houses.Locate(QStringLiteral("ID"), QStringLiteral("N")));
+    EXPECT_TRUE(houses.Locate(QStringLiteral("ID"), QStringLiteral("C")));
+    EXPECT_EQ(houses.RecNo(), 3);
 }
 
 TEST_F(DatasetTest, CalculatedAndLookupFields)
