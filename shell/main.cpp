@@ -1,14 +1,19 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "platform/ui/application.h"
+#include "shell/mainform.h"
+#include "shell/startup.h"
+
+using namespace brumeo;
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
+    // The task-bar title; the main window sets its own caption.
     QApplication::setApplicationName(QStringLiteral("Brumeo"));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Brumeo  3.20"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    AppStarted = false;
+    CreateForms();
+    MainForm->show();
+    const int result = QApplication::exec();
+    DestroyForms();
+    return result;
 }

@@ -1,0 +1,338 @@
+#include "shell/mainform.h"
+
+#include "core/globsettings.h"
+#include "core/messages.h"
+#include "core/periods.h"
+#include "core/planheader.h"
+#include "core/timeaxis.h"
+#include "platform/ui/form.h"
+#include "platform/ui/waitcursor.h"
+#include "shell/aboutform.h"
+#include "shell/filedialogs.h"
+#include "shell/startup.h"
+#include "shell/windowlist.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace brumeo {
+
+TMainForm *MainForm = nullptr;
+QString DbFile;
+
+TRecentPlanMenuItem::TRecentPlanMenuItem(const QString &caption, const QString &path, QObject *parent)
+    : QAction(caption, parent), Path(path)
+{
+}
+
+TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+{
+    BuildWindow();
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    Form::SetWindowListHooks({}, {});
+    SetStatusLineWidget(nullptr);
+    delete WindowList;
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::BuildWindow()
+{
+    setObjectName(QStringLiteral("MainForm"));
+    resize(640, 406 + 60);
+    BuildMainMenu();
+
+    StatusLine = new QStatusBar(this);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    setStatusBar(StatusLine);
+    SetStatusLineWidget(StatusLine);
+
+    auto *central = new QWidget(this);
+    auto *grid = new QGridLayout;
+    const auto addRow = [&](int row, const QString &caption, QLabel *&value, const QString &initial,
+                            const char *name) {
+        grid->addWidget(new QLabel(caption, central), row, 0);
+        value = new QLabel(initial, central);
+        value->setObjectName(QString::fromLatin1(name));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(value, row, 1);
+    };
+    addRow(0, QStringLiteral("Binärfil:"), labelGndF, QStringLiteral("No File"), "labelGndF");
+    addRow(1, QStringLiteral("Databas:"), LabelMDB, QStringLiteral("No file"), "LabelMDB");
+    addRow(2, QStringLiteral("Felmeddelande:"), LabelErr, QStringLiteral("No error"), "LabelErr");
+    grid->setColumnStretch(1, 1);
+
+    const auto button = [&](const QString &caption, const char *name) {
+        auto *b = new QPushButton(caption, central);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    Button1 = button(QStringLiteral("Ytor ej kontrollerade"), "Button1");
+    Button11 = button(QStringLiteral("Husgrupper"), "Button11");
+    Button14 = button(QStringLiteral("Planering"), "Button14");
+    Button7 = button(QStringLiteral("Produkter"), "Button7");
+    Button15 = button(QStringLiteral("Utskrifter"), "Button15");
+    Button16 = button(QStringLiteral("Prognos"), "Button16");
+    Button2 = button(QStringLiteral("Tidtagning"), "Button2");
+    Button1->hide();
+    Button2->hide();
+    // Commands of these buttons come with the windows they open.
+    for (QPushButton *b : {Button1, Button11, Button14, Button7, Button15, Button16, Button2})
+        connect(b, &QPushButton::clicked, this, [this, b] { NotAvailableYet(b->text()); });
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {Button1, Button11, Button14, Button7, Button15, Button16, Button2})
+        buttons->addWidget(b);
+    buttons->addStretch();
+
+    auto *layout = new QVBoxLayout(central);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->addStretch();
+    setCentralWidget(central);
+}
+
+void TMainForm::FormCreate()
+{
+    MainForm = this;
+    for (QPushButton *b : {Button11, Button14, Button7, Button15, Button16})
+        b->hide();
+    StartDir = QDir::currentPath();
+    WindowList = new TWindowList(TopMenu(kWindowMenu),
+                                 static_cast<int>(TopMenu(kWindowMenu)->actions().size()));
+    Form::SetWindowListHooks([this](Form &form) { ShowForm(form); },
+                             [this](Form &form) { HideForm(form); });
+    DisableAllMenus();
+    GlobIniPath = QDir(StartDir).filePath(QString::fromLatin1(kGlobIniFileName));
+    InitRecentPlans();
+    SetLanguageTexts(GlobSettings.EngelskText);
+    if (GlobSettings.EngelskText) {
+        Button1->setText(QStringLiteral("Areas not checked"));
+        SetEnglishCaptions();
+    }
+    setWindowTitle(StartCaption());
+}
+
+QAction *TMainForm::MenuItem(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+// ---- Window list ----------------------------------------------------------
+
+void TMainForm::ShowForm(Form &form)
+{
+    if (WindowList->AddWindow(&form) == -1)
+        WindowList->UpdateMainForm();
+}
+
+void TMainForm::HideForm(Form &form)
+{
+    WindowList->RemoveWindow(&form);
+    WindowList->UpdateMainForm();
+}
+
+void TMainForm::MenuCloseAllWindowsClick()
+{
+    WindowList->CloseAllWindows();
+}
+
+// ---- Menu states ----------------------------------------------------------
+
+void TMainForm::DisableAllMenus()
+{
+    for (int i = 1; i < kMenuCount; ++i)
+        TopMenu(i)->menuAction()->setEnabled(false);
+    const QList<QAction *> fileItems = TopMenu(kFileMenu)->actions();
+    for (int i = 2; i + 1 < fileItems.size(); ++i)
+        fileItems[i]->setEnabled(false);
+    TopMenu(kSystemMenu)->menuAction()->setEnabled(true);
+    const QList<QAction *> systemItems = TopMenu(kSystemMenu)->actions();
+    for (int i = 1; i < systemItems.size(); ++i)
+        systemItems[i]->setEnabled(false);
+    TopMenu(kHelpMenu)->menuAction()->setEnabled(true);
+}
+
+void TMainForm::EnableAllMenus()
+{
+    for (int i = 1; i < kMenuCount; ++i)
+        TopMenu(i)->menuAction()->setEnabled(true);
+    repaint();
+    for (QAction *item : TopMenu(kFileMenu)->actions())
+        item->setEnabled(true);
+    for (QAction *item : TopMenu(kSystemMenu)->actions())
+        item->setEnabled(true);
+}
+
+void TMainForm::SetYtBtn()
+{
+    Button1->setVisible(Gnd.GN[kGNHouses].N > 0 && !IsCalcFlag(kAreaPlanDone));
+    Button1->repaint();
+    repaint();
+    SetPrintMenus();
+}
+
+void TMainForm::NotAvailableYet(const QString &caption)
+{
+    QString name = caption;
+    name.remove(QLatin1Char('&'));
+    ShowInfo(0, GlobSettings.EngelskText
+                    ? QStringLiteral("\"%1\" is not available in this version yet.").arg(name)
+                    : QStringLiteral("\"%1\" finns inte ännu i denna version.").arg(name));
+}
+
+// ---- Recent plans ---------------------------------------------------------
+
+void TMainForm::InitRecentPlans()
+{
+    const GlobSettingsReport report = ReadGlobSettings();
+    if (!report.problems.isEmpty())
+        ShowWarning(report.problems.join(QLatin1Char('\n')));
+    IndexOfFirstRecentFile = static_cast<int>(TopMenu(kFileMenu)->actions().size()) - 2;
+    BuildRecentPlanItems();
+}
+
+namespace {
+
+void InsertAt(QMenu *menu, int index, QAction *item)
+{
+    const QList<QAction *> items = menu->actions();
+    menu->insertAction(index < items.size() ? items[index] : nullptr, item);
+}
+
+} // namespace
+
+void TMainForm::BuildRecentPlanItems()
+{
+    QMenu *file = TopMenu(kFileMenu);
+    RecentList.assign(kRecentFileCount, nullptr);
+    int i = IndexOfFirstRecentFile;
+    if (!GlobSettings.RecentFiles[1].Name.empty()) {
+        auto *separator = new QAction(file);
+        separator->setSeparator(true);
+        InsertAt(file, i, separator);
+    }
+    for (int a = 1; a <= kRecentFileCount; ++a) {
+        const TRecentFile &entry = GlobSettings.RecentFiles[a];
+        if (entry.Name.empty())
+            continue;
+        auto *item = new TRecentPlanMenuItem(QStringLiteral("&%1 %2").arg(a).arg(entry.Name.str()),
+                                             entry.Path.str(), file);
+        item->setObjectName(QStringLiteral("RecentPlan%1").arg(a));
+        connect(item, &QAction::triggered, this, [this, item] { OpenRecentFileClick(item); });
+        RecentList[a - 1] = item;
+        ++i;
+        InsertAt(file, i, item);
+    }
+}
+
+void TMainForm::RemoveRecentPlanItems()
+{
+    QMenu *file = TopMenu(kFileMenu);
+    const int n = static_cast<int>(file->actions().size()) - IndexOfFirstRecentFile - 2;
+    for (int k = 0; k < n; ++k) {
+        QAction *item = file->actions().at(IndexOfFirstRecentFile + 1);
+        file->removeAction(item);
+        item->deleteLater();
+    }
+    RecentList.assign(kRecentFileCount, nullptr);
+}
+
+void TMainForm::AddRecentPlan(const QString &Path)
+{
+    std::vector<TRecentFile> list;
+    TRecentFile first{};
+    first.Name = Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
+    first.Path = Path;
+    list.push_back(first);
+    for (int a = 1; a <= kRecentFileCount; ++a) {
+        TRecentFile &stored = GlobSettings.RecentFiles[a];
+        const bool listed = std::any_of(list.begin(), list.end(), [&](const TRecentFile &e) {
+            return e.Path.str() == stored.Path.str();
+        });
+        if (!stored.Name.empty() && !listed)
+            list.push_back(stored);
+        stored = TRecentFile{};
+    }
+    for (int a = 1; a <= kRecentFileCount && a <= static_cast<int>(list.size()); ++a)
+        GlobSettings.RecentFiles[a] = list[a - 1];
+    WriteGlobSettings();
+}
+
+// ---- Captions -------------------------------------------------------------
+
+QString TMainForm::StartCaption()
+{
+    return QStringLiteral("Brumeo  %1").arg(QString::fromLatin1(kPlanVersion));
+}
+
+QString TMainForm::ClosedCaption()
+{
+    return QStringLiteral("Brumeo");
+}
+
+QString TMainForm::PlanCaption()
+{
+    const QString first = PeriodCodeToText(Gnd.PlanStart);
+    // The plan's last period lies PlanLength - 1 steps after its first one
+    // on the time axis; a plan that reaches past the axis shows no end.
+    QString last;
+    const int start = PeriodCodeToIndex(Gnd.PlanStart);
+    const int end = start + std::max<int>(Gnd.PlanLength, 1) - 1;
+    if (start > 0 && end <= TimeAxisCount())
+        last = TimeAxis[end].TmSW;
+    if (Gnd.Linjeproduktion)
+        return QStringLiteral("Brumeo - %1     Bana %2  %3 - %4")
+            .arg(PlanFile, Gnd.AktHusGrupp.str(), first, last);
+    return QStringLiteral("Brumeo - %1    %2 - %3").arg(PlanFile, first, last);
+}
+
+// ---- Other commands -------------------------------------------------------
+
+void TMainForm::FilePrint()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.exec();
+}
+
+void TMainForm::FilePrintSetup()
+{
+    QPrinter printer;
+    QPageSetupDialog dialog(&printer, this);
+    dialog.exec();
+}
+
+void TMainForm::FileExit()
+{
+    close();
+}
+
+void TMainForm::HelpAbout()
+{
+    if (!AboutForm)
+        return;
+    AboutForm->show();
+    AboutForm->raise();
+}
+
+QString TMainForm::RunFileDialog(const FileDialogRequest &request)
+{
+    return brumeo::RunFileDialog(request, this);
+}
+
+} // namespace brumeo

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QAction>
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+
+namespace brumeo {
+
+class Form;
+class TWindowList;
+struct FileDialogRequest;
+
+// A File-menu item that opens one of the recent plans.
+class TRecentPlanMenuItem : public QAction {
+    Q_OBJECT
+public:
+    TRecentPlanMenuItem(const QString &caption, const QString &path, QObject *parent);
+    QString Path; // full path of the plan's header file
+};
+
+// The program's main window: the menu bar, the status line in which long
+// work everywhere reports progress, the labels of the open plan's files,
+// the line-production buttons, the Window menu's list of shown windows and
+// the File menu's recent plans. With no plan open only File, the system
+// settings and Help can be used.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and runs FormCreate. It is the first form of the
+    // program: it reads only the global settings and the message texts.
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // Top-level menus by their index in the menu bar.
+    enum MenuIndex {
+        kFileMenu = 0, kEditMenu, kForetagMenu, kProduktMenu, kKulturMenu,
+        kPlaneringMenu, kRavarorMenu, kBudgetMenu, kUtskrifterMenu, kLpMenu,
+        kSystemMenu, kWindowMenu, kHelpMenu, kMenuCount
+    };
+    QMenu *TopMenu(int index) const { return topMenus_[index]; }
+    // A menu item by its name (the handler's name without "Click"); null
+    // when there is none.
+    QAction *MenuItem(const QString &name) const;
+
+    // Window list: every non-modal window reports its showing and hiding.
+    void ShowForm(Form &form);
+    void HideForm(Form &form);
+
+    void DisableAllMenus();
+    void EnableAllMenus();
+    // Shows "Ytor ej kontrollerade" when the plan has houses and its area
+    // planning is not done.
+    void SetYtBtn();
+    void SetPrintMenus() {}
+
+    // The recent-plan block of the File menu.
+    void InitRecentPlans();
+    void BuildRecentPlanItems();
+    void RemoveRecentPlanItems();
+    // Puts the plan first in the recent list and writes the global settings.
+    void AddRecentPlan(const QString &Path);
+
+    // Captions: at start, with no plan, and with the open plan's path and
+    // its first and last period.
+    static QString StartCaption();
+    static QString ClosedCaption();
+    static QString PlanCaption();
+
+    // Plan life cycle (planlife.cpp).
+    void FileNew();
+    void FileOpen();
+    void OpenRecentFileClick(TRecentPlanMenuItem *item);
+    void CloseDBMenuChoiceClick();
+    void FileSaveAs();
+    void BackupClick();
+    void BackuppA1Click();
+    // Opens the plan whose header file is Path without loading it; true when
+    // both files were found and the plan is open.
+    bool OpenPlan(const QString &Path);
+    // Copies the database Source to Base + ".mdb" and writes the header in
+    // memory to Base + ".teu". False after an error has been shown.
+    bool CopyPlanTemplate(const QString &Source, const QString &Base);
+    void ShowOpenedPlan();
+    void Backup(const QString &FilPath, const QString &FilNamn);
+
+    // Other commands of the window.
+    void FilePrint();
+    void FilePrintSetup();
+    void FileExit();
+    void MenuCloseAllWindowsClick();
+    void HelpAbout();
+
+    TWindowList *WindowList = nullptr;
+    std::vector<TRecentPlanMenuItem *> RecentList; // slot i: recent entry i + 1
+    int IndexOfFirstRecentFile = 0;
+
+    QStatusBar *StatusLine = nullptr;
+    QLabel *labelGndF = nullptr;
+    QLabel *LabelMDB = nullptr;
+    QLabel *LabelErr = nullptr;
+    QPushButton *Button1 = nullptr;  // "Ytor ej kontrollerade"
+    QPushButton *Button2 = nullptr;  // "Tidtagning"
+    QPushButton *Button7 = nullptr;  // "Produkter"
+    QPushButton *Button11 = nullptr; // "Husgrupper", shown as "Bana"
+    QPushButton *Button14 = nullptr; // "Planering"
+    QPushButton *Button15 = nullptr; // "Utskrifter"
+    QPushButton *Button16 = nullptr; // "Prognos"
+
+    // A menu command whose window or routine is not part of the program yet.
+    void NotAvailableYet(const QString &caption);
+    // A command that does nothing.
+    void DoNothing() {}
+
+    // Builds the menu bar from the menu table (mainmenu.cpp).
+    void BuildMainMenu();
+
+private:
+    void FormCreate();
+    void BuildWindow();
+    void SetEnglishCaptions();
+    // Runs a file dialog through the replaceable handler; empty on Cancel.
+    QString RunFileDialog(const FileDialogRequest &request);
+    void LoadAndShow(bool opened);
+    void ReopenAfterBackup();
+
+    std::vector<QMenu *> topMenus_;
+};
+
+extern TMainForm *MainForm;
+
+// Work of the plan life cycle that the data core does, filled in at start-up
+// by the parts that own it. An empty hook is skipped (loadPlan then reads
+// only the plan header).
+struct PlanLifeHooks {
+    // Loads an opened plan into memory (header, time axis, plan model) and
+    // builds the name lists of products, crops and batches.
+    std::function<void()> loadPlan;
+    // Reads the climate file of the global settings for a new time axis.
+    std::function<void()> readClimateFile;
+    // Inserts and posts one time-axis row of a new plan: for the first row
+    // the period Code itself, after that the period after Code. Returns the
+    // period code of the posted row.
+    std::function<int(int Code, bool first)> appendAxisRow;
+    // Sets the budget start and end of a new plan from its header and axis.
+    std::function<void()> setBudStart;
+};
+extern PlanLifeHooks PlanLifeHook;
+
+// Full path of the open plan's database: PlanFile with ".mdb" for its
+// extension; empty while no plan is open.
+extern QString DbFile;
+
+} // namespace brumeo

@@ -1,0 +1,178 @@
+#include "shell/planfiles.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <zip.h>
+
+namespace brumeo {
+
+QString PlanBaseName(const QString &chosen, int MaxName)
+{
+    QString base = chosen;
+    if (base.endsWith(QLatin1String(".teu"), Qt::CaseInsensitive))
+        base.chop(4);
+    QString folder = FolderPart(base);
+    QString name = NamePart(base);
+    if (MaxName > 0)
+        name = name.left(MaxName);
+    return folder + name;
+}
+
+QString PlanDbPath(const QString &headerPath)
+{
+    const QString stem = headerPath.left(headerPath.size() - 4);
+    const QString lower = stem + QStringLiteral(".mdb");
+    const QString upper = stem + QStringLiteral(".MDB");
+    if (!QFileInfo::exists(lower) && QFileInfo::exists(upper))
+        return upper;
+    return lower;
+}
+
+QString FolderPart(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString NamePart(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+const QStringList &RequiredPlanTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("TidAxel"),   QStringLiteral("Hus"),       QStringLiteral("HusGrupp"),
+        QStringLiteral("Klt"),       QStringLiteral("Omg"),       QStringLiteral("Odl"),
+        QStringLiteral("Pris"),      QStringLiteral("Produkter"), QStringLiteral("EAPris"),
+        QStringLiteral("Kontoplan"), QStringLiteral("LikvBud"),   QStringLiteral("Utskrifter"),
+    };
+    return tables;
+}
+
+QString CheckPlanDatabase(const QString &dbPath)
+{
+    const QFileInfo info(dbPath);
+    if (!info.isFile())
+        return QStringLiteral("%1 är ingen fil.").arg(dbPath);
+    try {
+        Connection conn;
+        conn.open(dbPath);
+        conn.queryValue(QStringLiteral("PRAGMA query_only = 1"));
+        QStringList missing;
+        for (const QString &table : RequiredPlanTables()) {
+            if (!conn.tableExists(table))
+                missing << table;
+        }
+        conn.close();
+        if (!missing.isEmpty())
+            return QStringLiteral("%1 är ingen plandatabas: tabellerna %2 saknas.")
+                .arg(dbPath, missing.join(QStringLiteral(", ")));
+    } catch (const DbError &error) {
+        return QStringLiteral("%1 är ingen plandatabas (%2).").arg(dbPath, error.message());
+    }
+    return {};
+}
+
+QString CopyWholeFile(const QString &Source, const QString &Target)
+{
+    QFile source(Source);
+    if (!source.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1: %2").arg(Source, source.errorString());
+    if (QFileInfo::exists(Target) && !QFile::remove(Target)) {
+        QFile target(Target);
+        return QStringLiteral("%1: %2").arg(Target, target.open(QIODevice::ReadWrite)
+                                                        ? QStringLiteral("filen kan inte ersättas")
+                                                        : target.errorString());
+    }
+    QFile target(Target);
+    if (!target.open(QIODevice::WriteOnly))
+        return QStringLiteral("%1: %2").arg(Target, target.errorString());
+    QString error;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
+            error = QStringLiteral("%1: %2").arg(Source, source.errorString());
+            break;
+        }
+        if (target.write(chunk) != chunk.size()) {
+            error = QStringLiteral("%1: %2").arg(Target, target.errorString());
+            break;
+        }
+    }
+    if (error.isEmpty() && !target.flush())
+        error = QStringLiteral("%1: %2").arg(Target, target.errorString());
+    target.close();
+    if (!error.isEmpty())
+        QFile::remove(Target);
+    return error;
+}
+
+namespace {
+
+QString ZipErrorText(zip_error_t *error)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(error));
+}
+
+} // namespace
+
+QString WriteZipArchive(const QString &zipPath, const QStringList &files)
+{
+    for (const QString &file : files) {
+        if (!QFileInfo(file).isFile())
+            return QStringLiteral("%1: filen finns inte.").arg(file);
+    }
+    int code = 0;
+    const QByteArray archiveName = QFile::encodeName(zipPath);
+    zip_t *archive = zip_open(archiveName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const QString text = QStringLiteral("%1: %2").arg(zipPath, ZipErrorText(&error));
+        zip_error_fini(&error);
+        return text;
+    }
+    for (const QString &file : files) {
+        const QByteArray path = QFile::encodeName(file);
+        zip_source_t *source = zip_source_file(archive, path.constData(), 0, -1);
+        const QByteArray entry = NamePart(file).toUtf8();
+        if (!source || zip_file_add(archive, entry.constData(), source,
+                                    ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            const QString text = QStringLiteral("%1: %2").arg(file, ZipErrorText(zip_get_error(archive)));
+            if (source)
+                zip_source_free(source);
+            zip_discard(archive);
+            return text;
+        }
+    }
+    // The archive is written to a temporary file and renamed over the old
+    // one only when it is complete.
+    if (zip_close(archive) < 0) {
+        const QString text = QStringLiteral("%1: %2").arg(zipPath, ZipErrorText(zip_get_error(archive)));
+        zip_discard(archive);
+        return text;
+    }
+    return {};
+}
+
+QString RemovableMediaFolder()
+{
+    const QString user = qEnvironmentVariable("USER");
+    QStringList candidates;
+    if (!user.isEmpty())
+        candidates << QStringLiteral("/media/") + user << QStringLiteral("/run/media/") + user;
+    candidates << QStringLiteral("/media");
+    for (const QString &folder : candidates) {
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return {};
+}
+
+} // namespace brumeo

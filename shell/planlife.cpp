@@ -1,0 +1,428 @@
+// The life of a plan in the main window: new, open, open recent, the steps
+// after every open, close, save a copy and the ZIP backup.
+
+#include "shell/mainform.h"
+
+#include "core/datamodule2.h"
+#include "core/fileerror.h"
+#include "core/globsettings.h"
+#include "core/messages.h"
+#include "core/periods.h"
+#include "core/planheader.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/waitcursor.h"
+#include "shell/filedialogs.h"
+#include "shell/planconnection.h"
+#include "shell/planfiles.h"
+#include "shell/startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace brumeo {
+
+PlanLifeHooks PlanLifeHook;
+
+namespace {
+
+const QString kFel1 = QStringLiteral("Fel #1: Kan inte hitta binärfilen.");
+const QString kFel2 = QStringLiteral("Fel #2: Kan inte hitta databasen.");
+
+QString PlanFilter()
+{
+    return FileFilter(QStringLiteral("Produktionsplan"), QStringLiteral("teu"));
+}
+
+// The template database in the program folder, under either case of its
+// extension.
+QString TemplatePath()
+{
+    const QDir dir(StartDir);
+    const QString lower = dir.filePath(QStringLiteral("planmall.mdb"));
+    const QString upper = dir.filePath(QStringLiteral("planmall.MDB"));
+    if (!QFileInfo::exists(lower) && QFileInfo::exists(upper))
+        return upper;
+    return lower;
+}
+
+// The number of the last printout row of the plan; -1 when there is none.
+int LastPrintoutNr()
+{
+    const QVariant nr = PlanConnection().queryValue(
+        QStringLiteral("SELECT Nr FROM Utskrifter ORDER BY Recnum DESC LIMIT 1"));
+    return nr.isNull() ? -1 : nr.toInt();
+}
+
+void ShowPlain(const QString &text)
+{
+    SystemMessageBox(text, QStringLiteral("Brumeo"));
+}
+
+// Takes a ".zip" extension in either case off a chosen archive name.
+QString ZipBaseName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) ? name.left(name.size() - 4) : name;
+}
+
+FileDialogRequest PlanSaveRequest(const QString &swedishTitle, const QString &englishTitle)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.title = GlobSettings.EngelskText ? englishTitle : swedishTitle;
+    request.startDir = QDir::currentPath();
+    request.filter = PlanFilter();
+    request.defaultSuffix = QStringLiteral("teu");
+    request.confirmOverwrite = true;
+    return request;
+}
+
+// Loads the plan just opened: the model when its loader is there, else the
+// header alone.
+void LoadOpenedPlan()
+{
+    if (PlanLifeHook.loadPlan)
+        PlanLifeHook.loadPlan();
+    else
+        ReadPlanHeader();
+}
+
+} // namespace
+
+// ---- Opening ---------------------------------------------------------------
+
+bool TMainForm::OpenPlan(const QString &Path)
+{
+    QString errorText;
+    PlanFile = Path;
+    const bool headerExists = QFileInfo(Path).isFile();
+    labelGndF->setText(Path);
+    labelGndF->repaint();
+    DbFile = PlanDbPath(Path);
+    const bool dbExists = QFileInfo(DbFile).isFile();
+
+    // Files that are there but are no plan files are refused before
+    // anything is opened or written.
+    QString refusal;
+    if (headerExists && dbExists) {
+        try {
+            (void)ReadPlanHeaderFile(Path);
+        } catch (const FileError &error) {
+            refusal = error.message();
+        }
+        if (refusal.isEmpty())
+            refusal = CheckPlanDatabase(DbFile);
+    }
+
+    int code = 0;
+    if (dbExists) {
+        if (refusal.isEmpty()) {
+            try {
+                PlanConnection().open(DbFile);
+            } catch (const DbError &error) {
+                refusal = QStringLiteral("%1: %2").arg(DbFile, error.message());
+            }
+        }
+        code = headerExists ? 0 : 1;
+    } else {
+        code = headerExists ? 2 : 3;
+    }
+    LabelMDB->setText(DbFile);
+
+    if (!refusal.isEmpty()) {
+        PlanConnection().close();
+        PlanFile.clear();
+        DbFile.clear();
+        LabelErr->setText(refusal);
+        ShowWarning(refusal);
+        return false;
+    }
+    switch (code) {
+    case 0:
+        EnableAllMenus();
+        try {
+            AddRecentPlan(Path);
+        } catch (const FileError &error) {
+            ShowWarning(error.message());
+        }
+        break;
+    case 1:
+        errorText = kFel1;
+        break;
+    case 2:
+        errorText = kFel2;
+        break;
+    default:
+        errorText = kFel1 + kFel2;
+        break;
+    }
+    LabelErr->setText(errorText);
+    return code == 0;
+}
+
+void TMainForm::LoadAndShow(bool opened)
+{
+    if (!opened)
+        return;
+    try {
+        LoadOpenedPlan();
+    } catch (...) {
+        // A plan that cannot be loaded is not left open half-loaded.
+        CloseDBMenuChoiceClick();
+        throw;
+    }
+    ShowOpenedPlan();
+}
+
+void TMainForm::FileOpen()
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Open;
+    request.title = GlobSettings.EngelskText ? QStringLiteral("Open plan") : QStringLiteral("Öppna plan");
+    request.startDir = QDir::currentPath();
+    request.filter = PlanFilter();
+    const QString chosen = RunFileDialog(request);
+    if (chosen.isEmpty())
+        return;
+    CloseDBMenuChoiceClick();
+    LoadAndShow(OpenPlan(chosen));
+}
+
+void TMainForm::OpenRecentFileClick(TRecentPlanMenuItem *item)
+{
+    const QString path = item->Path; // the item is rebuilt by the close
+    WaitCursor wait;
+    CloseDBMenuChoiceClick();
+    LoadAndShow(OpenPlan(path));
+}
+
+void TMainForm::ShowOpenedPlan()
+{
+    if (LastPrintoutNr() == 18 && DataModule2) {
+        Transaction tx(PlanConnection());
+        DataModule2->CreateTableUtsk();
+        DataModule2->WriteUtsk(StartDir);
+        tx.commit();
+    }
+    SetYtBtn();
+    const bool laneChosen = Gnd.AktHusGrupp.str().trimmed() != QLatin1String("0");
+    QAction *husgrupper = MenuItem(QStringLiteral("Husgrupper1"));
+    QAction *marvos = MenuItem(QStringLiteral("Marvoslistor1"));
+    if (Gnd.Linjeproduktion) {
+        Button11->setText(QStringLiteral("Bana"));
+        Button11->show();
+        if (laneChosen) {
+            for (QPushButton *b : {Button7, Button14, Button15, Button16})
+                b->show();
+        }
+        husgrupper->setText(QStringLiteral("Banor"));
+        husgrupper->setVisible(true);
+        marvos->setVisible(true);
+    } else {
+        for (QPushButton *b : {Button11, Button14, Button7, Button15, Button16})
+            b->hide();
+        husgrupper->setVisible(false);
+        marvos->setVisible(false);
+    }
+    setWindowTitle(PlanCaption());
+}
+
+// ---- Closing ---------------------------------------------------------------
+
+void TMainForm::CloseDBMenuChoiceClick()
+{
+    PlanConnection().close();
+    DbFile.clear();
+    PlanFile.clear();
+    DisableAllMenus();
+    RemoveRecentPlanItems();
+    BuildRecentPlanItems();
+    setWindowTitle(ClosedCaption());
+}
+
+// ---- New plan and copies ---------------------------------------------------
+
+bool TMainForm::CopyPlanTemplate(const QString &Source, const QString &Base)
+{
+    const QString header = Base + QStringLiteral(".teu");
+    const QString database = Base + QStringLiteral(".mdb");
+    const QFileInfo target(database);
+    if (target.exists() && QFileInfo(Source).canonicalFilePath() == target.canonicalFilePath()) {
+        ShowPlain(QStringLiteral("%1: en plan kan inte kopieras till sig själv.").arg(database));
+        return false;
+    }
+    const QString copyError = CopyWholeFile(Source, database);
+    if (!copyError.isEmpty()) {
+        ShowPlain(copyError);
+        return false;
+    }
+    try {
+        WritePlanHeaderFile(header, Gnd);
+    } catch (const FileError &error) {
+        QFile::remove(database);
+        ShowPlain(error.message());
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::FileNew()
+{
+    const QString chosen = RunFileDialog(PlanSaveRequest(QStringLiteral("Ny plan"), QStringLiteral("New plan")));
+    if (chosen.isEmpty())
+        return;
+    CloseDBMenuChoiceClick();
+    const QString base = PlanBaseName(chosen, kPlanNameLength);
+    repaint();
+    SetStatusText(QStringLiteral("InitGnd"));
+    InitGnd();
+    SetStatusText(QStringLiteral("Kopierar planmall"));
+    if (!CopyPlanTemplate(TemplatePath(), base))
+        return;
+
+    const QString header = base + QStringLiteral(".teu");
+    const QString database = base + QStringLiteral(".mdb");
+    // A plan that cannot be made completely is not left behind.
+    const auto discard = [&] {
+        CloseDBMenuChoiceClick();
+        QFile::remove(header);
+        QFile::remove(database);
+    };
+    SetStatusText(QStringLiteral("OpenDBConnection"));
+    if (!OpenPlan(header)) {
+        discard();
+        return;
+    }
+    try {
+        Transaction tx(PlanConnection());
+        // Our schema keeps no separate constraint between the budget rows
+        // and the accounts that would have to be dropped first.
+        SetStatusText(QStringLiteral("AlterTable"));
+        SetStatusText(QStringLiteral("CreateTableKpl"));
+        DataModule2->CreateTableKpl();
+        SetStatusText(QStringLiteral("WriteKontoplan"));
+        DataModule2->WriteKontoplan(StartDir);
+        SetStatusText(QStringLiteral("CreateTableUtsk"));
+        DataModule2->CreateTableUtsk();
+        SetStatusText(QStringLiteral("WriteUtsk"));
+        DataModule2->WriteUtsk(StartDir);
+        SetStatusText(QStringLiteral("CreateTableArbMom"));
+        DataModule2->CreateTableArbMom();
+        SetStatusText(QStringLiteral("WriteArbMom"));
+        DataModule2->WriteArbMom(GlobSettings.EngelskText);
+
+        SetStatusText(QStringLiteral("Skapar tidsaxel"));
+        if (PlanLifeHook.readClimateFile)
+            PlanLifeHook.readClimateFile();
+        if (PlanLifeHook.appendAxisRow) {
+            int code = PlanLifeHook.appendAxisRow(ParsePeriodText(GlobSettings.AxisStart.str()), true);
+            for (int k = 1; k < GlobSettings.AxisLength; ++k) {
+                SetStatusText((QStringLiteral("Skapar tidsaxel ") + PeriodCodeToText(code)).left(24));
+                code = PlanLifeHook.appendAxisRow(code, false);
+            }
+        }
+        if (PlanLifeHook.setBudStart)
+            PlanLifeHook.setBudStart();
+        DataModule2->MakeAllBudLines();
+        tx.commit();
+    } catch (...) {
+        discard();
+        throw;
+    }
+    SetStatusText(QString());
+}
+
+void TMainForm::FileSaveAs()
+{
+    const QString chosen =
+        RunFileDialog(PlanSaveRequest(QStringLiteral("Spara en kopia"), QStringLiteral("Save a copy")));
+    if (chosen.isEmpty())
+        return;
+    CopyPlanTemplate(DbFile, PlanBaseName(chosen, kPlanNameLength));
+}
+
+// ---- Backup ----------------------------------------------------------------
+
+namespace {
+
+FileDialogRequest BackupRequest(const QString &startDir)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.title = QStringLiteral("Backup till ZIP-fil");
+    request.startDir = startDir;
+    const QString name = NamePart(DbFile);
+    request.fileName = name.left(name.size() - 4);
+    request.filter = FileFilter(QStringLiteral("ZIP-filer"), QStringLiteral("zip"));
+    request.defaultSuffix = QStringLiteral("zip");
+    request.confirmOverwrite = true;
+    return request;
+}
+
+QString BackupFolder()
+{
+    const QString dir = GlobSettings.BackupDir.str().trimmed();
+    return dir.isEmpty() ? QDir::currentPath() : dir;
+}
+
+} // namespace
+
+void TMainForm::BackupClick()
+{
+    const QString chosen = RunFileDialog(BackupRequest(BackupFolder()));
+    if (chosen.isEmpty())
+        return;
+    Backup(FolderPart(chosen), ZipBaseName(NamePart(chosen)));
+}
+
+void TMainForm::BackuppA1Click()
+{
+    // There is no floppy drive: the dialog starts on the removable media.
+    const QString media = RemovableMediaFolder();
+    const QString chosen = RunFileDialog(BackupRequest(media.isEmpty() ? BackupFolder() : media));
+    if (chosen.isEmpty())
+        return;
+    Backup(FolderPart(chosen), ZipBaseName(NamePart(chosen)));
+}
+
+void TMainForm::Backup(const QString &FilPath, const QString &FilNamn)
+{
+    WaitCursor wait;
+    const QString planName = NamePart(DbFile).left(NamePart(DbFile).size() - 4);
+    const QString archive = FilPath + FilNamn + QStringLiteral(".zip");
+    PlanConnection().close();
+    const QString error = WriteZipArchive(archive, {PlanFile, DbFile});
+    if (error.isEmpty())
+        ShowPlain(QStringLiteral("Planen ") + planName + QStringLiteral(" har packats i filen ") + archive);
+    else
+        ShowWarning(QStringLiteral("Backup misslyckades: ") + error);
+    ReopenAfterBackup();
+}
+
+void TMainForm::ReopenAfterBackup()
+{
+    if (!OpenPlan(PlanFile))
+        return;
+    LoadOpenedPlan();
+    SetYtBtn();
+    QAction *husgrupper = MenuItem(QStringLiteral("Husgrupper1"));
+    if (Gnd.Linjeproduktion) {
+        Button11->setText(QStringLiteral("Bana"));
+        for (QPushButton *b : {Button11, Button14, Button7, Button15, Button16})
+            b->show();
+        husgrupper->setVisible(true);
+    } else {
+        for (QPushButton *b : {Button11, Button14, Button7, Button15, Button16})
+            b->hide();
+        husgrupper->setVisible(false);
+    }
+    setWindowTitle(PlanCaption());
+}
+
+} // namespace brumeo

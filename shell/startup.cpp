@@ -1,0 +1,66 @@
+#include "shell/startup.h"
+
+#include "core/datamodule2.h"
+#include "core/planheader.h"
+#include "shell/aboutform.h"
+#include "shell/mainform.h"
+#include "shell/planconnection.h"
+
+#include <functional>
+#include <vector>
+
+namespace brumeo {
+
+bool AppStarted = false;
+QString StartDir;
+
+namespace {
+
+// How to free each created instance, in creation order.
+std::vector<std::function<void()>> &createdInstances()
+{
+    static std::vector<std::function<void()>> instances;
+    return instances;
+}
+
+template <class T, class... Args>
+void Create(T *&instance, Args &&...args)
+{
+    instance = new T(std::forward<Args>(args)...);
+    createdInstances().push_back([&instance] {
+        delete instance;
+        instance = nullptr;
+    });
+}
+
+} // namespace
+
+void CreateForms()
+{
+    AppStarted = false;
+    // The order is binding: the main window comes first, so its creation
+    // handler runs before any other form exists; the data modules that own
+    // the plan's connection come before every form whose datasets use it.
+    // Forms of later parts of the program take their place in this list.
+    Create(MainForm);
+    Create(DataModule2, PlanConnection());
+    Create(AboutForm);
+    // An older plan is brought up to date when its header is read.
+    PlanHeaderHook.upgradePlan = [] {
+        if (DataModule2)
+            DataModule2->CheckNyaTab();
+    };
+    AppStarted = true;
+}
+
+void DestroyForms()
+{
+    auto &instances = createdInstances();
+    while (!instances.empty()) {
+        instances.back()();
+        instances.pop_back();
+    }
+    AppStarted = false;
+}
+
+} // namespace brumeo

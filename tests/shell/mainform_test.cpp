@@ -1,0 +1,294 @@
+#include "core/globsettings.h"
+#include "core/planheader.h"
+#include "core/timeaxis.h"
+#include "platform/ui/form.h"
+#include "shell/mainform.h"
+#include "shell/startup.h"
+#include "shell/windowlist.h"
+#include "tests/shell/shellfixture.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <memory>
+
+namespace brumeo::test {
+namespace {
+
+QStringList Captions(QMenu *menu)
+{
+    QStringList captions;
+    for (QAction *item : menu->actions())
+        captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    return captions;
+}
+
+bool Usable(const QString &name)
+{
+    QAction *item = MainForm->MenuItem(name);
+    EXPECT_NE(item, nullptr) << name.toStdString();
+    return item && item->isEnabled();
+}
+
+using MainFormTest = ShellFixture;
+
+TEST_F(MainFormTest, StartsWithNoPlanAndOnlyFileSystemSettingsAndHelpUsable)
+{
+    StartProgram();
+    EXPECT_TRUE(AppStarted);
+    EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Brumeo  3.20"));
+    EXPECT_TRUE(PlanFile.isEmpty());
+    EXPECT_TRUE(QFile::exists(File(QStringLiteral("PlanGlob.ini")))) << "defaults written";
+
+    for (int i = TMainForm::kEditMenu; i < TMainForm::kMenuCount; ++i) {
+        const bool expected = i == TMainForm::kSystemMenu || i == TMainForm::kHelpMenu;
+        EXPECT_EQ(MainForm->TopMenu(i)->menuAction()->isEnabled(), expected) << i;
+    }
+    EXPECT_TRUE(MainForm->TopMenu(TMainForm::kFileMenu)->menuAction()->isEnabled());
+    for (const char *name : {"FileNew", "FileOpen", "FileExit", "SystInst"})
+        EXPECT_TRUE(Usable(QString::fromLatin1(name))) << name;
+    for (const char *name : {"CloseDBMenuChoice", "FileSaveAs", "Backup", "BackuppA1", "FilePrint",
+                             "FilePrintSetup", "ImportDosplan1", "Uppdateragamlaplaner1"})
+        EXPECT_FALSE(Usable(QString::fromLatin1(name))) << name;
+    for (QPushButton *b : {MainForm->Button1, MainForm->Button11, MainForm->Button14, MainForm->Button7,
+                           MainForm->Button15, MainForm->Button16})
+        EXPECT_TRUE(b->isHidden());
+
+    MainForm->EnableAllMenus();
+    for (int i = 0; i < TMainForm::kMenuCount; ++i)
+        EXPECT_TRUE(MainForm->TopMenu(i)->menuAction()->isEnabled()) << i;
+    for (const char *name : {"CloseDBMenuChoice", "Backup", "FilePrint", "Uppdateragamlaplaner1"})
+        EXPECT_TRUE(Usable(QString::fromLatin1(name))) << name;
+}
+
+TEST_F(MainFormTest, MenusHoldTheFixedItemsInOrder)
+{
+    StartProgram();
+    EXPECT_EQ(Captions(MainForm->TopMenu(TMainForm::kFileMenu)),
+              (QStringList{"&New", "&Open...", "&Close", "Save a &copy...", "Backup av aktuell plan",
+                           "Backup på A:", "-", "&Print", "P&rint Setup...", "-", "E&xit"}));
+    EXPECT_EQ(Captions(MainForm->TopMenu(TMainForm::kWindowMenu)), QStringList{"&Stäng alla"});
+    QStringList bar;
+    for (QAction *menu : MainForm->menuBar()->actions())
+        bar << menu->text();
+    EXPECT_EQ(bar, (QStringList{"&File", "&Edit", "&Företag", "&Produkt", "&Kultur", "&Planering",
+                                "Råvaror", "Budget", "Utskrifter", "LP", "&System", "&Fönster",
+                                "&Hjälp"}));
+}
+
+TEST_F(MainFormTest, ItemsOfLaterPartsSayTheyAreNotAvailableYet)
+{
+    StartProgram();
+    MainForm->EnableAllMenus();
+    MainForm->MenuItem(QStringLiteral("Kulturdata1"))->trigger();
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_TRUE(messages_->Last().text.contains(QStringLiteral("Kulturdata")));
+    EXPECT_TRUE(messages_->Last().text.contains(QStringLiteral("finns inte ännu")));
+
+    messages_->Clear();
+    MainForm->MenuItem(QStringLiteral("EditCopy"))->trigger(); // does nothing by design
+    EXPECT_EQ(messages_->Count(), 0);
+}
+
+TEST_F(MainFormTest, EnglishCaptionsWhenChosen)
+{
+    GlobIniPath = File(QStringLiteral("PlanGlob.ini"));
+    GlobSettings = DefaultGlobSettings();
+    GlobSettings.EngelskText = true;
+    WriteGlobSettings();
+    StartProgram();
+
+    EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Brumeo  3.20"));
+    const QStringList system = Captions(MainForm->TopMenu(TMainForm::kSystemMenu));
+    ASSERT_GE(system.size(), 4);
+    EXPECT_EQ(system.mid(0, 4), (QStringList{"System settings", "Import old dos-plan",
+                                            "Move all batches in time", "Radera början av tidsaxeln"}));
+    EXPECT_EQ(MainForm->TopMenu(TMainForm::kForetagMenu)->title(), QStringLiteral("&Firm"));
+    EXPECT_EQ(MainForm->TopMenu(TMainForm::kWindowMenu)->title(), QStringLiteral("&Windows"));
+    EXPECT_EQ(MainForm->MenuItem(QStringLiteral("MenuCloseAllWindows"))->text(), QStringLiteral("Close all"));
+    EXPECT_EQ(MainForm->MenuItem(QStringLiteral("Arealplan1"))->text(), QStringLiteral("Area  plan"));
+    EXPECT_EQ(MainForm->MenuItem(QStringLiteral("Huvudutskrifter1"))->text(), QStringLiteral("Main printouts"));
+    EXPECT_EQ(MainForm->MenuItem(QStringLiteral("Veckoprognosochproduktion1"))->text(),
+              QStringLiteral("Veckoprognos och produktion"));
+    EXPECT_EQ(MainForm->Button1->text(), QStringLiteral("Areas not checked"));
+}
+
+// ---- Window list ------------------------------------------------------------
+
+class WindowListTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        StartProgram();
+        for (const char *caption : {"Hus", "Kulturdata", "Tidsaxel"}) {
+            auto form = std::make_unique<Form>();
+            form->setWindowTitle(QString::fromLatin1(caption));
+            forms_.push_back(std::move(form));
+        }
+    }
+    void TearDown() override
+    {
+        forms_.clear();
+        ShellFixture::TearDown();
+    }
+    QStringList WindowMenu() const { return Captions(MainForm->TopMenu(TMainForm::kWindowMenu)); }
+
+    std::vector<std::unique_ptr<Form>> forms_;
+};
+
+TEST_F(WindowListTest, NumbersWindowsFromZeroInTheOrderShownAndRenumbersOnHide)
+{
+    forms_[0]->show();
+    forms_[1]->show();
+    EXPECT_EQ(WindowMenu(), (QStringList{"&Stäng alla", "&0 Hus", "&1 Kulturdata"}));
+
+    forms_[0]->show(); // shown again: listed once
+    EXPECT_EQ(WindowMenu(), (QStringList{"&Stäng alla", "&0 Hus", "&1 Kulturdata"}));
+
+    forms_[1]->setWindowTitle(QStringLiteral("Kulturdata - Ros"));
+    forms_[2]->show();
+    EXPECT_EQ(WindowMenu(), (QStringList{"&Stäng alla", "&0 Hus", "&1 Kulturdata", "&2 Tidsaxel"}))
+        << "an item keeps its caption until some window is hidden";
+
+    forms_[0]->hide();
+    EXPECT_EQ(WindowMenu(), (QStringList{"&Stäng alla", "&0 Kulturdata - Ros", "&1 Tidsaxel"}));
+
+    // The item brings its window back.
+    forms_[2]->setVisible(false);
+    forms_[1]->show();
+    EXPECT_EQ(WindowMenu(), (QStringList{"&Stäng alla", "&0 Kulturdata - Ros"}));
+}
+
+TEST_F(WindowListTest, CloseAllHidesEveryListedWindow)
+{
+    for (auto &form : forms_)
+        form->show();
+    MainForm->EnableAllMenus();
+    MainForm->MenuItem(QStringLiteral("MenuCloseAllWindows"))->trigger();
+    for (auto &form : forms_)
+        EXPECT_TRUE(form->isHidden());
+    EXPECT_EQ(WindowMenu(), QStringList{"&Stäng alla"});
+    EXPECT_EQ(MainForm->WindowList->Count(), 0);
+}
+
+TEST_F(WindowListTest, AboutBoxIsNotListed)
+{
+    forms_[0]->show();
+    MainForm->HelpAbout();
+    EXPECT_EQ(WindowMenu(), (QStringList{"&Stäng alla", "&0 Hus"}));
+}
+
+// ---- Recent plans ------------------------------------------------------------
+
+using RecentPlansTest = ShellFixture;
+
+QStringList RecentPaths()
+{
+    QStringList paths;
+    for (int a = 1; a <= kRecentFileCount; ++a)
+        paths << GlobSettings.RecentFiles[a].Path.str();
+    return paths;
+}
+
+TEST_F(RecentPlansTest, SamePlanTwiceIsListedOnceAtTheTop)
+{
+    StartProgram();
+    MainForm->AddRecentPlan(QStringLiteral("/p/a.teu"));
+    MainForm->AddRecentPlan(QStringLiteral("/p/b.teu"));
+    MainForm->AddRecentPlan(QStringLiteral("/p/a.teu"));
+    EXPECT_EQ(RecentPaths().mid(0, 3), (QStringList{"/p/a.teu", "/p/b.teu", ""}));
+    EXPECT_EQ(GlobSettings.RecentFiles[1].Name.str(), QStringLiteral("a.teu"));
+
+    // Written to the settings file and read back at the next start.
+    DestroyForms();
+    GlobSettings = DefaultGlobSettings();
+    StartProgram();
+    EXPECT_EQ(RecentPaths().mid(0, 2), (QStringList{"/p/a.teu", "/p/b.teu"}));
+    EXPECT_EQ(Captions(MainForm->TopMenu(TMainForm::kFileMenu)).mid(8),
+              (QStringList{"P&rint Setup...", "-", "&1 a.teu", "&2 b.teu", "-", "E&xit"}));
+    // Recent plans are usable without an open plan.
+    EXPECT_TRUE(MainForm->RecentList[0]->isEnabled());
+}
+
+TEST_F(RecentPlansTest, TenthPlanDropsTheOldest)
+{
+    StartProgram();
+    for (int i = 1; i <= 10; ++i)
+        MainForm->AddRecentPlan(QStringLiteral("/p/plan%1.teu").arg(i));
+    const QStringList paths = RecentPaths();
+    EXPECT_EQ(paths.first(), QStringLiteral("/p/plan10.teu"));
+    EXPECT_EQ(paths.last(), QStringLiteral("/p/plan2.teu"));
+    EXPECT_FALSE(paths.contains(QStringLiteral("/p/plan1.teu")));
+
+    MainForm->RemoveRecentPlanItems();
+    MainForm->BuildRecentPlanItems();
+    const QStringList file = Captions(MainForm->TopMenu(TMainForm::kFileMenu));
+    EXPECT_EQ(file.size(), 11 + 1 + 9);
+    EXPECT_EQ(file.at(10), QStringLiteral("&1 plan10.teu"));
+    EXPECT_EQ(file.at(18), QStringLiteral("&9 plan2.teu"));
+    MainForm->RemoveRecentPlanItems();
+    EXPECT_EQ(Captions(MainForm->TopMenu(TMainForm::kFileMenu)).size(), 11);
+}
+
+TEST_F(RecentPlansTest, LongPathsAndNamesAreCut)
+{
+    StartProgram();
+    const QString longName = QString(30, QLatin1Char('n')) + QStringLiteral(".teu");
+    const QString longPath = QStringLiteral("/") + QString(60, QLatin1Char('d')) + QStringLiteral("/") + longName;
+    MainForm->AddRecentPlan(longPath);
+    EXPECT_EQ(GlobSettings.RecentFiles[1].Path.str(), longPath.left(80));
+    EXPECT_EQ(GlobSettings.RecentFiles[1].Name.str(), longName.left(24));
+}
+
+TEST_F(RecentPlansTest, UnusedEntryLeavesAGapInTheNumbers)
+{
+    GlobIniPath = File(QStringLiteral("PlanGlob.ini"));
+    GlobSettings = DefaultGlobSettings();
+    GlobSettings.RecentFiles[1].Name = QStringLiteral("a.teu");
+    GlobSettings.RecentFiles[1].Path = QStringLiteral("/p/a.teu");
+    GlobSettings.RecentFiles[3].Name = QStringLiteral("c.teu");
+    GlobSettings.RecentFiles[3].Path = QStringLiteral("/p/c.teu");
+    WriteGlobSettings();
+    StartProgram();
+    EXPECT_EQ(Captions(MainForm->TopMenu(TMainForm::kFileMenu)).mid(9),
+              (QStringList{"-", "&1 a.teu", "&3 c.teu", "-", "E&xit"}));
+    EXPECT_EQ(MainForm->RecentList[2]->Path, QStringLiteral("/p/c.teu"));
+}
+
+// ---- Captions ------------------------------------------------------------------
+
+TEST_F(MainFormTest, PlanCaptionShowsPathAndFirstAndLastPeriod)
+{
+    StartProgram();
+    const int year = 2011 << 16;
+    SetTimeAxisCount(60);
+    for (int i = 1; i <= 52; ++i) {
+        TimeAxis[i].W = year + i;
+        TimeAxis[i].TmSW = QStringLiteral("2011-%1").arg(i, 3, 10, QLatin1Char('0'));
+    }
+    for (int i = 53; i <= 60; ++i) {
+        TimeAxis[i].W = (2012 << 16) + (i - 52);
+        TimeAxis[i].TmSW = QStringLiteral("2012-%1").arg(i - 52, 3, 10, QLatin1Char('0'));
+    }
+    PlanFile = QStringLiteral("/plans/Ros.teu");
+    Gnd.PlanStart = year + 10;
+    Gnd.PlanLength = 45; // 2011-010 .. 2012-002
+    Gnd.Linjeproduktion = false;
+    EXPECT_EQ(TMainForm::PlanCaption(), QStringLiteral("Brumeo - /plans/Ros.teu    2011-010 - 2012-002"));
+
+    Gnd.Linjeproduktion = true;
+    Gnd.AktHusGrupp = QStringLiteral("B2");
+    EXPECT_EQ(TMainForm::PlanCaption(),
+              QStringLiteral("Brumeo - /plans/Ros.teu     Bana B2  2011-010 - 2012-002"));
+
+    Gnd.Linjeproduktion = false;
+    Gnd.PlanLength = 100; // past the end of the axis: no end shown, nothing read past it
+    EXPECT_EQ(TMainForm::PlanCaption(), QStringLiteral("Brumeo - /plans/Ros.teu    2011-010 - "));
+    SetTimeAxisCount(0);
+    PlanFile.clear();
+}
+
+} // namespace
+} // namespace brumeo::test

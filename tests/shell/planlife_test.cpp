@@ -1,0 +1,305 @@
+#include "core/globsettings.h"
+#include "core/planheader.h"
+#include "platform/db/connection.h"
+#include "platform/ui/waitcursor.h"
+#include "shell/mainform.h"
+#include "shell/planconnection.h"
+#include "shell/planfiles.h"
+#include "shell/startup.h"
+#include "tests/shell/shellfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+
+namespace brumeo::test {
+namespace {
+
+class PlanLifeTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        StartProgram();
+    }
+    bool PlanMenusUsable() const
+    {
+        return MainForm->TopMenu(TMainForm::kForetagMenu)->menuAction()->isEnabled() &&
+               MainForm->MenuItem(QStringLiteral("CloseDBMenuChoice"))->isEnabled();
+    }
+    int Rows(const QString &table) const
+    {
+        return PlanConnection().queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+};
+
+TEST_F(PlanLifeTest, NewPlanWithLongNameIsMadeFromTheTemplateAndLeftOpen)
+{
+    const QString chosen = File(QStringLiteral("Vaxthus_Norra_Sidan_2012_Ros.teu")); // 28 + ".teu"
+    NewPlan(chosen);
+
+    const QString base = File(QStringLiteral("Vaxthus_Norra_Sidan_"));
+    EXPECT_EQ(PlanFile, base + QStringLiteral(".teu"));
+    EXPECT_EQ(DbFile, base + QStringLiteral(".mdb"));
+    EXPECT_TRUE(QFileInfo(PlanFile).isFile());
+    EXPECT_TRUE(QFileInfo(DbFile).isFile());
+    EXPECT_FALSE(QFileInfo::exists(chosen));
+    EXPECT_EQ(QFileInfo(PlanFile).size(), kGndSize);
+
+    EXPECT_TRUE(PlanConnection().isOpen());
+    EXPECT_TRUE(PlanMenusUsable());
+    EXPECT_EQ(GlobSettings.RecentFiles[1].Path.str(), PlanFile);
+    EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Brumeo"));
+    EXPECT_EQ(StatusText(), QString());
+    EXPECT_GT(Rows(QStringLiteral("Kontoplan")), 0);
+    EXPECT_GT(Rows(QStringLiteral("Utskrifter")), 0);
+    EXPECT_GT(Rows(QStringLiteral("ArbMom")), 0);
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).Version.str(), QStringLiteral("3.20"));
+}
+
+TEST_F(PlanLifeTest, NewPlanBuildsItsTimeAxisFromTheGlobalSettings)
+{
+    GlobSettings.AxisStart = QStringLiteral("2011-050");
+    GlobSettings.AxisLength = 5;
+    std::vector<std::pair<int, bool>> calls;
+    QStringList status;
+    bool climateRead = false;
+    PlanLifeHook.readClimateFile = [&] { climateRead = true; };
+    PlanLifeHook.appendAxisRow = [&](int code, bool first) {
+        calls.emplace_back(code, first);
+        status << StatusText();
+        return first ? code : code + 1;
+    };
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    PlanLifeHook = {};
+
+    EXPECT_TRUE(climateRead);
+    const int start = (2011 << 16) + 50;
+    EXPECT_EQ(calls, (std::vector<std::pair<int, bool>>{
+                         {start, true}, {start, false}, {start + 1, false}, {start + 2, false}, {start + 3, false}}));
+    EXPECT_EQ(status, (QStringList{"Skapar tidsaxel", "Skapar tidsaxel 2011-050", "Skapar tidsaxel 2011-051",
+                                   "Skapar tidsaxel 2011-052", "Skapar tidsaxel 2011-053"}));
+}
+
+TEST_F(PlanLifeTest, PlanThatCannotBeCompletedIsNotLeftBehind)
+{
+    PlanLifeHook.appendAxisRow = [](int, bool) -> int { throw std::runtime_error("no climate"); };
+    AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
+    EXPECT_THROW(MainForm->FileNew(), std::runtime_error);
+    PlanLifeHook = {};
+    EXPECT_TRUE(PlanFile.isEmpty());
+    EXPECT_FALSE(PlanConnection().isOpen());
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.teu"))));
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.mdb"))));
+    EXPECT_FALSE(PlanMenusUsable());
+}
+
+TEST_F(PlanLifeTest, NewPlanOpensAgainFromTheRecentList)
+{
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    MainForm->CloseDBMenuChoiceClick();
+    EXPECT_FALSE(PlanMenusUsable());
+    EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Brumeo"));
+    ASSERT_NE(MainForm->RecentList[0], nullptr);
+    EXPECT_EQ(MainForm->RecentList[0]->text(), QStringLiteral("&1 Ros.teu"));
+
+    MainForm->RecentList[0]->trigger();
+    EXPECT_EQ(PlanFile, File(QStringLiteral("Ros.teu")));
+    EXPECT_TRUE(PlanMenusUsable());
+    EXPECT_EQ(MainForm->LabelErr->text(), QString());
+    EXPECT_TRUE(MainForm->windowTitle().startsWith(QStringLiteral("Brumeo - ") + PlanFile + QStringLiteral("    ")))
+        << MainForm->windowTitle().toStdString();
+
+    // The same plan again: closed, opened and listed once.
+    MainForm->RecentList[0]->trigger();
+    EXPECT_TRUE(PlanMenusUsable());
+    EXPECT_TRUE(GlobSettings.RecentFiles[2].Name.empty());
+}
+
+TEST_F(PlanLifeTest, MissingFilesShowTheErrorTextsAndLeaveMenusDisabled)
+{
+    NewPlan(File(QStringLiteral("Full.teu")));
+    MainForm->CloseDBMenuChoiceClick();
+    QFile::copy(File(QStringLiteral("Full.teu")), File(QStringLiteral("OnlyHeader.teu")));
+    QFile::copy(File(QStringLiteral("Full.mdb")), File(QStringLiteral("OnlyDb.mdb")));
+
+    struct Case {
+        const char *file;
+        QString error;
+    };
+    const Case cases[] = {
+        {"OnlyHeader.teu", QStringLiteral("Fel #2: Kan inte hitta databasen.")},
+        {"OnlyDb.teu", QStringLiteral("Fel #1: Kan inte hitta binärfilen.")},
+        {"Nothing.teu", QStringLiteral("Fel #1: Kan inte hitta binärfilen.Fel #2: Kan inte hitta databasen.")},
+    };
+    for (const Case &c : cases) {
+        AnswerFileDialogs({File(QString::fromLatin1(c.file))});
+        MainForm->FileOpen();
+        EXPECT_EQ(MainForm->LabelErr->text(), c.error) << c.file;
+        EXPECT_FALSE(PlanMenusUsable()) << c.file;
+        EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Brumeo")) << c.file;
+        EXPECT_NE(GlobSettings.RecentFiles[1].Path.str(), File(QString::fromLatin1(c.file)));
+    }
+}
+
+TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
+{
+    NewPlan(File(QStringLiteral("Good.teu")));
+    MainForm->CloseDBMenuChoiceClick();
+
+    // A header cut short, beside a good database.
+    QFile::copy(File(QStringLiteral("Good.mdb")), File(QStringLiteral("Short.mdb")));
+    {
+        QFile f(File(QStringLiteral("Short.teu")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(FileBytes(File(QStringLiteral("Good.teu"))).left(100));
+    }
+    // A good header beside a text file and beside an empty SQLite database.
+    QFile::copy(File(QStringLiteral("Good.teu")), File(QStringLiteral("Text.teu")));
+    {
+        QFile f(File(QStringLiteral("Text.mdb")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8000, 'x'));
+    }
+    QFile::copy(File(QStringLiteral("Good.teu")), File(QStringLiteral("Empty.teu")));
+    {
+        Connection conn;
+        conn.open(File(QStringLiteral("Empty.mdb")), Connection::OpenMode::Create);
+        conn.execute(QStringLiteral("CREATE TABLE Other (x INTEGER)"));
+    }
+
+    for (const char *name : {"Short", "Text", "Empty"}) {
+        const QString header = File(QString::fromLatin1(name) + QStringLiteral(".teu"));
+        const QString db = File(QString::fromLatin1(name) + QStringLiteral(".mdb"));
+        const QByteArray headerBefore = FileBytes(header);
+        const QByteArray dbBefore = FileBytes(db);
+        messages_->Clear();
+        AnswerFileDialogs({header});
+        MainForm->FileOpen();
+        EXPECT_FALSE(PlanMenusUsable()) << name;
+        EXPECT_FALSE(PlanConnection().isOpen()) << name;
+        EXPECT_TRUE(PlanFile.isEmpty()) << name;
+        ASSERT_EQ(messages_->Count(), 1) << name;
+        const QString named = QString::fromLatin1(name);
+        EXPECT_TRUE(messages_->Last().text.contains(named)) << messages_->Last().text.toStdString();
+        EXPECT_TRUE(MainForm->LabelErr->text().contains(named)) << name;
+        EXPECT_EQ(FileBytes(header), headerBefore) << name;
+        EXPECT_EQ(FileBytes(db), dbBefore) << name;
+        EXPECT_NE(GlobSettings.RecentFiles[1].Path.str(), header) << name;
+    }
+
+    // The program stays usable: the good plan still opens.
+    AnswerFileDialogs({File(QStringLiteral("Good.teu"))});
+    MainForm->FileOpen();
+    EXPECT_TRUE(PlanMenusUsable());
+}
+
+TEST_F(PlanLifeTest, FailedTemplateCopyShowsTheReasonAndLeavesNoPlan)
+{
+    ASSERT_TRUE(QFile::remove(File(QStringLiteral("planmall.mdb"))));
+    AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
+    MainForm->FileNew();
+    EXPECT_TRUE(PlanFile.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.teu"))));
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.mdb"))));
+    EXPECT_FALSE(PlanMenusUsable());
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_TRUE(messages_->Last().text.contains(QStringLiteral("planmall.mdb")));
+    EXPECT_EQ(StatusText(), QStringLiteral("Kopierar planmall"));
+}
+
+TEST_F(PlanLifeTest, TemplateIsTakenFromTheProgramFolder)
+{
+    const QString elsewhere = File(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkdir(elsewhere));
+    ASSERT_TRUE(QDir::setCurrent(elsewhere));
+    NewPlan(elsewhere + QStringLiteral("/Ros.teu"));
+    EXPECT_TRUE(PlanConnection().isOpen());
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/Ros.mdb")));
+}
+
+TEST_F(PlanLifeTest, SaveACopyLeavesTheOpenPlanAndTheRecentListAlone)
+{
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});
+    MainForm->FileSaveAs();
+    EXPECT_EQ(PlanFile, File(QStringLiteral("Ros.teu")));
+    EXPECT_TRUE(PlanConnection().isOpen());
+    EXPECT_EQ(FileBytes(File(QStringLiteral("Kopia.mdb"))), FileBytes(DbFile));
+    EXPECT_TRUE(QFileInfo(File(QStringLiteral("Kopia.teu"))).isFile());
+    EXPECT_TRUE(GlobSettings.RecentFiles[2].Name.empty());
+
+    // A copy onto the open plan itself would destroy it: refused.
+    const QByteArray before = FileBytes(DbFile);
+    messages_->Clear();
+    AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
+    MainForm->FileSaveAs();
+    EXPECT_EQ(messages_->Count(), 1);
+    EXPECT_EQ(FileBytes(DbFile), before);
+}
+
+TEST_F(PlanLifeTest, BackupWritesAZipWithBothFilesAndReopensThePlan)
+{
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    const QString backupDir = File(QStringLiteral("backup"));
+    ASSERT_TRUE(QDir().mkdir(backupDir));
+    GlobSettings.BackupDir = backupDir;
+
+    AnswerFileDialogs({backupDir + QStringLiteral("/Ros_kopia.zip")});
+    MainForm->BackupClick();
+    ASSERT_EQ(FileDialogsShown().back().startDir, backupDir);
+    EXPECT_EQ(FileDialogsShown().back().fileName, QStringLiteral("Ros"));
+
+    const QString zip = backupDir + QStringLiteral("/Ros_kopia.zip");
+    ASSERT_TRUE(QFileInfo(zip).isFile());
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Planen Ros har packats i filen ") + zip);
+
+    QProcess test;
+    test.start(QStringLiteral("unzip"), {QStringLiteral("-t"), zip});
+    ASSERT_TRUE(test.waitForFinished());
+    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
+    QProcess list;
+    list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
+    ASSERT_TRUE(list.waitForFinished());
+    EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{"Ros.teu", "Ros.mdb"}));
+
+    EXPECT_TRUE(PlanConnection().isOpen());
+    EXPECT_TRUE(PlanMenusUsable());
+}
+
+TEST_F(PlanLifeTest, FailedBackupSaysWhyAndStillReopensThePlan)
+{
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    AnswerFileDialogs({File(QStringLiteral("no-such-folder/Ros.zip"))});
+    MainForm->BackupClick();
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_TRUE(messages_->Last().text.startsWith(QStringLiteral("Backup misslyckades: ")));
+    EXPECT_TRUE(PlanConnection().isOpen());
+    EXPECT_TRUE(PlanMenusUsable());
+}
+
+TEST(PlanFilesTest, BaseNames)
+{
+    struct Case {
+        QString chosen;
+        int max;
+        QString base;
+    };
+    const Case cases[] = {
+        {"/a/Ros.teu", 20, "/a/Ros"},
+        {"/a/Ros.TEU", 20, "/a/Ros"},
+        {"/a/Ros.v2", 20, "/a/Ros.v2"},
+        {"/a/123456789012345678901234.teu", 20, "/a/12345678901234567890"},
+        {"/a.b/Ros", 0, "/a.b/Ros"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PlanBaseName(c.chosen, c.max), c.base) << c.chosen.toStdString();
+}
+
+} // namespace
+} // namespace brumeo::test

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "shell/filedialogs.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/tempdir.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+
+namespace brumeo::test {
+
+// A program folder in a temporary directory (template database, seed files,
+// no settings file yet) made the current directory, and the program's forms
+// created in it. File dialogs are answered from a script; message boxes are
+// recorded.
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the forms as the program's start does (after the test has
+    // prepared the folder).
+    void StartProgram();
+
+    // The next file dialogs return these paths (an empty text is Cancel).
+    void AnswerFileDialogs(QStringList answers);
+    const std::vector<FileDialogRequest> &FileDialogsShown() const { return dialogs_; }
+
+    // Makes a plan through File > New; returns the header path.
+    QString NewPlan(const QString &chosen);
+
+    QString Dir() const { return dir_.path(); }
+    QString File(const QString &name) const { return dir_.file(name); }
+
+    TempDir dir_;
+    std::optional<ScriptedMessages> messages_;
+
+private:
+    QString previousDir_;
+    std::deque<QString> answers_;
+    std::vector<FileDialogRequest> dialogs_;
+    FileDialogHandler previousHandler_;
+};
+
+// The bytes of a file (empty when it cannot be read).
+QByteArray FileBytes(const QString &path);
+
+} // namespace brumeo::test
