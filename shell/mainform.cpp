@@ -12,6 +12,8 @@
 #include "shell/startup.h"
 #include "shell/windowlist.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -320,6 +322,12 @@ void TMainForm::FilePrintSetup()
 void TMainForm::FileExit()
 {
     close();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    QCoreApplication::quit();
 }
 
 void TMainForm::HelpAbout()

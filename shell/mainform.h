@@ -122,6 +122,11 @@ public:
     // Builds the menu bar from the menu table (mainmenu.cpp).
     void BuildMainMenu();
 
+protected:
+    // Closing the main window ends the program, whatever other windows are
+    // shown; nothing is asked and nothing is written.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void FormCreate();
     void BuildWindow();
