@@ -1,10 +1,13 @@
 #include "core/climatefiles.h"
 
+#include "core/fileerror.h"
 #include "core/globsettings.h"
 #include "core/installfile.h"
 #include "core/messages.h"
 #include "core/planheader.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
 #include "platform/text/codepage.h"
 #include "platform/text/formatsettings.h"
 #include "platform/text/numformat.h"
@@ -548,6 +551,34 @@ void RewriteAxisClimate(Connection &Conn, const std::function<void(const QString
                      {QStringLiteral(":TmSW"), row.TmSW.trimmed()}});
         update.run();
     }
+}
+
+bool ApplyClimateFile(Connection &Conn, const QString &ProgramDir, const QString &Name,
+                      bool KeepCoordinates, const std::function<void(const QString &)> &Progress)
+{
+    double lat = 0, lon = 0;
+    if (!ReadClimateCsv(ProgramDir, Name, lat, lon))
+        return false;
+    const GndType before = Gnd;
+    try {
+        Transaction transaction(Conn);
+        RewriteAxisClimate(Conn, Progress);
+        Gnd.Temperaturfil = Name.left(20).trimmed();
+        if (KeepCoordinates) {
+            Gnd.Latitud = lat;
+            Gnd.Longitud = lon;
+        }
+        WritePlanHeader();
+        transaction.commit();
+        return true;
+    } catch (const FileError &e) {
+        Gnd = before;
+        ShowWarning(e.message());
+    } catch (const DbError &e) {
+        Gnd = before;
+        ShowWarning(e.message());
+    }
+    return false;
 }
 
 } // namespace brumeo

@@ -172,4 +172,13 @@ bool AxisRowClimate(std::int32_t W, const QString &TmSW, AxisClimateValues &Valu
 // Runs on the caller's transaction; errors reach the caller (DbError).
 void RewriteAxisClimate(Connection &Conn, const std::function<void(const QString &)> &Progress);
 
+// Makes the climate file Name the open plan's: reads it, rewrites the
+// climate columns of the whole time axis, sets Gnd.Temperaturfil (and, with
+// KeepCoordinates, Gnd.Latitud and Gnd.Longitud from the file) and writes
+// the plan header, all or nothing: a refused file, a database error or a
+// header that cannot be written leaves the axis and the header as they were
+// (the message is shown here) and gives false.
+bool ApplyClimateFile(Connection &Conn, const QString &ProgramDir, const QString &Name,
+                      bool KeepCoordinates, const std::function<void(const QString &)> &Progress);
+
 } // namespace brumeo

@@ -1,0 +1,48 @@
+#pragma once
+
+// The question of the deletions of old plan data: "Radera alla <what>
+// <relation>" and the period before which everything goes. The deletion
+// routine sets the two labels before it shows the dialog.
+
+#include "platform/ui/dialog.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+
+namespace brumeo {
+
+class TOmgDelOldForm : public Dialog {
+    Q_OBJECT
+public:
+    explicit TOmgDelOldForm(QWidget *parent = nullptr);
+
+    QLabel *Label1;       // "Radera alla "
+    QLabel *Label3;       // what is deleted ("omgångar", "priser", ...)
+    QLabel *Label2;       // the relation ("som SLUTAR före", "före")
+    QComboBox *ComboBox1; // the period; a text may be typed
+    QPushButton *Button1; // "OK"
+    QPushButton *Button2; // "Avbryt"
+    QStatusBar *StatusBar1;
+
+    // The chosen period: the trimmed text of ComboBox1.
+    QString ChosenPeriod() const;
+
+protected:
+    void FormShow() override;
+    bool FormCloseQuery() override;
+    // Fills ComboBox1 with the periods that may be chosen and presets it.
+    virtual void FillPeriods();
+
+private:
+    // OK: a period of the list, confirmed by the user, closes with OK.
+    void Button1Click();
+
+    bool confirmed_ = false;
+};
+
+// The one instance, created at start-up.
+extern TOmgDelOldForm *OmgDelOldForm;
+
+} // namespace brumeo
