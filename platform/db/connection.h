@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 struct sqlite3;
@@ -20,18 +21,37 @@ class Connection;
 // bound, never pasted into the SQL text.
 struct SqlParam {
     template <class T>
-        requires std::is_constructible_v<QVariant, T>
-    SqlParam(T &&v) : value(std::forward<T>(v)) {}
+        requires std::is_constructible_v<QVariant, T> || std::is_integral_v<std::decay_t<T>>
+    SqlParam(T &&v) : value(toVariant(std::forward<T>(v)))
+    {
+    }
     SqlParam(const QVariant &v) : value(v) {}
     template <class T>
-        requires std::is_constructible_v<QVariant, T>
-    SqlParam(const QString &paramName, T &&v) : name(paramName), value(std::forward<T>(v))
+        requires std::is_constructible_v<QVariant, T> || std::is_integral_v<std::decay_t<T>>
+    SqlParam(const QString &paramName, T &&v)
+        : name(paramName), value(toVariant(std::forward<T>(v)))
     {
     }
     SqlParam(const QString &paramName, const QVariant &v) : name(paramName), value(v) {}
 
     QString name;
     QVariant value;
+
+private:
+    // Every integer type (long, size_t ...) becomes a 64-bit value.
+    template <class T>
+    static QVariant toVariant(T &&v)
+    {
+        using D = std::decay_t<T>;
+        if constexpr (std::is_same_v<D, bool>)
+            return QVariant(v);
+        else if constexpr (std::is_integral_v<D> && std::is_signed_v<D>)
+            return QVariant(static_cast<qlonglong>(v));
+        else if constexpr (std::is_integral_v<D>)
+            return QVariant(static_cast<qulonglong>(v));
+        else
+            return QVariant(std::forward<T>(v));
+    }
 };
 using SqlParams = std::vector<SqlParam>;
 

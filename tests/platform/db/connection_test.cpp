@@ -49,6 +49,12 @@ TEST_F(ConnectionTest, ValuesAreBoundNeverPasted)
     EXPECT_TRUE(conn.tableExists(QStringLiteral("Hus")));
     EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT Namn FROM HusGrupp WHERE ID=?"), {"g1"}).toString(),
               hostile);
+    // Every integer type binds as a number.
+    const std::int64_t big = 5000000000;
+    const std::size_t small = 2;
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT ? + ?"), {big, small}).toLongLong(),
+              5000000002);
+
     // One statement per call: a second one is refused, not run.
     EXPECT_THROW(conn.execute(QStringLiteral("DELETE FROM HusGrupp; DROP TABLE Hus")), DbError);
     EXPECT_TRUE(conn.tableExists(QStringLiteral("Hus")));
