@@ -221,6 +221,38 @@ TEST(SolverModel, ExportSizedModelSolvesWithinItsRows)
     }
 }
 
+TEST(SolverModel, QuadraticScriptOfAGeneratedModelReconstructsItsProgramme)
+{
+    // Optimality rows of many terms run over several lines; every batch
+    // gets q = 2B = 0.02 and c = 2BC + A = 1.4, every spill variable
+    // c = -0.0015; the rows and bounds are those of the linear script.
+    const std::string linearText = test::GeneratedLinearScript(60, 40);
+    const SolverProblem linear = BuildSolverProblem(ParseSolverScript(linearText));
+    const SolverProblem p =
+        BuildSolverProblem(ParseSolverScript(test::QuadraticScriptFrom(linearText, 0.01, 20)));
+    ASSERT_EQ(p.names, linear.names);
+    for (std::size_t j = 0; j < p.names.size(); ++j) {
+        const bool batch = j < 60;
+        EXPECT_DOUBLE_EQ(p.quadraticTerms[j], batch ? 0.02 : 0.0) << p.names[j];
+        EXPECT_DOUBLE_EQ(p.objective[j], batch ? 1.4 : -0.0015) << p.names[j];
+    }
+    EXPECT_EQ(p.value, linear.value);
+    EXPECT_EQ(p.rowUpper, linear.rowUpper);
+    EXPECT_EQ(p.upper, linear.upper);
+    EXPECT_EQ(p.lower, linear.lower);
+
+    const SolverResult r = SolveProblem(p);
+    ASSERT_EQ(r.outcome, SolveOutcome::Optimal);
+    // Unconstrained, each batch would settle at 1.4 / 0.02 = 70, above
+    // every upper bound (40 to 48): the shared rows hold some below.
+    int belowBound = 0;
+    for (std::size_t j = 0; j < 60; ++j) {
+        EXPECT_LE(r.variables[j].value, p.upper[j] + 1e-6);
+        belowBound += r.variables[j].value < p.upper[j] - 1e-6;
+    }
+    EXPECT_GT(belowBound, 0);
+}
+
 struct BadQuadratic {
     const char *what;
     const char *text;

@@ -46,7 +46,11 @@ ImportedReport ReadAsTheImportDoes(const std::string &text)
     std::string line;
     ImportedReport report;
     std::getline(in, line);
-    report.optimum = TrimBlanks(line).substr(3, 13) == "OPTIMUM FOUND";
+    // Characters past the end of a text read as nothing.
+    auto copy = [](const std::string &s, std::size_t from, std::size_t count) {
+        return from < s.size() ? s.substr(from, count) : std::string();
+    };
+    report.optimum = copy(TrimBlanks(line), 3, 13) == "OPTIMUM FOUND";
     if (!report.optimum)
         return report;
     for (int i = 0; i < 6; ++i)
@@ -59,7 +63,7 @@ ImportedReport ReadAsTheImportDoes(const std::string &text)
         const auto [end, ec] = std::from_chars(name.data() + 3, name.data() + name.size(), b.rnum);
         if (ec != std::errc() || end != name.data() + name.size())
             throw std::runtime_error("running number of " + name + " does not read");
-        std::istringstream numbers(line.substr(10));
+        std::istringstream numbers(copy(line, 10, std::string::npos));
         numbers.imbue(std::locale::classic());
         if (!(numbers >> b.value >> b.reducedCost))
             throw std::runtime_error("numbers of " + name + " do not read");
