@@ -33,7 +33,17 @@ int RunSolverProgram(const std::vector<std::string> &args, std::ostream &err)
     const std::filesystem::path scriptPath(args[0]);
     const std::filesystem::path reportPath(args[1]);
 
-    std::error_code ec;
+    std::error_code ec, ec2;
+    const auto scriptFull = std::filesystem::weakly_canonical(scriptPath, ec);
+    const auto reportFull = std::filesystem::weakly_canonical(reportPath, ec2);
+    if (!ec && !ec2 && scriptFull == reportFull) {
+        err << reportPath.string() << ": the report would replace the script\n";
+        return kSolverExitUsage;
+    }
+    if (std::filesystem::is_directory(reportPath, ec)) {
+        err << reportPath.string() << ": is a folder, not a report file\n";
+        return kSolverExitReportError;
+    }
     std::filesystem::remove(reportPath, ec);
     if (ec) {
         err << reportPath.string() << ": cannot remove the old report: " << ec.message() << '\n';

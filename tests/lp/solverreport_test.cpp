@@ -218,6 +218,15 @@ TEST_F(SolverProgram, MissingScriptAndWrongArguments)
     EXPECT_FALSE(std::filesystem::exists(report));
     EXPECT_NE(messages.str().find("cannot read the script"), std::string::npos);
 
+    // The report may not take the script's place, nor a folder's.
+    WriteFile(script, test::ExportedLinearScript());
+    const auto sameFile = script.parent_path() / "." / script.filename();
+    EXPECT_EQ(RunSolverProgram({script.string(), sameFile.string()}, messages), kSolverExitUsage);
+    EXPECT_EQ(ReadFile(script), test::ExportedLinearScript());
+    EXPECT_EQ(RunSolverProgram({script.string(), script.parent_path().string()}, messages),
+              kSolverExitReportError);
+    EXPECT_TRUE(std::filesystem::is_directory(script.parent_path()));
+
     EXPECT_EQ(RunSolverProgram({script.string()}, messages), kSolverExitUsage);
     EXPECT_EQ(RunSolverProgram({}, messages), kSolverExitUsage);
 }
