@@ -405,12 +405,6 @@ extern IndexedArray<RlViewWide, 1, MaxHouses> LaneOccupancy;
 extern RlViewWide OccupancyVector;
 extern IndexedArray<std::vector<RlViewOmg>, 1, MaxHouses> HouseBatchViews;
 
-// ---- Constant tables by crop type (KulturTyp) ----------------------------------------
-
-// Divisor between a crop type's planting unit and its yield unit, types 1..8
-// (element 0 unused).
-inline constexpr std::array<int, 9> TypeUnitFactor{0, 100, 1, 1, 1000, 100, 1, 1, 100};
-
 // ---- Helpers ------------------------------------------------------------------------
 
 // Text cut to Capacity characters.
