@@ -351,6 +351,8 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), model_(std::make_unique<Mo
 
 DbGrid::~DbGrid()
 {
+    // Destroying a focused grid moves the focus: nothing of it may run then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The view lets go of the model before the model goes.
     setModel(nullptr);
 }

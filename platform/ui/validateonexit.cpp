@@ -1,6 +1,7 @@
 #include "platform/ui/validateonexit.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QWidget>
@@ -42,6 +43,10 @@ bool ExitValidator::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
+    // Only a move to another control is leaving the field; the focus going
+    // nowhere (the control hidden or being destroyed) is not.
+    if (!QApplication::focusWidget())
+        return false;
 
     checking_ = anyCheckRunning = true;
     struct Reset {

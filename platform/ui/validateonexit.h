@@ -8,7 +8,8 @@ class QWidget;
 namespace brumeo {
 
 // Runs a check when the focus leaves a control for another control of the
-// program. A check that refuses shows its own message and returns false;
+// program (not when the focus just goes away, as when the control is hidden
+// or destroyed). A check that refuses shows its own message and returns false;
 // the focus then goes back to the control (its text selected). While the
 // check runs, further focus changes (a message box taking the focus, the
 // refocus itself) run no check, neither this one nor another field's.

@@ -78,6 +78,17 @@ TEST_F(EditFixture, EntryTheFieldRefusesKeepsTheFocus)
     EXPECT_TRUE(other->hasFocus());
 }
 
+TEST_F(EditFixture, DestroyingAFocusedControlRunsNoExitCheck)
+{
+    test::ScriptedMessages boxes;
+    Bind("Antal");
+    QTest::keyClicks(edit, "tolv");
+    delete edit;
+    edit = nullptr;
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), 1);
+}
+
 TEST_F(EditFixture, FieldMaskShapesTheEntry)
 {
     ds.FieldByName("Period").EditMask = "!0000-000;1;_";

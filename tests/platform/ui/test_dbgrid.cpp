@@ -182,6 +182,16 @@ TEST_F(GridFixture, KeysInsertCancelAppendAndConfirmedDelete)
     EXPECT_EQ(boxes.Count(), 2);
 }
 
+TEST_F(GridFixture, DestroyingAFocusedGridRunsNoHandler)
+{
+    int exits = 0;
+    grid->OnExit = [&](DbGrid &) { ++exits; };
+    ASSERT_TRUE(grid->hasFocus());
+    delete grid;
+    grid = nullptr;
+    EXPECT_EQ(exits, 0);
+}
+
 TEST_F(GridFixture, KeyHookSeesKeysFirst)
 {
     int seen = 0;
