@@ -81,8 +81,8 @@ public:
     void SetActive(bool active);
     // Runs the statement as one that returns no rows (the dataset stays closed).
     void ExecSQL();
-    // Posts a pending edit or insert, then re-reads the rows; cursor on the
-    // first row.
+    // Settles a pending row (as CheckBrowseMode), then re-reads the rows;
+    // cursor on the first row.
     void Requery();
 
     // --- State ------------------------------------------------------------
@@ -112,13 +112,18 @@ public:
     bool IsEmpty() const { return RecordCount() == 0; }
 
     // --- Editing ----------------------------------------------------------
+    // Edit on an empty set inserts. A failed post (DbError) leaves the state
+    // and the typed values as they were. Delete in insert state cancels the
+    // new row.
     void Edit();
     void Insert(); // a new row before the current one
     void Append(); // a new row after the last one
     void Post();
     void Cancel();
     void Delete();
-    // Posts a pending edit or insert (no-op in browse state).
+    // Posts a pending row that was changed and cancels one that was not (an
+    // untouched new row is dropped); does nothing in browse state. Details
+    // linked to this dataset are settled first.
     void CheckBrowseMode();
 
     // --- Fields -----------------------------------------------------------
