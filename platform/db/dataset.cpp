@@ -1547,7 +1547,8 @@ void Dataset::beginInsert(bool append)
     }
     // A before-event may have moved the cursor and posted other rows (a rule
     // that opens a gap and returns to a row); the new row goes where the
-    // cursor is now.
+    // cursor is now, after any row the rule left open is settled.
+    CheckBrowseMode();
     appending_ = append;
     auto buf = std::make_unique<Row>();
     buf->resize(static_cast<std::size_t>(cellCount_));

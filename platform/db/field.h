@@ -74,7 +74,8 @@ public:
 
     // Lookup definition (Kind() == Lookup): the value is
     // LookupDataSet->Lookup(LookupKeyFields, values of KeyFields, LookupResultField).
-    // Several key fields are separated by ';'.
+    // Several key fields are separated by ';'. The lookup dataset must live as
+    // long as this field is read.
     QString KeyFields;
     Dataset *LookupDataSet = nullptr;
     QString LookupKeyFields;
