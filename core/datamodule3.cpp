@@ -397,6 +397,7 @@ void TDataModule3::ReadHusRows()
         h.GyBy = f.Real("GyBy");
     }
     SetCounter(kGNHouses, i);
+    loadedHouses_ = i;
 }
 
 bool TDataModule3::ReadOmgRecord(int Og)
@@ -968,6 +969,9 @@ void TDataModule3::LoadHus()
     if (ADOQuery1.RecordCount() > MaxHouses) {
         ShowWarning(QStringLiteral("För många odlingsytor. ") + QString::number(MaxHouses) +
                     QStringLiteral(" är max!"));
+        // The houses of the earlier load stay, and so does their count (the
+        // header just read may hold another one).
+        SetCounter(kGNHouses, loadedHouses_);
         return;
     }
     ReadHusRows();

@@ -184,6 +184,7 @@ private:
     RowIndex prisByProduct_;
     RowIndex prodByCode_;
     QString cropGroup_; // group of the crop being read by ReadOmgR
+    int loadedHouses_ = 0; // houses in Houses from the last house load
 };
 
 // The plan loader of the open plan (owned by MastData).

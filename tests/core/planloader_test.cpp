@@ -15,6 +15,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace brumeo {
@@ -430,6 +431,59 @@ TEST_F(PlanLoaderTest, DisplayTrimsShowCodesWithoutBlanks)
     EXPECT_EQ(klt.FieldByName(QStringLiteral("IDK")).Text(), QStringLiteral("ABC"));
     EXPECT_EQ(klt.FieldByName(QStringLiteral("Namn")).DisplayText(), QString::fromUtf8("Två  ord"));
     EXPECT_EQ(klt.FieldByName(QStringLiteral("MGKod")).DisplayText(), QString());
+}
+
+TEST_F(PlanLoaderTest, RowsThatDoNotFitTheModelStopTheRead)
+{
+    const struct {
+        const char *what;
+        std::function<void(FixturePlan &)> spoil;
+    } cases[] = {
+        {"work row number above 60",
+         [](FixturePlan &p) { p.AddWorkRow({.HGrupp = "2", .IDK = "ROS", .RadNr = 61}); }},
+        {"house choice with a word",
+         [](FixturePlan &p) {
+             p.Conn().execute(QStringLiteral("UPDATE Omg SET HVal=? WHERE Rnum=4"),
+                              {QStringLiteral("1 x 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")});
+         }},
+        {"batch number beyond a Word",
+         [](FixturePlan &p) { p.Conn().execute(QStringLiteral("UPDATE Omg SET OmgNr=70000 WHERE Rnum=4")); }},
+        {"more than 36 lighting rows",
+         [](FixturePlan &p) {
+             for (int w = 10; w < 47; ++w)
+                 p.Insert(QStringLiteral("Belysn"), {{"HGrupp", "2"}, {"IDK", "ROS"}, {"Vecka", w}});
+         }},
+    };
+    for (const auto &c : cases) {
+        FixturePlan spoilt;
+        spoilt.AddTimeAxis(2011, 1, 200, 53, 10);
+        spoilt.AddCrop({.HGrupp = "2", .IDK = "ROS"});
+        spoilt.AddWorkRow({.HGrupp = "2", .IDK = "ROS", .RadNr = 1});
+        spoilt.AddBatch({.HGrupp = "2", .IDK = "ROS", .Rnum = 4, .TmSStart = "2011-015",
+                         .TmSSlut = "2011-030", .RowTimes = {"2011-015"}});
+        c.spoil(spoilt);
+        DataModule3->ReadAccessData();
+        EXPECT_THROW(DataModule3->ReadOmgR(4), ModelError) << c.what;
+    }
+}
+
+TEST_F(PlanLoaderTest, TooManyHousesKeepTheHousesLoadedBefore)
+{
+    dm().ReadAccessData();
+    {
+        Transaction tx(plan.Conn());
+        for (int i = 6; i <= MaxHouses + 1; ++i)
+            plan.AddHouse({.ID = QStringLiteral("X%1").arg(i)});
+        tx.commit();
+    }
+    boxes.Clear();
+    dm().ReadAccessData();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, QString::fromUtf8("För många odlingsytor. 110 är max!"));
+    EXPECT_EQ(Gnd.GN[kGNHouses].N, 5);
+    EXPECT_EQ(Houses[5].ID, QStringLiteral("E"));
+    // The rest of the load went on.
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 4);
 }
 
 TEST(PlanLoaderLimits, BatchesBeyondTheLimitAreLeftOutWithOneMessage)
