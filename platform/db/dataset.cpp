@@ -133,11 +133,6 @@ constexpr std::size_t kPoolChunks = 64;
 
 class ChunkPool {
 public:
-    ~ChunkPool()
-    {
-        for (void *p : free_)
-            std::free(p);
-    }
     void *take()
     {
         if (!free_.empty()) {
@@ -162,10 +157,12 @@ private:
     std::vector<void *> free_;
 };
 
+// Never destroyed: datasets owned by global objects may give their chunks
+// back during the program's exit, after function statics are gone.
 ChunkPool &chunkPool()
 {
-    static ChunkPool pool;
-    return pool;
+    static ChunkPool *pool = new ChunkPool;
+    return *pool;
 }
 
 // Bump allocator over pooled chunks; memory goes back only as a whole.
