@@ -727,9 +727,11 @@ int Dataset::findRow(const std::vector<Field *> &fields, const std::vector<QVari
 {
     // Whole-value searches go through an index of the visible rows by those
     // fields, kept until the rows change: readers locate rows by key in loops
-    // over thousands of rows. Other searches, and a set holding a new row
-    // whose values are still being typed, scan the rows.
-    if (options != LocateDefault || state_ == DatasetState::Insert) {
+    // over thousands of rows. Other searches, searches by calculated values
+    // and a set holding a new row whose values are still being typed scan.
+    const bool computed = std::any_of(fields.begin(), fields.end(),
+                                      [](const Field *f) { return f->IsCalculated(); });
+    if (options != LocateDefault || state_ == DatasetState::Insert || computed) {
         for (std::size_t i = 0; i < view_.size(); ++i) {
             if (rowMatches(*view_[i], fields, values, options))
                 return static_cast<int>(i);
