@@ -141,21 +141,17 @@ private:
 
 extern TMainForm *MainForm;
 
-// Work of the plan life cycle that the data core does, filled in at start-up
-// by the parts that own it. An empty hook is skipped (loadPlan then reads
-// only the plan header).
+// Work of the new-plan procedure that the climate files and the time-axis
+// rules do, filled in at start-up by the parts that own them. An empty hook
+// is skipped; without appendAxisRow a new plan gets no time axis and so no
+// budget rows yet.
 struct PlanLifeHooks {
-    // Loads an opened plan into memory (header, time axis, plan model) and
-    // builds the name lists of products, crops and batches.
-    std::function<void()> loadPlan;
     // Reads the climate file of the global settings for a new time axis.
     std::function<void()> readClimateFile;
     // Inserts and posts one time-axis row of a new plan: for the first row
     // the period Code itself, after that the period after Code. Returns the
     // period code of the posted row.
     std::function<int(int Code, bool first)> appendAxisRow;
-    // Sets the budget start and end of a new plan from its header and axis.
-    std::function<void()> setBudStart;
 };
 extern PlanLifeHooks PlanLifeHook;
 

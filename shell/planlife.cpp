@@ -4,6 +4,8 @@
 #include "shell/mainform.h"
 
 #include "core/datamodule2.h"
+#include "core/datamodule3.h"
+#include "core/mastdata.h"
 #include "core/fileerror.h"
 #include "core/globsettings.h"
 #include "core/messages.h"
@@ -15,7 +17,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/filedialogs.h"
-#include "shell/planconnection.h"
 #include "shell/planfiles.h"
 #include "shell/startup.h"
 
@@ -55,7 +56,7 @@ QString TemplatePath()
 // The number of the last printout row of the plan; -1 when there is none.
 int LastPrintoutNr()
 {
-    const QVariant nr = PlanConnection().queryValue(
+    const QVariant nr = MastData->ADOConn.queryValue(
         QStringLiteral("SELECT Nr FROM Utskrifter ORDER BY Recnum DESC LIMIT 1"));
     return nr.isNull() ? -1 : nr.toInt();
 }
@@ -83,14 +84,13 @@ FileDialogRequest PlanSaveRequest(const QString &swedishTitle, const QString &en
     return request;
 }
 
-// Loads the plan just opened: the model when its loader is there, else the
-// header alone.
+// Loads the plan just opened into memory and builds the name lists.
 void LoadOpenedPlan()
 {
-    if (PlanLifeHook.loadPlan)
-        PlanLifeHook.loadPlan();
-    else
-        ReadPlanHeader();
+    DataModule3->ReadAccessData();
+    DataModule3->LoadPriNames(true);
+    DataModule3->LoadKltNames(true);
+    DataModule3->LoadOmgNames(true);
 }
 
 } // namespace
@@ -124,7 +124,7 @@ bool TMainForm::OpenPlan(const QString &Path)
     if (dbExists) {
         if (refusal.isEmpty()) {
             try {
-                PlanConnection().open(DbFile);
+                MastData->OpenConn(DbFile);
             } catch (const DbError &error) {
                 refusal = QStringLiteral("%1: %2").arg(DbFile, error.message());
             }
@@ -136,7 +136,7 @@ bool TMainForm::OpenPlan(const QString &Path)
     LabelMDB->setText(DbFile);
 
     if (!refusal.isEmpty()) {
-        PlanConnection().close();
+        MastData->CloseConn();
         PlanFile.clear();
         DbFile.clear();
         LabelErr->setText(refusal);
@@ -205,7 +205,7 @@ void TMainForm::OpenRecentFileClick(TRecentPlanMenuItem *item)
 void TMainForm::ShowOpenedPlan()
 {
     if (LastPrintoutNr() == 18 && DataModule2) {
-        Transaction tx(PlanConnection());
+        Transaction tx(MastData->ADOConn);
         DataModule2->CreateTableUtsk();
         DataModule2->WriteUtsk(StartDir);
         tx.commit();
@@ -237,7 +237,7 @@ void TMainForm::ShowOpenedPlan()
 
 void TMainForm::CloseDBMenuChoiceClick()
 {
-    PlanConnection().close();
+    MastData->CloseConn();
     DbFile.clear();
     PlanFile.clear();
     DisableAllMenus();
@@ -300,7 +300,7 @@ void TMainForm::FileNew()
         return;
     }
     try {
-        Transaction tx(PlanConnection());
+        Transaction tx(MastData->ADOConn);
         // Our schema keeps no separate constraint between the budget rows
         // and the accounts that would have to be dropped first.
         SetStatusText(QStringLiteral("AlterTable"));
@@ -320,16 +320,17 @@ void TMainForm::FileNew()
         SetStatusText(QStringLiteral("Skapar tidsaxel"));
         if (PlanLifeHook.readClimateFile)
             PlanLifeHook.readClimateFile();
+        // The budget period lies on the time axis: without an axis there are
+        // no budget rows to make yet.
         if (PlanLifeHook.appendAxisRow) {
             int code = PlanLifeHook.appendAxisRow(ParsePeriodText(GlobSettings.AxisStart.str()), true);
             for (int k = 1; k < GlobSettings.AxisLength; ++k) {
                 SetStatusText((QStringLiteral("Skapar tidsaxel ") + PeriodCodeToText(code)).left(24));
                 code = PlanLifeHook.appendAxisRow(code, false);
             }
+            DataModule3->SetBudStart();
+            DataModule2->MakeAllBudLines();
         }
-        if (PlanLifeHook.setBudStart)
-            PlanLifeHook.setBudStart();
-        DataModule2->MakeAllBudLines();
         tx.commit();
     } catch (...) {
         discard();
@@ -396,7 +397,7 @@ void TMainForm::Backup(const QString &FilPath, const QString &FilNamn)
     WaitCursor wait;
     const QString planName = NamePart(DbFile).left(NamePart(DbFile).size() - 4);
     const QString archive = FilPath + FilNamn + QStringLiteral(".zip");
-    PlanConnection().close();
+    MastData->CloseConn();
     const QString error = WriteZipArchive(archive, {PlanFile, DbFile});
     if (error.isEmpty())
         ShowPlain(QStringLiteral("Planen ") + planName + QStringLiteral(" har packats i filen ") + archive);

@@ -1,10 +1,13 @@
 #include "shell/startup.h"
 
 #include "core/datamodule2.h"
+#include "core/datamodule3.h"
+#include "core/mastdata.h"
 #include "core/planheader.h"
 #include "shell/aboutform.h"
 #include "shell/mainform.h"
-#include "shell/planconnection.h"
+
+#include <QPushButton>
 
 #include <functional>
 #include <vector>
@@ -43,12 +46,21 @@ void CreateForms()
     // the plan's connection come before every form whose datasets use it.
     // Forms of later parts of the program take their place in this list.
     Create(MainForm);
-    Create(DataModule2, PlanConnection());
+    Create(MastData);
+    Create(DataModule2, MastData->ADOConn);
     Create(AboutForm);
     // An older plan is brought up to date when its header is read.
     PlanHeaderHook.upgradePlan = [] {
         if (DataModule2)
             DataModule2->CheckNyaTab();
+    };
+    PlanLoaderHook.SetMainCaption = [](const QString &caption) {
+        if (MainForm)
+            MainForm->setWindowTitle(caption);
+    };
+    PlanLoaderHook.ShowHouseGroupButton = [](bool visible) {
+        if (MainForm)
+            MainForm->Button11->setVisible(visible);
     };
     AppStarted = true;
 }

@@ -3,7 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/mainform.h"
-#include "shell/planconnection.h"
+#include "core/mastdata.h"
 #include "shell/planfiles.h"
 #include "shell/startup.h"
 #include "tests/shell/shellfixture.h"
@@ -32,7 +32,7 @@ protected:
     }
     int Rows(const QString &table) const
     {
-        return PlanConnection().queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+        return MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
     }
 };
 
@@ -49,7 +49,7 @@ TEST_F(PlanLifeTest, NewPlanWithLongNameIsMadeFromTheTemplateAndLeftOpen)
     EXPECT_FALSE(QFileInfo::exists(chosen));
     EXPECT_EQ(QFileInfo(PlanFile).size(), kGndSize);
 
-    EXPECT_TRUE(PlanConnection().isOpen());
+    EXPECT_TRUE(MastData->ADOConn.isOpen());
     EXPECT_TRUE(PlanMenusUsable());
     EXPECT_EQ(GlobSettings.RecentFiles[1].Path.str(), PlanFile);
     EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Brumeo"));
@@ -62,8 +62,8 @@ TEST_F(PlanLifeTest, NewPlanWithLongNameIsMadeFromTheTemplateAndLeftOpen)
 
 TEST_F(PlanLifeTest, NewPlanBuildsItsTimeAxisFromTheGlobalSettings)
 {
-    GlobSettings.AxisStart = QStringLiteral("2011-050");
-    GlobSettings.AxisLength = 5;
+    GlobSettings.AxisStart = QStringLiteral("2010-050");
+    GlobSettings.AxisLength = 500;
     std::vector<std::pair<int, bool>> calls;
     QStringList status;
     bool climateRead = false;
@@ -71,17 +71,21 @@ TEST_F(PlanLifeTest, NewPlanBuildsItsTimeAxisFromTheGlobalSettings)
     PlanLifeHook.appendAxisRow = [&](int code, bool first) {
         calls.emplace_back(code, first);
         status << StatusText();
-        return first ? code : code + 1;
+        return AppendWeeklyAxisRow(code, first);
     };
     NewPlan(File(QStringLiteral("Ros.teu")));
-    PlanLifeHook = {};
 
     EXPECT_TRUE(climateRead);
-    const int start = (2011 << 16) + 50;
-    EXPECT_EQ(calls, (std::vector<std::pair<int, bool>>{
-                         {start, true}, {start, false}, {start + 1, false}, {start + 2, false}, {start + 3, false}}));
-    EXPECT_EQ(status, (QStringList{"Skapar tidsaxel", "Skapar tidsaxel 2011-050", "Skapar tidsaxel 2011-051",
-                                   "Skapar tidsaxel 2011-052", "Skapar tidsaxel 2011-053"}));
+    ASSERT_EQ(calls.size(), 500u);
+    const int start = (2010 << 16) + 50;
+    EXPECT_EQ(calls[0], std::make_pair(start, true));
+    EXPECT_EQ(calls[1], std::make_pair(start, false));
+    EXPECT_EQ(calls[3], std::make_pair(start + 2, false));
+    EXPECT_EQ(calls[4], std::make_pair((2011 << 16) + 1, false));
+    EXPECT_EQ(status.mid(0, 5), (QStringList{"Skapar tidsaxel", "Skapar tidsaxel 2010-050", "Skapar tidsaxel 2010-051",
+                                   "Skapar tidsaxel 2010-052", "Skapar tidsaxel 2011-001"}));
+    EXPECT_EQ(Rows(QStringLiteral("TidAxel")), 500);
+    EXPECT_GT(Rows(QStringLiteral("LikvBud")), 0) << "budget rows over the budget period";
 }
 
 TEST_F(PlanLifeTest, PlanThatCannotBeCompletedIsNotLeftBehind)
@@ -89,9 +93,8 @@ TEST_F(PlanLifeTest, PlanThatCannotBeCompletedIsNotLeftBehind)
     PlanLifeHook.appendAxisRow = [](int, bool) -> int { throw std::runtime_error("no climate"); };
     AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
     EXPECT_THROW(MainForm->FileNew(), std::runtime_error);
-    PlanLifeHook = {};
     EXPECT_TRUE(PlanFile.isEmpty());
-    EXPECT_FALSE(PlanConnection().isOpen());
+    EXPECT_FALSE(MastData->ADOConn.isOpen());
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.teu"))));
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.mdb"))));
     EXPECT_FALSE(PlanMenusUsable());
@@ -110,8 +113,7 @@ TEST_F(PlanLifeTest, NewPlanOpensAgainFromTheRecentList)
     EXPECT_EQ(PlanFile, File(QStringLiteral("Ros.teu")));
     EXPECT_TRUE(PlanMenusUsable());
     EXPECT_EQ(MainForm->LabelErr->text(), QString());
-    EXPECT_TRUE(MainForm->windowTitle().startsWith(QStringLiteral("Brumeo - ") + PlanFile + QStringLiteral("    ")))
-        << MainForm->windowTitle().toStdString();
+    EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Brumeo - ") + PlanFile + QStringLiteral("    2011-001 - 2011-052"));
 
     // The same plan again: closed, opened and listed once.
     MainForm->RecentList[0]->trigger();
@@ -180,7 +182,7 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
         AnswerFileDialogs({header});
         MainForm->FileOpen();
         EXPECT_FALSE(PlanMenusUsable()) << name;
-        EXPECT_FALSE(PlanConnection().isOpen()) << name;
+        EXPECT_FALSE(MastData->ADOConn.isOpen()) << name;
         EXPECT_TRUE(PlanFile.isEmpty()) << name;
         ASSERT_EQ(messages_->Count(), 1) << name;
         const QString named = QString::fromLatin1(name);
@@ -217,7 +219,7 @@ TEST_F(PlanLifeTest, TemplateIsTakenFromTheProgramFolder)
     ASSERT_TRUE(QDir().mkdir(elsewhere));
     ASSERT_TRUE(QDir::setCurrent(elsewhere));
     NewPlan(elsewhere + QStringLiteral("/Ros.teu"));
-    EXPECT_TRUE(PlanConnection().isOpen());
+    EXPECT_TRUE(MastData->ADOConn.isOpen());
     EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/Ros.mdb")));
 }
 
@@ -227,7 +229,7 @@ TEST_F(PlanLifeTest, SaveACopyLeavesTheOpenPlanAndTheRecentListAlone)
     AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});
     MainForm->FileSaveAs();
     EXPECT_EQ(PlanFile, File(QStringLiteral("Ros.teu")));
-    EXPECT_TRUE(PlanConnection().isOpen());
+    EXPECT_TRUE(MastData->ADOConn.isOpen());
     EXPECT_EQ(FileBytes(File(QStringLiteral("Kopia.mdb"))), FileBytes(DbFile));
     EXPECT_TRUE(QFileInfo(File(QStringLiteral("Kopia.teu"))).isFile());
     EXPECT_TRUE(GlobSettings.RecentFiles[2].Name.empty());
@@ -268,7 +270,7 @@ TEST_F(PlanLifeTest, BackupWritesAZipWithBothFilesAndReopensThePlan)
     EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
               (QStringList{"Ros.teu", "Ros.mdb"}));
 
-    EXPECT_TRUE(PlanConnection().isOpen());
+    EXPECT_TRUE(MastData->ADOConn.isOpen());
     EXPECT_TRUE(PlanMenusUsable());
 }
 
@@ -279,7 +281,7 @@ TEST_F(PlanLifeTest, FailedBackupSaysWhyAndStillReopensThePlan)
     MainForm->BackupClick();
     ASSERT_EQ(messages_->Count(), 1);
     EXPECT_TRUE(messages_->Last().text.startsWith(QStringLiteral("Backup misslyckades: ")));
-    EXPECT_TRUE(PlanConnection().isOpen());
+    EXPECT_TRUE(MastData->ADOConn.isOpen());
     EXPECT_TRUE(PlanMenusUsable());
 }
 

@@ -5,11 +5,13 @@
 #include "core/planheader.h"
 #include "platform/db/connection.h"
 #include "shell/mainform.h"
-#include "shell/planconnection.h"
+#include "core/mastdata.h"
 #include "shell/startup.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 namespace brumeo::test {
 
@@ -37,13 +39,33 @@ void ShellFixture::SetUp()
         return answer;
     });
     messages_.emplace();
+    PlanLifeHook.appendAxisRow = AppendWeeklyAxisRow;
+}
+
+int AppendWeeklyAxisRow(int Code, bool first)
+{
+    int year = Code >> 16;
+    int week = Code & 0xFFFF;
+    if (!first && ++week > 52) {
+        ++year;
+        week = 1;
+    }
+    const int code = (year << 16) + week;
+    const int month = std::min(12, (week - 1) * 12 / 52 + 1);
+    MastData->ADOConn.execute(
+        QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM, PerLgd) VALUES (?, ?, ?, ?, 7)"),
+        {code, QStringLiteral("%1-%2").arg(year).arg(week, 3, 10, QLatin1Char('0')), (year << 16) + month,
+         QStringLiteral("%1-%2").arg(year).arg(month, 3, 10, QLatin1Char('0'))});
+    return code;
 }
 
 void ShellFixture::TearDown()
 {
-    PlanConnection().close();
+    if (MastData)
+        MastData->CloseConn();
     DestroyForms();
     messages_.reset();
+    PlanLifeHook = {};
     SetFileDialogHandler(previousHandler_);
     GlobSettings = DefaultGlobSettings();
     QDir::setCurrent(previousDir_);
@@ -64,11 +86,7 @@ QString ShellFixture::NewPlan(const QString &chosen)
 {
     AnswerFileDialogs({chosen});
     MainForm->FileNew();
-    // Without the time-axis and budget routines the new plan has no budget
-    // period on its axis; that warning is expected, nothing else.
-    for (const MessageRequest &shown : messages_->Shown())
-        EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Budgetperioden"))) << shown.text.toStdString();
-    messages_->Clear();
+    EXPECT_EQ(messages_->Count(), 0) << (messages_->Count() ? messages_->Last().text.toStdString() : "");
     return PlanFile;
 }
 
