@@ -121,7 +121,7 @@ TEST_F(CalcHelpersTest, EmptyAreaFuelOnASmallPlan)
     EXPECT_DOUBLE_EQ(HouseNightTemp[1][2], 77);
 }
 
-// A batch of a pot crop (type 2) planted in week 2 and harvested in weeks 5
+// A batch of greenhouse vegetables (type 2) planted in week 2 and harvested in weeks 5
 // (60 %, 80 % first class) and 6 (40 %, 50 % first class) of 1000 plants.
 class SalesValueTest : public CalcHelpersTest {
 protected:
@@ -210,7 +210,7 @@ TEST_F(SalesValueTest, MissingPriceOrTimePointOffTheAxis)
     EXPECT_EQ(messages.Count(), 1);
 }
 
-TEST_F(SalesValueTest, CutFlowersHarvestUntilTheNextRowAndTheEnd)
+TEST_F(SalesValueTest, PotPlantsSellUntilTheNextRowAndTheEnd)
 {
     CurrentCrop.KulturTyp = 1;
     SetPrices({{"2011-005", 10, 5}, {"2011-006", 10, 5}, {"2011-007", 10, 5}, {"2011-008", 10, 5}});
