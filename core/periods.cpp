@@ -7,13 +7,15 @@
 #include "platform/text/numformat.h"
 
 #include <optional>
+#include <utility>
 
 namespace brumeo {
 
 namespace {
 
-// The two search cursors live for the whole program run and are not reset
-// when another plan is loaded.
+// The search cursor of PeriodCodeToIndex lives for the whole program run
+// and is not reset when another plan is loaded; the lookups cope with a
+// cursor beyond a shorter axis.
 int AxisCursor = 1;
 
 const char* const MonthNames4[12] = {"jan ", "febr", "mars", "apr ", "maj ", "juni",
