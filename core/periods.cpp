@@ -1,11 +1,13 @@
 #include "core/periods.h"
 
 #include "core/planheader.h"
+#include "core/planmodel.h"
 #include "core/timeaxis.h"
 #include "platform/calendar/calendar.h"
 #include "platform/text/clock.h"
 #include "platform/text/numformat.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -13,10 +15,11 @@ namespace brumeo {
 
 namespace {
 
-// The search cursor of PeriodCodeToIndex lives for the whole program run
-// and is not reset when another plan is loaded; the lookups cope with a
-// cursor beyond a shorter axis.
+// The search cursors of PeriodCodeToIndex and EAPrisRowOfPeriod live for
+// the whole program run and are not reset when another plan is loaded; the
+// lookups cope with a cursor beyond a shorter table.
 int AxisCursor = 1;
+int EAPrisCursor = 1;
 
 const char* const MonthNames4[12] = {"jan ", "febr", "mars", "apr ", "maj ", "juni",
                                      "juli", "aug ", "sept", "okt ", "nov ", "dec "};
@@ -343,6 +346,14 @@ QString NextAxisPeriodText(QStringView Text)
 {
     const TimeAxisType* next = Slot(PeriodTextToIndex(Text) + 1);
     return next ? next->TmSW : QString();
+}
+
+int EAPrisRowOfPeriod(QStringView Period)
+{
+    // A damaged counter never takes the search past the table.
+    const int rowsPlusOne = std::min<int>(Gnd.GN[kGNEAPrisRows].N, MaxEAPrisRows + 1);
+    return RowOfPeriod(Period, rowsPlusOne, EAPrisCursor,
+                       [](int i) -> const QString& { return EAPrisRows[i].TmSPeriod; });
 }
 
 // ---- Day and week calendar ----------------------------------------------

@@ -99,6 +99,11 @@ QString AddMonthsText(QStringView Month, int N);
 // on the axis); empty after the axis's last period.
 QString NextAxisPeriodText(QStringView Text);
 
+// Row of EAPrisRows (labour and energy prices) valid for Period: the last
+// row whose period text is not after it, 1 when every row is later.
+// Searched from a cursor kept between calls (see RowOfPeriod).
+int EAPrisRowOfPeriod(QStringView Period);
+
 // Row of a table of price rows sorted by their period texts that is valid
 // for Period: the last row whose period text is not after Period, or 1 when
 // every row is later. RowsPlusOne is the table's counter (rows + 1, as the

@@ -1,6 +1,7 @@
 #include "core/periods.h"
 
 #include "axis_fixture.h"
+#include "core/planmodel.h"
 #include "core/timeaxis.h"
 #include "platform/calendar/calendar.h"
 #include "platform/text/numformat.h"
@@ -263,6 +264,26 @@ TEST(AxisLookups, PriceRowValidForAPeriod)
     cursor = 1;
     EXPECT_EQ(RowOfPeriod(u"2099-001", 251, cursor, [&](int i) { return many.at(i); }), 250);
     EXPECT_EQ(RowOfPeriod(u"2000-001", 251, cursor, [&](int i) { return many.at(i); }), 1);
+}
+
+TEST(AxisLookups, LabourAndEnergyPriceRows)
+{
+    test::GndGuard gnd;
+    // A full table: 250 rows, the counter holds 251.
+    for (int i = 1; i <= MaxEAPrisRows; ++i)
+        EAPrisRows[i].TmSPeriod = PeriodCodeToText(Code(2000 + (i - 1) / 50, (i - 1) % 50 + 1));
+    Gnd.GN[kGNEAPrisRows].N = MaxEAPrisRows + 1;
+    EXPECT_EQ(EAPrisRowOfPeriod(u"2099-001"), 250);
+    EXPECT_EQ(EAPrisRowOfPeriod(u"2001-010"), 60);
+    EXPECT_EQ(EAPrisRowOfPeriod(u"1999-052"), 1);
+    EXPECT_EQ(EAPrisRowOfPeriod(u"2004-050"), 250);
+    // A damaged counter is read as the full table.
+    Gnd.GN[kGNEAPrisRows].N = 60000;
+    EXPECT_EQ(EAPrisRowOfPeriod(u"2099-001"), 250);
+    // A shorter table loaded afterwards, the cursor left beyond it.
+    Gnd.GN[kGNEAPrisRows].N = 3;
+    EXPECT_EQ(EAPrisRowOfPeriod(u"2099-001"), 2);
+    EXPECT_EQ(EAPrisRowOfPeriod(u"2000-001"), 1);
 }
 
 // ---- Days and weeks ---------------------------------------------------------
