@@ -907,10 +907,17 @@ void TDataModule3::ReadOdlRadRows(int OdlRnum)
 void TDataModule3::ReadPrisRows(const QString &IDP)
 {
     const QString p = IDP.trimmed();
+    if (p.isEmpty()) {
+        // No product: no price rows, whatever the key said (a cleared key
+        // must not leave another product's rows in place).
+        PriceCacheKey.clear();
+        SetCounter(kGNPriceRows, 0);
+        return;
+    }
     if (PriceCacheKey == p)
         return;
     int i = 0;
-    if (!p.isEmpty() && prisByProduct_.Locate(QVariant(p))) {
+    if (prisByProduct_.Locate(QVariant(p))) {
         FieldCache f(QueryPris);
         for (; !QueryPris.Eof() && SameKey(f("ProduktKod").AsString(), p); QueryPris.Next()) {
             if (++i > MaxPriceRows)

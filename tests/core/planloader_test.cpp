@@ -281,7 +281,16 @@ TEST_F(PlanLoaderTest, ReadOmgRLoadsTheBatchWithItsOwnGroupsCrop)
     EXPECT_EQ(CurrentBatch.RNum, 0);
     EXPECT_EQ(CurrentBatch.IDK, QString());
     EXPECT_EQ(Gnd.GN[kGNBatchRows].N, 0);
+    // Batch 2 has no product: no price rows, not those of batch 1's product,
+    // also after a price window has cleared the key.
+    dm().ReadOmgR(4);
+    EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 0);
+    SetGroup("0");
+    dm().ReadAccessData();
+    dm().ReadOmgR(1);
+    PriceCacheKey.clear();
     EXPECT_TRUE(dm().ReadOmgR(2));
+    EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 0);
 }
 
 TEST_F(PlanLoaderTest, PriceRowsAreReadOncePerProduct)
