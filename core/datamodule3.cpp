@@ -90,6 +90,14 @@ void EnsureOpen(Dataset &Q)
         ReopenQuery(Q);
 }
 
+// Locate on a loader query, opened first when it is closed. The dataset
+// keeps an index of its rows by the fields, so this costs no scan.
+bool LocateIn(Dataset &Q, const QString &fields, const std::vector<QVariant> &key)
+{
+    EnsureOpen(Q);
+    return Q.Locate(fields, key);
+}
+
 void SetCounter(int entry, int n)
 {
     Gnd.GN[entry].N = static_cast<std::uint16_t>(std::clamp(n, 0, 65535));
@@ -112,94 +120,6 @@ GroupSql GroupFiltered(const QString &select, const QString &column, const QStri
 }
 
 } // namespace
-
-// ---- RowIndex ---------------------------------------------------------------------
-
-RowIndex::RowIndex(Dataset &ds, QString fields) : ds_(ds), fields_(std::move(fields)) {}
-
-namespace {
-QString KeyPart(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QStringLiteral("\x1e");
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return Fold(v.toString());
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (d == static_cast<double>(static_cast<std::int64_t>(d)))
-            return QString::number(static_cast<std::int64_t>(d));
-        return QString::number(d, 'g', 17);
-    }
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return QString::number(v.toLongLong());
-    }
-}
-} // namespace
-
-QString RowIndex::KeyOf(const std::vector<QVariant> &values) const
-{
-    QString k;
-    for (const QVariant &v : values) {
-        k += KeyPart(v);
-        k += QChar(0x1f);
-    }
-    return k;
-}
-
-QString RowIndex::RowKey(int row) const
-{
-    QString k;
-    for (const Field *f : keyFields_) {
-        k += KeyPart(ds_.RowValue(row, *f));
-        k += QChar(0x1f);
-    }
-    return k;
-}
-
-void RowIndex::Build()
-{
-    first_.clear();
-    keyFields_.clear();
-    for (const QString &name : fields_.split(u';'))
-        keyFields_.push_back(&ds_.FieldByName(name.trimmed()));
-    const int n = ds_.RecordCount();
-    first_.reserve(static_cast<std::size_t>(n));
-    for (int row = 0; row < n; ++row)
-        first_.try_emplace(RowKey(row), row);
-    valid_ = true;
-    builtCount_ = n;
-    builtSql_ = StatementKey();
-}
-
-QString RowIndex::StatementKey() const
-{
-    QString k = ds_.SQL();
-    for (const SqlParam &p : ds_.Params())
-        k += QChar(0x1f) + p.value.toString();
-    return k;
-}
-
-bool RowIndex::Locate(const std::vector<QVariant> &Key)
-{
-    EnsureOpen(ds_);
-    if (!valid_ || builtCount_ != ds_.RecordCount() || builtSql_ != StatementKey())
-        Build();
-    const QString key = KeyOf(Key);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        auto it = first_.find(key);
-        if (it == first_.end())
-            return false;
-        if (RowKey(it->second) == key) {
-            ds_.SetRecNo(it->second + 1);
-            return true;
-        }
-        Build(); // the rows changed under the index
-    }
-    return false;
-}
 
 // ---- Helpers of the current house group ----------------------------------------------
 
@@ -230,15 +150,7 @@ std::vector<int> CurrentGroupBatches()
 TDataModule3::TDataModule3(Connection &Conn)
     : ADOQuery1(&Conn), ADOQuery2(&Conn), QueryOmg(&Conn), QueryOmgRad(&Conn), QueryKlt(&Conn),
       QueryArbRad(&Conn), QueryBelysn(&Conn), QueryPris(&Conn), QueryProd(&Conn),
-      QueryMatRad(&Conn), QueryMatPris(&Conn), QueryOdl(&Conn), conn_(Conn),
-      omgByRnum_(QueryOmg, QStringLiteral("Rnum")),
-      omgRadByOmg_(QueryOmgRad, QStringLiteral("OmgRnum")),
-      kltByRnum_(QueryKlt, QStringLiteral("Rnum")), kltByCode_(QueryKlt, QStringLiteral("IDK")),
-      kltByGroupCode_(QueryKlt, QStringLiteral("HGrupp;IDK")),
-      arbRadByCode_(QueryArbRad, QStringLiteral("IDK")),
-      belysnByCode_(QueryBelysn, QStringLiteral("IDK")),
-      prisByProduct_(QueryPris, QStringLiteral("ProduktKod")),
-      prodByCode_(QueryProd, QStringLiteral("ProduktKod"))
+      QueryMatRad(&Conn), QueryMatPris(&Conn), QueryOdl(&Conn), conn_(Conn)
 {
     struct Named {
         Dataset *ds;
@@ -402,7 +314,7 @@ void TDataModule3::ReadHusRows()
 
 bool TDataModule3::ReadOmgRecord(int Og)
 {
-    if (!omgByRnum_.Locate(QVariant(Og)))
+    if (!LocateIn(QueryOmg, QStringLiteral("Rnum"), {QVariant(Og)}))
         return false;
     FieldCache f(QueryOmg);
     OmgType &b = CurrentBatch;
@@ -515,9 +427,9 @@ namespace {
 // Walks the rows of one batch in the batch-row query, from its row 1 on;
 // false when the batch has no row 1.
 template <class RowFn>
-bool WalkBatchRows(Dataset &Q, RowIndex &index, int OmgRecnum, RowFn rowFn)
+bool WalkBatchRows(Dataset &Q, int OmgRecnum, RowFn rowFn)
 {
-    if (!index.Locate(QVariant(OmgRecnum)))
+    if (!LocateIn(Q, QStringLiteral("OmgRnum"), {QVariant(OmgRecnum)}))
         return false;
     FieldCache f(Q);
     bool started = false;
@@ -545,7 +457,7 @@ void FillBatchRow(BatchRowType &row, int r, FieldCache &f)
 void TDataModule3::ReadOmgRadRows()
 {
     int last = 0;
-    WalkBatchRows(QueryOmgRad, omgRadByOmg_, CurrentBatch.Recnum, [&](int r, FieldCache &f) {
+    WalkBatchRows(QueryOmgRad, CurrentBatch.Recnum, [&](int r, FieldCache &f) {
         FillBatchRow(CurrentBatchRows[r], r, f);
         last = r;
     });
@@ -555,7 +467,7 @@ void TDataModule3::ReadOmgRadRows()
 void TDataModule3::ReadNameListRows(int ListIndex, int OmgRecnum)
 {
     BatchRowListType &entry = BatchRowList[ListIndex];
-    WalkBatchRows(QueryOmgRad, omgRadByOmg_, OmgRecnum,
+    WalkBatchRows(QueryOmgRad, OmgRecnum,
                   [&](int r, FieldCache &f) { FillBatchRow(entry.Rows[r], r, f); });
 }
 
@@ -659,9 +571,9 @@ namespace {
 // the rows of one house group (the first row's group when none is given),
 // so that one crop code used in two groups never mixes their rows.
 template <class RowFn>
-bool WalkCropRows(Dataset &Q, RowIndex &index, const QString &IDK, QString group, RowFn rowFn)
+bool WalkCropRows(Dataset &Q, const QString &IDK, QString group, RowFn rowFn)
 {
-    if (!index.Locate(QVariant(IDK.trimmed())))
+    if (!LocateIn(Q, QStringLiteral("IDK"), {QVariant(IDK.trimmed())}))
         return false;
     FieldCache f(Q);
     if (group.isEmpty())
@@ -683,7 +595,7 @@ void TDataModule3::ReadArbRadRows(const QString &IDK)
 {
     int last = 0;
     bool started = false;
-    WalkCropRows(QueryArbRad, arbRadByCode_, IDK, CropGroupFor(IDK), [&](FieldCache &f) {
+    WalkCropRows(QueryArbRad, IDK, CropGroupFor(IDK), [&](FieldCache &f) {
         if (!started && f.Int("RadNr") != 1)
             return true;
         started = true;
@@ -725,7 +637,7 @@ void TDataModule3::ReadArbRadRows(const QString &IDK)
 void TDataModule3::ReadBelysnRows(const QString &IDK)
 {
     int i = 1;
-    WalkCropRows(QueryBelysn, belysnByCode_, IDK, CropGroupFor(IDK), [&](FieldCache &f) {
+    WalkCropRows(QueryBelysn, IDK, CropGroupFor(IDK), [&](FieldCache &f) {
         if (i > MaxLightingRows)
             throw ModelError(QStringLiteral("Kulturen %1 har fler än %2 belysningsrader")
                                  .arg(IDK.trimmed())
@@ -767,8 +679,8 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     if (CacheHolds(IDK, group))
         return;
     const bool found = group.isEmpty()
-        ? kltByCode_.Locate(QVariant(IDK.trimmed()))
-        : kltByGroupCode_.Locate({QVariant(group), QVariant(IDK.trimmed())});
+        ? LocateIn(QueryKlt, QStringLiteral("IDK"), {QVariant(IDK.trimmed())})
+        : LocateIn(QueryKlt, QStringLiteral("HGrupp;IDK"), {QVariant(group), QVariant(IDK.trimmed())});
     if (!found)
         return;
     ReadKltRecord();
@@ -782,8 +694,8 @@ void TDataModule3::ReadKltIDK(const QString &KltKod)
     if (CacheHolds(KltKod, group))
         return;
     const bool found = group.isEmpty()
-        ? kltByCode_.Locate(QVariant(KltKod.trimmed()))
-        : kltByGroupCode_.Locate({QVariant(group), QVariant(KltKod.trimmed())});
+        ? LocateIn(QueryKlt, QStringLiteral("IDK"), {QVariant(KltKod.trimmed())})
+        : LocateIn(QueryKlt, QStringLiteral("HGrupp;IDK"), {QVariant(group), QVariant(KltKod.trimmed())});
     if (!found)
         return;
     ReadKltRecord();
@@ -792,7 +704,7 @@ void TDataModule3::ReadKltIDK(const QString &KltKod)
 
 bool TDataModule3::ReadKlt(int KG)
 {
-    if (!kltByRnum_.Locate(QVariant(KG)))
+    if (!LocateIn(QueryKlt, QStringLiteral("Rnum"), {QVariant(KG)}))
         return false;
     ReadKltRecord();
     return true;
@@ -917,7 +829,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     if (PriceCacheKey == p)
         return;
     int i = 0;
-    if (prisByProduct_.Locate(QVariant(p))) {
+    if (LocateIn(QueryPris, QStringLiteral("ProduktKod"), {QVariant(p)})) {
         FieldCache f(QueryPris);
         for (; !QueryPris.Eof() && SameKey(f("ProduktKod").AsString(), p); QueryPris.Next()) {
             if (++i > MaxPriceRows)
@@ -1014,7 +926,7 @@ void TDataModule3::LoadAktHus()
 void TDataModule3::LoadPri(const QString &IDP)
 {
     const QString p = IDP.trimmed();
-    if (!p.isEmpty() && prodByCode_.Locate(QVariant(p))) {
+    if (!p.isEmpty() && LocateIn(QueryProd, QStringLiteral("ProduktKod"), {QVariant(p)})) {
         FieldCache f(QueryProd);
         PriceRowsProduct.ProduktKod = f.Text("ProduktKod", 8);
         PriceRowsProduct.ProduktNamn = f.Text("ProduktNamn", 40);
@@ -1179,9 +1091,6 @@ void TDataModule3::ReadAccessData()
     ReopenQuery(QueryPris);
     ReopenQuery(QueryMatPris);
     ReopenQuery(QueryMatRad);
-    for (RowIndex *index : {&omgByRnum_, &omgRadByOmg_, &kltByRnum_, &kltByCode_, &kltByGroupCode_,
-                            &arbRadByCode_, &belysnByCode_, &prisByProduct_, &prodByCode_})
-        index->Invalidate();
 }
 
 // ---- Name lists ---------------------------------------------------------------------------
@@ -1215,7 +1124,6 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     QueryOmgRad.Close();
     QueryOmgRad.SetSQL(rowSql, rowParams);
     ReopenQuery(QueryOmgRad);
-    omgRadByOmg_.Invalidate();
     SetStatusText(QStringLiteral("Skapar sökfil"));
 
     // The plan model holds at most BatchLimit batches: further batches are

@@ -21,7 +21,6 @@
 #include <QVariant>
 
 #include <functional>
-#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -36,34 +35,6 @@ struct PlanLoaderHooks {
     std::function<void(const QString &caption)> SetMainCaption;
 };
 extern PlanLoaderHooks PlanLoaderHook;
-
-// Moves a dataset to a row by a key quickly: an index of the key's first
-// row, built on first use and rebuilt when the dataset was reopened or its
-// row count changed. Keys compare as Locate does (texts trimmed, without
-// regard to case).
-class RowIndex {
-public:
-    RowIndex(Dataset &ds, QString fields);
-    // Moves to the first row whose key fields equal Key; false (cursor
-    // unchanged) when there is none.
-    bool Locate(const std::vector<QVariant> &Key);
-    bool Locate(const QVariant &Key) { return Locate(std::vector<QVariant>{Key}); }
-    void Invalidate() { valid_ = false; }
-
-private:
-    QString KeyOf(const std::vector<QVariant> &values) const;
-    QString RowKey(int row) const;
-    QString StatementKey() const;
-    void Build();
-
-    Dataset &ds_;
-    QString fields_;
-    std::vector<const Field *> keyFields_;
-    bool valid_ = false;
-    int builtCount_ = -1;
-    QString builtSql_;
-    std::unordered_map<QString, int> first_;
-};
 
 class TDataModule3 {
 public:
@@ -174,15 +145,6 @@ private:
     QString CropGroupFor(const QString &IDK) const;
 
     Connection &conn_;
-    RowIndex omgByRnum_;
-    RowIndex omgRadByOmg_;
-    RowIndex kltByRnum_;
-    RowIndex kltByCode_;
-    RowIndex kltByGroupCode_;
-    RowIndex arbRadByCode_;
-    RowIndex belysnByCode_;
-    RowIndex prisByProduct_;
-    RowIndex prodByCode_;
     QString cropGroup_; // group of the crop being read by ReadOmgR
     int loadedHouses_ = 0; // houses in Houses from the last house load
 };

@@ -495,6 +495,28 @@ TEST_F(PlanLoaderTest, TooManyHousesKeepTheHousesLoadedBefore)
     EXPECT_EQ(Gnd.GN[kGNBatches].N, 4);
 }
 
+TEST_F(PlanLoaderTest, MainDataModuleDetailsFollowTheCropKey)
+{
+    TMastData &m = plan.Mast();
+    m.TbKlt.Open();
+    m.TbArbRad.Open();
+    m.TbBel.Open();
+    ASSERT_TRUE(m.TbKlt.Locate(QStringLiteral("Rnum"), 3)); // ROS of group 2
+    EXPECT_EQ(m.TbArbRad.RecordCount(), 4);
+    EXPECT_EQ(m.TbBel.RecordCount(), 1);
+    ASSERT_TRUE(m.TbKlt.Locate(QStringLiteral("Rnum"), 1)); // ROS of group 1
+    EXPECT_EQ(m.TbArbRad.RecordCount(), 3);
+    EXPECT_EQ(m.TbBel.RecordCount(), 0);
+
+    m.TbAllaOmg.Open();
+    m.TbAllaOmgR.Open();
+    ASSERT_TRUE(m.TbAllaOmg.Locate(QStringLiteral("Rnum"), 4));
+    EXPECT_EQ(m.TbAllaOmgR.RecordCount(), 4);
+    m.CloseConn();
+    EXPECT_FALSE(m.TbKlt.Active());
+    EXPECT_FALSE(m.ADOConn.isOpen());
+}
+
 TEST(PlanLoaderLimits, BatchesBeyondTheLimitAreLeftOutWithOneMessage)
 {
     FixturePlan plan;
