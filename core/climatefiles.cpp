@@ -560,6 +560,9 @@ bool ApplyClimateFile(Connection &Conn, const QString &ProgramDir, const QString
     if (!ReadClimateCsv(ProgramDir, Name, lat, lon))
         return false;
     const GndType before = Gnd;
+    // Inside a larger change (the upgrade of an old plan) the header is
+    // written by that change once it has committed.
+    const bool enclosed = Conn.transactionDepth() > 0;
     try {
         Transaction transaction(Conn);
         RewriteAxisClimate(Conn, Progress);
@@ -568,7 +571,8 @@ bool ApplyClimateFile(Connection &Conn, const QString &ProgramDir, const QString
             Gnd.Latitud = lat;
             Gnd.Longitud = lon;
         }
-        WritePlanHeader();
+        if (!enclosed)
+            WritePlanHeader();
         transaction.commit();
         return true;
     } catch (const FileError &e) {

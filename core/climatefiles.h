@@ -177,7 +177,9 @@ void RewriteAxisClimate(Connection &Conn, const std::function<void(const QString
 // KeepCoordinates, Gnd.Latitud and Gnd.Longitud from the file) and writes
 // the plan header, all or nothing: a refused file, a database error or a
 // header that cannot be written leaves the axis and the header as they were
-// (the message is shown here) and gives false.
+// (the message is shown here) and gives false. Called inside an open
+// transaction of Conn, it leaves the header file to the caller, who writes
+// Gnd once its own change has committed.
 bool ApplyClimateFile(Connection &Conn, const QString &ProgramDir, const QString &Name,
                       bool KeepCoordinates, const std::function<void(const QString &)> &Progress);
 

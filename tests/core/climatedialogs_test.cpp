@@ -4,6 +4,7 @@
 #include "core/valjnytfil.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "tests/core/climate_fixture.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
@@ -113,6 +114,21 @@ TEST_F(ClimateDialogTest, UpgradeChoiceRewritesTheAxisAndTheHeader)
     EXPECT_EQ(stored.Temperaturfil.str(), QStringLiteral("NORR"));
     EXPECT_DOUBLE_EQ(stored.Latitud, 65.6);
     EXPECT_DOUBLE_EQ(stored.Longitud, 22.1);
+}
+
+TEST_F(ClimateDialogTest, InsideTheUpgradeTheHeaderIsLeftToTheUpgrade)
+{
+    InstallClimateHooks(folder.programDir(), dm.get());
+    test::ModalScript script;
+    script.Then([](Dialog &d) { Choose(d, QStringLiteral("ORT")); });
+    {
+        Transaction upgrade(conn);
+        ASSERT_TRUE(dm->ChooseClimateFile());
+        EXPECT_EQ(Gnd.Temperaturfil.str(), QStringLiteral("ORT"));
+        EXPECT_EQ(ReadPlanHeaderFile(PlanFile).Temperaturfil.str(), QStringLiteral("GAMMAL"));
+        // The upgrade fails later: its rollback takes the climate columns too.
+    }
+    EXPECT_EQ(UntouchedRows(), 7);
 }
 
 TEST_F(ClimateDialogTest, RefusedFileKeepsTheDialogOpenAndCancelChangesNothing)
