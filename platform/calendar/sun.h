@@ -9,10 +9,12 @@
 // and sunset are the moments when the sun's centre stands 0.833 degrees
 // below the horizon (34' of standard refraction plus the sun's radius),
 // refined by evaluating the sun's position again at the moment found, three
-// times. Accuracy against published almanac times: within one minute for
-// latitudes between 60 S and 60 N in years 1800..2100, a few minutes up to
-// the polar circles, where the sun grazes the horizon and small changes in
-// refraction already move the times by more. The highest altitude is the
+// times. Accuracy of the method against almanac times: within a minute for
+// latitudes between 72 S and 72 N in years 1800..2100, within about ten
+// minutes nearer the poles, where the sun grazes the horizon (and where real
+// refraction, which varies with the weather, moves the times by more than
+// that anyway). The tests check Stockholm at both solstices against
+// published times within 2 minutes. The highest altitude is the
 // geometric altitude of the sun's centre at the meridian, without
 // refraction (which would add about 0.5 degrees near the horizon).
 //
