@@ -147,6 +147,17 @@ TEST_F(PlanLoaderTest, NamedGroupFiltersTheQueriesAndTheHouseAreas)
     EXPECT_EQ(dm().QueryOmg.RecordCount(), 2);
     EXPECT_EQ(dm().QueryArbRad.RecordCount(), 6);
 
+    // A changed current group reaches the batch query through the batch part
+    // of the load alone.
+    Gnd.AktHusGrupp = QStringLiteral("1");
+    dm().ReadAccessOmgData();
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 2);
+    EXPECT_EQ(Gnd.GN[kGNBatches].Last, 3);
+    dm().LoadAktHus();
+    EXPECT_EQ(Houses[1].GruppYta, 100);
+    EXPECT_EQ(Houses[3].GruppSkala, 2);
+    EXPECT_EQ(Houses[2].GruppYta, 0);
+
     // A group without batches gives zero counters; one without houses says so.
     SetGroup("3");
     dm().ReadAccessData();
@@ -264,6 +275,7 @@ TEST_F(PlanLoaderTest, ReadOmgRLoadsTheBatchWithItsOwnGroupsCrop)
     // has three rows; its product's prices come along.
     ASSERT_TRUE(dm().ReadOmgR(1));
     EXPECT_EQ(CurrentCrop.Namn, QStringLiteral("Rosor 1"));
+    EXPECT_EQ(CurrentCrop.Belysning[1].vecka, 0); // no lighting rows of its own
     EXPECT_EQ(Gnd.GN[kGNWorkRows].N, 3);
     EXPECT_EQ(CurrentWorkRows[1].Mom, QStringLiteral("g1 1"));
     EXPECT_EQ(CurrentBatch.TmSUtv0, QStringLiteral("2011-014"));
