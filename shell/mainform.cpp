@@ -1,6 +1,9 @@
 #include "shell/mainform.h"
 
+#include "core/chtempform.h"
 #include "core/globsettings.h"
+#include "core/mastdata.h"
+#include "core/olddatadeletion.h"
 #include "core/messages.h"
 #include "core/periods.h"
 #include "core/planheader.h"
@@ -322,6 +325,34 @@ void TMainForm::FilePrintSetup()
 void TMainForm::FileExit()
 {
     close();
+}
+
+void TMainForm::Raderaomgngarsombrjarfrexxx1Click()
+{
+    EraseOldBatches1(MastData->ADOConn);
+}
+
+void TMainForm::Raderapriserfrexxx1Click()
+{
+    EraseOldPrices(MastData->ADOConn);
+}
+
+void TMainForm::Raderagamlaomgngar1Click()
+{
+    EraseOldBatches(MastData->ADOConn);
+}
+
+void TMainForm::Raderabudgetperioderfrexx1Click()
+{
+    EraseOldBudPer(MastData->ADOConn);
+}
+
+void TMainForm::ndratemperaturzon1Click()
+{
+    if (!ChTempForm)
+        return;
+    ChTempForm->show();
+    ChTempForm->raise();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

@@ -14,6 +14,7 @@ class QStatusBar;
 
 namespace brumeo {
 
+class Connection;
 class Form;
 class TWindowList;
 struct FileDialogRequest;
@@ -97,6 +98,12 @@ public:
     void FileExit();
     void MenuCloseAllWindowsClick();
     void HelpAbout();
+    // Deletion of old plan data and the change of the climate zone.
+    void Raderaomgngarsombrjarfrexxx1Click();
+    void Raderapriserfrexxx1Click();
+    void Raderagamlaomgngar1Click();
+    void Raderabudgetperioderfrexx1Click();
+    void ndratemperaturzon1Click();
 
     TWindowList *WindowList = nullptr;
     std::vector<TRecentPlanMenuItem *> RecentList; // slot i: recent entry i + 1
@@ -154,6 +161,12 @@ struct PlanLifeHooks {
     std::function<int(int Code, bool first)> appendAxisRow;
 };
 extern PlanLifeHooks PlanLifeHook;
+
+// The time-axis row of a new plan: the period Code itself (first) or the
+// period after it, with its month, length and the climate values of the
+// climate file read last; the working-time and sum columns are zero. The
+// axis counter of the header goes up by one. Returns the row's period code.
+int AppendNewAxisRow(Connection &Conn, int Code, bool first);
 
 // Full path of the open plan's database: PlanFile with ".mdb" for its
 // extension; empty while no plan is open.

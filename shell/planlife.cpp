@@ -3,6 +3,7 @@
 
 #include "shell/mainform.h"
 
+#include "core/climatefiles.h"
 #include "core/datamodule2.h"
 #include "core/datamodule3.h"
 #include "core/mastdata.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+
+#include <stdexcept>
 
 namespace brumeo {
 
@@ -346,6 +349,21 @@ void TMainForm::FileSaveAs()
     if (chosen.isEmpty())
         return;
     CopyPlanTemplate(DbFile, PlanBaseName(chosen, kPlanNameLength));
+}
+
+int AppendNewAxisRow(Connection &Conn, int Code, bool first)
+{
+    if (!FillTidRowTemplate(Code, first ? 1 : 2))
+        throw std::runtime_error(
+            QStringLiteral("Tidsaxeln kan inte skapas för %1 perioder per år.").arg(Gnd.PeriodsPerYear).toStdString());
+    const TimeAxisType &row = TidRowTemplate;
+    Conn.execute(QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM, YtterTemp, MedelMax, MedelMin, SolkWh,"
+                                " EgetArbete, FastArbete, Arbete, ArbKost, Bransle, TomBransle, TomCO2,"
+                                " SlaskYta, PerLgd) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, ?)"),
+                 {row.W, PeriodCodeToText(row.W), row.M, PeriodCodeToText(row.M), double(row.YtterTemp),
+                  double(row.MedelMax), double(row.MedelMin), double(row.SolkWh), int(row.PerLgd)});
+    ++Gnd.GN[kGNTimeAxis].N;
+    return row.W;
 }
 
 // ---- Backup ----------------------------------------------------------------

@@ -1,8 +1,16 @@
 #include "shell/startup.h"
 
+#include "core/chtempform.h"
+#include "core/climatefiles.h"
+#include "core/climatehooks.h"
 #include "core/datamodule2.h"
 #include "core/datamodule3.h"
+#include "core/globsettings.h"
 #include "core/mastdata.h"
+#include "core/monthdel.h"
+#include "core/omgdelold.h"
+#include "core/valjnytfil.h"
+#include "platform/db/silentabort.h"
 #include "core/planheader.h"
 #include "shell/aboutform.h"
 #include "shell/mainform.h"
@@ -48,7 +56,22 @@ void CreateForms()
     Create(MainForm);
     Create(MastData);
     Create(DataModule2, MastData->ADOConn);
+    Create(OmgDelOldForm);
     Create(AboutForm);
+    Create(ChTempForm, StartDir);
+    Create(MonthDelForm);
+    Create(ValjNyTFil, StartDir);
+    InstallClimateHooks(StartDir, DataModule2);
+    // A new plan's time axis is made from the climate file of the settings.
+    PlanLifeHook.readClimateFile = [] {
+        double latitude = 0;
+        double longitude = 0;
+        if (!ReadClimateCsv(StartDir, GlobSettings.Temperaturfil.str(), latitude, longitude))
+            throw SilentAbort{}; // the reader has said why
+    };
+    PlanLifeHook.appendAxisRow = [](int Code, bool first) {
+        return AppendNewAxisRow(MastData->ADOConn, Code, first);
+    };
     // An older plan is brought up to date when its header is read.
     PlanHeaderHook.upgradePlan = [] {
         if (DataModule2)

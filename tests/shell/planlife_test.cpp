@@ -1,6 +1,8 @@
 #include "core/globsettings.h"
 #include "core/planheader.h"
+#include "core/timeaxis.h"
 #include "platform/db/connection.h"
+#include "platform/db/silentabort.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/mainform.h"
 #include "core/mastdata.h"
@@ -57,6 +59,13 @@ TEST_F(PlanLifeTest, NewPlanWithLongNameIsMadeFromTheTemplateAndLeftOpen)
     EXPECT_GT(Rows(QStringLiteral("Kontoplan")), 0);
     EXPECT_GT(Rows(QStringLiteral("Utskrifter")), 0);
     EXPECT_GT(Rows(QStringLiteral("ArbMom")), 0);
+    // The time axis of the global settings with the default climate file's
+    // values, and budget rows over the budget period.
+    EXPECT_EQ(Rows(QStringLiteral("TidAxel")), GlobSettings.AxisLength);
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(TmSW) FROM TidAxel")).toString(),
+              GlobSettings.AxisStart.str());
+    EXPECT_GT(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(YtterTemp) FROM TidAxel")).toDouble(), 10.0);
+    EXPECT_GT(Rows(QStringLiteral("LikvBud")), 0);
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).Version.str(), QStringLiteral("3.20"));
 }
 
@@ -100,6 +109,18 @@ TEST_F(PlanLifeTest, PlanThatCannotBeCompletedIsNotLeftBehind)
     EXPECT_FALSE(PlanMenusUsable());
 }
 
+TEST_F(PlanLifeTest, RefusedClimateFileStopsTheNewPlan)
+{
+    GlobSettings.Temperaturfil = QStringLiteral("NOSUCH");
+    AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
+    EXPECT_THROW(MainForm->FileNew(), SilentAbort);
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_TRUE(messages_->Last().text.startsWith(QStringLiteral("Problem med temperaturfil ")));
+    EXPECT_TRUE(PlanFile.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.teu"))));
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.mdb"))));
+}
+
 TEST_F(PlanLifeTest, NewPlanOpensAgainFromTheRecentList)
 {
     NewPlan(File(QStringLiteral("Ros.teu")));
@@ -114,6 +135,7 @@ TEST_F(PlanLifeTest, NewPlanOpensAgainFromTheRecentList)
     EXPECT_TRUE(PlanMenusUsable());
     EXPECT_EQ(MainForm->LabelErr->text(), QString());
     EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Brumeo - ") + PlanFile + QStringLiteral("    2011-001 - 2011-052"));
+    EXPECT_EQ(TimeAxisCount(), GlobSettings.AxisLength) << "the plan is loaded";
 
     // The same plan again: closed, opened and listed once.
     MainForm->RecentList[0]->trigger();

@@ -38,8 +38,12 @@ void ShellFixture::SetUp()
         answers_.pop_front();
         return answer;
     });
+    // The climate files of the installation, for the time axis of new plans.
+    ASSERT_TRUE(QDir(Dir()).mkdir(QStringLiteral("setup")));
+    const QDir setup(QDir(sourceDataDir()).filePath(QStringLiteral("setup")));
+    for (const QString &name : setup.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(setup.filePath(name), File(QStringLiteral("setup/") + name)));
     messages_.emplace();
-    PlanLifeHook.appendAxisRow = AppendWeeklyAxisRow;
 }
 
 int AppendWeeklyAxisRow(int Code, bool first)
