@@ -9,6 +9,7 @@
 #include "core/mastdata.h"
 #include "core/fileerror.h"
 #include "core/globsettings.h"
+#include "core/installfile.h"
 #include "core/messages.h"
 #include "core/periods.h"
 #include "core/planheader.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace brumeo {
@@ -62,6 +64,23 @@ int LastPrintoutNr()
     const QVariant nr = MastData->ADOConn.queryValue(
         QStringLiteral("SELECT Nr FROM Utskrifter ORDER BY Recnum DESC LIMIT 1"));
     return nr.isNull() ? -1 : nr.toInt();
+}
+
+// The highest printout number of the installation's printout list; -1 when
+// the list cannot be read.
+int LastInstalledPrintoutNr()
+{
+    QStringList lines;
+    if (!ReadAnsiLines(InstallFilePath(StartDir, QStringLiteral("UTSKrub.csv")), lines))
+        return -1;
+    int last = -1;
+    for (const QString &line : lines) {
+        bool ok = false;
+        const int nr = line.section(QLatin1Char(';'), 0, 0).trimmed().toInt(&ok);
+        if (ok)
+            last = std::max(last, nr);
+    }
+    return last;
 }
 
 void ShowPlain(const QString &text)
@@ -207,7 +226,10 @@ void TMainForm::OpenRecentFileClick(TRecentPlanMenuItem *item)
 
 void TMainForm::ShowOpenedPlan()
 {
-    if (LastPrintoutNr() == 18 && DataModule2) {
+    // A printout table that ends with number 18 comes from an older list;
+    // it is made afresh from the installation's list, but only when that
+    // list goes further (otherwise every open would reset the settings).
+    if (LastPrintoutNr() == 18 && LastInstalledPrintoutNr() > 18 && DataModule2) {
         Transaction tx(MastData->ADOConn);
         DataModule2->CreateTableUtsk();
         DataModule2->WriteUtsk(StartDir);

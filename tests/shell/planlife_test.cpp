@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 
 namespace brumeo::test {
 namespace {
@@ -141,6 +142,65 @@ TEST_F(PlanLifeTest, NewPlanOpensAgainFromTheRecentList)
     MainForm->RecentList[0]->trigger();
     EXPECT_TRUE(PlanMenusUsable());
     EXPECT_TRUE(GlobSettings.RecentFiles[2].Name.empty());
+}
+
+TEST_F(PlanLifeTest, LineProductionShowsTheLaneButtonAndMenus)
+{
+    NewPlan(File(QStringLiteral("Bana.teu")));
+    Gnd.Linjeproduktion = true;
+    Gnd.AktHusGrupp = QStringLiteral("0");
+    WritePlanHeader();
+    MainForm->CloseDBMenuChoiceClick();
+    MainForm->RecentList[0]->trigger();
+    EXPECT_TRUE(MainForm->Button11->isVisibleTo(MainForm));
+    EXPECT_EQ(MainForm->Button11->text(), QStringLiteral("Bana"));
+    EXPECT_FALSE(MainForm->Button14->isVisibleTo(MainForm)) << "lane 0: no planning buttons";
+    EXPECT_EQ(MainForm->MenuItem(QStringLiteral("Husgrupper1"))->text(), QStringLiteral("Banor"));
+    EXPECT_TRUE(MainForm->MenuItem(QStringLiteral("Husgrupper1"))->isVisible());
+    EXPECT_TRUE(MainForm->MenuItem(QStringLiteral("Marvoslistor1"))->isVisible());
+    EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("     Bana 0  ")))
+        << MainForm->windowTitle().toStdString();
+
+    Gnd.Linjeproduktion = false;
+    WritePlanHeader();
+    MainForm->RecentList[0]->trigger();
+    EXPECT_FALSE(MainForm->Button11->isVisibleTo(MainForm));
+    EXPECT_FALSE(MainForm->MenuItem(QStringLiteral("Husgrupper1"))->isVisible());
+    EXPECT_FALSE(MainForm->MenuItem(QStringLiteral("Marvoslistor1"))->isVisible());
+}
+
+TEST_F(PlanLifeTest, PrintoutTableEndingWithNumber18IsMadeAfresh)
+{
+    // An installation list that goes past 18, and a plan whose table ends
+    // with 18 and has a setting of its own.
+    {
+        QFile seed(File(QStringLiteral("UTSKrub.csv")));
+        ASSERT_TRUE(seed.open(QIODevice::Append));
+        seed.write("19;Ny utskrift\r\n");
+    }
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    const int seeded = Rows(QStringLiteral("Utskrifter"));
+    MastData->ADOConn.execute(QStringLiteral("DELETE FROM Utskrifter WHERE Nr = 19"));
+    MastData->ADOConn.execute(QStringLiteral("UPDATE Utskrifter SET Antal = 5"));
+    MainForm->CloseDBMenuChoiceClick();
+    MainForm->RecentList[0]->trigger();
+    EXPECT_EQ(Rows(QStringLiteral("Utskrifter")), seeded);
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(Antal) FROM Utskrifter")).toInt(), 1);
+
+    // A table ending with another number keeps its settings.
+    MastData->ADOConn.execute(QStringLiteral("UPDATE Utskrifter SET Antal = 5"));
+    MainForm->RecentList[0]->trigger();
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(Antal) FROM Utskrifter")).toInt(), 5);
+}
+
+TEST_F(PlanLifeTest, PrintoutTableIsKeptWhenTheInstalledListEndsWith18)
+{
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    ASSERT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(Nr) FROM Utskrifter")).toInt(), 18);
+    MastData->ADOConn.execute(QStringLiteral("UPDATE Utskrifter SET Antal = 5"));
+    MainForm->CloseDBMenuChoiceClick();
+    MainForm->RecentList[0]->trigger();
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(Antal) FROM Utskrifter")).toInt(), 5);
 }
 
 TEST_F(PlanLifeTest, MissingFilesShowTheErrorTextsAndLeaveMenusDisabled)
