@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace brumeo {
@@ -29,10 +30,12 @@ TChTempForm::TChTempForm(const QString &ProgramDir, QWidget *parent)
           "och tryck sen",
           "på knappen nedan."})
         layout->addWidget(new QLabel(QString::fromUtf8(text), this));
-    auto *current = new QLabel(QStringLiteral("Nuvarande temperaturfil är"), this);
-    layout->addWidget(current);
+    auto *currentRow = new QHBoxLayout;
+    currentRow->addWidget(new QLabel(QStringLiteral("Nuvarande temperaturfil är"), this));
     Label5 = new QLabel(this);
-    layout->addWidget(Label5);
+    currentRow->addWidget(Label5);
+    currentRow->addStretch();
+    layout->addLayout(currentRow);
     Button1 = new QPushButton(this);
     layout->addWidget(Button1);
     StatusBar1 = new QStatusBar(this);

@@ -26,6 +26,8 @@ TOmgDelOldForm::TOmgDelOldForm(QWidget *parent) : Dialog(parent)
     Label2 = new QLabel(QStringLiteral("som SLUTAR före"), this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(true);
+    ComboBox1->setMinimumContentsLength(10);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button2 = new QPushButton(QStringLiteral("Avbryt"), this);
     StatusBar1 = new QStatusBar(this);

@@ -24,6 +24,8 @@ TValjNyTFil::TValjNyTFil(const QString &ProgramDir, QWidget *parent)
     Label3 = new QLabel(QStringLiteral("Ny Temperaturfil"), this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(true);
+    ComboBox1->setMinimumContentsLength(20);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Button1 = new QPushButton(QStringLiteral("Spara"), this);
     Button2 = new QPushButton(QStringLiteral("Avbryt"), this);
     StatusBar1 = new QStatusBar(this);
