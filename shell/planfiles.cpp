@@ -1,5 +1,6 @@
 #include "shell/planfiles.h"
 
+#include "core/globsettings.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 
@@ -11,6 +12,16 @@
 #include <zip.h>
 
 namespace brumeo {
+
+namespace {
+
+// A text of this unit in the language of the program's texts.
+QString Text(const char *swedish, const char *english)
+{
+    return QString::fromUtf8(GlobSettings.EngelskText ? english : swedish);
+}
+
+} // namespace
 
 QString PlanBaseName(const QString &chosen, int MaxName)
 {
@@ -59,7 +70,7 @@ QString CheckPlanDatabase(const QString &dbPath)
 {
     const QFileInfo info(dbPath);
     if (!info.isFile())
-        return QStringLiteral("%1 är ingen fil.").arg(dbPath);
+        return Text("%1 är ingen fil.", "%1 is not a file.").arg(dbPath);
     try {
         Connection conn;
         conn.open(dbPath);
@@ -71,10 +82,11 @@ QString CheckPlanDatabase(const QString &dbPath)
         }
         conn.close();
         if (!missing.isEmpty())
-            return QStringLiteral("%1 är ingen plandatabas: tabellerna %2 saknas.")
+            return Text("%1 är ingen plandatabas: tabellerna %2 saknas.",
+                        "%1 is not a plan database: the tables %2 are missing.")
                 .arg(dbPath, missing.join(QStringLiteral(", ")));
     } catch (const DbError &error) {
-        return QStringLiteral("%1 är ingen plandatabas (%2).").arg(dbPath, error.message());
+        return Text("%1 är ingen plandatabas (%2).", "%1 is not a plan database (%2).").arg(dbPath, error.message());
     }
     return {};
 }
@@ -87,7 +99,7 @@ QString CopyWholeFile(const QString &Source, const QString &Target)
     if (QFileInfo::exists(Target) && !QFile::remove(Target)) {
         QFile target(Target);
         return QStringLiteral("%1: %2").arg(Target, target.open(QIODevice::ReadWrite)
-                                                        ? QStringLiteral("filen kan inte ersättas")
+                                                        ? Text("filen kan inte ersättas", "the file cannot be replaced")
                                                         : target.errorString());
     }
     QFile target(Target);
@@ -126,7 +138,7 @@ QString WriteZipArchive(const QString &zipPath, const QStringList &files)
 {
     for (const QString &file : files) {
         if (!QFileInfo(file).isFile())
-            return QStringLiteral("%1: filen finns inte.").arg(file);
+            return Text("%1: filen finns inte.", "%1: the file does not exist.").arg(file);
     }
     int code = 0;
     const QByteArray archiveName = QFile::encodeName(zipPath);

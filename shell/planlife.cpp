@@ -279,7 +279,9 @@ bool TMainForm::CopyPlanTemplate(const QString &Source, const QString &Base)
     const QString database = Base + QStringLiteral(".mdb");
     const QFileInfo target(database);
     if (target.exists() && QFileInfo(Source).canonicalFilePath() == target.canonicalFilePath()) {
-        ShowPlain(QStringLiteral("%1: en plan kan inte kopieras till sig själv.").arg(database));
+        ShowPlain((GlobSettings.EngelskText ? QStringLiteral("%1: a plan cannot be copied onto itself.")
+                                             : QStringLiteral("%1: en plan kan inte kopieras till sig själv."))
+                      .arg(database));
         return false;
     }
     const QString copyError = CopyWholeFile(Source, database);
@@ -377,7 +379,10 @@ int AppendNewAxisRow(Connection &Conn, int Code, bool first)
 {
     if (!FillTidRowTemplate(Code, first ? 1 : 2))
         throw std::runtime_error(
-            QStringLiteral("Tidsaxeln kan inte skapas för %1 perioder per år.").arg(Gnd.PeriodsPerYear).toStdString());
+            (GlobSettings.EngelskText ? QStringLiteral("A time axis cannot be made for %1 periods a year.")
+                                      : QStringLiteral("Tidsaxeln kan inte skapas för %1 perioder per år."))
+                .arg(Gnd.PeriodsPerYear)
+                .toStdString());
     const TimeAxisType &row = TidRowTemplate;
     Conn.execute(QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM, YtterTemp, MedelMax, MedelMin, SolkWh,"
                                 " EgetArbete, FastArbete, Arbete, ArbKost, Bransle, TomBransle, TomCO2,"
@@ -442,7 +447,9 @@ void TMainForm::Backup(const QString &FilPath, const QString &FilNamn)
     if (error.isEmpty())
         ShowPlain(QStringLiteral("Planen ") + planName + QStringLiteral(" har packats i filen ") + archive);
     else
-        ShowWarning(QStringLiteral("Backup misslyckades: ") + error);
+        ShowWarning((GlobSettings.EngelskText ? QStringLiteral("Backup failed: ")
+                                              : QStringLiteral("Backup misslyckades: ")) +
+                    error);
     ReopenAfterBackup();
 }
 
