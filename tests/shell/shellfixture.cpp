@@ -3,6 +3,7 @@
 #include "core/datamodule2.h"
 #include "core/globsettings.h"
 #include "core/planheader.h"
+#include "core/timeaxis.h"
 #include "platform/db/connection.h"
 #include "shell/mainform.h"
 #include "core/mastdata.h"
@@ -72,6 +73,11 @@ void ShellFixture::TearDown()
     PlanLifeHook = {};
     SetFileDialogHandler(previousHandler_);
     GlobSettings = DefaultGlobSettings();
+    // The program's globals start empty at every start.
+    PlanFile.clear();
+    DbFile.clear();
+    Gnd = GndType{};
+    SetTimeAxisCount(0);
     QDir::setCurrent(previousDir_);
 }
 
