@@ -17,7 +17,7 @@ int rnd(double v)
     return static_cast<int>(Round(v));
 }
 
-// The original's rectangles leave out their right and bottom edge.
+// Rectangles given by their edges leave out the right and bottom edge.
 QRect fromEdges(int left, int top, int right, int bottom)
 {
     if (top > bottom)

@@ -40,7 +40,7 @@ public:
     virtual double BookingArea(int house, int entry, int relativePeriod) const = 0;
 };
 
-// A colour given as the original's 0xBBGGRR value.
+// A colour given as a 0xBBGGRR value (blue in the high byte).
 QColor ColorFromBgr(unsigned bgr);
 
 // Colours of the bands of TAreaPlot, by booking number modulo 25.
