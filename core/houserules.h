@@ -1,0 +1,97 @@
+#pragma once
+
+// Data rules of the house table (TMastData::TbHus).
+//
+// Houses are numbered Nr 1..n without gaps. The house choices of batches
+// (Omg.HVal) and growing templates (Odl.HVal) name houses by that number, so
+// every change of the numbering rewrites them. The rules:
+// - a new house gets its starting values: the first house fixed defaults,
+//   an appended house a copy of the last one (number + 1), a house inserted
+//   before house a a copy of house a, after the houses a..n moved up by one
+//   and the house choices followed them;
+// - a house without a code cannot be posted;
+// - cancelling an inserted house closes its gap again;
+// - deleting house c moves the houses after it down by one and the house
+//   choices with them (a choice of house c names house c - 1 afterwards, or
+//   no house when c was 1).
+// Each renumbering (houses and house choices) runs in one transaction, so it
+// is done whole or not at all. A house that a house group lists is not
+// deleted: the membership must go first.
+
+#include <QString>
+
+#include <functional>
+
+namespace brumeo {
+
+class Connection;
+class Dataset;
+class TMastData;
+
+// Calls from the house rules to the houses window, filled in at start-up.
+// An empty hook is skipped.
+struct HouseRulesHooks {
+    // After every scroll of the house table: the heat factor of the
+    // current house.
+    std::function<void()> KalkVF;
+    // After every post of a house: the area-weighted means of all houses.
+    std::function<void()> CalcHusMedel;
+    // The houses window's status line (empty text: clear it).
+    std::function<void(const QString &)> SetStatus;
+};
+extern HouseRulesHooks HouseRulesHook;
+
+// The starting values of a new house row, made before the insert and
+// written into the row after it.
+struct NewHouseValues {
+    int Nr = 0;
+    QString Namn, Arealtyp;
+    double YtaN = 0, YtaB = 0, KVarde = 0, TomTemp = 0, CO2VaxtKons = 0, Luftbyten = 0,
+           LuftVolym = 0, YtLgd = 0, YtBredd = 0, StandSida = 0, Tm1K = 0, Tm2K = 0, FastK = 0,
+           MedVind = 0;
+    int Watt = 0, Skala = 0, AntSkepp = 0, Takvinkel = 0, Tm2Proc = 0, FastProc = 0,
+        RorligSparProc = 0, NyttjandeGrad = 0, RannAnt = 0, BrickorIBK = 0;
+};
+
+// State of the house rules between the events of one operation.
+struct HouseRuleState {
+    NewHouseValues NewHouse;
+    // A house is being inserted between others and the numbering has
+    // already been opened for it.
+    bool HouseInsertedBetween = false;
+    // Number of the house being deleted or cancelled.
+    int SavedHouseNr = 0;
+};
+extern HouseRuleState HouseRules;
+
+// Attaches the rules to Mast.TbHus.
+void AttachHouseRules(TMastData &Mast);
+
+// The starting values of the first house of a plan.
+NewHouseValues FirstHouseValues();
+// The starting values copied from the current row of Hus (number Nr, no
+// code, no gutters or trays; integers rounded half to even, empty
+// insulation and wind fields 0).
+NewHouseValues CopyHouseValues(const Dataset &Hus, int Nr);
+
+// A house-choice text with every house number >= From moved by Delta
+// (numbers that would fall below 0 become 0; 0 stays 0). The first fifteen
+// numbers are the blank-separated words, the rest of the text is the
+// sixteenth; a word that is not a number counts 0. An empty text stays
+// empty.
+QString ShiftHouseChoice(const QString &Text, int From, int Delta);
+
+// Rewrites the house choices of every batch and growing template with
+// ShiftHouseChoice; only changed rows are written. Runs on the caller's
+// transaction.
+void ShiftHouseChoices(Connection &Conn, int From, int Delta);
+
+// Moves the numbers of the houses numbered >= From by Delta, in two steps
+// so that the unique house number never collides on the way. Memberships in
+// house groups follow through the relation's update cascade.
+void ShiftHouseNumbers(Connection &Conn, int From, int Delta);
+
+// True when any batch or growing template exists.
+bool BatchesOrTemplatesExist(Connection &Conn);
+
+} // namespace brumeo

@@ -1,0 +1,245 @@
+#include "core/houserules.h"
+
+#include "core/housechoice.h"
+
+#include "core/mastdata.h"
+#include "platform/db/silentabort.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace brumeo {
+namespace {
+
+QString Choice(std::initializer_list<int> numbers)
+{
+    ValWeekNY hval{};
+    int i = 0;
+    for (int n : numbers)
+        hval[i++] = static_cast<std::uint16_t>(n);
+    return HouseChoiceText(hval);
+}
+
+// Four houses A..D, one batch and one template choosing houses, and a
+// house group listing C and D.
+class HouseRulesTest : public ::testing::Test {
+protected:
+    HouseRulesTest()
+    {
+        for (const char *id : {"A", "B", "C", "D"})
+            plan.AddHouse({.ID = QString::fromLatin1(id), .YtaN = 100, .YtaB = 110, .RannAnt = 3,
+                           .BrickorIBK = 4});
+        conn().execute(QStringLiteral("UPDATE Hus SET Takvinkel = 22.5, Watt = 80 WHERE Nr = 3"));
+        plan.AddHouseGroup(QStringLiteral("G"));
+        plan.AddGroupMember(QStringLiteral("G"), 3, 1);
+        plan.AddGroupMember(QStringLiteral("G"), 4, 1);
+        plan.AddCrop({.IDK = QStringLiteral("ROS")});
+        batch = plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2011-010"),
+                               .TmSSlut = QStringLiteral("2011-030"),
+                               .HVal = Choice({1, 2, 3, 4, 0, 3})});
+        tmpl = plan.AddTemplate({.IDK = QStringLiteral("ROS"), .HVal = Choice({3, 0, 4})});
+        AttachHouseRules(plan.Mast());
+        HouseRules = HouseRuleState{};
+        hus().Open();
+    }
+    ~HouseRulesTest() override { HouseRulesHook = HouseRulesHooks{}; }
+
+    Connection &conn() { return plan.Conn(); }
+    Dataset &hus() { return plan.Mast().TbHus; }
+    QString BatchChoice()
+    {
+        return conn().queryValue(QStringLiteral("SELECT HVal FROM Omg WHERE Recnum = ?"), {batch}).toString();
+    }
+    QString TemplateChoice()
+    {
+        return conn().queryValue(QStringLiteral("SELECT HVal FROM Odl WHERE Recnum = ?"), {tmpl}).toString();
+    }
+    // Number and code of every house in Nr order ("1A2B...").
+    QString Houses()
+    {
+        QString out;
+        Statement s = conn().prepare(QStringLiteral("SELECT Nr, ID FROM Hus ORDER BY Nr"));
+        while (s.step())
+            out += QString::number(s.columnInt(0)) + s.columnText(1);
+        return out;
+    }
+    QString Members()
+    {
+        QString out;
+        Statement s = conn().prepare(QStringLiteral("SELECT HusNr FROM HusGHus ORDER BY HusNr"));
+        while (s.step())
+            out += QString::number(s.columnInt(0));
+        return out;
+    }
+    void GoTo(int nr) { ASSERT_TRUE(hus().Locate(QStringLiteral("Nr"), nr)); }
+
+    test::FixturePlan plan;
+    test::ScriptedMessages messages;
+    int batch = 0;
+    int tmpl = 0;
+};
+
+TEST_F(HouseRulesTest, InsertingBeforeAHouseRenumbersHousesChoicesAndMemberships)
+{
+    GoTo(3);
+    messages.Answer(ModalResult::Yes);
+    hus().Insert();
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Omgångar eller odlingsprogram")));
+    EXPECT_EQ(Houses(), QStringLiteral("1A2B4C5D"));
+    EXPECT_EQ(BatchChoice(), Choice({1, 2, 4, 5, 0, 4}));
+    EXPECT_EQ(TemplateChoice(), Choice({4, 0, 5}));
+    EXPECT_EQ(Members(), QStringLiteral("45"));
+
+    // The new row is a copy of the old house 3 under its number.
+    ASSERT_EQ(hus().State(), DatasetState::Insert);
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("Nr")).AsInteger(), 3);
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("Namn")).AsString(), QStringLiteral("C"));
+    EXPECT_TRUE(hus().FieldByName(QStringLiteral("ID")).AsString().isEmpty());
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("Takvinkel")).AsInteger(), 22); // half to even
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("Watt")).AsInteger(), 80);
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("RannAnt")).AsInteger(), 0);
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("BrickorIBK")).AsInteger(), 0);
+
+    hus().FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
+    hus().Post();
+    EXPECT_FALSE(HouseRules.HouseInsertedBetween);
+    EXPECT_EQ(Houses(), QStringLiteral("1A2B3N4C5D"));
+}
+
+TEST_F(HouseRulesTest, CancellingAnInsertedHouseClosesTheGap)
+{
+    GoTo(3);
+    messages.Answer(ModalResult::Yes);
+    hus().Insert();
+    hus().Cancel();
+    EXPECT_EQ(Houses(), QStringLiteral("1A2B3C4D"));
+    EXPECT_EQ(BatchChoice(), Choice({1, 2, 3, 4, 0, 3}));
+    EXPECT_EQ(TemplateChoice(), Choice({3, 0, 4}));
+    EXPECT_EQ(Members(), QStringLiteral("34"));
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("Nr")).AsInteger(), 3);
+}
+
+TEST_F(HouseRulesTest, ARefusedInsertChangesNothing)
+{
+    GoTo(2);
+    messages.Answer(ModalResult::No);
+    EXPECT_THROW(hus().Insert(), SilentAbort);
+    EXPECT_EQ(hus().State(), DatasetState::Browse);
+    EXPECT_EQ(Houses(), QStringLiteral("1A2B3C4D"));
+    EXPECT_EQ(BatchChoice(), Choice({1, 2, 3, 4, 0, 3}));
+}
+
+TEST_F(HouseRulesTest, AppendingCopiesTheLastHouseWithoutTouchingChoices)
+{
+    GoTo(2);
+    hus().Append();
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("Nr")).AsInteger(), 5);
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("Namn")).AsString(), QStringLiteral("D"));
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("RannAnt")).AsInteger(), 0);
+    // Left without a code, the appended row is dropped without a word.
+    EXPECT_THROW(hus().Post(), SilentAbort);
+    EXPECT_EQ(hus().State(), DatasetState::Browse);
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(Houses(), QStringLiteral("1A2B3C4D"));
+    EXPECT_EQ(BatchChoice(), Choice({1, 2, 3, 4, 0, 3}));
+}
+
+TEST_F(HouseRulesTest, AHouseInTheMiddleNeedsACode)
+{
+    GoTo(2);
+    hus().Edit();
+    hus().FieldByName(QStringLiteral("ID")).SetAsString(QString());
+    EXPECT_THROW(hus().Post(), SilentAbort);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("HusID måste anges"));
+    EXPECT_EQ(hus().State(), DatasetState::Edit);
+    hus().Cancel();
+}
+
+TEST_F(HouseRulesTest, DeletingAHouseMovesTheChoicesDown)
+{
+    struct Case {
+        int house;
+        const char *houses;
+        QString batch, tmpl;
+    };
+    // Houses 3 and 4 are group members; drop the memberships first.
+    conn().execute(QStringLiteral("DELETE FROM HusGHus"));
+    const Case cases[] = {
+        {2, "1A2C3D", Choice({1, 1, 2, 3, 0, 2}), Choice({2, 0, 3})},
+        {1, "1B2C3D", Choice({0, 1, 2, 3, 0, 2}), Choice({2, 0, 3})},
+        {4, "1A2B3C", Choice({1, 2, 3, 3, 0, 3}), Choice({3, 0, 3})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.house);
+        conn().execute(QStringLiteral("UPDATE Omg SET HVal = ?"), {Choice({1, 2, 3, 4, 0, 3})});
+        conn().execute(QStringLiteral("UPDATE Odl SET HVal = ?"), {Choice({3, 0, 4})});
+        conn().execute(QStringLiteral("DELETE FROM Hus"));
+        for (int i = 0; i < 4; ++i)
+            plan.Insert(QStringLiteral("Hus"), {{"Nr", i + 1}, {"ID", QString(QChar(u'A' + i))}});
+        hus().Requery();
+        GoTo(c.house);
+        messages.Answer(ModalResult::Yes);
+        hus().Delete();
+        EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("nr %1 likväl").arg(c.house)));
+        EXPECT_EQ(Houses(), QString::fromLatin1(c.houses));
+        EXPECT_EQ(BatchChoice(), c.batch);
+        EXPECT_EQ(TemplateChoice(), c.tmpl);
+        EXPECT_EQ(hus().RecordCount(), 3);
+        // The cursor is on the house that followed the deleted one.
+        EXPECT_EQ(hus().FieldByName(QStringLiteral("Nr")).AsInteger(), std::min(c.house, 3));
+    }
+}
+
+TEST_F(HouseRulesTest, AHouseInAGroupOrARefusedDeleteLeavesEverything)
+{
+    GoTo(3);
+    EXPECT_THROW(hus().Delete(), SilentAbort);
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("husgrupp")));
+    GoTo(2);
+    messages.Answer(ModalResult::No);
+    EXPECT_THROW(hus().Delete(), SilentAbort);
+    EXPECT_EQ(Houses(), QStringLiteral("1A2B3C4D"));
+    EXPECT_EQ(BatchChoice(), Choice({1, 2, 3, 4, 0, 3}));
+    EXPECT_EQ(TemplateChoice(), Choice({3, 0, 4}));
+    EXPECT_EQ(Members(), QStringLiteral("34"));
+    EXPECT_EQ(hus().RecordCount(), 4);
+}
+
+TEST_F(HouseRulesTest, TheFirstHouseGetsTheDefaultsAndHooksRun)
+{
+    int kalk = 0, medel = 0;
+    HouseRulesHook.KalkVF = [&] { ++kalk; };
+    HouseRulesHook.CalcHusMedel = [&] { ++medel; };
+    conn().execute(QStringLiteral("DELETE FROM HusGHus"));
+    conn().execute(QStringLiteral("DELETE FROM Hus"));
+    hus().Requery();
+    hus().Append();
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("Nr")).AsInteger(), 1);
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("AntSkepp")).AsInteger(), 1);
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("Takvinkel")).AsInteger(), 30);
+    EXPECT_DOUBLE_EQ(hus().FieldByName(QStringLiteral("Tm1K")).AsFloat(), 7.0);
+    EXPECT_DOUBLE_EQ(hus().FieldByName(QStringLiteral("MedVind")).AsFloat(), 4.0);
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("NyttjandeGrad")).AsInteger(), 80);
+    hus().FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("X"));
+    hus().Post();
+    EXPECT_EQ(medel, 1);
+    hus().First();
+    EXPECT_GE(kalk, 1);
+}
+
+TEST(HouseChoiceShift, ZeroStaysAndTheTextFormIsKept)
+{
+    const QString text = QStringLiteral("0 5 2 0 0 0 0 0 0 0 0 0 0 0 0 7");
+    EXPECT_EQ(ShiftHouseChoice(text, 2, 1), Choice({0, 6, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8}));
+    EXPECT_EQ(ShiftHouseChoice(text, 1, -1), Choice({0, 4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6}));
+    EXPECT_EQ(ShiftHouseChoice(QString(), 1, 1), QString());
+    EXPECT_EQ(ShiftHouseChoice(QStringLiteral("x 3"), 1, 1), Choice({0, 4}));
+}
+
+} // namespace
+} // namespace brumeo
