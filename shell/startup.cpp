@@ -4,6 +4,8 @@
 #include "core/climatefiles.h"
 #include "core/climatehooks.h"
 #include "core/datamodule2.h"
+#include "core/houserules.h"
+#include "core/timeaxisrules.h"
 #include "core/datamodule3.h"
 #include "core/globsettings.h"
 #include "core/mastdata.h"
@@ -55,6 +57,8 @@ void CreateForms()
     // Forms of later parts of the program take their place in this list.
     Create(MainForm);
     Create(MastData);
+    AttachHouseRules(*MastData);
+    AttachTimeAxisRules(*MastData);
     Create(DataModule2, MastData->ADOConn);
     Create(OmgDelOldForm);
     Create(AboutForm);
