@@ -84,19 +84,24 @@ bool TOmgDelOldForm::FormCloseQuery()
     return GetModalResult() != ModalResult::Ok || confirmed_;
 }
 
-void TOmgDelOldForm::Button1Click()
+bool ConfirmListedPeriod(const QComboBox &Box, const QString &Question)
 {
-    const QString period = ChosenPeriod();
-    // Everything before the text goes, so only a period of the list is
-    // taken: a mistyped text could otherwise sort after every period.
-    if (ComboBox1->findText(period) < 0) {
+    const QString period = Box.currentText().trimmed();
+    if (Box.findText(period) < 0) {
         SystemMessageBox(QStringLiteral("Ogiltig tidsangivelse. Försök igen."),
                          QStringLiteral("Ogiltig tidsangivelse"));
-        confirmed_ = false;
-        return;
+        return false;
     }
-    confirmed_ = AskYes(QStringLiteral("Är du SÄKER på att du vill radera alla ") + Label3->text() +
-                        QLatin1Char(' ') + Label2->text() + QStringLiteral("  ") + period);
+    return AskYes(Question + period);
+}
+
+void TOmgDelOldForm::Button1Click()
+{
+    // Everything before the period goes, so only a period of the list is
+    // taken.
+    confirmed_ = ConfirmListedPeriod(*ComboBox1, QStringLiteral("Är du SÄKER på att du vill radera alla ") +
+                                                     Label3->text() + QLatin1Char(' ') + Label2->text() +
+                                                     QStringLiteral("  "));
 }
 
 } // namespace brumeo

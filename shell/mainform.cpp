@@ -1,6 +1,7 @@
 #include "shell/mainform.h"
 
 #include "core/chtempform.h"
+#include "core/climatefiles.h"
 #include "core/globsettings.h"
 #include "core/mastdata.h"
 #include "core/olddatadeletion.h"
@@ -13,6 +14,9 @@
 #include "shell/aboutform.h"
 #include "shell/filedialogs.h"
 #include "shell/startup.h"
+#include "shell/tiddelform.h"
+#include "shell/tidform.h"
+#include "shell/ytor.h"
 #include "shell/windowlist.h"
 
 #include <QCloseEvent>
@@ -353,6 +357,41 @@ void TMainForm::ndratemperaturzon1Click()
         return;
     ChTempForm->show();
     ChTempForm->raise();
+}
+
+void TMainForm::Odlingsytor1Click()
+{
+    if (!Ytor)
+        return;
+    Ytor->show();
+    Ytor->raise();
+    SetYtBtn();
+}
+
+void TMainForm::Tidsaxel1Click()
+{
+    if (!TidForm)
+        return;
+    // New periods take their climate values from the plan's climate file.
+    ReadPlanHeader();
+    if (Gnd.Version.str().trimmed() < QStringLiteral("3.19")) {
+        ReadClimatePtt(StartDir, Gnd.OldTemperaturfil.str().trimmed());
+    } else {
+        double latitude = 0;
+        double longitude = 0;
+        ReadClimateCsv(StartDir, Gnd.Temperaturfil.str().trimmed(), latitude, longitude);
+    }
+    MastData->TbTid.Open();
+    TidForm->show();
+    TidForm->raise();
+}
+
+void TMainForm::RaderatidsaxelClick()
+{
+    if (!TidDelForm)
+        return;
+    TidDelForm->ProposedPeriod = PeriodCodeToText(Gnd.PlanStart);
+    TidDelForm->ShowModal();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

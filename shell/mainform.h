@@ -104,6 +104,10 @@ public:
     void Raderagamlaomgngar1Click();
     void Raderabudgetperioderfrexx1Click();
     void ndratemperaturzon1Click();
+    // Houses and the time axis.
+    void Odlingsytor1Click();
+    void Tidsaxel1Click();
+    void RaderatidsaxelClick();
 
     TWindowList *WindowList = nullptr;
     std::vector<TRecentPlanMenuItem *> RecentList; // slot i: recent entry i + 1

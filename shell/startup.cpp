@@ -16,6 +16,9 @@
 #include "core/planheader.h"
 #include "shell/aboutform.h"
 #include "shell/mainform.h"
+#include "shell/tiddelform.h"
+#include "shell/tidform.h"
+#include "shell/ytor.h"
 
 #include <QPushButton>
 
@@ -59,9 +62,20 @@ void CreateForms()
     Create(MastData);
     AttachHouseRules(*MastData);
     AttachTimeAxisRules(*MastData);
+    HouseRulesHook.KalkVF = [] {
+        if (AppStarted && Ytor)
+            Ytor->KalkVF();
+    };
+    HouseRulesHook.CalcHusMedel = [] {
+        if (Ytor)
+            Ytor->CalcHusMedel();
+    };
     Create(DataModule2, MastData->ADOConn);
     Create(OmgDelOldForm);
     Create(AboutForm);
+    Create(Ytor);
+    Create(TidForm);
+    Create(TidDelForm);
     Create(ChTempForm, StartDir);
     Create(MonthDelForm);
     Create(ValjNyTFil, StartDir);

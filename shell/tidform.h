@@ -1,0 +1,59 @@
+#pragma once
+
+// The time-axis window "Tidsuppgifter": the climate values of each period,
+// periods added or removed at the two ends of the axis, and the cut-off of
+// the beginning of the axis with all plan data in the removed periods.
+
+#include "platform/db/datasource.h"
+#include "platform/ui/form.h"
+
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+namespace brumeo {
+
+class Connection;
+class DbGrid;
+class DbNavigator;
+
+// Cuts the time axis off up to and including the period T, with every row
+// of the plan dated at or before T: periods, product prices, batches
+// starting (or starting their development) by T with their rows, diary,
+// spraying and watering rows, and in line production the weekly
+// production rows of those weeks. Energy, supply and material prices keep
+// the price in force at the period after T: the last row before that
+// period is re-dated to it, and the older rows go. The batches' running
+// numbers are made dense again. All in one transaction.
+//
+// T must be a period of the axis other than its last one; otherwise
+// nothing is deleted and false is returned.
+bool DeleteAxisHistory(Connection &Conn, const QString &T, bool LineProduction);
+
+class TTidForm : public Form {
+    Q_OBJECT
+public:
+    explicit TTidForm(QWidget *parent = nullptr);
+
+    DataSource TidSrc;
+    DbGrid *DBGrid1;
+    DbNavigator *DBNavigator1;
+    QLabel *LabelRader;
+    QPushButton *ButtonDel;
+
+    // "Del": the dialog, then the deletion.
+    void ButtonDelClick();
+
+protected:
+    void FormShow() override;
+    void FormHide() override;
+    void FormActivate() override;
+
+private:
+    void ShowRowCount();
+};
+
+extern TTidForm *TidForm;
+
+} // namespace brumeo

@@ -1,0 +1,162 @@
+#pragma once
+
+// The houses window "Ytor": the plan's growing areas with the heat factor of
+// each house computed from its geometry, cover materials, insulation and
+// wind; the area-weighted means of all houses; and the plan's heating and
+// CO2 settings and the values used for batches that are not placed in
+// houses.
+
+#include "platform/ui/form.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QWidget;
+
+namespace brumeo {
+
+class Connection;
+class Dataset;
+class DbEdit;
+class DbGrid;
+class DbMemo;
+class DbNavigator;
+class PageControl;
+
+// ---- The calculations ---------------------------------------------------------
+
+// Inputs of the heat-factor calculation: length L and width B (m), spans n,
+// roof angle (degrees), side wall height h (m), U-value of cover 1, share P2
+// (%) and U-value of cover 2, share PF (%) and U-value UF of the fixed
+// insulation, screen saving S (%), mean wind V (m/s), net share G (%).
+struct HeatFactorInputs {
+    double L = 0, B = 0, n = 0, Alpha = 0, h = 0, U1 = 0;
+    double P2 = 0, U2 = 0, PF = 0, UF = 0, S = 0, V = 0, G = 0;
+};
+
+// Reads the input texts in the order above through the user's number
+// format. A text among the first six that is not a number stops the
+// reading: it and every later input keep their values in Inputs. A text
+// among the last seven that is not a number gives 0 for that input alone.
+void ReadHeatFactorInputs(const std::array<QString, 13> &Texts, HeatFactorInputs &Inputs);
+
+// The house shell: two sides, two roof halves and two gables (each gable n
+// rectangles of the span width and one roof triangle).
+struct HouseGeometry {
+    double Side = 0, HalfRoof = 0, Gable = 0;
+    double Shell = 0;      // A = 2 sides + 2 roof halves + 2 gables
+    double Gross = 0;      // L * B
+    double Net = 0;        // gross * G / 100
+    double ShellRatio = 0; // A / gross; 0 without a floor
+    double MeanHeight = 0; // mean air height; 0 without spans
+};
+HouseGeometry HouseGeometryOf(const HeatFactorInputs &In);
+
+// The heat factor (W/m²/°C): the covers' U-values weighted by their shares,
+// the insulated parts (insulation on cover 1 first) with the resistances in
+// series, corrected by 8.8 % per m/s of wind above 4 m/s.
+double HeatFactorOf(const HeatFactorInputs &In);
+
+// Area-weighted means of the houses (weights: gross area YtaB; houses
+// without gross area count nowhere). A mean is 0 when nothing was weighed;
+// GrossNet is 1 without any net area.
+struct HouseMeans {
+    double TotNetto = 0, TotBrutto = 0;
+    double Watt = 0, CO2 = 0, Luftbyten = 0, LuftVolym = 0, KVarde = 0, GyBy = 0, Vav = 0;
+    double GrossNet = 1;
+};
+// Reads every visible row of Hus without moving its cursor.
+HouseMeans HouseMeansOf(const Dataset &Hus);
+
+// Rewrites the house-row texts (HusVal0..2) of every batch whose texts
+// differ from those its house choice gives with the loaded houses; returns
+// the number of batches written. Progress gets each batch's crop and
+// batch code now and then. Runs in one transaction.
+int RebuildBatchHouseTexts(Connection &Conn, const std::function<void(const QString &)> &Progress);
+
+// ---- The window ---------------------------------------------------------------------
+
+class TYtor : public Form {
+    Q_OBJECT
+public:
+    explicit TYtor(QWidget *parent = nullptr);
+
+    // Reads the inputs from the house's edit fields.
+    void DataToKV();
+    // Geometry of the house and its results "Glasytor" and the areas.
+    void YtKalk();
+    // DataToKV, YtKalk, then the heat factor and the shell ratio.
+    void KalkVF();
+    // Area-weighted means of all houses, shown in "Vägda medelvärden";
+    // sets Gnd.TotNettoYta and Gnd.TotBruttoYta.
+    void CalcHusMedel();
+    // Unit labels from the fuel and CO2 units of the plan.
+    void DisplayLabels();
+    // Rewrites the batches' house-row texts (after the houses changed).
+    void FixaHusBet();
+
+    // "Överför" of the computed values into the current house.
+    void TransferHouseValues();
+    // "Överför" of the means into the plan's values for batches outside
+    // houses.
+    void TransferMeans();
+
+    PageControl *PageControl1;
+    QWidget *TabOversikt, *TabYtor, *TabUppv, *TabKommentar;
+    DbGrid *DBGrid1;
+    DbNavigator *DBNavigator1;
+    QStatusBar *StatusBar1;
+
+    // Tab "Odlingsytor": Nr, ID, Namn and the thirteen inputs in the order of
+    // HeatFactorInputs.
+    DbEdit *EditNr, *EditID, *EditNamn;
+    std::array<DbEdit *, 13> GeometryEdits;
+    QLabel *LabelSidor, *LabelGavlar, *LabelTak;
+    QLabel *LabelNetto, *LabelBrutto, *LabelLuftvolym, *LabelVarmefaktor, *LabelMantel;
+    QPushButton *ButtonOverfor;
+
+    // Tab "Uppvärmningssystem": the plan's settings (in the order of the
+    // table of settings) and the means.
+    QLineEdit *EditBransletyp, *EditBransleenhet, *EditEnergiinnehall, *EditVerkningsgrad,
+        *EditVarmeandel, *EditCO2Kalla, *EditCO2Enhet, *EditCO2Innehall, *EditCO2Energi,
+        *EditBelysning, *EditCO2Upptag, *EditLuftbyten, *EditLuftvolym, *EditVarmefaktor,
+        *EditVavbesparing, *EditBruttoNetto, *EditMantelBotten, *EditKorrigering;
+    QLabel *LabelEnergiEnhet, *LabelCO2Enhet, *LabelCO2EnergiEnhet;
+    QLabel *MeanWatt, *MeanCO2, *MeanLuftbyten, *MeanLuftvolym, *MeanVarmefaktor, *MeanVav,
+        *MeanBruttoNetto, *MeanMantel;
+    QPushButton *ButtonOverforMedel;
+
+    DbMemo *MemoKommentar;
+
+protected:
+    void FormShow() override;
+    void FormHide() override;
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    QWidget *BuildOverview();
+    QWidget *BuildHouseTab();
+    QWidget *BuildHeatingTab();
+    QWidget *BuildNotesTab();
+    void FillHeatingFields();
+    void PostHouse();
+    void SetEnglishTexts(bool English);
+
+    HeatFactorInputs inputs_;
+    HouseGeometry geometry_;
+    HouseMeans means_;
+    QWidget *climatePanel_ = nullptr;
+    QWidget *previousPage_ = nullptr;
+};
+
+extern TYtor *Ytor;
+
+} // namespace brumeo
