@@ -6,7 +6,9 @@
 #include "core/houserules.h"
 #include "core/mastdata.h"
 #include "core/planheader.h"
+#include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/messagebox.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -243,6 +245,17 @@ Control *Named(QWidget *Parent, const char *Name)
     return control;
 }
 
+// Stores a setting typed by the user; a text that is not a number shows
+// the conversion error, and the setting keeps its value.
+void StoreSetting(const std::function<void()> &Store)
+{
+    try {
+        Store();
+    } catch (const EConvertError &error) {
+        MessageDlg(error.message(), MsgDlgType::Error, {ModalResult::Ok});
+    }
+}
+
 DbEdit *BoundEdit(QWidget *Parent, const char *Field)
 {
     auto *edit = new DbEdit(Parent);
@@ -271,8 +284,13 @@ TYtor::TYtor(QWidget *parent) : Form(parent)
     layout->addWidget(PageControl1);
     PageControl1->OnChange = [this](QWidget *page) {
         // Leaving the overview or the house tab posts the house.
-        if (previousPage_ == TabOversikt || previousPage_ == TabYtor)
-            PostHouse();
+        // A refused post (after its message) keeps the row in edit.
+        if (previousPage_ == TabOversikt || previousPage_ == TabYtor) {
+            try {
+                PostHouse();
+            } catch (const SilentAbort &) {
+            }
+        }
         if (page == TabUppv)
             CalcHusMedel();
         previousPage_ = page;
@@ -305,6 +323,13 @@ QWidget *TYtor::BuildOverview()
         col("NyttjandeGrad", u"% nettoyta"), col("Arealtyp"),
     };
     columns[0].ReadOnly = true;
+    const std::pair<const char *, const char *> formats[] = {
+        {"KVarde", "0.0"}, {"GyBy", "0.00"}, {"Luftbyten", "0.0"}, {"LuftVolym", "0.0"},
+        {"YtLgd", "0.#"},  {"YtBredd", "0.#"}, {"StandSida", "0.00"}, {"Tm1K", "0.0"},
+        {"Tm2K", "0.0"},   {"FastK", "0.0"},
+    };
+    for (const auto &[field, format] : formats)
+        MastData->TbHus.DefineField(QString::fromLatin1(field)).DisplayFormat = QString::fromLatin1(format);
     DBGrid1->SetColumns(std::move(columns));
     // The number is never edited: the selection moves on to the code.
     DBGrid1->OnColEnter = [](DbGrid &grid) {
@@ -325,8 +350,9 @@ QWidget *TYtor::BuildOverview()
 QWidget *TYtor::BuildHouseTab()
 {
     auto *page = new QWidget;
+    // The number is never typed: the focus passes it by.
     EditNr = BoundEdit(page, "Nr");
-    EditNr->setReadOnly(true);
+    EditNr->setFocusPolicy(Qt::NoFocus);
     EditID = BoundEdit(page, "ID");
     EditNamn = BoundEdit(page, "Namn");
     auto *keys = new QFormLayout;
@@ -414,12 +440,16 @@ QWidget *TYtor::BuildHeatingTab()
     // Each setting is stored when its edit is left; a number that cannot be
     // read raises the conversion error and the setting keeps its value.
     auto storeReal = [this](QLineEdit *e, double *target) {
-        connect(e, &QLineEdit::editingFinished, this, [e, target] { *target = StrToFloat(e->text().trimmed()); });
+        connect(e, &QLineEdit::editingFinished, this, [e, target] {
+            StoreSetting([&] { *target = StrToFloat(e->text().trimmed()); });
+        });
     };
     auto storeWord = [this](QLineEdit *e, std::uint16_t *target) {
         connect(e, &QLineEdit::editingFinished, this, [e, target] {
-            const int value = StrToInt(e->text().trimmed());
-            *target = static_cast<std::uint16_t>(std::clamp(value, 0, 65535));
+            StoreSetting([&] {
+                const int value = StrToInt(e->text().trimmed());
+                *target = static_cast<std::uint16_t>(std::clamp(value, 0, 65535));
+            });
         });
     };
     connect(EditBransletyp, &QLineEdit::editingFinished, this,
@@ -523,12 +553,16 @@ QWidget *TYtor::BuildNotesTab()
 {
     auto *page = new QWidget;
     auto *keys = new QFormLayout;
-    keys->addRow(QStringLiteral("Yta nr"), BoundEdit(page, "Nr"));
-    keys->addRow(QStringLiteral("Namn"), BoundEdit(page, "Namn"));
-    keys->addRow(QStringLiteral("Nettoyta"), BoundEdit(page, "YtaN"));
-    keys->addRow(QStringLiteral("Bruttoyta"), BoundEdit(page, "YtaB"));
-    keys->addRow(QStringLiteral("Förstoring (ggr)"), BoundEdit(page, "Skala"));
-    keys->addRow(QStringLiteral("Arealtyp (vid LP)"), BoundEdit(page, "Arealtyp"));
+    const char *keyFields[6] = {"Nr", "Namn", "YtaN", "YtaB", "Skala", "Arealtyp"};
+    const char16_t *keyCaptions[6] = {u"Yta nr", u"Namn", u"Nettoyta", u"Bruttoyta",
+                                      u"Förstoring (ggr)", u"Arealtyp (vid LP)"};
+    for (int i = 0; i < 6; ++i) {
+        notesLabels_[static_cast<std::size_t>(i)] = new QLabel(QString::fromUtf16(keyCaptions[i]), page);
+        DbEdit *edit = BoundEdit(page, keyFields[i]);
+        if (i == 0)
+            edit->setFocusPolicy(Qt::NoFocus);
+        keys->addRow(notesLabels_[static_cast<std::size_t>(i)], edit);
+    }
     climatePanel_ = new QGroupBox(page);
     auto *climate = new QFormLayout(climatePanel_);
     climate->addRow(QStringLiteral("°C i tomt hus"), BoundEdit(climatePanel_, "TomTemp"));
@@ -621,6 +655,8 @@ void TYtor::CalcHusMedel()
 
 void TYtor::TransferMeans()
 {
+    if (MeanWatt->text().trimmed().isEmpty())
+        return; // no means computed (no houses)
     auto value = [](const QLabel *label) { return StrToFloat(label->text().trimmed()); };
     Gnd.Belysningseffekt = static_cast<std::uint16_t>(std::clamp(StrToInt(MeanWatt->text().trimmed()), 0, 65535));
     Gnd.CO2Upptag = value(MeanCO2);
@@ -693,6 +729,10 @@ void TYtor::SetEnglishTexts(bool English)
     };
     for (const auto &[field, title] : titles)
         DBGrid1->SetColumnTitle(DBGrid1->ColumnOf(QString::fromLatin1(field)), QString::fromLatin1(title));
+    const char *notes[6] = {"Area no", "Area name", "Net area", "Gross area", "Magnification (times)",
+                            "Area type (by LP)"};
+    for (std::size_t i = 0; i < notesLabels_.size(); ++i)
+        notesLabels_[i]->setText(QString::fromLatin1(notes[i]));
 }
 
 void TYtor::FormShow()

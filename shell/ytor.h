@@ -154,6 +154,7 @@ private:
     HouseGeometry geometry_;
     HouseMeans means_;
     QWidget *climatePanel_ = nullptr;
+    std::array<QLabel *, 6> notesLabels_{}; // key captions of the notes tab
     QWidget *previousPage_ = nullptr;
 };
 

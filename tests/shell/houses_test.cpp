@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,34 @@ TEST_F(HousesWindowTest, MeansWeighByGrossArea)
     hus.Requery();
     EXPECT_DOUBLE_EQ(HouseMeansOf(hus).GrossNet, 1.0);
     hus.Close();
+}
+
+TEST_F(HousesWindowTest, HeatingSettingsAreStoredOnLeavingAndMeansTransferred)
+{
+    plan.Insert(QStringLiteral("Hus"), {{"Nr", 1}, {"ID", QStringLiteral("A")}, {"YtaN", 80.0},
+                                        {"YtaB", 100.0}, {"Watt", 50}, {"KVarde", 5.0}});
+    TYtor ytor;
+    ytor.show();
+    ytor.EditEnergiinnehall->setText(QStringLiteral("12,5"));
+    emit ytor.EditEnergiinnehall->editingFinished();
+    EXPECT_DOUBLE_EQ(Gnd.Energiinnehall, 12.5);
+    // A text that is not a number is refused with the conversion error.
+    ytor.EditEnergiinnehall->setText(QStringLiteral("tolv"));
+    emit ytor.EditEnergiinnehall->editingFinished();
+    EXPECT_DOUBLE_EQ(Gnd.Energiinnehall, 12.5);
+    EXPECT_EQ(messages.Last().type, MsgDlgType::Error);
+    ytor.EditBransleenhet->setText(QStringLiteral("m3"));
+    emit ytor.EditBransleenhet->editingFinished();
+    EXPECT_EQ(ytor.LabelEnergiEnhet->text(), QStringLiteral("MWh/m3"));
+
+    ytor.CalcHusMedel();
+    EXPECT_EQ(ytor.MeanBruttoNetto->text(), QStringLiteral("1,25"));
+    ytor.TransferMeans();
+    EXPECT_EQ(Gnd.Belysningseffekt, 50);
+    EXPECT_DOUBLE_EQ(Gnd.MedelVarmefaktor, 5.0);
+    EXPECT_DOUBLE_EQ(Gnd.BruttoNettoKvot, 1.25);
+    EXPECT_DOUBLE_EQ(ReadPlanHeaderFile(plan.HeaderPath()).BruttoNettoKvot, 1.25);
+    ytor.hide();
 }
 
 TEST_F(HousesWindowTest, FieldVegetablesShowOnlyTheOverviewAndNotes)
