@@ -171,16 +171,11 @@ TEST_F(PlanLifeTest, LineProductionShowsTheLaneButtonAndMenus)
 
 TEST_F(PlanLifeTest, PrintoutTableEndingWithNumber18IsMadeAfresh)
 {
-    // An installation list that goes past 18, and a plan whose table ends
-    // with 18 and has a setting of its own.
-    {
-        QFile seed(File(QStringLiteral("UTSKrub.csv")));
-        ASSERT_TRUE(seed.open(QIODevice::Append));
-        seed.write("19;Ny utskrift\r\n");
-    }
+    // The installed list goes past 18; a plan whose table ends with 18 (an
+    // older list) and has a setting of its own.
     NewPlan(File(QStringLiteral("Ros.teu")));
     const int seeded = Rows(QStringLiteral("Utskrifter"));
-    MastData->ADOConn.execute(QStringLiteral("DELETE FROM Utskrifter WHERE Nr = 19"));
+    MastData->ADOConn.execute(QStringLiteral("DELETE FROM Utskrifter WHERE Nr > 18"));
     MastData->ADOConn.execute(QStringLiteral("UPDATE Utskrifter SET Antal = 5"));
     MainForm->CloseDBMenuChoiceClick();
     MainForm->RecentList[0]->trigger();
@@ -195,6 +190,18 @@ TEST_F(PlanLifeTest, PrintoutTableEndingWithNumber18IsMadeAfresh)
 
 TEST_F(PlanLifeTest, PrintoutTableIsKeptWhenTheInstalledListEndsWith18)
 {
+    {
+        // An installation whose own list ends with 18.
+        QFile seed(File(QStringLiteral("UTSKrub.csv")));
+        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+        QByteArray kept;
+        for (const QByteArray &line : seed.readAll().split('\n'))
+            if (!line.trimmed().isEmpty() && line.split(';').first().toInt() <= 18)
+                kept += line + '\n';
+        seed.close();
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        seed.write(kept);
+    }
     NewPlan(File(QStringLiteral("Ros.teu")));
     ASSERT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(Nr) FROM Utskrifter")).toInt(), 18);
     MastData->ADOConn.execute(QStringLiteral("UPDATE Utskrifter SET Antal = 5"));
