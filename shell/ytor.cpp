@@ -706,6 +706,21 @@ void TYtor::PostHouse()
         hus.Post();
 }
 
+void TYtor::SettleHouse()
+{
+    Dataset &hus = MastData->TbHus;
+    if (!hus.Active())
+        return;
+    try {
+        PostHouse();
+    } catch (...) {
+        // A row that cannot be posted is dropped (its rules close a gap
+        // opened for it), so that no half-made house stays behind.
+        if (hus.State() != DatasetState::Browse)
+            hus.Cancel();
+    }
+}
+
 void TYtor::FixaHusBet()
 {
     WaitCursor wait;
@@ -748,6 +763,7 @@ void TYtor::FormShow()
 
 void TYtor::FormHide()
 {
+    SettleHouse();
     MastData->TbHus.Close();
     if (MainForm)
         MainForm->HideForm(*this);
@@ -777,17 +793,7 @@ void TYtor::FormActivate()
 
 void TYtor::FormClose()
 {
-    Dataset &hus = MastData->TbHus;
-    if (hus.Active()) {
-        try {
-            PostHouse();
-        } catch (...) {
-            // A row that cannot be posted is dropped, so that no half-made
-            // house (or an open gap in the numbering) stays behind.
-            if (hus.State() != DatasetState::Browse)
-                hus.Cancel();
-        }
-    }
+    SettleHouse();
     WritePlanHeader();
     if (DataModule3)
         DataModule3->LoadHus();

@@ -148,6 +148,8 @@ private:
     QWidget *BuildNotesTab();
     void FillHeatingFields();
     void PostHouse();
+    // Posts a pending house row, or cancels it when it cannot be posted.
+    void SettleHouse();
     void SetEnglishTexts(bool English);
 
     HeatFactorInputs inputs_;

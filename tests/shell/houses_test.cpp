@@ -244,3 +244,28 @@ TEST_F(HousesWindowTest, BatchHouseTextsAreWrittenOnlyWhenTheyChange)
 
 } // namespace
 } // namespace brumeo
+
+namespace brumeo {
+namespace {
+
+TEST_F(HousesWindowTest, ClosingWithAnInsertedHouseWithoutCodeClosesTheGap)
+{
+    for (const char *id : {"A", "B"})
+        plan.AddHouse({.ID = QString::fromLatin1(id)});
+    TYtor ytor;
+    AttachHouseRules(plan.Mast());
+    ytor.show();
+    Dataset &hus = plan.Mast().TbHus;
+    hus.First();
+    hus.Insert(); // no batches or templates: nothing is asked
+    ytor.close();
+    EXPECT_EQ(messages.Last().text, QStringLiteral("HusID måste anges"));
+    Statement s = plan.Conn().prepare(QStringLiteral("SELECT Nr || ID FROM Hus ORDER BY Nr"));
+    QStringList houses;
+    while (s.step())
+        houses << s.columnText(0);
+    EXPECT_EQ(houses, (QStringList{QStringLiteral("1A"), QStringLiteral("2B")}));
+}
+
+} // namespace
+} // namespace brumeo

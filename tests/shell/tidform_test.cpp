@@ -3,11 +3,16 @@
 #include "core/mastdata.h"
 #include "core/planheader.h"
 #include "core/timeaxis.h"
+#include "core/periods.h"
+#include "shell/mainform.h"
 #include "shell/tiddelform.h"
+#include "shell/ytor.h"
+#include "tests/shell/shellfixture.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 
@@ -143,6 +148,54 @@ TEST_F(AxisHistoryTest, DialogShowsTheEarliestRowsAndTheWindowDeletesAfterTheQue
     EXPECT_EQ(Gnd.GN[kGNTimeAxis].N, 15);
     EXPECT_EQ(TimeAxis[1].TmSW, QStringLiteral("2011-006"));
     TidDelForm = nullptr;
+}
+
+} // namespace
+} // namespace brumeo
+
+namespace brumeo {
+namespace {
+
+class HouseAndAxisMenuTest : public test::ShellFixture {};
+
+TEST_F(HouseAndAxisMenuTest, MenuItemsOpenTheWindowsWithTheirRulesAttached)
+{
+    StartProgram();
+    NewPlan(File(QStringLiteral("Ros.teu")));
+
+    MainForm->MenuItem(QStringLiteral("Odlingsytor1"))->trigger();
+    ASSERT_TRUE(Ytor->isVisible());
+    Dataset &hus = MastData->TbHus;
+    ASSERT_TRUE(hus.Active());
+    hus.Append();
+    EXPECT_EQ(hus.FieldByName(QStringLiteral("Nr")).AsInteger(), 1);
+    hus.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("A"));
+    hus.Post();
+    Ytor->close();
+    EXPECT_FALSE(hus.Active());
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Hus")).toInt(), 1);
+
+    MainForm->MenuItem(QStringLiteral("Tidsaxel1"))->trigger();
+    ASSERT_TRUE(TidForm->isVisible());
+    Dataset &tid = MastData->TbTid;
+    ASSERT_TRUE(tid.Active());
+    const int rows = tid.RecordCount();
+    tid.Last();
+    const QString last = tid.FieldByName(QStringLiteral("TmSW")).AsString();
+    tid.Append();
+    EXPECT_GT(tid.FieldByName(QStringLiteral("TmSW")).AsString(), last);
+    tid.Post();
+    TidForm->close();
+    EXPECT_EQ(Gnd.GN[kGNTimeAxis].N, rows + 1);
+
+    test::ModalScript script;
+    QString proposed;
+    script.Then([&proposed](Dialog &d) {
+        proposed = static_cast<TTidDelForm &>(d).ComboBox1->currentText();
+        d.PressButton(ModalResult::Cancel);
+    });
+    MainForm->MenuItem(QStringLiteral("Raderatidsaxel"))->trigger();
+    EXPECT_EQ(proposed, PeriodCodeToText(Gnd.PlanStart));
 }
 
 } // namespace
