@@ -190,6 +190,7 @@ void TTidForm::FormHide()
             ? MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM TidAxel")).toLongLong()
             : 0;
     SetTimeAxisCount(static_cast<int>(rows));
+    TimeAxisRulesHook.ShowRowCount = nullptr;
     WritePlanHeader();
     if (DataModule3)
         DataModule3->LoadTid();

@@ -365,6 +365,8 @@ QWidget *TYtor::BuildHouseTab()
         GeometryEdits[static_cast<std::size_t>(i)] = edit;
         inputs->addRow(QString::fromUtf16(kGeometryFields[i].caption), edit);
         connect(edit, &QLineEdit::editingFinished, this, [this] { KalkVF(); });
+        if (i == 10)
+            edit->setToolTip(QStringLiteral("Besparing när väven är på"));
     }
     auto label = [page](const char *name) { return Named<QLabel>(page, name); };
     LabelSidor = label("LabelSidor");
@@ -572,7 +574,9 @@ QWidget *TYtor::BuildNotesTab()
     climate->addRow(QStringLiteral("Luftbyten/tim (ggr)"), BoundEdit(climatePanel_, "Luftbyten"));
     climate->addRow(QStringLiteral("Luftvolym/m² (m³)"), BoundEdit(climatePanel_, "LuftVolym"));
     climate->addRow(QStringLiteral("Värmefaktor (W/m²/°C)"), BoundEdit(climatePanel_, "KVarde"));
-    climate->addRow(QStringLiteral("Mantel/botten"), BoundEdit(climatePanel_, "GyBy"));
+    DbEdit *shellRatio = BoundEdit(climatePanel_, "GyBy");
+    shellRatio->setToolTip(QStringLiteral("Mantelyta/bbottenyta"));
+    climate->addRow(QStringLiteral("Mantel/botten"), shellRatio);
     MemoKommentar = new DbMemo(page);
     MemoKommentar->SetDataSource(&MastData->HusSrc);
     MemoKommentar->SetDataField(QStringLiteral("Kommentar"));
@@ -765,6 +769,7 @@ void TYtor::FormHide()
 {
     SettleHouse();
     MastData->TbHus.Close();
+    HouseRulesHook.SetStatus = nullptr;
     if (MainForm)
         MainForm->HideForm(*this);
 }
