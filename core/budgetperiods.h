@@ -1,0 +1,45 @@
+#pragma once
+
+// The planning-period rules that the plan settings and the house group
+// windows share: the budget periods that follow from the plan's first
+// period, length and longest crop, and whether the plan starts and ends on
+// whole months. They read the time axis in memory and never past its last
+// period.
+
+namespace brumeo {
+
+enum class BudgetPeriodResult {
+    Done,          // PlanStartMonth, BudStart, BudEnd and EarliestStart set
+    StartNotOnAxis,// the plan start is not on the axis: nothing computed
+    AxisTooShort   // the axis ends before the month of the budget end
+};
+
+// Budget periods of Gnd's plan start, plan length and longest crop:
+//  - Gnd.PlanStartMonth: the month of the plan start;
+//  - Gnd.BudStart: the first period of the first month that begins at or
+//    after the period half a longest crop (rounded half to even) before the
+//    plan start, the axis's first period when that lies before the axis;
+//  - Gnd.BudEnd: the last period of the month that holds the period nine
+//    periods after the last planning period;
+//  - Gnd.EarliestStart: the period a longest crop before the plan start,
+//    Gnd.AxisFirst when that lies before the axis.
+// When the axis does not reach into the month after the budget end's month
+// the result is AxisTooShort: with RefuseShortAxis none of the four
+// changes; without it the budget end is the axis's last period and the rest
+// is set.
+BudgetPeriodResult CalcBudgetPeriods(bool RefuseShortAxis);
+
+// Slot of the last planning period of a plan of Length periods starting at
+// slot StartIndex; 0 when the start is not on the axis, the length is below
+// 1 or the slot lies past the axis.
+int LastPlanSlot(int StartIndex, int Length);
+
+// Whether the plan of Gnd starts, respectively ends, inside a month: its
+// first period's month is that of the period before it, or its last
+// period's month that of the period after it. A plan start on the axis's
+// first period, or an end on its last, has no neighbour to compare with
+// and counts as a month boundary.
+bool PlanStartsInsideMonth();
+bool PlanEndsInsideMonth();
+
+} // namespace brumeo

@@ -1,0 +1,122 @@
+#pragma once
+
+// The window "Inställningar för aktuell plan": the settings of the open
+// plan that live in its header (firm name, production type, line
+// production, planning period, screen and crop-length limits, climate file
+// and place, template use, area-time unit, planning model, economic
+// requirements, picture folder). Most fields are stored in Gnd when they
+// are left; closing checks the planning period once more, derives the
+// whole-month flag, writes the header and re-titles the main window.
+
+#include "platform/ui/form.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTreeView;
+class QFileSystemModel;
+
+namespace brumeo {
+
+class MaskEdit;
+class PageControl;
+
+class TSettingsForm : public Form {
+    Q_OBJECT
+public:
+    explicit TSettingsForm(QWidget *parent = nullptr);
+
+    PageControl *PageControl1 = nullptr;
+    QWidget *TabPlan = nullptr, *TabSettings = nullptr, *TabEconomy = nullptr, *TabDirs = nullptr;
+    // "Planeringsperiod"
+    QLineEdit *Edit10 = nullptr;   // firm name
+    QComboBox *ComboBox3 = nullptr; // production type
+    QCheckBox *CheckBox1 = nullptr; // line production
+    QComboBox *ComboBox1 = nullptr; // first planning period
+    MaskEdit *MaskEdit1 = nullptr;  // periods in the plan
+    QLineEdit *Edit2 = nullptr;     // last planning period (shown only)
+    QComboBox *ComboBox2 = nullptr; // fuel to empty areas from
+    MaskEdit *MaskEdit2 = nullptr;  // periods on the screen
+    MaskEdit *MaskEdit3 = nullptr;  // x-scale
+    MaskEdit *MaskEdit4 = nullptr;  // longest crop
+    QLabel *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr; // budget periods
+    QLabel *Label9 = nullptr, *Label10 = nullptr; // broken start / end month
+    QLabel *Label29 = nullptr;                    // planning type
+    // "Inställningar"
+    QComboBox *ComboBox6 = nullptr; // climate file
+    QLineEdit *Latitud = nullptr;
+    QLineEdit *Longitud = nullptr;
+    QButtonGroup *MallTypGroup = nullptr;    // ids 0..4
+    QButtonGroup *ComparisonGroup = nullptr; // ids 1, 7, 365
+    QButtonGroup *ModelGroup = nullptr;      // id 1 "Linjär", 0 "Cirkulär"
+    // "Ekonomi"
+    QLineEdit *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr, *Edit6 = nullptr,
+              *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr, *Edit11 = nullptr;
+    QLabel *Label33 = nullptr, *Label34 = nullptr, *Label35 = nullptr, *Label36 = nullptr,
+           *Label37 = nullptr;
+    // "Sökvägar"
+    QTreeView *DirectoryListBox2 = nullptr;
+    QLineEdit *Edit1 = nullptr; // picture folder
+    QComboBox *ComboBox4 = nullptr, *ComboBox5 = nullptr; // quick-button periods
+
+    // Leaving the fields; false when the entry was refused (the field then
+    // keeps the focus and Gnd its value).
+    bool Edit10Exit();
+    bool ComboBox3Exit();
+    bool CheckBox1Exit();
+    bool ComboBox1Exit();
+    bool MaskEdit1Exit();
+    bool MaskEdit2Exit();
+    bool MaskEdit3Exit();
+    bool MaskEdit4Exit();
+    bool ComboBox6Exit();
+    bool Edit1Exit();
+    bool Edit9Exit();
+    void RadioGroupClick();
+
+    bool CheckPlanStart();
+    bool CheckTomYtaFrom();
+    bool CalcSista();
+    bool BudBerPeriod();
+
+    // Fills every control from Gnd.
+    void LoadControls();
+
+    // The planning-type text of Label29 for a number of periods a year.
+    static QString PlanningTypeText(int periodsPerYear, bool english);
+
+protected:
+    void FormShow() override;
+    void FormHide() override;
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+
+private:
+    void FormCreate();
+    void SetEnglishCaptions();
+    void BuildPlanPage();
+    void BuildSettingsPage();
+    void BuildEconomyPage();
+    void BuildDirsPage();
+    void FillClimateFiles();
+    void ShowUnitLabels();
+    bool StoreReal(QLineEdit *edit, double &target);
+    bool StoreEconomy();
+    void StoreRadioGroups();
+    void RememberGnd();
+
+    QString comboBox1EnterText_; // ComboBox1 when it was entered
+    QByteArray loadedGnd_;       // Gnd as the controls show it
+    int loadedAxisCount_ = -1;
+    QFileSystemModel *dirModel_ = nullptr;
+    bool english_ = false;
+};
+
+extern TSettingsForm *SettingsForm;
+
+} // namespace brumeo
