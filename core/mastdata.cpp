@@ -1,5 +1,7 @@
 #include "core/mastdata.h"
 
+#include "core/housegrouprules.h"
+
 namespace brumeo {
 
 TMastData *MastData = nullptr;
@@ -98,6 +100,7 @@ TMastData::TMastData()
     for (const auto &[ds, field] : trimmed)
         ds->DefineField(QString::fromLatin1(field)).OnGetText = TrimmedFieldText;
 
+    AttachHouseGroupRules(*this);
     DataModule3 = loader_.get();
 }
 
