@@ -100,8 +100,9 @@ void TMainForm::BuildWindow()
     Button1->hide();
     Button2->hide();
     // Commands of these buttons come with the windows they open.
-    for (QPushButton *b : {Button1, Button11, Button14, Button7, Button15, Button16, Button2})
+    for (QPushButton *b : {Button1, Button14, Button7, Button15, Button16, Button2})
         connect(b, &QPushButton::clicked, this, [this, b] { NotAvailableYet(b->text()); });
+    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {Button1, Button11, Button14, Button7, Button15, Button16, Button2})

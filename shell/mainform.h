@@ -108,6 +108,10 @@ public:
     void Odlingsytor1Click();
     void Tidsaxel1Click();
     void RaderatidsaxelClick();
+    // Settings windows of the open plan (settingscommands.cpp).
+    void Grunddata1Click();
+    void Husgrupper1Click();
+    void Button11Click() { Husgrupper1Click(); }
 
     TWindowList *WindowList = nullptr;
     std::vector<TRecentPlanMenuItem *> RecentList; // slot i: recent entry i + 1

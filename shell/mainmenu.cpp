@@ -51,7 +51,7 @@ const MenuEntry kMainMenu[] = {
 
     {0, "ForetagMenu", u"&Företag", u"&Firm", kNothing},
     {1, "Odlingsytor1", u"Odlingsytor", u"Growing areas", &TMainForm::Odlingsytor1Click},
-    {1, "Husgrupper1", u"Husgrupper", u"Area groups", nullptr},
+    {1, "Husgrupper1", u"Husgrupper", u"Area groups", &TMainForm::Husgrupper1Click},
     {1, "Arbetstillgng1", u"Arbetstillgång", u"Labor", nullptr},
     {1, "Arbetsoenergipriser1", u"Arbets- o energipriser", u"Labor- and energy prices", nullptr},
     {1, "Gdselmmytenhet1", u"Gödsel mm / års-m2", u"Fertilizer etc. / year m2", nullptr},
@@ -62,7 +62,7 @@ const MenuEntry kMainMenu[] = {
     {2, "Raderapriserfrexxx1", u"Radera priser före xxx", nullptr, &TMainForm::Raderapriserfrexxx1Click},
     {2, "Raderagamlaomgngar1", u"Radera omgångar som slutar före xxx", nullptr, &TMainForm::Raderagamlaomgngar1Click},
     {2, "Raderabudgetperioderfrexx1", u"Radera budgetperioder före xx", nullptr, &TMainForm::Raderabudgetperioderfrexx1Click},
-    {1, "Grunddata1", u"Inställningar", u"Settings", nullptr},
+    {1, "Grunddata1", u"Inställningar", u"Settings", &TMainForm::Grunddata1Click},
 
     {0, "ProduktMenu", u"&Produkt", u"&Product", kNothing},
     {1, "Prisform41", u"Försäljningspriser", u"Sales prices", nullptr},

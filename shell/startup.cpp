@@ -16,6 +16,9 @@
 #include "core/planheader.h"
 #include "shell/aboutform.h"
 #include "shell/mainform.h"
+#include "shell/husgrupp.h"
+#include "shell/settings.h"
+#include "shell/valjdag.h"
 #include "shell/tiddelform.h"
 #include "shell/tidform.h"
 #include "shell/ytor.h"
@@ -73,6 +76,9 @@ void CreateForms()
     Create(DataModule2, MastData->ADOConn);
     Create(OmgDelOldForm);
     Create(AboutForm);
+    Create(ValjKalenderForm);
+    Create(SettingsForm);
+    Create(HusGruppForm);
     Create(Ytor);
     Create(TidForm);
     Create(TidDelForm);

@@ -1,0 +1,101 @@
+#pragma once
+
+// The window of the house groups (lanes in line production): the groups and
+// their member houses, the choice of the current group, and the plan's first
+// planning period and length with the budget periods that follow from them.
+
+#include "platform/db/datasource.h"
+#include "platform/ui/form.h"
+
+#include <QString>
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+
+namespace brumeo {
+
+class DbEdit;
+class DbGrid;
+class DbLookupComboBox;
+class DbMemo;
+class DbNavigator;
+class MaskEdit;
+
+class THusGruppForm : public Form {
+    Q_OBJECT
+public:
+    explicit THusGruppForm(QWidget *parent = nullptr);
+
+    // The navigator's source: the groups, or the member houses while the
+    // grid (or the house drop-down) has the focus.
+    DataSource ActiveSource;
+
+    DbNavigator *Navigator = nullptr;
+    QLabel *ModeIndicator = nullptr;
+    QLabel *Label1 = nullptr; // "Bana" / "Husgrupp"
+    DbEdit *DBEdit1 = nullptr, *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEdit4 = nullptr;
+    DbMemo *DBMemo1 = nullptr;
+    DbGrid *DBGrid1 = nullptr;
+    DbLookupComboBox *HouseLookup = nullptr; // the house of the current member row
+    QComboBox *ComboBox2 = nullptr;          // first planning period
+    QPushButton *Button3 = nullptr, *Button4 = nullptr;
+    MaskEdit *MaskEdit1 = nullptr;           // periods in the plan
+    QLabel *Label5 = nullptr;                // caption of ComboBox1
+    QComboBox *ComboBox1 = nullptr;          // the current group
+    QPushButton *Button2 = nullptr;          // to all houses
+    QPushButton *Button5 = nullptr;          // back to the last group
+    QPushButton *Button1 = nullptr;          // OK
+    QStatusBar *StatusBar1 = nullptr;
+
+    void ComboBox1Enter();
+    bool ComboBox1Exit();
+    void Button2Click();
+    void Button5Click();
+    void Button3Click();
+    void Button4Click();
+    void ComboBox2Enter();
+    bool MaskEdit1Exit();
+    void DBGrid1Enter();
+    void DBGrid1Exit();
+    void Button1Click();
+
+    bool CheckComboBox2();
+    bool CalcSista();
+    void BudBerPeriod();
+
+    // The windows that must not stay open while groups change (crop data,
+    // LP and lane planning, area planning); each subsystem adds its own at
+    // start-up. The window closes those that are shown when it is
+    // activated.
+    static std::vector<Form *> &FormsClosedOnActivate();
+
+    // "0 - alla ytor" for group "0", else the code.
+    static QString GroupChoiceText(const QString &group);
+
+protected:
+    void FormShow() override;
+    void FormHide() override;
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+
+private:
+    // Binds the controls to the main data module once it exists.
+    void BindData();
+    void SetGroupFromChoice();
+    void ShowModeText();
+    void CaptionButton5();
+    void SetCaptions();
+    void SwitchToMembers(bool members);
+
+    QString comboBox2EnterText_;
+    bool membersActive_ = false;
+    bool bound_ = false;
+};
+
+extern THusGruppForm *HusGruppForm;
+
+} // namespace brumeo
