@@ -66,13 +66,8 @@ QString CurrentGroupCode()
 
 void ShowGroupCaption()
 {
-    if (!MainForm || PlanFile.isEmpty())
-        return;
-    MainForm->setWindowTitle(QStringLiteral("Brumeo - %1     %2 %3")
-                                 .arg(PlanFile,
-                                      Gnd.Linjeproduktion ? QStringLiteral("Bana")
-                                                          : QStringLiteral("Husgrupp"),
-                                      Gnd.AktHusGrupp.str()));
+    if (MainForm && !PlanFile.isEmpty())
+        MainForm->setWindowTitle(THusGruppForm::GroupCaption());
 }
 
 void WriteHeaderOfOpenPlan()
@@ -87,6 +82,14 @@ std::vector<Form *> &THusGruppForm::FormsClosedOnActivate()
 {
     static std::vector<Form *> forms;
     return forms;
+}
+
+QString THusGruppForm::GroupCaption()
+{
+    return QStringLiteral("Brumeo - %1     %2 %3")
+        .arg(PlanFile,
+             Gnd.Linjeproduktion ? QStringLiteral("Bana") : QStringLiteral("Husgrupp"),
+             Gnd.AktHusGrupp.str());
 }
 
 QString THusGruppForm::GroupChoiceText(const QString &group)

@@ -73,6 +73,8 @@ public:
     // activated.
     static std::vector<Form *> &FormsClosedOnActivate();
 
+    // The main window's caption with the current group or lane.
+    static QString GroupCaption();
     // "0 - alla ytor" for group "0", else the code.
     static QString GroupChoiceText(const QString &group);
 
