@@ -279,6 +279,16 @@ void THusGruppForm::FormActivate()
     for (Form *form : FormsClosedOnActivate())
         if (form && form != this && form->isVisible())
             form->CloseForm();
+    // The period fields are refilled when the plan's period settings changed
+    // since they were filled (another window, a reload); a return from one of
+    // this window's own message boxes keeps what the user typed.
+    const FilledPeriods now{Gnd.PlanStart, Gnd.PlanLength, Gnd.TidKnapp1.str(),
+                            Gnd.TidKnapp2.str(), TimeAxisCount()};
+    if (filled_ && *filled_ == now) {
+        CaptionButton5();
+        return;
+    }
+    filled_ = now;
     QStringList periods;
     for (int i = 1; i <= TimeAxisCount(); ++i)
         periods.append(PeriodCodeToText(TimeAxis[i].W));
@@ -294,6 +304,7 @@ void THusGruppForm::FormActivate()
 
 void THusGruppForm::FormShow()
 {
+    filled_.reset();
     BindData();
     if (MastData && MastData->TbHusGr.Active())
         MastData->TbHusGr.Locate(QStringLiteral("ID"), CurrentGroupCode());
@@ -390,6 +401,8 @@ bool THusGruppForm::CheckComboBox2()
         return false;
     }
     Gnd.PlanStart = code;
+    if (filled_)
+        filled_->start = code;
     return true;
 }
 
@@ -413,6 +426,8 @@ bool THusGruppForm::MaskEdit1Exit()
     if (!CheckIntInput(MaskEdit1->Value(), 1, Gnd.ScreenPeriods, n) || !CalcSista())
         return false;
     Gnd.PlanLength = static_cast<std::uint16_t>(n);
+    if (filled_)
+        filled_->length = Gnd.PlanLength;
     BudBerPeriod();
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -93,6 +94,15 @@ private:
     void SetCaptions();
     void SwitchToMembers(bool members);
 
+    // What the period fields were filled from.
+    struct FilledPeriods {
+        int start = 0;
+        int length = 0;
+        QString button1, button2;
+        int axisCount = 0;
+        friend bool operator==(const FilledPeriods &, const FilledPeriods &) = default;
+    };
+    std::optional<FilledPeriods> filled_;
     QString comboBox2EnterText_;
     bool membersActive_ = false;
     bool bound_ = false;

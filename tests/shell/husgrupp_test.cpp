@@ -11,6 +11,7 @@
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -152,6 +153,16 @@ TEST_F(HusGruppFormTest, LaneCaptionsInLineProduction)
     EXPECT_EQ(THusGruppForm::GroupCaption(), "Brumeo - " + PlanFile + "     Husgrupp 1");
 }
 
+TEST_F(HusGruppFormTest, ActivationRefillsPeriodsChangedElsewhere)
+{
+    THusGruppForm &f = Form();
+    f.ComboBox2->setEditText("2011-030");
+    Gnd.PlanStart = (2011 << 16) + 12;
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&f, &activate);
+    EXPECT_EQ(f.ComboBox2->currentText(), "2011-012");
+}
+
 TEST_F(HusGruppFormTest, ActivationClosesTheCropWindows)
 {
     brumeo::Form crops;
@@ -168,6 +179,11 @@ TEST_F(HusGruppFormTest, PlanningPeriodChecksAndTheAxisEnd)
     EXPECT_EQ(f.ComboBox2->currentText(), "2011-010");
     EXPECT_EQ(f.Button3->text(), "2011-020");
     f.Button3Click();
+    EXPECT_EQ(f.ComboBox2->currentText(), "2011-020");
+    // Coming back to the window keeps typed periods unless the plan's
+    // periods changed elsewhere meanwhile.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&f, &activate);
     EXPECT_EQ(f.ComboBox2->currentText(), "2011-020");
 
     f.MaskEdit1->SetValue("105");

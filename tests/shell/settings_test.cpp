@@ -9,6 +9,7 @@
 #include "tests/support/swedishformat.h"
 #include "tests/support/tempdir.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +204,27 @@ TEST_F(SettingsFormTest, BrokenMonthsAndRefusedCloseStillWriteTheHeader)
     EXPECT_EQ(written.PlanStart, Code(2024, 11));
     EXPECT_FALSE(written.WholeMonths);
     EXPECT_EQ(written.Temperaturfil.str(), "EnMycketLångKlimatfi");
+    form_->hide();
+}
+
+TEST_F(SettingsFormTest, RefusedFieldKeepsTheFocus)
+{
+    form_->show();
+    form_->activateWindow();
+    QApplication::setActiveWindow(form_.get());
+    form_->MaskEdit2->setFocus();
+    ASSERT_TRUE(form_->MaskEdit2->hasFocus());
+    form_->MaskEdit2->SetValue("999");
+    form_->Edit10->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(messages_->Last().caption, "För stort tal");
+    EXPECT_TRUE(form_->MaskEdit2->hasFocus());
+    EXPECT_EQ(Gnd.ScreenPeriods, 405);
+    form_->MaskEdit2->SetValue("300");
+    form_->Edit10->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(form_->Edit10->hasFocus());
+    EXPECT_EQ(Gnd.ScreenPeriods, 300);
     form_->hide();
 }
 
