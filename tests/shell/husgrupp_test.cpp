@@ -85,9 +85,13 @@ TEST_F(HusGruppFormTest, GroupWithMemberHousesCreatedEditedAndDeleted)
     EXPECT_EQ(f.ActiveSource.DataSet(), &plan_.Mast().TbHusGHus);
     EXPECT_EQ(f.DBGrid1->SelectedField()->FieldName(), "HusID");
     EXPECT_EQ(f.ModeIndicator->text(), "[Hus: Browsing]");
-    for (int house : {2, 3}) {
+    // Houses are chosen by their code in the drop-down.
+    for (const char *code : {"B", "C"}) {
         ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
-        plan_.Mast().TbHusGHus.FieldByName("HusNr").SetAsInteger(house);
+        const int index = f.HouseLookup->findText(QString::fromLatin1(code));
+        ASSERT_GE(index, 0) << code;
+        f.HouseLookup->setCurrentIndex(index);
+        emit f.HouseLookup->activated(index);
         ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Post));
     }
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusGID='2'"), 2);

@@ -9,11 +9,16 @@
 #include "tests/support/swedishformat.h"
 #include "tests/support/tempdir.h"
 
+#include "platform/ui/pagecontrol.h"
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace brumeo {
 namespace {
@@ -226,6 +231,26 @@ TEST_F(SettingsFormTest, RefusedFieldKeepsTheFocus)
     EXPECT_TRUE(form_->Edit10->hasFocus());
     EXPECT_EQ(Gnd.ScreenPeriods, 300);
     form_->hide();
+}
+
+TEST_F(SettingsFormTest, EnglishCaptions)
+{
+    const bool saved = GlobSettings.EngelskText;
+    GlobSettings.EngelskText = true;
+    TSettingsForm english;
+    GlobSettings.EngelskText = saved;
+    english.LoadControls();
+    EXPECT_EQ(english.PageControl1->tabText(0), "Planning period");
+    EXPECT_EQ(english.PageControl1->tabText(3), "Directories");
+    EXPECT_EQ(english.ComboBox3->itemText(7), "Cuttings from mp");
+    EXPECT_EQ(english.CheckBox1->text(), "Line production");
+    EXPECT_EQ(english.Label29->text(), "Weekly planning");
+    EXPECT_TRUE(english.Label7->text().startsWith("Budget calculation from week "));
+    const auto labels = english.TabPlan->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel *l) { return l->text() == "X-scale"; }));
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel *l) { return l->text() == "Fuel to empty areas"; }));
 }
 
 TEST_F(SettingsFormTest, PlanningTypeTexts)
