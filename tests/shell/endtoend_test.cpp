@@ -1,0 +1,235 @@
+// A grower's first session with the installed program: the staged program
+// folder (template database, seed lists, climate files) copied into a
+// temporary folder, the forms started as the program starts them, and a
+// plan made, reopened, furnished with houses and backed up through the
+// menus and windows.
+
+#include "core/globsettings.h"
+#include "core/mastdata.h"
+#include "core/planheader.h"
+#include "core/timeaxis.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbnavigator.h"
+#include "shell/husgrupp.h"
+#include "shell/mainform.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/tidform.h"
+#include "shell/ytor.h"
+#include "tests/shell/shellfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+#include <QToolButton>
+
+namespace brumeo::test {
+namespace {
+
+// Copies the staged installation files over the fixture's program folder.
+void CopyInstallation(const QString &from, const QString &to)
+{
+    const QDir source(from);
+    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir()) {
+            QDir(to).mkpath(entry.fileName());
+            CopyInstallation(entry.filePath(), target);
+            continue;
+        }
+        if (entry.isExecutable())
+            continue; // the programs themselves
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(entry.filePath(), target)) << entry.filePath().toStdString();
+    }
+}
+
+class EndToEndTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        const QString app = QStringLiteral(BRUMEO_APP_DIR);
+        ASSERT_TRUE(QFileInfo(QDir(app).filePath(QStringLiteral("planmall.mdb"))).isFile())
+            << "the program folder is not staged";
+        CopyInstallation(app, Dir());
+        // Started as the program starts: the forms, then the main window shown.
+        StartProgram();
+        MainForm->show();
+    }
+    void TearDown() override
+    {
+        for (Form *form : std::initializer_list<Form *>{Ytor, TidForm, SettingsForm, HusGruppForm})
+            if (form)
+                form->hide();
+        ShellFixture::TearDown();
+    }
+    void Menu(const char *name)
+    {
+        QAction *item = MainForm->MenuItem(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        item->trigger();
+    }
+    int Rows(const QString &table) const
+    {
+        return MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+    // Every box shown so far, for a failure message.
+    std::string Boxes() const
+    {
+        std::string all;
+        for (const MessageRequest &box : messages_->Shown())
+            all += "[" + box.caption.toStdString() + "] " + box.text.toStdString() + "\n";
+        return all;
+    }
+    // Adds a house through the window's navigator and key fields.
+    void AddHouse(const QString &id, const QString &name)
+    {
+        Ytor->DBNavigator1->Button(NavigateBtn::Insert)->click();
+        for (const auto &[edit, text] : {std::pair{Ytor->EditID, id}, std::pair{Ytor->EditNamn, name}}) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            ASSERT_TRUE(edit->UpdateRecord()) << Boxes();
+        }
+        Ytor->DBNavigator1->Button(NavigateBtn::Post)->click();
+    }
+};
+
+TEST_F(EndToEndTest, NewPlanFromTheInstallationIsOpenedFurnishedAndBackedUp)
+{
+    // File > New with the default settings and the default climate file.
+    const QString plan = File(QStringLiteral("Ros.teu"));
+    AnswerFileDialogs({plan});
+    Menu("FileNew");
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    ASSERT_EQ(PlanFile, plan);
+    ASSERT_TRUE(MastData->ADOConn.isOpen());
+    for (const char *table : {"Kontoplan", "Utskrifter", "ArbMom", "LikvBud"})
+        EXPECT_GT(Rows(QString::fromLatin1(table)), 0) << table;
+    EXPECT_EQ(Rows(QStringLiteral("TidAxel")), GlobSettings.AxisLength);
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(TmSW) FROM TidAxel")).toString(),
+              GlobSettings.AxisStart.str());
+    EXPECT_GT(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(YtterTemp) FROM TidAxel")).toDouble(), 10.0);
+    EXPECT_LT(MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(YtterTemp) FROM TidAxel")).toDouble(), 5.0);
+    EXPECT_GT(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(SolkWh) FROM TidAxel")).toDouble(), 0.0);
+    const GndType header = ReadPlanHeaderFile(plan);
+    EXPECT_EQ(header.Version.str(), QStringLiteral("3.20"));
+    EXPECT_EQ(header.Temperaturfil.str().trimmed(), GlobSettings.Temperaturfil.str().trimmed());
+    EXPECT_FALSE(header.KalkRubRad[1].str().trimmed().isEmpty()) << "calculation headings of the installation";
+
+    // Closed, and opened again from the recent list.
+    Menu("CloseDBMenuChoice");
+    EXPECT_FALSE(MastData->ADOConn.isOpen());
+    ASSERT_NE(MainForm->RecentList[0], nullptr);
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan);
+    EXPECT_EQ(MainForm->LabelErr->text(), QString());
+    EXPECT_EQ(TimeAxisCount(), GlobSettings.AxisLength);
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+
+    // The settings windows open with the plan and close without a word.
+    Menu("Grunddata1");
+    EXPECT_TRUE(SettingsForm->isVisible());
+    EXPECT_TRUE(SettingsForm->close());
+    Menu("Husgrupper1");
+    EXPECT_TRUE(HusGruppForm->isVisible());
+    EXPECT_TRUE(HusGruppForm->close());
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+
+    // Two houses through the houses window (a house name holds 8 characters).
+    Menu("Odlingsytor1");
+    ASSERT_TRUE(Ytor->isVisible());
+    AddHouse(QStringLiteral("A"), QStringLiteral("Norra"));
+    AddHouse(QStringLiteral("B"), QStringLiteral("Sodra"));
+    EXPECT_TRUE(Ytor->close());
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(Rows(QStringLiteral("Hus")), 2);
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(DISTINCT Nr) FROM Hus")).toInt(), 2);
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT Namn FROM Hus WHERE ID = 'B'")).toString(),
+              QStringLiteral("Sodra"));
+
+    // The time axis window shows the plan's axis.
+    Menu("Tidsaxel1");
+    ASSERT_TRUE(TidForm->isVisible());
+    Dataset &tid = MastData->TbTid;
+    EXPECT_EQ(tid.RecordCount(), GlobSettings.AxisLength);
+    // A period added at the end takes its climate values from the plan's
+    // climate file.
+    tid.Last();
+    tid.Append();
+    tid.Post();
+    const QString added = tid.FieldByName(QStringLiteral("TmSW")).AsString();
+    EXPECT_TRUE(TidForm->close());
+    EXPECT_EQ(Gnd.GN[kGNTimeAxis].N, GlobSettings.AxisLength + 1);
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(TmSW) FROM TidAxel")).toString(), added);
+    EXPECT_NE(MastData->ADOConn
+                  .queryValue(QStringLiteral("SELECT SolkWh FROM TidAxel WHERE TmSW = ?"), {added})
+                  .toDouble(),
+              0.0);
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+
+    // A ZIP backup, the plan open again afterwards.
+    const QString zip = File(QStringLiteral("Ros_backup.zip"));
+    AnswerFileDialogs({zip});
+    Menu("Backup");
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Planen Ros har packats i filen ") + zip);
+    EXPECT_TRUE(QFileInfo(zip).isFile());
+    EXPECT_TRUE(MastData->ADOConn.isOpen());
+    QProcess list;
+    list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
+    ASSERT_TRUE(list.waitForFinished());
+    EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{"Ros.teu", "Ros.mdb"}));
+
+    Menu("CloseDBMenuChoice");
+    EXPECT_FALSE(MastData->ADOConn.isOpen());
+    EXPECT_EQ(messages_->Count(), 1) << Boxes();
+}
+
+TEST_F(EndToEndTest, PlanOfAnEarlierSessionOpensFromTheRecentListAfterARestart)
+{
+    const QString plan = File(QStringLiteral("Ros.teu"));
+    AnswerFileDialogs({plan});
+    Menu("FileNew");
+    Menu("Odlingsytor1");
+    AddHouse(QStringLiteral("A"), QStringLiteral("Norra"));
+    EXPECT_TRUE(Ytor->close());
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+
+    // The program ends and starts again: everything it knows comes from
+    // the files of the program folder.
+    MastData->CloseConn();
+    DestroyForms();
+    const GlobSettingsType before = GlobSettings;
+    GlobSettings = DefaultGlobSettings();
+    PlanFile.clear();
+    DbFile.clear();
+    Gnd = GndType{};
+    SetTimeAxisCount(0);
+    StartProgram();
+    MainForm->show();
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(GlobSettings.RecentFiles[1].Path.str(), before.RecentFiles[1].Path.str());
+    EXPECT_EQ(GlobSettings.Temperaturfil.str(), before.Temperaturfil.str());
+
+    ASSERT_NE(MainForm->RecentList[0], nullptr);
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan);
+    EXPECT_EQ(MainForm->LabelErr->text(), QString());
+    EXPECT_EQ(TimeAxisCount(), GlobSettings.AxisLength);
+    EXPECT_EQ(Rows(QStringLiteral("Hus")), 1);
+    Menu("Tidsaxel1");
+    ASSERT_TRUE(TidForm->isVisible());
+    EXPECT_TRUE(TidForm->close());
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+} // namespace
+} // namespace brumeo::test
