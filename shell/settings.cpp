@@ -675,6 +675,9 @@ bool TSettingsForm::BudBerPeriod()
 
 bool TSettingsForm::FormCloseQuery()
 {
+    // A window left open while its plan was closed has nothing to store.
+    if (PlanFile.isEmpty())
+        return true;
     StoreRadioGroups();
     bool ok = StoreEconomy();
     Gnd.Valuta = Edit9->text();
