@@ -191,9 +191,12 @@ void TTidForm::FormHide()
             : 0;
     SetTimeAxisCount(static_cast<int>(rows));
     TimeAxisRulesHook.ShowRowCount = nullptr;
-    WritePlanHeader();
-    if (DataModule3)
-        DataModule3->LoadTid();
+    // A window left open while its plan was closed has nothing to store.
+    if (!PlanFile.isEmpty()) {
+        WritePlanHeader();
+        if (DataModule3)
+            DataModule3->LoadTid();
+    }
     if (MainForm)
         MainForm->HideForm(*this);
 }

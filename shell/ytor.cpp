@@ -798,6 +798,9 @@ void TYtor::FormActivate()
 
 void TYtor::FormClose()
 {
+    // A window left open while its plan was closed has nothing to store.
+    if (PlanFile.isEmpty())
+        return;
     SettleHouse();
     WritePlanHeader();
     if (DataModule3)

@@ -231,5 +231,41 @@ TEST_F(EndToEndTest, PlanOfAnEarlierSessionOpensFromTheRecentListAfterARestart)
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
+TEST_F(EndToEndTest, WindowsLeftOpenOverTheCloseOfThePlanCloseQuietly)
+{
+    const QString plan = File(QStringLiteral("Ros.teu"));
+    AnswerFileDialogs({plan});
+    Menu("FileNew");
+    const QByteArray header = FileBytes(plan);
+    // Every window of the plan open when the plan is closed: they stay on
+    // the screen, and closing them afterwards has nothing to store.
+    const std::pair<const char *, Form *> windows[] = {{"Grunddata1", SettingsForm},
+                                                       {"Husgrupper1", HusGruppForm},
+                                                       {"Odlingsytor1", Ytor},
+                                                       {"Tidsaxel1", TidForm}};
+    for (const auto &[item, window] : windows) {
+        Menu(item);
+        EXPECT_TRUE(window->isVisible()) << item;
+    }
+    Menu("CloseDBMenuChoice");
+    for (const auto &[item, window] : windows) {
+        EXPECT_TRUE(window->isVisible()) << item;
+        EXPECT_NO_THROW(EXPECT_TRUE(window->close()) << item) << item;
+        EXPECT_FALSE(window->isVisible()) << item;
+    }
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(FileBytes(plan), header);
+
+    // The plan opens again with its windows.
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan);
+    for (const auto &[item, window] : windows) {
+        Menu(item);
+        EXPECT_TRUE(window->isVisible()) << item;
+        EXPECT_TRUE(window->close()) << item;
+    }
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
 } // namespace
 } // namespace brumeo::test
