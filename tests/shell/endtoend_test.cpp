@@ -20,6 +20,7 @@
 #include "tests/shell/shellfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +69,21 @@ protected:
             if (form)
                 form->hide();
         ShellFixture::TearDown();
+    }
+    // Ends the program and starts it again: what it knows afterwards comes
+    // from the files of the program folder.
+    void Restart()
+    {
+        if (MastData)
+            MastData->CloseConn();
+        DestroyForms();
+        GlobSettings = DefaultGlobSettings();
+        PlanFile.clear();
+        DbFile.clear();
+        Gnd = GndType{};
+        SetTimeAxisCount(0);
+        StartProgram();
+        MainForm->show();
     }
     void Menu(const char *name)
     {
@@ -205,16 +221,8 @@ TEST_F(EndToEndTest, PlanOfAnEarlierSessionOpensFromTheRecentListAfterARestart)
 
     // The program ends and starts again: everything it knows comes from
     // the files of the program folder.
-    MastData->CloseConn();
-    DestroyForms();
     const GlobSettingsType before = GlobSettings;
-    GlobSettings = DefaultGlobSettings();
-    PlanFile.clear();
-    DbFile.clear();
-    Gnd = GndType{};
-    SetTimeAxisCount(0);
-    StartProgram();
-    MainForm->show();
+    Restart();
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
     EXPECT_EQ(GlobSettings.RecentFiles[1].Path.str(), before.RecentFiles[1].Path.str());
     EXPECT_EQ(GlobSettings.Temperaturfil.str(), before.Temperaturfil.str());
@@ -264,6 +272,36 @@ TEST_F(EndToEndTest, WindowsLeftOpenOverTheCloseOfThePlanCloseQuietly)
         EXPECT_TRUE(window->isVisible()) << item;
         EXPECT_TRUE(window->close()) << item;
     }
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+TEST_F(EndToEndTest, EnglishTextsChosenInTheSettingsFileGiveAnEnglishPlan)
+{
+    GlobSettings.EngelskText = true;
+    WriteGlobSettings();
+    Restart();
+    ASSERT_TRUE(GlobSettings.EngelskText);
+    EXPECT_EQ(MainForm->MenuItem(QStringLiteral("Grunddata1"))->text(), QStringLiteral("Settings"));
+
+    AnswerFileDialogs({File(QStringLiteral("Rose.teu"))});
+    Menu("FileNew");
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(FileDialogsShown().back().title, QStringLiteral("New plan"));
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM ArbMom WHERE Moment = 'Sowing'")).toInt(),
+              1);
+    const GndType header = ReadPlanHeaderFile(PlanFile);
+    QStringList headings;
+    for (int i = 1; i <= 33; ++i)
+        headings << header.KalkRubRad[i].str().trimmed();
+    EXPECT_FALSE(headings.filter(QStringLiteral("Revenue")).isEmpty()) << headings.join(u'|').toStdString();
+
+    Menu("Odlingsytor1");
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(Ytor, &activate);
+    EXPECT_EQ(Ytor->windowTitle(), QStringLiteral("Areas"));
+    EXPECT_TRUE(Ytor->close());
+    Menu("Grunddata1");
+    EXPECT_TRUE(SettingsForm->close());
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
