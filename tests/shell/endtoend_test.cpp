@@ -10,7 +10,9 @@
 #include "core/timeaxis.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/maskedit.h"
 #include "shell/husgrupp.h"
 #include "shell/mainform.h"
 #include "shell/settings.h"
@@ -21,6 +23,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -302,6 +307,70 @@ TEST_F(EndToEndTest, EnglishTextsChosenInTheSettingsFileGiveAnEnglishPlan)
     EXPECT_TRUE(Ytor->close());
     Menu("Grunddata1");
     EXPECT_TRUE(SettingsForm->close());
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+TEST_F(EndToEndTest, LineProductionGrowerMakesALaneOfTwoHousesAndWorksInIt)
+{
+    const QString plan = File(QStringLiteral("Bana.teu"));
+    AnswerFileDialogs({plan});
+    Menu("FileNew");
+    Menu("Grunddata1");
+    SettingsForm->CheckBox1->setChecked(true);
+    EXPECT_TRUE(SettingsForm->close());
+    EXPECT_TRUE(ReadPlanHeaderFile(plan).Linjeproduktion);
+    Menu("Odlingsytor1");
+    AddHouse(QStringLiteral("A"), QStringLiteral("Norra"));
+    AddHouse(QStringLiteral("B"), QStringLiteral("Sodra"));
+    EXPECT_TRUE(Ytor->close());
+
+    // Opened again, the plan shows its lanes.
+    Menu("CloseDBMenuChoice");
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan);
+    EXPECT_TRUE(MainForm->Button11->isVisibleTo(MainForm));
+    EXPECT_EQ(MainForm->MenuItem(QStringLiteral("Husgrupper1"))->text(), QStringLiteral("Banor"));
+
+    // A lane of both houses, chosen as the lane to work with.
+    MainForm->Button11->click();
+    THusGruppForm &f = *HusGruppForm;
+    ASSERT_TRUE(f.isVisible());
+    f.Navigator->ConfirmDelete = false;
+    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
+    QTest::keyClicks(f.DBEdit1, "1");
+    QTest::keyClicks(f.DBEdit2, "Rosor");
+    ASSERT_TRUE(f.DBEdit1->UpdateRecord());
+    ASSERT_TRUE(f.DBEdit2->UpdateRecord());
+    f.DBGrid1Enter();
+    for (const char *code : {"A", "B"}) {
+        ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
+        const int index = f.HouseLookup->findText(QString::fromLatin1(code));
+        ASSERT_GE(index, 0) << code;
+        f.HouseLookup->setCurrentIndex(index);
+        emit f.HouseLookup->activated(index);
+        ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Post));
+    }
+    f.DBGrid1Exit();
+    f.ComboBox1Enter();
+    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(QStringLiteral("1")));
+    f.ComboBox1Exit();
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM HusGHus WHERE HusGID = '1'")).toInt(),
+              2);
+    EXPECT_EQ(ReadPlanHeaderFile(plan).AktHusGrupp.str().trimmed(), QStringLiteral("1"));
+
+    // Opened again in its lane: the lane's buttons and caption.
+    Menu("CloseDBMenuChoice");
+    MainForm->RecentList[0]->trigger();
+    EXPECT_EQ(Gnd.AktHusGrupp.str().trimmed(), QStringLiteral("1"));
+    EXPECT_TRUE(MainForm->Button14->isVisibleTo(MainForm));
+    EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("Bana 1"))) << MainForm->windowTitle().toStdString();
+    Menu("Tidsaxel1");
+    EXPECT_TRUE(TidForm->close());
+    AnswerFileDialogs({File(QStringLiteral("Bana_kopia.teu"))});
+    Menu("FileSaveAs");
+    EXPECT_TRUE(QFileInfo(File(QStringLiteral("Bana_kopia.mdb"))).isFile());
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
