@@ -392,6 +392,10 @@ void TMainForm::RaderatidsaxelClick()
     if (!TidDelForm)
         return;
     TidDelForm->ProposedPeriod = PeriodCodeToText(Gnd.PlanStart);
+    // Shown alone the dialog only informs: nothing is deleted, so nothing
+    // is asked (a question left by the time axis window would promise a
+    // deletion).
+    TidDelForm->Question.clear();
     TidDelForm->ShowModal();
 }
 

@@ -163,6 +163,11 @@ bool TTidDelForm::FormCloseQuery()
 
 void TTidDelForm::ButtonOKClick()
 {
+    // Without a question the dialog was shown for information only.
+    if (Question.isEmpty()) {
+        confirmed_ = true;
+        return;
+    }
     // Everything up to the period goes, so only a period of the axis is
     // taken.
     confirmed_ = ConfirmListedPeriod(*ComboBox1, Question);

@@ -34,7 +34,8 @@ public:
     explicit TTidDelForm(QWidget *parent = nullptr);
 
     // Set by the caller: the period shown first, and the question placed
-    // before the chosen period in the confirmation.
+    // before the chosen period in the confirmation (empty: the dialog only
+    // informs, and OK closes it without a question).
     QString ProposedPeriod;
     QString Question;
 

@@ -4,8 +4,10 @@
 // plan made, reopened, furnished with houses and backed up through the
 // menus and windows.
 
+#include "core/chtempform.h"
 #include "core/globsettings.h"
 #include "core/mastdata.h"
+#include "core/omgdelold.h"
 #include "core/planheader.h"
 #include "core/timeaxis.h"
 #include "platform/db/connection.h"
@@ -17,9 +19,11 @@
 #include "shell/mainform.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/tiddelform.h"
 #include "shell/tidform.h"
 #include "shell/ytor.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/modalscript.h"
 
 #include <QAction>
 #include <QApplication>
@@ -371,6 +375,102 @@ TEST_F(EndToEndTest, LineProductionGrowerMakesALaneOfTwoHousesAndWorksInIt)
     AnswerFileDialogs({File(QStringLiteral("Bana_kopia.teu"))});
     Menu("FileSaveAs");
     EXPECT_TRUE(QFileInfo(File(QStringLiteral("Bana_kopia.mdb"))).isFile());
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+TEST_F(EndToEndTest, SystemCommandsOnAFreshPlan)
+{
+    const QString plan = File(QStringLiteral("Ros.teu"));
+    AnswerFileDialogs({plan});
+    Menu("FileNew");
+    Menu("CloseDBMenuChoice");
+    ASSERT_NE(MainForm->RecentList[0], nullptr);
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan);
+    const auto scalar = [](const char *sql) { return MastData->ADOConn.queryValue(QString::fromLatin1(sql)); };
+
+    // Nothing to erase among batches and prices: said so.
+    Menu("Raderagamlaomgngar1");
+    Menu("Raderapriserfrexxx1");
+    ASSERT_EQ(messages_->Count(), 2) << Boxes();
+    EXPECT_EQ(messages_->Shown()[0].text, QStringLiteral("Det finns inga omgångar i planen!"));
+    EXPECT_EQ(messages_->Shown()[1].text, QStringLiteral("Det finns inga priser i planen!"));
+    messages_->Clear();
+
+    // The budget months before the third month of the budget erased.
+    const int budgetRows = scalar("SELECT COUNT(*) FROM LikvBud").toInt();
+    QString thirdMonth;
+    {
+        ModalScript script;
+        script.Then([&thirdMonth, &scalar](Dialog &d) {
+            auto &form = static_cast<TOmgDelOldForm &>(d);
+            const int first = form.ComboBox1->findText(scalar("SELECT MIN(TmSMonth) FROM LikvBud").toString());
+            ASSERT_GE(first, 0);
+            thirdMonth = form.ComboBox1->itemText(first + 2);
+            form.ComboBox1->setEditText(thirdMonth);
+            form.PressButton(ModalResult::Ok);
+        });
+        messages_->Answer(ModalResult::Yes);
+        Menu("Raderabudgetperioderfrexx1");
+    }
+    EXPECT_LT(scalar("SELECT COUNT(*) FROM LikvBud").toInt(), budgetRows) << Boxes();
+    EXPECT_EQ(scalar("SELECT MIN(TmSMonth) FROM LikvBud").toString(), thirdMonth);
+    messages_->Clear();
+
+    // The beginning of the time axis cut off in the time axis window, up to
+    // its tenth period.
+    const auto cutAt = [](const char *period) {
+        return [period](Dialog &d) {
+            auto &form = static_cast<TTidDelForm &>(d);
+            form.ComboBox1->setEditText(QString::fromLatin1(period));
+            form.PressButton(ModalResult::Ok);
+        };
+    };
+    Menu("Tidsaxel1");
+    {
+        ModalScript script;
+        script.Then(cutAt("2010-010"));
+        messages_->Answer(ModalResult::Yes);
+        TidForm->ButtonDel->click();
+    }
+    EXPECT_TRUE(TidForm->close());
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Är du SÄKER på att du vill radera början av tidsaxeln t.o.m. 2010-010"));
+    EXPECT_EQ(scalar("SELECT MIN(TmSW) FROM TidAxel").toString(), QStringLiteral("2010-011"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TidAxel").toInt(), GlobSettings.AxisLength - 10);
+    messages_->Clear();
+    // The main menu's dialog only informs: OK asks nothing and deletes
+    // nothing.
+    {
+        ModalScript script;
+        script.Then(cutAt("2010-020"));
+        Menu("Raderatidsaxel");
+    }
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TidAxel").toInt(), GlobSettings.AxisLength - 10);
+
+    // Another climate zone for the plan's time axis.
+    const double coldest = scalar("SELECT MIN(YtterTemp) FROM TidAxel").toDouble();
+    GlobSettings.Temperaturfil = QStringLiteral("LULEA");
+    Menu("ndratemperaturzon1");
+    ASSERT_TRUE(ChTempForm->isVisible());
+    ChTempForm->Button1->click();
+    ChTempForm->hide();
+    EXPECT_EQ(ReadPlanHeaderFile(plan).Temperaturfil.str().trimmed(), QStringLiteral("LULEA"));
+    EXPECT_LT(scalar("SELECT MIN(YtterTemp) FROM TidAxel").toDouble(), coldest);
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+
+    // Every window closed at once; the plan closed and opened again.
+    Menu("Odlingsytor1");
+    Menu("Tidsaxel1");
+    Menu("HelpAboutItem");
+    Menu("MenuCloseAllWindows");
+    EXPECT_FALSE(Ytor->isVisible());
+    EXPECT_FALSE(TidForm->isVisible());
+    Menu("CloseDBMenuChoice");
+    MainForm->RecentList[0]->trigger();
+    EXPECT_EQ(TimeAxisCount(), GlobSettings.AxisLength - 10);
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
