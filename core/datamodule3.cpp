@@ -1,5 +1,6 @@
 #include "core/datamodule3.h"
 
+#include "core/budgetperiods.h"
 #include "core/housechoice.h"
 #include "core/messages.h"
 #include "core/periods.h"
@@ -8,7 +9,6 @@
 #include "core/timeaxis.h"
 #include "core/timeclass.h"
 #include "platform/calendar/sun.h"
-#include "platform/text/rounding.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
 
@@ -1264,31 +1264,11 @@ void TDataModule3::SetBudStart()
 {
     ReadPlanHeader();
     LoadTid();
-    const int count = TimeAxisCount();
-    const int p = PeriodCodeToIndex(Gnd.PlanStart);
-    if (p == 0)
+    // A short axis still gives budget periods here: the budget end stops at
+    // the axis's last period.
+    if (CalcBudgetPeriods(false) == BudgetPeriodResult::StartNotOnAxis)
         throw ModelError(QStringLiteral("Planens startperiod %1 finns inte på tidsaxeln")
                              .arg(PeriodCodeToText(Gnd.PlanStart)));
-    auto A = [&](int k) -> const TimeAxisType & { return TimeAxis[std::clamp(k, 1, count)]; };
-    Gnd.PlanStartMonth = A(p).M;
-    const int h = static_cast<int>(Round(Gnd.MaxKulturLangd / 2.0));
-    // Budget start: the first period of the first month that begins at or
-    // after the period h steps before the plan start.
-    if (p <= h) {
-        Gnd.BudStart = A(1).W;
-    } else {
-        int k = p - h;
-        while (k > 1 && k < count && A(k).M == A(k - 1).M)
-            ++k;
-        Gnd.BudStart = A(k).W;
-    }
-    // Budget end: the last period of the month holding the period nine steps
-    // after the last plan period (the axis's last period when it is shorter).
-    int k = std::min(p + Gnd.PlanLength + 8, count);
-    while (k < count && A(k).M == A(k + 1).M)
-        ++k;
-    Gnd.BudEnd = A(k).W;
-    Gnd.EarliestStart = p > Gnd.MaxKulturLangd ? A(p - Gnd.MaxKulturLangd).W : Gnd.AxisFirst;
     WritePlanHeader();
 }
 
