@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <algorithm>
@@ -213,7 +214,7 @@ public:
                          index(ds->CurrentRow(), static_cast<int>(shown.size()) - 1));
     }
     void EditingChanged() override { refreshIndicator(); }
-    void UpdateData() override { grid_.commitOpenEditor(); }
+    void UpdateData() override { grid_.commitOpenEditor(grid_.currentIndex()); }
 
 private:
     void changed()
@@ -329,6 +330,95 @@ private:
     DbGrid &grid_;
 };
 
+// --- Locked columns --------------------------------------------------------------
+
+// A view laid over the left of the grid's cells that shows only the locked
+// columns. It shares the grid's model and selection, so the current cell and
+// the chosen rows are one; it never takes the focus itself (keys go to the
+// grid), and a cell editor for a locked column opens here, where it is seen.
+class DbGrid::LockedView : public QTableView {
+public:
+    explicit LockedView(DbGrid &grid) : QTableView(&grid), grid_(grid)
+    {
+        setModel(grid.model_.get());
+        setSelectionModel(grid.selectionModel());
+        setItemDelegate(new Delegate(grid));
+        setFocusPolicy(Qt::NoFocus);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setEditTriggers(grid.editTriggers());
+        setSelectionBehavior(grid.selectionBehavior());
+        setSelectionMode(grid.selectionMode());
+        verticalHeader()->hide();
+        verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        // Both views scroll up and down together.
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, grid.verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(grid.verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
+                &QScrollBar::setValue);
+        // A locked column widened here widens the grid's; hiding a column
+        // here (its width drops to 0) leaves the grid's alone.
+        connect(horizontalHeader(), &QHeaderView::sectionResized, &grid,
+                [&grid](int column, int, int width) {
+                    if (column < grid.lockedCols_ && width > 0)
+                        grid.setColumnWidth(column, width);
+                });
+        connect(horizontalHeader(), &QHeaderView::sectionClicked, &grid,
+                [&grid](int column) { grid.titleClicked(column); });
+    }
+
+    bool OpenEditor(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+    {
+        return QTableView::edit(index, trigger, event);
+    }
+
+    // Puts an open editor's text into the record and closes the editor, as
+    // the grid does with its own editors before it moves to another cell.
+    void CloseEditor(const QModelIndex &index)
+    {
+        if (QWidget *editor = indexWidget(index)) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
+    {
+        if (const std::optional<bool> stop = grid_.refuseEdit(index, trigger, event))
+            return *stop;
+        return QTableView::edit(index, trigger, event);
+    }
+
+    // Keys a locked cell's editor leaves go on to the grid (the parent), so
+    // that they mean there what they mean in any other cell.
+    void keyPressEvent(QKeyEvent *event) override { event->ignore(); }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (grid_.focusPolicy() & Qt::ClickFocus)
+            grid_.setFocus(Qt::MouseFocusReason);
+        QTableView::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QTableView::mouseReleaseEvent(event);
+        grid_.cellReleased(*event, indexAt(event->position().toPoint()));
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (!grid_.doubleClicked(indexAt(event->position().toPoint())))
+            QTableView::mouseDoubleClickEvent(event);
+    }
+
+private:
+    DbGrid &grid_;
+};
+
 // --- DbGrid --------------------------------------------------------------------
 
 DbGrid::DbGrid(QWidget *parent) : QTableView(parent), model_(std::make_unique<Model>(*this))
@@ -341,9 +431,11 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), model_(std::make_unique<Mo
                     | QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (OnTitleClick)
-            RunReported([&] { OnTitleClick(*this, column); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { titleClicked(column); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (isLocked(column))
+            updateLockedView();
     });
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *old, QWidget *now) { focusChanged(old, now); });
@@ -353,6 +445,8 @@ DbGrid::~DbGrid()
 {
     // Destroying a focused grid moves the focus: nothing of it may run then.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    delete lockedView_;
+    lockedView_ = nullptr;
     // The view lets go of the model before the model goes.
     setModel(nullptr);
 }
@@ -408,8 +502,10 @@ void DbGrid::SetColumnTitle(int column, const QString &title)
 
 void DbGrid::SetColumnVisible(int column, bool visible)
 {
-    if (changeColumn(column, [&](DbGridColumn &c) { c.Visible = visible; }))
+    if (changeColumn(column, [&](DbGridColumn &c) { c.Visible = visible; })) {
         setColumnHidden(column, !visible);
+        updateLockedView();
+    }
 }
 
 void DbGrid::SetColumnReadOnly(int column, bool readOnly)
@@ -445,13 +541,93 @@ void DbGrid::applyColumnLayout()
         if (column.Width > 0)
             setColumnWidth(i, column.Width);
     }
+    updateLockedView();
+}
+
+void DbGrid::SetLockedCols(int count)
+{
+    lockedCols_ = std::max(count, 0);
+    if (lockedCols_ > 0 && !lockedView_) {
+        lockedView_ = new LockedView(*this);
+        lockedView_->show();
+    }
+    // Scrolling by pixels lets a column come out whole from beneath the
+    // locked ones.
+    setHorizontalScrollMode(lockedCols_ > 0 ? QAbstractItemView::ScrollPerPixel
+                                            : QAbstractItemView::ScrollPerItem);
+    updateLockedView();
+}
+
+bool DbGrid::isLocked(int column) const
+{
+    return lockedView_ && !lockedView_->isHidden() && column >= 0 && column < lockedCols_;
+}
+
+void DbGrid::updateLockedView()
+{
+    if (!lockedView_)
+        return;
+    for (int i = 0; i < ColumnCount(); ++i) {
+        const bool shown = i < lockedCols_ && !isColumnHidden(i);
+        lockedView_->setColumnHidden(i, !shown);
+        if (shown)
+            lockedView_->setColumnWidth(i, columnWidth(i));
+    }
+    placeLockedView();
+}
+
+void DbGrid::placeLockedView()
+{
+    if (!lockedView_)
+        return;
+    int width = 0;
+    for (int i = 0; i < std::min(lockedCols_, ColumnCount()); ++i)
+        if (!isColumnHidden(i))
+            width += columnWidth(i);
+    width = std::min(width, viewport()->width());
+    lockedView_->setVisible(width > 0);
+    const QRect cells = viewport()->geometry();
+    const bool titles = !horizontalHeader()->isHidden();
+    const int top = titles ? horizontalHeader()->geometry().top() : cells.top();
+    lockedView_->horizontalHeader()->setVisible(titles);
+    lockedView_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    lockedView_->setGeometry(cells.left(), top, width, cells.bottom() - top + 1);
+}
+
+void DbGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeLockedView();
+}
+
+void DbGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    const bool locked = isLocked(index.column());
+    const int left = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (!lockedView_ || lockedView_->isHidden() || !index.isValid())
+        return;
+    if (locked) {
+        // A locked cell is always in sight: only the rows scroll.
+        horizontalScrollBar()->setValue(left);
+        return;
+    }
+    // A cell beneath the locked columns comes out to their right.
+    const int covered = lockedView_->width() - visualRect(index).left();
+    if (covered > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - covered);
 }
 
 void DbGrid::SetMultiSelect(bool on)
 {
-    setSelectionMode(on ? QAbstractItemView::ExtendedSelection
-                        : QAbstractItemView::SingleSelection);
-    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    for (QTableView *view : {static_cast<QTableView *>(this), static_cast<QTableView *>(lockedView_)}) {
+        if (!view)
+            continue;
+        view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                                  : QAbstractItemView::SingleSelection);
+        view->setSelectionBehavior(on ? QAbstractItemView::SelectRows
+                                      : QAbstractItemView::SelectItems);
+    }
 }
 
 std::vector<Bookmark> DbGrid::SelectedRows() const
@@ -501,7 +677,10 @@ void DbGrid::syncCurrent(int column)
 
 void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    // The base class commits an open cell editor into the record first.
+    // The base class commits an open cell editor into the record first; the
+    // locked view would see the move only later.
+    if (isLocked(previous.column()))
+        lockedView_->CloseEditor(previous);
     QTableView::currentChanged(current, previous);
     if (syncing_ || !current.isValid())
         return;
@@ -563,16 +742,27 @@ void DbGrid::SetSelectedIndex(int column)
     setCurrentIndex(model_->index(ds->CurrentRow(), column));
 }
 
-void DbGrid::commitOpenEditor()
+void DbGrid::commitOpenEditor(const QModelIndex &index)
 {
-    const QModelIndex index = currentIndex();
-    if (state() != QAbstractItemView::EditingState || !index.isValid())
+    if (!index.isValid())
         return;
-    if (QWidget *editor = indexWidget(index))
-        commitData(editor);
+    // The editor of a locked cell lives in the locked view.
+    QTableView *view = isLocked(index.column()) ? static_cast<QTableView *>(lockedView_) : this;
+    if (QWidget *editor = view->indexWidget(index))
+        emit view->itemDelegate()->commitData(editor);
 }
 
 bool DbGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (const std::optional<bool> stop = refuseEdit(index, trigger, event))
+        return *stop;
+    if (isLocked(index.column()))
+        return lockedView_->OpenEditor(index, trigger, event);
+    return QTableView::edit(index, trigger, event);
+}
+
+std::optional<bool> DbGrid::refuseEdit(const QModelIndex &index, EditTrigger trigger,
+                                       QEvent *event)
 {
     // A click on the check box of another row goes to that row first (the
     // box itself takes the click); a refused move leaves the mark alone.
@@ -592,7 +782,7 @@ bool DbGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
         if (!RunReported([&] { model_->startEdit(DataSet()); }))
             return false;
     }
-    return QTableView::edit(index, trigger, event);
+    return std::nullopt;
 }
 
 void DbGrid::deleteRecord()
@@ -643,21 +833,36 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void DbGrid::titleClicked(int column)
+{
+    if (OnTitleClick)
+        RunReported([&] { OnTitleClick(*this, column); });
+}
+
+bool DbGrid::doubleClicked(const QModelIndex &index)
+{
+    if (!OnDblClick || !index.isValid())
+        return false;
+    RunReported([&] { OnDblClick(*this); });
+    return true;
+}
+
+void DbGrid::cellReleased(const QMouseEvent &event, const QModelIndex &index)
+{
+    if (OnCellClick && event.button() == Qt::LeftButton && index.isValid())
+        RunReported([&] { OnCellClick(*this, index.column()); });
+}
+
 void DbGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (OnDblClick && indexAt(event->position().toPoint()).isValid()) {
-        RunReported([&] { OnDblClick(*this); });
-        return;
-    }
-    QTableView::mouseDoubleClickEvent(event);
+    if (!doubleClicked(indexAt(event->position().toPoint())))
+        QTableView::mouseDoubleClickEvent(event);
 }
 
 void DbGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     QTableView::mouseReleaseEvent(event);
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (OnCellClick && event->button() == Qt::LeftButton && index.isValid())
-        RunReported([&] { OnCellClick(*this, index.column()); });
+    cellReleased(*event, indexAt(event->position().toPoint()));
 }
 
 void DbGrid::focusChanged(QWidget *old, QWidget *now)

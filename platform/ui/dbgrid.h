@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace brumeo {
@@ -69,6 +70,10 @@ public:
     // Several rows can be chosen (Ctrl- and Shift-click); SelectedRows
     // gives their bookmarks in row order.
     void SetMultiSelect(bool on);
+    // The first count grid columns stay in place while the others scroll
+    // sideways; 0 (the default) locks none.
+    void SetLockedCols(int count);
+    int LockedCols() const { return lockedCols_; }
     std::vector<Bookmark> SelectedRows() const;
     bool ConfirmDelete = true;
     // Leaving the grid cancels a new record nothing was entered into.
@@ -98,12 +103,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void updateGeometries() override;
 
 private:
     class Model;
     class Delegate;
+    class LockedView;
     friend class Model;
     friend class Delegate;
+    friend class LockedView;
 
     // Puts the grid's current cell on the dataset's row, in the column
     // given (-1: the selected column).
@@ -111,13 +120,25 @@ private:
     void moveToRow(int row);
     void columnChanged(int column);
     void applyColumnLayout();
+    // The view over the locked columns: its columns, widths and place.
+    void updateLockedView();
+    void placeLockedView();
+    bool isLocked(int column) const;
+    // Checks before a cell editor opens in either view; a value means stop
+    // with that result.
+    std::optional<bool> refuseEdit(const QModelIndex &index, EditTrigger trigger, QEvent *event);
+    void titleClicked(int column);
+    bool doubleClicked(const QModelIndex &index);
+    void cellReleased(const QMouseEvent &event, const QModelIndex &index);
     bool changeColumn(int column, const std::function<void(DbGridColumn &)> &change);
-    void commitOpenEditor();
+    void commitOpenEditor(const QModelIndex &index);
     void focusChanged(QWidget *old, QWidget *now);
     bool canModify() const;
     void deleteRecord();
 
     std::unique_ptr<Model> model_;
+    LockedView *lockedView_ = nullptr;
+    int lockedCols_ = 0;
     std::vector<DbGridColumn> columns_;
     bool readOnly_ = false;
     int selectedIndex_ = 0;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace brumeo {
@@ -370,6 +371,92 @@ TEST_F(GridFixture, LeavingTheGridCancelsAnEmptyNewRecordOnly)
     EXPECT_EQ(ds.State(), DatasetState::Insert) << "an entered record is kept";
     EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), 9);
     EXPECT_EQ(exits, 2);
+}
+
+} // namespace
+} // namespace brumeo
+
+namespace brumeo {
+namespace {
+
+// Two narrow locked columns and three wide ones in a narrow window.
+struct LockedGridFixture : GridFixture {
+    QTableView *locked = nullptr;
+
+    void SetUp() override
+    {
+        GridFixture::SetUp();
+        std::vector<DbGridColumn> columns;
+        for (const char *name : {"Namn", "Antal", "Period", "Vald", "Anm"}) {
+            DbGridColumn column;
+            column.FieldName = name;
+            column.Width = columns.size() < 2 ? 50 : 200;
+            columns.push_back(column);
+        }
+        grid->SetColumns(columns);
+        grid->SetLockedCols(2);
+        window.resize(400, 200);
+        QApplication::processEvents();
+        locked = grid->findChild<QTableView *>();
+    }
+
+    // Where a cell shows in the grid, in grid coordinates.
+    QRect ShownRect(QTableView *view, int row, int column)
+    {
+        const QRect cell = view->visualRect(view->model()->index(row, column));
+        return QRect(view->viewport()->mapTo(grid, cell.topLeft()), cell.size());
+    }
+};
+
+TEST_F(LockedGridFixture, LockedColumnsStayInSightAtTheFarRight)
+{
+    ASSERT_NE(locked, nullptr);
+    QScrollBar *bar = grid->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the grid must be too narrow for its columns";
+    const QRect before = ShownRect(locked, 1, 1);
+
+    GoToCell(0, 4);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the last column is brought into sight";
+    EXPECT_LT(grid->visualRect(grid->model()->index(0, 0)).right(), 0)
+        << "the scrolling part has moved past the first columns";
+    EXPECT_TRUE(locked->isVisible());
+    EXPECT_EQ(ShownRect(locked, 1, 1), before) << "the locked columns have not moved";
+    EXPECT_TRUE(grid->viewport()->geometry().contains(before));
+    for (int column : {2, 3, 4})
+        EXPECT_TRUE(locked->isColumnHidden(column));
+
+    // Going back to a locked cell keeps the scrolled part where it is; a
+    // column beneath the locked ones comes out whole to their right.
+    GoToCell(1, 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    GoToCell(1, 2);
+    EXPECT_EQ(ShownRect(grid, 1, 2).left(), locked->geometry().right() + 1);
+}
+
+TEST_F(LockedGridFixture, ALockedCellIsChosenAndEditedInPlace)
+{
+    ASSERT_NE(locked, nullptr);
+    GoToCell(0, 4);
+    const int scrolled = grid->horizontalScrollBar()->value();
+
+    QTest::mouseClick(locked->viewport(), Qt::LeftButton, {},
+                      locked->visualRect(locked->model()->index(2, 0)).center());
+    EXPECT_EQ(ds.RecNo(), 3);
+    EXPECT_EQ(grid->SelectedIndex(), 0);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), scrolled);
+
+    // The editor opens where the cell is seen; leaving the row posts it.
+    QTest::keyClick(grid, 'Q');
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(locked->isAncestorOf(editor));
+    int presses = 0;
+    grid->OnKeyDown = [&](DbGrid &, QKeyEvent &) { ++presses; return false; };
+    QTest::keyClick(editor, Qt::Key_Up);
+    EXPECT_EQ(presses, 1) << "the grid sees the key once and nothing else";
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_TRUE(Stored("Antal", "Q").isValid()) << "the edited name was stored";
 }
 
 } // namespace
