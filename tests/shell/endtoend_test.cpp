@@ -474,5 +474,51 @@ TEST_F(EndToEndTest, SystemCommandsOnAFreshPlan)
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
+TEST_F(EndToEndTest, WindowsLeftOpenOverABackupAndAnotherPlanKeepWorking)
+{
+    AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
+    Menu("FileNew");
+    Menu("Odlingsytor1");
+    AddHouse(QStringLiteral("A"), QStringLiteral("Norra"));
+    Menu("Tidsaxel1");
+    Menu("Grunddata1");
+    Menu("Husgrupper1");
+
+    AnswerFileDialogs({File(QStringLiteral("Ros_backup.zip"))});
+    Menu("Backup");
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    messages_->Clear();
+    // The windows stay, their data closed with the plan's connection: the
+    // houses window takes no entry until it is shown again.
+    EXPECT_TRUE(Ytor->isVisible());
+    EXPECT_FALSE(Ytor->DBNavigator1->Button(NavigateBtn::Insert)->isEnabled());
+    EXPECT_TRUE(Ytor->close());
+    Menu("Odlingsytor1");
+    AddHouse(QStringLiteral("B"), QStringLiteral("Sodra"));
+    EXPECT_EQ(Rows(QStringLiteral("Hus")), 2) << Boxes();
+
+    // Another plan made while they are open.
+    AnswerFileDialogs({File(QStringLiteral("Tulpan.teu"))});
+    Menu("FileNew");
+    ASSERT_EQ(PlanFile, File(QStringLiteral("Tulpan.teu"))) << Boxes();
+    for (Form *window : std::initializer_list<Form *>{Ytor, TidForm, SettingsForm, HusGruppForm})
+        EXPECT_TRUE(window->close());
+    Menu("Odlingsytor1");
+    AddHouse(QStringLiteral("T"), QStringLiteral("Tulpan"));
+    EXPECT_TRUE(Ytor->close());
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM Hus")).toString(),
+              QStringLiteral("T"));
+
+    // The first plan keeps both its houses.
+    Menu("CloseDBMenuChoice");
+    ASSERT_NE(MainForm->RecentList[1], nullptr);
+    MainForm->RecentList[1]->trigger();
+    ASSERT_EQ(PlanFile, File(QStringLiteral("Ros.teu")));
+    EXPECT_EQ(Rows(QStringLiteral("Hus")), 2);
+    EXPECT_EQ(Gnd.GN[kGNHouses].N, 2);
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
 } // namespace
 } // namespace brumeo::test
