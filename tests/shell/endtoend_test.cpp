@@ -8,6 +8,7 @@
 #include "core/globsettings.h"
 #include "core/mastdata.h"
 #include "core/omgdelold.h"
+#include "core/periods.h"
 #include "core/planheader.h"
 #include "core/timeaxis.h"
 #include "platform/db/connection.h"
@@ -517,6 +518,35 @@ TEST_F(EndToEndTest, WindowsLeftOpenOverABackupAndAnotherPlanKeepWorking)
     ASSERT_EQ(PlanFile, File(QStringLiteral("Ros.teu")));
     EXPECT_EQ(Rows(QStringLiteral("Hus")), 2);
     EXPECT_EQ(Gnd.GN[kGNHouses].N, 2);
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+TEST_F(EndToEndTest, PlanStartAndFirmNameChangedInTheSettingsWindowStayWithThePlan)
+{
+    const QString plan = File(QStringLiteral("Ros.teu"));
+    AnswerFileDialogs({plan});
+    Menu("FileNew");
+    Menu("CloseDBMenuChoice");
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan);
+
+    Menu("Grunddata1");
+    SettingsForm->ComboBox1->setEditText(QStringLiteral("2012-010"));
+    ASSERT_TRUE(SettingsForm->ComboBox1Exit()) << Boxes();
+    SettingsForm->Edit10->setText(QStringLiteral("Plantskolan i Lund AB"));
+    EXPECT_TRUE(SettingsForm->close());
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("2012-010 - "))) << MainForm->windowTitle().toStdString();
+
+    Menu("CloseDBMenuChoice");
+    MainForm->RecentList[0]->trigger();
+    EXPECT_EQ(PeriodCodeToText(Gnd.PlanStart), QStringLiteral("2012-010"));
+    EXPECT_EQ(Gnd.Foretagsnamn.str().trimmed(), QStringLiteral("Plantskolan i Lund AB"));
+    EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("2012-010 - 2013-009")))
+        << MainForm->windowTitle().toStdString();
+    Menu("Grunddata1");
+    EXPECT_EQ(SettingsForm->ComboBox1->currentText(), QStringLiteral("2012-010"));
+    EXPECT_TRUE(SettingsForm->close());
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
