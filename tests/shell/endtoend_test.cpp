@@ -550,5 +550,31 @@ TEST_F(EndToEndTest, PlanStartAndFirmNameChangedInTheSettingsWindowStayWithThePl
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
+TEST_F(EndToEndTest, PlanOfAnOlderVersionIsBroughtUpToDateWhenOpened)
+{
+    const QString plan = File(QStringLiteral("Ros.teu"));
+    AnswerFileDialogs({plan});
+    Menu("FileNew");
+    Menu("Odlingsytor1");
+    AddHouse(QStringLiteral("A"), QStringLiteral("Norra"));
+    EXPECT_TRUE(Ytor->close());
+    Menu("CloseDBMenuChoice");
+    GndType older = ReadPlanHeaderFile(plan);
+    older.Version = QStringLiteral("3.18");
+    WritePlanHeaderFile(plan, older);
+
+    messages_->Answer(ModalResult::Yes);
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan);
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Ska aktuell plan kontrolleras så att nya tabeller och fält finns med?"));
+    EXPECT_EQ(ReadPlanHeaderFile(plan).Version.str(), QStringLiteral("3.20"));
+    EXPECT_EQ(TimeAxisCount(), GlobSettings.AxisLength);
+    EXPECT_EQ(Rows(QStringLiteral("Hus")), 1);
+    Menu("Tidsaxel1");
+    EXPECT_TRUE(TidForm->close());
+    EXPECT_EQ(messages_->Count(), 1) << Boxes();
+}
+
 } // namespace
 } // namespace brumeo::test
