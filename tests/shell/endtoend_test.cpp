@@ -101,6 +101,13 @@ protected:
         ASSERT_NE(item, nullptr) << name;
         item->trigger();
     }
+    // File > New of a plan named Name in the program folder; the header's path.
+    QString MenuNewPlan(const QString &name)
+    {
+        AnswerFileDialogs({File(name)});
+        Menu("FileNew");
+        return File(name);
+    }
     int Rows(const QString &table) const
     {
         return MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
@@ -130,9 +137,7 @@ protected:
 TEST_F(EndToEndTest, NewPlanFromTheInstallationIsOpenedFurnishedAndBackedUp)
 {
     // File > New with the default settings and the default climate file.
-    const QString plan = File(QStringLiteral("Ros.teu"));
-    AnswerFileDialogs({plan});
-    Menu("FileNew");
+    const QString plan = MenuNewPlan(QStringLiteral("Ros.teu"));
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
     ASSERT_EQ(PlanFile, plan);
     ASSERT_TRUE(MastData->ADOConn.isOpen());
@@ -221,9 +226,7 @@ TEST_F(EndToEndTest, NewPlanFromTheInstallationIsOpenedFurnishedAndBackedUp)
 
 TEST_F(EndToEndTest, PlanOfAnEarlierSessionOpensFromTheRecentListAfterARestart)
 {
-    const QString plan = File(QStringLiteral("Ros.teu"));
-    AnswerFileDialogs({plan});
-    Menu("FileNew");
+    const QString plan = MenuNewPlan(QStringLiteral("Ros.teu"));
     Menu("Odlingsytor1");
     AddHouse(QStringLiteral("A"), QStringLiteral("Norra"));
     EXPECT_TRUE(Ytor->close());
@@ -251,9 +254,7 @@ TEST_F(EndToEndTest, PlanOfAnEarlierSessionOpensFromTheRecentListAfterARestart)
 
 TEST_F(EndToEndTest, WindowsLeftOpenOverTheCloseOfThePlanCloseQuietly)
 {
-    const QString plan = File(QStringLiteral("Ros.teu"));
-    AnswerFileDialogs({plan});
-    Menu("FileNew");
+    const QString plan = MenuNewPlan(QStringLiteral("Ros.teu"));
     const QByteArray header = FileBytes(plan);
     // Every window of the plan open when the plan is closed: they stay on
     // the screen, and closing them afterwards has nothing to store.
@@ -293,8 +294,7 @@ TEST_F(EndToEndTest, EnglishTextsChosenInTheSettingsFileGiveAnEnglishPlan)
     ASSERT_TRUE(GlobSettings.EngelskText);
     EXPECT_EQ(MainForm->MenuItem(QStringLiteral("Grunddata1"))->text(), QStringLiteral("Settings"));
 
-    AnswerFileDialogs({File(QStringLiteral("Rose.teu"))});
-    Menu("FileNew");
+    MenuNewPlan(QStringLiteral("Rose.teu"));
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
     EXPECT_EQ(FileDialogsShown().back().title, QStringLiteral("New plan"));
     EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM ArbMom WHERE Moment = 'Sowing'")).toInt(),
@@ -317,9 +317,7 @@ TEST_F(EndToEndTest, EnglishTextsChosenInTheSettingsFileGiveAnEnglishPlan)
 
 TEST_F(EndToEndTest, LineProductionGrowerMakesALaneOfTwoHousesAndWorksInIt)
 {
-    const QString plan = File(QStringLiteral("Bana.teu"));
-    AnswerFileDialogs({plan});
-    Menu("FileNew");
+    const QString plan = MenuNewPlan(QStringLiteral("Bana.teu"));
     Menu("Grunddata1");
     SettingsForm->CheckBox1->setChecked(true);
     EXPECT_TRUE(SettingsForm->close());
@@ -381,9 +379,7 @@ TEST_F(EndToEndTest, LineProductionGrowerMakesALaneOfTwoHousesAndWorksInIt)
 
 TEST_F(EndToEndTest, SystemCommandsOnAFreshPlan)
 {
-    const QString plan = File(QStringLiteral("Ros.teu"));
-    AnswerFileDialogs({plan});
-    Menu("FileNew");
+    const QString plan = MenuNewPlan(QStringLiteral("Ros.teu"));
     Menu("CloseDBMenuChoice");
     ASSERT_NE(MainForm->RecentList[0], nullptr);
     MainForm->RecentList[0]->trigger();
@@ -477,8 +473,7 @@ TEST_F(EndToEndTest, SystemCommandsOnAFreshPlan)
 
 TEST_F(EndToEndTest, WindowsLeftOpenOverABackupAndAnotherPlanKeepWorking)
 {
-    AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
-    Menu("FileNew");
+    MenuNewPlan(QStringLiteral("Ros.teu"));
     Menu("Odlingsytor1");
     AddHouse(QStringLiteral("A"), QStringLiteral("Norra"));
     Menu("Tidsaxel1");
@@ -499,8 +494,7 @@ TEST_F(EndToEndTest, WindowsLeftOpenOverABackupAndAnotherPlanKeepWorking)
     EXPECT_EQ(Rows(QStringLiteral("Hus")), 2) << Boxes();
 
     // Another plan made while they are open.
-    AnswerFileDialogs({File(QStringLiteral("Tulpan.teu"))});
-    Menu("FileNew");
+    MenuNewPlan(QStringLiteral("Tulpan.teu"));
     ASSERT_EQ(PlanFile, File(QStringLiteral("Tulpan.teu"))) << Boxes();
     for (Form *window : std::initializer_list<Form *>{Ytor, TidForm, SettingsForm, HusGruppForm})
         EXPECT_TRUE(window->close());
@@ -523,9 +517,7 @@ TEST_F(EndToEndTest, WindowsLeftOpenOverABackupAndAnotherPlanKeepWorking)
 
 TEST_F(EndToEndTest, PlanStartAndFirmNameChangedInTheSettingsWindowStayWithThePlan)
 {
-    const QString plan = File(QStringLiteral("Ros.teu"));
-    AnswerFileDialogs({plan});
-    Menu("FileNew");
+    const QString plan = MenuNewPlan(QStringLiteral("Ros.teu"));
     Menu("CloseDBMenuChoice");
     MainForm->RecentList[0]->trigger();
     ASSERT_EQ(PlanFile, plan);
@@ -552,9 +544,7 @@ TEST_F(EndToEndTest, PlanStartAndFirmNameChangedInTheSettingsWindowStayWithThePl
 
 TEST_F(EndToEndTest, PlanOfAnOlderVersionIsBroughtUpToDateWhenOpened)
 {
-    const QString plan = File(QStringLiteral("Ros.teu"));
-    AnswerFileDialogs({plan});
-    Menu("FileNew");
+    const QString plan = MenuNewPlan(QStringLiteral("Ros.teu"));
     Menu("Odlingsytor1");
     AddHouse(QStringLiteral("A"), QStringLiteral("Norra"));
     EXPECT_TRUE(Ytor->close());
