@@ -566,5 +566,32 @@ TEST_F(EndToEndTest, PlanOfAnOlderVersionIsBroughtUpToDateWhenOpened)
     EXPECT_EQ(messages_->Count(), 1) << Boxes();
 }
 
+TEST_F(EndToEndTest, PlanWithSwedishNameInAFolderWithSpacesGoesThroughTheWholeRound)
+{
+    ASSERT_TRUE(QDir(Dir()).mkdir(QStringLiteral("Odling på Åkern")));
+    const QString plan = MenuNewPlan(QStringLiteral("Odling på Åkern/Växthus år 2012.teu"));
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    ASSERT_EQ(PlanFile, plan);
+    Menu("CloseDBMenuChoice");
+    Restart();
+    ASSERT_NE(MainForm->RecentList[0], nullptr);
+    EXPECT_EQ(MainForm->RecentList[0]->text(), QStringLiteral("&1 Växthus år 2012.teu"));
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan) << Boxes();
+    EXPECT_EQ(TimeAxisCount(), GlobSettings.AxisLength);
+
+    const QString zip = File(QStringLiteral("Odling på Åkern/Växthus kopia.zip"));
+    AnswerFileDialogs({zip});
+    Menu("Backup");
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Planen Växthus år 2012 har packats i filen ") + zip);
+    QProcess list;
+    list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
+    ASSERT_TRUE(list.waitForFinished());
+    EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("Växthus år 2012.teu"), QStringLiteral("Växthus år 2012.mdb")}));
+    EXPECT_TRUE(MastData->ADOConn.isOpen());
+}
+
 } // namespace
 } // namespace brumeo::test
