@@ -23,7 +23,9 @@ inline constexpr int kRecentFileCount = 9;
 
 struct TRecentFile {
     ShortString<24> Name; // file name part of the path; empty = unused entry
-    ShortString<80> Path; // full path of the plan's header file
+    // Full path of the plan's header file. Wider than the other texts: a
+    // path cut short would open nothing from the recent list.
+    ShortString<255> Path;
 };
 
 // Fields in the order of the file's lines.
@@ -58,8 +60,8 @@ struct GlobSettingsType {
     std::int32_t PeriodsPerYear;                                // 45 12, 53 or 366
 };
 
-// The field widths above make 1296 bytes in all.
-static_assert(sizeof(GlobSettingsType) == 1296);
+// The field widths above make 2872 bytes in all.
+static_assert(sizeof(GlobSettingsType) == 2872);
 
 extern GlobSettingsType GlobSettings;
 

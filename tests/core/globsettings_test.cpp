@@ -101,7 +101,7 @@ TEST_F(GlobSettingsFile, EveryFieldRoundTripsAtFullWidth)
     s.Reserv = QString(64, 'r');
     for (int i = 1; i <= kRecentFileCount; ++i) {
         s.RecentFiles[i].Name = QStringLiteral("Plan %1 växthus.teu").arg(i);
-        s.RecentFiles[i].Path = QStringLiteral("/home/odlare/planer/%1/").arg(i) + QString(80, QChar(0xE5));
+        s.RecentFiles[i].Path = QStringLiteral("/home/odlare/planer/%1/").arg(i) + QString(255, QChar(0xE5));
     }
     s.FotoTop = 65535;
     s.FotoClientWidth = 1024;
@@ -128,7 +128,7 @@ TEST_F(GlobSettingsFile, EveryFieldRoundTripsAtFullWidth)
     EXPECT_TRUE(report.problems.isEmpty());
     EXPECT_EQ(FormatGlobSettings(back), content);
     EXPECT_EQ(back.RecentFiles[9].Name.str(), QStringLiteral("Plan 9 växthus.teu"));
-    EXPECT_EQ(back.RecentFiles[9].Path.length(), 80);
+    EXPECT_EQ(back.RecentFiles[9].Path.length(), 255);
     EXPECT_EQ(back.Valuta.str(), QStringLiteral("€"));
     EXPECT_EQ(back.Temperaturfil.str(), "KIRUNA53  ");
     EXPECT_EQ(back.Latitud, 67.85);
@@ -141,9 +141,9 @@ TEST_F(GlobSettingsFile, EveryFieldRoundTripsAtFullWidth)
 
 TEST_F(GlobSettingsFile, LinesAreReadWithTheFileRules)
 {
-    const QByteArray longPath = "C:\\Odling\\" + QByteArray(100, 'p') + ".teu";
+    const QByteArray longPath = "C:\\Odling\\" + QByteArray(300, 'p') + ".teu";
     WriteIni(DefaultsWith({
-        {3, longPath},                         // recent path: cut at 80
+        {3, longPath},                         // recent path: cut at 255
         {34, "true"},                          // only "True" is true
         {35, "TRUE"},
         {38, ""},                              // empty orientation: forty "P"
@@ -155,7 +155,7 @@ TEST_F(GlobSettingsFile, LinesAreReadWithTheFileRules)
     }));
     const GlobSettingsReport report = ReadGlobSettings();
     EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join('\n').toStdString();
-    EXPECT_EQ(GlobSettings.RecentFiles[1].Path.str(), QString::fromLatin1(longPath.left(80)));
+    EXPECT_EQ(GlobSettings.RecentFiles[1].Path.str(), QString::fromLatin1(longPath.left(255)));
     EXPECT_FALSE(GlobSettings.StaendeArealplan);
     EXPECT_FALSE(GlobSettings.StaendeVeckoplan);
     EXPECT_TRUE(GlobSettings.Staende4Veckor);

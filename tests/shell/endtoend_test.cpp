@@ -593,5 +593,19 @@ TEST_F(EndToEndTest, PlanWithSwedishNameInAFolderWithSpacesGoesThroughTheWholeRo
     EXPECT_TRUE(MastData->ADOConn.isOpen());
 }
 
+TEST_F(EndToEndTest, PlanDeepInTheFoldersOpensFromTheRecentList)
+{
+    const QString folder = QStringLiteral("Dokument/Produktionsplanering/Plantskolan i Lund/Säsongen 2012");
+    ASSERT_TRUE(QDir(Dir()).mkpath(folder));
+    const QString plan = MenuNewPlan(folder + QStringLiteral("/Sommarblommor.teu"));
+    ASSERT_GT(plan.size(), 80);
+    Menu("CloseDBMenuChoice");
+    ASSERT_NE(MainForm->RecentList[0], nullptr);
+    MainForm->RecentList[0]->trigger();
+    EXPECT_EQ(PlanFile, plan);
+    EXPECT_EQ(MainForm->LabelErr->text(), QString());
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
 } // namespace
 } // namespace brumeo::test

@@ -236,9 +236,9 @@ TEST_F(RecentPlansTest, LongPathsAndNamesAreCut)
 {
     StartProgram();
     const QString longName = QString(30, QLatin1Char('n')) + QStringLiteral(".teu");
-    const QString longPath = QStringLiteral("/") + QString(60, QLatin1Char('d')) + QStringLiteral("/") + longName;
+    const QString longPath = QStringLiteral("/") + QString(250, QLatin1Char('d')) + QStringLiteral("/") + longName;
     MainForm->AddRecentPlan(longPath);
-    EXPECT_EQ(GlobSettings.RecentFiles[1].Path.str(), longPath.left(80));
+    EXPECT_EQ(GlobSettings.RecentFiles[1].Path.str(), longPath.left(255));
     EXPECT_EQ(GlobSettings.RecentFiles[1].Name.str(), longName.left(24));
 }
 
