@@ -2,8 +2,11 @@
 // script or refuse it with a ScriptError, never crash. Scripts that read
 // are turned into their programme; small ones are solved and their report
 // written, so odd numbers and shapes reach the solver and the report too.
-// Run with -detect_leaks=0: the solver library's presolve leaks a byte on
-// some inputs, which is not ours to fix and harmless in a one-shot program.
+// The solver library's presolve leaks a few bytes on some inputs
+// (presolve_dupmajor), which is not ours to fix and harmless in a one-shot
+// program. That leak is suppressed below, so leak checking stays on for our
+// own code both per input and at exit; -detect_leaks=0 alone would still let
+// the check at exit fail the run.
 #include "lp/solver/solvermodel.h"
 #include "lp/solver/solverreport.h"
 #include "lp/solver/solverscript.h"
@@ -13,6 +16,11 @@
 #include <string_view>
 
 using namespace brumeo;
+
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:presolve_dupmajor\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
 {
