@@ -150,7 +150,7 @@ std::vector<int> CurrentGroupBatches()
 TDataModule3::TDataModule3(Connection &Conn)
     : ADOQuery1(&Conn), ADOQuery2(&Conn), QueryOmg(&Conn), QueryOmgRad(&Conn), QueryKlt(&Conn),
       QueryArbRad(&Conn), QueryBelysn(&Conn), QueryPris(&Conn), QueryProd(&Conn),
-      QueryMatRad(&Conn), QueryMatPris(&Conn), QueryOdl(&Conn), conn_(Conn)
+      QueryMatRad(&Conn), QueryMatPris(&Conn), QueryOdl(&Conn)
 {
     struct Named {
         Dataset *ds;

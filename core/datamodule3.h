@@ -144,7 +144,6 @@ private:
     // groups never mix.
     QString CropGroupFor(const QString &IDK) const;
 
-    Connection &conn_;
     QString cropGroup_; // group of the crop being read by ReadOmgR
     int loadedHouses_ = 0; // houses in Houses from the last house load
 };
