@@ -3,6 +3,7 @@
 #include "core/planheader.h"
 #include "core/timeaxis.h"
 #include "platform/db/connection.h"
+#include "tests/support/dbrows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
 
@@ -37,10 +38,8 @@ class BudgetRows : public ::testing::Test {
     Gnd.BudEnd = TimeAxis[std::min(count, 3)].W;
   }
   QStringList Rows() {
-    QStringList out;
-    Statement st = conn.prepare("SELECT Konto||' '||TmSMonth||' '||IFNULL(BetManad,'') FROM LikvBud ORDER BY Konto, TmSMonth");
-    while (st.step()) out << st.columnText(0);
-    return out;
+    return test::ColumnTexts(
+        conn, "SELECT Konto||' '||TmSMonth||' '||IFNULL(BetManad,'') FROM LikvBud ORDER BY Konto, TmSMonth");
   }
   test::TempDir dir;
   Connection conn;

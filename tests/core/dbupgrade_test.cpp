@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
+#include "tests/support/dbrows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
 
@@ -16,10 +17,8 @@ namespace {
 // Every table with its columns, sorted, as one text per table.
 std::string Layout(Connection& conn) {
   QStringList out;
-  Statement st = conn.prepare(
-      "SELECT name FROM sqlite_master WHERE type='table' AND name<>'sqlite_sequence' ORDER BY name");
-  QStringList tables;
-  while (st.step()) tables << st.columnText(0);
+  const QStringList tables = test::ColumnTexts(
+      conn, "SELECT name FROM sqlite_master WHERE type='table' AND name<>'sqlite_sequence' ORDER BY name");
   for (const QString& t : tables) {
     std::vector<QString> cols = conn.tableColumns(t);
     std::sort(cols.begin(), cols.end());

@@ -2,6 +2,7 @@
 #include "core/planschema.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "tests/support/dbrows.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,11 @@
 namespace brumeo {
 namespace {
 
-QStringList Column0(Connection& conn, const QString& sql, int col = 0) {
-  QStringList out;
-  Statement st = conn.prepare(sql);
-  while (st.step()) out << st.columnText(col);
-  return out;
-}
+using test::ColumnTexts;
 
 // Checks the catalogue of a database made by the schema code.
 void ExpectCurrentLayout(Connection& conn) {
-  QStringList tables = Column0(
+  QStringList tables = ColumnTexts(
       conn, "SELECT name FROM sqlite_master WHERE type='table' AND name<>'sqlite_sequence'");
   EXPECT_EQ(tables.size(), 32);
   for (const TableLayout& t : PlanTables()) {
@@ -30,10 +26,10 @@ void ExpectCurrentLayout(Connection& conn) {
     for (const QString& item : t.Columns.split(',')) expected << item.section(' ', 0, 0);
     for (const AddedColumn& c : UpgradeAddedColumns())
       if (QString(c.Table) == t.Name) expected << c.Name;
-    EXPECT_EQ(Column0(conn, QString("PRAGMA table_info(%1)").arg(t.Name), 1), expected);
+    EXPECT_EQ(ColumnTexts(conn, QString("PRAGMA table_info(%1)").arg(t.Name), 1), expected);
     // The primary index is unique over the key columns.
     const QString index = QString("Index1_%1").arg(t.Name);
-    EXPECT_EQ(Column0(conn, QString("PRAGMA index_info(%1)").arg(index), 2).join(','), t.Key);
+    EXPECT_EQ(ColumnTexts(conn, QString("PRAGMA index_info(%1)").arg(index), 2).join(','), t.Key);
     EXPECT_EQ(conn.queryValue(QString("SELECT \"unique\" FROM pragma_index_list('%1') WHERE name='%2'")
                                   .arg(t.Name, index))
                   .toInt(),
@@ -74,7 +70,7 @@ class PlanSchema : public ::testing::Test {
 TEST_F(PlanSchema, CreatesEveryTableWithKeysAndRelations) {
   schema->CreateAllTables();
   ExpectCurrentLayout(conn);
-  EXPECT_EQ(Column0(conn, "SELECT ID || '|' || Namn FROM HusGrupp"), QStringList{"0|default"});
+  EXPECT_EQ(ColumnTexts(conn, "SELECT ID || '|' || Namn FROM HusGrupp"), QStringList{"0|default"});
 }
 
 TEST_F(PlanSchema, GeneratedTemplateHoldsTheCurrentLayout) {

@@ -1,6 +1,7 @@
 #include "core/datamodule2.h"
 #include "platform/db/connection.h"
 #include "platform/text/codepage.h"
+#include "tests/support/dbrows.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
 
@@ -25,12 +26,7 @@ class SeedRows : public ::testing::Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(ToCp1252(text));
   }
-  QStringList Rows(const QString& sql) {
-    QStringList out;
-    Statement st = conn.prepare(sql);
-    while (st.step()) out << st.columnText(0);
-    return out;
-  }
+  QStringList Rows(const QString& sql) { return test::ColumnTexts(conn, sql); }
   test::TempDir dir;
   Connection conn;
   std::unique_ptr<TDataModule2> schema;

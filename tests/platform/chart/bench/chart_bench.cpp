@@ -2,8 +2,8 @@
 // 110 houses, four stacked segments and a border line each, over 400 screen
 // periods; laid out alone and rendered into an image.
 #include "platform/chart/chart.h"
+#include "tests/support/benchmain.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -65,10 +65,5 @@ BENCHMARK(BM_RenderAreaChart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brumeo::test::RunOffscreenBenchmarks(argc, argv);
 }

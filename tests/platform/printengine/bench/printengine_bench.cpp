@@ -3,9 +3,9 @@
 #include "platform/printengine/pagerenderer.h"
 #include "platform/printengine/printengine.h"
 #include "platform/printengine/recordingbackend.h"
+#include "tests/support/benchmain.h"
 #include "tests/support/printrecording.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -65,10 +65,5 @@ BENCHMARK(BM_WriteToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brumeo::test::RunOffscreenBenchmarks(argc, argv);
 }

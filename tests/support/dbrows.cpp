@@ -1,0 +1,16 @@
+#include "tests/support/dbrows.h"
+
+#include "platform/db/connection.h"
+
+namespace brumeo::test {
+
+QStringList ColumnTexts(Connection &conn, const QString &sql, int column)
+{
+    QStringList out;
+    Statement st = conn.prepare(sql);
+    while (st.step())
+        out << st.columnText(column);
+    return out;
+}
+
+} // namespace brumeo::test
