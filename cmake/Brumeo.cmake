@@ -11,14 +11,22 @@ if(BRUMEO_FUZZ)
   target_link_options(brumeo_options INTERFACE -fsanitize=address)
 endif()
 
-# brumeo_library(<target> [DEPS <targets>...])
+# brumeo_library(<target> [SUBDIRS <folders>...] [DEPS <targets>...])
 # One static library per source folder, made of the folder's own .cpp and .h
-# files. A folder without sources yet becomes an interface target, so that
-# the dependency graph stays the same while the folder fills up.
+# files and those of the topic folders named in SUBDIRS (a subfolder with a
+# library of its own is not named there). A folder without sources yet
+# becomes an interface target, so that the dependency graph stays the same
+# while the folder fills up.
 function(brumeo_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  set(srcs)
+  set(hdrs)
+  foreach(dir . ${ARG_SUBDIRS})
+    file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    file(GLOB dir_hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND srcs ${dir_srcs})
+    list(APPEND hdrs ${dir_hdrs})
+  endforeach()
   if(srcs)
     add_library(${target} STATIC ${srcs} ${hdrs})
     target_link_libraries(${target} PUBLIC brumeo_options ${ARG_DEPS})

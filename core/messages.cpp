@@ -1,6 +1,6 @@
 #include "core/messages.h"
 
-#include "core/globsettings.h"
+#include "core/planfile/globsettings.h"
 
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"

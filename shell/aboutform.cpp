@@ -1,6 +1,6 @@
 #include "shell/aboutform.h"
 
-#include "core/planheader.h"
+#include "core/planfile/planheader.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

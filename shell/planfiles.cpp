@@ -1,6 +1,6 @@
 #include "shell/planfiles.h"
 
-#include "core/globsettings.h"
+#include "core/planfile/globsettings.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 

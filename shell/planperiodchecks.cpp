@@ -1,8 +1,8 @@
 #include "shell/planperiodchecks.h"
 
-#include "core/budgetperiods.h"
-#include "core/periods.h"
-#include "core/timeaxis.h"
+#include "core/time/budgetperiods.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/messagebox.h"
 

@@ -2,9 +2,9 @@
 
 #include "shell/mainform.h"
 
-#include "core/mastdata.h"
-#include "shell/husgrupp.h"
-#include "shell/settings.h"
+#include "core/db/maindatamodule.h"
+#include "shell/housegroupform.h"
+#include "shell/settingsform.h"
 
 namespace brumeo {
 

@@ -2,7 +2,7 @@
 // copied from, holding every table of the current layout and no rows except
 // the default house group.
 
-#include "core/datamodule2.h"
+#include "core/db/schemamodule.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 

@@ -3,9 +3,9 @@
 // Time axes for the tests: a plan's axis of weeks, months or days from a
 // first period, or any sorted list of period codes.
 
-#include "core/periods.h"
-#include "core/planheader.h"
-#include "core/timeaxis.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
 #include "platform/calendar/calendar.h"
 
 #include <vector>

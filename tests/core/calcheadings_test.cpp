@@ -1,7 +1,7 @@
-#include "core/calcheadings.h"
+#include "core/planfile/calcheadings.h"
 
-#include "core/globsettings.h"
-#include "core/planheader.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
 #include "platform/text/codepage.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"

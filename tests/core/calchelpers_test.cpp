@@ -1,8 +1,8 @@
-#include "core/calchelpers.h"
+#include "core/model/calchelpers.h"
 
 #include "core/messages.h"
-#include "core/planheader.h"
-#include "core/planmodel.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/planheader.h"
 #include "tests/core/axis_fixture.h"
 #include "tests/support/scriptedmessages.h"
 

@@ -4,9 +4,9 @@
 // put the plan header, the global settings and the climate tables back after
 // a test.
 
-#include "core/climatefiles.h"
-#include "core/globsettings.h"
-#include "core/planheader.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/time/climatefiles.h"
 #include "platform/text/codepage.h"
 #include "tests/support/tempdir.h"
 

@@ -1,6 +1,6 @@
-#include "core/climatefiles.h"
+#include "core/time/climatefiles.h"
 
-#include "core/datamodule2.h"
+#include "core/db/schemamodule.h"
 #include "platform/db/connection.h"
 #include "tests/core/climate_fixture.h"
 #include "tests/support/scriptedmessages.h"

@@ -1,6 +1,6 @@
-#include "core/globsettings.h"
+#include "core/planfile/globsettings.h"
 
-#include "core/fileerror.h"
+#include "core/planfile/fileerror.h"
 #include "platform/text/codepage.h"
 #include "tests/support/tempdir.h"
 

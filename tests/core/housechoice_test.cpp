@@ -1,6 +1,6 @@
-#include "core/housechoice.h"
+#include "core/model/housechoice.h"
 
-#include "core/planheader.h"
+#include "core/planfile/planheader.h"
 #include "tests/support/swedishformat.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
-#include "core/housegrouprules.h"
+#include "core/rules/housegrouprules.h"
 
-#include "core/mastdata.h"
+#include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"

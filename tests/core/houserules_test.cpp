@@ -1,8 +1,8 @@
-#include "core/houserules.h"
+#include "core/rules/houserules.h"
 
-#include "core/housechoice.h"
+#include "core/model/housechoice.h"
 
-#include "core/mastdata.h"
+#include "core/db/maindatamodule.h"
 #include "platform/db/silentabort.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"

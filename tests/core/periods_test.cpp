@@ -1,8 +1,8 @@
-#include "core/periods.h"
+#include "core/time/periods.h"
 
 #include "axis_fixture.h"
-#include "core/planmodel.h"
-#include "core/timeaxis.h"
+#include "core/model/planmodel.h"
+#include "core/time/timeaxis.h"
 #include "platform/calendar/calendar.h"
 #include "platform/text/numformat.h"
 #include "tests/support/fixedclock.h"

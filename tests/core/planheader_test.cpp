@@ -1,7 +1,7 @@
-#include "core/planheader.h"
+#include "core/planfile/planheader.h"
 
-#include "core/fileerror.h"
-#include "core/globsettings.h"
+#include "core/planfile/fileerror.h"
+#include "core/planfile/globsettings.h"
 #include "platform/ui/waitcursor.h"
 #include "tests/support/tempdir.h"
 

@@ -1,5 +1,5 @@
-#include "core/datamodule2.h"
-#include "core/planschema.h"
+#include "core/db/planschema.h"
+#include "core/db/schemamodule.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "tests/support/dbrows.h"

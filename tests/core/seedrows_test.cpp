@@ -1,4 +1,4 @@
-#include "core/datamodule2.h"
+#include "core/db/schemamodule.h"
 #include "platform/db/connection.h"
 #include "platform/text/codepage.h"
 #include "tests/support/dbrows.h"

@@ -1,4 +1,4 @@
-#include "core/sqlhelpers.h"
+#include "core/db/sqlhelpers.h"
 
 #include "platform/db/dberror.h"
 #include "tests/support/tempdir.h"

@@ -1,9 +1,9 @@
-#include "core/timeclass.h"
+#include "core/time/timeclass.h"
 
 #include "axis_fixture.h"
-#include "core/periods.h"
-#include "core/planheader.h"
-#include "core/timeaxis.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
 
 #include <QString>
 #include <gtest/gtest.h>

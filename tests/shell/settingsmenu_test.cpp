@@ -1,9 +1,9 @@
-#include "core/mastdata.h"
-#include "core/planheader.h"
-#include "shell/husgrupp.h"
+#include "core/db/maindatamodule.h"
+#include "core/planfile/planheader.h"
+#include "shell/calendarform.h"
+#include "shell/housegroupform.h"
 #include "shell/mainform.h"
-#include "shell/settings.h"
-#include "shell/valjdag.h"
+#include "shell/settingsform.h"
 #include "tests/shell/shellfixture.h"
 
 #include <QAction>

@@ -1,12 +1,12 @@
 #include "tests/shell/shellfixture.h"
 
-#include "core/datamodule2.h"
-#include "core/globsettings.h"
-#include "core/planheader.h"
-#include "core/timeaxis.h"
+#include "core/db/maindatamodule.h"
+#include "core/db/schemamodule.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
 #include "platform/db/connection.h"
 #include "shell/mainform.h"
-#include "core/mastdata.h"
 #include "shell/startup.h"
 
 #include <QDir>

@@ -2,11 +2,11 @@
 
 #include "tests/core/axis_fixture.h"
 
-#include "core/datamodule2.h"
-#include "core/housechoice.h"
-#include "core/periods.h"
-#include "core/planmodel.h"
-#include "core/timeaxis.h"
+#include "core/db/schemamodule.h"
+#include "core/model/housechoice.h"
+#include "core/model/planmodel.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
 
 #include <QStringList>

@@ -23,8 +23,8 @@
 // bound parameter; a field left at its default is stored as 0 or empty (or
 // Null where the builder says so).
 
-#include "core/mastdata.h"
-#include "core/planheader.h"
+#include "core/db/maindatamodule.h"
+#include "core/planfile/planheader.h"
 #include "tempdir.h"
 
 #include <QString>

@@ -4,11 +4,11 @@
 // (ReadAccessData) with the name lists of batches, crops and products, the
 // same tables read raw with "SELECT *" for comparison, and reading every
 // batch of the plan one by one as the calculations do.
-#include "core/datamodule3.h"
-#include "core/housechoice.h"
-#include "core/planheader.h"
-#include "core/planmodel.h"
-#include "core/timeaxis.h"
+#include "core/model/housechoice.h"
+#include "core/model/planloader.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"

@@ -2,8 +2,8 @@
 // ".PTT" file of a climate folder, then fills time-axis rows of every kind
 // of plan from what was read. A file is either refused or read whole; no
 // value read or filled is out of range.
-#include "core/climatefiles.h"
-#include "core/planheader.h"
+#include "core/planfile/planheader.h"
+#include "core/time/climatefiles.h"
 #include "platform/ui/messagebox.h"
 
 #include <QDir>

@@ -1,0 +1,138 @@
+#include "core/db/maindatamodule.h"
+
+#include "core/rules/housegrouprules.h"
+
+namespace brumeo {
+
+TMastData *MastData = nullptr;
+
+void TrimmedFieldText(Field &Sender, QString &Text, bool)
+{
+    const QString value = Sender.IsNull() ? QString() : Sender.AsString();
+    qsizetype first = 0;
+    qsizetype last = value.size();
+    auto blank = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
+    while (first < last && blank(value[first]))
+        ++first;
+    while (last > first && blank(value[last - 1]))
+        --last;
+    Text = value.mid(first, last - first);
+}
+
+TMastData::TMastData()
+    : TbHus(&ADOConn), TbHusGr(&ADOConn), TbHusGHus(&ADOConn), TbKlt(&ADOConn),
+      TbArbRad(&ADOConn), TbOdl(&ADOConn), TbOdlR(&ADOConn), TbBel(&ADOConn), TbOmg(&ADOConn),
+      TbOmgR(&ADOConn), TbAllaOmg(&ADOConn), TbAllaOmgR(&ADOConn), TbOmgPris(&ADOConn),
+      TbProd(&ADOConn), TbPris(&ADOConn), TbTid(&ADOConn), TbArbMom(&ADOConn),
+      TbMatArt(&ADOConn), TbMatPris(&ADOConn), TbMatSats(&ADOConn), TbMatRad(&ADOConn),
+      Query1(&ADOConn), Query2(&ADOConn), loader_(std::make_unique<TDataModule3>(ADOConn))
+{
+    struct Setup {
+        Dataset *ds;
+        const char *name;
+        const char *sql;
+        const char *order;
+    };
+    const Setup setups[] = {
+        {&TbHus, "TbHus", "select * from Hus", "Nr"},
+        {&TbHusGr, "TbHusGr", "select * from HusGrupp", "ID"},
+        {&TbHusGHus, "TbHusGHus", "select * from HusGHus", "HusGID;HusNr"},
+        {&TbKlt, "TbKlt", "select * from Klt", "Rnum"},
+        {&TbArbRad, "TbArbRad", "select * from ArbRad", "IDK;RadNr"},
+        {&TbOdl, "TbOdl", "select * from Odl", ""},
+        {&TbOdlR, "TbOdlR", "select * from OdlRad", "OdlRnum;RadNr"},
+        {&TbBel, "TbBel", "select * from Belysn", "IDK;Vecka"},
+        {&TbOmg, "TbOmg", "select * from Omg", "IDK;Rnum"},
+        {&TbOmgR, "TbOmgR", "select * from OmgRad", "RadNr"},
+        {&TbAllaOmg, "TbAllaOmg", "select * from Omg", "Rnum"},
+        {&TbAllaOmgR, "TbAllaOmgR", "select * from OmgRad", "RadNr"},
+        {&TbOmgPris, "TbOmgPris", "select * from Pris", "TmSPeriod"},
+        {&TbProd, "TbProd", "select * from Produkter", "ProduktKod"},
+        {&TbPris, "TbPris", "select * from Pris", "ProduktKod;TmSPeriod"},
+        {&TbTid, "TbTid", "select * from TidAxel", "W"},
+        {&TbArbMom, "TbArbMom", "select * from ArbMom", "Moment"},
+        {&TbMatArt, "TbMatArt", "select * from MaterialArt", "Kod"},
+        {&TbMatPris, "TbMatPris", "select * from MaterialPris", "MatKod;TmSTPkt"},
+        {&TbMatSats, "TbMatSats", "select * from MaterialSats", "Kod"},
+        {&TbMatRad, "TbMatRad", "select * from MaterialRad", "SatsKod;ArtKod"},
+        {&Query1, "Query1", "", ""},
+        {&Query2, "Query2", "", ""},
+    };
+    for (const Setup &s : setups) {
+        s.ds->Name = QString::fromLatin1(s.name);
+        if (*s.sql)
+            s.ds->SetSQL(QString::fromLatin1(s.sql));
+        if (*s.order)
+            s.ds->SetIndexFieldNames(QString::fromLatin1(s.order));
+    }
+
+    HusSrc.SetDataSet(&TbHus);
+    HusGSrc.SetDataSet(&TbHusGr);
+    HGHSrc.SetDataSet(&TbHusGHus);
+    KltSrc.SetDataSet(&TbKlt);
+    OdlSrc.SetDataSet(&TbOdl);
+    OmgSrc.SetDataSet(&TbOmg);
+    AllaOmgSrc.SetDataSet(&TbAllaOmg);
+    ProdSrc.SetDataSet(&TbProd);
+    MatArtSrc.SetDataSet(&TbMatArt);
+    MatSatsSrc.SetDataSet(&TbMatSats);
+
+    TbHusGHus.SetMasterSource(&HusGSrc, QStringLiteral("ID"), QStringLiteral("HusGID"));
+    const QString cropKey = QStringLiteral("HGrupp;IDK");
+    TbArbRad.SetMasterSource(&KltSrc, cropKey, cropKey);
+    TbOdl.SetMasterSource(&KltSrc, cropKey, cropKey);
+    TbBel.SetMasterSource(&KltSrc, cropKey, cropKey);
+    TbOdlR.SetMasterSource(&OdlSrc, QStringLiteral("Recnum"), QStringLiteral("OdlRnum"));
+    TbOmgR.SetMasterSource(&OmgSrc, QStringLiteral("Recnum"), QStringLiteral("OmgRnum"));
+    TbAllaOmgR.SetMasterSource(&AllaOmgSrc, QStringLiteral("Recnum"), QStringLiteral("OmgRnum"));
+    TbOmgPris.SetMasterSource(&OmgSrc, QStringLiteral("IDP"), QStringLiteral("ProduktKod"));
+    TbMatRad.SetMasterSource(&MatSatsSrc, QStringLiteral("Kod"), QStringLiteral("SatsKod"));
+
+    // Code and name columns shown without their padding.
+    const std::pair<Dataset *, const char *> trimmed[] = {
+        {&TbHus, "ID"},           {&TbHus, "Namn"},         {&TbKlt, "IDK"},
+        {&TbKlt, "Namn"},         {&TbKlt, "MGKod"},        {&TbKlt, "KrukTyp"},
+        {&TbProd, "ProduktKod"},  {&TbProd, "ProduktNamn"}, {&TbProd, "Enhet"},
+        {&TbProd, "SkEnhet"},     {&TbMatArt, "Kod"},       {&TbMatArt, "Namn"},
+        {&TbMatArt, "Enh"},       {&TbMatPris, "MatKod"},   {&TbMatSats, "Kod"},
+        {&TbMatSats, "Namn"},
+    };
+    for (const auto &[ds, field] : trimmed)
+        ds->DefineField(QString::fromLatin1(field)).OnGetText = TrimmedFieldText;
+
+    AttachHouseGroupRules(*this);
+    DataModule3 = loader_.get();
+}
+
+TMastData::~TMastData()
+{
+    CloseConn();
+    if (MastData == this)
+        MastData = nullptr;
+}
+
+void TMastData::OpenConn(const QString &FileName)
+{
+    CloseConn();
+    ADOConn.open(FileName, Connection::OpenMode::Existing);
+}
+
+void TMastData::CloseConn()
+{
+    Dataset *all[] = {&TbHusGHus, &TbHus, &TbHusGr, &TbArbRad, &TbOdlR, &TbOdl, &TbBel,
+                      &TbKlt, &TbOmgR, &TbOmgPris, &TbOmg, &TbAllaOmgR, &TbAllaOmg,
+                      &TbProd, &TbPris, &TbTid, &TbArbMom, &TbMatPris, &TbMatArt,
+                      &TbMatRad, &TbMatSats, &Query1, &Query2};
+    for (Dataset *ds : all)
+        ds->Close();
+    TDataModule3 &dm = *loader_;
+    Dataset *loaderSets[] = {&dm.ADOQuery1,  &dm.ADOQuery2,   &dm.QueryOmg,    &dm.QueryOmgRad,
+                             &dm.QueryKlt,   &dm.QueryArbRad, &dm.QueryBelysn, &dm.QueryPris,
+                             &dm.QueryProd,  &dm.QueryMatRad, &dm.QueryMatPris, &dm.QueryOdl};
+    for (Dataset *ds : loaderSets)
+        ds->Close();
+    if (ADOConn.isOpen())
+        ADOConn.close();
+}
+
+} // namespace brumeo

@@ -1,0 +1,88 @@
+#pragma once
+
+// The main data module: the one connection to the open plan's database, the
+// editing datasets of the windows on it, and the plan loader (TDataModule3)
+// that fills the in-memory plan model.
+//
+// The datasets are set up here (statement, order, master-detail links,
+// display trims) but not opened: each window opens what it shows. The data
+// rules of each dataset are attached by the folder whose rules they are, at
+// start-up.
+
+#include "core/model/planloader.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace brumeo {
+
+class TMastData {
+public:
+    TMastData();
+    ~TMastData();
+    TMastData(const TMastData &) = delete;
+    TMastData &operator=(const TMastData &) = delete;
+
+    // The connection of the open plan; not open until a plan is opened.
+    Connection ADOConn;
+
+    // Opens the plan database FileName (which must exist). Throws DbError.
+    void OpenConn(const QString &FileName);
+    // Closes every dataset of the module and of the plan loader, then the
+    // connection.
+    void CloseConn();
+
+    // Houses and house groups.
+    Dataset TbHus;     // Hus, by Nr
+    Dataset TbHusGr;   // HusGrupp, by ID
+    Dataset TbHusGHus; // HusGHus, detail of TbHusGr (HusGID = ID)
+    // Crops and their rows (details of TbKlt on the crop's key HGrupp, IDK).
+    Dataset TbKlt;     // Klt, by Rnum
+    Dataset TbArbRad;  // ArbRad, by RadNr
+    Dataset TbOdl;     // Odl
+    Dataset TbOdlR;    // OdlRad, detail of TbOdl (OdlRnum = Recnum), by RadNr
+    Dataset TbBel;     // Belysn, by Vecka
+    // Batches.
+    Dataset TbOmg;      // Omg, by IDK and Rnum (the crop form links it)
+    Dataset TbOmgR;     // OmgRad, detail of TbOmg (OmgRnum = Recnum), by RadNr
+    Dataset TbAllaOmg;  // Omg, by Rnum
+    Dataset TbAllaOmgR; // OmgRad, detail of TbAllaOmg, by RadNr
+    Dataset TbOmgPris;  // Pris of the batch's product, detail of TbOmg (ProduktKod = IDP)
+    // Products, prices, time axis, work steps.
+    Dataset TbProd;   // Produkter, by ProduktKod
+    Dataset TbPris;   // Pris, by ProduktKod and TmSPeriod
+    Dataset TbTid;    // TidAxel, by W
+    Dataset TbArbMom; // ArbMom, by Moment
+    // Materials.
+    Dataset TbMatArt;  // MaterialArt, by Kod
+    Dataset TbMatPris; // MaterialPris, by MatKod and TmSTPkt
+    Dataset TbMatSats; // MaterialSats, by Kod
+    Dataset TbMatRad;  // MaterialRad, detail of TbMatSats (SatsKod = Kod)
+    // Work queries any routine may use.
+    Dataset Query1;
+    Dataset Query2;
+
+    DataSource HusSrc, HusGSrc, HGHSrc, KltSrc, OdlSrc, OmgSrc, AllaOmgSrc, ProdSrc, MatArtSrc,
+        MatSatsSrc;
+
+    // The plan loader on this connection (also reachable as DataModule3).
+    TDataModule3 &Loader() { return *loader_; }
+
+private:
+    std::unique_ptr<TDataModule3> loader_;
+};
+
+// The main data module of the program; created at start-up by the shell
+// (tests create their own).
+extern TMastData *MastData;
+
+// Text handler of the code and name fields that the database keeps at a
+// fixed width: the value without leading and trailing blanks and control
+// characters, for display and for editing alike.
+void TrimmedFieldText(Field &Sender, QString &Text, bool DisplayText);
+
+} // namespace brumeo

@@ -1,0 +1,304 @@
+#include "core/model/housechoice.h"
+
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "platform/text/numformat.h"
+
+#include <algorithm>
+
+namespace brumeo {
+
+namespace {
+
+// Slot ranges by number of phases (row 0 unused).
+constexpr std::uint8_t kRanges[7][6][2] = {
+    {},
+    {{0, 7}},
+    {{0, 3}, {4, 7}},
+    {{0, 1}, {2, 3}, {4, 7}},
+    {{0, 0}, {1, 2}, {3, 4}, {5, 7}},
+    {{0, 0}, {1, 1}, {2, 3}, {4, 5}, {6, 7}},
+    {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 5}, {6, 7}},
+};
+
+// Row widths of the house-row texts by number of phases.
+constexpr int kRowWidths[7][6] = {
+    {},
+    {21},
+    {16, 16},
+    {8, 8, 16},
+    {4, 8, 8, 12},
+    {4, 4, 8, 8, 8},
+    {4, 4, 4, 4, 8, 8},
+};
+
+bool MoveUsed(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return !t.isEmpty() && t != u"0";
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return !(ok && d == 0);
+}
+
+// A whole number 0..65535 from a decimal text.
+bool WordFromText(QStringView text, std::uint16_t &value)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < 0 || n > 65535)
+        return false;
+    value = static_cast<std::uint16_t>(n);
+    return true;
+}
+
+void ParseChoice(const QString &HValText, ValWeekNY &HVal, bool strict)
+{
+    QString s = HValText.trimmed();
+    auto fail = [&](QStringView word) {
+        if (strict)
+            throw ModelError(QStringLiteral("Ogiltigt husval: \"%1\" (%2)")
+                                 .arg(HValText.trimmed(), word.toString()));
+    };
+    for (int slot = 0; slot < 15; ++slot) {
+        const int blank = s.indexOf(u' ');
+        std::uint16_t value = 0;
+        if (blank >= 0 && WordFromText(QStringView(s).left(blank), value)) {
+            s.remove(0, blank + 1);
+        } else {
+            if (blank > 0)
+                fail(QStringView(s).left(blank));
+            value = 0;
+        }
+        HVal[slot] = value;
+    }
+    const QString rest = s.trimmed();
+    std::uint16_t last = 0;
+    if (!rest.isEmpty() && !WordFromText(rest, last)) {
+        fail(rest);
+        last = 0;
+    }
+    HVal[15] = last;
+}
+
+int LoadedHouses()
+{
+    return std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
+}
+
+} // namespace
+
+MovePoints MovePointsOf(const OmgType &Batch)
+{
+    return {Batch.TmSDel1, Batch.TmSDel2, Batch.TmSDel3, Batch.TmSDel4, Batch.TmSDel5};
+}
+
+MovePoints MovePointsOf(const OdlType &Template)
+{
+    return {Template.Del1, Template.Del2, Template.Del3, Template.Del4, Template.Del5};
+}
+
+MovePoints MovePointsOf(const BatchListType &Entry)
+{
+    return {Entry.TmSDel1, Entry.TmSDel2, Entry.TmSDel3, Entry.TmSDel4, Entry.TmSDel5};
+}
+
+void PhaseSlots(PhaseSlotsType &Slots, std::uint8_t &Phases, const MovePoints &Del)
+{
+    for (auto &range : Slots)
+        range = {};
+    const int maxFlytt = Gnd.MaxFlytt;
+    if (MoveUsed(Del.Del5) && maxFlytt == 5)
+        Phases = 6;
+    else if (MoveUsed(Del.Del4) && maxFlytt > 3)
+        Phases = 5;
+    else if (MoveUsed(Del.Del3) && maxFlytt > 2)
+        Phases = 4;
+    else if (MoveUsed(Del.Del2))
+        Phases = 3;
+    else if (MoveUsed(Del.Del1))
+        Phases = 2;
+    else
+        Phases = 1;
+    for (int p = 1; p <= Phases; ++p)
+        Slots[p] = {kRanges[Phases][p - 1][0], kRanges[Phases][p - 1][1]};
+}
+
+void HValFromText(const QString &HValText, ValWeekNY &HVal, PhaseSlotsType &Slots,
+                  std::uint8_t &Phases, const MovePoints &Del)
+{
+    if (HValText.isEmpty())
+        return;
+    ParseChoice(HValText, HVal, false);
+    PhaseSlots(Slots, Phases, Del);
+}
+
+void ReadHouseChoiceText(const QString &HValText, ValWeekNY &HVal)
+{
+    if (HValText.trimmed().isEmpty())
+        return;
+    ParseChoice(HValText, HVal, true);
+}
+
+QString HouseChoiceText(const ValWeekNY &HVal)
+{
+    QString s;
+    for (std::uint16_t h : HVal)
+        s += QString::number(h) + u' ';
+    return s;
+}
+
+UsedHousesTyp UsedSlotsFromText(const QString &TillText)
+{
+    UsedHousesTyp till{};
+    const QStringList words = TillText.split(u' ', Qt::SkipEmptyParts);
+    for (const QString &w : words) {
+        bool ok = false;
+        const int n = w.toInt(&ok);
+        if (ok)
+            till.include(n); // numbers outside 0..15 are ignored by the set
+    }
+    return till;
+}
+
+void HouseRowTexts(HRType &HR, ValWeekNY HVal, std::uint8_t Phases)
+{
+    const int phases = std::clamp<int>(Phases, 1, 6);
+    // A house repeated within a phase is shown once. A single phase covers
+    // the slots 0..9 here.
+    for (int p = 0; p < phases; ++p) {
+        const int first = kRanges[phases][p][0];
+        const int last = phases == 1 ? 9 : kRanges[phases][p][1];
+        for (int s = first + 1; s <= last; ++s)
+            for (int e = first; e < s; ++e)
+                if (HVal[s] != 0 && HVal[s] == HVal[e]) {
+                    HVal[s] = 0;
+                    break;
+                }
+    }
+    for (auto &row : HR)
+        row.clear();
+    const int houses = LoadedHouses();
+    int row = 1;
+    for (int s = 0; s <= 7; ++s) {
+        const int h = HVal[s];
+        if (h >= 1 && h <= houses)
+            HR[row] += PadRight(Houses[h].ID.trimmed(), 3) + u' ';
+        if (row < phases && s == kRanges[phases][row - 1][1])
+            ++row;
+    }
+    for (int p = 1; p <= phases; ++p)
+        HR[p] = PadRight(HR[p], kRowWidths[phases][p - 1]);
+}
+
+void HousesFromPhaseText(std::uint8_t &Phases, PhaseSlotsType &Slots, ValWeekNY &HVal, int Edit,
+                         const QString &Text, const MovePoints &Del)
+{
+    PhaseSlots(Slots, Phases, Del);
+    int phase = Edit - 5;
+    if (Edit > Phases + 5)
+        phase = Phases;
+    if (phase >= 1) {
+        QString text = Text;
+        text.replace(u',', u' ').replace(u'.', u' ').replace(u'_', u' ');
+        const int houses = LoadedHouses();
+        int pos = 0;
+        for (int s = Slots[phase].First; s <= Slots[phase].Last; ++s) {
+            while (pos < text.size() && text[pos] == u' ')
+                ++pos;
+            const int start = pos;
+            while (pos < text.size() && text[pos] != u' ')
+                ++pos;
+            const QString word = text.mid(start, std::min(pos - start, 4));
+            std::uint16_t found = 0;
+            if (!word.isEmpty())
+                for (int h = 1; h <= houses; ++h)
+                    if (Houses[h].ID.trimmed() == word) {
+                        found = static_cast<std::uint16_t>(h);
+                        break;
+                    }
+            HVal[s] = found;
+        }
+    }
+    PhaseSlots(Slots, Phases, Del);
+}
+
+std::uint16_t FindHouseByName(const QString &ID)
+{
+    const QString id = ID.trimmed();
+    std::uint16_t found = 0;
+    const int houses = LoadedHouses();
+    for (int h = 1; h <= houses; ++h)
+        if (Houses[h].ID.trimmed() == id)
+            found = static_cast<std::uint16_t>(h);
+    return found;
+}
+
+UsedHousesTyp UsedSlots(const ValWeekNY &HVal)
+{
+    UsedHousesTyp till{};
+    for (int s = 0; s <= 7; ++s)
+        if (HVal[s] != 0)
+            till.include(s);
+    return till;
+}
+
+QString MakeOmgID(const QString &Start, const QString &Slut)
+{
+    return PeriodTextToShort(Start) + QChar(0x00B7) + PeriodTextToShort(Slut);
+}
+
+QString RepeatChar(QChar Ch, int N)
+{
+    return N > 0 ? QString(N, Ch) : QString();
+}
+
+QString FormatFixed(int Width, int Decimals, double X)
+{
+    QString s = FloatToStrF(X, FloatFormat::Fixed, 15, Decimals);
+    const int d = Decimals > 0 ? Decimals + 1 : 0;
+    for (int g = 1; g <= 4; ++g) {
+        if (s.size() < Width && s.size() > d + 4 * g - 1) {
+            const int pos = static_cast<int>(s.size()) - d - 4 * g + 2;
+            if (pos == 2 && s.startsWith(u'-'))
+                continue;
+            s.insert(pos - 1, u' ');
+        }
+    }
+    if (s.size() < Width)
+        s = QString(Width - s.size(), u' ') + s;
+    return s;
+}
+
+QString TrimDash(const QString &Text)
+{
+    const QString t = Text.trimmed();
+    return t == u"-" ? QString() : t;
+}
+
+QString PadRight(const QString &Text, int N)
+{
+    if (N <= 0)
+        return QString();
+    return Text.left(N).leftJustified(N, u' ');
+}
+
+QString Centre(const QString &Text, int Space)
+{
+    const int before = std::max(Space, 0) / 2;
+    return QString(before, u' ') + Text.trimmed() + QString(std::max(Space, 0) - before, u' ');
+}
+
+QString ReplaceChar(QChar Old, QChar New, const QString &Text)
+{
+    QString t = Text.trimmed();
+    if (Old != New)
+        t.replace(Old, New);
+    return PadRight(t, static_cast<int>(Text.size()));
+}
+
+} // namespace brumeo

@@ -1,0 +1,162 @@
+#pragma once
+
+// The plan loader: copies rows of the plan database into the in-memory plan
+// model (core/model/planmodel.h). ReadAccessData loads an open plan: header, time
+// axis, price tables, houses, and the house-group filtered queries from
+// which single batches and crops are read on demand. The name lists walk the
+// whole plan. Nothing here writes to the database.
+//
+// Current house group g: the trimmed Gnd.AktHusGrupp; "0" (or empty) means
+// all groups. The group is always a bound parameter of the statements.
+//
+// Errors (a value that does not fit its field, a row number outside 1..60,
+// more rows than a table holds) throw ModelError; the entries written so far
+// stay, and the message reaches the user through the top-level handler.
+
+#include "core/model/planmodel.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace brumeo {
+
+// What a full load tells the main window, filled in by the shell at
+// start-up. An empty hook is skipped.
+struct PlanLoaderHooks {
+    // Shows or hides the house-group button of the main window.
+    std::function<void(bool visible)> ShowHouseGroupButton;
+    // Sets the main window's caption.
+    std::function<void(const QString &caption)> SetMainCaption;
+};
+extern PlanLoaderHooks PlanLoaderHook;
+
+class TDataModule3 {
+public:
+    explicit TDataModule3(Connection &Conn);
+    ~TDataModule3();
+    TDataModule3(const TDataModule3 &) = delete;
+    TDataModule3 &operator=(const TDataModule3 &) = delete;
+
+    // ---- Datasets (static cursors on the plan's connection) ----
+    Dataset ADOQuery1;   // every single-table load
+    Dataset ADOQuery2;   // spare work query
+    Dataset QueryOmg;    // batches of the current group, by Rnum
+    Dataset QueryOmgRad; // batch rows, by OmgRnum and RadNr
+    Dataset QueryKlt;    // crops of the current group, by Rnum
+    Dataset QueryArbRad; // work rows, by IDK and RadNr
+    Dataset QueryBelysn; // lighting rows, by IDK and Vecka
+    Dataset QueryPris;   // price rows, by ProduktKod and TmSPeriod
+    Dataset QueryProd;   // products, by ProduktKod
+    Dataset QueryMatRad; // material rows, by SatsKod
+    Dataset QueryMatPris; // material prices, by MatKod and TmSTPkt
+    Dataset QueryOdl;    // templates, by IDK
+
+    // ---- Plan loader ----
+    // Full load of the open plan (header from PlanFile included).
+    void ReadAccessData();
+    // Caption and batch query of the full load only.
+    void ReadAccessOmgData();
+    void LoadTid();
+    void LoadEAC();
+    void LoadProcP();
+    void LoadHus();
+    // The house-group step of LoadHus (GruppYta and GruppSkala).
+    void LoadAktHus();
+    // PriceRowsProduct and the product's price rows.
+    void LoadPri(const QString &IDP);
+    // Work rows of a crop into CurrentWorkRows.
+    void LoadArbRader(const QString &IDK);
+    // Batch Og (its Rnum) of the current group with its rows, crop, work and
+    // lighting rows, price rows, first and last time point and time class.
+    // False when the batch is not in the current group's query: CurrentBatch
+    // is then emptied (Recnum and RNum 0) and nothing else is read.
+    bool ReadOmgR(int Og);
+    // Growing template of crop IDK in the current group with its rows; false
+    // after a message box when it has no start row, no end row or (outside
+    // line production) a row without development-time data, or when the
+    // crop has no template.
+    bool LoadOdl(const QString &IDK);
+    // The house-choice slots a batch uses over all its phases.
+    void OverforAllaHus(UsedHousesTyp &Till, const ValWeekNY &HVal, const QString &VF1,
+                        const QString &VF2, const QString &VF3, const QString &VF4,
+                        const QString &VF5) const;
+
+    // ---- Crop readers ----
+    // Crop with Rnum KG of the current group into CurrentCrop (no work or
+    // lighting rows); false when it is not there (CurrentCrop unchanged).
+    bool ReadKlt(int KG);
+    // ReadKlt, then the crop's work rows.
+    bool ReadKltR(int K);
+    // Crop KltKod of the current group with its work rows (no lighting rows).
+    void ReadKltIDK(const QString &KltKod);
+
+    // ---- Name lists and lookups ----
+    // BatchList of every batch of the plan (all groups), BatchRowList.
+    void LoadOmgNames(bool Get = true);
+    // LaneBatchList of the current group's batches, BatchRowList.
+    void LoadMarvoOmgNames(bool Get = true);
+    // LaneBatchList of the batches whose first-phase house row begins with
+    // "1BK" (all batches when g is "0"), BatchRowList.
+    void Load1BKOmgNames(bool Get = true);
+    // CropList of the current group's crops.
+    void LoadKltNames(bool Get = true);
+    // ProductList of all products.
+    void LoadPriNames(bool Get = true);
+    // CropBatchIndex: the BatchList indices of crop IDK's batches.
+    void FindKOmg(const QString &IDK);
+    // Rnum of crop ID in CropList, 0 when it is not there.
+    int FindKlt(const QString &ID) const;
+    // Budget period bounds of a new plan from the plan start; writes the
+    // header.
+    void SetBudStart();
+
+    // ---- Record readers (on the open queries) ----
+    void ReadTidRows();
+    void ReadEAPrisRows();
+    void ReadProcPrisRows();
+    void ReadHusRows();
+    // False when batch Og is not in QueryOmg.
+    bool ReadOmgRecord(int Og);
+    void ReadOmgRadRows();
+    void ReadNameListRows(int ListIndex, int OmgRecnum);
+    void ReadKltRecord();
+    void ReadArbRadRows(const QString &IDK);
+    void ReadBelysnRows(const QString &IDK);
+    void ReadKltByCode(const QString &IDK);
+    void ReadOdlRecord(const QString &IDK);
+    void ReadOdlRadRows(int OdlRnum);
+    void ReadPrisRows(const QString &IDP);
+
+private:
+    enum class BatchListKind { All, Group, Nursery };
+    void BuildBatchList(BatchListKind Kind);
+    void OpenGroupQuery(Dataset &Q, const QString &Table, const QString &Order);
+    void SetMainCaption();
+    void CountGroupRows(Dataset &Q, int Entry);
+    // Group of the crop a crop-code reader works on: the batch's or crop's
+    // own group when known, so that the rows of one crop code in two house
+    // groups never mix.
+    QString CropGroupFor(const QString &IDK) const;
+
+    QString cropGroup_; // group of the crop being read by ReadOmgR
+    int loadedHouses_ = 0; // houses in Houses from the last house load
+};
+
+// The plan loader of the open plan (owned by MastData).
+extern TDataModule3 *DataModule3;
+
+// The current house group: the trimmed Gnd.AktHusGrupp, "0" when empty.
+QString CurrentHouseGroup();
+// True when the entry belongs to the current house group (always for "0").
+bool InCurrentGroup(const BatchListType &Entry);
+// The BatchList indices (1..BatchCount) of the current group's batches, in
+// list order. Read each batch by its own Rnum: ReadOmgR(BatchList[i].Rnum).
+std::vector<int> CurrentGroupBatches();
+
+} // namespace brumeo

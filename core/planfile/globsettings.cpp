@@ -1,0 +1,268 @@
+#include "core/planfile/globsettings.h"
+
+#include "core/planfile/fileerror.h"
+#include "platform/text/codepage.h"
+#include "platform/text/numformat.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+
+#include <limits>
+#include <vector>
+
+namespace brumeo {
+
+GlobSettingsType GlobSettings{};
+QString GlobIniPath;
+
+namespace {
+
+QString Text(bool english, const char *swedish, const char *englishText)
+{
+    return QString::fromUtf8(english ? englishText : swedish);
+}
+
+// Calls f(line, field) for every field in the order of the file's lines.
+template <typename Settings, typename F>
+void VisitLines(Settings &s, F &&f)
+{
+    int line = 1;
+    f(line++, s.Reserv);
+    for (auto &recent : s.RecentFiles) {
+        f(line++, recent.Name);
+        f(line++, recent.Path);
+    }
+    f(line++, s.FotoTop);
+    f(line++, s.FotoLeft);
+    f(line++, s.FotoHeight);
+    f(line++, s.FotoWidth);
+    f(line++, s.FotoClientHeight);
+    f(line++, s.FotoClientWidth);
+    f(line++, s.AxisStart);
+    f(line++, s.AxisLength);
+    f(line++, s.NewPlanStart);
+    f(line++, s.NewPlanLength);
+    f(line++, s.Valuta);
+    f(line++, s.ComparisonDays);
+    f(line++, s.MallTyp);
+    f(line++, s.Temperaturfil);
+    f(line++, s.StaendeArealplan);
+    f(line++, s.StaendeVeckoplan);
+    f(line++, s.Staende4Veckor);
+    f(line++, s.StaendePlantering);
+    f(line++, s.Orientering);
+    f(line++, s.BackupDir);
+    f(line++, s.EngelskText);
+    f(line++, s.Latitud);
+    f(line++, s.Longitud);
+    f(line++, s.TidZon);
+    f(line++, s.Ort);
+    f(line++, s.PeriodsPerYear);
+    Q_ASSERT(line == kGlobIniLineCount + 1);
+}
+
+constexpr int kLatitudeLine = 41;
+
+// Reading one line into a field; false when the line does not hold a value
+// of the field's kind.
+
+template <int N>
+bool ReadField(const QByteArray &line, ShortString<N> &field)
+{
+    // One byte is one character in Windows-1252: the cut needs no decoding.
+    field = FromCp1252(line.left(N));
+    return true;
+}
+
+bool ReadField(const QByteArray &line, bool &field)
+{
+    field = line == "True";
+    return true;
+}
+
+template <typename Int>
+bool ReadInteger(const QByteArray &line, Int &field)
+{
+    std::int64_t value = 0;
+    if (!TryReadIntegerText(FromCp1252(line), value) || value < std::numeric_limits<Int>::min() ||
+        value > std::numeric_limits<Int>::max())
+        return false;
+    field = static_cast<Int>(value);
+    return true;
+}
+
+bool ReadField(const QByteArray &line, std::uint8_t &field) { return ReadInteger(line, field); }
+bool ReadField(const QByteArray &line, std::uint16_t &field) { return ReadInteger(line, field); }
+bool ReadField(const QByteArray &line, std::int32_t &field) { return ReadInteger(line, field); }
+
+bool ReadField(const QByteArray &line, double &field)
+{
+    return TryReadRealText(FromCp1252(line), field);
+}
+
+// Writing one field as its line, without the line end.
+
+template <int N>
+QByteArray FieldLine(const ShortString<N> &field)
+{
+    return field.bytes();
+}
+
+QByteArray FieldLine(bool field)
+{
+    return field ? QByteArrayLiteral("True") : QByteArrayLiteral("False");
+}
+
+QByteArray FieldLine(std::uint8_t field) { return QByteArray::number(field); }
+QByteArray FieldLine(std::uint16_t field) { return QByteArray::number(field); }
+QByteArray FieldLine(std::int32_t field) { return QByteArray::number(field); }
+
+QByteArray FieldLine(double field)
+{
+    return ScientificRealText(field).toLatin1();
+}
+
+QList<QByteArray> SplitLines(const QByteArray &content)
+{
+    QList<QByteArray> lines = content.split('\n');
+    if (content.isEmpty() || content.endsWith('\n'))
+        lines.removeLast();
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return lines;
+}
+
+void SetPlaceDefaults(GlobSettingsType &s)
+{
+    s.Latitud = 55.7;
+    s.Longitud = 13.2;
+    s.TidZon = 1;
+    s.Ort = QStringLiteral("Lund");
+}
+
+QString FileName()
+{
+    return GlobIniPath.isEmpty() ? QString::fromLatin1(kGlobIniFileName) : GlobIniPath;
+}
+
+} // namespace
+
+GlobSettingsType DefaultGlobSettings()
+{
+    GlobSettingsType s{};
+    s.AxisStart = QStringLiteral("2010-001");
+    s.AxisLength = 500;
+    s.NewPlanStart = QStringLiteral("2011-001");
+    s.NewPlanLength = 52;
+    s.Valuta = QStringLiteral("kr");
+    s.ComparisonDays = 1;
+    s.MallTyp = 2;
+    s.Temperaturfil = QStringLiteral("LUND53");
+    s.StaendeArealplan = true;
+    s.StaendeVeckoplan = true;
+    s.Staende4Veckor = true;
+    s.StaendePlantering = true;
+    s.Orientering = QString(40, QLatin1Char('P'));
+    s.EngelskText = false;
+    SetPlaceDefaults(s);
+    s.PeriodsPerYear = 53;
+    return s;
+}
+
+GlobSettingsType ParseGlobSettings(const QByteArray &content, GlobSettingsReport &report)
+{
+    const QList<QByteArray> lines = SplitLines(content);
+    GlobSettingsType s = DefaultGlobSettings();
+    std::vector<int> badLines;
+    bool latitudeRead = false;
+    VisitLines(s, [&](int line, auto &field) {
+        if (line > lines.size())
+            return;
+        if (!ReadField(lines[line - 1], field))
+            badLines.push_back(line);
+        else if (line == kLatitudeLine)
+            latitudeRead = true;
+    });
+
+    if (s.Orientering.empty())
+        s.Orientering = QString(40, QLatin1Char('P'));
+    // A latitude of exactly 0 means the place was never set: the whole
+    // place falls back to the defaults, whatever the next lines say.
+    if (latitudeRead && s.Latitud == 0.0)
+        SetPlaceDefaults(s);
+    if (s.PeriodsPerYear == 0)
+        s.PeriodsPerYear = 53;
+
+    const bool en = s.EngelskText;
+    for (int line : badLines)
+        report.problems << Text(en, "Rad %1 i %2 är inte ett giltigt värde (\"%3\"); standardvärdet används.",
+                                "Line %1 of %2 does not hold a valid value (\"%3\"); the default is used.")
+                               .arg(line)
+                               .arg(FileName(), FromCp1252(lines[line - 1].left(80)));
+    if (lines.size() < kGlobIniLineCount)
+        report.problems << Text(en, "Rad %1 till %2 saknas i %3; standardvärdena används.",
+                                "Lines %1 to %2 are missing in %3; the defaults are used.")
+                               .arg(lines.size() + 1)
+                               .arg(kGlobIniLineCount)
+                               .arg(FileName());
+    return s;
+}
+
+QByteArray FormatGlobSettings(const GlobSettingsType &settings)
+{
+    QByteArray out;
+    VisitLines(settings, [&](int, const auto &field) {
+        out += FieldLine(field);
+        out += "\r\n";
+    });
+    return out;
+}
+
+GlobSettingsReport ReadGlobSettings()
+{
+    GlobSettingsReport report;
+    if (!QFileInfo::exists(GlobIniPath)) {
+        GlobSettings = DefaultGlobSettings();
+        try {
+            WriteGlobSettings();
+            report.created = true;
+        } catch (const FileError &e) {
+            report.problems << e.message();
+        }
+        return report;
+    }
+
+    // Only the first 45 lines count; read no further than that.
+    QFile file(GlobIniPath);
+    QByteArray content;
+    bool ok = file.open(QIODevice::ReadOnly);
+    for (int line = 0; ok && line < kGlobIniLineCount && !file.atEnd(); ++line) {
+        const QByteArray text = file.readLine();
+        ok = file.error() == QFileDevice::NoError;
+        content += text;
+    }
+    if (!ok) {
+        GlobSettings = DefaultGlobSettings();
+        report.problems << Text(GlobSettings.EngelskText, "%1 kan inte läsas (%2); standardinställningarna används.",
+                                "%1 cannot be read (%2); the default settings are used.")
+                               .arg(GlobIniPath, file.errorString());
+        return report;
+    }
+    GlobSettings = ParseGlobSettings(content, report);
+    return report;
+}
+
+void WriteGlobSettings()
+{
+    QSaveFile file(GlobIniPath);
+    const QByteArray content = FormatGlobSettings(GlobSettings);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw FileError(GlobIniPath,
+                        Text(GlobSettings.EngelskText, "%1 kan inte skrivas: %2", "%1 cannot be written: %2")
+                            .arg(FileName(), file.errorString()));
+}
+
+} // namespace brumeo

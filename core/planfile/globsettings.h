@@ -1,0 +1,95 @@
+#pragma once
+
+// Settings of the installation rather than of one plan: the recent-plan list,
+// the defaults of new plans, printout orientations, the backup folder, the
+// language, the place for sun calculations and the picture viewer's position.
+// They live in the text file "PlanGlob.ini" in the program folder: 45 lines in
+// a fixed order, one value per line, Windows-1252 with CR LF, no keys.
+
+#include "core/planfile/recordfields.h"
+#include "platform/text/shortstring.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace brumeo {
+
+inline constexpr char kGlobIniFileName[] = "PlanGlob.ini";
+inline constexpr int kGlobIniLineCount = 45;
+inline constexpr int kRecentFileCount = 9;
+
+struct TRecentFile {
+    ShortString<24> Name; // file name part of the path; empty = unused entry
+    // Full path of the plan's header file. Wider than the other texts: a
+    // path cut short would open nothing from the recent list.
+    ShortString<255> Path;
+};
+
+// Fields in the order of the file's lines.
+struct GlobSettingsType {
+    ShortString<64> Reserv;                                    // line 1
+    IndexedArray<TRecentFile, 1, kRecentFileCount> RecentFiles; // lines 2..19, newest first
+    std::uint16_t FotoTop;                                      // 20; 0 = viewer never placed
+    std::uint16_t FotoLeft;                                     // 21
+    std::uint16_t FotoHeight;                                   // 22
+    std::uint16_t FotoWidth;                                    // 23
+    std::uint16_t FotoClientHeight;                             // 24
+    std::uint16_t FotoClientWidth;                              // 25
+    ShortString<8> AxisStart;                                   // 26 "Tidsaxelns startpunkt"
+    std::uint16_t AxisLength;                                   // 27 "Tidsaxelns längd"
+    ShortString<8> NewPlanStart;                                // 28 "Nya planers startpunkt"
+    std::int32_t NewPlanLength;                                 // 29 "Nya planers längd"
+    ShortString<3> Valuta;                                      // 30 currency sign of new plans
+    std::int32_t ComparisonDays;                                // 31 area-time unit: 1, 7 or 365
+    std::uint8_t MallTyp;                                       // 32 template use of new plans
+    ShortString<64> Temperaturfil;                              // 33 climate file (folder "setup")
+    bool StaendeArealplan;                                      // 34 printouts in portrait
+    bool StaendeVeckoplan;                                      // 35
+    bool Staende4Veckor;                                        // 36
+    bool StaendePlantering;                                     // 37
+    ShortString<40> Orientering;                                // 38 "P"/"L" per printout number
+    ShortString<64> BackupDir;                                  // 39
+    bool EngelskText;                                           // 40 English texts
+    double Latitud;                                             // 41 degrees
+    double Longitud;                                            // 42 degrees, east positive
+    std::int32_t TidZon;                                        // 43 hours east of Greenwich
+    ShortString<20> Ort;                                        // 44 place name
+    std::int32_t PeriodsPerYear;                                // 45 12, 53 or 366
+};
+
+// The field widths above make 2872 bytes in all.
+static_assert(sizeof(GlobSettingsType) == 2872);
+
+extern GlobSettingsType GlobSettings;
+
+// Full path of "PlanGlob.ini": the program folder captured at start and the
+// file name. Set by the main window before the first read.
+extern QString GlobIniPath;
+
+// What reading the settings file did besides filling the record.
+struct GlobSettingsReport {
+    bool created = false;  // the file was missing and has been written with the defaults
+    QStringList problems;  // one text per line that fell back to its default, or a file problem
+};
+
+// The settings of a first start.
+GlobSettingsType DefaultGlobSettings();
+
+// Reads GlobIniPath into GlobSettings. A missing file gives the defaults,
+// which are then written. Lines that are missing or not readable get their
+// defaults and are named in the report; an unreadable file leaves every
+// setting at its default and says so. Never throws.
+GlobSettingsReport ReadGlobSettings();
+
+// Writes GlobSettings to GlobIniPath as the 45 lines, replacing the whole
+// file only once the new content is complete. Throws FileError on failure.
+void WriteGlobSettings();
+
+// The file's content, both ways; the building blocks of the two routines.
+GlobSettingsType ParseGlobSettings(const QByteArray &content, GlobSettingsReport &report);
+QByteArray FormatGlobSettings(const GlobSettingsType &settings);
+
+} // namespace brumeo

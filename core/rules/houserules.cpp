@@ -1,0 +1,338 @@
+#include "core/rules/houserules.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/model/housechoice.h"
+#include "core/planfile/globsettings.h"
+#include "platform/db/silentabort.h"
+#include "platform/db/transaction.h"
+#include "platform/text/rounding.h"
+#include "platform/ui/waitcursor.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace brumeo {
+
+HouseRulesHooks HouseRulesHook;
+HouseRuleState HouseRules;
+
+namespace {
+
+void SetStatus(const QString &Text)
+{
+    if (HouseRulesHook.SetStatus)
+        HouseRulesHook.SetStatus(Text);
+}
+
+int RoundToInt(double Value)
+{
+    return static_cast<int>(Round(Value));
+}
+
+double FloatOf(const Dataset &Hus, const char *Name)
+{
+    const Field &f = Hus.FieldByName(QString::fromLatin1(Name));
+    return f.IsNull() ? 0.0 : f.AsFloat();
+}
+
+QString TextOf(const Dataset &Hus, const char *Name, int Size)
+{
+    const Field &f = Hus.FieldByName(QString::fromLatin1(Name));
+    return f.IsNull() ? QString() : f.AsString().trimmed().left(Size);
+}
+
+int HouseNr(const Dataset &Hus)
+{
+    return Hus.FieldByName(QStringLiteral("Nr")).AsInteger();
+}
+
+void WriteNewHouse(Dataset &Hus, const NewHouseValues &v)
+{
+    auto set = [&Hus](const char *name, const QVariant &value) {
+        Hus.FieldByName(QString::fromLatin1(name)).SetValue(value);
+    };
+    set("Nr", v.Nr);
+    set("ID", QString());
+    set("Namn", v.Namn);
+    set("YtaN", v.YtaN);
+    set("YtaB", v.YtaB);
+    set("KVarde", v.KVarde);
+    set("Watt", v.Watt);
+    set("TomTemp", v.TomTemp);
+    set("CO2VaxtKons", v.CO2VaxtKons);
+    set("Luftbyten", v.Luftbyten);
+    set("LuftVolym", v.LuftVolym);
+    set("Skala", v.Skala);
+    set("Arealtyp", v.Arealtyp);
+    set("YtLgd", v.YtLgd);
+    set("YtBredd", v.YtBredd);
+    set("AntSkepp", v.AntSkepp);
+    set("Takvinkel", v.Takvinkel);
+    set("StandSida", v.StandSida);
+    set("Tm1K", v.Tm1K);
+    set("Tm2K", v.Tm2K);
+    set("FastK", v.FastK);
+    set("MedVind", v.MedVind);
+    set("Tm2Proc", v.Tm2Proc);
+    set("FastProc", v.FastProc);
+    set("RorligSparProc", v.RorligSparProc);
+    set("NyttjandeGrad", v.NyttjandeGrad);
+    set("RannAnt", v.RannAnt);
+    set("BrickorIBK", v.BrickorIBK);
+}
+
+// Requeries the house table and goes to house Nr, or to the last house when
+// there is no such house.
+void GotoHouse(Dataset &Hus, int Nr)
+{
+    Hus.Requery();
+    if (!Hus.Locate(QStringLiteral("Nr"), Nr))
+        Hus.Last();
+}
+
+bool HouseInGroup(Connection &Conn, int Nr)
+{
+    return Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM HusGHus WHERE HusNr = ?"), {Nr})
+               .toLongLong() > 0;
+}
+
+void HusBeforeInsert(Dataset &Hus)
+{
+    Connection &conn = *Hus.GetConnection();
+    if (Hus.IsEmpty()) {
+        HouseRules.NewHouse = FirstHouseValues();
+        return;
+    }
+    if (Hus.IsAppending() || Hus.Eof()) {
+        // A new last house: a copy of the house that is last now.
+        if (Hus.IsAppending())
+            Hus.Last();
+        HouseRules.NewHouse = CopyHouseValues(Hus, HouseNr(Hus) + 1);
+        return;
+    }
+    // A house inserted before house a: houses a..n and the house choices
+    // naming them move up by one, all or nothing.
+    const int a = HouseNr(Hus);
+    if (BatchesOrTemplatesExist(conn)
+        && !AskYes(QStringLiteral("Omgångar eller odlingsprogram finns upplagda. Ska en ny yta "
+                                  "likväl läggas in mellan redan befintliga?")))
+        throw SilentAbort{};
+    HouseRules.NewHouse = CopyHouseValues(Hus, a);
+    {
+        WaitCursor wait;
+        SetStatus(QStringLiteral("Nytt hus läggs upp. Vänta ............"));
+        try {
+            Transaction transaction(conn);
+            ShiftHouseChoices(conn, a, 1);
+            ShiftHouseNumbers(conn, a, 1);
+            transaction.commit();
+        } catch (...) {
+            SetStatus(QString());
+            throw;
+        }
+        SetStatus(QString());
+    }
+    HouseRules.HouseInsertedBetween = true;
+    GotoHouse(Hus, a + 1);
+}
+
+void HusBeforePost(Dataset &Hus)
+{
+    if (!TextOf(Hus, "ID", 3).isEmpty())
+        return;
+    if (Hus.State() == DatasetState::Insert && Hus.IsAppending()) {
+        // An appended row left without a code is dropped.
+        Hus.Cancel();
+        throw SilentAbort{};
+    }
+    ShowWarning(QStringLiteral("HusID måste anges"));
+    throw SilentAbort{};
+}
+
+void HusAfterCancel(Dataset &Hus)
+{
+    if (!HouseRules.HouseInsertedBetween)
+        return;
+    // Closes the gap opened for the cancelled house.
+    const int saved = HouseRules.SavedHouseNr;
+    Connection &conn = *Hus.GetConnection();
+    {
+        WaitCursor wait;
+        Transaction transaction(conn);
+        ShiftHouseNumbers(conn, saved + 1, -1);
+        ShiftHouseChoices(conn, saved + 1, -1);
+        transaction.commit();
+    }
+    HouseRules.HouseInsertedBetween = false;
+    GotoHouse(Hus, saved);
+}
+
+// The whole delete happens here, in one transaction: the house choices
+// move down, the house row goes, the houses after it move down. The
+// dataset's own delete by Recnum then finds nothing left to delete.
+void HusBeforeDelete(Dataset &Hus)
+{
+    Connection &conn = *Hus.GetConnection();
+    const int c = HouseNr(Hus);
+    if (HouseInGroup(conn, c)) {
+        ShowWarning(GlobSettings.EngelskText
+                        ? QStringLiteral("Area no %1 belongs to a house group and cannot be "
+                                         "erased. Remove it from the group first.")
+                              .arg(c)
+                        : QStringLiteral("Odlingsytan nr %1 ingår i en husgrupp och kan inte "
+                                         "tas bort. Ta först bort den ur husgruppen.")
+                              .arg(c));
+        throw SilentAbort{};
+    }
+    if (BatchesOrTemplatesExist(conn)
+        && !AskYes(QStringLiteral("Omgångar eller odlingsprogram finns upplagda. Ska odlingsytan "
+                                  "nr %1 likväl tas bort?")
+                       .arg(c)))
+        throw SilentAbort{};
+    {
+        WaitCursor wait;
+        Transaction transaction(conn);
+        ShiftHouseChoices(conn, c, -1);
+        conn.execute(QStringLiteral("DELETE FROM Hus WHERE Nr = ?"), {c});
+        ShiftHouseNumbers(conn, c + 1, -1);
+        transaction.commit();
+    }
+    HouseRules.SavedHouseNr = c;
+}
+
+} // namespace
+
+NewHouseValues FirstHouseValues()
+{
+    NewHouseValues v;
+    v.Nr = 1;
+    v.Skala = 1;
+    v.AntSkepp = 1;
+    v.Takvinkel = 30;
+    v.StandSida = 2.0;
+    v.Tm1K = 7.0;
+    v.MedVind = 4.0;
+    v.NyttjandeGrad = 80;
+    return v;
+}
+
+NewHouseValues CopyHouseValues(const Dataset &Hus, int Nr)
+{
+    NewHouseValues v;
+    v.Nr = Nr;
+    v.Namn = TextOf(Hus, "Namn", 8);
+    v.Arealtyp = TextOf(Hus, "Arealtyp", 5);
+    v.YtaN = FloatOf(Hus, "YtaN");
+    v.YtaB = FloatOf(Hus, "YtaB");
+    v.KVarde = FloatOf(Hus, "KVarde");
+    v.Watt = RoundToInt(FloatOf(Hus, "Watt"));
+    v.TomTemp = FloatOf(Hus, "TomTemp");
+    v.CO2VaxtKons = FloatOf(Hus, "CO2VaxtKons");
+    v.Luftbyten = FloatOf(Hus, "Luftbyten");
+    v.LuftVolym = FloatOf(Hus, "LuftVolym");
+    v.Skala = RoundToInt(FloatOf(Hus, "Skala"));
+    v.YtLgd = FloatOf(Hus, "YtLgd");
+    v.YtBredd = FloatOf(Hus, "YtBredd");
+    v.AntSkepp = RoundToInt(FloatOf(Hus, "AntSkepp"));
+    v.Takvinkel = RoundToInt(FloatOf(Hus, "Takvinkel"));
+    v.StandSida = FloatOf(Hus, "StandSida");
+    v.Tm1K = FloatOf(Hus, "Tm1K");
+    v.Tm2K = FloatOf(Hus, "Tm2K");
+    v.FastK = FloatOf(Hus, "FastK");
+    v.MedVind = FloatOf(Hus, "MedVind");
+    v.Tm2Proc = RoundToInt(FloatOf(Hus, "Tm2Proc"));
+    v.FastProc = RoundToInt(FloatOf(Hus, "FastProc"));
+    v.RorligSparProc = RoundToInt(FloatOf(Hus, "RorligSparProc"));
+    v.NyttjandeGrad = RoundToInt(FloatOf(Hus, "NyttjandeGrad"));
+    return v;
+}
+
+QString ShiftHouseChoice(const QString &Text, int From, int Delta)
+{
+    if (Text.trimmed().isEmpty())
+        return Text;
+    const QStringList words = Text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ValWeekNY hval{};
+    for (int slot = 0; slot < 16; ++slot) {
+        int nr = 0;
+        if (slot < 15) {
+            if (slot < words.size())
+                nr = words[slot].toInt();
+        } else if (words.size() > 15) {
+            nr = words.mid(15).join(QLatin1Char(' ')).toInt();
+        }
+        if (nr >= From && nr > 0)
+            nr = std::max(0, nr + Delta);
+        hval[slot] = static_cast<std::uint16_t>(std::clamp(nr, 0, 65535));
+    }
+    return HouseChoiceText(hval);
+}
+
+void ShiftHouseChoices(Connection &Conn, int From, int Delta)
+{
+    for (const char *table : {"Omg", "Odl"}) {
+        struct Row {
+            qint64 recnum;
+            QString text;
+        };
+        std::vector<Row> changed;
+        {
+            Statement select = Conn.prepare(
+                QStringLiteral("SELECT Recnum, HVal FROM %1 ORDER BY Recnum").arg(QLatin1String(table)));
+            while (select.step()) {
+                const QString old = select.isNull(1) ? QString() : select.columnText(1);
+                QString shifted = ShiftHouseChoice(old, From, Delta);
+                if (shifted != old)
+                    changed.push_back({select.columnInt(0), std::move(shifted)});
+            }
+        }
+        if (changed.empty())
+            continue;
+        Statement update = Conn.prepare(
+            QStringLiteral("UPDATE %1 SET HVal = ? WHERE Recnum = ?").arg(QLatin1String(table)));
+        for (const Row &row : changed) {
+            update.reset();
+            update.bind({row.text, row.recnum});
+            update.run();
+        }
+    }
+}
+
+void ShiftHouseNumbers(Connection &Conn, int From, int Delta)
+{
+    // First to the negative of the new number, then back: no new number can
+    // meet an old one that has not moved yet.
+    Conn.execute(QStringLiteral("UPDATE Hus SET Nr = -(Nr + ?) WHERE Nr >= ?"), {Delta, From});
+    Conn.execute(QStringLiteral("UPDATE Hus SET Nr = -Nr WHERE Nr < 0"));
+}
+
+bool BatchesOrTemplatesExist(Connection &Conn)
+{
+    return Conn.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Omg) OR EXISTS (SELECT 1 FROM Odl)"))
+        .toBool();
+}
+
+void AttachHouseRules(TMastData &Mast)
+{
+    Dataset &hus = Mast.TbHus;
+    hus.AfterScroll = [](Dataset &) {
+        if (HouseRulesHook.KalkVF)
+            HouseRulesHook.KalkVF();
+    };
+    hus.BeforeInsert = HusBeforeInsert;
+    hus.AfterInsert = [](Dataset &ds) { WriteNewHouse(ds, HouseRules.NewHouse); };
+    hus.BeforePost = HusBeforePost;
+    hus.AfterPost = [](Dataset &) {
+        HouseRules.HouseInsertedBetween = false;
+        if (HouseRulesHook.CalcHusMedel)
+            HouseRulesHook.CalcHusMedel();
+    };
+    hus.BeforeCancel = [](Dataset &ds) { HouseRules.SavedHouseNr = HouseNr(ds); };
+    hus.AfterCancel = HusAfterCancel;
+    hus.BeforeDelete = HusBeforeDelete;
+    hus.AfterDelete = [](Dataset &ds) { GotoHouse(ds, HouseRules.SavedHouseNr); };
+}
+
+} // namespace brumeo

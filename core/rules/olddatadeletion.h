@@ -1,0 +1,61 @@
+#pragma once
+
+// Deletion of old plan data: batches that end or start before a period,
+// price rows before a period, budget rows before a month. Each deletion runs
+// in one transaction, so that a failure leaves the plan as it was; the batch
+// deletions then make the batch order dense again. The commands that ask for
+// the period (shell/olddatadeletioncommands.h) call these.
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace brumeo {
+
+class Connection;
+
+// True while a bulk change of batches runs; the batch dataset's event
+// handlers do nothing then. False at start.
+extern bool BatchEventsOff;
+
+// Work of other parts of the program, filled in at start-up.
+struct OldDataDeletionHooks {
+    // Makes the batches' running numbers Rnum dense 1..n in their old order
+    // and recounts the batches of the current house group (the crop data
+    // form's PackaRnum). Runs inside the deletion's transaction. When empty,
+    // RenumberBatchesDense is used.
+    std::function<void()> PackaRnum;
+};
+extern OldDataDeletionHooks OldDataDeletionHook;
+
+// Rnum of every batch (table Omg) 1..n in the order of the old Rnum (then of
+// Recnum), and Gnd.GN[kGNBatches].N := the batches of Gnd.AktHusGrupp ("0":
+// all).
+void RenumberBatchesDense(Connection &Conn);
+
+// One kind of old data: the texts of its question and the statements that
+// delete it, each with the period as its one parameter.
+struct OldDataKind {
+    const char *what;     // "omgångar", "priser", "budgetmånader"
+    const char *relation; // "som SLUTAR före", "före", ...
+    const char *table;
+    const char *nothingText;
+    const char *statusText;
+    std::vector<const char *> statements;
+    bool batches; // the batch order is made dense after the deletion
+};
+extern const OldDataKind OldBatchesEnding;   // batches with TmSSlut before the period
+extern const OldDataKind OldBatchesStarting; // batches with TmSStart or TmSUtv0 before it
+extern const OldDataKind OldPrices;          // price rows with TmSPeriod before it
+extern const OldDataKind OldBudgetMonths;    // budget rows with TmSMonth before the month
+
+// Whether the table of Kind holds any row.
+bool HasOldDataRows(Connection &Conn, const OldDataKind &Kind);
+
+// Deletes the rows of Kind before Period in one transaction, with the batch
+// renumbering for batches. Database errors reach the caller (DbError) after
+// the transaction is rolled back.
+void EraseOldRows(Connection &Conn, const OldDataKind &Kind, const QString &Period);
+
+} // namespace brumeo

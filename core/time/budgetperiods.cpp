@@ -1,0 +1,72 @@
+#include "core/time/budgetperiods.h"
+
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "platform/text/rounding.h"
+
+namespace brumeo {
+
+namespace {
+
+int MonthOf(int slot) { return TimeAxis[slot].M; }
+
+} // namespace
+
+int LastPlanSlot(int StartIndex, int Length)
+{
+    if (StartIndex < 1 || Length < 1)
+        return 0;
+    const long last = static_cast<long>(StartIndex) + Length - 1;
+    return last <= TimeAxisCount() ? static_cast<int>(last) : 0;
+}
+
+BudgetPeriodResult CalcBudgetPeriods(bool RefuseShortAxis)
+{
+    const int count = TimeAxisCount();
+    const int i = PeriodCodeToIndex(Gnd.PlanStart);
+    if (i == 0)
+        return BudgetPeriodResult::StartNotOnAxis;
+    const int n = Gnd.PlanLength;
+    const int k = Gnd.MaxKulturLangd;
+
+    const int h = static_cast<int>(Round(k / 2.0));
+    int budStart = 1;
+    if (i > h) {
+        budStart = i - h;
+        while (budStart > 1 && budStart < count && MonthOf(budStart) == MonthOf(budStart - 1))
+            ++budStart;
+    }
+
+    // The month of the period nine periods after the last planning period
+    // must end on the axis: a later period of another month must follow.
+    BudgetPeriodResult result = BudgetPeriodResult::Done;
+    long j = static_cast<long>(i) + n - 1 + 9;
+    while (j < count && MonthOf(static_cast<int>(j)) == MonthOf(static_cast<int>(j) + 1))
+        ++j;
+    if (j >= count) {
+        result = BudgetPeriodResult::AxisTooShort;
+        if (RefuseShortAxis)
+            return result;
+        j = count;
+    }
+    Gnd.PlanStartMonth = MonthOf(i);
+    Gnd.BudStart = TimeAxis[budStart].W;
+    Gnd.BudEnd = TimeAxis[static_cast<int>(j)].W;
+    Gnd.EarliestStart = i > k ? TimeAxis[i - k].W : Gnd.AxisFirst;
+    return result;
+}
+
+bool PlanStartsInsideMonth()
+{
+    const int i = PeriodCodeToIndex(Gnd.PlanStart);
+    return i > 1 && MonthOf(i) == MonthOf(i - 1);
+}
+
+bool PlanEndsInsideMonth()
+{
+    const int last = LastPlanSlot(PeriodCodeToIndex(Gnd.PlanStart), Gnd.PlanLength);
+    return last > 0 && last < TimeAxisCount() && MonthOf(last) == MonthOf(last + 1);
+}
+
+} // namespace brumeo

@@ -1,0 +1,186 @@
+#pragma once
+
+// Climate files: the outdoor climate of a place, one row per week of the
+// year, kept in the folder "setup" of the program folder. The rows are read
+// into ClimateTable, from which the climate columns of time-axis periods are
+// filled (weeks directly, months as the mean of their weeks, days from their
+// week).
+//
+// ".CSV" layout (Windows-1252, CR LF):
+//   line 1     "<any>;<any>;<latitude>;<any>;<longitude>" (first 40
+//              characters only)
+//   lines 2, 3 free text
+//   line 4..   "<period>;<mean>;<mean max>;<mean min>;<solar energy>"
+// Reals are written with a decimal comma; a decimal point is refused. Rows
+// whose period number is 0 are skipped. The fill uses the row's position,
+// not its period number.
+//
+// The older ".PTT" layout: lines 1..3 free text, line 4 the periods per
+// year, then numbers separated by blanks or line ends, three per row:
+// period, temperature, period length.
+//
+// A file that cannot be read, holds more than MaxClimateRows rows or a value
+// that is not a number is refused as a whole: the message names the file and
+// the line, and the tables and the plan header stay as they were.
+
+#include "core/planfile/recordfields.h"
+#include "core/time/timeaxis.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace brumeo {
+
+class Connection;
+
+inline constexpr int MaxClimateRows = 397;
+
+struct ClimateRowType {
+    std::int16_t Period = 0;
+    float YtterTemp = 0; // mean temperature
+    float MedelMax = 0;  // mean maximum
+    float MedelMin = 0;  // mean minimum
+    float SolkWh = 0;    // solar energy, kWh/m² in the period
+    std::int16_t PerLgd = 0; // 7 for a row of a ".CSV" file, 0 for the end row
+};
+
+// Rows 1..count of the last ".CSV" file, then its end row (all zero). The
+// count, end row included, is Gnd.GN[kGNClimate].N. Every slot after the end
+// row is zero too, so a row past the file reads as the end row.
+extern IndexedArray<ClimateRowType, 1, MaxClimateRows + 1> ClimateTable;
+
+struct ClimatePttRowType {
+    std::int16_t Period = 0;
+    double Temp = 0;
+    std::int16_t PerLgd = 0;
+};
+
+// Rows 1.. of the last ".PTT" file, closed by a zero row; the rest zero.
+extern IndexedArray<ClimatePttRowType, 0, 400> ClimateTablePtt;
+
+// The values of one time-axis row to be created (W, M, the four climate
+// values and PerLgd; everything else zero), made by FillTidRowTemplate.
+extern TimeAxisType TidRowTemplate;
+
+// ---- Parsing (no globals touched) ----------------------------------------
+
+// Why a file was refused: the 1-based line and what was wrong there.
+struct ClimateFileProblem {
+    enum class Kind {
+        None,
+        CannotOpen,   // the file is missing or unreadable
+        BadName,      // the name would leave the climate folder
+        TooManyRows,  // a row beyond MaxClimateRows
+        TooFewFields, // fewer ";"-separated fields than the layout has
+        BadNumber,    // Text is not a number of the kind the field needs
+        EmptyLine,    // an empty line among the rows
+        MissingValue, // the file ends inside a row (".PTT")
+    };
+    Kind What = Kind::None;
+    int Line = 0;
+    QString Text; // the offending field
+};
+
+struct ClimateCsvContent {
+    double Lat = 0;
+    double Long = 0;
+    std::vector<ClimateRowType> Rows; // without the end row
+};
+
+struct ClimatePttContent {
+    int PeriodsPerYear = 0;
+    std::vector<ClimatePttRowType> Rows; // without the zero row
+};
+
+bool ParseClimateCsv(const QByteArray &Bytes, ClimateCsvContent &Out, ClimateFileProblem &Problem);
+bool ParseClimatePtt(const QByteArray &Bytes, ClimatePttContent &Out, ClimateFileProblem &Problem);
+
+// "Problem med temperaturfil " + file name, then on a second line what was
+// wrong and where, in the language of the program's texts.
+QString ClimateProblemMessage(const QString &FileName, const ClimateFileProblem &Problem);
+
+// ---- Files ----------------------------------------------------------------
+
+// The folder of the climate files: "setup" in the program folder.
+QString ClimateFolder(const QString &ProgramDir);
+// Base names (no extension) of the ".csv" files of that folder, either case
+// of the extension, sorted by name.
+QStringList ClimateFileNames(const QString &ProgramDir);
+
+// Reads the ".CSV" file Name (at most 20 characters) of the program's
+// climate folder into ClimateTable and returns the coordinates of line 1.
+// A name of exactly eight blanks empties the climate data; an empty name
+// does nothing. When the plan has no periods per year yet, it takes the
+// global setting's. A refused file shows its message (ShowInfo) and returns
+// false with nothing changed.
+bool ReadClimateCsv(const QString &ProgramDir, const QString &Name, double &Lat, double &Long);
+
+// Reads the ".PTT" file Name (at most 8 characters) into ClimateTablePtt,
+// sets Gnd.PeriodsPerYear from it, then reads the ".CSV" file "LUND" (whose
+// coordinates are not used). Eight blanks empty the climate data, an empty
+// name does nothing. False, after the message, when either file is refused;
+// a refused ".PTT" changes nothing.
+bool ReadClimatePtt(const QString &ProgramDir, const QString &Name);
+
+// Empties the climate data: count 1 (the end row alone), every row zero.
+void ResetClimateTable();
+
+// Row of ClimateTable; a row outside the table reads as the end row.
+const ClimateRowType &ClimateRow(int Row);
+
+// Mean of one value over rows From..To of ClimateTable: Kind 1 YtterTemp,
+// 2 MedelMax, 3 MedelMin, 4 SolkWh. 0 for an empty range or another Kind.
+float ClimateAverage(int From, int To, int Kind);
+
+// ---- Periods of the time axis ----------------------------------------------
+
+// Weeks of a year in the climate table's calendar: 53 for 1992, 1998, 2004,
+// 2009, 2015 and 2020, else 52. The time-axis rules use the same list, so
+// that appending and prepending periods agree.
+int ClimateWeeksInYear(int Year);
+// Leap years of the climate table's calendar: every year divisible by 4.
+bool ClimateLeapYear(int Year);
+// Month (1..12) of a week of the year: 1-4 January .. 49-53 December.
+int ClimateWeekMonth(int Week);
+
+// Fills TidRowTemplate for the N-th period counted from the period code
+// Start (N = 1: Start itself, N = 2: the period after it), by the plan's
+// periods per year (12, 53, 366, or 124 for months with the older climate
+// table). The template is cleared first; false, with nothing filled, for
+// another kind of plan or N = 0.
+bool FillTidRowTemplate(std::int32_t Start, std::uint16_t N);
+
+// The climate values of an existing time-axis row, by the plan's kind:
+// months and days through FillTidRowTemplate(W, 1), weeks from the row of
+// ClimateTable given by the week number in characters 6-8 of TmSW. False for
+// any other kind of plan (the row is left as it is).
+struct AxisClimateValues {
+    float YtterTemp = 0;
+    float MedelMax = 0;
+    float MedelMin = 0;
+    float SolkWh = 0;
+};
+bool AxisRowClimate(std::int32_t W, const QString &TmSW, AxisClimateValues &Values);
+
+// Rewrites the four climate columns of every row of table TidAxel from
+// ClimateTable, in period order, calling Progress with each row's TmSW.
+// Runs on the caller's transaction; errors reach the caller (DbError).
+void RewriteAxisClimate(Connection &Conn, const std::function<void(const QString &)> &Progress);
+
+// Makes the climate file Name the open plan's: reads it, rewrites the
+// climate columns of the whole time axis, sets Gnd.Temperaturfil (and, with
+// KeepCoordinates, Gnd.Latitud and Gnd.Longitud from the file) and writes
+// the plan header, all or nothing: a refused file, a database error or a
+// header that cannot be written leaves the axis and the header as they were
+// (the message is shown here) and gives false. Called inside an open
+// transaction of Conn, it leaves the header file to the caller, who writes
+// Gnd once its own change has committed.
+bool ApplyClimateFile(Connection &Conn, const QString &ProgramDir, const QString &Name,
+                      bool KeepCoordinates, const std::function<void(const QString &)> &Progress);
+
+} // namespace brumeo

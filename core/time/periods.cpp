@@ -1,0 +1,468 @@
+#include "core/time/periods.h"
+
+#include "core/model/planmodel.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "platform/calendar/calendar.h"
+#include "platform/text/clock.h"
+#include "platform/text/numformat.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace brumeo {
+
+namespace {
+
+// The search cursors of PeriodCodeToIndex and EAPrisRowOfPeriod live for
+// the whole program run and are not reset when another plan is loaded; the
+// lookups cope with a cursor beyond a shorter table.
+int AxisCursor = 1;
+int EAPrisCursor = 1;
+
+const char* const MonthNames4[12] = {"jan ", "febr", "mars", "apr ", "maj ", "juni",
+                                     "juli", "aug ", "sept", "okt ", "nov ", "dec "};
+const char* const MonthNames3[12] = {"jan", "feb", "mar", "apr", "maj", "jun",
+                                     "jul", "aug", "sep", "okt", "nov", "dec"};
+
+std::optional<int> ToInt(QStringView Text)
+{
+    int value = 0;
+    return TryStrToInt(Text.toString(), value) ? std::optional<int>(value) : std::nullopt;
+}
+
+int ToIntOrThrow(QStringView Text)
+{
+    return StrToInt(Text.toString());
+}
+
+int Year(int Code) { return (Code >> 16) & 0xFFFF; }
+int Number(int Code) { return Code & 0xFFFF; }
+int MakeCode(int Year, int Number) { return ((Year & 0xFFFF) << 16) + (Number & 0xFFFF); }
+
+// A day text as a calendar day number; throws for text that is not a day.
+int DayTextToJulDay(QStringView Text)
+{
+    const int year = ToIntOrThrow(Text.left(4));
+    const int day = ToIntOrThrow(Text.right(3));
+    if (year < 1 || year > 9999 || day < 1 || day > DaysInYear(year))
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(Text.toString()));
+    return DayOfYearToJulDay(year, day);
+}
+
+QString DayText(int DayNumber)
+{
+    return QString::number(GetDate(DayNumber).Year) + u'-' + ZeroPadInt(DayOfYear(DayNumber), 3);
+}
+
+QString WeekText(int Year, int Week)
+{
+    return QString::number(Year) + u'-' + ZeroPadInt(Week, 2);
+}
+
+QString WeekTextOf(int DayNumber)
+{
+    const IsoWeekDate w = IsoWeekOf(DayNumber);
+    return WeekText(w.Year, w.Week);
+}
+
+struct WeekOfText {
+    int Year;
+    int Week;
+};
+
+// Year from characters 1-4 and week from the last two; throws when they are
+// not numbers.
+WeekOfText ParseWeekText(QStringView Week)
+{
+    return {ToIntOrThrow(Week.left(4)), ToIntOrThrow(Week.right(2))};
+}
+
+// The Monday of a week text that names an ISO week of its year.
+std::optional<int> ValidWeekMonday(QStringView Week)
+{
+    const std::optional<int> year = ToInt(Week.left(4));
+    const std::optional<int> week = ToInt(Week.right(2));
+    if (Week.size() < 6 || !year || !week || *year < 1 || *year > 9998 || *week < 1
+        || *week > IsoWeeksInYear(*year))
+        return std::nullopt;
+    return IsoWeekMonday(*year, *week);
+}
+
+// The ISO week of a day with the corrections of the year at the turn of the
+// year, Sunday optionally counting to the next week.
+QString WeekTextOfDayText(QStringView Day, bool SundayToNextWeek)
+{
+    const int jd = DayTextToJulDay(Day);
+    const CalendarDate date = GetDate(jd);
+    const int dayOfYear = DayOfYear(jd);
+    int week = IsoWeekOf(jd).Week;
+    if (SundayToNextWeek && DayOfWeek(jd) == 6)
+        week = week < IsoWeeksInYear(date.Year) ? week + 1 : 1;
+    int year = date.Year;
+    if (dayOfYear < 10 && week > 50)
+        --year;
+    else if (dayOfYear > 300 && week < 2)
+        ++year;
+    return WeekText(year, week);
+}
+
+// The day of the month and the month of a day of the year, the month walk
+// stopping at December for days past the year's end.
+std::pair<int, int> DayAndMonth(int Year, int DayOfYear)
+{
+    int month = 0;
+    int day = DayOfYear;
+    while (month < 11 && day > DaysInMonth(Year, month + 1)) {
+        day -= DaysInMonth(Year, month + 1);
+        ++month;
+    }
+    return {day, month};
+}
+
+QString DateText(int Year, int Day, const char* const Names[12], int Width)
+{
+    const auto [day, month] = DayAndMonth(Year, Day);
+    const QString text = QString::number(day).rightJustified(2, u' ') + u' '
+                         + QString::fromUtf8(Names[month]) + u' ';
+    return text.left(Width);
+}
+
+const TimeAxisType* Slot(int Index)
+{
+    return Index >= 1 && Index <= TimeAxisCount() ? &TimeAxis[Index] : nullptr;
+}
+
+} // namespace
+
+// ---- Codes and texts ----------------------------------------------------
+
+QString PeriodCodeToText(int Code)
+{
+    if (Code == 0)
+        return QString(8, u' ');
+    return (ZeroPadInt(Year(Code), 4) + u'-' + ZeroPadInt(Number(Code), 3)).left(8);
+}
+
+QString PeriodCodeToShort(int Code)
+{
+    if (Code == 0)
+        return QString(5, u' ');
+    return (QString::number(Year(Code)).mid(2, 2) + ZeroPadInt(Number(Code), 3)).left(5);
+}
+
+QString ZeroPadInt(int Value, int Width)
+{
+    return QString::number(Value).rightJustified(Width, u'0').left(16);
+}
+
+int ParsePeriodText(QStringView Text)
+{
+    const QStringView text = Text.trimmed();
+    if (text.size() != 8)
+        return 0;
+    const std::optional<int> year = ToInt(text.left(4));
+    const std::optional<int> number = ToInt(text.mid(5, 3));
+    if (!year || !number)
+        return 0;
+    return MakeCode(*year, *number);
+}
+
+int PeriodTextToCode(QStringView Text)
+{
+    const int code = ParsePeriodText(Text);
+    return code != 0 && PeriodCodeToIndex(code) > 0 ? code : 0;
+}
+
+int PeriodTextYear(QStringView Text)
+{
+    return ToIntOrThrow(Text.left(4));
+}
+
+QString PeriodTextToShort(QStringView Text)
+{
+    return Text.mid(2, 2).toString() + Text.mid(5, 3).toString();
+}
+
+QString NormShortPeriod(QStringView Text)
+{
+    const QStringView text = Text.trimmed().left(5);
+    const std::optional<int> value = ToInt(text);
+    if (!value || ShortNumberToCode(*value) == 0)
+        return {};
+    return text.toString().rightJustified(5, u'0');
+}
+
+int ShortTextToCode(QStringView Text)
+{
+    const QString shortText = NormShortPeriod(Text);
+    if (shortText.isEmpty())
+        return 0;
+    const int yy = ToInt(QStringView(shortText).left(2)).value_or(0);
+    QString text = (yy <= 70 ? QStringLiteral("20") : QStringLiteral("19")) + shortText;
+    text.insert(4, u'-');
+    return PeriodTextToCode(text);
+}
+
+QString ShortToPeriodText(QStringView Text)
+{
+    const std::optional<int> value = ToInt(Text);
+    if (!value)
+        return {};
+    QString text = (*value > 49999 ? QStringLiteral("19") : QStringLiteral("20")) + Text.toString();
+    text.insert(4, u'-');
+    return PeriodTextToCode(text) != 0 ? text : QString();
+}
+
+int ShortNumberToCode(int Value)
+{
+    if (Value <= 0)
+        return 0;
+    const int year = Value / 1000 + (Value < 50001 ? 2000 : 1900);
+    return MakeCode(year, Value % 1000);
+}
+
+QString DatePeriodText(QDate Date, int PeriodsPerYear)
+{
+    int year = Date.year();
+    int number = 0;
+    if (PeriodsPerYear < 20) {
+        number = Date.month();
+    } else if (PeriodsPerYear >= 100) {
+        number = Date.dayOfYear();
+    } else {
+        const IsoWeekDate w = IsoWeekOf(JulDay(Date.year(), Date.month(), Date.day()));
+        year = w.Year;
+        number = w.Week;
+    }
+    return QString::number(year) + u'-' + ZeroPadInt(number, 3);
+}
+
+QString CurrentPeriodText()
+{
+    return DatePeriodText(Today(), Gnd.PeriodsPerYear);
+}
+
+void IntFromColumns(std::int16_t& Result, QStringView Line, int From, int Count)
+{
+    if (From < 1)
+        return;
+    auto blankAt = [&](int pos) { return pos > Line.size() || Line[pos - 1] == u' '; };
+    while (Count > 0 && blankAt(From + Count - 1))
+        --Count;
+    if (Count <= 0)
+        return;
+    const std::optional<int> value = ToInt(Line.mid(From - 1, Count));
+    if (value && *value >= INT16_MIN && *value <= INT16_MAX)
+        Result = static_cast<std::int16_t>(*value);
+}
+
+QString UpperText(QStringView Text)
+{
+    return Text.toString().toUpper();
+}
+
+// ---- Time-axis lookups --------------------------------------------------
+
+int PeriodCodeToIndex(int Code)
+{
+    const int count = TimeAxisCount();
+    if (count == 0 || Code == 0)
+        return 0;
+    if (AxisCursor > count)
+        AxisCursor = count;
+    if (AxisCursor < 1 || TimeAxis[AxisCursor].W == 0)
+        AxisCursor = 1;
+    if (TimeAxis[AxisCursor].W < Code) {
+        while (AxisCursor < count && TimeAxis[AxisCursor].W < Code)
+            ++AxisCursor;
+    } else {
+        while (AxisCursor > 1 && Code < TimeAxis[AxisCursor].W)
+            --AxisCursor;
+    }
+    return TimeAxis[AxisCursor].W == Code ? AxisCursor : 0;
+}
+
+int PeriodTextToIndex(QStringView Text)
+{
+    return PeriodCodeToIndex(ParsePeriodText(Text));
+}
+
+int MonthCodeToIndex(int Month)
+{
+    const int count = TimeAxisCount();
+    if (Month == 0)
+        return 0;
+    int i = 1;
+    while (i < count && TimeAxis[i].M < Month)
+        ++i;
+    return i <= count && TimeAxis[i].M == Month ? i : 0;
+}
+
+int MonthTextToIndex(QStringView Text)
+{
+    return MonthCodeToIndex(ParsePeriodText(Text));
+}
+
+int FindMonthOnAxis(QStringView Month, std::int16_t& MonthNo)
+{
+    const QStringView month = Month.left(8);
+    const int count = TimeAxisCount();
+    QString last;
+    std::int16_t ordinal = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (TimeAxis[i].TmSM != last) {
+            ++ordinal;
+            last = TimeAxis[i].TmSM;
+        }
+        if (TimeAxis[i].TmSM == month) {
+            MonthNo = ordinal;
+            return i;
+        }
+    }
+    MonthNo = 0;
+    return 0;
+}
+
+QString AddMonthsText(QStringView Month, int N)
+{
+    std::int16_t ordinal = 0;
+    int i = FindMonthOnAxis(Month, ordinal);
+    const int count = TimeAxisCount();
+    QString last = Month.left(8).toString();
+    int counted = 0;
+    while (counted < N && i < count) {
+        ++i;
+        if (TimeAxis[i].TmSM != last) {
+            ++counted;
+            last = TimeAxis[i].TmSM;
+        }
+    }
+    return i < count ? last : QString();
+}
+
+QString NextAxisPeriodText(QStringView Text)
+{
+    const TimeAxisType* next = Slot(PeriodTextToIndex(Text) + 1);
+    return next ? next->TmSW : QString();
+}
+
+int EAPrisRowOfPeriod(QStringView Period)
+{
+    // A damaged counter never takes the search past the table.
+    const int rowsPlusOne = std::min<int>(Gnd.GN[kGNEAPrisRows].N, MaxEAPrisRows + 1);
+    return RowOfPeriod(Period, rowsPlusOne, EAPrisCursor,
+                       [](int i) -> const QString& { return EAPrisRows[i].TmSPeriod; });
+}
+
+// ---- Day and week calendar ----------------------------------------------
+
+int DayTextToWeekday(QStringView Text)
+{
+    return DayOfWeek(DayTextToJulDay(Text));
+}
+
+int DayTextToDayOfWeek(QStringView Text)
+{
+    return (DayTextToWeekday(Text) + 1) % 7 + 1;
+}
+
+int DayTextToIsoWeekday(QStringView Text)
+{
+    return DayTextToWeekday(Text) + 1;
+}
+
+int DayCodeToWeek(int DayCode)
+{
+    return IsoWeekOf(DayOfYearToJulDay(Year(DayCode), Number(DayCode))).Week;
+}
+
+int DayCodeToWeekCode(int DayCode)
+{
+    return MakeCode(Year(DayCode), DayCodeToWeek(DayCode));
+}
+
+int DayTextToWeekSun(QStringView Day)
+{
+    const int jd = DayTextToJulDay(Day);
+    const int week = IsoWeekOf(jd).Week;
+    if (DayOfWeek(jd) != 6)
+        return week;
+    return week < IsoWeeksInYear(GetDate(jd).Year) ? week + 1 : 1;
+}
+
+QString DayCodeToDateText(int DayCode)
+{
+    return DateText(Year(DayCode), Number(DayCode), MonthNames4, 8);
+}
+
+QString DayTextToDateText(QStringView Day)
+{
+    const int jd = DayTextToJulDay(Day);
+    return DateText(GetDate(jd).Year, DayOfYear(jd), MonthNames3, 6);
+}
+
+QString DayCodeToWeekText(QStringView Day)
+{
+    return WeekTextOfDayText(Day, false);
+}
+
+QString DayTextToWeekTextSun(QStringView Day)
+{
+    return WeekTextOfDayText(Day, true);
+}
+
+QString WeekTextToDayText(QStringView Week)
+{
+    const std::optional<int> monday = ValidWeekMonday(Week);
+    return monday ? DayText(*monday) : QString();
+}
+
+QString WeekTextToSundayText(QStringView Week)
+{
+    const std::optional<int> monday = ValidWeekMonday(Week);
+    return monday ? DayText(*monday - 1) : QString();
+}
+
+QString NextWeekText(QStringView Week)
+{
+    const WeekOfText w = ParseWeekText(Week);
+    // A week number past the year's last week also moves on to week 1.
+    if (w.Week >= IsoWeeksInYear(w.Year))
+        return WeekText(w.Year + 1, 1);
+    return WeekText(w.Year, w.Week + 1);
+}
+
+QString PreviousWeekText(QStringView Week)
+{
+    const WeekOfText w = ParseWeekText(Week);
+    if (w.Week <= 1)
+        return WeekText(w.Year - 1, IsoWeeksInYear(w.Year - 1));
+    return WeekText(w.Year, w.Week - 1);
+}
+
+QString AddWeeksText(QStringView Week, int N)
+{
+    const std::optional<int> monday = ValidWeekMonday(Week);
+    return monday ? WeekTextOf(*monday + 7 * N) : QString();
+}
+
+int PeriodTextToDay(QStringView Text, int PerYear)
+{
+    const int year = ToIntOrThrow(Text.left(4));
+    const int n = ToIntOrThrow(Text.right(3));
+    const int jan1 = JulDay(year, 1, 1);
+    switch (PerYear) {
+    case 12:
+        return jan1 + 30 * (n - 1) + 15;
+    case 53:
+        return jan1 + 7 * (n - 1) + 3;
+    case 366:
+        return jan1 + n - 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace brumeo

@@ -1,0 +1,505 @@
+#include "shell/housegroupform.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/db/sqlhelpers.h"
+#include "core/model/planloader.h"
+#include "core/planfile/planheader.h"
+#include "core/time/budgetperiods.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "platform/db/silentabort.h"
+#include "platform/text/numformat.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/modeindicator.h"
+#include "platform/ui/validateonexit.h"
+#include "platform/ui/waitcursor.h"
+#include "shell/mainform.h"
+#include "shell/planperiodchecks.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace brumeo {
+
+THusGruppForm *HusGruppForm = nullptr;
+
+namespace {
+
+const QString kAllHouses = QStringLiteral("0 - alla ytor");
+
+// Runs a routine whenever a control gets the focus.
+class FocusInWatcher : public QObject {
+public:
+    FocusInWatcher(QWidget *control, std::function<void()> entered)
+        : QObject(control), entered_(std::move(entered))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            entered_();
+        return false;
+    }
+
+private:
+    std::function<void()> entered_;
+};
+
+QString CurrentGroupCode()
+{
+    const QString g = Gnd.AktHusGrupp.str().trimmed();
+    return g.isEmpty() ? QStringLiteral("0") : g;
+}
+
+void ShowGroupCaption()
+{
+    if (MainForm && !PlanFile.isEmpty())
+        MainForm->setWindowTitle(THusGruppForm::GroupCaption());
+}
+
+void WriteHeaderOfOpenPlan()
+{
+    if (!PlanFile.isEmpty())
+        WritePlanHeader();
+}
+
+} // namespace
+
+std::vector<Form *> &THusGruppForm::FormsClosedOnActivate()
+{
+    static std::vector<Form *> forms;
+    return forms;
+}
+
+QString THusGruppForm::GroupCaption()
+{
+    return QStringLiteral("Brumeo - %1     %2 %3")
+        .arg(PlanFile,
+             Gnd.Linjeproduktion ? QStringLiteral("Bana") : QStringLiteral("Husgrupp"),
+             Gnd.AktHusGrupp.str());
+}
+
+QString THusGruppForm::GroupChoiceText(const QString &group)
+{
+    const QString g = group.trimmed();
+    return g.isEmpty() || g == QStringLiteral("0") ? kAllHouses : g;
+}
+
+THusGruppForm::THusGruppForm(QWidget *parent) : Form(parent)
+{
+    auto *outer = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    Navigator = new DbNavigator(this);
+    Navigator->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next,
+                                  NavigateBtn::Last, NavigateBtn::Insert, NavigateBtn::Delete,
+                                  NavigateBtn::Post});
+    Navigator->SetDataSource(&ActiveSource);
+    ModeIndicator = new QLabel(QStringLiteral("[Mode]"), this);
+    top->addWidget(Navigator);
+    top->addWidget(ModeIndicator);
+    top->addStretch();
+    outer->addLayout(top);
+
+    auto *group = new QGridLayout;
+    Label1 = new QLabel(this);
+    DBEdit1 = new DbEdit(this);
+    DBEdit2 = new DbEdit(this);
+    DBEdit3 = new DbEdit(this);
+    DBEdit4 = new DbEdit(this);
+    DBEdit3->setReadOnly(true);
+    DBEdit4->setReadOnly(true);
+    DBMemo1 = new DbMemo(this);
+    DBMemo1->setToolTip(QStringLiteral("Bana kommentar"));
+    group->addWidget(Label1, 0, 0);
+    group->addWidget(DBEdit1, 0, 1);
+    group->addWidget(new QLabel(QStringLiteral("Beteckning"), this), 0, 2);
+    group->addWidget(DBEdit2, 0, 3);
+    group->addWidget(new QLabel(QStringLiteral("LP låsning från"), this), 1, 0);
+    group->addWidget(DBEdit3, 1, 1);
+    group->addWidget(new QLabel(QStringLiteral("Planerad till"), this), 1, 2);
+    group->addWidget(DBEdit4, 1, 3);
+    group->addWidget(DBMemo1, 2, 0, 1, 4);
+    outer->addLayout(group);
+
+    DBGrid1 = new DbGrid(this);
+    outer->addWidget(DBGrid1, 1);
+    auto *houseRow = new QHBoxLayout;
+    houseRow->addWidget(new QLabel(QStringLiteral("Hus"), this));
+    HouseLookup = new DbLookupComboBox(this);
+    HouseLookup->setMaxVisibleItems(10);
+    houseRow->addWidget(HouseLookup);
+    houseRow->addStretch();
+    outer->addLayout(houseRow);
+
+    auto *plan = new QGridLayout;
+    ComboBox2 = new QComboBox(this);
+    ComboBox2->setEditable(true);
+    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+    Button3 = new QPushButton(this);
+    Button4 = new QPushButton(this);
+    MaskEdit1 = new MaskEdit(this);
+    MaskEdit1->SetEditMask(QStringLiteral("!999999;0; "));
+    Label5 = new QLabel(this);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setMaxVisibleItems(24);
+    Button2 = new QPushButton(this);
+    Button5 = new QPushButton(this);
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    plan->addWidget(new QLabel(QStringLiteral("Första \nplaneringsdag"), this), 0, 0);
+    plan->addWidget(ComboBox2, 0, 1);
+    plan->addWidget(Button3, 0, 2);
+    plan->addWidget(Button4, 0, 3);
+    plan->addWidget(new QLabel(QStringLiteral("Antal dagar\ni planen"), this), 1, 0);
+    plan->addWidget(MaskEdit1, 1, 1);
+    plan->addWidget(Label5, 2, 0);
+    plan->addWidget(ComboBox1, 2, 1);
+    plan->addWidget(Button2, 2, 2);
+    plan->addWidget(Button5, 2, 3);
+    plan->addWidget(Button1, 3, 3);
+    outer->addLayout(plan);
+    StatusBar1 = new QStatusBar(this);
+    outer->addWidget(StatusBar1);
+
+    new FocusInWatcher(ComboBox1, [this] { ComboBox1Enter(); });
+    new FocusInWatcher(ComboBox2, [this] { ComboBox2Enter(); });
+    new FocusInWatcher(HouseLookup, [this] { SwitchToMembers(true); });
+    ExitValidator::Attach(ComboBox1, [this] { return ComboBox1Exit(); });
+    ExitValidator::Attach(MaskEdit1, [this] { return MaskEdit1Exit(); });
+    ExitValidator::Attach(HouseLookup, [this] {
+        SwitchToMembers(false);
+        return true;
+    });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    DBGrid1->OnEnter = [this](DbGrid &) { DBGrid1Enter(); };
+    DBGrid1->OnExit = [this](DbGrid &) { DBGrid1Exit(); };
+    DBGrid1->OnColEnter = [](DbGrid &grid) {
+        // The group code follows the group row: its column is skipped.
+        if (Field *f = grid.SelectedField(); f && f->FieldName() == QStringLiteral("HusGID"))
+            grid.SetSelectedIndex(grid.ColumnOf(QStringLiteral("HusID")));
+    };
+    ActiveSource.OnStateChange = [this](DataSource &) { ShowModeText(); };
+
+    BindData();
+    SetCaptions();
+}
+
+void THusGruppForm::BindData()
+{
+    if (bound_ || !MastData)
+        return;
+    bound_ = true;
+    {
+        TMastData &m = *MastData;
+        ActiveSource.SetDataSet(&m.TbHusGr);
+        DBEdit1->SetDataSource(&m.HusGSrc);
+        DBEdit1->SetDataField(QStringLiteral("ID"));
+        DBEdit2->SetDataSource(&m.HusGSrc);
+        DBEdit2->SetDataField(QStringLiteral("Namn"));
+        DBEdit3->SetDataSource(&m.HusGSrc);
+        DBEdit3->SetDataField(QStringLiteral("LpLockTpkt"));
+        DBEdit4->SetDataSource(&m.HusGSrc);
+        DBEdit4->SetDataField(QStringLiteral("PlanTill"));
+        DBMemo1->SetDataSource(&m.HusGSrc);
+        DBMemo1->SetDataField(QStringLiteral("Kommentar"));
+        DBGrid1->SetDataSource(&m.HGHSrc);
+        auto column = [](const char *field, const QString &title, bool readOnly) {
+            DbGridColumn c;
+            c.FieldName = QString::fromLatin1(field);
+            c.Title = title;
+            c.ReadOnly = readOnly;
+            return c;
+        };
+        DBGrid1->SetColumns({column("HusGID", QStringLiteral("HusGID"), false),
+                             column("HusID", QStringLiteral("HusID"), true),
+                             column("HusNr", QStringLiteral("HusNr"), false),
+                             column("HusNamn", QStringLiteral("HusNamn"), true),
+                             column("Skala", QStringLiteral("Skala"), false),
+                             column("RannAnt", QStringLiteral("Rännor"), true),
+                             column("Brickor", QStringLiteral("Brickor"), true)});
+        HouseLookup->SetDataSource(&m.HGHSrc);
+        HouseLookup->SetDataField(QStringLiteral("HusNr"));
+        HouseLookup->SetListSource(&m.HusSrc, QStringLiteral("Nr"), QStringLiteral("ID"));
+    }
+}
+
+void THusGruppForm::SetCaptions()
+{
+    const bool lane = Gnd.Linjeproduktion;
+    setWindowTitle(lane ? QStringLiteral("Banor") : QStringLiteral("Husgrupper"));
+    Label1->setText(lane ? QStringLiteral("Bana") : QStringLiteral("Husgrupp"));
+    Label5->setText(lane ? QStringLiteral("Val av bana att arbeta med")
+                         : QStringLiteral("Husgrupp att arbeta med"));
+    Button2->setText(lane ? QStringLiteral("Bana 0") : QStringLiteral("Husg. 0"));
+    CaptionButton5();
+}
+
+void THusGruppForm::CaptionButton5()
+{
+    Button5->setText((Gnd.Linjeproduktion ? QStringLiteral("Bana ") : QStringLiteral("Husg. ")) +
+                     Gnd.LastHusGrupp.str());
+}
+
+void THusGruppForm::ShowModeText()
+{
+    Dataset *ds = ActiveSource.DataSet();
+    const QString word = membersActive_ ? QStringLiteral("Hus") : QStringLiteral("Grupp");
+    ShowMode(*ModeIndicator, word, ds ? ds->State() : DatasetState::Inactive);
+}
+
+void THusGruppForm::SwitchToMembers(bool members)
+{
+    if (!MastData)
+        return;
+    membersActive_ = members;
+    ActiveSource.SetDataSet(members ? &MastData->TbHusGHus : &MastData->TbHusGr);
+    ShowModeText();
+}
+
+// ---- Showing -------------------------------------------------------------
+
+void THusGruppForm::FormActivate()
+{
+    for (Form *form : FormsClosedOnActivate())
+        if (form && form != this && form->isVisible())
+            form->CloseForm();
+    // The period fields are refilled when the plan's period settings changed
+    // since they were filled (another window, a reload); a return from one of
+    // this window's own message boxes keeps what the user typed.
+    const FilledPeriods now{Gnd.PlanStart, Gnd.PlanLength, Gnd.TidKnapp1.str(),
+                            Gnd.TidKnapp2.str(), TimeAxisCount()};
+    if (filled_ && *filled_ == now) {
+        CaptionButton5();
+        return;
+    }
+    filled_ = now;
+    QStringList periods;
+    for (int i = 1; i <= TimeAxisCount(); ++i)
+        periods.append(PeriodCodeToText(TimeAxis[i].W));
+    ComboBox2->clear();
+    ComboBox2->addItems(periods);
+    ComboBox2->setEditText(PeriodCodeToText(Gnd.PlanStart));
+    comboBox2EnterText_ = ComboBox2->currentText();
+    MaskEdit1->SetValue(QString::number(Gnd.PlanLength));
+    Button3->setText(Gnd.TidKnapp1.str());
+    Button4->setText(Gnd.TidKnapp2.str());
+    CaptionButton5();
+}
+
+void THusGruppForm::FormShow()
+{
+    filled_.reset();
+    BindData();
+    if (MastData && MastData->TbHusGr.Active())
+        MastData->TbHusGr.Locate(QStringLiteral("ID"), CurrentGroupCode());
+    ComboBox1Enter();
+    SetCaptions();
+    SwitchToMembers(false);
+    FormActivate();
+}
+
+// ---- The current group ---------------------------------------------------
+
+void THusGruppForm::ComboBox1Enter()
+{
+    const QString current = GroupChoiceText(CurrentGroupCode());
+    ComboBox1->clear();
+    ComboBox1->addItem(kAllHouses);
+    if (MastData && MastData->ADOConn.isOpen()) {
+        Dataset &q = MastData->Query2;
+        OpenSQL(q, QStringLiteral("SELECT * FROM HusGrupp ORDER BY ID"));
+        for (q.First(); !q.Eof(); q.Next())
+            ComboBox1->addItem(q.FieldByName(QStringLiteral("ID")).AsString().trimmed());
+        q.Close();
+    }
+    if (ComboBox1->findText(current) < 0)
+        ComboBox1->addItem(current);
+    ComboBox1->setCurrentIndex(ComboBox1->findText(current));
+}
+
+void THusGruppForm::SetGroupFromChoice()
+{
+    const QString text = ComboBox1->currentText().trimmed();
+    Gnd.AktHusGrupp = text == kAllHouses || text.isEmpty() ? QStringLiteral("0") : text.left(4);
+}
+
+bool THusGruppForm::ComboBox1Exit()
+{
+    if (CurrentGroupCode() != QStringLiteral("0")) {
+        Gnd.LastHusGrupp = CurrentGroupCode().left(3);
+        CaptionButton5();
+    }
+    SetGroupFromChoice();
+    WriteHeaderOfOpenPlan();
+    ShowGroupCaption();
+    return true;
+}
+
+void THusGruppForm::Button2Click()
+{
+    if (CurrentGroupCode() != QStringLiteral("0")) {
+        Gnd.LastHusGrupp = CurrentGroupCode().left(3);
+        CaptionButton5();
+    }
+    ComboBox1->setCurrentIndex(ComboBox1->findText(kAllHouses));
+    Gnd.AktHusGrupp = QStringLiteral("0");
+    WriteHeaderOfOpenPlan();
+}
+
+void THusGruppForm::Button5Click()
+{
+    QString last = Gnd.LastHusGrupp.str().trimmed();
+    if (last.isEmpty())
+        last = QStringLiteral("0");
+    const QString choice = GroupChoiceText(last);
+    if (ComboBox1->findText(choice) < 0)
+        ComboBox1->addItem(choice);
+    ComboBox1->setCurrentIndex(ComboBox1->findText(choice));
+    Gnd.AktHusGrupp = last;
+    WriteHeaderOfOpenPlan();
+}
+
+// ---- Planning period -----------------------------------------------------
+
+void THusGruppForm::Button3Click()
+{
+    comboBox2EnterText_ = ComboBox2->currentText();
+    ComboBox2->setEditText(Gnd.TidKnapp1.str());
+}
+
+void THusGruppForm::Button4Click()
+{
+    comboBox2EnterText_ = ComboBox2->currentText();
+    ComboBox2->setEditText(Gnd.TidKnapp2.str());
+}
+
+void THusGruppForm::ComboBox2Enter() { comboBox2EnterText_ = ComboBox2->currentText(); }
+
+bool THusGruppForm::CheckComboBox2()
+{
+    const int code = PeriodTextToCode(ComboBox2->currentText());
+    if (code < 1) {
+        ComboBox2->setEditText(comboBox2EnterText_);
+        ShowInvalidPeriodText();
+        ComboBox2->setFocus();
+        return false;
+    }
+    Gnd.PlanStart = code;
+    if (filled_)
+        filled_->start = code;
+    return true;
+}
+
+bool THusGruppForm::CalcSista()
+{
+    QString last;
+    return ::brumeo::CalcSista(ComboBox2->currentText(), MaskEdit1->Value(), last);
+}
+
+void THusGruppForm::BudBerPeriod()
+{
+    // The budget end is sought on the axis only; past its end the axis's
+    // last period is taken.
+    CalcBudgetPeriods(false);
+}
+
+bool THusGruppForm::MaskEdit1Exit()
+{
+    MaskEdit1->SetValue(MaskEdit1->Value().trimmed());
+    int n = 0;
+    if (!CheckIntInput(MaskEdit1->Value(), 1, Gnd.ScreenPeriods, n) || !CalcSista())
+        return false;
+    Gnd.PlanLength = static_cast<std::uint16_t>(n);
+    if (filled_)
+        filled_->length = Gnd.PlanLength;
+    BudBerPeriod();
+    return true;
+}
+
+// ---- Member grid ---------------------------------------------------------
+
+void THusGruppForm::DBGrid1Enter()
+{
+    if (MastData) {
+        Dataset &groups = MastData->TbHusGr;
+        if (groups.State() == DatasetState::Edit || groups.State() == DatasetState::Insert)
+            groups.Post();
+    }
+    SwitchToMembers(true);
+    const int column = DBGrid1->ColumnOf(QStringLiteral("HusID"));
+    if (column >= 0)
+        DBGrid1->SetSelectedIndex(column);
+}
+
+void THusGruppForm::DBGrid1Exit() { SwitchToMembers(false); }
+
+// ---- OK, closing and hiding ------------------------------------------------
+
+void THusGruppForm::Button1Click()
+{
+    // The chosen group and planning period go to the header first, so that
+    // the reload reads them.
+    if (!FormCloseQuery())
+        return;
+    {
+        WaitCursor wait;
+        SetStatusText(QStringLiteral("Vänta................"));
+        StatusBar1->showMessage(QStringLiteral("Vänta................"));
+        StatusBar1->repaint();
+        if (DataModule3) {
+            DataModule3->ReadAccessData();
+            DataModule3->LoadPriNames(true);
+            DataModule3->LoadKltNames(true);
+            DataModule3->LoadOmgNames(true);
+        }
+        SetStatusText(QString());
+        StatusBar1->clearMessage();
+    }
+    CloseForm();
+}
+
+bool THusGruppForm::FormCloseQuery()
+{
+    SetGroupFromChoice();
+    bool ok = false;
+    if (CheckComboBox2()) {
+        ok = true;
+        int n = 0;
+        if (CalcSista() && TryStrToInt(MaskEdit1->Value().trimmed(), n) && n >= 1)
+            Gnd.PlanLength = static_cast<std::uint16_t>(n);
+        BudBerPeriod();
+    }
+    Gnd.WholeMonths = !PlanStartsInsideMonth() && !PlanEndsInsideMonth();
+    WriteHeaderOfOpenPlan();
+    ShowGroupCaption();
+    return ok;
+}
+
+void THusGruppForm::FormHide()
+{
+    if (PlanFile.isEmpty())
+        return;
+    SetGroupFromChoice();
+    WritePlanHeader();
+    ShowGroupCaption();
+    if (DataModule3 && MastData && MastData->ADOConn.isOpen())
+        DataModule3->LoadAktHus();
+}
+
+} // namespace brumeo

@@ -1,0 +1,107 @@
+#include "shell/olddatadialog.h"
+
+#include "core/messages.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "platform/ui/messagebox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace brumeo {
+
+TOmgDelOldForm *OmgDelOldForm = nullptr;
+
+TOmgDelOldForm::TOmgDelOldForm(QWidget *parent) : Dialog(parent)
+{
+    setObjectName(QStringLiteral("OmgDelOldForm"));
+    setWindowTitle(QStringLiteral("Radera gamla omgångar av alla kulturer"));
+    Label1 = new QLabel(QStringLiteral("Radera alla "), this);
+    Label3 = new QLabel(QStringLiteral("omgångar"), this);
+    Label2 = new QLabel(QStringLiteral("som SLUTAR före"), this);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setEditable(true);
+    ComboBox1->setMinimumContentsLength(10);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button2 = new QPushButton(QStringLiteral("Avbryt"), this);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+
+    auto *question = new QHBoxLayout;
+    question->addWidget(Label1);
+    question->addWidget(Label3);
+    question->addWidget(Label2);
+    question->addWidget(ComboBox1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto *grid = new QGridLayout(this);
+    grid->addLayout(question, 0, 0);
+    grid->addLayout(buttons, 1, 0);
+    grid->addWidget(StatusBar1, 2, 0);
+
+    // The confirmation runs before the button's result is set, so that a
+    // refused one keeps the dialog open (FormCloseQuery).
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    SetButtonResult(Button1, ModalResult::Ok);
+    SetButtonResult(Button2, ModalResult::Cancel);
+}
+
+QString TOmgDelOldForm::ChosenPeriod() const
+{
+    return ComboBox1->currentText().trimmed();
+}
+
+void TOmgDelOldForm::FormShow()
+{
+    confirmed_ = false;
+    FillPeriods();
+    const int first = PeriodCodeToIndex(Gnd.PlanStart);
+    const int last = first + Gnd.PlanLength - 1;
+    const int lastCode = first >= 1 && last >= 1 && last <= TimeAxisCount() ? TimeAxis[last].W : 0;
+    StatusBar1->showMessage(QStringLiteral("Aktuell planeringsperiod:  ") + PeriodCodeToText(Gnd.PlanStart) +
+                            QStringLiteral("  -  ") + PeriodCodeToText(lastCode));
+}
+
+void TOmgDelOldForm::FillPeriods()
+{
+    ComboBox1->clear();
+    QStringList periods;
+    for (int i = 1; i <= TimeAxisCount(); ++i)
+        periods << PeriodCodeToText(TimeAxis[i].W);
+    ComboBox1->addItems(periods);
+    ComboBox1->setEditText(PeriodCodeToText(Gnd.PlanStart));
+}
+
+bool TOmgDelOldForm::FormCloseQuery()
+{
+    return GetModalResult() != ModalResult::Ok || confirmed_;
+}
+
+bool ConfirmListedPeriod(const QComboBox &Box, const QString &Question)
+{
+    const QString period = Box.currentText().trimmed();
+    if (Box.findText(period) < 0) {
+        SystemMessageBox(QStringLiteral("Ogiltig tidsangivelse. Försök igen."),
+                         QStringLiteral("Ogiltig tidsangivelse"));
+        return false;
+    }
+    return AskYes(Question + period);
+}
+
+void TOmgDelOldForm::Button1Click()
+{
+    // Everything before the period goes, so only a period of the list is
+    // taken.
+    confirmed_ = ConfirmListedPeriod(*ComboBox1, QStringLiteral("Är du SÄKER på att du vill radera alla ") +
+                                                     Label3->text() + QLatin1Char(' ') + Label2->text() +
+                                                     QStringLiteral("  "));
+}
+
+} // namespace brumeo

@@ -1,0 +1,713 @@
+#include "shell/settingsform.h"
+
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/time/budgetperiods.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "platform/text/numformat.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/pagecontrol.h"
+#include "platform/ui/validateonexit.h"
+#include "shell/mainform.h"
+#include "shell/planperiodchecks.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace brumeo {
+
+TSettingsForm *SettingsForm = nullptr;
+
+namespace {
+
+const QString kNumberMask = QStringLiteral("!999999;0; ");
+
+QComboBox *PeriodCombo(QWidget *parent, int rows)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(rows);
+    return combo;
+}
+
+MaskEdit *NumberEdit(QWidget *parent)
+{
+    auto *edit = new MaskEdit(parent);
+    edit->SetEditMask(kNumberMask);
+    return edit;
+}
+
+QStringList AxisPeriodTexts()
+{
+    QStringList texts;
+    const int count = TimeAxisCount();
+    texts.reserve(count);
+    for (int i = 1; i <= count; ++i)
+        texts.append(PeriodCodeToText(TimeAxis[i].W));
+    return texts;
+}
+
+void FillPeriodCombo(QComboBox *combo, const QStringList &items, const QString &text)
+{
+    combo->clear();
+    combo->addItems(items);
+    combo->setEditText(text);
+}
+
+QString RealText(double value, int digits)
+{
+    return FloatToStrF(value, FloatFormat::Fixed, 7, digits);
+}
+
+int MaxXScale()
+{
+    return std::max(1, 405 / std::max<int>(Gnd.PlanLength, 1));
+}
+
+int MaxCropLength()
+{
+    return std::min(320, 260 / std::max<int>(Gnd.XSkala, 1));
+}
+
+} // namespace
+
+TSettingsForm::TSettingsForm(QWidget *parent) : Form(parent)
+{
+    setWindowTitle(QStringLiteral("Inställningar för aktuell plan"));
+    auto *layout = new QVBoxLayout(this);
+    PageControl1 = new PageControl(this);
+    layout->addWidget(PageControl1);
+    BuildPlanPage();
+    BuildSettingsPage();
+    BuildEconomyPage();
+    BuildDirsPage();
+    FormCreate();
+}
+
+void TSettingsForm::BuildPlanPage()
+{
+    TabPlan = new QWidget;
+    PageControl1->addTab(TabPlan, QStringLiteral("Planeringsperiod"));
+    auto *form = new QFormLayout(TabPlan);
+    Edit10 = new QLineEdit(TabPlan);
+    Edit10->setMaxLength(40);
+    ComboBox3 = new QComboBox(TabPlan);
+    ComboBox3->addItems({QStringLiteral("Blandad"), QStringLiteral("Krukväxter"),
+                         QStringLiteral("Växthusgrönsaker"), QStringLiteral("Snittblommor"),
+                         QStringLiteral("Frilandsgrönsaker"), QStringLiteral("Skogspl. täckrot"),
+                         QStringLiteral("Skogspl. barrot"), QStringLiteral("Stickl. från mpl.")});
+    CheckBox1 = new QCheckBox(QStringLiteral("Linjeproduktion"), TabPlan);
+    ComboBox1 = PeriodCombo(TabPlan, 20);
+    MaskEdit1 = NumberEdit(TabPlan);
+    Edit2 = new QLineEdit(TabPlan);
+    Edit2->setEnabled(false);
+    ComboBox2 = PeriodCombo(TabPlan, 10);
+    MaskEdit2 = NumberEdit(TabPlan);
+    MaskEdit3 = NumberEdit(TabPlan);
+    MaskEdit4 = NumberEdit(TabPlan);
+    auto *xRow = new QHBoxLayout;
+    xRow->addWidget(MaskEdit3);
+    xRow->addWidget(new QLabel(QStringLiteral("pixel"), TabPlan));
+    Label6 = new QLabel(TabPlan);
+    Label7 = new QLabel(TabPlan);
+    Label8 = new QLabel(TabPlan);
+    Label9 = new QLabel(TabPlan);
+    Label10 = new QLabel(TabPlan);
+    for (QLabel *l : {Label9, Label10})
+        l->setStyleSheet(QStringLiteral("color: red"));
+    Label29 = new QLabel(TabPlan);
+    form->addRow(QStringLiteral("Företagsnamn"), Edit10);
+    form->addRow(QStringLiteral("Produktionstyp"), ComboBox3);
+    form->addRow(QString(), CheckBox1);
+    form->addRow(QStringLiteral("Första planeringsperiod"), ComboBox1);
+    form->addRow(QStringLiteral("Antal perioder i planen"), MaskEdit1);
+    form->addRow(QStringLiteral("Sista planeringsperiod"), Edit2);
+    form->addRow(QStringLiteral("Bränsle till tomma ytor fr.o.m"), ComboBox2);
+    form->addRow(QStringLiteral("Antal perioder på bildskärmen"), MaskEdit2);
+    form->addRow(QStringLiteral("X-skala "), xRow);
+    form->addRow(QStringLiteral("Maximal kulturlängd"), MaskEdit4);
+    for (QLabel *l : {Label6, Label7, Label8, Label9, Label10, Label29})
+        form->addRow(l);
+}
+
+void TSettingsForm::BuildSettingsPage()
+{
+    TabSettings = new QWidget;
+    PageControl1->addTab(TabSettings, QStringLiteral("Inställningar"));
+    auto *box = new QVBoxLayout(TabSettings);
+    auto *form = new QFormLayout;
+    ComboBox6 = new QComboBox(TabSettings);
+    ComboBox6->setEditable(true);
+    ComboBox6->setInsertPolicy(QComboBox::NoInsert);
+    Latitud = new QLineEdit(TabSettings);
+    Longitud = new QLineEdit(TabSettings);
+    form->addRow(QStringLiteral("Temperaturfil"), ComboBox6);
+    for (const char16_t *line : {u"Ändring av temperaturfil här påverkar",
+                                 u"endast nya veckor som görs på tidsaxeln.",
+                                 u"Ska redan upplagda veckor ändras måste",
+                                 u"temperaturfil ändras under Systeminställningar."})
+        form->addRow(new QLabel(QString::fromUtf16(line), TabSettings));
+    form->addRow(QStringLiteral("Latitud"), Latitud);
+    form->addRow(QStringLiteral("Longitud"), Longitud);
+    box->addLayout(form);
+    auto group = [&](const QString &title, QButtonGroup *&buttons,
+                     std::initializer_list<std::pair<const char16_t *, int>> items) {
+        auto *g = new QGroupBox(title, TabSettings);
+        auto *v = new QVBoxLayout(g);
+        buttons = new QButtonGroup(this);
+        for (const auto &[caption, id] : items) {
+            auto *radio = new QRadioButton(QString::fromUtf16(caption), g);
+            buttons->addButton(radio, id);
+            v->addWidget(radio);
+        }
+        connect(buttons, &QButtonGroup::idClicked, this, [this](int) { RadioGroupClick(); });
+        box->addWidget(g);
+    };
+    group(QStringLiteral("Odlingsmallar när omgångar skapas"), MallTypGroup,
+          {{u"används ej", 0}, {u"slutvecka anges", 1}, {u"startvecka anges", 2},
+           {u"slutvecka/sista rad kulturtid", 3}, {u"Marvo, utvecklingstid", 4}});
+    group(QStringLiteral("Jämförelseperiod"), ComparisonGroup,
+          {{u"dygns m²", 1}, {u"vecko m²", 7}, {u"års m²", 365}});
+    group(QStringLiteral("Planeringsmodell"), ModelGroup, {{u"Linjär", 1}, {u"Cirkulär", 0}});
+}
+
+void TSettingsForm::BuildEconomyPage()
+{
+    TabEconomy = new QWidget;
+    PageControl1->addTab(TabEconomy, QStringLiteral("Ekonomi"));
+    auto *grid = new QGridLayout(TabEconomy);
+    grid->addWidget(new QLabel(QStringLiteral("Täckningsbidragskrav  (används vid prisanalys)"),
+                               TabEconomy),
+                    0, 0, 1, 3);
+    int row = 1;
+    auto add = [&](const QString &caption, QLineEdit *&edit, QLabel *unit, const QString &unitText) {
+        edit = new QLineEdit(TabEconomy);
+        grid->addWidget(new QLabel(caption, TabEconomy), row, 0);
+        grid->addWidget(edit, row, 1);
+        QLabel *u = unit ? unit : new QLabel(unitText, TabEconomy);
+        grid->addWidget(u, row, 2);
+        ++row;
+    };
+    Label33 = new QLabel(TabEconomy);
+    Label34 = new QLabel(TabEconomy);
+    Label35 = new QLabel(TabEconomy);
+    Label36 = new QLabel(TabEconomy);
+    Label37 = new QLabel(TabEconomy);
+    add(QStringLiteral("för krukväxter och snittblommor"), Edit3, Label33, {});
+    add(QStringLiteral("för växthusgrönsaker"), Edit4, Label34, {});
+    add(QStringLiteral("för frilandsgrönsaker"), Edit5, Label35, {});
+    add(QStringLiteral("för skogsplantor täckrot"), Edit6, Label36, {});
+    add(QStringLiteral("för skogsplantor barrot"), Edit7, Label37, {});
+    add(QStringLiteral("Ränta på driftskapital\ni bidragskalkyler"), Edit8, nullptr,
+        QStringLiteral("%"));
+    add(QStringLiteral("Valutabeteckning"), Edit9, nullptr, {});
+    Edit9->setMaxLength(3);
+    add(QStringLiteral("Normal kulturbeläggning"), Edit11, nullptr, QStringLiteral("dagar per år"));
+}
+
+void TSettingsForm::BuildDirsPage()
+{
+    TabDirs = new QWidget;
+    PageControl1->addTab(TabDirs, QStringLiteral("Sökvägar"));
+    auto *box = new QVBoxLayout(TabDirs);
+    auto *g = new QGroupBox(QStringLiteral("BildMapp"), TabDirs);
+    auto *v = new QVBoxLayout(g);
+    dirModel_ = new QFileSystemModel(this);
+    dirModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    DirectoryListBox2 = new QTreeView(g);
+    DirectoryListBox2->setModel(dirModel_);
+    for (int c = 1; c < dirModel_->columnCount(); ++c)
+        DirectoryListBox2->hideColumn(c);
+    Edit1 = new QLineEdit(g);
+    Edit1->setMaxLength(80);
+    v->addWidget(DirectoryListBox2);
+    v->addWidget(Edit1);
+    box->addWidget(g);
+    connect(DirectoryListBox2, &QTreeView::clicked, this, [this](const QModelIndex &index) {
+        Edit1->setText(dirModel_->filePath(index));
+    });
+    auto *form = new QFormLayout;
+    ComboBox4 = PeriodCombo(TabDirs, 10);
+    ComboBox5 = PeriodCombo(TabDirs, 10);
+    form->addRow(QStringLiteral("Tid på knapp 1"), ComboBox4);
+    form->addRow(QStringLiteral("Tid på knapp 2"), ComboBox5);
+    box->addLayout(form);
+}
+
+void TSettingsForm::FormCreate()
+{
+    english_ = GlobSettings.EngelskText;
+    if (english_)
+        SetEnglishCaptions();
+    auto check = [](QWidget *w, std::function<bool()> f) { ExitValidator::Attach(w, std::move(f)); };
+    check(Edit10, [this] { return Edit10Exit(); });
+    check(ComboBox3, [this] { return ComboBox3Exit(); });
+    check(CheckBox1, [this] { return CheckBox1Exit(); });
+    check(ComboBox1, [this] { return ComboBox1Exit(); });
+    // The quick-button periods share the plan start's handlers: leaving
+    // them checks the plan start again.
+    check(ComboBox4, [this] { return ComboBox1Exit(); });
+    check(ComboBox5, [this] { return ComboBox1Exit(); });
+    check(MaskEdit1, [this] { return MaskEdit1Exit(); });
+    check(MaskEdit2, [this] { return MaskEdit2Exit(); });
+    check(MaskEdit3, [this] { return MaskEdit3Exit(); });
+    check(MaskEdit4, [this] { return MaskEdit4Exit(); });
+    check(ComboBox6, [this] { return ComboBox6Exit(); });
+    check(Edit1, [this] { return Edit1Exit(); });
+    check(Edit9, [this] { return Edit9Exit(); });
+    const std::pair<QLineEdit *, int> economy[] = {{Edit3, 0}, {Edit4, 2}, {Edit5, 1},
+                                                   {Edit6, 3}, {Edit7, 4}};
+    for (const auto &[edit, element] : economy)
+        check(edit, [this, edit = edit, element = element] {
+            const bool ok = StoreReal(edit, Gnd.TBKrav[element]);
+            RememberGnd();
+            return ok;
+        });
+    check(Edit8, [this] { return StoreReal(Edit8, Gnd.Ranta); });
+    check(Edit11, [this] { return StoreReal(Edit11, Gnd.NormBelaggning); });
+}
+
+void TSettingsForm::SetEnglishCaptions()
+{
+    const QStringList types = {"Mixed crops",  "Potplants",       "Greenhouse vegetables",
+                               "Cutflowers",   "Field crops",     "Woody potplants",
+                               "Woody bare root", "Cuttings from mp"};
+    for (int i = 0; i < types.size(); ++i)
+        ComboBox3->setItemText(i, types[i]);
+    PageControl1->setTabText(0, QStringLiteral("Planning period"));
+    PageControl1->setTabText(1, QStringLiteral("Settings"));
+    PageControl1->setTabText(2, QStringLiteral("Economy"));
+    PageControl1->setTabText(3, QStringLiteral("Directories"));
+    auto *form = static_cast<QFormLayout *>(TabPlan->layout());
+    const std::pair<QWidget *, const char *> labels[] = {
+        {Edit10, "Firm name"},
+        {ComboBox3, "Production type"},
+        {ComboBox1, "First planning period"},
+        {MaskEdit1, "No of periods in plan"},
+        {Edit2, "Last planning period"},
+        {ComboBox2, "Fuel to empty areas"},
+        {MaskEdit2, "No of periods on the screen"},
+        {MaskEdit4, "Maximum crop length"},
+    };
+    for (const auto &[field, text] : labels)
+        if (auto *label = qobject_cast<QLabel *>(form->labelForField(field)))
+            label->setText(QString::fromLatin1(text));
+    for (int r = 0; r < form->rowCount(); ++r)
+        if (auto *item = form->itemAt(r, QFormLayout::LabelRole))
+            if (auto *label = qobject_cast<QLabel *>(item->widget());
+                label && label->text() == QStringLiteral("X-skala "))
+                label->setText(QStringLiteral("X-scale"));
+    CheckBox1->setText(QStringLiteral("Line production"));
+}
+
+QString TSettingsForm::PlanningTypeText(int periodsPerYear, bool english)
+{
+    switch (periodsPerYear) {
+    case 12: return english ? QStringLiteral("Monthly planning") : QStringLiteral("Månadsplanering");
+    case 53: return english ? QStringLiteral("Weekly planning") : QStringLiteral("Veckoplanering");
+    case 366: return english ? QStringLiteral("Daily planning") : QStringLiteral("Dagsplanering");
+    case 0:
+        return english ? QStringLiteral("Wrong planning period - 0")
+                       : QStringLiteral("Felaktig planeringsperiod - 0");
+    default:
+        return english ? QStringLiteral("Wrong Felaktig planeringsperiod")
+                       : QStringLiteral("Felaktig planeringsperiod");
+    }
+}
+
+// ---- Showing -------------------------------------------------------------
+
+void TSettingsForm::FormShow()
+{
+    LoadControls();
+    PageControl1->SetActivePage(TabPlan);
+}
+
+void TSettingsForm::FormHide() {}
+
+void TSettingsForm::FormActivate()
+{
+    // Coming back to the window reloads it when the header or the time axis
+    // changed elsewhere meanwhile; a return from one of its own message
+    // boxes leaves the controls as they are.
+    if (EncodePlanHeader(Gnd) != loadedGnd_ || TimeAxisCount() != loadedAxisCount_)
+        LoadControls();
+}
+
+void TSettingsForm::RememberGnd()
+{
+    loadedGnd_ = EncodePlanHeader(Gnd);
+    loadedAxisCount_ = TimeAxisCount();
+}
+
+void TSettingsForm::FillClimateFiles()
+{
+    QStringList names;
+    const QDir setup(QDir::current().filePath(QStringLiteral("setup")));
+    for (const QFileInfo &info : setup.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (info.suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0)
+            names.append(info.completeBaseName());
+    ComboBox6->clear();
+    ComboBox6->addItems(names);
+}
+
+void TSettingsForm::LoadControls()
+{
+    ComboBox3->setCurrentIndex(Gnd.Produktionstyp >= 0 && Gnd.Produktionstyp < ComboBox3->count()
+                                   ? Gnd.Produktionstyp
+                                   : -1);
+    const QStringList periods = AxisPeriodTexts();
+    FillPeriodCombo(ComboBox1, periods, PeriodCodeToText(Gnd.PlanStart));
+    comboBox1EnterText_ = ComboBox1->currentText();
+    FillClimateFiles();
+    ComboBox6->setEditText(Gnd.Temperaturfil.str());
+    MaskEdit1->SetValue(QString::number(Gnd.PlanLength));
+    CalcSista();
+    FillPeriodCombo(ComboBox2, periods, PeriodCodeToText(Gnd.TomYtaFrom));
+    FillPeriodCombo(ComboBox4, periods, Gnd.TidKnapp1.str());
+    FillPeriodCombo(ComboBox5, periods, Gnd.TidKnapp2.str());
+    BudBerPeriod();
+    Edit10->setText(Gnd.Foretagsnamn.str());
+    CheckBox1->setChecked(Gnd.Linjeproduktion);
+    MaskEdit2->SetValue(QString::number(Gnd.ScreenPeriods));
+    MaskEdit3->SetValue(QString::number(Gnd.XSkala));
+    MaskEdit4->SetValue(QString::number(Gnd.MaxKulturLangd));
+    Latitud->setText(RealText(Gnd.Latitud, 1));
+    Longitud->setText(RealText(Gnd.Longitud, 1));
+    if (QAbstractButton *b = MallTypGroup->button(Gnd.MallTyp))
+        b->setChecked(true);
+    if (QAbstractButton *b = ComparisonGroup->button(Gnd.ComparisonDays))
+        b->setChecked(true);
+    ModelGroup->button(Gnd.Linjar ? 1 : 0)->setChecked(true);
+    Edit3->setText(RealText(Gnd.TBKrav[0], 2));
+    Edit4->setText(RealText(Gnd.TBKrav[2], 2));
+    Edit5->setText(RealText(Gnd.TBKrav[1], 2));
+    Edit6->setText(RealText(Gnd.TBKrav[3], 2));
+    Edit7->setText(RealText(Gnd.TBKrav[4], 2));
+    Edit8->setText(RealText(Gnd.Ranta, 1));
+    Edit9->setText(Gnd.Valuta.str());
+    Edit11->setText(RealText(Gnd.NormBelaggning, 0));
+    Edit1->setText(Gnd.BildMapp.str());
+    if (QDir(Edit1->text()).exists() && !Edit1->text().isEmpty()) {
+        dirModel_->setRootPath(Edit1->text());
+        DirectoryListBox2->setCurrentIndex(dirModel_->index(Edit1->text()));
+    }
+    ShowUnitLabels();
+    Label29->setText(PlanningTypeText(Gnd.PeriodsPerYear, english_));
+    RememberGnd();
+}
+
+void TSettingsForm::ShowUnitLabels()
+{
+    const QString currency = Gnd.Valuta.str().trimmed();
+    const QString perArea = currency + QStringLiteral("/") + ComparisonUnit + QStringLiteral("/m²");
+    Label33->setText(perArea);
+    Label34->setText(perArea);
+    Label35->setText(currency + QStringLiteral("/ha"));
+    Label36->setText(currency + QStringLiteral("/1000 lådor"));
+    Label37->setText(currency + QStringLiteral("/1000 sängm."));
+}
+
+// ---- Leaving fields ------------------------------------------------------
+
+bool TSettingsForm::Edit10Exit()
+{
+    Gnd.Foretagsnamn = Edit10->text();
+    RememberGnd();
+    return true;
+}
+
+bool TSettingsForm::ComboBox3Exit()
+{
+    if (ComboBox3->currentIndex() >= 0)
+        Gnd.Produktionstyp = ComboBox3->currentIndex();
+    RememberGnd();
+    return true;
+}
+
+bool TSettingsForm::CheckBox1Exit()
+{
+    Gnd.Linjeproduktion = CheckBox1->isChecked();
+    RememberGnd();
+    return true;
+}
+
+bool TSettingsForm::ComboBox1Exit()
+{
+    bool ok = CheckPlanStart();
+    if (ok) {
+        ok = CalcSista();
+        if (ok)
+            ok = BudBerPeriod();
+    }
+    comboBox1EnterText_ = ComboBox1->currentText();
+    RememberGnd();
+    if (!ok)
+        ComboBox1->setFocus();
+    return ok;
+}
+
+bool TSettingsForm::MaskEdit1Exit()
+{
+    MaskEdit1->SetValue(MaskEdit1->Value().trimmed());
+    int n = 0;
+    if (!CheckIntInput(MaskEdit1->Value(), 1, Gnd.ScreenPeriods, n) || !CalcSista())
+        return false;
+    const std::uint16_t saved = Gnd.PlanLength;
+    Gnd.PlanLength = static_cast<std::uint16_t>(n);
+    if (!BudBerPeriod()) {
+        Gnd.PlanLength = saved;
+        return false;
+    }
+    RememberGnd();
+    return true;
+}
+
+bool TSettingsForm::MaskEdit2Exit()
+{
+    MaskEdit2->SetValue(MaskEdit2->Value().trimmed());
+    int n = 0;
+    if (!CheckIntInput(MaskEdit2->Value(), 1, 405, n))
+        return false;
+    Gnd.ScreenPeriods = static_cast<std::uint16_t>(n);
+    RememberGnd();
+    return true;
+}
+
+bool TSettingsForm::MaskEdit3Exit()
+{
+    MaskEdit3->SetValue(MaskEdit3->Value().trimmed());
+    int n = 0;
+    if (!CheckIntInput(MaskEdit3->Value(), 1, MaxXScale(), n))
+        return false;
+    Gnd.XSkala = static_cast<std::uint8_t>(n);
+    RememberGnd();
+    return true;
+}
+
+bool TSettingsForm::MaskEdit4Exit()
+{
+    MaskEdit4->SetValue(MaskEdit4->Value().trimmed());
+    int n = 0;
+    if (!CheckIntInput(MaskEdit4->Value(), 10, MaxCropLength(), n))
+        return false;
+    const std::uint16_t saved = Gnd.MaxKulturLangd;
+    Gnd.MaxKulturLangd = static_cast<std::uint16_t>(n);
+    if (!BudBerPeriod()) {
+        Gnd.MaxKulturLangd = saved;
+        return false;
+    }
+    RememberGnd();
+    return true;
+}
+
+bool TSettingsForm::ComboBox6Exit()
+{
+    Gnd.Temperaturfil = ComboBox6->currentText();
+    RememberGnd();
+    return true;
+}
+
+bool TSettingsForm::Edit1Exit()
+{
+    Gnd.BildMapp = Edit1->text();
+    RememberGnd();
+    return true;
+}
+
+bool TSettingsForm::Edit9Exit()
+{
+    Gnd.Valuta = Edit9->text();
+    ShowUnitLabels();
+    RememberGnd();
+    return true;
+}
+
+void TSettingsForm::RadioGroupClick()
+{
+    StoreRadioGroups();
+    ComparisonUnit = ComparisonUnitExact(Gnd.ComparisonDays);
+    ShowUnitLabels();
+    RememberGnd();
+}
+
+void TSettingsForm::StoreRadioGroups()
+{
+    if (MallTypGroup->checkedId() >= 0)
+        Gnd.MallTyp = static_cast<std::uint8_t>(MallTypGroup->checkedId());
+    if (ComparisonGroup->checkedId() >= 0)
+        Gnd.ComparisonDays = ComparisonGroup->checkedId();
+    if (ModelGroup->checkedId() >= 0)
+        Gnd.Linjar = ModelGroup->checkedId() == 1;
+}
+
+bool TSettingsForm::StoreReal(QLineEdit *edit, double &target)
+{
+    double value = 0;
+    if (!TryStrToFloat(edit->text().trimmed(), value)) {
+        SystemMessageBox(QStringLiteral("'%1' är inte ett giltigt tal.").arg(edit->text()),
+                         QStringLiteral("Ogiltig inmatning"));
+        return false;
+    }
+    target = value;
+    RememberGnd();
+    return true;
+}
+
+bool TSettingsForm::StoreEconomy()
+{
+    bool ok = StoreReal(Edit3, Gnd.TBKrav[0]);
+    ok = StoreReal(Edit4, Gnd.TBKrav[2]) && ok;
+    ok = StoreReal(Edit5, Gnd.TBKrav[1]) && ok;
+    ok = StoreReal(Edit6, Gnd.TBKrav[3]) && ok;
+    ok = StoreReal(Edit7, Gnd.TBKrav[4]) && ok;
+    ok = StoreReal(Edit8, Gnd.Ranta) && ok;
+    ok = StoreReal(Edit11, Gnd.NormBelaggning) && ok;
+    ok = StoreReal(Latitud, Gnd.Latitud) && ok;
+    ok = StoreReal(Longitud, Gnd.Longitud) && ok;
+    return ok;
+}
+
+// ---- Planning period -----------------------------------------------------
+
+bool TSettingsForm::CheckPlanStart()
+{
+    const std::int32_t saved = Gnd.PlanStart;
+    const int code = PeriodTextToCode(ComboBox1->currentText());
+    bool ok = true;
+    if (code < 1) {
+        ComboBox1->setEditText(comboBox1EnterText_);
+        ShowInvalidPeriodText();
+        ComboBox1->setFocus();
+        ok = false;
+    } else {
+        Gnd.PlanStart = code;
+    }
+    if (!BudBerPeriod()) {
+        Gnd.PlanStart = saved;
+        ComboBox1->setEditText(PeriodCodeToText(saved));
+        BudBerPeriod(); // the labels of the plan start that stays
+        ok = false;
+    }
+    return ok;
+}
+
+bool TSettingsForm::CheckTomYtaFrom()
+{
+    const int code = PeriodTextToCode(ComboBox2->currentText());
+    if (code < 1) {
+        ShowInvalidPeriodText();
+        ComboBox2->setEditText(QString());
+        ComboBox2->setFocus();
+        return false;
+    }
+    Gnd.TomYtaFrom = code;
+    return true;
+}
+
+bool TSettingsForm::CalcSista()
+{
+    QString last;
+    const bool ok = ::brumeo::CalcSista(ComboBox1->currentText(), MaskEdit1->Value(), last);
+    Edit2->setText(last);
+    return ok;
+}
+
+bool TSettingsForm::BudBerPeriod()
+{
+    const BudgetPeriodResult result = CalcBudgetPeriods(true);
+    if (result == BudgetPeriodResult::StartNotOnAxis)
+        return true;
+    if (result == BudgetPeriodResult::AxisTooShort) {
+        SystemMessageBox(QStringLiteral("Tidsaxeln måste förlängas."),
+                         QStringLiteral("Ogiltig inmatning"));
+        return false;
+    }
+    const int i = PeriodCodeToIndex(Gnd.PlanStart);
+    const int last = LastPlanSlot(i, Gnd.PlanLength);
+    Label9->setText(PlanStartsInsideMonth() ? QStringLiteral("Bruten Startmånad!") : QString());
+    Label10->setText(PlanEndsInsideMonth() ? QStringLiteral("Bruten Slutmånad!") : QString());
+    auto P = [](int code) { return PeriodCodeToText(code); };
+    auto m = [](int code) {
+        const int slot = PeriodCodeToIndex(code);
+        return slot > 0 ? PeriodCodeToText(TimeAxis[slot].M) : QString();
+    };
+    const QString lastMonth = last > 0 ? P(TimeAxis[last].M) : QString();
+    const QString blanks(37, QLatin1Char(' '));
+    if (english_) {
+        Label6->setText(QStringLiteral("Budget printout     from month %1   to month %2    %3 periods")
+                            .arg(P(Gnd.PlanStartMonth), lastMonth)
+                            .arg(Gnd.BudPerioder));
+        Label7->setText(QStringLiteral("Budget calculation from week %1   to week  %2")
+                            .arg(P(Gnd.BudStart), P(Gnd.BudEnd)));
+        Label8->setText(blanks + QStringLiteral("month %1       month %2")
+                                     .arg(m(Gnd.BudStart), m(Gnd.BudEnd)));
+    } else {
+        Label6->setText(
+            QStringLiteral("Budgetutskrift      fr.o.m månad %1 t.o.m månad %2  %3 perioder")
+                .arg(P(Gnd.PlanStartMonth), lastMonth)
+                .arg(Gnd.BudPerioder));
+        Label7->setText(QStringLiteral("Budgetberäkning fr.o.m vecka %1 t.o.m vecka  %2")
+                            .arg(P(Gnd.BudStart), P(Gnd.BudEnd)));
+        Label8->setText(blanks + QStringLiteral("månad %1          månad %2")
+                                     .arg(m(Gnd.BudStart), m(Gnd.BudEnd)));
+    }
+    return true;
+}
+
+// ---- Closing -------------------------------------------------------------
+
+bool TSettingsForm::FormCloseQuery()
+{
+    // A window left open while its plan was closed has nothing to store.
+    if (PlanFile.isEmpty())
+        return true;
+    StoreRadioGroups();
+    bool ok = StoreEconomy();
+    Gnd.Valuta = Edit9->text();
+    Gnd.Foretagsnamn = Edit10->text();
+    Gnd.BildMapp = Edit1->text();
+    Gnd.Linjeproduktion = CheckBox1->isChecked();
+    if (ComboBox3->currentIndex() >= 0)
+        Gnd.Produktionstyp = ComboBox3->currentIndex();
+
+    if (CheckPlanStart() && CheckTomYtaFrom()) {
+        int n = 0;
+        if (CalcSista() && TryStrToInt(MaskEdit1->Value().trimmed(), n) && n >= 1 &&
+            n <= Gnd.ScreenPeriods) {
+            const std::uint16_t saved = Gnd.PlanLength;
+            Gnd.PlanLength = static_cast<std::uint16_t>(n);
+            if (CalcBudgetPeriods(true) == BudgetPeriodResult::AxisTooShort)
+                Gnd.PlanLength = saved;
+        }
+    } else {
+        ok = false;
+    }
+    Gnd.BildMapp = Edit1->text();
+    Gnd.WholeMonths = !PlanStartsInsideMonth() && !PlanEndsInsideMonth();
+    Gnd.TidKnapp1 = ComboBox4->currentText();
+    Gnd.TidKnapp2 = ComboBox5->currentText();
+    WritePlanHeader();
+    RememberGnd();
+    if (MainForm)
+        MainForm->setWindowTitle(TMainForm::PlanCaption());
+    return ok;
+}
+
+} // namespace brumeo

@@ -1,0 +1,242 @@
+#include "shell/timeaxisform.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/model/planloader.h"
+#include "core/planfile/planheader.h"
+#include "core/rules/olddatadeletion.h"
+#include "core/rules/timeaxisrules.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/waitcursor.h"
+#include "shell/mainform.h"
+#include "shell/timeaxisdeletionform.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brumeo {
+
+TTidForm *TidForm = nullptr;
+
+namespace {
+
+// Keeps the price in force at T2 in a table of dated prices: the last row
+// dated at or before T2 (among the rows of one article when Article is
+// set) is re-dated to T2 when it is older, and the rows dated at or before
+// T go.
+void KeepPriceAt(Connection &Conn, const char *Table, const char *Column, const QString &T,
+                 const QString &T2, const QString &Article = QString())
+{
+    const QString article = Article.isNull() ? QString() : QStringLiteral(" AND MatKod = ?");
+    SqlParams last{T2};
+    if (!Article.isNull())
+        last.push_back(Article);
+    qint64 recnum = 0;
+    QString dated;
+    {
+        Statement s = Conn.prepare(QStringLiteral("SELECT Recnum, %2 FROM %1 WHERE %2 <= ?%3 ORDER BY %2 DESC, Recnum DESC LIMIT 1")
+                                       .arg(QLatin1String(Table), QLatin1String(Column), article));
+        s.bind(last);
+        if (!s.step())
+            return;
+        recnum = s.columnInt(0);
+        dated = s.columnText(1).trimmed();
+    }
+    if (dated < T2)
+        Conn.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE Recnum = ?").arg(QLatin1String(Table), QLatin1String(Column)),
+                     {T2, recnum});
+    SqlParams old{T};
+    if (!Article.isNull())
+        old.push_back(Article);
+    Conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 <= ?%3").arg(QLatin1String(Table), QLatin1String(Column), article),
+                 old);
+}
+
+} // namespace
+
+bool DeleteAxisHistory(Connection &Conn, const QString &Period, bool LineProduction)
+{
+    const QString T = Period.trimmed();
+    // The cut-off must be a period of the axis with a period after it, read
+    // before anything is deleted.
+    const QVariant w = Conn.queryValue(QStringLiteral("SELECT W FROM TidAxel WHERE TmSW = ?"), {T});
+    if (w.isNull())
+        return false;
+    const QVariant next = Conn.queryValue(
+        QStringLiteral("SELECT TmSW FROM TidAxel WHERE W > ? ORDER BY W LIMIT 1"), {w});
+    if (next.isNull())
+        return false;
+    const QString T2 = next.toString().trimmed();
+
+    Transaction transaction(Conn);
+    Conn.execute(QStringLiteral("DELETE FROM TidAxel WHERE TmSW <= ?"), {T});
+    Conn.execute(QStringLiteral("DELETE FROM Pris WHERE TmSPeriod <= ?"), {T});
+    // Batch rows go with their batches through the delete cascade.
+    Conn.execute(QStringLiteral("DELETE FROM Omg WHERE TmSStart <= ?"), {T});
+    Conn.execute(QStringLiteral("DELETE FROM Omg WHERE TmSUtv0 <= ?"), {T});
+    if (OldDataDeletionHook.PackaRnum)
+        OldDataDeletionHook.PackaRnum();
+    else
+        RenumberBatchesDense(Conn);
+    KeepPriceAt(Conn, "EAPris", "TmSPeriod", T, T2);
+    KeepPriceAt(Conn, "ProcPris", "TmSPeriod", T, T2);
+    std::vector<QString> articles;
+    {
+        Statement s = Conn.prepare(
+            QStringLiteral("SELECT DISTINCT MatKod FROM MaterialPris WHERE TmSTPkt <= ? ORDER BY MatKod"));
+        s.bind({T2});
+        while (s.step())
+            articles.push_back(s.isNull(0) ? QString(QLatin1String("")) : s.columnText(0));
+    }
+    for (const QString &article : articles)
+        KeepPriceAt(Conn, "MaterialPris", "TmSTPkt", T, T2, article);
+    for (const char *book : {"Dagbok", "Vattenbok", "Sprutbok"})
+        Conn.execute(QStringLiteral("DELETE FROM %1 WHERE TPkt <= ?").arg(QLatin1String(book)), {T});
+    if (LineProduction)
+        Conn.execute(QStringLiteral("DELETE FROM VeckoProd WHERE TmSVecka <= ?"), {DayCodeToWeekText(T)});
+    transaction.commit();
+    return true;
+}
+
+TTidForm::TTidForm(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("TidForm"));
+    setWindowTitle(QStringLiteral("Tidsuppgifter"));
+    Dataset &tid = MastData->TbTid;
+    for (const char *climate : {"YtterTemp", "MedelMax", "MedelMin", "SolkWh"})
+        tid.DefineField(QString::fromLatin1(climate)).DisplayFormat = QStringLiteral("#0.0");
+    TidSrc.SetDataSet(&tid);
+
+    DBGrid1 = new DbGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->SetDataSource(&TidSrc);
+    auto col = [](const char *field, const char *title, bool grey) {
+        DbGridColumn c;
+        c.FieldName = QString::fromLatin1(field);
+        c.Title = QString::fromLatin1(title);
+        c.ReadOnly = grey;
+        if (grey)
+            c.Color = QColor(Qt::lightGray);
+        return c;
+    };
+    DBGrid1->SetColumns({col("TmSW", "PlaneringsPeriod", true), col("TmSM", "BudgetPeriod", true),
+                         col("YtterTemp", "MedelTemp", false), col("MedelMax", "MedelMax", false),
+                         col("MedelMin", "MedelMin", false), col("SolkWh", "SolkWh", false),
+                         col("PerLgd", "PerLgd", true)});
+    DBGrid1->CancelOnExit = true;
+    // The selection stays on the editable climate columns.
+    auto keepEditable = [](DbGrid &grid) {
+        if (grid.SelectedIndex() < 2 || grid.SelectedIndex() > 5)
+            grid.SetSelectedIndex(2);
+    };
+    DBGrid1->OnEnter = keepEditable;
+    DBGrid1->OnColEnter = keepEditable;
+    DBGrid1->OnExit = [](DbGrid &) { WritePlanHeader(); };
+
+    DBNavigator1 = new DbNavigator(this);
+    DBNavigator1->SetDataSource(&TidSrc);
+    DBNavigator1->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next,
+                                     NavigateBtn::Last, NavigateBtn::Insert, NavigateBtn::Delete});
+    LabelRader = new QLabel(this);
+    LabelRader->setObjectName(QStringLiteral("LabelRader"));
+    ButtonDel = new QPushButton(QStringLiteral("Del"), this);
+    ButtonDel->setToolTip(QStringLiteral("Radera omgångar"));
+    connect(ButtonDel, &QPushButton::clicked, this, [this] { ButtonDelClick(); });
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(DBNavigator1);
+    top->addWidget(LabelRader);
+    top->addStretch();
+    top->addWidget(ButtonDel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(DBGrid1);
+}
+
+void TTidForm::ShowRowCount()
+{
+    const Dataset &tid = MastData->TbTid;
+    LabelRader->setText(QString::number(tid.Active() ? tid.RecordCount() : 0) + QStringLiteral(" rader"));
+}
+
+void TTidForm::FormShow()
+{
+    TimeAxisRulesHook.ShowRowCount = [this](const QString &text) { LabelRader->setText(text); };
+    if (!MastData->TbTid.Active())
+        MastData->TbTid.Open();
+    if (MainForm)
+        MainForm->ShowForm(*this);
+}
+
+void TTidForm::FormActivate()
+{
+    TimeAxisRules.NewAxisMode = false;
+    ShowRowCount();
+}
+
+void TTidForm::FormHide()
+{
+    Dataset &tid = MastData->TbTid;
+    if (tid.Active() && tid.State() != DatasetState::Browse)
+        tid.Cancel();
+    const qint64 rows =
+        MastData->ADOConn.isOpen()
+            ? MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM TidAxel")).toLongLong()
+            : 0;
+    SetTimeAxisCount(static_cast<int>(rows));
+    TimeAxisRulesHook.ShowRowCount = nullptr;
+    // A window left open while its plan was closed has nothing to store.
+    if (!PlanFile.isEmpty()) {
+        WritePlanHeader();
+        if (DataModule3)
+            DataModule3->LoadTid();
+    }
+    if (MainForm)
+        MainForm->HideForm(*this);
+}
+
+void TTidForm::ButtonDelClick()
+{
+    Dataset &tid = MastData->TbTid;
+    TidDelForm->ProposedPeriod = tid.Active() && !tid.IsEmpty()
+                                     ? tid.FieldByName(QStringLiteral("TmSW")).AsString().trimmed()
+                                     : QString();
+    TidDelForm->setWindowTitle(QStringLiteral("Radera början av tidsaxeln"));
+    TidDelForm->Question = QStringLiteral("Är du SÄKER på att du vill radera början av tidsaxeln t.o.m. ");
+    if (TidDelForm->ShowModal() != ModalResult::Ok)
+        return;
+    WaitCursor wait;
+    SetStatusText(QStringLiteral("Vänta ......................."));
+    // The batch datasets stay closed; the axis and the prices are read
+    // again afterwards.
+    const bool pricesOpen = MastData->TbPris.Active();
+    Dataset *closed[] = {&tid, &MastData->TbPris, &MastData->TbOmgR, &MastData->TbOmg,
+                         &MastData->TbAllaOmgR, &MastData->TbAllaOmg};
+    for (Dataset *ds : closed)
+        ds->Close();
+    auto reopen = [&] {
+        SetStatusText(QString());
+        tid.Open();
+        if (pricesOpen)
+            MastData->TbPris.Open();
+    };
+    bool done = false;
+    try {
+        done = DeleteAxisHistory(MastData->ADOConn, TidDelForm->ChosenPeriod(), Gnd.Linjeproduktion);
+    } catch (...) {
+        reopen();
+        throw;
+    }
+    reopen();
+    if (!done)
+        ShowWarning(QStringLiteral("Tidsaxeln kan bara kortas t.o.m. en period före dess sista."));
+    ShowRowCount();
+}
+
+} // namespace brumeo

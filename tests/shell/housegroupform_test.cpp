@@ -1,0 +1,220 @@
+#include "shell/housegroupform.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/maskedit.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+class HusGruppFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetLanguageTexts(false);
+        plan_.AddTimeAxis(2011, 1, 120, 53, 10);
+        for (const char *id : {"A", "B", "C"})
+            plan_.AddHouse({.ID = QString::fromLatin1(id), .Namn = QStringLiteral("Hus ") + id});
+        plan_.AddHouseGroup("1", "Ett");
+        plan_.AddGroupMember("1", 1, 1);
+        Gnd.TidKnapp1 = QStringLiteral("2011-020");
+        plan_.WriteHeader();
+        TMastData &m = plan_.Mast();
+        m.TbHus.Open();
+        m.TbHusGr.Open();
+        m.TbHusGHus.Open();
+    }
+    void TearDown() override
+    {
+        if (form_)
+            form_->hide();
+        form_.reset();
+    }
+    THusGruppForm &Form()
+    {
+        if (!form_) {
+            form_ = std::make_unique<THusGruppForm>();
+            form_->Navigator->ConfirmDelete = false;
+            form_->show();
+        }
+        return *form_;
+    }
+    int Scalar(const QString &sql, const SqlParams &params = {})
+    {
+        return plan_.Conn().queryValue(sql, params).toInt();
+    }
+    void Choose(const QString &text)
+    {
+        Form().ComboBox1Enter();
+        Form().ComboBox1->setCurrentIndex(Form().ComboBox1->findText(text));
+        Form().ComboBox1Exit();
+    }
+
+    test::FixturePlan plan_;
+    test::ScriptedMessages messages_;
+    std::unique_ptr<THusGruppForm> form_;
+};
+
+TEST_F(HusGruppFormTest, GroupWithMemberHousesCreatedEditedAndDeleted)
+{
+    THusGruppForm &f = Form();
+    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
+    EXPECT_EQ(f.ModeIndicator->text(), "[Grupp: Inserting]");
+    QTest::keyClicks(f.DBEdit1, "2");
+    QTest::keyClicks(f.DBEdit2, "Lång");
+    ASSERT_TRUE(f.DBEdit1->UpdateRecord());
+    ASSERT_TRUE(f.DBEdit2->UpdateRecord());
+
+    // Entering the grid posts the group and turns the navigator to its houses.
+    f.DBGrid1Enter();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGrupp WHERE ID='2' AND Namn='Lång'"), 1);
+    EXPECT_EQ(f.ActiveSource.DataSet(), &plan_.Mast().TbHusGHus);
+    EXPECT_EQ(f.DBGrid1->SelectedField()->FieldName(), "HusID");
+    EXPECT_EQ(f.ModeIndicator->text(), "[Hus: Browsing]");
+    // Houses are chosen by their code in the drop-down.
+    for (const char *code : {"B", "C"}) {
+        ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
+        const int index = f.HouseLookup->findText(QString::fromLatin1(code));
+        ASSERT_GE(index, 0) << code;
+        f.HouseLookup->setCurrentIndex(index);
+        emit f.HouseLookup->activated(index);
+        ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Post));
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusGID='2'"), 2);
+    EXPECT_EQ(plan_.Mast().TbHusGHus.FieldByName("HusID").DisplayText(), "C");
+    // A house listed twice is dropped with the message.
+    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
+    plan_.Mast().TbHusGHus.FieldByName("HusNr").SetAsInteger(2);
+    EXPECT_FALSE(f.Navigator->BtnClick(NavigateBtn::Post));
+    EXPECT_EQ(messages_.Last().text, "Denna yta finns redan i gruppen. Raden kommer att raderas");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusGID='2'"), 2);
+
+    // Back on the group: edit its name, then delete it with its houses.
+    f.DBGrid1Exit();
+    EXPECT_EQ(f.ActiveSource.DataSet(), &plan_.Mast().TbHusGr);
+    QTest::keyClicks(f.DBEdit2, "a");
+    ASSERT_TRUE(f.DBEdit2->UpdateRecord());
+    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Post));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGrupp WHERE Namn='Långa'"), 1);
+    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Delete));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGrupp WHERE ID='2'"), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusGID='2'"), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusGID='1'"), 1);
+}
+
+TEST_F(HusGruppFormTest, CurrentGroupChoiceIsWrittenAndRemembered)
+{
+    plan_.AddHouseGroup("2");
+    Choose("1");
+    EXPECT_EQ(Gnd.AktHusGrupp.str(), "1");
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).AktHusGrupp.str(), "1");
+    Choose("2");
+    EXPECT_EQ(Gnd.AktHusGrupp.str(), "2");
+    EXPECT_EQ(Gnd.LastHusGrupp.str(), "1");
+    EXPECT_EQ(Form().Button5->text(), "Husg. 1");
+    Choose("0 - alla ytor");
+    EXPECT_EQ(Gnd.AktHusGrupp.str(), "0");
+    EXPECT_EQ(Gnd.LastHusGrupp.str(), "2");
+
+    Choose("1");
+    Form().Button2Click();
+    EXPECT_EQ(Gnd.AktHusGrupp.str(), "0");
+    EXPECT_EQ(Form().ComboBox1->currentText(), "0 - alla ytor");
+    Form().Button5Click();
+    EXPECT_EQ(Gnd.AktHusGrupp.str(), "1");
+    EXPECT_EQ(Form().ComboBox1->currentText(), "1");
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).AktHusGrupp.str(), "1");
+}
+
+TEST_F(HusGruppFormTest, LaneCaptionsInLineProduction)
+{
+    Gnd.Linjeproduktion = true;
+    Gnd.AktHusGrupp = QStringLiteral("1");
+    Gnd.LastHusGrupp = QStringLiteral("1");
+    THusGruppForm &f = Form();
+    EXPECT_EQ(f.windowTitle(), "Banor");
+    EXPECT_EQ(f.Label1->text(), "Bana");
+    EXPECT_EQ(f.Label5->text(), "Val av bana att arbeta med");
+    EXPECT_EQ(f.Button2->text(), "Bana 0");
+    EXPECT_EQ(f.Button5->text(), "Bana 1");
+    EXPECT_EQ(f.ComboBox1->currentText(), "1");
+    EXPECT_EQ(THusGruppForm::GroupCaption(), "Brumeo - " + PlanFile + "     Bana 1");
+    Gnd.Linjeproduktion = false;
+    EXPECT_EQ(THusGruppForm::GroupCaption(), "Brumeo - " + PlanFile + "     Husgrupp 1");
+}
+
+TEST_F(HusGruppFormTest, ActivationRefillsPeriodsChangedElsewhere)
+{
+    THusGruppForm &f = Form();
+    f.ComboBox2->setEditText("2011-030");
+    Gnd.PlanStart = (2011 << 16) + 12;
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&f, &activate);
+    EXPECT_EQ(f.ComboBox2->currentText(), "2011-012");
+}
+
+TEST_F(HusGruppFormTest, ActivationClosesTheCropWindows)
+{
+    brumeo::Form crops;
+    crops.show();
+    THusGruppForm::FormsClosedOnActivate().push_back(&crops);
+    Form();
+    EXPECT_FALSE(crops.isVisible());
+    THusGruppForm::FormsClosedOnActivate().clear();
+}
+
+TEST_F(HusGruppFormTest, PlanningPeriodChecksAndTheAxisEnd)
+{
+    THusGruppForm &f = Form();
+    EXPECT_EQ(f.ComboBox2->currentText(), "2011-010");
+    EXPECT_EQ(f.Button3->text(), "2011-020");
+    f.Button3Click();
+    EXPECT_EQ(f.ComboBox2->currentText(), "2011-020");
+    // Coming back to the window keeps typed periods unless the plan's
+    // periods changed elsewhere meanwhile.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&f, &activate);
+    EXPECT_EQ(f.ComboBox2->currentText(), "2011-020");
+
+    f.MaskEdit1->SetValue("105");
+    EXPECT_FALSE(f.MaskEdit1Exit());
+    EXPECT_EQ(messages_.Last().caption, "För stort tal");
+    f.MaskEdit1->SetValue("102");
+    EXPECT_FALSE(f.MaskEdit1Exit());
+    EXPECT_EQ(messages_.Last().text, "Sista planeringsperiod utanför tidsaxeln.");
+    EXPECT_EQ(Gnd.PlanLength, 52);
+
+    // The budget end would lie past the axis: it stops at the axis's end.
+    f.MaskEdit1->SetValue("100");
+    ASSERT_TRUE(f.MaskEdit1Exit());
+    EXPECT_EQ(Gnd.PlanLength, 100);
+    EXPECT_EQ(Gnd.BudEnd, TimeAxis[120].W);
+
+    // An invalid plan start keeps the window open and puts the text back.
+    f.ComboBox2Enter();
+    f.ComboBox2->setEditText("2011-9x");
+    EXPECT_FALSE(f.CloseForm());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(messages_.Last().caption, "Ogiltig tidsangivelse");
+    EXPECT_EQ(f.ComboBox2->currentText(), "2011-020");
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanLength, 100);
+    EXPECT_TRUE(f.CloseForm());
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanStart, (2011 << 16) + 20);
+}
+
+} // namespace
+} // namespace brumeo

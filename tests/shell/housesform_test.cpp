@@ -1,0 +1,271 @@
+#include "shell/housesform.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/model/housechoice.h"
+#include "core/planfile/planheader.h"
+#include "core/rules/houserules.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/pagecontrol.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+HeatFactorInputs House(double n)
+{
+    HeatFactorInputs in;
+    in.L = 50;
+    in.B = 10;
+    in.n = n;
+    in.Alpha = 25;
+    in.h = 2.5;
+    in.G = 80;
+    return in;
+}
+
+TEST(HeatFactor, GeometryOfOneAndOfFourSpans)
+{
+    struct Case {
+        double n, gable, shell, ratio, height;
+    };
+    // One gable is n rectangles and one roof triangle of a span's width.
+    const Case cases[] = {{1, 36.66, 875.00, 1.75, 3.666}, {4, 25.73, 853.15, 1.706, 2.791}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.n);
+        const HouseGeometry g = HouseGeometryOf(House(c.n));
+        EXPECT_NEAR(g.Gross, 500, 1e-9);
+        EXPECT_NEAR(g.Net, 400, 1e-9);
+        EXPECT_NEAR(g.Gable, c.gable, 0.005);
+        EXPECT_NEAR(g.Shell, c.shell, 0.005);
+        EXPECT_NEAR(g.ShellRatio, c.ratio, 0.001);
+        EXPECT_NEAR(g.MeanHeight, c.height, 0.001);
+    }
+    HeatFactorInputs none = House(0);
+    none.B = 0;
+    const HouseGeometry g = HouseGeometryOf(none);
+    EXPECT_EQ(g.ShellRatio, 0);
+    EXPECT_EQ(g.MeanHeight, 0);
+}
+
+TEST(HeatFactor, CoversInsulationAndWind)
+{
+    struct Case {
+        const char *what;
+        double U1, P2, U2, PF, UF, V, expected;
+    };
+    const Case cases[] = {
+        {"insulated cover 1, wind 6", 7.5, 20, 4.0, 30, 1.5, 6, 4.925 * 1.176},
+        {"no insulation value", 7.5, 20, 4.0, 30, 0.001, 4, 6.8},
+        {"no insulated share", 7.5, 20, 4.0, 0, 1.5, 4, 6.8},
+        {"insulation past cover 1", 7.5, 20, 4.0, 90, 1.5, 4, (10 * 4.0 + 80 * 1.25 + 10 / (0.25 + 1 / 1.5)) / 100},
+        {"wind 0", 7.5, 0, 0, 0, 0, 0, 7.5 * (1 - 0.352)},
+        {"no cover values", 0, 0, 0, 50, 1.5, 4, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        HeatFactorInputs in = House(1);
+        in.U1 = c.U1;
+        in.P2 = c.P2;
+        in.U2 = c.U2;
+        in.PF = c.PF;
+        in.UF = c.UF;
+        in.V = c.V;
+        EXPECT_NEAR(HeatFactorOf(in), c.expected, 1e-9);
+    }
+}
+
+TEST(HeatFactor, UnreadableInputs)
+{
+    test::SwedishFormatGuard swedish;
+    HeatFactorInputs in = House(1);
+    in.V = 6;
+    in.G = 90;
+    // A bad geometry text stops the reading: it and all later inputs keep
+    // their values.
+    std::array<QString, 13> texts = {QStringLiteral("60"), QStringLiteral("x"), QStringLiteral("3"),
+                                     QStringLiteral("30"), QStringLiteral("3"), QStringLiteral("7,5"),
+                                     QStringLiteral("20"), QStringLiteral("4"), QStringLiteral("0"),
+                                     QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("5"),
+                                     QStringLiteral("85")};
+    ReadHeatFactorInputs(texts, in);
+    EXPECT_EQ(in.L, 60);
+    EXPECT_EQ(in.B, 10);
+    EXPECT_EQ(in.n, 1);
+    EXPECT_EQ(in.V, 6);
+    // A bad cover or wind text counts 0 alone.
+    texts[1] = QStringLiteral("12");
+    texts[11] = QStringLiteral("blåsigt");
+    ReadHeatFactorInputs(texts, in);
+    EXPECT_EQ(in.B, 12);
+    EXPECT_DOUBLE_EQ(in.U1, 7.5);
+    EXPECT_EQ(in.V, 0);
+    EXPECT_EQ(in.G, 85);
+}
+
+class HousesWindowTest : public ::testing::Test {
+protected:
+    HousesWindowTest() { plan.Header().Produktionstyp = 1; }
+    ~HousesWindowTest() override { HouseRulesHook = HouseRulesHooks{}; }
+    void AddGeometryHouse()
+    {
+        plan.Insert(QStringLiteral("Hus"), {{"Nr", 1}, {"ID", QStringLiteral("A")}, {"YtaB", 0.0},
+                                            {"YtLgd", 50.0}, {"YtBredd", 10.0}, {"AntSkepp", 1},
+                                            {"Takvinkel", 25.0}, {"StandSida", 2.5}, {"Tm1K", 7.5},
+                                            {"Tm2Proc", 20}, {"Tm2K", 4.0}, {"FastProc", 30},
+                                            {"FastK", 1.5}, {"RorligSparProc", 0}, {"MedVind", 6.0},
+                                            {"NyttjandeGrad", 80}});
+    }
+
+    test::SwedishFormatGuard swedish;
+    test::FixturePlan plan;
+    test::ScriptedMessages messages;
+};
+
+TEST_F(HousesWindowTest, HeatFactorShownAndTransferredToTheHouse)
+{
+    AddGeometryHouse();
+    TYtor ytor;
+    AttachHouseRules(plan.Mast());
+    HouseRulesHook.CalcHusMedel = [&ytor] { ytor.CalcHusMedel(); };
+    ytor.show();
+    ytor.KalkVF();
+    EXPECT_EQ(ytor.LabelBrutto->text(), QStringLiteral("500"));
+    EXPECT_EQ(ytor.LabelNetto->text(), QStringLiteral("400"));
+    EXPECT_EQ(ytor.LabelLuftvolym->text(), QStringLiteral("3,7"));
+    EXPECT_EQ(ytor.LabelSidor->text(), QStringLiteral("29"));
+    EXPECT_EQ(ytor.LabelGavlar->text(), QStringLiteral("8"));
+    EXPECT_EQ(ytor.LabelTak->text(), QStringLiteral("63"));
+    EXPECT_EQ(ytor.LabelVarmefaktor->text(), QStringLiteral("5,8"));
+    EXPECT_EQ(ytor.LabelMantel->text(), QStringLiteral("1,75"));
+
+    ytor.TransferHouseValues();
+    plan.Mast().TbHus.Post();
+    Connection &conn = plan.Conn();
+    EXPECT_DOUBLE_EQ(conn.queryValue(QStringLiteral("SELECT KVarde FROM Hus")).toDouble(), 5.8);
+    EXPECT_DOUBLE_EQ(conn.queryValue(QStringLiteral("SELECT YtaN FROM Hus")).toDouble(), 400);
+    EXPECT_DOUBLE_EQ(conn.queryValue(QStringLiteral("SELECT GyBy FROM Hus")).toDouble(), 1.75);
+    EXPECT_DOUBLE_EQ(conn.queryValue(QStringLiteral("SELECT LuftVolym FROM Hus")).toDouble(), 3.7);
+    // The post computed the means: the house now has a gross area.
+    EXPECT_DOUBLE_EQ(Gnd.TotBruttoYta, 500);
+    ytor.hide();
+}
+
+TEST_F(HousesWindowTest, MeansWeighByGrossArea)
+{
+    plan.Insert(QStringLiteral("Hus"), {{"Nr", 1}, {"ID", QStringLiteral("A")}, {"YtaN", 80.0},
+                                        {"YtaB", 100.0}, {"Watt", 50}, {"KVarde", 5.0}, {"GyBy", 1.5}});
+    plan.Insert(QStringLiteral("Hus"), {{"Nr", 2}, {"ID", QStringLiteral("B")}, {"YtaN", 240.0},
+                                        {"YtaB", 300.0}, {"Watt", 0}, {"KVarde", 7.0}});
+    plan.Insert(QStringLiteral("Hus"), {{"Nr", 3}, {"ID", QStringLiteral("C")}, {"YtaN", 50.0},
+                                        {"YtaB", 0.0}, {"Watt", 400}, {"KVarde", 100.0}});
+    Dataset &hus = plan.Mast().TbHus;
+    hus.Open();
+    const HouseMeans m = HouseMeansOf(hus);
+    EXPECT_DOUBLE_EQ(m.TotNetto, 320);
+    EXPECT_DOUBLE_EQ(m.TotBrutto, 400);
+    EXPECT_DOUBLE_EQ(m.Watt, 50);
+    EXPECT_DOUBLE_EQ(m.KVarde, 6.5);
+    EXPECT_DOUBLE_EQ(m.GyBy, 1.5); // an empty value counts nowhere
+    EXPECT_DOUBLE_EQ(m.GrossNet, 1.25);
+    plan.Conn().execute(QStringLiteral("UPDATE Hus SET YtaN = 0"));
+    hus.Requery();
+    EXPECT_DOUBLE_EQ(HouseMeansOf(hus).GrossNet, 1.0);
+    hus.Close();
+}
+
+TEST_F(HousesWindowTest, HeatingSettingsAreStoredOnLeavingAndMeansTransferred)
+{
+    plan.Insert(QStringLiteral("Hus"), {{"Nr", 1}, {"ID", QStringLiteral("A")}, {"YtaN", 80.0},
+                                        {"YtaB", 100.0}, {"Watt", 50}, {"KVarde", 5.0}});
+    TYtor ytor;
+    ytor.show();
+    ytor.EditEnergiinnehall->setText(QStringLiteral("12,5"));
+    emit ytor.EditEnergiinnehall->editingFinished();
+    EXPECT_DOUBLE_EQ(Gnd.Energiinnehall, 12.5);
+    // A text that is not a number is refused with the conversion error.
+    ytor.EditEnergiinnehall->setText(QStringLiteral("tolv"));
+    emit ytor.EditEnergiinnehall->editingFinished();
+    EXPECT_DOUBLE_EQ(Gnd.Energiinnehall, 12.5);
+    EXPECT_EQ(messages.Last().type, MsgDlgType::Error);
+    ytor.EditBransleenhet->setText(QStringLiteral("m3"));
+    emit ytor.EditBransleenhet->editingFinished();
+    EXPECT_EQ(ytor.LabelEnergiEnhet->text(), QStringLiteral("MWh/m3"));
+
+    ytor.CalcHusMedel();
+    EXPECT_EQ(ytor.MeanBruttoNetto->text(), QStringLiteral("1,25"));
+    ytor.TransferMeans();
+    EXPECT_EQ(Gnd.Belysningseffekt, 50);
+    EXPECT_DOUBLE_EQ(Gnd.MedelVarmefaktor, 5.0);
+    EXPECT_DOUBLE_EQ(Gnd.BruttoNettoKvot, 1.25);
+    EXPECT_DOUBLE_EQ(ReadPlanHeaderFile(plan.HeaderPath()).BruttoNettoKvot, 1.25);
+    ytor.hide();
+}
+
+TEST_F(HousesWindowTest, FieldVegetablesShowOnlyTheOverviewAndNotes)
+{
+    AddGeometryHouse();
+    TYtor ytor;
+    plan.Header().Produktionstyp = 4;
+    ytor.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&ytor, &activate);
+    EXPECT_FALSE(ytor.PageControl1->isTabVisible(ytor.PageControl1->indexOf(ytor.TabYtor)));
+    EXPECT_FALSE(ytor.PageControl1->isTabVisible(ytor.PageControl1->indexOf(ytor.TabUppv)));
+    EXPECT_TRUE(ytor.PageControl1->isTabVisible(ytor.PageControl1->indexOf(ytor.TabKommentar)));
+    ytor.hide();
+}
+
+TEST_F(HousesWindowTest, BatchHouseTextsAreWrittenOnlyWhenTheyChange)
+{
+    plan.AddHouse({.ID = QStringLiteral("A")});
+    plan.AddHouse({.ID = QStringLiteral("B")});
+    plan.AddCrop({.IDK = QStringLiteral("ROS")});
+    ValWeekNY hval{};
+    hval[0] = 1;
+    hval[1] = 2;
+    plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2011-010"),
+                   .TmSSlut = QStringLiteral("2011-030"), .HVal = HouseChoiceText(hval)});
+    DataModule3->LoadHus();
+    Connection &conn = plan.Conn();
+    EXPECT_EQ(RebuildBatchHouseTexts(conn, {}), 1);
+    const QString row1 = conn.queryValue(QStringLiteral("SELECT HusVal0 FROM Omg")).toString();
+    EXPECT_TRUE(row1.startsWith(QStringLiteral("A"))) << row1.toStdString();
+    EXPECT_TRUE(row1.contains(QStringLiteral("B"))) << row1.toStdString();
+    EXPECT_EQ(RebuildBatchHouseTexts(conn, {}), 0);
+}
+
+} // namespace
+} // namespace brumeo
+
+namespace brumeo {
+namespace {
+
+TEST_F(HousesWindowTest, ClosingWithAnInsertedHouseWithoutCodeClosesTheGap)
+{
+    for (const char *id : {"A", "B"})
+        plan.AddHouse({.ID = QString::fromLatin1(id)});
+    TYtor ytor;
+    AttachHouseRules(plan.Mast());
+    ytor.show();
+    Dataset &hus = plan.Mast().TbHus;
+    hus.First();
+    hus.Insert(); // no batches or templates: nothing is asked
+    ytor.close();
+    EXPECT_EQ(messages.Last().text, QStringLiteral("HusID måste anges"));
+    Statement s = plan.Conn().prepare(QStringLiteral("SELECT Nr || ID FROM Hus ORDER BY Nr"));
+    QStringList houses;
+    while (s.step())
+        houses << s.columnText(0);
+    EXPECT_EQ(houses, (QStringList{QStringLiteral("1A"), QStringLiteral("2B")}));
+}
+
+} // namespace
+} // namespace brumeo

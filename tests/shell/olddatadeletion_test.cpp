@@ -1,0 +1,228 @@
+#include "core/rules/olddatadeletion.h"
+#include "shell/olddatadeletioncommands.h"
+
+#include "core/db/schemamodule.h"
+#include "core/planfile/planheader.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "shell/oldbudgetdialog.h"
+#include "shell/olddatadialog.h"
+#include "tests/core/axis_fixture.h"
+#include "tests/support/modalscript.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/tempdir.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+// A plan with a weekly axis over 2011-2012 and five batches of one crop in
+// Rnum order, each with two batch rows; three price rows and four budget
+// rows.
+class OldDataDeletionTest : public ::testing::Test {
+protected:
+    struct Batch {
+        int rnum;
+        const char *start, *end, *utv0;
+    };
+    static constexpr Batch kBatches[] = {
+        {1, "2011-001", "2011-009", "2011-001"},
+        {2, "2011-003", "2011-010", "2011-003"},
+        {3, "2011-005", "2011-012", "2011-002"},
+        {4, "2011-012", "2011-020", "2011-012"},
+        {5, "2011-030", "2011-040", "2011-030"},
+    };
+
+    void SetUp() override
+    {
+        test::LoadAxis(53, 2011, 1, 104);
+        Gnd.PlanStart = test::Code(2011, 1);
+        Gnd.PlanLength = 52;
+        Gnd.PlanStartMonth = test::Code(2011, 1);
+        Gnd.AktHusGrupp = QStringLiteral("0");
+        conn.open(dir.file(QStringLiteral("plan.mdb")), Connection::OpenMode::Create);
+        TDataModule2 dm(conn);
+        dm.CreateAllTables();
+        conn.execute(QStringLiteral("INSERT INTO Klt (HGrupp, IDK, Namn) VALUES ('A', 'K1', 'Kultur')"));
+        for (const Batch &b : kBatches) {
+            conn.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut, TmSUtv0) "
+                                        "VALUES (?, 'A', 'K1', ?, ?, ?, ?, ?)"),
+                         {b.rnum, QStringLiteral("id%1").arg(b.rnum), b.rnum, QString::fromLatin1(b.start),
+                          QString::fromLatin1(b.end), QString::fromLatin1(b.utv0)});
+            const qint64 recnum = conn.lastInsertRowId();
+            for (int row = 1; row <= 2; ++row)
+                conn.execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr) "
+                                            "VALUES (?, 'A', 'K1', ?, ?)"),
+                             {recnum, b.rnum, row});
+        }
+        conn.execute(QStringLiteral("INSERT INTO Produkter (ProduktKod) VALUES ('P')"));
+        for (const char *p : {"2011-001", "2011-010", "2011-020"})
+            conn.execute(QStringLiteral("INSERT INTO Pris (ProduktKod, TmSPeriod) VALUES ('P', ?)"),
+                         {QString::fromLatin1(p)});
+        conn.execute(QStringLiteral("INSERT INTO Kontoplan (Konto) VALUES ('3010')"));
+        for (const char *m : {"2011-001", "2011-002", "2011-003", "2011-004"})
+            conn.execute(QStringLiteral("INSERT INTO LikvBud (Konto, TmSMonth) VALUES ('3010', ?)"),
+                         {QString::fromLatin1(m)});
+        OmgDelOldForm = new TOmgDelOldForm;
+        MonthDelForm = new TMonthDelForm;
+    }
+    void TearDown() override
+    {
+        delete OmgDelOldForm;
+        OmgDelOldForm = nullptr;
+        delete MonthDelForm;
+        MonthDelForm = nullptr;
+        OldDataDeletionHook = {};
+        Gnd = savedGnd_;
+    }
+
+    int Count(const QString &sql) { return conn.queryValue(sql).toInt(); }
+    // The Rnum of the remaining batches by their identifier, in Rnum order.
+    QStringList Remaining()
+    {
+        QStringList out;
+        Statement s = conn.prepare(QStringLiteral("SELECT ID, Rnum FROM Omg ORDER BY Rnum"));
+        while (s.step())
+            out << QStringLiteral("%1=%2").arg(s.columnText(0)).arg(s.columnInt(1));
+        return out;
+    }
+    // A step that picks the period, checks the question and answers it.
+    static test::ModalScript::Step Pick(const QString &period, QStringList *labels = nullptr)
+    {
+        return [period, labels](Dialog &d) {
+            auto &form = static_cast<TOmgDelOldForm &>(d);
+            if (labels)
+                *labels << form.Label1->text() << form.Label3->text() << form.Label2->text()
+                        << form.ComboBox1->currentText();
+            form.ComboBox1->setEditText(period);
+            form.PressButton(ModalResult::Ok);
+        };
+    }
+
+    test::TempDir dir;
+    Connection conn;
+    test::ScriptedMessages messages;
+
+private:
+    GndType savedGnd_ = Gnd;
+};
+
+TEST_F(OldDataDeletionTest, BatchesEndingBeforeThePeriodGoWithTheirRowsAndTheOrderIsDense)
+{
+    QStringList labels;
+    test::ModalScript script;
+    script.Then(Pick(QStringLiteral("2011-010"), &labels));
+    messages.Answer(ModalResult::Yes);
+    EraseOldBatches(conn);
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Radera alla "), QStringLiteral("omgångar"),
+                                   QStringLiteral("som SLUTAR före"), QStringLiteral("2011-001")}));
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Är du SÄKER på att du vill radera alla omgångar som SLUTAR före  2011-010"));
+    // Only the batch ending in 2011-009 goes; the one ending in 2011-010 stays.
+    EXPECT_EQ(Remaining(), (QStringList{QStringLiteral("id2=1"), QStringLiteral("id3=2"), QStringLiteral("id4=3"),
+                                        QStringLiteral("id5=4")}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM OmgRad")), 8);
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 4);
+    EXPECT_FALSE(BatchEventsOff);
+}
+
+TEST_F(OldDataDeletionTest, BatchesStartingBeforeThePeriodByStartOrFirstTimePoint)
+{
+    bool eventsOffDuringRenumber = false;
+    OldDataDeletionHook.PackaRnum = [&] {
+        eventsOffDuringRenumber = BatchEventsOff;
+        RenumberBatchesDense(conn);
+    };
+    test::ModalScript script;
+    script.Then(Pick(QStringLiteral("2011-005")));
+    messages.Answer(ModalResult::Yes);
+    EraseOldBatches1(conn);
+    // id3 starts in 2011-005 but its first time point is 2011-002.
+    EXPECT_EQ(Remaining(), (QStringList{QStringLiteral("id4=1"), QStringLiteral("id5=2")}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM OmgRad")), 4);
+    EXPECT_TRUE(eventsOffDuringRenumber);
+    EXPECT_FALSE(BatchEventsOff);
+}
+
+TEST_F(OldDataDeletionTest, PricesThenBatchesShowTheirOwnWords)
+{
+    QStringList priceLabels, batchLabels;
+    test::ModalScript script;
+    script.Then(Pick(QStringLiteral("2011-010"), &priceLabels)).Then(Pick(QStringLiteral("2011-003"), &batchLabels));
+    messages.Answer(ModalResult::Yes).Answer(ModalResult::Yes);
+    EraseOldPrices(conn);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Pris")), 2);
+    EXPECT_EQ(priceLabels.mid(1, 2), (QStringList{QStringLiteral("priser"), QStringLiteral("före")}));
+    EraseOldBatches(conn);
+    EXPECT_EQ(batchLabels.mid(1, 2), (QStringList{QStringLiteral("omgångar"), QStringLiteral("som SLUTAR före")}));
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("omgångar som SLUTAR före  2011-003")));
+}
+
+TEST_F(OldDataDeletionTest, BudgetMonthsListEachMonthOnce)
+{
+    QStringList months;
+    test::ModalScript script;
+    script.Then([&](Dialog &d) {
+        auto &form = static_cast<TOmgDelOldForm &>(d);
+        for (int i = 0; i < form.ComboBox1->count(); ++i)
+            months << form.ComboBox1->itemText(i);
+        EXPECT_EQ(form.Label3->text(), QStringLiteral("budgetmånader"));
+        Pick(QStringLiteral("2011-003"))(d);
+    });
+    messages.Answer(ModalResult::Yes);
+    EraseOldBudPer(conn);
+    EXPECT_EQ(months.size(), 24);
+    EXPECT_EQ(months.first(), QStringLiteral("2011-001"));
+    EXPECT_EQ(months[1], QStringLiteral("2011-002"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM LikvBud")), 2);
+}
+
+TEST_F(OldDataDeletionTest, NothingChangesWithoutRowsConfirmationOrAValidPeriod)
+{
+    test::ModalScript script;
+    // Cancel.
+    script.Press(ModalResult::Cancel);
+    EraseOldBatches(conn);
+    // A "No" keeps the dialog open; a text that is no period is refused
+    // before the question; then Cancel.
+    script.Then([](Dialog &d) {
+        Pick(QStringLiteral("2011-010"))(d);
+        EXPECT_EQ(d.GetModalResult(), ModalResult::None);
+        Pick(QStringLiteral("zzz"))(d);
+        EXPECT_EQ(d.GetModalResult(), ModalResult::None);
+        d.PressButton(ModalResult::Cancel);
+    });
+    messages.Answer(ModalResult::No);
+    EraseOldPrices(conn);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Omg")), 5);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Pris")), 3);
+    ASSERT_EQ(messages.Count(), 2);
+    EXPECT_EQ(messages.Last().caption, QStringLiteral("Ogiltig tidsangivelse"));
+    EXPECT_FALSE(BatchEventsOff);
+
+    // No rows: the warning, and no dialog.
+    conn.execute(QStringLiteral("DELETE FROM LikvBud"));
+    EraseOldBudPer(conn);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Det finns inga budgetmånader i planen!"));
+    EXPECT_EQ(script.PendingSteps(), 0);
+}
+
+TEST_F(OldDataDeletionTest, AFailureRollsTheWholeDeletionBack)
+{
+    OldDataDeletionHook.PackaRnum = [] { throw DbError(QStringLiteral("disk full")); };
+    test::ModalScript script;
+    script.Then(Pick(QStringLiteral("2011-020")));
+    messages.Answer(ModalResult::Yes);
+    EXPECT_THROW(EraseOldBatches1(conn), DbError);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Omg")), 5);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM OmgRad")), 10);
+    EXPECT_FALSE(BatchEventsOff);
+}
+
+} // namespace
+} // namespace brumeo

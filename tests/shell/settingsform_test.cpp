@@ -1,0 +1,267 @@
+#include "shell/settingsform.h"
+
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "platform/ui/maskedit.h"
+#include "shell/planperiodchecks.h"
+#include "tests/core/axis_fixture.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
+#include "tests/support/tempdir.h"
+
+#include "platform/ui/pagecontrol.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace brumeo {
+namespace {
+
+using test::Code;
+
+class SettingsFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedPlanFile_ = PlanFile;
+        PlanFile = dir_.file("plan.teu");
+        Gnd = GndType{};
+        Gnd.Version = QStringLiteral("3.20");
+        Gnd.PeriodsPerYear = 53;
+        Gnd.ScreenPeriods = 405;
+        Gnd.XSkala = 2;
+        Gnd.MaxKulturLangd = 61;
+        Gnd.ComparisonDays = 7;
+        Gnd.Valuta = QStringLiteral("kr");
+        Gnd.PlanLength = 52;
+        Axis(200);
+        Gnd.PlanStart = Code(2024, 10);
+        Gnd.TomYtaFrom = Code(2024, 10);
+        Gnd.AxisFirst = Code(2024, 1);
+        WritePlanHeader();
+        ComparisonUnit = ComparisonUnitExact(Gnd.ComparisonDays);
+        form_ = std::make_unique<TSettingsForm>();
+        form_->LoadControls();
+        messages_.emplace();
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        PlanFile = savedPlanFile_;
+    }
+    // Weeks from 2024-001 (2024 has 52 ISO weeks: slot 52 + k is week k
+    // of 2025).
+    static void Axis(int count) { test::LoadAxis(53, 2024, 1, count); }
+
+    bool SetStart(const QString &text)
+    {
+        form_->ComboBox1->setEditText(text);
+        return form_->ComboBox1Exit();
+    }
+    GndType Written() const { return ReadPlanHeaderFile(PlanFile); }
+
+    test::GndGuard gnd_;
+    test::SwedishFormatGuard swedish_;
+    test::TempDir dir_;
+    QString savedPlanFile_;
+    std::unique_ptr<TSettingsForm> form_;
+    std::optional<test::ScriptedMessages> messages_;
+};
+
+TEST_F(SettingsFormTest, NewPlanStartMovesTheBudgetPeriodsAndIsWrittenOnClose)
+{
+    // Half a longest crop of 61 is 30 periods (a half to even): from week 42
+    // the search starts at week 12 and stops at week 14, the first week of
+    // April. Nine weeks after the last planning week (2025 week 41) is 2025
+    // week 50; its month, December, ends with week 52.
+    form_->show();
+    ASSERT_TRUE(SetStart("2024-042"));
+    EXPECT_EQ(Gnd.PlanStart, Code(2024, 42));
+    EXPECT_EQ(Gnd.BudStart, Code(2024, 14));
+    EXPECT_EQ(Gnd.BudEnd, Code(2025, 52));
+    EXPECT_EQ(Gnd.EarliestStart, Gnd.AxisFirst);
+    EXPECT_EQ(form_->Edit2->text(), "2025-041");
+    EXPECT_EQ(Written().PlanStart, Code(2024, 10)); // not yet written
+
+    // A longest crop of 63 seeks 32 weeks back: week 10, the first of March.
+    form_->MaskEdit4->SetValue("63");
+    ASSERT_TRUE(form_->MaskEdit4Exit());
+    EXPECT_EQ(Gnd.BudStart, Code(2024, 10));
+
+    form_->Edit10->setText("Plantskolan i Lund AB");
+    EXPECT_TRUE(form_->CloseForm());
+    EXPECT_FALSE(form_->isVisible());
+    const GndType written = Written();
+    EXPECT_EQ(written.PlanStart, Code(2024, 42));
+    EXPECT_EQ(written.BudStart, Code(2024, 10));
+    EXPECT_EQ(written.BudEnd, Code(2025, 52));
+    EXPECT_EQ(written.MaxKulturLangd, 63);
+    EXPECT_EQ(written.Foretagsnamn.str(), "Plantskolan i Lund AB");
+    EXPECT_EQ(messages_->Count(), 0);
+}
+
+TEST_F(SettingsFormTest, AxisTooShortForTheBudgetEndRefusesThePlanStart)
+{
+    // Week 42 needs the axis to reach January 2026 (slot 105).
+    Axis(104);
+    const GndType before = Gnd;
+    EXPECT_FALSE(SetStart("2024-042"));
+    EXPECT_EQ(messages_->Last().caption, "Ogiltig inmatning");
+    EXPECT_EQ(messages_->Last().text, "Tidsaxeln måste förlängas.");
+    EXPECT_EQ(Gnd.PlanStart, before.PlanStart);
+    EXPECT_EQ(Gnd.PlanStartMonth, before.PlanStartMonth);
+    EXPECT_EQ(Gnd.BudEnd, before.BudEnd);
+    EXPECT_EQ(form_->ComboBox1->currentText(), "2024-010");
+    Axis(105);
+    EXPECT_TRUE(SetStart("2024-042"));
+}
+
+TEST_F(SettingsFormTest, InvalidNumbersAndPeriodsAreRefusedWithTheirCaptions)
+{
+    struct Case {
+        MaskEdit *TSettingsForm::*edit;
+        bool (TSettingsForm::*exit)();
+        QString text;
+        QString caption;
+        QString message;
+    } cases[] = {
+        {&TSettingsForm::MaskEdit2, &TSettingsForm::MaskEdit2Exit, "", "Felaktig inmatning",
+         "Värde måste anges"},
+        {&TSettingsForm::MaskEdit2, &TSettingsForm::MaskEdit2Exit, "0", "För litet tal",
+         "Talet måsta vara mellan 1 och 405"},
+        {&TSettingsForm::MaskEdit2, &TSettingsForm::MaskEdit2Exit, "406", "För stort tal",
+         "Talet måsta vara mellan 1 och 405"},
+        // An x-scale of 2 limits the longest crop to 130 periods.
+        {&TSettingsForm::MaskEdit4, &TSettingsForm::MaskEdit4Exit, "131", "För stort tal",
+         "Talet måsta vara mellan 10 och 130"},
+        {&TSettingsForm::MaskEdit4, &TSettingsForm::MaskEdit4Exit, "9", "För litet tal",
+         "Talet måsta vara mellan 10 och 130"},
+        // A plan of 52 periods allows an x-scale up to 7.
+        {&TSettingsForm::MaskEdit3, &TSettingsForm::MaskEdit3Exit, "8", "För stort tal",
+         "Talet måsta vara mellan 1 och 7"},
+        {&TSettingsForm::MaskEdit1, &TSettingsForm::MaskEdit1Exit, "406", "För stort tal",
+         "Talet måsta vara mellan 1 och 405"},
+        {&TSettingsForm::MaskEdit1, &TSettingsForm::MaskEdit1Exit, "195", "Ogiltig inmatning",
+         "Sista planeringsperiod utanför tidsaxeln."},
+    };
+    const QByteArray before = EncodePlanHeader(Gnd);
+    for (const Case &c : cases) {
+        messages_->Clear();
+        (form_.get()->*c.edit)->SetValue(c.text);
+        EXPECT_FALSE((form_.get()->*c.exit)()) << c.text.toStdString();
+        ASSERT_EQ(messages_->Count(), 1) << c.text.toStdString();
+        EXPECT_EQ(messages_->Last().caption, c.caption) << c.text.toStdString();
+        EXPECT_EQ(messages_->Last().text, c.message) << c.text.toStdString();
+        EXPECT_EQ(EncodePlanHeader(Gnd), before) << c.text.toStdString();
+    }
+    messages_->Clear();
+    EXPECT_FALSE(SetStart("2024-99x"));
+    EXPECT_EQ(messages_->Last().caption, "Ogiltig tidsangivelse");
+    EXPECT_EQ(messages_->Last().text, "Ogiltig tidsangivelse. Försök igen.");
+    EXPECT_EQ(form_->ComboBox1->currentText(), "2024-010");
+    EXPECT_EQ(Gnd.PlanStart, Code(2024, 10));
+
+    int value = -1;
+    EXPECT_FALSE(CheckIntInput(" 12a", 1, 20, value));
+    EXPECT_EQ(messages_->Last().caption, "Ogiltig inmatning");
+    EXPECT_TRUE(CheckIntInput(" 12 ", 1, 20, value));
+    EXPECT_EQ(value, 12);
+
+    // Limits that follow other fields.
+    Gnd.PlanLength = 203;
+    form_->MaskEdit3->SetValue("2");
+    EXPECT_FALSE(form_->MaskEdit3Exit());
+    EXPECT_EQ(messages_->Last().text, "Talet måsta vara mellan 1 och 1");
+    Gnd.XSkala = 1;
+    form_->MaskEdit4->SetValue("261");
+    EXPECT_FALSE(form_->MaskEdit4Exit());
+    EXPECT_EQ(messages_->Last().text, "Talet måsta vara mellan 10 och 260");
+}
+
+TEST_F(SettingsFormTest, BrokenMonthsAndRefusedCloseStillWriteTheHeader)
+{
+    // Week 11 of 2024 is the second week of March; week 62 (2025 week 10,
+    // the last planning week) shares its month with week 11 of 2025.
+    form_->show();
+    ASSERT_TRUE(SetStart("2024-011"));
+    EXPECT_EQ(form_->Label9->text(), "Bruten Startmånad!");
+    EXPECT_EQ(form_->Label10->text(), "Bruten Slutmånad!");
+    ASSERT_TRUE(SetStart("2024-010"));
+    EXPECT_EQ(form_->Label9->text(), "");
+
+    ASSERT_TRUE(SetStart("2024-011"));
+    form_->ComboBox2->setEditText("garbage");
+    form_->ComboBox6->setEditText("EnMycketLångKlimatfilNamn");
+    ASSERT_TRUE(form_->ComboBox6Exit());
+    form_->Edit10->setText("Firma");
+    EXPECT_FALSE(form_->CloseForm());
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(messages_->Last().caption, "Ogiltig tidsangivelse");
+    EXPECT_EQ(form_->ComboBox2->currentText(), "");
+    const GndType written = Written();
+    EXPECT_EQ(written.Foretagsnamn.str(), "Firma");
+    EXPECT_EQ(written.PlanStart, Code(2024, 11));
+    EXPECT_FALSE(written.WholeMonths);
+    EXPECT_EQ(written.Temperaturfil.str(), "EnMycketLångKlimatfi");
+    form_->hide();
+}
+
+TEST_F(SettingsFormTest, RefusedFieldKeepsTheFocus)
+{
+    form_->show();
+    form_->activateWindow();
+    QApplication::setActiveWindow(form_.get());
+    form_->MaskEdit2->setFocus();
+    ASSERT_TRUE(form_->MaskEdit2->hasFocus());
+    form_->MaskEdit2->SetValue("999");
+    form_->Edit10->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(messages_->Last().caption, "För stort tal");
+    EXPECT_TRUE(form_->MaskEdit2->hasFocus());
+    EXPECT_EQ(Gnd.ScreenPeriods, 405);
+    form_->MaskEdit2->SetValue("300");
+    form_->Edit10->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(form_->Edit10->hasFocus());
+    EXPECT_EQ(Gnd.ScreenPeriods, 300);
+    form_->hide();
+}
+
+TEST_F(SettingsFormTest, EnglishCaptions)
+{
+    const bool saved = GlobSettings.EngelskText;
+    GlobSettings.EngelskText = true;
+    TSettingsForm english;
+    GlobSettings.EngelskText = saved;
+    english.LoadControls();
+    EXPECT_EQ(english.PageControl1->tabText(0), "Planning period");
+    EXPECT_EQ(english.PageControl1->tabText(3), "Directories");
+    EXPECT_EQ(english.ComboBox3->itemText(7), "Cuttings from mp");
+    EXPECT_EQ(english.CheckBox1->text(), "Line production");
+    EXPECT_EQ(english.Label29->text(), "Weekly planning");
+    EXPECT_TRUE(english.Label7->text().startsWith("Budget calculation from week "));
+    const auto labels = english.TabPlan->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel *l) { return l->text() == "X-scale"; }));
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel *l) { return l->text() == "Fuel to empty areas"; }));
+}
+
+TEST_F(SettingsFormTest, PlanningTypeTexts)
+{
+    EXPECT_EQ(TSettingsForm::PlanningTypeText(53, false), "Veckoplanering");
+    EXPECT_EQ(TSettingsForm::PlanningTypeText(12, true), "Monthly planning");
+    EXPECT_EQ(TSettingsForm::PlanningTypeText(0, false), "Felaktig planeringsperiod - 0");
+    EXPECT_EQ(TSettingsForm::PlanningTypeText(52, false), "Felaktig planeringsperiod");
+    EXPECT_EQ(form_->Label29->text(), "Veckoplanering");
+    EXPECT_EQ(form_->Label33->text(), "kr/vecka/m²");
+}
+
+} // namespace
+} // namespace brumeo

@@ -1,0 +1,202 @@
+#include "shell/timeaxisform.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "shell/housesform.h"
+#include "shell/mainform.h"
+#include "shell/timeaxisdeletionform.h"
+#include "tests/shell/shellfixture.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/modalscript.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+// A weekly axis 2011-001 .. 2011-020 with dated rows on both sides of the
+// cut-off 2011-005.
+class AxisHistoryTest : public ::testing::Test {
+protected:
+    AxisHistoryTest()
+    {
+        plan.AddTimeAxis(2011, 1, 20);
+        plan.AddProduct(QStringLiteral("P"));
+        plan.AddPrice(QStringLiteral("P"), QStringLiteral("2011-003"), 1);
+        plan.AddPrice(QStringLiteral("P"), QStringLiteral("2011-010"), 2);
+        plan.AddCrop({.IDK = QStringLiteral("ROS")});
+        plan.AddBatch({.IDK = QStringLiteral("ROS"), .ID = QStringLiteral("early"),
+                       .TmSStart = QStringLiteral("2011-004"), .TmSSlut = QStringLiteral("2011-015"),
+                       .RowTimes = {QStringLiteral("2011-004")}});
+        plan.AddBatch({.IDK = QStringLiteral("ROS"), .ID = QStringLiteral("dev"),
+                       .TmSStart = QStringLiteral("2011-008"), .TmSSlut = QStringLiteral("2011-018"),
+                       .TmSUtv0 = QStringLiteral("2011-005"), .RowTimes = {QStringLiteral("2011-002")}});
+        plan.AddBatch({.IDK = QStringLiteral("ROS"), .ID = QStringLiteral("late"),
+                       .TmSStart = QStringLiteral("2011-009"), .TmSSlut = QStringLiteral("2011-019"),
+                       .RowTimes = {QStringLiteral("2011-009")}});
+        for (const char *p : {"2011-001", "2011-003", "2011-009"})
+            plan.AddEAPris(QString::fromLatin1(p), 1);
+        for (const char *p : {"2011-002", "2011-006"})
+            plan.AddProcPris(QString::fromLatin1(p), 1);
+        plan.Insert(QStringLiteral("MaterialGrupp"), {{"GruppKod", QStringLiteral("G")}});
+        for (const char *k : {"K1", "K2"})
+            plan.Insert(QStringLiteral("MaterialArt"), {{"GruppKod", QStringLiteral("G")}, {"Kod", QString::fromLatin1(k)}});
+        const std::pair<const char *, const char *> material[] = {
+            {"K1", "2011-002"}, {"K1", "2011-004"}, {"K2", "2011-010"}};
+        for (const auto &[k, p] : material)
+            plan.Insert(QStringLiteral("MaterialPris"),
+                        {{"MatKod", QString::fromLatin1(k)}, {"TmSTPkt", QString::fromLatin1(p)}});
+        for (const char *p : {"2011-002", "2011-007"})
+            plan.Insert(QStringLiteral("Dagbok"), {{"TPkt", QString::fromLatin1(p)}});
+        plan.Insert(QStringLiteral("VeckoProd"), {{"IDP", QStringLiteral("P")}, {"TmSVecka", QStringLiteral("2011-01")}});
+    }
+
+    QString Column(const QString &sql)
+    {
+        QStringList out;
+        Statement s = plan.Conn().prepare(sql);
+        while (s.step()) {
+            QStringList row;
+            for (int i = 0; i < s.columnCount(); ++i)
+                row << s.columnText(i).trimmed();
+            out << row.join(QLatin1Char(':'));
+        }
+        return out.join(QLatin1Char(' '));
+    }
+    QString Everything()
+    {
+        return Column(QStringLiteral("SELECT MIN(TmSW) || '/' || COUNT(*) FROM TidAxel")) + " | "
+               + Column(QStringLiteral("SELECT TmSPeriod FROM Pris ORDER BY TmSPeriod")) + " | "
+               + Column(QStringLiteral("SELECT ID, Rnum FROM Omg ORDER BY Rnum")) + " | "
+               + Column(QStringLiteral("SELECT COUNT(*) FROM OmgRad")) + " | "
+               + Column(QStringLiteral("SELECT TmSPeriod FROM EAPris ORDER BY TmSPeriod")) + " | "
+               + Column(QStringLiteral("SELECT TmSPeriod FROM ProcPris ORDER BY TmSPeriod")) + " | "
+               + Column(QStringLiteral("SELECT MatKod, TmSTPkt FROM MaterialPris ORDER BY MatKod, TmSTPkt")) + " | "
+               + Column(QStringLiteral("SELECT TPkt FROM Dagbok ORDER BY TPkt")) + " | "
+               + Column(QStringLiteral("SELECT TmSVecka FROM VeckoProd"));
+    }
+
+    test::FixturePlan plan;
+    test::ScriptedMessages messages;
+};
+
+TEST_F(AxisHistoryTest, RemovesExactlyWhatLiesUpToTheCutOff)
+{
+    ASSERT_TRUE(DeleteAxisHistory(plan.Conn(), QStringLiteral(" 2011-005 "), false));
+    EXPECT_EQ(Everything().toStdString(),
+              "2011-006/15 | 2011-010 | late:1 | 1 | 2011-006 2011-009 | 2011-006 | "
+              "K1:2011-006 K2:2011-010 | 2011-007 | 2011-01");
+}
+
+TEST_F(AxisHistoryTest, APeriodOffTheAxisOrItsLastPeriodDeletesNothing)
+{
+    const QString before = Everything();
+    for (const char *period : {"2011-5", "2011-099", "2011-020", ""}) {
+        SCOPED_TRACE(period);
+        EXPECT_FALSE(DeleteAxisHistory(plan.Conn(), QString::fromLatin1(period), false));
+        EXPECT_EQ(Everything(), before);
+    }
+}
+
+TEST_F(AxisHistoryTest, DialogShowsTheEarliestRowsAndTheWindowDeletesAfterTheQuestion)
+{
+    TTidDelForm dialog;
+    TidDelForm = &dialog;
+    TTidForm window;
+    window.show();
+    QStringList labels;
+    test::ModalScript script;
+    // A typed period that is not on the axis is refused; the axis period
+    // is asked about and deleted.
+    script.Then([&labels](Dialog &d) {
+        auto &form = static_cast<TTidDelForm &>(d);
+        for (std::size_t i = 0; i < 9; ++i)
+            labels << form.CaptionLabels[i]->text() + form.ValueLabels[i]->text();
+        form.ComboBox1->setEditText(QStringLiteral("2011-5"));
+        form.PressButton(ModalResult::Ok);
+        form.ComboBox1->setEditText(QStringLiteral("2011-005"));
+        form.PressButton(ModalResult::Ok);
+    });
+    messages.Answer(ModalResult::Yes);
+    plan.Mast().TbTid.Open();
+    window.ButtonDelClick();
+    ASSERT_GE(messages.Count(), 2);
+    EXPECT_EQ(messages.Shown()[0].caption, QStringLiteral("Ogiltig tidsangivelse"));
+    EXPECT_EQ(messages.Shown()[1].text,
+              QStringLiteral("Är du SÄKER på att du vill radera början av tidsaxeln t.o.m. 2011-005"));
+    EXPECT_EQ(labels.value(0), QStringLiteral("prisangivelse är2011-003  i  P"));
+    // The batch line names the earliest of start, development start and
+    // batch-row time point: the row of "dev" at 2011-002.
+    EXPECT_EQ(labels.value(1), QStringLiteral("omgångsdata är2011-002  i  ROS  dev"));
+    EXPECT_EQ(labels.value(2), QStringLiteral("energiprisrad är2011-001"));
+    EXPECT_EQ(labels.value(3), QStringLiteral("materialpris är2011-002  i  K1"));
+    EXPECT_EQ(labels.value(5), QStringLiteral("dagboksrad är2011-002"));
+    EXPECT_EQ(labels.value(8), QString());
+    EXPECT_TRUE(Everything().startsWith(QStringLiteral("2011-006/15")));
+    EXPECT_EQ(window.LabelRader->text(), QStringLiteral("15 rader"));
+
+    // Hiding the window puts the axis count in the header and reloads the
+    // axis.
+    window.hide();
+    EXPECT_EQ(Gnd.GN[kGNTimeAxis].N, 15);
+    EXPECT_EQ(TimeAxis[1].TmSW, QStringLiteral("2011-006"));
+    TidDelForm = nullptr;
+}
+
+} // namespace
+} // namespace brumeo
+
+namespace brumeo {
+namespace {
+
+class HouseAndAxisMenuTest : public test::ShellFixture {};
+
+TEST_F(HouseAndAxisMenuTest, MenuItemsOpenTheWindowsWithTheirRulesAttached)
+{
+    StartProgram();
+    NewPlan(File(QStringLiteral("Ros.teu")));
+
+    MainForm->MenuItem(QStringLiteral("Odlingsytor1"))->trigger();
+    ASSERT_TRUE(Ytor->isVisible());
+    Dataset &hus = MastData->TbHus;
+    ASSERT_TRUE(hus.Active());
+    hus.Append();
+    EXPECT_EQ(hus.FieldByName(QStringLiteral("Nr")).AsInteger(), 1);
+    hus.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("A"));
+    hus.Post();
+    Ytor->close();
+    EXPECT_FALSE(hus.Active());
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Hus")).toInt(), 1);
+
+    MainForm->MenuItem(QStringLiteral("Tidsaxel1"))->trigger();
+    ASSERT_TRUE(TidForm->isVisible());
+    Dataset &tid = MastData->TbTid;
+    ASSERT_TRUE(tid.Active());
+    const int rows = tid.RecordCount();
+    tid.Last();
+    const QString last = tid.FieldByName(QStringLiteral("TmSW")).AsString();
+    tid.Append();
+    EXPECT_GT(tid.FieldByName(QStringLiteral("TmSW")).AsString(), last);
+    tid.Post();
+    TidForm->close();
+    EXPECT_EQ(Gnd.GN[kGNTimeAxis].N, rows + 1);
+
+    test::ModalScript script;
+    QString proposed;
+    script.Then([&proposed](Dialog &d) {
+        proposed = static_cast<TTidDelForm &>(d).ComboBox1->currentText();
+        d.PressButton(ModalResult::Cancel);
+    });
+    MainForm->MenuItem(QStringLiteral("Raderatidsaxel"))->trigger();
+    EXPECT_EQ(proposed, PeriodCodeToText(Gnd.PlanStart));
+}
+
+} // namespace
+} // namespace brumeo
