@@ -2,8 +2,7 @@
 
 #include "core/planfile/globsettings.h"
 
-#include "platform/ui/application.h"
-#include "platform/ui/messagebox.h"
+#include "platform/notify/usernotices.h"
 
 namespace brumeo {
 
@@ -78,26 +77,27 @@ void ShowInfo(int /*Nr*/, const QString &Text)
 
 void ShowInfoText(const QString &Text)
 {
-    MessageDlg(Text, MsgDlgType::Information, {ModalResult::Ok});
+    Notices().Show(NoticeKind::Information, Text);
 }
 
 void ShowWarning(const QString &Text)
 {
-    MessageDlg(Text, MsgDlgType::Warning, {ModalResult::Ok});
+    Notices().Show(NoticeKind::Warning, Text);
 }
 
 void ShowErrorAbort(const QString &Text)
 {
-    if (MessageDlg(Text, MsgDlgType::Error, {ModalResult::Ok, ModalResult::Abort})
-        == ModalResult::Abort)
-        RequestProgramEnd();
+    Notices().ShowErrorOrAbort(Text);
 }
 
 bool AskYes(const QString &Text)
 {
-    return MessageDlg(Text, MsgDlgType::Confirmation,
-                      {ModalResult::Yes, ModalResult::No, ModalResult::Cancel})
-        == ModalResult::Yes;
+    return Notices().AskYes(Text);
+}
+
+void ShowStatus(const QString &Text)
+{
+    Notices().SetStatus(Text);
 }
 
 } // namespace brumeo

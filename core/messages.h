@@ -26,6 +26,9 @@ void SetLanguageTexts();
 // The same with the flag given: English when engelskText is true.
 void SetLanguageTexts(bool engelskText);
 
+// The messages below go through the installed UserNotices
+// (platform/notify/usernotices.h): the core shows no window itself.
+
 // Information box with one OK button. Nr only tags the call site.
 void ShowInfo(int Nr, const QString &Text);
 void ShowInfoText(const QString &Text);
@@ -36,5 +39,7 @@ void ShowWarning(const QString &Text);
 void ShowErrorAbort(const QString &Text);
 // Confirmation with Yes, No and Cancel: true only for Yes.
 bool AskYes(const QString &Text);
+// The main window's status line (empty text: clear it).
+void ShowStatus(const QString &Text);
 
 } // namespace brumeo

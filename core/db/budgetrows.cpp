@@ -8,7 +8,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
-#include "platform/ui/waitcursor.h"
+#include "platform/notify/usernotices.h"
 
 namespace brumeo {
 
@@ -37,7 +37,7 @@ void TDataModule2::MakeAllBudLines() {
   }
   Transaction tx(conn_);
   for (const auto& [konto, kredit] : accounts) {
-    SetStatusText("Skapar budgetrader för konto nr" + konto);
+    ShowStatus("Skapar budgetrader för konto nr" + konto);
     if (!MakeBudLines(konto, kredit)) {
       ShowWarning("Budgetperioden ligger inte på planens tidsaxel; inga budgetrader har skapats.");
       return;

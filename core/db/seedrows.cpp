@@ -5,7 +5,7 @@
 #include "core/messages.h"
 #include "core/planfile/installfile.h"
 #include "platform/db/dberror.h"
-#include "platform/ui/waitcursor.h"
+#include "platform/notify/usernotices.h"
 
 namespace brumeo {
 
@@ -41,7 +41,7 @@ double FourDecimals(double v) { return QString::number(v, 'f', 4).toDouble(); }
 }  // namespace
 
 int TDataModule2::WriteKontoplan(const QString& folder) {
-  SetStatusText("Läser kontoplan");
+  ShowStatus("Läser kontoplan");
   QStringList lines;
   if (!ReadSeedFile(folder, "PLANRUBS.csv", lines)) return 0;
   const TSQLTable& def = Definition("Kontoplan");
@@ -75,7 +75,7 @@ int TDataModule2::WriteKontoplan(const QString& folder) {
 }
 
 int TDataModule2::WriteUtsk(const QString& folder) {
-  SetStatusText("Skriver utskriftsinställningar");
+  ShowStatus("Skriver utskriftsinställningar");
   QStringList lines;
   int written = 0;
   if (ReadSeedFile(folder, "UTSKrub.csv", lines)) {
@@ -99,7 +99,7 @@ int TDataModule2::WriteUtsk(const QString& folder) {
     }
     ReportSeedProblems("UTSKrub.csv", bad);
   }
-  SetStatusText(" ");
+  ShowStatus(" ");
   return written;
 }
 

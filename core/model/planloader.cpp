@@ -9,8 +9,7 @@
 #include "core/time/timeaxis.h"
 #include "core/time/timeclass.h"
 #include "platform/calendar/sun.h"
-#include "platform/ui/messagebox.h"
-#include "platform/ui/waitcursor.h"
+#include "platform/notify/usernotices.h"
 
 #include <algorithm>
 #include <string_view>
@@ -985,15 +984,15 @@ bool TDataModule3::LoadOdl(const QString &IDK)
     ReadOdlRecord(IDK);
     if (OdlCacheKey.isEmpty()) {
         // No template of this crop: it has no start phase either.
-        SystemMessageBox(QStringLiteral("Startfas saknas i odlingsmall"), kOdlCaption);
+        Notices().ShowCaptioned(QStringLiteral("Startfas saknas i odlingsmall"), kOdlCaption);
         return false;
     }
     if (CurrentTemplate.Start == 0) {
-        SystemMessageBox(QStringLiteral("Startfas saknas i odlingsmall"), kOdlCaption);
+        Notices().ShowCaptioned(QStringLiteral("Startfas saknas i odlingsmall"), kOdlCaption);
         return false;
     }
     if (CurrentTemplate.Slut == 0) {
-        SystemMessageBox(QStringLiteral("Slutfas saknas i odlingsmall"), kOdlCaption);
+        Notices().ShowCaptioned(QStringLiteral("Slutfas saknas i odlingsmall"), kOdlCaption);
         return false;
     }
     ReadOdlRadRows(CurrentTemplate.Recnum);
@@ -1003,7 +1002,7 @@ bool TDataModule3::LoadOdl(const QString &IDK)
     if (!Gnd.Linjeproduktion)
         for (int r = 1; r <= n - 1; ++r)
             if (CurrentTemplateRows[r].Frm[1] == 0 || CurrentTemplateRows[r].Tom[1] == 0) {
-                SystemMessageBox(QStringLiteral("Utvecklingstidsdata saknas i odlingsmall"),
+                Notices().ShowCaptioned(QStringLiteral("Utvecklingstidsdata saknas i odlingsmall"),
                                  kOdlCaption);
                 return false;
             }
@@ -1124,7 +1123,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     QueryOmgRad.Close();
     QueryOmgRad.SetSQL(rowSql, rowParams);
     ReopenQuery(QueryOmgRad);
-    SetStatusText(QStringLiteral("Skapar sökfil"));
+    ShowStatus(QStringLiteral("Skapar sökfil"));
 
     // The plan model holds at most BatchLimit batches: further batches are
     // left out of the list, with one message.
@@ -1170,7 +1169,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         ReadNameListRows(i, e.Recnum);
     }
     count = i;
-    SetStatusText(QString());
+    ShowStatus(QString());
 }
 
 void TDataModule3::LoadOmgNames(bool)
@@ -1194,7 +1193,7 @@ void TDataModule3::LoadKltNames(bool)
     const GroupSql s = GroupFiltered(QStringLiteral("SELECT Rnum, IDK, Namn, OmgAnt, Vald FROM Klt"),
                                      QStringLiteral("HGrupp"), QStringLiteral("Klt.Rnum"));
     OpenSQL(ADOQuery1, s.sql, s.params);
-    SetStatusText(QStringLiteral("Skapar sökfil"));
+    ShowStatus(QStringLiteral("Skapar sökfil"));
     if (ADOQuery1.RecordCount() > MaxBatchEntries)
         throw ModelError(QStringLiteral("Fler än %1 kulturer").arg(MaxBatchEntries));
     FieldCache f(ADOQuery1);
@@ -1209,7 +1208,7 @@ void TDataModule3::LoadKltNames(bool)
         c.OmgAnt = f.Int("OmgAnt");
     }
     CropCount = i;
-    SetStatusText(QString());
+    ShowStatus(QString());
 }
 
 void TDataModule3::LoadPriNames(bool)

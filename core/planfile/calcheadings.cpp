@@ -4,7 +4,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
-#include "platform/ui/waitcursor.h"
+#include "platform/notify/usernotices.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -43,7 +43,7 @@ void ReadKalkRub(const QString &Folder)
         Gnd.KalkRubRad[i] = NextField(rest);
         const QString name = NextField(rest);
         Gnd.KalkRubNamn[i] = name;
-        SetStatusText(QStringLiteral("Läser kontoplan ") + name);
+        ShowStatus(QStringLiteral("Läser kontoplan ") + name);
         Gnd.KalkRubKonto[i] = NextField(rest);
         Gnd.KalkRubDel1[i] = NextField(rest);
         Gnd.KalkRubDel2[i] = NextField(rest);

@@ -1,9 +1,10 @@
 #include "core/planfile/planheader.h"
 
+#include "core/messages.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
 #include "core/time/periods.h"
-#include "platform/ui/waitcursor.h"
+#include "platform/notify/usernotices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -253,7 +254,7 @@ void InitGnd()
     // file, so the header names that file.
     g.Temperaturfil = GlobSettings.Temperaturfil.str();
 
-    SetStatusText(QStringLiteral("InitGnd - ReadKalkRub"));
+    ShowStatus(QStringLiteral("InitGnd - ReadKalkRub"));
     if (PlanHeaderHook.readCalcHeadings)
         PlanHeaderHook.readCalcHeadings();
 }

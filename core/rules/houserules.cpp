@@ -6,8 +6,8 @@
 #include "core/planfile/globsettings.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/notify/usernotices.h"
 #include "platform/text/rounding.h"
-#include "platform/ui/waitcursor.h"
 
 #include <QStringList>
 
@@ -121,7 +121,7 @@ void HusBeforeInsert(Dataset &Hus)
         throw SilentAbort{};
     HouseRules.NewHouse = CopyHouseValues(Hus, a);
     {
-        WaitCursor wait;
+        BusySpell wait;
         SetStatus(QStringLiteral("Nytt hus läggs upp. Vänta ............"));
         try {
             Transaction transaction(conn);
@@ -159,7 +159,7 @@ void HusAfterCancel(Dataset &Hus)
     const int saved = HouseRules.SavedHouseNr;
     Connection &conn = *Hus.GetConnection();
     {
-        WaitCursor wait;
+        BusySpell wait;
         Transaction transaction(conn);
         ShiftHouseNumbers(conn, saved + 1, -1);
         ShiftHouseChoices(conn, saved + 1, -1);
@@ -192,7 +192,7 @@ void HusBeforeDelete(Dataset &Hus)
                        .arg(c)))
         throw SilentAbort{};
     {
-        WaitCursor wait;
+        BusySpell wait;
         Transaction transaction(conn);
         ShiftHouseChoices(conn, c, -1);
         conn.execute(QStringLiteral("DELETE FROM Hus WHERE Nr = ?"), {c});

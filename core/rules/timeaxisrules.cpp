@@ -7,7 +7,7 @@
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "platform/db/silentabort.h"
-#include "platform/ui/messagebox.h"
+#include "platform/notify/usernotices.h"
 
 namespace brumeo {
 
@@ -112,8 +112,8 @@ void TidBeforeDelete(Dataset &Tid)
     TimeAxisRules.AxisDeleteAtEnd = false;
     if (row == 1)
         return;
-    SystemMessageBox(QStringLiteral("Radering endast tillåten i början och slutet av Tidsaxeln"),
-                     QStringLiteral("Otillåten åtgärd"));
+    Notices().ShowCaptioned(QStringLiteral("Radering endast tillåten i början och slutet av Tidsaxeln"),
+                            QStringLiteral("Otillåten åtgärd"));
     throw SilentAbort{};
 }
 

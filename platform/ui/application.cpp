@@ -2,6 +2,7 @@
 
 #include "platform/db/silentabort.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/screennotices.h"
 
 #include <QMetaObject>
 
@@ -24,6 +25,9 @@ ProgramEnd &programEnd()
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // Code without windows (the plan core) speaks to the user through this.
+    static ScreenNotices notices;
+    SetUserNotices(&notices);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
