@@ -1,6 +1,7 @@
 #include "lp/solver/solvermodel.h"
 
 #include <ClpSimplex.hpp>
+#include <ClpSolve.hpp>
 #include <CoinError.hpp>
 #include <CoinPackedMatrix.hpp>
 
@@ -127,13 +128,25 @@ SolverProblem BuildQuadratic(const SolverScript &script)
         p.objective[j] = row.rhs;
     }
 
+    // A variable that the constraint rows use but the objective does not
+    // list has no optimality row (the storable-cuttings variables copied
+    // from the linear model are such): it enters the programme linearly,
+    // with no gain and no quadratic term. A multiplier variable (listed in
+    // the objective after the optimality rows) has no place in a
+    // constraint row.
     for (std::size_t i = optimalityRows; i < script.rows.size(); ++i) {
         const ScriptRow &row = script.rows[i];
         for (const ScriptTerm &t : row.terms) {
-            if (column[static_cast<std::size_t>(t.variable)] < 0) {
-                throw ScriptError(row.line, "'" + script.variables[static_cast<std::size_t>(t.variable)].name +
+            const std::size_t v = static_cast<std::size_t>(t.variable);
+            if (column[v] >= 0)
+                continue;
+            if (listed[v]) {
+                throw ScriptError(row.line, "'" + script.variables[v].name +
                                                 "' has no optimality row but stands in a constraint row");
             }
+            column[v] = p.variableCount();
+            AddColumn(p, script.variables[v], 0.0);
+            p.quadraticTerms.push_back(0.0);
         }
         AddRow(p, row.terms, column, row.sense, row.rhs);
     }
@@ -222,6 +235,35 @@ int SolveLinear(const SolverProblem &p, ClpSimplex &model)
     return model.status();
 }
 
+// Whether the rows and bounds leave any point at all: a programme with a
+// zero objective, which cannot be unbounded. The simplex may call an
+// unbounded programme infeasible (its dual then has no solution either);
+// this question has only the one answer.
+SolveOutcome Feasibility(const SolverProblem &p)
+{
+    SolverProblem zero = p;
+    std::fill(zero.objective.begin(), zero.objective.end(), 0.0);
+    zero.quadraticTerms.clear();
+    ClpSimplex model;
+    switch (SolveLinear(zero, model)) {
+    case 0:
+        return SolveOutcome::Optimal;
+    case 1:
+        return SolveOutcome::Infeasible;
+    default:
+        return SolveOutcome::NotSolved;
+    }
+}
+
+// A programme the solver did not find optimal: infeasible when no point
+// satisfies the rows and bounds, otherwise unbounded (it has points but
+// no optimum).
+SolveOutcome NoOptimumOutcome(const SolverProblem &p)
+{
+    const SolveOutcome feasible = Feasibility(p);
+    return feasible == SolveOutcome::Optimal ? SolveOutcome::Unbounded : feasible;
+}
+
 // The quadratic methods take for granted that the programme has an optimum:
 // on an unbounded one they were seen to report huge values as optimal, or to
 // stop on an internal check. So a quadratic programme is first checked with
@@ -234,19 +276,12 @@ int SolveLinear(const SolverProblem &p, ClpSimplex &model)
 //    grows by c'd per step without end; with c'd = 0 at most it is bounded.
 SolveOutcome CheckQuadraticHasOptimum(const SolverProblem &p)
 {
-    SolverProblem feasibility = p;
-    std::fill(feasibility.objective.begin(), feasibility.objective.end(), 0.0);
-    ClpSimplex feasible;
-    switch (SolveLinear(feasibility, feasible)) {
-    case 0:
-        break;
-    case 1:
-        return SolveOutcome::Infeasible;
-    default:
-        return SolveOutcome::NotSolved;
-    }
+    const SolveOutcome feasible = Feasibility(p);
+    if (feasible != SolveOutcome::Optimal)
+        return feasible;
 
     SolverProblem direction = p;
+    direction.quadraticTerms.clear();
     for (std::size_t j = 0; j < p.lower.size(); ++j) {
         const bool fixedByTerm = p.quadraticTerms[j] > 0.0;
         direction.lower[j] = std::isinf(p.lower[j]) && !fixedByTerm ? -1.0 : 0.0;
@@ -264,6 +299,169 @@ SolveOutcome CheckQuadraticHasOptimum(const SolverProblem &p)
     return gain > 1e-9 ? SolveOutcome::Unbounded : SolveOutcome::Optimal;
 }
 
+// The objective in maximising form, h(x) = s c'x - 1/2 sum q_j x_j^2 with
+// s = 1 for a maximisation and -1 for a minimisation, and its gradient.
+double MaximisingObjective(const SolverProblem &p, const double *x)
+{
+    const double s = p.sense == ObjectiveSense::Maximize ? 1.0 : -1.0;
+    double h = 0.0;
+    for (int j = 0; j < p.variableCount(); ++j) {
+        const std::size_t k = static_cast<std::size_t>(j);
+        h += s * p.objective[k] * x[j] - 0.5 * p.quadraticTerms[k] * x[j] * x[j];
+    }
+    return h;
+}
+
+bool Within(double value, double lower, double upper)
+{
+    const double tolerance = 1e-6 * std::max({1.0, std::fabs(value), std::isinf(lower) ? 0.0 : std::fabs(lower),
+                                              std::isinf(upper) ? 0.0 : std::fabs(upper)});
+    return value >= lower - tolerance && value <= upper + tolerance;
+}
+
+// Whether x is the optimum of the quadratic programme, checked afresh
+// rather than taken from the method that found it. x must satisfy the
+// rows and bounds, and, the objective h being concave, x is optimal
+// exactly when no feasible y gains along the gradient g of h at x:
+// max g'y over the feasible set equals g'x. That maximum is a linear
+// programme, solved by the simplex.
+bool IsVerifiedOptimum(const SolverProblem &p, const double *x)
+{
+    const int n = p.variableCount();
+    for (int j = 0; j < n; ++j) {
+        const std::size_t k = static_cast<std::size_t>(j);
+        if (!std::isfinite(x[j]) || !Within(x[j], p.lower[k], p.upper[k]))
+            return false;
+    }
+    for (int i = 0; i < p.rowCount(); ++i) {
+        double activity = 0.0;
+        for (int k = p.rowStart[static_cast<std::size_t>(i)]; k < p.rowStart[static_cast<std::size_t>(i) + 1]; ++k)
+            activity += p.value[static_cast<std::size_t>(k)] * x[p.index[static_cast<std::size_t>(k)]];
+        if (!Within(activity, p.rowLower[static_cast<std::size_t>(i)], p.rowUpper[static_cast<std::size_t>(i)]))
+            return false;
+    }
+
+    const double s = p.sense == ObjectiveSense::Maximize ? 1.0 : -1.0;
+    SolverProblem gradient = p;
+    gradient.quadraticTerms.clear();
+    gradient.sense = ObjectiveSense::Maximize;
+    double atX = 0.0, scale = std::fabs(MaximisingObjective(p, x));
+    for (int j = 0; j < n; ++j) {
+        const std::size_t k = static_cast<std::size_t>(j);
+        gradient.objective[k] = s * p.objective[k] - p.quadraticTerms[k] * x[j];
+        atX += gradient.objective[k] * x[j];
+        scale += std::fabs(gradient.objective[k] * x[j]);
+    }
+    ClpSimplex model;
+    if (SolveLinear(gradient, model) != 0)
+        return false;
+    return model.objectiveValue() - atX <= 1e-7 * std::max(1.0, scale);
+}
+
+// The primal quadratic simplex, continuing from the model's current point,
+// with an iteration limit that ends a run which does not settle.
+void QuadraticPrimal(const SolverProblem &p, ClpSimplex &model, bool fromCurrent)
+{
+    model.setMaximumIterations(100 * (p.variableCount() + p.rowCount()) + 10000);
+    model.primal(fromCurrent ? 1 : 0);
+}
+
+// The interior-point method reaches the neighbourhood of the optimum in a
+// few dozen steps whatever the size; the primal quadratic simplex then
+// finishes from that point to the exact optimum (values on their bounds,
+// reduced costs of the final basis). Only called for a programme that has
+// an optimum (CheckQuadraticHasOptimum).
+bool BarrierThenPrimal(const SolverProblem &p, ClpSimplex &model, int &iterations)
+{
+    model.setLogLevel(0);
+    LoadIntoClp(p, model, true);
+    ClpSolve options;
+    options.setSolveType(ClpSolve::useBarrier);
+    options.setPresolveType(ClpSolve::presolveOff);
+    model.initialSolve(options);
+    iterations += model.numberIterations();
+    if (model.status() != 0)
+        return false;
+    QuadraticPrimal(p, model, true);
+    iterations += model.numberIterations();
+    return model.status() == 0;
+}
+
+// The outcome and, for an optimum, the variables, read from a solved model.
+void ReadSolution(const SolverProblem &p, const ClpSimplex &model, SolverResult &result)
+{
+    // Reduced costs are given as what a unit increase costs the
+    // objective: the solver's d_j for a minimisation, -d_j for a
+    // maximisation. The quadratic programme was handed over negated.
+    const bool maximised = model.optimizationDirection() < 0.0;
+    const double *x = model.getColSolution();
+    const double *d = model.getReducedCost();
+    result.objectiveValue = model.getObjValue();
+    if (HasQuadraticPart(p) && p.sense == ObjectiveSense::Maximize)
+        result.objectiveValue = -result.objectiveValue;
+
+    std::vector<SolvedVariable> others;
+    for (int j = 0; j < p.variableCount(); ++j) {
+        // The solver's own infinity in a value means it did not settle.
+        if (!std::isfinite(x[j]) || !std::isfinite(d[j]) || std::fabs(x[j]) >= 1e29) {
+            result.outcome = SolveOutcome::NotSolved;
+            result.variables.clear();
+            return;
+        }
+        SolvedVariable v{p.names[static_cast<std::size_t>(j)], x[j], maximised ? -d[j] : d[j]};
+        (IsBatchName(v.name) ? result.variables : others).push_back(std::move(v));
+    }
+    result.variables.insert(result.variables.end(), std::make_move_iterator(others.begin()),
+                            std::make_move_iterator(others.end()));
+    result.outcome = SolveOutcome::Optimal;
+}
+
+void SolveLinearProgramme(const SolverProblem &p, SolverResult &result)
+{
+    ClpSimplex model;
+    const int status = SolveLinear(p, model);
+    result.iterations = model.numberIterations();
+    if (status == 0)
+        ReadSolution(p, model, result);
+    else if (status == 1 || status == 2)
+        result.outcome = NoOptimumOutcome(p);
+    else
+        result.outcome = SolveOutcome::NotSolved;
+}
+
+// A quadratic programme is reported optimal only at a point that passes
+// IsVerifiedOptimum. The fast way (interior point, then the simplex from
+// its point) is tried first; when its point fails the check, the primal
+// quadratic simplex from scratch, continued twice more from where it
+// stopped (it was seen to stop short of the optimum); when every point
+// fails, the programme is reported not solved.
+void SolveQuadraticProgramme(const SolverProblem &p, SolverResult &result)
+{
+    result.outcome = CheckQuadraticHasOptimum(p);
+    if (result.outcome != SolveOutcome::Optimal)
+        return;
+    {
+        ClpSimplex model;
+        if (BarrierThenPrimal(p, model, result.iterations) &&
+            IsVerifiedOptimum(p, model.getColSolution())) {
+            ReadSolution(p, model, result);
+            return;
+        }
+    }
+    ClpSimplex model;
+    model.setLogLevel(0);
+    LoadIntoClp(p, model, true);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QuadraticPrimal(p, model, attempt > 0);
+        result.iterations += model.numberIterations();
+        if (model.status() == 0 && IsVerifiedOptimum(p, model.getColSolution())) {
+            ReadSolution(p, model, result);
+            return;
+        }
+    }
+    result.outcome = SolveOutcome::NotSolved;
+}
+
 } // namespace
 
 SolverProblem BuildSolverProblem(const SolverScript &script)
@@ -278,72 +476,15 @@ SolverResult SolveProblem(const SolverProblem &p)
     result.rowCount = p.rowCount();
     result.variableCount = p.variableCount();
     try {
-        ClpSimplex model;
-        if (HasQuadraticPart(p)) {
-            const SolveOutcome check = CheckQuadraticHasOptimum(p);
-            if (check != SolveOutcome::Optimal) {
-                result.outcome = check;
-                return result;
-            }
-            // The primal simplex for quadratic objectives, from scratch. The
-            // faster entries were seen to fail on such programmes: the
-            // general entry with presolve and a primal run warm-started from
-            // the linear optimum stopped short of the optimum, and the
-            // interior-point crossover looped without end on badly scaled
-            // rows. The iteration limit guards against a run that does not
-            // settle; it then ends without an optimum.
-            model.setLogLevel(0);
-            LoadIntoClp(p, model, true);
-            model.setMaximumIterations(100 * (p.variableCount() + p.rowCount()) + 10000);
-            model.primal();
-            result.iterations = model.numberIterations();
-        } else {
-            SolveLinear(p, model);
-            result.iterations = model.numberIterations();
-        }
-
-        switch (model.status()) {
-        case 0:
-            result.outcome = SolveOutcome::Optimal;
-            break;
-        case 1:
-            result.outcome = SolveOutcome::Infeasible;
-            return result;
-        case 2:
-            result.outcome = SolveOutcome::Unbounded;
-            return result;
-        default:
-            result.outcome = SolveOutcome::NotSolved;
-            return result;
-        }
-
-        // Reduced costs are given as what a unit increase costs the
-        // objective: the solver's d_j for a minimisation, -d_j for a
-        // maximisation. The quadratic programme was handed over negated.
-        const bool maximised = model.optimizationDirection() < 0.0;
-        const double *x = model.primalColumnSolution();
-        const double *d = model.dualColumnSolution();
-        result.objectiveValue = model.objectiveValue();
-        if (HasQuadraticPart(p) && p.sense == ObjectiveSense::Maximize)
-            result.objectiveValue = -result.objectiveValue;
-
-        std::vector<SolvedVariable> others;
-        for (int j = 0; j < p.variableCount(); ++j) {
-            // The solver's own infinity in a value means it did not settle.
-            if (!std::isfinite(x[j]) || !std::isfinite(d[j]) || std::fabs(x[j]) >= 1e29) {
-                result.outcome = SolveOutcome::NotSolved;
-                result.variables.clear();
-                return result;
-            }
-            SolvedVariable v{p.names[static_cast<std::size_t>(j)], x[j], maximised ? -d[j] : d[j]};
-            (IsBatchName(v.name) ? result.variables : others).push_back(std::move(v));
-        }
-        result.variables.insert(result.variables.end(), std::make_move_iterator(others.begin()),
-                                std::make_move_iterator(others.end()));
+        if (HasQuadraticPart(p))
+            SolveQuadraticProgramme(p, result);
+        else
+            SolveLinearProgramme(p, result);
     } catch (const CoinError &) {
         result.outcome = SolveOutcome::NotSolved;
-        result.variables.clear();
     }
+    if (result.outcome != SolveOutcome::Optimal)
+        result.variables.clear();
     return result;
 }
 

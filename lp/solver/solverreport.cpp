@@ -11,7 +11,9 @@ namespace {
 constexpr const char *kLineEnd = "\r\n";
 
 // Fixed-point text with six decimals and "." whatever the locale,
-// right-aligned in width characters (wider when the number needs it).
+// right-aligned in width characters. A number that fills the width or more
+// gets one blank before it all the same, so that it never runs into the
+// text before it: readers split the table at blanks.
 std::string Fixed(double v, std::size_t width)
 {
     char buffer[400];
@@ -21,8 +23,7 @@ std::string Fixed(double v, std::size_t width)
     // A tiny negative value rounds to "-0.000000"; write it as zero.
     if (text.front() == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
         text.erase(0, 1);
-    if (text.size() < width)
-        text.insert(0, width - text.size(), ' ');
+    text.insert(0, text.size() < width ? width - text.size() : 1, ' ');
     return text;
 }
 

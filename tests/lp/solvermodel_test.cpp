@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -100,6 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
                   SolveOutcome::Infeasible, 0, {}},
         ModelCase{"unbounded", "MAX x + y\nSUBJECT TO\nx - y <= 1\nEND\nGO\n",
                   SolveOutcome::Unbounded, 0, {}},
+        // The simplex calls this one infeasible: the batch is held by its
+        // row and bound, the spill variable has no limit at all.
+        ModelCase{"unbounded beside a bounded batch",
+                  "MAX OMG1 + Pz2\nSUBJECT TO\n9 OMG1 <= 479.3\nEND\nSUB OMG1 84.3\nGO\n",
+                  SolveOutcome::Unbounded, 0, {}},
+        // Infeasible and open in a direction at once: infeasible wins.
+        ModelCase{"infeasible with an open direction",
+                  "MAX x + y\nSUBJECT TO\nx >= 5\nEND\nSUB x 1\nGO\n",
+                  SolveOutcome::Infeasible, 0, {}},
         ModelCase{"no rows, only bounds", "MAX 2 x\nEND\nSUB x 7\nGO\n", SolveOutcome::Optimal,
                   14.0, {{"x", {7, -2}}}},
         ModelCase{"empty model", "MAX\nEND\nGO\n", SolveOutcome::Optimal, 0.0, {}},
@@ -132,6 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "MIN x + y + R2\nSUBJECT TO\n 2 x + R2 > 3\n 0.00 y - R2 > 1\n x - y <= 4\nEND\n"
                   "SUB y 7\nQCP 4\nGO\n",
                   SolveOutcome::Optimal, 4.5 - 2.25 + 7, {{"x", {1.5, 0}}, {"y", {7, -1}}}},
+        // A variable the rows use but the objective does not list (a
+        // storable-cuttings variable copied from the linear model) enters
+        // linearly with no gain: max 2x - x^2 with x + STBv1 <= 0.5 and
+        // STBv1 >= 0.2 gives x = 0.3.
+        ModelCase{"quadratic with a variable without optimality row",
+                  "MIN x + R2\nSUBJECT TO\n 2.00 x + 1 R2 > 2.0000\n x + STBv1 <= 0.5\nEND\n"
+                  "SLB STBv1 0.2\nQCP 3\nGO\n",
+                  SolveOutcome::Optimal, 0.6 - 0.09, {{"x", {0.3, 0}}, {"STBv1", {0.2, {}}}}},
         ModelCase{"quadratic infeasible",
                   "MIN x + R2\nSUBJECT TO\n 2.00 x + 1 R2 > 2.0000\n x >= 3\nEND\nSUB x 1\n"
                   "QCP 3\nGO\n",
@@ -251,6 +271,51 @@ TEST(SolverModel, QuadraticScriptOfAGeneratedModelReconstructsItsProgramme)
         belowBound += r.variables[j].value < p.upper[j] - 1e-6;
     }
     EXPECT_GT(belowBound, 0);
+}
+
+// How much a feasible point could still gain: with h the objective in
+// maximising form and g its gradient at x, no feasible y has
+// h(y) > h(x) + max g'y - g'x. Worked out with the linear programme
+// max g'y, whose solutions the hand-computed cases above vouch for.
+double OptimalityGap(const SolverProblem &p, const std::vector<double> &x)
+{
+    SolverProblem gradient = p;
+    gradient.quadratic = false;
+    gradient.quadraticTerms.clear();
+    gradient.sense = ObjectiveSense::Maximize;
+    const double s = p.sense == ObjectiveSense::Maximize ? 1.0 : -1.0;
+    double atX = 0.0;
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        gradient.objective[j] = s * p.objective[j] - p.quadraticTerms[j] * x[j];
+        atX += gradient.objective[j] * x[j];
+    }
+    const SolverResult r = SolveProblem(gradient);
+    EXPECT_EQ(r.outcome, SolveOutcome::Optimal);
+    return r.objectiveValue - atX;
+}
+
+// A script of export shape (45 variables) on which the primal quadratic
+// simplex alone stops at a point that can still gain about 7e-4 along the
+// objective's gradient.
+TEST(SolverModel, QuadraticOptimumIsOnlyReportedWhereNothingCanBeGained)
+{
+    std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "data" /
+                           "quadratic_primal_stops_short.ltx",
+                       std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(text.empty());
+    const SolverProblem p = BuildSolverProblem(ParseSolverScript(text));
+    const SolverResult r = SolveProblem(p);
+    ASSERT_EQ(r.outcome, SolveOutcome::Optimal);
+    const auto byName = ByName(r);
+    std::vector<double> x;
+    double objective = 0.0;
+    for (std::size_t j = 0; j < p.names.size(); ++j) {
+        x.push_back(byName.at(p.names[j]).value);
+        objective += p.objective[j] * x[j] - 0.5 * p.quadraticTerms[j] * x[j] * x[j];
+    }
+    EXPECT_NEAR(r.objectiveValue, objective, 1e-7 * std::fabs(objective));
+    EXPECT_LT(OptimalityGap(p, x), 1e-6);
 }
 
 struct BadQuadratic {

@@ -148,6 +148,20 @@ TEST(SolverReport, LargeAndTinyNumbersStayReadable)
     EXPECT_EQ(report.batches[1].value, 0.0);
 }
 
+TEST(SolverReport, NumbersWiderThanTheirColumnStaySeparated)
+{
+    SolverResult r;
+    r.outcome = SolveOutcome::Optimal;
+    // 18 and 21 characters with six decimals: wider than the 18 of a column.
+    r.variables = {{"OMG1", 12345678901.5, -99999999999999.25}, {"OMG2", -1234567890.5, 1.0}};
+    const ImportedReport report = ReadAsTheImportDoes(FormatSolverReport(r));
+    ASSERT_EQ(report.batches.size(), 2u);
+    EXPECT_EQ(report.batches[0].value, 12345678901.5);
+    EXPECT_EQ(report.batches[0].reducedCost, -99999999999999.25);
+    EXPECT_EQ(report.batches[1].value, -1234567890.5);
+    EXPECT_EQ(report.batches[1].reducedCost, 1.0);
+}
+
 std::string ReadFile(const std::filesystem::path &p)
 {
     std::ifstream f(p, std::ios::binary);
