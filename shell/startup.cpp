@@ -9,6 +9,7 @@
 #include "core/rules/timeaxisrules.h"
 #include "core/time/climatefiles.h"
 #include "platform/db/silentabort.h"
+#include "platform/printengine/qtprintbackend.h"
 #include "shell/aboutform.h"
 #include "shell/calendarform.h"
 #include "shell/climatefilechoice.h"
@@ -61,6 +62,8 @@ void CreateForms()
     // handler runs before any other form exists; the data modules that own
     // the plan's connection come before every form whose datasets use it.
     // Forms of later parts of the program take their place in this list.
+    // Printouts go to the preview window and the system's printers.
+    SetDefaultPrintBackend([] { return std::make_shared<QtPrintBackend>(); });
     Create(MainForm);
     Create(MastData);
     AttachHouseRules(*MastData);

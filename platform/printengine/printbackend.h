@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -49,5 +50,11 @@ public:
     virtual void DocumentClosed() = 0;
     virtual void ProgressChanged(const ProgressState &state) = 0;
 };
+
+// Makes the backend of an engine that was given none. The program installs
+// the preview-and-printer backend when it starts; tests hand their
+// recorder to each engine. Returns the previous factory.
+using PrintBackendFactory = std::function<std::shared_ptr<PrintBackend>()>;
+PrintBackendFactory SetDefaultPrintBackend(PrintBackendFactory factory);
 
 } // namespace brumeo

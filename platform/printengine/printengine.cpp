@@ -1,6 +1,5 @@
 #include "platform/printengine/printengine.h"
 
-#include "platform/printengine/qtprintbackend.h"
 
 #include <QImageReader>
 
@@ -41,10 +40,29 @@ void PrintEngine::SetBackend(std::shared_ptr<PrintBackend> backend)
     backend_ = std::move(backend);
 }
 
+namespace {
+
+PrintBackendFactory &defaultBackend()
+{
+    static PrintBackendFactory factory;
+    return factory;
+}
+
+} // namespace
+
+PrintBackendFactory SetDefaultPrintBackend(PrintBackendFactory factory)
+{
+    PrintBackendFactory previous = std::move(defaultBackend());
+    defaultBackend() = std::move(factory);
+    return previous;
+}
+
 PrintBackend &PrintEngine::Backend()
 {
+    if (!backend_ && defaultBackend())
+        backend_ = defaultBackend()();
     if (!backend_)
-        backend_ = std::make_shared<QtPrintBackend>();
+        throw PrintEngineError("Print engine: no output is set up.");
     return *backend_;
 }
 
@@ -61,6 +79,7 @@ void PrintEngine::OpenDoc()
     if (doc_)
         throw PrintEngineError("Print engine: a document is already open. "
                                "Close the preview of the previous printout first.");
+    PrintBackend &backend = Backend(); // before anything changes: it may refuse
     style_ = PrintStyle{};
     styleSets_.clear();
     orientation_ = PrintOrientation::Portrait;
@@ -74,7 +93,7 @@ void PrintEngine::OpenDoc()
 
     doc_ = std::make_shared<PrintDocument>();
     NewPage();
-    Backend().DocumentOpened(*this, doc_);
+    backend.DocumentOpened(*this, doc_);
 }
 
 void PrintEngine::CloseDoc()

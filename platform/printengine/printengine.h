@@ -39,8 +39,10 @@ inline constexpr double BoxInsetY = 4.0;
 
 class PrintEngine {
 public:
-    // Without a backend the engine shows its documents in the Qt preview
-    // window and prints through the system's printers.
+    // The engine knows its output only through the backend interface.
+    // Without a backend it takes the one of SetDefaultPrintBackend when it
+    // first needs one; with none installed, that use throws
+    // PrintEngineError.
     explicit PrintEngine(std::shared_ptr<PrintBackend> backend = nullptr);
     ~PrintEngine();
     PrintEngine(const PrintEngine &) = delete;

@@ -5,6 +5,7 @@
 // recorded.
 #include "platform/ui/application.h"
 #include "platform/ui/dialog.h"
+#include "platform/printengine/qtprintbackend.h"
 #include "platform/ui/messagebox.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
@@ -18,6 +19,8 @@ int main(int argc, char **argv)
     brumeo::SetMessageHandler(brumeo::test::AnswerQuietly);
     brumeo::Dialog::SetModalDriver(brumeo::test::CancelQuietly);
     brumeo::SetProgramEndHandler([] {});
+    // As in the program: an engine given no backend previews on screen.
+    brumeo::SetDefaultPrintBackend([] { return std::make_shared<brumeo::QtPrintBackend>(); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -82,6 +82,20 @@ TEST(PrintEngineErrors, SecondOpenFailsUntilTheFirstIsClosed)
     EXPECT_EQ(rec->CloseCount(), 1);
 }
 
+TEST(PrintEngineErrors, AnEngineWithoutOutputRefusesToOpenUntilOneIsHandedIn)
+{
+    const PrintBackendFactory previous = SetDefaultPrintBackend({});
+    PrintEngine engine;
+    EXPECT_THROW(engine.OpenDoc(), PrintEngineError);
+    EXPECT_FALSE(engine.IsOpen());
+    auto rec = std::make_shared<RecordingBackend>();
+    SetDefaultPrintBackend([rec] { return rec; });
+    engine.OpenDoc();
+    EXPECT_EQ(&engine.Backend(), rec.get());
+    engine.CloseDoc();
+    SetDefaultPrintBackend(previous);
+}
+
 TEST_F(EngineTest, CellsChainOnOneLineAndTheNextLineStartsBelow)
 {
     const double h = LineHeight();
