@@ -6,6 +6,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
+#include "platform/calendar/calendar.h"
 #include "platform/db/silentabort.h"
 #include "platform/notify/usernotices.h"
 
@@ -140,7 +141,7 @@ std::int32_t PreviousAxisPeriod(std::int32_t Code, int PeriodsPerYear)
         last = 12;
         break;
     case 53:
-        last = ClimateWeeksInYear(year - 1);
+        last = IsoWeeksInYear(year - 1);
         break;
     case 366:
         last = ClimateLeapYear(year - 1) ? 366 : 365;

@@ -48,9 +48,9 @@ extern TimeAxisRuleState TimeAxisRules;
 void AttachTimeAxisRules(TMastData &Mast);
 
 // The period before Code (year y, number p): (y, p - 1), or the last period
-// of year y - 1 by the plan's periods per year (12 months; 52 or 53 weeks as
-// the climate table counts them; 365 or 366 days). 0 for a plan of another
-// kind.
+// of year y - 1 by the plan's periods per year (12 months; 52 or 53 ISO
+// weeks, as the climate fill appends them; 365 or 366 days). 0 for a plan of
+// another kind.
 std::int32_t PreviousAxisPeriod(std::int32_t Code, int PeriodsPerYear);
 
 } // namespace brumeo

@@ -5,6 +5,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
+#include "platform/calendar/calendar.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
@@ -169,7 +170,7 @@ int PeriodsInYear(int perYear, int year)
     case 124:
         return 12;
     case 53:
-        return ClimateWeeksInYear(year);
+        return IsoWeeksInYear(year); // the weeks of the period routines
     case 366:
         return ClimateLeapYear(year) ? 366 : 365;
     default:
@@ -406,21 +407,6 @@ float ClimateAverage(int From, int To, int Kind)
 }
 
 // ---- Periods of the time axis -------------------------------------------------
-
-int ClimateWeeksInYear(int Year)
-{
-    switch (Year) {
-    case 1992:
-    case 1998:
-    case 2004:
-    case 2009:
-    case 2015:
-    case 2020:
-        return 53;
-    default:
-        return 52;
-    }
-}
 
 bool ClimateLeapYear(int Year)
 {

@@ -139,10 +139,6 @@ float ClimateAverage(int From, int To, int Kind);
 
 // ---- Periods of the time axis ----------------------------------------------
 
-// Weeks of a year in the climate table's calendar: 53 for 1992, 1998, 2004,
-// 2009, 2015 and 2020, else 52. The time-axis rules use the same list, so
-// that appending and prepending periods agree.
-int ClimateWeeksInYear(int Year);
 // Leap years of the climate table's calendar: every year divisible by 4.
 bool ClimateLeapYear(int Year);
 // Month (1..12) of a week of the year: 1-4 January .. 49-53 December.
@@ -151,7 +147,8 @@ int ClimateWeekMonth(int Week);
 // Fills TidRowTemplate for the N-th period counted from the period code
 // Start (N = 1: Start itself, N = 2: the period after it), by the plan's
 // periods per year (12, 53, 366, or 124 for months with the older climate
-// table). The template is cleared first; false, with nothing filled, for
+// table); a weekly axis counts 52 or 53 ISO weeks a year, as the period
+// routines do. The template is cleared first; false, with nothing filled, for
 // another kind of plan or N = 0.
 bool FillTidRowTemplate(std::int32_t Start, std::uint16_t N);
 

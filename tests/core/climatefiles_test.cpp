@@ -1,6 +1,7 @@
 #include "core/time/climatefiles.h"
 
 #include "core/db/schemamodule.h"
+#include "core/time/periods.h"
 #include "platform/db/connection.h"
 #include "tests/core/climate_fixture.h"
 #include "tests/support/scriptedmessages.h"
@@ -304,7 +305,8 @@ TEST_F(ClimateTemplateTest, WalksThePeriodsOfEachKind)
     };
     const Case cases[] = {
         {"week itself", 53, Code(2011, 5), 1, Code(2011, 5), Code(2011, 2), 5, 7},
-        {"after the last week of 2026 (52 weeks)", 53, Code(2026, 52), 2, Code(2027, 1), Code(2027, 1), 1, 7},
+        {"after the last week of 2027 (52 weeks)", 53, Code(2027, 52), 2, Code(2028, 1), Code(2028, 1), 1, 7},
+        {"week 53 of 2026 takes the end row", 53, Code(2026, 52), 2, Code(2026, 53), Code(2026, 12), 0, 0},
         {"week 53 of 2020 takes the end row", 53, Code(2020, 52), 2, Code(2020, 53), Code(2020, 12), 0, 0},
         {"many weeks ahead", 53, Code(2019, 50), 60, Code(2021, 4), Code(2021, 1), 4, 7},
         {"January: weeks 1-4", 12, Code(2011, 1), 1, Code(2011, 1), Code(2011, 1), 2.5f, 31},
@@ -327,6 +329,31 @@ TEST_F(ClimateTemplateTest, WalksThePeriodsOfEachKind)
         EXPECT_FLOAT_EQ(TidRowTemplate.YtterTemp, c.temp);
         EXPECT_EQ(TidRowTemplate.PerLgd, c.perLgd);
         EXPECT_EQ(TidRowTemplate.TomBransle, 0.0f);
+    }
+}
+
+// A new weekly axis is made period by period, each from the one before; its
+// weeks must be the ISO weeks the period routines give a date, or a date in
+// a 53-week year lands on no slot.
+TEST_F(ClimateTemplateTest, NewWeeklyAxisHoldsTheWeekOfEveryDate)
+{
+    Gnd.PeriodsPerYear = 53;
+    QStringList week53;
+    int code = Code(2025, 1);
+    ASSERT_TRUE(FillTidRowTemplate(code, 1));
+    for (QDate thursday(2025, 1, 2); thursday.year() <= 2040; thursday = thursday.addDays(7)) {
+        ASSERT_EQ(PeriodCodeToText(TidRowTemplate.W), DatePeriodText(thursday, 53)) << thursday.toString().toStdString();
+        if ((TidRowTemplate.W & 0xFFFF) == 53)
+            week53 << PeriodCodeToText(TidRowTemplate.W);
+        code = TidRowTemplate.W;
+        ASSERT_TRUE(FillTidRowTemplate(code, 2));
+    }
+    EXPECT_EQ(week53, (QStringList{"2026-053", "2032-053", "2037-053"}));
+    // Years up to 2020 count as before.
+    for (int year = 1992; year <= 2020; ++year) {
+        const bool long_ = year == 1992 || year == 1998 || year == 2004 || year == 2009 || year == 2015 || year == 2020;
+        ASSERT_TRUE(FillTidRowTemplate(Code(year, 52), 2));
+        EXPECT_EQ(TidRowTemplate.W, long_ ? Code(year, 53) : Code(year + 1, 1)) << year;
     }
 }
 

@@ -27,6 +27,8 @@ TEST(PreviousAxisPeriod, YearBoundariesByKindOfPlan)
     const Case cases[] = {
         {53, Code(2011, 1), Code(2010, 52)},  {53, Code(2021, 1), Code(2020, 53)},
         {53, Code(2016, 1), Code(2015, 53)},  {53, Code(2020, 1), Code(2019, 52)},
+        {53, Code(2027, 1), Code(2026, 53)},  {53, Code(2033, 1), Code(2032, 53)},
+        {53, Code(2038, 1), Code(2037, 53)},  {53, Code(2028, 1), Code(2027, 52)},
         {53, Code(2011, 30), Code(2011, 29)}, {366, Code(2024, 1), Code(2023, 365)},
         {366, Code(2025, 1), Code(2024, 366)}, {12, Code(2011, 1), Code(2010, 12)},
         {124, Code(2011, 1), 0},

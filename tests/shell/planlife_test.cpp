@@ -1,6 +1,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/connection.h"
 #include "platform/db/silentabort.h"
@@ -96,6 +97,28 @@ TEST_F(PlanLifeTest, NewPlanBuildsItsTimeAxisFromTheGlobalSettings)
                                    "Skapar tidsaxel 2010-052", "Skapar tidsaxel 2011-001"}));
     EXPECT_EQ(Rows(QStringLiteral("TidAxel")), 500);
     EXPECT_GT(Rows(QStringLiteral("LikvBud")), 0) << "budget rows over the budget period";
+}
+
+// Every date of a 53-week year after 2020 must find its ISO week on a new
+// weekly axis: the days from 28 December 2026 to 3 January 2027 are week 53.
+TEST_F(PlanLifeTest, NewWeeklyAxisHoldsWeek53OfLaterYears)
+{
+    GlobSettings.AxisStart = QStringLiteral("2025-001");
+    GlobSettings.AxisLength = 680; // into 2038
+    GlobSettings.NewPlanStart = QStringLiteral("2026-001");
+    GlobSettings.PeriodsPerYear = 53;
+    NewPlan(File(QStringLiteral("Ros.teu")));
+
+    ASSERT_EQ(TimeAxisCount(), 680);
+    const int week53 = PeriodTextToIndex(u"2026-053");
+    ASSERT_GT(week53, 0);
+    for (QDate day(2026, 12, 28); day <= QDate(2027, 1, 3); day = day.addDays(1))
+        EXPECT_EQ(PeriodTextToIndex(DatePeriodText(day, 53)), week53) << day.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(NextAxisPeriodText(u"2026-052"), QStringLiteral("2026-053"));
+    EXPECT_EQ(NextAxisPeriodText(u"2026-053"), QStringLiteral("2027-001"));
+    for (const char16_t *text : {u"2032-053", u"2037-053"})
+        EXPECT_GT(PeriodTextToIndex(text), 0);
+    EXPECT_EQ(PeriodTextToIndex(u"2027-053"), 0);
 }
 
 TEST_F(PlanLifeTest, PlanThatCannotBeCompletedIsNotLeftBehind)
