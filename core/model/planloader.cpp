@@ -719,14 +719,19 @@ bool TDataModule3::ReadKltR(int K)
 
 void TDataModule3::ReadOdlRecord(const QString &IDK)
 {
-    // The template of the crop in the current group; with all groups
-    // current, in the group of the crop last read when that is the crop.
+    // The template of the crop in the current group. With all groups
+    // current it is the template of the crop's own group: the group of the
+    // crop last read when that is the crop, else of the first crop with this
+    // code in the crop order, never the template of another group's crop.
     const QString group = CropGroupFor(IDK);
-    SqlParams params;
-    QString sql = QStringLiteral("SELECT * FROM Odl WHERE IDK=?");
-    params.emplace_back(IDK.trimmed());
-    if (!group.isEmpty()) {
-        sql += QStringLiteral(" AND HGrupp=?");
+    const QString code = IDK.trimmed();
+    SqlParams params{code};
+    QString sql = QStringLiteral("SELECT * FROM Odl WHERE IDK=? AND HGrupp=");
+    if (group.isEmpty()) {
+        sql += QStringLiteral("(SELECT HGrupp FROM Klt WHERE IDK=? ORDER BY Klt.Rnum LIMIT 1)");
+        params.emplace_back(code);
+    } else {
+        sql += QStringLiteral("?");
         params.emplace_back(group);
     }
     sql += QStringLiteral(" ORDER BY Odl.Recnum");
@@ -1125,10 +1130,10 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     ReopenQuery(QueryOmgRad);
     ShowStatus(QStringLiteral("Skapar sökfil"));
 
-    // The plan model holds at most BatchLimit batches: further batches are
-    // left out of the list, with one message.
+    // The plan model holds at most BatchLimit batches: one message from the
+    // BatchLimit-th batch on, and further batches are left out of the list.
     const int total = Q.RecordCount();
-    if (total > BatchLimit)
+    if (total >= BatchLimit)
         ShowWarning(QStringLiteral("För många omgångar ") + QString::number(total));
 
     FieldCache f(Q);

@@ -323,6 +323,40 @@ TEST_F(PlanLoaderTest, PriceRowsAreReadOncePerProduct)
     EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 0);
 }
 
+// With all groups current the template is the crop's own (group and code),
+// never whichever group's template of the code was stored first.
+TEST_F(PlanLoaderTest, TemplateUnderAllGroupsIsTheCropsOwn)
+{
+    SetGroup("0");
+    plan.AddTemplate({.HGrupp = "2", .IDK = "ROS", .IDP = "P2", .Slut = 3});
+    plan.AddTemplate({.HGrupp = "1", .IDK = "ROS", .IDP = "P1", .Slut = 3});
+    dm().ReadAccessData();
+    struct Case {
+        const char *crop; // code of the crop read last
+        const char *group; // its group
+        const char *template_; // group of the template read; empty: none
+    };
+    const Case cases[] = {
+        {"ROS", "2", "2"}, // the crop read is the one
+        {"ROS", "1", "1"},
+        {"TUL", "2", "1"}, // another crop: the first crop with the code, group 1
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.crop) + c.group);
+        CurrentCrop = {};
+        CurrentCrop.ID = QString::fromLatin1(c.crop);
+        CurrentCrop.HGrupp = QString::fromLatin1(c.group);
+        dm().ReadOdlRecord(QStringLiteral("ROS"));
+        EXPECT_EQ(CurrentTemplate.HGrupp.trimmed(), QString::fromLatin1(c.template_));
+        EXPECT_EQ(OdlCacheKey, QStringLiteral("ROS"));
+    }
+    // The first crop's group has no template: none is taken from group 2.
+    plan.Conn().execute(QStringLiteral("DELETE FROM Odl WHERE HGrupp = '1'"));
+    CurrentCrop = {};
+    dm().ReadOdlRecord(QStringLiteral("ROS"));
+    EXPECT_TRUE(OdlCacheKey.isEmpty());
+}
+
 TEST_F(PlanLoaderTest, TemplatesAreCheckedBeforeUse)
 {
     SetGroup("1");
@@ -529,24 +563,42 @@ TEST_F(PlanLoaderTest, MainDataModuleDetailsFollowTheCropKey)
     EXPECT_FALSE(m.ADOConn.isOpen());
 }
 
-TEST(PlanLoaderLimits, BatchesBeyondTheLimitAreLeftOutWithOneMessage)
+TEST(PlanLoaderLimits, BatchesFromTheLimitOnGiveOneMessageAndFurtherAreLeftOut)
 {
     FixturePlan plan;
     plan.AddTimeAxis(2011, 1, 200, 53, 10);
     plan.AddCrop({.HGrupp = "1", .IDK = "K"});
-    {
+    const auto addBatches = [&](int n) {
         Transaction tx(plan.Conn());
-        for (int i = 1; i <= BatchLimit + 1; ++i)
+        for (int i = 1; i <= n; ++i)
             plan.AddBatch({.HGrupp = "1", .IDK = "K", .TmSStart = "2011-015", .TmSSlut = "2011-030"});
         tx.commit();
+    };
+    struct Step {
+        int add;
+        int listed;
+        const char *message; // empty: no box
+    };
+    const Step steps[] = {
+        {BatchLimit - 1, BatchLimit - 1, ""},
+        {1, BatchLimit, "För många omgångar 12000"},
+        {1, BatchLimit, "För många omgångar 12001"},
+    };
+    for (const Step &step : steps) {
+        addBatches(step.add);
+        SCOPED_TRACE(step.listed);
+        test::ScriptedMessages boxes;
+        DataModule3->ReadAccessData();
+        DataModule3->LoadOmgNames();
+        EXPECT_EQ(BatchCount, step.listed);
+        EXPECT_EQ(BatchList[step.listed].Rnum, step.listed);
+        if (*step.message == 0) {
+            EXPECT_EQ(boxes.Count(), 0);
+        } else {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Last().text, QString::fromUtf8(step.message));
+        }
     }
-    test::ScriptedMessages boxes;
-    DataModule3->ReadAccessData();
-    DataModule3->LoadOmgNames();
-    EXPECT_EQ(BatchCount, BatchLimit);
-    EXPECT_EQ(BatchList[BatchLimit].Rnum, BatchLimit);
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, QString::fromUtf8("För många omgångar 12001"));
 }
 
 } // namespace
