@@ -75,6 +75,7 @@ class TDataModule2 {
   // Seed rows of a new plan, read from the installation files in folder.
   // Lines that cannot be read are skipped and reported in one message; the
   // rows that could be read are written. Return the number of rows written.
+  // A file that cannot be read throws FileError naming it; nothing is written.
   int WriteKontoplan(const QString& folder);
   int WriteUtsk(const QString& folder);
   void WriteArbMom(bool engelskText);

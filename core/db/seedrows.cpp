@@ -3,6 +3,8 @@
 #include "core/db/schemamodule.h"
 
 #include "core/messages.h"
+#include "core/planfile/fileerror.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "platform/db/dberror.h"
 #include "platform/notify/usernotices.h"
@@ -18,7 +20,7 @@ bool ParseWhole(const QString& field, int& value) {
   return ok;
 }
 
-// Reports the seed lines that could not be written, or a missing file.
+// Reports the seed lines that could not be written.
 void ReportSeedProblems(const QString& fileName, const QList<int>& badLines) {
   if (badLines.isEmpty()) return;
   QStringList numbers;
@@ -28,12 +30,19 @@ void ReportSeedProblems(const QString& fileName, const QList<int>& badLines) {
                   .arg(numbers.join(", "), fileName));
 }
 
-bool ReadSeedFile(const QString& folder, const QString& fileName, QStringList& lines) {
-  if (ReadAnsiLines(InstallFilePath(folder, fileName), lines)) return true;
-  ShowWarning(QString("Filen %1 saknas eller kan inte läsas i programmappen %2. "
-                      "Planen skapas utan dess rader.")
-                  .arg(fileName, folder));
-  return false;
+// The lines of a seed file; a plan cannot be made without them (later
+// printouts rely on the rows), so a file that cannot be read stops it.
+QStringList ReadSeedFile(const QString& folder, const QString& fileName) {
+  QStringList lines;
+  const QString path = InstallFilePath(folder, fileName);
+  if (!ReadAnsiLines(path, lines))
+    throw FileError(path, (GlobSettings.EngelskText
+                               ? QString("The file %1 is missing or cannot be read in the program "
+                                         "folder %2. The plan cannot be made without it.")
+                               : QString("Filen %1 saknas eller kan inte läsas i programmappen %2. "
+                                         "Planen kan inte skapas utan den."))
+                              .arg(fileName, folder));
+  return lines;
 }
 
 double FourDecimals(double v) { return QString::number(v, 'f', 4).toDouble(); }
@@ -42,8 +51,7 @@ double FourDecimals(double v) { return QString::number(v, 'f', 4).toDouble(); }
 
 int TDataModule2::WriteKontoplan(const QString& folder) {
   ShowStatus("Läser kontoplan");
-  QStringList lines;
-  if (!ReadSeedFile(folder, "PLANRUBS.csv", lines)) return 0;
+  const QStringList lines = ReadSeedFile(folder, "PLANRUBS.csv");
   const TSQLTable& def = Definition("Kontoplan");
   QList<int> bad;
   int written = 0;
@@ -76,29 +84,27 @@ int TDataModule2::WriteKontoplan(const QString& folder) {
 
 int TDataModule2::WriteUtsk(const QString& folder) {
   ShowStatus("Skriver utskriftsinställningar");
-  QStringList lines;
+  const QStringList lines = ReadSeedFile(folder, "UTSKrub.csv");
   int written = 0;
-  if (ReadSeedFile(folder, "UTSKrub.csv", lines)) {
-    const TSQLTable& def = Definition("Utskrifter");
-    QList<int> bad;
-    for (int i = 0; i < lines.size(); ++i) {
-      if (lines[i].trimmed().isEmpty()) continue;
-      const int sep = lines[i].indexOf(';');
-      int nr = 0;
-      if (sep < 0 || !ParseWhole(lines[i].left(sep), nr)) {
-        bad << i + 1;
-        continue;
-      }
-      try {
-        InsertRow(def, {nr, lines[i].mid(sep + 1), true, true, false, false, false, 1, false,
-                        false});
-        ++written;
-      } catch (const DbError&) {
-        bad << i + 1;  // a repeated printout number
-      }
+  const TSQLTable& def = Definition("Utskrifter");
+  QList<int> bad;
+  for (int i = 0; i < lines.size(); ++i) {
+    if (lines[i].trimmed().isEmpty()) continue;
+    const int sep = lines[i].indexOf(';');
+    int nr = 0;
+    if (sep < 0 || !ParseWhole(lines[i].left(sep), nr)) {
+      bad << i + 1;
+      continue;
     }
-    ReportSeedProblems("UTSKrub.csv", bad);
+    try {
+      InsertRow(def, {nr, lines[i].mid(sep + 1), true, true, false, false, false, 1, false,
+                      false});
+      ++written;
+    } catch (const DbError&) {
+      bad << i + 1;  // a repeated printout number
+    }
   }
+  ReportSeedProblems("UTSKrub.csv", bad);
   ShowStatus(" ");
   return written;
 }

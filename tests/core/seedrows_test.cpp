@@ -1,4 +1,5 @@
 #include "core/db/schemamodule.h"
+#include "core/planfile/fileerror.h"
 #include "platform/db/connection.h"
 #include "platform/text/codepage.h"
 #include "tests/support/dbrows.h"
@@ -58,11 +59,24 @@ TEST_F(SeedRows, PrintoutListKeepsSemicolonsInTheName) {
   EXPECT_EQ(messages.Count(), 1);
 }
 
-TEST_F(SeedRows, MissingSeedFileIsReportedAndWritesNothing) {
-  EXPECT_EQ(schema->WriteKontoplan(dir.path()), 0);
-  ASSERT_EQ(messages.Count(), 1);
-  EXPECT_TRUE(messages.Last().text.contains("PLANRUBS.csv"));
-  EXPECT_EQ(conn.queryValue("SELECT COUNT(*) FROM Kontoplan").toInt(), 0);
+TEST_F(SeedRows, MissingSeedFileStopsWithItsNameAndWritesNothing) {
+  struct Case {
+    const char* file;
+    int (TDataModule2::*write)(const QString&);
+    const char* table;
+  };
+  const Case cases[] = {{"PLANRUBS.csv", &TDataModule2::WriteKontoplan, "Kontoplan"},
+                        {"UTSKrub.csv", &TDataModule2::WriteUtsk, "Utskrifter"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    try {
+      (schema.get()->*c.write)(dir.path());
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_TRUE(e.message().contains(c.file)) << e.message().toStdString();
+    }
+    EXPECT_EQ(conn.queryValue(QString("SELECT COUNT(*) FROM ") + c.table).toInt(), 0);
+  }
 }
 
 TEST_F(SeedRows, WorkStepsInEitherLanguage) {

@@ -1,4 +1,5 @@
 #include "core/db/maindatamodule.h"
+#include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
@@ -131,6 +132,27 @@ TEST_F(PlanLifeTest, PlanThatCannotBeCompletedIsNotLeftBehind)
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.teu"))));
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.mdb"))));
     EXPECT_FALSE(PlanMenusUsable());
+}
+
+TEST_F(PlanLifeTest, MissingSeedFileRefusesTheNewPlan)
+{
+    for (const char *seed : {"PLANRUBS.csv", "UTSKrub.csv"}) {
+        SCOPED_TRACE(seed);
+        const QString name = QString::fromLatin1(seed);
+        ASSERT_TRUE(QFile::rename(File(name), File(name + QStringLiteral(".away"))));
+        AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
+        try {
+            MainForm->FileNew();
+            ADD_FAILURE() << "the plan was made";
+        } catch (const FileError &e) {
+            EXPECT_TRUE(e.message().contains(name)) << e.message().toStdString();
+        }
+        EXPECT_TRUE(PlanFile.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.teu"))));
+        EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.mdb"))));
+        EXPECT_FALSE(PlanMenusUsable());
+        ASSERT_TRUE(QFile::rename(File(name + QStringLiteral(".away")), File(name)));
+    }
 }
 
 TEST_F(PlanLifeTest, RefusedClimateFileStopsTheNewPlan)
