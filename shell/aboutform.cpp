@@ -14,7 +14,7 @@ TAboutForm *AboutForm = nullptr;
 TAboutForm::TAboutForm(QWidget *parent) : Form(parent)
 {
     setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(QStringLiteral("Brumeo"));
+    setWindowTitle(QStringLiteral("Quorvel"));
     SetInWindowList(false);
 
     auto *title = new QLabel(QStringLiteral("Brumeo"), this);

@@ -8,7 +8,7 @@ int main(int argc, char **argv)
 {
     Application app(argc, argv);
     // The task-bar title; the main window sets its own caption.
-    QApplication::setApplicationName(QStringLiteral("Brumeo"));
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     AppStarted = false;
     CreateForms();

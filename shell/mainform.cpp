@@ -91,7 +91,7 @@ void TMainForm::BuildWindow()
         return b;
     };
     Button1 = button(QStringLiteral("Ytor ej kontrollerade"), "Button1");
-    Button11 = button(QStringLiteral("Husgrupper"), "Button11");
+    Button11 = button(QStringLiteral("Husgrupp"), "Button11");
     Button14 = button(QStringLiteral("Planering"), "Button14");
     Button7 = button(QStringLiteral("Produkter"), "Button7");
     Button15 = button(QStringLiteral("Utskrifter"), "Button15");
@@ -295,7 +295,7 @@ QString TMainForm::ClosedCaption()
     return QStringLiteral("Brumeo");
 }
 
-QString TMainForm::PlanCaption()
+QString TMainForm::PlanCaption(int Blanks)
 {
     const QString first = PeriodCodeToText(Gnd.PlanStart);
     // The plan's last period lies PlanLength - 1 steps after its first one
@@ -308,7 +308,7 @@ QString TMainForm::PlanCaption()
     if (Gnd.Linjeproduktion)
         return QStringLiteral("Brumeo - %1     Bana %2  %3 - %4")
             .arg(PlanFile, Gnd.AktHusGrupp.str(), first, last);
-    return QStringLiteral("Brumeo - %1    %2 - %3").arg(PlanFile, first, last);
+    return QStringLiteral("Brumeo - %1%2%3 - %4").arg(PlanFile, QString(Blanks, QLatin1Char(' ')), first, last);
 }
 
 // ---- Other commands -------------------------------------------------------

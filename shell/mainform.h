@@ -70,10 +70,12 @@ public:
     void AddRecentPlan(const QString &Path);
 
     // Captions: at start, with no plan, and with the open plan's path and
-    // its first and last period.
+    // its first and last period. The plain form has Blanks blanks between
+    // the path and the periods: four after an open, two after the plan
+    // settings close.
     static QString StartCaption();
     static QString ClosedCaption();
-    static QString PlanCaption();
+    static QString PlanCaption(int Blanks = 4);
 
     // Plan life cycle (planlife.cpp).
     void FileNew();
@@ -104,6 +106,8 @@ public:
     void Raderagamlaomgngar1Click();
     void Raderabudgetperioderfrexx1Click();
     void ndratemperaturzon1Click();
+    // Brings the open plan's database to the current layout.
+    void Uppdateragamlaplaner1Click();
     // Houses and the time axis.
     void Odlingsytor1Click();
     void Tidsaxel1Click();

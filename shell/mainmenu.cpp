@@ -162,7 +162,7 @@ const MenuEntry kMainMenu[] = {
     {1, "Kalkylrubriker2", u"Kalkylrubriker", u"Calculation headlines", nullptr},
     {1, "Datornssnabbhet1", u"Datorns snabbhet", u"Computer speed", nullptr},
     {1, "Importerakulturdatafrndos1", u"Importera kulturdata från dos", u"Import crop data from dos", nullptr},
-    {1, "Uppdateragamlaplaner1", u"Uppdatera gamla planer", u"Update old plans", nullptr},
+    {1, "Uppdateragamlaplaner1", u"Uppdatera gamla planer", u"Update old plans", &TMainForm::Uppdateragamlaplaner1Click},
     {1, "Kontrolleradatafilen1", u"Kontrollera datafilen", nullptr, nullptr},
     {1, "SorteraOmgngarkronologiskt1", u"Sortera omgångar kronologiskt", nullptr, nullptr},
     {1, "Inlsingfrnfrsljningssystem1", u"Inläsing från försäljningssystem", nullptr, nullptr},

@@ -258,6 +258,19 @@ void TMainForm::ShowOpenedPlan()
     setWindowTitle(PlanCaption());
 }
 
+// ---- Upgrade -----------------------------------------------------------------
+
+void TMainForm::Uppdateragamlaplaner1Click()
+{
+    if (!DataModule2 || !MastData->ADOConn.isOpen())
+        return;
+    WaitCursor wait;
+    DataModule2->CheckNyaTab();
+    // The upgrade recomputes house values and climate columns in the
+    // database: the plan in memory is loaded again from it.
+    LoadOpenedPlan();
+}
+
 // ---- Closing ---------------------------------------------------------------
 
 void TMainForm::CloseDBMenuChoiceClick()

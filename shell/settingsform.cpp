@@ -706,7 +706,7 @@ bool TSettingsForm::FormCloseQuery()
     WritePlanHeader();
     RememberGnd();
     if (MainForm)
-        MainForm->setWindowTitle(TMainForm::PlanCaption());
+        MainForm->setWindowTitle(TMainForm::PlanCaption(2));
     return ok;
 }
 

@@ -202,12 +202,9 @@ GlobSettingsType ParseGlobSettings(const QByteArray &content, GlobSettingsReport
                                 "Line %1 of %2 does not hold a valid value (\"%3\"); the default is used.")
                                .arg(line)
                                .arg(FileName(), FromCp1252(lines[line - 1].left(80)));
-    if (lines.size() < kGlobIniLineCount)
-        report.problems << Text(en, "Rad %1 till %2 saknas i %3; standardvärdena används.",
-                                "Lines %1 to %2 are missing in %3; the defaults are used.")
-                               .arg(lines.size() + 1)
-                               .arg(kGlobIniLineCount)
-                               .arg(FileName());
+    // An older file has fewer lines: the missing ones take their defaults
+    // without a word, and the file is to be written back whole.
+    report.completed = lines.size() < kGlobIniLineCount;
     return s;
 }
 
@@ -252,6 +249,14 @@ GlobSettingsReport ReadGlobSettings()
         return report;
     }
     GlobSettings = ParseGlobSettings(content, report);
+    if (report.completed) {
+        try {
+            WriteGlobSettings();
+        } catch (const FileError &e) {
+            report.completed = false;
+            report.problems << e.message();
+        }
+    }
     return report;
 }
 

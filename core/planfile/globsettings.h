@@ -71,15 +71,17 @@ extern QString GlobIniPath;
 
 // What reading the settings file did besides filling the record.
 struct GlobSettingsReport {
-    bool created = false;  // the file was missing and has been written with the defaults
-    QStringList problems;  // one text per line that fell back to its default, or a file problem
+    bool created = false;   // the file was missing and has been written with the defaults
+    bool completed = false; // an older, shorter file has been written back with all lines
+    QStringList problems;   // one text per malformed line (it takes its default), or a file problem
 };
 
 // The settings of a first start.
 GlobSettingsType DefaultGlobSettings();
 
 // Reads GlobIniPath into GlobSettings. A missing file gives the defaults,
-// which are then written. Lines that are missing or not readable get their
+// which are then written. Lines missing at the end (an older file) get their
+// defaults and the file is written back whole; malformed lines get their
 // defaults and are named in the report; an unreadable file leaves every
 // setting at its default and says so. Never throws.
 GlobSettingsReport ReadGlobSettings();

@@ -177,17 +177,31 @@ TEST_F(GlobSettingsFile, ZeroLatitudeReplacesTheWholePlace)
     EXPECT_EQ(GlobSettings.Ort.str(), "Lund");
 }
 
-TEST_F(GlobSettingsFile, AnOlderFileOfFortyLinesGetsThePlaceAndPeriodDefaults)
+TEST_F(GlobSettingsFile, AnOlderShorterFileIsReadQuietlyAndWrittenBackWhole)
 {
     WriteIni(DefaultsWith({{26, "2005-001"}, {40, "True"}}, 40));
-    const GlobSettingsReport report = ReadGlobSettings();
+    GlobSettingsReport report = ReadGlobSettings();
     EXPECT_EQ(GlobSettings.AxisStart.str(), "2005-001");
     EXPECT_TRUE(GlobSettings.EngelskText);
     EXPECT_EQ(GlobSettings.Latitud, 55.7);
     EXPECT_EQ(GlobSettings.Ort.str(), "Lund");
     EXPECT_EQ(GlobSettings.PeriodsPerYear, 53);
+    EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join('\n').toStdString();
+    EXPECT_TRUE(report.completed);
+    const QByteArray written = [] {
+        QFile f(GlobIniPath);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    EXPECT_EQ(written, FormatGlobSettings(GlobSettings));
+    EXPECT_EQ(Lines(written).size(), kGlobIniLineCount);
+
+    // A malformed line of a short file is still named.
+    WriteIni(DefaultsWith({{27, "x"}}, 30));
+    report = ReadGlobSettings();
     ASSERT_EQ(report.problems.size(), 1);
-    EXPECT_TRUE(report.problems[0].contains("41")) << report.problems[0].toStdString();
+    EXPECT_TRUE(report.problems[0].contains(QStringLiteral("Rad 27 "))) << report.problems[0].toStdString();
+    EXPECT_EQ(GlobSettings.AxisLength, 500);
 }
 
 TEST_F(GlobSettingsFile, MalformedLinesFallBackToTheirDefaultsAndAreNamed)

@@ -2,6 +2,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "platform/ui/form.h"
+#include "shell/aboutform.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"
 #include "shell/windowlist.h"
@@ -51,6 +52,8 @@ TEST_F(MainFormTest, StartsWithNoPlanAndOnlyFileSystemSettingsAndHelpUsable)
     for (const char *name : {"CloseDBMenuChoice", "FileSaveAs", "Backup", "BackuppA1", "FilePrint",
                              "FilePrintSetup", "ImportDosplan1", "Uppdateragamlaplaner1"})
         EXPECT_FALSE(Usable(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(MainForm->Button11->text(), QStringLiteral("Husgrupp"));
+    EXPECT_EQ(AboutForm->windowTitle(), QStringLiteral("Quorvel"));
     for (QPushButton *b : {MainForm->Button1, MainForm->Button11, MainForm->Button14, MainForm->Button7,
                            MainForm->Button15, MainForm->Button16})
         EXPECT_TRUE(b->isHidden());
@@ -277,6 +280,8 @@ TEST_F(MainFormTest, PlanCaptionShowsPathAndFirstAndLastPeriod)
     Gnd.PlanLength = 45; // 2011-010 .. 2012-002
     Gnd.Linjeproduktion = false;
     EXPECT_EQ(TMainForm::PlanCaption(), QStringLiteral("Brumeo - /plans/Ros.teu    2011-010 - 2012-002"));
+    // The plan settings window, on closing, leaves two blanks there.
+    EXPECT_EQ(TMainForm::PlanCaption(2), QStringLiteral("Brumeo - /plans/Ros.teu  2011-010 - 2012-002"));
 
     Gnd.Linjeproduktion = true;
     Gnd.AktHusGrupp = QStringLiteral("B2");

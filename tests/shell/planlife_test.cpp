@@ -122,6 +122,21 @@ TEST_F(PlanLifeTest, NewWeeklyAxisHoldsWeek53OfLaterYears)
     EXPECT_EQ(PeriodTextToIndex(u"2027-053"), 0);
 }
 
+TEST_F(PlanLifeTest, UpdateOldPlansUpgradesTheOpenPlan)
+{
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    MastData->ADOConn.execute(QStringLiteral("ALTER TABLE Klt DROP COLUMN Lista"));
+    Gnd.Version = QStringLiteral("3.10");
+    MainForm->EnableAllMenus();
+    messages_->Answer(ModalResult::Yes);
+    MainForm->MenuItem(QStringLiteral("Uppdateragamlaplaner1"))->trigger();
+    ASSERT_EQ(messages_->Count(), 1); // the question, nothing else
+    EXPECT_TRUE(messages_->Last().text.startsWith(QStringLiteral("Ska aktuell plan kontrolleras")));
+    EXPECT_NO_THROW(MastData->ADOConn.execute(QStringLiteral("SELECT Lista FROM Klt")));
+    EXPECT_EQ(ReadPlanHeaderFile(PlanFile).Version.str(), QStringLiteral("3.20"));
+    EXPECT_EQ(MainForm->windowTitle().left(9), QStringLiteral("Brumeo - ")) << "the plan was loaded again";
+}
+
 TEST_F(PlanLifeTest, PlanThatCannotBeCompletedIsNotLeftBehind)
 {
     PlanLifeHook.appendAxisRow = [](int, bool) -> int { throw std::runtime_error("no climate"); };
