@@ -333,6 +333,7 @@ void TMainForm::FileNew()
         CloseDBMenuChoiceClick();
         QFile::remove(header);
         QFile::remove(database);
+        SetStatusText(QString()); // no step of the refused plan stays in the status line
     };
     SetStatusText(QStringLiteral("OpenDBConnection"));
     if (!OpenPlan(header)) {

@@ -166,6 +166,7 @@ TEST_F(PlanLifeTest, MissingSeedFileRefusesTheNewPlan)
         EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.teu"))));
         EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.mdb"))));
         EXPECT_FALSE(PlanMenusUsable());
+        EXPECT_EQ(StatusText(), QString());
         ASSERT_TRUE(QFile::rename(File(name + QStringLiteral(".away")), File(name)));
     }
 }
