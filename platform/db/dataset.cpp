@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory_resource>
 
 namespace brumeo {
@@ -53,7 +54,7 @@ struct Row {
     std::pmr::vector<std::uint8_t> types;
     std::pmr::string bytes;
     std::int64_t recnum = 0;
-    int calcEpoch = 0;
+    std::uint64_t calcGeneration = 0; // of the calculated cells; 0: never
 
     std::size_t size() const { return types.size(); }
     void resize(std::size_t n)
@@ -84,7 +85,7 @@ struct Row {
         r->vals.assign(vals.begin(), vals.end());
         r->types.assign(types.begin(), types.end());
         r->recnum = recnum;
-        r->calcEpoch = calcEpoch;
+        r->calcGeneration = calcGeneration;
         r->bytes.reserve(bytes.size());
         for (std::size_t i = 0; i < r->types.size(); ++i) {
             if (r->types[i] == CellText || r->types[i] == CellBlob) {
@@ -216,6 +217,16 @@ using detail::Row;
 
 namespace {
 
+// Calculated cells are valid for one generation of content. Any change of
+// order or content in any dataset starts a new one: a calculation may read
+// other rows and other datasets, and which it reads is not known here.
+std::uint64_t contentGeneration = 1;
+
+void contentChanged()
+{
+    ++contentGeneration;
+}
+
 QString quoteIdent(const QString &name)
 {
     QString q = name;
@@ -304,6 +315,29 @@ QString lookupKeyPart(const QVariant &v)
     return v.toString().trimmed().toLower();
 }
 
+// Which fields an index is by.
+QString indexFieldsKey(const std::vector<Field *> &fields)
+{
+    QString key;
+    for (const Field *f : fields) {
+        key += QString::number(f->Index());
+        key += QLatin1Char(';');
+    }
+    return key;
+}
+
+// Index key of count values, valueAt(k) giving the k-th.
+template <class ValueAt>
+QString indexValuesKey(ValueAt &&valueAt, std::size_t count)
+{
+    QString key;
+    for (std::size_t k = 0; k < count; ++k) {
+        key += lookupKeyPart(valueAt(k));
+        key += QChar(0x1f);
+    }
+    return key;
+}
+
 } // namespace
 
 QString StateName(DatasetState state)
@@ -328,6 +362,8 @@ Dataset::Dataset(Connection *conn) : conn_(conn) {}
 
 Dataset::~Dataset()
 {
+    // No events any more; changes held for a pending row are undone.
+    held_.reset();
     master_.reset();
     const auto sources = sources_;
     for (DataSource *src : sources)
@@ -487,7 +523,7 @@ QVariant Dataset::cellValue(const Row &row, const Field &field) const
         return lookupValue(row, field);
     if (field.column_ < 0 || field.column_ >= static_cast<int>(row.size()))
         return QVariant();
-    if (field.kind_ == FieldKind::Calculated && row.calcEpoch != calcEpoch_)
+    if (field.kind_ == FieldKind::Calculated && row.calcGeneration != contentGeneration)
         calcRow(const_cast<Row &>(row));
     Cell c = row.cell(static_cast<std::size_t>(field.column_));
     switch (c.type) {
@@ -665,6 +701,7 @@ void Dataset::setFieldValue(Field &field, const QVariant &value)
         }
     }
     modified_ = true;
+    contentChanged();
     if (field.OnChange)
         field.OnChange(field);
     calcRow(row);
@@ -675,7 +712,7 @@ void Dataset::setFieldValue(Field &field, const QVariant &value)
 
 void Dataset::calcRow(Row &row) const
 {
-    row.calcEpoch = calcEpoch_;
+    row.calcGeneration = contentGeneration;
     if (!hasCalcFields_)
         return;
     for (std::size_t i = static_cast<std::size_t>(dataColumns_); i < row.size(); ++i)
@@ -690,8 +727,32 @@ void Dataset::calcRow(Row &row) const
 
 void Dataset::calcCurrent()
 {
-    if (Row *row = activeRow())
+    if (Row *row = activeRow()) {
+        Restore<int> posGuard(calcPos_, cur_);
         calcRow(*row);
+    }
+}
+
+int Dataset::calcPosition() const
+{
+    if (!calcRow_)
+        return -1;
+    if (calcRow_ == editBuf_.get())
+        return cur_;
+    const int size = static_cast<int>(view_.size());
+    if (calcPos_ >= 0 && calcPos_ < size && view_[static_cast<std::size_t>(calcPos_)] == calcRow_)
+        return calcPos_;
+    const auto it = std::find(view_.begin(), view_.end(), calcRow_);
+    return it == view_.end() ? -1 : static_cast<int>(it - view_.begin());
+}
+
+void Dataset::RecalculateFields()
+{
+    contentChanged();
+    if (!Active())
+        return;
+    calcCurrent();
+    fireDataSetChanged();
 }
 
 QVariant Dataset::lookupValue(const Row &row, const Field &field) const
@@ -716,10 +777,39 @@ QVariant Dataset::lookupValue(const Row &row, const Field &field) const
     const Field *result = target->FindField(field.LookupResultField);
     if (!result || keyFields.size() != values.size())
         return QVariant();
-    const int pos = target->findRow(keyFields, values, LocateDefault);
-    if (pos < 0)
-        return QVariant();
-    return target->cellValue(*target->view_[static_cast<std::size_t>(pos)], *result);
+    const Row *found = target->findInSnapshot(keyFields, values);
+    return found ? target->cellValue(*found, *result) : QVariant();
+}
+
+const Row *Dataset::findInSnapshot(const std::vector<Field *> &fields,
+                                   const std::vector<QVariant> &values) const
+{
+    // An index of the stored rows by those fields, kept until the rows
+    // change: grids read lookup fields for every row they show.
+    auto keyOf = [&](auto &&valueAt) { return indexValuesKey(valueAt, fields.size()); };
+    SnapshotIndex &index = snapshotIndexes_[indexFieldsKey(fields)];
+    if (index.version != rowsVersion_) {
+        index.first.clear();
+        index.first.reserve(rows_.size());
+        for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
+            const Row &row = **it;
+            index.first.insert_or_assign(
+                keyOf([&](std::size_t k) { return cellValue(row, *fields[k]); }), &row);
+        }
+        index.version = rowsVersion_;
+    }
+    const auto it = index.first.find(keyOf([&](std::size_t k) { return values[k]; }));
+    if (it == index.first.end())
+        return nullptr;
+    if (rowMatches(*it->second, fields, values, LocateDefault))
+        return it->second;
+    // The index is coarser than the comparison in a few corners (a number
+    // against a text): confirm by a scan.
+    for (const auto &row : rows_) {
+        if (rowMatches(*row, fields, values, LocateDefault))
+            return row.get();
+    }
+    return nullptr;
 }
 
 int Dataset::findRow(const std::vector<Field *> &fields, const std::vector<QVariant> &values,
@@ -738,20 +828,8 @@ int Dataset::findRow(const std::vector<Field *> &fields, const std::vector<QVari
         }
         return -1;
     }
-    QString fieldsKey;
-    for (const Field *f : fields) {
-        fieldsKey += QString::number(f->index_);
-        fieldsKey += QLatin1Char(';');
-    }
-    auto keyOf = [](auto &&valueAt, std::size_t count) {
-        QString key;
-        for (std::size_t k = 0; k < count; ++k) {
-            key += lookupKeyPart(valueAt(k));
-            key += QChar(0x1f);
-        }
-        return key;
-    };
-    KeyIndex &index = keyIndexes_[fieldsKey];
+    const auto keyOf = [](auto &&valueAt, std::size_t count) { return indexValuesKey(valueAt, count); };
+    KeyIndex &index = keyIndexes_[indexFieldsKey(fields)];
     if (index.version != version_) {
         index.first.clear();
         index.first.reserve(view_.size());
@@ -976,7 +1054,7 @@ void Dataset::loadRows()
     arena_ = std::move(arena); // after the old rows are gone
     ++rowsVersion_;
     ++version_;
-    ++calcEpoch_;
+    contentChanged();
 }
 
 void Dataset::Open()
@@ -1008,6 +1086,20 @@ void Dataset::Close()
 {
     if (!Active())
         return;
+    // A pending row ends as a cancelled one, with its events, so that nothing
+    // a rule began for it outlives it. Closing cannot be refused: a refusal
+    // by a cancel event still drops the row, and another error is passed on
+    // once the dataset is closed.
+    std::exception_ptr error;
+    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) {
+        try {
+            Cancel();
+        } catch (const SilentAbort &) {
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    dropPendingRow();
     if (BeforeClose)
         BeforeClose(*this);
     editBuf_.reset();
@@ -1032,8 +1124,11 @@ void Dataset::Close()
     }
     fields_.clear();
     fieldsByName_.clear();
+    contentChanged();
     if (AfterClose)
         AfterClose(*this);
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void Dataset::ExecSQL()
@@ -1048,6 +1143,84 @@ void Dataset::Requery()
 {
     checkActive();
     refill(true);
+}
+
+void Dataset::Refresh()
+{
+    checkActive();
+    CheckBrowseMode();
+    reread();
+}
+
+void Dataset::reread()
+{
+    const Bookmark mark = GetBookmark();
+    const int pos = cur_;
+    loadRows();
+    rebuildView();
+    const int size = static_cast<int>(view_.size());
+    auto it = mark == 0 ? view_.end()
+                        : std::find_if(view_.begin(), view_.end(),
+                                       [&](const Row *r) { return r->recnum == mark; });
+    const int row = it != view_.end() ? static_cast<int>(it - view_.begin())
+                                      : (size == 0 ? -1 : std::clamp(pos, 0, size - 1));
+    bof_ = size == 0 || (bof_ && row == 0);
+    eof_ = size == 0 || (eof_ && row == size - 1);
+    cur_ = row;
+    calcCurrent();
+    fireDataSetChanged();
+}
+
+// --- Changes that wait for the post -------------------------------------------
+
+void Dataset::HoldChangesUntilPost()
+{
+    checkActive();
+    if (held_)
+        return;
+    const bool pending = state_ == DatasetState::Edit || state_ == DatasetState::Insert;
+    if (!pending && !startingRow_)
+        throw DbError(QStringLiteral("Changes are held for a pending row only, from its before-insert "
+                                     "or before-edit rule on"));
+    if (!conn_)
+        throw DbError(QStringLiteral("No database connection"), sql_);
+    held_ = std::make_unique<Transaction>(*conn_);
+    heldDepth_ = conn_->transactionDepth();
+    heldByRow_ = pending;
+}
+
+void Dataset::endHeldChanges(bool commit)
+{
+    if (!held_)
+        return;
+    std::unique_ptr<Transaction> held = std::move(held_);
+    heldByRow_ = false;
+    if (commit) {
+        held->commit();
+        return;
+    }
+    held->rollback();
+    // The rows as they were before the rule changed them.
+    if (Active())
+        reread();
+}
+
+void Dataset::dropPendingRow()
+{
+    // What is left when the cancel events could not run to the end.
+    if (state_ == DatasetState::Insert) {
+        discardInsert();
+        appending_ = false;
+    } else if (state_ == DatasetState::Edit) {
+        editBuf_.reset();
+        modified_ = false;
+        setState(DatasetState::Browse);
+    }
+    try {
+        endHeldChanges(false);
+    } catch (...) {
+        // Closing goes on; the connection reports its state on its next use.
+    }
 }
 
 void Dataset::refill(bool reload)
@@ -1148,6 +1321,7 @@ void Dataset::rebuildView()
     }
     applyOrder();
     ++version_;
+    contentChanged();
 }
 
 void Dataset::applyOrder()
@@ -1231,6 +1405,12 @@ DataSource *Dataset::MasterSource() const
     return master_ ? master_->GetDataSource() : nullptr;
 }
 
+void Dataset::FollowMaster()
+{
+    checkActive();
+    masterChanged(false);
+}
+
 void Dataset::SetFilter(std::function<bool(Dataset &)> predicate)
 {
     filter_ = std::move(predicate);
@@ -1273,7 +1453,23 @@ int Dataset::RecordCount() const
 
 int Dataset::RecNo() const
 {
+    if (state_ == DatasetState::CalcFields)
+        return calcPosition() + 1;
     return (Active() && cur_ >= 0) ? cur_ + 1 : 0;
+}
+
+bool Dataset::Bof() const
+{
+    if (state_ == DatasetState::CalcFields)
+        return calcPosition() == 0;
+    return bof_;
+}
+
+bool Dataset::Eof() const
+{
+    if (state_ == DatasetState::CalcFields)
+        return calcPosition() == static_cast<int>(view_.size()) - 1;
+    return eof_;
 }
 
 void Dataset::SetRecNo(int recNo)
@@ -1424,6 +1620,7 @@ QVariant Dataset::RowValue(int row, const Field &field) const
     if (row == cur_ && editBuf_ &&
         (state_ == DatasetState::Edit || state_ == DatasetState::Insert))
         r = editBuf_.get();
+    Restore<int> posGuard(calcPos_, row);
     return cellValue(*r, field);
 }
 
@@ -1436,6 +1633,7 @@ QString Dataset::RowDisplayText(int row, const Field &field) const
         (state_ == DatasetState::Edit || state_ == DatasetState::Insert))
         r = editBuf_.get();
     Restore<Row *> rowGuard(calcRow_, r);
+    Restore<int> posGuard(calcPos_, row);
     return field.DisplayText();
 }
 
@@ -1501,10 +1699,19 @@ void Dataset::Edit()
         return;
     }
     checkCanModify();
-    if (BeforeEdit)
-        BeforeEdit(*this);
+    if (BeforeEdit) {
+        try {
+            Restore<bool> starting(startingRow_, true);
+            BeforeEdit(*this);
+        } catch (...) {
+            if (!heldByRow_)
+                endHeldChanges(false);
+            throw;
+        }
+    }
     editBuf_ = view_[static_cast<std::size_t>(cur_)]->compacted();
     modified_ = false;
+    heldByRow_ = held_ && !startingRow_; // not a row a rule edits while it prepares another
     setState(DatasetState::Edit);
     if (AfterEdit)
         AfterEdit(*this);
@@ -1532,22 +1739,25 @@ void Dataset::beginInsert(bool append)
     if (append)
         eof_ = true;
     try {
+        Restore<bool> starting(startingRow_, true);
         if (BeforeInsert)
             BeforeInsert(*this);
         if (BeforeScroll)
             BeforeScroll(*this);
+        // A before-event may have moved the cursor and posted other rows (a
+        // rule that opens a gap and returns to a row); the new row goes where
+        // the cursor is now, after any row the rule left open is settled.
+        CheckBrowseMode();
     } catch (...) {
         if (state_ == DatasetState::Browse) {
             bof_ = insertSavedBof_;
             eof_ = insertSavedEof_;
         }
         appending_ = false;
+        if (!heldByRow_)
+            endHeldChanges(false);
         throw;
     }
-    // A before-event may have moved the cursor and posted other rows (a rule
-    // that opens a gap and returns to a row); the new row goes where the
-    // cursor is now, after any row the rule left open is settled.
-    CheckBrowseMode();
     appending_ = append;
     auto buf = std::make_unique<Row>();
     buf->resize(static_cast<std::size_t>(cellCount_));
@@ -1566,6 +1776,8 @@ void Dataset::beginInsert(bool append)
         eof_ = true;
     }
     modified_ = false;
+    contentChanged();
+    heldByRow_ = held_ && !startingRow_; // not a row a rule edits while it prepares another
     setState(DatasetState::Insert);
     try {
         // A new detail row belongs to the master's current row.
@@ -1582,6 +1794,7 @@ void Dataset::beginInsert(bool append)
     } catch (...) {
         discardInsert();
         appending_ = false;
+        endHeldChanges(false);
         throw;
     }
     calcRow(*editBuf_);
@@ -1604,6 +1817,7 @@ void Dataset::discardInsert()
     bof_ = size == 0 || insertSavedBof_;
     eof_ = size == 0 || insertSavedEof_;
     modified_ = false;
+    contentChanged();
     setState(DatasetState::Browse);
     calcCurrent();
     fireDataSetChanged();
@@ -1621,10 +1835,15 @@ void Dataset::Post()
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         return;
     const bool inserting = state_ == DatasetState::Insert;
+    if (heldByRow_ && conn_->transactionDepth() != heldDepth_)
+        throw DbError(QStringLiteral("A pending row%1 is posted inside a transaction begun after it")
+                          .arg(Name.isEmpty() ? QString() : QStringLiteral(" of ") + Name));
     if (inserting)
         writeInsert();
     else
         writeUpdate();
+    if (heldByRow_)
+        endHeldChanges(true);
     // Stored: the edit buffer becomes the row.
     std::unique_ptr<Row> stored = editBuf_->compacted();
     Row *storedPtr = stored.get();
@@ -1650,7 +1869,7 @@ void Dataset::Post()
     eof_ = false;
     ++rowsVersion_;
     ++version_;
-    ++calcEpoch_;
+    contentChanged();
     setState(DatasetState::Browse);
     calcCurrent();
     fireDataSetChanged();
@@ -1814,10 +2033,13 @@ void Dataset::Cancel()
     } else {
         editBuf_.reset();
         modified_ = false;
+        contentChanged();
         setState(DatasetState::Browse);
         calcCurrent();
         fireRecord(nullptr);
     }
+    if (heldByRow_)
+        endHeldChanges(false);
     if (AfterCancel)
         AfterCancel(*this);
     if (inserting)
@@ -1853,6 +2075,7 @@ void Dataset::Delete()
     bof_ = eof_ = size == 0;
     ++rowsVersion_;
     ++version_;
+    contentChanged();
     setState(DatasetState::Browse);
     calcCurrent();
     fireDataSetChanged();

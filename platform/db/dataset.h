@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
+#include "platform/db/transaction.h"
 
 #include <QString>
 #include <QVariant>
@@ -52,6 +53,27 @@ class RowArena;
 // Before-events refuse an operation with `throw SilentAbort{}`; the operation
 // stops where it was (a rule that wants the row reverted calls Cancel() before
 // throwing).
+//
+// Every way a pending insert or edit ends runs its events: Post and Cancel
+// directly, CheckBrowseMode and Requery by posting a changed row and
+// cancelling an untouched one, Close (a window closing, the plan closing, the
+// program ending) by cancelling it with BeforeCancel and AfterCancel.
+//
+// Changes that wait for the post: a rule that changes other rows before the
+// user has finished the pending row (a before-insert rule that renumbers the
+// rows after the new one to open a gap) calls HoldChangesUntilPost() before
+// it writes. From then on everything written on the connection belongs to one
+// transaction that the pending row holds. Post commits it once the row is
+// stored; every other end rolls it back and re-reads the rows, keeping the
+// cursor on its row: Cancel (also the cancel of an untouched row by
+// CheckBrowseMode or Requery), Close, and a refusal by the insert's or edit's
+// own before-events. Posts the rule makes on this dataset while it prepares
+// the row (inside the before-event) stay inside the transaction. Other
+// datasets that posted meanwhile keep their snapshots: a rule's AfterCancel
+// re-reads those it knows of. The pending row must be settled before any
+// transaction begun after it ends, and while it is pending every write on the
+// connection (also from another window) shares its fate, so a window settles
+// its pending row when it is left.
 class Dataset {
 public:
     explicit Dataset(Connection *conn = nullptr);
@@ -82,8 +104,13 @@ public:
     // Runs the statement as one that returns no rows (the dataset stays closed).
     void ExecSQL();
     // Settles a pending row (as CheckBrowseMode), then re-reads the rows;
-    // cursor on the first row.
+    // cursor on the first row, with BeforeScroll and AfterScroll.
     void Requery();
+    // Settles a pending row (as CheckBrowseMode), then re-reads the rows and
+    // stays on the row it stood on (found again by Recnum; on the same
+    // position when that row is gone). Fires no scroll events; the controls
+    // are told to show everything again.
+    void Refresh();
 
     // --- State ------------------------------------------------------------
     DatasetState State() const { return state_; }
@@ -103,8 +130,10 @@ public:
     void Prior();
     // Moves by distance rows; returns how many rows it actually moved.
     int MoveBy(int distance);
-    bool Bof() const { return bof_; }
-    bool Eof() const { return eof_; }
+    // Inside OnCalcFields, Bof, Eof and RecNo describe the row being
+    // calculated: Bof on the first visible row, Eof on the last.
+    bool Bof() const;
+    bool Eof() const;
     // 1-based number of the current row in the visible order; 0 when none.
     int RecNo() const;
     void SetRecNo(int recNo);
@@ -126,6 +155,12 @@ public:
     // linked to this dataset are settled first.
     void CheckBrowseMode();
 
+    // See "Changes that wait for the post" above. Called by a before-insert
+    // or before-edit rule (or while a row is pending); calling it again while
+    // holding does nothing.
+    void HoldChangesUntilPost();
+    bool HoldingChanges() const { return held_ != nullptr; }
+
     // --- Fields -----------------------------------------------------------
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     Field &Fields(int index) const;
@@ -137,10 +172,23 @@ public:
     Field &DefineField(const QString &name);
     // Adds a calculated field (filled by OnCalcFields) or a lookup field. Must
     // be called while the dataset is closed.
+    //
+    // OnCalcFields runs for each row with that row as the current record
+    // (its own RecNo, Bof and Eof). Calculated values are kept per row until
+    // anything changes the order or the content of any dataset (open,
+    // re-read, post, delete, insert, a typed value, sort, filter, master
+    // move); RecalculateFields() asks for it when the calculation reads
+    // something else (settings, values in memory).
+    //
+    // A lookup field searches the whole snapshot of its lookup dataset,
+    // whatever rows that dataset shows at the moment (its master row and
+    // filter play no part), so a lookup into a detail dataset finds the rows
+    // of every master.
     Field &AddCalculatedField(const QString &name, FieldType type, int size = 0);
     Field &AddLookupField(const QString &name, FieldType type, const QString &keyFields,
                           Dataset *lookupDataSet, const QString &lookupKeyFields,
                           const QString &lookupResultField, int size = 0);
+    void RecalculateFields();
     // Shortcut for FieldByName(name).Value().
     QVariant FieldValue(const QString &name) const { return FieldByName(name).Value(); }
 
@@ -159,6 +207,13 @@ public:
     void SetMasterSource(DataSource *master, const QString &masterFields,
                          const QString &detailFields);
     DataSource *MasterSource() const;
+    // Brings a detail in step with its master's current row now. A detail
+    // follows its master through the master's controls, so while the
+    // master's controls are disabled it keeps the rows of the master row it
+    // showed; a rule that moves a master inside DisableControls and then
+    // reads the master's details (a copy, a test whether a row has details)
+    // calls this on each detail first.
+    void FollowMaster();
 
     // --- Filter, sort, search ---------------------------------------------
     // Rows for which the predicate returns false are hidden. The predicate
@@ -171,7 +226,12 @@ public:
     void SetIndexFieldNames(const QString &fields);
     const QString &IndexFieldNames() const { return indexFields_; }
     // Moves to the first visible row whose fields equal values; false (cursor
-    // unchanged) when none. Texts compare trimmed.
+    // unchanged) when none. Texts compare trimmed. A pending row is settled
+    // first. Finding a row fires BeforeScroll and AfterScroll (also when it
+    // is the current row), so the scroll rules see every move; finding none
+    // fires neither, so whatever a BeforeScroll rule resets or remembers
+    // (a time adjustment still possible, the time of the row left) stays as
+    // it was for the row the cursor still stands on.
     bool Locate(const QString &fields, const std::vector<QVariant> &values,
                 unsigned options = LocateDefault);
     bool Locate(const QString &field, const QVariant &value, unsigned options = LocateDefault)
@@ -233,6 +293,12 @@ private:
     void bindCell(Statement &stmt, int index, const detail::Row &row, int column) const;
     void calcRow(detail::Row &row) const;
     void calcCurrent();
+    int calcPosition() const;
+    const detail::Row *findInSnapshot(const std::vector<Field *> &fields,
+                                      const std::vector<QVariant> &values) const;
+    void reread();
+    void endHeldChanges(bool commit);
+    void dropPendingRow();
     QVariant lookupValue(const detail::Row &row, const Field &field) const;
     int findRow(const std::vector<Field *> &fields, const std::vector<QVariant> &values,
                 unsigned options) const;
@@ -286,9 +352,16 @@ private:
     bool insertSavedBof_ = false;
     bool insertSavedEof_ = false;
 
-    // The row the fields read while calculating or filtering.
+    // The row the fields read while calculating or filtering, and where it
+    // stands in the view when the caller knows (-1: look it up).
     mutable detail::Row *calcRow_ = nullptr;
-    int calcEpoch_ = 1;
+    mutable int calcPos_ = -1;
+
+    // Changes that wait for the post of the pending row.
+    std::unique_ptr<Transaction> held_;
+    int heldDepth_ = 0;
+    bool heldByRow_ = false;    // the pending row exists and owns held_
+    bool startingRow_ = false;  // inside BeforeInsert or BeforeEdit
 
     std::function<bool(Dataset &)> filter_;
     QString indexFields_;
@@ -307,6 +380,11 @@ private:
         std::unordered_map<QString, int> first; // key -> first visible row
     };
     mutable std::unordered_map<QString, KeyIndex> keyIndexes_; // by the searched fields
+    struct SnapshotIndex {
+        std::uint64_t version = ~0ULL;
+        std::unordered_map<QString, const detail::Row *> first; // key -> first stored row
+    };
+    mutable std::unordered_map<QString, SnapshotIndex> snapshotIndexes_; // for lookup fields
 };
 
 } // namespace brumeo

@@ -56,6 +56,7 @@ DbEdit::DbEdit(QWidget *parent) : MaskEdit(parent)
         if (!loading_)
             link_.Modified = true;
     });
+    ControlEvents::Install(this);
     load();
 }
 
@@ -133,6 +134,7 @@ DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent)
             link_.Modified = true;
     });
     ExitValidator::Attach(this, [this] { return UpdateRecord(); });
+    ControlEvents::Install(this);
     load();
 }
 
@@ -179,6 +181,7 @@ DbCheckBox::DbCheckBox(QWidget *parent) : QCheckBox(parent)
 {
     link_.OnDataChange = [this] { load(); };
     link_.OnEditingChange = [this] { load(); };
+    ControlEvents::Install(this);
     load();
 }
 
@@ -210,6 +213,7 @@ DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent)
     };
     connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
     ExitValidator::Attach(this, [this] { return UpdateRecord(); });
+    ControlEvents::Install(this);
     connect(this, &QComboBox::editTextChanged, this, [this] {
         if (!loading_ && isEditable() && lineEdit()->isModified()) {
             if (beginChange(link_))
@@ -283,6 +287,7 @@ DbLookupComboBox::DbLookupComboBox(QWidget *parent)
 {
     link_.OnDataChange = [this] { load(); };
     connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
+    ControlEvents::Install(this);
 }
 
 DbLookupComboBox::~DbLookupComboBox() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/fielddatalink.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/validateonexit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,12 +16,14 @@ namespace brumeo {
 // record. The first change the user makes puts the dataset into edit state
 // (a before-event may refuse: the change is then dropped); the entry is
 // written to the field when the control is left or the record is posted.
-// A field that cannot be written makes the control read-only.
+// A field that cannot be written makes the control read-only. Each has the
+// enter and exit events of ControlEvents; OnExit and the exit checks a
+// window attaches run after the entry is written.
 
 // One-line edit. The field's edit mask applies; Escape puts back the
 // field's value. Leaving the control writes the entry; an entry the field
 // refuses (not a number, a failed check) is shown and the focus stays.
-class DbEdit : public MaskEdit {
+class DbEdit : public MaskEdit, public ControlEvents {
     Q_OBJECT
 public:
     explicit DbEdit(QWidget *parent = nullptr);
@@ -48,7 +51,7 @@ private:
 };
 
 // Multi-line text (memo fields).
-class DbMemo : public QPlainTextEdit {
+class DbMemo : public QPlainTextEdit, public ControlEvents {
     Q_OBJECT
 public:
     explicit DbMemo(QWidget *parent = nullptr);
@@ -70,7 +73,7 @@ private:
 };
 
 // Check box on a Boolean field; a click writes the field at once.
-class DbCheckBox : public QCheckBox {
+class DbCheckBox : public QCheckBox, public ControlEvents {
     Q_OBJECT
 public:
     explicit DbCheckBox(QWidget *parent = nullptr);
@@ -91,7 +94,7 @@ private:
 // Combo box with a list of texts for a text field. As a drop-down list a
 // choice writes the field at once; when editable, typed text is written
 // on leaving as in DbEdit.
-class DbComboBox : public QComboBox {
+class DbComboBox : public QComboBox, public ControlEvents {
     Q_OBJECT
 public:
     explicit DbComboBox(QWidget *parent = nullptr);
@@ -112,7 +115,7 @@ private:
 
 // Drop-down list of the rows of a list dataset: shows ListField, writes
 // the chosen row's KeyField into the bound field.
-class DbLookupComboBox : public QComboBox {
+class DbLookupComboBox : public QComboBox, public ControlEvents {
     Q_OBJECT
 public:
     explicit DbLookupComboBox(QWidget *parent = nullptr);

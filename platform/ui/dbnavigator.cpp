@@ -140,7 +140,7 @@ bool DbNavigator::BtnClick(NavigateBtn button)
         case NavigateBtn::Edit: ds->Edit(); break;
         case NavigateBtn::Post: ds->Post(); break;
         case NavigateBtn::Cancel: ds->Cancel(); break;
-        case NavigateBtn::Refresh: ds->Requery(); break;
+        case NavigateBtn::Refresh: ds->Refresh(); break;
         case NavigateBtn::Delete:
             if (ConfirmDelete
                 && MessageDlg(QStringLiteral("Delete record?"), MsgDlgType::Confirmation,

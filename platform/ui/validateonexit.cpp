@@ -1,5 +1,7 @@
 #include "platform/ui/validateonexit.h"
 
+#include "platform/ui/application.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFocusEvent>
@@ -16,15 +18,57 @@ namespace {
 // focus to and fro.
 bool anyCheckRunning = false;
 
+// Focus that moves with the window, a popup or a menu does not enter or
+// leave a control.
+bool movesWithWindow(const QEvent *event)
+{
+    switch (static_cast<const QFocusEvent *>(event)->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class EnterWatcher : public QObject {
+public:
+    EnterWatcher(QWidget *control, std::function<void()> entered)
+        : QObject(control), entered_(std::move(entered))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && !anyCheckRunning && !movesWithWindow(event))
+            entered_();
+        return false;
+    }
+
+private:
+    std::function<void()> entered_;
+};
+
 } // namespace
+
+bool ExitValidator::AnyCheckRunning()
+{
+    return anyCheckRunning;
+}
 
 ExitValidator *ExitValidator::Attach(QWidget *control, Check check)
 {
-    return new ExitValidator(control, std::move(check));
+    auto *validator = control->findChild<ExitValidator *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!validator)
+        validator = new ExitValidator(control);
+    validator->checks_.push_back(std::move(check));
+    return validator;
 }
 
-ExitValidator::ExitValidator(QWidget *control, Check check)
-    : QObject(control), control_(control), check_(std::move(check))
+ExitValidator::ExitValidator(QWidget *control) : QObject(control), control_(control)
 {
     control->installEventFilter(this);
 }
@@ -35,14 +79,8 @@ bool ExitValidator::eventFilter(QObject *watched, QEvent *event)
         return false;
     // Leaving the window (another program, a menu, a popup) is not leaving
     // the field.
-    switch (static_cast<QFocusEvent *>(event)->reason()) {
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
+    if (movesWithWindow(event))
         return false;
-    default:
-        break;
-    }
     // Only a move to another control is leaving the field; the focus going
     // nowhere (the control hidden or being destroyed) is not.
     if (!QApplication::focusWidget())
@@ -54,14 +92,38 @@ bool ExitValidator::eventFilter(QObject *watched, QEvent *event)
         ~Reset() { flag = anyCheckRunning = false; }
     } reset{checking_};
 
-    if (check_())
-        return false;
-    control_->setFocus(Qt::OtherFocusReason);
-    if (auto *edit = qobject_cast<QLineEdit *>(control_))
-        edit->selectAll();
-    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control_))
-        spin->selectAll();
+    // A check may attach another one: walk by index.
+    for (std::size_t i = 0; i < checks_.size(); ++i) {
+        const Check check = checks_[i];
+        if (check())
+            continue;
+        control_->setFocus(Qt::OtherFocusReason);
+        if (auto *edit = qobject_cast<QLineEdit *>(control_))
+            edit->selectAll();
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control_))
+            spin->selectAll();
+        break;
+    }
     return false;
+}
+
+void AttachEnterEvent(QWidget *control, std::function<void()> entered)
+{
+    new EnterWatcher(control, std::move(entered));
+}
+
+void ControlEvents::Install(QWidget *control)
+{
+    AttachEnterEvent(control, [this] {
+        if (OnEnter)
+            RunReported(OnEnter);
+    });
+    ExitValidator::Attach(control, [this] {
+        bool allowed = true;
+        if (OnExit && !RunReported([&] { allowed = OnExit(); }))
+            allowed = false;
+        return allowed;
+    });
 }
 
 } // namespace brumeo

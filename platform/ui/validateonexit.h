@@ -2,36 +2,62 @@
 
 #include <QObject>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
 namespace brumeo {
 
-// Runs a check when the focus leaves a control for another control of the
+// Runs checks when the focus leaves a control for another control of the
 // program (not when the focus just goes away, as when the control is hidden
 // or destroyed). A check that refuses shows its own message and returns false;
-// the focus then goes back to the control (its text selected). While the
-// check runs, further focus changes (a message box taking the focus, the
-// refocus itself) run no check, neither this one nor another field's.
+// the focus then goes back to the control (its text selected) and the checks
+// after it do not run. While the checks run, further focus changes (a message
+// box taking the focus, the refocus itself) run no check, neither this
+// control's nor another field's.
+//
+// A control has one validator; each Attach adds a check after those attached
+// before. Data-aware controls attach their own step (writing the entry into
+// the field) when they are made, so the checks of a window, attached later,
+// read the value the control has written.
 class ExitValidator : public QObject {
     Q_OBJECT
 public:
     using Check = std::function<bool()>;
 
-    // Attaches a validator owned by the control.
+    // Adds a check to the control's validator (made on first use, owned by
+    // the control).
     static ExitValidator *Attach(QWidget *control, Check check);
 
     bool IsChecking() const { return checking_; }
+    // Whether any control's checks are running (and moving the focus).
+    static bool AnyCheckRunning();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    ExitValidator(QWidget *control, Check check);
+    explicit ExitValidator(QWidget *control);
 
     QWidget *control_;
-    Check check_;
+    std::vector<Check> checks_;
     bool checking_ = false;
+};
+
+// Calls entered when the focus comes into the control from another control
+// of the program: not when its window is activated again, not when a popup
+// or menu closes, and not when a refused exit check puts the focus back.
+void AttachEnterEvent(QWidget *control, std::function<void()> entered);
+
+// The enter and exit events of a data-aware control: OnEnter when the
+// control is entered; OnExit when it is left, after the control has written
+// its entry into the field (false refuses, as an exit check). Exceptions are
+// reported as the top-level handler does; one from OnExit refuses.
+struct ControlEvents {
+    std::function<void()> OnEnter;
+    std::function<bool()> OnExit;
+
+    void Install(QWidget *control);
 };
 
 } // namespace brumeo

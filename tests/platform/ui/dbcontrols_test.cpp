@@ -78,6 +78,51 @@ TEST_F(EditFixture, EntryTheFieldRefusesKeepsTheFocus)
     EXPECT_TRUE(other->hasFocus());
 }
 
+TEST_F(EditFixture, ExitChecksAndEventsSeeTheWrittenValue)
+{
+    // A window's check compares the field with its value on entry, as the
+    // crop form's start and end fields do.
+    QStringList seen;
+    QString onEntry;
+    edit->OnEnter = [&] {
+        onEntry = ds.FieldByName("Antal").AsString();
+        seen << "enter";
+    };
+    edit->OnExit = [&] {
+        seen << "exit " + onEntry + ">" + ds.FieldByName("Antal").AsString();
+        return ds.FieldByName("Antal").AsInteger() < 100;
+    };
+    ExitValidator::Attach(edit, [&] {
+        seen << "check " + ds.FieldByName("Antal").AsString();
+        return true;
+    });
+    Bind("Antal");
+    other->setFocus();
+    seen.clear();
+
+    QTest::keyClick(&window, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, "420");
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_TRUE(edit->hasFocus()) << "OnExit refused";
+    edit->selectAll();
+    QTest::keyClicks(edit, "42");
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_EQ(seen, (QStringList{"enter", "exit 1>420", "exit 1>42", "check 42"}))
+        << "no enter when a refusal puts the focus back; checks after the write";
+
+    // Coming back to the window is no entry.
+    seen.clear();
+    edit->setFocus();
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(seen, QStringList{"enter"});
+}
+
 TEST_F(EditFixture, DestroyingAFocusedControlRunsNoExitCheck)
 {
     test::ScriptedMessages boxes;

@@ -247,6 +247,20 @@ TEST_F(NavigatorFixture, BeforeActionCanStopAnInsert)
     EXPECT_FALSE(nav.Button(NavigateBtn::Delete)->isVisibleTo(&window));
 }
 
+TEST_F(NavigatorFixture, RefreshKeepsTheRow)
+{
+    DbNavigator nav;
+    nav.SetDataSource(&src);
+    ds.Next();
+    int scrolls = 0;
+    ds.AfterScroll = [&](Dataset &) { ++scrolls; };
+    conn.execute("UPDATE T SET Antal = 20 WHERE Namn = 'B'");
+    EXPECT_TRUE(nav.BtnClick(NavigateBtn::Refresh));
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), 20);
+    EXPECT_EQ(scrolls, 0);
+}
+
 TEST_F(NavigatorFixture, ButtonsFollowPositionAndState)
 {
     DbNavigator nav;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -92,6 +93,47 @@ TEST(PageControl, HiddenTabComesBackWhenActivated)
     EXPECT_TRUE(pages.PageVisible(b));
     EXPECT_EQ(pages.ActivePage(), b);
     EXPECT_EQ(changes, QStringList({"b"}));
+}
+
+TEST_F(TwoFields, PageChangeCanBeRefusedAndPagesTellWhenEntered)
+{
+    auto *pages = new PageControl(&window);
+    window.layout()->addWidget(pages);
+    auto *a = new QWidget;
+    auto *b = new QWidget;
+    auto *onB = new QLineEdit(b);
+    pages->addTab(a, "Omgångar");
+    pages->addTab(b, "Arbete");
+    pages->show();
+    QCoreApplication::processEvents();
+    QStringList seen;
+    bool allow = false;
+    pages->OnChanging = [&](QWidget *from, QWidget *to) {
+        seen << QString("changing %1>%2").arg(from == a ? "a" : "b", to == a ? "a" : "b");
+        return allow;
+    };
+    pages->OnChange = [&](QWidget *page) { seen << (page == a ? "change a" : "change b"); };
+    pages->OnPageEnter = [&](QWidget *page) { seen << (page == a ? "enter a" : "enter b"); };
+    pages->OnPageExit = [&](QWidget *page) { seen << (page == a ? "exit a" : "exit b"); };
+    QTabBar *bar = pages->tabBar();
+    const QPoint tabB = bar->tabRect(1).center();
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, tabB);
+    EXPECT_EQ(pages->ActivePage(), a) << "refused";
+    allow = true;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, tabB);
+    EXPECT_EQ(pages->ActivePage(), b);
+    onB->setFocus();
+    first->setFocus();
+    EXPECT_EQ(seen, (QStringList{"changing a>b", "changing a>b", "change b", "enter b", "exit b"}));
+
+    // The keyboard asks too; the program's own choice does not.
+    seen.clear();
+    allow = false;
+    QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->ActivePage(), b);
+    pages->SetActivePage(a);
+    EXPECT_EQ(seen, (QStringList{"changing b>a", "change a"}));
 }
 
 } // namespace

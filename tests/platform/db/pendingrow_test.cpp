@@ -1,0 +1,226 @@
+// Every way a pending row ends runs its events, and changes a rule made for
+// the row before the user finished it last only when the row is posted.
+
+#include "platform/db/dberror.h"
+#include "platform/db/silentabort.h"
+#include "platform/db/transaction.h"
+#include "tests/platform/db/dbfixture.h"
+
+#include <memory>
+
+namespace brumeo::test {
+
+namespace {
+
+// The houses by number, as stored.
+QString storedHouses(Connection &conn)
+{
+    return conn
+        .queryValue(QStringLiteral("SELECT group_concat(Nr || ID, ',') FROM (SELECT Nr, ID FROM Hus ORDER BY Nr)"))
+        .toString();
+}
+
+} // namespace
+
+class PendingRowTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES ('G1','Ett')"));
+        freshPlan();
+    }
+    // Houses A, B, C numbered 1..3, house 3 in a group; the house dataset
+    // open on house 1.
+    void freshPlan()
+    {
+        houses.reset();
+        log.clear();
+        conn.execute(QStringLiteral("DELETE FROM HusGHus"));
+        conn.execute(QStringLiteral("DELETE FROM Hus"));
+        addHouse(1, QStringLiteral("A"));
+        addHouse(2, QStringLiteral("B"));
+        addHouse(3, QStringLiteral("C"));
+        conn.execute(QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G1',3)"));
+        houses = std::make_unique<Dataset>(&conn);
+        houses->SetSQL(QStringLiteral("select * from Hus order by Nr"));
+        recordEvents(*houses);
+        houses->Open();
+    }
+
+    // A house inserted before the current one: the rule moves the houses
+    // from there on (and the memberships naming them) up by one before the
+    // user has typed anything, row by row through the dataset itself.
+    void attachInsertBetweenRule()
+    {
+        houses->BeforeInsert = [this](Dataset &d) {
+            log << QStringLiteral("BeforeInsert");
+            d.HoldChangesUntilPost();
+            Field &nr = d.FieldByName(QStringLiteral("Nr"));
+            place_ = nr.AsInteger();
+            conn.execute(QStringLiteral("UPDATE HusGHus SET HusNr = HusNr + 1 WHERE HusNr >= ?"), {place_});
+            for (d.Last(); !d.Bof() && nr.AsInteger() >= place_; d.Prior()) {
+                d.Edit();
+                nr.SetAsInteger(nr.AsInteger() + 1);
+                d.Post();
+            }
+            d.Locate(QStringLiteral("Nr"), place_ + 1);
+        };
+        houses->AfterInsert = [this](Dataset &d) {
+            log << QStringLiteral("AfterInsert");
+            if (writeNumber_)
+                d.FieldByName(QStringLiteral("Nr")).SetAsInteger(place_);
+        };
+    }
+    void startInsertBeforeHouse2()
+    {
+        houses->First();
+        houses->Next();
+        log.clear();
+        houses->Insert();
+        ASSERT_EQ(storedHouses(conn), QStringLiteral("1A,3B,4C")) << "the gap is open";
+    }
+    QString membership()
+    {
+        return conn.queryValue(QStringLiteral("SELECT HusNr FROM HusGHus")).toString();
+    }
+
+    std::unique_ptr<Dataset> houses;
+    int place_ = 0;
+    bool writeNumber_ = true; // false: the new row is left untouched
+};
+
+TEST_F(PendingRowTest, InsertBetweenEndsWholeOrNotAtAllOnEveryPath)
+{
+    const struct Path {
+        const char *name;
+        std::function<void(Dataset &)> end;
+        const char *houses;
+        const char *member;
+        bool cancelEvents;
+        bool untouched = false;
+    } paths[] = {
+        {"post",
+         [](Dataset &d) {
+             d.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
+             d.Post();
+         },
+         "1A,2N,3B,4C", "4", false},
+        {"requery of a typed row",
+         [](Dataset &d) {
+             d.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
+             d.Requery();
+         },
+         "1A,2N,3B,4C", "4", false},
+        {"cancel", [](Dataset &d) { d.Cancel(); }, "1A,2B,3C", "3", true},
+        {"delete of the new row", [](Dataset &d) { d.Delete(); }, "1A,2B,3C", "3", true},
+        {"close", [](Dataset &d) { d.Close(); }, "1A,2B,3C", "3", true},
+        {"requery of an untouched row", [](Dataset &d) { d.Requery(); }, "1A,2B,3C", "3", true, true},
+        {"destruction", [this](Dataset &) { houses.reset(); }, "1A,2B,3C", "3", false},
+    };
+    for (const Path &path : paths) {
+        SCOPED_TRACE(path.name);
+        freshPlan();
+        writeNumber_ = !path.untouched;
+        attachInsertBetweenRule();
+        startInsertBeforeHouse2();
+        path.end(*houses);
+        EXPECT_EQ(storedHouses(conn), QLatin1String(path.houses));
+        EXPECT_EQ(membership(), QLatin1String(path.member));
+        EXPECT_EQ(log.contains(QStringLiteral("AfterCancel")), path.cancelEvents) << log.join(' ').toStdString();
+        EXPECT_EQ(conn.transactionDepth(), 0);
+        if (houses && houses->Active()) {
+            EXPECT_EQ(houses->State(), DatasetState::Browse);
+            EXPECT_FALSE(houses->HoldingChanges());
+            EXPECT_EQ(houses->RecordCount(), QString::fromLatin1(path.houses).count(',') + 1)
+                << "the rows as stored";
+        }
+    }
+}
+
+TEST_F(PendingRowTest, CancelledInsertReturnsToTheRowItStoodOn)
+{
+    attachInsertBetweenRule();
+    startInsertBeforeHouse2();
+    houses->Cancel();
+    EXPECT_EQ(houses->FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("B"));
+    EXPECT_EQ(houses->FieldByName(QStringLiteral("Nr")).AsInteger(), 2);
+}
+
+TEST_F(PendingRowTest, RefusalAfterTheRuleWroteUndoesItsChanges)
+{
+    const struct Case {
+        const char *name;
+        std::function<void(Dataset &)> attach;
+    } cases[] = {
+        {"before-insert rule",
+         [](Dataset &d) {
+             auto rule = d.BeforeInsert;
+             d.BeforeInsert = [rule](Dataset &ds) {
+                 rule(ds);
+                 throw SilentAbort{};
+             };
+         }},
+        {"new-record rule", [](Dataset &d) { d.OnNewRecord = [](Dataset &) { throw SilentAbort{}; }; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshPlan();
+        attachInsertBetweenRule();
+        c.attach(*houses);
+        houses->Last();
+        EXPECT_THROW(houses->Insert(), SilentAbort);
+        EXPECT_EQ(storedHouses(conn), QStringLiteral("1A,2B,3C"));
+        EXPECT_EQ(houses->State(), DatasetState::Browse);
+        EXPECT_EQ(houses->RecordCount(), 3);
+        EXPECT_EQ(conn.transactionDepth(), 0);
+    }
+}
+
+TEST_F(PendingRowTest, EditHoldingChangesIsUndoneWhenClosed)
+{
+    houses->BeforeEdit = [this](Dataset &d) {
+        d.HoldChangesUntilPost();
+        conn.execute(QStringLiteral("UPDATE HusGHus SET Skala = 9"));
+    };
+    houses->Edit();
+    houses->FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("X"));
+    log.clear();
+    houses->Close();
+    EXPECT_EQ(log, (QStringList{"BeforeCancel", "AfterCancel"}));
+    EXPECT_TRUE(conn.queryValue(QStringLiteral("SELECT Skala FROM HusGHus")).isNull());
+    EXPECT_EQ(storedHouses(conn), QStringLiteral("1A,2B,3C"));
+}
+
+TEST_F(PendingRowTest, CloseCannotBeRefusedByACancelRule)
+{
+    attachInsertBetweenRule();
+    startInsertBeforeHouse2();
+    houses->BeforeCancel = [](Dataset &) { throw SilentAbort{}; };
+    EXPECT_NO_THROW(houses->Close());
+    EXPECT_FALSE(houses->Active());
+    EXPECT_EQ(storedHouses(conn), QStringLiteral("1A,2B,3C"));
+    EXPECT_EQ(conn.transactionDepth(), 0);
+}
+
+TEST_F(PendingRowTest, RowIsNotPostedInsideATransactionBegunAfterIt)
+{
+    attachInsertBetweenRule();
+    startInsertBeforeHouse2();
+    houses->FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
+    {
+        Transaction later(conn);
+        EXPECT_THROW(houses->Post(), DbError);
+        EXPECT_EQ(houses->State(), DatasetState::Insert);
+    }
+    houses->Post();
+    EXPECT_EQ(storedHouses(conn), QStringLiteral("1A,2N,3B,4C"));
+}
+
+TEST_F(PendingRowTest, HoldingIsRefusedOutsideAPendingRow)
+{
+    EXPECT_THROW(houses->HoldChangesUntilPost(), DbError);
+    EXPECT_FALSE(houses->HoldingChanges());
+}
+
+} // namespace brumeo::test
