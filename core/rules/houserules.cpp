@@ -113,7 +113,11 @@ void HusBeforeInsert(Dataset &Hus)
         return;
     }
     // A house inserted before house a: houses a..n and the house choices
-    // naming them move up by one, all or nothing.
+    // naming them move up by one. The move belongs to the new house: the
+    // house table holds it until the house is posted, and every other end
+    // of the insert (cancel, the window or the plan closed, the program
+    // ended) undoes it.
+    HouseRules.HouseInsertedBetween = false;
     const int a = HouseNr(Hus);
     if (BatchesOrTemplatesExist(conn)
         && !AskYes(QStringLiteral("Omgångar eller odlingsprogram finns upplagda. Ska en ny yta "
@@ -124,10 +128,9 @@ void HusBeforeInsert(Dataset &Hus)
         BusySpell wait;
         SetStatus(QStringLiteral("Nytt hus läggs upp. Vänta ............"));
         try {
-            Transaction transaction(conn);
+            Hus.HoldChangesUntilPost();
             ShiftHouseChoices(conn, a, 1);
             ShiftHouseNumbers(conn, a, 1);
-            transaction.commit();
         } catch (...) {
             SetStatus(QString());
             throw;
@@ -155,18 +158,9 @@ void HusAfterCancel(Dataset &Hus)
 {
     if (!HouseRules.HouseInsertedBetween)
         return;
-    // Closes the gap opened for the cancelled house.
-    const int saved = HouseRules.SavedHouseNr;
-    Connection &conn = *Hus.GetConnection();
-    {
-        BusySpell wait;
-        Transaction transaction(conn);
-        ShiftHouseNumbers(conn, saved + 1, -1);
-        ShiftHouseChoices(conn, saved + 1, -1);
-        transaction.commit();
-    }
+    // The house table has undone the move it held for the cancelled house.
     HouseRules.HouseInsertedBetween = false;
-    GotoHouse(Hus, saved);
+    GotoHouse(Hus, HouseRules.SavedHouseNr);
 }
 
 // The whole delete happens here, in one transaction: the house choices
@@ -333,6 +327,8 @@ void AttachHouseRules(TMastData &Mast)
     hus.AfterCancel = HusAfterCancel;
     hus.BeforeDelete = HusBeforeDelete;
     hus.AfterDelete = [](Dataset &ds) { GotoHouse(ds, HouseRules.SavedHouseNr); };
+    // Closed with a pending house whose cancel events could not run.
+    hus.AfterClose = [](Dataset &) { HouseRules.HouseInsertedBetween = false; };
 }
 
 } // namespace brumeo

@@ -10,7 +10,10 @@
 //   before house a a copy of house a, after the houses a..n moved up by one
 //   and the house choices followed them;
 // - a house without a code cannot be posted;
-// - cancelling an inserted house closes its gap again;
+// - the gap opened for an inserted house lasts only as long as the insert:
+//   the house table holds it until the house is posted, and every other end
+//   of the insert (cancel, the window or the plan closed, program exit)
+//   closes it again with the house choices;
 // - deleting house c moves the houses after it down by one and the house
 //   choices with them (a choice of house c names house c - 1 afterwards, or
 //   no house when c was 1).
@@ -57,7 +60,7 @@ struct NewHouseValues {
 struct HouseRuleState {
     NewHouseValues NewHouse;
     // A house is being inserted between others and the numbering has
-    // already been opened for it.
+    // already been opened for it (reset by every end of the insert).
     bool HouseInsertedBetween = false;
     // Number of the house being deleted or cancelled.
     int SavedHouseNr = 0;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace brumeo {
@@ -121,6 +122,88 @@ TEST_F(HouseRulesTest, CancellingAnInsertedHouseClosesTheGap)
     EXPECT_EQ(TemplateChoice(), Choice({3, 0, 4}));
     EXPECT_EQ(Members(), QStringLiteral("34"));
     EXPECT_EQ(hus().FieldByName(QStringLiteral("Nr")).AsInteger(), 3);
+}
+
+TEST_F(HouseRulesTest, EveryEndOfAnInsertBetweenLeavesThePlanWholeOrUnchanged)
+{
+    const QString unchanged = QStringLiteral("1A2B3C4D");
+    const struct End {
+        const char *path;
+        std::function<void()> end;
+        const char *houses;
+    } ends[] = {
+        {"post",
+         [&] {
+             hus().FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
+             hus().Post();
+         },
+         "1A2B3N4C5D"},
+        {"cancel", [&] { hus().Cancel(); }, "1A2B3C4D"},
+        {"window closes the house table", [&] { hus().Close(); }, "1A2B3C4D"},
+        {"plan closed", [&] { plan.Mast().CloseConn(); }, "1A2B3C4D"},
+        {"requery posts a typed house",
+         [&] {
+             hus().FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
+             hus().Requery();
+         },
+         "1A2B3N4C5D"},
+        {"requery refused (no code), then the plan closed",
+         [&] {
+             EXPECT_THROW(hus().Requery(), SilentAbort);
+             EXPECT_EQ(messages.Last().text, QStringLiteral("HusID måste anges"));
+             EXPECT_EQ(hus().State(), DatasetState::Insert) << "the insert goes on";
+             plan.Mast().CloseConn();
+         },
+         "1A2B3C4D"},
+    };
+    const QString batchBefore = BatchChoice();
+    const QString templateBefore = TemplateChoice();
+    for (const End &e : ends) {
+        SCOPED_TRACE(e.path);
+        if (!conn().isOpen())
+            conn().open(plan.DatabasePath());
+        if (!hus().Active())
+            hus().Open();
+        GoTo(3);
+        messages.Answer(ModalResult::Yes);
+        hus().Insert();
+        ASSERT_TRUE(HouseRules.HouseInsertedBetween);
+        e.end();
+        if (!conn().isOpen())
+            conn().open(plan.DatabasePath());
+        EXPECT_EQ(Houses(), QLatin1String(e.houses));
+        EXPECT_FALSE(HouseRules.HouseInsertedBetween);
+        EXPECT_EQ(conn().transactionDepth(), 0);
+        if (Houses() == unchanged) {
+            EXPECT_EQ(BatchChoice(), batchBefore);
+            EXPECT_EQ(TemplateChoice(), templateBefore);
+            EXPECT_EQ(Members(), QStringLiteral("34"));
+        } else {
+            // Posted: back to four houses for the next path.
+            if (!hus().Active())
+                hus().Open();
+            GoTo(3);
+            messages.Answer(ModalResult::Yes);
+            hus().Delete();
+            ASSERT_EQ(Houses(), unchanged);
+        }
+    }
+
+    // A plain edit cancelled afterwards restores its row (no stale gap
+    // to close).
+    if (!hus().Active())
+        hus().Open();
+    GoTo(2);
+    hus().Edit();
+    hus().FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("X"));
+    plan.Mast().CloseConn();
+    conn().open(plan.DatabasePath());
+    hus().Open();
+    GoTo(2);
+    hus().Edit();
+    hus().FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("Y"));
+    EXPECT_NO_THROW(hus().Cancel());
+    EXPECT_EQ(Houses(), unchanged);
 }
 
 TEST_F(HouseRulesTest, ARefusedInsertChangesNothing)

@@ -5,6 +5,8 @@
 // menus and windows.
 
 #include "core/db/maindatamodule.h"
+#include "core/rules/houserules.h"
+#include "core/model/housechoice.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
@@ -25,6 +27,8 @@
 #include "shell/timeaxisform.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/modalscript.h"
+
+#include <functional>
 
 #include <QAction>
 #include <QApplication>
@@ -605,6 +609,71 @@ TEST_F(EndToEndTest, PlanDeepInTheFoldersOpensFromTheRecentList)
     EXPECT_EQ(PlanFile, plan);
     EXPECT_EQ(MainForm->LabelErr->text(), QString());
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+TEST_F(EndToEndTest, HouseInsertedOrEditedIsUndoneWhenThePlanCloses)
+{
+    const QString plan = MenuNewPlan(QStringLiteral("Ros.teu"));
+    Menu("Odlingsytor1");
+    for (const char *id : {"A", "B", "C", "D"})
+        AddHouse(QString::fromLatin1(id), QStringLiteral("Hus ") + QLatin1String(id));
+    // A template choosing house 3: inserting a house between asks first.
+    ValWeekNY choice{};
+    choice[0] = 3;
+    MastData->ADOConn.execute(QStringLiteral("INSERT INTO Klt(Rnum, HGrupp, IDK, Namn) VALUES (1, '0', 'ROS', 'Rosor')"));
+    MastData->ADOConn.execute(QStringLiteral("INSERT INTO Odl(HGrupp, IDK, IDP, HVal) VALUES ('0', 'ROS', 'P1', ?)"),
+                              {HouseChoiceText(choice)});
+    auto stored = [] {
+        return MastData->ADOConn
+                   .queryValue(QStringLiteral("SELECT group_concat(Nr || ID, '') FROM (SELECT Nr, ID FROM Hus ORDER BY Nr)"))
+                   .toString()
+               + QStringLiteral(" ")
+               + MastData->ADOConn.queryValue(QStringLiteral("SELECT HVal FROM Odl")).toString().trimmed();
+    };
+    const QString unchanged = stored();
+    ASSERT_TRUE(unchanged.startsWith(QStringLiteral("1D2C3B4A 3 "))) << unchanged.toStdString()
+        << " (the navigator inserts before the current house)";
+    Dataset &hus = MastData->TbHus;
+    const struct Path {
+        const char *name;
+        std::function<void()> start;
+    } paths[] = {
+        {"inserting before house 3",
+         [&] {
+             ASSERT_TRUE(hus.Locate(QStringLiteral("Nr"), 3));
+             messages_->Answer(ModalResult::Yes);
+             Ytor->DBNavigator1->Button(NavigateBtn::Insert)->click();
+             ASSERT_EQ(hus.State(), DatasetState::Insert) << Boxes();
+         }},
+        {"editing house 2",
+         [&] {
+             ASSERT_TRUE(hus.Locate(QStringLiteral("Nr"), 2));
+             Ytor->EditID->setFocus();
+             Ytor->EditID->selectAll();
+             QTest::keyClicks(Ytor->EditID, QStringLiteral("X"));
+             ASSERT_TRUE(Ytor->EditID->UpdateRecord());
+         }},
+        {"inserting, then the refresh button refused for want of a code",
+         [&] {
+             ASSERT_TRUE(hus.Locate(QStringLiteral("Nr"), 3));
+             messages_->Answer(ModalResult::Yes);
+             Ytor->DBNavigator1->Button(NavigateBtn::Insert)->click();
+             Ytor->DBNavigator1->BtnClick(NavigateBtn::Refresh);
+             EXPECT_EQ(messages_->Last().text, QStringLiteral("HusID måste anges"));
+             ASSERT_EQ(hus.State(), DatasetState::Insert);
+         }},
+    };
+    for (const Path &path : paths) {
+        SCOPED_TRACE(path.name);
+        Menu("Odlingsytor1");
+        path.start();
+        Menu("CloseDBMenuChoice");
+        Ytor->hide();
+        MainForm->RecentList[0]->trigger();
+        ASSERT_EQ(PlanFile, plan);
+        EXPECT_EQ(stored(), unchanged);
+        EXPECT_FALSE(HouseRules.HouseInsertedBetween);
+    }
 }
 
 } // namespace
