@@ -1,5 +1,6 @@
 #include "core/model/planloader.h"
 
+#include "core/db/recordcolumns.h"
 #include "core/db/sqlhelpers.h"
 #include "core/messages.h"
 #include "core/model/housechoice.h"
@@ -24,6 +25,13 @@ namespace {
 
 const QString kOdlCaption = QStringLiteral("Odlingsmall kan ej användas");
 
+// The member of a column-table entry, of the type its kind reads.
+template <class T, class Record>
+T Record::*MemberOf(const ColumnMember<Record> &c)
+{
+    return *std::get_if<T Record::*>(&c.member);
+}
+
 // Field lookups by name, cached: the readers read many columns of many rows.
 class FieldCache {
 public:
@@ -46,8 +54,61 @@ public:
     bool Bool(std::string_view name) { return (*this)(name).AsBoolean(); }
     std::uint16_t Word(std::string_view name) { return Ranged<std::uint16_t>(name, 65535); }
     std::uint8_t Byte(std::string_view name) { return Ranged<std::uint8_t>(name, 255); }
+    // Null stays a null value; any other value reads as an integer.
+    QVariant NullableInt(std::string_view name)
+    {
+        Field &f = (*this)(name);
+        const QVariant v = f.Value();
+        if (!v.isValid() || v.isNull())
+            return QVariant();
+        return QVariant(f.AsInteger());
+    }
+
+    // Fills the members of Record that Table names from the current row,
+    // in the table's order.
+    template <class Record, std::size_t N>
+    void Read(Record &record, const ColumnMember<Record> (&Table)[N])
+    {
+        for (const ColumnMember<Record> &c : Table)
+            ReadColumn(record, c);
+    }
 
 private:
+    template <class Record>
+    void ReadColumn(Record &record, const ColumnMember<Record> &c)
+    {
+        switch (c.kind) {
+        case ColumnKind::Text:
+            record.*MemberOf<QString>(c) = Text(c.column, c.capacity);
+            break;
+        case ColumnKind::TrimmedText:
+            record.*MemberOf<QString>(c)
+                = CutText((*this)(c.column).AsString().trimmed(), c.capacity);
+            break;
+        case ColumnKind::Real:
+            record.*MemberOf<double>(c) = Real(c.column);
+            break;
+        case ColumnKind::Single:
+            record.*MemberOf<float>(c) = Single(c.column);
+            break;
+        case ColumnKind::Int:
+            record.*MemberOf<std::int32_t>(c) = Int(c.column);
+            break;
+        case ColumnKind::Word:
+            record.*MemberOf<std::uint16_t>(c) = Word(c.column);
+            break;
+        case ColumnKind::Byte:
+            record.*MemberOf<std::uint8_t>(c) = Byte(c.column);
+            break;
+        case ColumnKind::Bool:
+            record.*MemberOf<bool>(c) = Bool(c.column);
+            break;
+        case ColumnKind::NullableInt:
+            record.*MemberOf<QVariant>(c) = NullableInt(c.column);
+            break;
+        }
+    }
+
     template <class T>
     T Ranged(std::string_view name, std::int64_t max)
     {
@@ -200,23 +261,7 @@ void TDataModule3::ReadTidRows()
         if (++i > MaxTimeAxisPeriods)
             throw ModelError(QStringLiteral("Tidsaxeln har fler än %1 perioder").arg(MaxTimeAxisPeriods));
         TimeAxisType &t = TimeAxis[i];
-        t.W = f.Int("W");
-        t.TmSW = f.Text("TmSW", 8);
-        t.M = f.Int("M");
-        t.TmSM = f.Text("TmSM", 8);
-        t.YtterTemp = f.Single("YtterTemp");
-        t.EgetArbete = f.Single("EgetArbete");
-        t.FastArbete = f.Single("FastArbete");
-        t.Arbete = f.Single("Arbete");
-        t.ArbKost = f.Single("ArbKost");
-        t.Bransle = f.Single("Bransle");
-        t.TomBransle = f.Single("TomBransle");
-        t.TomCO2 = f.Single("TomCO2");
-        t.SlaskYta = f.Single("SlaskYta");
-        t.PerLgd = f.Word("PerLgd");
-        t.MedelMax = f.Single("MedelMax");
-        t.MedelMin = f.Single("MedelMin");
-        t.SolkWh = f.Single("SolkWh");
+        f.Read(t, TimeAxisColumns);
         // Sunrise and sunset as clock times of the zone one hour east of
         // Greenwich; day and night temperature from the day length.
         const int day = PeriodTextToDay(t.TmSW, Gnd.PeriodsPerYear);
@@ -246,17 +291,7 @@ void TDataModule3::ReadEAPrisRows()
         if (++i > MaxEAPrisRows)
             throw ModelError(QStringLiteral("Fler än %1 prisrader för arbete och energi").arg(MaxEAPrisRows));
         EAPrisRowType &r = EAPrisRows[i];
-        r.TmSPeriod = f.Text("TmSPeriod", 8);
-        r.Bransle = f.Real("Bransle");
-        r.El = f.Real("El");
-        r.CO2Pris = f.Real("CO2Pris");
-        r.TraktorKost = f.Real("TraktorKost");
-        r.Karbete = f.Real("Karbete");
-        r.Parbete = f.Real("Parbete");
-        r.SpArbete1 = f.Real("SpArbete1");
-        r.SpArbete2 = f.Real("SpArbete2");
-        r.SpArbete3 = f.Real("SpArbete3");
-        r.SkArbete = f.Real("SkArbete");
+        f.Read(r, EAPrisColumns);
     }
     SetCounter(kGNEAPrisRows, i + 1);
 }
@@ -270,12 +305,7 @@ void TDataModule3::ReadProcPrisRows()
         if (++i > MaxProcPrisRows)
             throw ModelError(QStringLiteral("Fler än %1 prisrader för förbrukningsmaterial").arg(MaxProcPrisRows));
         ProcPrisRowType &r = ProcPrisRows[i];
-        r.TmSPeriod = f.Text("TmSPeriod", 8);
-        r.Godsel = f.Real("Godsel");
-        r.CO2 = f.Real("CO2");
-        r.Kemikal = f.Real("Kemikal");
-        r.BioBek = f.Real("BioBek");
-        r.Retard = f.Real("Retard");
+        f.Read(r, ProcPrisColumns);
     }
     SetCounter(kGNProcPriceRows, i + 1);
 }
@@ -289,23 +319,8 @@ void TDataModule3::ReadHusRows()
         if (++i > MaxHouses)
             throw ModelError(QStringLiteral("För många odlingsytor. %1 är max!").arg(MaxHouses));
         HouseType &h = Houses[i];
-        h.ID = f.Text("ID", 3);
-        h.Namn = f.Text("Namn", 8);
-        h.YtaN = f.Real("YtaN");
-        h.YtaB = f.Real("YtaB");
-        h.KVarde = f.Real("KVarde");
-        h.Watt = f.Word("Watt");
-        h.TomTemp = f.Real("TomTemp");
-        h.CO2VaxtKons = f.Real("CO2VaxtKons");
-        h.Luftbyten = f.Real("Luftbyten");
-        h.LuftVolym = f.Real("LuftVolym");
-        h.Skala = f.Word("Skala");
+        f.Read(h, HouseColumns);
         h.GruppSkala = 0;
-        h.Arealtyp = f.Text("Arealtyp", 5);
-        h.RannAnt = f.Int("RannAnt");
-        h.BrickorIBK = f.Int("BrickorIBK");
-        h.RorligSparProc = f.Real("RorligSparProc");
-        h.GyBy = f.Real("GyBy");
     }
     SetCounter(kGNHouses, i);
     loadedHouses_ = i;
@@ -317,106 +332,12 @@ bool TDataModule3::ReadOmgRecord(int Og)
         return false;
     FieldCache f(QueryOmg);
     OmgType &b = CurrentBatch;
-    b.Recnum = f.Int("Recnum");
-    b.RNum = f.Int("Rnum");
-    b.HGrupp = f.Text("HGrupp", 4);
-    b.ID = f.Text("ID", 12);
-    b.IDK = f.Text("IDK", 16);
-    b.IDP = f.Text("IDP", 8);
-    b.OmgNr = f.Word("OmgNr");
-    b.KNr = f.Word("KNr");
-    b.TmSStart = f.Text("TmSStart", 8);
-    b.TmSSlut = f.Text("TmSSlut", 8);
-    b.TmSBel1b = f.Text("TmSBel1b", 8);
-    b.TmSBel1s = f.Text("TmSBel1s", 8);
-    b.TmSBel2b = f.Text("TmSBel2b", 8);
-    b.TmSBel2s = f.Text("TmSBel2s", 8);
-    b.TmSBel3b = f.Text("TmSBel3b", 8);
-    b.TmSBel3s = f.Text("TmSBel3s", 8);
-    b.TmSDel1 = f.Text("TmSDel1", 8);
-    b.TmSDel2 = f.Text("TmSDel2", 8);
-    b.TmSDel3 = f.Text("TmSDel3", 8);
-    b.TmSDel4 = f.Text("TmSDel4", 8);
-    b.TmSDel5 = f.Text("TmSDel5", 8);
-    b.HusVal0 = f.Text("HusVal0", 20);
-    b.HusVal1 = f.Text("HusVal1", 20);
-    b.HusVal2 = f.Text("HusVal2", 20);
-    b.HusVal3 = f.Text("HusVal3", 20);
-    b.HusVal4 = f.Text("HusVal4", 20);
-    b.HusVal5 = f.Text("HusVal5", 20);
+    f.Read(b, BatchColumns);
     // A batch without a house choice has no houses (never those of the
     // batch read before).
-    b.HValStr = f.Text("HVal", 64);
     b.HVal = {};
     ReadHouseChoiceText(b.HValStr, b.HVal);
-    b.ArealSummaPer = f.Real("ArealSummaPer");
-    b.IntaktExt = f.Real("IntaktExt");
-    b.NoSoldInPer = f.Real("NoSoldInPer");
-    b.ModerMat = f.Text("ModerMat", 16);
-    b.AntalSticklingar = f.Byte("AntalSticklingar");
-    b.ResSingle = f.Single("ResSingle");
-    b.TillStr = CutText(f("Till").AsString().trimmed(), 64);
     b.Till = UsedSlotsFromText(b.TillStr);
-    b.Prev = f.Word("Prev");
-    b.Next = f.Word("NextX");
-    b.Antal = f.Real("Antal");
-    b.Utfall = f.Real("Utfall");
-    b.UAntal = f.Real("UAntal");
-    b.UUtfall = f.Real("UUtfall");
-    b.Plantor = f.Real("Plantor");
-    b.Royalty = f.Real("Royalty");
-    b.OmgDiv = f.Real("OmgDiv");
-    b.Pris1 = f.Real("Pris1");
-    b.Pris2 = f.Real("Pris2");
-    b.Proc1 = f.Real("Proc1");
-    b.Intakt = f.Real("Intakt");
-    b.SkArbKost = f.Real("ResR3");
-    b.Arbete = f.Real("Arbete");
-    b.BransleKost = f.Real("BransleKost");
-    b.Bransle2Kost = f.Real("Bransle2Kost");
-    b.BelysKost = f.Real("BelysKost");
-    b.PlantKost = f.Real("PlantKost");
-    b.RoyaltyKost = f.Real("RoyaltyKost");
-    b.KrukKost = f.Real("KrukKost");
-    b.JordKost = f.Real("JordKost");
-    b.GodselKost = f.Real("GodselKost");
-    b.CO2Kost = f.Real("CO2Kost");
-    b.KemikalKost = f.Real("KemikalKost");
-    b.RetardKost = f.Real("RetardKost");
-    b.BioBekKost = f.Real("BioBekKost");
-    b.UppbindKost = f.Real("UppbindKost");
-    b.AnnatmatKost = f.Real("AnnatmatKost");
-    b.MaskinKost = f.Real("MaskinKost");
-    b.DrKapKost = f.Real("DrKapKost");
-    b.EtikettKost = f.Real("EtikettKost");
-    b.EmbKost = f.Real("EmbKost");
-    b.PasKost = f.Real("PasKost");
-    b.FraktKost = f.Real("FraktKost");
-    b.DivforsKost = f.Real("DivforsKost");
-    b.OmgforsKost = f.Real("OmgspecKost");
-    b.ForsKost = f.Real("ForsKost");
-    b.TB = f.Real("TB");
-    b.NettoTB = f.Real("NettoTB");
-    b.BruttoTB = f.Real("BruttoTB");
-    b.IngLager = f.Real("IngLager");
-    b.UtgLager = f.Real("UtgLager");
-    b.ArealSummaN = f.Real("ArealSummaN");
-    b.ArbetsSumma = f.Real("ArbetsSumma");
-    b.BransleSumma = f.Real("BransleSumma");
-    b.RelAvk = f.Real("RelAvk");
-    b.BelysnKWh = f.Real("BelysnKWH");
-    b.MarknMin = f.Real("MarknMin");
-    b.MarknMax = f.Real("MarknMax");
-    b.LPAntal = f.Real("LPAntal");
-    b.Reduced_cost = f.Real("Reduced_cost");
-    b.ArealSummaB = f.Real("ArealSummaB");
-    b.StartAnt = f.Real("StartAnt");
-    b.PrisOK = f.Bool("PrisOK");
-    b.Changed = f.Bool("Changed");
-    b.EgnaPlant = f.Bool("EgnaPlant");
-    b.IntSell = f.Bool("IntSell");
-    b.ArealOk = f.Bool("ArealOK");
-    b.NoSoldTotalt = f.Real("NoSoldTotalt");
     ReadOmgRadRows();
     return true;
 }
@@ -445,10 +366,7 @@ bool WalkBatchRows(Dataset &Q, int OmgRecnum, RowFn rowFn)
 void FillBatchRow(BatchRowType &row, int r, FieldCache &f)
 {
     row.RadNr = static_cast<std::uint16_t>(r);
-    row.RefRad = f.Word("RefRad");
-    row.OmgNr = f.Word("OmgNr");
-    row.TmSTPkt = f.Text("TmSTPkt", 8);
-    row.USkord = f.Real("USkord");
+    f.Read(row, BatchRowColumns);
 }
 
 } // namespace
@@ -474,81 +392,7 @@ void TDataModule3::ReadKltRecord()
 {
     FieldCache f(QueryKlt);
     KltType &k = CurrentCrop;
-    k.Recnum = f.Int("Recnum");
-    k.Rnum = f.Int("Rnum");
-    k.HGrupp = f.Text("HGrupp", 4);
-    k.ID = f.Text("IDK", 16);
-    k.Namn = f.Text("Namn", 40);
-    k.Kod = f.Text("MGKod", 10);
-    k.KrukTyp = f.Text("KrukTyp", 7);
-    k.SistaOmg = f.Word("SistaOmg");
-    k.Sista = f.Int("Sista");
-    k.KulturTyp = f.Byte("KulturTyp");
-    k.ArealMinskn = f.Bool("ArealMinskn");
-    k.RutRub1 = f.Text("RutRub1", 16);
-    k.Rutrub2 = f.Text("RutRub2", 16);
-    k.Rutrub3 = f.Text("RutRub3", 16);
-    k.ArbTyp1 = f.Text("ArbTyp1", 3);
-    k.ArbTyp2 = f.Text("ArbTyp2", 3);
-    k.ArbTyp3 = f.Text("ArbTyp3", 3);
-    k.Maskintyp = f.Text("Maskintyp", 3);
-    k.LastRef = f.Word("LastRef");
-    k.RelAvk = f.Real("RelAvk");
-    k.SkArb = f.Real("SkArb");
-    k.Lon = f.Real("Lon");
-    k.AntPerLada = f.Real("AntPerLada");
-    k.Plantor = f.Real("Plantor");
-    k.Royalty = f.Real("Royalty");
-    k.Krukor = f.Real("Krukor");
-    k.PlantSats = f.Text("PlantSats", 12);
-    k.RoyaltySats = f.Text("RoyaltySats", 12);
-    k.KrukSats = f.Text("KrukSats", 12);
-    k.JordSats = f.Text("JordSats", 12);
-    k.GodselSats = f.Text("GodselSats", 12);
-    k.CO2Sats = f.Text("CO2Sats", 12);
-    k.KemikalSats = f.Text("KemikalSats", 12);
-    k.RetardSats = f.Text("RetardSats", 12);
-    k.BioBekSats = f.Text("BioBekSats", 12);
-    k.UppbindSats = f.Text("UppbindSats", 12);
-    k.MaterialSats = f.Text("MaterialSats", 12);
-    k.MaskinKSats = f.Text("MaskinKSats", 12);
-    k.EtikettSats = f.Text("EtikettSats", 12);
-    k.EmballageSats = f.Text("EmballageSats", 12);
-    k.PasarSats = f.Text("PasarSats", 12);
-    k.FraktSats = f.Text("FraktSats", 12);
-    k.ForsaljnSats = f.Text("ForsaljnSats", 12);
-    k.DiverseSats = f.Text("DiverseSats", 12);
-    k.Jord = f.Real("Jord");
-    k.Godsel = f.Real("Godsel");
-    k.CO2 = f.Real("CO2");
-    k.Kemikal = f.Real("Kemikal");
-    k.Retard = f.Real("Retard");
-    k.BioBek = f.Real("BioBek");
-    k.UppBind = f.Real("Uppbind");
-    k.Material = f.Real("Material");
-    k.MaskinK = f.Real("MaskinK");
-    k.Etikett = f.Real("Etikett");
-    k.Emballage = f.Real("Emballage");
-    k.Pasar = f.Real("Pasar");
-    k.Frakt = f.Real("Frakt");
-    k.Forsaljning = f.Real("Forsaljning");
-    k.Diverse = f.Real("Diverse");
-    k.LastL = f.Word("LastL");
-    k.OmgAnt = f.Int("OmgAnt");
-    k.SistaOdl = f.Word("SistaOdl");
-    k.Snabbast = f.Int("Snabbast");
-    k.SommarOkn = f.Int("SommarOkn");
-    k.UtvStdAvik = f.Int("UtvStdAvik");
-    k.StraffPris = f.Real("StraffPris");
-    k.GodselProc = f.Int("GodselProc");
-    k.CO2Proc = f.Int("CO2Proc");
-    k.KemikalProc = f.Int("KemikalProc");
-    k.BioBekProc = f.Int("BioBekProc");
-    k.RetardProc = f.Int("RetardProc");
-    k.AntPerBratt = f.Real("AntPerBratt");
-    k.HalPerRanna = f.Real("HalPerRanna");
-    k.Reserv3 = f.Real("Reserv3");
-    k.HusID = f.Text("HusID", 3);
+    f.Read(k, CropColumns);
     KltCacheKey = f("IDK").AsString();
 }
 
@@ -600,33 +444,8 @@ void TDataModule3::ReadArbRadRows(const QString &IDK)
         started = true;
         const int r = RowNumber(f);
         WorkRowType &w = CurrentWorkRows[r];
-        w.HGrupp = f.Text("HGrupp", 4);
-        w.IDK = f.Text("IDK", 16);
+        f.Read(w, WorkRowColumns);
         w.RadNr = static_cast<std::uint16_t>(r);
-        w.RefRad = f.Word("RefRad");
-        w.Mom = f.Text("Mom", 16);
-        w.MomTyp = f.Int("MomTyp");
-        w.Yta = f.Real("Yta");
-        w.Nattemp = f.Real("NatTemp");
-        w.Dagtemp = f.Real("DagTemp");
-        w.Skord = f.Real("Skord");
-        w.Ettor = f.Real("Ettor");
-        w.Timmar = f.Real("Timmar");
-        w.Passning = f.Real("Passning");
-        w.SkPrest = f.Real("SkPrest");
-        w.RutArb1 = f.Real("RutArb1");
-        w.RutArb2 = f.Real("RutArb2");
-        w.RutArb3 = f.Real("RutArb3");
-        w.Maskin1 = f.Real("Maskin1");
-        w.Svinn = f.Real("Svinn");
-        w.AktAntal = f.Real("AktAntal");
-        w.Reserv2 = f.Real("Reserv2");
-        w.ArealTyp = f.Text("ArealTyp", 5);
-        w.PPM = f.Word("PPM");
-        w.BelW = f.Word("BelW");
-        w.BelTim = f.Word("BelTim");
-        w.CO2Tim = f.Word("CO2Tim");
-        w.KostSats = f.Text("KostSats", 12);
         last = r;
         return true;
     });
@@ -642,16 +461,7 @@ void TDataModule3::ReadBelysnRows(const QString &IDK)
                                  .arg(IDK.trimmed())
                                  .arg(MaxLightingRows));
         LightingRowType &l = CurrentCrop.Belysning[i];
-        l.vecka = f.Word("Vecka");
-        l.tim1 = f.Real("tim1");
-        l.tim2 = f.Real("tim2");
-        l.tim3 = f.Real("tim3");
-        l.CO2tim1 = f.Real("CO2tim1");
-        l.CO2tim2 = f.Real("CO2tim2");
-        l.CO2tim3 = f.Real("CO2tim3");
-        l.ppm1 = f.Word("ppm1");
-        l.ppm2 = f.Word("ppm2");
-        l.ppm3 = f.Word("ppm3");
+        f.Read(l, LightingColumns);
         ++i;
         return true;
     });
@@ -742,51 +552,9 @@ void TDataModule3::ReadOdlRecord(const QString &IDK)
     }
     FieldCache f(ADOQuery1);
     OdlType &t = CurrentTemplate;
-    auto rowNumber = [&](std::string_view name) {
-        const QVariant v = f(name).Value();
-        if (!v.isValid() || v.isNull())
-            return QVariant();
-        return QVariant(f(name).AsInteger());
-    };
-    t.Recnum = f.Int("Recnum");
-    t.HGrupp = f.Text("HGrupp", 4);
-    t.IDK = f.Text("IDK", 16);
-    t.IDP = f.Text("IDP", 8);
-    t.OmgNr = f.Word("OmgNr");
-    t.KNr = f.Word("KNr");
-    t.Start = f.Word("Start");
-    t.Slut = f.Word("Slut");
-    t.Bel1b = rowNumber("Bel1b");
-    t.Bel1s = rowNumber("Bel1s");
-    t.Bel2b = rowNumber("Bel2b");
-    t.Bel2s = rowNumber("Bel2s");
-    t.Bel3b = rowNumber("Bel3b");
-    t.Bel3s = rowNumber("Bel3s");
-    t.Del1 = rowNumber("Del1");
-    t.Del2 = rowNumber("Del2");
-    t.Del3 = rowNumber("Del3");
-    t.Del4 = rowNumber("Del4");
-    t.Del5 = rowNumber("Del5");
-    t.HValStr = CutText(f("HVal").AsString().trimmed(), 64);
+    f.Read(t, TemplateColumns);
     t.HVal = {};
     ReadHouseChoiceText(t.HValStr, t.HVal);
-    t.HusVal0 = CutText(f("HusVal0").AsString().trimmed(), 20);
-    t.HusVal1 = CutText(f("HusVal1").AsString().trimmed(), 20);
-    t.HusVal2 = CutText(f("HusVal2").AsString().trimmed(), 20);
-    t.HusVal3 = CutText(f("HusVal3").AsString().trimmed(), 20);
-    t.HusVal4 = CutText(f("HusVal4").AsString().trimmed(), 20);
-    t.HusVal5 = CutText(f("HusVal5").AsString().trimmed(), 20);
-    t.Antal = f.Real("Antal");
-    t.Utfall = f.Real("Utfall");
-    t.Plantor = f.Real("Plantor");
-    t.Royalty = f.Real("Royalty");
-    t.OmgDiv = f.Real("OmgDiv");
-    t.Proc1 = f.Real("Proc1");
-    t.EgnaPlant = f.Bool("EgnaPlant");
-    t.IntSell = f.Bool("IntSell");
-    t.ArealOk = f.Bool("ArealOK");
-    t.MarknMin = f.Real("MarknMin");
-    t.MarknMax = f.Real("MarknMax");
     OdlCacheKey = f("IDK").AsString();
 }
 
@@ -839,27 +607,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
             if (++i > MaxPriceRows)
                 throw ModelError(QStringLiteral("Produkten %1 har fler än %2 prisrader").arg(p).arg(MaxPriceRows));
             PriceRowType &r = PriceRows[i];
-            r.TmSPeriod = f.Text("TmSPeriod", 8);
-            r.Pris1 = f.Real("Pris1");
-            r.Pris2 = f.Real("Pris2");
-            r.ProdKval1 = f.Real("ProdKval1");
-            r.ProdKval2 = f.Real("ProdKval2");
-            r.MinSale = f.Real("MinSale");
-            r.MaxSale = f.Real("MaxSale");
-            r.SkordeArb = f.Real("SkordeArb");
-            r.SkordeArbR = f.Real("SkordeArbR");
-            r.PassArb = f.Real("PassArb");
-            r.PassArbR = f.Real("PassArbR");
-            r.StartArb = f.Real("StartArb");
-            r.StartArbR = f.Real("StartArbR");
-            r.KrukArb = f.Real("KrukArb");
-            r.KrukArbR = f.Real("KrukArbR");
-            r.GlesArb = f.Real("GlesArb");
-            r.GlesArbR = f.Real("GlesArbR");
-            r.ToppArb = f.Real("ToppArb");
-            r.ToppArbR = f.Real("ToppArbR");
-            r.AnnatArb = f.Real("AnnatArb");
-            r.AnnatArbR = f.Real("AnnatArbR");
+            f.Read(r, PriceColumns);
         }
     }
     PriceCacheKey = p;
