@@ -1,0 +1,190 @@
+#include "core/templateschedule.h"
+
+#include "axis_fixture.h"
+#include "core/periods.h"
+#include "core/planheader.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace brumeo {
+namespace {
+
+using test::GndGuard;
+using test::LoadAxis;
+
+struct Interval {
+    int Frm, Tom, Vec;
+};
+
+// One template row from its season intervals (1, 2, ... in order).
+TemplateRowType Row(std::initializer_list<Interval> intervals)
+{
+    TemplateRowType row{};
+    int k = 0;
+    for (const Interval &i : intervals) {
+        ++k;
+        row.Frm[k] = static_cast<std::uint16_t>(i.Frm);
+        row.Tom[k] = static_cast<std::uint16_t>(i.Tom);
+        row.Vec[k] = static_cast<std::uint16_t>(i.Vec);
+    }
+    return row;
+}
+
+// A whole-year interval of length v.
+TemplateRowType Steady(int v) { return Row({{1, 53, v}}); }
+
+// The schedule's row time points as period texts; "keep" for a row that
+// keeps its time point.
+std::vector<std::string> Texts(const TemplateSchedule &s, const ScheduleAxis &axis)
+{
+    std::vector<std::string> out;
+    for (std::size_t r = 1; r < s.Rows.size(); ++r)
+        out.push_back(s.Rows[r] == 0 ? "keep" : axis.Text(s.Rows[r]).toStdString());
+    return out;
+}
+
+int CodeOf(const char *text) { return ParsePeriodText(QString::fromLatin1(text)); }
+
+class TemplateScheduleTest : public ::testing::Test {
+protected:
+    // A week plan: 2023-001 .. 2024-052 (both years have 52 ISO weeks).
+    void SetUp() override
+    {
+        Gnd.PeriodsPerYear = 53;
+        LoadAxis(53, 2023, 1, 104);
+    }
+    GndGuard guard_;
+};
+
+TEST_F(TemplateScheduleTest, PlacesEveryRowOrRefusesWithTheReason)
+{
+    using F = ScheduleFault;
+    struct Case {
+        const char *name;
+        std::vector<TemplateRowType> rows;
+        int mallTyp;
+        int anchorRow;
+        const char *anchor;
+        F fault;
+        std::vector<std::string> expected;
+        DevelopmentTimes dev{};
+    };
+    // Row 1 takes 6 weeks in weeks 1-20 and 5 from week 21; overlapping
+    // intervals after them never count.
+    const TemplateRowType seasonal = Row({{1, 20, 6}, {21, 53, 5}, {1, 53, 9}});
+    const Case cases[] = {
+        {"two candidates arrive exactly: the later wins",
+         {seasonal, Steady(4), Steady(3)}, 1, 3, "2023-030", F::None,
+         {"2023-021", "2023-026", "2023-030"}},
+        {"four rows of two periods before the end row",
+         {Steady(2), Steady(2), Steady(2), Steady(2)}, 1, 4, "2023-040", F::None,
+         {"2023-034", "2023-036", "2023-038", "2023-040"}},
+        {"no exact arrival: the latest arriving before, the gap before the anchor",
+         {Row({{1, 20, 2}, {21, 53, 6}}), Steady(1), Steady(1)}, 1, 3, "2023-025", F::None,
+         {"2023-020", "2023-022", "2023-025"}},
+        {"start row given: later rows chain by the season they begin in",
+         {Steady(3), seasonal, Steady(1)}, 2, 2, "2023-019", F::None,
+         {"2023-016", "2023-019", "2023-025"}},
+        {"start row is row 1: no search",
+         {seasonal, Steady(2), Steady(9)}, 2, 1, "2023-021", F::None,
+         {"2023-021", "2023-026", "2023-028"}},
+        {"rows chain across the year end",
+         {Steady(3), Steady(2), Steady(1)}, 2, 1, "2023-051", F::None,
+         {"2023-051", "2024-002", "2024-004"}},
+        {"offsets from row 1 at the end week's season",
+         {Steady(3), Steady(7), Row({{1, 30, 12}, {31, 53, 10}}), Steady(2), Steady(1)}, 3, 4,
+         "2023-040", F::None, {"2023-030", "2023-033", "2023-037", "2023-040", "2023-042"}},
+        {"development times: rows after the harvest row keep theirs",
+         {Steady(1), Steady(1), Steady(1), Steady(1), Steady(1), Steady(1)}, 4, 5, "2023-040",
+         F::None, {"2023-030", "2023-032", "2023-035", "2023-035", "2023-040", "keep"},
+         DevelopmentTimes{10, 2, 5}},
+        {"a crossed row without an interval for the season",
+         {Row({{1, 20, 2}}), Steady(1)}, 1, 2, "2023-030", F::SeasonMissing, {}},
+        {"a row after the anchor without an interval for the season",
+         {Steady(2), Row({{1, 20, 2}}), Steady(1)}, 2, 1, "2023-030", F::SeasonMissing, {}},
+        {"a row before the anchor without any interval",
+         {Row({}), Steady(1)}, 1, 2, "2023-030", F::SeasonMissing, {}},
+        {"only a zero-season interval reaches: no candidate arrives in time",
+         {Row({{0, 53, 9}, {1, 53, 2}}), Steady(1)}, 1, 2, "2023-030", F::SeasonMissing, {}},
+        {"offsets from row 1 without a row before the end row",
+         {Steady(3), Steady(1)}, 3, 1, "2023-030", F::SeasonMissing, {}},
+        {"longest lengths reach before the axis",
+         {Steady(5), Steady(1)}, 1, 2, "2023-004", F::StartBeforeAxis, {}},
+        {"earliest candidate one period before the axis",
+         {Row({{1, 53, 3}, {1, 53, 4}}), Steady(1)}, 1, 2, "2023-004", F::StartBeforeAxis, {}},
+        {"offsets from row 1 reach before the axis",
+         {Steady(1), Steady(8), Steady(1)}, 3, 3, "2023-005", F::StartBeforeAxis, {}},
+        {"longest lengths after the anchor reach the axis's last period",
+         {Steady(1), Steady(2), Steady(1)}, 2, 1, "2024-049", F::EndAfterAxis, {}},
+        {"offsets from row 1: a row after the end beyond the axis",
+         {Steady(1), Steady(1), Steady(6), Steady(1)}, 3, 2, "2024-048", F::EndAfterAxis, {}},
+        {"development time reaches before the axis",
+         {Steady(1), Steady(1)}, 4, 2, "2023-005", F::StartBeforeAxis, {},
+         DevelopmentTimes{5, 1, 2}},
+        {"anchor period not on the axis",
+         {Steady(1), Steady(1)}, 1, 2, "2025-010", F::AnchorOffAxis, {}},
+        {"anchor row beyond the template",
+         {Steady(1), Steady(1)}, 1, 3, "2023-030", F::SeasonMissing, {}},
+    };
+    const ScheduleAxis axis = PlanScheduleAxis();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemplateSchedule s =
+            ScheduleFromTemplate(c.rows, axis, CodeOf(c.anchor), c.anchorRow, c.mallTyp, c.dev);
+        EXPECT_EQ(s.Fault, c.fault);
+        EXPECT_EQ(Texts(s, axis), c.expected);
+        if (s.Ok()) {
+            const TemplateSchedule start =
+                FindTemplateStart(c.rows, axis, CodeOf(c.anchor), c.anchorRow, c.mallTyp, c.dev);
+            EXPECT_EQ(start.Start, s.Rows[1]);
+        }
+    }
+}
+
+TEST_F(TemplateScheduleTest, FaultsCarryTheirMessages)
+{
+    EXPECT_EQ(ScheduleFaultText(ScheduleFault::SeasonMissing),
+              QString::fromUtf8("Uppgift för viss vecka saknas i odlingsprogram"));
+    EXPECT_EQ(ScheduleFaultText(ScheduleFault::StartBeforeAxis),
+              QString::fromUtf8("Startvecka ligger före tidsaxelns början"));
+    EXPECT_EQ(ScheduleFaultText(ScheduleFault::EndAfterAxis),
+              QString::fromUtf8("Slutvecka ligger efter tidsaxelns slut"));
+    EXPECT_TRUE(ScheduleFaultText(ScheduleFault::None).isEmpty());
+}
+
+// In a day plan the seasons are the ISO weeks of the days and the lengths
+// count days: 2024-12-30 (day 365 of 2024) begins ISO week 1 of 2025, while
+// the Sunday before it is in week 52.
+TEST(TemplateScheduleDayPlan, SeasonsAreTheIsoWeeksOfTheDays)
+{
+    GndGuard guard;
+    Gnd.PeriodsPerYear = 366;
+    LoadAxis(366, 2024, 300, 120);
+    const ScheduleAxis axis = PlanScheduleAxis();
+    const std::vector<TemplateRowType> rows = {Row({{1, 1, 3}, {52, 52, 5}}), Steady(1)};
+    struct Case {
+        const char *start;
+        const char *second;
+    };
+    const Case cases[] = {{"2024-364", "2025-003"}, {"2024-365", "2025-002"}};
+    for (const Case &c : cases) {
+        const TemplateSchedule s = ScheduleFromTemplate(rows, axis, CodeOf(c.start), 1, 2);
+        ASSERT_TRUE(s.Ok()) << c.start;
+        EXPECT_EQ(axis.Text(s.Rows[2]).toStdString(), c.second) << c.start;
+    }
+}
+
+TEST(DevelopmentTimesInPeriods, DaysCountInThePlansOwnPeriods)
+{
+    EXPECT_EQ(DevelopmentDaysToPeriods(45, 366), 45);
+    EXPECT_EQ(DevelopmentDaysToPeriods(45, 53), 6);
+    EXPECT_EQ(DevelopmentDaysToPeriods(52, 53), 7);
+    EXPECT_EQ(DevelopmentDaysToPeriods(91, 12), 3);
+}
+
+} // namespace
+} // namespace brumeo
