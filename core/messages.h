@@ -19,6 +19,7 @@ extern QString MsgSlutfasSaknas;
 extern QString MsgStartfasSaknas;
 extern QString MsgArtikelFinns;
 extern QString MsgYtaFinns;
+extern QString MsgUtanforTidsaxeln;
 
 // Sets the texts above in the language of the global settings' English
 // flag. Called once, when the main window is made.

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/periods.h"
 #include "core/planheader.h"
+#include "platform/calendar/calendar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,18 @@ std::span<const TemplateRowType> LoadedTemplateRows()
 {
     const int n = std::clamp<int>(Gnd.GNOdlRad.N, 0, MaxRowNumber);
     return std::span<const TemplateRowType>(CurrentTemplateRows.begin(), static_cast<std::size_t>(n));
+}
+
+QString HarvestWeekText(int Code, int PeriodsPerYear)
+{
+    const int year = Code >> 16;
+    const int number = Code & 0xFFFF;
+    IsoWeekDate week{year, number};
+    if (PeriodsPerYear == 366)
+        week = IsoWeekOf(DayOfYearToJulDay(year, number));
+    else if (PeriodsPerYear == 12)
+        week = IsoWeekOf(JulDay(year, number, 15));
+    return ZeroPadInt(week.Year, 4) + QLatin1Char('-') + ZeroPadInt(week.Week, 2);
 }
 
 int DevelopmentDaysToPeriods(int Days, int PeriodsPerYear)

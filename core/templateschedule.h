@@ -73,6 +73,11 @@ struct DevelopmentTimes {
     int UtvInnanRannor = 0; // before the plants go into the gutters
 };
 
+// The ISO week text ("YYYY-WW") under which the development-time rows of a
+// harvest period are kept: the week of the day in a day plan, the week
+// itself in a week plan, the week of the month's 15th in a month plan.
+QString HarvestWeekText(int Code, int PeriodsPerYear);
+
 // Development-time rows give days; a week or month plan counts them in its
 // own periods (rounded to the nearest whole period).
 int DevelopmentDaysToPeriods(int Days, int PeriodsPerYear);

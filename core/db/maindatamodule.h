@@ -69,6 +69,19 @@ public:
     DataSource HusSrc, HusGSrc, HGHSrc, KltSrc, OdlSrc, OmgSrc, AllaOmgSrc, ProdSrc, MatArtSrc,
         MatSatsSrc;
 
+    // Times the batch DataSet stands on (posted, with its batch rows) from
+    // the loaded growing template (CurrentTemplate and its rows), for
+    // template use 1-3 (Gnd.MallTyp), Vecka being the period code of the
+    // end row (1, 3) or the start row (2). Writes every row's time point and
+    // the batch's time points, house choice and template values, with Antal
+    // := ValtAntal, and posts the batch with TemplatePost set, all in one
+    // transaction. False, with nothing changed, when the crop has no
+    // template ("Odlingsmall saknas"), the anchor row is missing, the
+    // schedule is refused (its message shown) or template use is 0 or 4
+    // (no message); an error of the post (a refusing post rule included)
+    // cancels the edit, rolls back and passes on. OrgAnt is not used.
+    bool HamtaMallVarden(Dataset &DataSet, int Vecka, bool OrgAnt, double ValtAntal);
+
     // The plan loader on this connection (also reachable as DataModule3).
     TDataModule3 &Loader() { return *loader_; }
 

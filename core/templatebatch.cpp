@@ -1,0 +1,195 @@
+#include "core/templatebatch.h"
+
+#include "core/mastdata.h"
+#include "core/messages.h"
+#include "core/periods.h"
+#include "core/planheader.h"
+#include "platform/db/transaction.h"
+
+namespace brumeo {
+
+bool TemplatePost = false;
+
+std::map<int, QString> BatchRowTimes(Connection &Conn, int OmgRecnum)
+{
+    std::map<int, QString> out;
+    Statement q = Conn.prepare(
+        QStringLiteral("SELECT RadNr, TmSTPkt FROM OmgRad WHERE OmgRnum=? ORDER BY RadNr"));
+    q.bindInt(1, OmgRecnum);
+    while (q.step())
+        out[static_cast<int>(q.columnInt(0))] = q.isNull(1) ? QString() : q.columnText(1).trimmed();
+    return out;
+}
+
+namespace {
+
+// A template's row number as stored; 0 when Null.
+int RowNumber(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() ? 0 : v.toInt();
+}
+
+QString RowTime(const std::map<int, QString> &times, int row)
+{
+    const auto it = times.find(row);
+    return it == times.end() ? QString() : it->second;
+}
+
+} // namespace
+
+namespace {
+
+void WriteTemplateSchedule(Dataset &Batch, const TemplateSchedule &Schedule,
+                           const ScheduleAxis &Axis, const OdlType &Tmpl, int TemplateRowCount)
+{
+    Connection &conn = *Batch.GetConnection();
+    const int recnum = Batch.FieldByName(QStringLiteral("Recnum")).AsInteger();
+    std::map<int, QString> times = BatchRowTimes(conn, recnum);
+    for (std::size_t r = 1; r < Schedule.Rows.size(); ++r) {
+        const int row = static_cast<int>(r);
+        if (Schedule.Rows[r] == 0 || !times.contains(row))
+            continue;
+        const QString text = Axis.Text(Schedule.Rows[r]);
+        times[row] = text;
+        conn.execute(QStringLiteral("UPDATE OmgRad SET TmSTPkt=? WHERE OmgRnum=? AND RadNr=?"),
+                     {text, recnum, row});
+    }
+
+    Batch.Edit();
+    auto set = [&](const QString &name, const QVariant &value) {
+        Batch.FieldByName(name).SetValue(value);
+    };
+    set(QStringLiteral("TmSSlut"), RowTime(times, Tmpl.Slut));
+    set(QStringLiteral("TmSStart"), RowTime(times, Tmpl.Start));
+    set(QStringLiteral("HVal"), Tmpl.HValStr);
+    const QString *houseRows[] = {&Tmpl.HusVal0, &Tmpl.HusVal1, &Tmpl.HusVal2,
+                                  &Tmpl.HusVal3, &Tmpl.HusVal4, &Tmpl.HusVal5};
+    for (int i = 0; i < 6; ++i)
+        set(QStringLiteral("HusVal%1").arg(i), *houseRows[i]);
+
+    const QVariant *lighting[3][2] = {{&Tmpl.Bel1b, &Tmpl.Bel1s},
+                                      {&Tmpl.Bel2b, &Tmpl.Bel2s},
+                                      {&Tmpl.Bel3b, &Tmpl.Bel3s}};
+    for (int n = 1; n <= 3; ++n) {
+        const int begin = RowNumber(*lighting[n - 1][0]);
+        set(QStringLiteral("TmSBel%1b").arg(n), begin != 0 ? RowTime(times, begin) : QString());
+        const int end = RowNumber(*lighting[n - 1][1]);
+        QString endText;
+        if (end != 0) {
+            endText = RowTime(times, end);
+            // The lighting ends in the period before the row begins; the
+            // last row's own period when it is the template's last row.
+            if (end < TemplateRowCount)
+                endText = Axis.Text(Axis.IndexOf(ParsePeriodText(endText)) - 1);
+        }
+        set(QStringLiteral("TmSBel%1s").arg(n), endText);
+    }
+
+    set(QStringLiteral("IDP"), Tmpl.IDP);
+    set(QStringLiteral("Plantor"), Tmpl.Plantor);
+    set(QStringLiteral("Royalty"), Tmpl.Royalty);
+    set(QStringLiteral("OmgDiv"), Tmpl.OmgDiv);
+    set(QStringLiteral("EgnaPlant"), Tmpl.EgnaPlant);
+    set(QStringLiteral("IntSell"), Tmpl.IntSell);
+    set(QStringLiteral("Utfall"), Tmpl.Utfall);
+    set(QStringLiteral("MarknMin"), Tmpl.MarknMin);
+    set(QStringLiteral("MarknMax"), Tmpl.MarknMax);
+
+    const QVariant *moves[] = {&Tmpl.Del1, &Tmpl.Del2, &Tmpl.Del3, &Tmpl.Del4, &Tmpl.Del5};
+    for (int n = 1; n <= 5; ++n) {
+        const int row = RowNumber(*moves[n - 1]);
+        set(QStringLiteral("TmSDel%1").arg(n), row > 0 ? RowTime(times, row) : QString());
+    }
+
+    set(QStringLiteral("TmSUtv0"), times.empty() ? QString() : times.begin()->second);
+    set(QStringLiteral("TmSUtv9"), times.empty() ? QString() : times.rbegin()->second);
+}
+
+} // namespace
+
+void StoreTemplateSchedule(Dataset &Batch, const TemplateSchedule &Schedule,
+                           const ScheduleAxis &Axis, const OdlType &Tmpl, int TemplateRowCount,
+                           const std::function<void(Dataset &)> &AddFields)
+{
+    Transaction tx(*Batch.GetConnection());
+    try {
+        WriteTemplateSchedule(Batch, Schedule, Axis, Tmpl, TemplateRowCount);
+        AddFields(Batch);
+        TemplatePost = true;
+        Batch.Post();
+        tx.commit();
+    } catch (...) {
+        TemplatePost = false;
+        if (Batch.State() == DatasetState::Edit)
+            Batch.Cancel();
+        throw;
+    }
+}
+
+int TemplateAnchorRow(const OdlType &Tmpl, int MallTyp)
+{
+    switch (MallTyp) {
+    case 1:
+    case 3:
+    case 4:
+        if (Tmpl.Slut == 0)
+            ShowInfoText(MsgSlutfasSaknas);
+        return Tmpl.Slut;
+    case 2:
+        if (Tmpl.Start == 0)
+            ShowInfoText(MsgStartfasSaknas);
+        return Tmpl.Start;
+    default:
+        return 0;
+    }
+}
+
+} // namespace brumeo
+
+// ---- The main data module's scheduler ----------------------------------------
+
+namespace brumeo {
+
+namespace {
+
+// A template to schedule from: the template dataset (when open) shows one,
+// and its rows are loaded.
+bool TemplateAvailable(Dataset &Templates)
+{
+    if (Templates.Active() && Templates.IsEmpty())
+        return false;
+    return Gnd.GNOdlRad.N > 0;
+}
+
+} // namespace
+
+bool TMastData::HamtaMallVarden(Dataset &DataSet, int Vecka, bool /*OrgAnt*/, double ValtAntal)
+{
+    if (TbOdl.Active())
+        TbOdl.First();
+    if (!TemplateAvailable(TbOdl)) {
+        ShowInfoText(QString::fromUtf16(kTemplateMissingText));
+        return false;
+    }
+    // Development times belong to the line-production planning, not here.
+    const int mallTyp = Gnd.MallTyp;
+    if (mallTyp < 1 || mallTyp > 3)
+        return false;
+    const int anchor = TemplateAnchorRow(CurrentTemplate, mallTyp);
+    if (anchor == 0)
+        return false;
+    const ScheduleAxis axis = PlanScheduleAxis();
+    const std::span<const TemplateRowType> rows = LoadedTemplateRows();
+    const TemplateSchedule schedule = ScheduleFromTemplate(rows, axis, Vecka, anchor, mallTyp);
+    if (!schedule.Ok()) {
+        ShowInfoText(ScheduleFaultText(schedule.Fault));
+        return false;
+    }
+    StoreTemplateSchedule(DataSet, schedule, axis, CurrentTemplate, static_cast<int>(rows.size()),
+                          [&](Dataset &batch) {
+                              batch.FieldByName(QStringLiteral("Antal")).SetAsFloat(ValtAntal);
+                          });
+    return true;
+}
+
+} // namespace brumeo

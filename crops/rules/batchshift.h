@@ -1,0 +1,28 @@
+#pragma once
+
+// Moving a batch in time by whole time-axis steps.
+
+#include "platform/db/dataset.h"
+
+#include <functional>
+
+namespace brumeo {
+
+// Moves every time point of the batch Batch stands on, and of its batch
+// rows (selected by the batch's Recnum), Steps periods along the time axis
+// (back for a negative Steps):
+// - TmSStart always: a start that is not a period of the axis refuses the
+//   shift with "Denna tidpunkt är ej definierad!";
+// - TmSSlut, TmSUtv0, TmSUtv9, TmSDel1..5 and TmSBel1b..TmSBel3s, and each
+//   row's TmSTPkt, when they hold a period of the axis; blank or other
+//   texts stay as they are. The short move texts are not time points.
+// Every new position is computed first: a shift that would move any of
+// them off the axis is refused whole with MsgUtanforTidsaxeln. Otherwise
+// the batch is put into edit state, Post(Batch) is called to post it (the
+// caller's flags around its post) and the rows are written, all in one
+// transaction. Returns false when refused; nothing is changed then. An
+// error of the post cancels the edit, rolls back and passes on.
+// A shift of 0 posts the batch and its rows unchanged.
+bool ShiftBatchTimes(Dataset &Batch, int Steps, const std::function<void(Dataset &)> &Post);
+
+} // namespace brumeo

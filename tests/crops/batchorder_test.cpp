@@ -1,0 +1,142 @@
+// The batch and crop order (PackaRnum, PackaKltRnum) and the time shift of
+// a batch (HamtaVecka).
+
+#include "batchplan_fixture.h"
+
+#include "core/mastdata.h"
+#include "core/messages.h"
+#include "core/planmodel.h"
+#include "core/templatebatch.h"
+#include "crops/rules/batchorder.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <vector>
+
+namespace brumeo {
+namespace {
+
+class BatchOrderTest : public test::BatchPlanTest {
+protected:
+    // Batches of crop ROS in group "0" with these Rnum, in Recnum order.
+    std::vector<int> AddBatches(const std::vector<int> &rnums, const QString &group = "0")
+    {
+        std::vector<int> recnums;
+        for (int rnum : rnums)
+            recnums.push_back(plan.AddBatch({.HGrupp = group, .IDK = QStringLiteral("ROS"),
+                                             .Rnum = rnum, .TmSStart = QStringLiteral("2024-010"),
+                                             .TmSSlut = QStringLiteral("2024-020")}));
+        return recnums;
+    }
+    QStringList Rnums(const QString &table = QStringLiteral("Omg"))
+    {
+        return test::ColumnTexts(Conn(),
+                                 QStringLiteral("SELECT Rnum FROM %1 ORDER BY Recnum").arg(table));
+    }
+};
+
+TEST_F(BatchOrderTest, RenumberingClosesEveryGapAndKeepsTiesAndOrder)
+{
+    struct Case {
+        const char *name;
+        std::vector<int> before;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"gaps and a pair of equal numbers", {3, 4, 7, 7, 9}, {"1", "2", "3", "3", "4"}},
+        // Batches 3 and 4 were moved up by 10000 to make room for a block
+        // of two copies at 3 and 4.
+        {"a block of copies in front of the moved batches", {1, 2, 10003, 10004, 3, 4},
+         {"1", "2", "5", "6", "3", "4"}},
+        {"already dense", {1, 2, 3}, {"1", "2", "3"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Conn().execute(QStringLiteral("DELETE FROM Omg"));
+        AddBatches(c.before);
+        PackaRnum();
+        EXPECT_EQ(Rnums(), c.after);
+    }
+}
+
+TEST_F(BatchOrderTest, RenumbersTheWholePlanAndCountsTheCurrentGroup)
+{
+    plan.AddCrop({.HGrupp = QStringLiteral("7"), .IDK = QStringLiteral("ROS")});
+    AddBatches({4, 6}, QStringLiteral("7"));
+    AddBatches({9});
+    Gnd.AktHusGrupp = QStringLiteral("7");
+    PackaRnum();
+    EXPECT_EQ(Rnums(), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 2);
+
+    Conn().execute(QStringLiteral("UPDATE Klt SET Rnum=Rnum+4"));
+    PackaKltRnum();
+    EXPECT_EQ(Rnums(QStringLiteral("Klt")), QStringList({"1", "2"}));
+    EXPECT_EQ(Gnd.GN[kGNCrops].N, 1);
+}
+
+TEST_F(BatchOrderTest, EmptyTablesAreLeftAsTheyAre)
+{
+    Conn().execute(QStringLiteral("DELETE FROM Omg"));
+    Gnd.GN[kGNBatches].N = 3;
+    PackaRnum();
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 3);
+}
+
+class BatchShiftTest : public test::BatchPlanTest {
+protected:
+    void SetUp() override
+    {
+        BatchPlanTest::SetUp();
+        // A batch over the year end with an empty move point and an empty
+        // row; a batch with the same crop code and number in another group.
+        plan.AddCrop({.HGrupp = QStringLiteral("7"), .IDK = QStringLiteral("ROS")});
+        shifted = plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                                 .TmSStart = QStringLiteral("2024-051"),
+                                 .TmSSlut = QStringLiteral("2025-002"),
+                                 .TmSDel1 = QStringLiteral("2024-052"),
+                                 .RowTimes = {QStringLiteral("2024-051"), QStringLiteral("2024-052"),
+                                              QString(), QStringLiteral("2025-002")}});
+        other = plan.AddBatch({.HGrupp = QStringLiteral("7"), .IDK = QStringLiteral("ROS"),
+                               .TmSStart = QStringLiteral("2024-051"),
+                               .TmSSlut = QStringLiteral("2025-002"),
+                               .RowTimes = {QStringLiteral("2024-051")}});
+        Conn().execute(QStringLiteral("UPDATE Omg SET OmgNr=1"));
+        Conn().execute(QStringLiteral("UPDATE OmgRad SET OmgNr=1"));
+        Dataset &omg = plan.Mast().TbOmg;
+        omg.Open();
+        ASSERT_TRUE(omg.Locate(QStringLiteral("Recnum"), shifted));
+    }
+    int shifted = 0;
+    int other = 0;
+};
+
+TEST_F(BatchShiftTest, MovesTheBatchAndItsOwnRowsAcrossTheYearEnd)
+{
+    bool flagsAtPost = false;
+    plan.Mast().TbOmg.BeforePost = [&](Dataset &) { flagsAtPost = NoStartCheck && TemplatePost; };
+    ASSERT_TRUE(HamtaVecka(4));
+    EXPECT_TRUE(flagsAtPost);
+    EXPECT_FALSE(NoStartCheck);
+    EXPECT_EQ(BatchText(shifted, "TmSStart"), "2025-003");
+    EXPECT_EQ(BatchText(shifted, "TmSSlut"), "2025-006");
+    EXPECT_EQ(BatchText(shifted, "TmSDel1"), "2025-004");
+    EXPECT_EQ(BatchText(shifted, "TmSDel3"), "");
+    EXPECT_EQ(RowTimes(shifted), QStringList({"2025-003", "2025-004", "", "2025-006"}));
+    EXPECT_EQ(RowTimes(other), QStringList({"2024-051"}));
+}
+
+TEST_F(BatchShiftTest, ShiftOffTheAxisIsRefusedWhole)
+{
+    const QStringList before = Snapshot();
+    for (int steps : {7, -51}) {
+        SCOPED_TRACE(steps);
+        test::ScriptedMessages messages;
+        EXPECT_FALSE(HamtaVecka(steps));
+        EXPECT_EQ(messages.Last().text, MsgUtanforTidsaxeln);
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(plan.Mast().TbOmg.State(), DatasetState::Browse);
+    }
+}
+
+} // namespace
+} // namespace brumeo
