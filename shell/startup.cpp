@@ -8,6 +8,7 @@
 #include "core/rules/houserules.h"
 #include "core/rules/timeaxisrules.h"
 #include "core/time/climatefiles.h"
+#include "crops/rules/batchbuilder.h"
 #include "platform/db/silentabort.h"
 #include "platform/printengine/qtprintbackend.h"
 #include "shell/aboutform.h"
@@ -88,6 +89,7 @@ void CreateForms()
     Create(ChTempForm, StartDir);
     Create(MonthDelForm);
     Create(ValjNyTFil, StartDir);
+    Create(KData, *MastData);
     InstallClimateHooks(StartDir, DataModule2);
     // A new plan's time axis is made from the climate file of the settings.
     PlanLifeHook.readClimateFile = [] {

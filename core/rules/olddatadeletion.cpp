@@ -1,6 +1,7 @@
 #include "core/rules/olddatadeletion.h"
 
 #include "core/planfile/planheader.h"
+#include "core/rules/ordernumbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
@@ -42,31 +43,7 @@ void EraseOldRows(Connection &Conn, const OldDataKind &Kind, const QString &Peri
 
 void RenumberBatchesDense(Connection &Conn)
 {
-    struct Row {
-        qint64 recnum;
-        qint64 rnum;
-    };
-    std::vector<Row> rows;
-    {
-        Statement select = Conn.prepare(QStringLiteral("SELECT Recnum, Rnum FROM Omg ORDER BY Rnum, Recnum"));
-        while (select.step())
-            rows.push_back({select.columnInt(0), select.columnInt(1)});
-    }
-    Statement update = Conn.prepare(QStringLiteral("UPDATE Omg SET Rnum = ? WHERE Recnum = ?"));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const qint64 rnum = static_cast<qint64>(i) + 1;
-        if (rows[i].rnum == rnum)
-            continue;
-        update.reset();
-        update.bind({rnum, rows[i].recnum});
-        update.run();
-    }
-    const QString group = Gnd.AktHusGrupp.str().trimmed();
-    const QVariant count =
-        group == QLatin1String("0")
-            ? Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg"))
-            : Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg WHERE HGrupp = ?"), {group});
-    Gnd.GN[kGNBatches].N = static_cast<std::uint16_t>(count.toInt());
+    RenumberDense(Conn, OrderTable::Batches);
 }
 
 } // namespace brumeo

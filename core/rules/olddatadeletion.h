@@ -29,9 +29,9 @@ struct OldDataDeletionHooks {
 };
 extern OldDataDeletionHooks OldDataDeletionHook;
 
-// Rnum of every batch (table Omg) 1..n in the order of the old Rnum (then of
-// Recnum), and Gnd.GN[kGNBatches].N := the batches of Gnd.AktHusGrupp ("0":
-// all).
+// Rnum of every batch (table Omg) 1..n in the order of the old Rnum, batches
+// sharing a number keeping one, and Gnd.GN[kGNBatches].N := the batches of
+// Gnd.AktHusGrupp ("0": all) (RenumberDense).
 void RenumberBatchesDense(Connection &Conn);
 
 // One kind of old data: the texts of its question and the statements that

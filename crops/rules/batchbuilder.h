@@ -22,8 +22,8 @@
 // The template functions read the loaded template (CurrentTemplate and its
 // rows, TDataModule3::LoadOdl) and the loaded time axis.
 
-#include "core/mastdata.h"
-#include "core/templateschedule.h"
+#include "core/db/maindatamodule.h"
+#include "core/model/templateschedule.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 

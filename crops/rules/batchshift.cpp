@@ -1,8 +1,8 @@
 #include "crops/rules/batchshift.h"
 
 #include "core/messages.h"
-#include "core/periods.h"
-#include "core/timeaxis.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
 
 #include <utility>

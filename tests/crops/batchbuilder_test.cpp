@@ -3,7 +3,7 @@
 
 #include "batchplan_fixture.h"
 
-#include "core/planmodel.h"
+#include "core/model/planmodel.h"
 #include "crops/rules/batchorder.h"
 #include "tests/support/scriptedmessages.h"
 

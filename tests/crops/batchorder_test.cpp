@@ -3,10 +3,10 @@
 
 #include "batchplan_fixture.h"
 
-#include "core/mastdata.h"
+#include "core/db/maindatamodule.h"
 #include "core/messages.h"
-#include "core/planmodel.h"
-#include "core/templatebatch.h"
+#include "core/model/planmodel.h"
+#include "core/db/templatebatch.h"
 #include "crops/rules/batchorder.h"
 #include "tests/support/scriptedmessages.h"
 

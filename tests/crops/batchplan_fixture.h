@@ -6,9 +6,9 @@
 // row 3; a move at row 2) loaded into memory, and one batch of four rows.
 // The batch builder KData is made on the fixture's main data module.
 
-#include "core/datamodule3.h"
-#include "core/periods.h"
-#include "core/planheader.h"
+#include "core/model/planloader.h"
+#include "core/time/periods.h"
+#include "core/planfile/planheader.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchstate.h"
 #include "tests/support/dbrows.h"

@@ -3,9 +3,9 @@
 
 #include "batchplan_fixture.h"
 
-#include "core/mastdata.h"
+#include "core/db/maindatamodule.h"
 #include "core/messages.h"
-#include "core/templatebatch.h"
+#include "core/db/templatebatch.h"
 #include "platform/db/silentabort.h"
 #include "tests/support/scriptedmessages.h"
 

@@ -1,9 +1,9 @@
-#include "core/templatebatch.h"
+#include "core/db/templatebatch.h"
 
-#include "core/mastdata.h"
+#include "core/db/maindatamodule.h"
 #include "core/messages.h"
-#include "core/periods.h"
-#include "core/planheader.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "platform/db/transaction.h"
 
 namespace brumeo {

@@ -1,8 +1,8 @@
-#include "core/templateschedule.h"
+#include "core/model/templateschedule.h"
 
 #include "core/messages.h"
-#include "core/periods.h"
-#include "core/planheader.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "platform/calendar/calendar.h"
 
 #include <algorithm>

@@ -27,8 +27,8 @@
 //      the one before the anchor the development time before the gutters
 //      after row 1; rows after the anchor keep their time points
 
-#include "core/planmodel.h"
-#include "core/timeaxis.h"
+#include "core/model/planmodel.h"
+#include "core/time/timeaxis.h"
 
 #include <QString>
 

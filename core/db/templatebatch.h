@@ -3,8 +3,8 @@
 // Storing a growing-template schedule in a batch: shared by the main data
 // module's HamtaMallVarden and the batch builder's HamtaMallVardenK.
 
-#include "core/planmodel.h"
-#include "core/templateschedule.h"
+#include "core/model/planmodel.h"
+#include "core/model/templateschedule.h"
 #include "platform/db/dataset.h"
 
 #include <QString>

@@ -1,0 +1,22 @@
+#pragma once
+
+// The planning order of the plan's batches (Omg.Rnum) and crops (Klt.Rnum):
+// plain numbers over the whole plan, all house groups, that the views sort
+// by. Commands open gaps in them or make room (Rnum + 1, or + 10000 for a
+// block of new batches) and close them afterwards with RenumberDense.
+
+namespace brumeo {
+
+class Connection;
+
+enum class OrderTable { Batches, Crops };
+
+// Numbers every row of the table 1, 2, 3 ... in its present order, without
+// gaps; rows that share a number keep sharing one. One transaction; only
+// the rows whose number changes are written. Then the counter of the
+// current house group's rows (Gnd.GN[kGNBatches] or [kGNCrops]) := their
+// number (all rows for group "0"). An empty table is left as it is, and so
+// is the counter.
+void RenumberDense(Connection &Conn, OrderTable Table);
+
+} // namespace brumeo
