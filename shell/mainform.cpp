@@ -8,6 +8,7 @@
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/ui/uilanguage.h"
 #include "platform/ui/form.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/aboutform.h"
@@ -130,6 +131,7 @@ void TMainForm::FormCreate()
     GlobIniPath = QDir(StartDir).filePath(QString::fromLatin1(kGlobIniFileName));
     InitRecentPlans();
     SetLanguageTexts(GlobSettings.EngelskText);
+    SetUiEnglish(GlobSettings.EngelskText);
     if (GlobSettings.EngelskText) {
         Button1->setText(QStringLiteral("Areas not checked"));
         SetEnglishCaptions();

@@ -11,6 +11,9 @@
 #include "crops/rules/batchbuilder.h"
 #include "platform/db/silentabort.h"
 #include "platform/printengine/qtprintbackend.h"
+#include "print/choicedialogs.h"
+#include "print/core/utskrifter.h"
+#include "print/utsksetform.h"
 #include "shell/aboutform.h"
 #include "shell/calendarform.h"
 #include "shell/climatefilechoice.h"
@@ -19,6 +22,8 @@
 #include "shell/housegroupform.h"
 #include "shell/housesform.h"
 #include "shell/mainform.h"
+#include "shell/printmenu.h"
+#include "platform/ui/monthcalendar.h"
 #include "shell/oldbudgetdialog.h"
 #include "shell/olddatadialog.h"
 #include "shell/settingsform.h"
@@ -52,6 +57,33 @@ void Create(T *&instance, Args &&...args)
         delete instance;
         instance = nullptr;
     });
+}
+
+// The print form, the printout settings window and the choice dialogs.
+void CreatePrintForms()
+{
+    Create(Utskrifter, MastData->ADOConn);
+    Utskrifter->ProgramFolder = StartDir;
+    Utskrifter->DatabaseFile = [] { return DbFile; };
+    Create(UtskSetForm, *Utskrifter);
+    Create(UtskrValForm);
+    Create(DagbokValForm);
+    Create(HSkrValForm);
+    Create(SpecArbValForm);
+    Create(YtUtskForm);
+    Create(UtskrVeckoValForm);
+    Create(UtskrVeckoValEnForm);
+    Create(VeckoBanValForm);
+    Create(BanUseValForm);
+    Create(VeckoProdValForm);
+    ChoiceDialogHook.pickDate = [](QDate &date) {
+        ValjKalenderForm->VPCalendar1->SetDate(date);
+        if (ValjKalenderForm->ShowModal() != ModalResult::Ok)
+            return false;
+        date = ValjKalenderForm->VPCalendar1->Date();
+        return true;
+    };
+    ConnectPrintMenus(*MainForm);
 }
 
 } // namespace
@@ -90,6 +122,7 @@ void CreateForms()
     Create(MonthDelForm);
     Create(ValjNyTFil, StartDir);
     Create(KData, *MastData);
+    CreatePrintForms();
     InstallClimateHooks(StartDir, DataModule2);
     // A new plan's time axis is made from the climate file of the settings.
     PlanLifeHook.readClimateFile = [] {

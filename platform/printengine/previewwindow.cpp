@@ -2,6 +2,7 @@
 
 #include "platform/printengine/pagerenderer.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/uilanguage.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -56,7 +57,7 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PrintDocument> doc, QWidget *
     , doc_(std::move(doc))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(tr("Preview"));
+    setWindowTitle(UiText("Förhandsgranskning", "Preview"));
 
     view_ = new PreviewPageView;
     scroll_ = new QScrollArea(this);
@@ -65,31 +66,31 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PrintDocument> doc, QWidget *
     scroll_->setWidget(view_);
     setCentralWidget(scroll_);
 
-    QToolBar *bar = addToolBar(tr("Preview"));
+    QToolBar *bar = addToolBar(UiText("Förhandsgranskning", "Preview"));
     bar->setMovable(false);
     QStyle *st = style();
-    bar->addAction(st->standardIcon(QStyle::SP_MediaSkipBackward), tr("First page"), this,
+    bar->addAction(st->standardIcon(QStyle::SP_MediaSkipBackward), UiText("Första sidan", "First page"), this,
                    [this] { ShowPage(0); });
-    bar->addAction(st->standardIcon(QStyle::SP_ArrowLeft), tr("Previous page"), this,
+    bar->addAction(st->standardIcon(QStyle::SP_ArrowLeft), UiText("Föregående sida", "Previous page"), this,
                    [this] { ShowPage(page_ - 1); });
     pageLabel_ = new QLabel(this);
     bar->addWidget(pageLabel_);
-    bar->addAction(st->standardIcon(QStyle::SP_ArrowRight), tr("Next page"), this,
+    bar->addAction(st->standardIcon(QStyle::SP_ArrowRight), UiText("Nästa sida", "Next page"), this,
                    [this] { ShowPage(page_ + 1); });
-    bar->addAction(st->standardIcon(QStyle::SP_MediaSkipForward), tr("Last page"), this,
+    bar->addAction(st->standardIcon(QStyle::SP_MediaSkipForward), UiText("Sista sidan", "Last page"), this,
                    [this] { ShowPage(PageCount() - 1); });
     bar->addSeparator();
-    bar->addAction(tr("Zoom out"), this, [this] { SetZoom(zoom_ / 1.25); });
-    bar->addAction(tr("Zoom in"), this, [this] { SetZoom(zoom_ * 1.25); });
-    bar->addAction(tr("Page width"), this, [this] { FitWidth(); });
+    bar->addAction(UiText("Förminska", "Zoom out"), this, [this] { SetZoom(zoom_ / 1.25); });
+    bar->addAction(UiText("Förstora", "Zoom in"), this, [this] { SetZoom(zoom_ * 1.25); });
+    bar->addAction(UiText("Sidbredd", "Page width"), this, [this] { FitWidth(); });
     bar->addSeparator();
-    bar->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), tr("Save as PDF"), this,
+    bar->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), UiText("Spara som PDF", "Save as PDF"), this,
                    [this] { AskAndSavePdf(); });
-    bar->addAction(tr("Print"), this, [this] {
+    bar->addAction(UiText("Skriv ut", "Print"), this, [this] {
         if (onPrint)
             onPrint();
     });
-    bar->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), tr("Close"), this,
+    bar->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), UiText("Stäng", "Close"), this,
                    [this] { close(); });
 
     statusText_ = new QLabel(this);
@@ -160,7 +161,7 @@ void PreviewWindow::SetProgress(const ProgressState &state)
 
 void PreviewWindow::UpdateLabels()
 {
-    pageLabel_->setText(tr(" Page %1 of %2 ").arg(PageCount() > 0 ? page_ + 1 : 0).arg(PageCount()));
+    pageLabel_->setText(UiText(" Sida %1 av %2 ", " Page %1 of %2 ").arg(PageCount() > 0 ? page_ + 1 : 0).arg(PageCount()));
 }
 
 bool PreviewWindow::SaveAsPdf(const QString &fileName)
@@ -177,7 +178,7 @@ bool PreviewWindow::SaveAsPdf(const QString &fileName)
 void PreviewWindow::AskAndSavePdf()
 {
     const QString fileName =
-        QFileDialog::getSaveFileName(this, tr("Save as PDF"), QString(), tr("PDF files (*.pdf)"));
+        QFileDialog::getSaveFileName(this, UiText("Spara som PDF", "Save as PDF"), QString(), UiText("PDF-filer (*.pdf)", "PDF files (*.pdf)"));
     if (!fileName.isEmpty())
         SaveAsPdf(fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? fileName
                                                                                   : fileName + ".pdf");

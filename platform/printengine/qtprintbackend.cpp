@@ -4,6 +4,7 @@
 #include "platform/printengine/previewwindow.h"
 #include "platform/printengine/printengine.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/uilanguage.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -78,7 +79,9 @@ void QtPrintBackend::Print(bool withSetup)
     }
     // Without any printer the job would silently go to a nameless file.
     if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
-        throw PrintEngineError("No printer is installed: the document was not printed.");
+        throw PrintEngineError(UiText("Ingen skrivare är installerad: dokumentet skrevs inte ut.",
+                                      "No printer is installed: the document was not printed.")
+                                   .toStdString());
     RenderDocument(*doc_, printer);
 }
 
@@ -110,7 +113,7 @@ void QtPrintBackend::ProgressChanged(const ProgressState &state)
     }
     if (!progressWindow_) {
         progressWindow_ = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-        progressWindow_->setWindowTitle(QObject::tr("Printing"));
+        progressWindow_->setWindowTitle(UiText("Utskrift pågår", "Printing"));
         auto *layout = new QVBoxLayout(progressWindow_.get());
         progressText_ = new QLabel(progressWindow_.get());
         progressBar_ = new QProgressBar(progressWindow_.get());

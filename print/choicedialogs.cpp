@@ -1,0 +1,648 @@
+#include "print/choicedialogs.h"
+
+#include "core/planfile/globsettings.h"
+#include "core/db/maindatamodule.h"
+#include "core/time/periods.h"
+#include "core/planfile/planheader.h"
+#include "core/db/sqlhelpers.h"
+#include "print/core/periodchoice.h"
+#include "print/core/utskrifter.h"
+#include "core/messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace brumeo {
+
+ChoiceDialogHooks ChoiceDialogHook;
+
+TUtskrValForm *UtskrValForm = nullptr;
+TDagbokValForm *DagbokValForm = nullptr;
+THSkrValForm *HSkrValForm = nullptr;
+TSpecArbValForm *SpecArbValForm = nullptr;
+TYtUtskForm *YtUtskForm = nullptr;
+TUtskrVeckoValForm *UtskrVeckoValForm = nullptr;
+TUtskrVeckoValEnForm *UtskrVeckoValEnForm = nullptr;
+TVeckoBanValForm *VeckoBanValForm = nullptr;
+TBanUseValForm *BanUseValForm = nullptr;
+TVeckoProdValForm *VeckoProdValForm = nullptr;
+
+namespace {
+
+QString Tr(const char *swedish, const char *english)
+{
+    return QString::fromUtf8(GlobSettings.EngelskText ? english : swedish);
+}
+
+// Opens the calendar on a double click in a period box and writes the
+// chosen day into it; a cancelled calendar leaves the box as it was.
+class CalendarOnDoubleClick : public QObject {
+public:
+    CalendarOnDoubleClick(QComboBox *box) : QObject(box), box_(box) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        QDate date = QDate::currentDate();
+        if (ChoiceDialogHook.pickDate && ChoiceDialogHook.pickDate(date))
+            box_->setCurrentText(DayOfYearText(date));
+        return true;
+    }
+
+private:
+    QComboBox *box_;
+};
+
+// An editable drop-down of texts: a period can be typed or picked.
+QComboBox *EditableBox(QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+// "OK" (the default button) and "Avbryt", right-aligned, bound to the
+// dialog's results.
+QHBoxLayout *OkCancelButtons(Dialog &d, QPushButton **okOut = nullptr, QPushButton **cancelOut = nullptr)
+{
+    auto *ok = new QPushButton(QStringLiteral("OK"), &d);
+    auto *cancel = new QPushButton(Tr("Avbryt", "Cancel"), &d);
+    ok->setDefault(true);
+    d.SetButtonResult(ok, ModalResult::Ok);
+    d.SetButtonResult(cancel, ModalResult::Cancel);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    if (okOut)
+        *okOut = ok;
+    if (cancelOut)
+        *cancelOut = cancel;
+    return buttons;
+}
+
+void SetList(QComboBox *box, const QStringList &list, const QString &text)
+{
+    box->clear();
+    box->addItems(list);
+    box->setCurrentText(text);
+}
+
+QStringList ColumnTexts(const QString &sql, const QString &field, const SqlParams &params = {})
+{
+    QStringList list;
+    if (!MastData || !MastData->ADOConn.isOpen())
+        return list;
+    Dataset &q = MastData->Query1;
+    OpenSQL(q, sql, params);
+    for (q.First(); !q.Eof(); q.Next())
+        list << q.FieldByName(field).AsString().trimmed();
+    q.Close();
+    return list;
+}
+
+QLabel *AddLabel(QGridLayout *grid, const QString &text, int row, int col, QWidget *buddy = nullptr)
+{
+    auto *label = new QLabel(text);
+    if (buddy)
+        label->setBuddy(buddy);
+    grid->addWidget(label, row, col);
+    return label;
+}
+
+QLabel *TitleLabel(QGridLayout *grid)
+{
+    auto *label = new QLabel;
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    grid->addWidget(label, 0, 0, 1, 3);
+    return label;
+}
+
+} // namespace
+
+// ------------------------------------------------------------ RangeDialog
+
+RangeDialog::RangeDialog(QWidget *parent) : Dialog(parent)
+{
+    ComboBox1 = NewBox(true);
+    ComboBox2 = NewBox(true);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    Button3 = new QPushButton(this);
+    Button4 = new QPushButton(this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button4->setObjectName(QStringLiteral("Button4"));
+    connect(Button3, &QPushButton::clicked, this, [this] { Exchange(ComboBox1, Button3); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Exchange(ComboBox2, Button4); });
+}
+
+QComboBox *RangeDialog::NewBox(bool calendar)
+{
+    QComboBox *box = EditableBox(this);
+    box->setMinimumContentsLength(10);
+    if (calendar) {
+        box->setToolTip(Tr("Dubbelklicka för att visa kalender", "Double-click to show the calendar"));
+        box->lineEdit()->installEventFilter(new CalendarOnDoubleClick(box));
+    }
+    return box;
+}
+
+void RangeDialog::Exchange(QComboBox *box, QPushButton *button)
+{
+    const QString text = box->currentText();
+    box->setCurrentText(button->text());
+    button->setText(text);
+}
+
+void RangeDialog::FillRange(const QStringList &list, const QString &from, const QString &to)
+{
+    SetList(ComboBox1, list, from);
+    SetList(ComboBox2, list, to);
+}
+
+void RangeDialog::AddOkCancel(QGridLayout *grid, int row)
+{
+    grid->addLayout(OkCancelButtons(*this, &OkButton, &CancelButton), row, 0, 1, 3);
+}
+
+namespace {
+
+// Labels, boxes and step buttons of a From/To dialog in rows 1 and 2.
+void LayOutRange(RangeDialog &d, QGridLayout *grid, int firstRow)
+{
+    AddLabel(grid, Tr("&Fr.o.m", "&From"), firstRow, 0, d.ComboBox1);
+    grid->addWidget(d.ComboBox1, firstRow, 1);
+    grid->addWidget(d.Button3, firstRow, 2);
+    AddLabel(grid, Tr("&T.o.m", "&To"), firstRow + 1, 0, d.ComboBox2);
+    grid->addWidget(d.ComboBox2, firstRow + 1, 1);
+    grid->addWidget(d.Button4, firstRow + 1, 2);
+}
+
+// Leaving a box runs its exit rule.
+class OnFocusOut : public QObject {
+public:
+    OnFocusOut(QComboBox *box, std::function<void()> exit) : QObject(box), exit_(std::move(exit))
+    {
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            exit_();
+        return false;
+    }
+
+private:
+    std::function<void()> exit_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------- TUtskrValForm
+
+TUtskrValForm::TUtskrValForm(QWidget *parent) : RangeDialog(parent)
+{
+    setObjectName(QStringLiteral("UtskrValForm"));
+    setWindowTitle(Tr("Välj period för utskrift", "Choose the periods to print"));
+    auto *grid = new QGridLayout(this);
+    Label3 = TitleLabel(grid);
+    LayOutRange(*this, grid, 1);
+    AddOkCancel(grid, 3);
+    new OnFocusOut(ComboBox1, [this] { ComboBox1Exit(); });
+}
+
+void TUtskrValForm::ComboBox1Exit()
+{
+    if (ComboBox1->currentText() > ComboBox2->currentText())
+        ComboBox2->setCurrentText(ComboBox1->currentText());
+}
+
+PeriodChoice TUtskrValForm::Choose(const QString &title)
+{
+    Label3->setText(title);
+    const QString start = TUtskrifter::PlanStartText();
+    const QString end = TUtskrifter::PlanEndText();
+    const QString from = PreselectedFrom(start, end, CurrentPeriodText());
+    const QString to = Gnd.Linjeproduktion ? PeriodStepsAfter(from, 7) : from;
+    FillRange(AxisPeriodTexts(), from, to);
+    Button3->setText(start);
+    Button4->setText(end);
+    ComboBox1->setFocus();
+    PeriodChoice c;
+    c.ok = ShowModal() == ModalResult::Ok;
+    c.From = ComboBox1->currentText().trimmed();
+    c.To = ComboBox2->currentText().trimmed();
+    return c;
+}
+
+// --------------------------------------------------------- TDagbokValForm
+
+TDagbokValForm::TDagbokValForm(QWidget *parent) : Dialog(parent)
+{
+    setObjectName(QStringLiteral("DagbokValForm"));
+    setWindowTitle(Tr("Utskrift av veckoblad", "Print of the week sheet"));
+    auto *grid = new QGridLayout(this);
+    Label3 = TitleLabel(grid);
+    ComboBox1 = EditableBox(this);
+    AddLabel(grid, Tr("&Period", "&Period"), 1, 0, ComboBox1);
+    grid->addWidget(ComboBox1, 1, 1);
+    grid->addLayout(OkCancelButtons(*this), 2, 0, 1, 2);
+}
+
+TDagbokValForm::Result TDagbokValForm::Choose(const QString &title, const QString &diaryPeriod)
+{
+    Label3->setText(title);
+    SetList(ComboBox1, AxisPeriodTexts(), diaryPeriod);
+    ComboBox1->setFocus();
+    Result r;
+    r.ok = ShowModal() == ModalResult::Ok;
+    r.Period = ComboBox1->currentText().trimmed();
+    return r;
+}
+
+// ----------------------------------------------------------- THSkrValForm
+
+THSkrValForm::THSkrValForm(QWidget *parent) : RangeDialog(parent)
+{
+    setObjectName(QStringLiteral("HSkrValForm"));
+    setWindowTitle(Tr("Välj för utskrift", "Choose what to print"));
+    auto *grid = new QGridLayout(this);
+    Label3 = TitleLabel(grid);
+    AddLabel(grid, Tr("&Fr.o.m", "&From"), 1, 0, ComboBox1);
+    grid->addWidget(ComboBox1, 1, 1);
+    AddLabel(grid, Tr("&T.o.m", "&To"), 2, 0, ComboBox2);
+    grid->addWidget(ComboBox2, 2, 1);
+    grid->addWidget(Button4, 2, 2);
+    AddLabel(grid, Tr("Snabbval av slutperiod", "Quick choice of the last period"), 3, 1);
+    grid->addWidget(Button3, 3, 2);
+    ComboBox3 = new QComboBox(this);
+    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    AddLabel(grid, Tr("&Odlingsyta", "&Growing area"), 4, 0, ComboBox3);
+    grid->addWidget(ComboBox3, 4, 1, 1, 2);
+    AddLabel(grid, Tr("Ta även med andra hus där ", "Also take other houses where "), 5, 0, nullptr);
+    CheckBox1 = new QCheckBox(Tr("dessa omgångar samtidigt står", "these batches stand at the same time"), this);
+    grid->addWidget(CheckBox1, 5, 1, 1, 2);
+    CheckBox2 = new QCheckBox(Tr("Skriv ut aktuella omgångar", "Print the current batches"), this);
+    grid->addWidget(CheckBox2, 6, 1, 1, 2);
+    AddOkCancel(grid, 7);
+    // The step buttons here set To instead of exchanging.
+    Button3->disconnect(this);
+    Button4->disconnect(this);
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    new OnFocusOut(ComboBox1, [this] { ComboBox1Exit(); });
+}
+
+THSkrValForm::Result THSkrValForm::Choose(const QString &title, bool BatchMode, bool showCurrentBatches)
+{
+    toStep_ = BatchMode ? 12 : 46;
+    endStep_ = BatchMode ? 14 : 47;
+    Label3->setText(title);
+    CheckBox2->setVisible(showCurrentBatches);
+    const QString start = TUtskrifter::PlanStartText();
+    const QString end = TUtskrifter::PlanEndText();
+    const QString to = PeriodStepsAfter(start, toStep_);
+    FillRange(AxisPeriodTexts(), start, to);
+
+    // The houses of the current group, all houses for group "0".
+    const QString group = Gnd.AktHusGrupp.str().trimmed();
+    QStringList houses;
+    if (MastData && MastData->ADOConn.isOpen()) {
+        Dataset &q = MastData->Query1;
+        if (group != QLatin1String("0") && !group.isEmpty())
+            OpenSQL(q,
+                    QStringLiteral("SELECT Hus.Nr, Hus.ID FROM Hus INNER JOIN HusGHus ON HusGHus.HusNr = Hus.Nr "
+                                   "WHERE HusGHus.HusGId = ? ORDER BY Nr"),
+                    {group});
+        else
+            OpenSQL(q, QStringLiteral("SELECT Nr, ID FROM Hus ORDER BY Nr"));
+        for (q.First(); !q.Eof(); q.Next())
+            houses << QStringLiteral("%1   - %2")
+                          .arg(q.FieldByName(QStringLiteral("Nr")).AsInteger())
+                          .arg(q.FieldByName(QStringLiteral("ID")).AsString().trimmed());
+        q.Close();
+    }
+    ComboBox3->clear();
+    ComboBox3->addItems(houses);
+    ComboBox3->setCurrentIndex(houses.isEmpty() ? -1 : 0);
+    Button4->setText(end);
+    Button3->setText(PeriodStepsAfter(to, endStep_, end));
+    CheckBox1->setChecked(true);
+    CheckBox2->setChecked(false);
+    ComboBox1->setFocus();
+
+    Result r;
+    r.ok = ShowModal() == ModalResult::Ok;
+    r.From = ComboBox1->currentText().trimmed();
+    r.To = ComboBox2->currentText().trimmed();
+    r.HouseNr = ComboBox3->currentText().left(3).trimmed().toInt();
+    r.OtherHouses = CheckBox1->isChecked();
+    r.CurrentBatches = CheckBox2->isChecked();
+    return r;
+}
+
+void THSkrValForm::ComboBox1Exit()
+{
+    const QString to = PeriodStepsAfter(ComboBox1->currentText().trimmed(), toStep_);
+    if (!to.isEmpty())
+        ComboBox2->setCurrentText(to);
+}
+
+void THSkrValForm::Button3Click()
+{
+    ComboBox2->setCurrentText(Button3->text());
+    Button3->setText(PeriodStepsAfter(Button3->text(), endStep_, TUtskrifter::PlanEndText()));
+}
+
+void THSkrValForm::Button4Click()
+{
+    ComboBox2->setCurrentText(TUtskrifter::PlanEndText());
+}
+
+// -------------------------------------------------------- TSpecArbValForm
+
+TSpecArbValForm::TSpecArbValForm(QWidget *parent) : RangeDialog(parent)
+{
+    setObjectName(QStringLiteral("SpecArbValForm"));
+    setWindowTitle(Tr("Utskriftsval för Specialarbetslistor", "Choices for the special work lists"));
+    auto *grid = new QGridLayout(this);
+    Label3 = TitleLabel(grid);
+    LayOutRange(*this, grid, 1);
+    Edit1 = new QLineEdit(this);
+    AddLabel(grid, Tr("&Välj arbetsmomenttyp", "&Choose the task types"), 3, 0, Edit1);
+    grid->addWidget(Edit1, 3, 1);
+    AddLabel(grid, Tr("(t.ex  1,3,4)", "(e.g.  1,3,4)"), 3, 2);
+    AddOkCancel(grid, 4);
+}
+
+TSpecArbValForm::Result TSpecArbValForm::Choose(const QString &title)
+{
+    Label3->setText(title);
+    const QString start = TUtskrifter::PlanStartText();
+    const QString end = TUtskrifter::PlanEndText();
+    const QString from = PreselectedFrom(start, end, CurrentPeriodText());
+    FillRange(AxisPeriodTexts(), from, PeriodStepsAfter(from, 7));
+    Button3->setText(start);
+    Button4->setText(end);
+    ComboBox1->setFocus();
+    Result r;
+    r.ok = ShowModal() == ModalResult::Ok;
+    r.From = ComboBox1->currentText().trimmed();
+    r.To = ComboBox2->currentText().trimmed();
+    r.TaskTypes = Edit1->text();
+    return r;
+}
+
+// ------------------------------------------------------------ TYtUtskForm
+
+TYtUtskForm::TYtUtskForm(QWidget *parent) : Dialog(parent)
+{
+    setObjectName(QStringLiteral("YtUtskForm"));
+    setWindowTitle(Tr("Ytbehov", "Area need"));
+    auto *layout = new QVBoxLayout(this);
+    auto *group = new QGroupBox(Tr("Val av omgångar som ska tas med", "Batches to include"), this);
+    auto *inner = new QVBoxLayout(group);
+    AllBatches = new QRadioButton(Tr("&Alla omgångar", "&All batches"), group);
+    ChosenCrops = new QRadioButton(Tr("Valda &kulturer", "Chosen &crops"), group);
+    ChosenProducts = new QRadioButton(Tr("Valda &produkter", "Chosen &products"), group);
+    CropsAndProducts = new QRadioButton(Tr("&Både kulturer och produkter", "&Both crops and products"), group);
+    for (QRadioButton *b : {AllBatches, ChosenCrops, ChosenProducts, CropsAndProducts})
+        inner->addWidget(b);
+    AllBatches->setChecked(true);
+    layout->addWidget(group);
+    layout->addLayout(OkCancelButtons(*this));
+}
+
+TYtUtskForm::Result TYtUtskForm::Choose()
+{
+    Result r;
+    r.ok = ShowModal() == ModalResult::Ok;
+    r.PrAlla = AllBatches->isChecked();
+    r.PrProdukt = ChosenProducts->isChecked();
+    r.PrOch = CropsAndProducts->isChecked();
+    return r;
+}
+
+// ------------------------------------------------------------ week dialogs
+
+namespace {
+
+QStringList ProductCodes()
+{
+    return ColumnTexts(QStringLiteral("SELECT * FROM Produkter ORDER BY Produktkod"), QStringLiteral("ProduktKod"));
+}
+
+} // namespace
+
+TUtskrVeckoValForm::TUtskrVeckoValForm(QWidget *parent) : RangeDialog(parent)
+{
+    setObjectName(QStringLiteral("UtskrVeckoValForm"));
+    setWindowTitle(Tr("Välj veckor för utskrift", "Choose the weeks to print"));
+    auto *grid = new QGridLayout(this);
+    ComboBox3 = new QComboBox(this);
+    AddLabel(grid, Tr("Välj &produkt", "Choose the &product"), 0, 0, ComboBox3);
+    grid->addWidget(ComboBox3, 0, 1);
+    LayOutRange(*this, grid, 1);
+    AddOkCancel(grid, 3);
+}
+
+namespace {
+
+// Week lists, the From preselection and the step buttons' captions shared
+// by the week range dialogs.
+void PrepareWeeks(RangeDialog &d)
+{
+    const QString start = StartWeek();
+    const QString end = EndWeek();
+    const QStringList weeks = AxisWeekTexts();
+    SetList(d.ComboBox1, weeks, PreselectedFromWeek(start, TodayWeek()));
+    SetList(d.ComboBox2, weeks, end);
+    d.Button3->setText(start);
+    d.Button4->setText(end);
+    d.ComboBox1->setFocus();
+}
+
+WeekChoice ReadWeeks(RangeDialog &d)
+{
+    WeekChoice c;
+    c.ok = d.ShowModal() == ModalResult::Ok;
+    c.From = d.ComboBox1->currentText().trimmed();
+    c.To = d.ComboBox2->currentText().trimmed();
+    return c;
+}
+
+} // namespace
+
+WeekChoice TUtskrVeckoValForm::Choose()
+{
+    const QString kept = ComboBox3->currentText();
+    ComboBox3->clear();
+    const QStringList products = ProductCodes();
+    ComboBox3->addItems(products);
+    ComboBox3->setCurrentIndex(kept.isEmpty() ? (products.isEmpty() ? -1 : 0) : products.indexOf(kept));
+    if (ComboBox3->currentIndex() < 0 && !products.isEmpty())
+        ComboBox3->setCurrentIndex(0);
+    PrepareWeeks(*this);
+    WeekChoice c = ReadWeeks(*this);
+    c.Product = ComboBox3->currentText();
+    return c;
+}
+
+TUtskrVeckoValEnForm::TUtskrVeckoValEnForm(QWidget *parent) : Dialog(parent)
+{
+    setObjectName(QStringLiteral("UtskrVeckoValEnForm"));
+    setWindowTitle(Tr("Välj vecka för utskrift", "Choose the week to print"));
+    auto *grid = new QGridLayout(this);
+    ComboBox1 = EditableBox(this);
+    AddLabel(grid, Tr("&Vecka:", "&Week:"), 0, 0, ComboBox1);
+    grid->addWidget(ComboBox1, 0, 1);
+    ListBox = new QListWidget(this);
+    ListBox->addItems({QStringLiteral("konv"), QStringLiteral("eko"), QStringLiteral("krydd"), QStringLiteral("alla")});
+    ListBox->setCurrentRow(0);
+    ListBox->setMaximumHeight(90);
+    ListLabel = AddLabel(grid, Tr("&Lista:", "&List:"), 1, 0, ListBox);
+    grid->addWidget(ListBox, 1, 1);
+    grid->addLayout(OkCancelButtons(*this), 2, 0, 1, 2);
+}
+
+TUtskrVeckoValEnForm::Result TUtskrVeckoValEnForm::Choose(bool showList)
+{
+    ListBox->setVisible(showList);
+    ListLabel->setVisible(showList);
+    SetList(ComboBox1, AxisWeekTexts(), PreselectedFromWeek(StartWeek(), TodayWeek()));
+    ComboBox1->setFocus();
+    Result r;
+    r.ok = ShowModal() == ModalResult::Ok;
+    r.Week = ComboBox1->currentText().trimmed();
+    if (showList && ListBox->currentItem())
+        r.List = ListBox->currentItem()->text();
+    return r;
+}
+
+TVeckoBanValForm::TVeckoBanValForm(QWidget *parent) : RangeDialog(parent)
+{
+    setObjectName(QStringLiteral("VeckoBanValForm"));
+    setWindowTitle(Tr("Välj veckor för utskrift", "Choose the weeks to print"));
+    auto *grid = new QGridLayout(this);
+    ComboBox3 = EditableBox(this);
+    AddLabel(grid, Tr("Välj &bana", "Choose the &lane"), 0, 0, ComboBox3);
+    grid->addWidget(ComboBox3, 0, 1);
+    LayOutRange(*this, grid, 1);
+    AddOkCancel(grid, 3);
+}
+
+WeekChoice TVeckoBanValForm::Choose(const QString &currentLane)
+{
+    ComboBox3->clear();
+    ComboBox3->addItems(ColumnTexts(QStringLiteral("SELECT * FROM HusGrupp ORDER BY ID"), QStringLiteral("ID")));
+    ComboBox3->setCurrentText(currentLane);
+    PrepareWeeks(*this);
+    WeekChoice c = ReadWeeks(*this);
+    c.Lane = ComboBox3->currentText().trimmed();
+    return c;
+}
+
+TBanUseValForm::TBanUseValForm(QWidget *parent) : RangeDialog(parent)
+{
+    setObjectName(QStringLiteral("BanUseValForm"));
+    setWindowTitle(Tr("Banutnyttjande", "Lane use"));
+    auto *grid = new QGridLayout(this);
+    auto *title = new QLabel(Tr("Välj veckor för utskrift", "Choose the weeks to print"));
+    grid->addWidget(title, 0, 0, 1, 3);
+    LayOutRange(*this, grid, 1);
+    AddOkCancel(grid, 3);
+    Button3->disconnect(this);
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+}
+
+void TBanUseValForm::Button3Click()
+{
+    Exchange(ComboBox1, Button3);
+    Button4->setText(AddWeeksText(ComboBox1->currentText().trimmed(), 41));
+}
+
+WeekChoice TBanUseValForm::Choose()
+{
+    PrepareWeeks(*this);
+    Button4->setText(AddWeeksText(TodayWeek(), 41));
+    return ReadWeeks(*this);
+}
+
+// ------------------------------------------------------ TVeckoProdValForm
+
+TVeckoProdValForm::TVeckoProdValForm(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("VeckoProdValForm"));
+    setWindowTitle(Tr("Välj produkt för utskrift", "Choose the product to print"));
+    auto *grid = new QGridLayout(this);
+    ComboBox1 = EditableBox(this);
+    Button3 = new QPushButton(this);
+    AddLabel(grid, Tr("&Fr.o.m", "&From"), 0, 0, ComboBox1);
+    grid->addWidget(ComboBox1, 0, 1);
+    grid->addWidget(Button3, 0, 2);
+    connect(Button3, &QPushButton::clicked, this, [this] { RangeDialog::Exchange(ComboBox1, Button3); });
+    ComboBox3 = new QComboBox(this);
+    AddLabel(grid, Tr("Välj &produkt", "Choose the &product"), 1, 0, ComboBox3);
+    grid->addWidget(ComboBox3, 1, 1, 1, 2);
+    auto *group = new QGroupBox(Tr("Utskrift", "Printout"), this);
+    auto *inner = new QHBoxLayout(group);
+    Staende = new QRadioButton(Tr("&Stående", "&Portrait"), group);
+    Liggande = new QRadioButton(Tr("&Liggande", "&Landscape"), group);
+    inner->addWidget(Staende);
+    inner->addWidget(Liggande);
+    Staende->setChecked(true);
+    grid->addWidget(group, 2, 0, 1, 3);
+    OkButton = new QPushButton(QStringLiteral("OK"), this);
+    CancelButton = new QPushButton(Tr("Avbryt", "Cancel"), this);
+    OkButton->setDefault(true);
+    connect(OkButton, &QPushButton::clicked, this, [this] { OKClick(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { close(); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+    grid->addLayout(buttons, 3, 0, 1, 3);
+}
+
+void TVeckoProdValForm::Prepare()
+{
+    const QStringList products = ProductCodes();
+    ComboBox3->clear();
+    ComboBox3->addItems(products);
+    ComboBox3->setCurrentIndex(products.isEmpty() ? -1 : 0);
+    SetList(ComboBox1, AxisWeekTexts(), PreselectedFromWeek(StartWeek(), TodayWeek()));
+    Button3->setText(StartWeek());
+}
+
+void TVeckoProdValForm::OKClick()
+{
+    ProductOverviewRequest request;
+    request.VeckoBeg = ComboBox1->currentText().trimmed();
+    request.Landscape = Liggande->isChecked();
+    request.VeckoEnd = ProductOverviewEndWeek(request.VeckoBeg, request.Landscape);
+    request.ProdKod = ComboBox3->currentText();
+    if (StartPrintout)
+        StartPrintout(request);
+    else
+        ShowInfo(0, Tr("Skördeöversikten per produkt finns inte i programmet ännu.",
+                       "The harvest overview per product is not part of the program yet."));
+}
+
+} // namespace brumeo

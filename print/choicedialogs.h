@@ -1,0 +1,253 @@
+#pragma once
+
+// The small modal dialogs that ask for the periods, weeks, house, lane or
+// product of a printout before it starts. Each is created once and shown
+// through its Choose call, which makes the preselections anew, shows the
+// dialog modally and returns what was chosen (ok false after "Avbryt").
+// None of them starts a printout, except the product dialog, which stays
+// open and starts the product harvest overview itself.
+
+#include "platform/ui/dialog.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace brumeo {
+
+// What the dialogs ask of the rest of the program, filled in at start.
+struct ChoiceDialogHooks {
+    // Shows the calendar modally; true with the chosen date after OK.
+    std::function<bool(QDate &date)> pickDate;
+};
+extern ChoiceDialogHooks ChoiceDialogHook;
+
+struct PeriodChoice {
+    bool ok = false;
+    QString From; // VBeg
+    QString To;   // VEnd
+};
+
+// A period box with the calendar on double click.
+class PeriodBox;
+
+// Base of the dialogs with a From and a To box and step buttons beside
+// them: a step button carries a text as its caption, and a click exchanges
+// it with the box's text, so a second click brings the earlier one back.
+class RangeDialog : public Dialog {
+    Q_OBJECT
+public:
+    explicit RangeDialog(QWidget *parent = nullptr);
+
+    QComboBox *ComboBox1 = nullptr; // From
+    QComboBox *ComboBox2 = nullptr; // To
+    QPushButton *Button3 = nullptr; // step button beside From
+    QPushButton *Button4 = nullptr; // step button beside To
+    QPushButton *OkButton = nullptr;
+    QPushButton *CancelButton = nullptr;
+
+    static void Exchange(QComboBox *box, QPushButton *button);
+
+protected:
+    // Fills both boxes with the list and selects the texts.
+    void FillRange(const QStringList &list, const QString &from, const QString &to);
+    QComboBox *NewBox(bool calendar);
+    void AddOkCancel(QGridLayout *grid, int row);
+};
+
+// "Välj period för utskrift": From and To for a printout.
+class TUtskrValForm : public RangeDialog {
+    Q_OBJECT
+public:
+    explicit TUtskrValForm(QWidget *parent = nullptr);
+    QLabel *Label3 = nullptr; // the printout's name, set through Choose
+
+    PeriodChoice Choose(const QString &title);
+    void ComboBox1Exit();
+};
+
+// "Utskrift av veckoblad": one period, preselected with the diary's.
+class TDagbokValForm : public Dialog {
+    Q_OBJECT
+public:
+    explicit TDagbokValForm(QWidget *parent = nullptr);
+    QLabel *Label3 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+
+    struct Result {
+        bool ok = false;
+        QString Period;
+    };
+    Result Choose(const QString &title, const QString &diaryPeriod);
+};
+
+// "Välj för utskrift": the periods and the house of a house printout.
+class THSkrValForm : public RangeDialog {
+    Q_OBJECT
+public:
+    explicit THSkrValForm(QWidget *parent = nullptr);
+    QLabel *Label3 = nullptr;
+    QComboBox *ComboBox3 = nullptr; // houses
+    QCheckBox *CheckBox1 = nullptr; // other houses where these batches stand
+    QCheckBox *CheckBox2 = nullptr; // print the current batches
+
+    struct Result {
+        bool ok = false;
+        QString From, To;
+        int HouseNr = 0;
+        bool OtherHouses = false;   // CheckBox1
+        bool CurrentBatches = false; // CheckBox2
+    };
+    // BatchMode: batches or products in a house (steps 12 and 14), else
+    // free area and waste (46 and 47). showCurrentBatches shows CheckBox2.
+    Result Choose(const QString &title, bool BatchMode, bool showCurrentBatches);
+
+    void ComboBox1Exit();
+    void Button3Click();
+    void Button4Click();
+
+private:
+    int toStep_ = 12;
+    int endStep_ = 14;
+};
+
+// "Utskriftsval för Specialarbetslistor": periods and task types.
+class TSpecArbValForm : public RangeDialog {
+    Q_OBJECT
+public:
+    explicit TSpecArbValForm(QWidget *parent = nullptr);
+    QLabel *Label3 = nullptr;
+    QLineEdit *Edit1 = nullptr; // task types, "1,3,4"
+
+    struct Result {
+        bool ok = false;
+        QString From, To, TaskTypes;
+    };
+    Result Choose(const QString &title);
+};
+
+// "Ytbehov": which batches the area-need printout covers.
+class TYtUtskForm : public Dialog {
+    Q_OBJECT
+public:
+    explicit TYtUtskForm(QWidget *parent = nullptr);
+    QRadioButton *AllBatches = nullptr;
+    QRadioButton *ChosenCrops = nullptr;
+    QRadioButton *ChosenProducts = nullptr;
+    QRadioButton *CropsAndProducts = nullptr;
+
+    struct Result {
+        bool ok = false;
+        bool PrAlla = false;
+        bool PrProdukt = false;
+        bool PrOch = false;
+    };
+    Result Choose();
+};
+
+struct WeekChoice {
+    bool ok = false;
+    QString From, To;
+    QString Product; // TUtskrVeckoValForm
+    QString Lane;    // TVeckoBanValForm
+};
+
+// "Välj veckor för utskrift" with a product.
+class TUtskrVeckoValForm : public RangeDialog {
+    Q_OBJECT
+public:
+    explicit TUtskrVeckoValForm(QWidget *parent = nullptr);
+    QComboBox *ComboBox3 = nullptr; // product codes
+    WeekChoice Choose();
+};
+
+// "Välj vecka för utskrift": one week and, where shown, a crop list.
+class TUtskrVeckoValEnForm : public Dialog {
+    Q_OBJECT
+public:
+    explicit TUtskrVeckoValEnForm(QWidget *parent = nullptr);
+    QComboBox *ComboBox1 = nullptr;
+    QLabel *ListLabel = nullptr;
+    QListWidget *ListBox = nullptr; // "konv", "eko", "krydd", "alla"
+
+    struct Result {
+        bool ok = false;
+        QString Week, List;
+    };
+    Result Choose(bool showList);
+};
+
+// "Välj veckor för utskrift" with a lane.
+class TVeckoBanValForm : public RangeDialog {
+    Q_OBJECT
+public:
+    explicit TVeckoBanValForm(QWidget *parent = nullptr);
+    QComboBox *ComboBox3 = nullptr; // lanes
+    // The lane box starts with currentLane.
+    WeekChoice Choose(const QString &currentLane);
+};
+
+// "Banutnyttjande": weeks of the lane use printout.
+class TBanUseValForm : public RangeDialog {
+    Q_OBJECT
+public:
+    explicit TBanUseValForm(QWidget *parent = nullptr);
+    WeekChoice Choose();
+    void Button3Click();
+};
+
+// What the product dialog starts: the product harvest overview.
+struct ProductOverviewRequest {
+    QString VeckoBeg, VeckoEnd, ProdKod;
+    bool Landscape = false;
+};
+
+// "Välj produkt för utskrift": shown without waiting; OK starts the product
+// harvest overview and the dialog stays open for further printouts.
+class TVeckoProdValForm : public Form {
+    Q_OBJECT
+public:
+    explicit TVeckoProdValForm(QWidget *parent = nullptr);
+    QComboBox *ComboBox1 = nullptr; // From week
+    QPushButton *Button3 = nullptr;
+    QComboBox *ComboBox3 = nullptr; // product codes
+    QRadioButton *Staende = nullptr;
+    QRadioButton *Liggande = nullptr;
+    QPushButton *OkButton = nullptr;
+    QPushButton *CancelButton = nullptr;
+
+    // Starts the printout; empty: the printout is not part of the program
+    // yet, which OK says.
+    std::function<void(const ProductOverviewRequest &)> StartPrintout;
+
+    void OKClick();
+    // The preselections, made at every showing and activation.
+    void Prepare();
+
+protected:
+    void FormShow() override { Prepare(); }
+    void FormActivate() override { Prepare(); }
+};
+
+extern TUtskrValForm *UtskrValForm;
+extern TDagbokValForm *DagbokValForm;
+extern THSkrValForm *HSkrValForm;
+extern TSpecArbValForm *SpecArbValForm;
+extern TYtUtskForm *YtUtskForm;
+extern TUtskrVeckoValForm *UtskrVeckoValForm;
+extern TUtskrVeckoValEnForm *UtskrVeckoValEnForm;
+extern TVeckoBanValForm *VeckoBanValForm;
+extern TBanUseValForm *BanUseValForm;
+extern TVeckoProdValForm *VeckoProdValForm;
+
+} // namespace brumeo

@@ -1,0 +1,108 @@
+#include "print/core/periodchoice.h"
+
+#include "core/time/periods.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "print/core/utskrifter.h"
+
+#include <algorithm>
+
+namespace brumeo {
+
+QStringList AxisPeriodTexts()
+{
+    QStringList list;
+    const int n = TimeAxisCount();
+    list.reserve(n);
+    for (int i = 1; i <= n; ++i)
+        list << TimeAxis[i].TmSW;
+    return list;
+}
+
+QString PreselectedFrom(const QString &planStart, const QString &planEnd, const QString &today)
+{
+    if (planStart > today)
+        return planStart;
+    if (!planEnd.isEmpty() && planEnd < today)
+        return planStart;
+    return today;
+}
+
+QString PeriodStepsAfter(const QString &Period, int Steps, const QString &Limit)
+{
+    const int i = PeriodTextToIndex(Period);
+    if (i == 0)
+        return QString();
+    int last = TimeAxisCount();
+    if (!Limit.isEmpty()) {
+        if (const int l = PeriodTextToIndex(Limit); l > 0)
+            last = std::min(last, l);
+    }
+    return TimeAxis[std::clamp(i + Steps, 1, std::max(last, 1))].TmSW;
+}
+
+QString DayOfYearText(QDate date)
+{
+    return QStringLiteral("%1-%2").arg(date.year(), 4, 10, QLatin1Char('0')).arg(date.dayOfYear(), 3, 10, QLatin1Char('0'));
+}
+
+QString WeekOfDayText(const QString &Day)
+{
+    try {
+        return DayCodeToWeekText(Day.trimmed());
+    } catch (...) {
+        return QString();
+    }
+}
+
+QStringList AxisWeekTexts()
+{
+    QStringList list;
+    const int n = TimeAxisCount();
+    if (n == 0)
+        return list;
+    QString week = WeekOfDayText(TimeAxis[1].TmSW);
+    const QString last = WeekOfDayText(TimeAxis[n].TmSW);
+    if (week.isEmpty() || last.isEmpty())
+        return list;
+    while (week <= last) {
+        list << week;
+        week = NextWeekText(week);
+    }
+    return list;
+}
+
+QString StartWeek()
+{
+    return WeekOfDayText(TUtskrifter::PlanStartText());
+}
+
+QString EndWeek()
+{
+    return WeekOfDayText(TUtskrifter::PlanEndText());
+}
+
+QString TodayWeek()
+{
+    return WeekOfDayText(CurrentPeriodText());
+}
+
+QString PreselectedFromWeek(const QString &startWeek, const QString &todayWeek)
+{
+    return todayWeek > startWeek ? todayWeek : startWeek;
+}
+
+QString ProductOverviewEndWeek(const QString &FromWeek, bool landscape)
+{
+    const int n = TimeAxisCount();
+    if (n == 0)
+        return QString();
+    const QString monday = WeekTextToDayText(FromWeek);
+    int i = PeriodTextToIndex(monday);
+    if (i == 0)
+        i = (!monday.isEmpty() && monday > TimeAxis[n].TmSW) ? n : 1;
+    const int target = std::min(i + (landscape ? 182 : 294), n);
+    return WeekOfDayText(TimeAxis[target].TmSW);
+}
+
+} // namespace brumeo

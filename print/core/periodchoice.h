@@ -1,0 +1,52 @@
+#pragma once
+
+// The rules behind the period and week choice dialogs of the printouts:
+// the lists they offer, what they preselect and how their step buttons
+// move. Period texts are "YYYY-PPP", week texts "YYYY-WW"; both compare
+// as texts.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace brumeo {
+
+// Every period text of the time axis, in axis order.
+QStringList AxisPeriodTexts();
+
+// The From a period dialog preselects: the plan start when it is later than
+// today, else today; but the plan start whenever the plan ends before today.
+QString PreselectedFrom(const QString &planStart, const QString &planEnd, const QString &today);
+
+// The period Steps periods after Period on the time axis, at most Limit
+// (default: the last period of the axis). An empty text when Period is not
+// on the axis.
+QString PeriodStepsAfter(const QString &Period, int Steps, const QString &Limit = QString());
+
+// The date as the calendar writes it into a period box: the year, "-" and
+// the day of the year in three digits, whatever the plan's period length.
+QString DayOfYearText(QDate date);
+
+// The week of a period text read as a day text (year and day of the year);
+// empty when the text is no day text.
+QString WeekOfDayText(const QString &Day);
+
+// Every week from the week of the first axis period to that of the last,
+// each once, in order.
+QStringList AxisWeekTexts();
+
+// Weeks of the plan start, of the plan's last period and of today.
+QString StartWeek();
+QString EndWeek();
+QString TodayWeek();
+
+// Today's week when it is later than the start week, else the start week.
+QString PreselectedFromWeek(const QString &startWeek, const QString &todayWeek);
+
+// The last week of the product harvest overview: the week of the axis
+// period 294 (portrait) or 182 (landscape) periods after the Monday of
+// FromWeek, held to the axis: a run past its end stops at its last period,
+// a Monday before its start counts from its first.
+QString ProductOverviewEndWeek(const QString &FromWeek, bool landscape);
+
+} // namespace brumeo

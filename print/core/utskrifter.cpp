@@ -1,0 +1,308 @@
+#include "print/core/utskrifter.h"
+
+#include "core/model/planloader.h"
+#include "core/planfile/globsettings.h"
+#include "core/messages.h"
+#include "core/time/periods.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "platform/db/silentabort.h"
+#include "platform/text/clock.h"
+#include "platform/text/datetext.h"
+#include "platform/text/formatsettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace brumeo {
+
+TUtskrifter *Utskrifter = nullptr;
+
+namespace {
+
+QString LangText(const char *swedish, const char *english)
+{
+    return QString::fromUtf8(GlobSettings.EngelskText ? english : swedish);
+}
+
+} // namespace
+
+TUtskrifter::TUtskrifter(Connection &Conn, std::shared_ptr<PrintBackend> backend)
+    : VPEngine1(std::move(backend))
+    , TbUtsk(&Conn)
+    , TbKltUtsk(&Conn)
+    , TbProdUtsk(&Conn)
+    , ADOQuery1(&Conn)
+    , ADOQuery2(&Conn)
+    , ADOQuery3(&Conn)
+    , ADOQuery4(&Conn)
+    , ADOQuery5(&Conn)
+    , ADOQuery6(&Conn)
+{
+    TbUtsk.SetSQL(QStringLiteral("select * from Utskrifter"));
+    TbUtsk.SetIndexFieldNames(QStringLiteral("Nr"));
+    TbKltUtsk.SetSQL(QStringLiteral("select Recnum, IDK, Vald, Namn from Klt"));
+    TbProdUtsk.SetSQL(QStringLiteral("select Recnum, ProduktKod, Vald, ProduktNamn from Produkter"));
+    UtskSrc.SetDataSet(&TbUtsk);
+    KltUtskSrc.SetDataSet(&TbKltUtsk);
+    ProdUtskSrc.SetDataSet(&TbProdUtsk);
+}
+
+TUtskrifter::~TUtskrifter() = default;
+
+// ------------------------------------------------------------- print core
+
+void TUtskrifter::OpenVPEDoc(int Mode, bool Landscape)
+{
+    if (VPEngine1.IsOpen()) {
+        // The previous printout's preview is still open: the engine holds
+        // one document at a time, so the user chooses which one stays.
+        if (!AskYes(LangText("Förhandsgranskningen av förra utskriften är fortfarande öppen.\n"
+                             "Stäng den och gör den nya utskriften?",
+                             "The preview of the previous printout is still open.\n"
+                             "Close it and make the new printout?")))
+            throw SilentAbort{};
+        VPEngine1.CloseDoc();
+    }
+    VPEngine1.OpenDoc();
+    VPEngine1.SetUnitTransformation(1000.0);
+    VPEngine1.SetEngineRenderMode(0);
+    if (Mode == 0)
+        VPEngine1.PreviewDoc(200, 10, 850, 1000, 1);
+    const PrintOrientation orientation = Landscape ? PrintOrientation::Landscape : PrintOrientation::Portrait;
+    VPEngine1.DevOrientation(orientation);
+    VPEngine1.PageOrientation(orientation);
+    const PageMargins m = Landscape ? LandscapeMargins : PortraitMargins;
+    VPEngine1.nLeftMargin(m.left);
+    VPEngine1.nTopMargin(m.top);
+    VPEngine1.nRightMargin(m.right);
+    VPEngine1.nBottomMargin(m.bottom);
+    VPEngine1.SetDefOutRect(m.left, m.top, m.right, m.bottom);
+    VPEngine1.StoreSet(1);
+    VPEngine1.RenderPrint(0, 0, QStringLiteral("x"));
+    LineHeight = -VPEngine1.nRenderHeight();
+    VPEngine1.RenderPrintBox(0, 0, QStringLiteral("x"));
+    BoxLineHeight = -VPEngine1.nRenderHeight();
+}
+
+void TUtskrifter::CloseVPEDoc(int Mode, bool PrSetup)
+{
+    VPEngine1.RemoveSet(1);
+    VPEngine1.RemoveSet(2);
+    VPEngine1.CloseProgressBar();
+    if (Mode != 0) {
+        VPEngine1.PrintDoc(PrSetup);
+        VPEngine1.CloseDoc();
+    }
+}
+
+void TUtskrifter::NewLine()
+{
+    VPEngine1.Write(PosLeftMargin, PosPrevBottom, PosFree, PosFree, QStringLiteral(" "));
+}
+
+void TUtskrifter::Headline(const QString &Title, int Utskr, int &SidaNr)
+{
+    WriteHeader(Title, Utskr, SidaNr, false);
+}
+
+void TUtskrifter::HeadlineL(const QString &Title, int Utskr, int &SidaNr)
+{
+    WriteHeader(Title, Utskr, SidaNr, true);
+}
+
+QString TUtskrifter::PlanStartText()
+{
+    return PeriodCodeToText(Gnd.PlanStart);
+}
+
+QString TUtskrifter::PlanEndText()
+{
+    const int start = PeriodCodeToIndex(Gnd.PlanStart);
+    const int end = start + int(Gnd.PlanLength) - 1;
+    if (start <= 0 || end < 1 || end > TimeAxisCount())
+        return QString();
+    return TimeAxis[end].TmSW;
+}
+
+QString TUtskrifter::LogoPath() const
+{
+    const QDir folder(ProgramFolder.isEmpty() ? QDir::currentPath() : ProgramFolder);
+    // The installed name may be stored in either case.
+    for (const QString &name : folder.entryList(QDir::Files))
+        if (name.compare(QLatin1String(LogoFileName), Qt::CaseInsensitive) == 0)
+            return folder.filePath(name);
+    return QString();
+}
+
+void TUtskrifter::WriteHeader(const QString &Title, int Utskr, int &SidaNr, bool refreshEveryPage)
+{
+    TVPEngine &e = VPEngine1;
+    if (SidaNr > 0)
+        e.PageBreak();
+    ++SidaNr;
+    const double L = e.nLeftMargin();
+    const double T = e.nTopMargin();
+    const double R = e.nRightMargin();
+
+    // A missing logo leaves its place empty; the page is printed without it.
+    e.PenSize(0);
+    const QString logo = LogoPath();
+    if (!logo.isEmpty())
+        e.Picture(L, T - 30, -70, PosFree, logo);
+    e.PenSize(3.0);
+    e.UseSet(1);
+
+    e.Print(L + 100, T,
+            QStringLiteral("Produktionsplanering för ") + Gnd.Foretagsnamn.str().trimmed()
+                + QStringLiteral("   ") + PlanStartText() + QStringLiteral(" - ") + PlanEndText());
+    e.TextAlignment(AlignRight);
+    if (Utskr > 0)
+        e.Write(R - 500, PosPrevTop, -500, PosPrevBottom,
+                QStringLiteral("Sida: %1:%2").arg(Utskr).arg(SidaNr));
+    e.TextAlignment(AlignLeft);
+
+    e.FontSize(14);
+    e.TextBold(true);
+    e.Print(L, T + 40, Title);
+    e.TextBold(false);
+
+    e.SetFont(QStringLiteral("Arial Narrow"), 9);
+    const FormatSettings &fs = CurrentFormatSettings();
+    const QString stamp = QStringLiteral("Utskrift: ") + DateToStr(Today(), fs) + QStringLiteral("   ")
+        + Now().time().toString(fs.LongTimeFormat).left(5);
+    e.TextAlignment(AlignRight);
+    e.RenderPrint(0, 0, stamp);
+    e.Print(R - e.nRenderWidth(), T + 50, stamp);
+    e.TextAlignment(AlignLeft);
+
+    e.SetFont(QStringLiteral("Arial"), 7);
+    e.Print(L, T + 100, (QStringLiteral("Version ") + Gnd.Version.str()).left(16));
+    const QString db = DatabaseFile ? DatabaseFile() : QString();
+    e.TextAlignment(AlignRight);
+    if (!db.isEmpty()) {
+        e.RenderPrint(0, 0, db);
+        e.Print(R - e.nRenderWidth(), T + 100, db);
+    }
+    e.Line(PosLeftMargin, T + 130, PosRightMargin, T + 130);
+
+    e.UseSet(1);
+    e.TextAlignment(AlignLeft);
+    if (refreshEveryPage || SidaNr == 1)
+        e.RefreshDoc();
+}
+
+void TUtskrifter::RunPrintout(const std::function<void()> &printout)
+{
+    const auto before = VPEngine1.Document();
+    try {
+        printout();
+    } catch (...) {
+        if (VPEngine1.IsOpen() && VPEngine1.Document() != before) {
+            try {
+                VPEngine1.CloseDoc();
+            } catch (...) {
+                // The error of the printout is the one to report.
+            }
+        }
+        throw;
+    }
+}
+
+// ----------------------------------------------------------- settings rows
+
+void TUtskrifter::OpenSettings()
+{
+    for (Dataset *d : {&TbUtsk, &TbKltUtsk, &TbProdUtsk})
+        if (!d->Active())
+            d->Open();
+}
+
+void TUtskrifter::CloseSettings()
+{
+    for (Dataset *d : {&TbUtsk, &TbKltUtsk, &TbProdUtsk})
+        if (d->Active()) {
+            d->CheckBrowseMode();
+            d->Close();
+        }
+}
+
+PrintoutOptions TUtskrifter::ApplySettingsRow(int Nr, int flagBit)
+{
+    OpenSettings();
+    PrintoutOptions o;
+    if (!TbUtsk.Locate(QStringLiteral("Nr"), Nr))
+        return o;
+    o.found = true;
+    o.Alla = TbUtsk.FieldByName(QStringLiteral("Alla")).AsBoolean();
+    o.Kultur = TbUtsk.FieldByName(QStringLiteral("Kultur")).AsBoolean();
+    o.Liggande = TbUtsk.FieldByName(QStringLiteral("Liggande")).AsBoolean();
+    if (flagBit >= 0) {
+        if (o.Kultur)
+            Gnd.UtskriftFlags.exclude(flagBit);
+        else
+            Gnd.UtskriftFlags.include(flagBit);
+    }
+    if (Nr >= 1 && Nr <= 40) {
+        QString letters = GlobSettings.Orientering.str();
+        if (letters.size() < Nr)
+            letters = letters.leftJustified(Nr, QLatin1Char('P'));
+        letters[Nr - 1] = QLatin1Char(o.Liggande ? 'L' : 'P');
+        GlobSettings.Orientering = letters;
+    }
+    return o;
+}
+
+// ------------------------------------------------------------ contents page
+
+void TUtskrifter::SkrivInnehall(int nr, int Mode, bool PrSetup)
+{
+    OpenSettings();
+    DataModule3->LoadPriNames(true);
+    DataModule3->LoadKltNames(true);
+    DataModule3->LoadOmgNames(true);
+    DataModule3->ReadAccessData();
+
+    const PrintoutOptions o = ApplySettingsRow(nr);
+    int SidaNr = 0;
+    OpenVPEDoc(Mode, o.Liggande);
+    Headline(QStringLiteral("Innehållsförteckning"), 0, SidaNr);
+
+    TVPEngine &e = VPEngine1;
+    e.SetFont(QStringLiteral("Arial"), 12);
+    e.TextBold(true);
+    e.RenderPrint(0, 0, QStringLiteral("x"));
+    LineHeight = -e.nRenderHeight();
+    const double rowHeight = std::round(1.5 * LineHeight);
+
+    for (int i = 0; i < 3; ++i)
+        NewLine();
+    e.TextAlignment(AlignCentred);
+    e.Write(PosLeftMargin, PosPrevBottom, -300, LineHeight, QStringLiteral(" "));
+    e.WriteBox(PosPrevRight, PosPrevTop, -1000, PosFree,
+               Gnd.Foretagsnamn.str().trimmed() + QStringLiteral("\n\n") + PlanStartText()
+                   + QStringLiteral(" - ") + PlanEndText());
+
+    for (int i = 0; i < 6; ++i)
+        NewLine();
+    for (int i = 1; i <= LastBatchRow; ++i) {
+        e.Write(PosLeftMargin, PosPrevBottom, -300, LineHeight, QStringLiteral(" "));
+        e.TextAlignment(AlignRight);
+        e.Write(PosPrevRight, PosPrevTop, -80, rowHeight, QString::number(i));
+        e.TextAlignment(AlignLeft);
+        if (TbUtsk.Locate(QStringLiteral("Nr"), i) && TbUtsk.FieldByName(QStringLiteral("SkrivUt")).AsBoolean())
+            e.Write(PosPrevRight, PosPrevTop, -1000, rowHeight,
+                    QStringLiteral("  -  ") + TbUtsk.FieldByName(QStringLiteral("Namn")).AsString().trimmed());
+    }
+    e.RefreshDoc();
+    e.TextBold(false);
+    if (Mode != 0) {
+        e.PrintDoc(PrSetup);
+        e.CloseDoc();
+    }
+    CloseSettings();
+}
+
+} // namespace brumeo

@@ -1,0 +1,93 @@
+#include "print/printoutentries.h"
+
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "print/core/utskrifter.h"
+
+#include <stdexcept>
+
+namespace brumeo {
+
+namespace {
+
+void StartContents(TUtskrifter &form, const PrintoutCall &call)
+{
+    form.SkrivInnehall(call.nr, call.Mode, call.PrSetup);
+}
+
+// In settings-row order. The key-figure printout reloads the plan and
+// recomputes the budget itself before it writes.
+PrintoutStart kStarts[] = {
+    {Printout::Contents, false, nullptr, true, false, StartContents},
+    {Printout::AreaPlan, false, nullptr, true, false, {}},
+    {Printout::FreeAreas, false, nullptr, true, false, {}},
+    {Printout::GrossMarginPer1000, false, nullptr, true, false, {}},
+    {Printout::GrossMarginPerBatch, false, nullptr, true, false, {}},
+    {Printout::PriceAnalysis, false, nullptr, false, false, {}},
+    {Printout::KeyFigures, false, nullptr, false, false, {}},
+    {Printout::LabourChart, false, nullptr, false, false, {}},
+    {Printout::OperatingBudget, true, nullptr, false, false, {}},
+    {Printout::CashFlowBudget, true, nullptr, false, false, {}},
+    {Printout::WeeklyWorkList, true, u"Veckoarbetslista", false, true, {}},
+    {Printout::InventoryList, true, u"Inventeringslista", false, false, {}},
+    {Printout::PlantingPerCrop, true, u"Plantering per kultur", false, false, {}},
+    {Printout::CropChart, true, nullptr, false, false, {}},
+    {Printout::SalesForecastWeek, true, u"Säljprognos per kultur", false, false, {}},
+    {Printout::SalesForecast4Weeks, true, u"Säljprognos per fyraveckorsperiod", false, false, {}},
+    {Printout::PlantingList, true, u"Planteringslista", false, false, {}},
+    {Printout::SalesPerCrop, true, u"Försäljning per kultur", false, false, {}},
+};
+
+QString LangText(const char *swedish, const char *english)
+{
+    return QString::fromUtf8(GlobSettings.EngelskText ? english : swedish);
+}
+
+} // namespace
+
+AreaNeedEntry UsedYtaEntry;
+
+PrintoutStart *BatchStartOfRow(int Nr)
+{
+    const PrintoutRow *row = PrintoutOfRow(Nr);
+    if (!row || Nr > LastBatchRow)
+        return nullptr;
+    return &StartOf(row->printout);
+}
+
+PrintoutStart &StartOf(Printout printout)
+{
+    for (PrintoutStart &s : kStarts)
+        if (s.printout == printout)
+            return s;
+    throw std::logic_error("printout without a start");
+}
+
+bool GuardedStartAllowed()
+{
+    return Gnd.GN[kGNBatches].N < 2 || IsCalcFlag(3);
+}
+
+QString AreaPlanningFirstText()
+{
+    return QStringLiteral("Definiera hus och antal först!");
+}
+
+QString PrintoutLine(Printout printout)
+{
+    int n = 0;
+    const PrintoutRow *rows = PrintoutRows(&n);
+    for (int i = 0; i < n; ++i)
+        if (rows[i].printout == printout)
+            return QStringLiteral("%1 - %2").arg(rows[i].row).arg(QString::fromUtf16(rows[i].name));
+    return QString();
+}
+
+QString NotBuiltMessage(const QStringList &lines)
+{
+    return LangText("Dessa utskrifter finns inte i programmet ännu och skrevs inte ut:\n",
+                    "These printouts are not part of the program yet and were not printed:\n")
+        + lines.join(QLatin1Char('\n'));
+}
+
+} // namespace brumeo

@@ -1,0 +1,71 @@
+#pragma once
+
+// The one table through which the batch print and the menus start the
+// printouts of the settings rows: per printout its entry point, whether it
+// is guarded by the area planning, the title of its period dialog and how
+// it takes the printer-dialog flag of the batch print. A printout that is
+// not part of the program yet has no entry point; its callers say so
+// instead of passing over it silently.
+
+#include "print/core/printoutrows.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace brumeo {
+
+class TUtskrifter;
+
+// What a started printout receives.
+struct PrintoutCall {
+    int nr = 0;       // its settings row, shown in the page header where it has one
+    int Mode = 0;     // 0 preview, otherwise print and close
+    bool PrSetup = true;
+    QString VBeg, VEnd; // periods chosen in the period dialog
+};
+
+using PrintoutEntry = std::function<void(TUtskrifter &, const PrintoutCall &)>;
+
+struct PrintoutStart {
+    Printout printout;
+    // Started only when the plan has at most one batch or its area planning
+    // is done.
+    bool guarded = false;
+    // Title of the period dialog asked first; null: none.
+    const char16_t *periodTitle = nullptr;
+    // The batch print passes its printer-dialog flag (true until one of
+    // these printouts has been started); the others always offer the dialog.
+    bool takesSetupFlag = false;
+    // Gnd.UtskriftFlags is emptied first.
+    bool clearsFlags = false;
+    PrintoutEntry entry; // empty: not part of the program yet
+};
+
+// The area-need printout of the settings window ("Använda ytor"): the
+// batches of all crops (PrAlla), of the chosen products (PrProdukt), of the
+// chosen crops and products (PrOch), else of the chosen crops. Empty: not
+// part of the program yet.
+using AreaNeedEntry = std::function<void(TUtskrifter &, int Mode, bool PrSetup, bool PrAlla, bool PrProdukt,
+                                         bool PrOch)>;
+extern AreaNeedEntry UsedYtaEntry;
+
+// The start of the printout whose settings row is Nr, null for a row that
+// starts nothing (8, above 18).
+PrintoutStart *BatchStartOfRow(int Nr);
+// The start of a printout of the batch print.
+PrintoutStart &StartOf(Printout printout);
+
+// True when a guarded printout may start: at most one batch, or area
+// planning done (status bit 3).
+bool GuardedStartAllowed();
+// The refusal of a guarded printout.
+QString AreaPlanningFirstText();
+
+// "Nr - name" of a printout, as the closing message of a run names it.
+QString PrintoutLine(Printout printout);
+// The closing message over such lines.
+QString NotBuiltMessage(const QStringList &lines);
+
+} // namespace brumeo

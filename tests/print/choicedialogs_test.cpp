@@ -1,0 +1,264 @@
+// The period and week choice dialogs: what they preselect at each showing,
+// their step buttons and exit rules, the calendar, the house and lane
+// lists, and the end week of the product harvest overview.
+
+#include "tests/print/printfixture.h"
+
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "print/choicedialogs.h"
+#include "print/core/periodchoice.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/modalscript.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+using test::PrintFixture;
+
+// Shows the dialog through the script, keeps what the step saw and presses
+// OK.
+template <class D>
+void ThenLook(test::ModalScript &script, const std::function<void(D &)> &look)
+{
+    script.Then([look](Dialog &d) {
+        look(dynamic_cast<D &>(d));
+        d.PressButton(ModalResult::Ok);
+    });
+}
+
+TEST(PeriodDialog, FromFollowsTodayOnlyWithinThePlan)
+{
+    PrintFixture f; // plan 2011-010 .. 2011-029, week periods
+    struct Case {
+        QDate today;
+        const char *from;
+    };
+    for (const Case c : {Case{QDate(2010, 6, 1), "2011-010"}, Case{QDate(2011, 3, 16), "2011-011"},
+                         Case{QDate(2012, 6, 1), "2011-010"}}) {
+        test::FixedClockGuard clock(c.today);
+        test::ModalScript script;
+        script.Press(ModalResult::Ok);
+        TUtskrValForm dialog;
+        const PeriodChoice choice = dialog.Choose(QStringLiteral("Inventeringslista"));
+        EXPECT_TRUE(choice.ok);
+        EXPECT_EQ(choice.From, QString::fromLatin1(c.from)) << c.today.toString().toStdString();
+        EXPECT_EQ(choice.To, choice.From);
+        EXPECT_EQ(dialog.Button3->text(), QStringLiteral("2011-010"));
+        EXPECT_EQ(dialog.Button4->text(), QStringLiteral("2011-029"));
+    }
+}
+
+TEST(PeriodDialog, LineProductionPreselectsToSevenPeriodsLaterAndCancelReturnsNotOk)
+{
+    PrintFixture f;
+    Gnd.Linjeproduktion = true;
+    test::FixedClockGuard clock(QDate(2011, 3, 16));
+    test::ModalScript script;
+    script.Press(ModalResult::Cancel);
+    TUtskrValForm dialog;
+    const PeriodChoice choice = dialog.Choose(QStringLiteral("x"));
+    EXPECT_FALSE(choice.ok);
+    EXPECT_EQ(choice.To, QStringLiteral("2011-018"));
+    Gnd.Linjeproduktion = false;
+}
+
+TEST(PeriodDialog, LeavingALaterFromMovesToAlongAndStepButtonsExchange)
+{
+    PrintFixture f;
+    test::FixedClockGuard clock(QDate(2011, 3, 16));
+    test::ModalScript script;
+    ThenLook<TUtskrValForm>(script, [](TUtskrValForm &d) {
+        d.ComboBox1->setCurrentText(QStringLiteral("2011-020"));
+        d.ComboBox1Exit();
+        EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("2011-020"));
+        d.ComboBox1->setCurrentText(QStringLiteral("2011-015"));
+        d.ComboBox1Exit();
+        EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("2011-020")) << "an earlier From leaves To";
+        d.Button4->click();
+        EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("2011-029"));
+        EXPECT_EQ(d.Button4->text(), QStringLiteral("2011-020"));
+        d.Button4->click();
+        EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("2011-020"));
+    });
+    TUtskrValForm dialog;
+    EXPECT_EQ(dialog.Choose(QStringLiteral("x")).To, QStringLiteral("2011-020"));
+}
+
+TEST(PeriodDialog, DoubleClickWritesTheCalendarDayUnlessCancelled)
+{
+    PrintFixture f;
+    bool answer = true;
+    ChoiceDialogHook.pickDate = [&](QDate &date) {
+        date = QDate(2011, 3, 15);
+        return answer;
+    };
+    TUtskrValForm dialog;
+    dialog.ComboBox1->setCurrentText(QStringLiteral("2011-012"));
+    answer = false;
+    QTest::mouseDClick(dialog.ComboBox1->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ComboBox1->currentText(), QStringLiteral("2011-012"));
+    answer = true;
+    QTest::mouseDClick(dialog.ComboBox1->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ComboBox1->currentText(), QStringLiteral("2011-074"));
+    ChoiceDialogHook.pickDate = nullptr;
+}
+
+TEST(HouseDialog, StepButtonWalksTheEndForwardAndStopsAtThePlanEnd)
+{
+    PrintFixture f;
+    f.plan.Header().PlanLength = 150;
+    f.plan.WriteHeader();
+    const int start = 10;
+    const QString planEnd = TimeAxis[start + 149].TmSW;
+    test::ModalScript script;
+    ThenLook<THSkrValForm>(script, [&](THSkrValForm &d) {
+        EXPECT_EQ(d.ComboBox1->currentText(), TimeAxis[start].TmSW) << "From is the plan start";
+        EXPECT_EQ(d.ComboBox2->currentText(), TimeAxis[start + 46].TmSW);
+        EXPECT_EQ(d.Button3->text(), TimeAxis[start + 46 + 47].TmSW);
+        d.Button3->click();
+        EXPECT_EQ(d.ComboBox2->currentText(), TimeAxis[start + 93].TmSW);
+        EXPECT_EQ(d.Button3->text(), TimeAxis[start + 140].TmSW);
+        d.Button3->click();
+        EXPECT_EQ(d.Button3->text(), planEnd) << "held at the plan end";
+        d.Button3->click();
+        EXPECT_EQ(d.ComboBox2->currentText(), planEnd);
+        EXPECT_EQ(d.Button3->text(), planEnd);
+        EXPECT_FALSE(d.CheckBox2->isVisibleTo(&d));
+        EXPECT_TRUE(d.CheckBox1->isChecked());
+    });
+    THSkrValForm dialog;
+    const THSkrValForm::Result r = dialog.Choose(QStringLiteral("Ledig yta och slask"), false, false);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.To, planEnd);
+}
+
+TEST(HouseDialog, ListsTheHousesOfTheCurrentGroupOrAll)
+{
+    PrintFixture f;
+    const int a = f.plan.AddHouse({.ID = QStringLiteral("A")});
+    const int b = f.plan.AddHouse({.ID = QStringLiteral("B")});
+    f.plan.AddHouse({.ID = QStringLiteral("C")});
+    const QString group = QStringLiteral("G'1");
+    f.plan.AddHouseGroup(group);
+    f.plan.AddGroupMember(group, a, 1);
+    f.plan.AddGroupMember(group, b, 1);
+    struct Case {
+        QString group;
+        QStringList houses;
+    };
+    for (const Case &c : {Case{group, {"1   - A", "2   - B"}}, Case{"0", {"1   - A", "2   - B", "3   - C"}}}) {
+        Gnd.AktHusGrupp = c.group;
+        test::ModalScript script;
+        ThenLook<THSkrValForm>(script, [&](THSkrValForm &d) {
+            QStringList shown;
+            for (int i = 0; i < d.ComboBox3->count(); ++i)
+                shown << d.ComboBox3->itemText(i);
+            EXPECT_EQ(shown, c.houses);
+            d.ComboBox3->setCurrentIndex(1);
+        });
+        THSkrValForm dialog;
+        EXPECT_EQ(dialog.Choose(QStringLiteral("Omgångar i hus"), true, true).HouseNr, 2);
+    }
+    Gnd.AktHusGrupp = QStringLiteral("0");
+}
+
+// A day plan for the week dialogs: 2011-001 to 2012-300.
+void AddDayAxis(PrintFixture &f)
+{
+    f.plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    f.plan.AddTimeAxis(2011, 1, 665, 366, 30);
+    f.plan.Header().PlanLength = 200;
+    f.plan.WriteHeader();
+}
+
+TEST(WeekDialogs, FromIsTodaysWeekOnlyAfterTheStartWeek)
+{
+    PrintFixture f;
+    AddDayAxis(f); // plan start 2011-030, in week 2011-04
+    for (auto [today, from] : {std::pair{QDate(2010, 12, 1), "2011-04"}, std::pair{QDate(2011, 3, 16), "2011-11"}}) {
+        test::FixedClockGuard clock(today);
+        test::ModalScript script;
+        script.Press(ModalResult::Ok);
+        TBanUseValForm dialog;
+        const WeekChoice c = dialog.Choose();
+        EXPECT_EQ(c.From, QString::fromLatin1(from));
+        EXPECT_EQ(c.To, EndWeek());
+    }
+}
+
+TEST(WeekDialogs, LaneUseFromButtonMovesTheToButtonFortyOneWeeksOn)
+{
+    PrintFixture f;
+    AddDayAxis(f);
+    test::FixedClockGuard clock(QDate(2011, 3, 16));
+    test::ModalScript script;
+    ThenLook<TBanUseValForm>(script, [](TBanUseValForm &d) {
+        EXPECT_EQ(d.Button4->text(), QStringLiteral("2011-52")) << "today's week plus 41";
+        d.Button3->click();
+        EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("2011-04"));
+        EXPECT_EQ(d.Button3->text(), QStringLiteral("2011-11"));
+        EXPECT_EQ(d.Button4->text(), QStringLiteral("2011-45"));
+    });
+    TBanUseValForm dialog;
+    dialog.Choose();
+}
+
+TEST(WeekDialogs, LaneDialogListsEveryLaneOnceAtEachShowing)
+{
+    PrintFixture f;
+    AddDayAxis(f);
+    f.plan.AddHouseGroup(QStringLiteral("B1"));
+    f.plan.AddHouseGroup(QStringLiteral("B2"));
+    TVeckoBanValForm dialog;
+    for (int showing = 0; showing < 2; ++showing) {
+        test::ModalScript script;
+        ThenLook<TVeckoBanValForm>(script, [](TVeckoBanValForm &d) {
+            QStringList lanes;
+            for (int i = 0; i < d.ComboBox3->count(); ++i)
+                lanes << d.ComboBox3->itemText(i);
+            EXPECT_EQ(lanes.filter(QStringLiteral("B")), (QStringList{"B1", "B2"}));
+            EXPECT_EQ(lanes.removeDuplicates(), 0);
+        });
+        const WeekChoice c = dialog.Choose(QStringLiteral("B2"));
+        EXPECT_EQ(c.Lane, QStringLiteral("B2"));
+    }
+}
+
+TEST(WeekDialogs, ProductOverviewCoversFortyTwoOrTwentySixWeeksHeldToTheAxis)
+{
+    PrintFixture f;
+    AddDayAxis(f);
+    EXPECT_EQ(ProductOverviewEndWeek(QStringLiteral("2011-02"), false), QStringLiteral("2011-44"));
+    EXPECT_EQ(ProductOverviewEndWeek(QStringLiteral("2011-02"), true), QStringLiteral("2011-28"));
+    const QString lastWeek = WeekOfDayText(TimeAxis[TimeAxisCount()].TmSW);
+    EXPECT_EQ(ProductOverviewEndWeek(QStringLiteral("2012-30"), false), lastWeek);
+    EXPECT_EQ(ProductOverviewEndWeek(QStringLiteral("2013-10"), true), lastWeek);
+
+    f.plan.AddProduct(QStringLiteral("P1"));
+    f.plan.AddProduct(QStringLiteral("P2"));
+    TVeckoProdValForm dialog;
+    ProductOverviewRequest seen;
+    dialog.StartPrintout = [&](const ProductOverviewRequest &r) { seen = r; };
+    dialog.Prepare();
+    dialog.ComboBox1->setCurrentText(QStringLiteral("2011-02"));
+    dialog.ComboBox3->setCurrentIndex(1);
+    dialog.Liggande->setChecked(true);
+    dialog.OKClick();
+    EXPECT_EQ(seen.VeckoBeg, QStringLiteral("2011-02"));
+    EXPECT_EQ(seen.VeckoEnd, QStringLiteral("2011-28"));
+    EXPECT_EQ(seen.ProdKod, QStringLiteral("P2"));
+    EXPECT_TRUE(seen.Landscape);
+}
+
+} // namespace
+} // namespace brumeo
