@@ -1,0 +1,83 @@
+// A printout in the real preview window: its pages, its texts in the
+// program language, and the PDF it saves.
+
+#include "tests/print/printfixture.h"
+
+#include "platform/printengine/previewwindow.h"
+#include "platform/printengine/qtprintbackend.h"
+#include "platform/ui/uilanguage.h"
+
+#include <QAction>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+using test::PrintFixture;
+
+QString PdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                          QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList ActionTexts(const PreviewWindow &w)
+{
+    QStringList texts;
+    for (const QAction *a : w.findChildren<QAction *>())
+        if (!a->text().isEmpty())
+            texts << a->text();
+    return texts;
+}
+
+TEST(Preview, ContentsPageShownInThePreviewIsSavedAsReadablePdf)
+{
+    PrintFixture f;
+    f.AddSettingsRows({0, 4});
+    auto screen = std::make_shared<QtPrintBackend>();
+    f.form->VPEngine1.SetBackend(screen);
+    f.form->SkrivInnehall(0, 0, true);
+
+    PreviewWindow *preview = screen->Preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->PageCount(), 1);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Förhandsgranskning"));
+    EXPECT_TRUE(ActionTexts(*preview).contains(QStringLiteral("Spara som PDF")));
+
+    const QString pdf = f.programFolder.file(QStringLiteral("innehall.pdf"));
+    ASSERT_TRUE(preview->SaveAsPdf(pdf));
+    const QString text = PdfText(pdf);
+    for (const char *want : {"Innehållsförteckning", "Produktionsplanering för Gröna Hus AB", "Bidragskalkyl per omgång",
+                             "18"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << " not in:\n" << text.toStdString();
+
+    // Closing the preview ends the document, so the next printout opens
+    // without a question.
+    preview->close();
+    EXPECT_FALSE(f.form->VPEngine1.IsOpen());
+}
+
+TEST(Preview, TextsFollowTheProgramLanguage)
+{
+    PrintFixture f;
+    SetUiEnglish(true);
+    auto screen = std::make_shared<QtPrintBackend>();
+    f.form->VPEngine1.SetBackend(screen);
+    f.form->OpenVPEDoc(0, false);
+    ASSERT_NE(screen->Preview(), nullptr);
+    EXPECT_EQ(screen->Preview()->windowTitle(), QStringLiteral("Preview"));
+    EXPECT_TRUE(ActionTexts(*screen->Preview()).contains(QStringLiteral("Save as PDF")));
+    SetUiEnglish(false);
+    f.form->VPEngine1.CloseDoc();
+}
+
+} // namespace
+} // namespace brumeo
