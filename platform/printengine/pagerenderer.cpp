@@ -59,9 +59,14 @@ void PaintText(QPainter &painter, const PrintObject &obj, const QRectF &box, dou
     std::vector<double> widths;
     widths.reserve(obj.lines.size());
     bool overflow = (obj.lines.size() * obj.lineHeight * ppu + 2 * insetY) > box.height() + 0.5;
+    // The lines were laid out to fit the box in the measuring font; drawn
+    // with a hinted screen font they can come out a few per cent wider.
+    // Clipping that difference would cut off the ends of right-aligned and
+    // of exactly fitting texts, so only a real overflow is clipped.
+    const double slack = 0.1 * room + 0.5;
     for (const QString &line : obj.lines) {
         widths.push_back(fm.horizontalAdvance(line));
-        overflow = overflow || widths.back() > room + 0.5;
+        overflow = overflow || widths.back() > room + slack;
     }
     if (overflow) {
         painter.save();
