@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev libsqlite3-dev libzip-dev coinor-libclp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-dejavu-core poppler-utils unzip
+  fonts-liberation fonts-dejavu-core poppler-utils unzip qt6-translations-l10n
 )
 
 missing=()

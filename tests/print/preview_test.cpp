@@ -8,6 +8,7 @@
 #include "platform/ui/uilanguage.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 
@@ -77,6 +78,19 @@ TEST(Preview, TextsFollowTheProgramLanguage)
     EXPECT_TRUE(ActionTexts(*screen->Preview()).contains(QStringLiteral("Save as PDF")));
     SetUiEnglish(false);
     f.form->VPEngine1.CloseDoc();
+}
+
+TEST(Preview, PrinterAndFileDialogsOfQtFollowTheProgramLanguage)
+{
+    SetUiEnglish(false);
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Skriv ut"));
+    SetUiEnglish(true);
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
+    SetUiEnglish(false);
+    SetUiEnglish(false); // installed once
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Skriv ut"));
+    SetUiEnglish(true);
+    SetUiEnglish(false);
 }
 
 } // namespace
