@@ -1,0 +1,105 @@
+// The printout settings window: its pages and tables, the cursor kept in
+// the editable columns, marks posted when the window closes, and the
+// area-need button.
+
+#include "tests/print/printfixture.h"
+
+#include "print/choicedialogs.h"
+#include "print/utsksetform.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/pagecontrol.h"
+#include "tests/support/modalscript.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QApplication>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+using test::PrintFixture;
+
+struct SettingsWindow {
+    explicit SettingsWindow(PrintFixture &f) : form(*f.form)
+    {
+        f.AddSettingsRows({0});
+        f.plan.AddCrop({.IDK = QStringLiteral("ROS"), .Namn = QStringLiteral("Rosor")});
+        f.plan.AddProduct(QStringLiteral("P1"), QStringLiteral("Krukros"));
+        YtUtskForm = &areaNeed;
+    }
+    ~SettingsWindow() { YtUtskForm = nullptr; }
+
+    TUtskSetForm form;
+    TYtUtskForm areaNeed;
+};
+
+TEST(SettingsWindow, OpensOnTheChoicePageWithItsTablesFilled)
+{
+    PrintFixture f;
+    SettingsWindow w(f);
+    w.form.ShowSettings();
+    EXPECT_EQ(w.form.PageControl1->ActivePage(), w.form.TabKulturer);
+    EXPECT_EQ(w.form.OvcDbTable1->model()->rowCount(), 18);
+    EXPECT_EQ(w.form.OvcDbTable2->model()->rowCount(), 1);
+    EXPECT_EQ(w.form.OvcDbTable3->model()->rowCount(), 1);
+    EXPECT_EQ(w.form.OvcDbTable1->LockedCols(), 2);
+    EXPECT_FALSE(w.form.OvcDbTable1->Column(0).Visible) << "the row key is hidden";
+    for (const char *flag : {"Alla", "Kultur", "Liggande", "SkrivUt", "Innehall"})
+        EXPECT_TRUE(w.form.OvcDbTable1->Column(w.form.OvcDbTable1->ColumnOf(QString::fromLatin1(flag))).CheckBox)
+            << flag;
+
+    // Only the choice mark can be edited in the crop table.
+    w.form.OvcDbTable2->SetSelectedIndex(0);
+    w.form.OvcDbTable2->OnColEnter(*w.form.OvcDbTable2);
+    EXPECT_EQ(w.form.OvcDbTable2->SelectedIndex(), w.form.OvcDbTable2->ColumnOf(QStringLiteral("Vald")));
+    w.form.CloseForm();
+}
+
+TEST(SettingsWindow, MarksArePostedWhenTheWindowCloses)
+{
+    PrintFixture f;
+    SettingsWindow w(f);
+    w.form.ShowSettings();
+    Dataset &crops = f.form->TbKltUtsk;
+    crops.First();
+    crops.Edit();
+    crops.FieldByName(QStringLiteral("Vald")).SetAsBoolean(true);
+    Dataset &rows = f.form->TbUtsk;
+    rows.Locate(QStringLiteral("Nr"), 4);
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("SkrivUt")).SetAsBoolean(true);
+    w.form.CloseForm();
+    EXPECT_EQ(f.plan.Conn().queryValue(QStringLiteral("SELECT Vald FROM Klt WHERE IDK = 'ROS'")).toInt(), 1);
+    EXPECT_EQ(f.plan.Conn().queryValue(QStringLiteral("SELECT SkrivUt FROM Utskrifter WHERE Nr = 4")).toInt(), 1);
+}
+
+TEST(SettingsWindow, AreaNeedButtonAsksWhichBatchesAndSaysThePrintoutIsNotThereYet)
+{
+    PrintFixture f;
+    SettingsWindow w(f);
+    w.form.ShowSettings();
+    {
+        test::ModalScript script;
+        script.Press(ModalResult::Cancel);
+        test::ScriptedMessages boxes;
+        w.form.Button3Click();
+        EXPECT_EQ(boxes.Count(), 0) << "Cancel ends silently";
+    }
+    test::ModalScript script;
+    script.Then([](Dialog &d) {
+        dynamic_cast<TYtUtskForm &>(d).ChosenProducts->setChecked(true);
+        d.PressButton(ModalResult::Ok);
+    });
+    test::ScriptedMessages boxes;
+    w.form.Button3Click();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("finns inte i programmet")));
+    EXPECT_TRUE(f.form->TbUtsk.Active());
+    EXPECT_TRUE(w.areaNeed.ChosenProducts->isChecked()) << "the dialog keeps the last choice";
+    w.form.CloseForm();
+}
+
+} // namespace
+} // namespace brumeo
