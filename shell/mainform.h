@@ -50,6 +50,10 @@ public:
     // A menu item by its name (the handler's name without "Click"); null
     // when there is none.
     QAction *MenuItem(const QString &name) const;
+    // Gives the menu item or main-window button called Name its command, in
+    // place of the note that it is not available yet. The folders that
+    // bring a window call it at start-up.
+    void SetCommand(const QString &Name, std::function<void()> Command);
 
     // Window list: every non-modal window reports its showing and hiding.
     void ShowForm(Form &form);

@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include <vector>
 
@@ -219,6 +220,18 @@ void TMainForm::BuildMainMenu()
         } else {
             connect(item, &QAction::triggered, this, [this, item] { NotAvailableYet(item->text()); });
         }
+    }
+}
+
+void TMainForm::SetCommand(const QString &Name, std::function<void()> Command)
+{
+    if (QAction *item = MenuItem(Name)) {
+        disconnect(item, &QAction::triggered, nullptr, nullptr);
+        connect(item, &QAction::triggered, this, [Command] { Command(); });
+    }
+    if (auto *button = findChild<QPushButton *>(Name)) {
+        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+        connect(button, &QPushButton::clicked, this, [Command] { Command(); });
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/rules/timeaxisrules.h"
 #include "core/time/climatefiles.h"
 #include "crops/rules/batchbuilder.h"
+#include "economy/saleslimitform.h"
 #include "platform/db/silentabort.h"
 #include "platform/printengine/qtprintbackend.h"
 #include "print/choicedialogs.h"
@@ -21,6 +22,11 @@
 #include "shell/climatehooks.h"
 #include "shell/housegroupform.h"
 #include "shell/housesform.h"
+#include "shell/pricecopyform.h"
+#include "shell/pricedeleteform.h"
+#include "shell/priceform.h"
+#include "shell/productpicker.h"
+#include "shell/salesrestrictionform.h"
 #include "shell/mainform.h"
 #include "shell/printmenu.h"
 #include "platform/ui/monthcalendar.h"
@@ -124,6 +130,22 @@ void CreateForms()
     Create(KData, *MastData);
     CreatePrintForms();
     InstallClimateHooks(StartDir, DataModule2);
+    Create(ValjProd);
+    Create(PrisDelForm);
+    Create(PrisCopyForm);
+    Create(PrisForm);
+    Create(SalesLimitForm);
+    Create(PrisForm2);
+    const auto show = [](Form *form) {
+        return [form] {
+            form->show();
+            form->raise();
+            form->activateWindow();
+        };
+    };
+    MainForm->SetCommand(QStringLiteral("Prisform41"), show(PrisForm));
+    MainForm->SetCommand(QStringLiteral("Button7"), show(PrisForm));
+    MainForm->SetCommand(QStringLiteral("Frsljningsrestriktioner1"), show(PrisForm2));
     // A new plan's time axis is made from the climate file of the settings.
     PlanLifeHook.readClimateFile = [] {
         double latitude = 0;

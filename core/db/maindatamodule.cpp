@@ -1,6 +1,7 @@
 #include "core/db/maindatamodule.h"
 
 #include "core/rules/housegrouprules.h"
+#include "core/rules/productrules.h"
 
 namespace brumeo {
 
@@ -87,6 +88,7 @@ TMastData::TMastData()
     TbAllaOmgR.SetMasterSource(&AllaOmgSrc, QStringLiteral("Recnum"), QStringLiteral("OmgRnum"));
     TbOmgPris.SetMasterSource(&OmgSrc, QStringLiteral("IDP"), QStringLiteral("ProduktKod"));
     TbMatRad.SetMasterSource(&MatSatsSrc, QStringLiteral("Kod"), QStringLiteral("SatsKod"));
+    TbPris.SetMasterSource(&ProdSrc, QStringLiteral("ProduktKod"), QStringLiteral("ProduktKod"));
 
     // Code and name columns shown without their padding.
     const std::pair<Dataset *, const char *> trimmed[] = {
@@ -101,6 +103,7 @@ TMastData::TMastData()
         ds->DefineField(QString::fromLatin1(field)).OnGetText = TrimmedFieldText;
 
     AttachHouseGroupRules(*this);
+    AttachProductRules(*this);
     DataModule3 = loader_.get();
 }
 

@@ -54,7 +54,7 @@ public:
     Dataset TbOmgPris;  // Pris of the batch's product, detail of TbOmg (ProduktKod = IDP)
     // Products, prices, time axis, work steps.
     Dataset TbProd;   // Produkter, by ProduktKod
-    Dataset TbPris;   // Pris, by ProduktKod and TmSPeriod
+    Dataset TbPris;   // Pris, detail of TbProd (ProduktKod), by TmSPeriod
     Dataset TbTid;    // TidAxel, by W
     Dataset TbArbMom; // ArbMom, by Moment
     // Materials.

@@ -1,0 +1,195 @@
+#include "core/rules/productrules.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "platform/db/silentabort.h"
+#include "platform/notify/usernotices.h"
+
+namespace brumeo {
+
+ProductRuleState ProductRules;
+
+namespace {
+
+const QString kDuplicatePeriod = QStringLiteral("Pris för denna vecka finns redan!");
+
+Field &F(Dataset &ds, const char *name)
+{
+    return ds.FieldByName(QString::fromLatin1(name));
+}
+
+double FloatOrZero(Dataset &ds, const char *name)
+{
+    const Field &f = F(ds, name);
+    return f.IsNull() ? 0.0 : f.AsFloat();
+}
+
+QString PeriodOf(Dataset &ds)
+{
+    const Field &f = F(ds, "TmSPeriod");
+    return f.IsNull() ? QString() : f.AsString().trimmed();
+}
+
+// A period text of the axis slot, or empty outside 1..count.
+QString AxisPeriodText(int index)
+{
+    if (index < 1 || index > TimeAxisCount())
+        return QString();
+    return TimeAxis[static_cast<std::size_t>(index)].TmSW.trimmed();
+}
+
+// The period a "Fast" line gets: the slot after (appended) or before
+// (inserted in place) the slot of From; empty when there is none.
+QString FastPeriodFrom(const QString &From, bool appended)
+{
+    const int i = PeriodTextToIndex(From);
+    if (i < 1)
+        return QString();
+    return AxisPeriodText(appended ? i + 1 : i - 1);
+}
+
+void PriceBeforePost(TMastData &Mast, Dataset &Pris)
+{
+    const QString period = PeriodOf(Pris);
+    QString withoutDash = period;
+    withoutDash.remove(QLatin1Char('-'));
+    if (withoutDash.trimmed().isEmpty()) {
+        Pris.Cancel();
+        throw SilentAbort{};
+    }
+    for (const char *price : {"Pris1", "Pris2"}) {
+        if (F(Pris, price).IsNull())
+            F(Pris, price).SetValue(0.0);
+    }
+    if (PeriodTextToCode(period) <= 0)
+        throw SilentAbort{};
+    const QString product = F(Pris, "ProduktKod").AsString().trimmed();
+    if (!PrisPeriodExists(Mast.Query1, product, period))
+        return;
+    const bool inserting = Pris.State() == DatasetState::Insert;
+    if (inserting || Mast.Query1.FieldByName(QStringLiteral("Recnum")).AsLargeInt() !=
+                         F(Pris, "Recnum").AsLargeInt()) {
+        ShowInfoText(kDuplicatePeriod);
+        throw SilentAbort{};
+    }
+}
+
+void PriceBeforeInsert(TMastData &Mast, Dataset &Pris)
+{
+    PriceRowTemplateType &t = ProductRules.PriceRowTemplate;
+    ProductRules.InsertAppended = Pris.IsAppending();
+    ProductRules.ProductWasEmpty = Pris.IsEmpty();
+    if (ProductRules.ProductWasEmpty) {
+        // The planned quantities and the discard share stay as remembered.
+        t.TmSPeriod = PeriodCodeToText(Gnd.PlanStart);
+        t.Pris1 = t.Pris2 = t.ProdKval1 = t.ProdKval2 = t.MinSale = t.MaxSale = 0;
+        return;
+    }
+    t.TmSPeriod = PeriodOf(Pris);
+    t.Pris1 = FloatOrZero(Pris, "Pris1");
+    t.Pris2 = FloatOrZero(Pris, "Pris2");
+    t.MinSale = FloatOrZero(Pris, "MinSale");
+    t.MaxSale = FloatOrZero(Pris, "MaxSale");
+    t.PlanKval1 = FloatOrZero(Pris, "PlanKval1");
+    t.PlanKval2 = FloatOrZero(Pris, "PlanKval2");
+    t.ProdKval1 = FloatOrZero(Pris, "ProdKval1");
+    t.ProdKval2 = FloatOrZero(Pris, "ProdKval2");
+    t.Svinn = FloatOrZero(Pris, "Svinn");
+    if (!ProductRules.FastPriceRows)
+        return;
+    // No line for the last two periods of the axis, none before the first,
+    // and none for a period the product has already.
+    const bool appended = ProductRules.InsertAppended;
+    const int i = PeriodTextToIndex(t.TmSPeriod);
+    if (appended && i > TimeAxisCount() - 2)
+        throw SilentAbort{};
+    const QString next = FastPeriodFrom(t.TmSPeriod, appended);
+    if (next.isEmpty())
+        throw SilentAbort{};
+    if (PrisPeriodExists(Mast.Query1, F(Pris, "ProduktKod").AsString().trimmed(), next))
+        throw SilentAbort{};
+}
+
+void PriceAfterInsert(Dataset &Pris)
+{
+    const PriceRowTemplateType &t = ProductRules.PriceRowTemplate;
+    const bool appended = ProductRules.InsertAppended;
+    if (!appended && ProductRules.ProductWasEmpty) {
+        F(Pris, "TmSPeriod").SetValue(t.TmSPeriod);
+    } else if (ProductRules.FastPriceRows) {
+        const int i = PeriodTextToIndex(t.TmSPeriod);
+        if (i > TimeAxisCount() - 2) {
+            Notices().ShowCaptioned(QStringLiteral("Tidsaxeln slut"), QStringLiteral("Tidsaxeln slut"));
+            return;
+        }
+        const QString period = FastPeriodFrom(t.TmSPeriod, appended);
+        if (!period.isEmpty())
+            F(Pris, "TmSPeriod").SetValue(period);
+    }
+    const std::pair<const char *, double> values[] = {
+        {"Pris1", t.Pris1},         {"Pris2", t.Pris2},         {"PlanKval1", t.PlanKval1},
+        {"PlanKval2", t.PlanKval2}, {"ProdKval1", t.ProdKval1}, {"ProdKval2", t.ProdKval2},
+        {"Svinn", t.Svinn},         {"MinSale", t.MinSale},     {"MaxSale", t.MaxSale},
+    };
+    for (const auto &[name, value] : values)
+        F(Pris, name).SetValue(value);
+    const QString period = PeriodOf(Pris);
+    if (!period.isEmpty() && ProductRules.ShowNewPeriod)
+        ProductRules.ShowNewPeriod(period);
+}
+
+// Re-enables the controls of a dataset however the block ends.
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(Dataset &ds) : ds_(ds) { ds_.DisableControls(); }
+    ~ControlsDisabled() { ds_.EnableControls(); }
+    ControlsDisabled(const ControlsDisabled &) = delete;
+    ControlsDisabled &operator=(const ControlsDisabled &) = delete;
+
+private:
+    Dataset &ds_;
+};
+
+} // namespace
+
+bool PrisPeriodExists(Dataset &Q, const QString &Product, const QString &Period)
+{
+    Q.Close();
+    Q.SetSQL(QStringLiteral("SELECT * FROM Pris WHERE ProduktKod = ? AND TmSPeriod = ? ORDER BY TmSPeriod"),
+             {Product.trimmed(), Period.trimmed()});
+    Q.Open();
+    return !Q.IsEmpty();
+}
+
+void DeleteProductPrices(TMastData &Mast)
+{
+    Dataset &Pris = Mast.TbPris;
+    if (!Pris.Active())
+        return;
+    ControlsDisabled disabled(Pris);
+    Pris.First();
+    while (!Pris.IsEmpty())
+        Pris.Delete();
+}
+
+void AttachProductRules(TMastData &Mast)
+{
+    Mast.TbProd.BeforeDelete = [&Mast](Dataset &) {
+        if (!AskYes(QStringLiteral("Ta bort Produkt och tillhörande prislinjer?")))
+            throw SilentAbort{};
+        DeleteProductPrices(Mast);
+    };
+    Mast.TbProd.AfterScroll = [&Mast](Dataset &) {
+        Dataset &Pris = Mast.TbPris;
+        if (Pris.Active() && !Pris.IsEmpty())
+            Pris.Locate(QStringLiteral("TmSPeriod"), CurrentPeriodText());
+    };
+    Mast.TbPris.BeforePost = [&Mast](Dataset &Pris) { PriceBeforePost(Mast, Pris); };
+    Mast.TbPris.BeforeInsert = [&Mast](Dataset &Pris) { PriceBeforeInsert(Mast, Pris); };
+    Mast.TbPris.AfterInsert = [](Dataset &Pris) { PriceAfterInsert(Pris); };
+}
+
+} // namespace brumeo

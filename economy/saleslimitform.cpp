@@ -1,0 +1,135 @@
+#include "economy/saleslimitform.h"
+
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
+#include "core/time/periods.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/maskedit.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace brumeo {
+
+TSalesLimitForm *SalesLimitForm = nullptr;
+
+std::optional<double> ParseLimit(const QString &Text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
+    QString t = Text.trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+TSalesLimitForm::TSalesLimitForm(QWidget *parent) : Dialog(parent)
+{
+    setObjectName(QStringLiteral("SalesLimitForm"));
+    setWindowTitle(QStringLiteral("Försäljningsgränser"));
+    MaskEdit1 = new MaskEdit(this);
+    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
+    MaskEdit2 = new MaskEdit(this);
+    MaskEdit2->setObjectName(QStringLiteral("MaskEdit2"));
+    for (MaskEdit *e : {MaskEdit1, MaskEdit2})
+        e->SetEditMask(QStringLiteral("0000\\-000;1;_"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    auto *layout = new QGridLayout(this);
+    const std::pair<QWidget *, const char *> rows[] = {
+        {MaskEdit1, "Från period"}, {MaskEdit2, "Till period"}, {Edit1, "Minimigräns"}, {Edit2, "Maximigräns"}};
+    int row = 0;
+    for (const auto &[edit, caption] : rows) {
+        auto *label = new QLabel(QString::fromUtf8(caption), this);
+        label->setBuddy(edit);
+        layout->addWidget(label, row, 0);
+        layout->addWidget(edit, row, 1);
+        ++row;
+    }
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *cancel = new QPushButton(QStringLiteral("Avbryt"), this);
+    ok->setDefault(true);
+    SetButtonResult(ok, ModalResult::Ok);
+    SetButtonResult(cancel, ModalResult::Cancel);
+    layout->addWidget(ok, row, 0);
+    layout->addWidget(cancel, row, 1);
+}
+
+std::optional<SalesLimitChoice> TSalesLimitForm::Checked(bool tell)
+{
+    const bool english = GlobSettings.EngelskText;
+    const QString from = MaskEdit1->Value().trimmed(), to = MaskEdit2->Value().trimmed();
+    QString problem;
+    QWidget *where = nullptr;
+    if (PeriodTextToCode(from) <= 0) {
+        problem = (english ? QStringLiteral("The period is not on the time axis: ")
+                           : QStringLiteral("Perioden finns inte på tidsaxeln: ")) + from;
+        where = MaskEdit1;
+    } else if (PeriodTextToCode(to) <= 0) {
+        problem = (english ? QStringLiteral("The period is not on the time axis: ")
+                           : QStringLiteral("Perioden finns inte på tidsaxeln: ")) + to;
+        where = MaskEdit2;
+    } else if (to < from) {
+        problem = english ? QStringLiteral("The last period comes before the first.")
+                          : QStringLiteral("Till-perioden ligger före från-perioden.");
+        where = MaskEdit2;
+    }
+    const std::optional<double> minSale = ParseLimit(Edit1->text());
+    const std::optional<double> maxSale = ParseLimit(Edit2->text());
+    if (!where && !minSale) {
+        problem = (english ? QStringLiteral("Not a number: ") : QStringLiteral("Inte ett tal: ")) + Edit1->text();
+        where = Edit1;
+    } else if (!where && !maxSale) {
+        problem = (english ? QStringLiteral("Not a number: ") : QStringLiteral("Inte ett tal: ")) + Edit2->text();
+        where = Edit2;
+    }
+    if (where) {
+        if (tell) {
+            ShowWarning(problem);
+            where->setFocus();
+        }
+        return std::nullopt;
+    }
+    return SalesLimitChoice{from, to, *minSale, *maxSale};
+}
+
+bool TSalesLimitForm::FormCloseQuery()
+{
+    // Only OK is checked; Cancel and closing the window always go.
+    return GetModalResult() != ModalResult::Ok || Checked(true).has_value();
+}
+
+std::optional<SalesLimitChoice> TSalesLimitForm::Choose(Connection &Conn, Dataset &Prices)
+{
+    if (Prices.Active() && !Prices.IsEmpty()) {
+        const QString product = Prices.FieldByName(QStringLiteral("ProduktKod")).AsString().trimmed();
+        MaskEdit1->SetValue(Prices.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed());
+        const QVariant last = Conn.queryValue(
+            QStringLiteral("SELECT TmSPeriod FROM Pris WHERE ProduktKod = ? ORDER BY TmSPeriod DESC"), {product});
+        MaskEdit2->SetValue(last.toString().trimmed());
+        const auto number = [&Prices](const char *name) {
+            const Field &f = Prices.FieldByName(QString::fromLatin1(name));
+            return f.IsNull() ? QStringLiteral("0") : QString::number(f.AsFloat(), 'g', 15);
+        };
+        Edit1->setText(number("MinSale"));
+        Edit2->setText(number("MaxSale"));
+    }
+    MaskEdit1->setFocus();
+    if (ShowModal() != ModalResult::Ok)
+        return std::nullopt;
+    return Checked(false);
+}
+
+} // namespace brumeo

@@ -1,0 +1,58 @@
+#pragma once
+
+// "Försäljningsgränser": the minimum and maximum sale to set over a range of
+// a product's price periods.
+
+#include "platform/ui/dialog.h"
+
+#include <QString>
+
+#include <optional>
+
+class QLineEdit;
+
+namespace brumeo {
+
+class Connection;
+class Dataset;
+class MaskEdit;
+
+struct SalesLimitChoice {
+    QString From;
+    QString To;
+    double MinSale = 0;
+    double MaxSale = 0;
+};
+
+class TSalesLimitForm : public Dialog {
+    Q_OBJECT
+public:
+    explicit TSalesLimitForm(QWidget *parent = nullptr);
+
+    MaskEdit *MaskEdit1 = nullptr; // "Från period"
+    MaskEdit *MaskEdit2 = nullptr; // "Till period"
+    QLineEdit *Edit1 = nullptr;    // "Minimigräns"
+    QLineEdit *Edit2 = nullptr;    // "Maximigräns"
+
+    // Prices are the current product's price lines. When it has any, the
+    // range runs from the current line to the product's last line and the
+    // limits are the current line's; otherwise the dialog keeps what it
+    // showed last. OK is taken only with two periods of the time axis in
+    // order and two numbers (either decimal separator); the choice, or
+    // nothing when cancelled.
+    std::optional<SalesLimitChoice> Choose(Connection &Conn, Dataset &Prices);
+
+protected:
+    bool FormCloseQuery() override;
+
+private:
+    std::optional<SalesLimitChoice> Checked(bool tell);
+};
+
+extern TSalesLimitForm *SalesLimitForm;
+
+// A limit typed by the user: digits with "." or "," as the decimal
+// separator and an optional sign; nothing else.
+std::optional<double> ParseLimit(const QString &Text);
+
+} // namespace brumeo

@@ -1,0 +1,265 @@
+#include "shell/pricewindow.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/model/planloader.h"
+#include "core/model/planmodel.h"
+#include "core/rules/productrules.h"
+#include "platform/db/silentabort.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/modeindicator.h"
+#include "shell/productpicker.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace brumeo {
+
+namespace {
+
+// Product codes are typed in upper case, at most 8 characters (the width
+// of the column).
+class UpperCaseCode : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return input.size() <= 8 ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
+
+PriceWindow::PriceWindow(QWidget *parent, std::vector<DbGridColumn> valueColumns, bool multiSelect)
+    : Form(parent)
+{
+    SetKeyPreview(true);
+    TMastData &m = *MastData;
+    ActiveSource.SetDataSet(&m.TbProd);
+
+    auto *outer = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    DBNavigator1 = new DbNavigator(this);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next,
+                                     NavigateBtn::Last, NavigateBtn::Insert, NavigateBtn::Delete,
+                                     NavigateBtn::Post, NavigateBtn::Cancel});
+    DBNavigator1->SetDataSource(&ActiveSource);
+    PickButton = new QToolButton(this);
+    PickButton->setObjectName(QStringLiteral("PickButton"));
+    PickButton->setText(QStringLiteral("..."));
+    PickButton->setToolTip(QStringLiteral("Välj produkt"));
+    ModeLabel = new QLabel(QStringLiteral("[Mode]"), this);
+    ModeLabel->setObjectName(QStringLiteral("ModeLabel"));
+    SlowFastButton = new QPushButton(this);
+    SlowFastButton->setObjectName(QStringLiteral("SlowFastButton"));
+    SlowFastButton->setToolTip(QStringLiteral("Alternativ när nya prisrader skapas"));
+    top->addWidget(DBNavigator1);
+    top->addWidget(PickButton);
+    top->addWidget(ModeLabel);
+    top->addStretch();
+    outer->addLayout(top);
+
+    FieldsLayout = new QGridLayout;
+    CodeEdit = new DbEdit(this);
+    CodeEdit->setObjectName(QStringLiteral("CodeEdit"));
+    UnitEdit = new DbEdit(this);
+    UnitEdit->setObjectName(QStringLiteral("UnitEdit"));
+    NameEdit = new DbEdit(this);
+    NameEdit->setObjectName(QStringLiteral("NameEdit"));
+    DescriptionMemo = new DbMemo(this);
+    DescriptionMemo->setObjectName(QStringLiteral("DescriptionMemo"));
+    DescriptionMemo->setMaximumHeight(60);
+    const std::pair<DbEdit *, const char *> edits[] = {
+        {CodeEdit, "ProduktKod"}, {UnitEdit, "Enhet"}, {NameEdit, "ProduktNamn"}};
+    for (const auto &[edit, field] : edits) {
+        edit->SetDataSource(&m.ProdSrc);
+        edit->SetDataField(QString::fromLatin1(field));
+    }
+    DescriptionMemo->SetDataSource(&m.ProdSrc);
+    DescriptionMemo->SetDataField(QStringLiteral("Beskrivning"));
+    outer->addLayout(FieldsLayout);
+
+    ButtonRow = new QHBoxLayout;
+    ButtonRow->addWidget(SlowFastButton);
+    outer->addLayout(ButtonRow);
+
+    PriceGrid = new DbGrid(this);
+    PriceGrid->setObjectName(QStringLiteral("PriceGrid"));
+    auto column = [](const char *field, const char *title, bool readOnly) {
+        DbGridColumn c;
+        c.FieldName = QString::fromLatin1(field);
+        c.Title = QString::fromLatin1(title);
+        c.ReadOnly = readOnly;
+        return c;
+    };
+    std::vector<DbGridColumn> columns{column("ProduktKod", "ProduktKod", true),
+                                      column("TmSPeriod", "Period", false)};
+    columns.insert(columns.end(), valueColumns.begin(), valueColumns.end());
+    PriceGrid->SetColumns(std::move(columns));
+    PriceGrid->SetMultiSelect(multiSelect);
+    outer->addWidget(PriceGrid, 1);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    outer->addWidget(StatusBar1);
+
+    CodeEdit->setValidator(new UpperCaseCode(CodeEdit));
+    DescriptionMemo->setTabChangesFocus(true);
+    Dataset &pris = m.TbPris;
+    pris.DefineField(QStringLiteral("TmSPeriod")).EditMask = QStringLiteral("!####-###;1;_");
+    for (const char *price : {"Pris1", "Pris2"})
+        pris.DefineField(QString::fromLatin1(price)).DisplayFormat = QStringLiteral("#.00");
+
+    PriceGrid->OnEnter = [this](DbGrid &) { PriceGridEnter(); };
+    PriceGrid->OnExit = [this](DbGrid &) { PriceGridExit(); };
+    PriceGrid->OnColEnter = [](DbGrid &grid) {
+        // The product code column is only shown; the period takes its place.
+        if (grid.SelectedIndex() == 0)
+            grid.SetSelectedIndex(1);
+    };
+    ActiveSource.OnStateChange = [this](DataSource &) { ShowModeText(); };
+    connect(SlowFastButton, &QPushButton::clicked, this, [this] { SlowFastClick(); });
+    connect(PickButton, &QToolButton::clicked, this, [this] { PickClick(); });
+    ShowSlowFast();
+}
+
+void PriceWindow::FormShow()
+{
+    // The next read of a product's price lines comes from the database.
+    PriceCacheKey.clear();
+    if (DataModule3)
+        DataModule3->QueryPris.Close();
+    TMastData &m = *MastData;
+    if (!m.TbProd.Active())
+        m.TbProd.Open();
+    if (!m.TbPris.Active())
+        m.TbPris.Open();
+    ProductRules.ShowNewPeriod = [this](const QString &period) { SetStatus(period); };
+    pricesActive_ = false;
+    ActiveSource.SetDataSet(&m.TbProd);
+    ShowSlowFast();
+    ShowModeText();
+}
+
+void PriceWindow::FormHide()
+{
+    ProductRules.ShowNewPeriod = nullptr;
+}
+
+bool PriceWindow::FormKeyDown(QKeyEvent &event)
+{
+    if (event.key() == Qt::Key_B && event.modifiers() == Qt::ControlModifier) {
+        InsertPriceLine();
+        return true;
+    }
+    return false;
+}
+
+void PriceWindow::PostPending()
+{
+    for (Dataset *ds : {&MastData->TbPris, &MastData->TbProd}) {
+        if (ds->Active() && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert))
+            ds->Post();
+    }
+}
+
+void PriceWindow::PriceGridEnter()
+{
+    Dataset &prod = MastData->TbProd;
+    if (prod.State() == DatasetState::Edit || prod.State() == DatasetState::Insert)
+        prod.Post();
+    pricesActive_ = true;
+    ActiveSource.SetDataSet(&MastData->TbPris);
+    PriceGrid->SetSelectedIndex(1);
+    ShowModeText();
+}
+
+void PriceWindow::PriceGridExit()
+{
+    pricesActive_ = false;
+    ActiveSource.SetDataSet(&MastData->TbProd);
+    ShowModeText();
+}
+
+void PriceWindow::ShowModeText()
+{
+    Dataset *ds = ActiveSource.DataSet();
+    ShowMode(*ModeLabel, pricesActive_ ? QStringLiteral("Pris") : QStringLiteral("Produkt"),
+             ds ? ds->State() : DatasetState::Inactive);
+}
+
+void PriceWindow::ShowSlowFast()
+{
+    SlowFastButton->setText(ProductRules.FastPriceRows ? QStringLiteral("Fast") : QStringLiteral("Slow"));
+}
+
+void PriceWindow::SlowFastClick()
+{
+    ProductRules.FastPriceRows = !ProductRules.FastPriceRows;
+    ShowSlowFast();
+    PriceGrid->setFocus();
+}
+
+void PriceWindow::InsertPriceLine()
+{
+    Dataset &prod = MastData->TbProd;
+    if (!prod.Active() || prod.IsEmpty())
+        return;
+    if (prod.State() == DatasetState::Edit || prod.State() == DatasetState::Insert)
+        prod.Post();
+    Dataset &pris = MastData->TbPris;
+    if (pris.State() == DatasetState::Edit || pris.State() == DatasetState::Insert)
+        pris.Post();
+    pris.Insert();
+    // The new line is typed in the grid, from its period.
+    PriceGrid->setFocus();
+    PriceGrid->SetSelectedIndex(1);
+}
+
+void PriceWindow::PickClick()
+{
+    ValjProd->show();
+    ValjProd->raise();
+    ValjProd->activateWindow();
+}
+
+void PriceWindow::SetStatus(const QString &text)
+{
+    StatusBar1->showMessage(text);
+    StatusBar1->repaint();
+}
+
+QString PriceWindow::CurrentProduct() const
+{
+    const Dataset &prod = MastData->TbProd;
+    if (!prod.Active() || prod.IsEmpty())
+        return QString();
+    return prod.FieldByName(QStringLiteral("ProduktKod")).AsString().trimmed();
+}
+
+QString PriceWindow::CurrentPricePeriod() const
+{
+    const Dataset &pris = MastData->TbPris;
+    if (!pris.Active() || pris.IsEmpty())
+        return QString();
+    return pris.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed();
+}
+
+void PriceWindow::RequeryPricesAt(const QString &Period)
+{
+    Dataset &pris = MastData->TbPris;
+    pris.Requery();
+    if (!Period.isEmpty())
+        pris.Locate(QStringLiteral("TmSPeriod"), Period.trimmed());
+}
+
+} // namespace brumeo

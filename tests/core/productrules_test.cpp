@@ -1,0 +1,161 @@
+#include "core/rules/productrules.h"
+
+#include "core/db/maindatamodule.h"
+#include "platform/db/silentabort.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+// A week plan with an axis of 60 weeks from 2011-001, the plan starting at
+// 2011-005, and product ROS with lines for 2011-010 and 2011-012.
+class ProductRulesTest : public ::testing::Test {
+protected:
+    ProductRulesTest()
+    {
+        plan.AddTimeAxis(2011, 1, 60, 53, 5);
+        plan.AddProduct(QStringLiteral("ROS"), QStringLiteral("Rosor"));
+        plan.AddProduct(QStringLiteral("TUL"), QStringLiteral("Tulpaner"));
+        plan.AddPrice(QStringLiteral("ROS"), QStringLiteral("2011-010"), 12.5, 8);
+        plan.AddPrice(QStringLiteral("ROS"), QStringLiteral("2011-012"), 13, 9);
+        conn().execute(QStringLiteral("UPDATE Pris SET PlanKval1 = 400, Svinn = 3, MinSale = 10, MaxSale = 90, "
+                                      "ProdKval1 = 7 WHERE TmSPeriod = '2011-010'"));
+        ProductRules = ProductRuleState{};
+        prod().Open();
+        pris().Open();
+        prod().Locate(QStringLiteral("ProduktKod"), QStringLiteral("ROS"));
+    }
+    ~ProductRulesTest() override { ProductRules = ProductRuleState{}; }
+
+    Connection &conn() { return plan.Conn(); }
+    Dataset &prod() { return plan.Mast().TbProd; }
+    Dataset &pris() { return plan.Mast().TbPris; }
+    QString Text(const char *field) { return pris().FieldByName(QString::fromLatin1(field)).AsString().trimmed(); }
+    double Number(const char *field) { return pris().FieldByName(QString::fromLatin1(field)).AsFloat(); }
+    int Lines(const QString &product)
+    {
+        return conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Pris WHERE ProduktKod = ?"), {product}).toInt();
+    }
+
+    test::FixturePlan plan;
+    test::ScriptedMessages messages;
+};
+
+TEST_F(ProductRulesTest, FirstLineOfAProductStartsAtThePlanStartWithZeroPrices)
+{
+    // The planned quantities and discard share are those last remembered.
+    pris().Locate(QStringLiteral("TmSPeriod"), QStringLiteral("2011-010"));
+    pris().Insert();
+    pris().Cancel();
+    prod().Locate(QStringLiteral("ProduktKod"), QStringLiteral("TUL"));
+    ASSERT_TRUE(pris().IsEmpty());
+    pris().Insert();
+    EXPECT_EQ(Text("ProduktKod"), QStringLiteral("TUL"));
+    EXPECT_EQ(Text("TmSPeriod"), QStringLiteral("2011-005"));
+    EXPECT_EQ(Number("Pris1"), 0.0);
+    EXPECT_EQ(Number("MaxSale"), 0.0);
+    EXPECT_EQ(Number("ProdKval1"), 0.0);
+    EXPECT_EQ(Number("PlanKval1"), 400.0);
+    EXPECT_EQ(Number("Svinn"), 3.0);
+    pris().Post();
+    EXPECT_EQ(Lines(QStringLiteral("TUL")), 1);
+}
+
+TEST_F(ProductRulesTest, APriceLineMustNameOneFreePeriodOfTheAxis)
+{
+    // Slow mode: the new line waits for its period.
+    pris().Last();
+    pris().Append();
+    EXPECT_EQ(Text("TmSPeriod"), QString());
+    EXPECT_EQ(Number("Pris1"), 13.0); // from the line the cursor was on
+
+    // Off the axis (week 54 does not exist; 2015 is past the axis): refused,
+    // the line stays open for correction.
+    for (const char *period : {"2011-054", "2015-001"}) {
+        pris().FieldByName(QStringLiteral("TmSPeriod")).SetValue(QString::fromLatin1(period));
+        EXPECT_THROW(pris().Post(), SilentAbort) << period;
+        EXPECT_EQ(pris().State(), DatasetState::Insert) << period;
+    }
+    // A period the product has: refused with a note, whatever the answer.
+    pris().FieldByName(QStringLiteral("TmSPeriod")).SetValue(QStringLiteral("2011-012"));
+    EXPECT_THROW(pris().Post(), SilentAbort);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Pris för denna vecka finns redan!"));
+    EXPECT_EQ(messages.Last().type, MsgDlgType::Information);
+    EXPECT_EQ(Lines(QStringLiteral("ROS")), 2);
+
+    // A free period posts; an empty one drops the line.
+    pris().FieldByName(QStringLiteral("TmSPeriod")).SetValue(QStringLiteral("2011-013"));
+    pris().Post();
+    EXPECT_EQ(Lines(QStringLiteral("ROS")), 3);
+    pris().Append();
+    pris().FieldByName(QStringLiteral("TmSPeriod")).SetValue(QStringLiteral("    -   "));
+    EXPECT_THROW(pris().Post(), SilentAbort);
+    EXPECT_EQ(pris().State(), DatasetState::Browse);
+    EXPECT_EQ(Lines(QStringLiteral("ROS")), 3);
+
+    // Editing a line without moving it posts as usual.
+    pris().Locate(QStringLiteral("TmSPeriod"), QStringLiteral("2011-012"));
+    pris().Edit();
+    pris().FieldByName(QStringLiteral("Pris1")).SetValue(14.0);
+    pris().Post();
+    EXPECT_EQ(conn().queryValue(QStringLiteral("SELECT Pris1 FROM Pris WHERE TmSPeriod = '2011-012'")).toDouble(), 14.0);
+}
+
+TEST_F(ProductRulesTest, FastLinesTakeTheirPeriodFromTheAxis)
+{
+    ProductRules.FastPriceRows = true;
+    // Moving down from the last line: the week after it, with its values.
+    pris().Last();
+    pris().Append();
+    EXPECT_EQ(Text("TmSPeriod"), QStringLiteral("2011-013"));
+    EXPECT_EQ(Number("Pris1"), 13.0);
+    pris().Post();
+
+    // In place before 2011-012: the week before it, which is free.
+    pris().Locate(QStringLiteral("TmSPeriod"), QStringLiteral("2011-012"));
+    pris().Insert();
+    EXPECT_EQ(Text("TmSPeriod"), QStringLiteral("2011-011"));
+    pris().Post();
+
+    // Before 2011-012 again: 2011-011 exists now, so no line is made.
+    pris().Locate(QStringLiteral("TmSPeriod"), QStringLiteral("2011-012"));
+    EXPECT_THROW(pris().Insert(), SilentAbort);
+    EXPECT_EQ(pris().State(), DatasetState::Browse);
+    EXPECT_EQ(Lines(QStringLiteral("ROS")), 4);
+}
+
+TEST_F(ProductRulesTest, NoFastLineForTheLastTwoPeriodsOfTheAxis)
+{
+    // Axis 2011-001 .. 2012-008 (60 weeks; 2011 has 52): 2012-007 is the
+    // last but one.
+    plan.AddPrice(QStringLiteral("ROS"), QStringLiteral("2012-007"), 1);
+    pris().Requery();
+    ProductRules.FastPriceRows = true;
+    pris().Last();
+    EXPECT_THROW(pris().Append(), SilentAbort);
+    pris().Insert(); // in place: the axis-end note, the line left empty
+    EXPECT_EQ(Text("TmSPeriod"), QString());
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Tidsaxeln slut"));
+    EXPECT_EQ(messages.Last().caption, QStringLiteral("Tidsaxeln slut"));
+    EXPECT_THROW(pris().Post(), SilentAbort);
+    EXPECT_EQ(Lines(QStringLiteral("ROS")), 3);
+}
+
+TEST_F(ProductRulesTest, DeletingAProductAsksAndTakesItsLines)
+{
+    messages.Answer(ModalResult::No);
+    EXPECT_THROW(prod().Delete(), SilentAbort);
+    EXPECT_EQ(Lines(QStringLiteral("ROS")), 2);
+    messages.Answer(ModalResult::Yes);
+    prod().Delete();
+    EXPECT_EQ(Lines(QStringLiteral("ROS")), 0);
+    EXPECT_TRUE(conn().queryValue(QStringLiteral("SELECT ProduktKod FROM Produkter WHERE ProduktKod = 'ROS'")).isNull());
+    EXPECT_EQ(messages.Shown().front().text, QStringLiteral("Ta bort Produkt och tillhörande prislinjer?"));
+}
+
+} // namespace
+} // namespace brumeo

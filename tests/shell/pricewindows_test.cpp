@@ -1,0 +1,268 @@
+#include "core/db/maindatamodule.h"
+#include "core/rules/productrules.h"
+#include "economy/saleslimitform.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/maskedit.h"
+#include "shell/pricecommands.h"
+#include "shell/pricecopyform.h"
+#include "shell/pricedeleteform.h"
+#include "shell/priceform.h"
+#include "shell/salesrestrictionform.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/modalscript.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+// A week plan of 120 weeks from 2011-001 (2011 and 2012 have 52 weeks),
+// 52 plan weeks from 2011-005, product ROS with lines for weeks 3, 10, 11,
+// 12 and 20 of 2011 (week 10 with outcome figures).
+class PriceCommandsTest : public ::testing::Test {
+protected:
+    PriceCommandsTest()
+    {
+        plan.AddTimeAxis(2011, 1, 120, 53, 5);
+        plan.AddProduct(QStringLiteral("ROS"));
+        for (const char *period : {"2011-003", "2011-010", "2011-011", "2011-012", "2011-020"})
+            plan.AddPrice(QStringLiteral("ROS"), QString::fromLatin1(period), 10, 5);
+        conn().execute(QStringLiteral("UPDATE Pris SET Pris1R = 9, ProdKval1 = 300, PlanKval1 = 400, Svinn = 2, "
+                                      "MinSale = 1, MaxSale = 99 WHERE TmSPeriod = '2011-010'"));
+    }
+
+    Connection &conn() { return plan.Conn(); }
+    QStringList Periods(const QString &product = QStringLiteral("ROS"))
+    {
+        QStringList out;
+        Statement s = conn().prepare(QStringLiteral("SELECT TmSPeriod FROM Pris WHERE ProduktKod = ? ORDER BY TmSPeriod"));
+        s.bind({product});
+        while (s.step())
+            out.append(s.columnText(0).trimmed());
+        return out;
+    }
+    int Lines() { return static_cast<int>(Periods().size()); }
+
+    test::FixturePlan plan;
+};
+
+TEST_F(PriceCommandsTest, MissingLinesAreMadeFromThePlanStartTo50WeeksPastThePlan)
+{
+    // 2011-005 + 52 + 50 weeks = slot 107 (2013-003); the earlier line of
+    // week 3 and the existing ones stay as they are.
+    EXPECT_EQ(ProduktPrisRader(conn(), QStringLiteral("ROS")), 103 - 4);
+    const QStringList periods = Periods();
+    EXPECT_EQ(periods.first(), QStringLiteral("2011-003"));
+    EXPECT_EQ(periods.at(1), QStringLiteral("2011-005"));
+    EXPECT_EQ(periods.last(), QStringLiteral("2013-003"));
+    EXPECT_EQ(conn().queryValue(QStringLiteral("SELECT ProdKval1 FROM Pris WHERE TmSPeriod = '2011-010'")).toDouble(), 300.0);
+    EXPECT_EQ(ProduktPrisRader(conn(), QStringLiteral("ROS")), 0);
+
+    // A shorter plan axis bounds the lines at its last period.
+    plan.Header().PlanLength = 100;
+    EXPECT_EQ(ProduktPrisRader(conn(), QStringLiteral("ROS")), 120 - 107);
+    EXPECT_EQ(Periods().last(), QStringLiteral("2013-016"));
+}
+
+TEST_F(PriceCommandsTest, ACopyKeepsThePlanSideAndClearsTheOutcome)
+{
+    int copied = 0;
+    EXPECT_EQ(CopyPriceRows(conn(), QStringLiteral("ROS"), QStringLiteral("2011-010"), QStringLiteral("2011-012"),
+                            QStringLiteral("2012-010"), &copied),
+              PriceCopyOutcome::Copied);
+    EXPECT_EQ(copied, 3);
+    const QVariantList row = [&] {
+        Statement s = conn().prepare(QStringLiteral(
+            "SELECT Pris1, Pris1R, Pris2, PlanKval1, ProdKval1, Svinn, MinSale, MaxSale FROM Pris WHERE TmSPeriod = '2012-010'"));
+        s.step();
+        QVariantList v;
+        for (int i = 0; i < 8; ++i)
+            v.append(s.columnValue(i));
+        return v;
+    }();
+    EXPECT_EQ(row, (QVariantList{10.0, 0.0, 5.0, 400.0, 0.0, 2.0, 1.0, 99.0}));
+    EXPECT_TRUE(Periods().contains(QStringLiteral("2012-012")));
+
+    // Axis steps, not period numbers: 2011-050..052 to 2012-052 runs into
+    // 2013.
+    plan.AddPrice(QStringLiteral("ROS"), QStringLiteral("2011-052"), 7);
+    EXPECT_EQ(CopyPriceRows(conn(), QStringLiteral("ROS"), QStringLiteral("2011-051"), QStringLiteral("2011-052"),
+                            QStringLiteral("2012-051")),
+              PriceCopyOutcome::Copied);
+    EXPECT_TRUE(Periods().contains(QStringLiteral("2012-052")));
+}
+
+TEST_F(PriceCommandsTest, ACopyThatCannotBeMadeWritesNothing)
+{
+    struct Case {
+        const char *from, *to, *target;
+        PriceCopyOutcome outcome;
+    };
+    const Case cases[] = {
+        {"2011-010", "2011-012", "2011-019", PriceCopyOutcome::TargetOccupied}, // 2011-020 is in the way
+        {"2011-010", "2011-012", "2013-016", PriceCopyOutcome::PastAxisEnd},    // last slot is 2013-016
+        {"2011-010", "2011-012", "2011-054", PriceCopyOutcome::NotOnAxis},
+        {"2011-012", "2011-010", "2012-001", PriceCopyOutcome::NotOnAxis},
+        {"2011-010", "2011-012", "2011-1'0", PriceCopyOutcome::NotOnAxis},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(CopyPriceRows(conn(), QStringLiteral("ROS"), QString::fromLatin1(c.from), QString::fromLatin1(c.to),
+                                QString::fromLatin1(c.target)),
+                  c.outcome)
+            << c.target;
+        EXPECT_EQ(Lines(), 5) << c.target;
+    }
+}
+
+TEST_F(PriceCommandsTest, RangeDeletionAndSalesLimitsTouchOnlyTheRange)
+{
+    plan.AddProduct(QStringLiteral("TUL"));
+    plan.AddPrice(QStringLiteral("TUL"), QStringLiteral("2011-011"), 3);
+    EXPECT_EQ(SetSalesLimits(conn(), QStringLiteral("ROS"), QStringLiteral("2011-005"), QStringLiteral("2011-011"), 100, 500), 2);
+    EXPECT_EQ(conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Pris WHERE MinSale = 100 AND MaxSale = 500")).toInt(), 2);
+    EXPECT_EQ(DeletePriceRows(conn(), QStringLiteral("ROS"), QStringLiteral("2011-003"), QStringLiteral("2011-011")), 3);
+    EXPECT_EQ(Periods(), (QStringList{QStringLiteral("2011-012"), QStringLiteral("2011-020")}));
+    EXPECT_EQ(Periods(QStringLiteral("TUL")), QStringList{QStringLiteral("2011-011")});
+}
+
+TEST(SalesLimitText, OnlyNumbersAreTaken)
+{
+    struct Case {
+        const char *text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {{"100", 100.0},  {" 12,5 ", 12.5}, {"-3.25", -3.25}, {".5", 0.5},
+                          {"1e3", {}},     {"12a", {}},      {"1'; DELETE FROM Pris; --", {}},
+                          {"", {}},        {"1 000", {}}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ParseLimit(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+// The windows on the shared product and price tables.
+class PriceWindowsTest : public PriceCommandsTest {
+protected:
+    PriceWindowsTest()
+    {
+        SalesLimitForm = &limits;
+        PrisCopyForm = &copy;
+        PrisDelForm = &del;
+        ProductRules = ProductRuleState{};
+    }
+    ~PriceWindowsTest() override
+    {
+        SalesLimitForm = nullptr;
+        PrisCopyForm = nullptr;
+        PrisDelForm = nullptr;
+    }
+
+    TSalesLimitForm limits;
+    TPrisCopyForm copy;
+    TPrisDelForm del;
+    test::ScriptedMessages messages;
+    test::ModalScript dialogs;
+};
+
+TEST_F(PriceWindowsTest, MinMaxSetsTheRangeAndRefusesWhatIsNotANumber)
+{
+    TPrisForm2 form;
+    form.show();
+    Dataset &pris = plan.Mast().TbPris;
+    pris.Locate(QStringLiteral("TmSPeriod"), QStringLiteral("2011-010"));
+    // Proposed: the current line to the last, with its limits. A quote in
+    // the minimum is refused and the dialog stays; Cancel then changes
+    // nothing.
+    dialogs.Then([](Dialog &d) {
+        auto &f = static_cast<TSalesLimitForm &>(d);
+        EXPECT_EQ(f.MaskEdit1->Value(), QStringLiteral("2011-010"));
+        EXPECT_EQ(f.MaskEdit2->Value(), QStringLiteral("2011-020"));
+        EXPECT_EQ(f.Edit1->text(), QStringLiteral("1"));
+        EXPECT_EQ(f.Edit2->text(), QStringLiteral("99"));
+        f.Edit1->setText(QStringLiteral("1'0"));
+        f.PressButton(ModalResult::Ok);
+        EXPECT_EQ(f.GetModalResult(), ModalResult::None);
+        f.PressButton(ModalResult::Cancel);
+    });
+    form.MinMaxClick();
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("1'0")));
+    EXPECT_EQ(conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Pris WHERE MaxSale = 99")).toInt(), 1);
+
+    dialogs.Then([](Dialog &d) {
+        auto &f = static_cast<TSalesLimitForm &>(d);
+        f.MaskEdit2->SetValue(QStringLiteral("2011-011"));
+        f.Edit1->setText(QStringLiteral("100"));
+        f.Edit2->setText(QStringLiteral("500,5"));
+        f.PressButton(ModalResult::Ok);
+    });
+    form.MinMaxClick();
+    EXPECT_EQ(conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Pris WHERE MinSale = 100 AND MaxSale = 500.5")).toInt(), 2);
+    // The cursor ends on the line after the range.
+    EXPECT_EQ(pris.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed(), QStringLiteral("2011-012"));
+}
+
+TEST_F(PriceWindowsTest, CtrlBAddsAFastLineAndTheCopyRefusalIsShown)
+{
+    TPrisForm form;
+    form.show();
+    Dataset &pris = plan.Mast().TbPris;
+    form.SlowFastClick();
+    EXPECT_EQ(form.SlowFastButton->text(), QStringLiteral("Fast"));
+    pris.Locate(QStringLiteral("TmSPeriod"), QStringLiteral("2011-020"));
+    QTest::keyClick(form.CodeEdit, Qt::Key_B, Qt::ControlModifier);
+    ASSERT_EQ(pris.State(), DatasetState::Insert);
+    EXPECT_EQ(pris.FieldByName(QStringLiteral("TmSPeriod")).AsString(), QStringLiteral("2011-019"));
+    pris.Post();
+    EXPECT_EQ(Lines(), 6);
+
+    dialogs.Then([](Dialog &d) {
+        auto &f = static_cast<TPrisCopyForm &>(d);
+        f.FromBox->setEditText(QStringLiteral("2011-010"));
+        f.ToBox->setEditText(QStringLiteral("2011-012"));
+        f.TargetBox->setEditText(QStringLiteral("2011-018"));
+        f.PressButton(ModalResult::Ok);
+    });
+    form.CopyClick();
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Priser finns i den period")));
+    EXPECT_EQ(Lines(), 6);
+}
+
+TEST_F(PriceWindowsTest, ANewProductIsTypedInUpperCaseAndGetsItsFirstLineByKeyboard)
+{
+    TPrisForm form;
+    form.show();
+    Dataset &prod = plan.Mast().TbProd;
+    prod.Append();
+    form.CodeEdit->setFocus();
+    QTest::keyClicks(form.CodeEdit, QStringLiteral("tulpan123"));
+    EXPECT_EQ(form.CodeEdit->text(), QStringLiteral("TULPAN12"));
+    QTest::keyClick(form.CodeEdit, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(prod.FieldByName(QStringLiteral("ProduktKod")).AsString(), QStringLiteral("TULPAN12"));
+    Dataset &pris = plan.Mast().TbPris;
+    ASSERT_EQ(pris.State(), DatasetState::Insert);
+    EXPECT_EQ(form.focusWidget(), form.PriceGrid);
+    EXPECT_EQ(pris.FieldByName(QStringLiteral("TmSPeriod")).AsString(), QStringLiteral("2011-005"));
+    pris.Post();
+    EXPECT_EQ(Periods(QStringLiteral("TULPAN12")), QStringList{QStringLiteral("2011-005")});
+}
+
+TEST_F(PriceWindowsTest, RangeDeletionProposesEverythingBeforeTheCurrentLine)
+{
+    TPrisForm form;
+    form.show();
+    Dataset &pris = plan.Mast().TbPris;
+    pris.Locate(QStringLiteral("TmSPeriod"), QStringLiteral("2011-011"));
+    dialogs.Press(ModalResult::Ok);
+    form.DelClick();
+    EXPECT_EQ(Periods(), (QStringList{QStringLiteral("2011-011"), QStringLiteral("2011-012"), QStringLiteral("2011-020")}));
+    EXPECT_EQ(pris.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed(), QStringLiteral("2011-011"));
+}
+
+} // namespace
+} // namespace brumeo
