@@ -38,11 +38,6 @@ TVeckoProdValForm *VeckoProdValForm = nullptr;
 
 namespace {
 
-QString Tr(const char *swedish, const char *english)
-{
-    return QString::fromUtf8(GlobSettings.EngelskText ? english : swedish);
-}
-
 // Opens the calendar on a double click in a period box and writes the
 // chosen day into it; a cancelled calendar leaves the box as it was.
 class CalendarOnDoubleClick : public QObject {
@@ -78,7 +73,7 @@ QComboBox *EditableBox(QWidget *parent)
 QHBoxLayout *OkCancelButtons(Dialog &d, QPushButton **okOut = nullptr, QPushButton **cancelOut = nullptr)
 {
     auto *ok = new QPushButton(QStringLiteral("OK"), &d);
-    auto *cancel = new QPushButton(Tr("Avbryt", "Cancel"), &d);
+    auto *cancel = new QPushButton(ProgramText("Avbryt", "Cancel"), &d);
     ok->setDefault(true);
     d.SetButtonResult(ok, ModalResult::Ok);
     d.SetButtonResult(cancel, ModalResult::Cancel);
@@ -155,7 +150,7 @@ QComboBox *RangeDialog::NewBox(bool calendar)
     QComboBox *box = EditableBox(this);
     box->setMinimumContentsLength(10);
     if (calendar) {
-        box->setToolTip(Tr("Dubbelklicka för att visa kalender", "Double-click to show the calendar"));
+        box->setToolTip(ProgramText("Dubbelklicka för att visa kalender", "Double-click to show the calendar"));
         box->lineEdit()->installEventFilter(new CalendarOnDoubleClick(box));
     }
     return box;
@@ -184,10 +179,10 @@ namespace {
 // Labels, boxes and step buttons of a From/To dialog in rows 1 and 2.
 void LayOutRange(RangeDialog &d, QGridLayout *grid, int firstRow)
 {
-    AddLabel(grid, Tr("&Fr.o.m", "&From"), firstRow, 0, d.ComboBox1);
+    AddLabel(grid, ProgramText("&Fr.o.m", "&From"), firstRow, 0, d.ComboBox1);
     grid->addWidget(d.ComboBox1, firstRow, 1);
     grid->addWidget(d.Button3, firstRow, 2);
-    AddLabel(grid, Tr("&T.o.m", "&To"), firstRow + 1, 0, d.ComboBox2);
+    AddLabel(grid, ProgramText("&T.o.m", "&To"), firstRow + 1, 0, d.ComboBox2);
     grid->addWidget(d.ComboBox2, firstRow + 1, 1);
     grid->addWidget(d.Button4, firstRow + 1, 2);
 }
@@ -220,7 +215,7 @@ private:
 TUtskrValForm::TUtskrValForm(QWidget *parent) : RangeDialog(parent)
 {
     setObjectName(QStringLiteral("UtskrValForm"));
-    setWindowTitle(Tr("Välj period för utskrift", "Choose the periods to print"));
+    setWindowTitle(ProgramText("Välj period för utskrift", "Choose the periods to print"));
     auto *grid = new QGridLayout(this);
     Label3 = TitleLabel(grid);
     LayOutRange(*this, grid, 1);
@@ -257,11 +252,11 @@ PeriodChoice TUtskrValForm::Choose(const QString &title)
 TDagbokValForm::TDagbokValForm(QWidget *parent) : Dialog(parent)
 {
     setObjectName(QStringLiteral("DagbokValForm"));
-    setWindowTitle(Tr("Utskrift av veckoblad", "Print of the week sheet"));
+    setWindowTitle(ProgramText("Utskrift av veckoblad", "Print of the week sheet"));
     auto *grid = new QGridLayout(this);
     Label3 = TitleLabel(grid);
     ComboBox1 = EditableBox(this);
-    AddLabel(grid, Tr("&Period", "&Period"), 1, 0, ComboBox1);
+    AddLabel(grid, ProgramText("&Period", "&Period"), 1, 0, ComboBox1);
     grid->addWidget(ComboBox1, 1, 1);
     grid->addLayout(OkCancelButtons(*this), 2, 0, 1, 2);
 }
@@ -282,24 +277,24 @@ TDagbokValForm::Result TDagbokValForm::Choose(const QString &title, const QStrin
 THSkrValForm::THSkrValForm(QWidget *parent) : RangeDialog(parent)
 {
     setObjectName(QStringLiteral("HSkrValForm"));
-    setWindowTitle(Tr("Välj för utskrift", "Choose what to print"));
+    setWindowTitle(ProgramText("Välj för utskrift", "Choose what to print"));
     auto *grid = new QGridLayout(this);
     Label3 = TitleLabel(grid);
-    AddLabel(grid, Tr("&Fr.o.m", "&From"), 1, 0, ComboBox1);
+    AddLabel(grid, ProgramText("&Fr.o.m", "&From"), 1, 0, ComboBox1);
     grid->addWidget(ComboBox1, 1, 1);
-    AddLabel(grid, Tr("&T.o.m", "&To"), 2, 0, ComboBox2);
+    AddLabel(grid, ProgramText("&T.o.m", "&To"), 2, 0, ComboBox2);
     grid->addWidget(ComboBox2, 2, 1);
     grid->addWidget(Button4, 2, 2);
-    AddLabel(grid, Tr("Snabbval av slutperiod", "Quick choice of the last period"), 3, 1);
+    AddLabel(grid, ProgramText("Snabbval av slutperiod", "Quick choice of the last period"), 3, 1);
     grid->addWidget(Button3, 3, 2);
     ComboBox3 = new QComboBox(this);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-    AddLabel(grid, Tr("&Odlingsyta", "&Growing area"), 4, 0, ComboBox3);
+    AddLabel(grid, ProgramText("&Odlingsyta", "&Growing area"), 4, 0, ComboBox3);
     grid->addWidget(ComboBox3, 4, 1, 1, 2);
-    AddLabel(grid, Tr("Ta även med andra hus där ", "Also take other houses where "), 5, 0, nullptr);
-    CheckBox1 = new QCheckBox(Tr("dessa omgångar samtidigt står", "these batches stand at the same time"), this);
+    AddLabel(grid, ProgramText("Ta även med andra hus där ", "Also take other houses where "), 5, 0, nullptr);
+    CheckBox1 = new QCheckBox(ProgramText("dessa omgångar samtidigt står", "these batches stand at the same time"), this);
     grid->addWidget(CheckBox1, 5, 1, 1, 2);
-    CheckBox2 = new QCheckBox(Tr("Skriv ut aktuella omgångar", "Print the current batches"), this);
+    CheckBox2 = new QCheckBox(ProgramText("Skriv ut aktuella omgångar", "Print the current batches"), this);
     grid->addWidget(CheckBox2, 6, 1, 1, 2);
     AddOkCancel(grid, 7);
     // The step buttons here set To instead of exchanging.
@@ -381,14 +376,14 @@ void THSkrValForm::Button4Click()
 TSpecArbValForm::TSpecArbValForm(QWidget *parent) : RangeDialog(parent)
 {
     setObjectName(QStringLiteral("SpecArbValForm"));
-    setWindowTitle(Tr("Utskriftsval för Specialarbetslistor", "Choices for the special work lists"));
+    setWindowTitle(ProgramText("Utskriftsval för Specialarbetslistor", "Choices for the special work lists"));
     auto *grid = new QGridLayout(this);
     Label3 = TitleLabel(grid);
     LayOutRange(*this, grid, 1);
     Edit1 = new QLineEdit(this);
-    AddLabel(grid, Tr("&Välj arbetsmomenttyp", "&Choose the task types"), 3, 0, Edit1);
+    AddLabel(grid, ProgramText("&Välj arbetsmomenttyp", "&Choose the task types"), 3, 0, Edit1);
     grid->addWidget(Edit1, 3, 1);
-    AddLabel(grid, Tr("(t.ex  1,3,4)", "(e.g.  1,3,4)"), 3, 2);
+    AddLabel(grid, ProgramText("(t.ex  1,3,4)", "(e.g.  1,3,4)"), 3, 2);
     AddOkCancel(grid, 4);
 }
 
@@ -415,14 +410,14 @@ TSpecArbValForm::Result TSpecArbValForm::Choose(const QString &title)
 TYtUtskForm::TYtUtskForm(QWidget *parent) : Dialog(parent)
 {
     setObjectName(QStringLiteral("YtUtskForm"));
-    setWindowTitle(Tr("Ytbehov", "Area need"));
+    setWindowTitle(ProgramText("Ytbehov", "Area need"));
     auto *layout = new QVBoxLayout(this);
-    auto *group = new QGroupBox(Tr("Val av omgångar som ska tas med", "Batches to include"), this);
+    auto *group = new QGroupBox(ProgramText("Val av omgångar som ska tas med", "Batches to include"), this);
     auto *inner = new QVBoxLayout(group);
-    AllBatches = new QRadioButton(Tr("&Alla omgångar", "&All batches"), group);
-    ChosenCrops = new QRadioButton(Tr("Valda &kulturer", "Chosen &crops"), group);
-    ChosenProducts = new QRadioButton(Tr("Valda &produkter", "Chosen &products"), group);
-    CropsAndProducts = new QRadioButton(Tr("&Både kulturer och produkter", "&Both crops and products"), group);
+    AllBatches = new QRadioButton(ProgramText("&Alla omgångar", "&All batches"), group);
+    ChosenCrops = new QRadioButton(ProgramText("Valda &kulturer", "Chosen &crops"), group);
+    ChosenProducts = new QRadioButton(ProgramText("Valda &produkter", "Chosen &products"), group);
+    CropsAndProducts = new QRadioButton(ProgramText("&Både kulturer och produkter", "&Both crops and products"), group);
     for (QRadioButton *b : {AllBatches, ChosenCrops, ChosenProducts, CropsAndProducts})
         inner->addWidget(b);
     AllBatches->setChecked(true);
@@ -454,10 +449,10 @@ QStringList ProductCodes()
 TUtskrVeckoValForm::TUtskrVeckoValForm(QWidget *parent) : RangeDialog(parent)
 {
     setObjectName(QStringLiteral("UtskrVeckoValForm"));
-    setWindowTitle(Tr("Välj veckor för utskrift", "Choose the weeks to print"));
+    setWindowTitle(ProgramText("Välj veckor för utskrift", "Choose the weeks to print"));
     auto *grid = new QGridLayout(this);
     ComboBox3 = new QComboBox(this);
-    AddLabel(grid, Tr("Välj &produkt", "Choose the &product"), 0, 0, ComboBox3);
+    AddLabel(grid, ProgramText("Välj &produkt", "Choose the &product"), 0, 0, ComboBox3);
     grid->addWidget(ComboBox3, 0, 1);
     LayOutRange(*this, grid, 1);
     AddOkCancel(grid, 3);
@@ -508,16 +503,16 @@ WeekChoice TUtskrVeckoValForm::Choose()
 TUtskrVeckoValEnForm::TUtskrVeckoValEnForm(QWidget *parent) : Dialog(parent)
 {
     setObjectName(QStringLiteral("UtskrVeckoValEnForm"));
-    setWindowTitle(Tr("Välj vecka för utskrift", "Choose the week to print"));
+    setWindowTitle(ProgramText("Välj vecka för utskrift", "Choose the week to print"));
     auto *grid = new QGridLayout(this);
     ComboBox1 = EditableBox(this);
-    AddLabel(grid, Tr("&Vecka:", "&Week:"), 0, 0, ComboBox1);
+    AddLabel(grid, ProgramText("&Vecka:", "&Week:"), 0, 0, ComboBox1);
     grid->addWidget(ComboBox1, 0, 1);
     ListBox = new QListWidget(this);
     ListBox->addItems({QStringLiteral("konv"), QStringLiteral("eko"), QStringLiteral("krydd"), QStringLiteral("alla")});
     ListBox->setCurrentRow(0);
     ListBox->setMaximumHeight(90);
-    ListLabel = AddLabel(grid, Tr("&Lista:", "&List:"), 1, 0, ListBox);
+    ListLabel = AddLabel(grid, ProgramText("&Lista:", "&List:"), 1, 0, ListBox);
     grid->addWidget(ListBox, 1, 1);
     grid->addLayout(OkCancelButtons(*this), 2, 0, 1, 2);
 }
@@ -539,10 +534,10 @@ TUtskrVeckoValEnForm::Result TUtskrVeckoValEnForm::Choose(bool showList)
 TVeckoBanValForm::TVeckoBanValForm(QWidget *parent) : RangeDialog(parent)
 {
     setObjectName(QStringLiteral("VeckoBanValForm"));
-    setWindowTitle(Tr("Välj veckor för utskrift", "Choose the weeks to print"));
+    setWindowTitle(ProgramText("Välj veckor för utskrift", "Choose the weeks to print"));
     auto *grid = new QGridLayout(this);
     ComboBox3 = EditableBox(this);
-    AddLabel(grid, Tr("Välj &bana", "Choose the &lane"), 0, 0, ComboBox3);
+    AddLabel(grid, ProgramText("Välj &bana", "Choose the &lane"), 0, 0, ComboBox3);
     grid->addWidget(ComboBox3, 0, 1);
     LayOutRange(*this, grid, 1);
     AddOkCancel(grid, 3);
@@ -562,9 +557,9 @@ WeekChoice TVeckoBanValForm::Choose(const QString &currentLane)
 TBanUseValForm::TBanUseValForm(QWidget *parent) : RangeDialog(parent)
 {
     setObjectName(QStringLiteral("BanUseValForm"));
-    setWindowTitle(Tr("Banutnyttjande", "Lane use"));
+    setWindowTitle(ProgramText("Banutnyttjande", "Lane use"));
     auto *grid = new QGridLayout(this);
-    auto *title = new QLabel(Tr("Välj veckor för utskrift", "Choose the weeks to print"));
+    auto *title = new QLabel(ProgramText("Välj veckor för utskrift", "Choose the weeks to print"));
     grid->addWidget(title, 0, 0, 1, 3);
     LayOutRange(*this, grid, 1);
     AddOkCancel(grid, 3);
@@ -590,27 +585,27 @@ WeekChoice TBanUseValForm::Choose()
 TVeckoProdValForm::TVeckoProdValForm(QWidget *parent) : Form(parent)
 {
     setObjectName(QStringLiteral("VeckoProdValForm"));
-    setWindowTitle(Tr("Välj produkt för utskrift", "Choose the product to print"));
+    setWindowTitle(ProgramText("Välj produkt för utskrift", "Choose the product to print"));
     auto *grid = new QGridLayout(this);
     ComboBox1 = EditableBox(this);
     Button3 = new QPushButton(this);
-    AddLabel(grid, Tr("&Fr.o.m", "&From"), 0, 0, ComboBox1);
+    AddLabel(grid, ProgramText("&Fr.o.m", "&From"), 0, 0, ComboBox1);
     grid->addWidget(ComboBox1, 0, 1);
     grid->addWidget(Button3, 0, 2);
     connect(Button3, &QPushButton::clicked, this, [this] { RangeDialog::Exchange(ComboBox1, Button3); });
     ComboBox3 = new QComboBox(this);
-    AddLabel(grid, Tr("Välj &produkt", "Choose the &product"), 1, 0, ComboBox3);
+    AddLabel(grid, ProgramText("Välj &produkt", "Choose the &product"), 1, 0, ComboBox3);
     grid->addWidget(ComboBox3, 1, 1, 1, 2);
-    auto *group = new QGroupBox(Tr("Utskrift", "Printout"), this);
+    auto *group = new QGroupBox(ProgramText("Utskrift", "Printout"), this);
     auto *inner = new QHBoxLayout(group);
-    Staende = new QRadioButton(Tr("&Stående", "&Portrait"), group);
-    Liggande = new QRadioButton(Tr("&Liggande", "&Landscape"), group);
+    Staende = new QRadioButton(ProgramText("&Stående", "&Portrait"), group);
+    Liggande = new QRadioButton(ProgramText("&Liggande", "&Landscape"), group);
     inner->addWidget(Staende);
     inner->addWidget(Liggande);
     Staende->setChecked(true);
     grid->addWidget(group, 2, 0, 1, 3);
     OkButton = new QPushButton(QStringLiteral("OK"), this);
-    CancelButton = new QPushButton(Tr("Avbryt", "Cancel"), this);
+    CancelButton = new QPushButton(ProgramText("Avbryt", "Cancel"), this);
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { close(); });
@@ -641,7 +636,7 @@ void TVeckoProdValForm::OKClick()
     if (StartPrintout)
         StartPrintout(request);
     else
-        ShowInfo(0, Tr("Skördeöversikten per produkt finns inte i programmet ännu.",
+        ShowInfo(0, ProgramText("Skördeöversikten per produkt finns inte i programmet ännu.",
                        "The harvest overview per product is not part of the program yet."));
 }
 

@@ -38,11 +38,6 @@ PrintoutStart kStarts[] = {
     {Printout::SalesPerCrop, true, u"Försäljning per kultur", false, false, {}},
 };
 
-QString LangText(const char *swedish, const char *english)
-{
-    return QString::fromUtf8(GlobSettings.EngelskText ? english : swedish);
-}
-
 } // namespace
 
 AreaNeedEntry UsedYtaEntry;
@@ -85,7 +80,7 @@ QString PrintoutLine(Printout printout)
 
 QString NotBuiltMessage(const QStringList &lines)
 {
-    return LangText("Dessa utskrifter finns inte i programmet ännu och skrevs inte ut:\n",
+    return ProgramText("Dessa utskrifter finns inte i programmet ännu och skrevs inte ut:\n",
                     "These printouts are not part of the program yet and were not printed:\n")
         + lines.join(QLatin1Char('\n'));
 }

@@ -22,11 +22,6 @@ TUtskSetForm *UtskSetForm = nullptr;
 
 namespace {
 
-QString Tr(const char *swedish, const char *english)
-{
-    return QString::fromUtf8(GlobSettings.EngelskText ? english : swedish);
-}
-
 DbGridColumn Col(const char *field, const QString &title, bool checkBox = false, bool readOnly = false,
                  bool visible = true, int width = 0)
 {
@@ -68,7 +63,7 @@ TUtskSetForm::TUtskSetForm(TUtskrifter &print, QWidget *parent)
     , print_(print)
 {
     setObjectName(QStringLiteral("UtskSetForm"));
-    setWindowTitle(Tr("Utskriftsinställningar", "Printout settings"));
+    setWindowTitle(ProgramText("Utskriftsinställningar", "Printout settings"));
     auto *layout = new QVBoxLayout(this);
     PageControl1 = new PageControl(this);
     layout->addWidget(PageControl1, 1);
@@ -84,13 +79,13 @@ TUtskSetForm::TUtskSetForm(TUtskrifter &print, QWidget *parent)
     OvcDbTable1->SetColumns({
         Col("Recnum", QString(), false, true, false),
         Col("Nr", QStringLiteral("Nr"), false, true, true, 40),
-        Col("Namn", Tr("Utskrift", "Printout"), false, false, true, 260),
-        Col("Alla", Tr("Alla", "All"), true, false, true, 60),
-        Col("Kultur", Tr("Kultur", "Crop"), true, false, true, 60),
-        Col("Liggande", Tr("Liggande", "Landscape"), true, false, true, 70),
-        Col("SkrivUt", Tr("Skriv ut", "Print"), true, false, true, 60),
-        Col("Innehall", Tr("Innehåll", "Contents"), true, false, true, 70),
-        Col("Antal", Tr("Antal", "Copies"), false, false, true, 60),
+        Col("Namn", ProgramText("Utskrift", "Printout"), false, false, true, 260),
+        Col("Alla", ProgramText("Alla", "All"), true, false, true, 60),
+        Col("Kultur", ProgramText("Kultur", "Crop"), true, false, true, 60),
+        Col("Liggande", ProgramText("Liggande", "Landscape"), true, false, true, 70),
+        Col("SkrivUt", ProgramText("Skriv ut", "Print"), true, false, true, 60),
+        Col("Innehall", ProgramText("Innehåll", "Contents"), true, false, true, 70),
+        Col("Antal", ProgramText("Antal", "Copies"), false, false, true, 60),
         Col("Reserv1", QString(), true, false, false),
         Col("Reserv2", QString(), true, false, false),
     });
@@ -98,55 +93,55 @@ TUtskSetForm::TUtskSetForm(TUtskrifter &print, QWidget *parent)
     OvcDbTable1->OnEnter = [](DbGrid &g) { g.SetSelectedIndex(g.ColumnOf(QStringLiteral("Namn"))); };
     OvcDbTable1->OnExit = [](DbGrid &g) { PostEdit(&g); };
     first->addWidget(OvcDbTable1, 1);
-    Button1 = new QPushButton(Tr("&Skriv ut", "&Print"), TabUtskriftsval);
+    Button1 = new QPushButton(ProgramText("&Skriv ut", "&Print"), TabUtskriftsval);
     Button1->setObjectName(QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     auto *row = new QHBoxLayout;
     row->addWidget(Button1);
     row->addStretch();
     first->addLayout(row);
-    PageControl1->addTab(TabUtskriftsval, Tr("Utskriftsval", "Printouts"));
+    PageControl1->addTab(TabUtskriftsval, ProgramText("Utskriftsval", "Printouts"));
 
     // Page "Val av kulturer och produkter".
     TabKulturer = new QWidget;
     auto *second = new QVBoxLayout(TabKulturer);
-    second->addWidget(new QLabel(Tr("Val för begränsad utskrift av vissa kulturer eller produkter",
+    second->addWidget(new QLabel(ProgramText("Val för begränsad utskrift av vissa kulturer eller produkter",
                                     "Choice for printouts limited to some crops or products")));
     auto *tables = new QHBoxLayout;
-    auto *crops = new QGroupBox(Tr("Kulturer", "Crops"));
+    auto *crops = new QGroupBox(ProgramText("Kulturer", "Crops"));
     auto *cropsLayout = new QVBoxLayout(crops);
     OvcDbTable2 = new DbGrid(crops);
     OvcDbTable2->setObjectName(QStringLiteral("OvcDbTable2"));
     OvcDbTable2->SetDataSource(&print_.KltUtskSrc);
-    OvcDbTable2->SetColumns({Col("IDK", Tr("Kultur", "Crop"), false, true, true, 110),
-                             Col("Vald", Tr("Vald", "Chosen"), true, false, true, 50),
-                             Col("Namn", Tr("Namn", "Name"), false, true, true, 180)});
+    OvcDbTable2->SetColumns({Col("IDK", ProgramText("Kultur", "Crop"), false, true, true, 110),
+                             Col("Vald", ProgramText("Vald", "Chosen"), true, false, true, 50),
+                             Col("Namn", ProgramText("Namn", "Name"), false, true, true, 180)});
     KeepInChoiceColumn(OvcDbTable2);
     OvcDbTable2->OnExit = [](DbGrid &g) { PostEdit(&g); };
     cropsLayout->addWidget(OvcDbTable2);
-    auto *products = new QGroupBox(Tr("Produkter", "Products"));
+    auto *products = new QGroupBox(ProgramText("Produkter", "Products"));
     auto *productsLayout = new QVBoxLayout(products);
     OvcDbTable3 = new DbGrid(products);
     OvcDbTable3->setObjectName(QStringLiteral("OvcDbTable3"));
     OvcDbTable3->SetDataSource(&print_.ProdUtskSrc);
-    OvcDbTable3->SetColumns({Col("ProduktKod", Tr("Produkt", "Product"), false, true, true, 90),
-                             Col("Vald", Tr("Vald", "Chosen"), true, false, true, 50),
-                             Col("ProduktNamn", Tr("Namn", "Name"), false, true, true, 200)});
+    OvcDbTable3->SetColumns({Col("ProduktKod", ProgramText("Produkt", "Product"), false, true, true, 90),
+                             Col("Vald", ProgramText("Vald", "Chosen"), true, false, true, 50),
+                             Col("ProduktNamn", ProgramText("Namn", "Name"), false, true, true, 200)});
     KeepInChoiceColumn(OvcDbTable3);
     OvcDbTable3->OnExit = [](DbGrid &g) { PostEdit(&g); };
     productsLayout->addWidget(OvcDbTable3);
     tables->addWidget(crops);
     tables->addWidget(products);
     second->addLayout(tables, 1);
-    auto *special = new QGroupBox(Tr("Specialutskrifter", "Special printouts"));
+    auto *special = new QGroupBox(ProgramText("Specialutskrifter", "Special printouts"));
     auto *specialLayout = new QHBoxLayout(special);
-    Button3 = new QPushButton(Tr("&Ytbehov", "&Area need"), special);
+    Button3 = new QPushButton(ProgramText("&Ytbehov", "&Area need"), special);
     Button3->setObjectName(QStringLiteral("Button3"));
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     specialLayout->addWidget(Button3);
     specialLayout->addStretch();
     second->addWidget(special);
-    PageControl1->addTab(TabKulturer, Tr("Val av kulturer och produkter", "Choice of crops and products"));
+    PageControl1->addTab(TabKulturer, ProgramText("Val av kulturer och produkter", "Choice of crops and products"));
 
     resize(820, 560);
 }
@@ -189,7 +184,7 @@ void TUtskSetForm::Button3Click()
     if (!choice.ok)
         return;
     if (!UsedYtaEntry) {
-        ShowInfo(0, Tr("Utskriften av använda ytor finns inte i programmet ännu.",
+        ShowInfo(0, ProgramText("Utskriften av använda ytor finns inte i programmet ännu.",
                        "The printout of used areas is not part of the program yet."));
     } else {
         print_.RunPrintout([&] { UsedYtaEntry(print_, 0, true, choice.PrAlla, choice.PrProdukt, choice.PrOch); });

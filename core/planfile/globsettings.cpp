@@ -17,6 +17,11 @@ namespace brumeo {
 GlobSettingsType GlobSettings{};
 QString GlobIniPath;
 
+QString ProgramText(const char *swedish, const char *english)
+{
+    return QString::fromUtf8(GlobSettings.EngelskText ? english : swedish);
+}
+
 namespace {
 
 QString Text(bool english, const char *swedish, const char *englishText)

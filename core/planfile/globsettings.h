@@ -65,6 +65,9 @@ static_assert(sizeof(GlobSettingsType) == 2872);
 
 extern GlobSettingsType GlobSettings;
 
+// The Swedish or, when the settings choose English texts, the English text.
+QString ProgramText(const char *swedish, const char *english);
+
 // Full path of "PlanGlob.ini": the program folder captured at start and the
 // file name. Set by the main window before the first read.
 extern QString GlobIniPath;

@@ -20,15 +20,6 @@ namespace brumeo {
 
 TUtskrifter *Utskrifter = nullptr;
 
-namespace {
-
-QString LangText(const char *swedish, const char *english)
-{
-    return QString::fromUtf8(GlobSettings.EngelskText ? english : swedish);
-}
-
-} // namespace
-
 TUtskrifter::TUtskrifter(Connection &Conn, std::shared_ptr<PrintBackend> backend)
     : VPEngine1(std::move(backend))
     , TbUtsk(&Conn)
@@ -59,7 +50,7 @@ void TUtskrifter::OpenVPEDoc(int Mode, bool Landscape)
     if (VPEngine1.IsOpen()) {
         // The previous printout's preview is still open: the engine holds
         // one document at a time, so the user chooses which one stays.
-        if (!AskYes(LangText("Förhandsgranskningen av förra utskriften är fortfarande öppen.\n"
+        if (!AskYes(ProgramText("Förhandsgranskningen av förra utskriften är fortfarande öppen.\n"
                              "Stäng den och gör den nya utskriften?",
                              "The preview of the previous printout is still open.\n"
                              "Close it and make the new printout?")))
