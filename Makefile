@@ -1,11 +1,13 @@
 # make run   installs what is missing, builds, and starts the program
 # make test  installs what is missing, builds, and runs the tests
+# make sanitize  the tests once more, built in build-sanitize with the
+#            address and undefined-behaviour sanitizers
 
 BUILD_DIR  ?= build
 CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc)
 
-.PHONY: run test setup build
+.PHONY: run test setup build sanitize
 
 setup:
 	@./scripts/install-deps.sh
@@ -19,3 +21,15 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize.supp:print_suppressions=0
+
+sanitize: setup
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DBRUMEO_SANITIZE=ON -DBRUMEO_BENCH=OFF $(CMAKE_ARGS)
+	$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)

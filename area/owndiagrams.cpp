@@ -1,6 +1,7 @@
 #include "area/owndiagrams.h"
 
 #include "platform/text/rounding.h"
+#include "platform/ui/application.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -292,7 +293,7 @@ void TDiagram::mousePressEvent(QMouseEvent *event)
     pressed_ = true;
     if (OnMouseDown) {
         const QPoint at = event->position().toPoint();
-        OnMouseDown(event->button(), at.x(), at.y());
+        RunReported([&] { OnMouseDown(event->button(), at.x(), at.y()); });
     }
 }
 
@@ -301,7 +302,7 @@ void TDiagram::mouseReleaseEvent(QMouseEvent *event)
     const bool click = pressed_ && rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click && OnClick)
-        OnClick();
+        RunReported(OnClick);
 }
 
 // --------------------------------------------------------------- TAreaPlot

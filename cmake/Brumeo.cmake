@@ -6,6 +6,15 @@ target_compile_options(brumeo_options INTERFACE -Wall -Wextra)
 if(BRUMEO_WERROR)
   target_compile_options(brumeo_options INTERFACE -Werror)
 endif()
+if(BRUMEO_SANITIZE)
+  # Address (with leak checks) and undefined-behaviour sanitizers; float-cast
+  # overflow is not part of "undefined" and is named on its own. Any report
+  # ends the program, so a finding fails its test.
+  set(BRUMEO_SANITIZERS -fsanitize=address,undefined,float-cast-overflow)
+  target_compile_options(brumeo_options INTERFACE ${BRUMEO_SANITIZERS}
+    -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
+  target_link_options(brumeo_options INTERFACE ${BRUMEO_SANITIZERS})
+endif()
 if(BRUMEO_FUZZ)
   target_compile_options(brumeo_options INTERFACE -fsanitize=fuzzer-no-link,address -g)
   target_link_options(brumeo_options INTERFACE -fsanitize=address)

@@ -3,6 +3,7 @@
 #include "core/planfile/globsettings.h"
 
 #include "platform/notify/usernotices.h"
+#include "platform/text/language.h"
 
 namespace brumeo {
 
@@ -54,8 +55,10 @@ const LanguageText kLanguageTexts[] = {
      u"The shift would move the batch off the time axis. Nothing was changed."},
 };
 
-// The texts read Swedish until the language is set.
+// The texts read Swedish until the language is set; the lower layers take
+// their language from the global settings.
 [[maybe_unused]] const bool kSwedishAtStart = [] {
+    SetEnglishTextsFlag([] { return GlobSettings.EngelskText; });
     SetLanguageTexts(false);
     return true;
 }();

@@ -1,6 +1,7 @@
 #include "shell/aboutform.h"
 
 #include "core/planfile/planheader.h"
+#include "platform/ui/application.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +42,7 @@ TAboutForm::TAboutForm(QWidget *parent) : Form(parent)
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    connect(OKButton, &QPushButton::clicked, this, [this] { CloseForm(); });
+    connect(OKButton, &QPushButton::clicked, this, Reported([this] { CloseForm(); }));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);

@@ -8,6 +8,7 @@
 #include "platform/text/clock.h"
 #include "platform/text/formatsettings.h"
 #include "platform/text/numformat.h"
+#include "platform/ui/application.h"
 #include "platform/ui/monthcalendar.h"
 #include "platform/ui/spinedit.h"
 #include "platform/ui/validateonexit.h"
@@ -128,10 +129,10 @@ TValjKalenderForm::TValjKalenderForm(QWidget *parent) : Dialog(parent)
     sunRow->addWidget(Sommartid);
     outer->addLayout(sunRow);
 
-    connect(Avsluta, &QAction::triggered, this, [this] { ExitClick(); });
-    connect(Today, &QPushButton::clicked, this, [this] { TodayClick(); });
-    connect(bOK, &QPushButton::clicked, this, [this] { bOKClick(); });
-    connect(bCancel, &QPushButton::clicked, this, [this] { bCancelClick(); });
+    connect(Avsluta, &QAction::triggered, this, Reported([this] { ExitClick(); }));
+    connect(Today, &QPushButton::clicked, this, Reported([this] { TodayClick(); }));
+    connect(bOK, &QPushButton::clicked, this, Reported([this] { bOKClick(); }));
+    connect(bCancel, &QPushButton::clicked, this, Reported([this] { bCancelClick(); }));
     SetButtonResult(bCancel, ModalResult::Cancel);
     Year->OnChange = [this](SpinEdit &) { YearChange(); };
     Month->OnChange = [this](SpinEdit &) { MonthChange(); };

@@ -3,6 +3,7 @@
 #include "core/db/schemamodule.h"
 #include "core/planfile/planheader.h"
 #include "core/time/climatefiles.h"
+#include "platform/ui/application.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -42,7 +43,7 @@ TValjNyTFil::TValjNyTFil(const QString &ProgramDir, QWidget *parent)
 
     // The save runs before the button's result is set, so that a failed
     // save can keep the dialog open (FormCloseQuery).
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, Reported([this] { Button1Click(); }));
     SetButtonResult(Button1, ModalResult::Ok);
     SetButtonResult(Button2, ModalResult::Cancel);
 }

@@ -4,6 +4,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/climatefiles.h"
+#include "platform/ui/application.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,7 +42,7 @@ TChTempForm::TChTempForm(const QString &ProgramDir, QWidget *parent)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
     layout->addWidget(StatusBar1);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, Reported([this] { Button1Click(); }));
 }
 
 void TChTempForm::FormShow()

@@ -9,6 +9,7 @@
 #include "core/time/timeaxis.h"
 #include "platform/db/silentabort.h"
 #include "platform/text/numformat.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -50,7 +51,7 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::FocusIn)
-            entered_();
+            RunReported(entered_);
         return false;
     }
 
@@ -182,11 +183,11 @@ THusGruppForm::THusGruppForm(QWidget *parent) : Form(parent)
         SwitchToMembers(false);
         return true;
     });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(Button1, &QPushButton::clicked, this, Reported([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Reported([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, Reported([this] { Button3Click(); }));
+    connect(Button4, &QPushButton::clicked, this, Reported([this] { Button4Click(); }));
+    connect(Button5, &QPushButton::clicked, this, Reported([this] { Button5Click(); }));
     DBGrid1->OnEnter = [this](DbGrid &) { DBGrid1Enter(); };
     DBGrid1->OnExit = [this](DbGrid &) { DBGrid1Exit(); };
     DBGrid1->OnColEnter = [](DbGrid &grid) {

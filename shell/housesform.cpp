@@ -9,6 +9,7 @@
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/text/numformat.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -364,7 +365,7 @@ QWidget *TYtor::BuildHouseTab()
         DbEdit *edit = BoundEdit(page, kGeometryFields[i].field);
         GeometryEdits[static_cast<std::size_t>(i)] = edit;
         inputs->addRow(QString::fromUtf16(kGeometryFields[i].caption), edit);
-        connect(edit, &QLineEdit::editingFinished, this, [this] { KalkVF(); });
+        connect(edit, &QLineEdit::editingFinished, this, Reported([this] { KalkVF(); }));
         if (i == 10)
             edit->setToolTip(QStringLiteral("Besparing när väven är på"));
     }
@@ -391,7 +392,7 @@ QWidget *TYtor::BuildHouseTab()
     resultForm->addRow(QStringLiteral("Värmefaktor"), LabelVarmefaktor);
     resultForm->addRow(QStringLiteral("Mantelyta/bottenyta"), LabelMantel);
     resultForm->addRow(ButtonOverfor);
-    connect(ButtonOverfor, &QPushButton::clicked, this, [this] { TransferHouseValues(); });
+    connect(ButtonOverfor, &QPushButton::clicked, this, Reported([this] { TransferHouseValues(); }));
 
     auto *covers = new QLabel(QStringLiteral(
         "U-värden täckmaterial:\nEnkelglas normalt 7,5, otäta hus 8-12\n16 mm  akryl 4,0\n"
@@ -442,28 +443,28 @@ QWidget *TYtor::BuildHeatingTab()
     // Each setting is stored when its edit is left; a number that cannot be
     // read raises the conversion error and the setting keeps its value.
     auto storeReal = [this](QLineEdit *e, double *target) {
-        connect(e, &QLineEdit::editingFinished, this, [e, target] {
+        connect(e, &QLineEdit::editingFinished, this, Reported([e, target] {
             StoreSetting([&] { *target = StrToFloat(e->text().trimmed()); });
-        });
+        }));
     };
     auto storeWord = [this](QLineEdit *e, std::uint16_t *target) {
-        connect(e, &QLineEdit::editingFinished, this, [e, target] {
+        connect(e, &QLineEdit::editingFinished, this, Reported([e, target] {
             StoreSetting([&] {
                 const int value = StrToInt(e->text().trimmed());
                 *target = static_cast<std::uint16_t>(std::clamp(value, 0, 65535));
             });
-        });
+        }));
     };
     connect(EditBransletyp, &QLineEdit::editingFinished, this,
-            [this] { Gnd.Bransletyp = EditBransletyp->text(); });
-    connect(EditBransleenhet, &QLineEdit::editingFinished, this, [this] {
+            Reported([this] { Gnd.Bransletyp = EditBransletyp->text(); }));
+    connect(EditBransleenhet, &QLineEdit::editingFinished, this, Reported([this] {
         Gnd.Bransleenhet = EditBransleenhet->text();
         DisplayLabels();
-    });
-    connect(EditCO2Enhet, &QLineEdit::editingFinished, this, [this] {
+    }));
+    connect(EditCO2Enhet, &QLineEdit::editingFinished, this, Reported([this] {
         Gnd.CO2Enhet = EditCO2Enhet->text();
         DisplayLabels();
-    });
+    }));
     EditCO2Kalla->setReadOnly(true);
     storeReal(EditEnergiinnehall, &Gnd.Energiinnehall);
     storeReal(EditVerkningsgrad, &Gnd.Verkningsgrad);
@@ -523,7 +524,7 @@ QWidget *TYtor::BuildHeatingTab()
     MeanBruttoNetto = mean("MeanBruttoNetto");
     MeanMantel = mean("MeanMantel");
     ButtonOverforMedel = new QPushButton(QStringLiteral("Överför"), page);
-    connect(ButtonOverforMedel, &QPushButton::clicked, this, [this] { TransferMeans(); });
+    connect(ButtonOverforMedel, &QPushButton::clicked, this, Reported([this] { TransferMeans(); }));
     auto *means = new QGroupBox(QStringLiteral("Vägda medelvärden"), page);
     auto *meansForm = new QFormLayout(means);
     meansForm->addRow(QStringLiteral("Belysning (W/m²)"), MeanWatt);

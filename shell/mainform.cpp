@@ -8,6 +8,7 @@
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/ui/application.h"
 #include "platform/ui/uilanguage.h"
 #include "platform/ui/form.h"
 #include "platform/ui/waitcursor.h"
@@ -102,8 +103,8 @@ void TMainForm::BuildWindow()
     Button2->hide();
     // Commands of these buttons come with the windows they open.
     for (QPushButton *b : {Button1, Button14, Button7, Button15, Button16, Button2})
-        connect(b, &QPushButton::clicked, this, [this, b] { NotAvailableYet(b->text()); });
-    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
+        connect(b, &QPushButton::clicked, this, Reported([this, b] { NotAvailableYet(b->text()); }));
+    connect(Button11, &QPushButton::clicked, this, Reported([this] { Button11Click(); }));
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {Button1, Button11, Button14, Button7, Button15, Button16, Button2})
@@ -165,18 +166,35 @@ void TMainForm::MenuCloseAllWindowsClick()
 
 // ---- Menu states ----------------------------------------------------------
 
+namespace {
+
+// Every item of a menu and of its submenus.
+void SetItemsEnabled(QMenu *menu, bool enabled)
+{
+    for (QAction *item : menu->actions()) {
+        item->setEnabled(enabled);
+        if (QMenu *sub = item->menu())
+            SetItemsEnabled(sub, enabled);
+    }
+}
+
+} // namespace
+
 void TMainForm::DisableAllMenus()
 {
-    for (int i = 1; i < kMenuCount; ++i)
+    // The items inside a disabled menu are disabled too, so that no
+    // shortcut reaches a command that needs a plan.
+    for (int i = 1; i < kMenuCount; ++i) {
         TopMenu(i)->menuAction()->setEnabled(false);
+        SetItemsEnabled(TopMenu(i), false);
+    }
     const QList<QAction *> fileItems = TopMenu(kFileMenu)->actions();
     for (int i = 2; i + 1 < fileItems.size(); ++i)
         fileItems[i]->setEnabled(false);
     TopMenu(kSystemMenu)->menuAction()->setEnabled(true);
-    const QList<QAction *> systemItems = TopMenu(kSystemMenu)->actions();
-    for (int i = 1; i < systemItems.size(); ++i)
-        systemItems[i]->setEnabled(false);
+    TopMenu(kSystemMenu)->actions().first()->setEnabled(true);
     TopMenu(kHelpMenu)->menuAction()->setEnabled(true);
+    SetItemsEnabled(TopMenu(kHelpMenu), true);
 }
 
 void TMainForm::EnableAllMenus()
@@ -184,10 +202,8 @@ void TMainForm::EnableAllMenus()
     for (int i = 1; i < kMenuCount; ++i)
         TopMenu(i)->menuAction()->setEnabled(true);
     repaint();
-    for (QAction *item : TopMenu(kFileMenu)->actions())
-        item->setEnabled(true);
-    for (QAction *item : TopMenu(kSystemMenu)->actions())
-        item->setEnabled(true);
+    for (int i = 0; i < kMenuCount; ++i)
+        SetItemsEnabled(TopMenu(i), true);
 }
 
 void TMainForm::SetYtBtn()
@@ -245,7 +261,7 @@ void TMainForm::BuildRecentPlanItems()
         auto *item = new TRecentPlanMenuItem(QStringLiteral("&%1 %2").arg(a).arg(entry.Name.str()),
                                              entry.Path.str(), file);
         item->setObjectName(QStringLiteral("RecentPlan%1").arg(a));
-        connect(item, &QAction::triggered, this, [this, item] { OpenRecentFileClick(item); });
+        connect(item, &QAction::triggered, this, Reported([this, item] { OpenRecentFileClick(item); }));
         RecentList[a - 1] = item;
         ++i;
         InsertAt(file, i, item);

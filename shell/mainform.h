@@ -17,6 +17,7 @@ namespace brumeo {
 class Connection;
 class Form;
 class TWindowList;
+struct GndType;
 struct FileDialogRequest;
 
 // A File-menu item that opens one of the recent plans.
@@ -86,6 +87,10 @@ public:
     void FileOpen();
     void OpenRecentFileClick(TRecentPlanMenuItem *item);
     void CloseDBMenuChoiceClick();
+    // Closes the open plan: first its windows, as the user would close
+    // them (an edit not yet posted is asked about), then the connection.
+    // False, with the plan still open, when the user or a window keeps it.
+    bool ClosePlan();
     void FileSaveAs();
     void BackupClick();
     void BackuppA1Click();
@@ -157,7 +162,11 @@ private:
     // Runs a file dialog through the replaceable handler; empty on Cancel.
     QString RunFileDialog(const FileDialogRequest &request);
     void LoadAndShow(bool opened);
+    // Brings the plan just opened up to date, header first read from its
+    // file: the user has agreed to it.
+    void UpgradeOpenedPlan(const GndType &header);
     void ReopenAfterBackup();
+    bool ClosePlanWindows();
 
     std::vector<QMenu *> topMenus_;
 };

@@ -3,6 +3,7 @@
 // the program yet shows a short information box instead.
 
 #include "shell/mainform.h"
+#include "platform/ui/application.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -216,9 +217,9 @@ void TMainForm::BuildMainMenu()
         item->setObjectName(QString::fromLatin1(entry.name));
         if (entry.handler) {
             const Handler handler = entry.handler;
-            connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+            connect(item, &QAction::triggered, this, Reported([this, handler] { (this->*handler)(); }));
         } else {
-            connect(item, &QAction::triggered, this, [this, item] { NotAvailableYet(item->text()); });
+            connect(item, &QAction::triggered, this, Reported([this, item] { NotAvailableYet(item->text()); }));
         }
     }
 }

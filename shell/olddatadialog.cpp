@@ -4,6 +4,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
 
 #include <QComboBox>
@@ -48,7 +49,7 @@ TOmgDelOldForm::TOmgDelOldForm(QWidget *parent) : Dialog(parent)
 
     // The confirmation runs before the button's result is set, so that a
     // refused one keeps the dialog open (FormCloseQuery).
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, Reported([this] { Button1Click(); }));
     SetButtonResult(Button1, ModalResult::Ok);
     SetButtonResult(Button2, ModalResult::Cancel);
 }

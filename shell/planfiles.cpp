@@ -1,8 +1,10 @@
 #include "shell/planfiles.h"
 
-#include "core/planfile/globsettings.h"
+#include "core/db/planschema.h"
+#include "core/db/schemamodule.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/text/language.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +17,9 @@ namespace brumeo {
 
 namespace {
 
-// A text of this unit in the language of the program's texts.
 QString Text(const char *swedish, const char *english)
 {
-    return QString::fromUtf8(GlobSettings.EngelskText ? english : swedish);
+    return TextInLanguage(swedish, english);
 }
 
 } // namespace
@@ -66,28 +67,39 @@ const QStringList &RequiredPlanTables()
     return tables;
 }
 
-QString CheckPlanDatabase(const QString &dbPath)
+QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
 {
     const QFileInfo info(dbPath);
     if (!info.isFile())
         return Text("%1 är ingen fil.", "%1 is not a file.").arg(dbPath);
+    QStringList missing;
     try {
         Connection conn;
         conn.open(dbPath);
         conn.queryValue(QStringLiteral("PRAGMA query_only = 1"));
-        QStringList missing;
+        QStringList tables;
         for (const QString &table : RequiredPlanTables()) {
             if (!conn.tableExists(table))
-                missing << table;
+                tables << table;
         }
-        conn.close();
-        if (!missing.isEmpty())
+        if (!tables.isEmpty())
             return Text("%1 är ingen plandatabas: tabellerna %2 saknas.",
                         "%1 is not a plan database: the tables %2 are missing.")
-                .arg(dbPath, missing.join(QStringLiteral(", ")));
+                .arg(dbPath, tables.join(QStringLiteral(", ")));
+        missing = MissingPlanSchema(conn);
     } catch (const DbError &error) {
         return Text("%1 är ingen plandatabas (%2).", "%1 is not a plan database (%2).").arg(dbPath, error.message());
     }
+    QStringList added;
+    QStringList lacking;
+    for (const QString &part : missing)
+        (UpgradeAddsToPlan(part) ? added : lacking) << part;
+    if (!lacking.isEmpty())
+        return Text("Plandatabasen %1 saknar %2 och kan inte öppnas.",
+                    "The plan database %1 lacks %2 and cannot be opened.")
+            .arg(dbPath, lacking.join(QStringLiteral(", ")));
+    if (upgradable)
+        *upgradable = added;
     return {};
 }
 

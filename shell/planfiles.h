@@ -31,9 +31,11 @@ QString NamePart(const QString &path);
 // Tables every plan database has, whatever its version.
 const QStringList &RequiredPlanTables();
 
-// Empty when the file is an SQLite database holding the tables every plan
-// has; otherwise a message naming the file and what is wrong. Only reads.
-QString CheckPlanDatabase(const QString &dbPath);
+// Empty when the file is an SQLite database holding every table and column
+// of the current layout, or lacking only parts that the upgrade of an older
+// plan adds (listed in upgradable when given); otherwise a message naming
+// the file and what is missing. Only reads.
+QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable = nullptr);
 
 // Copies Source to Target as a whole, replacing Target. Nothing is left at
 // Target when the copy fails. Empty on success, else the system's reason.

@@ -14,19 +14,25 @@
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/text/language.h"
+#include "platform/ui/form.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/filedialogs.h"
 #include "shell/planfiles.h"
 #include "shell/startup.h"
+#include "shell/windowlist.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -132,14 +138,29 @@ bool TMainForm::OpenPlan(const QString &Path)
     // Files that are there but are no plan files are refused before
     // anything is opened or written.
     QString refusal;
+    QStringList upgradable;
+    GndType header{};
     if (headerExists && dbExists) {
         try {
-            (void)ReadPlanHeaderFile(Path);
+            header = ReadPlanHeaderFile(Path);
         } catch (const FileError &error) {
             refusal = error.message();
         }
         if (refusal.isEmpty())
-            refusal = CheckPlanDatabase(DbFile);
+            refusal = CheckPlanDatabase(DbFile, &upgradable);
+    }
+    // An older plan is upgraded when its header is read; a current one that
+    // lacks what the upgrade adds is offered the upgrade here.
+    bool upgradeNow = false;
+    if (refusal.isEmpty() && !upgradable.isEmpty() && header.Version.bytes() == QByteArray(kPlanVersion)) {
+        const QString missing = upgradable.join(QStringLiteral(", "));
+        upgradeNow = AskYes(TextInLanguage("Plandatabasen %1 saknar %2. Ska planen uppdateras?",
+                                           "The plan database %1 lacks %2. Bring the plan up to date?")
+                                .arg(DbFile, missing));
+        if (!upgradeNow)
+            refusal = TextInLanguage("Plandatabasen %1 saknar %2 och öppnas inte utan uppdatering.",
+                                     "The plan database %1 lacks %2 and is not opened without an update.")
+                          .arg(DbFile, missing);
     }
 
     int code = 0;
@@ -147,8 +168,16 @@ bool TMainForm::OpenPlan(const QString &Path)
         if (refusal.isEmpty()) {
             try {
                 MastData->OpenConn(DbFile);
+                if (upgradeNow)
+                    UpgradeOpenedPlan(header);
             } catch (const DbError &error) {
                 refusal = QStringLiteral("%1: %2").arg(DbFile, error.message());
+            } catch (const FileError &error) {
+                refusal = error.message();
+            } catch (const SilentAbort &) {
+                refusal = TextInLanguage("Planen %1 har inte uppdaterats och öppnas inte.",
+                                         "The plan %1 has not been brought up to date and is not opened.")
+                              .arg(Path);
             }
         }
         code = headerExists ? 0 : 1;
@@ -188,6 +217,14 @@ bool TMainForm::OpenPlan(const QString &Path)
     return code == 0;
 }
 
+void TMainForm::UpgradeOpenedPlan(const GndType &header)
+{
+    if (!DataModule2)
+        throw std::logic_error("the schema module is not created");
+    Gnd = header;
+    DataModule2->UpgradePlan(true);
+}
+
 void TMainForm::LoadAndShow(bool opened)
 {
     if (!opened)
@@ -210,9 +247,8 @@ void TMainForm::FileOpen()
     request.startDir = QDir::currentPath();
     request.filter = PlanFilter();
     const QString chosen = RunFileDialog(request);
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !ClosePlan())
         return;
-    CloseDBMenuChoiceClick();
     LoadAndShow(OpenPlan(chosen));
 }
 
@@ -220,7 +256,8 @@ void TMainForm::OpenRecentFileClick(TRecentPlanMenuItem *item)
 {
     const QString path = item->Path; // the item is rebuilt by the close
     WaitCursor wait;
-    CloseDBMenuChoiceClick();
+    if (!ClosePlan())
+        return;
     LoadAndShow(OpenPlan(path));
 }
 
@@ -275,6 +312,44 @@ void TMainForm::Uppdateragamlaplaner1Click()
 
 void TMainForm::CloseDBMenuChoiceClick()
 {
+    ClosePlan();
+}
+
+bool TMainForm::ClosePlanWindows()
+{
+    // Edits not yet posted are asked about once, before any window closes
+    // (a window's own close would cancel them silently).
+    const std::vector<Dataset *> pending =
+        MastData->ADOConn.isOpen() ? MastData->PendingEdits() : std::vector<Dataset *>{};
+    if (!pending.empty()) {
+        const ModalResult answer =
+            MessageDlg(TextInLanguage("Det finns ändringar som inte är sparade. Ska de sparas innan planen stängs?",
+                                      "There are changes that are not saved. Save them before the plan closes?"),
+                       MsgDlgType::Confirmation, {ModalResult::Yes, ModalResult::No, ModalResult::Cancel});
+        if (answer == ModalResult::Cancel)
+            return false;
+        for (Dataset *ds : pending) {
+            if (answer == ModalResult::Yes)
+                ds->Post();
+            else
+                ds->Cancel();
+        }
+    }
+    // Each window closes as the user would close it: it stores what it
+    // holds, and one that refuses keeps the plan open.
+    std::vector<QPointer<Form>> shown;
+    for (int i = 0; i < WindowList->Count(); ++i)
+        shown.emplace_back(WindowList->Item(i));
+    for (const QPointer<Form> &form : shown)
+        if (form && form->isVisible() && !form->CloseForm())
+            return false;
+    return true;
+}
+
+bool TMainForm::ClosePlan()
+{
+    if (!ClosePlanWindows())
+        return false;
     MastData->CloseConn();
     DbFile.clear();
     PlanFile.clear();
@@ -282,6 +357,7 @@ void TMainForm::CloseDBMenuChoiceClick()
     RemoveRecentPlanItems();
     BuildRecentPlanItems();
     setWindowTitle(ClosedCaption());
+    return true;
 }
 
 // ---- New plan and copies ---------------------------------------------------
@@ -317,7 +393,8 @@ void TMainForm::FileNew()
     const QString chosen = RunFileDialog(PlanSaveRequest(QStringLiteral("Ny plan"), QStringLiteral("New plan")));
     if (chosen.isEmpty())
         return;
-    CloseDBMenuChoiceClick();
+    if (!ClosePlan())
+        return;
     const QString base = PlanBaseName(chosen, kPlanNameLength);
     repaint();
     SetStatusText(QStringLiteral("InitGnd"));

@@ -6,6 +6,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/text/numformat.h"
+#include "platform/ui/application.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
@@ -176,7 +177,7 @@ void TSettingsForm::BuildSettingsPage()
             buttons->addButton(radio, id);
             v->addWidget(radio);
         }
-        connect(buttons, &QButtonGroup::idClicked, this, [this](int) { RadioGroupClick(); });
+        connect(buttons, &QButtonGroup::idClicked, this, Reported([this](int) { RadioGroupClick(); }));
         box->addWidget(g);
     };
     group(QStringLiteral("Odlingsmallar när omgångar skapas"), MallTypGroup,
@@ -239,9 +240,9 @@ void TSettingsForm::BuildDirsPage()
     v->addWidget(DirectoryListBox2);
     v->addWidget(Edit1);
     box->addWidget(g);
-    connect(DirectoryListBox2, &QTreeView::clicked, this, [this](const QModelIndex &index) {
+    connect(DirectoryListBox2, &QTreeView::clicked, this, Reported([this](const QModelIndex &index) {
         Edit1->setText(dirModel_->filePath(index));
-    });
+    }));
     auto *form = new QFormLayout;
     ComboBox4 = PeriodCombo(TabDirs, 10);
     ComboBox5 = PeriodCombo(TabDirs, 10);

@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/time/periods.h"
+#include "platform/ui/application.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/olddatadialog.h"
 
@@ -125,7 +126,7 @@ TTidDelForm::TTidDelForm(QWidget *parent) : Dialog(parent)
     buttons->addWidget(ButtonOK);
     buttons->addWidget(ButtonAvbryt);
     grid->addLayout(buttons, 12, 0, 1, 2);
-    connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
+    connect(ButtonOK, &QPushButton::clicked, this, Reported([this] { ButtonOKClick(); }));
     SetButtonResult(ButtonOK, ModalResult::Ok);
     SetButtonResult(ButtonAvbryt, ModalResult::Cancel);
 }

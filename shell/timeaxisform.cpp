@@ -9,6 +9,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/waitcursor.h"
@@ -147,7 +148,7 @@ TTidForm::TTidForm(QWidget *parent) : Form(parent)
     LabelRader->setObjectName(QStringLiteral("LabelRader"));
     ButtonDel = new QPushButton(QStringLiteral("Del"), this);
     ButtonDel->setToolTip(QStringLiteral("Radera omgångar"));
-    connect(ButtonDel, &QPushButton::clicked, this, [this] { ButtonDelClick(); });
+    connect(ButtonDel, &QPushButton::clicked, this, Reported([this] { ButtonDelClick(); }));
 
     auto *top = new QHBoxLayout;
     top->addWidget(DBNavigator1);

@@ -1,5 +1,6 @@
 #include "shell/windowlist.h"
 
+#include "platform/ui/application.h"
 #include "platform/ui/form.h"
 
 #include <QAction>
@@ -28,7 +29,7 @@ QAction *TWindowList::MakeItem(int index, Form *form)
 {
     const QString caption = form ? form->windowTitle() : QString();
     auto *item = new QAction(QStringLiteral("&%1 %2").arg(index).arg(caption), owner_);
-    QObject::connect(item, &QAction::triggered, item, [this, item] { ExecuteMenuChoice(item); });
+    QObject::connect(item, &QAction::triggered, item, Reported([this, item] { ExecuteMenuChoice(item); }));
     return item;
 }
 

@@ -120,13 +120,26 @@ void TMastData::OpenConn(const QString &FileName)
     ADOConn.open(FileName, Connection::OpenMode::Existing);
 }
 
+std::vector<Dataset *> TMastData::Datasets()
+{
+    return {&TbHusGHus, &TbHus, &TbHusGr, &TbArbRad, &TbOdlR, &TbOdl, &TbBel,
+            &TbKlt, &TbOmgR, &TbOmgPris, &TbOmg, &TbAllaOmgR, &TbAllaOmg,
+            &TbProd, &TbPris, &TbTid, &TbArbMom, &TbMatPris, &TbMatArt,
+            &TbMatRad, &TbMatSats, &Query1, &Query2};
+}
+
+std::vector<Dataset *> TMastData::PendingEdits()
+{
+    std::vector<Dataset *> pending;
+    for (Dataset *ds : Datasets())
+        if (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert)
+            pending.push_back(ds);
+    return pending;
+}
+
 void TMastData::CloseConn()
 {
-    Dataset *all[] = {&TbHusGHus, &TbHus, &TbHusGr, &TbArbRad, &TbOdlR, &TbOdl, &TbBel,
-                      &TbKlt, &TbOmgR, &TbOmgPris, &TbOmg, &TbAllaOmgR, &TbAllaOmg,
-                      &TbProd, &TbPris, &TbTid, &TbArbMom, &TbMatPris, &TbMatArt,
-                      &TbMatRad, &TbMatSats, &Query1, &Query2};
-    for (Dataset *ds : all)
+    for (Dataset *ds : Datasets())
         ds->Close();
     TDataModule3 &dm = *loader_;
     Dataset *loaderSets[] = {&dm.ADOQuery1,  &dm.ADOQuery2,   &dm.QueryOmg,    &dm.QueryOmgRad,

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace brumeo {
 
@@ -35,6 +36,10 @@ public:
     // Closes every dataset of the module and of the plan loader, then the
     // connection.
     void CloseConn();
+    // The module's datasets in the order they close, and those of them with
+    // an edit or insert not yet posted.
+    std::vector<Dataset *> Datasets();
+    std::vector<Dataset *> PendingEdits();
 
     // Houses and house groups.
     Dataset TbHus;     // Hus, by Nr

@@ -1,5 +1,7 @@
 #include "core/db/planschema.h"
 
+#include "platform/db/connection.h"
+
 namespace brumeo {
 
 namespace {
@@ -256,6 +258,27 @@ const std::vector<AddedColumn>& UpgradeAddedColumns() {
       {"Omg", "MarvoBriMax", "INTEGER"},
   };
   return columns;
+}
+
+QStringList MissingPlanSchema(Connection& conn) {
+  QStringList missing;
+  for (const TableLayout& table : PlanTables()) {
+    const QString name = QString::fromLatin1(table.Name);
+    if (!conn.tableExists(name)) {
+      missing << name;
+      continue;
+    }
+    QStringList wanted;
+    for (const QString& column : table.Columns.split(',', Qt::SkipEmptyParts))
+      wanted << column.trimmed().section(' ', 0, 0);
+    for (const AddedColumn& added : UpgradeAddedColumns())
+      if (name == QLatin1String(added.Table)) wanted << QString::fromLatin1(added.Name);
+    QStringList present;
+    for (const QString& column : conn.tableColumns(name)) present << column;
+    for (const QString& column : wanted)
+      if (!present.contains(column, Qt::CaseInsensitive)) missing << name + '.' + column;
+  }
+  return missing;
 }
 
 }  // namespace brumeo

@@ -6,6 +6,8 @@
 
 namespace brumeo {
 
+class Connection;
+
 // The layout of the plan database: every table with its columns in order
 // (column types as the table definitions write them), the columns of its
 // primary index, and the named foreign keys between the tables.
@@ -40,5 +42,10 @@ const TableLayout* FindTableLayout(const QString& table);
 const std::vector<ForeignKeyLayout>& PlanForeignKeys();
 std::vector<ForeignKeyLayout> ForeignKeysOf(const QString& table);
 const std::vector<AddedColumn>& UpgradeAddedColumns();
+
+// What a plan database lacks of the current layout, in the layout's order:
+// "Table" for a missing table, "Table.Column" for a missing column of a
+// table that is there. Names compare without regard to case. Only reads.
+QStringList MissingPlanSchema(Connection& conn);
 
 }  // namespace brumeo

@@ -94,11 +94,17 @@ class TDataModule2 {
   void WriteUtfallRec(const QString& ProdKod, const QString& TidPkt);
 
   // Upgrade of a plan made by an earlier version: asks whether to look for
-  // missing tables and columns, adds them, recomputes what the new columns
-  // need and stamps the plan header with the current version. Everything
-  // happens in one transaction: on an error (or when the climate-file choice
-  // is cancelled) the database and the header stay as they were.
+  // missing tables and columns (Yes), to run only the steps every upgrade
+  // runs (No) or to leave the plan as it is (Cancel: throws SilentAbort,
+  // nothing is written), then upgrades.
   void CheckNyaTab();
+  // The upgrade itself, with or without the search for missing tables and
+  // columns: the database first, the header (stamped with the current
+  // version) after it, all or nothing. A plan that still lacks part of the
+  // current layout afterwards is refused with a DbError naming it; on an
+  // error (or when the climate-file choice is cancelled) the database and
+  // the header stay as they were.
+  void UpgradePlan(bool check);
   // Shell-to-floor ratio and k-value of every house from its measures.
   void CalcGyBy();
   // Day temperature of work rows that have none.
@@ -127,6 +133,10 @@ class TDataModule2 {
   Connection& conn_;
   std::map<QString, std::unique_ptr<TSQLTable>> definitions_;
 };
+
+// Whether the upgrade adds a part of the layout that a plan lacks: "Table"
+// or "Table.Column" as MissingPlanSchema names them.
+bool UpgradeAddsToPlan(const QString& item);
 
 // The one schema module of the program; set when a plan connection exists.
 extern TDataModule2* DataModule2;

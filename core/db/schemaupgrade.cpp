@@ -3,12 +3,15 @@
 
 #include "core/db/schemamodule.h"
 
+#include "core/db/planschema.h"
 #include "core/messages.h"
 #include "core/planfile/planheader.h"
 #include "platform/db/columntype.h"
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/notify/usernotices.h"
+#include "platform/text/language.h"
 
 #include <cmath>
 #include <map>
@@ -25,20 +28,46 @@ void InstallUpgradeHook() {
 }
 
 void TDataModule2::CheckNyaTab() {
-  const bool check =
-      AskYes("Ska aktuell plan kontrolleras så att nya tabeller och fält finns med?");
-  const GndType before = Gnd;
-  try {
-    Transaction tx(conn_);
+  const NoticeAnswer answer =
+      Notices().Ask("Ska aktuell plan kontrolleras så att nya tabeller och fält finns med?");
+  // Cancel declines the upgrade: neither file is touched, and the caller
+  // goes no further with the plan.
+  if (answer == NoticeAnswer::Cancel) throw SilentAbort{};
+  UpgradePlan(answer == NoticeAnswer::Yes);
+}
+
+void TDataModule2::UpgradePlan(bool check) {
+  ChangeDatabaseAndHeader(conn_, [&] {
     if (check) UpgradeTablesAndColumns();
     UpgradeAlways();
+    // A plan still short of its layout is not stamped as current: the
+    // whole upgrade is undone and the message names what is missing.
+    const QStringList missing = MissingPlanSchema(conn_);
+    if (!missing.isEmpty())
+      throw DbError(TextInLanguage("Planen kan inte uppdateras: %1 saknas.",
+                                   "The plan cannot be brought up to date: %1 is missing.")
+                        .arg(missing.join(", ")));
     Gnd.Version = QString(kPlanVersion);
-    tx.commit();
-  } catch (...) {
-    Gnd = before;  // the database is rolled back; so is the header
-    throw;
-  }
-  WritePlanHeader();
+  });
+}
+
+bool UpgradeAddsToPlan(const QString& item) {
+  static const QStringList tables = {"VeckoProd", "Utfall", "Dagbok", "Sprutbok", "Vattenbok"};
+  static const QStringList columns = {
+      "HusGrupp.LpLockTpkt", "HusGrupp.PlanTill", "HusGrupp.Kommentar", "HusGrupp.LpLockFrom",
+      "UtvTidRad.Anm", "UtvTidRad.UtvTidUtfall", "UtvTidRad.PlanteringUtfall",
+      "MaterialArt.InvDag", "MaterialArt.IngLager", "MaterialPris.InvMgd",
+      "Omg.SimAntal", "Omg.NoSoldTotalt", "Omg.MarvoBrickor", "Omg.MarvoBriPlant", "Omg.MarvoBriLP",
+      "Omg.MarvoBriMin", "Omg.MarvoBriMax", "Omg.UtvTid", "Omg.BkTid", "ArbRad.Kruka",
+      "ArbRad.PlPerKruka", "Pris.SkordeArb", "Pris.SkordeArbR", "Pris.PassArb", "Pris.PassArbR",
+      "Pris.StartArb", "Pris.StartArbR", "Pris.KrukArb", "Pris.KrukArbR", "Pris.GlesArb",
+      "Pris.GlesArbR", "Pris.ToppArb", "Pris.ToppArbR", "Pris.AnnatArb", "Pris.AnnatArbR",
+      "Pris.KastAntal", "Pris.KastPlats", "Pris.KastOrsak", "Pris.KastKommentar", "Hus.RannAnt",
+      "Hus.BrickorIBK", "Hus.Resint1", "Hus.ResR1", "Hus.ResBool", "Hus.Kommentar", "Hus.GyBy",
+      "Klt.HusID", "Klt.Lista", "Produkter.VeckoAktuell", "Produkter.PeriodAktuell",
+      "TidAxel.MedelMax", "TidAxel.MedelMin", "TidAxel.SolkWh"};
+  return tables.contains(item.section('.', 0, 0), Qt::CaseInsensitive) ||
+         columns.contains(item, Qt::CaseInsensitive);
 }
 
 // Steps that the user may skip: missing columns and tables of older layouts.

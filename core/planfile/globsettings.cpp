@@ -70,6 +70,10 @@ void VisitLines(Settings &s, F &&f)
 
 constexpr int kLatitudeLine = 41;
 
+// The widest entry of the file (a recent plan's path); a longer line holds
+// no valid entry and is not read further than this.
+constexpr int kLongestLine = 255;
+
 // Reading one line into a field; false when the line does not hold a value
 // of the field's kind.
 
@@ -186,7 +190,7 @@ GlobSettingsType ParseGlobSettings(const QByteArray &content, GlobSettingsReport
     VisitLines(s, [&](int line, auto &field) {
         if (line > lines.size())
             return;
-        if (!ReadField(lines[line - 1], field))
+        if (lines[line - 1].size() > kLongestLine || !ReadField(lines[line - 1], field))
             badLines.push_back(line);
         else if (line == kLatitudeLine)
             latitudeRead = true;
@@ -237,13 +241,20 @@ GlobSettingsReport ReadGlobSettings()
         return report;
     }
 
-    // Only the first 45 lines count; read no further than that.
+    // Only the first 45 lines count; read no further than that. Of a line
+    // longer than any entry only enough is kept to refuse it: the rest is
+    // skipped, not read into memory.
     QFile file(GlobIniPath);
     QByteArray content;
     bool ok = file.open(QIODevice::ReadOnly);
     for (int line = 0; ok && line < kGlobIniLineCount && !file.atEnd(); ++line) {
-        const QByteArray text = file.readLine();
-        ok = file.error() == QFileDevice::NoError;
+        QByteArray text = file.readLine(kLongestLine + 4);
+        if (text.size() > kLongestLine + 2 && !text.endsWith('\n')) {
+            while (ok && !file.atEnd() && !file.readLine(1 << 16).endsWith('\n'))
+                ok = file.error() == QFileDevice::NoError;
+            text += '\n';
+        }
+        ok = ok && file.error() == QFileDevice::NoError;
         content += text;
     }
     if (!ok) {

@@ -1,15 +1,24 @@
 #include "core/planfile/planheader.h"
 
 #include "core/messages.h"
+#include "core/model/planmodel.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
+#include "core/time/climatefiles.h"
 #include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
+#include "platform/text/language.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 
 #include <cstring>
+#include <optional>
 
 namespace brumeo {
 
@@ -22,7 +31,7 @@ namespace {
 
 QString Text(const char *swedish, const char *english)
 {
-    return QString::fromUtf8(GlobSettings.EngelskText ? english : swedish);
+    return TextInLanguage(swedish, english);
 }
 
 // Spans of Boolean fields; a byte other than 0 or 1 there must not reach a
@@ -49,13 +58,176 @@ QString ReadFailure(const QString &path, const QString &reason)
         .arg(path, reason);
 }
 
+QString NotAHeader(const QString &path, const QString &reason)
+{
+    return Text("Planfilen %1 är inget planhuvud och öppnas inte: %2",
+                "The plan file %1 is not a plan header and is not opened: %2")
+        .arg(path, reason);
+}
+
 QString WriteFailure(const QString &path, const QString &reason)
 {
     return Text("Planfilen %1 kan inte skrivas: %2", "The plan file %1 cannot be written: %2")
         .arg(path, reason);
 }
 
+// ---- What a plan header may hold ---------------------------------------------
+
+// Texts: a length within the capacity, and characters that a text of the
+// program can hold in Windows-1252 (no control characters, none of the five
+// unassigned codes).
+template <int N>
+bool ValidText(const ShortString<N> &text)
+{
+    if (text.len > N)
+        return false;
+    for (int i = 0; i < text.len; ++i) {
+        const auto c = static_cast<unsigned char>(text.chars[i]);
+        if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+            return false;
+    }
+    return true;
+}
+
+struct HeaderCheck {
+    const GndType &g;
+    QString problem; // the first one found
+
+    void fail(const QString &field, const QString &what)
+    {
+        if (problem.isEmpty())
+            problem = Text("fältet %1 %2", "the field %1 %2").arg(field, what);
+    }
+    template <int N>
+    void text(const char *field, const ShortString<N> &t)
+    {
+        if (!ValidText(t))
+            fail(QString::fromLatin1(field), Text("är ingen text", "is not a text"));
+    }
+    template <class Array>
+    void texts(const char *field, const Array &list)
+    {
+        for (const auto &t : list)
+            text(field, t);
+    }
+    void real(const char *field, double v, double low, double high)
+    {
+        if (!(v >= low && v <= high))
+            fail(QString::fromLatin1(field), Text("håller %1, utanför %2..%3", "holds %1, outside %2..%3")
+                                                 .arg(v, 0, 'g', 6)
+                                                 .arg(low, 0, 'g', 6)
+                                                 .arg(high, 0, 'g', 6));
+    }
+    void whole(const char *field, std::int64_t v, std::int64_t low, std::int64_t high)
+    {
+        if (v < low || v > high)
+            fail(QString::fromLatin1(field),
+                 Text("håller %1, utanför %2..%3", "holds %1, outside %2..%3").arg(v).arg(low).arg(high));
+    }
+};
+
+// Amounts, areas and rates: any finite value a plan can hold.
+constexpr double kLargestAmount = 1e15;
+
+QString HeaderProblem(const GndType &g)
+{
+    HeaderCheck c{g, {}};
+    const QString version = g.Version.str().trimmed();
+    static const QRegularExpression versionPattern(QStringLiteral("^[0-9]\\.[0-9]{1,2}$"));
+    if (!ValidText(g.Version) ||
+        (!version.isEmpty() && (!versionPattern.match(version).hasMatch() || version.toDouble() > 3.20)))
+        c.fail(QStringLiteral("Version"), Text("håller en okänd version", "holds an unknown version"));
+
+    c.text("Foretagsnamn", g.Foretagsnamn);
+    c.texts("Stamps", g.Stamps);
+    c.text("Bransletyp", g.Bransletyp);
+    c.text("Bransleenhet", g.Bransleenhet);
+    c.text("CO2Kalla", g.CO2Kalla);
+    c.text("CO2Enhet", g.CO2Enhet);
+    c.texts("KalkRubRad", g.KalkRubRad);
+    c.texts("KalkRubNamn", g.KalkRubNamn);
+    c.texts("KalkRubKonto", g.KalkRubKonto);
+    c.texts("KalkRubDel1", g.KalkRubDel1);
+    c.texts("KalkRubDel2", g.KalkRubDel2);
+    for (const auto *account : {&g.KontoSkatt, &g.KontoSociala, &g.KontoUtgMoms, &g.KontoIngMoms,
+                                &g.KontoMomsRed, &g.KontoRanta})
+        c.text("Konto", *account);
+    c.text("Valuta", g.Valuta);
+    for (const MaskinTyp &m : g.Maskiner) {
+        c.text("Maskiner", m.kod);
+        c.text("Maskiner", m.bet);
+        c.real("Maskiner", m.timkost, -kLargestAmount, kLargestAmount);
+        c.real("Maskiner", m.timmar, -kLargestAmount, kLargestAmount);
+    }
+    c.texts("ResStr", g.ResStr);
+    c.text("OldTemperaturfil", g.OldTemperaturfil);
+    c.text("LastHusGrupp", g.LastHusGrupp);
+    c.text("BildMapp", g.BildMapp);
+    c.text("AktHusGrupp", g.AktHusGrupp);
+    c.text("TidKnapp1", g.TidKnapp1);
+    c.text("TidKnapp2", g.TidKnapp2);
+    c.text("Temperaturfil", g.Temperaturfil);
+
+    const struct {
+        const char *field;
+        double value;
+    } amounts[] = {
+        {"Energiinnehall", g.Energiinnehall}, {"Verkningsgrad", g.Verkningsgrad},
+        {"MedelVarmefaktor", g.MedelVarmefaktor}, {"BruttoNettoKvot", g.BruttoNettoKvot},
+        {"TotNettoYta", g.TotNettoYta}, {"TotBruttoYta", g.TotBruttoYta}, {"CO2Innehall", g.CO2Innehall},
+        {"CO2Energiinnehall", g.CO2Energiinnehall}, {"CO2Upptag", g.CO2Upptag}, {"Luftbyten", g.Luftbyten},
+        {"Luftvolym", g.Luftvolym}, {"NormBelaggning", g.NormBelaggning}, {"Ranta", g.Ranta},
+        {"RantaLikvida", g.RantaLikvida}, {"RantaSkulder", g.RantaSkulder}, {"IngLikvida", g.IngLikvida},
+        {"ASkattesats", g.ASkattesats}, {"SocialaKostnader", g.SocialaKostnader}, {"BudSumma1", g.BudSumma1},
+        {"MantelBotten", g.MantelBotten}, {"Korrigeringsfaktor", g.Korrigeringsfaktor},
+        {"Vavbesparing", g.Vavbesparing}, {"SumIngLager", g.SumIngLager}, {"SumUtgLager", g.SumUtgLager},
+        {"SumAntal", g.SumAntal}, {"BudSumma2", g.BudSumma2}, {"BudSumma3", g.BudSumma3},
+    };
+    for (const auto &a : amounts)
+        c.real(a.field, a.value, -kLargestAmount, kLargestAmount);
+    for (double v : g.TBKrav)
+        c.real("TBKrav", v, -kLargestAmount, kLargestAmount);
+    for (double v : g.BudSummor)
+        c.real("BudSummor", v, -kLargestAmount, kLargestAmount);
+    for (double v : g.Straffpris)
+        c.real("Straffpris", v, -kLargestAmount, kLargestAmount);
+    c.real("Latitud", g.Latitud, -90, 90);
+    c.real("Longitud", g.Longitud, -180, 180);
+
+    c.whole("PlanLength", g.PlanLength, 0, MaxTimeAxisPeriods);
+    c.whole("ScreenPeriods", g.ScreenPeriods, 0, 405);
+    c.whole("MaxKulturLangd", g.MaxKulturLangd, 0, 320);
+    if (g.PeriodsPerYear != 0 && g.PeriodsPerYear != 12 && g.PeriodsPerYear != 53 && g.PeriodsPerYear != 366)
+        c.fail(QStringLiteral("PeriodsPerYear"), Text("håller %1, inte 0, 12, 53 eller 366",
+                                                      "holds %1, not 0, 12, 53 or 366")
+                                                     .arg(g.PeriodsPerYear));
+    c.whole("Produktionstyp", g.Produktionstyp, 0, 7);
+    c.whole("MallTyp", g.MallTyp, 0, 4);
+    c.whole("BildSkala", g.BildSkala, 0, 3);
+
+    // Counters of the in-memory tables: never more rows than the tables hold.
+    const struct {
+        int entry;
+        int limit;
+    } counters[] = {
+        {kGNTimeAxis, MaxTimeAxisPeriods}, {kGNClimate, MaxClimateRows + 1}, {kGNHouses, MaxHouses},
+        {kGNProducts, MaxProducts},       {kGNEAPrisRows, MaxEAPrisRows + 1}, {kGNPriceRows, MaxPriceRows},
+        {kGNWorkRows, MaxRowNumber},      {kGNBatchRows, MaxRowNumber},        {kGNBatches, MaxBatchEntries},
+        {kGNCropBatchIndex, MaxCropBatchIndex}, {kGNProcPriceRows, MaxProcPrisRows + 1},
+    };
+    for (const auto &counter : counters)
+        c.whole(QStringLiteral("GN[%1].N").arg(counter.entry).toLatin1().constData(), g.GN[counter.entry].N, 0,
+                counter.limit);
+    c.whole("GNOdlRad.N", g.GNOdlRad.N, 0, MaxRowNumber);
+    return c.problem;
+}
+
 } // namespace
+
+QString PlanHeaderProblem(const GndType &gnd)
+{
+    return HeaderProblem(gnd);
+}
 
 bool DecodePlanHeader(const QByteArray &bytes, GndType &out)
 {
@@ -88,9 +260,14 @@ GndType ReadPlanHeaderFile(const QString &path)
         throw FileError(path, ReadFailure(path, Text("det är ingen fil.", "it is not a file.")));
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(path, ReadFailure(path, file.errorString()));
-    const QByteArray bytes = file.read(kGndSize);
+    // One byte more than a record tells a longer file from a whole one.
+    const QByteArray bytes = file.read(kGndSize + 1);
     if (file.error() != QFileDevice::NoError)
         throw FileError(path, ReadFailure(path, file.errorString()));
+    if (bytes.size() > kGndSize)
+        throw FileError(path, NotAHeader(path, Text("filen är längre än ett planhuvud (%1 byte).",
+                                                    "the file is longer than a plan header (%1 bytes).")
+                                                   .arg(kGndSize)));
     GndType gnd;
     if (!DecodePlanHeader(bytes, gnd))
         throw FileError(path,
@@ -98,6 +275,9 @@ GndType ReadPlanHeaderFile(const QString &path)
                                                "the file is too short (%1 bytes, a plan header has %2).")
                                               .arg(bytes.size())
                                               .arg(kGndSize)));
+    const QString problem = HeaderProblem(gnd);
+    if (!problem.isEmpty())
+        throw FileError(path, NotAHeader(path, problem + QLatin1Char('.')));
     return gnd;
 }
 
@@ -105,16 +285,12 @@ void WritePlanHeaderFile(const QString &path, const GndType &gnd)
 {
     if (path.isEmpty())
         throw FileError(path, Text("Ingen plan är öppen.", "No plan is open."));
-    QFile file(path);
-    // ReadWrite creates a missing file and never truncates an existing one,
-    // so whatever follows the first record stays as it was.
-    if (!file.open(QIODevice::ReadWrite))
-        throw FileError(path, WriteFailure(path, file.errorString()));
+    // The record goes to a temporary file beside the header, which then
+    // replaces it by a rename: a failure or a crash never leaves half a
+    // header behind.
+    QSaveFile file(path);
     const QByteArray bytes = EncodePlanHeader(gnd);
-    if (!file.seek(0) || file.write(bytes) != bytes.size() || !file.flush())
-        throw FileError(path, WriteFailure(path, file.errorString()));
-    file.close();
-    if (file.error() != QFileDevice::NoError)
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw FileError(path, WriteFailure(path, file.errorString()));
 }
 
@@ -156,6 +332,31 @@ void ReadPlanHeader()
 void WritePlanHeader()
 {
     WritePlanHeaderFile(PlanFile, Gnd);
+}
+
+void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Change)
+{
+    const GndType before = Gnd;
+    const bool enclosed = Conn.transactionDepth() > 0;
+    std::optional<DatabaseCopy> copy;
+    if (!enclosed)
+        copy.emplace(Conn);
+    try {
+        Transaction transaction(Conn);
+        Change();
+        transaction.commit();
+        if (!enclosed) {
+            try {
+                WritePlanHeader();
+            } catch (...) {
+                copy->restore();
+                throw;
+            }
+        }
+    } catch (...) {
+        Gnd = before;
+        throw;
+    }
 }
 
 void InitGnd()

@@ -21,6 +21,8 @@
 
 namespace brumeo {
 
+class Connection;
+
 inline constexpr int kGndSize = 5544;
 inline constexpr char kPlanVersion[] = "3.20";
 
@@ -371,13 +373,24 @@ extern PlanHeaderHooks PlanHeaderHook;
 
 // Reads Gnd from PlanFile, derives ComparisonUnit (exact rule), completes an
 // old header and starts the upgrade of an old plan. Throws FileError naming
-// the file when it is missing, shorter than one record or unreadable; Gnd is
-// then unchanged.
+// the file when it is missing, unreadable, not exactly one record long, or
+// holds what no plan header holds (PlanHeaderProblem); Gnd is then
+// unchanged.
 void ReadPlanHeader();
 
-// Writes Gnd as the first record of PlanFile; a longer file keeps everything
-// after its first 5544 bytes, a missing file is created. Throws FileError.
+// Writes Gnd as the whole of PlanFile: to a temporary file beside it, which
+// then replaces the header by a rename. A missing file is created; on
+// failure the old file is left as it was. Throws FileError.
 void WritePlanHeader();
+
+// A change that writes both plan files, so that they never disagree:
+// Change runs inside a transaction of Conn; once that has committed, Gnd is
+// written to the header. When Change fails, the database is rolled back
+// and Gnd restored; when the header cannot be written, the database is put
+// back as it was before the change and Gnd restored. The error reaches the
+// caller either way. Inside an open transaction of Conn (part of a larger
+// change) it only runs Change: the larger change writes the header.
+void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Change);
 
 // Fills Gnd with the values of a new plan, partly from GlobSettings, and
 // reads the calculation headings. Fields a new plan does not set (among them
@@ -402,6 +415,13 @@ QString ComparisonUnitByThreshold(std::int32_t days);
 // read as true.
 bool DecodePlanHeader(const QByteArray &bytes, GndType &out);
 QByteArray EncodePlanHeader(const GndType &gnd);
+
+// Empty when the record can be a plan header; otherwise which field holds
+// what and why no plan holds it: a text longer than its field or with
+// characters outside Windows-1252 text, a version the program does not
+// know, a number that is not finite or outside its range, a table counter
+// above what the plan's tables hold.
+QString PlanHeaderProblem(const GndType &gnd);
 
 // The file routines behind ReadPlanHeader and WritePlanHeader, on any path.
 GndType ReadPlanHeaderFile(const QString &path);

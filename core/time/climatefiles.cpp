@@ -11,6 +11,7 @@
 #include "platform/db/transaction.h"
 #include "platform/text/codepage.h"
 #include "platform/text/formatsettings.h"
+#include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "platform/text/rounding.h"
 
@@ -25,6 +26,7 @@
 namespace brumeo {
 
 IndexedArray<ClimateRowType, 1, MaxClimateRows + 1> ClimateTable{};
+QString ClimateTableFile;
 IndexedArray<ClimatePttRowType, 0, 400> ClimateTablePtt{};
 TimeAxisType TidRowTemplate;
 
@@ -176,6 +178,25 @@ int PeriodsInYear(int perYear, int year)
     default:
         return 0;
     }
+}
+
+// Rows First..Last of ClimateTable, which must come from the file: a
+// period past the file's last row is refused, naming the file and the first
+// week it lacks, rather than filled with the end row's zeros. Week 53 alone
+// may take the end row, as it does for a file of 52 weeks.
+void RequireClimateRows(int First, int Last)
+{
+    const int rows = Gnd.GN[kGNClimate].N - 1;
+    Last = std::min(Last, 52);
+    if (ClimateTableFile.isEmpty() || Last <= rows)
+        return;
+    const int missing = std::max(First, rows + 1);
+    throw FileError(ClimateTableFile,
+                    TextInLanguage("Klimatfilen %1 täcker inte perioderna: vecka %2 saknas (filen har %3 veckor).",
+                                   "The climate file %1 does not cover the periods: week %2 is missing (the file has %3 weeks).")
+                        .arg(ClimateTableFile)
+                        .arg(missing)
+                        .arg(std::max(rows, 0)));
 }
 
 void SetTemplateValues(const ClimateRowType &row)
@@ -342,6 +363,7 @@ QStringList ClimateFileNames(const QString &ProgramDir)
 
 void ResetClimateTable()
 {
+    ClimateTableFile.clear();
     Gnd.GN[kGNClimate] = GNTyp{1, 1, 0, 0, 0};
     for (ClimateRowType &row : ClimateTable)
         row = {};
@@ -362,6 +384,7 @@ bool ReadClimateCsv(const QString &ProgramDir, const QString &Name, double &Lat,
     for (int r = 1; r <= ClimateTable.high(); ++r)
         ClimateTable[r] = r <= n ? content.Rows[r - 1] : ClimateRowType{};
     Gnd.GN[kGNClimate].N = static_cast<std::uint16_t>(n + 1);
+    ClimateTableFile = name + QStringLiteral(".CSV");
     if (Gnd.PeriodsPerYear == 0)
         Gnd.PeriodsPerYear = static_cast<std::uint16_t>(GlobSettings.PeriodsPerYear);
     Lat = content.Lat;
@@ -450,6 +473,7 @@ bool FillTidRowTemplate(std::int32_t Start, std::uint16_t N)
     const std::int32_t yearCode = year * 65536;
     switch (perYear) {
     case 12:
+        RequireClimateRows(kMonthFirstWeek[period], kMonthLastWeek[period]);
         t.W = t.M = yearCode + period;
         t.PerLgd = static_cast<std::uint16_t>(MonthLength(year, period));
         t.YtterTemp = ClimateAverage(kMonthFirstWeek[period], kMonthLastWeek[period], 1);
@@ -458,6 +482,7 @@ bool FillTidRowTemplate(std::int32_t Start, std::uint16_t N)
         t.SolkWh = ClimateAverage(kMonthFirstWeek[period], kMonthLastWeek[period], 4);
         break;
     case 53: {
+        RequireClimateRows(period, period);
         const ClimateRowType &row = ClimateRow(period);
         t.W = yearCode + period;
         t.M = yearCode + ClimateWeekMonth(period);
@@ -474,6 +499,7 @@ bool FillTidRowTemplate(std::int32_t Start, std::uint16_t N)
             ++month;
         t.W = yearCode + period;
         t.M = yearCode + month;
+        RequireClimateRows(v / 7 + 1, v / 7 + 1);
         SetTemplateValues(ClimateRow(v / 7 + 1));
         t.PerLgd = 1;
         break;
@@ -499,7 +525,9 @@ bool AxisRowClimate(std::int32_t W, const QString &TmSW, AxisClimateValues &Valu
                   TidRowTemplate.SolkWh};
         return true;
     case 53: {
-        const ClimateRowType &row = ClimateRow(TmSW.mid(5, 3).trimmed().toInt());
+        const int week = TmSW.mid(5, 3).trimmed().toInt();
+        RequireClimateRows(week, week);
+        const ClimateRowType &row = ClimateRow(week);
         Values = {row.YtterTemp, row.MedelMax, row.MedelMin, row.SolkWh};
         return true;
     }
@@ -545,27 +573,21 @@ bool ApplyClimateFile(Connection &Conn, const QString &ProgramDir, const QString
     double lat = 0, lon = 0;
     if (!ReadClimateCsv(ProgramDir, Name, lat, lon))
         return false;
-    const GndType before = Gnd;
     // Inside a larger change (the upgrade of an old plan) the header is
     // written by that change once it has committed.
-    const bool enclosed = Conn.transactionDepth() > 0;
     try {
-        Transaction transaction(Conn);
-        RewriteAxisClimate(Conn, Progress);
-        Gnd.Temperaturfil = Name.left(20).trimmed();
-        if (KeepCoordinates) {
-            Gnd.Latitud = lat;
-            Gnd.Longitud = lon;
-        }
-        if (!enclosed)
-            WritePlanHeader();
-        transaction.commit();
+        ChangeDatabaseAndHeader(Conn, [&] {
+            RewriteAxisClimate(Conn, Progress);
+            Gnd.Temperaturfil = Name.left(20).trimmed();
+            if (KeepCoordinates) {
+                Gnd.Latitud = lat;
+                Gnd.Longitud = lon;
+            }
+        });
         return true;
     } catch (const FileError &e) {
-        Gnd = before;
         ShowWarning(e.message());
     } catch (const DbError &e) {
-        Gnd = before;
         ShowWarning(e.message());
     }
     return false;

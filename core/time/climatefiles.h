@@ -53,6 +53,9 @@ struct ClimateRowType {
 // count, end row included, is Gnd.GN[kGNClimate].N. Every slot after the end
 // row is zero too, so a row past the file reads as the end row.
 extern IndexedArray<ClimateRowType, 1, MaxClimateRows + 1> ClimateTable;
+// The ".CSV" file whose rows ClimateTable holds; empty when it holds none
+// (never read, or emptied on purpose).
+extern QString ClimateTableFile;
 
 struct ClimatePttRowType {
     std::int16_t Period = 0;
@@ -149,13 +152,16 @@ int ClimateWeekMonth(int Week);
 // periods per year (12, 53, 366, or 124 for months with the older climate
 // table); a weekly axis counts 52 or 53 ISO weeks a year, as the period
 // routines do. The template is cleared first; false, with nothing filled, for
-// another kind of plan or N = 0.
+// another kind of plan or N = 0. A period whose weeks lie past the rows of
+// the climate file read last throws FileError naming the file and the first
+// week it lacks (a table emptied on purpose fills zeros).
 bool FillTidRowTemplate(std::int32_t Start, std::uint16_t N);
 
 // The climate values of an existing time-axis row, by the plan's kind:
 // months and days through FillTidRowTemplate(W, 1), weeks from the row of
 // ClimateTable given by the week number in characters 6-8 of TmSW. False for
-// any other kind of plan (the row is left as it is).
+// any other kind of plan (the row is left as it is). A week past the file's
+// rows throws FileError as FillTidRowTemplate does.
 struct AxisClimateValues {
     float YtterTemp = 0;
     float MedelMax = 0;

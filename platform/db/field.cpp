@@ -2,9 +2,11 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/text/language.h"
 #include "platform/text/numformat.h"
 
 #include <cmath>
+#include <limits>
 
 namespace brumeo {
 
@@ -14,6 +16,16 @@ namespace {
 {
     throw DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
                       .arg(text, QLatin1String(what), f.FieldName()));
+}
+
+// A stored number that does not fit the integer the caller asks for: the
+// value is named with its table and column, never silently cut.
+[[noreturn]] void rangeError(const Field &f, const QString &value)
+{
+    const QString table = f.DataSet().TableName();
+    throw DbError(TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 ryms inte i ett heltal",
+                               "The value %1 in column %2 of table %3 does not fit an integer")
+                      .arg(value, f.FieldName(), table.isEmpty() ? QStringLiteral("?") : table));
 }
 
 bool parseBool(const QString &text, bool *ok)
@@ -74,8 +86,13 @@ std::int64_t Field::AsLargeInt() const
     if (!v.isValid() || v.isNull())
         return 0;
     switch (v.typeId()) {
-    case QMetaType::Double:
-        return static_cast<std::int64_t>(std::nearbyint(v.toDouble()));
+    case QMetaType::Double: {
+        // 2^63 is the first double past the 64-bit range; NaN fails both tests.
+        const double d = std::nearbyint(v.toDouble());
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+            rangeError(*this, QString::number(v.toDouble(), 'g', 17));
+        return static_cast<std::int64_t>(d);
+    }
     case QMetaType::QString: {
         bool ok = false;
         const QString t = v.toString().trimmed();
@@ -91,7 +108,10 @@ std::int64_t Field::AsLargeInt() const
 
 int Field::AsInteger() const
 {
-    return static_cast<int>(AsLargeInt());
+    const std::int64_t n = AsLargeInt();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        rangeError(*this, QString::number(n));
+    return static_cast<int>(n);
 }
 
 double Field::AsFloat() const

@@ -35,7 +35,9 @@ public:
 
     // Values. Reading a text gives it without trailing blanks; writing a text
     // cuts it to Size() characters. Writing needs the dataset in edit or insert
-    // state (or a calculated field during OnCalcFields).
+    // state (or a calculated field during OnCalcFields). A stored real read as
+    // an integer is rounded to the nearest; one that does not fit the integer
+    // asked for throws DbError naming the table and the column.
     bool IsNull() const;
     QVariant Value() const;
     QString AsString() const;

@@ -3,6 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 
+#include <sqlite3.h>
+
 namespace brumeo {
 
 Transaction::Transaction(Connection &conn) : conn_(conn)
@@ -43,6 +45,51 @@ void Transaction::rollback()
     --conn_.txDepth_;
     conn_.executeScript(QStringLiteral("ROLLBACK TO ") + name_ + QStringLiteral("; RELEASE ") +
                         name_);
+}
+
+namespace {
+
+// Copies the main database of source over that of target, all pages at once.
+void CopyDatabase(sqlite3 *target, sqlite3 *source, const char *what)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
+    if (!backup)
+        throw DbError(QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(target))),
+                      {}, sqlite3_errcode(target));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+        throw DbError(QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(sqlite3_errstr(stepped))),
+                      {}, stepped);
+}
+
+} // namespace
+
+DatabaseCopy::DatabaseCopy(Connection &conn) : conn_(conn)
+{
+    if (!conn_.isOpen())
+        throw DbError(QStringLiteral("The database is not open"));
+    if (sqlite3_open(":memory:", &copy_) != SQLITE_OK) {
+        sqlite3_close(copy_);
+        copy_ = nullptr;
+        throw DbError(QStringLiteral("No memory for a copy of the database"));
+    }
+    try {
+        CopyDatabase(copy_, conn_.handle(), "The database cannot be copied");
+    } catch (...) {
+        sqlite3_close(copy_);
+        throw;
+    }
+}
+
+DatabaseCopy::~DatabaseCopy()
+{
+    sqlite3_close(copy_);
+}
+
+void DatabaseCopy::restore()
+{
+    CopyDatabase(conn_.handle(), copy_, "The database cannot be put back");
 }
 
 } // namespace brumeo

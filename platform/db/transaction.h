@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct sqlite3;
+
 namespace brumeo {
 
 class Connection;
@@ -28,6 +30,25 @@ private:
     Connection &conn_;
     QString name_;
     bool open_ = true;
+};
+
+// A copy of a whole database in memory, taken when it is made, for a change
+// that may have to be undone after it has committed (a change that also
+// writes a file outside the database, which can fail only afterwards).
+// Restore puts the copy back in place of the database's content; the
+// connection stays open and its datasets must be requeried.
+class DatabaseCopy {
+public:
+    explicit DatabaseCopy(Connection &conn); // throws DbError
+    ~DatabaseCopy();
+    DatabaseCopy(const DatabaseCopy &) = delete;
+    DatabaseCopy &operator=(const DatabaseCopy &) = delete;
+
+    void restore(); // throws DbError
+
+private:
+    Connection &conn_;
+    sqlite3 *copy_ = nullptr;
 };
 
 } // namespace brumeo

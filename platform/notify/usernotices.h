@@ -5,6 +5,7 @@
 namespace brumeo {
 
 enum class NoticeKind { Information, Warning };
+enum class NoticeAnswer { Yes, No, Cancel };
 
 // What code without windows tells or asks the user: messages, questions,
 // the status line and a busy spell. The one installed UserNotices decides
@@ -24,6 +25,8 @@ public:
     virtual void ShowErrorOrAbort(const QString &text) = 0;
     // A question with Yes, No and Cancel: true only for Yes.
     virtual bool AskYes(const QString &text) = 0;
+    // The same question, telling No from Cancel.
+    virtual NoticeAnswer Ask(const QString &text) { return AskYes(text) ? NoticeAnswer::Yes : NoticeAnswer::No; }
     // The main window's status line (empty text: clear it).
     virtual void SetStatus(const QString &text) = 0;
     // Long work starts and ends; spells nest.

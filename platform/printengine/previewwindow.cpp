@@ -1,6 +1,7 @@
 #include "platform/printengine/previewwindow.h"
 
 #include "platform/printengine/pagerenderer.h"
+#include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/uilanguage.h"
 
@@ -102,9 +103,9 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PrintDocument> doc, QWidget *
     statusBar()->addPermanentWidget(progress_);
 
     auto *prev = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
-    connect(prev, &QShortcut::activated, this, [this] { ShowPage(page_ - 1); });
+    connect(prev, &QShortcut::activated, this, Reported([this] { ShowPage(page_ - 1); }));
     auto *next = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
-    connect(next, &QShortcut::activated, this, [this] { ShowPage(page_ + 1); });
+    connect(next, &QShortcut::activated, this, Reported([this] { ShowPage(page_ + 1); }));
 
     resize(800, 1000);
     Refresh();
@@ -190,7 +191,7 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
     if (!closed_) {
         closed_ = true;
         if (onClosed)
-            onClosed();
+            RunReported(onClosed);
     }
 }
 

@@ -21,6 +21,8 @@ ProgramEnd &programEnd()
     return state;
 }
 
+int escapedErrors = 0;
+
 } // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
@@ -35,9 +37,15 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
+        ++escapedErrors;
         ReportException(std::current_exception());
         return false;
     }
+}
+
+int Application::EscapedErrors()
+{
+    return escapedErrors;
 }
 
 void ReportException(std::exception_ptr error)

@@ -3,18 +3,25 @@
 #include <QApplication>
 #include <exception>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace brumeo {
 
-// The program's application object. Every event handler runs inside
-// notify, which is the top-level error handler: a SilentAbort ends the
-// handler quietly, any other exception is shown in an error box and the
-// program goes on.
+// The program's application object. Qt does not let an exception travel
+// through its event dispatch, so every handler of the program catches its
+// own errors before control goes back into Qt (RunReported, Reported, and
+// the handlers of Form and the controls). notify only stands last in line:
+// an error that still reaches it is shown like the others and counted, as
+// a fault of the handler it came from.
 class Application : public QApplication {
     Q_OBJECT
 public:
     Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // Errors that reached notify instead of being caught in their handler.
+    static int EscapedErrors();
 };
 
 // Shows an exception as the top-level handler does (nothing for a
@@ -24,6 +31,21 @@ void ReportException(std::exception_ptr error);
 // handler does (nothing for a SilentAbort) and false returned. Controls use
 // it so that no exception has to travel through the toolkit's own frames.
 bool RunReported(const std::function<void()> &action);
+
+// A handler for a signal connection that reports its own errors as
+// RunReported does. The handler takes the signal's arguments or none.
+template <class Handler>
+auto Reported(Handler handler)
+{
+    return [handler = std::move(handler)](auto &&...args) mutable {
+        RunReported([&] {
+            if constexpr (std::is_invocable_v<Handler &, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        });
+    };
+}
 
 // Asks the program to end once control is back in the main event loop:
 // the caller and the handler it runs in finish their work first. Library

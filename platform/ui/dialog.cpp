@@ -1,5 +1,7 @@
 #include "platform/ui/dialog.h"
 
+#include "platform/ui/application.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -88,7 +90,7 @@ void Dialog::SetButtonResult(QAbstractButton *button, ModalResult result)
 {
     buttons_[result] = button;
     connect(button, &QAbstractButton::clicked, this,
-            [this, result] { SetModalResult(result); });
+            Reported([this, result] { SetModalResult(result); }));
 }
 
 void Dialog::PressButton(ModalResult result)
@@ -107,14 +109,12 @@ void Dialog::closeEvent(QCloseEvent *event)
         return;
     }
     // Closing the window of a modal dialog answers Cancel.
-    if (!FormCloseQuery()) {
-        event->ignore();
+    const bool closes = RunCloseHandlers();
+    event->setAccepted(closes);
+    if (!closes)
         return;
-    }
-    FormClose();
     modalResult_ = ModalResult::Cancel;
     endModal();
-    event->accept();
 }
 
 void Dialog::hideEvent(QHideEvent *event)

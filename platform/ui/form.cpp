@@ -1,5 +1,7 @@
 #include "platform/ui/form.h"
 
+#include "platform/ui/application.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -48,9 +50,20 @@ void Form::SetKeyPreview(bool on)
         qApp->removeEventFilter(this);
 }
 
+// The handlers below run the form's own handlers through RunReported: an
+// error stops here and is shown, it never unwinds into Qt. A key whose
+// handler failed counts as taken; a close whose handlers failed is refused.
+
+bool Form::KeyTaken(QKeyEvent &event)
+{
+    bool taken = true;
+    RunReported([&] { taken = FormKeyDown(event); });
+    return taken;
+}
+
 void Form::keyPressEvent(QKeyEvent *event)
 {
-    if (!keyPreview_ && FormKeyDown(*event))
+    if (!keyPreview_ && KeyTaken(*event))
         return;
     QWidget::keyPressEvent(event);
 }
@@ -62,7 +75,7 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
     auto *widget = static_cast<QWidget *>(watched);
     if (widget->window() != this)
         return false;
-    return FormKeyDown(*static_cast<QKeyEvent *>(event));
+    return KeyTaken(*static_cast<QKeyEvent *>(event));
 }
 
 void Form::showEvent(QShowEvent *event)
@@ -72,9 +85,11 @@ void Form::showEvent(QShowEvent *event)
     // that is not a new showing of the form.
     if (event->spontaneous())
         return;
-    FormShow();
-    if (inWindowList_ && hooks().shown)
-        hooks().shown(*this);
+    RunReported([this] {
+        FormShow();
+        if (inWindowList_ && hooks().shown)
+            hooks().shown(*this);
+    });
 }
 
 void Form::hideEvent(QHideEvent *event)
@@ -82,26 +97,33 @@ void Form::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     if (event->spontaneous())
         return;
-    FormHide();
+    RunReported([this] { FormHide(); });
     if (inWindowList_ && hooks().hidden)
-        hooks().hidden(*this);
+        RunReported([this] { hooks().hidden(*this); });
+}
+
+bool Form::RunCloseHandlers()
+{
+    bool closes = false;
+    RunReported([&] {
+        if (!FormCloseQuery())
+            return;
+        FormClose();
+        closes = true;
+    });
+    return closes;
 }
 
 void Form::closeEvent(QCloseEvent *event)
 {
-    if (!FormCloseQuery()) {
-        event->ignore();
-        return;
-    }
-    FormClose();
-    event->accept();
+    event->setAccepted(RunCloseHandlers());
 }
 
 bool Form::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate)
-        FormActivate();
+        RunReported([this] { FormActivate(); });
     return handled;
 }
 

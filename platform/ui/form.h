@@ -43,6 +43,10 @@ protected:
     // its controls first. Return true to consume the key.
     virtual bool FormKeyDown(QKeyEvent &) { return false; }
 
+    // FormCloseQuery, then FormClose when the form may close; an error in
+    // either is shown and keeps the form open. Whether it may close.
+    bool RunCloseHandlers();
+
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -51,6 +55,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool KeyTaken(QKeyEvent &event);
+
     bool inWindowList_ = true;
     bool keyPreview_ = false;
 };

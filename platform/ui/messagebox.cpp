@@ -1,5 +1,7 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/text/language.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,13 +55,28 @@ MessageHandler SetMessageHandler(MessageHandler handler)
 QString StandardCaption(MsgDlgType type)
 {
     switch (type) {
-    case MsgDlgType::Information: return QStringLiteral("Information");
-    case MsgDlgType::Warning: return QStringLiteral("Warning");
-    case MsgDlgType::Error: return QStringLiteral("Error");
-    case MsgDlgType::Confirmation: return QStringLiteral("Confirm");
+    case MsgDlgType::Information: return TextInLanguage("Information", "Information");
+    case MsgDlgType::Warning: return TextInLanguage("Varning", "Warning");
+    case MsgDlgType::Error: return TextInLanguage("Fel", "Error");
+    case MsgDlgType::Confirmation: return TextInLanguage("Bekräfta", "Confirm");
     case MsgDlgType::None: break;
     }
     return QCoreApplication::applicationName();
+}
+
+QString ButtonText(ModalResult result)
+{
+    switch (result) {
+    case ModalResult::Ok: return QStringLiteral("OK");
+    case ModalResult::Cancel: return TextInLanguage("Avbryt", "Cancel");
+    case ModalResult::Abort: return TextInLanguage("Avbryt", "Abort");
+    case ModalResult::Retry: return TextInLanguage("Försök igen", "Retry");
+    case ModalResult::Ignore: return TextInLanguage("Ignorera", "Ignore");
+    case ModalResult::Yes: return TextInLanguage("Ja", "Yes");
+    case ModalResult::No: return TextInLanguage("Nej", "No");
+    case ModalResult::None: break;
+    }
+    return QString();
 }
 
 ModalResult ShowMessageOnScreen(const MessageRequest &request)
@@ -67,8 +84,11 @@ ModalResult ShowMessageOnScreen(const MessageRequest &request)
     QMessageBox box(iconOf(request.type), request.caption, request.text,
                     QMessageBox::NoButton, QApplication::activeWindow());
     std::vector<std::pair<QAbstractButton *, ModalResult>> map;
-    for (ModalResult result : request.buttons)
-        map.emplace_back(box.addButton(standardButtonOf(result)), result);
+    for (ModalResult result : request.buttons) {
+        QAbstractButton *button = box.addButton(standardButtonOf(result));
+        button->setText(ButtonText(result));
+        map.emplace_back(button, result);
+    }
     box.exec();
     for (const auto &[button, result] : map)
         if (box.clickedButton() == button)

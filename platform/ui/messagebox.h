@@ -32,9 +32,10 @@ MessageHandler SetMessageHandler(MessageHandler handler);
 // The default handler: a modal message box on screen.
 ModalResult ShowMessageOnScreen(const MessageRequest &request);
 
-// Standard caption of a typed dialog ("Information", "Warning", "Error",
-// "Confirm").
+// Standard caption of a typed dialog and the text of a button, in the
+// program's language ("Varning", "Ja", "Nej", "Avbryt" in Swedish).
 QString StandardCaption(MsgDlgType type);
+QString ButtonText(ModalResult result);
 
 // A typed message dialog with the standard caption of its type.
 ModalResult MessageDlg(const QString &text, MsgDlgType type,

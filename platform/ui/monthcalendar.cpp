@@ -2,6 +2,7 @@
 
 #include "platform/calendar/calendar.h"
 #include "platform/calendar/holidays.h"
+#include "platform/ui/application.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -42,7 +43,7 @@ void MonthCalendar::SetDate(QDate date)
     date_ = date;
     update();
     if (OnChange)
-        OnChange(*this);
+        RunReported([this] { OnChange(*this); });
 }
 
 void MonthCalendar::SetYear(int year)
@@ -194,7 +195,7 @@ void MonthCalendar::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     SetDate(date);
     if (OnDblClick)
-        OnDblClick(*this);
+        RunReported([this] { OnDblClick(*this); });
 }
 
 void MonthCalendar::keyPressEvent(QKeyEvent *event)

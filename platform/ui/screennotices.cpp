@@ -28,8 +28,19 @@ void ScreenNotices::ShowErrorOrAbort(const QString &text)
 
 bool ScreenNotices::AskYes(const QString &text)
 {
-    return MessageDlg(text, MsgDlgType::Confirmation, {ModalResult::Yes, ModalResult::No, ModalResult::Cancel})
-        == ModalResult::Yes;
+    return Ask(text) == NoticeAnswer::Yes;
+}
+
+NoticeAnswer ScreenNotices::Ask(const QString &text)
+{
+    switch (MessageDlg(text, MsgDlgType::Confirmation, {ModalResult::Yes, ModalResult::No, ModalResult::Cancel})) {
+    case ModalResult::Yes:
+        return NoticeAnswer::Yes;
+    case ModalResult::No:
+        return NoticeAnswer::No;
+    default:
+        return NoticeAnswer::Cancel;
+    }
 }
 
 void ScreenNotices::SetStatus(const QString &text)

@@ -22,6 +22,7 @@ public:
     void ShowCaptioned(const QString &text, const QString &caption) override;
     void ShowErrorOrAbort(const QString &text) override;
     bool AskYes(const QString &text) override;
+    NoticeAnswer Ask(const QString &text) override;
     void SetStatus(const QString &text) override;
     void BeginBusy() override;
     void EndBusy() override;

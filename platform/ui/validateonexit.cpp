@@ -95,7 +95,9 @@ bool ExitValidator::eventFilter(QObject *watched, QEvent *event)
     // A check may attach another one: walk by index.
     for (std::size_t i = 0; i < checks_.size(); ++i) {
         const Check check = checks_[i];
-        if (check())
+        bool passed = false;
+        RunReported([&] { passed = check(); });
+        if (passed)
             continue;
         control_->setFocus(Qt::OtherFocusReason);
         if (auto *edit = qobject_cast<QLineEdit *>(control_))

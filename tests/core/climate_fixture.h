@@ -20,7 +20,7 @@ namespace brumeo::test {
 class ClimateStateGuard {
 public:
     ClimateStateGuard()
-        : gnd_(Gnd), settings_(GlobSettings), table_(ClimateTable), ptt_(ClimateTablePtt)
+        : gnd_(Gnd), settings_(GlobSettings), table_(ClimateTable), ptt_(ClimateTablePtt), file_(ClimateTableFile)
     {
     }
     ~ClimateStateGuard()
@@ -29,6 +29,7 @@ public:
         GlobSettings = settings_;
         ClimateTable = table_;
         ClimateTablePtt = ptt_;
+        ClimateTableFile = file_;
     }
     ClimateStateGuard(const ClimateStateGuard &) = delete;
     ClimateStateGuard &operator=(const ClimateStateGuard &) = delete;
@@ -38,6 +39,7 @@ private:
     GlobSettingsType settings_;
     decltype(ClimateTable) table_;
     decltype(ClimateTablePtt) ptt_;
+    QString file_;
 };
 
 // A program folder whose climate folder receives files written in

@@ -141,9 +141,7 @@ TEST_F(GlobSettingsFile, EveryFieldRoundTripsAtFullWidth)
 
 TEST_F(GlobSettingsFile, LinesAreReadWithTheFileRules)
 {
-    const QByteArray longPath = "C:\\Odling\\" + QByteArray(300, 'p') + ".teu";
     WriteIni(DefaultsWith({
-        {3, longPath},                         // recent path: cut at 255
         {34, "true"},                          // only "True" is true
         {35, "TRUE"},
         {38, ""},                              // empty orientation: forty "P"
@@ -155,7 +153,6 @@ TEST_F(GlobSettingsFile, LinesAreReadWithTheFileRules)
     }));
     const GlobSettingsReport report = ReadGlobSettings();
     EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join('\n').toStdString();
-    EXPECT_EQ(GlobSettings.RecentFiles[1].Path.str(), QString::fromLatin1(longPath.left(255)));
     EXPECT_FALSE(GlobSettings.StaendeArealplan);
     EXPECT_FALSE(GlobSettings.StaendeVeckoplan);
     EXPECT_TRUE(GlobSettings.Staende4Veckor);
@@ -232,6 +229,25 @@ TEST_F(GlobSettingsFile, MalformedLinesFallBackToTheirDefaultsAndAreNamed)
             << report.problems[i].toStdString();
         EXPECT_TRUE(report.problems[i].contains(GlobIniPath));
     }
+}
+
+TEST_F(GlobSettingsFile, LinesLongerThanAnyEntryAreMalformedAndSkippedWhole)
+{
+    const QByteArray path = "/home/odlare/" + QByteArray(242, 'p'); // 255 characters: the widest entry
+    WriteIni(DefaultsWith({
+        {3, path},
+        {5, path + "x"},
+        {30, QByteArray(8 << 20, 'k')}, // 8 MB of currency sign
+        {31, "7"},
+    }));
+    const GlobSettingsReport report = ReadGlobSettings();
+    EXPECT_EQ(GlobSettings.RecentFiles[1].Path.str(), QString::fromLatin1(path));
+    EXPECT_EQ(GlobSettings.RecentFiles[2].Path.str(), QString()) << "refused, not cut";
+    EXPECT_EQ(GlobSettings.Valuta.str(), QStringLiteral("kr"));
+    EXPECT_EQ(GlobSettings.ComparisonDays, 7) << "the line after the long one is read as itself";
+    ASSERT_EQ(report.problems.size(), 2) << report.problems.join('\n').toStdString();
+    EXPECT_TRUE(report.problems[0].contains(QStringLiteral("Rad 5 "))) << report.problems[0].toStdString();
+    EXPECT_TRUE(report.problems[1].contains(QStringLiteral("Rad 30 "))) << report.problems[1].toStdString();
 }
 
 TEST_F(GlobSettingsFile, LineEndsOfEitherKindAndExtraLines)

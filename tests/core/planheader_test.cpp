@@ -5,11 +5,17 @@
 #include "platform/ui/waitcursor.h"
 #include "tests/support/tempdir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace brumeo {
 namespace {
@@ -364,26 +370,77 @@ TEST_F(PlanHeaderFile, BadFilesAreReportedAndLeaveGndUnchanged)
     EXPECT_EQ(FileBytes(dir_.file("short.teu")).size(), kGndSize - 1);
 }
 
-TEST_F(PlanHeaderFile, WritingOverALongerFileChangesOnlyTheFirstRecord)
+TEST_F(PlanHeaderFile, RecordsNoPlanHoldsAreRefusedNamingFileAndFieldWithNothingWritten)
 {
-    QByteArray old(kGndSize + 1000, '\0');
-    for (int i = 0; i < old.size(); ++i)
-        old[i] = static_cast<char>(i * 13);
-    WriteBytes(PlanFile, old);
+    Gnd = CurrentHeader();
+    Gnd.Foretagsnamn = QStringLiteral("Öppen plan");
+    const QByteArray inMemory = EncodePlanHeader(Gnd);
+    const QByteArray good = EncodePlanHeader(CurrentHeader());
+    auto patched = [&](int offset, const QByteArray &bytes) {
+        QByteArray b = good;
+        b.replace(offset, bytes.size(), bytes);
+        return b;
+    };
+    auto real = [](double v) { return QByteArray(reinterpret_cast<const char *>(&v), sizeof v); };
+    auto word = [](std::uint16_t v) { return QByteArray(reinterpret_cast<const char *>(&v), sizeof v); };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *named; // what the message names besides the file
+    } cases[] = {
+        {"ff", QByteArray(kGndSize, '\xFF'), "Version"},
+        {"longer", good + QByteArray(1, '\0'), "5544"},
+        {"nan", patched(offsetof(GndType, Latitud), real(std::nan(""))), "Latitud"},
+        {"infinite", patched(offsetof(GndType, Verkningsgrad), real(HUGE_VAL)), "Verkningsgrad"},
+        {"latitude", patched(offsetof(GndType, Latitud), real(91)), "Latitud"},
+        {"counter", patched(offsetof(GndType, GN) + 10 * kGNBatches, word(60000)), "GN[12].N"},
+        {"screen", patched(offsetof(GndType, ScreenPeriods), word(406)), "ScreenPeriods"},
+        {"version", patched(offsetof(GndType, Version), QByteArray("\x04" "9.99")), "Version"},
+        {"control", patched(offsetof(GndType, Foretagsnamn), QByteArray("\x03" "A\x01B")), "Foretagsnamn"},
+        {"length", patched(offsetof(GndType, Valuta), QByteArray("\x04")), "Valuta"},
+        {"periods", patched(offsetof(GndType, PeriodsPerYear), word(52)), "PeriodsPerYear"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanFile = dir_.file(QString::fromLatin1(c.name) + ".teu");
+        WriteBytes(PlanFile, c.bytes);
+        try {
+            ReadPlanHeader();
+            ADD_FAILURE() << "accepted";
+        } catch (const FileError &e) {
+            EXPECT_TRUE(e.message().contains(PlanFile)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.named))) << e.message().toStdString();
+        }
+        EXPECT_EQ(EncodePlanHeader(Gnd), inMemory);
+        EXPECT_EQ(FileBytes(PlanFile), c.bytes);
+    }
+    EXPECT_EQ(upgrades_, 0);
+    EXPECT_EQ(PlanHeaderProblem(CurrentHeader()), QString());
+}
+
+TEST_F(PlanHeaderFile, HeaderIsWrittenToATemporaryFileAndRenamedOverTheOld)
+{
+    WritePlanHeaderFile(PlanFile, CurrentHeader());
+    const QByteArray old = FileBytes(PlanFile);
+    // A second name for the old file: a write in place would change it too,
+    // a rename leaves it with the old record.
+    const QString link = dir_.file("link.teu");
+    ASSERT_EQ(::link(QFile::encodeName(PlanFile).constData(), QFile::encodeName(link).constData()), 0);
 
     Gnd = CurrentHeader();
     Gnd.Foretagsnamn = QStringLiteral("Ny firma");
     WritePlanHeader();
 
-    const QByteArray now = FileBytes(PlanFile);
-    ASSERT_EQ(now.size(), old.size());
-    EXPECT_EQ(now.left(kGndSize), EncodePlanHeader(Gnd));
-    EXPECT_EQ(now.mid(kGndSize), old.mid(kGndSize));
+    EXPECT_EQ(FileBytes(PlanFile), EncodePlanHeader(Gnd));
+    EXPECT_EQ(FileBytes(link), old);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"link.teu", "plan.teu"}))
+        << "no temporary file is left";
 
-    // And reading the longer file takes its first record.
-    Gnd = GndType{};
-    ReadPlanHeader();
-    EXPECT_EQ(Gnd.Foretagsnamn.str(), "Ny firma");
+    // A header that cannot be replaced keeps its old record.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("plan.teu.folder"));
+    const QString blocked = dir_.file("plan.teu.folder");
+    EXPECT_THROW(WritePlanHeaderFile(blocked, Gnd), FileError);
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
 }
 
 TEST_F(PlanHeaderFile, WriteCreatesAMissingFileAndRoundTripsEveryByte)
@@ -393,9 +450,11 @@ TEST_F(PlanHeaderFile, WriteCreatesAMissingFileAndRoundTripsEveryByte)
     WritePlanHeader();
     EXPECT_EQ(FileBytes(PlanFile), img.bytes());
 
-    Gnd = GndType{};
-    ReadPlanHeader();
-    EXPECT_EQ(EncodePlanHeader(Gnd), img.bytes());
+    // The pattern bytes of the image are no plan's values; decoding alone
+    // reads them back.
+    GndType read{};
+    ASSERT_TRUE(DecodePlanHeader(FileBytes(PlanFile), read));
+    EXPECT_EQ(EncodePlanHeader(read), img.bytes());
 }
 
 TEST_F(PlanHeaderFile, WriteFailureIsReportedWithTheFileName)

@@ -1,4 +1,5 @@
 #include "core/db/schemamodule.h"
+#include "core/planfile/fileerror.h"
 #include "core/planfile/planheader.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -115,6 +116,37 @@ TEST_F(DbUpgrade, FailingStepLeavesDatabaseAndHeaderAsTheyWere) {
   EXPECT_EQ(Layout(conn), old);
   EXPECT_EQ(Gnd.Version.str(), "3.10");
   EXPECT_EQ(Gnd.Verkningsgrad, 0);
+  EXPECT_FALSE(QFile::exists(PlanFile));
+}
+
+TEST_F(DbUpgrade, HeaderThatCannotBeWrittenPutsTheDatabaseBack) {
+  MakeOld();
+  conn.execute("INSERT INTO Hus (Nr, ID) VALUES (1, 'A')");
+  const std::string old = Layout(conn);
+  schema->ChooseClimateFile = [] { return true; };
+  PlanFile = dir.file("saknas/plan.teu");
+  messages.Answer(ModalResult::Yes);
+  EXPECT_THROW(schema->CheckNyaTab(), FileError);
+  EXPECT_EQ(Layout(conn), old);
+  EXPECT_EQ(conn.queryValue("SELECT ID FROM Hus WHERE Nr = 1").toString(), "A");
+  EXPECT_EQ(Gnd.Version.str(), "3.10");
+  EXPECT_EQ(Gnd.Verkningsgrad, 0);
+}
+
+TEST_F(DbUpgrade, PlanStillShortOfTheLayoutIsNotStamped) {
+  MakeOld();
+  conn.execute("DROP TABLE ArbMom");
+  const std::string old = Layout(conn);
+  schema->ChooseClimateFile = [] { return true; };
+  messages.Answer(ModalResult::Yes);
+  try {
+    schema->CheckNyaTab();
+    ADD_FAILURE() << "stamped";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.message().contains("ArbMom")) << e.message().toStdString();
+  }
+  EXPECT_EQ(Layout(conn), old);
+  EXPECT_EQ(Gnd.Version.str(), "3.10");
   EXPECT_FALSE(QFile::exists(PlanFile));
 }
 

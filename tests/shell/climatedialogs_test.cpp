@@ -159,6 +159,19 @@ TEST_F(ClimateDialogTest, HeaderThatCannotBeWrittenRollsTheAxisBack)
     EXPECT_DOUBLE_EQ(Gnd.Latitud, 1);
 }
 
+TEST_F(ClimateDialogTest, FileNotCoveringTheAxisIsRefusedNamingItsFirstMissingWeek)
+{
+    folder.write(QStringLiteral("KORT.CSV"), test::WeeklyCsv(7));
+    const QByteArray header = EncodePlanHeader(ReadPlanHeaderFile(PlanFile));
+    EXPECT_FALSE(ApplyClimateFile(conn, folder.programDir(), QStringLiteral("KORT"), true, {}));
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("KORT.CSV"))) << messages.Last().text.toStdString();
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("vecka 50 saknas"))) << messages.Last().text.toStdString();
+    EXPECT_EQ(UntouchedRows(), 7);
+    EXPECT_EQ(EncodePlanHeader(ReadPlanHeaderFile(PlanFile)), header);
+    EXPECT_EQ(Gnd.Temperaturfil.str(), QStringLiteral("GAMMAL"));
+}
+
 TEST_F(ClimateDialogTest, ChangeWindowUsesTheSettingsFileAndKeepsThePlace)
 {
     GlobSettings.Temperaturfil = QStringLiteral("ORT");

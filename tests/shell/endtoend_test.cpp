@@ -256,12 +256,11 @@ TEST_F(EndToEndTest, PlanOfAnEarlierSessionOpensFromTheRecentListAfterARestart)
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
-TEST_F(EndToEndTest, WindowsLeftOpenOverTheCloseOfThePlanCloseQuietly)
+TEST_F(EndToEndTest, WindowsOfThePlanCloseWithItAfterAskingAboutAPendingEdit)
 {
     const QString plan = MenuNewPlan(QStringLiteral("Ros.teu"));
-    const QByteArray header = FileBytes(plan);
-    // Every window of the plan open when the plan is closed: they stay on
-    // the screen, and closing them afterwards has nothing to store.
+    Menu("Odlingsytor1");
+    AddHouse(QStringLiteral("A"), QStringLiteral("Norra"));
     const std::pair<const char *, Form *> windows[] = {{"Grunddata1", SettingsForm},
                                                        {"Husgrupper1", HusGruppForm},
                                                        {"Odlingsytor1", Ytor},
@@ -270,24 +269,39 @@ TEST_F(EndToEndTest, WindowsLeftOpenOverTheCloseOfThePlanCloseQuietly)
         Menu(item);
         EXPECT_TRUE(window->isVisible()) << item;
     }
-    Menu("CloseDBMenuChoice");
-    for (const auto &[item, window] : windows) {
-        EXPECT_TRUE(window->isVisible()) << item;
-        EXPECT_NO_THROW(EXPECT_TRUE(window->close()) << item) << item;
-        EXPECT_FALSE(window->isVisible()) << item;
-    }
-    EXPECT_EQ(messages_->Count(), 0) << Boxes();
-    EXPECT_EQ(FileBytes(plan), header);
+    Dataset &houses = MastData->TbHus;
+    houses.Edit();
+    houses.FieldByName(QStringLiteral("Namn")).SetAsString(QStringLiteral("Södra"));
 
-    // The plan opens again with its windows.
+    // Cancel keeps the plan and every window open, the edit still pending.
+    messages_->Answer(ModalResult::Cancel);
+    Menu("CloseDBMenuChoice");
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().caption, QStringLiteral("Bekräfta"));
+    EXPECT_EQ(PlanFile, plan);
+    EXPECT_EQ(houses.State(), DatasetState::Edit);
+    for (const auto &[item, window] : windows)
+        EXPECT_TRUE(window->isVisible()) << item;
+
+    // No drops the edit; the windows close with the plan.
+    messages_->Answer(ModalResult::No);
+    Menu("CloseDBMenuChoice");
+    EXPECT_TRUE(PlanFile.isEmpty());
+    for (const auto &[item, window] : windows)
+        EXPECT_FALSE(window->isVisible()) << item;
+    EXPECT_EQ(messages_->Count(), 2) << Boxes();
+
+    // The plan opens again with its windows, the house as it was posted.
     MainForm->RecentList[0]->trigger();
     ASSERT_EQ(PlanFile, plan);
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT Namn FROM Hus")).toString(),
+              QStringLiteral("Norra"));
     for (const auto &[item, window] : windows) {
         Menu(item);
         EXPECT_TRUE(window->isVisible()) << item;
         EXPECT_TRUE(window->close()) << item;
     }
-    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(messages_->Count(), 2) << Boxes();
 }
 
 TEST_F(EndToEndTest, EnglishTextsChosenInTheSettingsFileGiveAnEnglishPlan)

@@ -20,6 +20,10 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+
 namespace brumeo::test {
 namespace {
 
@@ -34,6 +38,24 @@ protected:
     {
         return MainForm->TopMenu(TMainForm::kForetagMenu)->menuAction()->isEnabled() &&
                MainForm->MenuItem(QStringLiteral("CloseDBMenuChoice"))->isEnabled();
+    }
+    // Items that a shortcut could still reach inside the menus that are
+    // disabled.
+    static QStringList EnabledItemsOfDisabledMenus()
+    {
+        QStringList enabled;
+        std::function<void(QMenu *)> collect = [&](QMenu *menu) {
+            for (QAction *item : menu->actions()) {
+                if (item->isEnabled() && !item->isSeparator())
+                    enabled << item->objectName();
+                if (item->menu())
+                    collect(item->menu());
+            }
+        };
+        for (int i = 0; i < TMainForm::kMenuCount; ++i)
+            if (!MainForm->TopMenu(i)->menuAction()->isEnabled())
+                collect(MainForm->TopMenu(i));
+        return enabled;
     }
     int Rows(const QString &table) const
     {
@@ -183,6 +205,30 @@ TEST_F(PlanLifeTest, RefusedClimateFileStopsTheNewPlan)
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.mdb"))));
 }
 
+TEST_F(PlanLifeTest, ClimateFileShorterThanTheAxisStopsTheNewPlan)
+{
+    // The installation's file cut to its first ten lines: seven weeks.
+    QFile full(File(QStringLiteral("setup/LUND53.CSV")));
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    QFile cut(File(QStringLiteral("setup/KORT.CSV")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 10; ++i)
+        cut.write(full.readLine());
+    cut.close();
+    GlobSettings.Temperaturfil = QStringLiteral("KORT");
+    AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
+    try {
+        MainForm->FileNew();
+        ADD_FAILURE() << "a plan was made";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("KORT.CSV"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("vecka 8 saknas"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(PlanFile.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.teu"))));
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.mdb"))));
+}
+
 TEST_F(PlanLifeTest, NewPlanOpensAgainFromTheRecentList)
 {
     NewPlan(File(QStringLiteral("Ros.teu")));
@@ -322,8 +368,35 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
         conn.open(File(QStringLiteral("Empty.mdb")), Connection::OpenMode::Create);
         conn.execute(QStringLiteral("CREATE TABLE Other (x INTEGER)"));
     }
+    // No header at all (every byte 0xFF), and a header one byte too long,
+    // beside good databases.
+    for (const char *name : {"Ff", "Long"})
+        QFile::copy(File(QStringLiteral("Good.mdb")), File(QString::fromLatin1(name) + QStringLiteral(".mdb")));
+    {
+        QFile ff(File(QStringLiteral("Ff.teu")));
+        ASSERT_TRUE(ff.open(QIODevice::WriteOnly));
+        ff.write(QByteArray(kGndSize, '\xFF'));
+        QFile longer(File(QStringLiteral("Long.teu")));
+        ASSERT_TRUE(longer.open(QIODevice::WriteOnly));
+        longer.write(FileBytes(File(QStringLiteral("Good.teu"))) + QByteArray(1, '\0'));
+    }
+    // Good headers beside databases without a table or a column that no
+    // upgrade adds.
+    const std::pair<const char *, const char *> damaged[] = {{"NoArbMom", "DROP TABLE ArbMom"},
+                                                             {"NoName", "ALTER TABLE Hus DROP COLUMN Namn"}};
+    for (const auto &[name, sql] : damaged) {
+        const QString base = File(QString::fromLatin1(name));
+        QFile::copy(File(QStringLiteral("Good.teu")), base + QStringLiteral(".teu"));
+        QFile::copy(File(QStringLiteral("Good.mdb")), base + QStringLiteral(".mdb"));
+        Connection conn;
+        conn.open(base + QStringLiteral(".mdb"));
+        conn.execute(QString::fromLatin1(sql));
+    }
+    const std::map<QString, QString> alsoNamed = {{QStringLiteral("NoArbMom"), QStringLiteral("ArbMom")},
+                                                  {QStringLiteral("NoName"), QStringLiteral("Hus.Namn")},
+                                                  {QStringLiteral("Ff"), QStringLiteral("Version")}};
 
-    for (const char *name : {"Short", "Text", "Empty"}) {
+    for (const char *name : {"Short", "Text", "Empty", "Ff", "Long", "NoArbMom", "NoName"}) {
         const QString header = File(QString::fromLatin1(name) + QStringLiteral(".teu"));
         const QString db = File(QString::fromLatin1(name) + QStringLiteral(".mdb"));
         const QByteArray headerBefore = FileBytes(header);
@@ -337,6 +410,10 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
         ASSERT_EQ(messages_->Count(), 1) << name;
         const QString named = QString::fromLatin1(name);
         EXPECT_TRUE(messages_->Last().text.contains(named)) << messages_->Last().text.toStdString();
+        if (alsoNamed.count(named)) {
+            EXPECT_TRUE(messages_->Last().text.contains(alsoNamed.at(named))) << messages_->Last().text.toStdString();
+        }
+        EXPECT_EQ(EnabledItemsOfDisabledMenus(), QStringList()) << name;
         EXPECT_TRUE(MainForm->LabelErr->text().contains(named)) << name;
         EXPECT_EQ(FileBytes(header), headerBefore) << name;
         EXPECT_EQ(FileBytes(db), dbBefore) << name;
@@ -347,6 +424,68 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
     AnswerFileDialogs({File(QStringLiteral("Good.teu"))});
     MainForm->FileOpen();
     EXPECT_TRUE(PlanMenusUsable());
+}
+
+TEST_F(PlanLifeTest, DeclinedUpgradeLeavesBothFilesAsTheyWere)
+{
+    const QString plan = NewPlan(File(QStringLiteral("Gammal.teu")));
+    MainForm->CloseDBMenuChoiceClick();
+    GndType older = ReadPlanHeaderFile(plan);
+    older.Version = QStringLiteral("3.18");
+    WritePlanHeaderFile(plan, older);
+    const QString db = File(QStringLiteral("Gammal.mdb"));
+    const QByteArray headerBefore = FileBytes(plan);
+    const QByteArray dbBefore = FileBytes(db);
+
+    messages_->Answer(ModalResult::Cancel);
+    AnswerFileDialogs({plan});
+    EXPECT_THROW(MainForm->FileOpen(), SilentAbort);
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_EQ(messages_->Last().buttons,
+              (std::vector<ModalResult>{ModalResult::Yes, ModalResult::No, ModalResult::Cancel}));
+    EXPECT_TRUE(PlanFile.isEmpty());
+    EXPECT_FALSE(MastData->ADOConn.isOpen());
+    EXPECT_FALSE(PlanMenusUsable());
+    EXPECT_EQ(FileBytes(plan), headerBefore);
+    EXPECT_EQ(FileBytes(db), dbBefore);
+}
+
+TEST_F(PlanLifeTest, CurrentPlanLackingWhatTheUpgradeAddsIsOfferedTheUpgrade)
+{
+    const QString plan = NewPlan(File(QStringLiteral("Ros.teu")));
+    MainForm->CloseDBMenuChoiceClick();
+    const QString db = File(QStringLiteral("Ros.mdb"));
+    {
+        Connection conn;
+        conn.open(db);
+        conn.execute(QStringLiteral("ALTER TABLE Klt DROP COLUMN Lista"));
+    }
+    const QByteArray headerBefore = FileBytes(plan);
+    const QByteArray dbBefore = FileBytes(db);
+
+    // No: refused, naming what is missing; nothing is written.
+    messages_->Answer(ModalResult::No);
+    AnswerFileDialogs({plan});
+    MainForm->FileOpen();
+    ASSERT_EQ(messages_->Count(), 2) << "the offer, then the refusal";
+    EXPECT_TRUE(messages_->Shown()[0].text.contains(QStringLiteral("Klt.Lista")));
+    EXPECT_TRUE(messages_->Last().text.contains(QStringLiteral("Klt.Lista")));
+    EXPECT_TRUE(PlanFile.isEmpty());
+    EXPECT_EQ(FileBytes(plan), headerBefore);
+    EXPECT_EQ(FileBytes(db), dbBefore);
+
+    // Yes: the plan is brought up to date and opens.
+    messages_->Clear();
+    messages_->Answer(ModalResult::Yes);
+    AnswerFileDialogs({plan});
+    MainForm->FileOpen();
+    EXPECT_EQ(PlanFile, plan);
+    EXPECT_TRUE(PlanMenusUsable());
+    EXPECT_EQ(messages_->Count(), 1);
+    Connection check;
+    check.open(db);
+    const std::vector<QString> columns = check.tableColumns(QStringLiteral("Klt"));
+    EXPECT_NE(std::find(columns.begin(), columns.end(), QStringLiteral("Lista")), columns.end());
 }
 
 TEST_F(PlanLifeTest, FailedTemplateCopyShowsTheReasonAndLeavesNoPlan)

@@ -2,7 +2,8 @@
 // the offscreen platform, so that widgets, fonts and painting work without
 // a display. Message boxes and modal dialogs are answered without a window
 // unless a test scripts them, and a request to end the program is only
-// recorded.
+// recorded. An error that unwinds through Qt's event dispatch instead of
+// stopping at its handler fails the test it happened in.
 #include "platform/ui/application.h"
 #include "platform/ui/dialog.h"
 #include "platform/printengine/qtprintbackend.h"
@@ -11,6 +12,30 @@
 #include "tests/support/scriptedmessages.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+class EscapedErrorCheck : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo &) override { before_ = brumeo::Application::EscapedErrors(); }
+    void OnTestEnd(const ::testing::TestInfo &info) override
+    {
+        if (brumeo::Application::EscapedErrors() == before_)
+            return;
+        std::fprintf(stderr, "%s.%s: an error unwound through Qt's event dispatch\n", info.test_suite_name(),
+                     info.name());
+        failed_ = true;
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    int before_ = 0;
+    bool failed_ = false;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -22,5 +47,8 @@ int main(int argc, char **argv)
     // As in the program: an engine given no backend previews on screen.
     brumeo::SetDefaultPrintBackend([] { return std::make_shared<brumeo::QtPrintBackend>(); });
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    auto *check = new EscapedErrorCheck;
+    ::testing::UnitTest::GetInstance()->listeners().Append(check); // owned by the listener list
+    const int result = RUN_ALL_TESTS();
+    return result != 0 || check->Failed() ? 1 : result;
 }

@@ -123,6 +123,44 @@ TEST_F(DatasetTest, TypedFieldsAndNulls)
     EXPECT_THROW(area.SetAsFloat(1.0), DbError) << "writing needs edit state";
 }
 
+TEST_F(DatasetTest, StoredRealsOutsideTheIntegerRangeAreErrorsNamingTableAndColumn)
+{
+    addHouse(1, QStringLiteral("A"));
+    struct Case {
+        const char *stored; // SQL literal written into YtaN
+        bool fitsLargeInt;
+    };
+    const Case cases[] = {
+        {"-1e300", false},
+        {"1e300", false},
+        {"9.3e18", false},
+        {"3e9", true}, // fits 64 bits, not 32
+        {"-2147483649", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        conn.execute(QStringLiteral("UPDATE Hus SET YtaN=%1").arg(QLatin1String(c.stored)));
+        houses.Close();
+        houses.Open();
+        Field &area = houses.FieldByName(QStringLiteral("YtaN"));
+        try {
+            (void)area.AsInteger();
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("kolumnen YtaN i tabellen Hus")))
+                << e.message().toStdString();
+        }
+        if (c.fitsLargeInt)
+            EXPECT_EQ(double(area.AsLargeInt()), area.AsFloat());
+        else
+            EXPECT_THROW((void)area.AsLargeInt(), DbError);
+    }
+    conn.execute(QStringLiteral("UPDATE Hus SET YtaN=-2147483648.4"));
+    houses.Close();
+    houses.Open();
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("YtaN")).AsInteger(), -2147483647 - 1);
+}
+
 TEST_F(DatasetTest, EventOrderOfInsertPostCancelDelete)
 {
     openThree();

@@ -1,4 +1,5 @@
 #include "platform/db/silentabort.h"
+#include "platform/text/language.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
@@ -25,7 +26,7 @@ TEST(MessageBox, ScriptedHandlerRecordsCaptionTextAndAnswers)
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_EQ(boxes.Shown()[0].caption, "Felaktigt tecken");
     EXPECT_EQ(boxes.Shown()[0].text, "Endast siffror");
-    EXPECT_EQ(boxes.Shown()[1].caption, "Confirm");
+    EXPECT_EQ(boxes.Shown()[1].caption, "Bekräfta");
     EXPECT_EQ(boxes.Shown()[1].type, MsgDlgType::Confirmation);
     EXPECT_EQ(boxes.UnusedAnswers(), 0);
 }
@@ -48,24 +49,25 @@ TEST(MessageBox, ScriptedHandlerRestoresThePreviousOne)
 }
 
 // A button whose click handler throws what the test gives it, so the
-// exception travels from a real mouse click through the event dispatch.
+// exception starts from a real mouse click inside the event dispatch.
 struct ThrowingButton {
     QPushButton button{"Kör"};
     std::function<void()> action;
     bool afterThrowReached = false;
     ThrowingButton()
     {
-        QObject::connect(&button, &QPushButton::clicked, [this] {
-            action();
-            afterThrowReached = true;
-        });
+        QObject::connect(&button, &QPushButton::clicked, Reported([this] {
+                             action();
+                             afterThrowReached = true;
+                         }));
     }
     void Click() { QTest::mouseClick(&button, Qt::LeftButton); }
 };
 
-TEST(TopLevelErrorHandler, SilentAbortShowsNothingOtherErrorsAreShown)
+TEST(HandlerErrors, StopAtTheHandlerSilentAbortQuietlyOthersShown)
 {
     ASSERT_NE(dynamic_cast<Application *>(QCoreApplication::instance()), nullptr);
+    const int escapedBefore = Application::EscapedErrors();
     test::ScriptedMessages boxes;
     ThrowingButton b;
     b.button.show();
@@ -79,6 +81,7 @@ TEST(TopLevelErrorHandler, SilentAbortShowsNothingOtherErrorsAreShown)
     b.Click();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().type, MsgDlgType::Error);
+    EXPECT_EQ(boxes.Last().caption, "Fel");
     EXPECT_EQ(boxes.Last().text, "Disken är full.");
 
     // The program goes on: the next click works normally.
@@ -86,6 +89,45 @@ TEST(TopLevelErrorHandler, SilentAbortShowsNothingOtherErrorsAreShown)
     b.Click();
     EXPECT_TRUE(b.afterThrowReached);
     EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Application::EscapedErrors(), escapedBefore) << "nothing unwound through Qt";
+}
+
+TEST(HandlerErrors, ReportedPassesTheSignalsArgumentsWhenTheHandlerTakesThem)
+{
+    QPushButton button("Val");
+    button.setCheckable(true);
+    std::vector<bool> seen;
+    int plain = 0;
+    QObject::connect(&button, &QPushButton::toggled, Reported([&](bool on) { seen.push_back(on); }));
+    QObject::connect(&button, &QPushButton::toggled, Reported([&] { ++plain; }));
+    button.toggle();
+    button.toggle();
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(plain, 2);
+}
+
+bool englishForTest = false;
+
+TEST(MessageBox, CaptionsAndButtonsFollowTheProgramLanguage)
+{
+    SetEnglishTextsFlag([] { return englishForTest; });
+    struct Case {
+        bool english;
+        const char *warning, *confirm, *yes, *no, *cancel;
+    };
+    const Case cases[] = {
+        {false, "Varning", "Bekräfta", "Ja", "Nej", "Avbryt"},
+        {true, "Warning", "Confirm", "Yes", "No", "Cancel"},
+    };
+    for (const Case &c : cases) {
+        englishForTest = c.english;
+        EXPECT_EQ(StandardCaption(MsgDlgType::Warning), c.warning);
+        EXPECT_EQ(StandardCaption(MsgDlgType::Confirmation), c.confirm);
+        EXPECT_EQ(ButtonText(ModalResult::Yes), c.yes);
+        EXPECT_EQ(ButtonText(ModalResult::No), c.no);
+        EXPECT_EQ(ButtonText(ModalResult::Cancel), c.cancel);
+    }
+    SetEnglishTextsFlag(nullptr);
 }
 
 TEST(ProgramEnd, RequestIsRecordedAndLeavesTheCallerRunning)

@@ -1,0 +1,30 @@
+#include "platform/text/language.h"
+
+namespace brumeo {
+
+namespace {
+
+EnglishTextsFlag &flag()
+{
+    static EnglishTextsFlag installed = nullptr;
+    return installed;
+}
+
+} // namespace
+
+void SetEnglishTextsFlag(EnglishTextsFlag english)
+{
+    flag() = english;
+}
+
+bool EnglishTexts()
+{
+    return flag() && flag()();
+}
+
+QString TextInLanguage(const char *swedish, const char *english)
+{
+    return QString::fromUtf8(EnglishTexts() ? english : swedish);
+}
+
+} // namespace brumeo
