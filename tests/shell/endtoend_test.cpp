@@ -681,8 +681,11 @@ TEST_F(EndToEndTest, HouseInsertedOrEditedIsUndoneWhenThePlanCloses)
         SCOPED_TRACE(path.name);
         Menu("Odlingsytor1");
         path.start();
+        // The close asks about the pending change; No drops it.
+        messages_->Answer(ModalResult::No);
         Menu("CloseDBMenuChoice");
-        Ytor->hide();
+        ASSERT_TRUE(PlanFile.isEmpty()) << Boxes();
+        EXPECT_FALSE(Ytor->isVisible());
         MainForm->RecentList[0]->trigger();
         ASSERT_EQ(PlanFile, plan);
         EXPECT_EQ(stored(), unchanged);
