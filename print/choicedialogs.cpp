@@ -5,6 +5,7 @@
 #include "core/time/periods.h"
 #include "core/planfile/planheader.h"
 #include "core/db/sqlhelpers.h"
+#include "platform/ui/application.h"
 #include "print/core/periodchoice.h"
 #include "print/core/utskrifter.h"
 #include "core/messages.h"
@@ -49,9 +50,11 @@ protected:
     {
         if (event->type() != QEvent::MouseButtonDblClick)
             return false;
-        QDate date = QDate::currentDate();
-        if (ChoiceDialogHook.pickDate && ChoiceDialogHook.pickDate(date))
-            box_->setCurrentText(DayOfYearText(date));
+        RunReported([this] {
+            QDate date = QDate::currentDate();
+            if (ChoiceDialogHook.pickDate && ChoiceDialogHook.pickDate(date))
+                box_->setCurrentText(DayOfYearText(date));
+        });
         return true;
     }
 
@@ -141,8 +144,8 @@ RangeDialog::RangeDialog(QWidget *parent) : Dialog(parent)
     Button4 = new QPushButton(this);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button4->setObjectName(QStringLiteral("Button4"));
-    connect(Button3, &QPushButton::clicked, this, [this] { Exchange(ComboBox1, Button3); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Exchange(ComboBox2, Button4); });
+    connect(Button3, &QPushButton::clicked, this, Reported([this] { Exchange(ComboBox1, Button3); }));
+    connect(Button4, &QPushButton::clicked, this, Reported([this] { Exchange(ComboBox2, Button4); }));
 }
 
 QComboBox *RangeDialog::NewBox(bool calendar)
@@ -200,7 +203,7 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::FocusOut)
-            exit_();
+            RunReported(exit_);
         return false;
     }
 
@@ -300,8 +303,8 @@ THSkrValForm::THSkrValForm(QWidget *parent) : RangeDialog(parent)
     // The step buttons here set To instead of exchanging.
     Button3->disconnect(this);
     Button4->disconnect(this);
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(Button3, &QPushButton::clicked, this, Reported([this] { Button3Click(); }));
+    connect(Button4, &QPushButton::clicked, this, Reported([this] { Button4Click(); }));
     new OnFocusOut(ComboBox1, [this] { ComboBox1Exit(); });
 }
 
@@ -564,7 +567,7 @@ TBanUseValForm::TBanUseValForm(QWidget *parent) : RangeDialog(parent)
     LayOutRange(*this, grid, 1);
     AddOkCancel(grid, 3);
     Button3->disconnect(this);
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button3, &QPushButton::clicked, this, Reported([this] { Button3Click(); }));
 }
 
 void TBanUseValForm::Button3Click()
@@ -592,7 +595,7 @@ TVeckoProdValForm::TVeckoProdValForm(QWidget *parent) : Form(parent)
     AddLabel(grid, ProgramText("&Fr.o.m", "&From"), 0, 0, ComboBox1);
     grid->addWidget(ComboBox1, 0, 1);
     grid->addWidget(Button3, 0, 2);
-    connect(Button3, &QPushButton::clicked, this, [this] { RangeDialog::Exchange(ComboBox1, Button3); });
+    connect(Button3, &QPushButton::clicked, this, Reported([this] { RangeDialog::Exchange(ComboBox1, Button3); }));
     ComboBox3 = new QComboBox(this);
     AddLabel(grid, ProgramText("Välj &produkt", "Choose the &product"), 1, 0, ComboBox3);
     grid->addWidget(ComboBox3, 1, 1, 1, 2);
@@ -607,8 +610,8 @@ TVeckoProdValForm::TVeckoProdValForm(QWidget *parent) : Form(parent)
     OkButton = new QPushButton(QStringLiteral("OK"), this);
     CancelButton = new QPushButton(ProgramText("Avbryt", "Cancel"), this);
     OkButton->setDefault(true);
-    connect(OkButton, &QPushButton::clicked, this, [this] { OKClick(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { close(); });
+    connect(OkButton, &QPushButton::clicked, this, Reported([this] { OKClick(); }));
+    connect(CancelButton, &QPushButton::clicked, this, Reported([this] { close(); }));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OkButton);

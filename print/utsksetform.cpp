@@ -2,6 +2,7 @@
 
 #include "core/planfile/globsettings.h"
 #include "core/messages.h"
+#include "platform/ui/application.h"
 #include "print/batchprint.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
@@ -95,7 +96,7 @@ TUtskSetForm::TUtskSetForm(TUtskrifter &print, QWidget *parent)
     first->addWidget(OvcDbTable1, 1);
     Button1 = new QPushButton(ProgramText("&Skriv ut", "&Print"), TabUtskriftsval);
     Button1->setObjectName(QStringLiteral("Button1"));
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, Reported([this] { Button1Click(); }));
     auto *row = new QHBoxLayout;
     row->addWidget(Button1);
     row->addStretch();
@@ -137,7 +138,7 @@ TUtskSetForm::TUtskSetForm(TUtskrifter &print, QWidget *parent)
     auto *specialLayout = new QHBoxLayout(special);
     Button3 = new QPushButton(ProgramText("&Ytbehov", "&Area need"), special);
     Button3->setObjectName(QStringLiteral("Button3"));
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button3, &QPushButton::clicked, this, Reported([this] { Button3Click(); }));
     specialLayout->addWidget(Button3);
     specialLayout->addStretch();
     second->addWidget(special);

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/planfile/planheader.h"
+#include "platform/ui/application.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/printoutentries.h"
@@ -79,7 +80,7 @@ void Reconnect(TMainForm &main, const char *name, std::function<void()> handler)
     if (!action)
         return;
     QObject::disconnect(action, &QAction::triggered, &main, nullptr);
-    QObject::connect(action, &QAction::triggered, &main, std::move(handler));
+    QObject::connect(action, &QAction::triggered, &main, Reported(std::move(handler)));
 }
 
 } // namespace
