@@ -149,6 +149,7 @@ void TMastData::CloseConn()
         ds->Close();
     if (ADOConn.isOpen())
         ADOConn.close();
+    calc_->Clear();
 }
 
 } // namespace brumeo

@@ -9,6 +9,7 @@
 // rules of each dataset are attached by the folder whose rules they are, at
 // start-up.
 
+#include "core/model/calcstate.h"
 #include "core/model/planloader.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -30,6 +31,10 @@ public:
 
     // The connection of the open plan; not open until a plan is opened.
     Connection ADOConn;
+
+    // The results of the open plan's calculations; emptied when a plan opens
+    // or closes.
+    CalcState &Calc() { return *calc_; }
 
     // Opens the plan database FileName (which must exist). Throws DbError.
     void OpenConn(const QString &FileName);
@@ -92,6 +97,7 @@ public:
 
 private:
     std::unique_ptr<TDataModule3> loader_;
+    std::unique_ptr<CalcState> calc_ = std::make_unique<CalcState>();
 };
 
 // The main data module of the program; created at start-up by the shell

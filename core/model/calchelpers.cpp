@@ -47,7 +47,7 @@ double SpreadCorrection(double X)
     return (1 - kNormalTable[z] / 1000.0) * (14 - d) / 2;
 }
 
-void CalcEmptyAreaFuel()
+void CalcEmptyAreaFuel(CalcState &Calc)
 {
     const int first = PeriodCodeToIndex(Gnd.BudStart);
     const int last = PeriodCodeToIndex(Gnd.BudEnd);
@@ -69,8 +69,8 @@ void CalcEmptyAreaFuel()
     const int houses = HouseCount();
     for (int j = jFirst; j <= jLast; ++j)
         for (int h = 1; h <= houses; ++h) {
-            const double used = HouseUsedArea[h][j];
-            for (RlView *temp : {&HouseNightTemp[h], &HouseDayTemp[h]})
+            const double used = Calc.HouseUsedArea[h][j];
+            for (RlView *temp : {&Calc.HouseNightTemp[h], &Calc.HouseDayTemp[h]})
                 (*temp)[j] = used > 0 ? (*temp)[j] / used : Houses[h].TomTemp;
         }
 
@@ -81,7 +81,7 @@ void CalcEmptyAreaFuel()
         const double days = period.PerLgd;
         for (int h = 1; h <= houses; ++h) {
             const HouseType &house = Houses[h];
-            const double used = HouseUsedArea[h][j];
+            const double used = Calc.HouseUsedArea[h][j];
             if (!(house.YtaB > 0)) {
                 period.SlaskYta += static_cast<float>(used);
                 continue;
@@ -91,11 +91,11 @@ void CalcEmptyAreaFuel()
                 house.YtaB != 0 && house.YtaN != 0 ? house.YtaB / house.YtaN : Gnd.BruttoNettoKvot;
             double night = 0, day = 0;
             if (empty > 0) {
-                const double dn = HouseNightTemp[h][j] - period.TempNatt;
+                const double dn = Calc.HouseNightTemp[h][j] - period.TempNatt;
                 const double n = (dn + SpreadCorrection(dn)) * days * (24 - dayLength) / 1000000;
                 night = std::max(0.0, n * empty * house.KVarde * (100 - house.RorligSparProc) / 100 *
                                           house.GyBy * ratio);
-                const double dd = HouseDayTemp[h][j] - period.TempDag;
+                const double dd = Calc.HouseDayTemp[h][j] - period.TempDag;
                 const double d = dayLength * (dd + SpreadCorrection(dd)) * days / 1000000;
                 day = std::max(0.0, ratio * (d * empty * house.KVarde * house.GyBy) -
                                         empty * period.SolkWh / 3000);
@@ -208,31 +208,31 @@ double SalesValueOverAxis(int Nr, bool Report, bool Fill, double &PriceFirst, do
     return result;
 }
 
-void ClearHouseAreaArrays()
+void ClearHouseAreaArrays(CalcState &Calc)
 {
-    ZeroHouses(HouseUsedArea);
-    ZeroHouses(BatchHouseArea);
-    ZeroHouses(HouseChartArea);
+    ZeroHouses(Calc.HouseUsedArea);
+    ZeroHouses(Calc.BatchHouseArea);
+    ZeroHouses(Calc.HouseChartArea);
 }
 
-void ClearHouseAreaArrays2()
+void ClearHouseAreaArrays2(CalcState &Calc)
 {
-    ZeroHouses(HouseNightTemp);
-    ZeroHouses(HouseDayTemp);
+    ZeroHouses(Calc.HouseNightTemp);
+    ZeroHouses(Calc.HouseDayTemp);
 }
 
-void ClearHouseOccupancy()
+void ClearHouseOccupancy(CalcState &Calc)
 {
-    ZeroHouses(HouseOccupancy);
-    ZeroHouses(LaneOccupancy);
-    std::fill(OccupancyVector.begin(), OccupancyVector.end(), 0.0);
+    ZeroHouses(Calc.HouseOccupancy);
+    ZeroHouses(Calc.LaneOccupancy);
+    std::fill(Calc.OccupancyVector.begin(), Calc.OccupancyVector.end(), 0.0);
 }
 
-void ClearHouseBatchViews()
+void ClearHouseBatchViews(CalcState &Calc)
 {
     for (int h = 1; h <= HouseCount(); ++h) {
-        HouseBatchViews[h].clear();
-        HouseBatchViews[h].shrink_to_fit();
+        Calc.HouseBatchViews[h].clear();
+        Calc.HouseBatchViews[h].shrink_to_fit();
     }
 }
 

@@ -6,6 +6,7 @@
 // differences, and the routines that empty the per-house period tables
 // before a calculation run.
 
+#include "core/model/calcstate.h"
 #include "core/planfile/recordfields.h"
 
 #include <array>
@@ -26,13 +27,13 @@ double SpreadCorrection(double X);
 // Fuel for the empty area of the houses. Over the budget periods
 // (Gnd.BudStart .. Gnd.BudEnd on the time axis): sets TomBransle, TomCO2
 // and SlaskYta to 0; then, unless the plan is a field-crop plan
-// (Gnd.Produktionstyp 4, 6 or above 7), turns HouseNightTemp and
+// (Gnd.Produktionstyp 4, 6 or above 7), turns Calc's HouseNightTemp and
 // HouseDayTemp into means per booked area (the house's TomTemp where
 // nothing is booked), adds the heating of each house's empty net area to
 // TomBransle from Gnd.TomYtaFrom on, and adds the area booked in houses
 // without gross area to SlaskYta. Nothing happens when the budget periods
 // are not on the axis.
-void CalcEmptyAreaFuel();
+void CalcEmptyAreaFuel(CalcState &Calc);
 
 // One value per period of a batch's life, index m - First for time-axis
 // slot m (slots past 320 periods after First are left out).
@@ -61,15 +62,15 @@ double SalesValueOverAxis(int Nr, bool Report, bool Fill, double &PriceFirst, do
                           AxisSeries &S, AxisSeries &R, AxisSeries &Q, AxisSeries &P, int First,
                           int Last);
 
-// Zero periods -320..405 of HouseUsedArea, BatchHouseArea and HouseChartArea
-// for houses 1..count (Gnd.GN[kGNHouses].N).
-void ClearHouseAreaArrays();
+// Zero periods -320..405 of Calc's HouseUsedArea, BatchHouseArea and
+// HouseChartArea for houses 1..count (Gnd.GN[kGNHouses].N).
+void ClearHouseAreaArrays(CalcState &Calc);
 // The same for HouseNightTemp and HouseDayTemp.
-void ClearHouseAreaArrays2();
+void ClearHouseAreaArrays2(CalcState &Calc);
 // Zero HouseOccupancy and LaneOccupancy (periods -320..500) of houses
 // 1..count, and OccupancyVector.
-void ClearHouseOccupancy();
+void ClearHouseOccupancy(CalcState &Calc);
 // Empties the batch lists of HouseBatchViews of houses 1..count.
-void ClearHouseBatchViews();
+void ClearHouseBatchViews(CalcState &Calc);
 
 } // namespace brumeo

@@ -40,15 +40,6 @@ QString OmgCacheKey;
 
 IndexedArray<BatchSortEntry, 0, MaxBatchSortEntries> BatchSortTable;
 
-IndexedArray<RlView, 1, MaxHouses> HouseUsedArea{};
-IndexedArray<RlView, 1, MaxHouses> BatchHouseArea{};
-IndexedArray<RlView, 1, MaxHouses> HouseChartArea{};
-IndexedArray<RlView, 1, MaxHouses> HouseNightTemp{};
-IndexedArray<RlView, 1, MaxHouses> HouseDayTemp{};
-IndexedArray<RlViewWide, 1, MaxHouses> HouseOccupancy{};
-IndexedArray<RlViewWide, 1, MaxHouses> LaneOccupancy{};
-RlViewWide OccupancyVector{};
-IndexedArray<std::vector<RlViewOmg>, 1, MaxHouses> HouseBatchViews;
 
 QString CutText(const QString &Text, int Capacity)
 {
@@ -92,15 +83,6 @@ void ResetPlanModel()
     PriceCacheKey.clear();
     OmgCacheKey.clear();
     ResetTable(BatchSortTable);
-    ResetTable(HouseUsedArea);
-    ResetTable(BatchHouseArea);
-    ResetTable(HouseChartArea);
-    ResetTable(HouseNightTemp);
-    ResetTable(HouseDayTemp);
-    ResetTable(HouseOccupancy);
-    ResetTable(LaneOccupancy);
-    OccupancyVector = {};
-    ResetTable(HouseBatchViews);
     ResetTable(TimeAxis);
     SetTimeAxisCount(0);
 }

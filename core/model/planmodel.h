@@ -340,20 +340,6 @@ struct BatchSortEntry {
     QString IDK;    // 16
 };
 
-// ---- Per-house period tables ------------------------------------------------------
-// Column c of a period with time-axis index i is c = i - PlanStartIndex.
-
-using RlView = IndexedArray<double, -320, 405>;
-using RlViewWide = IndexedArray<double, -320, 500>; // the lane calculation's occupancy
-
-// One batch's area use in one house.
-struct RlViewOmg {
-    std::int32_t RNum = 0;
-    QString OmgKod;   // 28: the batch's IDK followed by its ID
-    QString TmSStart; // 8
-    RlView Antal{};   // area per relative period
-};
-
 // ---- Global tables and records ----------------------------------------------------
 
 extern IndexedArray<HouseType, 1, MaxHouses> Houses;           // Gnd.GN[4].N
@@ -393,17 +379,6 @@ extern QString PriceCacheKey; // trimmed product code of PriceRows
 extern QString OmgCacheKey;   // set after a batch post; nothing here reads it
 
 extern IndexedArray<BatchSortEntry, 0, MaxBatchSortEntries> BatchSortTable;
-
-// Per-house period tables (houses 1..110).
-extern IndexedArray<RlView, 1, MaxHouses> HouseUsedArea;
-extern IndexedArray<RlView, 1, MaxHouses> BatchHouseArea;
-extern IndexedArray<RlView, 1, MaxHouses> HouseChartArea;
-extern IndexedArray<RlView, 1, MaxHouses> HouseNightTemp;
-extern IndexedArray<RlView, 1, MaxHouses> HouseDayTemp;
-extern IndexedArray<RlViewWide, 1, MaxHouses> HouseOccupancy;
-extern IndexedArray<RlViewWide, 1, MaxHouses> LaneOccupancy;
-extern RlViewWide OccupancyVector;
-extern IndexedArray<std::vector<RlViewOmg>, 1, MaxHouses> HouseBatchViews;
 
 // ---- Helpers ------------------------------------------------------------------------
 

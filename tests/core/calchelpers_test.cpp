@@ -52,6 +52,7 @@ protected:
         Gnd = savedGnd_;
     }
     test::ScriptedMessages messages;
+    CalcState calc;
 
 private:
     GndType savedGnd_ = Gnd;
@@ -86,19 +87,19 @@ TEST_F(CalcHelpersTest, EmptyAreaFuelOnASmallPlan)
         TimeAxis[l].SolkWh = 0.3f;
         TimeAxis[l].TomBransle = 9; // left over from an earlier run
     }
-    HouseUsedArea[1][1] = 40;
-    HouseNightTemp[1][1] = 40 * 18;
-    HouseDayTemp[1][1] = 40 * 20;
-    HouseUsedArea[2][1] = 30;
-    HouseUsedArea[2][2] = 10;
-    HouseDayTemp[2][2] = 10 * 14;
+    calc.HouseUsedArea[1][1] = 40;
+    calc.HouseNightTemp[1][1] = 40 * 18;
+    calc.HouseDayTemp[1][1] = 40 * 20;
+    calc.HouseUsedArea[2][1] = 30;
+    calc.HouseUsedArea[2][2] = 10;
+    calc.HouseDayTemp[2][2] = 10 * 14;
 
-    CalcEmptyAreaFuel();
+    CalcEmptyAreaFuel(calc);
 
-    EXPECT_DOUBLE_EQ(HouseNightTemp[1][1], 18);
-    EXPECT_DOUBLE_EQ(HouseDayTemp[1][1], 20);
-    EXPECT_DOUBLE_EQ(HouseNightTemp[1][2], 15); // nothing booked: the empty house's temperature
-    EXPECT_DOUBLE_EQ(HouseDayTemp[2][2], 14);
+    EXPECT_DOUBLE_EQ(calc.HouseNightTemp[1][1], 18);
+    EXPECT_DOUBLE_EQ(calc.HouseDayTemp[1][1], 20);
+    EXPECT_DOUBLE_EQ(calc.HouseNightTemp[1][2], 15); // nothing booked: the empty house's temperature
+    EXPECT_DOUBLE_EQ(calc.HouseDayTemp[2][2], 14);
     EXPECT_FLOAT_EQ(TimeAxis[2].TomBransle, 0); // before the empty-area start
     // Week 3, house 1, 100 m² empty at 15 °C, ratio 1.2:
     //   night: dn = 10, correction (1 - 0.919) x 4 / 2 = 0.162,
@@ -113,12 +114,12 @@ TEST_F(CalcHelpersTest, EmptyAreaFuelOnASmallPlan)
     // A field-crop plan only clears the accumulators.
     Gnd.Produktionstyp = 4;
     TimeAxis[3].TomBransle = TimeAxis[3].SlaskYta = TimeAxis[3].TomCO2 = 5;
-    HouseNightTemp[1][2] = 77;
-    CalcEmptyAreaFuel();
+    calc.HouseNightTemp[1][2] = 77;
+    CalcEmptyAreaFuel(calc);
     EXPECT_FLOAT_EQ(TimeAxis[3].TomBransle, 0);
     EXPECT_FLOAT_EQ(TimeAxis[3].SlaskYta, 0);
     EXPECT_FLOAT_EQ(TimeAxis[3].TomCO2, 0);
-    EXPECT_DOUBLE_EQ(HouseNightTemp[1][2], 77);
+    EXPECT_DOUBLE_EQ(calc.HouseNightTemp[1][2], 77);
 }
 
 // A batch of greenhouse vegetables (type 2) planted in week 2 and harvested in weeks 5
@@ -229,23 +230,23 @@ TEST_F(CalcHelpersTest, ClearingRoutinesCoverTheHousesInUse)
 {
     Gnd.GN[kGNHouses].N = 2;
     for (int h = 1; h <= 3; ++h) {
-        HouseUsedArea[h][-320] = HouseChartArea[h][405] = HouseDayTemp[h][0] = 1;
-        HouseOccupancy[h][500] = LaneOccupancy[h][-320] = 1;
-        HouseBatchViews[h].resize(2);
+        calc.HouseUsedArea[h][-320] = calc.HouseChartArea[h][405] = calc.HouseDayTemp[h][0] = 1;
+        calc.HouseOccupancy[h][500] = calc.LaneOccupancy[h][-320] = 1;
+        calc.HouseBatchViews[h].resize(2);
     }
-    OccupancyVector[17] = 1;
-    ClearHouseAreaArrays();
-    ClearHouseAreaArrays2();
-    ClearHouseOccupancy();
-    ClearHouseBatchViews();
+    calc.OccupancyVector[17] = 1;
+    ClearHouseAreaArrays(calc);
+    ClearHouseAreaArrays2(calc);
+    ClearHouseOccupancy(calc);
+    ClearHouseBatchViews(calc);
     for (int h = 1; h <= 2; ++h) {
-        EXPECT_EQ(HouseUsedArea[h][-320] + HouseChartArea[h][405] + HouseDayTemp[h][0], 0);
-        EXPECT_EQ(HouseOccupancy[h][500] + LaneOccupancy[h][-320], 0);
-        EXPECT_TRUE(HouseBatchViews[h].empty());
+        EXPECT_EQ(calc.HouseUsedArea[h][-320] + calc.HouseChartArea[h][405] + calc.HouseDayTemp[h][0], 0);
+        EXPECT_EQ(calc.HouseOccupancy[h][500] + calc.LaneOccupancy[h][-320], 0);
+        EXPECT_TRUE(calc.HouseBatchViews[h].empty());
     }
-    EXPECT_EQ(HouseUsedArea[3][-320], 1); // not a house of the plan
-    EXPECT_EQ(HouseBatchViews[3].size(), 2u);
-    EXPECT_EQ(OccupancyVector[17], 0);
+    EXPECT_EQ(calc.HouseUsedArea[3][-320], 1); // not a house of the plan
+    EXPECT_EQ(calc.HouseBatchViews[3].size(), 2u);
+    EXPECT_EQ(calc.OccupancyVector[17], 0);
 }
 
 } // namespace

@@ -476,6 +476,20 @@ TEST_F(PlanLoaderTest, BudgetBoundsFromThePlanStart)
     }
 }
 
+TEST_F(PlanLoaderTest, CalculationResultsDoNotOutliveTheirPlan)
+{
+    CalcState &calc = plan.Mast().Calc();
+    calc.HouseUsedArea[1][0] = 40;
+    calc.HouseBatchViews[2].resize(1);
+    plan.Mast().OpenConn(plan.DatabasePath());
+    EXPECT_EQ(calc.HouseUsedArea[1][0], 0);
+    EXPECT_TRUE(calc.HouseBatchViews[2].empty());
+
+    calc.LaneOccupancy[110][500] = 3;
+    plan.Mast().CloseConn();
+    EXPECT_EQ(calc.LaneOccupancy[110][500], 0);
+}
+
 TEST_F(PlanLoaderTest, DisplayTrimsShowCodesWithoutBlanks)
 {
     plan.Insert(QStringLiteral("Klt"), {{"Rnum", 9}, {"HGrupp", "1"}, {"IDK", "  ABC  "}, {"Namn", "Två  ord "}});
