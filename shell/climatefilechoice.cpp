@@ -15,6 +15,11 @@ namespace brumeo {
 
 TValjNyTFil *ValjNyTFil = nullptr;
 
+bool ChooseUpgradeClimateFile()
+{
+    return ValjNyTFil && ValjNyTFil->ShowModal() == ModalResult::Ok;
+}
+
 TValjNyTFil::TValjNyTFil(const QString &ProgramDir, QWidget *parent)
     : Dialog(parent), programDir_(ProgramDir)
 {

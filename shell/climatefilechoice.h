@@ -43,4 +43,8 @@ private:
 // The one instance, created at start-up.
 extern TValjNyTFil *ValjNyTFil;
 
+// The climate-file choice of the upgrade (TDataModule2::ChooseClimateFile):
+// shows ValjNyTFil; true only when it closes with a saved choice.
+bool ChooseUpgradeClimateFile();
+
 } // namespace brumeo

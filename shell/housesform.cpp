@@ -755,12 +755,14 @@ void TYtor::SetEnglishTexts(bool English)
         notesLabels_[i]->setText(QString::fromLatin1(notes[i]));
 }
 
+void TYtor::ShowRulesStatus(const QString &text)
+{
+    StatusBar1->showMessage(text);
+    StatusBar1->repaint();
+}
+
 void TYtor::FormShow()
 {
-    HouseRulesHook.SetStatus = [this](const QString &text) {
-        StatusBar1->showMessage(text);
-        StatusBar1->repaint();
-    };
     MastData->TbHus.Open();
     if (MainForm)
         MainForm->ShowForm(*this);
@@ -770,7 +772,6 @@ void TYtor::FormHide()
 {
     SettleHouse();
     MastData->TbHus.Close();
-    HouseRulesHook.SetStatus = nullptr;
     if (MainForm)
         MainForm->HideForm(*this);
 }

@@ -97,6 +97,8 @@ public:
     // Area-weighted means of all houses, shown in "Vägda medelvärden";
     // sets Gnd.TotNettoYta and Gnd.TotBruttoYta.
     void CalcHusMedel();
+    // A status text of the house rules in the status line, shown at once.
+    void ShowRulesStatus(const QString &text);
     // Unit labels from the fuel and CO2 units of the plan.
     void DisplayLabels();
     // Rewrites the batches' house-row texts (after the houses changed).

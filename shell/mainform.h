@@ -173,20 +173,6 @@ private:
 
 extern TMainForm *MainForm;
 
-// Work of the new-plan procedure that the climate files and the time-axis
-// rules do, filled in at start-up by the parts that own them. An empty hook
-// is skipped; without appendAxisRow a new plan gets no time axis and so no
-// budget rows yet.
-struct PlanLifeHooks {
-    // Reads the climate file of the global settings for a new time axis.
-    std::function<void()> readClimateFile;
-    // Inserts and posts one time-axis row of a new plan: for the first row
-    // the period Code itself, after that the period after Code. Returns the
-    // period code of the posted row.
-    std::function<int(int Code, bool first)> appendAxisRow;
-};
-extern PlanLifeHooks PlanLifeHook;
-
 // The time-axis row of a new plan: the period Code itself (first) or the
 // period after it, with its month, length and the climate values of the
 // climate file read last; the working-time and sum columns are zero. The

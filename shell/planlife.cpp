@@ -40,7 +40,6 @@
 
 namespace brumeo {
 
-PlanLifeHooks PlanLifeHook;
 
 namespace {
 
@@ -435,20 +434,20 @@ void TMainForm::FileNew()
         SetStatusText(QStringLiteral("WriteArbMom"));
         DataModule2->WriteArbMom(GlobSettings.EngelskText);
 
+        // The time axis is made from the climate file of the settings, and
+        // the budget rows over the budget period on it.
         SetStatusText(QStringLiteral("Skapar tidsaxel"));
-        if (PlanLifeHook.readClimateFile)
-            PlanLifeHook.readClimateFile();
-        // The budget period lies on the time axis: without an axis there are
-        // no budget rows to make yet.
-        if (PlanLifeHook.appendAxisRow) {
-            int code = PlanLifeHook.appendAxisRow(ParsePeriodText(GlobSettings.AxisStart.str()), true);
-            for (int k = 1; k < GlobSettings.AxisLength; ++k) {
-                SetStatusText((QStringLiteral("Skapar tidsaxel ") + PeriodCodeToText(code)).left(24));
-                code = PlanLifeHook.appendAxisRow(code, false);
-            }
-            DataModule3->SetBudStart();
-            DataModule2->MakeAllBudLines();
+        double latitude = 0;
+        double longitude = 0;
+        if (!ReadClimateCsv(StartDir, GlobSettings.Temperaturfil.str(), latitude, longitude))
+            throw SilentAbort{}; // the reader has said why
+        int code = AppendNewAxisRow(MastData->ADOConn, ParsePeriodText(GlobSettings.AxisStart.str()), true);
+        for (int k = 1; k < GlobSettings.AxisLength; ++k) {
+            SetStatusText((QStringLiteral("Skapar tidsaxel ") + PeriodCodeToText(code)).left(24));
+            code = AppendNewAxisRow(MastData->ADOConn, code, false);
         }
+        DataModule3->SetBudStart();
+        DataModule2->MakeAllBudLines();
         tx.commit();
     } catch (...) {
         discard();

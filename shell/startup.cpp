@@ -3,14 +3,10 @@
 #include "core/db/maindatamodule.h"
 #include "core/db/schemamodule.h"
 #include "core/model/planloader.h"
-#include "core/planfile/globsettings.h"
-#include "core/planfile/planheader.h"
 #include "core/rules/houserules.h"
 #include "core/rules/timeaxisrules.h"
-#include "core/time/climatefiles.h"
 #include "crops/rules/batchbuilder.h"
 #include "economy/saleslimitform.h"
-#include "platform/db/silentabort.h"
 #include "platform/printengine/qtprintbackend.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
@@ -19,7 +15,6 @@
 #include "shell/calendarform.h"
 #include "shell/climatefilechoice.h"
 #include "shell/climatefileform.h"
-#include "shell/climatehooks.h"
 #include "shell/housegroupform.h"
 #include "shell/housesform.h"
 #include "shell/pricecopyform.h"
@@ -44,7 +39,6 @@
 namespace brumeo {
 
 bool AppStarted = false;
-QString StartDir;
 
 namespace {
 
@@ -92,6 +86,18 @@ void CreatePrintForms()
     ConnectPrintMenus(*MainForm);
 }
 
+// The windows that show what the data modules announce.
+void ConnectDataModules()
+{
+    QObject::connect(MastData, &TMastData::HouseScrolled, Ytor, &TYtor::KalkVF);
+    QObject::connect(MastData, &TMastData::HousePosted, Ytor, &TYtor::CalcHusMedel);
+    QObject::connect(MastData, &TMastData::HouseRulesStatus, Ytor, &TYtor::ShowRulesStatus);
+    QObject::connect(MastData, &TMastData::TimeAxisRowsChanged, TidForm, &TTidForm::ShowRowCount);
+    TDataModule3 &loader = MastData->Loader();
+    QObject::connect(&loader, &TDataModule3::MainCaptionChanged, MainForm, &QWidget::setWindowTitle);
+    QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm->Button11, &QWidget::setVisible);
+}
+
 } // namespace
 
 void CreateForms()
@@ -107,14 +113,6 @@ void CreateForms()
     Create(MastData);
     AttachHouseRules(*MastData);
     AttachTimeAxisRules(*MastData);
-    HouseRulesHook.KalkVF = [] {
-        if (AppStarted && Ytor)
-            Ytor->KalkVF();
-    };
-    HouseRulesHook.CalcHusMedel = [] {
-        if (Ytor)
-            Ytor->CalcHusMedel();
-    };
     Create(DataModule2, MastData->ADOConn);
     Create(OmgDelOldForm);
     Create(AboutForm);
@@ -129,7 +127,7 @@ void CreateForms()
     Create(ValjNyTFil, StartDir);
     Create(KData, *MastData);
     CreatePrintForms();
-    InstallClimateHooks(StartDir, DataModule2);
+    DataModule2->ChooseClimateFile = ChooseUpgradeClimateFile;
     Create(ValjProd);
     Create(PrisDelForm);
     Create(PrisCopyForm);
@@ -146,29 +144,7 @@ void CreateForms()
     MainForm->SetCommand(QStringLiteral("Prisform41"), show(PrisForm));
     MainForm->SetCommand(QStringLiteral("Button7"), show(PrisForm));
     MainForm->SetCommand(QStringLiteral("Frsljningsrestriktioner1"), show(PrisForm2));
-    // A new plan's time axis is made from the climate file of the settings.
-    PlanLifeHook.readClimateFile = [] {
-        double latitude = 0;
-        double longitude = 0;
-        if (!ReadClimateCsv(StartDir, GlobSettings.Temperaturfil.str(), latitude, longitude))
-            throw SilentAbort{}; // the reader has said why
-    };
-    PlanLifeHook.appendAxisRow = [](int Code, bool first) {
-        return AppendNewAxisRow(MastData->ADOConn, Code, first);
-    };
-    // An older plan is brought up to date when its header is read.
-    PlanHeaderHook.upgradePlan = [] {
-        if (DataModule2)
-            DataModule2->CheckNyaTab();
-    };
-    PlanLoaderHook.SetMainCaption = [](const QString &caption) {
-        if (MainForm)
-            MainForm->setWindowTitle(caption);
-    };
-    PlanLoaderHook.ShowHouseGroupButton = [](bool visible) {
-        if (MainForm)
-            MainForm->Button11->setVisible(visible);
-    };
+    ConnectDataModules();
     AppStarted = true;
 }
 

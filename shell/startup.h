@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/planfile/installfile.h" // StartDir
+
 #include <QString>
 
 namespace brumeo {
@@ -8,9 +10,6 @@ namespace brumeo {
 // once they all exist. Handlers that reach into other forms do nothing
 // while it is false.
 extern bool AppStarted;
-
-// The program folder: the current directory when the program started.
-extern QString StartDir;
 
 // Creates every form and data module of the program once, in the fixed
 // order of the start (the main window first), then sets AppStarted. They

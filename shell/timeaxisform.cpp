@@ -81,10 +81,7 @@ bool DeleteAxisHistory(Connection &Conn, const QString &Period, bool LineProduct
     // Batch rows go with their batches through the delete cascade.
     Conn.execute(QStringLiteral("DELETE FROM Omg WHERE TmSStart <= ?"), {T});
     Conn.execute(QStringLiteral("DELETE FROM Omg WHERE TmSUtv0 <= ?"), {T});
-    if (OldDataDeletionHook.PackaRnum)
-        OldDataDeletionHook.PackaRnum();
-    else
-        RenumberBatchesDense(Conn);
+    RenumberBatchesDense(Conn);
     KeepPriceAt(Conn, "EAPris", "TmSPeriod", T, T2);
     KeepPriceAt(Conn, "ProcPris", "TmSPeriod", T, T2);
     std::vector<QString> articles;
@@ -160,15 +157,19 @@ TTidForm::TTidForm(QWidget *parent) : Form(parent)
     layout->addWidget(DBGrid1);
 }
 
-void TTidForm::ShowRowCount()
+void TTidForm::ShowRowCount(int rows)
+{
+    LabelRader->setText(QString::number(rows) + QStringLiteral(" rader"));
+}
+
+void TTidForm::ShowTableRowCount()
 {
     const Dataset &tid = MastData->TbTid;
-    LabelRader->setText(QString::number(tid.Active() ? tid.RecordCount() : 0) + QStringLiteral(" rader"));
+    ShowRowCount(tid.Active() ? tid.RecordCount() : 0);
 }
 
 void TTidForm::FormShow()
 {
-    TimeAxisRulesHook.ShowRowCount = [this](const QString &text) { LabelRader->setText(text); };
     if (!MastData->TbTid.Active())
         MastData->TbTid.Open();
     if (MainForm)
@@ -178,7 +179,7 @@ void TTidForm::FormShow()
 void TTidForm::FormActivate()
 {
     TimeAxisRules.NewAxisMode = false;
-    ShowRowCount();
+    ShowTableRowCount();
 }
 
 void TTidForm::FormHide()
@@ -191,7 +192,6 @@ void TTidForm::FormHide()
             ? MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM TidAxel")).toLongLong()
             : 0;
     SetTimeAxisCount(static_cast<int>(rows));
-    TimeAxisRulesHook.ShowRowCount = nullptr;
     // A window left open while its plan was closed has nothing to store.
     if (!PlanFile.isEmpty()) {
         WritePlanHeader();
@@ -237,7 +237,7 @@ void TTidForm::ButtonDelClick()
     reopen();
     if (!done)
         ShowWarning(QStringLiteral("Tidsaxeln kan bara kortas t.o.m. en period före dess sista."));
-    ShowRowCount();
+    ShowTableRowCount();
 }
 
 } // namespace brumeo

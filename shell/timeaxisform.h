@@ -44,6 +44,8 @@ public:
 
     // "Del": the dialog, then the deletion.
     void ButtonDelClick();
+    // The row-count label: "n rader".
+    void ShowRowCount(int rows);
 
 protected:
     void FormShow() override;
@@ -51,7 +53,7 @@ protected:
     void FormActivate() override;
 
 private:
-    void ShowRowCount();
+    void ShowTableRowCount();
 };
 
 extern TTidForm *TidForm;

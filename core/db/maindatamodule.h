@@ -15,6 +15,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -22,7 +23,12 @@
 
 namespace brumeo {
 
-class TMastData {
+// Changes of the plan data that windows show are announced as the module's
+// signals; the shell connects the windows to them at start-up, so the data
+// core never calls a window.
+class TMastData : public QObject {
+    Q_OBJECT
+
 public:
     TMastData();
     ~TMastData();
@@ -94,6 +100,16 @@ public:
 
     // The plan loader on this connection (also reachable as DataModule3).
     TDataModule3 &Loader() { return *loader_; }
+
+signals:
+    // The house table stood still on a house after a scroll.
+    void HouseScrolled();
+    // A house was posted.
+    void HousePosted();
+    // What the house rules are busy with (empty text: nothing).
+    void HouseRulesStatus(const QString &text);
+    // The time-axis table holds Rows rows after a post or a delete.
+    void TimeAxisRowsChanged(int rows);
 
 private:
     std::unique_ptr<TDataModule3> loader_;

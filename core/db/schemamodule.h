@@ -141,8 +141,4 @@ bool UpgradeAddsToPlan(const QString& item);
 // The one schema module of the program; set when a plan connection exists.
 extern TDataModule2* DataModule2;
 
-// Lets the plan-header reader start the upgrade of an old plan through
-// DataModule2. Called once at start-up, after DataModule2 is created.
-void InstallUpgradeHook();
-
 }  // namespace brumeo

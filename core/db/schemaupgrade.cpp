@@ -16,16 +16,8 @@
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <stdexcept>
 
 namespace brumeo {
-
-void InstallUpgradeHook() {
-  PlanHeaderHook.upgradePlan = [] {
-    if (!DataModule2) throw std::logic_error("the schema module is not created");
-    DataModule2->CheckNyaTab();
-  };
-}
 
 void TDataModule2::CheckNyaTab() {
   const NoticeAnswer answer =

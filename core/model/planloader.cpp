@@ -1,6 +1,7 @@
 #include "core/model/planloader.h"
 
 #include "core/db/recordcolumns.h"
+#include "core/db/schemamodule.h"
 #include "core/db/sqlhelpers.h"
 #include "core/messages.h"
 #include "core/model/housechoice.h"
@@ -13,12 +14,12 @@
 #include "platform/notify/usernotices.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 
 namespace brumeo {
 
-PlanLoaderHooks PlanLoaderHook;
 TDataModule3 *DataModule3 = nullptr;
 
 namespace {
@@ -779,18 +780,14 @@ void TDataModule3::SetMainCaption()
         : QString();
     const QString name = QStringLiteral("Brumeo - ") + PlanFile;
     if (Gnd.PeriodsPerYear == 366) {
-        if (PlanLoaderHook.ShowHouseGroupButton)
-            PlanLoaderHook.ShowHouseGroupButton(true);
-        if (PlanLoaderHook.SetMainCaption)
-            PlanLoaderHook.SetMainCaption(name + QStringLiteral("     Husgrupp ") +
-                                          Gnd.AktHusGrupp.str() + QStringLiteral("  ") + t1 +
-                                          QStringLiteral(" - ") + t2);
+        emit HouseGroupButtonShown(true);
+        emit MainCaptionChanged(name + QStringLiteral("     Husgrupp ") + Gnd.AktHusGrupp.str() +
+                                QStringLiteral("  ") + t1 + QStringLiteral(" - ") + t2);
         return;
     }
-    if (PlanLoaderHook.ShowHouseGroupButton)
-        PlanLoaderHook.ShowHouseGroupButton(false);
-    if (Gnd.GN[kGNTimeAxis].N > 0 && PlanLoaderHook.SetMainCaption)
-        PlanLoaderHook.SetMainCaption(name + QStringLiteral("    ") + t1 + QStringLiteral(" - ") + t2);
+    emit HouseGroupButtonShown(false);
+    if (Gnd.GN[kGNTimeAxis].N > 0)
+        emit MainCaptionChanged(name + QStringLiteral("    ") + t1 + QStringLiteral(" - ") + t2);
 }
 
 void TDataModule3::OpenGroupQuery(Dataset &Q, const QString &Table, const QString &Order)
@@ -828,6 +825,13 @@ void TDataModule3::ReadAccessOmgData()
 void TDataModule3::ReadAccessData()
 {
     ReadPlanHeader();
+    // A plan of an earlier version is brought up to date first (the user
+    // is asked how; Cancel ends the load with SilentAbort).
+    if (IsOlderPlan(Gnd)) {
+        if (!DataModule2)
+            throw std::logic_error("the schema module is not created");
+        DataModule2->CheckNyaTab();
+    }
     LoadTid();
     SetMainCaption();
     LoadEAC();

@@ -4,7 +4,8 @@
 // model (core/model/planmodel.h). ReadAccessData loads an open plan: header, time
 // axis, price tables, houses, and the house-group filtered queries from
 // which single batches and crops are read on demand. The name lists walk the
-// whole plan. Nothing here writes to the database.
+// whole plan. Nothing here writes to the database, except the upgrade of a
+// plan of an earlier version (through the schema module) before its load.
 //
 // Current house group g: the trimmed Gnd.AktHusGrupp; "0" (or empty) means
 // all groups. The group is always a bound parameter of the statements.
@@ -17,26 +18,20 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
+#include <QObject>
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 namespace brumeo {
 
-// What a full load tells the main window, filled in by the shell at
-// start-up. An empty hook is skipped.
-struct PlanLoaderHooks {
-    // Shows or hides the house-group button of the main window.
-    std::function<void(bool visible)> ShowHouseGroupButton;
-    // Sets the main window's caption.
-    std::function<void(const QString &caption)> SetMainCaption;
-};
-extern PlanLoaderHooks PlanLoaderHook;
+// A load announces the plan's caption and whether the house-group button
+// belongs on the main window as signals, which the shell connects.
+class TDataModule3 : public QObject {
+    Q_OBJECT
 
-class TDataModule3 {
 public:
     explicit TDataModule3(Connection &Conn);
     ~TDataModule3();
@@ -58,7 +53,8 @@ public:
     Dataset QueryOdl;    // templates, by IDK
 
     // ---- Plan loader ----
-    // Full load of the open plan (header from PlanFile included).
+    // Full load of the open plan (header from PlanFile included); a plan of
+    // an earlier version is upgraded first (DataModule2->CheckNyaTab).
     void ReadAccessData();
     // Caption and batch query of the full load only.
     void ReadAccessOmgData();
@@ -132,6 +128,12 @@ public:
     void ReadOdlRecord(const QString &IDK);
     void ReadOdlRadRows(int OdlRnum);
     void ReadPrisRows(const QString &IDP);
+
+signals:
+    // The main window's caption for the loaded plan.
+    void MainCaptionChanged(const QString &caption);
+    // Whether the main window shows its house-group button.
+    void HouseGroupButtonShown(bool visible);
 
 private:
     enum class BatchListKind { All, Group, Nursery };

@@ -7,6 +7,8 @@
 
 namespace brumeo {
 
+QString StartDir;
+
 QString InstallFilePath(const QString& folder, const QString& name) {
   const QString exact = folder + '/' + name;
   if (QFileInfo::exists(exact)) return exact;

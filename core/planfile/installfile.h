@@ -5,6 +5,11 @@
 
 namespace brumeo {
 
+// The program folder: the current directory when the program started. The
+// installation files (climate files under "setup", headings, seed rows) are
+// read from it.
+extern QString StartDir;
+
 // Path of an installation file in folder. The extension may be stored in
 // either case ("PLANRUBS.csv" or "PLANRUBS.CSV"); when neither exists the
 // path with the name as given is returned.

@@ -2,8 +2,10 @@
 
 #include "core/messages.h"
 #include "core/model/planmodel.h"
+#include "core/planfile/calcheadings.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
+#include "core/planfile/installfile.h"
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -25,7 +27,6 @@ namespace brumeo {
 GndType Gnd{};
 QString PlanFile;
 QString ComparisonUnit;
-PlanHeaderHooks PlanHeaderHook;
 
 namespace {
 
@@ -323,10 +324,13 @@ void ReadPlanHeader()
     ComparisonUnit = ComparisonUnitExact(Gnd.ComparisonDays);
     if (Gnd.AktHusGrupp.empty())
         Gnd.AktHusGrupp = QStringLiteral("0");
-    if (Gnd.PeriodsPerYear == 0 && PlanHeaderHook.readOldClimateFile)
-        PlanHeaderHook.readOldClimateFile(Gnd.Temperaturfil.str());
-    if (Gnd.Version.bytes() != QByteArray(kPlanVersion) && PlanHeaderHook.upgradePlan)
-        PlanHeaderHook.upgradePlan();
+    if (Gnd.PeriodsPerYear == 0)
+        ReadClimatePtt(StartDir, Gnd.Temperaturfil.str());
+}
+
+bool IsOlderPlan(const GndType &g)
+{
+    return g.Version.bytes() != QByteArray(kPlanVersion);
 }
 
 void WritePlanHeader()
@@ -456,8 +460,7 @@ void InitGnd()
     g.Temperaturfil = GlobSettings.Temperaturfil.str();
 
     ShowStatus(QStringLiteral("InitGnd - ReadKalkRub"));
-    if (PlanHeaderHook.readCalcHeadings)
-        PlanHeaderHook.readCalcHeadings();
+    ReadKalkRub(StartDir);
 }
 
 bool IsCalcFlag(std::uint8_t bit)

@@ -357,26 +357,18 @@ extern QString PlanFile;
 // The word for the plan's area-time unit: "dygn", "vecka", "år" or "???".
 extern QString ComparisonUnit;
 
-// Work that reading or making a header hands to other parts of the program,
-// filled in at start-up. An empty hook is skipped.
-struct PlanHeaderHooks {
-    // Brings the database of a plan whose version is not "3.20" up to date;
-    // it sets Gnd.Version to "3.20" and writes the header.
-    std::function<void()> upgradePlan;
-    // Reads the older climate file of a plan that stores no periods per
-    // year; the argument is the climate file name of the header.
-    std::function<void(const QString &name)> readOldClimateFile;
-    // Reads the calculation headings of a new plan into Gnd.
-    std::function<void()> readCalcHeadings;
-};
-extern PlanHeaderHooks PlanHeaderHook;
-
-// Reads Gnd from PlanFile, derives ComparisonUnit (exact rule), completes an
-// old header and starts the upgrade of an old plan. Throws FileError naming
+// Reads Gnd from PlanFile, derives ComparisonUnit (exact rule) and completes
+// an old header: no house group is group "0", and a header without periods
+// per year takes them from its older climate file (ReadClimatePtt in the
+// program folder StartDir). Throws FileError naming
 // the file when it is missing, unreadable, not exactly one record long, or
 // holds what no plan header holds (PlanHeaderProblem); Gnd is then
 // unchanged.
 void ReadPlanHeader();
+
+// Whether the header is of a plan made by an earlier version (a version
+// other than exactly "3.20"), whose database needs the upgrade.
+bool IsOlderPlan(const GndType &g);
 
 // Writes Gnd as the whole of PlanFile: to a temporary file beside it, which
 // then replaces the header by a rename. A missing file is created; on
@@ -393,7 +385,7 @@ void WritePlanHeader();
 void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Change);
 
 // Fills Gnd with the values of a new plan, partly from GlobSettings, and
-// reads the calculation headings. Fields a new plan does not set (among them
+// reads the calculation headings (ReadKalkRub in StartDir). Fields a new plan does not set (among them
 // Linjeproduktion, Latitud, WholeMonths, AxisFirst/AxisLast) keep their
 // values. ComparisonUnit follows the threshold rule.
 void InitGnd();

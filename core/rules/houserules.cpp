@@ -15,15 +15,13 @@
 
 namespace brumeo {
 
-HouseRulesHooks HouseRulesHook;
 HouseRuleState HouseRules;
 
 namespace {
 
-void SetStatus(const QString &Text)
+void SetStatus(TMastData &Mast, const QString &Text)
 {
-    if (HouseRulesHook.SetStatus)
-        HouseRulesHook.SetStatus(Text);
+    emit Mast.HouseRulesStatus(Text);
 }
 
 int RoundToInt(double Value)
@@ -98,7 +96,7 @@ bool HouseInGroup(Connection &Conn, int Nr)
                .toLongLong() > 0;
 }
 
-void HusBeforeInsert(Dataset &Hus)
+void HusBeforeInsert(TMastData &Mast, Dataset &Hus)
 {
     Connection &conn = *Hus.GetConnection();
     if (Hus.IsEmpty()) {
@@ -126,16 +124,16 @@ void HusBeforeInsert(Dataset &Hus)
     HouseRules.NewHouse = CopyHouseValues(Hus, a);
     {
         BusySpell wait;
-        SetStatus(QStringLiteral("Nytt hus läggs upp. Vänta ............"));
+        SetStatus(Mast, QStringLiteral("Nytt hus läggs upp. Vänta ............"));
         try {
             Hus.HoldChangesUntilPost();
             ShiftHouseChoices(conn, a, 1);
             ShiftHouseNumbers(conn, a, 1);
         } catch (...) {
-            SetStatus(QString());
+            SetStatus(Mast, QString());
             throw;
         }
-        SetStatus(QString());
+        SetStatus(Mast, QString());
     }
     HouseRules.HouseInsertedBetween = true;
     GotoHouse(Hus, a + 1);
@@ -311,17 +309,13 @@ bool BatchesOrTemplatesExist(Connection &Conn)
 void AttachHouseRules(TMastData &Mast)
 {
     Dataset &hus = Mast.TbHus;
-    hus.AfterScroll = [](Dataset &) {
-        if (HouseRulesHook.KalkVF)
-            HouseRulesHook.KalkVF();
-    };
-    hus.BeforeInsert = HusBeforeInsert;
+    hus.AfterScroll = [&Mast](Dataset &) { emit Mast.HouseScrolled(); };
+    hus.BeforeInsert = [&Mast](Dataset &ds) { HusBeforeInsert(Mast, ds); };
     hus.AfterInsert = [](Dataset &ds) { WriteNewHouse(ds, HouseRules.NewHouse); };
     hus.BeforePost = HusBeforePost;
-    hus.AfterPost = [](Dataset &) {
+    hus.AfterPost = [&Mast](Dataset &) {
         HouseRules.HouseInsertedBetween = false;
-        if (HouseRulesHook.CalcHusMedel)
-            HouseRulesHook.CalcHusMedel();
+        emit Mast.HousePosted();
     };
     hus.BeforeCancel = [](Dataset &ds) { HouseRules.SavedHouseNr = HouseNr(ds); };
     hus.AfterCancel = HusAfterCancel;

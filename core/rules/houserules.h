@@ -23,26 +23,11 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace brumeo {
 
 class Connection;
 class Dataset;
 class TMastData;
-
-// Calls from the house rules to the houses window, filled in at start-up.
-// An empty hook is skipped.
-struct HouseRulesHooks {
-    // After every scroll of the house table: the heat factor of the
-    // current house.
-    std::function<void()> KalkVF;
-    // After every post of a house: the area-weighted means of all houses.
-    std::function<void()> CalcHusMedel;
-    // The houses window's status line (empty text: clear it).
-    std::function<void(const QString &)> SetStatus;
-};
-extern HouseRulesHooks HouseRulesHook;
 
 // The starting values of a new house row, made before the insert and
 // written into the row after it.
@@ -67,7 +52,9 @@ struct HouseRuleState {
 };
 extern HouseRuleState HouseRules;
 
-// Attaches the rules to Mast.TbHus.
+// Attaches the rules to Mast.TbHus. Mast announces every scroll and post of
+// a house and the rules' status texts (HouseScrolled, HousePosted,
+// HouseRulesStatus).
 void AttachHouseRules(TMastData &Mast);
 
 // The starting values of the first house of a plan.

@@ -8,7 +8,6 @@
 namespace brumeo {
 
 bool BatchEventsOff = false;
-OldDataDeletionHooks OldDataDeletionHook;
 
 const OldDataKind OldBatchesEnding{"omgångar", "som SLUTAR före", "Omg", "Det finns inga omgångar i planen!",
                                    "Raderar omgångar ", {"DELETE FROM Omg WHERE TmSSlut < ?"}, true};
@@ -32,12 +31,8 @@ void EraseOldRows(Connection &Conn, const OldDataKind &Kind, const QString &Peri
     Transaction transaction(Conn);
     for (const char *sql : Kind.statements)
         Conn.execute(QString::fromLatin1(sql), {Period});
-    if (Kind.batches) {
-        if (OldDataDeletionHook.PackaRnum)
-            OldDataDeletionHook.PackaRnum();
-        else
-            RenumberBatchesDense(Conn);
-    }
+    if (Kind.batches)
+        RenumberBatchesDense(Conn);
     transaction.commit();
 }
 

@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 namespace brumeo {
@@ -19,19 +18,10 @@ class Connection;
 // handlers do nothing then. False at start.
 extern bool BatchEventsOff;
 
-// Work of other parts of the program, filled in at start-up.
-struct OldDataDeletionHooks {
-    // Makes the batches' running numbers Rnum dense 1..n in their old order
-    // and recounts the batches of the current house group (the crop data
-    // form's PackaRnum). Runs inside the deletion's transaction. When empty,
-    // RenumberBatchesDense is used.
-    std::function<void()> PackaRnum;
-};
-extern OldDataDeletionHooks OldDataDeletionHook;
-
 // Rnum of every batch (table Omg) 1..n in the order of the old Rnum, batches
 // sharing a number keeping one, and Gnd.GN[kGNBatches].N := the batches of
-// Gnd.AktHusGrupp ("0": all) (RenumberDense).
+// Gnd.AktHusGrupp ("0": all) (RenumberDense): the work of the crop data
+// form's PackaRnum after a bulk deletion of batches.
 void RenumberBatchesDense(Connection &Conn);
 
 // One kind of old data: the texts of its question and the statements that

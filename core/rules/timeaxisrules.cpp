@@ -12,17 +12,15 @@
 
 namespace brumeo {
 
-TimeAxisRulesHooks TimeAxisRulesHook;
 TimeAxisRuleState TimeAxisRules;
 
 namespace {
 
 using Place = TimeAxisRuleState::Place;
 
-void ShowRowCount(const Dataset &Tid)
+void ShowRowCount(TMastData &Mast, const Dataset &Tid)
 {
-    if (TimeAxisRulesHook.ShowRowCount)
-        TimeAxisRulesHook.ShowRowCount(QString::number(Tid.RecordCount()) + QStringLiteral(" rader"));
+    emit Mast.TimeAxisRowsChanged(Tid.RecordCount());
 }
 
 std::uint16_t &AxisCount()
@@ -118,9 +116,9 @@ void TidBeforeDelete(Dataset &Tid)
     throw SilentAbort{};
 }
 
-void TidAfterDelete(Dataset &Tid)
+void TidAfterDelete(TMastData &Mast, Dataset &Tid)
 {
-    ShowRowCount(Tid);
+    ShowRowCount(Mast, Tid);
     if (TimeAxisRules.AxisDeleteAtEnd)
         Tid.Last();
     if (AxisCount() > 0)
@@ -157,9 +155,9 @@ void AttachTimeAxisRules(TMastData &Mast)
     Dataset &tid = Mast.TbTid;
     tid.BeforeInsert = TidBeforeInsert;
     tid.AfterInsert = TidAfterInsert;
-    tid.AfterPost = ShowRowCount;
+    tid.AfterPost = [&Mast](Dataset &ds) { ShowRowCount(Mast, ds); };
     tid.BeforeDelete = TidBeforeDelete;
-    tid.AfterDelete = TidAfterDelete;
+    tid.AfterDelete = [&Mast](Dataset &ds) { TidAfterDelete(Mast, ds); };
 }
 
 } // namespace brumeo

@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 namespace brumeo {
 
@@ -21,13 +20,6 @@ class TMastData;
 
 // Largest number of periods the time-axis window lets the axis grow to.
 constexpr int MaxAxisPeriods = 1500;
-
-// Calls from the rules to the time-axis window, filled in at start-up.
-struct TimeAxisRulesHooks {
-    // The row-count label ("n rader").
-    std::function<void(const QString &)> ShowRowCount;
-};
-extern TimeAxisRulesHooks TimeAxisRulesHook;
 
 struct TimeAxisRuleState {
     // Set while a new plan builds its axis: the limits on inserts do not
@@ -44,7 +36,8 @@ struct TimeAxisRuleState {
 };
 extern TimeAxisRuleState TimeAxisRules;
 
-// Attaches the rules to Mast.TbTid.
+// Attaches the rules to Mast.TbTid. Mast announces the row count after each
+// post and delete (TimeAxisRowsChanged).
 void AttachTimeAxisRules(TMastData &Mast);
 
 // The period before Code (year y, number p): (y, p - 1), or the last period

@@ -46,7 +46,6 @@ protected:
         HouseRules = HouseRuleState{};
         hus().Open();
     }
-    ~HouseRulesTest() override { HouseRulesHook = HouseRulesHooks{}; }
 
     Connection &conn() { return plan.Conn(); }
     Dataset &hus() { return plan.Mast().TbHus; }
@@ -293,11 +292,11 @@ TEST_F(HouseRulesTest, AHouseInAGroupOrARefusedDeleteLeavesEverything)
     EXPECT_EQ(hus().RecordCount(), 4);
 }
 
-TEST_F(HouseRulesTest, TheFirstHouseGetsTheDefaultsAndHooksRun)
+TEST_F(HouseRulesTest, TheFirstHouseGetsTheDefaultsAndScrollAndPostAreAnnounced)
 {
     int kalk = 0, medel = 0;
-    HouseRulesHook.KalkVF = [&] { ++kalk; };
-    HouseRulesHook.CalcHusMedel = [&] { ++medel; };
+    QObject::connect(&plan.Mast(), &TMastData::HouseScrolled, [&] { ++kalk; });
+    QObject::connect(&plan.Mast(), &TMastData::HousePosted, [&] { ++medel; });
     conn().execute(QStringLiteral("DELETE FROM HusGHus"));
     conn().execute(QStringLiteral("DELETE FROM Hus"));
     hus().Requery();

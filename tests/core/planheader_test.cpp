@@ -2,7 +2,9 @@
 
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
+#include "core/planfile/installfile.h"
 #include "platform/ui/waitcursor.h"
+#include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
@@ -230,27 +232,25 @@ TEST(PlanHeaderLayout, DecodingNeedsAWholeRecordAndNormalisesBooleans)
     EXPECT_FALSE(g.LPArbete);
 }
 
-// Reading and writing the header file of the open plan, with the globals and
-// hooks restored after each test.
+// Reading and writing the header file of the open plan, with the globals
+// restored after each test. The program folder is an empty folder.
 class PlanHeaderFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
         savedGnd_ = Gnd;
         savedPlanFile_ = PlanFile;
-        savedHooks_ = PlanHeaderHook;
+        savedStartDir_ = StartDir;
         savedSettings_ = GlobSettings;
         GlobSettings = DefaultGlobSettings();
-        PlanHeaderHook = {};
-        PlanHeaderHook.upgradePlan = [this] { ++upgrades_; };
-        PlanHeaderHook.readOldClimateFile = [this](const QString &name) { oldClimateFiles_ << name; };
+        StartDir = dir_.path();
         PlanFile = dir_.file("plan.teu");
     }
     void TearDown() override
     {
         Gnd = savedGnd_;
         PlanFile = savedPlanFile_;
-        PlanHeaderHook = savedHooks_;
+        StartDir = savedStartDir_;
         GlobSettings = savedSettings_;
     }
 
@@ -279,29 +279,27 @@ protected:
     }
 
     test::TempDir dir_;
-    int upgrades_ = 0;
-    QStringList oldClimateFiles_;
+    test::ScriptedMessages messages_;
 
 private:
     GndType savedGnd_;
     QString savedPlanFile_;
-    PlanHeaderHooks savedHooks_;
+    QString savedStartDir_;
     GlobSettingsType savedSettings_;
 };
 
-TEST_F(PlanHeaderFile, VersionOtherThan320StartsTheUpgrade)
+TEST_F(PlanHeaderFile, VersionOtherThan320IsAnOlderPlan)
 {
     const struct {
         const char *version;
-        int upgrades;
-    } cases[] = {{"3.20", 0}, {"3.2", 1}, {"3.19", 1}, {"3.20 ", 1}, {"", 1}};
+        bool older;
+    } cases[] = {{"3.20", false}, {"3.2", true}, {"3.19", true}, {"3.20 ", true}, {"", true}};
     for (const auto &c : cases) {
-        upgrades_ = 0;
         GndType g = CurrentHeader();
         g.Version = QString::fromLatin1(c.version);
         WritePlanHeaderFile(PlanFile, g);
         ReadPlanHeader();
-        EXPECT_EQ(upgrades_, c.upgrades) << '"' << c.version << '"';
+        EXPECT_EQ(IsOlderPlan(Gnd), c.older) << '"' << c.version << '"';
     }
 }
 
@@ -338,10 +336,11 @@ TEST_F(PlanHeaderFile, OldHeadersAreCompleted)
     g.Temperaturfil = QStringLiteral("SKARA");
     WritePlanHeaderFile(PlanFile, g);
 
+    // The older climate file is looked for in the program folder.
     ReadPlanHeader();
     EXPECT_EQ(Gnd.AktHusGrupp.str(), "0");
-    EXPECT_EQ(oldClimateFiles_, QStringList{"SKARA"});
-    EXPECT_EQ(upgrades_, 0);
+    ASSERT_EQ(messages_.Count(), 1);
+    EXPECT_TRUE(messages_.Last().text.contains(QStringLiteral("SKARA"))) << messages_.Last().text.toStdString();
 }
 
 TEST_F(PlanHeaderFile, BadFilesAreReportedAndLeaveGndUnchanged)
@@ -365,7 +364,6 @@ TEST_F(PlanHeaderFile, BadFilesAreReportedAndLeaveGndUnchanged)
         }
         EXPECT_EQ(EncodePlanHeader(Gnd), before) << path.toStdString();
     }
-    EXPECT_EQ(upgrades_, 0);
     EXPECT_FALSE(QFile::exists(dir_.file("missing.teu")));
     EXPECT_EQ(FileBytes(dir_.file("short.teu")).size(), kGndSize - 1);
 }
@@ -414,7 +412,6 @@ TEST_F(PlanHeaderFile, RecordsNoPlanHoldsAreRefusedNamingFileAndFieldWithNothing
         EXPECT_EQ(EncodePlanHeader(Gnd), inMemory);
         EXPECT_EQ(FileBytes(PlanFile), c.bytes);
     }
-    EXPECT_EQ(upgrades_, 0);
     EXPECT_EQ(PlanHeaderProblem(CurrentHeader()), QString());
 }
 
@@ -493,11 +490,7 @@ TEST_F(PlanHeaderFile, CalcFlagsOutsideTheWordAreIgnored)
 
 TEST_F(PlanHeaderFile, NewPlanValuesComeFromTheSettings)
 {
-    int headingReads = 0;
-    PlanHeaderHook.readCalcHeadings = [&] {
-        ++headingReads;
-        EXPECT_EQ(StatusText(), "InitGnd - ReadKalkRub");
-    };
+    StartDir = test::sourceDataDir(); // the installation's heading file
     GlobSettings.Valuta = QStringLiteral("€");
     GlobSettings.MallTyp = 1;
     GlobSettings.PeriodsPerYear = 12;
@@ -507,7 +500,7 @@ TEST_F(PlanHeaderFile, NewPlanValuesComeFromTheSettings)
 
     Gnd = GndType{};
     InitGnd();
-    EXPECT_EQ(headingReads, 1);
+    EXPECT_FALSE(Gnd.KalkRubRad[1].empty());
     EXPECT_EQ(Gnd.Version.str(), "3.20");
     EXPECT_EQ(Gnd.Foretagsnamn.str(), QString(40, ' '));
     EXPECT_EQ(Gnd.PlanStart, (2024 << 16) + 3);

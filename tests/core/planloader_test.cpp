@@ -1,6 +1,7 @@
 #include "core/model/planloader.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/db/schemamodule.h"
 #include "core/db/sqlhelpers.h"
 #include "core/model/housechoice.h"
 #include "core/model/planmodel.h"
@@ -8,6 +9,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/calendar/sun.h"
+#include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace brumeo {
@@ -82,10 +85,11 @@ protected:
         plan.AddEAPris(QStringLiteral("2011-026"), 320);
         plan.AddProcPris(QStringLiteral("2011-001"), 2);
 
-        PlanLoaderHook.SetMainCaption = [this](const QString &c) { caption = c; };
-        PlanLoaderHook.ShowHouseGroupButton = [this](bool v) { groupButton = v; };
+        QObject::connect(DataModule3, &TDataModule3::MainCaptionChanged,
+                         [this](const QString &c) { caption = c; });
+        QObject::connect(DataModule3, &TDataModule3::HouseGroupButtonShown,
+                         [this](bool v) { groupButton = v; });
     }
-    void TearDown() override { PlanLoaderHook = {}; }
 
     void SetGroup(const char *group)
     {
@@ -126,6 +130,19 @@ TEST_F(PlanLoaderTest, FullLoadOfAllGroups)
     EXPECT_EQ(EAPrisRows[2].TmSPeriod, QStringLiteral("2011-026"));
     EXPECT_EQ(EAPrisRows[2].Bransle, 320);
     EXPECT_EQ(Gnd.GN[kGNProcPriceRows].N, 2);
+}
+
+TEST_F(PlanLoaderTest, PlanOfAnEarlierVersionIsOfferedTheUpgradeBeforeItLoads)
+{
+    TDataModule2 schema(plan.Conn());
+    TDataModule2 *const saved = std::exchange(DataModule2, &schema);
+    plan.Header().Version = QStringLiteral("3.19");
+    plan.WriteHeader();
+    boxes.Answer(ModalResult::Cancel);
+    EXPECT_THROW(dm().ReadAccessData(), SilentAbort);
+    DataModule2 = saved;
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Ska aktuell plan kontrolleras")));
 }
 
 TEST_F(PlanLoaderTest, NamedGroupFiltersTheQueriesAndTheHouseAreas)

@@ -50,10 +50,9 @@ protected:
             ClimateTable[w] = {static_cast<std::int16_t>(w), w + 0.5f, w + 5.0f, w - 5.0f, w / 10.0f, 7};
         AttachTimeAxisRules(plan.Mast());
         TimeAxisRules = TimeAxisRuleState{};
-        TimeAxisRulesHook.ShowRowCount = [this](const QString &text) { label = text; };
+        QObject::connect(&plan.Mast(), &TMastData::TimeAxisRowsChanged, [this](int n) { rows = n; });
         tid().Open();
     }
-    ~TimeAxisRulesTest() override { TimeAxisRulesHook = TimeAxisRulesHooks{}; }
 
     Dataset &tid() { return plan.Mast().TbTid; }
     QString Text(const char *field) { return tid().FieldByName(QString::fromLatin1(field)).AsString(); }
@@ -62,7 +61,7 @@ protected:
     test::ClimateStateGuard climate;
     test::FixturePlan plan;
     test::ScriptedMessages messages;
-    QString label;
+    int rows = -1; // announced row count
 };
 
 TEST_F(TimeAxisRulesTest, AppendingCrossesThe53WeekYear)
@@ -78,7 +77,7 @@ TEST_F(TimeAxisRulesTest, AppendingCrossesThe53WeekYear)
                              "TomBransle", "TomCO2", "SlaskYta"})
         EXPECT_EQ(Number(zero), 0) << zero;
     tid().Post();
-    EXPECT_EQ(label, QStringLiteral("14 rader"));
+    EXPECT_EQ(rows, 14);
     tid().Append();
     EXPECT_EQ(Text("TmSW"), QStringLiteral("2021-001"));
     EXPECT_EQ(tid().FieldByName(QStringLiteral("W")).AsInteger(), Code(2021, 1));
@@ -147,7 +146,7 @@ TEST_F(TimeAxisRulesTest, DeletesOnlyAtTheEnds)
     tid().First();
     tid().Delete();
     EXPECT_EQ(Text("TmSW"), QStringLiteral("2020-041"));
-    EXPECT_EQ(label, QStringLiteral("11 rader"));
+    EXPECT_EQ(rows, 11);
     EXPECT_EQ(Gnd.GN[kGNTimeAxis].N, 11);
     EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM TidAxel")).toInt(), 11);
 }

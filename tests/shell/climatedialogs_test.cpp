@@ -1,7 +1,6 @@
 #include "core/db/schemamodule.h"
 #include "shell/climatefilechoice.h"
 #include "shell/climatefileform.h"
-#include "shell/climatehooks.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -62,7 +61,6 @@ protected:
         ChTempForm = nullptr;
         DataModule2 = savedDm_;
         PlanFile = savedPlanFile_;
-        PlanHeaderHook = {};
     }
 
     double Value(const QString &column, const QString &period)
@@ -93,7 +91,7 @@ void Choose(Dialog &d, const QString &name)
 
 TEST_F(ClimateDialogTest, UpgradeChoiceRewritesTheAxisAndTheHeader)
 {
-    InstallClimateHooks(folder.programDir(), dm.get());
+    dm->ChooseClimateFile = ChooseUpgradeClimateFile;
     QStringList listed;
     test::ModalScript script;
     script.Then([&](Dialog &d) {
@@ -118,7 +116,7 @@ TEST_F(ClimateDialogTest, UpgradeChoiceRewritesTheAxisAndTheHeader)
 
 TEST_F(ClimateDialogTest, InsideTheUpgradeTheHeaderIsLeftToTheUpgrade)
 {
-    InstallClimateHooks(folder.programDir(), dm.get());
+    dm->ChooseClimateFile = ChooseUpgradeClimateFile;
     test::ModalScript script;
     script.Then([](Dialog &d) { Choose(d, QStringLiteral("ORT")); });
     {
@@ -133,7 +131,7 @@ TEST_F(ClimateDialogTest, InsideTheUpgradeTheHeaderIsLeftToTheUpgrade)
 
 TEST_F(ClimateDialogTest, RefusedFileKeepsTheDialogOpenAndCancelChangesNothing)
 {
-    InstallClimateHooks(folder.programDir(), dm.get());
+    dm->ChooseClimateFile = ChooseUpgradeClimateFile;
     test::ModalScript script;
     script.Then([&](Dialog &d) {
         Choose(d, QStringLiteral("TRASIG"));
@@ -185,17 +183,6 @@ TEST_F(ClimateDialogTest, ChangeWindowUsesTheSettingsFileAndKeepsThePlace)
     EXPECT_EQ(stored.Temperaturfil.str(), QStringLiteral("ORT"));
     EXPECT_DOUBLE_EQ(stored.Latitud, 1);
     ChTempForm->hide();
-}
-
-TEST_F(ClimateDialogTest, HeaderHooksReadTheOlderFileAndTheHeadings)
-{
-    InstallClimateHooks(test::sourceDataDir(), nullptr);
-    ASSERT_TRUE(PlanHeaderHook.readOldClimateFile && PlanHeaderHook.readCalcHeadings);
-    PlanHeaderHook.readCalcHeadings();
-    EXPECT_FALSE(Gnd.KalkRubRad[1].empty());
-    PlanHeaderHook.readOldClimateFile(QStringLiteral("        "));
-    EXPECT_EQ(Gnd.GN[kGNClimate].N, 1);
-    EXPECT_EQ(messages.Count(), 0);
 }
 
 } // namespace

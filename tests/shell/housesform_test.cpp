@@ -113,7 +113,6 @@ TEST(HeatFactor, UnreadableInputs)
 class HousesWindowTest : public ::testing::Test {
 protected:
     HousesWindowTest() { plan.Header().Produktionstyp = 1; }
-    ~HousesWindowTest() override { HouseRulesHook = HouseRulesHooks{}; }
     void AddGeometryHouse()
     {
         plan.Insert(QStringLiteral("Hus"), {{"Nr", 1}, {"ID", QStringLiteral("A")}, {"YtaB", 0.0},
@@ -134,7 +133,7 @@ TEST_F(HousesWindowTest, HeatFactorShownAndTransferredToTheHouse)
     AddGeometryHouse();
     TYtor ytor;
     AttachHouseRules(plan.Mast());
-    HouseRulesHook.CalcHusMedel = [&ytor] { ytor.CalcHusMedel(); };
+    QObject::connect(&plan.Mast(), &TMastData::HousePosted, &ytor, &TYtor::CalcHusMedel);
     ytor.show();
     ytor.KalkVF();
     EXPECT_EQ(ytor.LabelBrutto->text(), QStringLiteral("500"));

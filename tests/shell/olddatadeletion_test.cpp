@@ -76,7 +76,6 @@ protected:
         OmgDelOldForm = nullptr;
         delete MonthDelForm;
         MonthDelForm = nullptr;
-        OldDataDeletionHook = {};
         Gnd = savedGnd_;
     }
 
@@ -133,11 +132,6 @@ TEST_F(OldDataDeletionTest, BatchesEndingBeforeThePeriodGoWithTheirRowsAndTheOrd
 
 TEST_F(OldDataDeletionTest, BatchesStartingBeforeThePeriodByStartOrFirstTimePoint)
 {
-    bool eventsOffDuringRenumber = false;
-    OldDataDeletionHook.PackaRnum = [&] {
-        eventsOffDuringRenumber = BatchEventsOff;
-        RenumberBatchesDense(conn);
-    };
     test::ModalScript script;
     script.Then(Pick(QStringLiteral("2011-005")));
     messages.Answer(ModalResult::Yes);
@@ -145,7 +139,6 @@ TEST_F(OldDataDeletionTest, BatchesStartingBeforeThePeriodByStartOrFirstTimePoin
     // id3 starts in 2011-005 but its first time point is 2011-002.
     EXPECT_EQ(Remaining(), (QStringList{QStringLiteral("id4=1"), QStringLiteral("id5=2")}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM OmgRad")), 4);
-    EXPECT_TRUE(eventsOffDuringRenumber);
     EXPECT_FALSE(BatchEventsOff);
 }
 
@@ -214,7 +207,9 @@ TEST_F(OldDataDeletionTest, NothingChangesWithoutRowsConfirmationOrAValidPeriod)
 
 TEST_F(OldDataDeletionTest, AFailureRollsTheWholeDeletionBack)
 {
-    OldDataDeletionHook.PackaRnum = [] { throw DbError(QStringLiteral("disk full")); };
+    // The renumbering after the deletion fails.
+    conn.execute(QStringLiteral("CREATE TEMP TRIGGER FailRenumber BEFORE UPDATE OF Rnum ON Omg "
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     test::ModalScript script;
     script.Then(Pick(QStringLiteral("2011-020")));
     messages.Answer(ModalResult::Yes);

@@ -98,27 +98,14 @@ TEST_F(PlanLifeTest, NewPlanBuildsItsTimeAxisFromTheGlobalSettings)
 {
     GlobSettings.AxisStart = QStringLiteral("2010-050");
     GlobSettings.AxisLength = 500;
-    std::vector<std::pair<int, bool>> calls;
-    QStringList status;
-    bool climateRead = false;
-    PlanLifeHook.readClimateFile = [&] { climateRead = true; };
-    PlanLifeHook.appendAxisRow = [&](int code, bool first) {
-        calls.emplace_back(code, first);
-        status << StatusText();
-        return AppendWeeklyAxisRow(code, first);
-    };
     NewPlan(File(QStringLiteral("Ros.teu")));
 
-    EXPECT_TRUE(climateRead);
-    ASSERT_EQ(calls.size(), 500u);
-    const int start = (2010 << 16) + 50;
-    EXPECT_EQ(calls[0], std::make_pair(start, true));
-    EXPECT_EQ(calls[1], std::make_pair(start, false));
-    EXPECT_EQ(calls[3], std::make_pair(start + 2, false));
-    EXPECT_EQ(calls[4], std::make_pair((2011 << 16) + 1, false));
-    EXPECT_EQ(status.mid(0, 5), (QStringList{"Skapar tidsaxel", "Skapar tidsaxel 2010-050", "Skapar tidsaxel 2010-051",
-                                   "Skapar tidsaxel 2010-052", "Skapar tidsaxel 2011-001"}));
     EXPECT_EQ(Rows(QStringLiteral("TidAxel")), 500);
+    QStringList first;
+    Statement s = MastData->ADOConn.prepare(QStringLiteral("SELECT TmSW FROM TidAxel ORDER BY W LIMIT 4"));
+    while (s.step())
+        first << s.columnValue(0).toString();
+    EXPECT_EQ(first, (QStringList{"2010-050", "2010-051", "2010-052", "2011-001"}));
     EXPECT_GT(Rows(QStringLiteral("LikvBud")), 0) << "budget rows over the budget period";
 }
 
@@ -161,9 +148,11 @@ TEST_F(PlanLifeTest, UpdateOldPlansUpgradesTheOpenPlan)
 
 TEST_F(PlanLifeTest, PlanThatCannotBeCompletedIsNotLeftBehind)
 {
-    PlanLifeHook.appendAxisRow = [](int, bool) -> int { throw std::runtime_error("no climate"); };
+    // The climate file of the settings is not there: no time axis.
+    GlobSettings.Temperaturfil = QStringLiteral("SAKNAS");
     AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
-    EXPECT_THROW(MainForm->FileNew(), std::runtime_error);
+    EXPECT_THROW(MainForm->FileNew(), SilentAbort);
+    EXPECT_TRUE(messages_->Last().text.contains(QStringLiteral("SAKNAS")));
     EXPECT_TRUE(PlanFile.isEmpty());
     EXPECT_FALSE(MastData->ADOConn.isOpen());
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.teu"))));

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <algorithm>
 
 namespace brumeo::test {
 
@@ -47,30 +46,12 @@ void ShellFixture::SetUp()
     messages_.emplace();
 }
 
-int AppendWeeklyAxisRow(int Code, bool first)
-{
-    int year = Code >> 16;
-    int week = Code & 0xFFFF;
-    if (!first && ++week > 52) {
-        ++year;
-        week = 1;
-    }
-    const int code = (year << 16) + week;
-    const int month = std::min(12, (week - 1) * 12 / 52 + 1);
-    MastData->ADOConn.execute(
-        QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM, PerLgd) VALUES (?, ?, ?, ?, 7)"),
-        {code, QStringLiteral("%1-%2").arg(year).arg(week, 3, 10, QLatin1Char('0')), (year << 16) + month,
-         QStringLiteral("%1-%2").arg(year).arg(month, 3, 10, QLatin1Char('0'))});
-    return code;
-}
-
 void ShellFixture::TearDown()
 {
     if (MastData)
         MastData->CloseConn();
     DestroyForms();
     messages_.reset();
-    PlanLifeHook = {};
     SetFileDialogHandler(previousHandler_);
     GlobSettings = DefaultGlobSettings();
     // The program's globals start empty at every start.

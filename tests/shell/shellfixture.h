@@ -46,10 +46,6 @@ private:
     FileDialogHandler previousHandler_;
 };
 
-// A time-axis row of a new plan with weekly codes (52 weeks a year) and no
-// climate values, for the tests' new plans.
-int AppendWeeklyAxisRow(int Code, bool first);
-
 // The bytes of a file (empty when it cannot be read).
 QByteArray FileBytes(const QString &path);
 
