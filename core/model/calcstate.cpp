@@ -27,6 +27,7 @@ void CalcState::Clear()
     std::fill(OccupancyVector.begin(), OccupancyVector.end(), 0.0);
     for (auto &views : HouseBatchViews)
         std::vector<RlViewOmg>().swap(views);
+    GMResult = GMResultType{};
 }
 
 } // namespace brumeo

@@ -7,6 +7,7 @@
 // its own. Calculations that produce further results (gross-margin series,
 // budget matrix) keep them here as well.
 
+#include "core/model/gmresult.h"
 #include "core/model/planmodel.h"
 
 #include <QString>
@@ -41,6 +42,10 @@ struct CalcState {
     IndexedArray<RlViewWide, 1, MaxHouses> LaneOccupancy{};
     RlViewWide OccupancyVector{};
     IndexedArray<std::vector<RlViewOmg>, 1, MaxHouses> HouseBatchViews;
+
+    // The gross-margin engine's result block of the batch it computed last
+    // (economy/calc/gmcalc.h).
+    GMResultType GMResult;
 
     // Every result back to its state before any calculation.
     void Clear();

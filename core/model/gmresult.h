@@ -1,0 +1,74 @@
+#pragma once
+
+// The result block of one gross-margin calculation: the start costs and the
+// per-period series of the batch last computed by the gross-margin engine
+// (economy/calc). Every amount and quantity is per 1000 started plants;
+// callers multiply by the batch's Antal (thousands of plants).
+//
+// Series index k is the time-axis period FirstIdx + k, for k = 0 ..
+// LastIdx - FirstIdx (at most 320).
+
+#include "core/planfile/recordfields.h"
+
+#include <array>
+
+namespace brumeo {
+
+// Multiplier from a crop type's sales value per harvest share to the batch
+// revenue per 1000 plants, by KulturTyp 1..8 (element 0 unused): 1000
+// divided by TypeUnitFactor.
+inline constexpr std::array<int, 9> RevenueUnitFactor{0, 10, 1000, 1000, 1, 10, 1000, 1000, 10};
+
+// One value per period of the batch (the same type as AxisSeries of
+// core/model/calchelpers.h).
+using GMSeries = IndexedArray<double, 0, 320>;
+
+struct GMResultType {
+    // Start costs (pots, soil, plants, royalty, tying, other material,
+    // machine) and the interest on working capital.
+    double KrukKost = 0, JordKost = 0, PlantKost = 0, RoyaltyKost = 0, UppbindKost = 0,
+           AnnatmatKost = 0, MaskinKost = 0, DrKapKost = 0;
+
+    GMSeries SerIntakt{};       // sales value, both qualities
+    GMSeries SerIntaktKval1{};  // sales value of the first quality
+    GMSeries SerSalt{};         // quantity harvested for sale
+    GMSeries SerSaltKval1{};    // quantity of the first quality
+    GMSeries SerArbete{};       // labour hours
+    GMSeries SerSkordArbete{};  // harvest hours
+    GMSeries SerArbKost{};      // labour cost
+    GMSeries SerMaskinKost{};   // tractor cost
+    GMSeries SerBransleKost{};  // fuel cost
+    GMSeries SerBelysKost{};    // electricity cost of lighting
+    GMSeries SerCO2Kost{};      // CO2 cost
+    GMSeries BatchAreaSeries{}; // area per 1000 plants
+    GMSeries SerYtTid{};        // area x period days
+    GMSeries SerBransle{};      // heat energy (MWh)
+    GMSeries SerBelysnKWh{};    // lighting energy (kWh)
+    GMSeries SerCO2{};          // CO2 quantity
+    GMSeries SerCO2ProcKost{};  // area-dependent CO2 supply cost
+    GMSeries SerBioBekKost{};   // biological control
+    GMSeries SerRetardKost{};   // retardants
+    GMSeries SerGodselKost{};   // fertiliser
+    GMSeries SerKemikalKost{};  // chemicals
+    GMSeries SerNetto{};        // costs minus sales (net outlay)
+    GMSeries SerReserv{};       // kept empty
+    GMSeries SerEtikettKost{};  // labels
+    GMSeries SerEmbKost{};      // packaging
+    GMSeries SerPasKost{};      // bags
+    GMSeries SerFraktKost{};    // freight
+    GMSeries SerDivforsKost{};  // other sales costs
+    GMSeries SerOmgforsKost{};  // batch-specific sales costs
+    GMSeries SerForsKost{};     // sales commission
+
+    double SkordArbKost = 0; // harvest labour cost
+    double ArbetsSumma = 0;  // labour hours
+    int FirstIdx = 0;        // time-axis index of the batch's first period
+    int LastIdx = 0;         // and of its last
+
+    // Series 0..29 by their number, in the order above.
+    GMSeries &Series(int Nr);
+    const GMSeries &Series(int Nr) const;
+    static constexpr int SeriesCount = 30;
+};
+
+} // namespace brumeo

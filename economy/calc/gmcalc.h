@@ -1,0 +1,156 @@
+#pragma once
+
+// The gross-margin engine: computes one batch of the open plan period by
+// period from its crop, work rows, batch rows, the time axis and the price
+// tables, leaves the per-period series in the calculation state's GMResult
+// and the batch's result fields in CurrentBatch, and stores the result
+// columns of table Omg when they changed. The runs compute every batch (or
+// the chosen ones) of the current house group, book their area into the
+// per-house tables when the area planning is done, and sum the plan totals.
+//
+// The engine shows no window. Messages, questions and the status line go
+// through the installed UserNotices (core/messages.h); a calculation that
+// finds inconsistent data shows its message and stops the whole operation
+// with SilentAbort. A run's database writes are one transaction: a run that
+// stops leaves the stored results as they were before it.
+//
+// One object serves one operation on one calculation state:
+//     TGMCalc1 calc(MastData->Calc());
+//     calc.InKalk(Period);
+// It reads the plan through DataModule3 and writes on its connection.
+
+#include "core/model/gmresult.h"
+#include "core/model/planmodel.h"
+#include "platform/db/connection.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace brumeo {
+
+struct CalcState;
+class TDataModule3;
+
+class TGMCalc1 {
+public:
+    explicit TGMCalc1(CalcState &State);
+    TGMCalc1(CalcState &State, TDataModule3 &Loader, Connection &Conn);
+    TGMCalc1(const TGMCalc1 &) = delete;
+    TGMCalc1 &operator=(const TGMCalc1 &) = delete;
+
+    // ---- One batch ----
+    // Batch Og (its Rnum) of the current house group. Period: the results
+    // cover only the plan periods and the opening and closing stock values
+    // are computed; otherwise the whole batch. TidOK false: a batch row has
+    // no time point on the axis (nothing computed, nothing stored); PrisOK
+    // false: a sales price was missing; SkordOK: a work row harvests.
+    // A batch longer than 320 periods is refused with its name (throws
+    // BatchTooLong after the message when not inside a run).
+    void CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &SkordOK);
+    // CalcOne of batch OmgNrInt over the whole batch, in its own
+    // transaction; no status line, no totals, no flags.
+    void MakeCalc(int OmgNrInt);
+
+    // ---- Runs ----
+    // Every batch of the current house group.
+    void InKalk(bool Period);
+    // The batches whose product (PrProdukt) or crop is chosen.
+    void InKalkValda(bool Period, bool PrProdukt);
+    // The batches whose product and crop are both chosen.
+    void InKalkOch(bool Period);
+    // Labour hours, labour cost and heat of all (PrAlla) or the chosen
+    // batches added to the time axis, the empty-area fuel computed, and the
+    // budget periods stored in table TidAxel. Always true.
+    bool TidMatBer(bool Period, bool PrProdukt, bool PrAlla);
+
+    // ---- Steps, also used on their own ----
+    // Plants alive per work row of CurrentCrop (AktAntal) and
+    // CurrentBatch.StartAnt; changed values are stored at once.
+    void CalcAntIHus();
+    // CurrentBatch.RelAvk, the batch's yield sum; refuses a batch whose end
+    // lies before its first row or whose start lies after its last row.
+    void CalcRelAvk();
+    // Cost of one unit of material set Sats at period text Tp.
+    double CalcCost(const QString &Sats, const QString &Tp);
+    // Lighting hours, CO2 hours and CO2 level of CurrentBatch at time-axis
+    // index T.
+    void BelCO2Tim(int T, double &BelTim, double &CO2Tim, double &CO2Level) const;
+
+    // The batches refused in this object's runs for being too long.
+    const QStringList &RefusedBatches() const { return refused_; }
+
+private:
+    struct MaterialRow {
+        QString ArtKod;
+        double ArtAntal = 0;
+    };
+    struct MaterialPrice {
+        QString TmSTPkt;
+        double Pris = 0;
+    };
+    enum class Choice { All, Products, Crops, Both };
+    struct HouseShare;
+
+    void ForgetLoadedCrop();
+    void LoadBatch(int Og);
+    void SetWindow();
+    void ClearResults();
+    bool CheckTimePoints();
+    void CalcAreaFuel(int Tp);
+    void CalcAreaFuelInHouse(int Tp);
+    void BookRows(int Tp, bool InHouse);
+    void RowLabour();
+    void SalesValue(bool &PrisOK, bool &SkordOK);
+    void StartCosts();
+    void SalesCosts();
+    void SpreadCO2Cost();
+    void NetOutlay();
+    void SoldQuantities();
+    void SumResults(bool Period);
+    void WriteBack();
+
+    int FirstSlot(int p) const;
+    int ProcPrisRowOfPeriod(const QString &Period);
+    double Divide(double a, double b);
+    void LoadMaterials();
+    void ShowOnce(const QString &Text, bool ErrorBox);
+
+    void Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals);
+    bool Chosen(const BatchListType &Entry, Choice How, bool PrProdukt) const;
+    void AddToTimeAxis();
+    void StoreTidMat();
+    void ReportRefused() const;
+
+    CalcState &state_;
+    TDataModule3 &loader_;
+    Connection &conn_;
+    std::optional<Statement> writeBack_, storeAktAntal_, storeStartAnt_;
+
+    // Window of the batch being computed (time-axis indexes, 0 = off axis).
+    int first_ = 0, last_ = 0; // first and last period of the batch
+    int s_ = 0, e_ = 0;        // TmSStart and TmSSlut
+    int p0_ = 0, p1_ = 0;      // first and last plan period
+    int cropHouse_ = 0;        // house of the crop's HusID
+    double f_ = 1.0;           // 100 / Utfall for crop type 8
+    int procCursor_ = 1;
+    bool inRun_ = false;
+
+    bool materialsLoaded_ = false;
+    QHash<QString, std::vector<MaterialRow>> sets_;
+    QHash<QString, std::vector<MaterialPrice>> prices_;
+    QHash<QString, bool> shown_;
+    bool zeroReported_ = false;
+    QStringList refused_;
+    QHash<QString, bool> chosenProducts_, chosenCrops_;
+};
+
+// A batch longer than the 321 periods a result series holds.
+struct BatchTooLong {
+    QString Name; // crop code followed by the batch ID
+};
+
+} // namespace brumeo

@@ -1,0 +1,200 @@
+// Gross-margin runs over the batches of the current house group: all of
+// them or those of the chosen products or crops, with the plan totals, and
+// the labour and fuel totals on the time axis.
+#include "economy/calc/gmcalc.h"
+
+#include "core/messages.h"
+#include "core/model/calchelpers.h"
+#include "core/model/calcstate.h"
+#include "core/model/planloader.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "platform/notify/usernotices.h"
+
+#include <QElapsedTimer>
+
+namespace brumeo {
+
+namespace {
+
+// The status line shows the batch being computed, at most every so many
+// milliseconds: a whole-plan run must not wait for thousands of repaints.
+constexpr int kStatusInterval = 100;
+
+// The first list entry of each code and whether it is chosen.
+template <class List, class CodeFn>
+QHash<QString, bool> ChosenCodes(const List &Entries, int Count, CodeFn Code)
+{
+    QHash<QString, bool> chosen;
+    for (int i = 1; i <= Count; ++i)
+        if (!chosen.contains(Code(Entries[i])))
+            chosen.insert(Code(Entries[i]), Entries[i].ValdMark == u'X');
+    return chosen;
+}
+
+} // namespace
+
+void TGMCalc1::InKalk(bool Period)
+{
+    Run(Period, Choice::All, false, false);
+}
+
+void TGMCalc1::InKalkValda(bool Period, bool PrProdukt)
+{
+    Run(Period, PrProdukt ? Choice::Products : Choice::Crops, PrProdukt, false);
+}
+
+void TGMCalc1::InKalkOch(bool Period)
+{
+    Run(Period, Choice::Both, false, false);
+}
+
+bool TGMCalc1::TidMatBer(bool Period, bool PrProdukt, bool PrAlla)
+{
+    const Choice how = PrAlla ? Choice::All : PrProdukt ? Choice::Products : Choice::Crops;
+    Run(Period, how, PrProdukt, true);
+    return true;
+}
+
+bool TGMCalc1::Chosen(const BatchListType &Entry, Choice How, bool PrProdukt) const
+{
+    auto product = [&] { return chosenProducts_.value(Entry.IDP, false); };
+    auto crop = [&] { return chosenCrops_.value(Entry.IDK, false); };
+    switch (How) {
+    case Choice::All:
+        return true;
+    case Choice::Products:
+    case Choice::Crops:
+        return PrProdukt ? product() : crop();
+    case Choice::Both:
+        return product() && crop();
+    }
+    return false;
+}
+
+void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
+{
+    BusySpell busy;
+    Transaction tx(conn_);
+    if (TimeTotals)
+        for (int p = 1; p <= TimeAxisCount(); ++p)
+            TimeAxis[p].Arbete = TimeAxis[p].ArbKost = TimeAxis[p].Bransle = 0;
+    ForgetLoadedCrop();
+    ClearHouseAreaArrays(state_);
+    ClearHouseAreaArrays2(state_);
+    loader_.LoadOmgNames(true);
+    chosenProducts_ = ChosenCodes(ProductList, std::min<int>(Gnd.GN[kGNProducts].N, MaxProducts),
+                                  [](const ProductListType &p) { return p.ProduktKod; });
+    chosenCrops_ = ChosenCodes(CropList, std::min(CropCount, MaxBatchEntries),
+                               [](const CropListType &c) { return c.IDK; });
+    if (!TimeTotals)
+        Gnd.SumIngLager = Gnd.SumUtgLager = Gnd.SumAntal = 0;
+
+    const std::vector<int> batches = CurrentGroupBatches();
+    QElapsedTimer sinceStatus;
+    sinceStatus.start();
+    bool firstStatus = true;
+    int done = 0;
+    inRun_ = true;
+    for (const bool runningFirst : {true, false})
+        for (const int i : batches) {
+            const BatchListType &entry = BatchList[i];
+            if ((entry.Status < 4) != runningFirst || !Chosen(entry, How, PrProdukt))
+                continue;
+            ++done;
+            bool tidOK = false, prisOK = false, skordOK = false;
+            try {
+                CalcOne(entry.Rnum, Period, tidOK, prisOK, skordOK);
+            } catch (const BatchTooLong &tooLong) {
+                refused_ << tooLong.Name;
+                continue;
+            } catch (...) {
+                inRun_ = false;
+                throw;
+            }
+            const OmgType &b = CurrentBatch;
+            if (firstStatus || sinceStatus.elapsed() >= kStatusInterval) {
+                firstStatus = false;
+                sinceStatus.restart();
+                if (TimeTotals)
+                    ShowStatus(TxtKultur + QStringLiteral(" ") + QString::number(done) +
+                               QStringLiteral(" ") + TxtAv + QString::number(batches.size()) +
+                               QStringLiteral(": ") + b.IDK + QStringLiteral(" ") + b.ID);
+                else
+                    ShowStatus(QStringLiteral("Beräknar bidragskalkylen för ") + b.IDK + b.ID);
+            }
+            if (TimeTotals) {
+                if (b.Antal > 0)
+                    AddToTimeAxis();
+                continue;
+            }
+            Gnd.SumAntal += b.Antal;
+            if (Period) {
+                Gnd.SumIngLager += b.Antal * b.IngLager;
+                Gnd.SumUtgLager += b.Antal * b.UtgLager;
+            }
+        }
+    inRun_ = false;
+
+    if (TimeTotals) {
+        CalcEmptyAreaFuel(state_);
+        StoreTidMat();
+    } else {
+        SetCalcFlag(kCalcRun);
+        if (IsCalcFlag(kAreaPlanDone))
+            SetCalcFlag(kCalcOnAreaPlan);
+    }
+    tx.commit();
+    ShowStatus(QString());
+    ReportRefused();
+}
+
+void TGMCalc1::AddToTimeAxis()
+{
+    const GMResultType &g = state_.GMResult;
+    const double antal = CurrentBatch.Antal;
+    for (int k = 0; k <= g.LastIdx - g.FirstIdx; ++k) {
+        TimeAxisType &t = TimeAxis[g.FirstIdx + k];
+        if (g.SerArbete[k] > 0) {
+            t.Arbete += static_cast<float>(antal * g.SerArbete[k]);
+            t.ArbKost += static_cast<float>(antal * g.SerArbKost[k]);
+        }
+        if (g.SerBransle[k] > 0)
+            t.Bransle += static_cast<float>(g.SerBransle[k] * antal);
+    }
+}
+
+void TGMCalc1::StoreTidMat()
+{
+    const int first = PeriodCodeToIndex(Gnd.BudStart);
+    const int last = PeriodCodeToIndex(Gnd.BudEnd);
+    if (first < 1)
+        return;
+    Statement update = conn_.prepare(
+        QStringLiteral("UPDATE TidAxel SET Arbete = ?, ArbKost = ?, Bransle = ?, TomBransle = ?, "
+                       "TomCO2 = ?, SlaskYta = ? WHERE W = ?"));
+    for (int p = first; p <= last; ++p) {
+        const TimeAxisType &t = TimeAxis[p];
+        update.bind({double(t.Arbete), double(t.ArbKost), double(t.Bransle), double(t.TomBransle),
+                     double(t.TomCO2), double(t.SlaskYta), t.W});
+        update.run();
+        update.reset();
+    }
+}
+
+void TGMCalc1::ReportRefused() const
+{
+    if (refused_.isEmpty())
+        return;
+    QStringList lines;
+    for (const QString &name : refused_.mid(0, 10))
+        lines << QStringLiteral("Batch length exceeds upper limit ") + name;
+    if (refused_.size() > 10)
+        lines << QStringLiteral("... (%1)").arg(refused_.size());
+    ShowInfo(0, lines.join(QLatin1Char('\n')));
+}
+
+} // namespace brumeo

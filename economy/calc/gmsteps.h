@@ -1,0 +1,52 @@
+#pragma once
+
+// Small pieces of the gross-margin engine shared by its steps: row counts
+// of the current batch, the period cost of a result block, day differences
+// of period texts, and the house-slot and lighting lookups of the area
+// booking.
+
+#include "core/model/gmresult.h"
+#include "core/model/planmodel.h"
+
+#include <QString>
+
+#include <array>
+
+namespace brumeo {
+
+// Work rows of CurrentCrop and batch rows of CurrentBatch, each by its
+// counter and never beyond the row tables.
+int WorkRowCount();
+int BatchRowCount();
+
+// True when k is a position of a result series.
+inline bool InSeries(int k)
+{
+    return k >= GMSeries::low() && k <= GMSeries::high();
+}
+
+// The period cost of series index k: every cost series of the block at k
+// (labour, tractor, fuel, lighting, CO2, supplies and sales costs).
+double PeriodCost(const GMResultType &G, int k);
+
+// Days between two period texts read as day texts (characters 1-4 the
+// year, 6-8 the day of that year), as a positive number; 0 when either is
+// no date.
+int DaysBetween(const QString &From, const QString &To);
+
+// Number of spacing stages of a batch: 4 with TmSDel3, else 3 with TmSDel2,
+// else 2 with TmSDel1, else 1.
+int CountSpacingStages(const OmgType &Batch);
+
+// The first house slot a batch of Stages stages uses at time-axis index p,
+// by the move points reached: MovePoints are the time-axis indexes of
+// TmSDel1..TmSDel3 (a move point off the axis, index 0, counts as reached).
+int FirstHouseSlot(int Stages, int p, const std::array<int, 3> &MovePoints);
+
+// Row of the crop's lighting table that holds week w (the table's weeks
+// are the first weeks of their intervals, an interval may run over the
+// turn of the year); a week before every interval falls to the last row.
+// 0 for an empty table.
+int LightingRowOfWeek(const KltType &Crop, int w);
+
+} // namespace brumeo

@@ -1,0 +1,611 @@
+// The gross-margin engine on small plans: figures of one batch worked out
+// by hand, its results in the database, and the runs over the plan.
+#include "economy/calc/gmcalc.h"
+
+#include "core/model/calchelpers.h"
+#include "core/model/calcstate.h"
+#include "core/model/planloader.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "platform/db/silentabort.h"
+#include "platform/db/transaction.h"
+#include "tests/support/dbrows.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace brumeo {
+namespace {
+
+using Columns = std::vector<std::pair<QString, QVariant>>;
+
+// Weekly axis of 400 periods from 2011-001, the plan starting at slot 60
+// (52 plan periods: slots 60..111); one product whose price is 5 in every
+// period; labour, tractor, electricity, CO2 and fuel prices from the
+// first period.
+class GMCalcTest : public ::testing::Test {
+protected:
+    static constexpr int kPlanStart = 60;
+
+    void SetUp() override
+    {
+        plan.AddTimeAxis(2011, 1, 400, 53, kPlanStart);
+        plan.AddProduct(QStringLiteral("P"));
+        Transaction tx(plan.Conn());
+        for (int p = 1; p <= 400; ++p)
+            plan.AddPrice(QStringLiteral("P"), T(p), 5);
+        tx.commit();
+        plan.Insert(QStringLiteral("EAPris"), {{"TmSPeriod", T(1)},
+                                               {"Karbete", 100.0},
+                                               {"SkArbete", 80.0},
+                                               {"TraktorKost", 300.0},
+                                               {"El", 1.0},
+                                               {"CO2Pris", 2.0},
+                                               {"Bransle", 500.0}});
+    }
+
+    static QString T(int slot) { return TimeAxis[slot].TmSW; }
+
+    void Crop(int type, const Columns &fields = {}, const QString &code = QStringLiteral("K"))
+    {
+        plan.AddCrop({.IDK = code, .KulturTyp = type});
+        Update(QStringLiteral("Klt"), QStringLiteral("IDK"), code, fields);
+    }
+    void Row(int radNr, const Columns &fields, const QString &code = QStringLiteral("K"))
+    {
+        Columns row{{QStringLiteral("HGrupp"), QStringLiteral("0")},
+                    {QStringLiteral("IDK"), code},
+                    {QStringLiteral("RadNr"), radNr}};
+        row.insert(row.end(), fields.begin(), fields.end());
+        plan.Insert(QStringLiteral("ArbRad"), row);
+    }
+    int Batch(test::BatchSpec spec, const Columns &fields = {})
+    {
+        if (spec.IDK.isEmpty())
+            spec.IDK = QStringLiteral("K");
+        if (spec.IDP.isEmpty())
+            spec.IDP = QStringLiteral("P");
+        const int recnum = plan.AddBatch(spec);
+        Update(QStringLiteral("Omg"), QStringLiteral("Recnum"), recnum, fields);
+        return recnum;
+    }
+    void Update(const QString &table, const QString &key, const QVariant &value, const Columns &fields)
+    {
+        for (const auto &[column, v] : fields)
+            plan.Conn().execute(
+                QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, key),
+                {v, value});
+    }
+    // Loads the plan; weather that needs no heating, no interest.
+    void Load()
+    {
+        DataModule3->ReadAccessData();
+        for (int p = 1; p <= TimeAxisCount(); ++p) {
+            TimeAxis[p].TempDag = TimeAxis[p].TempNatt = 30;
+            TimeAxis[p].SolUpp = 6;
+            TimeAxis[p].SolNed = 18;
+        }
+        Gnd.Ranta = 0;
+        Gnd.BruttoNettoKvot = 1.2;
+        Gnd.NormBelaggning = 365;
+        Gnd.Energiinnehall = 10;
+        Gnd.Verkningsgrad = 90;
+    }
+    OmgType Calc(int rnum, bool period = false)
+    {
+        bool tidOK = false, prisOK = false, skordOK = false;
+        TGMCalc1 calc(*state);
+        calc.CalcOne(rnum, period, tidOK, prisOK, skordOK);
+        EXPECT_TRUE(tidOK);
+        return CurrentBatch;
+    }
+    // Counts the updates of a table from now on.
+    int CountUpdates(const QString &table)
+    {
+        plan.Conn().execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS Updates (n)"));
+        plan.Conn().execute(QStringLiteral("DELETE FROM Updates"));
+        plan.Conn().execute(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS Count%1 AFTER UPDATE "
+                                           "ON %1 BEGIN INSERT INTO Updates VALUES (1); END")
+                                .arg(table));
+        return 0;
+    }
+    int Updates() { return plan.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Updates")).toInt(); }
+    double Stored(const QString &column, int recnum)
+    {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT %1 FROM Omg WHERE Recnum = ?").arg(column), {recnum})
+            .toDouble();
+    }
+
+    test::FixturePlan plan;
+    std::unique_ptr<CalcState> state = std::make_unique<CalcState>();
+    test::ScriptedMessages messages;
+};
+
+struct TypeCase {
+    int type;
+    double intakt;      // 5 a harvest share x Utfall 100 x the type's revenue factor
+    double hours;       // tending and routine hours of 7 periods + 3 row hours
+    double tractorCost; // 300 per routine hour 3 on each row (types 4, 5, 6)
+};
+
+class GMTypeFigures : public GMCalcTest, public ::testing::WithParamInterface<TypeCase> {};
+
+// Two rows: the first from slot 40 to 43, the second (harvesting all) from
+// slot 44 to the end at 46. Each row tends 2 h a period with routine hours
+// 1 + 1 + 1; the first has 3 hours of row labour.
+TEST_P(GMTypeFigures, RevenueLabourAndTractorCostOfEachCropType)
+{
+    const TypeCase c = GetParam();
+    Crop(c.type);
+    for (int r = 1; r <= 2; ++r)
+        Row(r, {{"Passning", 2.0}, {"Timmar", r == 1 ? 3.0 : 0.0}, {"RutArb1", 1.0},
+                {"RutArb2", 1.0}, {"RutArb3", 1.0}, {"Yta", 50.0},
+                {"Skord", r == 2 ? 100.0 : 0.0}, {"Ettor", 100.0}});
+    Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(46), .RowTimes = {T(40), T(44)}});
+    Load();
+
+    const OmgType b = Calc(1);
+    EXPECT_DOUBLE_EQ(b.Intakt, c.intakt);
+    EXPECT_DOUBLE_EQ(b.ArbetsSumma, c.hours);
+    EXPECT_DOUBLE_EQ(b.Arbete, c.hours * 100);
+    EXPECT_DOUBLE_EQ(b.MaskinKost, c.tractorCost);
+    EXPECT_DOUBLE_EQ(b.TB, c.intakt - c.hours * 100 - c.tractorCost);
+    EXPECT_DOUBLE_EQ(Stored(QStringLiteral("TB"), 1), b.TB);
+}
+
+// Hours: type 1 and 8 tend 2 h x 1000 plants / 1000 over 7 periods (14);
+// types 2 and 3 add all three routine hours (5 x 7 = 35), type 5 the first
+// (3 x 7 = 21); + 3 row hours. Revenue factors 10, 1000, 1000, 1, 10,
+// 1000, 1000, 10.
+INSTANTIATE_TEST_SUITE_P(AllTypes, GMTypeFigures,
+                         ::testing::Values(TypeCase{1, 5000, 17, 0}, TypeCase{2, 500000, 38, 0},
+                                           TypeCase{3, 500000, 38, 0}, TypeCase{4, 500, 17, 600},
+                                           TypeCase{5, 5000, 24, 600}, TypeCase{6, 500000, 17, 600},
+                                           TypeCase{7, 500000, 17, 0}, TypeCase{8, 5000, 17, 0}));
+
+TEST_F(GMCalcTest, StartCostsFromCropBatchAndMaterialSetsAtTheStart)
+{
+    Crop(2, {{"Krukor", 10.0}, {"KrukSats", QStringLiteral("S1")}, {"Jord", 20.0}, {"Plantor", 30.0},
+             {"Royalty", 5.0}, {"UppBind", 1.0}, {"Material", 2.0}, {"MaskinK", 3.0}, {"Godsel", 4.0}});
+    Row(1, {});
+    Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}},
+          {{"Plantor", 7.0}, {"Royalty", 6.0}});
+    // Set S1: 2 of article A (1.5 from slot 30, 99 only from slot 41) and 3
+    // of article B, whose first price holds only from slot 45.
+    plan.Insert(QStringLiteral("MaterialSats"), {{"Kod", "S1"}});
+    plan.Insert(QStringLiteral("MaterialArt"), {{"Kod", "A"}});
+    plan.Insert(QStringLiteral("MaterialArt"), {{"Kod", "B"}});
+    plan.Insert(QStringLiteral("MaterialRad"), {{"SatsKod", "S1"}, {"ArtKod", "A"}, {"ArtAntal", 2.0}});
+    plan.Insert(QStringLiteral("MaterialRad"), {{"SatsKod", "S1"}, {"ArtKod", "B"}, {"ArtAntal", 3.0}});
+    plan.Insert(QStringLiteral("MaterialPris"), {{"MatKod", "A"}, {"TmSTPkt", T(30)}, {"Pris", 1.5}});
+    plan.Insert(QStringLiteral("MaterialPris"), {{"MatKod", "A"}, {"TmSTPkt", T(41)}, {"Pris", 99.0}});
+    plan.Insert(QStringLiteral("MaterialPris"), {{"MatKod", "B"}, {"TmSTPkt", T(45)}, {"Pris", 4.0}});
+    Load();
+    messages.Answer(ModalResult::Ok);
+
+    const OmgType b = Calc(1);
+    EXPECT_DOUBLE_EQ(b.KrukKost, 2 * 1.5 + 10);
+    EXPECT_DOUBLE_EQ(b.JordKost, 20);
+    EXPECT_DOUBLE_EQ(b.PlantKost, 30 + 7);
+    EXPECT_DOUBLE_EQ(b.RoyaltyKost, 5 + 6);
+    EXPECT_DOUBLE_EQ(b.UppbindKost + b.AnnatmatKost + b.MaskinKost, 1 + 2 + 3);
+    EXPECT_DOUBLE_EQ(b.GodselKost, 4);
+    EXPECT_DOUBLE_EQ(state->GMResult.SerNetto[0], 13 + 20 + 37 + 11 + 6 + 4);
+    EXPECT_DOUBLE_EQ(b.TB, -(13 + 20 + 37 + 11 + 6 + 4));
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Prisuppgift saknas för B vecka ") + T(40));
+}
+
+struct SalesCostCase {
+    int type;
+    bool intSell;
+    double labels;     // 10 per 1000 units sold (type 7: of the first quality)
+    double commission; // 10 % of the sales value (type 7: of the first quality)
+};
+
+class GMSalesCosts : public GMCalcTest, public ::testing::WithParamInterface<SalesCostCase> {};
+
+// One harvest at slot 44, 60 % first quality (price 5), the second quality
+// without price: 100 000 units, 60 000 of them first quality, sold for
+// 300 000.
+TEST_P(GMSalesCosts, FollowTheQuantityAndValueTheCropTypeSells)
+{
+    const SalesCostCase c = GetParam();
+    Crop(c.type, {{"Etikett", 10.0}, {"Forsaljning", 10.0}});
+    Row(1, {{"Yta", 1.0}, {"Skord", 100.0}, {"Ettor", 60.0}});
+    Batch({.Rnum = 1, .TmSStart = T(44), .TmSSlut = T(44), .RowTimes = {T(44)}},
+          {{"IntSell", c.intSell}});
+    Load();
+
+    const OmgType b = Calc(1);
+    EXPECT_DOUBLE_EQ(b.EtikettKost, c.labels);
+    EXPECT_DOUBLE_EQ(b.ForsKost, c.commission);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, GMSalesCosts,
+                         ::testing::Values(SalesCostCase{2, false, 1000, 30000},
+                                           SalesCostCase{2, true, 0, 0},
+                                           SalesCostCase{7, false, 600, 30000},
+                                           SalesCostCase{8, false, 0, 0}));
+
+TEST_F(GMCalcTest, NoHarvestRowMeansNoSalesAndNoHarvestFlag)
+{
+    Crop(2);
+    Row(1, {{"Passning", 1.0}});
+    Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}});
+    Load();
+
+    bool tidOK = false, prisOK = false, skordOK = true;
+    TGMCalc1(*state).CalcOne(1, false, tidOK, prisOK, skordOK);
+    EXPECT_FALSE(skordOK);
+    EXPECT_TRUE(prisOK);
+    EXPECT_EQ(CurrentBatch.Intakt, 0);
+    EXPECT_EQ(CurrentBatch.NoSoldTotalt, 0);
+    EXPECT_DOUBLE_EQ(CurrentBatch.TB, -300);
+}
+
+// One period of a greenhouse vegetable (1000 m2 per 1000 plants) with
+// lighting 10 h and CO2 8 h a day at 800 ppm, heated from 5 to 18 °C at
+// night and from 10 to 20 °C by day, on the plan's average greenhouse.
+TEST_F(GMCalcTest, LightingCO2AndHeatOnThePlanAverages)
+{
+    Crop(2);
+    Row(1, {{"NatTemp", 18.0}, {"DagTemp", 20.0}});
+    plan.Insert(QStringLiteral("Belysn"), {{"HGrupp", "0"}, {"IDK", "K"}, {"Vecka", 1}, {"tim1", 10.0},
+                                           {"CO2tim1", 8.0}, {"ppm1", 800}});
+    Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(40), .RowTimes = {T(40)}},
+          {{"TmSBel1b", T(40)}, {"TmSBel1s", T(40)}});
+    Load();
+    Gnd.Belysningseffekt = 50;
+    Gnd.CO2Upptag = 2;
+    Gnd.Luftvolym = 4;
+    Gnd.Luftbyten = 0.5;
+    Gnd.MedelVarmefaktor = 6;
+    Gnd.Vavbesparing = 20;
+    Gnd.MantelBotten = 1.5;
+    Gnd.VarmeandelBelysning = 50;
+    TimeAxis[40].TempNatt = 5;
+    TimeAxis[40].TempDag = 10;
+
+    const OmgType b = Calc(1);
+    const double B = 1.2, A = 1000, days = 7, sun = TimeAxis[40].SolkWh;
+    const double kWh = days * 10 * B * 50 * A / 1000; // 4200
+    EXPECT_DOUBLE_EQ(b.BelysnKWh, kWh);
+    EXPECT_DOUBLE_EQ(b.BelysKost, kWh * 1);
+    // The plants take up more than ventilation brings in: the balance level is 0.
+    const double fill = 0.001839 * 4 * 800;
+    const double vent = 0.001839 * 4 * (800 - 330) * 0.5;
+    const double co2 = days * ((2 / B + vent) * 8 + fill) * B * A / 1000;
+    EXPECT_NEAR(b.CO2Kost, co2 * 2, 1e-9);
+    const double night = 13 + SpreadCorrection(13);
+    const double day = 10 + SpreadCorrection(10);
+    const double qN = A * night * days * 12 / 1e6 * 6 * 0.8 * 1.5 * B;
+    const double qD = A * day * days * 12 / 1e6 * 6 * 1.5 * B - 0.4 * sun * A / 1000;
+    const double heat = qN + qD - 50 * kWh / 100 / 1000;
+    EXPECT_NEAR(b.BransleSumma, heat, 1e-9);
+    EXPECT_NEAR(b.BransleKost, heat / 10 / 90 * 100 * 500, 1e-9);
+}
+
+TEST_F(GMCalcTest, HeatNeverNegativeWhenSunAndLightingCoverTheDemand)
+{
+    Crop(2);
+    Row(1, {{"NatTemp", 0.0}, {"DagTemp", 11.0}});
+    Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(40), .RowTimes = {T(40)}});
+    Load();
+    Gnd.MedelVarmefaktor = 1;
+    Gnd.MantelBotten = 1;
+    TimeAxis[40].TempNatt = 5;
+    TimeAxis[40].TempDag = 10;
+    TimeAxis[40].SolkWh = 500;
+
+    EXPECT_EQ(Calc(1).BransleSumma, 0);
+}
+
+// Interest of 10 % a year on the start cost of 1000, simple within a year,
+// compounded when the year changes.
+TEST_F(GMCalcTest, WorkingCapitalInterestCompoundsOnlyAtTheChangeOfYear)
+{
+    int y = 1; // first slot of 2012
+    while ((TimeAxis[y].W >> 16) == 2011)
+        ++y;
+    Crop(2, {{"Krukor", 1000.0}});
+    Row(1, {});
+    Batch({.Rnum = 1, .TmSStart = T(y - 2), .TmSSlut = T(y + 1), .RowTimes = {T(y - 2)}});
+    Batch({.Rnum = 2, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}});
+    Load();
+    Gnd.Ranta = 10;
+
+    const double week = 7 * 1000 * 10 / 36500.0;
+    EXPECT_NEAR(Calc(2).DrKapKost, 3 * week, 1e-9);
+    const double compounded = 7 * (1000 + 2 * week) * 10 / 36500.0;
+    const OmgType b = Calc(1);
+    EXPECT_NEAR(b.DrKapKost, 2 * week + 2 * compounded, 1e-9);
+    EXPECT_NEAR(b.TB, -1000 - b.DrKapKost, 1e-9);
+}
+
+TEST_F(GMCalcTest, NoInterestWhileTheRunningOutlayIsNotPositive)
+{
+    Crop(2, {{"Krukor", 100.0}});
+    Row(1, {{"Skord", 100.0}, {"Ettor", 100.0}});
+    Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}});
+    Load();
+    Gnd.Ranta = 10;
+
+    EXPECT_EQ(Calc(1).DrKapKost, 0); // sales of 500 000 in the start period
+}
+
+TEST_F(GMCalcTest, PlantsPerWorkRowStoredOnceForLossesForwardAndBackward)
+{
+    Crop(1, {}, QStringLiteral("K"));
+    Row(1, {{"Svinn", 10.0}});
+    Row(2, {{"Svinn", 20.0}});
+    Crop(8, {}, QStringLiteral("L"));
+    Row(1, {}, QStringLiteral("L"));
+    Row(2, {{"Svinn", 50.0}, {"Skord", 1.0}}, QStringLiteral("L"));
+    Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40), T(41)}});
+    const int typeEight = Batch({.IDK = QStringLiteral("L"), .Rnum = 2, .TmSStart = T(40),
+                                 .TmSSlut = T(42), .RowTimes = {T(40), T(41)}});
+    Load();
+    auto aktAntal = [&](const char *idk) {
+        return test::ColumnTexts(plan.Conn(),
+                                 QStringLiteral("SELECT AktAntal FROM ArbRad WHERE IDK = '%1' "
+                                                "ORDER BY RadNr").arg(QLatin1String(idk)));
+    };
+
+    Calc(1);
+    EXPECT_EQ(aktAntal("K"), (QStringList{"900.0", "720.0"}));
+    Calc(2);
+    // 1000 at the last row taken back through its loss: 2000 started per
+    // plant harvested; the harvesting row with a loss then counts 2000.
+    EXPECT_EQ(aktAntal("L"), (QStringList{"2000.0", "2000.0"}));
+    EXPECT_EQ(Stored(QStringLiteral("StartAnt"), typeEight), 2);
+
+    CountUpdates(QStringLiteral("ArbRad"));
+    Calc(1);
+    Calc(2);
+    EXPECT_EQ(Updates(), 0);
+}
+
+TEST_F(GMCalcTest, EndBeforeTheFirstRowStopsTheCalculationAfterItsMessage)
+{
+    Crop(2);
+    Row(1, {});
+    Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(39), .RowTimes = {T(40)}});
+    Load();
+
+    bool tidOK = false, prisOK = false, skordOK = false;
+    EXPECT_THROW(TGMCalc1(*state).CalcOne(1, false, tidOK, prisOK, skordOK), SilentAbort);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.endsWith(QStringLiteral(" - Slutveckan får ej ligga före första arbetsraden!")));
+}
+
+// ---- Write-back ----
+
+TEST_F(GMCalcTest, RepeatedRunStoresNothingAndAMovedCostIsStored)
+{
+    Crop(2, {{"Krukor", 10.0}});
+    Row(1, {{"Passning", 1.0}, {"Skord", 100.0}, {"Ettor", 100.0}});
+    const int recnum = Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}});
+    Load();
+    TGMCalc1(*state).InKalk(false);
+    const double tb = Stored(QStringLiteral("TB"), recnum);
+    EXPECT_DOUBLE_EQ(tb, 500000 - 300 - 10);
+
+    CountUpdates(QStringLiteral("Omg"));
+    TGMCalc1(*state).InKalk(false);
+    EXPECT_EQ(Updates(), 0);
+
+    // The same margin, labour and sales, with the cost moved from pots to soil.
+    Update(QStringLiteral("Klt"), QStringLiteral("IDK"), QStringLiteral("K"),
+           {{"Krukor", 0.0}, {"Jord", 10.0}});
+    Load();
+    TGMCalc1(*state).InKalk(false);
+    EXPECT_EQ(Stored(QStringLiteral("KrukKost"), recnum), 0);
+    EXPECT_EQ(Stored(QStringLiteral("JordKost"), recnum), 10);
+    EXPECT_DOUBLE_EQ(Stored(QStringLiteral("TB"), recnum), tb);
+}
+
+TEST_F(GMCalcTest, StoredMarginBeyondAMillionIsReplaced)
+{
+    Crop(2);
+    Row(1, {});
+    const int recnum = Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}},
+                             {{"TB", 1e6}});
+    Load();
+    TGMCalc1(*state).MakeCalc(1);
+    EXPECT_EQ(Stored(QStringLiteral("TB"), recnum), 0);
+}
+
+TEST_F(GMCalcTest, BatchRowOffTheAxisIsReportedAndNothingIsStored)
+{
+    Crop(2);
+    Row(1, {});
+    Row(2, {});
+    const int recnum = Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42),
+                              .RowTimes = {T(40), QStringLiteral("1999-001")}},
+                             {{"TB", 123.0}, {"Arbete", 7.0}});
+    Load();
+
+    bool tidOK = true, prisOK = false, skordOK = false;
+    TGMCalc1(*state).CalcOne(1, false, tidOK, prisOK, skordOK);
+    EXPECT_FALSE(tidOK);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Tidpunkt saknas på omgång K") + CurrentBatch.ID +
+                                        QStringLiteral(" rad 2 ! "));
+    EXPECT_EQ(Stored(QStringLiteral("TB"), recnum), 123);
+    EXPECT_EQ(Stored(QStringLiteral("Arbete"), recnum), 7);
+}
+
+// Batches of house group 2 computed while group 2 is current: each result
+// lands on its own row, and group 1's batch between them is left alone.
+TEST_F(GMCalcTest, RunComputesTheCurrentGroupAndStoresEachBatchOnItsOwnRow)
+{
+    plan.AddHouseGroup(QStringLiteral("1"));
+    plan.AddHouseGroup(QStringLiteral("2"));
+    for (const char *group : {"1", "2"}) {
+        plan.AddCrop({.HGrupp = QLatin1String(group), .IDK = QStringLiteral("K"), .KulturTyp = 2});
+        plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", group}, {"IDK", "K"}, {"RadNr", 1},
+                                               {"Passning", group[0] == '1' ? 1.0 : 2.0}});
+    }
+    const int late = Batch({.HGrupp = QStringLiteral("2"), .Rnum = 3, .TmSStart = T(40),
+                            .TmSSlut = T(44), .RowTimes = {T(40)}});
+    const int other = Batch({.HGrupp = QStringLiteral("1"), .Rnum = 2, .TmSStart = T(40),
+                             .TmSSlut = T(42), .RowTimes = {T(40)}});
+    const int early = Batch({.HGrupp = QStringLiteral("2"), .Rnum = 1, .TmSStart = T(40),
+                             .TmSSlut = T(41), .RowTimes = {T(40)}});
+    Gnd.AktHusGrupp = QStringLiteral("2");
+    plan.WriteHeader();
+    Load();
+
+    TGMCalc1(*state).InKalk(false);
+    EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), late), 10);
+    EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), early), 4);
+    EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), other), 0);
+}
+
+// ---- Runs ----
+
+TEST_F(GMCalcTest, BatchLongerThan320PeriodsIsRefusedOnceAndTheRunGoesOn)
+{
+    Crop(2);
+    Row(1, {{"Passning", 1.0}});
+    const int longest = Batch({.Rnum = 1, .TmSStart = T(10), .TmSSlut = T(330), .RowTimes = {T(10)}});
+    const int tooLong = Batch({.Rnum = 2, .TmSStart = T(10), .TmSSlut = T(331), .RowTimes = {T(10)}});
+    const int after = Batch({.Rnum = 3, .TmSStart = T(10), .TmSSlut = T(12), .RowTimes = {T(10)}});
+    Load();
+
+    TGMCalc1 calc(*state);
+    calc.InKalk(false);
+    EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), longest), 321);
+    EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), tooLong), 0);
+    EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), after), 3);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Batch length exceeds upper limit K") +
+                                        CurrentBatch.ID.left(0) + calc.RefusedBatches().value(0).mid(1));
+    EXPECT_TRUE(IsCalcFlag(kCalcRun));
+}
+
+TEST_F(GMCalcTest, ChosenRunsComputeOnlyTheChosenBatchesAndAlwaysSetTheFlags)
+{
+    plan.AddProduct(QStringLiteral("Q"), QString(), true);
+    Crop(2);
+    Row(1, {{"Passning", 1.0}});
+    const int p = Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}},
+                        {{"Antal", 2.0}});
+    const int q = Batch({.Rnum = 2, .IDP = QStringLiteral("Q"), .TmSStart = T(40), .TmSSlut = T(42),
+                         .RowTimes = {T(40)}},
+                        {{"Antal", 3.0}});
+    Load();
+    DataModule3->LoadPriNames(true);
+    DataModule3->LoadKltNames(true);
+
+    TGMCalc1(*state).InKalkValda(false, false); // no crop chosen
+    EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), p) + Stored(QStringLiteral("ArbetsSumma"), q), 0);
+    EXPECT_EQ(Gnd.SumAntal, 0);
+    EXPECT_TRUE(IsCalcFlag(kCalcRun));
+
+    TGMCalc1(*state).InKalkValda(false, true);
+    EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), p), 0);
+    EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), q), 3);
+    EXPECT_EQ(Gnd.SumAntal, 3);
+
+    TGMCalc1(*state).InKalk(false);
+    EXPECT_EQ(Gnd.SumAntal, 5);
+}
+
+// Labour of 1 hour (cost 100) a period from slot 40: with the plan
+// starting at slot 60, two periods lie before the plan.
+struct PeriodCase {
+    int type;          // 5: no area; 2: 1000 m2 a period
+    int start, end;    // slots
+    double tb;         // the plan's share of the margin
+    double ingLager;   // opening stock
+    double utgLager;   // closing stock
+};
+
+class GMPlanPeriods : public GMCalcTest, public ::testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(GMPlanPeriods, MarginSharedOutOverThePlanByAreaTime)
+{
+    const PeriodCase c = GetParam();
+    Crop(c.type);
+    Row(1, {{"Passning", 1.0}});
+    Batch({.Rnum = 1, .TmSStart = T(c.start), .TmSSlut = T(c.end), .RowTimes = {T(c.start)}});
+    Load();
+
+    const OmgType whole = Calc(1, false);
+    const OmgType b = Calc(1, true);
+    EXPECT_NEAR(b.TB, c.tb, 1e-9);
+    EXPECT_NEAR(b.IngLager, c.ingLager, 1e-9);
+    EXPECT_NEAR(b.UtgLager, c.utgLager, 1e-9);
+    EXPECT_EQ(whole.IngLager + whole.UtgLager, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GMPlanPeriods,
+    ::testing::Values(PeriodCase{2, 70, 72, -300, 0, 0},    // inside the plan: the whole margin
+                      PeriodCase{5, 58, 62, -500, 200, 0},  // no area: whole margin, pre-plan costs
+                      PeriodCase{2, 58, 62, -300, 0, 0},    // 3 of 5 area periods in the plan
+                      PeriodCase{5, 110, 113, -400, 0, 200} // no area, 2 of 4 in the plan
+                      ));
+
+// ---- Time-axis totals ----
+
+TEST_F(GMCalcTest, TimeAxisTotalsAreClearedByEachRunAndStoredForTheBudgetPeriods)
+{
+    Crop(2);
+    Row(1, {{"Passning", 1.0}});
+    Batch({.Rnum = 1, .TmSStart = T(70), .TmSSlut = T(72), .RowTimes = {T(70)}}, {{"Antal", 2.0}});
+    Batch({.Rnum = 2, .TmSStart = T(70), .TmSSlut = T(72), .RowTimes = {T(70)}}, {{"Antal", 0.0}});
+    Gnd.BudStart = TimeAxis[kPlanStart].W;
+    Gnd.BudEnd = TimeAxis[kPlanStart + 51].W;
+    plan.WriteHeader();
+    Load();
+
+    for (int run = 0; run < 2; ++run)
+        EXPECT_TRUE(TGMCalc1(*state).TidMatBer(false, false, true));
+    EXPECT_EQ(TimeAxis[70].Arbete, 2);
+    EXPECT_EQ(TimeAxis[70].ArbKost, 200);
+    EXPECT_EQ(TimeAxis[73].Arbete, 0);
+    EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("SELECT Arbete FROM TidAxel WHERE W = ?"),
+                                     {TimeAxis[72].W}).toDouble(), 2);
+}
+
+// ---- Booking into houses ----
+
+// Area planning done: 50 m2 of a greenhouse vegetable poured into house 1
+// (30 m2) and house 2 (40 m2) of its slots 0 and 1.
+TEST_F(GMCalcTest, AreaPouredIntoTheChosenHousesInSlotOrder)
+{
+    plan.AddHouse({.ID = QStringLiteral("A"), .YtaN = 30, .YtaB = 36});
+    plan.AddHouse({.ID = QStringLiteral("B"), .YtaN = 40, .YtaB = 60});
+    Crop(2);
+    Row(1, {});
+    Batch({.Rnum = 1, .TmSStart = T(70), .TmSSlut = T(71), .HVal = QStringLiteral("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+           .Till = QStringLiteral("0 1"), .Antal = 0.05, .RowTimes = {T(70)}});
+    Load();
+    SetCalcFlag(kAreaPlanDone);
+
+    const OmgType b = Calc(1);
+    const int c = 70 - kPlanStart;
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][c], 30);
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[2][c], 20);
+    EXPECT_DOUBLE_EQ(b.ArealSummaN, 2 * 7 * 1000);
+    EXPECT_DOUBLE_EQ(b.ArealSummaB, 2 * (30 * 1.2 + 20 * 1.5) * 7 / 0.05);
+    ASSERT_EQ(state->HouseBatchViews[1].size(), 1u);
+    EXPECT_EQ(state->HouseBatchViews[2].front().Antal[c + 1], 20);
+    EXPECT_EQ(state->HouseBatchViews[1].front().OmgKod, QStringLiteral("K") + b.ID);
+
+    // The houses are full now: the same batch again does not fit.
+    Calc(1);
+    ASSERT_EQ(messages.Count(), 2);
+    EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Omgången får ej plats i valda hus K")));
+}
+
+} // namespace
+} // namespace brumeo
