@@ -7,11 +7,13 @@
 #include "core/model/croptypes.h"
 #include "core/model/housechoice.h"
 #include "core/model/planloader.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmsteps.h"
 #include "platform/db/connection.h"
+#include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 
 #include <algorithm>
@@ -104,10 +106,13 @@ void TGMCalc1::SetWindow()
     if (e_ > 0 && e_ > last)
         last = e_;
     if (first > 0 && last - first > GMSeries::high()) {
+        // Refused, never an end of the program: a run collects the names
+        // and reports them once; a batch computed alone is reported now.
         const QString name = b.IDK + b.ID;
-        if (!inRun_)
-            ShowInfo(0, QStringLiteral("Batch length exceeds upper limit ") + name);
-        throw BatchTooLong{name};
+        if (inRun_)
+            throw BatchTooLong{name};
+        ShowInfo(0, QStringLiteral("Batch length exceeds upper limit ") + name);
+        throw SilentAbort{};
     }
     GMResultType &g = state_.GMResult;
     g.FirstIdx = first;
@@ -291,8 +296,11 @@ double TGMCalc1::Divide(double a, double b)
         return a / b;
     if (!zeroReported_) {
         zeroReported_ = true;
-        ShowInfo(0, QStringLiteral("Bidragskalkylen delar med 0 (normbeläggning, energiinnehåll, "
-                                   "verkningsgrad eller utfall saknas); de delarna räknas som 0."));
+        ShowInfo(0, ProgramText("Bidragskalkylen delar med 0 (normbeläggning, energiinnehåll, "
+                                "verkningsgrad, utfall eller svinn 100 %); de delarna räknas som 0.",
+                                "The gross-margin calculation divides by 0 (standard occupancy, "
+                                "energy content, efficiency, yield or a loss of 100 %); those parts "
+                                "count as 0."));
     }
     return 0;
 }

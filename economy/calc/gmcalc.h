@@ -48,8 +48,9 @@ public:
     // are computed; otherwise the whole batch. TidOK false: a batch row has
     // no time point on the axis (nothing computed, nothing stored); PrisOK
     // false: a sales price was missing; SkordOK: a work row harvests.
-    // A batch longer than 320 periods is refused with its name (throws
-    // BatchTooLong after the message when not inside a run).
+    // A batch longer than 320 periods is refused with its name: the message
+    // and SilentAbort when computed alone; inside a run the run goes on and
+    // names the refused batches in one message at its end.
     void CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &SkordOK);
     // CalcOne of batch OmgNrInt over the whole batch, in its own
     // transaction; no status line, no totals, no flags.
@@ -79,9 +80,6 @@ public:
     // Lighting hours, CO2 hours and CO2 level of CurrentBatch at time-axis
     // index T.
     void BelCO2Tim(int T, double &BelTim, double &CO2Tim, double &CO2Level) const;
-
-    // The batches refused in this object's runs for being too long.
-    const QStringList &RefusedBatches() const { return refused_; }
 
 private:
     struct MaterialRow {
@@ -146,11 +144,6 @@ private:
     bool zeroReported_ = false;
     QStringList refused_;
     QHash<QString, bool> chosenProducts_, chosenCrops_;
-};
-
-// A batch longer than the 321 periods a result series holds.
-struct BatchTooLong {
-    QString Name; // crop code followed by the batch ID
 };
 
 } // namespace brumeo

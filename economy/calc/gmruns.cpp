@@ -10,6 +10,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "economy/calc/gmsteps.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
@@ -116,7 +117,8 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
                 throw;
             }
             const OmgType &b = CurrentBatch;
-            if (firstStatus || sinceStatus.elapsed() >= kStatusInterval) {
+            const bool shows = !TimeTotals || b.Antal > 0;
+            if (shows && (firstStatus || sinceStatus.elapsed() >= kStatusInterval)) {
                 firstStatus = false;
                 sinceStatus.restart();
                 if (TimeTotals)

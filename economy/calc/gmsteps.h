@@ -14,6 +14,12 @@
 
 namespace brumeo {
 
+// A batch longer than the 321 periods a result series holds, refused
+// inside a run.
+struct BatchTooLong {
+    QString Name; // crop code followed by the batch ID
+};
+
 // Work rows of CurrentCrop and batch rows of CurrentBatch, each by its
 // counter and never beyond the row tables.
 int WorkRowCount();

@@ -479,15 +479,20 @@ TEST_F(GMCalcTest, BatchLongerThan320PeriodsIsRefusedOnceAndTheRunGoesOn)
     const int after = Batch({.Rnum = 3, .TmSStart = T(10), .TmSSlut = T(12), .RowTimes = {T(10)}});
     Load();
 
-    TGMCalc1 calc(*state);
-    calc.InKalk(false);
+    TGMCalc1(*state).InKalk(false);
     EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), longest), 321);
     EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), tooLong), 0);
     EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), after), 3);
+    const QString message = QStringLiteral("Batch length exceeds upper limit K") +
+                            plan.Conn().queryValue(QStringLiteral("SELECT ID FROM Omg WHERE Recnum = ?"),
+                                                   {tooLong}).toString();
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_EQ(messages.Last().text, QStringLiteral("Batch length exceeds upper limit K") +
-                                        CurrentBatch.ID.left(0) + calc.RefusedBatches().value(0).mid(1));
+    EXPECT_EQ(messages.Last().text, message);
     EXPECT_TRUE(IsCalcFlag(kCalcRun));
+
+    EXPECT_THROW(TGMCalc1(*state).MakeCalc(2), SilentAbort);
+    ASSERT_EQ(messages.Count(), 2);
+    EXPECT_EQ(messages.Last().text, message);
 }
 
 TEST_F(GMCalcTest, ChosenRunsComputeOnlyTheChosenBatchesAndAlwaysSetTheFlags)
