@@ -3,6 +3,8 @@
 #include "core/rules/housegrouprules.h"
 #include "core/rules/productrules.h"
 
+#include <exception>
+
 namespace brumeo {
 
 TMastData *MastData = nullptr;
@@ -109,7 +111,12 @@ TMastData::TMastData()
 
 TMastData::~TMastData()
 {
-    CloseConn();
+    try {
+        CloseConn();
+    } catch (...) {
+        // The program ends: whatever a cancel rule could not undo was rolled
+        // back with the connection's open transaction.
+    }
     if (MastData == this)
         MastData = nullptr;
 }
@@ -139,17 +146,30 @@ std::vector<Dataset *> TMastData::PendingEdits()
 
 void TMastData::CloseConn()
 {
+    // Every dataset closes and the connection with them, also when a cancel
+    // rule of one fails; the first such error is passed on afterwards.
+    std::exception_ptr error;
+    const auto close = [&error](Dataset *ds) {
+        try {
+            ds->Close();
+        } catch (...) {
+            if (!error)
+                error = std::current_exception();
+        }
+    };
     for (Dataset *ds : Datasets())
-        ds->Close();
+        close(ds);
     TDataModule3 &dm = *loader_;
     Dataset *loaderSets[] = {&dm.ADOQuery1,  &dm.ADOQuery2,   &dm.QueryOmg,    &dm.QueryOmgRad,
                              &dm.QueryKlt,   &dm.QueryArbRad, &dm.QueryBelysn, &dm.QueryPris,
                              &dm.QueryProd,  &dm.QueryMatRad, &dm.QueryMatPris, &dm.QueryOdl};
     for (Dataset *ds : loaderSets)
-        ds->Close();
+        close(ds);
     if (ADOConn.isOpen())
         ADOConn.close();
     calc_->Clear();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 } // namespace brumeo

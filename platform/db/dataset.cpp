@@ -1086,20 +1086,7 @@ void Dataset::Close()
 {
     if (!Active())
         return;
-    // A pending row ends as a cancelled one, with its events, so that nothing
-    // a rule began for it outlives it. Closing cannot be refused: a refusal
-    // by a cancel event still drops the row, and another error is passed on
-    // once the dataset is closed.
-    std::exception_ptr error;
-    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) {
-        try {
-            Cancel();
-        } catch (const SilentAbort &) {
-        } catch (...) {
-            error = std::current_exception();
-        }
-    }
-    dropPendingRow();
+    const std::exception_ptr error = cancelForClose();
     if (BeforeClose)
         BeforeClose(*this);
     editBuf_.reset();
@@ -1203,6 +1190,38 @@ void Dataset::endHeldChanges(bool commit)
     // The rows as they were before the rule changed them.
     if (Active())
         reread();
+}
+
+std::exception_ptr Dataset::cancelForClose()
+{
+    // A pending row ends as a cancelled one, with its events, so that nothing
+    // a rule began for it outlives it. Closing cannot be refused: a refusal
+    // by a cancel event still drops the row, and another error is passed on
+    // once the dataset is closed. The pending rows of the details end first,
+    // in the same way: closing the master takes their rows out of view, and
+    // a detail row must not be posted (or refuse its post) on its way out.
+    std::exception_ptr error;
+    const auto sources = sources_;
+    for (DataSource *src : sources) {
+        const auto links = src->Links();
+        for (DataLink *link : links) {
+            if (auto *ml = dynamic_cast<detail::MasterLink *>(link); ml && ml->detail_.Active()) {
+                if (std::exception_ptr detailError = ml->detail_.cancelForClose(); detailError && !error)
+                    error = detailError;
+            }
+        }
+    }
+    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) {
+        try {
+            Cancel();
+        } catch (const SilentAbort &) {
+        } catch (...) {
+            if (!error)
+                error = std::current_exception();
+        }
+    }
+    dropPendingRow();
+    return error;
 }
 
 void Dataset::dropPendingRow()

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,7 +58,8 @@ class RowArena;
 // Every way a pending insert or edit ends runs its events: Post and Cancel
 // directly, CheckBrowseMode and Requery by posting a changed row and
 // cancelling an untouched one, Close (a window closing, the plan closing, the
-// program ending) by cancelling it with BeforeCancel and AfterCancel.
+// program ending) by cancelling it with BeforeCancel and AfterCancel; the
+// Close of a master ends the pending rows of its details in the same way.
 //
 // Changes that wait for the post: a rule that changes other rows before the
 // user has finished the pending row (a before-insert rule that renumbers the
@@ -97,7 +99,8 @@ public:
     // --- Opening ----------------------------------------------------------
     // Runs the statement and keeps its rows; the cursor is on the first row.
     void Open();
-    // Posts nothing: a pending edit is dropped (as on closing a form).
+    // Posts nothing: a pending edit is dropped (as on closing a form), and
+    // so are the pending rows of the details linked to this dataset.
     void Close();
     bool Active() const { return state_ != DatasetState::Inactive; }
     void SetActive(bool active);
@@ -298,6 +301,7 @@ private:
                                       const std::vector<QVariant> &values) const;
     void reread();
     void endHeldChanges(bool commit);
+    std::exception_ptr cancelForClose();
     void dropPendingRow();
     QVariant lookupValue(const detail::Row &row, const Field &field) const;
     int findRow(const std::vector<Field *> &fields, const std::vector<QVariant> &values,

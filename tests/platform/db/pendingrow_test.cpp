@@ -1,11 +1,13 @@
 // Every way a pending row ends runs its events, and changes a rule made for
 // the row before the user finished it last only when the row is posted.
 
+#include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "tests/platform/db/dbfixture.h"
 
+#include <functional>
 #include <memory>
 
 namespace brumeo::test {
@@ -201,6 +203,50 @@ TEST_F(PendingRowTest, CloseCannotBeRefusedByACancelRule)
     EXPECT_FALSE(houses->Active());
     EXPECT_EQ(storedHouses(conn), QStringLiteral("1A,2B,3C"));
     EXPECT_EQ(conn.transactionDepth(), 0);
+}
+
+// Closing a master (the plan closing, the program ending) ends the pending
+// row of its detail as a close does: cancelled with its events, never
+// posted, and a post rule that would refuse it is not asked.
+TEST_F(PendingRowTest, ClosingAMasterCancelsThePendingRowOfItsDetail)
+{
+    DataSource houseSrc(houses.get());
+    Dataset members(&conn);
+    members.SetSQL(QStringLiteral("select * from HusGHus"));
+    members.SetMasterSource(&houseSrc, QStringLiteral("Nr"), QStringLiteral("HusNr"));
+    recordEvents(members, QStringLiteral("member "));
+    members.BeforePost = [this](Dataset &) {
+        log << QStringLiteral("member BeforePost");
+        throw SilentAbort{};
+    };
+    houses->Last();
+    members.Open();
+    const std::function<void()> pending[] = {
+        [&] {
+            members.Edit();
+            members.FieldByName(QStringLiteral("Skala")).SetAsFloat(7);
+        },
+        [&] {
+            members.Append();
+            members.FieldByName(QStringLiteral("HusGID")).SetAsString(QStringLiteral("G1"));
+        },
+    };
+    for (const auto &start : pending) {
+        if (!houses->Active()) {
+            houses->Open();
+            houses->Last();
+            members.Open();
+        }
+        start();
+        log.clear();
+        EXPECT_NO_THROW(houses->Close());
+        EXPECT_EQ(log.mid(0, 2), (QStringList{"member BeforeCancel", "member AfterCancel"}));
+        EXPECT_FALSE(log.contains(QStringLiteral("member BeforePost"))) << log.join(' ').toStdString();
+        EXPECT_EQ(members.State(), DatasetState::Browse);
+        EXPECT_EQ(members.RecordCount(), 0);
+        EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT COUNT(*) || '/' || IFNULL(MAX(Skala), '-') FROM HusGHus")).toString(),
+                  QStringLiteral("1/-"));
+    }
 }
 
 TEST_F(PendingRowTest, RowIsNotPostedInsideATransactionBegunAfterIt)
