@@ -53,7 +53,8 @@ public:
     QAction *MenuItem(const QString &name) const;
     // Gives the menu item or main-window button called Name its command, in
     // place of the note that it is not available yet. The folders that
-    // bring a window call it at start-up.
+    // bring a window call it at start-up. An error of the command is shown
+    // where it stops, as for every other menu item.
     void SetCommand(const QString &Name, std::function<void()> Command);
 
     // Window list: every non-modal window reports its showing and hiding.
@@ -167,6 +168,11 @@ private:
     void UpgradeOpenedPlan(const GndType &header);
     void ReopenAfterBackup();
     bool ClosePlanWindows();
+    // Asks once about the edits of the plan not yet posted: Yes posts them,
+    // No drops them (with their events); false on Cancel, nothing changed.
+    bool SettlePendingEdits(const char *swedishQuestion, const char *englishQuestion);
+    // The same before the plan's files are copied (save a copy, backup).
+    bool SettleEditsBeforeCopy();
 
     std::vector<QMenu *> topMenus_;
 };

@@ -228,11 +228,11 @@ void TMainForm::SetCommand(const QString &Name, std::function<void()> Command)
 {
     if (QAction *item = MenuItem(Name)) {
         disconnect(item, &QAction::triggered, nullptr, nullptr);
-        connect(item, &QAction::triggered, this, [Command] { Command(); });
+        connect(item, &QAction::triggered, this, Reported(Command));
     }
     if (auto *button = findChild<QPushButton *>(Name)) {
         disconnect(button, &QPushButton::clicked, nullptr, nullptr);
-        connect(button, &QPushButton::clicked, this, [Command] { Command(); });
+        connect(button, &QPushButton::clicked, this, Reported(Command));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/waitcursor.h"
@@ -70,10 +71,10 @@ TPrisForm::TPrisForm(QWidget *parent) : PriceWindow(parent, PriceColumns(), true
     CreateAllButton = button("CreateAllButton", "Skapa alla", "");
     CreateThisButton = button("CreateThisButton", "Skapa denna", "");
     ButtonRow->addStretch();
-    connect(DelButton, &QPushButton::clicked, this, [this] { DelClick(); });
-    connect(CopyButton, &QPushButton::clicked, this, [this] { CopyClick(); });
-    connect(CreateAllButton, &QPushButton::clicked, this, [this] { CreateAllClick(); });
-    connect(CreateThisButton, &QPushButton::clicked, this, [this] { CreateThisClick(); });
+    connect(DelButton, &QPushButton::clicked, this, Reported([this] { DelClick(); }));
+    connect(CopyButton, &QPushButton::clicked, this, Reported([this] { CopyClick(); }));
+    connect(CreateAllButton, &QPushButton::clicked, this, Reported([this] { CreateAllClick(); }));
+    connect(CreateThisButton, &QPushButton::clicked, this, Reported([this] { CreateThisClick(); }));
     setTabOrder(NameEdit, PerBoxEdit);
     setTabOrder(PerBoxEdit, DescriptionMemo);
     SetLanguage();

@@ -5,6 +5,7 @@
 #include "core/model/planmodel.h"
 #include "core/rules/productrules.h"
 #include "platform/db/silentabort.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -127,8 +128,8 @@ PriceWindow::PriceWindow(QWidget *parent, std::vector<DbGridColumn> valueColumns
             grid.SetSelectedIndex(1);
     };
     ActiveSource.OnStateChange = [this](DataSource &) { ShowModeText(); };
-    connect(SlowFastButton, &QPushButton::clicked, this, [this] { SlowFastClick(); });
-    connect(PickButton, &QToolButton::clicked, this, [this] { PickClick(); });
+    connect(SlowFastButton, &QPushButton::clicked, this, Reported([this] { SlowFastClick(); }));
+    connect(PickButton, &QToolButton::clicked, this, Reported([this] { PickClick(); }));
     ShowSlowFast();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "economy/saleslimitform.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "shell/pricecommands.h"
@@ -49,7 +50,7 @@ TPrisForm2::TPrisForm2(QWidget *parent) : PriceWindow(parent, LimitColumns(), fa
     MinMaxButton->setObjectName(QStringLiteral("MinMaxButton"));
     ButtonRow->addWidget(MinMaxButton);
     ButtonRow->addStretch();
-    connect(MinMaxButton, &QPushButton::clicked, this, [this] { MinMaxClick(); });
+    connect(MinMaxButton, &QPushButton::clicked, this, Reported([this] { MinMaxClick(); }));
     resize(560, 560);
 }
 

@@ -1,7 +1,10 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "platform/db/silentabort.h"
+#include "platform/ui/application.h"
 #include "platform/ui/form.h"
+#include "platform/ui/messagebox.h"
 #include "shell/aboutform.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"
@@ -11,8 +14,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace brumeo::test {
 namespace {
@@ -92,6 +98,40 @@ TEST_F(MainFormTest, ItemsOfLaterPartsSayTheyAreNotAvailableYet)
     messages_->Clear();
     MainForm->MenuItem(QStringLiteral("EditCopy"))->trigger(); // does nothing by design
     EXPECT_EQ(messages_->Count(), 0);
+}
+
+// A command given to a menu item or a main-window button shows its own
+// error and leaves the program running; nothing reaches the event loop.
+TEST_F(MainFormTest, CommandsGivenAtStartShowTheirErrorsWhereTheyStop)
+{
+    StartProgram();
+    MainForm->EnableAllMenus();
+    const int escapedBefore = Application::EscapedErrors();
+    int runs = 0;
+    for (const char *name : {"Kulturdata1", "Button7"}) {
+        MainForm->SetCommand(QString::fromLatin1(name), [&runs] {
+            if (++runs % 2)
+                throw std::runtime_error("Disken är full");
+            throw SilentAbort{};
+        });
+    }
+    MainForm->show();
+    MainForm->Button7->show();
+    const std::function<void()> starts[] = {
+        [] { MainForm->MenuItem(QStringLiteral("Kulturdata1"))->trigger(); },
+        [] { QTest::mouseClick(MainForm->Button7, Qt::LeftButton); },
+    };
+    for (const auto &start : starts) {
+        messages_->Clear();
+        EXPECT_NO_THROW(start());
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_EQ(messages_->Last().type, MsgDlgType::Error);
+        EXPECT_EQ(messages_->Last().text, QStringLiteral("Disken är full."));
+        EXPECT_NO_THROW(start()) << "a refusal is silent";
+        EXPECT_EQ(messages_->Count(), 1);
+    }
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(Application::EscapedErrors(), escapedBefore);
 }
 
 TEST_F(MainFormTest, EnglishCaptionsWhenChosen)

@@ -1,6 +1,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/rules/productrules.h"
 #include "economy/saleslimitform.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
@@ -250,6 +251,33 @@ TEST_F(PriceWindowsTest, ANewProductIsTypedInUpperCaseAndGetsItsFirstLineByKeybo
     EXPECT_EQ(pris.FieldByName(QStringLiteral("TmSPeriod")).AsString(), QStringLiteral("2011-005"));
     pris.Post();
     EXPECT_EQ(Periods(QStringLiteral("TULPAN12")), QStringList{QStringLiteral("2011-005")});
+}
+
+// Every command button first posts the pending line; a line the rules
+// refuse stops the command at the button with the rule's message, the line
+// still being edited, and nothing reaches the event loop.
+TEST_F(PriceWindowsTest, ButtonsStopAtAPendingLineTheRulesRefuse)
+{
+    TPrisForm prices;
+    TPrisForm2 limitsWindow;
+    prices.show();
+    limitsWindow.show();
+    Dataset &pris = plan.Mast().TbPris;
+    ASSERT_TRUE(pris.Locate(QStringLiteral("TmSPeriod"), QStringLiteral("2011-011")));
+    pris.Edit();
+    pris.FieldByName(QStringLiteral("TmSPeriod")).SetAsString(QStringLiteral("2011-010"));
+    const int escapedBefore = Application::EscapedErrors();
+    for (QPushButton *button : {prices.CreateThisButton, prices.CreateAllButton, prices.CopyButton,
+                                prices.DelButton, limitsWindow.MinMaxButton}) {
+        SCOPED_TRACE(button->text().toStdString());
+        messages.Clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QStringLiteral("Pris för denna vecka finns redan!"));
+        EXPECT_EQ(pris.State(), DatasetState::Edit);
+    }
+    EXPECT_EQ(Application::EscapedErrors(), escapedBefore);
+    EXPECT_EQ(Lines(), 5);
 }
 
 TEST_F(PriceWindowsTest, RangeDeletionProposesEverythingBeforeTheCurrentLine)
