@@ -314,26 +314,33 @@ void TMainForm::CloseDBMenuChoiceClick()
     ClosePlan();
 }
 
+bool TMainForm::SettlePendingEdits(const char *swedishQuestion, const char *englishQuestion)
+{
+    const std::vector<Dataset *> pending =
+        MastData->ADOConn.isOpen() ? MastData->PendingEdits() : std::vector<Dataset *>{};
+    if (pending.empty())
+        return true;
+    const ModalResult answer =
+        MessageDlg(TextInLanguage(swedishQuestion, englishQuestion), MsgDlgType::Confirmation,
+                   {ModalResult::Yes, ModalResult::No, ModalResult::Cancel});
+    if (answer == ModalResult::Cancel)
+        return false;
+    for (Dataset *ds : pending) {
+        if (answer == ModalResult::Yes)
+            ds->Post();
+        else
+            ds->Cancel();
+    }
+    return true;
+}
+
 bool TMainForm::ClosePlanWindows()
 {
     // Edits not yet posted are asked about once, before any window closes
     // (a window's own close would cancel them silently).
-    const std::vector<Dataset *> pending =
-        MastData->ADOConn.isOpen() ? MastData->PendingEdits() : std::vector<Dataset *>{};
-    if (!pending.empty()) {
-        const ModalResult answer =
-            MessageDlg(TextInLanguage("Det finns ändringar som inte är sparade. Ska de sparas innan planen stängs?",
-                                      "There are changes that are not saved. Save them before the plan closes?"),
-                       MsgDlgType::Confirmation, {ModalResult::Yes, ModalResult::No, ModalResult::Cancel});
-        if (answer == ModalResult::Cancel)
-            return false;
-        for (Dataset *ds : pending) {
-            if (answer == ModalResult::Yes)
-                ds->Post();
-            else
-                ds->Cancel();
-        }
-    }
+    if (!SettlePendingEdits("Det finns ändringar som inte är sparade. Ska de sparas innan planen stängs?",
+                            "There are changes that are not saved. Save them before the plan closes?"))
+        return false;
     // Each window closes as the user would close it: it stores what it
     // holds, and one that refuses keeps the plan open.
     std::vector<QPointer<Form>> shown;
@@ -460,7 +467,7 @@ void TMainForm::FileSaveAs()
 {
     const QString chosen =
         RunFileDialog(PlanSaveRequest(QStringLiteral("Spara en kopia"), QStringLiteral("Save a copy")));
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !SettleEditsBeforeCopy())
         return;
     CopyPlanTemplate(DbFile, PlanBaseName(chosen, kPlanNameLength));
 }
@@ -527,8 +534,20 @@ void TMainForm::BackuppA1Click()
     Backup(FolderPart(chosen), ZipBaseName(NamePart(chosen)));
 }
 
+bool TMainForm::SettleEditsBeforeCopy()
+{
+    // The copy is taken of the database file: an edit not yet posted would
+    // be missing from it, and changes a pending row holds back would be
+    // copied half-written. The backup closes the connection, which would
+    // drop the edit besides.
+    return SettlePendingEdits("Det finns ändringar som inte är sparade. Ska de sparas innan planen kopieras?",
+                              "There are changes that are not saved. Save them before the plan is copied?");
+}
+
 void TMainForm::Backup(const QString &FilPath, const QString &FilNamn)
 {
+    if (!SettleEditsBeforeCopy())
+        return;
     WaitCursor wait;
     const QString planName = NamePart(DbFile).left(NamePart(DbFile).size() - 4);
     const QString archive = FilPath + FilNamn + QStringLiteral(".zip");

@@ -691,6 +691,21 @@ TEST_F(EndToEndTest, HouseInsertedOrEditedIsUndoneWhenThePlanCloses)
         EXPECT_EQ(stored(), unchanged);
         EXPECT_FALSE(HouseRules.HouseInsertedBetween);
     }
+
+    // The program ended while a house is inserted between others: it asks
+    // nothing, and the houses and their choices are as before.
+    Menu("Odlingsytor1");
+    paths[0].start();
+    const int boxes = messages_->Count();
+    Menu("FileExit");
+    EXPECT_FALSE(MainForm->isVisible());
+    DestroyForms();
+    EXPECT_FALSE(HouseRules.HouseInsertedBetween);
+    Restart();
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan);
+    EXPECT_EQ(stored(), unchanged);
+    EXPECT_EQ(messages_->Count(), boxes) << Boxes();
 }
 
 } // namespace

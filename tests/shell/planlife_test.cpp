@@ -521,6 +521,68 @@ TEST_F(PlanLifeTest, SaveACopyLeavesTheOpenPlanAndTheRecentListAlone)
     EXPECT_EQ(FileBytes(DbFile), before);
 }
 
+// A copy is taken of the database file: an edit not yet posted is asked
+// about first, as on closing the plan, and Cancel makes no copy.
+TEST_F(PlanLifeTest, CopiesOfThePlanAskFirstAboutAnEditNotYetPosted)
+{
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    MastData->ADOConn.execute(QStringLiteral("INSERT INTO Hus (Nr, ID, Namn) VALUES (1, 'A', 'Norra')"));
+    Dataset &houses = MastData->TbHus;
+    houses.Close();
+    houses.Open();
+    auto nameIn = [](const QString &db) {
+        Connection copy;
+        copy.open(db);
+        return copy.queryValue(QStringLiteral("SELECT Namn FROM Hus")).toString();
+    };
+    const struct Case {
+        ModalResult answer;
+        const char *copy;
+        const char *copied; // the house's name in the copy; null: no copy
+    } cases[] = {
+        {ModalResult::Cancel, "Avbruten", nullptr},
+        {ModalResult::No, "Utan", "Norra"},
+        {ModalResult::Yes, "Med", "Södra"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.copy);
+        if (houses.State() != DatasetState::Edit) {
+            houses.Edit();
+            houses.FieldByName(QStringLiteral("Namn")).SetAsString(QStringLiteral("Södra"));
+        }
+        messages_->Clear();
+        messages_->Answer(c.answer);
+        const QString copy = File(QString::fromLatin1(c.copy));
+        AnswerFileDialogs({copy + QStringLiteral(".teu")});
+        MainForm->FileSaveAs();
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_EQ(messages_->Last().type, MsgDlgType::Confirmation);
+        if (!c.copied) {
+            EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral(".mdb")));
+            EXPECT_EQ(houses.State(), DatasetState::Edit);
+        } else {
+            EXPECT_EQ(nameIn(copy + QStringLiteral(".mdb")), QString::fromUtf8(c.copied));
+            EXPECT_EQ(houses.State(), DatasetState::Browse);
+        }
+    }
+
+    // The backup asks the same before it closes the connection.
+    houses.Edit();
+    houses.FieldByName(QStringLiteral("Namn")).SetAsString(QStringLiteral("Västra"));
+    messages_->Clear();
+    messages_->Answer(ModalResult::Cancel);
+    MainForm->Backup(Dir() + QStringLiteral("/"), QStringLiteral("Ros_kopia"));
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros_kopia.zip"))));
+    EXPECT_EQ(houses.State(), DatasetState::Edit);
+    EXPECT_TRUE(MastData->ADOConn.isOpen());
+    messages_->Answer(ModalResult::Yes);
+    MainForm->Backup(Dir() + QStringLiteral("/"), QStringLiteral("Ros_kopia"));
+    EXPECT_TRUE(QFileInfo::exists(File(QStringLiteral("Ros_kopia.zip"))));
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT Namn FROM Hus")).toString(),
+              QStringLiteral("Västra"));
+}
+
 TEST_F(PlanLifeTest, BackupWritesAZipWithBothFilesAndReopensThePlan)
 {
     NewPlan(File(QStringLiteral("Ros.teu")));
