@@ -6,6 +6,7 @@
 #include "core/rules/houserules.h"
 #include "core/rules/timeaxisrules.h"
 #include "crops/rules/batchbuilder.h"
+#include "crops/rules/croprules.h"
 #include "economy/saleslimitform.h"
 #include "platform/printengine/qtprintbackend.h"
 #include "print/choicedialogs.h"
@@ -113,6 +114,7 @@ void CreateForms()
     Create(MastData);
     AttachHouseRules(*MastData);
     AttachTimeAxisRules(*MastData);
+    AttachCropRules(*MastData);
     Create(DataModule2, MastData->ADOConn);
     Create(OmgDelOldForm);
     Create(AboutForm);

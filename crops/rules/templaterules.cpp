@@ -1,0 +1,174 @@
+#include "crops/rules/templaterules.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "crops/rules/cropformhooks.h"
+#include "crops/rules/croprows.h"
+#include "platform/db/silentabort.h"
+#include "platform/db/transaction.h"
+
+#include <QVariant>
+
+#include <algorithm>
+
+namespace brumeo {
+
+namespace {
+
+// The crop the template being inserted belongs to.
+CropKey newTemplateCrop;
+// Inside the after-scroll rule of the template rows.
+bool steppingBack = false;
+
+void OdlBeforeInsert(Dataset &Odl, TMastData &Mast)
+{
+    Dataset &klt = Mast.TbKlt;
+    // The crop is stored before a template can hang on it.
+    klt.CheckBrowseMode();
+    if (klt.IsEmpty())
+        throw SilentAbort{};
+    const CropKey crop = CropKeyOf(klt);
+    const bool exists =
+        !Odl.IsEmpty() ||
+        Odl.GetConnection()
+            ->queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Odl WHERE HGrupp=? AND IDK=?)"),
+                         {crop.HGrupp, crop.IDK})
+            .toBool();
+    if (exists) {
+        ShowInfoText(GlobSettings.EngelskText
+                         ? QStringLiteral("There can only be one growing pattern record for each crop")
+                         : QStringLiteral("Endast en odlingsmall kan finnas för varje kultur"));
+        throw SilentAbort{};
+    }
+    newTemplateCrop = crop;
+}
+
+void WriteNewTemplate(Dataset &Odl)
+{
+    auto set = [&Odl](const char *name, const QVariant &value) {
+        Odl.FieldByName(QString::fromLatin1(name)).SetValue(value);
+    };
+    set("HGrupp", newTemplateCrop.HGrupp);
+    set("IDK", newTemplateCrop.IDK);
+    set("OmgNr", 1);
+    for (const char *text : {"IDP", "HVal", "Reserv"})
+        set(text, QString());
+    for (const char *zero : {"KNr", "Start", "Slut", "Bel1b", "Bel1s", "Bel2b", "Bel2s", "Bel3b",
+                             "Bel3s", "Del1", "Del2", "Del3", "Del4", "Del5", "Antal", "Utfall",
+                             "Plantor", "Royalty", "OmgDiv", "Proc1", "MarknMin", "MarknMax",
+                             "ResI1", "ResI2"})
+        set(zero, 0);
+    for (const char *no : {"EgnaPlant", "IntSell", "ArealOK"})
+        set(no, false);
+}
+
+// The template is stored at once with one empty row per work row of the
+// crop; both or neither.
+void OdlAfterInsert(Dataset &Odl, TMastData &Mast)
+{
+    WriteNewTemplate(Odl);
+    Connection &conn = *Odl.GetConnection();
+    const CropKey crop = newTemplateCrop;
+    {
+        Transaction transaction(conn);
+        try {
+            Odl.Post();
+            const qint64 recnum = Odl.GetBookmark();
+            const int rows = conn.queryValue(QStringLiteral("SELECT IFNULL(Sista, 0) FROM Klt"
+                                                            " WHERE HGrupp=? AND IDK=?"),
+                                             {crop.HGrupp, crop.IDK})
+                                 .toInt();
+            Statement insert = conn.prepare(QStringLiteral(
+                "INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, RadNr, RefRad) VALUES (?,?,?,?,?,?)"));
+            for (int i = 1; i <= rows; ++i) {
+                insert.reset();
+                insert.bind({recnum, crop.HGrupp, crop.IDK, 1, i, i});
+                insert.run();
+            }
+            transaction.commit();
+        } catch (...) {
+            transaction.rollback();
+            DropRolledBackRow(Odl);
+            throw;
+        }
+    }
+    Odl.Requery();
+    Odl.Locate(QStringLiteral("OmgNr"), 1);
+    RequeryIfOpen(Mast.TbOdlR);
+    Gnd.GNOdl.N = static_cast<std::uint16_t>(Gnd.GNOdl.N + 1);
+    if (CropFormHook.TemplateCreated)
+        CropFormHook.TemplateCreated();
+}
+
+void OdlAfterScroll(Dataset &Odl, TMastData &Mast)
+{
+    if (Mast.TbKlt.State() == DatasetState::Insert || !Odl.Active() || Odl.IsEmpty())
+        return;
+    if (CropFormHook.ShowTemplateFields)
+        CropFormHook.ShowTemplateFields(Odl);
+}
+
+void OdlAfterDelete(Dataset &)
+{
+    // Its rows went with it by the cascading key.
+    Gnd.GNOdl.N = static_cast<std::uint16_t>(std::max(0, Gnd.GNOdl.N - 1));
+    if (CropFormHook.ClearTemplateFields)
+        CropFormHook.ClearTemplateFields();
+}
+
+void OdlRAfterScroll(Dataset &OdlR)
+{
+    if (steppingBack || OdlR.IsEmpty() || OdlR.State() != DatasetState::Browse)
+        return;
+    if (OdlR.FieldByName(QStringLiteral("RadNr")).AsInteger() != OdlR.RecordCount())
+        return;
+    steppingBack = true;
+    try {
+        OdlR.Prior();
+    } catch (...) {
+        steppingBack = false;
+        throw;
+    }
+    steppingBack = false;
+}
+
+void OdlRCalcFields(Dataset &OdlR)
+{
+    const Field &skord = OdlR.FieldByName(QStringLiteral("KltSkord"));
+    OdlR.FieldByName(QStringLiteral("Sell"))
+        .SetAsString(!skord.IsNull() && skord.AsFloat() > 0 ? QStringLiteral("s") : QString());
+}
+
+} // namespace
+
+void AttachTemplateRules(TMastData &Mast)
+{
+    TMastData *mast = &Mast;
+    Dataset &odl = Mast.TbOdl;
+    odl.BeforeInsert = [mast](Dataset &ds) { OdlBeforeInsert(ds, *mast); };
+    odl.AfterInsert = [mast](Dataset &ds) { OdlAfterInsert(ds, *mast); };
+    odl.BeforePost = [](Dataset &ds) {
+        if (CropFormHook.StoreTemplateFields)
+            CropFormHook.StoreTemplateFields(ds);
+    };
+    odl.AfterScroll = [mast](Dataset &ds) { OdlAfterScroll(ds, *mast); };
+    odl.AfterDelete = OdlAfterDelete;
+
+    Dataset &odlR = Mast.TbOdlR;
+    // The work row of the same number, in the template's crop.
+    const QString workRow = QStringLiteral("HGrupp;IDK;RadNr");
+    odlR.AddLookupField(QStringLiteral("KltSkord"), FieldType::Float, workRow, &Mast.TbArbRad,
+                        workRow, QStringLiteral("Skord"));
+    odlR.AddLookupField(QStringLiteral("Mom"), FieldType::String, workRow, &Mast.TbArbRad, workRow,
+                        QStringLiteral("Mom"), 16);
+    odlR.AddCalculatedField(QStringLiteral("Sell"), FieldType::String, 1);
+    odlR.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
+    odlR.AfterPost = [](Dataset &) { OdlCacheKey = QStringLiteral("--"); };
+    odlR.AfterScroll = OdlRAfterScroll;
+    odlR.OnCalcFields = OdlRCalcFields;
+}
+
+} // namespace brumeo

@@ -1,0 +1,29 @@
+#pragma once
+
+// Data rules of the growing template (TMastData::TbOdl, the template of the
+// crop TbKlt stands on) and its rows (TbOdlR, one per work row).
+//
+// - A crop has at most one template: a second is refused with a message.
+// - A new template starts with every pointer 0 and batch number 1, and is
+//   stored at once together with one empty template row per work row of
+//   the crop, in one transaction.
+// - The crop form's template fields (moves, house rows) are stored into
+//   the template when it is posted and shown again when it scrolls.
+// - Template rows are never inserted by hand (only with the template and
+//   by the work-row rules); the last row cannot be the current one (the
+//   scheduler never reads its intervals); the calculated field Sell marks
+//   the rows whose work row yields ("s").
+// - Every post of a template row makes the next read of the template
+//   reload it (OdlCacheKey).
+
+namespace brumeo {
+
+class TMastData;
+
+// Attaches the rules to Mast.TbOdl and Mast.TbOdlR and adds TbOdlR's
+// lookup fields KltSkord and Mom (of the work row of the same number) and
+// its calculated field Sell. Part of AttachCropRules; the datasets must be
+// closed.
+void AttachTemplateRules(TMastData &Mast);
+
+} // namespace brumeo
