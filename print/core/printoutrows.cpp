@@ -51,6 +51,14 @@ int SettingsRowOf(Printout printout)
     return -1;
 }
 
+int MenuNumberOf(Printout printout)
+{
+    for (const PrintoutRow &r : kRows)
+        if (r.printout == printout)
+            return r.menuNumber;
+    return -1;
+}
+
 const PrintoutRow *PrintoutOfRow(int Nr)
 {
     for (const PrintoutRow &r : kRows)

@@ -59,6 +59,10 @@ const PrintoutRow *PrintoutRows(int *count);
 // The settings row a printout reads; also its row in the batch print.
 int SettingsRowOf(Printout printout);
 
+// The number in a printout's menu caption, which its page header shows;
+// -1 when it has none.
+int MenuNumberOf(Printout printout);
+
 // The printout whose settings row is Nr; null when no printout has it.
 const PrintoutRow *PrintoutOfRow(int Nr);
 

@@ -1,5 +1,6 @@
 #include "print/core/utskrifter.h"
 
+#include "core/db/sqlhelpers.h"
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/messages.h"
@@ -243,6 +244,20 @@ PrintoutOptions TUtskrifter::ApplySettingsRow(int Nr, int flagBit)
         letters[Nr - 1] = QLatin1Char(o.Liggande ? 'L' : 'P');
         GlobSettings.Orientering = letters;
     }
+    return o;
+}
+
+PrintoutOptions TUtskrifter::ReadSettingsRow(int Nr)
+{
+    PrintoutOptions o;
+    OpenSQL(ADOQuery1, QStringLiteral("SELECT Alla, Kultur, Liggande FROM Utskrifter WHERE Nr = ?"), {Nr});
+    if (!ADOQuery1.IsEmpty()) {
+        o.found = true;
+        o.Alla = ADOQuery1.FieldByName(QStringLiteral("Alla")).AsBoolean();
+        o.Kultur = ADOQuery1.FieldByName(QStringLiteral("Kultur")).AsBoolean();
+        o.Liggande = ADOQuery1.FieldByName(QStringLiteral("Liggande")).AsBoolean();
+    }
+    ADOQuery1.Close();
     return o;
 }
 

@@ -102,6 +102,10 @@ public:
     // flagBit >= 0, Kultur clears (true) or sets (false) that element of
     // Gnd.UtskriftFlags. A missing row gives the defaults (not found).
     PrintoutOptions ApplySettingsRow(int Nr, int flagBit = -1);
+    // The options of settings row Nr as stored, without applying them and
+    // without moving the settings datasets (the settings window may show
+    // them). A missing row gives the defaults (not found).
+    PrintoutOptions ReadSettingsRow(int Nr);
 
     // ---- Printouts ----
     // The contents page of the batch print: numbers 1 to 18, with the name

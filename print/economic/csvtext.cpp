@@ -1,0 +1,30 @@
+#include "print/economic/csvtext.h"
+
+#include "core/planfile/fileerror.h"
+#include "core/planfile/globsettings.h"
+#include "platform/text/codepage.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace brumeo {
+
+void CsvText::AddLine(const QStringList &fields, bool separatorAfterLast)
+{
+    QString line = fields.join(QLatin1Char(';'));
+    if (separatorAfterLast && !fields.isEmpty())
+        line += QLatin1Char(';');
+    bytes_ += ToCp1252(line);
+    bytes_ += "\r\n";
+}
+
+void WriteCsvFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw FileError(path, ProgramText("Filen %1 kunde inte skrivas: %2",
+                                          "The file %1 could not be written: %2")
+                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+} // namespace brumeo

@@ -1,0 +1,51 @@
+#pragma once
+
+// What the two gross-margin reports print, read from the open plan: the
+// reported batches with their stored results, grouped by crop or by
+// product. The page and CSV writers take the result and nothing else, so a
+// test can hand them a report it filled itself.
+
+#include "print/economic/grossmarginvalues.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace brumeo {
+
+struct CalcState;
+
+// One crop or product with its reported batches in running-number order.
+struct GrossMarginGroup {
+    QString Name; // crop name or product name
+    QString Code; // crop code or product code
+    std::vector<GrossMarginBatch> Batches;
+};
+
+struct GrossMarginReport {
+    GrossMarginKind Kind = GrossMarginKind::PerBatch;
+    bool All = true;         // every crop or product, else the chosen ones
+    bool PerProduct = false; // groups are products, else crops
+    bool AreaPlanningDone = false;
+    double EmptyAreaFuel = 0; // fuel cost of empty house area (per-batch report)
+    int Produktionstyp = 0;
+    int ComparisonDays = 1;
+    QString ComparisonUnit;
+    // Short heading lines 1 and 2 of calculation rows 1..31.
+    std::array<QString, 32> Heading1, Heading2;
+    std::vector<GrossMarginGroup> Groups; // the groups that are printed
+};
+
+// The reported batches of the current house group, on the loaded plan and
+// name lists: those running at the plan start or starting within the plan,
+// grouped by the chosen (or All) crops or products, each group's batches in
+// running-number order. Batches are read by their own keys.
+GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerProduct);
+
+// Sum over the plan's periods of the fuel cost of empty house area, after
+// the empty-area calculation on the plan's calculation state; 0 when the
+// fuel's energy content or the heating efficiency is not set.
+double EmptyAreaFuelCost(CalcState &Calc);
+
+} // namespace brumeo

@@ -1,0 +1,273 @@
+#include "print/economic/grossmarginvalues.h"
+
+#include "core/model/planmodel.h"
+
+namespace brumeo {
+
+namespace {
+
+bool IsMaterialLine(int k)
+{
+    return k >= FirstMaterialLine && k <= LastMaterialLine;
+}
+
+// Margins per area are shown for crop types 1..7 only.
+bool PerAreaType(int KulturTyp)
+{
+    return KulturTyp >= 1 && KulturTyp <= 7;
+}
+
+// A quotient that is 0 where its divisor is 0: the sums of an empty or
+// unplaced group divide by nothing.
+double Ratio(double a, double b)
+{
+    return b != 0 ? a / b : 0.0;
+}
+
+// Revenue, prices and sold quantity of an internal sale stay out of the
+// sums, except for cuttings, whose own use is shown on a line of its own.
+bool CountsAsSale(const GrossMarginBatch &b)
+{
+    return !b.IntSell || b.KulturTyp == 7;
+}
+
+} // namespace
+
+CostLines CostLinesOf(const OmgType &o)
+{
+    CostLines c{};
+    c[8] = o.Arbete;
+    c[9] = o.BransleKost;
+    c[10] = 0;
+    c[11] = o.BelysKost;
+    c[12] = o.PlantKost;
+    c[13] = o.RoyaltyKost;
+    c[14] = o.KrukKost;
+    c[15] = o.JordKost;
+    c[16] = o.GodselKost;
+    c[17] = o.CO2Kost;
+    c[18] = o.KemikalKost;
+    c[19] = o.RetardKost;
+    c[20] = o.BioBekKost;
+    c[21] = o.UppbindKost;
+    c[22] = o.AnnatmatKost;
+    c[23] = o.MaskinKost;
+    c[24] = o.DrKapKost;
+    c[25] = o.EtikettKost;
+    c[26] = o.EmbKost;
+    c[27] = o.PasKost;
+    c[28] = o.FraktKost;
+    c[29] = o.DivforsKost;
+    c[30] = o.OmgforsKost;
+    c[31] = o.ForsKost;
+    return c;
+}
+
+BatchFigures FiguresOf(const GrossMarginBatch &b, GrossMarginKind kind, int ComparisonDays)
+{
+    const bool perBatch = kind == GrossMarginKind::PerBatch;
+    const double f = perBatch ? b.Antal : 1.0;
+    BatchFigures v;
+    v.Quantity = f;
+    v.QuantityInPlan = b.StartsInPlan ? f : 0.0;
+    v.SoldInPeriod = f * b.NoSoldInPer / 1000.0;
+    v.Price1Value = v.SoldInPeriod * b.Pris1;
+    v.Price2Value = v.SoldInPeriod * b.Pris2;
+    v.ShareValue = v.SoldInPeriod * b.Proc1;
+    v.SoldTotal = f * b.NoSoldTotalt;
+    v.Revenue = f * (b.KulturTyp == 7 ? b.IntaktExt : b.Intakt);
+    v.OwnUseRevenue = b.KulturTyp == 7 ? (b.Intakt - b.IntaktExt) * f : 0.0;
+    for (int k = FirstCostLine; k <= LastCostLine; ++k) {
+        // A batch that started before the plan bought its material before
+        // it; per unit the material is shown all the same.
+        const bool borne = !perBatch || !IsMaterialLine(k) || b.StartsInPlan;
+        v.Cost[k] = k == 10 || !borne ? 0.0 : f * b.Cost[k];
+        v.DirectCosts += v.Cost[k];
+    }
+    v.Margin = f * b.TB;
+    v.AreaTime = f * b.ArealSummaPer;
+    v.AreaN = f * b.ArealSummaN;
+    v.AreaB = f * b.ArealSummaB;
+    switch (b.KulturTyp) {
+    case 4:
+    case 6:
+        v.PerAreaComputed = true;
+        v.NetPerArea = b.NettoTB * b.ArealSummaN;
+        v.GrossPerArea = b.BruttoTB * b.ArealSummaN;
+        break;
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 7:
+        v.PerAreaComputed = true;
+        v.NetPerArea = b.NettoTB * ComparisonDays;
+        v.GrossPerArea = b.BruttoTB * ComparisonDays;
+        break;
+    default:
+        break;
+    }
+    v.OpeningStock = f * b.IngLager;
+    v.ClosingStock = f * b.UtgLager;
+    v.OwnUse = v.Revenue > 0.01 && v.OwnUseRevenue > 0.01;
+    return v;
+}
+
+GroupTotals TotalsOf(const std::vector<GrossMarginBatch> &batches, int ComparisonDays)
+{
+    GroupTotals t;
+    for (const GrossMarginBatch &b : batches) {
+        const BatchFigures v = FiguresOf(b, GrossMarginKind::PerBatch, ComparisonDays);
+        t.Quantity += v.Quantity;
+        t.QuantityInPlan += v.QuantityInPlan;
+        t.AreaN += v.AreaN;
+        t.AreaB += v.AreaB;
+        for (int k = FirstCostLine; k <= LastCostLine; ++k)
+            if (k != PlantLine || !b.EgnaPlant)
+                t.Cost[k] += v.Cost[k];
+        t.SoldInPeriod += v.SoldInPeriod;
+        t.ShareValue += v.ShareValue;
+        t.SoldTotal += v.SoldTotal;
+        if (CountsAsSale(b)) {
+            t.Price1Value += v.Price1Value;
+            t.Price2Value += v.Price2Value;
+            t.Revenue += v.Revenue;
+        }
+        t.DirectCosts += v.DirectCosts;
+        t.Margin += v.Margin;
+        t.AreaTime += v.AreaTime;
+        t.OpeningStock += v.OpeningStock;
+        t.ClosingStock += v.ClosingStock;
+        t.CropType = b.KulturTyp;
+    }
+    if (t.SoldInPeriod > 0) {
+        t.AveragePrice1 = t.Price1Value / t.SoldInPeriod;
+        t.AveragePrice2 = t.Price2Value / t.SoldInPeriod;
+        t.AverageShare = t.ShareValue / t.SoldInPeriod;
+        t.PercentSold = Ratio(t.SoldTotal, t.Quantity) / 10.0;
+    }
+    t.PerAreaComputed = PerAreaType(t.CropType);
+    if (t.AreaTime != 0) {
+        switch (t.CropType) {
+        case 1:
+        case 2:
+        case 3:
+        case 7:
+            t.NetPerArea = t.Margin / t.AreaTime;
+            break;
+        case 4:
+        case 5:
+        case 6:
+            t.NetPerArea = Ratio(t.Margin * t.AreaN, t.AreaTime * t.Quantity);
+            break;
+        default:
+            break;
+        }
+        t.GrossPerArea = Ratio(t.NetPerArea * t.AreaN, t.AreaB);
+    }
+    return t;
+}
+
+void AddGroup(GrandTotals &g, const std::vector<GrossMarginBatch> &batches, int ComparisonDays)
+{
+    const GroupTotals t = TotalsOf(batches, ComparisonDays);
+    g.Quantity += t.Quantity;
+    for (int k = FirstCostLine; k <= LastCostLine; ++k)
+        g.Cost[k] += t.Cost[k];
+    g.Margin += t.Margin;
+    g.AreaTime += t.AreaTime;
+    g.OpeningStock += t.OpeningStock;
+    g.ClosingStock += t.ClosingStock;
+    for (const GrossMarginBatch &b : batches) {
+        const BatchFigures v = FiguresOf(b, GrossMarginKind::PerBatch, ComparisonDays);
+        g.AreaN += v.AreaN;
+        g.AreaB += v.AreaB;
+        if (CountsAsSale(b)) {
+            g.SoldInPeriod += v.SoldInPeriod;
+            g.Price1Value += v.Price1Value;
+            g.Price2Value += v.Price2Value;
+            g.Revenue += v.Revenue;
+        }
+        g.ShareValue += v.ShareValue;
+        g.SoldTotal += v.SoldTotal;
+        g.DirectCosts += v.DirectCosts - (b.EgnaPlant ? v.Cost[PlantLine] : 0.0);
+    }
+}
+
+void FinishGrandTotals(GrandTotals &g, int Produktionstyp, int ComparisonDays, double EmptyAreaFuel)
+{
+    if (g.SoldInPeriod > 0) {
+        g.AveragePrice1 = g.Price1Value / g.SoldInPeriod;
+        g.AveragePrice2 = g.Price2Value / g.SoldInPeriod;
+        g.AverageShare = g.ShareValue / g.SoldInPeriod;
+    }
+    if (g.Quantity > 0)
+        g.PercentSold = g.SoldTotal / g.Quantity / 10.0;
+    if (g.AreaTime == 0)
+        return;
+    if (Produktionstyp == 4 || Produktionstyp == 6) {
+        // Field crops: per area unit of the sold quantity.
+        g.NetPerArea = Ratio(g.Margin * g.AreaN, g.AreaTime * g.SoldInPeriod);
+        g.NetAfterEmpty = Ratio(g.AreaN * (g.Margin - EmptyAreaFuel), g.AreaTime * g.SoldInPeriod);
+    } else {
+        g.NetPerArea = g.Margin * ComparisonDays / g.AreaTime;
+        g.NetAfterEmpty = (g.Margin - EmptyAreaFuel) * ComparisonDays / g.AreaTime;
+    }
+    g.GrossPerArea = Ratio(g.NetPerArea * g.AreaN, g.AreaB);
+    g.GrossAfterEmpty = Ratio(g.NetAfterEmpty * g.AreaN, g.AreaB);
+}
+
+PlanTypeLabels LabelsOf(int Produktionstyp, const QString &ComparisonUnit)
+{
+    const QString perUnit = QStringLiteral("TB/") + ComparisonUnit + QStringLiteral("·m²");
+    switch (Produktionstyp) {
+    case 1:
+        return {QStringLiteral(" Antal"), QStringLiteral("vid start"), perUnit,
+                QStringLiteral("% Sålda"), QString()};
+    case 2:
+        return {QStringLiteral("   Yta"), QStringLiteral("1000 m2"), QStringLiteral("TB/1000 m²"),
+                QStringLiteral("Skörd"), QStringLiteral("kg/m²")};
+    case 3:
+        return {QStringLiteral("   Yta"), QStringLiteral("1000 m2"), perUnit,
+                QStringLiteral("Skörd"), QStringLiteral("st/m²")};
+    case 4:
+        return {QStringLiteral(" Areal"), QStringLiteral("   ha  "), QStringLiteral("TB/ha"),
+                QStringLiteral("Skörd"), QStringLiteral("kg/ha")};
+    case 5:
+        return {QStringLiteral(" Antal"), QStringLiteral("  lådor"), perUnit,
+                QStringLiteral("Utbyte"), QStringLiteral("%")};
+    case 6:
+        return {QStringLiteral(" Areal"), QStringLiteral(" sängm."),
+                QStringLiteral("TB/1000 sängm."), QStringLiteral("Utbyte"),
+                QStringLiteral("st/sm.")};
+    case 7:
+        return {QStringLiteral(" Antal"), QStringLiteral("vid start"), perUnit,
+                QStringLiteral("Skörd"), QStringLiteral("st/pl.")};
+    default:
+        return {QStringLiteral(" Mängd"), QStringLiteral("       "), QStringLiteral("TB/ytenhet"),
+                QStringLiteral("% Sålda"), QStringLiteral("/skörd")};
+    }
+}
+
+QString TitleCaption(int Produktionstyp, bool AreaPlanningDone)
+{
+    switch (Produktionstyp) {
+    case 4:
+    case 6:
+        return AreaPlanningDone ? QStringLiteral(" (valda fält)") : QStringLiteral(" (medelfält)");
+    case 1:
+    case 2:
+    case 3:
+    case 7:
+        return AreaPlanningDone ? QStringLiteral(" (valda hus)") : QStringLiteral(" (medelhus)");
+    default:
+        return AreaPlanningDone ? QStringLiteral(" (valda ytor)") : QStringLiteral(" (medelytor)");
+    }
+}
+
+int AreaTimeDecimals(int ComparisonDays)
+{
+    return ComparisonDays >= 14 ? 1 : 0;
+}
+
+} // namespace brumeo

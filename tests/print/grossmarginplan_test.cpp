@@ -1,0 +1,145 @@
+// Which batches the gross-margin reports take from a plan and how they
+// group them: the time classes reported, the order, the crop and product
+// choices, the current house group with a crop code used in two groups,
+// and the stored results read for each batch.
+
+#include "tests/print/printfixture.h"
+
+#include "core/model/planloader.h"
+#include "print/economic/grossmarginbatches.h"
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+using test::PrintFixture;
+
+// Plan 2011-010 .. 2011-029 (PrintFixture), screen up to 104 periods.
+class GrossMarginPlan : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.plan.AddCrop({.IDK = "ROS", .Namn = "Rosor", .KulturTyp = 1, .Vald = true});
+        f.plan.AddWorkRow({.IDK = "ROS", .RadNr = 1});
+        f.plan.AddCrop({.IDK = "TOM", .Namn = "Tomat", .KulturTyp = 2});
+        f.plan.AddWorkRow({.IDK = "TOM", .RadNr = 1});
+        f.plan.AddHouseGroup(QStringLiteral("1"));
+        f.plan.AddGroupMember(QStringLiteral("1"), f.plan.AddHouse({.ID = "A"}), 1);
+        f.plan.AddCrop({.HGrupp = "1", .IDK = "ROS", .Namn = "Rosor i grupp 1", .KulturTyp = 3});
+        f.plan.AddWorkRow({.HGrupp = "1", .IDK = "ROS", .RadNr = 1});
+        f.plan.AddProduct(QStringLiteral("P1"), QStringLiteral("Röda"), true);
+        f.plan.AddProduct(QStringLiteral("P2"), QStringLiteral("Gula"), false);
+
+        Batch("ROS", "within", "2011-012", "2011-020", "P1", 2, 100);
+        Batch("ROS", "running", "2011-005", "2011-015", "P2", 1, 200);
+        Batch("ROS", "ended", "2011-001", "2011-005", "P1", 1, 300);
+        Batch("ROS", "later", "2011-040", "2011-050", "P1", 1, 400);
+        Batch("TOM", "long", "2011-020", "2011-035", "P1", 3, 500);
+        Batch("ROS", "nothing", "2011-015", "2011-025", "P1", 0, 600);
+        Batch("ROS", "group1", "2011-013", "2011-020", "P1", 1, 700, "1");
+        DataModule3->ReadAccessData();
+        DataModule3->LoadPriNames(true);
+        DataModule3->LoadKltNames(true);
+        DataModule3->LoadOmgNames(true);
+    }
+
+    void Batch(const char *IDK, const char *ID, const char *start, const char *end, const char *IDP,
+               double Antal, double TB, const char *group = "0")
+    {
+        const int recnum = f.plan.AddBatch({.HGrupp = group,
+                                            .IDK = IDK,
+                                            .ID = ID,
+                                            .IDP = IDP,
+                                            .TmSStart = start,
+                                            .TmSSlut = end,
+                                            .Antal = Antal,
+                                            .RowTimes = {start}});
+        f.plan.Conn().execute(
+            QStringLiteral("UPDATE Omg SET TB = ?, BelysKost = ? WHERE Recnum = ?"),
+            {TB, TB / 10, recnum});
+    }
+
+    static QStringList Ids(const GrossMarginGroup &g)
+    {
+        QStringList out;
+        for (const GrossMarginBatch &b : g.Batches)
+            out << b.ID;
+        return out;
+    }
+
+    PrintFixture f;
+};
+
+TEST_F(GrossMarginPlan, CropGroupsHoldTheirRunningAndStartingBatchesInOrder)
+{
+    const GrossMarginReport r = GroupReportedBatches(GrossMarginKind::PerBatch, true, false);
+    ASSERT_EQ(r.Groups.size(), 3u);
+    EXPECT_EQ(r.Groups[0].Name, QStringLiteral("Rosor"));
+    EXPECT_EQ(Ids(r.Groups[0]), (QStringList{"within", "running", "nothing"}))
+        << "ended and later batches are not reported";
+    EXPECT_EQ(r.Groups[1].Name, QStringLiteral("Tomat"));
+    EXPECT_EQ(r.Groups[2].Name, QStringLiteral("Rosor i grupp 1"));
+    EXPECT_EQ(Ids(r.Groups[2]), QStringList{"group1"})
+        << "the same crop code in another group keeps its own batches";
+    EXPECT_EQ(r.Groups[2].Batches[0].KulturTyp, 3);
+
+    const GrossMarginBatch &within = r.Groups[0].Batches[0];
+    EXPECT_TRUE(within.StartsInPlan);
+    EXPECT_FALSE(within.RunningAtPlanStart);
+    EXPECT_FALSE(within.EndsAfterPlan);
+    EXPECT_DOUBLE_EQ(within.TB, 100.0) << "the stored results of the batch";
+    EXPECT_DOUBLE_EQ(within.Cost[11], 10.0);
+    EXPECT_DOUBLE_EQ(within.Antal, 2.0);
+    const GrossMarginBatch &running = r.Groups[0].Batches[1];
+    EXPECT_TRUE(running.RunningAtPlanStart);
+    EXPECT_FALSE(running.StartsInPlan);
+    EXPECT_DOUBLE_EQ(running.TB, 200.0);
+    EXPECT_TRUE(r.Groups[1].Batches[0].EndsAfterPlan)
+        << "its end lies after the plan's last period";
+}
+
+TEST_F(GrossMarginPlan, OnlyTheCurrentHouseGroupsBatchesAreReported)
+{
+    f.plan.Header().AktHusGrupp = QStringLiteral("1");
+    f.plan.WriteHeader();
+    DataModule3->ReadAccessData();
+    DataModule3->LoadKltNames(true);
+    DataModule3->LoadOmgNames(true);
+    for (const bool perProduct : {false, true}) {
+        const GrossMarginReport r =
+            GroupReportedBatches(GrossMarginKind::PerBatch, true, perProduct);
+        ASSERT_EQ(r.Groups.size(), 1u) << perProduct;
+        EXPECT_EQ(Ids(r.Groups[0]), QStringList{"group1"}) << perProduct;
+        EXPECT_DOUBLE_EQ(r.Groups[0].Batches[0].TB, 700.0)
+            << "read by its own key, not by its list position";
+    }
+}
+
+TEST_F(GrossMarginPlan, ChosenCropsOrProductsOnlyWhenNotAll)
+{
+    const GrossMarginReport crops = GroupReportedBatches(GrossMarginKind::PerBatch, false, false);
+    ASSERT_EQ(crops.Groups.size(), 1u);
+    EXPECT_EQ(crops.Groups[0].Code, QStringLiteral("ROS"));
+
+    const GrossMarginReport products = GroupReportedBatches(GrossMarginKind::PerBatch, false, true);
+    ASSERT_EQ(products.Groups.size(), 1u);
+    EXPECT_EQ(products.Groups[0].Name, QStringLiteral("Röda"));
+    EXPECT_EQ(products.Groups[0].Code, QStringLiteral("P1"));
+    EXPECT_EQ(Ids(products.Groups[0]), (QStringList{"within", "long", "nothing", "group1"}));
+
+    const GrossMarginReport all = GroupReportedBatches(GrossMarginKind::PerBatch, true, true);
+    ASSERT_EQ(all.Groups.size(), 2u);
+    EXPECT_EQ(Ids(all.Groups[1]), QStringList{"running"});
+}
+
+TEST_F(GrossMarginPlan, AGroupWithoutQuantityIsLeftOutOfThePerBatchReportOnly)
+{
+    f.plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 0 WHERE IDK = 'TOM'"));
+    DataModule3->ReadAccessData();
+    EXPECT_EQ(GroupReportedBatches(GrossMarginKind::PerBatch, true, false).Groups.size(), 2u);
+    EXPECT_EQ(GroupReportedBatches(GrossMarginKind::Per1000, true, false).Groups.size(), 3u);
+}
+
+} // namespace
+} // namespace brumeo
