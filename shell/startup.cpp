@@ -5,10 +5,21 @@
 #include "core/model/planloader.h"
 #include "core/rules/houserules.h"
 #include "core/rules/timeaxisrules.h"
+#include "crops/arbmomvalform.h"
+#include "crops/cropdialogs.h"
+#include "crops/foto.h"
+#include "crops/kltcopyform.h"
+#include "crops/kltseqform.h"
+#include "crops/omgcopyform.h"
+#include "crops/omgdelform.h"
+#include "crops/omginsform.h"
+#include "crops/omgseqform.h"
+#include "crops/valjklt.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/croprules.h"
 #include "economy/saleslimitform.h"
 #include "platform/printengine/qtprintbackend.h"
+#include "platform/ui/datepicker.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/utsksetform.h"
@@ -77,13 +88,7 @@ void CreatePrintForms()
     Create(VeckoBanValForm);
     Create(BanUseValForm);
     Create(VeckoProdValForm);
-    ChoiceDialogHook.pickDate = [](QDate &date) {
-        ValjKalenderForm->VPCalendar1->SetDate(date);
-        if (ValjKalenderForm->ShowModal() != ModalResult::Ok)
-            return false;
-        date = ValjKalenderForm->VPCalendar1->Date();
-        return true;
-    };
+    ChoiceDialogHook.pickDate = PickDate;
     ConnectPrintMenus(*MainForm);
 }
 
@@ -119,6 +124,13 @@ void CreateForms()
     Create(OmgDelOldForm);
     Create(AboutForm);
     Create(ValjKalenderForm);
+    SetDatePicker([](QDate &date) {
+        ValjKalenderForm->VPCalendar1->SetDate(date);
+        if (ValjKalenderForm->ShowModal() != ModalResult::Ok)
+            return false;
+        date = ValjKalenderForm->VPCalendar1->Date();
+        return true;
+    });
     Create(SettingsForm);
     Create(HusGruppForm);
     Create(Ytor);
@@ -128,6 +140,17 @@ void CreateForms()
     Create(MonthDelForm);
     Create(ValjNyTFil, StartDir);
     Create(KData, *MastData);
+    Create(OmgInsForm);
+    Create(OmgCopyForm);
+    Create(OmgCopyForm3);
+    Create(OmgDelForm);
+    Create(OmgSeqForm);
+    Create(KltCopyForm);
+    Create(KltSeqForm);
+    Create(ValjKlt);
+    Create(Foto);
+    Create(ArbMomValForm);
+    InstallCropDialogs();
     CreatePrintForms();
     DataModule2->ChooseClimateFile = ChooseUpgradeClimateFile;
     Create(ValjProd);

@@ -1,0 +1,15 @@
+#include "crops/cropdialogs.h"
+
+#include "crops/omginsform.h"
+#include "crops/omgseqform.h"
+#include "crops/rules/batchdialogs.h"
+
+namespace brumeo {
+
+void InstallCropDialogs()
+{
+    BatchDialogHook.AskNewBatch = [](Dataset &Batches) { return OmgInsForm->Ask(Batches); };
+    BatchDialogHook.AskBatchPlace = [](OrderMode Mode, int Proposal) { return OmgSeqForm->Ask(Mode, Proposal); };
+}
+
+} // namespace brumeo

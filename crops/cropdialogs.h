@@ -1,0 +1,10 @@
+#pragma once
+
+// Puts the crop dialogs made at start-up behind the hooks the batch and
+// crop rules call (crops/rules/batchdialogs.h).
+
+namespace brumeo {
+
+void InstallCropDialogs();
+
+} // namespace brumeo

@@ -1,0 +1,119 @@
+#include "crops/omginsform.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "crops/dialogparts.h"
+#include "crops/rules/batchproposals.h"
+#include "platform/db/dataset.h"
+#include "platform/text/numformat.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/validateonexit.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace brumeo {
+
+TOmgInsForm *OmgInsForm = nullptr;
+
+TOmgInsForm::TOmgInsForm(QWidget *parent) : Dialog(parent)
+{
+    setObjectName(QStringLiteral("OmgInsForm"));
+    Label1 = new QLabel(this);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Label1->setBuddy(Edit1);
+    Label2 = new QLabel(this);
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Label2->setBuddy(Edit2);
+    Label3 = new QLabel(this);
+    DBGrid1 = new DbGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->SetReadOnly(true);
+    DbGridColumn crop, product;
+    crop.FieldName = QStringLiteral("IDK");
+    product.FieldName = QStringLiteral("IDP");
+    DBGrid1->SetColumns({crop, product});
+    DBGrid1->setMaximumHeight(120);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Edit1, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(Edit2, 1, 1);
+    grid->addWidget(Label3, 2, 0, 1, 2);
+    grid->addWidget(DBGrid1, 3, 0, 1, 2);
+    grid->addLayout(OkCancelRow(*this, Button1, Button2), 4, 0, 1, 2);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, DBGrid1);
+    setTabOrder(DBGrid1, Button1);
+    setTabOrder(Button1, Button2);
+
+    ExitValidator::Attach(Edit1, [this] { return Edit1Exit(); });
+    ExitValidator::Attach(Edit2, [this] { return Edit2Exit(); });
+    ApplyLanguage();
+    Label1->setText(NewBatchTimeLabel(0, false));
+}
+
+void TOmgInsForm::ApplyLanguage()
+{
+    setWindowTitle(ProgramText("Skapa omgång", "Create batch"));
+    Label2->setText(ProgramText("Antal", "Number"));
+    Label3->setText(ProgramText("Odlingsmall används", "Growing template used"));
+    Button2->setText(ProgramText("Avbryt", "Cancel"));
+}
+
+void TOmgInsForm::Propose(Dataset &Batches)
+{
+    const bool empty = !Batches.Active() || Batches.IsEmpty();
+    Edit1->setText(ProposedBatchPeriod(empty, ProposalFromEnd(Gnd.MallTyp),
+                                       empty ? QString() : Batches.FieldByName(QStringLiteral("TmSStart")).AsString(),
+                                       empty ? QString() : Batches.FieldByName(QStringLiteral("TmSSlut")).AsString()));
+    Edit2->setText(PlantCountText(empty ? 0.0 : Batches.FieldByName(QStringLiteral("Antal")).AsFloat()));
+    Label1->setText(NewBatchTimeLabel(Gnd.MallTyp, DayPlan()));
+}
+
+NewBatchAnswer TOmgInsForm::Ask(Dataset &Batches)
+{
+    ApplyLanguage();
+    if (MastData && DBGrid1->GetDataSource() != &MastData->OdlSrc)
+        DBGrid1->SetDataSource(&MastData->OdlSrc);
+    Propose(Batches);
+    Button1->setFocus();
+    NewBatchAnswer answer;
+    answer.ok = ShowModal() == ModalResult::Ok;
+    answer.TmS = Edit1->text();
+    double antal = 0;
+    answer.Antal = TryStrToFloat(Edit2->text(), antal) ? antal : 0;
+    return answer;
+}
+
+bool TOmgInsForm::Edit1Exit()
+{
+    Edit1->setText(Edit1->text().left(8));
+    if (PeriodTextToCode(Edit1->text()) != 0)
+        return true;
+    ShowWarning(MsgTidpunktSaknas);
+    return false;
+}
+
+bool TOmgInsForm::Edit2Exit()
+{
+    double antal = 0;
+    if (TryStrToFloat(Edit2->text(), antal)) {
+        Edit2->setText(PlantCountText(antal));
+        return true;
+    }
+    SystemMessageBox(ProgramText("Antal måste vara ett numeriskt värde!", "Number must be a numeric value!"),
+                     ProgramText("Felaktigt tecken", "Invalid character"));
+    return false;
+}
+
+} // namespace brumeo

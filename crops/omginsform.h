@@ -1,0 +1,52 @@
+#pragma once
+
+// "Skapa omgång": the time point and number of plants of one new batch,
+// asked before a batch is made in the crop data form's batch grid when the
+// plan uses growing templates. The dialog proposes, checks and hands the
+// values back; the batch rules make the batch.
+
+#include "crops/rules/batchdialogs.h"
+#include "platform/ui/dialog.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace brumeo {
+
+class Dataset;
+class DbGrid;
+
+class TOmgInsForm : public Dialog {
+    Q_OBJECT
+public:
+    explicit TOmgInsForm(QWidget *parent = nullptr);
+
+    QLabel *Label1 = nullptr;  // caption of the time point, by template use
+    QLineEdit *Edit1 = nullptr; // the time point
+    QLabel *Label2 = nullptr;  // "Antal"
+    QLineEdit *Edit2 = nullptr; // the number of plants
+    QLabel *Label3 = nullptr;  // "Odlingsmall används"
+    DbGrid *DBGrid1 = nullptr; // the crop's template (IDK, IDP), read-only
+    QPushButton *Button1 = nullptr; // "OK"
+    QPushButton *Button2 = nullptr; // "Avbryt"
+
+    // Proposes from the current row of Batches (OmgInsDataSet; the plan
+    // start and 0 plants when it is empty), shows the dialog modally and
+    // returns what was typed.
+    NewBatchAnswer Ask(Dataset &Batches);
+
+    // The exit checks of the two fields: false after the message when the
+    // time point is not on the time axis (the text is cut to 8 characters
+    // first) or the number does not read.
+    bool Edit1Exit();
+    bool Edit2Exit();
+
+private:
+    void Propose(Dataset &Batches);
+    void ApplyLanguage();
+};
+
+extern TOmgInsForm *OmgInsForm;
+
+} // namespace brumeo

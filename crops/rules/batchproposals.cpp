@@ -1,0 +1,79 @@
+#include "crops/rules/batchproposals.h"
+
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "platform/text/numformat.h"
+
+namespace brumeo {
+
+bool DayPlan()
+{
+    return Gnd.PeriodsPerYear >= 100;
+}
+
+bool ProposalFromEnd(int MallTyp, bool FourFromEnd)
+{
+    return MallTyp == 1 || MallTyp == 3 || (FourFromEnd && MallTyp == 4);
+}
+
+QString ProposedBatchPeriod(bool NoBatch, bool FromEnd, QStringView TmsStart, QStringView TmsSlut)
+{
+    if (NoBatch)
+        return PeriodCodeToText(Gnd.PlanStart);
+    return NextAxisPeriodText((FromEnd ? TmsSlut : TmsStart).trimmed());
+}
+
+QString NewBatchTimeLabel(int MallTyp, bool DayPlan)
+{
+    switch (MallTyp) {
+    case 1:
+        return DayPlan ? ProgramText("Slutdag", "End day") : ProgramText("Slutvecka", "End week");
+    case 2:
+        return DayPlan ? ProgramText("Startdag", "Start day") : ProgramText("Startvecka", "Start week");
+    case 3:
+        return ProgramText("Slutdag", "End day");
+    default:
+        return ProgramText("Startvecka", "Start week");
+    }
+}
+
+SeriesLabels SeriesDialogLabels(int MallTyp, bool DayPlan)
+{
+    const bool start = MallTyp == 2;
+    if (DayPlan) {
+        if (start)
+            return {ProgramText("Första startdag", "First start day"), ProgramText("Sista startdag", "Last start day"),
+                    ProgramText("Dagar", "Days")};
+        return {ProgramText("Första slutdag", "First end day"), ProgramText("Sista slutdag", "Last end day"),
+                ProgramText("Dagar", "Days")};
+    }
+    if (start)
+        return {ProgramText("Första startvecka", "First start week"), ProgramText("Sista startvecka", "Last start week"),
+                ProgramText("Veckor", "Weeks")};
+    return {ProgramText("Första slutvecka", "First end week"), ProgramText("Sista slutvecka", "Last end week"),
+            ProgramText("Veckor", "Weeks")};
+}
+
+QString TimeClassSymbol(std::uint8_t TimeClass)
+{
+    switch (TimeClass) {
+    case 2:
+        return QStringLiteral("»");
+    case 3:
+        return QStringLiteral("<");
+    case 4:
+        return QStringLiteral(" ");
+    case 5:
+        return QStringLiteral(">");
+    default:
+        return QStringLiteral("0");
+    }
+}
+
+QString PlantCountText(double Antal)
+{
+    return FloatToStrF(Antal, FloatFormat::Fixed, 8, 3);
+}
+
+} // namespace brumeo

@@ -1,0 +1,51 @@
+#pragma once
+
+// What the batch dialogs propose and how they label their fields: the time
+// point a new batch or a series of batches starts from, the captions by the
+// plan's template use (Gnd.MallTyp) and period length, and the symbol of a
+// batch's time class in the batch-order list.
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace brumeo {
+
+// A day plan (Gnd.PeriodsPerYear from 100 on, 366 days) counts its time
+// points in days, the others in weeks or months.
+bool DayPlan();
+
+// Which time point of the current batch the next batch is proposed after:
+// its end in the template uses that count from the end (1 and 3, and 4
+// where FourFromEnd), else its start.
+bool ProposalFromEnd(int MallTyp, bool FourFromEnd = false);
+
+// The period a new batch is proposed at: the plan start when there is no
+// batch, else the axis period after TmsSlut (FromEnd) or TmsStart. A time
+// point that is not on the axis proposes the axis's first period.
+QString ProposedBatchPeriod(bool NoBatch, bool FromEnd, QStringView TmsStart, QStringView TmsSlut);
+
+// The caption of the new-batch dialog's time field: "Slutdag",
+// "Slutvecka", "Startdag" or "Startvecka" by template use and plan type;
+// template uses 0 and 4 keep the caption "Startvecka".
+QString NewBatchTimeLabel(int MallTyp, bool DayPlan);
+
+// The captions of the series dialog by start or end periods.
+struct SeriesLabels {
+    QString First; // Label1
+    QString Last;  // Label2
+    QString Unit;  // Label4, unit of the interval
+};
+SeriesLabels SeriesDialogLabels(int MallTyp, bool DayPlan);
+
+// The one-character symbol of a batch's time class in the batch-order
+// list: "0" long past or beyond the screen, "»" ended before the plan,
+// "<" running at its start, " " inside it, ">" after it.
+QString TimeClassSymbol(std::uint8_t TimeClass);
+
+// The number of plants as the new-batch dialog shows it: fixed, three
+// decimals.
+QString PlantCountText(double Antal);
+
+} // namespace brumeo

@@ -1,0 +1,423 @@
+// The batch dialogs: the new-batch dialog's proposals, captions, exit
+// checks and answer; the batch-order dialog's time-class symbols, its
+// question and the place each way of ending it hands back.
+
+#include "core/planfile/globsettings.h"
+#include "core/time/timeaxis.h"
+#include "crops/omgcopyform.h"
+#include "crops/omgdelform.h"
+#include "crops/omginsform.h"
+#include "crops/omgseqform.h"
+#include "crops/rules/batchproposals.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/datepicker.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/numericfield.h"
+#include "tests/crops/dialogtest.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/modalscript.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+using test::FixturePlan;
+using test::ModalScript;
+using test::ScriptedMessages;
+using test::EnglishTexts;
+using test::ThenLook;
+
+// A week plan of 200 periods from 2024-001 with the plan start at the
+// tenth (2024-010), 52 plan periods and 104 screen periods.
+class BatchDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plan.AddTimeAxis(2024, 1, 200, 53, 10);
+        plan.Header().MallTyp = 1;
+        plan.WriteHeader();
+        plan.AddCrop({.IDK = QStringLiteral("ROS")});
+        plan.AddCrop({.IDK = QStringLiteral("TUL")});
+    }
+    static QString Slot(int slot) { return TimeAxis[slot].TmSW; }
+    // The batches of the plan, or none, as a caller's batch dataset.
+    std::unique_ptr<Dataset> Batches(bool none = false)
+    {
+        auto d = std::make_unique<Dataset>(&plan.Conn());
+        d->SetSQL(none ? QStringLiteral("SELECT * FROM Omg WHERE 0") : QStringLiteral("SELECT * FROM Omg ORDER BY Rnum"));
+        d->Open();
+        return d;
+    }
+    int AddBatch(const QString &start, const QString &end, double antal = 1)
+    {
+        return plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = start, .TmSSlut = end, .Antal = antal});
+    }
+
+    FixturePlan plan;
+    test::SwedishFormatGuard format;
+};
+
+// ------------------------------------------------------------ new batch
+
+TEST_F(BatchDialogTest, NewBatchProposesThePlanStartOrThePeriodAfterTheBatchByTemplateUse)
+{
+    AddBatch(QStringLiteral("2024-012"), QStringLiteral("2024-020"), 3.5);
+    struct Case {
+        int mallTyp;
+        bool empty;
+        const char *time;
+        const char *antal;
+        const char *label;
+    };
+    for (const Case c : {Case{1, true, "2024-010", "0,000", "Slutvecka"},
+                         Case{1, false, "2024-021", "3,500", "Slutvecka"},
+                         Case{2, false, "2024-013", "3,500", "Startvecka"},
+                         Case{3, false, "2024-021", "3,500", "Slutdag"},
+                         Case{4, false, "2024-013", "3,500", "Startvecka"}}) {
+        SCOPED_TRACE(c.mallTyp);
+        Gnd.MallTyp = static_cast<std::uint8_t>(c.mallTyp);
+        ModalScript script;
+        ThenLook<TOmgInsForm>(script, [&](TOmgInsForm &d) {
+            EXPECT_EQ(d.Edit1->text(), QString::fromLatin1(c.time));
+            EXPECT_EQ(d.Edit2->text(), QString::fromLatin1(c.antal));
+            EXPECT_EQ(d.Label1->text(), QString::fromLatin1(c.label));
+            EXPECT_EQ(d.focusWidget(), d.Button1);
+            d.PressButton(ModalResult::Ok);
+        });
+        TOmgInsForm dialog;
+        const NewBatchAnswer answer = dialog.Ask(*Batches(c.empty));
+        EXPECT_TRUE(answer.ok);
+        EXPECT_EQ(answer.TmS, QString::fromLatin1(c.time));
+        EXPECT_DOUBLE_EQ(answer.Antal, c.empty ? 0 : 3.5);
+    }
+}
+
+TEST(BatchDialogLabels, TimeCaptionFollowsTemplateUseAndPlanType)
+{
+    struct Case {
+        int mallTyp;
+        bool dayPlan;
+        const char *label;
+    };
+    for (const Case c : {Case{0, false, "Startvecka"}, Case{1, false, "Slutvecka"}, Case{1, true, "Slutdag"},
+                         Case{2, false, "Startvecka"}, Case{2, true, "Startdag"}, Case{3, false, "Slutdag"},
+                         Case{3, true, "Slutdag"}, Case{4, true, "Startvecka"}})
+        EXPECT_EQ(NewBatchTimeLabel(c.mallTyp, c.dayPlan), QString::fromUtf8(c.label))
+            << c.mallTyp << " " << c.dayPlan;
+}
+
+TEST_F(BatchDialogTest, NewBatchRefusesATimeOffTheAxisAndANumberThatDoesNotRead)
+{
+    ScriptedMessages messages;
+    TOmgInsForm d;
+    d.Edit1->setText(QStringLiteral("2024-015 and more"));
+    EXPECT_TRUE(d.Edit1Exit());
+    EXPECT_EQ(d.Edit1->text(), QStringLiteral("2024-015")) << "cut to 8 characters";
+    d.Edit1->setText(QStringLiteral("2030-001"));
+    EXPECT_FALSE(d.Edit1Exit());
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().type, MsgDlgType::Warning);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Denna tidpunkt är ej definierad!"));
+
+    d.Edit2->setText(QStringLiteral("12,5"));
+    EXPECT_TRUE(d.Edit2Exit());
+    EXPECT_EQ(d.Edit2->text(), QStringLiteral("12,500"));
+    d.Edit2->setText(QStringLiteral("tolv"));
+    EXPECT_FALSE(d.Edit2Exit());
+    ASSERT_EQ(messages.Count(), 2);
+    EXPECT_EQ(messages.Last().caption, QStringLiteral("Felaktigt tecken"));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Antal måste vara ett numeriskt värde!"));
+}
+
+TEST_F(BatchDialogTest, LeavingTheTimeFieldWithABadTimeKeepsTheFocusThere)
+{
+    ScriptedMessages messages;
+    ModalScript script;
+    ThenLook<TOmgInsForm>(script, [&](TOmgInsForm &d) {
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.Edit1->setFocus();
+        d.Edit1->setText(QStringLiteral("1999-001"));
+        d.Edit2->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(messages.Count(), 1);
+        EXPECT_TRUE(d.Edit1->hasFocus());
+        d.Edit2->setText(QStringLiteral("x"));
+        d.PressButton(ModalResult::Ok);
+    });
+    TOmgInsForm dialog;
+    const NewBatchAnswer answer = dialog.Ask(*Batches(true));
+    EXPECT_TRUE(answer.ok);
+    EXPECT_EQ(answer.Antal, 0) << "a number that does not read hands back 0";
+}
+
+TEST_F(BatchDialogTest, NewBatchCancelledAnswersNotOk)
+{
+    ModalScript script;
+    script.Press(ModalResult::Cancel);
+    TOmgInsForm dialog;
+    EXPECT_FALSE(dialog.Ask(*Batches()).ok);
+}
+
+// ------------------------------------------------------------ series
+
+TEST_F(BatchDialogTest, SeriesProposesFromTheSourceBatchWithTheNextPeriodAsLast)
+{
+    AddBatch(QStringLiteral("2024-012"), QStringLiteral("2024-020"));
+    struct Case {
+        int mallTyp;
+        bool empty;
+        const char *first, *last, *label1, *unit;
+    };
+    for (const Case c : {Case{1, true, "2024-010", "2024-011", "Första slutvecka", "Veckor"},
+                         Case{1, false, "2024-021", "2024-022", "Första slutvecka", "Veckor"},
+                         Case{2, false, "2024-013", "2024-014", "Första startvecka", "Veckor"}}) {
+        SCOPED_TRACE(c.mallTyp);
+        Gnd.MallTyp = static_cast<std::uint8_t>(c.mallTyp);
+        ModalScript script;
+        ThenLook<TOmgCopyForm>(script, [&](TOmgCopyForm &d) {
+            EXPECT_EQ(d.Label1->text(), QString::fromUtf8(c.label1));
+            EXPECT_EQ(d.Label4->text(), QString::fromUtf8(c.unit));
+            EXPECT_EQ(d.focusWidget(), d.MaskEdit1);
+            d.PressButton(ModalResult::Ok);
+        });
+        TOmgCopyForm dialog;
+        const SeriesAnswer answer = dialog.Ask(*Batches(c.empty));
+        EXPECT_TRUE(answer.ok);
+        EXPECT_EQ(answer.First, QString::fromLatin1(c.first));
+        EXPECT_EQ(answer.Last, QString::fromLatin1(c.last));
+        EXPECT_EQ(answer.Interval, 1);
+    }
+}
+
+TEST(BatchDialogLabels, SeriesCaptionsFollowTemplateUseAndPlanType)
+{
+    EXPECT_EQ(SeriesDialogLabels(2, true).First, QStringLiteral("Första startdag"));
+    EXPECT_EQ(SeriesDialogLabels(1, true).Last, QStringLiteral("Sista slutdag"));
+    EXPECT_EQ(SeriesDialogLabels(1, true).Unit, QStringLiteral("Dagar"));
+    EXPECT_EQ(SeriesDialogLabels(2, false).Last, QStringLiteral("Sista startvecka"));
+    EXPECT_EQ(SeriesDialogLabels(0, false).First, QStringLiteral("Första slutvecka"));
+}
+
+TEST_F(BatchDialogTest, SeriesRefusesAnIntervalBelowOne)
+{
+    ScriptedMessages messages;
+    ModalScript script;
+    ThenLook<TOmgCopyForm>(script, [&](TOmgCopyForm &d) {
+        d.OvcNumericField1->setText(QStringLiteral("0"));
+        d.PressButton(ModalResult::Ok);
+        EXPECT_EQ(d.GetModalResult(), ModalResult::None) << "still open";
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QStringLiteral("Intervallet måste vara minst 1."));
+        d.OvcNumericField1->setText(QStringLiteral("4"));
+        d.PressButton(ModalResult::Ok);
+    });
+    TOmgCopyForm dialog;
+    const SeriesAnswer answer = dialog.Ask(*Batches());
+    EXPECT_TRUE(answer.ok);
+    EXPECT_EQ(answer.Interval, 4);
+    EXPECT_EQ(messages.Count(), 1);
+}
+
+TEST_F(BatchDialogTest, HarvestDaySeriesProposesFromTheEndInUseFourAndReadyOnWeekdays)
+{
+    AddBatch(QStringLiteral("2024-012"), QStringLiteral("2024-020"));
+    Gnd.MallTyp = 4;
+    ModalScript script;
+    ThenLook<TOmgCopyForm3>(script, [&](TOmgCopyForm3 &d) {
+        EXPECT_EQ(d.Edit1->text(), QStringLiteral("01234"));
+        EXPECT_EQ(d.Label1->text(), QStringLiteral("Första skördedag"));
+        d.Edit1->setText(QStringLiteral("0 3"));
+        d.PressButton(ModalResult::Ok);
+    });
+    TOmgCopyForm3 dialog;
+    const SeriesAnswer answer = dialog.Ask(*Batches());
+    EXPECT_EQ(answer.First, QStringLiteral("2024-021"));
+    EXPECT_EQ(answer.Weekdays, QStringLiteral("0 3"));
+}
+
+TEST_F(BatchDialogTest, HarvestDayFieldTakesTheDayChosenInTheCalendar)
+{
+    QDate opened;
+    bool answer = false;
+    const DatePicker previous = SetDatePicker([&](QDate &date) {
+        opened = date;
+        date = QDate(2024, 2, 1);
+        return answer;
+    });
+    TOmgCopyForm3 dialog;
+    dialog.MaskEdit1->SetValue(QStringLiteral("2024-010"));
+    QTest::mouseDClick(dialog.MaskEdit1, Qt::LeftButton);
+    EXPECT_EQ(opened, QDate(2024, 1, 10)) << "opened on the field's day";
+    EXPECT_EQ(dialog.MaskEdit1->Value(), QStringLiteral("2024-010")) << "cancelled: unchanged";
+    answer = true;
+    QTest::mouseDClick(dialog.MaskEdit1, Qt::LeftButton);
+    EXPECT_EQ(dialog.MaskEdit1->Value(), QStringLiteral("2024-032"));
+    SetDatePicker(previous);
+}
+
+// ------------------------------------------------------------ deletion
+
+TEST_F(BatchDialogTest, DeletionProposesTheCurrentAndTheCropsLastStartAndItsButtonsFill)
+{
+    plan.AddBatch({.IDK = QStringLiteral("ROS"), .Rnum = 2, .TmSStart = QStringLiteral("2024-012"), .TmSSlut = QStringLiteral("2024-020")});
+    plan.AddBatch({.IDK = QStringLiteral("ROS"), .Rnum = 1, .TmSStart = QStringLiteral("2024-015"), .TmSSlut = QStringLiteral("2024-030")});
+    plan.AddBatch({.IDK = QStringLiteral("ROS"), .Rnum = 4, .TmSStart = QStringLiteral("2024-018"), .TmSSlut = QStringLiteral("2024-030")});
+    plan.AddBatch({.IDK = QStringLiteral("TUL"), .Rnum = 5, .TmSStart = QStringLiteral("2024-040"), .TmSSlut = QStringLiteral("2024-050")});
+    ModalScript script;
+    ThenLook<TOmgDelForm>(script, [&](TOmgDelForm &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Radera omgångar"));
+        EXPECT_EQ(d.MaskEdit1->Value(), QStringLiteral("2024-012"));
+        EXPECT_EQ(d.MaskEdit2->Value(), QStringLiteral("2024-018")) << "the crop's last batch in the order";
+        d.Button3->click();
+        EXPECT_EQ(d.MaskEdit1->Value(), QStringLiteral("2024-015")) << "the crop's first batch in the order";
+        d.Button7->click();
+        EXPECT_EQ(d.MaskEdit2->Value(), QStringLiteral("2024-010")) << "the plan start";
+        d.Button9->click();
+        EXPECT_EQ(d.MaskEdit2->Value(), QStringLiteral("2024-018"));
+        d.Button5->click();
+        EXPECT_EQ(d.MaskEdit1->Value(), QStringLiteral("2024-012"));
+        d.PressButton(ModalResult::Ok);
+    });
+    TOmgDelForm dialog;
+    const BatchDeleteAnswer answer = dialog.Ask({.HGrupp = QStringLiteral("0"), .IDK = QStringLiteral("ROS"),
+                                                 .CurrentStart = QStringLiteral("2024-012")});
+    EXPECT_TRUE(answer.ok);
+    EXPECT_EQ(answer.First, QStringLiteral("2024-012"));
+    EXPECT_EQ(answer.Last, QStringLiteral("2024-018"));
+}
+
+TEST_F(BatchDialogTest, DeletionByTheOtherFormsNamesTheCropAndWithoutBatchesEndsAtOnce)
+{
+    AddBatch(QStringLiteral("2024-012"), QStringLiteral("2024-020"));
+    TOmgDelForm dialog;
+    {
+        ModalScript script; // a dialog shown would fail: none is expected
+        EXPECT_FALSE(dialog.Ask({.IDK = QStringLiteral("ROS"), .NoBatches = true}).ok);
+    }
+    ModalScript script;
+    ThenLook<TOmgDelForm>(script, [&](TOmgDelForm &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Radera omgångar från ROS"));
+        EXPECT_EQ(d.Label1->text(), QStringLiteral("Fr.o.m startdag"));
+        EXPECT_EQ(d.Label2->text(), QStringLiteral("T.o.m startdag"));
+        d.PressButton(ModalResult::Cancel);
+    });
+    EXPECT_FALSE(dialog.Ask({.Caller = DeleteCaller::MarvoKultForm, .HGrupp = QStringLiteral("0"),
+                             .IDK = QStringLiteral("ROS")})
+                     .ok);
+}
+
+// ------------------------------------------------------------ batch order
+
+TEST_F(BatchDialogTest, OrderListShowsEachBatchsTimeClassSymbol)
+{
+    struct Case {
+        int from, to;
+        const char *stat;
+    };
+    // The blank of a batch inside the plan shows as an empty cell.
+    const Case cases[] = {{2, 5, "»"}, {5, 15, "<"}, {20, 30, ""}, {70, 80, ">"}, {120, 130, "0"}};
+    for (const Case &c : cases)
+        AddBatch(Slot(c.from), Slot(c.to));
+    ModalScript script;
+    ThenLook<TOmgSeqForm>(script, [&](TOmgSeqForm &d) {
+        const Field &stat = d.TbOmg.FieldByName(QStringLiteral("Stat"));
+        ASSERT_EQ(d.TbOmg.RecordCount(), 5);
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(d.TbOmg.RowDisplayText(row, stat), QString::fromUtf8(cases[row].stat)) << row;
+        d.PressButton(ModalResult::Cancel);
+    });
+    TOmgSeqForm dialog;
+    dialog.Ask(OrderMode::Insert, 1);
+}
+
+TEST_F(BatchDialogTest, OrderDialogHandsBackThePlaceOfEachWayOfEndingIt)
+{
+    for (int i = 0; i < 4; ++i)
+        AddBatch(QStringLiteral("2024-020"), QStringLiteral("2024-030"));
+    struct Case {
+        const char *how;
+        std::function<void(TOmgSeqForm &)> end;
+        bool ok;
+        int pos;
+    };
+    const Case cases[] = {
+        {"Först", [](TOmgSeqForm &d) { d.ButtonFirst->click(); }, true, 1},
+        {"Sist", [](TOmgSeqForm &d) { d.ButtonLast->click(); }, true, 5},
+        {"OK on the proposal", [](TOmgSeqForm &d) { d.Button1->click(); }, true, 3},
+        {"Enter on another batch",
+         [](TOmgSeqForm &d) {
+             d.TbOmg.Next();
+             QTest::keyClick(d.DBLookupListBox1, Qt::Key_Return);
+         },
+         true, 4},
+        {"Avbryt", [](TOmgSeqForm &d) { d.ButtonCancel->click(); }, false, -1},
+        {"Escape", [](TOmgSeqForm &d) { QTest::keyClick(&d, Qt::Key_Escape); }, false, -1},
+    };
+    TOmgSeqForm dialog;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        ModalScript script;
+        ThenLook<TOmgSeqForm>(script, [&](TOmgSeqForm &d) {
+            EXPECT_EQ(d.TbOmg.FieldByName(QStringLiteral("Rnum")).AsInteger(), 3) << "stands on the proposal";
+            c.end(d);
+        });
+        const OrderAnswer answer = dialog.Ask(OrderMode::Copy, 3);
+        EXPECT_EQ(answer.ok, c.ok);
+        EXPECT_EQ(answer.Pos, c.pos);
+        EXPECT_FALSE(dialog.TbOmg.Active()) << "closed with the dialog";
+    }
+}
+
+TEST_F(BatchDialogTest, OrderDialogWithoutBatchesPlacesFirst)
+{
+    TOmgSeqForm dialog;
+    for (auto press : {&TOmgSeqForm::ButtonLastClick, &TOmgSeqForm::Button1Click}) {
+        ModalScript script;
+        ThenLook<TOmgSeqForm>(script, [&](TOmgSeqForm &d) { (d.*press)(); });
+        const OrderAnswer answer = dialog.Ask(OrderMode::Insert, 1);
+        EXPECT_TRUE(answer.ok);
+        EXPECT_EQ(answer.Pos, 1);
+    }
+}
+
+TEST_F(BatchDialogTest, OrderQuestionFollowsTheModeAndTheLanguage)
+{
+    TOmgSeqForm dialog;
+    auto question = [&](OrderMode mode) {
+        QString text;
+        ModalScript script;
+        ThenLook<TOmgSeqForm>(script, [&](TOmgSeqForm &d) {
+            text = d.Label1->text();
+            d.PressButton(ModalResult::Cancel);
+        });
+        dialog.Ask(mode, 1);
+        return text;
+    };
+    EXPECT_EQ(question(OrderMode::Move), QStringLiteral("Vart ska omgången flyttas?"));
+    EXPECT_EQ(question(OrderMode::Copy), QStringLiteral("Var ska den nya omgången placeras?"));
+    EXPECT_EQ(question(OrderMode::Insert), QStringLiteral("Var ska den nya omgången placeras?"));
+    EnglishTexts english;
+    EXPECT_EQ(question(OrderMode::Move), QStringLiteral("Where shall the batch be moved?"));
+    EXPECT_EQ(question(OrderMode::Copy), QStringLiteral("Where shall the new batch be placed?"));
+    EXPECT_EQ(dialog.ButtonFirst->text(), QStringLiteral("First"));
+    EXPECT_EQ(dialog.ButtonLast->text(), QStringLiteral("Last"));
+    EXPECT_EQ(dialog.ButtonCancel->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(dialog.Button1->text(), QStringLiteral("OK"));
+    QStringList titles;
+    for (int i = 0; i < dialog.DBLookupListBox1->ColumnCount(); ++i)
+        titles << dialog.DBLookupListBox1->Column(i).Title;
+    EXPECT_EQ(titles.join(u'|'), QStringLiteral("No|Hg|Crop|s|Batch|Produkt|Batch size"));
+}
+
+} // namespace
+} // namespace brumeo
