@@ -7,16 +7,23 @@ BUILD_DIR  ?= build
 CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc)
 
-.PHONY: run test setup build sanitize
+# What the program folder needs; `make run` builds only these, `make test`
+# builds everything (tests and benchmarks too).
+APP_TARGETS = brumeo brumeo-lpsolver planmall stage_data
+
+.PHONY: run test setup configure build sanitize
 
 setup:
 	@./scripts/install-deps.sh
 
-build: setup
+configure: setup
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_ARGS)
+
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(APP_TARGETS)
 	cd $(BUILD_DIR)/app && ./brumeo
 
 test: build

@@ -21,6 +21,7 @@
 #include "shell/planperiodchecks.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -50,7 +51,10 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn)
+        // Focus that comes back from the control's own drop-down list is not
+        // an entry: refilling the list then would lose the pick.
+        if (event->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             RunReported(entered_);
         return false;
     }
@@ -227,10 +231,10 @@ void THusGruppForm::BindData()
             c.ReadOnly = readOnly;
             return c;
         };
-        DBGrid1->SetColumns({column("HusGID", QStringLiteral("HusGID"), false),
-                             column("HusID", QStringLiteral("HusID"), true),
-                             column("HusNr", QStringLiteral("HusNr"), false),
-                             column("HusNamn", QStringLiteral("HusNamn"), true),
+        DBGrid1->SetColumns({column("HusGID", QStringLiteral("Grupp"), false),
+                             column("HusID", QStringLiteral("Hus"), true),
+                             column("HusNr", QStringLiteral("Husnr"), false),
+                             column("HusNamn", QStringLiteral("Husnamn"), true),
                              column("Skala", QStringLiteral("Skala"), false),
                              column("RannAnt", QStringLiteral("Rännor"), true),
                              column("Brickor", QStringLiteral("Brickor"), true)});

@@ -8,6 +8,7 @@
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/text/language.h"
 #include "platform/ui/application.h"
 #include "platform/ui/uilanguage.h"
 #include "platform/ui/form.h"
@@ -35,6 +36,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace brumeo {
 
@@ -64,8 +67,10 @@ TMainForm::~TMainForm()
 void TMainForm::BuildWindow()
 {
     setObjectName(QStringLiteral("MainForm"));
-    resize(640, 406 + 60);
     BuildMainMenu();
+    // Wide enough for the whole menu bar, so no menu hides behind an
+    // overflow button.
+    resize(std::max(640, menuBar()->sizeHint().width() + 24), 406 + 60);
 
     StatusLine = new QStatusBar(this);
     StatusLine->setObjectName(QStringLiteral("StatusLine"));
@@ -326,7 +331,13 @@ QString TMainForm::PlanCaption(int Blanks)
     if (Gnd.Linjeproduktion)
         return QStringLiteral("Brumeo - %1     Bana %2  %3 - %4")
             .arg(PlanFile, Gnd.AktHusGrupp.str(), first, last);
-    return QStringLiteral("Brumeo - %1%2%3 - %4").arg(PlanFile, QString(Blanks, QLatin1Char(' ')), first, last);
+    // A plain plan working with one house group names it, so the group in
+    // force is always in sight.
+    QString name = PlanFile;
+    const QString group = Gnd.AktHusGrupp.str().trimmed();
+    if (!group.isEmpty() && group != QLatin1String("0"))
+        name += QStringLiteral("  ") + TextInLanguage("Husgrupp", "Area group") + QLatin1Char(' ') + group;
+    return QStringLiteral("Brumeo - %1%2%3 - %4").arg(name, QString(Blanks, QLatin1Char(' ')), first, last);
 }
 
 // ---- Other commands -------------------------------------------------------
@@ -427,6 +438,8 @@ void TMainForm::HelpAbout()
 {
     if (!AboutForm)
         return;
+    AboutForm->adjustSize();
+    AboutForm->move(frameGeometry().center() - AboutForm->rect().center());
     AboutForm->show();
     AboutForm->raise();
 }

@@ -102,6 +102,8 @@ public:
     // memory to Base + ".teu". False after an error has been shown.
     bool CopyPlanTemplate(const QString &Source, const QString &Base);
     void ShowOpenedPlan();
+    // The buttons, menu items and caption that depend on line production.
+    void ShowPlanTypeItems();
     void Backup(const QString &FilPath, const QString &FilNamn);
 
     // Other commands of the window.

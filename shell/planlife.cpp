@@ -213,6 +213,10 @@ bool TMainForm::OpenPlan(const QString &Path)
         break;
     }
     LabelErr->setText(errorText);
+    if (code != 0) {
+        const QString missing = code == 1 ? Path : code == 2 ? DbFile : Path + QLatin1Char('\n') + DbFile;
+        ShowWarning(errorText + QLatin1Char('\n') + missing);
+    }
     return code == 0;
 }
 
@@ -271,6 +275,12 @@ void TMainForm::ShowOpenedPlan()
         DataModule2->WriteUtsk(StartDir);
         tx.commit();
     }
+    ShowPlanTypeItems();
+    setWindowTitle(PlanCaption());
+}
+
+void TMainForm::ShowPlanTypeItems()
+{
     SetYtBtn();
     const bool laneChosen = Gnd.AktHusGrupp.str().trimmed() != QLatin1String("0");
     QAction *husgrupper = MenuItem(QStringLiteral("Husgrupper1"));
@@ -291,7 +301,6 @@ void TMainForm::ShowOpenedPlan()
         husgrupper->setVisible(false);
         marvos->setVisible(false);
     }
-    setWindowTitle(PlanCaption());
 }
 
 // ---- Upgrade -----------------------------------------------------------------
@@ -359,6 +368,8 @@ bool TMainForm::ClosePlan()
     MastData->CloseConn();
     DbFile.clear();
     PlanFile.clear();
+    for (QLabel *label : {labelGndF, LabelMDB, LabelErr})
+        label->clear();
     DisableAllMenus();
     RemoveRecentPlanItems();
     BuildRecentPlanItems();
@@ -461,6 +472,8 @@ void TMainForm::FileNew()
         throw;
     }
     SetStatusText(QString());
+    // A new plan shows the menu items of its plan type as an opened one does.
+    ShowPlanTypeItems();
 }
 
 void TMainForm::FileSaveAs()

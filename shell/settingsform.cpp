@@ -6,6 +6,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/text/numformat.h"
+#include "platform/text/language.h"
 #include "platform/ui/application.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
@@ -24,11 +25,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGridLayout>
 #include <QRadioButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+#include <functional>
 
 namespace brumeo {
 
@@ -377,14 +381,14 @@ void TSettingsForm::LoadControls()
     FillPeriodCombo(ComboBox1, periods, PeriodCodeToText(Gnd.PlanStart));
     comboBox1EnterText_ = ComboBox1->currentText();
     FillClimateFiles();
-    ComboBox6->setEditText(Gnd.Temperaturfil.str());
+    ComboBox6->setEditText(Gnd.Temperaturfil.shown());
     MaskEdit1->SetValue(QString::number(Gnd.PlanLength));
     CalcSista();
     FillPeriodCombo(ComboBox2, periods, PeriodCodeToText(Gnd.TomYtaFrom));
     FillPeriodCombo(ComboBox4, periods, Gnd.TidKnapp1.str());
     FillPeriodCombo(ComboBox5, periods, Gnd.TidKnapp2.str());
     BudBerPeriod();
-    Edit10->setText(Gnd.Foretagsnamn.str());
+    Edit10->setText(Gnd.Foretagsnamn.shown());
     CheckBox1->setChecked(Gnd.Linjeproduktion);
     MaskEdit2->SetValue(QString::number(Gnd.ScreenPeriods));
     MaskEdit3->SetValue(QString::number(Gnd.XSkala));
@@ -402,9 +406,9 @@ void TSettingsForm::LoadControls()
     Edit6->setText(RealText(Gnd.TBKrav[3], 2));
     Edit7->setText(RealText(Gnd.TBKrav[4], 2));
     Edit8->setText(RealText(Gnd.Ranta, 1));
-    Edit9->setText(Gnd.Valuta.str());
+    Edit9->setText(Gnd.Valuta.shown());
     Edit11->setText(RealText(Gnd.NormBelaggning, 0));
-    Edit1->setText(Gnd.BildMapp.str());
+    Edit1->setText(Gnd.BildMapp.shown());
     if (QDir(Edit1->text()).exists() && !Edit1->text().isEmpty()) {
         dirModel_->setRootPath(Edit1->text());
         DirectoryListBox2->setCurrentIndex(dirModel_->index(Edit1->text()));
@@ -558,12 +562,61 @@ void TSettingsForm::StoreRadioGroups()
         Gnd.Linjar = ModelGroup->checkedId() == 1;
 }
 
+namespace {
+
+// The caption that names a control on its page: the label of its form row,
+// or the label to its left in a grid.
+QString CaptionOf(QWidget *control)
+{
+    QLayout *layout = control->parentWidget() ? control->parentWidget()->layout() : nullptr;
+    const auto labelText = [](QWidget *w) {
+        auto *label = qobject_cast<QLabel *>(w);
+        return label ? label->text() : QString();
+    };
+    std::function<QString(QLayout *)> search = [&](QLayout *l) -> QString {
+        if (!l)
+            return {};
+        if (auto *form = qobject_cast<QFormLayout *>(l); form && form->labelForField(control))
+            return labelText(form->labelForField(control));
+        if (auto *grid = qobject_cast<QGridLayout *>(l)) {
+            const int index = grid->indexOf(control);
+            if (index >= 0) {
+                int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+                grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+                QLayoutItem *left = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+                return left ? labelText(left->widget()) : QString();
+            }
+        }
+        for (int i = 0; i < l->count(); ++i)
+            if (QString found = search(l->itemAt(i)->layout()); !found.isEmpty())
+                return found;
+        return {};
+    };
+    return search(layout);
+}
+
+} // namespace
+
 bool TSettingsForm::StoreReal(QLineEdit *edit, double &target)
 {
     double value = 0;
     if (!TryStrToFloat(edit->text().trimmed(), value)) {
-        SystemMessageBox(QStringLiteral("'%1' är inte ett giltigt tal.").arg(edit->text()),
-                         QStringLiteral("Ogiltig inmatning"));
+        // The user is taken to the refused field, which the message names.
+        int page = -1;
+        for (int i = 0; i < PageControl1->count(); ++i)
+            if (PageControl1->widget(i)->isAncestorOf(edit))
+                page = i;
+        QString text = QStringLiteral("'%1' är inte ett giltigt tal.").arg(edit->text());
+        const QString caption = CaptionOf(edit);
+        if (page >= 0) {
+            text += QLatin1Char('\n')
+                + TextInLanguage("Fältet \"%1\" på sidan \"%2\".", "The field \"%1\" on the page \"%2\".")
+                      .arg(caption, PageControl1->tabText(page).remove(QLatin1Char('&')));
+            PageControl1->SetActivePage(PageControl1->widget(page));
+        }
+        SystemMessageBox(text, TextInLanguage("Ogiltig inmatning", "Invalid entry"));
+        edit->setFocus();
+        edit->selectAll();
         return false;
     }
     target = value;

@@ -106,6 +106,7 @@ TTidForm::TTidForm(QWidget *parent) : Form(parent)
 {
     setObjectName(QStringLiteral("TidForm"));
     setWindowTitle(QStringLiteral("Tidsuppgifter"));
+    resize(720, 560); // every column in view, the period first
     Dataset &tid = MastData->TbTid;
     for (const char *climate : {"YtterTemp", "MedelMax", "MedelMin", "SolkWh"})
         tid.DefineField(QString::fromLatin1(climate)).DisplayFormat = QStringLiteral("#0.0");

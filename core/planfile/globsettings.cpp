@@ -1,6 +1,7 @@
 #include "core/planfile/globsettings.h"
 
 #include "core/planfile/fileerror.h"
+#include "platform/text/clock.h"
 #include "platform/text/codepage.h"
 #include "platform/text/numformat.h"
 
@@ -162,9 +163,12 @@ QString FileName()
 GlobSettingsType DefaultGlobSettings()
 {
     GlobSettingsType s{};
-    s.AxisStart = QStringLiteral("2010-001");
+    // A first start offers the current year for planning: the axis from the
+    // first period of the year before, a new plan from the current year's.
+    const int year = Today().year();
+    s.AxisStart = QStringLiteral("%1-001").arg(year - 1);
     s.AxisLength = 500;
-    s.NewPlanStart = QStringLiteral("2011-001");
+    s.NewPlanStart = QStringLiteral("%1-001").arg(year);
     s.NewPlanLength = 52;
     s.Valuta = QStringLiteral("kr");
     s.ComparisonDays = 1;

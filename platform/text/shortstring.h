@@ -44,6 +44,17 @@ struct ShortString {
     bool empty() const { return length() == 0; }
 
     QString str() const { return shortstring_detail::Read(len, chars, N); }
+    // The text without the trailing blanks that fill a fixed-width field, as
+    // an edit shows it.
+    QString shown() const
+    {
+        QString text = str();
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+            --end;
+        text.truncate(end);
+        return text;
+    }
     // The stored bytes of the text (without the unused tail).
     QByteArray bytes() const { return QByteArray(chars, length()); }
 

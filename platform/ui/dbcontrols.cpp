@@ -70,6 +70,9 @@ void DbEdit::load()
     } else {
         if (field->EditMask != Mask().source)
             SetEditMask(field->EditMask);
+        // Typing stops at the column's width instead of being cut later.
+        if (field->EditMask.isEmpty())
+            setMaxLength(field->Size() > 0 ? field->Size() : 32767);
         SetValue(hasFocus() || link_.Editing() ? field->Text() : field->DisplayText());
     }
     setReadOnly(!link_.CanModify());

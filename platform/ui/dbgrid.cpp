@@ -292,7 +292,11 @@ public:
             edit->setInputMask(EditMask::Parse(field->EditMask).qtMask);
             return edit;
         }
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // Typing stops at the column's width instead of being cut later.
+        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && field && field->Size() > 0)
+            edit->setMaxLength(field->Size());
+        return editor;
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -816,8 +820,25 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
         RunReported([&] { ds->Cancel(); });
         return;
     }
+    // A new row closes an open cell editor, whose focus would otherwise pass
+    // to the next control: the grid keeps it, so typing reaches the new row.
+    const auto keepingFocus = [this](const std::function<void()> &newRow) {
+        const QModelIndex cell = currentIndex();
+        const bool hadFocus = hasFocus() || isAncestorOf(QApplication::focusWidget());
+        if (cell.isValid()) {
+            if (isLocked(cell.column()))
+                lockedView_->CloseEditor(cell);
+            else if (QWidget *editor = indexWidget(cell)) {
+                commitData(editor);
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
+        }
+        RunReported(newRow);
+        if (hadFocus)
+            setFocus(Qt::OtherFocusReason);
+    };
     if (event->key() == Qt::Key_Insert && plain && canModify()) {
-        RunReported([&] { ds->Insert(); });
+        keepingFocus([&] { ds->Insert(); });
         return;
     }
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
@@ -827,7 +848,7 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Down && plain && canModify()
         && ds->CurrentRow() == ds->RecordCount() - 1
         && !(ds->State() == DatasetState::Insert && !ds->Modified())) {
-        RunReported([&] { ds->Append(); });
+        keepingFocus([&] { ds->Append(); });
         return;
     }
     QTableView::keyPressEvent(event);

@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/screenfit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -85,6 +86,8 @@ void Form::showEvent(QShowEvent *event)
     // that is not a new showing of the form.
     if (event->spontaneous())
         return;
+    if (isWindow())
+        FitOnScreen(*this);
     RunReported([this] {
         FormShow();
         if (inWindowList_ && hooks().shown)

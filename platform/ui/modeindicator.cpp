@@ -14,9 +14,13 @@ void ShowMode(QLabel &label, const QString &word, DatasetState state)
 {
     const bool editing = state == DatasetState::Edit || state == DatasetState::Insert;
     label.setText(ModeText(word, state));
+    // Yellow while browsing, red while editing, on a dark ground so that
+    // both can be read.
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, editing ? Qt::red : Qt::yellow);
+    palette.setColor(QPalette::Window, QColor(48, 48, 48));
     label.setPalette(palette);
+    label.setAutoFillBackground(true);
 }
 
 } // namespace brumeo

@@ -2,6 +2,7 @@
 
 #include "core/planfile/fileerror.h"
 #include "platform/text/codepage.h"
+#include "tests/support/fixedclock.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
@@ -62,6 +63,7 @@ private:
 
 TEST_F(GlobSettingsFile, FirstStartWritesTheDefaults)
 {
+    test::FixedClockGuard clock(QDate(2026, 12, 12));
     GlobSettingsReport report = ReadGlobSettings();
     EXPECT_TRUE(report.created);
     EXPECT_TRUE(report.problems.isEmpty());
@@ -74,8 +76,8 @@ TEST_F(GlobSettingsFile, FirstStartWritesTheDefaults)
         int line;
         const char *text;
     } expected[] = {
-        {1, "\r"},          {2, "\r"},        {19, "\r"},         {20, "0\r"},   {26, "2010-001\r"},
-        {27, "500\r"},      {28, "2011-001\r"}, {29, "52\r"},       {30, "kr\r"},  {31, "1\r"},
+        {1, "\r"},          {2, "\r"},        {19, "\r"},         {20, "0\r"},   {26, "2025-001\r"},
+        {27, "500\r"},      {28, "2026-001\r"}, {29, "52\r"},       {30, "kr\r"},  {31, "1\r"},
         {32, "2\r"},        {33, "LUND53\r"},  {34, "True\r"},     {37, "True\r"}, {39, "\r"},
         {40, "False\r"},    {41, " 5.57000000000000E+0001\r"},     {42, " 1.32000000000000E+0001\r"},
         {43, "1\r"},        {44, "Lund\r"},   {45, "53\r"},

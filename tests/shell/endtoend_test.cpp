@@ -16,6 +16,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/maskedit.h"
+#include "shell/aboutform.h"
 #include "shell/climatefileform.h"
 #include "shell/housegroupform.h"
 #include "shell/housesform.h"
@@ -26,10 +27,12 @@
 #include "shell/timeaxisdeletionform.h"
 #include "shell/timeaxisform.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/fixedclock.h"
 #include "tests/support/modalscript.h"
 
 #include <functional>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -38,7 +41,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTest>
 #include <QToolButton>
@@ -706,6 +711,154 @@ TEST_F(EndToEndTest, HouseInsertedOrEditedIsUndoneWhenThePlanCloses)
     ASSERT_EQ(PlanFile, plan);
     EXPECT_EQ(stored(), unchanged);
     EXPECT_EQ(messages_->Count(), boxes) << Boxes();
+}
+
+} // namespace
+} // namespace brumeo::test
+
+namespace brumeo::test {
+namespace {
+
+// Makes Window the active window, where the keys go.
+void Activate(QWidget &Window)
+{
+    Window.activateWindow();
+    QApplication::setActiveWindow(&Window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, 2000));
+}
+
+// Types Text into the control with the focus, character by character, as
+// key events that carry their text (Swedish letters too).
+void TypeText(const QString &Text)
+{
+    for (const QChar ch : Text) {
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+// Every window a new user meets fits a 1280 x 1024 screen: what it asks for
+// and where it stands.
+void ExpectFitsTheScreen(QWidget &window)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    SCOPED_TRACE(window.objectName().toStdString() + " " + window.windowTitle().toStdString());
+    EXPECT_LE(window.minimumSizeHint().width(), screen.width());
+    EXPECT_LE(window.minimumSizeHint().height(), screen.height());
+    EXPECT_TRUE(screen.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+}
+
+// The first hour of a grower who has just installed the program, on
+// 12 December 2026: a plan for the coming year, the firm's name, three houses
+// typed into the grid, a lane chosen from the drop-down, and the plan opened
+// again.
+TEST_F(EndToEndTest, FirstHourOfANewUser)
+{
+    FixedClockGuard clock(QDate(2026, 12, 12));
+    // A first start on this day: no settings file yet.
+    QFile::remove(File(QString::fromLatin1(kGlobIniFileName)));
+    Restart();
+    const QString plan = MenuNewPlan(QStringLiteral("Plan2027.teu"));
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(TmSW) FROM TidAxel")).toString(),
+              QStringLiteral("2025-001"));
+    EXPECT_EQ(PeriodCodeToText(Gnd.PlanStart), QStringLiteral("2026-001"));
+    // The menu bar shows all its menus.
+    MainForm->show();
+    EXPECT_LE(MainForm->menuBar()->sizeHint().width(), MainForm->width());
+    ExpectFitsTheScreen(*MainForm);
+    // A plain plan has no house groups to choose, new or opened.
+    EXPECT_FALSE(MainForm->MenuItem(QStringLiteral("Husgrupper1"))->isVisible());
+
+    // The firm's name typed into the empty field, and line production.
+    Menu("Grunddata1");
+    ExpectFitsTheScreen(*SettingsForm);
+    EXPECT_EQ(SettingsForm->Edit10->text(), QString());
+    Activate(*SettingsForm);
+    SettingsForm->Edit10->setFocus();
+    TypeText(QStringLiteral("Växthuset Åkerö"));
+    SettingsForm->CheckBox1->setChecked(true);
+    EXPECT_TRUE(SettingsForm->close());
+    EXPECT_EQ(ReadPlanHeaderFile(plan).Foretagsnamn.shown(), QStringLiteral("Växthuset Åkerö"));
+
+    // Three houses appended with the Down key, each code and name typed into
+    // the grid; a name longer than the column stops at its width.
+    Menu("Odlingsytor1");
+    ExpectFitsTheScreen(*Ytor);
+    DbGrid &grid = *Ytor->DBGrid1;
+    Activate(*Ytor);
+    grid.setFocus();
+    const QStringList houses[] = {{"A", "Norra"}, {"B", "Sodra"}, {"C", "Vaxthus12345"}};
+    for (const QStringList &house : houses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_TRUE(grid.hasFocus() || grid.isAncestorOf(QApplication::focusWidget())) << house[0].toStdString();
+        grid.SetSelectedIndex(grid.ColumnOf(QStringLiteral("ID")));
+        TypeText(house[0]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        TypeText(house[1]);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(Ytor->close());
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT group_concat(ID || ':' || Namn, ' ') FROM "
+                                                          "(SELECT ID, Namn FROM Hus ORDER BY Nr)"))
+                  .toString(),
+              QStringLiteral("A:Norra B:Sodra C:Vaxthus1"));
+
+    // Opened again as a line-production plan: a lane made and chosen from
+    // the drop-down list.
+    Menu("CloseDBMenuChoice");
+    EXPECT_EQ(MainForm->LabelMDB->text(), QString());
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan);
+    Menu("Husgrupper1");
+    THusGruppForm &f = *HusGruppForm;
+    ASSERT_TRUE(f.isVisible());
+    ExpectFitsTheScreen(f);
+    EXPECT_EQ(f.DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Grupp"));
+    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
+    QTest::keyClicks(f.DBEdit1, "7");
+    ASSERT_TRUE(f.DBEdit1->UpdateRecord());
+    f.DBGrid1Enter();
+    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
+    f.HouseLookup->setCurrentIndex(f.HouseLookup->findText(QStringLiteral("A")));
+    emit f.HouseLookup->activated(f.HouseLookup->currentIndex());
+    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Post));
+    f.DBGrid1Exit();
+    Activate(f);
+    f.ComboBox1->setFocus();
+    f.ComboBox1->showPopup();
+    QAbstractItemView *list = f.ComboBox1->view();
+    const int row = f.ComboBox1->findText(QStringLiteral("7"));
+    ASSERT_GE(row, 0);
+    list->setCurrentIndex(list->model()->index(row, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("7"));
+    f.DBEdit2->setFocus(); // leaving the box sets the group
+    EXPECT_EQ(Gnd.AktHusGrupp.str().trimmed(), QStringLiteral("7"));
+    EXPECT_TRUE(f.close());
+
+    Menu("CloseDBMenuChoice");
+    MainForm->RecentList[0]->trigger();
+    EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("Bana 7"))) << MainForm->windowTitle().toStdString();
+    EXPECT_TRUE(MainForm->MenuItem(QStringLiteral("Husgrupper1"))->isVisible());
+
+    // The time axis and the About box.
+    Menu("Tidsaxel1");
+    ExpectFitsTheScreen(*TidForm);
+    EXPECT_GE(TidForm->width(), 600);
+    EXPECT_TRUE(TidForm->close());
+    MainForm->HelpAbout();
+    ExpectFitsTheScreen(*AboutForm);
+    EXPECT_LE((AboutForm->frameGeometry().center() - MainForm->frameGeometry().center()).manhattanLength(), 40);
+    AboutForm->hide();
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
 } // namespace

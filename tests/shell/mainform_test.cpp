@@ -329,6 +329,11 @@ TEST_F(MainFormTest, PlanCaptionShowsPathAndFirstAndLastPeriod)
               QStringLiteral("Brumeo - /plans/Ros.teu     Bana B2  2011-010 - 2012-002"));
 
     Gnd.Linjeproduktion = false;
+    // A plain plan working in one house group names it.
+    EXPECT_EQ(TMainForm::PlanCaption(),
+              QStringLiteral("Brumeo - /plans/Ros.teu  Husgrupp B2    2011-010 - 2012-002"));
+
+    Gnd.AktHusGrupp = QStringLiteral("0");
     Gnd.PlanLength = 100; // past the end of the axis: no end shown, nothing read past it
     EXPECT_EQ(TMainForm::PlanCaption(), QStringLiteral("Brumeo - /plans/Ros.teu    2011-010 - "));
     SetTimeAxisCount(0);

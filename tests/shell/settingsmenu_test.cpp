@@ -31,7 +31,7 @@ TEST_F(SettingsMenuTest, MenuItemsAndTheLaneButtonOpenTheSettingsWindows)
 
     MainForm->MenuItem(QStringLiteral("Grunddata1"))->trigger();
     EXPECT_TRUE(SettingsForm->isVisible());
-    EXPECT_EQ(SettingsForm->Edit10->text(), Gnd.Foretagsnamn.str());
+    EXPECT_EQ(SettingsForm->Edit10->text(), Gnd.Foretagsnamn.shown());
     SettingsForm->hide();
 
     MainForm->MenuItem(QStringLiteral("Husgrupper1"))->trigger();

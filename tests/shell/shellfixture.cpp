@@ -17,6 +17,7 @@ namespace brumeo::test {
 
 void ShellFixture::SetUp()
 {
+    GlobSettings = DefaultGlobSettings();
     previousDir_ = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(Dir()));
     for (const char *name : {"PLANRUBS.csv", "UTSKrub.csv", "Kalkrub.csv", "Kalkrube.csv"}) {

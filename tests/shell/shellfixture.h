@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/filedialogs.h"
+#include "tests/support/fixedclock.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
 
@@ -16,7 +17,8 @@ namespace brumeo::test {
 // A program folder in a temporary directory (template database, seed files,
 // no settings file yet) made the current directory, and the program's forms
 // created in it. File dialogs are answered from a script; message boxes are
-// recorded.
+// recorded. The program's clock stands at 15 March 2011, so the settings of
+// a first start give a time axis from 2010-001 and new plans from 2011-001.
 class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -40,6 +42,7 @@ protected:
     std::optional<ScriptedMessages> messages_;
 
 private:
+    FixedClockGuard clock_{QDate(2011, 3, 15)};
     QString previousDir_;
     std::deque<QString> answers_;
     std::vector<FileDialogRequest> dialogs_;

@@ -215,6 +215,9 @@ TEST(ModeIndicator, TextAndColourFollowTheState)
     ShowMode(label, "Produkt", DatasetState::Browse);
     EXPECT_EQ(label.text(), "[Produkt: Browsing]");
     EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(Qt::yellow));
+    // Yellow and red are read on a dark ground of the label's own.
+    EXPECT_TRUE(label.autoFillBackground());
+    EXPECT_LT(label.palette().color(QPalette::Window).lightness(), 64);
     EXPECT_EQ(ModeText("Hus", DatasetState::Insert), "[Hus: Inserting]");
 }
 

@@ -1,0 +1,35 @@
+#include "platform/ui/screenfit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace brumeo {
+
+void FitOnScreen(QWidget &window)
+{
+    QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        FitInto(window, screen->availableGeometry());
+}
+
+void FitInto(QWidget &window, const QRect &area)
+{
+    // The frame is known once the window has been shown; before that the
+    // two geometries are the same and the client area is fitted.
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    const int width = std::min(window.width(), area.width() - frame.width());
+    const int height = std::min(window.height(), area.height() - frame.height());
+    if (width != window.width() || height != window.height())
+        window.resize(std::max(width, window.minimumWidth()), std::max(height, window.minimumHeight()));
+
+    const QRect outer = window.frameGeometry();
+    const int x = std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+    const int y = std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    if (x != outer.left() || y != outer.top())
+        window.move(x, y);
+}
+
+} // namespace brumeo
