@@ -40,7 +40,9 @@ void TGMCalc1::MakeCalc(int OmgNrInt)
 void TGMCalc1::CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &SkordOK)
 {
     LoadBatch(Og);
+    deferStartAnt_ = true; // stored with the results
     CalcAntIHus();
+    deferStartAnt_ = false;
     const int type = CurrentCrop.KulturTyp;
     f_ = type == 8 ? Divide(100, CurrentBatch.Utfall) : 1.0;
     SetWindow();
@@ -50,8 +52,11 @@ void TGMCalc1::CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &Sko
     TidOK = CheckTimePoints();
     PrisOK = true;
     SkordOK = false;
-    if (!TidOK)
-        return; // nothing computed: the stored results stay as they are
+    if (!TidOK) {
+        // Nothing computed: the stored results stay as they are.
+        StoreStartAnt();
+        return;
+    }
 
     CalcRelAvk();
     if (IsCalcFlag(kAreaPlanDone) && CurrentBatch.Antal > 0)
@@ -146,8 +151,11 @@ void TGMCalc1::ClearResults()
         *field = 0;
     b.UtvTid = 0;
     b.BkTid = 0;
+    // Only the periods of the batch computed before can hold values.
+    const int dirty = std::min(dirtySpan_, GMSeries::high());
     for (int n = 0; n < GMResultType::SeriesCount; ++n)
-        std::fill(g.Series(n).begin(), g.Series(n).end(), 0.0);
+        std::fill_n(g.Series(n).begin(), dirty + 1, 0.0);
+    dirtySpan_ = last_ - first_;
 }
 
 bool TGMCalc1::CheckTimePoints()

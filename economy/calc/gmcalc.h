@@ -110,6 +110,7 @@ private:
     void SoldQuantities();
     void SumResults(bool Period);
     void WriteBack();
+    void StoreStartAnt();
 
     int FirstSlot(int p) const;
     int ProcPrisRowOfPeriod(const QString &Period);
@@ -127,6 +128,8 @@ private:
     TDataModule3 &loader_;
     Connection &conn_;
     std::optional<Statement> writeBack_, storeAktAntal_, storeStartAnt_;
+    bool deferStartAnt_ = false;
+    int dirtySpan_ = GMSeries::high(); // series positions that may hold values
 
     // Window of the batch being computed (time-axis indexes, 0 = off axis).
     int first_ = 0, last_ = 0; // first and last period of the batch

@@ -66,15 +66,19 @@ void TGMCalc1::CalcAntIHus()
         storeAktAntal_->run();
         storeAktAntal_->reset();
     }
-    if (b.StartAnt != oldStart) {
-        if (!storeStartAnt_)
-            storeStartAnt_.emplace(conn_.prepare(QStringLiteral(
-                "UPDATE Omg SET StartAnt = ?1 WHERE Recnum = ?2 AND StartAnt IS NOT ?1")));
-        storeStartAnt_->bindDouble(1, b.StartAnt);
-        storeStartAnt_->bindInt(2, b.Recnum);
-        storeStartAnt_->run();
-        storeStartAnt_->reset();
-    }
+    if (b.StartAnt != oldStart && !deferStartAnt_)
+        StoreStartAnt();
+}
+
+void TGMCalc1::StoreStartAnt()
+{
+    if (!storeStartAnt_)
+        storeStartAnt_.emplace(conn_.prepare(QStringLiteral(
+            "UPDATE Omg SET StartAnt = ?1 WHERE Recnum = ?2 AND StartAnt IS NOT ?1")));
+    storeStartAnt_->bindDouble(1, CurrentBatch.StartAnt);
+    storeStartAnt_->bindInt(2, CurrentBatch.Recnum);
+    storeStartAnt_->run();
+    storeStartAnt_->reset();
 }
 
 void TGMCalc1::CalcRelAvk()

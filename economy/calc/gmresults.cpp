@@ -172,7 +172,8 @@ void TGMCalc1::SumResults(bool Period)
 
 namespace {
 
-// The result columns of table Omg in the order of the write-back.
+// The result columns of table Omg in the order of the write-back, with the
+// batch's StartAnt, which the preparation of the batch has set.
 constexpr const char *kResultColumns[] = {
     "TB",          "NettoTB",      "BruttoTB",    "ArbetsSumma", "RelAvk",       "Intakt",
     "IntaktExt",   "NoSoldInPer",  "Pris1",       "Pris2",       "Proc1",        "Arbete",
@@ -181,7 +182,7 @@ constexpr const char *kResultColumns[] = {
     "JordKost",    "GodselKost",   "KemikalKost", "RetardKost",  "BioBekKost",   "UppbindKost",
     "AnnatMatKost", "EtikettKost", "EmbKost",     "PasKost",     "FraktKost",    "ForsKost",
     "DivforsKost", "DrKapKost",    "PlantKost",   "RoyaltyKost", "OmgSpecKost",  "NoSoldTotalt",
-    "ResR3",       "UtvTid",       "BkTid"};
+    "ResR3",       "StartAnt",     "UtvTid",      "BkTid"};
 constexpr int kResultCount = int(std::size(kResultColumns));
 
 // Writes every result column of one row by its Recnum, but only when one
@@ -216,7 +217,7 @@ void TGMCalc1::WriteBack()
         b.GodselKost,  b.KemikalKost,  b.RetardKost,    b.BioBekKost,  b.UppbindKost,
         b.AnnatmatKost, b.EtikettKost, b.EmbKost,       b.PasKost,     b.FraktKost,
         b.ForsKost,    b.DivforsKost,  b.DrKapKost,     b.PlantKost,   b.RoyaltyKost,
-        b.OmgforsKost, b.NoSoldTotalt, g.SkordArbKost};
+        b.OmgforsKost, b.NoSoldTotalt, g.SkordArbKost, b.StartAnt};
     if (!writeBack_)
         writeBack_.emplace(conn_.prepare(WriteBackSql()));
     Statement &update = *writeBack_;

@@ -86,6 +86,9 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
     ForgetLoadedCrop();
     ClearHouseAreaArrays(state_);
     ClearHouseAreaArrays2(state_);
+    // The batch lists of the houses describe the bookings just cleared: kept,
+    // every run would add each batch again.
+    ClearHouseBatchViews(state_);
     loader_.LoadOmgNames(true);
     chosenProducts_ = ChosenCodes(ProductList, std::min<int>(Gnd.GN[kGNProducts].N, MaxProducts),
                                   [](const ProductListType &p) { return p.ProduktKod; });

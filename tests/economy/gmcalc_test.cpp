@@ -559,6 +559,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PeriodCase{5, 110, 113, -400, 0, 200} // no area, 2 of 4 in the plan
                       ));
 
+TEST_F(GMCalcTest, RunStoppedByABatchLeavesTheStoredResultsAsTheyWere)
+{
+    Crop(2);
+    Row(1, {{"Passning", 1.0}});
+    const int good = Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}});
+    Batch({.Rnum = 2, .TmSStart = T(40), .TmSSlut = T(39), .RowTimes = {T(40)}});
+    Load();
+
+    EXPECT_THROW(TGMCalc1(*state).InKalk(false), SilentAbort);
+    EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), good), 0);
+    EXPECT_FALSE(IsCalcFlag(kCalcRun));
+}
+
 // ---- Time-axis totals ----
 
 TEST_F(GMCalcTest, TimeAxisTotalsAreClearedByEachRunAndStoredForTheBudgetPeriods)
@@ -610,6 +623,13 @@ TEST_F(GMCalcTest, AreaPouredIntoTheChosenHousesInSlotOrder)
     Calc(1);
     ASSERT_EQ(messages.Count(), 2);
     EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Omgången får ej plats i valda hus K")));
+
+    // A run books the plan afresh, each batch listed once in its houses.
+    for (int run = 0; run < 2; ++run)
+        TGMCalc1(*state).InKalk(false);
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[2][c], 20);
+    EXPECT_EQ(state->HouseBatchViews[1].size(), 1u);
+    EXPECT_EQ(state->HouseBatchViews[2].size(), 1u);
 }
 
 } // namespace
