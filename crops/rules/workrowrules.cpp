@@ -114,34 +114,17 @@ void ArbRadBeforeInsert(Dataset &ArbRad, TMastData &Mast)
 // of the row that now follows it (none when the new row comes last).
 void AddBatchRows(Connection &Conn, const NewWorkRow &r)
 {
-    if (r.place == Place::Before)
+    const bool before = r.place == Place::Before;
+    if (before)
         ShiftRowNumbers(Conn, QStringLiteral("OmgRad"), r.crop, r.n, 1, true);
-    struct Batch {
-        qint64 recnum;
-        QString group, code;
-        qint64 number;
-    };
-    std::vector<Batch> batches;
-    {
-        Statement q = Conn.prepare(QStringLiteral("SELECT Recnum, HGrupp, IDK, IFNULL(OmgNr, 0) FROM Omg"
-                                                  " WHERE HGrupp=? AND IDK=? ORDER BY Rnum"));
-        q.bind({r.crop.HGrupp, r.crop.IDK});
-        while (q.step())
-            batches.push_back({q.columnInt(0), q.columnText(1), q.columnText(2), q.columnInt(3)});
-    }
-    Statement insert = Conn.prepare(QStringLiteral(
-        "INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, RefRad, TmSTPkt) VALUES (?,?,?,?,?,?,?)"));
-    for (const Batch &b : batches) {
-        QString time;
-        if (r.place == Place::Before)
-            time = Conn.queryValue(QStringLiteral("SELECT IFNULL(TmSTPkt, '') FROM OmgRad"
-                                                  " WHERE OmgRnum=? AND RadNr>? ORDER BY RadNr LIMIT 1"),
-                                   {b.recnum, r.n})
-                       .toString();
-        insert.reset();
-        insert.bind({b.recnum, b.group, b.code, b.number, r.n, r.n, time});
-        insert.run();
-    }
+    Conn.execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, RefRad, TmSTPkt)"
+                                " SELECT o.Recnum, o.HGrupp, o.IDK, IFNULL(o.OmgNr, 0), :n, :n,"
+                                " CASE WHEN :before THEN IFNULL((SELECT TmSTPkt FROM OmgRad AS f"
+                                "  WHERE f.OmgRnum = o.Recnum AND f.RadNr > :n ORDER BY f.RadNr LIMIT 1), '')"
+                                " ELSE '' END"
+                                " FROM Omg AS o WHERE o.HGrupp = :g AND o.IDK = :k ORDER BY o.Rnum"),
+                 {{QStringLiteral("n"), r.n}, {QStringLiteral("before"), before},
+                  {QStringLiteral("g"), r.crop.HGrupp}, {QStringLiteral("k"), r.crop.IDK}});
 }
 
 // The template's phase pointers and rows follow a row inserted at n.
