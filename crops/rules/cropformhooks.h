@@ -6,6 +6,7 @@
 // empty hook is skipped. The form decides itself whether to show anything
 // before the program has finished starting.
 
+#include "crops/rules/batchdialogs.h"
 #include "crops/rules/workrowlayout.h"
 
 #include <QString>
@@ -17,11 +18,10 @@ namespace brumeo {
 class Dataset;
 
 struct CropFormHooks {
-    // Where a new crop goes in the crop order (the crop-order dialog in
-    // mode "Insert"): the place 1..n+1 (n+1: last), or -1 when the user
-    // cancels. Current is the Rnum of the crop the form stands on. Without
-    // a chooser the new crop goes last.
-    std::function<int(int Current)> ChooseCropPlace;
+    // The crop-order dialog in mode Insert, standing on the crop with Rnum
+    // Proposal: where a new crop goes. A missing hook answers as a
+    // cancelled dialog.
+    std::function<OrderAnswer(OrderMode Mode, int Proposal)> AskCropPlace;
 
     // The labels, work-row columns and lighting panels of the crop type.
     std::function<void(const WorkRowLayout &)> ShowWorkRows;

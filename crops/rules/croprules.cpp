@@ -126,10 +126,12 @@ void KltBeforeInsert(Dataset &Klt)
     newCrop.values = CopiedCropValues(Klt);
     const int count = CropCount(conn);
     const int current = Klt.FieldByName(QStringLiteral("Rnum")).AsInteger();
-    const int place = CropFormHook.ChooseCropPlace ? CropFormHook.ChooseCropPlace(current) : count + 1;
-    if (place < 1)
+    const OrderAnswer place = CropFormHook.AskCropPlace
+                                  ? CropFormHook.AskCropPlace(OrderMode::Insert, current)
+                                  : OrderAnswer{};
+    if (!place.ok || place.Pos < 1)
         throw SilentAbort{};
-    const int rnum = std::min(place, count + 1);
+    const int rnum = std::min(place.Pos, count + 1);
     newCrop.values.emplace_back("Rnum", rnum);
     Klt.HoldChangesUntilPost();
     conn.execute(QStringLiteral("UPDATE Klt SET Rnum = Rnum + 1 WHERE Rnum >= ?"), {rnum});

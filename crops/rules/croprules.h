@@ -8,7 +8,7 @@
 // - Any other new crop copies the crop type data of the crop the dataset
 //   stands on (type, pot, headings, work types, rates and material costs;
 //   no code, name, work rows or counters) and takes the place in the order
-//   the crop-order chooser gives; the crops from that place on move down
+//   the crop-order dialog gives; the crops from that place on move down
 //   one. That move waits with the new crop: posting it keeps the move,
 //   every other end of the insert (cancel, the window or the plan closed,
 //   program exit) undoes it, so a cancelled crop leaves no gap.

@@ -1,9 +1,14 @@
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "crops/cropdialogs.h"
+#include "crops/kltseqform.h"
 #include "crops/rules/workrowlayout.h"
 #include "platform/db/silentabort.h"
 #include "tests/crops/cropplan_fixture.h"
+#include "tests/support/modalscript.h"
+
+#include <QPushButton>
 
 #include <functional>
 #include <optional>
@@ -28,9 +33,9 @@ TEST(FirstCropTest, TheFirstCropOfAnEmptyPlanTakesPlaceOneWithoutAskingAndStarts
     bool asked = false;
     std::optional<WorkRowLayout> shown;
     bool focused = false;
-    CropFormHook.ChooseCropPlace = [&](int) {
+    CropFormHook.AskCropPlace = [&](OrderMode, int) {
         asked = true;
-        return 1;
+        return OrderAnswer{true, 1};
     };
     CropFormHook.ShowWorkRows = [&](const WorkRowLayout &layout) { shown = layout; };
     CropFormHook.FocusCropCode = [&] { focused = true; };
@@ -64,9 +69,10 @@ protected:
         plan.AddCrop({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("A")});
         plan.AddCrop({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("B")});
         Klt().Refresh();
-        CropFormHook.ChooseCropPlace = [this](int current) {
-            offeredFrom = current;
-            return place;
+        CropFormHook.AskCropPlace = [this](OrderMode mode, int proposal) {
+            EXPECT_EQ(mode, OrderMode::Insert);
+            offeredFrom = proposal;
+            return OrderAnswer{place >= 1, place};
         };
     }
     // Code and house group of the crops in the order, as "1ROS1 2ROS2 ...".
@@ -102,6 +108,22 @@ TEST_F(CropRulesTest, ANewCropCopiesTheTypeDataOfTheCurrentCropAndTakesTheChosen
     EXPECT_EQ(Order(), QStringLiteral("1ROS1 2NY1 3ROS2 4A1 5B1"));
     EXPECT_EQ(Klt().RecNo(), 2);
     EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM ArbRad WHERE IDK='NY'")).toInt(), 0);
+}
+
+TEST_F(CropRulesTest, TheCropOrderDialogGivesThePlace)
+{
+    TKltSeqForm form;
+    KltSeqForm = &form;
+    InstallCropDialogs();
+    ModalScript script;
+    script.Then([](Dialog &d) { static_cast<TKltSeqForm &>(d).ButtonFirst->click(); });
+    Klt().Insert();
+    EXPECT_EQ(script.PendingSteps(), 0);
+    EXPECT_EQ(Klt().FieldByName(QStringLiteral("Rnum")).AsInteger(), 1);
+    EXPECT_EQ(Order(), QStringLiteral("2ROS1 3ROS2 4A1 5B1"));
+    Klt().Cancel();
+    KltSeqForm = nullptr;
+    BatchDialogHook = BatchDialogHooks{};
 }
 
 TEST_F(CropRulesTest, EveryEndOfAnInsertLeavesTheOrderWholeOrAsItWas)
