@@ -28,6 +28,8 @@ void CalcState::Clear()
     for (auto &views : HouseBatchViews)
         std::vector<RlViewOmg>().swap(views);
     GMResult = GMResultType{};
+    SlackHouse = 0;
+    SlackHouseArea = 0;
 }
 
 } // namespace brumeo

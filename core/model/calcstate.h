@@ -45,7 +45,15 @@ struct CalcState {
 
     // The gross-margin engine's result block of the batch it computed last
     // (economy/calc/gmcalc.h).
+    // Its BatchAreaSeries is also where the last area run left the need of
+    // its chosen batch per period (position 0 = the batch's first period).
     GMResultType GMResult;
+    // The slack house of the last crop-form area run (the plan's last
+    // house, 0 when the run sized none) and the net area it worked out for
+    // it: the house's peak booking, at least 5 % of the other houses' net
+    // area. Charts show this size; the house's own net area is not changed.
+    int SlackHouse = 0;
+    double SlackHouseArea = 0;
 
     // Every result back to its state before any calculation.
     void Clear();

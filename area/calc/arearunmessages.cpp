@@ -1,0 +1,35 @@
+#include "area/calc/arearunmessages.h"
+
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
+
+namespace brumeo {
+
+void AreaRunMessages::Add(const QString &Text)
+{
+    if (seen_.contains(Text))
+        return;
+    seen_.insert(Text);
+    lines_.append(Text);
+}
+
+QString AreaRunMessages::Text() const
+{
+    QStringList shown = lines_.mid(0, kShownLines);
+    const int more = static_cast<int>(lines_.size()) - static_cast<int>(shown.size());
+    if (more > 0)
+        shown.append(GlobSettings.EngelskText ? QStringLiteral("... and %1 more").arg(more)
+                                              : QStringLiteral("... och %1 till").arg(more));
+    return shown.join(QLatin1Char('\n'));
+}
+
+void AreaRunMessages::Show()
+{
+    if (lines_.isEmpty())
+        return;
+    ShowInfo(0, Text());
+    lines_.clear();
+    seen_.clear();
+}
+
+} // namespace brumeo

@@ -1,0 +1,33 @@
+#pragma once
+
+// What an area run has to tell the user about single batches, gathered
+// while it runs and shown once at its end: one line per batch and kind of
+// fault, never one box per period or per row.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace brumeo {
+
+class AreaRunMessages {
+public:
+    // Lines shown in the box; the rest are counted.
+    static constexpr int kShownLines = 25;
+
+    // Adds Text unless the same text was added before in this run.
+    void Add(const QString &Text);
+    bool IsEmpty() const { return lines_.isEmpty(); }
+    const QStringList &Lines() const { return lines_; }
+    // The text of the box: the first kShownLines lines and, when there are
+    // more, how many more.
+    QString Text() const;
+    // Shows the box when there is anything to show, and starts over.
+    void Show();
+
+private:
+    QStringList lines_;
+    QSet<QString> seen_;
+};
+
+} // namespace brumeo

@@ -1,0 +1,394 @@
+#include "area/calc/ytcalc.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/model/calchelpers.h"
+#include "core/model/housechoice.h"
+#include "core/model/planloader.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+
+#include <algorithm>
+
+namespace brumeo {
+
+namespace {
+
+// Need left over below this is rounding, not area.
+constexpr double kNeedTolerance = 0.0001;
+
+bool InRange(int Column, int Low, int High)
+{
+    return Column >= Low && Column <= High;
+}
+
+int HouseCountOfPlan()
+{
+    return std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
+}
+
+} // namespace
+
+// ---- The shared batch walk -------------------------------------------------------
+
+TYtCalcBase::TYtCalcBase(CalcState &State, const AreaCrops &Crops) : state_(State), crops_(Crops)
+{
+}
+
+TYtCalcBase::~TYtCalcBase() = default;
+
+QString TYtCalcBase::BatchName(const BatchListType &Entry)
+{
+    return Entry.IDK.trimmed() + QLatin1Char(' ') + Entry.ID.trimmed();
+}
+
+bool TYtCalcBase::RunPasses(IndexedArray<BatchListType, 0, MaxBatchEntries> &List,
+                            const std::vector<int> &Entries, int OmgNr)
+{
+    reported_.clear();
+    planStart_ = PeriodCodeToIndex(Gnd.PlanStart);
+    houses_ = HouseCountOfPlan();
+    window_ = CurrentPlanWindow();
+    ClearTables();
+    std::fill(state_.GMResult.BatchAreaSeries.begin(), state_.GMResult.BatchAreaSeries.end(), 0.0);
+    if (houses_ == 0 && !Entries.empty()) {
+        ShowInfo(0, GlobSettings.EngelskText
+                        ? QStringLiteral("The plan has no houses: no area was calculated.")
+                        : QStringLiteral("Planen har inga hus: ingen yta har beräknats."));
+        return false;
+    }
+    bool ok = true;
+    for (int pass = 0; pass < 2 && ok; ++pass) {
+        for (int i : Entries) {
+            BatchListType &e = List[i];
+            const bool take = pass == 0 ? e.Status == 3 : e.Status > 3;
+            if (take && !CalcOne(e, BatchRowList[i], OmgNr)) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    reported_ = messages_.Lines();
+    messages_.Show();
+    return ok;
+}
+
+void TYtCalcBase::FinishRun()
+{
+    SetCalcFlag(kCalcRun);
+    if (IsCalcFlag(kAreaPlanDone))
+        SetCalcFlag(kCalcOnAreaPlan);
+    ShowStatus(QString());
+}
+
+bool TYtCalcBase::CalcOne(BatchListType &Entry, const BatchRowListType &Rows, int OmgNr)
+{
+    BatchWork w;
+    w.Entry = &Entry;
+    w.Rows = &Rows;
+    w.Crop = crops_.Find(Entry.HGrupp, Entry.IDK);
+    if (!w.Crop) {
+        Report(QStringLiteral("Kultur saknas för omgång ") + BatchName(Entry));
+        return true;
+    }
+    const AreaCrop &crop = *w.Crop;
+    const int n = static_cast<int>(crop.Rows.size());
+    if (n == 0)
+        return true;
+    w.HouseIndex = FindHouseByName(crop.HusID);
+    w.F = YieldFactor(crop.KulturTyp, Entry.Utfall);
+    w.Selected = Entry.Rnum == OmgNr;
+    w.StartIndex = PeriodTextToIndex(Entry.TmSStart);
+    w.EndIndex = PeriodTextToIndex(Entry.TmSSlut);
+
+    for (int r = 1; r <= n; ++r) {
+        w.RowIndex[r] = PeriodTextToIndex(Rows.Rows[r].TmSTPkt);
+        if (w.RowIndex[r] == 0) {
+            Report(QStringLiteral("Tidpunkt saknas på omgång ") + BatchName(Entry) +
+                   QStringLiteral(" rad ") + QString::number(r) + QStringLiteral(" ! "));
+            return true;
+        }
+    }
+    w.SpanStart = w.RowIndex[1];
+    if (w.StartIndex > 0 && w.StartIndex < w.SpanStart)
+        w.SpanStart = w.StartIndex;
+    w.SpanEnd = w.RowIndex[n];
+    if (w.EndIndex > 0 && w.EndIndex > w.SpanEnd)
+        w.SpanEnd = w.EndIndex;
+    if (w.SpanEnd - w.SpanStart > MaxBatchPeriods) {
+        Report(QStringLiteral("Batch length exceeds upper limit ") + BatchName(Entry));
+        return true;
+    }
+    // Move points outside the batch's span are taken to its ends.
+    const QString &spanStartText = TimeAxis[static_cast<size_t>(w.SpanStart)].TmSW;
+    const QString &spanEndText = TimeAxis[static_cast<size_t>(w.SpanEnd)].TmSW;
+    for (QString *del : {&Entry.TmSDel1, &Entry.TmSDel2}) {
+        if (del->trimmed().isEmpty())
+            continue;
+        if (*del < spanStartText)
+            *del = spanStartText;
+        if (*del > spanEndText)
+            *del = spanEndText;
+    }
+    if (Gnd.Linjeproduktion && w.HouseIndex == 0 &&
+        (crop.KulturTyp == 1 || crop.KulturTyp == 8) &&
+        std::any_of(crop.Rows.begin(), crop.Rows.end(),
+                    [](const WorkRowType &row) { return row.MomTyp == 3; })) {
+        Report(QStringLiteral("Banbeteckning saknas i LP-data: ") + BatchName(Entry));
+        return true;
+    }
+    RowSpans(n, w.RowIndex, Entry.TmSSlut > Rows.Rows[n].TmSTPkt, w.EndIndex, w.Spans);
+
+    double relAvk = 0;
+    if (!CalcRelAvk(w, relAvk))
+        return false;
+    return CalcAreaFuelInHouse(w, relAvk);
+}
+
+bool TYtCalcBase::CalcRelAvk(const BatchWork &W, double &OmgRelAvk)
+{
+    const BatchListType &e = *W.Entry;
+    const int n = static_cast<int>(W.Crop->Rows.size());
+    if (e.TmSSlut < W.Rows->Rows[1].TmSTPkt) {
+        ShowInfo(0, QStringLiteral("Fel i omgång ") + e.IDK.trimmed() + e.ID.trimmed() +
+                        QStringLiteral(" - Slutveckan får ej ligga före första arbetsraden!"));
+        return false;
+    }
+    if (W.Rows->Rows[n].TmSTPkt < e.TmSStart) {
+        ShowInfo(0, QStringLiteral("Fel i omgång ") + e.IDK + e.ID +
+                        QStringLiteral(" - Startveckan får ej ligga efter sista arbetsraden!"));
+        return false;
+    }
+    OmgRelAvk = YieldSum(W.Crop->KulturTyp, W.Crop->WorkRows(), W.Spans);
+    return true;
+}
+
+int TYtCalcBase::SlotHouse(const BatchWork &W, int Slot)
+{
+    const int h = W.Entry->HVal[static_cast<size_t>(Slot)];
+    if (h < 1 || h > houses_) {
+        Report(QStringLiteral("Systemfel: HV utanför gränser ") + BatchName(*W.Entry) +
+               QStringLiteral(" HV= ") + QString::number(h) + QStringLiteral(" ! "));
+        return 0;
+    }
+    return h;
+}
+
+bool TYtCalcBase::CalcAreaFuelInHouse(BatchWork &W, double OmgRelAvk)
+{
+    BatchListType &e = *W.Entry;
+    SetBatchRecStatus(e, window_);
+    if (e.Status <= 1)
+        return true;
+    const AreaCrop &crop = *W.Crop;
+    const int n = static_cast<int>(crop.Rows.size());
+    if (W.Rows->Rows[n].RadNr != crop.Rows[static_cast<size_t>(n - 1)].RadNr) {
+        ShowInfo(0, QStringLiteral("Fel på omgångsradnumrering ") + e.IDK + e.ID);
+        return false;
+    }
+    const MovePointIndices del = MovePointsOf(e.TmSDel1, e.TmSDel2, e.TmSDel3);
+    const bool lineSpacing = Gnd.Linjeproduktion && (crop.KulturTyp == 1 || crop.KulturTyp == 8);
+    const bool linear = Gnd.Linjar;
+    const int planLength = Gnd.PlanLength;
+    YieldProgress yield;
+    for (int r = 1; r <= n; ++r) {
+        const WorkRowType &row = crop.Rows[static_cast<size_t>(r - 1)];
+        const RowSpan &span = W.Spans[r];
+        if (!span.Books())
+            continue;
+        for (int p = span.First; p <= span.Last; ++p) {
+            if (crop.KulturTyp == 1 || p == span.First)
+                yield.Step(row.Skord, span.ZeroLength);
+            if (span.ZeroLength)
+                continue;
+            const bool inPlace = p >= W.StartIndex && p <= W.EndIndex;
+            if (!BooksOutsideStartEnd(crop.KulturTyp) && !inPlace)
+                continue;
+            double a = lineSpacing && row.MomTyp == 3 ? SpacingArea(W, row)
+                                                      : AreaPer1000(crop.KulturTyp, row, W.F, inPlace);
+            a = ReducedArea(a, crop.ArealMinskn, OmgRelAvk, yield.Before);
+            const double need = a * e.Antal;
+            if (W.Selected && InRange(p - W.SpanStart, 0, MaxBatchPeriods))
+                state_.GMResult.BatchAreaSeries[p - W.SpanStart] = need;
+            if (!InRange(p - planStart_, RlView::low(), RlView::high()))
+                continue;
+            const int column = BookingColumn(p, planStart_, linear, planLength);
+            Pour(W, row, p, column, Slots(del.Stages, StageOfPeriod(p, del)), need);
+        }
+    }
+    AfterBatch(W);
+    return true;
+}
+
+void TYtCalcBase::Pour(BatchWork &W, const WorkRowType &Row, int p, int Column, SlotRange Slots,
+                       double Need)
+{
+    for (int s = Slots.First; Need > 0 && s <= Slots.Last; ++s) {
+        if (!W.Entry->Till.contains(s))
+            continue;
+        const int h = SlotHouse(W, s);
+        if (h == 0)
+            continue;
+        const double free = FreeIn(W, h, Column);
+        if (free <= 0)
+            continue;
+        const double take = std::min(free, Need);
+        Book(W, Row, h, Column, take);
+        Need -= take;
+    }
+    if (Need > kNeedTolerance)
+        LeftOver(W, Row, p, Column, Need);
+}
+
+// ---- The lane calculation ----------------------------------------------------------
+
+void TYtCalcSnabb::YtInKalk(bool, int OmgNr)
+{
+    std::vector<int> entries;
+    const int count = std::clamp(LaneBatchCount, 0, MaxBatchEntries);
+    entries.reserve(static_cast<size_t>(count));
+    for (int i = 1; i <= count; ++i)
+        entries.push_back(i);
+    if (RunPasses(LaneBatchList, entries, OmgNr))
+        FinishRun();
+}
+
+void TYtCalcSnabb::ClearTables()
+{
+    ClearHouseOccupancy(state_);
+}
+
+SlotRange TYtCalcSnabb::Slots(int Stages, int Stage) const
+{
+    return LaneStageSlots(Stages, Stage);
+}
+
+double TYtCalcSnabb::SpacingArea(const BatchWork &W, const WorkRowType &Row) const
+{
+    const double perGutter = W.Crop->HalPerRanna;
+    return perGutter > 0 ? Row.AktAntal * W.F / perGutter : 0.0;
+}
+
+double TYtCalcSnabb::FreeIn(BatchWork &W, int h, int Column)
+{
+    const HouseType &house = Houses[h];
+    if (house.RannAnt <= 0 && house.BrickorIBK > 0 && W.NurseryHouse == 0)
+        W.NurseryHouse = h;
+    const double capacity = house.RannAnt > 0 ? house.RannAnt : house.BrickorIBK;
+    return capacity - state_.HouseOccupancy[h][Column];
+}
+
+void TYtCalcSnabb::Book(BatchWork &W, const WorkRowType &Row, int h, int Column, double Take)
+{
+    state_.HouseOccupancy[h][Column] += Take;
+    if (Houses[h].RannAnt == 0 && W.Crop->HalPerRanna > 0)
+        state_.LaneOccupancy[h][Column] += Take * Row.Yta / W.Crop->HalPerRanna;
+}
+
+void TYtCalcSnabb::LeftOver(BatchWork &W, const WorkRowType &, int p, int, double)
+{
+    if (W.ReportedFull)
+        return;
+    W.ReportedFull = true;
+    Report(QStringLiteral("Omgången får ej plats i valda hus X ") + BatchName(*W.Entry) +
+           QStringLiteral(" vecka ") + PeriodCodeToText(TimeAxis[static_cast<size_t>(p)].W));
+}
+
+void TYtCalcSnabb::AfterBatch(BatchWork &W)
+{
+    if (W.NurseryHouse == 0 || W.Crop->HalPerRanna <= 0)
+        return;
+    const int column = W.RowIndex[1] - planStart_;
+    if (InRange(column, RlViewWide::low(), RlViewWide::high()))
+        state_.OccupancyVector[column] =
+            Houses[W.NurseryHouse].BrickorIBK * W.Crop->AntPerBratt / W.Crop->HalPerRanna;
+}
+
+// ---- The crop-form calculation -----------------------------------------------------
+
+void TYtCalc13Snabb::YtInKalk(bool, int OmgNr)
+{
+    state_.SlackHouse = 0;
+    state_.SlackHouseArea = 0;
+    const std::vector<int> entries = CurrentGroupBatches();
+    if (!RunPasses(BatchList, entries, OmgNr))
+        return;
+    if (!entries.empty())
+        SizeSlackHouse();
+    FinishRun();
+}
+
+void TYtCalc13Snabb::ClearTables()
+{
+    ClearHouseAreaArrays(state_);
+}
+
+SlotRange TYtCalc13Snabb::Slots(int Stages, int Stage) const
+{
+    return CropFormStageSlots(Stages, Stage);
+}
+
+double TYtCalc13Snabb::SpacingArea(const BatchWork &W, const WorkRowType &Row) const
+{
+    if (W.HouseIndex == 0)
+        return 0.0;
+    const HouseType &lane = Houses[W.HouseIndex];
+    const double plantsPerArea =
+        lane.YtaN > 0 ? lane.RannAnt * W.Crop->HalPerRanna / lane.YtaN : 0.0;
+    return plantsPerArea > 0 ? Row.AktAntal * W.F / plantsPerArea : 0.0;
+}
+
+double TYtCalc13Snabb::FreeIn(BatchWork &, int h, int Column)
+{
+    return Houses[h].YtaN - state_.HouseUsedArea[h][Column];
+}
+
+void TYtCalc13Snabb::Book(BatchWork &W, const WorkRowType &, int h, int Column, double Take)
+{
+    state_.HouseUsedArea[h][Column] += Take;
+    if (W.Entry->Status == 3)
+        state_.HouseChartArea[h][Column] += Take;
+    if (W.Selected)
+        state_.BatchHouseArea[h][Column] += Take;
+}
+
+// What does not fit goes, without a message, into the slack house.
+void TYtCalc13Snabb::LeftOver(BatchWork &W, const WorkRowType &Row, int, int Column, double Need)
+{
+    Book(W, Row, houses_, Column, Need);
+}
+
+void TYtCalc13Snabb::SizeSlackHouse()
+{
+    // With a single house there is nothing to size: that house keeps its
+    // own net area, and what does not fit shows as booked beyond it.
+    if (houses_ < 2)
+        return;
+    double others = 0;
+    for (int h = 1; h < houses_; ++h)
+        others += Houses[h].YtaN;
+    const double least = 0.05 * others;
+    const RlView &slack = state_.HouseUsedArea[houses_];
+    const double peak = std::max(0.0, *std::max_element(slack.begin(), slack.end()));
+    state_.SlackHouse = houses_;
+    state_.SlackHouseArea = least < peak ? peak : least;
+}
+
+double ShownNetArea(const CalcState &State, int h)
+{
+    if (h >= 1 && h == State.SlackHouse)
+        return State.SlackHouseArea;
+    return h >= 1 && h <= MaxHouses ? Houses[h].YtaN : 0.0;
+}
+
+void UsedYtaSnabb(CalcState &State, int OmgNr)
+{
+    DataModule3->LoadKltNames(true);
+    AreaCrops crops;
+    crops.Load(MastData->ADOConn);
+    TYtCalc13Snabb(State, crops).YtInKalk(true, OmgNr);
+}
+
+} // namespace brumeo

@@ -1,0 +1,172 @@
+#pragma once
+
+// The two fast area calculations. Both walk the listed batches of the open
+// plan, batches running at the plan start first, then those starting later,
+// and pour each batch's area need per period into the houses of its house
+// choice, in list order (a batch poured earlier takes capacity first):
+//
+//   TYtCalcSnabb    the lane calculation over LaneBatchList: a house holds
+//                   gutters (RannAnt) or, in a nursery, trays (BrickorIBK);
+//                   results in HouseOccupancy, LaneOccupancy and
+//                   OccupancyVector. Need that does not fit is reported.
+//   TYtCalc13Snabb  the crop-form calculation over the current house
+//                   group's batches of BatchList: a house holds its net
+//                   area (YtaN); results in HouseUsedArea, HouseChartArea
+//                   (batches running at the plan start) and BatchHouseArea
+//                   (the chosen batch). Need that does not fit goes to the
+//                   plan's last house, the slack area, whose size the run
+//                   works out (CalcState::SlackHouseArea).
+//
+// Both leave the chosen batch's need per period in GMResult.BatchAreaSeries, write
+// nothing to the database and set the calculation flags of the plan header.
+//
+// A batch the run cannot place (its crop missing, a row time point off the
+// time axis, longer than 320 periods, a missing lane house in line
+// production, a house number outside the plan) is skipped and named once in
+// one message at the end of the run. Rows that contradict the batch's start
+// and end, or batch rows that do not match the crop's work rows, stop the
+// run at that batch with their message, as the original order of work
+// demands; what was booked stays.
+
+#include "area/calc/areabooking.h"
+#include "area/calc/areacrops.h"
+#include "area/calc/arearunmessages.h"
+#include "core/model/calcstate.h"
+#include "core/time/timeclass.h"
+
+#include <vector>
+
+namespace brumeo {
+
+// Longest batch, in periods from its first to its last period.
+inline constexpr int MaxBatchPeriods = 320;
+
+class TYtCalcBase {
+public:
+    TYtCalcBase(CalcState &State, const AreaCrops &Crops);
+    virtual ~TYtCalcBase();
+
+    // The lines the last run reported (also shown to the user).
+    const QStringList &Reported() const { return reported_; }
+
+protected:
+    // What one batch's booking works with.
+    struct BatchWork {
+        BatchListType *Entry = nullptr;
+        const BatchRowListType *Rows = nullptr;
+        const AreaCrop *Crop = nullptr;
+        int HouseIndex = 0; // the crop's lane house, 0 when absent
+        double F = 1.0;
+        int StartIndex = 0, EndIndex = 0; // TmSStart, TmSSlut on the axis
+        int SpanStart = 0, SpanEnd = 0;
+        bool Selected = false; // the batch whose series is kept
+        int RowIndex[MaxRowNumber + 1]{};
+        RowSpan Spans[MaxRowNumber + 1]{};
+        // The lane calculation's first nursery house of the batch.
+        int NurseryHouse = 0;
+        bool ReportedFull = false;
+    };
+
+    // The run over the listed entries: class 3 first, then classes above 3.
+    // Returns false when a batch stopped the run.
+    bool RunPasses(IndexedArray<BatchListType, 0, MaxBatchEntries> &List,
+                   const std::vector<int> &Entries, int OmgNr);
+    // Clears what the run writes, at its start.
+    virtual void ClearTables() = 0;
+    // The slots a stage pours into.
+    virtual SlotRange Slots(int Stages, int Stage) const = 0;
+    // Area per 1000 plants of a line-production spacing row (crop types 1
+    // and 8, MomTyp 3) in the batch's lane house.
+    virtual double SpacingArea(const BatchWork &W, const WorkRowType &Row) const = 0;
+    // What house h can still take in the column (met in the pour).
+    virtual double FreeIn(BatchWork &W, int h, int Column) = 0;
+    // Books Take into house h.
+    virtual void Book(BatchWork &W, const WorkRowType &Row, int h, int Column, double Take) = 0;
+    // The need of period p that no chosen house could take.
+    virtual void LeftOver(BatchWork &W, const WorkRowType &Row, int p, int Column, double Need) = 0;
+    // After a batch's rows.
+    virtual void AfterBatch(BatchWork &) {}
+
+    // One batch: checks, yield sum and booking. False stops the run.
+    bool CalcOne(BatchListType &Entry, const BatchRowListType &Rows, int OmgNr);
+    // The yield sum of the batch (OmgRelAvk); false, after its message,
+    // when the batch's end lies before its first row or its last row
+    // before its start.
+    bool CalcRelAvk(const BatchWork &W, double &OmgRelAvk);
+    // Books the batch period by period. False stops the run.
+    bool CalcAreaFuelInHouse(BatchWork &W, double OmgRelAvk);
+    // Pours the need of period p (booking column Column) into the houses of
+    // the slots in use, in slot order.
+    void Pour(BatchWork &W, const WorkRowType &Row, int p, int Column, SlotRange Slots, double Need);
+
+    // The house of a slot, or 0 after reporting a number outside the plan.
+    int SlotHouse(const BatchWork &W, int Slot);
+    void Report(const QString &Text) { messages_.Add(Text); }
+    // The plan start's index, the houses and the flags at the end of a run.
+    void FinishRun();
+    static QString BatchName(const BatchListType &Entry);
+
+    CalcState &state_;
+    const AreaCrops &crops_;
+    int planStart_ = 0;
+    int houses_ = 0;
+    PlanWindow window_;
+
+private:
+    AreaRunMessages messages_;
+    QStringList reported_;
+};
+
+// The lane calculation (line production and LP planning).
+class TYtCalcSnabb : public TYtCalcBase {
+public:
+    using TYtCalcBase::TYtCalcBase;
+
+    // One run over LaneBatchList. Period has no effect; OmgNr is the Rnum
+    // of the batch whose need goes into BatchAreaSeries.
+    void YtInKalk(bool Period, int OmgNr);
+
+protected:
+    void ClearTables() override;
+    SlotRange Slots(int Stages, int Stage) const override;
+    double SpacingArea(const BatchWork &W, const WorkRowType &Row) const override;
+    double FreeIn(BatchWork &W, int h, int Column) override;
+    void Book(BatchWork &W, const WorkRowType &Row, int h, int Column, double Take) override;
+    void LeftOver(BatchWork &W, const WorkRowType &Row, int p, int Column, double Need) override;
+    void AfterBatch(BatchWork &W) override;
+};
+
+// The crop-form calculation.
+class TYtCalc13Snabb : public TYtCalcBase {
+public:
+    using TYtCalcBase::TYtCalcBase;
+
+    // One run over the current house group's batches of BatchList. Period
+    // has no effect; OmgNr is the Rnum of the batch whose per-house area
+    // goes into BatchHouseArea and whose need goes into BatchAreaSeries.
+    void YtInKalk(bool Period, int OmgNr);
+
+protected:
+    void ClearTables() override;
+    SlotRange Slots(int Stages, int Stage) const override;
+    double SpacingArea(const BatchWork &W, const WorkRowType &Row) const override;
+    double FreeIn(BatchWork &W, int h, int Column) override;
+    void Book(BatchWork &W, const WorkRowType &Row, int h, int Column, double Take) override;
+    void LeftOver(BatchWork &W, const WorkRowType &Row, int p, int Column, double Need) override;
+
+private:
+    // Sizes the slack house from its peak booking.
+    void SizeSlackHouse();
+};
+
+// The net area a chart or printout shows for house h: the slack house's
+// size as the last crop-form run worked it out, the house's own net area
+// for every other house.
+double ShownNetArea(const CalcState &State, int h);
+
+// The crop form's area recalculation: rebuilds the crop name list, loads
+// the crops of the open plan and runs the crop-form calculation for the
+// batch with Rnum OmgNr.
+void UsedYtaSnabb(CalcState &State, int OmgNr);
+
+} // namespace brumeo

@@ -1,0 +1,203 @@
+// The area calculations at the model's limits: 12000 batches of ten rows
+// over 110 houses on an axis of 1501 weekly periods, two stages and eight
+// house slots each, crops of types 1 and 2 (480 crops).
+//
+// Figures and their floors:
+//   BM_CropFormRun, BM_LaneRun  one whole run of each calculation;
+//   BM_FloorBarePour            the floor of both: the same batch-periods
+//                               added into a flat table with no rule at all;
+//   BM_LoadCrops                the crops with their work rows read for a run;
+//   BM_FloorRawSelectCrops      the floor: the same two tables read raw.
+#include "area/calc/ytcalc.h"
+#include "core/model/housechoice.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
+#include "tests/core/axis_fixture.h"
+#include "tests/support/fixtureplan.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace brumeo {
+
+std::unique_ptr<test::FixturePlan> gPlan;
+
+namespace {
+
+constexpr int kPeriods = 1501;
+constexpr int kPlanStart = 400;
+constexpr int kHouses = 110;
+constexpr int kCrops = 480;
+constexpr int kRows = 10;
+constexpr int kBatches = 12000;
+constexpr int kBatchLength = 20;
+
+QString CropCode(int c)
+{
+    return QStringLiteral("K%1").arg(c);
+}
+
+// The plan in memory: axis, houses, batch list; crops in Crops().
+AreaCrops &Crops()
+{
+    static AreaCrops crops = [] {
+        ResetPlanModel();
+        test::LoadAxis(53, 2000, 1, kPeriods);
+        Gnd.PlanStart = TimeAxis[kPlanStart].W;
+        Gnd.PlanLength = 52;
+        Gnd.ScreenPeriods = 104;
+        Gnd.Linjar = true;
+        Gnd.AktHusGrupp = QStringLiteral("0");
+        Gnd.GN[kGNHouses].N = kHouses;
+        for (int h = 1; h <= kHouses; ++h) {
+            Houses[h].ID = QStringLiteral("H%1").arg(h);
+            Houses[h].YtaN = 100.0 + h;
+            Houses[h].RannAnt = 40 + h % 7;
+        }
+        AreaCrops c;
+        for (int k = 1; k <= kCrops; ++k) {
+            AreaCrop crop;
+            crop.KulturTyp = static_cast<std::uint8_t>(1 + k % 2);
+            crop.ArealMinskn = k % 3 == 0;
+            crop.HalPerRanna = 20;
+            for (int r = 1; r <= kRows; ++r) {
+                WorkRowType w;
+                w.RadNr = static_cast<std::uint16_t>(r);
+                w.Yta = 10 + r;
+                w.Svinn = 1;
+                w.Skord = r == kRows ? 100 : 0;
+                crop.Rows.push_back(w);
+            }
+            c.Add(QStringLiteral("0"), CropCode(k), std::move(crop));
+        }
+        for (int b = 1; b <= kBatches; ++b) {
+            const int start = 350 + b % 400;
+            BatchListType &e = BatchList[b];
+            e.Rnum = b;
+            e.HGrupp = QStringLiteral("0");
+            e.IDK = CropCode(1 + b % kCrops);
+            e.ID = QStringLiteral("B%1").arg(b);
+            e.Antal = 0.05;
+            e.Utfall = 100;
+            e.TmSStart = e.TmSUtv0 = TimeAxis[start].TmSW;
+            e.TmSSlut = e.TmSUtv9 = TimeAxis[start + kBatchLength].TmSW;
+            e.TmSDel1 = TimeAxis[start + 8].TmSW;
+            for (int s = 0; s < 8; ++s) {
+                e.HVal[static_cast<size_t>(s)] = static_cast<std::uint16_t>(1 + (b + s * 7) % kHouses);
+                e.Till.include(s);
+            }
+            SetBatchRecStatus(e);
+            LaneBatchList[b] = e;
+            BatchRowListType &rows = BatchRowList[b];
+            rows.Rnum = b;
+            for (int r = 1; r <= kRows; ++r) {
+                rows.Rows[r].RadNr = static_cast<std::uint16_t>(r);
+                rows.Rows[r].TmSTPkt = TimeAxis[start + 2 * (r - 1)].TmSW;
+            }
+        }
+        BatchCount = LaneBatchCount = kBatches;
+        return c;
+    }();
+    return crops;
+}
+
+void BM_CropFormRun(benchmark::State &state)
+{
+    AreaCrops &crops = Crops();
+    auto calc = std::make_unique<CalcState>();
+    for (auto _ : state)
+        TYtCalc13Snabb(*calc, crops).YtInKalk(true, 1);
+    state.counters["slack_m2"] = calc->SlackHouseArea;
+}
+BENCHMARK(BM_CropFormRun)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_LaneRun(benchmark::State &state)
+{
+    AreaCrops &crops = Crops();
+    auto calc = std::make_unique<CalcState>();
+    for (auto _ : state)
+        TYtCalcSnabb(*calc, crops).YtInKalk(true, 1);
+}
+BENCHMARK(BM_LaneRun)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Every batch-period of the runs added into one flat table: what any
+// booking must touch at least.
+void BM_FloorBarePour(benchmark::State &state)
+{
+    Crops();
+    std::vector<double> table(static_cast<size_t>(kHouses) * 1000, 0.0);
+    for (auto _ : state) {
+        std::fill(table.begin(), table.end(), 0.0);
+        for (int b = 1; b <= kBatches; ++b) {
+            const BatchListType &e = BatchList[b];
+            const int first = 350 + b % 400;
+            for (int p = first; p <= first + kBatchLength; ++p)
+                for (int s = 0; s < 2; ++s)
+                    table[static_cast<size_t>(e.HVal[static_cast<size_t>(s)] - 1) * 1000 +
+                          static_cast<size_t>(p - first + 400)] += e.Antal * 50;
+        }
+        benchmark::DoNotOptimize(table.data());
+    }
+}
+BENCHMARK(BM_FloorBarePour)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+test::FixturePlan &CropPlan()
+{
+    if (!gPlan) {
+        gPlan = std::make_unique<test::FixturePlan>();
+        Transaction tx(gPlan->Conn());
+        for (int k = 1; k <= kCrops; ++k) {
+            gPlan->AddCrop({.IDK = CropCode(k), .KulturTyp = 1 + k % 2});
+            for (int r = 1; r <= kRows; ++r)
+                gPlan->AddWorkRow({.IDK = CropCode(k), .RadNr = r, .Skord = r == kRows ? 100.0 : 0.0});
+        }
+        tx.commit();
+    }
+    return *gPlan;
+}
+
+void BM_LoadCrops(benchmark::State &state)
+{
+    Connection &conn = CropPlan().Conn();
+    AreaCrops crops;
+    for (auto _ : state)
+        crops.Load(conn);
+    if (crops.Count() != kCrops)
+        state.SkipWithError("not every crop was loaded");
+}
+BENCHMARK(BM_LoadCrops)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_FloorRawSelectCrops(benchmark::State &state)
+{
+    Connection &conn = CropPlan().Conn();
+    for (auto _ : state) {
+        for (const char *sql : {"SELECT * FROM Klt", "SELECT * FROM ArbRad"}) {
+            Statement st = conn.prepare(QString::fromLatin1(sql));
+            const int columns = st.columnCount();
+            while (st.step())
+                for (int c = 0; c < columns; ++c)
+                    benchmark::DoNotOptimize(st.columnValue(c));
+        }
+    }
+}
+BENCHMARK(BM_FloorRawSelectCrops)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+} // namespace
+} // namespace brumeo
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    brumeo::Application app(argc, argv);
+    brumeo::SetMessageHandler([](const brumeo::MessageRequest &) { return brumeo::ModalResult::Ok; });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    brumeo::gPlan.reset();
+    return 0;
+}
