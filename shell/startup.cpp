@@ -1,5 +1,9 @@
 #include "shell/startup.h"
 
+#include "area/allhouses.h"
+#include "area/diagramchoice.h"
+#include "area/odldiag.h"
+#include "area/plotbatches.h"
 #include "core/db/maindatamodule.h"
 #include "core/db/schemamodule.h"
 #include "core/model/planloader.h"
@@ -159,6 +163,11 @@ void CreateForms()
     Create(PrisForm);
     Create(SalesLimitForm);
     Create(PrisForm2);
+    // The area charts, drawing the calculation results of the open plan.
+    Create(OdlDiag, MastData->Calc());
+    Create(DiagramChoice);
+    Create(AllHouses, MastData->Calc());
+    Create(frmPlotBatches, MastData->Calc());
     const auto show = [](Form *form) {
         return [form] {
             form->show();
