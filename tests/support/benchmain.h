@@ -1,10 +1,15 @@
 #pragma once
 
-// Entry of a benchmark program that draws or lays out with Qt: runs the
-// registered benchmarks under an offscreen application object.
+// Entries of the benchmark programs: the registered benchmarks run under an
+// offscreen application object.
+
+#include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace brumeo::test {
 
@@ -15,6 +20,22 @@ inline int RunOffscreenBenchmarks(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    return 0;
+}
+
+// For benchmarks of the program's own work: the program's application
+// object, and message boxes answered OK without a window. AtEnd runs after
+// the benchmarks, before the program's globals go (to free a fixture plan).
+inline int RunProgramBenchmarks(int argc, char **argv, const std::function<void()> &AtEnd = {})
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
+    SetMessageHandler([](const MessageRequest &) { return ModalResult::Ok; });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (AtEnd)
+        AtEnd();
     return 0;
 }
 

@@ -14,9 +14,8 @@
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
-#include "platform/ui/application.h"
-#include "platform/ui/messagebox.h"
 #include "tests/core/axis_fixture.h"
+#include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
 
 #include <benchmark/benchmark.h>
@@ -192,12 +191,5 @@ BENCHMARK(BM_FloorRawSelectCrops)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    brumeo::Application app(argc, argv);
-    brumeo::SetMessageHandler([](const brumeo::MessageRequest &) { return brumeo::ModalResult::Ok; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    brumeo::gPlan.reset();
-    return 0;
+    return brumeo::test::RunProgramBenchmarks(argc, argv, [] { brumeo::gPlan.reset(); });
 }
