@@ -3,6 +3,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "print/core/utskrifter.h"
+#include "print/economic/grossmarginrun.h"
 
 #include <stdexcept>
 
@@ -15,14 +16,24 @@ void StartContents(TUtskrifter &form, const PrintoutCall &call)
     form.SkrivInnehall(call.nr, call.Mode, call.PrSetup);
 }
 
+void StartGrossMarginPer1000(TUtskrifter &form, const PrintoutCall &call)
+{
+    SkrivBidrKalkT(form, QStringLiteral("Per 1000"), true, call.Mode, call.PrSetup, false);
+}
+
+void StartGrossMarginPerBatch(TUtskrifter &form, const PrintoutCall &call)
+{
+    SkrivBidrKalkV(form, QStringLiteral("per omgång"), false, call.Mode, call.PrSetup, false);
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
     {Printout::Contents, false, nullptr, true, false, StartContents},
     {Printout::AreaPlan, false, nullptr, true, false, {}},
     {Printout::FreeAreas, false, nullptr, true, false, {}},
-    {Printout::GrossMarginPer1000, false, nullptr, true, false, {}},
-    {Printout::GrossMarginPerBatch, false, nullptr, true, false, {}},
+    {Printout::GrossMarginPer1000, false, nullptr, true, false, StartGrossMarginPer1000},
+    {Printout::GrossMarginPerBatch, false, nullptr, true, false, StartGrossMarginPerBatch},
     {Printout::PriceAnalysis, false, nullptr, false, false, {}},
     {Printout::KeyFigures, false, nullptr, false, false, {}},
     {Printout::LabourChart, false, nullptr, false, false, {}},

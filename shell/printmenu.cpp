@@ -5,11 +5,16 @@
 #include "platform/ui/application.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
+#include "print/economic/grossmarginrun.h"
+#include "print/economic/grossmargincsvname.h"
 #include "print/printoutentries.h"
 #include "print/utsksetform.h"
+#include "core/planfile/globsettings.h"
+#include "shell/filedialogs.h"
 #include "shell/mainform.h"
 
 #include <QAction>
+#include <QDir>
 
 #include <iterator>
 
@@ -74,6 +79,39 @@ void StartFromMenu(TMainForm &main, const PrintMenuItem &item, const QString &ca
     Utskrifter->RunPrintout([&] { start.entry(*Utskrifter, call); });
 }
 
+// The CSV save dialog of the main window, in the backup folder of the
+// settings when one is set; empty on Cancel.
+QString AskCsvFile(TMainForm &main, const QString &defaultName)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.title = ProgramText("Skriv csv-fil för överföring till Excel", "Write a .csv file for a spreadsheet");
+    const QString backup = GlobSettings.BackupDir.str().trimmed();
+    request.startDir = backup.isEmpty() ? QDir::currentPath() : backup;
+    request.fileName = QDir(request.startDir).filePath(defaultName + QStringLiteral(".csv"));
+    request.filter = FileFilter(ProgramText(".csv-filer", ".csv files"), QStringLiteral("csv"));
+    request.defaultSuffix = QStringLiteral("csv");
+    request.confirmOverwrite = true;
+    return RunFileDialog(request, &main);
+}
+
+// "Utskrifter till .csv Excelfil": a gross-margin report as a CSV file.
+void WriteGrossMarginCsv(TMainForm &main, GrossMarginKind kind)
+{
+    const bool perBatch = kind == GrossMarginKind::PerBatch;
+    const QString path = AskCsvFile(
+        main, GrossMarginCsvName(QLatin1String(perBatch ? GrossMarginPerBatchCsvPrefix : GrossMarginPer1000CsvPrefix)));
+    if (path.isEmpty())
+        return;
+    struct ClearStatus {
+        ~ClearStatus() { ShowStatus(QStringLiteral(" ")); }
+    } clearStatus;
+    if (perBatch)
+        SkrivBidrKalkV(*Utskrifter, QStringLiteral("per omgång"), true, 0, true, true, path);
+    else
+        SkrivBidrKalkT(*Utskrifter, QStringLiteral("Per 1000"), true, 0, true, true, path);
+}
+
 void Reconnect(TMainForm &main, const char *name, std::function<void()> handler)
 {
     QAction *action = main.MenuItem(QString::fromLatin1(name));
@@ -89,6 +127,8 @@ void ConnectPrintMenus(TMainForm &main)
 {
     for (const char *settings : {"Instllningar3", "Utskriftsinstllningar1"})
         Reconnect(main, settings, [] { UtskSetForm->ShowSettings(); });
+    Reconnect(main, "Bidragskalkylperodlatantal1", [&main] { WriteGrossMarginCsv(main, GrossMarginKind::PerBatch); });
+    Reconnect(main, "Bidragskalkylper1000st1", [&main] { WriteGrossMarginCsv(main, GrossMarginKind::Per1000); });
     for (const PrintMenuItem &item : kPrintMenuItems) {
         QAction *action = main.MenuItem(QString::fromLatin1(item.name));
         Reconnect(main, item.name, [&main, &item, action] { StartFromMenu(main, item, action->text()); });

@@ -1,5 +1,6 @@
 #include "print/economic/grossmarginbatches.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/model/calchelpers.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
@@ -7,7 +8,10 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <iterator>
 
 namespace brumeo {
 
@@ -31,66 +35,156 @@ PlanSpan CurrentPlanSpan()
     return {first, first + int(Gnd.PlanLength) - 1};
 }
 
-// The largest time-axis index of the loaded batch: the last of its rows
-// (up to the crop's work-row count) whose time point is on the axis, or
-// its end when that is on the axis and later.
-int LastPointOfCurrentBatch()
+// A crop's key: its house group and its code (one code may be used in
+// several groups).
+QString CropKey(const QString &HGrupp, const QString &IDK)
 {
-    int last = 0;
-    const int rows = std::min<int>(Gnd.GN[kGNWorkRows].N, MaxRowNumber);
-    for (int r = rows; r >= 1 && last == 0; --r)
-        last = PeriodTextToIndex(CurrentBatchRows[r].TmSTPkt.trimmed());
-    return std::max(last, PeriodTextToIndex(CurrentBatch.TmSSlut.trimmed()));
+    return HGrupp.trimmed() + QLatin1Char('\n') + IDK.trimmed();
 }
 
-// The loaded batch (CurrentBatch with its crop and rows) as a report line.
-GrossMarginBatch CurrentReportBatch(const PlanSpan &plan, const BatchListType &entry)
-{
-    const OmgType &o = CurrentBatch;
-    GrossMarginBatch b;
-    b.IDK = o.IDK.trimmed();
-    b.ID = o.ID.trimmed();
-    b.KulturTyp = CurrentCrop.KulturTyp;
-    b.RunningAtPlanStart = entry.Status == 3;
-    const int start = PeriodTextToIndex(o.TmSStart.trimmed());
-    b.StartsInPlan = start >= plan.first && start <= plan.last && start > 0;
-    b.EndsAfterPlan = LastPointOfCurrentBatch() > plan.last;
-    b.Antal = o.Antal;
-    b.NoSoldInPer = o.NoSoldInPer;
-    b.NoSoldTotalt = o.NoSoldTotalt;
-    b.Pris1 = o.Pris1;
-    b.Pris2 = o.Pris2;
-    b.Proc1 = o.Proc1;
-    b.Utfall = o.Utfall;
-    b.Intakt = o.Intakt;
-    b.IntaktExt = o.IntaktExt;
-    b.Cost = CostLinesOf(o);
-    b.TB = o.TB;
-    b.NettoTB = o.NettoTB;
-    b.BruttoTB = o.BruttoTB;
-    b.IngLager = o.IngLager;
-    b.UtgLager = o.UtgLager;
-    b.ArealSummaPer = o.ArealSummaPer;
-    b.ArealSummaN = o.ArealSummaN;
-    b.ArealSummaB = o.ArealSummaB;
-    b.EgnaPlant = o.EgnaPlant;
-    b.IntSell = o.IntSell;
-    return b;
-}
+// The result columns the reports read, in the order of CostLines 8..31
+// after the others.
+const char *const kResultColumns[] = {
+    "Antal",      "NoSoldInPer", "NoSoldTotalt",  "Pris1",       "Pris2",       "Proc1",
+    "Utfall",     "Intakt",      "IntaktExt",     "TB",          "NettoTB",     "BruttoTB",
+    "IngLager",   "UtgLager",    "ArealSummaPer", "ArealSummaN", "ArealSummaB", "EgnaPlant",
+    "IntSell",    "Arbete",      "BransleKost",   "BelysKost",   "PlantKost",   "RoyaltyKost",
+    "KrukKost",   "JordKost",    "GodselKost",    "CO2Kost",     "KemikalKost", "RetardKost",
+    "BioBekKost", "UppbindKost", "AnnatmatKost",  "MaskinKost",  "DrKapKost",   "EtikettKost",
+    "EmbKost",    "PasKost",     "FraktKost",     "DivforsKost", "OmgspecKost", "ForsKost",
+};
+// Cost line of each cost column from "Arbete" on (line 10 has none).
+constexpr int kCostLineOfColumn[] = {8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                     21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+constexpr int kFirstCostColumn = 19;
 
-// Reads the listed batches by their running numbers, in list order.
-std::vector<GrossMarginBatch> ReadBatches(const std::vector<int> &listIndices, const PlanSpan &plan)
+struct StoredBatch {
+    GrossMarginBatch batch; // without its crop type and plan flags
+    QString HGrupp;
+    QString TmSStart, TmSSlut;
+};
+
+// The stored results of every batch of the plan, by running number, in one
+// statement.
+QHash<int, StoredBatch> ReadStoredResults(Connection &conn)
 {
-    std::vector<GrossMarginBatch> out;
-    out.reserve(listIndices.size());
-    for (const int i : listIndices) {
-        const BatchListType &e = BatchList[i];
-        if (!DataModule3->ReadOmgR(e.Rnum))
-            continue; // not in the current group's query
-        out.push_back(CurrentReportBatch(plan, e));
+    QStringList columns{QStringLiteral("Rnum"),     QStringLiteral("HGrupp"),
+                        QStringLiteral("IDK"),      QStringLiteral("ID"),
+                        QStringLiteral("TmSStart"), QStringLiteral("TmSSlut")};
+    for (const char *c : kResultColumns)
+        columns << QLatin1String(c);
+    Statement st = conn.prepare(QStringLiteral("SELECT ") + columns.join(QLatin1Char(','))
+                                + QStringLiteral(" FROM Omg"));
+    QHash<int, StoredBatch> out;
+    while (st.step()) {
+        StoredBatch s;
+        GrossMarginBatch &b = s.batch;
+        s.HGrupp = st.columnText(1).trimmed();
+        b.IDK = st.columnText(2).trimmed();
+        b.ID = st.columnText(3).trimmed();
+        s.TmSStart = st.columnText(4).trimmed();
+        s.TmSSlut = st.columnText(5).trimmed();
+        const auto real = [&](int i) { return st.columnDouble(6 + i); };
+        b.Antal = real(0);
+        b.NoSoldInPer = real(1);
+        b.NoSoldTotalt = real(2);
+        b.Pris1 = real(3);
+        b.Pris2 = real(4);
+        b.Proc1 = real(5);
+        b.Utfall = real(6);
+        b.Intakt = real(7);
+        b.IntaktExt = real(8);
+        b.TB = real(9);
+        b.NettoTB = real(10);
+        b.BruttoTB = real(11);
+        b.IngLager = real(12);
+        b.UtgLager = real(13);
+        b.ArealSummaPer = real(14);
+        b.ArealSummaN = real(15);
+        b.ArealSummaB = real(16);
+        b.EgnaPlant = st.columnInt(6 + 17) != 0;
+        b.IntSell = st.columnInt(6 + 18) != 0;
+        for (std::size_t i = 0; i < std::size(kCostLineOfColumn); ++i)
+            b.Cost[kCostLineOfColumn[i]] = real(kFirstCostColumn + int(i));
+        out.insert(int(st.columnInt(0)), std::move(s));
     }
     return out;
 }
+
+// Crop type and work-row count of every crop, by its key.
+struct CropFacts {
+    QHash<QString, int> type;
+    QHash<QString, int> workRows;
+};
+
+CropFacts ReadCropFacts(Connection &conn)
+{
+    CropFacts f;
+    Statement crops = conn.prepare(QStringLiteral("SELECT HGrupp, IDK, KulturTyp FROM Klt"));
+    while (crops.step())
+        f.type.insert(CropKey(crops.columnText(0), crops.columnText(1)), int(crops.columnInt(2)));
+    Statement rows = conn.prepare(
+        QStringLiteral("SELECT HGrupp, IDK, COUNT(*) FROM ArbRad GROUP BY HGrupp, IDK"));
+    while (rows.step())
+        f.workRows.insert(CropKey(rows.columnText(0), rows.columnText(1)), int(rows.columnInt(2)));
+    return f;
+}
+
+// Reads the reported batches of the plan's batch list, each by its own
+// running number.
+class ReportedBatches {
+public:
+    ReportedBatches()
+        : plan_(CurrentPlanSpan()), stored_(ReadStoredResults(MastData->ADOConn)),
+          crops_(ReadCropFacts(MastData->ADOConn))
+    {}
+
+    // The batch of BatchList entry i as a report line; false when the
+    // batch has no stored row.
+    bool Read(int i, GrossMarginBatch &out) const
+    {
+        const BatchListType &e = BatchList[i];
+        const auto it = stored_.constFind(e.Rnum);
+        if (it == stored_.constEnd())
+            return false;
+        const StoredBatch &s = *it;
+        const QString crop = CropKey(s.HGrupp, s.batch.IDK);
+        out = s.batch;
+        out.KulturTyp = crops_.type.value(crop);
+        out.RunningAtPlanStart = e.Status == 3;
+        const int start = PeriodTextToIndex(s.TmSStart);
+        out.StartsInPlan = start > 0 && start >= plan_.first && start <= plan_.last;
+        out.EndsAfterPlan = LastPoint(i, crops_.workRows.value(crop), s.TmSSlut) > plan_.last;
+        return true;
+    }
+
+    std::vector<GrossMarginBatch> Read(const std::vector<int> &listIndices) const
+    {
+        std::vector<GrossMarginBatch> out;
+        out.reserve(listIndices.size());
+        GrossMarginBatch b;
+        for (const int i : listIndices)
+            if (Read(i, b))
+                out.push_back(b);
+        return out;
+    }
+
+private:
+    // The largest time-axis index of a batch: the last of its rows (up to
+    // its crop's work-row count) whose time point is on the axis, or its end
+    // when that is on the axis and later.
+    static int LastPoint(int i, int workRows, const QString &TmSSlut)
+    {
+        int last = 0;
+        for (int r = std::min(workRows, MaxRowNumber); r >= 1 && last == 0; --r)
+            last = PeriodTextToIndex(BatchRowList[i].Rows[r].TmSTPkt.trimmed());
+        return std::max(last, PeriodTextToIndex(TmSSlut));
+    }
+
+    PlanSpan plan_;
+    QHash<int, StoredBatch> stored_;
+    CropFacts crops_;
+};
 
 // A group is printed in the per-batch report when its batches have a
 // quantity, in the per-unit report when it has any batch.
@@ -124,24 +218,26 @@ GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerP
         r.Heading1[i] = Gnd.KalkRubDel1[i].str();
         r.Heading2[i] = Gnd.KalkRubDel2[i].str();
     }
-    const PlanSpan plan = CurrentPlanSpan();
+
+    // The reported batches of the current house group, in list order, by
+    // product code or by crop key.
+    QHash<QString, std::vector<int>> byGroup;
+    for (const int i : CurrentGroupBatches()) {
+        const BatchListType &e = BatchList[i];
+        if (Reported(e))
+            byGroup[PerProduct ? e.IDP.trimmed() : CropKey(e.HGrupp, e.IDK)].push_back(i);
+    }
+    const ReportedBatches batches;
 
     if (PerProduct) {
-        std::vector<int> reported;
-        for (const int i : CurrentGroupBatches())
-            if (Reported(BatchList[i]))
-                reported.push_back(i);
         const int products = std::min<int>(Gnd.GN[kGNProducts].N, MaxProducts);
         for (int p = 1; p <= products; ++p) {
             const ProductListType &product = ProductList[p];
             if (!Chosen(All, product.ValdMark))
                 continue;
             const QString code = product.ProduktKod.trimmed();
-            std::vector<int> mine;
-            for (const int i : reported)
-                if (BatchList[i].IDP.trimmed() == code)
-                    mine.push_back(i);
-            GrossMarginGroup g{product.ProduktNamn.trimmed(), code, ReadBatches(mine, plan)};
+            GrossMarginGroup g{product.ProduktNamn.trimmed(), code,
+                               batches.Read(byGroup.value(code))};
             if (Printed(kind, g.Batches))
                 r.Groups.push_back(std::move(g));
         }
@@ -152,18 +248,9 @@ GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerP
     for (int j = 1; j <= crops; ++j) {
         if (!Chosen(All, CropList[j].ValdMark) || !DataModule3->ReadKlt(CropList[j].Rnum))
             continue;
-        const QString name = CurrentCrop.Namn.trimmed();
-        const QString code = CurrentCrop.ID.trimmed();
-        // The crop's batches in its own house group (one code may be used
-        // in several groups).
-        DataModule3->FindKOmg(CurrentCrop.ID);
-        std::vector<int> mine;
-        for (int n = 1; n <= Gnd.GN[kGNCropBatchIndex].N; ++n) {
-            const int i = CropBatchIndex[n];
-            if (InCurrentGroup(BatchList[i]) && Reported(BatchList[i]))
-                mine.push_back(i);
-        }
-        GrossMarginGroup g{name, code, ReadBatches(mine, plan)};
+        GrossMarginGroup g{
+            CurrentCrop.Namn.trimmed(), CurrentCrop.ID.trimmed(),
+            batches.Read(byGroup.value(CropKey(CurrentCrop.HGrupp, CurrentCrop.ID)))};
         if (Printed(kind, g.Batches))
             r.Groups.push_back(std::move(g));
     }

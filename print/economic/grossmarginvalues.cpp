@@ -1,7 +1,5 @@
 #include "print/economic/grossmarginvalues.h"
 
-#include "core/model/planmodel.h"
-
 namespace brumeo {
 
 namespace {
@@ -32,36 +30,6 @@ bool CountsAsSale(const GrossMarginBatch &b)
 }
 
 } // namespace
-
-CostLines CostLinesOf(const OmgType &o)
-{
-    CostLines c{};
-    c[8] = o.Arbete;
-    c[9] = o.BransleKost;
-    c[10] = 0;
-    c[11] = o.BelysKost;
-    c[12] = o.PlantKost;
-    c[13] = o.RoyaltyKost;
-    c[14] = o.KrukKost;
-    c[15] = o.JordKost;
-    c[16] = o.GodselKost;
-    c[17] = o.CO2Kost;
-    c[18] = o.KemikalKost;
-    c[19] = o.RetardKost;
-    c[20] = o.BioBekKost;
-    c[21] = o.UppbindKost;
-    c[22] = o.AnnatmatKost;
-    c[23] = o.MaskinKost;
-    c[24] = o.DrKapKost;
-    c[25] = o.EtikettKost;
-    c[26] = o.EmbKost;
-    c[27] = o.PasKost;
-    c[28] = o.FraktKost;
-    c[29] = o.DivforsKost;
-    c[30] = o.OmgforsKost;
-    c[31] = o.ForsKost;
-    return c;
-}
 
 BatchFigures FiguresOf(const GrossMarginBatch &b, GrossMarginKind kind, int ComparisonDays)
 {

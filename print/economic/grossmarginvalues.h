@@ -12,8 +12,6 @@
 
 namespace brumeo {
 
-struct OmgType;
-
 // Which of the two reports.
 enum class GrossMarginKind {
     PerBatch, // "Bidr.kalk/omg": values times the batch's quantity, with sums
@@ -51,9 +49,6 @@ struct GrossMarginBatch {
     bool EgnaPlant = false; // own plants
     bool IntSell = false;   // internal sale
 };
-
-// The stored cost field of each line, in CurrentBatch's record.
-CostLines CostLinesOf(const OmgType &omg);
 
 // The values of one batch as a report line shows them.
 struct BatchFigures {

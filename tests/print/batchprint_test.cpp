@@ -187,15 +187,15 @@ TEST(BatchPrint, GuardRefusesRowsNineToEighteenUntilAreaPlanningIsDone)
 TEST(BatchPrint, PrintoutsNotYetBuiltAreNamedInOneClosingMessage)
 {
     PrintFixture f;
-    f.AddSettingsRows({0, 4, 6, 8});
+    f.AddSettingsRows({0, 6, 7, 8});
     test::ScriptedMessages boxes;
     TUtskrValForm periods;
     const BatchPrintResult r = RunBatchPrint(*f.form, periods);
     EXPECT_EQ(r.printed, QStringList{QStringLiteral("0 - Innehållsförteckning")});
-    EXPECT_EQ(r.notBuilt, (QStringList{QStringLiteral("4 - Bidragskalkyl per omgång"),
-                                        QStringLiteral("6 - Ekonomisk planöversikt")}));
+    EXPECT_EQ(r.notBuilt, (QStringList{QStringLiteral("6 - Ekonomisk planöversikt"),
+                                        QStringLiteral("7 - Arbetsåtgång per vecka")}));
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral("4 - Bidragskalkyl per omgång\n6 - Ekonomisk planöversikt")))
+    EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral("6 - Ekonomisk planöversikt\n7 - Arbetsåtgång per vecka")))
         << boxes.Last().text.toStdString();
 }
 

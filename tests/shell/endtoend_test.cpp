@@ -16,6 +16,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/maskedit.h"
+#include "print/core/utskrifter.h"
 #include "shell/aboutform.h"
 #include "shell/climatefileform.h"
 #include "shell/housegroupform.h"
@@ -45,6 +46,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -711,6 +713,55 @@ TEST_F(EndToEndTest, HouseInsertedOrEditedIsUndoneWhenThePlanCloses)
     ASSERT_EQ(PlanFile, plan);
     EXPECT_EQ(stored(), unchanged);
     EXPECT_EQ(messages_->Count(), boxes) << Boxes();
+}
+
+// The main road's end: a plan with a crop and a batch, its gross margins
+// written as a CSV file through the save dialog and printed per batch to
+// the preview.
+TEST_F(EndToEndTest, GrossMarginReportsGoToACsvFileAndToThePreview)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    Connection &db = MastData->ADOConn;
+    db.execute(QStringLiteral("INSERT INTO Klt (HGrupp, IDK, Namn, KulturTyp, Rnum) VALUES ('0', 'ROS', 'Rosor', 1, 1)"));
+    db.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Yta, Skord, Ettor) "
+                              "VALUES ('0', 'ROS', 1, 10, 100, 100)"));
+    const int start = PeriodCodeToIndex(Gnd.PlanStart) + 2;
+    db.execute(QStringLiteral("INSERT INTO Omg (HGrupp, IDK, ID, Rnum, Antal, Utfall, TmSStart, TmSSlut, "
+                              "TmSUtv0, TmSUtv9) VALUES ('0', 'ROS', 'V10', 1, 2, 100, ?, ?, ?, ?)"),
+               {TimeAxis[start].TmSW, TimeAxis[start + 4].TmSW, TimeAxis[start].TmSW,
+                TimeAxis[start + 4].TmSW});
+    const int batch = db.queryValue(QStringLiteral("SELECT Recnum FROM Omg")).toInt();
+    db.execute(QStringLiteral("INSERT INTO OmgRad (HGrupp, IDK, OmgRnum, OmgNr, RadNr, TmSTPkt) VALUES ('0', 'ROS', ?, 1, 1, ?)"),
+               {batch, TimeAxis[start].TmSW});
+
+    // No houses yet: the margins are worked out on the plan's mean house.
+    ClearCalcFlag(3);
+    WritePlanHeader();
+
+    const QString csv = File(QStringLiteral("marginaler.csv"));
+    AnswerFileDialogs({csv});
+    Menu("Bidragskalkylperodlatantal1");
+    ASSERT_EQ(FileDialogsShown().size(), 2u);
+    const FileDialogRequest &request = FileDialogsShown().back();
+    EXPECT_EQ(request.title, QStringLiteral("Skriv csv-fil för överföring till Excel"));
+    EXPECT_TRUE(QFileInfo(request.fileName).fileName().startsWith(QStringLiteral("TBperAntal_Ros_")))
+        << request.fileName.toStdString();
+    const QStringList lines = QString::fromLatin1(FileBytes(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << Boxes();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("ROS;V10; ;2000;"))) << lines[2].toStdString();
+    EXPECT_EQ(MainForm->StatusLine->currentMessage(), QStringLiteral(" "));
+
+    Menu("Bidrkalkomg1");
+    ASSERT_TRUE(Utskrifter->VPEngine1.IsOpen()) << Boxes();
+    const PrintDocument &doc = *Utskrifter->VPEngine1.Document();
+    EXPECT_EQ(doc.pages.size(), 4u);
+    bool batchShown = false;
+    for (const PrintObject &o : doc.pages[0].objects)
+        batchShown = batchShown || o.text == QStringLiteral("V10");
+    EXPECT_TRUE(batchShown);
+    Utskrifter->VPEngine1.CloseDoc();
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
 } // namespace

@@ -1,0 +1,179 @@
+// The gross-margin report per batch of a plan at the model's limits: 12000
+// batches of 480 crops and 250 products. Times the whole report as the
+// menu starts it (reload, recomputation of every batch, collection, four
+// passes) into a PDF file and into its CSV file, beside the floor: the same
+// number of text cells drawn straight into a PDF with Qt, and the same
+// number of CSV lines formatted and written with Qt.
+#include "core/model/planloader.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "platform/db/transaction.h"
+#include "platform/printengine/pagerenderer.h"
+#include "platform/printengine/recordingbackend.h"
+#include "print/core/utskrifter.h"
+#include "print/economic/grossmarginrun.h"
+#include "tests/support/benchmain.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/tempdir.h"
+
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace brumeo {
+
+std::unique_ptr<test::FixturePlan> gPlan;
+std::unique_ptr<test::TempDir> gOut;
+
+namespace {
+
+constexpr int kPeriods = 520;
+constexpr int kCrops = 480;
+constexpr int kRowsPerCrop = 10;
+constexpr int kBatches = 12000;
+constexpr int kProducts = 250;
+
+test::FixturePlan &Plan()
+{
+    if (!gPlan)
+        gPlan = [] {
+            auto p = std::make_unique<test::FixturePlan>();
+            // 520 weeks from 2000-001; the plan starts at slot 200.
+            p->AddTimeAxis(2000, 1, kPeriods, 53, 200);
+            Transaction tx(p->Conn());
+            p->AddHouse({.ID = QStringLiteral("H1"), .YtaN = 5000});
+            for (int k = 1; k <= kProducts; ++k) {
+                const QString code = QStringLiteral("P%1").arg(k, 3, 10, QLatin1Char('0'));
+                p->AddProduct(code, QStringLiteral("Produkt %1").arg(k));
+                for (int q = 0; q < 10; ++q)
+                    p->AddPrice(code, TimeAxis[150 + 20 * q].TmSW, 10 + q, 5);
+            }
+            for (int r = 1; r <= 20; ++r)
+                p->AddEAPris(TimeAxis[20 * r].TmSW, 300 + r);
+            for (int c = 1; c <= kCrops; ++c) {
+                const QString code = QStringLiteral("K%1").arg(c);
+                p->AddCrop({.IDK = code,
+                            .Namn = QStringLiteral("Kultur %1").arg(c),
+                            .KulturTyp = 1 + c % 7});
+                for (int r = 1; r <= kRowsPerCrop; ++r)
+                    p->AddWorkRow({.IDK = code,
+                                   .RadNr = r,
+                                   .Skord = r == kRowsPerCrop ? 100.0 : 0.0,
+                                   .Ettor = 80});
+            }
+            for (int b = 1; b <= kBatches; ++b) {
+                const int start = 180 + b % 60;
+                test::BatchSpec spec;
+                spec.IDK = QStringLiteral("K%1").arg(1 + b % kCrops);
+                spec.IDP = QStringLiteral("P%1").arg(1 + b % kProducts, 3, 10, QLatin1Char('0'));
+                spec.TmSStart = TimeAxis[start].TmSW;
+                spec.TmSSlut = TimeAxis[start + 20].TmSW;
+                spec.Antal = 1 + b % 5;
+                for (int r = 0; r < kRowsPerCrop; ++r)
+                    spec.RowTimes.push_back(TimeAxis[start + 2 * r].TmSW);
+                p->AddBatch(spec);
+            }
+            tx.commit();
+            Gnd.PlanLength = 52;
+            p->WriteHeader();
+            gOut = std::make_unique<test::TempDir>();
+            return p;
+        }();
+    return *gPlan;
+}
+
+// The report to a recorded document, then drawn into a PDF file as the
+// preview's "save as PDF" does.
+void BM_PerBatchReportToPdf(benchmark::State &state)
+{
+    test::FixturePlan &plan = Plan();
+    auto recorder = std::make_shared<RecordingBackend>();
+    TUtskrifter form(plan.Conn(), recorder);
+    const QString pdf = gOut->file(QStringLiteral("bidrkalk.pdf"));
+    for (auto _ : state) {
+        SkrivBidrKalkV(form, QStringLiteral("per omgång"), false, 0, true, false);
+        WritePdf(*recorder->Document(), pdf);
+        form.VPEngine1.CloseDoc();
+    }
+    state.counters["pages"] = recorder->PageCount();
+}
+BENCHMARK(BM_PerBatchReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_PerBatchReportToCsv(benchmark::State &state)
+{
+    test::FixturePlan &plan = Plan();
+    TUtskrifter form(plan.Conn(), std::make_shared<RecordingBackend>());
+    const QString csv = gOut->file(QStringLiteral("bidrkalk.csv"));
+    for (auto _ : state)
+        SkrivBidrKalkV(form, QStringLiteral("per omgång"), true, 0, true, true, csv);
+    state.counters["bytes"] = QFile(csv).size();
+}
+BENCHMARK(BM_PerBatchReportToCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Floor of the PDF: 4 passes x 12000 lines x 14 cells of text drawn at
+// their places with a painter, 55 lines a page.
+void BM_FloorQtPdfOfTheSameCells(benchmark::State &state)
+{
+    Plan();
+    const QString pdf = gOut->file(QStringLiteral("floor.pdf"));
+    for (auto _ : state) {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(254); // tenths of a millimetre
+        QPainter painter(&writer);
+        painter.setFont(QFont(QStringLiteral("Liberation Sans Narrow"), 9));
+        int line = 0;
+        for (int pass = 0; pass < 4; ++pass)
+            for (int b = 0; b < kBatches; ++b) {
+                if (++line > 55) {
+                    writer.newPage();
+                    line = 1;
+                }
+                const int top = 300 + line * 45;
+                for (int c = 0; c < 14; ++c)
+                    painter.drawText(QRectF(150 + c * 130, top, 130, 45), Qt::AlignRight,
+                                     QString::number(b * 7 + c));
+            }
+    }
+}
+BENCHMARK(BM_FloorQtPdfOfTheSameCells)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Floor of the CSV: the plan's batches selected raw and written as lines
+// of 40 formatted fields.
+void BM_FloorRawCsvOfTheSameBatches(benchmark::State &state)
+{
+    Connection &conn = Plan().Conn();
+    const QString csv = gOut->file(QStringLiteral("floor.csv"));
+    for (auto _ : state) {
+        QByteArray bytes;
+        Statement st = conn.prepare(QStringLiteral("SELECT * FROM Omg ORDER BY Rnum"));
+        const int columns = st.columnCount();
+        while (st.step()) {
+            QString line;
+            for (int c = 0; c < 40; ++c)
+                line += st.columnValue(c % columns).toString() + QLatin1Char(';');
+            bytes += line.toLatin1() + "\r\n";
+        }
+        QFile file(csv);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            state.SkipWithError("no file");
+    }
+}
+BENCHMARK(BM_FloorRawCsvOfTheSameBatches)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+} // namespace brumeo
+
+int main(int argc, char **argv)
+{
+    const int result = brumeo::test::RunOffscreenBenchmarks(argc, argv);
+    brumeo::gPlan.reset();
+    brumeo::gOut.reset();
+    return result;
+}
