@@ -21,8 +21,10 @@
 #include "crops/valjklt.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/croprules.h"
+#include "economy/calc/gmcalc.h"
 #include "economy/saleslimitform.h"
 #include "platform/printengine/qtprintbackend.h"
+#include "platform/text/numformat.h"
 #include "platform/ui/datepicker.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
@@ -47,6 +49,7 @@
 #include "shell/timeaxisdeletionform.h"
 #include "shell/timeaxisform.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 
 #include <functional>
@@ -178,6 +181,20 @@ void CreateForms()
     MainForm->SetCommand(QStringLiteral("Prisform41"), show(PrisForm));
     MainForm->SetCommand(QStringLiteral("Button7"), show(PrisForm));
     MainForm->SetCommand(QStringLiteral("Frsljningsrestriktioner1"), show(PrisForm2));
+    // "Datorns snabbhet" and its button "Tidtagning": the seconds a
+    // gross-margin run over every batch of the open plan takes.
+    const auto timeGrossMarginRun = [] {
+        QElapsedTimer clock;
+        clock.start();
+        if (MastData->ADOConn.isOpen())
+            TGMCalc1(MastData->Calc()).InKalk(false);
+        MainForm->Button2->setText(FloatToStrF(clock.elapsed() / 1000.0, FloatFormat::Fixed, 7, 2));
+    };
+    MainForm->SetCommand(QStringLiteral("Datornssnabbhet1"), [timeGrossMarginRun] {
+        MainForm->Button2->show();
+        timeGrossMarginRun();
+    });
+    MainForm->SetCommand(QStringLiteral("Button2"), timeGrossMarginRun);
     ConnectDataModules();
     AppStarted = true;
 }

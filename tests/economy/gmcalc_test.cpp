@@ -1,6 +1,7 @@
 // The gross-margin engine on small plans: figures of one batch worked out
 // by hand, its results in the database, and the runs over the plan.
 #include "economy/calc/gmcalc.h"
+#include "economy/calc/gmsteps.h"
 
 #include "core/model/calchelpers.h"
 #include "core/model/calcstate.h"
@@ -382,6 +383,44 @@ TEST_F(GMCalcTest, EndBeforeTheFirstRowStopsTheCalculationAfterItsMessage)
     EXPECT_THROW(TGMCalc1(*state).CalcOne(1, false, tidOK, prisOK, skordOK), SilentAbort);
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_TRUE(messages.Last().text.endsWith(QStringLiteral(" - Slutveckan får ej ligga före första arbetsraden!")));
+}
+
+struct HarvestCase {
+    int type;
+    double hours; // harvest hours of the batch
+};
+
+class GMHarvestHours : public GMCalcTest, public ::testing::WithParamInterface<HarvestCase> {};
+
+// One harvest share of 100 picked at 20 units an hour, yield 80 %.
+TEST_P(GMHarvestHours, FollowTheCropTypeUnitAndAreStoredAsHarvestLabourCost)
+{
+    const HarvestCase c = GetParam();
+    Crop(c.type);
+    Row(1, {{"Yta", 1.0}, {"Skord", 100.0}, {"Ettor", 100.0}, {"SkPrest", 20.0}});
+    const int recnum = Batch({.Rnum = 1, .TmSStart = T(44), .TmSSlut = T(44), .RowTimes = {T(44)}},
+                             {{"Utfall", 80.0}});
+    Load();
+
+    const OmgType b = Calc(1);
+    EXPECT_DOUBLE_EQ(b.ArbetsSumma, c.hours);
+    EXPECT_DOUBLE_EQ(Stored(QStringLiteral("ResR3"), recnum), c.hours * 80);
+}
+
+// Type 2: 80 x 1000 x 100 / (1 x 20 x 100); type 5 (boxes): the constant
+// 100 000 in place of the yield, 100 000 x 100 / (100 x 20 x 100).
+INSTANTIATE_TEST_SUITE_P(Types, GMHarvestHours,
+                         ::testing::Values(HarvestCase{2, 4000}, HarvestCase{5, 50}));
+
+TEST(GMLightingTable, WeekFallsToTheIntervalItLiesInAcrossTheTurnOfTheYear)
+{
+    KltType crop;
+    crop.Belysning[1].vecka = 10;
+    crop.Belysning[2].vecka = 40;
+    EXPECT_EQ(LightingRowOfWeek(crop, 20), 1);
+    EXPECT_EQ(LightingRowOfWeek(crop, 45), 2);
+    EXPECT_EQ(LightingRowOfWeek(crop, 5), 2);
+    EXPECT_EQ(LightingRowOfWeek(KltType{}, 5), 0);
 }
 
 // ---- Write-back ----
