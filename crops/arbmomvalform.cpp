@@ -20,6 +20,7 @@ TArbMomValForm::TArbMomValForm(QWidget *parent) : Dialog(parent)
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetReadOnly(true);
+    DBGrid1->setTabKeyNavigation(false); // Tab leaves the list
     DBGrid1->OnDblClick = [this](DbGrid &) { DBGrid1DblClick(); };
     DBGrid1->OnKeyDown = [this](DbGrid &, QKeyEvent &event) {
         if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)

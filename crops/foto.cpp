@@ -114,6 +114,10 @@ TFoto::TFoto(QWidget *parent) : Form(parent)
     for (QCheckBox *box : {ProgressiveDisplay, IncrementalDisplay})
         connect(box, &QCheckBox::toggled, this, Reported([this] { ApplyOptions(); }));
 
+    connect(dirs_, &QFileSystemModel::directoryLoaded, this, Reported([this](const QString &loaded) {
+                if (shownFolder_.startsWith(loaded))
+                    RevealFolder();
+            }));
     connect(DriveComboBox1, &QComboBox::activated, this,
             Reported([this] { ShowFolder(QDir::fromNativeSeparators(DriveComboBox1->currentText())); }));
     connect(DirectoryListBox1, &QTreeView::clicked, this,
@@ -185,9 +189,20 @@ void TFoto::FormActivate()
 void TFoto::ShowFolder(const QString &Folder)
 {
     const QString path = QDir::fromNativeSeparators(Folder);
-    DirectoryListBox1->setCurrentIndex(dirs_->index(path));
-    DirectoryListBox1->scrollTo(dirs_->index(path));
     FileListBox1->setRootIndex(files_->setRootPath(path));
+    shownFolder_ = path;
+    RevealFolder();
+}
+
+void TFoto::RevealFolder()
+{
+    // The folder list reads the folders on the way as they are opened; each
+    // folder read brings the list one step nearer.
+    const QModelIndex index = dirs_->index(shownFolder_);
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        DirectoryListBox1->expand(parent);
+    DirectoryListBox1->setCurrentIndex(index);
+    DirectoryListBox1->scrollTo(index);
 }
 
 void TFoto::OpenFile(const QString &Filename)

@@ -65,10 +65,13 @@ protected:
 private:
     void ApplyOptions();
     void ApplyLanguage();
+    // Opens the folder list down to the folder shown.
+    void RevealFolder();
 
     QFileSystemModel *dirs_ = nullptr;
     QFileSystemModel *files_ = nullptr;
     FotoTarget target_ = FotoTarget::Omg;
+    QString shownFolder_;
     QImage loaded_;
     QImage shown_;
     bool jpeg_ = false;

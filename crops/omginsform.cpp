@@ -37,6 +37,7 @@ TOmgInsForm::TOmgInsForm(QWidget *parent) : Dialog(parent)
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetReadOnly(true);
+    DBGrid1->setTabKeyNavigation(false); // Tab leaves the list
     DbGridColumn crop, product;
     crop.FieldName = QStringLiteral("IDK");
     product.FieldName = QStringLiteral("IDP");

@@ -37,6 +37,7 @@ TOmgSeqForm::TOmgSeqForm(QWidget *parent) : OrderDialog(parent)
     PlaceList(DBLookupListBox1);
     DBLookupListBox1->setObjectName(QStringLiteral("DBLookupListBox1"));
     DBLookupListBox1->SetReadOnly(true);
+    DBLookupListBox1->setTabKeyNavigation(false); // Tab leaves the list
     DBLookupListBox1->SetDataSource(&OmgSrc);
     DBLookupListBox1->OnDblClick = [this](DbGrid &) { Button1Click(); };
     DBLookupListBox1->OnKeyDown = [this](DbGrid &, QKeyEvent &event) {

@@ -22,6 +22,7 @@ TValjKlt::TValjKlt(QWidget *parent) : Form(parent)
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetReadOnly(true);
+    DBGrid1->setTabKeyNavigation(false); // Tab leaves the list
     DBGrid1->SetDataSource(&KltSrc);
     DBGrid1->OnTitleClick = [this](DbGrid &, int column) { DBGrid1TitleClick(column); };
     DBGrid1->OnCellClick = [this](DbGrid &, int) { DBGrid1CellClick(); };
@@ -33,7 +34,7 @@ TValjKlt::TValjKlt(QWidget *parent) : Form(parent)
     };
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1);
-    resize(420, 480);
+    resize(480, 480);
 }
 
 void TValjKlt::ShowFor(Dataset &Crops)
