@@ -20,6 +20,7 @@
 #include "crops/omgseqform.h"
 #include "crops/valjklt.h"
 #include "crops/rules/batchbuilder.h"
+#include "crops/rules/batchrules.h"
 #include "crops/rules/croprules.h"
 #include "economy/calc/gmcalc.h"
 #include "economy/saleslimitform.h"
@@ -126,6 +127,7 @@ void CreateForms()
     Create(MastData);
     AttachHouseRules(*MastData);
     AttachTimeAxisRules(*MastData);
+    AttachBatchRules(*MastData);
     AttachCropRules(*MastData);
     Create(DataModule2, MastData->ADOConn);
     Create(OmgDelOldForm);

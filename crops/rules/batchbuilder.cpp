@@ -9,6 +9,7 @@
 #include "core/time/timeaxis.h"
 #include "crops/rules/batchshift.h"
 #include "crops/rules/batchstate.h"
+#include "crops/rules/newbatchcolumns.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 
@@ -17,41 +18,6 @@ namespace brumeo {
 TKData *KData = nullptr;
 
 namespace {
-
-// Columns a copy takes from its source batch.
-const char *const kCopiedColumns[] = {
-    "HGrupp",   "ID",       "IDK",      "IDP",      "KNr",      "TmSStart", "TmSSlut",
-    "TmSUtv0",  "TmSUtv9",  "FPos",     "Status",   "TmSBel1b", "TmSBel1s", "TmSBel2b",
-    "TmSBel2s", "TmSBel3b", "TmSBel3s", "TmSDel1",  "TmSDel2",  "TmSDel3",  "TmSDel4",
-    "TmSDel5",  "HVal",     "ModerMat", "AntalSticklingar", "Till", "Antal", "Utfall",
-    "Plantor",  "Royalty",  "OmgDiv",   "MarknMin", "MarknMax", "EgnaPlant", "IntSell",
-};
-// House rows a copy takes, empty where the source has none.
-const char *const kCopiedHouseRows[] = {"HusVal0", "HusVal1", "HusVal2"};
-// Columns every new batch starts at 0: quantities of the outcome, prices,
-// costs, results and sums.
-const char *const kZeroColumns[] = {
-    "ArealSummaPer", "IntaktExt",   "NoSoldInPer", "UAntal",       "UUtfall",     "Prev",
-    "NextX",         "Pris1",       "Pris2",       "Proc1",        "Intakt",      "Arbete",
-    "BransleKost",   "Bransle2Kost", "BelysKost",  "PlantKost",    "RoyaltyKost", "KrukKost",
-    "JordKost",      "GodselKost",  "CO2Kost",     "KemikalKost",  "RetardKost",  "BioBekKost",
-    "UppbindKost",   "AnnatmatKost", "MaskinKost", "DrKapKost",    "EtikettKost", "EmbKost",
-    "PasKost",       "FraktKost",   "DivforsKost", "OmgspecKost",  "ForsKost",    "TB",
-    "NettoTB",       "BruttoTB",    "IngLager",    "UtgLager",     "ArealSummaN", "ArbetsSumma",
-    "BransleSumma",  "RelAvk",      "BelysnKWH",   "LPAntal",      "Reduced_cost", "ArealSummaB",
-    "StartAnt",      "ResSingle",
-};
-// Text columns of a default batch.
-const char *const kTextColumns[] = {
-    "ID",       "IDP",      "TmSUtv0",  "TmSUtv9",  "TmSBel1b", "TmSBel1s", "TmSBel2b",
-    "TmSBel2s", "TmSBel3b", "TmSBel3s", "TmSDel1",  "TmSDel2",  "TmSDel3",  "TmSDel4",
-    "TmSDel5",  "HVal",     "HusVal0",  "HusVal1",  "HusVal2",  "ModerMat", "Till",
-};
-// Number columns of a default batch (besides the zero columns).
-const char *const kNumberColumns[] = {
-    "KNr",     "FPos",   "Status", "AntalSticklingar", "Antal",    "Utfall", "Plantor",
-    "Royalty", "OmgDiv", "MarknMin", "MarknMax",
-};
 
 QString Latin(const char *text) { return QString::fromLatin1(text); }
 

@@ -1,0 +1,158 @@
+#include "crops/rules/batchfields.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "crops/rules/batchrulesupport.h"
+#include "crops/rules/batchstate.h"
+#include "platform/text/rounding.h"
+
+#include <cmath>
+
+namespace brumeo {
+
+namespace {
+
+constexpr int kTrayWidth = 4;
+constexpr int kDateWidth = 6;
+// Above this the upper market bound is open.
+constexpr double kOpenMaxTrays = 998;
+
+const char16_t *const kWeekdays[] = {u"mån", u"tis", u"ons", u"tor", u"fre", u"lör", u"sön"};
+
+QString Weekday(const QString &DayText)
+{
+    const int d = DayTextToWeekday(DayText);
+    return d >= 0 && d < 7 ? QString::fromUtf16(kWeekdays[d]) : QString();
+}
+
+// The batch's crop's plants per tray: from the crop view when it holds the
+// crop, else from the table.
+QVariant PlantsPerTray(TMastData &Mast, const Dataset &Batch)
+{
+    const QString group = TrimmedText(Batch, "HGrupp");
+    const QString crop = TrimmedText(Batch, "IDK");
+    if (Mast.TbKlt.Active()) {
+        const QVariant v = Mast.TbKlt.Lookup(QStringLiteral("HGrupp;IDK"), {group, crop},
+                                             QStringLiteral("AntPerBratt"));
+        if (v.isValid())
+            return v;
+    }
+    return CropOfBatch(Mast.ADOConn, Batch).AntPerBratt;
+}
+
+void SetText(Dataset &Ds, const char *Name, const QString &Text)
+{
+    Ds.FieldByName(QString::fromLatin1(Name)).SetAsString(Text);
+}
+
+} // namespace
+
+QString TrayText(const QVariant &Value, const QVariant &PerTray)
+{
+    if (!Value.isValid() || Value.isNull() || !PerTray.isValid() || PerTray.isNull()
+        || PerTray.toDouble() == 0)
+        return QStringLiteral("#");
+    const double a = Value.toDouble() * 1000 / PerTray.toDouble();
+    const std::int64_t n = Round(a);
+    const double f = a - std::floor(a);
+    QString text = QString::number(n);
+    if (f > 0.0001 && f < 0.9999)
+        text = (a <= static_cast<double>(n) ? QStringLiteral("<") : QStringLiteral(">")) + text;
+    return text.left(kTrayWidth);
+}
+
+QString MaxTrayText(const QVariant &Value, const QVariant &PerTray)
+{
+    if (Value.isValid() && !Value.isNull() && Value.toDouble() > kOpenMaxTrays)
+        return QStringLiteral(">>");
+    return TrayText(Value, PerTray);
+}
+
+void AddBatchCalculatedFields(TMastData &Mast)
+{
+    for (Dataset *ds : {&Mast.TbOmg, &Mast.TbAllaOmg}) {
+        ds->AddCalculatedField(QStringLiteral("Rad"), FieldType::Integer);
+        for (const char *name : {"Brickor", "LPBrickor", "MinBrickor", "MaxBrickor"})
+            ds->AddCalculatedField(QString::fromLatin1(name), FieldType::String, kTrayWidth);
+        for (const char *name : {"Startdat", "Slutdat", "Startdag", "Slutdag"})
+            ds->AddCalculatedField(QString::fromLatin1(name), FieldType::String, kDateWidth);
+    }
+    Mast.TbOmgPris.AddCalculatedField(QStringLiteral("OmgRSkord"), FieldType::Float);
+    Mast.TbOmgPris.AddCalculatedField(QStringLiteral("Sell"), FieldType::String, 1);
+}
+
+void TbOmgCalcFields(TMastData &Mast, Dataset &DataSet)
+{
+    if (!Gnd.Linjeproduktion || BulkUpdate || DataSet.FieldByName(QStringLiteral("Antal")).IsNull())
+        return;
+    DataSet.FieldByName(QStringLiteral("Rad")).SetAsInteger(DataSet.Bof() ? 1 : DataSet.RecNo());
+    const QVariant perTray = PlantsPerTray(Mast, DataSet);
+    auto value = [&DataSet](const char *name) {
+        const Field &f = DataSet.FieldByName(QString::fromLatin1(name));
+        return f.IsNull() ? QVariant() : QVariant(f.AsFloat());
+    };
+    SetText(DataSet, "Brickor", TrayText(value("Antal"), perTray));
+    SetText(DataSet, "LPBrickor", TrayText(value("LPAntal"), perTray));
+    SetText(DataSet, "MinBrickor", TrayText(value("MarknMin"), perTray));
+    SetText(DataSet, "MaxBrickor", MaxTrayText(value("MarknMax"), perTray));
+    // Time points that are no day texts leave their fields empty.
+    const QString start = TrimmedText(DataSet, "TmSStart");
+    const QString slut = TrimmedText(DataSet, "TmSSlut");
+    try {
+        SetText(DataSet, "Startdat", DayTextToDateText(start).left(kDateWidth));
+        const int week = DayTextToWeekSun(start);
+        SetText(DataSet, "Startdag",
+                (Weekday(start) + (week != 0 ? QStringLiteral("-%1").arg(week) : QString()))
+                    .left(kDateWidth));
+    } catch (const std::exception &) {
+    }
+    try {
+        SetText(DataSet, "Slutdat", DayTextToDateText(slut).left(kDateWidth));
+        SetText(DataSet, "Slutdag",
+                (Weekday(slut) + QStringLiteral("-%1").arg(DayTextToWeekSun(slut))).left(kDateWidth));
+    } catch (const std::exception &) {
+    }
+}
+
+void TbOmgPrisCalcFields(TMastData &Mast, Dataset &DataSet)
+{
+    // The harvest share of the batch row whose time point is this price
+    // row's period, through the row's work row.
+    Dataset &rows = Mast.TbOmgR;
+    if (!rows.Active())
+        return;
+    const QVariant radNr = rows.Lookup(QStringLiteral("TmSTPkt"),
+                                       {TrimmedText(DataSet, "TmSPeriod")}, QStringLiteral("RadNr"));
+    if (radNr.isNull() || !Mast.TbOmg.Active() || Mast.TbOmg.IsEmpty())
+        return;
+    const QVariant skord = Mast.ADOConn.queryValue(
+        QStringLiteral("SELECT Skord FROM ArbRad WHERE HGrupp=? AND IDK=? AND RadNr=?"),
+        {TrimmedText(Mast.TbOmg, "HGrupp"), TrimmedText(Mast.TbOmg, "IDK"), radNr});
+    if (skord.isNull())
+        return;
+    DataSet.FieldByName(QStringLiteral("OmgRSkord")).SetAsFloat(skord.toDouble());
+    SetText(DataSet, "Sell", skord.toDouble() > 0 ? QStringLiteral("s") : QString());
+}
+
+void ScrollPrices(TMastData &Mast, Dataset &DataSet)
+{
+    if (Mast.TbKlt.State() == DatasetState::Insert || InsertingOmg || !Mast.TbOmg.Active()
+        || !Mast.TbOmgPris.Active() || DataSet.IsEmpty())
+        return;
+    Connection &conn = Mast.ADOConn;
+    const QVariant harvestRow = conn.queryValue(
+        QStringLiteral("SELECT RadNr FROM ArbRad WHERE HGrupp=? AND IDK=? AND Skord>0 ORDER BY RadNr"),
+        {TrimmedText(DataSet, "HGrupp"), TrimmedText(DataSet, "IDK")});
+    if (harvestRow.isNull())
+        return;
+    const QVariant time = conn.queryValue(
+        QStringLiteral("SELECT TmSTPkt FROM OmgRad WHERE OmgRnum=? AND RadNr=?"),
+        {BatchRecnum(DataSet), harvestRow});
+    if (time.isNull())
+        return;
+    Mast.TbOmgPris.Locate(QStringLiteral("ProduktKod;TmSPeriod"),
+                          {TrimmedText(DataSet, "IDP"), time.toString().trimmed()});
+}
+
+} // namespace brumeo

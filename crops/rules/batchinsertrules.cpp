@@ -1,0 +1,249 @@
+#include "crops/rules/batchinsertrules.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "crops/rules/batchdialogs.h"
+#include "crops/rules/batchrulehooks.h"
+#include "crops/rules/batchrulesupport.h"
+#include "crops/rules/batchstate.h"
+#include "crops/rules/newbatchcolumns.h"
+#include "platform/db/silentabort.h"
+#include "platform/db/transaction.h"
+
+namespace brumeo {
+
+NewBatchPlan NewOmgSource;
+
+namespace {
+
+QString Latin(const char *text) { return QString::fromLatin1(text); }
+
+QString CurrentGroup()
+{
+    const QString group = Gnd.AktHusGrupp.str().trimmed();
+    return group.isEmpty() ? QStringLiteral("0") : group;
+}
+
+bool SameCode(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool CropHasTemplate(Connection &Conn, const QString &HGrupp, const QString &IDK)
+{
+    return Conn.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Odl WHERE HGrupp=? AND IDK=?)"),
+                           {HGrupp, IDK})
+        .toBool();
+}
+
+int HighestOmgNr(Connection &Conn, const QString &HGrupp, const QString &IDK)
+{
+    return Conn.queryValue(QStringLiteral("SELECT MAX(OmgNr) FROM Omg WHERE HGrupp=? AND IDK=?"),
+                           {HGrupp, IDK})
+        .toInt();
+}
+
+// NewOmgSource's values: a copy of the batch Batches stands on, or the
+// defaults of a first batch when Batches is empty.
+std::vector<std::pair<QString, QVariant>> StageValues(const Dataset &Batches, const QString &HGrupp,
+                                                      const QString &IDK)
+{
+    std::vector<std::pair<QString, QVariant>> v;
+    auto stage = [&v](const QString &column, const QVariant &value) { v.emplace_back(column, value); };
+    if (Batches.IsEmpty()) {
+        const QString start = PeriodCodeToText(Gnd.PlanStart);
+        for (const char *column : kTextColumns)
+            stage(Latin(column), QString());
+        for (const char *column : kNumberColumns)
+            stage(Latin(column), 0);
+        stage(QStringLiteral("TmSStart"), start);
+        stage(QStringLiteral("TmSSlut"), NextAxisPeriodText(start));
+        stage(QStringLiteral("Utfall"), 100);
+        stage(QStringLiteral("EgnaPlant"), false);
+        stage(QStringLiteral("IntSell"), false);
+    } else {
+        for (const char *column : kCopiedColumns)
+            stage(Latin(column), Batches.FieldValue(Latin(column)));
+        for (const char *column : kCopiedHouseRows)
+            stage(Latin(column), TrimmedText(Batches, column));
+        for (const char *column : {"Plantor", "Royalty", "OmgDiv"})
+            stage(Latin(column), NumberOf(Batches, column));
+    }
+    stage(QStringLiteral("HGrupp"), HGrupp);
+    stage(QStringLiteral("IDK"), IDK);
+    for (const char *column : kZeroColumns)
+        stage(Latin(column), 0);
+    stage(QStringLiteral("OrgAntal"), 0);
+    stage(QStringLiteral("PrisOK"), true);
+    stage(QStringLiteral("Changed"), true);
+    stage(QStringLiteral("ArealOK"), false);
+    return v;
+}
+
+// The batch rows of the new batch Batch stands on (stored): copies of the
+// source batch's rows when they run 1..n without gaps, else one row without
+// a time point per work row of the crop.
+void MakeBatchRows(Connection &Conn, const Dataset &Batch, const NewBatchPlan &Plan)
+{
+    const QVariant recnum = BatchRecnum(Batch);
+    const QString group = TrimmedText(Batch, "HGrupp");
+    const QString crop = TrimmedText(Batch, "IDK");
+    const QVariant omgNr = Batch.FieldValue(QStringLiteral("OmgNr"));
+    struct SourceRow {
+        int RadNr;
+        QVariant RefRad, TmSTPkt;
+    };
+    std::vector<SourceRow> source;
+    if (Plan.HighestOmgNr > 0 && Plan.SourceRecnum != 0) {
+        Statement q = Conn.prepare(QStringLiteral("SELECT RadNr, RefRad, TmSTPkt FROM OmgRad"
+                                                  " WHERE OmgRnum=? AND HGrupp=? AND IDK=?"
+                                                  " ORDER BY RadNr"));
+        q.bind({Plan.SourceRecnum, group, crop});
+        while (q.step())
+            source.push_back({static_cast<int>(q.columnInt(0)), q.columnValue(1), q.columnValue(2)});
+    }
+    if (!source.empty() && static_cast<int>(source.size()) == source.back().RadNr) {
+        Statement insert = Conn.prepare(QStringLiteral("INSERT INTO OmgRad(OmgRnum,HGrupp,IDK,OmgNr,"
+                                                       "RadNr,RefRad,TmSTPkt) VALUES (?,?,?,?,?,?,?)"));
+        for (const SourceRow &row : source) {
+            insert.reset();
+            insert.bind({recnum, group, crop, omgNr, row.RadNr, row.RefRad, row.TmSTPkt});
+            insert.run();
+        }
+        return;
+    }
+    // Fresh rows have an empty time point (not a missing one).
+    Statement insert = Conn.prepare(QStringLiteral("INSERT INTO OmgRad(OmgRnum,HGrupp,IDK,OmgNr,"
+                                                   "RadNr,RefRad,TmSTPkt) VALUES (?,?,?,?,?,?,'')"));
+    const int sista = CropOfBatch(Conn, Batch).Sista;
+    for (int i = 1; i <= sista; ++i) {
+        insert.reset();
+        insert.bind({recnum, group, crop, omgNr, i, i});
+        insert.run();
+    }
+}
+
+} // namespace
+
+void TbOmgBeforeInsert(TMastData &Mast, Dataset &DataSet)
+{
+    // Not by keyboard in a batch grid: only a navigator's Insert button.
+    const bool fromNavigator = NavInsertOmg;
+    NavInsertOmg = false;
+    if (!fromNavigator && BatchHooks.BatchGridFocused && BatchHooks.BatchGridFocused())
+        throw SilentAbort{};
+
+    Dataset &klt = Mast.TbKlt;
+    const bool haveCrop = klt.Active() && !klt.IsEmpty();
+    const QString cropGroup = haveCrop ? TrimmedText(klt, "HGrupp") : QString();
+    const QString crop = haveCrop ? TrimmedText(klt, "IDK") : QString();
+    const QString group = CurrentGroup();
+    if (!haveCrop)
+        throw SilentAbort{};
+    if (!SameCode(group, cropGroup)) {
+        ShowInfo(0, ProgramText("Nya omgångar kan bara skapas om vald HUSGRUPP är samma som kulturens",
+                                "New batches can only be created if chosen AREA GROUP is the same as "
+                                "for the crop"));
+        throw SilentAbort{};
+    }
+
+    Connection &conn = Mast.ADOConn;
+    NewBatchPlan plan;
+    if (Gnd.MallTyp > 0 && CropHasTemplate(conn, cropGroup, crop)) {
+        const NewBatchAnswer answer = AskNewBatch(DataSet);
+        if (!answer.ok)
+            throw SilentAbort{};
+        plan.TemplateVecka = answer.TmS;
+        plan.TemplateAntal = answer.Antal;
+        plan.TemplateLoaded = Mast.Loader().LoadOdl(crop);
+    }
+
+    plan.Values = StageValues(DataSet, cropGroup, crop);
+    plan.SourceRecnum = DataSet.IsEmpty() ? 0 : BatchRecnum(DataSet);
+    plan.HighestOmgNr = HighestOmgNr(conn, cropGroup, crop);
+
+    // The place in the order; a plan without any batch has no choice.
+    if (Gnd.GN[kGNBatches].N != 0 || group != QStringLiteral("0")) {
+        OmgSeqMode = QStringLiteral("Insert");
+        OmgSeqPos = DataSet.IsEmpty() ? Gnd.GN[kGNBatches].N + 1
+                                      : DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger() + 1;
+        const OrderAnswer answer = AskBatchPlace(OrderMode::Insert, OmgSeqPos);
+        if (!answer.ok || answer.Pos < 1)
+            throw SilentAbort{};
+        OmgSeqPos = answer.Pos;
+        plan.Place = OmgSeqPos;
+    }
+    NewOmgSource = std::move(plan);
+    InsertingOmg = true;
+}
+
+void TbOmgAfterInsert(TMastData &Mast, Dataset &DataSet)
+{
+    const NewBatchPlan &plan = NewOmgSource;
+    Connection &conn = Mast.ADOConn;
+    int recnum = 0;
+    try {
+        // The gap in the order, the batch, its rows and its timing: all or
+        // nothing.
+        {
+            Transaction tx(conn);
+            conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 1 WHERE Rnum >= ?"),
+                         {plan.Place});
+            for (const auto &[column, value] : plan.Values)
+                DataSet.FieldByName(column).SetValue(value);
+            DataSet.FieldByName(QStringLiteral("Rnum")).SetAsInteger(plan.Place);
+            DataSet.FieldByName(QStringLiteral("OmgNr")).SetAsInteger(plan.HighestOmgNr + 1);
+            DataSet.Post();
+            recnum = BatchRecnum(DataSet);
+            MakeBatchRows(conn, DataSet, plan);
+            if (plan.TemplateLoaded) {
+                try {
+                    Mast.HamtaMallVarden(DataSet, PeriodTextToCode(plan.TemplateVecka), false,
+                                         plan.TemplateAntal);
+                } catch (const SilentAbort &) {
+                    // Refused by a post rule after its message: the batch
+                    // keeps the staged values.
+                }
+            }
+            tx.commit();
+        }
+    } catch (...) {
+        InsertingOmg = false;
+        if (DataSet.State() == DatasetState::Insert)
+            DataSet.Cancel();
+        try {
+            // The views forget the batch that was rolled back.
+            RequeryBatchViews(Mast);
+        } catch (...) {
+        }
+        throw;
+    }
+
+    try {
+        RequeryBatchViews(Mast);
+        for (Dataset *ds : {&Mast.TbOmg, &Mast.TbAllaOmg})
+            if (ds->Active())
+                ds->Locate(QStringLiteral("Recnum"), recnum);
+        if (BatchHooks.RepaintBatchGrids)
+            BatchHooks.RepaintBatchGrids();
+        if (BatchHooks.StartFieldText)
+            OldStartText = BatchHooks.StartFieldText();
+    } catch (...) {
+        InsertingOmg = false;
+        throw;
+    }
+    InsertingOmg = false;
+    if (BatchHooks.FocusStartField)
+        BatchHooks.FocusStartField();
+
+    ++Gnd.GN[kGNBatches].N;
+    Mast.Loader().LoadOmgNames(true);
+    TimeAdjustPossible = true;
+    if (BatchHooks.SetJustIndicator)
+        BatchHooks.SetJustIndicator(ProgramText("Tidsjustering möjlig", "Time adjustment possible"));
+}
+
+} // namespace brumeo

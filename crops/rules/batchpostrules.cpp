@@ -1,0 +1,332 @@
+#include "crops/rules/batchpostrules.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/db/templatebatch.h"
+#include "core/messages.h"
+#include "core/model/housechoice.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/rules/ordernumbers.h"
+#include "core/time/periods.h"
+#include "crops/rules/batchfields.h"
+#include "crops/rules/batchrulehooks.h"
+#include "crops/rules/batchrulesupport.h"
+#include "crops/rules/batchstate.h"
+#include "platform/db/silentabort.h"
+#include "platform/db/transaction.h"
+
+#include <QDate>
+
+#include <vector>
+
+namespace brumeo {
+
+namespace {
+
+// The open upper market bound and the threshold from which a bound counts
+// as open.
+constexpr double kOpenMarketBound = 9999990;
+constexpr double kOpenMarketFrom = 9980000;
+// Quantities above this are tray counts in line production.
+constexpr double kTrayCountFrom = 60000;
+
+int DeletedRnum = 0;
+
+MovePoints MovePointsOfBatch(const Dataset &Batch)
+{
+    auto del = [&Batch](int n) { return Batch.FieldValue(QStringLiteral("TmSDel%1").arg(n)); };
+    return {del(1), del(2), del(3), del(4), del(5)};
+}
+
+// Time points of the batch's rows in RadNr order (empty texts included).
+std::vector<QString> RowTimes(Connection &Conn, int Recnum)
+{
+    std::vector<QString> times;
+    if (Recnum == 0)
+        return times;
+    Statement q = Conn.prepare(
+        QStringLiteral("SELECT TmSTPkt FROM OmgRad WHERE OmgRnum=? ORDER BY RadNr"));
+    q.bind({Recnum});
+    while (q.step())
+        times.push_back(q.isNull(0) ? QString() : q.columnText(0).trimmed());
+    return times;
+}
+
+[[noreturn]] void Refuse(const char *Swedish, const char *English)
+{
+    ShowInfo(0, ProgramText(Swedish, English));
+    throw SilentAbort{};
+}
+
+void CheckStartAndEnd(const Dataset &Batch, const std::vector<QString> &Rows)
+{
+    const int s = PeriodTextToIndex(TrimmedText(Batch, "TmSStart"));
+    if (s == 0)
+        Refuse("Startveckan måste anges!", "Starting week must be given!");
+    const int e = PeriodTextToIndex(TrimmedText(Batch, "TmSSlut"));
+    if (e == 0)
+        Refuse("Slutveckan måste anges!", "Ending week must be given!");
+    if (e < s)
+        Refuse("Startveckan måste ligga före slutveckan!", "Starting week must be before ending week!");
+    if (s < PeriodTextToIndex(Rows.front()))
+        Refuse("Startveckan får ej ligga före första arbetsraden!",
+               "Starting week may not be before the first work row!");
+    if (PeriodTextToIndex(Rows.back()) < s)
+        Refuse("Startveckan får ej ligga efter sista arbetsraden!",
+               "Starting week may not be after the last work row!");
+    if (NumberOf(Batch, "Utfall") == 0)
+        ShowInfo(0, ProgramText("Ingen försäljning av denna kultur? Kolla indata!",
+                                "No sales of this crop? Check the input!"));
+}
+
+// The house rows typed in the crop form become the batch's house choice.
+void TakeFormHouses(Dataset &Batch)
+{
+    CropFormHouses *h = BatchHooks.Houses ? BatchHooks.Houses() : nullptr;
+    if (!h)
+        return;
+    if (OmgGridActive)
+        for (int i = 0; i < 3; ++i)
+            h->HouseRowText[static_cast<std::size_t>(i)] =
+                TrimmedText(Batch, QStringLiteral("HusVal%1").arg(i).toLatin1().constData());
+    if (BatchHooks.TakeMovePoints)
+        BatchHooks.TakeMovePoints(Batch);
+    const MovePoints del = MovePointsOfBatch(Batch);
+    for (int i = 0; i < 3; ++i) {
+        const QString &text = h->HouseRowText[static_cast<std::size_t>(i)];
+        if (!text.trimmed().isEmpty())
+            HousesFromPhaseText(h->Phases, h->Slots, h->HVal, 6 + i, text, del);
+    }
+    HouseRowTexts(h->HR, h->HVal, h->Phases);
+    Batch.FieldByName(QStringLiteral("HVal")).SetAsString(HouseChoiceText(h->HVal));
+    for (int i = 0; i < 3; ++i)
+        Batch.FieldByName(QStringLiteral("HusVal%1").arg(i)).SetAsString(h->HR[i + 1]);
+}
+
+// TmSUtv0..TmSUtv9: the rows' window, widened to the start and end.
+void SetDevelopmentWindow(Dataset &Batch, const std::vector<QString> &Rows)
+{
+    const QString start = TrimmedText(Batch, "TmSStart");
+    const QString slut = TrimmedText(Batch, "TmSSlut");
+    const int s = PeriodTextToIndex(start);
+    const int e = PeriodTextToIndex(slut);
+    const int f = PeriodTextToIndex(Rows.front());
+    const int l = PeriodTextToIndex(Rows.back());
+    Batch.FieldByName(QStringLiteral("TmSUtv0"))
+        .SetAsString(s > 0 && (f == 0 || s < f) ? start : Rows.front());
+    Batch.FieldByName(QStringLiteral("TmSUtv9"))
+        .SetAsString(e > 0 && (l == 0 || e > l) ? slut : Rows.back());
+}
+
+void LineProductionValues(TMastData &Mast, Dataset &Batch)
+{
+    const double perTray = CropOfBatch(Mast.ADOConn, Batch).AntPerBratt.toDouble();
+    auto trays = [&](const char *column, bool openBound) {
+        Field &f = Batch.FieldByName(QString::fromLatin1(column));
+        const double v = f.IsNull() ? 0.0 : f.AsFloat();
+        if (v > kTrayCountFrom && (!openBound || v < kOpenMarketFrom))
+            f.SetAsFloat(v * perTray / 1000);
+    };
+    trays("Antal", false);
+    trays("MarknMin", false);
+    trays("MarknMax", true);
+    const QString id = TrimmedText(Batch, "ID");
+    const std::optional<int> periods = DevelopmentPeriods(id, Gnd.PeriodsPerYear);
+    if (!periods) {
+        ShowInfo(0, ProgramText("Omgångens utvecklingstid kan inte läsas ur dess ID \"%1\". "
+                                "Kontrollera start och slut.",
+                                "The development time of the batch cannot be read from its ID "
+                                "\"%1\". Check start and end.")
+                        .arg(id));
+        throw SilentAbort{};
+    }
+    Batch.FieldByName(QStringLiteral("UtvTid")).SetAsInteger(*periods);
+}
+
+QDate IsoWeekMonday(int Year, int Week)
+{
+    const QDate jan4(Year, 1, 4);
+    return jan4.addDays(1 - jan4.dayOfWeek() + 7 * (Week - 1));
+}
+
+} // namespace
+
+std::optional<int> DevelopmentPeriods(const QString &ID, int PeriodsPerYear)
+{
+    if (ID.size() != 11)
+        return std::nullopt;
+    int parts[4];
+    const int from[4] = {0, 2, 6, 8};
+    const int count[4] = {2, 3, 2, 3};
+    for (int i = 0; i < 4; ++i) {
+        const QString digits = ID.mid(from[i], count[i]);
+        bool ok = false;
+        parts[i] = digits.toInt(&ok);
+        for (QChar c : digits)
+            ok = ok && c.isDigit();
+        if (!ok)
+            return std::nullopt;
+    }
+    const int y1 = 2000 + parts[0], n1 = parts[1], y2 = 2000 + parts[2], n2 = parts[3];
+    if (n1 < 1 || n2 < 1)
+        return std::nullopt;
+    if (PeriodsPerYear == 12)
+        return (y2 - y1) * 12 + n2 - n1;
+    if (PeriodsPerYear == 366)
+        return static_cast<int>(QDate(y1, 1, 1).addDays(n1 - 1).daysTo(QDate(y2, 1, 1).addDays(n2 - 1)));
+    return static_cast<int>(IsoWeekMonday(y1, n1).daysTo(IsoWeekMonday(y2, n2)) / 7);
+}
+
+void TbOmgBeforePost(TMastData &Mast, Dataset &DataSet)
+{
+    if (!BulkUpdate) {
+        const std::vector<QString> rows = RowTimes(Mast.ADOConn, BatchRecnum(DataSet));
+        if (!rows.empty() && !NoStartCheck)
+            CheckStartAndEnd(DataSet, rows);
+        DataSet.FieldByName(QStringLiteral("ID"))
+            .SetAsString(MakeOmgID(TrimmedText(DataSet, "TmSStart"), TrimmedText(DataSet, "TmSSlut")));
+        if (!TemplatePost) {
+            TakeFormHouses(DataSet);
+            if (!rows.empty())
+                SetDevelopmentWindow(DataSet, rows);
+        }
+    }
+    TemplatePost = false;
+    Field &max = DataSet.FieldByName(QStringLiteral("MarknMax"));
+    if (!max.IsNull() && max.AsFloat() > kOpenMarketFrom)
+        max.SetAsFloat(kOpenMarketBound);
+    for (const char *column : {"Plantor", "Royalty", "OmgDiv"}) {
+        Field &f = DataSet.FieldByName(QString::fromLatin1(column));
+        if (f.IsNull())
+            f.SetAsFloat(0);
+    }
+    if (Gnd.Linjeproduktion)
+        LineProductionValues(Mast, DataSet);
+}
+
+void TbOmgAfterPost(TMastData &Mast, Dataset &DataSet)
+{
+    OmgCacheKey = QStringLiteral("-+");
+    const int recnum = BatchRecnum(DataSet);
+    if (DataSet.FieldByName(QStringLiteral("Rnum")).IsNull() || BatchCount == 0)
+        return;
+    BatchListType *entry = nullptr;
+    for (int i = 1; i <= BatchCount && !entry; ++i)
+        if (BatchList[i].Recnum == recnum)
+            entry = &BatchList[i];
+    if (!entry)
+        return;
+    entry->Antal = NumberOf(DataSet, "Antal");
+    const MovePoints del = MovePointsOfBatch(DataSet);
+    PhaseSlotsType phaseSlots{};
+    std::uint8_t phases = 1;
+    entry->HVal = {};
+    HValFromText(TrimmedText(DataSet, "HVal"), entry->HVal, phaseSlots, phases, del);
+    Mast.Loader().OverforAllaHus(entry->Till, entry->HVal, TrimmedText(DataSet, "TmSDel1"),
+                                 TrimmedText(DataSet, "TmSDel2"), TrimmedText(DataSet, "TmSDel3"),
+                                 TrimmedText(DataSet, "TmSDel4"), TrimmedText(DataSet, "TmSDel5"));
+    if (BatchHooks.AreaChartShown && BatchHooks.AreaChartShown() && BatchHooks.RedrawAreaChart)
+        BatchHooks.RedrawAreaChart(DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger(),
+                                   TrimmedText(DataSet, "TmSStart"), TrimmedText(DataSet, "TmSSlut"));
+}
+
+void TbOmgBeforeScroll(Dataset &)
+{
+    TimeAdjustPossible = false;
+    if (BatchHooks.SetJustIndicator)
+        BatchHooks.SetJustIndicator(QString());
+}
+
+void TbOmgAfterScroll(TMastData &Mast, Dataset &DataSet)
+{
+    if (!DataSet.Active())
+        return;
+    const bool empty = DataSet.IsEmpty();
+    Dataset &klt = Mast.TbKlt;
+    if (!empty) {
+        const QString group = TrimmedText(DataSet, "HGrupp");
+        const QString crop = TrimmedText(DataSet, "IDK");
+        if (klt.Active() && klt.State() == DatasetState::Browse
+            && (TrimmedText(klt, "IDK").compare(crop, Qt::CaseInsensitive) != 0
+                || TrimmedText(klt, "HGrupp").compare(group, Qt::CaseInsensitive) != 0))
+            klt.Locate(QStringLiteral("HGrupp;IDK"), {group, crop});
+        if (BatchHooks.MarkOutcome)
+            BatchHooks.MarkOutcome(NumberOf(DataSet, "Utfall") == 0);
+    }
+    if (CopyingOmg || klt.State() == DatasetState::Insert)
+        return;
+
+    if (CropFormHouses *h = BatchHooks.Houses ? BatchHooks.Houses() : nullptr) {
+        const MovePoints del = MovePointsOfBatch(DataSet);
+        if (!empty && !DataSet.FieldByName(QStringLiteral("HVal")).IsNull())
+            HValFromText(DataSet.FieldByName(QStringLiteral("HVal")).AsString(), h->HVal, h->Slots,
+                         h->Phases, del);
+        PhaseSlots(h->Slots, h->Phases, del);
+        HouseRowTexts(h->HR, h->HVal, h->Phases);
+        for (int i = 0; i < 3; ++i)
+            h->HouseRowText[static_cast<std::size_t>(i)] = h->HR[i + 1];
+        if (BatchHooks.ShowMovePoints)
+            BatchHooks.ShowMovePoints(DataSet);
+        h->HouseRowEntry = h->HouseRowText;
+        h->MoveEntry = h->MoveText;
+    }
+
+    if (BatchHooks.SetStatusLine) {
+        const QString rnum = empty ? QString() : QString::number(DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger());
+        const QString blanks(15, QLatin1Char(' '));
+        BatchHooks.SetStatusLine(
+            ProgramText("Omgång ", "Batch no. ") + QString::number(DataSet.RecNo())
+            + ProgramText(" av ", " of ") + QString::number(DataSet.RecordCount())
+            + ProgramText(" av ", " of ") + QString::number(Gnd.GN[kGNBatches].N) + blanks
+            + ProgramText("Nr ", "No. ") + rnum
+            + ProgramText(" i planeringsordning", " i sequential order"));
+    }
+    if (empty)
+        return;
+    const bool rowGridFocused = BatchHooks.RowGridFocused && BatchHooks.RowGridFocused();
+    if (!rowGridFocused && BatchHooks.PictureViewerShown && BatchHooks.PictureViewerShown()
+        && BatchHooks.ShowPicture)
+        BatchHooks.ShowPicture(TrimmedText(DataSet, "Bild"));
+    if (!TrimmedText(DataSet, "IDP").isEmpty())
+        ScrollPrices(Mast, DataSet);
+    if (BatchHooks.AreaChartShown && BatchHooks.AreaChartShown() && BatchHooks.RedrawAreaChart)
+        BatchHooks.RedrawAreaChart(DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger(),
+                                   TrimmedText(DataSet, "TmSStart"), TrimmedText(DataSet, "TmSSlut"));
+}
+
+void TbOmgAfterOpen(Dataset &DataSet)
+{
+    CropFormHouses *h = BatchHooks.Houses ? BatchHooks.Houses() : nullptr;
+    if (!h || DataSet.IsEmpty())
+        return;
+    h->HouseRowEntry = h->HouseRowText;
+    h->MoveEntry = {};
+}
+
+// The batch goes (its rows with it, through the cascading key) and the
+// order closes behind it, together.
+void TbOmgBeforeDelete(TMastData &Mast, Dataset &DataSet)
+{
+    DeletedRnum = DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger();
+    Transaction tx(Mast.ADOConn);
+    Mast.ADOConn.execute(QStringLiteral("DELETE FROM Omg WHERE Recnum=?"), {BatchRecnum(DataSet)});
+    RenumberDense(Mast.ADOConn, OrderTable::Batches);
+    tx.commit();
+}
+
+void TbOmgAfterDelete(TMastData &Mast, Dataset &)
+{
+    RequeryBatchViews(Mast);
+    if (DeletedRnum > 1)
+        for (Dataset *ds : {&Mast.TbOmg, &Mast.TbAllaOmg})
+            if (ds->Active())
+                ds->Locate(QStringLiteral("Rnum"), DeletedRnum - 1);
+    Mast.Loader().LoadOmgNames(true);
+    // The renumbering counted the group's batches; none are left when the
+    // table is empty.
+    if (Mast.ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt() == 0)
+        Gnd.GN[kGNBatches].N = 0;
+}
+
+} // namespace brumeo

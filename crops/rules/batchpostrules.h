@@ -1,0 +1,39 @@
+#pragma once
+
+// Post, scroll, open and delete rules of the batch datasets
+// (TMastData::TbOmg and TbAllaOmg).
+//
+// A post checks the batch's start and end against its batch rows, makes
+// its identifier from them, takes the house rows typed in the crop form
+// (when one shows the batch and the post is not a template's) and widens
+// the development window TmSUtv0..TmSUtv9 over the rows; it clamps the
+// open market bound, fills Null plants, royalty and division with 0 and, in
+// line production, reads tray counts and the development time. After a
+// post the batch's entry of the batch list takes the posted values.
+// Scrolling shows the batch in the crop form; a delete closes the gap in
+// the order.
+
+#include <QString>
+
+#include <optional>
+
+namespace brumeo {
+
+class Dataset;
+class TMastData;
+
+void TbOmgBeforePost(TMastData &Mast, Dataset &DataSet);
+void TbOmgAfterPost(TMastData &Mast, Dataset &DataSet);
+void TbOmgBeforeScroll(Dataset &DataSet);
+void TbOmgAfterScroll(TMastData &Mast, Dataset &DataSet);
+void TbOmgAfterOpen(Dataset &DataSet);
+void TbOmgBeforeDelete(TMastData &Mast, Dataset &DataSet);
+void TbOmgAfterDelete(TMastData &Mast, Dataset &DataSet);
+
+// The development time of a line-production batch from its identifier
+// (short start "·" short end, years 2000 + YY), in periods of a plan with
+// PeriodsPerYear periods a year (days, ISO weeks or months); nothing when
+// the identifier's numbers cannot be read.
+std::optional<int> DevelopmentPeriods(const QString &ID, int PeriodsPerYear);
+
+} // namespace brumeo

@@ -1,0 +1,41 @@
+#include "crops/rules/batchrules.h"
+
+#include "core/db/maindatamodule.h"
+#include "crops/rules/batchfields.h"
+#include "crops/rules/batchinsertrules.h"
+#include "crops/rules/batchpostrules.h"
+#include "crops/rules/batchrowrules.h"
+#include "crops/rules/batchrulehooks.h"
+
+namespace brumeo {
+
+BatchRuleHooks BatchHooks;
+
+void AttachBatchRules(TMastData &Mast)
+{
+    TMastData *mast = &Mast;
+    AddBatchCalculatedFields(Mast);
+    AddBatchRowFields(Mast);
+    for (Dataset *ds : {&Mast.TbOmg, &Mast.TbAllaOmg}) {
+        ds->BeforeInsert = [mast](Dataset &d) { TbOmgBeforeInsert(*mast, d); };
+        ds->AfterInsert = [mast](Dataset &d) { TbOmgAfterInsert(*mast, d); };
+        ds->BeforePost = [mast](Dataset &d) { TbOmgBeforePost(*mast, d); };
+        ds->AfterPost = [mast](Dataset &d) { TbOmgAfterPost(*mast, d); };
+        ds->BeforeScroll = TbOmgBeforeScroll;
+        ds->AfterScroll = [mast](Dataset &d) { TbOmgAfterScroll(*mast, d); };
+        ds->AfterOpen = TbOmgAfterOpen;
+        ds->BeforeDelete = [mast](Dataset &d) { TbOmgBeforeDelete(*mast, d); };
+        ds->AfterDelete = [mast](Dataset &d) { TbOmgAfterDelete(*mast, d); };
+        ds->OnCalcFields = [mast](Dataset &d) { TbOmgCalcFields(*mast, d); };
+    }
+    for (Dataset *ds : {&Mast.TbOmgR, &Mast.TbAllaOmgR}) {
+        ds->BeforeInsert = TbOmgRBeforeInsert;
+        ds->BeforePost = [mast](Dataset &d) { TbOmgRBeforePost(*mast, d); };
+        ds->BeforeScroll = TbOmgRBeforeScroll;
+        ds->AfterScroll = [mast](Dataset &d) { TbOmgRAfterScroll(*mast, d); };
+        ds->OnCalcFields = [mast](Dataset &d) { TbOmgRCalcFields(*mast, d); };
+    }
+    Mast.TbOmgPris.OnCalcFields = [mast](Dataset &d) { TbOmgPrisCalcFields(*mast, d); };
+}
+
+} // namespace brumeo

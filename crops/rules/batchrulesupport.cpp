@@ -1,0 +1,65 @@
+#include "crops/rules/batchrulesupport.h"
+
+#include "core/db/maindatamodule.h"
+
+namespace brumeo {
+
+QString TrimmedText(const Dataset &Ds, const char *Name)
+{
+    const Field *f = Ds.FindField(QString::fromLatin1(Name));
+    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
+}
+
+double NumberOf(const Dataset &Ds, const char *Name)
+{
+    const Field &f = Ds.FieldByName(QString::fromLatin1(Name));
+    return f.IsNull() ? 0.0 : f.AsFloat();
+}
+
+int BatchRecnum(const Dataset &Batch)
+{
+    const Field &f = Batch.FieldByName(QStringLiteral("Recnum"));
+    return f.IsNull() ? 0 : f.AsInteger();
+}
+
+BatchCrop CropOfBatch(Connection &Conn, const Dataset &Batch)
+{
+    BatchCrop crop;
+    Statement q = Conn.prepare(
+        QStringLiteral("SELECT Sista, AntPerBratt FROM Klt WHERE HGrupp=? AND IDK=?"));
+    q.bind({TrimmedText(Batch, "HGrupp"), TrimmedText(Batch, "IDK")});
+    if (q.step()) {
+        crop.Found = true;
+        crop.Sista = q.isNull(0) ? 0 : static_cast<int>(q.columnInt(0));
+        if (!q.isNull(1))
+            crop.AntPerBratt = q.columnDouble(1);
+    }
+    return crop;
+}
+
+Dataset *RowsOfBatches(TMastData &Mast, const Dataset &Batches)
+{
+    if (&Batches == &Mast.TbOmg)
+        return &Mast.TbOmgR;
+    if (&Batches == &Mast.TbAllaOmg)
+        return &Mast.TbAllaOmgR;
+    return nullptr;
+}
+
+Dataset *BatchesOfRows(TMastData &Mast, const Dataset &Rows)
+{
+    if (&Rows == &Mast.TbOmgR)
+        return &Mast.TbOmg;
+    if (&Rows == &Mast.TbAllaOmgR)
+        return &Mast.TbAllaOmg;
+    return nullptr;
+}
+
+void RequeryBatchViews(TMastData &Mast)
+{
+    for (Dataset *ds : {&Mast.TbOmgR, &Mast.TbAllaOmgR, &Mast.TbOmg, &Mast.TbAllaOmg})
+        if (ds->Active())
+            ds->Requery();
+}
+
+} // namespace brumeo

@@ -1,0 +1,40 @@
+#pragma once
+
+// Small helpers shared by the batch rules.
+
+#include "platform/db/dataset.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace brumeo {
+
+class TMastData;
+
+// A field of the current row as trimmed text; empty when null or when the
+// dataset has no such field.
+QString TrimmedText(const Dataset &Ds, const char *Name);
+// A field of the current row as a number; 0 when null.
+double NumberOf(const Dataset &Ds, const char *Name);
+// The batch's Recnum; 0 while a new row is not stored yet.
+int BatchRecnum(const Dataset &Batch);
+
+// The crop a batch belongs to, read by its key (HGrupp, IDK).
+struct BatchCrop {
+    bool Found = false;
+    int Sista = 0;          // number of work rows
+    QVariant AntPerBratt{}; // plants per tray; null when not set
+};
+BatchCrop CropOfBatch(Connection &Conn, const Dataset &Batch);
+
+// The batch-row dataset shown beside a batch dataset (TbOmgR beside TbOmg,
+// TbAllaOmgR beside TbAllaOmg) and the batch dataset beside a batch-row
+// dataset; null for any other dataset.
+Dataset *RowsOfBatches(TMastData &Mast, const Dataset &Batches);
+Dataset *BatchesOfRows(TMastData &Mast, const Dataset &Rows);
+
+// Requeries each of the main data module's batch and batch-row datasets
+// that is open, the rows first.
+void RequeryBatchViews(TMastData &Mast);
+
+} // namespace brumeo

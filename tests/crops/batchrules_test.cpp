@@ -1,0 +1,682 @@
+// Batch and batch-row rules on the main data module's datasets, driven the
+// way the crop form drives them, with scripted dialogs and form hooks.
+
+#include "core/db/maindatamodule.h"
+#include "core/db/templatebatch.h"
+#include "core/messages.h"
+#include "core/model/planloader.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "crops/rules/batchdialogs.h"
+#include "crops/rules/batchfields.h"
+#include "crops/rules/batchpostrules.h"
+#include "crops/rules/batchrowrules.h"
+#include "crops/rules/batchrulehooks.h"
+#include "crops/rules/batchrules.h"
+#include "crops/rules/batchstate.h"
+#include "tests/support/dbrows.h"
+#include "tests/support/fixtureplan.h"
+#include "platform/db/silentabort.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace brumeo::test {
+namespace {
+
+const QString ROS = QStringLiteral("ROS");
+
+class BatchRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plan.AddTimeAxis(2011, 1, 200);
+        plan.Header().AktHusGrupp = QStringLiteral("0");
+        plan.WriteHeader();
+        TMastData &m = plan.Mast();
+        AttachBatchRules(m);
+        // The crop form shows the batches of its current crop.
+        m.TbOmg.SetMasterSource(&m.KltSrc, QStringLiteral("HGrupp;IDK"), QStringLiteral("HGrupp;IDK"));
+        BatchHooks = {};
+        BatchDialogHook = {};
+        BatchDialogHook.AskBatchPlace = [this](OrderMode mode, int proposal) {
+            EXPECT_EQ(mode, OrderMode::Insert);
+            proposals.push_back(proposal);
+            if (cancelPlace)
+                return OrderAnswer{};
+            return OrderAnswer{true, chosenPlace.value_or(proposal)};
+        };
+        BatchHooks.SetJustIndicator = [this](const QString &text) { justIndicator = text; };
+        BatchHooks.SetStatusLine = [this](const QString &text) { statusLine = text; };
+        NavInsertOmg = OmgGridActive = InsertingOmg = TimeAdjustPossible = false;
+        BulkUpdate = CopyingOmg = NoStartCheck = false;
+    }
+    void TearDown() override
+    {
+        BatchHooks = {};
+        BatchDialogHook = {};
+        GlobSettings.EngelskText = false;
+        SetLanguageTexts(false);
+    }
+
+    TMastData &Mast() { return plan.Mast(); }
+    Connection &Conn() { return plan.Conn(); }
+
+    void AddCrop(const QString &IDK, int Sista, const QString &Group = QStringLiteral("0"))
+    {
+        plan.AddCrop({.HGrupp = Group, .IDK = IDK, .Sista = Sista});
+        for (int r = 1; r <= Sista; ++r)
+            plan.AddWorkRow({.HGrupp = Group, .IDK = IDK, .RadNr = r});
+    }
+    // A batch of crop IDK with OmgNr; rows as given.
+    int AddBatch(const QString &IDK, int OmgNr, std::vector<QString> Rows = {},
+                 const char *Start = "2011-010", const char *Slut = "2011-030")
+    {
+        const int recnum = plan.AddBatch({.IDK = IDK,
+                                          .TmSStart = QString::fromLatin1(Start),
+                                          .TmSSlut = QString::fromLatin1(Slut),
+                                          .RowTimes = std::move(Rows)});
+        Conn().execute(QStringLiteral("UPDATE Omg SET OmgNr=? WHERE Recnum=?"), {OmgNr, recnum});
+        Conn().execute(QStringLiteral("UPDATE OmgRad SET OmgNr=?, RefRad=RadNr,"
+                                      " TmSTPkt=ifnull(TmSTPkt,'') WHERE OmgRnum=?"),
+                       {OmgNr, recnum});
+        return recnum;
+    }
+    // Loads the plan as the program does and opens the crop form's views on
+    // crop IDK.
+    void Open(const QString &IDK = ROS)
+    {
+        DataModule3->ReadAccessData();
+        DataModule3->LoadOmgNames(true);
+        TMastData &m = Mast();
+        m.TbKlt.Open();
+        ASSERT_TRUE(m.TbKlt.Locate(QStringLiteral("IDK"), IDK));
+        m.TbOmg.Open();
+        m.TbOmgR.Open();
+    }
+
+    // Every batch as "IDK OmgNr @Rnum", in planning order.
+    QStringList Order()
+    {
+        return ColumnTexts(Conn(), QStringLiteral("SELECT IDK||' '||OmgNr||' @'||Rnum FROM Omg"
+                                                  " ORDER BY Rnum, Recnum"));
+    }
+    QStringList Rows(int recnum)
+    {
+        return ColumnTexts(Conn(), QStringLiteral("SELECT RadNr||'/'||ifnull(RefRad,'')||' '||"
+                                                  "ifnull(TmSTPkt,'') FROM OmgRad WHERE OmgRnum=%1"
+                                                  " ORDER BY RadNr")
+                                       .arg(recnum));
+    }
+    QString Stored(int recnum, const char *column)
+    {
+        return Conn()
+            .queryValue(QStringLiteral("SELECT %1 FROM Omg WHERE Recnum=?").arg(QLatin1String(column)),
+                        {recnum})
+            .toString()
+            .trimmed();
+    }
+    int Current(Dataset &ds) { return ds.FieldByName(QStringLiteral("Recnum")).AsInteger(); }
+
+public:
+    FixturePlan plan;
+    std::vector<int> proposals;
+    std::optional<int> chosenPlace;
+    bool cancelPlace = false;
+    QString justIndicator, statusLine;
+};
+
+// ---- Insert ---------------------------------------------------------------
+
+TEST_F(BatchRulesTest, FirstBatchOfAPlanTakesPlaceOneWithDefaultsAndEmptyRows)
+{
+    AddCrop(ROS, 3);
+    Open();
+    Mast().TbOmg.Insert();
+
+    Dataset &omg = Mast().TbOmg;
+    ASSERT_EQ(omg.State(), DatasetState::Browse);
+    EXPECT_TRUE(proposals.empty()) << "no batch yet: no question about the place";
+    const int recnum = Current(omg);
+    EXPECT_EQ(Order(), QStringList({"ROS 1 @1"}));
+    EXPECT_EQ(Stored(recnum, "TmSStart"), "2011-001");
+    EXPECT_EQ(Stored(recnum, "TmSSlut"), "2011-002");
+    EXPECT_EQ(Stored(recnum, "ID"), QStringLiteral("11001·11002"));
+    EXPECT_EQ(Stored(recnum, "Utfall"), "100");
+    EXPECT_EQ(Rows(recnum), QStringList({"1/1 ", "2/2 ", "3/3 "}));
+    EXPECT_EQ(Mast().TbOmgR.RecordCount(), 3) << "the rows view shows the new rows";
+    EXPECT_TRUE(TimeAdjustPossible);
+    EXPECT_FALSE(InsertingOmg);
+    EXPECT_EQ(justIndicator, "Tidsjustering möjlig");
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 1);
+    ASSERT_EQ(BatchCount, 1);
+    EXPECT_EQ(BatchList[1].Recnum, recnum);
+}
+
+TEST_F(BatchRulesTest, InsertAfterBatchSevenMovesTheLaterBatchesDownAndCopiesTheRows)
+{
+    AddCrop(ROS, 2);
+    for (int n = 1; n <= 9; ++n)
+        AddBatch(ROS, n, {QStringLiteral("2011-010"), QStringLiteral("2011-0%1").arg(10 + n)});
+    Open();
+    ASSERT_TRUE(Mast().TbOmg.Locate(QStringLiteral("Rnum"), 7));
+    Mast().TbOmg.Insert();
+
+    EXPECT_EQ(proposals, std::vector<int>({8}));
+    EXPECT_EQ(Order(), QStringList({"ROS 1 @1", "ROS 2 @2", "ROS 3 @3", "ROS 4 @4", "ROS 5 @5",
+                                    "ROS 6 @6", "ROS 7 @7", "ROS 10 @8", "ROS 8 @9", "ROS 9 @10"}));
+    const int recnum = Current(Mast().TbOmg);
+    EXPECT_EQ(Stored(recnum, "Rnum"), "8") << "the view stands on the new batch";
+    EXPECT_EQ(Rows(recnum), QStringList({"1/1 2011-010", "2/2 2011-017"}));
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 10);
+}
+
+TEST_F(BatchRulesTest, SourceRowsWithAGapGiveFreshRowsInstead)
+{
+    AddCrop(ROS, 3);
+    const int gapped = AddBatch(ROS, 1, {QStringLiteral("2011-010"), QStringLiteral("2011-012"),
+                                         QStringLiteral("2011-014")});
+    Conn().execute(QStringLiteral("UPDATE OmgRad SET RadNr=4 WHERE OmgRnum=? AND RadNr=3"), {gapped});
+    Open();
+    Mast().TbOmg.Insert();
+    EXPECT_EQ(Rows(Current(Mast().TbOmg)), QStringList({"1/1 ", "2/2 ", "3/3 "}));
+}
+
+TEST_F(BatchRulesTest, InsertThroughAllBatchesFindsTheNewBatchByItsOwnKey)
+{
+    // Crop A's batch carries the same OmgNr as the new ROS batch will and
+    // stands earlier in the order.
+    AddCrop(QStringLiteral("A"), 1);
+    AddCrop(ROS, 1);
+    const int other = AddBatch(QStringLiteral("A"), 2, {QStringLiteral("2011-005")});
+    AddBatch(ROS, 1, {QStringLiteral("2011-010")});
+    Open();
+    Dataset &all = Mast().TbAllaOmg;
+    all.Open();
+    Mast().TbAllaOmgR.Open();
+    ASSERT_TRUE(all.Locate(QStringLiteral("Rnum"), 2));
+    all.Insert();
+
+    const int recnum = Current(all);
+    EXPECT_NE(recnum, other);
+    EXPECT_EQ(Stored(recnum, "IDK"), "ROS");
+    EXPECT_EQ(Stored(recnum, "OmgNr"), "2");
+    EXPECT_EQ(Rows(recnum), QStringList({"1/1 2011-010"}));
+    EXPECT_EQ(Rows(other), QStringList({"1/1 2011-005"}));
+}
+
+TEST_F(BatchRulesTest, TemplateStartDialogTimesTheNewBatchFromTheTemplate)
+{
+    AddCrop(ROS, 2);
+    const int odl = plan.AddTemplate({.IDK = ROS, .Start = 1, .Slut = 2});
+    plan.AddTemplateRow(odl, QStringLiteral("0"), ROS, 1, 1, 53, 3);
+    plan.AddTemplateRow(odl, QStringLiteral("0"), ROS, 2, 1, 53, 1);
+    Conn().execute(QStringLiteral("UPDATE Odl SET Utfall=95"));
+    plan.Header().MallTyp = 1;
+    plan.WriteHeader();
+    AddBatch(ROS, 1, {QStringLiteral("2011-010"), QStringLiteral("2011-013")});
+    Open();
+    Mast().TbOdl.Open();
+    BatchDialogHook.AskNewBatch = [](Dataset &) {
+        return NewBatchAnswer{true, QStringLiteral("2011-040"), 2.5};
+    };
+    Mast().TbOmg.Insert();
+
+    const int recnum = Current(Mast().TbOmg);
+    EXPECT_EQ(Stored(recnum, "TmSSlut"), "2011-040");
+    EXPECT_EQ(Stored(recnum, "TmSStart"), "2011-037");
+    EXPECT_EQ(Stored(recnum, "Antal"), "2.5");
+    EXPECT_EQ(Rows(recnum), QStringList({"1/1 2011-037", "2/2 2011-040"}));
+}
+
+// Every refused or failed insert leaves the plan as it was.
+struct RefusedInsert {
+    const char *name;
+    std::function<void(BatchRulesTest &)> arrange;
+    const char *message; // empty: refused silently
+};
+
+class RefusedInsertTest : public BatchRulesTest, public ::testing::WithParamInterface<RefusedInsert> {};
+
+TEST_P(RefusedInsertTest, LeavesOrderAndRowsUnchanged)
+{
+    plan.AddHouseGroup(QStringLiteral("01"));
+    plan.AddHouseGroup(QStringLiteral("02"));
+    AddCrop(ROS, 2);
+    for (int n = 1; n <= 3; ++n)
+        AddBatch(ROS, n, {QStringLiteral("2011-010"), QStringLiteral("2011-020")});
+    GetParam().arrange(*this);
+    Open();
+    const QStringList order = Order();
+    const int rows = Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM OmgRad")).toInt();
+    ASSERT_TRUE(Mast().TbOmg.Locate(QStringLiteral("Rnum"), 2));
+
+    ScriptedMessages messages;
+    try {
+        Mast().TbOmg.Insert();
+    } catch (const SilentAbort &) {
+    } catch (const std::exception &) {
+    }
+
+    EXPECT_EQ(Order(), order);
+    EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM OmgRad")).toInt(), rows);
+    EXPECT_EQ(Mast().TbOmg.State(), DatasetState::Browse);
+    EXPECT_EQ(Mast().TbOmg.RecordCount(), 3);
+    EXPECT_FALSE(InsertingOmg);
+    if (*GetParam().message) {
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(GetParam().message));
+    } else {
+        EXPECT_EQ(messages.Count(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchRules, RefusedInsertTest,
+    ::testing::Values(
+        RefusedInsert{"PlaceCancelled", [](BatchRulesTest &t) { t.cancelPlace = true; }, ""},
+        RefusedInsert{"KeyInBatchGrid",
+                      [](BatchRulesTest &) { BatchHooks.BatchGridFocused = [] { return true; }; }, ""},
+        RefusedInsert{"OtherHouseGroup",
+                      [](BatchRulesTest &t) {
+                          t.plan.Header().AktHusGrupp = QStringLiteral("01");
+                          t.plan.WriteHeader();
+                          t.plan.Conn().execute(QStringLiteral("UPDATE Klt SET HGrupp='02'"));
+                      },
+                      "Nya omgångar kan bara skapas om vald HUSGRUPP är samma som kulturens"},
+        RefusedInsert{"TemplateDialogCancelled",
+                      [](BatchRulesTest &t) {
+                          t.plan.AddTemplate({.IDK = ROS});
+                          t.plan.Header().MallTyp = 1;
+                          t.plan.WriteHeader();
+                          BatchDialogHook.AskNewBatch = [](Dataset &) { return NewBatchAnswer{}; };
+                      },
+                      ""},
+        RefusedInsert{"RowsCannotBeWritten",
+                      [](BatchRulesTest &t) {
+                          t.plan.Conn().execute(QStringLiteral(
+                              "CREATE TRIGGER NoRows BEFORE INSERT ON OmgRad BEGIN"
+                              " SELECT RAISE(ABORT, 'disk full'); END"));
+                      },
+                      ""}),
+    [](const ::testing::TestParamInfo<RefusedInsert> &info) { return info.param.name; });
+
+TEST_F(BatchRulesTest, KeyboardInsertInTheGridWaitsForTheNavigatorButton)
+{
+    AddCrop(ROS, 1);
+    AddBatch(ROS, 1, {QStringLiteral("2011-010")});
+    Open();
+    BatchHooks.BatchGridFocused = [] { return true; };
+    EXPECT_THROW(Mast().TbOmg.Insert(), SilentAbort);
+    NavInsertOmg = true;
+    Mast().TbOmg.Insert();
+    EXPECT_EQ(Order().size(), 2);
+    EXPECT_FALSE(NavInsertOmg) << "the button press is used up";
+}
+
+// ---- Post -----------------------------------------------------------------
+
+struct PostCase {
+    const char *start, *slut;
+    double utfall;
+    const char *message; // empty: no message
+    bool posted;
+};
+
+TEST_F(BatchRulesTest, PostChecksStartAndEndAgainstTheBatchRows)
+{
+    AddCrop(ROS, 3);
+    const int recnum = AddBatch(ROS, 1, {QStringLiteral("2011-010"), QStringLiteral("2011-020"),
+                                         QStringLiteral("2011-030")});
+    Open();
+    const PostCase cases[] = {
+        {"2011-008", "2011-030", 90, "Startveckan får ej ligga före första arbetsraden!", false},
+        {"2011-012", "2011-011", 90, "Startveckan måste ligga före slutveckan!", false},
+        {"", "2011-030", 90, "Startveckan måste anges!", false},
+        {"2011-012", "2099-001", 90, "Slutveckan måste anges!", false},
+        {"2011-031", "2011-040", 90, "Startveckan får ej ligga efter sista arbetsraden!", false},
+        {"2011-012", "2011-012", 90, "", true},
+        {"2011-012", "2011-030", 0, "Ingen försäljning av denna kultur? Kolla indata!", true},
+    };
+    Dataset &omg = Mast().TbOmg;
+    for (const PostCase &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 .. %2").arg(c.start, c.slut).toStdString());
+        ScriptedMessages messages;
+        omg.Edit();
+        omg.FieldByName(QStringLiteral("TmSStart")).SetAsString(QString::fromLatin1(c.start));
+        omg.FieldByName(QStringLiteral("TmSSlut")).SetAsString(QString::fromLatin1(c.slut));
+        omg.FieldByName(QStringLiteral("Utfall")).SetAsFloat(c.utfall);
+        if (c.posted) {
+            omg.Post();
+            EXPECT_EQ(Stored(recnum, "TmSStart"), QString::fromLatin1(c.start));
+        } else {
+            EXPECT_THROW(omg.Post(), SilentAbort);
+            EXPECT_EQ(omg.State(), DatasetState::Edit) << "the user corrects or cancels";
+            omg.Cancel();
+        }
+        if (*c.message) {
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_EQ(messages.Count(), 0);
+        }
+    }
+    EXPECT_EQ(Stored(recnum, "TmSStart"), "2011-012") << "refused posts stored nothing";
+}
+
+TEST_F(BatchRulesTest, PostMessagesFollowTheProgramLanguage)
+{
+    AddCrop(ROS, 1);
+    AddBatch(ROS, 1, {QStringLiteral("2011-010")});
+    Open();
+    GlobSettings.EngelskText = true;
+    ScriptedMessages messages;
+    Dataset &omg = Mast().TbOmg;
+    omg.Edit();
+    omg.FieldByName(QStringLiteral("TmSSlut")).SetAsString(QStringLiteral("2011-009"));
+    EXPECT_THROW(omg.Post(), SilentAbort);
+    EXPECT_EQ(messages.Last().text, "Starting week must be before ending week!");
+    omg.Cancel();
+}
+
+TEST_F(BatchRulesTest, PostWithoutRowsChecksNothingAndTheWindowSpansStartToEnd)
+{
+    AddCrop(ROS, 2);
+    const int bare = AddBatch(ROS, 1, {}, "2011-050", "2011-040");
+    const int rowed = AddBatch(ROS, 2, {QStringLiteral("2011-014"), QStringLiteral("2011-035")},
+                               "2011-012", "2011-040");
+    Conn().execute(QStringLiteral("UPDATE Omg SET MarknMax=10000000, Plantor=NULL"));
+    Open();
+    Dataset &omg = Mast().TbOmg;
+    for (int recnum : {bare, rowed}) {
+        // The second is re-timed by code: its start may lie before its
+        // first row.
+        NoStartCheck = recnum == rowed;
+        ASSERT_TRUE(omg.Locate(QStringLiteral("Recnum"), recnum));
+        omg.Edit();
+        omg.FieldByName(QStringLiteral("Antal")).SetAsFloat(4);
+        omg.Post();
+    }
+    EXPECT_EQ(Stored(bare, "ID"), QStringLiteral("11050·11040"));
+    EXPECT_EQ(Stored(rowed, "TmSUtv0"), "2011-012");
+    EXPECT_EQ(Stored(rowed, "TmSUtv9"), "2011-040");
+    EXPECT_EQ(Stored(rowed, "MarknMax"), "9999990");
+    EXPECT_EQ(Stored(rowed, "Plantor"), "0");
+}
+
+TEST_F(BatchRulesTest, LineProductionReadsTrayCountsAndTheDevelopmentTime)
+{
+    AddCrop(ROS, 1);
+    Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=84"));
+    const int recnum = AddBatch(ROS, 1, {}, "2011-012", "2011-040");
+    plan.Header().Linjeproduktion = true;
+    plan.WriteHeader();
+    Open();
+    Dataset &omg = Mast().TbOmg;
+    omg.Edit();
+    omg.FieldByName(QStringLiteral("Antal")).SetAsFloat(80000);
+    omg.FieldByName(QStringLiteral("MarknMin")).SetAsFloat(70000);
+    omg.FieldByName(QStringLiteral("MarknMax")).SetAsFloat(9990000);
+    omg.Post();
+    EXPECT_EQ(Stored(recnum, "Antal"), "6720");
+    EXPECT_EQ(Stored(recnum, "MarknMin"), "5880");
+    EXPECT_EQ(Stored(recnum, "MarknMax"), "9999990") << "an open bound is no tray count";
+    EXPECT_EQ(Stored(recnum, "UtvTid"), "28") << "weeks in a week plan";
+
+    ScriptedMessages messages;
+    omg.Edit();
+    omg.FieldByName(QStringLiteral("TmSStart")).SetAsString(QString());
+    EXPECT_THROW(omg.Post(), SilentAbort);
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("utvecklingstid")));
+    omg.Cancel();
+    EXPECT_EQ(Stored(recnum, "TmSStart"), "2011-012");
+}
+
+TEST(BatchDevelopmentPeriods, CountInThePlansPeriodUnit)
+{
+    struct Case {
+        const char16_t *id;
+        int perYear;
+        std::optional<int> periods;
+    };
+    const Case cases[] = {
+        {u"11001·11032", 366, 31},
+        {u"11350·12010", 366, 25},
+        {u"11011·12002", 12, 3},
+        {u"15050·16002", 53, 5}, // 2015 has 53 ISO weeks
+        {u"11012·11040", 53, 28},
+        {u"1101x·11002", 53, std::nullopt},
+        {u"·11040", 53, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DevelopmentPeriods(QString::fromUtf16(c.id), c.perYear), c.periods)
+            << QString::fromUtf16(c.id).toStdString();
+}
+
+TEST_F(BatchRulesTest, PostTakesTheCropFormsHouseRowsUnlessATemplatePosts)
+{
+    plan.AddHouse({.ID = QStringLiteral("A")});
+    plan.AddHouse({.ID = QStringLiteral("B")});
+    AddCrop(ROS, 1);
+    const int recnum = AddBatch(ROS, 1, {QStringLiteral("2011-010")});
+    Open();
+    CropFormHouses form;
+    BatchHooks.Houses = [&form] { return &form; };
+    Dataset &omg = Mast().TbOmg;
+
+    form.HouseRowText[0] = QStringLiteral("B");
+    omg.Edit();
+    omg.FieldByName(QStringLiteral("Antal")).SetAsFloat(7);
+    omg.Post();
+    EXPECT_EQ(Stored(recnum, "HVal"), "2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(Stored(recnum, "HusVal0"), "B");
+    ASSERT_EQ(BatchList[1].Recnum, recnum);
+    EXPECT_EQ(BatchList[1].Antal, 7) << "the batch list follows the post";
+    EXPECT_EQ(BatchList[1].HVal[0], 2);
+
+    form.HouseRowText[0] = QStringLiteral("A");
+    TemplatePost = true;
+    omg.Edit();
+    omg.Post();
+    EXPECT_FALSE(TemplatePost);
+    EXPECT_EQ(Stored(recnum, "HusVal0"), "B") << "a template's post keeps its houses";
+}
+
+// ---- Delete and scroll ----------------------------------------------------
+
+TEST_F(BatchRulesTest, DeletingTheFirstOfFiveClosesTheOrder)
+{
+    AddCrop(ROS, 1);
+    std::vector<int> batches;
+    for (int n = 1; n <= 5; ++n)
+        batches.push_back(AddBatch(ROS, n, {QStringLiteral("2011-010")}));
+    Open();
+    Mast().TbOmg.First();
+    Mast().TbOmg.Delete();
+    EXPECT_EQ(Order(), QStringList({"ROS 2 @1", "ROS 3 @2", "ROS 4 @3", "ROS 5 @4"}));
+    EXPECT_TRUE(Rows(batches[0]).isEmpty());
+    EXPECT_EQ(Mast().TbOmg.RecordCount(), 4);
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 4);
+    EXPECT_EQ(BatchCount, 4);
+
+    Mast().TbOmg.Locate(QStringLiteral("Rnum"), 3);
+    Mast().TbOmg.Delete();
+    EXPECT_EQ(Mast().TbOmg.FieldByName(QStringLiteral("Rnum")).AsInteger(), 2)
+        << "the view stands on the batch before the deleted one";
+}
+
+TEST_F(BatchRulesTest, ScrollShowsTheBatchInTheStatusLineAndEndsTheTimeAdjustment)
+{
+    AddCrop(ROS, 1);
+    AddBatch(ROS, 1, {QStringLiteral("2011-010")});
+    AddBatch(ROS, 2, {QStringLiteral("2011-010")});
+    Open();
+    TimeAdjustPossible = true;
+    justIndicator = QStringLiteral("Tidsjustering möjlig");
+    Mast().TbOmg.Last();
+    EXPECT_FALSE(TimeAdjustPossible);
+    EXPECT_EQ(justIndicator, "");
+    EXPECT_EQ(statusLine, "Omgång 2 av 2 av 2               Nr 2 i planeringsordning");
+}
+
+TEST_F(BatchRulesTest, ScrollMovesThePriceViewToTheFirstHarvest)
+{
+    plan.AddCrop({.IDK = ROS, .Sista = 2});
+    plan.AddWorkRow({.IDK = ROS, .RadNr = 1});
+    plan.AddWorkRow({.IDK = ROS, .RadNr = 2, .Skord = 50});
+    plan.AddProduct(QStringLiteral("P"));
+    for (const char *period : {"2011-010", "2011-020", "2011-030"})
+        plan.AddPrice(QStringLiteral("P"), QString::fromLatin1(period), 1);
+    const int recnum = AddBatch(ROS, 1, {QStringLiteral("2011-010"), QStringLiteral("2011-020")});
+    Conn().execute(QStringLiteral("UPDATE Omg SET IDP='P' WHERE Recnum=?"), {recnum});
+    Open();
+    Mast().TbOmgPris.Open();
+    Mast().TbOmg.First();
+    EXPECT_EQ(Mast().TbOmgPris.FieldByName(QStringLiteral("TmSPeriod")).AsString(), "2011-020");
+    EXPECT_EQ(Mast().TbOmgPris.FieldByName(QStringLiteral("Sell")).AsString(), "s");
+}
+
+// ---- Calculated fields ----------------------------------------------------
+
+TEST(BatchTrayText, QuantitiesInTraysOfFourCharacters)
+{
+    struct Case {
+        QVariant value, perTray;
+        const char *text;
+    };
+    const Case cases[] = {
+        {1.68, 84, "20"},   {1.7, 84, ">20"},     {1.66, 84, "<20"}, {0.0, 84, "0"},
+        {1.0, 0, "#"},      {1.0, QVariant(), "#"}, {QVariant(), 84, "#"},
+        {100.0, 1, "1000"}, // 100000 cut to four characters
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TrayText(c.value, c.perTray), c.text) << c.value.toDouble();
+    EXPECT_EQ(MaxTrayText(999, 84), ">>");
+    EXPECT_EQ(MaxTrayText(998, 100), "9980");
+}
+
+TEST_F(BatchRulesTest, CalculatedFieldsShowOnlyInLineProduction)
+{
+    AddCrop(ROS, 1);
+    Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=84"));
+    AddBatch(ROS, 1, {}, "2011-010", "2011-030");
+    Conn().execute(QStringLiteral("UPDATE Omg SET Antal=1.68, MarknMax=999"));
+    Open();
+    Dataset &omg = Mast().TbOmg;
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("Brickor")).AsString(), "");
+
+    plan.Header().Linjeproduktion = true;
+    omg.RecalculateFields();
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("Rad")).AsInteger(), 1);
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("Brickor")).AsString(), "20");
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("MaxBrickor")).AsString(), ">>");
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("MinBrickor")).AsString(), "#") << "no lower bound set";
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("Startdat")).AsString(), "10 jan");
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("Startdag")).AsString(), QStringLiteral("mån-2"));
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("Slutdag")).AsString(), QStringLiteral("sön-5"));
+}
+
+// ---- Batch rows -----------------------------------------------------------
+
+class BatchRowRulesTest : public BatchRulesTest {
+protected:
+    void OpenRows(std::vector<QString> Times, int Sista)
+    {
+        AddCrop(ROS, Sista);
+        batch = AddBatch(ROS, 1, std::move(Times), "2011-010", "2011-030");
+        Open();
+        BatchHooks.CropFormActive = [] { return true; };
+    }
+    Dataset &R() { return Mast().TbOmgR; }
+    QString Time() { return R().FieldByName(QStringLiteral("TmSTPkt")).AsString(); }
+    int batch = 0;
+};
+
+TEST_F(BatchRowRulesTest, ReachingARowWithoutTimeProposesOne)
+{
+    OpenRows({QStringLiteral("2011-010"), QString(), QStringLiteral("2011-020"), QString()}, 4);
+    R().First();
+    R().Next();
+    EXPECT_EQ(R().State(), DatasetState::Edit);
+    EXPECT_EQ(Time(), "2011-011") << "the period after the row left";
+    R().Cancel();
+    R().Last();
+    EXPECT_EQ(Time(), "2011-030") << "the last work row: the batch's end";
+    R().Post();
+    EXPECT_EQ(Rows(batch).last(), "4/4 2011-030");
+}
+
+TEST_F(BatchRowRulesTest, NoProposalOutsideTheCropForm)
+{
+    OpenRows({QStringLiteral("2011-010"), QString()}, 2);
+    BatchHooks.CropFormActive = {};
+    R().Last();
+    EXPECT_EQ(R().State(), DatasetState::Browse);
+}
+
+TEST_F(BatchRowRulesTest, TimePointsMustBeOnTheAxisAndInOrder)
+{
+    OpenRows({QStringLiteral("2011-010"), QStringLiteral("2011-015"), QStringLiteral("2011-020")}, 3);
+    struct Case {
+        const char *time;
+        const char *message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"2011-015", ""},
+        {"2011-014", "Veckonummer måste vara större än på föreg. rad! "},
+        {"2011-099", "Denna tidpunkt är ej definierad!"},
+        {"", ""},
+    };
+    R().Last();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.time);
+        ScriptedMessages messages;
+        R().Edit();
+        R().FieldByName(QStringLiteral("TmSTPkt")).SetAsString(QString::fromLatin1(c.time));
+        if (*c.message) {
+            EXPECT_THROW(R().Post(), SilentAbort);
+            EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.message));
+            EXPECT_EQ(R().State(), DatasetState::Browse) << "the row reverts";
+            EXPECT_EQ(Time(), "2011-015");
+        } else {
+            R().Post();
+            EXPECT_EQ(messages.Count(), 0);
+            EXPECT_EQ(Time(), QString::fromLatin1(c.time));
+        }
+    }
+}
+
+TEST_F(BatchRowRulesTest, RowsAreNotInsertedByHand)
+{
+    OpenRows({QStringLiteral("2011-010")}, 1);
+    bool focused = false;
+    BatchHooks.FocusLightingOrProduct = [&focused] { focused = true; };
+    EXPECT_THROW(R().Insert(), SilentAbort);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(R().RecordCount(), 1);
+}
+
+TEST_F(BatchRowRulesTest, PlannedHarvestOfARow)
+{
+    plan.AddCrop({.IDK = ROS, .Sista = 1});
+    plan.AddWorkRow({.IDK = ROS, .RadNr = 1, .Skord = 50, .AktAntal = 1000});
+    batch = AddBatch(ROS, 1, {QStringLiteral("2011-010")});
+    Conn().execute(QStringLiteral("UPDATE Omg SET Antal=2, Utfall=90"));
+    Conn().execute(QStringLiteral("UPDATE OmgRad SET Kommentar='Skördas tidigt'"));
+    Open();
+    Mast().TbArbRad.Open();
+    R().RecalculateFields();
+    EXPECT_EQ(R().FieldByName(QStringLiteral("Sell")).AsString(), "s");
+    EXPECT_DOUBLE_EQ(R().FieldByName(QStringLiteral("PlanSkord")).AsFloat(), 900);
+    EXPECT_EQ(R().FieldByName(QStringLiteral("Text")).AsString(), QStringLiteral("Skör"));
+}
+
+} // namespace
+} // namespace brumeo::test
