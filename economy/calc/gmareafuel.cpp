@@ -3,6 +3,7 @@
 // with each house's own values, booking the area into the per-house tables.
 #include "economy/calc/gmcalc.h"
 
+#include "area/calc/areabooking.h"
 #include "core/messages.h"
 #include "core/model/calchelpers.h"
 #include "core/model/calcstate.h"
@@ -202,13 +203,11 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
     const bool heated = type == 1 || type == 2 || type == 3 || type == 4 || type == 6;
     const bool everyPeriod = type == 1 || type == 7 || (InHouse && type == 8);
     const int unitFactor = type >= 1 && type <= 8 ? TypeUnitFactor[type] : 0;
-    const int stages = CountSpacingStages(b);
-    const std::array<int, 3> movePoints{PeriodTextToIndex(b.TmSDel1), PeriodTextToIndex(b.TmSDel2),
-                                        PeriodTextToIndex(b.TmSDel3)};
+    const MovePointIndices movePoints = MovePointsOf(b.TmSDel1, b.TmSDel2, b.TmSDel3);
     const int houses = std::min<int>(Gnd.GN[kGNHouses].N, MaxHouses);
     const bool supplyPrices = Gnd.GN[kGNProcPriceRows].N > 1;
     std::vector<HouseShare> own;
-    double harvestSum = 0, harvestBefore = 0, harvestAfter = 0;
+    YieldProgress harvest;
 
     for (int i = 1; i <= n; ++i) {
         const WorkRowType &row = CurrentWorkRows[i];
@@ -264,11 +263,7 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
                 g.SerSkordArbete[k] += h;
                 g.SerArbKost[k] += h * price.SkArbete;
                 g.SkordArbKost += h * price.SkArbete;
-                if (!zeroLength)
-                    harvestBefore = harvestAfter;
-                harvestSum += row.Skord;
-                if (!zeroLength)
-                    harvestAfter = harvestSum;
+                harvest.Step(row.Skord, zeroLength);
             }
 
             const bool inBatch = p >= s_ && p <= e_;
@@ -276,27 +271,18 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
                 continue;
 
             double area = 0;
-            if (type == 1 || type == 8) {
-                if (Gnd.Linjeproduktion && row.MomTyp == 3) {
-                    if (cropHouse_ == 0) {
-                        ShowOnce(QStringLiteral("Banbeteckning saknas i LP-data"), true);
-                    } else {
-                        const HouseType &lane = Houses[cropHouse_];
-                        area = Divide(row.AktAntal * f_,
-                                      Divide(lane.RannAnt * crop.HalPerRanna, lane.YtaN));
-                    }
-                } else if (row.Yta > 0) {
-                    area = row.AktAntal * f_ / row.Yta;
+            if ((type == 1 || type == 8) && Gnd.Linjeproduktion && row.MomTyp == 3) {
+                if (cropHouse_ == 0) {
+                    ShowOnce(QStringLiteral("Banbeteckning saknas i LP-data"), true);
+                } else {
+                    const HouseType &lane = Houses[cropHouse_];
+                    area = Divide(row.AktAntal * f_,
+                                  Divide(lane.RannAnt * crop.HalPerRanna, lane.YtaN));
                 }
-            } else if (type == 5 || type == 7) {
-                area = row.Yta > 0 ? 1000 / row.Yta : 0;
-            } else if (type == 2 || type == 3 || type == 6) {
-                area = inBatch ? 1000 : 0;
-            } else if (type == 4) {
-                area = inBatch ? 10000 : 0;
+            } else {
+                area = AreaPer1000(crop.KulturTyp, row, f_, inBatch);
             }
-            if (crop.ArealMinskn && b.RelAvk > 0)
-                area = (b.RelAvk - harvestBefore) * area / b.RelAvk;
+            area = ReducedArea(area, crop.ArealMinskn, b.RelAvk, harvest.Before);
 
             g.BatchAreaSeries[k] = area;
             g.SerYtTid[k] = t.PerLgd * area;
@@ -348,14 +334,13 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
             // Pouring into the chosen houses, booked in the column of the
             // period (in the circular model a period past the plan end is
             // booked that many periods earlier).
-            int q = p;
-            if (!Gnd.Linjar && p - p0_ > Gnd.PlanLength - 1)
-                q = p - Gnd.PlanLength;
-            const int c = q - p0_;
+            const int c = BookingColumn(p, p0_, Gnd.Linjar, Gnd.PlanLength);
+            const int q = c + p0_;
             if (c < RlView::low() || c > RlView::high() || q < 1)
                 continue;
             double need = area * b.Antal;
-            for (int slot = FirstHouseSlot(stages, p, movePoints); need > 0 && slot <= 9; ++slot) {
+            const int firstSlot = LaneStageSlots(movePoints.Stages, StageOfPeriod(p, movePoints)).First;
+            for (int slot = firstSlot; need > 0 && slot <= 9; ++slot) {
                 if (!b.Till.contains(slot))
                     continue;
                 const int h = b.HVal[slot];

@@ -305,10 +305,10 @@ double TGMCalc1::Divide(double a, double b)
     if (!zeroReported_) {
         zeroReported_ = true;
         ShowInfo(0, ProgramText("Bidragskalkylen delar med 0 (normbeläggning, energiinnehåll, "
-                                "verkningsgrad, utfall eller svinn 100 %); de delarna räknas som 0.",
+                                "verkningsgrad eller utfall saknas); de delarna räknas som 0.",
                                 "The gross-margin calculation divides by 0 (standard occupancy, "
-                                "energy content, efficiency, yield or a loss of 100 %); those parts "
-                                "count as 0."));
+                                "energy content, efficiency or yield missing); those parts count "
+                                "as 0."));
     }
     return 0;
 }

@@ -2,14 +2,15 @@
 // work row, the yield sum, and the cost of material sets.
 #include "economy/calc/gmcalc.h"
 
+#include "area/calc/areabooking.h"
 #include "core/messages.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "economy/calc/gmsteps.h"
 #include "platform/db/connection.h"
 #include "platform/db/silentabort.h"
-#include "platform/text/rounding.h"
 
+#include <span>
 #include <vector>
 
 namespace brumeo {
@@ -23,36 +24,16 @@ void TGMCalc1::CalcAntIHus()
         old[i] = CurrentWorkRows[i].AktAntal;
     const double oldStart = b.StartAnt;
 
-    auto row = [](int i) -> WorkRowType & { return CurrentWorkRows[i]; };
-    switch (CurrentCrop.KulturTyp) {
-    case 1:
-        for (int i = 1; i <= n; ++i)
-            row(i).AktAntal = (100 - row(i).Svinn) * (i == 1 ? 1000 : row(i - 1).AktAntal) / 100;
-        b.StartAnt = 1.0;
-        break;
-    case 2: case 3: case 4: case 5: case 6: case 7:
-        for (int i = 1; i <= n; ++i)
-            row(i).AktAntal = 1000;
-        b.StartAnt = 1.0;
-        break;
-    case 8:
-        if (n < 1)
-            break;
-        row(n).AktAntal = 1000;
-        for (int i = n; i >= 2; --i)
-            row(i - 1).AktAntal = Divide(row(i).AktAntal * 100, 100 - row(i).Svinn);
-        b.StartAnt = Round(Divide(row(1).AktAntal, row(n).AktAntal));
-        if (row(n).Svinn > 0 && row(n).Skord > 0)
-            row(n).AktAntal = Divide(row(n).AktAntal * 100, 100 - row(n).Svinn);
-        break;
-    default:
+    const int type = CurrentCrop.KulturTyp;
+    if (type < 1 || type > 8)
         return;
-    }
+    brumeo::CalcAntIHus(CurrentCrop.KulturTyp, std::span<WorkRowType>(&CurrentWorkRows[1], n),
+                        b.StartAnt);
 
     // The loader's rows are a snapshot: the database may hold a value
     // already, and then nothing is written.
     for (int i = 1; i <= n; ++i) {
-        const WorkRowType &r = row(i);
+        const WorkRowType &r = CurrentWorkRows[i];
         if (r.AktAntal == old[i])
             continue;
         if (!storeAktAntal_)

@@ -1,7 +1,6 @@
 #include "economy/calc/gmsteps.h"
 
 #include "core/planfile/planheader.h"
-#include "core/time/periods.h"
 
 #include <QDate>
 
@@ -49,32 +48,6 @@ int DaysBetween(const QString &From, const QString &To)
     if (!a.isValid() || !b.isValid())
         return 0;
     return static_cast<int>(std::llabs(a.daysTo(b)));
-}
-
-int CountSpacingStages(const OmgType &Batch)
-{
-    if (!Batch.TmSDel3.trimmed().isEmpty())
-        return 4;
-    if (!Batch.TmSDel2.trimmed().isEmpty())
-        return 3;
-    if (!Batch.TmSDel1.trimmed().isEmpty())
-        return 2;
-    return 1;
-}
-
-int FirstHouseSlot(int Stages, int p, const std::array<int, 3> &MovePoints)
-{
-    auto reached = [&](int i) { return p >= MovePoints[i]; };
-    switch (Stages) {
-    case 2:
-        return reached(0) ? 4 : 0;
-    case 3:
-        return reached(1) ? 4 : reached(0) ? 2 : 0;
-    case 4:
-        return reached(2) ? 5 : reached(1) ? 3 : reached(0) ? 2 : 0;
-    default:
-        return 0;
-    }
 }
 
 int LightingRowOfWeek(const KltType &Crop, int w)

@@ -2,15 +2,14 @@
 
 // Small pieces of the gross-margin engine shared by its steps: row counts
 // of the current batch, the period cost of a result block, day differences
-// of period texts, and the house-slot and lighting lookups of the area
-// booking.
+// of period texts and the lighting lookup. The booking steps it shares with
+// the area calculations are in area/calc/areabooking.h.
 
 #include "core/model/gmresult.h"
 #include "core/model/planmodel.h"
 
 #include <QString>
 
-#include <array>
 
 namespace brumeo {
 
@@ -39,15 +38,6 @@ double PeriodCost(const GMResultType &G, int k);
 // year, 6-8 the day of that year), as a positive number; 0 when either is
 // no date.
 int DaysBetween(const QString &From, const QString &To);
-
-// Number of spacing stages of a batch: 4 with TmSDel3, else 3 with TmSDel2,
-// else 2 with TmSDel1, else 1.
-int CountSpacingStages(const OmgType &Batch);
-
-// The first house slot a batch of Stages stages uses at time-axis index p,
-// by the move points reached: MovePoints are the time-axis indexes of
-// TmSDel1..TmSDel3 (a move point off the axis, index 0, counts as reached).
-int FirstHouseSlot(int Stages, int p, const std::array<int, 3> &MovePoints);
 
 // Row of the crop's lighting table that holds week w (the table's weeks
 // are the first weeks of their intervals, an interval may run over the

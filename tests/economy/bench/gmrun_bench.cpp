@@ -12,6 +12,7 @@
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmcalc.h"
 #include "platform/db/transaction.h"
+#include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
 
 #include <benchmark/benchmark.h>
@@ -154,10 +155,8 @@ BENCHMARK(BM_InKalkOverTheUnchangedPlan)->Unit(benchmark::kMillisecond)->MinTime
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    brumeo::gCalc.reset();
-    brumeo::gPlan.reset();
-    return 0;
+    return brumeo::test::RunProgramBenchmarks(argc, argv, [] {
+        brumeo::gCalc.reset();
+        brumeo::gPlan.reset();
+    });
 }
