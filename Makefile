@@ -11,13 +11,26 @@ JOBS       ?= $(shell nproc)
 # builds everything (tests and benchmarks too).
 APP_TARGETS = brumeo brumeo-lpsolver planmall stage_data
 
-.PHONY: run test setup configure build sanitize
+.PHONY: run test setup configure build sanitize FORCE
 
 setup:
 	@./scripts/install-deps.sh
 
-configure: setup
+# The package check runs again only when the list of packages changed, and
+# CMake's configure step only when the build folder is new or CMAKE_ARGS
+# changed (the build tool re-runs CMake itself when a build file changes),
+# so a build with nothing to do costs no more than the build tool's check.
+$(BUILD_DIR)/.packages-checked: scripts/install-deps.sh
+	@./scripts/install-deps.sh
+	@mkdir -p $(BUILD_DIR) && touch $@
+
+$(BUILD_DIR)/.cmake-args: FORCE | $(BUILD_DIR)/.packages-checked
+	@echo '$(CMAKE_ARGS)' | cmp -s - $@ || echo '$(CMAKE_ARGS)' > $@
+
+$(BUILD_DIR)/build.ninja: $(BUILD_DIR)/.cmake-args
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_ARGS)
+
+configure: $(BUILD_DIR)/build.ninja
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
