@@ -33,10 +33,18 @@ T Record::*MemberOf(const ColumnMember<Record> &c)
     return *std::get_if<T Record::*>(&c.member);
 }
 
-// Field lookups by name, cached: the readers read many columns of many rows.
+} // namespace
+
+// Field lookups by name, cached for the life of the loader: the readers read
+// many columns of many rows, over and over. A field stays the same object
+// when its dataset opens again (it is only bound anew), so an entry holds
+// until its field is no longer bound; a column table's fields are found
+// once and kept in the table's order.
 class FieldCache {
 public:
     explicit FieldCache(Dataset &ds) : ds_(ds) {}
+
+    Dataset &ds() { return ds_; }
 
     Field &operator()(std::string_view name)
     {
@@ -55,65 +63,75 @@ public:
     bool Bool(std::string_view name) { return (*this)(name).AsBoolean(); }
     std::uint16_t Word(std::string_view name) { return Ranged<std::uint16_t>(name, 65535); }
     std::uint8_t Byte(std::string_view name) { return Ranged<std::uint8_t>(name, 255); }
-    // Null stays a null value; any other value reads as an integer.
-    QVariant NullableInt(std::string_view name)
-    {
-        Field &f = (*this)(name);
-        const QVariant v = f.Value();
-        if (!v.isValid() || v.isNull())
-            return QVariant();
-        return QVariant(f.AsInteger());
-    }
 
     // Fills the members of Record that Table names from the current row,
     // in the table's order.
     template <class Record, std::size_t N>
     void Read(Record &record, const ColumnMember<Record> (&Table)[N])
     {
-        for (const ColumnMember<Record> &c : Table)
-            ReadColumn(record, c);
+        std::vector<Field *> &fields = tables_[Table];
+        if (fields.size() != N || std::any_of(fields.begin(), fields.end(),
+                                               [](const Field *f) { return f->Index() < 0; })) {
+            fields.clear();
+            for (const ColumnMember<Record> &c : Table)
+                fields.push_back(&(*this)(c.column));
+        }
+        for (std::size_t i = 0; i < N; ++i)
+            ReadColumn(record, Table[i], *fields[i]);
     }
 
 private:
     template <class Record>
-    void ReadColumn(Record &record, const ColumnMember<Record> &c)
+    static void ReadColumn(Record &record, const ColumnMember<Record> &c, Field &f)
     {
         switch (c.kind) {
         case ColumnKind::Text:
-            record.*MemberOf<QString>(c) = Text(c.column, c.capacity);
+            record.*MemberOf<QString>(c) = CutText(f.AsString(), c.capacity);
             break;
         case ColumnKind::TrimmedText:
-            record.*MemberOf<QString>(c)
-                = CutText((*this)(c.column).AsString().trimmed(), c.capacity);
+            record.*MemberOf<QString>(c) = CutText(f.AsString().trimmed(), c.capacity);
             break;
         case ColumnKind::Real:
-            record.*MemberOf<double>(c) = Real(c.column);
+            record.*MemberOf<double>(c) = f.AsFloat();
             break;
         case ColumnKind::Single:
-            record.*MemberOf<float>(c) = Single(c.column);
+            record.*MemberOf<float>(c) = static_cast<float>(f.AsFloat());
             break;
         case ColumnKind::Int:
-            record.*MemberOf<std::int32_t>(c) = Int(c.column);
+            record.*MemberOf<std::int32_t>(c) = f.AsInteger();
             break;
         case ColumnKind::Word:
-            record.*MemberOf<std::uint16_t>(c) = Word(c.column);
+            record.*MemberOf<std::uint16_t>(c) = Ranged<std::uint16_t>(f, 65535);
             break;
         case ColumnKind::Byte:
-            record.*MemberOf<std::uint8_t>(c) = Byte(c.column);
+            record.*MemberOf<std::uint8_t>(c) = Ranged<std::uint8_t>(f, 255);
             break;
         case ColumnKind::Bool:
-            record.*MemberOf<bool>(c) = Bool(c.column);
+            record.*MemberOf<bool>(c) = f.AsBoolean();
             break;
         case ColumnKind::NullableInt:
-            record.*MemberOf<QVariant>(c) = NullableInt(c.column);
+            record.*MemberOf<QVariant>(c) = NullableInt(f);
             break;
         }
+    }
+
+    // Null stays a null value; any other value reads as an integer.
+    static QVariant NullableInt(Field &f)
+    {
+        const QVariant v = f.Value();
+        if (!v.isValid() || v.isNull())
+            return QVariant();
+        return QVariant(f.AsInteger());
     }
 
     template <class T>
     T Ranged(std::string_view name, std::int64_t max)
     {
-        Field &f = (*this)(name);
+        return Ranged<T>((*this)(name), max);
+    }
+    template <class T>
+    static T Ranged(Field &f, std::int64_t max)
+    {
         const std::int64_t v = f.AsLargeInt();
         if (v < 0 || v > max)
             throw ModelError(QStringLiteral("Värdet %1 i kolumnen %2 ryms inte (0..%3)")
@@ -125,7 +143,10 @@ private:
 
     Dataset &ds_;
     std::unordered_map<std::string_view, Field *> fields_;
+    std::unordered_map<const void *, std::vector<Field *>> tables_; // by column table
 };
+
+namespace {
 
 int RowNumber(FieldCache &f, std::string_view name = "RadNr")
 {
@@ -246,6 +267,14 @@ TDataModule3::~TDataModule3()
         DataModule3 = nullptr;
 }
 
+FieldCache &TDataModule3::Fields(Dataset &Q)
+{
+    std::unique_ptr<FieldCache> &cache = fieldCaches_[&Q];
+    if (!cache)
+        cache = std::make_unique<FieldCache>(Q);
+    return *cache;
+}
+
 // ---- Record readers ---------------------------------------------------------------------
 
 void TDataModule3::ReadTidRows()
@@ -253,7 +282,7 @@ void TDataModule3::ReadTidRows()
     Dataset &Q = ADOQuery1;
     if (Q.IsEmpty())
         return;
-    FieldCache f(Q);
+    FieldCache &f = Fields(Q);
     Q.First();
     Gnd.AxisFirst = f.Int("W");
     const int rows = Q.RecordCount();
@@ -286,7 +315,7 @@ void TDataModule3::ReadTidRows()
 void TDataModule3::ReadEAPrisRows()
 {
     Dataset &Q = ADOQuery1;
-    FieldCache f(Q);
+    FieldCache &f = Fields(Q);
     int i = 0;
     for (Q.First(); !Q.Eof(); Q.Next()) {
         if (++i > MaxEAPrisRows)
@@ -300,7 +329,7 @@ void TDataModule3::ReadEAPrisRows()
 void TDataModule3::ReadProcPrisRows()
 {
     Dataset &Q = ADOQuery1;
-    FieldCache f(Q);
+    FieldCache &f = Fields(Q);
     int i = 0;
     for (Q.First(); !Q.Eof(); Q.Next()) {
         if (++i > MaxProcPrisRows)
@@ -314,7 +343,7 @@ void TDataModule3::ReadProcPrisRows()
 void TDataModule3::ReadHusRows()
 {
     Dataset &Q = ADOQuery1;
-    FieldCache f(Q);
+    FieldCache &f = Fields(Q);
     int i = 0;
     for (Q.First(); !Q.Eof(); Q.Next()) {
         if (++i > MaxHouses)
@@ -331,7 +360,7 @@ bool TDataModule3::ReadOmgRecord(int Og)
 {
     if (!LocateIn(QueryOmg, QStringLiteral("Rnum"), {QVariant(Og)}))
         return false;
-    FieldCache f(QueryOmg);
+    FieldCache &f = Fields(QueryOmg);
     OmgType &b = CurrentBatch;
     f.Read(b, BatchColumns);
     // A batch without a house choice has no houses (never those of the
@@ -348,11 +377,11 @@ namespace {
 // Walks the rows of one batch in the batch-row query, from its row 1 on;
 // false when the batch has no row 1.
 template <class RowFn>
-bool WalkBatchRows(Dataset &Q, int OmgRecnum, RowFn rowFn)
+bool WalkBatchRows(FieldCache &f, int OmgRecnum, RowFn rowFn)
 {
+    Dataset &Q = f.ds();
     if (!LocateIn(Q, QStringLiteral("OmgRnum"), {QVariant(OmgRecnum)}))
         return false;
-    FieldCache f(Q);
     bool started = false;
     for (; !Q.Eof() && f.Int("OmgRnum") == OmgRecnum; Q.Next()) {
         if (!started && f.Int("RadNr") != 1)
@@ -375,7 +404,7 @@ void FillBatchRow(BatchRowType &row, int r, FieldCache &f)
 void TDataModule3::ReadOmgRadRows()
 {
     int last = 0;
-    WalkBatchRows(QueryOmgRad, CurrentBatch.Recnum, [&](int r, FieldCache &f) {
+    WalkBatchRows(Fields(QueryOmgRad), CurrentBatch.Recnum, [&](int r, FieldCache &f) {
         FillBatchRow(CurrentBatchRows[r], r, f);
         last = r;
     });
@@ -385,13 +414,13 @@ void TDataModule3::ReadOmgRadRows()
 void TDataModule3::ReadNameListRows(int ListIndex, int OmgRecnum)
 {
     BatchRowListType &entry = BatchRowList[ListIndex];
-    WalkBatchRows(QueryOmgRad, OmgRecnum,
+    WalkBatchRows(Fields(QueryOmgRad), OmgRecnum,
                   [&](int r, FieldCache &f) { FillBatchRow(entry.Rows[r], r, f); });
 }
 
 void TDataModule3::ReadKltRecord()
 {
-    FieldCache f(QueryKlt);
+    FieldCache &f = Fields(QueryKlt);
     KltType &k = CurrentCrop;
     f.Read(k, CropColumns);
     KltCacheKey = f("IDK").AsString();
@@ -415,11 +444,11 @@ namespace {
 // the rows of one house group (the first row's group when none is given),
 // so that one crop code used in two groups never mixes their rows.
 template <class RowFn>
-bool WalkCropRows(Dataset &Q, const QString &IDK, QString group, RowFn rowFn)
+bool WalkCropRows(FieldCache &f, const QString &IDK, QString group, RowFn rowFn)
 {
+    Dataset &Q = f.ds();
     if (!LocateIn(Q, QStringLiteral("IDK"), {QVariant(IDK.trimmed())}))
         return false;
-    FieldCache f(Q);
     if (group.isEmpty())
         group = f("HGrupp").AsString();
     bool any = false;
@@ -439,7 +468,7 @@ void TDataModule3::ReadArbRadRows(const QString &IDK)
 {
     int last = 0;
     bool started = false;
-    WalkCropRows(QueryArbRad, IDK, CropGroupFor(IDK), [&](FieldCache &f) {
+    WalkCropRows(Fields(QueryArbRad), IDK, CropGroupFor(IDK), [&](FieldCache &f) {
         if (!started && f.Int("RadNr") != 1)
             return true;
         started = true;
@@ -456,7 +485,7 @@ void TDataModule3::ReadArbRadRows(const QString &IDK)
 void TDataModule3::ReadBelysnRows(const QString &IDK)
 {
     int i = 1;
-    WalkCropRows(QueryBelysn, IDK, CropGroupFor(IDK), [&](FieldCache &f) {
+    WalkCropRows(Fields(QueryBelysn), IDK, CropGroupFor(IDK), [&](FieldCache &f) {
         if (i > MaxLightingRows)
             throw ModelError(QStringLiteral("Kulturen %1 har fler än %2 belysningsrader")
                                  .arg(IDK.trimmed())
@@ -551,7 +580,7 @@ void TDataModule3::ReadOdlRecord(const QString &IDK)
         OdlCacheKey.clear();
         return;
     }
-    FieldCache f(ADOQuery1);
+    FieldCache &f = Fields(ADOQuery1);
     OdlType &t = CurrentTemplate;
     f.Read(t, TemplateColumns);
     t.HVal = {};
@@ -563,7 +592,7 @@ void TDataModule3::ReadOdlRadRows(int OdlRnum)
 {
     OpenSQL(ADOQuery1, QStringLiteral("SELECT * FROM OdlRad WHERE OdlRnum=? ORDER BY OdlRad.RadNr"),
             {OdlRnum});
-    FieldCache f(ADOQuery1);
+    FieldCache &f = Fields(ADOQuery1);
     // Column names of the season intervals, made once.
     static const std::vector<std::array<std::string, 3>> kSeason = [] {
         std::vector<std::array<std::string, 3>> names;
@@ -603,7 +632,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
         return;
     int i = 0;
     if (LocateIn(QueryPris, QStringLiteral("ProduktKod"), {QVariant(p)})) {
-        FieldCache f(QueryPris);
+        FieldCache &f = Fields(QueryPris);
         for (; !QueryPris.Eof() && SameKey(f("ProduktKod").AsString(), p); QueryPris.Next()) {
             if (++i > MaxPriceRows)
                 throw ModelError(QStringLiteral("Produkten %1 har fler än %2 prisrader").arg(p).arg(MaxPriceRows));
@@ -666,7 +695,7 @@ void TDataModule3::LoadAktHus()
         ShowInfo(0, QStringLiteral("Odlingsytor saknas i husgrupp ") + Gnd.AktHusGrupp.str());
         return;
     }
-    FieldCache f(ADOQuery1);
+    FieldCache &f = Fields(ADOQuery1);
     for (ADOQuery1.First(); !ADOQuery1.Eof(); ADOQuery1.Next()) {
         const int n = f.Int("HusNr");
         if (n < 1 || n > houses)
@@ -680,7 +709,7 @@ void TDataModule3::LoadPri(const QString &IDP)
 {
     const QString p = IDP.trimmed();
     if (!p.isEmpty() && LocateIn(QueryProd, QStringLiteral("ProduktKod"), {QVariant(p)})) {
-        FieldCache f(QueryProd);
+        FieldCache &f = Fields(QueryProd);
         PriceRowsProduct.ProduktKod = f.Text("ProduktKod", 8);
         PriceRowsProduct.ProduktNamn = f.Text("ProduktNamn", 40);
         PriceRowsProduct.Enhet = f.Text("Enhet", 8);
@@ -888,7 +917,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     if (total >= BatchLimit)
         ShowWarning(QStringLiteral("För många omgångar ") + QString::number(total));
 
-    FieldCache f(Q);
+    FieldCache &f = Fields(Q);
     const bool classify = Gnd.GN[kGNTimeAxis].N > 0;
     const PlanWindow window = CurrentPlanWindow();
     int i = 0;
@@ -953,7 +982,7 @@ void TDataModule3::LoadKltNames(bool)
     ShowStatus(QStringLiteral("Skapar sökfil"));
     if (ADOQuery1.RecordCount() > MaxBatchEntries)
         throw ModelError(QStringLiteral("Fler än %1 kulturer").arg(MaxBatchEntries));
-    FieldCache f(ADOQuery1);
+    FieldCache &f = Fields(ADOQuery1);
     int i = 0;
     for (ADOQuery1.First(); !ADOQuery1.Eof(); ADOQuery1.Next()) {
         CropListType &c = CropList[++i];
@@ -973,7 +1002,7 @@ void TDataModule3::LoadPriNames(bool)
     OpenSQL(ADOQuery1, QStringLiteral("SELECT * FROM Produkter ORDER BY Produkter.ProduktKod"));
     if (ADOQuery1.RecordCount() > MaxProducts)
         throw ModelError(QStringLiteral("Fler än %1 produkter").arg(MaxProducts));
-    FieldCache f(ADOQuery1);
+    FieldCache &f = Fields(ADOQuery1);
     int i = 0;
     for (ADOQuery1.First(); !ADOQuery1.Eof(); ADOQuery1.Next()) {
         ProductListType &p = ProductList[++i];

@@ -23,9 +23,12 @@
 #include <QVariant>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace brumeo {
+
+class FieldCache;
 
 // A load announces the plan's caption and whether the house-group button
 // belongs on the main window as signals, which the shell connects.
@@ -145,6 +148,10 @@ private:
     // own group when known, so that the rows of one crop code in two house
     // groups never mix.
     QString CropGroupFor(const QString &IDK) const;
+
+    // The field lookups of each of the loader's datasets.
+    FieldCache &Fields(Dataset &Q);
+    std::unordered_map<const Dataset *, std::unique_ptr<FieldCache>> fieldCaches_;
 
     QString cropGroup_; // group of the crop being read by ReadOmgR
     int loadedHouses_ = 0; // houses in Houses from the last house load

@@ -26,13 +26,15 @@ inline int RunOffscreenBenchmarks(int argc, char **argv)
 // For benchmarks of the program's own work: the program's application
 // object, and message boxes answered OK without a window. AtEnd runs after
 // the benchmarks, before the program's globals go (to free a fixture plan).
-inline int RunProgramBenchmarks(int argc, char **argv, const std::function<void()> &AtEnd = {})
+// Reporter, when given, shows the runs instead of the console's default.
+inline int RunProgramBenchmarks(int argc, char **argv, const std::function<void()> &AtEnd = {},
+                                benchmark::BenchmarkReporter *Reporter = nullptr)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     SetMessageHandler([](const MessageRequest &) { return ModalResult::Ok; });
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RunSpecifiedBenchmarks(Reporter);
     benchmark::Shutdown();
     if (AtEnd)
         AtEnd();

@@ -1,9 +1,24 @@
-// Loading a plan at the model's limits: 12000 batches (ten rows each) over
-// 110 houses in four house groups, 1501 weekly periods, 250 products with
-// their prices, 480 crops with ten work rows each. Times the full load
-// (ReadAccessData) with the name lists of batches, crops and products, the
-// same tables read raw with "SELECT *" for comparison, and reading every
-// batch of the plan one by one as the calculations do.
+// Loading a plan and reading every batch of it, at 1000, 4000 and 12000
+// batches (the model's limit), each beside its floor: the same work done
+// with the plain sqlite3 API.
+//
+// The plan: ten rows per batch, 110 houses in four house groups, 1501
+// weekly periods, 250 products with their prices, 480 crops with ten work
+// rows each.
+//
+// - Load: the full load of a plan on a freshly opened connection
+//   (ReadAccessData) with the name lists of batches, crops and products.
+//   Floor: every statement the load ran (recorded by a trace of the
+//   connection, with its bound values), prepared and stepped on a freshly
+//   opened connection, every column of every row read.
+// - ReadEveryBatch: every batch of the plan read with its rows, crop, work
+//   rows, lighting rows and prices, as the gross-margin run and the
+//   printouts do. Floor: asking SQLite per batch, one prepared statement per
+//   table, by the tables' indexes.
+//
+// At the end a table prints each figure beside its floor with the goal of
+// the ratio: the load within 1.3 x its floor, reading every batch within
+// 0.5 x its floor. The figures at the three sizes show how the work grows.
 #include "core/model/housechoice.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
@@ -14,8 +29,13 @@
 #include "tests/support/fixtureplan.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace brumeo {
 
@@ -28,128 +48,288 @@ constexpr int kHouses = 110;
 constexpr int kGroups = 4;
 constexpr int kCrops = 480;
 constexpr int kRowsPerCrop = 10;
-constexpr int kBatches = 12000;
 constexpr int kProducts = 250;
+constexpr int kSizes[] = {1000, 4000, 12000};
 
-// The plan is built on first use and released at the end of main, before
-// the program's globals go away.
-test::FixturePlan &Plan()
+int gPlanBatches = 0;
+
+// The plan of Batches batches; the fixture points the program's globals at
+// the plan it holds, so one plan lives at a time.
+test::FixturePlan &Plan(int Batches)
 {
-    if (!gPlan)
-        gPlan = [] {
-        auto p = std::make_unique<test::FixturePlan>();
-        // 1501 weeks from 2000-001; the plan starts at slot 400 (2007).
-        p->AddTimeAxis(2000, 1, kPeriods, 53, 400);
-        Transaction tx(p->Conn());
-        for (int h = 1; h <= kHouses; ++h)
-            p->AddHouse({.ID = QStringLiteral("H%1").arg(h), .YtaN = 100.0 + h});
-        for (int g = 1; g <= kGroups; ++g) {
-            p->AddHouseGroup(QString::number(g));
-            for (int h = g; h <= kHouses; h += kGroups)
-                p->AddGroupMember(QString::number(g), h, 1);
-        }
-        for (int k = 1; k <= kProducts; ++k) {
-            const QString code = QStringLiteral("P%1").arg(k, 3, 10, QLatin1Char('0'));
-            p->AddProduct(code, QStringLiteral("Produkt %1").arg(k), k % 3 == 0);
-            for (int q = 0; q < 6; ++q)
-                p->AddPrice(code, TimeAxis[380 + 10 * q].TmSW, 10 + q);
-        }
-        for (int r = 1; r <= 50; ++r)
-            p->AddEAPris(TimeAxis[8 * r].TmSW, 300 + r);
-        for (int c = 1; c <= kCrops; ++c) {
-            const QString group = QString::number(1 + c % kGroups);
-            const QString code = QStringLiteral("K%1").arg(c);
-            p->AddCrop({.HGrupp = group, .IDK = code, .Namn = QStringLiteral("Kultur %1").arg(c)});
-            for (int r = 1; r <= kRowsPerCrop; ++r)
-                p->AddWorkRow({.HGrupp = group, .IDK = code, .RadNr = r, .Skord = r == kRowsPerCrop ? 100.0 : 0.0});
-        }
-        for (int b = 1; b <= kBatches; ++b) {
-            const int c = 1 + b % kCrops;
-            const int start = 350 + b % 400;
-            test::BatchSpec spec;
-            spec.HGrupp = QString::number(1 + c % kGroups);
-            spec.IDK = QStringLiteral("K%1").arg(c);
-            spec.IDP = QStringLiteral("P%1").arg(1 + b % kProducts, 3, 10, QLatin1Char('0'));
-            spec.TmSStart = TimeAxis[start].TmSW;
-            spec.TmSSlut = TimeAxis[start + 20].TmSW;
-            spec.TmSDel1 = TimeAxis[start + 8].TmSW;
-            ValWeekNY hval{};
-            for (int s = 0; s < 8; ++s)
-                hval[s] = static_cast<std::uint16_t>(1 + (b + s * 7) % kHouses);
-            spec.HVal = HouseChoiceText(hval);
-            for (int r = 0; r < kRowsPerCrop; ++r)
-                spec.RowTimes.push_back(TimeAxis[start + 2 * r].TmSW);
-            p->AddBatch(spec);
-        }
-        tx.commit();
-        Gnd.MaxKulturLangd = 60;
-        p->WriteHeader();
-        return p;
-    }();
+    if (gPlan && gPlanBatches == Batches)
+        return *gPlan;
+    gPlan.reset();
+    auto p = std::make_unique<test::FixturePlan>();
+    // 1501 weeks from 2000-001; the plan starts at slot 400 (2007).
+    p->AddTimeAxis(2000, 1, kPeriods, 53, 400);
+    Transaction tx(p->Conn());
+    for (int h = 1; h <= kHouses; ++h)
+        p->AddHouse({.ID = QStringLiteral("H%1").arg(h), .YtaN = 100.0 + h});
+    for (int g = 1; g <= kGroups; ++g) {
+        p->AddHouseGroup(QString::number(g));
+        for (int h = g; h <= kHouses; h += kGroups)
+            p->AddGroupMember(QString::number(g), h, 1);
+    }
+    for (int k = 1; k <= kProducts; ++k) {
+        const QString code = QStringLiteral("P%1").arg(k, 3, 10, QLatin1Char('0'));
+        p->AddProduct(code, QStringLiteral("Produkt %1").arg(k), k % 3 == 0);
+        for (int q = 0; q < 6; ++q)
+            p->AddPrice(code, TimeAxis[380 + 10 * q].TmSW, 10 + q);
+    }
+    for (int r = 1; r <= 50; ++r)
+        p->AddEAPris(TimeAxis[8 * r].TmSW, 300 + r);
+    for (int c = 1; c <= kCrops; ++c) {
+        const QString group = QString::number(1 + c % kGroups);
+        const QString code = QStringLiteral("K%1").arg(c);
+        p->AddCrop({.HGrupp = group, .IDK = code, .Namn = QStringLiteral("Kultur %1").arg(c)});
+        for (int r = 1; r <= kRowsPerCrop; ++r)
+            p->AddWorkRow({.HGrupp = group, .IDK = code, .RadNr = r, .Skord = r == kRowsPerCrop ? 100.0 : 0.0});
+    }
+    for (int b = 1; b <= Batches; ++b) {
+        const int c = 1 + b % kCrops;
+        const int start = 350 + b % 400;
+        test::BatchSpec spec;
+        spec.HGrupp = QString::number(1 + c % kGroups);
+        spec.IDK = QStringLiteral("K%1").arg(c);
+        spec.IDP = QStringLiteral("P%1").arg(1 + b % kProducts, 3, 10, QLatin1Char('0'));
+        spec.TmSStart = TimeAxis[start].TmSW;
+        spec.TmSSlut = TimeAxis[start + 20].TmSW;
+        spec.TmSDel1 = TimeAxis[start + 8].TmSW;
+        ValWeekNY hval{};
+        for (int s = 0; s < 8; ++s)
+            hval[s] = static_cast<std::uint16_t>(1 + (b + s * 7) % kHouses);
+        spec.HVal = HouseChoiceText(hval);
+        for (int r = 0; r < kRowsPerCrop; ++r)
+            spec.RowTimes.push_back(TimeAxis[start + 2 * r].TmSW);
+        p->AddBatch(spec);
+    }
+    tx.commit();
+    Gnd.MaxKulturLangd = 60;
+    p->WriteHeader();
+    gPlan = std::move(p);
+    gPlanBatches = Batches;
     return *gPlan;
 }
 
-void BM_ReadAccessDataAndNameLists(benchmark::State &state)
+void LoadPlan()
 {
-    Plan();
-    for (auto _ : state) {
-        DataModule3->ReadAccessData();
-        DataModule3->LoadOmgNames();
-        DataModule3->LoadKltNames();
-        DataModule3->LoadPriNames();
-    }
-    if (BatchCount != kBatches || CropCount != kCrops || Gnd.GN[kGNProducts].N != kProducts ||
-        Gnd.GN[kGNHouses].N != kHouses || TimeAxisCount() != kPeriods)
-        state.SkipWithError("the plan did not load completely");
-    state.counters["batches"] = BatchCount;
-}
-BENCHMARK(BM_ReadAccessDataAndNameLists)->Unit(benchmark::kMillisecond)->MinTime(3);
-
-// The same tables (and the batch rows twice, as the load reads them) read
-// raw, every column of every row.
-void BM_RawSelectAllOfTheSameTables(benchmark::State &state)
-{
-    Connection &conn = Plan().Conn();
-    const char *tables[] = {"TidAxel", "EAPris",    "ProcPris",  "Hus",          "HusGHus",
-                            "Omg",     "Klt",       "OmgRad",    "ArbRad",       "Belysn",
-                            "Pris",    "Produkter", "MaterialPris", "MaterialRad", "OmgRad"};
-    for (auto _ : state) {
-        std::int64_t cells = 0;
-        for (const char *table : tables) {
-            Statement st = conn.prepare(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(table));
-            const int columns = st.columnCount();
-            while (st.step())
-                for (int c = 0; c < columns; ++c) {
-                    benchmark::DoNotOptimize(st.columnValue(c));
-                    ++cells;
-                }
-        }
-        state.counters["cells"] = static_cast<double>(cells);
-    }
-}
-BENCHMARK(BM_RawSelectAllOfTheSameTables)->Unit(benchmark::kMillisecond)->MinTime(3);
-
-// Every batch of the plan read with its crop, rows and prices, as the
-// gross-margin run and the printouts do.
-void BM_ReadEveryBatch(benchmark::State &state)
-{
-    Plan();
     DataModule3->ReadAccessData();
     DataModule3->LoadOmgNames();
+    DataModule3->LoadKltNames();
+    DataModule3->LoadPriNames();
+}
+
+bool LoadedWhole(int Batches)
+{
+    return BatchCount == Batches && CropCount == kCrops && Gnd.GN[kGNProducts].N == kProducts &&
+           Gnd.GN[kGNHouses].N == kHouses && TimeAxisCount() == kPeriods;
+}
+
+void Load(benchmark::State &state, int Batches)
+{
+    test::FixturePlan &plan = Plan(Batches);
+    for (auto _ : state) {
+        plan.Mast().OpenConn(plan.DatabasePath());
+        LoadPlan();
+    }
+    if (!LoadedWhole(Batches))
+        state.SkipWithError("the plan did not load completely");
+}
+
+// Steps stmt to its end reading every column of every row by its type.
+std::int64_t StepAll(sqlite3_stmt *stmt)
+{
+    std::int64_t sum = 0;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                sum += sqlite3_column_int64(stmt, c);
+                break;
+            case SQLITE_FLOAT:
+                sum += static_cast<std::int64_t>(sqlite3_column_double(stmt, c));
+                break;
+            case SQLITE_TEXT:
+                sum += reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))[0];
+                sum += sqlite3_column_bytes(stmt, c);
+                break;
+            case SQLITE_BLOB:
+                sum += sqlite3_column_bytes(stmt, c);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return sum;
+}
+
+// The statements one load of the plan runs, with their bound values.
+std::vector<std::string> LoadStatements(test::FixturePlan &plan)
+{
+    std::vector<std::string> statements;
+    plan.Mast().OpenConn(plan.DatabasePath());
+    sqlite3 *db = plan.Conn().handle();
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void *context, void *p, void *) {
+            char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(p));
+            if (sql)
+                static_cast<std::vector<std::string> *>(context)->push_back(sql);
+            sqlite3_free(sql);
+            return 0;
+        },
+        &statements);
+    LoadPlan();
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    return statements;
+}
+
+void LoadFloor(benchmark::State &state, int Batches)
+{
+    test::FixturePlan &plan = Plan(Batches);
+    const std::vector<std::string> statements = LoadStatements(plan);
+    const QByteArray path = plan.DatabasePath().toUtf8();
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        std::int64_t sum = 0;
+        for (const std::string &sql : statements) {
+            sqlite3_stmt *stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+                sum += StepAll(stmt);
+            sqlite3_finalize(stmt);
+        }
+        benchmark::DoNotOptimize(sum);
+        sqlite3_close_v2(db);
+    }
+    state.counters["statements"] = static_cast<double>(statements.size());
+}
+
+void ReadEveryBatch(benchmark::State &state, int Batches)
+{
+    test::FixturePlan &plan = Plan(Batches);
+    plan.Mast().OpenConn(plan.DatabasePath());
+    LoadPlan();
     for (auto _ : state) {
         int found = 0;
         for (int i = 1; i <= BatchCount; ++i)
             found += DataModule3->ReadOmgR(BatchList[i].Rnum) ? 1 : 0;
-        if (found != kBatches)
+        if (found != Batches)
             state.SkipWithError("a batch was not found");
     }
 }
-BENCHMARK(BM_ReadEveryBatch)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void ReadEveryBatchFloor(benchmark::State &state, int Batches)
+{
+    test::FixturePlan &plan = Plan(Batches);
+    plan.Mast().OpenConn(plan.DatabasePath());
+    LoadPlan();
+    sqlite3 *db = plan.Conn().handle();
+    const char *sql[] = {
+        "SELECT * FROM Omg WHERE Recnum=?",
+        "SELECT * FROM OmgRad WHERE OmgRnum=? ORDER BY OmgRnum, HGrupp, IDK, RadNr",
+        "SELECT * FROM Klt WHERE HGrupp=? AND IDK=?",
+        "SELECT * FROM ArbRad WHERE HGrupp=? AND IDK=? ORDER BY HGrupp, IDK, RadNr",
+        "SELECT * FROM Belysn WHERE HGrupp=? AND IDK=? ORDER BY HGrupp, IDK, Vecka",
+        "SELECT * FROM Pris WHERE ProduktKod=? ORDER BY ProduktKod, TmSPeriod",
+    };
+    std::vector<sqlite3_stmt *> stmts;
+    for (const char *s : sql) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, s, -1, &stmt, nullptr);
+        stmts.push_back(stmt);
+    }
+    struct Key {
+        int recnum;
+        QByteArray group, crop, product;
+    };
+    std::vector<Key> keys;
+    for (int i = 1; i <= BatchCount; ++i)
+        keys.push_back({BatchList[i].Recnum, BatchList[i].HGrupp.trimmed().toUtf8(),
+                        BatchList[i].IDK.trimmed().toUtf8(), BatchList[i].IDP.trimmed().toUtf8()});
+    auto text = [](sqlite3_stmt *stmt, int i, const QByteArray &value) {
+        sqlite3_bind_text(stmt, i, value.constData(), static_cast<int>(value.size()), SQLITE_STATIC);
+    };
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (const Key &k : keys) {
+            sqlite3_bind_int(stmts[0], 1, k.recnum);
+            sqlite3_bind_int(stmts[1], 1, k.recnum);
+            for (int s = 2; s <= 4; ++s) {
+                text(stmts[s], 1, k.group);
+                text(stmts[s], 2, k.crop);
+            }
+            text(stmts[5], 1, k.product);
+            for (sqlite3_stmt *stmt : stmts) {
+                sum += StepAll(stmt);
+                sqlite3_reset(stmt);
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    for (sqlite3_stmt *stmt : stmts)
+        sqlite3_finalize(stmt);
+}
+
+// Keeps each benchmark's time per iteration for the table at the end.
+class FloorReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                ms[run.benchmark_name()] = run.GetAdjustedRealTime(); // in the unit set: ms
+    }
+    std::map<std::string, double> ms;
+};
+
+
+// The figures beside their floors, with the goal of each ratio.
+void PrintTable(const FloorReporter &reporter)
+{
+    std::printf("\n%-22s %8s %10s %10s %7s %6s\n", "figure", "batches", "time ms", "floor ms", "ratio", "goal");
+    const struct {
+        const char *figure;
+        double goal;
+    } figures[] = {{"Load", 1.3}, {"ReadEveryBatch", 0.5}};
+    for (const auto &f : figures)
+        for (int n : kSizes) {
+            const std::string size = "/" + std::to_string(n);
+            const auto t = reporter.ms.find(f.figure + size);
+            const auto floor = reporter.ms.find(f.figure + std::string("Floor") + size);
+            if (t == reporter.ms.end() || floor == reporter.ms.end() || floor->second <= 0)
+                continue;
+            std::printf("%-22s %8d %10.1f %10.1f %7.2f %6.1f\n", f.figure, n, t->second, floor->second,
+                        t->second / floor->second, f.goal);
+        }
+}
 
 } // namespace
 } // namespace brumeo
 
 int main(int argc, char **argv)
 {
-    return brumeo::test::RunProgramBenchmarks(argc, argv, [] { brumeo::gPlan.reset(); });
+    using namespace brumeo;
+    // Grouped by size, so that each plan is built once.
+    for (int n : kSizes) {
+        const std::string size = "/" + std::to_string(n);
+        benchmark::RegisterBenchmark(("Load" + size).c_str(), Load, n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LoadFloor" + size).c_str(), LoadFloor, n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ReadEveryBatch" + size).c_str(), ReadEveryBatch, n)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ReadEveryBatchFloor" + size).c_str(), ReadEveryBatchFloor, n)
+            ->Unit(benchmark::kMillisecond);
+    }
+    FloorReporter reporter;
+    return test::RunProgramBenchmarks(
+        argc, argv,
+        [&] {
+            PrintTable(reporter);
+            gPlan.reset();
+        },
+        &reporter);
 }
