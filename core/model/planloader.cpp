@@ -232,7 +232,7 @@ std::vector<int> CurrentGroupBatches()
 TDataModule3::TDataModule3(Connection &Conn)
     : ADOQuery1(&Conn), ADOQuery2(&Conn), QueryOmg(&Conn), QueryOmgRad(&Conn), QueryKlt(&Conn),
       QueryArbRad(&Conn), QueryBelysn(&Conn), QueryPris(&Conn), QueryProd(&Conn),
-      QueryMatRad(&Conn), QueryMatPris(&Conn), QueryOdl(&Conn)
+      QueryMatRad(&Conn), QueryMatPris(&Conn), QueryOdl(&Conn), readCache_(std::make_unique<ReadCache>())
 {
     struct Named {
         Dataset *ds;
@@ -266,6 +266,38 @@ TDataModule3::~TDataModule3()
     if (DataModule3 == this)
         DataModule3 = nullptr;
 }
+
+struct TDataModule3::ReadCache {
+    // What ReadKltByCode leaves behind: the crop with its lighting rows, the
+    // work rows it wrote and their count, and KltCacheKey.
+    struct Crop {
+        KltType crop;
+        std::vector<std::pair<int, WorkRowType>> workRows;
+        int workRowCount = 0;
+        QString cacheKey;
+    };
+    std::vector<std::uint64_t> cropVersions; // of QueryKlt, QueryArbRad, QueryBelysn
+    QString cropStamp;                       // KltCacheKey as the readers left it
+    std::unordered_map<QString, Crop> crops; // by group and crop code
+
+    // What ReadPrisRows leaves behind: the price rows and their count.
+    std::vector<std::uint64_t> priceVersions; // of QueryPris
+    QString priceStamp;                       // PriceCacheKey as the reader left it
+    std::unordered_map<QString, std::vector<PriceRowType>> prices; // by product code
+
+    // Empties the entries of one kind unless the versions of their queries
+    // and the cache key of the plan model are those they were read under.
+    template <class Map>
+    static void Keep(Map &entries, std::vector<std::uint64_t> &versions, QString &stamp,
+                     const std::vector<std::uint64_t> &now, const QString &key)
+    {
+        if (versions != now || stamp != key) {
+            entries.clear();
+            versions = now;
+            stamp = key;
+        }
+    }
+};
 
 FieldCache &TDataModule3::Fields(Dataset &Q)
 {
@@ -423,7 +455,7 @@ void TDataModule3::ReadKltRecord()
     FieldCache &f = Fields(QueryKlt);
     KltType &k = CurrentCrop;
     f.Read(k, CropColumns);
-    KltCacheKey = f("IDK").AsString();
+    KltCacheKey = readCache_->cropStamp = f("IDK").AsString();
 }
 
 QString TDataModule3::CropGroupFor(const QString &IDK) const
@@ -464,7 +496,7 @@ bool WalkCropRows(FieldCache &f, const QString &IDK, QString group, RowFn rowFn)
 
 } // namespace
 
-void TDataModule3::ReadArbRadRows(const QString &IDK)
+void TDataModule3::ReadArbRadRows(const QString &IDK, std::vector<std::pair<int, WorkRowType>> *Written)
 {
     int last = 0;
     bool started = false;
@@ -476,6 +508,8 @@ void TDataModule3::ReadArbRadRows(const QString &IDK)
         WorkRowType &w = CurrentWorkRows[r];
         f.Read(w, WorkRowColumns);
         w.RadNr = static_cast<std::uint16_t>(r);
+        if (Written)
+            Written->emplace_back(r, w);
         last = r;
         return true;
     });
@@ -517,14 +551,35 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     const QString group = CropGroupFor(IDK);
     if (CacheHolds(IDK, group))
         return;
+    ReadCache &cache = *readCache_;
+    auto versions = [this] {
+        return std::vector<std::uint64_t>{QueryKlt.ContentVersion(), QueryArbRad.ContentVersion(),
+                                          QueryBelysn.ContentVersion()};
+    };
+    ReadCache::Keep(cache.crops, cache.cropVersions, cache.cropStamp, versions(), KltCacheKey);
+    const QString key = group + QChar(0x1f) + IDK;
+    if (const auto it = cache.crops.find(key); it != cache.crops.end()) {
+        const ReadCache::Crop &c = it->second;
+        CurrentCrop = c.crop;
+        for (const auto &[r, row] : c.workRows)
+            CurrentWorkRows[r] = row;
+        SetCounter(kGNWorkRows, c.workRowCount);
+        KltCacheKey = cache.cropStamp = c.cacheKey;
+        return;
+    }
     const bool found = group.isEmpty()
         ? LocateIn(QueryKlt, QStringLiteral("IDK"), {QVariant(IDK.trimmed())})
         : LocateIn(QueryKlt, QStringLiteral("HGrupp;IDK"), {QVariant(group), QVariant(IDK.trimmed())});
     if (!found)
         return;
     ReadKltRecord();
-    ReadArbRadRows(IDK);
+    std::vector<std::pair<int, WorkRowType>> workRows;
+    ReadArbRadRows(IDK, &workRows);
     ReadBelysnRows(IDK);
+    // Reading may have opened a query: what was kept before came from
+    // other rows.
+    ReadCache::Keep(cache.crops, cache.cropVersions, cache.cropStamp, versions(), cache.cropStamp);
+    cache.crops[key] = {CurrentCrop, std::move(workRows), Gnd.GN[kGNWorkRows].N, KltCacheKey};
 }
 
 void TDataModule3::ReadKltIDK(const QString &KltKod)
@@ -625,11 +680,23 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
         // No product: no price rows, whatever the key said (a cleared key
         // must not leave another product's rows in place).
         PriceCacheKey.clear();
+        readCache_->priceStamp.clear();
         SetCounter(kGNPriceRows, 0);
         return;
     }
     if (PriceCacheKey == p)
         return;
+    ReadCache &cache = *readCache_;
+    ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp, {QueryPris.ContentVersion()},
+                    PriceCacheKey);
+    if (const auto it = cache.prices.find(p); it != cache.prices.end()) {
+        const std::vector<PriceRowType> &rows = it->second;
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            PriceRows[static_cast<int>(k) + 1] = rows[k];
+        PriceCacheKey = cache.priceStamp = p;
+        SetCounter(kGNPriceRows, static_cast<int>(rows.size()));
+        return;
+    }
     int i = 0;
     if (LocateIn(QueryPris, QStringLiteral("ProduktKod"), {QVariant(p)})) {
         FieldCache &f = Fields(QueryPris);
@@ -642,6 +709,12 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     }
     PriceCacheKey = p;
     SetCounter(kGNPriceRows, i);
+    ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp, {QueryPris.ContentVersion()},
+                    cache.priceStamp);
+    cache.priceStamp = p;
+    std::vector<PriceRowType> &kept = cache.prices[p];
+    for (int k = 1; k <= i; ++k)
+        kept.push_back(PriceRows[k]);
 }
 
 // ---- Loaders ------------------------------------------------------------------------------

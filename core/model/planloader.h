@@ -125,7 +125,8 @@ public:
     void ReadOmgRadRows();
     void ReadNameListRows(int ListIndex, int OmgRecnum);
     void ReadKltRecord();
-    void ReadArbRadRows(const QString &IDK);
+    // Written, when given, receives each work row written with its number.
+    void ReadArbRadRows(const QString &IDK, std::vector<std::pair<int, WorkRowType>> *Written = nullptr);
     void ReadBelysnRows(const QString &IDK);
     void ReadKltByCode(const QString &IDK);
     void ReadOdlRecord(const QString &IDK);
@@ -152,6 +153,13 @@ private:
     // The field lookups of each of the loader's datasets.
     FieldCache &Fields(Dataset &Q);
     std::unordered_map<const Dataset *, std::unique_ptr<FieldCache>> fieldCaches_;
+
+    // Crops (with work and lighting rows) and price rows read before, by
+    // their key, kept while the queries they came from show the same rows
+    // and nobody else has changed KltCacheKey or PriceCacheKey: consecutive
+    // batches of different crops read each crop once.
+    struct ReadCache;
+    std::unique_ptr<ReadCache> readCache_;
 
     QString cropGroup_; // group of the crop being read by ReadOmgR
     int loadedHouses_ = 0; // houses in Houses from the last house load

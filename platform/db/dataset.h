@@ -201,6 +201,10 @@ public:
     // The visible row of the cursor, 0-based (-1 when empty). While inserting
     // this is the place of the new row.
     int CurrentRow() const { return cur_; }
+    // A number that changes whenever the visible rows change (open, requery,
+    // post, delete, filter, order): what was read from the rows still holds
+    // while it stays the same.
+    std::uint64_t ContentVersion() const { return version_; }
 
     // --- Master-detail ----------------------------------------------------
     // Shows only the rows whose detailFields equal the masterFields of the

@@ -322,6 +322,39 @@ TEST_F(PlanLoaderTest, ReadOmgRLoadsTheBatchWithItsOwnGroupsCrop)
     EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 0);
 }
 
+// Batches of different crops and products in turn each get their own crop,
+// work rows and prices, also when read before; what was read goes when the
+// query it came from shows other rows.
+TEST_F(PlanLoaderTest, BatchesInTurnGetTheirOwnCropAndPricesUntilTheRowsChange)
+{
+    dm().ReadAccessData();
+    const struct {
+        int batch;
+        const char *crop;
+        int workRows;
+        const char *firstMom;
+        int priceRows;
+    } turns[] = {{4, "Rosor 2", 4, "g2 1", 0}, {1, "Rosor 1", 3, "g1 1", 2}, {2, "Tulpaner", 2, "", 0},
+                 {4, "Rosor 2", 4, "g2 1", 0}, {1, "Rosor 1", 3, "g1 1", 2}};
+    for (const auto &t : turns) {
+        SCOPED_TRACE(t.batch);
+        ASSERT_TRUE(dm().ReadOmgR(t.batch));
+        EXPECT_EQ(CurrentCrop.Namn, QString::fromUtf8(t.crop));
+        EXPECT_EQ(Gnd.GN[kGNWorkRows].N, t.workRows);
+        EXPECT_EQ(CurrentWorkRows[1].Mom, QString::fromUtf8(t.firstMom));
+        EXPECT_EQ(Gnd.GN[kGNPriceRows].N, t.priceRows);
+    }
+    plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET Mom = 'ny' WHERE HGrupp = '2' AND IDK = 'ROS'"));
+    plan.AddPrice(QStringLiteral("P1"), QStringLiteral("2011-040"), 14);
+    ReopenQuery(dm().QueryArbRad);
+    ReopenQuery(dm().QueryPris);
+    dm().ReadOmgR(4);
+    EXPECT_EQ(CurrentWorkRows[1].Mom, QStringLiteral("ny"));
+    dm().ReadOmgR(1);
+    EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 3);
+    EXPECT_EQ(PriceRows[3].Pris1, 14);
+}
+
 TEST_F(PlanLoaderTest, PriceRowsAreReadOncePerProduct)
 {
     dm().ReadAccessData();
