@@ -25,6 +25,10 @@ TDataModule3 *DataModule3 = nullptr;
 namespace {
 
 const QString kOdlCaption = QStringLiteral("Odlingsmall kan ej användas");
+// The order of the batch rows: by batch and row number, written as the
+// table's unique index (the rows of a batch share its group and crop
+// through the relation to the batch).
+const QString kBatchRowOrder = QStringLiteral("OmgRnum, HGrupp, IDK, RadNr");
 
 // The member of a column-table entry, of the type its kind reads.
 template <class T, class Record>
@@ -243,7 +247,7 @@ TDataModule3::TDataModule3(Connection &Conn)
         {&ADOQuery1, "ADOQuery1", ""},
         {&ADOQuery2, "ADOQuery2", ""},
         {&QueryOmg, "QueryOmg", "SELECT * FROM Omg ORDER BY Omg.Rnum"},
-        {&QueryOmgRad, "QueryOmgRad", "SELECT * FROM OmgRad ORDER BY OmgRnum, RadNr"},
+        {&QueryOmgRad, "QueryOmgRad", "SELECT * FROM OmgRad ORDER BY OmgRnum, HGrupp, IDK, RadNr"},
         {&QueryKlt, "QueryKlt", "SELECT * FROM Klt ORDER BY Klt.Rnum"},
         {&QueryArbRad, "QueryArbRad", "SELECT * FROM ArbRad ORDER BY ArbRad.IDK, ArbRad.RadNr"},
         {&QueryBelysn, "QueryBelysn", "SELECT * FROM Belysn ORDER BY Belysn.IDK, Belysn.Vecka"},
@@ -892,12 +896,17 @@ void TDataModule3::SetMainCaption()
         emit MainCaptionChanged(name + QStringLiteral("    ") + t1 + QStringLiteral(" - ") + t2);
 }
 
-void TDataModule3::OpenGroupQuery(Dataset &Q, const QString &Table, const QString &Order)
+void TDataModule3::SetGroupQuery(Dataset &Q, const QString &Table, const QString &Order)
 {
     const GroupSql s = GroupFiltered(QStringLiteral("SELECT * FROM ") + Table,
                                      QStringLiteral("HGrupp"), Order);
     Q.Close();
     Q.SetSQL(s.sql, s.params);
+}
+
+void TDataModule3::OpenGroupQuery(Dataset &Q, const QString &Table, const QString &Order)
+{
+    SetGroupQuery(Q, Table, Order);
     ReopenQuery(Q);
 }
 
@@ -943,7 +952,11 @@ void TDataModule3::ReadAccessData()
     CountGroupRows(QueryOmg, kGNBatches);
     OpenGroupQuery(QueryKlt, QStringLiteral("Klt"), QStringLiteral("Klt.Rnum"));
     CountGroupRows(QueryKlt, kGNCrops);
-    OpenGroupQuery(QueryOmgRad, QStringLiteral("OmgRad"), QStringLiteral("OmgRnum, RadNr"));
+    // The batch rows open when first read: the batch list, built next as a
+    // rule, reads them with a statement of its own. The order is that of
+    // the table's index (a batch's rows share its group and crop), so
+    // SQLite sorts nothing.
+    SetGroupQuery(QueryOmgRad, QStringLiteral("OmgRad"), kBatchRowOrder);
     OpenGroupQuery(QueryArbRad, QStringLiteral("ArbRad"), QStringLiteral("ArbRad.IDK, ArbRad.RadNr"));
     OpenGroupQuery(QueryBelysn, QStringLiteral("Belysn"), QStringLiteral("Belysn.IDK, Belysn.Vecka"));
     ReopenQuery(QueryPris);
@@ -966,12 +979,12 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         "TmSSlut, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, Till, HVal FROM Omg");
     QString where;
     SqlParams params;
-    QString rowSql = QStringLiteral("SELECT * FROM OmgRad ORDER BY OmgRnum, RadNr");
+    QString rowSql = QStringLiteral("SELECT * FROM OmgRad ORDER BY ") + kBatchRowOrder;
     SqlParams rowParams;
     if (Kind == BatchListKind::Group && g != u"0") {
         where = QStringLiteral(" WHERE HGrupp=?");
         params.emplace_back(g);
-        rowSql = QStringLiteral("SELECT * FROM OmgRad WHERE HGrupp=? ORDER BY OmgRnum, RadNr");
+        rowSql = QStringLiteral("SELECT * FROM OmgRad WHERE HGrupp=? ORDER BY ") + kBatchRowOrder;
         rowParams.emplace_back(g);
     } else if (Kind == BatchListKind::Nursery && g != u"0") {
         where = QStringLiteral(" WHERE HusVal1 LIKE ?");

@@ -142,6 +142,9 @@ signals:
 private:
     enum class BatchListKind { All, Group, Nursery };
     void BuildBatchList(BatchListKind Kind);
+    // Sets Q to the rows of Table in the current group, in Order; Open
+    // opens it as well.
+    void SetGroupQuery(Dataset &Q, const QString &Table, const QString &Order);
     void OpenGroupQuery(Dataset &Q, const QString &Table, const QString &Order);
     void SetMainCaption();
     void CountGroupRows(Dataset &Q, int Entry);

@@ -8,11 +8,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory_resource>
+#include <string>
 
 namespace brumeo {
 
@@ -305,7 +307,8 @@ int compareValues(const QVariant &a, const QVariant &b)
     return QString::compare(a.toString().trimmed(), b.toString().trimmed(), Qt::CaseInsensitive);
 }
 
-// Key text of a value for the lookup index.
+// Key text of a value: a null, a number in the 17-digit general form, a
+// text trimmed and in lower case.
 QString lookupKeyPart(const QVariant &v)
 {
     if (isNullVariant(v))
@@ -315,27 +318,87 @@ QString lookupKeyPart(const QVariant &v)
     return v.toString().trimmed().toLower();
 }
 
-// Which fields an index is by.
-QString indexFieldsKey(const std::vector<Field *> &fields)
+// The search indexes key a row by a hash of the key text of its values
+// (lookupKeyPart). Values that the search finds equal have equal key texts, so a
+// row the search would find is never missing from its key; two keys that
+// share a hash only cost the search a scan.
+class KeyHash {
+public:
+    void Add(char16_t c)
+    {
+        h_ ^= c;
+        h_ *= 1099511628211ULL; // FNV-1a
+    }
+    void Add(const QString &text)
+    {
+        for (QChar c : text)
+            Add(c.unicode());
+    }
+    // The key text of v (lookupKeyPart), made only where it cannot be
+    // hashed as it stands: integers hash their digits, ASCII texts their
+    // lower-case letters.
+    void AddValue(const QVariant &v)
+    {
+        if (isNullVariant(v)) {
+            Add(u'\x01');
+        } else if (isNumberVariant(v)) {
+            const double d = v.toDouble();
+            if (std::abs(d) < 1e15 && d == std::trunc(d)) {
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(d)).ptr;
+                for (const char *p = digits; p != end; ++p)
+                    Add(static_cast<char16_t>(*p));
+            } else {
+                Add(QString::number(d, 'g', 17));
+            }
+        } else {
+            AddText(v.toString());
+        }
+        Add(u'\x1f');
+    }
+    std::uint64_t Value() const { return h_; }
+
+private:
+    void AddText(const QString &s)
+    {
+        qsizetype first = 0, last = s.size();
+        while (first < last && s.at(first).isSpace())
+            ++first;
+        while (last > first && s.at(last - 1).isSpace())
+            --last;
+        for (qsizetype i = first; i < last; ++i)
+            if (s.at(i).unicode() >= 0x80) {
+                Add(s.trimmed().toLower());
+                return;
+            }
+        for (qsizetype i = first; i < last; ++i) {
+            const char16_t c = s.at(i).unicode();
+            Add(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c);
+        }
+    }
+
+    std::uint64_t h_ = 1469598103934665603ULL;
+};
+
+// Which fields an index is by: the bytes of their positions.
+std::string indexFieldsKey(const std::vector<Field *> &fields)
 {
-    QString key;
+    std::string key;
     for (const Field *f : fields) {
-        key += QString::number(f->Index());
-        key += QLatin1Char(';');
+        const int index = f->Index();
+        key.append(reinterpret_cast<const char *>(&index), sizeof index);
     }
     return key;
 }
 
 // Index key of count values, valueAt(k) giving the k-th.
 template <class ValueAt>
-QString indexValuesKey(ValueAt &&valueAt, std::size_t count)
+std::uint64_t indexValuesKey(ValueAt &&valueAt, std::size_t count)
 {
-    QString key;
-    for (std::size_t k = 0; k < count; ++k) {
-        key += lookupKeyPart(valueAt(k));
-        key += QChar(0x1f);
-    }
-    return key;
+    KeyHash key;
+    for (std::size_t k = 0; k < count; ++k)
+        key.AddValue(valueAt(k));
+    return key.Value();
 }
 
 } // namespace
@@ -803,8 +866,8 @@ const Row *Dataset::findInSnapshot(const std::vector<Field *> &fields,
         return nullptr;
     if (rowMatches(*it->second, fields, values, LocateDefault))
         return it->second;
-    // The index is coarser than the comparison in a few corners (a number
-    // against a text): confirm by a scan.
+    // The index is coarser than the comparison (keys that share a hash, a
+    // number against a text): confirm, or find by a scan.
     for (const auto &row : rows_) {
         if (rowMatches(*row, fields, values, LocateDefault))
             return row.get();
@@ -844,8 +907,9 @@ int Dataset::findRow(const std::vector<Field *> &fields, const std::vector<QVari
     const auto it = index.first.find(keyOf([&](std::size_t k) { return values[k]; }, values.size()));
     if (it == index.first.end())
         return -1;
-    // The index is coarser than the comparison in a few corners (a number
-    // against a text); confirm, and fall back to a scan when it disagrees.
+    // The index is coarser than the comparison (keys that share a hash, a
+    // number against a text); confirm, and fall back to a scan when it
+    // disagrees.
     if (rowMatches(*view_[static_cast<std::size_t>(it->second)], fields, values, options))
         return it->second;
     for (std::size_t i = 0; i < view_.size(); ++i) {

@@ -385,14 +385,14 @@ private:
     std::unordered_map<QString, std::vector<detail::Row *>> detailIndex_;
     struct KeyIndex {
         std::uint64_t version = ~0ULL;
-        std::unordered_map<QString, int> first; // key -> first visible row
+        std::unordered_map<std::uint64_t, int> first; // key hash -> first visible row
     };
-    mutable std::unordered_map<QString, KeyIndex> keyIndexes_; // by the searched fields
+    mutable std::unordered_map<std::string, KeyIndex> keyIndexes_; // by the searched fields
     struct SnapshotIndex {
         std::uint64_t version = ~0ULL;
-        std::unordered_map<QString, const detail::Row *> first; // key -> first stored row
+        std::unordered_map<std::uint64_t, const detail::Row *> first; // key hash -> first stored row
     };
-    mutable std::unordered_map<QString, SnapshotIndex> snapshotIndexes_; // for lookup fields
+    mutable std::unordered_map<std::string, SnapshotIndex> snapshotIndexes_; // for lookup fields
 };
 
 } // namespace brumeo

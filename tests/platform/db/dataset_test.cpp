@@ -417,6 +417,37 @@ TEST_F(DatasetTest, DeletedRowIsGoneFromTableAndView)
     EXPECT_EQ(count(QStringLiteral("Hus")), 0);
 }
 
+// The search index finds what the comparison finds, whatever kind of value
+// is searched: a number as number or text, texts trimmed and in any case,
+// null; the first of equal keys.
+TEST_F(DatasetTest, LocateFindsTheFirstEqualValueOfAnyKind)
+{
+    Dataset d(&conn);
+    d.SetSQL(QStringLiteral("SELECT 5 AS K UNION ALL SELECT 5.5 UNION ALL SELECT ' Ros ' UNION ALL "
+                            "SELECT 'ÅSA' UNION ALL SELECT NULL UNION ALL SELECT -3 UNION ALL SELECT 'ros'"));
+    d.Open();
+    const struct {
+        QVariant value;
+        int row; // 0: not found
+    } cases[] = {{5.0, 1},
+                 {QStringLiteral("5"), 1},
+                 {5.5, 2},
+                 {QStringLiteral("ros"), 3},
+                 {QStringLiteral("  ROS"), 3},
+                 {QStringLiteral("åsa"), 4},
+                 {QVariant(), 5},
+                 {-3, 6},
+                 {QStringLiteral("-3"), 6},
+                 {7, 0},
+                 {QStringLiteral("rosor"), 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        d.First();
+        EXPECT_EQ(d.Locate(QStringLiteral("K"), c.value), c.row != 0);
+        EXPECT_EQ(d.RecNo(), c.row != 0 ? c.row : 1) << "a failed locate keeps the cursor";
+    }
+}
+
 TEST_F(DatasetTest, LocateOnTwoFieldsAndLookup)
 {
     openThree();
