@@ -6,6 +6,7 @@
 #include "core/planfile/planheader.h"
 #include "core/db/sqlhelpers.h"
 #include "platform/ui/application.h"
+#include "platform/ui/datepicker.h"
 #include "print/core/periodchoice.h"
 #include "print/core/utskrifter.h"
 #include "core/messages.h"
@@ -23,8 +24,6 @@
 #include <QVBoxLayout>
 
 namespace brumeo {
-
-ChoiceDialogHooks ChoiceDialogHook;
 
 TUtskrValForm *UtskrValForm = nullptr;
 TDagbokValForm *DagbokValForm = nullptr;
@@ -52,7 +51,7 @@ protected:
             return false;
         RunReported([this] {
             QDate date = QDate::currentDate();
-            if (ChoiceDialogHook.pickDate && ChoiceDialogHook.pickDate(date))
+            if (PickDate(date))
                 box_->setCurrentText(DayOfYearText(date));
         });
         return true;

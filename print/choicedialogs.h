@@ -25,13 +25,6 @@ class QRadioButton;
 
 namespace brumeo {
 
-// What the dialogs ask of the rest of the program, filled in at start.
-struct ChoiceDialogHooks {
-    // Shows the calendar modally; true with the chosen date after OK.
-    std::function<bool(QDate &date)> pickDate;
-};
-extern ChoiceDialogHooks ChoiceDialogHook;
-
 struct PeriodChoice {
     bool ok = false;
     QString From; // VBeg

@@ -96,7 +96,6 @@ void CreatePrintForms()
     Create(VeckoBanValForm);
     Create(BanUseValForm);
     Create(VeckoProdValForm);
-    ChoiceDialogHook.pickDate = PickDate;
     ConnectPrintMenus(*MainForm);
 }
 

@@ -7,6 +7,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "print/choicedialogs.h"
+#include "platform/ui/datepicker.h"
 #include "print/core/periodchoice.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/modalscript.h"
@@ -98,10 +99,10 @@ TEST(PeriodDialog, DoubleClickWritesTheCalendarDayUnlessCancelled)
 {
     PrintFixture f;
     bool answer = true;
-    ChoiceDialogHook.pickDate = [&](QDate &date) {
+    const DatePicker previous = SetDatePicker([&](QDate &date) {
         date = QDate(2011, 3, 15);
         return answer;
-    };
+    });
     TUtskrValForm dialog;
     dialog.ComboBox1->setCurrentText(QStringLiteral("2011-012"));
     answer = false;
@@ -110,7 +111,7 @@ TEST(PeriodDialog, DoubleClickWritesTheCalendarDayUnlessCancelled)
     answer = true;
     QTest::mouseDClick(dialog.ComboBox1->lineEdit(), Qt::LeftButton);
     EXPECT_EQ(dialog.ComboBox1->currentText(), QStringLiteral("2011-074"));
-    ChoiceDialogHook.pickDate = nullptr;
+    SetDatePicker(previous);
 }
 
 TEST(HouseDialog, StepButtonWalksTheEndForwardAndStopsAtThePlanEnd)
