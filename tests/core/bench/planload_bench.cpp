@@ -287,7 +287,6 @@ public:
     std::map<std::string, double> ms;
 };
 
-
 // The figures beside their floors, with the goal of each ratio.
 void PrintTable(const FloorReporter &reporter)
 {
