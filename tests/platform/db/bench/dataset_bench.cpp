@@ -1,7 +1,8 @@
 // Dataset against the plain sqlite3 API on a table shaped like the batch
-// table (about 150 columns, 12000 rows): opening and walking it, and posting
-// 1000 edits in one transaction. Prints the ratio of each pair at the end;
-// the aim is a dataset figure within three times its raw twin.
+// table (about 150 columns; 1000, 4000 and 12000 rows): opening and walking
+// it, and posting up to 1000 edits in one transaction. Prints the ratio of
+// each pair at each size at the end; the aim is a dataset figure within
+// three times its raw twin, growing with the rows as the raw one does.
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -14,15 +15,17 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
 
 using namespace brumeo;
 
-constexpr int kRows = 12000;
+constexpr int kSizes[] = {1000, 4000, 12000};
 constexpr int kTextColumns = 40;
 constexpr int kIntColumns = 60;
 constexpr int kRealColumns = 46;
@@ -37,7 +40,7 @@ struct BenchDb {
     QString path;
     Connection conn;
 
-    BenchDb()
+    explicit BenchDb(int rows)
     {
         path = dir.filePath(QStringLiteral("bench.mdb"));
         conn.open(path, Connection::OpenMode::Create);
@@ -66,7 +69,7 @@ struct BenchDb {
         Transaction tx(conn);
         Statement stmt = conn.prepare(insert + QStringLiteral(") VALUES (") + marks +
                                       QLatin1Char(')'));
-        for (int r = 1; r <= kRows; ++r) {
+        for (int r = 1; r <= rows; ++r) {
             int col = 1;
             stmt.bindInt(col++, r);
             stmt.bindText(col++, QStringLiteral("G%1").arg(r % 7));
@@ -85,15 +88,19 @@ struct BenchDb {
     }
 };
 
-BenchDb &db()
+// The table of Rows rows, built on first use.
+BenchDb &db(int rows)
 {
-    static BenchDb instance;
-    return instance;
+    static std::map<int, std::unique_ptr<BenchDb>> instances;
+    std::unique_ptr<BenchDb> &instance = instances[rows];
+    if (!instance)
+        instance = std::make_unique<BenchDb>(rows);
+    return *instance;
 }
 
 void DatasetOpenWalk(benchmark::State &state)
 {
-    Dataset ds(&db().conn);
+    Dataset ds(&db(static_cast<int>(state.range(0))).conn);
     ds.SetSQL(QStringLiteral("SELECT * FROM Omg"));
     for (auto _ : state) {
         ds.Open();
@@ -117,7 +124,7 @@ void DatasetOpenWalk(benchmark::State &state)
 
 void RawOpenWalk(benchmark::State &state)
 {
-    sqlite3 *h = db().conn.handle();
+    sqlite3 *h = db(static_cast<int>(state.range(0))).conn.handle();
     for (auto _ : state) {
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(h, "SELECT * FROM Omg", -1, &stmt, nullptr);
@@ -147,7 +154,9 @@ void RawOpenWalk(benchmark::State &state)
 
 void DatasetPostEdits(benchmark::State &state)
 {
-    Dataset ds(&db().conn);
+    const int edits = std::min(kEdits, static_cast<int>(state.range(0)));
+    BenchDb &bench = db(static_cast<int>(state.range(0)));
+    Dataset ds(&bench.conn);
     ds.SetSQL(QStringLiteral("SELECT * FROM Omg"));
     ds.Open();
     Field &a = ds.FieldByName(QStringLiteral("I7"));
@@ -155,9 +164,9 @@ void DatasetPostEdits(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         ++round;
-        Transaction tx(db().conn);
+        Transaction tx(bench.conn);
         ds.First();
-        for (int i = 0; i < kEdits; ++i) {
+        for (int i = 0; i < edits; ++i) {
             ds.Edit();
             a.SetAsInteger(round * 10000 + i);
             b.SetAsString(QStringLiteral("2012-%1").arg(round % 900 + 100));
@@ -170,14 +179,15 @@ void DatasetPostEdits(benchmark::State &state)
 
 void RawPostEdits(benchmark::State &state)
 {
-    sqlite3 *h = db().conn.handle();
+    const int edits = std::min(kEdits, static_cast<int>(state.range(0)));
+    sqlite3 *h = db(static_cast<int>(state.range(0))).conn.handle();
     int round = 0;
     for (auto _ : state) {
         ++round;
         sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(h, "UPDATE Omg SET I7=?, T5=? WHERE Recnum=?", -1, &stmt, nullptr);
-        for (int i = 0; i < kEdits; ++i) {
+        for (int i = 0; i < edits; ++i) {
             const QByteArray text = QStringLiteral("2012-%1").arg(round % 900 + 100).toUtf8();
             sqlite3_bind_int(stmt, 1, round * 10000 + i);
             sqlite3_bind_text(stmt, 2, text.constData(), static_cast<int>(text.size()),
@@ -191,10 +201,16 @@ void RawPostEdits(benchmark::State &state)
     }
 }
 
-BENCHMARK(DatasetOpenWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawOpenWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(DatasetPostEdits)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawPostEdits)->Unit(benchmark::kMillisecond);
+void Sizes(benchmark::internal::Benchmark *b)
+{
+    for (int n : kSizes)
+        b->Arg(n);
+}
+
+BENCHMARK(DatasetOpenWalk)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawOpenWalk)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(DatasetPostEdits)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawPostEdits)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration to print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -216,15 +232,20 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    db(); // build the table before timing
+    for (int n : kSizes)
+        db(n); // build the tables before timing
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char *pair : {"OpenWalk", "PostEdits"}) {
-        const auto d = reporter.times.find(std::string("Dataset") + pair);
-        const auto r = reporter.times.find(std::string("Raw") + pair);
-        if (d != reporter.times.end() && r != reporter.times.end() && r->second > 0)
-            std::printf("%-10s dataset/raw = %.2f (target <= 3)\n", pair, d->second / r->second);
-    }
+    std::printf("\n%-10s %6s %12s %8s %14s\n", "pair", "rows", "dataset ms", "raw ms", "dataset/raw");
+    for (const char *pair : {"OpenWalk", "PostEdits"})
+        for (int n : kSizes) {
+            const std::string size = "/" + std::to_string(n);
+            const auto d = reporter.times.find(std::string("Dataset") + pair + size);
+            const auto r = reporter.times.find(std::string("Raw") + pair + size);
+            if (d != reporter.times.end() && r != reporter.times.end() && r->second > 0)
+                std::printf("%-10s %6d %12.2f %8.2f %8.2f (target <= 3)\n", pair, n, d->second, r->second,
+                            d->second / r->second);
+        }
     benchmark::Shutdown();
     return 0;
 }
