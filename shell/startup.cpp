@@ -38,7 +38,12 @@
 #include "shell/housesform.h"
 #include "shell/pricecopyform.h"
 #include "shell/pricedeleteform.h"
+#include "shell/calcheadingsform.h"
 #include "shell/priceform.h"
+#include "shell/rateform.h"
+#include "shell/workinginputdialog.h"
+#include "shell/workingtimeform.h"
+#include "shell/workstepform.h"
 #include "shell/productpicker.h"
 #include "shell/salesrestrictionform.h"
 #include "shell/mainform.h"
@@ -172,6 +177,12 @@ void CreateForms()
     Create(DiagramChoice);
     Create(AllHouses, MastData->Calc());
     Create(frmPlotBatches, MastData->Calc());
+    Create(EAform, RateTable::LabourEnergy);
+    Create(ProcForm, RateTable::Supplies);
+    Create(ArbMomForm);
+    Create(RubForm);
+    Create(ArbInpForm);
+    Create(WorkForm);
     const auto show = [](Form *form) {
         return [form] {
             form->show();
@@ -196,6 +207,11 @@ void CreateForms()
         timeGrossMarginRun();
     });
     MainForm->SetCommand(QStringLiteral("Button2"), timeGrossMarginRun);
+    MainForm->SetCommand(QStringLiteral("Arbetsoenergipriser1"), show(EAform));
+    MainForm->SetCommand(QStringLiteral("Gdselmmytenhet1"), show(ProcForm));
+    MainForm->SetCommand(QStringLiteral("Arbetsmoment1"), show(ArbMomForm));
+    MainForm->SetCommand(QStringLiteral("Kalkylrubriker2"), show(RubForm));
+    MainForm->SetCommand(QStringLiteral("Arbetstillgng1"), show(WorkForm));
     ConnectDataModules();
     AppStarted = true;
 }

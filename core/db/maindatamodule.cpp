@@ -2,6 +2,7 @@
 
 #include "core/rules/housegrouprules.h"
 #include "core/rules/productrules.h"
+#include "core/rules/worksteprules.h"
 
 #include <exception>
 
@@ -106,6 +107,7 @@ TMastData::TMastData()
 
     AttachHouseGroupRules(*this);
     AttachProductRules(*this);
+    AttachWorkStepRules(*this);
     DataModule3 = loader_.get();
 }
 

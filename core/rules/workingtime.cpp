@@ -1,0 +1,30 @@
+#include "core/rules/workingtime.h"
+
+#include "core/time/periods.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
+namespace brumeo {
+
+bool SetWorkingTime(Connection &Conn, WorkingTimeColumn Column, const QString &From, const QString &To,
+                    const QString &Hours)
+{
+    const int from = PeriodTextToCode(From.trimmed());
+    const int to = PeriodTextToCode(To.trimmed());
+    if (from <= 0 || to <= 0)
+        return false;
+    const QString typed = Hours.trimmed();
+    bool ok = true;
+    const int hours = typed.isEmpty() ? 0 : typed.toInt(&ok);
+    if (!ok || hours < 0 || hours > 999)
+        return false;
+    const QString column =
+        Column == WorkingTimeColumn::Own ? QStringLiteral("EgetArbete") : QStringLiteral("FastArbete");
+    Transaction transaction(Conn);
+    Conn.execute(QStringLiteral("UPDATE TidAxel SET ") + column + QStringLiteral(" = ? WHERE W >= ? AND W <= ?"),
+                 {hours, from, to});
+    transaction.commit();
+    return true;
+}
+
+} // namespace brumeo

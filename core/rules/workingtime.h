@@ -1,0 +1,21 @@
+#pragma once
+
+// Working hours per week of the owner (EgetArbete) and of the employees
+// (FastArbete), kept per period on the time axis (table TidAxel).
+
+#include <QString>
+
+namespace brumeo {
+
+class Connection;
+
+enum class WorkingTimeColumn { Own, Employees };
+
+// Sets the working time of the periods From..To (period texts of the time
+// axis) to Hours, an empty text meaning 0, in one transaction. Returns false,
+// writing nothing, when a period is not on the axis or Hours is not a whole
+// number from 0 to 999.
+bool SetWorkingTime(Connection &Conn, WorkingTimeColumn Column, const QString &From, const QString &To,
+                    const QString &Hours);
+
+} // namespace brumeo

@@ -1,0 +1,111 @@
+#include "shell/calcheadingsform.h"
+
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/rules/calcheadingrules.h"
+#include "platform/ui/application.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace brumeo {
+
+TRubForm *RubForm = nullptr;
+
+namespace {
+
+enum Column { RowNr, Rad, Namn, Konto, Del1, Del2, Alltid, OmFinns, ISumma, ColumnCount };
+
+QString *Cell(HeadingCells &c, int column)
+{
+    switch (column) {
+    case Rad: return &c.Rad;
+    case Namn: return &c.Namn;
+    case Konto: return &c.Konto;
+    case Del1: return &c.Del1;
+    case Del2: return &c.Del2;
+    case Alltid: return &c.Alltid;
+    case OmFinns: return &c.OmFinns;
+    case ISumma: return &c.ISumma;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+TRubForm::TRubForm(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("RubForm"));
+    SetInWindowList(false);
+    auto *outer = new QVBoxLayout(this);
+    StringGrid1 = new QTableWidget(kHeadingRows, ColumnCount, this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->setTabKeyNavigation(false);
+    outer->addWidget(StringGrid1, 1);
+    auto *buttons = new QHBoxLayout;
+    SaveButton = new QPushButton(this);
+    SaveButton->setObjectName(QStringLiteral("SaveButton"));
+    buttons->addStretch();
+    buttons->addWidget(SaveButton);
+    outer->addLayout(buttons);
+    connect(SaveButton, &QPushButton::clicked, this, Reported([this] { SaveClick(); }));
+    SetLanguage();
+    resize(900, 760);
+}
+
+void TRubForm::SetLanguage()
+{
+    const bool english = GlobSettings.EngelskText;
+    setWindowTitle(english ? QStringLiteral("Headings") : QStringLiteral("Rubriker"));
+    SaveButton->setText(english ? QStringLiteral("&Save") : QStringLiteral("&Spara"));
+    StringGrid1->setHorizontalHeaderLabels(
+        english ? QStringList{QString(), QStringLiteral("Row"), QStringLiteral("Name"), QStringLiteral("Account no"),
+                              QStringLiteral("Part1"), QStringLiteral("Part2"), QStringLiteral("Always"),
+                              QStringLiteral("If present"), QStringLiteral("In sum")}
+                : QStringList{QString(), QStringLiteral("Rad"), QStringLiteral("Namn"), QStringLiteral("Kontonr"),
+                              QStringLiteral("Del1"), QStringLiteral("Del2"), QStringLiteral("Alltid"),
+                              QStringLiteral("Om finns"), QStringLiteral("I summa")});
+}
+
+void TRubForm::FormActivate()
+{
+    SetLanguage();
+    ShowHeadings();
+}
+
+void TRubForm::ShowHeadings()
+{
+    HeadingTable cells = ReadHeadings(Gnd);
+    for (int r = 1; r <= kHeadingRows; ++r) {
+        auto *number = new QTableWidgetItem(QString::number(r));
+        number->setFlags(Qt::ItemIsEnabled);
+        StringGrid1->setItem(r - 1, RowNr, number);
+        for (int column = Rad; column < ColumnCount; ++column) {
+            auto *item = new QTableWidgetItem(*Cell(cells[static_cast<std::size_t>(r)], column));
+            if (column == Rad)
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            StringGrid1->setItem(r - 1, column, item);
+        }
+    }
+    StringGrid1->resizeColumnsToContents();
+}
+
+void TRubForm::SaveClick()
+{
+    HeadingTable cells = ReadHeadings(Gnd);
+    for (int r = 1; r <= kHeadingRows; ++r) {
+        for (int column = Namn; column < ColumnCount; ++column) {
+            const QTableWidgetItem *item = StringGrid1->item(r - 1, column);
+            *Cell(cells[static_cast<std::size_t>(r)], column) = item ? item->text() : QString();
+        }
+    }
+    StoreHeadings(Gnd, cells);
+    WritePlanHeader();
+    ShowHeadings();
+}
+
+} // namespace brumeo

@@ -1,0 +1,72 @@
+#include "shell/workinginputdialog.h"
+
+#include "core/planfile/globsettings.h"
+#include "platform/ui/maskedit.h"
+
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace brumeo {
+
+TArbInpForm *ArbInpForm = nullptr;
+
+TArbInpForm::TArbInpForm(QWidget *parent) : Dialog(parent)
+{
+    setObjectName(QStringLiteral("ArbInpForm"));
+    FromEdit = new MaskEdit(this);
+    FromEdit->setObjectName(QStringLiteral("FromEdit"));
+    ToEdit = new MaskEdit(this);
+    ToEdit->setObjectName(QStringLiteral("ToEdit"));
+    for (MaskEdit *e : {FromEdit, ToEdit})
+        e->SetEditMask(QStringLiteral("0000\\-000;1;_"));
+    HoursEdit = new QLineEdit(this);
+    HoursEdit->setObjectName(QStringLiteral("HoursEdit"));
+    HoursEdit->setMaxLength(3);
+    HoursEdit->setValidator(new QIntValidator(0, 999, HoursEdit));
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *cancel = new QPushButton(this);
+    cancel->setText(GlobSettings.EngelskText ? QStringLiteral("Cancel") : QStringLiteral("Avbryt"));
+    ok->setDefault(true);
+    SetButtonResult(ok, ModalResult::Ok);
+    SetButtonResult(cancel, ModalResult::Cancel);
+    fromLabel_ = new QLabel(this);
+    toLabel_ = new QLabel(this);
+    hoursLabel_ = new QLabel(this);
+    unitLabel_ = new QLabel(this);
+    fromLabel_->setBuddy(FromEdit);
+    toLabel_->setBuddy(ToEdit);
+    hoursLabel_->setBuddy(HoursEdit);
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(fromLabel_, 0, 0);
+    layout->addWidget(FromEdit, 0, 1);
+    layout->addWidget(toLabel_, 1, 0);
+    layout->addWidget(ToEdit, 1, 1);
+    layout->addWidget(hoursLabel_, 2, 0);
+    layout->addWidget(HoursEdit, 2, 1);
+    layout->addWidget(unitLabel_, 2, 2);
+    layout->addWidget(ok, 3, 0);
+    layout->addWidget(cancel, 3, 1);
+}
+
+std::optional<WorkingTimeChoice> TArbInpForm::Choose(const QString &Caption, const QString &From, const QString &To,
+                                                     const QString &Hours)
+{
+    const bool english = GlobSettings.EngelskText;
+    setWindowTitle(Caption);
+    fromLabel_->setText(english ? QStringLiteral("&From period") : QStringLiteral("&Fr.o.m vecka"));
+    toLabel_->setText(english ? QStringLiteral("&To period") : QStringLiteral("&T.o.m vecka"));
+    hoursLabel_->setText(english ? QStringLiteral("&Working time") : QStringLiteral("&Arbetstid"));
+    unitLabel_->setText(english ? QStringLiteral("hours/week") : QStringLiteral("tim/vecka"));
+    FromEdit->SetValue(From);
+    ToEdit->SetValue(To);
+    HoursEdit->setText(Hours);
+    FromEdit->setFocus();
+    if (ShowModal() != ModalResult::Ok)
+        return std::nullopt;
+    return WorkingTimeChoice{FromEdit->Value().trimmed(), ToEdit->Value().trimmed(), HoursEdit->text().trimmed()};
+}
+
+} // namespace brumeo

@@ -1,0 +1,122 @@
+#include "core/db/maindatamodule.h"
+#include "core/planfile/planheader.h"
+#include "core/rules/workingtime.h"
+#include "core/time/timeaxis.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/maskedit.h"
+#include "print/economic/grossmarginbatches.h"
+#include "shell/calcheadingsform.h"
+#include "shell/rateform.h"
+#include "shell/workinginputdialog.h"
+#include "shell/workingtimeform.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/modalscript.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+// A week plan of 60 weeks from 2011-001, 52 plan weeks from 2011-005.
+class MasterDataWindowsTest : public ::testing::Test {
+protected:
+    MasterDataWindowsTest() { plan.AddTimeAxis(2011, 1, 60, 53, 5); }
+    Connection &conn() { return plan.Conn(); }
+    int Count(const QString &sql) { return conn().queryValue(sql).toInt(); }
+    QString Period(Dataset &ds) { return ds.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed(); }
+
+    test::FixturePlan plan;
+    test::ScriptedMessages messages;
+    test::ModalScript dialogs;
+};
+
+TEST_F(MasterDataWindowsTest, WorkingTimeIsSetOverTheChosenRangeFromTheCurrentRow)
+{
+    TArbInpForm input;
+    ArbInpForm = &input;
+    TWorkForm form;
+    form.show();
+    Dataset &tid = plan.Mast().TbTid;
+    tid.Locate(QStringLiteral("W"), TimeAxis[10].W);
+    tid.Edit();
+    tid.FieldByName(QStringLiteral("FastArbete")).SetValue(12);
+    tid.Post();
+
+    // Presets: this period, the next one, this period's hours. Cancel
+    // changes nothing.
+    dialogs.Then([](Dialog &d) {
+        auto &f = static_cast<TArbInpForm &>(d);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Fast anställdas arbetstid per vecka"));
+        EXPECT_EQ(f.FromEdit->Value(), QStringLiteral("2011-010"));
+        EXPECT_EQ(f.ToEdit->Value(), QStringLiteral("2011-011"));
+        EXPECT_EQ(f.HoursEdit->text(), QStringLiteral("12"));
+        f.PressButton(ModalResult::Cancel);
+    });
+    form.SetRange(WorkingTimeColumn::Employees);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TidAxel WHERE FastArbete = 12")), 1);
+
+    dialogs.Then([](Dialog &d) {
+        auto &f = static_cast<TArbInpForm &>(d);
+        f.ToEdit->SetValue(QStringLiteral("2011-020"));
+        f.HoursEdit->setText(QStringLiteral("37"));
+        f.PressButton(ModalResult::Ok);
+    });
+    form.SetRange(WorkingTimeColumn::Own);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TidAxel WHERE EgetArbete = 37")), 11);
+    EXPECT_EQ(tid.FieldByName(QStringLiteral("W")).AsInteger(), TimeAxis[10].W);
+    ArbInpForm = nullptr;
+}
+
+TEST_F(MasterDataWindowsTest, FirstAndLastGoToThePlanBeforeTheAxis)
+{
+    TWorkForm form;
+    form.show();
+    Dataset &tid = plan.Mast().TbTid;
+    const struct {
+        NavigateBtn button;
+        int first, second; // axis slots after one and two presses
+    } cases[] = {{NavigateBtn::First, 5, 1}, {NavigateBtn::Last, 56, 60}};
+    for (const auto &c : cases) {
+        tid.Locate(QStringLiteral("W"), TimeAxis[30].W);
+        form.DBNavigator1->BtnClick(c.button);
+        EXPECT_EQ(tid.FieldByName(QStringLiteral("W")).AsInteger(), TimeAxis[c.first].W);
+        form.DBNavigator1->BtnClick(c.button);
+        EXPECT_EQ(tid.FieldByName(QStringLiteral("W")).AsInteger(), TimeAxis[c.second].W);
+    }
+}
+
+TEST_F(MasterDataWindowsTest, ClosingARateWindowPostsAValidRowAndKeepsARefusedOne)
+{
+    plan.AddEAPris(QStringLiteral("2011-010"), 2.5);
+    TRateForm form(RateTable::LabourEnergy);
+    form.show();
+    form.Rates.Insert(); // a copy of 2011-010: refused on close, kept
+    EXPECT_FALSE(form.CloseForm());
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Prisrad för denna vecka finns redan!"));
+    EXPECT_EQ(form.Rates.State(), DatasetState::Insert);
+    form.Rates.FieldByName(QStringLiteral("TmSPeriod")).SetValue(QStringLiteral("2011-012"));
+    EXPECT_TRUE(form.CloseForm());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM EAPris WHERE Bransle = 2.5")), 2);
+    EXPECT_FALSE(form.Rates.Active());
+}
+
+TEST_F(MasterDataWindowsTest, SavedHeadingReachesTheGrossMarginCaptions)
+{
+    TRubForm form;
+    form.show();
+    form.ShowHeadings();
+    form.StringGrid1->item(2, 4)->setText(QStringLiteral("Frö"));   // row 3, "Del1"
+    form.StringGrid1->item(23, 3)->setText(QStringLiteral("3010")); // row 24, "Kontonr"
+    form.SaveClick();
+    Gnd.KalkRubDel1[3] = QStringLiteral("x");
+    ReadPlanHeader();
+    EXPECT_EQ(GroupReportedBatches(GrossMarginKind::PerBatch, true, false).Heading1[3], QStringLiteral("Frö"));
+    EXPECT_EQ(Gnd.KalkRubKonto[24].str(), QStringLiteral("inget"));
+    EXPECT_EQ(form.StringGrid1->item(23, 3)->text(), QStringLiteral("inget"));
+}
+
+} // namespace
+} // namespace brumeo
