@@ -299,6 +299,14 @@ INSTANTIATE_TEST_SUITE_P(
                           BatchDialogHook.AskNewBatch = [](Dataset &) { return NewBatchAnswer{}; };
                       },
                       ""},
+        RefusedInsert{"PostRefusedInLineProduction",
+                      [](BatchRulesTest &t) {
+                          t.plan.Header().Linjeproduktion = true;
+                          t.plan.WriteHeader();
+                          t.plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSStart=''"));
+                      },
+                      "Omgångens utvecklingstid kan inte läsas ur dess ID \"·11030\". "
+                      "Kontrollera start och slut."},
         RefusedInsert{"RowsCannotBeWritten",
                       [](BatchRulesTest &t) {
                           t.plan.Conn().execute(QStringLiteral(
