@@ -95,7 +95,7 @@ TRateForm::TRateForm(RateTable Table, QWidget *parent) : Form(parent), Rates(&Ma
     outer->addWidget(DBGrid1, 1);
     RatesSource.OnStateChange = [this](DataSource &) { ShowModeText(); };
     SetLanguage();
-    resize(labour ? 720 : 860, 420);
+    resize(labour ? 820 : 1000, 420);
 }
 
 void TRateForm::SetLanguage()

@@ -75,8 +75,10 @@ TWorkForm::TWorkForm(QWidget *parent) : Form(parent)
         DbGridColumn c;
         c.FieldName = QString::fromLatin1(field);
         c.ReadOnly = readOnly;
-        if (readOnly)
+        if (readOnly) {
             c.Color = QColor(Qt::lightGray);
+            c.Width = 130; // room for the titles
+        }
         return c;
     };
     DBGrid1->SetColumns({column("TmSW", true), column("EgetArbete", false), column("FastArbete", false),
