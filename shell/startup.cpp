@@ -12,6 +12,7 @@
 #include "crops/arbmomvalform.h"
 #include "crops/cropdialogs.h"
 #include "crops/foto.h"
+#include "crops/kultform.h"
 #include "crops/kltcopyform.h"
 #include "crops/kltseqform.h"
 #include "crops/omgcopyform.h"
@@ -164,6 +165,7 @@ void CreateForms()
     Create(Foto);
     Create(ArbMomValForm);
     InstallCropDialogs();
+    Create(KultForm);
     CreatePrintForms();
     DataModule2->ChooseClimateFile = ChooseUpgradeClimateFile;
     Create(ValjProd);
@@ -212,6 +214,7 @@ void CreateForms()
     MainForm->SetCommand(QStringLiteral("Arbetsmoment1"), show(ArbMomForm));
     MainForm->SetCommand(QStringLiteral("Kalkylrubriker2"), show(RubForm));
     MainForm->SetCommand(QStringLiteral("Arbetstillgng1"), show(WorkForm));
+    MainForm->SetCommand(QStringLiteral("Kulturdata1"), show(KultForm));
     ConnectDataModules();
     AppStarted = true;
 }

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 
 namespace brumeo::test {
@@ -80,6 +81,23 @@ QString ShellFixture::NewPlan(const QString &chosen)
     MainForm->FileNew();
     EXPECT_EQ(messages_->Count(), 0) << (messages_->Count() ? messages_->Last().text.toStdString() : "");
     return PlanFile;
+}
+
+void CopyInstallation(const QString &from, const QString &to)
+{
+    const QDir source(from);
+    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir()) {
+            QDir(to).mkpath(entry.fileName());
+            CopyInstallation(entry.filePath(), target);
+            continue;
+        }
+        if (entry.isExecutable())
+            continue; // the programs themselves
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(entry.filePath(), target)) << entry.filePath().toStdString();
+    }
 }
 
 QByteArray FileBytes(const QString &path)

@@ -49,6 +49,10 @@ private:
     FileDialogHandler previousHandler_;
 };
 
+// Copies the staged installation files (not the programs) over a
+// program folder.
+void CopyInstallation(const QString &from, const QString &to);
+
 // The bytes of a file (empty when it cannot be read).
 QByteArray FileBytes(const QString &path);
 

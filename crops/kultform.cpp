@@ -1,0 +1,637 @@
+#include "crops/kultform.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/planfile/globsettings.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/pagecontrol.h"
+#include "platform/ui/popupmenu.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <span>
+
+namespace brumeo {
+
+TKultForm *KultForm = nullptr;
+
+namespace {
+
+DbGridColumn Col(const char *field, const char16_t *title = u"", int width = 0, bool readOnly = false)
+{
+    DbGridColumn c;
+    c.FieldName = QString::fromLatin1(field);
+    c.Title = QString::fromUtf16(title);
+    c.Width = width;
+    c.ReadOnly = readOnly;
+    return c;
+}
+
+} // namespace
+
+TKultForm::TKultForm(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("KultForm"));
+    ActiveSource.SetDataSet(&MastData->TbKlt);
+    ArbRadSrc.SetDataSet(&MastData->TbArbRad);
+    BelSrc.SetDataSet(&MastData->TbBel);
+    OdlRSrc.SetDataSet(&MastData->TbOdlR);
+    OmgRSrc.SetDataSet(&MastData->TbOmgR);
+    AllaOmgRSrc.SetDataSet(&MastData->TbAllaOmgR);
+    MatSatsSrc.SetDataSet(&MastData->TbMatSats);
+    HusGrSrc.SetDataSet(&MastData->TbHusGr);
+    const QString cropKey = QStringLiteral("HGrupp;IDK");
+    MastData->TbOmg.SetMasterSource(&ActiveSource, cropKey, cropKey);
+
+    auto *top = new QVBoxLayout(this);
+    auto *panel = new QWidget(this);
+    BuildCropPanel(panel);
+    top->addWidget(panel);
+    Pages = new PageControl(this);
+    Pages->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet9 = BuildPlanningPage();
+    TabSheet1 = BuildWorkRowPage();
+    TabSheet2 = BuildCostPage(false);
+    TabSheet7 = BuildCostPage(true);
+    TabSheet3 = BuildLightingPage();
+    TabSheet4 = BuildTemplatePage();
+    TabSheet5 = BuildBatchesPage();
+    TabSheet6 = BuildBatchPage();
+    TabSheet8 = BuildTextPage();
+    for (QWidget *page : {TabSheet9, TabSheet1, TabSheet2, TabSheet7, TabSheet3, TabSheet4, TabSheet5, TabSheet6,
+                          TabSheet8})
+        Pages->addTab(page, QString());
+    top->addWidget(Pages, 1);
+    StatusLabel = new QLabel(this);
+    StatusLabel->setObjectName(QStringLiteral("StatusBar1"));
+    top->addWidget(StatusLabel);
+
+    BatchMenu = new PopupMenu(this);
+    BatchMenu->AttachTo(DBGrid3);
+    BatchMenu->AttachTo(DBGrid8);
+
+    ConnectHandlers();
+    InstallHooks();
+    SetLanguage();
+    resize(1180, 860);
+}
+
+TKultForm::~TKultForm()
+{
+    if (MastData && MastData->TbOmg.MasterSource() == &ActiveSource)
+        MastData->TbOmg.SetMasterSource(nullptr, QString(), QString());
+}
+
+void TKultForm::BuildCropPanel(QWidget *panel)
+{
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const auto edit = [&](DbEdit *&e, const char *name, const char *field) {
+        e = FieldEdit(panel, &MastData->KltSrc, name, field, 0);
+    };
+    const auto label = [&](const char *name, const char16_t *sv, const char16_t *en, QWidget *buddy) {
+        auto *l = new QLabel(panel);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setBuddy(buddy);
+        texts_.push_back({l, sv, en});
+        return l;
+    };
+    edit(DBEdit1, "DBEdit1", "IDK");
+    edit(DBEdit3, "DBEdit3", "Namn");
+    edit(DBEdit15, "DBEdit15", "KrukTyp");
+    edit(DBEdit17, "DBEdit17", "MGKod");
+    ComboBox3 = new QComboBox(panel);
+    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    ComboBox3->addItems(QStringList(7, QString()));
+    AreaReduction = new DbCheckBox(panel);
+    AreaReduction->setObjectName(QStringLiteral("DBCheckBox1"));
+    AreaReduction->SetDataSource(&MastData->KltSrc);
+    AreaReduction->SetDataField(QStringLiteral("ArealMinskn"));
+    texts_.push_back({AreaReduction, u"Arealminskn. vid Försäljn.", u"Area reduction by sale"});
+    DBLookupComboBox18 = new DbLookupComboBox(panel);
+    DBLookupComboBox18->setObjectName(QStringLiteral("DBLookupComboBox18"));
+    DBLookupComboBox18->SetDataSource(&MastData->KltSrc);
+    DBLookupComboBox18->SetDataField(QStringLiteral("HGrupp"));
+    DBLookupComboBox18->SetListSource(&HusGrSrc, QStringLiteral("ID"), QStringLiteral("ID"));
+    DBLookupComboBox18->setEnabled(false);
+    DBLookupComboBox18->setFocusPolicy(Qt::NoFocus);
+
+    grid->addWidget(label("Label1", u"&Kulturkod", u"&Crop code", DBEdit1), 0, 0);
+    grid->addWidget(DBEdit1, 0, 1);
+    grid->addWidget(label("Label3", u"&Namn", u"&Name", DBEdit3), 0, 2);
+    grid->addWidget(DBEdit3, 0, 3);
+    grid->addWidget(label("Label2", u"Kultur&typ", u"Crop &type", ComboBox3), 0, 4);
+    grid->addWidget(ComboBox3, 0, 5);
+    grid->addWidget(label("Label26", u"Kru&ka", u"&Pot", DBEdit15), 1, 0);
+    grid->addWidget(DBEdit15, 1, 1);
+    grid->addWidget(label("Label28", u"K&od", u"C&ode", DBEdit17), 1, 2);
+    grid->addWidget(DBEdit17, 1, 3);
+    grid->addWidget(AreaReduction, 1, 4, 1, 2);
+    auto *hgLabel = label("Label41", u"Husgrupp", u"House group", DBLookupComboBox18);
+    grid->addWidget(hgLabel, 0, 6);
+    grid->addWidget(DBLookupComboBox18, 0, 7);
+    Button3 = new QPushButton(panel);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    texts_.push_back({Button3, u"ändra Hg", u"change Hg"});
+    grid->addWidget(Button3, 0, 8);
+
+    auto *buttons = new QHBoxLayout;
+    DBNavigator1 = new DbNavigator(panel);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->SetDataSource(&ActiveSource);
+    buttons->addWidget(DBNavigator1);
+    const auto button = [&](QPushButton *&b, const char *name, const char16_t *caption, const char16_t *hintSv,
+                            const char16_t *hintEn) {
+        b = new QPushButton(QString::fromUtf16(caption), panel);
+        b->setObjectName(QString::fromLatin1(name));
+        texts_.push_back({b, hintSv, hintEn, true});
+        buttons->addWidget(b);
+    };
+    button(Button1, "Button1", u"Kop", u"Kopiera kultur", u"Copy crop");
+    button(Button2, "Button2", u"Fl", u"Flytta kultur", u"Move crop");
+    button(SpeedButton1, "SpeedButton1", u"...", u"Visa alla kulturer", u"Show all crops");
+    ModeLabel = new QLabel(panel);
+    ModeLabel->setObjectName(QStringLiteral("ModeLabel"));
+    buttons->addWidget(ModeLabel);
+    buttons->addStretch();
+    grid->addLayout(buttons, 1, 6, 1, 3);
+    grid->setColumnStretch(3, 1);
+    Q_UNUSED(hgLabel);
+}
+
+QWidget *TKultForm::FilterRow(int Page)
+{
+    auto *row = new QWidget;
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    static const char *const names[4][3] = {{"Button16", "Button17", "Button18"},
+                                            {"Button4", "Button5", "Button6"},
+                                            {"Button9", "Button8", "Button7"},
+                                            {"Button12", "Button11", "Button10"}};
+    static const char16_t *const sv[3] = {u"Alla", u"Aktuella", u"Framtida"};
+    static const char16_t *const en[3] = {u"All", u"Current", u"Future"};
+    static const char16_t *const hintSv[3] = {u"Visa alla omgångar av denna kultur",
+                                              u"Visa omgångar som odlas i planeringsperioden",
+                                              u"Visa omgångar som startat i planeringsperioden"};
+    static const char16_t *const hintEn[3] = {u"Show all batches of this crop", u"Show batches grown in planning period",
+                                              u"Show batches started in planning period"};
+    for (int i = 0; i < 3; ++i) {
+        auto *b = new QPushButton(row);
+        b->setObjectName(QString::fromLatin1(names[Page][i]));
+        // The planning and text pages keep their Swedish captions.
+        const bool translated = Page == 1 || Page == 2;
+        texts_.push_back({b, sv[i], translated ? en[i] : sv[i]});
+        if (Page == 2)
+            texts_.push_back({b, hintSv[i], hintEn[i], true});
+        h->addWidget(b);
+        FilterButtons[Page][i] = b;
+        const bool planning = Page == 0;
+        connect(b, &QPushButton::clicked, this, [this, i, planning] {
+            FilterBatches(static_cast<BatchFilter>(i), planning);
+        });
+    }
+    h->addStretch();
+    return row;
+}
+
+QWidget *TKultForm::BuildPlanningPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    DBGrid8 = new DbGrid(page);
+    DBGrid8->setObjectName(QStringLiteral("DBGrid8"));
+    DBGrid8->SetDataSource(&MastData->AllaOmgSrc);
+    DBGrid8->SetColumns({Col("Rnum", u"Nr", 40, true), Col("IDK", u"Kultur", 110, true), Col("ID", u"ID", 90, true),
+                         Col("IDP", u"Produkt", 70, true), Col("Antal", u"Antal", 70, true),
+                         Col("TmSStart", u"Start", 70, true), Col("TmSDel1", u"Flytt 1", 70, true),
+                         Col("TmSDel2", u"Flytt 2", 70, true), Col("TmSSlut", u"Slut", 70, true)});
+    DBGrid8->SetReadOnly(true);
+    DBNavigator6 = new DbNavigator(page);
+    DBNavigator6->setObjectName(QStringLiteral("DBNavigator6"));
+    DBNavigator6->SetDataSource(&MastData->AllaOmgSrc);
+    DBNavigator6->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next, NavigateBtn::Last,
+                                     NavigateBtn::Refresh});
+    auto *h = new QHBoxLayout;
+    h->addWidget(DBNavigator6);
+    h->addWidget(FilterRow(0), 1);
+    v->addLayout(h);
+    v->addWidget(DBGrid8, 1);
+    return page;
+}
+
+QWidget *TKultForm::BuildWorkRowPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    DBGrid2 = new DbGrid(page);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->SetDataSource(&ArbRadSrc);
+    auto mom = Col("Mom", u"Beskrivning", 100);
+    mom.EditButton = true;
+    DBGrid2->SetColumns({Col("RadNr", u"Rad", 28, true), mom, Col("MomTyp", u"Typ", 30), Col("Yta", u"Yta", 40),
+                         Col("Timmar", u"Timmar", 45), Col("Passning", u"Passn.", 50), Col("RutArb1", u"RutArb1", 45),
+                         Col("RutArb2", u"RutArb2", 45), Col("RutArb3", u"RutArb3", 45), Col("Svinn", u"% Svinn", 46),
+                         Col("NatTemp", u"NatTemp", 45), Col("DagTemp", u"DagTemp", 50), Col("Skord", u"Skord", 50),
+                         Col("Ettor", u"1:or", 40), Col("SkPrest", u"SkPrest", 45)});
+    v->addWidget(DBGrid2, 1);
+    auto *legend = new QGridLayout;
+    static const char16_t *const sv[10] = {u"0 - Tom rad",     u"1 - Start",       u"2 - Glesning",
+                                           u"3 - Inkrukning",  u"4 - Toppning",    u"5 - Uppbindning",
+                                           u"6 - Hopflyttning", u"7 - Temperaturänd.", u"8 - KD-behandling",
+                                           u"9 - Försäljning"};
+    static const char16_t *const en[10] = {u"0 - Empty line",   u"1 - Soil treatment", u"2 - Sowing",
+                                           u"3 - Irrigation",   u"4 - Fertilization",  u"5 - Hand hoeing",
+                                           u"6 - Tractor hoeing", u"7 - Weed spraying", u"8 - Pest control",
+                                           u"9 - Harvesting"};
+    for (int i = 0; i < 10; ++i) {
+        legend_[i] = new QLabel(page);
+        texts_.push_back({legend_[i], sv[i], en[i]});
+        legend->addWidget(legend_[i], i % 5, i / 5);
+    }
+    v->addLayout(legend);
+    return page;
+}
+
+QWidget *TKultForm::BuildCostPage(bool Sales)
+{
+    auto *page = new QWidget;
+    auto *g = new QGridLayout(page);
+    struct Row {
+        const char *amount, *set;
+        int heading; // line of the calculation headings
+        bool sales;
+    };
+    static const Row growing[] = {{"Plantor", "PlantSats", 12, false}, {"Royalty", "RoyaltySats", 13, false},
+                                  {"Krukor", "KrukSats", 14, false},   {"Jord", "JordSats", 15, false},
+                                  {"Godsel", "GodselSats", 16, false}, {"CO2", "CO2Sats", 17, false},
+                                  {"Kemikal", "KemikalSats", 18, false}, {"Retard", "RetardSats", 19, false},
+                                  {"BioBek", "BioBekSats", 20, false}, {"Uppbind", "UppbindSats", 21, false},
+                                  {"Material", "MaterialSats", 22, false}, {"MaskinK", "MaskinKSats", 23, false}};
+    static const Row sales[] = {{"Etikett", "EtikettSats", 25, true}, {"Emballage", "EmballageSats", 26, true},
+                                {"Pasar", "PasarSats", 27, true},     {"Frakt", "FraktSats", 28, true},
+                                {"Diverse", "DiverseSats", 29, true}, {"Forsaljning", "ForsaljnSats", 31, true}};
+    auto *title = new QLabel(page);
+    title->setObjectName(Sales ? QStringLiteral("Panel18") : QStringLiteral("Panel17"));
+    texts_.push_back({title, Sales ? u"Försäljningsbundna kostnader" : u"Odlingsbundna kostnader",
+                      Sales ? u"Sales related costs" : u"Area related costs"});
+    g->addWidget(title, 0, 0, 1, 4);
+    auto *cost = new QLabel(page);
+    texts_.push_back({cost, u"Kostnad", u"Cost"});
+    auto *set = new QLabel(page);
+    texts_.push_back({set, u"Materialsats", u"Material set"});
+    g->addWidget(cost, 1, 1);
+    g->addWidget(set, 1, 3);
+    int r = 2;
+    for (const Row &row : Sales ? std::span<const Row>(sales) : std::span<const Row>(growing)) {
+        auto *amount = new DbEdit(page);
+        amount->setObjectName(QString::fromLatin1(row.amount));
+        amount->SetDataSource(&MastData->KltSrc);
+        amount->SetDataField(QString::fromLatin1(row.amount));
+        auto *caption = new QLabel(page);
+        caption->setBuddy(amount);
+        headingLabels_.push_back({caption, row.heading});
+        auto *unit = new QLabel(page);
+        const bool share = row.heading == 31;
+        if (share)
+            unit->setText(QStringLiteral("%"));
+        else
+            (row.sales ? salesUnitLabels_ : unitLabels_).push_back(unit);
+        auto *choice = new DbLookupComboBox(page);
+        choice->SetDataSource(&MastData->KltSrc);
+        choice->SetDataField(QString::fromLatin1(row.set));
+        choice->SetListSource(&MatSatsSrc, QStringLiteral("Kod"), QStringLiteral("Kod"));
+        g->addWidget(caption, r, 0);
+        g->addWidget(amount, r, 1);
+        g->addWidget(unit, r, 2);
+        g->addWidget(choice, r, 3);
+        ++r;
+    }
+    g->setRowStretch(r, 1);
+    g->setColumnStretch(4, 1);
+    return page;
+}
+
+QWidget *TKultForm::BuildLightingPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    DBGrid1 = new DbGrid(page);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->SetDataSource(&BelSrc);
+    DBGrid1->SetColumns({Col("Vecka", u"Vecka", 50), Col("tim1", u"Tim 1", 50), Col("ppm1", u"ppm 1", 50),
+                         Col("CO2tim1", u"CO2 tim 1", 60), Col("tim2", u"Tim 2", 50), Col("ppm2", u"ppm 2", 50),
+                         Col("CO2tim2", u"CO2 tim 2", 60), Col("tim3", u"Tim 3", 50), Col("ppm3", u"ppm 3", 50),
+                         Col("CO2tim3", u"CO2 tim 3", 60)});
+    v->addWidget(DBGrid1, 1);
+    auto *h = new QHBoxLayout;
+    for (const auto &[sv, en] : {std::pair{u"Skriv till fil", u"Write to file"}, std::pair{u"Läs från fil", u"Read from file"}}) {
+        auto *b = new QPushButton(page);
+        texts_.push_back({b, sv, en});
+        connect(b, &QPushButton::clicked, this, [this] {
+            ShowStatus(GlobSettings.EngelskText ? QStringLiteral("Lighting files are not available yet.")
+                                                : QStringLiteral("Belysningsfiler finns inte ännu."));
+        });
+        h->addWidget(b);
+    }
+    h->addStretch();
+    v->addLayout(h);
+    return page;
+}
+
+QWidget *TKultForm::BuildTemplatePage()
+{
+    auto *page = new QWidget;
+    auto *g = new QGridLayout(page);
+    const auto odlEdit = [&](const char *name, const char *field) {
+        return FieldEdit(page, &MastData->OdlSrc, name, field, 90);
+    };
+    const auto label = [&](const char16_t *sv, const char16_t *en, QWidget *buddy) {
+        return TextLabel(page, sv, en, buddy);
+    };
+    DBNavigator4 = new DbNavigator(page);
+    DBNavigator4->setObjectName(QStringLiteral("DBNavigator4"));
+    DBNavigator4->SetDataSource(&MastData->OdlSrc);
+    DBNavigator4->SetVisibleButtons({NavigateBtn::Insert, NavigateBtn::Delete, NavigateBtn::Post, NavigateBtn::Cancel});
+    g->addWidget(DBNavigator4, 0, 6);
+    TemplateProduct = odlEdit("DBEdit40", "IDP");
+    g->addWidget(label(u"Produkt:", u"Product", TemplateProduct), 0, 0);
+    g->addWidget(TemplateProduct, 0, 1);
+    TemplateStart = odlEdit("DBEdit41", "Start");
+    TemplateEnd = odlEdit("DBEdit42", "Slut");
+    g->addWidget(label(u"Startfas:", u"Start phase", TemplateStart), 0, 2);
+    g->addWidget(TemplateStart, 0, 3);
+    g->addWidget(label(u"Slutfas:", u"End phase", TemplateEnd), 0, 4);
+    g->addWidget(TemplateEnd, 0, 5);
+
+    g->addLayout(PhaseRowsLayout(page, TemplatePhaseStart, TemplatePhaseEnd, TemplateHouseRow, 50), 1, 0, 1, 6);
+
+    auto *light = new QGridLayout;
+    light->addWidget(label(u"Belysning och CO2", u"Lighting and CO2", nullptr), 0, 0);
+    light->addWidget(label(u"Start i fas:", u"Start in phase", nullptr), 0, 1);
+    light->addWidget(label(u"Slut före fas:", u"End before phase", nullptr), 0, 2);
+    static const char *const fields[6] = {"Bel1b", "Bel1s", "Bel2b", "Bel2s", "Bel3b", "Bel3s"};
+    for (int i = 0; i < 6; ++i) {
+        TemplateLighting[i] = odlEdit(fields[i], fields[i]);
+        light->addWidget(TemplateLighting[i], 1 + i / 2, 1 + i % 2);
+    }
+    for (int p = 0; p < 3; ++p)
+        light->addWidget(new QLabel(QStringLiteral("Prog. %1").arg(p + 1), page), 1 + p, 0);
+    g->addLayout(light, 2, 0, 1, 6);
+
+    DBGrid5 = new DbGrid(page);
+    DBGrid5->setObjectName(QStringLiteral("DBGrid5"));
+    DBGrid5->SetDataSource(&OdlRSrc);
+    std::vector<DbGridColumn> columns{Col("RadNr", u"Rad", 30, true), Col("Mom", u"", 100, true)};
+    for (int i = 1; i <= 13; ++i) {
+        const QString n = QString::number(i);
+        for (const char *part : {"Frm", "Tom", "Vec"}) {
+            DbGridColumn c;
+            c.FieldName = QString::fromLatin1(part) + n;
+            c.Title = QString::fromLatin1(part) + n;
+            c.Width = 42;
+            columns.push_back(c);
+        }
+    }
+    DBGrid5->SetColumns(columns);
+    DBGrid5->SetLockedCols(2);
+    g->addWidget(DBGrid5, 3, 0, 1, 6);
+    g->setRowStretch(3, 1);
+    Button13 = new QPushButton(page);
+    Button13->setObjectName(QStringLiteral("Button13"));
+    texts_.push_back({Button13, u"Kolla mall mot omgångar", u"Check pattern against batches"});
+    g->addWidget(Button13, 4, 0, 1, 2);
+    g->setColumnStretch(6, 1);
+    return page;
+}
+
+QWidget *TKultForm::BuildBatchesPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    DBGrid3 = new DbGrid(page);
+    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    DBGrid3->SetDataSource(&MastData->OmgSrc);
+    DBGrid3->SetColumns({Col("OmgNr", u"Rad", 36, true), Col("Rnum", u"Nr", 40, true), Col("ID", u"ID", 90, true),
+                         Col("IDP", u"Produkt", 70, true), Col("Antal", u"Antal", 70), Col("TmSStart", u"Start", 70),
+                         Col("HusVal0", u"Ytor 1", 110), Col("TmSDel1", u"Flytt 1", 70), Col("HusVal1", u"Ytor 2", 110),
+                         Col("TmSDel2", u"Flytt 2", 70), Col("HusVal2", u"Ytor 3", 110), Col("TmSSlut", u"Slut", 70)});
+    DBNavigator2 = new DbNavigator(page);
+    DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
+    DBNavigator2->SetDataSource(&MastData->OmgSrc);
+    auto *h = new QHBoxLayout;
+    h->addWidget(DBNavigator2);
+    h->addWidget(FilterRow(1), 1);
+    v->addLayout(h);
+    v->addWidget(DBGrid3, 1);
+    return page;
+}
+
+QWidget *TKultForm::BuildBatchPage()
+{
+    auto *page = new QWidget;
+    auto *g = new QGridLayout(page);
+    const auto omgEdit = [&](const char *name, const char *field) {
+        return FieldEdit(page, &MastData->OmgSrc, name, field, 110);
+    };
+    const auto label = [&](const char16_t *sv, const char16_t *en, QWidget *buddy) {
+        return TextLabel(page, sv, en, buddy);
+    };
+    DBNavigator3 = new DbNavigator(page);
+    DBNavigator3->setObjectName(QStringLiteral("DBNavigator3"));
+    DBNavigator3->SetDataSource(&MastData->OmgSrc);
+    DBNavigator3->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next, NavigateBtn::Last,
+                                     NavigateBtn::Post, NavigateBtn::Cancel});
+    auto *top = new QHBoxLayout;
+    top->addWidget(DBNavigator3);
+    top->addWidget(FilterRow(2), 1);
+    JustLabel = new QLabel(page);
+    JustLabel->setObjectName(QStringLiteral("JustLabel"));
+    JustLabel->setStyleSheet(QStringLiteral("color: red"));
+    top->addWidget(JustLabel);
+    g->addLayout(top, 0, 0, 1, 8);
+
+    DBEdit16 = omgEdit("DBEdit16", "TmSStart");
+    DBEdit18 = omgEdit("DBEdit18", "TmSSlut");
+    DBEdit19 = omgEdit("DBEdit19", "Antal");
+    auto *number = omgEdit("DBEdit26", "OmgNr");
+    number->setReadOnly(true);
+    number->setFocusPolicy(Qt::NoFocus);
+    auto *product = omgEdit("DBEdit28", "IDP");
+    auto *outcome = omgEdit("DBEdit30", "Utfall");
+    auto *picture = omgEdit("DBEdit29", "Bild");
+    picture->setMaximumWidth(200);
+    g->addWidget(label(u"Omg.&Start", u"Batch &start", DBEdit16), 1, 0);
+    g->addWidget(DBEdit16, 1, 1);
+    g->addWidget(label(u"Omg.Sl&ut", u"Batch &end", DBEdit18), 1, 2);
+    g->addWidget(DBEdit18, 1, 3);
+    g->addWidget(label(u"Antal", u"Size", DBEdit19), 1, 4);
+    g->addWidget(DBEdit19, 1, 5);
+    g->addWidget(label(u"Nr", u"No", number), 1, 6);
+    g->addWidget(number, 1, 7);
+    g->addWidget(label(u"Produkt:", u"Product", product), 2, 0);
+    g->addWidget(product, 2, 1);
+    g->addWidget(label(u"Utfall", u"Outcome", outcome), 2, 2);
+    g->addWidget(outcome, 2, 3);
+    g->addWidget(label(u"Bild:", u"Foto", picture), 2, 4);
+    g->addWidget(picture, 2, 5, 1, 3);
+
+    g->addLayout(PhaseRowsLayout(page, BatchPhaseStart, BatchPhaseEnd, BatchHouseRow, 60), 3, 0, 1, 4);
+
+    auto *light = new QGridLayout;
+    light->addWidget(label(u"Belysning och CO2", u"Lighting and CO2", nullptr), 0, 0);
+    light->addWidget(label(u"Start:", u"Start", nullptr), 0, 1);
+    light->addWidget(label(u"Slut:", u"End", nullptr), 0, 2);
+    static const char *const fields[6] = {"TmSBel1b", "TmSBel1s", "TmSBel2b", "TmSBel2s", "TmSBel3b", "TmSBel3s"};
+    for (int i = 0; i < 6; ++i) {
+        BatchLighting[i] = omgEdit(qPrintable(QStringLiteral("DBEdit%1").arg(20 + i)), fields[i]);
+        light->addWidget(BatchLighting[i], 1 + i / 2, 1 + i % 2);
+    }
+    for (int p = 0; p < 3; ++p)
+        light->addWidget(new QLabel(QStringLiteral("Period %1").arg(p + 1), page), 1 + p, 0);
+    g->addLayout(light, 3, 4, 1, 4);
+
+    DBGrid4 = new DbGrid(page);
+    DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
+    DBGrid4->SetDataSource(&OmgRSrc);
+    DBGrid4->SetColumns({Col("RadNr", u"Rad", 30, true), Col("Mom", u"Moment", 110, true),
+                         Col("TmSTPkt", u"Tidpunkt", 80), Col("Sell", u"", 30, true), Col("Bild", u"", 160),
+                         Col("Kommentar", u"Kommentar", 260)});
+    g->addWidget(DBGrid4, 4, 0, 1, 8);
+    g->setRowStretch(4, 1);
+    g->setColumnStretch(8, 1);
+    return page;
+}
+
+QWidget *TKultForm::BuildTextPage()
+{
+    auto *page = new QWidget;
+    auto *g = new QGridLayout(page);
+    g->addWidget(FilterRow(3), 0, 0, 1, 3);
+    const std::tuple<const char16_t *, const char16_t *, DataSource *> memos[] = {
+        {u"Kultur", u"Crop", &MastData->KltSrc}, {u"Omgång", u"Batch", &MastData->OmgSrc}, {u"Omgångsrad", u"Batch row", &OmgRSrc}};
+    int c = 0;
+    for (const auto &[sv, en, source] : memos) {
+        auto *memo = new DbMemo(page);
+        memo->SetDataSource(source);
+        memo->SetDataField(QStringLiteral("Kommentar"));
+        memo->setTabChangesFocus(true);
+        auto *l = new QLabel(page);
+        l->setBuddy(memo);
+        texts_.push_back({l, sv, en});
+        g->addWidget(l, 1, c);
+        g->addWidget(memo, 2, c);
+        ++c;
+    }
+    DBGrid7 = new DbGrid(page);
+    DBGrid7->setObjectName(QStringLiteral("DBGrid7"));
+    DBGrid7->SetDataSource(&OmgRSrc);
+    DBGrid7->SetColumns({Col("RadNr", u"Rad", 30, true), Col("Mom", u"Moment", 110, true),
+                         Col("TmSTPkt", u"Tidpunkt", 80), Col("Sell", u"", 30, true), Col("Bild", u"", 160, true)});
+    g->addWidget(DBGrid7, 3, 0, 1, 3);
+    g->setRowStretch(3, 1);
+    return page;
+}
+
+DbEdit *TKultForm::FieldEdit(QWidget *page, DataSource *source, const char *name, const char *field, int width)
+{
+    auto *e = new DbEdit(page);
+    e->setObjectName(QString::fromLatin1(name));
+    e->SetDataSource(source);
+    e->SetDataField(QString::fromLatin1(field));
+    if (width > 0)
+        e->setMaximumWidth(width);
+    return e;
+}
+
+QLabel *TKultForm::TextLabel(QWidget *page, const char16_t *Swedish, const char16_t *English, QWidget *buddy)
+{
+    auto *l = new QLabel(page);
+    l->setBuddy(buddy);
+    texts_.push_back({l, Swedish, English});
+    return l;
+}
+
+QGridLayout *TKultForm::PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3> &starts,
+                                        std::array<MaskEdit *, 3> &ends, std::array<MaskEdit *, 3> &houses,
+                                        int width)
+{
+    auto *phases = new QGridLayout;
+    phases->addWidget(TextLabel(page, u"Fas", u"Phase", nullptr), 0, 0);
+    phases->addWidget(TextLabel(page, u"Ytor", u"Areas", nullptr), 0, 3);
+    for (int r = 0; r < 3; ++r) {
+        starts[r] = new MaskEdit(page);
+        ends[r] = new MaskEdit(page);
+        houses[r] = new MaskEdit(page);
+        starts[r]->setMaximumWidth(width);
+        ends[r]->setMaximumWidth(width);
+        // Only the move points (start of rows 2 and 3) and houses are typed.
+        const std::array<MaskEdit *, 2> shownOnly{ends[r], r == 0 ? starts[r] : nullptr};
+        for (MaskEdit *shown : shownOnly) {
+            if (!shown)
+                continue;
+            shown->setReadOnly(true);
+            shown->setFocusPolicy(Qt::NoFocus);
+        }
+        phases->addWidget(new QLabel(QString::number(r + 1), page), r + 1, 0);
+        phases->addWidget(starts[r], r + 1, 1);
+        phases->addWidget(ends[r], r + 1, 2);
+        phases->addWidget(houses[r], r + 1, 3);
+    }
+    return phases;
+}
+
+void TKultForm::SetLanguage()
+{
+    const bool english = GlobSettings.EngelskText;
+    setWindowTitle(english ? QStringLiteral("Crops") : QStringLiteral("Kulturer"));
+    for (const Text &t : texts_) {
+        const QString text = QString::fromUtf16(english ? t.English : t.Swedish);
+        if (t.Hint)
+            t.Control->setToolTip(text);
+        else if (auto *l = qobject_cast<QLabel *>(t.Control))
+            l->setText(text);
+        else if (auto *b = qobject_cast<QAbstractButton *>(t.Control))
+            b->setText(text);
+    }
+    static const char16_t *const pagesSv[9] = {u"Planering", u"Kullturmoment", u"Odlingsb.kost.",
+                                               u"Förs.kost.", u"Belysning",     u"Odlingsmall",
+                                               u"Omgångar",  u"Omgång",        u"Text"};
+    static const char16_t *const pagesEn[9] = {u"Planering", u"Labour tasks", u"Growing costs", u"Sales costs", u"Lighting",
+                                               u"Patterns",  u"Batches",      u"Batch",         u"Text"};
+    for (int i = 0; i < 9; ++i)
+        Pages->setTabText(i, QString::fromUtf16(english ? pagesEn[i] : pagesSv[i]));
+    static const char16_t *const typesSv[7] = {u"Krukväxt",         u"Växthusgrönsak",  u"Snittblomma",
+                                               u"Frilandsgrönsak",  u"Skogspl. täckrot", u"Skogspl. barrot",
+                                               u"Stickl. från mpl."};
+    static const char16_t *const typesEn[7] = {u"Pot plant",    u"Greenhouse vegetable", u"Cut flower",
+                                               u"Field crop",   u"Woody potted",         u"Woody bare root",
+                                               u"Cuttings from mp"};
+    for (int i = 0; i < 7; ++i)
+        ComboBox3->setItemText(i, QString::fromUtf16(english ? typesEn[i] : typesSv[i]));
+    if (english) {
+        const std::pair<int, const char *> work[] = {{0, "Row"},   {1, "Description"}, {2, "Type"},
+                                                     {4, "Hours"}, {5, "Crop care"},   {9, "Loss %"},
+                                                     {12, "Rel. yield"}, {13, "% 1st qu."}, {14, "Harvest (kg/h)"}};
+        for (const auto &[c, t] : work)
+            DBGrid2->SetColumnTitle(c, QString::fromLatin1(t));
+        const std::pair<int, const char *> batches[] = {{4, "Size"},   {6, "Areas 1"}, {7, "Move 1"}, {8, "Areas 2"},
+                                                        {9, "Move 2"}, {10, "Areas 3"}, {11, "End"}};
+        for (const auto &[c, t] : batches)
+            DBGrid3->SetColumnTitle(c, QString::fromLatin1(t));
+        DBGrid4->SetColumnTitle(1, QStringLiteral("Description"));
+        DBGrid4->SetColumnTitle(2, QStringLiteral("Time"));
+        DBGrid4->SetColumnTitle(4, QStringLiteral("Foto"));
+        DBGrid5->SetColumnTitle(0, QStringLiteral("Row"));
+        DBGrid5->SetColumnTitle(1, QStringLiteral("Description"));
+    }
+}
+
+} // namespace brumeo

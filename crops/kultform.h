@@ -1,0 +1,172 @@
+#pragma once
+
+// "Kulturer": the grower's window for the crops of the current house
+// group: the crop with its work rows, costs, lighting weeks, growing
+// template and batches, on nine pages. Everything is edited through the
+// main data module's datasets; the rules on them live in crops/rules.
+
+#include "crops/rules/cropformrules.h"
+#include "platform/db/datasource.h"
+#include "platform/ui/form.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace brumeo {
+
+class DbCheckBox;
+class DbEdit;
+class DbGrid;
+class DbLookupComboBox;
+class DbMemo;
+class DbNavigator;
+class MaskEdit;
+class PageControl;
+class PopupMenu;
+struct DbGridCellColors;
+struct WorkRowLayout;
+
+class TKultForm : public Form {
+    Q_OBJECT
+public:
+    explicit TKultForm(QWidget *parent = nullptr);
+    ~TKultForm() override;
+
+    // The crop navigator and the dataset shown in the crop panel's mode
+    // label follow this source: the crop, or the work rows or lighting
+    // weeks while their grid has the focus. The batches follow it by crop.
+    DataSource ActiveSource;
+    DataSource ArbRadSrc, BelSrc, OdlRSrc, OmgRSrc, AllaOmgRSrc, MatSatsSrc, HusGrSrc;
+
+    BatchFilter OmgFilterMode = BatchFilter::All;
+    bool BatchGridEntered = false;
+    // A new batch may still be moved as a whole by changing its start.
+    bool TimeAdjustPending = false;
+
+    // Crop panel.
+    DbEdit *DBEdit1 = nullptr;  // IDK
+    DbEdit *DBEdit3 = nullptr;  // Namn
+    DbEdit *DBEdit15 = nullptr; // KrukTyp
+    DbEdit *DBEdit17 = nullptr; // MGKod
+    DbCheckBox *AreaReduction = nullptr;
+    DbLookupComboBox *DBLookupComboBox18 = nullptr; // HGrupp, locked
+    QComboBox *ComboBox3 = nullptr;                 // crop type
+    DbNavigator *DBNavigator1 = nullptr;
+    QPushButton *Button1 = nullptr;      // "Kop"
+    QPushButton *Button2 = nullptr;      // "Fl"
+    QPushButton *Button3 = nullptr;      // "ändra Hg"
+    QPushButton *SpeedButton1 = nullptr; // all crops
+    QLabel *ModeLabel = nullptr;
+    QLabel *StatusLabel = nullptr;
+
+    PageControl *Pages = nullptr;
+    QWidget *TabSheet9 = nullptr, *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet7 = nullptr,
+            *TabSheet3 = nullptr, *TabSheet4 = nullptr, *TabSheet5 = nullptr, *TabSheet6 = nullptr,
+            *TabSheet8 = nullptr;
+
+    DbGrid *DBGrid8 = nullptr; // all batches (planning)
+    DbGrid *DBGrid2 = nullptr; // work rows
+    DbGrid *DBGrid1 = nullptr; // lighting weeks
+    DbGrid *DBGrid5 = nullptr; // template rows
+    DbGrid *DBGrid3 = nullptr; // batches of the crop
+    DbGrid *DBGrid4 = nullptr; // rows of the batch
+    DbGrid *DBGrid7 = nullptr; // rows of the batch, texts page
+    DbNavigator *DBNavigator2 = nullptr, *DBNavigator3 = nullptr, *DBNavigator4 = nullptr,
+                *DBNavigator6 = nullptr;
+
+    // Filter buttons: [page]["Alla", "Aktuella", "Framtida"]; pages
+    // "Planering", "Omgångar", "Omgång", "Text".
+    std::array<std::array<QPushButton *, 3>, 4> FilterButtons{};
+
+    // Batch page.
+    DbEdit *DBEdit16 = nullptr; // TmSStart
+    DbEdit *DBEdit18 = nullptr; // TmSSlut
+    DbEdit *DBEdit19 = nullptr; // Antal
+    std::array<DbEdit *, 6> BatchLighting{};      // TmSBel1b .. TmSBel3s
+    std::array<MaskEdit *, 3> BatchPhaseStart{};  // rows 1..3 (2, 3: moves)
+    std::array<MaskEdit *, 3> BatchPhaseEnd{};
+    std::array<MaskEdit *, 3> BatchHouseRow{};
+    QLabel *JustLabel = nullptr; // "Tidsjustering möjlig"
+
+    // Template page.
+    DbEdit *TemplateProduct = nullptr;
+    std::array<DbEdit *, 6> TemplateLighting{}; // Bel1b .. Bel3s
+    DbEdit *TemplateStart = nullptr, *TemplateEnd = nullptr;
+    std::array<MaskEdit *, 3> TemplatePhaseStart{};
+    std::array<MaskEdit *, 3> TemplatePhaseEnd{};
+    std::array<MaskEdit *, 3> TemplateHouseRow{};
+    QPushButton *Button13 = nullptr; // "Kolla mall mot omgångar"
+
+    PopupMenu *BatchMenu = nullptr;
+
+    void SetOmgBtn();
+    void ShowCostUnits();
+    void ActiveSourceStateChange();
+    // Puts the filter on the batches of the crop (TbOmg) or, for the
+    // planning page, on all batches (TbAllaOmg).
+    void FilterBatches(BatchFilter Filter, bool Planning);
+    void SkrivVeckoRad();
+    void VeckoRadOdl();
+    // The crop move of "Fl": the crop-order dialog, then the move.
+    void MoveCrop();
+
+protected:
+    void FormShow() override;
+    void FormHide() override;
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    bool FormKeyDown(QKeyEvent &Event) override;
+
+private:
+    void BuildCropPanel(QWidget *panel);
+    QWidget *BuildPlanningPage();
+    QWidget *BuildWorkRowPage();
+    QWidget *BuildCostPage(bool Sales);
+    QWidget *BuildLightingPage();
+    QWidget *BuildTemplatePage();
+    QWidget *BuildBatchesPage();
+    QWidget *BuildBatchPage();
+    QWidget *BuildTextPage();
+    QWidget *FilterRow(int Page);
+    DbEdit *FieldEdit(QWidget *page, DataSource *source, const char *name, const char *field, int width);
+    QLabel *TextLabel(QWidget *page, const char16_t *Swedish, const char16_t *English, QWidget *buddy);
+    QGridLayout *PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3> &starts, std::array<MaskEdit *, 3> &ends,
+                                 std::array<MaskEdit *, 3> &houses, int width);
+    void ConnectHandlers();
+    void InstallHooks();
+    void SetLanguage();
+    void ShowWorkRows(const WorkRowLayout &Layout);
+
+    // Exit checks of the batch page.
+    bool StartExit();
+    bool EndExit();
+    bool BatchLightingExit(int Field);
+    bool TemplateRowExit(DbEdit *Edit, int Field);
+    void PaintBatchRow(DbGrid &Grid, int Row, bool Selected, DbGridCellColors &Colors);
+    void ShowStatus(const QString &Text);
+
+    QString startOnEnter_, endOnEnter_, hgOnEnter_;
+    std::vector<QLabel *> unitLabels_, salesUnitLabels_;
+    std::vector<std::pair<QLabel *, int>> headingLabels_;
+    std::array<QLabel *, 10> legend_{};
+    // Texts of both languages applied by SetLanguage.
+    struct Text {
+        QWidget *Control;
+        const char16_t *Swedish, *English;
+        bool Hint = false;
+    };
+    std::vector<Text> texts_;
+};
+
+extern TKultForm *KultForm;
+
+} // namespace brumeo

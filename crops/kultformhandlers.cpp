@@ -1,0 +1,784 @@
+// The crop data form's handlers: opening and closing, filters, cost units,
+// the mode label, the grids' enter, exit and column events, the time
+// points of the batch page and the hooks the crop rules call.
+
+#include "crops/kultform.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "crops/arbmomvalform.h"
+#include "crops/kltseqform.h"
+#include "crops/valjklt.h"
+#include "crops/rules/batchorder.h"
+#include "crops/rules/croprules.h"
+#include "crops/rules/cropformhooks.h"
+#include "crops/rules/workrowlayout.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/modeindicator.h"
+#include "platform/ui/pagecontrol.h"
+#include "platform/ui/popupmenu.h"
+#include "platform/ui/validateonexit.h"
+#include "platform/ui/waitcursor.h"
+
+#include <QComboBox>
+#include <algorithm>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace brumeo {
+
+namespace {
+
+bool Editing(const Dataset &d)
+{
+    return d.State() == DatasetState::Edit || d.State() == DatasetState::Insert;
+}
+
+QString FieldText(const Dataset &d, const char *name)
+{
+    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
+}
+
+void SetField(Dataset &d, const char *name, const QVariant &value)
+{
+    if (!Editing(d))
+        d.Edit();
+    d.FieldByName(QString::fromLatin1(name)).SetValue(value);
+}
+
+bool Defined(const QString &period)
+{
+    return PeriodTextToCode(period) != 0;
+}
+
+} // namespace
+
+void TKultForm::ConnectHandlers()
+{
+    TMastData &m = *MastData;
+    ActiveSource.OnStateChange = [this](DataSource &) { ActiveSourceStateChange(); };
+    connect(ComboBox3, &QComboBox::activated, this, Reported([this, &m](int index) {
+        if (!m.TbKlt.Active() || m.TbKlt.IsEmpty())
+            return;
+        if (!Editing(m.TbKlt))
+            m.TbKlt.Edit();
+        m.TbKlt.FieldByName(QStringLiteral("KulturTyp")).SetValue(index + 1);
+        SetWorkRows(m);
+    }));
+    connect(Button2, &QPushButton::clicked, this, Reported([this] { MoveCrop(); }));
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        ShowStatus(GlobSettings.EngelskText ? QStringLiteral("Copying crops is not available yet.")
+                                            : QStringLiteral("Kopiering av kulturer finns inte ännu."));
+    });
+    connect(SpeedButton1, &QPushButton::clicked, this, Reported([&m] {
+        if (ValjKlt)
+            ValjKlt->ShowFor(m.TbKlt);
+    }));
+    connect(Button3, &QPushButton::clicked, this, [this] {
+        DBLookupComboBox18->setEnabled(true);
+        DBLookupComboBox18->setFocusPolicy(Qt::StrongFocus);
+        DBLookupComboBox18->setFocus();
+    });
+    DBLookupComboBox18->OnEnter = [this] { hgOnEnter_ = DBLookupComboBox18->currentText(); };
+    DBLookupComboBox18->OnExit = [this, &m] {
+        DBLookupComboBox18->setEnabled(false);
+        DBLookupComboBox18->setFocusPolicy(Qt::NoFocus);
+        if (DBLookupComboBox18->currentText() == hgOnEnter_)
+            return true;
+        WaitCursor wait;
+        ShowStatus(QStringLiteral("Vänta......."));
+        if (Editing(m.TbKlt))
+            m.TbKlt.Post();
+        const QString code = FieldText(m.TbKlt, "IDK");
+        for (Dataset *d : {&m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdl, &m.TbOdlR, &m.TbOmg, &m.TbOmgR})
+            d->Close();
+        for (Dataset *d : {&m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdl, &m.TbOdlR, &m.TbOmg, &m.TbOmgR})
+            d->Open();
+        m.TbKlt.Locate(QStringLiteral("IDK"), code);
+        ShowStatus(QString());
+        return true;
+    };
+
+    // Work rows: the navigator and mode label follow them while their grid
+    // has the focus.
+    DBGrid2->OnEnter = [this, &m](DbGrid &g) {
+        g.SetSelectedIndex(ColMom);
+        if (m.TbKlt.IsEmpty())
+            return;
+        if (Editing(m.TbKlt))
+            m.TbKlt.Post();
+        ActiveSource.SetDataSet(&m.TbArbRad);
+        if (m.TbArbRad.IsEmpty())
+            m.TbArbRad.Insert();
+    };
+    DBGrid2->OnExit = [this, &m](DbGrid &) {
+        if (Editing(m.TbArbRad))
+            m.TbArbRad.Post();
+        ActiveSource.SetDataSet(&m.TbKlt);
+        m.TbArbRad.Requery();
+        if (m.TbOdlR.Active())
+            m.TbOdlR.Requery();
+    };
+    DBGrid2->OnColEnter = [](DbGrid &g) {
+        if (g.SelectedIndex() == ColRadNr)
+            g.SetSelectedIndex(ColMom);
+    };
+    DBGrid2->OnColExit = [&m](DbGrid &g) {
+        if (Editing(m.TbArbRad) && g.SelectedIndex() == ColMom && CropFormHook.WorkRowText)
+            CropFormHook.WorkRowText(m.TbArbRad);
+    };
+    DBGrid2->OnEditButtonClick = [&m](DbGrid &) {
+        if (!ArbMomValForm)
+            return;
+        const WorkStepAnswer answer = ArbMomValForm->Ask();
+        if (!answer.ok)
+            return;
+        SetField(m.TbArbRad, "Mom", answer.Moment);
+        SetField(m.TbArbRad, "MomTyp", answer.MomTyp);
+    };
+    DBGrid1->OnEnter = [this, &m](DbGrid &) {
+        if (m.TbKlt.IsEmpty())
+            return;
+        if (Editing(m.TbKlt))
+            m.TbKlt.Post();
+        ActiveSource.SetDataSet(&m.TbBel);
+        if (m.TbBel.IsEmpty())
+            m.TbBel.Insert();
+    };
+    DBGrid1->OnExit = [this, &m](DbGrid &) { ActiveSource.SetDataSet(&m.TbKlt); };
+
+    // Batch grids.
+    for (DbGrid *grid : {DBGrid3, DBGrid8}) {
+        grid->OnEnter = [this, &m](DbGrid &g) {
+            BatchGridEntered = true;
+            if (&g == DBGrid3 && g.SelectedIndex() < 4)
+                g.SetSelectedIndex(4);
+            if (g.DataSet() && g.DataSet()->Active() && !Editing(*g.DataSet()))
+                g.DataSet()->Refresh();
+            (void)m;
+        };
+        grid->OnTitleClick = [](DbGrid &g, int column) {
+            Dataset *d = g.DataSet();
+            if (!d || !d->Active())
+                return;
+            d->SetIndexFieldNames(column == 3 ? QStringLiteral("IDK;OmgNr") : QStringLiteral("IDK;ID;OmgNr"));
+        };
+        grid->OnCellColors = [this](DbGrid &g, int row, int, bool selected, DbGridCellColors &colors) {
+            PaintBatchRow(g, row, selected, colors);
+        };
+    }
+    DBGrid3->OnColEnter = [&m](DbGrid &g) {
+        Dataset &omg = m.TbOmg;
+        if (!omg.Active() || omg.IsEmpty())
+            return;
+        const int to = BatchGridColumnStep(g.SelectedIndex(), !FieldText(omg, "TmSDel1").isEmpty(),
+                                           !FieldText(omg, "TmSDel2").isEmpty());
+        if (to >= 0) {
+            if (to != g.SelectedIndex())
+                g.SetSelectedIndex(to);
+            return;
+        }
+        if (Editing(omg))
+            omg.Post();
+        omg.Next();
+        g.SetSelectedIndex(4);
+    };
+
+    // Template rows: the crop's last row is grey.
+    DBGrid5->OnCellColors = [&m](DbGrid &g, int row, int, bool selected, DbGridCellColors &colors) {
+        if (selected || !m.TbKlt.Active() || m.TbKlt.IsEmpty())
+            return;
+        if (g.CellValue(row, QStringLiteral("RadNr")).toInt() == m.TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger())
+            colors.background = Qt::gray;
+    };
+    // Batch rows: row 1 without a time point takes the batch's start.
+    for (DbGrid *grid : {DBGrid4, DBGrid7}) {
+        grid->OnEnter = [&m](DbGrid &g) {
+            g.SetSelectedIndex(2);
+            Dataset &rows = m.TbOmgR;
+            if (!rows.Active() || rows.IsEmpty())
+                return;
+            if (rows.FieldByName(QStringLiteral("RadNr")).AsInteger() == 1 && !Defined(FieldText(rows, "TmSTPkt")))
+                SetField(rows, "TmSTPkt", FieldText(m.TbOmg, "TmSStart"));
+        };
+        grid->OnColEnter = [](DbGrid &g) {
+            const int c = g.SelectedIndex();
+            if (c == 0 || c == 1 || c == 3 || (c == 4 && g.objectName() == QLatin1String("DBGrid7")))
+                g.SetSelectedIndex(2);
+        };
+        grid->OnExit = [this, &m](DbGrid &) {
+            Dataset &rows = m.TbOmgR;
+            if (!rows.Active() || rows.IsEmpty())
+                return;
+            if (Editing(rows))
+                rows.Post();
+            Dataset &omg = m.TbOmg;
+            const int first = 0, last = rows.RecordCount() - 1;
+            const Field &time = rows.FieldByName(QStringLiteral("TmSTPkt"));
+            const QString from = rows.RowValue(first, time).toString().trimmed();
+            const QString to = rows.RowValue(last, time).toString().trimmed();
+            if (from != FieldText(omg, "TmSUtv0") || to != FieldText(omg, "TmSUtv9")) {
+                SetField(omg, "TmSUtv0", from);
+                SetField(omg, "TmSUtv9", to);
+                omg.Post();
+            }
+            SkrivVeckoRad();
+        };
+    }
+
+    // Batch page fields.
+    DBEdit16->OnEnter = [this] { startOnEnter_ = DBEdit16->text().trimmed(); };
+    DBEdit16->OnExit = [this] { return StartExit(); };
+    DBEdit18->OnEnter = [this, &m] {
+        Dataset &omg = m.TbOmg;
+        if (omg.Active() && !omg.IsEmpty() && Defined(FieldText(omg, "TmSStart")) && !Defined(FieldText(omg, "TmSSlut")))
+            SetField(omg, "TmSSlut", NextAxisPeriodText(FieldText(omg, "TmSStart")));
+        endOnEnter_ = FieldText(omg, "TmSSlut").left(8);
+    };
+    DBEdit18->OnExit = [this] { return EndExit(); };
+    for (int i = 0; i < 6; ++i)
+        BatchLighting[i]->OnExit = [this, i] { return BatchLightingExit(i + 1); };
+    for (int i = 0; i < 6; ++i)
+        TemplateLighting[i]->OnExit = [this, i] { return TemplateRowExit(TemplateLighting[i], i + 1); };
+    TemplateStart->OnExit = [this] { return TemplateRowExit(TemplateStart, 7); };
+    TemplateEnd->OnExit = [this] { return TemplateRowExit(TemplateEnd, 8); };
+
+    // Move weeks of the batch (phase rows 2 and 3).
+    for (int r = 1; r < 3; ++r) {
+        MaskEdit *edit = BatchPhaseStart[r];
+        ExitValidator::Attach(edit, [this, &m, edit] {
+            Dataset &omg = m.TbOmg;
+            if (!omg.Active() || omg.IsEmpty())
+                return true;
+            const QString typed = NormShortPeriod(edit->text().trimmed());
+            edit->setText(typed);
+            std::array<QString, 2> w{ShortToPeriodText(BatchPhaseStart[1]->text().trimmed()),
+                                     ShortToPeriodText(BatchPhaseStart[2]->text().trimmed())};
+            for (QString &p : w)
+                if (!Defined(p))
+                    p.clear();
+            if (w[0].isEmpty() && !w[1].isEmpty())
+                std::swap(w[0], w[1]);
+            if (w[0] == w[1])
+                w[1].clear();
+            if (w[0] != FieldText(omg, "TmSDel1") || w[1] != FieldText(omg, "TmSDel2")) {
+                SetField(omg, "TmSDel1", w[0]);
+                SetField(omg, "TmSDel2", w[1]);
+                omg.Post();
+            }
+            SkrivVeckoRad();
+            return true;
+        });
+    }
+    // Move rows of the template (phase rows 2 and 3).
+    for (int r = 1; r < 3; ++r) {
+        MaskEdit *edit = TemplatePhaseStart[r];
+        ExitValidator::Attach(edit, [this, &m, edit] {
+            Dataset &odl = m.TbOdl;
+            if (!odl.Active() || odl.IsEmpty())
+                return true;
+            const QString text = edit->text().trimmed();
+            bool ok = text.isEmpty();
+            const int n = text.isEmpty() ? 0 : text.toInt(&ok);
+            if (!ok) {
+                ShowWarning(GlobSettings.EngelskText ? QStringLiteral("A move row must be a row number.")
+                                                     : QStringLiteral("En flyttrad måste vara ett radnummer."));
+                return false;
+            }
+            const QString refused = CheckTemplateRow(text, 9, m.TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger(), {});
+            if (!refused.isEmpty()) {
+                ShowWarning(refused);
+                return false;
+            }
+            (void)n;
+            std::array<int, 2> v{TemplatePhaseStart[1]->text().trimmed().toInt(),
+                                 TemplatePhaseStart[2]->text().trimmed().toInt()};
+            if (v[0] <= 0 && v[1] > 0)
+                std::swap(v[0], v[1]);
+            if (v[0] == v[1])
+                v[1] = 0;
+            const auto stored = [&](const char *f) { return odl.FieldByName(QString::fromLatin1(f)).AsInteger(); };
+            if (v[0] != stored("Del1") || v[1] != stored("Del2") || stored("Del3") != 0) {
+                SetField(odl, "Del1", v[0] > 0 ? QVariant(v[0]) : QVariant());
+                SetField(odl, "Del2", v[1] > 0 ? QVariant(v[1]) : QVariant());
+                for (const char *f : {"Del3", "Del4", "Del5"})
+                    SetField(odl, f, QVariant());
+                VeckoRadOdl();
+            }
+            return true;
+        });
+    }
+
+    // Navigators and the popup menu of the batch grids.
+    DBNavigator3->BeforeAction = [&m](DbNavigator &, NavigateBtn) {
+        Dataset &omg = m.TbOmg;
+        if (omg.Active() && !omg.IsEmpty() && !Editing(omg)) {
+            omg.Edit();
+            omg.FieldByName(QStringLiteral("Changed")).SetValue(!omg.FieldByName(QStringLiteral("Changed")).AsBoolean());
+        }
+    };
+    const bool english = GlobSettings.EngelskText;
+    const std::pair<const char16_t *, const char16_t *> items[] = {
+        {u"Spara", u"Save"}, {u"Förra", u"Prior"}, {u"Nästa", u"Next"}, {u"Infoga omgång", u"Insert batch"},
+        {u"Radera omgång", u"Delete batch"}};
+    const NavigateBtn buttons[] = {NavigateBtn::Post, NavigateBtn::Prior, NavigateBtn::Next, NavigateBtn::Insert,
+                                   NavigateBtn::Delete};
+    for (int i = 0; i < 5; ++i) {
+        const NavigateBtn b = buttons[i];
+        BatchMenu->addAction(QString::fromUtf16(english ? items[i].second : items[i].first), this,
+                             [this, b] { DBNavigator2->BtnClick(b); });
+    }
+
+    Pages->OnChange = [this, &m](QWidget *page) {
+        if (page == TabSheet6) {
+            for (Dataset *d : {&m.TbOmg, &m.TbOmgR})
+                if (d->Active() && !Editing(*d))
+                    d->Refresh();
+            SkrivVeckoRad();
+        } else if (page == TabSheet4) {
+            if (m.TbOdl.Active() && !Editing(m.TbOdl))
+                m.TbOdl.Refresh();
+            VeckoRadOdl();
+        }
+    };
+    m.OmgSrc.OnDataChange = [this](DataSource &, Field *field) {
+        if (!field)
+            SkrivVeckoRad();
+    };
+    SetKeyPreview(true);
+}
+
+void TKultForm::InstallHooks()
+{
+    CropFormHook.ChooseCropPlace = [](int current) {
+        if (!KltSeqForm)
+            return -1;
+        const OrderAnswer answer = KltSeqForm->Ask(OrderMode::Insert, current);
+        return answer.ok ? answer.Pos : -1;
+    };
+    CropFormHook.ShowWorkRows = [this](const WorkRowLayout &layout) { ShowWorkRows(layout); };
+    CropFormHook.ShowCostUnits = [this] { ShowCostUnits(); };
+    CropFormHook.FocusCropCode = [this] {
+        if (isVisible())
+            DBEdit1->setFocus();
+    };
+    CropFormHook.SetStatus = [this](const QString &text) { ShowStatus(text); };
+    CropFormHook.ClearTemplateFields = [this] {
+        for (int r = 0; r < 3; ++r)
+            for (MaskEdit *e : {TemplatePhaseStart[r], TemplatePhaseEnd[r], TemplateHouseRow[r]})
+                e->clear();
+    };
+    CropFormHook.ShowTemplateFields = [this](Dataset &) { VeckoRadOdl(); };
+    CropFormHook.TemplateCreated = [this] {
+        if (isVisible())
+            DBGrid5->setFocus();
+    };
+    CropFormHook.WorkRowText = [](Dataset &rows) {
+        Field &mom = rows.FieldByName(QStringLiteral("Mom"));
+        const QString text = mom.AsString();
+        const QString named = WorkStepText(text, GlobSettings.EngelskText, Gnd.Produktionstyp == 4, Gnd.Linjeproduktion);
+        if (named != text)
+            mom.SetAsString(named);
+    };
+}
+
+void TKultForm::ShowWorkRows(const WorkRowLayout &Layout)
+{
+    if (!Layout.Known)
+        return;
+    const std::pair<int, bool> shown[] = {{ColYta, Layout.Yta},         {ColRutArb1, Layout.RutArb1},
+                                          {ColRutArb2, Layout.RutArb2}, {ColRutArb3, Layout.RutArb3},
+                                          {ColSvinn, Layout.Svinn},     {ColNatTemp, Layout.NatTemp}};
+    for (const auto &[column, visible] : shown)
+        DBGrid2->SetColumnVisible(column, visible);
+    if (Layout.RutArb3Title)
+        DBGrid2->SetColumnTitle(ColRutArb3, *Layout.RutArb3Title);
+}
+
+void TKultForm::ShowStatus(const QString &Text)
+{
+    StatusLabel->setText(Text);
+}
+
+void TKultForm::SetOmgBtn()
+{
+    for (const auto &page : FilterButtons)
+        for (int i = 0; i < 3; ++i) {
+            QFont f = page[i]->font();
+            f.setBold(i == static_cast<int>(OmgFilterMode));
+            page[i]->setFont(f);
+        }
+}
+
+void TKultForm::FilterBatches(BatchFilter Filter, bool Planning)
+{
+    Dataset &d = Planning ? MastData->TbAllaOmg : MastData->TbOmg;
+    if (Editing(d))
+        d.Post();
+    const FilterStatement s = BatchFilterStatement(Filter, Gnd.AktHusGrupp.str(), PeriodCodeToText(Gnd.PlanStart));
+    d.SetSQL(s.Sql, s.Params);
+    d.Open();
+    OmgFilterMode = Filter;
+    SetOmgBtn();
+}
+
+void TKultForm::ShowCostUnits()
+{
+    Dataset &klt = MastData->TbKlt;
+    int type = 0;
+    if (klt.Active() && !klt.IsEmpty()) {
+        const Field &f = klt.FieldByName(QStringLiteral("KulturTyp"));
+        if (!f.IsNull()) {
+            type = f.AsInteger();
+            if (type >= 1 && type <= 7)
+                ComboBox3->setCurrentIndex(type - 1);
+        }
+    }
+    if (klt.Active() && klt.IsEmpty())
+        ComboBox3->setCurrentIndex(-1);
+    const QString currency = Gnd.Valuta.str().trimmed();
+    for (QLabel *l : unitLabels_)
+        l->setText(currency + QStringLiteral("/") + CropTypeUnit(type));
+    for (QLabel *l : salesUnitLabels_)
+        l->setText(currency + QStringLiteral("/") + CropTypeSalesUnit(type));
+    for (const auto &[label, line] : headingLabels_)
+        label->setText(Gnd.KalkRubRad[line].str().trimmed());
+}
+
+void TKultForm::ActiveSourceStateChange()
+{
+    Dataset *d = ActiveSource.DataSet();
+    if (!d)
+        return;
+    QString word = QStringLiteral("Kultur");
+    if (d == &MastData->TbArbRad)
+        word = QStringLiteral("KulturRad");
+    else if (d == &MastData->TbBel)
+        word = QStringLiteral("BelysningsRad");
+    ShowMode(*ModeLabel, word, d->State());
+}
+
+void TKultForm::FormShow()
+{
+    WaitCursor wait;
+    TMastData &m = *MastData;
+    Gnd.GN[kGNBatchRows].N = 0;
+    Gnd.GNOdlRad.N = 0;
+    BatchGridEntered = false;
+    DBLookupComboBox18->setEnabled(false);
+    Button3->setVisible(Gnd.Linjeproduktion);
+    const QString g = Gnd.AktHusGrupp.str().trimmed();
+    for (Dataset *d : {&m.TbTid, &m.TbHusGr})
+        if (!d->Active())
+            d->Open();
+    for (Dataset *d : {&m.TbOdlR, &m.TbOdl, &m.TbOmgR, &m.TbAllaOmgR, &m.TbOmg, &m.TbAllaOmg, &m.TbBel,
+                       &m.TbArbRad, &m.TbKlt, &m.TbMatSats})
+        d->Close();
+    const std::pair<Dataset *, const char *> crops[] = {
+        {&m.TbKlt, "Klt"}, {&m.TbArbRad, "ArbRad"}, {&m.TbBel, "Belysn"}, {&m.TbOdl, "Odl"}, {&m.TbOdlR, "OdlRad"}};
+    for (const auto &[d, table] : crops) {
+        const QString all = QStringLiteral("SELECT * FROM ") + QString::fromLatin1(table);
+        if (g == QLatin1String("0"))
+            d->SetSQL(all);
+        else
+            d->SetSQL(all + QStringLiteral(" WHERE HGrupp = ?"), {g});
+        d->Open();
+    }
+    OmgFilterMode = Gnd.PeriodsPerYear == 366 ? BatchFilter::Future : BatchFilter::All;
+    const QString start = PeriodCodeToText(Gnd.PlanStart);
+    const FilterStatement s = BatchFilterStatement(OmgFilterMode, g, start);
+    m.TbOmg.SetSQL(s.Sql, s.Params);
+    SetOmgBtn();
+    m.TbOmg.Open();
+    m.TbAllaOmg.Open();
+    for (Dataset *d : {&m.TbOmgR, &m.TbAllaOmgR}) {
+        if (g == QLatin1String("0"))
+            d->SetSQL(QStringLiteral("SELECT * FROM OmgRad"));
+        else
+            d->SetSQL(QStringLiteral("SELECT * FROM OmgRad WHERE HGrupp = ?"), {g});
+        d->Open();
+    }
+    m.TbMatSats.Open();
+    ShowStatus(QString());
+    Pages->SetActivePage(TabSheet1);
+    Pages->SetPageVisible(TabSheet7, Gnd.Produktionstyp != 4);
+    SetWorkRows(m);
+    ShowCostUnits();
+    if (Gnd.PeriodsPerYear > 100) {
+        setWindowTitle(windowTitle().section(QStringLiteral(" - "), 0, 0) + QStringLiteral(" - ") +
+                       Gnd.Foretagsnamn.str().trimmed() +
+                       (Gnd.Linjeproduktion ? QStringLiteral("   Bana - ") : QStringLiteral("   Husgrupp - ")) + g);
+        for (int i = 1; i <= 13; ++i)
+            DBGrid5->SetColumnTitle(2 + 3 * i, QStringLiteral("Dag%1").arg(i));
+    }
+    if (Gnd.Linjeproduktion && !GlobSettings.EngelskText)
+        legend_[9]->setText(QStringLiteral("9 - Skörd"));
+    ActiveSourceStateChange();
+    SkrivVeckoRad();
+    VeckoRadOdl();
+    DBEdit1->setFocus();
+}
+
+void TKultForm::FormActivate()
+{
+    ShowCostUnits();
+    if (!PlanFile.isEmpty()) {
+        ClearCalcFlag(kAreaPlanDone);
+        SetCalcFlag(kCalcRun);
+        SetCalcFlag(kBudgetMatrixDue);
+        WritePlanHeader();
+    }
+    TimeAdjustPending = false;
+    JustLabel->clear();
+}
+
+bool TKultForm::FormCloseQuery()
+{
+    TMastData &m = *MastData;
+    for (Dataset *d : {&m.TbOmg, &m.TbOmgR, &m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdl})
+        if (d->Active() && d->State() == DatasetState::Edit)
+            d->Post();
+    return true;
+}
+
+void TKultForm::FormClose()
+{
+    if (!PlanFile.isEmpty())
+        WritePlanHeader();
+}
+
+void TKultForm::FormHide() {}
+
+void TKultForm::SkrivVeckoRad()
+{
+    Dataset &omg = MastData->TbOmg;
+    if (!omg.Active() || omg.IsEmpty()) {
+        for (int r = 0; r < 3; ++r)
+            for (MaskEdit *e : {BatchPhaseStart[r], BatchPhaseEnd[r], BatchHouseRow[r]})
+                e->clear();
+        return;
+    }
+    const PhaseRows rows = BatchPhaseRows(FieldText(omg, "TmSUtv0"), FieldText(omg, "TmSUtv9"),
+                                          {FieldText(omg, "TmSDel1"), FieldText(omg, "TmSDel2"), FieldText(omg, "TmSDel3")},
+                                          Gnd.MaxFlytt);
+    static const char *const houses[3] = {"HusVal0", "HusVal1", "HusVal2"};
+    for (int r = 0; r < 3; ++r) {
+        BatchPhaseStart[r]->setText(rows.Start[r]);
+        BatchPhaseEnd[r]->setText(rows.End[r]);
+        BatchHouseRow[r]->setText(r == 0 || Gnd.MaxFlytt >= r ? FieldText(omg, houses[r]) : QString());
+    }
+}
+
+void TKultForm::VeckoRadOdl()
+{
+    Dataset &odl = MastData->TbOdl;
+    if (!odl.Active() || odl.IsEmpty()) {
+        for (int r = 0; r < 3; ++r)
+            for (MaskEdit *e : {TemplatePhaseStart[r], TemplatePhaseEnd[r], TemplateHouseRow[r]})
+                e->clear();
+        return;
+    }
+    const auto del = [&](const char *f) { return odl.FieldByName(QString::fromLatin1(f)).AsInteger(); };
+    const PhaseRows rows = TemplatePhaseRows({del("Del1"), del("Del2"), del("Del3")},
+                                             MastData->TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger(),
+                                             Gnd.MaxFlytt);
+    static const char *const houses[3] = {"HusVal0", "HusVal1", "HusVal2"};
+    for (int r = 0; r < 3; ++r) {
+        TemplatePhaseStart[r]->setText(rows.Start[r]);
+        TemplatePhaseEnd[r]->setText(rows.End[r]);
+        TemplateHouseRow[r]->setText(r == 0 || Gnd.MaxFlytt >= r ? FieldText(odl, houses[r]) : QString());
+    }
+}
+
+bool TKultForm::StartExit()
+{
+    Dataset &omg = MastData->TbOmg;
+    if (!omg.Active() || omg.IsEmpty())
+        return true;
+    const QString text = FieldText(omg, "TmSStart");
+    const auto done = [this] {
+        TimeAdjustPending = false;
+        JustLabel->clear();
+    };
+    if (text.isEmpty() || text == QLatin1String("-")) {
+        done();
+        return true;
+    }
+    if (!Defined(text)) {
+        ShowWarning(GlobSettings.EngelskText ? QStringLiteral("This point of time is not defined!")
+                                             : QStringLiteral("Denna tidpunkt är ej definierad!"));
+        SetField(omg, "TmSStart", startOnEnter_);
+        done();
+        return false;
+    }
+    if (!Defined(FieldText(omg, "TmSSlut")))
+        SetField(omg, "TmSSlut", NextAxisPeriodText(text));
+    if (TimeAdjustPending && text != startOnEnter_ && Defined(startOnEnter_)) {
+        const int steps = PeriodTextToIndex(text) - PeriodTextToIndex(startOnEnter_);
+        // The whole batch moves from its old start: the start goes back
+        // first so that every point moves by the same steps.
+        SetField(omg, "TmSStart", startOnEnter_);
+        if (!HamtaVecka(steps)) {
+            SetField(omg, "TmSStart", startOnEnter_);
+            done();
+            return false;
+        }
+        SkrivVeckoRad();
+    }
+    done();
+    return true;
+}
+
+bool TKultForm::EndExit()
+{
+    Dataset &omg = MastData->TbOmg;
+    if (!omg.Active() || omg.IsEmpty())
+        return true;
+    const bool english = GlobSettings.EngelskText;
+    const QString text = FieldText(omg, "TmSSlut");
+    if (text.isEmpty() || text == QLatin1String("-"))
+        return true;
+    if (!Defined(text)) {
+        ShowWarning(english ? QStringLiteral("This point of time is not defined!")
+                            : QStringLiteral("Denna tidpunkt är ej definierad!"));
+        SetField(omg, "TmSSlut", endOnEnter_);
+        return false;
+    }
+    if (FieldText(omg, "TmSUtv0").isEmpty())
+        SetField(omg, "TmSUtv0", FieldText(omg, "TmSStart"));
+    if (FieldText(omg, "TmSUtv9").isEmpty())
+        SetField(omg, "TmSUtv9", text);
+    SkrivVeckoRad();
+    if (text < FieldText(omg, "TmSStart")) {
+        ShowWarning(english ? QStringLiteral("Starting week must be before ending week!")
+                            : QStringLiteral("Startveckan måste ligga före slutveckan!"));
+        SetField(omg, "TmSSlut", endOnEnter_);
+        return false;
+    }
+    return true;
+}
+
+bool TKultForm::BatchLightingExit(int Field)
+{
+    Dataset &omg = MastData->TbOmg;
+    if (!isActiveWindow() || !omg.Active() || omg.IsEmpty())
+        return true;
+    struct BatchLighting batch;
+    batch.Start = FieldText(omg, "TmSStart");
+    batch.End = FieldText(omg, "TmSSlut");
+    static const char *const fields[6] = {"TmSBel1b", "TmSBel1s", "TmSBel2b", "TmSBel2s", "TmSBel3b", "TmSBel3s"};
+    for (int p = 0; p < 3; ++p) {
+        batch.Begin[p] = FieldText(omg, fields[2 * p]);
+        batch.Stop[p] = FieldText(omg, fields[2 * p + 1]);
+    }
+    const QString refused = CheckBatchLighting(BatchLighting[Field - 1]->text().left(8), Field, batch);
+    if (refused.isEmpty())
+        return true;
+    ShowWarning(refused);
+    return false;
+}
+
+bool TKultForm::TemplateRowExit(DbEdit *Edit, int Field)
+{
+    Dataset &odl = MastData->TbOdl;
+    if (!isActiveWindow() || !odl.Active() || odl.IsEmpty())
+        return true;
+    if (Field <= 6 && Edit->text().trimmed() == QLatin1String("0")) {
+        SetField(odl, Edit->DataField().toLatin1().constData(), QVariant());
+        Edit->clear();
+    }
+    std::array<int, 5> programme{};
+    for (int i = 0; i < 5; ++i)
+        programme[i] = TemplateLighting[i]->text().trimmed().toInt();
+    const QString refused = CheckTemplateRow(Edit->text(), Field,
+                                             MastData->TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger(), programme);
+    if (refused.isEmpty())
+        return true;
+    ShowWarning(refused);
+    return false;
+}
+
+void TKultForm::PaintBatchRow(DbGrid &Grid, int Row, bool Selected, DbGridCellColors &Colors)
+{
+    if (Selected)
+        return;
+    const QString p = PeriodCodeToText(Gnd.PlanStart);
+    const int end = PeriodCodeToIndex(Gnd.PlanStart) + Gnd.PlanLength;
+    const QString windowEnd = end >= 1 && end <= TimeAxisCount() ? TimeAxis[end].TmSW : QString();
+    switch (ShadeOfBatch(Grid.CellValue(Row, QStringLiteral("TmSStart")).toString(),
+                         Grid.CellValue(Row, QStringLiteral("TmSSlut")).toString(), p, windowEnd)) {
+    case BatchShade::Outside:
+        Colors.background = Qt::gray;
+        break;
+    case BatchShade::Before:
+        Colors.background = QColor(0xc0, 0xc0, 0xc0);
+        break;
+    case BatchShade::Normal:
+        break;
+    }
+}
+
+void TKultForm::MoveCrop()
+{
+    Dataset &klt = MastData->TbKlt;
+    if (!klt.Active() || klt.IsEmpty() || !KltSeqForm)
+        return;
+    if (Editing(klt))
+        klt.Post();
+    const int from = klt.FieldByName(QStringLiteral("Rnum")).AsInteger();
+    const OrderAnswer answer = KltSeqForm->Ask(OrderMode::Move, from, FieldText(klt, "IDK"));
+    if (!answer.ok || answer.Pos == from)
+        return;
+    const int place = MoveCropInOrder(MastData->ADOConn, from, answer.Pos);
+    klt.Requery();
+    klt.Locate(QStringLiteral("Rnum"), place);
+}
+
+bool TKultForm::FormKeyDown(QKeyEvent &Event)
+{
+    const int key = Event.key();
+    if (key != Qt::Key_PageUp && key != Qt::Key_PageDown && key != Qt::Key_End && key != Qt::Key_Home)
+        return false;
+    QWidget *w = focusWidget();
+    Dataset *d = nullptr;
+    if (w == DBEdit1 || w == DBEdit3 || w == DBEdit15 || w == DBEdit17) {
+        d = &MastData->TbKlt;
+    } else if (w == DBEdit16 || w == DBEdit18 || w == DBEdit19 || std::find(BatchLighting.begin(), BatchLighting.end(), w) != BatchLighting.end() ||
+               std::find(BatchHouseRow.begin(), BatchHouseRow.end(), w) != BatchHouseRow.end() || w == BatchPhaseStart[1] ||
+               w == BatchPhaseStart[2]) {
+        if (key == Qt::Key_End || key == Qt::Key_Home)
+            return false;
+        d = &MastData->TbOmg;
+    }
+    if (!d || !d->Active() || d->IsEmpty())
+        return false;
+    if (Editing(*d))
+        d->Post();
+    switch (key) {
+    case Qt::Key_PageUp:
+        d->Prior();
+        break;
+    case Qt::Key_PageDown:
+        d->Next();
+        break;
+    case Qt::Key_End:
+        d->Last();
+        break;
+    default:
+        d->First();
+        break;
+    }
+    return true;
+}
+
+} // namespace brumeo

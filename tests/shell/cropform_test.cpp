@@ -1,0 +1,157 @@
+// The crop data form in the installed program: a grower opens a plan,
+// opens "Kulturdata" from the menu, enters crops with work rows, a
+// growing template and batches, and finds everything again after the plan
+// was closed and opened.
+
+#include "crops/kultform.h"
+#include "crops/orderdialog.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/pagecontrol.h"
+#include "tests/shell/endtoendfixture.h"
+#include "tests/support/dbrows.h"
+#include "tests/support/modalscript.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace brumeo::test {
+namespace {
+
+class CropFormTest : public EndToEndTest {
+protected:
+    void TearDown() override
+    {
+        if (KultForm)
+            KultForm->hide();
+        EndToEndTest::TearDown();
+    }
+    TMastData &M() { return *MastData; }
+    QString Text(const QString &sql, const SqlParams &params = {})
+    {
+        return MastData->ADOConn.queryValue(sql, params).toString().trimmed();
+    }
+    // Types into a data-aware edit as the user does, and leaves it.
+    void Type(DbEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        ASSERT_TRUE(edit->UpdateRecord()) << Boxes();
+    }
+    // A new crop through the crop navigator: code, name and type.
+    void AddCrop(const QString &code, const QString &name, int typeIndex)
+    {
+        KultForm->DBNavigator1->Button(NavigateBtn::Insert)->click();
+        Type(KultForm->DBEdit1, code);
+        Type(KultForm->DBEdit3, name);
+        KultForm->ComboBox3->setCurrentIndex(typeIndex);
+        emit KultForm->ComboBox3->activated(typeIndex);
+        KultForm->DBNavigator1->Button(NavigateBtn::Post)->click();
+    }
+    // Work rows typed as digits into the description column.
+    void AddWorkRows(const QStringList &digits)
+    {
+        DbGrid *grid = KultForm->DBGrid2;
+        KultForm->Pages->SetActivePage(KultForm->TabSheet1);
+        grid->setFocus(); // the first row is made on entry
+        Dataset &rows = M().TbArbRad;
+        ASSERT_EQ(KultForm->ActiveSource.DataSet(), &rows);
+        for (int i = 0; i < digits.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(grid, Qt::Key_Down); // a new row after the last, stored at once
+            ASSERT_EQ(rows.RecordCount(), i + 1) << Boxes();
+            rows.Edit();
+            rows.FieldByName(QStringLiteral("Mom")).SetAsString(digits[i]);
+            rows.FieldByName(QStringLiteral("Timmar")).SetValue(2.0 + i);
+            rows.Post();
+        }
+        KultForm->DBEdit1->setFocus(); // leaves the grid
+        ASSERT_EQ(QApplication::focusWidget(), KultForm->DBEdit1) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
+};
+
+TEST_F(CropFormTest, CropsWithWorkRowsAndTemplateAreEnteredAndKept)
+{
+    const QString plan = MenuNewPlan(QStringLiteral("Ros.teu"));
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    Menu("Kulturdata1");
+    ASSERT_TRUE(KultForm->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+    EXPECT_EQ(KultForm->windowTitle(), QStringLiteral("Kulturer"));
+    EXPECT_EQ(KultForm->Pages->ActivePage(), KultForm->TabSheet1);
+
+    // The first crop, a pot plant, with three work rows.
+    AddCrop(QStringLiteral("ROS"), QStringLiteral("Rosor"), 0);
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    AddWorkRows({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("9")});
+    EXPECT_EQ(ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT Mom FROM ArbRad WHERE IDK = 'ROS' ORDER BY RadNr")),
+              (QStringList{"Start", "Inkrukning", "Försäljning"}));
+    EXPECT_EQ(Text(QStringLiteral("SELECT Sista FROM Klt WHERE IDK = 'ROS'")), QStringLiteral("3"));
+    EXPECT_EQ(KultForm->ActiveSource.DataSet(), &M().TbKlt) << "the crop again after the work-row grid";
+
+    // Its growing template: one template row per work row.
+    KultForm->Pages->SetActivePage(KultForm->TabSheet4);
+    KultForm->DBNavigator4->Button(NavigateBtn::Insert)->click();
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(Text(QStringLiteral("SELECT COUNT(*) FROM OdlRad WHERE IDK = 'ROS'")), QStringLiteral("3"));
+    EXPECT_EQ(KultForm->TemplatePhaseStart[0]->text(), QStringLiteral("1"));
+    EXPECT_EQ(KultForm->TemplatePhaseEnd[0]->text(), QStringLiteral("3"));
+
+    // A template row past the last work row is refused with the rule's text.
+    Type(KultForm->TemplateLighting[0], QStringLiteral("7"));
+    KultForm->TemplateLighting[1]->setFocus();
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Radnr får ej vara större än antal arbetsrader!"));
+    EXPECT_TRUE(KultForm->TemplateLighting[0]->hasFocus());
+    Type(KultForm->TemplateLighting[0], QStringLiteral("0"));
+    KultForm->TemplateLighting[1]->setFocus();
+    EXPECT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(KultForm->TemplateLighting[0]->text(), QString());
+    M().TbOdl.Post();
+
+    // A second crop of another type, placed last by the crop-order dialog.
+    {
+        ModalScript script;
+        script.Then([](Dialog &d) { static_cast<OrderDialog &>(d).ButtonLastClick(); });
+        AddCrop(QStringLiteral("TOM"), QStringLiteral("Tomat"), 1);
+        EXPECT_EQ(script.PendingSteps(), 0);
+    }
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(Text(QStringLiteral("SELECT KulturTyp FROM Klt WHERE IDK = 'TOM'")), QStringLiteral("2"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT Rnum FROM Klt WHERE IDK = 'TOM'")), QStringLiteral("2"));
+    EXPECT_EQ(KultForm->ComboBox3->currentIndex(), 1);
+    AddWorkRows({QStringLiteral("1"), QStringLiteral("9")});
+
+    // "Fl" moves it in front of the first crop.
+    {
+        ModalScript script;
+        script.Then([](Dialog &d) { static_cast<OrderDialog &>(d).ButtonFirstClick(); });
+        KultForm->Button2->click();
+        EXPECT_EQ(script.PendingSteps(), 0);
+    }
+    EXPECT_EQ(ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT IDK FROM Klt ORDER BY Rnum")),
+              (QStringList{"TOM", "ROS"}));
+    EXPECT_EQ(M().TbKlt.FieldByName(QStringLiteral("IDK")).AsString().trimmed(), QStringLiteral("TOM"));
+
+    // Closed and opened again: everything kept.
+    EXPECT_TRUE(KultForm->close());
+    Menu("CloseDBMenuChoice");
+    ASSERT_TRUE(PlanFile.isEmpty());
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan);
+    Menu("Kulturdata1");
+    ASSERT_TRUE(KultForm->isVisible());
+    EXPECT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(M().TbKlt.RecordCount(), 2);
+    EXPECT_EQ(M().TbKlt.FieldByName(QStringLiteral("IDK")).AsString().trimmed(), QStringLiteral("TOM"));
+    M().TbKlt.Last();
+    EXPECT_EQ(M().TbArbRad.RecordCount(), 3);
+    EXPECT_EQ(M().TbOdl.RecordCount(), 1);
+    EXPECT_EQ(KultForm->ComboBox3->currentIndex(), 0);
+}
+
+} // namespace
+} // namespace brumeo::test

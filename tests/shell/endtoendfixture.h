@@ -1,0 +1,107 @@
+#pragma once
+
+// The installed program in a temporary folder: the staged program folder
+// (template database, seed lists, climate files) copied in, the forms
+// started as the program starts them and the main window shown; menu items
+// triggered by name.
+
+#include "core/db/maindatamodule.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbnavigator.h"
+#include "shell/housesform.h"
+#include "shell/housegroupform.h"
+#include "shell/mainform.h"
+#include "shell/settingsform.h"
+#include "shell/startup.h"
+#include "shell/timeaxisform.h"
+#include "tests/shell/shellfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+#include <QToolButton>
+
+#include <string>
+
+namespace brumeo::test {
+
+class EndToEndTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        const QString app = QStringLiteral(BRUMEO_APP_DIR);
+        ASSERT_TRUE(QFileInfo(QDir(app).filePath(QStringLiteral("planmall.mdb"))).isFile())
+            << "the program folder is not staged";
+        CopyInstallation(app, Dir());
+        // Started as the program starts: the forms, then the main window shown.
+        StartProgram();
+        MainForm->show();
+    }
+    void TearDown() override
+    {
+        for (Form *form : std::initializer_list<Form *>{Ytor, TidForm, SettingsForm, HusGruppForm})
+            if (form)
+                form->hide();
+        ShellFixture::TearDown();
+    }
+    // Ends the program and starts it again: what it knows afterwards comes
+    // from the files of the program folder.
+    void Restart()
+    {
+        if (MastData)
+            MastData->CloseConn();
+        DestroyForms();
+        GlobSettings = DefaultGlobSettings();
+        PlanFile.clear();
+        DbFile.clear();
+        Gnd = GndType{};
+        SetTimeAxisCount(0);
+        StartProgram();
+        MainForm->show();
+    }
+    void Menu(const char *name)
+    {
+        QAction *item = MainForm->MenuItem(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        item->trigger();
+    }
+    // File > New of a plan named Name in the program folder; the header's path.
+    QString MenuNewPlan(const QString &name)
+    {
+        AnswerFileDialogs({File(name)});
+        Menu("FileNew");
+        return File(name);
+    }
+    int Rows(const QString &table) const
+    {
+        return MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+    // Every box shown so far, for a failure message.
+    std::string Boxes() const
+    {
+        std::string all;
+        for (const MessageRequest &box : messages_->Shown())
+            all += "[" + box.caption.toStdString() + "] " + box.text.toStdString() + "\n";
+        return all;
+    }
+    // Adds a house through the window's navigator and key fields.
+    void AddHouse(const QString &id, const QString &name)
+    {
+        Ytor->DBNavigator1->Button(NavigateBtn::Insert)->click();
+        for (const auto &[edit, text] : {std::pair{Ytor->EditID, id}, std::pair{Ytor->EditNamn, name}}) {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            ASSERT_TRUE(edit->UpdateRecord()) << Boxes();
+        }
+        Ytor->DBNavigator1->Button(NavigateBtn::Post)->click();
+    }
+};
+
+} // namespace brumeo::test
