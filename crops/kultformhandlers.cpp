@@ -360,12 +360,6 @@ void TKultForm::ConnectHandlers()
 
 void TKultForm::InstallHooks()
 {
-    CropFormHook.ChooseCropPlace = [](int current) {
-        if (!KltSeqForm)
-            return -1;
-        const OrderAnswer answer = KltSeqForm->Ask(OrderMode::Insert, current);
-        return answer.ok ? answer.Pos : -1;
-    };
     CropFormHook.ShowWorkRows = [this](const WorkRowLayout &layout) { ShowWorkRows(layout); };
     CropFormHook.ShowCostUnits = [this] { ShowCostUnits(); };
     CropFormHook.FocusCropCode = [this] {
