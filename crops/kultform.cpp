@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,6 +25,21 @@ namespace brumeo {
 TKultForm *KultForm = nullptr;
 
 namespace {
+
+// Widens the columns whose titles would be clipped at their given width.
+void FitTitles(DbGrid &grid)
+{
+    std::vector<DbGridColumn> columns;
+    const QFontMetrics metrics(grid.horizontalHeader()->font());
+    for (int i = 0; i < grid.ColumnCount(); ++i) {
+        DbGridColumn c = grid.Column(i);
+        const QString title = c.Title.isEmpty() ? c.FieldName : c.Title;
+        if (c.Width > 0)
+            c.Width = std::max(c.Width, metrics.horizontalAdvance(title) + 14);
+        columns.push_back(c);
+    }
+    grid.SetColumns(columns);
+}
 
 DbGridColumn Col(const char *field, const char16_t *title = u"", int width = 0, bool readOnly = false)
 {
@@ -632,6 +648,8 @@ void TKultForm::SetLanguage()
         DBGrid5->SetColumnTitle(0, QStringLiteral("Row"));
         DBGrid5->SetColumnTitle(1, QStringLiteral("Description"));
     }
+    for (DbGrid *grid : {DBGrid8, DBGrid2, DBGrid1, DBGrid5, DBGrid3, DBGrid4, DBGrid7})
+        FitTitles(*grid);
 }
 
 } // namespace brumeo

@@ -741,6 +741,17 @@ void TKultForm::MoveCrop()
 bool TKultForm::FormKeyDown(QKeyEvent &Event)
 {
     const int key = Event.key();
+    // The pages from any control of the form.
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (Event.modifiers() & Qt::ControlModifier)) {
+        const bool back = key == Qt::Key_Backtab || (Event.modifiers() & Qt::ShiftModifier);
+        const int n = Pages->count();
+        int i = Pages->currentIndex();
+        do
+            i = (i + (back ? n - 1 : 1)) % n;
+        while (!Pages->PageVisible(Pages->widget(i)) && i != Pages->currentIndex());
+        Pages->SetActivePage(Pages->widget(i));
+        return true;
+    }
     if (key != Qt::Key_PageUp && key != Qt::Key_PageDown && key != Qt::Key_End && key != Qt::Key_Home)
         return false;
     QWidget *w = focusWidget();

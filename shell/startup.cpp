@@ -5,6 +5,7 @@
 #include "area/odldiag.h"
 #include "area/plotbatches.h"
 #include "core/db/maindatamodule.h"
+#include "core/messages.h"
 #include "core/db/schemamodule.h"
 #include "core/model/planloader.h"
 #include "core/rules/houserules.h"
@@ -214,7 +215,13 @@ void CreateForms()
     MainForm->SetCommand(QStringLiteral("Arbetsmoment1"), show(ArbMomForm));
     MainForm->SetCommand(QStringLiteral("Kalkylrubriker2"), show(RubForm));
     MainForm->SetCommand(QStringLiteral("Arbetstillgng1"), show(WorkForm));
-    MainForm->SetCommand(QStringLiteral("Kulturdata1"), show(KultForm));
+    MainForm->SetCommand(QStringLiteral("Kulturdata1"), [show] {
+        if (!MastData->ADOConn.isOpen()) {
+            ShowInfo(0, QStringLiteral("Ingen plan är vald!"));
+            return;
+        }
+        show(KultForm)();
+    });
     ConnectDataModules();
     AppStarted = true;
 }
