@@ -8,6 +8,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/pagecontrol.h"
+#include "core/time/periods.h"
 #include "tests/shell/endtoendfixture.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/modalscript.h"
@@ -151,6 +152,60 @@ TEST_F(CropFormTest, CropsWithWorkRowsAndTemplateAreEnteredAndKept)
     EXPECT_EQ(M().TbArbRad.RecordCount(), 3);
     EXPECT_EQ(M().TbOdl.RecordCount(), 1);
     EXPECT_EQ(KultForm->ComboBox3->currentIndex(), 0);
+}
+
+} // namespace
+} // namespace brumeo::test
+
+namespace brumeo::test {
+namespace {
+
+// Batches of a crop stored in the plan (as the batch rules leave them):
+// the filters, and the refusals of the batch page with the texts the
+// grower knows.
+TEST_F(CropFormTest, BatchFiltersAndRefusedTimePoints)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    Connection &c = MastData->ADOConn;
+    const QString start = PeriodCodeToText(Gnd.PlanStart);
+    const QString before = TimeAxis[PeriodTextToIndex(start) - 5].TmSW;
+    const QString later = TimeAxis[PeriodTextToIndex(start) + 10].TmSW;
+    c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) VALUES (1, '0', 'ROS', 'Rosor', 1, 1)"));
+    int rnum = 1;
+    for (const auto &[from, to] : {std::pair{before, start}, std::pair{start, later}}) {
+        c.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut, TmSUtv0, TmSUtv9) "
+                                 "VALUES (?, '0', 'ROS', ?, ?, ?, ?, ?, ?)"),
+                  {rnum, QStringLiteral("B%1").arg(rnum), rnum, from, to, from, to});
+        ++rnum;
+    }
+    Menu("Kulturdata1");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+    Dataset &omg = M().TbOmg;
+    EXPECT_EQ(omg.RecordCount(), 2);
+    KultForm->FilterButtons[1][2]->click(); // "Framtida"
+    EXPECT_EQ(omg.RecordCount(), 1);
+    EXPECT_TRUE(KultForm->FilterButtons[1][2]->font().bold());
+    EXPECT_FALSE(KultForm->FilterButtons[1][0]->font().bold());
+    KultForm->FilterButtons[1][1]->click(); // "Aktuella": ends in the first plan period too
+    EXPECT_EQ(omg.RecordCount(), 2);
+
+    // An end before the start is refused and the end comes back.
+    KultForm->Pages->SetActivePage(KultForm->TabSheet6);
+    omg.Locate(QStringLiteral("TmSStart"), start);
+    KultForm->DBEdit18->setFocus();
+    Type(KultForm->DBEdit18, before);
+    KultForm->DBEdit19->setFocus();
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Startveckan måste ligga före slutveckan!"));
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("TmSSlut")).AsString().trimmed(), later);
+
+    // A lighting period starting outside the crop is refused.
+    Type(KultForm->BatchLighting[0], before);
+    KultForm->BatchLighting[1]->setFocus();
+    ASSERT_EQ(messages_->Count(), 2) << Boxes();
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Belysningsstart måste ligga inom kulturperioden!"));
+    EXPECT_TRUE(KultForm->BatchLighting[0]->hasFocus());
+    omg.Cancel();
 }
 
 } // namespace
