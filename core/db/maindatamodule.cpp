@@ -1,6 +1,7 @@
 #include "core/db/maindatamodule.h"
 
 #include "core/rules/housegrouprules.h"
+#include "core/rules/materialrules.h"
 #include "core/rules/productrules.h"
 #include "core/rules/worksteprules.h"
 
@@ -28,7 +29,7 @@ TMastData::TMastData()
       TbArbRad(&ADOConn), TbOdl(&ADOConn), TbOdlR(&ADOConn), TbBel(&ADOConn), TbOmg(&ADOConn),
       TbOmgR(&ADOConn), TbAllaOmg(&ADOConn), TbAllaOmgR(&ADOConn), TbOmgPris(&ADOConn),
       TbProd(&ADOConn), TbPris(&ADOConn), TbTid(&ADOConn), TbArbMom(&ADOConn),
-      TbMatArt(&ADOConn), TbMatPris(&ADOConn), TbMatSats(&ADOConn), TbMatRad(&ADOConn),
+      TbMatGr(&ADOConn), TbMatArt(&ADOConn), TbMatPris(&ADOConn), TbMatSats(&ADOConn), TbMatRad(&ADOConn),
       Query1(&ADOConn), Query2(&ADOConn), loader_(std::make_unique<TDataModule3>(ADOConn))
 {
     struct Setup {
@@ -55,6 +56,7 @@ TMastData::TMastData()
         {&TbPris, "TbPris", "select * from Pris", "ProduktKod;TmSPeriod"},
         {&TbTid, "TbTid", "select * from TidAxel", "W"},
         {&TbArbMom, "TbArbMom", "select * from ArbMom", "Moment"},
+        {&TbMatGr, "TbMatGr", "select * from MaterialGrupp", "GruppKod"},
         {&TbMatArt, "TbMatArt", "select * from MaterialArt", "Kod"},
         {&TbMatPris, "TbMatPris", "select * from MaterialPris", "MatKod;TmSTPkt"},
         {&TbMatSats, "TbMatSats", "select * from MaterialSats", "Kod"},
@@ -92,6 +94,11 @@ TMastData::TMastData()
     TbOmgPris.SetMasterSource(&OmgSrc, QStringLiteral("IDP"), QStringLiteral("ProduktKod"));
     TbMatRad.SetMasterSource(&MatSatsSrc, QStringLiteral("Kod"), QStringLiteral("SatsKod"));
     TbPris.SetMasterSource(&ProdSrc, QStringLiteral("ProduktKod"), QStringLiteral("ProduktKod"));
+    TbMatPris.SetMasterSource(&MatArtSrc, QStringLiteral("Kod"), QStringLiteral("MatKod"));
+    TbMatRad.AddLookupField(QStringLiteral("ArtList"), FieldType::String, QStringLiteral("ArtKod"), &TbMatArt,
+                            QStringLiteral("Kod"), QStringLiteral("Kod"), 16);
+    TbMatRad.AddLookupField(QStringLiteral("ArtNamn"), FieldType::String, QStringLiteral("ArtKod"), &TbMatArt,
+                            QStringLiteral("Kod"), QStringLiteral("Namn"), 28);
 
     // Code and name columns shown without their padding.
     const std::pair<Dataset *, const char *> trimmed[] = {
@@ -100,7 +107,8 @@ TMastData::TMastData()
         {&TbProd, "ProduktKod"},  {&TbProd, "ProduktNamn"}, {&TbProd, "Enhet"},
         {&TbProd, "SkEnhet"},     {&TbMatArt, "Kod"},       {&TbMatArt, "Namn"},
         {&TbMatArt, "Enh"},       {&TbMatPris, "MatKod"},   {&TbMatSats, "Kod"},
-        {&TbMatSats, "Namn"},
+        {&TbMatSats, "Namn"},       {&TbMatGr, "GruppKod"},  {&TbMatGr, "Namn"},
+        {&TbMatArt, "GruppKod"},
     };
     for (const auto &[ds, field] : trimmed)
         ds->DefineField(QString::fromLatin1(field)).OnGetText = TrimmedFieldText;
@@ -108,6 +116,7 @@ TMastData::TMastData()
     AttachHouseGroupRules(*this);
     AttachProductRules(*this);
     AttachWorkStepRules(*this);
+    AttachMaterialRules(*this);
     DataModule3 = loader_.get();
 }
 
@@ -134,7 +143,7 @@ std::vector<Dataset *> TMastData::Datasets()
     return {&TbHusGHus, &TbHus, &TbHusGr, &TbArbRad, &TbOdlR, &TbOdl, &TbBel,
             &TbKlt, &TbOmgR, &TbOmgPris, &TbOmg, &TbAllaOmgR, &TbAllaOmg,
             &TbProd, &TbPris, &TbTid, &TbArbMom, &TbMatPris, &TbMatArt,
-            &TbMatRad, &TbMatSats, &Query1, &Query2};
+            &TbMatGr, &TbMatRad, &TbMatSats, &Query1, &Query2};
 }
 
 std::vector<Dataset *> TMastData::PendingEdits()

@@ -74,10 +74,12 @@ public:
     Dataset TbTid;    // TidAxel, by W
     Dataset TbArbMom; // ArbMom, by Moment
     // Materials.
+    Dataset TbMatGr;   // MaterialGrupp, by GruppKod
     Dataset TbMatArt;  // MaterialArt, by Kod
-    Dataset TbMatPris; // MaterialPris, by MatKod and TmSTPkt
+    Dataset TbMatPris; // MaterialPris, detail of TbMatArt (MatKod = Kod), by TmSTPkt
     Dataset TbMatSats; // MaterialSats, by Kod
-    Dataset TbMatRad;  // MaterialRad, detail of TbMatSats (SatsKod = Kod)
+    Dataset TbMatRad;  // MaterialRad, detail of TbMatSats (SatsKod = Kod); looks up
+                       // ArtList and ArtNamn in TbMatArt by ArtKod
     // Work queries any routine may use.
     Dataset Query1;
     Dataset Query2;
