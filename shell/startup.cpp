@@ -49,6 +49,9 @@
 #include "shell/productpicker.h"
 #include "shell/salesrestrictionform.h"
 #include "shell/mainform.h"
+#include "shell/materialgroupform.h"
+#include "shell/materialpicker.h"
+#include "shell/materialwindow.h"
 #include "shell/printmenu.h"
 #include "platform/ui/monthcalendar.h"
 #include "shell/oldbudgetdialog.h"
@@ -175,6 +178,9 @@ void CreateForms()
     Create(PrisForm);
     Create(SalesLimitForm);
     Create(PrisForm2);
+    Create(ValjMat);
+    Create(MatForm);
+    Create(MatGruppForm);
     // The area charts, drawing the calculation results of the open plan.
     Create(OdlDiag, MastData->Calc());
     Create(DiagramChoice);
@@ -196,6 +202,8 @@ void CreateForms()
     MainForm->SetCommand(QStringLiteral("Prisform41"), show(PrisForm));
     MainForm->SetCommand(QStringLiteral("Button7"), show(PrisForm));
     MainForm->SetCommand(QStringLiteral("Frsljningsrestriktioner1"), show(PrisForm2));
+    MainForm->SetCommand(QStringLiteral("Material1"), show(MatForm));
+    MainForm->SetCommand(QStringLiteral("Materialgrupper1"), show(MatGruppForm));
     // "Datorns snabbhet" and its button "Tidtagning": the seconds a
     // gross-margin run over every batch of the open plan takes.
     const auto timeGrossMarginRun = [] {

@@ -1,0 +1,95 @@
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/rules/materialrules.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "shell/materialwindow.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+// A week plan of 60 weeks from 2011-001; articles BULT, MUTTER and SKRUV,
+// SKRUV with purchases at weeks 10 and 12.
+class MaterialWindowTest : public ::testing::Test {
+protected:
+    MaterialWindowTest()
+    {
+        plan.AddTimeAxis(2011, 1, 60, 53, 5);
+        for (const char *code : {"BULT", "MUTTER", "SKRUV"})
+            plan.Insert(QStringLiteral("MaterialArt"), {{"Kod", QString::fromLatin1(code)}});
+        for (const char *point : {"2011-010", "2011-012"})
+            plan.Insert(QStringLiteral("MaterialPris"),
+                        {{"MatKod", QStringLiteral("SKRUV")}, {"TmSTPkt", QString::fromLatin1(point)}, {"Pris", 2.5}});
+        MaterialRules = MaterialRuleState{};
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    Dataset &art() { return plan.Mast().TbMatArt; }
+    Dataset &pris() { return plan.Mast().TbMatPris; }
+    QString Code() { return art().FieldByName(QStringLiteral("Kod")).AsString().trimmed(); }
+
+    test::FixturePlan plan;
+    test::ScriptedMessages messages;
+    TMatForm form;
+};
+
+TEST_F(MaterialWindowTest, PageKeysInTheCodeFieldMoveBetweenArticles)
+{
+    form.CodeEdit->setFocus();
+    const std::pair<Qt::Key, const char *> steps[] = {
+        {Qt::Key_PageDown, "MUTTER"}, {Qt::Key_End, "SKRUV"}, {Qt::Key_PageUp, "MUTTER"}, {Qt::Key_Home, "BULT"}};
+    for (const auto &[key, code] : steps) {
+        QTest::keyClick(form.CodeEdit, key);
+        EXPECT_EQ(Code(), QString::fromLatin1(code));
+        EXPECT_EQ(art().State(), DatasetState::Browse);
+    }
+    // Other keys type, in upper case and at most 16 characters.
+    form.CodeEdit->selectAll();
+    QTest::keyClicks(form.CodeEdit, QStringLiteral("bricka-m8-galvaniserad"));
+    EXPECT_EQ(form.CodeEdit->text(), QStringLiteral("BRICKA-M8-GALVAN"));
+    EXPECT_EQ(art().State(), DatasetState::Edit);
+}
+
+TEST_F(MaterialWindowTest, ARenamedCodeIsPostedOnLeavingAndItsPurchasesFollow)
+{
+    ASSERT_TRUE(art().Locate(QStringLiteral("Kod"), QStringLiteral("SKRUV")));
+    form.CodeEdit->setFocus();
+    form.CodeEdit->selectAll();
+    QTest::keyClicks(form.CodeEdit, QStringLiteral("skruv2"));
+    form.NameEdit->setFocus();
+    EXPECT_EQ(art().State(), DatasetState::Browse);
+    EXPECT_EQ(Code(), QStringLiteral("SKRUV2"));
+    ASSERT_EQ(pris().RecordCount(), 2);
+    EXPECT_EQ(pris().FieldByName(QStringLiteral("MatKod")).AsString().trimmed(), QStringLiteral("SKRUV2"));
+}
+
+TEST_F(MaterialWindowTest, ATimePointOffTheAxisKeepsTheCursorInItsColumn)
+{
+    ASSERT_TRUE(art().Locate(QStringLiteral("Kod"), QStringLiteral("SKRUV")));
+    form.PurchaseGrid->setFocus();
+    EXPECT_EQ(form.PurchaseGrid->SelectedIndex(), 1);
+    EXPECT_TRUE(form.ModeLabel->text().startsWith(QStringLiteral("[Pris")));
+    pris().Edit();
+    pris().FieldByName(QStringLiteral("TmSTPkt")).SetValue(QStringLiteral("2099-001"));
+    form.PurchaseGrid->SetSelectedIndex(2);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, MsgTidpunktSaknas);
+    EXPECT_EQ(form.PurchaseGrid->SelectedIndex(), 1);
+
+    // A time point of the axis may be left.
+    pris().FieldByName(QStringLiteral("TmSTPkt")).SetValue(QStringLiteral("2011-011"));
+    form.PurchaseGrid->SetSelectedIndex(2);
+    EXPECT_EQ(form.PurchaseGrid->SelectedIndex(), 2);
+    EXPECT_EQ(messages.Count(), 1);
+}
+
+} // namespace
+} // namespace brumeo
