@@ -54,6 +54,7 @@ void TMatGruppForm::FormShow()
 {
     if (!MastData->TbMatGr.Active())
         MastData->TbMatGr.Open();
+    DBGrid1->setFocus();
 }
 
 void TMatGruppForm::FormActivate()

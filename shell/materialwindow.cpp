@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -154,16 +155,21 @@ TMatForm::TMatForm(QWidget *parent) : Form(parent)
     PurchaseGrid->OnEnter = [this](DbGrid &) { PurchaseGridEnter(); };
     PurchaseGrid->OnExit = [this](DbGrid &) { PurchaseGridExit(); };
     PurchaseGrid->OnColExit = [this](DbGrid &grid) {
-        if (grid.SelectedIndex() == kPointColumn)
-            backToPoint_ = !PointColumnExit();
+        if (grid.SelectedIndex() != kPointColumn || PointColumnExit())
+            return;
+        // Once the grid has finished its move: the warning, and the cursor
+        // back in the time point.
+        QTimer::singleShot(0, this, Reported([this] {
+            ShowWarning(MsgTidpunktSaknas);
+            PurchaseGrid->setFocus();
+            PurchaseGrid->SetSelectedIndex(kPointColumn);
+        }));
     };
-    PurchaseGrid->OnColEnter = [this](DbGrid &grid) {
+    PurchaseGrid->OnColEnter = [](DbGrid &grid) {
         // The article code column is only shown; the time point takes its
-        // place, and a time point that may not be left keeps the cursor.
-        if (grid.SelectedIndex() == 0 || backToPoint_) {
-            backToPoint_ = false;
+        // place.
+        if (grid.SelectedIndex() == 0)
             grid.SetSelectedIndex(kPointColumn);
-        }
     };
     CodeEdit->OnExit = [this] {
         CodeExit();
@@ -197,6 +203,7 @@ void TMatForm::FormShow()
     purchasesActive_ = false;
     ActiveSource.SetDataSet(&m.TbMatArt);
     ShowModeText();
+    CodeEdit->setFocus();
 }
 
 void TMatForm::FormActivate()
@@ -293,11 +300,7 @@ bool TMatForm::PointColumnExit()
     const QString text = TrimDash(point.AsString());
     if (text.isEmpty())
         return true;
-    if (PeriodTextToCode(text) == 0) {
-        ShowWarning(MsgTidpunktSaknas);
-        return false;
-    }
-    return true;
+    return PeriodTextToCode(text) != 0;
 }
 
 void TMatForm::ShowModeText()

@@ -57,7 +57,8 @@ public:
     // Entering and leaving the purchase grid.
     void PurchaseGridEnter();
     void PurchaseGridExit();
-    // Leaving the "Tidpunkt" column; false keeps the cursor in it.
+    // Whether the "Tidpunkt" column may be left: not while the time point
+    // is Null or off the time axis (the latter with a warning).
     bool PointColumnExit();
     // Leaving the code field: a changed code is posted at once.
     void CodeExit();
@@ -78,7 +79,6 @@ private:
     void FillStockDays();
 
     bool purchasesActive_ = false;
-    bool backToPoint_ = false;
     QLabel *codeLabel_ = nullptr, *codeNote_ = nullptr, *nameLabel_ = nullptr, *supplierLabel_ = nullptr,
            *unitLabel_ = nullptr, *commentLabel_ = nullptr, *reorderLabel_ = nullptr, *deliveryLabel_ = nullptr,
            *wasteLabel_ = nullptr, *groupLabel_ = nullptr, *stockDayLabel_ = nullptr,

@@ -80,6 +80,7 @@ TEST_F(MaterialWindowTest, ATimePointOffTheAxisKeepsTheCursorInItsColumn)
     pris().Edit();
     pris().FieldByName(QStringLiteral("TmSTPkt")).SetValue(QStringLiteral("2099-001"));
     form.PurchaseGrid->SetSelectedIndex(2);
+    QCoreApplication::processEvents();
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text, MsgTidpunktSaknas);
     EXPECT_EQ(form.PurchaseGrid->SelectedIndex(), 1);
@@ -87,6 +88,7 @@ TEST_F(MaterialWindowTest, ATimePointOffTheAxisKeepsTheCursorInItsColumn)
     // A time point of the axis may be left.
     pris().FieldByName(QStringLiteral("TmSTPkt")).SetValue(QStringLiteral("2011-011"));
     form.PurchaseGrid->SetSelectedIndex(2);
+    QCoreApplication::processEvents();
     EXPECT_EQ(form.PurchaseGrid->SelectedIndex(), 2);
     EXPECT_EQ(messages.Count(), 1);
 }
