@@ -95,6 +95,10 @@ void CopyInstallation(const QString &from, const QString &to)
         }
         if (entry.isExecutable())
             continue; // the programs themselves
+        // A settings file left by a run of the program is the user's, not
+        // part of the installation.
+        if (entry.fileName().compare(QString::fromLatin1(kGlobIniFileName), Qt::CaseInsensitive) == 0)
+            continue;
         QFile::remove(target);
         ASSERT_TRUE(QFile::copy(entry.filePath(), target)) << entry.filePath().toStdString();
     }
