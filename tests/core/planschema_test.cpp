@@ -26,10 +26,10 @@ void ExpectCurrentLayout(Connection& conn) {
     for (const QString& item : t.Columns.split(',')) expected << item.section(' ', 0, 0);
     for (const AddedColumn& c : UpgradeAddedColumns())
       if (QString(c.Table) == t.Name) expected << c.Name;
-    EXPECT_EQ(ColumnTexts(conn, QString("PRAGMA table_info(%1)").arg(t.Name), 1), expected);
+    EXPECT_EQ(ColumnTexts(conn, QString("PRAGMA table_info(%1)").arg(t.Name), {}, 1), expected);
     // The primary index is unique over the key columns.
     const QString index = QString("Index1_%1").arg(t.Name);
-    EXPECT_EQ(ColumnTexts(conn, QString("PRAGMA index_info(%1)").arg(index), 2).join(','), t.Key);
+    EXPECT_EQ(ColumnTexts(conn, QString("PRAGMA index_info(%1)").arg(index), {}, 2).join(','), t.Key);
     EXPECT_EQ(conn.queryValue(QString("SELECT \"unique\" FROM pragma_index_list('%1') WHERE name='%2'")
                                   .arg(t.Name, index))
                   .toInt(),

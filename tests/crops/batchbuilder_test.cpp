@@ -37,8 +37,8 @@ TEST_F(BatchBuilderTest, CopiesTakeTheSourcesPlanningValuesAndStartWithoutResult
     EXPECT_EQ(BatchText(first, "Rnum"), "5");
     for (int copy : {first, second})
         EXPECT_EQ(RowTimes(copy), RowTimes(batch));
-    EXPECT_EQ(test::ColumnTexts(Conn(), QStringLiteral("SELECT DISTINCT OmgNr FROM OmgRad WHERE OmgRnum=%1")
-                                      .arg(second)),
+    EXPECT_EQ(test::ColumnTexts(Conn(), QStringLiteral("SELECT DISTINCT OmgNr FROM OmgRad WHERE OmgRnum=?"),
+                                {second}),
               QStringList{"3"});
 }
 

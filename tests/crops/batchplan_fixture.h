@@ -59,9 +59,9 @@ protected:
     // Row time points of a batch in RadNr order.
     QStringList RowTimes(int recnum)
     {
-        return ColumnTexts(Conn(), QStringLiteral("SELECT TmSTPkt FROM OmgRad WHERE OmgRnum=%1"
-                                                  " ORDER BY RadNr")
-                                       .arg(recnum));
+        return ColumnTexts(Conn(), QStringLiteral("SELECT TmSTPkt FROM OmgRad WHERE OmgRnum=?"
+                                                  " ORDER BY RadNr"),
+                           {recnum});
     }
     // Everything stored of the batches and their rows, to see that a
     // refused operation changed nothing.

@@ -111,9 +111,9 @@ protected:
     QStringList Rows(int recnum)
     {
         return ColumnTexts(Conn(), QStringLiteral("SELECT RadNr||'/'||ifnull(RefRad,'')||' '||"
-                                                  "ifnull(TmSTPkt,'') FROM OmgRad WHERE OmgRnum=%1"
-                                                  " ORDER BY RadNr")
-                                       .arg(recnum));
+                                                  "ifnull(TmSTPkt,'') FROM OmgRad WHERE OmgRnum=?"
+                                                  " ORDER BY RadNr"),
+                           {recnum});
     }
     QString Stored(int recnum, const char *column)
     {

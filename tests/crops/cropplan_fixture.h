@@ -80,21 +80,21 @@ protected:
     QStringList WorkRows(const QString &group = QStringLiteral("1"))
     {
         return Rows(QStringLiteral("SELECT RadNr||'/'||IFNULL(RefRad,'-')||'/'||IFNULL(Mom,'-')||'/'||"
-                                   "IFNULL(Timmar,'-') FROM ArbRad WHERE HGrupp='%1' AND IDK='ROS'"
+                                   "IFNULL(Timmar,'-') FROM ArbRad WHERE HGrupp=? AND IDK='ROS'"
                                    " ORDER BY RadNr"),
                     group);
     }
     QStringList BatchRows(const QString &group = QStringLiteral("1"))
     {
         return Rows(QStringLiteral("SELECT OmgRnum||':'||RadNr||'/'||IFNULL(RefRad,'-')||'/'||"
-                                   "IFNULL(TmSTPkt,'-') FROM OmgRad WHERE HGrupp='%1' AND IDK='ROS'"
+                                   "IFNULL(TmSTPkt,'-') FROM OmgRad WHERE HGrupp=? AND IDK='ROS'"
                                    " ORDER BY OmgRnum, RadNr"),
                     group);
     }
     QStringList TemplateRows(const QString &group = QStringLiteral("1"))
     {
         return Rows(QStringLiteral("SELECT RadNr||'/'||IFNULL(RefRad,'-')||'/'||OmgNr FROM OdlRad"
-                                   " WHERE HGrupp='%1' AND IDK='ROS' ORDER BY RadNr"),
+                                   " WHERE HGrupp=? AND IDK='ROS' ORDER BY RadNr"),
                     group);
     }
     // The template's pointers Start, Slut, Bel1b .. Bel3s, Del1, Del2
@@ -106,7 +106,7 @@ protected:
                                    "IFNULL(Bel2b,'-')||' '||IFNULL(Bel2s,'-')||' '||"
                                    "IFNULL(Bel3b,'-')||' '||IFNULL(Bel3s,'-')||' '||"
                                    "IFNULL(Del1,'-')||' '||IFNULL(Del2,'-') FROM Odl"
-                                   " WHERE HGrupp='%1' AND IDK='ROS'"),
+                                   " WHERE HGrupp=? AND IDK='ROS'"),
                     group)
             .join(u'|');
     }
@@ -125,7 +125,7 @@ protected:
 
     QStringList Rows(const QString &sql, const QString &group)
     {
-        return ColumnTexts(Conn(), sql.arg(group));
+        return ColumnTexts(Conn(), sql, {group});
     }
 
     FixturePlan plan;

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "platform/db/connection.h"
+
 #include <QString>
 #include <QStringList>
 
-namespace brumeo {
-class Connection;
-}
-
 namespace brumeo::test {
 
-// One column of every row a query returns, as texts, in the query's order.
-QStringList ColumnTexts(Connection &conn, const QString &sql, int column = 0);
+// One column of every row a query returns, as texts, in the query's order;
+// params are bound to the query's placeholders.
+QStringList ColumnTexts(Connection &conn, const QString &sql, const SqlParams &params = {}, int column = 0);
 
 } // namespace brumeo::test
