@@ -4,21 +4,14 @@
 // the current one of the product catalogue (and of every window on it) and
 // closes the list.
 
-#include "platform/ui/form.h"
+#include "shell/codepicker.h"
 
 namespace brumeo {
 
-class DbGrid;
-
-class TValjProd : public Form {
+class TValjProd : public CodePicker {
     Q_OBJECT
 public:
     explicit TValjProd(QWidget *parent = nullptr);
-
-    DbGrid *DBGrid1 = nullptr;
-
-    // A click on a cell of the grid's current row.
-    void DBGrid1CellClick();
 };
 
 extern TValjProd *ValjProd;
