@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "area/allhouses.h"
+#include "area/calc/ytcalc.h"
 #include "area/diagramchoice.h"
 #include "area/odldiag.h"
 #include "area/plotbatches.h"
@@ -10,6 +11,7 @@
 #include "core/model/planloader.h"
 #include "core/rules/houserules.h"
 #include "core/rules/timeaxisrules.h"
+#include "crops/rules/batchrulehooks.h"
 #include "crops/arbmomvalform.h"
 #include "crops/cropdialogs.h"
 #include "crops/foto.h"
@@ -192,6 +194,13 @@ void CreateForms()
     Create(RubForm);
     Create(ArbInpForm);
     Create(WorkForm);
+    // While the area chart shows, a batch change recomputes the area use
+    // and redraws it.
+    BatchHooks.AreaChartShown = [] { return OdlDiag && OdlDiag->isVisible(); };
+    BatchHooks.RedrawAreaChart = [](int Rnum, const QString &Start, const QString &Slut) {
+        UsedYtaSnabb(MastData->Calc(), Rnum);
+        OdlDiag->DrawDiagram(Start, Slut, Rnum);
+    };
     const auto show = [](Form *form) {
         return [form] {
             form->show();
