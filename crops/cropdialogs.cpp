@@ -3,16 +3,22 @@
 #include "crops/kltseqform.h"
 #include "crops/omginsform.h"
 #include "crops/omgseqform.h"
-#include "crops/rules/batchdialogs.h"
-#include "crops/rules/cropformhooks.h"
 
 namespace brumeo {
 
-void InstallCropDialogs()
+OrderAnswer CropDialogAnswers::AskCropPlace(OrderMode Mode, int Proposal)
 {
-    BatchDialogHook.AskNewBatch = [](Dataset &Batches) { return OmgInsForm->Ask(Batches); };
-    BatchDialogHook.AskBatchPlace = [](OrderMode Mode, int Proposal) { return OmgSeqForm->Ask(Mode, Proposal); };
-    CropFormHook.AskCropPlace = [](OrderMode Mode, int Proposal) { return KltSeqForm->Ask(Mode, Proposal); };
+    return KltSeqForm ? KltSeqForm->Ask(Mode, Proposal) : OrderAnswer{};
+}
+
+NewBatchAnswer CropDialogAnswers::AskNewBatch(Dataset &Batches)
+{
+    return OmgInsForm ? OmgInsForm->Ask(Batches) : NewBatchAnswer{};
+}
+
+OrderAnswer CropDialogAnswers::AskBatchPlace(OrderMode Mode, int Proposal)
+{
+    return OmgSeqForm ? OmgSeqForm->Ask(Mode, Proposal) : OrderAnswer{};
 }
 
 } // namespace brumeo

@@ -95,13 +95,14 @@ TKultForm::TKultForm(QWidget *parent) : Form(parent)
     BatchMenu->AttachTo(DBGrid8);
 
     ConnectHandlers();
-    InstallHooks();
+    ConnectRules();
     SetLanguage();
     resize(1180, 860);
 }
 
 TKultForm::~TKultForm()
 {
+    UnregisterCropForm(this);
     if (MastData && MastData->TbOmg.MasterSource() == &ActiveSource)
         MastData->TbOmg.SetMasterSource(nullptr, QString(), QString());
 }

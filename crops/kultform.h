@@ -5,6 +5,7 @@
 // template and batches, on nine pages. Everything is edited through the
 // main data module's datasets; the rules on them live in crops/rules.
 
+#include "crops/cropdialogs.h"
 #include "crops/rules/cropformrules.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
@@ -34,7 +35,7 @@ class PopupMenu;
 struct DbGridCellColors;
 struct WorkRowLayout;
 
-class TKultForm : public Form {
+class TKultForm : public Form, public CropDialogAnswers {
     Q_OBJECT
 public:
     explicit TKultForm(QWidget *parent = nullptr);
@@ -118,6 +119,9 @@ public:
     // The crop move of "Fl": the crop-order dialog, then the move.
     void MoveCrop();
 
+    // Questions of the crop rules.
+    void WorkRowText(Dataset &ArbRad) override;
+
 protected:
     void FormShow() override;
     void FormHide() override;
@@ -142,7 +146,7 @@ private:
     QGridLayout *PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3> &starts, std::array<MaskEdit *, 3> &ends,
                                  std::array<MaskEdit *, 3> &houses, int width);
     void ConnectHandlers();
-    void InstallHooks();
+    void ConnectRules();
     void SetLanguage();
     void ShowWorkRows(const WorkRowLayout &Layout);
 

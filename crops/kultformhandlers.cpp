@@ -15,7 +15,7 @@
 #include "crops/valjklt.h"
 #include "crops/rules/batchorder.h"
 #include "crops/rules/croprules.h"
-#include "crops/rules/cropformhooks.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/rules/workrowlayout.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/application.h"
@@ -133,9 +133,9 @@ void TKultForm::ConnectHandlers()
         if (g.SelectedIndex() == ColRadNr)
             g.SetSelectedIndex(ColMom);
     };
-    DBGrid2->OnColExit = [&m](DbGrid &g) {
-        if (Editing(m.TbArbRad) && g.SelectedIndex() == ColMom && CropFormHook.WorkRowText)
-            CropFormHook.WorkRowText(m.TbArbRad);
+    DBGrid2->OnColExit = [this, &m](DbGrid &g) {
+        if (Editing(m.TbArbRad) && g.SelectedIndex() == ColMom)
+            WorkRowText(m.TbArbRad);
     };
     DBGrid2->OnEditButtonClick = [&m](DbGrid &) {
         if (!ArbMomValForm)
@@ -358,32 +358,36 @@ void TKultForm::ConnectHandlers()
     SetKeyPreview(true);
 }
 
-void TKultForm::InstallHooks()
+void TKultForm::ConnectRules()
 {
-    CropFormHook.ShowWorkRows = [this](const WorkRowLayout &layout) { ShowWorkRows(layout); };
-    CropFormHook.ShowCostUnits = [this] { ShowCostUnits(); };
-    CropFormHook.FocusCropCode = [this] {
+    RegisterCropForm(this);
+    CropRuleEvents *rules = &CropEvents();
+    connect(rules, &CropRuleEvents::WorkRowLayoutChanged, this, &TKultForm::ShowWorkRows);
+    connect(rules, &CropRuleEvents::CostUnitsChanged, this, &TKultForm::ShowCostUnits);
+    connect(rules, &CropRuleEvents::CropInserted, this, [this] {
         if (isVisible())
             DBEdit1->setFocus();
-    };
-    CropFormHook.SetStatus = [this](const QString &text) { ShowStatus(text); };
-    CropFormHook.ClearTemplateFields = [this] {
+    });
+    connect(rules, &CropRuleEvents::StatusChanged, this, &TKultForm::ShowStatus);
+    connect(rules, &CropRuleEvents::TemplateCleared, this, [this] {
         for (int r = 0; r < 3; ++r)
             for (MaskEdit *e : {TemplatePhaseStart[r], TemplatePhaseEnd[r], TemplateHouseRow[r]})
                 e->clear();
-    };
-    CropFormHook.ShowTemplateFields = [this](Dataset &) { VeckoRadOdl(); };
-    CropFormHook.TemplateCreated = [this] {
+    });
+    connect(rules, &CropRuleEvents::TemplateShown, this, [this](Dataset &) { VeckoRadOdl(); });
+    connect(rules, &CropRuleEvents::TemplateCreated, this, [this] {
         if (isVisible())
             DBGrid5->setFocus();
-    };
-    CropFormHook.WorkRowText = [](Dataset &rows) {
-        Field &mom = rows.FieldByName(QStringLiteral("Mom"));
-        const QString text = mom.AsString();
-        const QString named = WorkStepText(text, GlobSettings.EngelskText, Gnd.Produktionstyp == 4, Gnd.Linjeproduktion);
-        if (named != text)
-            mom.SetAsString(named);
-    };
+    });
+}
+
+void TKultForm::WorkRowText(Dataset &ArbRad)
+{
+    Field &mom = ArbRad.FieldByName(QStringLiteral("Mom"));
+    const QString text = mom.AsString();
+    const QString named = WorkStepText(text, GlobSettings.EngelskText, Gnd.Produktionstyp == 4, Gnd.Linjeproduktion);
+    if (named != text)
+        mom.SetAsString(named);
 }
 
 void TKultForm::ShowWorkRows(const WorkRowLayout &Layout)

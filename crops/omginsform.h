@@ -5,7 +5,7 @@
 // plan uses growing templates. The dialog proposes, checks and hands the
 // values back; the batch rules make the batch.
 
-#include "crops/rules/batchdialogs.h"
+#include "crops/rules/cropformquestions.h"
 #include "platform/ui/dialog.h"
 
 class QLabel;

@@ -5,7 +5,7 @@
 // the order below and a status line; each way of ending hands back a
 // place in the order (-1 after "Avbryt").
 
-#include "crops/rules/batchdialogs.h"
+#include "crops/rules/cropformquestions.h"
 #include "platform/ui/dialog.h"
 
 class QLabel;

@@ -11,9 +11,8 @@
 #include "core/model/planloader.h"
 #include "core/rules/houserules.h"
 #include "core/rules/timeaxisrules.h"
-#include "crops/rules/batchrulehooks.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/arbmomvalform.h"
-#include "crops/cropdialogs.h"
 #include "crops/foto.h"
 #include "crops/kultform.h"
 #include "crops/kltcopyform.h"
@@ -121,6 +120,15 @@ void ConnectDataModules()
     TDataModule3 &loader = MastData->Loader();
     QObject::connect(&loader, &TDataModule3::MainCaptionChanged, MainForm, &QWidget::setWindowTitle);
     QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm->Button11, &QWidget::setVisible);
+    // While the area chart shows, a batch change recomputes the area use
+    // and redraws it.
+    QObject::connect(&CropEvents(), &CropRuleEvents::BatchAreaChanged, OdlDiag,
+                     [](int Rnum, const QString &Start, const QString &Slut) {
+                         if (!OdlDiag->isVisible())
+                             return;
+                         UsedYtaSnabb(MastData->Calc(), Rnum);
+                         OdlDiag->DrawDiagram(Start, Slut, Rnum);
+                     });
 }
 
 } // namespace
@@ -170,7 +178,6 @@ void CreateForms()
     Create(ValjKlt);
     Create(Foto);
     Create(ArbMomValForm);
-    InstallCropDialogs();
     Create(KultForm);
     CreatePrintForms();
     DataModule2->ChooseClimateFile = ChooseUpgradeClimateFile;
@@ -194,13 +201,6 @@ void CreateForms()
     Create(RubForm);
     Create(ArbInpForm);
     Create(WorkForm);
-    // While the area chart shows, a batch change recomputes the area use
-    // and redraws it.
-    BatchHooks.AreaChartShown = [] { return OdlDiag && OdlDiag->isVisible(); };
-    BatchHooks.RedrawAreaChart = [](int Rnum, const QString &Start, const QString &Slut) {
-        UsedYtaSnabb(MastData->Calc(), Rnum);
-        OdlDiag->DrawDiagram(Start, Slut, Rnum);
-    };
     const auto show = [](Form *form) {
         return [form] {
             form->show();

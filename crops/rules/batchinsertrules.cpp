@@ -5,8 +5,8 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
-#include "crops/rules/batchdialogs.h"
-#include "crops/rules/batchrulehooks.h"
+#include "crops/rules/cropformquestions.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/rules/batchrulesupport.h"
 #include "crops/rules/batchstate.h"
 #include "crops/rules/newbatchcolumns.h"
@@ -133,7 +133,7 @@ void TbOmgBeforeInsert(TMastData &Mast, Dataset &DataSet)
     // Not by keyboard in a batch grid: only a navigator's Insert button.
     const bool fromNavigator = NavInsertOmg;
     NavInsertOmg = false;
-    if (!fromNavigator && BatchHooks.BatchGridFocused && BatchHooks.BatchGridFocused())
+    if (!fromNavigator && CropForm().BatchGridFocused())
         throw SilentAbort{};
 
     Dataset &klt = Mast.TbKlt;
@@ -153,7 +153,7 @@ void TbOmgBeforeInsert(TMastData &Mast, Dataset &DataSet)
     Connection &conn = Mast.ADOConn;
     NewBatchPlan plan;
     if (Gnd.MallTyp > 0 && CropHasTemplate(conn, cropGroup, crop)) {
-        const NewBatchAnswer answer = AskNewBatch(DataSet);
+        const NewBatchAnswer answer = CropForm().AskNewBatch(DataSet);
         if (!answer.ok)
             throw SilentAbort{};
         plan.TemplateVecka = answer.TmS;
@@ -170,7 +170,7 @@ void TbOmgBeforeInsert(TMastData &Mast, Dataset &DataSet)
         OmgSeqMode = QStringLiteral("Insert");
         OmgSeqPos = DataSet.IsEmpty() ? Gnd.GN[kGNBatches].N + 1
                                       : DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger() + 1;
-        const OrderAnswer answer = AskBatchPlace(OrderMode::Insert, OmgSeqPos);
+        const OrderAnswer answer = CropForm().AskBatchPlace(OrderMode::Insert, OmgSeqPos);
         if (!answer.ok || answer.Pos < 1)
             throw SilentAbort{};
         OmgSeqPos = answer.Pos;
@@ -227,23 +227,19 @@ void TbOmgAfterInsert(TMastData &Mast, Dataset &DataSet)
         for (Dataset *ds : {&Mast.TbOmg, &Mast.TbAllaOmg})
             if (ds->Active())
                 ds->Locate(QStringLiteral("Recnum"), recnum);
-        if (BatchHooks.RepaintBatchGrids)
-            BatchHooks.RepaintBatchGrids();
-        if (BatchHooks.StartFieldText)
-            OldStartText = BatchHooks.StartFieldText();
+        emit CropEvents().BatchGridsChanged();
+        OldStartText = CropForm().StartFieldText();
     } catch (...) {
         InsertingOmg = false;
         throw;
     }
     InsertingOmg = false;
-    if (BatchHooks.FocusStartField)
-        BatchHooks.FocusStartField();
+    emit CropEvents().BatchInserted();
 
     ++Gnd.GN[kGNBatches].N;
     Mast.Loader().LoadOmgNames(true);
     TimeAdjustPossible = true;
-    if (BatchHooks.SetJustIndicator)
-        BatchHooks.SetJustIndicator(ProgramText("Tidsjustering möjlig", "Time adjustment possible"));
+    emit CropEvents().TimeAdjustmentChanged(ProgramText("Tidsjustering möjlig", "Time adjustment possible"));
 }
 
 } // namespace brumeo

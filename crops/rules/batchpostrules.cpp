@@ -10,7 +10,8 @@
 #include "core/rules/ordernumbers.h"
 #include "core/time/periods.h"
 #include "crops/rules/batchfields.h"
-#include "crops/rules/batchrulehooks.h"
+#include "crops/rules/cropformquestions.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/rules/batchrulesupport.h"
 #include "crops/rules/batchstate.h"
 #include "platform/db/silentabort.h"
@@ -83,15 +84,14 @@ void CheckStartAndEnd(const Dataset &Batch, const std::vector<QString> &Rows)
 // The house rows typed in the crop form become the batch's house choice.
 void TakeFormHouses(Dataset &Batch)
 {
-    CropFormHouses *h = BatchHooks.Houses ? BatchHooks.Houses() : nullptr;
+    CropFormHouses *h = CropForm().Houses();
     if (!h)
         return;
     if (OmgGridActive)
         for (int i = 0; i < 3; ++i)
             h->HouseRowText[static_cast<std::size_t>(i)] =
                 TrimmedText(Batch, QStringLiteral("HusVal%1").arg(i).toLatin1().constData());
-    if (BatchHooks.TakeMovePoints)
-        BatchHooks.TakeMovePoints(Batch);
+    CropForm().TakeMovePoints(Batch);
     const MovePoints del = MovePointsOfBatch(Batch);
     for (int i = 0; i < 3; ++i) {
         const QString &text = h->HouseRowText[static_cast<std::size_t>(i)];
@@ -226,16 +226,14 @@ void TbOmgAfterPost(TMastData &Mast, Dataset &DataSet)
     Mast.Loader().OverforAllaHus(entry->Till, entry->HVal, TrimmedText(DataSet, "TmSDel1"),
                                  TrimmedText(DataSet, "TmSDel2"), TrimmedText(DataSet, "TmSDel3"),
                                  TrimmedText(DataSet, "TmSDel4"), TrimmedText(DataSet, "TmSDel5"));
-    if (BatchHooks.AreaChartShown && BatchHooks.AreaChartShown() && BatchHooks.RedrawAreaChart)
-        BatchHooks.RedrawAreaChart(DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger(),
-                                   TrimmedText(DataSet, "TmSStart"), TrimmedText(DataSet, "TmSSlut"));
+    emit CropEvents().BatchAreaChanged(DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger(),
+                                       TrimmedText(DataSet, "TmSStart"), TrimmedText(DataSet, "TmSSlut"));
 }
 
 void TbOmgBeforeScroll(Dataset &)
 {
     TimeAdjustPossible = false;
-    if (BatchHooks.SetJustIndicator)
-        BatchHooks.SetJustIndicator(QString());
+    emit CropEvents().TimeAdjustmentChanged(QString());
 }
 
 void TbOmgAfterScroll(TMastData &Mast, Dataset &DataSet)
@@ -251,13 +249,12 @@ void TbOmgAfterScroll(TMastData &Mast, Dataset &DataSet)
             && (TrimmedText(klt, "IDK").compare(crop, Qt::CaseInsensitive) != 0
                 || TrimmedText(klt, "HGrupp").compare(group, Qt::CaseInsensitive) != 0))
             klt.Locate(QStringLiteral("HGrupp;IDK"), {group, crop});
-        if (BatchHooks.MarkOutcome)
-            BatchHooks.MarkOutcome(NumberOf(DataSet, "Utfall") == 0);
+        emit CropEvents().OutcomeMarked(NumberOf(DataSet, "Utfall") == 0);
     }
     if (CopyingOmg || klt.State() == DatasetState::Insert)
         return;
 
-    if (CropFormHouses *h = BatchHooks.Houses ? BatchHooks.Houses() : nullptr) {
+    if (CropFormHouses *h = CropForm().Houses()) {
         const MovePoints del = MovePointsOfBatch(DataSet);
         if (!empty && !DataSet.FieldByName(QStringLiteral("HVal")).IsNull())
             HValFromText(DataSet.FieldByName(QStringLiteral("HVal")).AsString(), h->HVal, h->Slots,
@@ -266,16 +263,15 @@ void TbOmgAfterScroll(TMastData &Mast, Dataset &DataSet)
         HouseRowTexts(h->HR, h->HVal, h->Phases);
         for (int i = 0; i < 3; ++i)
             h->HouseRowText[static_cast<std::size_t>(i)] = h->HR[i + 1];
-        if (BatchHooks.ShowMovePoints)
-            BatchHooks.ShowMovePoints(DataSet);
+        emit CropEvents().BatchHousesChanged(DataSet);
         h->HouseRowEntry = h->HouseRowText;
         h->MoveEntry = h->MoveText;
     }
 
-    if (BatchHooks.SetStatusLine) {
+    {
         const QString rnum = empty ? QString() : QString::number(DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger());
         const QString blanks(15, QLatin1Char(' '));
-        BatchHooks.SetStatusLine(
+        emit CropEvents().BatchPositionChanged(
             ProgramText("Omgång ", "Batch no. ") + QString::number(DataSet.RecNo())
             + ProgramText(" av ", " of ") + QString::number(DataSet.RecordCount())
             + ProgramText(" av ", " of ") + QString::number(Gnd.GN[kGNBatches].N) + blanks
@@ -284,20 +280,17 @@ void TbOmgAfterScroll(TMastData &Mast, Dataset &DataSet)
     }
     if (empty)
         return;
-    const bool rowGridFocused = BatchHooks.RowGridFocused && BatchHooks.RowGridFocused();
-    if (!rowGridFocused && BatchHooks.PictureViewerShown && BatchHooks.PictureViewerShown()
-        && BatchHooks.ShowPicture)
-        BatchHooks.ShowPicture(TrimmedText(DataSet, "Bild"));
+    if (!CropForm().RowGridFocused())
+        emit CropEvents().PictureChanged(TrimmedText(DataSet, "Bild"));
     if (!TrimmedText(DataSet, "IDP").isEmpty())
         ScrollPrices(Mast, DataSet);
-    if (BatchHooks.AreaChartShown && BatchHooks.AreaChartShown() && BatchHooks.RedrawAreaChart)
-        BatchHooks.RedrawAreaChart(DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger(),
-                                   TrimmedText(DataSet, "TmSStart"), TrimmedText(DataSet, "TmSSlut"));
+    emit CropEvents().BatchAreaChanged(DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger(),
+                                       TrimmedText(DataSet, "TmSStart"), TrimmedText(DataSet, "TmSSlut"));
 }
 
 void TbOmgAfterOpen(Dataset &DataSet)
 {
-    CropFormHouses *h = BatchHooks.Houses ? BatchHooks.Houses() : nullptr;
+    CropFormHouses *h = CropForm().Houses();
     if (!h || DataSet.IsEmpty())
         return;
     h->HouseRowEntry = h->HouseRowText;

@@ -3,7 +3,8 @@
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/time/periods.h"
-#include "crops/rules/batchrulehooks.h"
+#include "crops/rules/cropformquestions.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/rules/batchrulesupport.h"
 #include "crops/rules/batchstate.h"
 #include "platform/db/silentabort.h"
@@ -45,8 +46,7 @@ void AddBatchRowFields(TMastData &Mast)
 
 void TbOmgRBeforeInsert(Dataset &)
 {
-    if (BatchHooks.FocusLightingOrProduct)
-        BatchHooks.FocusLightingOrProduct();
+    emit CropEvents().BatchRowInsertRefused();
     throw SilentAbort{};
 }
 
@@ -60,10 +60,9 @@ void TbOmgRAfterScroll(TMastData &Mast, Dataset &DataSet)
     if (BulkUpdate || !DataSet.Active() || DataSet.IsEmpty()
         || DataSet.FieldByName(QStringLiteral("RadNr")).IsNull())
         return;
-    if (BatchHooks.RowGridFocused && BatchHooks.RowGridFocused() && BatchHooks.PictureViewerShown
-        && BatchHooks.PictureViewerShown() && BatchHooks.ShowPicture)
-        BatchHooks.ShowPicture(TrimmedText(DataSet, "Bild"));
-    if (!BatchHooks.CropFormActive || !BatchHooks.CropFormActive())
+    if (CropForm().RowGridFocused())
+        emit CropEvents().PictureChanged(TrimmedText(DataSet, "Bild"));
+    if (!CropForm().CropFormActive())
         return;
     Dataset *batches = BatchesOfRows(Mast, DataSet);
     if (!batches || !batches->Active() || batches->IsEmpty() || DataSet.State() != DatasetState::Browse)

@@ -5,11 +5,8 @@
 #include "crops/rules/batchinsertrules.h"
 #include "crops/rules/batchpostrules.h"
 #include "crops/rules/batchrowrules.h"
-#include "crops/rules/batchrulehooks.h"
 
 namespace brumeo {
-
-BatchRuleHooks BatchHooks;
 
 void AttachBatchRules(TMastData &Mast)
 {

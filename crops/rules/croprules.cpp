@@ -6,7 +6,8 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/ordernumbers.h"
-#include "crops/rules/cropformhooks.h"
+#include "crops/rules/cropformquestions.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/rules/croprows.h"
 #include "crops/rules/lightingrules.h"
 #include "crops/rules/templaterules.h"
@@ -23,7 +24,6 @@
 namespace brumeo {
 
 CropRuleState CropRules;
-CropFormHooks CropFormHook;
 
 namespace {
 
@@ -41,8 +41,7 @@ NewCrop newCrop;
 
 void SetStatus(const QString &Text)
 {
-    if (CropFormHook.SetStatus)
-        CropFormHook.SetStatus(Text);
+    emit CropEvents().StatusChanged(Text);
 }
 
 QString CurrentGroup()
@@ -126,9 +125,7 @@ void KltBeforeInsert(Dataset &Klt)
     newCrop.values = CopiedCropValues(Klt);
     const int count = CropCount(conn);
     const int current = Klt.FieldByName(QStringLiteral("Rnum")).AsInteger();
-    const OrderAnswer place = CropFormHook.AskCropPlace
-                                  ? CropFormHook.AskCropPlace(OrderMode::Insert, current)
-                                  : OrderAnswer{};
+    const OrderAnswer place = CropForm().AskCropPlace(OrderMode::Insert, current);
     if (!place.ok || place.Pos < 1)
         throw SilentAbort{};
     const int rnum = std::min(place.Pos, count + 1);
@@ -149,8 +146,7 @@ void KltAfterInsert(Dataset &Klt, TMastData &Mast)
     SetCropCounter(1);
     newCrop.counted = true;
     SetWorkRows(Mast);
-    if (CropFormHook.FocusCropCode)
-        CropFormHook.FocusCropCode();
+    emit CropEvents().CropInserted();
 }
 
 void KltAfterPost(Dataset &Klt, TMastData &Mast)
@@ -245,16 +241,15 @@ void KltAfterDelete(Dataset &Klt, TMastData &Mast)
 void SetWorkRows(TMastData &Mast)
 {
     Dataset &klt = Mast.TbKlt;
-    if (CropFormHook.ShowWorkRows && klt.Active() &&
+    if (klt.Active() &&
         (!klt.IsEmpty() || klt.State() == DatasetState::Insert)) {
         const Field &type = klt.FieldByName(QStringLiteral("KulturTyp"));
         const WorkRowLayout layout =
             WorkRowLayoutFor(type.IsNull() ? 0 : type.AsInteger(), GlobSettings.EngelskText);
         if (layout.Known)
-            CropFormHook.ShowWorkRows(layout);
+            emit CropEvents().WorkRowLayoutChanged(layout);
     }
-    if (CropFormHook.ShowCostUnits)
-        CropFormHook.ShowCostUnits();
+    emit CropEvents().CostUnitsChanged();
 }
 
 void AttachCropRules(TMastData &Mast)
@@ -266,10 +261,7 @@ void AttachCropRules(TMastData &Mast)
     klt.BeforeEdit = [](Dataset &ds) { CropRules.KltIDKBeforeEdit = CropKeyOf(ds).IDK; };
     klt.AfterPost = [mast](Dataset &ds) { KltAfterPost(ds, *mast); };
     klt.AfterCancel = KltAfterCancel;
-    klt.BeforeScroll = [](Dataset &) {
-        if (CropFormHook.ClearTemplateFields)
-            CropFormHook.ClearTemplateFields();
-    };
+    klt.BeforeScroll = [](Dataset &) { emit CropEvents().TemplateCleared(); };
     klt.AfterScroll = [mast](Dataset &ds) { KltAfterScroll(ds, *mast); };
     klt.BeforeDelete = KltBeforeDelete;
     klt.AfterDelete = [mast](Dataset &ds) { KltAfterDelete(ds, *mast); };

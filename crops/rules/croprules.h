@@ -36,7 +36,7 @@ struct CropRuleState {
 extern CropRuleState CropRules;
 
 // Tells the crop form the labels, work-row columns and lighting panels of
-// the crop type of the crop TbKlt stands on (CropFormHook.ShowWorkRows, in
+// the crop type of the crop TbKlt stands on (CropRuleEvents::WorkRowLayoutChanged, in
 // the language of the settings), then its cost units.
 void SetWorkRows(TMastData &Mast);
 

@@ -5,7 +5,8 @@
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
-#include "crops/rules/cropformhooks.h"
+#include "crops/rules/cropformquestions.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/rules/croprows.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
@@ -99,24 +100,21 @@ void OdlAfterInsert(Dataset &Odl, TMastData &Mast)
     Odl.Locate(QStringLiteral("OmgNr"), 1);
     RequeryIfOpen(Mast.TbOdlR);
     Gnd.GNOdl.N = static_cast<std::uint16_t>(Gnd.GNOdl.N + 1);
-    if (CropFormHook.TemplateCreated)
-        CropFormHook.TemplateCreated();
+    emit CropEvents().TemplateCreated();
 }
 
 void OdlAfterScroll(Dataset &Odl, TMastData &Mast)
 {
     if (Mast.TbKlt.State() == DatasetState::Insert || !Odl.Active() || Odl.IsEmpty())
         return;
-    if (CropFormHook.ShowTemplateFields)
-        CropFormHook.ShowTemplateFields(Odl);
+    emit CropEvents().TemplateShown(Odl);
 }
 
 void OdlAfterDelete(Dataset &)
 {
     // Its rows went with it by the cascading key.
     Gnd.GNOdl.N = static_cast<std::uint16_t>(std::max(0, Gnd.GNOdl.N - 1));
-    if (CropFormHook.ClearTemplateFields)
-        CropFormHook.ClearTemplateFields();
+    emit CropEvents().TemplateCleared();
 }
 
 void OdlRAfterScroll(Dataset &OdlR)
@@ -150,10 +148,7 @@ void AttachTemplateRules(TMastData &Mast)
     Dataset &odl = Mast.TbOdl;
     odl.BeforeInsert = [mast](Dataset &ds) { OdlBeforeInsert(ds, *mast); };
     odl.AfterInsert = [mast](Dataset &ds) { OdlAfterInsert(ds, *mast); };
-    odl.BeforePost = [](Dataset &ds) {
-        if (CropFormHook.StoreTemplateFields)
-            CropFormHook.StoreTemplateFields(ds);
-    };
+    odl.BeforePost = [](Dataset &ds) { CropForm().StoreTemplateFields(ds); };
     odl.AfterScroll = [mast](Dataset &ds) { OdlAfterScroll(ds, *mast); };
     odl.AfterDelete = OdlAfterDelete;
 

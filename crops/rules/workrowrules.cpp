@@ -5,7 +5,7 @@
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
-#include "crops/rules/cropformhooks.h"
+#include "crops/rules/cropformquestions.h"
 #include "crops/rules/croprows.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
@@ -203,8 +203,7 @@ void ArbRadBeforePost(Dataset &ArbRad)
         ArbRad.Cancel();
         return;
     }
-    if (CropFormHook.WorkRowText)
-        CropFormHook.WorkRowText(ArbRad);
+    CropForm().WorkRowText(ArbRad);
 }
 
 // The template's phase pointers and rows after row d was deleted.

@@ -8,13 +8,13 @@
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
-#include "crops/rules/batchdialogs.h"
 #include "crops/rules/batchfields.h"
 #include "crops/rules/batchpostrules.h"
 #include "crops/rules/batchrowrules.h"
-#include "crops/rules/batchrulehooks.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/rules/batchrules.h"
 #include "crops/rules/batchstate.h"
+#include "tests/crops/scriptedcropform.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/fixtureplan.h"
 #include "platform/db/silentabort.h"
@@ -44,24 +44,22 @@ protected:
         AttachBatchRules(m);
         // The crop form shows the batches of its current crop.
         m.TbOmg.SetMasterSource(&m.KltSrc, QStringLiteral("HGrupp;IDK"), QStringLiteral("HGrupp;IDK"));
-        BatchHooks = {};
-        BatchDialogHook = {};
-        BatchDialogHook.AskBatchPlace = [this](OrderMode mode, int proposal) {
+        cropForm.BatchPlace = [this](OrderMode mode, int proposal) {
             EXPECT_EQ(mode, OrderMode::Insert);
             proposals.push_back(proposal);
             if (cancelPlace)
                 return OrderAnswer{};
             return OrderAnswer{true, chosenPlace.value_or(proposal)};
         };
-        BatchHooks.SetJustIndicator = [this](const QString &text) { justIndicator = text; };
-        BatchHooks.SetStatusLine = [this](const QString &text) { statusLine = text; };
+        QObject::connect(&CropEvents(), &CropRuleEvents::TimeAdjustmentChanged, &on,
+                         [this](const QString &text) { justIndicator = text; });
+        QObject::connect(&CropEvents(), &CropRuleEvents::BatchPositionChanged, &on,
+                         [this](const QString &text) { statusLine = text; });
         NavInsertOmg = OmgGridActive = InsertingOmg = TimeAdjustPossible = false;
         BulkUpdate = CopyingOmg = NoStartCheck = false;
     }
     void TearDown() override
     {
-        BatchHooks = {};
-        BatchDialogHook = {};
         GlobSettings.EngelskText = false;
         SetLanguageTexts(false);
     }
@@ -131,6 +129,9 @@ public:
     std::optional<int> chosenPlace;
     bool cancelPlace = false;
     QString justIndicator, statusLine;
+    ScriptedCropForm cropForm;
+    // Receives the rules' announcements for the test's life.
+    QObject on;
 };
 
 // ---- Insert ---------------------------------------------------------------
@@ -224,7 +225,7 @@ TEST_F(BatchRulesTest, TemplateStartDialogTimesTheNewBatchFromTheTemplate)
     AddBatch(ROS, 1, {QStringLiteral("2011-010"), QStringLiteral("2011-013")});
     Open();
     Mast().TbOdl.Open();
-    BatchDialogHook.AskNewBatch = [](Dataset &) {
+    cropForm.NewBatch = [](Dataset &) {
         return NewBatchAnswer{true, QStringLiteral("2011-040"), 2.5};
     };
     Mast().TbOmg.Insert();
@@ -283,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedInsert{"PlaceCancelled", [](BatchRulesTest &t) { t.cancelPlace = true; }, ""},
         RefusedInsert{"KeyInBatchGrid",
-                      [](BatchRulesTest &) { BatchHooks.BatchGridFocused = [] { return true; }; }, ""},
+                      [](BatchRulesTest &t) { t.cropForm.BatchGrid = true; }, ""},
         RefusedInsert{"OtherHouseGroup",
                       [](BatchRulesTest &t) {
                           t.plan.Header().AktHusGrupp = QStringLiteral("01");
@@ -296,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                           t.plan.AddTemplate({.IDK = ROS});
                           t.plan.Header().MallTyp = 1;
                           t.plan.WriteHeader();
-                          BatchDialogHook.AskNewBatch = [](Dataset &) { return NewBatchAnswer{}; };
+                          t.cropForm.NewBatch = [](Dataset &) { return NewBatchAnswer{}; };
                       },
                       ""},
         RefusedInsert{"PostRefusedInLineProduction",
@@ -321,7 +322,7 @@ TEST_F(BatchRulesTest, KeyboardInsertInTheGridWaitsForTheNavigatorButton)
     AddCrop(ROS, 1);
     AddBatch(ROS, 1, {QStringLiteral("2011-010")});
     Open();
-    BatchHooks.BatchGridFocused = [] { return true; };
+    cropForm.BatchGrid = true;
     EXPECT_THROW(Mast().TbOmg.Insert(), SilentAbort);
     NavInsertOmg = true;
     Mast().TbOmg.Insert();
@@ -476,7 +477,7 @@ TEST_F(BatchRulesTest, PostTakesTheCropFormsHouseRowsUnlessATemplatePosts)
     const int recnum = AddBatch(ROS, 1, {QStringLiteral("2011-010")});
     Open();
     CropFormHouses form;
-    BatchHooks.Houses = [&form] { return &form; };
+    cropForm.Form = &form;
     Dataset &omg = Mast().TbOmg;
 
     form.HouseRowText[0] = QStringLiteral("B");
@@ -600,7 +601,7 @@ protected:
         AddCrop(ROS, Sista);
         batch = AddBatch(ROS, 1, std::move(Times), "2011-010", "2011-030");
         Open();
-        BatchHooks.CropFormActive = [] { return true; };
+        cropForm.Active = true;
     }
     Dataset &R() { return Mast().TbOmgR; }
     QString Time() { return R().FieldByName(QStringLiteral("TmSTPkt")).AsString(); }
@@ -624,7 +625,7 @@ TEST_F(BatchRowRulesTest, ReachingARowWithoutTimeProposesOne)
 TEST_F(BatchRowRulesTest, NoProposalOutsideTheCropForm)
 {
     OpenRows({QStringLiteral("2011-010"), QString()}, 2);
-    BatchHooks.CropFormActive = {};
+    cropForm.Active = false;
     R().Last();
     EXPECT_EQ(R().State(), DatasetState::Browse);
 }
@@ -665,7 +666,9 @@ TEST_F(BatchRowRulesTest, RowsAreNotInsertedByHand)
 {
     OpenRows({QStringLiteral("2011-010")}, 1);
     bool focused = false;
-    BatchHooks.FocusLightingOrProduct = [&focused] { focused = true; };
+    QObject listener;
+    QObject::connect(&CropEvents(), &CropRuleEvents::BatchRowInsertRefused, &listener,
+                     [&focused] { focused = true; });
     EXPECT_THROW(R().Insert(), SilentAbort);
     EXPECT_TRUE(focused);
     EXPECT_EQ(R().RecordCount(), 1);

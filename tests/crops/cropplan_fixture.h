@@ -9,8 +9,9 @@
 // crop datasets are open, TbKlt on ROS of group 1.
 
 #include "core/db/maindatamodule.h"
-#include "crops/rules/cropformhooks.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/rules/croprules.h"
+#include "tests/crops/scriptedcropform.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
@@ -34,7 +35,6 @@ protected:
             ds->Open();
         GoToCrop(QStringLiteral("1"), QStringLiteral("ROS"));
     }
-    ~CropPlanTest() override { CropFormHook = CropFormHooks{}; }
 
     void AddCropWithRows(const QString &group)
     {
@@ -130,6 +130,7 @@ protected:
 
     FixturePlan plan;
     ScriptedMessages messages;
+    ScriptedCropForm form;
 };
 
 } // namespace brumeo::test

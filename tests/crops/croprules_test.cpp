@@ -2,6 +2,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "crops/cropdialogs.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/kltseqform.h"
 #include "crops/rules/workrowlayout.h"
 #include "platform/db/silentabort.h"
@@ -33,12 +34,15 @@ TEST(FirstCropTest, TheFirstCropOfAnEmptyPlanTakesPlaceOneWithoutAskingAndStarts
     bool asked = false;
     std::optional<WorkRowLayout> shown;
     bool focused = false;
-    CropFormHook.AskCropPlace = [&](OrderMode, int) {
+    ScriptedCropForm form;
+    form.CropPlace = [&](OrderMode, int) {
         asked = true;
         return OrderAnswer{true, 1};
     };
-    CropFormHook.ShowWorkRows = [&](const WorkRowLayout &layout) { shown = layout; };
-    CropFormHook.FocusCropCode = [&] { focused = true; };
+    QObject on;
+    QObject::connect(&CropEvents(), &CropRuleEvents::WorkRowLayoutChanged, &on,
+                     [&](const WorkRowLayout &layout) { shown = layout; });
+    QObject::connect(&CropEvents(), &CropRuleEvents::CropInserted, &on, [&] { focused = true; });
     Gnd.GN[kGNCrops].N = 0;
     Dataset &klt = plan.Mast().TbKlt;
     klt.Open();
@@ -59,7 +63,6 @@ TEST(FirstCropTest, TheFirstCropOfAnEmptyPlanTakesPlaceOneWithoutAskingAndStarts
     klt.Post();
     EXPECT_EQ(ColumnTexts(plan.Conn(), QStringLiteral("SELECT Rnum||HGrupp||IDK||KulturTyp FROM Klt")),
               QStringList{QStringLiteral("13ROS1")});
-    CropFormHook = CropFormHooks{};
 }
 
 class CropRulesTest : public CropPlanTest {
@@ -69,7 +72,7 @@ protected:
         plan.AddCrop({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("A")});
         plan.AddCrop({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("B")});
         Klt().Refresh();
-        CropFormHook.AskCropPlace = [this](OrderMode mode, int proposal) {
+        form.CropPlace = [this](OrderMode mode, int proposal) {
             EXPECT_EQ(mode, OrderMode::Insert);
             offeredFrom = proposal;
             return OrderAnswer{place >= 1, place};
@@ -112,9 +115,10 @@ TEST_F(CropRulesTest, ANewCropCopiesTheTypeDataOfTheCurrentCropAndTakesTheChosen
 
 TEST_F(CropRulesTest, TheCropOrderDialogGivesThePlace)
 {
-    TKltSeqForm form;
-    KltSeqForm = &form;
-    InstallCropDialogs();
+    TKltSeqForm dialog;
+    KltSeqForm = &dialog;
+    CropDialogAnswers dialogs;
+    RegisterCropForm(&dialogs);
     ModalScript script;
     script.Then([](Dialog &d) { static_cast<TKltSeqForm &>(d).ButtonFirst->click(); });
     Klt().Insert();
@@ -123,7 +127,7 @@ TEST_F(CropRulesTest, TheCropOrderDialogGivesThePlace)
     EXPECT_EQ(Order(), QStringLiteral("2ROS1 3ROS2 4A1 5B1"));
     Klt().Cancel();
     KltSeqForm = nullptr;
-    BatchDialogHook = BatchDialogHooks{};
+    UnregisterCropForm(&dialogs);
 }
 
 TEST_F(CropRulesTest, EveryEndOfAnInsertLeavesTheOrderWholeOrAsItWas)
@@ -176,7 +180,9 @@ TEST_F(CropRulesTest, EveryEndOfAnInsertLeavesTheOrderWholeOrAsItWas)
 TEST_F(CropRulesTest, DeletingACropWithBatchesAsksThenTakesItsRowsAndClosesBothOrders)
 {
     QStringList status;
-    CropFormHook.SetStatus = [&](const QString &text) { status << text; };
+    QObject on;
+    QObject::connect(&CropEvents(), &CropRuleEvents::StatusChanged, &on,
+                     [&](const QString &text) { status << text; });
     const QStringList other = Everything(QStringLiteral("2"));
 
     messages.Answer(ModalResult::No);
@@ -250,9 +256,11 @@ TEST_F(CropRulesTest, TheFormIsToldTheLayoutOfTheCropTypeOnEveryMove)
     std::vector<int> shownPanels;
     int costUnits = 0;
     int cleared = 0;
-    CropFormHook.ShowWorkRows = [&](const WorkRowLayout &l) { shownPanels.push_back(l.LightingPanels); };
-    CropFormHook.ShowCostUnits = [&] { ++costUnits; };
-    CropFormHook.ClearTemplateFields = [&] { ++cleared; };
+    QObject on;
+    QObject::connect(&CropEvents(), &CropRuleEvents::WorkRowLayoutChanged, &on,
+                     [&](const WorkRowLayout &l) { shownPanels.push_back(l.LightingPanels); });
+    QObject::connect(&CropEvents(), &CropRuleEvents::CostUnitsChanged, &on, [&] { ++costUnits; });
+    QObject::connect(&CropEvents(), &CropRuleEvents::TemplateCleared, &on, [&] { ++cleared; });
     GoToCrop(QStringLiteral("1"), QStringLiteral("A"));
     GoToCrop(QStringLiteral("1"), QStringLiteral("B")); // a type without layout changes nothing
     EXPECT_EQ(shownPanels, std::vector<int>{0});

@@ -34,8 +34,9 @@ TEST_F(TemplateRulesTest, ANewTemplateIsStoredAtOnceWithOneEmptyRowPerWorkRow)
     GoToCropWithoutTemplate();
     int stored = 0;
     bool created = false;
-    CropFormHook.StoreTemplateFields = [&](Dataset &) { ++stored; };
-    CropFormHook.TemplateCreated = [&] { created = true; };
+    form.StoreTemplate = [&](Dataset &) { ++stored; };
+    QObject on;
+    QObject::connect(&CropEvents(), &CropRuleEvents::TemplateCreated, &on, [&] { created = true; });
     Gnd.GNOdl.N = 4;
     Odl().Insert();
     EXPECT_EQ(Odl().State(), DatasetState::Browse);
@@ -122,7 +123,8 @@ TEST_F(TemplateRulesTest, RowsWhoseWorkRowYieldsAreMarkedAndAPostReloadsTheTempl
 TEST_F(TemplateRulesTest, DeletingTheTemplateTakesItsRowsAndEmptiesTheFormsTemplateFields)
 {
     bool cleared = false;
-    CropFormHook.ClearTemplateFields = [&] { cleared = true; };
+    QObject on;
+    QObject::connect(&CropEvents(), &CropRuleEvents::TemplateCleared, &on, [&] { cleared = true; });
     Gnd.GNOdl.N = 2;
     Odl().Delete();
     EXPECT_TRUE(cleared);

@@ -182,8 +182,10 @@ TEST_F(WorkRowRulesTest, AMoveTypedInTheFormButNotPostedIsRenumberedToo)
     // The form shows the template's move in its field and stores the field
     // into the template whenever the template is posted.
     QVariant moveField;
-    CropFormHook.ShowTemplateFields = [&](Dataset &odl) { moveField = odl.FieldValue(QStringLiteral("Del1")); };
-    CropFormHook.StoreTemplateFields = [&](Dataset &odl) {
+    QObject on;
+    QObject::connect(&CropEvents(), &CropRuleEvents::TemplateShown, &on,
+                     [&](Dataset &odl) { moveField = odl.FieldValue(QStringLiteral("Del1")); });
+    form.StoreTemplate = [&](Dataset &odl) {
         odl.FieldByName(QStringLiteral("Del1")).SetValue(moveField);
     };
     SetPointers(QStringLiteral("Del1 = 3"));

@@ -3,7 +3,7 @@
 // plan's calculation state and draws the chart again.
 #include "area/odldiag.h"
 #include "core/db/maindatamodule.h"
-#include "crops/rules/batchrulehooks.h"
+#include "crops/rules/cropruleevents.h"
 #include "tests/shell/shellfixture.h"
 
 namespace brumeo {
@@ -15,14 +15,13 @@ TEST_F(AreaChartTest, BatchChangeRecomputesAndRedrawsTheChartOnlyWhileItShows)
 {
     StartProgram();
     NewPlan(File(QStringLiteral("Ros.teu")));
-    ASSERT_TRUE(BatchHooks.AreaChartShown && BatchHooks.RedrawAreaChart);
-    EXPECT_FALSE(BatchHooks.AreaChartShown());
-
-    OdlDiag->show();
-    ASSERT_TRUE(BatchHooks.AreaChartShown());
     CalcState &calc = MastData->Calc();
     calc.GMResult.BatchAreaSeries[0] = 40; // left by an earlier run
-    BatchHooks.RedrawAreaChart(1, QStringLiteral("2011-010"), QStringLiteral("2011-020"));
+    emit CropEvents().BatchAreaChanged(1, QStringLiteral("2011-010"), QStringLiteral("2011-020"));
+    EXPECT_EQ(calc.GMResult.BatchAreaSeries[0], 40) << "nothing while the chart is hidden";
+
+    OdlDiag->show();
+    emit CropEvents().BatchAreaChanged(1, QStringLiteral("2011-010"), QStringLiteral("2011-020"));
     EXPECT_EQ(calc.GMResult.BatchAreaSeries[0], 0);
     EXPECT_EQ(OdlDiag->Chart1->Title, QStringLiteral("Omgång  2011-010 - 2011-020"));
     OdlDiag->hide();
