@@ -482,7 +482,7 @@ QWidget *TKultForm::BuildBatchPage()
     number->setReadOnly(true);
     number->setFocusPolicy(Qt::NoFocus);
     auto *product = omgEdit("DBEdit28", "IDP");
-    auto *outcome = omgEdit("DBEdit30", "Utfall");
+    auto *outcome = DBEdit30 = omgEdit("DBEdit30", "Utfall");
     auto *picture = omgEdit("DBEdit29", "Bild");
     picture->setMaximumWidth(200);
     g->addWidget(label(u"Omg.&Start", u"Batch &start", DBEdit16), 1, 0);

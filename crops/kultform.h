@@ -49,8 +49,10 @@ public:
 
     BatchFilter OmgFilterMode = BatchFilter::All;
     bool BatchGridEntered = false;
-    // A new batch may still be moved as a whole by changing its start.
-    bool TimeAdjustPending = false;
+    // The house choice of the batch shown (house numbers, phase slots and
+    // count, house-row texts) with the texts of its house-row and move
+    // fields; kept by the batch rules, shown and edited here.
+    CropFormHouses OmgHouses;
 
     // Crop panel.
     DbEdit *DBEdit1 = nullptr;  // IDK
@@ -91,6 +93,7 @@ public:
     DbEdit *DBEdit16 = nullptr; // TmSStart
     DbEdit *DBEdit18 = nullptr; // TmSSlut
     DbEdit *DBEdit19 = nullptr; // Antal
+    DbEdit *DBEdit30 = nullptr; // Utfall
     std::array<DbEdit *, 6> BatchLighting{};      // TmSBel1b .. TmSBel3s
     std::array<MaskEdit *, 3> BatchPhaseStart{};  // rows 1..3 (2, 3: moves)
     std::array<MaskEdit *, 3> BatchPhaseEnd{};
@@ -119,7 +122,20 @@ public:
     // The crop move of "Fl": the crop-order dialog, then the move.
     void MoveCrop();
 
+    // The move weeks typed in phase rows 2 and 3 taken into the batch's
+    // first two move points (a gap or a repeat closed), with its phases,
+    // house rows and house choice; true when they changed.
+    bool ValjVecka();
+    // The batch's house rows built from its house choice and shown.
+    void OmgHusRad();
+
     // Questions of the crop rules.
+    CropFormHouses *Houses(Dataset &Batches) override;
+    bool BatchGridFocused() override;
+    bool RowGridFocused() override;
+    bool CropFormActive() override;
+    QString StartFieldText() override;
+    void TakeMovePoints(Dataset &Batch) override;
     void WorkRowText(Dataset &ArbRad) override;
 
 protected:
@@ -129,6 +145,7 @@ protected:
     bool FormCloseQuery() override;
     void FormClose() override;
     bool FormKeyDown(QKeyEvent &Event) override;
+    bool event(QEvent *Event) override;
 
 private:
     void BuildCropPanel(QWidget *panel);
@@ -158,7 +175,10 @@ private:
     void PaintBatchRow(DbGrid &Grid, int Row, bool Selected, DbGridCellColors &Colors);
     void ShowStatus(const QString &Text);
 
-    QString startOnEnter_, endOnEnter_, hgOnEnter_;
+    QString endOnEnter_, hgOnEnter_;
+    // The form lost the focus to a modal dialog of its own (a batch insert
+    // asks two): coming back is no activation that ends a time adjustment.
+    bool deactivatedForDialog_ = false;
     std::vector<QLabel *> unitLabels_, salesUnitLabels_;
     std::vector<std::pair<QLabel *, int>> headingLabels_;
     std::array<QLabel *, 10> legend_{};

@@ -5,6 +5,7 @@
 #include "crops/kultform.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/model/housechoice.h"
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
@@ -14,6 +15,8 @@
 #include "crops/kltseqform.h"
 #include "crops/valjklt.h"
 #include "crops/rules/batchorder.h"
+#include "crops/rules/batchpostrules.h"
+#include "crops/rules/batchstate.h"
 #include "crops/rules/croprules.h"
 #include "crops/rules/cropruleevents.h"
 #include "crops/rules/workrowlayout.h"
@@ -29,6 +32,7 @@
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <algorithm>
 #include <QKeyEvent>
@@ -161,12 +165,14 @@ void TKultForm::ConnectHandlers()
     for (DbGrid *grid : {DBGrid3, DBGrid8}) {
         grid->OnEnter = [this, &m](DbGrid &g) {
             BatchGridEntered = true;
+            OmgGridActive = true;
             if (&g == DBGrid3 && g.SelectedIndex() < 4)
                 g.SetSelectedIndex(4);
             if (g.DataSet() && g.DataSet()->Active() && !Editing(*g.DataSet()))
                 g.DataSet()->Refresh();
             (void)m;
         };
+        grid->OnExit = [](DbGrid &) { OmgGridActive = false; };
         grid->OnTitleClick = [](DbGrid &g, int column) {
             Dataset *d = g.DataSet();
             if (!d || !d->Active())
@@ -237,7 +243,7 @@ void TKultForm::ConnectHandlers()
     }
 
     // Batch page fields.
-    DBEdit16->OnEnter = [this] { startOnEnter_ = DBEdit16->text().trimmed(); };
+    DBEdit16->OnEnter = [this] { OldStartText = DBEdit16->text().trimmed(); };
     DBEdit16->OnExit = [this] { return StartExit(); };
     DBEdit18->OnEnter = [this, &m] {
         Dataset &omg = m.TbOmg;
@@ -260,22 +266,9 @@ void TKultForm::ConnectHandlers()
             Dataset &omg = m.TbOmg;
             if (!omg.Active() || omg.IsEmpty())
                 return true;
-            const QString typed = NormShortPeriod(edit->text().trimmed());
-            edit->setText(typed);
-            std::array<QString, 2> w{ShortToPeriodText(BatchPhaseStart[1]->text().trimmed()),
-                                     ShortToPeriodText(BatchPhaseStart[2]->text().trimmed())};
-            for (QString &p : w)
-                if (!Defined(p))
-                    p.clear();
-            if (w[0].isEmpty() && !w[1].isEmpty())
-                std::swap(w[0], w[1]);
-            if (w[0] == w[1])
-                w[1].clear();
-            if (w[0] != FieldText(omg, "TmSDel1") || w[1] != FieldText(omg, "TmSDel2")) {
-                SetField(omg, "TmSDel1", w[0]);
-                SetField(omg, "TmSDel2", w[1]);
+            edit->setText(NormShortPeriod(edit->text().trimmed()));
+            if (ValjVecka())
                 omg.Post();
-            }
             SkrivVeckoRad();
             return true;
         });
@@ -319,7 +312,14 @@ void TKultForm::ConnectHandlers()
         });
     }
 
-    // Navigators and the popup menu of the batch grids.
+    // Navigators and the popup menu of the batch grids. A batch is made
+    // only by a navigator's Insert (the popup's "Infoga omgång" presses
+    // it), not by the Insert key in a batch grid.
+    for (DbNavigator *nav : {DBNavigator2, DBNavigator6})
+        nav->BeforeAction = [](DbNavigator &, NavigateBtn b) {
+            if (b == NavigateBtn::Insert)
+                NavInsertOmg = true;
+        };
     DBNavigator3->BeforeAction = [&m](DbNavigator &, NavigateBtn) {
         Dataset &omg = m.TbOmg;
         if (omg.Active() && !omg.IsEmpty() && !Editing(omg)) {
@@ -379,6 +379,101 @@ void TKultForm::ConnectRules()
         if (isVisible())
             DBGrid5->setFocus();
     });
+
+    connect(rules, &CropRuleEvents::BatchInserted, this, [this] {
+        if (isVisible() && Pages->ActivePage() == TabSheet6)
+            DBEdit16->setFocus();
+    });
+    connect(rules, &CropRuleEvents::BatchGridsChanged, this, [this] {
+        for (DbGrid *g : {DBGrid3, DBGrid4, DBGrid8})
+            g->update();
+    });
+    connect(rules, &CropRuleEvents::BatchHousesChanged, this, [this](Dataset &) {
+        SkrivVeckoRad();
+        OmgHusRad();
+    });
+    connect(rules, &CropRuleEvents::BatchRowInsertRefused, this, [this] {
+        if (!isVisible())
+            return;
+        if (BatchLighting[0]->isVisible())
+            BatchLighting[0]->setFocus();
+        else if (QWidget *product = findChild<QWidget *>(QStringLiteral("DBEdit28")))
+            product->setFocus();
+    });
+    connect(rules, &CropRuleEvents::TimeAdjustmentChanged, JustLabel, &QLabel::setText);
+    connect(rules, &CropRuleEvents::BatchPositionChanged, this, &TKultForm::ShowStatus);
+    connect(rules, &CropRuleEvents::OutcomeMarked, this, [this](bool nothing) {
+        DBEdit30->setStyleSheet(nothing ? QStringLiteral("background-color: red") : QString());
+    });
+}
+
+CropFormHouses *TKultForm::Houses(Dataset &Batches)
+{
+    return MastData && &Batches == &MastData->TbOmg ? &OmgHouses : nullptr;
+}
+
+bool TKultForm::BatchGridFocused()
+{
+    const QWidget *f = QApplication::focusWidget();
+    return f && (f == DBGrid3 || f == DBGrid8 || DBGrid3->isAncestorOf(f) || DBGrid8->isAncestorOf(f));
+}
+
+bool TKultForm::RowGridFocused()
+{
+    const QWidget *f = QApplication::focusWidget();
+    return f && (f == DBGrid4 || DBGrid4->isAncestorOf(f));
+}
+
+bool TKultForm::CropFormActive()
+{
+    return isVisible() && isActiveWindow();
+}
+
+QString TKultForm::StartFieldText()
+{
+    return DBEdit16->text().trimmed();
+}
+
+void TKultForm::TakeMovePoints(Dataset &Batch)
+{
+    // Move points typed into the batch grid are the batch's own.
+    if (&Batch == &MastData->TbOmg && !OmgGridActive)
+        ValjVecka();
+}
+
+bool TKultForm::ValjVecka()
+{
+    Dataset &omg = MastData->TbOmg;
+    std::array<QString, 2> w{ShortToPeriodText(BatchPhaseStart[1]->text().trimmed()),
+                             ShortToPeriodText(BatchPhaseStart[2]->text().trimmed())};
+    for (QString &p : w)
+        if (!Defined(p))
+            p.clear();
+    if (w[0].isEmpty() && !w[1].isEmpty())
+        std::swap(w[0], w[1]);
+    if (w[0] == w[1])
+        w[1].clear();
+    if (w[0] == FieldText(omg, "TmSDel1") && w[1] == FieldText(omg, "TmSDel2"))
+        return false;
+    SetField(omg, "TmSDel1", w[0]);
+    SetField(omg, "TmSDel2", w[1]);
+    SkrivVeckoRad();
+    CropFormHouses &h = OmgHouses;
+    PhaseSlots(h.Slots, h.Phases, MovePointsOfBatch(omg));
+    OmgHusRad();
+    SetField(omg, "HVal", HouseChoiceText(h.HVal));
+    return true;
+}
+
+void TKultForm::OmgHusRad()
+{
+    CropFormHouses &h = OmgHouses;
+    HouseRowTexts(h.HR, h.HVal, h.Phases);
+    for (int r = 0; r < 3; ++r) {
+        const QString text = r == 0 || Gnd.MaxFlytt >= r ? h.HR[r + 1] : QString();
+        h.HouseRowText[static_cast<std::size_t>(r)] = h.HR[r + 1];
+        BatchHouseRow[r]->setText(text);
+    }
 }
 
 void TKultForm::WorkRowText(Dataset &ArbRad)
@@ -473,6 +568,7 @@ void TKultForm::FormShow()
     Gnd.GN[kGNBatchRows].N = 0;
     Gnd.GNOdlRad.N = 0;
     BatchGridEntered = false;
+    OmgGridActive = false;
     DBLookupComboBox18->setEnabled(false);
     Button3->setVisible(Gnd.Linjeproduktion);
     const QString g = Gnd.AktHusGrupp.str().trimmed();
@@ -523,6 +619,9 @@ void TKultForm::FormShow()
         legend_[9]->setText(QStringLiteral("9 - Skörd"));
     ActiveSourceStateChange();
     SkrivVeckoRad();
+    if (m.TbOmg.IsEmpty())
+        OmgHouses = {};
+    OmgHusRad();
     VeckoRadOdl();
     DBEdit1->setFocus();
 }
@@ -536,8 +635,23 @@ void TKultForm::FormActivate()
         SetCalcFlag(kBudgetMatrixDue);
         WritePlanHeader();
     }
-    TimeAdjustPending = false;
+    // Back from a dialog the form asked itself: the batch it made may
+    // still be moved as a whole.
+    if (deactivatedForDialog_) {
+        deactivatedForDialog_ = false;
+        return;
+    }
+    NavInsertOmg = false;
+    NoStartCheck = false;
+    TimeAdjustPossible = false;
     JustLabel->clear();
+}
+
+bool TKultForm::event(QEvent *Event)
+{
+    if (Event->type() == QEvent::WindowDeactivate)
+        deactivatedForDialog_ = QApplication::activeModalWidget() != nullptr;
+    return Form::event(Event);
 }
 
 bool TKultForm::FormCloseQuery()
@@ -569,11 +683,9 @@ void TKultForm::SkrivVeckoRad()
     const PhaseRows rows = BatchPhaseRows(FieldText(omg, "TmSUtv0"), FieldText(omg, "TmSUtv9"),
                                           {FieldText(omg, "TmSDel1"), FieldText(omg, "TmSDel2"), FieldText(omg, "TmSDel3")},
                                           Gnd.MaxFlytt);
-    static const char *const houses[3] = {"HusVal0", "HusVal1", "HusVal2"};
     for (int r = 0; r < 3; ++r) {
         BatchPhaseStart[r]->setText(rows.Start[r]);
         BatchPhaseEnd[r]->setText(rows.End[r]);
-        BatchHouseRow[r]->setText(r == 0 || Gnd.MaxFlytt >= r ? FieldText(omg, houses[r]) : QString());
     }
 }
 
@@ -605,7 +717,7 @@ bool TKultForm::StartExit()
         return true;
     const QString text = FieldText(omg, "TmSStart");
     const auto done = [this] {
-        TimeAdjustPending = false;
+        TimeAdjustPossible = false;
         JustLabel->clear();
     };
     if (text.isEmpty() || text == QLatin1String("-")) {
@@ -615,19 +727,19 @@ bool TKultForm::StartExit()
     if (!Defined(text)) {
         ShowWarning(GlobSettings.EngelskText ? QStringLiteral("This point of time is not defined!")
                                              : QStringLiteral("Denna tidpunkt är ej definierad!"));
-        SetField(omg, "TmSStart", startOnEnter_);
+        SetField(omg, "TmSStart", OldStartText);
         done();
         return false;
     }
     if (!Defined(FieldText(omg, "TmSSlut")))
         SetField(omg, "TmSSlut", NextAxisPeriodText(text));
-    if (TimeAdjustPending && text != startOnEnter_ && Defined(startOnEnter_)) {
-        const int steps = PeriodTextToIndex(text) - PeriodTextToIndex(startOnEnter_);
+    if (TimeAdjustPossible && text != OldStartText && Defined(OldStartText)) {
+        const int steps = PeriodTextToIndex(text) - PeriodTextToIndex(OldStartText);
         // The whole batch moves from its old start: the start goes back
         // first so that every point moves by the same steps.
-        SetField(omg, "TmSStart", startOnEnter_);
+        SetField(omg, "TmSStart", OldStartText);
         if (!HamtaVecka(steps)) {
-            SetField(omg, "TmSStart", startOnEnter_);
+            SetField(omg, "TmSStart", OldStartText);
             done();
             return false;
         }

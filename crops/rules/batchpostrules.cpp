@@ -34,12 +34,6 @@ constexpr double kTrayCountFrom = 60000;
 
 int DeletedRnum = 0;
 
-MovePoints MovePointsOfBatch(const Dataset &Batch)
-{
-    auto del = [&Batch](int n) { return Batch.FieldValue(QStringLiteral("TmSDel%1").arg(n)); };
-    return {del(1), del(2), del(3), del(4), del(5)};
-}
-
 // Time points of the batch's rows in RadNr order (empty texts included).
 std::vector<QString> RowTimes(Connection &Conn, int Recnum)
 {
@@ -84,7 +78,7 @@ void CheckStartAndEnd(const Dataset &Batch, const std::vector<QString> &Rows)
 // The house rows typed in the crop form become the batch's house choice.
 void TakeFormHouses(Dataset &Batch)
 {
-    CropFormHouses *h = CropForm().Houses();
+    CropFormHouses *h = CropForm().Houses(Batch);
     if (!h)
         return;
     if (OmgGridActive)
@@ -151,6 +145,12 @@ QDate IsoWeekMonday(int Year, int Week)
 }
 
 } // namespace
+
+MovePoints MovePointsOfBatch(const Dataset &Batch)
+{
+    auto del = [&Batch](int n) { return Batch.FieldValue(QStringLiteral("TmSDel%1").arg(n)); };
+    return {del(1), del(2), del(3), del(4), del(5)};
+}
 
 std::optional<int> DevelopmentPeriods(const QString &ID, int PeriodsPerYear)
 {
@@ -254,7 +254,7 @@ void TbOmgAfterScroll(TMastData &Mast, Dataset &DataSet)
     if (CopyingOmg || klt.State() == DatasetState::Insert)
         return;
 
-    if (CropFormHouses *h = CropForm().Houses()) {
+    if (CropFormHouses *h = CropForm().Houses(DataSet)) {
         const MovePoints del = MovePointsOfBatch(DataSet);
         if (!empty && !DataSet.FieldByName(QStringLiteral("HVal")).IsNull())
             HValFromText(DataSet.FieldByName(QStringLiteral("HVal")).AsString(), h->HVal, h->Slots,
@@ -290,7 +290,7 @@ void TbOmgAfterScroll(TMastData &Mast, Dataset &DataSet)
 
 void TbOmgAfterOpen(Dataset &DataSet)
 {
-    CropFormHouses *h = CropForm().Houses();
+    CropFormHouses *h = CropForm().Houses(DataSet);
     if (!h || DataSet.IsEmpty())
         return;
     h->HouseRowEntry = h->HouseRowText;

@@ -13,6 +13,8 @@
 // Scrolling shows the batch in the crop form; a delete closes the gap in
 // the order.
 
+#include "core/model/housechoice.h"
+
 #include <QString>
 
 #include <optional>
@@ -29,6 +31,9 @@ void TbOmgAfterScroll(TMastData &Mast, Dataset &DataSet);
 void TbOmgAfterOpen(Dataset &DataSet);
 void TbOmgBeforeDelete(TMastData &Mast, Dataset &DataSet);
 void TbOmgAfterDelete(TMastData &Mast, Dataset &DataSet);
+
+// The move points TmSDel1..TmSDel5 of the batch Batch stands on.
+MovePoints MovePointsOfBatch(const Dataset &Batch);
 
 // The development time of a line-production batch from its identifier
 // (short start "·" short end, years 2000 + YY), in periods of a plan with

@@ -11,7 +11,7 @@ CropFormQuestions *registered = nullptr;
 OrderAnswer CropFormQuestions::AskCropPlace(OrderMode, int) { return {}; }
 NewBatchAnswer CropFormQuestions::AskNewBatch(Dataset &) { return {}; }
 OrderAnswer CropFormQuestions::AskBatchPlace(OrderMode, int) { return {}; }
-CropFormHouses *CropFormQuestions::Houses() { return nullptr; }
+CropFormHouses *CropFormQuestions::Houses(Dataset &) { return nullptr; }
 bool CropFormQuestions::BatchGridFocused() { return false; }
 bool CropFormQuestions::RowGridFocused() { return false; }
 bool CropFormQuestions::CropFormActive() { return false; }

@@ -67,8 +67,9 @@ public:
     // The batch-order dialog standing on the batch with Rnum Proposal.
     virtual OrderAnswer AskBatchPlace(OrderMode Mode, int Proposal);
 
-    // The house choice of the crop form showing a batch; null when none.
-    virtual CropFormHouses *Houses();
+    // The house choice of the crop form that shows the batches of Batches;
+    // null when no form shows them.
+    virtual CropFormHouses *Houses(Dataset &Batches);
     // A batch grid of the crop form is the active control.
     virtual bool BatchGridFocused();
     // The batch-row grid of the crop form has the focus.

@@ -34,7 +34,7 @@ struct ScriptedCropForm : CropFormQuestions {
     {
         return BatchPlace ? BatchPlace(Mode, Proposal) : OrderAnswer{};
     }
-    CropFormHouses *Houses() override { return Form; }
+    CropFormHouses *Houses(Dataset &) override { return Form; }
     bool BatchGridFocused() override { return BatchGrid; }
     bool RowGridFocused() override { return RowGrid; }
     bool CropFormActive() override { return Active; }

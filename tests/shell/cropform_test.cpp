@@ -4,6 +4,8 @@
 // was closed and opened.
 
 #include "crops/kultform.h"
+#include "crops/omginsform.h"
+#include "crops/rules/batchstate.h"
 #include "crops/orderdialog.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
@@ -206,6 +208,112 @@ TEST_F(CropFormTest, BatchFiltersAndRefusedTimePoints)
     EXPECT_EQ(messages_->Last().text, QStringLiteral("Belysningsstart måste ligga inom kulturperioden!"));
     EXPECT_TRUE(KultForm->BatchLighting[0]->hasFocus());
     omg.Cancel();
+}
+
+} // namespace
+} // namespace brumeo::test
+
+namespace brumeo::test {
+namespace {
+
+// The main road of batch planning: a batch made from the crop's growing
+// template through the batch navigator, its start then moved so that every
+// time point follows, once; the plan closed and opened with the batch kept.
+TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    Menu("Kulturdata1");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+    AddCrop(QStringLiteral("ROS"), QStringLiteral("Rosor"), 0);
+    AddWorkRows({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("9")});
+
+    // The template: from row 1 to row 3; row 1 lasts 2 periods, row 2 3.
+    KultForm->Pages->SetActivePage(KultForm->TabSheet4);
+    KultForm->DBNavigator4->Button(NavigateBtn::Insert)->click();
+    Type(KultForm->TemplateStart, QStringLiteral("1"));
+    Type(KultForm->TemplateEnd, QStringLiteral("3"));
+    M().TbOdl.FieldByName(QStringLiteral("Utfall")).SetValue(95);
+    M().TbOdl.Post();
+    Dataset &odlRows = M().TbOdlR;
+    odlRows.First();
+    for (int periods : {2, 3}) {
+        odlRows.Edit();
+        odlRows.FieldByName(QStringLiteral("Frm1")).SetValue(1);
+        odlRows.FieldByName(QStringLiteral("Tom1")).SetValue(53);
+        odlRows.FieldByName(QStringLiteral("Vec1")).SetValue(periods);
+        odlRows.Post();
+        odlRows.Next();
+    }
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+
+    const int first = PeriodTextToIndex(PeriodCodeToText(Gnd.PlanStart)) + 5;
+    const auto at = [first](int steps) { return TimeAxis[first + steps].TmSW.trimmed(); };
+    const auto batch = [this] {
+        return (ColumnTexts(MastData->ADOConn,
+                            QStringLiteral("SELECT TmSStart||' '||TmSSlut||' '||TmSUtv0||' '||TmSUtv9 FROM Omg"))
+                + ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT TmSTPkt FROM OmgRad ORDER BY RadNr")))
+            .join(u'|')
+            .toStdString();
+    };
+    const auto times = [&](int start, int second, int end) {
+        return QStringList{at(start) + u' ' + at(end) + u' ' + at(start) + u' ' + at(end), at(start), at(second),
+                           at(end)}
+            .join(u'|')
+            .toStdString();
+    };
+
+    // The Insert key in the batch grid makes nothing: only the navigator.
+    KultForm->Pages->SetActivePage(KultForm->TabSheet5);
+    KultForm->DBGrid3->setFocus();
+    QTest::keyClick(KultForm->DBGrid3, Qt::Key_Insert);
+    EXPECT_EQ(Rows(QStringLiteral("Omg")), 0);
+
+    {
+        ModalScript script;
+        script.Then([&](Dialog &d) {
+            auto &ask = static_cast<TOmgInsForm &>(d);
+            ask.Edit1->setText(at(0));
+            ask.Edit2->setText(QStringLiteral("1000"));
+            ask.Button1->click();
+        });
+        KultForm->DBNavigator2->Button(NavigateBtn::Insert)->click();
+        EXPECT_EQ(script.PendingSteps(), 0);
+    }
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(batch(), times(0, 2, 5)) << "timed by the template";
+    EXPECT_EQ(KultForm->JustLabel->text(), QStringLiteral("Tidsjustering möjlig"));
+    KultForm->activateWindow(); // back from the insert's dialog
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+    EXPECT_TRUE(TimeAdjustPossible) << "coming back from the insert's dialog keeps it";
+
+    // The first change of the start moves every time point with it.
+    KultForm->Pages->SetActivePage(KultForm->TabSheet6);
+    Type(KultForm->DBEdit16, at(4));
+    KultForm->DBEdit19->setFocus();
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(batch(), times(4, 6, 9));
+    EXPECT_EQ(KultForm->JustLabel->text(), QString());
+    EXPECT_EQ(KultForm->BatchPhaseStart[0]->text().toStdString(), PeriodTextToShort(at(4)).toStdString());
+    EXPECT_EQ(KultForm->BatchPhaseEnd[0]->text().toStdString(), PeriodTextToShort(at(9)).toStdString());
+
+    // A later change moves only the start.
+    Type(KultForm->DBEdit16, at(5));
+    KultForm->DBEdit19->setFocus();
+    M().TbOmg.Post();
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    const std::string moved = (QStringList{at(5) + u' ' + at(9) + u' ' + at(4) + u' ' + at(9), at(4), at(6), at(9)})
+                                  .join(u'|')
+                                  .toStdString();
+    EXPECT_EQ(batch(), moved);
+
+    // Closed and opened again: the batch is kept.
+    EXPECT_TRUE(KultForm->close());
+    Menu("CloseDBMenuChoice");
+    MainForm->RecentList[0]->trigger();
+    Menu("Kulturdata1");
+    EXPECT_EQ(M().TbOmg.RecordCount(), 1);
+    EXPECT_EQ(batch(), moved);
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
 } // namespace
