@@ -107,9 +107,11 @@ void TMainForm::BuildWindow()
     Button1->hide();
     Button2->hide();
     // Commands of these buttons come with the windows they open.
-    for (QPushButton *b : {Button1, Button14, Button7, Button15, Button16, Button2})
+    for (QPushButton *b : {Button1, Button14, Button7, Button15, Button16})
         connect(b, &QPushButton::clicked, this, Reported([this, b] { NotAvailableYet(b->text()); }));
     connect(Button11, &QPushButton::clicked, this, Reported([this] { Button11Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Reported([this] { Button2Click(); }));
+    Button11->installEventFilter(this);
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {Button1, Button11, Button14, Button7, Button15, Button16, Button2})
@@ -398,19 +400,26 @@ void TMainForm::Odlingsytor1Click()
     SetYtBtn();
 }
 
+void TMainForm::ReadPlanClimateFile()
+{
+    // An older plan names its climate file in the same field; only the
+    // file's form differs.
+    const QString name = Gnd.Temperaturfil.str().trimmed();
+    if (Gnd.Version.str().trimmed() < QStringLiteral("3.19")) {
+        ReadClimatePtt(StartDir, name);
+    } else {
+        double latitude = 0;
+        double longitude = 0;
+        ReadClimateCsv(StartDir, name, latitude, longitude);
+    }
+}
+
 void TMainForm::Tidsaxel1Click()
 {
     if (!TidForm)
         return;
-    // New periods take their climate values from the plan's climate file.
     ReadPlanHeader();
-    if (Gnd.Version.str().trimmed() < QStringLiteral("3.19")) {
-        ReadClimatePtt(StartDir, Gnd.OldTemperaturfil.str().trimmed());
-    } else {
-        double latitude = 0;
-        double longitude = 0;
-        ReadClimateCsv(StartDir, Gnd.Temperaturfil.str().trimmed(), latitude, longitude);
-    }
+    ReadPlanClimateFile();
     MastData->TbTid.Open();
     TidForm->show();
     TidForm->raise();

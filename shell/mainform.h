@@ -120,14 +120,29 @@ public:
     void ndratemperaturzon1Click();
     // Brings the open plan's database to the current layout.
     void Uppdateragamlaplaner1Click();
-    // Houses and the time axis.
+    // Batch maintenance: the sold quantity per 1000 of every batch, and the
+    // batch order by house group and time (batchmaintenancecommands.cpp).
+    void Omrkningavomgngsdata1Click();
+    void SorteraOmgngarkronologiskt1Click();
+    // Houses, working time and the time axis. The working-time and time-axis
+    // windows first read the plan header and the plan's climate file, from
+    // which new periods take their climate values.
     void Odlingsytor1Click();
+    void Arbetstillgng1Click();
     void Tidsaxel1Click();
     void RaderatidsaxelClick();
     // Settings windows of the open plan (settingscommands.cpp).
     void Grunddata1Click();
     void Husgrupper1Click();
     void Button11Click() { Husgrupper1Click(); }
+    // On leaving "Bana": the lane buttons are shown for a lane other than "0".
+    void Button11Exit();
+    // Calculation headings, after the plan header has been read again.
+    void Kalkylrubriker2Click();
+    // "Datorns snabbhet" shows the button "Tidtagning" and runs it: the
+    // seconds a gross-margin run over every batch takes, on the button.
+    void Datornssnabbhet1Click();
+    void Button2Click();
 
     TWindowList *WindowList = nullptr;
     std::vector<TRecentPlanMenuItem *> RecentList; // slot i: recent entry i + 1
@@ -154,12 +169,16 @@ public:
     void BuildMainMenu();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Closing the main window ends the program, whatever other windows are
     // shown; nothing is asked and nothing is written.
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
+    // Reads the climate file the plan header names (the older form for a
+    // plan before version 3.19).
+    void ReadPlanClimateFile();
     void BuildWindow();
     void SetEnglishCaptions();
     // Runs a file dialog through the replaceable handler; empty on Cancel.

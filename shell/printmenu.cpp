@@ -2,7 +2,6 @@
 
 #include "core/messages.h"
 #include "core/planfile/planheader.h"
-#include "platform/ui/application.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
@@ -12,6 +11,7 @@
 #include "core/planfile/globsettings.h"
 #include "shell/filedialogs.h"
 #include "shell/mainform.h"
+#include "shell/menuchecks.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,33 +22,44 @@ namespace brumeo {
 
 namespace {
 
+// What a main printout item checks before its printout starts.
+enum class AreaCheck {
+    None,
+    Requirement, // refused while the area planning is not done
+    Question,    // asked whether to print anyway
+};
+
 struct PrintMenuItem {
     const char *name;
     Printout printout;
-    bool guarded;
-    bool periodDialog;
+    bool reset;                 // Gnd.UtskriftFlags emptied (in memory)
+    AreaCheck area;
+    const char16_t *periodTitle; // title of the period dialog; null: none
+    int nr;                     // the printout's number; -1: its settings row
 };
 
-// The numbered main printouts and the other printouts of the settings rows.
+// The numbered main printouts and the inventory list. Reloading the plan
+// and refreshing the budget are left to the printouts that need them.
 const PrintMenuItem kPrintMenuItems[] = {
-    {"N0Frstasida1", Printout::Contents, false, false},
-    {"Arealplan1", Printout::AreaPlan, false, false},
-    {"N2Kulturdiagram1", Printout::CropChart, false, false},
-    {"Ledigaytor1", Printout::FreeAreas, true, false},
-    {"Nyckeltal1", Printout::KeyFigures, false, false},
-    {"Bidrkalk10001", Printout::GrossMarginPer1000, false, false},
-    {"Bidrkalkomg1", Printout::GrossMarginPerBatch, false, false},
-    {"Prisanalys2", Printout::PriceAnalysis, false, false},
-    {"N7Arbetsversikt1", Printout::LabourChart, false, false},
-    {"N8Veckoarbetslista1", Printout::WeeklyWorkList, true, true},
-    {"N9Planteringslista1", Printout::PlantingList, true, true},
-    {"N10Odlingsuppfljning1", Printout::PlantingPerCrop, true, true},
-    {"Frsljningpervecka1", Printout::SalesForecastWeek, true, true},
-    {"Frsljningperfyraveckorsperiod1", Printout::SalesForecast4Weeks, true, true},
-    {"N141", Printout::SalesPerCrop, true, true},
-    {"Likviditetsbudget", Printout::CashFlowBudget, false, false},
-    {"Resultatbudget1", Printout::OperatingBudget, false, false},
-    {"N1Inventeringslista1", Printout::InventoryList, true, true},
+    {"N0Frstasida1", Printout::Contents, true, AreaCheck::Requirement, nullptr, 0},
+    {"Arealplan1", Printout::AreaPlan, true, AreaCheck::None, nullptr, 1},
+    {"N2Kulturdiagram1", Printout::CropChart, true, AreaCheck::Requirement, nullptr, 2},
+    {"Ledigaytor1", Printout::FreeAreas, true, AreaCheck::Requirement, nullptr, -1},
+    {"Nyckeltal1", Printout::KeyFigures, false, AreaCheck::None, nullptr, -1},
+    {"Bidrkalk10001", Printout::GrossMarginPer1000, false, AreaCheck::None, nullptr, -1},
+    {"Bidrkalkomg1", Printout::GrossMarginPerBatch, true, AreaCheck::None, nullptr, -1},
+    {"Prisanalys2", Printout::PriceAnalysis, true, AreaCheck::Question, nullptr, -1},
+    {"N7Arbetsversikt1", Printout::LabourChart, true, AreaCheck::None, nullptr, -1},
+    {"N8Veckoarbetslista1", Printout::WeeklyWorkList, true, AreaCheck::Question, u"Veckoarbetslista", 11},
+    {"N9Planteringslista1", Printout::PlantingList, true, AreaCheck::Question, u"Planteringslista", 10},
+    {"N10Odlingsuppfljning1", Printout::PlantingPerCrop, true, AreaCheck::Requirement, u"Plantering per kultur", 11},
+    {"Frsljningpervecka1", Printout::SalesForecastWeek, true, AreaCheck::Requirement, u"Säljprognos per kultur", -1},
+    {"Frsljningperfyraveckorsperiod1", Printout::SalesForecast4Weeks, true, AreaCheck::Requirement,
+     u"Säljprognos per fyraveckorsperiod", 13},
+    {"N141", Printout::SalesPerCrop, true, AreaCheck::Requirement, u"Försäljning per kultur", 18},
+    {"Likviditetsbudget", Printout::CashFlowBudget, true, AreaCheck::Requirement, nullptr, -1},
+    {"Resultatbudget1", Printout::OperatingBudget, true, AreaCheck::Requirement, nullptr, -1},
+    {"N1Inventeringslista1", Printout::InventoryList, true, AreaCheck::Requirement, u"Inventeringslista", 12},
 };
 
 void StartFromMenu(TMainForm &main, const PrintMenuItem &item, const QString &caption)
@@ -58,23 +69,23 @@ void StartFromMenu(TMainForm &main, const PrintMenuItem &item, const QString &ca
         main.NotAvailableYet(caption);
         return;
     }
-    Gnd.UtskriftFlags.clear();
-    if (item.guarded && !GuardedStartAllowed()) {
-        ShowInfo(0, AreaPlanningFirstText());
+    if (item.reset)
+        Gnd.UtskriftFlags.clear();
+    if (item.area == AreaCheck::Requirement && !AreaRequirement())
         return;
-    }
+    if (item.area == AreaCheck::Question && !AreaQuestion())
+        return;
     PrintoutCall call;
-    call.nr = SettingsRowOf(item.printout);
+    call.nr = item.nr >= 0 ? item.nr : SettingsRowOf(item.printout);
     call.Mode = 0;
     call.PrSetup = true;
-    if (item.periodDialog) {
-        QString title = caption;
-        title.remove(QLatin1Char('&'));
-        const PeriodChoice choice = UtskrValForm->Choose(title);
+    if (item.periodTitle) {
+        const PeriodChoice choice = UtskrValForm->Choose(QString::fromUtf16(item.periodTitle));
         if (!choice.ok)
             return;
-        call.VBeg = choice.From;
-        call.VEnd = choice.To;
+        call.VBeg = choice.From.left(8);
+        call.VEnd = choice.To.left(8);
+        main.repaint();
     }
     Utskrifter->RunPrintout([&] { start.entry(*Utskrifter, call); });
 }
@@ -112,26 +123,25 @@ void WriteGrossMarginCsv(TMainForm &main, GrossMarginKind kind)
         SkrivBidrKalkT(*Utskrifter, QStringLiteral("Per 1000"), true, 0, true, true, path);
 }
 
-void Reconnect(TMainForm &main, const char *name, std::function<void()> handler)
-{
-    QAction *action = main.MenuItem(QString::fromLatin1(name));
-    if (!action)
-        return;
-    QObject::disconnect(action, &QAction::triggered, &main, nullptr);
-    QObject::connect(action, &QAction::triggered, &main, Reported(std::move(handler)));
-}
-
 } // namespace
 
 void ConnectPrintMenus(TMainForm &main)
 {
     for (const char *settings : {"Instllningar3", "Utskriftsinstllningar1"})
-        Reconnect(main, settings, [] { UtskSetForm->ShowSettings(); });
-    Reconnect(main, "Bidragskalkylperodlatantal1", [&main] { WriteGrossMarginCsv(main, GrossMarginKind::PerBatch); });
-    Reconnect(main, "Bidragskalkylper1000st1", [&main] { WriteGrossMarginCsv(main, GrossMarginKind::Per1000); });
+        main.SetCommand(QString::fromLatin1(settings), [] { UtskSetForm->ShowSettings(); });
+    main.SetCommand(QStringLiteral("Bidragskalkylperodlatantal1"), [&main] { WriteGrossMarginCsv(main, GrossMarginKind::PerBatch); });
+    main.SetCommand(QStringLiteral("Bidragskalkylper1000st1"), [&main] { WriteGrossMarginCsv(main, GrossMarginKind::Per1000); });
+    main.SetCommand(QStringLiteral("Ytbehov1"), [&main] {
+        if (!UsedYtaEntry) {
+            main.NotAvailableYet(main.MenuItem(QStringLiteral("Ytbehov1"))->text());
+            return;
+        }
+        Utskrifter->RunPrintout([] { UsedYtaEntry(*Utskrifter, 0, true, true, false, false); });
+    });
     for (const PrintMenuItem &item : kPrintMenuItems) {
         QAction *action = main.MenuItem(QString::fromLatin1(item.name));
-        Reconnect(main, item.name, [&main, &item, action] { StartFromMenu(main, item, action->text()); });
+        main.SetCommand(QString::fromLatin1(item.name),
+                        [&main, &item, action] { StartFromMenu(main, item, action->text()); });
     }
 }
 

@@ -6,7 +6,6 @@
 #include "area/odldiag.h"
 #include "area/plotbatches.h"
 #include "core/db/maindatamodule.h"
-#include "core/messages.h"
 #include "core/db/schemamodule.h"
 #include "core/model/planloader.h"
 #include "core/rules/houserules.h"
@@ -25,10 +24,8 @@
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchrules.h"
 #include "crops/rules/croprules.h"
-#include "economy/calc/gmcalc.h"
 #include "economy/saleslimitform.h"
 #include "platform/printengine/qtprintbackend.h"
-#include "platform/text/numformat.h"
 #include "platform/ui/datepicker.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
@@ -53,6 +50,7 @@
 #include "shell/materialgroupform.h"
 #include "shell/materialpicker.h"
 #include "shell/materialwindow.h"
+#include "shell/menuchecks.h"
 #include "shell/printmenu.h"
 #include "platform/ui/monthcalendar.h"
 #include "shell/oldbudgetdialog.h"
@@ -61,7 +59,6 @@
 #include "shell/timeaxisdeletionform.h"
 #include "shell/timeaxisform.h"
 
-#include <QElapsedTimer>
 #include <QPushButton>
 
 #include <functional>
@@ -209,35 +206,22 @@ void CreateForms()
         };
     };
     MainForm->SetCommand(QStringLiteral("Prisform41"), show(PrisForm));
-    MainForm->SetCommand(QStringLiteral("Button7"), show(PrisForm));
+    MainForm->SetCommand(QStringLiteral("Button7"), [show] {
+        if (PlanCheck())
+            show(PrisForm)();
+    });
     MainForm->SetCommand(QStringLiteral("Frsljningsrestriktioner1"), show(PrisForm2));
     MainForm->SetCommand(QStringLiteral("Material1"), show(MatForm));
     MainForm->SetCommand(QStringLiteral("Materialgrupper1"), show(MatGruppForm));
-    // "Datorns snabbhet" and its button "Tidtagning": the seconds a
-    // gross-margin run over every batch of the open plan takes.
-    const auto timeGrossMarginRun = [] {
-        QElapsedTimer clock;
-        clock.start();
-        if (MastData->ADOConn.isOpen())
-            TGMCalc1(MastData->Calc()).InKalk(false);
-        MainForm->Button2->setText(FloatToStrF(clock.elapsed() / 1000.0, FloatFormat::Fixed, 7, 2));
-    };
-    MainForm->SetCommand(QStringLiteral("Datornssnabbhet1"), [timeGrossMarginRun] {
-        MainForm->Button2->show();
-        timeGrossMarginRun();
-    });
-    MainForm->SetCommand(QStringLiteral("Button2"), timeGrossMarginRun);
     MainForm->SetCommand(QStringLiteral("Arbetsoenergipriser1"), show(EAform));
     MainForm->SetCommand(QStringLiteral("Gdselmmytenhet1"), show(ProcForm));
     MainForm->SetCommand(QStringLiteral("Arbetsmoment1"), show(ArbMomForm));
-    MainForm->SetCommand(QStringLiteral("Kalkylrubriker2"), show(RubForm));
-    MainForm->SetCommand(QStringLiteral("Arbetstillgng1"), show(WorkForm));
     MainForm->SetCommand(QStringLiteral("Kulturdata1"), [show] {
-        if (!MastData->ADOConn.isOpen()) {
-            ShowInfo(0, QStringLiteral("Ingen plan är vald!"));
+        if (!PlanCheck())
             return;
-        }
+        ShowWaitText();
         show(KultForm)();
+        MainForm->SetYtBtn();
     });
     ConnectDataModules();
     AppStarted = true;

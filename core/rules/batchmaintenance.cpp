@@ -1,0 +1,136 @@
+#include "core/rules/batchmaintenance.h"
+
+#include "core/messages.h"
+#include "core/model/planmodel.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <vector>
+
+namespace brumeo {
+
+namespace {
+
+// The status line shows the row being written, at most ten times a second:
+// repainting it for each of thousands of rows would cost more than the
+// writing.
+class Progress {
+public:
+    Progress() { clock_.start(); }
+    void Show(const QString &text)
+    {
+        if (shown_ && clock_.elapsed() < 100)
+            return;
+        ShowStatus(text);
+        shown_ = true;
+        clock_.restart();
+    }
+
+private:
+    QElapsedTimer clock_;
+    bool shown_ = false;
+};
+
+} // namespace
+
+int RecomputeSoldPer1000(Connection &Conn)
+{
+    // A crop key that occurs in several house groups has one share: its
+    // work rows are taken by key alone.
+    QSet<QString> crops;
+    {
+        Statement q = Conn.prepare(QStringLiteral("SELECT DISTINCT IDK FROM Klt"));
+        while (q.step())
+            crops.insert(q.columnText(0));
+    }
+    QHash<QString, double> share;
+    for (const QString &key : crops)
+        share.insert(key, 1000.0);
+    {
+        Statement q =
+            Conn.prepare(QStringLiteral("SELECT IDK, Svinn FROM ArbRad WHERE Svinn <> 0 ORDER BY IDK, RadNr"));
+        while (q.step()) {
+            auto it = share.find(q.columnText(0));
+            if (it != share.end())
+                *it = *it * (100.0 - q.columnDouble(1)) / 100.0;
+        }
+    }
+
+    struct Change {
+        qint64 recnum;
+        double value;
+        QString crop;
+    };
+    std::vector<Change> changes;
+    {
+        Statement q = Conn.prepare(QStringLiteral("SELECT Recnum, IDK, Utfall, NoSoldTotalt FROM Omg ORDER BY IDK, Rnum"));
+        while (q.step()) {
+            const QString crop = q.columnText(1);
+            const auto it = share.constFind(crop);
+            if (it == share.constEnd())
+                continue;
+            const double value = *it * q.columnDouble(2) / 100.0;
+            if (q.isNull(3) || value != q.columnDouble(3))
+                changes.push_back({q.columnInt(0), value, crop});
+        }
+    }
+    if (changes.empty())
+        return 0;
+
+    Progress progress;
+    Transaction tx(Conn);
+    Statement update = Conn.prepare(QStringLiteral("UPDATE Omg SET NoSoldTotalt=? WHERE Recnum=?"));
+    for (const Change &c : changes) {
+        progress.Show(c.crop);
+        update.reset();
+        update.bind({c.value, c.recnum});
+        update.run();
+    }
+    tx.commit();
+    return static_cast<int>(changes.size());
+}
+
+int SortBatchesChronologically(Connection &Conn)
+{
+    int n = 0;
+    {
+        Statement q = Conn.prepare(
+            QStringLiteral("SELECT Recnum, Rnum, ID, HGrupp, IDK FROM Omg ORDER BY HGrupp, ID, IDK, Rnum"));
+        while (q.step()) {
+            if (n == MaxBatchSortEntries)
+                throw ModelError(
+                    QStringLiteral("För många omgångar: planen har fler än %1 omgångar.").arg(MaxBatchSortEntries));
+            BatchSortEntry &e = BatchSortTable[++n];
+            e.Nr = static_cast<std::uint16_t>(n);
+            e.Recnum = static_cast<std::int32_t>(q.columnInt(0));
+            e.Rnum = static_cast<std::int32_t>(q.columnInt(1));
+            e.ID = q.columnText(2).left(12);
+            e.HGrupp = q.columnText(3).left(4);
+            e.IDK = q.columnText(4).left(16);
+        }
+    }
+    if (n == 0)
+        return 0;
+
+    Progress progress;
+    Transaction tx(Conn);
+    Statement update = Conn.prepare(QStringLiteral("UPDATE Omg SET Rnum=? WHERE Recnum=?"));
+    for (int i = 1; i <= n; ++i) {
+        const BatchSortEntry &e = BatchSortTable[i];
+        progress.Show((e.IDK + e.ID).left(28));
+        if (e.Rnum == i)
+            continue;
+        update.reset();
+        update.bind({i, e.Recnum});
+        update.run();
+    }
+    tx.commit();
+    return n;
+}
+
+} // namespace brumeo

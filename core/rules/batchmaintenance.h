@@ -1,0 +1,29 @@
+#pragma once
+
+// Two maintenance commands that rewrite one column of every batch of the
+// plan database, across all house groups (lanes), without touching the
+// in-memory plan model. Each runs in one transaction with bound values, so
+// a failure leaves every batch as it was.
+
+namespace brumeo {
+
+class Connection;
+
+// Omg.NoSoldTotalt (plants sold per 1000 started) of every batch whose crop
+// key names a crop, from the losses of the crop key's work rows and the
+// batch's outcome: share := 1000, times (100 - Svinn) / 100 for each work
+// row with a loss, in RadNr order; NoSoldTotalt := share * Utfall / 100.
+// Only batches whose value changes are written, each by its own record
+// number; the status line shows the crop key being written. Returns how many
+// were written.
+int RecomputeSoldPer1000(Connection &Conn);
+
+// Omg.Rnum := 1..n over the whole table in the order house group, batch
+// identifier, crop key, old Rnum, through BatchSortTable (entries 1..n:
+// sequence number, Recnum, HGrupp, ID, IDK). The status line shows the
+// crop key and identifier of the batch being numbered. More batches than
+// BatchSortTable holds: ModelError before anything is changed. Returns the
+// number of batches.
+int SortBatchesChronologically(Connection &Conn);
+
+} // namespace brumeo

@@ -1,0 +1,62 @@
+#include "shell/menuchecks.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/planfile/planheader.h"
+#include "print/printoutentries.h"
+
+namespace brumeo {
+
+namespace {
+
+// The area planning is not done while the plan has at least two batches.
+bool AreaUnchecked()
+{
+    return !GuardedStartAllowed();
+}
+
+} // namespace
+
+bool PlanCheck()
+{
+    if (MastData && MastData->ADOConn.isOpen())
+        return true;
+    ShowInfo(0, QStringLiteral("Ingen plan är vald!"));
+    return false;
+}
+
+bool BatchCheck()
+{
+    if (Gnd.GN[kGNBatches].N != 0)
+        return true;
+    ShowInfo(0, QStringLiteral("Inga omgångar är upplagda i denna plan!"));
+    return false;
+}
+
+bool AreaQuestion()
+{
+    return !AreaUnchecked() || AskYes(QStringLiteral("Ytan är ej kontrollerad. Ska utskrift ändå göras?"));
+}
+
+bool AreaRequirement()
+{
+    if (!AreaUnchecked())
+        return true;
+    ShowInfo(0, AreaPlanningFirstText());
+    return false;
+}
+
+bool LaneCheck()
+{
+    if (Gnd.AktHusGrupp.str().trimmed() != QLatin1String("0"))
+        return true;
+    ShowInfo(0, QStringLiteral("Bana får ej vara satt till 0 !"));
+    return false;
+}
+
+void ShowWaitText()
+{
+    ShowStatus(QStringLiteral("Vänta ......."));
+}
+
+} // namespace brumeo

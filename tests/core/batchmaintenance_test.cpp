@@ -1,0 +1,108 @@
+#include "core/rules/batchmaintenance.h"
+
+#include "core/model/planmodel.h"
+#include "tests/support/dbrows.h"
+#include "tests/support/fixtureplan.h"
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+// Two house groups whose batches are numbered with gaps and out of time
+// order; the crop ROS exists in both groups.
+class BatchMaintenanceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *group : {"1", "2"})
+            plan_.AddHouseGroup(QString::fromLatin1(group));
+        plan_.AddCrop({.HGrupp = "1", .IDK = "ROS"});
+        plan_.AddCrop({.HGrupp = "2", .IDK = "ROS"});
+        plan_.AddCrop({.HGrupp = "1", .IDK = "AAA"});
+        plan_.AddCrop({.HGrupp = "2", .IDK = "TUL"});
+    }
+    int Batch(const char *group, const char *crop, int rnum, const char *start, const char *end, double utfall = 100)
+    {
+        return plan_.AddBatch({.HGrupp = QString::fromLatin1(group),
+                               .IDK = QString::fromLatin1(crop),
+                               .Rnum = rnum,
+                               .TmSStart = QString::fromLatin1(start),
+                               .TmSSlut = QString::fromLatin1(end),
+                               .Utfall = utfall});
+    }
+    void Loss(const char *group, const char *crop, int radNr, double svinn)
+    {
+        plan_.Insert(QStringLiteral("ArbRad"),
+                     {{"HGrupp", group}, {"IDK", crop}, {"RadNr", radNr}, {"Svinn", svinn}});
+    }
+    QVariant Column(const char *column, int recnum)
+    {
+        return plan_.Conn().queryValue(QStringLiteral("SELECT %1 FROM Omg WHERE Recnum=?").arg(QLatin1String(column)),
+                                       {recnum});
+    }
+
+    test::FixturePlan plan_;
+};
+
+TEST_F(BatchMaintenanceTest, SortNumbersAllBatchesByGroupIdentifierAndCrop)
+{
+    const int a = Batch("2", "TUL", 3, "2011-005", "2011-020");
+    const int b = Batch("1", "ROS", 7, "2011-030", "2011-040");
+    const int c = Batch("1", "ROS", 20, "2011-010", "2011-030");
+    const int d = Batch("2", "TUL", 21, "2011-001", "2011-020");
+    const int e = Batch("1", "AAA", 40, "2011-010", "2011-030");
+    // A record number beyond 16 bits is kept in full.
+    plan_.Conn().execute(QStringLiteral("UPDATE Omg SET Recnum=70000 WHERE Recnum=?"), {e});
+
+    EXPECT_EQ(SortBatchesChronologically(plan_.Conn()), 5);
+
+    EXPECT_EQ(Column("Rnum", 70000).toInt(), 1);
+    EXPECT_EQ(Column("Rnum", c).toInt(), 2);
+    EXPECT_EQ(Column("Rnum", b).toInt(), 3);
+    EXPECT_EQ(Column("Rnum", d).toInt(), 4);
+    EXPECT_EQ(Column("Rnum", a).toInt(), 5);
+    EXPECT_EQ(BatchSortTable[1].Recnum, 70000);
+    EXPECT_EQ(BatchSortTable[1].HGrupp, QStringLiteral("1"));
+    EXPECT_EQ(BatchSortTable[1].IDK, QStringLiteral("AAA"));
+    EXPECT_EQ(BatchSortTable[5].Nr, 5);
+    EXPECT_EQ(BatchSortTable[5].Recnum, a);
+}
+
+TEST_F(BatchMaintenanceTest, SortRefusesMoreBatchesThanTheTableHoldsBeforeChangingAny)
+{
+    plan_.Conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 12001) "
+        "INSERT INTO Omg (HGrupp, IDK, Rnum, ID) SELECT '1', 'ROS', 20000 - x, printf('%05d', x) FROM n"));
+    const QStringList before = test::ColumnTexts(plan_.Conn(), QStringLiteral("SELECT Rnum FROM Omg ORDER BY Recnum"));
+
+    EXPECT_THROW(SortBatchesChronologically(plan_.Conn()), ModelError);
+    EXPECT_EQ(test::ColumnTexts(plan_.Conn(), QStringLiteral("SELECT Rnum FROM Omg ORDER BY Recnum")), before);
+}
+
+TEST_F(BatchMaintenanceTest, SoldPer1000FollowsTheLossesOfTheCropKeyAndTheOutcome)
+{
+    // ROS: losses of 10 and 20 percent, the second in the other group's
+    // crop of the same key: share 720.
+    Loss("1", "ROS", 1, 10);
+    Loss("1", "ROS", 2, 0);
+    Loss("2", "ROS", 3, 20);
+    const int rosOne = Batch("1", "ROS", 7, "2011-010", "2011-030", 95);
+    const int rosTwo = Batch("2", "ROS", 8, "2011-010", "2011-030", 100);
+    // TUL has no work rows: share 1000. It shares its number with a ROS
+    // batch, and each keeps its own value.
+    const int tul = Batch("2", "TUL", 7, "2011-010", "2011-030", 100);
+
+    EXPECT_EQ(RecomputeSoldPer1000(plan_.Conn()), 3);
+    EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", rosOne).toDouble(), 684);
+    EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", rosTwo).toDouble(), 720);
+    EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", tul).toDouble(), 1000);
+
+    EXPECT_EQ(RecomputeSoldPer1000(plan_.Conn()), 0) << "unchanged batches are not written again";
+    plan_.Conn().execute(QStringLiteral("UPDATE Omg SET Utfall=50 WHERE Recnum=?"), {tul});
+    EXPECT_EQ(RecomputeSoldPer1000(plan_.Conn()), 1);
+    EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", tul).toDouble(), 500);
+}
+
+} // namespace
+} // namespace brumeo

@@ -1,0 +1,147 @@
+// Main-menu commands: the checks before a command runs, the batch
+// maintenance commands of the System menu and the lane buttons.
+#include "core/db/maindatamodule.h"
+#include "core/planfile/planheader.h"
+#include "platform/ui/waitcursor.h"
+#include "shell/mainform.h"
+#include "shell/menuchecks.h"
+#include "tests/shell/shellfixture.h"
+#include "tests/support/dbrows.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace brumeo::test {
+namespace {
+
+class MainMenuCommandsTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        StartProgram();
+    }
+    void Trigger(const char *name) { MainForm->MenuItem(QString::fromLatin1(name))->trigger(); }
+    void AddBatch(const char *lane, const char *id, int rnum)
+    {
+        MastData->ADOConn.execute(QStringLiteral("INSERT INTO Omg (HGrupp, IDK, ID, Rnum) VALUES (?, 'ROS', ?, ?)"),
+                                  {lane, id, rnum});
+    }
+    QStringList Order()
+    {
+        return ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT HGrupp || ':' || ID FROM Omg ORDER BY Rnum"));
+    }
+};
+
+TEST_F(MainMenuCommandsTest, AreaChecksStopOnlyPlansOfSeveralBatchesWithoutAreaPlanning)
+{
+    struct Case {
+        int batches;
+        bool areaPlanned;
+        ModalResult answer; // to the question, when asked
+        bool asked;
+        bool questionGoesOn;
+    } const cases[] = {
+        {1, false, ModalResult::None, false, true},
+        {5, true, ModalResult::None, false, true},
+        {5, false, ModalResult::Yes, true, true},
+        {5, false, ModalResult::No, true, false},
+        {5, false, ModalResult::Cancel, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.batches * 10 + c.areaPlanned);
+        Gnd.GN[kGNBatches].N = static_cast<std::uint16_t>(c.batches);
+        c.areaPlanned ? SetCalcFlag(kAreaPlanDone) : ClearCalcFlag(kAreaPlanDone);
+        messages_->Clear();
+        if (c.asked)
+            messages_->Answer(c.answer);
+        EXPECT_EQ(AreaQuestion(), c.questionGoesOn);
+        ASSERT_EQ(messages_->Count(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_EQ(messages_->Last().text, QStringLiteral("Ytan är ej kontrollerad. Ska utskrift ändå göras?"));
+        }
+
+        messages_->Clear();
+        EXPECT_EQ(AreaRequirement(), !c.asked);
+        ASSERT_EQ(messages_->Count(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_EQ(messages_->Last().text, QStringLiteral("Definiera hus och antal först!"));
+        }
+    }
+}
+
+TEST_F(MainMenuCommandsTest, PlanBatchAndLaneChecksSayWhatIsMissing)
+{
+    EXPECT_FALSE(PlanCheck());
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Ingen plan är vald!"));
+    MainForm->Button7->click(); // stays on screen after a plan is closed
+    EXPECT_EQ(messages_->Count(), 2);
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Ingen plan är vald!"));
+
+    messages_->Clear();
+    NewPlan(File(QStringLiteral("Bana.teu")));
+    EXPECT_TRUE(PlanCheck());
+    EXPECT_FALSE(BatchCheck());
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Inga omgångar är upplagda i denna plan!"));
+    Gnd.AktHusGrupp = QStringLiteral("0");
+    EXPECT_FALSE(LaneCheck());
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Bana får ej vara satt till 0 !"));
+    Gnd.AktHusGrupp = QStringLiteral("2");
+    EXPECT_TRUE(LaneCheck());
+    EXPECT_EQ(messages_->Count(), 2);
+}
+
+TEST_F(MainMenuCommandsTest, SortingAsksTwiceAndNumbersTheLanesOneAfterTheOther)
+{
+    NewPlan(File(QStringLiteral("Bana.teu")));
+    MastData->ADOConn.execute(QStringLiteral("INSERT INTO Klt (HGrupp, IDK, Namn, Rnum) VALUES ('1', 'ROS', 'Ros', 1), ('2', 'ROS', 'Ros', 2)"));
+    AddBatch("2", "11020", 1);
+    AddBatch("1", "11030", 2);
+    AddBatch("2", "11005", 7);
+    AddBatch("1", "11001", 9);
+    AddBatch("1", "11015", 12);
+    const QStringList before = Order();
+
+    messages_->Answer(ModalResult::Yes).Answer(ModalResult::No);
+    Trigger("SorteraOmgngarkronologiskt1");
+    EXPECT_EQ(messages_->Count(), 2);
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Obs! Detta är en mycket onormal åtgärd. På vissa. Ska den likväl genomföras?"));
+    EXPECT_EQ(Order(), before);
+
+    messages_->Answer(ModalResult::Yes).Answer(ModalResult::Yes);
+    Trigger("SorteraOmgngarkronologiskt1");
+    EXPECT_EQ(Order(), (QStringList{"1:11001", "1:11015", "1:11030", "2:11005", "2:11020"}));
+    EXPECT_EQ(ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT Rnum FROM Omg ORDER BY Rnum")),
+              (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(StatusText(), QString());
+}
+
+TEST_F(MainMenuCommandsTest, RecomputingTheSoldQuantityReportsWhenDoneEvenWithNothingToDo)
+{
+    NewPlan(File(QStringLiteral("Tom.teu")));
+    Trigger("Omrkningavomgngsdata1");
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Omgångarna har nu räknats om"));
+    EXPECT_EQ(StatusText(), QString());
+}
+
+TEST_F(MainMenuCommandsTest, LeavingTheLaneButtonShowsTheLaneButtonsOnlyForALane)
+{
+    NewPlan(File(QStringLiteral("Bana.teu")));
+    for (const char *lane : {"3", "0"}) {
+        SCOPED_TRACE(lane);
+        Gnd.AktHusGrupp = QString::fromLatin1(lane);
+        QFocusEvent leave(QEvent::FocusOut);
+        QCoreApplication::sendEvent(MainForm->Button11, &leave);
+        for (QPushButton *b : {MainForm->Button14, MainForm->Button15, MainForm->Button16, MainForm->Button7})
+            EXPECT_EQ(!b->isHidden(), QString::fromLatin1(lane) != QLatin1String("0")) << b->objectName().toStdString();
+    }
+}
+
+} // namespace
+} // namespace brumeo::test

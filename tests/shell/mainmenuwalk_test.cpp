@@ -1,0 +1,189 @@
+// Every item of the main menu, triggered on a fresh plan: each opens its
+// window, runs its command or says it is not available yet; none fails or
+// leaves a modal window behind.
+#include "core/planfile/planheader.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/messagebox.h"
+#include "shell/filedialogs.h"
+#include "shell/mainform.h"
+#include "tests/shell/shellfixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace brumeo::test {
+namespace {
+
+// Every command item of the menu bar and its submenus, in menu order,
+// without the recent plans and the window list.
+void CollectItems(QMenu *menu, std::vector<QAction *> &items)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator() || action->objectName().isEmpty())
+            continue;
+        if (action->menu())
+            CollectItems(action->menu(), items);
+        else if (!qobject_cast<TRecentPlanMenuItem *>(action))
+            items.push_back(action);
+    }
+}
+
+QSet<QWidget *> ShownWindows()
+{
+    QSet<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != MainForm)
+            shown.insert(w);
+    return shown;
+}
+
+// What one item did.
+struct Reaction {
+    std::vector<MessageRequest> messages;
+    QStringList dialogs; // modal dialogs, file dialogs and other modal windows
+};
+
+class MainMenuWalkTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        StartProgram();
+        NewPlan(File(QStringLiteral("Vandring.teu")));
+        // From here on every box, dialog and modal window is recorded and
+        // answered as a cautious user would: No, Cancel, closed.
+        messages_.reset();
+        previousMessages_ = SetMessageHandler([this](const MessageRequest &request) {
+            now_.messages.push_back(request);
+            for (ModalResult answer : {ModalResult::No, ModalResult::Cancel, ModalResult::Ok})
+                for (ModalResult offered : request.buttons)
+                    if (offered == answer)
+                        return answer;
+            return request.buttons.empty() ? ModalResult::Ok : request.buttons.back();
+        });
+        previousDriver_ = Dialog::SetModalDriver([this](Dialog &dialog) {
+            now_.dialogs << QString::fromLatin1(dialog.metaObject()->className());
+            dialog.PressButton(ModalResult::Cancel);
+        });
+        previousFiles_ = SetFileDialogHandler([this](const FileDialogRequest &request) {
+            now_.dialogs << QStringLiteral("file dialog: ") + request.title;
+            return std::exchange(nextFile_, QString());
+        });
+        // Platform dialogs run their own event loop: closed as soon as it
+        // runs.
+        closer_.setInterval(20);
+        QObject::connect(&closer_, &QTimer::timeout, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                now_.dialogs << QString::fromLatin1(modal->metaObject()->className());
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        closer_.start();
+    }
+    void TearDown() override
+    {
+        closer_.stop();
+        SetFileDialogHandler(previousFiles_);
+        Dialog::SetModalDriver(previousDriver_);
+        SetMessageHandler(previousMessages_);
+        ShellFixture::TearDown();
+    }
+
+    // Triggers the item and closes every window it opened, as the user
+    // would (hidden when it does not close).
+    Reaction Walk(QAction *item, bool &windowOpened)
+    {
+        now_ = {};
+        const QSet<QWidget *> before = ShownWindows();
+        item->trigger();
+        const QSet<QWidget *> after = ShownWindows();
+        windowOpened = false;
+        for (QWidget *w : after) {
+            if (before.contains(w))
+                continue;
+            windowOpened = true;
+            w->close();
+            if (w->isVisible())
+                w->hide();
+        }
+        return std::move(now_);
+    }
+
+    Reaction now_;
+    QString nextFile_; // the answer of the next file dialog; empty: Cancel
+    QTimer closer_;
+    MessageHandler previousMessages_;
+    Dialog::ModalDriver previousDriver_;
+    FileDialogHandler previousFiles_;
+};
+
+TEST_F(MainMenuWalkTest, EveryItemOpensRunsOrSaysItIsNotAvailable)
+{
+    // Items with nothing to do.
+    const QSet<QString> idle{"EditUndo",      "EditCut",       "EditCopy",          "EditPaste",
+                             "HelpContents",  "HelpSearch",    "HelpHowToUse",      "Dagsarbetslista1",
+                             "Instllningar4", "Instllningar5", "MenuCloseAllWindows"};
+    std::vector<QAction *> items;
+    for (int i = 0; i < TMainForm::kMenuCount; ++i)
+        CollectItems(MainForm->TopMenu(i), items);
+    // Exit would end the test program; the plan is closed last.
+    std::erase_if(items, [](QAction *a) { return a->objectName() == QLatin1String("FileExit"); });
+    std::stable_partition(items.begin(), items.end(),
+                          [](QAction *a) { return a->objectName() != QLatin1String("CloseDBMenuChoice"); });
+    ASSERT_GT(items.size(), 100u);
+    const int escaped = Application::EscapedErrors();
+
+    // Some items are usable only in one of the two kinds of plan: each
+    // item is walked in the plan where it can be used.
+    QSet<QString> walked;
+    for (const bool lines : {false, true}) {
+        SCOPED_TRACE(lines ? "line production" : "general plan");
+        if (lines) {
+            nextFile_ = File(QStringLiteral("Linjer.teu"));
+            MainForm->FileNew();
+            ASSERT_FALSE(PlanFile.isEmpty());
+            Gnd.Linjeproduktion = true;
+            Gnd.AktHusGrupp = QStringLiteral("1");
+            MainForm->ShowPlanTypeItems();
+        }
+        for (QAction *item : items) {
+            const QString name = item->objectName();
+            SCOPED_TRACE(name.toStdString());
+            if (!item->isEnabled())
+                continue;
+            walked.insert(name);
+            MainForm->Button2->hide();
+            const QString plan = PlanFile;
+            bool windowOpened = false;
+            const Reaction r = Walk(item, windowOpened);
+
+            const bool ran = !MainForm->Button2->isHidden() || PlanFile != plan;
+            const bool reacted = windowOpened || ran || !r.messages.empty() || !r.dialogs.isEmpty();
+            EXPECT_EQ(reacted, !idle.contains(name));
+            for (const MessageRequest &m : r.messages)
+                EXPECT_NE(m.type, MsgDlgType::Error) << m.text.toStdString();
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        }
+        EXPECT_TRUE(PlanFile.isEmpty()) << "closed by its menu item";
+    }
+    for (QAction *item : items)
+        EXPECT_TRUE(walked.contains(item->objectName())) << item->objectName().toStdString();
+    EXPECT_EQ(Application::EscapedErrors(), escaped);
+}
+
+} // namespace
+} // namespace brumeo::test
