@@ -57,7 +57,6 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm()
 {
-    Form::SetWindowListHooks({}, {});
     SetStatusLineWidget(nullptr);
     delete WindowList;
     if (MainForm == this)
@@ -133,8 +132,8 @@ void TMainForm::FormCreate()
     StartDir = QDir::currentPath();
     WindowList = new TWindowList(TopMenu(kWindowMenu),
                                  static_cast<int>(TopMenu(kWindowMenu)->actions().size()));
-    Form::SetWindowListHooks([this](Form &form) { ShowForm(form); },
-                             [this](Form &form) { HideForm(form); });
+    connect(&FormSignals::Instance(), &FormSignals::FormShown, this, &TMainForm::ShowForm);
+    connect(&FormSignals::Instance(), &FormSignals::FormHidden, this, &TMainForm::HideForm);
     DisableAllMenus();
     GlobIniPath = QDir(StartDir).filePath(QString::fromLatin1(kGlobIniFileName));
     InitRecentPlans();

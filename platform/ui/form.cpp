@@ -11,28 +11,14 @@
 
 namespace brumeo {
 
-namespace {
-
-struct WindowListHooks {
-    Form::WindowListHook shown;
-    Form::WindowListHook hidden;
-};
-
-WindowListHooks &hooks()
+FormSignals &FormSignals::Instance()
 {
-    static WindowListHooks instance;
+    static FormSignals instance;
     return instance;
 }
 
-} // namespace
-
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-}
-
-void Form::SetWindowListHooks(WindowListHook shown, WindowListHook hidden)
-{
-    hooks() = {std::move(shown), std::move(hidden)};
 }
 
 bool Form::CloseForm()
@@ -90,8 +76,8 @@ void Form::showEvent(QShowEvent *event)
         FitOnScreen(*this);
     RunReported([this] {
         FormShow();
-        if (inWindowList_ && hooks().shown)
-            hooks().shown(*this);
+        if (inWindowList_)
+            emit FormSignals::Instance().FormShown(*this);
     });
 }
 
@@ -101,8 +87,8 @@ void Form::hideEvent(QHideEvent *event)
     if (event->spontaneous())
         return;
     RunReported([this] { FormHide(); });
-    if (inWindowList_ && hooks().hidden)
-        RunReported([this] { hooks().hidden(*this); });
+    if (inWindowList_)
+        RunReported([this] { emit FormSignals::Instance().FormHidden(*this); });
 }
 
 bool Form::RunCloseHandlers()

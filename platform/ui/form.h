@@ -1,23 +1,18 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 namespace brumeo {
 
 // A top-level window of the program. It is created once and then shown and
 // hidden; Qt's show, hide, activate and close events reach the FormShow,
 // FormHide, FormActivate, FormCloseQuery and FormClose handlers that the
-// program's windows override. A shown form reports itself to the main
-// window's window list through hooks the main window fills in.
+// program's windows override. A form of the window list announces its
+// showing and hiding through FormSignals, which the main window follows.
 class Form : public QWidget {
     Q_OBJECT
 public:
     explicit Form(QWidget *parent = nullptr);
-
-    using WindowListHook = std::function<void(Form &)>;
-    // The main window's ShowForm and HideForm. Empty hooks do nothing.
-    static void SetWindowListHooks(WindowListHook shown, WindowListHook hidden);
 
     // Whether this form appears in the window list (on by default).
     void SetInWindowList(bool on) { inWindowList_ = on; }
@@ -59,6 +54,18 @@ private:
 
     bool inWindowList_ = true;
     bool keyPreview_ = false;
+};
+
+// The one source of the window-list announcements: every form that is in
+// the window list reports here when it is shown and when it is hidden.
+class FormSignals : public QObject {
+    Q_OBJECT
+public:
+    static FormSignals &Instance();
+
+signals:
+    void FormShown(brumeo::Form &form);
+    void FormHidden(brumeo::Form &form);
 };
 
 } // namespace brumeo

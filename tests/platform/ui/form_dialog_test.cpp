@@ -29,13 +29,14 @@ protected:
 
 struct WindowListFixture : ::testing::Test {
     QStringList windowList;
+    QObject listener; // the connections end with the fixture
     void SetUp() override
     {
-        Form::SetWindowListHooks(
-            [this](Form &f) { windowList << "+" + f.objectName(); },
-            [this](Form &f) { windowList << "-" + f.objectName(); });
+        QObject::connect(&FormSignals::Instance(), &FormSignals::FormShown, &listener,
+                         [this](Form &f) { windowList << "+" + f.objectName(); });
+        QObject::connect(&FormSignals::Instance(), &FormSignals::FormHidden, &listener,
+                         [this](Form &f) { windowList << "-" + f.objectName(); });
     }
-    void TearDown() override { Form::SetWindowListHooks({}, {}); }
 };
 
 using FormLifeCycle = WindowListFixture;
