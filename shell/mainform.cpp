@@ -17,6 +17,7 @@
 #include "shell/climatefileform.h"
 #include "shell/filedialogs.h"
 #include "shell/housesform.h"
+#include "shell/menuchecks.h"
 #include "shell/startup.h"
 #include "shell/timeaxisdeletionform.h"
 #include "shell/timeaxisform.h"
@@ -105,9 +106,16 @@ void TMainForm::BuildWindow()
     Button2 = button(QStringLiteral("Tidtagning"), "Button2");
     Button1->hide();
     Button2->hide();
-    // Commands of these buttons come with the windows they open.
-    for (QPushButton *b : {Button1, Button14, Button7, Button15, Button16})
-        connect(b, &QPushButton::clicked, this, Reported([this, b] { NotAvailableYet(b->text()); }));
+    // Commands of these buttons come with the windows they open. The lane
+    // buttons stay on screen after the plan is closed: they ask for a plan
+    // (and "Planering" for a lane) first.
+    connect(Button1, &QPushButton::clicked, this, Reported([this] { NotAvailableYet(Button1->text()); }));
+    for (QPushButton *b : {Button14, Button7, Button15, Button16}) {
+        connect(b, &QPushButton::clicked, this, Reported([this, b] {
+            if (PlanCheck() && (b != Button14 || LaneCheck()))
+                NotAvailableYet(b->text());
+        }));
+    }
     connect(Button11, &QPushButton::clicked, this, Reported([this] { Button11Click(); }));
     connect(Button2, &QPushButton::clicked, this, Reported([this] { Button2Click(); }));
     Button11->installEventFilter(this);

@@ -78,9 +78,13 @@ TEST_F(MainMenuCommandsTest, PlanBatchAndLaneChecksSayWhatIsMissing)
 {
     EXPECT_FALSE(PlanCheck());
     EXPECT_EQ(messages_->Last().text, QStringLiteral("Ingen plan är vald!"));
-    MainForm->Button7->click(); // stays on screen after a plan is closed
-    EXPECT_EQ(messages_->Count(), 2);
-    EXPECT_EQ(messages_->Last().text, QStringLiteral("Ingen plan är vald!"));
+    // The lane buttons stay on screen after a plan is closed.
+    for (QPushButton *b : {MainForm->Button14, MainForm->Button7, MainForm->Button15, MainForm->Button16}) {
+        messages_->Clear();
+        b->click();
+        ASSERT_EQ(messages_->Count(), 1) << b->objectName().toStdString();
+        EXPECT_EQ(messages_->Last().text, QStringLiteral("Ingen plan är vald!"));
+    }
 
     messages_->Clear();
     NewPlan(File(QStringLiteral("Bana.teu")));
@@ -88,7 +92,7 @@ TEST_F(MainMenuCommandsTest, PlanBatchAndLaneChecksSayWhatIsMissing)
     EXPECT_FALSE(BatchCheck());
     EXPECT_EQ(messages_->Last().text, QStringLiteral("Inga omgångar är upplagda i denna plan!"));
     Gnd.AktHusGrupp = QStringLiteral("0");
-    EXPECT_FALSE(LaneCheck());
+    MainForm->Button14->click();
     EXPECT_EQ(messages_->Last().text, QStringLiteral("Bana får ej vara satt till 0 !"));
     Gnd.AktHusGrupp = QStringLiteral("2");
     EXPECT_TRUE(LaneCheck());
