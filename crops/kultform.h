@@ -53,6 +53,8 @@ public:
     // count, house-row texts) with the texts of its house-row and move
     // fields; kept by the batch rules, shown and edited here.
     CropFormHouses OmgHouses;
+    // The same for the template shown.
+    CropFormHouses OdlHouses;
 
     // Crop panel.
     DbEdit *DBEdit1 = nullptr;  // IDK
@@ -128,6 +130,11 @@ public:
     bool ValjVecka();
     // The batch's house rows built from its house choice and shown.
     void OmgHusRad();
+    // The template's house rows shown: all (Row 0) or row Row (1..3).
+    void OdlHusRad(int Row);
+    // The template Odl stands on: its house choice read, its phase and
+    // house rows shown.
+    void ShowTemplate(Dataset &Odl);
 
     // Questions of the crop rules.
     CropFormHouses *Houses(Dataset &Batches) override;
@@ -136,6 +143,7 @@ public:
     bool CropFormActive() override;
     QString StartFieldText() override;
     void TakeMovePoints(Dataset &Batch) override;
+    void StoreTemplateFields(Dataset &Odl) override;
     void WorkRowText(Dataset &ArbRad) override;
 
 protected:
@@ -179,6 +187,8 @@ private:
     // The form lost the focus to a modal dialog of its own (a batch insert
     // asks two): coming back is no activation that ends a time adjustment.
     bool deactivatedForDialog_ = false;
+    // OdlHouses holds the house choice of the template shown.
+    bool odlHousesShown_ = false;
     std::vector<QLabel *> unitLabels_, salesUnitLabels_;
     std::vector<std::pair<QLabel *, int>> headingLabels_;
     std::array<QLabel *, 10> legend_{};

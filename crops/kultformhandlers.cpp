@@ -16,9 +16,11 @@
 #include "crops/valjklt.h"
 #include "crops/rules/batchorder.h"
 #include "crops/rules/batchpostrules.h"
+#include "crops/rules/batchrowchecks.h"
 #include "crops/rules/batchstate.h"
 #include "crops/rules/croprules.h"
 #include "crops/rules/cropruleevents.h"
+#include "crops/rules/formhouses.h"
 #include "crops/rules/workrowlayout.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/application.h"
@@ -63,6 +65,13 @@ void SetField(Dataset &d, const char *name, const QVariant &value)
 bool Defined(const QString &period)
 {
     return PeriodTextToCode(period) != 0;
+}
+
+// The move rows Del1..Del5 of the template Odl stands on.
+MovePoints TemplateMoves(const Dataset &Odl)
+{
+    auto del = [&Odl](int n) { return Odl.FieldValue(QStringLiteral("Del%1").arg(n)); };
+    return {del(1), del(2), del(3), del(4), del(5)};
 }
 
 } // namespace
@@ -239,6 +248,20 @@ void TKultForm::ConnectHandlers()
                 omg.Post();
             }
             SkrivVeckoRad();
+            PhaseSlots(OmgHouses.Slots, OmgHouses.Phases, MovePointsOfBatch(omg));
+            // The rows in order and within the longest span; a faulty row
+            // gets the cursor in the batch page's row grid.
+            const BatchRowFault fault =
+                CheckBatchRowTimes(FieldText(omg, "TmSStart"), FieldText(omg, "TmSSlut"),
+                                   BatchRowTimesOf(m.ADOConn, omg.FieldByName(QStringLiteral("Recnum")).AsInteger()));
+            if (fault.Message.isEmpty())
+                return;
+            ShowWarning(fault.Message);
+            if (fault.RadNr > 0) {
+                Pages->SetActivePage(TabSheet6);
+                DBGrid4->setFocus();
+                rows.Locate(QStringLiteral("RadNr"), fault.RadNr);
+            }
         };
     }
 
@@ -273,6 +296,40 @@ void TKultForm::ConnectHandlers()
             return true;
         });
     }
+    // House rows of the batch and of the template: a changed row names the
+    // houses of its phase. The batch is posted at once; the template waits
+    // for its own post, which stores the house choice.
+    for (int r = 0; r < 3; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        AttachEnterEvent(BatchHouseRow[r], [this, i] { OmgHouses.HouseRowEntry[i] = BatchHouseRow[i]->text(); });
+        ExitValidator::Attach(BatchHouseRow[r], [this, &m, r, i] {
+            Dataset &omg = m.TbOmg;
+            const QString text = BatchHouseRow[r]->text();
+            if (!omg.Active() || omg.IsEmpty() || text == OmgHouses.HouseRowEntry[i])
+                return true;
+            if (!Editing(omg))
+                omg.Edit();
+            TakeHouseRow(OmgHouses, r, text, MovePointsOfBatch(omg));
+            OmgHusRad();
+            omg.Post();
+            OmgHouses.HouseRowEntry[i] = BatchHouseRow[r]->text();
+            return true;
+        });
+        AttachEnterEvent(TemplateHouseRow[r], [this, i] { OdlHouses.HouseRowEntry[i] = TemplateHouseRow[i]->text(); });
+        ExitValidator::Attach(TemplateHouseRow[r], [this, &m, r, i] {
+            Dataset &odl = m.TbOdl;
+            const QString text = TemplateHouseRow[r]->text();
+            if (!odl.Active() || odl.IsEmpty() || text == OdlHouses.HouseRowEntry[i])
+                return true;
+            if (!Editing(odl))
+                odl.Edit();
+            TakeHouseRow(OdlHouses, r, text, TemplateMoves(odl));
+            OdlHusRad(r + 1);
+            OdlHouses.HouseRowEntry[i] = TemplateHouseRow[r]->text();
+            return true;
+        });
+    }
+
     // Move rows of the template (phase rows 2 and 3).
     for (int r = 1; r < 3; ++r) {
         MaskEdit *edit = TemplatePhaseStart[r];
@@ -307,6 +364,8 @@ void TKultForm::ConnectHandlers()
                 for (const char *f : {"Del3", "Del4", "Del5"})
                     SetField(odl, f, QVariant());
                 VeckoRadOdl();
+                OdlHusRad(0);
+                SetField(odl, "HVal", HouseChoiceText(OdlHouses.HVal));
             }
             return true;
         });
@@ -346,8 +405,11 @@ void TKultForm::ConnectHandlers()
                     d->Refresh();
             SkrivVeckoRad();
         } else if (page == TabSheet4) {
-            if (m.TbOdl.Active() && !Editing(m.TbOdl))
+            if (m.TbOdl.Active() && !Editing(m.TbOdl)) {
                 m.TbOdl.Refresh();
+                if (!m.TbOdl.IsEmpty())
+                    ShowTemplate(m.TbOdl);
+            }
             VeckoRadOdl();
         }
     };
@@ -370,11 +432,13 @@ void TKultForm::ConnectRules()
     });
     connect(rules, &CropRuleEvents::StatusChanged, this, &TKultForm::ShowStatus);
     connect(rules, &CropRuleEvents::TemplateCleared, this, [this] {
+        odlHousesShown_ = false;
+        OdlHouses = {};
         for (int r = 0; r < 3; ++r)
             for (MaskEdit *e : {TemplatePhaseStart[r], TemplatePhaseEnd[r], TemplateHouseRow[r]})
                 e->clear();
     });
-    connect(rules, &CropRuleEvents::TemplateShown, this, [this](Dataset &) { VeckoRadOdl(); });
+    connect(rules, &CropRuleEvents::TemplateShown, this, [this](Dataset &odl) { ShowTemplate(odl); });
     connect(rules, &CropRuleEvents::TemplateCreated, this, [this] {
         if (isVisible())
             DBGrid5->setFocus();
@@ -463,6 +527,31 @@ bool TKultForm::ValjVecka()
     OmgHusRad();
     SetField(omg, "HVal", HouseChoiceText(h.HVal));
     return true;
+}
+
+void TKultForm::ShowTemplate(Dataset &Odl)
+{
+    ReadFormHouses(OdlHouses, FieldText(Odl, "HVal"), TemplateMoves(Odl));
+    odlHousesShown_ = true;
+    VeckoRadOdl();
+    OdlHusRad(0);
+}
+
+void TKultForm::StoreTemplateFields(Dataset &Odl)
+{
+    // Only the house choice this form read from that template goes back.
+    if (!MastData || &Odl != &MastData->TbOdl || !odlHousesShown_)
+        return;
+    Odl.FieldByName(QStringLiteral("HVal")).SetAsString(HouseChoiceText(OdlHouses.HVal));
+    for (int r = 0; r < 3; ++r)
+        Odl.FieldByName(QStringLiteral("HusVal%1").arg(r)).SetAsString(OdlHouses.HR[r + 1].trimmed());
+}
+
+void TKultForm::OdlHusRad(int Row)
+{
+    for (int r = 0; r < 3; ++r)
+        if ((Row == 0 || Row == r + 1) && (r == 0 || Gnd.MaxFlytt >= r))
+            TemplateHouseRow[r]->setText(OdlHouses.HR[r + 1].trimmed());
 }
 
 void TKultForm::OmgHusRad()
@@ -622,6 +711,8 @@ void TKultForm::FormShow()
     if (m.TbOmg.IsEmpty())
         OmgHouses = {};
     OmgHusRad();
+    if (!m.TbOdl.IsEmpty())
+        ShowTemplate(m.TbOdl);
     VeckoRadOdl();
     DBEdit1->setFocus();
 }
@@ -702,11 +793,9 @@ void TKultForm::VeckoRadOdl()
     const PhaseRows rows = TemplatePhaseRows({del("Del1"), del("Del2"), del("Del3")},
                                              MastData->TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger(),
                                              Gnd.MaxFlytt);
-    static const char *const houses[3] = {"HusVal0", "HusVal1", "HusVal2"};
     for (int r = 0; r < 3; ++r) {
         TemplatePhaseStart[r]->setText(rows.Start[r]);
         TemplatePhaseEnd[r]->setText(rows.End[r]);
-        TemplateHouseRow[r]->setText(r == 0 || Gnd.MaxFlytt >= r ? FieldText(odl, houses[r]) : QString());
     }
 }
 
@@ -769,13 +858,22 @@ bool TKultForm::EndExit()
     if (FieldText(omg, "TmSUtv9").isEmpty())
         SetField(omg, "TmSUtv9", text);
     SkrivVeckoRad();
+    PhaseSlots(OmgHouses.Slots, OmgHouses.Phases, MovePointsOfBatch(omg));
+    bool accepted = true;
     if (text < FieldText(omg, "TmSStart")) {
         ShowWarning(english ? QStringLiteral("Starting week must be before ending week!")
                             : QStringLiteral("Startveckan måste ligga före slutveckan!"));
-        SetField(omg, "TmSSlut", endOnEnter_);
-        return false;
+        accepted = false;
     }
-    return true;
+    if (BatchRowSpan(FieldText(omg, "TmSStart"), text,
+                     BatchRowTimesOf(MastData->ADOConn, omg.FieldByName(QStringLiteral("Recnum")).AsInteger()))
+        > kMaxBatchSpan) {
+        ShowWarning(BatchSpanText());
+        accepted = false;
+    }
+    if (!accepted)
+        SetField(omg, "TmSSlut", endOnEnter_);
+    return accepted;
 }
 
 bool TKultForm::BatchLightingExit(int Field)

@@ -222,6 +222,10 @@ namespace {
 TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
 {
     MenuNewPlan(QStringLiteral("Ros.teu"));
+    Menu("Odlingsytor1");
+    AddHouse(QStringLiteral("A"), QStringLiteral("Norra"));
+    AddHouse(QStringLiteral("B"), QStringLiteral("Sodra"));
+    EXPECT_TRUE(Ytor->close());
     Menu("Kulturdata1");
     ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
     AddCrop(QStringLiteral("ROS"), QStringLiteral("Rosor"), 0);
@@ -306,13 +310,57 @@ TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
                                   .toStdString();
     EXPECT_EQ(batch(), moved);
 
+    // A row later than the one below it is named on leaving the row grid.
+    Dataset &batchRows = M().TbOmgR;
+    KultForm->DBGrid4->setFocus();
+    ASSERT_TRUE(batchRows.Locate(QStringLiteral("RadNr"), 2));
+    batchRows.Edit();
+    batchRows.FieldByName(QStringLiteral("TmSTPkt")).SetAsString(at(10));
+    KultForm->DBEdit19->setFocus();
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Veckonummer måste vara större än på föreg. rad! "));
+    EXPECT_EQ(batchRows.FieldByName(QStringLiteral("RadNr")).AsInteger(), 3);
+    EXPECT_TRUE(KultForm->DBGrid4->hasFocus());
+    batchRows.Locate(QStringLiteral("RadNr"), 2);
+    batchRows.Edit();
+    batchRows.FieldByName(QStringLiteral("TmSTPkt")).SetAsString(at(6));
+    KultForm->DBEdit19->setFocus();
+    EXPECT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(batch(), moved);
+
     // Closed and opened again: the batch is kept.
     EXPECT_TRUE(KultForm->close());
     Menu("CloseDBMenuChoice");
     MainForm->RecentList[0]->trigger();
     Menu("Kulturdata1");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
     EXPECT_EQ(M().TbOmg.RecordCount(), 1);
     EXPECT_EQ(batch(), moved);
+    messages_->Clear();
+
+    // A house row names the houses of its phase: the batch's is stored on
+    // leaving it, the template's with the template.
+    const auto typeHouses = [](MaskEdit *edit, const QString &houses, QWidget *next) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, houses);
+        next->setFocus();
+    };
+    const QString noHouses = QStringLiteral("0 ").repeated(14).trimmed();
+    const auto nr = [this](const char *id) {
+        return Text(QStringLiteral("SELECT Nr FROM Hus WHERE ID = ?"), {QString::fromLatin1(id)});
+    };
+    KultForm->Pages->SetActivePage(KultForm->TabSheet6);
+    typeHouses(KultForm->BatchHouseRow[0], QStringLiteral("B A"), KultForm->DBEdit19);
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(Text(QStringLiteral("SELECT HVal||'|'||HusVal0 FROM Omg")).toStdString(),
+              (nr("B") + u' ' + nr("A") + u' ' + noHouses + QStringLiteral("|B   A")).toStdString());
+    EXPECT_EQ(batch(), moved);
+    KultForm->Pages->SetActivePage(KultForm->TabSheet4);
+    typeHouses(KultForm->TemplateHouseRow[0], QStringLiteral("A"), KultForm->TemplateStart);
+    M().TbOdl.Post();
+    EXPECT_EQ(Text(QStringLiteral("SELECT HVal||'|'||HusVal0 FROM Odl")).toStdString(),
+              (nr("A") + QStringLiteral(" 0 ") + noHouses + QStringLiteral("|A")).toStdString());
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 

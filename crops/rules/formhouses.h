@@ -1,0 +1,23 @@
+#pragma once
+
+// The house choice the crop form shows for a batch or a template, and the
+// house rows typed into it.
+
+#include "core/model/housechoice.h"
+#include "crops/rules/cropformquestions.h"
+
+#include <QString>
+
+namespace brumeo {
+
+// The house choice of the stored text HValText (empty: no houses) with the
+// phases of the move points Del; the house rows are built from it and are
+// the texts of the house-row fields on entry.
+void ReadFormHouses(CropFormHouses &H, const QString &HValText, const MovePoints &Del);
+
+// House row Row (0..2) typed as Text: the houses named become those of
+// phase Row + 1 (a name that is no house leaves its slot empty), the phase
+// count follows Del, and every house row is built again.
+void TakeHouseRow(CropFormHouses &H, int Row, const QString &Text, const MovePoints &Del);
+
+} // namespace brumeo
