@@ -30,6 +30,7 @@ void CalcState::Clear()
     GMResult = GMResultType{};
     SlackHouse = 0;
     SlackHouseArea = 0;
+    Budget.Clear();
 }
 
 } // namespace brumeo

@@ -7,6 +7,7 @@
 // its own. Calculations that produce further results (gross-margin series,
 // budget matrix) keep them here as well.
 
+#include "core/model/budgetmatrix.h"
 #include "core/model/gmresult.h"
 #include "core/model/planmodel.h"
 
@@ -54,6 +55,10 @@ struct CalcState {
     // area. Charts show this size; the house's own net area is not changed.
     int SlackHouse = 0;
     double SlackHouseArea = 0;
+
+    // The budget by month and account with its chart of accounts, loaded
+    // and computed by the budget calculation (economy/calc/budgetcalc.h).
+    BudgetType Budget;
 
     // Every result back to its state before any calculation.
     void Clear();

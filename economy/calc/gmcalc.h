@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,14 @@ public:
     // batches added to the time axis, the empty-area fuel computed, and the
     // budget periods stored in table TidAxel. Always true.
     bool TidMatBer(bool Period, bool PrProdukt, bool PrAlla);
+    // Every batch of the current house group computed over its whole life,
+    // running batches first, as the runs compute them: the per-house tables
+    // are emptied first and filled by the batches. Booked(i) follows each
+    // batch whose time points are on the axis, while CurrentBatch,
+    // CurrentCrop with its work rows and the result block hold it (i: its
+    // BatchList index). Batches longer than 320 periods are left out and
+    // named in one message at the end. No transaction of its own.
+    void ForEachBatch(const std::function<void(int ListIndex)> &Booked);
 
     // ---- Steps, also used on their own ----
     // Plants alive per work row of CurrentCrop (AktAntal) and
@@ -119,9 +128,14 @@ private:
     void ShowOnce(const QString &Text, bool ErrorBox);
 
     void Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals);
+    void PrepareRun();
+    // CalcOne of each batch of Batches (BatchList indices) that Take
+    // accepts, running batches first; Done(i, TidOK) after each one.
+    void Walk(const std::vector<int> &Batches, bool Period,
+              const std::function<bool(const BatchListType &)> &Take,
+              const std::function<void(int ListIndex, bool TidOK)> &Done);
     bool Chosen(const BatchListType &Entry, Choice How, bool PrProdukt) const;
     void AddToTimeAxis();
-    void StoreTidMat();
     void ReportRefused() const;
 
     CalcState &state_;

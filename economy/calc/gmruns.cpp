@@ -10,6 +10,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "economy/calc/budgetstore.h"
 #include "economy/calc/gmsteps.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -76,13 +77,8 @@ bool TGMCalc1::Chosen(const BatchListType &Entry, Choice How, bool PrProdukt) co
     return false;
 }
 
-void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
+void TGMCalc1::PrepareRun()
 {
-    BusySpell busy;
-    Transaction tx(conn_);
-    if (TimeTotals)
-        for (int p = 1; p <= TimeAxisCount(); ++p)
-            TimeAxis[p].Arbete = TimeAxis[p].ArbKost = TimeAxis[p].Bransle = 0;
     ForgetLoadedCrop();
     ClearHouseAreaArrays(state_);
     ClearHouseAreaArrays2(state_);
@@ -90,6 +86,54 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
     // every run would add each batch again.
     ClearHouseBatchViews(state_);
     loader_.LoadOmgNames(true);
+}
+
+void TGMCalc1::Walk(const std::vector<int> &Batches, bool Period,
+                    const std::function<bool(const BatchListType &)> &Take,
+                    const std::function<void(int ListIndex, bool TidOK)> &Done)
+{
+    inRun_ = true;
+    try {
+        for (const bool runningFirst : {true, false})
+            for (const int i : Batches) {
+                const BatchListType &entry = BatchList[i];
+                if ((entry.Status < 4) != runningFirst || !Take(entry))
+                    continue;
+                bool tidOK = false, prisOK = false, skordOK = false;
+                try {
+                    CalcOne(entry.Rnum, Period, tidOK, prisOK, skordOK);
+                } catch (const BatchTooLong &tooLong) {
+                    refused_ << tooLong.Name;
+                    continue;
+                }
+                Done(i, tidOK);
+            }
+    } catch (...) {
+        inRun_ = false;
+        throw;
+    }
+    inRun_ = false;
+}
+
+void TGMCalc1::ForEachBatch(const std::function<void(int ListIndex)> &Booked)
+{
+    PrepareRun();
+    Walk(CurrentGroupBatches(), false, [](const BatchListType &) { return true; },
+         [&Booked](int i, bool tidOK) {
+             if (tidOK)
+                 Booked(i);
+         });
+    ReportRefused();
+}
+
+void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
+{
+    BusySpell busy;
+    Transaction tx(conn_);
+    if (TimeTotals)
+        for (int p = 1; p <= TimeAxisCount(); ++p)
+            TimeAxis[p].Arbete = TimeAxis[p].ArbKost = TimeAxis[p].Bransle = 0;
+    PrepareRun();
     chosenProducts_ = ChosenCodes(ProductList, std::min<int>(Gnd.GN[kGNProducts].N, MaxProducts),
                                   [](const ProductListType &p) { return p.ProduktKod; });
     chosenCrops_ = ChosenCodes(CropList, std::min(CropCount, MaxBatchEntries),
@@ -102,51 +146,36 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
     sinceStatus.start();
     bool firstStatus = true;
     int done = 0;
-    inRun_ = true;
-    for (const bool runningFirst : {true, false})
-        for (const int i : batches) {
-            const BatchListType &entry = BatchList[i];
-            if ((entry.Status < 4) != runningFirst || !Chosen(entry, How, PrProdukt))
-                continue;
-            ++done;
-            bool tidOK = false, prisOK = false, skordOK = false;
-            try {
-                CalcOne(entry.Rnum, Period, tidOK, prisOK, skordOK);
-            } catch (const BatchTooLong &tooLong) {
-                refused_ << tooLong.Name;
-                continue;
-            } catch (...) {
-                inRun_ = false;
-                throw;
-            }
-            const OmgType &b = CurrentBatch;
-            const bool shows = !TimeTotals || b.Antal > 0;
-            if (shows && (firstStatus || sinceStatus.elapsed() >= kStatusInterval)) {
-                firstStatus = false;
-                sinceStatus.restart();
-                if (TimeTotals)
-                    ShowStatus(TxtKultur + QStringLiteral(" ") + QString::number(done) +
-                               QStringLiteral(" ") + TxtAv + QString::number(batches.size()) +
-                               QStringLiteral(": ") + b.IDK + QStringLiteral(" ") + b.ID);
-                else
-                    ShowStatus(QStringLiteral("Beräknar bidragskalkylen för ") + b.IDK + b.ID);
-            }
-            if (TimeTotals) {
-                if (b.Antal > 0)
-                    AddToTimeAxis();
-                continue;
-            }
-            Gnd.SumAntal += b.Antal;
-            if (Period) {
-                Gnd.SumIngLager += b.Antal * b.IngLager;
-                Gnd.SumUtgLager += b.Antal * b.UtgLager;
-            }
+    const auto chosen = [&](const BatchListType &entry) { return Chosen(entry, How, PrProdukt); };
+    Walk(batches, Period, chosen, [&](int, bool) {
+        ++done;
+        const OmgType &b = CurrentBatch;
+        const bool shows = !TimeTotals || b.Antal > 0;
+        if (shows && (firstStatus || sinceStatus.elapsed() >= kStatusInterval)) {
+            firstStatus = false;
+            sinceStatus.restart();
+            if (TimeTotals)
+                ShowStatus(TxtKultur + QStringLiteral(" ") + QString::number(done) + QStringLiteral(" ") +
+                           TxtAv + QString::number(batches.size()) + QStringLiteral(": ") + b.IDK +
+                           QStringLiteral(" ") + b.ID);
+            else
+                ShowStatus(QStringLiteral("Beräknar bidragskalkylen för ") + b.IDK + b.ID);
         }
-    inRun_ = false;
+        if (TimeTotals) {
+            if (b.Antal > 0)
+                AddToTimeAxis();
+            return;
+        }
+        Gnd.SumAntal += b.Antal;
+        if (Period) {
+            Gnd.SumIngLager += b.Antal * b.IngLager;
+            Gnd.SumUtgLager += b.Antal * b.UtgLager;
+        }
+    });
 
     if (TimeTotals) {
         CalcEmptyAreaFuel(state_);
-        StoreTidMat();
+        StoreTidMat(conn_);
     } else {
         SetCalcFlag(kCalcRun);
         if (IsCalcFlag(kAreaPlanDone))
@@ -169,24 +198,6 @@ void TGMCalc1::AddToTimeAxis()
         }
         if (g.SerBransle[k] > 0)
             t.Bransle += static_cast<float>(g.SerBransle[k] * antal);
-    }
-}
-
-void TGMCalc1::StoreTidMat()
-{
-    const int first = PeriodCodeToIndex(Gnd.BudStart);
-    const int last = PeriodCodeToIndex(Gnd.BudEnd);
-    if (first < 1)
-        return;
-    Statement update = conn_.prepare(
-        QStringLiteral("UPDATE TidAxel SET Arbete = ?, ArbKost = ?, Bransle = ?, TomBransle = ?, "
-                       "TomCO2 = ?, SlaskYta = ? WHERE W = ?"));
-    for (int p = first; p <= last; ++p) {
-        const TimeAxisType &t = TimeAxis[p];
-        update.bind({double(t.Arbete), double(t.ArbKost), double(t.Bransle), double(t.TomBransle),
-                     double(t.TomCO2), double(t.SlaskYta), t.W});
-        update.run();
-        update.reset();
     }
 }
 

@@ -1,117 +1,27 @@
-// The gross-margin run over a plan at the model's limits: 12000 batches of
-// three rows in 110 houses, 1501 weekly periods, 480 crops of every crop
-// type. Times the plan loader's full load of the same plan (the floor the
-// run is read beside), a run that stores every batch's results, and a run
-// over the unchanged plan, which stores nothing; both with the area
-// planning done, so that every batch is poured into its houses.
-#include "core/model/calcstate.h"
-#include "core/model/housechoice.h"
+// The gross-margin run over the plan at the model's limits
+// (limitplan.h). Times the plan loader's full load of the same plan (the
+// floor the run is read beside), a run that stores every batch's results,
+// and a run over the unchanged plan, which stores nothing; both with the
+// area planning done, so that every batch is poured into its houses.
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmcalc.h"
-#include "platform/db/transaction.h"
+#include "tests/economy/bench/limitplan.h"
 #include "tests/support/benchmain.h"
-#include "tests/support/fixtureplan.h"
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace brumeo {
 namespace {
 
-constexpr int kPeriods = 1501;
-constexpr int kPlanStart = 400;
-constexpr int kHouses = 110;
-constexpr int kCrops = 480;
-constexpr int kBatches = 12000;
-constexpr int kProducts = 20;
-
-std::unique_ptr<test::FixturePlan> gPlan;
-std::unique_ptr<CalcState> gCalc;
-
-QString Code(const char *prefix, int n)
-{
-    return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
-}
-
-test::FixturePlan &Plan()
-{
-    if (gPlan)
-        return *gPlan;
-    gPlan = std::make_unique<test::FixturePlan>();
-    test::FixturePlan &p = *gPlan;
-    p.AddTimeAxis(2000, 1, kPeriods, 53, kPlanStart);
-    Transaction tx(p.Conn());
-    for (int h = 1; h <= kHouses; ++h)
-        p.AddHouse({.ID = Code("H", h), .YtaN = 2000, .YtaB = 2400});
-    for (int k = 1; k <= kProducts; ++k) {
-        p.AddProduct(Code("P", k));
-        for (int t = kPlanStart - 100; t <= kPlanStart + 500; ++t)
-            p.AddPrice(Code("P", k), TimeAxis[t].TmSW, 10 + k);
-    }
-    for (int r = 0; r < 30; ++r)
-        p.Insert(QStringLiteral("EAPris"), {{"TmSPeriod", TimeAxis[1 + 50 * r].TmSW},
-                                            {"Karbete", 150.0 + r},
-                                            {"SkArbete", 120.0},
-                                            {"El", 0.8},
-                                            {"CO2Pris", 1.5},
-                                            {"Bransle", 400.0}});
-    for (int c = 1; c <= kCrops; ++c) {
-        p.AddCrop({.IDK = Code("K", c), .KulturTyp = 1 + c % 8});
-        for (int r = 1; r <= 3; ++r)
-            p.Insert(QStringLiteral("ArbRad"), {{"HGrupp", "0"},
-                                                {"IDK", Code("K", c)},
-                                                {"RadNr", r},
-                                                {"Passning", 0.5},
-                                                {"Timmar", 2.0},
-                                                {"Yta", 40.0 + r},
-                                                {"Svinn", 2.0},
-                                                {"NatTemp", 16.0},
-                                                {"DagTemp", 20.0},
-                                                {"SkPrest", 30.0},
-                                                {"Skord", r == 3 ? 100.0 : 0.0},
-                                                {"Ettor", 80.0}});
-    }
-    // Batches of one crop follow each other in the plan's order.
-    for (int b = 1; b <= kBatches; ++b) {
-        const int crop = 1 + (b - 1) / (kBatches / kCrops);
-        const int start = kPlanStart - 30 + b % 400;
-        ValWeekNY hval{};
-        for (int s = 0; s < 8; ++s)
-            hval[s] = static_cast<std::uint16_t>(1 + (b + 13 * s) % kHouses);
-        p.AddBatch({.IDK = Code("K", crop),
-                    .IDP = Code("P", 1 + crop % kProducts),
-                    .TmSStart = TimeAxis[start].TmSW,
-                    .TmSSlut = TimeAxis[start + 20].TmSW,
-                    .TmSDel1 = TimeAxis[start + 8].TmSW,
-                    .HVal = HouseChoiceText(hval),
-                    .Till = QStringLiteral("0 1 2 3 4 5 6 7"),
-                    .Antal = 0.5,
-                    .RowTimes = {TimeAxis[start].TmSW, TimeAxis[start + 8].TmSW,
-                                 TimeAxis[start + 16].TmSW}});
-    }
-    tx.commit();
-    Gnd.Ranta = 6;
-    Gnd.BruttoNettoKvot = 1.2;
-    Gnd.NormBelaggning = 365;
-    Gnd.Energiinnehall = 10;
-    Gnd.Verkningsgrad = 90;
-    SetCalcFlag(kAreaPlanDone);
-    p.WriteHeader();
-    DataModule3->ReadAccessData();
-    gCalc = std::make_unique<CalcState>();
-    return p;
-}
-
 void BM_LoaderFullLoad(benchmark::State &state)
 {
-    Plan();
+    test::LimitPlan();
     for (auto _ : state)
         DataModule3->ReadAccessData();
-    if (TimeAxisCount() != kPeriods || Gnd.GN[kGNHouses].N != kHouses)
+    if (TimeAxisCount() != test::kLimitPeriods || Gnd.GN[kGNHouses].N != test::kLimitHouses)
         state.SkipWithError("the plan did not load completely");
 }
 BENCHMARK(BM_LoaderFullLoad)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -119,7 +29,7 @@ BENCHMARK(BM_LoaderFullLoad)->Unit(benchmark::kMillisecond)->MinTime(2);
 // Every batch read with its crop, rows and prices, as the run reads them.
 void BM_LoaderReadEveryBatch(benchmark::State &state)
 {
-    Plan();
+    test::LimitPlan();
     DataModule3->LoadOmgNames();
     for (auto _ : state)
         for (const int i : CurrentGroupBatches())
@@ -129,12 +39,12 @@ BENCHMARK(BM_LoaderReadEveryBatch)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_InKalkStoringEveryBatch(benchmark::State &state)
 {
-    test::FixturePlan &p = Plan();
+    test::FixturePlan &p = test::LimitPlan();
     for (auto _ : state) {
         state.PauseTiming();
         p.Conn().execute(QStringLiteral("UPDATE Omg SET TB = NULL"));
         state.ResumeTiming();
-        TGMCalc1(*gCalc).InKalk(true);
+        TGMCalc1(test::LimitCalc()).InKalk(true);
     }
     state.counters["batches"] = BatchCount;
     state.counters["SumAntal"] = Gnd.SumAntal;
@@ -143,10 +53,10 @@ BENCHMARK(BM_InKalkStoringEveryBatch)->Unit(benchmark::kMillisecond)->MinTime(2)
 
 void BM_InKalkOverTheUnchangedPlan(benchmark::State &state)
 {
-    Plan();
-    TGMCalc1(*gCalc).InKalk(true);
+    test::LimitPlan();
+    TGMCalc1(test::LimitCalc()).InKalk(true);
     for (auto _ : state)
-        TGMCalc1(*gCalc).InKalk(true);
+        TGMCalc1(test::LimitCalc()).InKalk(true);
 }
 BENCHMARK(BM_InKalkOverTheUnchangedPlan)->Unit(benchmark::kMillisecond)->MinTime(2);
 
@@ -155,8 +65,5 @@ BENCHMARK(BM_InKalkOverTheUnchangedPlan)->Unit(benchmark::kMillisecond)->MinTime
 
 int main(int argc, char **argv)
 {
-    return brumeo::test::RunProgramBenchmarks(argc, argv, [] {
-        brumeo::gCalc.reset();
-        brumeo::gPlan.reset();
-    });
+    return brumeo::test::RunProgramBenchmarks(argc, argv, [] { brumeo::test::FreeLimitPlan(); });
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+// Payment months and clean-up of the budget rows (table LikvBud): the
+// payment month of each month's interest, the payment months that follow
+// from the accounts' credit times, and the deletion and clearing of rows
+// from before the budget.
+
+#include <QString>
+#include <QStringView>
+
+namespace brumeo {
+
+class Connection;
+
+// The month in which the interest of month T (a month text) is paid: the
+// first payment month after T, a payment month being one whose number is
+// Gnd.RanteManad modulo Gnd.RanteManader; the interest of a payment month
+// itself is paid an interval later. An interval other than 1, 2, 3, 4, 6
+// or 12 is set to 12 in the header, a payment month outside 1..12 to 1.
+// Empty when the time axis ends first.
+QString RanteBetManad(QStringView T);
+
+// Every budget row of the interest account (Gnd.KontoRanta) gets the
+// payment month of its interest; the budget is marked out of date.
+void MomsRanteManad(Connection &Conn);
+
+// Every budget row of the account Konto, or of every account when Konto is
+// empty, is paid its account's credit time after its month; then the
+// interest account's rows get their interest payment months. The budget is
+// marked out of date. One transaction.
+void FixPaymentMonths(Connection &Conn, const QString &Konto = QString());
+
+// Deletes the budget rows of the months before Month (a month text).
+// Returns the number of rows deleted.
+int DeleteBudgetRowsBefore(Connection &Conn, const QString &Month);
+
+// Zeroes the amounts of the budget rows of the months before the first
+// budget month (the month of Gnd.BudStart), so that old months never hold
+// figures of an earlier budget. Nothing happens when the budget start is
+// not on the time axis.
+void ClearRowsBeforeBudget(Connection &Conn);
+
+} // namespace brumeo

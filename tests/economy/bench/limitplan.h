@@ -1,0 +1,22 @@
+#pragma once
+
+// The plan at the model's limits that the economic benchmarks share: 12000
+// batches of three rows in 110 houses, 1501 weekly periods, 480 crops of
+// every crop type, area planning done (every batch is poured into its
+// houses). Built once per program on first use.
+
+#include "core/model/calcstate.h"
+#include "tests/support/fixtureplan.h"
+
+namespace brumeo::test {
+
+inline constexpr int kLimitPeriods = 1501;
+inline constexpr int kLimitHouses = 110;
+
+FixturePlan &LimitPlan();
+// A calculation state of its own for the plan.
+CalcState &LimitCalc();
+// Frees both (before the program's globals go).
+void FreeLimitPlan();
+
+} // namespace brumeo::test
