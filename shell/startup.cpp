@@ -24,6 +24,10 @@
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchrules.h"
 #include "crops/rules/croprules.h"
+#include "economy/budform.h"
+#include "economy/budraddelform.h"
+#include "economy/budsetform.h"
+#include "economy/kplform.h"
 #include "economy/saleslimitform.h"
 #include "platform/printengine/qtprintbackend.h"
 #include "platform/ui/datepicker.h"
@@ -198,6 +202,10 @@ void CreateForms()
     Create(RubForm);
     Create(ArbInpForm);
     Create(WorkForm);
+    Create(BudForm);
+    Create(BudRadDelForm);
+    Create(KplForm, *BudForm);
+    Create(BudSetForm);
     const auto show = [](Form *form) {
         return [form] {
             form->show();
@@ -223,6 +231,19 @@ void CreateForms()
         show(KultForm)();
         MainForm->SetYtBtn();
     });
+    // Budget: the budget form and the chart of accounts on the budget
+    // form's datasets, and the budget settings; each needs an open plan.
+    const auto withPlan = [show](Form *form) {
+        return [show, form] {
+            if (!PlanCheck())
+                return;
+            BudForm->OpenDatasets();
+            show(form)();
+        };
+    };
+    MainForm->SetCommand(QStringLiteral("Budget1"), withPlan(BudForm));
+    MainForm->SetCommand(QStringLiteral("Kontoplan1"), withPlan(KplForm));
+    MainForm->SetCommand(QStringLiteral("Instllningar1"), withPlan(BudSetForm));
     ConnectDataModules();
     AppStarted = true;
 }

@@ -1,0 +1,276 @@
+#include "economy/budsetform.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "economy/budform.h"
+#include "economy/calc/budgetpayments.h"
+#include "platform/text/numformat.h"
+#include "platform/ui/pagecontrol.h"
+#include "platform/ui/validateonexit.h"
+
+#include <QCheckBox>
+#include <QHash>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace brumeo {
+
+TBudSetForm *BudSetForm = nullptr;
+
+namespace {
+
+QString Decimal(double v) { return FloatToStrF(v, FloatFormat::Fixed, 7, 2); }
+QString Whole(double v) { return FloatToStrF(v, FloatFormat::Fixed, 7, 0); }
+
+struct LabelText {
+    const char *swedish, *english;
+};
+
+// Labels of Edit12..Edit21, CheckBox1..3 and ComboBox4..9, in that order.
+const LabelText kEditLabels[] = {
+    {"A-skattesats", "Income tax rate"},
+    {"Sociala kostnader inkl AMF ", "Social costs incl. insurance "},
+    {"Momsredovisningsperiodens längd", "Length of the VAT period"},
+    {"Ränta på korta skulder", "Interest on short-term debts"},
+    {"Ränta på likvida medel", "Interest on liquid funds"},
+    {"Månader mellan räntebetalningar", "Months between interest payments"},
+    {"Räntebetalningsmånad", "Interest payment month"},
+    {"Ingående likvida medel", "Opening liquid funds"},
+    {"Första budgetmånad", "First budget month"},
+    {"Antal budgetperioder", "Number of budget periods"},
+};
+const LabelText kCheckLabels[] = {
+    {"Ackumulerade värden i resultatbudget", "Accumulated values in the operating budget"},
+    {"Skriv ut ej använda konton i resultatbudget", "Print unused accounts in the operating budget"},
+    {"Skriv ut ej använda konton i likviditetsbudget", "Print unused accounts in the cash flow budget"},
+};
+const LabelText kAccountLabels[] = {
+    {"Anställdas skatter", "Employees' taxes"}, {"Sociala kostnader", "Social costs"},
+    {"Utg. moms", "Output VAT"},                 {"Ing. Moms", "Input VAT"},
+    {"Momsredovisning", "VAT settlement"},       {"Räntor enl. budgetberäkning", "Interest by the budget"},
+};
+
+QString Label(const LabelText &t) { return ProgramText(t.swedish, t.english); }
+
+} // namespace
+
+TBudSetForm::TBudSetForm(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("BudSetForm"));
+    auto *outer = new QVBoxLayout(this);
+    PageControl1 = new PageControl(this);
+    outer->addWidget(PageControl1);
+
+    auto *rates = new QWidget;
+    auto *ratesLayout = new QFormLayout(rates);
+    QLineEdit **edits[] = {&Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit19, &Edit20, &Edit21};
+    for (int i = 0; i < 10; ++i) {
+        *edits[i] = new QLineEdit(rates);
+        (*edits[i])->setObjectName(QStringLiteral("Edit%1").arg(12 + i));
+        ratesLayout->addRow(new QLabel(rates), *edits[i]);
+    }
+    Edit20->setReadOnly(true);
+    Edit21->setReadOnly(true);
+    PageControl1->addTab(rates, QString());
+
+    auto *accounts = new QWidget;
+    auto *accountsLayout = new QFormLayout(accounts);
+    QComboBox **combos[] = {&ComboBox4, &ComboBox5, &ComboBox6, &ComboBox7, &ComboBox8, &ComboBox9};
+    for (int i = 0; i < 6; ++i) {
+        *combos[i] = new QComboBox(accounts);
+        (*combos[i])->setObjectName(QStringLiteral("ComboBox%1").arg(4 + i));
+        (*combos[i])->setMinimumContentsLength(30);
+        accountsLayout->addRow(new QLabel(accounts), *combos[i]);
+    }
+    PageControl1->addTab(accounts, QString());
+
+    auto *printing = new QWidget;
+    auto *printingLayout = new QVBoxLayout(printing);
+    QCheckBox **checks[] = {&CheckBox1, &CheckBox2, &CheckBox3};
+    for (int i = 0; i < 3; ++i) {
+        *checks[i] = new QCheckBox(printing);
+        (*checks[i])->setObjectName(QStringLiteral("CheckBox%1").arg(1 + i));
+        printingLayout->addWidget(*checks[i]);
+    }
+    printingLayout->addStretch();
+    PageControl1->addTab(printing, QString());
+
+    // Each field is checked and taken as it is left.
+    ExitValidator::Attach(Edit17, [this] {
+        if (!KollaRtaPer())
+            return false;
+        Gnd.RanteManader = static_cast<std::uint8_t>(Edit17->text().trimmed().toInt());
+        return true;
+    });
+    ExitValidator::Attach(Edit18, [this] {
+        if (!KollaBetManad())
+            return false;
+        Gnd.RanteManad = static_cast<std::uint8_t>(Edit18->text().trimmed().toInt());
+        return true;
+    });
+    const std::pair<QLineEdit *, double *> decimals[] = {{Edit12, &Gnd.ASkattesats},
+                                                         {Edit13, &Gnd.SocialaKostnader},
+                                                         {Edit15, &Gnd.RantaSkulder},
+                                                         {Edit16, &Gnd.RantaLikvida}};
+    for (const auto &[edit, field] : decimals) {
+        QLineEdit *e = edit;
+        double *f = field;
+        ExitValidator::Attach(e, [this, e, f] { return DecimalOk(e, *f); });
+    }
+    SetLanguage();
+    resize(520, 420);
+}
+
+void TBudSetForm::SetLanguage()
+{
+    setWindowTitle(ProgramText("Budgetinställningar", "Budget settings"));
+    PageControl1->setTabText(0, ProgramText("Skattesatser", "Tax rates"));
+    PageControl1->setTabText(1, ProgramText("Systemkonton", "System accounts"));
+    PageControl1->setTabText(2, ProgramText("Utskriftinställningar", "Printout settings"));
+    const auto relabel = [](QWidget *page, const LabelText *texts) {
+        auto *form = static_cast<QFormLayout *>(page->layout());
+        for (int row = 0; row < form->rowCount(); ++row)
+            if (auto *label = qobject_cast<QLabel *>(form->itemAt(row, QFormLayout::LabelRole)->widget())) {
+                label->setText(Label(texts[row]));
+                label->setBuddy(form->itemAt(row, QFormLayout::FieldRole)->widget());
+            }
+    };
+    relabel(PageControl1->widget(0), kEditLabels);
+    relabel(PageControl1->widget(1), kAccountLabels);
+    QCheckBox *checks[] = {CheckBox1, CheckBox2, CheckBox3};
+    for (int i = 0; i < 3; ++i)
+        checks[i]->setText(Label(kCheckLabels[i]));
+}
+
+void TBudSetForm::FormActivate()
+{
+    SetLanguage();
+    Edit12->setText(Decimal(Gnd.ASkattesats));
+    Edit13->setText(Decimal(Gnd.SocialaKostnader));
+    Edit14->setText(Whole(Gnd.MomsPeriod));
+    Edit15->setText(Decimal(Gnd.RantaSkulder));
+    Edit16->setText(Decimal(Gnd.RantaLikvida));
+    Edit17->setText(Whole(Gnd.RanteManader));
+    Edit18->setText(Whole(Gnd.RanteManad));
+    Edit19->setText(Whole(Gnd.IngLikvida));
+    Edit20->setText(PeriodCodeToText(Gnd.PlanStartMonth));
+    Edit21->setText(Whole(Gnd.BudPerioder));
+    CheckBox1->setChecked(Gnd.BudAckumulerad);
+    CheckBox2->setChecked(Gnd.ResBudOanvanda);
+    CheckBox3->setChecked(Gnd.LikvBudOanvanda);
+
+    // The system accounts with their names from the chart of accounts.
+    QHash<QString, QString> names;
+    if (MastData && MastData->ADOConn.isOpen()) {
+        Statement q = MastData->ADOConn.prepare(QStringLiteral("SELECT Konto, Namn FROM Kontoplan ORDER BY Konto"));
+        while (q.step())
+            names.insert(q.columnText(0).trimmed(), q.columnText(1).trimmed());
+    }
+    const ShortString<8> *accounts[] = {&Gnd.KontoSkatt,  &Gnd.KontoSociala, &Gnd.KontoUtgMoms,
+                                        &Gnd.KontoIngMoms, &Gnd.KontoMomsRed, &Gnd.KontoRanta};
+    QComboBox *combos[] = {ComboBox4, ComboBox5, ComboBox6, ComboBox7, ComboBox8, ComboBox9};
+    for (int i = 0; i < 6; ++i) {
+        const QString konto = accounts[i]->str().trimmed();
+        combos[i]->clear();
+        combos[i]->addItem(names.contains(konto) ? konto + QStringLiteral(" - ") + names.value(konto) : konto);
+    }
+    rememberedInterval_ = Gnd.RanteManader;
+    rememberedMonth_ = Gnd.RanteManad;
+}
+
+void TBudSetForm::Refuse(QLineEdit *Edit, const QString &Message)
+{
+    ShowInfo(0, Message);
+    PageControl1->setCurrentIndex(0);
+    Edit->setFocus();
+    Edit->selectAll();
+}
+
+bool TBudSetForm::KollaRtaPer()
+{
+    int months = 0;
+    if (TryStrToInt(Edit17->text().trimmed(), months) &&
+        (months == 1 || months == 2 || months == 3 || months == 4 || months == 6 || months == 12))
+        return true;
+    Refuse(Edit17, QStringLiteral("Månader mellan betalnig måste vara 1,2,3,4,6 eller 12"));
+    return false;
+}
+
+bool TBudSetForm::KollaBetManad()
+{
+    int month = 0;
+    const bool number = TryStrToInt(Edit18->text().trimmed(), month);
+    if (number && month >= 1 && month <= 12)
+        return true;
+    Refuse(Edit18, number ? QStringLiteral("Månader måste anges mellan 1 och 12")
+                          : QStringLiteral("Månader måste anges mella 1 och 12"));
+    return false;
+}
+
+bool TBudSetForm::DecimalOk(QLineEdit *Edit, double &Value)
+{
+    double v = 0;
+    if (TryStrToFloat(Edit->text(), v)) {
+        Value = v;
+        return true;
+    }
+    Refuse(Edit, Edit->text() + QStringLiteral(" är inget decimaltal. Försök igen!"));
+    return false;
+}
+
+bool TBudSetForm::WholeOk(QLineEdit *Edit, int &Value)
+{
+    if (TryStrToInt(Edit->text().trimmed(), Value))
+        return true;
+    Refuse(Edit, ProgramText("%1 är inget heltal. Försök igen!", "%1 is not a whole number. Try again!")
+                     .arg(Edit->text()));
+    return false;
+}
+
+bool TBudSetForm::FormCloseQuery()
+{
+    // In this order; the first failure keeps the window open on its field
+    // and stores nothing further.
+    if (!KollaRtaPer())
+        return false;
+    Gnd.RanteManader = static_cast<std::uint8_t>(Edit17->text().trimmed().toInt());
+    if (!KollaBetManad())
+        return false;
+    Gnd.RanteManad = static_cast<std::uint8_t>(Edit18->text().trimmed().toInt());
+    int momsPeriod = 0;
+    if (!WholeOk(Edit14, momsPeriod))
+        return false;
+    Gnd.MomsPeriod = static_cast<std::uint16_t>(std::clamp(momsPeriod, 0, 65535));
+    for (const auto &[edit, field] : {std::pair{Edit12, &Gnd.ASkattesats}, std::pair{Edit13, &Gnd.SocialaKostnader},
+                                      std::pair{Edit15, &Gnd.RantaSkulder}, std::pair{Edit16, &Gnd.RantaLikvida}})
+        if (!DecimalOk(edit, *field))
+            return false;
+    int funds = 0;
+    if (!WholeOk(Edit19, funds))
+        return false;
+    Gnd.IngLikvida = funds;
+    Gnd.BudAckumulerad = CheckBox1->isChecked();
+    Gnd.ResBudOanvanda = CheckBox2->isChecked();
+    Gnd.LikvBudOanvanda = CheckBox3->isChecked();
+    WritePlanHeader();
+    if ((Gnd.RanteManader != rememberedInterval_ || Gnd.RanteManad != rememberedMonth_) && MastData &&
+        MastData->ADOConn.isOpen()) {
+        MomsRanteManad(MastData->ADOConn);
+        WritePlanHeader(); // the budget is now out of date
+        if (BudForm)
+            BudForm->ReopenMonthRows();
+        rememberedInterval_ = Gnd.RanteManader;
+        rememberedMonth_ = Gnd.RanteManad;
+    }
+    return true;
+}
+
+} // namespace brumeo

@@ -1,0 +1,60 @@
+#pragma once
+
+// The budget settings "Budgetinställningar": tax and social-cost rates,
+// interest rates and the interest payment schedule, the opening liquid
+// funds and the printout choices of the budgets, kept in the plan header;
+// the budget period and the six system accounts are shown. Each field is
+// checked as it is left; closing checks them all, writes the header and,
+// when the interest schedule changed, re-times the interest rows.
+
+#include "platform/ui/form.h"
+
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace brumeo {
+
+class PageControl;
+
+class TBudSetForm : public Form {
+    Q_OBJECT
+public:
+    explicit TBudSetForm(QWidget *parent = nullptr);
+
+    PageControl *PageControl1 = nullptr;
+    QLineEdit *Edit12 = nullptr; // employees' tax, %
+    QLineEdit *Edit13 = nullptr; // social costs, %
+    QLineEdit *Edit14 = nullptr; // VAT period, months
+    QLineEdit *Edit15 = nullptr; // interest on short-term debts, %
+    QLineEdit *Edit16 = nullptr; // interest on liquid funds, %
+    QLineEdit *Edit17 = nullptr; // months between interest payments
+    QLineEdit *Edit18 = nullptr; // interest payment month
+    QLineEdit *Edit19 = nullptr; // opening liquid funds
+    QLineEdit *Edit20 = nullptr; // first budget month (shown)
+    QLineEdit *Edit21 = nullptr; // budget periods (shown)
+    QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr, *CheckBox3 = nullptr;
+    QComboBox *ComboBox4 = nullptr, *ComboBox5 = nullptr, *ComboBox6 = nullptr, *ComboBox7 = nullptr,
+              *ComboBox8 = nullptr, *ComboBox9 = nullptr;
+
+    bool KollaRtaPer();
+    bool KollaBetManad();
+
+protected:
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+
+private:
+    void SetLanguage();
+    bool DecimalOk(QLineEdit *Edit, double &Value);
+    bool WholeOk(QLineEdit *Edit, int &Value);
+    void Refuse(QLineEdit *Edit, const QString &Message);
+
+    std::uint8_t rememberedInterval_ = 0, rememberedMonth_ = 0;
+};
+
+extern TBudSetForm *BudSetForm;
+
+} // namespace brumeo

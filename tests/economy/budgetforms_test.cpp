@@ -1,0 +1,154 @@
+// The budget windows: edits in the month rows mark the budget out of date,
+// the navigator's Insert makes the missing rows of the account, and the
+// budget settings check their fields and re-time the interest rows.
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "economy/budform.h"
+#include "economy/budsetform.h"
+#include "core/db/schemamodule.h"
+#include "core/model/calcstate.h"
+#include "economy/calc/budgetstore.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brumeo {
+namespace {
+
+// A month plan of 2012 and 2013, the budget over 2012; two accounts, the
+// second the interest account, with their rows of the budget.
+class BudgetFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plan.AddTimeAxis(2012, 1, 24, 12, 1);
+        for (const char *konto : {"3010", "8413"})
+            plan.Insert(QStringLiteral("Kontoplan"), {{"Konto", konto}, {"KreditTid", 1}});
+        Gnd.BudStart = TimeAxis[1].W;
+        Gnd.BudEnd = TimeAxis[12].W;
+        Gnd.PlanStartMonth = TimeAxis[3].M;
+        Gnd.KontoRanta = QStringLiteral("8413");
+        Gnd.RanteManader = 12;
+        Gnd.RanteManad = 1;
+        plan.WriteHeader();
+        auto state = std::make_unique<CalcState>();
+        ASSERT_TRUE(LoadBudMat(plan.Conn(), state->Budget));
+        BudForm = &form;
+        DataModule2 = &schema;
+    }
+    void TearDown() override
+    {
+        BudForm = nullptr;
+        DataModule2 = nullptr;
+    }
+    int Rows(const char *konto)
+    {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT COUNT(*) FROM LikvBud WHERE Konto = ?"), {QString::fromLatin1(konto)})
+            .toInt();
+    }
+    QString PaidIn(const char *month)
+    {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT BetManad FROM LikvBud WHERE Konto = '8413' AND TmSMonth = ?"),
+                        {QString::fromLatin1(month)})
+            .toString();
+    }
+
+    static void Activate(QWidget &window)
+    {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&window, &activate);
+    }
+
+    test::SwedishFormatGuard swedish;
+    test::FixturePlan plan;
+    test::ScriptedMessages messages;
+    TDataModule2 schema{plan.Conn()};
+    TBudForm form;
+};
+
+TEST_F(BudgetFormsTest, EditsOfTheMonthRowsMarkTheBudgetOutOfDate)
+{
+    form.show();
+    ASSERT_TRUE(form.TbKpl.Locate(QStringLiteral("Konto"), QStringLiteral("3010")));
+    // The rows of an account open on the first budget month.
+    EXPECT_EQ(form.TbBudRad.FieldValue(QStringLiteral("TmSMonth")).toString(), QStringLiteral("2012-003"));
+
+    ClearCalcFlag(kBudgetMatrixDue);
+    form.TbBudRad.Edit();
+    form.TbBudRad.FieldByName(QStringLiteral("Fakt")).SetValue(1234.5);
+    form.TbBudRad.Post();
+    EXPECT_TRUE(IsCalcFlag(kBudgetMatrixDue));
+    EXPECT_EQ(form.StatusBar1->text(), QStringLiteral("Budget ej beräknad"));
+
+    // Leaving a column marks it too; "Månad" and "Betalning" are passed by.
+    ClearCalcFlag(kBudgetMatrixDue);
+    form.DBGrid2->setFocus();
+    form.DBGrid2->SetSelectedIndex(2);
+    EXPECT_EQ(form.DBGrid2->SelectedIndex(), 3);
+    EXPECT_TRUE(IsCalcFlag(kBudgetMatrixDue));
+    form.DBGrid2->SetSelectedIndex(0);
+    EXPECT_EQ(form.DBGrid2->SelectedIndex(), 1);
+}
+
+TEST_F(BudgetFormsTest, InsertMakesTheMissingRowsOfTheAccountNeverABlankRow)
+{
+    plan.Conn().execute(QStringLiteral("DELETE FROM LikvBud WHERE Konto = '3010' AND TmSMonth > '2012-006'"));
+    form.show();
+    ASSERT_TRUE(form.TbKpl.Locate(QStringLiteral("Konto"), QStringLiteral("3010")));
+    EXPECT_EQ(form.TbBudRad.RecordCount(), 6);
+    EXPECT_FALSE(form.DBNavigator2->BtnClick(NavigateBtn::Insert));
+    EXPECT_EQ(form.TbBudRad.State(), DatasetState::Browse);
+    EXPECT_EQ(form.TbBudRad.RecordCount(), 12);
+    EXPECT_EQ(Rows("3010"), 12);
+    EXPECT_EQ(form.TbBudRad.FieldValue(QStringLiteral("TmSMonth")).toString(), QStringLiteral("2012-003"));
+}
+
+TEST_F(BudgetFormsTest, SettingsCheckTheScheduleAndReTimeTheInterestRowsWhenItChanges)
+{
+    TBudSetForm settings;
+    settings.show();
+    Activate(settings);
+    ASSERT_EQ(settings.Edit17->text(), QStringLiteral("12"));
+
+    // Closing unchanged leaves the interest rows as they are.
+    plan.Conn().execute(QStringLiteral("UPDATE LikvBud SET BetManad = '2099-001'"));
+    EXPECT_TRUE(settings.CloseForm());
+    EXPECT_EQ(PaidIn("2012-002"), QStringLiteral("2099-001"));
+
+    settings.show();
+    Activate(settings);
+    for (const char *bad : {"5", "x"}) {
+        messages.Clear();
+        settings.Edit17->setText(QString::fromLatin1(bad));
+        EXPECT_FALSE(settings.CloseForm());
+        EXPECT_EQ(messages.Last().text, QStringLiteral("Månader mellan betalnig måste vara 1,2,3,4,6 eller 12"));
+    }
+    settings.Edit17->setText(QStringLiteral("3"));
+    settings.Edit18->setText(QStringLiteral("13"));
+    EXPECT_FALSE(settings.CloseForm());
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Månader måste anges mellan 1 och 12"));
+    settings.Edit18->setText(QStringLiteral("1"));
+    settings.Edit12->setText(QStringLiteral("3,5"));
+    ClearCalcFlag(kBudgetMatrixDue);
+    EXPECT_TRUE(settings.CloseForm());
+    EXPECT_EQ(PaidIn("2012-002"), QStringLiteral("2012-004"));
+    EXPECT_EQ(PaidIn("2012-004"), QStringLiteral("2012-007"));
+    const GndType stored = ReadPlanHeaderFile(plan.HeaderPath());
+    EXPECT_EQ(stored.RanteManader, 3);
+    EXPECT_DOUBLE_EQ(stored.ASkattesats, 3.5);
+    EXPECT_TRUE(stored.CalcFlags.contains(kBudgetMatrixDue));
+}
+
+} // namespace
+} // namespace brumeo
