@@ -1,5 +1,6 @@
 #include "platform/printengine/pagerenderer.h"
 
+#include "platform/printengine/pdfwriter.h"
 #include "platform/printengine/printbackend.h"
 #include "platform/printengine/printengine.h"
 #include "platform/printengine/textmeasurer.h"
@@ -75,11 +76,7 @@ void PaintText(QPainter &painter, const PrintObject &obj, const QRectF &box, dou
     painter.setPen(obj.style.textColor);
     double y = box.top() + insetY;
     for (qsizetype i = 0; i < obj.lines.size(); ++i) {
-        double x = box.left() + insetX;
-        if (obj.style.alignment == AlignRight)
-            x = box.right() - insetX - widths[i];
-        else if (obj.style.alignment == AlignCentred)
-            x = box.left() + (box.width() - widths[i]) / 2;
+        const double x = LineStart(obj.style.alignment, box.left(), box.right(), insetX, widths[i]);
         painter.drawText(QPointF(x, y + fm.ascent()), obj.lines[i]);
         y += obj.lineHeight * ppu;
     }
@@ -169,6 +166,10 @@ void RenderDocument(const PrintDocument &doc, QPagedPaintDevice &device)
 
 void WritePdf(const PrintDocument &doc, const QString &fileName)
 {
+    if (FitsStandardPdfFonts(doc)) {
+        WriteStandardFontPdf(doc, fileName);
+        return;
+    }
     QPdfWriter writer(fileName);
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("Brumeo"));

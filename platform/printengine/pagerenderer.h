@@ -20,8 +20,9 @@ void PaintPage(QPainter &painter, const PrintPage &page, double pixelsPerUnit);
 // PrintEngineError when the device cannot be painted on.
 void RenderDocument(const PrintDocument &doc, QPagedPaintDevice &device);
 
-// Writes the document as a PDF file; throws PrintEngineError when the file
-// cannot be written.
+// Writes the document as a PDF file: in the standard faces when all its
+// texts fit them, else painted with embedded fonts. Throws PrintEngineError
+// when the file cannot be written.
 void WritePdf(const PrintDocument &doc, const QString &fileName);
 
 } // namespace brumeo

@@ -23,6 +23,17 @@ inline constexpr int AlignCentred = 2;
 inline constexpr int BkgTransparent = 0;
 inline constexpr int BkgSolid = 1;
 
+// Where a line of text of the given width starts in a box from left to
+// right whose text stands inset from its sides, by the alignment.
+inline double LineStart(int alignment, double left, double right, double inset, double width)
+{
+    if (alignment == AlignRight)
+        return right - inset - width;
+    if (alignment == AlignCentred)
+        return left + (right - left - width) / 2;
+    return left + inset;
+}
+
 enum class PrintOrientation { Portrait, Landscape };
 
 // A4 in tenths of a millimetre.

@@ -14,6 +14,16 @@ namespace {
 constexpr int kDotsPerMetre = 100000;
 constexpr double kPixelsPerUnit = 10.0;
 
+// Characters that the font engine lays out one by one, each with its own
+// advance (no joining, combining, tabs or invisible formatting): a text of
+// only these is as wide as the sum of its characters, and adding cached
+// advances is far cheaper than shaping the text again.
+bool SimpleAdvance(char16_t c)
+{
+    return (c >= 0x20 && c < 0x300) || (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E)
+        || (c >= 0x20A0 && c <= 0x20CF) || (c >= 0x2100 && c <= 0x2BFF);
+}
+
 } // namespace
 
 TextMeasurer::TextMeasurer()
@@ -45,20 +55,52 @@ const TextMeasurer::Entry &TextMeasurer::Lookup(const PrintFont &font)
         }
     }
     QFont qf = MakeQFont(font);
-    cache_.push_back(std::make_unique<Entry>(
-        Entry{font, qf, QFontMetricsF(qf, &device_), IsLineDrawFont(font.name)}));
+    const QFontMetricsF metrics(qf, &device_);
+    cache_.push_back(std::make_unique<Entry>(Entry{font, qf, metrics, IsLineDrawFont(font.name),
+                                                   metrics.lineSpacing(), metrics.ascent(), {}, {}}));
     last_ = cache_.back().get();
+    last_->latin.fill(-1.0);
     return *last_;
+}
+
+double TextMeasurer::CharAdvance(const Entry &e, char16_t c) const
+{
+    if (c < 256) {
+        double &a = e.latin[c];
+        if (a < 0)
+            a = e.metrics.horizontalAdvance(QChar(c));
+        return a;
+    }
+    auto it = e.others.constFind(c);
+    if (it == e.others.constEnd())
+        it = e.others.insert(c, e.metrics.horizontalAdvance(QChar(c)));
+    return *it;
 }
 
 double TextMeasurer::Width(const Entry &e, const QString &s) const
 {
-    return e.metrics.horizontalAdvance(s) / kPixelsPerUnit;
+    double px = 0;
+    for (const QChar ch : s) {
+        if (!SimpleAdvance(ch.unicode()))
+            return e.metrics.horizontalAdvance(s) / kPixelsPerUnit;
+        px += CharAdvance(e, ch.unicode());
+    }
+    return px / kPixelsPerUnit;
 }
 
 double TextMeasurer::LineHeight(const PrintFont &font)
 {
-    return Lookup(font).metrics.lineSpacing() / kPixelsPerUnit;
+    return Lookup(font).lineSpacing / kPixelsPerUnit;
+}
+
+double TextMeasurer::Ascent(const PrintFont &font)
+{
+    return Lookup(font).ascent / kPixelsPerUnit;
+}
+
+double TextMeasurer::TextWidth(const QString &line, const PrintFont &font)
+{
+    return Width(Lookup(font), line);
 }
 
 void TextMeasurer::WrapParagraph(const Entry &e, const QString &para, double maxWidth,
@@ -103,7 +145,7 @@ TextBlock TextMeasurer::Layout(const QString &text, const PrintFont &font, doubl
 {
     const Entry &e = Lookup(font);
     TextBlock block;
-    block.lineHeight = e.metrics.lineSpacing() / kPixelsPerUnit;
+    block.lineHeight = e.lineSpacing / kPixelsPerUnit;
 
     QString clean = text;
     clean.remove(QLatin1Char('\r'));

@@ -9,6 +9,9 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <QHash>
+
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -36,6 +39,11 @@ public:
 
     // Height of one line of the font.
     double LineHeight(const PrintFont &font);
+    // Height from the top of a line to its baseline.
+    double Ascent(const PrintFont &font);
+    // Width of a single line of text in the font (after its character
+    // mapping, as in the lines of a TextBlock).
+    double TextWidth(const QString &line, const PrintFont &font);
 
     // The font to draw with on a device: the substituted face at the size
     // in points, with hinting off so that widths match the measurement.
@@ -47,9 +55,16 @@ private:
         QFont qfont;
         QFontMetricsF metrics;
         bool lineDraw;
+        double lineSpacing; // device pixels
+        double ascent;
+        // Advances of single characters, in device pixels, filled as they
+        // are met (negative while unknown).
+        mutable std::array<double, 256> latin;
+        mutable QHash<char16_t, double> others;
     };
     const Entry &Lookup(const PrintFont &font);
     double Width(const Entry &e, const QString &s) const;
+    double CharAdvance(const Entry &e, char16_t c) const;
     void WrapParagraph(const Entry &e, const QString &para, double maxWidth, TextBlock &out) const;
 
     QImage device_;

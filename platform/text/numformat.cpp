@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -219,6 +220,54 @@ QString ExponentText(double value, int precision, int expDigits, const FormatSet
     return out;
 }
 
+// The fixed form of an ordinary value worked out from the binary value
+// itself, which is many times faster than going through its decimal
+// digits: a value whose scaled magnitude is below 10^12, with at most six
+// decimals and room for all its digits in the precision. It gives what the
+// decimal route gives; a value within a hair of a rounding tie, where the
+// scaling could tip the result, is left to the decimal route (false).
+bool QuickFixedMagnitude(double value, int precision, int decimals, bool grouped,
+                         const FormatSettings &fs, QString &magnitude, bool &negative)
+{
+    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    static constexpr long long kWhole[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    if (decimals > 6 || precision < 13)
+        return false;
+    const double scaled = std::fabs(value) * kScale[decimals];
+    if (!(scaled < 1e12))
+        return false;
+    const double floor = std::floor(scaled);
+    const double fraction = scaled - floor;
+    if (std::fabs(fraction - 0.5) < 1e-3)
+        return false;
+    const long long rounded = static_cast<long long>(floor) + (fraction > 0.5 ? 1 : 0);
+    negative = rounded != 0 && value < 0;
+
+    char16_t buf[40];
+    char16_t *end = buf + std::size(buf);
+    char16_t *p = end;
+    long long rest = rounded;
+    if (decimals > 0) {
+        long long fractionDigits = rest % kWhole[decimals];
+        rest /= kWhole[decimals];
+        for (int i = 0; i < decimals; ++i) {
+            *--p = char16_t(u'0' + fractionDigits % 10);
+            fractionDigits /= 10;
+        }
+        *--p = fs.DecimalSeparator.unicode();
+    }
+    int count = 0;
+    do {
+        if (grouped && count > 0 && count % 3 == 0)
+            *--p = fs.ThousandSeparator.unicode();
+        *--p = char16_t(u'0' + rest % 10);
+        rest /= 10;
+        ++count;
+    } while (rest > 0);
+    magnitude = QString(reinterpret_cast<const QChar *>(p), end - p);
+    return true;
+}
+
 QString CurrencyText(const QString &magnitude, bool negative, const FormatSettings &fs)
 {
     static const char *const kPositive[] = {"$1", "1$", "$ 1", "1 $"};
@@ -259,13 +308,19 @@ QString FloatToStrF(double value, FloatFormat format, int precision, int digits,
         break;
     }
     digits = std::clamp(digits, 0, kMaxDigits);
-    const Decimal d = RoundedDecimal(value, precision, digits);
-    if (d.exponent > precision)
-        return GeneralText(value, precision, 0, fs);
-    const QString magnitude = FixedMagnitude(d, digits, format != FloatFormat::Fixed, fs);
+    const bool grouped = format != FloatFormat::Fixed;
+    QString magnitude;
+    bool negative = false;
+    if (!QuickFixedMagnitude(value, precision, digits, grouped, fs, magnitude, negative)) {
+        const Decimal d = RoundedDecimal(value, precision, digits);
+        if (d.exponent > precision)
+            return GeneralText(value, precision, 0, fs);
+        magnitude = FixedMagnitude(d, digits, grouped, fs);
+        negative = d.negative;
+    }
     if (format == FloatFormat::Currency)
-        return CurrencyText(magnitude, d.negative, fs);
-    return d.negative ? QLatin1Char('-') + magnitude : magnitude;
+        return CurrencyText(magnitude, negative, fs);
+    return negative ? QLatin1Char('-') + magnitude : magnitude;
 }
 
 QString FloatToStr(double value, const FormatSettings &fs)

@@ -197,8 +197,8 @@ void WritePer1000Csv(const GrossMarginReport &r, const QString &CsvFile)
     const auto F0 = [](double v) { return PlainNumber(v, 0); };
     WriteGrossMarginCsv(
         r, csv, CsvFile,
-        [&](const GrossMarginBatch &b, const BatchFigures &v) {
-            QStringList f{b.IDK, b.ID, BatchFlag(b)};
+        [&](CsvText &f, const GrossMarginBatch &b, const BatchFigures &v) {
+            f << b.IDK << b.ID << BatchFlag(b);
             f << PriceTexts(b, kPlain, InParentheses);
             f << ShareText(b, kPlain, QStringLiteral("%"));
             f << YieldField(b, v);
@@ -209,7 +209,6 @@ void WritePer1000Csv(const GrossMarginReport &r, const QString &CsvFile)
             f << (b.EgnaPlant ? InBrackets(F0(v.Cost[12])) : F0(v.Cost[12]));
             for (int k = 13; k <= 31; ++k)
                 f << F0(v.Cost[k]);
-            return f;
         },
         8);
 }

@@ -379,18 +379,12 @@ void WritePerBatchCsv(const GrossMarginReport &r, const QString &CsvFile)
     const auto F0 = [](double v) { return PlainNumber(v, 0); };
     WriteGrossMarginCsv(
         r, csv, CsvFile,
-        [&](const GrossMarginBatch &b, const BatchFigures &v) {
+        [&](CsvText &f, const GrossMarginBatch &b, const BatchFigures &v) {
             const QString quantity = F0(v.Quantity * 1000);
-            QStringList f{b.IDK,
-                          b.ID,
-                          BatchFlag(b),
-                          v.QuantityInPlan > 0 ? quantity : InBrackets(quantity),
-                          F0(v.OpeningStock),
-                          F0(v.ClosingStock),
-                          RevenueText(b, v, kPlain, InParentheses),
-                          F0(v.DirectCosts),
-                          F0(v.Margin),
-                          AreaTimeText(v.AreaTime, r.ComparisonDays, kPlain)};
+            f << b.IDK << b.ID << BatchFlag(b)
+              << (v.QuantityInPlan > 0 ? quantity : InBrackets(quantity)) << F0(v.OpeningStock)
+              << F0(v.ClosingStock) << RevenueText(b, v, kPlain, InParentheses) << F0(v.DirectCosts)
+              << F0(v.Margin) << AreaTimeText(v.AreaTime, r.ComparisonDays, kPlain);
             f << PerAreaTexts(b, v, kPlain);
             f << F0(v.Cost[8]) << F0(v.Cost[9]) << F0(v.Cost[11]);
             f << (b.EgnaPlant ? InBrackets(F0(v.Cost[12])) : F0(v.Cost[12]));
@@ -405,7 +399,6 @@ void WritePerBatchCsv(const GrossMarginReport &r, const QString &CsvFile)
             f << YieldField(b, v);
             if (b.KulturTyp >= 2 && b.KulturTyp <= 7 && v.Quantity > 0)
                 f << YieldUnitText(b.KulturTyp);
-            return f;
         },
         7);
 }

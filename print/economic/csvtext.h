@@ -14,6 +14,11 @@ public:
     // One line of fields. With separatorAfterLast every field is followed
     // by ";", the last one too; otherwise the fields are only separated.
     void AddLine(const QStringList &fields, bool separatorAfterLast = true);
+    // The fields of a line one by one, each followed by ";", straight into
+    // the file's bytes; EndLine ends the line.
+    CsvText &operator<<(QStringView field);
+    CsvText &operator<<(const QStringList &fields);
+    void EndLine();
     const QByteArray &Bytes() const { return bytes_; }
 
 private:

@@ -89,19 +89,20 @@ void WriteGrossMarginDocument(TUtskrifter &form, const GrossMarginReport &r, con
 
 void WriteGrossMarginCsv(
     const GrossMarginReport &r, CsvText csv, const QString &CsvFile,
-    const std::function<QStringList(const GrossMarginBatch &, const BatchFigures &)> &lineOf,
+    const std::function<void(CsvText &, const GrossMarginBatch &, const BatchFigures &)> &lineOf,
     int ownUseField)
 {
     for (const GrossMarginGroup &g : r.Groups)
         for (const GrossMarginBatch &b : g.Batches) {
             const BatchFigures v = FiguresOf(b, r.Kind, r.ComparisonDays);
-            csv.AddLine(lineOf(b, v));
+            lineOf(csv, b, v);
+            csv.EndLine();
             if (v.OwnUse) {
-                QStringList own{QString(), QStringLiteral("för eget bruk")};
-                while (own.size() < ownUseField - 1)
-                    own << QString();
-                own << InBrackets(PlainNumber(v.OwnUseRevenue, 0));
-                csv.AddLine(own);
+                csv << QString() << QStringLiteral("för eget bruk");
+                for (int field = 3; field < ownUseField; ++field)
+                    csv << QString();
+                csv << InBrackets(PlainNumber(v.OwnUseRevenue, 0));
+                csv.EndLine();
             }
             ShowStatus(QStringLiteral("Skriver ") + b.IDK + b.ID + QStringLiteral("till csv-fil"));
         }

@@ -71,12 +71,12 @@ void WriteGrossMarginDocument(TUtskrifter &form, const GrossMarginReport &r, con
                               int Mode, bool PrSetup);
 
 // The CSV file of a report: its header lines, then for every batch of every
-// group the fields of lineOf, and for cuttings used in the firm the own-use
+// group the fields lineOf writes, and for cuttings used in the firm the own-use
 // line with the own-use revenue in field ownUseField; the status line names
 // each batch. The file replaces CsvFile whole.
 void WriteGrossMarginCsv(
     const GrossMarginReport &r, CsvText csv, const QString &CsvFile,
-    const std::function<QStringList(const GrossMarginBatch &, const BatchFigures &)> &lineOf,
+    const std::function<void(CsvText &, const GrossMarginBatch &, const BatchFigures &)> &lineOf,
     int ownUseField);
 
 // "<" for a batch running at the plan start, ">" for one that ends after

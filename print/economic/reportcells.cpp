@@ -50,14 +50,16 @@ void ReportCells::Rule()
     e.Line(PosLeftMargin, y, PosRightMargin, y);
 }
 
+// As Format's "%.*n" and "%.*f" (18 significant digits), without reading a
+// format text for each of the many numbers of a report.
 QString GroupedNumber(double value, int decimals)
 {
-    return Format(QStringLiteral("%.*n"), {decimals, value});
+    return FloatToStrF(value, FloatFormat::Number, 18, decimals);
 }
 
 QString PlainNumber(double value, int decimals)
 {
-    return Format(QStringLiteral("%.*f"), {decimals, value});
+    return FloatToStrF(value, FloatFormat::Fixed, 18, decimals);
 }
 
 QString InParentheses(const QString &text)

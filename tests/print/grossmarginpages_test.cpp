@@ -8,9 +8,15 @@
 
 #include "print/economic/bidrkalkt.h"
 #include "print/economic/bidrkalkv.h"
+#include "platform/printengine/pagerenderer.h"
+#include "platform/printengine/textmeasurer.h"
+#include "tests/support/pdfwords.h"
 #include "tests/support/swedishformat.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace brumeo {
 namespace {
@@ -287,6 +293,55 @@ TEST(GrossMarginPages, LongGroupsContinueOnNewPagesWithTheirHeadings)
     EXPECT_EQ(f.recorder->PageCount(), 8) << "two pages for each of the four passes";
     EXPECT_NE(f.recorder->FindText(QStringLiteral("Sida: 6:8")), nullptr)
         << "page numbers run across the passes";
+}
+
+// "Save as PDF" of a report: every written cell is in the file, on its
+// page, against the edge it is aligned to.
+TEST(GrossMarginPages, TheSavedPdfShowsEveryCellOnItsPageAtItsEdge)
+{
+    PrintFixture f;
+    test::SwedishFormatGuard swedish;
+    WritePerBatchDocument(*f.form, test::TwoBatchReport(GrossMarginKind::PerBatch),
+                          QStringLiteral("per omgång"), 0, true);
+    const PrintDocument &doc = *f.recorder->Document();
+    const QString pdf = f.programFolder.file(QStringLiteral("bidrkalk.pdf"));
+    WritePdf(doc, pdf);
+    const std::vector<test::PdfWord> words = test::ReadPdfWords(pdf);
+    ASSERT_FALSE(words.empty()) << "pdftotext read nothing";
+    EXPECT_EQ(words.back().page + 1, int(doc.pages.size()));
+
+    constexpr double k = test::PointsPerUnit;
+    TextMeasurer measurer;
+    // The width of the blanks a text starts or ends with, in points.
+    const auto blanks = [&](const PrintObject &obj, bool atEnd) {
+        const QString &line = obj.lines.front();
+        qsizetype n = 0;
+        while (n < line.size() && line[atEnd ? line.size() - 1 - n : n] == QLatin1Char(' '))
+            ++n;
+        return measurer.TextWidth(QString(n, QLatin1Char(' ')), obj.style.font) * k;
+    };
+    int cells = 0;
+    for (int p = 0; p < int(doc.pages.size()); ++p)
+        for (const PrintObject &obj : doc.pages[p].objects) {
+            if (obj.kind != PrintObjectKind::Text)
+                continue;
+            // The first line as laid out (a text too wide for its cell is cut).
+            const QStringList parts = obj.lines.front().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (parts.isEmpty())
+                continue;
+            ++cells;
+            const bool right = obj.style.alignment == AlignRight;
+            const auto found = std::find_if(words.begin(), words.end(), [&](const test::PdfWord &w) {
+                const double middle = (w.yMin + w.yMax) / 2;
+                return w.page == p && middle > obj.rect.top * k && middle < obj.rect.bottom * k + 2
+                       && (right ? std::abs(w.xMax - (obj.rect.right * k - blanks(obj, true))) < 0.5
+                                       && w.text.endsWith(parts.last())
+                                 : std::abs(w.xMin - (obj.rect.left * k + blanks(obj, false))) < 0.5
+                                       && w.text.startsWith(parts.first()));
+            });
+            EXPECT_NE(found, words.end()) << "page " << p + 1 << ": " << obj.text.toStdString();
+        }
+    EXPECT_GT(cells, 100);
 }
 
 TEST(GrossMarginPages, PlanWithoutReportedBatchesWritesHeadingsAndZeroTotals)

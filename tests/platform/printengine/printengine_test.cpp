@@ -4,6 +4,7 @@
 #include "tests/support/printrecording.h"
 #include "tests/support/tempdir.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -388,6 +389,35 @@ TEST(FontSubstitution, LineDrawCodesBecomeBoxDrawingCharacters)
         + QChar(0xC5) + QChar(0xC0) + QChar(0xC1) + QChar(0xD9) + QChar(0xC3) + QChar(0xB4) + QChar(0xF9)
         + "A1 ";
     EXPECT_EQ(MapLineDrawText(codes), QString::fromUtf8("┌┬─┐│┼└┴┘├┤∙A1 "));
+}
+
+// Widths come from cached advances of single characters where that gives
+// what the font engine gives for the whole text.
+TEST(TextMeasuring, WidthsAgreeWithTheFontEngineWholeText)
+{
+    const PrintFont fonts[] = {
+        {"Arial", 10, false, false},
+        {"Arial Narrow", 9, false, false},
+        {"Arial", 14, true, false},
+        {"MS LineDraw", 8, false, false},
+    };
+    const QString texts[] = {
+        "Täcknings-", "(1 234 567)", "office fi fl", "AVWAToTa", "€ 12,50 Dygns·m²", "ÅÄÖ åäö",
+        QString::fromUtf8("┌──┐"), "Tab\there", QString::fromUtf8("été"),
+    };
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(100000);
+    device.setDotsPerMeterY(100000);
+    TextMeasurer measurer;
+    for (const PrintFont &font : fonts) {
+        const QFontMetricsF metrics(TextMeasurer::MakeQFont(font), &device);
+        for (const QString &text : texts) {
+            // Twice: the second time from the cache.
+            for (int round = 0; round < 2; ++round)
+                EXPECT_NEAR(measurer.TextWidth(text, font), metrics.horizontalAdvance(text) / 10.0, 1e-9)
+                    << font.name.toStdString() << " " << text.toStdString();
+        }
+    }
 }
 
 TEST_F(EngineTest, LineDrawCellsOfOneCharacterLineUp)

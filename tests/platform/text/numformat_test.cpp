@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <vector>
 #include <limits>
 
 namespace brumeo {
@@ -80,6 +82,33 @@ TEST_F(NumFormat, FloatToStrFTable)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits), QString::fromUtf8(c.text));
     }
+}
+
+// Ordinary values are formatted straight from the binary value, others
+// through their decimal digits; at a precision of 12 every value here
+// takes the decimal route, at 18 most take the quick one, and both must
+// agree, near rounding ties too.
+TEST_F(NumFormat, QuickAndDecimalRoutesOfFixedFormsAgree)
+{
+    std::vector<double> values = {0.125, 2.675, 1.005, 99.995, 0.0049999, 1234.5, 999999.995, 7e10 + 0.5,
+                                  1234567.0451, 0.3, 1.0 / 3.0, 2.0 / 3.0};
+    unsigned state = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        state = state * 1103515245u + 12345u;
+        const double whole = double(state % 10000000u);
+        state = state * 1103515245u + 12345u;
+        // Cents and half-cents as prices and sums come out, and arbitrary fractions.
+        const double fraction = i % 2 == 0 ? double(state % 2000u) / 2000.0 : double(state) / 4294967296.0;
+        values.push_back((i % 3 == 0 ? -1 : 1) * (whole / (1 + i % 4 * 333) + fraction));
+    }
+    for (const double v : values)
+        for (int decimals = 0; decimals <= 4; ++decimals)
+            for (const FloatFormat format : {FloatFormat::Fixed, FloatFormat::Number}) {
+                if (std::fabs(v) * std::pow(10.0, decimals) >= 1e11)
+                    continue; // more digits than a precision of 12 keeps
+                ASSERT_EQ(FloatToStrF(v, format, 18, decimals), FloatToStrF(v, format, 12, decimals))
+                    << std::setprecision(17) << v << " with " << decimals << " decimals";
+            }
 }
 
 TEST_F(NumFormat, FloatToStrIsGeneralWithFifteenDigits)

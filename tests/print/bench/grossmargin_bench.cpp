@@ -3,20 +3,26 @@
 // menu starts it (reload, recomputation of every batch, collection, four
 // passes) into a PDF file and into its CSV file, beside the floor: the same
 // number of text cells drawn straight into a PDF with Qt, and the same
-// number of CSV lines formatted and written with Qt.
+// number of CSV lines formatted and written with Qt. The report's steps are
+// timed one by one beside the whole; the floor of the PDF file itself is
+// the same cells written as text operators without any document.
+#include "core/db/maindatamodule.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "economy/calc/gmcalc.h"
 #include "platform/db/transaction.h"
 #include "platform/printengine/pagerenderer.h"
 #include "platform/printengine/recordingbackend.h"
 #include "print/core/utskrifter.h"
+#include "print/economic/bidrkalkv.h"
 #include "print/economic/grossmarginrun.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/tempdir.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
@@ -24,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace brumeo {
@@ -88,30 +95,62 @@ test::FixturePlan &Plan()
     return *gPlan;
 }
 
-// The report to a recorded document, then drawn into a PDF file as the
-// preview's "save as PDF" does.
+// Milliseconds since the timer started, added to a counter that the
+// benchmark reports per iteration.
+void AddStep(benchmark::State &state, const char *name, QElapsedTimer &timer)
+{
+    state.counters[name] += double(timer.nsecsElapsed()) / 1e6;
+    state.counters[name].flags = benchmark::Counter::kAvgIterations;
+    timer.restart();
+}
+
+// The report to a recorded document, then into a PDF file as the
+// preview's "save as PDF" does; the steps are timed one by one (collect
+// holds the reloads and the recomputation of every batch).
 void BM_PerBatchReportToPdf(benchmark::State &state)
 {
     test::FixturePlan &plan = Plan();
     auto recorder = std::make_shared<RecordingBackend>();
     TUtskrifter form(plan.Conn(), recorder);
     const QString pdf = gOut->file(QStringLiteral("bidrkalk.pdf"));
+    QElapsedTimer timer;
     for (auto _ : state) {
-        SkrivBidrKalkV(form, QStringLiteral("per omgång"), false, 0, true, false);
+        timer.start();
+        const GrossMarginReport r = CollectGrossMarginReport(form, GrossMarginKind::PerBatch);
+        AddStep(state, "collect_ms", timer);
+        WritePerBatchDocument(form, r, QStringLiteral("per omgång"), 0, true);
+        AddStep(state, "document_ms", timer);
         WritePdf(*recorder->Document(), pdf);
+        AddStep(state, "pdf_ms", timer);
         form.VPEngine1.CloseDoc();
     }
     state.counters["pages"] = recorder->PageCount();
+    state.counters["pdf_MB"] = double(QFile(pdf).size()) / 1e6;
 }
 BENCHMARK(BM_PerBatchReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The part of the report that is the engine's: every batch recomputed.
+void BM_RecomputationOfEveryBatch(benchmark::State &state)
+{
+    Plan();
+    for (auto _ : state)
+        TGMCalc1(MastData->Calc()).InKalk(false);
+}
+BENCHMARK(BM_RecomputationOfEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_PerBatchReportToCsv(benchmark::State &state)
 {
     test::FixturePlan &plan = Plan();
     TUtskrifter form(plan.Conn(), std::make_shared<RecordingBackend>());
     const QString csv = gOut->file(QStringLiteral("bidrkalk.csv"));
-    for (auto _ : state)
-        SkrivBidrKalkV(form, QStringLiteral("per omgång"), true, 0, true, true, csv);
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        const GrossMarginReport r = CollectGrossMarginReport(form, GrossMarginKind::PerBatch);
+        AddStep(state, "collect_ms", timer);
+        WritePerBatchCsv(r, csv);
+        AddStep(state, "csv_ms", timer);
+    }
     state.counters["bytes"] = QFile(csv).size();
 }
 BENCHMARK(BM_PerBatchReportToCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -143,6 +182,43 @@ void BM_FloorQtPdfOfTheSameCells(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FloorQtPdfOfTheSameCells)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Floor of the PDF file itself: the same cells as positioned text
+// operators of a standard face, compressed page by page and written, with
+// no document in between.
+void BM_FloorRawPdfTextOfTheSameCells(benchmark::State &state)
+{
+    Plan();
+    const QString pdf = gOut->file(QStringLiteral("floor-raw.pdf"));
+    for (auto _ : state) {
+        QFile file(pdf);
+        if (!file.open(QIODevice::WriteOnly))
+            state.SkipWithError("no file");
+        QByteArray page;
+        int line = 0;
+        const auto flush = [&] {
+            file.write(qCompress(page, 1));
+            page.clear();
+        };
+        for (int pass = 0; pass < 4; ++pass)
+            for (int b = 0; b < kBatches; ++b) {
+                if (++line > 55) {
+                    flush();
+                    line = 1;
+                }
+                const int top = 300 + line * 45;
+                for (int c = 0; c < 14; ++c) {
+                    char cell[96];
+                    const int n = std::snprintf(cell, sizeof cell, "1 0 0 1 %.2f %.2f Tm (%d) Tj\n",
+                                                (150 + c * 130) * 72 / 254.0, (2970 - top) * 72 / 254.0,
+                                                b * 7 + c);
+                    page.append(cell, n);
+                }
+            }
+        flush();
+    }
+}
+BENCHMARK(BM_FloorRawPdfTextOfTheSameCells)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Floor of the CSV: the plan's batches selected raw and written as lines
 // of 40 formatted fields.
