@@ -144,7 +144,7 @@ void PriceWindow::FormShow()
         m.TbProd.Open();
     if (!m.TbPris.Active())
         m.TbPris.Open();
-    ProductRules.ShowNewPeriod = [this](const QString &period) { SetStatus(period); };
+    newPeriodShown_ = connect(&m, &TMastData::PriceRowPeriodSet, this, &PriceWindow::SetStatus);
     pricesActive_ = false;
     ActiveSource.SetDataSet(&m.TbProd);
     ShowSlowFast();
@@ -153,7 +153,7 @@ void PriceWindow::FormShow()
 
 void PriceWindow::FormHide()
 {
-    ProductRules.ShowNewPeriod = nullptr;
+    disconnect(newPeriodShown_);
 }
 
 bool PriceWindow::FormKeyDown(QKeyEvent &event)

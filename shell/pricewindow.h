@@ -85,6 +85,8 @@ private:
     void ShowModeText();
     void ShowSlowFast();
     bool pricesActive_ = false;
+    // While the window shows, a new price line's period is its status text.
+    QMetaObject::Connection newPeriodShown_;
 };
 
 } // namespace brumeo

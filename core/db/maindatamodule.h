@@ -112,6 +112,8 @@ signals:
     void HouseRulesStatus(const QString &text);
     // The time-axis table holds Rows rows after a post or a delete.
     void TimeAxisRowsChanged(int rows);
+    // A new price line was given its period.
+    void PriceRowPeriodSet(const QString &period);
 
 private:
     std::unique_ptr<TDataModule3> loader_;

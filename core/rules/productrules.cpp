@@ -113,7 +113,7 @@ void PriceBeforeInsert(TMastData &Mast, Dataset &Pris)
         throw SilentAbort{};
 }
 
-void PriceAfterInsert(Dataset &Pris)
+void PriceAfterInsert(TMastData &Mast, Dataset &Pris)
 {
     const PriceRowTemplateType &t = ProductRules.PriceRowTemplate;
     const bool appended = ProductRules.InsertAppended;
@@ -137,8 +137,8 @@ void PriceAfterInsert(Dataset &Pris)
     for (const auto &[name, value] : values)
         F(Pris, name).SetValue(value);
     const QString period = PeriodOf(Pris);
-    if (!period.isEmpty() && ProductRules.ShowNewPeriod)
-        ProductRules.ShowNewPeriod(period);
+    if (!period.isEmpty())
+        emit Mast.PriceRowPeriodSet(period);
 }
 
 // Re-enables the controls of a dataset however the block ends.
@@ -189,7 +189,7 @@ void AttachProductRules(TMastData &Mast)
     };
     Mast.TbPris.BeforePost = [&Mast](Dataset &Pris) { PriceBeforePost(Mast, Pris); };
     Mast.TbPris.BeforeInsert = [&Mast](Dataset &Pris) { PriceBeforeInsert(Mast, Pris); };
-    Mast.TbPris.AfterInsert = [](Dataset &Pris) { PriceAfterInsert(Pris); };
+    Mast.TbPris.AfterInsert = [&Mast](Dataset &Pris) { PriceAfterInsert(Mast, Pris); };
 }
 
 } // namespace brumeo

@@ -17,8 +17,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace brumeo {
 
 class Dataset;
@@ -37,10 +35,6 @@ struct ProductRuleState {
     bool FastPriceRows = false;
     // Kept between inserts for the whole program run.
     PriceRowTemplateType PriceRowTemplate;
-    // The price window's status text, set while such a window is shown:
-    // the period a new line got.
-    std::function<void(const QString &)> ShowNewPeriod;
-
     // Between the insert events of one new line.
     bool InsertAppended = false;
     bool ProductWasEmpty = false;

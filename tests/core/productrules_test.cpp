@@ -108,10 +108,14 @@ TEST_F(ProductRulesTest, APriceLineMustNameOneFreePeriodOfTheAxis)
 TEST_F(ProductRulesTest, FastLinesTakeTheirPeriodFromTheAxis)
 {
     ProductRules.FastPriceRows = true;
+    QStringList announced;
+    QObject::connect(&plan.Mast(), &TMastData::PriceRowPeriodSet,
+                     [&](const QString &period) { announced << period; });
     // Moving down from the last line: the week after it, with its values.
     pris().Last();
     pris().Append();
     EXPECT_EQ(Text("TmSPeriod"), QStringLiteral("2011-013"));
+    EXPECT_EQ(announced, QStringList{QStringLiteral("2011-013")});
     EXPECT_EQ(Number("Pris1"), 13.0);
     pris().Post();
 
