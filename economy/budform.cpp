@@ -93,7 +93,7 @@ TBudForm::TBudForm(QWidget *parent) : Form(parent), TbKpl(&MastData->ADOConn), T
     DBGrid1->SetColumns({konto, namn});
     DBGrid1->SetReadOnly(true);
     DBGrid1->SetDataSource(&KplSrc);
-    grids->addWidget(DBGrid1, 1);
+    grids->addWidget(DBGrid1, 3);
 
     auto *right = new QVBoxLayout;
     DBNavigator2 = new DbNavigator(this);
@@ -114,7 +114,7 @@ TBudForm::TBudForm(QWidget *parent) : Form(parent), TbKpl(&MastData->ADOConn), T
     columns[kPaid].ReadOnly = true;
     columns[kPaymentMonth].FieldName = QStringLiteral("BetManad");
     for (DbGridColumn &c : columns)
-        c.Width = 110;
+        c.Width = 120;
     DBGrid2->SetColumns(std::move(columns));
     DBGrid2->SetDataSource(&BudRadSrc);
     DBGrid2->OnEnter = [this](DbGrid &) { ColumnEntered(); };
@@ -124,7 +124,7 @@ TBudForm::TBudForm(QWidget *parent) : Form(parent), TbKpl(&MastData->ADOConn), T
         CellColors(row, column, selected, colors);
     };
     right->addWidget(DBGrid2, 1);
-    grids->addLayout(right, 1);
+    grids->addLayout(right, 4);
     outer->addLayout(grids, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -145,7 +145,7 @@ TBudForm::TBudForm(QWidget *parent) : Form(parent), TbKpl(&MastData->ADOConn), T
     StatusBar1->setFrameShape(QFrame::StyledPanel);
     outer->addWidget(StatusBar1);
     SetLanguage();
-    resize(900, 600);
+    resize(1040, 640);
 }
 
 void TBudForm::SetLanguage()
@@ -171,8 +171,10 @@ void TBudForm::OpenDatasets()
 {
     if (!TbKpl.Active())
         TbKpl.Open();
-    if (!TbBudRad.Active())
+    if (!TbBudRad.Active()) {
         TbBudRad.Open();
+        ToPlanStartMonth();
+    }
 }
 
 void TBudForm::ShowDueText()

@@ -25,6 +25,8 @@ TBudRadDelForm::TBudRadDelForm(QWidget *parent) : Dialog(parent)
     Label1 = new QLabel(this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumContentsLength(10);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Label1->setBuddy(ComboBox1);
     row->addWidget(Label1);
     row->addWidget(ComboBox1);

@@ -25,7 +25,7 @@ struct ColumnText {
 };
 
 const ColumnText kColumns[] = {
-    {"Konto", "Konto", "Account", 70},  {"Namn", "Namn", "Name", 140},
+    {"Konto", "Konto", "Account", 70},  {"Namn", "Namn", "Name", 200},
     {"RadNr", "Rad", "Row", 40},        {"MomsRegel", "Moms", "VAT", 45},
     {"Inbetalning", "Inbet.", "Rec.", 50}, {"Sarkost", "Sark.", "Spec.", 50},
     {"MedILbud", "ILbud", "In CF", 50}, {"MedIRbud", "IRbud", "In OB", 50},
@@ -74,7 +74,7 @@ TKplForm::TKplForm(TBudForm &Budget, QWidget *parent) : Form(parent), budget_(Bu
     box(VisaIRbud, "VisaIRbud", 1, 2);
     outer->addLayout(boxes);
     SetLanguage();
-    resize(640, 520);
+    resize(700, 560);
 }
 
 void TKplForm::SetLanguage()

@@ -389,7 +389,8 @@ void BudgetCalc::FuelCost()
         const int m = MonthOfPeriod(p);
         const double price = EAPrisRows[EAPrisRowOfPeriod(period.TmSW)].Bransle;
         const double energy = (double(period.Bransle) + double(period.TomBransle)) * price;
-        Book(m, 9, Divide(Divide(energy, Gnd.Energiinnehall), Gnd.Verkningsgrad) * 100);
+        if (energy != 0)
+            Book(m, 9, Divide(Divide(energy, Gnd.Energiinnehall), Gnd.Verkningsgrad) * 100);
     }
 }
 
