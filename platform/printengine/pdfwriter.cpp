@@ -5,7 +5,9 @@
 #include "platform/printengine/printengine.h"
 #include "platform/printengine/textmeasurer.h"
 #include "platform/text/codepage.h"
+#include "platform/ui/uilanguage.h"
 
+#include <QDir>
 #include <QHash>
 #include <QPainter>
 #include <QSaveFile>
@@ -355,7 +357,7 @@ public:
     explicit PdfFile(const QString &fileName) : file_(fileName)
     {
         if (!file_.open(QIODevice::WriteOnly))
-            throw PrintEngineError(("The PDF file could not be written: " + file_.errorString()).toStdString());
+            Fail();
         Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     }
 
@@ -423,10 +425,17 @@ public:
         tail += "\n%%EOF\n";
         Put(tail);
         if (!file_.commit())
-            throw PrintEngineError(("The PDF file could not be written: " + file_.errorString()).toStdString());
+            Fail();
     }
 
 private:
+    [[noreturn]] void Fail()
+    {
+        throw PrintEngineError(UiText("PDF-filen %1 kunde inte skrivas: %2", "The PDF file %1 could not be written: %2")
+                                   .arg(QDir::toNativeSeparators(file_.fileName()), file_.errorString())
+                                   .toStdString());
+    }
+
     void Put(std::string_view bytes)
     {
         file_.write(bytes.data(), qint64(bytes.size()));
