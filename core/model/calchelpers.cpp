@@ -19,6 +19,13 @@ constexpr int kNormalTable[31] = {500, 540, 579, 618, 655, 691, 726, 758, 788, 8
                                   864, 885, 903, 919, 933, 945, 955, 964, 971, 977, 982,
                                   986, 989, 992, 994, 995, 997, 997, 998, 999};
 
+// A text without its surrounding blanks, as a view: the sales lookups
+// compare thousands of period texts a run and copy none of them.
+QStringView Trimmed(const QString &Text)
+{
+    return QStringView(Text).trimmed();
+}
+
 int HouseCount()
 {
     return std::min<int>(Gnd.GN[kGNHouses].N, MaxHouses);
@@ -148,17 +155,17 @@ double SalesValueOverAxis(int Nr, bool Report, bool Fill, double &PriceFirst, do
         if (CurrentCrop.KulturTyp == 1) {
             if (t < rows) {
                 const QString &next = CurrentBatchRows[t + 1].TmSTPkt;
-                b = PeriodTextToIndex(next) - (next.trimmed() != point.trimmed() ? 1 : 0);
+                b = PeriodTextToIndex(next) - (Trimmed(next) != Trimmed(point) ? 1 : 0);
             } else {
-                b = point.trimmed() < CurrentBatch.TmSSlut.trimmed() ? PeriodTextToIndex(CurrentBatch.TmSSlut) : a;
+                b = Trimmed(point) < Trimmed(CurrentBatch.TmSSlut) ? PeriodTextToIndex(CurrentBatch.TmSSlut) : a;
             }
         }
         for (int m = a; m <= b; ++m) {
-            const QString period = TimeAxis[m].TmSW.trimmed();
+            const QStringView period = Trimmed(TimeAxis[m].TmSW);
             int i = cursor + 1;
-            while (i <= prices && PriceRows[i].TmSPeriod.trimmed() < period)
+            while (i <= prices && Trimmed(PriceRows[i].TmSPeriod) < period)
                 ++i;
-            if (i <= prices && !period.isEmpty() && PriceRows[i].TmSPeriod.trimmed() == period) {
+            if (i <= prices && !period.isEmpty() && Trimmed(PriceRows[i].TmSPeriod) == period) {
                 const PriceRowType &price = PriceRows[i];
                 const double g = work.Skord * work.Ettor * price.Pris1 * k * work.AktAntal / 100 / 1000;
                 const double h = k * (100 - work.Ettor) * work.Skord * price.Pris2 * work.AktAntal / 100 / 1000;
@@ -232,7 +239,6 @@ void ClearHouseBatchViews(CalcState &Calc)
 {
     for (int h = 1; h <= HouseCount(); ++h) {
         Calc.HouseBatchViews[h].clear();
-        Calc.HouseBatchViews[h].shrink_to_fit();
     }
 }
 

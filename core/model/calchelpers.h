@@ -70,7 +70,8 @@ void ClearHouseAreaArrays2(CalcState &Calc);
 // Zero HouseOccupancy and LaneOccupancy (periods -320..500) of houses
 // 1..count, and OccupancyVector.
 void ClearHouseOccupancy(CalcState &Calc);
-// Empties the batch lists of HouseBatchViews of houses 1..count.
+// Empties the batch lists of HouseBatchViews of houses 1..count; they keep
+// their room, as the run that clears them fills them again.
 void ClearHouseBatchViews(CalcState &Calc);
 
 } // namespace brumeo

@@ -58,7 +58,7 @@ bool WordFromText(QStringView text, std::uint16_t &value)
 
 void ParseChoice(const QString &HValText, ValWeekNY &HVal, bool strict)
 {
-    QString s = HValText.trimmed();
+    QStringView s = QStringView(HValText).trimmed();
     auto fail = [&](QStringView word) {
         if (strict)
             throw ModelError(QStringLiteral("Ogiltigt husval: \"%1\" (%2)")
@@ -67,16 +67,16 @@ void ParseChoice(const QString &HValText, ValWeekNY &HVal, bool strict)
     for (int slot = 0; slot < 15; ++slot) {
         const int blank = s.indexOf(u' ');
         std::uint16_t value = 0;
-        if (blank >= 0 && WordFromText(QStringView(s).left(blank), value)) {
-            s.remove(0, blank + 1);
+        if (blank >= 0 && WordFromText(s.left(blank), value)) {
+            s = s.mid(blank + 1);
         } else {
             if (blank > 0)
-                fail(QStringView(s).left(blank));
+                fail(s.left(blank));
             value = 0;
         }
         HVal[slot] = value;
     }
-    const QString rest = s.trimmed();
+    const QStringView rest = s.trimmed();
     std::uint16_t last = 0;
     if (!rest.isEmpty() && !WordFromText(rest, last)) {
         fail(rest);
@@ -155,8 +155,7 @@ QString HouseChoiceText(const ValWeekNY &HVal)
 UsedHousesTyp UsedSlotsFromText(const QString &TillText)
 {
     UsedHousesTyp till{};
-    const QStringList words = TillText.split(u' ', Qt::SkipEmptyParts);
-    for (const QString &w : words) {
+    for (const QStringView w : QStringView(TillText).tokenize(u' ', Qt::SkipEmptyParts)) {
         bool ok = false;
         const int n = w.toInt(&ok);
         if (ok)
@@ -229,11 +228,11 @@ void HousesFromPhaseText(std::uint8_t &Phases, PhaseSlotsType &Slots, ValWeekNY 
 
 std::uint16_t FindHouseByName(const QString &ID)
 {
-    const QString id = ID.trimmed();
+    const QStringView id = QStringView(ID).trimmed();
     std::uint16_t found = 0;
     const int houses = LoadedHouses();
     for (int h = 1; h <= houses; ++h)
-        if (Houses[h].ID.trimmed() == id)
+        if (QStringView(Houses[h].ID).trimmed() == id)
             found = static_cast<std::uint16_t>(h);
     return found;
 }

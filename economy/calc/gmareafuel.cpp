@@ -119,6 +119,53 @@ int LightingWeek(int T)
     return QDate(year, 1, 1).addDays(day - 1).weekNumber();
 }
 
+// The batch's entries in the batch lists of the houses it is poured into:
+// made where they stay, at the end of each house's list, when the batch
+// first books area in the house, and taken out again when the calculation
+// stops before the batch is done (the lists then hold no part of it).
+class OwnBookings {
+public:
+    OwnBookings(CalcState &State, const OmgType &Batch) : state_(State), batch_(Batch) {}
+    OwnBookings(const OwnBookings &) = delete;
+    OwnBookings &operator=(const OwnBookings &) = delete;
+    ~OwnBookings()
+    {
+        if (!done_)
+            for (const int h : houses_)
+                state_.HouseBatchViews[h].pop_back();
+    }
+
+    // The batch's own area of house h per relative period.
+    RlView &Of(int h)
+    {
+        if (std::find(houses_.begin(), houses_.end(), h) == houses_.end()) {
+            houses_.push_back(h);
+            if (name_.isEmpty())
+                name_ = CutText(batch_.IDK + batch_.ID, 28);
+            state_.HouseBatchViews[h].push_back(RlViewOmg{batch_.RNum, name_, QString(), {}});
+        }
+        return state_.HouseBatchViews[h].back().Antal;
+    }
+
+    // Keeps the entries that hold some area.
+    void Finish()
+    {
+        for (const int h : houses_) {
+            const RlView &area = state_.HouseBatchViews[h].back().Antal;
+            if (std::none_of(area.begin(), area.end(), [](double v) { return v > 0; }))
+                state_.HouseBatchViews[h].pop_back();
+        }
+        done_ = true;
+    }
+
+private:
+    CalcState &state_;
+    const OmgType &batch_;
+    std::vector<int> houses_;
+    QString name_;
+    bool done_ = false;
+};
+
 } // namespace
 
 void TGMCalc1::BelCO2Tim(int T, double &BelTim, double &CO2Tim, double &CO2Level) const
@@ -168,12 +215,6 @@ void TGMCalc1::CalcAreaFuelInHouse(int Tp)
     BookRows(Tp, true);
 }
 
-// The batch's own area per house and relative period while it is poured.
-struct TGMCalc1::HouseShare {
-    int House = 0;
-    RlView Area{};
-};
-
 void TGMCalc1::BookRows(int Tp, bool InHouse)
 {
     GMResultType &g = state_.GMResult;
@@ -206,7 +247,7 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
     const MovePointIndices movePoints = MovePointsOf(b.TmSDel1, b.TmSDel2, b.TmSDel3);
     const int houses = std::min<int>(Gnd.GN[kGNHouses].N, MaxHouses);
     const bool supplyPrices = Gnd.GN[kGNProcPriceRows].N > 1;
-    std::vector<HouseShare> own;
+    OwnBookings own(state_, b);
     YieldProgress harvest;
 
     for (int i = 1; i <= n; ++i) {
@@ -366,11 +407,7 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
                 state_.HouseUsedArea[h][c] += take;
                 state_.HouseDayTemp[h][c] += take * row.Dagtemp;
                 state_.HouseNightTemp[h][c] += take * row.Nattemp;
-                auto mine = std::find_if(own.begin(), own.end(),
-                                         [h](const HouseShare &s) { return s.House == h; });
-                if (mine == own.end())
-                    mine = own.insert(own.end(), HouseShare{h, {}});
-                mine->Area[c] += take;
+                own.Of(h)[c] += take;
                 need -= take;
                 b.ArealSummaB += take * own_values.B * t.PerLgd / b.Antal;
             }
@@ -380,10 +417,7 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
         }
     }
 
-    for (HouseShare &share : own)
-        if (std::any_of(share.Area.begin(), share.Area.end(), [](double v) { return v > 0; }))
-            state_.HouseBatchViews[share.House].push_back(
-                RlViewOmg{b.RNum, CutText(b.IDK + b.ID, 28), QString(), share.Area});
+    own.Finish();
 }
 
 } // namespace brumeo

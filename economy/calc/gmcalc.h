@@ -100,7 +100,6 @@ private:
         double Pris = 0;
     };
     enum class Choice { All, Products, Crops, Both };
-    struct HouseShare;
 
     void ForgetLoadedCrop();
     void LoadBatch(int Og);
