@@ -162,9 +162,17 @@ double SalesValueOverAxis(int Nr, bool Report, bool Fill, double &PriceFirst, do
         }
         for (int m = a; m <= b; ++m) {
             const QStringView period = Trimmed(TimeAxis[m].TmSW);
+            // The first price row from the cursor on that is not before
+            // the period; the rows are in period order (as the loader reads
+            // them), so it is found by halving.
             int i = cursor + 1;
-            while (i <= prices && Trimmed(PriceRows[i].TmSPeriod) < period)
-                ++i;
+            for (int end = prices + 1; i < end;) {
+                const int mid = i + (end - i) / 2;
+                if (Trimmed(PriceRows[mid].TmSPeriod) < period)
+                    i = mid + 1;
+                else
+                    end = mid;
+            }
             if (i <= prices && !period.isEmpty() && Trimmed(PriceRows[i].TmSPeriod) == period) {
                 const PriceRowType &price = PriceRows[i];
                 const double g = work.Skord * work.Ettor * price.Pris1 * k * work.AktAntal / 100 / 1000;

@@ -162,6 +162,21 @@ int ParsePeriodText(QStringView Text)
     const QStringView text = Text.trimmed();
     if (text.size() != 8)
         return 0;
+    // The common form, digits only, is read directly (the calculations
+    // look period texts up by the million); anything else by the number
+    // parser.
+    auto digits = [&](qsizetype from, qsizetype count, int &value) {
+        value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c - u'0');
+        }
+        return true;
+    };
+    if (int year = 0, number = 0; digits(0, 4, year) && digits(5, 3, number))
+        return MakeCode(year, number);
     const std::optional<int> year = ToInt(text.left(4));
     const std::optional<int> number = ToInt(text.mid(5, 3));
     if (!year || !number)
