@@ -28,6 +28,7 @@ void CalcState::Clear()
     for (auto &views : HouseBatchViews)
         std::vector<RlViewOmg>().swap(views);
     GMResult = GMResultType{};
+    GMStored = GMStoredResults{};
     SlackHouse = 0;
     SlackHouseArea = 0;
     Budget.Clear();

@@ -49,6 +49,8 @@ struct CalcState {
     // Its BatchAreaSeries is also where the last area run left the need of
     // its chosen batch per period (position 0 = the batch's first period).
     GMResultType GMResult;
+    // The results the engine knows to stand in table Omg.
+    GMStoredResults GMStored;
     // The slack house of the last crop-form area run (the plan's last
     // house, 0 when the run sized none) and the net area it worked out for
     // it: the house's peak booking, at least 5 % of the other houses' net

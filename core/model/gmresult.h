@@ -10,7 +10,11 @@
 
 #include "core/planfile/recordfields.h"
 
+#include <QString>
+
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 
 namespace brumeo {
 
@@ -69,6 +73,28 @@ struct GMResultType {
     GMSeries &Series(int Nr);
     const GMSeries &Series(int Nr) const;
     static constexpr int SeriesCount = 30;
+};
+
+// The result columns of table Omg as the gross-margin engine last stored
+// them or found them stored, by the batch's Recnum, with the state of the
+// database they hold for: while the database has not been written since
+// (by anyone), a run need not ask it again whether a row holds its result.
+struct GMStoredResults {
+    static constexpr int Columns = 46;
+    using Row = std::array<double, Columns>;
+
+    // Where and when the rows were true: the connection and its file, its
+    // count of written rows and its version of the file.
+    struct Stamp {
+        const void *Handle = nullptr;
+        QString File;
+        std::int64_t Changes = -1;
+        std::int64_t Version = -1;
+        bool operator==(const Stamp &) const = default;
+    };
+
+    std::unordered_map<std::int32_t, Row> Rows;
+    Stamp TrueAt;
 };
 
 } // namespace brumeo

@@ -32,9 +32,11 @@ void TGMCalc1::MakeCalc(int OmgNrInt)
 {
     bool tidOK = false, prisOK = false, skordOK = false;
     Transaction tx(conn_);
+    CheckStoredResults();
     ForgetLoadedCrop();
     CalcOne(OmgNrInt, false, tidOK, prisOK, skordOK);
     tx.commit();
+    KeepStoredResults();
 }
 
 void TGMCalc1::CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &SkordOK)

@@ -119,6 +119,11 @@ private:
     void SumResults(bool Period);
     void WriteBack();
     void StoreStartAnt();
+    // The results known to stand in the database, checked at the start of
+    // an operation (emptied when the database may have changed since) and
+    // marked true for the database as the committed operation left it.
+    void CheckStoredResults();
+    void KeepStoredResults();
 
     int FirstSlot(int p) const;
     int ProcPrisRowOfPeriod(const QString &Period);
@@ -142,6 +147,7 @@ private:
     Connection &conn_;
     std::optional<Statement> writeBack_, storeAktAntal_, storeStartAnt_;
     bool deferStartAnt_ = false;
+    bool storedChecked_ = false;
     int dirtySpan_ = GMSeries::high(); // series positions that may hold values
 
     // Window of the batch being computed (time-axis indexes, 0 = off axis).

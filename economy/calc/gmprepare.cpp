@@ -4,6 +4,7 @@
 
 #include "area/calc/areabooking.h"
 #include "core/messages.h"
+#include "core/model/calcstate.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "economy/calc/gmsteps.h"
@@ -60,6 +61,7 @@ void TGMCalc1::StoreStartAnt()
     storeStartAnt_->bindInt(2, CurrentBatch.Recnum);
     storeStartAnt_->run();
     storeStartAnt_->reset();
+    state_.GMStored.Rows.erase(CurrentBatch.Recnum);
 }
 
 void TGMCalc1::CalcRelAvk()

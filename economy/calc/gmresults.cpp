@@ -11,7 +11,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <unordered_map>
 
 namespace brumeo {
 
@@ -184,6 +187,7 @@ constexpr const char *kResultColumns[] = {
     "DivforsKost", "DrKapKost",    "PlantKost",   "RoyaltyKost", "OmgSpecKost",  "NoSoldTotalt",
     "ResR3",       "StartAnt",     "UtvTid",      "BkTid"};
 constexpr int kResultCount = int(std::size(kResultColumns));
+static_assert(kResultCount == GMStoredResults::Columns);
 
 // Writes every result column of one row by its Recnum, but only when one
 // of them differs from what the row holds.
@@ -218,6 +222,15 @@ void TGMCalc1::WriteBack()
         b.AnnatmatKost, b.EtikettKost, b.EmbKost,       b.PasKost,     b.FraktKost,
         b.ForsKost,    b.DivforsKost,  b.DrKapKost,     b.PlantKost,   b.RoyaltyKost,
         b.OmgforsKost, b.NoSoldTotalt, g.SkordArbKost, b.StartAnt};
+    GMStoredResults::Row row;
+    std::copy(std::begin(values), std::end(values), row.begin());
+    row[kResultCount - 2] = b.UtvTid;
+    row[kResultCount - 1] = b.BkTid;
+    // A row known to hold these results already is not asked again.
+    std::unordered_map<std::int32_t, GMStoredResults::Row> &stored = state_.GMStored.Rows;
+    if (const auto known = stored.find(b.Recnum);
+        storedChecked_ && known != stored.end() && known->second == row)
+        return;
     if (!writeBack_)
         writeBack_.emplace(conn_.prepare(WriteBackSql()));
     Statement &update = *writeBack_;
@@ -228,6 +241,30 @@ void TGMCalc1::WriteBack()
     update.bindInt(kResultCount + 1, b.Recnum);
     update.run();
     update.reset();
+    stored[b.Recnum] = row;
+}
+
+namespace {
+
+GMStoredResults::Stamp DatabaseStamp(Connection &Conn)
+{
+    return {Conn.handle(), Conn.fileName(), Conn.totalChanges(), Conn.dataVersion()};
+}
+
+} // namespace
+
+void TGMCalc1::CheckStoredResults()
+{
+    if (state_.GMStored.TrueAt != DatabaseStamp(conn_))
+        state_.GMStored.Rows.clear();
+    storedChecked_ = true;
+}
+
+void TGMCalc1::KeepStoredResults()
+{
+    // Inside a caller's transaction the rows may still be rolled back.
+    state_.GMStored.TrueAt =
+        conn_.transactionDepth() == 0 ? DatabaseStamp(conn_) : GMStoredResults::Stamp{};
 }
 
 } // namespace brumeo

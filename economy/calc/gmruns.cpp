@@ -79,6 +79,7 @@ bool TGMCalc1::Chosen(const BatchListType &Entry, Choice How, bool PrProdukt) co
 
 void TGMCalc1::PrepareRun()
 {
+    CheckStoredResults();
     ForgetLoadedCrop();
     ClearHouseAreaArrays(state_);
     ClearHouseAreaArrays2(state_);
@@ -182,6 +183,7 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
             SetCalcFlag(kCalcOnAreaPlan);
     }
     tx.commit();
+    KeepStoredResults();
     ShowStatus(QString());
     ReportRefused();
 }

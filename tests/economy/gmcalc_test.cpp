@@ -449,6 +449,58 @@ TEST_F(GMCalcTest, RepeatedRunStoresNothingAndAMovedCostIsStored)
     EXPECT_DOUBLE_EQ(Stored(QStringLiteral("TB"), recnum), tb);
 }
 
+// A run does not ask the database again about rows it knows to hold their
+// results; a change of the database since must not go unseen: a write on
+// the plan's connection, a commit by another connection, and a result a
+// calculation stored inside a caller's transaction that was rolled back.
+enum class Meddling { OwnConnection, OtherConnection, RolledBackByTheCaller };
+
+std::string MeddlingName(const ::testing::TestParamInfo<Meddling> &Info)
+{
+    constexpr const char *names[] = {"OwnConnection", "OtherConnection", "RolledBackByTheCaller"};
+    return names[static_cast<int>(Info.param)];
+}
+
+class GMStoredResultsMeddled : public GMCalcTest, public ::testing::WithParamInterface<Meddling> {};
+
+TEST_P(GMStoredResultsMeddled, NextRunStoresTheResultAgain)
+{
+    Crop(2);
+    Row(1, {{"Passning", 1.0}});
+    const int recnum = Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}});
+    Load();
+    TGMCalc1(*state).InKalk(false);
+    const double tb = Stored(QStringLiteral("TB"), recnum);
+    ASSERT_NE(tb, 5);
+
+    const QString damage = QStringLiteral("UPDATE Omg SET TB = 5 WHERE Recnum = ?");
+    switch (GetParam()) {
+    case Meddling::OwnConnection:
+        plan.Conn().execute(damage, {recnum});
+        break;
+    case Meddling::OtherConnection: {
+        Connection other;
+        other.open(plan.DatabasePath());
+        other.execute(damage, {recnum});
+        break;
+    }
+    case Meddling::RolledBackByTheCaller: {
+        plan.Conn().execute(damage, {recnum});
+        Transaction caller(plan.Conn());
+        TGMCalc1(*state).MakeCalc(1);
+        break;
+    }
+    }
+    ASSERT_EQ(Stored(QStringLiteral("TB"), recnum), 5);
+    TGMCalc1(*state).InKalk(false);
+    EXPECT_DOUBLE_EQ(Stored(QStringLiteral("TB"), recnum), tb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, GMStoredResultsMeddled,
+                         ::testing::Values(Meddling::OwnConnection, Meddling::OtherConnection,
+                                           Meddling::RolledBackByTheCaller),
+                         MeddlingName);
+
 TEST_F(GMCalcTest, StoredMarginBeyondAMillionIsReplaced)
 {
     Crop(2);
