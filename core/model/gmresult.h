@@ -10,7 +10,7 @@
 
 #include "core/planfile/recordfields.h"
 
-#include <QString>
+#include "platform/db/writestamp.h"
 
 #include <array>
 #include <cstdint>
@@ -83,18 +83,8 @@ struct GMStoredResults {
     static constexpr int Columns = 46;
     using Row = std::array<double, Columns>;
 
-    // Where and when the rows were true: the connection and its file, its
-    // count of written rows and its version of the file.
-    struct Stamp {
-        const void *Handle = nullptr;
-        QString File;
-        std::int64_t Changes = -1;
-        std::int64_t Version = -1;
-        bool operator==(const Stamp &) const = default;
-    };
-
     std::unordered_map<std::int32_t, Row> Rows;
-    Stamp TrueAt;
+    WriteStamp TrueAt; // the database they hold for
 };
 
 } // namespace brumeo

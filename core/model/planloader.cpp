@@ -11,6 +11,7 @@
 #include "core/time/timeaxis.h"
 #include "core/time/timeclass.h"
 #include "platform/calendar/sun.h"
+#include "platform/db/writestamp.h"
 #include "platform/notify/usernotices.h"
 
 #include <algorithm>
@@ -288,6 +289,22 @@ struct TDataModule3::ReadCache {
     std::vector<std::uint64_t> priceVersions; // of QueryPris
     QString priceStamp;                       // PriceCacheKey as the reader left it
     std::unordered_map<QString, std::vector<PriceRowType>> prices; // by product code
+
+    // The batch rows as the batch list last read them: the database's
+    // state then and the batch-row query's version after the read.
+    WriteStamp batchRowsStamp;
+    std::uint64_t batchRowsVersion = 0;
+
+    // True when Q shows the rows of Sql with Params as the database holds
+    // them now: nothing has been written since the list read them, and
+    // nobody has opened or changed Q since.
+    bool BatchRowsCurrent(Dataset &Q, const QString &Sql, const SqlParams &Params) const
+    {
+        auto same = [](const SqlParam &a, const SqlParam &b) { return a.name == b.name && a.value == b.value; };
+        return Q.Active() && Q.ContentVersion() == batchRowsVersion && Q.SQL() == Sql &&
+               std::equal(Params.begin(), Params.end(), Q.Params().begin(), Q.Params().end(), same) &&
+               batchRowsStamp == CurrentWriteStamp(*Q.GetConnection());
+    }
 
     // Empties the entries of one kind unless the versions of their queries
     // and the cache key of the plan model are those they were read under.
@@ -992,9 +1009,16 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     }
     Dataset &Q = ADOQuery1;
     OpenSQL(Q, select + where + QStringLiteral(" ORDER BY Omg.Rnum"), params);
-    QueryOmgRad.Close();
-    QueryOmgRad.SetSQL(rowSql, rowParams);
-    ReopenQuery(QueryOmgRad);
+    // The batch rows are read again only when the database may have
+    // changed since the list last read them (or the statement is another).
+    ReadCache &cache = *readCache_;
+    if (!cache.BatchRowsCurrent(QueryOmgRad, rowSql, rowParams)) {
+        QueryOmgRad.Close();
+        QueryOmgRad.SetSQL(rowSql, rowParams);
+        ReopenQuery(QueryOmgRad);
+        cache.batchRowsStamp = CurrentWriteStamp(*QueryOmgRad.GetConnection());
+        cache.batchRowsVersion = QueryOmgRad.ContentVersion();
+    }
     ShowStatus(QStringLiteral("Skapar sökfil"));
 
     // The plan model holds at most BatchLimit batches: one message from the

@@ -8,6 +8,7 @@
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmsteps.h"
 #include "platform/db/connection.h"
+#include "platform/db/writestamp.h"
 
 #include <QStringList>
 
@@ -244,18 +245,9 @@ void TGMCalc1::WriteBack()
     stored[b.Recnum] = row;
 }
 
-namespace {
-
-GMStoredResults::Stamp DatabaseStamp(Connection &Conn)
-{
-    return {Conn.handle(), Conn.fileName(), Conn.totalChanges(), Conn.dataVersion()};
-}
-
-} // namespace
-
 void TGMCalc1::CheckStoredResults()
 {
-    if (state_.GMStored.TrueAt != DatabaseStamp(conn_))
+    if (state_.GMStored.TrueAt != CurrentWriteStamp(conn_))
         state_.GMStored.Rows.clear();
     storedChecked_ = true;
 }
@@ -263,8 +255,7 @@ void TGMCalc1::CheckStoredResults()
 void TGMCalc1::KeepStoredResults()
 {
     // Inside a caller's transaction the rows may still be rolled back.
-    state_.GMStored.TrueAt =
-        conn_.transactionDepth() == 0 ? DatabaseStamp(conn_) : GMStoredResults::Stamp{};
+    state_.GMStored.TrueAt = conn_.transactionDepth() == 0 ? CurrentWriteStamp(conn_) : WriteStamp{};
 }
 
 } // namespace brumeo

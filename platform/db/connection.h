@@ -134,12 +134,6 @@ public:
 
     std::int64_t lastInsertRowId() const;
     int changes() const;
-    // Rows inserted, changed or deleted on this connection since it opened
-    // (by triggers and cascades too), and a number that moves whenever
-    // another connection commits to the file. While both stay the same,
-    // nothing but a statement that writes no rows has touched the database.
-    std::int64_t totalChanges() const;
-    std::int64_t dataVersion();
     bool tableExists(const QString &table);
     // Column names of a table in their order (empty when the table is missing).
     std::vector<QString> tableColumns(const QString &table);

@@ -236,6 +236,21 @@ TEST_F(PlanLoaderTest, BatchNameListsAndTheirTimeClasses)
     EXPECT_EQ(LaneBatchCount, 4);
 }
 
+// The batch list reads the batch rows again only when the database may
+// have changed since it last read them: a row changed in between is seen.
+TEST_F(PlanLoaderTest, BatchListSeesABatchRowWrittenSinceItsLastBuild)
+{
+    dm().ReadAccessData();
+    dm().LoadOmgNames();
+    ASSERT_EQ(BatchRowList[4].Rows[4].TmSTPkt, QStringLiteral("2012-044"));
+    plan.Conn().execute(QStringLiteral("UPDATE OmgRad SET TmSTPkt = '2012-045' WHERE OmgRnum = ? AND RadNr = 4"),
+                        {BatchList[4].Recnum});
+    dm().LoadOmgNames();
+    EXPECT_EQ(BatchRowList[4].Rows[4].TmSTPkt, QStringLiteral("2012-045"));
+    ASSERT_TRUE(dm().ReadOmgR(4));
+    EXPECT_EQ(CurrentBatchRows[4].TmSTPkt, QStringLiteral("2012-045"));
+}
+
 TEST_F(PlanLoaderTest, CropAndProductListsAndLookups)
 {
     SetGroup("1");
