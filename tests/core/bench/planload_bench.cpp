@@ -25,6 +25,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
+#include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
 
@@ -32,7 +33,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,35 +137,6 @@ void Load(benchmark::State &state, int Batches)
         state.SkipWithError("the plan did not load completely");
 }
 
-// Steps stmt to its end reading every column of every row by its type.
-std::int64_t StepAll(sqlite3_stmt *stmt)
-{
-    std::int64_t sum = 0;
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                sum += sqlite3_column_int64(stmt, c);
-                break;
-            case SQLITE_FLOAT:
-                sum += static_cast<std::int64_t>(sqlite3_column_double(stmt, c));
-                break;
-            case SQLITE_TEXT:
-                sum += reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))[0];
-                sum += sqlite3_column_bytes(stmt, c);
-                break;
-            case SQLITE_BLOB:
-                sum += sqlite3_column_bytes(stmt, c);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    return sum;
-}
-
 // The statements one load of the plan runs, with their bound values.
 std::vector<std::string> LoadStatements(test::FixturePlan &plan)
 {
@@ -199,7 +170,7 @@ void LoadFloor(benchmark::State &state, int Batches)
         for (const std::string &sql : statements) {
             sqlite3_stmt *stmt = nullptr;
             if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
-                sum += StepAll(stmt);
+                sum += test::StepAll(stmt);
             sqlite3_finalize(stmt);
         }
         benchmark::DoNotOptimize(sum);
@@ -263,10 +234,8 @@ void ReadEveryBatchFloor(benchmark::State &state, int Batches)
                 text(stmts[s], 2, k.crop);
             }
             text(stmts[5], 1, k.product);
-            for (sqlite3_stmt *stmt : stmts) {
-                sum += StepAll(stmt);
-                sqlite3_reset(stmt);
-            }
+            for (sqlite3_stmt *stmt : stmts)
+                sum += test::StepAll(stmt);
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -274,21 +243,8 @@ void ReadEveryBatchFloor(benchmark::State &state, int Batches)
         sqlite3_finalize(stmt);
 }
 
-// Keeps each benchmark's time per iteration for the table at the end.
-class FloorReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime(); // in the unit set: ms
-    }
-    std::map<std::string, double> ms;
-};
-
 // The figures beside their floors, with the goal of each ratio.
-void PrintTable(const FloorReporter &reporter)
+void PrintTable(const test::FloorReporter &reporter)
 {
     std::printf("\n%-22s %8s %10s %10s %7s %6s\n", "figure", "batches", "time ms", "floor ms", "ratio", "goal");
     const struct {
@@ -323,7 +279,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(("ReadEveryBatchFloor" + size).c_str(), ReadEveryBatchFloor, n)
             ->Unit(benchmark::kMillisecond);
     }
-    FloorReporter reporter;
+    test::FloorReporter reporter;
     return test::RunProgramBenchmarks(
         argc, argv,
         [&] {

@@ -1,17 +1,34 @@
-// The gross-margin run over the plan at the model's limits
-// (limitplan.h). Times the plan loader's full load of the same plan (the
-// floor the run is read beside), a run that stores every batch's results,
-// and a run over the unchanged plan, which stores nothing; both with the
-// area planning done, so that every batch is poured into its houses.
+// The gross-margin run over the plan at the model's limits (limitplan.h:
+// every batch is poured into its houses). Times, each beside its floor (the
+// same database work done with the plain sqlite3 API), and with the
+// loader's figures on the same plan:
+//
+// - InKalkStoringEveryBatch: a run after every stored result was cleared,
+//   so that it writes every batch. Floor: every batch's row and rows read
+//   by their keys and its 46 result columns written by its Recnum, in one
+//   transaction.
+// - InKalkOverTheUnchangedPlan: a run over the plan as the run before left
+//   it, which writes nothing. Floor: every batch's row and rows read.
+// - LoaderFullLoad and LoaderReadEveryBatch: the plan's full load and every
+//   batch read with its crop, rows and prices, as the run reads them.
+//
+// At the end a table prints each run beside its floor and the loader's
+// figures beside them.
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmcalc.h"
 #include "tests/economy/bench/limitplan.h"
+#include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace brumeo {
 namespace {
@@ -60,10 +77,105 @@ void BM_InKalkOverTheUnchangedPlan(benchmark::State &state)
 }
 BENCHMARK(BM_InKalkOverTheUnchangedPlan)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+// ---- Floors: the same database work with the plain sqlite3 API ----
+
+// The result columns a run writes.
+constexpr const char *kResultColumns[] = {
+    "TB", "NettoTB", "BruttoTB", "ArbetsSumma", "RelAvk", "Intakt", "IntaktExt", "NoSoldInPer",
+    "Pris1", "Pris2", "Proc1", "Arbete", "BransleKost", "BelysKost", "BelysnKWh", "BransleSumma",
+    "CO2Kost", "MaskinKost", "ArealSummaN", "ArealSummaB", "ArealSummaPer", "IngLager", "UtgLager",
+    "KrukKost", "JordKost", "GodselKost", "KemikalKost", "RetardKost", "BioBekKost", "UppbindKost",
+    "AnnatMatKost", "EtikettKost", "EmbKost", "PasKost", "FraktKost", "ForsKost", "DivforsKost",
+    "DrKapKost", "PlantKost", "RoyaltyKost", "OmgSpecKost", "NoSoldTotalt", "ResR3", "StartAnt",
+    "UtvTid", "BkTid"};
+
+// Every batch's row and rows read; with Write, its result columns written
+// as well (other values each time, so that every row changes).
+void Floor(benchmark::State &state, bool Write)
+{
+    test::FixturePlan &p = test::LimitPlan();
+    DataModule3->LoadOmgNames();
+    std::vector<int> recnums;
+    for (const int i : CurrentGroupBatches())
+        recnums.push_back(BatchList[i].Recnum);
+    sqlite3 *db = p.Conn().handle();
+    std::string update = "UPDATE Omg SET ";
+    for (const char *column : kResultColumns)
+        update += std::string(column) + " = ?, ";
+    update.resize(update.size() - 2);
+    update += " WHERE Recnum = ?";
+    const char *sql[] = {"SELECT * FROM Omg WHERE Recnum = ?",
+                         "SELECT * FROM OmgRad WHERE OmgRnum = ? ORDER BY OmgRnum, HGrupp, IDK, RadNr",
+                         update.c_str()};
+    sqlite3_stmt *stmts[3] = {};
+    for (int i = 0; i < 3; ++i)
+        sqlite3_prepare_v2(db, sql[i], -1, &stmts[i], nullptr);
+    constexpr int columns = int(std::size(kResultColumns));
+    double value = 0;
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const int recnum : recnums) {
+            for (int i = 0; i < 2; ++i) {
+                sqlite3_bind_int(stmts[i], 1, recnum);
+                sum += test::StepAll(stmts[i]);
+            }
+            if (!Write)
+                continue;
+            value += 1;
+            for (int c = 1; c <= columns; ++c)
+                sqlite3_bind_double(stmts[2], c, value);
+            sqlite3_bind_int(stmts[2], columns + 1, recnum);
+            sqlite3_step(stmts[2]);
+            sqlite3_reset(stmts[2]);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(sum);
+    }
+    for (sqlite3_stmt *stmt : stmts)
+        sqlite3_finalize(stmt);
+}
+
+void BM_InKalkStoringEveryBatchFloor(benchmark::State &state)
+{
+    Floor(state, true);
+}
+BENCHMARK(BM_InKalkStoringEveryBatchFloor)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_InKalkOverTheUnchangedPlanFloor(benchmark::State &state)
+{
+    Floor(state, false);
+}
+BENCHMARK(BM_InKalkOverTheUnchangedPlanFloor)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void PrintTable(const test::FloorReporter &reporter)
+{
+    auto time = [&](const std::string &name) {
+        const auto t = reporter.ms.find("BM_" + name);
+        return t == reporter.ms.end() ? -1.0 : t->second;
+    };
+    std::printf("\n%-28s %10s %10s %7s\n", "figure", "time ms", "floor ms", "ratio");
+    for (const char *figure : {"InKalkStoringEveryBatch", "InKalkOverTheUnchangedPlan"}) {
+        const double t = time(figure), floor = time(std::string(figure) + "Floor");
+        if (t >= 0 && floor > 0)
+            std::printf("%-28s %10.1f %10.1f %7.2f\n", figure, t, floor, t / floor);
+    }
+    for (const char *figure : {"LoaderFullLoad", "LoaderReadEveryBatch"})
+        if (const double t = time(figure); t >= 0)
+            std::printf("%-28s %10.1f\n", figure, t);
+}
+
 } // namespace
 } // namespace brumeo
 
 int main(int argc, char **argv)
 {
-    return brumeo::test::RunProgramBenchmarks(argc, argv, [] { brumeo::test::FreeLimitPlan(); });
+    brumeo::test::FloorReporter reporter;
+    return brumeo::test::RunProgramBenchmarks(
+        argc, argv,
+        [&] {
+            brumeo::PrintTable(reporter);
+            brumeo::test::FreeLimitPlan();
+        },
+        &reporter);
 }
