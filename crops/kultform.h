@@ -10,6 +10,7 @@
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -123,6 +124,8 @@ public:
     void VeckoRadOdl();
     // The crop move of "Fl": the crop-order dialog, then the move.
     void MoveCrop();
+    // Window is closed with this form (the area chart of its batches).
+    void CloseWithForm(QWidget *Window);
 
     // The move weeks typed in phase rows 2 and 3 taken into the batch's
     // first two move points (a gap or a repeat closed), with its phases,
@@ -187,6 +190,7 @@ private:
     // The form lost the focus to a modal dialog of its own (a batch insert
     // asks two): coming back is no activation that ends a time adjustment.
     bool deactivatedForDialog_ = false;
+    std::vector<QPointer<QWidget>> companions_;
     // OdlHouses holds the house choice of the template shown.
     bool odlHousesShown_ = false;
     std::vector<QLabel *> unitLabels_, salesUnitLabels_;

@@ -93,6 +93,14 @@ void TKultForm::ConnectHandlers()
         ShowStatus(GlobSettings.EngelskText ? QStringLiteral("Copying crops is not available yet.")
                                             : QStringLiteral("Kopiering av kulturer finns inte ännu."));
     });
+    connect(Button13, &QPushButton::clicked, this, Reported([this, &m] {
+        if (!m.TbOdl.Active() || m.TbOdl.IsEmpty() || FieldText(m.TbOdl, "IDK").isEmpty()) {
+            ShowWarning(QStringLiteral("Odlingsmall saknas för denna kultur"));
+            return;
+        }
+        ShowStatus(GlobSettings.EngelskText ? QStringLiteral("The template check list is not available yet.")
+                                            : QStringLiteral("Kontrollistan för odlingsmallen finns inte ännu."));
+    }));
     connect(SpeedButton1, &QPushButton::clicked, this, Reported([&m] {
         if (ValjKlt)
             ValjKlt->ShowFor(m.TbKlt);
@@ -758,6 +766,14 @@ void TKultForm::FormClose()
 {
     if (!PlanFile.isEmpty())
         WritePlanHeader();
+    for (const QPointer<QWidget> &window : companions_)
+        if (window && window->isVisible())
+            window->close();
+}
+
+void TKultForm::CloseWithForm(QWidget *Window)
+{
+    companions_.emplace_back(Window);
 }
 
 void TKultForm::FormHide() {}

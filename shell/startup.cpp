@@ -121,6 +121,7 @@ void ConnectDataModules()
     TDataModule3 &loader = MastData->Loader();
     QObject::connect(&loader, &TDataModule3::MainCaptionChanged, MainForm, &QWidget::setWindowTitle);
     QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm->Button11, &QWidget::setVisible);
+    KultForm->CloseWithForm(OdlDiag);
     // While the area chart shows, a batch change recomputes the area use
     // and redraws it.
     QObject::connect(&CropEvents(), &CropRuleEvents::BatchAreaChanged, OdlDiag,

@@ -3,6 +3,7 @@
 // growing template and batches, and finds everything again after the plan
 // was closed and opened.
 
+#include "area/odldiag.h"
 #include "crops/kultform.h"
 #include "crops/omginsform.h"
 #include "crops/rules/batchstate.h"
@@ -361,6 +362,84 @@ TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
     M().TbOdl.Post();
     EXPECT_EQ(Text(QStringLiteral("SELECT HVal||'|'||HusVal0 FROM Odl")).toStdString(),
               (nr("A") + QStringLiteral(" 0 ") + noHouses + QStringLiteral("|A")).toStdString());
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+} // namespace
+} // namespace brumeo::test
+
+namespace brumeo::test {
+namespace {
+
+// The keyboard through the window: the record keys of the crop and batch
+// fields; the template check without a template; closing the form closes
+// the area chart with it.
+TEST_F(CropFormTest, RecordKeysTemplateCheckAndCompanionWindows)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    Connection &c = MastData->ADOConn;
+    const QString start = PeriodCodeToText(Gnd.PlanStart);
+    for (int n = 1; n <= 3; ++n)
+        c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) VALUES (?, '0', ?, ?, 1, 1)"),
+                  {n, QStringLiteral("K%1").arg(n), QStringLiteral("Kultur %1").arg(n)});
+    for (int n = 1; n <= 2; ++n)
+        c.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut) "
+                                 "VALUES (?, '0', 'K1', ?, ?, ?, ?)"),
+                  {n, QStringLiteral("B%1").arg(n), n, start, start});
+    Menu("Kulturdata1");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+    const auto crop = [this] { return M().TbKlt.FieldByName(QStringLiteral("IDK")).AsString().trimmed(); };
+    const auto batch = [this] { return M().TbOmg.FieldByName(QStringLiteral("OmgNr")).AsInteger(); };
+
+    KultForm->DBEdit3->setFocus();
+    const std::pair<Qt::Key, const char *> cropKeys[] = {
+        {Qt::Key_PageDown, "K2"}, {Qt::Key_End, "K3"}, {Qt::Key_PageUp, "K2"}, {Qt::Key_Home, "K1"}};
+    for (const auto &[key, expected] : cropKeys) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(crop(), QString::fromLatin1(expected)) << key;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), KultForm->DBEdit3) << "the keys leave the focus where it is";
+
+    KultForm->Pages->SetActivePage(KultForm->TabSheet6);
+    KultForm->DBEdit16->setFocus();
+    ASSERT_EQ(batch(), 1);
+    QTest::keyClick(KultForm->DBEdit16, Qt::Key_PageDown);
+    EXPECT_EQ(batch(), 2);
+    QTest::keyClick(KultForm->DBEdit16, Qt::Key_End); // not a batch key
+    QTest::keyClick(KultForm->DBEdit16, Qt::Key_PageUp);
+    EXPECT_EQ(batch(), 1);
+    EXPECT_EQ(crop(), QStringLiteral("K1"));
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+
+    KultForm->Pages->SetActivePage(KultForm->TabSheet4);
+    KultForm->Button13->click();
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Odlingsmall saknas för denna kultur"));
+
+    OdlDiag->show();
+    EXPECT_TRUE(KultForm->close());
+    EXPECT_FALSE(OdlDiag->isVisible());
+}
+
+// The form in English, chosen in the settings file before the program
+// starts.
+TEST_F(CropFormTest, EnglishTextsAfterALanguageChange)
+{
+    GlobSettings.EngelskText = true;
+    WriteGlobSettings();
+    Restart();
+    MenuNewPlan(QStringLiteral("Rose.teu"));
+    Menu("Kulturdata1");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+    EXPECT_EQ(KultForm->windowTitle(), QStringLiteral("Crops"));
+    QStringList pages;
+    for (int i = 0; i < KultForm->Pages->count(); ++i)
+        pages << KultForm->Pages->tabText(i);
+    EXPECT_EQ(pages.join(u'|').toStdString(),
+              "Planering|Labour tasks|Growing costs|Sales costs|Lighting|Patterns|Batches|Batch|Text");
+    EXPECT_EQ(KultForm->ComboBox3->itemText(0), QStringLiteral("Pot plant"));
+    EXPECT_EQ(KultForm->Button13->text(), QStringLiteral("Check pattern against batches"));
+    EXPECT_EQ(KultForm->FilterButtons[1][0]->text(), QStringLiteral("All"));
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
