@@ -1,10 +1,12 @@
 #include "shell/startup.h"
 
 #include "area/allhouses.h"
+#include "area/areaplan.h"
 #include "area/calc/ytcalc.h"
 #include "area/diagramchoice.h"
 #include "area/odldiag.h"
 #include "area/plotbatches.h"
+#include "area/valjplanomg.h"
 #include "core/db/maindatamodule.h"
 #include "core/db/schemamodule.h"
 #include "core/model/planloader.h"
@@ -197,6 +199,9 @@ void CreateForms()
     Create(DiagramChoice);
     Create(AllHouses, MastData->Calc());
     Create(frmPlotBatches, MastData->Calc());
+    Create(ValjPlanOmg);
+    Create(AreaPlanning, MastData->Calc(), MastData->Loader(), MastData->ADOConn);
+    AreaPlanning->OnClosed = [] { MainForm->SetYtBtn(); };
     Create(EAform, RateTable::LabourEnergy);
     Create(ProcForm, RateTable::Supplies);
     Create(ArbMomForm);
@@ -245,6 +250,13 @@ void CreateForms()
     MainForm->SetCommand(QStringLiteral("Budget1"), withPlan(BudForm));
     MainForm->SetCommand(QStringLiteral("Kontoplan1"), withPlan(KplForm));
     MainForm->SetCommand(QStringLiteral("Instllningar1"), withPlan(BudSetForm));
+    // "Ytplanering" and the button "Ytor ej kontrollerade".
+    const auto areaPlanning = [] {
+        if (PlanCheck() && BatchCheck())
+            AreaPlanning->YtPlan();
+    };
+    MainForm->SetCommand(QStringLiteral("Ytplanering1"), areaPlanning);
+    MainForm->SetCommand(QStringLiteral("Button1"), areaPlanning);
     ConnectDataModules();
     AppStarted = true;
 }

@@ -1,0 +1,534 @@
+#include "area/areaplan.h"
+
+#include "area/allhouses.h"
+#include "area/diagramchoice.h"
+#include "area/plotbatches.h"
+#include "area/valjplanomg.h"
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "platform/db/connection.h"
+#include "platform/text/numformat.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/numericfield.h"
+#include "platform/ui/validateonexit.h"
+#include "platform/ui/waitcursor.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace brumeo {
+
+TAreaPlanning *AreaPlanning = nullptr;
+
+namespace {
+
+// The unit of Antal by crop type 1..8.
+QString UnitText(int KulturTyp)
+{
+    static const char *const swedish[] = {"plantor", "m²", "m²", "ha", "lådor", "sängm.", "plantor",
+                                          "thousand plants"};
+    static const char *const english[] = {"plants", "m²", "m²", "ha", "boxes", "bed m.", "plants",
+                                          "thousand plants"};
+    if (KulturTyp < 1 || KulturTyp > 8)
+        return QString();
+    return ProgramText(swedish[KulturTyp - 1], english[KulturTyp - 1]);
+}
+
+QLabel *StatusLabel(QStatusBar *bar)
+{
+    auto *label = new QLabel(bar);
+    bar->addWidget(label, 1);
+    bar->setSizeGripEnabled(false);
+    return label;
+}
+
+QLabel *TextOf(QStatusBar *bar)
+{
+    return bar->findChild<QLabel *>();
+}
+
+void SetStatus(QStatusBar *bar, const QString &text, const QString &style = QString())
+{
+    QLabel *label = TextOf(bar);
+    label->setText(text);
+    label->setStyleSheet(style);
+    label->repaint();
+}
+
+const QString kRed = QStringLiteral("color: red;");
+const QString kBoldRed = QStringLiteral("color: red; font-weight: bold;");
+
+} // namespace
+
+TAreaPlanning::TAreaPlanning(CalcState &State, TDataModule3 &Loader, Connection &Conn, QWidget *parent)
+    : Form(parent), source_(State, Loader, Conn), planner_(State, source_)
+{
+    setObjectName(QStringLiteral("AreaPlanning"));
+    setWindowTitle(QStringLiteral("Area Planning"));
+    SetKeyPreview(true);
+
+    Label2 = new QLabel(this);
+    OvcNumericField1 = new NumericField(this);
+    OvcNumericField1->setObjectName(QStringLiteral("OvcNumericField1"));
+    OvcNumericField1->SetPicture(QStringLiteral("######.###"));
+    Label2->setBuddy(OvcNumericField1);
+    Label6 = new QLabel(this);
+    Label6->setMinimumWidth(110);
+    Button1 = new QPushButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Max ="), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setMinimumWidth(130);
+
+    Label4 = new QLabel(this);
+    Label5 = new QLabel(this);
+    const auto edit = [this](const char *name, bool editable, int width) {
+        auto *e = new MaskEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMinimumWidth(width);
+        if (!editable) {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+            QPalette p = e->palette();
+            p.setColor(QPalette::Base, Qt::lightGray);
+            e->setPalette(p);
+        }
+        return e;
+    };
+    MaskEdit2 = edit("MaskEdit2", false, 60);
+    MaskEdit3 = edit("MaskEdit3", false, 60);
+    MaskEdit4 = edit("MaskEdit4", true, 200);
+    MaskEdit5 = edit("MaskEdit5", true, 60);
+    MaskEdit6 = edit("MaskEdit6", false, 60);
+    MaskEdit7 = edit("MaskEdit7", true, 200);
+    MaskEdit8 = edit("MaskEdit8", true, 60);
+    MaskEdit9 = edit("MaskEdit9", false, 60);
+    MaskEdit10 = edit("MaskEdit10", true, 200);
+    MaskEdit5->setMaxLength(5);
+    MaskEdit8->setMaxLength(5);
+    for (MaskEdit *e : {MaskEdit4, MaskEdit7, MaskEdit10})
+        e->setMaxLength(21);
+
+    const auto button = [this](const char *name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    BitBtn1 = button("BitBtn1", QStringLiteral("|<"));
+    BitBtn2 = button("BitBtn2", QStringLiteral("<"));
+    BitBtn3 = button("BitBtn3", QStringLiteral(">"));
+    BitBtn4 = button("BitBtn4", QStringLiteral(">|"));
+    SpeedButton1 = button("SpeedButton1", QString());
+    SpeedButton2 = button("SpeedButton2", QString());
+    SpeedButton3 = button("SpeedButton3", QString());
+    SpeedButton4 = button("SpeedButton4", QString());
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar2 = new QStatusBar(this);
+    StatusBar3 = new QStatusBar(this);
+    for (QStatusBar *bar : {StatusBar1, StatusBar2, StatusBar3})
+        StatusLabel(bar);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(Label2);
+    top->addWidget(OvcNumericField1);
+    top->addWidget(Label6);
+    top->addStretch();
+    top->addWidget(Button1);
+    top->addWidget(Button2);
+
+    auto *phases = new QGridLayout;
+    phases->addWidget(Label4, 0, 1, 1, 2);
+    phases->addWidget(Label5, 0, 3);
+    MaskEdit *const rows[3][3] = {{MaskEdit2, MaskEdit3, MaskEdit4},
+                                  {MaskEdit5, MaskEdit6, MaskEdit7},
+                                  {MaskEdit8, MaskEdit9, MaskEdit10}};
+    for (int r = 0; r < 3; ++r) {
+        phases->addWidget(new QLabel(QString::number(r + 1), this), r + 1, 0);
+        for (int c = 0; c < 3; ++c)
+            phases->addWidget(rows[r][c], r + 1, c + 1);
+    }
+    phases->setColumnStretch(3, 1);
+
+    auto *steps = new QHBoxLayout;
+    for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
+        steps->addWidget(b);
+    steps->addStretch();
+    for (QPushButton *b : {SpeedButton4, SpeedButton1, SpeedButton2, SpeedButton3})
+        steps->addWidget(b);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(phases);
+    layout->addLayout(steps);
+    layout->addWidget(StatusBar1);
+    layout->addWidget(StatusBar2);
+    layout->addWidget(StatusBar3);
+
+    setTabOrder(OvcNumericField1, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, MaskEdit4);
+    setTabOrder(MaskEdit4, MaskEdit5);
+    setTabOrder(MaskEdit5, MaskEdit7);
+    setTabOrder(MaskEdit7, MaskEdit8);
+    setTabOrder(MaskEdit8, MaskEdit10);
+    setTabOrder(MaskEdit10, BitBtn1);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { RestartPlanning(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { PreviousBatch(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { NextBatch(); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { GoToLast(); });
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { ToggleWindow(AllHouses); });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { ToggleWindow(DiagramChoice); });
+    connect(SpeedButton3, &QPushButton::clicked, this, [this] { ToggleWindow(frmPlotBatches); });
+    connect(SpeedButton4, &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
+
+    // Leaving an editable field takes over its change.
+    ExitValidator::Attach(OvcNumericField1, [this] { return QuantityExit(); });
+    MaskEdit *const editable[5] = {MaskEdit5, MaskEdit8, MaskEdit4, MaskEdit7, MaskEdit10};
+    for (size_t i = 0; i < 5; ++i)
+        AttachEnterEvent(editable[i], [this, i, e = editable[i]] { enteredText_[i] = e->text(); });
+    ExitValidator::Attach(MaskEdit5, [this] { return MovePointExit(1, MaskEdit5); });
+    ExitValidator::Attach(MaskEdit8, [this] { return MovePointExit(2, MaskEdit8); });
+    ExitValidator::Attach(MaskEdit4, [this] { return HouseRowExit(1, MaskEdit4); });
+    ExitValidator::Attach(MaskEdit7, [this] { return HouseRowExit(2, MaskEdit7); });
+    ExitValidator::Attach(MaskEdit10, [this] { return HouseRowExit(3, MaskEdit10); });
+
+    planner_.On.Refused = [this](PlanRefusal why) { ShowRefusal(why); };
+    planner_.On.Redraw = [this](bool clearOld) { Redraw(clearOld); };
+    planner_.On.Loaded = [this] {
+        if (DiagramChoice)
+            DiagramChoice->show();
+        show();
+        raise();
+        activateWindow();
+        if (AllHouses) {
+            AllHouses->show();
+            AllHouses->Diagram->Clear();
+        }
+    };
+    SetCaptions();
+    resize(640, 330);
+}
+
+void TAreaPlanning::SetCaptions()
+{
+    const bool english = GlobSettings.EngelskText;
+    const int perYear = Gnd.PeriodsPerYear;
+    const bool area = Gnd.Produktionstyp == 2 || Gnd.Produktionstyp == 3 ||
+                      Gnd.Produktionstyp == 4 || Gnd.Produktionstyp == 6;
+    if (english) {
+        Label4->setText(perYear == 366 ? "Day" : perYear == 53 ? "Week" : perYear == 12 ? "Month" : "Time");
+        Label2->setText(QStringLiteral("Batch size"));
+        Label5->setText(QStringLiteral("Areas"));
+        Button1->setText(area ? QStringLiteral("Area = 0") : QStringLiteral("Batch size = 0"));
+    } else {
+        Label4->setText(perYear == 366 ? "Dag" : perYear == 53 ? "Vecka" : perYear == 12 ? "Månad" : "Tid");
+        Label2->setText(QStringLiteral("&Antal"));
+        Label5->setText(QStringLiteral("Ytor"));
+        Button1->setText(area ? QStringLiteral("Areal = 0") : QStringLiteral("Antal = 0"));
+    }
+    if (english)
+        Label2->setText(QStringLiteral("&Batch size"));
+    Button1->setToolTip(ProgramText("Ingen odling", "No production"));
+    Button2->setToolTip(ProgramText("Fyll valda ytor maximalt", "Fill up chosen areas"));
+    BitBtn1->setToolTip(ProgramText("Gå till första kulturomgången", "Go to the first batch"));
+    BitBtn2->setToolTip(ProgramText("Föregående kulturomgång", "Previous batch"));
+    BitBtn3->setToolTip(ProgramText("Nästa kulturomgång", "Next batch"));
+    BitBtn4->setToolTip(ProgramText("Gå till sista kulturomgången", "Go to the last batch"));
+    const std::pair<QPushButton *, std::pair<const char *, const char *>> speed[] = {
+        {SpeedButton1, {"Visa ytplaneringsbild", "Show area planning window"}},
+        {SpeedButton2, {"Visa ytvalsbild", "Show window to choose single area"}},
+        {SpeedButton3, {"Visa enskilda ytor", "Show area use for singel area"}},
+        {SpeedButton4, {"Gå till omgång", "Choose crop batch to go to"}},
+    };
+    for (const auto &[b, text] : speed) {
+        b->setText(ProgramText(text.first, text.second));
+        b->setToolTip(b->text());
+    }
+}
+
+// ---- Run ---------------------------------------------------------------------------
+
+void TAreaPlanning::YtPlan()
+{
+    if (Gnd.Linjeproduktion && Gnd.AktHusGrupp.str().trimmed() == QStringLiteral("0") &&
+        !AskYes(ProgramText("När Husgrupp är satt till 0 tar planeringsrutinen MYCKET lång tid. "
+                            "Vill du fortsätta?",
+                            "With the house group set to 0 the planning takes a VERY long time. "
+                            "Do you want to continue?")))
+        return;
+    SetCaptions();
+    ClearRefusal();
+    WaitCursor wait;
+    running_ = true;
+    planner_.Start();
+    ShowFields();
+    activateWindow();
+    OvcNumericField1->setFocus();
+}
+
+void TAreaPlanning::FormShow()
+{
+    SetStatus(StatusBar1, TextOf(StatusBar1)->text(), kRed);
+    OvcNumericField1->setFocus();
+}
+
+void TAreaPlanning::FormHide() {}
+
+void TAreaPlanning::FormClose()
+{
+    if (running_) {
+        running_ = false;
+        planner_.Close();
+    }
+    for (Form *w : std::initializer_list<Form *>{frmPlotBatches, DiagramChoice, AllHouses})
+        if (w)
+            w->hide();
+    if (OnClosed)
+        OnClosed();
+}
+
+// ---- Showing --------------------------------------------------------------------------
+
+QString TAreaPlanning::StatusText(int Bar) const
+{
+    QStatusBar *const bars[] = {StatusBar1, StatusBar2, StatusBar3};
+    return Bar >= 1 && Bar <= 3 ? TextOf(bars[Bar - 1])->text() : QString();
+}
+
+void TAreaPlanning::ShowPosition()
+{
+    const OmgType &b = CurrentBatch;
+    SetStatus(StatusBar1, (b.IDK.left(18) + QStringLiteral("  ") + b.ID).left(30), kRed);
+    const QString batch = ProgramText("Omg. ", "Batch ") + QString::number(planner_.PlanPos());
+    SetStatus(StatusBar2, batch);
+}
+
+void TAreaPlanning::ShowLastPosition()
+{
+    if (!planner_.OnLastPosition())
+        return;
+    SetStatus(StatusBar2, ProgramText("Omg. ", "Batch ") + QString::number(planner_.PlanPos()) +
+                              ProgramText("  -  Sista omgången", "  -  Last batch"),
+              kRed);
+}
+
+void TAreaPlanning::ShowFields()
+{
+    ShowPosition();
+    OvcNumericField1->SetAsFloat(CurrentBatch.Antal);
+    const std::array<QString, 6> &weeks = planner_.PhaseWeeks();
+    MaskEdit *const weekFields[6] = {MaskEdit2, MaskEdit3, MaskEdit5, MaskEdit6, MaskEdit8, MaskEdit9};
+    for (size_t i = 0; i < 6; ++i)
+        weekFields[i]->setText(weeks[i]);
+    const HRType &rows = planner_.PhaseHouseRows();
+    MaskEdit4->setText(rows[1]);
+    MaskEdit7->setText(Gnd.MaxFlytt >= 1 ? rows[2] : QString());
+    MaskEdit10->setText(Gnd.MaxFlytt >= 2 ? rows[3] : QString());
+    Button2->setText(QStringLiteral("Max = ") +
+                     FloatToStrF(planner_.MaxAntal(), FloatFormat::Fixed, 15, 3).rightJustified(9));
+    Label6->setText(UnitText(CurrentCrop.KulturTyp));
+    MaskEdit *const editable[5] = {MaskEdit5, MaskEdit8, MaskEdit4, MaskEdit7, MaskEdit10};
+    for (size_t i = 0; i < 5; ++i)
+        enteredText_[i] = editable[i]->text();
+}
+
+void TAreaPlanning::ShowRefusal(PlanRefusal Why)
+{
+    const QString text = Why == PlanRefusal::NoHouse
+                             ? ProgramText("Välj odlingsyta", "Choose a growing area")
+                             : ProgramText("Det finns inte plats!", "There is not space for the batch!");
+    SetStatus(StatusBar3, text, kBoldRed);
+    QApplication::beep();
+}
+
+void TAreaPlanning::ClearRefusal()
+{
+    SetStatus(StatusBar3, QString());
+}
+
+void TAreaPlanning::Redraw(bool ClearOld)
+{
+    if (!AllHouses)
+        return;
+    AllHouses->ReadData();
+    const int chosen = DiagramChoice ? DiagramChoice->ChosenIndex() : -1;
+    AllHouses->Diagram->DrawIt(ClearOld ? -1 : chosen, ClearOld);
+    PlotSelected();
+}
+
+void TAreaPlanning::ToggleWindow(Form *window)
+{
+    if (window)
+        window->setVisible(!window->isVisible());
+    activateWindow();
+    raise();
+}
+
+// ---- The planner's changes -------------------------------------------------------------
+
+bool TAreaPlanning::QuantityExit()
+{
+    if (!running_)
+        return true;
+    const double value = OvcNumericField1->AsFloat();
+    if (value == CurrentBatch.Antal)
+        return true;
+    ClearRefusal();
+    const bool placed = planner_.ChangeQuantity(value);
+    ShowFields();
+    OvcNumericField1->SetAsFloat(value);
+    return placed;
+}
+
+bool TAreaPlanning::MovePointExit(int Move, MaskEdit *field)
+{
+    const size_t i = static_cast<size_t>(Move - 1);
+    const QString text = field->text().left(5);
+    if (!running_ || text == enteredText_[i].left(5))
+        return true;
+    ClearRefusal();
+    if (planner_.ChangeMovePoint(Move, text) == MoveChange::Refused)
+        QApplication::beep();
+    ShowFields();
+    return true;
+}
+
+bool TAreaPlanning::HouseRowExit(int Row, MaskEdit *field)
+{
+    const size_t i = static_cast<size_t>(Row + 1);
+    if (!running_ || field->text() == enteredText_[i])
+        return true;
+    ClearRefusal();
+    planner_.ChangePhaseHouses(Row, field->text());
+    ShowFields();
+    return true;
+}
+
+bool TAreaPlanning::TakeOver(QWidget *field)
+{
+    if (field == OvcNumericField1)
+        return QuantityExit();
+    if (field == MaskEdit5)
+        return MovePointExit(1, MaskEdit5);
+    if (field == MaskEdit8)
+        return MovePointExit(2, MaskEdit8);
+    if (field == MaskEdit4)
+        return HouseRowExit(1, MaskEdit4);
+    if (field == MaskEdit7)
+        return HouseRowExit(2, MaskEdit7);
+    if (field == MaskEdit10)
+        return HouseRowExit(3, MaskEdit10);
+    return true;
+}
+
+void TAreaPlanning::Button1Click()
+{
+    ClearRefusal();
+    planner_.ZeroQuantity();
+    ShowFields();
+}
+
+void TAreaPlanning::Button2Click()
+{
+    ClearRefusal();
+    planner_.FillMax();
+    ShowFields();
+}
+
+// ---- Stepping ------------------------------------------------------------------------
+
+void TAreaPlanning::NextBatch()
+{
+    WaitCursor wait;
+    if (planner_.PlanningStarted())
+        ClearRefusal();
+    planner_.NextBatch();
+    ShowFields();
+    ShowLastPosition();
+}
+
+void TAreaPlanning::PreviousBatch()
+{
+    WaitCursor wait;
+    if (planner_.PlanningStarted())
+        ClearRefusal();
+    if (!planner_.PreviousBatch())
+        SystemMessageBox(ProgramText("Första omgången", "First batch"),
+                         ProgramText("Första omgången", "First batch"));
+    ShowFields();
+    activateWindow();
+}
+
+void TAreaPlanning::GoToLast()
+{
+    WaitCursor wait;
+    if (planner_.PlanningStarted())
+        ClearRefusal();
+    planner_.GoToBatch(planner_.BatchCount());
+    ShowFields();
+    ShowLastPosition();
+}
+
+void TAreaPlanning::RestartPlanning()
+{
+    WaitCursor wait;
+    ClearRefusal();
+    planner_.RestartPlanning();
+    ShowFields();
+}
+
+void TAreaPlanning::SpeedButton4Click()
+{
+    if (!ValjPlanOmg || !running_)
+        return;
+    const std::optional<int> chosen = ValjPlanOmg->Choose(source_.Conn(), CurrentBatch.RNum);
+    if (!chosen)
+        return;
+    WaitCursor wait;
+    if (planner_.PlanningStarted())
+        ClearRefusal();
+    planner_.GoToRnum(*chosen);
+    ShowFields();
+    ShowLastPosition();
+}
+
+bool TAreaPlanning::FormKeyDown(QKeyEvent &event)
+{
+    const int key = event.key();
+    if (key != Qt::Key_PageUp && key != Qt::Key_PageDown && key != Qt::Key_End && key != Qt::Key_Home)
+        return false;
+    QWidget *focused = focusWidget();
+    TakeOver(focused);
+    if (key == Qt::Key_Home && focused != OvcNumericField1)
+        QuantityExit();
+    switch (key) {
+    case Qt::Key_PageUp:
+        PreviousBatch();
+        break;
+    case Qt::Key_PageDown:
+        NextBatch();
+        break;
+    case Qt::Key_End:
+        GoToLast();
+        break;
+    default:
+        RestartPlanning();
+        break;
+    }
+    return true;
+}
+
+} // namespace brumeo

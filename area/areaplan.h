@@ -1,0 +1,108 @@
+#pragma once
+
+// "Area Planning": places the plan's batches one by one into the houses
+// chosen for each phase (the run itself is TAreaPlanner). The window shows
+// the current batch, its quantity with the largest quantity that fits
+// ("Max ="), its phase weeks and the houses of its first three phases, and
+// takes the planner's changes; three status bars name the batch, the
+// position and a refusal. Page Up, Page Down, Home and End step through the
+// batches from any field. Speed buttons show and hide the chart windows
+// "All areas", "Diagram choice" and "Alla omgångar".
+
+#include "area/planning/areaplanner.h"
+#include "area/planning/planrowsource.h"
+#include "platform/ui/form.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QStatusBar;
+
+namespace brumeo {
+
+class Connection;
+class MaskEdit;
+class NumericField;
+class TDataModule3;
+
+class TAreaPlanning : public Form {
+    Q_OBJECT
+public:
+    TAreaPlanning(CalcState &State, TDataModule3 &Loader, Connection &Conn,
+                  QWidget *parent = nullptr);
+
+    // Starts a planning run (the menu item "Ytplanering" and the main
+    // window's button "Ytor ej kontrollerade").
+    void YtPlan();
+
+    TAreaPlanner &Planner() { return planner_; }
+    // Run when the window closes (the main window updates its button
+    // "Ytor ej kontrollerade").
+    std::function<void()> OnClosed;
+    // The text of status bar 1, 2 or 3.
+    QString StatusText(int Bar) const;
+
+    NumericField *OvcNumericField1 = nullptr; // the quantity
+    QLabel *Label2 = nullptr;                 // "Antal"
+    QLabel *Label4 = nullptr;                 // the period kind
+    QLabel *Label5 = nullptr;                 // "Ytor"
+    QLabel *Label6 = nullptr;                 // unit of the crop type
+    // Phase weeks: phase 1 from/to, phase 2 from/to, phase 3 from/to; the
+    // starts of phases 2 and 3 (the first two move points) can be edited.
+    MaskEdit *MaskEdit2 = nullptr, *MaskEdit3 = nullptr;
+    MaskEdit *MaskEdit5 = nullptr, *MaskEdit6 = nullptr;
+    MaskEdit *MaskEdit8 = nullptr, *MaskEdit9 = nullptr;
+    // House rows of phases 1 to 3.
+    MaskEdit *MaskEdit4 = nullptr, *MaskEdit7 = nullptr, *MaskEdit10 = nullptr;
+    QPushButton *Button1 = nullptr; // "Antal = 0"
+    QPushButton *Button2 = nullptr; // "Max ="
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr;
+    QPushButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
+                *SpeedButton4 = nullptr;
+    QStatusBar *StatusBar1 = nullptr, *StatusBar2 = nullptr, *StatusBar3 = nullptr;
+
+    // The buttons and keys.
+    void Button1Click();
+    void Button2Click();
+    void NextBatch();
+    void PreviousBatch();
+    void GoToLast();
+    void RestartPlanning();
+    void SpeedButton4Click();
+
+protected:
+    void FormShow() override;
+    void FormHide() override;
+    void FormClose() override;
+    bool FormKeyDown(QKeyEvent &event) override;
+
+private:
+    void SetCaptions();
+    void ShowPosition();
+    void ShowLastPosition();
+    void ShowFields();
+    void ShowRefusal(PlanRefusal Why);
+    void ClearRefusal();
+    void Redraw(bool ClearOld);
+    void ToggleWindow(Form *window);
+    // The edit of a field taken over as when it is left; false when the
+    // field keeps the focus.
+    bool TakeOver(QWidget *field);
+    bool QuantityExit();
+    bool MovePointExit(int Move, MaskEdit *field);
+    bool HouseRowExit(int Row, MaskEdit *field);
+
+    PlanRowSource source_;
+    TAreaPlanner planner_;
+    bool running_ = false;
+    // The text of each editable field when it got the focus.
+    std::array<QString, 5> enteredText_;
+};
+
+extern TAreaPlanning *AreaPlanning;
+
+} // namespace brumeo

@@ -1,0 +1,676 @@
+#include "area/planning/areaplanner.h"
+
+#include "area/calc/areabooking.h"
+#include "core/model/calchelpers.h"
+#include "core/model/housechoice.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace brumeo {
+
+namespace {
+
+// The largest quantity a phase without area need allows.
+constexpr double kNoLimit = 999.999;
+// Area a fit check lets pass beyond a house's net area (rounding).
+constexpr double kFitTolerance = 0.000001;
+
+int LoadedHouses()
+{
+    return std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
+}
+
+QString AxisText(int Index)
+{
+    return Index >= 1 && Index <= TimeAxisCount() ? TimeAxis[static_cast<size_t>(Index)].TmSW
+                                                 : QString();
+}
+
+QString ShortText(const QString &PeriodText)
+{
+    return PeriodText.isEmpty() ? QString() : PeriodTextToShort(PeriodText);
+}
+
+std::array<QString *, 5> MoveFields(OmgType &b)
+{
+    return {&b.TmSDel1, &b.TmSDel2, &b.TmSDel3, &b.TmSDel4, &b.TmSDel5};
+}
+
+// The slot text of a slot set: the slots in use, ascending, separated by
+// blanks.
+QString SlotText(const UsedHousesTyp &Till)
+{
+    QStringList used;
+    for (int s = 0; s <= 15; ++s)
+        if (Till.contains(s))
+            used << QString::number(s);
+    return used.join(u' ');
+}
+
+// Set move points first, repeated neighbours once, the empty ones last.
+std::array<QString, 5> Compacted(const std::array<QString, 5> &Points)
+{
+    std::array<QString, 5> out;
+    size_t n = 0;
+    for (const QString &p : Points)
+        if (!p.isEmpty() && (n == 0 || out[n - 1] != p))
+            out[n++] = p;
+    return out;
+}
+
+// The first and last slot of phase p of n in the largest-quantity check:
+// with two phases or more the last phase reaches slot 9.
+PhaseSlotRange MaxSlots(const PhaseSlotsType &Slots, int p, int n)
+{
+    PhaseSlotRange r = Slots[p];
+    if (n >= 2 && p == n)
+        r.Last = 9;
+    return r;
+}
+
+// The house rows of the current house choice: each phase's houses by ID,
+// one blank after each, padded and cut to 4 characters a slot of the phase
+// (a single phase: 21 characters).
+HRType HouseRows(const ValWeekNY &HVal, int Phases, const PhaseSlotsType &Slots)
+{
+    HRType rows{};
+    const int houses = LoadedHouses();
+    for (int p = 1; p <= Phases; ++p) {
+        for (int s = Slots[p].First; s <= Slots[p].Last; ++s) {
+            const int h = HVal[static_cast<size_t>(s)];
+            if (h >= 1 && h <= houses)
+                rows[p] += Houses[h].ID + u' ';
+        }
+        const int width = Phases == 1 ? 21 : 4 * (Slots[p].Last - Slots[p].First + 1);
+        rows[p] = rows[p].leftJustified(width, u' ', true);
+    }
+    return rows;
+}
+
+} // namespace
+
+TAreaPlanner::TAreaPlanner(CalcState &State, AreaPlanSource &Source)
+    : state_(State), source_(Source)
+{
+}
+
+// ---- Run ---------------------------------------------------------------------------
+
+void TAreaPlanner::ClearTables()
+{
+    ClearHouseAreaArrays(state_);
+    ClearHouseAreaArrays2(state_);
+    ClearHouseBatchViews(state_);
+    Gnd.SumIngLager = 0;
+    Gnd.SumUtgLager = 0;
+    Gnd.SumAntal = 0;
+}
+
+void TAreaPlanner::Start()
+{
+    source_.Reload();
+    positions_.Build();
+    HoldRedraw();
+    Redraw(true);
+    planPos_ = 0;
+    batchPlaced_ = true;
+    ClearTables();
+    planComplete_ = false;
+    userChanged_ = false;
+    rowsChanged_ = false;
+    doneBefore_ = IsCalcFlag(kAreaPlanDone);
+    calcOnPlanBefore_ = IsCalcFlag(kCalcOnAreaPlan);
+    ClearCalcFlag(kAreaPlanDone);
+    ClearCalcFlag(kCalcOnAreaPlan);
+    if (On.Loaded)
+        On.Loaded();
+    if (Gnd.Linjar)
+        FillOldCrops();
+    if (batchPlaced_) {
+        planningStarted_ = true;
+        if (planPos_ < positions_.Count())
+            Fram(true);
+    } else {
+        PlaceBatch(true);
+        ShowBatch();
+        planningStarted_ = false;
+    }
+    startPos_ = planPos_;
+    ReleaseRedraw();
+}
+
+void TAreaPlanner::Close()
+{
+    SetCalcFlag(kBudgetMatrixDue);
+    if (planPos_ == positions_.Count())
+        planComplete_ = true;
+    const auto setBoth = [](bool done, bool calcOnPlan) {
+        done ? SetCalcFlag(kAreaPlanDone) : ClearCalcFlag(kAreaPlanDone);
+        calcOnPlan ? SetCalcFlag(kCalcOnAreaPlan) : ClearCalcFlag(kCalcOnAreaPlan);
+    };
+    if (planComplete_ && batchPlaced_)
+        setBoth(true, true);
+    else if (planComplete_ || rowsChanged_)
+        setBoth(false, false);
+    else
+        setBoth(doneBefore_, calcOnPlanBefore_);
+    source_.WriteHeader();
+}
+
+// ---- Stepping ------------------------------------------------------------------------
+
+void TAreaPlanner::Fram(bool Rita)
+{
+    if (planPos_ >= positions_.Count())
+        return;
+    planPos_ = positions_.NextPlannable(planPos_);
+    if (positions_.TimeClass(planPos_) > 3) {
+        LoadCurrentBatch();
+        PlaceBatch(Rita);
+    }
+    ShowBatch();
+}
+
+void TAreaPlanner::FramOld(bool Rita)
+{
+    if (planPos_ >= positions_.Count())
+        return;
+    planPos_ = positions_.NextOld(planPos_);
+    const int timeClass = positions_.TimeClass(planPos_);
+    if (timeClass == 2 || timeClass == 3) {
+        LoadCurrentBatch();
+        PlaceBatch(Rita);
+    } else {
+        batchPlaced_ = true;
+    }
+}
+
+void TAreaPlanner::FillOldCrops()
+{
+    const int n = positions_.Count();
+    if (n <= 0)
+        return;
+    HoldRedraw();
+    while (planPos_ < n && batchPlaced_)
+        FramOld(true);
+    if (batchPlaced_)
+        planPos_ = 0;
+    ReleaseRedraw();
+}
+
+void TAreaPlanner::Back()
+{
+    // Only a batch loaded at this position is taken back: a walk that ended
+    // on an old batch at the last position loaded nothing, and the batch in
+    // the fields is the one the step back returns to, still booked.
+    if (planPos_ >= 1 && positions_.Rnum(planPos_) == CurrentBatch.RNum && CurrentBatch.Status > 3)
+        UnbookBatch();
+    if (planPos_ > 0)
+        planPos_ = positions_.PreviousPlannable(planPos_);
+    if (planPos_ > 0)
+        LoadCurrentBatch();
+    // The batch returned to is still booked from when it was passed.
+    batchPlaced_ = true;
+    Redraw(false);
+    ShowBatch();
+    CheckHouseChoice();
+}
+
+void TAreaPlanner::Restart()
+{
+    HoldRedraw();
+    Redraw(true);
+    planPos_ = 0;
+    batchPlaced_ = true;
+    ClearTables();
+    FillOldCrops();
+    if (batchPlaced_) {
+        planningStarted_ = true;
+        Fram(true);
+    } else {
+        PlaceBatch(true);
+        ShowBatch();
+        planningStarted_ = false;
+    }
+    ReleaseRedraw();
+}
+
+void TAreaPlanner::NextBatch()
+{
+    if (!planningStarted_) {
+        Restart();
+        return;
+    }
+    if (planPos_ >= positions_.Count())
+        return;
+    if (batchPlaced_)
+        Fram(true);
+    else
+        PlaceBatch(true);
+}
+
+bool TAreaPlanner::PreviousBatch()
+{
+    if (!planningStarted_) {
+        Restart();
+        return true;
+    }
+    if (planPos_ < 2 || planPos_ == startPos_)
+        return false;
+    Back();
+    return true;
+}
+
+void TAreaPlanner::GoToBatch(int n)
+{
+    if (!planningStarted_) {
+        Restart();
+        return;
+    }
+    HoldRedraw();
+    if (planPos_ < n && batchPlaced_) {
+        while (planPos_ < n && batchPlaced_ && planPos_ < positions_.Count())
+            Fram(true);
+    } else if (!batchPlaced_) {
+        Refuse(PlanRefusal::NoSpace);
+    }
+    ReleaseRedraw();
+}
+
+void TAreaPlanner::RestartPlanning()
+{
+    Restart();
+}
+
+void TAreaPlanner::GoToRnum(int Rnum)
+{
+    if (Rnum < CurrentBatch.RNum)
+        RestartPlanning();
+    GoToBatch(positions_.PositionOfRnum(Rnum));
+}
+
+// ---- The current batch ------------------------------------------------------------------
+
+void TAreaPlanner::LoadCurrentBatch()
+{
+    source_.LoadBatch(positions_.Rnum(planPos_));
+    const GMResultType &g = state_.GMResult;
+    batchFirstText_ = AxisText(g.FirstIdx);
+    batchLastText_ = AxisText(g.LastIdx);
+    batchFirstIdx_ = PeriodTextToIndex(batchFirstText_);
+    batchLastIdx_ = PeriodTextToIndex(batchLastText_);
+    const auto fields = MoveFields(CurrentBatch);
+    for (size_t k = 0; k < 5; ++k) {
+        moveText_[k] = fields[k]->trimmed();
+        moveIdx_[k] = PeriodTextToIndex(moveText_[k]);
+    }
+    batchPlaced_ = false;
+    SetPhases();
+}
+
+void TAreaPlanner::SetPhases()
+{
+    const MovePoints del{moveText_[0], moveText_[1], moveText_[2], moveText_[3], moveText_[4]};
+    PhaseSlots(phaseSlots_, phaseCount_, del);
+}
+
+TAreaPlanner::Phase TAreaPlanner::PhaseAt(int p) const
+{
+    Phase ph;
+    ph.First = p == 1 ? batchFirstIdx_ : moveIdx_[static_cast<size_t>(p - 2)];
+    ph.Last = p == phaseCount_ ? batchLastIdx_ : moveIdx_[static_cast<size_t>(p - 1)] - 1;
+    ph.SlotFirst = phaseSlots_[p].First;
+    ph.SlotLast = phaseSlots_[p].Last;
+    return ph;
+}
+
+double TAreaPlanner::AreaPerUnit(int Offset) const
+{
+    return Offset >= GMSeries::low() && Offset <= GMSeries::high()
+               ? state_.GMResult.BatchAreaSeries[Offset]
+               : 0.0;
+}
+
+int TAreaPlanner::Column(int Relative) const
+{
+    return BookingColumn(Relative + PlanStartIndex, PlanStartIndex, Gnd.Linjar, Gnd.PlanLength);
+}
+
+double TAreaPlanner::FreeIn(int SlotFirst, int SlotLast, int Col) const
+{
+    const int houses = LoadedHouses();
+    double free = 0;
+    for (int s = SlotFirst; s <= SlotLast; ++s) {
+        const int h = CurrentBatch.HVal[static_cast<size_t>(s)];
+        if (h >= 1 && h <= houses)
+            free += Houses[h].YtaN - state_.HouseUsedArea[h][Col];
+    }
+    return free;
+}
+
+bool TAreaPlanner::CheckHouseChoice()
+{
+    const int houses = LoadedHouses();
+    int sum = 0;
+    for (size_t s = 0; s <= 9; ++s) {
+        if (CurrentBatch.HVal[s] > houses)
+            CurrentBatch.HVal[s] = 0;
+        sum += CurrentBatch.HVal[s];
+    }
+    if (sum == 0) {
+        Refuse(PlanRefusal::NoHouse);
+        return false;
+    }
+    return true;
+}
+
+// Every period of the phase is checked (a period before its first counts
+// when the phase has no periods of its own); a house that stands in two
+// slots of the phase offers its free area twice.
+bool TAreaPlanner::PhaseFits(const Phase &Ph) const
+{
+    const int from = std::max(Ph.First - PlanStartIndex, RlView::low());
+    const int to = std::max(from, std::min(Ph.Last - PlanStartIndex, RlView::high()));
+    for (int i = from; i <= to && i <= RlView::high(); ++i) {
+        const double need = CurrentBatch.Antal * AreaPerUnit(i + PlanStartIndex - state_.GMResult.FirstIdx);
+        if (need > FreeIn(Ph.SlotFirst, Ph.SlotLast, Column(i)) + kFitTolerance)
+            return false;
+    }
+    return true;
+}
+
+bool TAreaPlanner::BatchFits()
+{
+    for (int p = 1; p <= phaseCount_; ++p)
+        if (!PhaseFits(PhaseAt(p))) {
+            Refuse(PlanRefusal::NoSpace);
+            return false;
+        }
+    return true;
+}
+
+void TAreaPlanner::BookPhase(const Phase &Ph, std::vector<RlViewOmg> &Own)
+{
+    const int houses = LoadedHouses();
+    const int from = std::max(Ph.First - PlanStartIndex, RlView::low());
+    const int to = std::min(Ph.Last - PlanStartIndex, RlView::high());
+    for (int i = from; i <= to; ++i) {
+        const int k = i + PlanStartIndex - state_.GMResult.FirstIdx;
+        const int q = Column(i);
+        double need = CurrentBatch.Antal * AreaPerUnit(k);
+        // The first slot is visited even when nothing is needed.
+        int j = Ph.SlotFirst;
+        do {
+            const int h = CurrentBatch.HVal[static_cast<size_t>(j)];
+            if (h >= 1 && h <= houses) {
+                CurrentBatch.Till.include(j);
+                const double free = Houses[h].YtaN - state_.HouseUsedArea[h][q];
+                const double take = std::clamp(free, 0.0, std::max(need, 0.0));
+                if (take > 0) {
+                    state_.HouseUsedArea[h][q] += take;
+                    auto mine = std::find_if(Own.begin(), Own.end(),
+                                             [h](const RlViewOmg &v) { return v.RNum == h; });
+                    if (mine == Own.end())
+                        mine = Own.insert(Own.end(), RlViewOmg{h, {}, {}, {}});
+                    mine->Antal[q] += take;
+                    need -= take;
+                }
+            }
+            ++j;
+        } while (j <= Ph.SlotLast && need > 0);
+    }
+}
+
+bool TAreaPlanner::PlaceBatch(bool Rita)
+{
+    if (batchPlaced_)
+        return false;
+    const bool ok = CheckHouseChoice() && BatchFits();
+    if (ok) {
+        CurrentBatch.Till.clear();
+        // Held per house while booking (RNum holds the house number).
+        std::vector<RlViewOmg> own;
+        for (int p = 1; p <= phaseCount_; ++p)
+            BookPhase(PhaseAt(p), own);
+        std::sort(own.begin(), own.end(),
+                  [](const RlViewOmg &a, const RlViewOmg &b) { return a.RNum < b.RNum; });
+        for (RlViewOmg &v : own) {
+            const int h = v.RNum;
+            v.RNum = CurrentBatch.RNum;
+            v.OmgKod = CutText(CurrentBatch.IDK + CurrentBatch.ID, 28);
+            v.TmSStart = CurrentBatch.TmSStart;
+            state_.HouseBatchViews[h].push_back(std::move(v));
+        }
+        batchPlaced_ = true;
+        if (CurrentBatch.Status > 1)
+            WriteBack();
+    }
+    if (Rita)
+        Redraw(false);
+    return ok;
+}
+
+void TAreaPlanner::UnbookBatch()
+{
+    UnbookLast(state_, CurrentBatch.RNum);
+    batchPlaced_ = false;
+}
+
+void TAreaPlanner::WriteBack()
+{
+    OmgType &b = CurrentBatch;
+    const std::optional<PlannedBatchRow> stored = source_.ReadRow(b.RNum);
+    if (!stored)
+        return;
+    PlannedBatchRow row;
+    row.Antal = b.Antal;
+    const auto fields = MoveFields(b);
+    for (size_t k = 0; k < 5; ++k)
+        row.TmSDel[k] = *fields[k];
+    row.Hval = HouseChoiceText(b.HVal).trimmed();
+    row.Till = SlotText(b.Till);
+    const HRType rows = HouseRows(b.HVal, phaseCount_, phaseSlots_);
+    for (int p = 1; p <= 5; ++p)
+        row.HusVal[static_cast<size_t>(p - 1)] = rows[p];
+
+    bool changed = (userChanged_ && stored->Antal != b.Antal) || row.Hval != b.HValStr.trimmed() ||
+                   row.Till != b.TillStr.trimmed();
+    for (size_t k = 0; k < 5; ++k)
+        changed = changed || stored->TmSDel[k].trimmed() != row.TmSDel[k].trimmed();
+    if (changed) {
+        source_.WriteRow(b.RNum, row, userChanged_);
+        b.HValStr = row.Hval;
+        b.TillStr = row.Till;
+        b.HusVal0 = row.HusVal[0];
+        b.HusVal1 = row.HusVal[1];
+        b.HusVal2 = row.HusVal[2];
+        b.HusVal3 = row.HusVal[3];
+        b.HusVal4 = row.HusVal[4];
+        // The batch list follows its row.
+        if (planPos_ >= 1 && planPos_ <= positions_.Count()) {
+            BatchListType &e = positions_.MutableEntry(planPos_);
+            if (e.Rnum == b.RNum) {
+                e.Antal = b.Antal;
+                e.HVal = b.HVal;
+                e.Till = b.Till;
+                e.TmSDel1 = b.TmSDel1;
+                e.TmSDel2 = b.TmSDel2;
+                e.TmSDel3 = b.TmSDel3;
+                e.TmSDel4 = b.TmSDel4;
+                e.TmSDel5 = b.TmSDel5;
+            }
+        }
+        rowsChanged_ = true;
+    }
+    userChanged_ = false;
+}
+
+double TAreaPlanner::PhaseMax(const Phase &Ph) const
+{
+    const int from = std::max(Ph.First - PlanStartIndex, RlView::low());
+    const int to = std::min(Ph.Last - PlanStartIndex, RlView::high());
+    double value = kNoLimit;
+    for (int i = from; i <= to; ++i) {
+        const double a = AreaPerUnit(i + PlanStartIndex - state_.GMResult.FirstIdx);
+        if (a > 0)
+            value = std::min(value, FreeIn(Ph.SlotFirst, Ph.SlotLast, Column(i)) / a);
+    }
+    return value;
+}
+
+void TAreaPlanner::ShowMax()
+{
+    double value = kNoLimit;
+    for (int p = 1; p <= phaseCount_; ++p) {
+        Phase ph = PhaseAt(p);
+        const PhaseSlotRange r = MaxSlots(phaseSlots_, p, phaseCount_);
+        ph.SlotFirst = r.First;
+        ph.SlotLast = r.Last;
+        value = std::min(value, PhaseMax(ph));
+    }
+    value = std::trunc(value * 1000 + 0.001) / 1000;
+    if (batchPlaced_ && value + CurrentBatch.Antal <= kNoLimit)
+        value += CurrentBatch.Antal;
+    maxAntal_ = value;
+}
+
+void TAreaPlanner::ShowBatch()
+{
+    const auto before = [](int Index) { return ShortText(AxisText(Index - 1)); };
+    const QString last = ShortText(batchLastText_);
+    phaseWeeks_ = {};
+    phaseWeeks_[0] = ShortText(batchFirstText_);
+    phaseWeeks_[1] = moveText_[0].isEmpty() ? last : before(moveIdx_[0]);
+    if (!moveText_[0].isEmpty()) {
+        phaseWeeks_[2] = ShortText(moveText_[0]);
+        phaseWeeks_[3] = !moveText_[1].isEmpty() && Gnd.MaxFlytt > 1 ? before(moveIdx_[1]) : last;
+    }
+    if (!moveText_[1].isEmpty()) {
+        phaseWeeks_[4] = ShortText(moveText_[1]);
+        phaseWeeks_[5] = !moveText_[2].isEmpty() && Gnd.MaxFlytt > 2 ? before(moveIdx_[2]) : last;
+    }
+
+    SetPhases();
+    // A house repeated within a phase's slots is cleared (a single phase
+    // covers the slots 0..9).
+    ValWeekNY &hval = CurrentBatch.HVal;
+    for (int p = 1; p <= phaseCount_; ++p) {
+        const int first = phaseSlots_[p].First;
+        const int lastSlot = phaseCount_ == 1 ? 9 : phaseSlots_[p].Last;
+        for (int s = first + 1; s <= lastSlot; ++s)
+            for (int e = first; e < s; ++e)
+                if (hval[static_cast<size_t>(s)] != 0 && hval[static_cast<size_t>(s)] == hval[static_cast<size_t>(e)]) {
+                    hval[static_cast<size_t>(s)] = 0;
+                    break;
+                }
+    }
+    phaseHouseRows_ = HouseRows(hval, phaseCount_, phaseSlots_);
+    ShowMax();
+}
+
+// ---- The planner's changes -------------------------------------------------------------
+
+bool TAreaPlanner::Replace(const std::function<void()> &Change)
+{
+    userChanged_ = true;
+    UnbookBatch();
+    Change();
+    return PlaceBatch(true);
+}
+
+bool TAreaPlanner::ChangeQuantity(double Antal)
+{
+    if (Antal == CurrentBatch.Antal)
+        return true;
+    return Replace([Antal] { CurrentBatch.Antal = Antal; });
+}
+
+bool TAreaPlanner::ZeroQuantity()
+{
+    return ChangeQuantity(0);
+}
+
+bool TAreaPlanner::FillMax()
+{
+    return ChangeQuantity(maxAntal_);
+}
+
+void TAreaPlanner::SetMoveTexts(const std::array<QString, 5> &Texts)
+{
+    const auto fields = MoveFields(CurrentBatch);
+    for (size_t k = 0; k < 5; ++k) {
+        moveText_[k] = Texts[k];
+        *fields[k] = CutText(Texts[k], 8);
+        moveIdx_[k] = PeriodTextToIndex(Texts[k]);
+    }
+}
+
+MoveChange TAreaPlanner::ChangeMovePoint(int Move, const QString &Typed)
+{
+    if (Move < 1 || Move > 2)
+        return MoveChange::Unchanged;
+    userChanged_ = true;
+    const QString text = ShortToPeriodText(Typed.left(5).trimmed());
+    std::array<QString, 5> points = moveText_;
+    const size_t k = static_cast<size_t>(Move - 1);
+    if (!text.isEmpty()) {
+        const QString &previous = Move == 1 ? batchFirstText_ : points[k - 1];
+        const bool hasNext = Move < phaseCount_ - 1 && !points[k + 1].isEmpty();
+        const QString &limit = hasNext ? points[k + 1] : batchLastText_;
+        if (!(text > previous) || text > limit)
+            return MoveChange::Refused;
+    }
+    points[k] = text;
+    // No gap and no repeated point is left between the move points.
+    points = Compacted(points);
+    if (points == moveText_)
+        return MoveChange::Unchanged;
+    UnbookBatch();
+    SetMoveTexts(points);
+    ShowBatch();
+    PlaceBatch(true);
+    return MoveChange::Changed;
+}
+
+bool TAreaPlanner::ChangePhaseHouses(int Row, const QString &Text)
+{
+    userChanged_ = true;
+    SetPhases();
+    UnbookBatch();
+    HousesFromPhaseText(phaseCount_, phaseSlots_, CurrentBatch.HVal, Row + 5, Text,
+                        MovePointsOf(CurrentBatch));
+    ShowBatch();
+    return PlaceBatch(true);
+}
+
+// ---- Notices -------------------------------------------------------------------------
+
+void TAreaPlanner::Refuse(PlanRefusal Why)
+{
+    if (On.Refused)
+        On.Refused(Why);
+}
+
+void TAreaPlanner::Redraw(bool ClearOld)
+{
+    if (redrawHold_ > 0) {
+        redrawPending_ = redrawPending_.value_or(false) || ClearOld;
+        return;
+    }
+    redrawPending_.reset();
+    if (On.Redraw)
+        On.Redraw(ClearOld);
+}
+
+void TAreaPlanner::ReleaseRedraw()
+{
+    if (--redrawHold_ == 0 && redrawPending_)
+        Redraw(*redrawPending_);
+}
+
+} // namespace brumeo

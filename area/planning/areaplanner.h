@@ -1,0 +1,213 @@
+#pragma once
+
+// The area planning run without widgets: it places the current house
+// group's batches one by one into the houses chosen for each phase, period
+// by period, with each house's net area as the limit, and lets the planner
+// change the current batch's quantity, its first two move points and its
+// houses until it fits.
+//
+// A run walks the positions of BatchPositions. The old batches (time class
+// 2 and 3) are booked first, then the planner steps through the plannable
+// ones (4 and 5); every batch passed is booked, and stepping back unbooks
+// the batch left, so the bookings in HouseBatchViews always form a stack in
+// position order. The current batch is either booked (its views are the
+// last of their house lists) or refused, in which case forward stepping
+// stops on it.
+//
+// The batch is computed by the plan source (the gross-margin engine with the
+// plan's average area routine), which leaves it in CurrentBatch and its span
+// and area per unit of Antal in CalcState::GMResult. A placed batch whose
+// quantity, move points or houses changed is written back to its row, in one
+// transaction; a refused batch is never written.
+
+#include "area/planning/batchpositions.h"
+#include "core/model/calcstate.h"
+#include "core/model/planmodel.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace brumeo {
+
+// The columns of a batch row the planning compares and writes.
+struct PlannedBatchRow {
+    double Antal = 0;
+    std::array<QString, 5> TmSDel; // TmSDel1..TmSDel5
+    QString Hval;                  // house-choice text
+    QString Till;                  // slot text
+    std::array<QString, 5> HusVal; // HusVal0..HusVal4 (written only)
+};
+
+// What the planning reads and writes of the open plan.
+class AreaPlanSource {
+public:
+    virtual ~AreaPlanSource() = default;
+    // Reads the plan again and rebuilds BatchList.
+    virtual void Reload() = 0;
+    // Computes batch Rnum of the current group: CurrentBatch, and in
+    // GMResult its span (FirstIdx, LastIdx) and BatchAreaSeries.
+    virtual void LoadBatch(int Rnum) = 0;
+    // The stored row of batch Rnum in the current group; none when it is
+    // not there.
+    virtual std::optional<PlannedBatchRow> ReadRow(int Rnum) = 0;
+    // Stores the row (Antal only when WithAntal) in one transaction.
+    virtual void WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal) = 0;
+    // Writes the plan header (its status bits).
+    virtual void WriteHeader() = 0;
+};
+
+// Why the current batch was not booked.
+enum class PlanRefusal {
+    None,
+    NoHouse, // "Välj odlingsyta": no house in slots 0..9
+    NoSpace, // "Det finns inte plats!"
+};
+
+// The outcome of a typed move point.
+enum class MoveChange { Unchanged, Refused, Changed };
+
+class TAreaPlanner {
+public:
+    // What the window does on the planner's behalf.
+    struct Events {
+        // A refusal to show (bold red, with a beep).
+        std::function<void(PlanRefusal)> Refused;
+        // The charts are to be redrawn after a placement; ClearOld: from an
+        // empty chart without highlight (a new run).
+        std::function<void(bool ClearOld)> Redraw;
+        // A new run has read the plan and emptied the tables; nothing is
+        // booked yet.
+        std::function<void()> Loaded;
+    };
+
+    TAreaPlanner(CalcState &State, AreaPlanSource &Source);
+
+    Events On;
+
+    // ---- Run ----
+    // A new run from empty tables: the plan read again, the old batches
+    // booked (linear model only), the first plannable batch placed.
+    void Start();
+    // Ends the run: the area planning counts as done (status bits 3 and 6)
+    // when the run stands on the last position with that batch booked. On
+    // the last position with the batch refused both are cleared; closed
+    // earlier they are cleared when the run changed a batch row and
+    // otherwise put back as they were before the run. Bit 7 is set and the
+    // plan header written.
+    void Close();
+
+    // ---- Stepping ----
+    void Fram(bool Rita);
+    void FramOld(bool Rita);
+    void FillOldCrops();
+    void Back();
+    // Page Down: the next plannable batch, or the current one tried again
+    // when it is refused. Before the run is set up: a restart.
+    void NextBatch();
+    // Page Up: false when the run stands on its first batch ("Första
+    // omgången"); nothing is done then.
+    bool PreviousBatch();
+    // Forward to position n, stopping at a batch that does not fit.
+    void GoToBatch(int n);
+    // Home: a new run from the first batch, without reading the plan again.
+    void RestartPlanning();
+    // The chooser's jump: to the batch with Rnum, restarting first when it
+    // lies before the current batch.
+    void GoToRnum(int Rnum);
+
+    // ---- The current batch ----
+    void LoadCurrentBatch();
+    void SetPhases();
+    // Books the current batch when it is not booked and fits; false
+    // otherwise (also when it was booked already).
+    bool PlaceBatch(bool Rita);
+    void UnbookBatch();
+    // Clears house numbers outside the plan from slots 0..9; false (and a
+    // refusal) when no house is left there.
+    bool CheckHouseChoice();
+    bool BatchFits();
+    // The phase weeks, the house rows (repeated houses in a phase cleared
+    // from the house choice) and the largest quantity.
+    void ShowBatch();
+    void ShowMax();
+
+    // ---- The planner's changes ----
+    // Each returns whether the batch is booked afterwards.
+    bool ChangeQuantity(double Antal);
+    bool ZeroQuantity();
+    bool FillMax();
+    // Move point 1 or 2 typed as a short period text (first 5 characters).
+    MoveChange ChangeMovePoint(int Move, const QString &Typed);
+    // The houses of phase Row (1..3) typed as house IDs.
+    bool ChangePhaseHouses(int Row, const QString &Text);
+
+    // ---- What the window shows ----
+    int PlanPos() const { return planPos_; }
+    int StartPos() const { return startPos_; }
+    int BatchCount() const { return positions_.Count(); }
+    bool OnLastPosition() const { return planPos_ == positions_.Count(); }
+    bool PlanningStarted() const { return planningStarted_; }
+    bool BatchPlaced() const { return batchPlaced_; }
+    bool UserChanged() const { return userChanged_; }
+    double MaxAntal() const { return maxAntal_; }
+    int PhaseCount() const { return phaseCount_; }
+    const HRType &PhaseHouseRows() const { return phaseHouseRows_; }
+    // Short texts of phase 1 from/to, phase 2 from/to, phase 3 from/to.
+    const std::array<QString, 6> &PhaseWeeks() const { return phaseWeeks_; }
+    const BatchPositions &Positions() const { return positions_; }
+
+    // Slot ranges of the phases as the booking uses them.
+    const PhaseSlotsType &PhaseSlotRanges() const { return phaseSlots_; }
+
+private:
+    struct Phase {
+        int First = 0, Last = 0;         // time-axis indexes
+        int SlotFirst = 0, SlotLast = 0; // house-choice slots
+    };
+    Phase PhaseAt(int p) const;
+    double AreaPerUnit(int Offset) const;
+    int Column(int Relative) const;
+    double FreeIn(int SlotFirst, int SlotLast, int Column) const;
+    bool PhaseFits(const Phase &Ph) const;
+    void BookPhase(const Phase &Ph, std::vector<RlViewOmg> &Own);
+    double PhaseMax(const Phase &Ph) const;
+    void WriteBack();
+    void ClearTables();
+    void Restart();
+    void HoldRedraw() { ++redrawHold_; }
+    void ReleaseRedraw();
+    void Refuse(PlanRefusal Why);
+    void Redraw(bool ClearOld);
+    void SetMoveTexts(const std::array<QString, 5> &Texts);
+    bool Replace(const std::function<void()> &Change);
+
+    CalcState &state_;
+    AreaPlanSource &source_;
+    BatchPositions positions_;
+
+    int planPos_ = 0;
+    int startPos_ = 0;
+    bool planningStarted_ = false;
+    bool batchPlaced_ = false;
+    bool userChanged_ = false;
+    bool planComplete_ = false;
+    bool rowsChanged_ = false;       // the run wrote a batch row
+    bool doneBefore_ = false;        // status bit 3 before the run
+    bool calcOnPlanBefore_ = false;  // status bit 6 before the run
+    std::uint8_t phaseCount_ = 1;
+    PhaseSlotsType phaseSlots_{};
+    QString batchFirstText_, batchLastText_;
+    std::array<QString, 5> moveText_;
+    int batchFirstIdx_ = 0, batchLastIdx_ = 0;
+    std::array<int, 5> moveIdx_{};
+    double maxAntal_ = 0;
+    HRType phaseHouseRows_{};
+    std::array<QString, 6> phaseWeeks_;
+    int redrawHold_ = 0;
+    std::optional<bool> redrawPending_;
+};
+
+} // namespace brumeo

@@ -1,0 +1,50 @@
+#pragma once
+
+// The positions a stepping run walks: the current house group's batches of
+// BatchList in Rnum order, numbered 1..Count() (0 is before the first).
+// Batches of time class 2 and 3 are old (running at or ended before the plan
+// start); classes 4 and 5 are plannable.
+//
+// Bookings made while stepping form a stack per house in HouseBatchViews:
+// UnbookLast takes a batch back only where it was booked last.
+
+#include "core/model/calcstate.h"
+#include "core/model/planmodel.h"
+
+#include <vector>
+
+namespace brumeo {
+
+class BatchPositions {
+public:
+    // Reads the positions from BatchList (CurrentGroupBatches).
+    void Build();
+
+    int Count() const { return static_cast<int>(entries_.size()); }
+    // Position 1..Count().
+    const BatchListType &Entry(int Pos) const;
+    int Rnum(int Pos) const { return Entry(Pos).Rnum; }
+    int TimeClass(int Pos) const { return Entry(Pos).Status; }
+    BatchListType &MutableEntry(int Pos);
+
+    // The forward walk to the next plannable batch: at least one step, then
+    // on until a batch of time class above 3 or the last position.
+    int NextPlannable(int Pos) const;
+    // The same to the next old batch (class 2 or 3).
+    int NextOld(int Pos) const;
+    // Backwards to the previous plannable batch, or 0.
+    int PreviousPlannable(int Pos) const;
+    // The first position whose batch has Rnum at or after Rnum; Count() + 1
+    // when there is none.
+    int PositionOfRnum(int Rnum) const;
+
+private:
+    std::vector<int> entries_; // BatchList indices
+};
+
+// Takes the batch with Rnum back from every house where it is the last
+// booking: its area is subtracted from HouseUsedArea (what is left below
+// 1e-8 counts as nothing) and its entry removed.
+void UnbookLast(CalcState &State, int Rnum);
+
+} // namespace brumeo

@@ -1,0 +1,95 @@
+#include "area/planning/planrowsource.h"
+
+#include "core/model/planloader.h"
+#include "core/planfile/planheader.h"
+#include "economy/calc/gmcalc.h"
+#include "platform/db/transaction.h"
+
+namespace brumeo {
+
+namespace {
+
+const char *const kMoveColumns[5] = {"TmSDel1", "TmSDel2", "TmSDel3", "TmSDel4", "TmSDel5"};
+const char *const kHouseRowColumns[5] = {"HusVal0", "HusVal1", "HusVal2", "HusVal3", "HusVal4"};
+
+} // namespace
+
+PlanRowSource::PlanRowSource(CalcState &State, TDataModule3 &Loader, Connection &Conn)
+    : state_(State), loader_(Loader), conn_(Conn)
+{
+}
+
+PlanRowSource::~PlanRowSource() = default;
+
+void PlanRowSource::Reload()
+{
+    loader_.ReadAccessData();
+    loader_.LoadOmgNames(true);
+    // A fresh engine: nothing it read of the plan before the reload stays.
+    calc_ = std::make_unique<TGMCalc1>(state_, loader_, conn_);
+}
+
+void PlanRowSource::LoadBatch(int Rnum)
+{
+    if (!calc_)
+        calc_ = std::make_unique<TGMCalc1>(state_, loader_, conn_);
+    calc_->MakeCalc(Rnum);
+}
+
+std::optional<PlannedBatchRow> PlanRowSource::ReadRow(int Rnum)
+{
+    Dataset &q = loader_.QueryOmg;
+    if (!q.Active() || !q.Locate(QStringLiteral("Rnum"), Rnum))
+        return std::nullopt;
+    PlannedBatchRow row;
+    row.Antal = q.FieldByName(QStringLiteral("Antal")).AsFloat();
+    for (size_t k = 0; k < 5; ++k)
+        row.TmSDel[k] = q.FieldByName(QLatin1String(kMoveColumns[k])).AsString();
+    row.Hval = q.FieldByName(QStringLiteral("HVal")).AsString();
+    row.Till = q.FieldByName(QStringLiteral("Till")).AsString();
+    for (size_t k = 0; k < 5; ++k)
+        row.HusVal[k] = q.FieldByName(QLatin1String(kHouseRowColumns[k])).AsString();
+    return row;
+}
+
+void PlanRowSource::WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal)
+{
+    Dataset &q = loader_.QueryOmg;
+    if (!q.Active() || !q.Locate(QStringLiteral("Rnum"), Rnum))
+        return;
+    // The loader's query is read-only for everyone else; the row is posted
+    // through it so that the batch read next from it is the one written.
+    struct Writable {
+        Dataset &q;
+        bool was;
+        ~Writable() { q.ReadOnly = was; }
+    } writable{q, q.ReadOnly};
+    q.ReadOnly = false;
+    Transaction tx(conn_);
+    try {
+        q.Edit();
+        if (WithAntal)
+            q.FieldByName(QStringLiteral("Antal")).SetAsFloat(Row.Antal);
+        for (size_t k = 0; k < 5; ++k)
+            q.FieldByName(QLatin1String(kMoveColumns[k])).SetAsString(Row.TmSDel[k]);
+        q.FieldByName(QStringLiteral("HVal")).SetAsString(Row.Hval);
+        q.FieldByName(QStringLiteral("Till")).SetAsString(Row.Till);
+        for (size_t k = 0; k < 5; ++k)
+            q.FieldByName(QLatin1String(kHouseRowColumns[k])).SetAsString(Row.HusVal[k]);
+        q.Post();
+        tx.commit();
+    } catch (...) {
+        if (q.State() != DatasetState::Browse)
+            q.Cancel();
+        tx.rollback();
+        q.Refresh();
+        throw;
+    }
+}
+
+void PlanRowSource::WriteHeader()
+{
+    WritePlanHeader();
+}
+
+} // namespace brumeo

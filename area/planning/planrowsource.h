@@ -1,0 +1,39 @@
+#pragma once
+
+// The area planning's view of the open plan: the plan loader reads the plan
+// and the batches, the gross-margin engine computes each batch (with the
+// plan's average area routine while the area planning is not done), and a
+// batch row is written through the loader's batch query, so that the next
+// read of the batch sees what was written.
+
+#include "area/planning/areaplanner.h"
+
+#include <memory>
+
+namespace brumeo {
+
+class Connection;
+class TDataModule3;
+class TGMCalc1;
+
+class PlanRowSource : public AreaPlanSource {
+public:
+    PlanRowSource(CalcState &State, TDataModule3 &Loader, Connection &Conn);
+    ~PlanRowSource() override;
+
+    void Reload() override;
+    void LoadBatch(int Rnum) override;
+    std::optional<PlannedBatchRow> ReadRow(int Rnum) override;
+    void WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal) override;
+    void WriteHeader() override;
+
+    Connection &Conn() { return conn_; }
+
+private:
+    CalcState &state_;
+    TDataModule3 &loader_;
+    Connection &conn_;
+    std::unique_ptr<TGMCalc1> calc_;
+};
+
+} // namespace brumeo

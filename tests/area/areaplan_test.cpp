@@ -1,0 +1,189 @@
+// The area planning window on a small stored plan: the keys step through
+// the batches, typed move points and house rows are taken over as the
+// fields are left, written to the batch rows, and closing on the last batch
+// booked marks the planning done in the plan header.
+#include "area/areaplan.h"
+
+#include "area/allhouses.h"
+#include "area/diagramchoice.h"
+#include "area/plotbatches.h"
+#include "area/valjplanomg.h"
+#include "core/model/calcstate.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/numericfield.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/modalscript.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brumeo {
+namespace {
+
+QString Stored(Connection &conn, const QString &column, int rnum)
+{
+    return conn.queryValue(QStringLiteral("SELECT %1 FROM Omg WHERE Rnum = ?").arg(column), {rnum})
+        .toString()
+        .trimmed();
+}
+
+// Houses A (500 m²) and B (300 m²); a crop that needs 1000 m² a unit over
+// its whole batch; three batches of 0.2 units in house A from weeks 10, 15
+// and 18 of 2011, the plan starting at week 1.
+class AreaPlanningWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plan.AddTimeAxis(2011, 1, 200);
+        plan.AddHouse({.ID = QStringLiteral("A"), .YtaN = 500});
+        plan.AddHouse({.ID = QStringLiteral("B"), .YtaN = 300});
+        plan.AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 2});
+        plan.AddWorkRow({.IDK = QStringLiteral("K")});
+        plan.AddEAPris(QStringLiteral("2011-001"), 0);
+        const QString inA = QStringLiteral("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ");
+        const std::pair<int, int> weeks[] = {{10, 20}, {15, 25}, {18, 30}};
+        for (const auto &[from, to] : weeks)
+            plan.AddBatch({.IDK = QStringLiteral("K"), .TmSStart = W(from), .TmSSlut = W(to),
+                           .HVal = inA, .Till = QStringLiteral("0"), .Antal = 0.2, .RowTimes = {W(from)}});
+        SetCalcFlag(kAreaPlanDone);
+        plan.WriteHeader();
+        DataModule3->ReadAccessData();
+
+        state = std::make_unique<CalcState>();
+        choice = std::make_unique<TDiagramChoice>();
+        all = std::make_unique<TAllHouses>(*state);
+        plot = std::make_unique<TfrmPlotBatches>(*state);
+        chooser = std::make_unique<TValjPlanOmg>();
+        DiagramChoice = choice.get();
+        AllHouses = all.get();
+        frmPlotBatches = plot.get();
+        ValjPlanOmg = chooser.get();
+        window = std::make_unique<TAreaPlanning>(*state, plan.Mast().Loader(), plan.Conn());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        DiagramChoice = nullptr;
+        AllHouses = nullptr;
+        frmPlotBatches = nullptr;
+        ValjPlanOmg = nullptr;
+    }
+
+    static QString W(int week) { return QStringLiteral("2011-%1").arg(week, 3, 10, QLatin1Char('0')); }
+
+    void Key(QWidget *field, Qt::Key key, const QString &text = QString())
+    {
+        field->setFocus();
+        if (auto *edit = qobject_cast<QLineEdit *>(field); edit && !text.isNull())
+            edit->setText(text);
+        QTest::keyClick(field, key);
+    }
+
+    test::SwedishFormatGuard swedish;
+    test::FixturePlan plan;
+    test::ScriptedMessages messages;
+    std::unique_ptr<CalcState> state;
+    std::unique_ptr<TDiagramChoice> choice;
+    std::unique_ptr<TAllHouses> all;
+    std::unique_ptr<TfrmPlotBatches> plot;
+    std::unique_ptr<TValjPlanOmg> chooser;
+    std::unique_ptr<TAreaPlanning> window;
+};
+
+TEST_F(AreaPlanningWindow, StepsThroughThePlanAndWritesHousesAndMovesBack)
+{
+    TAreaPlanning &w = *window;
+    w.YtPlan();
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone)) << "cleared while planning";
+    EXPECT_EQ(w.StatusText(2), QStringLiteral("Omg. 1"));
+    EXPECT_EQ(w.StatusText(1), QStringLiteral("K  ") + CurrentBatch.ID);
+    EXPECT_EQ(w.Label6->text(), QStringLiteral("m²"));
+    EXPECT_EQ(w.MaskEdit4->text().trimmed(), QStringLiteral("A"));
+    EXPECT_EQ(w.MaskEdit2->text(), QStringLiteral("11010"));
+    EXPECT_EQ(w.Button2->text(), QStringLiteral("Max =     0,500"));
+
+    Key(w.OvcNumericField1, Qt::Key_PageDown);
+    EXPECT_EQ(w.Planner().PlanPos(), 2);
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][16 - 1], 400);
+
+    // A move at week 20 gives a second phase without a house: refused.
+    Key(w.MaskEdit5, Qt::Key_PageDown, QStringLiteral("11020"));
+    EXPECT_EQ(w.Planner().PlanPos(), 2);
+    EXPECT_EQ(w.StatusText(3), QStringLiteral("Det finns inte plats!"));
+    EXPECT_EQ(w.MaskEdit3->text(), QStringLiteral("11019"));
+    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("TmSDel1"), 2), QString()) << "a refused batch is not written";
+
+    // House B for the second phase: the batch fits, is written and passed.
+    Key(w.MaskEdit7, Qt::Key_PageDown, QStringLiteral("B"));
+    EXPECT_EQ(w.Planner().PlanPos(), 3);
+    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("TmSDel1"), 2), W(20));
+    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("HVal"), 2), QStringLiteral("1 0 0 0 2 0 0 0 0 0 0 0 0 0 0 0"));
+    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("Till"), 2), QStringLiteral("0 4"));
+    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("HusVal1"), 2), QStringLiteral("B"));
+
+    // The third batch finds 100 m² free in A in weeks 18 and 19: refused
+    // until it may use B as well.
+    EXPECT_EQ(w.StatusText(3), QStringLiteral("Det finns inte plats!"));
+    Key(w.MaskEdit4, Qt::Key_End, QStringLiteral("A B"));
+    EXPECT_TRUE(w.Planner().BatchPlaced());
+    EXPECT_EQ(w.StatusText(2), QStringLiteral("Omg. 3  -  Sista omgången"));
+    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("Till"), 3), QStringLiteral("0 1"));
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][18 - 1], 500);
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[2][18 - 1], 100);
+
+    // Back unbooks the batch left.
+    Key(w.OvcNumericField1, Qt::Key_PageUp);
+    EXPECT_EQ(w.Planner().PlanPos(), 2);
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][18 - 1], 400);
+    Key(w.OvcNumericField1, Qt::Key_End);
+
+    w.CloseForm();
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_TRUE(IsCalcFlag(kCalcOnAreaPlan));
+    EXPECT_TRUE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kAreaPlanDone));
+
+    // A new run reads what was written: every batch fits at once.
+    w.YtPlan();
+    Key(w.OvcNumericField1, Qt::Key_End);
+    EXPECT_TRUE(w.Planner().BatchPlaced());
+    EXPECT_EQ(w.Planner().PlanPos(), 3);
+}
+
+TEST_F(AreaPlanningWindow, QuantityButtonsAndTheBatchChooser)
+{
+    TAreaPlanning &w = *window;
+    w.YtPlan();
+    w.Button2->click(); // "Max =": fill house A
+    EXPECT_DOUBLE_EQ(w.OvcNumericField1->AsFloat(), 0.5);
+    EXPECT_DOUBLE_EQ(plan.Conn().queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Rnum = 1")).toDouble(), 0.5);
+    w.Button1->click(); // "Antal = 0"
+    EXPECT_DOUBLE_EQ(plan.Conn().queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Rnum = 1")).toDouble(), 0);
+
+    // The chooser walks forward to the batch picked, booking those passed.
+    test::ModalScript script;
+    script.Then([](Dialog &d) {
+        auto &chooser = static_cast<TValjPlanOmg &>(d);
+        chooser.TableOmg.Locate(QStringLiteral("Rnum"), 3);
+        d.PressButton(ModalResult::Ok);
+    });
+    w.SpeedButton4->click();
+    EXPECT_EQ(w.Planner().PlanPos(), 3);
+    EXPECT_EQ(state->HouseBatchViews[1].size(), 2u) << "batch 1 books nothing at 0";
+
+    // Closing before the last batch after changes: not done.
+    Key(w.OvcNumericField1, Qt::Key_PageUp);
+    w.CloseForm();
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+}
+
+} // namespace
+} // namespace brumeo

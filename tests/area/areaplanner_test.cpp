@@ -1,0 +1,415 @@
+// The area planning run on small plans in memory: each batch's area need
+// per unit is given per period, its row is kept by a fake plan source, and
+// the houses are a few net areas.
+#include "area/planning/areaplanner.h"
+
+#include "core/model/calcstate.h"
+#include "core/model/housechoice.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "tests/core/axis_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace brumeo {
+namespace {
+
+constexpr int kStart = 21; // axis slot of the plan start (column 0)
+
+QString T(int Slot)
+{
+    return Slot > 0 ? TimeAxis[static_cast<size_t>(Slot)].TmSW : QString();
+}
+
+struct BatchSpec {
+    int TimeClass = 4;
+    int First = 0, Last = 0; // axis slots
+    double Antal = 1;
+    std::vector<int> Houses{}; // house per slot 0, 1, ...
+    double Area = 0;         // area per unit in every period
+    std::vector<double> Areas{}; // or per period from the first
+    int Del1 = 0, Del2 = 0;  // move points as slots
+};
+
+// Keeps each batch's row; computing a batch puts the row's values into
+// CurrentBatch as the plan loader would.
+class FakeSource : public AreaPlanSource {
+public:
+    struct Batch {
+        OmgType Base;
+        int First = 0, Last = 0;
+        std::vector<double> Areas;
+    };
+    std::map<int, Batch> Batches;
+    std::map<int, PlannedBatchRow> Rows;
+    int Writes = 0;
+    int HeaderWrites = 0;
+    CalcState *State = nullptr;
+
+    void Reload() override {}
+    void LoadBatch(int Rnum) override
+    {
+        const Batch &b = Batches.at(Rnum);
+        const PlannedBatchRow &row = Rows.at(Rnum);
+        CurrentBatch = b.Base;
+        CurrentBatch.Antal = row.Antal;
+        CurrentBatch.TmSDel1 = row.TmSDel[0];
+        CurrentBatch.TmSDel2 = row.TmSDel[1];
+        CurrentBatch.TmSDel3 = row.TmSDel[2];
+        CurrentBatch.HValStr = row.Hval;
+        CurrentBatch.HVal = {};
+        ReadHouseChoiceText(row.Hval, CurrentBatch.HVal);
+        CurrentBatch.TillStr = row.Till;
+        CurrentBatch.Till = UsedSlotsFromText(row.Till);
+        GMResultType &g = State->GMResult;
+        g.FirstIdx = b.First;
+        g.LastIdx = b.Last;
+        std::fill(g.BatchAreaSeries.begin(), g.BatchAreaSeries.end(), 0.0);
+        for (size_t k = 0; k < b.Areas.size(); ++k)
+            g.BatchAreaSeries[static_cast<int>(k)] = b.Areas[k];
+    }
+    std::optional<PlannedBatchRow> ReadRow(int Rnum) override { return Rows.at(Rnum); }
+    void WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal) override
+    {
+        ++Writes;
+        PlannedBatchRow &stored = Rows.at(Rnum);
+        const double antal = stored.Antal;
+        stored = Row;
+        if (!WithAntal)
+            stored.Antal = antal;
+    }
+    void WriteHeader() override { ++HeaderWrites; }
+};
+
+class AreaPlannerTest : public ::testing::Test {
+protected:
+    AreaPlannerTest()
+    {
+        ResetPlanModel();
+        test::LoadAxis(53, 2011, 1, 400);
+        PlanStartIndex = kStart;
+        Gnd.PlanStart = TimeAxis[kStart].W;
+        Gnd.PlanLength = 52;
+        Gnd.ScreenPeriods = 104;
+        Gnd.Linjar = true;
+        Gnd.MaxFlytt = 2;
+        Gnd.AktHusGrupp = QStringLiteral("0");
+        Gnd.GN[kGNHouses].N = 0;
+        Gnd.CalcFlags.clear();
+        source.State = state.get();
+        planner.On.Refused = [this](PlanRefusal why) { refusals.push_back(why); };
+    }
+    ~AreaPlannerTest() override { ResetPlanModel(); }
+
+    int House(double YtaN)
+    {
+        const int h = ++Gnd.GN[kGNHouses].N;
+        Houses[h] = HouseType{};
+        Houses[h].ID = QString(QChar(u'A' + h - 1));
+        Houses[h].YtaN = YtaN;
+        return h;
+    }
+
+    int Batch(const BatchSpec &s)
+    {
+        const int r = ++BatchCount;
+        BatchListType &e = BatchList[r];
+        e = BatchListType{};
+        e.Rnum = r;
+        e.HGrupp = QStringLiteral("0");
+        e.Status = static_cast<std::uint8_t>(s.TimeClass);
+        FakeSource::Batch b;
+        b.Base.RNum = r;
+        b.Base.IDK = QStringLiteral("K");
+        b.Base.ID = QStringLiteral("B%1").arg(r);
+        b.Base.TmSStart = T(s.First);
+        b.Base.Status = e.Status;
+        b.First = s.First;
+        b.Last = s.Last;
+        b.Areas = s.Areas.empty() ? std::vector<double>(static_cast<size_t>(s.Last - s.First + 1), s.Area)
+                                  : s.Areas;
+        source.Batches[r] = b;
+        PlannedBatchRow row;
+        row.Antal = s.Antal;
+        row.TmSDel[0] = T(s.Del1);
+        row.TmSDel[1] = T(s.Del2);
+        ValWeekNY hval{};
+        for (size_t i = 0; i < s.Houses.size(); ++i)
+            hval[i] = static_cast<std::uint16_t>(s.Houses[i]);
+        row.Hval = HouseChoiceText(hval).trimmed();
+        source.Rows[r] = row;
+        return r;
+    }
+
+    double Used(int h, int slot) const { return state->HouseUsedArea[h][slot - kStart]; }
+    int Views(int h) const { return static_cast<int>(state->HouseBatchViews[h].size()); }
+
+    test::GndGuard guard;
+    std::unique_ptr<CalcState> state = std::make_unique<CalcState>();
+    FakeSource source;
+    TAreaPlanner planner{*state, source};
+    std::vector<PlanRefusal> refusals;
+};
+
+TEST_F(AreaPlannerTest, QuantityZeroFitsBooksNothingAndTakesTheFirstSlotOfEachPhase)
+{
+    const int a = House(100), b = House(100), c = House(100);
+    Batch({.First = 30, .Last = 40, .Antal = 0, .Houses = {a, b, 0, 0, c, a}, .Area = 5, .Del1 = 35});
+    planner.Start();
+
+    EXPECT_TRUE(planner.BatchPlaced());
+    EXPECT_TRUE(refusals.empty());
+    EXPECT_EQ(Views(a) + Views(b) + Views(c), 0);
+    EXPECT_EQ(Used(a, 30), 0);
+    // Phase 1 owns slots 0..3 and phase 2 slots 4..7: their first slots.
+    EXPECT_EQ(source.Rows[1].Till, QStringLiteral("0 4"));
+}
+
+TEST_F(AreaPlannerTest, LargestQuantityFromTheFreeAreaOfTheTightestPeriod)
+{
+    const int a = House(100);
+    Batch({.First = 22, .Last = 30, .Antal = 1, .Houses = {a}, .Area = 10});
+    Batch({.First = 24, .Last = 26, .Antal = 1, .Houses = {a}, .Areas = {10, 40, 10}});
+    Batch({.First = 40, .Last = 45, .Antal = 7, .Houses = {a}, .Area = 0});
+    planner.Start();
+    // Alone: 100 / 10, and its own quantity counts once booked.
+    EXPECT_DOUBLE_EQ(planner.MaxAntal(), 10);
+
+    planner.NextBatch();
+    // Slot 25 has 50 free beside both batches and needs 40 a unit: 1.25,
+    // plus the batch's own 1.
+    EXPECT_DOUBLE_EQ(planner.MaxAntal(), 2.25);
+    EXPECT_TRUE(planner.FillMax());
+    EXPECT_DOUBLE_EQ(Used(a, 25), 100);
+    EXPECT_DOUBLE_EQ(source.Rows[2].Antal, 2.25);
+
+    // No area need anywhere: no limit, whatever the booked quantity.
+    planner.NextBatch();
+    EXPECT_DOUBLE_EQ(planner.MaxAntal(), 999.999);
+    planner.ZeroQuantity();
+    EXPECT_DOUBLE_EQ(planner.MaxAntal(), 999.999);
+}
+
+TEST_F(AreaPlannerTest, CircularModelFoldsPeriodsPastThePlanLengthToItsStart)
+{
+    struct Case {
+        bool linear;
+        std::vector<int> columns; // where periods 50..60 are booked
+    };
+    const Case cases[] = {
+        {true, {50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60}},
+        {false, {50, 51, 0, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.linear);
+        state->Clear();
+        Gnd.Linjar = c.linear;
+        Gnd.GN[kGNHouses].N = 0;
+        BatchCount = 0;
+        const int a = House(100);
+        std::vector<double> areas;
+        for (int k = 0; k <= 10; ++k)
+            areas.push_back(k + 1);
+        Batch({.First = kStart + 50, .Last = kStart + 60, .Antal = 1, .Houses = {a}, .Areas = areas});
+        planner.Start();
+        ASSERT_TRUE(planner.BatchPlaced());
+        for (int k = 0; k <= 10; ++k)
+            EXPECT_DOUBLE_EQ(state->HouseUsedArea[a][c.columns[static_cast<size_t>(k)]], k + 1) << k;
+    }
+}
+
+TEST_F(AreaPlannerTest, HouseChosenTwiceInAPhaseCountsTwiceUntilTheBatchIsShown)
+{
+    const int a = House(100);
+    Batch({.First = 30, .Last = 31, .Antal = 1, .Houses = {a, a}, .Area = 150});
+    planner.Start();
+    // The check lets 150 pass on 2 x 100 free, the booking fills the house
+    // once; showing the batch clears the repeated house.
+    EXPECT_TRUE(planner.BatchPlaced());
+    EXPECT_DOUBLE_EQ(Used(a, 30), 100);
+    EXPECT_EQ(CurrentBatch.HVal[1], 0);
+    EXPECT_EQ(planner.PhaseHouseRows()[1], QStringLiteral("A").leftJustified(21));
+    // Free 0 beside the booked quantity 1.
+    EXPECT_DOUBLE_EQ(planner.MaxAntal(), 1);
+}
+
+TEST_F(AreaPlannerTest, TypedMovePointIsReadAsAShortPeriodAndCompacted)
+{
+    Gnd.MaxFlytt = 3;
+    const int a = House(1000);
+    Batch({.First = 2, .Last = 60, .Antal = 1, .Houses = {a, a, a, a, a, a, a, a}, .Area = 1, .Del1 = 20, .Del2 = 30});
+    planner.Start();
+    ASSERT_EQ(planner.PhaseCount(), 3);
+
+    // Of a longer text the first five characters count.
+    EXPECT_EQ(planner.ChangeMovePoint(1, QStringLiteral("11005xx")), MoveChange::Changed);
+    EXPECT_EQ(CurrentBatch.TmSDel1, QStringLiteral("2011-005"));
+    EXPECT_EQ(planner.PhaseWeeks()[2], QStringLiteral("11005"));
+    EXPECT_EQ(planner.PhaseWeeks()[1], QStringLiteral("11004"));
+
+    // Not after the batch's first period, or after the next move: refused.
+    EXPECT_EQ(planner.ChangeMovePoint(1, QStringLiteral("11002")), MoveChange::Refused);
+    EXPECT_EQ(planner.ChangeMovePoint(1, QStringLiteral("11031")), MoveChange::Refused);
+    EXPECT_EQ(CurrentBatch.TmSDel1, QStringLiteral("2011-005"));
+
+    // Clearing move 1 moves move 2 into its place.
+    EXPECT_EQ(planner.ChangeMovePoint(1, QString()), MoveChange::Changed);
+    EXPECT_EQ(CurrentBatch.TmSDel1, T(30));
+    EXPECT_EQ(CurrentBatch.TmSDel2, QString());
+    EXPECT_EQ(planner.PhaseCount(), 2);
+    EXPECT_TRUE(planner.BatchPlaced());
+    EXPECT_EQ(source.Rows[1].TmSDel[0], T(30));
+    // A text off the axis removes the move.
+    EXPECT_EQ(planner.ChangeMovePoint(1, QStringLiteral("99999")), MoveChange::Changed);
+    EXPECT_EQ(planner.PhaseCount(), 1);
+}
+
+TEST_F(AreaPlannerTest, TypedHousesFillThePhaseSlotsInOrder)
+{
+    const int a = House(50), b = House(50);
+    House(50);
+    Batch({.First = 30, .Last = 31, .Antal = 1, .Houses = {}, .Area = 80, .Del1 = 31});
+    planner.Start();
+    EXPECT_FALSE(planner.BatchPlaced());
+    ASSERT_EQ(refusals, std::vector<PlanRefusal>{PlanRefusal::NoHouse});
+
+    // "1,2"-style text: separators count as blanks, unknown IDs leave the
+    // slot empty.
+    EXPECT_FALSE(planner.ChangePhaseHouses(1, QStringLiteral("A,X.B")));
+    EXPECT_EQ(CurrentBatch.HVal[0], a);
+    EXPECT_EQ(CurrentBatch.HVal[1], 0);
+    EXPECT_EQ(CurrentBatch.HVal[2], b);
+    EXPECT_EQ(refusals.back(), PlanRefusal::NoSpace) << "phase 2 has no house";
+    EXPECT_TRUE(planner.ChangePhaseHouses(2, QStringLiteral("A B")));
+    EXPECT_EQ(planner.PhaseHouseRows()[1], QStringLiteral("A B             "));
+    EXPECT_EQ(source.Rows[1].HusVal[1], QStringLiteral("A B             "));
+}
+
+TEST_F(AreaPlannerTest, RefusedChangesAreNotWrittenUntilTheBatchFits)
+{
+    const int a = House(100);
+    Batch({.First = 30, .Last = 31, .Antal = 1, .Houses = {a}, .Area = 10});
+    planner.Start();
+    const int writesAfterStart = source.Writes;
+
+    EXPECT_FALSE(planner.ChangeQuantity(11));
+    EXPECT_EQ(refusals.back(), PlanRefusal::NoSpace);
+    EXPECT_EQ(source.Writes, writesAfterStart);
+    EXPECT_DOUBLE_EQ(source.Rows[1].Antal, 1);
+    EXPECT_EQ(Views(a), 0);
+
+    EXPECT_TRUE(planner.ChangeQuantity(4));
+    EXPECT_DOUBLE_EQ(source.Rows[1].Antal, 4);
+    EXPECT_DOUBLE_EQ(Used(a, 30), 40);
+}
+
+class AreaPlannerSteps : public AreaPlannerTest {
+protected:
+    // One house of 100: an old batch of 20, then plannable ones of 20, 30
+    // and 40 over the same periods (the last does not fit).
+    void SetUp() override
+    {
+        house = House(100);
+        Batch({.TimeClass = 3, .First = 10, .Last = 40, .Antal = 1, .Houses = {house}, .Area = 20});
+        for (int i = 0; i < 3; ++i)
+            Batch({.First = 25, .Last = 40, .Antal = 1, .Houses = {house}, .Area = 20 + 10.0 * i});
+    }
+    int house = 0;
+};
+
+TEST_F(AreaPlannerSteps, ForwardBooksEachBatchAndBackUnbooksTheOneLeft)
+{
+    planner.Start();
+    EXPECT_EQ(planner.PlanPos(), 2);
+    EXPECT_EQ(planner.StartPos(), 2);
+    EXPECT_DOUBLE_EQ(Used(house, 30), 40);
+
+    planner.NextBatch();
+    EXPECT_EQ(planner.PlanPos(), 3);
+    EXPECT_DOUBLE_EQ(Used(house, 30), 70);
+
+    planner.NextBatch(); // 40 more does not fit beside 70
+    EXPECT_EQ(planner.PlanPos(), 4);
+    EXPECT_FALSE(planner.BatchPlaced());
+    EXPECT_EQ(refusals.back(), PlanRefusal::NoSpace);
+    planner.NextBatch(); // the last position: nothing more to step to
+    EXPECT_EQ(planner.PlanPos(), 4);
+    EXPECT_EQ(refusals.size(), 1u);
+    planner.GoToBatch(4); // End on a refused batch repeats the refusal
+    EXPECT_EQ(refusals.size(), 2u);
+
+    EXPECT_TRUE(planner.PreviousBatch());
+    EXPECT_EQ(planner.PlanPos(), 3);
+    EXPECT_TRUE(planner.BatchPlaced());
+    EXPECT_DOUBLE_EQ(Used(house, 30), 70);
+    EXPECT_TRUE(planner.PreviousBatch());
+    EXPECT_EQ(planner.PlanPos(), 2);
+    EXPECT_DOUBLE_EQ(Used(house, 30), 40);
+    EXPECT_EQ(Views(house), 2);
+    // The first batch of the run: "Första omgången", nothing moves.
+    EXPECT_FALSE(planner.PreviousBatch());
+    EXPECT_EQ(planner.PlanPos(), 2);
+
+    // The chooser's jump to a batch before the current one starts afresh.
+    planner.NextBatch();
+    planner.GoToRnum(2);
+    EXPECT_EQ(planner.PlanPos(), 2);
+    EXPECT_DOUBLE_EQ(Used(house, 30), 40);
+}
+
+TEST_F(AreaPlannerSteps, OldBatchThatDoesNotFitHoldsTheRunUntilItIsChanged)
+{
+    source.Rows[1].Antal = 6; // 120 on 100
+    planner.Start();
+    EXPECT_FALSE(planner.PlanningStarted());
+    EXPECT_EQ(planner.PlanPos(), 1);
+    EXPECT_TRUE(planner.ChangeQuantity(3));
+    planner.NextBatch(); // restarts, reading the batch from its row
+    EXPECT_TRUE(planner.PlanningStarted());
+    EXPECT_EQ(planner.PlanPos(), 2);
+    EXPECT_DOUBLE_EQ(Used(house, 30), 60 + 20);
+}
+
+TEST_F(AreaPlannerSteps, ClosingMarksThePlanningDoneOnlyOnTheLastBatchBooked)
+{
+    struct Case {
+        const char *name;
+        bool doneBefore;
+        bool toLast;
+        bool fitLast;
+        bool change;
+        bool doneAfter;
+    };
+    const Case cases[] = {
+        {"last, booked", false, true, true, false, true},
+        {"last, refused", true, true, false, false, false},
+        {"earlier, nothing changed", true, false, false, false, true},
+        {"earlier, a batch changed", true, false, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Gnd.CalcFlags.clear();
+        if (c.doneBefore) {
+            SetCalcFlag(kAreaPlanDone);
+            SetCalcFlag(kCalcOnAreaPlan);
+        }
+        source.Rows[4].Antal = c.fitLast ? 0.5 : 1;
+        planner.Start();
+        EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+        if (c.change)
+            planner.ChangeQuantity(0.5);
+        if (c.toLast)
+            planner.GoToBatch(planner.BatchCount());
+        planner.Close();
+        EXPECT_EQ(IsCalcFlag(kAreaPlanDone), c.doneAfter);
+        EXPECT_EQ(IsCalcFlag(kCalcOnAreaPlan), c.doneAfter);
+        EXPECT_TRUE(IsCalcFlag(kBudgetMatrixDue));
+    }
+    EXPECT_EQ(source.HeaderWrites, 4);
+}
+
+} // namespace
+} // namespace brumeo
