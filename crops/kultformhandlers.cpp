@@ -481,7 +481,8 @@ void TKultForm::ConnectRules()
 
 CropFormHouses *TKultForm::Houses(Dataset &Batches)
 {
-    return MastData && &Batches == &MastData->TbOmg ? &OmgHouses : nullptr;
+    // Only a shown form has house rows and move fields a post may take.
+    return isVisible() && MastData && &Batches == &MastData->TbOmg ? &OmgHouses : nullptr;
 }
 
 bool TKultForm::BatchGridFocused()
