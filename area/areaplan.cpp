@@ -285,9 +285,9 @@ void TAreaPlanning::FormShow()
     OvcNumericField1->setFocus();
 }
 
-void TAreaPlanning::FormHide() {}
-
-void TAreaPlanning::FormClose()
+// The run ends when the window goes, closed or hidden with the other
+// windows ("Stäng alla").
+void TAreaPlanning::FormHide()
 {
     if (running_) {
         running_ = false;

@@ -77,7 +77,6 @@ public:
 protected:
     void FormShow() override;
     void FormHide() override;
-    void FormClose() override;
     bool FormKeyDown(QKeyEvent &event) override;
 
 private:

@@ -179,10 +179,11 @@ TEST_F(AreaPlanningWindow, QuantityButtonsAndTheBatchChooser)
     EXPECT_EQ(w.Planner().PlanPos(), 3);
     EXPECT_EQ(state->HouseBatchViews[1].size(), 2u) << "batch 1 books nothing at 0";
 
-    // Closing before the last batch after changes: not done.
-    Key(w.OvcNumericField1, Qt::Key_PageUp);
-    w.CloseForm();
-    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+    // Hidden with the other windows ("Stäng alla") on the last batch,
+    // booked: the run ends as by closing.
+    w.hide();
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_FALSE(all->isVisible());
 }
 
 } // namespace
