@@ -330,6 +330,38 @@ TEST_F(BudgetTest, RefusalsLeaveDatabaseAndHeaderAsTheyWere)
     }
 }
 
+// An empty house kept at 40 degrees in 30-degree weather: its heat is
+// priced at 500 a unit of 10 energy at 90 % efficiency in the month of each
+// period; without an energy content the fuel counts 0, said once.
+TEST_F(BudgetTest, FuelOfTheEmptyHouseAreaPricedByTheMonth)
+{
+    plan.AddHouse({.ID = QStringLiteral("A"), .YtaN = 1000, .YtaB = 1100});
+    plan.Conn().execute(QStringLiteral("UPDATE Hus SET TomTemp = 40, KVarde = 5, GyBy = 1"));
+    plan.Insert(QStringLiteral("Kontoplan"), {{"Konto", "5020"}});
+    Gnd.KalkRubKonto[9] = QStringLiteral("5020");
+    plan.WriteHeader();
+    auto heat = [&](int month) {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT TomBransle FROM TidAxel WHERE W = ?"),
+                        {TimeAxis[kJan2012 + month - 1].W})
+            .toDouble();
+    };
+
+    ASSERT_TRUE(Run());
+    for (const int m : {1, 7, 12}) {
+        ASSERT_GT(heat(m), 0) << m;
+        EXPECT_NEAR(Fakt("5020", m), heat(m) * 500 / 10 / 90 * 100, 1e-6) << m;
+    }
+
+    Gnd.Energiinnehall = 0;
+    plan.WriteHeader();
+    messages.Clear();
+    ASSERT_TRUE(Run());
+    EXPECT_DOUBLE_EQ(Fakt("5020", 7), 0);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Budgeten delar med 0")));
+}
+
 TEST_F(BudgetTest, AMissingAccountStopsTheBuildButStoresTheNewRows)
 {
     Gnd.KalkRubKonto[12] = QStringLiteral("4011");
