@@ -96,6 +96,7 @@ TKultForm::TKultForm(QWidget *parent) : Form(parent)
 
     ConnectHandlers();
     ConnectRules();
+    ConnectCommands();
     SetLanguage();
     resize(1180, 860);
 }
@@ -175,6 +176,7 @@ void TKultForm::BuildCropPanel(QWidget *panel)
     button(Button1, "Button1", u"Kop", u"Kopiera kultur", u"Copy crop");
     button(Button2, "Button2", u"Fl", u"Flytta kultur", u"Move crop");
     button(SpeedButton1, "SpeedButton1", u"...", u"Visa alla kulturer", u"Show all crops");
+    buttons->addWidget(OverviewButton(panel));
     ModeLabel = new QLabel(panel);
     ModeLabel->setObjectName(QStringLiteral("ModeLabel"));
     buttons->addWidget(ModeLabel);
@@ -238,6 +240,7 @@ QWidget *TKultForm::BuildPlanningPage()
                                      NavigateBtn::Refresh});
     auto *h = new QHBoxLayout;
     h->addWidget(DBNavigator6);
+    h->addWidget(BatchCommandButtons(0));
     h->addWidget(FilterRow(0), 1);
     v->addLayout(h);
     v->addWidget(DBGrid8, 1);
@@ -445,6 +448,7 @@ QWidget *TKultForm::BuildBatchesPage()
     DBNavigator2->SetDataSource(&MastData->OmgSrc);
     auto *h = new QHBoxLayout;
     h->addWidget(DBNavigator2);
+    h->addWidget(BatchCommandButtons(1));
     h->addWidget(FilterRow(1), 1);
     v->addLayout(h);
     v->addWidget(DBGrid3, 1);
@@ -468,6 +472,7 @@ QWidget *TKultForm::BuildBatchPage()
                                      NavigateBtn::Post, NavigateBtn::Cancel});
     auto *top = new QHBoxLayout;
     top->addWidget(DBNavigator3);
+    top->addWidget(BatchCommandButtons(2));
     top->addWidget(FilterRow(2), 1);
     JustLabel = new QLabel(page);
     JustLabel->setObjectName(QStringLiteral("JustLabel"));

@@ -148,6 +148,28 @@ public:
     void TakeMovePoints(Dataset &Batch) override;
     void StoreTemplateFields(Dataset &Odl) override;
     void WorkRowText(Dataset &ArbRad) override;
+    // Commands on crops and batches (kultformcommands.cpp).
+    QPushButton *SpeedButton6 = nullptr; // "K", page "Omgång"
+    QPushButton *SpeedButton7 = nullptr; // "Del", page "Omgångar"
+    QPushButton *SpeedButton8 = nullptr; // "K", page "Omgångar"
+    QPushButton *SpeedButton9 = nullptr; // "K", page "Planering"
+    // "Kop": the copy dialog, the crop's place, the batches' place, the copy.
+    void Button1Click();
+    // "Fl" of a batch page: the batch-order dialog, then the move.
+    void MoveBatch(Dataset &Batches);
+    // "K" of a batch page: a series of copies of the current batch.
+    void CopyBatchSeries(Dataset &Batches);
+    // "Del": the crop's batches that start in a range are deleted.
+    void SpeedButton7Click();
+    // Popup "Beräkna maxantal": offers the most plants the batch's houses hold.
+    void Berknamaxantal1Click();
+
+signals:
+    // "Visa Översiktsdiagram": the area chart of the whole growing for the
+    // batch with Rnum OmgNr is asked for (or closed when it is shown).
+    void AreaChartAsked(int OmgNr, const QString &TmSStart, const QString &TmSSlut);
+
+public:
 
 protected:
     void FormShow() override;
@@ -175,6 +197,12 @@ private:
                                  std::array<MaskEdit *, 3> &houses, int width);
     void ConnectHandlers();
     void ConnectRules();
+    void ConnectCommands();
+    // The move, copy (and on page "Omgångar" delete) buttons of batch page
+    // 0 "Planering", 1 "Omgångar" or 2 "Omgång".
+    QWidget *BatchCommandButtons(int Page);
+    // The overview-chart button of the crop panel.
+    QWidget *OverviewButton(QWidget *Panel);
     void SetLanguage();
     void ShowWorkRows(const WorkRowLayout &Layout);
 

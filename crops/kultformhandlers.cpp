@@ -89,10 +89,6 @@ void TKultForm::ConnectHandlers()
         SetWorkRows(m);
     }));
     connect(Button2, &QPushButton::clicked, this, Reported([this] { MoveCrop(); }));
-    connect(Button1, &QPushButton::clicked, this, [this] {
-        ShowStatus(GlobSettings.EngelskText ? QStringLiteral("Copying crops is not available yet.")
-                                            : QStringLiteral("Kopiering av kulturer finns inte ännu."));
-    });
     connect(Button13, &QPushButton::clicked, this, Reported([this, &m] {
         if (!m.TbOdl.Active() || m.TbOdl.IsEmpty() || FieldText(m.TbOdl, "IDK").isEmpty()) {
             ShowWarning(QStringLiteral("Odlingsmall saknas för denna kultur"));

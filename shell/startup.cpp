@@ -20,6 +20,7 @@
 #include "crops/kltseqform.h"
 #include "crops/omgcopyform.h"
 #include "crops/omgdelform.h"
+#include "crops/omgflyttform.h"
 #include "crops/omginsform.h"
 #include "crops/omgseqform.h"
 #include "crops/valjklt.h"
@@ -183,6 +184,7 @@ void CreateForms()
     Create(Foto);
     Create(ArbMomValForm);
     Create(KultForm);
+    Create(OmgFlyttForm);
     CreatePrintForms();
     DataModule2->ChooseClimateFile = ChooseUpgradeClimateFile;
     Create(ValjProd);
@@ -196,6 +198,13 @@ void CreateForms()
     Create(MatGruppForm);
     // The area charts, drawing the calculation results of the open plan.
     Create(OdlDiag, MastData->Calc());
+    QObject::connect(KultForm, &TKultForm::AreaChartAsked, OdlDiag,
+                     [](int OmgNr, const QString &TmSStart, const QString &TmSSlut) {
+                         if (OdlDiag->isVisible())
+                             OdlDiag->CloseForm();
+                         else
+                             ShowAreaUseChart(MastData->Calc(), *OdlDiag, OmgNr, TmSStart, TmSSlut);
+                     });
     Create(DiagramChoice);
     Create(AllHouses, MastData->Calc());
     Create(frmPlotBatches, MastData->Calc());
@@ -257,6 +266,10 @@ void CreateForms()
     };
     MainForm->SetCommand(QStringLiteral("Ytplanering1"), areaPlanning);
     MainForm->SetCommand(QStringLiteral("Button1"), areaPlanning);
+    MainForm->SetCommand(QStringLiteral("Flyttaallaomgngariplan1"), [show] {
+        if (PlanCheck())
+            show(OmgFlyttForm)();
+    });
     ConnectDataModules();
     AppStarted = true;
 }

@@ -51,4 +51,24 @@ void RenumberDense(Connection &Conn, OrderTable Table)
     Gnd.GN[batches ? kGNBatches : kGNCrops].N = static_cast<std::uint16_t>(count.toInt());
 }
 
+int MoveInOrder(Connection &Conn, OrderTable Table, int From, int To)
+{
+    if (To == From)
+        return From;
+    const QString table = Table == OrderTable::Batches ? QStringLiteral("Omg") : QStringLiteral("Klt");
+    const auto run = [&](const char *sql, const SqlParams &params) {
+        Conn.execute(QString::fromLatin1(sql).arg(table), params);
+    };
+    int place = To;
+    Transaction tx(Conn);
+    run("UPDATE %1 SET Rnum = 99999 WHERE Rnum = ?", {From});
+    run("UPDATE %1 SET Rnum = Rnum - 1 WHERE Rnum > ? AND Rnum <> 99999", {From});
+    if (From < place)
+        --place;
+    run("UPDATE %1 SET Rnum = Rnum + 1 WHERE Rnum >= ? AND Rnum <> 99999", {place});
+    run("UPDATE %1 SET Rnum = ? WHERE Rnum = 99999", {place});
+    tx.commit();
+    return place;
+}
+
 } // namespace brumeo

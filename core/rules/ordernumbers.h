@@ -19,4 +19,9 @@ enum class OrderTable { Batches, Crops };
 // is the counter.
 void RenumberDense(Connection &Conn, OrderTable Table);
 
+// Moves the row at place From of the order to place To (1 = first, the
+// number of rows + 1 = last), through the parking number 99999, in one
+// transaction; the order stays dense. The place the row then holds.
+int MoveInOrder(Connection &Conn, OrderTable Table, int From, int To);
+
 } // namespace brumeo

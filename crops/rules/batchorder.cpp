@@ -56,21 +56,24 @@ bool InsertOmg(int OrgRecnum, int NyOmgNr)
     return true;
 }
 
+void PostShiftedBatch(Dataset &Batch)
+{
+    TemplatePost = true;
+    NoStartCheck = true;
+    try {
+        Batch.Post();
+    } catch (...) {
+        NoStartCheck = false;
+        TemplatePost = false;
+        throw;
+    }
+    NoStartCheck = false;
+}
+
 bool HamtaVecka(int tch)
 {
     TMastData &mast = *MastData;
-    const bool shifted = ShiftBatchTimes(mast.TbOmg, tch, [](Dataset &batch) {
-        TemplatePost = true;
-        NoStartCheck = true;
-        try {
-            batch.Post();
-        } catch (...) {
-            NoStartCheck = false;
-            TemplatePost = false;
-            throw;
-        }
-        NoStartCheck = false;
-    });
+    const bool shifted = ShiftBatchTimes(mast.TbOmg, tch, PostShiftedBatch);
     if (shifted && mast.TbOmgR.Active())
         mast.TbOmgR.Requery();
     return shifted;

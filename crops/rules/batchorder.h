@@ -11,6 +11,8 @@
 
 namespace brumeo {
 
+class Dataset;
+
 // Renumbers every batch of the plan 1, 2, 3 ... in its present order,
 // without gaps; batches that share a number keep sharing one. One
 // transaction; only the rows whose number changes are written. Then
@@ -40,5 +42,11 @@ bool InsertOmg(int OrgRecnum, int NyOmgNr);
 // then its rows dataset TbOmgR is re-read. False, nothing changed, when a
 // point would leave the axis.
 bool HamtaVecka(int tch);
+
+// Posts a batch whose time points were moved by code: with TemplatePost and
+// NoStartCheck set, so that the batch post rule stamps the identifier but
+// neither takes the form's house rows nor checks start and end against the
+// rows.
+void PostShiftedBatch(Dataset &Batch);
 
 } // namespace brumeo

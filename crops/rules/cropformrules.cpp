@@ -1,8 +1,8 @@
 #include "crops/rules/cropformrules.h"
 
+#include "core/rules/ordernumbers.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
-#include "platform/db/transaction.h"
 
 namespace brumeo {
 
@@ -235,18 +235,7 @@ PhaseRows TemplatePhaseRows(const std::array<int, 3> &Moves, int LastRow, int Ma
 
 int MoveCropInOrder(Connection &Conn, int From, int To)
 {
-    if (To == From)
-        return From;
-    int place = To;
-    Transaction tx(Conn);
-    Conn.execute(QStringLiteral("UPDATE Klt SET Rnum = 99999 WHERE Rnum = ?"), {From});
-    Conn.execute(QStringLiteral("UPDATE Klt SET Rnum = Rnum - 1 WHERE Rnum > ? AND Rnum <> 99999"), {From});
-    if (From < place)
-        --place;
-    Conn.execute(QStringLiteral("UPDATE Klt SET Rnum = Rnum + 1 WHERE Rnum >= ? AND Rnum <> 99999"), {place});
-    Conn.execute(QStringLiteral("UPDATE Klt SET Rnum = ? WHERE Rnum = 99999"), {place});
-    tx.commit();
-    return place;
+    return MoveInOrder(Conn, OrderTable::Crops, From, To);
 }
 
 } // namespace brumeo

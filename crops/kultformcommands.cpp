@@ -1,0 +1,305 @@
+// The crop data form's commands on whole crops and batches: the copy of a
+// crop ("Kop"), the move of a batch in the batch order ("Fl"), series of
+// batch copies ("K"), the deletion of a range of batches ("Del") and the
+// maximum number of plants of a batch (popup "Beräkna maxantal"). The work
+// itself is done by the crop rules; the form asks its dialogs and shows
+// the result.
+
+#include "crops/kultform.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/model/housechoice.h"
+#include "core/model/planloader.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/rules/ordernumbers.h"
+#include "crops/kltcopyform.h"
+#include "crops/kltseqform.h"
+#include "crops/omgcopyform.h"
+#include "crops/omgdelform.h"
+#include "crops/omgseqform.h"
+#include "crops/rules/batchcommands.h"
+#include "crops/rules/cropcopy.h"
+#include "crops/rules/maxplants.h"
+#include "platform/db/dataset.h"
+#include "platform/text/numformat.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/pagecontrol.h"
+#include "platform/ui/popupmenu.h"
+#include "platform/ui/waitcursor.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace brumeo {
+
+namespace {
+
+QString Trimmed(const Dataset &d, const char *name)
+{
+    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
+}
+
+int Number(const Dataset &d, const char *name) { return d.FieldByName(QString::fromLatin1(name)).AsInteger(); }
+
+// Posts a pending edit; false when the dataset shows no row.
+bool CurrentRow(Dataset &d)
+{
+    if (!d.Active())
+        return false;
+    if (d.State() == DatasetState::Edit || d.State() == DatasetState::Insert)
+        d.Post();
+    return !d.IsEmpty();
+}
+
+// The batch views see what a command changed.
+void RequeryBatches()
+{
+    TMastData &m = *MastData;
+    for (Dataset *d : {&m.TbOmg, &m.TbOmgR, &m.TbAllaOmg, &m.TbAllaOmgR})
+        if (d->Active())
+            d->Requery();
+}
+
+} // namespace
+
+QWidget *TKultForm::BatchCommandButtons(int Page)
+{
+    auto *row = new QWidget;
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    TMastData &m = *MastData;
+    Dataset &batches = Page == 0 ? m.TbAllaOmg : m.TbOmg;
+    const auto button = [&](const char *name, const char16_t *caption, const char16_t *hintSv,
+                            const char16_t *hintEn, auto handler) {
+        auto *b = new QPushButton(QString::fromUtf16(caption), row);
+        b->setObjectName(QString::fromLatin1(name));
+        texts_.push_back({b, hintSv, hintEn, true});
+        connect(b, &QPushButton::clicked, this, Reported(handler));
+        h->addWidget(b);
+        return b;
+    };
+    static const char *const moveNames[3] = {"MoveAllBatch", "MoveBatches", "MoveBatch"};
+    button(moveNames[Page], u"Fl", u"Flytta omgång", u"Move batch", [this, &batches] { MoveBatch(batches); });
+    if (Page == 1)
+        SpeedButton7 = button("SpeedButton7", u"Del", u"Radera omgångar", u"Delete batches",
+                              [this] { SpeedButton7Click(); });
+    static const char *const copyNames[3] = {"CopyAllBatch", "SpeedButton8", "SpeedButton6"};
+    QPushButton *copy = button(copyNames[Page], u"K", u"Kopiera omgång", u"Copy batch",
+                               [this, &batches] { CopyBatchSeries(batches); });
+    (Page == 2 ? SpeedButton6 : Page == 1 ? SpeedButton8 : SpeedButton9) = copy;
+    return row;
+}
+
+QWidget *TKultForm::OverviewButton(QWidget *Panel)
+{
+    auto *b = new QPushButton(Panel);
+    b->setObjectName(QStringLiteral("SpeedButton2"));
+    texts_.push_back({b, u"Ytor", u"Areas"});
+    texts_.push_back({b, u"Visa Översiktsdiagram", u"Show overview chart", true});
+    connect(b, &QPushButton::clicked, this, Reported([this] {
+        Dataset &omg = Pages->currentWidget() == TabSheet9 ? MastData->TbAllaOmg : MastData->TbOmg;
+        if (CurrentRow(omg))
+            emit AreaChartAsked(Number(omg, "Rnum"), Trimmed(omg, "TmSStart"), Trimmed(omg, "TmSSlut"));
+    }));
+    return b;
+}
+
+void TKultForm::ConnectCommands()
+{
+    connect(Button1, &QPushButton::clicked, this, Reported([this] { Button1Click(); }));
+    auto *max = new QAction(BatchMenu);
+    max->setObjectName(QStringLiteral("Berknamaxantal1"));
+    max->setText(ProgramText("Beräkna maxantal", "Calculate max quantity"));
+    connect(max, &QAction::triggered, this, Reported([this] { Berknamaxantal1Click(); }));
+    BatchMenu->insertAction(BatchMenu->actions().value(0), max);
+}
+
+void TKultForm::Button1Click()
+{
+    TMastData &m = *MastData;
+    Dataset &klt = m.TbKlt;
+    if (!CurrentRow(klt) || !KltCopyForm || !KltSeqForm || !OmgSeqForm)
+        return;
+    const QString group = Trimmed(klt, "HGrupp");
+    const QString code = Trimmed(klt, "IDK");
+    CropCopyRequest request;
+    request.IDK = code;
+    request.Namn = Trimmed(klt, "Namn");
+    request.Batches =
+        m.ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg WHERE HGrupp=? AND IDK=?"), {group, code}).toInt();
+    for (int i = 0; i < 3; ++i)
+        request.TemplateRows[i] = TemplateHouseRow[static_cast<std::size_t>(i)]->text();
+    if (m.TbOdl.Active() && !m.TbOdl.IsEmpty()) {
+        request.TemplateHVal = Trimmed(m.TbOdl, "HVal");
+        request.TemplateMoves = {m.TbOdl.FieldByName(QStringLiteral("Del1")).Value(),
+                                 m.TbOdl.FieldByName(QStringLiteral("Del2")).Value(),
+                                 m.TbOdl.FieldByName(QStringLiteral("Del3")).Value(),
+                                 m.TbOdl.FieldByName(QStringLiteral("Del4")).Value(),
+                                 m.TbOdl.FieldByName(QStringLiteral("Del5")).Value()};
+    }
+    const CropCopyAnswer answer = KltCopyForm->Ask(request);
+    if (!answer.ok)
+        return;
+    const OrderAnswer place = KltSeqForm->Ask(OrderMode::Copy, Number(klt, "Rnum"), answer.Code);
+    if (!place.ok)
+        return;
+
+    CropCopySpec spec;
+    spec.HGrupp = group;
+    spec.IDK = code;
+    spec.NewIDK = answer.Code;
+    spec.NewNamn = answer.Name;
+    spec.NewHGrupp = answer.HGrupp.compare(QLatin1String("ingen"), Qt::CaseInsensitive) == 0 ? QStringLiteral("0")
+                                                                                              : answer.HGrupp;
+    spec.Place = place.Pos;
+    spec.Shift = answer.Shift;
+    if (answer.CopyBatches && request.Batches > 0) {
+        const int last = m.ADOConn
+                             .queryValue(QStringLiteral("SELECT MAX(Rnum) FROM Omg WHERE HGrupp=? AND IDK=?"),
+                                         {group, code})
+                             .toInt();
+        // Without a place for the batches the crop is copied without them.
+        const OrderAnswer batchPlace = OmgSeqForm->Ask(OrderMode::Copy, last + 1);
+        spec.CopyBatches = batchPlace.ok;
+        spec.BatchPlace = batchPlace.Pos;
+    }
+    if (Gnd.Linjeproduktion)
+        spec.LaneHouses = CropCopySpec::Houses{{KltCopyForm->MaskEdit4->text().trimmed(),
+                                                KltCopyForm->MaskEdit7->text().trimmed(),
+                                                KltCopyForm->MaskEdit10->text().trimmed()},
+                                               HouseChoiceText(KltCopyForm->KltCopyHVal)};
+    CropCopyResult result;
+    {
+        WaitCursor wait;
+        result = CopyCrop(m.ADOConn, spec);
+        if (!result.Done)
+            return;
+        if (Gnd.AktHusGrupp.str().trimmed() != QLatin1String("0")) {
+            WritePlanHeader();
+            DataModule3->ReadAccessData();
+        }
+        DataModule3->LoadPriNames(true);
+        DataModule3->LoadKltNames(true);
+        DataModule3->LoadOmgNames(true);
+        for (Dataset *d : {&m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdl, &m.TbOdlR})
+            if (d->Active())
+                d->Requery();
+        RequeryBatches();
+    }
+    klt.Locate(QStringLiteral("HGrupp;IDK"), {spec.NewHGrupp, spec.NewIDK.trimmed()});
+    VeckoRadOdl();
+    SkrivVeckoRad();
+    ShowStatus(QString());
+}
+
+void TKultForm::MoveBatch(Dataset &Batches)
+{
+    if (!CurrentRow(Batches) || !OmgSeqForm)
+        return;
+    const int from = Number(Batches, "Rnum");
+    const OrderAnswer answer = OmgSeqForm->Ask(OrderMode::Move, from);
+    if (!answer.ok || answer.Pos == from)
+        return;
+    const int place = MoveInOrder(MastData->ADOConn, OrderTable::Batches, from, answer.Pos);
+    RequeryBatches();
+    Batches.Locate(QStringLiteral("Rnum"), place);
+}
+
+void TKultForm::CopyBatchSeries(Dataset &Batches)
+{
+    TMastData &m = *MastData;
+    if (!Batches.Active() || !OmgSeqForm || !OmgCopyForm || !OmgCopyForm3)
+        return;
+    const bool hasBatch = CurrentRow(Batches);
+    const QString group = hasBatch ? Trimmed(Batches, "HGrupp") : QString();
+    const QString crop = hasBatch ? Trimmed(Batches, "IDK") : QString();
+    if (!SeriesSourceReady(m.ADOConn, group, crop, hasBatch))
+        return;
+    const bool byHarvestDays = Gnd.MallTyp == 3 || Gnd.MallTyp == 4;
+    const SeriesAnswer series = byHarvestDays ? OmgCopyForm3->Ask(Batches) : OmgCopyForm->Ask(Batches);
+    if (!series.ok)
+        return;
+    const OrderAnswer place = OmgSeqForm->Ask(OrderMode::Copy, Number(Batches, "Rnum") + 1);
+    if (!place.ok)
+        return;
+    BatchSeriesResult result;
+    {
+        WaitCursor wait;
+        result = MakeBatchSeries(m, {.Source = Number(Batches, "Recnum"),
+                                     .First = series.First,
+                                     .Last = series.Last,
+                                     .Interval = series.Interval,
+                                     .Weekdays = series.Weekdays,
+                                     .Place = place.Pos});
+        if (result.Done)
+            DataModule3->LoadOmgNames(true);
+        RequeryBatches();
+    }
+    if (result.Done)
+        Batches.Locate(QStringLiteral("HGrupp;IDK;OmgNr"), {group, crop, result.LastOmgNr});
+    SkrivVeckoRad();
+}
+
+void TKultForm::SpeedButton7Click()
+{
+    TMastData &m = *MastData;
+    Dataset &omg = m.TbOmg;
+    if (!OmgDelForm || !CurrentRow(m.TbKlt) || !omg.Active())
+        return;
+    const bool hasBatch = CurrentRow(omg);
+    BatchDeleteRequest request;
+    request.HGrupp = Trimmed(m.TbKlt, "HGrupp");
+    request.IDK = Trimmed(m.TbKlt, "IDK");
+    request.NoBatches = !hasBatch;
+    request.CurrentStart = hasBatch ? Trimmed(omg, "TmSStart") : QString();
+    const BatchDeleteAnswer answer = OmgDelForm->Ask(request);
+    if (!answer.ok)
+        return;
+    const std::optional<int> place = DeleteBatchRange(
+        m.ADOConn, {.HGrupp = request.HGrupp, .IDK = request.IDK, .From = answer.First, .To = answer.Last,
+                    .CurrentRnum = hasBatch ? Number(omg, "Rnum") : 0});
+    if (!place)
+        return;
+    DataModule3->LoadOmgNames(true);
+    RequeryBatches();
+    if (!omg.Locate(QStringLiteral("Rnum"), *place))
+        omg.First();
+    SkrivVeckoRad();
+}
+
+void TKultForm::Berknamaxantal1Click()
+{
+    TMastData &m = *MastData;
+    Dataset &omg = Pages->currentWidget() == TabSheet9 ? m.TbAllaOmg : m.TbOmg;
+    if (!CurrentRow(omg))
+        return;
+    std::optional<double> x;
+    {
+        WaitCursor wait;
+        x = MaxPlantsOfBatch(m.Calc(), Number(omg, "Rnum"));
+    }
+    if (!x) {
+        ShowInfoText(ProgramText("Omgångens start, slut eller flyttidpunkter ligger inte på tidsaxeln.",
+                                 "The batch's start, end or move points are not on the time axis."));
+        return;
+    }
+    const QString head = QStringLiteral("Maximalt antal i plantor i valda hus: ");
+    // Houses over-booked by other batches leave no room at all.
+    if (*x < 0) {
+        ShowInfoText(head + FloatToStrF(0, FloatFormat::Fixed, 5, 1) + QStringLiteral("."));
+        return;
+    }
+    if (!AskYes(head + FloatToStrF(*x, FloatFormat::Fixed, 5, 1) + QStringLiteral(". Ska detta antal väljas?")))
+        return;
+    omg.Edit();
+    omg.FieldByName(QStringLiteral("Antal")).SetAsFloat(*x);
+    omg.Post();
+}
+
+} // namespace brumeo

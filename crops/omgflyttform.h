@@ -1,0 +1,35 @@
+#pragma once
+
+// "Flytta alla omgångar i planen tidsmässigt": moves every batch of the
+// plan forward or back in time by a whole number of periods.
+
+#include "platform/ui/form.h"
+
+class QLabel;
+class QPushButton;
+
+namespace brumeo {
+
+class NumericField;
+
+class TOmgFlyttForm : public Form {
+    Q_OBJECT
+public:
+    explicit TOmgFlyttForm(QWidget *parent = nullptr);
+
+    QLabel *Label1 = nullptr; // the shift's unit
+    NumericField *OvcNumericField1 = nullptr;
+    QPushButton *Button1 = nullptr; // "OK"
+    QPushButton *Button2 = nullptr; // "Avbryt"
+
+    // OK: the batches are moved and the window closes; a shift that is not
+    // a whole number, or one that a batch cannot take, moves nothing.
+    void Button1Click();
+
+protected:
+    void FormActivate() override;
+};
+
+extern TOmgFlyttForm *OmgFlyttForm;
+
+} // namespace brumeo

@@ -1,0 +1,257 @@
+#include "crops/rules/batchcommands.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/model/planloader.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/rules/ordernumbers.h"
+#include "core/db/templatebatch.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "crops/rules/batchbuilder.h"
+#include "crops/rules/batchorder.h"
+#include "crops/rules/batchpostrules.h"
+#include "crops/rules/batchshift.h"
+#include "crops/rules/batchstate.h"
+#include "platform/db/dataset.h"
+#include "platform/db/transaction.h"
+
+namespace brumeo {
+
+namespace {
+
+// The batch counters and the order place as they were before a command,
+// put back when it is abandoned.
+struct CountersGuard {
+    GNTyp batches = Gnd.GN[kGNBatches];
+    int seqPos = OmgSeqPos;
+    bool done = false;
+    ~CountersGuard()
+    {
+        if (!done) {
+            Gnd.GN[kGNBatches] = batches;
+            OmgSeqPos = seqPos;
+        }
+    }
+};
+
+// The batch datasets saw rows that a rollback took away.
+void ForgetRolledBack(TMastData &Mast)
+{
+    for (Dataset *ds : {&Mast.TbOmg, &Mast.TbAllaOmg, &Mast.TbOmgR})
+        if (ds->Active())
+            ds->Requery();
+    if (KData)
+        KData->TbOmgK.Close();
+}
+
+QString Text(const QVariant &v) { return v.toString().trimmed(); }
+
+} // namespace
+
+bool SeriesSourceReady(Connection &Conn, const QString &HGrupp, const QString &IDK, bool HasBatch)
+{
+    if (!HasBatch) {
+        ShowInfoText(ProgramText("Minst en omgång måste finnas om kopiering ska kunna utföras!",
+                                 "At least one batch must be created before copying!"));
+        return false;
+    }
+    const int templates = Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Odl WHERE HGrupp=? AND IDK=?"),
+                                          {HGrupp, IDK})
+                              .toInt();
+    if (templates == 0) {
+        ShowInfoText(ProgramText("Odlingsmall saknas för denna kultur!", "Growing pattern is missing for this crop!"));
+        return false;
+    }
+    return true;
+}
+
+BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Request)
+{
+    Connection &conn = Mast.ADOConn;
+    BatchSeriesResult result;
+    if (Request.Interval < 1) {
+        ShowInfoText(ProgramText("Intervallet måste vara minst 1.", "The interval must be at least 1."));
+        return result;
+    }
+    const int iF = PeriodTextToIndex(Request.First.trimmed());
+    const int iL = PeriodTextToIndex(Request.Last.trimmed());
+    if (iF == 0 || iL == 0) {
+        ShowInfoText(MsgTidpunktSaknas);
+        return result;
+    }
+    Statement src = conn.prepare(
+        QStringLiteral("SELECT HGrupp, IDK, TmSStart, TmSSlut, Antal FROM Omg WHERE Recnum=?"));
+    src.bind({Request.Source});
+    if (!src.step())
+        throw ModelError(QStringLiteral("Omgången som skulle kopieras finns inte i planen."));
+    const QString group = Text(src.columnValue(0));
+    const QString crop = Text(src.columnValue(1));
+    const int S = PeriodTextToIndex(Text(src.columnValue(2)));
+    const int E = PeriodTextToIndex(Text(src.columnValue(3)));
+    const double antal = src.columnDouble(4);
+    src.reset();
+    if (S == 0 || E == 0) {
+        ShowInfoText(MsgTidpunktSaknas);
+        return result;
+    }
+    if (!(E + iL - S + 10 < TimeAxisCount())) {
+        ShowInfoText(ProgramText("Tidsaxeln MÅSTE förlängas. Kopieringen kan ej utföras",
+                                 "Time axis MUST be be extended before copying can be made"));
+        return result;
+    }
+    const bool templates = Gnd.MallTyp > 0;
+    if (templates && !DataModule3->LoadOdl(crop))
+        return result;
+
+    const int passes = iL >= iF ? (iL - iF) / Request.Interval + 1 : 0;
+    int lastNr = conn.queryValue(QStringLiteral("SELECT MAX(OmgNr) FROM Omg WHERE HGrupp=? AND IDK=?"), {group, crop})
+                     .toInt();
+    CountersGuard counters;
+    Transaction tx(conn);
+    const bool copying = CopyingOmg;
+    CopyingOmg = true;
+    const auto undo = [&] {
+        CopyingOmg = copying;
+        tx.rollback();
+        ForgetRolledBack(Mast);
+        ShowStatus(QString());
+    };
+    bool abandoned = false;
+    try {
+        // Room for every copy the series may make: the batches from the
+        // place on move up by that many, whatever their numbers.
+        if (passes > 0)
+            conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"), {passes, Request.Place});
+        OmgSeqPos = Request.Place;
+        int org = Request.Source;
+        for (int i = 0; i < passes && !abandoned; ++i) {
+            ShowStatus(QStringLiteral("Omgång ") + QString::number(i + 1) + QStringLiteral(" skapas. Vänta ....."));
+            const int t = iF + i * Request.Interval;
+            if (Gnd.Linjeproduktion) {
+                const int day = DayTextToWeekday(TimeAxis[static_cast<std::size_t>(t)].TmSW);
+                if (!Request.Weekdays.trimmed().contains(QString::number(day)))
+                    continue;
+            }
+            if (!InsertOmg(org, lastNr + 1))
+                break;
+            ++lastNr;
+            TKData &k = *KData;
+            org = k.TbOmgK.FieldByName(QStringLiteral("Recnum")).AsInteger();
+            if (templates) {
+                if (OdlCacheKey.trimmed().compare(crop, Qt::CaseInsensitive) != 0 && !DataModule3->LoadOdl(crop))
+                    abandoned = true;
+                else
+                    abandoned = !k.HamtaMallVardenK(TimeAxis[static_cast<std::size_t>(t)].W, true, antal,
+                                                    QStringLiteral("MastData"));
+            } else {
+                // The clone starts where the copy before it started: move it
+                // to its own reference period.
+                const int cloneStart =
+                    PeriodTextToIndex(k.TbOmgK.FieldByName(QStringLiteral("TmSStart")).AsString().trimmed());
+                abandoned = !k.HamtaVeckaK(t - cloneStart);
+            }
+            if (abandoned)
+                break;
+            ++result.Made;
+            ++Gnd.GN[kGNBatches].N;
+            ++Gnd.GN[kGNBatches].L;
+        }
+        if (!abandoned) {
+            PackaRnum();
+            tx.commit();
+        }
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (abandoned) {
+        undo();
+        return BatchSeriesResult{};
+    }
+    CopyingOmg = copying;
+    counters.done = true;
+    if (KData)
+        KData->TbOmgK.Close();
+    ShowStatus(QString());
+    result.Done = true;
+    result.LastOmgNr = lastNr;
+    return result;
+}
+
+std::optional<int> DeleteBatchRange(Connection &Conn, const BatchRangeDeleteRequest &Request)
+{
+    const QString from = Request.From.trimmed();
+    const QString to = Request.To.trimmed();
+    if (ParsePeriodText(from) == 0 || ParsePeriodText(to) == 0) {
+        ShowInfoText(MsgTidpunktSaknas);
+        return std::nullopt;
+    }
+    const SqlParams range{Request.HGrupp, Request.IDK, from, to};
+    const QString where = QStringLiteral(" FROM Omg WHERE HGrupp=? AND IDK=? AND TmSStart >= ? AND TmSStart <= ?");
+    const int count = Conn.queryValue(QStringLiteral("SELECT COUNT(*)") + where, range).toInt();
+    if (count == 0) {
+        ShowInfoText(ProgramText("Ingen omgång av kulturen startar mellan ", "No batch of the crop starts between ")
+                     + from + ProgramText(" och ", " and ") + to + QStringLiteral("."));
+        return std::nullopt;
+    }
+    const QString question =
+        count == 1 ? ProgramText("Ska 1 omgång av ", "Delete 1 batch of ")
+                   : ProgramText("Ska ", "Delete ") + QString::number(count) + ProgramText(" omgångar av ", " batches of ");
+    if (!AskYes(question + Request.IDK + ProgramText(" raderas?", "?")))
+        return std::nullopt;
+
+    ShowStatus(QStringLiteral("Raderar omgångar "));
+    const QVariant before = Conn.queryValue(
+        QStringLiteral("SELECT MAX(Rnum) FROM Omg WHERE HGrupp=? AND IDK=? AND Rnum < ?"),
+        {Request.HGrupp, Request.IDK, Request.CurrentRnum});
+    Transaction tx(Conn);
+    Conn.execute(QStringLiteral("DELETE") + where, range);
+    RenumberDense(Conn, OrderTable::Batches);
+    tx.commit();
+    ShowStatus(QString());
+    return before.isNull() ? 1 : before.toInt();
+}
+
+bool ShiftAllBatches(TMastData &Mast, int Steps)
+{
+    Connection &conn = Mast.ADOConn;
+    const QString group = Gnd.AktHusGrupp.str().trimmed();
+    Dataset batches(&conn);
+    batches.Name = QStringLiteral("ShiftedBatches");
+    batches.SetSQL(QStringLiteral("SELECT * FROM Omg WHERE ?='0' OR HGrupp=?"
+                                  " ORDER BY (SELECT Klt.Rnum FROM Klt WHERE Klt.HGrupp=Omg.HGrupp"
+                                  " AND Klt.IDK=Omg.IDK), Rnum"),
+                   {group, group});
+    batches.BeforePost = [&Mast](Dataset &ds) { TbOmgBeforePost(Mast, ds); };
+    batches.AfterPost = [&Mast](Dataset &ds) { TbOmgAfterPost(Mast, ds); };
+    batches.Open();
+    Transaction tx(conn);
+    try {
+        for (batches.First(); !batches.Eof(); batches.Next()) {
+            ShowStatus(QStringLiteral("Flyttar ") + batches.FieldByName(QStringLiteral("IDK")).AsString().trimmed()
+                       + QStringLiteral(" ") + batches.FieldByName(QStringLiteral("ID")).AsString().trimmed());
+            if (!ShiftBatchTimes(batches, Steps, PostShiftedBatch)) {
+                tx.rollback();
+                ForgetRolledBack(Mast);
+                ShowStatus(QString());
+                return false;
+            }
+        }
+        tx.commit();
+    } catch (...) {
+        tx.rollback();
+        ForgetRolledBack(Mast);
+        ShowStatus(QString());
+        throw;
+    }
+    ShowStatus(QString());
+    for (Dataset *ds : {&Mast.TbOmg, &Mast.TbAllaOmg, &Mast.TbOmgR})
+        if (ds->Active())
+            ds->Requery();
+    return true;
+}
+
+} // namespace brumeo

@@ -1,0 +1,240 @@
+#include "crops/rules/cropcopy.h"
+
+#include "core/messages.h"
+#include "core/model/housechoice.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/globsettings.h"
+#include "crops/rules/batchshift.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/transaction.h"
+
+#include <QStringList>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace brumeo {
+
+namespace {
+
+using Overrides = std::map<QString, QVariant, std::less<>>;
+
+// Copies rows of one table: every column but Recnum keeps its stored value
+// (bound by the database with its own type), except those given in Fixed
+// (bound values) or Expressions (SQL over the source row); columns in
+// Omitted are left to their default.
+class RowCopier {
+public:
+    RowCopier(Connection &Conn, const QString &Table) : conn_(Conn), table_(Table)
+    {
+        for (const QString &c : Conn.tableColumns(Table))
+            if (c.compare(QLatin1String("Recnum"), Qt::CaseInsensitive) != 0)
+                columns_.push_back(c);
+    }
+
+    Overrides Fixed;
+    std::map<QString, QString, std::less<>> Expressions;
+    QStringList Omitted;
+
+    // Recnum of the rows Where selects, in the order OrderBy.
+    std::vector<qint64> Sources(const QString &Where, const SqlParams &Params, const QString &OrderBy)
+    {
+        std::vector<qint64> sources;
+        Statement q =
+            conn_.prepare(QStringLiteral("SELECT Recnum FROM %1 WHERE %2 ORDER BY %3").arg(table_, Where, OrderBy));
+        q.bind(Params);
+        while (q.step())
+            sources.push_back(q.columnInt(0));
+        return sources;
+    }
+
+    // Copies row Source with Extra values over Fixed; the new Recnum.
+    qint64 CopyRow(qint64 Source, const Overrides &Extra = {})
+    {
+        Overrides values = Fixed;
+        for (const auto &[column, value] : Extra)
+            values[column] = value;
+        QStringList names, exprs;
+        SqlParams params;
+        for (const QString &c : columns_) {
+            if (Omitted.contains(c, Qt::CaseInsensitive))
+                continue;
+            names << c;
+            if (auto v = Find(values, c)) {
+                exprs << QStringLiteral("?");
+                params.push_back(*v);
+            } else if (auto e = Find(Expressions, c)) {
+                exprs << *e;
+            } else {
+                exprs << c;
+            }
+        }
+        params.push_back(Source);
+        conn_.execute(QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %1 WHERE Recnum=?")
+                          .arg(table_, names.join(QLatin1Char(',')), exprs.join(QLatin1Char(','))),
+                      params);
+        return conn_.lastInsertRowId();
+    }
+
+    // Copies every row Where selects; (old Recnum, new Recnum) of each.
+    std::vector<std::pair<qint64, qint64>> Copy(const QString &Where, const SqlParams &Params, const QString &OrderBy)
+    {
+        std::vector<std::pair<qint64, qint64>> copied;
+        for (qint64 source : Sources(Where, Params, OrderBy))
+            copied.emplace_back(source, CopyRow(source));
+        return copied;
+    }
+
+private:
+    template <class Map>
+    static std::optional<typename Map::mapped_type> Find(const Map &values, const QString &column)
+    {
+        for (const auto &[name, value] : values)
+            if (name.compare(column, Qt::CaseInsensitive) == 0)
+                return value;
+        return std::nullopt;
+    }
+
+    Connection &conn_;
+    QString table_;
+    std::vector<QString> columns_;
+};
+
+const QString kOfCrop = QStringLiteral("HGrupp=? AND IDK=?");
+
+QString BlankWhenEmpty(const char *column)
+{
+    return QStringLiteral("CASE WHEN TRIM(IFNULL(%1,''))='' THEN ' ' ELSE %1 END").arg(QLatin1String(column));
+}
+
+// Moves one copied batch and its rows Steps periods; the identifier follows
+// the new start and end.
+bool ShiftCopiedBatch(Connection &Conn, qint64 Recnum, int Steps)
+{
+    Dataset batch(&Conn);
+    batch.Name = QStringLiteral("CopiedBatch");
+    batch.SetSQL(QStringLiteral("SELECT * FROM Omg WHERE Recnum=?"), {Recnum});
+    batch.Open();
+    return ShiftBatchTimes(batch, Steps, [](Dataset &b) {
+        b.FieldByName(QStringLiteral("ID"))
+            .SetAsString(MakeOmgID(b.FieldByName(QStringLiteral("TmSStart")).AsString().trimmed(),
+                                   b.FieldByName(QStringLiteral("TmSSlut")).AsString().trimmed()));
+        b.Post();
+    });
+}
+
+} // namespace
+
+CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
+{
+    const QString code = Spec.NewIDK.trimmed();
+    const QString group = Spec.NewHGrupp.trimmed().isEmpty() ? QStringLiteral("0") : Spec.NewHGrupp.trimmed();
+    if (code.isEmpty()) {
+        ShowInfoText(ProgramText("Kopian måste ha en kulturkod.", "The copy must have a crop code."));
+        return {};
+    }
+    const SqlParams source{Spec.HGrupp.trimmed(), Spec.IDK.trimmed()};
+    if (Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE ") + kOfCrop, source).toInt() == 0) {
+        ShowInfoText(ProgramText("Kulturen som skulle kopieras finns inte.", "The crop to copy does not exist."));
+        return {};
+    }
+    if (Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE ") + kOfCrop, {group, code}).toInt() > 0) {
+        ShowInfoText(ProgramText("Kulturkoden ", "The crop code ") + code
+                     + ProgramText(" finns redan i husgrupp ", " already exists in house group ") + group
+                     + QStringLiteral("."));
+        return {};
+    }
+    ShowStatus(QStringLiteral("Kopierar ") + Spec.IDK.trimmed() + QStringLiteral(" till ") + code);
+
+    CropCopyResult result;
+    Transaction tx(Conn);
+    Conn.execute(QStringLiteral("UPDATE Klt SET Rnum = Rnum + 1 WHERE Rnum >= ?"), {Spec.Place});
+    const Overrides key{{QStringLiteral("HGrupp"), group}, {QStringLiteral("IDK"), code}};
+
+    RowCopier crop(Conn, QStringLiteral("Klt"));
+    crop.Fixed = key;
+    crop.Fixed[QStringLiteral("Rnum")] = Spec.Place;
+    crop.Fixed[QStringLiteral("Namn")] = Spec.NewNamn;
+    crop.Fixed[QStringLiteral("Kommentar")] = QStringLiteral(" ");
+    crop.Omitted << QStringLiteral("Lista");
+    crop.Copy(kOfCrop, source, QStringLiteral("Recnum"));
+
+    const std::pair<const char *, const char *> children[] = {
+        {"ArbRad", "RadNr"}, {"Belysn", "Vecka"}, {"UtvTid", "Recnum"}, {"UtvTidRad", "TmSTPkt"}};
+    for (const auto &[table, order] : children) {
+        RowCopier rows(Conn, QString::fromLatin1(table));
+        rows.Fixed = key;
+        rows.Copy(kOfCrop, source, QString::fromLatin1(order));
+    }
+
+    Overrides lane;
+    if (Spec.LaneHouses) {
+        for (int i = 0; i < 3; ++i)
+            lane[QStringLiteral("HusVal%1").arg(i)] = Spec.LaneHouses->HusVal[i];
+        lane[QStringLiteral("HVal")] = Spec.LaneHouses->HVal;
+    }
+    RowCopier templ(Conn, QStringLiteral("Odl"));
+    templ.Fixed = key;
+    templ.Fixed.insert(lane.begin(), lane.end());
+    std::map<qint64, qint64> templates;
+    for (const auto &[from, to] : templ.Copy(kOfCrop, source, QStringLiteral("Recnum")))
+        templates[from] = to;
+    if (!templates.empty()) {
+        RowCopier rows(Conn, QStringLiteral("OdlRad"));
+        rows.Fixed = key;
+        Statement parents = Conn.prepare(QStringLiteral("SELECT Recnum, OdlRnum FROM OdlRad WHERE ") + kOfCrop +
+                                         QStringLiteral(" ORDER BY OdlRnum, RadNr"));
+        parents.bind(source);
+        std::vector<std::pair<qint64, qint64>> sourceRows;
+        while (parents.step())
+            sourceRows.emplace_back(parents.columnInt(0), parents.columnInt(1));
+        parents.reset();
+        // A row whose template is not the crop's goes to the copy's template.
+        for (const auto &[row, parent] : sourceRows) {
+            const auto to = templates.find(parent);
+            rows.CopyRow(row, {{QStringLiteral("OdlRnum"), to != templates.end() ? to->second : templates.begin()->second}});
+        }
+    }
+
+    if (Spec.CopyBatches) {
+        RowCopier batches(Conn, QStringLiteral("Omg"));
+        batches.Fixed = key;
+        batches.Fixed.insert(lane.begin(), lane.end());
+        for (const char *c : {"Kommentar", "LKommentar", "MKommentar"})
+            batches.Expressions[QString::fromLatin1(c)] = BlankWhenEmpty(c);
+        std::vector<qint64> sources = batches.Sources(kOfCrop, source, QStringLiteral("Rnum, Recnum"));
+        const int planBatches = Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt();
+        const auto room = static_cast<std::size_t>(std::max(0, BatchLimit - planBatches));
+        if (sources.size() > room)
+            sources.resize(room);
+        if (!sources.empty())
+            Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"),
+                         {static_cast<qint64>(sources.size()), Spec.BatchPlace});
+        int y = 0;
+        for (qint64 from : sources) {
+            ++y;
+            ShowStatus(QStringLiteral("Kopierar ") +
+                       Conn.queryValue(QStringLiteral("SELECT ID FROM Omg WHERE Recnum=?"), {from}).toString().trimmed());
+            const qint64 to =
+                batches.CopyRow(from, {{QStringLiteral("Rnum"), Spec.BatchPlace + y - 1}, {QStringLiteral("OmgNr"), y}});
+            Conn.execute(QStringLiteral("INSERT INTO OmgRad(OmgRnum,HGrupp,IDK,OmgNr,RadNr,RefRad,TmSTPkt)"
+                                        " SELECT ?,?,?,?,RadNr,RefRad,TmSTPkt FROM OmgRad WHERE OmgRnum=?"
+                                        " ORDER BY RadNr"),
+                         {to, group, code, y, from});
+            if (Spec.Shift != 0 && !ShiftCopiedBatch(Conn, to, Spec.Shift)) {
+                tx.rollback();
+                ShowStatus(QString());
+                return {};
+            }
+        }
+        result.Batches = y;
+    }
+    tx.commit();
+    ShowStatus(QString());
+    result.Done = true;
+    return result;
+}
+
+} // namespace brumeo

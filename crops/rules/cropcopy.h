@@ -1,0 +1,52 @@
+#pragma once
+
+// Copy of a crop to a new crop: the crop row with every cost and planning
+// column, its work rows, lighting weeks, growing template with its rows,
+// development-time rows and, on request, its batches with their rows moved
+// in time by whole periods. One transaction: a refusal or an error leaves
+// the plan as it was.
+
+#include <QString>
+
+#include <optional>
+
+namespace brumeo {
+
+class Connection;
+
+struct CropCopySpec {
+    QString HGrupp{}, IDK{};     // the crop copied (its key)
+    QString NewIDK{}, NewNamn{}; // the copy's code and name
+    QString NewHGrupp{};         // the copy's house group
+    int Place = 1;           // place of the copy in the crop order
+    bool CopyBatches = false;
+    int BatchPlace = 1; // place in the batch order of the first copied batch
+    int Shift = 0;      // periods the copied batches are moved
+    // Line production: the copy's house rows of phases 1..3 and its house
+    // choice text, for its template and batches; unset, the source's stay.
+    struct Houses {
+        QString HusVal[3];
+        QString HVal;
+    };
+    std::optional<Houses> LaneHouses{};
+};
+
+struct CropCopyResult {
+    bool Done = false; // false: refused, nothing written
+    int Batches = 0;   // batches copied
+};
+
+// Copies the crop. Every copied row takes the source row's values as they
+// are stored, apart from the key (house group and code) and: the crop its
+// place, name and a blank comment; the template rows the copy's template;
+// the batches places BatchPlace, BatchPlace + 1, ... in the source's batch
+// order, numbers 1, 2, 3 ..., a blank for an empty comment, and their rows
+// the copy's own batch and number. Batches beyond the plan's batch limit are
+// not copied.
+// Refused before anything is written, with a message: an empty code, a
+// code that the house group already has, a source that does not exist.
+// A copied batch that the shift would move off the time axis refuses the
+// whole copy.
+CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec);
+
+} // namespace brumeo

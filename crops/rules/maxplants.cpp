@@ -1,0 +1,122 @@
+#include "crops/rules/maxplants.h"
+
+#include "area/calc/ytcalc.h"
+#include "core/model/calcstate.h"
+#include "core/model/housechoice.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "economy/calc/gmcalc.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brumeo {
+
+namespace {
+
+constexpr double kNoLimit = 999.999;
+constexpr int kFirstColumn = -320;
+constexpr int kLastColumn = 405;
+constexpr int kLastSeriesPosition = 320;
+
+// Period ranges and house slots of each phase, by the number of phases:
+// {from point, to point, first slot, last slot}; point 0 is the start,
+// 1..5 the move points and 6 the end. A range to a move point ends one
+// period before it.
+struct PhaseRange {
+    int From, To, FirstSlot, LastSlot;
+};
+constexpr int kEnd = 6;
+constexpr PhaseRange kRanges[6][6] = {
+    {{0, kEnd, 0, 7}},
+    {{0, 1, 0, 3}, {1, kEnd, 4, 9}},
+    {{0, 1, 0, 1}, {1, 2, 2, 3}, {2, kEnd, 4, 9}},
+    {{0, 1, 0, 0}, {1, 2, 1, 2}, {2, 3, 3, 4}, {3, kEnd, 5, 9}},
+    {{0, 1, 0, 0}, {1, 2, 1, 1}, {2, 3, 2, 3}, {3, 4, 4, 5}, {4, kEnd, 6, 9}},
+    {{0, 1, 0, 0}, {1, 2, 1, 1}, {2, 3, 2, 2}, {3, 4, 3, 3}, {4, 5, 4, 5}, {5, kEnd, 6, 9}},
+};
+
+int PointIndex(const MaxPlantsBatch &Batch, int Point)
+{
+    if (Point == 0)
+        return Batch.Start;
+    if (Point == kEnd)
+        return Batch.End;
+    return Batch.Del[static_cast<std::size_t>(Point - 1)];
+}
+
+} // namespace
+
+MaxPlantsBatch MaxPlantsBatchOf(const OmgType &Batch)
+{
+    MaxPlantsBatch b;
+    b.Start = PeriodTextToIndex(Batch.TmSStart.trimmed());
+    b.End = PeriodTextToIndex(Batch.TmSSlut.trimmed());
+    const QString *moves[5] = {&Batch.TmSDel1, &Batch.TmSDel2, &Batch.TmSDel3, &Batch.TmSDel4, &Batch.TmSDel5};
+    for (std::size_t i = 0; i < 5; ++i)
+        b.Del[i] = PeriodTextToIndex(moves[i]->trimmed());
+    PhaseSlotsType phaseSlots{};
+    std::uint8_t phases = 1;
+    PhaseSlots(phaseSlots, phases, MovePointsOf(Batch));
+    b.Phases = phases;
+    b.HVal = Batch.HVal;
+    return b;
+}
+
+double MaxPlantsInRange(const CalcState &State, const MaxPlantsBatch &Batch, int Start, int Slut,
+                        int FirstSlot, int LastSlot)
+{
+    double m = kNoLimit;
+    const int lo = std::max(Start - PlanStartIndex, kFirstColumn);
+    const int hi = std::min(Slut - PlanStartIndex, kLastColumn);
+    for (int t = lo; t <= hi; ++t) {
+        int c = t;
+        if (!Gnd.Linjar && Gnd.PlanLength > 0 && t >= Gnd.PlanLength)
+            c = t - Gnd.PlanLength;
+        const int i = t + PlanStartIndex - Batch.Start;
+        if (i < 0 || i > kLastSeriesPosition)
+            continue;
+        const double a = State.GMResult.BatchAreaSeries[i];
+        if (a <= 0)
+            continue;
+        double free = 0;
+        for (int s = FirstSlot; s <= LastSlot; ++s) {
+            const int h = Batch.HVal[static_cast<std::size_t>(s)];
+            if (h <= 0 || h > MaxHouses)
+                continue;
+            free += ShownNetArea(State, h) - State.HouseUsedArea[h][c] + State.BatchHouseArea[h][c];
+        }
+        if (a * m > free)
+            m = free / a;
+    }
+    return m;
+}
+
+std::optional<double> BeraknaAntal(const CalcState &State, const MaxPlantsBatch &Batch)
+{
+    if (Batch.Phases < 1 || Batch.Phases > 6)
+        return 0.0;
+    const auto &ranges = kRanges[Batch.Phases - 1];
+    double m = 0;
+    for (int k = 0; k < Batch.Phases; ++k) {
+        const PhaseRange &r = ranges[k];
+        const int from = PointIndex(Batch, r.From);
+        const int to = PointIndex(Batch, r.To);
+        if (from == 0 || to == 0)
+            return std::nullopt;
+        const int last = r.To == kEnd ? to : to - 1;
+        const double phase = MaxPlantsInRange(State, Batch, from, last, r.FirstSlot, r.LastSlot);
+        if (k == 0 || phase < m)
+            m = phase;
+    }
+    return std::trunc(m * 1000 + 0.001) / 1000;
+}
+
+std::optional<double> MaxPlantsOfBatch(CalcState &State, int Og)
+{
+    UsedYtaSnabb(State, Og);
+    TGMCalc1(State).MakeCalc(Og);
+    return BeraknaAntal(State, MaxPlantsBatchOf(CurrentBatch));
+}
+
+} // namespace brumeo

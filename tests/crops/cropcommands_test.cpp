@@ -1,0 +1,414 @@
+// The crop form's commands without windows: the maximum number of plants,
+// series of batch copies, deletion of a range of batches, the shift of all
+// batches and the copy of a crop.
+
+#include "batchplan_fixture.h"
+
+#include "core/model/calcstate.h"
+#include "core/messages.h"
+#include "core/model/planmodel.h"
+#include "core/rules/ordernumbers.h"
+#include "core/time/timeaxis.h"
+#include "crops/rules/batchcommands.h"
+#include "crops/rules/cropcopy.h"
+#include "crops/rules/maxplants.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <memory>
+
+namespace brumeo {
+namespace {
+
+using test::ColumnTexts;
+
+// ---- Maximum number of plants ------------------------------------------------
+
+class MaxPlantsTest : public test::BatchPlanTest {
+protected:
+    void SetUp() override
+    {
+        test::BatchPlanTest::SetUp();
+        state = std::make_unique<CalcState>();
+        Houses[1].YtaN = 100;
+        Houses[2].YtaN = 50;
+        Gnd.Linjar = true;
+        Gnd.PlanLength = 52;
+        PlanStartIndex = 1;
+        // A batch of weeks 10..20 (axis indexes) needing 10 m² per 1000
+        // plants in every period, in houses 1 and 2.
+        batchAt.Start = 10;
+        batchAt.End = 20;
+        batchAt.Phases = 1;
+        batchAt.HVal[0] = 1;
+        batchAt.HVal[1] = 2;
+        for (int i = 0; i <= 10; ++i)
+            state->GMResult.BatchAreaSeries[i] = 10;
+    }
+    // Other batches book Area in house h over the batch's periods.
+    void BookOthers(int h, double Area)
+    {
+        for (int c = 9; c <= 19; ++c)
+            state->HouseUsedArea[h][c] = Area;
+    }
+
+    std::unique_ptr<CalcState> state;
+    MaxPlantsBatch batchAt;
+};
+
+TEST_F(MaxPlantsTest, TheTightestPeriodOfTheChosenHousesGivesTheMaximumCutToThreeDecimals)
+{
+    struct Case {
+        const char *name;
+        double usedInHouse1; // by other batches
+        std::vector<int> houseSlots; // slots holding houses 1 and 2 in turn
+        double expected;
+    };
+    const Case cases[] = {
+        // 150 - 26.544 = 123.456 m² free for 10 m² per 1000: 12.3456.
+        {"two houses", 26.544, {0, 1}, 12.345},
+        // 123.449995 / 10 is 12.3449995, which the added 0.001 lifts.
+        {"just below a thousandth", 26.550005, {0, 1}, 12.345},
+        {"no houses", 0, {}, 0},
+        // A single phase reaches slot 7 only.
+        {"houses in slots 8 and 9", 0, {8, 9}, 0},
+        {"over-booked houses", 200, {0, 1}, -4.999},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        batchAt.HVal = {};
+        for (std::size_t i = 0; i < c.houseSlots.size(); ++i)
+            batchAt.HVal[static_cast<std::size_t>(c.houseSlots[i])] = static_cast<std::uint16_t>(i + 1);
+        BookOthers(1, c.usedInHouse1);
+        const std::optional<double> max = BeraknaAntal(*state, batchAt);
+        ASSERT_TRUE(max.has_value());
+        EXPECT_NEAR(*max, c.expected, 1e-9);
+    }
+}
+
+TEST_F(MaxPlantsTest, TheBatchsOwnBookingsDoNotCountAgainstIt)
+{
+    BookOthers(1, 60);
+    for (int c = 9; c <= 19; ++c)
+        state->BatchHouseArea[1][c] = 60; // all of it is this batch's
+    EXPECT_NEAR(*BeraknaAntal(*state, batchAt), 15, 1e-9);
+}
+
+TEST_F(MaxPlantsTest, EachPhaseCountsOnlyItsOwnPeriodsAndHouses)
+{
+    // Two phases: 10..14 in slots 0-3 (house 2), 15..20 in slots 4-9
+    // (house 1, where other batches take 70 m² from period 15 on).
+    batchAt.Phases = 2;
+    batchAt.Del[0] = 15;
+    batchAt.HVal = {};
+    batchAt.HVal[0] = 2;
+    batchAt.HVal[4] = 1;
+    for (int c = 14; c <= 19; ++c)
+        state->HouseUsedArea[1][c] = 70;
+    EXPECT_NEAR(*BeraknaAntal(*state, batchAt), 3, 1e-9); // min(50, 30) / 10
+
+    batchAt.Del[0] = 0; // the move point the phases count is missing
+    EXPECT_FALSE(BeraknaAntal(*state, batchAt).has_value());
+    batchAt.Phases = 0;
+    EXPECT_EQ(*BeraknaAntal(*state, batchAt), 0);
+}
+
+TEST_F(MaxPlantsTest, PeriodsPastTheEndOfACircularPlanReadTheHousesAtItsStart)
+{
+    Gnd.Linjar = false;
+    Gnd.PlanLength = 12; // periods 12.. of the batch wrap to 0..
+    batchAt.HVal = {};
+    batchAt.HVal[0] = 1;
+    for (int c = 0; c <= 7; ++c)
+        state->HouseUsedArea[1][c] = 80;
+    // Periods 12..19 read columns 0..7: 20 m² free.
+    EXPECT_NEAR(*BeraknaAntal(*state, batchAt), 2, 1e-9);
+}
+
+// ---- Series of batch copies --------------------------------------------------
+
+class BatchSeriesTest : public test::BatchPlanTest {
+protected:
+    void SetUp() override
+    {
+        test::BatchPlanTest::SetUp();
+        NumberBatches();
+    }
+    // Each batch's number is its place, as the crop's batches were made.
+    void NumberBatches() { Conn().execute(QStringLiteral("UPDATE Omg SET OmgNr=Rnum")); }
+    QStringList Starts()
+    {
+        return ColumnTexts(Conn(), QStringLiteral("SELECT Rnum||':'||OmgNr||':'||TmSStart FROM Omg ORDER BY Rnum"));
+    }
+    BatchSeriesRequest Series(const char *first, const char *last, int interval, int place = 2)
+    {
+        return {.Source = batch,
+                .First = QString::fromLatin1(first),
+                .Last = QString::fromLatin1(last),
+                .Interval = interval,
+                .Place = place};
+    }
+};
+
+TEST_F(BatchSeriesTest, CopiesStartAtEveryIntervalFromTheFirstWeekWithOrWithoutTemplates)
+{
+    for (int mallTyp : {0, 2}) {
+        SCOPED_TRACE(mallTyp);
+        Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Recnum<>?"), {batch});
+        Gnd.MallTyp = static_cast<std::uint8_t>(mallTyp);
+        test::ScriptedMessages boxes;
+        const BatchSeriesResult r = MakeBatchSeries(plan.Mast(), Series("2024-010", "2024-020", 4));
+        ASSERT_TRUE(r.Done);
+        EXPECT_EQ(r.Made, 3);
+        EXPECT_EQ(r.LastOmgNr, 4);
+        EXPECT_EQ(Starts(), QStringList({"1:1:2024-010", "2:2:2024-010", "3:3:2024-014", "4:4:2024-018"}));
+        EXPECT_EQ(boxes.Count(), 0);
+    }
+    // Without templates a copy keeps the source's length and row spacing.
+    const int last = Conn().queryValue(QStringLiteral("SELECT Recnum FROM Omg WHERE Rnum=4")).toInt();
+    Gnd.MallTyp = 0;
+    Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Recnum<>?"), {batch});
+    MakeBatchSeries(plan.Mast(), Series("2024-010", "2024-020", 4));
+    const int copy = Conn().queryValue(QStringLiteral("SELECT Recnum FROM Omg WHERE Rnum=4")).toInt();
+    EXPECT_NE(copy, last);
+    EXPECT_EQ(BatchText(copy, "TmSSlut"), "2024-028");
+    EXPECT_EQ(BatchText(copy, "ID"), QStringLiteral("24018·24028"));
+    EXPECT_EQ(RowTimes(copy), QStringList({"2024-018", "2024-020", "2024-028", ""}));
+}
+
+TEST_F(BatchSeriesTest, TheCopiesGoInFrontOfTheBatchAtTheirPlaceAndTheOrderStaysWhole)
+{
+    Gnd.MallTyp = 0;
+    const int other = plan.AddBatch({.IDK = QStringLiteral("ROS"), .Rnum = 2, .TmSStart = QStringLiteral("2024-030"),
+                                     .TmSSlut = QStringLiteral("2024-035")});
+    NumberBatches();
+    ASSERT_TRUE(MakeBatchSeries(plan.Mast(), Series("2024-011", "2024-012", 1)).Done);
+    EXPECT_EQ(Starts(), QStringList({"1:1:2024-010", "2:3:2024-011", "3:4:2024-012", "4:2:2024-030"}));
+    EXPECT_EQ(BatchText(other, "Rnum"), "4");
+}
+
+TEST_F(BatchSeriesTest, RefusalsComeBeforeAnythingIsWritten)
+{
+    Gnd.MallTyp = 0;
+    struct Case {
+        const char *name;
+        BatchSeriesRequest request;
+        QString message;
+    };
+    const Case cases[] = {
+        // The last copy would end at 20 + 45 - 10 = week 55, within 10
+        // periods of the axis end (60 weeks).
+        {"no room on the axis", Series("2024-010", "2024-045", 5),
+         QStringLiteral("Tidsaxeln MÅSTE förlängas. Kopieringen kan ej utföras")},
+        {"interval 0", Series("2024-010", "2024-020", 0), QStringLiteral("Intervallet måste vara minst 1.")},
+        {"a first week off the axis", Series("2023-040", "2024-020", 2), MsgTidpunktSaknas},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = Snapshot();
+        test::ScriptedMessages boxes;
+        EXPECT_FALSE(MakeBatchSeries(plan.Mast(), c.request).Done);
+        EXPECT_EQ(Snapshot(), before);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, c.message);
+    }
+}
+
+TEST_F(BatchSeriesTest, AFailureInTheMiddleLeavesNoCopyAndTheCountersAsTheyWere)
+{
+    Gnd.MallTyp = 0;
+    Gnd.GN[kGNBatches].N = 1;
+    Conn().execute(QStringLiteral("CREATE TRIGGER NoThirdBatch BEFORE INSERT ON Omg"
+                                  " WHEN (SELECT COUNT(*) FROM Omg) >= 2 BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    const QStringList before = Snapshot();
+    EXPECT_ANY_THROW(MakeBatchSeries(plan.Mast(), Series("2024-011", "2024-013", 1)));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 1);
+}
+
+// ---- Deletion of a range of batches ------------------------------------------
+
+TEST_F(BatchSeriesTest, ARangeDeleteTakesOnlyTheCropsOwnBatchesAfterAskingAndClosesTheOrder)
+{
+    plan.AddCrop({.HGrupp = QStringLiteral("7"), .IDK = QStringLiteral("ROS")});
+    const auto add = [&](const char *group, const char *start) {
+        return plan.AddBatch({.HGrupp = QString::fromLatin1(group), .IDK = QStringLiteral("ROS"),
+                              .TmSStart = QString::fromLatin1(start), .TmSSlut = QStringLiteral("2024-040"),
+                              .RowTimes = {QString::fromLatin1(start)}});
+    };
+    const int inRange = add("0", "2024-015"); // Rnum 2
+    const int otherGroup = add("7", "2024-015"); // Rnum 3
+    const int later = add("0", "2024-030"); // Rnum 4
+    const BatchRangeDeleteRequest request{.HGrupp = QStringLiteral("0"), .IDK = QStringLiteral("ROS"),
+                                          .From = QStringLiteral("2024-012"), .To = QStringLiteral("2024-020"),
+                                          .CurrentRnum = 4};
+    {
+        test::ScriptedMessages boxes;
+        boxes.Answer(ModalResult::No);
+        EXPECT_FALSE(DeleteBatchRange(Conn(), request).has_value());
+        EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt(), 4);
+    }
+    test::ScriptedMessages boxes;
+    boxes.Answer(ModalResult::Yes);
+    EXPECT_EQ(DeleteBatchRange(Conn(), request), 2); // the crop's batch before the current one
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Ska 1 omgång av ROS raderas?"));
+    EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT Recnum||':'||Rnum FROM Omg ORDER BY Rnum")),
+              QStringList({QStringLiteral("%1:1").arg(batch), QStringLiteral("%1:2").arg(otherGroup),
+                           QStringLiteral("%1:3").arg(later)}));
+    EXPECT_TRUE(RowTimes(inRange).isEmpty());
+    EXPECT_EQ(RowTimes(otherGroup), QStringList({"2024-015"}));
+}
+
+// ---- Shift of all batches -----------------------------------------------------
+
+TEST_F(BatchSeriesTest, ShiftingAllBatchesMovesEveryPointAndRowOrNothing)
+{
+    const int second = plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2024-030"),
+                                      .TmSSlut = QStringLiteral("2024-040"),
+                                      .RowTimes = {QStringLiteral("2024-031")}});
+    test::ScriptedMessages boxes;
+    ASSERT_TRUE(ShiftAllBatches(plan.Mast(), 3));
+    EXPECT_EQ(BatchText(batch, "ID"), QStringLiteral("24013·24023"));
+    EXPECT_EQ(RowTimes(batch), QStringList({"2024-013", "2024-015", "2024-023", ""}));
+    EXPECT_EQ(BatchText(second, "TmSSlut"), "2024-043");
+    EXPECT_EQ(RowTimes(second), QStringList({"2024-034"}));
+
+    // 20 more weeks would take the second batch past the axis (60 weeks).
+    const QStringList before = Snapshot();
+    EXPECT_FALSE(ShiftAllBatches(plan.Mast(), 20));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(boxes.Last().text, MsgUtanforTidsaxeln);
+}
+
+// ---- Copy of a crop -------------------------------------------------------------
+
+class CropCopyTest : public test::BatchPlanTest {
+protected:
+    void SetUp() override
+    {
+        test::BatchPlanTest::SetUp();
+        plan.AddHouseGroup(QStringLiteral("7"));
+        plan.AddWorkRow({.IDK = QStringLiteral("ROS"), .RadNr = 1, .Skord = 2.5});
+        plan.Insert(QStringLiteral("Belysn"), {{"HGrupp", "0"}, {"IDK", "ROS"}, {"Vecka", 12}, {"tim1", 7.25}});
+        Conn().execute(QStringLiteral("UPDATE OdlRad SET Svinn=2.5, Tid=3.5 WHERE RadNr=1"));
+        Conn().execute(QStringLiteral("UPDATE Klt SET Plantor=1.75, Kommentar='old' WHERE IDK='ROS'"));
+        plan.Insert(QStringLiteral("UtvTid"), {{"HGrupp", "0"}, {"IDK", "ROS"}, {"KalkSommOkn", 0.5}});
+        plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", "0"}, {"IDK", "ROS"}, {"TmSTPkt", "2024-010"}});
+        second = plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2024-030"),
+                                .TmSSlut = QStringLiteral("2024-040"), .Antal = 1.125,
+                                .RowTimes = {QStringLiteral("2024-031")}});
+        // The same code in another group must not give the copy its rows.
+        plan.AddHouseGroup(QStringLiteral("9"));
+        plan.AddCrop({.HGrupp = QStringLiteral("9"), .IDK = QStringLiteral("ROS")});
+        plan.AddWorkRow({.HGrupp = QStringLiteral("9"), .IDK = QStringLiteral("ROS"), .RadNr = 5});
+    }
+    CropCopySpec Spec()
+    {
+        return {.HGrupp = QStringLiteral("0"), .IDK = QStringLiteral("ROS"), .NewIDK = QStringLiteral("ROS2"),
+                .NewNamn = QStringLiteral("Rosor 2"), .NewHGrupp = QStringLiteral("7"), .Place = 1,
+                .CopyBatches = true, .BatchPlace = 3, .Shift = 2};
+    }
+    // Every row of every table the copy writes, to see it changed nothing.
+    QStringList Everything()
+    {
+        QStringList all;
+        for (const char *table : {"Klt", "ArbRad", "Belysn", "Odl", "OdlRad", "UtvTid", "UtvTidRad", "Omg", "OmgRad"}) {
+            Statement q = Conn().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY Recnum").arg(QLatin1String(table)));
+            while (q.step()) {
+                QStringList row{QString::fromLatin1(table)};
+                for (int c = 0; c < q.columnCount(); ++c)
+                    row << q.columnValue(c).toString();
+                all << row.join(QLatin1Char('|'));
+            }
+        }
+        return all;
+    }
+    QVariant Value(const QString &sql) { return Conn().queryValue(sql); }
+
+    int second = 0;
+};
+
+TEST_F(CropCopyTest, TheCopyTakesEveryRowOfTheCropWithItsValuesAndShiftsItsOwnBatches)
+{
+    test::ScriptedMessages boxes;
+    const CropCopyResult r = CopyCrop(Conn(), Spec());
+    ASSERT_TRUE(r.Done);
+    EXPECT_EQ(r.Batches, 2);
+    const QString copy = QStringLiteral(" WHERE HGrupp='7' AND IDK='ROS2'");
+    EXPECT_EQ(Value("SELECT Namn||'|'||Rnum||'|'||Kommentar||'|'||ifnull(Lista,'-') FROM Klt" + copy).toString(),
+              "Rosor 2|1| |-");
+    EXPECT_EQ(Value("SELECT Plantor FROM Klt" + copy).toDouble(), 1.75);
+    EXPECT_EQ(Value("SELECT group_concat(RadNr||':'||Skord) FROM ArbRad" + copy).toString(), "1:2.5");
+    EXPECT_EQ(Value("SELECT tim1 FROM Belysn" + copy).toDouble(), 7.25);
+    EXPECT_EQ(Value("SELECT KalkSommOkn FROM UtvTid" + copy).toDouble(), 0.5);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM UtvTidRad" + copy).toInt(), 1);
+    // Real values stay exactly, and the rows belong to the copy's template.
+    EXPECT_EQ(Value("SELECT Svinn||'|'||Tid FROM OdlRad" + copy + " AND RadNr=1").toString(), "2.5|3.5");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM OdlRad" + copy +
+                    " AND OdlRnum=(SELECT Recnum FROM Odl" + copy + ")").toInt(), 4);
+    // The other crops move one place down.
+    EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT HGrupp||IDK FROM Klt ORDER BY Rnum")),
+              QStringList({"7ROS2", "0ROS", "9ROS"}));
+
+    // Batches: numbered 1, 2 at places 3, 4, each shifted two weeks with
+    // its own rows.
+    EXPECT_EQ(ColumnTexts(Conn(), "SELECT Rnum||':'||OmgNr||':'||ID||':'||Antal FROM Omg" + copy + " ORDER BY Rnum"),
+              QStringList({QStringLiteral("3:1:24012·24022:3.0"), QStringLiteral("4:2:24032·24042:1.125")}));
+    EXPECT_EQ(ColumnTexts(Conn(), "SELECT OmgNr||':'||TmSTPkt FROM OmgRad" + copy +
+                                      " AND TmSTPkt<>'' ORDER BY OmgRnum, RadNr"),
+              QStringList({"1:2024-012", "1:2024-014", "1:2024-022", "2:2024-033"}));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM OmgRad o JOIN Omg b ON b.Recnum=o.OmgRnum"
+                    " WHERE o.OmgNr<>b.OmgNr OR o.HGrupp<>b.HGrupp").toInt(), 0);
+    // The source is untouched.
+    EXPECT_EQ(BatchText(second, "ID"), QStringLiteral("24030·24040"));
+    EXPECT_EQ(RowTimes(second), QStringList({"2024-031"}));
+}
+
+TEST_F(CropCopyTest, ACopyThatCannotBeMadeLeavesThePlanAsItWas)
+{
+    struct Case {
+        const char *name;
+        std::function<void(CropCopySpec &)> change;
+        const char *trigger; // a failing step in the middle, or none
+    };
+    const Case cases[] = {
+        {"the code exists in the house group", [](CropCopySpec &s) { s.NewHGrupp = "9"; s.NewIDK = "ros"; }, nullptr},
+        {"a shift off the axis", [](CropCopySpec &s) { s.Shift = 30; }, nullptr},
+        {"the database refuses a template row", [](CropCopySpec &) {},
+         "CREATE TRIGGER Fail BEFORE INSERT ON OdlRad WHEN NEW.IDK='ROS2' BEGIN SELECT RAISE(ABORT, 'no'); END"},
+        {"the database refuses a batch row", [](CropCopySpec &) {},
+         "CREATE TRIGGER Fail BEFORE INSERT ON OmgRad WHEN NEW.OmgNr=2 BEGIN SELECT RAISE(ABORT, 'no'); END"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Conn().execute(QStringLiteral("DROP TRIGGER IF EXISTS Fail"));
+        if (c.trigger)
+            Conn().execute(QString::fromLatin1(c.trigger));
+        const QStringList before = Everything();
+        CropCopySpec spec = Spec();
+        c.change(spec);
+        test::ScriptedMessages boxes;
+        if (c.trigger)
+            EXPECT_ANY_THROW(CopyCrop(Conn(), spec));
+        else
+            EXPECT_FALSE(CopyCrop(Conn(), spec).Done);
+        EXPECT_EQ(Everything(), before);
+    }
+}
+
+TEST_F(CropCopyTest, LaneHousesGoToTheCopysTemplateAndBatches)
+{
+    CropCopySpec spec = Spec();
+    spec.Shift = 0;
+    spec.LaneHouses = CropCopySpec::Houses{{QStringLiteral("A"), QStringLiteral("B"), QString()},
+                                           QStringLiteral("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")};
+    ASSERT_TRUE(CopyCrop(Conn(), spec).Done);
+    EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT HusVal0||HusVal1||'|'||trim(HVal) FROM Odl WHERE IDK='ROS2'"
+                                                 " UNION ALL SELECT HusVal0||HusVal1||'|'||trim(HVal) FROM Omg"
+                                                 " WHERE IDK='ROS2'")),
+              QStringList({"AB|1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "AB|1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                           "AB|1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}));
+    EXPECT_EQ(BatchText(second, "ID"), QStringLiteral("24030·24040"));
+}
+
+} // namespace
+} // namespace brumeo
