@@ -225,6 +225,31 @@ TEST_F(BatchSeriesTest, AFailureInTheMiddleLeavesNoCopyAndTheCountersAsTheyWere)
     EXPECT_EQ(Gnd.GN[kGNBatches].N, 1);
 }
 
+TEST_F(BatchSeriesTest, AMovedBatchTakesItsPlaceAndTheOthersCloseUp)
+{
+    struct Case {
+        int from, to;
+        QStringList order; // batches by their first place, in the new order
+    };
+    const Case cases[] = {
+        {5, 2, {"1", "5", "2", "3", "4", "6"}},
+        {2, 6, {"1", "3", "4", "5", "2", "6"}}, // before batch 6: place 5
+        {3, 7, {"1", "2", "4", "5", "6", "3"}}, // last
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        Conn().execute(QStringLiteral("DELETE FROM Omg"));
+        for (int r = 1; r <= 6; ++r)
+            plan.AddBatch({.IDK = QStringLiteral("ROS"), .Rnum = r, .TmSStart = QStringLiteral("2024-010"),
+                           .TmSSlut = QStringLiteral("2024-020"), .Antal = static_cast<double>(r)});
+        MoveInOrder(Conn(), OrderTable::Batches, c.from, c.to);
+        EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT CAST(Antal AS INTEGER) FROM Omg ORDER BY Rnum")),
+                  c.order);
+        EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT Rnum FROM Omg ORDER BY Rnum")),
+                  QStringList({"1", "2", "3", "4", "5", "6"}));
+    }
+}
+
 // ---- Deletion of a range of batches ------------------------------------------
 
 TEST_F(BatchSeriesTest, ARangeDeleteTakesOnlyTheCropsOwnBatchesAfterAskingAndClosesTheOrder)
