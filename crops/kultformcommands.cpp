@@ -57,9 +57,11 @@ bool CurrentRow(Dataset &d)
     return !d.IsEmpty();
 }
 
-// The batch views see what a command changed.
+// The batch views and the plan model see what a command changed.
 void RequeryBatches()
 {
+    DataModule3->ReadAccessOmgData();
+    DataModule3->LoadOmgNames(true);
     TMastData &m = *MastData;
     for (Dataset *d : {&m.TbOmg, &m.TbOmgR, &m.TbAllaOmg, &m.TbAllaOmgR})
         if (d->Active())
@@ -186,7 +188,6 @@ void TKultForm::Button1Click()
         }
         DataModule3->LoadPriNames(true);
         DataModule3->LoadKltNames(true);
-        DataModule3->LoadOmgNames(true);
         for (Dataset *d : {&m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdl, &m.TbOdlR})
             if (d->Active())
                 d->Requery();
@@ -237,8 +238,6 @@ void TKultForm::CopyBatchSeries(Dataset &Batches)
                                      .Interval = series.Interval,
                                      .Weekdays = series.Weekdays,
                                      .Place = place.Pos});
-        if (result.Done)
-            DataModule3->LoadOmgNames(true);
         RequeryBatches();
     }
     if (result.Done)
@@ -266,7 +265,6 @@ void TKultForm::SpeedButton7Click()
                     .CurrentRnum = hasBatch ? Number(omg, "Rnum") : 0});
     if (!place)
         return;
-    DataModule3->LoadOmgNames(true);
     RequeryBatches();
     if (!omg.Locate(QStringLiteral("Rnum"), *place))
         omg.First();

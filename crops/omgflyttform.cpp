@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
+#include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "crops/rules/batchcommands.h"
@@ -68,6 +69,10 @@ void TOmgFlyttForm::Button1Click()
     {
         WaitCursor wait;
         moved = ShiftAllBatches(*MastData, steps);
+        if (moved) {
+            DataModule3->ReadAccessOmgData();
+            DataModule3->LoadOmgNames(true);
+        }
     }
     if (!moved)
         return;

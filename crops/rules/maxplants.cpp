@@ -3,6 +3,7 @@
 #include "area/calc/ytcalc.h"
 #include "core/model/calcstate.h"
 #include "core/model/housechoice.h"
+#include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "economy/calc/gmcalc.h"
@@ -114,6 +115,10 @@ std::optional<double> BeraknaAntal(const CalcState &State, const MaxPlantsBatch 
 
 std::optional<double> MaxPlantsOfBatch(CalcState &State, int Og)
 {
+    // The batches as stored now: the form may have changed or moved some
+    // since the plan was read.
+    DataModule3->ReadAccessOmgData();
+    DataModule3->LoadOmgNames(true);
     UsedYtaSnabb(State, Og);
     TGMCalc1(State).MakeCalc(Og);
     return BeraknaAntal(State, MaxPlantsBatchOf(CurrentBatch));
