@@ -28,6 +28,7 @@ TOmgFlyttForm::TOmgFlyttForm(QWidget *parent) : Form(parent)
     OvcNumericField1 = new NumericField(this);
     OvcNumericField1->setObjectName(QStringLiteral("OvcNumericField1"));
     OvcNumericField1->SetAsFloat(0);
+    OvcNumericField1->setMinimumWidth(70);
     Label1->setBuddy(OvcNumericField1);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
