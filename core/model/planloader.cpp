@@ -153,12 +153,17 @@ private:
 
 namespace {
 
-int RowNumber(FieldCache &f, std::string_view name = "RadNr")
+int RowNumber(Field &radNr)
 {
-    const int r = f.Int(name);
+    const int r = radNr.AsInteger();
     if (r < 1 || r > MaxRowNumber)
         throw ModelError(QStringLiteral("Radnummer %1 ligger utanför 1..%2").arg(r).arg(MaxRowNumber));
     return r;
+}
+
+int RowNumber(FieldCache &f, std::string_view name = "RadNr")
+{
+    return RowNumber(f(name));
 }
 
 QString Fold(const QString &text)
@@ -435,12 +440,14 @@ bool WalkBatchRows(FieldCache &f, int OmgRecnum, RowFn rowFn)
     Dataset &Q = f.ds();
     if (!LocateIn(Q, QStringLiteral("OmgRnum"), {QVariant(OmgRecnum)}))
         return false;
+    Field &omgRnum = f("OmgRnum");
+    Field &radNr = f("RadNr");
     bool started = false;
-    for (; !Q.Eof() && f.Int("OmgRnum") == OmgRecnum; Q.Next()) {
-        if (!started && f.Int("RadNr") != 1)
+    for (; !Q.Eof() && omgRnum.AsInteger() == OmgRecnum; Q.Next()) {
+        if (!started && radNr.AsInteger() != 1)
             continue;
         started = true;
-        const int r = RowNumber(f);
+        const int r = RowNumber(radNr);
         rowFn(r, f);
     }
     return started;
@@ -1028,30 +1035,37 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         ShowWarning(QStringLiteral("För många omgångar ") + QString::number(total));
 
     FieldCache &f = Fields(Q);
+    // The list's fields, found once for all its rows.
+    Field &recnum = f("Recnum"), &rnum = f("Rnum"), &hGrupp = f("HGrupp"), &id = f("ID"), &idk = f("IDK"),
+          &idp = f("IDP"), &antal = f("Antal"), &utfall = f("Utfall"), &utv0 = f("TmSUtv0"),
+          &utv9 = f("TmSUtv9"), &start = f("TmSStart"), &slut = f("TmSSlut"), &del1 = f("TmSDel1"),
+          &del2 = f("TmSDel2"), &del3 = f("TmSDel3"), &del4 = f("TmSDel4"), &del5 = f("TmSDel5"),
+          &hVal = f("HVal");
+    const auto text = [](const Field &field, int capacity) { return CutText(field.AsString(), capacity); };
     const bool classify = Gnd.GN[kGNTimeAxis].N > 0;
     const PlanWindow window = CurrentPlanWindow();
     int i = 0;
     for (Q.First(); !Q.Eof() && i < BatchLimit; Q.Next()) {
         BatchListType &e = list[++i];
-        e.Recnum = f.Int("Recnum");
-        e.Rnum = f.Int("Rnum");
-        e.HGrupp = f.Text("HGrupp", 4);
-        e.ID = f.Text("ID", 12);
-        e.IDK = f.Text("IDK", 16);
-        e.IDP = f.Text("IDP", 8);
-        e.Antal = f.Real("Antal");
-        e.Utfall = f.Real("Utfall");
-        e.TmSUtv0 = f.Text("TmSUtv0", 8);
-        e.TmSUtv9 = f.Text("TmSUtv9", 8);
-        e.TmSStart = f.Text("TmSStart", 8);
-        e.TmSSlut = f.Text("TmSSlut", 8);
-        e.TmSDel1 = f.Text("TmSDel1", 8);
-        e.TmSDel2 = f.Text("TmSDel2", 8);
-        e.TmSDel3 = f.Text("TmSDel3", 8);
-        e.TmSDel4 = f.Text("TmSDel4", 8);
-        e.TmSDel5 = f.Text("TmSDel5", 8);
+        e.Recnum = recnum.AsInteger();
+        e.Rnum = rnum.AsInteger();
+        e.HGrupp = text(hGrupp, 4);
+        e.ID = text(id, 12);
+        e.IDK = text(idk, 16);
+        e.IDP = text(idp, 8);
+        e.Antal = antal.AsFloat();
+        e.Utfall = utfall.AsFloat();
+        e.TmSUtv0 = text(utv0, 8);
+        e.TmSUtv9 = text(utv9, 8);
+        e.TmSStart = text(start, 8);
+        e.TmSSlut = text(slut, 8);
+        e.TmSDel1 = text(del1, 8);
+        e.TmSDel2 = text(del2, 8);
+        e.TmSDel3 = text(del3, 8);
+        e.TmSDel4 = text(del4, 8);
+        e.TmSDel5 = text(del5, 8);
         e.HVal = {};
-        ReadHouseChoiceText(f("HVal").AsString(), e.HVal);
+        ReadHouseChoiceText(hVal.AsString(), e.HVal);
         OverforAllaHus(e.Till, e.HVal, e.TmSDel1, e.TmSDel2, e.TmSDel3, e.TmSDel4, e.TmSDel5);
         if (classify) {
             if (lane)

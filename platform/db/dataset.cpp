@@ -580,34 +580,77 @@ Row *Dataset::activeRow() const
     return nullptr;
 }
 
-QVariant Dataset::cellValue(const Row &row, const Field &field) const
+detail::StoredValue Dataset::storedValue(const Row &row, const Field &field) const
 {
-    if (field.kind_ == FieldKind::Lookup)
-        return lookupValue(row, field);
+    using detail::StoredValue;
+    StoredValue out;
+    if (field.kind_ == FieldKind::Lookup) {
+        out.kind = StoredValue::Other;
+        return out;
+    }
     if (field.column_ < 0 || field.column_ >= static_cast<int>(row.size()))
-        return QVariant();
+        return out;
     if (field.kind_ == FieldKind::Calculated && row.calcGeneration != contentGeneration)
         calcRow(const_cast<Row &>(row));
     Cell c = row.cell(static_cast<std::size_t>(field.column_));
     switch (c.type) {
     case detail::CellNull:
-        return QVariant();
+        break;
     case detail::CellInt:
-        if (field.type_ == FieldType::Boolean)
-            return QVariant(c.v.i != 0);
-        if (field.type_ == FieldType::Float)
-            return QVariant(static_cast<double>(c.v.i));
-        return QVariant(static_cast<qlonglong>(c.v.i));
+        if (field.type_ == FieldType::Boolean) {
+            out.kind = StoredValue::Bool;
+            out.b = c.v.i != 0;
+        } else if (field.type_ == FieldType::Float) {
+            out.kind = StoredValue::Real;
+            out.d = static_cast<double>(c.v.i);
+        } else {
+            out.kind = StoredValue::Int;
+            out.i = c.v.i;
+        }
+        break;
     case detail::CellReal:
-        if (field.type_ == FieldType::Boolean)
-            return QVariant(c.v.d != 0.0);
-        return QVariant(c.v.d);
+        if (field.type_ == FieldType::Boolean) {
+            out.kind = StoredValue::Bool;
+            out.b = c.v.d != 0.0;
+        } else {
+            out.kind = StoredValue::Real;
+            out.d = c.v.d;
+        }
+        break;
     case detail::CellText:
-        return QVariant(field.type_ == FieldType::String ? rightTrimmed(row.text(c)) : row.text(c));
-    case detail::CellBlob:
-        return QVariant(QByteArray(row.bytes.data() + c.v.s.off, static_cast<qsizetype>(c.v.s.len)));
+        out.kind = StoredValue::Text;
+        out.text = field.type_ == FieldType::String ? rightTrimmed(row.text(c)) : row.text(c);
+        break;
+    default:
+        out.kind = StoredValue::Other;
+        break;
     }
-    return QVariant();
+    return out;
+}
+
+QVariant Dataset::cellValue(const Row &row, const Field &field) const
+{
+    if (field.kind_ == FieldKind::Lookup)
+        return lookupValue(row, field);
+    using detail::StoredValue;
+    StoredValue v = storedValue(row, field);
+    switch (v.kind) {
+    case StoredValue::Null:
+        return QVariant();
+    case StoredValue::Bool:
+        return QVariant(v.b);
+    case StoredValue::Int:
+        return QVariant(static_cast<qlonglong>(v.i));
+    case StoredValue::Real:
+        return QVariant(v.d);
+    case StoredValue::Text:
+        return QVariant(std::move(v.text));
+    case StoredValue::Other:
+        break;
+    }
+    // A blob: its bytes as they are stored.
+    Cell c = row.cell(static_cast<std::size_t>(field.column_));
+    return QVariant(QByteArray(row.bytes.data() + c.v.s.off, static_cast<qsizetype>(c.v.s.len)));
 }
 
 void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
@@ -719,6 +762,16 @@ QVariant Dataset::fieldValue(const Field &field) const
     if (!row)
         return QVariant();
     return cellValue(*row, field);
+}
+
+detail::StoredValue Dataset::storedFieldValue(const Field &field) const
+{
+    if (&field.DataSet() != this || field.index_ < 0)
+        throw DbError(QStringLiteral("Field '%1' is not part of the open dataset").arg(field.name_));
+    const Row *row = activeRow();
+    if (!row)
+        return {};
+    return storedValue(*row, field);
 }
 
 QVariant Dataset::oldFieldValue(const Field &field) const

@@ -40,6 +40,20 @@ namespace detail {
 struct Row;
 class MasterLink;
 class RowArena;
+
+// A field's value in a row as its stored cell holds it, read without going
+// through a QVariant. Bool, Int and Real are what the field's type makes of
+// the cell (a Float field reads an integer cell as Real, a Boolean field any
+// number as Bool); Other is a value only the QVariant path gives (a lookup,
+// a blob).
+struct StoredValue {
+    enum Kind : std::uint8_t { Null, Bool, Int, Real, Text, Other };
+    Kind kind = Null;
+    bool b = false;
+    std::int64_t i = 0;
+    double d = 0;
+    QString text;
+};
 } // namespace detail
 
 // A query or table on the plan database with a snapshot of its rows (a static
@@ -314,6 +328,10 @@ private:
                     const std::vector<QVariant> &values, unsigned options) const;
     std::vector<Field *> fieldList(const QString &names) const;
     QVariant cellValue(const detail::Row &row, const Field &field) const;
+    detail::StoredValue storedValue(const detail::Row &row, const Field &field) const;
+    // The field's value in the current record (the QVariant-free path of
+    // fieldValue).
+    detail::StoredValue storedFieldValue(const Field &field) const;
     void setCellValue(detail::Row &row, const Field &field, const QVariant &value);
     detail::Row *activeRow() const;
     QVariant fieldValue(const Field &field) const;

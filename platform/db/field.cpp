@@ -51,6 +51,9 @@ Field::Field(Dataset &ds, const QString &name, FieldType type, int size, FieldKi
 
 bool Field::IsNull() const
 {
+    const detail::StoredValue s = dataset_->storedFieldValue(*this);
+    if (s.kind != detail::StoredValue::Other)
+        return s.kind == detail::StoredValue::Null;
     const QVariant v = Value();
     return !v.isValid() || v.isNull();
 }
@@ -65,8 +68,67 @@ QVariant Field::OldValue() const
     return dataset_->oldFieldValue(*this);
 }
 
+// Each reader takes the stored cell directly; only a value the cell does not
+// hold itself (a lookup, a blob) goes through the QVariant. Both give the
+// same result for the same value.
+
+double Field::floatFromText(const QString &text) const
+{
+    bool ok = false;
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double d = t.toDouble(&ok);
+    if (!ok)
+        conversionError(*this, text, "floating point");
+    return d;
+}
+
+std::int64_t Field::largeIntFromText(const QString &text) const
+{
+    bool ok = false;
+    const QString t = text.trimmed();
+    const qlonglong n = t.toLongLong(&ok);
+    if (!ok)
+        conversionError(*this, t, "integer");
+    return n;
+}
+
+std::int64_t Field::largeIntFromReal(double value) const
+{
+    // 2^63 is the first double past the 64-bit range; NaN fails both tests.
+    const double d = std::nearbyint(value);
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        rangeError(*this, QString::number(value, 'g', 17));
+    return static_cast<std::int64_t>(d);
+}
+
+bool Field::boolFromText(const QString &text) const
+{
+    bool ok = false;
+    const bool b = parseBool(text, &ok);
+    if (!ok)
+        conversionError(*this, text, "boolean");
+    return b;
+}
+
 QString Field::AsString() const
 {
+    using detail::StoredValue;
+    StoredValue s = dataset_->storedFieldValue(*this);
+    switch (s.kind) {
+    case StoredValue::Null:
+        return QString();
+    case StoredValue::Bool:
+        return s.b ? QStringLiteral("True") : QStringLiteral("False");
+    case StoredValue::Int:
+        return QString::number(s.i);
+    case StoredValue::Real:
+        return FloatToStr(s.d);
+    case StoredValue::Text:
+        return std::move(s.text);
+    case StoredValue::Other:
+        break;
+    }
     const QVariant v = Value();
     if (!v.isValid() || v.isNull())
         return QString();
@@ -82,25 +144,30 @@ QString Field::AsString() const
 
 std::int64_t Field::AsLargeInt() const
 {
+    using detail::StoredValue;
+    const StoredValue s = dataset_->storedFieldValue(*this);
+    switch (s.kind) {
+    case StoredValue::Null:
+        return 0;
+    case StoredValue::Bool:
+        return s.b ? 1 : 0;
+    case StoredValue::Int:
+        return s.i;
+    case StoredValue::Real:
+        return largeIntFromReal(s.d);
+    case StoredValue::Text:
+        return largeIntFromText(s.text);
+    case StoredValue::Other:
+        break;
+    }
     const QVariant v = Value();
     if (!v.isValid() || v.isNull())
         return 0;
     switch (v.typeId()) {
-    case QMetaType::Double: {
-        // 2^63 is the first double past the 64-bit range; NaN fails both tests.
-        const double d = std::nearbyint(v.toDouble());
-        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
-            rangeError(*this, QString::number(v.toDouble(), 'g', 17));
-        return static_cast<std::int64_t>(d);
-    }
-    case QMetaType::QString: {
-        bool ok = false;
-        const QString t = v.toString().trimmed();
-        const qlonglong n = t.toLongLong(&ok);
-        if (!ok)
-            conversionError(*this, t, "integer");
-        return n;
-    }
+    case QMetaType::Double:
+        return largeIntFromReal(v.toDouble());
+    case QMetaType::QString:
+        return largeIntFromText(v.toString());
     default:
         return v.toLongLong();
     }
@@ -116,33 +183,53 @@ int Field::AsInteger() const
 
 double Field::AsFloat() const
 {
+    using detail::StoredValue;
+    const StoredValue s = dataset_->storedFieldValue(*this);
+    switch (s.kind) {
+    case StoredValue::Null:
+        return 0.0;
+    case StoredValue::Bool:
+        return s.b ? 1.0 : 0.0;
+    case StoredValue::Int:
+        return static_cast<double>(s.i);
+    case StoredValue::Real:
+        return s.d;
+    case StoredValue::Text:
+        return floatFromText(s.text);
+    case StoredValue::Other:
+        break;
+    }
     const QVariant v = Value();
     if (!v.isValid() || v.isNull())
         return 0.0;
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        QString t = v.toString().trimmed();
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-        const double d = t.toDouble(&ok);
-        if (!ok)
-            conversionError(*this, v.toString(), "floating point");
-        return d;
-    }
+    if (v.typeId() == QMetaType::QString)
+        return floatFromText(v.toString());
     return v.toDouble();
 }
 
 bool Field::AsBoolean() const
 {
+    using detail::StoredValue;
+    const StoredValue s = dataset_->storedFieldValue(*this);
+    switch (s.kind) {
+    case StoredValue::Null:
+        return false;
+    case StoredValue::Bool:
+        return s.b;
+    case StoredValue::Int:
+        return s.i != 0;
+    case StoredValue::Real:
+        return s.d != 0.0;
+    case StoredValue::Text:
+        return boolFromText(s.text);
+    case StoredValue::Other:
+        break;
+    }
     const QVariant v = Value();
     if (!v.isValid() || v.isNull())
         return false;
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const bool b = parseBool(v.toString(), &ok);
-        if (!ok)
-            conversionError(*this, v.toString(), "boolean");
-        return b;
-    }
+    if (v.typeId() == QMetaType::QString)
+        return boolFromText(v.toString());
     if (v.typeId() == QMetaType::Double)
         return v.toDouble() != 0.0;
     return v.toLongLong() != 0;

@@ -734,4 +734,89 @@ TEST_F(DatasetTest, PostsInsideARolledBackTransactionAreUndone)
     EXPECT_EQ(houses.FieldByName(QStringLiteral("ID")).AsString(), QStringLiteral("A"));
 }
 
+namespace {
+
+// What a reader gives, as text: the value, or "error" when it throws.
+template <class Read>
+QString readingOf(Read read)
+{
+    try {
+        return read();
+    } catch (const DbError &) {
+        return QStringLiteral("error");
+    }
+}
+
+QString readings(const Field &f)
+{
+    return QStringList{
+        readingOf([&] { return f.IsNull() ? QStringLiteral("null") : QStringLiteral("value"); }),
+        readingOf([&] { return QStringLiteral("'%1'").arg(f.AsString()); }),
+        readingOf([&] { return QString::number(f.AsFloat(), 'g', 17); }),
+        readingOf([&] { return QString::number(f.AsLargeInt()); }),
+        readingOf([&] { return f.AsBoolean() ? QStringLiteral("true") : QStringLiteral("false"); }),
+    }.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// Fields read their stored cells directly; a lookup field reads the same
+// value through a QVariant. Both must give what the stored value and the
+// column's declared type make of it, whatever SQLite kept in the cell.
+TEST_F(DatasetTest, ReadersGiveTheSameForEveryKindOfStoredCell)
+{
+    SwedishFormatGuard swedish;
+    conn.execute(QStringLiteral(
+        "CREATE TABLE Mix (Recnum INTEGER PRIMARY KEY, F NUMERIC, I INTEGER, S VARCHAR(8), B BOOLEAN)"));
+    struct Case {
+        const char *column;
+        const char *stored; // SQL literal
+        const char *expected; // IsNull AsString AsFloat AsLargeInt AsBoolean
+    };
+    const Case cases[] = {
+        {"F", "NULL", "null '' 0 0 false"},
+        {"I", "NULL", "null '' 0 0 false"},
+        {"S", "NULL", "null '' 0 0 false"},
+        {"B", "NULL", "null '' 0 0 false"},
+        {"F", "5", "value '5' 5 5 true"},          // an integer kept in a real column
+        {"F", "2.5", "value '2,5' 2.5 2 true"},    // halves go to the even integer
+        {"F", "9007199254740993", "value '9,00719925474099E15' 9007199254740992 9007199254740992 true"},
+        {"F", "'12,5'", "value '12,5' 12.5 error error"},
+        {"I", "7", "value '7' 7 7 true"},
+        {"I", "9007199254740993", "value '9007199254740993' 9007199254740992 9007199254740993 true"},
+        {"I", "-3.5", "value '-3,5' -3.5 -4 true"}, // a real kept in an integer column
+        {"I", "'x'", "value 'x' error error error"},
+        {"S", "'ab   '", "value 'ab' error error error"},
+        {"S", "'  3'", "value '  3' 3 3 error"},
+        {"S", "''", "value '' error error error"},
+        {"S", "'ja'", "value 'ja' error error true"},
+        {"B", "1", "value 'True' 1 1 true"},
+        {"B", "-1", "value 'True' 1 1 true"},
+        {"B", "0", "value 'False' 0 0 false"},
+        {"B", "0.25", "value 'True' 1 1 true"},
+        {"B", "'nej'", "value 'nej' error error false"},
+        {"B", "' ja '", "value ' ja ' error error true"},
+    };
+    Dataset target(&conn);
+    target.SetSQL(QStringLiteral("select * from Mix"));
+    for (const Case &c : cases) {
+        const QString column = QLatin1String(c.column);
+        SCOPED_TRACE(QStringLiteral("%1 = %2").arg(column, QLatin1String(c.stored)).toStdString());
+        conn.execute(QStringLiteral("DELETE FROM Mix"));
+        conn.execute(QStringLiteral("INSERT INTO Mix(Recnum, %1) VALUES (1, %2)")
+                         .arg(column, QLatin1String(c.stored)));
+        target.Close();
+        target.Open();
+        Dataset rows(&conn);
+        const Field &looked = rows.AddLookupField(QStringLiteral("Looked"), FieldType::String,
+                                                  QStringLiteral("Recnum"), &target,
+                                                  QStringLiteral("Recnum"), column);
+        rows.SetSQL(QStringLiteral("select * from Mix"));
+        rows.Open();
+        const Field &direct = rows.FieldByName(column);
+        EXPECT_EQ(readings(direct).toStdString(), c.expected);
+        EXPECT_EQ(readings(looked).toStdString(), readings(direct).toStdString());
+    }
+}
+
 } // namespace brumeo::test
