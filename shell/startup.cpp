@@ -31,6 +31,8 @@
 #include "economy/budraddelform.h"
 #include "economy/budsetform.h"
 #include "economy/kplform.h"
+#include "economy/choseklk.h"
+#include "economy/gmshow.h"
 #include "economy/saleslimitform.h"
 #include "platform/printengine/qtprintbackend.h"
 #include "platform/ui/datepicker.h"
@@ -221,6 +223,8 @@ void CreateForms()
     Create(BudRadDelForm);
     Create(KplForm, *BudForm);
     Create(BudSetForm);
+    Create(Form8, MastData->Calc());
+    Create(ValjKalk);
     const auto show = [](Form *form) {
         return [form] {
             form->show();
@@ -269,6 +273,11 @@ void CreateForms()
     MainForm->SetCommand(QStringLiteral("Flyttaallaomgngariplan1"), [show] {
         if (PlanCheck())
             show(OmgFlyttForm)();
+    });
+    // Kultur > Bidragskalkyl: an open plan with batches.
+    MainForm->SetCommand(QStringLiteral("Bidragskalkyl"), [show] {
+        if (PlanCheck() && BatchCheck())
+            show(Form8)();
     });
     ConnectDataModules();
     AppStarted = true;

@@ -29,6 +29,12 @@ constexpr std::array<const char16_t *, 9> kTypeNames{
 constexpr std::array<const char16_t *, 9> kYieldUnits{
     u"", u"% att sälja", u"kg/m²", u"st/m²", u"kg/ha", u"% utbyte", u"st/sängm.", u"stickl/planta",
     u"%  "};
+constexpr std::array<const char16_t *, 9> kProductionUnits{
+    u"", u"1000 plantor", u"1000 m²", u"1000 m2", u"ha", u"1000 lådor", u"1000 sängm.", u"1000 plantor",
+    u"1000 pl sold"};
+constexpr std::array<const char16_t *, 9> kSalesUnits{
+    u"", u"1000 st sålda", u"1000 kg", u"1000 st sålda", u"1000 kg", u"1000 lådor", u"1000 st sålda",
+    u"1000 st sålda", u"1000 pl sold"};
 constexpr std::array<const char16_t *, 9> kHarvestCostUnits{
     u"", u"kr/såld planta", u"kr/kg", u"kr/st", u"kr/kg", u"kr/låda", u"kr/st", u"kr/stickling", u""};
 
@@ -42,5 +48,8 @@ QString TypeHarvestCostUnitText(int KulturTyp)
 {
     return KulturTyp >= 1 ? Entry(kHarvestCostUnits, KulturTyp) : QString();
 }
+
+QString CropTypeUnit(int KulturTyp) { return Entry(kProductionUnits, KulturTyp); }
+QString CropTypeSalesUnit(int KulturTyp) { return Entry(kSalesUnits, KulturTyp); }
 
 } // namespace brumeo

@@ -27,5 +27,9 @@ QString CropTypeNames(int KulturTyp);
 QString CropTypeUnitTexts(int KulturTyp);
 // Unit of harvest-bound costs per unit of yield, types 1..8.
 QString TypeHarvestCostUnitText(int KulturTyp);
+// Production unit ("1000 plantor", "1000 m²", ...) and sales unit of a crop
+// type 0..8.
+QString CropTypeUnit(int KulturTyp);
+QString CropTypeSalesUnit(int KulturTyp);
 
 } // namespace brumeo

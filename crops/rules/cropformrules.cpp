@@ -37,20 +37,6 @@ FilterStatement BatchFilterStatement(BatchFilter Filter, const QString &HouseGro
     return s;
 }
 
-QString CropTypeUnit(int Type)
-{
-    static const char16_t *const units[] = {u"",           u"1000 plantor", u"1000 m²",      u"1000 m2",     u"ha",
-                                            u"1000 lådor", u"1000 sängm.",  u"1000 plantor", u"1000 pl sold"};
-    return Type >= 0 && Type <= 8 ? QString::fromUtf16(units[Type]) : QString();
-}
-
-QString CropTypeSalesUnit(int Type)
-{
-    static const char16_t *const units[] = {u"",           u"1000 st sålda", u"1000 kg",       u"1000 st sålda", u"1000 kg",
-                                            u"1000 lådor", u"1000 st sålda", u"1000 st sålda", u"1000 pl sold"};
-    return Type >= 0 && Type <= 8 ? QString::fromUtf16(units[Type]) : QString();
-}
-
 QString WorkStepText(const QString &Text, bool English, bool FieldVegetables, bool LineProduction)
 {
     if (Text.isEmpty() || !Text[0].isDigit())

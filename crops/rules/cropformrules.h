@@ -6,6 +6,7 @@
 // of the batch grids, the three phase rows of a batch and of a template,
 // and the move of a crop in the crop order.
 
+#include "core/model/croptypes.h" // CropTypeUnit, CropTypeSalesUnit
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -26,9 +27,6 @@ struct FilterStatement {
 };
 FilterStatement BatchFilterStatement(BatchFilter Filter, const QString &HouseGroup, const QString &PlanStart);
 
-// Production and sales units of crop type t (0..8; anything else gives "").
-QString CropTypeUnit(int Type);
-QString CropTypeSalesUnit(int Type);
 
 // The name of work-step digit 0..9 typed in the work-row grid; the text
 // itself when it does not begin with a digit.

@@ -1,0 +1,371 @@
+#include "economy/calc/gmstepping.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/model/calchelpers.h"
+#include "core/model/planloader.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "economy/calc/gmcalc.h"
+#include "platform/db/transaction.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace brumeo {
+
+namespace {
+
+// One action's computations are stored together or not at all.
+template <class Work>
+bool InTransaction(Work work)
+{
+    Transaction tx(MastData->ADOConn);
+    // The plan may have been read again since the crop and prices were
+    // loaded: they are read afresh.
+    KltCacheKey = QStringLiteral("+-");
+    PriceCacheKey.clear();
+    const bool show = work();
+    tx.commit();
+    return show;
+}
+
+} // namespace
+
+GMStepping::GMStepping(CalcState &State) : state_(State) {}
+
+void GMStepping::ReadBatches()
+{
+    positions_ = CurrentGroupBatches();
+    KalkPos = std::min(KalkPos, N());
+    Row = std::min(Row, N());
+}
+
+void GMStepping::Reload()
+{
+    DataModule3->ReadAccessData();
+    DataModule3->LoadOmgNames();
+    ReadBatches();
+}
+
+bool GMStepping::HouseMode() const { return IsCalcFlag(kAreaPlanDone); }
+
+int GMStepping::RnumAt(int Pos) const
+{
+    return Pos >= 1 && Pos <= N() ? BatchList[positions_[static_cast<std::size_t>(Pos - 1)]].Rnum : 0;
+}
+
+int GMStepping::ClassAt(int Pos) const
+{
+    return Pos >= 1 && Pos <= N() ? BatchList[positions_[static_cast<std::size_t>(Pos - 1)]].Status : 0;
+}
+
+int GMStepping::PositionOf(int Rnum) const
+{
+    for (int p = 1; p <= N(); ++p)
+        if (RnumAt(p) >= Rnum)
+            return p;
+    return N();
+}
+
+std::vector<int> GMStepping::HousesOf(int Pos) const
+{
+    std::vector<int> houses;
+    const BatchListType &entry = BatchList[positions_[static_cast<std::size_t>(Pos - 1)]];
+    for (int slot = 0; slot < static_cast<int>(entry.HVal.size()); ++slot) {
+        const int h = entry.HVal[static_cast<std::size_t>(slot)];
+        if (entry.Till.contains(slot) && h >= 1 && h <= Gnd.GN[kGNHouses].N &&
+            std::find(houses.begin(), houses.end(), h) == houses.end())
+            houses.push_back(h);
+    }
+    return houses;
+}
+
+void GMStepping::Compute(int Pos)
+{
+    const int rnum = RnumAt(Pos);
+    const bool booking = HouseMode();
+    // The temperature areas of the houses the batch may be booked into, to
+    // tell afterwards what its booking added.
+    struct Before {
+        int House;
+        std::size_t Views;
+        RlView Day, Night;
+    };
+    std::vector<std::unique_ptr<Before>> before;
+    if (booking)
+        for (int h : HousesOf(Pos))
+            before.push_back(std::make_unique<Before>(
+                Before{h, state_.HouseBatchViews[h].size(), state_.HouseDayTemp[h], state_.HouseNightTemp[h]}));
+
+    bool tidOK = false, prisOK = false, skordOK = false;
+    TGMCalc1 calc(state_);
+    calc.CalcOne(rnum, false, tidOK, prisOK, skordOK);
+    shownRnum_ = rnum;
+    Row = Pos;
+
+    temps_.erase(rnum);
+    for (const auto &b : before) {
+        const std::vector<RlViewOmg> &views = state_.HouseBatchViews[b->House];
+        if (views.size() <= b->Views || views.back().RNum != rnum)
+            continue;
+        std::vector<TempCell> &cells = temps_[rnum][b->House];
+        for (int c = RlView::low(); c <= RlView::high(); ++c)
+            if (views.back().Antal[c] != 0)
+                cells.push_back({c, state_.HouseDayTemp[b->House][c] - b->Day[c],
+                                 state_.HouseNightTemp[b->House][c] - b->Night[c]});
+    }
+}
+
+bool GMStepping::ShowAlone(int Pos)
+{
+    if (Pos < 1 || Pos > N())
+        return false;
+    KalkPos = Pos;
+    Compute(Pos);
+    return true;
+}
+
+void GMStepping::Fram()
+{
+    if (KalkPos >= N())
+        return;
+    if (!HouseMode()) {
+        ++KalkPos;
+        Compute(KalkPos);
+        return;
+    }
+    do
+        ++KalkPos;
+    while (ClassAt(KalkPos) <= 3 && KalkPos < N());
+    // At the end on an old batch nothing is computed: the previous batch
+    // stays shown.
+    if (ClassAt(KalkPos) > 3)
+        Compute(KalkPos);
+}
+
+void GMStepping::FramOld()
+{
+    if (KalkPos >= N())
+        return;
+    do
+        ++KalkPos;
+    while (ClassAt(KalkPos) != 2 && ClassAt(KalkPos) != 3 && KalkPos < N());
+    if (ClassAt(KalkPos) == 2 || ClassAt(KalkPos) == 3) {
+        const int row = Row; // old batches are booked without moving the row
+        Compute(KalkPos);
+        Row = row;
+    }
+}
+
+void GMStepping::FillOldCrops()
+{
+    KalkPos = 0;
+    ClearHouseAreaArrays(state_);
+    ClearHouseAreaArrays2(state_);
+    ClearHouseBatchViews(state_);
+    temps_.clear();
+    while (KalkPos < N())
+        FramOld();
+    KalkPos = 0;
+}
+
+void GMStepping::Radera(int OmgRNum)
+{
+    const auto booked = temps_.find(OmgRNum);
+    for (int h = 1; h <= Gnd.GN[kGNHouses].N; ++h) {
+        std::vector<RlViewOmg> &views = state_.HouseBatchViews[h];
+        if (views.empty() || views.back().RNum != OmgRNum)
+            continue;
+        RlView &used = state_.HouseUsedArea[h];
+        const RlView &area = views.back().Antal;
+        for (int c = RlView::low(); c <= RlView::high(); ++c) {
+            if (area[c] == 0)
+                continue;
+            used[c] -= area[c];
+            if (used[c] < 1e-8)
+                used[c] = 0;
+        }
+        if (booked != temps_.end()) {
+            const auto cells = booked->second.find(h);
+            if (cells != booked->second.end()) {
+                for (const TempCell &cell : cells->second) {
+                    double &day = state_.HouseDayTemp[h][cell.Column];
+                    double &night = state_.HouseNightTemp[h][cell.Column];
+                    day = used[cell.Column] == 0 ? 0 : day - cell.Day;
+                    night = used[cell.Column] == 0 ? 0 : night - cell.Night;
+                }
+                booked->second.erase(cells);
+            }
+        }
+        views.pop_back();
+    }
+    if (booked != temps_.end() && booked->second.empty())
+        temps_.erase(booked);
+}
+
+void GMStepping::Back()
+{
+    const int shownPos = PositionOf(shownRnum_);
+    if (shownRnum_ > 0 && RnumAt(shownPos) == shownRnum_ && ClassAt(shownPos) > 3)
+        Radera(shownRnum_);
+    int p = KalkPos - 1;
+    while (p >= 1 && ClassAt(p) <= 3)
+        --p;
+    if (p < 1) {
+        // No earlier plannable batch: the next forward step comes back here.
+        KalkPos = std::max(0, KalkPos - 1);
+        return;
+    }
+    KalkPos = p;
+    Radera(RnumAt(p));
+    Compute(p);
+}
+
+bool GMStepping::Activate()
+{
+    KltCacheKey.clear();
+    Reload();
+    if (N() == 0) {
+        KalkPos = Row = 0;
+        return true;
+    }
+    return InTransaction([this] {
+        if (HouseMode()) {
+            FillOldCrops();
+            Fram();
+            KalkStartPos = KalkPos;
+        } else {
+            KalkPos = std::clamp(KalkPos - 1, 0, N() - 1);
+            Fram();
+        }
+        return true;
+    });
+}
+
+bool GMStepping::First()
+{
+    if (KalkPos < 2)
+        return false;
+    return InTransaction([this] {
+        if (!HouseMode())
+            return ShowAlone(1);
+        FillOldCrops();
+        Fram();
+        return true;
+    });
+}
+
+bool GMStepping::Prior()
+{
+    if (HouseMode()) {
+        if (KalkStartPos >= KalkPos)
+            return false;
+        return InTransaction([this] {
+            Back();
+            return true;
+        });
+    }
+    return InTransaction([this] { return ShowAlone(std::max(1, KalkPos - 1)); });
+}
+
+bool GMStepping::Next()
+{
+    if (KalkPos >= N())
+        return false;
+    return InTransaction([this] {
+        Fram();
+        return true;
+    });
+}
+
+bool GMStepping::Last()
+{
+    if (!HouseMode())
+        return InTransaction([this] { return ShowAlone(N()); });
+    if (KalkPos >= N())
+        return false;
+    return InTransaction([this] {
+        while (KalkPos < N())
+            Fram();
+        return true;
+    });
+}
+
+bool GMStepping::Refresh()
+{
+    const int a = RnumAt(Row);
+    Reload();
+    if (N() == 0)
+        return true;
+    return InTransaction([this, a] {
+        if (!HouseMode())
+            return ShowAlone(PositionOf(a));
+        FillOldCrops();
+        Fram();
+        while (RnumAt(Row) < a && KalkPos < N())
+            Fram();
+        return true;
+    });
+}
+
+bool GMStepping::Choose(int Rnum)
+{
+    if (N() == 0)
+        return false;
+    return InTransaction([this, Rnum] {
+        if (!HouseMode())
+            return ShowAlone(PositionOf(Rnum));
+        // Forward from the batch shown, or the bookings rebuilt first.
+        if (!(RnumAt(Row) < Rnum)) {
+            FillOldCrops();
+            Fram();
+        }
+        while (RnumAt(Row) < Rnum && KalkPos < N())
+            Fram();
+        return true;
+    });
+}
+
+bool GMStepping::Recalculate()
+{
+    KltCacheKey.clear();
+    Reload();
+    if (N() == 0)
+        return true;
+    return InTransaction([this] {
+        if (!HouseMode())
+            return ShowAlone(std::clamp(KalkPos, 1, N()));
+        Back();
+        Fram();
+        return true;
+    });
+}
+
+ChooserPlanWindow ChooserPlanWindow::OfPlan()
+{
+    ChooserPlanWindow window;
+    window.First = PeriodCodeToText(Gnd.PlanStart);
+    const int last = PeriodCodeToIndex(Gnd.PlanStart) + Gnd.PlanLength - 1;
+    if (TimeAxisCount() > 0)
+        window.Last = TimeAxis[std::clamp(last, 1, TimeAxisCount())].TmSW;
+    return window;
+}
+
+bool ChooserPlanWindow::Takes(const QString &TmSStart) const
+{
+    const QString start = TmSStart.trimmed();
+    return !(start < First) && !(start > Last);
+}
+
+ChooserShade ChooserRowShade(const ChooserPlanWindow &Window, const QString &TmSStart, const QString &TmSSlut)
+{
+    const QString start = TmSStart.trimmed(), end = TmSSlut.trimmed();
+    if (end < Window.First || start > Window.Last)
+        return ChooserShade::Gray;
+    if (start < Window.First)
+        return ChooserShade::Silver;
+    return ChooserShade::Normal;
+}
+
+} // namespace brumeo

@@ -1,0 +1,370 @@
+// The gross-margin display stepping through a small plan with the engine:
+// average mode computes each batch alone; house mode books the old batches
+// first and the plannable ones as a stack, unbooking on the way back. Then
+// the window itself, offscreen.
+#include "economy/calc/gmstepping.h"
+#include "economy/choseklk.h"
+#include "economy/gmshow.h"
+
+#include "core/model/calcstate.h"
+#include "core/model/planloader.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "platform/chart/chart.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/modalscript.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brumeo {
+namespace {
+
+// Weekly axis from 2011-001, the plan from slot 60. One house of 100 m2 and a
+// greenhouse vegetable (1000 m2 per production unit) kept at 20 degrees by
+// day and 15 by night, sold at 5 in every period. Batches in running order:
+//   1  plannable, slots 62..66, 20 m2
+//   2  old, running at the plan start, slots 55..65, 10 m2
+//   3  plannable, slots 64..68, 30 m2
+class GMSteppingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plan.AddTimeAxis(2011, 1, 400, 53, 60);
+        GndType &g = plan.Header();
+        g.Valuta = QStringLiteral("kr");
+        g.ComparisonDays = 7;
+        g.NormBelaggning = 365;
+        g.Energiinnehall = 10;
+        g.Verkningsgrad = 90;
+        g.BruttoNettoKvot = 1.2;
+        plan.WriteHeader();
+        plan.AddHouse({.ID = QStringLiteral("A"), .YtaN = 100, .YtaB = 120});
+        plan.AddProduct(QStringLiteral("P"));
+        {
+            Transaction tx(plan.Conn());
+            for (int p = 1; p <= 400; ++p)
+                plan.AddPrice(QStringLiteral("P"), T(p), 5);
+            tx.commit();
+        }
+        plan.Insert(QStringLiteral("EAPris"), {{"TmSPeriod", T(1)}, {"Karbete", 100.0}, {"Bransle", 500.0}});
+        plan.AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 2});
+        // Growing, then the harvest of all in the batch's last two periods.
+        plan.AddWorkRow({.IDK = QStringLiteral("K"), .RadNr = 1, .NatTemp = 15, .DagTemp = 20});
+        plan.AddWorkRow(
+            {.IDK = QStringLiteral("K"), .RadNr = 2, .Skord = 100, .Ettor = 100, .NatTemp = 15, .DagTemp = 20});
+        AddBatch(1, 62, 66, 0.02);
+        AddBatch(2, 55, 65, 0.01);
+        AddBatch(3, 64, 68, 0.03);
+    }
+
+    static QString T(int slot) { return TimeAxis[slot].TmSW; }
+    void AddBatch(int rnum, int from, int to, double antal)
+    {
+        plan.AddBatch({.IDK = QStringLiteral("K"), .Rnum = rnum, .IDP = QStringLiteral("P"), .TmSStart = T(from),
+                       .TmSSlut = T(to), .HVal = QStringLiteral("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+                       .Till = QStringLiteral("0"), .Antal = antal, .RowTimes = {T(from), T(to - 1)}});
+    }
+    void HouseMode()
+    {
+        SetCalcFlag(kAreaPlanDone);
+        plan.WriteHeader();
+    }
+    // The batches booked in the house, in booking order.
+    std::vector<int> Booked() const
+    {
+        std::vector<int> rnums;
+        for (const RlViewOmg &view : state->HouseBatchViews[1])
+            rnums.push_back(view.RNum);
+        return rnums;
+    }
+    struct HouseTables {
+        RlView used, day, night;
+    };
+    std::unique_ptr<HouseTables> Tables() const
+    {
+        return std::make_unique<HouseTables>(
+            HouseTables{state->HouseUsedArea[1], state->HouseDayTemp[1], state->HouseNightTemp[1]});
+    }
+    static void ExpectSame(const RlView &a, const RlView &b, const char *what)
+    {
+        for (int c = RlView::low(); c <= RlView::high(); ++c)
+            ASSERT_NEAR(a[c], b[c], 1e-9) << what << " column " << c;
+    }
+    void ExpectTables(const HouseTables &expected) const
+    {
+        ExpectSame(state->HouseUsedArea[1], expected.used, "area");
+        ExpectSame(state->HouseDayTemp[1], expected.day, "day temperature");
+        ExpectSame(state->HouseNightTemp[1], expected.night, "night temperature");
+    }
+
+    test::SwedishFormatGuard swedish;
+    test::FixturePlan plan;
+    test::ScriptedMessages messages;
+    std::unique_ptr<CalcState> state = std::make_unique<CalcState>();
+};
+
+TEST_F(GMSteppingTest, AverageModeComputesEachPositionAlone)
+{
+    GMStepping s(*state);
+    ASSERT_TRUE(s.Activate());
+    EXPECT_EQ(s.N(), 3);
+    EXPECT_EQ(s.KalkPos, 1);
+    EXPECT_EQ(CurrentBatch.RNum, 1);
+    EXPECT_DOUBLE_EQ(CurrentBatch.Intakt, 5 * 100 * 1000.0);
+
+    const struct {
+        bool (GMStepping::*action)();
+        int pos;
+    } steps[] = {{&GMStepping::Next, 2},  {&GMStepping::Last, 3},  {&GMStepping::Prior, 2},
+                 {&GMStepping::First, 1}, {&GMStepping::Prior, 1}, {&GMStepping::Recalculate, 1}};
+    for (const auto &step : steps) {
+        (s.*step.action)();
+        EXPECT_EQ(s.KalkPos, step.pos);
+        EXPECT_EQ(s.Row, step.pos);
+        EXPECT_EQ(CurrentBatch.RNum, step.pos);
+    }
+    EXPECT_TRUE(Booked().empty()); // nothing is booked into the houses
+
+    // The chooser's batch becomes the position: the next steps go on from it.
+    ASSERT_TRUE(s.Choose(3));
+    EXPECT_EQ(s.KalkPos, 3);
+    EXPECT_FALSE(s.Next());
+    s.Prior();
+    EXPECT_EQ(CurrentBatch.RNum, 2);
+    // Activated again: the same batch, computed afresh.
+    s.Activate();
+    EXPECT_EQ(s.KalkPos, 2);
+    EXPECT_EQ(CurrentBatch.RNum, 2);
+    EXPECT_EQ(messages.Count(), 0);
+}
+
+TEST_F(GMSteppingTest, HouseModeBooksOldBatchesFirstAndUnbooksOnTheWayBack)
+{
+    HouseMode();
+    GMStepping s(*state);
+    ASSERT_TRUE(s.Activate());
+    EXPECT_EQ(s.KalkPos, 1);
+    EXPECT_EQ(s.KalkStartPos, 1);
+    EXPECT_EQ(CurrentBatch.RNum, 1);
+    EXPECT_EQ(Booked(), (std::vector<int>{2, 1}));
+    const auto atStart = Tables();
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][63 - 60], 30);
+    EXPECT_DOUBLE_EQ(state->HouseDayTemp[1][63 - 60], 30 * 20);
+
+    // On the first plannable batch there is nothing to go back to.
+    EXPECT_FALSE(s.Prior());
+    EXPECT_EQ(Booked(), (std::vector<int>{2, 1}));
+
+    // Forward passes the old batch; back unbooks the batch left and books
+    // the batch returned to afresh: area and temperatures as they were.
+    ASSERT_TRUE(s.Next());
+    EXPECT_EQ(s.KalkPos, 3);
+    EXPECT_EQ(Booked(), (std::vector<int>{2, 1, 3}));
+    EXPECT_DOUBLE_EQ(state->HouseDayTemp[1][65 - 60], 60 * 20);
+    ASSERT_TRUE(s.Prior());
+    EXPECT_EQ(s.KalkPos, 1);
+    EXPECT_EQ(CurrentBatch.RNum, 1);
+    EXPECT_EQ(Booked(), (std::vector<int>{2, 1}));
+    ExpectTables(*atStart);
+
+    ASSERT_TRUE(s.Last());
+    EXPECT_EQ(s.KalkPos, 3);
+    EXPECT_EQ(Booked(), (std::vector<int>{2, 1, 3}));
+    ASSERT_TRUE(s.First());
+    EXPECT_EQ(s.KalkPos, 1);
+    EXPECT_EQ(Booked(), (std::vector<int>{2, 1}));
+    ExpectTables(*atStart);
+    EXPECT_EQ(messages.Count(), 0);
+}
+
+TEST_F(GMSteppingTest, HouseModeChooserWalksOnOrRebuildsAndRecalculateStaysPut)
+{
+    HouseMode();
+    GMStepping s(*state);
+    s.Activate();
+    const auto atStart = Tables();
+
+    ASSERT_TRUE(s.Choose(3)); // after the batch shown: walks on
+    EXPECT_EQ(s.KalkPos, 3);
+    EXPECT_EQ(Booked(), (std::vector<int>{2, 1, 3}));
+    ASSERT_TRUE(s.Choose(1)); // before it: the bookings are rebuilt
+    EXPECT_EQ(s.KalkPos, 1);
+    EXPECT_EQ(Booked(), (std::vector<int>{2, 1}));
+    ExpectTables(*atStart);
+
+    // "Räkna om" on the first plannable batch computes it again in place;
+    // the old batch before it stays booked.
+    ASSERT_TRUE(s.Recalculate());
+    EXPECT_EQ(s.KalkPos, 1);
+    EXPECT_EQ(CurrentBatch.RNum, 1);
+    EXPECT_EQ(Booked(), (std::vector<int>{2, 1}));
+    ExpectTables(*atStart);
+    // ... and on a later one as well.
+    s.Next();
+    const auto onLast = Tables();
+    ASSERT_TRUE(s.Recalculate());
+    EXPECT_EQ(s.KalkPos, 3);
+    EXPECT_EQ(Booked(), (std::vector<int>{2, 1, 3}));
+    ExpectTables(*onLast);
+
+    // Activated again: back to the first plannable batch.
+    s.Activate();
+    EXPECT_EQ(s.KalkPos, 1);
+    EXPECT_EQ(Booked(), (std::vector<int>{2, 1}));
+}
+
+TEST_F(GMSteppingTest, ChooserTakesOnlyBatchesStartingInThePlanInHouseMode)
+{
+    DataModule3->ReadAccessData();
+    const ChooserPlanWindow window = ChooserPlanWindow::OfPlan();
+    EXPECT_EQ(window.First, T(60));
+    EXPECT_EQ(window.Last, T(60 + 52 - 1));
+    EXPECT_TRUE(window.Takes(T(62)));
+    EXPECT_TRUE(window.Takes(T(111)));
+    EXPECT_FALSE(window.Takes(T(112)));
+    EXPECT_FALSE(window.Takes(T(55)));
+    EXPECT_EQ(ChooserRowShade(window, T(55), T(65)), ChooserShade::Silver);
+    EXPECT_EQ(ChooserRowShade(window, T(40), T(50)), ChooserShade::Gray);
+    EXPECT_EQ(ChooserRowShade(window, T(120), T(130)), ChooserShade::Gray);
+    EXPECT_EQ(ChooserRowShade(window, T(62), T(66)), ChooserShade::Normal);
+}
+
+// ---- The window ----
+
+class GMShowTest : public GMSteppingTest {
+protected:
+    void SetUp() override
+    {
+        GMSteppingTest::SetUp();
+        form = std::make_unique<TForm8>(*state);
+        chooser = std::make_unique<TValjKalk>();
+        ValjKalk = chooser.get();
+    }
+    void TearDown() override
+    {
+        ValjKalk = nullptr;
+        GlobSettings.EngelskText = false;
+    }
+    void Open()
+    {
+        form->show();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(form.get(), &activate);
+    }
+    QString Cell(int row, int col) const { return form->Grid1->item(row, col)->text(); }
+    QString Shown() const { return form->EditOmgNr->text(); }
+
+    std::unique_ptr<TForm8> form;
+    std::unique_ptr<TValjKalk> chooser;
+};
+
+TEST_F(GMShowTest, ShowsTheEngineFiguresAndStepsByKeys)
+{
+    Open();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Bidragskalkyl per kulturomgång - Medelytor"));
+    EXPECT_EQ(form->EditIDK->text(), QStringLiteral("K"));
+    EXPECT_EQ(Shown(), QStringLiteral("1"));
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("kr/1000 m²"));
+    EXPECT_EQ(Cell(1, 0), QStringLiteral("INTÄKTER"));
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("500 000 kr"));
+    EXPECT_TRUE(form->Grid1->item(1, 1)->font().bold());
+    EXPECT_EQ(form->Label14->text(), QStringLiteral("  5,00"));
+    EXPECT_EQ(form->Label27->text(), QStringLiteral("inga 2:or"));
+    EXPECT_EQ(form->Label25->text(), QStringLiteral("Skörd"));
+    EXPECT_EQ(form->Series1->Count(), 5);
+    EXPECT_EQ(form->Chart3->Title, QStringLiteral("Försäljning"));
+
+    QTest::keyClick(form->EditIDK, Qt::Key_PageDown);
+    EXPECT_EQ(Shown(), QStringLiteral("2"));
+    QTest::keyClick(form->EditIDK, Qt::Key_End);
+    EXPECT_EQ(Shown(), QStringLiteral("3"));
+    EXPECT_EQ(CurrentBatch.RNum, 3);
+    QTest::keyClick(form->EditIDK, Qt::Key_Home);
+    EXPECT_EQ(Shown(), QStringLiteral("1"));
+    form->DBNavigator1->BtnClick(NavigateBtn::Last);
+    EXPECT_EQ(Shown(), QStringLiteral("3"));
+    form->DBNavigator1->BtnClick(NavigateBtn::Prior);
+    EXPECT_EQ(Shown(), QStringLiteral("2"));
+    EXPECT_EQ(CurrentBatch.RNum, 2);
+    EXPECT_EQ(messages.Count(), 0);
+}
+
+TEST_F(GMShowTest, ChooserPicksOrLeavesEverythingAsItWas)
+{
+    HouseMode();
+    Open();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Bidragskalkyl per kulturomgång - Valda ytor"));
+    EXPECT_EQ(Shown(), QStringLiteral("1"));
+
+    test::ModalScript script;
+    // A batch that started before the plan is refused in house mode; the
+    // dialog stays open until cancelled, and the row goes back.
+    script.Then([](Dialog &d) {
+        auto &dialog = static_cast<TValjKalk &>(d);
+        dialog.DBGrid1->DataSet()->Locate(QStringLiteral("Rnum"), 2);
+        dialog.DBGrid1CellClick();
+        dialog.Button1Click();
+        EXPECT_EQ(dialog.GetModalResult(), ModalResult::None);
+        dialog.PressButton(ModalResult::Cancel);
+    });
+    script.Then([](Dialog &d) {
+        auto &dialog = static_cast<TValjKalk &>(d);
+        dialog.DBGrid1->DataSet()->Locate(QStringLiteral("Rnum"), 3);
+        dialog.Button1Click();
+    });
+    form->SpeedButton1Click();
+    EXPECT_EQ(Shown(), QStringLiteral("1"));
+    EXPECT_EQ(Booked(), (std::vector<int>{2, 1}));
+    form->SpeedButton1Click();
+    EXPECT_EQ(Shown(), QStringLiteral("3"));
+    EXPECT_EQ(Booked(), (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(script.PendingSteps(), 0);
+}
+
+TEST_F(GMShowTest, EnglishTexts)
+{
+    GlobSettings.EngelskText = true;
+    Open();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("GM calculaton per crop batch - Average areas"));
+    EXPECT_EQ(Cell(1, 0), QStringLiteral("INCOME"));
+    EXPECT_EQ(Cell(3, 0), QStringLiteral("Labor"));
+    EXPECT_EQ(form->Label9->text(), QStringLiteral("Cost price"));
+    EXPECT_EQ(form->Label18->text(), QStringLiteral("1st quality"));
+    EXPECT_EQ(form->Label27->text(), QStringLiteral("no 2nd qu"));
+    EXPECT_EQ(form->Chart3->Title, QStringLiteral("Sale"));
+    EXPECT_TRUE(form->Chart2->Title.startsWith(QStringLiteral("Work: ")));
+    EXPECT_EQ(form->BitBtn1->toolTip(), QStringLiteral("Print calculation"));
+}
+
+TEST(GMShowEmptyPlan, SaysThereIsNoBatch)
+{
+    test::FixturePlan plan;
+    plan.AddTimeAxis(2011, 1, 400);
+    test::ScriptedMessages messages;
+    auto state = std::make_unique<CalcState>();
+    TForm8 form(*state);
+    form.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &activate);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Ingen omgång finns i planen!"));
+    EXPECT_EQ(form.Grid1->item(1, 1)->text(), QString());
+    EXPECT_EQ(form.Series1->Count(), 0);
+}
+
+} // namespace
+} // namespace brumeo
