@@ -56,7 +56,7 @@ TValjKalk::TValjKalk(QWidget *parent) : Dialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1);
     layout->addLayout(buttons);
-    resize(520, 520);
+    resize(540, 520);
 }
 
 std::optional<int> TValjKalk::Choose(DataSource &Batches, bool HouseMode)
@@ -65,17 +65,18 @@ std::optional<int> TValjKalk::Choose(DataSource &Batches, bool HouseMode)
     setWindowTitle(ProgramText("Välj Omgång", "Choose batch"));
     Button1->setText(QStringLiteral("OK"));
     ButtonCancel->setText(ProgramText("Avbryt", "Cancel"));
-    const auto column = [](const char *field, const QString &title) {
+    const auto column = [](const char *field, const QString &title, int width) {
         DbGridColumn c;
         c.FieldName = QString::fromLatin1(field);
         c.Title = title;
+        c.Width = width;
         return c;
     };
     DBGrid1->SetDataSource(&Batches);
-    DBGrid1->SetColumns({column("Rnum", QStringLiteral("Nr")), column("IDK", ProgramText("Kultur", "Crop")),
-                         column("ID", ProgramText("Omgång", "Batch")),
-                         column("IDP", ProgramText("Produkt", "Product")),
-                         column("Antal", ProgramText("Antal", "Number"))});
+    DBGrid1->SetColumns({column("Rnum", QStringLiteral("Nr"), 50), column("IDK", ProgramText("Kultur", "Crop"), 110),
+                         column("ID", ProgramText("Omgång", "Batch"), 110),
+                         column("IDP", ProgramText("Produkt", "Product"), 80),
+                         column("Antal", ProgramText("Antal", "Number"), 80)});
     DBGrid1->setFocus();
     const ModalResult result = ShowModal();
     DBGrid1->SetDataSource(nullptr);
