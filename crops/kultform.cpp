@@ -2,6 +2,8 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/planfile/globsettings.h"
+#include "crops/lightingfilecommands.h"
+#include "platform/text/language.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -352,13 +354,22 @@ QWidget *TKultForm::BuildLightingPage()
                          Col("CO2tim3", u"CO2 tim 3", 60)});
     v->addWidget(DBGrid1, 1);
     auto *h = new QHBoxLayout;
-    for (const auto &[sv, en] : {std::pair{u"Skriv till fil", u"Write to file"}, std::pair{u"Läs från fil", u"Read from file"}}) {
+    struct FileButton {
+        const char16_t *sv, *en, *name;
+        const char *hintSv, *hintEn;
+        void (*run)(QWidget *);
+    };
+    for (const FileButton &f :
+         {FileButton{u"Skriv till fil", u"Write to file", u"Button14",
+                     "Skriv belysningsdata till textfil för överföring till annan kultur",
+                     "Write the lighting data to a text file for another crop", &WriteLightingFile},
+          FileButton{u"Läs från fil", u"Read from file", u"Button15", "Läs in belysningsdata från textfil",
+                     "Read lighting data from a text file", &ReadLightingFile}}) {
         auto *b = new QPushButton(page);
-        texts_.push_back({b, sv, en});
-        connect(b, &QPushButton::clicked, this, [this] {
-            ShowStatus(GlobSettings.EngelskText ? QStringLiteral("Lighting files are not available yet.")
-                                                : QStringLiteral("Belysningsfiler finns inte ännu."));
-        });
+        b->setObjectName(QString::fromUtf16(f.name));
+        b->setToolTip(TextInLanguage(f.hintSv, f.hintEn));
+        texts_.push_back({b, f.sv, f.en});
+        connect(b, &QPushButton::clicked, this, [this, run = f.run] { run(this); });
         h->addWidget(b);
     }
     h->addStretch();

@@ -19,7 +19,7 @@ class CodePicker : public Form {
 public:
     DbGrid *DBGrid1 = nullptr;
     // A click on a cell of the grid's current row.
-    void DBGrid1CellClick();
+    virtual void DBGrid1CellClick();
 
 protected:
     CodePicker(QWidget *parent, DataSource &Source, const QString &CodeField, const QString &NameField);

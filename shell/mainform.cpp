@@ -15,7 +15,7 @@
 #include "platform/ui/waitcursor.h"
 #include "shell/aboutform.h"
 #include "shell/climatefileform.h"
-#include "shell/filedialogs.h"
+#include "platform/ui/filedialogs.h"
 #include "shell/housesform.h"
 #include "shell/menuchecks.h"
 #include "shell/startup.h"

@@ -11,6 +11,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/uppercasecode.h"
 #include "platform/ui/modeindicator.h"
 #include "shell/mainform.h"
 #include "shell/materialpicker.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace brumeo {
@@ -32,17 +32,6 @@ TMatForm *MatForm = nullptr;
 namespace {
 
 constexpr int kPointColumn = 1;
-
-// Article codes are typed in upper case, at most 16 characters.
-class UpperCaseCode : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return input.size() <= 16 ? Acceptable : Invalid;
-    }
-};
 
 bool Editing(const Dataset &ds)
 {
@@ -111,7 +100,7 @@ TMatForm::TMatForm(QWidget *parent) : Form(parent)
     StockDayCombo->setObjectName(QStringLiteral("StockDayCombo"));
     StockDayCombo->SetDataSource(&m.MatArtSrc);
     StockDayCombo->SetDataField(QStringLiteral("InvDag"));
-    CodeEdit->setValidator(new UpperCaseCode(CodeEdit));
+    CodeEdit->setValidator(new UpperCaseCode(16, CodeEdit));
 
     auto *fields = new QGridLayout;
     codeNote_ = new QLabel(QStringLiteral("(max 16)"), this);

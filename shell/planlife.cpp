@@ -22,7 +22,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
-#include "shell/filedialogs.h"
+#include "platform/ui/filedialogs.h"
 #include "shell/planfiles.h"
 #include "shell/startup.h"
 #include "shell/windowlist.h"

@@ -9,6 +9,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/uppercasecode.h"
 #include "platform/ui/modeindicator.h"
 #include "shell/productpicker.h"
 
@@ -19,26 +20,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace brumeo {
-
-namespace {
-
-// Product codes are typed in upper case, at most 8 characters (the width
-// of the column).
-class UpperCaseCode : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return input.size() <= 8 ? Acceptable : Invalid;
-    }
-};
-
-} // namespace
 
 PriceWindow::PriceWindow(QWidget *parent, std::vector<DbGridColumn> valueColumns, bool multiSelect)
     : Form(parent)
@@ -113,7 +97,7 @@ PriceWindow::PriceWindow(QWidget *parent, std::vector<DbGridColumn> valueColumns
     StatusBar1->setSizeGripEnabled(false);
     outer->addWidget(StatusBar1);
 
-    CodeEdit->setValidator(new UpperCaseCode(CodeEdit));
+    CodeEdit->setValidator(new UpperCaseCode(8, CodeEdit));
     DescriptionMemo->setTabChangesFocus(true);
     Dataset &pris = m.TbPris;
     pris.DefineField(QStringLiteral("TmSPeriod")).EditMask = QStringLiteral("!####-###;1;_");

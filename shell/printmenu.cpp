@@ -9,7 +9,7 @@
 #include "print/printoutentries.h"
 #include "print/utsksetform.h"
 #include "core/planfile/globsettings.h"
-#include "shell/filedialogs.h"
+#include "platform/ui/filedialogs.h"
 #include "shell/mainform.h"
 #include "shell/menuchecks.h"
 

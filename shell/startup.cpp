@@ -58,6 +58,8 @@
 #include "shell/mainform.h"
 #include "shell/materialgroupform.h"
 #include "shell/materialpicker.h"
+#include "shell/materialsetpicker.h"
+#include "shell/materialsetwindow.h"
 #include "shell/materialwindow.h"
 #include "shell/menuchecks.h"
 #include "shell/printmenu.h"
@@ -198,6 +200,8 @@ void CreateForms()
     Create(ValjMat);
     Create(MatForm);
     Create(MatGruppForm);
+    Create(ValjSats);
+    Create(MatSatsForm);
     // The area charts, drawing the calculation results of the open plan.
     Create(OdlDiag, MastData->Calc());
     QObject::connect(KultForm, &TKultForm::AreaChartAsked, OdlDiag,
@@ -240,6 +244,7 @@ void CreateForms()
     MainForm->SetCommand(QStringLiteral("Frsljningsrestriktioner1"), show(PrisForm2));
     MainForm->SetCommand(QStringLiteral("Material1"), show(MatForm));
     MainForm->SetCommand(QStringLiteral("Materialgrupper1"), show(MatGruppForm));
+    MainForm->SetCommand(QStringLiteral("Materialsatser1"), show(MatSatsForm));
     MainForm->SetCommand(QStringLiteral("Arbetsoenergipriser1"), show(EAform));
     MainForm->SetCommand(QStringLiteral("Gdselmmytenhet1"), show(ProcForm));
     MainForm->SetCommand(QStringLiteral("Arbetsmoment1"), show(ArbMomForm));

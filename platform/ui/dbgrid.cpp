@@ -517,6 +517,11 @@ void DbGrid::SetColumnReadOnly(int column, bool readOnly)
     changeColumn(column, [&](DbGridColumn &c) { c.ReadOnly = readOnly; });
 }
 
+void DbGrid::SetColumnPickList(int column, const QStringList &items)
+{
+    changeColumn(column, [&](DbGridColumn &c) { c.PickList = items; });
+}
+
 int DbGrid::ColumnOf(const QString &fieldName) const
 {
     for (int i = 0; i < ColumnCount(); ++i)

@@ -56,6 +56,7 @@ public:
     void SetColumnTitle(int column, const QString &title);
     void SetColumnVisible(int column, bool visible);
     void SetColumnReadOnly(int column, bool readOnly);
+    void SetColumnPickList(int column, const QStringList &items);
     // Grid column of a field name, -1 when not shown.
     int ColumnOf(const QString &fieldName) const;
     Field *ColumnField(int column) const;

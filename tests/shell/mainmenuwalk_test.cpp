@@ -5,7 +5,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/messagebox.h"
-#include "shell/filedialogs.h"
+#include "platform/ui/filedialogs.h"
 #include "shell/mainform.h"
 #include "tests/shell/shellfixture.h"
 

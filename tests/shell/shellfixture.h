@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/filedialogs.h"
+#include "platform/ui/filedialogs.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace brumeo {
 
-// One open or save dialog of the main window.
+// One open or save dialog of the program.
 struct FileDialogRequest {
     enum class Kind { Open, Save };
     Kind kind = Kind::Open;

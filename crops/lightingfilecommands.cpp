@@ -1,0 +1,110 @@
+#include "crops/lightingfilecommands.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/installfile.h"
+#include "crops/rules/lightingfile.h"
+#include "platform/db/dberror.h"
+#include "platform/text/language.h"
+#include "platform/ui/filedialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace brumeo {
+
+namespace {
+
+QString Filter()
+{
+    return FileFilter(TextInLanguage("Belysningstabeller", "Lighting tables"), QStringLiteral("bel"));
+}
+
+// The crop the buttons work on, stored first; empty when there is none.
+bool ButtonCrop(CropKey &Crop)
+{
+    Dataset &klt = MastData->TbKlt;
+    if (!klt.Active())
+        return false;
+    klt.CheckBrowseMode();
+    MastData->TbBel.CheckBrowseMode();
+    if (klt.IsEmpty())
+        return false;
+    Crop = CropKeyOf(klt);
+    return !Crop.IDK.isEmpty();
+}
+
+} // namespace
+
+void WriteLightingFile(QWidget *Parent)
+{
+    CropKey crop;
+    if (!ButtonCrop(crop))
+        return;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.title = TextInLanguage("Skriv till fil", "Write to file");
+    request.startDir = StartDir;
+    request.fileName = QDir(StartDir).filePath(LightingFileName(crop.IDK));
+    request.filter = Filter();
+    request.defaultSuffix = QStringLiteral("bel");
+    request.confirmOverwrite = true;
+    const QString path = RunFileDialog(request, Parent);
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(LightingFileText(MastData->ADOConn, crop)) < 0
+        || !file.commit()) {
+        ShowWarning(TextInLanguage("Kan inte skriva filen %1: %2", "Cannot write the file %1: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    ShowInfoText(TextInLanguage("Belysningsdata har skrivits till filen ", "Lighting data has been written to the file ")
+                 + QDir::toNativeSeparators(path));
+}
+
+void ReadLightingFile(QWidget *Parent)
+{
+    CropKey crop;
+    if (!ButtonCrop(crop))
+        return;
+    FileDialogRequest request;
+    request.title = TextInLanguage("Läs från fil", "Read from file");
+    request.startDir = StartDir;
+    request.filter = Filter();
+    const QString path = RunFileDialog(request, Parent);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowWarning(TextInLanguage("Kan inte läsa filen %1: %2", "Cannot read the file %1: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    const LightingFileContent content = ParseLightingFile(file.readAll());
+    if (!content.Ok()) {
+        ShowWarning(TextInLanguage("Filen %1 läses inte in. Rad %2: %3.",
+                                   "The file %1 is not read. Line %2: %3.")
+                        .arg(QDir::toNativeSeparators(path))
+                        .arg(content.BadLine)
+                        .arg(content.Problem));
+        return;
+    }
+    if (HasLightingWeeks(MastData->ADOConn, crop)
+        && !AskYes(TextInLanguage("Nuvarande belysningstabell kommer att ersättas",
+                                  "The current lighting table will be replaced")))
+        return;
+    try {
+        ReplaceLightingWeeks(MastData->ADOConn, crop, content.Weeks);
+    } catch (const DbError &e) {
+        MastData->TbBel.Requery();
+        ShowWarning(e.message());
+        return;
+    }
+    KltCacheKey = QStringLiteral("+-");
+    MastData->TbBel.Requery();
+}
+
+} // namespace brumeo

@@ -1,0 +1,139 @@
+#include "crops/lightingfilecommands.h"
+#include "crops/rules/lightingfile.h"
+#include "platform/ui/filedialogs.h"
+#include "tests/crops/cropplan_fixture.h"
+#include "tests/support/swedishformat.h"
+#include "tests/support/tempdir.h"
+
+#include <QFile>
+
+namespace brumeo::test {
+namespace {
+
+// The fixture's crop ROS has weeks 10 and 12 in both house groups; the
+// file commands work on ROS of group 1.
+class LightingFileTest : public CropPlanTest {
+protected:
+    LightingFileTest()
+    {
+        previousDialog = SetFileDialogHandler([this](const FileDialogRequest &r) {
+            requests.push_back(r);
+            return chosen;
+        });
+    }
+    ~LightingFileTest() override { SetFileDialogHandler(previousDialog); }
+
+    QStringList Weeks(const QString &group)
+    {
+        QStringList values{QStringLiteral("Vecka")};
+        for (const char *c : {"tim1", "tim2", "CO2tim1", "ppm1"})
+            values << QStringLiteral("CASE WHEN %1 IS NULL THEN '-' ELSE printf('%g', %1) END").arg(QLatin1String(c));
+        return ColumnTexts(Conn(), QStringLiteral("SELECT %1 FROM Belysn WHERE HGrupp=? AND IDK='ROS' ORDER BY Vecka")
+                                       .arg(values.join(QStringLiteral("||':'||"))),
+                           {group});
+    }
+    void WriteFile(const QByteArray &bytes)
+    {
+        QFile f(chosen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    SwedishFormatGuard swedish;
+    ScriptedMessages messages;
+    TempDir dir;
+    QString chosen = dir.file(QStringLiteral("ros.bel"));
+    std::vector<FileDialogRequest> requests;
+    FileDialogHandler previousDialog;
+};
+
+TEST_F(LightingFileTest, ATableWrittenAndReadBackIsTheSame)
+{
+    Conn().execute(QStringLiteral("UPDATE Belysn SET tim2=12.5, CO2tim1=NULL WHERE HGrupp='1' AND Vecka=12"));
+    const QStringList before = Weeks(QStringLiteral("1"));
+    WriteLightingFile(nullptr);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].fileName.endsWith(QStringLiteral("/ROS.bel"))) << qPrintable(requests[0].fileName);
+    QFile f(chosen);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("10;14;;;;;;800;;\r\n12;16;12,5;;;;;800;;\r\n"));
+    EXPECT_TRUE(messages.Last().text.endsWith(QStringLiteral("ros.bel")));
+
+    // Read back into the other house group's crop of the same code.
+    Conn().execute(QStringLiteral("DELETE FROM Belysn WHERE HGrupp='1'"));
+    Conn().execute(QStringLiteral("UPDATE Belysn SET tim1=99 WHERE HGrupp='2'"));
+    GoToCrop(QStringLiteral("2"), QStringLiteral("ROS"));
+    messages.Answer(ModalResult::Yes);
+    ReadLightingFile(nullptr);
+    EXPECT_EQ(Weeks(QStringLiteral("2")), before);
+    EXPECT_TRUE(Weeks(QStringLiteral("1")).isEmpty()) << "the other group is left alone";
+    EXPECT_EQ(Mast().TbBel.RecordCount(), 2) << "the shown weeks are re-read";
+}
+
+TEST_F(LightingFileTest, ReadingReplacesOnlyAfterYesAndRefusesABadFileWhole)
+{
+    const QStringList group1 = Weeks(QStringLiteral("1"));
+    const QStringList group2 = Weeks(QStringLiteral("2"));
+    WriteFile("5;16;0;0;8;0;0;800;0;0\r\n6;10,5;0;0;8;0;0;800;0;0\r\n");
+    messages.Answer(ModalResult::No);
+    ReadLightingFile(nullptr);
+    EXPECT_EQ(Weeks(QStringLiteral("1")), group1) << "No keeps the table";
+
+    WriteFile("5;16;0;0;8;0;0;800;0;0\r\n6;1x;0;0;8;0;0;800;0;0\r\n");
+    messages.Clear();
+    ReadLightingFile(nullptr);
+    ASSERT_EQ(messages.Count(), 1) << "refused before any question";
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("Rad 2"))) << qPrintable(messages.Last().text);
+    EXPECT_EQ(Weeks(QStringLiteral("1")), group1);
+
+    WriteFile("5;16;0;0;8;0;0;800;0;0\r\n\r\n6;10.5;;0;8;0;0;800;0;0");
+    messages.Answer(ModalResult::Yes);
+    ReadLightingFile(nullptr);
+    EXPECT_EQ(Weeks(QStringLiteral("1")).join(u' '), QStringLiteral("5:16:0:8:800 6:10.5:-:8:800"));
+    EXPECT_EQ(Weeks(QStringLiteral("2")), group2);
+
+    // A crop without weeks is not asked; a cancelled dialog does nothing.
+    Conn().execute(QStringLiteral("DELETE FROM Belysn WHERE HGrupp='1'"));
+    messages.Clear();
+    ReadLightingFile(nullptr);
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(Weeks(QStringLiteral("1")).size(), 2);
+    chosen.clear();
+    ReadLightingFile(nullptr);
+    EXPECT_EQ(Weeks(QStringLiteral("1")).size(), 2);
+}
+
+TEST(LightingFileParse, ReadsWeeksAndNamesTheFirstBadLine)
+{
+    const LightingFileContent ok = ParseLightingFile("12;16;0;0;8;0;0;800;0;0\r\n13; 12,5 ;;0;8;0;0;800;0;1e2\n");
+    ASSERT_TRUE(ok.Ok());
+    ASSERT_EQ(ok.Weeks.size(), 2u);
+    EXPECT_EQ(ok.Weeks[0].Vecka, 12);
+    EXPECT_EQ(ok.Weeks[0].Values[0], 16.0);
+    EXPECT_EQ(ok.Weeks[0].Values[3], 8.0);
+    EXPECT_EQ(ok.Weeks[0].Values[6], 800.0);
+    EXPECT_EQ(ok.Weeks[1].Values[0], 12.5);
+    EXPECT_FALSE(ok.Weeks[1].Values[1].has_value());
+    EXPECT_EQ(ok.Weeks[1].Values[8], 100.0);
+
+    const struct {
+        const char *text;
+        int badLine;
+    } bad[] = {
+        {"12;16;0;0;8;0;0;800;0\r\n", 1},                               // nine fields
+        {"12;16;0;0;8;0;0;800;0;0;1\r\n", 1},                           // eleven
+        {"1;0;0;0;0;0;0;0;0;0\r\n\r\n12,5;16;0;0;8;0;0;800;0;0\r\n", 3}, // week not whole
+        {"1;0;0;0;0;0;0;0;0;0\r\n;0;0;0;0;0;0;0;0;0\r\n", 2},            // no week
+        {"1;0;0;0;0;0;0;0;0;0\r\n2;0;0;0;0;0;0;0;0;1,2,3\r\n", 2},       // not a number
+        {"1;0;0;0;0;0;0;0;0;0\r\n1;0;0;0;0;0;0;0;0;0\r\n", 2},           // week twice
+    };
+    for (const auto &c : bad) {
+        const LightingFileContent r = ParseLightingFile(c.text);
+        EXPECT_EQ(r.BadLine, c.badLine) << c.text;
+        EXPECT_TRUE(r.Weeks.empty()) << c.text;
+        EXPECT_FALSE(r.Problem.isEmpty()) << c.text;
+    }
+}
+
+} // namespace
+} // namespace brumeo::test

@@ -1,0 +1,106 @@
+#include "core/db/maindatamodule.h"
+#include "core/rules/materialrules.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "shell/materialsetpicker.h"
+#include "shell/materialsetwindow.h"
+#include "tests/support/dbrows.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+// Articles BULT and SKRUV; set BAS with one row (BULT 4).
+class MaterialSetWindowTest : public ::testing::Test {
+protected:
+    MaterialSetWindowTest()
+    {
+        for (const char *code : {"BULT", "SKRUV"})
+            plan.Insert(QStringLiteral("MaterialArt"), {{"Kod", QString::fromLatin1(code)}});
+        plan.Insert(QStringLiteral("MaterialSats"), {{"Kod", QStringLiteral("BAS")}, {"Namn", QStringLiteral("Bas")}});
+        plan.Insert(QStringLiteral("MaterialRad"),
+                    {{"SatsKod", QStringLiteral("BAS")}, {"ArtKod", QStringLiteral("BULT")}, {"ArtAntal", 4}});
+        MaterialRules = MaterialRuleState{};
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    Dataset &sats() { return plan.Mast().TbMatSats; }
+    Dataset &rad() { return plan.Mast().TbMatRad; }
+    QStringList Rows()
+    {
+        return test::ColumnTexts(plan.Conn(), QStringLiteral("SELECT SatsKod||':'||ArtKod||':'||ArtAntal"
+                                                             " FROM MaterialRad ORDER BY SatsKod, ArtKod"));
+    }
+    void AddRow(const char *article, double quantity)
+    {
+        rad().Append();
+        rad().FieldByName(QStringLiteral("ArtKod")).SetValue(QString::fromLatin1(article));
+        rad().FieldByName(QStringLiteral("ArtAntal")).SetAsFloat(quantity);
+    }
+
+    test::FixturePlan plan;
+    test::ScriptedMessages messages;
+    TMatSatsForm form;
+};
+
+TEST_F(MaterialSetWindowTest, ASetWithRowsIsStoredAndAnUnpostedRowSurvivesTheClose)
+{
+    form.DBEdit1->setFocus();
+    sats().Append();
+    QTest::keyClicks(form.DBEdit1, QStringLiteral("krukor-och-jord"));
+    EXPECT_EQ(form.DBEdit1->text(), QStringLiteral("KRUKOR-OCH-J")) << "upper case, at most 12";
+    EXPECT_EQ(form.ModeLabel->text(), QStringLiteral("[Sats: Inserting]"));
+
+    // Entering the grid stores the set and turns the navigator to the rows.
+    form.DBGrid1->setFocus();
+    EXPECT_EQ(sats().State(), DatasetState::Browse);
+    EXPECT_EQ(form.ActiveSource.DataSet(), &rad());
+    EXPECT_EQ(form.DBGrid1->SelectedIndex(), 1) << "the article code column";
+    EXPECT_EQ(form.ModeLabel->text(), QStringLiteral("[Rad: Browsing]"));
+    form.DBGrid1->SetSelectedIndex(0);
+    EXPECT_EQ(form.DBGrid1->SelectedIndex(), 1) << "the set code column is passed over";
+
+    AddRow("SKRUV", 2);
+    rad().Post();
+    AddRow("BULT", 3.5);
+    // Leaving the grid keeps the row pending; the navigator is back on the sets.
+    form.DBEdit2->setFocus();
+    EXPECT_EQ(rad().State(), DatasetState::Insert);
+    EXPECT_EQ(form.ActiveSource.DataSet(), &sats());
+
+    form.close();
+    EXPECT_EQ(Rows(), (QStringList{"BAS:BULT:4.0", "KRUKOR-OCH-J:BULT:3.5", "KRUKOR-OCH-J:SKRUV:2.0"}));
+}
+
+TEST_F(MaterialSetWindowTest, ClosingStoresASetBeingTyped)
+{
+    sats().Append();
+    sats().FieldByName(QStringLiteral("Kod")).SetValue(QStringLiteral("ny"));
+    form.close();
+    EXPECT_EQ(test::ColumnTexts(plan.Conn(), QStringLiteral("SELECT Kod FROM MaterialSats ORDER BY Kod")),
+              (QStringList{"BAS", "NY"}));
+}
+
+TEST_F(MaterialSetWindowTest, TheSetListMakesTheClickedSetCurrentAndKeepsItsCode)
+{
+    plan.Insert(QStringLiteral("MaterialSats"), {{"Kod", QStringLiteral("ZON")}});
+    sats().Requery();
+    TValjSats list;
+    list.show();
+    ASSERT_TRUE(sats().Locate(QStringLiteral("Kod"), QStringLiteral("ZON")));
+    list.DBGrid1CellClick();
+    EXPECT_EQ(list.PickedCode, QStringLiteral("ZON"));
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(form.DBEdit1->text(), QStringLiteral("ZON"));
+    EXPECT_EQ(rad().RecordCount(), 0);
+}
+
+} // namespace
+} // namespace brumeo
