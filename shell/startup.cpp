@@ -23,6 +23,7 @@
 #include "crops/omgflyttform.h"
 #include "crops/omginsform.h"
 #include "crops/omgseqform.h"
+#include "crops/startform.h"
 #include "crops/valjklt.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchrules.h"
@@ -189,6 +190,7 @@ void CreateForms()
     Create(ArbMomValForm);
     Create(KultForm);
     Create(OmgFlyttForm);
+    Create(StartForm);
     CreatePrintForms();
     DataModule2->ChooseClimateFile = ChooseUpgradeClimateFile;
     Create(ValjProd);
@@ -248,6 +250,12 @@ void CreateForms()
     MainForm->SetCommand(QStringLiteral("Arbetsoenergipriser1"), show(EAform));
     MainForm->SetCommand(QStringLiteral("Gdselmmytenhet1"), show(ProcForm));
     MainForm->SetCommand(QStringLiteral("Arbetsmoment1"), show(ArbMomForm));
+    MainForm->SetCommand(QStringLiteral("Kulturstart1"), [show] {
+        if (!PlanCheck())
+            return;
+        ShowWaitText();
+        show(StartForm)();
+    });
     MainForm->SetCommand(QStringLiteral("Kulturdata1"), [show] {
         if (!PlanCheck())
             return;

@@ -1,0 +1,92 @@
+#pragma once
+
+// "Kulturstart": a period chosen on the time axis lists every batch of the
+// current house group that starts in it, with its quantity in plants and
+// trays, its phases and houses and its rows; the quantity, the two move
+// weeks, the houses of the first three phases, the rows' time points and
+// outcome can be changed, and are posted through the batch data rules. The
+// batch's crop, its work rows and its costs are shown read-only. The form
+// works on datasets of its own on the plan's connection.
+
+#include "crops/rules/cropformquestions.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+#include "platform/ui/form.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class QLabel;
+
+namespace brumeo {
+
+class DbEdit;
+class DbGrid;
+class MaskEdit;
+class PageControl;
+
+class TStartForm : public Form {
+    Q_OBJECT
+public:
+    explicit TStartForm(QWidget *parent = nullptr);
+    ~TStartForm() override;
+
+    Dataset TbStartTid, TbStartKlt, TbStartArbRad, TbStartOmg, TbStartOmgR;
+    DataSource TidSrc, KltSrc, ArbRadSrc, OmgSrc, OmgRSrc;
+
+    PageControl *Pages = nullptr;
+    QWidget *TabOmgangar = nullptr, *TabOmgang = nullptr, *TabMoment = nullptr, *TabProdCost = nullptr,
+            *TabSalesCost = nullptr;
+    DbGrid *DBGrid1 = nullptr; // periods of the time axis
+    DbGrid *DBGrid2 = nullptr; // work rows of the crop
+    DbGrid *DBGrid3 = nullptr; // batches starting in the period
+    DbGrid *DBGrid4 = nullptr; // rows of the batch
+    // Phase lines 1..3: start, end and houses. PhaseStart[1] and
+    // PhaseStart[2] are the two move weeks (the only editable starts).
+    std::array<MaskEdit *, 3> PhaseStart{}, PhaseEnd{}, HouseRow{};
+
+    // The phase lines, the house rows (Row 0: all, else that row only) of
+    // the shown batch.
+    void SkrivVeckoRad();
+    void OmgHusRad(int Row);
+    // The move weeks typed become the batch's; true when they changed it.
+    bool ValjVecka();
+    // House row Row (0..2) typed becomes the houses of that phase.
+    void ValjHus(int Row);
+    void ShowCostUnits();
+
+protected:
+    void FormShow() override;
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+
+private:
+    QWidget *BuildBatchesPage();
+    QWidget *BuildBatchPage();
+    QWidget *BuildWorkRowsPage();
+    QWidget *BuildCostPage(bool Sales);
+    void AttachEvents();
+    void BatchShown();
+    void BeforePost(Dataset &Omg);
+    void CalcBatch(Dataset &Omg);
+    void CalcRow(Dataset &Rad);
+    void SetLanguage();
+    bool HasBatch() const;
+
+    CropFormHouses houses_;
+    std::array<QString, 3> houseEntry_;
+    std::array<QString, 2> moveEntry_;
+    struct Text {
+        QWidget *widget;
+        const char *sv, *en;
+    };
+    std::vector<Text> texts_;
+    std::vector<std::pair<QLabel *, int>> headingLabels_;
+    std::vector<QLabel *> unitLabels_, salesUnitLabels_;
+};
+
+extern TStartForm *StartForm;
+
+} // namespace brumeo

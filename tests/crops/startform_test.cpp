@@ -1,0 +1,142 @@
+#include "core/db/maindatamodule.h"
+#include "core/db/schemamodule.h"
+#include "crops/rules/moveweeks.h"
+#include "crops/startform.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/maskedit.h"
+#include "tests/support/dbrows.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brumeo::test {
+namespace {
+
+// A week plan from 2011-001 with houses A1, B2 and C3; crop ROS (100
+// plants a tray) with three batches starting in 2011-010 (1.5, 1.53 and
+// 1.57 thousand plants; the last one moves in 2011-012 and 2011-014) and
+// one starting in 2011-011. The form is shown on period 2011-010.
+class StartFormTest : public ::testing::Test {
+protected:
+    StartFormTest()
+    {
+        plan.Header().AktHusGrupp = QStringLiteral("0");
+        plan.Header().MaxFlytt = 2;
+        plan.AddTimeAxis(2011, 1, 60);
+        for (const char *id : {"A1", "B2", "C3"})
+            plan.AddHouse({.ID = QString::fromLatin1(id)});
+        plan.AddCrop({.IDK = QStringLiteral("ROS"), .Sista = 3});
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=100"));
+        for (int r = 1; r <= 3; ++r)
+            plan.AddWorkRow({.IDK = QStringLiteral("ROS"), .RadNr = r});
+        const std::vector<QString> rows{"2011-010", "2011-012", "2011-014"};
+        for (double antal : {1.5, 1.53})
+            plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2011-010"),
+                           .TmSSlut = QStringLiteral("2011-020"), .Antal = antal, .RowTimes = rows});
+        moving = plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2011-010"),
+                                .TmSSlut = QStringLiteral("2011-020"), .TmSDel1 = QStringLiteral("2011-012"),
+                                .TmSDel2 = QStringLiteral("2011-014"), .Antal = 1.57, .RowTimes = rows});
+        plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2011-011"),
+                       .TmSSlut = QStringLiteral("2011-020"), .RowTimes = rows});
+        DataModule3->ReadAccessData();
+        DataModule3->LoadOmgNames(true);
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_TRUE(form.TbStartTid.Locate(QStringLiteral("TmSW"), QStringLiteral("2011-010")));
+    }
+
+    Dataset &Omg() { return form.TbStartOmg; }
+    QString Stored(int recnum, const char *column)
+    {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT %1 FROM Omg WHERE Recnum=?").arg(QLatin1String(column)), {recnum})
+            .toString()
+            .trimmed();
+    }
+    // Types Text into Edit and leaves it for the batch grid.
+    void Type(MaskEdit *Edit, const QString &Text)
+    {
+        Edit->setFocus();
+        Edit->setText(Text);
+        emit Edit->textEdited(Text);
+        form.DBGrid3->setFocus();
+    }
+
+    FixturePlan plan;
+    ScriptedMessages messages;
+    int moving = 0;
+    TStartForm form;
+};
+
+TEST_F(StartFormTest, ThePeriodListsItsBatchesWithTheirTrays)
+{
+    ASSERT_EQ(Omg().RecordCount(), 3);
+    QStringList trays;
+    for (Omg().First(); !Omg().Eof(); Omg().Next())
+        trays << Omg().FieldByName(QStringLiteral("Brickor")).AsString();
+    EXPECT_EQ(trays, (QStringList{"15", ">15", "<16"}));
+
+    // Browsing posts nothing; a period without batches empties the lines.
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET ID='X'"));
+    ASSERT_TRUE(form.TbStartTid.Locate(QStringLiteral("TmSW"), QStringLiteral("2011-005")));
+    EXPECT_TRUE(Omg().IsEmpty());
+    EXPECT_TRUE(form.PhaseStart[1]->text().isEmpty());
+    EXPECT_TRUE(form.HouseRow[0]->text().isEmpty());
+    EXPECT_EQ(Stored(moving, "ID"), QStringLiteral("X"));
+}
+
+TEST_F(StartFormTest, HousesTypedForAPhaseFillItsSlots)
+{
+    ASSERT_TRUE(Omg().Locate(QStringLiteral("Recnum"), moving));
+    EXPECT_EQ(form.PhaseStart[1]->text(), QStringLiteral("11012"));
+    EXPECT_EQ(form.PhaseEnd[1]->text(), QStringLiteral("11014"));
+    Type(form.HouseRow[0], QStringLiteral("A1,B2"));
+    Omg().Post();
+    // Three phases: phase 1 owns slots 0 and 1.
+    EXPECT_EQ(Stored(moving, "HVal"), QStringLiteral("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0"));
+    EXPECT_EQ(Stored(moving, "HusVal0"), QStringLiteral("A1  B2"));
+
+    Type(form.HouseRow[1], QStringLiteral("C3 zz"));
+    Omg().Post();
+    EXPECT_EQ(Stored(moving, "HVal"), QStringLiteral("1 2 3 0 0 0 0 0 0 0 0 0 0 0 0 0")) << "an unknown house is 0";
+}
+
+TEST_F(StartFormTest, AMoveWeekLeftBlankIsClosedUp)
+{
+    ASSERT_TRUE(Omg().Locate(QStringLiteral("Recnum"), moving));
+    Type(form.PhaseStart[1], QString());
+    EXPECT_EQ(form.PhaseStart[1]->text(), QStringLiteral("11014"));
+    EXPECT_TRUE(form.PhaseStart[2]->text().isEmpty());
+    Omg().Post();
+    EXPECT_EQ(Stored(moving, "TmSDel1"), QStringLiteral("2011-014"));
+    EXPECT_EQ(Stored(moving, "TmSDel2"), QString());
+
+    // A week off the axis is dropped the same way.
+    Type(form.PhaseStart[2], QStringLiteral("99001"));
+    EXPECT_EQ(Omg().State(), DatasetState::Edit);
+    Omg().Post();
+    EXPECT_EQ(Stored(moving, "TmSDel2"), QString());
+}
+
+TEST(MoveWeeks, CloseUp)
+{
+    const struct {
+        std::array<QString, 2> in, out;
+    } cases[] = {
+        {{"", "2011-014"}, {"2011-014", ""}},
+        {{"2011-012", "2011-012"}, {"2011-012", ""}},
+        {{"2011-012", "2011-014"}, {"2011-012", "2011-014"}},
+        {{"", ""}, {"", ""}},
+    };
+    for (const auto &c : cases) {
+        std::array<QString, 2> m = c.in;
+        CloseUpMoveWeeks(m);
+        EXPECT_EQ(m, c.out) << c.in[0].toStdString() << "/" << c.in[1].toStdString();
+    }
+}
+
+} // namespace
+} // namespace brumeo::test
