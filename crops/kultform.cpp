@@ -499,7 +499,7 @@ QWidget *TKultForm::BuildBatchPage()
     number->setFocusPolicy(Qt::NoFocus);
     auto *product = omgEdit("DBEdit28", "IDP");
     auto *outcome = DBEdit30 = omgEdit("DBEdit30", "Utfall");
-    auto *picture = omgEdit("DBEdit29", "Bild");
+    auto *picture = DBEdit29 = omgEdit("DBEdit29", "Bild");
     picture->setMaximumWidth(200);
     g->addWidget(label(u"Omg.&Start", u"Batch &start", DBEdit16), 1, 0);
     g->addWidget(DBEdit16, 1, 1);
@@ -534,11 +534,15 @@ QWidget *TKultForm::BuildBatchPage()
     DBGrid4 = new DbGrid(page);
     DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
     DBGrid4->SetDataSource(&OmgRSrc);
+    auto bild = Col("Bild", u"", 160);
+    bild.EditButton = true;
     DBGrid4->SetColumns({Col("RadNr", u"Rad", 30, true), Col("Mom", u"Moment", 110, true),
-                         Col("TmSTPkt", u"Tidpunkt", 80), Col("Sell", u"", 30, true), Col("Bild", u"", 160),
+                         Col("TmSTPkt", u"Tidpunkt", 80), Col("Sell", u"", 30, true), bild,
                          Col("Kommentar", u"Kommentar", 260)});
     g->addWidget(DBGrid4, 4, 0, 1, 8);
     g->setRowStretch(4, 1);
+    g->addWidget(PriceAndPictureButtons(page, 0), 5, 0, 1, 8);
+    ConnectPictureChooser();
     g->setColumnStretch(8, 1);
     return page;
 }
@@ -570,6 +574,7 @@ QWidget *TKultForm::BuildTextPage()
                          Col("TmSTPkt", u"Tidpunkt", 80), Col("Sell", u"", 30, true), Col("Bild", u"", 160, true)});
     g->addWidget(DBGrid7, 3, 0, 1, 3);
     g->setRowStretch(3, 1);
+    g->addWidget(PriceAndPictureButtons(page, 1), 4, 0, 1, 3);
     return page;
 }
 

@@ -102,6 +102,10 @@ public:
     std::array<MaskEdit *, 3> BatchPhaseEnd{};
     std::array<MaskEdit *, 3> BatchHouseRow{};
     QLabel *JustLabel = nullptr; // "Tidsjustering möjlig"
+    DbEdit *DBEdit29 = nullptr;  // Bild
+    // "€" (the price window) and the picture button of the pages "Omgång"
+    // and "Text".
+    std::array<QPushButton *, 2> PriceButtons{}, PictureButtons{};
 
     // Template page.
     DbEdit *TemplateProduct = nullptr;
@@ -213,6 +217,12 @@ private:
     bool TemplateRowExit(DbEdit *Edit, int Field);
     void PaintBatchRow(DbGrid &Grid, int Row, bool Selected, DbGridCellColors &Colors);
     void ShowStatus(const QString &Text);
+    // The "€" and picture buttons of the page "Omgång" (Index 0) or "Text"
+    // (1) (kultformpictures.cpp).
+    QWidget *PriceAndPictureButtons(QWidget *Page, int Index);
+    // The picture chooser from the batch's picture field and the batch-row
+    // grid's Bild column.
+    void ConnectPictureChooser();
 
     QString endOnEnter_, hgOnEnter_;
     // The form lost the focus to a modal dialog of its own (a batch insert

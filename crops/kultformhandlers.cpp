@@ -670,7 +670,7 @@ void TKultForm::FormShow()
         if (!d->Active())
             d->Open();
     for (Dataset *d : {&m.TbOdlR, &m.TbOdl, &m.TbOmgR, &m.TbAllaOmgR, &m.TbOmg, &m.TbAllaOmg, &m.TbBel,
-                       &m.TbArbRad, &m.TbKlt, &m.TbMatSats})
+                       &m.TbArbRad, &m.TbKlt, &m.TbMatSats, &m.TbOmgPris})
         d->Close();
     const std::pair<Dataset *, const char *> crops[] = {
         {&m.TbKlt, "Klt"}, {&m.TbArbRad, "ArbRad"}, {&m.TbBel, "Belysn"}, {&m.TbOdl, "Odl"}, {&m.TbOdlR, "OdlRad"}};
@@ -697,6 +697,7 @@ void TKultForm::FormShow()
         d->Open();
     }
     m.TbMatSats.Open();
+    m.TbOmgPris.Open();
     ShowStatus(QString());
     Pages->SetActivePage(TabSheet1);
     Pages->SetPageVisible(TabSheet7, Gnd.Produktionstyp != 4);

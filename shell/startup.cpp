@@ -16,6 +16,7 @@
 #include "crops/arbmomvalform.h"
 #include "crops/foto.h"
 #include "crops/kultform.h"
+#include "crops/kultpris.h"
 #include "crops/kltcopyform.h"
 #include "crops/kltseqform.h"
 #include "crops/omgcopyform.h"
@@ -191,6 +192,8 @@ void CreateForms()
     Create(KultForm);
     Create(OmgFlyttForm);
     Create(StartForm);
+    Create(KultPris);
+    KultForm->CloseWithForm(KultPris);
     CreatePrintForms();
     DataModule2->ChooseClimateFile = ChooseUpgradeClimateFile;
     Create(ValjProd);

@@ -8,6 +8,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -255,6 +256,12 @@ public:
         button->setText(QStringLiteral("..."));
         button->setFocusPolicy(Qt::NoFocus);
         setFocusProxy(edit);
+        // Ctrl+Enter presses the button from the keyboard.
+        auto *press = new QAction(edit);
+        press->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+        press->setShortcutContext(Qt::WidgetShortcut);
+        edit->addAction(press);
+        QObject::connect(press, &QAction::triggered, button, &QToolButton::click);
     }
 };
 

@@ -1,0 +1,96 @@
+// The crop form's price and picture buttons and its ways to the picture
+// chooser: "€" shows or hides the price window of the batch's product, the
+// batch's picture field and the batch-row grid's Bild column open the
+// chooser for the batch or the batch row.
+
+#include "crops/foto.h"
+#include "crops/kultform.h"
+#include "crops/kultpris.h"
+
+#include "core/planfile/globsettings.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace brumeo {
+
+namespace {
+
+// Opens the picture chooser for the batch's picture on a double click in
+// the field, or on Ctrl+Enter from the keyboard.
+class ChooserOnDoubleClick : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        bool open = event->type() == QEvent::MouseButtonDblClick;
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            open = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                   && key->modifiers().testFlag(Qt::ControlModifier);
+        }
+        if (!open || !Foto)
+            return QObject::eventFilter(watched, event);
+        RunReported([] { Foto->ShowFor(FotoTarget::Omg); });
+        return true;
+    }
+};
+
+} // namespace
+
+QWidget *TKultForm::PriceAndPictureButtons(QWidget *Page, int Index)
+{
+    auto *row = new QWidget(Page);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *&price = PriceButtons[static_cast<std::size_t>(Index)];
+    auto *&picture = PictureButtons[static_cast<std::size_t>(Index)];
+    price = new QPushButton(QStringLiteral("€"), row);
+    price->setObjectName(Index == 0 ? QStringLiteral("SpeedButton4") : QStringLiteral("SpeedButton10"));
+    texts_.push_back({price, u"Visa priser för omgångens produkt", u"Show the prices of the batch's product", true});
+    picture = new QPushButton(row);
+    picture->setObjectName(Index == 0 ? QStringLiteral("SpeedButton5") : QStringLiteral("SpeedButton11"));
+    texts_.push_back({picture, u"Bild", u"Picture"});
+    texts_.push_back({picture, u"Visa omgångens bild", u"Show the batch's picture", true});
+    h->addWidget(price);
+    h->addWidget(picture);
+    h->addStretch();
+
+    connect(price, &QPushButton::clicked, this, Reported([] {
+        if (!KultPris)
+            return;
+        if (KultPris->isVisible()) {
+            KultPris->hide();
+            return;
+        }
+        KultPris->show();
+        KultPris->raise();
+    }));
+    connect(picture, &QPushButton::clicked, this, [this] {
+        ShowStatus(ProgramText("Bildvisaren finns inte ännu.", "The picture viewer is not available yet."));
+    });
+    return row;
+}
+
+void TKultForm::ConnectPictureChooser()
+{
+    DBGrid4->OnEditButtonClick = [](DbGrid &) {
+        if (Foto)
+            Foto->ShowFor(FotoTarget::OmgR);
+    };
+    DBEdit29->installEventFilter(new ChooserOnDoubleClick(DBEdit29));
+    DBEdit29->OnEnter = [this] { ShowStatus(ProgramText("Klicka för att välja bild", "Click to choose a picture")); };
+    DBEdit29->OnExit = [this] {
+        ShowStatus(QString());
+        return true;
+    };
+}
+
+} // namespace brumeo
