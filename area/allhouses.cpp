@@ -56,8 +56,8 @@ void TAllHouses::ReadData()
         const bool startInPlan = !list.empty() && startsInPlan(list.back());
         const bool predStartInPlan = list.size() >= 2 && startsInPlan(list[list.size() - 2]);
         Diagram->AddSerie(QStringLiteral("NoName"), values, last, lastLast,
-                          static_cast<int>(areas[static_cast<size_t>(i - 1)].Area), static_cast<int>(s),
-                          startInPlan, predStartInPlan);
+                          static_cast<int>(areas[static_cast<size_t>(i - 1)].Area),
+                          static_cast<int>(s), startInPlan, predStartInPlan);
     }
 }
 

@@ -33,10 +33,10 @@ namespace {
 // The unit of Antal by crop type 1..8.
 QString UnitText(int KulturTyp)
 {
-    static const char *const swedish[] = {"plantor", "m²", "m²", "ha", "lådor", "sängm.", "plantor",
-                                          "thousand plants"};
-    static const char *const english[] = {"plants", "m²", "m²", "ha", "boxes", "bed m.", "plants",
-                                          "thousand plants"};
+    static const char *const swedish[] = {"plantor", "m²",     "m²",      "ha",
+                                          "lådor",   "sängm.", "plantor", "thousand plants"};
+    static const char *const english[] = {"plants", "m²",     "m²",     "ha",
+                                          "boxes",  "bed m.", "plants", "thousand plants"};
     if (KulturTyp < 1 || KulturTyp > 8)
         return QString();
     return ProgramText(swedish[KulturTyp - 1], english[KulturTyp - 1]);
@@ -68,7 +68,8 @@ const QString kBoldRed = QStringLiteral("color: red; font-weight: bold;");
 
 } // namespace
 
-TAreaPlanning::TAreaPlanning(CalcState &State, TDataModule3 &Loader, Connection &Conn, QWidget *parent)
+TAreaPlanning::TAreaPlanning(CalcState &State, TDataModule3 &Loader, Connection &Conn,
+                             QWidget *parent)
     : Form(parent), source_(State, Loader, Conn), planner_(State, source_)
 {
     setObjectName(QStringLiteral("AreaPlanning"));
@@ -226,15 +227,21 @@ void TAreaPlanning::SetCaptions()
 {
     const bool english = GlobSettings.EngelskText;
     const int perYear = Gnd.PeriodsPerYear;
-    const bool area = Gnd.Produktionstyp == 2 || Gnd.Produktionstyp == 3 ||
-                      Gnd.Produktionstyp == 4 || Gnd.Produktionstyp == 6;
+    const bool area = Gnd.Produktionstyp == 2 || Gnd.Produktionstyp == 3 || Gnd.Produktionstyp == 4
+                      || Gnd.Produktionstyp == 6;
     if (english) {
-        Label4->setText(perYear == 366 ? "Day" : perYear == 53 ? "Week" : perYear == 12 ? "Month" : "Time");
+        Label4->setText(perYear == 366  ? "Day"
+                        : perYear == 53 ? "Week"
+                        : perYear == 12 ? "Month"
+                                        : "Time");
         Label2->setText(QStringLiteral("Batch size"));
         Label5->setText(QStringLiteral("Areas"));
         Button1->setText(area ? QStringLiteral("Area = 0") : QStringLiteral("Batch size = 0"));
     } else {
-        Label4->setText(perYear == 366 ? "Dag" : perYear == 53 ? "Vecka" : perYear == 12 ? "Månad" : "Tid");
+        Label4->setText(perYear == 366  ? "Dag"
+                        : perYear == 53 ? "Vecka"
+                        : perYear == 12 ? "Månad"
+                                        : "Tid");
         Label2->setText(QStringLiteral("&Antal"));
         Label5->setText(QStringLiteral("Ytor"));
         Button1->setText(area ? QStringLiteral("Areal = 0") : QStringLiteral("Antal = 0"));
@@ -263,11 +270,11 @@ void TAreaPlanning::SetCaptions()
 
 void TAreaPlanning::YtPlan()
 {
-    if (Gnd.Linjeproduktion && Gnd.AktHusGrupp.str().trimmed() == QStringLiteral("0") &&
-        !AskYes(ProgramText("När Husgrupp är satt till 0 tar planeringsrutinen MYCKET lång tid. "
-                            "Vill du fortsätta?",
-                            "With the house group set to 0 the planning takes a VERY long time. "
-                            "Do you want to continue?")))
+    if (Gnd.Linjeproduktion && Gnd.AktHusGrupp.str().trimmed() == QStringLiteral("0")
+        && !AskYes(ProgramText("När Husgrupp är satt till 0 tar planeringsrutinen MYCKET lång tid. "
+                               "Vill du fortsätta?",
+                               "With the house group set to 0 the planning takes a VERY long time. "
+                               "Do you want to continue?")))
         return;
     SetCaptions();
     ClearRefusal();
@@ -320,8 +327,9 @@ void TAreaPlanning::ShowLastPosition()
 {
     if (!planner_.OnLastPosition())
         return;
-    SetStatus(StatusBar2, ProgramText("Omg. ", "Batch ") + QString::number(planner_.PlanPos()) +
-                              ProgramText("  -  Sista omgången", "  -  Last batch"),
+    SetStatus(StatusBar2,
+              ProgramText("Omg. ", "Batch ") + QString::number(planner_.PlanPos())
+                  + ProgramText("  -  Sista omgången", "  -  Last batch"),
               kRed);
 }
 
@@ -330,15 +338,17 @@ void TAreaPlanning::ShowFields()
     ShowPosition();
     OvcNumericField1->SetAsFloat(CurrentBatch.Antal);
     const std::array<QString, 6> &weeks = planner_.PhaseWeeks();
-    MaskEdit *const weekFields[6] = {MaskEdit2, MaskEdit3, MaskEdit5, MaskEdit6, MaskEdit8, MaskEdit9};
+    MaskEdit *const weekFields[6] = {MaskEdit2, MaskEdit3, MaskEdit5,
+                                     MaskEdit6, MaskEdit8, MaskEdit9};
     for (size_t i = 0; i < 6; ++i)
         weekFields[i]->setText(weeks[i]);
     const HRType &rows = planner_.PhaseHouseRows();
     MaskEdit4->setText(rows[1]);
     MaskEdit7->setText(Gnd.MaxFlytt >= 1 ? rows[2] : QString());
     MaskEdit10->setText(Gnd.MaxFlytt >= 2 ? rows[3] : QString());
-    Button2->setText(QStringLiteral("Max = ") +
-                     FloatToStrF(planner_.MaxAntal(), FloatFormat::Fixed, 15, 3).rightJustified(9));
+    Button2->setText(
+        QStringLiteral("Max = ")
+        + FloatToStrF(planner_.MaxAntal(), FloatFormat::Fixed, 15, 3).rightJustified(9));
     Label6->setText(UnitText(CurrentCrop.KulturTyp));
     MaskEdit *const editable[5] = {MaskEdit5, MaskEdit8, MaskEdit4, MaskEdit7, MaskEdit10};
     for (size_t i = 0; i < 5; ++i)
@@ -347,9 +357,10 @@ void TAreaPlanning::ShowFields()
 
 void TAreaPlanning::ShowRefusal(PlanRefusal Why)
 {
-    const QString text = Why == PlanRefusal::NoHouse
-                             ? ProgramText("Välj odlingsyta", "Choose a growing area")
-                             : ProgramText("Det finns inte plats!", "There is not space for the batch!");
+    const QString text =
+        Why == PlanRefusal::NoHouse
+            ? ProgramText("Välj odlingsyta", "Choose a growing area")
+            : ProgramText("Det finns inte plats!", "There is not space for the batch!");
     SetStatus(StatusBar3, text, kBoldRed);
     QApplication::beep();
 }
@@ -508,7 +519,8 @@ void TAreaPlanning::SpeedButton4Click()
 bool TAreaPlanning::FormKeyDown(QKeyEvent &event)
 {
     const int key = event.key();
-    if (key != Qt::Key_PageUp && key != Qt::Key_PageDown && key != Qt::Key_End && key != Qt::Key_Home)
+    if (key != Qt::Key_PageUp && key != Qt::Key_PageDown && key != Qt::Key_End
+        && key != Qt::Key_Home)
         return false;
     QWidget *focused = focusWidget();
     TakeOver(focused);

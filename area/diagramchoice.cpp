@@ -24,7 +24,8 @@ std::vector<TAreas> HouseAreaList()
     const int n = std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
     for (int h = 1; h <= n; ++h) {
         const HouseType &house = Houses[h];
-        list.push_back({house.ID, static_cast<unsigned>(std::max<std::int64_t>(0, Round(house.YtaN))),
+        list.push_back({house.ID,
+                        static_cast<unsigned>(std::max<std::int64_t>(0, Round(house.YtaN))),
                         house.GruppSkala, 1});
     }
     return list;
@@ -59,9 +60,9 @@ void TDiagramChoice::FillListBox()
     ListBox1->clear();
     AreaID = HouseAreaList();
     for (size_t a = 0; a < AreaID.size(); ++a)
-        ListBox1->addItem(QStringLiteral("Hus ") + AreaID[a].ID + QStringLiteral(": ") +
-                          QString::number(Houses[static_cast<int>(a) + 1].YtaN, 'f', 0) +
-                          QStringLiteral(" kvm."));
+        ListBox1->addItem(QStringLiteral("Hus ") + AreaID[a].ID + QStringLiteral(": ")
+                          + QString::number(Houses[static_cast<int>(a) + 1].YtaN, 'f', 0)
+                          + QStringLiteral(" kvm."));
     if (ListBox1->count() > 0)
         ListBox1->setCurrentRow(0);
 }

@@ -56,13 +56,14 @@ TOdlDiag::TOdlDiag(CalcState &State, QWidget *parent) : Form(parent), state_(Sta
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->BottomAxis().Title = QStringLiteral("Yta");
     layout->addWidget(Chart1);
-    Chart1->OnGetAxisLabel = [this](ChartAxis &axis, ChartSeries *, int, double value, QString &text) {
-        Chart1GetAxisLabel(axis, value, text);
-    };
+    Chart1->OnGetAxisLabel = [this](ChartAxis &axis, ChartSeries *, int, double value,
+                                    QString &text) { Chart1GetAxisLabel(axis, value, text); };
     Chart1->OnGetNextAxisLabel = [this](ChartAxis &axis, int, double &value, bool &stop) {
         Chart1GetNextAxisLabel(axis, value, stop);
     };
-    Chart1->OnAfterDraw = [this](Chart &chart, QPainter &painter) { Chart1AfterDraw(chart, painter); };
+    Chart1->OnAfterDraw = [this](Chart &chart, QPainter &painter) {
+        Chart1AfterDraw(chart, painter);
+    };
 }
 
 void TOdlDiag::DrawDiagram(const QString &TmSStart, const QString &TmSSlut, int OmgNr)

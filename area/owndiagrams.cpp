@@ -33,7 +33,7 @@ double valueAt(const std::vector<double> &values, int i)
     return i >= 0 && static_cast<size_t>(i) < values.size() ? values[static_cast<size_t>(i)] : 0.0;
 }
 
-}  // namespace
+} // namespace
 
 AreaChartData::~AreaChartData() = default;
 
@@ -51,7 +51,8 @@ const unsigned AreaPlotColors[25] = {
 
 // ---------------------------------------------------------------- TDiagram
 
-TDiagram::TDiagram(QWidget *owner) : QWidget(owner) {}
+TDiagram::TDiagram(QWidget *owner) : QWidget(owner)
+{}
 
 TDiagram::~TDiagram() = default;
 
@@ -378,7 +379,8 @@ void TAreaPlot::drawBands(QPainter &p, int HouseId)
     const int count = data()->BookingCount(h);
     int shown = 0;
     for (int j = 0; j < count; ++j) {
-        const QColor color = j == count - 1 ? QColor(Qt::blue) : ColorFromBgr(AreaPlotColors[j % 25]);
+        const QColor color =
+            j == count - 1 ? QColor(Qt::blue) : ColorFromBgr(AreaPlotColors[j % 25]);
         bandColors_.push_back(color);
         bandRects_.emplace_back();
         bool hasArea = false;
@@ -425,7 +427,8 @@ void TAreaPlot::ToggleLegend()
 
 // ----------------------------------------------------------- TAllAreasPlot
 
-TAllAreasPlot::TAllAreasPlot(QWidget *owner) : TDiagram(owner) {}
+TAllAreasPlot::TAllAreasPlot(QWidget *owner) : TDiagram(owner)
+{}
 
 TAllAreasPlot::~TAllAreasPlot() = default;
 
@@ -441,7 +444,8 @@ void TAllAreasPlot::AddSerie(const QString &Name, const std::vector<double> &val
     serie.LastValues.assign(n, 0.0);
     serie.LastLastValues.assign(n, 0.0);
     std::copy_n(LastValues.begin(), std::min(n, LastValues.size()), serie.LastValues.begin());
-    std::copy_n(LastLastValues.begin(), std::min(n, LastLastValues.size()), serie.LastLastValues.begin());
+    std::copy_n(LastLastValues.begin(), std::min(n, LastLastValues.size()),
+                serie.LastLastValues.begin());
     serie.UpperLimit = HouseSize * Skala;
     serie.SeriesColor = ColorFromBgr(PredStartInPlan ? 0x888888 : 0x444444);
     DataArray.push_back(std::move(serie));
@@ -464,9 +468,10 @@ int TAllAreasPlot::peak() const
 void TAllAreasPlot::computeBaseLines()
 {
     for (size_t k = 0; k < DataArray.size(); ++k)
-        DataArray[k].YLevel = k == 0 ? Height() - FMarginBottom
-                                     : DataArray[k - 1].YLevel
-                                           - rnd(DataArray[k - 1].UpperLimit * VScale * (VertDist + 1));
+        DataArray[k].YLevel =
+            k == 0 ? Height() - FMarginBottom
+                   : DataArray[k - 1].YLevel
+                         - rnd(DataArray[k - 1].UpperLimit * VScale * (VertDist + 1));
 }
 
 bool TAllAreasPlot::isShown(int index) const
@@ -540,7 +545,8 @@ void TAllAreasPlot::drawBaseLine(QPainter &p, int a)
     const QFontMetrics fm(p.font());
     const int w = fm.horizontalAdvance(QStringLiteral("1234"));
     const int t = fm.height();
-    const QString id = data() ? data()->HouseId(a + 1).trimmed() : DataArray[static_cast<size_t>(a)].Name;
+    const QString id =
+        data() ? data()->HouseId(a + 1).trimmed() : DataArray[static_cast<size_t>(a)].Name;
     p.setPen(Qt::red);
     textOut(p, FMarginLeft - w - 5, base - t, id, FColorBack);
     const int scale = data() ? data()->HouseGroupScale(a + 1) : 1;
@@ -580,4 +586,4 @@ int TAllAreasPlot::SerieAt(int y) const
     return -1;
 }
 
-}  // namespace brumeo
+} // namespace brumeo

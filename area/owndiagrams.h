@@ -104,11 +104,11 @@ public:
     bool NewYAxisNeeded() const { return FNewYAxisNeeded; }
     void SetNewYAxisNeeded(bool on) { FNewYAxisNeeded = on; }
 
-    double HScale = 0.0;  // pixels per category
-    double VScale = 0.0;  // pixels per unit of value
-    int VStep = 0;        // pixels between two value ticks
+    double HScale = 0.0; // pixels per category
+    double VScale = 0.0; // pixels per unit of value
+    int VStep = 0;       // pixels between two value ticks
     int HStep = 0;
-    std::vector<int> Categories;  // period code of each category
+    std::vector<int> Categories; // period code of each category
 
     // Draws the axes that are due, then shows the canvas.
     void DrawIt();
@@ -126,7 +126,7 @@ public:
     std::function<void()> OnClick;
 
 protected:
-    void ensureCanvas();  // grows the canvas to the control, keeping what it holds
+    void ensureCanvas(); // grows the canvas to the control, keeping what it holds
     QImage &canvas() { return canvas_; }
     void computeHScale();
     void refresh() { update(); }
@@ -178,8 +178,8 @@ private:
 class TAreaPlot : public TDiagram {
 public:
     struct LegendEntry {
-        int Number;      // counts the bookings shown, from 1
-        int Booking;     // index in the house's booking list
+        int Number;  // counts the bookings shown, from 1
+        int Booking; // index in the house's booking list
         QColor Color;
         QRect Square;
         QString Text;
@@ -197,7 +197,7 @@ public:
     // Switches the legend and draws the house again (the click handler).
     void ToggleLegend();
 
-    std::vector<double> Contour;  // top of the bands drawn so far, per category
+    std::vector<double> Contour; // top of the bands drawn so far, per category
     // Band rectangles of each booking and the legend lines, as last drawn.
     const std::vector<std::vector<QRect>> &BandRects() const { return bandRects_; }
     const std::vector<QColor> &BandColors() const { return bandColors_; }
@@ -215,9 +215,9 @@ private:
 
 struct TTimeSerie {
     QString Name;
-    int YLevel = 0;       // pixel row of the series' base line
+    int YLevel = 0; // pixel row of the series' base line
     QColor SeriesColor;
-    int UpperLimit = 0;   // the band's full height in value units
+    int UpperLimit = 0; // the band's full height in value units
     std::vector<double> Values;
     std::vector<double> LastValues;
     std::vector<double> LastLastValues;
@@ -252,4 +252,4 @@ private:
     void drawBaseLine(QPainter &p, int a);
 };
 
-}  // namespace brumeo
+} // namespace brumeo

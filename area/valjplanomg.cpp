@@ -1,10 +1,10 @@
 #include "area/valjplanomg.h"
 
+#include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
-#include "core/model/planmodel.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QHBoxLayout>
@@ -121,7 +121,8 @@ void TValjPlanOmg::DBGrid1TitleClick(int column)
 {
     if (column < 0 || column > 4 || !TableOmg.Active())
         return;
-    const QVariant current = TableOmg.IsEmpty() ? QVariant() : TableOmg.FieldValue(QStringLiteral("Rnum"));
+    const QVariant current =
+        TableOmg.IsEmpty() ? QVariant() : TableOmg.FieldValue(QStringLiteral("Rnum"));
     TableOmg.SetIndexFieldNames(QString::fromLatin1(kSortFields[column]));
     if (current.isValid())
         TableOmg.Locate(QStringLiteral("Rnum"), current);

@@ -51,7 +51,8 @@ const LanguageText kLanguageTexts[] = {
      u"This material is already there. The line is erased!"},
     {&MsgYtaFinns, u"Denna yta finns redan i gruppen. Raden kommer att raderas",
      u"This area is already in the group. The line is erased"},
-    {&MsgUtanforTidsaxeln, u"Förskjutningen skulle flytta omgången utanför tidsaxeln. Inget har ändrats.",
+    {&MsgUtanforTidsaxeln,
+     u"Förskjutningen skulle flytta omgången utanför tidsaxeln. Inget har ändrats.",
      u"The shift would move the batch off the time axis. Nothing was changed."},
 };
 

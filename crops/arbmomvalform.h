@@ -28,7 +28,7 @@ class TArbMomValForm : public Dialog {
 public:
     explicit TArbMomValForm(QWidget *parent = nullptr);
 
-    DbGrid *DBGrid1 = nullptr; // Moment, MomTyp ("Typ")
+    DbGrid *DBGrid1 = nullptr;      // Moment, MomTyp ("Typ")
     QPushButton *Button1 = nullptr; // "OK"
     QPushButton *Button2 = nullptr; // "Avbryt"
     QLabel *StatusBar1 = nullptr;

@@ -53,7 +53,8 @@ bool ProgressiveJpeg(const QString &Filename)
             return true;
         if (marker == 0xC0 || marker == 0xC1 || marker == 0xDA)
             return false;
-        const int length = (static_cast<unsigned char>(head[i + 2]) << 8) | static_cast<unsigned char>(head[i + 3]);
+        const int length = (static_cast<unsigned char>(head[i + 2]) << 8)
+                           | static_cast<unsigned char>(head[i + 3]);
         i += 2 + length;
     }
     return false;
@@ -114,12 +115,14 @@ TFoto::TFoto(QWidget *parent) : Form(parent)
     for (QCheckBox *box : {ProgressiveDisplay, IncrementalDisplay})
         connect(box, &QCheckBox::toggled, this, Reported([this] { ApplyOptions(); }));
 
-    connect(dirs_, &QFileSystemModel::directoryLoaded, this, Reported([this](const QString &loaded) {
+    connect(dirs_, &QFileSystemModel::directoryLoaded, this,
+            Reported([this](const QString &loaded) {
                 if (shownFolder_.startsWith(loaded))
                     RevealFolder();
             }));
-    connect(DriveComboBox1, &QComboBox::activated, this,
-            Reported([this] { ShowFolder(QDir::fromNativeSeparators(DriveComboBox1->currentText())); }));
+    connect(DriveComboBox1, &QComboBox::activated, this, Reported([this] {
+                ShowFolder(QDir::fromNativeSeparators(DriveComboBox1->currentText()));
+            }));
     connect(DirectoryListBox1, &QTreeView::clicked, this,
             Reported([this](const QModelIndex &index) { ShowFolder(dirs_->filePath(index)); }));
     connect(DirectoryListBox1, &QTreeView::activated, this,
@@ -142,7 +145,7 @@ TFoto::TFoto(QWidget *parent) : Form(parent)
     left->addWidget(lists, 1);
     auto *tools = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{Scale, PixelFormat, ColorSpace, Performance,
-                                                        ProgressiveDisplay, IncrementalDisplay})
+                                                       ProgressiveDisplay, IncrementalDisplay})
         tools->addWidget(w);
     tools->addStretch();
     auto *right = new QVBoxLayout;
@@ -224,7 +227,8 @@ void TFoto::ApplyOptions()
     QImage image = loaded_;
     if (jpeg_ && !image.isNull()) {
         const int divisor = 1 << Scale->currentIndex();
-        const auto mode = Performance->currentIndex() == 0 ? Qt::SmoothTransformation : Qt::FastTransformation;
+        const auto mode =
+            Performance->currentIndex() == 0 ? Qt::SmoothTransformation : Qt::FastTransformation;
         if (divisor > 1)
             image = image.scaled(image.size() / divisor, Qt::KeepAspectRatio, mode);
         if (ColorSpace->currentIndex() == 1)
@@ -241,9 +245,12 @@ bool TFoto::ChooseFile(const QString &Filename)
 {
     const QString path = PicturePathBelowFolder(Filename, Gnd.BildMapp.str());
     if (path.size() > PicturePathMax) {
-        ShowInfo(0, ProgramText("Bildens sökväg under bildmappen får vara högst 40 tecken lång:\n",
-                                "The picture's path below the picture folder may be at most 40 characters long:\n") +
-                        path);
+        ShowInfo(
+            0,
+            ProgramText(
+                "Bildens sökväg under bildmappen får vara högst 40 tecken lång:\n",
+                "The picture's path below the picture folder may be at most 40 characters long:\n")
+                + path);
         return false;
     }
     if (MastData) {

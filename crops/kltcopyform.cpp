@@ -92,8 +92,8 @@ TKltCopyForm::TKltCopyForm(QWidget *parent) : Dialog(parent)
     grid->addWidget(MaskEdit10, 8, 1, 1, 2);
     grid->addLayout(OkCancelRow(*this, Button1, Button2), 9, 0, 1, 3);
     grid->addWidget(StatusBar1, 10, 0, 1, 3);
-    QWidget *order[] = {Edit1, Edit2, CheckBox1, OvcNumericField1, CBNyHGrupp, MaskEdit4, MaskEdit7, MaskEdit10,
-                        Button1, Button2};
+    QWidget *order[] = {Edit1,     Edit2,     CheckBox1,  OvcNumericField1, CBNyHGrupp,
+                        MaskEdit4, MaskEdit7, MaskEdit10, Button1,          Button2};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     ApplyLanguage();
@@ -120,8 +120,8 @@ CropCopyAnswer TKltCopyForm::Ask(const CropCopyRequest &Request)
 {
     ApplyLanguage();
     const bool line = Gnd.Linjeproduktion;
-    for (QWidget *w : std::initializer_list<QWidget *>{Label4, CBNyHGrupp, Label6, Label7, Label8, Label9, MaskEdit4,
-                                                       MaskEdit7, MaskEdit10})
+    for (QWidget *w : std::initializer_list<QWidget *>{Label4, CBNyHGrupp, Label6, Label7, Label8,
+                                                       Label9, MaskEdit4, MaskEdit7, MaskEdit10})
         w->setVisible(line);
     if (line) {
         MaskEdit4->setText(Request.TemplateRows[0].trimmed());
@@ -197,13 +197,15 @@ bool TKltCopyForm::FormCloseQuery()
 {
     int shift = 0;
     if (OvcNumericField1->isEnabled() && !TryStrToInt(OvcNumericField1->text().trimmed(), shift)) {
-        ShowInfo(0, ProgramText("Tidsförskjutning måste vara ett heltal", "Time shift must be a whole number"));
+        ShowInfo(0, ProgramText("Tidsförskjutning måste vara ett heltal",
+                                "Time shift must be a whole number"));
         OvcNumericField1->SetAsFloat(0);
         OvcNumericField1->setFocus();
         return false;
     }
-    if (CheckBox1->isChecked() && CBNyHGrupp->currentText().trimmed() != Gnd.AktHusGrupp.str().trimmed() &&
-        !Gnd.Linjeproduktion) {
+    if (CheckBox1->isChecked()
+        && CBNyHGrupp->currentText().trimmed() != Gnd.AktHusGrupp.str().trimmed()
+        && !Gnd.Linjeproduktion) {
         ShowInfo(0, ProgramText("Omgångarna kan ej kopieras om husgrupp ändras",
                                 "The batches cannot be copied when the house group is changed"));
         CheckBox1->setChecked(false);

@@ -31,21 +31,23 @@ void TKltSeqForm::ApplyLanguage(OrderMode Mode, const QString &Code)
     const QString code = Code.trimmed();
     switch (Mode) {
     case OrderMode::Move:
-        Label1->setText(ProgramText("Vart ska kulturen ", "Where shall the crop ") + code +
-                        ProgramText(" flyttas?", " be moved?"));
+        Label1->setText(ProgramText("Vart ska kulturen ", "Where shall the crop ") + code
+                        + ProgramText(" flyttas?", " be moved?"));
         break;
     case OrderMode::Copy:
-        Label1->setText(ProgramText("Var ska kulturen ", "Where shall the crop ") + code +
-                        ProgramText(" placeras?", " be placed?"));
+        Label1->setText(ProgramText("Var ska kulturen ", "Where shall the crop ") + code
+                        + ProgramText(" placeras?", " be placed?"));
         break;
     case OrderMode::Insert:
-        Label1->setText(ProgramText("Var ska den nya kulturen placeras ?", "Where shall the new crop be placed?"));
+        Label1->setText(ProgramText("Var ska den nya kulturen placeras ?",
+                                    "Where shall the new crop be placed?"));
         break;
     }
     ApplyButtonTexts(ProgramText("eller klicka på den kultur som den nya ska placeras FÖRE!",
                                  "or click on the crop that the new crop shall be placed BEFORE"));
-    ListView1->setHeaderLabels({ProgramText("Nr", "No"), QStringLiteral("Hg"), ProgramText("Kod", "Code"),
-                                ProgramText("Kultur", "Crop"), ProgramText("Omg", "Batch")});
+    ListView1->setHeaderLabels({ProgramText("Nr", "No"), QStringLiteral("Hg"),
+                                ProgramText("Kod", "Code"), ProgramText("Kultur", "Crop"),
+                                ProgramText("Omg", "Batch")});
 }
 
 void TKltSeqForm::FillList()
@@ -57,11 +59,12 @@ void TKltSeqForm::FillList()
             QStringLiteral("SELECT Rnum, HGrupp, IDK, Namn, SistaOmg FROM Klt ORDER BY Rnum"));
         while (s.step()) {
             rows << new QTreeWidgetItem(QStringList{s.columnText(0), s.columnText(1).trimmed(),
-                                                    s.columnText(2).trimmed(), s.columnText(3).trimmed(),
-                                                    s.columnText(4)});
+                                                    s.columnText(2).trimmed(),
+                                                    s.columnText(3).trimmed(), s.columnText(4)});
         }
     }
-    rows << new QTreeWidgetItem(QStringList{QString::number(rows.size() + 1), QString(), ProgramText("Sist", "Last")});
+    rows << new QTreeWidgetItem(
+        QStringList{QString::number(rows.size() + 1), QString(), ProgramText("Sist", "Last")});
     ListView1->addTopLevelItems(rows);
 }
 

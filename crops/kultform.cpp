@@ -43,7 +43,8 @@ void FitTitles(DbGrid &grid)
     grid.SetColumns(columns);
 }
 
-DbGridColumn Col(const char *field, const char16_t *title = u"", int width = 0, bool readOnly = false)
+DbGridColumn Col(const char *field, const char16_t *title = u"", int width = 0,
+                 bool readOnly = false)
 {
     DbGridColumn c;
     c.FieldName = QString::fromLatin1(field);
@@ -84,8 +85,8 @@ TKultForm::TKultForm(QWidget *parent) : Form(parent)
     TabSheet5 = BuildBatchesPage();
     TabSheet6 = BuildBatchPage();
     TabSheet8 = BuildTextPage();
-    for (QWidget *page : {TabSheet9, TabSheet1, TabSheet2, TabSheet7, TabSheet3, TabSheet4, TabSheet5, TabSheet6,
-                          TabSheet8})
+    for (QWidget *page : {TabSheet9, TabSheet1, TabSheet2, TabSheet7, TabSheet3, TabSheet4,
+                          TabSheet5, TabSheet6, TabSheet8})
         Pages->addTab(page, QString());
     top->addWidget(Pages, 1);
     StatusLabel = new QLabel(this);
@@ -117,7 +118,8 @@ void TKultForm::BuildCropPanel(QWidget *panel)
     const auto edit = [&](DbEdit *&e, const char *name, const char *field) {
         e = FieldEdit(panel, &MastData->KltSrc, name, field, 0);
     };
-    const auto label = [&](const char *name, const char16_t *sv, const char16_t *en, QWidget *buddy) {
+    const auto label = [&](const char *name, const char16_t *sv, const char16_t *en,
+                           QWidget *buddy) {
         auto *l = new QLabel(panel);
         l->setObjectName(QString::fromLatin1(name));
         l->setBuddy(buddy);
@@ -168,8 +170,8 @@ void TKultForm::BuildCropPanel(QWidget *panel)
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->SetDataSource(&ActiveSource);
     buttons->addWidget(DBNavigator1);
-    const auto button = [&](QPushButton *&b, const char *name, const char16_t *caption, const char16_t *hintSv,
-                            const char16_t *hintEn) {
+    const auto button = [&](QPushButton *&b, const char *name, const char16_t *caption,
+                            const char16_t *hintSv, const char16_t *hintEn) {
         b = new QPushButton(QString::fromUtf16(caption), panel);
         b->setObjectName(QString::fromLatin1(name));
         texts_.push_back({b, hintSv, hintEn, true});
@@ -202,7 +204,8 @@ QWidget *TKultForm::FilterRow(int Page)
     static const char16_t *const hintSv[3] = {u"Visa alla omgångar av denna kultur",
                                               u"Visa omgångar som odlas i planeringsperioden",
                                               u"Visa omgångar som startat i planeringsperioden"};
-    static const char16_t *const hintEn[3] = {u"Show all batches of this crop", u"Show batches grown in planning period",
+    static const char16_t *const hintEn[3] = {u"Show all batches of this crop",
+                                              u"Show batches grown in planning period",
                                               u"Show batches started in planning period"};
     for (int i = 0; i < 3; ++i) {
         auto *b = new QPushButton(row);
@@ -215,9 +218,8 @@ QWidget *TKultForm::FilterRow(int Page)
         h->addWidget(b);
         FilterButtons[Page][i] = b;
         const bool planning = Page == 0;
-        connect(b, &QPushButton::clicked, this, [this, i, planning] {
-            FilterBatches(static_cast<BatchFilter>(i), planning);
-        });
+        connect(b, &QPushButton::clicked, this,
+                [this, i, planning] { FilterBatches(static_cast<BatchFilter>(i), planning); });
     }
     h->addStretch();
     return row;
@@ -230,16 +232,17 @@ QWidget *TKultForm::BuildPlanningPage()
     DBGrid8 = new DbGrid(page);
     DBGrid8->setObjectName(QStringLiteral("DBGrid8"));
     DBGrid8->SetDataSource(&MastData->AllaOmgSrc);
-    DBGrid8->SetColumns({Col("Rnum", u"Nr", 40, true), Col("IDK", u"Kultur", 110, true), Col("ID", u"ID", 90, true),
-                         Col("IDP", u"Produkt", 70, true), Col("Antal", u"Antal", 70, true),
-                         Col("TmSStart", u"Start", 70, true), Col("TmSDel1", u"Flytt 1", 70, true),
-                         Col("TmSDel2", u"Flytt 2", 70, true), Col("TmSSlut", u"Slut", 70, true)});
+    DBGrid8->SetColumns({Col("Rnum", u"Nr", 40, true), Col("IDK", u"Kultur", 110, true),
+                         Col("ID", u"ID", 90, true), Col("IDP", u"Produkt", 70, true),
+                         Col("Antal", u"Antal", 70, true), Col("TmSStart", u"Start", 70, true),
+                         Col("TmSDel1", u"Flytt 1", 70, true), Col("TmSDel2", u"Flytt 2", 70, true),
+                         Col("TmSSlut", u"Slut", 70, true)});
     DBGrid8->SetReadOnly(true);
     DBNavigator6 = new DbNavigator(page);
     DBNavigator6->setObjectName(QStringLiteral("DBNavigator6"));
     DBNavigator6->SetDataSource(&MastData->AllaOmgSrc);
-    DBNavigator6->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next, NavigateBtn::Last,
-                                     NavigateBtn::Refresh});
+    DBNavigator6->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next,
+                                     NavigateBtn::Last, NavigateBtn::Refresh});
     auto *h = new QHBoxLayout;
     h->addWidget(DBNavigator6);
     h->addWidget(BatchCommandButtons(0));
@@ -258,21 +261,23 @@ QWidget *TKultForm::BuildWorkRowPage()
     DBGrid2->SetDataSource(&ArbRadSrc);
     auto mom = Col("Mom", u"Beskrivning", 100);
     mom.EditButton = true;
-    DBGrid2->SetColumns({Col("RadNr", u"Rad", 28, true), mom, Col("MomTyp", u"Typ", 30), Col("Yta", u"Yta", 40),
-                         Col("Timmar", u"Timmar", 45), Col("Passning", u"Passn.", 50), Col("RutArb1", u"RutArb1", 45),
-                         Col("RutArb2", u"RutArb2", 45), Col("RutArb3", u"RutArb3", 45), Col("Svinn", u"% Svinn", 46),
-                         Col("NatTemp", u"NatTemp", 45), Col("DagTemp", u"DagTemp", 50), Col("Skord", u"Skord", 50),
+    DBGrid2->SetColumns({Col("RadNr", u"Rad", 28, true), mom, Col("MomTyp", u"Typ", 30),
+                         Col("Yta", u"Yta", 40), Col("Timmar", u"Timmar", 45),
+                         Col("Passning", u"Passn.", 50), Col("RutArb1", u"RutArb1", 45),
+                         Col("RutArb2", u"RutArb2", 45), Col("RutArb3", u"RutArb3", 45),
+                         Col("Svinn", u"% Svinn", 46), Col("NatTemp", u"NatTemp", 45),
+                         Col("DagTemp", u"DagTemp", 50), Col("Skord", u"Skord", 50),
                          Col("Ettor", u"1:or", 40), Col("SkPrest", u"SkPrest", 45)});
     v->addWidget(DBGrid2, 1);
     auto *legend = new QGridLayout;
-    static const char16_t *const sv[10] = {u"0 - Tom rad",     u"1 - Start",       u"2 - Glesning",
-                                           u"3 - Inkrukning",  u"4 - Toppning",    u"5 - Uppbindning",
-                                           u"6 - Hopflyttning", u"7 - Temperaturänd.", u"8 - KD-behandling",
-                                           u"9 - Försäljning"};
-    static const char16_t *const en[10] = {u"0 - Empty line",   u"1 - Soil treatment", u"2 - Sowing",
-                                           u"3 - Irrigation",   u"4 - Fertilization",  u"5 - Hand hoeing",
-                                           u"6 - Tractor hoeing", u"7 - Weed spraying", u"8 - Pest control",
-                                           u"9 - Harvesting"};
+    static const char16_t *const sv[10] = {
+        u"0 - Tom rad",       u"1 - Start",       u"2 - Glesning",     u"3 - Inkrukning",
+        u"4 - Toppning",      u"5 - Uppbindning", u"6 - Hopflyttning", u"7 - Temperaturänd.",
+        u"8 - KD-behandling", u"9 - Försäljning"};
+    static const char16_t *const en[10] = {
+        u"0 - Empty line",    u"1 - Soil treatment", u"2 - Sowing",         u"3 - Irrigation",
+        u"4 - Fertilization", u"5 - Hand hoeing",    u"6 - Tractor hoeing", u"7 - Weed spraying",
+        u"8 - Pest control",  u"9 - Harvesting"};
     for (int i = 0; i < 10; ++i) {
         legend_[i] = new QLabel(page);
         texts_.push_back({legend_[i], sv[i], en[i]});
@@ -291,15 +296,17 @@ QWidget *TKultForm::BuildCostPage(bool Sales)
         int heading; // line of the calculation headings
         bool sales;
     };
-    static const Row growing[] = {{"Plantor", "PlantSats", 12, false}, {"Royalty", "RoyaltySats", 13, false},
-                                  {"Krukor", "KrukSats", 14, false},   {"Jord", "JordSats", 15, false},
-                                  {"Godsel", "GodselSats", 16, false}, {"CO2", "CO2Sats", 17, false},
-                                  {"Kemikal", "KemikalSats", 18, false}, {"Retard", "RetardSats", 19, false},
-                                  {"BioBek", "BioBekSats", 20, false}, {"Uppbind", "UppbindSats", 21, false},
-                                  {"Material", "MaterialSats", 22, false}, {"MaskinK", "MaskinKSats", 23, false}};
-    static const Row sales[] = {{"Etikett", "EtikettSats", 25, true}, {"Emballage", "EmballageSats", 26, true},
-                                {"Pasar", "PasarSats", 27, true},     {"Frakt", "FraktSats", 28, true},
-                                {"Diverse", "DiverseSats", 29, true}, {"Forsaljning", "ForsaljnSats", 31, true}};
+    static const Row growing[] = {
+        {"Plantor", "PlantSats", 12, false},     {"Royalty", "RoyaltySats", 13, false},
+        {"Krukor", "KrukSats", 14, false},       {"Jord", "JordSats", 15, false},
+        {"Godsel", "GodselSats", 16, false},     {"CO2", "CO2Sats", 17, false},
+        {"Kemikal", "KemikalSats", 18, false},   {"Retard", "RetardSats", 19, false},
+        {"BioBek", "BioBekSats", 20, false},     {"Uppbind", "UppbindSats", 21, false},
+        {"Material", "MaterialSats", 22, false}, {"MaskinK", "MaskinKSats", 23, false}};
+    static const Row sales[] = {
+        {"Etikett", "EtikettSats", 25, true}, {"Emballage", "EmballageSats", 26, true},
+        {"Pasar", "PasarSats", 27, true},     {"Frakt", "FraktSats", 28, true},
+        {"Diverse", "DiverseSats", 29, true}, {"Forsaljning", "ForsaljnSats", 31, true}};
     auto *title = new QLabel(page);
     title->setObjectName(Sales ? QStringLiteral("Panel18") : QStringLiteral("Panel17"));
     texts_.push_back({title, Sales ? u"Försäljningsbundna kostnader" : u"Odlingsbundna kostnader",
@@ -348,10 +355,11 @@ QWidget *TKultForm::BuildLightingPage()
     DBGrid1 = new DbGrid(page);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetDataSource(&BelSrc);
-    DBGrid1->SetColumns({Col("Vecka", u"Vecka", 50), Col("tim1", u"Tim 1", 50), Col("ppm1", u"ppm 1", 50),
-                         Col("CO2tim1", u"CO2 tim 1", 60), Col("tim2", u"Tim 2", 50), Col("ppm2", u"ppm 2", 50),
-                         Col("CO2tim2", u"CO2 tim 2", 60), Col("tim3", u"Tim 3", 50), Col("ppm3", u"ppm 3", 50),
-                         Col("CO2tim3", u"CO2 tim 3", 60)});
+    DBGrid1->SetColumns({Col("Vecka", u"Vecka", 50), Col("tim1", u"Tim 1", 50),
+                         Col("ppm1", u"ppm 1", 50), Col("CO2tim1", u"CO2 tim 1", 60),
+                         Col("tim2", u"Tim 2", 50), Col("ppm2", u"ppm 2", 50),
+                         Col("CO2tim2", u"CO2 tim 2", 60), Col("tim3", u"Tim 3", 50),
+                         Col("ppm3", u"ppm 3", 50), Col("CO2tim3", u"CO2 tim 3", 60)});
     v->addWidget(DBGrid1, 1);
     auto *h = new QHBoxLayout;
     struct FileButton {
@@ -363,8 +371,9 @@ QWidget *TKultForm::BuildLightingPage()
          {FileButton{u"Skriv till fil", u"Write to file", u"Button14",
                      "Skriv belysningsdata till textfil för överföring till annan kultur",
                      "Write the lighting data to a text file for another crop", &WriteLightingFile},
-          FileButton{u"Läs från fil", u"Read from file", u"Button15", "Läs in belysningsdata från textfil",
-                     "Read lighting data from a text file", &ReadLightingFile}}) {
+          FileButton{u"Läs från fil", u"Read from file", u"Button15",
+                     "Läs in belysningsdata från textfil", "Read lighting data from a text file",
+                     &ReadLightingFile}}) {
         auto *b = new QPushButton(page);
         b->setObjectName(QString::fromUtf16(f.name));
         b->setToolTip(TextInLanguage(f.hintSv, f.hintEn));
@@ -390,7 +399,8 @@ QWidget *TKultForm::BuildTemplatePage()
     DBNavigator4 = new DbNavigator(page);
     DBNavigator4->setObjectName(QStringLiteral("DBNavigator4"));
     DBNavigator4->SetDataSource(&MastData->OdlSrc);
-    DBNavigator4->SetVisibleButtons({NavigateBtn::Insert, NavigateBtn::Delete, NavigateBtn::Post, NavigateBtn::Cancel});
+    DBNavigator4->SetVisibleButtons(
+        {NavigateBtn::Insert, NavigateBtn::Delete, NavigateBtn::Post, NavigateBtn::Cancel});
     g->addWidget(DBNavigator4, 0, 6);
     TemplateProduct = odlEdit("DBEdit40", "IDP");
     g->addWidget(label(u"Produkt:", u"Product", TemplateProduct), 0, 0);
@@ -402,7 +412,8 @@ QWidget *TKultForm::BuildTemplatePage()
     g->addWidget(label(u"Slutfas:", u"End phase", TemplateEnd), 0, 4);
     g->addWidget(TemplateEnd, 0, 5);
 
-    g->addLayout(PhaseRowsLayout(page, TemplatePhaseStart, TemplatePhaseEnd, TemplateHouseRow, 50), 1, 0, 1, 6);
+    g->addLayout(PhaseRowsLayout(page, TemplatePhaseStart, TemplatePhaseEnd, TemplateHouseRow, 50),
+                 1, 0, 1, 6);
 
     auto *light = new QGridLayout;
     light->addWidget(label(u"Belysning och CO2", u"Lighting and CO2", nullptr), 0, 0);
@@ -450,10 +461,12 @@ QWidget *TKultForm::BuildBatchesPage()
     DBGrid3 = new DbGrid(page);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
     DBGrid3->SetDataSource(&MastData->OmgSrc);
-    DBGrid3->SetColumns({Col("OmgNr", u"Rad", 36, true), Col("Rnum", u"Nr", 40, true), Col("ID", u"ID", 90, true),
-                         Col("IDP", u"Produkt", 70, true), Col("Antal", u"Antal", 70), Col("TmSStart", u"Start", 70),
-                         Col("HusVal0", u"Ytor 1", 110), Col("TmSDel1", u"Flytt 1", 70), Col("HusVal1", u"Ytor 2", 110),
-                         Col("TmSDel2", u"Flytt 2", 70), Col("HusVal2", u"Ytor 3", 110), Col("TmSSlut", u"Slut", 70)});
+    DBGrid3->SetColumns({Col("OmgNr", u"Rad", 36, true), Col("Rnum", u"Nr", 40, true),
+                         Col("ID", u"ID", 90, true), Col("IDP", u"Produkt", 70, true),
+                         Col("Antal", u"Antal", 70), Col("TmSStart", u"Start", 70),
+                         Col("HusVal0", u"Ytor 1", 110), Col("TmSDel1", u"Flytt 1", 70),
+                         Col("HusVal1", u"Ytor 2", 110), Col("TmSDel2", u"Flytt 2", 70),
+                         Col("HusVal2", u"Ytor 3", 110), Col("TmSSlut", u"Slut", 70)});
     DBNavigator2 = new DbNavigator(page);
     DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
     DBNavigator2->SetDataSource(&MastData->OmgSrc);
@@ -479,8 +492,8 @@ QWidget *TKultForm::BuildBatchPage()
     DBNavigator3 = new DbNavigator(page);
     DBNavigator3->setObjectName(QStringLiteral("DBNavigator3"));
     DBNavigator3->SetDataSource(&MastData->OmgSrc);
-    DBNavigator3->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next, NavigateBtn::Last,
-                                     NavigateBtn::Post, NavigateBtn::Cancel});
+    DBNavigator3->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next,
+                                     NavigateBtn::Last, NavigateBtn::Post, NavigateBtn::Cancel});
     auto *top = new QHBoxLayout;
     top->addWidget(DBNavigator3);
     top->addWidget(BatchCommandButtons(2));
@@ -516,13 +529,15 @@ QWidget *TKultForm::BuildBatchPage()
     g->addWidget(label(u"Bild:", u"Foto", picture), 2, 4);
     g->addWidget(picture, 2, 5, 1, 3);
 
-    g->addLayout(PhaseRowsLayout(page, BatchPhaseStart, BatchPhaseEnd, BatchHouseRow, 60), 3, 0, 1, 4);
+    g->addLayout(PhaseRowsLayout(page, BatchPhaseStart, BatchPhaseEnd, BatchHouseRow, 60), 3, 0, 1,
+                 4);
 
     auto *light = new QGridLayout;
     light->addWidget(label(u"Belysning och CO2", u"Lighting and CO2", nullptr), 0, 0);
     light->addWidget(label(u"Start:", u"Start", nullptr), 0, 1);
     light->addWidget(label(u"Slut:", u"End", nullptr), 0, 2);
-    static const char *const fields[6] = {"TmSBel1b", "TmSBel1s", "TmSBel2b", "TmSBel2s", "TmSBel3b", "TmSBel3s"};
+    static const char *const fields[6] = {"TmSBel1b", "TmSBel1s", "TmSBel2b",
+                                          "TmSBel2s", "TmSBel3b", "TmSBel3s"};
     for (int i = 0; i < 6; ++i) {
         BatchLighting[i] = omgEdit(qPrintable(QStringLiteral("DBEdit%1").arg(20 + i)), fields[i]);
         light->addWidget(BatchLighting[i], 1 + i / 2, 1 + i % 2);
@@ -553,7 +568,9 @@ QWidget *TKultForm::BuildTextPage()
     auto *g = new QGridLayout(page);
     g->addWidget(FilterRow(3), 0, 0, 1, 3);
     const std::tuple<const char16_t *, const char16_t *, DataSource *> memos[] = {
-        {u"Kultur", u"Crop", &MastData->KltSrc}, {u"Omgång", u"Batch", &MastData->OmgSrc}, {u"Omgångsrad", u"Batch row", &OmgRSrc}};
+        {u"Kultur", u"Crop", &MastData->KltSrc},
+        {u"Omgång", u"Batch", &MastData->OmgSrc},
+        {u"Omgångsrad", u"Batch row", &OmgRSrc}};
     int c = 0;
     for (const auto &[sv, en, source] : memos) {
         auto *memo = new DbMemo(page);
@@ -571,14 +588,16 @@ QWidget *TKultForm::BuildTextPage()
     DBGrid7->setObjectName(QStringLiteral("DBGrid7"));
     DBGrid7->SetDataSource(&OmgRSrc);
     DBGrid7->SetColumns({Col("RadNr", u"Rad", 30, true), Col("Mom", u"Moment", 110, true),
-                         Col("TmSTPkt", u"Tidpunkt", 80), Col("Sell", u"", 30, true), Col("Bild", u"", 160, true)});
+                         Col("TmSTPkt", u"Tidpunkt", 80), Col("Sell", u"", 30, true),
+                         Col("Bild", u"", 160, true)});
     g->addWidget(DBGrid7, 3, 0, 1, 3);
     g->setRowStretch(3, 1);
     g->addWidget(PriceAndPictureButtons(page, 1), 4, 0, 1, 3);
     return page;
 }
 
-DbEdit *TKultForm::FieldEdit(QWidget *page, DataSource *source, const char *name, const char *field, int width)
+DbEdit *TKultForm::FieldEdit(QWidget *page, DataSource *source, const char *name, const char *field,
+                             int width)
 {
     auto *e = new DbEdit(page);
     e->setObjectName(QString::fromLatin1(name));
@@ -589,7 +608,8 @@ DbEdit *TKultForm::FieldEdit(QWidget *page, DataSource *source, const char *name
     return e;
 }
 
-QLabel *TKultForm::TextLabel(QWidget *page, const char16_t *Swedish, const char16_t *English, QWidget *buddy)
+QLabel *TKultForm::TextLabel(QWidget *page, const char16_t *Swedish, const char16_t *English,
+                             QWidget *buddy)
 {
     auto *l = new QLabel(page);
     l->setBuddy(buddy);
@@ -598,8 +618,8 @@ QLabel *TKultForm::TextLabel(QWidget *page, const char16_t *Swedish, const char1
 }
 
 QGridLayout *TKultForm::PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3> &starts,
-                                        std::array<MaskEdit *, 3> &ends, std::array<MaskEdit *, 3> &houses,
-                                        int width)
+                                        std::array<MaskEdit *, 3> &ends,
+                                        std::array<MaskEdit *, 3> &houses, int width)
 {
     auto *phases = new QGridLayout;
     phases->addWidget(TextLabel(page, u"Fas", u"Phase", nullptr), 0, 0);
@@ -639,29 +659,32 @@ void TKultForm::SetLanguage()
         else if (auto *b = qobject_cast<QAbstractButton *>(t.Control))
             b->setText(text);
     }
-    static const char16_t *const pagesSv[9] = {u"Planering", u"Kullturmoment", u"Odlingsb.kost.",
+    static const char16_t *const pagesSv[9] = {u"Planering",  u"Kullturmoment", u"Odlingsb.kost.",
                                                u"Förs.kost.", u"Belysning",     u"Odlingsmall",
-                                               u"Omgångar",  u"Omgång",        u"Text"};
-    static const char16_t *const pagesEn[9] = {u"Planering", u"Labour tasks", u"Growing costs", u"Sales costs", u"Lighting",
-                                               u"Patterns",  u"Batches",      u"Batch",         u"Text"};
+                                               u"Omgångar",   u"Omgång",        u"Text"};
+    static const char16_t *const pagesEn[9] = {u"Planering",   u"Labour tasks", u"Growing costs",
+                                               u"Sales costs", u"Lighting",     u"Patterns",
+                                               u"Batches",     u"Batch",        u"Text"};
     for (int i = 0; i < 9; ++i)
         Pages->setTabText(i, QString::fromUtf16(english ? pagesEn[i] : pagesSv[i]));
-    static const char16_t *const typesSv[7] = {u"Krukväxt",         u"Växthusgrönsak",  u"Snittblomma",
-                                               u"Frilandsgrönsak",  u"Skogspl. täckrot", u"Skogspl. barrot",
-                                               u"Stickl. från mpl."};
-    static const char16_t *const typesEn[7] = {u"Pot plant",    u"Greenhouse vegetable", u"Cut flower",
-                                               u"Field crop",   u"Woody potted",         u"Woody bare root",
-                                               u"Cuttings from mp"};
+    static const char16_t *const typesSv[7] = {
+        u"Krukväxt",         u"Växthusgrönsak",  u"Snittblomma",      u"Frilandsgrönsak",
+        u"Skogspl. täckrot", u"Skogspl. barrot", u"Stickl. från mpl."};
+    static const char16_t *const typesEn[7] = {
+        u"Pot plant",    u"Greenhouse vegetable", u"Cut flower",      u"Field crop",
+        u"Woody potted", u"Woody bare root",      u"Cuttings from mp"};
     for (int i = 0; i < 7; ++i)
         ComboBox3->setItemText(i, QString::fromUtf16(english ? typesEn[i] : typesSv[i]));
     if (english) {
-        const std::pair<int, const char *> work[] = {{0, "Row"},   {1, "Description"}, {2, "Type"},
-                                                     {4, "Hours"}, {5, "Crop care"},   {9, "Loss %"},
-                                                     {12, "Rel. yield"}, {13, "% 1st qu."}, {14, "Harvest (kg/h)"}};
+        const std::pair<int, const char *> work[] = {
+            {0, "Row"},         {1, "Description"}, {2, "Type"},
+            {4, "Hours"},       {5, "Crop care"},   {9, "Loss %"},
+            {12, "Rel. yield"}, {13, "% 1st qu."},  {14, "Harvest (kg/h)"}};
         for (const auto &[c, t] : work)
             DBGrid2->SetColumnTitle(c, QString::fromLatin1(t));
-        const std::pair<int, const char *> batches[] = {{4, "Size"},   {6, "Areas 1"}, {7, "Move 1"}, {8, "Areas 2"},
-                                                        {9, "Move 2"}, {10, "Areas 3"}, {11, "End"}};
+        const std::pair<int, const char *> batches[] = {
+            {4, "Size"},   {6, "Areas 1"},  {7, "Move 1"}, {8, "Areas 2"},
+            {9, "Move 2"}, {10, "Areas 3"}, {11, "End"}};
         for (const auto &[c, t] : batches)
             DBGrid3->SetColumnTitle(c, QString::fromLatin1(t));
         DBGrid4->SetColumnTitle(1, QStringLiteral("Description"));

@@ -93,12 +93,12 @@ public:
     std::array<std::array<QPushButton *, 3>, 4> FilterButtons{};
 
     // Batch page.
-    DbEdit *DBEdit16 = nullptr; // TmSStart
-    DbEdit *DBEdit18 = nullptr; // TmSSlut
-    DbEdit *DBEdit19 = nullptr; // Antal
-    DbEdit *DBEdit30 = nullptr; // Utfall
-    std::array<DbEdit *, 6> BatchLighting{};      // TmSBel1b .. TmSBel3s
-    std::array<MaskEdit *, 3> BatchPhaseStart{};  // rows 1..3 (2, 3: moves)
+    DbEdit *DBEdit16 = nullptr;                  // TmSStart
+    DbEdit *DBEdit18 = nullptr;                  // TmSSlut
+    DbEdit *DBEdit19 = nullptr;                  // Antal
+    DbEdit *DBEdit30 = nullptr;                  // Utfall
+    std::array<DbEdit *, 6> BatchLighting{};     // TmSBel1b .. TmSBel3s
+    std::array<MaskEdit *, 3> BatchPhaseStart{}; // rows 1..3 (2, 3: moves)
     std::array<MaskEdit *, 3> BatchPhaseEnd{};
     std::array<MaskEdit *, 3> BatchHouseRow{};
     QLabel *JustLabel = nullptr; // "Tidsjustering möjlig"
@@ -174,7 +174,6 @@ signals:
     void AreaChartAsked(int OmgNr, const QString &TmSStart, const QString &TmSSlut);
 
 public:
-
 protected:
     void FormShow() override;
     void FormHide() override;
@@ -195,10 +194,13 @@ private:
     QWidget *BuildBatchPage();
     QWidget *BuildTextPage();
     QWidget *FilterRow(int Page);
-    DbEdit *FieldEdit(QWidget *page, DataSource *source, const char *name, const char *field, int width);
-    QLabel *TextLabel(QWidget *page, const char16_t *Swedish, const char16_t *English, QWidget *buddy);
-    QGridLayout *PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3> &starts, std::array<MaskEdit *, 3> &ends,
-                                 std::array<MaskEdit *, 3> &houses, int width);
+    DbEdit *FieldEdit(QWidget *page, DataSource *source, const char *name, const char *field,
+                      int width);
+    QLabel *TextLabel(QWidget *page, const char16_t *Swedish, const char16_t *English,
+                      QWidget *buddy);
+    QGridLayout *PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3> &starts,
+                                 std::array<MaskEdit *, 3> &ends, std::array<MaskEdit *, 3> &houses,
+                                 int width);
     void ConnectHandlers();
     void ConnectRules();
     void ConnectCommands();

@@ -45,7 +45,10 @@ QString Trimmed(const Dataset &d, const char *name)
     return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
 }
 
-int Number(const Dataset &d, const char *name) { return d.FieldByName(QString::fromLatin1(name)).AsInteger(); }
+int Number(const Dataset &d, const char *name)
+{
+    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
+}
 
 // Posts a pending edit; false when the dataset shows no row.
 bool CurrentRow(Dataset &d)
@@ -87,7 +90,8 @@ QWidget *TKultForm::BatchCommandButtons(int Page)
         return b;
     };
     static const char *const moveNames[3] = {"MoveAllBatch", "MoveBatches", "MoveBatch"};
-    button(moveNames[Page], u"Fl", u"Flytta omgång", u"Move batch", [this, &batches] { MoveBatch(batches); });
+    button(moveNames[Page], u"Fl", u"Flytta omgång", u"Move batch",
+           [this, &batches] { MoveBatch(batches); });
     if (Page == 1)
         SpeedButton7 = button("SpeedButton7", u"Del", u"Radera omgångar", u"Delete batches",
                               [this] { SpeedButton7Click(); });
@@ -105,10 +109,12 @@ QWidget *TKultForm::OverviewButton(QWidget *Panel)
     texts_.push_back({b, u"Ytor", u"Areas"});
     texts_.push_back({b, u"Visa Översiktsdiagram", u"Show overview chart", true});
     connect(b, &QPushButton::clicked, this, Reported([this] {
-        Dataset &omg = Pages->currentWidget() == TabSheet9 ? MastData->TbAllaOmg : MastData->TbOmg;
-        if (CurrentRow(omg))
-            emit AreaChartAsked(Number(omg, "Rnum"), Trimmed(omg, "TmSStart"), Trimmed(omg, "TmSSlut"));
-    }));
+                Dataset &omg =
+                    Pages->currentWidget() == TabSheet9 ? MastData->TbAllaOmg : MastData->TbOmg;
+                if (CurrentRow(omg))
+                    emit AreaChartAsked(Number(omg, "Rnum"), Trimmed(omg, "TmSStart"),
+                                        Trimmed(omg, "TmSSlut"));
+            }));
     return b;
 }
 
@@ -134,7 +140,10 @@ void TKultForm::Button1Click()
     request.IDK = code;
     request.Namn = Trimmed(klt, "Namn");
     request.Batches =
-        m.ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg WHERE HGrupp=? AND IDK=?"), {group, code}).toInt();
+        m.ADOConn
+            .queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg WHERE HGrupp=? AND IDK=?"),
+                        {group, code})
+            .toInt();
     for (int i = 0; i < 3; ++i)
         request.TemplateRows[i] = TemplateHouseRow[static_cast<std::size_t>(i)]->text();
     if (m.TbOdl.Active() && !m.TbOdl.IsEmpty()) {
@@ -157,15 +166,17 @@ void TKultForm::Button1Click()
     spec.IDK = code;
     spec.NewIDK = answer.Code;
     spec.NewNamn = answer.Name;
-    spec.NewHGrupp = answer.HGrupp.compare(QLatin1String("ingen"), Qt::CaseInsensitive) == 0 ? QStringLiteral("0")
-                                                                                              : answer.HGrupp;
+    spec.NewHGrupp = answer.HGrupp.compare(QLatin1String("ingen"), Qt::CaseInsensitive) == 0
+                         ? QStringLiteral("0")
+                         : answer.HGrupp;
     spec.Place = place.Pos;
     spec.Shift = answer.Shift;
     if (answer.CopyBatches && request.Batches > 0) {
-        const int last = m.ADOConn
-                             .queryValue(QStringLiteral("SELECT MAX(Rnum) FROM Omg WHERE HGrupp=? AND IDK=?"),
-                                         {group, code})
-                             .toInt();
+        const int last =
+            m.ADOConn
+                .queryValue(QStringLiteral("SELECT MAX(Rnum) FROM Omg WHERE HGrupp=? AND IDK=?"),
+                            {group, code})
+                .toInt();
         // Without a place for the batches the crop is copied without them.
         const OrderAnswer batchPlace = OmgSeqForm->Ask(OrderMode::Copy, last + 1);
         spec.CopyBatches = batchPlace.ok;
@@ -223,7 +234,8 @@ void TKultForm::CopyBatchSeries(Dataset &Batches)
     if (!SeriesSourceReady(m.ADOConn, group, crop, hasBatch))
         return;
     const bool byHarvestDays = Gnd.MallTyp == 3 || Gnd.MallTyp == 4;
-    const SeriesAnswer series = byHarvestDays ? OmgCopyForm3->Ask(Batches) : OmgCopyForm->Ask(Batches);
+    const SeriesAnswer series =
+        byHarvestDays ? OmgCopyForm3->Ask(Batches) : OmgCopyForm->Ask(Batches);
     if (!series.ok)
         return;
     const OrderAnswer place = OmgSeqForm->Ask(OrderMode::Copy, Number(Batches, "Rnum") + 1);
@@ -260,9 +272,12 @@ void TKultForm::SpeedButton7Click()
     const BatchDeleteAnswer answer = OmgDelForm->Ask(request);
     if (!answer.ok)
         return;
-    const std::optional<int> place = DeleteBatchRange(
-        m.ADOConn, {.HGrupp = request.HGrupp, .IDK = request.IDK, .From = answer.First, .To = answer.Last,
-                    .CurrentRnum = hasBatch ? Number(omg, "Rnum") : 0});
+    const std::optional<int> place =
+        DeleteBatchRange(m.ADOConn, {.HGrupp = request.HGrupp,
+                                     .IDK = request.IDK,
+                                     .From = answer.First,
+                                     .To = answer.Last,
+                                     .CurrentRnum = hasBatch ? Number(omg, "Rnum") : 0});
     if (!place)
         return;
     RequeryBatches();
@@ -283,8 +298,9 @@ void TKultForm::Berknamaxantal1Click()
         x = MaxPlantsOfBatch(m.Calc(), Number(omg, "Rnum"));
     }
     if (!x) {
-        ShowInfoText(ProgramText("Omgångens start, slut eller flyttidpunkter ligger inte på tidsaxeln.",
-                                 "The batch's start, end or move points are not on the time axis."));
+        ShowInfoText(
+            ProgramText("Omgångens start, slut eller flyttidpunkter ligger inte på tidsaxeln.",
+                        "The batch's start, end or move points are not on the time axis."));
         return;
     }
     const QString head = QStringLiteral("Maximalt antal i plantor i valda hus: ");
@@ -293,7 +309,8 @@ void TKultForm::Berknamaxantal1Click()
         ShowInfoText(head + FloatToStrF(0, FloatFormat::Fixed, 5, 1) + QStringLiteral("."));
         return;
     }
-    if (!AskYes(head + FloatToStrF(*x, FloatFormat::Fixed, 5, 1) + QStringLiteral(". Ska detta antal väljas?")))
+    if (!AskYes(head + FloatToStrF(*x, FloatFormat::Fixed, 5, 1)
+                + QStringLiteral(". Ska detta antal väljas?")))
         return;
     omg.Edit();
     omg.FieldByName(QStringLiteral("Antal")).SetAsFloat(*x);

@@ -5,23 +5,23 @@
 #include "crops/kultform.h"
 
 #include "core/db/maindatamodule.h"
-#include "core/model/housechoice.h"
 #include "core/messages.h"
+#include "core/model/housechoice.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "crops/arbmomvalform.h"
 #include "crops/kltseqform.h"
-#include "crops/valjklt.h"
 #include "crops/rules/batchorder.h"
 #include "crops/rules/batchpostrules.h"
 #include "crops/rules/batchrowchecks.h"
 #include "crops/rules/batchstate.h"
-#include "crops/rules/croprules.h"
 #include "crops/rules/cropruleevents.h"
+#include "crops/rules/croprules.h"
 #include "crops/rules/formhouses.h"
 #include "crops/rules/workrowlayout.h"
+#include "crops/valjklt.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
@@ -36,10 +36,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace brumeo {
 
@@ -81,26 +81,28 @@ void TKultForm::ConnectHandlers()
     TMastData &m = *MastData;
     ActiveSource.OnStateChange = [this](DataSource &) { ActiveSourceStateChange(); };
     connect(ComboBox3, &QComboBox::activated, this, Reported([this, &m](int index) {
-        if (!m.TbKlt.Active() || m.TbKlt.IsEmpty())
-            return;
-        if (!Editing(m.TbKlt))
-            m.TbKlt.Edit();
-        m.TbKlt.FieldByName(QStringLiteral("KulturTyp")).SetValue(index + 1);
-        SetWorkRows(m);
-    }));
+                if (!m.TbKlt.Active() || m.TbKlt.IsEmpty())
+                    return;
+                if (!Editing(m.TbKlt))
+                    m.TbKlt.Edit();
+                m.TbKlt.FieldByName(QStringLiteral("KulturTyp")).SetValue(index + 1);
+                SetWorkRows(m);
+            }));
     connect(Button2, &QPushButton::clicked, this, Reported([this] { MoveCrop(); }));
     connect(Button13, &QPushButton::clicked, this, Reported([this, &m] {
-        if (!m.TbOdl.Active() || m.TbOdl.IsEmpty() || FieldText(m.TbOdl, "IDK").isEmpty()) {
-            ShowWarning(QStringLiteral("Odlingsmall saknas för denna kultur"));
-            return;
-        }
-        ShowStatus(GlobSettings.EngelskText ? QStringLiteral("The template check list is not available yet.")
-                                            : QStringLiteral("Kontrollistan för odlingsmallen finns inte ännu."));
-    }));
+                if (!m.TbOdl.Active() || m.TbOdl.IsEmpty() || FieldText(m.TbOdl, "IDK").isEmpty()) {
+                    ShowWarning(QStringLiteral("Odlingsmall saknas för denna kultur"));
+                    return;
+                }
+                ShowStatus(
+                    GlobSettings.EngelskText
+                        ? QStringLiteral("The template check list is not available yet.")
+                        : QStringLiteral("Kontrollistan för odlingsmallen finns inte ännu."));
+            }));
     connect(SpeedButton1, &QPushButton::clicked, this, Reported([&m] {
-        if (ValjKlt)
-            ValjKlt->ShowFor(m.TbKlt);
-    }));
+                if (ValjKlt)
+                    ValjKlt->ShowFor(m.TbKlt);
+            }));
     connect(Button3, &QPushButton::clicked, this, [this] {
         DBLookupComboBox18->setEnabled(true);
         DBLookupComboBox18->setFocusPolicy(Qt::StrongFocus);
@@ -117,9 +119,11 @@ void TKultForm::ConnectHandlers()
         if (Editing(m.TbKlt))
             m.TbKlt.Post();
         const QString code = FieldText(m.TbKlt, "IDK");
-        for (Dataset *d : {&m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdl, &m.TbOdlR, &m.TbOmg, &m.TbOmgR})
+        for (Dataset *d :
+             {&m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdl, &m.TbOdlR, &m.TbOmg, &m.TbOmgR})
             d->Close();
-        for (Dataset *d : {&m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdl, &m.TbOdlR, &m.TbOmg, &m.TbOmgR})
+        for (Dataset *d :
+             {&m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdl, &m.TbOdlR, &m.TbOmg, &m.TbOmgR})
             d->Open();
         m.TbKlt.Locate(QStringLiteral("IDK"), code);
         ShowStatus(QString());
@@ -190,9 +194,11 @@ void TKultForm::ConnectHandlers()
             Dataset *d = g.DataSet();
             if (!d || !d->Active())
                 return;
-            d->SetIndexFieldNames(column == 3 ? QStringLiteral("IDK;OmgNr") : QStringLiteral("IDK;ID;OmgNr"));
+            d->SetIndexFieldNames(column == 3 ? QStringLiteral("IDK;OmgNr")
+                                              : QStringLiteral("IDK;ID;OmgNr"));
         };
-        grid->OnCellColors = [this](DbGrid &g, int row, int, bool selected, DbGridCellColors &colors) {
+        grid->OnCellColors = [this](DbGrid &g, int row, int, bool selected,
+                                    DbGridCellColors &colors) {
             PaintBatchRow(g, row, selected, colors);
         };
     }
@@ -217,7 +223,8 @@ void TKultForm::ConnectHandlers()
     DBGrid5->OnCellColors = [&m](DbGrid &g, int row, int, bool selected, DbGridCellColors &colors) {
         if (selected || !m.TbKlt.Active() || m.TbKlt.IsEmpty())
             return;
-        if (g.CellValue(row, QStringLiteral("RadNr")).toInt() == m.TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger())
+        if (g.CellValue(row, QStringLiteral("RadNr")).toInt()
+            == m.TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger())
             colors.background = Qt::gray;
     };
     // Batch rows: row 1 without a time point takes the batch's start.
@@ -227,12 +234,14 @@ void TKultForm::ConnectHandlers()
             Dataset &rows = m.TbOmgR;
             if (!rows.Active() || rows.IsEmpty())
                 return;
-            if (rows.FieldByName(QStringLiteral("RadNr")).AsInteger() == 1 && !Defined(FieldText(rows, "TmSTPkt")))
+            if (rows.FieldByName(QStringLiteral("RadNr")).AsInteger() == 1
+                && !Defined(FieldText(rows, "TmSTPkt")))
                 SetField(rows, "TmSTPkt", FieldText(m.TbOmg, "TmSStart"));
         };
         grid->OnColEnter = [](DbGrid &g) {
             const int c = g.SelectedIndex();
-            if (c == 0 || c == 1 || c == 3 || (c == 4 && g.objectName() == QLatin1String("DBGrid7")))
+            if (c == 0 || c == 1 || c == 3
+                || (c == 4 && g.objectName() == QLatin1String("DBGrid7")))
                 g.SetSelectedIndex(2);
         };
         grid->OnExit = [this, &m](DbGrid &) {
@@ -255,9 +264,9 @@ void TKultForm::ConnectHandlers()
             PhaseSlots(OmgHouses.Slots, OmgHouses.Phases, MovePointsOfBatch(omg));
             // The rows in order and within the longest span; a faulty row
             // gets the cursor in the batch page's row grid.
-            const BatchRowFault fault =
-                CheckBatchRowTimes(FieldText(omg, "TmSStart"), FieldText(omg, "TmSSlut"),
-                                   BatchRowTimesOf(m.ADOConn, omg.FieldByName(QStringLiteral("Recnum")).AsInteger()));
+            const BatchRowFault fault = CheckBatchRowTimes(
+                FieldText(omg, "TmSStart"), FieldText(omg, "TmSSlut"),
+                BatchRowTimesOf(m.ADOConn, omg.FieldByName(QStringLiteral("Recnum")).AsInteger()));
             if (fault.Message.isEmpty())
                 return;
             ShowWarning(fault.Message);
@@ -274,7 +283,8 @@ void TKultForm::ConnectHandlers()
     DBEdit16->OnExit = [this] { return StartExit(); };
     DBEdit18->OnEnter = [this, &m] {
         Dataset &omg = m.TbOmg;
-        if (omg.Active() && !omg.IsEmpty() && Defined(FieldText(omg, "TmSStart")) && !Defined(FieldText(omg, "TmSSlut")))
+        if (omg.Active() && !omg.IsEmpty() && Defined(FieldText(omg, "TmSStart"))
+            && !Defined(FieldText(omg, "TmSSlut")))
             SetField(omg, "TmSSlut", NextAxisPeriodText(FieldText(omg, "TmSStart")));
         endOnEnter_ = FieldText(omg, "TmSSlut").left(8);
     };
@@ -282,7 +292,9 @@ void TKultForm::ConnectHandlers()
     for (int i = 0; i < 6; ++i)
         BatchLighting[i]->OnExit = [this, i] { return BatchLightingExit(i + 1); };
     for (int i = 0; i < 6; ++i)
-        TemplateLighting[i]->OnExit = [this, i] { return TemplateRowExit(TemplateLighting[i], i + 1); };
+        TemplateLighting[i]->OnExit = [this, i] {
+            return TemplateRowExit(TemplateLighting[i], i + 1);
+        };
     TemplateStart->OnExit = [this] { return TemplateRowExit(TemplateStart, 7); };
     TemplateEnd->OnExit = [this] { return TemplateRowExit(TemplateEnd, 8); };
 
@@ -305,7 +317,8 @@ void TKultForm::ConnectHandlers()
     // for its own post, which stores the house choice.
     for (int r = 0; r < 3; ++r) {
         const auto i = static_cast<std::size_t>(r);
-        AttachEnterEvent(BatchHouseRow[r], [this, i] { OmgHouses.HouseRowEntry[i] = BatchHouseRow[i]->text(); });
+        AttachEnterEvent(BatchHouseRow[r],
+                         [this, i] { OmgHouses.HouseRowEntry[i] = BatchHouseRow[i]->text(); });
         ExitValidator::Attach(BatchHouseRow[r], [this, &m, r, i] {
             Dataset &omg = m.TbOmg;
             const QString text = BatchHouseRow[r]->text();
@@ -319,7 +332,8 @@ void TKultForm::ConnectHandlers()
             OmgHouses.HouseRowEntry[i] = BatchHouseRow[r]->text();
             return true;
         });
-        AttachEnterEvent(TemplateHouseRow[r], [this, i] { OdlHouses.HouseRowEntry[i] = TemplateHouseRow[i]->text(); });
+        AttachEnterEvent(TemplateHouseRow[r],
+                         [this, i] { OdlHouses.HouseRowEntry[i] = TemplateHouseRow[i]->text(); });
         ExitValidator::Attach(TemplateHouseRow[r], [this, &m, r, i] {
             Dataset &odl = m.TbOdl;
             const QString text = TemplateHouseRow[r]->text();
@@ -345,11 +359,13 @@ void TKultForm::ConnectHandlers()
             bool ok = text.isEmpty();
             const int n = text.isEmpty() ? 0 : text.toInt(&ok);
             if (!ok) {
-                ShowWarning(GlobSettings.EngelskText ? QStringLiteral("A move row must be a row number.")
-                                                     : QStringLiteral("En flyttrad måste vara ett radnummer."));
+                ShowWarning(GlobSettings.EngelskText
+                                ? QStringLiteral("A move row must be a row number.")
+                                : QStringLiteral("En flyttrad måste vara ett radnummer."));
                 return false;
             }
-            const QString refused = CheckTemplateRow(text, 9, m.TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger(), {});
+            const QString refused = CheckTemplateRow(
+                text, 9, m.TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger(), {});
             if (!refused.isEmpty()) {
                 ShowWarning(refused);
                 return false;
@@ -361,7 +377,9 @@ void TKultForm::ConnectHandlers()
                 std::swap(v[0], v[1]);
             if (v[0] == v[1])
                 v[1] = 0;
-            const auto stored = [&](const char *f) { return odl.FieldByName(QString::fromLatin1(f)).AsInteger(); };
+            const auto stored = [&](const char *f) {
+                return odl.FieldByName(QString::fromLatin1(f)).AsInteger();
+            };
             if (v[0] != stored("Del1") || v[1] != stored("Del2") || stored("Del3") != 0) {
                 SetField(odl, "Del1", v[0] > 0 ? QVariant(v[0]) : QVariant());
                 SetField(odl, "Del2", v[1] > 0 ? QVariant(v[1]) : QVariant());
@@ -387,15 +405,19 @@ void TKultForm::ConnectHandlers()
         Dataset &omg = m.TbOmg;
         if (omg.Active() && !omg.IsEmpty() && !Editing(omg)) {
             omg.Edit();
-            omg.FieldByName(QStringLiteral("Changed")).SetValue(!omg.FieldByName(QStringLiteral("Changed")).AsBoolean());
+            omg.FieldByName(QStringLiteral("Changed"))
+                .SetValue(!omg.FieldByName(QStringLiteral("Changed")).AsBoolean());
         }
     };
     const bool english = GlobSettings.EngelskText;
     const std::pair<const char16_t *, const char16_t *> items[] = {
-        {u"Spara", u"Save"}, {u"Förra", u"Prior"}, {u"Nästa", u"Next"}, {u"Infoga omgång", u"Insert batch"},
+        {u"Spara", u"Save"},
+        {u"Förra", u"Prior"},
+        {u"Nästa", u"Next"},
+        {u"Infoga omgång", u"Insert batch"},
         {u"Radera omgång", u"Delete batch"}};
-    const NavigateBtn buttons[] = {NavigateBtn::Post, NavigateBtn::Prior, NavigateBtn::Next, NavigateBtn::Insert,
-                                   NavigateBtn::Delete};
+    const NavigateBtn buttons[] = {NavigateBtn::Post, NavigateBtn::Prior, NavigateBtn::Next,
+                                   NavigateBtn::Insert, NavigateBtn::Delete};
     for (int i = 0; i < 5; ++i) {
         const NavigateBtn b = buttons[i];
         BatchMenu->addAction(QString::fromUtf16(english ? items[i].second : items[i].first), this,
@@ -442,7 +464,8 @@ void TKultForm::ConnectRules()
             for (MaskEdit *e : {TemplatePhaseStart[r], TemplatePhaseEnd[r], TemplateHouseRow[r]})
                 e->clear();
     });
-    connect(rules, &CropRuleEvents::TemplateShown, this, [this](Dataset &odl) { ShowTemplate(odl); });
+    connect(rules, &CropRuleEvents::TemplateShown, this,
+            [this](Dataset &odl) { ShowTemplate(odl); });
     connect(rules, &CropRuleEvents::TemplateCreated, this, [this] {
         if (isVisible())
             DBGrid5->setFocus();
@@ -484,7 +507,9 @@ CropFormHouses *TKultForm::Houses(Dataset &Batches)
 bool TKultForm::BatchGridFocused()
 {
     const QWidget *f = QApplication::focusWidget();
-    return f && (f == DBGrid3 || f == DBGrid8 || DBGrid3->isAncestorOf(f) || DBGrid8->isAncestorOf(f));
+    return f
+           && (f == DBGrid3 || f == DBGrid8 || DBGrid3->isAncestorOf(f)
+               || DBGrid8->isAncestorOf(f));
 }
 
 bool TKultForm::RowGridFocused()
@@ -549,7 +574,8 @@ void TKultForm::StoreTemplateFields(Dataset &Odl)
         return;
     Odl.FieldByName(QStringLiteral("HVal")).SetAsString(HouseChoiceText(OdlHouses.HVal));
     for (int r = 0; r < 3; ++r)
-        Odl.FieldByName(QStringLiteral("HusVal%1").arg(r)).SetAsString(OdlHouses.HR[r + 1].trimmed());
+        Odl.FieldByName(QStringLiteral("HusVal%1").arg(r))
+            .SetAsString(OdlHouses.HR[r + 1].trimmed());
 }
 
 void TKultForm::OdlHusRad(int Row)
@@ -574,7 +600,8 @@ void TKultForm::WorkRowText(Dataset &ArbRad)
 {
     Field &mom = ArbRad.FieldByName(QStringLiteral("Mom"));
     const QString text = mom.AsString();
-    const QString named = WorkStepText(text, GlobSettings.EngelskText, Gnd.Produktionstyp == 4, Gnd.Linjeproduktion);
+    const QString named =
+        WorkStepText(text, GlobSettings.EngelskText, Gnd.Produktionstyp == 4, Gnd.Linjeproduktion);
     if (named != text)
         mom.SetAsString(named);
 }
@@ -583,9 +610,9 @@ void TKultForm::ShowWorkRows(const WorkRowLayout &Layout)
 {
     if (!Layout.Known)
         return;
-    const std::pair<int, bool> shown[] = {{ColYta, Layout.Yta},         {ColRutArb1, Layout.RutArb1},
-                                          {ColRutArb2, Layout.RutArb2}, {ColRutArb3, Layout.RutArb3},
-                                          {ColSvinn, Layout.Svinn},     {ColNatTemp, Layout.NatTemp}};
+    const std::pair<int, bool> shown[] = {
+        {ColYta, Layout.Yta},         {ColRutArb1, Layout.RutArb1}, {ColRutArb2, Layout.RutArb2},
+        {ColRutArb3, Layout.RutArb3}, {ColSvinn, Layout.Svinn},     {ColNatTemp, Layout.NatTemp}};
     for (const auto &[column, visible] : shown)
         DBGrid2->SetColumnVisible(column, visible);
     if (Layout.RutArb3Title)
@@ -612,7 +639,8 @@ void TKultForm::FilterBatches(BatchFilter Filter, bool Planning)
     Dataset &d = Planning ? MastData->TbAllaOmg : MastData->TbOmg;
     if (Editing(d))
         d.Post();
-    const FilterStatement s = BatchFilterStatement(Filter, Gnd.AktHusGrupp.str(), PeriodCodeToText(Gnd.PlanStart));
+    const FilterStatement s =
+        BatchFilterStatement(Filter, Gnd.AktHusGrupp.str(), PeriodCodeToText(Gnd.PlanStart));
     d.SetSQL(s.Sql, s.Params);
     d.Open();
     OmgFilterMode = Filter;
@@ -669,11 +697,14 @@ void TKultForm::FormShow()
     for (Dataset *d : {&m.TbTid, &m.TbHusGr})
         if (!d->Active())
             d->Open();
-    for (Dataset *d : {&m.TbOdlR, &m.TbOdl, &m.TbOmgR, &m.TbAllaOmgR, &m.TbOmg, &m.TbAllaOmg, &m.TbBel,
-                       &m.TbArbRad, &m.TbKlt, &m.TbMatSats, &m.TbOmgPris})
+    for (Dataset *d : {&m.TbOdlR, &m.TbOdl, &m.TbOmgR, &m.TbAllaOmgR, &m.TbOmg, &m.TbAllaOmg,
+                       &m.TbBel, &m.TbArbRad, &m.TbKlt, &m.TbMatSats, &m.TbOmgPris})
         d->Close();
-    const std::pair<Dataset *, const char *> crops[] = {
-        {&m.TbKlt, "Klt"}, {&m.TbArbRad, "ArbRad"}, {&m.TbBel, "Belysn"}, {&m.TbOdl, "Odl"}, {&m.TbOdlR, "OdlRad"}};
+    const std::pair<Dataset *, const char *> crops[] = {{&m.TbKlt, "Klt"},
+                                                        {&m.TbArbRad, "ArbRad"},
+                                                        {&m.TbBel, "Belysn"},
+                                                        {&m.TbOdl, "Odl"},
+                                                        {&m.TbOdlR, "OdlRad"}};
     for (const auto &[d, table] : crops) {
         const QString all = QStringLiteral("SELECT * FROM ") + QString::fromLatin1(table);
         if (g == QLatin1String("0"))
@@ -704,9 +735,11 @@ void TKultForm::FormShow()
     SetWorkRows(m);
     ShowCostUnits();
     if (Gnd.PeriodsPerYear > 100) {
-        setWindowTitle(windowTitle().section(QStringLiteral(" - "), 0, 0) + QStringLiteral(" - ") +
-                       Gnd.Foretagsnamn.str().trimmed() +
-                       (Gnd.Linjeproduktion ? QStringLiteral("   Bana - ") : QStringLiteral("   Husgrupp - ")) + g);
+        setWindowTitle(windowTitle().section(QStringLiteral(" - "), 0, 0) + QStringLiteral(" - ")
+                       + Gnd.Foretagsnamn.str().trimmed()
+                       + (Gnd.Linjeproduktion ? QStringLiteral("   Bana - ")
+                                              : QStringLiteral("   Husgrupp - "))
+                       + g);
         for (int i = 1; i <= 13; ++i)
             DBGrid5->SetColumnTitle(2 + 3 * i, QStringLiteral("Dag%1").arg(i));
     }
@@ -774,7 +807,8 @@ void TKultForm::CloseWithForm(QWidget *Window)
     companions_.emplace_back(Window);
 }
 
-void TKultForm::FormHide() {}
+void TKultForm::FormHide()
+{}
 
 void TKultForm::SkrivVeckoRad()
 {
@@ -785,9 +819,10 @@ void TKultForm::SkrivVeckoRad()
                 e->clear();
         return;
     }
-    const PhaseRows rows = BatchPhaseRows(FieldText(omg, "TmSUtv0"), FieldText(omg, "TmSUtv9"),
-                                          {FieldText(omg, "TmSDel1"), FieldText(omg, "TmSDel2"), FieldText(omg, "TmSDel3")},
-                                          Gnd.MaxFlytt);
+    const PhaseRows rows = BatchPhaseRows(
+        FieldText(omg, "TmSUtv0"), FieldText(omg, "TmSUtv9"),
+        {FieldText(omg, "TmSDel1"), FieldText(omg, "TmSDel2"), FieldText(omg, "TmSDel3")},
+        Gnd.MaxFlytt);
     for (int r = 0; r < 3; ++r) {
         BatchPhaseStart[r]->setText(rows.Start[r]);
         BatchPhaseEnd[r]->setText(rows.End[r]);
@@ -803,10 +838,12 @@ void TKultForm::VeckoRadOdl()
                 e->clear();
         return;
     }
-    const auto del = [&](const char *f) { return odl.FieldByName(QString::fromLatin1(f)).AsInteger(); };
-    const PhaseRows rows = TemplatePhaseRows({del("Del1"), del("Del2"), del("Del3")},
-                                             MastData->TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger(),
-                                             Gnd.MaxFlytt);
+    const auto del = [&](const char *f) {
+        return odl.FieldByName(QString::fromLatin1(f)).AsInteger();
+    };
+    const PhaseRows rows = TemplatePhaseRows(
+        {del("Del1"), del("Del2"), del("Del3")},
+        MastData->TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger(), Gnd.MaxFlytt);
     for (int r = 0; r < 3; ++r) {
         TemplatePhaseStart[r]->setText(rows.Start[r]);
         TemplatePhaseEnd[r]->setText(rows.End[r]);
@@ -880,7 +917,8 @@ bool TKultForm::EndExit()
         accepted = false;
     }
     if (BatchRowSpan(FieldText(omg, "TmSStart"), text,
-                     BatchRowTimesOf(MastData->ADOConn, omg.FieldByName(QStringLiteral("Recnum")).AsInteger()))
+                     BatchRowTimesOf(MastData->ADOConn,
+                                     omg.FieldByName(QStringLiteral("Recnum")).AsInteger()))
         > kMaxBatchSpan) {
         ShowWarning(BatchSpanText());
         accepted = false;
@@ -898,12 +936,14 @@ bool TKultForm::BatchLightingExit(int Field)
     struct BatchLighting batch;
     batch.Start = FieldText(omg, "TmSStart");
     batch.End = FieldText(omg, "TmSSlut");
-    static const char *const fields[6] = {"TmSBel1b", "TmSBel1s", "TmSBel2b", "TmSBel2s", "TmSBel3b", "TmSBel3s"};
+    static const char *const fields[6] = {"TmSBel1b", "TmSBel1s", "TmSBel2b",
+                                          "TmSBel2s", "TmSBel3b", "TmSBel3s"};
     for (int p = 0; p < 3; ++p) {
         batch.Begin[p] = FieldText(omg, fields[2 * p]);
         batch.Stop[p] = FieldText(omg, fields[2 * p + 1]);
     }
-    const QString refused = CheckBatchLighting(BatchLighting[Field - 1]->text().left(8), Field, batch);
+    const QString refused =
+        CheckBatchLighting(BatchLighting[Field - 1]->text().left(8), Field, batch);
     if (refused.isEmpty())
         return true;
     ShowWarning(refused);
@@ -922,8 +962,9 @@ bool TKultForm::TemplateRowExit(DbEdit *Edit, int Field)
     std::array<int, 5> programme{};
     for (int i = 0; i < 5; ++i)
         programme[i] = TemplateLighting[i]->text().trimmed().toInt();
-    const QString refused = CheckTemplateRow(Edit->text(), Field,
-                                             MastData->TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger(), programme);
+    const QString refused = CheckTemplateRow(
+        Edit->text(), Field, MastData->TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger(),
+        programme);
     if (refused.isEmpty())
         return true;
     ShowWarning(refused);
@@ -970,7 +1011,8 @@ bool TKultForm::FormKeyDown(QKeyEvent &Event)
 {
     const int key = Event.key();
     // The pages from any control of the form.
-    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (Event.modifiers() & Qt::ControlModifier)) {
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        && (Event.modifiers() & Qt::ControlModifier)) {
         const bool back = key == Qt::Key_Backtab || (Event.modifiers() & Qt::ShiftModifier);
         const int n = Pages->count();
         int i = Pages->currentIndex();
@@ -980,15 +1022,17 @@ bool TKultForm::FormKeyDown(QKeyEvent &Event)
         Pages->SetActivePage(Pages->widget(i));
         return true;
     }
-    if (key != Qt::Key_PageUp && key != Qt::Key_PageDown && key != Qt::Key_End && key != Qt::Key_Home)
+    if (key != Qt::Key_PageUp && key != Qt::Key_PageDown && key != Qt::Key_End
+        && key != Qt::Key_Home)
         return false;
     QWidget *w = focusWidget();
     Dataset *d = nullptr;
     if (w == DBEdit1 || w == DBEdit3 || w == DBEdit15 || w == DBEdit17) {
         d = &MastData->TbKlt;
-    } else if (w == DBEdit16 || w == DBEdit18 || w == DBEdit19 || std::find(BatchLighting.begin(), BatchLighting.end(), w) != BatchLighting.end() ||
-               std::find(BatchHouseRow.begin(), BatchHouseRow.end(), w) != BatchHouseRow.end() || w == BatchPhaseStart[1] ||
-               w == BatchPhaseStart[2]) {
+    } else if (w == DBEdit16 || w == DBEdit18 || w == DBEdit19
+               || std::find(BatchLighting.begin(), BatchLighting.end(), w) != BatchLighting.end()
+               || std::find(BatchHouseRow.begin(), BatchHouseRow.end(), w) != BatchHouseRow.end()
+               || w == BatchPhaseStart[1] || w == BatchPhaseStart[2]) {
         if (key == Qt::Key_End || key == Qt::Key_Home)
             return false;
         d = &MastData->TbOmg;

@@ -53,10 +53,13 @@ QWidget *TKultForm::PriceAndPictureButtons(QWidget *Page, int Index)
     auto *&price = PriceButtons[static_cast<std::size_t>(Index)];
     auto *&picture = PictureButtons[static_cast<std::size_t>(Index)];
     price = new QPushButton(QStringLiteral("€"), row);
-    price->setObjectName(Index == 0 ? QStringLiteral("SpeedButton4") : QStringLiteral("SpeedButton10"));
-    texts_.push_back({price, u"Visa priser för omgångens produkt", u"Show the prices of the batch's product", true});
+    price->setObjectName(Index == 0 ? QStringLiteral("SpeedButton4")
+                                    : QStringLiteral("SpeedButton10"));
+    texts_.push_back({price, u"Visa priser för omgångens produkt",
+                      u"Show the prices of the batch's product", true});
     picture = new QPushButton(row);
-    picture->setObjectName(Index == 0 ? QStringLiteral("SpeedButton5") : QStringLiteral("SpeedButton11"));
+    picture->setObjectName(Index == 0 ? QStringLiteral("SpeedButton5")
+                                      : QStringLiteral("SpeedButton11"));
     texts_.push_back({picture, u"Bild", u"Picture"});
     texts_.push_back({picture, u"Visa omgångens bild", u"Show the batch's picture", true});
     h->addWidget(price);
@@ -64,17 +67,18 @@ QWidget *TKultForm::PriceAndPictureButtons(QWidget *Page, int Index)
     h->addStretch();
 
     connect(price, &QPushButton::clicked, this, Reported([] {
-        if (!KultPris)
-            return;
-        if (KultPris->isVisible()) {
-            KultPris->hide();
-            return;
-        }
-        KultPris->show();
-        KultPris->raise();
-    }));
+                if (!KultPris)
+                    return;
+                if (KultPris->isVisible()) {
+                    KultPris->hide();
+                    return;
+                }
+                KultPris->show();
+                KultPris->raise();
+            }));
     connect(picture, &QPushButton::clicked, this, [this] {
-        ShowStatus(ProgramText("Bildvisaren finns inte ännu.", "The picture viewer is not available yet."));
+        ShowStatus(ProgramText("Bildvisaren finns inte ännu.",
+                               "The picture viewer is not available yet."));
     });
     return row;
 }
@@ -86,7 +90,9 @@ void TKultForm::ConnectPictureChooser()
             Foto->ShowFor(FotoTarget::OmgR);
     };
     DBEdit29->installEventFilter(new ChooserOnDoubleClick(DBEdit29));
-    DBEdit29->OnEnter = [this] { ShowStatus(ProgramText("Klicka för att välja bild", "Click to choose a picture")); };
+    DBEdit29->OnEnter = [this] {
+        ShowStatus(ProgramText("Klicka för att välja bild", "Click to choose a picture"));
+    };
     DBEdit29->OnExit = [this] {
         ShowStatus(QString());
         return true;

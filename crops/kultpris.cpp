@@ -22,8 +22,9 @@ TKultPris::TKultPris(QWidget *parent) : Form(parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetDataSource(&PrisSrc);
     std::vector<DbGridColumn> columns;
-    for (const auto &[field, width] : {std::pair{"ProduktKod", 80}, std::pair{"TmSPeriod", 80},
-                                       std::pair{"Pris1", 70}, std::pair{"Pris2", 70}, std::pair{"Sell", 40}}) {
+    for (const auto &[field, width] :
+         {std::pair{"ProduktKod", 80}, std::pair{"TmSPeriod", 80}, std::pair{"Pris1", 70},
+          std::pair{"Pris2", 70}, std::pair{"Sell", 40}}) {
         DbGridColumn c;
         c.FieldName = QString::fromLatin1(field);
         c.Width = width;

@@ -19,7 +19,8 @@ namespace {
 
 QString Filter()
 {
-    return FileFilter(TextInLanguage("Belysningstabeller", "Lighting tables"), QStringLiteral("bel"));
+    return FileFilter(TextInLanguage("Belysningstabeller", "Lighting tables"),
+                      QStringLiteral("bel"));
 }
 
 // The crop the buttons work on, stored first; empty when there is none.
@@ -55,13 +56,14 @@ void WriteLightingFile(QWidget *Parent)
     if (path.isEmpty())
         return;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(LightingFileText(MastData->ADOConn, crop)) < 0
-        || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(LightingFileText(MastData->ADOConn, crop)) < 0 || !file.commit()) {
         ShowWarning(TextInLanguage("Kan inte skriva filen %1: %2", "Cannot write the file %1: %2")
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    ShowInfoText(TextInLanguage("Belysningsdata har skrivits till filen ", "Lighting data has been written to the file ")
+    ShowInfoText(TextInLanguage("Belysningsdata har skrivits till filen ",
+                                "Lighting data has been written to the file ")
                  + QDir::toNativeSeparators(path));
 }
 

@@ -27,7 +27,8 @@ QString ProposalOf(Dataset &Source, bool fromEnd)
     const bool empty = !Source.Active() || Source.IsEmpty();
     if (empty)
         return ProposedBatchPeriod(true, fromEnd, {}, {});
-    return ProposedBatchPeriod(false, fromEnd, Source.FieldByName(QStringLiteral("TmSStart")).AsString(),
+    return ProposedBatchPeriod(false, fromEnd,
+                               Source.FieldByName(QStringLiteral("TmSStart")).AsString(),
                                Source.FieldByName(QStringLiteral("TmSSlut")).AsString());
 }
 
@@ -63,7 +64,8 @@ SeriesDialog::SeriesDialog(QWidget *parent) : Dialog(parent)
 
 void SeriesDialog::ApplyLanguage()
 {
-    setWindowTitle(ProgramText("Skapa omgångar för rullande kulturer", "Create batches of rolling crops"));
+    setWindowTitle(
+        ProgramText("Skapa omgångar för rullande kulturer", "Create batches of rolling crops"));
     Label3->setText(ProgramText("Intervall", "Interval"));
     Button2->setText(ProgramText("Avbryt", "Cancel"));
 }
@@ -151,9 +153,11 @@ SeriesAnswer TOmgCopyForm3::Ask(Dataset &Source)
     MaskEdit1->setToolTip(hint);
     MaskEdit2->setToolTip(hint);
     Label4->setText(ProgramText("dag", "day"));
-    Label5->setText(ProgramText("Skapa omgångar som är klara dag ", "Create batches that are ready on day "));
-    Label6->setText(ProgramText("0 - mån,  1 - tis, 2 - ons,  3 - tor,  4 - fre,   5 - lör,  6 - sön",
-                                "0 - Mon,  1 - Tue, 2 - Wed,  3 - Thu,  4 - Fri,   5 - Sat,  6 - Sun"));
+    Label5->setText(
+        ProgramText("Skapa omgångar som är klara dag ", "Create batches that are ready on day "));
+    Label6->setText(
+        ProgramText("0 - mån,  1 - tis, 2 - ons,  3 - tor,  4 - fre,   5 - lör,  6 - sön",
+                    "0 - Mon,  1 - Tue, 2 - Wed,  3 - Thu,  4 - Fri,   5 - Sat,  6 - Sun"));
     Propose(ProposalOf(Source, ProposalFromEnd(Gnd.MallTyp, true)));
     Edit1->setText(QStringLiteral("01234"));
     SeriesAnswer answer = ShowAndAnswer();

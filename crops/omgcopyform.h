@@ -45,7 +45,7 @@ public:
     MaskEdit *MaskEdit2 = nullptr; // last period
     QLabel *Label3 = nullptr;      // "Intervall"
     NumericField *OvcNumericField1 = nullptr;
-    QLabel *Label4 = nullptr;      // unit of the interval
+    QLabel *Label4 = nullptr;       // unit of the interval
     QPushButton *Button1 = nullptr; // "OK"
     QPushButton *Button2 = nullptr; // "Avbryt"
 
@@ -79,9 +79,9 @@ class TOmgCopyForm3 : public SeriesDialog {
 public:
     explicit TOmgCopyForm3(QWidget *parent = nullptr);
 
-    QLabel *Label5 = nullptr;  // "Skapa omgångar som är klara dag "
+    QLabel *Label5 = nullptr;   // "Skapa omgångar som är klara dag "
     QLineEdit *Edit1 = nullptr; // weekday digits
-    QLabel *Label6 = nullptr;  // the digits explained
+    QLabel *Label6 = nullptr;   // the digits explained
 
     // Proposes from the current batch of Source: the crop data form's
     // batches, or those of the development-time planning form that opens

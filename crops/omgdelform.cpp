@@ -40,8 +40,10 @@ TOmgDelForm::TOmgDelForm(QWidget *parent) : Dialog(parent)
     set(Button6, MaskEdit2, &firstStart_);
     set(Button8, MaskEdit2, &currentStart_);
     set(Button9, MaskEdit2, &lastStart_);
-    connect(Button4, &QPushButton::clicked, this, [this] { MaskEdit1->SetValue(PeriodCodeToText(Gnd.PlanStart)); });
-    connect(Button7, &QPushButton::clicked, this, [this] { MaskEdit2->SetValue(PeriodCodeToText(Gnd.PlanStart)); });
+    connect(Button4, &QPushButton::clicked, this,
+            [this] { MaskEdit1->SetValue(PeriodCodeToText(Gnd.PlanStart)); });
+    connect(Button7, &QPushButton::clicked, this,
+            [this] { MaskEdit2->SetValue(PeriodCodeToText(Gnd.PlanStart)); });
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
@@ -114,7 +116,8 @@ BatchDeleteAnswer TOmgDelForm::Ask(const BatchDeleteRequest &Request)
         return {};
     ApplyLanguage(Request.Caller);
     if (Request.Caller != DeleteCaller::KultForm)
-        setWindowTitle(ProgramText("Radera omgångar från ", "Delete batches of ") + Request.IDK.trimmed());
+        setWindowTitle(ProgramText("Radera omgångar från ", "Delete batches of ")
+                       + Request.IDK.trimmed());
     ReadCropRange(Request);
     currentStart_ = Request.CurrentStart.trimmed();
     MaskEdit1->SetValue(currentStart_);

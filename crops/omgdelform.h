@@ -46,7 +46,7 @@ class TOmgDelForm : public Dialog {
 public:
     explicit TOmgDelForm(QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr;       // "Fr.o.m startvecka"
+    QLabel *Label1 = nullptr; // "Fr.o.m startvecka"
     MaskEdit *MaskEdit1 = nullptr;
     QPushButton *Button3 = nullptr; // "Första"
     QPushButton *Button4 = nullptr; // "Första i plan"

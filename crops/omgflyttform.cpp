@@ -51,7 +51,8 @@ TOmgFlyttForm::TOmgFlyttForm(QWidget *parent) : Form(parent)
 void TOmgFlyttForm::FormActivate()
 {
     Label1->setText(ShiftCaptionsOf(Gnd.PeriodsPerYear).Caption);
-    setWindowTitle(ProgramText("Flytta alla omgångar i planen tidsmässigt", "Move all batches (back or) forth in time"));
+    setWindowTitle(ProgramText("Flytta alla omgångar i planen tidsmässigt",
+                               "Move all batches (back or) forth in time"));
     Button2->setText(ProgramText("Avbryt", "Cancel"));
 }
 
@@ -59,7 +60,8 @@ void TOmgFlyttForm::Button1Click()
 {
     int steps = 0;
     if (!TryStrToInt(OvcNumericField1->text().trimmed(), steps)) {
-        ShowInfoText(ProgramText("Tidsförskjutning måste vara ett heltal", "Time shift must be a whole number"));
+        ShowInfoText(ProgramText("Tidsförskjutning måste vara ett heltal",
+                                 "Time shift must be a whole number"));
         OvcNumericField1->SetAsFloat(0);
         OvcNumericField1->setFocus();
         return;

@@ -74,10 +74,12 @@ void TOmgInsForm::ApplyLanguage()
 void TOmgInsForm::Propose(Dataset &Batches)
 {
     const bool empty = !Batches.Active() || Batches.IsEmpty();
-    Edit1->setText(ProposedBatchPeriod(empty, ProposalFromEnd(Gnd.MallTyp),
-                                       empty ? QString() : Batches.FieldByName(QStringLiteral("TmSStart")).AsString(),
-                                       empty ? QString() : Batches.FieldByName(QStringLiteral("TmSSlut")).AsString()));
-    Edit2->setText(PlantCountText(empty ? 0.0 : Batches.FieldByName(QStringLiteral("Antal")).AsFloat()));
+    Edit1->setText(ProposedBatchPeriod(
+        empty, ProposalFromEnd(Gnd.MallTyp),
+        empty ? QString() : Batches.FieldByName(QStringLiteral("TmSStart")).AsString(),
+        empty ? QString() : Batches.FieldByName(QStringLiteral("TmSSlut")).AsString()));
+    Edit2->setText(
+        PlantCountText(empty ? 0.0 : Batches.FieldByName(QStringLiteral("Antal")).AsFloat()));
     Label1->setText(NewBatchTimeLabel(Gnd.MallTyp, DayPlan()));
 }
 
@@ -112,8 +114,9 @@ bool TOmgInsForm::Edit2Exit()
         Edit2->setText(PlantCountText(antal));
         return true;
     }
-    SystemMessageBox(ProgramText("Antal måste vara ett numeriskt värde!", "Number must be a numeric value!"),
-                     ProgramText("Felaktigt tecken", "Invalid character"));
+    SystemMessageBox(
+        ProgramText("Antal måste vara ett numeriskt värde!", "Number must be a numeric value!"),
+        ProgramText("Felaktigt tecken", "Invalid character"));
     return false;
 }
 

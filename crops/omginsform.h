@@ -22,12 +22,12 @@ class TOmgInsForm : public Dialog {
 public:
     explicit TOmgInsForm(QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr;  // caption of the time point, by template use
-    QLineEdit *Edit1 = nullptr; // the time point
-    QLabel *Label2 = nullptr;  // "Antal"
-    QLineEdit *Edit2 = nullptr; // the number of plants
-    QLabel *Label3 = nullptr;  // "Odlingsmall används"
-    DbGrid *DBGrid1 = nullptr; // the crop's template (IDK, IDP), read-only
+    QLabel *Label1 = nullptr;       // caption of the time point, by template use
+    QLineEdit *Edit1 = nullptr;     // the time point
+    QLabel *Label2 = nullptr;       // "Antal"
+    QLineEdit *Edit2 = nullptr;     // the number of plants
+    QLabel *Label3 = nullptr;       // "Odlingsmall används"
+    DbGrid *DBGrid1 = nullptr;      // the crop's template (IDK, IDP), read-only
     QPushButton *Button1 = nullptr; // "OK"
     QPushButton *Button2 = nullptr; // "Avbryt"
 

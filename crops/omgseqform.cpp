@@ -24,9 +24,9 @@ TOmgSeqForm::TOmgSeqForm(QWidget *parent) : OrderDialog(parent)
     TbOmg.AddCalculatedField(QStringLiteral("Stat"), FieldType::String, 1);
     TbOmg.OnCalcFields = [](Dataset &d) {
         d.FieldByName(QStringLiteral("Stat"))
-            .SetAsString(TimeClassSymbol(BatchTimeClass(d.FieldByName(QStringLiteral("TmSUtv0")).AsString(),
-                                                        d.FieldByName(QStringLiteral("TmSUtv9")).AsString(),
-                                                        CurrentPlanWindow())));
+            .SetAsString(TimeClassSymbol(BatchTimeClass(
+                d.FieldByName(QStringLiteral("TmSUtv0")).AsString(),
+                d.FieldByName(QStringLiteral("TmSUtv9")).AsString(), CurrentPlanWindow())));
     };
     // The list only shows the order: nothing is ever written through it.
     TbOmg.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
@@ -51,11 +51,13 @@ TOmgSeqForm::TOmgSeqForm(QWidget *parent) : OrderDialog(parent)
 
 void TOmgSeqForm::ApplyLanguage(OrderMode Mode)
 {
-    Label1->setText(Mode == OrderMode::Move
-                        ? ProgramText("Vart ska omgången flyttas?", "Where shall the batch be moved?")
-                        : ProgramText("Var ska den nya omgången placeras?", "Where shall the new batch be placed?"));
-    ApplyButtonTexts(ProgramText("eller klicka på den omgång som den nya ska placeras FÖRE!",
-                                 "or click on the batch that the new batch shall be placed BEFORE"));
+    Label1->setText(Mode == OrderMode::Move ? ProgramText("Vart ska omgången flyttas?",
+                                                          "Where shall the batch be moved?")
+                                            : ProgramText("Var ska den nya omgången placeras?",
+                                                          "Where shall the new batch be placed?"));
+    ApplyButtonTexts(
+        ProgramText("eller klicka på den omgång som den nya ska placeras FÖRE!",
+                    "or click on the batch that the new batch shall be placed BEFORE"));
     auto column = [](const char *field, QString title) {
         DbGridColumn c;
         c.FieldName = QString::fromLatin1(field);
@@ -93,7 +95,9 @@ int TOmgSeqForm::LastPlace() const
     // The list is ordered by Rnum: its last row has the highest.
     if (!TbOmg.Active() || TbOmg.IsEmpty())
         return 1;
-    return TbOmg.RowValue(TbOmg.RecordCount() - 1, TbOmg.FieldByName(QStringLiteral("Rnum"))).toInt() + 1;
+    return TbOmg.RowValue(TbOmg.RecordCount() - 1, TbOmg.FieldByName(QStringLiteral("Rnum")))
+               .toInt()
+           + 1;
 }
 
 int TOmgSeqForm::SelectedPlace() const

@@ -97,12 +97,12 @@ TStartForm::TStartForm(QWidget *parent) : Form(parent)
     TbStartOmg.AddCalculatedField(QStringLiteral("Rad"), FieldType::Integer);
     TbStartOmg.AddCalculatedField(QStringLiteral("Brickor"), FieldType::String, 4);
     const QString rowKey = QStringLiteral("HGrupp;IDK;RadNr");
-    TbStartOmgR.AddLookupField(QStringLiteral("KltSkord"), FieldType::Float, rowKey, &TbStartArbRad, rowKey,
-                               QStringLiteral("Skord"));
-    TbStartOmgR.AddLookupField(QStringLiteral("Mom"), FieldType::String, rowKey, &TbStartArbRad, rowKey,
-                               QStringLiteral("Mom"), 30);
-    TbStartOmgR.AddLookupField(QStringLiteral("KltAktAnt"), FieldType::Float, rowKey, &TbStartArbRad, rowKey,
-                               QStringLiteral("AktAntal"));
+    TbStartOmgR.AddLookupField(QStringLiteral("KltSkord"), FieldType::Float, rowKey, &TbStartArbRad,
+                               rowKey, QStringLiteral("Skord"));
+    TbStartOmgR.AddLookupField(QStringLiteral("Mom"), FieldType::String, rowKey, &TbStartArbRad,
+                               rowKey, QStringLiteral("Mom"), 30);
+    TbStartOmgR.AddLookupField(QStringLiteral("KltAktAnt"), FieldType::Float, rowKey,
+                               &TbStartArbRad, rowKey, QStringLiteral("AktAntal"));
     TbStartOmgR.AddCalculatedField(QStringLiteral("Sell"), FieldType::String, 1);
     TbStartOmgR.AddCalculatedField(QStringLiteral("PlanSkord"), FieldType::Float);
 
@@ -142,16 +142,18 @@ QWidget *TStartForm::BuildBatchesPage()
     DBGrid3 = new DbGrid(page);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
     DBGrid3->SetDataSource(&OmgSrc);
-    DBGrid3->SetColumns({Col("Rad", 35), Col("Rnum", 40), Col("ID", 90), Col("IDP", 70), Col("Antal", 60, false),
-                         Col("Brickor", 50), Col("TmSStart", 70), Col("HusVal0", 90), Col("TmSDel1", 70),
-                         Col("HusVal1", 90), Col("TmSDel2", 70), Col("HusVal2", 90), Col("TmSSlut", 70)});
+    DBGrid3->SetColumns({Col("Rad", 35), Col("Rnum", 40), Col("ID", 90), Col("IDP", 70),
+                         Col("Antal", 60, false), Col("Brickor", 50), Col("TmSStart", 70),
+                         Col("HusVal0", 90), Col("TmSDel1", 70), Col("HusVal1", 90),
+                         Col("TmSDel2", 70), Col("HusVal2", 90), Col("TmSSlut", 70)});
     DBGrid3->CancelOnExit = false;
     v->addWidget(DBGrid3, 2);
     DBGrid4 = new DbGrid(page);
     DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
     DBGrid4->SetDataSource(&OmgRSrc);
-    DBGrid4->SetColumns({Col("RadNr", 35), Col("Mom", 160), Col("TmSTPkt", 80, false), Col("Sell", 35),
-                         Col("PlanSkord", 80), Col("USkord", 80, false), Col("Bild", 120)});
+    DBGrid4->SetColumns({Col("RadNr", 35), Col("Mom", 160), Col("TmSTPkt", 80, false),
+                         Col("Sell", 35), Col("PlanSkord", 80), Col("USkord", 80, false),
+                         Col("Bild", 120)});
     v->addWidget(DBGrid4, 1);
     return page;
 }
@@ -222,7 +224,8 @@ QWidget *TStartForm::BuildBatchPage()
     light->addWidget(label("Belysning och CO2", "Lighting and CO2", nullptr), 0, 0);
     light->addWidget(label("Start:", "Start:", nullptr), 0, 1);
     light->addWidget(label("Slut:", "End:", nullptr), 0, 2);
-    static const char *const lighting[6] = {"TmSBel1b", "TmSBel1s", "TmSBel2b", "TmSBel2s", "TmSBel3b", "TmSBel3s"};
+    static const char *const lighting[6] = {"TmSBel1b", "TmSBel1s", "TmSBel2b",
+                                            "TmSBel2s", "TmSBel3b", "TmSBel3s"};
     for (int i = 0; i < 6; ++i)
         light->addWidget(edit(lighting[i]), 1 + i / 2, 1 + i % 2);
     for (int p = 0; p < 3; ++p)
@@ -255,15 +258,16 @@ QWidget *TStartForm::BuildCostPage(bool Sales)
         const char *amount, *set;
         int heading; // line of the calculation headings
     };
-    static const Row growing[] = {{"Plantor", "PlantSats", 12}, {"Royalty", "RoyaltySats", 13},
-                                  {"Krukor", "KrukSats", 14},   {"Jord", "JordSats", 15},
-                                  {"Godsel", "GodselSats", 16}, {"CO2", "CO2Sats", 17},
-                                  {"Kemikal", "KemikalSats", 18}, {"Retard", "RetardSats", 19},
-                                  {"BioBek", "BioBekSats", 20}, {"Uppbind", "UppbindSats", 21},
+    static const Row growing[] = {{"Plantor", "PlantSats", 12},     {"Royalty", "RoyaltySats", 13},
+                                  {"Krukor", "KrukSats", 14},       {"Jord", "JordSats", 15},
+                                  {"Godsel", "GodselSats", 16},     {"CO2", "CO2Sats", 17},
+                                  {"Kemikal", "KemikalSats", 18},   {"Retard", "RetardSats", 19},
+                                  {"BioBek", "BioBekSats", 20},     {"Uppbind", "UppbindSats", 21},
                                   {"Material", "MaterialSats", 22}, {"MaskinK", "MaskinKSats", 23}};
-    static const Row sales[] = {{"Etikett", "EtikettSats", 25}, {"Emballage", "EmballageSats", 26},
-                                {"Pasar", "PasarSats", 27},     {"Frakt", "FraktSats", 28},
-                                {"Diverse", "DiverseSats", 29}, {"Forsaljning", "ForsaljnSats", 31}};
+    static const Row sales[] = {
+        {"Etikett", "EtikettSats", 25}, {"Emballage", "EmballageSats", 26},
+        {"Pasar", "PasarSats", 27},     {"Frakt", "FraktSats", 28},
+        {"Diverse", "DiverseSats", 29}, {"Forsaljning", "ForsaljnSats", 31}};
     int r = 0;
     for (const Row &row : Sales ? std::span<const Row>(sales) : std::span<const Row>(growing)) {
         const auto shown = [&](const char *field) {
@@ -369,13 +373,16 @@ void TStartForm::FormShow()
     for (Dataset *ds : {&TbStartOmgR, &TbStartOmg, &TbStartArbRad, &TbStartKlt})
         ds->Close();
     const QString g = Gnd.AktHusGrupp.str().trimmed();
-    const std::pair<Dataset *, const char *> tables[] = {
-        {&TbStartKlt, "Klt"}, {&TbStartArbRad, "ArbRad"}, {&TbStartOmg, "Omg"}, {&TbStartOmgR, "OmgRad"}};
+    const std::pair<Dataset *, const char *> tables[] = {{&TbStartKlt, "Klt"},
+                                                         {&TbStartArbRad, "ArbRad"},
+                                                         {&TbStartOmg, "Omg"},
+                                                         {&TbStartOmgR, "OmgRad"}};
     for (const auto &[ds, table] : tables) {
         if (g == u"0")
             ds->SetSQL(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
         else
-            ds->SetSQL(QStringLiteral("SELECT * FROM %1 WHERE HGrupp=?").arg(QLatin1String(table)), {g});
+            ds->SetSQL(QStringLiteral("SELECT * FROM %1 WHERE HGrupp=?").arg(QLatin1String(table)),
+                       {g});
         ds->Open();
     }
     ShowStatus(QString());
@@ -391,7 +398,8 @@ void TStartForm::FormActivate()
     SetLanguage();
     ShowCostUnits();
     setWindowTitle(TextInLanguage("Kulturer - ", "Crops - ") + Gnd.Foretagsnamn.str().trimmed()
-                   + TextInLanguage("   Husgrupp - ", "   House group - ") + Gnd.AktHusGrupp.str().trimmed());
+                   + TextInLanguage("   Husgrupp - ", "   House group - ")
+                   + Gnd.AktHusGrupp.str().trimmed());
     if (TbStartTid.Active())
         TbStartTid.Locate(QStringLiteral("TmSW"), CurrentPeriodText());
 }
@@ -431,13 +439,15 @@ void TStartForm::SkrivVeckoRad()
     // the development window); a line without its move is empty.
     const auto text = [this](const char *name) { return TrimmedText(TbStartOmg, name); };
     const std::array<QString, 3> starts{text("TmSUtv0"), text("TmSDel1"), text("TmSDel2")};
-    const std::array<QString, 3> nexts{text("TmSDel1"), Gnd.MaxFlytt > 1 ? text("TmSDel2") : QString(),
+    const std::array<QString, 3> nexts{text("TmSDel1"),
+                                       Gnd.MaxFlytt > 1 ? text("TmSDel2") : QString(),
                                        Gnd.MaxFlytt > 2 ? text("TmSDel3") : QString()};
     const QString last = text("TmSUtv9");
     for (std::size_t r = 0; r < 3; ++r) {
         const bool shown = r == 0 || !starts[r].isEmpty();
         PhaseStart[r]->setText(shown ? PeriodTextToShort(starts[r]) : QString());
-        PhaseEnd[r]->setText(shown ? PeriodTextToShort(nexts[r].isEmpty() ? last : nexts[r]) : QString());
+        PhaseEnd[r]->setText(shown ? PeriodTextToShort(nexts[r].isEmpty() ? last : nexts[r])
+                                   : QString());
     }
     moveEntry_ = {PhaseStart[1]->text(), PhaseStart[2]->text()};
 }
@@ -449,7 +459,8 @@ void TStartForm::OmgHusRad(int Row)
         const auto i = static_cast<std::size_t>(r);
         if (Row != 0 && Row != r + 1)
             continue;
-        HouseRow[i]->setText(r == 0 || Gnd.MaxFlytt > r - 1 ? houses_.HR[r + 1].trimmed() : QString());
+        HouseRow[i]->setText(r == 0 || Gnd.MaxFlytt > r - 1 ? houses_.HR[r + 1].trimmed()
+                                                            : QString());
         houseEntry_[i] = HouseRow[i]->text();
     }
 }
@@ -479,7 +490,8 @@ void TStartForm::ValjHus(int Row)
     if (!Editing(TbStartOmg))
         TbStartOmg.Edit();
     const int phase = std::min<int>(Row + 1, houses_.Phases);
-    TakeHouseRow(houses_, Row, HouseRow[static_cast<std::size_t>(Row)]->text(), MovePointsOfBatch(TbStartOmg));
+    TakeHouseRow(houses_, Row, HouseRow[static_cast<std::size_t>(Row)]->text(),
+                 MovePointsOfBatch(TbStartOmg));
     OmgHusRad(phase);
     TbStartOmg.FieldByName(QStringLiteral("HVal")).SetAsString(HouseChoiceText(houses_.HVal));
 }
@@ -509,30 +521,36 @@ void TStartForm::CalcBatch(Dataset &Omg)
     if (BulkUpdate || Omg.FieldByName(QStringLiteral("Antal")).IsNull())
         return;
     Omg.FieldByName(QStringLiteral("Rad")).SetAsInteger(Omg.Bof() ? 1 : Omg.RecNo());
-    const QVariant perTray = TbStartKlt.Active() ? TbStartKlt.Lookup(QStringLiteral("HGrupp;IDK"),
-                                                                     {Omg.FieldValue(QStringLiteral("HGrupp")),
-                                                                      Omg.FieldValue(QStringLiteral("IDK"))},
-                                                                     QStringLiteral("AntPerBratt"))
-                                                 : QVariant();
-    Omg.FieldByName(QStringLiteral("Brickor")).SetAsString(TrayText(ValueOf(Omg, "Antal"), perTray));
+    const QVariant perTray = TbStartKlt.Active()
+                                 ? TbStartKlt.Lookup(QStringLiteral("HGrupp;IDK"),
+                                                     {Omg.FieldValue(QStringLiteral("HGrupp")),
+                                                      Omg.FieldValue(QStringLiteral("IDK"))},
+                                                     QStringLiteral("AntPerBratt"))
+                                 : QVariant();
+    Omg.FieldByName(QStringLiteral("Brickor"))
+        .SetAsString(TrayText(ValueOf(Omg, "Antal"), perTray));
 }
 
 void TStartForm::CalcRow(Dataset &Rad)
 {
     const double skord = Rad.FieldByName(QStringLiteral("KltSkord")).AsFloat();
-    Rad.FieldByName(QStringLiteral("Sell")).SetAsString(skord > 0 ? QStringLiteral("s") : QString());
-    const double plan = skord > 0 ? skord * Rad.FieldByName(QStringLiteral("KltAktAnt")).AsFloat()
-                                        * (HasBatch() ? NumberOf(TbStartOmg, "Antal") * NumberOf(TbStartOmg, "Utfall")
-                                                      : 0.0)
-                                        / 10000
-                                  : 0.0;
+    Rad.FieldByName(QStringLiteral("Sell"))
+        .SetAsString(skord > 0 ? QStringLiteral("s") : QString());
+    const double plan =
+        skord > 0
+            ? skord * Rad.FieldByName(QStringLiteral("KltAktAnt")).AsFloat()
+                  * (HasBatch() ? NumberOf(TbStartOmg, "Antal") * NumberOf(TbStartOmg, "Utfall")
+                                : 0.0)
+                  / 10000
+            : 0.0;
     Rad.FieldByName(QStringLiteral("PlanSkord")).SetAsFloat(plan);
 }
 
 void TStartForm::ShowCostUnits()
 {
     int type = -1;
-    if (TbStartKlt.Active() && !TbStartKlt.IsEmpty() && !TbStartKlt.FieldByName(QStringLiteral("KulturTyp")).IsNull())
+    if (TbStartKlt.Active() && !TbStartKlt.IsEmpty()
+        && !TbStartKlt.FieldByName(QStringLiteral("KulturTyp")).IsNull())
         type = TbStartKlt.FieldByName(QStringLiteral("KulturTyp")).AsInteger();
     const QString currency = Gnd.Valuta.str().trimmed() + QStringLiteral("/");
     for (QLabel *l : unitLabels_)
@@ -556,20 +574,23 @@ void TStartForm::SetLanguage()
     for (int p = 0; p < 5; ++p)
         Pages->setTabText(p, TextInLanguage(pages[p][0], pages[p][1]));
     DBGrid1->SetColumnTitle(0, QStringLiteral("Period"));
-    const char *const batch[13][2] = {{"Rad", "Row"},     {"Rnum", "No"},       {"ID", "ID"},
-                                      {"IDP", "IDP"},     {"Antal", "Quantity"}, {"Brickor", "Trays"},
-                                      {"Start", "Start"}, {"Ytor 1", "Areas 1"}, {"Flytt 1", "Move 1"},
-                                      {"Ytor 2", "Areas 2"}, {"Flytt 2", "Move 2"}, {"Ytor 3", "Areas 3"},
-                                      {"Slut", "End"}};
+    const char *const batch[13][2] = {
+        {"Rad", "Row"},        {"Rnum", "No"},        {"ID", "ID"},          {"IDP", "IDP"},
+        {"Antal", "Quantity"}, {"Brickor", "Trays"},  {"Start", "Start"},    {"Ytor 1", "Areas 1"},
+        {"Flytt 1", "Move 1"}, {"Ytor 2", "Areas 2"}, {"Flytt 2", "Move 2"}, {"Ytor 3", "Areas 3"},
+        {"Slut", "End"}};
     for (int c = 0; c < 13; ++c)
         DBGrid3->SetColumnTitle(c, TextInLanguage(batch[c][0], batch[c][1]));
-    const char *const rows[7][2] = {{"Rad", "Row"},     {"Moment", "Operation"}, {"Tidpunkt", "Time"},
-                                    {"Sell", "Sell"},   {"PlanSkord", "Planned"}, {"USkord", "Outcome"},
-                                    {"Bild", "Picture"}};
+    const char *const rows[7][2] = {
+        {"Rad", "Row"},           {"Moment", "Operation"}, {"Tidpunkt", "Time"}, {"Sell", "Sell"},
+        {"PlanSkord", "Planned"}, {"USkord", "Outcome"},   {"Bild", "Picture"}};
     for (int c = 0; c < 7; ++c)
         DBGrid4->SetColumnTitle(c, TextInLanguage(rows[c][0], rows[c][1]));
-    const char *const work[5][2] = {{"Rad", "Row"}, {"Moment", "Operation"}, {"Timmar", "Hours"},
-                                    {"Skörd", "Harvest"}, {"Antal", "Quantity"}};
+    const char *const work[5][2] = {{"Rad", "Row"},
+                                    {"Moment", "Operation"},
+                                    {"Timmar", "Hours"},
+                                    {"Skörd", "Harvest"},
+                                    {"Antal", "Quantity"}};
     for (int c = 0; c < 5; ++c)
         DBGrid2->SetColumnTitle(c, TextInLanguage(work[c][0], work[c][1]));
 }

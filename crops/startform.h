@@ -37,8 +37,8 @@ public:
     DataSource TidSrc, KltSrc, ArbRadSrc, OmgSrc, OmgRSrc;
 
     PageControl *Pages = nullptr;
-    QWidget *TabOmgangar = nullptr, *TabOmgang = nullptr, *TabMoment = nullptr, *TabProdCost = nullptr,
-            *TabSalesCost = nullptr;
+    QWidget *TabOmgangar = nullptr, *TabOmgang = nullptr, *TabMoment = nullptr,
+            *TabProdCost = nullptr, *TabSalesCost = nullptr;
     DbGrid *DBGrid1 = nullptr; // periods of the time axis
     DbGrid *DBGrid2 = nullptr; // work rows of the crop
     DbGrid *DBGrid3 = nullptr; // batches starting in the period

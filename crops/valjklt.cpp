@@ -67,13 +67,15 @@ void TValjKlt::FormShow()
     TableKlt.SetConnection(&MastData->ADOConn);
     const QString group = Gnd.AktHusGrupp.str().trimmed();
     if (group != QStringLiteral("0"))
-        TableKlt.SetSQL(QStringLiteral("SELECT Rnum, HGrupp, IDK, Namn FROM Klt WHERE HGrupp = ?"), {group});
+        TableKlt.SetSQL(QStringLiteral("SELECT Rnum, HGrupp, IDK, Namn FROM Klt WHERE HGrupp = ?"),
+                        {group});
     else
         TableKlt.SetSQL(QStringLiteral("SELECT Rnum, HGrupp, IDK, Namn FROM Klt"));
     TableKlt.SetIndexFieldNames(QStringLiteral("Rnum"));
     TableKlt.Open();
     if (crops_ && crops_->Active() && !crops_->IsEmpty())
-        TableKlt.Locate(QStringLiteral("Rnum"), crops_->FieldByName(QStringLiteral("Rnum")).Value());
+        TableKlt.Locate(QStringLiteral("Rnum"),
+                        crops_->FieldByName(QStringLiteral("Rnum")).Value());
 }
 
 void TValjKlt::FormHide()

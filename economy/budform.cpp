@@ -57,7 +57,8 @@ struct StatusScope {
 
 } // namespace
 
-TBudForm::TBudForm(QWidget *parent) : Form(parent), TbKpl(&MastData->ADOConn), TbBudRad(&MastData->ADOConn)
+TBudForm::TBudForm(QWidget *parent)
+    : Form(parent), TbKpl(&MastData->ADOConn), TbBudRad(&MastData->ADOConn)
 {
     setObjectName(QStringLiteral("BudForm"));
     TbKpl.Name = QStringLiteral("TbKpl");
@@ -120,7 +121,8 @@ TBudForm::TBudForm(QWidget *parent) : Form(parent), TbKpl(&MastData->ADOConn), T
     DBGrid2->OnEnter = [this](DbGrid &) { ColumnEntered(); };
     DBGrid2->OnColEnter = [this](DbGrid &) { ColumnEntered(); };
     DBGrid2->OnColExit = [](DbGrid &) { SetCalcFlag(kBudgetMatrixDue); };
-    DBGrid2->OnCellColors = [this](DbGrid &, int row, int column, bool selected, DbGridCellColors &colors) {
+    DBGrid2->OnCellColors = [this](DbGrid &, int row, int column, bool selected,
+                                   DbGridCellColors &colors) {
         CellColors(row, column, selected, colors);
     };
     right->addWidget(DBGrid2, 1);
@@ -160,11 +162,13 @@ void TBudForm::SetLanguage()
     Button1->setText(Text("&Beräkna", "&Compute"));
     Button3->setText(Text("Ö&vrigt", "&Other"));
     PopupMenu1->clear();
-    PopupMenu1->addAction(Text("Radera gamla data", "Delete old data"), this, [this] { Raderagamladata1Click(); });
+    PopupMenu1->addAction(Text("Radera gamla data", "Delete old data"), this,
+                          [this] { Raderagamladata1Click(); });
     PopupMenu1->addAction(Text("Fixa betalningsmånad", "Set payment months"), this,
                           [this] { Fixabetalningsmnad1Click(); });
-    PopupMenu1->addAction(Text("Fixa bet.månad för aktuellt konto", "Set payment months of this account"), this,
-                          [this] { Fixabetmnadfraktuelltkonto1Click(); });
+    PopupMenu1->addAction(
+        Text("Fixa bet.månad för aktuellt konto", "Set payment months of this account"), this,
+        [this] { Fixabetmnadfraktuelltkonto1Click(); });
 }
 
 void TBudForm::OpenDatasets()
@@ -179,7 +183,9 @@ void TBudForm::OpenDatasets()
 
 void TBudForm::ShowDueText()
 {
-    StatusBar1->setText(IsCalcFlag(kBudgetMatrixDue) ? Text("Budget ej beräknad", "Budget not computed") : QString());
+    StatusBar1->setText(IsCalcFlag(kBudgetMatrixDue)
+                            ? Text("Budget ej beräknad", "Budget not computed")
+                            : QString());
 }
 
 void TBudForm::FormShow()
@@ -203,8 +209,7 @@ bool TBudForm::FormCloseQuery()
 {
     try {
         TbBudRad.CheckBrowseMode();
-    } catch (const SilentAbort &) {
-    }
+    } catch (const SilentAbort &) {}
     return TbBudRad.State() == DatasetState::Browse || !TbBudRad.Active();
 }
 
@@ -247,8 +252,9 @@ bool TBudForm::BudBer()
 void TBudForm::Button1Click()
 {
     if (Gnd.GN[kGNBatches].N > 0 && !IsCalcFlag(kAreaPlanDone)) {
-        SystemMessageBox(QStringLiteral("Ytplaneringen måste köras igenom innan budget kan beräknas!"),
-                         QStringLiteral("Kör ytplaneringen"));
+        SystemMessageBox(
+            QStringLiteral("Ytplaneringen måste köras igenom innan budget kan beräknas!"),
+            QStringLiteral("Kör ytplaneringen"));
         return;
     }
     WaitCursor wait;
@@ -268,7 +274,8 @@ void TBudForm::Button1Click()
         TbBudRad.CheckBrowseMode();
     DataModule3->ReadAccessData();
     BudBer();
-    status.before = IsCalcFlag(kBudgetMatrixDue) ? Text("Budget ej beräknad", "Budget not computed") : QString();
+    status.before = IsCalcFlag(kBudgetMatrixDue) ? Text("Budget ej beräknad", "Budget not computed")
+                                                 : QString();
 }
 
 void TBudForm::Raderagamladata1Click()
@@ -293,8 +300,8 @@ void TBudForm::FixPayments(bool CurrentAccountOnly)
     WaitCursor wait;
     TbBudRad.CheckBrowseMode();
     const QString konto = TbKpl.FieldValue(QStringLiteral("Konto")).toString().trimmed();
-    StatusScope status(*StatusBar1, QStringLiteral("Kontrollerar betalningsmånad för konto ") +
-                                        (CurrentAccountOnly ? konto : QString()));
+    StatusScope status(*StatusBar1, QStringLiteral("Kontrollerar betalningsmånad för konto ")
+                                        + (CurrentAccountOnly ? konto : QString()));
     const Bookmark account = TbKpl.GetBookmark();
     const Bookmark row = TbBudRad.GetBookmark();
     FixPaymentMonths(MastData->ADOConn, CurrentAccountOnly ? konto : QString());
@@ -343,13 +350,15 @@ void TBudForm::CellColors(int row, int column, bool selected, DbGridCellColors &
     };
     const QString budgetFirst = monthOf(Gnd.BudStart), budgetLast = monthOf(Gnd.BudEnd);
     const int planStart = PeriodCodeToIndex(Gnd.PlanStart);
-    const int planLast = planStart > 0 ? std::min(planStart + Gnd.PlanLength - 1, TimeAxisCount()) : 0;
+    const int planLast =
+        planStart > 0 ? std::min(planStart + Gnd.PlanLength - 1, TimeAxisCount()) : 0;
     const QString planFirstMonth = PeriodCodeToText(Gnd.PlanStartMonth);
     const QString planLastMonth = planLast > 0 ? TimeAxis[planLast].TmSM : QString();
     const bool inBudget = month >= budgetFirst && month <= budgetLast;
     if (inBudget && month >= planFirstMonth && month <= planLastMonth) {
         if (column == kMonth || column == kPaid)
-            colors.foreground = palette().color(QPalette::Inactive, QPalette::WindowText).lighter(150);
+            colors.foreground =
+                palette().color(QPalette::Inactive, QPalette::WindowText).lighter(150);
         else
             colors.background = palette().color(QPalette::Base);
     } else {

@@ -63,7 +63,8 @@ void TBudRadDelForm::Button1Click()
     const QString month = ComboBox1->currentText().trimmed();
     if (month.isEmpty())
         return;
-    if (!AskYes(ProgramText("Radera alla budgetrader äldre än %1?", "Delete every budget row older than %1?")
+    if (!AskYes(ProgramText("Radera alla budgetrader äldre än %1?",
+                            "Delete every budget row older than %1?")
                     .arg(month)))
         return;
     DeleteBudgetRowsBefore(MastData->ADOConn, month);

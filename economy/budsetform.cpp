@@ -12,9 +12,9 @@
 #include "platform/ui/validateonexit.h"
 
 #include <QCheckBox>
-#include <QHash>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -27,8 +27,14 @@ TBudSetForm *BudSetForm = nullptr;
 
 namespace {
 
-QString Decimal(double v) { return FloatToStrF(v, FloatFormat::Fixed, 7, 2); }
-QString Whole(double v) { return FloatToStrF(v, FloatFormat::Fixed, 7, 0); }
+QString Decimal(double v)
+{
+    return FloatToStrF(v, FloatFormat::Fixed, 7, 2);
+}
+QString Whole(double v)
+{
+    return FloatToStrF(v, FloatFormat::Fixed, 7, 0);
+}
 
 struct LabelText {
     const char *swedish, *english;
@@ -49,16 +55,24 @@ const LabelText kEditLabels[] = {
 };
 const LabelText kCheckLabels[] = {
     {"Ackumulerade värden i resultatbudget", "Accumulated values in the operating budget"},
-    {"Skriv ut ej använda konton i resultatbudget", "Print unused accounts in the operating budget"},
-    {"Skriv ut ej använda konton i likviditetsbudget", "Print unused accounts in the cash flow budget"},
+    {"Skriv ut ej använda konton i resultatbudget",
+     "Print unused accounts in the operating budget"},
+    {"Skriv ut ej använda konton i likviditetsbudget",
+     "Print unused accounts in the cash flow budget"},
 };
 const LabelText kAccountLabels[] = {
-    {"Anställdas skatter", "Employees' taxes"}, {"Sociala kostnader", "Social costs"},
-    {"Utg. moms", "Output VAT"},                 {"Ing. Moms", "Input VAT"},
-    {"Momsredovisning", "VAT settlement"},       {"Räntor enl. budgetberäkning", "Interest by the budget"},
+    {"Anställdas skatter", "Employees' taxes"},
+    {"Sociala kostnader", "Social costs"},
+    {"Utg. moms", "Output VAT"},
+    {"Ing. Moms", "Input VAT"},
+    {"Momsredovisning", "VAT settlement"},
+    {"Räntor enl. budgetberäkning", "Interest by the budget"},
 };
 
-QString Label(const LabelText &t) { return ProgramText(t.swedish, t.english); }
+QString Label(const LabelText &t)
+{
+    return ProgramText(t.swedish, t.english);
+}
 
 } // namespace
 
@@ -71,7 +85,8 @@ TBudSetForm::TBudSetForm(QWidget *parent) : Form(parent)
 
     auto *rates = new QWidget;
     auto *ratesLayout = new QFormLayout(rates);
-    QLineEdit **edits[] = {&Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit19, &Edit20, &Edit21};
+    QLineEdit **edits[] = {&Edit12, &Edit13, &Edit14, &Edit15, &Edit16,
+                           &Edit17, &Edit18, &Edit19, &Edit20, &Edit21};
     for (int i = 0; i < 10; ++i) {
         *edits[i] = new QLineEdit(rates);
         (*edits[i])->setObjectName(QStringLiteral("Edit%1").arg(12 + i));
@@ -138,7 +153,8 @@ void TBudSetForm::SetLanguage()
     const auto relabel = [](QWidget *page, const LabelText *texts) {
         auto *form = static_cast<QFormLayout *>(page->layout());
         for (int row = 0; row < form->rowCount(); ++row)
-            if (auto *label = qobject_cast<QLabel *>(form->itemAt(row, QFormLayout::LabelRole)->widget())) {
+            if (auto *label =
+                    qobject_cast<QLabel *>(form->itemAt(row, QFormLayout::LabelRole)->widget())) {
                 label->setText(Label(texts[row]));
                 label->setBuddy(form->itemAt(row, QFormLayout::FieldRole)->widget());
             }
@@ -170,17 +186,19 @@ void TBudSetForm::FormActivate()
     // The system accounts with their names from the chart of accounts.
     QHash<QString, QString> names;
     if (MastData && MastData->ADOConn.isOpen()) {
-        Statement q = MastData->ADOConn.prepare(QStringLiteral("SELECT Konto, Namn FROM Kontoplan ORDER BY Konto"));
+        Statement q = MastData->ADOConn.prepare(
+            QStringLiteral("SELECT Konto, Namn FROM Kontoplan ORDER BY Konto"));
         while (q.step())
             names.insert(q.columnText(0).trimmed(), q.columnText(1).trimmed());
     }
-    const ShortString<8> *accounts[] = {&Gnd.KontoSkatt,  &Gnd.KontoSociala, &Gnd.KontoUtgMoms,
+    const ShortString<8> *accounts[] = {&Gnd.KontoSkatt,   &Gnd.KontoSociala, &Gnd.KontoUtgMoms,
                                         &Gnd.KontoIngMoms, &Gnd.KontoMomsRed, &Gnd.KontoRanta};
     QComboBox *combos[] = {ComboBox4, ComboBox5, ComboBox6, ComboBox7, ComboBox8, ComboBox9};
     for (int i = 0; i < 6; ++i) {
         const QString konto = accounts[i]->str().trimmed();
         combos[i]->clear();
-        combos[i]->addItem(names.contains(konto) ? konto + QStringLiteral(" - ") + names.value(konto) : konto);
+        combos[i]->addItem(
+            names.contains(konto) ? konto + QStringLiteral(" - ") + names.value(konto) : konto);
     }
     rememberedInterval_ = Gnd.RanteManader;
     rememberedMonth_ = Gnd.RanteManad;
@@ -197,8 +215,9 @@ void TBudSetForm::Refuse(QLineEdit *Edit, const QString &Message)
 bool TBudSetForm::KollaRtaPer()
 {
     int months = 0;
-    if (TryStrToInt(Edit17->text().trimmed(), months) &&
-        (months == 1 || months == 2 || months == 3 || months == 4 || months == 6 || months == 12))
+    if (TryStrToInt(Edit17->text().trimmed(), months)
+        && (months == 1 || months == 2 || months == 3 || months == 4 || months == 6
+            || months == 12))
         return true;
     Refuse(Edit17, QStringLiteral("Månader mellan betalnig måste vara 1,2,3,4,6 eller 12"));
     return false;
@@ -230,8 +249,9 @@ bool TBudSetForm::WholeOk(QLineEdit *Edit, int &Value)
 {
     if (TryStrToInt(Edit->text().trimmed(), Value))
         return true;
-    Refuse(Edit, ProgramText("%1 är inget heltal. Försök igen!", "%1 is not a whole number. Try again!")
-                     .arg(Edit->text()));
+    Refuse(Edit,
+           ProgramText("%1 är inget heltal. Försök igen!", "%1 is not a whole number. Try again!")
+               .arg(Edit->text()));
     return false;
 }
 
@@ -249,8 +269,9 @@ bool TBudSetForm::FormCloseQuery()
     if (!WholeOk(Edit14, momsPeriod))
         return false;
     Gnd.MomsPeriod = static_cast<std::uint16_t>(std::clamp(momsPeriod, 0, 65535));
-    for (const auto &[edit, field] : {std::pair{Edit12, &Gnd.ASkattesats}, std::pair{Edit13, &Gnd.SocialaKostnader},
-                                      std::pair{Edit15, &Gnd.RantaSkulder}, std::pair{Edit16, &Gnd.RantaLikvida}})
+    for (const auto &[edit, field] :
+         {std::pair{Edit12, &Gnd.ASkattesats}, std::pair{Edit13, &Gnd.SocialaKostnader},
+          std::pair{Edit15, &Gnd.RantaSkulder}, std::pair{Edit16, &Gnd.RantaLikvida}})
         if (!DecimalOk(edit, *field))
             return false;
     int funds = 0;
@@ -261,8 +282,8 @@ bool TBudSetForm::FormCloseQuery()
     Gnd.ResBudOanvanda = CheckBox2->isChecked();
     Gnd.LikvBudOanvanda = CheckBox3->isChecked();
     WritePlanHeader();
-    if ((Gnd.RanteManader != rememberedInterval_ || Gnd.RanteManad != rememberedMonth_) && MastData &&
-        MastData->ADOConn.isOpen()) {
+    if ((Gnd.RanteManader != rememberedInterval_ || Gnd.RanteManad != rememberedMonth_) && MastData
+        && MastData->ADOConn.isOpen()) {
         MomsRanteManad(MastData->ADOConn);
         WritePlanHeader(); // the budget is now out of date
         if (BudForm)

@@ -36,8 +36,8 @@ public:
     QLineEdit *Edit20 = nullptr; // first budget month (shown)
     QLineEdit *Edit21 = nullptr; // budget periods (shown)
     QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr, *CheckBox3 = nullptr;
-    QComboBox *ComboBox4 = nullptr, *ComboBox5 = nullptr, *ComboBox6 = nullptr, *ComboBox7 = nullptr,
-              *ComboBox8 = nullptr, *ComboBox9 = nullptr;
+    QComboBox *ComboBox4 = nullptr, *ComboBox5 = nullptr, *ComboBox6 = nullptr,
+              *ComboBox7 = nullptr, *ComboBox8 = nullptr, *ComboBox9 = nullptr;
 
     bool KollaRtaPer();
     bool KollaBetManad();

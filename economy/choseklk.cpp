@@ -31,12 +31,13 @@ TValjKalk::TValjKalk(QWidget *parent) : Dialog(parent)
     };
     // Batches outside the plan: grey when they lie wholly outside it,
     // silver when they started before it. Selected cells keep the grid's look.
-    DBGrid1->OnCellColors = [](DbGrid &grid, int row, int, bool selected, DbGridCellColors &colors) {
+    DBGrid1->OnCellColors = [](DbGrid &grid, int row, int, bool selected,
+                               DbGridCellColors &colors) {
         if (selected || !grid.DataSet() || grid.DataSet()->IsEmpty())
             return;
-        const ChooserShade shade =
-            ChooserRowShade(ChooserPlanWindow::OfPlan(), grid.CellValue(row, QStringLiteral("TmSStart")).toString(),
-                            grid.CellValue(row, QStringLiteral("TmSSlut")).toString());
+        const ChooserShade shade = ChooserRowShade(
+            ChooserPlanWindow::OfPlan(), grid.CellValue(row, QStringLiteral("TmSStart")).toString(),
+            grid.CellValue(row, QStringLiteral("TmSSlut")).toString());
         if (shade == ChooserShade::Gray)
             colors.background = QColor(128, 128, 128);
         else if (shade == ChooserShade::Silver)
@@ -73,7 +74,8 @@ std::optional<int> TValjKalk::Choose(DataSource &Batches, bool HouseMode)
         return c;
     };
     DBGrid1->SetDataSource(&Batches);
-    DBGrid1->SetColumns({column("Rnum", QStringLiteral("Nr"), 50), column("IDK", ProgramText("Kultur", "Crop"), 110),
+    DBGrid1->SetColumns({column("Rnum", QStringLiteral("Nr"), 50),
+                         column("IDK", ProgramText("Kultur", "Crop"), 110),
                          column("ID", ProgramText("Omgång", "Batch"), 110),
                          column("IDP", ProgramText("Produkt", "Product"), 80),
                          column("Antal", ProgramText("Antal", "Number"), 80)});
@@ -90,17 +92,28 @@ bool TValjKalk::TakeRow(bool planOnly)
     Dataset *batches = DBGrid1->DataSet();
     if (!batches || !batches->Active() || batches->IsEmpty())
         return false;
-    if (planOnly && !ChooserPlanWindow::OfPlan().Takes(batches->FieldByName(QStringLiteral("TmSStart")).AsString()))
+    if (planOnly
+        && !ChooserPlanWindow::OfPlan().Takes(
+            batches->FieldByName(QStringLiteral("TmSStart")).AsString()))
         return false;
     PickedCode = QString::number(batches->FieldByName(QStringLiteral("Rnum")).AsInteger());
     SetModalResult(ModalResult::Ok);
     return true;
 }
 
-void TValjKalk::DBGrid1CellClick() { TakeRow(houseMode_); }
+void TValjKalk::DBGrid1CellClick()
+{
+    TakeRow(houseMode_);
+}
 
-void TValjKalk::Button1Click() { TakeRow(true); }
+void TValjKalk::Button1Click()
+{
+    TakeRow(true);
+}
 
-void TValjKalk::ButtonCancelClick() { SetModalResult(ModalResult::Cancel); }
+void TValjKalk::ButtonCancelClick()
+{
+    SetModalResult(ModalResult::Cancel);
+}
 
 } // namespace brumeo

@@ -23,7 +23,7 @@ class TValjKalk : public Dialog {
 public:
     explicit TValjKalk(QWidget *parent = nullptr);
 
-    DbGrid *DBGrid1 = nullptr;         // "Nr", "Kultur", "Omgång", "Produkt", "Antal"
+    DbGrid *DBGrid1 = nullptr;           // "Nr", "Kultur", "Omgång", "Produkt", "Antal"
     QPushButton *Button1 = nullptr;      // "OK"
     QPushButton *ButtonCancel = nullptr; // "Avbryt"
 

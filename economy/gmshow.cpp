@@ -57,7 +57,8 @@ Chart *NewChart(QWidget *parent, const char *name)
     return chart;
 }
 
-BarSeries *NewBars(Chart *chart, const QColor &color, BarStacking stacking = BarStacking::SideBySide)
+BarSeries *NewBars(Chart *chart, const QColor &color,
+                   BarStacking stacking = BarStacking::SideBySide)
 {
     BarSeries *bars = chart->AddBarSeries();
     bars->Color = color;
@@ -68,7 +69,8 @@ BarSeries *NewBars(Chart *chart, const QColor &color, BarStacking stacking = Bar
     return bars;
 }
 
-DbEdit *NewField(QWidget *parent, DataSource &source, const char *name, const char *field, int width)
+DbEdit *NewField(QWidget *parent, DataSource &source, const char *name, const char *field,
+                 int width)
 {
     auto *edit = new DbEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -91,8 +93,8 @@ TForm8::TForm8(CalcState &State, QWidget *parent) : Form(parent), stepping_(Stat
     DBNavigator1 = new DbNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->SetDataSource(&DataSource1);
-    DBNavigator1->SetVisibleButtons(
-        {NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next, NavigateBtn::Last, NavigateBtn::Refresh});
+    DBNavigator1->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next,
+                                     NavigateBtn::Last, NavigateBtn::Refresh});
     // The window moves the dataset itself, to the batch the step reached.
     DBNavigator1->BeforeAction = [this](DbNavigator &, NavigateBtn button) {
         DBNavigator1Click(button);
@@ -140,9 +142,10 @@ TForm8::TForm8(CalcState &State, QWidget *parent) : Form(parent), stepping_(Stat
     Chart3 = NewChart(this, "Chart3");
     Series2 = NewBars(Chart3, QColor(0, 255, 64));
 
-    for (QLabel **label : {&Label5, &Label6, &Label7, &Label8, &Label12, &Label13, &Label25, &Label26, &Label27,
-                           &Label16, &Label17, &Label18, &Label19, &Label2, &Label9, &Label10, &Label11, &Label14,
-                           &Label15, &Label20, &Label21, &Label22, &Label23, &Label24})
+    for (QLabel **label :
+         {&Label5,  &Label6,  &Label7,  &Label8,  &Label12, &Label13, &Label25, &Label26,
+          &Label27, &Label16, &Label17, &Label18, &Label19, &Label2,  &Label9,  &Label10,
+          &Label11, &Label14, &Label15, &Label20, &Label21, &Label22, &Label23, &Label24})
         *label = NewLabel(this, "");
     const std::pair<QLabel *, const char *> names[] = {
         {Label5, "Label5"},   {Label6, "Label6"},   {Label7, "Label7"},   {Label8, "Label8"},
@@ -153,10 +156,11 @@ TForm8::TForm8(CalcState &State, QWidget *parent) : Form(parent), stepping_(Stat
         {Label21, "Label21"}, {Label22, "Label22"}, {Label23, "Label23"}, {Label24, "Label24"}};
     for (const auto &[label, name] : names)
         label->setObjectName(QString::fromLatin1(name));
-    for (QLabel *value : {Label10, Label11, Label14, Label15, Label20, Label21, Label22, Label23, Label24, Label12,
-                          Label13, Label26})
+    for (QLabel *value : {Label10, Label11, Label14, Label15, Label20, Label21, Label22, Label23,
+                          Label24, Label12, Label13, Label26})
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel *value : {Label10, Label11, Label14, Label15, Label20, Label21, Label22, Label23, Label24})
+    for (QLabel *value :
+         {Label10, Label11, Label14, Label15, Label20, Label21, Label22, Label23, Label24})
         value->setMinimumWidth(90);
 
     auto *top = new QHBoxLayout;
@@ -191,8 +195,8 @@ TForm8::TForm8(CalcState &State, QWidget *parent) : Form(parent), stepping_(Stat
     prices->addWidget(Label19, 0, 2, Qt::AlignRight);
     prices->addWidget(Label16, 0, 3, Qt::AlignRight);
     QLabel *const rows[3][4] = {{Label17, Label14, Label15, Label20},
-                                      {Label2, Label10, Label21, Label23},
-                                      {Label9, Label11, Label22, Label24}};
+                                {Label2, Label10, Label21, Label23},
+                                {Label9, Label11, Label22, Label24}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
             prices->addWidget(rows[r][c], r + 1, c);
@@ -250,10 +254,11 @@ void TForm8::SetTexts()
     Chart1->Title = ProgramText("Energi", "Energy");
     Chart2->Title = ProgramText("Arbete", "Work");
     Chart3->Title = ProgramText("Försäljning", "Sale");
-    DBNavigator1->SetHints({ProgramText("Första omgången", "First batch"), ProgramText("Föregående omgång", "Prior batch"),
-                            ProgramText("Nästa omgång", "Next batch"), ProgramText("Sista omgången", "Last batch"),
-                            QString(), QString(), QString(), QString(), QString(),
-                            ProgramText("Läs om planen", "Read the plan again")});
+    DBNavigator1->SetHints(
+        {ProgramText("Första omgången", "First batch"),
+         ProgramText("Föregående omgång", "Prior batch"), ProgramText("Nästa omgång", "Next batch"),
+         ProgramText("Sista omgången", "Last batch"), QString(), QString(), QString(), QString(),
+         QString(), ProgramText("Läs om planen", "Read the plan again")});
 }
 
 void TForm8::OpenTableOmg()
@@ -264,7 +269,8 @@ void TForm8::OpenTableOmg()
     TableOmg.SetConnection(&MastData->ADOConn);
     const QString group = CurrentHouseGroup();
     if (group != QStringLiteral("0"))
-        TableOmg.SetSQL(QStringLiteral("SELECT * FROM Omg WHERE HGrupp = ? ORDER BY Rnum"), {group});
+        TableOmg.SetSQL(QStringLiteral("SELECT * FROM Omg WHERE HGrupp = ? ORDER BY Rnum"),
+                        {group});
     else
         TableOmg.SetSQL(QStringLiteral("SELECT * FROM Omg ORDER BY Rnum"));
     TableOmg.Open();
@@ -313,7 +319,10 @@ void TForm8::FormActivate()
     VisaKalk(false);
 }
 
-void TForm8::FormClose() { TableOmg.Close(); }
+void TForm8::FormClose()
+{
+    TableOmg.Close();
+}
 
 void TForm8::Step(bool (GMStepping::*action)())
 {
@@ -330,10 +339,18 @@ void TForm8::Step(bool (GMStepping::*action)())
 void TForm8::DBNavigator1Click(NavigateBtn Button)
 {
     switch (Button) {
-    case NavigateBtn::First: Step(&GMStepping::First); break;
-    case NavigateBtn::Prior: Step(&GMStepping::Prior); break;
-    case NavigateBtn::Next: Step(&GMStepping::Next); break;
-    case NavigateBtn::Last: Step(&GMStepping::Last); break;
+    case NavigateBtn::First:
+        Step(&GMStepping::First);
+        break;
+    case NavigateBtn::Prior:
+        Step(&GMStepping::Prior);
+        break;
+    case NavigateBtn::Next:
+        Step(&GMStepping::Next);
+        break;
+    case NavigateBtn::Last:
+        Step(&GMStepping::Last);
+        break;
     case NavigateBtn::Refresh: {
         BusyScope busy(busy_);
         WaitCursor wait;
@@ -344,18 +361,28 @@ void TForm8::DBNavigator1Click(NavigateBtn Button)
         VisaKalk(false);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
 bool TForm8::StepKey(int Key)
 {
     switch (Key) {
-    case Qt::Key_PageUp: Step(&GMStepping::Prior); return true;
-    case Qt::Key_PageDown: Step(&GMStepping::Next); return true;
-    case Qt::Key_End: Step(&GMStepping::Last); return true;
-    case Qt::Key_Home: Step(&GMStepping::First); return true;
-    default: return false;
+    case Qt::Key_PageUp:
+        Step(&GMStepping::Prior);
+        return true;
+    case Qt::Key_PageDown:
+        Step(&GMStepping::Next);
+        return true;
+    case Qt::Key_End:
+        Step(&GMStepping::Last);
+        return true;
+    case Qt::Key_Home:
+        Step(&GMStepping::First);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -383,7 +410,10 @@ void TForm8::SpeedButton1Click()
     }
 }
 
-void TForm8::SpeedButton2Click() { Step(&GMStepping::Recalculate); }
+void TForm8::SpeedButton2Click()
+{
+    Step(&GMStepping::Recalculate);
+}
 
 void TForm8::BitBtn1Click()
 {
@@ -423,7 +453,9 @@ void TForm8::FillGrid(const GMDisplayView &View)
         font.setBold(GMCellBold(col, row, rowCount));
         item->setFont(font);
         item->setForeground(shown.Negative ? QColor(Qt::red) : QColor(Qt::black));
-        const Qt::Alignment horizontal = col == 0 ? Qt::AlignLeft : row == 0 ? Qt::AlignHCenter : Qt::AlignRight;
+        const Qt::Alignment horizontal = col == 0   ? Qt::AlignLeft
+                                         : row == 0 ? Qt::AlignHCenter
+                                                    : Qt::AlignRight;
         item->setTextAlignment(horizontal | Qt::AlignVCenter);
         Grid1->setItem(row, col, item);
     };
@@ -460,10 +492,12 @@ void TForm8::FillCharts(const GMDisplayView &View)
 void TForm8::FillLabels(const GMDisplayView &View)
 {
     const std::pair<QLabel *, const QString *> texts[] = {
-        {Label5, &View.Label5},   {Label6, &View.Label6},   {Label12, &View.Label12}, {Label13, &View.Label13},
-        {Label25, &View.Label25}, {Label26, &View.Label26}, {Label27, &View.Label27}, {Label10, &View.Label10},
-        {Label11, &View.Label11}, {Label14, &View.Label14}, {Label15, &View.Label15}, {Label20, &View.Label20},
-        {Label21, &View.Label21}, {Label22, &View.Label22}, {Label23, &View.Label23}, {Label24, &View.Label24}};
+        {Label5, &View.Label5},   {Label6, &View.Label6},   {Label12, &View.Label12},
+        {Label13, &View.Label13}, {Label25, &View.Label25}, {Label26, &View.Label26},
+        {Label27, &View.Label27}, {Label10, &View.Label10}, {Label11, &View.Label11},
+        {Label14, &View.Label14}, {Label15, &View.Label15}, {Label20, &View.Label20},
+        {Label21, &View.Label21}, {Label22, &View.Label22}, {Label23, &View.Label23},
+        {Label24, &View.Label24}};
     for (const auto &[label, text] : texts)
         label->setText(*text);
 }

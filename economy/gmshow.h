@@ -45,14 +45,15 @@ public:
     Chart *Chart2 = nullptr; // labour: Series1
     Chart *Chart3 = nullptr; // sales: Series2
     BarSeries *Series1 = nullptr, *Series2 = nullptr, *Series3 = nullptr, *Series4 = nullptr;
-    QLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label12 = nullptr,
-           *Label13 = nullptr;
+    QLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr,
+           *Label12 = nullptr, *Label13 = nullptr;
     QLabel *Label25 = nullptr, *Label26 = nullptr, *Label27 = nullptr;
     // Price block: captions and values.
-    QLabel *Label16 = nullptr, *Label17 = nullptr, *Label18 = nullptr, *Label19 = nullptr, *Label2 = nullptr,
-           *Label9 = nullptr;
-    QLabel *Label10 = nullptr, *Label11 = nullptr, *Label14 = nullptr, *Label15 = nullptr, *Label20 = nullptr,
-           *Label21 = nullptr, *Label22 = nullptr, *Label23 = nullptr, *Label24 = nullptr;
+    QLabel *Label16 = nullptr, *Label17 = nullptr, *Label18 = nullptr, *Label19 = nullptr,
+           *Label2 = nullptr, *Label9 = nullptr;
+    QLabel *Label10 = nullptr, *Label11 = nullptr, *Label14 = nullptr, *Label15 = nullptr,
+           *Label20 = nullptr, *Label21 = nullptr, *Label22 = nullptr, *Label23 = nullptr,
+           *Label24 = nullptr;
 
     // Fills the window with the batch the engine computed last; Calculate:
     // computes the batch of the current row first.

@@ -25,10 +25,10 @@ struct ColumnText {
 };
 
 const ColumnText kColumns[] = {
-    {"Konto", "Konto", "Account", 70},  {"Namn", "Namn", "Name", 200},
-    {"RadNr", "Rad", "Row", 40},        {"MomsRegel", "Moms", "VAT", 45},
+    {"Konto", "Konto", "Account", 70},     {"Namn", "Namn", "Name", 200},
+    {"RadNr", "Rad", "Row", 40},           {"MomsRegel", "Moms", "VAT", 45},
     {"Inbetalning", "Inbet.", "Rec.", 50}, {"Sarkost", "Sark.", "Spec.", 50},
-    {"MedILbud", "ILbud", "In CF", 50}, {"MedIRbud", "IRbud", "In OB", 50},
+    {"MedILbud", "ILbud", "In CF", 50},    {"MedIRbud", "IRbud", "In OB", 50},
 };
 
 } // namespace
@@ -39,8 +39,9 @@ TKplForm::TKplForm(TBudForm &Budget, QWidget *parent) : Form(parent), budget_(Bu
     auto *outer = new QVBoxLayout(this);
     DBNavigator1 = new DbNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next, NavigateBtn::Last,
-                                     NavigateBtn::Insert, NavigateBtn::Delete, NavigateBtn::Post});
+    DBNavigator1->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next,
+                                     NavigateBtn::Last, NavigateBtn::Insert, NavigateBtn::Delete,
+                                     NavigateBtn::Post});
     DBNavigator1->SetDataSource(&Budget.KplSrc);
     outer->addWidget(DBNavigator1);
 
@@ -51,8 +52,9 @@ TKplForm::TKplForm(TBudForm &Budget, QWidget *parent) : Form(parent), budget_(Bu
         DbGridColumn column;
         column.FieldName = QString::fromLatin1(c.field);
         column.Width = c.width;
-        column.CheckBox = column.FieldName == QStringLiteral("Inbetalning") ||
-                          column.FieldName == QStringLiteral("Sarkost") || column.FieldName.startsWith(u"Med");
+        column.CheckBox = column.FieldName == QStringLiteral("Inbetalning")
+                          || column.FieldName == QStringLiteral("Sarkost")
+                          || column.FieldName.startsWith(u"Med");
         columns.push_back(column);
     }
     DBGrid1->SetColumns(std::move(columns));
@@ -82,7 +84,8 @@ void TKplForm::SetLanguage()
     const bool english = GlobSettings.EngelskText;
     setWindowTitle(ProgramText("Kontoplan", "Chart of accounts"));
     for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i)
-        DBGrid1->SetColumnTitle(i, QString::fromUtf8(english ? kColumns[i].english : kColumns[i].swedish));
+        DBGrid1->SetColumnTitle(
+            i, QString::fromUtf8(english ? kColumns[i].english : kColumns[i].swedish));
     Inbetalning->setText(ProgramText("Inbetalning", "Receipt"));
     MedILbud->setText(ProgramText("Med i likviditestbudget", "In the cash flow budget"));
     MedIRbud->setText(ProgramText("Med i resultatbudget", "In the operating budget"));
@@ -110,9 +113,9 @@ bool TKplForm::FormCloseQuery()
 {
     try {
         budget_.TbKpl.CheckBrowseMode();
-    } catch (const SilentAbort &) {
-    }
-    return budget_.TbKpl.State() == DatasetState::Browse || budget_.TbKpl.State() == DatasetState::Inactive;
+    } catch (const SilentAbort &) {}
+    return budget_.TbKpl.State() == DatasetState::Browse
+           || budget_.TbKpl.State() == DatasetState::Inactive;
 }
 
 } // namespace brumeo

@@ -21,7 +21,8 @@ TSalesLimitForm *SalesLimitForm = nullptr;
 
 std::optional<double> ParseLimit(const QString &Text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
     QString t = Text.trimmed();
     if (!number.match(t).hasMatch())
         return std::nullopt;
@@ -48,8 +49,10 @@ TSalesLimitForm::TSalesLimitForm(QWidget *parent) : Dialog(parent)
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     auto *layout = new QGridLayout(this);
-    const std::pair<QWidget *, const char *> rows[] = {
-        {MaskEdit1, "Från period"}, {MaskEdit2, "Till period"}, {Edit1, "Minimigräns"}, {Edit2, "Maximigräns"}};
+    const std::pair<QWidget *, const char *> rows[] = {{MaskEdit1, "Från period"},
+                                                       {MaskEdit2, "Till period"},
+                                                       {Edit1, "Minimigräns"},
+                                                       {Edit2, "Maximigräns"}};
     int row = 0;
     for (const auto &[edit, caption] : rows) {
         auto *label = new QLabel(QString::fromUtf8(caption), this);
@@ -75,11 +78,13 @@ std::optional<SalesLimitChoice> TSalesLimitForm::Checked(bool tell)
     QWidget *where = nullptr;
     if (PeriodTextToCode(from) <= 0) {
         problem = (english ? QStringLiteral("The period is not on the time axis: ")
-                           : QStringLiteral("Perioden finns inte på tidsaxeln: ")) + from;
+                           : QStringLiteral("Perioden finns inte på tidsaxeln: "))
+                  + from;
         where = MaskEdit1;
     } else if (PeriodTextToCode(to) <= 0) {
         problem = (english ? QStringLiteral("The period is not on the time axis: ")
-                           : QStringLiteral("Perioden finns inte på tidsaxeln: ")) + to;
+                           : QStringLiteral("Perioden finns inte på tidsaxeln: "))
+                  + to;
         where = MaskEdit2;
     } else if (to < from) {
         problem = english ? QStringLiteral("The last period comes before the first.")
@@ -89,10 +94,12 @@ std::optional<SalesLimitChoice> TSalesLimitForm::Checked(bool tell)
     const std::optional<double> minSale = ParseLimit(Edit1->text());
     const std::optional<double> maxSale = ParseLimit(Edit2->text());
     if (!where && !minSale) {
-        problem = (english ? QStringLiteral("Not a number: ") : QStringLiteral("Inte ett tal: ")) + Edit1->text();
+        problem = (english ? QStringLiteral("Not a number: ") : QStringLiteral("Inte ett tal: "))
+                  + Edit1->text();
         where = Edit1;
     } else if (!where && !maxSale) {
-        problem = (english ? QStringLiteral("Not a number: ") : QStringLiteral("Inte ett tal: ")) + Edit2->text();
+        problem = (english ? QStringLiteral("Not a number: ") : QStringLiteral("Inte ett tal: "))
+                  + Edit2->text();
         where = Edit2;
     }
     if (where) {
@@ -114,10 +121,13 @@ bool TSalesLimitForm::FormCloseQuery()
 std::optional<SalesLimitChoice> TSalesLimitForm::Choose(Connection &Conn, Dataset &Prices)
 {
     if (Prices.Active() && !Prices.IsEmpty()) {
-        const QString product = Prices.FieldByName(QStringLiteral("ProduktKod")).AsString().trimmed();
+        const QString product =
+            Prices.FieldByName(QStringLiteral("ProduktKod")).AsString().trimmed();
         MaskEdit1->SetValue(Prices.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed());
         const QVariant last = Conn.queryValue(
-            QStringLiteral("SELECT TmSPeriod FROM Pris WHERE ProduktKod = ? ORDER BY TmSPeriod DESC"), {product});
+            QStringLiteral(
+                "SELECT TmSPeriod FROM Pris WHERE ProduktKod = ? ORDER BY TmSPeriod DESC"),
+            {product});
         MaskEdit2->SetValue(last.toString().trimmed());
         const auto number = [&Prices](const char *name) {
             const Field &f = Prices.FieldByName(QString::fromLatin1(name));

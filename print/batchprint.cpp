@@ -1,8 +1,8 @@
 #include "print/batchprint.h"
 
+#include "core/db/sqlhelpers.h"
 #include "core/messages.h"
 #include "core/planfile/planheader.h"
-#include "core/db/sqlhelpers.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/printoutentries.h"

@@ -11,8 +11,8 @@ class TUtskrifter;
 class TUtskrValForm;
 
 struct BatchPrintResult {
-    QStringList printed;  // "Nr - name" of each printout started
-    QStringList notBuilt; // of each marked printout not part of the program yet
+    QStringList printed;    // "Nr - name" of each printout started
+    QStringList notBuilt;   // of each marked printout not part of the program yet
     bool cancelled = false; // a period dialog was cancelled
 };
 

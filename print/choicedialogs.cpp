@@ -1,15 +1,15 @@
 #include "print/choicedialogs.h"
 
-#include "core/planfile/globsettings.h"
 #include "core/db/maindatamodule.h"
-#include "core/time/periods.h"
-#include "core/planfile/planheader.h"
 #include "core/db/sqlhelpers.h"
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "platform/ui/application.h"
 #include "platform/ui/datepicker.h"
 #include "print/core/periodchoice.h"
 #include "print/core/utskrifter.h"
-#include "core/messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,7 +72,8 @@ QComboBox *EditableBox(QWidget *parent)
 
 // "OK" (the default button) and "Avbryt", right-aligned, bound to the
 // dialog's results.
-QHBoxLayout *OkCancelButtons(Dialog &d, QPushButton **okOut = nullptr, QPushButton **cancelOut = nullptr)
+QHBoxLayout *OkCancelButtons(Dialog &d, QPushButton **okOut = nullptr,
+                             QPushButton **cancelOut = nullptr)
 {
     auto *ok = new QPushButton(QStringLiteral("OK"), &d);
     auto *cancel = new QPushButton(ProgramText("Avbryt", "Cancel"), &d);
@@ -143,8 +144,10 @@ RangeDialog::RangeDialog(QWidget *parent) : Dialog(parent)
     Button4 = new QPushButton(this);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button4->setObjectName(QStringLiteral("Button4"));
-    connect(Button3, &QPushButton::clicked, this, Reported([this] { Exchange(ComboBox1, Button3); }));
-    connect(Button4, &QPushButton::clicked, this, Reported([this] { Exchange(ComboBox2, Button4); }));
+    connect(Button3, &QPushButton::clicked, this,
+            Reported([this] { Exchange(ComboBox1, Button3); }));
+    connect(Button4, &QPushButton::clicked, this,
+            Reported([this] { Exchange(ComboBox2, Button4); }));
 }
 
 QComboBox *RangeDialog::NewBox(bool calendar)
@@ -152,7 +155,8 @@ QComboBox *RangeDialog::NewBox(bool calendar)
     QComboBox *box = EditableBox(this);
     box->setMinimumContentsLength(10);
     if (calendar) {
-        box->setToolTip(ProgramText("Dubbelklicka för att visa kalender", "Double-click to show the calendar"));
+        box->setToolTip(
+            ProgramText("Dubbelklicka för att visa kalender", "Double-click to show the calendar"));
         box->lineEdit()->installEventFilter(new CalendarOnDoubleClick(box));
     }
     return box;
@@ -293,10 +297,13 @@ THSkrValForm::THSkrValForm(QWidget *parent) : RangeDialog(parent)
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     AddLabel(grid, ProgramText("&Odlingsyta", "&Growing area"), 4, 0, ComboBox3);
     grid->addWidget(ComboBox3, 4, 1, 1, 2);
-    AddLabel(grid, ProgramText("Ta även med andra hus där ", "Also take other houses where "), 5, 0, nullptr);
-    CheckBox1 = new QCheckBox(ProgramText("dessa omgångar samtidigt står", "these batches stand at the same time"), this);
+    AddLabel(grid, ProgramText("Ta även med andra hus där ", "Also take other houses where "), 5, 0,
+             nullptr);
+    CheckBox1 = new QCheckBox(
+        ProgramText("dessa omgångar samtidigt står", "these batches stand at the same time"), this);
     grid->addWidget(CheckBox1, 5, 1, 1, 2);
-    CheckBox2 = new QCheckBox(ProgramText("Skriv ut aktuella omgångar", "Print the current batches"), this);
+    CheckBox2 =
+        new QCheckBox(ProgramText("Skriv ut aktuella omgångar", "Print the current batches"), this);
     grid->addWidget(CheckBox2, 6, 1, 1, 2);
     AddOkCancel(grid, 7);
     // The step buttons here set To instead of exchanging.
@@ -307,7 +314,8 @@ THSkrValForm::THSkrValForm(QWidget *parent) : RangeDialog(parent)
     new OnFocusOut(ComboBox1, [this] { ComboBox1Exit(); });
 }
 
-THSkrValForm::Result THSkrValForm::Choose(const QString &title, bool BatchMode, bool showCurrentBatches)
+THSkrValForm::Result THSkrValForm::Choose(const QString &title, bool BatchMode,
+                                          bool showCurrentBatches)
 {
     toStep_ = BatchMode ? 12 : 46;
     endStep_ = BatchMode ? 14 : 47;
@@ -324,10 +332,12 @@ THSkrValForm::Result THSkrValForm::Choose(const QString &title, bool BatchMode, 
     if (MastData && MastData->ADOConn.isOpen()) {
         Dataset &q = MastData->Query1;
         if (group != QLatin1String("0") && !group.isEmpty())
-            OpenSQL(q,
-                    QStringLiteral("SELECT Hus.Nr, Hus.ID FROM Hus INNER JOIN HusGHus ON HusGHus.HusNr = Hus.Nr "
-                                   "WHERE HusGHus.HusGId = ? ORDER BY Nr"),
-                    {group});
+            OpenSQL(
+                q,
+                QStringLiteral(
+                    "SELECT Hus.Nr, Hus.ID FROM Hus INNER JOIN HusGHus ON HusGHus.HusNr = Hus.Nr "
+                    "WHERE HusGHus.HusGId = ? ORDER BY Nr"),
+                {group});
         else
             OpenSQL(q, QStringLiteral("SELECT Nr, ID FROM Hus ORDER BY Nr"));
         for (q.First(); !q.Eof(); q.Next())
@@ -378,7 +388,8 @@ void THSkrValForm::Button4Click()
 TSpecArbValForm::TSpecArbValForm(QWidget *parent) : RangeDialog(parent)
 {
     setObjectName(QStringLiteral("SpecArbValForm"));
-    setWindowTitle(ProgramText("Utskriftsval för Specialarbetslistor", "Choices for the special work lists"));
+    setWindowTitle(
+        ProgramText("Utskriftsval för Specialarbetslistor", "Choices for the special work lists"));
     auto *grid = new QGridLayout(this);
     Label3 = TitleLabel(grid);
     LayOutRange(*this, grid, 1);
@@ -414,12 +425,14 @@ TYtUtskForm::TYtUtskForm(QWidget *parent) : Dialog(parent)
     setObjectName(QStringLiteral("YtUtskForm"));
     setWindowTitle(ProgramText("Ytbehov", "Area need"));
     auto *layout = new QVBoxLayout(this);
-    auto *group = new QGroupBox(ProgramText("Val av omgångar som ska tas med", "Batches to include"), this);
+    auto *group =
+        new QGroupBox(ProgramText("Val av omgångar som ska tas med", "Batches to include"), this);
     auto *inner = new QVBoxLayout(group);
     AllBatches = new QRadioButton(ProgramText("&Alla omgångar", "&All batches"), group);
     ChosenCrops = new QRadioButton(ProgramText("Valda &kulturer", "Chosen &crops"), group);
     ChosenProducts = new QRadioButton(ProgramText("Valda &produkter", "Chosen &products"), group);
-    CropsAndProducts = new QRadioButton(ProgramText("&Både kulturer och produkter", "&Both crops and products"), group);
+    CropsAndProducts = new QRadioButton(
+        ProgramText("&Både kulturer och produkter", "&Both crops and products"), group);
     for (QRadioButton *b : {AllBatches, ChosenCrops, ChosenProducts, CropsAndProducts})
         inner->addWidget(b);
     AllBatches->setChecked(true);
@@ -443,7 +456,8 @@ namespace {
 
 QStringList ProductCodes()
 {
-    return ColumnTexts(QStringLiteral("SELECT * FROM Produkter ORDER BY Produktkod"), QStringLiteral("ProduktKod"));
+    return ColumnTexts(QStringLiteral("SELECT * FROM Produkter ORDER BY Produktkod"),
+                       QStringLiteral("ProduktKod"));
 }
 
 } // namespace
@@ -493,7 +507,8 @@ WeekChoice TUtskrVeckoValForm::Choose()
     ComboBox3->clear();
     const QStringList products = ProductCodes();
     ComboBox3->addItems(products);
-    ComboBox3->setCurrentIndex(kept.isEmpty() ? (products.isEmpty() ? -1 : 0) : products.indexOf(kept));
+    ComboBox3->setCurrentIndex(kept.isEmpty() ? (products.isEmpty() ? -1 : 0)
+                                              : products.indexOf(kept));
     if (ComboBox3->currentIndex() < 0 && !products.isEmpty())
         ComboBox3->setCurrentIndex(0);
     PrepareWeeks(*this);
@@ -511,7 +526,8 @@ TUtskrVeckoValEnForm::TUtskrVeckoValEnForm(QWidget *parent) : Dialog(parent)
     AddLabel(grid, ProgramText("&Vecka:", "&Week:"), 0, 0, ComboBox1);
     grid->addWidget(ComboBox1, 0, 1);
     ListBox = new QListWidget(this);
-    ListBox->addItems({QStringLiteral("konv"), QStringLiteral("eko"), QStringLiteral("krydd"), QStringLiteral("alla")});
+    ListBox->addItems({QStringLiteral("konv"), QStringLiteral("eko"), QStringLiteral("krydd"),
+                       QStringLiteral("alla")});
     ListBox->setCurrentRow(0);
     ListBox->setMaximumHeight(90);
     ListLabel = AddLabel(grid, ProgramText("&Lista:", "&List:"), 1, 0, ListBox);
@@ -548,7 +564,8 @@ TVeckoBanValForm::TVeckoBanValForm(QWidget *parent) : RangeDialog(parent)
 WeekChoice TVeckoBanValForm::Choose(const QString &currentLane)
 {
     ComboBox3->clear();
-    ComboBox3->addItems(ColumnTexts(QStringLiteral("SELECT * FROM HusGrupp ORDER BY ID"), QStringLiteral("ID")));
+    ComboBox3->addItems(
+        ColumnTexts(QStringLiteral("SELECT * FROM HusGrupp ORDER BY ID"), QStringLiteral("ID")));
     ComboBox3->setCurrentText(currentLane);
     PrepareWeeks(*this);
     WeekChoice c = ReadWeeks(*this);
@@ -594,7 +611,8 @@ TVeckoProdValForm::TVeckoProdValForm(QWidget *parent) : Form(parent)
     AddLabel(grid, ProgramText("&Fr.o.m", "&From"), 0, 0, ComboBox1);
     grid->addWidget(ComboBox1, 0, 1);
     grid->addWidget(Button3, 0, 2);
-    connect(Button3, &QPushButton::clicked, this, Reported([this] { RangeDialog::Exchange(ComboBox1, Button3); }));
+    connect(Button3, &QPushButton::clicked, this,
+            Reported([this] { RangeDialog::Exchange(ComboBox1, Button3); }));
     ComboBox3 = new QComboBox(this);
     AddLabel(grid, ProgramText("Välj &produkt", "Choose the &product"), 1, 0, ComboBox3);
     grid->addWidget(ComboBox3, 1, 1, 1, 2);
@@ -638,8 +656,9 @@ void TVeckoProdValForm::OKClick()
     if (StartPrintout)
         StartPrintout(request);
     else
-        ShowInfo(0, ProgramText("Skördeöversikten per produkt finns inte i programmet ännu.",
-                       "The harvest overview per product is not part of the program yet."));
+        ShowInfo(0,
+                 ProgramText("Skördeöversikten per produkt finns inte i programmet ännu.",
+                             "The harvest overview per product is not part of the program yet."));
 }
 
 } // namespace brumeo

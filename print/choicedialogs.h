@@ -98,7 +98,7 @@ public:
         bool ok = false;
         QString From, To;
         int HouseNr = 0;
-        bool OtherHouses = false;   // CheckBox1
+        bool OtherHouses = false;    // CheckBox1
         bool CurrentBatches = false; // CheckBox2
     };
     // BatchMode: batches or products in a house (steps 12 and 14), else

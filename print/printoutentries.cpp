@@ -92,8 +92,8 @@ QString PrintoutLine(Printout printout)
 QString NotBuiltMessage(const QStringList &lines)
 {
     return ProgramText("Dessa utskrifter finns inte i programmet ännu och skrevs inte ut:\n",
-                    "These printouts are not part of the program yet and were not printed:\n")
-        + lines.join(QLatin1Char('\n'));
+                       "These printouts are not part of the program yet and were not printed:\n")
+           + lines.join(QLatin1Char('\n'));
 }
 
 } // namespace brumeo

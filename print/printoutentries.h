@@ -20,8 +20,8 @@ class TUtskrifter;
 
 // What a started printout receives.
 struct PrintoutCall {
-    int nr = 0;       // its settings row, shown in the page header where it has one
-    int Mode = 0;     // 0 preview, otherwise print and close
+    int nr = 0;   // its settings row, shown in the page header where it has one
+    int Mode = 0; // 0 preview, otherwise print and close
     bool PrSetup = true;
     QString VBeg, VEnd; // periods chosen in the period dialog
 };
@@ -47,8 +47,8 @@ struct PrintoutStart {
 // batches of all crops (PrAlla), of the chosen products (PrProdukt), of the
 // chosen crops and products (PrOch), else of the chosen crops. Empty: not
 // part of the program yet.
-using AreaNeedEntry = std::function<void(TUtskrifter &, int Mode, bool PrSetup, bool PrAlla, bool PrProdukt,
-                                         bool PrOch)>;
+using AreaNeedEntry = std::function<void(TUtskrifter &, int Mode, bool PrSetup, bool PrAlla,
+                                         bool PrProdukt, bool PrOch)>;
 extern AreaNeedEntry UsedYtaEntry;
 
 // The start of the printout whose settings row is Nr, null for a row that

@@ -1,14 +1,14 @@
 #include "print/utsksetform.h"
 
-#include "core/planfile/globsettings.h"
 #include "core/messages.h"
+#include "core/planfile/globsettings.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/pagecontrol.h"
 #include "print/batchprint.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/printoutentries.h"
-#include "platform/ui/dbgrid.h"
-#include "platform/ui/pagecontrol.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,8 +23,8 @@ TUtskSetForm *UtskSetForm = nullptr;
 
 namespace {
 
-DbGridColumn Col(const char *field, const QString &title, bool checkBox = false, bool readOnly = false,
-                 bool visible = true, int width = 0)
+DbGridColumn Col(const char *field, const QString &title, bool checkBox = false,
+                 bool readOnly = false, bool visible = true, int width = 0)
 {
     DbGridColumn c;
     c.FieldName = QString::fromLatin1(field);
@@ -59,9 +59,7 @@ void KeepInChoiceColumn(DbGrid *grid)
 
 } // namespace
 
-TUtskSetForm::TUtskSetForm(TUtskrifter &print, QWidget *parent)
-    : Form(parent)
-    , print_(print)
+TUtskSetForm::TUtskSetForm(TUtskrifter &print, QWidget *parent) : Form(parent), print_(print)
 {
     setObjectName(QStringLiteral("UtskSetForm"));
     setWindowTitle(ProgramText("Utskriftsinställningar", "Printout settings"));
@@ -91,7 +89,9 @@ TUtskSetForm::TUtskSetForm(TUtskrifter &print, QWidget *parent)
         Col("Reserv2", QString(), true, false, false),
     });
     OvcDbTable1->SetLockedCols(2); // the hidden key and the number
-    OvcDbTable1->OnEnter = [](DbGrid &g) { g.SetSelectedIndex(g.ColumnOf(QStringLiteral("Namn"))); };
+    OvcDbTable1->OnEnter = [](DbGrid &g) {
+        g.SetSelectedIndex(g.ColumnOf(QStringLiteral("Namn")));
+    };
     OvcDbTable1->OnExit = [](DbGrid &g) { PostEdit(&g); };
     first->addWidget(OvcDbTable1, 1);
     Button1 = new QPushButton(ProgramText("&Skriv ut", "&Print"), TabUtskriftsval);
@@ -106,8 +106,9 @@ TUtskSetForm::TUtskSetForm(TUtskrifter &print, QWidget *parent)
     // Page "Val av kulturer och produkter".
     TabKulturer = new QWidget;
     auto *second = new QVBoxLayout(TabKulturer);
-    second->addWidget(new QLabel(ProgramText("Val för begränsad utskrift av vissa kulturer eller produkter",
-                                    "Choice for printouts limited to some crops or products")));
+    second->addWidget(
+        new QLabel(ProgramText("Val för begränsad utskrift av vissa kulturer eller produkter",
+                               "Choice for printouts limited to some crops or products")));
     auto *tables = new QHBoxLayout;
     auto *crops = new QGroupBox(ProgramText("Kulturer", "Crops"));
     auto *cropsLayout = new QVBoxLayout(crops);
@@ -125,9 +126,10 @@ TUtskSetForm::TUtskSetForm(TUtskrifter &print, QWidget *parent)
     OvcDbTable3 = new DbGrid(products);
     OvcDbTable3->setObjectName(QStringLiteral("OvcDbTable3"));
     OvcDbTable3->SetDataSource(&print_.ProdUtskSrc);
-    OvcDbTable3->SetColumns({Col("ProduktKod", ProgramText("Produkt", "Product"), false, true, true, 90),
-                             Col("Vald", ProgramText("Vald", "Chosen"), true, false, true, 50),
-                             Col("ProduktNamn", ProgramText("Namn", "Name"), false, true, true, 200)});
+    OvcDbTable3->SetColumns(
+        {Col("ProduktKod", ProgramText("Produkt", "Product"), false, true, true, 90),
+         Col("Vald", ProgramText("Vald", "Chosen"), true, false, true, 50),
+         Col("ProduktNamn", ProgramText("Namn", "Name"), false, true, true, 200)});
     KeepInChoiceColumn(OvcDbTable3);
     OvcDbTable3->OnExit = [](DbGrid &g) { PostEdit(&g); };
     productsLayout->addWidget(OvcDbTable3);
@@ -142,7 +144,8 @@ TUtskSetForm::TUtskSetForm(TUtskrifter &print, QWidget *parent)
     specialLayout->addWidget(Button3);
     specialLayout->addStretch();
     second->addWidget(special);
-    PageControl1->addTab(TabKulturer, ProgramText("Val av kulturer och produkter", "Choice of crops and products"));
+    PageControl1->addTab(
+        TabKulturer, ProgramText("Val av kulturer och produkter", "Choice of crops and products"));
 
     resize(820, 560);
 }
@@ -186,9 +189,10 @@ void TUtskSetForm::Button3Click()
         return;
     if (!UsedYtaEntry) {
         ShowInfo(0, ProgramText("Utskriften av använda ytor finns inte i programmet ännu.",
-                       "The printout of used areas is not part of the program yet."));
+                                "The printout of used areas is not part of the program yet."));
     } else {
-        print_.RunPrintout([&] { UsedYtaEntry(print_, 0, true, choice.PrAlla, choice.PrProdukt, choice.PrOch); });
+        print_.RunPrintout(
+            [&] { UsedYtaEntry(print_, 0, true, choice.PrAlla, choice.PrProdukt, choice.PrOch); });
     }
     if (!print_.TbUtsk.Active())
         print_.TbUtsk.Open();

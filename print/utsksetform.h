@@ -26,9 +26,9 @@ public:
     PageControl *PageControl1 = nullptr;
     QWidget *TabUtskriftsval = nullptr;
     QWidget *TabKulturer = nullptr;
-    DbGrid *OvcDbTable1 = nullptr; // printouts
-    DbGrid *OvcDbTable2 = nullptr; // crops
-    DbGrid *OvcDbTable3 = nullptr; // products
+    DbGrid *OvcDbTable1 = nullptr;  // printouts
+    DbGrid *OvcDbTable2 = nullptr;  // crops
+    DbGrid *OvcDbTable3 = nullptr;  // products
     QPushButton *Button1 = nullptr; // "Skriv ut"
     QPushButton *Button3 = nullptr; // the area-need printout
 

@@ -23,7 +23,8 @@ TAboutForm::TAboutForm(QWidget *parent) : Form(parent)
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
     title->setFont(big);
-    auto *subtitle = new QLabel(QStringLiteral("Produktionsplanering för växthus och plantskolor"), this);
+    auto *subtitle =
+        new QLabel(QStringLiteral("Produktionsplanering för växthus och plantskolor"), this);
 
     auto *versionCaption = new QLabel(QStringLiteral("Version:"), this);
     Version = new QLabel(this);

@@ -33,7 +33,8 @@ void TMainForm::SorteraOmgngarkronologiskt1Click()
 {
     if (!AskYes(QStringLiteral("Ska omgångar på alla banor sorteras i kronologisk ordning?")))
         return;
-    if (!AskYes(QStringLiteral("Obs! Detta är en mycket onormal åtgärd. På vissa. Ska den likväl genomföras?")))
+    if (!AskYes(QStringLiteral(
+            "Obs! Detta är en mycket onormal åtgärd. På vissa. Ska den likväl genomföras?")))
         return;
     ClearStatusAfter clear;
     WaitCursor wait;

@@ -22,15 +22,24 @@ enum Column { RowNr, Rad, Namn, Konto, Del1, Del2, Alltid, OmFinns, ISumma, Colu
 QString *Cell(HeadingCells &c, int column)
 {
     switch (column) {
-    case Rad: return &c.Rad;
-    case Namn: return &c.Namn;
-    case Konto: return &c.Konto;
-    case Del1: return &c.Del1;
-    case Del2: return &c.Del2;
-    case Alltid: return &c.Alltid;
-    case OmFinns: return &c.OmFinns;
-    case ISumma: return &c.ISumma;
-    default: return nullptr;
+    case Rad:
+        return &c.Rad;
+    case Namn:
+        return &c.Namn;
+    case Konto:
+        return &c.Konto;
+    case Del1:
+        return &c.Del1;
+    case Del2:
+        return &c.Del2;
+    case Alltid:
+        return &c.Alltid;
+    case OmFinns:
+        return &c.OmFinns;
+    case ISumma:
+        return &c.ISumma;
+    default:
+        return nullptr;
     }
 }
 
@@ -63,11 +72,13 @@ void TRubForm::SetLanguage()
     setWindowTitle(english ? QStringLiteral("Headings") : QStringLiteral("Rubriker"));
     SaveButton->setText(english ? QStringLiteral("&Save") : QStringLiteral("&Spara"));
     StringGrid1->setHorizontalHeaderLabels(
-        english ? QStringList{QString(), QStringLiteral("Row"), QStringLiteral("Name"), QStringLiteral("Account no"),
-                              QStringLiteral("Part1"), QStringLiteral("Part2"), QStringLiteral("Always"),
+        english ? QStringList{QString(), QStringLiteral("Row"), QStringLiteral("Name"),
+                              QStringLiteral("Account no"), QStringLiteral("Part1"),
+                              QStringLiteral("Part2"), QStringLiteral("Always"),
                               QStringLiteral("If present"), QStringLiteral("In sum")}
-                : QStringList{QString(), QStringLiteral("Rad"), QStringLiteral("Namn"), QStringLiteral("Kontonr"),
-                              QStringLiteral("Del1"), QStringLiteral("Del2"), QStringLiteral("Alltid"),
+                : QStringList{QString(), QStringLiteral("Rad"), QStringLiteral("Namn"),
+                              QStringLiteral("Kontonr"), QStringLiteral("Del1"),
+                              QStringLiteral("Del2"), QStringLiteral("Alltid"),
                               QStringLiteral("Om finns"), QStringLiteral("I summa")});
 }
 

@@ -45,7 +45,10 @@ QString ClockText(double hours)
     return QTime(0, 0).addSecs(seconds).toString(CurrentFormatSettings().LongTimeFormat);
 }
 
-int DayNumberOf(QDate date) { return static_cast<int>(date.toJulianDay()); }
+int DayNumberOf(QDate date)
+{
+    return static_cast<int>(date.toJulianDay());
+}
 
 } // namespace
 
@@ -161,9 +164,9 @@ void TValjKalenderForm::UsePlaceOfSettings()
 {
     const double lat = GlobSettings.Latitud;
     const double lon = GlobSettings.Longitud;
-    const bool usable = std::isfinite(lat) && std::isfinite(lon) && std::abs(lat) <= 90 &&
-                        std::abs(lon) <= 180 && (lat != 0 || lon != 0) &&
-                        std::abs(GlobSettings.TidZon) <= 14;
+    const bool usable = std::isfinite(lat) && std::isfinite(lon) && std::abs(lat) <= 90
+                        && std::abs(lon) <= 180 && (lat != 0 || lon != 0)
+                        && std::abs(GlobSettings.TidZon) <= 14;
     if (usable)
         VPCalendar1->SetPlace(lat, lon, GlobSettings.TidZon);
     else
@@ -263,18 +266,33 @@ void TValjKalenderForm::ShowSun(const SunInfo &sun)
     if (sun.Kind == SunDayKind::Invalid)
         Altitude->setText(QStringLiteral("-"));
     else
-        Altitude->setText(FloatToStrF(sun.MaxAltitude, FloatFormat::Fixed, 7, 1) +
-                          QStringLiteral("°"));
+        Altitude->setText(FloatToStrF(sun.MaxAltitude, FloatFormat::Fixed, 7, 1)
+                          + QStringLiteral("°"));
 }
 
-void TValjKalenderForm::TodayClick() { VPCalendar1->SetDate(brumeo::Today()); }
+void TValjKalenderForm::TodayClick()
+{
+    VPCalendar1->SetDate(brumeo::Today());
+}
 
-void TValjKalenderForm::ExitClick() { SetModalResult(ModalResult::Cancel); }
+void TValjKalenderForm::ExitClick()
+{
+    SetModalResult(ModalResult::Cancel);
+}
 
-void TValjKalenderForm::bOKClick() { SetModalResult(ModalResult::Ok); }
+void TValjKalenderForm::bOKClick()
+{
+    SetModalResult(ModalResult::Ok);
+}
 
-void TValjKalenderForm::bCancelClick() { SetModalResult(ModalResult::Cancel); }
+void TValjKalenderForm::bCancelClick()
+{
+    SetModalResult(ModalResult::Cancel);
+}
 
-void TValjKalenderForm::VPCalendar1DblClick() { SetModalResult(ModalResult::Ok); }
+void TValjKalenderForm::VPCalendar1DblClick()
+{
+    SetModalResult(ModalResult::Ok);
+}
 
 } // namespace brumeo

@@ -31,15 +31,15 @@ public:
     explicit TValjKalenderForm(QWidget *parent = nullptr);
 
     QMenuBar *Menu = nullptr;
-    QAction *Avsluta = nullptr;       // "Av&sluta"
-    QAction *EgnaDagar = nullptr;     // "&Egna Kom-ihågdagar", disabled
+    QAction *Avsluta = nullptr;   // "Av&sluta"
+    QAction *EgnaDagar = nullptr; // "&Egna Kom-ihågdagar", disabled
     SpinEdit *Year = nullptr;
     SpinEdit *Month = nullptr;
     QPushButton *Today = nullptr;
     QPushButton *bOK = nullptr;
     QPushButton *bCancel = nullptr;
     MonthCalendar *VPCalendar1 = nullptr;
-    QLabel *Label3 = nullptr;         // name of the chosen day's holiday or flag day
+    QLabel *Label3 = nullptr; // name of the chosen day's holiday or flag day
     QLabel *SunRise = nullptr;
     QLabel *SunSet = nullptr;
     QLabel *DayLength = nullptr;

@@ -19,9 +19,9 @@ public:
     // ProgramDir: the program folder, whose "setup" folder holds the files.
     explicit TValjNyTFil(const QString &ProgramDir, QWidget *parent = nullptr);
 
-    QLabel *Label1;     // "Nuvarande temperaturfil: "
-    QLabel *Label2;     // the plan's current climate file
-    QLabel *Label3;     // "Ny Temperaturfil"
+    QLabel *Label1;       // "Nuvarande temperaturfil: "
+    QLabel *Label2;       // the plan's current climate file
+    QLabel *Label3;       // "Ny Temperaturfil"
     QComboBox *ComboBox1; // the climate files; a name may be typed
     QPushButton *Button1; // "Spara"
     QPushButton *Button2; // "Avbryt"

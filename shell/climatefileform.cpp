@@ -6,10 +6,10 @@
 #include "core/time/climatefiles.h"
 #include "platform/ui/application.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace brumeo {
@@ -25,9 +25,11 @@ TChTempForm::TChTempForm(const QString &ProgramDir, QWidget *parent)
     for (const char *text :
          {"Under System/Systeminställningar väljs temperaturfil.   När en ny plan skapas hämtas "
           "medelutetemperaturer ",
-          "för vald plats och lagras på respektive vecka på tidsaxeln. Dessa utomhustemperaturer kan "
+          "för vald plats och lagras på respektive vecka på tidsaxeln. Dessa utomhustemperaturer "
+          "kan "
           "bytas ut mot",
-          "temperaturer för en annan ort.  Ändra då först temperaturfil i System/Systeminställningar "
+          "temperaturer för en annan ort.  Ändra då först temperaturfil i "
+          "System/Systeminställningar "
           "och tryck sen",
           "på knappen nedan."})
         layout->addWidget(new QLabel(QString::fromUtf8(text), this));

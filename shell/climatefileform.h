@@ -18,7 +18,7 @@ public:
     // ProgramDir: the program folder, whose "setup" folder holds the files.
     explicit TChTempForm(const QString &ProgramDir, QWidget *parent = nullptr);
 
-    QLabel *Label5;      // the plan's climate file
+    QLabel *Label5;       // the plan's climate file
     QPushButton *Button1; // "Ändra till " + the settings' climate file
     QStatusBar *StatusBar1;
 

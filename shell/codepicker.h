@@ -22,7 +22,8 @@ public:
     virtual void DBGrid1CellClick();
 
 protected:
-    CodePicker(QWidget *parent, DataSource &Source, const QString &CodeField, const QString &NameField);
+    CodePicker(QWidget *parent, DataSource &Source, const QString &CodeField,
+               const QString &NameField);
 };
 
 } // namespace brumeo

@@ -21,8 +21,8 @@
 #include "shell/planperiodchecks.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -92,8 +92,7 @@ std::vector<Form *> &THusGruppForm::FormsClosedOnActivate()
 QString THusGruppForm::GroupCaption()
 {
     return QStringLiteral("Brumeo - %1     %2 %3")
-        .arg(PlanFile,
-             Gnd.Linjeproduktion ? QStringLiteral("Bana") : QStringLiteral("Husgrupp"),
+        .arg(PlanFile, Gnd.Linjeproduktion ? QStringLiteral("Bana") : QStringLiteral("Husgrupp"),
              Gnd.AktHusGrupp.str());
 }
 
@@ -257,8 +256,8 @@ void THusGruppForm::SetCaptions()
 
 void THusGruppForm::CaptionButton5()
 {
-    Button5->setText((Gnd.Linjeproduktion ? QStringLiteral("Bana ") : QStringLiteral("Husg. ")) +
-                     Gnd.LastHusGrupp.str());
+    Button5->setText((Gnd.Linjeproduktion ? QStringLiteral("Bana ") : QStringLiteral("Husg. "))
+                     + Gnd.LastHusGrupp.str());
 }
 
 void THusGruppForm::ShowModeText()
@@ -287,8 +286,8 @@ void THusGruppForm::FormActivate()
     // The period fields are refilled when the plan's period settings changed
     // since they were filled (another window, a reload); a return from one of
     // this window's own message boxes keeps what the user typed.
-    const FilledPeriods now{Gnd.PlanStart, Gnd.PlanLength, Gnd.TidKnapp1.str(),
-                            Gnd.TidKnapp2.str(), TimeAxisCount()};
+    const FilledPeriods now{Gnd.PlanStart, Gnd.PlanLength, Gnd.TidKnapp1.str(), Gnd.TidKnapp2.str(),
+                            TimeAxisCount()};
     if (filled_ && *filled_ == now) {
         CaptionButton5();
         return;
@@ -394,7 +393,10 @@ void THusGruppForm::Button4Click()
     ComboBox2->setEditText(Gnd.TidKnapp2.str());
 }
 
-void THusGruppForm::ComboBox2Enter() { comboBox2EnterText_ = ComboBox2->currentText(); }
+void THusGruppForm::ComboBox2Enter()
+{
+    comboBox2EnterText_ = ComboBox2->currentText();
+}
 
 bool THusGruppForm::CheckComboBox2()
 {
@@ -452,7 +454,10 @@ void THusGruppForm::DBGrid1Enter()
         DBGrid1->SetSelectedIndex(column);
 }
 
-void THusGruppForm::DBGrid1Exit() { SwitchToMembers(false); }
+void THusGruppForm::DBGrid1Exit()
+{
+    SwitchToMembers(false);
+}
 
 // ---- OK, closing and hiding ------------------------------------------------
 

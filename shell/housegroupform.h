@@ -44,12 +44,12 @@ public:
     DbLookupComboBox *HouseLookup = nullptr; // the house of the current member row
     QComboBox *ComboBox2 = nullptr;          // first planning period
     QPushButton *Button3 = nullptr, *Button4 = nullptr;
-    MaskEdit *MaskEdit1 = nullptr;           // periods in the plan
-    QLabel *Label5 = nullptr;                // caption of ComboBox1
-    QComboBox *ComboBox1 = nullptr;          // the current group
-    QPushButton *Button2 = nullptr;          // to all houses
-    QPushButton *Button5 = nullptr;          // back to the last group
-    QPushButton *Button1 = nullptr;          // OK
+    MaskEdit *MaskEdit1 = nullptr;  // periods in the plan
+    QLabel *Label5 = nullptr;       // caption of ComboBox1
+    QComboBox *ComboBox1 = nullptr; // the current group
+    QPushButton *Button2 = nullptr; // to all houses
+    QPushButton *Button5 = nullptr; // back to the last group
+    QPushButton *Button1 = nullptr; // OK
     QStatusBar *StatusBar1 = nullptr;
 
     void ComboBox1Enter();

@@ -132,8 +132,8 @@ double HeatFactorOf(const HeatFactorInputs &In)
 HouseMeans HouseMeansOf(const Dataset &Hus)
 {
     HouseMeans m;
-    const char *names[7] = {"Watt", "CO2VaxtKons", "Luftbyten", "LuftVolym",
-                            "KVarde", "GyBy", "RorligSparProc"};
+    const char *names[7] = {"Watt",   "CO2VaxtKons", "Luftbyten",     "LuftVolym",
+                            "KVarde", "GyBy",        "RorligSparProc"};
     const Field *fields[7];
     for (int i = 0; i < 7; ++i)
         fields[i] = &Hus.FieldByName(QString::fromLatin1(names[i]));
@@ -158,7 +158,7 @@ HouseMeans HouseMeansOf(const Dataset &Hus)
             }
         }
     }
-    double *const means[7] = {&m.Watt, &m.CO2, &m.Luftbyten, &m.LuftVolym,
+    double *const means[7] = {&m.Watt,   &m.CO2,  &m.Luftbyten, &m.LuftVolym,
                               &m.KVarde, &m.GyBy, &m.Vav};
     for (int i = 0; i < 7; ++i)
         *means[i] = weights[i] > 0 ? sums[i] / weights[i] : 0;
@@ -188,7 +188,8 @@ int RebuildBatchHouseTexts(Connection &Conn, const std::function<void(const QStr
             ValWeekNY hval{};
             PhaseSlotsType phaseSlots{};
             std::uint8_t phases = 1;
-            HValFromText(select.isNull(3) ? QString() : select.columnText(3), hval, phaseSlots, phases, del);
+            HValFromText(select.isNull(3) ? QString() : select.columnText(3), hval, phaseSlots,
+                         phases, del);
             PhaseSlots(phaseSlots, phases, del);
             HRType hr;
             HouseRowTexts(hr, hval, phases);
@@ -228,18 +229,23 @@ struct HouseFieldText {
 
 // The inputs of the heat factor in the order of HeatFactorInputs.
 constexpr HouseFieldText kGeometryFields[13] = {
-    {"YtLgd", u"Odlingsytans längd (m)"},  {"YtBredd", u"Odlingsytans bredd (m)"},
-    {"AntSkepp", u"Antal skepp"},          {"Takvinkel", u"Takvinkel (°)"},
-    {"StandSida", u"Ståndssidehöjd (m)"},  {"Tm1K", u"U-värde täckmat. 1"},
-    {"Tm2Proc", u"Andel täckmat 2 (%)"},   {"Tm2K", u"U-värde täckmat. 2"},
-    {"FastProc", u"Fast isolering (%)"},   {"FastK", u"U-värde fast isol."},
-    {"RorligSparProc", u"Besparing väv (%)"}, {"MedVind", u"Medelvind (m/s)"},
+    {"YtLgd", u"Odlingsytans längd (m)"},
+    {"YtBredd", u"Odlingsytans bredd (m)"},
+    {"AntSkepp", u"Antal skepp"},
+    {"Takvinkel", u"Takvinkel (°)"},
+    {"StandSida", u"Ståndssidehöjd (m)"},
+    {"Tm1K", u"U-värde täckmat. 1"},
+    {"Tm2Proc", u"Andel täckmat 2 (%)"},
+    {"Tm2K", u"U-värde täckmat. 2"},
+    {"FastProc", u"Fast isolering (%)"},
+    {"FastK", u"U-värde fast isol."},
+    {"RorligSparProc", u"Besparing väv (%)"},
+    {"MedVind", u"Medelvind (m/s)"},
     {"NyttjandeGrad", u"Utnyttjandegrad (%)"},
 };
 
 // A control with an object name, so that tests and scripts can find it.
-template <class Control>
-Control *Named(QWidget *Parent, const char *Name)
+template <class Control> Control *Named(QWidget *Parent, const char *Name)
 {
     auto *control = new Control(Parent);
     control->setObjectName(QString::fromLatin1(Name));
@@ -289,8 +295,7 @@ TYtor::TYtor(QWidget *parent) : Form(parent)
         if (previousPage_ == TabOversikt || previousPage_ == TabYtor) {
             try {
                 PostHouse();
-            } catch (const SilentAbort &) {
-            }
+            } catch (const SilentAbort &) {}
         }
         if (page == TabUppv)
             CalcHusMedel();
@@ -312,25 +317,45 @@ QWidget *TYtor::BuildOverview()
         return c;
     };
     std::vector<DbGridColumn> columns = {
-        col("Nr"),           col("ID"),           col("Namn"),
-        col("YtaN", u"Nettoyta"), col("YtaB", u"Bruttoyta"), col("RannAnt", u"Rännor"),
-        col("BrickorIBK"),   col("KVarde", u"U-värde"), col("GyBy"),
-        col("TomTemp", u"°C tomt"), col("Skala"), col("Watt"),
-        col("CO2VaxtKons", u"CO2"), col("Luftbyten"), col("LuftVolym"),
-        col("YtLgd", u"Längd"), col("YtBredd", u"Bredd"), col("AntSkepp", u"Spann"),
-        col("Takvinkel", u"Vinkel"), col("StandSida", u"Sida"), col("Tm1K", u"U-tm1"),
-        col("Tm2Proc", u"%-tm2"), col("Tm2K", u"U-tm2"), col("FastProc", u"% fast"),
-        col("FastK", u"U-fast"), col("RorligSparProc", u"% väv"), col("MedVind", u"Vind"),
-        col("NyttjandeGrad", u"% nettoyta"), col("Arealtyp"),
+        col("Nr"),
+        col("ID"),
+        col("Namn"),
+        col("YtaN", u"Nettoyta"),
+        col("YtaB", u"Bruttoyta"),
+        col("RannAnt", u"Rännor"),
+        col("BrickorIBK"),
+        col("KVarde", u"U-värde"),
+        col("GyBy"),
+        col("TomTemp", u"°C tomt"),
+        col("Skala"),
+        col("Watt"),
+        col("CO2VaxtKons", u"CO2"),
+        col("Luftbyten"),
+        col("LuftVolym"),
+        col("YtLgd", u"Längd"),
+        col("YtBredd", u"Bredd"),
+        col("AntSkepp", u"Spann"),
+        col("Takvinkel", u"Vinkel"),
+        col("StandSida", u"Sida"),
+        col("Tm1K", u"U-tm1"),
+        col("Tm2Proc", u"%-tm2"),
+        col("Tm2K", u"U-tm2"),
+        col("FastProc", u"% fast"),
+        col("FastK", u"U-fast"),
+        col("RorligSparProc", u"% väv"),
+        col("MedVind", u"Vind"),
+        col("NyttjandeGrad", u"% nettoyta"),
+        col("Arealtyp"),
     };
     columns[0].ReadOnly = true;
     const std::pair<const char *, const char *> formats[] = {
-        {"KVarde", "0.0"}, {"GyBy", "0.00"}, {"Luftbyten", "0.0"}, {"LuftVolym", "0.0"},
+        {"KVarde", "0.0"}, {"GyBy", "0.00"},   {"Luftbyten", "0.0"},  {"LuftVolym", "0.0"},
         {"YtLgd", "0.#"},  {"YtBredd", "0.#"}, {"StandSida", "0.00"}, {"Tm1K", "0.0"},
         {"Tm2K", "0.0"},   {"FastK", "0.0"},
     };
     for (const auto &[field, format] : formats)
-        MastData->TbHus.DefineField(QString::fromLatin1(field)).DisplayFormat = QString::fromLatin1(format);
+        MastData->TbHus.DefineField(QString::fromLatin1(field)).DisplayFormat =
+            QString::fromLatin1(format);
     DBGrid1->SetColumns(std::move(columns));
     // The number is never edited: the selection moves on to the code.
     DBGrid1->OnColEnter = [](DbGrid &grid) {
@@ -392,14 +417,17 @@ QWidget *TYtor::BuildHouseTab()
     resultForm->addRow(QStringLiteral("Värmefaktor"), LabelVarmefaktor);
     resultForm->addRow(QStringLiteral("Mantelyta/bottenyta"), LabelMantel);
     resultForm->addRow(ButtonOverfor);
-    connect(ButtonOverfor, &QPushButton::clicked, this, Reported([this] { TransferHouseValues(); }));
+    connect(ButtonOverfor, &QPushButton::clicked, this,
+            Reported([this] { TransferHouseValues(); }));
 
-    auto *covers = new QLabel(QStringLiteral(
-        "U-värden täckmaterial:\nEnkelglas normalt 7,5, otäta hus 8-12\n16 mm  akryl 4,0\n"
-        "32 mm akryl 3,0\nSedoglas 4,0\nEnkelfolie 12,0\nDubbelfolie 7,0\nBubbelfolie 7,0\n"
-        "Frigolit 1,5\n\nBesparing vävar:\nSkuggväv 15 %\nEnskikt energiväv 40 %\n"
-        "Tvåskiktsväv 70 %\nVävar påverkar energiförbrukningen på natten\n\n"
-        "Fast isolering läggs i första hand på täckmaterial 1"), page);
+    auto *covers = new QLabel(
+        QStringLiteral(
+            "U-värden täckmaterial:\nEnkelglas normalt 7,5, otäta hus 8-12\n16 mm  akryl 4,0\n"
+            "32 mm akryl 3,0\nSedoglas 4,0\nEnkelfolie 12,0\nDubbelfolie 7,0\nBubbelfolie 7,0\n"
+            "Frigolit 1,5\n\nBesparing vävar:\nSkuggväv 15 %\nEnskikt energiväv 40 %\n"
+            "Tvåskiktsväv 70 %\nVävar påverkar energiförbrukningen på natten\n\n"
+            "Fast isolering läggs i första hand på täckmaterial 1"),
+        page);
     auto *left = new QVBoxLayout;
     left->addLayout(keys);
     left->addLayout(inputs);
@@ -444,27 +472,27 @@ QWidget *TYtor::BuildHeatingTab()
     // read raises the conversion error and the setting keeps its value.
     auto storeReal = [this](QLineEdit *e, double *target) {
         connect(e, &QLineEdit::editingFinished, this, Reported([e, target] {
-            StoreSetting([&] { *target = StrToFloat(e->text().trimmed()); });
-        }));
+                    StoreSetting([&] { *target = StrToFloat(e->text().trimmed()); });
+                }));
     };
     auto storeWord = [this](QLineEdit *e, std::uint16_t *target) {
         connect(e, &QLineEdit::editingFinished, this, Reported([e, target] {
-            StoreSetting([&] {
-                const int value = StrToInt(e->text().trimmed());
-                *target = static_cast<std::uint16_t>(std::clamp(value, 0, 65535));
-            });
-        }));
+                    StoreSetting([&] {
+                        const int value = StrToInt(e->text().trimmed());
+                        *target = static_cast<std::uint16_t>(std::clamp(value, 0, 65535));
+                    });
+                }));
     };
     connect(EditBransletyp, &QLineEdit::editingFinished, this,
             Reported([this] { Gnd.Bransletyp = EditBransletyp->text(); }));
     connect(EditBransleenhet, &QLineEdit::editingFinished, this, Reported([this] {
-        Gnd.Bransleenhet = EditBransleenhet->text();
-        DisplayLabels();
-    }));
+                Gnd.Bransleenhet = EditBransleenhet->text();
+                DisplayLabels();
+            }));
     connect(EditCO2Enhet, &QLineEdit::editingFinished, this, Reported([this] {
-        Gnd.CO2Enhet = EditCO2Enhet->text();
-        DisplayLabels();
-    }));
+                Gnd.CO2Enhet = EditCO2Enhet->text();
+                DisplayLabels();
+            }));
     EditCO2Kalla->setReadOnly(true);
     storeReal(EditEnergiinnehall, &Gnd.Energiinnehall);
     storeReal(EditVerkningsgrad, &Gnd.Verkningsgrad);
@@ -496,7 +524,8 @@ QWidget *TYtor::BuildHeatingTab()
     sourcesForm->addRow(QStringLiteral("Energiinnehåll"), EditCO2Energi);
     sourcesForm->addRow(QString(), LabelCO2EnergiEnhet);
 
-    auto *defaults = new QGroupBox(QStringLiteral("Värden när omgångar ej är inplacerade i hus"), page);
+    auto *defaults =
+        new QGroupBox(QStringLiteral("Värden när omgångar ej är inplacerade i hus"), page);
     auto *defaultsForm = new QFormLayout(defaults);
     defaultsForm->addRow(QStringLiteral("Belysningseffekt (W/m²)"), EditBelysning);
     defaultsForm->addRow(QStringLiteral("CO2-upptagning (g/m²/tim)"), EditCO2Upptag);
@@ -510,9 +539,10 @@ QWidget *TYtor::BuildHeatingTab()
     auto *correction = new QGroupBox(QStringLiteral("Generell korrigering"), page);
     auto *correctionForm = new QFormLayout(correction);
     correctionForm->addRow(QStringLiteral("Korrigeringsfaktor"), EditKorrigering);
-    correctionForm->addRow(new QLabel(QStringLiteral("Används för att öka eller\nminska energiförbruk-\n"
-                                                     "ningen med fast procent\nför alla kulturer."),
-                                      correction));
+    correctionForm->addRow(
+        new QLabel(QStringLiteral("Används för att öka eller\nminska energiförbruk-\n"
+                                  "ningen med fast procent\nför alla kulturer."),
+                   correction));
 
     auto mean = [page](const char *name) { return Named<QLabel>(page, name); };
     MeanWatt = mean("MeanWatt");
@@ -537,12 +567,13 @@ QWidget *TYtor::BuildHeatingTab()
     meansForm->addRow(QStringLiteral("Mantelyta/bottenyta"), MeanMantel);
     meansForm->addRow(ButtonOverforMedel);
 
-    auto *fuels = new QLabel(QStringLiteral(
-        "Energiinnehåll i olika bränslen:\nOlja I 10,1 MWh/m³ 85 %\nOlja II 10,3 85 %\n"
-        "Olja III 10,8 85 %\nOlja IV 10,9 85 %\nOlja V 11,1 85 %\nKol stybb 7,1 MWh/ton 70 %\n"
-        "Kol Stoker 8,1 70 %\nFlis av lövträd 1,1 MWh/m³ 80 %\nFlis av barrträd 0,8 80 %\n"
-        "Propangas 12,8 MWh/ton 90 %\nNaturgas 10,8 MWh/1000 m³ 90 %\nEl 1,0 MWh/MWh 95 %"),
-                              page);
+    auto *fuels = new QLabel(
+        QStringLiteral(
+            "Energiinnehåll i olika bränslen:\nOlja I 10,1 MWh/m³ 85 %\nOlja II 10,3 85 %\n"
+            "Olja III 10,8 85 %\nOlja IV 10,9 85 %\nOlja V 11,1 85 %\nKol stybb 7,1 MWh/ton 70 %\n"
+            "Kol Stoker 8,1 70 %\nFlis av lövträd 1,1 MWh/m³ 80 %\nFlis av barrträd 0,8 80 %\n"
+            "Propangas 12,8 MWh/ton 90 %\nNaturgas 10,8 MWh/1000 m³ 90 %\nEl 1,0 MWh/MWh 95 %"),
+        page);
     auto *layout = new QGridLayout(page);
     layout->addWidget(sources, 0, 0);
     layout->addWidget(defaults, 0, 1);
@@ -557,10 +588,11 @@ QWidget *TYtor::BuildNotesTab()
     auto *page = new QWidget;
     auto *keys = new QFormLayout;
     const char *keyFields[6] = {"Nr", "Namn", "YtaN", "YtaB", "Skala", "Arealtyp"};
-    const char16_t *keyCaptions[6] = {u"Yta nr", u"Namn", u"Nettoyta", u"Bruttoyta",
-                                      u"Förstoring (ggr)", u"Arealtyp (vid LP)"};
+    const char16_t *keyCaptions[6] = {
+        u"Yta nr", u"Namn", u"Nettoyta", u"Bruttoyta", u"Förstoring (ggr)", u"Arealtyp (vid LP)"};
     for (int i = 0; i < 6; ++i) {
-        notesLabels_[static_cast<std::size_t>(i)] = new QLabel(QString::fromUtf16(keyCaptions[i]), page);
+        notesLabels_[static_cast<std::size_t>(i)] =
+            new QLabel(QString::fromUtf16(keyCaptions[i]), page);
         DbEdit *edit = BoundEdit(page, keyFields[i]);
         if (i == 0)
             edit->setFocusPolicy(Qt::NoFocus);
@@ -571,7 +603,8 @@ QWidget *TYtor::BuildNotesTab()
     climate->addRow(QStringLiteral("°C i tomt hus"), BoundEdit(climatePanel_, "TomTemp"));
     climate->addRow(QStringLiteral("°C min. värme"), BoundEdit(climatePanel_, "SomTemp"));
     climate->addRow(QStringLiteral("Lampeffekt (W/m²)"), BoundEdit(climatePanel_, "Watt"));
-    climate->addRow(QStringLiteral("CO2-upptag. (g/tim/m²)"), BoundEdit(climatePanel_, "CO2VaxtKons"));
+    climate->addRow(QStringLiteral("CO2-upptag. (g/tim/m²)"),
+                    BoundEdit(climatePanel_, "CO2VaxtKons"));
     climate->addRow(QStringLiteral("Luftbyten/tim (ggr)"), BoundEdit(climatePanel_, "Luftbyten"));
     climate->addRow(QStringLiteral("Luftvolym/m² (m³)"), BoundEdit(climatePanel_, "LuftVolym"));
     climate->addRow(QStringLiteral("Värmefaktor (W/m²/°C)"), BoundEdit(climatePanel_, "KVarde"));
@@ -632,7 +665,7 @@ void TYtor::TransferHouseValues()
     if (hus.State() == DatasetState::Browse)
         hus.Edit();
     const std::pair<const char *, QLabel *> values[] = {
-        {"YtaN", LabelNetto},          {"YtaB", LabelBrutto}, {"LuftVolym", LabelLuftvolym},
+        {"YtaN", LabelNetto},         {"YtaB", LabelBrutto}, {"LuftVolym", LabelLuftvolym},
         {"KVarde", LabelVarmefaktor}, {"GyBy", LabelMantel},
     };
     for (const auto &[field, label] : values)
@@ -663,7 +696,8 @@ void TYtor::TransferMeans()
     if (MeanWatt->text().trimmed().isEmpty())
         return; // no means computed (no houses)
     auto value = [](const QLabel *label) { return StrToFloat(label->text().trimmed()); };
-    Gnd.Belysningseffekt = static_cast<std::uint16_t>(std::clamp(StrToInt(MeanWatt->text().trimmed()), 0, 65535));
+    Gnd.Belysningseffekt =
+        static_cast<std::uint16_t>(std::clamp(StrToInt(MeanWatt->text().trimmed()), 0, 65535));
     Gnd.CO2Upptag = value(MeanCO2);
     Gnd.Luftbyten = value(MeanLuftbyten);
     Gnd.Luftvolym = value(MeanLuftvolym);
@@ -744,13 +778,15 @@ void TYtor::SetEnglishTexts(bool English)
     PageControl1->setTabText(PageControl1->indexOf(TabYtor), QStringLiteral("Growing areas"));
     PageControl1->setTabText(PageControl1->indexOf(TabKommentar), QStringLiteral("Notes"));
     const std::pair<const char *, const char *> titles[] = {
-        {"Nr", "No"},         {"Namn", "Name"},          {"YtaN", "Net Area"},
+        {"Nr", "No"},           {"Namn", "Name"},           {"YtaN", "Net Area"},
         {"YtaB", "Gross Area"}, {"Skala", "Magnification"}, {"Arealtyp", "Area type"},
     };
     for (const auto &[field, title] : titles)
-        DBGrid1->SetColumnTitle(DBGrid1->ColumnOf(QString::fromLatin1(field)), QString::fromLatin1(title));
-    const char *notes[6] = {"Area no", "Area name", "Net area", "Gross area", "Magnification (times)",
-                            "Area type (by LP)"};
+        DBGrid1->SetColumnTitle(DBGrid1->ColumnOf(QString::fromLatin1(field)),
+                                QString::fromLatin1(title));
+    const char *notes[6] = {
+        "Area no",          "Area name", "Net area", "Gross area", "Magnification (times)",
+        "Area type (by LP)"};
     for (std::size_t i = 0; i < notesLabels_.size(); ++i)
         notesLabels_[i]->setText(QString::fromLatin1(notes[i]));
 }

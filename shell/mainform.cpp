@@ -4,20 +4,20 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
-#include "shell/olddatadeletioncommands.h"
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/text/language.h"
 #include "platform/ui/application.h"
-#include "platform/ui/uilanguage.h"
+#include "platform/ui/filedialogs.h"
 #include "platform/ui/form.h"
+#include "platform/ui/uilanguage.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/aboutform.h"
 #include "shell/climatefileform.h"
-#include "platform/ui/filedialogs.h"
 #include "shell/housesform.h"
 #include "shell/menuchecks.h"
+#include "shell/olddatadeletioncommands.h"
 #include "shell/startup.h"
 #include "shell/timeaxisdeletionform.h"
 #include "shell/timeaxisform.h"
@@ -45,10 +45,10 @@ namespace brumeo {
 TMainForm *MainForm = nullptr;
 QString DbFile;
 
-TRecentPlanMenuItem::TRecentPlanMenuItem(const QString &caption, const QString &path, QObject *parent)
+TRecentPlanMenuItem::TRecentPlanMenuItem(const QString &caption, const QString &path,
+                                         QObject *parent)
     : QAction(caption, parent), Path(path)
-{
-}
+{}
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
@@ -109,12 +109,13 @@ void TMainForm::BuildWindow()
     // Commands of these buttons come with the windows they open. The lane
     // buttons stay on screen after the plan is closed: they ask for a plan
     // (and "Planering" for a lane) first.
-    connect(Button1, &QPushButton::clicked, this, Reported([this] { NotAvailableYet(Button1->text()); }));
+    connect(Button1, &QPushButton::clicked, this,
+            Reported([this] { NotAvailableYet(Button1->text()); }));
     for (QPushButton *b : {Button14, Button7, Button15, Button16}) {
         connect(b, &QPushButton::clicked, this, Reported([this, b] {
-            if (PlanCheck() && (b != Button14 || LaneCheck()))
-                NotAvailableYet(b->text());
-        }));
+                    if (PlanCheck() && (b != Button14 || LaneCheck()))
+                        NotAvailableYet(b->text());
+                }));
     }
     connect(Button11, &QPushButton::clicked, this, Reported([this] { Button11Click(); }));
     connect(Button2, &QPushButton::clicked, this, Reported([this] { Button2Click(); }));
@@ -275,7 +276,8 @@ void TMainForm::BuildRecentPlanItems()
         auto *item = new TRecentPlanMenuItem(QStringLiteral("&%1 %2").arg(a).arg(entry.Name.str()),
                                              entry.Path.str(), file);
         item->setObjectName(QStringLiteral("RecentPlan%1").arg(a));
-        connect(item, &QAction::triggered, this, Reported([this, item] { OpenRecentFileClick(item); }));
+        connect(item, &QAction::triggered, this,
+                Reported([this, item] { OpenRecentFileClick(item); }));
         RecentList[a - 1] = item;
         ++i;
         InsertAt(file, i, item);
@@ -345,8 +347,10 @@ QString TMainForm::PlanCaption(int Blanks)
     QString name = PlanFile;
     const QString group = Gnd.AktHusGrupp.str().trimmed();
     if (!group.isEmpty() && group != QLatin1String("0"))
-        name += QStringLiteral("  ") + TextInLanguage("Husgrupp", "Area group") + QLatin1Char(' ') + group;
-    return QStringLiteral("Brumeo - %1%2%3 - %4").arg(name, QString(Blanks, QLatin1Char(' ')), first, last);
+        name += QStringLiteral("  ") + TextInLanguage("Husgrupp", "Area group") + QLatin1Char(' ')
+                + group;
+    return QStringLiteral("Brumeo - %1%2%3 - %4")
+        .arg(name, QString(Blanks, QLatin1Char(' ')), first, last);
 }
 
 // ---- Other commands -------------------------------------------------------

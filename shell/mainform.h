@@ -43,9 +43,20 @@ public:
 
     // Top-level menus by their index in the menu bar.
     enum MenuIndex {
-        kFileMenu = 0, kEditMenu, kForetagMenu, kProduktMenu, kKulturMenu,
-        kPlaneringMenu, kRavarorMenu, kBudgetMenu, kUtskrifterMenu, kLpMenu,
-        kSystemMenu, kWindowMenu, kHelpMenu, kMenuCount
+        kFileMenu = 0,
+        kEditMenu,
+        kForetagMenu,
+        kProduktMenu,
+        kKulturMenu,
+        kPlaneringMenu,
+        kRavarorMenu,
+        kBudgetMenu,
+        kUtskrifterMenu,
+        kLpMenu,
+        kSystemMenu,
+        kWindowMenu,
+        kHelpMenu,
+        kMenuCount
     };
     QMenu *TopMenu(int index) const { return topMenus_[index]; }
     // A menu item by its name (the handler's name without "Click"); null

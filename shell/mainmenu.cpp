@@ -2,8 +2,8 @@
 // caption and its command. A command whose window or routine is not part of
 // the program yet shows a short information box instead.
 
-#include "shell/mainform.h"
 #include "platform/ui/application.h"
+#include "shell/mainform.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -60,10 +60,14 @@ const MenuEntry kMainMenu[] = {
     {1, "Tidsaxel1", u"Tidsaxel", u"Time axis", &TMainForm::Tidsaxel1Click},
     {1, "Arbetsmoment1", u"Arbetsmoment", u"Labor tasks", nullptr},
     {1, "Raderagamladata1", u"Radera gamla data", u"Erase old data", kNothing},
-    {2, "Raderaomgngarsombrjarfrexxx1", u"Radera omgångar som börjar före xxx", nullptr, &TMainForm::Raderaomgngarsombrjarfrexxx1Click},
-    {2, "Raderapriserfrexxx1", u"Radera priser före xxx", nullptr, &TMainForm::Raderapriserfrexxx1Click},
-    {2, "Raderagamlaomgngar1", u"Radera omgångar som slutar före xxx", nullptr, &TMainForm::Raderagamlaomgngar1Click},
-    {2, "Raderabudgetperioderfrexx1", u"Radera budgetperioder före xx", nullptr, &TMainForm::Raderabudgetperioderfrexx1Click},
+    {2, "Raderaomgngarsombrjarfrexxx1", u"Radera omgångar som börjar före xxx", nullptr,
+     &TMainForm::Raderaomgngarsombrjarfrexxx1Click},
+    {2, "Raderapriserfrexxx1", u"Radera priser före xxx", nullptr,
+     &TMainForm::Raderapriserfrexxx1Click},
+    {2, "Raderagamlaomgngar1", u"Radera omgångar som slutar före xxx", nullptr,
+     &TMainForm::Raderagamlaomgngar1Click},
+    {2, "Raderabudgetperioderfrexx1", u"Radera budgetperioder före xx", nullptr,
+     &TMainForm::Raderabudgetperioderfrexx1Click},
     {1, "Grunddata1", u"Inställningar", u"Settings", &TMainForm::Grunddata1Click},
 
     {0, "ProduktMenu", u"&Produkt", u"&Product", kNothing},
@@ -106,10 +110,12 @@ const MenuEntry kMainMenu[] = {
     {2, "Prisanalys2", u"7 - Prisanalys", u"Sales price analysis", nullptr},
     {2, "N7Arbetsversikt1", u"8 - Arbetsöversikt", u"Labor need outline", nullptr},
     {2, "N8Veckoarbetslista1", u"9 - Veckoarbetslista", u"Labor each week", nullptr},
-    {2, "N9Planteringslista1", u"10 - Sådd- och planteringslista", u"Sowing and planting list", nullptr},
+    {2, "N9Planteringslista1", u"10 - Sådd- och planteringslista", u"Sowing and planting list",
+     nullptr},
     {2, "N10Odlingsuppfljning1", u"11 - Odlingsuppföljning", u"Crop control", nullptr},
     {2, "Frsljningpervecka1", u"12 - Försäljningsplan/vecka", u"Sales plan / week", nullptr},
-    {2, "Frsljningperfyraveckorsperiod1", u"13 - Försäljningsplan/4 veckor", u"Sales plan / 4 week period", nullptr},
+    {2, "Frsljningperfyraveckorsperiod1", u"13 - Försäljningsplan/4 veckor",
+     u"Sales plan / 4 week period", nullptr},
     {2, "N141", u"14 - Försäljningsuppföljning", u"Sales control", nullptr},
     {2, "Likviditetsbudget", u"15 - Likviditetsbudget", u"Cash flow budget", nullptr},
     {2, "Resultatbudget1", u"16 - Resultatbudget", u"Operating budget", nullptr},
@@ -143,7 +149,8 @@ const MenuEntry kMainMenu[] = {
     {1, "Kulturdata2", u"Utvecklingsdata", u"Development data", nullptr},
     {1, "Optimering", u"Optimering", u"Optimization", nullptr},
     {1, "LsLPlsning1", u"Läs LP-lösning", u"Read LP solution", nullptr},
-    {1, "LsLPlsningochsparaaktantal1", u"Läs LP-lösning och spara akt. antal", u"Read LP solution and save old no.", nullptr},
+    {1, "LsLPlsningochsparaaktantal1", u"Läs LP-lösning och spara akt. antal",
+     u"Read LP solution and save old no.", nullptr},
     {1, "LPutg", u"Lägg in LP-utgångsplan", u"Generate LP initial plan", nullptr},
     {1, "Installning", u"Inställningar", u"Settings", nullptr},
     {1, "Frsljningsrestriktioner1", u"Försäljningsrestriktioner", u"Sales restrictions", nullptr},
@@ -156,19 +163,29 @@ const MenuEntry kMainMenu[] = {
     {0, "SystemMenu", u"&System", u"&System", kNothing},
     {1, "SystInst", u"&Systeminställningar", u"System settings", nullptr},
     {1, "ImportDosplan1", u"&Importera Dosplan", u"Import old dos-plan", nullptr},
-    {1, "Flyttaallaomgngariplan1", u"Flytta alla omgångar i tiden", u"Move all batches in time", nullptr},
+    {1, "Flyttaallaomgngariplan1", u"Flytta alla omgångar i tiden", u"Move all batches in time",
+     nullptr},
     {1, "Raderatidsaxel", u"Radera början av tidsaxeln", nullptr, &TMainForm::RaderatidsaxelClick},
-    {1, "SysRaderaomgngarsombrjarfrexxx1", u"Radera gamla omgångar som börjar före ...", nullptr, &TMainForm::Raderaomgngarsombrjarfrexxx1Click},
-    {1, "SysRaderagamlaomgngar1", u"Radera gamla omgångar som slutar före ...", nullptr, &TMainForm::Raderagamlaomgngar1Click},
-    {1, "ndratemperaturzon1", u"Ändra temperaturzon", u"Change temperature zone", &TMainForm::ndratemperaturzon1Click},
-    {1, "Kalkylrubriker2", u"Kalkylrubriker", u"Calculation headlines", &TMainForm::Kalkylrubriker2Click},
-    {1, "Datornssnabbhet1", u"Datorns snabbhet", u"Computer speed", &TMainForm::Datornssnabbhet1Click},
-    {1, "Importerakulturdatafrndos1", u"Importera kulturdata från dos", u"Import crop data from dos", nullptr},
-    {1, "Uppdateragamlaplaner1", u"Uppdatera gamla planer", u"Update old plans", &TMainForm::Uppdateragamlaplaner1Click},
+    {1, "SysRaderaomgngarsombrjarfrexxx1", u"Radera gamla omgångar som börjar före ...", nullptr,
+     &TMainForm::Raderaomgngarsombrjarfrexxx1Click},
+    {1, "SysRaderagamlaomgngar1", u"Radera gamla omgångar som slutar före ...", nullptr,
+     &TMainForm::Raderagamlaomgngar1Click},
+    {1, "ndratemperaturzon1", u"Ändra temperaturzon", u"Change temperature zone",
+     &TMainForm::ndratemperaturzon1Click},
+    {1, "Kalkylrubriker2", u"Kalkylrubriker", u"Calculation headlines",
+     &TMainForm::Kalkylrubriker2Click},
+    {1, "Datornssnabbhet1", u"Datorns snabbhet", u"Computer speed",
+     &TMainForm::Datornssnabbhet1Click},
+    {1, "Importerakulturdatafrndos1", u"Importera kulturdata från dos",
+     u"Import crop data from dos", nullptr},
+    {1, "Uppdateragamlaplaner1", u"Uppdatera gamla planer", u"Update old plans",
+     &TMainForm::Uppdateragamlaplaner1Click},
     {1, "Kontrolleradatafilen1", u"Kontrollera datafilen", nullptr, nullptr},
-    {1, "SorteraOmgngarkronologiskt1", u"Sortera omgångar kronologiskt", nullptr, &TMainForm::SorteraOmgngarkronologiskt1Click},
+    {1, "SorteraOmgngarkronologiskt1", u"Sortera omgångar kronologiskt", nullptr,
+     &TMainForm::SorteraOmgngarkronologiskt1Click},
     {1, "Inlsingfrnfrsljningssystem1", u"Inläsing från försäljningssystem", nullptr, nullptr},
-    {1, "Omrkningavomgngsdata1", u"Omräkning av omgångsdata", nullptr, &TMainForm::Omrkningavomgngsdata1Click},
+    {1, "Omrkningavomgngsdata1", u"Omräkning av omgångsdata", nullptr,
+     &TMainForm::Omrkningavomgngsdata1Click},
 
     {0, "WindowMenu", u"&Fönster", u"&Windows", kNothing},
     {1, "MenuCloseAllWindows", u"&Stäng alla", u"Close all", &TMainForm::MenuCloseAllWindowsClick},
@@ -217,9 +234,11 @@ void TMainForm::BuildMainMenu()
         item->setObjectName(QString::fromLatin1(entry.name));
         if (entry.handler) {
             const Handler handler = entry.handler;
-            connect(item, &QAction::triggered, this, Reported([this, handler] { (this->*handler)(); }));
+            connect(item, &QAction::triggered, this,
+                    Reported([this, handler] { (this->*handler)(); }));
         } else {
-            connect(item, &QAction::triggered, this, Reported([this, item] { NotAvailableYet(item->text()); }));
+            connect(item, &QAction::triggered, this,
+                    Reported([this, item] { NotAvailableYet(item->text()); }));
         }
     }
 }

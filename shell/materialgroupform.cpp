@@ -69,7 +69,8 @@ void TMatGruppForm::FormActivate()
 bool TMatGruppForm::FormCloseQuery()
 {
     Dataset &groups = MastData->TbMatGr;
-    if (groups.Active() && (groups.State() == DatasetState::Edit || groups.State() == DatasetState::Insert))
+    if (groups.Active()
+        && (groups.State() == DatasetState::Edit || groups.State() == DatasetState::Insert))
         groups.Post();
     return true;
 }

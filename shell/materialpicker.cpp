@@ -20,7 +20,8 @@ void TValjMat::FormActivate()
 {
     const bool english = GlobSettings.EngelskText;
     setWindowTitle(QStringLiteral("Material"));
-    DBGrid1->SetColumnTitle(0, english ? QStringLiteral("Material code") : QStringLiteral("MaterialKod"));
+    DBGrid1->SetColumnTitle(0, english ? QStringLiteral("Material code")
+                                       : QStringLiteral("MaterialKod"));
     DBGrid1->SetColumnTitle(1, english ? QStringLiteral("Name") : QStringLiteral("Benämning"));
 }
 

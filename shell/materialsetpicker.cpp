@@ -19,8 +19,9 @@ TValjSats::TValjSats(QWidget *parent)
 void TValjSats::DBGrid1CellClick()
 {
     Dataset &sats = MastData->TbMatSats;
-    PickedCode = sats.Active() && !sats.IsEmpty() ? sats.FieldByName(QStringLiteral("Kod")).AsString().trimmed()
-                                                  : QString();
+    PickedCode = sats.Active() && !sats.IsEmpty()
+                     ? sats.FieldByName(QStringLiteral("Kod")).AsString().trimmed()
+                     : QString();
     CodePicker::DBGrid1CellClick();
 }
 

@@ -6,8 +6,8 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
-#include "platform/ui/uppercasecode.h"
 #include "platform/ui/modeindicator.h"
+#include "platform/ui/uppercasecode.h"
 #include "shell/materialsetpicker.h"
 
 #include <QGridLayout>
@@ -220,18 +220,25 @@ void TMatSatsForm::SetLanguage()
     codeNote_->setText(TextInLanguage("(max 12 tecken)", "(max 12 characters)"));
     nameLabel_->setText(TextInLanguage("&Benämning", "&Name"));
     commentLabel_->setText(TextInLanguage("K&ommentar", "C&omment"));
-    const QString titles[] = {TextInLanguage("SatsKod", "Set code"), TextInLanguage("Materialkod", "Material code"),
-                              TextInLanguage("Materialnamn", "Material name"), TextInLanguage("Mängd", "Quantity")};
+    const QString titles[] = {
+        TextInLanguage("SatsKod", "Set code"), TextInLanguage("Materialkod", "Material code"),
+        TextInLanguage("Materialnamn", "Material name"), TextInLanguage("Mängd", "Quantity")};
     for (int i = 0; i < 4; ++i)
         DBGrid1->SetColumnTitle(i, titles[i]);
     guidance_->setText(TextInLanguage(
-        "En materialsats är en lista över material med den mängd av varje som en planeringsenhet av en kultur\n"
-        "förbrukar (för krukväxter per 1000 plantor). Ange satsens kod och benämning överst och dess material\n"
-        "i tabellen: välj materialkoden i listan och skriv mängden. Satserna anges sedan per kostnadspost\n"
+        "En materialsats är en lista över material med den mängd av varje som en planeringsenhet "
+        "av en kultur\n"
+        "förbrukar (för krukväxter per 1000 plantor). Ange satsens kod och benämning överst och "
+        "dess material\n"
+        "i tabellen: välj materialkoden i listan och skriv mängden. Satserna anges sedan per "
+        "kostnadspost\n"
         "på flikarna för odlingsbundna och försäljningsbundna kostnader under kulturdata.",
-        "A material set is a list of materials with the quantity of each that one planning unit of a crop\n"
-        "uses (for pot plants per 1000 plants). Enter the set's code and name at the top and its materials\n"
-        "in the table: choose the material code in the list and type the quantity. The sets are then entered\n"
+        "A material set is a list of materials with the quantity of each that one planning unit of "
+        "a crop\n"
+        "uses (for pot plants per 1000 plants). Enter the set's code and name at the top and its "
+        "materials\n"
+        "in the table: choose the material code in the list and type the quantity. The sets are "
+        "then entered\n"
         "per cost item on the tabs of production-bound and sales-bound costs under crop data."));
 }
 

@@ -54,8 +54,8 @@ private:
     void FillArticleCodes();
 
     bool rowsActive_ = false;
-    QLabel *codeLabel_ = nullptr, *codeNote_ = nullptr, *nameLabel_ = nullptr, *commentLabel_ = nullptr,
-           *guidance_ = nullptr;
+    QLabel *codeLabel_ = nullptr, *codeNote_ = nullptr, *nameLabel_ = nullptr,
+           *commentLabel_ = nullptr, *guidance_ = nullptr;
 };
 
 extern TMatSatsForm *MatSatsForm;

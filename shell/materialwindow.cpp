@@ -11,8 +11,8 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
-#include "platform/ui/uppercasecode.h"
 #include "platform/ui/modeindicator.h"
+#include "platform/ui/uppercasecode.h"
 #include "shell/mainform.h"
 #include "shell/materialpicker.h"
 
@@ -104,11 +104,17 @@ TMatForm::TMatForm(QWidget *parent) : Form(parent)
 
     auto *fields = new QGridLayout;
     codeNote_ = new QLabel(QStringLiteral("(max 16)"), this);
-    const std::pair<QLabel **, QWidget *> rows[] = {
-        {&codeLabel_, CodeEdit},          {&nameLabel_, NameEdit},       {&supplierLabel_, SupplierEdit},
-        {&unitLabel_, UnitEdit},          {&commentLabel_, CommentMemo}, {&reorderLabel_, ReorderEdit},
-        {&deliveryLabel_, DeliveryEdit},  {&wasteLabel_, WasteEdit},     {&groupLabel_, GroupCombo},
-        {&stockDayLabel_, StockDayCombo}, {&openingStockLabel_, OpeningStockEdit}};
+    const std::pair<QLabel **, QWidget *> rows[] = {{&codeLabel_, CodeEdit},
+                                                    {&nameLabel_, NameEdit},
+                                                    {&supplierLabel_, SupplierEdit},
+                                                    {&unitLabel_, UnitEdit},
+                                                    {&commentLabel_, CommentMemo},
+                                                    {&reorderLabel_, ReorderEdit},
+                                                    {&deliveryLabel_, DeliveryEdit},
+                                                    {&wasteLabel_, WasteEdit},
+                                                    {&groupLabel_, GroupCombo},
+                                                    {&stockDayLabel_, StockDayCombo},
+                                                    {&openingStockLabel_, OpeningStockEdit}};
     int row = 0;
     for (const auto &[label, control] : rows) {
         *label = new QLabel(this);
@@ -149,10 +155,10 @@ TMatForm::TMatForm(QWidget *parent) : Form(parent)
         // Once the grid has finished its move: the warning, and the cursor
         // back in the time point.
         QTimer::singleShot(0, this, Reported([this] {
-            ShowWarning(MsgTidpunktSaknas);
-            PurchaseGrid->setFocus();
-            PurchaseGrid->SetSelectedIndex(kPointColumn);
-        }));
+                               ShowWarning(MsgTidpunktSaknas);
+                               PurchaseGrid->setFocus();
+                               PurchaseGrid->SetSelectedIndex(kPointColumn);
+                           }));
     };
     PurchaseGrid->OnColEnter = [](DbGrid &grid) {
         // The article code column is only shown; the time point takes its
@@ -337,23 +343,30 @@ void TMatForm::SetLanguage()
     };
     for (const auto &[label, caption] : labels)
         label->setText(caption);
-    const QString titles[] = {text("Materialkod", "Material code"), text("Tidpunkt", "Point of time"),
-                              text("Pris", "Price"), text("Mängd", "Quantity"), text("Inventerat", "Counted")};
+    const QString titles[] = {text("Materialkod", "Material code"),
+                              text("Tidpunkt", "Point of time"), text("Pris", "Price"),
+                              text("Mängd", "Quantity"), text("Inventerat", "Counted")};
     for (int i = 0; i < 5; ++i)
         PurchaseGrid->SetColumnTitle(i, titles[i]);
     explanation_->setText(
-        english ? QStringLiteral("Here you register the raw materials that go into material sets, which in turn can be "
-                                 "entered\non the tabs of crop-bound and growing-bound costs under crop data.\nIn the "
-                                 "table above, enter price and purchased quantity as the raw material is bought. "
-                                 "This\nlets the program calculate both the cost of raw material and the quantity "
-                                 "used.\nFill in the counted column only when stock has been taken. 0 means the stock "
-                                 "is empty.")
-                : QStringLiteral("Här registreras de råvaror som ska ingå i materialsatser, vilka i sin tur kan läggas "
-                                 "in\npå flikarna kulturbundna- resp. odlingsbundan kostnader  under kulturdata. \nI "
-                                 "tabellen ovan anges pris och inköpt mängd allteftersom råvaran köps in. Detta\ngör "
-                                 "det möjligt för programmet att beräkna både råvarukostnad och förbrukad "
-                                 "mängd.\nInventeringskolumnen ska bara fyllas i när inventering gjorts. 0 innebär "
-                                 "att lagret är tomt."));
+        english ? QStringLiteral(
+            "Here you register the raw materials that go into material sets, which in turn can be "
+            "entered\non the tabs of crop-bound and growing-bound costs under crop data.\nIn the "
+            "table above, enter price and purchased quantity as the raw material is bought. "
+            "This\nlets the program calculate both the cost of raw material and the quantity "
+            "used.\nFill in the counted column only when stock has been taken. 0 means the stock "
+            "is empty.")
+                : QStringLiteral(
+                    "Här registreras de råvaror som ska ingå i materialsatser, vilka i sin tur kan "
+                    "läggas "
+                    "in\npå flikarna kulturbundna- resp. odlingsbundan kostnader  under "
+                    "kulturdata. \nI "
+                    "tabellen ovan anges pris och inköpt mängd allteftersom råvaran köps in. "
+                    "Detta\ngör "
+                    "det möjligt för programmet att beräkna både råvarukostnad och förbrukad "
+                    "mängd.\nInventeringskolumnen ska bara fyllas i när inventering gjorts. 0 "
+                    "innebär "
+                    "att lagret är tomt."));
 }
 
 } // namespace brumeo

@@ -79,10 +79,11 @@ private:
     void FillStockDays();
 
     bool purchasesActive_ = false;
-    QLabel *codeLabel_ = nullptr, *codeNote_ = nullptr, *nameLabel_ = nullptr, *supplierLabel_ = nullptr,
-           *unitLabel_ = nullptr, *commentLabel_ = nullptr, *reorderLabel_ = nullptr, *deliveryLabel_ = nullptr,
-           *wasteLabel_ = nullptr, *groupLabel_ = nullptr, *stockDayLabel_ = nullptr,
-           *openingStockLabel_ = nullptr, *explanation_ = nullptr;
+    QLabel *codeLabel_ = nullptr, *codeNote_ = nullptr, *nameLabel_ = nullptr,
+           *supplierLabel_ = nullptr, *unitLabel_ = nullptr, *commentLabel_ = nullptr,
+           *reorderLabel_ = nullptr, *deliveryLabel_ = nullptr, *wasteLabel_ = nullptr,
+           *groupLabel_ = nullptr, *stockDayLabel_ = nullptr, *openingStockLabel_ = nullptr,
+           *explanation_ = nullptr;
 };
 
 extern TMatForm *MatForm;

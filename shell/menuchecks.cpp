@@ -35,7 +35,8 @@ bool BatchCheck()
 
 bool AreaQuestion()
 {
-    return !AreaUnchecked() || AskYes(QStringLiteral("Ytan är ej kontrollerad. Ska utskrift ändå göras?"));
+    return !AreaUnchecked()
+           || AskYes(QStringLiteral("Ytan är ej kontrollerad. Ska utskrift ändå göras?"));
 }
 
 bool AreaRequirement()

@@ -66,8 +66,9 @@ void TOmgDelOldForm::FormShow()
     const int first = PeriodCodeToIndex(Gnd.PlanStart);
     const int last = first + Gnd.PlanLength - 1;
     const int lastCode = first >= 1 && last >= 1 && last <= TimeAxisCount() ? TimeAxis[last].W : 0;
-    StatusBar1->showMessage(QStringLiteral("Aktuell planeringsperiod:  ") + PeriodCodeToText(Gnd.PlanStart) +
-                            QStringLiteral("  -  ") + PeriodCodeToText(lastCode));
+    StatusBar1->showMessage(QStringLiteral("Aktuell planeringsperiod:  ")
+                            + PeriodCodeToText(Gnd.PlanStart) + QStringLiteral("  -  ")
+                            + PeriodCodeToText(lastCode));
 }
 
 void TOmgDelOldForm::FillPeriods()
@@ -100,9 +101,9 @@ void TOmgDelOldForm::Button1Click()
 {
     // Everything before the period goes, so only a period of the list is
     // taken.
-    confirmed_ = ConfirmListedPeriod(*ComboBox1, QStringLiteral("Är du SÄKER på att du vill radera alla ") +
-                                                     Label3->text() + QLatin1Char(' ') + Label2->text() +
-                                                     QStringLiteral("  "));
+    confirmed_ = ConfirmListedPeriod(
+        *ComboBox1, QStringLiteral("Är du SÄKER på att du vill radera alla ") + Label3->text()
+                        + QLatin1Char(' ') + Label2->text() + QStringLiteral("  "));
 }
 
 } // namespace brumeo

@@ -88,7 +88,8 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
                 .arg(dbPath, tables.join(QStringLiteral(", ")));
         missing = MissingPlanSchema(conn);
     } catch (const DbError &error) {
-        return Text("%1 är ingen plandatabas (%2).", "%1 is not a plan database (%2).").arg(dbPath, error.message());
+        return Text("%1 är ingen plandatabas (%2).", "%1 is not a plan database (%2).")
+            .arg(dbPath, error.message());
     }
     QStringList added;
     QStringList lacking;
@@ -110,9 +111,10 @@ QString CopyWholeFile(const QString &Source, const QString &Target)
         return QStringLiteral("%1: %2").arg(Source, source.errorString());
     if (QFileInfo::exists(Target) && !QFile::remove(Target)) {
         QFile target(Target);
-        return QStringLiteral("%1: %2").arg(Target, target.open(QIODevice::ReadWrite)
-                                                        ? Text("filen kan inte ersättas", "the file cannot be replaced")
-                                                        : target.errorString());
+        return QStringLiteral("%1: %2").arg(
+            Target, target.open(QIODevice::ReadWrite)
+                        ? Text("filen kan inte ersättas", "the file cannot be replaced")
+                        : target.errorString());
     }
     QFile target(Target);
     if (!target.open(QIODevice::WriteOnly))
@@ -166,9 +168,11 @@ QString WriteZipArchive(const QString &zipPath, const QStringList &files)
         const QByteArray path = QFile::encodeName(file);
         zip_source_t *source = zip_source_file(archive, path.constData(), 0, -1);
         const QByteArray entry = NamePart(file).toUtf8();
-        if (!source || zip_file_add(archive, entry.constData(), source,
-                                    ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-            const QString text = QStringLiteral("%1: %2").arg(file, ZipErrorText(zip_get_error(archive)));
+        if (!source
+            || zip_file_add(archive, entry.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+                   < 0) {
+            const QString text =
+                QStringLiteral("%1: %2").arg(file, ZipErrorText(zip_get_error(archive)));
             if (source)
                 zip_source_free(source);
             zip_discard(archive);
@@ -178,7 +182,8 @@ QString WriteZipArchive(const QString &zipPath, const QStringList &files)
     // The archive is written to a temporary file and renamed over the old
     // one only when it is complete.
     if (zip_close(archive) < 0) {
-        const QString text = QStringLiteral("%1: %2").arg(zipPath, ZipErrorText(zip_get_error(archive)));
+        const QString text =
+            QStringLiteral("%1: %2").arg(zipPath, ZipErrorText(zip_get_error(archive)));
         zip_discard(archive);
         return text;
     }

@@ -19,10 +19,10 @@
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/text/language.h"
+#include "platform/ui/filedialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
-#include "platform/ui/filedialogs.h"
 #include "shell/planfiles.h"
 #include "shell/startup.h"
 #include "shell/windowlist.h"
@@ -39,7 +39,6 @@
 #include <stdexcept>
 
 namespace brumeo {
-
 
 namespace {
 
@@ -96,7 +95,8 @@ void ShowPlain(const QString &text)
 // Takes a ".zip" extension in either case off a chosen archive name.
 QString ZipBaseName(const QString &name)
 {
-    return name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) ? name.left(name.size() - 4) : name;
+    return name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) ? name.left(name.size() - 4)
+                                                                     : name;
 }
 
 FileDialogRequest PlanSaveRequest(const QString &swedishTitle, const QString &englishTitle)
@@ -151,15 +151,18 @@ bool TMainForm::OpenPlan(const QString &Path)
     // An older plan is upgraded when its header is read; a current one that
     // lacks what the upgrade adds is offered the upgrade here.
     bool upgradeNow = false;
-    if (refusal.isEmpty() && !upgradable.isEmpty() && header.Version.bytes() == QByteArray(kPlanVersion)) {
+    if (refusal.isEmpty() && !upgradable.isEmpty()
+        && header.Version.bytes() == QByteArray(kPlanVersion)) {
         const QString missing = upgradable.join(QStringLiteral(", "));
-        upgradeNow = AskYes(TextInLanguage("Plandatabasen %1 saknar %2. Ska planen uppdateras?",
-                                           "The plan database %1 lacks %2. Bring the plan up to date?")
-                                .arg(DbFile, missing));
+        upgradeNow =
+            AskYes(TextInLanguage("Plandatabasen %1 saknar %2. Ska planen uppdateras?",
+                                  "The plan database %1 lacks %2. Bring the plan up to date?")
+                       .arg(DbFile, missing));
         if (!upgradeNow)
-            refusal = TextInLanguage("Plandatabasen %1 saknar %2 och öppnas inte utan uppdatering.",
-                                     "The plan database %1 lacks %2 and is not opened without an update.")
-                          .arg(DbFile, missing);
+            refusal =
+                TextInLanguage("Plandatabasen %1 saknar %2 och öppnas inte utan uppdatering.",
+                               "The plan database %1 lacks %2 and is not opened without an update.")
+                    .arg(DbFile, missing);
     }
 
     int code = 0;
@@ -174,9 +177,10 @@ bool TMainForm::OpenPlan(const QString &Path)
             } catch (const FileError &error) {
                 refusal = error.message();
             } catch (const SilentAbort &) {
-                refusal = TextInLanguage("Planen %1 har inte uppdaterats och öppnas inte.",
-                                         "The plan %1 has not been brought up to date and is not opened.")
-                              .arg(Path);
+                refusal =
+                    TextInLanguage("Planen %1 har inte uppdaterats och öppnas inte.",
+                                   "The plan %1 has not been brought up to date and is not opened.")
+                        .arg(Path);
             }
         }
         code = headerExists ? 0 : 1;
@@ -214,7 +218,9 @@ bool TMainForm::OpenPlan(const QString &Path)
     }
     LabelErr->setText(errorText);
     if (code != 0) {
-        const QString missing = code == 1 ? Path : code == 2 ? DbFile : Path + QLatin1Char('\n') + DbFile;
+        const QString missing = code == 1   ? Path
+                                : code == 2 ? DbFile
+                                            : Path + QLatin1Char('\n') + DbFile;
         ShowWarning(errorText + QLatin1Char('\n') + missing);
     }
     return code == 0;
@@ -246,7 +252,8 @@ void TMainForm::FileOpen()
 {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
-    request.title = GlobSettings.EngelskText ? QStringLiteral("Open plan") : QStringLiteral("Öppna plan");
+    request.title =
+        GlobSettings.EngelskText ? QStringLiteral("Open plan") : QStringLiteral("Öppna plan");
     request.startDir = QDir::currentPath();
     request.filter = PlanFilter();
     const QString chosen = RunFileDialog(request);
@@ -347,8 +354,9 @@ bool TMainForm::ClosePlanWindows()
 {
     // Edits not yet posted are asked about once, before any window closes
     // (a window's own close would cancel them silently).
-    if (!SettlePendingEdits("Det finns ändringar som inte är sparade. Ska de sparas innan planen stängs?",
-                            "There are changes that are not saved. Save them before the plan closes?"))
+    if (!SettlePendingEdits(
+            "Det finns ändringar som inte är sparade. Ska de sparas innan planen stängs?",
+            "There are changes that are not saved. Save them before the plan closes?"))
         return false;
     // Each window closes as the user would close it: it stores what it
     // holds, and one that refuses keeps the plan open.
@@ -385,8 +393,9 @@ bool TMainForm::CopyPlanTemplate(const QString &Source, const QString &Base)
     const QString database = Base + QStringLiteral(".mdb");
     const QFileInfo target(database);
     if (target.exists() && QFileInfo(Source).canonicalFilePath() == target.canonicalFilePath()) {
-        ShowPlain((GlobSettings.EngelskText ? QStringLiteral("%1: a plan cannot be copied onto itself.")
-                                             : QStringLiteral("%1: en plan kan inte kopieras till sig själv."))
+        ShowPlain((GlobSettings.EngelskText
+                       ? QStringLiteral("%1: a plan cannot be copied onto itself.")
+                       : QStringLiteral("%1: en plan kan inte kopieras till sig själv."))
                       .arg(database));
         return false;
     }
@@ -407,7 +416,8 @@ bool TMainForm::CopyPlanTemplate(const QString &Source, const QString &Base)
 
 void TMainForm::FileNew()
 {
-    const QString chosen = RunFileDialog(PlanSaveRequest(QStringLiteral("Ny plan"), QStringLiteral("New plan")));
+    const QString chosen =
+        RunFileDialog(PlanSaveRequest(QStringLiteral("Ny plan"), QStringLiteral("New plan")));
     if (chosen.isEmpty())
         return;
     if (!ClosePlan())
@@ -459,7 +469,8 @@ void TMainForm::FileNew()
         double longitude = 0;
         if (!ReadClimateCsv(StartDir, GlobSettings.Temperaturfil.str(), latitude, longitude))
             throw SilentAbort{}; // the reader has said why
-        int code = AppendNewAxisRow(MastData->ADOConn, ParsePeriodText(GlobSettings.AxisStart.str()), true);
+        int code = AppendNewAxisRow(MastData->ADOConn,
+                                    ParsePeriodText(GlobSettings.AxisStart.str()), true);
         for (int k = 1; k < GlobSettings.AxisLength; ++k) {
             SetStatusText((QStringLiteral("Skapar tidsaxel ") + PeriodCodeToText(code)).left(24));
             code = AppendNewAxisRow(MastData->ADOConn, code, false);
@@ -478,8 +489,8 @@ void TMainForm::FileNew()
 
 void TMainForm::FileSaveAs()
 {
-    const QString chosen =
-        RunFileDialog(PlanSaveRequest(QStringLiteral("Spara en kopia"), QStringLiteral("Save a copy")));
+    const QString chosen = RunFileDialog(
+        PlanSaveRequest(QStringLiteral("Spara en kopia"), QStringLiteral("Save a copy")));
     if (chosen.isEmpty() || !SettleEditsBeforeCopy())
         return;
     CopyPlanTemplate(DbFile, PlanBaseName(chosen, kPlanNameLength));
@@ -489,16 +500,19 @@ int AppendNewAxisRow(Connection &Conn, int Code, bool first)
 {
     if (!FillTidRowTemplate(Code, first ? 1 : 2))
         throw std::runtime_error(
-            (GlobSettings.EngelskText ? QStringLiteral("A time axis cannot be made for %1 periods a year.")
-                                      : QStringLiteral("Tidsaxeln kan inte skapas för %1 perioder per år."))
+            (GlobSettings.EngelskText
+                 ? QStringLiteral("A time axis cannot be made for %1 periods a year.")
+                 : QStringLiteral("Tidsaxeln kan inte skapas för %1 perioder per år."))
                 .arg(Gnd.PeriodsPerYear)
                 .toStdString());
     const TimeAxisType &row = TidRowTemplate;
-    Conn.execute(QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM, YtterTemp, MedelMax, MedelMin, SolkWh,"
-                                " EgetArbete, FastArbete, Arbete, ArbKost, Bransle, TomBransle, TomCO2,"
-                                " SlaskYta, PerLgd) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, ?)"),
-                 {row.W, PeriodCodeToText(row.W), row.M, PeriodCodeToText(row.M), double(row.YtterTemp),
-                  double(row.MedelMax), double(row.MedelMin), double(row.SolkWh), int(row.PerLgd)});
+    Conn.execute(
+        QStringLiteral(
+            "INSERT INTO TidAxel (W, TmSW, M, TmSM, YtterTemp, MedelMax, MedelMin, SolkWh,"
+            " EgetArbete, FastArbete, Arbete, ArbKost, Bransle, TomBransle, TomCO2,"
+            " SlaskYta, PerLgd) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, ?)"),
+        {row.W, PeriodCodeToText(row.W), row.M, PeriodCodeToText(row.M), double(row.YtterTemp),
+         double(row.MedelMax), double(row.MedelMin), double(row.SolkWh), int(row.PerLgd)});
     ++Gnd.GN[kGNTimeAxis].N;
     return row.W;
 }
@@ -553,8 +567,9 @@ bool TMainForm::SettleEditsBeforeCopy()
     // be missing from it, and changes a pending row holds back would be
     // copied half-written. The backup closes the connection, which would
     // drop the edit besides.
-    return SettlePendingEdits("Det finns ändringar som inte är sparade. Ska de sparas innan planen kopieras?",
-                              "There are changes that are not saved. Save them before the plan is copied?");
+    return SettlePendingEdits(
+        "Det finns ändringar som inte är sparade. Ska de sparas innan planen kopieras?",
+        "There are changes that are not saved. Save them before the plan is copied?");
 }
 
 void TMainForm::Backup(const QString &FilPath, const QString &FilNamn)
@@ -567,11 +582,12 @@ void TMainForm::Backup(const QString &FilPath, const QString &FilNamn)
     MastData->CloseConn();
     const QString error = WriteZipArchive(archive, {PlanFile, DbFile});
     if (error.isEmpty())
-        ShowPlain(QStringLiteral("Planen ") + planName + QStringLiteral(" har packats i filen ") + archive);
+        ShowPlain(QStringLiteral("Planen ") + planName + QStringLiteral(" har packats i filen ")
+                  + archive);
     else
         ShowWarning((GlobSettings.EngelskText ? QStringLiteral("Backup failed: ")
-                                              : QStringLiteral("Backup misslyckades: ")) +
-                    error);
+                                              : QStringLiteral("Backup misslyckades: "))
+                    + error);
     ReopenAfterBackup();
 }
 

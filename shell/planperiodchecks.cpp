@@ -49,7 +49,8 @@ bool CalcSista(const QString &StartText, const QString &LengthText, QString &Las
         length = 0;
     const int last = LastPlanSlot(PeriodCodeToIndex(start), length);
     if (last == 0) {
-        SystemMessageBox(QStringLiteral("Sista planeringsperiod utanför tidsaxeln."), kInvalidInput);
+        SystemMessageBox(QStringLiteral("Sista planeringsperiod utanför tidsaxeln."),
+                         kInvalidInput);
         LastText = QStringLiteral("Fel");
         return false;
     }

@@ -17,14 +17,16 @@ namespace {
 // The price-line columns every insert names, in table order.
 const QString kInsertPriceLine = QStringLiteral(
     "INSERT INTO Pris (ProduktKod, TmSPeriod, Pris1, Pris1R, Pris2, Pris2R, PlanKval1, PlanKval2, "
-    "ProdKval1, ProdKval2, Svinn, MinSale, MaxSale) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    "ProdKval1, ProdKval2, Svinn, MinSale, MaxSale) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?)");
 
 QString AxisText(int index)
 {
     return TimeAxis[static_cast<std::size_t>(index)].TmSW.trimmed();
 }
 
-std::set<QString> PeriodsOf(Connection &Conn, const QString &Product, const QString &From, const QString &To)
+std::set<QString> PeriodsOf(Connection &Conn, const QString &Product, const QString &From,
+                            const QString &To)
 {
     std::set<QString> periods;
     Statement s = Conn.prepare(QStringLiteral(
@@ -51,7 +53,8 @@ int ProduktPrisRader(Connection &Conn, const QString &IDP)
         const QString period = AxisText(i);
         if (existing.count(period))
             continue;
-        Conn.execute(kInsertPriceLine, {product, period, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+        Conn.execute(kInsertPriceLine,
+                     {product, period, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
         ++made;
     }
     transaction.commit();
@@ -82,12 +85,14 @@ PriceCopyOutcome CopyPriceRows(Connection &Conn, const QString &Product, const Q
     std::vector<Line> lines;
     {
         Statement s = Conn.prepare(QStringLiteral(
-            "SELECT TmSPeriod, Pris1, Pris2, PlanKval1, PlanKval2, Svinn, MinSale, MaxSale FROM Pris "
+            "SELECT TmSPeriod, Pris1, Pris2, PlanKval1, PlanKval2, Svinn, MinSale, MaxSale FROM "
+            "Pris "
             "WHERE ProduktKod = ? AND TmSPeriod >= ? AND TmSPeriod <= ? ORDER BY TmSPeriod"));
         s.bind({product, From.trimmed(), To.trimmed()});
         while (s.step()) {
-            lines.push_back({s.columnText(0).trimmed(), s.columnValue(1), s.columnValue(2), s.columnValue(3),
-                             s.columnValue(4), s.columnValue(5), s.columnValue(6), s.columnValue(7)});
+            lines.push_back({s.columnText(0).trimmed(), s.columnValue(1), s.columnValue(2),
+                             s.columnValue(3), s.columnValue(4), s.columnValue(5), s.columnValue(6),
+                             s.columnValue(7)});
         }
     }
     Transaction transaction(Conn);
@@ -97,8 +102,9 @@ PriceCopyOutcome CopyPriceRows(Connection &Conn, const QString &Product, const Q
         const int index = PeriodTextToIndex(l.period);
         if (index < 1)
             continue;
-        Conn.execute(kInsertPriceLine, {product, AxisText(index + diff), l.pris1, 0.0, l.pris2, 0.0, l.planKval1,
-                                        l.planKval2, 0.0, 0.0, l.svinn, l.minSale, l.maxSale});
+        Conn.execute(kInsertPriceLine,
+                     {product, AxisText(index + diff), l.pris1, 0.0, l.pris2, 0.0, l.planKval1,
+                      l.planKval2, 0.0, 0.0, l.svinn, l.minSale, l.maxSale});
         if (Copied)
             ++*Copied;
     }
@@ -106,10 +112,12 @@ PriceCopyOutcome CopyPriceRows(Connection &Conn, const QString &Product, const Q
     return PriceCopyOutcome::Copied;
 }
 
-int DeletePriceRows(Connection &Conn, const QString &Product, const QString &From, const QString &To)
+int DeletePriceRows(Connection &Conn, const QString &Product, const QString &From,
+                    const QString &To)
 {
     Transaction transaction(Conn);
-    Conn.execute(QStringLiteral("DELETE FROM Pris WHERE ProduktKod = ? AND TmSPeriod >= ? AND TmSPeriod <= ?"),
+    Conn.execute(QStringLiteral(
+                     "DELETE FROM Pris WHERE ProduktKod = ? AND TmSPeriod >= ? AND TmSPeriod <= ?"),
                  {Product.trimmed(), From.trimmed(), To.trimmed()});
     const int deleted = Conn.changes();
     transaction.commit();
@@ -120,9 +128,11 @@ int SetSalesLimits(Connection &Conn, const QString &Product, const QString &From
                    double MinSale, double MaxSale)
 {
     Transaction transaction(Conn);
-    Conn.execute(QStringLiteral("UPDATE Pris SET MinSale = ?, MaxSale = ? WHERE ProduktKod = ? AND TmSPeriod >= ? "
-                                "AND TmSPeriod <= ?"),
-                 {MinSale, MaxSale, Product.trimmed(), From.trimmed(), To.trimmed()});
+    Conn.execute(
+        QStringLiteral(
+            "UPDATE Pris SET MinSale = ?, MaxSale = ? WHERE ProduktKod = ? AND TmSPeriod >= ? "
+            "AND TmSPeriod <= ?"),
+        {MinSale, MaxSale, Product.trimmed(), From.trimmed(), To.trimmed()});
     const int changed = Conn.changes();
     transaction.commit();
     return changed;

@@ -32,7 +32,8 @@ PriceCopyOutcome CopyPriceRows(Connection &Conn, const QString &Product, const Q
                                const QString &To, const QString &Target, int *Copied = nullptr);
 
 // Deletes the lines of Product dated From..To; returns the number deleted.
-int DeletePriceRows(Connection &Conn, const QString &Product, const QString &From, const QString &To);
+int DeletePriceRows(Connection &Conn, const QString &Product, const QString &From,
+                    const QString &To);
 
 // Sets MinSale and MaxSale of the lines of Product dated From..To; returns
 // the number of lines changed.

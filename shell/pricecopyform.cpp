@@ -50,7 +50,8 @@ std::optional<PriceCopyChoice> TPrisCopyForm::Choose(Connection &Conn, const QSt
 {
     QStringList own;
     {
-        Statement s = Conn.prepare(QStringLiteral("SELECT TmSPeriod FROM Pris WHERE ProduktKod = ? ORDER BY TmSPeriod"));
+        Statement s = Conn.prepare(
+            QStringLiteral("SELECT TmSPeriod FROM Pris WHERE ProduktKod = ? ORDER BY TmSPeriod"));
         s.bind({Product.trimmed()});
         while (s.step())
             own.append(s.columnText(0).trimmed());

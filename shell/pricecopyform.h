@@ -35,7 +35,8 @@ public:
     // the axis period after it, and the axis period after the product's
     // last line (the axis's first when it has none). The periods chosen (or
     // typed), or nothing when cancelled.
-    std::optional<PriceCopyChoice> Choose(Connection &Conn, const QString &Product, const QString &CurrentPeriod);
+    std::optional<PriceCopyChoice> Choose(Connection &Conn, const QString &Product,
+                                          const QString &CurrentPeriod);
 };
 
 extern TPrisCopyForm *PrisCopyForm;

@@ -43,13 +43,15 @@ std::optional<PeriodRange> TPrisDelForm::Choose(Connection &Conn, const QString 
                                                 const QString &CurrentPeriod)
 {
     const QString product = Product.trimmed();
-    const QVariant first =
-        Conn.queryValue(QStringLiteral("SELECT TmSPeriod FROM Pris WHERE ProduktKod = ? ORDER BY TmSPeriod"), {product});
+    const QVariant first = Conn.queryValue(
+        QStringLiteral("SELECT TmSPeriod FROM Pris WHERE ProduktKod = ? ORDER BY TmSPeriod"),
+        {product});
     if (first.isNull())
         return std::nullopt;
-    const QVariant before = Conn.queryValue(
-        QStringLiteral("SELECT TmSPeriod FROM Pris WHERE ProduktKod = ? AND TmSPeriod < ? ORDER BY TmSPeriod DESC"),
-        {product, CurrentPeriod.trimmed()});
+    const QVariant before =
+        Conn.queryValue(QStringLiteral("SELECT TmSPeriod FROM Pris WHERE ProduktKod = ? AND "
+                                       "TmSPeriod < ? ORDER BY TmSPeriod DESC"),
+                        {product, CurrentPeriod.trimmed()});
     MaskEdit1->SetValue(first.toString().trimmed());
     MaskEdit2->SetValue(before.isNull() ? QString() : before.toString().trimmed());
     MaskEdit1->setFocus();

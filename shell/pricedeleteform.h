@@ -30,7 +30,8 @@ public:
     // Proposes the product's first price period and the last period before
     // CurrentPeriod; nothing when the product has no price lines. The range
     // chosen, or nothing when cancelled.
-    std::optional<PeriodRange> Choose(Connection &Conn, const QString &Product, const QString &CurrentPeriod);
+    std::optional<PeriodRange> Choose(Connection &Conn, const QString &Product,
+                                      const QString &CurrentPeriod);
 };
 
 extern TPrisDelForm *PrisDelForm;

@@ -48,8 +48,10 @@ TPrisForm::TPrisForm(QWidget *parent) : PriceWindow(parent, PriceColumns(), true
     unitLabel_ = new QLabel(this);
     descriptionLabel_ = new QLabel(this);
     perBoxLabel_ = new QLabel(this);
-    const std::pair<QLabel *, QWidget *> rows[] = {{codeLabel_, CodeEdit}, {unitLabel_, UnitEdit},
-                                                   {nameLabel_, NameEdit}, {perBoxLabel_, PerBoxEdit},
+    const std::pair<QLabel *, QWidget *> rows[] = {{codeLabel_, CodeEdit},
+                                                   {unitLabel_, UnitEdit},
+                                                   {nameLabel_, NameEdit},
+                                                   {perBoxLabel_, PerBoxEdit},
                                                    {descriptionLabel_, DescriptionMemo}};
     int row = 0;
     for (const auto &[label, edit] : rows) {
@@ -84,20 +86,25 @@ TPrisForm::TPrisForm(QWidget *parent) : PriceWindow(parent, PriceColumns(), true
 void TPrisForm::SetLanguage()
 {
     const bool english = GlobSettings.EngelskText;
-    setWindowTitle(english ? QStringLiteral("Products and prices") : QStringLiteral("Produkter och Priser"));
+    setWindowTitle(english ? QStringLiteral("Products and prices")
+                           : QStringLiteral("Produkter och Priser"));
     codeLabel_->setText(english ? QStringLiteral("Product code") : QStringLiteral("ProduktKod"));
     nameLabel_->setText(english ? QStringLiteral("Name") : QStringLiteral("Namn"));
     unitLabel_->setText(english ? QStringLiteral("Sales unit") : QStringLiteral("Enhet"));
-    descriptionLabel_->setText(english ? QStringLiteral("Description") : QStringLiteral("Beskrivning"));
+    descriptionLabel_->setText(english ? QStringLiteral("Description")
+                                       : QStringLiteral("Beskrivning"));
     perBoxLabel_->setText(english ? QStringLiteral("No / box") : QStringLiteral("Antal per låda"));
-    PriceGrid->SetColumnTitle(0, english ? QStringLiteral("Product code") : QStringLiteral("ProduktKod"));
+    PriceGrid->SetColumnTitle(0, english ? QStringLiteral("Product code")
+                                         : QStringLiteral("ProduktKod"));
     PriceGrid->SetColumnTitle(2, english ? QStringLiteral("Price 1") : QStringLiteral("Pris1"));
     PriceGrid->SetColumnTitle(3, english ? QStringLiteral("Price 2") : QStringLiteral("Pris2"));
-    PickButton->setToolTip(english ? QStringLiteral("Choose product") : QStringLiteral("Välj produkt"));
+    PickButton->setToolTip(english ? QStringLiteral("Choose product")
+                                   : QStringLiteral("Välj produkt"));
     DelButton->setToolTip(english ? QStringLiteral("Delete multiple price lines")
                                   : QStringLiteral("Radera flera prisrader"));
-    SlowFastButton->setToolTip(english ? QStringLiteral("Alternative when new price lines are created")
-                                       : QStringLiteral("Alternativ när nya prisrader skapas"));
+    SlowFastButton->setToolTip(english
+                                   ? QStringLiteral("Alternative when new price lines are created")
+                                   : QStringLiteral("Alternativ när nya prisrader skapas"));
 }
 
 void TPrisForm::FormShow()
@@ -131,7 +138,8 @@ void TPrisForm::CreateAllClick()
     SetStatus(QStringLiteral("Vänta ......."));
     std::vector<QString> products;
     {
-        Statement s = MastData->ADOConn.prepare(QStringLiteral("SELECT ProduktKod FROM Produkter ORDER BY ProduktKod"));
+        Statement s = MastData->ADOConn.prepare(
+            QStringLiteral("SELECT ProduktKod FROM Produkter ORDER BY ProduktKod"));
         while (s.step())
             products.push_back(s.columnText(0));
     }
@@ -169,16 +177,21 @@ void TPrisForm::CopyClick()
     const bool english = GlobSettings.EngelskText;
     switch (CopyPriceRows(MastData->ADOConn, product, choice->From, choice->To, choice->Target)) {
     case PriceCopyOutcome::NotOnAxis:
-        ShowWarning(english ? QStringLiteral("Choose periods of the time axis, the first not after the last.")
-                            : QStringLiteral("Välj perioder på tidsaxeln, den första inte efter den sista."));
+        ShowWarning(
+            english
+                ? QStringLiteral("Choose periods of the time axis, the first not after the last.")
+                : QStringLiteral("Välj perioder på tidsaxeln, den första inte efter den sista."));
         return;
     case PriceCopyOutcome::PastAxisEnd:
-        ShowWarning(english ? QStringLiteral("The copy would reach past the end of the time axis. Nothing was copied.")
-                            : QStringLiteral("Kopian skulle nå förbi tidsaxelns slut. Inget har kopierats."));
+        ShowWarning(english ? QStringLiteral(
+                        "The copy would reach past the end of the time axis. Nothing was copied.")
+                            : QStringLiteral(
+                                "Kopian skulle nå förbi tidsaxelns slut. Inget har kopierats."));
         return;
     case PriceCopyOutcome::TargetOccupied:
-        ShowWarning(QStringLiteral("Priser finns i den period som du försöker kopiera till. Kopieringen kan därför "
-                                   "inte genomföras!"));
+        ShowWarning(QStringLiteral(
+            "Priser finns i den period som du försöker kopiera till. Kopieringen kan därför "
+            "inte genomföras!"));
         return;
     case PriceCopyOutcome::Copied:
         break;
@@ -192,7 +205,8 @@ void TPrisForm::DelClick()
     if (product.isEmpty())
         return;
     PostPending();
-    const std::optional<PeriodRange> range = PrisDelForm->Choose(MastData->ADOConn, product, CurrentPricePeriod());
+    const std::optional<PeriodRange> range =
+        PrisDelForm->Choose(MastData->ADOConn, product, CurrentPricePeriod());
     if (!range)
         return;
     // The cursor goes back to the line before the range, as far as there

@@ -37,8 +37,8 @@ protected:
 
 private:
     void SetLanguage();
-    QLabel *codeLabel_ = nullptr, *nameLabel_ = nullptr, *unitLabel_ = nullptr, *descriptionLabel_ = nullptr,
-           *perBoxLabel_ = nullptr;
+    QLabel *codeLabel_ = nullptr, *nameLabel_ = nullptr, *unitLabel_ = nullptr,
+           *descriptionLabel_ = nullptr, *perBoxLabel_ = nullptr;
 };
 
 extern TPrisForm *PrisForm;

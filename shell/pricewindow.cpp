@@ -9,8 +9,8 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
-#include "platform/ui/uppercasecode.h"
 #include "platform/ui/modeindicator.h"
+#include "platform/ui/uppercasecode.h"
 #include "shell/productpicker.h"
 
 #include <QGridLayout>
@@ -152,7 +152,8 @@ bool PriceWindow::FormKeyDown(QKeyEvent &event)
 void PriceWindow::PostPending()
 {
     for (Dataset *ds : {&MastData->TbPris, &MastData->TbProd}) {
-        if (ds->Active() && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert))
+        if (ds->Active()
+            && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert))
             ds->Post();
     }
 }
@@ -184,7 +185,8 @@ void PriceWindow::ShowModeText()
 
 void PriceWindow::ShowSlowFast()
 {
-    SlowFastButton->setText(ProductRules.FastPriceRows ? QStringLiteral("Fast") : QStringLiteral("Slow"));
+    SlowFastButton->setText(ProductRules.FastPriceRows ? QStringLiteral("Fast")
+                                                       : QStringLiteral("Slow"));
 }
 
 void PriceWindow::SlowFastClick()

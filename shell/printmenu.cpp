@@ -1,15 +1,15 @@
 #include "shell/printmenu.h"
 
 #include "core/messages.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "platform/ui/filedialogs.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
-#include "print/economic/grossmarginrun.h"
 #include "print/economic/grossmargincsvname.h"
+#include "print/economic/grossmarginrun.h"
 #include "print/printoutentries.h"
 #include "print/utsksetform.h"
-#include "core/planfile/globsettings.h"
-#include "platform/ui/filedialogs.h"
 #include "shell/mainform.h"
 #include "shell/menuchecks.h"
 
@@ -32,10 +32,10 @@ enum class AreaCheck {
 struct PrintMenuItem {
     const char *name;
     Printout printout;
-    bool reset;                 // Gnd.UtskriftFlags emptied (in memory)
+    bool reset; // Gnd.UtskriftFlags emptied (in memory)
     AreaCheck area;
     const char16_t *periodTitle; // title of the period dialog; null: none
-    int nr;                     // the printout's number; -1: its settings row
+    int nr;                      // the printout's number; -1: its settings row
 };
 
 // The numbered main printouts and the inventory list. Reloading the plan
@@ -50,16 +50,21 @@ const PrintMenuItem kPrintMenuItems[] = {
     {"Bidrkalkomg1", Printout::GrossMarginPerBatch, true, AreaCheck::None, nullptr, -1},
     {"Prisanalys2", Printout::PriceAnalysis, true, AreaCheck::Question, nullptr, -1},
     {"N7Arbetsversikt1", Printout::LabourChart, true, AreaCheck::None, nullptr, -1},
-    {"N8Veckoarbetslista1", Printout::WeeklyWorkList, true, AreaCheck::Question, u"Veckoarbetslista", 11},
-    {"N9Planteringslista1", Printout::PlantingList, true, AreaCheck::Question, u"Planteringslista", 10},
-    {"N10Odlingsuppfljning1", Printout::PlantingPerCrop, true, AreaCheck::Requirement, u"Plantering per kultur", 11},
-    {"Frsljningpervecka1", Printout::SalesForecastWeek, true, AreaCheck::Requirement, u"Säljprognos per kultur", -1},
+    {"N8Veckoarbetslista1", Printout::WeeklyWorkList, true, AreaCheck::Question,
+     u"Veckoarbetslista", 11},
+    {"N9Planteringslista1", Printout::PlantingList, true, AreaCheck::Question, u"Planteringslista",
+     10},
+    {"N10Odlingsuppfljning1", Printout::PlantingPerCrop, true, AreaCheck::Requirement,
+     u"Plantering per kultur", 11},
+    {"Frsljningpervecka1", Printout::SalesForecastWeek, true, AreaCheck::Requirement,
+     u"Säljprognos per kultur", -1},
     {"Frsljningperfyraveckorsperiod1", Printout::SalesForecast4Weeks, true, AreaCheck::Requirement,
      u"Säljprognos per fyraveckorsperiod", 13},
     {"N141", Printout::SalesPerCrop, true, AreaCheck::Requirement, u"Försäljning per kultur", 18},
     {"Likviditetsbudget", Printout::CashFlowBudget, true, AreaCheck::Requirement, nullptr, -1},
     {"Resultatbudget1", Printout::OperatingBudget, true, AreaCheck::Requirement, nullptr, -1},
-    {"N1Inventeringslista1", Printout::InventoryList, true, AreaCheck::Requirement, u"Inventeringslista", 12},
+    {"N1Inventeringslista1", Printout::InventoryList, true, AreaCheck::Requirement,
+     u"Inventeringslista", 12},
 };
 
 void StartFromMenu(TMainForm &main, const PrintMenuItem &item, const QString &caption)
@@ -96,7 +101,8 @@ QString AskCsvFile(TMainForm &main, const QString &defaultName)
 {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;
-    request.title = ProgramText("Skriv csv-fil för överföring till Excel", "Write a .csv file for a spreadsheet");
+    request.title = ProgramText("Skriv csv-fil för överföring till Excel",
+                                "Write a .csv file for a spreadsheet");
     const QString backup = GlobSettings.BackupDir.str().trimmed();
     request.startDir = backup.isEmpty() ? QDir::currentPath() : backup;
     request.fileName = QDir(request.startDir).filePath(defaultName + QStringLiteral(".csv"));
@@ -110,8 +116,9 @@ QString AskCsvFile(TMainForm &main, const QString &defaultName)
 void WriteGrossMarginCsv(TMainForm &main, GrossMarginKind kind)
 {
     const bool perBatch = kind == GrossMarginKind::PerBatch;
-    const QString path = AskCsvFile(
-        main, GrossMarginCsvName(QLatin1String(perBatch ? GrossMarginPerBatchCsvPrefix : GrossMarginPer1000CsvPrefix)));
+    const QString path =
+        AskCsvFile(main, GrossMarginCsvName(QLatin1String(perBatch ? GrossMarginPerBatchCsvPrefix
+                                                                   : GrossMarginPer1000CsvPrefix)));
     if (path.isEmpty())
         return;
     struct ClearStatus {
@@ -129,8 +136,10 @@ void ConnectPrintMenus(TMainForm &main)
 {
     for (const char *settings : {"Instllningar3", "Utskriftsinstllningar1"})
         main.SetCommand(QString::fromLatin1(settings), [] { UtskSetForm->ShowSettings(); });
-    main.SetCommand(QStringLiteral("Bidragskalkylperodlatantal1"), [&main] { WriteGrossMarginCsv(main, GrossMarginKind::PerBatch); });
-    main.SetCommand(QStringLiteral("Bidragskalkylper1000st1"), [&main] { WriteGrossMarginCsv(main, GrossMarginKind::Per1000); });
+    main.SetCommand(QStringLiteral("Bidragskalkylperodlatantal1"),
+                    [&main] { WriteGrossMarginCsv(main, GrossMarginKind::PerBatch); });
+    main.SetCommand(QStringLiteral("Bidragskalkylper1000st1"),
+                    [&main] { WriteGrossMarginCsv(main, GrossMarginKind::Per1000); });
     main.SetCommand(QStringLiteral("Ytbehov1"), [&main] {
         if (!UsedYtaEntry) {
             main.NotAvailableYet(main.MenuItem(QStringLiteral("Ytbehov1"))->text());

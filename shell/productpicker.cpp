@@ -7,7 +7,8 @@ namespace brumeo {
 TValjProd *ValjProd = nullptr;
 
 TValjProd::TValjProd(QWidget *parent)
-    : CodePicker(parent, MastData->ProdSrc, QStringLiteral("ProduktKod"), QStringLiteral("ProduktNamn"))
+    : CodePicker(parent, MastData->ProdSrc, QStringLiteral("ProduktKod"),
+                 QStringLiteral("ProduktNamn"))
 {
     setObjectName(QStringLiteral("ValjProd"));
     setWindowTitle(QStringLiteral("Produktval"));

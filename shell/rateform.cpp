@@ -28,9 +28,12 @@ struct ColumnText {
 
 // The shown columns after the period, in grid order.
 const ColumnText kLabourColumns[] = {
-    {"Karbete", "Kulturarbete", "Crop labour"}, {"SkArbete", "Skördearbete", "Harvest labour"},
-    {"Bransle", "Bränsle", "Fuel"},             {"El", "El", "Electricity"},
-    {"CO2Pris", "CO2 Pris", "CO2 price"},       {"TraktorKost", "Traktorkostnad", "Tractor cost"},
+    {"Karbete", "Kulturarbete", "Crop labour"},
+    {"SkArbete", "Skördearbete", "Harvest labour"},
+    {"Bransle", "Bränsle", "Fuel"},
+    {"El", "El", "Electricity"},
+    {"CO2Pris", "CO2 Pris", "CO2 price"},
+    {"TraktorKost", "Traktorkostnad", "Tractor cost"},
 };
 const ColumnText kSupplyColumns[] = {
     {"Godsel", "Gödsel (kr/års-m2)", "Fertilizer (kr/year m2)"},
@@ -49,7 +52,8 @@ std::pair<const ColumnText *, int> ColumnsOf(RateTable table)
 
 } // namespace
 
-TRateForm::TRateForm(RateTable Table, QWidget *parent) : Form(parent), Rates(&MastData->ADOConn), table_(Table)
+TRateForm::TRateForm(RateTable Table, QWidget *parent)
+    : Form(parent), Rates(&MastData->ADOConn), table_(Table)
 {
     const bool labour = Table == RateTable::LabourEnergy;
     setObjectName(labour ? QStringLiteral("EAform") : QStringLiteral("ProcForm"));
@@ -67,8 +71,9 @@ TRateForm::TRateForm(RateTable Table, QWidget *parent) : Form(parent), Rates(&Ma
     auto *top = new QHBoxLayout;
     DBNavigator1 = new DbNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    std::set<NavigateBtn> buttons{NavigateBtn::First,  NavigateBtn::Prior,  NavigateBtn::Next, NavigateBtn::Last,
-                                  NavigateBtn::Insert, NavigateBtn::Delete, NavigateBtn::Post, NavigateBtn::Cancel};
+    std::set<NavigateBtn> buttons{NavigateBtn::First, NavigateBtn::Prior,  NavigateBtn::Next,
+                                  NavigateBtn::Last,  NavigateBtn::Insert, NavigateBtn::Delete,
+                                  NavigateBtn::Post,  NavigateBtn::Cancel};
     DBNavigator1->SetVisibleButtons(buttons);
     DBNavigator1->SetDataSource(&RatesSource);
     ModeLabel = new QLabel(this);
@@ -103,14 +108,16 @@ void TRateForm::SetLanguage()
     const bool english = GlobSettings.EngelskText;
     const bool labour = table_ == RateTable::LabourEnergy;
     if (labour)
-        setWindowTitle(english ? QStringLiteral("Labor and energy prices") : QStringLiteral("Arbets- och energipriser"));
+        setWindowTitle(english ? QStringLiteral("Labor and energy prices")
+                               : QStringLiteral("Arbets- och energipriser"));
     else
         setWindowTitle(english ? QStringLiteral("Prices of area-dependent supplies")
                                : QStringLiteral("Priser på ytberoende förnödenheter"));
     DBGrid1->SetColumnTitle(0, QStringLiteral("Period"));
     const auto [texts, count] = ColumnsOf(table_);
     for (int i = 0; i < count; ++i)
-        DBGrid1->SetColumnTitle(i + 1, QString::fromUtf8(english ? texts[i].english : texts[i].swedish));
+        DBGrid1->SetColumnTitle(i + 1,
+                                QString::fromUtf8(english ? texts[i].english : texts[i].swedish));
 }
 
 void TRateForm::ShowModeText()

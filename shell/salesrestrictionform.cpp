@@ -36,8 +36,10 @@ TPrisForm2::TPrisForm2(QWidget *parent) : PriceWindow(parent, LimitColumns(), fa
 {
     setObjectName(QStringLiteral("PrisForm2"));
     setWindowTitle(QStringLiteral("Produkter och Priser"));
-    const std::pair<const char *, QWidget *> rows[] = {{"ProduktKod", CodeEdit}, {"Enh.", UnitEdit},
-                                                       {"Namn", NameEdit}, {"Beskrivning", DescriptionMemo}};
+    const std::pair<const char *, QWidget *> rows[] = {{"ProduktKod", CodeEdit},
+                                                       {"Enh.", UnitEdit},
+                                                       {"Namn", NameEdit},
+                                                       {"Beskrivning", DescriptionMemo}};
     int row = 0;
     for (const auto &[caption, edit] : rows) {
         auto *label = new QLabel(QString::fromUtf8(caption), this);
@@ -60,10 +62,12 @@ void TPrisForm2::MinMaxClick()
     if (product.isEmpty())
         return;
     PostPending();
-    const std::optional<SalesLimitChoice> choice = SalesLimitForm->Choose(MastData->ADOConn, MastData->TbPris);
+    const std::optional<SalesLimitChoice> choice =
+        SalesLimitForm->Choose(MastData->ADOConn, MastData->TbPris);
     if (!choice)
         return;
-    SetSalesLimits(MastData->ADOConn, product, choice->From, choice->To, choice->MinSale, choice->MaxSale);
+    SetSalesLimits(MastData->ADOConn, product, choice->From, choice->To, choice->MinSale,
+                   choice->MaxSale);
     // The cursor ends on the line after the range.
     Dataset &pris = MastData->TbPris;
     pris.Requery();

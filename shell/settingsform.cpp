@@ -5,8 +5,8 @@
 #include "core/time/budgetperiods.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
-#include "platform/text/numformat.h"
 #include "platform/text/language.h"
+#include "platform/text/numformat.h"
 #include "platform/ui/application.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
@@ -21,11 +21,11 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QGridLayout>
 #include <QRadioButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -163,10 +163,10 @@ void TSettingsForm::BuildSettingsPage()
     Latitud = new QLineEdit(TabSettings);
     Longitud = new QLineEdit(TabSettings);
     form->addRow(QStringLiteral("Temperaturfil"), ComboBox6);
-    for (const char16_t *line : {u"Ändring av temperaturfil här påverkar",
-                                 u"endast nya veckor som görs på tidsaxeln.",
-                                 u"Ska redan upplagda veckor ändras måste",
-                                 u"temperaturfil ändras under Systeminställningar."})
+    for (const char16_t *line :
+         {u"Ändring av temperaturfil här påverkar", u"endast nya veckor som görs på tidsaxeln.",
+          u"Ska redan upplagda veckor ändras måste",
+          u"temperaturfil ändras under Systeminställningar."})
         form->addRow(new QLabel(QString::fromUtf16(line), TabSettings));
     form->addRow(QStringLiteral("Latitud"), Latitud);
     form->addRow(QStringLiteral("Longitud"), Longitud);
@@ -181,12 +181,16 @@ void TSettingsForm::BuildSettingsPage()
             buttons->addButton(radio, id);
             v->addWidget(radio);
         }
-        connect(buttons, &QButtonGroup::idClicked, this, Reported([this](int) { RadioGroupClick(); }));
+        connect(buttons, &QButtonGroup::idClicked, this,
+                Reported([this](int) { RadioGroupClick(); }));
         box->addWidget(g);
     };
     group(QStringLiteral("Odlingsmallar när omgångar skapas"), MallTypGroup,
-          {{u"används ej", 0}, {u"slutvecka anges", 1}, {u"startvecka anges", 2},
-           {u"slutvecka/sista rad kulturtid", 3}, {u"Marvo, utvecklingstid", 4}});
+          {{u"används ej", 0},
+           {u"slutvecka anges", 1},
+           {u"startvecka anges", 2},
+           {u"slutvecka/sista rad kulturtid", 3},
+           {u"Marvo, utvecklingstid", 4}});
     group(QStringLiteral("Jämförelseperiod"), ComparisonGroup,
           {{u"dygns m²", 1}, {u"vecko m²", 7}, {u"års m²", 365}});
     group(QStringLiteral("Planeringsmodell"), ModelGroup, {{u"Linjär", 1}, {u"Cirkulär", 0}});
@@ -197,11 +201,12 @@ void TSettingsForm::BuildEconomyPage()
     TabEconomy = new QWidget;
     PageControl1->addTab(TabEconomy, QStringLiteral("Ekonomi"));
     auto *grid = new QGridLayout(TabEconomy);
-    grid->addWidget(new QLabel(QStringLiteral("Täckningsbidragskrav  (används vid prisanalys)"),
-                               TabEconomy),
-                    0, 0, 1, 3);
+    grid->addWidget(
+        new QLabel(QStringLiteral("Täckningsbidragskrav  (används vid prisanalys)"), TabEconomy), 0,
+        0, 1, 3);
     int row = 1;
-    auto add = [&](const QString &caption, QLineEdit *&edit, QLabel *unit, const QString &unitText) {
+    auto add = [&](const QString &caption, QLineEdit *&edit, QLabel *unit,
+                   const QString &unitText) {
         edit = new QLineEdit(TabEconomy);
         grid->addWidget(new QLabel(caption, TabEconomy), row, 0);
         grid->addWidget(edit, row, 1);
@@ -244,9 +249,9 @@ void TSettingsForm::BuildDirsPage()
     v->addWidget(DirectoryListBox2);
     v->addWidget(Edit1);
     box->addWidget(g);
-    connect(DirectoryListBox2, &QTreeView::clicked, this, Reported([this](const QModelIndex &index) {
-        Edit1->setText(dirModel_->filePath(index));
-    }));
+    connect(
+        DirectoryListBox2, &QTreeView::clicked, this,
+        Reported([this](const QModelIndex &index) { Edit1->setText(dirModel_->filePath(index)); }));
     auto *form = new QFormLayout;
     ComboBox4 = PeriodCombo(TabDirs, 10);
     ComboBox5 = PeriodCombo(TabDirs, 10);
@@ -260,7 +265,9 @@ void TSettingsForm::FormCreate()
     english_ = GlobSettings.EngelskText;
     if (english_)
         SetEnglishCaptions();
-    auto check = [](QWidget *w, std::function<bool()> f) { ExitValidator::Attach(w, std::move(f)); };
+    auto check = [](QWidget *w, std::function<bool()> f) {
+        ExitValidator::Attach(w, std::move(f));
+    };
     check(Edit10, [this] { return Edit10Exit(); });
     check(ComboBox3, [this] { return ComboBox3Exit(); });
     check(CheckBox1, [this] { return CheckBox1Exit(); });
@@ -276,8 +283,8 @@ void TSettingsForm::FormCreate()
     check(ComboBox6, [this] { return ComboBox6Exit(); });
     check(Edit1, [this] { return Edit1Exit(); });
     check(Edit9, [this] { return Edit9Exit(); });
-    const std::pair<QLineEdit *, int> economy[] = {{Edit3, 0}, {Edit4, 2}, {Edit5, 1},
-                                                   {Edit6, 3}, {Edit7, 4}};
+    const std::pair<QLineEdit *, int> economy[] = {
+        {Edit3, 0}, {Edit4, 2}, {Edit5, 1}, {Edit6, 3}, {Edit7, 4}};
     for (const auto &[edit, element] : economy)
         check(edit, [this, edit = edit, element = element] {
             const bool ok = StoreReal(edit, Gnd.TBKrav[element]);
@@ -290,8 +297,8 @@ void TSettingsForm::FormCreate()
 
 void TSettingsForm::SetEnglishCaptions()
 {
-    const QStringList types = {"Mixed crops",  "Potplants",       "Greenhouse vegetables",
-                               "Cutflowers",   "Field crops",     "Woody potplants",
+    const QStringList types = {"Mixed crops",     "Potplants",       "Greenhouse vegetables",
+                               "Cutflowers",      "Field crops",     "Woody potplants",
                                "Woody bare root", "Cuttings from mp"};
     for (int i = 0; i < types.size(); ++i)
         ComboBox3->setItemText(i, types[i]);
@@ -324,9 +331,12 @@ void TSettingsForm::SetEnglishCaptions()
 QString TSettingsForm::PlanningTypeText(int periodsPerYear, bool english)
 {
     switch (periodsPerYear) {
-    case 12: return english ? QStringLiteral("Monthly planning") : QStringLiteral("Månadsplanering");
-    case 53: return english ? QStringLiteral("Weekly planning") : QStringLiteral("Veckoplanering");
-    case 366: return english ? QStringLiteral("Daily planning") : QStringLiteral("Dagsplanering");
+    case 12:
+        return english ? QStringLiteral("Monthly planning") : QStringLiteral("Månadsplanering");
+    case 53:
+        return english ? QStringLiteral("Weekly planning") : QStringLiteral("Veckoplanering");
+    case 366:
+        return english ? QStringLiteral("Daily planning") : QStringLiteral("Dagsplanering");
     case 0:
         return english ? QStringLiteral("Wrong planning period - 0")
                        : QStringLiteral("Felaktig planeringsperiod - 0");
@@ -344,7 +354,8 @@ void TSettingsForm::FormShow()
     PageControl1->SetActivePage(TabPlan);
 }
 
-void TSettingsForm::FormHide() {}
+void TSettingsForm::FormHide()
+{}
 
 void TSettingsForm::FormActivate()
 {
@@ -610,8 +621,9 @@ bool TSettingsForm::StoreReal(QLineEdit *edit, double &target)
         const QString caption = CaptionOf(edit);
         if (page >= 0) {
             text += QLatin1Char('\n')
-                + TextInLanguage("Fältet \"%1\" på sidan \"%2\".", "The field \"%1\" on the page \"%2\".")
-                      .arg(caption, PageControl1->tabText(page).remove(QLatin1Char('&')));
+                    + TextInLanguage("Fältet \"%1\" på sidan \"%2\".",
+                                     "The field \"%1\" on the page \"%2\".")
+                          .arg(caption, PageControl1->tabText(page).remove(QLatin1Char('&')));
             PageControl1->SetActivePage(PageControl1->widget(page));
         }
         SystemMessageBox(text, TextInLanguage("Ogiltig inmatning", "Invalid entry"));
@@ -705,13 +717,14 @@ bool TSettingsForm::BudBerPeriod()
     const QString lastMonth = last > 0 ? P(TimeAxis[last].M) : QString();
     const QString blanks(37, QLatin1Char(' '));
     if (english_) {
-        Label6->setText(QStringLiteral("Budget printout     from month %1   to month %2    %3 periods")
-                            .arg(P(Gnd.PlanStartMonth), lastMonth)
-                            .arg(Gnd.BudPerioder));
+        Label6->setText(
+            QStringLiteral("Budget printout     from month %1   to month %2    %3 periods")
+                .arg(P(Gnd.PlanStartMonth), lastMonth)
+                .arg(Gnd.BudPerioder));
         Label7->setText(QStringLiteral("Budget calculation from week %1   to week  %2")
                             .arg(P(Gnd.BudStart), P(Gnd.BudEnd)));
-        Label8->setText(blanks + QStringLiteral("month %1       month %2")
-                                     .arg(m(Gnd.BudStart), m(Gnd.BudEnd)));
+        Label8->setText(
+            blanks + QStringLiteral("month %1       month %2").arg(m(Gnd.BudStart), m(Gnd.BudEnd)));
     } else {
         Label6->setText(
             QStringLiteral("Budgetutskrift      fr.o.m månad %1 t.o.m månad %2  %3 perioder")
@@ -719,8 +732,9 @@ bool TSettingsForm::BudBerPeriod()
                 .arg(Gnd.BudPerioder));
         Label7->setText(QStringLiteral("Budgetberäkning fr.o.m vecka %1 t.o.m vecka  %2")
                             .arg(P(Gnd.BudStart), P(Gnd.BudEnd)));
-        Label8->setText(blanks + QStringLiteral("månad %1          månad %2")
-                                     .arg(m(Gnd.BudStart), m(Gnd.BudEnd)));
+        Label8->setText(
+            blanks
+            + QStringLiteral("månad %1          månad %2").arg(m(Gnd.BudStart), m(Gnd.BudEnd)));
     }
     return true;
 }
@@ -743,8 +757,8 @@ bool TSettingsForm::FormCloseQuery()
 
     if (CheckPlanStart() && CheckTomYtaFrom()) {
         int n = 0;
-        if (CalcSista() && TryStrToInt(MaskEdit1->Value().trimmed(), n) && n >= 1 &&
-            n <= Gnd.ScreenPeriods) {
+        if (CalcSista() && TryStrToInt(MaskEdit1->Value().trimmed(), n) && n >= 1
+            && n <= Gnd.ScreenPeriods) {
             const std::uint16_t saved = Gnd.PlanLength;
             Gnd.PlanLength = static_cast<std::uint16_t>(n);
             if (CalcBudgetPeriods(true) == BudgetPeriodResult::AxisTooShort)

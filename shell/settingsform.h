@@ -34,7 +34,7 @@ public:
     PageControl *PageControl1 = nullptr;
     QWidget *TabPlan = nullptr, *TabSettings = nullptr, *TabEconomy = nullptr, *TabDirs = nullptr;
     // "Planeringsperiod"
-    QLineEdit *Edit10 = nullptr;   // firm name
+    QLineEdit *Edit10 = nullptr;    // firm name
     QComboBox *ComboBox3 = nullptr; // production type
     QCheckBox *CheckBox1 = nullptr; // line production
     QComboBox *ComboBox1 = nullptr; // first planning period
@@ -45,8 +45,8 @@ public:
     MaskEdit *MaskEdit3 = nullptr;  // x-scale
     MaskEdit *MaskEdit4 = nullptr;  // longest crop
     QLabel *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr; // budget periods
-    QLabel *Label9 = nullptr, *Label10 = nullptr; // broken start / end month
-    QLabel *Label29 = nullptr;                    // planning type
+    QLabel *Label9 = nullptr, *Label10 = nullptr;                   // broken start / end month
+    QLabel *Label29 = nullptr;                                      // planning type
     // "Inställningar"
     QComboBox *ComboBox6 = nullptr; // climate file
     QLineEdit *Latitud = nullptr;
@@ -61,7 +61,7 @@ public:
            *Label37 = nullptr;
     // "Sökvägar"
     QTreeView *DirectoryListBox2 = nullptr;
-    QLineEdit *Edit1 = nullptr; // picture folder
+    QLineEdit *Edit1 = nullptr;                           // picture folder
     QComboBox *ComboBox4 = nullptr, *ComboBox5 = nullptr; // quick-button periods
 
     // Leaving the fields; false when the entry was refused (the field then

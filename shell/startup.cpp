@@ -12,51 +12,43 @@
 #include "core/model/planloader.h"
 #include "core/rules/houserules.h"
 #include "core/rules/timeaxisrules.h"
-#include "crops/rules/cropruleevents.h"
 #include "crops/arbmomvalform.h"
 #include "crops/foto.h"
-#include "crops/kultform.h"
-#include "crops/kultpris.h"
 #include "crops/kltcopyform.h"
 #include "crops/kltseqform.h"
+#include "crops/kultform.h"
+#include "crops/kultpris.h"
 #include "crops/omgcopyform.h"
 #include "crops/omgdelform.h"
 #include "crops/omgflyttform.h"
 #include "crops/omginsform.h"
 #include "crops/omgseqform.h"
-#include "crops/startform.h"
-#include "crops/valjklt.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchrules.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/rules/croprules.h"
+#include "crops/startform.h"
+#include "crops/valjklt.h"
 #include "economy/budform.h"
 #include "economy/budraddelform.h"
 #include "economy/budsetform.h"
-#include "economy/kplform.h"
 #include "economy/choseklk.h"
 #include "economy/gmshow.h"
+#include "economy/kplform.h"
 #include "economy/saleslimitform.h"
 #include "platform/printengine/qtprintbackend.h"
 #include "platform/ui/datepicker.h"
+#include "platform/ui/monthcalendar.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/utsksetform.h"
 #include "shell/aboutform.h"
+#include "shell/calcheadingsform.h"
 #include "shell/calendarform.h"
 #include "shell/climatefilechoice.h"
 #include "shell/climatefileform.h"
 #include "shell/housegroupform.h"
 #include "shell/housesform.h"
-#include "shell/pricecopyform.h"
-#include "shell/pricedeleteform.h"
-#include "shell/calcheadingsform.h"
-#include "shell/priceform.h"
-#include "shell/rateform.h"
-#include "shell/workinginputdialog.h"
-#include "shell/workingtimeform.h"
-#include "shell/workstepform.h"
-#include "shell/productpicker.h"
-#include "shell/salesrestrictionform.h"
 #include "shell/mainform.h"
 #include "shell/materialgroupform.h"
 #include "shell/materialpicker.h"
@@ -64,13 +56,21 @@
 #include "shell/materialsetwindow.h"
 #include "shell/materialwindow.h"
 #include "shell/menuchecks.h"
-#include "shell/printmenu.h"
-#include "platform/ui/monthcalendar.h"
 #include "shell/oldbudgetdialog.h"
 #include "shell/olddatadialog.h"
+#include "shell/pricecopyform.h"
+#include "shell/pricedeleteform.h"
+#include "shell/priceform.h"
+#include "shell/printmenu.h"
+#include "shell/productpicker.h"
+#include "shell/rateform.h"
+#include "shell/salesrestrictionform.h"
 #include "shell/settingsform.h"
 #include "shell/timeaxisdeletionform.h"
 #include "shell/timeaxisform.h"
+#include "shell/workinginputdialog.h"
+#include "shell/workingtimeform.h"
+#include "shell/workstepform.h"
 
 #include <QPushButton>
 
@@ -90,8 +90,7 @@ std::vector<std::function<void()>> &createdInstances()
     return instances;
 }
 
-template <class T, class... Args>
-void Create(T *&instance, Args &&...args)
+template <class T, class... Args> void Create(T *&instance, Args &&...args)
 {
     instance = new T(std::forward<Args>(args)...);
     createdInstances().push_back([&instance] {
@@ -128,8 +127,10 @@ void ConnectDataModules()
     QObject::connect(MastData, &TMastData::HouseRulesStatus, Ytor, &TYtor::ShowRulesStatus);
     QObject::connect(MastData, &TMastData::TimeAxisRowsChanged, TidForm, &TTidForm::ShowRowCount);
     TDataModule3 &loader = MastData->Loader();
-    QObject::connect(&loader, &TDataModule3::MainCaptionChanged, MainForm, &QWidget::setWindowTitle);
-    QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm->Button11, &QWidget::setVisible);
+    QObject::connect(&loader, &TDataModule3::MainCaptionChanged, MainForm,
+                     &QWidget::setWindowTitle);
+    QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm->Button11,
+                     &QWidget::setVisible);
     KultForm->CloseWithForm(OdlDiag);
     // While the area chart shows, a batch change recomputes the area use
     // and redraws it.

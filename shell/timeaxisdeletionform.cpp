@@ -20,7 +20,8 @@ namespace {
 
 // The first value of the column Column of Table that sorts after "0", with
 // the values of the other columns of that row.
-QVariantList FirstDated(Connection &Conn, const char *Table, const char *Column, const char *Other = nullptr)
+QVariantList FirstDated(Connection &Conn, const char *Table, const char *Column,
+                        const char *Other = nullptr)
 {
     const QString sql = QStringLiteral("SELECT %2%3 FROM %1 WHERE %2 > '0' ORDER BY %2 LIMIT 1")
                             .arg(QLatin1String(Table), QLatin1String(Column),
@@ -80,11 +81,13 @@ std::array<EarliestRow, 9> EarliestDatedRows(Connection &Conn)
     r = FirstDated(Conn, "LikvBud", "TmSMonth");
     if (!r.isEmpty()) {
         const QVariant first = Conn.queryValue(
-            QStringLiteral("SELECT TmSW FROM TidAxel WHERE TmSM > ? ORDER BY TmSW LIMIT 1"), {r[0]});
+            QStringLiteral("SELECT TmSW FROM TidAxel WHERE TmSM > ? ORDER BY TmSW LIMIT 1"),
+            {r[0]});
         set(4, u"budgetperiod är", first.isNull() ? QString() : first.toString().trimmed());
     }
-    const std::pair<const char *, const char16_t *> books[] = {
-        {"Dagbok", u"dagboksrad är"}, {"Sprutbok", u"sprutboksrad är"}, {"Vattenbok", u"vattenboksrad är"}};
+    const std::pair<const char *, const char16_t *> books[] = {{"Dagbok", u"dagboksrad är"},
+                                                               {"Sprutbok", u"sprutboksrad är"},
+                                                               {"Vattenbok", u"vattenboksrad är"}};
     int i = 5;
     for (const auto &[table, caption] : books) {
         r = FirstDated(Conn, table, "TPkt");
@@ -118,10 +121,11 @@ TTidDelForm::TTidDelForm(QWidget *parent) : Dialog(parent)
         grid->addWidget(CaptionLabels[static_cast<std::size_t>(i)], i + 2, 0);
         grid->addWidget(ValueLabels[static_cast<std::size_t>(i)], i + 2, 1);
     }
-    grid->addWidget(new QLabel(QStringLiteral("Vid radering av tidsaxel araderas även data för dessa "
-                                              "tidpunkter i andra tabeller"),
-                               this),
-                    11, 0, 1, 2);
+    grid->addWidget(
+        new QLabel(QStringLiteral("Vid radering av tidsaxel araderas även data för dessa "
+                                  "tidpunkter i andra tabeller"),
+                   this),
+        11, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ButtonOK);
     buttons->addWidget(ButtonAvbryt);

@@ -41,8 +41,10 @@ void KeepPriceAt(Connection &Conn, const char *Table, const char *Column, const 
     qint64 recnum = 0;
     QString dated;
     {
-        Statement s = Conn.prepare(QStringLiteral("SELECT Recnum, %2 FROM %1 WHERE %2 <= ?%3 ORDER BY %2 DESC, Recnum DESC LIMIT 1")
-                                       .arg(QLatin1String(Table), QLatin1String(Column), article));
+        Statement s = Conn.prepare(
+            QStringLiteral(
+                "SELECT Recnum, %2 FROM %1 WHERE %2 <= ?%3 ORDER BY %2 DESC, Recnum DESC LIMIT 1")
+                .arg(QLatin1String(Table), QLatin1String(Column), article));
         s.bind(last);
         if (!s.step())
             return;
@@ -50,12 +52,14 @@ void KeepPriceAt(Connection &Conn, const char *Table, const char *Column, const 
         dated = s.columnText(1).trimmed();
     }
     if (dated < T2)
-        Conn.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE Recnum = ?").arg(QLatin1String(Table), QLatin1String(Column)),
+        Conn.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE Recnum = ?")
+                         .arg(QLatin1String(Table), QLatin1String(Column)),
                      {T2, recnum});
     SqlParams old{T};
     if (!Article.isNull())
         old.push_back(Article);
-    Conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 <= ?%3").arg(QLatin1String(Table), QLatin1String(Column), article),
+    Conn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 <= ?%3")
+                     .arg(QLatin1String(Table), QLatin1String(Column), article),
                  old);
 }
 
@@ -86,8 +90,8 @@ bool DeleteAxisHistory(Connection &Conn, const QString &Period, bool LineProduct
     KeepPriceAt(Conn, "ProcPris", "TmSPeriod", T, T2);
     std::vector<QString> articles;
     {
-        Statement s = Conn.prepare(
-            QStringLiteral("SELECT DISTINCT MatKod FROM MaterialPris WHERE TmSTPkt <= ? ORDER BY MatKod"));
+        Statement s = Conn.prepare(QStringLiteral(
+            "SELECT DISTINCT MatKod FROM MaterialPris WHERE TmSTPkt <= ? ORDER BY MatKod"));
         s.bind({T2});
         while (s.step())
             articles.push_back(s.isNull(0) ? QString(QLatin1String("")) : s.columnText(0));
@@ -95,9 +99,11 @@ bool DeleteAxisHistory(Connection &Conn, const QString &Period, bool LineProduct
     for (const QString &article : articles)
         KeepPriceAt(Conn, "MaterialPris", "TmSTPkt", T, T2, article);
     for (const char *book : {"Dagbok", "Vattenbok", "Sprutbok"})
-        Conn.execute(QStringLiteral("DELETE FROM %1 WHERE TPkt <= ?").arg(QLatin1String(book)), {T});
+        Conn.execute(QStringLiteral("DELETE FROM %1 WHERE TPkt <= ?").arg(QLatin1String(book)),
+                     {T});
     if (LineProduction)
-        Conn.execute(QStringLiteral("DELETE FROM VeckoProd WHERE TmSVecka <= ?"), {DayCodeToWeekText(T)});
+        Conn.execute(QStringLiteral("DELETE FROM VeckoProd WHERE TmSVecka <= ?"),
+                     {DayCodeToWeekText(T)});
     transaction.commit();
     return true;
 }
@@ -190,7 +196,8 @@ void TTidForm::FormHide()
         tid.Cancel();
     const qint64 rows =
         MastData->ADOConn.isOpen()
-            ? MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM TidAxel")).toLongLong()
+            ? MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM TidAxel"))
+                  .toLongLong()
             : 0;
     SetTimeAxisCount(static_cast<int>(rows));
     // A window left open while its plan was closed has nothing to store.
@@ -210,7 +217,8 @@ void TTidForm::ButtonDelClick()
                                      ? tid.FieldByName(QStringLiteral("TmSW")).AsString().trimmed()
                                      : QString();
     TidDelForm->setWindowTitle(QStringLiteral("Radera början av tidsaxeln"));
-    TidDelForm->Question = QStringLiteral("Är du SÄKER på att du vill radera början av tidsaxeln t.o.m. ");
+    TidDelForm->Question =
+        QStringLiteral("Är du SÄKER på att du vill radera början av tidsaxeln t.o.m. ");
     if (TidDelForm->ShowModal() != ModalResult::Ok)
         return;
     WaitCursor wait;
@@ -218,8 +226,12 @@ void TTidForm::ButtonDelClick()
     // The batch datasets stay closed; the axis and the prices are read
     // again afterwards.
     const bool pricesOpen = MastData->TbPris.Active();
-    Dataset *closed[] = {&tid, &MastData->TbPris, &MastData->TbOmgR, &MastData->TbOmg,
-                         &MastData->TbAllaOmgR, &MastData->TbAllaOmg};
+    Dataset *closed[] = {&tid,
+                         &MastData->TbPris,
+                         &MastData->TbOmgR,
+                         &MastData->TbOmg,
+                         &MastData->TbAllaOmgR,
+                         &MastData->TbAllaOmg};
     for (Dataset *ds : closed)
         ds->Close();
     auto reopen = [&] {
@@ -230,7 +242,8 @@ void TTidForm::ButtonDelClick()
     };
     bool done = false;
     try {
-        done = DeleteAxisHistory(MastData->ADOConn, TidDelForm->ChosenPeriod(), Gnd.Linjeproduktion);
+        done =
+            DeleteAxisHistory(MastData->ADOConn, TidDelForm->ChosenPeriod(), Gnd.Linjeproduktion);
     } catch (...) {
         reopen();
         throw;

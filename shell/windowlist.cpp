@@ -10,8 +10,7 @@ namespace brumeo {
 
 TWindowList::TWindowList(QMenu *OwnerMenu, int NonWinChoices)
     : owner_(OwnerMenu), nonFormChoices_(NonWinChoices)
-{
-}
+{}
 
 TWindowList::~TWindowList()
 {
@@ -29,7 +28,8 @@ QAction *TWindowList::MakeItem(int index, Form *form)
 {
     const QString caption = form ? form->windowTitle() : QString();
     auto *item = new QAction(QStringLiteral("&%1 %2").arg(index).arg(caption), owner_);
-    QObject::connect(item, &QAction::triggered, item, Reported([this, item] { ExecuteMenuChoice(item); }));
+    QObject::connect(item, &QAction::triggered, item,
+                     Reported([this, item] { ExecuteMenuChoice(item); }));
     return item;
 }
 

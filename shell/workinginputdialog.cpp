@@ -51,8 +51,8 @@ TArbInpForm::TArbInpForm(QWidget *parent) : Dialog(parent)
     layout->addWidget(cancel, 3, 1);
 }
 
-std::optional<WorkingTimeChoice> TArbInpForm::Choose(const QString &Caption, const QString &From, const QString &To,
-                                                     const QString &Hours)
+std::optional<WorkingTimeChoice> TArbInpForm::Choose(const QString &Caption, const QString &From,
+                                                     const QString &To, const QString &Hours)
 {
     const bool english = GlobSettings.EngelskText;
     setWindowTitle(Caption);
@@ -66,7 +66,8 @@ std::optional<WorkingTimeChoice> TArbInpForm::Choose(const QString &Caption, con
     FromEdit->setFocus();
     if (ShowModal() != ModalResult::Ok)
         return std::nullopt;
-    return WorkingTimeChoice{FromEdit->Value().trimmed(), ToEdit->Value().trimmed(), HoursEdit->text().trimmed()};
+    return WorkingTimeChoice{FromEdit->Value().trimmed(), ToEdit->Value().trimmed(),
+                             HoursEdit->text().trimmed()};
 }
 
 } // namespace brumeo

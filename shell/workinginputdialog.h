@@ -31,11 +31,12 @@ public:
 
     // Shows the dialog with Caption and the presets; the typed values, or
     // nothing when it was cancelled.
-    std::optional<WorkingTimeChoice> Choose(const QString &Caption, const QString &From, const QString &To,
-                                            const QString &Hours);
+    std::optional<WorkingTimeChoice> Choose(const QString &Caption, const QString &From,
+                                            const QString &To, const QString &Hours);
 
 private:
-    QLabel *fromLabel_ = nullptr, *toLabel_ = nullptr, *hoursLabel_ = nullptr, *unitLabel_ = nullptr;
+    QLabel *fromLabel_ = nullptr, *toLabel_ = nullptr, *hoursLabel_ = nullptr,
+           *unitLabel_ = nullptr;
 };
 
 extern TArbInpForm *ArbInpForm;

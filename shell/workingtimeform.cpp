@@ -55,10 +55,12 @@ TWorkForm::TWorkForm(QWidget *parent) : Form(parent)
     auto *top = new QHBoxLayout;
     DBNavigator1 = new DbNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next, NavigateBtn::Last,
-                                     NavigateBtn::Post, NavigateBtn::Cancel});
+    DBNavigator1->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next,
+                                     NavigateBtn::Last, NavigateBtn::Post, NavigateBtn::Cancel});
     DBNavigator1->SetDataSource(&TidSource);
-    DBNavigator1->BeforeAction = [this](DbNavigator &, NavigateBtn button) { NavigatorBefore(button); };
+    DBNavigator1->BeforeAction = [this](DbNavigator &, NavigateBtn button) {
+        NavigatorBefore(button);
+    };
     OwnButton = new QPushButton(this);
     OwnButton->setObjectName(QStringLiteral("OwnButton"));
     EmployeesButton = new QPushButton(this);
@@ -81,10 +83,11 @@ TWorkForm::TWorkForm(QWidget *parent) : Form(parent)
         }
         return c;
     };
-    DBGrid1->SetColumns({column("TmSW", true), column("EgetArbete", false), column("FastArbete", false),
-                         column("TmSM", true)});
+    DBGrid1->SetColumns({column("TmSW", true), column("EgetArbete", false),
+                         column("FastArbete", false), column("TmSM", true)});
     DBGrid1->SetDataSource(&TidSource);
-    DBGrid1->OnCellColors = [](DbGrid &grid, int row, int col, bool selected, DbGridCellColors &colors) {
+    DBGrid1->OnCellColors = [](DbGrid &grid, int row, int col, bool selected,
+                               DbGridCellColors &colors) {
         if (selected || (col != OwnColumn && col != EmployeesColumn))
             return;
         const int w = grid.CellValue(row, QStringLiteral("W")).toInt();
@@ -93,7 +96,8 @@ TWorkForm::TWorkForm(QWidget *parent) : Form(parent)
     };
     DBGrid1->OnEnter = [](DbGrid &grid) { grid.SetSelectedIndex(OwnColumn); };
     outer->addWidget(DBGrid1, 1);
-    connect(OwnButton, &QPushButton::clicked, this, Reported([this] { SetRange(WorkingTimeColumn::Own); }));
+    connect(OwnButton, &QPushButton::clicked, this,
+            Reported([this] { SetRange(WorkingTimeColumn::Own); }));
     connect(EmployeesButton, &QPushButton::clicked, this,
             Reported([this] { SetRange(WorkingTimeColumn::Employees); }));
     SetLanguage();
@@ -103,13 +107,18 @@ TWorkForm::TWorkForm(QWidget *parent) : Form(parent)
 void TWorkForm::SetLanguage()
 {
     const bool english = GlobSettings.EngelskText;
-    setWindowTitle(english ? QStringLiteral("Own and employees' labor") : QStringLiteral("Eget och anställdas arbete"));
+    setWindowTitle(english ? QStringLiteral("Own and employees' labor")
+                           : QStringLiteral("Eget och anställdas arbete"));
     OwnButton->setText(english ? QStringLiteral("&Own work") : QStringLiteral("&Eget arb."));
     EmployeesButton->setText(english ? QStringLiteral("&Employees") : QStringLiteral("&Fast arb."));
-    DBGrid1->SetColumnTitle(PeriodColumn, english ? QStringLiteral("Planning period") : QStringLiteral("PlaneringsPeriod"));
-    DBGrid1->SetColumnTitle(OwnColumn, english ? QStringLiteral("Own work") : QStringLiteral("EgetArbete"));
-    DBGrid1->SetColumnTitle(EmployeesColumn, english ? QStringLiteral("Employees' work") : QStringLiteral("FastArbete"));
-    DBGrid1->SetColumnTitle(MonthColumn, english ? QStringLiteral("Budget period") : QStringLiteral("BudgetPeriod"));
+    DBGrid1->SetColumnTitle(PeriodColumn, english ? QStringLiteral("Planning period")
+                                                  : QStringLiteral("PlaneringsPeriod"));
+    DBGrid1->SetColumnTitle(OwnColumn,
+                            english ? QStringLiteral("Own work") : QStringLiteral("EgetArbete"));
+    DBGrid1->SetColumnTitle(EmployeesColumn, english ? QStringLiteral("Employees' work")
+                                                     : QStringLiteral("FastArbete"));
+    DBGrid1->SetColumnTitle(MonthColumn, english ? QStringLiteral("Budget period")
+                                                 : QStringLiteral("BudgetPeriod"));
 }
 
 void TWorkForm::FormShow()
@@ -165,11 +174,13 @@ void TWorkForm::SetRange(WorkingTimeColumn Column)
                                            : QStringLiteral("Fast anställdas arbetstid per vecka"));
     const int here = tid.FieldByName(QStringLiteral("W")).AsInteger();
     const int next = AxisCode(PeriodCodeToIndex(here) + 1);
-    const Field &hours = tid.FieldByName(own ? QStringLiteral("EgetArbete") : QStringLiteral("FastArbete"));
-    const std::optional<WorkingTimeChoice> choice =
-        ArbInpForm->Choose(caption, PeriodCodeToText(here), next ? PeriodCodeToText(next) : QString(),
-                           hours.IsNull() ? QString() : QString::number(hours.AsInteger()));
-    if (!choice || !SetWorkingTime(MastData->ADOConn, Column, choice->From, choice->To, choice->Hours))
+    const Field &hours =
+        tid.FieldByName(own ? QStringLiteral("EgetArbete") : QStringLiteral("FastArbete"));
+    const std::optional<WorkingTimeChoice> choice = ArbInpForm->Choose(
+        caption, PeriodCodeToText(here), next ? PeriodCodeToText(next) : QString(),
+        hours.IsNull() ? QString() : QString::number(hours.AsInteger()));
+    if (!choice
+        || !SetWorkingTime(MastData->ADOConn, Column, choice->From, choice->To, choice->Hours))
         return;
     tid.Requery();
     tid.Locate(QStringLiteral("W"), PeriodTextToCode(choice->From));

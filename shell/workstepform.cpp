@@ -24,14 +24,16 @@ TArbMomForm::TArbMomForm(QWidget *parent) : Form(parent)
     setObjectName(QStringLiteral("ArbMomForm"));
     SetInWindowList(false);
     StepsSource.SetDataSet(&MastData->TbArbMom);
-    StepsSource.OnStateChange = [this](DataSource &) { ShowMode(*ModeLabel, QString(), MastData->TbArbMom.State()); };
+    StepsSource.OnStateChange = [this](DataSource &) {
+        ShowMode(*ModeLabel, QString(), MastData->TbArbMom.State());
+    };
     auto *outer = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     DBNavigator1 = new DbNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next, NavigateBtn::Last,
-                                     NavigateBtn::Insert, NavigateBtn::Delete, NavigateBtn::Post,
-                                     NavigateBtn::Cancel});
+    DBNavigator1->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next,
+                                     NavigateBtn::Last, NavigateBtn::Insert, NavigateBtn::Delete,
+                                     NavigateBtn::Post, NavigateBtn::Cancel});
     DBNavigator1->SetDataSource(&StepsSource);
     ModeLabel = new QLabel(this);
     top->addWidget(DBNavigator1);
@@ -60,9 +62,11 @@ void TArbMomForm::SetLanguage()
     setWindowTitle(english ? QStringLiteral("Labor tasks") : QStringLiteral("Arbetsmoment"));
     DBGrid1->SetColumnTitle(0, english ? QStringLiteral("Task") : QStringLiteral("Moment"));
     DBGrid1->SetColumnTitle(1, english ? QStringLiteral("Task type") : QStringLiteral("MomTyp"));
-    TypeButton->setText(english ? QStringLiteral("&Task type to work rows") : QStringLiteral("&Momenttyp till arbetsrader"));
-    TypeButton->setToolTip(english ? QStringLiteral("Writes the task type of the current row into all work rows")
-                                   : QStringLiteral("Skriver in momenttyp på aktuell rad till alla arbetsrader"));
+    TypeButton->setText(english ? QStringLiteral("&Task type to work rows")
+                                : QStringLiteral("&Momenttyp till arbetsrader"));
+    TypeButton->setToolTip(
+        english ? QStringLiteral("Writes the task type of the current row into all work rows")
+                : QStringLiteral("Skriver in momenttyp på aktuell rad till alla arbetsrader"));
 }
 
 void TArbMomForm::FormShow()
@@ -96,7 +100,8 @@ void TArbMomForm::TypeClick()
                                              : QStringLiteral("Momentet har ingen momenttyp."));
         return;
     }
-    PushStepType(MastData->ADOConn, steps.FieldByName(QStringLiteral("Moment")).AsString(), type.AsInteger());
+    PushStepType(MastData->ADOConn, steps.FieldByName(QStringLiteral("Moment")).AsString(),
+                 type.AsInteger());
 }
 
 } // namespace brumeo

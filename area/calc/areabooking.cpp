@@ -85,11 +85,7 @@ SlotRange LaneStageSlots(int Stages, int Stage)
 SlotRange CropFormStageSlots(int Stages, int Stage)
 {
     static constexpr SlotRange kSlots[5][4] = {
-        {},
-        {{0, 9}},
-        {{0, 3}, {4, 9}},
-        {{0, 1}, {2, 3}, {4, 9}},
-        {{0, 1}, {2, 2}, {3, 4}, {5, 9}}};
+        {}, {{0, 9}}, {{0, 3}, {4, 9}}, {{0, 1}, {2, 3}, {4, 9}}, {{0, 1}, {2, 2}, {3, 4}, {5, 9}}};
     if (Stages < 1 || Stages > 4 || Stage < 1 || Stage > Stages)
         return {};
     return kSlots[Stages][Stage - 1];

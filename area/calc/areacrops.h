@@ -21,7 +21,7 @@ class Connection;
 struct AreaCrop {
     std::uint8_t KulturTyp = 0;
     bool ArealMinskn = false;
-    QString HusID;         // the crop's lane house
+    QString HusID;          // the crop's lane house
     double AntPerBratt = 0; // plants per tray
     double HalPerRanna = 0; // plants per gutter
     // Work rows 1..N at 0..N-1, with AktAntal worked out.

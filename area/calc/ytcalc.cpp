@@ -34,8 +34,7 @@ int HouseCountOfPlan()
 // ---- The shared batch walk -------------------------------------------------------
 
 TYtCalcBase::TYtCalcBase(CalcState &State, const AreaCrops &Crops) : state_(State), crops_(Crops)
-{
-}
+{}
 
 TYtCalcBase::~TYtCalcBase() = default;
 
@@ -106,8 +105,8 @@ bool TYtCalcBase::CalcOne(BatchListType &Entry, const BatchRowListType &Rows, in
     for (int r = 1; r <= n; ++r) {
         w.RowIndex[r] = PeriodTextToIndex(Rows.Rows[r].TmSTPkt);
         if (w.RowIndex[r] == 0) {
-            Report(QStringLiteral("Tidpunkt saknas på omgång ") + BatchName(Entry) +
-                   QStringLiteral(" rad ") + QString::number(r) + QStringLiteral(" ! "));
+            Report(QStringLiteral("Tidpunkt saknas på omgång ") + BatchName(Entry)
+                   + QStringLiteral(" rad ") + QString::number(r) + QStringLiteral(" ! "));
             return true;
         }
     }
@@ -132,10 +131,9 @@ bool TYtCalcBase::CalcOne(BatchListType &Entry, const BatchRowListType &Rows, in
         if (*del > spanEndText)
             *del = spanEndText;
     }
-    if (Gnd.Linjeproduktion && w.HouseIndex == 0 &&
-        (crop.KulturTyp == 1 || crop.KulturTyp == 8) &&
-        std::any_of(crop.Rows.begin(), crop.Rows.end(),
-                    [](const WorkRowType &row) { return row.MomTyp == 3; })) {
+    if (Gnd.Linjeproduktion && w.HouseIndex == 0 && (crop.KulturTyp == 1 || crop.KulturTyp == 8)
+        && std::any_of(crop.Rows.begin(), crop.Rows.end(),
+                       [](const WorkRowType &row) { return row.MomTyp == 3; })) {
         Report(QStringLiteral("Banbeteckning saknas i LP-data: ") + BatchName(Entry));
         return true;
     }
@@ -152,13 +150,13 @@ bool TYtCalcBase::CalcRelAvk(const BatchWork &W, double &OmgRelAvk)
     const BatchListType &e = *W.Entry;
     const int n = static_cast<int>(W.Crop->Rows.size());
     if (e.TmSSlut < W.Rows->Rows[1].TmSTPkt) {
-        ShowInfo(0, QStringLiteral("Fel i omgång ") + e.IDK.trimmed() + e.ID.trimmed() +
-                        QStringLiteral(" - Slutveckan får ej ligga före första arbetsraden!"));
+        ShowInfo(0, QStringLiteral("Fel i omgång ") + e.IDK.trimmed() + e.ID.trimmed()
+                        + QStringLiteral(" - Slutveckan får ej ligga före första arbetsraden!"));
         return false;
     }
     if (W.Rows->Rows[n].TmSTPkt < e.TmSStart) {
-        ShowInfo(0, QStringLiteral("Fel i omgång ") + e.IDK + e.ID +
-                        QStringLiteral(" - Startveckan får ej ligga efter sista arbetsraden!"));
+        ShowInfo(0, QStringLiteral("Fel i omgång ") + e.IDK + e.ID
+                        + QStringLiteral(" - Startveckan får ej ligga efter sista arbetsraden!"));
         return false;
     }
     OmgRelAvk = YieldSum(W.Crop->KulturTyp, W.Crop->WorkRows(), W.Spans);
@@ -169,8 +167,8 @@ int TYtCalcBase::SlotHouse(const BatchWork &W, int Slot)
 {
     const int h = W.Entry->HVal[static_cast<size_t>(Slot)];
     if (h < 1 || h > houses_) {
-        Report(QStringLiteral("Systemfel: HV utanför gränser ") + BatchName(*W.Entry) +
-               QStringLiteral(" HV= ") + QString::number(h) + QStringLiteral(" ! "));
+        Report(QStringLiteral("Systemfel: HV utanför gränser ") + BatchName(*W.Entry)
+               + QStringLiteral(" HV= ") + QString::number(h) + QStringLiteral(" ! "));
         return 0;
     }
     return h;
@@ -206,8 +204,9 @@ bool TYtCalcBase::CalcAreaFuelInHouse(BatchWork &W, double OmgRelAvk)
             const bool inPlace = p >= W.StartIndex && p <= W.EndIndex;
             if (!BooksOutsideStartEnd(crop.KulturTyp) && !inPlace)
                 continue;
-            double a = lineSpacing && row.MomTyp == 3 ? SpacingArea(W, row)
-                                                      : AreaPer1000(crop.KulturTyp, row, W.F, inPlace);
+            double a = lineSpacing && row.MomTyp == 3
+                           ? SpacingArea(W, row)
+                           : AreaPer1000(crop.KulturTyp, row, W.F, inPlace);
             a = ReducedArea(a, crop.ArealMinskn, OmgRelAvk, yield.Before);
             const double need = a * e.Antal;
             if (W.Selected && InRange(p - W.SpanStart, 0, MaxBatchPeriods))
@@ -292,8 +291,8 @@ void TYtCalcSnabb::LeftOver(BatchWork &W, const WorkRowType &, int p, int, doubl
     if (W.ReportedFull)
         return;
     W.ReportedFull = true;
-    Report(QStringLiteral("Omgången får ej plats i valda hus X ") + BatchName(*W.Entry) +
-           QStringLiteral(" vecka ") + PeriodCodeToText(TimeAxis[static_cast<size_t>(p)].W));
+    Report(QStringLiteral("Omgången får ej plats i valda hus X ") + BatchName(*W.Entry)
+           + QStringLiteral(" vecka ") + PeriodCodeToText(TimeAxis[static_cast<size_t>(p)].W));
 }
 
 void TYtCalcSnabb::AfterBatch(BatchWork &W)

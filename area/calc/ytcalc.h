@@ -97,7 +97,8 @@ protected:
     bool CalcAreaFuelInHouse(BatchWork &W, double OmgRelAvk);
     // Pours the need of period p (booking column Column) into the houses of
     // the slots in use, in slot order.
-    void Pour(BatchWork &W, const WorkRowType &Row, int p, int Column, SlotRange Slots, double Need);
+    void Pour(BatchWork &W, const WorkRowType &Row, int p, int Column, SlotRange Slots,
+              double Need);
 
     // The house of a slot, or 0 after reporting a number outside the plan.
     int SlotHouse(const BatchWork &W, int Slot);

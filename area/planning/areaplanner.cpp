@@ -28,7 +28,7 @@ int LoadedHouses()
 QString AxisText(int Index)
 {
     return Index >= 1 && Index <= TimeAxisCount() ? TimeAxis[static_cast<size_t>(Index)].TmSW
-                                                 : QString();
+                                                  : QString();
 }
 
 QString ShortText(const QString &PeriodText)
@@ -96,8 +96,7 @@ HRType HouseRows(const ValWeekNY &HVal, int Phases, const PhaseSlotsType &Slots)
 
 TAreaPlanner::TAreaPlanner(CalcState &State, AreaPlanSource &Source)
     : state_(State), source_(Source)
-{
-}
+{}
 
 // ---- Run ---------------------------------------------------------------------------
 
@@ -377,7 +376,8 @@ bool TAreaPlanner::PhaseFits(const Phase &Ph) const
     const int from = std::max(Ph.First - PlanStartIndex, RlView::low());
     const int to = std::max(from, std::min(Ph.Last - PlanStartIndex, RlView::high()));
     for (int i = from; i <= to && i <= RlView::high(); ++i) {
-        const double need = CurrentBatch.Antal * AreaPerUnit(i + PlanStartIndex - state_.GMResult.FirstIdx);
+        const double need =
+            CurrentBatch.Antal * AreaPerUnit(i + PlanStartIndex - state_.GMResult.FirstIdx);
         if (need > FreeIn(Ph.SlotFirst, Ph.SlotLast, Column(i)) + kFitTolerance)
             return false;
     }
@@ -478,8 +478,8 @@ void TAreaPlanner::WriteBack()
     for (int p = 1; p <= 5; ++p)
         row.HusVal[static_cast<size_t>(p - 1)] = rows[p];
 
-    bool changed = (userChanged_ && stored->Antal != b.Antal) || row.Hval != b.HValStr.trimmed() ||
-                   row.Till != b.TillStr.trimmed();
+    bool changed = (userChanged_ && stored->Antal != b.Antal) || row.Hval != b.HValStr.trimmed()
+                   || row.Till != b.TillStr.trimmed();
     for (size_t k = 0; k < 5; ++k)
         changed = changed || stored->TmSDel[k].trimmed() != row.TmSDel[k].trimmed();
     if (changed) {
@@ -564,7 +564,8 @@ void TAreaPlanner::ShowBatch()
         const int lastSlot = phaseCount_ == 1 ? 9 : phaseSlots_[p].Last;
         for (int s = first + 1; s <= lastSlot; ++s)
             for (int e = first; e < s; ++e)
-                if (hval[static_cast<size_t>(s)] != 0 && hval[static_cast<size_t>(s)] == hval[static_cast<size_t>(e)]) {
+                if (hval[static_cast<size_t>(s)] != 0
+                    && hval[static_cast<size_t>(s)] == hval[static_cast<size_t>(e)]) {
                     hval[static_cast<size_t>(s)] = 0;
                     break;
                 }

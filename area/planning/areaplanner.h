@@ -194,9 +194,9 @@ private:
     bool batchPlaced_ = false;
     bool userChanged_ = false;
     bool planComplete_ = false;
-    bool rowsChanged_ = false;       // the run wrote a batch row
-    bool doneBefore_ = false;        // status bit 3 before the run
-    bool calcOnPlanBefore_ = false;  // status bit 6 before the run
+    bool rowsChanged_ = false;      // the run wrote a batch row
+    bool doneBefore_ = false;       // status bit 3 before the run
+    bool calcOnPlanBefore_ = false; // status bit 6 before the run
     std::uint8_t phaseCount_ = 1;
     PhaseSlotsType phaseSlots_{};
     QString batchFirstText_, batchLastText_;

@@ -16,8 +16,7 @@ const char *const kHouseRowColumns[5] = {"HusVal0", "HusVal1", "HusVal2", "HusVa
 
 PlanRowSource::PlanRowSource(CalcState &State, TDataModule3 &Loader, Connection &Conn)
     : state_(State), loader_(Loader), conn_(Conn)
-{
-}
+{}
 
 PlanRowSource::~PlanRowSource() = default;
 

@@ -25,12 +25,12 @@ void TrimmedFieldText(Field &Sender, QString &Text, bool)
 }
 
 TMastData::TMastData()
-    : TbHus(&ADOConn), TbHusGr(&ADOConn), TbHusGHus(&ADOConn), TbKlt(&ADOConn),
-      TbArbRad(&ADOConn), TbOdl(&ADOConn), TbOdlR(&ADOConn), TbBel(&ADOConn), TbOmg(&ADOConn),
-      TbOmgR(&ADOConn), TbAllaOmg(&ADOConn), TbAllaOmgR(&ADOConn), TbOmgPris(&ADOConn),
-      TbProd(&ADOConn), TbPris(&ADOConn), TbTid(&ADOConn), TbArbMom(&ADOConn),
-      TbMatGr(&ADOConn), TbMatArt(&ADOConn), TbMatPris(&ADOConn), TbMatSats(&ADOConn), TbMatRad(&ADOConn),
-      Query1(&ADOConn), Query2(&ADOConn), loader_(std::make_unique<TDataModule3>(ADOConn))
+    : TbHus(&ADOConn), TbHusGr(&ADOConn), TbHusGHus(&ADOConn), TbKlt(&ADOConn), TbArbRad(&ADOConn),
+      TbOdl(&ADOConn), TbOdlR(&ADOConn), TbBel(&ADOConn), TbOmg(&ADOConn), TbOmgR(&ADOConn),
+      TbAllaOmg(&ADOConn), TbAllaOmgR(&ADOConn), TbOmgPris(&ADOConn), TbProd(&ADOConn),
+      TbPris(&ADOConn), TbTid(&ADOConn), TbArbMom(&ADOConn), TbMatGr(&ADOConn), TbMatArt(&ADOConn),
+      TbMatPris(&ADOConn), TbMatSats(&ADOConn), TbMatRad(&ADOConn), Query1(&ADOConn),
+      Query2(&ADOConn), loader_(std::make_unique<TDataModule3>(ADOConn))
 {
     struct Setup {
         Dataset *ds;
@@ -95,19 +95,19 @@ TMastData::TMastData()
     TbMatRad.SetMasterSource(&MatSatsSrc, QStringLiteral("Kod"), QStringLiteral("SatsKod"));
     TbPris.SetMasterSource(&ProdSrc, QStringLiteral("ProduktKod"), QStringLiteral("ProduktKod"));
     TbMatPris.SetMasterSource(&MatArtSrc, QStringLiteral("Kod"), QStringLiteral("MatKod"));
-    TbMatRad.AddLookupField(QStringLiteral("ArtList"), FieldType::String, QStringLiteral("ArtKod"), &TbMatArt,
-                            QStringLiteral("Kod"), QStringLiteral("Kod"), 16);
-    TbMatRad.AddLookupField(QStringLiteral("ArtNamn"), FieldType::String, QStringLiteral("ArtKod"), &TbMatArt,
-                            QStringLiteral("Kod"), QStringLiteral("Namn"), 28);
+    TbMatRad.AddLookupField(QStringLiteral("ArtList"), FieldType::String, QStringLiteral("ArtKod"),
+                            &TbMatArt, QStringLiteral("Kod"), QStringLiteral("Kod"), 16);
+    TbMatRad.AddLookupField(QStringLiteral("ArtNamn"), FieldType::String, QStringLiteral("ArtKod"),
+                            &TbMatArt, QStringLiteral("Kod"), QStringLiteral("Namn"), 28);
 
     // Code and name columns shown without their padding.
     const std::pair<Dataset *, const char *> trimmed[] = {
-        {&TbHus, "ID"},           {&TbHus, "Namn"},         {&TbKlt, "IDK"},
-        {&TbKlt, "Namn"},         {&TbKlt, "MGKod"},        {&TbKlt, "KrukTyp"},
-        {&TbProd, "ProduktKod"},  {&TbProd, "ProduktNamn"}, {&TbProd, "Enhet"},
-        {&TbProd, "SkEnhet"},     {&TbMatArt, "Kod"},       {&TbMatArt, "Namn"},
-        {&TbMatArt, "Enh"},       {&TbMatPris, "MatKod"},   {&TbMatSats, "Kod"},
-        {&TbMatSats, "Namn"},       {&TbMatGr, "GruppKod"},  {&TbMatGr, "Namn"},
+        {&TbHus, "ID"},          {&TbHus, "Namn"},         {&TbKlt, "IDK"},
+        {&TbKlt, "Namn"},        {&TbKlt, "MGKod"},        {&TbKlt, "KrukTyp"},
+        {&TbProd, "ProduktKod"}, {&TbProd, "ProduktNamn"}, {&TbProd, "Enhet"},
+        {&TbProd, "SkEnhet"},    {&TbMatArt, "Kod"},       {&TbMatArt, "Namn"},
+        {&TbMatArt, "Enh"},      {&TbMatPris, "MatKod"},   {&TbMatSats, "Kod"},
+        {&TbMatSats, "Namn"},    {&TbMatGr, "GruppKod"},   {&TbMatGr, "Namn"},
         {&TbMatArt, "GruppKod"},
     };
     for (const auto &[ds, field] : trimmed)
@@ -140,10 +140,10 @@ void TMastData::OpenConn(const QString &FileName)
 
 std::vector<Dataset *> TMastData::Datasets()
 {
-    return {&TbHusGHus, &TbHus, &TbHusGr, &TbArbRad, &TbOdlR, &TbOdl, &TbBel,
-            &TbKlt, &TbOmgR, &TbOmgPris, &TbOmg, &TbAllaOmgR, &TbAllaOmg,
-            &TbProd, &TbPris, &TbTid, &TbArbMom, &TbMatPris, &TbMatArt,
-            &TbMatGr, &TbMatRad, &TbMatSats, &Query1, &Query2};
+    return {&TbHusGHus, &TbHus,   &TbHusGr,  &TbArbRad,  &TbOdlR,   &TbOdl,
+            &TbBel,     &TbKlt,   &TbOmgR,   &TbOmgPris, &TbOmg,    &TbAllaOmgR,
+            &TbAllaOmg, &TbProd,  &TbPris,   &TbTid,     &TbArbMom, &TbMatPris,
+            &TbMatArt,  &TbMatGr, &TbMatRad, &TbMatSats, &Query1,   &Query2};
 }
 
 std::vector<Dataset *> TMastData::PendingEdits()
@@ -171,9 +171,9 @@ void TMastData::CloseConn()
     for (Dataset *ds : Datasets())
         close(ds);
     TDataModule3 &dm = *loader_;
-    Dataset *loaderSets[] = {&dm.ADOQuery1,  &dm.ADOQuery2,   &dm.QueryOmg,    &dm.QueryOmgRad,
-                             &dm.QueryKlt,   &dm.QueryArbRad, &dm.QueryBelysn, &dm.QueryPris,
-                             &dm.QueryProd,  &dm.QueryMatRad, &dm.QueryMatPris, &dm.QueryOdl};
+    Dataset *loaderSets[] = {&dm.ADOQuery1, &dm.ADOQuery2,   &dm.QueryOmg,     &dm.QueryOmgRad,
+                             &dm.QueryKlt,  &dm.QueryArbRad, &dm.QueryBelysn,  &dm.QueryPris,
+                             &dm.QueryProd, &dm.QueryMatRad, &dm.QueryMatPris, &dm.QueryOdl};
     for (Dataset *ds : loaderSets)
         close(ds);
     if (ADOConn.isOpen())

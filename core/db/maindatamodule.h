@@ -57,11 +57,11 @@ public:
     Dataset TbHusGr;   // HusGrupp, by ID
     Dataset TbHusGHus; // HusGHus, detail of TbHusGr (HusGID = ID)
     // Crops and their rows (details of TbKlt on the crop's key HGrupp, IDK).
-    Dataset TbKlt;     // Klt, by Rnum
-    Dataset TbArbRad;  // ArbRad, by RadNr
-    Dataset TbOdl;     // Odl
-    Dataset TbOdlR;    // OdlRad, detail of TbOdl (OdlRnum = Recnum), by RadNr
-    Dataset TbBel;     // Belysn, by Vecka
+    Dataset TbKlt;    // Klt, by Rnum
+    Dataset TbArbRad; // ArbRad, by RadNr
+    Dataset TbOdl;    // Odl
+    Dataset TbOdlR;   // OdlRad, detail of TbOdl (OdlRnum = Recnum), by RadNr
+    Dataset TbBel;    // Belysn, by Vecka
     // Batches.
     Dataset TbOmg;      // Omg, by IDK and Rnum (the crop form links it)
     Dataset TbOmgR;     // OmgRad, detail of TbOmg (OmgRnum = Recnum), by RadNr

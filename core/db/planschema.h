@@ -13,39 +13,39 @@ class Connection;
 // primary index, and the named foreign keys between the tables.
 
 struct TableLayout {
-  const char* Name;
-  const char* Key;        // columns of the primary index, joined by ","
-  bool KeyFromAddField;   // key columns are added as key columns of the definition
-  QString Columns;        // "name type,name type,..."
+    const char *Name;
+    const char *Key;      // columns of the primary index, joined by ","
+    bool KeyFromAddField; // key columns are added as key columns of the definition
+    QString Columns;      // "name type,name type,..."
 };
 
 struct ForeignKeyLayout {
-  const char* Name;
-  const char* Table;
-  const char* Columns;
-  const char* Parent;
-  const char* ParentColumns;
-  bool DeleteCascades;  // otherwise a parent with child rows cannot be deleted
+    const char *Name;
+    const char *Table;
+    const char *Columns;
+    const char *Parent;
+    const char *ParentColumns;
+    bool DeleteCascades; // otherwise a parent with child rows cannot be deleted
 };
 
 // Columns that the upgrade adds to older plans; the current layout has them
 // after the created columns.
 struct AddedColumn {
-  const char* Table;
-  const char* Name;
-  const char* Type;
+    const char *Table;
+    const char *Name;
+    const char *Type;
 };
 
 // The 32 tables, parents before their children.
-const std::vector<TableLayout>& PlanTables();
-const TableLayout* FindTableLayout(const QString& table);
-const std::vector<ForeignKeyLayout>& PlanForeignKeys();
-std::vector<ForeignKeyLayout> ForeignKeysOf(const QString& table);
-const std::vector<AddedColumn>& UpgradeAddedColumns();
+const std::vector<TableLayout> &PlanTables();
+const TableLayout *FindTableLayout(const QString &table);
+const std::vector<ForeignKeyLayout> &PlanForeignKeys();
+std::vector<ForeignKeyLayout> ForeignKeysOf(const QString &table);
+const std::vector<AddedColumn> &UpgradeAddedColumns();
 
 // What a plan database lacks of the current layout, in the layout's order:
 // "Table" for a missing table, "Table.Column" for a missing column of a
 // table that is there. Names compare without regard to case. Only reads.
-QStringList MissingPlanSchema(Connection& conn);
+QStringList MissingPlanSchema(Connection &conn);
 
-}  // namespace brumeo
+} // namespace brumeo

@@ -26,11 +26,10 @@ namespace brumeo {
 
 enum class ColumnKind { Text, TrimmedText, Real, Single, Int, Word, Byte, Bool, NullableInt };
 
-template <class Record>
-struct ColumnMember {
-    using Member = std::variant<QString Record::*, double Record::*, float Record::*, std::int32_t Record::*,
-                                std::uint16_t Record::*, std::uint8_t Record::*, bool Record::*,
-                                QVariant Record::*>;
+template <class Record> struct ColumnMember {
+    using Member = std::variant<QString Record::*, double Record::*, float Record::*,
+                                std::int32_t Record::*, std::uint16_t Record::*,
+                                std::uint8_t Record::*, bool Record::*, QVariant Record::*>;
     std::string_view column;
     ColumnKind kind;
     Member member;
@@ -39,8 +38,7 @@ struct ColumnMember {
 
 // One entry of a column table; each kind takes a member of its own type.
 namespace column {
-template <class R>
-constexpr ColumnMember<R> Text(std::string_view c, QString R::*m, int capacity)
+template <class R> constexpr ColumnMember<R> Text(std::string_view c, QString R::*m, int capacity)
 {
     return {c, ColumnKind::Text, m, capacity};
 }
@@ -49,38 +47,31 @@ constexpr ColumnMember<R> TrimmedText(std::string_view c, QString R::*m, int cap
 {
     return {c, ColumnKind::TrimmedText, m, capacity};
 }
-template <class R>
-constexpr ColumnMember<R> Real(std::string_view c, double R::*m)
+template <class R> constexpr ColumnMember<R> Real(std::string_view c, double R::*m)
 {
     return {c, ColumnKind::Real, m};
 }
-template <class R>
-constexpr ColumnMember<R> Single(std::string_view c, float R::*m)
+template <class R> constexpr ColumnMember<R> Single(std::string_view c, float R::*m)
 {
     return {c, ColumnKind::Single, m};
 }
-template <class R>
-constexpr ColumnMember<R> Int(std::string_view c, std::int32_t R::*m)
+template <class R> constexpr ColumnMember<R> Int(std::string_view c, std::int32_t R::*m)
 {
     return {c, ColumnKind::Int, m};
 }
-template <class R>
-constexpr ColumnMember<R> Word(std::string_view c, std::uint16_t R::*m)
+template <class R> constexpr ColumnMember<R> Word(std::string_view c, std::uint16_t R::*m)
 {
     return {c, ColumnKind::Word, m};
 }
-template <class R>
-constexpr ColumnMember<R> Byte(std::string_view c, std::uint8_t R::*m)
+template <class R> constexpr ColumnMember<R> Byte(std::string_view c, std::uint8_t R::*m)
 {
     return {c, ColumnKind::Byte, m};
 }
-template <class R>
-constexpr ColumnMember<R> Bool(std::string_view c, bool R::*m)
+template <class R> constexpr ColumnMember<R> Bool(std::string_view c, bool R::*m)
 {
     return {c, ColumnKind::Bool, m};
 }
-template <class R>
-constexpr ColumnMember<R> NullableInt(std::string_view c, QVariant R::*m)
+template <class R> constexpr ColumnMember<R> NullableInt(std::string_view c, QVariant R::*m)
 {
     return {c, ColumnKind::NullableInt, m};
 }

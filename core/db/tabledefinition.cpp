@@ -4,64 +4,75 @@
 
 namespace brumeo {
 
-void TSQLTable::AddField(const QString& FieldName, const QString& FieldType) {
-  if (FieldList.size() >= MaxFields)
-    throw std::out_of_range("table definition holds at most 256 columns");
-  FieldList.append({FieldName.left(MaxNameLength), FieldType.left(MaxTypeLength)});
+void TSQLTable::AddField(const QString &FieldName, const QString &FieldType)
+{
+    if (FieldList.size() >= MaxFields)
+        throw std::out_of_range("table definition holds at most 256 columns");
+    FieldList.append({FieldName.left(MaxNameLength), FieldType.left(MaxTypeLength)});
 }
 
-void TSQLTable::AddField(const QString& FieldName, const QString& FieldType, bool NotNull,
-                         bool /*Prim*/) {
-  AddField(FieldName, NotNull ? FieldType + " NOT NULL" : FieldType);
-  if (!PrimaryKey.isEmpty()) PrimaryKey += ',';
-  PrimaryKey += FieldName.left(MaxNameLength);
+void TSQLTable::AddField(const QString &FieldName, const QString &FieldType, bool NotNull,
+                         bool /*Prim*/)
+{
+    AddField(FieldName, NotNull ? FieldType + " NOT NULL" : FieldType);
+    if (!PrimaryKey.isEmpty())
+        PrimaryKey += ',';
+    PrimaryKey += FieldName.left(MaxNameLength);
 }
 
-void TSQLTable::AddFieldString(const QString& FieldsString) {
-  QString name, type;
-  bool inType = false;
-  for (QChar c : FieldsString) {
-    if (c == ',') {
-      AddField(name, type);
-      name.clear();
-      type.clear();
-      inType = false;
-    } else if (inType) {
-      type += c;
-    } else if (c == ' ') {
-      inType = true;
-    } else {
-      name += c;
+void TSQLTable::AddFieldString(const QString &FieldsString)
+{
+    QString name, type;
+    bool inType = false;
+    for (QChar c : FieldsString) {
+        if (c == ',') {
+            AddField(name, type);
+            name.clear();
+            type.clear();
+            inType = false;
+        } else if (inType) {
+            type += c;
+        } else if (c == ' ') {
+            inType = true;
+        } else {
+            name += c;
+        }
     }
-  }
-  AddField(name, type);
+    AddField(name, type);
 }
 
-QString TSQLTable::FieldDefinition() const {
-  QStringList columns;
-  for (const auto& f : FieldList) columns << f.Name + ' ' + f.DataType;
-  return columns.join(',');
+QString TSQLTable::FieldDefinition() const
+{
+    QStringList columns;
+    for (const auto &f : FieldList)
+        columns << f.Name + ' ' + f.DataType;
+    return columns.join(',');
 }
 
-QString TSQLTable::CreateStatement() const {
-  return "CREATE TABLE " + Name + "(" + FieldDefinition() + ")";
+QString TSQLTable::CreateStatement() const
+{
+    return "CREATE TABLE " + Name + "(" + FieldDefinition() + ")";
 }
 
-QString TSQLTable::FieldNameList() const {
-  QStringList names;
-  for (const auto& f : FieldList) names << f.Name;
-  return names.join(',');
-}
-
-const QString& TSQLTable::InsertStatement() const {
-  if (!hasInsSQL) {
+QString TSQLTable::FieldNameList() const
+{
     QStringList names;
-    for (int i = 0; i < FieldList.size(); ++i)
-      if (i != 0 || FieldList[i].Name != "Recnum") names << FieldList[i].Name;
-    InsSQL = "INSERT INTO " + Name + "(" + names.join(',') + ") VALUES (";
-    hasInsSQL = true;
-  }
-  return InsSQL;
+    for (const auto &f : FieldList)
+        names << f.Name;
+    return names.join(',');
 }
 
-}  // namespace brumeo
+const QString &TSQLTable::InsertStatement() const
+{
+    if (!hasInsSQL) {
+        QStringList names;
+        for (int i = 0; i < FieldList.size(); ++i)
+            if (i != 0 || FieldList[i].Name != "Recnum")
+                names << FieldList[i].Name;
+        InsSQL = "INSERT INTO " + Name + "(" + names.join(',') + ") VALUES (";
+        hasInsSQL = true;
+    }
+    return InsSQL;
+}
+
+} // namespace brumeo

@@ -67,9 +67,8 @@ void WriteTemplateSchedule(Dataset &Batch, const TemplateSchedule &Schedule,
     for (int i = 0; i < 6; ++i)
         set(QStringLiteral("HusVal%1").arg(i), *houseRows[i]);
 
-    const QVariant *lighting[3][2] = {{&Tmpl.Bel1b, &Tmpl.Bel1s},
-                                      {&Tmpl.Bel2b, &Tmpl.Bel2s},
-                                      {&Tmpl.Bel3b, &Tmpl.Bel3s}};
+    const QVariant *lighting[3][2] = {
+        {&Tmpl.Bel1b, &Tmpl.Bel1s}, {&Tmpl.Bel2b, &Tmpl.Bel2s}, {&Tmpl.Bel3b, &Tmpl.Bel3s}};
     for (int n = 1; n <= 3; ++n) {
         const int begin = RowNumber(*lighting[n - 1][0]);
         set(QStringLiteral("TmSBel%1b").arg(n), begin != 0 ? RowTime(times, begin) : QString());
@@ -185,10 +184,9 @@ bool TMastData::HamtaMallVarden(Dataset &DataSet, int Vecka, bool /*OrgAnt*/, do
         ShowInfoText(ScheduleFaultText(schedule.Fault));
         return false;
     }
-    StoreTemplateSchedule(DataSet, schedule, axis, CurrentTemplate, static_cast<int>(rows.size()),
-                          [&](Dataset &batch) {
-                              batch.FieldByName(QStringLiteral("Antal")).SetAsFloat(ValtAntal);
-                          });
+    StoreTemplateSchedule(
+        DataSet, schedule, axis, CurrentTemplate, static_cast<int>(rows.size()),
+        [&](Dataset &batch) { batch.FieldByName(QStringLiteral("Antal")).SetAsFloat(ValtAntal); });
     return true;
 }
 

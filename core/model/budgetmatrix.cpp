@@ -75,9 +75,21 @@ bool InRange(QStringView Konto, int From, int Below)
 
 } // namespace
 
-bool IsRevenueAccount(QStringView Konto) { return InRange(Konto, 3000, 4000); }
-bool IsResultAccount(QStringView Konto) { return InRange(Konto, 3000, std::numeric_limits<int>::max()); }
-bool IsCostAccount(QStringView Konto) { return InRange(Konto, 4000, std::numeric_limits<int>::max()); }
-bool IsPersonnelAccount(QStringView Konto) { return InRange(Konto, 7000, 7700); }
+bool IsRevenueAccount(QStringView Konto)
+{
+    return InRange(Konto, 3000, 4000);
+}
+bool IsResultAccount(QStringView Konto)
+{
+    return InRange(Konto, 3000, std::numeric_limits<int>::max());
+}
+bool IsCostAccount(QStringView Konto)
+{
+    return InRange(Konto, 4000, std::numeric_limits<int>::max());
+}
+bool IsPersonnelAccount(QStringView Konto)
+{
+    return InRange(Konto, 7000, 7700);
+}
 
 } // namespace brumeo

@@ -27,12 +27,12 @@ struct BudAccountRec {
     QString Konto; // 8, trimmed
     QString Namn;  // 28
     int RadNr = 0;
-    int MomsRegel = 0;            // VAT rate in %; 0 when empty
-    int KreditTid = 0;            // credit time in months; 0 when empty
-    QChar Inbetalning = u'N';     // "J": amounts come in, "N": they go out
-    bool Sarkost = false;         // special cost
+    int MomsRegel = 0;        // VAT rate in %; 0 when empty
+    int KreditTid = 0;        // credit time in months; 0 when empty
+    QChar Inbetalning = u'N'; // "J": amounts come in, "N": they go out
+    bool Sarkost = false;     // special cost
     QChar MedILbud = u'F', VisaILbud = u'F', MedIRbud = u'F', VisaIRbud = u'F'; // "T" or "F"
-    double IB = 0, UB = 0;        // opening and closing balance
+    double IB = 0, UB = 0; // opening and closing balance
 };
 
 // One budget month.
@@ -41,8 +41,8 @@ struct BudgetMonthRec {
     std::int32_t FirstPeriod = 0; // period codes of the month's first and
     std::int32_t LastPeriod = 0;  // last period on the time axis
     IndexedArray<QString, 1, MaxBudAccounts> Konto{};
-    IndexedArray<double, 1, MaxBudAccounts> Bet{};  // paid in this month
-    IndexedArray<double, 1, MaxBudAccounts> Fakt{}; // invoiced, by the month it arises
+    IndexedArray<double, 1, MaxBudAccounts> Bet{};            // paid in this month
+    IndexedArray<double, 1, MaxBudAccounts> Fakt{};           // invoiced, by the month it arises
     IndexedArray<std::int32_t, 1, MaxBudAccounts> BetManad{}; // month code of the payment
 };
 

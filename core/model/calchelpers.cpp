@@ -31,8 +31,7 @@ int HouseCount()
     return std::min<int>(Gnd.GN[kGNHouses].N, MaxHouses);
 }
 
-template <class Table>
-void ZeroHouses(Table &table)
+template <class Table> void ZeroHouses(Table &table)
 {
     for (int h = 1; h <= HouseCount(); ++h)
         std::fill(table[h].begin(), table[h].end(), 0.0);
@@ -100,12 +99,12 @@ void CalcEmptyAreaFuel(CalcState &Calc)
             if (empty > 0) {
                 const double dn = Calc.HouseNightTemp[h][j] - period.TempNatt;
                 const double n = (dn + SpreadCorrection(dn)) * days * (24 - dayLength) / 1000000;
-                night = std::max(0.0, n * empty * house.KVarde * (100 - house.RorligSparProc) / 100 *
-                                          house.GyBy * ratio);
+                night = std::max(0.0, n * empty * house.KVarde * (100 - house.RorligSparProc) / 100
+                                          * house.GyBy * ratio);
                 const double dd = Calc.HouseDayTemp[h][j] - period.TempDag;
                 const double d = dayLength * (dd + SpreadCorrection(dd)) * days / 1000000;
-                day = std::max(0.0, ratio * (d * empty * house.KVarde * house.GyBy) -
-                                        empty * period.SolkWh / 3000);
+                day = std::max(0.0, ratio * (d * empty * house.KVarde * house.GyBy)
+                                        - empty * period.SolkWh / 3000);
             }
             if (p0 + j >= emptyFrom)
                 period.TomBransle += static_cast<float>(night + day);
@@ -121,7 +120,8 @@ double SalesValueOverAxis(int Nr, bool Report, bool Fill, double &PriceFirst, do
     PriceFirst = PriceSecond = ShareFirst = 0;
     PricesOK = true;
     HasHarvest = false;
-    const double k = CurrentCrop.KulturTyp == 5 && CurrentCrop.AntPerLada > 0 ? CurrentCrop.AntPerLada : 1;
+    const double k =
+        CurrentCrop.KulturTyp == 5 && CurrentCrop.AntPerLada > 0 ? CurrentCrop.AntPerLada : 1;
     if (Fill)
         for (AxisSeries *series : {&S, &R, &Q, &P})
             std::fill(series->begin(), series->end(), 0.0);
@@ -157,7 +157,9 @@ double SalesValueOverAxis(int Nr, bool Report, bool Fill, double &PriceFirst, do
                 const QString &next = CurrentBatchRows[t + 1].TmSTPkt;
                 b = PeriodTextToIndex(next) - (Trimmed(next) != Trimmed(point) ? 1 : 0);
             } else {
-                b = Trimmed(point) < Trimmed(CurrentBatch.TmSSlut) ? PeriodTextToIndex(CurrentBatch.TmSSlut) : a;
+                b = Trimmed(point) < Trimmed(CurrentBatch.TmSSlut)
+                        ? PeriodTextToIndex(CurrentBatch.TmSSlut)
+                        : a;
             }
         }
         for (int m = a; m <= b; ++m) {
@@ -175,8 +177,10 @@ double SalesValueOverAxis(int Nr, bool Report, bool Fill, double &PriceFirst, do
             }
             if (i <= prices && !period.isEmpty() && Trimmed(PriceRows[i].TmSPeriod) == period) {
                 const PriceRowType &price = PriceRows[i];
-                const double g = work.Skord * work.Ettor * price.Pris1 * k * work.AktAntal / 100 / 1000;
-                const double h = k * (100 - work.Ettor) * work.Skord * price.Pris2 * work.AktAntal / 100 / 1000;
+                const double g =
+                    work.Skord * work.Ettor * price.Pris1 * k * work.AktAntal / 100 / 1000;
+                const double h =
+                    k * (100 - work.Ettor) * work.Skord * price.Pris2 * work.AktAntal / 100 / 1000;
                 value += g + h;
                 valueFirst += g;
                 valueSecond += h;
@@ -212,8 +216,10 @@ double SalesValueOverAxis(int Nr, bool Report, bool Fill, double &PriceFirst, do
             for (AxisSeries *series : {&S, &R, &Q, &P})
                 for (int i = 0; i <= std::min(Last - First, AxisSeries::high()); ++i)
                     (*series)[i] *= f;
-        PriceFirst = quantityFirst > 0 ? valueFirst / quantityFirst / k : Ratio(priceSum1, quantitySecond);
-        PriceSecond = quantitySecond > 0 ? valueSecond / quantitySecond / k : Ratio(priceSum2, quantityFirst);
+        PriceFirst =
+            quantityFirst > 0 ? valueFirst / quantityFirst / k : Ratio(priceSum1, quantitySecond);
+        PriceSecond =
+            quantitySecond > 0 ? valueSecond / quantitySecond / k : Ratio(priceSum2, quantityFirst);
         ShareFirst = Ratio(quantityFirst * 100, quantityFirst + quantitySecond);
     }
     if (missing) {

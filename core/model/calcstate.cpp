@@ -6,8 +6,7 @@ namespace brumeo {
 
 namespace {
 
-template <typename Table>
-void Zero(Table &table)
+template <typename Table> void Zero(Table &table)
 {
     for (auto &row : table)
         std::fill(row.begin(), row.end(), 0.0);

@@ -23,13 +23,7 @@ constexpr std::uint8_t kRanges[7][6][2] = {
 
 // Row widths of the house-row texts by number of phases.
 constexpr int kRowWidths[7][6] = {
-    {},
-    {21},
-    {16, 16},
-    {8, 8, 16},
-    {4, 8, 8, 12},
-    {4, 4, 8, 8, 8},
-    {4, 4, 4, 4, 8, 8},
+    {}, {21}, {16, 16}, {8, 8, 16}, {4, 8, 8, 12}, {4, 4, 8, 8, 8}, {4, 4, 4, 4, 8, 8},
 };
 
 bool MoveUsed(const QVariant &v)

@@ -32,8 +32,7 @@ const QString kOdlCaption = QStringLiteral("Odlingsmall kan ej användas");
 const QString kBatchRowOrder = QStringLiteral("OmgRnum, HGrupp, IDK, RadNr");
 
 // The member of a column-table entry, of the type its kind reads.
-template <class T, class Record>
-T Record::*MemberOf(const ColumnMember<Record> &c)
+template <class T, class Record> T Record::*MemberOf(const ColumnMember<Record> &c)
 {
     return *std::get_if<T Record::*>(&c.member);
 }
@@ -61,7 +60,10 @@ public:
         return f;
     }
 
-    QString Text(std::string_view name, int capacity) { return CutText((*this)(name).AsString(), capacity); }
+    QString Text(std::string_view name, int capacity)
+    {
+        return CutText((*this)(name).AsString(), capacity);
+    }
     double Real(std::string_view name) { return (*this)(name).AsFloat(); }
     float Single(std::string_view name) { return static_cast<float>((*this)(name).AsFloat()); }
     std::int32_t Int(std::string_view name) { return (*this)(name).AsInteger(); }
@@ -75,8 +77,9 @@ public:
     void Read(Record &record, const ColumnMember<Record> (&Table)[N])
     {
         std::vector<Field *> &fields = tables_[Table];
-        if (fields.size() != N || std::any_of(fields.begin(), fields.end(),
-                                               [](const Field *f) { return f->Index() < 0; })) {
+        if (fields.size() != N || std::any_of(fields.begin(), fields.end(), [](const Field *f) {
+                return f->Index() < 0;
+            })) {
             fields.clear();
             for (const ColumnMember<Record> &c : Table)
                 fields.push_back(&(*this)(c.column));
@@ -129,13 +132,11 @@ private:
         return QVariant(f.AsInteger());
     }
 
-    template <class T>
-    T Ranged(std::string_view name, std::int64_t max)
+    template <class T> T Ranged(std::string_view name, std::int64_t max)
     {
         return Ranged<T>((*this)(name), max);
     }
-    template <class T>
-    static T Ranged(Field &f, std::int64_t max)
+    template <class T> static T Ranged(Field &f, std::int64_t max)
     {
         const std::int64_t v = f.AsLargeInt();
         if (v < 0 || v > max)
@@ -157,7 +158,8 @@ int RowNumber(Field &radNr)
 {
     const int r = radNr.AsInteger();
     if (r < 1 || r > MaxRowNumber)
-        throw ModelError(QStringLiteral("Radnummer %1 ligger utanför 1..%2").arg(r).arg(MaxRowNumber));
+        throw ModelError(
+            QStringLiteral("Radnummer %1 ligger utanför 1..%2").arg(r).arg(MaxRowNumber));
     return r;
 }
 
@@ -242,7 +244,8 @@ std::vector<int> CurrentGroupBatches()
 TDataModule3::TDataModule3(Connection &Conn)
     : ADOQuery1(&Conn), ADOQuery2(&Conn), QueryOmg(&Conn), QueryOmgRad(&Conn), QueryKlt(&Conn),
       QueryArbRad(&Conn), QueryBelysn(&Conn), QueryPris(&Conn), QueryProd(&Conn),
-      QueryMatRad(&Conn), QueryMatPris(&Conn), QueryOdl(&Conn), readCache_(std::make_unique<ReadCache>())
+      QueryMatRad(&Conn), QueryMatPris(&Conn), QueryOdl(&Conn),
+      readCache_(std::make_unique<ReadCache>())
 {
     struct Named {
         Dataset *ds;
@@ -305,10 +308,13 @@ struct TDataModule3::ReadCache {
     // nobody has opened or changed Q since.
     bool BatchRowsCurrent(Dataset &Q, const QString &Sql, const SqlParams &Params) const
     {
-        auto same = [](const SqlParam &a, const SqlParam &b) { return a.name == b.name && a.value == b.value; };
-        return Q.Active() && Q.ContentVersion() == batchRowsVersion && Q.SQL() == Sql &&
-               std::equal(Params.begin(), Params.end(), Q.Params().begin(), Q.Params().end(), same) &&
-               batchRowsStamp == CurrentWriteStamp(*Q.GetConnection());
+        auto same = [](const SqlParam &a, const SqlParam &b) {
+            return a.name == b.name && a.value == b.value;
+        };
+        return Q.Active() && Q.ContentVersion() == batchRowsVersion && Q.SQL() == Sql
+               && std::equal(Params.begin(), Params.end(), Q.Params().begin(), Q.Params().end(),
+                             same)
+               && batchRowsStamp == CurrentWriteStamp(*Q.GetConnection());
     }
 
     // Empties the entries of one kind unless the versions of their queries
@@ -347,7 +353,8 @@ void TDataModule3::ReadTidRows()
     int i = 0;
     for (; !Q.Eof(); Q.Next()) {
         if (++i > MaxTimeAxisPeriods)
-            throw ModelError(QStringLiteral("Tidsaxeln har fler än %1 perioder").arg(MaxTimeAxisPeriods));
+            throw ModelError(
+                QStringLiteral("Tidsaxeln har fler än %1 perioder").arg(MaxTimeAxisPeriods));
         TimeAxisType &t = TimeAxis[i];
         f.Read(t, TimeAxisColumns);
         // Sunrise and sunset as clock times of the zone one hour east of
@@ -357,7 +364,8 @@ void TDataModule3::ReadTidRows()
         GetSunInfo(day, Gnd.Longitud - 15, Gnd.Latitud, rise, set, length);
         t.SolUpp = static_cast<float>(rise);
         t.SolNed = static_cast<float>(set);
-        t.TempDag = static_cast<float>(t.YtterTemp + (24 - length) / 24 * (t.MedelMax - t.YtterTemp));
+        t.TempDag =
+            static_cast<float>(t.YtterTemp + (24 - length) / 24 * (t.MedelMax - t.YtterTemp));
         t.TempNatt = static_cast<float>(t.YtterTemp + (t.MedelMin - t.YtterTemp) * length / 24);
         Gnd.AxisLast = t.W;
     }
@@ -377,7 +385,8 @@ void TDataModule3::ReadEAPrisRows()
     int i = 0;
     for (Q.First(); !Q.Eof(); Q.Next()) {
         if (++i > MaxEAPrisRows)
-            throw ModelError(QStringLiteral("Fler än %1 prisrader för arbete och energi").arg(MaxEAPrisRows));
+            throw ModelError(
+                QStringLiteral("Fler än %1 prisrader för arbete och energi").arg(MaxEAPrisRows));
         EAPrisRowType &r = EAPrisRows[i];
         f.Read(r, EAPrisColumns);
     }
@@ -391,7 +400,8 @@ void TDataModule3::ReadProcPrisRows()
     int i = 0;
     for (Q.First(); !Q.Eof(); Q.Next()) {
         if (++i > MaxProcPrisRows)
-            throw ModelError(QStringLiteral("Fler än %1 prisrader för förbrukningsmaterial").arg(MaxProcPrisRows));
+            throw ModelError(QStringLiteral("Fler än %1 prisrader för förbrukningsmaterial")
+                                 .arg(MaxProcPrisRows));
         ProcPrisRowType &r = ProcPrisRows[i];
         f.Read(r, ProcPrisColumns);
     }
@@ -434,8 +444,7 @@ namespace {
 
 // Walks the rows of one batch in the batch-row query, from its row 1 on;
 // false when the batch has no row 1.
-template <class RowFn>
-bool WalkBatchRows(FieldCache &f, int OmgRecnum, RowFn rowFn)
+template <class RowFn> bool WalkBatchRows(FieldCache &f, int OmgRecnum, RowFn rowFn)
 {
     Dataset &Q = f.ds();
     if (!LocateIn(Q, QStringLiteral("OmgRnum"), {QVariant(OmgRecnum)}))
@@ -524,7 +533,8 @@ bool WalkCropRows(FieldCache &f, const QString &IDK, QString group, RowFn rowFn)
 
 } // namespace
 
-void TDataModule3::ReadArbRadRows(const QString &IDK, std::vector<std::pair<int, WorkRowType>> *Written)
+void TDataModule3::ReadArbRadRows(const QString &IDK,
+                                  std::vector<std::pair<int, WorkRowType>> *Written)
 {
     int last = 0;
     bool started = false;
@@ -569,8 +579,7 @@ void TDataModule3::ReadBelysnRows(const QString &IDK)
 namespace {
 bool CacheHolds(const QString &IDK, const QString &group)
 {
-    return KltCacheKey == IDK &&
-           (group.isEmpty() || SameKey(CurrentCrop.HGrupp, group));
+    return KltCacheKey == IDK && (group.isEmpty() || SameKey(CurrentCrop.HGrupp, group));
 }
 } // namespace
 
@@ -596,8 +605,9 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
         return;
     }
     const bool found = group.isEmpty()
-        ? LocateIn(QueryKlt, QStringLiteral("IDK"), {QVariant(IDK.trimmed())})
-        : LocateIn(QueryKlt, QStringLiteral("HGrupp;IDK"), {QVariant(group), QVariant(IDK.trimmed())});
+                           ? LocateIn(QueryKlt, QStringLiteral("IDK"), {QVariant(IDK.trimmed())})
+                           : LocateIn(QueryKlt, QStringLiteral("HGrupp;IDK"),
+                                      {QVariant(group), QVariant(IDK.trimmed())});
     if (!found)
         return;
     ReadKltRecord();
@@ -616,8 +626,9 @@ void TDataModule3::ReadKltIDK(const QString &KltKod)
     if (CacheHolds(KltKod, group))
         return;
     const bool found = group.isEmpty()
-        ? LocateIn(QueryKlt, QStringLiteral("IDK"), {QVariant(KltKod.trimmed())})
-        : LocateIn(QueryKlt, QStringLiteral("HGrupp;IDK"), {QVariant(group), QVariant(KltKod.trimmed())});
+                           ? LocateIn(QueryKlt, QStringLiteral("IDK"), {QVariant(KltKod.trimmed())})
+                           : LocateIn(QueryKlt, QStringLiteral("HGrupp;IDK"),
+                                      {QVariant(group), QVariant(KltKod.trimmed())});
     if (!found)
         return;
     ReadKltRecord();
@@ -680,8 +691,8 @@ void TDataModule3::ReadOdlRadRows(int OdlRnum)
     static const std::vector<std::array<std::string, 3>> kSeason = [] {
         std::vector<std::array<std::string, 3>> names;
         for (int k = 1; k <= MaxSeasonIntervals; ++k)
-            names.push_back({"Frm" + std::to_string(k), "Tom" + std::to_string(k),
-                             "Vec" + std::to_string(k)});
+            names.push_back(
+                {"Frm" + std::to_string(k), "Tom" + std::to_string(k), "Vec" + std::to_string(k)});
         return names;
     }();
     int last = 0;
@@ -715,8 +726,8 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     if (PriceCacheKey == p)
         return;
     ReadCache &cache = *readCache_;
-    ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp, {QueryPris.ContentVersion()},
-                    PriceCacheKey);
+    ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp,
+                    {QueryPris.ContentVersion()}, PriceCacheKey);
     if (const auto it = cache.prices.find(p); it != cache.prices.end()) {
         const std::vector<PriceRowType> &rows = it->second;
         for (std::size_t k = 0; k < rows.size(); ++k)
@@ -730,15 +741,17 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
         FieldCache &f = Fields(QueryPris);
         for (; !QueryPris.Eof() && SameKey(f("ProduktKod").AsString(), p); QueryPris.Next()) {
             if (++i > MaxPriceRows)
-                throw ModelError(QStringLiteral("Produkten %1 har fler än %2 prisrader").arg(p).arg(MaxPriceRows));
+                throw ModelError(QStringLiteral("Produkten %1 har fler än %2 prisrader")
+                                     .arg(p)
+                                     .arg(MaxPriceRows));
             PriceRowType &r = PriceRows[i];
             f.Read(r, PriceColumns);
         }
     }
     PriceCacheKey = p;
     SetCounter(kGNPriceRows, i);
-    ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp, {QueryPris.ContentVersion()},
-                    cache.priceStamp);
+    ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp,
+                    {QueryPris.ContentVersion()}, cache.priceStamp);
     cache.priceStamp = p;
     std::vector<PriceRowType> &kept = cache.prices[p];
     for (int k = 1; k <= i; ++k)
@@ -769,8 +782,8 @@ void TDataModule3::LoadHus()
 {
     OpenSQL(ADOQuery1, QStringLiteral("SELECT * FROM Hus ORDER BY Hus.Nr"));
     if (ADOQuery1.RecordCount() > MaxHouses) {
-        ShowWarning(QStringLiteral("För många odlingsytor. ") + QString::number(MaxHouses) +
-                    QStringLiteral(" är max!"));
+        ShowWarning(QStringLiteral("För många odlingsytor. ") + QString::number(MaxHouses)
+                    + QStringLiteral(" är max!"));
         // The houses of the earlier load stay, and so does their count (the
         // header just read may hold another one).
         SetCounter(kGNHouses, loadedHouses_);
@@ -800,7 +813,8 @@ void TDataModule3::LoadAktHus()
     for (ADOQuery1.First(); !ADOQuery1.Eof(); ADOQuery1.Next()) {
         const int n = f.Int("HusNr");
         if (n < 1 || n > houses)
-            throw ModelError(QStringLiteral("Husgrupp %1 har hus nummer %2, som inte finns").arg(g).arg(n));
+            throw ModelError(
+                QStringLiteral("Husgrupp %1 har hus nummer %2, som inte finns").arg(g).arg(n));
         Houses[n].GruppSkala = f.Word("Skala");
         Houses[n].GruppYta = Houses[n].YtaN;
     }
@@ -852,8 +866,8 @@ bool TDataModule3::ReadOmgR(int Og)
     // order for period texts). A batch without rows has only its own.
     const int rows = Gnd.GN[kGNBatchRows].N;
     b.TmSUtv0 = b.TmSStart;
-    if (rows >= 1 && !CurrentBatchRows[1].TmSTPkt.trimmed().isEmpty() &&
-        CurrentBatchRows[1].TmSTPkt < b.TmSUtv0)
+    if (rows >= 1 && !CurrentBatchRows[1].TmSTPkt.trimmed().isEmpty()
+        && CurrentBatchRows[1].TmSTPkt < b.TmSUtv0)
         b.TmSUtv0 = CurrentBatchRows[1].TmSTPkt;
     b.TmSUtv9 = b.TmSSlut;
     const int w = Gnd.GN[kGNWorkRows].N;
@@ -887,7 +901,7 @@ bool TDataModule3::LoadOdl(const QString &IDK)
         for (int r = 1; r <= n - 1; ++r)
             if (CurrentTemplateRows[r].Frm[1] == 0 || CurrentTemplateRows[r].Tom[1] == 0) {
                 Notices().ShowCaptioned(QStringLiteral("Utvecklingstidsdata saknas i odlingsmall"),
-                                 kOdlCaption);
+                                        kOdlCaption);
                 return false;
             }
     return true;
@@ -906,13 +920,13 @@ void TDataModule3::SetMainCaption()
     const int lastIndex = p + Gnd.PlanLength - 1;
     const QString t1 = PeriodCodeToText(Gnd.PlanStart);
     const QString t2 = lastIndex >= 1 && lastIndex <= TimeAxisCount()
-        ? PeriodCodeToText(TimeAxis[lastIndex].W)
-        : QString();
+                           ? PeriodCodeToText(TimeAxis[lastIndex].W)
+                           : QString();
     const QString name = QStringLiteral("Brumeo - ") + PlanFile;
     if (Gnd.PeriodsPerYear == 366) {
         emit HouseGroupButtonShown(true);
-        emit MainCaptionChanged(name + QStringLiteral("     Husgrupp ") + Gnd.AktHusGrupp.str() +
-                                QStringLiteral("  ") + t1 + QStringLiteral(" - ") + t2);
+        emit MainCaptionChanged(name + QStringLiteral("     Husgrupp ") + Gnd.AktHusGrupp.str()
+                                + QStringLiteral("  ") + t1 + QStringLiteral(" - ") + t2);
         return;
     }
     emit HouseGroupButtonShown(false);
@@ -922,8 +936,8 @@ void TDataModule3::SetMainCaption()
 
 void TDataModule3::SetGroupQuery(Dataset &Q, const QString &Table, const QString &Order)
 {
-    const GroupSql s = GroupFiltered(QStringLiteral("SELECT * FROM ") + Table,
-                                     QStringLiteral("HGrupp"), Order);
+    const GroupSql s =
+        GroupFiltered(QStringLiteral("SELECT * FROM ") + Table, QStringLiteral("HGrupp"), Order);
     Q.Close();
     Q.SetSQL(s.sql, s.params);
 }
@@ -981,8 +995,10 @@ void TDataModule3::ReadAccessData()
     // the table's index (a batch's rows share its group and crop), so
     // SQLite sorts nothing.
     SetGroupQuery(QueryOmgRad, QStringLiteral("OmgRad"), kBatchRowOrder);
-    OpenGroupQuery(QueryArbRad, QStringLiteral("ArbRad"), QStringLiteral("ArbRad.IDK, ArbRad.RadNr"));
-    OpenGroupQuery(QueryBelysn, QStringLiteral("Belysn"), QStringLiteral("Belysn.IDK, Belysn.Vecka"));
+    OpenGroupQuery(QueryArbRad, QStringLiteral("ArbRad"),
+                   QStringLiteral("ArbRad.IDK, ArbRad.RadNr"));
+    OpenGroupQuery(QueryBelysn, QStringLiteral("Belysn"),
+                   QStringLiteral("Belysn.IDK, Belysn.Vecka"));
     ReopenQuery(QueryPris);
     ReopenQuery(QueryMatPris);
     ReopenQuery(QueryMatRad);
@@ -1036,12 +1052,14 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
 
     FieldCache &f = Fields(Q);
     // The list's fields, found once for all its rows.
-    Field &recnum = f("Recnum"), &rnum = f("Rnum"), &hGrupp = f("HGrupp"), &id = f("ID"), &idk = f("IDK"),
-          &idp = f("IDP"), &antal = f("Antal"), &utfall = f("Utfall"), &utv0 = f("TmSUtv0"),
-          &utv9 = f("TmSUtv9"), &start = f("TmSStart"), &slut = f("TmSSlut"), &del1 = f("TmSDel1"),
-          &del2 = f("TmSDel2"), &del3 = f("TmSDel3"), &del4 = f("TmSDel4"), &del5 = f("TmSDel5"),
-          &hVal = f("HVal");
-    const auto text = [](const Field &field, int capacity) { return CutText(field.AsString(), capacity); };
+    Field &recnum = f("Recnum"), &rnum = f("Rnum"), &hGrupp = f("HGrupp"), &id = f("ID"),
+          &idk = f("IDK"), &idp = f("IDP"), &antal = f("Antal"), &utfall = f("Utfall"),
+          &utv0 = f("TmSUtv0"), &utv9 = f("TmSUtv9"), &start = f("TmSStart"), &slut = f("TmSSlut"),
+          &del1 = f("TmSDel1"), &del2 = f("TmSDel2"), &del3 = f("TmSDel3"), &del4 = f("TmSDel4"),
+          &del5 = f("TmSDel5"), &hVal = f("HVal");
+    const auto text = [](const Field &field, int capacity) {
+        return CutText(field.AsString(), capacity);
+    };
     const bool classify = Gnd.GN[kGNTimeAxis].N > 0;
     const PlanWindow window = CurrentPlanWindow();
     int i = 0;
@@ -1100,8 +1118,9 @@ void TDataModule3::Load1BKOmgNames(bool)
 void TDataModule3::LoadKltNames(bool)
 {
     CropCount = 0;
-    const GroupSql s = GroupFiltered(QStringLiteral("SELECT Rnum, IDK, Namn, OmgAnt, Vald FROM Klt"),
-                                     QStringLiteral("HGrupp"), QStringLiteral("Klt.Rnum"));
+    const GroupSql s =
+        GroupFiltered(QStringLiteral("SELECT Rnum, IDK, Namn, OmgAnt, Vald FROM Klt"),
+                      QStringLiteral("HGrupp"), QStringLiteral("Klt.Rnum"));
     OpenSQL(ADOQuery1, s.sql, s.params);
     ShowStatus(QStringLiteral("Skapar sökfil"));
     if (ADOQuery1.RecordCount() > MaxBatchEntries)

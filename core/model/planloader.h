@@ -42,18 +42,18 @@ public:
     TDataModule3 &operator=(const TDataModule3 &) = delete;
 
     // ---- Datasets (static cursors on the plan's connection) ----
-    Dataset ADOQuery1;   // every single-table load
-    Dataset ADOQuery2;   // spare work query
-    Dataset QueryOmg;    // batches of the current group, by Rnum
-    Dataset QueryOmgRad; // batch rows, by OmgRnum and RadNr
-    Dataset QueryKlt;    // crops of the current group, by Rnum
-    Dataset QueryArbRad; // work rows, by IDK and RadNr
-    Dataset QueryBelysn; // lighting rows, by IDK and Vecka
-    Dataset QueryPris;   // price rows, by ProduktKod and TmSPeriod
-    Dataset QueryProd;   // products, by ProduktKod
-    Dataset QueryMatRad; // material rows, by SatsKod
+    Dataset ADOQuery1;    // every single-table load
+    Dataset ADOQuery2;    // spare work query
+    Dataset QueryOmg;     // batches of the current group, by Rnum
+    Dataset QueryOmgRad;  // batch rows, by OmgRnum and RadNr
+    Dataset QueryKlt;     // crops of the current group, by Rnum
+    Dataset QueryArbRad;  // work rows, by IDK and RadNr
+    Dataset QueryBelysn;  // lighting rows, by IDK and Vecka
+    Dataset QueryPris;    // price rows, by ProduktKod and TmSPeriod
+    Dataset QueryProd;    // products, by ProduktKod
+    Dataset QueryMatRad;  // material rows, by SatsKod
     Dataset QueryMatPris; // material prices, by MatKod and TmSTPkt
-    Dataset QueryOdl;    // templates, by IDK
+    Dataset QueryOdl;     // templates, by IDK
 
     // ---- Plan loader ----
     // Full load of the open plan (header from PlanFile included); a plan of
@@ -126,7 +126,8 @@ public:
     void ReadNameListRows(int ListIndex, int OmgRecnum);
     void ReadKltRecord();
     // Written, when given, receives each work row written with its number.
-    void ReadArbRadRows(const QString &IDK, std::vector<std::pair<int, WorkRowType>> *Written = nullptr);
+    void ReadArbRadRows(const QString &IDK,
+                        std::vector<std::pair<int, WorkRowType>> *Written = nullptr);
     void ReadBelysnRows(const QString &IDK);
     void ReadKltByCode(const QString &IDK);
     void ReadOdlRecord(const QString &IDK);
@@ -164,7 +165,7 @@ private:
     struct ReadCache;
     std::unique_ptr<ReadCache> readCache_;
 
-    QString cropGroup_; // group of the crop being read by ReadOmgR
+    QString cropGroup_;    // group of the crop being read by ReadOmgR
     int loadedHouses_ = 0; // houses in Houses from the last house load
 };
 

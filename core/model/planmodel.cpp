@@ -6,8 +6,7 @@ namespace brumeo {
 
 ModelError::ModelError(const QString &message)
     : std::runtime_error(message.toStdString()), message_(message)
-{
-}
+{}
 
 IndexedArray<HouseType, 1, MaxHouses> Houses;
 IndexedArray<ProductListType, 1, MaxProducts> ProductList;
@@ -40,7 +39,6 @@ QString OmgCacheKey;
 
 IndexedArray<BatchSortEntry, 0, MaxBatchSortEntries> BatchSortTable;
 
-
 QString CutText(const QString &Text, int Capacity)
 {
     return Text.size() <= Capacity ? Text : Text.left(Capacity);
@@ -48,8 +46,7 @@ QString CutText(const QString &Text, int Capacity)
 
 namespace {
 
-template <class Table>
-void ResetTable(Table &table)
+template <class Table> void ResetTable(Table &table)
 {
     for (auto &entry : table)
         entry = {};

@@ -38,7 +38,7 @@ inline constexpr int MaxProducts = 250;
 inline constexpr int MaxEAPrisRows = 250;   // rows 1..250 (slot 0 unused)
 inline constexpr int MaxProcPrisRows = 250; // rows 1..250 (slot 0 unused)
 inline constexpr int MaxPriceRows = 1500;
-inline constexpr int MaxRowNumber = 60;     // work, batch and template rows by RadNr
+inline constexpr int MaxRowNumber = 60; // work, batch and template rows by RadNr
 inline constexpr int MaxLightingRows = 36;
 inline constexpr int MaxSeasonIntervals = 40;
 inline constexpr int MaxBatchEntries = 12001; // BatchList, LaneBatchList, CropList, BatchRowList
@@ -80,8 +80,8 @@ using PhaseSlotsType = IndexedArray<PhaseSlotRange, 1, 6>;
 
 // One house (table Hus).
 struct HouseType {
-    QString ID;   // 3
-    QString Namn; // 8
+    QString ID;          // 3
+    QString Namn;        // 8
     double YtaN = 0;     // net area
     double GruppYta = 0; // net area the current house group may use
     double YtaB = 0;     // gross area
@@ -93,7 +93,7 @@ struct HouseType {
     double LuftVolym = 0;
     std::uint16_t Skala = 0;
     std::uint16_t GruppSkala = 0; // the house's scale in the current house group
-    QString Arealtyp; // 5
+    QString Arealtyp;             // 5
     std::int32_t RannAnt = 0;
     std::int32_t BrickorIBK = 0;
     double RorligSparProc = 0;
@@ -109,8 +109,8 @@ struct WorkRowType {
     QString Mom; // 16
     std::int32_t MomTyp = 0;
     double Yta = 0, Nattemp = 0, Dagtemp = 0, Skord = 0, Ettor = 0, Timmar = 0, Passning = 0,
-           SkPrest = 0, RutArb1 = 0, RutArb2 = 0, RutArb3 = 0, Maskin1 = 0, Svinn = 0,
-           AktAntal = 0, Reserv2 = 0;
+           SkPrest = 0, RutArb1 = 0, RutArb2 = 0, RutArb3 = 0, Maskin1 = 0, Svinn = 0, AktAntal = 0,
+           Reserv2 = 0;
     QString ArealTyp; // 5
     std::uint16_t PPM = 0, BelW = 0, BelTim = 0, CO2Tim = 0;
     QString KostSats; // 12
@@ -156,10 +156,10 @@ struct TemplateRowType {
 struct BatchListType {
     std::int32_t Recnum = 0; // the row's counter (what its batch rows refer to)
     std::int32_t Rnum = 0;
-    QString HGrupp;          // 4, the batch's house group
-    QString ID;   // 12
-    QString IDK;  // 16
-    QString IDP;  // 8
+    QString HGrupp; // 4, the batch's house group
+    QString ID;     // 12
+    QString IDK;    // 16
+    QString IDP;    // 8
     double Antal = 0;
     double Utfall = 0;
     QString TmSUtv0, TmSUtv9, TmSStart, TmSSlut;
@@ -172,8 +172,8 @@ struct BatchListType {
 // One crop of the crop name list (table Klt).
 struct CropListType {
     std::int32_t Rnum = 0;
-    QString IDK;  // 16
-    QString Namn; // 40
+    QString IDK;              // 16
+    QString Namn;             // 40
     std::uint16_t ListNr = 0; // the entry's own index
     QChar ValdMark = u' ';    // "X" when the crop is chosen
     std::int32_t OmgAnt = 0;
@@ -195,8 +195,8 @@ struct PriceRowType {
     double ProdKval1 = 0, ProdKval2 = 0, MinSale = 0, MaxSale = 0;
     double SkordeArb = 0, PassArb = 0, StartArb = 0, KrukArb = 0, GlesArb = 0, ToppArb = 0,
            AnnatArb = 0;
-    double SkordeArbR = 0, PassArbR = 0, StartArbR = 0, KrukArbR = 0, GlesArbR = 0,
-           ToppArbR = 0, AnnatArbR = 0;
+    double SkordeArbR = 0, PassArbR = 0, StartArbR = 0, KrukArbR = 0, GlesArbR = 0, ToppArbR = 0,
+           AnnatArbR = 0;
 };
 
 // One row of labour and energy prices (table EAPris), valid from TmSPeriod.
@@ -237,9 +237,9 @@ struct OmgType {
     QString TmSStart, TmSSlut; // 8
     QString TmSUtv0, TmSUtv9;  // 8: first and last time point including the rows
     std::uint16_t FPos = 0;
-    std::uint8_t Status = 0;   // batch time class 1..5
+    std::uint8_t Status = 0;                                            // batch time class 1..5
     QString TmSBel1b, TmSBel1s, TmSBel2b, TmSBel2s, TmSBel3b, TmSBel3s; // 8
-    QString TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5;               // 8, move points
+    QString TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5;                // 8, move points
     ValWeekNY HVal{};
     QString HValStr; // 64, the stored house choice (column HVal)
     QString HusVal0, HusVal1, HusVal2, HusVal3, HusVal4, HusVal5; // 20
@@ -260,8 +260,7 @@ struct OmgType {
            EmbKost = 0, PasKost = 0, FraktKost = 0, DivforsKost = 0,
            OmgforsKost = 0 /* column OmgspecKost */, ForsKost = 0;
     double TB = 0, NettoTB = 0, BruttoTB = 0, IngLager = 0, UtgLager = 0, ArealSummaN = 0,
-           ArbetsSumma = 0, BransleSumma = 0, RelAvk = 0, BelysnKWh = 0, MarknMin = 0,
-           MarknMax = 0;
+           ArbetsSumma = 0, BransleSumma = 0, RelAvk = 0, BelysnKWh = 0, MarknMin = 0, MarknMax = 0;
     double LPAntal = 0, Reduced_cost = 0;
     double ArealSummaB = 0;
     QString PlantSats, RoyaltySats, OmgDivSats; // 12, not filled by the readers
@@ -292,8 +291,8 @@ struct KltType {
            Retard = 0, BioBek = 0, UppBind = 0, Material = 0, MaskinK = 0, Etikett = 0,
            Emballage = 0, Pasar = 0, Frakt = 0, Diverse = 0, Forsaljning = 0;
     QString PlantSats, RoyaltySats, KrukSats, JordSats, GodselSats, CO2Sats, KemikalSats,
-        RetardSats, BioBekSats, UppbindSats, MaterialSats, MaskinKSats, EtikettSats,
-        EmballageSats, PasarSats, FraktSats, ForsaljnSats, DiverseSats; // 12
+        RetardSats, BioBekSats, UppbindSats, MaterialSats, MaskinKSats, EtikettSats, EmballageSats,
+        PasarSats, FraktSats, ForsaljnSats, DiverseSats; // 12
     std::uint16_t LastL = 0;
     std::int32_t OmgAnt = 0;
     std::uint16_t SistaOdl = 0;
@@ -317,7 +316,7 @@ struct OdlType {
     QVariant Bel1b, Bel1s, Bel2b, Bel2s, Bel3b, Bel3s;
     QVariant Del1, Del2, Del3, Del4, Del5;
     ValWeekNY HVal{};
-    QString HValStr;                                             // 64
+    QString HValStr;                                              // 64
     QString HusVal0, HusVal1, HusVal2, HusVal3, HusVal4, HusVal5; // 20
     double Antal = 0, Utfall = 0, Plantor = 0, Royalty = 0, OmgDiv = 0, Proc1 = 0;
     bool EgnaPlant = false, IntSell = false, ArealOk = false;
@@ -331,7 +330,7 @@ struct OdlType {
 // own business (the renumbering fills Recnum and HGrupp, the work lists Rnum
 // and IDP).
 struct BatchSortEntry {
-    std::uint16_t Nr = 0;    // sequence number
+    std::uint16_t Nr = 0; // sequence number
     std::int32_t Recnum = 0;
     std::int32_t Rnum = 0;
     QString HGrupp; // 4
@@ -342,20 +341,20 @@ struct BatchSortEntry {
 
 // ---- Global tables and records ----------------------------------------------------
 
-extern IndexedArray<HouseType, 1, MaxHouses> Houses;           // Gnd.GN[4].N
-extern IndexedArray<ProductListType, 1, MaxProducts> ProductList; // Gnd.GN[5].N
-extern IndexedArray<EAPrisRowType, 0, MaxEAPrisRows> EAPrisRows;  // Gnd.GN[6].N = rows + 1
-extern IndexedArray<PriceRowType, 1, MaxPriceRows> PriceRows;     // Gnd.GN[7].N
-extern IndexedArray<WorkRowType, 1, MaxRowNumber> CurrentWorkRows;      // Gnd.GN[8].N
-extern IndexedArray<BatchRowType, 1, MaxRowNumber> CurrentBatchRows;    // Gnd.GN[10].N
+extern IndexedArray<HouseType, 1, MaxHouses> Houses;                     // Gnd.GN[4].N
+extern IndexedArray<ProductListType, 1, MaxProducts> ProductList;        // Gnd.GN[5].N
+extern IndexedArray<EAPrisRowType, 0, MaxEAPrisRows> EAPrisRows;         // Gnd.GN[6].N = rows + 1
+extern IndexedArray<PriceRowType, 1, MaxPriceRows> PriceRows;            // Gnd.GN[7].N
+extern IndexedArray<WorkRowType, 1, MaxRowNumber> CurrentWorkRows;       // Gnd.GN[8].N
+extern IndexedArray<BatchRowType, 1, MaxRowNumber> CurrentBatchRows;     // Gnd.GN[10].N
 extern IndexedArray<std::uint16_t, 1, MaxCropBatchIndex> CropBatchIndex; // Gnd.GN[13].N
 extern IndexedArray<ProcPrisRowType, 0, MaxProcPrisRows> ProcPrisRows;   // Gnd.GN[14].N = rows + 1
 extern IndexedArray<TemplateRowType, 1, MaxRowNumber> CurrentTemplateRows; // Gnd.GNOdlRad.N
 
 // Name lists: entries from 1, slot 0 unused.
-extern IndexedArray<CropListType, 0, MaxBatchEntries> CropList;          // CropCount
-extern IndexedArray<BatchListType, 0, MaxBatchEntries> BatchList;        // BatchCount
-extern IndexedArray<BatchListType, 0, MaxBatchEntries> LaneBatchList;    // LaneBatchCount
+extern IndexedArray<CropListType, 0, MaxBatchEntries> CropList;       // CropCount
+extern IndexedArray<BatchListType, 0, MaxBatchEntries> BatchList;     // BatchCount
+extern IndexedArray<BatchListType, 0, MaxBatchEntries> LaneBatchList; // LaneBatchCount
 // Entry i holds the batch rows of entry i of whichever of BatchList and
 // LaneBatchList was built last.
 extern IndexedArray<BatchRowListType, 0, MaxBatchEntries> BatchRowList;

@@ -24,8 +24,9 @@ int ScheduleAxis::IndexOf(int Code) const
     if (Code == 0)
         return 0;
     // The axis runs in time order, so its codes ascend.
-    const auto it = std::lower_bound(Slots.begin(), Slots.end(), Code,
-                                     [](const TimeAxisType &slot, int code) { return slot.W < code; });
+    const auto it =
+        std::lower_bound(Slots.begin(), Slots.end(), Code,
+                         [](const TimeAxisType &slot, int code) { return slot.W < code; });
     if (it == Slots.end() || it->W != Code)
         return 0;
     return static_cast<int>(it - Slots.begin()) + 1;
@@ -41,14 +42,15 @@ QString ScheduleAxis::Text(int i) const
 ScheduleAxis PlanScheduleAxis()
 {
     return ScheduleAxis{std::span<const TimeAxisType>(TimeAxis.data() + 1,
-                                                       static_cast<std::size_t>(TimeAxisCount())),
+                                                      static_cast<std::size_t>(TimeAxisCount())),
                         Gnd.PeriodsPerYear};
 }
 
 std::span<const TemplateRowType> LoadedTemplateRows()
 {
     const int n = std::clamp<int>(Gnd.GNOdlRad.N, 0, MaxRowNumber);
-    return std::span<const TemplateRowType>(CurrentTemplateRows.begin(), static_cast<std::size_t>(n));
+    return std::span<const TemplateRowType>(CurrentTemplateRows.begin(),
+                                            static_cast<std::size_t>(n));
 }
 
 QString HarvestWeekText(int Code, int PeriodsPerYear)
@@ -99,8 +101,7 @@ class Scheduler {
 public:
     Scheduler(std::span<const TemplateRowType> rows, const ScheduleAxis &axis)
         : rows_(rows), axis_(axis)
-    {
-    }
+    {}
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
 
@@ -222,9 +223,9 @@ public:
         if (mallTyp == 4) {
             t[1] = start;
             for (int i = 2; i < a; ++i)
-                t[static_cast<std::size_t>(i)] = i == 2 ? start + dev.TidIGro
-                                               : i == 3 ? start + dev.UtvInnanRannor
-                                                        : t[3];
+                t[static_cast<std::size_t>(i)] = i == 2   ? start + dev.TidIGro
+                                                 : i == 3 ? start + dev.UtvInnanRannor
+                                                          : t[3];
             return ScheduleFault::None;
         }
         for (int i = a + 1; i <= n; ++i) {
@@ -300,9 +301,9 @@ TemplateSchedule ScheduleFromTemplate(std::span<const TemplateRowType> Rows,
     return Schedule(Rows, Axis, AnchorCode, AnchorRow, MallTyp, Dev, false);
 }
 
-TemplateSchedule FindTemplateStart(std::span<const TemplateRowType> Rows,
-                                   const ScheduleAxis &Axis, int AnchorCode, int AnchorRow,
-                                   int MallTyp, const DevelopmentTimes &Dev)
+TemplateSchedule FindTemplateStart(std::span<const TemplateRowType> Rows, const ScheduleAxis &Axis,
+                                   int AnchorCode, int AnchorRow, int MallTyp,
+                                   const DevelopmentTimes &Dev)
 {
     return Schedule(Rows, Axis, AnchorCode, AnchorRow, MallTyp, Dev, true);
 }

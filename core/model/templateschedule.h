@@ -42,7 +42,8 @@ inline constexpr char16_t kTemplateMissingText[] = u"Odlingsmall saknas";
 inline constexpr char16_t kSeasonMissingText[] = u"Uppgift för viss vecka saknas i odlingsprogram";
 inline constexpr char16_t kStartBeforeAxisText[] = u"Startvecka ligger före tidsaxelns början";
 inline constexpr char16_t kEndAfterAxisText[] = u"Slutvecka ligger efter tidsaxelns slut";
-inline constexpr char16_t kDevelopmentRowMissingText[] = u"Utvecklingstidsrad saknas för skördevecka ";
+inline constexpr char16_t kDevelopmentRowMissingText[] =
+    u"Utvecklingstidsrad saknas för skördevecka ";
 
 // The time axis as the scheduler reads it: its periods in order (slot 1 is
 // Slots[0]) and the plan's number of periods a year. The season of a slot is
@@ -131,9 +132,9 @@ TemplateSchedule ScheduleFromTemplate(std::span<const TemplateRowType> Rows,
 // Only the search for row 1 (the dry runs): Start is set, Rows stays empty.
 // Types 1 and 2 search as above, 3 takes the offset of the row before the
 // anchor, 4 the development time.
-TemplateSchedule FindTemplateStart(std::span<const TemplateRowType> Rows,
-                                   const ScheduleAxis &Axis, int AnchorCode, int AnchorRow,
-                                   int MallTyp, const DevelopmentTimes &Dev = {});
+TemplateSchedule FindTemplateStart(std::span<const TemplateRowType> Rows, const ScheduleAxis &Axis,
+                                   int AnchorCode, int AnchorRow, int MallTyp,
+                                   const DevelopmentTimes &Dev = {});
 
 // The loaded template's rows (CurrentTemplateRows 1..Gnd.GNOdlRad.N).
 std::span<const TemplateRowType> LoadedTemplateRows();

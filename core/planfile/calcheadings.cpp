@@ -29,8 +29,9 @@ QString NextField(QStringView &Rest)
 
 void ReadKalkRub(const QString &Folder)
 {
-    const QString path = InstallFilePath(
-        Folder, GlobSettings.EngelskText ? QStringLiteral("Kalkrube.csv") : QStringLiteral("Kalkrub.csv"));
+    const QString path =
+        InstallFilePath(Folder, GlobSettings.EngelskText ? QStringLiteral("Kalkrube.csv")
+                                                         : QStringLiteral("Kalkrub.csv"));
     QStringList lines;
     if (!QFileInfo(path).isFile() || !ReadAnsiLines(path, lines)) {
         ShowInfo(0, QStringLiteral("Planeringsprogrammet är felaktigt installerat!!"));

@@ -31,8 +31,7 @@ QString Text(bool english, const char *swedish, const char *englishText)
 }
 
 // Calls f(line, field) for every field in the order of the file's lines.
-template <typename Settings, typename F>
-void VisitLines(Settings &s, F &&f)
+template <typename Settings, typename F> void VisitLines(Settings &s, F &&f)
 {
     int line = 1;
     f(line++, s.Reserv);
@@ -78,8 +77,7 @@ constexpr int kLongestLine = 255;
 // Reading one line into a field; false when the line does not hold a value
 // of the field's kind.
 
-template <int N>
-bool ReadField(const QByteArray &line, ShortString<N> &field)
+template <int N> bool ReadField(const QByteArray &line, ShortString<N> &field)
 {
     // One byte is one character in Windows-1252: the cut needs no decoding.
     field = FromCp1252(line.left(N));
@@ -92,20 +90,28 @@ bool ReadField(const QByteArray &line, bool &field)
     return true;
 }
 
-template <typename Int>
-bool ReadInteger(const QByteArray &line, Int &field)
+template <typename Int> bool ReadInteger(const QByteArray &line, Int &field)
 {
     std::int64_t value = 0;
-    if (!TryReadIntegerText(FromCp1252(line), value) || value < std::numeric_limits<Int>::min() ||
-        value > std::numeric_limits<Int>::max())
+    if (!TryReadIntegerText(FromCp1252(line), value) || value < std::numeric_limits<Int>::min()
+        || value > std::numeric_limits<Int>::max())
         return false;
     field = static_cast<Int>(value);
     return true;
 }
 
-bool ReadField(const QByteArray &line, std::uint8_t &field) { return ReadInteger(line, field); }
-bool ReadField(const QByteArray &line, std::uint16_t &field) { return ReadInteger(line, field); }
-bool ReadField(const QByteArray &line, std::int32_t &field) { return ReadInteger(line, field); }
+bool ReadField(const QByteArray &line, std::uint8_t &field)
+{
+    return ReadInteger(line, field);
+}
+bool ReadField(const QByteArray &line, std::uint16_t &field)
+{
+    return ReadInteger(line, field);
+}
+bool ReadField(const QByteArray &line, std::int32_t &field)
+{
+    return ReadInteger(line, field);
+}
 
 bool ReadField(const QByteArray &line, double &field)
 {
@@ -114,8 +120,7 @@ bool ReadField(const QByteArray &line, double &field)
 
 // Writing one field as its line, without the line end.
 
-template <int N>
-QByteArray FieldLine(const ShortString<N> &field)
+template <int N> QByteArray FieldLine(const ShortString<N> &field)
 {
     return field.bytes();
 }
@@ -125,9 +130,18 @@ QByteArray FieldLine(bool field)
     return field ? QByteArrayLiteral("True") : QByteArrayLiteral("False");
 }
 
-QByteArray FieldLine(std::uint8_t field) { return QByteArray::number(field); }
-QByteArray FieldLine(std::uint16_t field) { return QByteArray::number(field); }
-QByteArray FieldLine(std::int32_t field) { return QByteArray::number(field); }
+QByteArray FieldLine(std::uint8_t field)
+{
+    return QByteArray::number(field);
+}
+QByteArray FieldLine(std::uint16_t field)
+{
+    return QByteArray::number(field);
+}
+QByteArray FieldLine(std::int32_t field)
+{
+    return QByteArray::number(field);
+}
 
 QByteArray FieldLine(double field)
 {
@@ -211,10 +225,11 @@ GlobSettingsType ParseGlobSettings(const QByteArray &content, GlobSettingsReport
 
     const bool en = s.EngelskText;
     for (int line : badLines)
-        report.problems << Text(en, "Rad %1 i %2 är inte ett giltigt värde (\"%3\"); standardvärdet används.",
-                                "Line %1 of %2 does not hold a valid value (\"%3\"); the default is used.")
-                               .arg(line)
-                               .arg(FileName(), FromCp1252(lines[line - 1].left(80)));
+        report.problems
+            << Text(en, "Rad %1 i %2 är inte ett giltigt värde (\"%3\"); standardvärdet används.",
+                    "Line %1 of %2 does not hold a valid value (\"%3\"); the default is used.")
+                   .arg(line)
+                   .arg(FileName(), FromCp1252(lines[line - 1].left(80)));
     // An older file has fewer lines: the missing ones take their defaults
     // without a word, and the file is to be written back whole.
     report.completed = lines.size() < kGlobIniLineCount;
@@ -263,7 +278,8 @@ GlobSettingsReport ReadGlobSettings()
     }
     if (!ok) {
         GlobSettings = DefaultGlobSettings();
-        report.problems << Text(GlobSettings.EngelskText, "%1 kan inte läsas (%2); standardinställningarna används.",
+        report.problems << Text(GlobSettings.EngelskText,
+                                "%1 kan inte läsas (%2); standardinställningarna används.",
                                 "%1 cannot be read (%2); the default settings are used.")
                                .arg(GlobIniPath, file.errorString());
         return report;
@@ -285,9 +301,9 @@ void WriteGlobSettings()
     QSaveFile file(GlobIniPath);
     const QByteArray content = FormatGlobSettings(GlobSettings);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw FileError(GlobIniPath,
-                        Text(GlobSettings.EngelskText, "%1 kan inte skrivas: %2", "%1 cannot be written: %2")
-                            .arg(FileName(), file.errorString()));
+        throw FileError(GlobIniPath, Text(GlobSettings.EngelskText, "%1 kan inte skrivas: %2",
+                                          "%1 cannot be written: %2")
+                                         .arg(FileName(), file.errorString()));
 }
 
 } // namespace brumeo

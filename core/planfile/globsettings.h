@@ -30,7 +30,7 @@ struct TRecentFile {
 
 // Fields in the order of the file's lines.
 struct GlobSettingsType {
-    ShortString<64> Reserv;                                    // line 1
+    ShortString<64> Reserv;                                     // line 1
     IndexedArray<TRecentFile, 1, kRecentFileCount> RecentFiles; // lines 2..19, newest first
     std::uint16_t FotoTop;                                      // 20; 0 = viewer never placed
     std::uint16_t FotoLeft;                                     // 21

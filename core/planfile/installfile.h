@@ -13,10 +13,10 @@ extern QString StartDir;
 // Path of an installation file in folder. The extension may be stored in
 // either case ("PLANRUBS.csv" or "PLANRUBS.CSV"); when neither exists the
 // path with the name as given is returned.
-QString InstallFilePath(const QString& folder, const QString& name);
+QString InstallFilePath(const QString &folder, const QString &name);
 
 // Lines of a Windows-1252 text file (CR LF or LF), without line ends.
 // Returns false when the file cannot be read.
-bool ReadAnsiLines(const QString& path, QStringList& lines);
+bool ReadAnsiLines(const QString &path, QStringList &lines);
 
-}  // namespace brumeo
+} // namespace brumeo

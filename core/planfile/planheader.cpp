@@ -42,14 +42,14 @@ struct ByteSpan {
     std::size_t count;
 };
 constexpr ByteSpan kBooleanSpans[] = {
-    {offsetof(GndType, ResB1), 5},           // ResB1, ResB2, ResB3, WholeMonths, Linjar
-    {offsetof(GndType, KalkRubAlltid), 99},  // KalkRubAlltid, KalkRubOmFinns, KalkRubISumma
+    {offsetof(GndType, ResB1), 5},          // ResB1, ResB2, ResB3, WholeMonths, Linjar
+    {offsetof(GndType, KalkRubAlltid), 99}, // KalkRubAlltid, KalkRubOmFinns, KalkRubISumma
     {offsetof(GndType, LPVal), 10},
-    {offsetof(GndType, BudAckumulerad), 7},  // BudAckumulerad .. LPArbete
+    {offsetof(GndType, BudAckumulerad), 7}, // BudAckumulerad .. LPArbete
 };
 static_assert(offsetof(GndType, Linjar) == offsetof(GndType, ResB1) + 4);
-static_assert(offsetof(GndType, KalkRubISumma) + sizeof(GndType::KalkRubISumma) ==
-              offsetof(GndType, KalkRubAlltid) + 99);
+static_assert(offsetof(GndType, KalkRubISumma) + sizeof(GndType::KalkRubISumma)
+              == offsetof(GndType, KalkRubAlltid) + 99);
 static_assert(offsetof(GndType, LPArbete) == offsetof(GndType, BudAckumulerad) + 6);
 static_assert(sizeof(bool) == 1);
 
@@ -77,8 +77,7 @@ QString WriteFailure(const QString &path, const QString &reason)
 // Texts: a length within the capacity, and characters that a text of the
 // program can hold in Windows-1252 (no control characters, none of the five
 // unassigned codes).
-template <int N>
-bool ValidText(const ShortString<N> &text)
+template <int N> bool ValidText(const ShortString<N> &text)
 {
     if (text.len > N)
         return false;
@@ -99,14 +98,12 @@ struct HeaderCheck {
         if (problem.isEmpty())
             problem = Text("fältet %1 %2", "the field %1 %2").arg(field, what);
     }
-    template <int N>
-    void text(const char *field, const ShortString<N> &t)
+    template <int N> void text(const char *field, const ShortString<N> &t)
     {
         if (!ValidText(t))
             fail(QString::fromLatin1(field), Text("är ingen text", "is not a text"));
     }
-    template <class Array>
-    void texts(const char *field, const Array &list)
+    template <class Array> void texts(const char *field, const Array &list)
     {
         for (const auto &t : list)
             text(field, t);
@@ -114,16 +111,20 @@ struct HeaderCheck {
     void real(const char *field, double v, double low, double high)
     {
         if (!(v >= low && v <= high))
-            fail(QString::fromLatin1(field), Text("håller %1, utanför %2..%3", "holds %1, outside %2..%3")
-                                                 .arg(v, 0, 'g', 6)
-                                                 .arg(low, 0, 'g', 6)
-                                                 .arg(high, 0, 'g', 6));
+            fail(QString::fromLatin1(field),
+                 Text("håller %1, utanför %2..%3", "holds %1, outside %2..%3")
+                     .arg(v, 0, 'g', 6)
+                     .arg(low, 0, 'g', 6)
+                     .arg(high, 0, 'g', 6));
     }
     void whole(const char *field, std::int64_t v, std::int64_t low, std::int64_t high)
     {
         if (v < low || v > high)
             fail(QString::fromLatin1(field),
-                 Text("håller %1, utanför %2..%3", "holds %1, outside %2..%3").arg(v).arg(low).arg(high));
+                 Text("håller %1, utanför %2..%3", "holds %1, outside %2..%3")
+                     .arg(v)
+                     .arg(low)
+                     .arg(high));
     }
 };
 
@@ -135,9 +136,11 @@ QString HeaderProblem(const GndType &g)
     HeaderCheck c{g, {}};
     const QString version = g.Version.str().trimmed();
     static const QRegularExpression versionPattern(QStringLiteral("^[0-9]\\.[0-9]{1,2}$"));
-    if (!ValidText(g.Version) ||
-        (!version.isEmpty() && (!versionPattern.match(version).hasMatch() || version.toDouble() > 3.20)))
-        c.fail(QStringLiteral("Version"), Text("håller en okänd version", "holds an unknown version"));
+    if (!ValidText(g.Version)
+        || (!version.isEmpty()
+            && (!versionPattern.match(version).hasMatch() || version.toDouble() > 3.20)))
+        c.fail(QStringLiteral("Version"),
+               Text("håller en okänd version", "holds an unknown version"));
 
     c.text("Foretagsnamn", g.Foretagsnamn);
     c.texts("Stamps", g.Stamps);
@@ -173,16 +176,33 @@ QString HeaderProblem(const GndType &g)
         const char *field;
         double value;
     } amounts[] = {
-        {"Energiinnehall", g.Energiinnehall}, {"Verkningsgrad", g.Verkningsgrad},
-        {"MedelVarmefaktor", g.MedelVarmefaktor}, {"BruttoNettoKvot", g.BruttoNettoKvot},
-        {"TotNettoYta", g.TotNettoYta}, {"TotBruttoYta", g.TotBruttoYta}, {"CO2Innehall", g.CO2Innehall},
-        {"CO2Energiinnehall", g.CO2Energiinnehall}, {"CO2Upptag", g.CO2Upptag}, {"Luftbyten", g.Luftbyten},
-        {"Luftvolym", g.Luftvolym}, {"NormBelaggning", g.NormBelaggning}, {"Ranta", g.Ranta},
-        {"RantaLikvida", g.RantaLikvida}, {"RantaSkulder", g.RantaSkulder}, {"IngLikvida", g.IngLikvida},
-        {"ASkattesats", g.ASkattesats}, {"SocialaKostnader", g.SocialaKostnader}, {"BudSumma1", g.BudSumma1},
-        {"MantelBotten", g.MantelBotten}, {"Korrigeringsfaktor", g.Korrigeringsfaktor},
-        {"Vavbesparing", g.Vavbesparing}, {"SumIngLager", g.SumIngLager}, {"SumUtgLager", g.SumUtgLager},
-        {"SumAntal", g.SumAntal}, {"BudSumma2", g.BudSumma2}, {"BudSumma3", g.BudSumma3},
+        {"Energiinnehall", g.Energiinnehall},
+        {"Verkningsgrad", g.Verkningsgrad},
+        {"MedelVarmefaktor", g.MedelVarmefaktor},
+        {"BruttoNettoKvot", g.BruttoNettoKvot},
+        {"TotNettoYta", g.TotNettoYta},
+        {"TotBruttoYta", g.TotBruttoYta},
+        {"CO2Innehall", g.CO2Innehall},
+        {"CO2Energiinnehall", g.CO2Energiinnehall},
+        {"CO2Upptag", g.CO2Upptag},
+        {"Luftbyten", g.Luftbyten},
+        {"Luftvolym", g.Luftvolym},
+        {"NormBelaggning", g.NormBelaggning},
+        {"Ranta", g.Ranta},
+        {"RantaLikvida", g.RantaLikvida},
+        {"RantaSkulder", g.RantaSkulder},
+        {"IngLikvida", g.IngLikvida},
+        {"ASkattesats", g.ASkattesats},
+        {"SocialaKostnader", g.SocialaKostnader},
+        {"BudSumma1", g.BudSumma1},
+        {"MantelBotten", g.MantelBotten},
+        {"Korrigeringsfaktor", g.Korrigeringsfaktor},
+        {"Vavbesparing", g.Vavbesparing},
+        {"SumIngLager", g.SumIngLager},
+        {"SumUtgLager", g.SumUtgLager},
+        {"SumAntal", g.SumAntal},
+        {"BudSumma2", g.BudSumma2},
+        {"BudSumma3", g.BudSumma3},
     };
     for (const auto &a : amounts)
         c.real(a.field, a.value, -kLargestAmount, kLargestAmount);
@@ -198,10 +218,11 @@ QString HeaderProblem(const GndType &g)
     c.whole("PlanLength", g.PlanLength, 0, MaxTimeAxisPeriods);
     c.whole("ScreenPeriods", g.ScreenPeriods, 0, 405);
     c.whole("MaxKulturLangd", g.MaxKulturLangd, 0, 320);
-    if (g.PeriodsPerYear != 0 && g.PeriodsPerYear != 12 && g.PeriodsPerYear != 53 && g.PeriodsPerYear != 366)
-        c.fail(QStringLiteral("PeriodsPerYear"), Text("håller %1, inte 0, 12, 53 eller 366",
-                                                      "holds %1, not 0, 12, 53 or 366")
-                                                     .arg(g.PeriodsPerYear));
+    if (g.PeriodsPerYear != 0 && g.PeriodsPerYear != 12 && g.PeriodsPerYear != 53
+        && g.PeriodsPerYear != 366)
+        c.fail(QStringLiteral("PeriodsPerYear"),
+               Text("håller %1, inte 0, 12, 53 eller 366", "holds %1, not 0, 12, 53 or 366")
+                   .arg(g.PeriodsPerYear));
     c.whole("Produktionstyp", g.Produktionstyp, 0, 7);
     c.whole("MallTyp", g.MallTyp, 0, 4);
     c.whole("BildSkala", g.BildSkala, 0, 3);
@@ -211,14 +232,21 @@ QString HeaderProblem(const GndType &g)
         int entry;
         int limit;
     } counters[] = {
-        {kGNTimeAxis, MaxTimeAxisPeriods}, {kGNClimate, MaxClimateRows + 1}, {kGNHouses, MaxHouses},
-        {kGNProducts, MaxProducts},       {kGNEAPrisRows, MaxEAPrisRows + 1}, {kGNPriceRows, MaxPriceRows},
-        {kGNWorkRows, MaxRowNumber},      {kGNBatchRows, MaxRowNumber},        {kGNBatches, MaxBatchEntries},
-        {kGNCropBatchIndex, MaxCropBatchIndex}, {kGNProcPriceRows, MaxProcPrisRows + 1},
+        {kGNTimeAxis, MaxTimeAxisPeriods},
+        {kGNClimate, MaxClimateRows + 1},
+        {kGNHouses, MaxHouses},
+        {kGNProducts, MaxProducts},
+        {kGNEAPrisRows, MaxEAPrisRows + 1},
+        {kGNPriceRows, MaxPriceRows},
+        {kGNWorkRows, MaxRowNumber},
+        {kGNBatchRows, MaxRowNumber},
+        {kGNBatches, MaxBatchEntries},
+        {kGNCropBatchIndex, MaxCropBatchIndex},
+        {kGNProcPriceRows, MaxProcPrisRows + 1},
     };
     for (const auto &counter : counters)
-        c.whole(QStringLiteral("GN[%1].N").arg(counter.entry).toLatin1().constData(), g.GN[counter.entry].N, 0,
-                counter.limit);
+        c.whole(QStringLiteral("GN[%1].N").arg(counter.entry).toLatin1().constData(),
+                g.GN[counter.entry].N, 0, counter.limit);
     c.whole("GNOdlRad.N", g.GNOdlRad.N, 0, MaxRowNumber);
     return c.problem;
 }
@@ -256,7 +284,8 @@ GndType ReadPlanHeaderFile(const QString &path)
     QFile file(path);
     const QFileInfo info(path);
     if (!info.exists())
-        throw FileError(path, ReadFailure(path, Text("filen finns inte.", "the file does not exist.")));
+        throw FileError(path,
+                        ReadFailure(path, Text("filen finns inte.", "the file does not exist.")));
     if (!info.isFile())
         throw FileError(path, ReadFailure(path, Text("det är ingen fil.", "it is not a file.")));
     if (!file.open(QIODevice::ReadOnly))
@@ -266,16 +295,17 @@ GndType ReadPlanHeaderFile(const QString &path)
     if (file.error() != QFileDevice::NoError)
         throw FileError(path, ReadFailure(path, file.errorString()));
     if (bytes.size() > kGndSize)
-        throw FileError(path, NotAHeader(path, Text("filen är längre än ett planhuvud (%1 byte).",
-                                                    "the file is longer than a plan header (%1 bytes).")
-                                                   .arg(kGndSize)));
+        throw FileError(path,
+                        NotAHeader(path, Text("filen är längre än ett planhuvud (%1 byte).",
+                                              "the file is longer than a plan header (%1 bytes).")
+                                             .arg(kGndSize)));
     GndType gnd;
     if (!DecodePlanHeader(bytes, gnd))
-        throw FileError(path,
-                        ReadFailure(path, Text("filen är för kort (%1 byte, ett planhuvud har %2).",
-                                               "the file is too short (%1 bytes, a plan header has %2).")
-                                              .arg(bytes.size())
-                                              .arg(kGndSize)));
+        throw FileError(
+            path, ReadFailure(path, Text("filen är för kort (%1 byte, ett planhuvud har %2).",
+                                         "the file is too short (%1 bytes, a plan header has %2).")
+                                        .arg(bytes.size())
+                                        .arg(kGndSize)));
     const QString problem = HeaderProblem(gnd);
     if (!problem.isEmpty())
         throw FileError(path, NotAHeader(path, problem + QLatin1Char('.')));

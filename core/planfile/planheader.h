@@ -28,10 +28,10 @@ inline constexpr char kPlanVersion[] = "3.20";
 
 // Counter of one in-memory table.
 struct GNTyp {
-    std::uint16_t N;     // rows in use (rows + 1 for the two price-row tables)
+    std::uint16_t N; // rows in use (rows + 1 for the two price-row tables)
     std::uint16_t L;
     std::uint16_t First;
-    std::uint16_t Last;  // highest running number, for batches
+    std::uint16_t Last; // highest running number, for batches
     std::uint16_t Stat;
 };
 
@@ -74,87 +74,87 @@ enum CalcFlagBit : std::uint8_t {
 inline constexpr std::uint16_t kNewPlanCalcFlags = 904; // bits 3, 7, 8, 9
 
 struct GndType {
-    ShortString<8> Version;                           // 0    "3.20"
-    ShortString<40> Foretagsnamn;                     // 9    firm name
-    IndexedArray<ShortString<16>, 1, 5> Stamps;       // 50   [2]: time of the last budget calculation
-    SetOf<15> CalcFlags;                              // 135  status bits
-    SetOf<255> ResSet1;                               // 137
-    bool ResB1;                                       // 169
-    bool ResB2;                                       // 170
-    bool ResB3;                                       // 171
-    bool WholeMonths;                                 // 172  plan starts and ends on whole months
-    bool Linjar;                                      // 173  planning model: true "Linjär", false "Cirkulär"
-    std::uint8_t pad174[2];                           // 174
-    std::int32_t AxisFirst;                           // 176  period codes
-    std::int32_t AxisLast;                            // 180
-    std::int32_t PlanStart;                           // 184  first planning period
-    std::int32_t EarliestStart;                       // 188
-    std::int32_t TomYtaFrom;                          // 192  fuel for empty areas from
-    std::int32_t ResI1;                               // 196
-    std::int32_t ResI2;                               // 200
-    std::uint16_t PlanLength;                         // 204  periods in the plan
-    std::uint16_t ScreenPeriods;                      // 206  at most 405
-    std::uint16_t MaxKulturLangd;                     // 208  at most 320
-    std::uint8_t XSkala;                              // 210  pixels per period in area charts
-    std::uint8_t pad211;                              // 211
-    IndexedArray<GNTyp, 0, 14> GN;                    // 212  table counters (GNIndex)
-    ShortString<8> Bransletyp;                        // 362  fuel type
-    ShortString<4> Bransleenhet;                      // 371  fuel unit
-    double Energiinnehall;                            // 376
-    double Verkningsgrad;                             // 384  heating efficiency, %
-    std::uint8_t reserved392[40];                     // 392
-    double MedelVarmefaktor;                          // 432  W/m²/°C
-    double ResR1;                                     // 440
-    double BruttoNettoKvot;                           // 448
-    double TotNettoYta;                               // 456
-    double TotBruttoYta;                              // 464
-    double CO2Innehall;                               // 472
-    double CO2Energiinnehall;                         // 480
-    double CO2Upptag;                                 // 488  g/m²/hour
-    double Luftbyten;                                 // 496  air changes per hour
-    double Luftvolym;                                 // 504  m³ per m²
-    IndexedArray<double, 0, 4> TBKrav;                // 512  required contribution margin per kind
-    double NormBelaggning;                            // 552  days per year
-    double Ranta;                                     // 560  %
-    double RantaLikvida;                              // 568  %
-    double RantaSkulder;                              // 576  %
-    ShortString<8> CO2Kalla;                          // 584
-    ShortString<4> CO2Enhet;                          // 593
-    std::uint16_t Belysningseffekt;                   // 598  W/m²
-    std::uint16_t VarmeandelBelysning;                // 600  %
-    std::uint8_t pad602[6];                           // 602
-    IndexedArray<double, 1, 6> ResR2;                 // 608
-    SetOf<15> ResSet2;                                // 656
-    std::uint8_t pad658[6];                           // 658
-    double ResR8;                                     // 664
-    double Longitud;                                  // 672  degrees
-    std::int32_t BudStart;                            // 680  period code
-    std::int32_t BudEnd;                              // 684  period code
-    std::int32_t PlanStartMonth;                      // 688  month code
-    std::uint16_t BudPerioder;                        // 692
-    std::uint16_t ResW1;                              // 694
-    std::uint16_t MomsPeriod;                         // 696  months
-    std::uint8_t pad698[6];                           // 698
-    double IngLikvida;                                // 704
-    double ASkattesats;                               // 712  %
-    std::uint8_t reserved720[16];                     // 720
-    double SocialaKostnader;                          // 736  % of wages
-    std::uint8_t reserved744[40];                     // 744
-    double ResR9;                                     // 784
-    double BudSumma1;                                 // 792
-    double MantelBotten;                              // 800  shell area / floor area
-    double Korrigeringsfaktor;                        // 808
-    double Vavbesparing;                              // 816  %
-    double Latitud;                                   // 824  degrees
-    std::int32_t Produktionstyp;                      // 832  0..7
-    std::int32_t ResI3;                               // 836
-    std::uint8_t reserved840[12];                     // 840
-    std::uint8_t RanteManader;                        // 852  months between interest payments
-    std::uint8_t RanteManad;                          // 853  month of the interest payment
-    std::uint8_t pad854[2];                           // 854
-    IndexedArray<double, 1, 3> ResR10;                // 856
-    double SumIngLager;                               // 880
-    double SumUtgLager;                               // 888
+    ShortString<8> Version;                     // 0    "3.20"
+    ShortString<40> Foretagsnamn;               // 9    firm name
+    IndexedArray<ShortString<16>, 1, 5> Stamps; // 50   [2]: time of the last budget calculation
+    SetOf<15> CalcFlags;                        // 135  status bits
+    SetOf<255> ResSet1;                         // 137
+    bool ResB1;                                 // 169
+    bool ResB2;                                 // 170
+    bool ResB3;                                 // 171
+    bool WholeMonths;                           // 172  plan starts and ends on whole months
+    bool Linjar;                       // 173  planning model: true "Linjär", false "Cirkulär"
+    std::uint8_t pad174[2];            // 174
+    std::int32_t AxisFirst;            // 176  period codes
+    std::int32_t AxisLast;             // 180
+    std::int32_t PlanStart;            // 184  first planning period
+    std::int32_t EarliestStart;        // 188
+    std::int32_t TomYtaFrom;           // 192  fuel for empty areas from
+    std::int32_t ResI1;                // 196
+    std::int32_t ResI2;                // 200
+    std::uint16_t PlanLength;          // 204  periods in the plan
+    std::uint16_t ScreenPeriods;       // 206  at most 405
+    std::uint16_t MaxKulturLangd;      // 208  at most 320
+    std::uint8_t XSkala;               // 210  pixels per period in area charts
+    std::uint8_t pad211;               // 211
+    IndexedArray<GNTyp, 0, 14> GN;     // 212  table counters (GNIndex)
+    ShortString<8> Bransletyp;         // 362  fuel type
+    ShortString<4> Bransleenhet;       // 371  fuel unit
+    double Energiinnehall;             // 376
+    double Verkningsgrad;              // 384  heating efficiency, %
+    std::uint8_t reserved392[40];      // 392
+    double MedelVarmefaktor;           // 432  W/m²/°C
+    double ResR1;                      // 440
+    double BruttoNettoKvot;            // 448
+    double TotNettoYta;                // 456
+    double TotBruttoYta;               // 464
+    double CO2Innehall;                // 472
+    double CO2Energiinnehall;          // 480
+    double CO2Upptag;                  // 488  g/m²/hour
+    double Luftbyten;                  // 496  air changes per hour
+    double Luftvolym;                  // 504  m³ per m²
+    IndexedArray<double, 0, 4> TBKrav; // 512  required contribution margin per kind
+    double NormBelaggning;             // 552  days per year
+    double Ranta;                      // 560  %
+    double RantaLikvida;               // 568  %
+    double RantaSkulder;               // 576  %
+    ShortString<8> CO2Kalla;           // 584
+    ShortString<4> CO2Enhet;           // 593
+    std::uint16_t Belysningseffekt;    // 598  W/m²
+    std::uint16_t VarmeandelBelysning; // 600  %
+    std::uint8_t pad602[6];            // 602
+    IndexedArray<double, 1, 6> ResR2;  // 608
+    SetOf<15> ResSet2;                 // 656
+    std::uint8_t pad658[6];            // 658
+    double ResR8;                      // 664
+    double Longitud;                   // 672  degrees
+    std::int32_t BudStart;             // 680  period code
+    std::int32_t BudEnd;               // 684  period code
+    std::int32_t PlanStartMonth;       // 688  month code
+    std::uint16_t BudPerioder;         // 692
+    std::uint16_t ResW1;               // 694
+    std::uint16_t MomsPeriod;          // 696  months
+    std::uint8_t pad698[6];            // 698
+    double IngLikvida;                 // 704
+    double ASkattesats;                // 712  %
+    std::uint8_t reserved720[16];      // 720
+    double SocialaKostnader;           // 736  % of wages
+    std::uint8_t reserved744[40];      // 744
+    double ResR9;                      // 784
+    double BudSumma1;                  // 792
+    double MantelBotten;               // 800  shell area / floor area
+    double Korrigeringsfaktor;         // 808
+    double Vavbesparing;               // 816  %
+    double Latitud;                    // 824  degrees
+    std::int32_t Produktionstyp;       // 832  0..7
+    std::int32_t ResI3;                // 836
+    std::uint8_t reserved840[12];      // 840
+    std::uint8_t RanteManader;         // 852  months between interest payments
+    std::uint8_t RanteManad;           // 853  month of the interest payment
+    std::uint8_t pad854[2];            // 854
+    IndexedArray<double, 1, 3> ResR10; // 856
+    double SumIngLager;                // 880
+    double SumUtgLager;                // 888
     IndexedArray<ShortString<28>, 1, 33> KalkRubRad;  // 896  calculation headings
     IndexedArray<ShortString<28>, 1, 33> KalkRubNamn; // 1853
     IndexedArray<ShortString<8>, 1, 33> KalkRubKonto; // 2810
@@ -215,8 +215,8 @@ struct GndType {
 static_assert(std::endian::native == std::endian::little);
 static_assert(std::is_standard_layout_v<GndType> && std::is_trivially_copyable_v<GndType>);
 static_assert(sizeof(GNTyp) == 10 && sizeof(MaskinTyp) == 40);
-static_assert(offsetof(MaskinTyp, typ) == 4 && offsetof(MaskinTyp, bet) == 6 &&
-              offsetof(MaskinTyp, timkost) == 24 && offsetof(MaskinTyp, timmar) == 32);
+static_assert(offsetof(MaskinTyp, typ) == 4 && offsetof(MaskinTyp, bet) == 6
+              && offsetof(MaskinTyp, timkost) == 24 && offsetof(MaskinTyp, timmar) == 32);
 static_assert(sizeof(GndType) == kGndSize);
 #define BRUMEO_GND_AT(field, offset) static_assert(offsetof(GndType, field) == (offset), #field)
 BRUMEO_GND_AT(Version, 0);
@@ -385,9 +385,9 @@ void WritePlanHeader();
 void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Change);
 
 // Fills Gnd with the values of a new plan, partly from GlobSettings, and
-// reads the calculation headings (ReadKalkRub in StartDir). Fields a new plan does not set (among them
-// Linjeproduktion, Latitud, WholeMonths, AxisFirst/AxisLast) keep their
-// values. ComparisonUnit follows the threshold rule.
+// reads the calculation headings (ReadKalkRub in StartDir). Fields a new plan does not set (among
+// them Linjeproduktion, Latitud, WholeMonths, AxisFirst/AxisLast) keep their values. ComparisonUnit
+// follows the threshold rule.
 void InitGnd();
 
 // Status bits 0..15 of Gnd.CalcFlags; a bit above 15 is never set, and

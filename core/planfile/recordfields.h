@@ -17,8 +17,7 @@ namespace brumeo {
 // (KalkRubRad[1..33], GN[0..14]), so that code uses the same element numbers
 // as the rest of the program talks about. An index outside the range is a
 // programming error.
-template <typename T, int Low, int High>
-struct IndexedArray {
+template <typename T, int Low, int High> struct IndexedArray {
     static_assert(High >= Low, "an indexed array has at least one element");
 
     T items[High - Low + 1];
@@ -47,8 +46,7 @@ struct IndexedArray {
 // A set of the small integers 0..Max, stored as (Max + 1) / 8 bytes: element k
 // is bit k mod 8 of byte k div 8. Elements outside 0..Max are never members;
 // including or excluding them does nothing.
-template <int Max>
-struct SetOf {
+template <int Max> struct SetOf {
     static_assert(Max >= 7 && (Max + 1) % 8 == 0, "a set fills whole bytes");
     static constexpr int kBytes = (Max + 1) / 8;
 
@@ -81,13 +79,11 @@ struct SetOf {
 
     // A set of 0..15 is also handled as a whole Word, bit k for element k,
     // for callers that set or clear several elements by masking.
-    std::uint16_t word() const
-        requires(Max == 15)
+    std::uint16_t word() const requires(Max == 15)
     {
         return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
     }
-    void setWord(std::uint16_t w)
-        requires(Max == 15)
+    void setWord(std::uint16_t w) requires(Max == 15)
     {
         bytes[0] = static_cast<std::uint8_t>(w & 0xFF);
         bytes[1] = static_cast<std::uint8_t>(w >> 8);

@@ -52,8 +52,8 @@ int RecomputeSoldPer1000(Connection &Conn)
     for (const QString &key : crops)
         share.insert(key, 1000.0);
     {
-        Statement q =
-            Conn.prepare(QStringLiteral("SELECT IDK, Svinn FROM ArbRad WHERE Svinn <> 0 ORDER BY IDK, RadNr"));
+        Statement q = Conn.prepare(
+            QStringLiteral("SELECT IDK, Svinn FROM ArbRad WHERE Svinn <> 0 ORDER BY IDK, RadNr"));
         while (q.step()) {
             auto it = share.find(q.columnText(0));
             if (it != share.end())
@@ -68,7 +68,8 @@ int RecomputeSoldPer1000(Connection &Conn)
     };
     std::vector<Change> changes;
     {
-        Statement q = Conn.prepare(QStringLiteral("SELECT Recnum, IDK, Utfall, NoSoldTotalt FROM Omg ORDER BY IDK, Rnum"));
+        Statement q = Conn.prepare(
+            QStringLiteral("SELECT Recnum, IDK, Utfall, NoSoldTotalt FROM Omg ORDER BY IDK, Rnum"));
         while (q.step()) {
             const QString crop = q.columnText(1);
             const auto it = share.constFind(crop);
@@ -99,12 +100,13 @@ int SortBatchesChronologically(Connection &Conn)
 {
     int n = 0;
     {
-        Statement q = Conn.prepare(
-            QStringLiteral("SELECT Recnum, Rnum, ID, HGrupp, IDK FROM Omg ORDER BY HGrupp, ID, IDK, Rnum"));
+        Statement q = Conn.prepare(QStringLiteral(
+            "SELECT Recnum, Rnum, ID, HGrupp, IDK FROM Omg ORDER BY HGrupp, ID, IDK, Rnum"));
         while (q.step()) {
             if (n == MaxBatchSortEntries)
                 throw ModelError(
-                    QStringLiteral("För många omgångar: planen har fler än %1 omgångar.").arg(MaxBatchSortEntries));
+                    QStringLiteral("För många omgångar: planen har fler än %1 omgångar.")
+                        .arg(MaxBatchSortEntries));
             BatchSortEntry &e = BatchSortTable[++n];
             e.Nr = static_cast<std::uint16_t>(n);
             e.Recnum = static_cast<std::int32_t>(q.columnInt(0));

@@ -61,8 +61,8 @@ void AttachHouseGroupRules(TMastData &Mast)
         const bool exists = HusGHusExists(Mast, ds.FieldByName(QStringLiteral("HusGID")).AsString(),
                                           house.AsInteger(), &found);
         const bool inserting = ds.State() == DatasetState::Insert;
-        if (exists &&
-            (inserting || found != ds.FieldByName(QStringLiteral("Recnum")).AsInteger())) {
+        if (exists
+            && (inserting || found != ds.FieldByName(QStringLiteral("Recnum")).AsInteger())) {
             ShowInfo(0, MsgYtaFinns);
             ds.Cancel();
             throw SilentAbort{};

@@ -18,6 +18,7 @@ void AttachHouseGroupRules(TMastData &Mast);
 
 // Whether group GroupID already lists house HouseNr; FoundRecnum gets the
 // Recnum of the first such row (0 when there is none).
-bool HusGHusExists(TMastData &Mast, const QString &GroupID, int HouseNr, int *FoundRecnum = nullptr);
+bool HusGHusExists(TMastData &Mast, const QString &GroupID, int HouseNr,
+                   int *FoundRecnum = nullptr);
 
 } // namespace brumeo

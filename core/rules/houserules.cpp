@@ -93,7 +93,8 @@ void GotoHouse(Dataset &Hus, int Nr)
 bool HouseInGroup(Connection &Conn, int Nr)
 {
     return Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM HusGHus WHERE HusNr = ?"), {Nr})
-               .toLongLong() > 0;
+               .toLongLong()
+           > 0;
 }
 
 void HusBeforeInsert(TMastData &Mast, Dataset &Hus)
@@ -271,8 +272,9 @@ void ShiftHouseChoices(Connection &Conn, int From, int Delta)
         };
         std::vector<Row> changed;
         {
-            Statement select = Conn.prepare(
-                QStringLiteral("SELECT Recnum, HVal FROM %1 ORDER BY Recnum").arg(QLatin1String(table)));
+            Statement select =
+                Conn.prepare(QStringLiteral("SELECT Recnum, HVal FROM %1 ORDER BY Recnum")
+                                 .arg(QLatin1String(table)));
             while (select.step()) {
                 const QString old = select.isNull(1) ? QString() : select.columnText(1);
                 QString shifted = ShiftHouseChoice(old, From, Delta);
@@ -302,7 +304,9 @@ void ShiftHouseNumbers(Connection &Conn, int From, int Delta)
 
 bool BatchesOrTemplatesExist(Connection &Conn)
 {
-    return Conn.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Omg) OR EXISTS (SELECT 1 FROM Odl)"))
+    return Conn
+        .queryValue(
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM Omg) OR EXISTS (SELECT 1 FROM Odl)"))
         .toBool();
 }
 

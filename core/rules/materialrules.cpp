@@ -45,8 +45,8 @@ void UpperCaseCode(Dataset &ds, const char *name)
 // Ds is posting (an inserted row is always another).
 bool OtherRow(Dataset &Q, Dataset &Ds)
 {
-    return Ds.State() == DatasetState::Insert ||
-           Q.FieldByName(QStringLiteral("Recnum")).AsLargeInt() != F(Ds, "Recnum").AsLargeInt();
+    return Ds.State() == DatasetState::Insert
+           || Q.FieldByName(QStringLiteral("Recnum")).AsLargeInt() != F(Ds, "Recnum").AsLargeInt();
 }
 
 void ArticleAfterPost(TMastData &Mast, Dataset &Art)
@@ -72,7 +72,8 @@ void PurchaseBeforeInsert(Dataset &Pris)
         t = MatPrisTemplateType{PeriodCodeToText(Gnd.PlanStart), 0, 0};
         return;
     }
-    t = MatPrisTemplateType{TextOf(Pris, "TmSTPkt"), FloatOrZero(Pris, "Pris"), FloatOrZero(Pris, "Mgd")};
+    t = MatPrisTemplateType{TextOf(Pris, "TmSTPkt"), FloatOrZero(Pris, "Pris"),
+                            FloatOrZero(Pris, "Mgd")};
 }
 
 void PurchaseAfterInsert(Dataset &Pris)
@@ -103,7 +104,8 @@ void PurchaseBeforePost(TMastData &Mast, Dataset &Pris)
 
 void SetRowBeforeInsert(TMastData &Mast, Dataset &Rad)
 {
-    MaterialRules.SetCodeForNewRow = Rad.IsEmpty() ? TextOf(Mast.TbMatSats, "Kod") : TextOf(Rad, "SatsKod");
+    MaterialRules.SetCodeForNewRow =
+        Rad.IsEmpty() ? TextOf(Mast.TbMatSats, "Kod") : TextOf(Rad, "SatsKod");
     MaterialRules.SetCodeForNewRow.truncate(kSetCodeLength);
 }
 
@@ -127,7 +129,8 @@ void SetRowBeforePost(TMastData &Mast, Dataset &Rad)
 bool MatPrisPeriodExists(Dataset &Q, const QString &Article, const QString &Point)
 {
     Q.Close();
-    Q.SetSQL(QStringLiteral("SELECT * FROM MaterialPris WHERE MatKod = ? AND TmSTPkt = ? ORDER BY MatKod"),
+    Q.SetSQL(QStringLiteral(
+                 "SELECT * FROM MaterialPris WHERE MatKod = ? AND TmSTPkt = ? ORDER BY MatKod"),
              {Article.trimmed(), Point.trimmed()});
     Q.Open();
     return !Q.IsEmpty();
@@ -136,7 +139,8 @@ bool MatPrisPeriodExists(Dataset &Q, const QString &Article, const QString &Poin
 bool MatRadExists(Dataset &Q, const QString &Article, const QString &SetCode)
 {
     Q.Close();
-    Q.SetSQL(QStringLiteral("SELECT * FROM MaterialRad WHERE ArtKod = ? AND SatsKod = ? ORDER BY Recnum"),
+    Q.SetSQL(QStringLiteral(
+                 "SELECT * FROM MaterialRad WHERE ArtKod = ? AND SatsKod = ? ORDER BY Recnum"),
              {Article.trimmed(), SetCode.trimmed()});
     Q.Open();
     return !Q.IsEmpty();
@@ -154,7 +158,9 @@ void AttachMaterialRules(TMastData &Mast)
     };
 
     Mast.TbMatArt.BeforeInsert = [](Dataset &) { MaterialRules.ArticleCodeAtEdit.clear(); };
-    Mast.TbMatArt.BeforeEdit = [](Dataset &Art) { MaterialRules.ArticleCodeAtEdit = TextOf(Art, "Kod"); };
+    Mast.TbMatArt.BeforeEdit = [](Dataset &Art) {
+        MaterialRules.ArticleCodeAtEdit = TextOf(Art, "Kod");
+    };
     Mast.TbMatArt.BeforePost = [](Dataset &Art) { UpperCaseCode(Art, "Kod"); };
     Mast.TbMatArt.AfterPost = [&Mast](Dataset &Art) { ArticleAfterPost(Mast, Art); };
 
@@ -163,7 +169,9 @@ void AttachMaterialRules(TMastData &Mast)
     Mast.TbMatPris.BeforePost = [&Mast](Dataset &Pris) { PurchaseBeforePost(Mast, Pris); };
 
     Mast.TbMatRad.BeforeInsert = [&Mast](Dataset &Rad) { SetRowBeforeInsert(Mast, Rad); };
-    Mast.TbMatRad.AfterInsert = [](Dataset &Rad) { F(Rad, "SatsKod").SetValue(MaterialRules.SetCodeForNewRow); };
+    Mast.TbMatRad.AfterInsert = [](Dataset &Rad) {
+        F(Rad, "SatsKod").SetValue(MaterialRules.SetCodeForNewRow);
+    };
     Mast.TbMatRad.BeforePost = [&Mast](Dataset &Rad) { SetRowBeforePost(Mast, Rad); };
 }
 

@@ -9,16 +9,35 @@ namespace brumeo {
 
 bool BatchEventsOff = false;
 
-const OldDataKind OldBatchesEnding{"omgångar", "som SLUTAR före", "Omg", "Det finns inga omgångar i planen!",
-                                   "Raderar omgångar ", {"DELETE FROM Omg WHERE TmSSlut < ?"}, true};
-const OldDataKind OldBatchesStarting{"omgångar", "som BÖRJAR före", "Omg", "Det finns inga omgångar i planen!",
-                                     "Raderar omgångar ",
-                                     {"DELETE FROM Omg WHERE TmSStart < ?", "DELETE FROM Omg WHERE TmSUtv0 < ?"},
-                                     true};
-const OldDataKind OldPrices{"priser", "före", "Pris", "Det finns inga priser i planen!", "Raderar priser ",
-                            {"DELETE FROM Pris WHERE TmSPeriod < ?"}, false};
-const OldDataKind OldBudgetMonths{"budgetmånader", "före", "LikvBud", "Det finns inga budgetmånader i planen!",
-                                  "Raderar budgetmånader ", {"DELETE FROM LikvBud WHERE TmSMonth < ?"}, false};
+const OldDataKind OldBatchesEnding{"omgångar",
+                                   "som SLUTAR före",
+                                   "Omg",
+                                   "Det finns inga omgångar i planen!",
+                                   "Raderar omgångar ",
+                                   {"DELETE FROM Omg WHERE TmSSlut < ?"},
+                                   true};
+const OldDataKind OldBatchesStarting{
+    "omgångar",
+    "som BÖRJAR före",
+    "Omg",
+    "Det finns inga omgångar i planen!",
+    "Raderar omgångar ",
+    {"DELETE FROM Omg WHERE TmSStart < ?", "DELETE FROM Omg WHERE TmSUtv0 < ?"},
+    true};
+const OldDataKind OldPrices{"priser",
+                            "före",
+                            "Pris",
+                            "Det finns inga priser i planen!",
+                            "Raderar priser ",
+                            {"DELETE FROM Pris WHERE TmSPeriod < ?"},
+                            false};
+const OldDataKind OldBudgetMonths{"budgetmånader",
+                                  "före",
+                                  "LikvBud",
+                                  "Det finns inga budgetmånader i planen!",
+                                  "Raderar budgetmånader ",
+                                  {"DELETE FROM LikvBud WHERE TmSMonth < ?"},
+                                  false};
 
 bool HasOldDataRows(Connection &Conn, const OldDataKind &Kind)
 {

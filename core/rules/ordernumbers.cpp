@@ -29,7 +29,8 @@ void RenumberDense(Connection &Conn, OrderTable Table)
     if (entries.empty())
         return;
     Transaction tx(Conn);
-    Statement update = Conn.prepare(QStringLiteral("UPDATE %1 SET Rnum=? WHERE Recnum=?").arg(table));
+    Statement update =
+        Conn.prepare(QStringLiteral("UPDATE %1 SET Rnum=? WHERE Recnum=?").arg(table));
     qint64 next = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i == 0 || entries[i].rnum != entries[i - 1].rnum)
@@ -55,7 +56,8 @@ int MoveInOrder(Connection &Conn, OrderTable Table, int From, int To)
 {
     if (To == From)
         return From;
-    const QString table = Table == OrderTable::Batches ? QStringLiteral("Omg") : QStringLiteral("Klt");
+    const QString table =
+        Table == OrderTable::Batches ? QStringLiteral("Omg") : QStringLiteral("Klt");
     const auto run = [&](const char *sql, const SqlParams &params) {
         Conn.execute(QString::fromLatin1(sql).arg(table), params);
     };

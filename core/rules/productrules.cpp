@@ -70,8 +70,9 @@ void PriceBeforePost(TMastData &Mast, Dataset &Pris)
     if (!PrisPeriodExists(Mast.Query1, product, period))
         return;
     const bool inserting = Pris.State() == DatasetState::Insert;
-    if (inserting || Mast.Query1.FieldByName(QStringLiteral("Recnum")).AsLargeInt() !=
-                         F(Pris, "Recnum").AsLargeInt()) {
+    if (inserting
+        || Mast.Query1.FieldByName(QStringLiteral("Recnum")).AsLargeInt()
+               != F(Pris, "Recnum").AsLargeInt()) {
         ShowInfoText(kDuplicatePeriod);
         throw SilentAbort{};
     }
@@ -122,7 +123,8 @@ void PriceAfterInsert(TMastData &Mast, Dataset &Pris)
     } else if (ProductRules.FastPriceRows) {
         const int i = PeriodTextToIndex(t.TmSPeriod);
         if (i > TimeAxisCount() - 2) {
-            Notices().ShowCaptioned(QStringLiteral("Tidsaxeln slut"), QStringLiteral("Tidsaxeln slut"));
+            Notices().ShowCaptioned(QStringLiteral("Tidsaxeln slut"),
+                                    QStringLiteral("Tidsaxeln slut"));
             return;
         }
         const QString period = FastPeriodFrom(t.TmSPeriod, appended);
@@ -158,7 +160,8 @@ private:
 bool PrisPeriodExists(Dataset &Q, const QString &Product, const QString &Period)
 {
     Q.Close();
-    Q.SetSQL(QStringLiteral("SELECT * FROM Pris WHERE ProduktKod = ? AND TmSPeriod = ? ORDER BY TmSPeriod"),
+    Q.SetSQL(QStringLiteral(
+                 "SELECT * FROM Pris WHERE ProduktKod = ? AND TmSPeriod = ? ORDER BY TmSPeriod"),
              {Product.trimmed(), Period.trimmed()});
     Q.Open();
     return !Q.IsEmpty();

@@ -70,10 +70,11 @@ void BeforePost(Dataset &Rates, RateTable Table)
     }
     // Another row of the same period (an edited row may keep its own).
     const QVariant other = Rates.GetConnection()->queryValue(
-        QStringLiteral("SELECT Recnum FROM ") + RateTableName(Table) +
-            QStringLiteral(" WHERE TRIM(TmSPeriod) = ? AND Recnum <> ?"),
-        {period, Rates.State() == DatasetState::Edit ? qlonglong(Rates.FieldByName(QStringLiteral("Recnum")).AsLargeInt())
-                                                     : qlonglong(-1)});
+        QStringLiteral("SELECT Recnum FROM ") + RateTableName(Table)
+            + QStringLiteral(" WHERE TRIM(TmSPeriod) = ? AND Recnum <> ?"),
+        {period, Rates.State() == DatasetState::Edit
+                     ? qlonglong(Rates.FieldByName(QStringLiteral("Recnum")).AsLargeInt())
+                     : qlonglong(-1)});
     const bool taken = other.isValid() && !other.isNull();
     if (taken) {
         ShowWarning(kDuplicatePeriod);
@@ -91,12 +92,13 @@ QString RateTableName(RateTable Table)
 QStringList RateColumns(RateTable Table)
 {
     if (Table == RateTable::LabourEnergy)
-        return {QStringLiteral("Bransle"),   QStringLiteral("El"),        QStringLiteral("CO2Pris"),
-                QStringLiteral("TraktorKost"), QStringLiteral("Karbete"), QStringLiteral("Parbete"),
-                QStringLiteral("SpArbete1"), QStringLiteral("SpArbete2"), QStringLiteral("SpArbete3"),
-                QStringLiteral("SkArbete")};
-    return {QStringLiteral("Godsel"), QStringLiteral("CO2"), QStringLiteral("Kemikal"), QStringLiteral("BioBek"),
-            QStringLiteral("Retard")};
+        return {QStringLiteral("Bransle"),   QStringLiteral("El"),
+                QStringLiteral("CO2Pris"),   QStringLiteral("TraktorKost"),
+                QStringLiteral("Karbete"),   QStringLiteral("Parbete"),
+                QStringLiteral("SpArbete1"), QStringLiteral("SpArbete2"),
+                QStringLiteral("SpArbete3"), QStringLiteral("SkArbete")};
+    return {QStringLiteral("Godsel"), QStringLiteral("CO2"), QStringLiteral("Kemikal"),
+            QStringLiteral("BioBek"), QStringLiteral("Retard")};
 }
 
 void AttachRateTableRules(Dataset &Rates, RateTable Table)

@@ -54,7 +54,8 @@ void TidBeforeInsert(Dataset &Tid)
         s.InsertPlace = Place::Start;
     else
         throw SilentAbort{}; // only at the two ends of the axis
-    if (s.InsertPlace == Place::Start && PreviousAxisPeriod(s.AxisRowCode, Gnd.PeriodsPerYear) == 0) {
+    if (s.InsertPlace == Place::Start
+        && PreviousAxisPeriod(s.AxisRowCode, Gnd.PeriodsPerYear) == 0) {
         ShowWarning(QStringLiteral("Tidsaxeln kan inte förlängas bakåt i denna plan."));
         throw SilentAbort{};
     }
@@ -111,8 +112,9 @@ void TidBeforeDelete(Dataset &Tid)
     TimeAxisRules.AxisDeleteAtEnd = false;
     if (row == 1)
         return;
-    Notices().ShowCaptioned(QStringLiteral("Radering endast tillåten i början och slutet av Tidsaxeln"),
-                            QStringLiteral("Otillåten åtgärd"));
+    Notices().ShowCaptioned(
+        QStringLiteral("Radering endast tillåten i början och slutet av Tidsaxeln"),
+        QStringLiteral("Otillåten åtgärd"));
     throw SilentAbort{};
 }
 

@@ -6,8 +6,8 @@
 
 namespace brumeo {
 
-bool SetWorkingTime(Connection &Conn, WorkingTimeColumn Column, const QString &From, const QString &To,
-                    const QString &Hours)
+bool SetWorkingTime(Connection &Conn, WorkingTimeColumn Column, const QString &From,
+                    const QString &To, const QString &Hours)
 {
     const int from = PeriodTextToCode(From.trimmed());
     const int to = PeriodTextToCode(To.trimmed());
@@ -18,10 +18,11 @@ bool SetWorkingTime(Connection &Conn, WorkingTimeColumn Column, const QString &F
     const int hours = typed.isEmpty() ? 0 : typed.toInt(&ok);
     if (!ok || hours < 0 || hours > 999)
         return false;
-    const QString column =
-        Column == WorkingTimeColumn::Own ? QStringLiteral("EgetArbete") : QStringLiteral("FastArbete");
+    const QString column = Column == WorkingTimeColumn::Own ? QStringLiteral("EgetArbete")
+                                                            : QStringLiteral("FastArbete");
     Transaction transaction(Conn);
-    Conn.execute(QStringLiteral("UPDATE TidAxel SET ") + column + QStringLiteral(" = ? WHERE W >= ? AND W <= ?"),
+    Conn.execute(QStringLiteral("UPDATE TidAxel SET ") + column
+                     + QStringLiteral(" = ? WHERE W >= ? AND W <= ?"),
                  {hours, from, to});
     transaction.commit();
     return true;

@@ -15,7 +15,7 @@ enum class WorkingTimeColumn { Own, Employees };
 // axis) to Hours, an empty text meaning 0, in one transaction. Returns false,
 // writing nothing, when a period is not on the axis or Hours is not a whole
 // number from 0 to 999.
-bool SetWorkingTime(Connection &Conn, WorkingTimeColumn Column, const QString &From, const QString &To,
-                    const QString &Hours);
+bool SetWorkingTime(Connection &Conn, WorkingTimeColumn Column, const QString &From,
+                    const QString &To, const QString &Hours);
 
 } // namespace brumeo

@@ -19,7 +19,8 @@ void StepBeforePost(Dataset &Steps)
         return;
     // The work rows change with the step: the post of the step commits both.
     Steps.HoldChangesUntilPost();
-    Steps.GetConnection()->execute(QStringLiteral("UPDATE ArbRad SET Mom = ? WHERE Mom = ?"), {after, before});
+    Steps.GetConnection()->execute(QStringLiteral("UPDATE ArbRad SET Mom = ? WHERE Mom = ?"),
+                                   {after, before});
 }
 
 } // namespace

@@ -9,7 +9,10 @@ namespace brumeo {
 
 namespace {
 
-int MonthOf(int slot) { return TimeAxis[slot].M; }
+int MonthOf(int slot)
+{
+    return TimeAxis[slot].M;
+}
 
 } // namespace
 

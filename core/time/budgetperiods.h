@@ -9,9 +9,9 @@
 namespace brumeo {
 
 enum class BudgetPeriodResult {
-    Done,          // PlanStartMonth, BudStart, BudEnd and EarliestStart set
-    StartNotOnAxis,// the plan start is not on the axis: nothing computed
-    AxisTooShort   // the axis ends before the month of the budget end
+    Done,           // PlanStartMonth, BudStart, BudEnd and EarliestStart set
+    StartNotOnAxis, // the plan start is not on the axis: nothing computed
+    AxisTooShort    // the axis ends before the month of the budget end
 };
 
 // Budget periods of Gnd's plan start, plan length and longest crop:

@@ -93,8 +93,8 @@ bool ToInt16(QStringView text, std::int16_t &value)
 bool ToSingle(QStringView text, float &value)
 {
     double v = 0;
-    if (!TryStrToFloat(text.toString(), v, CommaSettings()) || !std::isfinite(v) ||
-        std::fabs(v) > FLT_MAX)
+    if (!TryStrToFloat(text.toString(), v, CommaSettings()) || !std::isfinite(v)
+        || std::fabs(v) > FLT_MAX)
         return false;
     value = static_cast<float>(v);
     return true;
@@ -110,8 +110,8 @@ bool ToOldReal(const QString &text, double &value)
 
 bool NameLeavesFolder(const QString &name)
 {
-    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-           name == QLatin1String("..") || name == QLatin1String(".");
+    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+           || name == QLatin1String("..") || name == QLatin1String(".");
 }
 
 // Reads setup/<name>.<ext> of the program folder; the name is trimmed.
@@ -191,12 +191,15 @@ void RequireClimateRows(int First, int Last)
     if (ClimateTableFile.isEmpty() || Last <= rows)
         return;
     const int missing = std::max(First, rows + 1);
-    throw FileError(ClimateTableFile,
-                    TextInLanguage("Klimatfilen %1 täcker inte perioderna: vecka %2 saknas (filen har %3 veckor).",
-                                   "The climate file %1 does not cover the periods: week %2 is missing (the file has %3 weeks).")
-                        .arg(ClimateTableFile)
-                        .arg(missing)
-                        .arg(std::max(rows, 0)));
+    throw FileError(
+        ClimateTableFile,
+        TextInLanguage(
+            "Klimatfilen %1 täcker inte perioderna: vecka %2 saknas (filen har %3 veckor).",
+            "The climate file %1 does not cover the periods: week %2 is missing (the file has %3 "
+            "weeks).")
+            .arg(ClimateTableFile)
+            .arg(missing)
+            .arg(std::max(rows, 0)));
 }
 
 void SetTemplateValues(const ClimateRowType &row)
@@ -261,8 +264,8 @@ bool ParseClimatePtt(const QByteArray &Bytes, ClimatePttContent &Out, ClimateFil
     if (lines.size() < 4)
         return Fail(Problem, Kind::MissingValue, 4);
     const QString perYear = lines[3].trimmed();
-    if (!TryStrToInt(perYear, Out.PeriodsPerYear) || Out.PeriodsPerYear < 0 ||
-        Out.PeriodsPerYear > UINT16_MAX)
+    if (!TryStrToInt(perYear, Out.PeriodsPerYear) || Out.PeriodsPerYear < 0
+        || Out.PeriodsPerYear > UINT16_MAX)
         return Fail(Problem, Kind::BadNumber, 4, perYear);
 
     struct Token {
@@ -271,8 +274,8 @@ bool ParseClimatePtt(const QByteArray &Bytes, ClimatePttContent &Out, ClimateFil
     };
     std::vector<Token> tokens;
     for (qsizetype i = 4; i < lines.size(); ++i)
-        for (const QString &t : lines[i].split(QRegularExpression(QStringLiteral("\\s+")),
-                                               Qt::SkipEmptyParts))
+        for (const QString &t :
+             lines[i].split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
             tokens.push_back({t, static_cast<int>(i) + 1});
 
     for (std::size_t t = 0; t < tokens.size(); t += 3) {
@@ -355,8 +358,8 @@ QStringList ClimateFileNames(const QString &ProgramDir)
 {
     QDir dir(ClimateFolder(ProgramDir));
     QStringList names;
-    for (const QFileInfo &info : dir.entryInfoList({QStringLiteral("*.csv")}, QDir::Files,
-                                                   QDir::Name | QDir::IgnoreCase))
+    for (const QFileInfo &info :
+         dir.entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase))
         names << info.completeBaseName();
     return names;
 }
@@ -508,7 +511,8 @@ bool FillTidRowTemplate(std::int32_t Start, std::uint16_t N)
         const ClimatePttRowType &row = ClimateTablePtt[period];
         t.W = t.M = yearCode + period;
         t.YtterTemp = static_cast<float>(row.Temp);
-        t.PerLgd = static_cast<std::uint16_t>(period == 2 && ClimateLeapYear(year) ? 290 : row.PerLgd);
+        t.PerLgd =
+            static_cast<std::uint16_t>(period == 2 && ClimateLeapYear(year) ? 290 : row.PerLgd);
         break;
     }
     }

@@ -42,10 +42,10 @@ inline constexpr int MaxClimateRows = 397;
 
 struct ClimateRowType {
     std::int16_t Period = 0;
-    float YtterTemp = 0; // mean temperature
-    float MedelMax = 0;  // mean maximum
-    float MedelMin = 0;  // mean minimum
-    float SolkWh = 0;    // solar energy, kWh/m² in the period
+    float YtterTemp = 0;     // mean temperature
+    float MedelMax = 0;      // mean maximum
+    float MedelMin = 0;      // mean minimum
+    float SolkWh = 0;        // solar energy, kWh/m² in the period
     std::int16_t PerLgd = 0; // 7 for a row of a ".CSV" file, 0 for the end row
 };
 

@@ -21,9 +21,9 @@ namespace {
 int AxisCursor = 1;
 int EAPrisCursor = 1;
 
-const char* const MonthNames4[12] = {"jan ", "febr", "mars", "apr ", "maj ", "juni",
+const char *const MonthNames4[12] = {"jan ", "febr", "mars", "apr ", "maj ", "juni",
                                      "juli", "aug ", "sept", "okt ", "nov ", "dec "};
-const char* const MonthNames3[12] = {"jan", "feb", "mar", "apr", "maj", "jun",
+const char *const MonthNames3[12] = {"jan", "feb", "mar", "apr", "maj", "jun",
                                      "jul", "aug", "sep", "okt", "nov", "dec"};
 
 std::optional<int> ToInt(QStringView Text)
@@ -37,9 +37,18 @@ int ToIntOrThrow(QStringView Text)
     return StrToInt(Text.toString());
 }
 
-int Year(int Code) { return (Code >> 16) & 0xFFFF; }
-int Number(int Code) { return Code & 0xFFFF; }
-int MakeCode(int Year, int Number) { return ((Year & 0xFFFF) << 16) + (Number & 0xFFFF); }
+int Year(int Code)
+{
+    return (Code >> 16) & 0xFFFF;
+}
+int Number(int Code)
+{
+    return Code & 0xFFFF;
+}
+int MakeCode(int Year, int Number)
+{
+    return ((Year & 0xFFFF) << 16) + (Number & 0xFFFF);
+}
 
 // A day text as a calendar day number; throws for text that is not a day.
 int DayTextToJulDay(QStringView Text)
@@ -121,7 +130,7 @@ std::pair<int, int> DayAndMonth(int Year, int DayOfYear)
     return {day, month};
 }
 
-QString DateText(int Year, int Day, const char* const Names[12], int Width)
+QString DateText(int Year, int Day, const char *const Names[12], int Width)
 {
     const auto [day, month] = DayAndMonth(Year, Day);
     const QString text = QString::number(day).rightJustified(2, u' ') + u' '
@@ -129,7 +138,7 @@ QString DateText(int Year, int Day, const char* const Names[12], int Width)
     return text.left(Width);
 }
 
-const TimeAxisType* Slot(int Index)
+const TimeAxisType *Slot(int Index)
 {
     return Index >= 1 && Index <= TimeAxisCount() ? &TimeAxis[Index] : nullptr;
 }
@@ -259,7 +268,7 @@ QString CurrentPeriodText()
     return DatePeriodText(Today(), Gnd.PeriodsPerYear);
 }
 
-void IntFromColumns(std::int16_t& Result, QStringView Line, int From, int Count)
+void IntFromColumns(std::int16_t &Result, QStringView Line, int From, int Count)
 {
     if (From < 1)
         return;
@@ -320,7 +329,7 @@ int MonthTextToIndex(QStringView Text)
     return MonthCodeToIndex(ParsePeriodText(Text));
 }
 
-int FindMonthOnAxis(QStringView Month, std::int16_t& MonthNo)
+int FindMonthOnAxis(QStringView Month, std::int16_t &MonthNo)
 {
     const QStringView month = Month.left(8);
     const int count = TimeAxisCount();
@@ -359,7 +368,7 @@ QString AddMonthsText(QStringView Month, int N)
 
 QString NextAxisPeriodText(QStringView Text)
 {
-    const TimeAxisType* next = Slot(PeriodTextToIndex(Text) + 1);
+    const TimeAxisType *next = Slot(PeriodTextToIndex(Text) + 1);
     return next ? next->TmSW : QString();
 }
 
@@ -368,7 +377,7 @@ int EAPrisRowOfPeriod(QStringView Period)
     // A damaged counter never takes the search past the table.
     const int rowsPlusOne = std::min<int>(Gnd.GN[kGNEAPrisRows].N, MaxEAPrisRows + 1);
     return RowOfPeriod(Period, rowsPlusOne, EAPrisCursor,
-                       [](int i) -> const QString& { return EAPrisRows[i].TmSPeriod; });
+                       [](int i) -> const QString & { return EAPrisRows[i].TmSPeriod; });
 }
 
 // ---- Day and week calendar ----------------------------------------------

@@ -72,7 +72,7 @@ QString DatePeriodText(QDate Date, int PeriodsPerYear);
 // trailing blanks (and positions past the end) are not counted. Result is
 // left unchanged when nothing but blanks remains or the characters are not
 // a whole number.
-void IntFromColumns(std::int16_t& Result, QStringView Line, int From, int Count);
+void IntFromColumns(std::int16_t &Result, QStringView Line, int From, int Count);
 
 // Text with every character upper-cased (Swedish letters included).
 QString UpperText(QStringView Text);
@@ -91,7 +91,7 @@ int MonthCodeToIndex(int Month);
 int MonthTextToIndex(QStringView Text);
 // First slot whose month text is Month, with the month's ordinal along the
 // axis in MonthNo (1 for the axis's first month); 0 and 0 when absent.
-int FindMonthOnAxis(QStringView Month, std::int16_t& MonthNo);
+int FindMonthOnAxis(QStringView Month, std::int16_t &MonthNo);
 // The month text N distinct months after Month along the axis; empty when
 // the axis ends first.
 QString AddMonthsText(QStringView Month, int N);
@@ -111,7 +111,7 @@ int EAPrisRowOfPeriod(QStringView Period);
 // period text for i in 1..rows; Cursor is the caller's search cursor, kept
 // between calls. Rows past the counter are never read.
 template <class PeriodOfRowFn>
-int RowOfPeriod(QStringView Period, int RowsPlusOne, int& Cursor, PeriodOfRowFn PeriodOfRow);
+int RowOfPeriod(QStringView Period, int RowsPlusOne, int &Cursor, PeriodOfRowFn PeriodOfRow);
 
 // ---- Day and week calendar ----------------------------------------------
 // A day text is "YYYY-DDD": year from characters 1-4, day of the year from
@@ -156,7 +156,7 @@ int PeriodTextToDay(QStringView Text, int PerYear);
 // ---------------------------------------------------------------------------
 
 template <class PeriodOfRowFn>
-int RowOfPeriod(QStringView Period, int RowsPlusOne, int& Cursor, PeriodOfRowFn PeriodOfRow)
+int RowOfPeriod(QStringView Period, int RowsPlusOne, int &Cursor, PeriodOfRowFn PeriodOfRow)
 {
     const int rows = RowsPlusOne - 1;
     if (rows < 1)

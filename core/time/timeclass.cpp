@@ -24,13 +24,14 @@ PlanWindow CurrentPlanWindow()
     return {Gnd.PlanStart, Gnd.PlanLength, Gnd.ScreenPeriods};
 }
 
-std::uint8_t BatchTimeClass(QStringView TmSUtv0, QStringView TmSUtv9, const PlanWindow& Plan)
+std::uint8_t BatchTimeClass(QStringView TmSUtv0, QStringView TmSUtv9, const PlanWindow &Plan)
 {
     const QStringView first = TmSUtv0.left(8);
     const QStringView last = TmSUtv9.left(8);
     const int p = PeriodCodeToIndex(Plan.PlanStart);
     const QString start = PeriodCodeToText(Plan.PlanStart);
-    const QString cutOff = p > LongPastPeriods ? TimeAxis[p - LongPastPeriods].TmSW : PeriodCodeToText(0);
+    const QString cutOff =
+        p > LongPastPeriods ? TimeAxis[p - LongPastPeriods].TmSW : PeriodCodeToText(0);
 
     if (first < QStringView(start)) {
         if (last < QStringView(cutOff))

@@ -38,23 +38,23 @@ constexpr int LongPastPeriods = 320;
 // Where the plan reaches past the loaded axis, the missing slot counts as
 // later than any period: a batch starting at or after the plan start is then
 // class 4 (or 5 when only the screen horizon is missing).
-std::uint8_t BatchTimeClass(QStringView TmSUtv0, QStringView TmSUtv9, const PlanWindow& Plan);
+std::uint8_t BatchTimeClass(QStringView TmSUtv0, QStringView TmSUtv9, const PlanWindow &Plan);
 
 // Sets the class of a batch record, a BatchList entry or a LaneBatchList
 // entry: any record with the period texts TmSUtv0, TmSUtv9 and the class
 // byte Status. Without a window they use the open plan's.
 template <class BatchRecord>
-void SetOmgStatus(BatchRecord& Omg, const PlanWindow& Plan = CurrentPlanWindow())
+void SetOmgStatus(BatchRecord &Omg, const PlanWindow &Plan = CurrentPlanWindow())
 {
     Omg.Status = BatchTimeClass(Omg.TmSUtv0, Omg.TmSUtv9, Plan);
 }
 template <class BatchRecord>
-void SetBatchRecStatus(BatchRecord& Rec, const PlanWindow& Plan = CurrentPlanWindow())
+void SetBatchRecStatus(BatchRecord &Rec, const PlanWindow &Plan = CurrentPlanWindow())
 {
     SetOmgStatus(Rec, Plan);
 }
 template <class BatchRecord>
-void SetLaneBatchRecStatus(BatchRecord& Rec, const PlanWindow& Plan = CurrentPlanWindow())
+void SetLaneBatchRecStatus(BatchRecord &Rec, const PlanWindow &Plan = CurrentPlanWindow())
 {
     SetOmgStatus(Rec, Plan);
 }

@@ -19,7 +19,10 @@ TKData *KData = nullptr;
 
 namespace {
 
-QString Latin(const char *text) { return QString::fromLatin1(text); }
+QString Latin(const char *text)
+{
+    return QString::fromLatin1(text);
+}
 
 QString CurrentText(const Dataset &ds, const QString &field)
 {
@@ -150,8 +153,7 @@ bool TKData::TemplateMissing(const QString &DataView) const
     return Gnd.GNOdlRad.N == 0;
 }
 
-bool TKData::HamtaMallVardenK(int Vecka, bool /*OrgAnt*/, double ValtAntal,
-                              const QString &DataView)
+bool TKData::HamtaMallVardenK(int Vecka, bool /*OrgAnt*/, double ValtAntal, const QString &DataView)
 {
     UtvTid = TidIGro = UtvInnanRannor = 0;
     if (TemplateMissing(DataView)) {
@@ -191,25 +193,25 @@ bool TKData::HamtaMallVardenK(int Vecka, bool /*OrgAnt*/, double ValtAntal,
         return false;
     }
 
-    StoreTemplateSchedule(TbOmgK, schedule, axis, CurrentTemplate, static_cast<int>(rows.size()),
-                          [&](Dataset &omg) {
-        auto field = [&](const char *name) -> Field & { return omg.FieldByName(Latin(name)); };
-        double antal = ValtAntal;
-        if (Gnd.Linjeproduktion) {
-            if (LaneNormalPlants)
-                antal = LaneNormalPlants(UtvTid - UtvInnanRannor);
-            field("UtvTid").SetAsInteger(UtvTid);
-            field("BkTid").SetAsInteger(UtvInnanRannor);
-        }
-        field("Antal").SetAsFloat(antal);
-        const double sold = PlantsLeftPer1000 * field("Utfall").AsFloat() / 100;
-        field("NoSoldTotalt").SetAsFloat(sold);
-        field("NoSoldInPer").SetAsFloat(sold);
-        for (int n = 1; n <= 3; ++n)
-            omg.FieldByName(QStringLiteral("TmSSdel%1").arg(n))
-                .SetAsString(PeriodTextToShort(
-                    omg.FieldByName(QStringLiteral("TmSDel%1").arg(n)).AsString()));
-    });
+    StoreTemplateSchedule(
+        TbOmgK, schedule, axis, CurrentTemplate, static_cast<int>(rows.size()), [&](Dataset &omg) {
+            auto field = [&](const char *name) -> Field & { return omg.FieldByName(Latin(name)); };
+            double antal = ValtAntal;
+            if (Gnd.Linjeproduktion) {
+                if (LaneNormalPlants)
+                    antal = LaneNormalPlants(UtvTid - UtvInnanRannor);
+                field("UtvTid").SetAsInteger(UtvTid);
+                field("BkTid").SetAsInteger(UtvInnanRannor);
+            }
+            field("Antal").SetAsFloat(antal);
+            const double sold = PlantsLeftPer1000 * field("Utfall").AsFloat() / 100;
+            field("NoSoldTotalt").SetAsFloat(sold);
+            field("NoSoldInPer").SetAsFloat(sold);
+            for (int n = 1; n <= 3; ++n)
+                omg.FieldByName(QStringLiteral("TmSSdel%1").arg(n))
+                    .SetAsString(PeriodTextToShort(
+                        omg.FieldByName(QStringLiteral("TmSDel%1").arg(n)).AsString()));
+        });
     return true;
 }
 

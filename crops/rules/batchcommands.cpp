@@ -1,13 +1,13 @@
 #include "crops/rules/batchcommands.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/db/templatebatch.h"
 #include "core/messages.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/ordernumbers.h"
-#include "core/db/templatebatch.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "crops/rules/batchbuilder.h"
@@ -47,7 +47,10 @@ void ForgetRolledBack(TMastData &Mast)
         KData->TbOmgK.Close();
 }
 
-QString Text(const QVariant &v) { return v.toString().trimmed(); }
+QString Text(const QVariant &v)
+{
+    return v.toString().trimmed();
+}
 
 } // namespace
 
@@ -58,11 +61,13 @@ bool SeriesSourceReady(Connection &Conn, const QString &HGrupp, const QString &I
                                  "At least one batch must be created before copying!"));
         return false;
     }
-    const int templates = Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Odl WHERE HGrupp=? AND IDK=?"),
-                                          {HGrupp, IDK})
-                              .toInt();
+    const int templates =
+        Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Odl WHERE HGrupp=? AND IDK=?"),
+                        {HGrupp, IDK})
+            .toInt();
     if (templates == 0) {
-        ShowInfoText(ProgramText("Odlingsmall saknas för denna kultur!", "Growing pattern is missing for this crop!"));
+        ShowInfoText(ProgramText("Odlingsmall saknas för denna kultur!",
+                                 "Growing pattern is missing for this crop!"));
         return false;
     }
     return true;
@@ -73,7 +78,8 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
     Connection &conn = Mast.ADOConn;
     BatchSeriesResult result;
     if (Request.Interval < 1) {
-        ShowInfoText(ProgramText("Intervallet måste vara minst 1.", "The interval must be at least 1."));
+        ShowInfoText(
+            ProgramText("Intervallet måste vara minst 1.", "The interval must be at least 1."));
         return result;
     }
     const int iF = PeriodTextToIndex(Request.First.trimmed());
@@ -107,8 +113,10 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
         return result;
 
     const int passes = iL >= iF ? (iL - iF) / Request.Interval + 1 : 0;
-    int lastNr = conn.queryValue(QStringLiteral("SELECT MAX(OmgNr) FROM Omg WHERE HGrupp=? AND IDK=?"), {group, crop})
-                     .toInt();
+    int lastNr =
+        conn.queryValue(QStringLiteral("SELECT MAX(OmgNr) FROM Omg WHERE HGrupp=? AND IDK=?"),
+                        {group, crop})
+            .toInt();
     CountersGuard counters;
     Transaction tx(conn);
     const bool copying = CopyingOmg;
@@ -124,11 +132,13 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
         // Room for every copy the series may make: the batches from the
         // place on move up by that many, whatever their numbers.
         if (passes > 0)
-            conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"), {passes, Request.Place});
+            conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"),
+                         {passes, Request.Place});
         OmgSeqPos = Request.Place;
         int org = Request.Source;
         for (int i = 0; i < passes && !abandoned; ++i) {
-            ShowStatus(QStringLiteral("Omgång ") + QString::number(i + 1) + QStringLiteral(" skapas. Vänta ....."));
+            ShowStatus(QStringLiteral("Omgång ") + QString::number(i + 1)
+                       + QStringLiteral(" skapas. Vänta ....."));
             const int t = iF + i * Request.Interval;
             if (Gnd.Linjeproduktion) {
                 const int day = DayTextToWeekday(TimeAxis[static_cast<std::size_t>(t)].TmSW);
@@ -141,16 +151,17 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
             TKData &k = *KData;
             org = k.TbOmgK.FieldByName(QStringLiteral("Recnum")).AsInteger();
             if (templates) {
-                if (OdlCacheKey.trimmed().compare(crop, Qt::CaseInsensitive) != 0 && !DataModule3->LoadOdl(crop))
+                if (OdlCacheKey.trimmed().compare(crop, Qt::CaseInsensitive) != 0
+                    && !DataModule3->LoadOdl(crop))
                     abandoned = true;
                 else
-                    abandoned = !k.HamtaMallVardenK(TimeAxis[static_cast<std::size_t>(t)].W, true, antal,
-                                                    QStringLiteral("MastData"));
+                    abandoned = !k.HamtaMallVardenK(TimeAxis[static_cast<std::size_t>(t)].W, true,
+                                                    antal, QStringLiteral("MastData"));
             } else {
                 // The clone starts where the copy before it started: move it
                 // to its own reference period.
-                const int cloneStart =
-                    PeriodTextToIndex(k.TbOmgK.FieldByName(QStringLiteral("TmSStart")).AsString().trimmed());
+                const int cloneStart = PeriodTextToIndex(
+                    k.TbOmgK.FieldByName(QStringLiteral("TmSStart")).AsString().trimmed());
                 abandoned = !k.HamtaVeckaK(t - cloneStart);
             }
             if (abandoned)
@@ -190,16 +201,18 @@ std::optional<int> DeleteBatchRange(Connection &Conn, const BatchRangeDeleteRequ
         return std::nullopt;
     }
     const SqlParams range{Request.HGrupp, Request.IDK, from, to};
-    const QString where = QStringLiteral(" FROM Omg WHERE HGrupp=? AND IDK=? AND TmSStart >= ? AND TmSStart <= ?");
+    const QString where =
+        QStringLiteral(" FROM Omg WHERE HGrupp=? AND IDK=? AND TmSStart >= ? AND TmSStart <= ?");
     const int count = Conn.queryValue(QStringLiteral("SELECT COUNT(*)") + where, range).toInt();
     if (count == 0) {
-        ShowInfoText(ProgramText("Ingen omgång av kulturen startar mellan ", "No batch of the crop starts between ")
+        ShowInfoText(ProgramText("Ingen omgång av kulturen startar mellan ",
+                                 "No batch of the crop starts between ")
                      + from + ProgramText(" och ", " and ") + to + QStringLiteral("."));
         return std::nullopt;
     }
-    const QString question =
-        count == 1 ? ProgramText("Ska 1 omgång av ", "Delete 1 batch of ")
-                   : ProgramText("Ska ", "Delete ") + QString::number(count) + ProgramText(" omgångar av ", " batches of ");
+    const QString question = count == 1 ? ProgramText("Ska 1 omgång av ", "Delete 1 batch of ")
+                                        : ProgramText("Ska ", "Delete ") + QString::number(count)
+                                              + ProgramText(" omgångar av ", " batches of ");
     if (!AskYes(question + Request.IDK + ProgramText(" raderas?", "?")))
         return std::nullopt;
 
@@ -231,8 +244,10 @@ bool ShiftAllBatches(TMastData &Mast, int Steps)
     Transaction tx(conn);
     try {
         for (batches.First(); !batches.Eof(); batches.Next()) {
-            ShowStatus(QStringLiteral("Flyttar ") + batches.FieldByName(QStringLiteral("IDK")).AsString().trimmed()
-                       + QStringLiteral(" ") + batches.FieldByName(QStringLiteral("ID")).AsString().trimmed());
+            ShowStatus(QStringLiteral("Flyttar ")
+                       + batches.FieldByName(QStringLiteral("IDK")).AsString().trimmed()
+                       + QStringLiteral(" ")
+                       + batches.FieldByName(QStringLiteral("ID")).AsString().trimmed());
             if (!ShiftBatchTimes(batches, Steps, PostShiftedBatch)) {
                 tx.rollback();
                 ForgetRolledBack(Mast);

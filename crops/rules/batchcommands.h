@@ -22,11 +22,11 @@ class TMastData;
 bool SeriesSourceReady(Connection &Conn, const QString &HGrupp, const QString &IDK, bool HasBatch);
 
 struct BatchSeriesRequest {
-    int Source = 0;        // Recnum of the batch the first copy is made from
+    int Source = 0;          // Recnum of the batch the first copy is made from
     QString First{}, Last{}; // reference periods of the first and last copy (texts)
-    int Interval = 0;      // time-axis steps between copies
-    QString Weekdays{};    // line production: digits 0 (Monday) .. 6 a copy may fall on
-    int Place = 1;         // place in the batch order of the first copy
+    int Interval = 0;        // time-axis steps between copies
+    QString Weekdays{};      // line production: digits 0 (Monday) .. 6 a copy may fall on
+    int Place = 1;           // place in the batch order of the first copy
 };
 
 struct BatchSeriesResult {
@@ -55,7 +55,7 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
 struct BatchRangeDeleteRequest {
     QString HGrupp{}, IDK{}; // the crop
     QString From{}, To{};    // start periods, both included
-    int CurrentRnum = 0;   // place of the batch the form stands on
+    int CurrentRnum = 0;     // place of the batch the form stands on
 };
 
 // Deletes the crop's batches (with their rows) that start From..To, after

@@ -105,14 +105,13 @@ void TbOmgCalcFields(TMastData &Mast, Dataset &DataSet)
         SetText(DataSet, "Startdag",
                 (Weekday(start) + (week != 0 ? QStringLiteral("-%1").arg(week) : QString()))
                     .left(kDateWidth));
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     try {
         SetText(DataSet, "Slutdat", DayTextToDateText(slut).left(kDateWidth));
-        SetText(DataSet, "Slutdag",
-                (Weekday(slut) + QStringLiteral("-%1").arg(DayTextToWeekSun(slut))).left(kDateWidth));
-    } catch (const std::exception &) {
-    }
+        SetText(
+            DataSet, "Slutdag",
+            (Weekday(slut) + QStringLiteral("-%1").arg(DayTextToWeekSun(slut))).left(kDateWidth));
+    } catch (const std::exception &) {}
 }
 
 void TbOmgPrisCalcFields(TMastData &Mast, Dataset &DataSet)
@@ -122,8 +121,8 @@ void TbOmgPrisCalcFields(TMastData &Mast, Dataset &DataSet)
     Dataset &rows = Mast.TbOmgR;
     if (!rows.Active())
         return;
-    const QVariant radNr = rows.Lookup(QStringLiteral("TmSTPkt"),
-                                       {TrimmedText(DataSet, "TmSPeriod")}, QStringLiteral("RadNr"));
+    const QVariant radNr = rows.Lookup(
+        QStringLiteral("TmSTPkt"), {TrimmedText(DataSet, "TmSPeriod")}, QStringLiteral("RadNr"));
     if (radNr.isNull() || !Mast.TbOmg.Active() || Mast.TbOmg.IsEmpty())
         return;
     const QVariant skord = Mast.ADOConn.queryValue(
@@ -142,13 +141,14 @@ void ScrollPrices(TMastData &Mast, Dataset &DataSet)
         return;
     Connection &conn = Mast.ADOConn;
     const QVariant harvestRow = conn.queryValue(
-        QStringLiteral("SELECT RadNr FROM ArbRad WHERE HGrupp=? AND IDK=? AND Skord>0 ORDER BY RadNr"),
+        QStringLiteral(
+            "SELECT RadNr FROM ArbRad WHERE HGrupp=? AND IDK=? AND Skord>0 ORDER BY RadNr"),
         {TrimmedText(DataSet, "HGrupp"), TrimmedText(DataSet, "IDK")});
     if (harvestRow.isNull())
         return;
-    const QVariant time = conn.queryValue(
-        QStringLiteral("SELECT TmSTPkt FROM OmgRad WHERE OmgRnum=? AND RadNr=?"),
-        {BatchRecnum(DataSet), harvestRow});
+    const QVariant time =
+        conn.queryValue(QStringLiteral("SELECT TmSTPkt FROM OmgRad WHERE OmgRnum=? AND RadNr=?"),
+                        {BatchRecnum(DataSet), harvestRow});
     if (time.isNull())
         return;
     Mast.TbOmgPris.Locate(QStringLiteral("ProduktKod;TmSPeriod"),

@@ -5,10 +5,10 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
-#include "crops/rules/cropformquestions.h"
-#include "crops/rules/cropruleevents.h"
 #include "crops/rules/batchrulesupport.h"
 #include "crops/rules/batchstate.h"
+#include "crops/rules/cropformquestions.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/rules/newbatchcolumns.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
@@ -19,7 +19,10 @@ NewBatchPlan NewOmgSource;
 
 namespace {
 
-QString Latin(const char *text) { return QString::fromLatin1(text); }
+QString Latin(const char *text)
+{
+    return QString::fromLatin1(text);
+}
 
 QString CurrentGroup()
 {
@@ -34,15 +37,17 @@ bool SameCode(const QString &a, const QString &b)
 
 bool CropHasTemplate(Connection &Conn, const QString &HGrupp, const QString &IDK)
 {
-    return Conn.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Odl WHERE HGrupp=? AND IDK=?)"),
-                           {HGrupp, IDK})
+    return Conn
+        .queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Odl WHERE HGrupp=? AND IDK=?)"),
+                    {HGrupp, IDK})
         .toBool();
 }
 
 int HighestOmgNr(Connection &Conn, const QString &HGrupp, const QString &IDK)
 {
-    return Conn.queryValue(QStringLiteral("SELECT MAX(OmgNr) FROM Omg WHERE HGrupp=? AND IDK=?"),
-                           {HGrupp, IDK})
+    return Conn
+        .queryValue(QStringLiteral("SELECT MAX(OmgNr) FROM Omg WHERE HGrupp=? AND IDK=?"),
+                    {HGrupp, IDK})
         .toInt();
 }
 
@@ -52,7 +57,9 @@ std::vector<std::pair<QString, QVariant>> StageValues(const Dataset &Batches, co
                                                       const QString &IDK)
 {
     std::vector<std::pair<QString, QVariant>> v;
-    auto stage = [&v](const QString &column, const QVariant &value) { v.emplace_back(column, value); };
+    auto stage = [&v](const QString &column, const QVariant &value) {
+        v.emplace_back(column, value);
+    };
     if (Batches.IsEmpty()) {
         const QString start = PeriodCodeToText(Gnd.PlanStart);
         for (const char *column : kTextColumns)
@@ -103,11 +110,13 @@ void MakeBatchRows(Connection &Conn, const Dataset &Batch, const NewBatchPlan &P
                                                   " ORDER BY RadNr"));
         q.bind({Plan.SourceRecnum, group, crop});
         while (q.step())
-            source.push_back({static_cast<int>(q.columnInt(0)), q.columnValue(1), q.columnValue(2)});
+            source.push_back(
+                {static_cast<int>(q.columnInt(0)), q.columnValue(1), q.columnValue(2)});
     }
     if (!source.empty() && static_cast<int>(source.size()) == source.back().RadNr) {
-        Statement insert = Conn.prepare(QStringLiteral("INSERT INTO OmgRad(OmgRnum,HGrupp,IDK,OmgNr,"
-                                                       "RadNr,RefRad,TmSTPkt) VALUES (?,?,?,?,?,?,?)"));
+        Statement insert =
+            Conn.prepare(QStringLiteral("INSERT INTO OmgRad(OmgRnum,HGrupp,IDK,OmgNr,"
+                                        "RadNr,RefRad,TmSTPkt) VALUES (?,?,?,?,?,?,?)"));
         for (const SourceRow &row : source) {
             insert.reset();
             insert.bind({recnum, group, crop, omgNr, row.RadNr, row.RefRad, row.TmSTPkt});
@@ -116,8 +125,9 @@ void MakeBatchRows(Connection &Conn, const Dataset &Batch, const NewBatchPlan &P
         return;
     }
     // Fresh rows have an empty time point (not a missing one).
-    Statement insert = Conn.prepare(QStringLiteral("INSERT INTO OmgRad(OmgRnum,HGrupp,IDK,OmgNr,"
-                                                   "RadNr,RefRad,TmSTPkt) VALUES (?,?,?,?,?,?,'')"));
+    Statement insert =
+        Conn.prepare(QStringLiteral("INSERT INTO OmgRad(OmgRnum,HGrupp,IDK,OmgNr,"
+                                    "RadNr,RefRad,TmSTPkt) VALUES (?,?,?,?,?,?,'')"));
     const int sista = CropOfBatch(Conn, Batch).Sista;
     for (int i = 1; i <= sista; ++i) {
         insert.reset();
@@ -144,9 +154,10 @@ void TbOmgBeforeInsert(TMastData &Mast, Dataset &DataSet)
     if (!haveCrop)
         throw SilentAbort{};
     if (!SameCode(group, cropGroup)) {
-        ShowInfo(0, ProgramText("Nya omgångar kan bara skapas om vald HUSGRUPP är samma som kulturens",
-                                "New batches can only be created if chosen AREA GROUP is the same as "
-                                "for the crop"));
+        ShowInfo(0,
+                 ProgramText("Nya omgångar kan bara skapas om vald HUSGRUPP är samma som kulturens",
+                             "New batches can only be created if chosen AREA GROUP is the same as "
+                             "for the crop"));
         throw SilentAbort{};
     }
 
@@ -217,8 +228,7 @@ void TbOmgAfterInsert(TMastData &Mast, Dataset &DataSet)
         try {
             // The views forget the batch that was rolled back.
             RequeryBatchViews(Mast);
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
 
@@ -239,7 +249,8 @@ void TbOmgAfterInsert(TMastData &Mast, Dataset &DataSet)
     ++Gnd.GN[kGNBatches].N;
     Mast.Loader().LoadOmgNames(true);
     TimeAdjustPossible = true;
-    emit CropEvents().TimeAdjustmentChanged(ProgramText("Tidsjustering möjlig", "Time adjustment possible"));
+    emit CropEvents().TimeAdjustmentChanged(
+        ProgramText("Tidsjustering möjlig", "Time adjustment possible"));
 }
 
 } // namespace brumeo

@@ -34,9 +34,9 @@ class TMastData;
 // What the before-insert rule decided for the after-insert rule.
 struct NewBatchPlan {
     std::vector<std::pair<QString, QVariant>> Values; // NewOmgSource, column by column
-    int SourceRecnum = 0;  // the batch copied; 0 for first-batch defaults
-    int HighestOmgNr = 0;  // of the crop before the insert
-    int Place = 1;         // Rnum of the new batch
+    int SourceRecnum = 0;        // the batch copied; 0 for first-batch defaults
+    int HighestOmgNr = 0;        // of the crop before the insert
+    int Place = 1;               // Rnum of the new batch
     bool TemplateLoaded = false; // OmgInsMallOK
     QString TemplateVecka;       // OmgInsVecka
     double TemplateAntal = 0;    // OmgInsAntal

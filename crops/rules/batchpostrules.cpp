@@ -10,10 +10,10 @@
 #include "core/rules/ordernumbers.h"
 #include "core/time/periods.h"
 #include "crops/rules/batchfields.h"
-#include "crops/rules/cropformquestions.h"
-#include "crops/rules/cropruleevents.h"
 #include "crops/rules/batchrulesupport.h"
 #include "crops/rules/batchstate.h"
+#include "crops/rules/cropformquestions.h"
+#include "crops/rules/cropruleevents.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 
@@ -40,8 +40,8 @@ std::vector<QString> RowTimes(Connection &Conn, int Recnum)
     std::vector<QString> times;
     if (Recnum == 0)
         return times;
-    Statement q = Conn.prepare(
-        QStringLiteral("SELECT TmSTPkt FROM OmgRad WHERE OmgRnum=? ORDER BY RadNr"));
+    Statement q =
+        Conn.prepare(QStringLiteral("SELECT TmSTPkt FROM OmgRad WHERE OmgRnum=? ORDER BY RadNr"));
     q.bind({Recnum});
     while (q.step())
         times.push_back(q.isNull(0) ? QString() : q.columnText(0).trimmed());
@@ -63,7 +63,8 @@ void CheckStartAndEnd(const Dataset &Batch, const std::vector<QString> &Rows)
     if (e == 0)
         Refuse("Slutveckan måste anges!", "Ending week must be given!");
     if (e < s)
-        Refuse("Startveckan måste ligga före slutveckan!", "Starting week must be before ending week!");
+        Refuse("Startveckan måste ligga före slutveckan!",
+               "Starting week must be before ending week!");
     if (s < PeriodTextToIndex(Rows.front()))
         Refuse("Startveckan får ej ligga före första arbetsraden!",
                "Starting week may not be before the first work row!");
@@ -174,7 +175,8 @@ std::optional<int> DevelopmentPeriods(const QString &ID, int PeriodsPerYear)
     if (PeriodsPerYear == 12)
         return (y2 - y1) * 12 + n2 - n1;
     if (PeriodsPerYear == 366)
-        return static_cast<int>(QDate(y1, 1, 1).addDays(n1 - 1).daysTo(QDate(y2, 1, 1).addDays(n2 - 1)));
+        return static_cast<int>(
+            QDate(y1, 1, 1).addDays(n1 - 1).daysTo(QDate(y2, 1, 1).addDays(n2 - 1)));
     return static_cast<int>(IsoWeekMonday(y1, n1).daysTo(IsoWeekMonday(y2, n2)) / 7);
 }
 
@@ -185,7 +187,8 @@ void TbOmgBeforePost(TMastData &Mast, Dataset &DataSet)
         if (!rows.empty() && !NoStartCheck)
             CheckStartAndEnd(DataSet, rows);
         DataSet.FieldByName(QStringLiteral("ID"))
-            .SetAsString(MakeOmgID(TrimmedText(DataSet, "TmSStart"), TrimmedText(DataSet, "TmSSlut")));
+            .SetAsString(
+                MakeOmgID(TrimmedText(DataSet, "TmSStart"), TrimmedText(DataSet, "TmSSlut")));
         if (!TemplatePost) {
             TakeFormHouses(DataSet);
             if (!rows.empty())
@@ -227,7 +230,8 @@ void TbOmgAfterPost(TMastData &Mast, Dataset &DataSet)
                                  TrimmedText(DataSet, "TmSDel2"), TrimmedText(DataSet, "TmSDel3"),
                                  TrimmedText(DataSet, "TmSDel4"), TrimmedText(DataSet, "TmSDel5"));
     emit CropEvents().BatchAreaChanged(DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger(),
-                                       TrimmedText(DataSet, "TmSStart"), TrimmedText(DataSet, "TmSSlut"));
+                                       TrimmedText(DataSet, "TmSStart"),
+                                       TrimmedText(DataSet, "TmSSlut"));
 }
 
 void TbOmgBeforeScroll(Dataset &)
@@ -269,7 +273,9 @@ void TbOmgAfterScroll(TMastData &Mast, Dataset &DataSet)
     }
 
     {
-        const QString rnum = empty ? QString() : QString::number(DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger());
+        const QString rnum =
+            empty ? QString()
+                  : QString::number(DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger());
         const QString blanks(15, QLatin1Char(' '));
         emit CropEvents().BatchPositionChanged(
             ProgramText("Omgång ", "Batch no. ") + QString::number(DataSet.RecNo())
@@ -285,7 +291,8 @@ void TbOmgAfterScroll(TMastData &Mast, Dataset &DataSet)
     if (!TrimmedText(DataSet, "IDP").isEmpty())
         ScrollPrices(Mast, DataSet);
     emit CropEvents().BatchAreaChanged(DataSet.FieldByName(QStringLiteral("Rnum")).AsInteger(),
-                                       TrimmedText(DataSet, "TmSStart"), TrimmedText(DataSet, "TmSSlut"));
+                                       TrimmedText(DataSet, "TmSStart"),
+                                       TrimmedText(DataSet, "TmSSlut"));
 }
 
 void TbOmgAfterOpen(Dataset &DataSet)

@@ -30,7 +30,8 @@ QString NewBatchTimeLabel(int MallTyp, bool DayPlan)
     case 1:
         return DayPlan ? ProgramText("Slutdag", "End day") : ProgramText("Slutvecka", "End week");
     case 2:
-        return DayPlan ? ProgramText("Startdag", "Start day") : ProgramText("Startvecka", "Start week");
+        return DayPlan ? ProgramText("Startdag", "Start day")
+                       : ProgramText("Startvecka", "Start week");
     case 3:
         return ProgramText("Slutdag", "End day");
     default:
@@ -43,16 +44,16 @@ SeriesLabels SeriesDialogLabels(int MallTyp, bool DayPlan)
     const bool start = MallTyp == 2;
     if (DayPlan) {
         if (start)
-            return {ProgramText("Första startdag", "First start day"), ProgramText("Sista startdag", "Last start day"),
-                    ProgramText("Dagar", "Days")};
-        return {ProgramText("Första slutdag", "First end day"), ProgramText("Sista slutdag", "Last end day"),
-                ProgramText("Dagar", "Days")};
+            return {ProgramText("Första startdag", "First start day"),
+                    ProgramText("Sista startdag", "Last start day"), ProgramText("Dagar", "Days")};
+        return {ProgramText("Första slutdag", "First end day"),
+                ProgramText("Sista slutdag", "Last end day"), ProgramText("Dagar", "Days")};
     }
     if (start)
-        return {ProgramText("Första startvecka", "First start week"), ProgramText("Sista startvecka", "Last start week"),
-                ProgramText("Veckor", "Weeks")};
-    return {ProgramText("Första slutvecka", "First end week"), ProgramText("Sista slutvecka", "Last end week"),
-            ProgramText("Veckor", "Weeks")};
+        return {ProgramText("Första startvecka", "First start week"),
+                ProgramText("Sista startvecka", "Last start week"), ProgramText("Veckor", "Weeks")};
+    return {ProgramText("Första slutvecka", "First end week"),
+            ProgramText("Sista slutvecka", "Last end week"), ProgramText("Veckor", "Weeks")};
 }
 
 QString TimeClassSymbol(std::uint8_t TimeClass)

@@ -8,10 +8,12 @@ namespace brumeo {
 std::vector<BatchRowTime> BatchRowTimesOf(Connection &Conn, int OmgRecnum)
 {
     std::vector<BatchRowTime> rows;
-    Statement q = Conn.prepare(QStringLiteral("SELECT RadNr, TmSTPkt FROM OmgRad WHERE OmgRnum=? ORDER BY RadNr"));
+    Statement q = Conn.prepare(
+        QStringLiteral("SELECT RadNr, TmSTPkt FROM OmgRad WHERE OmgRnum=? ORDER BY RadNr"));
     q.bind({OmgRecnum});
     while (q.step())
-        rows.push_back({static_cast<int>(q.columnInt(0)), q.isNull(1) ? QString() : q.columnText(1).trimmed()});
+        rows.push_back({static_cast<int>(q.columnInt(0)),
+                        q.isNull(1) ? QString() : q.columnText(1).trimmed()});
     return rows;
 }
 
@@ -32,12 +34,14 @@ int BatchRowSpan(const QString &Start, const QString &Slut, const std::vector<Ba
 
 QString BatchSpanText()
 {
-    const QString limit = QStringLiteral(" ") + QString::number(kMaxBatchSpan) + QStringLiteral(" ");
-    return ProgramText("Kulturlängden får ej överskrida ", "Crop length may not be exceeded ") + limit
-           + ProgramText(" perioder ", " periods !");
+    const QString limit =
+        QStringLiteral(" ") + QString::number(kMaxBatchSpan) + QStringLiteral(" ");
+    return ProgramText("Kulturlängden får ej överskrida ", "Crop length may not be exceeded ")
+           + limit + ProgramText(" perioder ", " periods !");
 }
 
-BatchRowFault CheckBatchRowTimes(const QString &Start, const QString &Slut, const std::vector<BatchRowTime> &Rows)
+BatchRowFault CheckBatchRowTimes(const QString &Start, const QString &Slut,
+                                 const std::vector<BatchRowTime> &Rows)
 {
     if (BatchRowSpan(Start, Slut, Rows) > kMaxBatchSpan)
         return {0, BatchSpanText()};
@@ -45,8 +49,9 @@ BatchRowFault CheckBatchRowTimes(const QString &Start, const QString &Slut, cons
     for (const BatchRowTime &row : Rows) {
         const QString time = row.TmSTPkt.trimmed();
         if (time.isEmpty())
-            return {row.RadNr, ProgramText("Felaktig tidsangivelse på rad ", "Wrong time information on line ")
-                                   + QString::number(row.RadNr)};
+            return {row.RadNr,
+                    ProgramText("Felaktig tidsangivelse på rad ", "Wrong time information on line ")
+                        + QString::number(row.RadNr)};
         if (!previous.isEmpty() && time < previous)
             return {row.RadNr, ProgramText("Veckonummer måste vara större än på föreg. rad! ",
                                            "Week no must be greater than on the previous line! ")};

@@ -42,6 +42,7 @@ struct BatchRowFault {
     int RadNr = 0;
     QString Message;
 };
-BatchRowFault CheckBatchRowTimes(const QString &Start, const QString &Slut, const std::vector<BatchRowTime> &Rows);
+BatchRowFault CheckBatchRowTimes(const QString &Start, const QString &Slut,
+                                 const std::vector<BatchRowTime> &Rows);
 
 } // namespace brumeo

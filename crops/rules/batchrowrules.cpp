@@ -3,10 +3,10 @@
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/time/periods.h"
-#include "crops/rules/cropformquestions.h"
-#include "crops/rules/cropruleevents.h"
 #include "crops/rules/batchrulesupport.h"
 #include "crops/rules/batchstate.h"
+#include "crops/rules/cropformquestions.h"
+#include "crops/rules/cropruleevents.h"
 #include "platform/db/silentabort.h"
 
 namespace brumeo {
@@ -52,7 +52,8 @@ void TbOmgRBeforeInsert(Dataset &)
 
 void TbOmgRBeforeScroll(Dataset &DataSet)
 {
-    PrevRowTime = DataSet.Active() && !DataSet.IsEmpty() ? TrimmedText(DataSet, "TmSTPkt") : QString();
+    PrevRowTime =
+        DataSet.Active() && !DataSet.IsEmpty() ? TrimmedText(DataSet, "TmSTPkt") : QString();
 }
 
 void TbOmgRAfterScroll(TMastData &Mast, Dataset &DataSet)
@@ -65,7 +66,8 @@ void TbOmgRAfterScroll(TMastData &Mast, Dataset &DataSet)
     if (!CropForm().CropFormActive())
         return;
     Dataset *batches = BatchesOfRows(Mast, DataSet);
-    if (!batches || !batches->Active() || batches->IsEmpty() || DataSet.State() != DatasetState::Browse)
+    if (!batches || !batches->Active() || batches->IsEmpty()
+        || DataSet.State() != DatasetState::Browse)
         return;
     const int sista = CropOfBatch(Mast.ADOConn, *batches).Sista;
     const Field &time = DataSet.FieldByName(QStringLiteral("TmSTPkt"));

@@ -25,8 +25,8 @@ int BatchRecnum(const Dataset &Batch)
 BatchCrop CropOfBatch(Connection &Conn, const Dataset &Batch)
 {
     BatchCrop crop;
-    Statement q = Conn.prepare(
-        QStringLiteral("SELECT Sista, AntPerBratt FROM Klt WHERE HGrupp=? AND IDK=?"));
+    Statement q =
+        Conn.prepare(QStringLiteral("SELECT Sista, AntPerBratt FROM Klt WHERE HGrupp=? AND IDK=?"));
     q.bind({TrimmedText(Batch, "HGrupp"), TrimmedText(Batch, "IDK")});
     if (q.step()) {
         crop.Found = true;

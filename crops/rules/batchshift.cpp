@@ -14,8 +14,8 @@ namespace {
 
 // Batch time points besides the start that move when they are on the axis.
 const char *const kMovingFields[] = {
-    "TmSSlut",  "TmSUtv0",  "TmSUtv9",  "TmSDel1",  "TmSDel2",  "TmSDel3",  "TmSDel4",
-    "TmSDel5",  "TmSBel1b", "TmSBel1s", "TmSBel2b", "TmSBel2s", "TmSBel3b", "TmSBel3s",
+    "TmSSlut", "TmSUtv0",  "TmSUtv9",  "TmSDel1",  "TmSDel2",  "TmSDel3",  "TmSDel4",
+    "TmSDel5", "TmSBel1b", "TmSBel1s", "TmSBel2b", "TmSBel2s", "TmSBel3b", "TmSBel3s",
 };
 
 enum class Move { Keep, Moved, OffAxis };

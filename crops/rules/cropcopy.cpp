@@ -39,11 +39,12 @@ public:
     QStringList Omitted;
 
     // Recnum of the rows Where selects, in the order OrderBy.
-    std::vector<qint64> Sources(const QString &Where, const SqlParams &Params, const QString &OrderBy)
+    std::vector<qint64> Sources(const QString &Where, const SqlParams &Params,
+                                const QString &OrderBy)
     {
         std::vector<qint64> sources;
-        Statement q =
-            conn_.prepare(QStringLiteral("SELECT Recnum FROM %1 WHERE %2 ORDER BY %3").arg(table_, Where, OrderBy));
+        Statement q = conn_.prepare(QStringLiteral("SELECT Recnum FROM %1 WHERE %2 ORDER BY %3")
+                                        .arg(table_, Where, OrderBy));
         q.bind(Params);
         while (q.step())
             sources.push_back(q.columnInt(0));
@@ -79,7 +80,8 @@ public:
     }
 
     // Copies every row Where selects; (old Recnum, new Recnum) of each.
-    std::vector<std::pair<qint64, qint64>> Copy(const QString &Where, const SqlParams &Params, const QString &OrderBy)
+    std::vector<std::pair<qint64, qint64>> Copy(const QString &Where, const SqlParams &Params,
+                                                const QString &OrderBy)
     {
         std::vector<std::pair<qint64, qint64>> copied;
         for (qint64 source : Sources(Where, Params, OrderBy))
@@ -106,7 +108,8 @@ const QString kOfCrop = QStringLiteral("HGrupp=? AND IDK=?");
 
 QString BlankWhenEmpty(const char *column)
 {
-    return QStringLiteral("CASE WHEN TRIM(IFNULL(%1,''))='' THEN ' ' ELSE %1 END").arg(QLatin1String(column));
+    return QStringLiteral("CASE WHEN TRIM(IFNULL(%1,''))='' THEN ' ' ELSE %1 END")
+        .arg(QLatin1String(column));
 }
 
 // Moves one copied batch and its rows Steps periods; the identifier follows
@@ -130,20 +133,26 @@ bool ShiftCopiedBatch(Connection &Conn, qint64 Recnum, int Steps)
 CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
 {
     const QString code = Spec.NewIDK.trimmed();
-    const QString group = Spec.NewHGrupp.trimmed().isEmpty() ? QStringLiteral("0") : Spec.NewHGrupp.trimmed();
+    const QString group =
+        Spec.NewHGrupp.trimmed().isEmpty() ? QStringLiteral("0") : Spec.NewHGrupp.trimmed();
     if (code.isEmpty()) {
-        ShowInfoText(ProgramText("Kopian måste ha en kulturkod.", "The copy must have a crop code."));
+        ShowInfoText(
+            ProgramText("Kopian måste ha en kulturkod.", "The copy must have a crop code."));
         return {};
     }
     const SqlParams source{Spec.HGrupp.trimmed(), Spec.IDK.trimmed()};
-    if (Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE ") + kOfCrop, source).toInt() == 0) {
-        ShowInfoText(ProgramText("Kulturen som skulle kopieras finns inte.", "The crop to copy does not exist."));
+    if (Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE ") + kOfCrop, source).toInt()
+        == 0) {
+        ShowInfoText(ProgramText("Kulturen som skulle kopieras finns inte.",
+                                 "The crop to copy does not exist."));
         return {};
     }
-    if (Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE ") + kOfCrop, {group, code}).toInt() > 0) {
+    if (Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE ") + kOfCrop, {group, code})
+            .toInt()
+        > 0) {
         ShowInfoText(ProgramText("Kulturkoden ", "The crop code ") + code
-                     + ProgramText(" finns redan i husgrupp ", " already exists in house group ") + group
-                     + QStringLiteral("."));
+                     + ProgramText(" finns redan i husgrupp ", " already exists in house group ")
+                     + group + QStringLiteral("."));
         return {};
     }
     ShowStatus(QStringLiteral("Kopierar ") + Spec.IDK.trimmed() + QStringLiteral(" till ") + code);
@@ -184,8 +193,8 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
     if (!templates.empty()) {
         RowCopier rows(Conn, QStringLiteral("OdlRad"));
         rows.Fixed = key;
-        Statement parents = Conn.prepare(QStringLiteral("SELECT Recnum, OdlRnum FROM OdlRad WHERE ") + kOfCrop +
-                                         QStringLiteral(" ORDER BY OdlRnum, RadNr"));
+        Statement parents = Conn.prepare(QStringLiteral("SELECT Recnum, OdlRnum FROM OdlRad WHERE ")
+                                         + kOfCrop + QStringLiteral(" ORDER BY OdlRnum, RadNr"));
         parents.bind(source);
         std::vector<std::pair<qint64, qint64>> sourceRows;
         while (parents.step())
@@ -194,7 +203,8 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
         // A row whose template is not the crop's goes to the copy's template.
         for (const auto &[row, parent] : sourceRows) {
             const auto to = templates.find(parent);
-            rows.CopyRow(row, {{QStringLiteral("OdlRnum"), to != templates.end() ? to->second : templates.begin()->second}});
+            rows.CopyRow(row, {{QStringLiteral("OdlRnum"),
+                                to != templates.end() ? to->second : templates.begin()->second}});
         }
     }
 
@@ -204,7 +214,8 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
         batches.Fixed.insert(lane.begin(), lane.end());
         for (const char *c : {"Kommentar", "LKommentar", "MKommentar"})
             batches.Expressions[QString::fromLatin1(c)] = BlankWhenEmpty(c);
-        std::vector<qint64> sources = batches.Sources(kOfCrop, source, QStringLiteral("Rnum, Recnum"));
+        std::vector<qint64> sources =
+            batches.Sources(kOfCrop, source, QStringLiteral("Rnum, Recnum"));
         const int planBatches = Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt();
         const auto room = static_cast<std::size_t>(std::max(0, BatchLimit - planBatches));
         if (sources.size() > room)
@@ -215,14 +226,19 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
         int y = 0;
         for (qint64 from : sources) {
             ++y;
-            ShowStatus(QStringLiteral("Kopierar ") +
-                       Conn.queryValue(QStringLiteral("SELECT ID FROM Omg WHERE Recnum=?"), {from}).toString().trimmed());
+            ShowStatus(
+                QStringLiteral("Kopierar ")
+                + Conn.queryValue(QStringLiteral("SELECT ID FROM Omg WHERE Recnum=?"), {from})
+                      .toString()
+                      .trimmed());
             const qint64 to =
-                batches.CopyRow(from, {{QStringLiteral("Rnum"), Spec.BatchPlace + y - 1}, {QStringLiteral("OmgNr"), y}});
-            Conn.execute(QStringLiteral("INSERT INTO OmgRad(OmgRnum,HGrupp,IDK,OmgNr,RadNr,RefRad,TmSTPkt)"
-                                        " SELECT ?,?,?,?,RadNr,RefRad,TmSTPkt FROM OmgRad WHERE OmgRnum=?"
-                                        " ORDER BY RadNr"),
-                         {to, group, code, y, from});
+                batches.CopyRow(from, {{QStringLiteral("Rnum"), Spec.BatchPlace + y - 1},
+                                       {QStringLiteral("OmgNr"), y}});
+            Conn.execute(
+                QStringLiteral("INSERT INTO OmgRad(OmgRnum,HGrupp,IDK,OmgNr,RadNr,RefRad,TmSTPkt)"
+                               " SELECT ?,?,?,?,RadNr,RefRad,TmSTPkt FROM OmgRad WHERE OmgRnum=?"
+                               " ORDER BY RadNr"),
+                {to, group, code, y, from});
             if (Spec.Shift != 0 && !ShiftCopiedBatch(Conn, to, Spec.Shift)) {
                 tx.rollback();
                 ShowStatus(QString());

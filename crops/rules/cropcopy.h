@@ -18,7 +18,7 @@ struct CropCopySpec {
     QString HGrupp{}, IDK{};     // the crop copied (its key)
     QString NewIDK{}, NewNamn{}; // the copy's code and name
     QString NewHGrupp{};         // the copy's house group
-    int Place = 1;           // place of the copy in the crop order
+    int Place = 1;               // place of the copy in the crop order
     bool CopyBatches = false;
     int BatchPlace = 1; // place in the batch order of the first copied batch
     int Shift = 0;      // periods the copied batches are moved

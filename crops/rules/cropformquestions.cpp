@@ -8,17 +8,44 @@ CropFormQuestions *registered = nullptr;
 
 } // namespace
 
-OrderAnswer CropFormQuestions::AskCropPlace(OrderMode, int) { return {}; }
-NewBatchAnswer CropFormQuestions::AskNewBatch(Dataset &) { return {}; }
-OrderAnswer CropFormQuestions::AskBatchPlace(OrderMode, int) { return {}; }
-CropFormHouses *CropFormQuestions::Houses(Dataset &) { return nullptr; }
-bool CropFormQuestions::BatchGridFocused() { return false; }
-bool CropFormQuestions::RowGridFocused() { return false; }
-bool CropFormQuestions::CropFormActive() { return false; }
-QString CropFormQuestions::StartFieldText() { return {}; }
-void CropFormQuestions::TakeMovePoints(Dataset &) {}
-void CropFormQuestions::StoreTemplateFields(Dataset &) {}
-void CropFormQuestions::WorkRowText(Dataset &) {}
+OrderAnswer CropFormQuestions::AskCropPlace(OrderMode, int)
+{
+    return {};
+}
+NewBatchAnswer CropFormQuestions::AskNewBatch(Dataset &)
+{
+    return {};
+}
+OrderAnswer CropFormQuestions::AskBatchPlace(OrderMode, int)
+{
+    return {};
+}
+CropFormHouses *CropFormQuestions::Houses(Dataset &)
+{
+    return nullptr;
+}
+bool CropFormQuestions::BatchGridFocused()
+{
+    return false;
+}
+bool CropFormQuestions::RowGridFocused()
+{
+    return false;
+}
+bool CropFormQuestions::CropFormActive()
+{
+    return false;
+}
+QString CropFormQuestions::StartFieldText()
+{
+    return {};
+}
+void CropFormQuestions::TakeMovePoints(Dataset &)
+{}
+void CropFormQuestions::StoreTemplateFields(Dataset &)
+{}
+void CropFormQuestions::WorkRowText(Dataset &)
+{}
 
 CropFormQuestions &CropForm()
 {

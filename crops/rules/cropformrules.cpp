@@ -16,7 +16,8 @@ bool IsSet(const QString &Text)
 
 } // namespace
 
-FilterStatement BatchFilterStatement(BatchFilter Filter, const QString &HouseGroup, const QString &PlanStart)
+FilterStatement BatchFilterStatement(BatchFilter Filter, const QString &HouseGroup,
+                                     const QString &PlanStart)
 {
     const QString g = HouseGroup.trimmed();
     FilterStatement s{QStringLiteral("SELECT * FROM Omg"), {}};
@@ -42,15 +43,29 @@ QString WorkStepText(const QString &Text, bool English, bool FieldVegetables, bo
     if (Text.isEmpty() || !Text[0].isDigit())
         return Text;
     const int digit = Text[0].digitValue();
-    static const char16_t *const swedish[] = {u"",           u"Start",          u"Glesning",      u"Inkrukning",
-                                              u"Toppning",   u"Uppbindning",    u"Hopflyttning",  u"Temperaturänd.",
-                                              u"KD-behandling", u"Försäljning"};
-    static const char16_t *const fieldCrops[] = {u"",           u"Soil treatment", u"Sowing",       u"Irrigation",
-                                                 u"Fertilization", u"Hand hoeing", u"Tractor hoeing", u"Weed control",
-                                                 u"Pest control",  u"Harvesting"};
-    static const char16_t *const english[] = {u"",        u"Start",         u"Spacing",      u"Potting",
-                                              u"Trimming", u"Binding",      u"Move together", u"Temp.change.",
-                                              u"SD-treatment", u"Selling"};
+    static const char16_t *const swedish[] = {u"",
+                                              u"Start",
+                                              u"Glesning",
+                                              u"Inkrukning",
+                                              u"Toppning",
+                                              u"Uppbindning",
+                                              u"Hopflyttning",
+                                              u"Temperaturänd.",
+                                              u"KD-behandling",
+                                              u"Försäljning"};
+    static const char16_t *const fieldCrops[] = {u"",
+                                                 u"Soil treatment",
+                                                 u"Sowing",
+                                                 u"Irrigation",
+                                                 u"Fertilization",
+                                                 u"Hand hoeing",
+                                                 u"Tractor hoeing",
+                                                 u"Weed control",
+                                                 u"Pest control",
+                                                 u"Harvesting"};
+    static const char16_t *const english[] = {
+        u"",        u"Start",         u"Spacing",      u"Potting",      u"Trimming",
+        u"Binding", u"Move together", u"Temp.change.", u"SD-treatment", u"Selling"};
     if (!English && digit == 9 && LineProduction)
         return QStringLiteral("Skörd");
     const char16_t *const *names = !English ? swedish : FieldVegetables ? fieldCrops : english;
@@ -95,7 +110,8 @@ QString CheckBatchLighting(const QString &Point, int Field, const BatchLighting 
     return {};
 }
 
-QString CheckTemplateRow(const QString &Row, int Field, int Last, const std::array<int, 5> &Programme)
+QString CheckTemplateRow(const QString &Row, int Field, int Last,
+                         const std::array<int, 5> &Programme)
 {
     const QString t = Row.trimmed();
     bool ok = false;
@@ -175,8 +191,8 @@ int BatchGridColumnStep(int Column, bool HasMove1, bool HasMove2)
     return c == 11 ? -1 : c;
 }
 
-PhaseRows BatchPhaseRows(const QString &First, const QString &Last, const std::array<QString, 3> &Moves,
-                         int MaxMoves)
+PhaseRows BatchPhaseRows(const QString &First, const QString &Last,
+                         const std::array<QString, 3> &Moves, int MaxMoves)
 {
     const auto before = [](const QString &move) {
         const int i = PeriodTextToIndex(move);

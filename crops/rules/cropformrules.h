@@ -25,8 +25,8 @@ struct FilterStatement {
     QString Sql;
     SqlParams Params;
 };
-FilterStatement BatchFilterStatement(BatchFilter Filter, const QString &HouseGroup, const QString &PlanStart);
-
+FilterStatement BatchFilterStatement(BatchFilter Filter, const QString &HouseGroup,
+                                     const QString &PlanStart);
 
 // The name of work-step digit 0..9 typed in the work-row grid; the text
 // itself when it does not begin with a digit.
@@ -47,7 +47,8 @@ QString CheckBatchLighting(const QString &Point, int Field, const BatchLighting 
 // crop whose last work row is Last; Programme holds the numbers of the
 // lighting fields on screen (start 1, end 1, start 2, end 2, start 3; 0
 // for none). Empty when it may, else the warning.
-QString CheckTemplateRow(const QString &Row, int Field, int Last, const std::array<int, 5> &Programme);
+QString CheckTemplateRow(const QString &Row, int Field, int Last,
+                         const std::array<int, 5> &Programme);
 
 // How a row of a batch grid is shaded.
 enum class BatchShade { Normal, Before, Outside };
@@ -67,8 +68,8 @@ struct PhaseRows {
 };
 // A batch's rows: First/Last are TmSUtv0/TmSUtv9, Moves TmSDel1..3;
 // texts are short period texts (YYPPP).
-PhaseRows BatchPhaseRows(const QString &First, const QString &Last, const std::array<QString, 3> &Moves,
-                         int MaxMoves);
+PhaseRows BatchPhaseRows(const QString &First, const QString &Last,
+                         const std::array<QString, 3> &Moves, int MaxMoves);
 // A template's rows from Del1..Del3 (0: none) and the crop's last row.
 PhaseRows TemplatePhaseRows(const std::array<int, 3> &Moves, int LastRow, int MaxMoves);
 

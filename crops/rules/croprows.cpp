@@ -42,7 +42,8 @@ void ShiftRowNumbers(Connection &Conn, const QString &Table, const CropKey &Crop
                      .arg(Table, refRad),
                  params);
     Conn.execute(
-        QStringLiteral("UPDATE %1 SET RadNr = -RadNr WHERE HGrupp=? AND IDK=? AND RadNr < 0").arg(Table),
+        QStringLiteral("UPDATE %1 SET RadNr = -RadNr WHERE HGrupp=? AND IDK=? AND RadNr < 0")
+            .arg(Table),
         {Crop.HGrupp, Crop.IDK});
 }
 

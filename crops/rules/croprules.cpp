@@ -7,8 +7,8 @@
 #include "core/planfile/planheader.h"
 #include "core/rules/ordernumbers.h"
 #include "crops/rules/cropformquestions.h"
-#include "crops/rules/cropruleevents.h"
 #include "crops/rules/croprows.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/rules/lightingrules.h"
 #include "crops/rules/templaterules.h"
 #include "crops/rules/workrowrules.h"
@@ -60,26 +60,24 @@ void AddCleared(ColumnValues &v)
 {
     for (const char *text : {"IDK", "Namn", "MGKod", "HusID"})
         v.emplace_back(text, QString());
-    for (const char *zero : {"Plantor", "Royalty", "Retard", "BioBek", "Uppbind", "Etikett",
-                             "Pasar", "SistaOmg", "Sista", "LastRef", "OmgAnt", "SistaOdl",
-                             "Snabbast", "SommarOkn", "UtvStdAvik", "StraffPris", "HalPerRanna",
-                             "Reserv3"})
+    for (const char *zero :
+         {"Plantor", "Royalty", "Retard", "BioBek", "Uppbind", "Etikett", "Pasar", "SistaOmg",
+          "Sista", "LastRef", "OmgAnt", "SistaOdl", "Snabbast", "SommarOkn", "UtvStdAvik",
+          "StraffPris", "HalPerRanna", "Reserv3"})
         v.emplace_back(zero, 0);
 }
 
 // Material costs that a copy takes over (0 when the source has none).
-constexpr const char *kCostColumns[] = {"Krukor", "Jord",    "Godsel", "CO2",
-                                        "Kemikal", "Material", "MaskinK", "Emballage",
-                                        "Frakt",  "Forsaljning", "Diverse"};
+constexpr const char *kCostColumns[] = {"Krukor",  "Jord",        "Godsel",  "CO2",
+                                        "Kemikal", "Material",    "MaskinK", "Emballage",
+                                        "Frakt",   "Forsaljning", "Diverse"};
 
 ColumnValues FirstCropValues(int Rnum)
 {
-    ColumnValues v{{"Rnum", Rnum},
-                   {"HGrupp", CurrentGroup()},
-                   {"KulturTyp", 1},
-                   {"ArealMinskn", false}};
-    for (const char *text : {"KrukTyp", "RutRub1", "RutRub2", "RutRub3", "ArbTyp1", "ArbTyp2",
-                             "ArbTyp3", "Maskintyp"})
+    ColumnValues v{
+        {"Rnum", Rnum}, {"HGrupp", CurrentGroup()}, {"KulturTyp", 1}, {"ArealMinskn", false}};
+    for (const char *text :
+         {"KrukTyp", "RutRub1", "RutRub2", "RutRub3", "ArbTyp1", "ArbTyp2", "ArbTyp3", "Maskintyp"})
         v.emplace_back(text, QString());
     for (const char *zero : {"RelAvk", "SkArb", "Lon", "AntPerLada", "LastL"})
         v.emplace_back(zero, 0);
@@ -93,9 +91,9 @@ ColumnValues FirstCropValues(int Rnum)
 ColumnValues CopiedCropValues(const Dataset &Klt)
 {
     ColumnValues v{{"HGrupp", CropKeyOf(Klt).HGrupp}};
-    for (const char *same : {"KrukTyp", "KulturTyp", "ArealMinskn", "RutRub1", "RutRub2",
-                             "RutRub3", "ArbTyp1", "ArbTyp2", "ArbTyp3", "Maskintyp", "RelAvk",
-                             "SkArb", "Lon", "AntPerLada", "LastL"})
+    for (const char *same :
+         {"KrukTyp", "KulturTyp", "ArealMinskn", "RutRub1", "RutRub2", "RutRub3", "ArbTyp1",
+          "ArbTyp2", "ArbTyp3", "Maskintyp", "RelAvk", "SkArb", "Lon", "AntPerLada", "LastL"})
         v.emplace_back(same, Klt.FieldValue(QString::fromLatin1(same)));
     for (const char *cost : kCostColumns) {
         const Field &f = Klt.FieldByName(QString::fromLatin1(cost));
@@ -156,8 +154,8 @@ void KltAfterPost(Dataset &Klt, TMastData &Mast)
     const QString code = CropKeyOf(Klt).IDK;
     if (!before.isEmpty() && before != code) {
         // The database has carried the new code to the crop's rows.
-        for (Dataset *ds : {&Mast.TbArbRad, &Mast.TbOmg, &Mast.TbOmgR, &Mast.TbOdl, &Mast.TbOdlR,
-                            &Mast.TbBel})
+        for (Dataset *ds :
+             {&Mast.TbArbRad, &Mast.TbOmg, &Mast.TbOmgR, &Mast.TbOdl, &Mast.TbOdlR, &Mast.TbBel})
             RequeryIfOpen(*ds);
     }
     KltCacheKey = QStringLiteral("+-");
@@ -197,11 +195,13 @@ void KltBeforeDelete(Dataset &Klt)
     Connection &conn = *Klt.GetConnection();
     const CropKey crop = CropKeyOf(Klt);
     const bool hadBatches = CropHasBatches(conn, crop);
-    if (hadBatches &&
-        !AskYes(QStringLiteral("Omgångar finns för denna kultur. Ska likväl kulturen tas bort?")))
+    if (hadBatches
+        && !AskYes(
+            QStringLiteral("Omgångar finns för denna kultur. Ska likväl kulturen tas bort?")))
         throw SilentAbort{};
     const int rnum = Klt.FieldByName(QStringLiteral("Rnum")).AsInteger();
-    SetStatus(QStringLiteral("Vänta medan kulturen ") + crop.IDK + QStringLiteral(" tas bort......."));
+    SetStatus(QStringLiteral("Vänta medan kulturen ") + crop.IDK
+              + QStringLiteral(" tas bort......."));
     try {
         BusySpell wait;
         Transaction transaction(conn);
@@ -241,8 +241,7 @@ void KltAfterDelete(Dataset &Klt, TMastData &Mast)
 void SetWorkRows(TMastData &Mast)
 {
     Dataset &klt = Mast.TbKlt;
-    if (klt.Active() &&
-        (!klt.IsEmpty() || klt.State() == DatasetState::Insert)) {
+    if (klt.Active() && (!klt.IsEmpty() || klt.State() == DatasetState::Insert)) {
         const Field &type = klt.FieldByName(QStringLiteral("KulturTyp"));
         const WorkRowLayout layout =
             WorkRowLayoutFor(type.IsNull() ? 0 : type.AsInteger(), GlobSettings.EngelskText);

@@ -12,7 +12,8 @@ namespace brumeo {
 
 namespace {
 
-constexpr const char *kColumns = "Vecka, tim1, tim2, tim3, CO2tim1, CO2tim2, CO2tim3, ppm1, ppm2, ppm3";
+constexpr const char *kColumns =
+    "Vecka, tim1, tim2, tim3, CO2tim1, CO2tim2, CO2tim3, ppm1, ppm2, ppm3";
 constexpr int kFields = 10;
 
 // A number of the file: a decimal comma or point, blanks around it skipped.
@@ -28,18 +29,21 @@ QString ReadLine(const QString &line, LightingWeek &week)
 {
     const QStringList fields = line.split(QLatin1Char(';'));
     if (fields.size() != kFields)
-        return TextInLanguage("raden har %1 fält i stället för 10", "the line has %1 fields instead of 10")
+        return TextInLanguage("raden har %1 fält i stället för 10",
+                              "the line has %1 fields instead of 10")
             .arg(fields.size());
     std::int64_t vecka = 0;
     if (!TryReadIntegerText(fields[0], vecka))
-        return TextInLanguage("\"%1\" är inget veckonummer", "\"%1\" is not a week number").arg(fields[0].trimmed());
+        return TextInLanguage("\"%1\" är inget veckonummer", "\"%1\" is not a week number")
+            .arg(fields[0].trimmed());
     week.Vecka = static_cast<int>(vecka);
     for (int i = 1; i < kFields; ++i) {
         if (fields[i].trimmed().isEmpty())
             continue;
         double v = 0;
         if (!ReadNumber(fields[i], v))
-            return TextInLanguage("\"%1\" är inget tal", "\"%1\" is not a number").arg(fields[i].trimmed());
+            return TextInLanguage("\"%1\" är inget tal", "\"%1\" is not a number")
+                .arg(fields[i].trimmed());
         week.Values[static_cast<std::size_t>(i - 1)] = v;
     }
     return {};
@@ -54,8 +58,9 @@ QString LightingFileName(const QString &IDK)
 
 QByteArray LightingFileText(Connection &Conn, const CropKey &Crop, const FormatSettings &Fs)
 {
-    Statement q = Conn.prepare(QStringLiteral("SELECT %1 FROM Belysn WHERE HGrupp=? AND IDK=? ORDER BY Vecka")
-                                   .arg(QLatin1String(kColumns)));
+    Statement q =
+        Conn.prepare(QStringLiteral("SELECT %1 FROM Belysn WHERE HGrupp=? AND IDK=? ORDER BY Vecka")
+                         .arg(QLatin1String(kColumns)));
     q.bind({Crop.HGrupp, Crop.IDK});
     QString text;
     while (q.step()) {
@@ -81,7 +86,8 @@ LightingFileContent ParseLightingFile(const QByteArray &Bytes)
         LightingWeek week;
         QString problem = ReadLine(line, week);
         if (problem.isEmpty() && seen.contains(week.Vecka))
-            problem = TextInLanguage("vecka %1 finns redan", "week %1 is there twice").arg(week.Vecka);
+            problem =
+                TextInLanguage("vecka %1 finns redan", "week %1 is there twice").arg(week.Vecka);
         if (!problem.isEmpty()) {
             content.Weeks.clear();
             content.BadLine = n + 1;
@@ -101,10 +107,12 @@ bool HasLightingWeeks(Connection &Conn, const CropKey &Crop)
                 .isNull();
 }
 
-void ReplaceLightingWeeks(Connection &Conn, const CropKey &Crop, const std::vector<LightingWeek> &Weeks)
+void ReplaceLightingWeeks(Connection &Conn, const CropKey &Crop,
+                          const std::vector<LightingWeek> &Weeks)
 {
     Transaction tx(Conn);
-    Conn.execute(QStringLiteral("DELETE FROM Belysn WHERE HGrupp=? AND IDK=?"), {Crop.HGrupp, Crop.IDK});
+    Conn.execute(QStringLiteral("DELETE FROM Belysn WHERE HGrupp=? AND IDK=?"),
+                 {Crop.HGrupp, Crop.IDK});
     Statement insert = Conn.prepare(QStringLiteral("INSERT INTO Belysn (HGrupp, IDK, %1)"
                                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                         .arg(QLatin1String(kColumns)));

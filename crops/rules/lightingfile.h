@@ -53,6 +53,7 @@ bool HasLightingWeeks(Connection &Conn, const CropKey &Crop);
 
 // Replaces the crop's weeks (only this house group's) with Weeks, all or
 // nothing. Throws DbError with nothing changed.
-void ReplaceLightingWeeks(Connection &Conn, const CropKey &Crop, const std::vector<LightingWeek> &Weeks);
+void ReplaceLightingWeeks(Connection &Conn, const CropKey &Crop,
+                          const std::vector<LightingWeek> &Weeks);
 
 } // namespace brumeo

@@ -14,8 +14,8 @@ namespace brumeo {
 
 namespace {
 
-constexpr const char *kValueColumns[] = {"tim1",    "tim2",    "tim3", "CO2tim1", "CO2tim2",
-                                         "CO2tim3", "ppm1",    "ppm2", "ppm3"};
+constexpr const char *kValueColumns[] = {"tim1",    "tim2", "tim3", "CO2tim1", "CO2tim2",
+                                         "CO2tim3", "ppm1", "ppm2", "ppm3"};
 
 // The values of the next new week row, from its before-insert to its
 // after-insert event.
@@ -37,9 +37,11 @@ void BelBeforeInsert(Dataset &Bel, TMastData &Mast)
         return;
     }
     for (const char *column : {"HGrupp", "IDK"})
-        newWeek.emplace_back(QString::fromLatin1(column), Bel.FieldValue(QString::fromLatin1(column)));
+        newWeek.emplace_back(QString::fromLatin1(column),
+                             Bel.FieldValue(QString::fromLatin1(column)));
     for (const char *column : kValueColumns)
-        newWeek.emplace_back(QString::fromLatin1(column), Bel.FieldValue(QString::fromLatin1(column)));
+        newWeek.emplace_back(QString::fromLatin1(column),
+                             Bel.FieldValue(QString::fromLatin1(column)));
 }
 
 void BelAfterInsert(Dataset &Bel)

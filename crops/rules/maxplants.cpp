@@ -53,7 +53,8 @@ MaxPlantsBatch MaxPlantsBatchOf(const OmgType &Batch)
     MaxPlantsBatch b;
     b.Start = PeriodTextToIndex(Batch.TmSStart.trimmed());
     b.End = PeriodTextToIndex(Batch.TmSSlut.trimmed());
-    const QString *moves[5] = {&Batch.TmSDel1, &Batch.TmSDel2, &Batch.TmSDel3, &Batch.TmSDel4, &Batch.TmSDel5};
+    const QString *moves[5] = {&Batch.TmSDel1, &Batch.TmSDel2, &Batch.TmSDel3, &Batch.TmSDel4,
+                               &Batch.TmSDel5};
     for (std::size_t i = 0; i < 5; ++i)
         b.Del[i] = PeriodTextToIndex(moves[i]->trimmed());
     PhaseSlotsType phaseSlots{};

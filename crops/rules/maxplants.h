@@ -40,8 +40,8 @@ double MaxPlantsInRange(const CalcState &State, const MaxPlantsBatch &Batch, int
 std::optional<double> BeraknaAntal(const CalcState &State, const MaxPlantsBatch &Batch);
 
 // The whole calculation for the batch with Rnum Og of the current house
-// group: the plan's batches read again as stored, the crop-form area run books every batch (UsedYtaSnabb), the
-// gross-margin engine computes the batch (its area need per period), then
+// group: the plan's batches read again as stored, the crop-form area run books every batch
+// (UsedYtaSnabb), the gross-margin engine computes the batch (its area need per period), then
 // BeraknaAntal on the batch as the engine loaded it.
 std::optional<double> MaxPlantsOfBatch(CalcState &State, int Og);
 

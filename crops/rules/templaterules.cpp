@@ -6,8 +6,8 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "crops/rules/cropformquestions.h"
-#include "crops/rules/cropruleevents.h"
 #include "crops/rules/croprows.h"
+#include "crops/rules/cropruleevents.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 
@@ -33,15 +33,17 @@ void OdlBeforeInsert(Dataset &Odl, TMastData &Mast)
         throw SilentAbort{};
     const CropKey crop = CropKeyOf(klt);
     const bool exists =
-        !Odl.IsEmpty() ||
-        Odl.GetConnection()
-            ->queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Odl WHERE HGrupp=? AND IDK=?)"),
-                         {crop.HGrupp, crop.IDK})
-            .toBool();
+        !Odl.IsEmpty()
+        || Odl.GetConnection()
+               ->queryValue(
+                   QStringLiteral("SELECT EXISTS (SELECT 1 FROM Odl WHERE HGrupp=? AND IDK=?)"),
+                   {crop.HGrupp, crop.IDK})
+               .toBool();
     if (exists) {
-        ShowInfoText(GlobSettings.EngelskText
-                         ? QStringLiteral("There can only be one growing pattern record for each crop")
-                         : QStringLiteral("Endast en odlingsmall kan finnas för varje kultur"));
+        ShowInfoText(
+            GlobSettings.EngelskText
+                ? QStringLiteral("There can only be one growing pattern record for each crop")
+                : QStringLiteral("Endast en odlingsmall kan finnas för varje kultur"));
         throw SilentAbort{};
     }
     newTemplateCrop = crop;
@@ -57,10 +59,10 @@ void WriteNewTemplate(Dataset &Odl)
     set("OmgNr", 1);
     for (const char *text : {"IDP", "HVal", "Reserv"})
         set(text, QString());
-    for (const char *zero : {"KNr", "Start", "Slut", "Bel1b", "Bel1s", "Bel2b", "Bel2s", "Bel3b",
-                             "Bel3s", "Del1", "Del2", "Del3", "Del4", "Del5", "Antal", "Utfall",
-                             "Plantor", "Royalty", "OmgDiv", "Proc1", "MarknMin", "MarknMax",
-                             "ResI1", "ResI2"})
+    for (const char *zero :
+         {"KNr",     "Start",   "Slut",   "Bel1b", "Bel1s",    "Bel2b",    "Bel2s", "Bel3b",
+          "Bel3s",   "Del1",    "Del2",   "Del3",  "Del4",     "Del5",     "Antal", "Utfall",
+          "Plantor", "Royalty", "OmgDiv", "Proc1", "MarknMin", "MarknMax", "ResI1", "ResI2"})
         set(zero, 0);
     for (const char *no : {"EgnaPlant", "IntSell", "ArealOK"})
         set(no, false);
@@ -82,8 +84,9 @@ void OdlAfterInsert(Dataset &Odl, TMastData &Mast)
                                                             " WHERE HGrupp=? AND IDK=?"),
                                              {crop.HGrupp, crop.IDK})
                                  .toInt();
-            Statement insert = conn.prepare(QStringLiteral(
-                "INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, RadNr, RefRad) VALUES (?,?,?,?,?,?)"));
+            Statement insert =
+                conn.prepare(QStringLiteral("INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, "
+                                            "RadNr, RefRad) VALUES (?,?,?,?,?,?)"));
             for (int i = 1; i <= rows; ++i) {
                 insert.reset();
                 insert.bind({recnum, crop.HGrupp, crop.IDK, 1, i, i});

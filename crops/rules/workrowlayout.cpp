@@ -15,8 +15,7 @@ const LabelTexts kLabels[7][2] = {
     {{"Areal", "1000 m²", "Skörd", "kg/m²"}, {"Area", "1000 m²", "Yield", "kg/m² "}},
     {{"Areal", "1000 m2", "Skörd", "st/m²"}, {"Area", "1000 m2", "Yield", "no/m²"}},
     {{"Areal", "ha", "Skörd", "kg/ha"}, {"Area", "ha", "Yield", "kg/ha"}},
-    {{"Antal", "1000 lådor", "Utbyte", "% utbyte"},
-     {"No", "1000 boxes", "Yield %", "% to sell"}},
+    {{"Antal", "1000 lådor", "Utbyte", "% utbyte"}, {"No", "1000 boxes", "Yield %", "% to sell"}},
     {{"Areal", "1000 sängm.", "Utbyte/sängm", "st/sängm."},
      {"Areal", "1000 bed m.", "Yield/bedm. ", "no/bed m."}},
     {{"Antal", "1000 plantor", "Skörd", "stickl/planta"},
@@ -28,12 +27,9 @@ struct Columns {
 };
 
 const Columns kColumns[7] = {
-    {true, false, false, false, true, true, true},
-    {false, true, true, true, false, true, true},
-    {false, true, true, true, false, true, true},
-    {false, false, false, true, false, false, false},
-    {true, true, false, true, false, true, true},
-    {false, false, false, true, false, true, true},
+    {true, false, false, false, true, true, true}, {false, true, true, true, false, true, true},
+    {false, true, true, true, false, true, true},  {false, false, false, true, false, false, false},
+    {true, true, false, true, false, true, true},  {false, false, false, true, false, true, true},
     {true, false, false, false, true, true, true},
 };
 

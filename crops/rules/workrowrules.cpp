@@ -24,9 +24,9 @@ constexpr int MaxWorkRows = 60; // the rows the in-memory work-row and template-
 
 // The columns a new work row copies from the row it is made from.
 constexpr const char *kCopiedColumns[] = {
-    "RefRad",  "Yta",     "NatTemp", "DagTemp",  "Skord",  "Ettor",  "Timmar",
-    "Passning", "SkPrest", "RutArb1", "RutArb2", "RutArb3", "Maskin1", "Svinn",
-    "AktAntal", "Reserv2", "ArealTyp", "PPM",    "BelW",   "BelTim", "CO2Tim", "KostSats"};
+    "RefRad",   "Yta",     "NatTemp", "DagTemp", "Skord",   "Ettor",   "Timmar",   "Passning",
+    "SkPrest",  "RutArb1", "RutArb2", "RutArb3", "Maskin1", "Svinn",   "AktAntal", "Reserv2",
+    "ArealTyp", "PPM",     "BelW",    "BelTim",  "CO2Tim",  "KostSats"};
 
 enum class Place { Empty, End, Before };
 
@@ -45,8 +45,10 @@ bool postingNewRow = false;
 NewWorkRow StageEmpty(const CropKey &crop)
 {
     NewWorkRow r{crop, Place::Empty, 1, {}};
-    r.values = {{QStringLiteral("RefRad"), 1}, {QStringLiteral("Mom"), QString()},
-                {QStringLiteral("ArealTyp"), QString()}, {QStringLiteral("KostSats"), QString()}};
+    r.values = {{QStringLiteral("RefRad"), 1},
+                {QStringLiteral("Mom"), QString()},
+                {QStringLiteral("ArealTyp"), QString()},
+                {QStringLiteral("KostSats"), QString()}};
     for (const char *zero : {"Yta", "NatTemp", "DagTemp", "Skord", "Ettor", "Timmar", "Passning",
                              "SkPrest", "RutArb1", "RutArb2", "RutArb3", "Maskin1", "Svinn",
                              "AktAntal", "Reserv2", "PPM", "BelW", "BelTim", "CO2Tim"})
@@ -85,18 +87,20 @@ void ArbRadBeforeInsert(Dataset &ArbRad, TMastData &Mast)
         throw SilentAbort{};
     Connection &conn = *ArbRad.GetConnection();
     const CropKey crop = CropKeyOf(klt);
-    const int rows = conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM ArbRad WHERE HGrupp=? AND IDK=?"),
-                                     {crop.HGrupp, crop.IDK})
-                         .toInt();
+    const int rows =
+        conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM ArbRad WHERE HGrupp=? AND IDK=?"),
+                        {crop.HGrupp, crop.IDK})
+            .toInt();
     if (rows >= MaxWorkRows) {
-        ShowInfoText(GlobSettings.EngelskText
-                         ? QStringLiteral("A crop can have at most %1 work rows.").arg(MaxWorkRows)
-                         : QStringLiteral("En kultur kan ha högst %1 arbetsrader.").arg(MaxWorkRows));
+        ShowInfoText(
+            GlobSettings.EngelskText
+                ? QStringLiteral("A crop can have at most %1 work rows.").arg(MaxWorkRows)
+                : QStringLiteral("En kultur kan ha högst %1 arbetsrader.").arg(MaxWorkRows));
         throw SilentAbort{};
     }
     const bool hasBatches = CropHasBatches(conn, crop);
-    if (hasBatches &&
-        !AskYes(QStringLiteral("Omgångar finns för denna kultur. Ska likväl ny rad göras?")))
+    if (hasBatches
+        && !AskYes(QStringLiteral("Omgångar finns för denna kultur. Ska likväl ny rad göras?")))
         throw SilentAbort{};
     if (ArbRad.IsEmpty()) {
         newRow = StageEmpty(crop);
@@ -104,7 +108,8 @@ void ArbRadBeforeInsert(Dataset &ArbRad, TMastData &Mast)
         if (ArbRad.IsAppending())
             ArbRad.Last();
         newRow = StageCopy(crop, Place::End, RowNumber(ArbRad) + 1, ArbRad,
-                           hasBatches ? ArbRad.FieldByName(QStringLiteral("Mom")).AsString() : QString());
+                           hasBatches ? ArbRad.FieldByName(QStringLiteral("Mom")).AsString()
+                                      : QString());
     } else {
         newRow = StageCopy(crop, Place::Before, RowNumber(ArbRad), ArbRad, QString());
     }
@@ -117,30 +122,37 @@ void AddBatchRows(Connection &Conn, const NewWorkRow &r)
     const bool before = r.place == Place::Before;
     if (before)
         ShiftRowNumbers(Conn, QStringLiteral("OmgRad"), r.crop, r.n, 1, true);
-    Conn.execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, RefRad, TmSTPkt)"
-                                " SELECT o.Recnum, o.HGrupp, o.IDK, IFNULL(o.OmgNr, 0), :n, :n,"
-                                " CASE WHEN :before THEN IFNULL((SELECT TmSTPkt FROM OmgRad AS f"
-                                "  WHERE f.OmgRnum = o.Recnum AND f.RadNr > :n ORDER BY f.RadNr LIMIT 1), '')"
-                                " ELSE '' END"
-                                " FROM Omg AS o WHERE o.HGrupp = :g AND o.IDK = :k ORDER BY o.Rnum"),
-                 {{QStringLiteral("n"), r.n}, {QStringLiteral("before"), before},
-                  {QStringLiteral("g"), r.crop.HGrupp}, {QStringLiteral("k"), r.crop.IDK}});
+    Conn.execute(QStringLiteral(
+                     "INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, RefRad, TmSTPkt)"
+                     " SELECT o.Recnum, o.HGrupp, o.IDK, IFNULL(o.OmgNr, 0), :n, :n,"
+                     " CASE WHEN :before THEN IFNULL((SELECT TmSTPkt FROM OmgRad AS f"
+                     "  WHERE f.OmgRnum = o.Recnum AND f.RadNr > :n ORDER BY f.RadNr LIMIT 1), '')"
+                     " ELSE '' END"
+                     " FROM Omg AS o WHERE o.HGrupp = :g AND o.IDK = :k ORDER BY o.Rnum"),
+                 {{QStringLiteral("n"), r.n},
+                  {QStringLiteral("before"), before},
+                  {QStringLiteral("g"), r.crop.HGrupp},
+                  {QStringLiteral("k"), r.crop.IDK}});
 }
 
 // The template's phase pointers and rows follow a row inserted at n.
 void InsertIntoTemplate(Connection &Conn, const NewWorkRow &r)
 {
-    const QVariant odl = Conn.queryValue(QStringLiteral("SELECT Recnum FROM Odl WHERE HGrupp=? AND IDK=?"),
-                                         {r.crop.HGrupp, r.crop.IDK});
+    const QVariant odl =
+        Conn.queryValue(QStringLiteral("SELECT Recnum FROM Odl WHERE HGrupp=? AND IDK=?"),
+                        {r.crop.HGrupp, r.crop.IDK});
     if (odl.isNull())
         return;
     QStringList sets;
-    for (const char *p : {"Start", "Slut", "Bel1b", "Bel1s", "Bel2b", "Bel2s", "Bel3b", "Bel3s",
-                          "Del1", "Del2"})
-        sets << QStringLiteral("%1 = CASE WHEN %1 >= :n THEN %1 + 1 ELSE %1 END").arg(QLatin1String(p));
-    Conn.execute(QStringLiteral("UPDATE Odl SET %1 WHERE HGrupp = :g AND IDK = :k").arg(sets.join(u", ")),
-                 {{QStringLiteral("n"), r.n}, {QStringLiteral("g"), r.crop.HGrupp},
-                  {QStringLiteral("k"), r.crop.IDK}});
+    for (const char *p :
+         {"Start", "Slut", "Bel1b", "Bel1s", "Bel2b", "Bel2s", "Bel3b", "Bel3s", "Del1", "Del2"})
+        sets << QStringLiteral("%1 = CASE WHEN %1 >= :n THEN %1 + 1 ELSE %1 END")
+                    .arg(QLatin1String(p));
+    Conn.execute(
+        QStringLiteral("UPDATE Odl SET %1 WHERE HGrupp = :g AND IDK = :k").arg(sets.join(u", ")),
+        {{QStringLiteral("n"), r.n},
+         {QStringLiteral("g"), r.crop.HGrupp},
+         {QStringLiteral("k"), r.crop.IDK}});
     // The batch number of the template row at or after n (of the first row
     // when the new one comes last).
     const QVariant omgNr = Conn.queryValue(
@@ -164,8 +176,10 @@ void ArbRadAfterInsert(Dataset &ArbRad, TMastData &Mast)
     {
         Transaction transaction(conn);
         try {
-            conn.execute(QStringLiteral("UPDATE Klt SET Sista = IFNULL(Sista, 0) + 1 WHERE HGrupp=? AND IDK=?"),
-                         {r.crop.HGrupp, r.crop.IDK});
+            conn.execute(
+                QStringLiteral(
+                    "UPDATE Klt SET Sista = IFNULL(Sista, 0) + 1 WHERE HGrupp=? AND IDK=?"),
+                {r.crop.HGrupp, r.crop.IDK});
             if (r.place == Place::Before)
                 ShiftRowNumbers(conn, QStringLiteral("ArbRad"), r.crop, r.n, 1, false);
             AddBatchRows(conn, r);
@@ -197,9 +211,9 @@ void ArbRadBeforePost(Dataset &ArbRad)
 {
     // A new row left at the end of the grid without a description or hours
     // is dropped.
-    if (!postingNewRow && ArbRad.State() == DatasetState::Insert && ArbRad.Eof() &&
-        (ArbRad.FieldByName(QStringLiteral("Mom")).IsNull() ||
-         ArbRad.FieldByName(QStringLiteral("Timmar")).IsNull())) {
+    if (!postingNewRow && ArbRad.State() == DatasetState::Insert && ArbRad.Eof()
+        && (ArbRad.FieldByName(QStringLiteral("Mom")).IsNull()
+            || ArbRad.FieldByName(QStringLiteral("Timmar")).IsNull())) {
         ArbRad.Cancel();
         return;
     }
@@ -211,12 +225,16 @@ void DeleteFromTemplate(Connection &Conn, const CropKey &crop, int d)
 {
     QStringList sets;
     for (const char *p : {"Start", "Bel1b", "Bel1s"})
-        sets << QStringLiteral("%1 = CASE WHEN %1 >= :d AND %1 > 1 THEN %1 - 1 ELSE %1 END").arg(QLatin1String(p));
+        sets << QStringLiteral("%1 = CASE WHEN %1 >= :d AND %1 > 1 THEN %1 - 1 ELSE %1 END")
+                    .arg(QLatin1String(p));
     for (const char *p : {"Slut", "Bel2b", "Bel2s", "Bel3b", "Bel3s", "Del1", "Del2"})
-        sets << QStringLiteral("%1 = CASE WHEN %1 >= :d THEN %1 - 1 ELSE %1 END").arg(QLatin1String(p));
-    Conn.execute(QStringLiteral("UPDATE Odl SET %1 WHERE HGrupp = :g AND IDK = :k").arg(sets.join(u", ")),
-                 {{QStringLiteral("d"), d}, {QStringLiteral("g"), crop.HGrupp},
-                  {QStringLiteral("k"), crop.IDK}});
+        sets << QStringLiteral("%1 = CASE WHEN %1 >= :d THEN %1 - 1 ELSE %1 END")
+                    .arg(QLatin1String(p));
+    Conn.execute(
+        QStringLiteral("UPDATE Odl SET %1 WHERE HGrupp = :g AND IDK = :k").arg(sets.join(u", ")),
+        {{QStringLiteral("d"), d},
+         {QStringLiteral("g"), crop.HGrupp},
+         {QStringLiteral("k"), crop.IDK}});
     Conn.execute(QStringLiteral("DELETE FROM OdlRad WHERE HGrupp=? AND IDK=? AND RadNr=?"),
                  {crop.HGrupp, crop.IDK, d});
     if (Conn.changes() > 0)
@@ -237,14 +255,16 @@ void ArbRadBeforeDelete(Dataset &ArbRad, TMastData &Mast)
     Connection &conn = *ArbRad.GetConnection();
     const int d = RowNumber(ArbRad);
     const CropKey crop = CropKeyOf(Mast.TbKlt);
-    if (CropHasBatches(conn, crop) &&
-        !AskYes(QStringLiteral("Omgångar finns för denna kultur. Ska likväl raden tas bort?")))
+    if (CropHasBatches(conn, crop)
+        && !AskYes(QStringLiteral("Omgångar finns för denna kultur. Ska likväl raden tas bort?")))
         throw SilentAbort{};
     Transaction transaction(conn);
     conn.execute(QStringLiteral("DELETE FROM ArbRad WHERE Recnum = ?"), {ArbRad.GetBookmark()});
     ShiftRowNumbers(conn, QStringLiteral("ArbRad"), crop, d + 1, -1, false);
-    conn.execute(QStringLiteral("UPDATE Klt SET Sista = MAX(IFNULL(Sista, 0) - 1, 0) WHERE HGrupp=? AND IDK=?"),
-                 {crop.HGrupp, crop.IDK});
+    conn.execute(
+        QStringLiteral(
+            "UPDATE Klt SET Sista = MAX(IFNULL(Sista, 0) - 1, 0) WHERE HGrupp=? AND IDK=?"),
+        {crop.HGrupp, crop.IDK});
     conn.execute(QStringLiteral("DELETE FROM OmgRad WHERE HGrupp=? AND IDK=? AND RadNr=?"),
                  {crop.HGrupp, crop.IDK, d});
     ShiftRowNumbers(conn, QStringLiteral("OmgRad"), crop, d + 1, -1, true);

@@ -27,12 +27,13 @@ namespace {
 
 // Calculation headlines that the budget books; the others (2..7, 10, 13,
 // 19..21) only have their accounts cleared, and 24 has no account.
-constexpr int kBookedHeadlines[] = {1, 8, 9, 11, 12, 14, 15, 16, 17, 18, 22, 23, 25, 26, 27, 28, 29, 30, 31};
+constexpr int kBookedHeadlines[] = {1,  8,  9,  11, 12, 14, 15, 16, 17, 18,
+                                    22, 23, 25, 26, 27, 28, 29, 30, 31};
 
 bool IsBooked(int Headline)
 {
-    return std::find(std::begin(kBookedHeadlines), std::end(kBookedHeadlines), Headline) !=
-           std::end(kBookedHeadlines);
+    return std::find(std::begin(kBookedHeadlines), std::end(kBookedHeadlines), Headline)
+           != std::end(kBookedHeadlines);
 }
 
 // The interest iteration stops once the opening adjustment moves less than
@@ -68,12 +69,12 @@ void MissingAccount(const QString &Number)
 
 } // namespace
 
-BudgetCalc::BudgetCalc(CalcState &State) : BudgetCalc(State, MastData->Loader(), MastData->ADOConn) {}
+BudgetCalc::BudgetCalc(CalcState &State) : BudgetCalc(State, MastData->Loader(), MastData->ADOConn)
+{}
 
 BudgetCalc::BudgetCalc(CalcState &State, TDataModule3 &Loader, Connection &Conn)
     : state_(State), bud_(State.Budget), loader_(Loader), conn_(Conn)
-{
-}
+{}
 
 void BudgetCalc::Status(const QString &Text)
 {
@@ -88,10 +89,11 @@ double BudgetCalc::Divide(double a, double b)
         return a / b;
     if (!zeroReported_) {
         zeroReported_ = true;
-        ShowInfo(0, ProgramText("Budgeten delar med 0 (energiinnehåll, verkningsgrad, sociala kostnader "
-                                "eller antal på en arbetsrad saknas); de delarna räknas som 0.",
-                                "The budget divides by 0 (energy content, efficiency, social costs or "
-                                "the number on a work row missing); those parts count as 0."));
+        ShowInfo(
+            0, ProgramText("Budgeten delar med 0 (energiinnehåll, verkningsgrad, sociala kostnader "
+                           "eller antal på en arbetsrad saknas); de delarna räknas som 0.",
+                           "The budget divides by 0 (energy content, efficiency, social costs or "
+                           "the number on a work row missing); those parts count as 0."));
     }
     return 0;
 }
@@ -154,9 +156,10 @@ bool BudgetCalc::CheckAccounts()
         const ShortString<8> &number;
         int &slot;
     };
-    for (const SystemAccount &a : {SystemAccount{Gnd.KontoSkatt, skatter_}, SystemAccount{Gnd.KontoSociala, sociala_},
-                                   SystemAccount{Gnd.KontoUtgMoms, utgMoms_}, SystemAccount{Gnd.KontoIngMoms, ingMoms_},
-                                   SystemAccount{Gnd.KontoMomsRed, momsRed_}, SystemAccount{Gnd.KontoRanta, ranta_}}) {
+    for (const SystemAccount &a :
+         {SystemAccount{Gnd.KontoSkatt, skatter_}, SystemAccount{Gnd.KontoSociala, sociala_},
+          SystemAccount{Gnd.KontoUtgMoms, utgMoms_}, SystemAccount{Gnd.KontoIngMoms, ingMoms_},
+          SystemAccount{Gnd.KontoMomsRed, momsRed_}, SystemAccount{Gnd.KontoRanta, ranta_}}) {
         a.slot = bud_.GetKonto(a.number.str());
         if (a.slot == 0) {
             MissingAccount(a.number.str().trimmed());
@@ -180,8 +183,8 @@ int BudgetCalc::MonthOfPeriod(int p)
 {
     const int m = bud_.GetM(TimeAxis[p].M);
     if (m == 0) {
-        ShowInfo(0, QStringLiteral("Tidpunkt som ej accepteras 3 ") + TimeAxis[p].TmSM +
-                        QStringLiteral("  Förläng tidsaxeln!!!!"));
+        ShowInfo(0, QStringLiteral("Tidpunkt som ej accepteras 3 ") + TimeAxis[p].TmSM
+                        + QStringLiteral("  Förläng tidsaxeln!!!!"));
         throw SilentAbort{};
     }
     return m;
@@ -212,9 +215,9 @@ bool BudgetCalc::BerBudMat()
         BokOmg();
         if (done == 1 || sinceStatus.elapsed() >= kStatusInterval) {
             sinceStatus.restart();
-            Status(TxtKultur + QStringLiteral(" ") + QString::number(done) + QStringLiteral(" ") + TxtAv +
-                   QString::number(count) + QStringLiteral(": ") + CurrentBatch.IDK + QStringLiteral(" ") +
-                   CurrentBatch.ID);
+            Status(TxtKultur + QStringLiteral(" ") + QString::number(done) + QStringLiteral(" ")
+                   + TxtAv + QString::number(count) + QStringLiteral(": ") + CurrentBatch.IDK
+                   + QStringLiteral(" ") + CurrentBatch.ID);
         }
     });
 
@@ -251,7 +254,8 @@ void BudgetCalc::BokOmg()
         f = 100 / b.Utfall * Divide(first, last);
     }
     const int planStart = PeriodCodeToIndex(Gnd.PlanStart);
-    const double salesCosts[] = {b.EtikettKost, b.EmbKost, b.PasKost, b.FraktKost, b.DivforsKost, b.OmgforsKost};
+    const double salesCosts[] = {b.EtikettKost, b.EmbKost,     b.PasKost,
+                                 b.FraktKost,   b.DivforsKost, b.OmgforsKost};
 
     for (int q = 0; q <= g.LastIdx - g.FirstIdx; ++q) {
         const int p = g.FirstIdx + q;
@@ -399,7 +403,8 @@ void BudgetCalc::UsedAreaTime()
     const int planStart = PeriodCodeToIndex(Gnd.PlanStart);
     double sum = 0;
     if (planStart > 0)
-        for (int l = 0; l < Gnd.PlanLength && l <= RlView::high() && planStart + l <= TimeAxisCount(); ++l)
+        for (int l = 0;
+             l < Gnd.PlanLength && l <= RlView::high() && planStart + l <= TimeAxisCount(); ++l)
             for (int h = 1; h <= std::min<int>(Gnd.GN[kGNHouses].N, MaxHouses); ++h)
                 sum += TimeAxis[planStart + l].PerLgd * state_.HouseUsedArea[h][l];
     UtnyttjadYtTid() = sum;

@@ -72,7 +72,7 @@ private:
     Connection &conn_;
     IndexedArray<int, 1, 31> headlineSlot_{}; // account slot of each calculation headline
     int sociala_ = 0, skatter_ = 0, utgMoms_ = 0, ingMoms_ = 0, momsRed_ = 0, ranta_ = 0;
-    RlView harvestHours_{};                   // harvest hours by plan-relative period
+    RlView harvestHours_{}; // harvest hours by plan-relative period
     IndexedArray<double, 1, MaxBudMonths> balance_{};
     bool zeroReported_ = false;
 };

@@ -15,8 +15,8 @@ namespace brumeo {
 QString RanteBetManad(QStringView T)
 {
     const int m = T.mid(5, 3).toInt();
-    if (Gnd.RanteManader != 1 && Gnd.RanteManader != 2 && Gnd.RanteManader != 3 && Gnd.RanteManader != 4 &&
-        Gnd.RanteManader != 6 && Gnd.RanteManader != 12)
+    if (Gnd.RanteManader != 1 && Gnd.RanteManader != 2 && Gnd.RanteManader != 3
+        && Gnd.RanteManader != 4 && Gnd.RanteManader != 6 && Gnd.RanteManader != 12)
         Gnd.RanteManader = 12;
     if (Gnd.RanteManad < 1 || Gnd.RanteManad > 12)
         Gnd.RanteManad = 1;
@@ -33,17 +33,19 @@ QString RanteBetManad(QStringView T)
 namespace {
 
 // Every budget row of the account gets the payment month PaidIn(its month).
-void SetPaymentMonths(Connection &Conn, const QString &Konto, const std::function<QString(const QString &)> &PaidIn)
+void SetPaymentMonths(Connection &Conn, const QString &Konto,
+                      const std::function<QString(const QString &)> &PaidIn)
 {
     std::vector<QString> months;
     {
-        Statement q = Conn.prepare(QStringLiteral("SELECT TmSMonth FROM LikvBud WHERE Konto = ? ORDER BY TmSMonth"));
+        Statement q = Conn.prepare(
+            QStringLiteral("SELECT TmSMonth FROM LikvBud WHERE Konto = ? ORDER BY TmSMonth"));
         q.bind({Konto});
         while (q.step())
             months.push_back(q.columnText(0).trimmed());
     }
-    Statement update =
-        Conn.prepare(QStringLiteral("UPDATE LikvBud SET BetManad = ? WHERE TmSMonth = ? AND Konto = ?"));
+    Statement update = Conn.prepare(
+        QStringLiteral("UPDATE LikvBud SET BetManad = ? WHERE TmSMonth = ? AND Konto = ?"));
     for (const QString &month : months) {
         update.bind({PaidIn(month), month, Konto});
         update.run();
@@ -56,7 +58,8 @@ void SetPaymentMonths(Connection &Conn, const QString &Konto, const std::functio
 void MomsRanteManad(Connection &Conn)
 {
     Transaction tx(Conn);
-    SetPaymentMonths(Conn, Gnd.KontoRanta.str().trimmed(), [](const QString &month) { return RanteBetManad(month); });
+    SetPaymentMonths(Conn, Gnd.KontoRanta.str().trimmed(),
+                     [](const QString &month) { return RanteBetManad(month); });
     tx.commit();
     SetCalcFlag(kBudgetMatrixDue);
 }
@@ -65,9 +68,10 @@ void FixPaymentMonths(Connection &Conn, const QString &Konto)
 {
     std::vector<std::pair<QString, int>> accounts;
     {
-        Statement q = Conn.prepare(Konto.isEmpty()
-                                       ? QStringLiteral("SELECT Konto, KreditTid FROM Kontoplan ORDER BY Konto")
-                                       : QStringLiteral("SELECT Konto, KreditTid FROM Kontoplan WHERE Konto = ?"));
+        Statement q = Conn.prepare(
+            Konto.isEmpty()
+                ? QStringLiteral("SELECT Konto, KreditTid FROM Kontoplan ORDER BY Konto")
+                : QStringLiteral("SELECT Konto, KreditTid FROM Kontoplan WHERE Konto = ?"));
         if (!Konto.isEmpty())
             q.bind({Konto.trimmed()});
         while (q.step())
@@ -76,7 +80,8 @@ void FixPaymentMonths(Connection &Conn, const QString &Konto)
     Transaction tx(Conn);
     for (const auto &account : accounts) {
         const int kredit = account.second;
-        SetPaymentMonths(Conn, account.first, [kredit](const QString &month) { return AddMonthsText(month, kredit); });
+        SetPaymentMonths(Conn, account.first,
+                         [kredit](const QString &month) { return AddMonthsText(month, kredit); });
     }
     MomsRanteManad(Conn);
     tx.commit();
@@ -93,7 +98,8 @@ void ClearRowsBeforeBudget(Connection &Conn)
     const int first = PeriodCodeToIndex(Gnd.BudStart);
     if (first == 0)
         return;
-    Conn.execute(QStringLiteral("UPDATE LikvBud SET Fakt = 0, Bet = 0 WHERE TmSMonth < ?"), {TimeAxis[first].TmSM});
+    Conn.execute(QStringLiteral("UPDATE LikvBud SET Fakt = 0, Bet = 0 WHERE TmSMonth < ?"),
+                 {TimeAxis[first].TmSM});
 }
 
 } // namespace brumeo

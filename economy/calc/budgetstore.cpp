@@ -22,24 +22,30 @@ QChar TrueFalse(const Statement &row, int col)
 bool LoadAccounts(Connection &Conn, BudgetType &Budget)
 {
     ShowStatus(QStringLiteral("Läser in kontoplan....."));
-    Statement row = Conn.prepare(QStringLiteral(
-        "SELECT Konto, Namn, RadNr, MomsRegel, KreditTid, Inbetalning, Sarkost, MedILbud, VisaILbud, "
-        "MedIRbud, VisaIRbud, IB, UB FROM Kontoplan ORDER BY Konto"));
+    Statement row =
+        Conn.prepare(QStringLiteral("SELECT Konto, Namn, RadNr, MomsRegel, KreditTid, Inbetalning, "
+                                    "Sarkost, MedILbud, VisaILbud, "
+                                    "MedIRbud, VisaIRbud, IB, UB FROM Kontoplan ORDER BY Konto"));
     int n = 0;
     while (row.step()) {
         if (++n > MaxBudAccounts) {
-            ShowInfo(0, ProgramText("Kontoplanen har fler än %1 konton; budgeten kan inte beräknas.",
-                             "The chart of accounts has more than %1 accounts; the budget cannot be computed.")
-                            .arg(MaxBudAccounts));
+            ShowInfo(0,
+                     ProgramText("Kontoplanen har fler än %1 konton; budgeten kan inte beräknas.",
+                                 "The chart of accounts has more than %1 accounts; the budget "
+                                 "cannot be computed.")
+                         .arg(MaxBudAccounts));
             return false;
         }
         BudAccountRec &a = Budget.BudAccounts[n];
         a.Konto = row.columnText(0).trimmed();
         if (!AccountNumber(a.Konto)) {
-            ShowInfo(0, ProgramText("Kontonummer %1 i kontoplanen är inget heltal; budgeten kan inte beräknas.",
-                             "Account number %1 of the chart of accounts is not a whole number; the budget "
-                             "cannot be computed.")
-                            .arg(a.Konto));
+            ShowInfo(
+                0,
+                ProgramText(
+                    "Kontonummer %1 i kontoplanen är inget heltal; budgeten kan inte beräknas.",
+                    "Account number %1 of the chart of accounts is not a whole number; the budget "
+                    "cannot be computed.")
+                    .arg(a.Konto));
             return false;
         }
         a.Namn = row.columnText(1).trimmed();
@@ -61,8 +67,8 @@ bool LoadAccounts(Connection &Conn, BudgetType &Budget)
 
 void RefuseOffAxis(std::int32_t Period)
 {
-    ShowInfo(0, QStringLiteral("Tidpunkt som ej accepteras 3 ") + PeriodCodeToText(Period) +
-                    QStringLiteral("  Förläng tidsaxeln!!!!"));
+    ShowInfo(0, QStringLiteral("Tidpunkt som ej accepteras 3 ") + PeriodCodeToText(Period)
+                    + QStringLiteral("  Förläng tidsaxeln!!!!"));
 }
 
 // The months of the budget periods in time order: one record each, with the
@@ -80,9 +86,11 @@ bool LoadMonths(BudgetType &Budget)
         if (p > first && TimeAxis[p].M == TimeAxis[p - 1].M)
             continue;
         if (++n > MaxBudMonths) {
-            ShowInfo(0, ProgramText("Budgetperioden har fler än %1 månader; budgeten kan inte beräknas.",
-                             "The budget period has more than %1 months; the budget cannot be computed.")
-                            .arg(MaxBudMonths));
+            ShowInfo(
+                0, ProgramText(
+                       "Budgetperioden har fler än %1 månader; budgeten kan inte beräknas.",
+                       "The budget period has more than %1 months; the budget cannot be computed.")
+                       .arg(MaxBudMonths));
             return false;
         }
         BudgetMonthRec &month = Budget.BudgetMatrix[n];
@@ -109,8 +117,8 @@ void LoadRows(Connection &Conn, BudgetType &Budget)
 
     std::vector<std::vector<bool>> found(Budget.MonthCount + 1,
                                          std::vector<bool>(Budget.BudAccountCount + 1, false));
-    Statement row = Conn.prepare(QStringLiteral(
-        "SELECT Konto, TmSMonth, Fakt, Bet, BetManad FROM LikvBud WHERE TmSMonth >= ? AND TmSMonth <= ?"));
+    Statement row = Conn.prepare(QStringLiteral("SELECT Konto, TmSMonth, Fakt, Bet, BetManad FROM "
+                                                "LikvBud WHERE TmSMonth >= ? AND TmSMonth <= ?"));
     row.bind({PeriodCodeToText(Budget.BudgetMatrix[1].MonthCode),
               PeriodCodeToText(Budget.BudgetMatrix[Budget.MonthCount].MonthCode)});
     while (row.step()) {
@@ -126,8 +134,8 @@ void LoadRows(Connection &Conn, BudgetType &Budget)
         found[m][k] = true;
     }
 
-    Statement insert = Conn.prepare(
-        QStringLiteral("INSERT INTO LikvBud (Konto, TmSMonth, Fakt, Bet, BetManad) VALUES (?, ?, 0, 0, ?)"));
+    Statement insert = Conn.prepare(QStringLiteral(
+        "INSERT INTO LikvBud (Konto, TmSMonth, Fakt, Bet, BetManad) VALUES (?, ?, 0, 0, ?)"));
     for (int m = 1; m <= Budget.MonthCount; ++m) {
         BudgetMonthRec &month = Budget.BudgetMatrix[m];
         const QString current = PeriodCodeToText(month.MonthCode);
@@ -168,8 +176,8 @@ bool LoadBudMat(Connection &Conn, BudgetType &Budget)
 void StoreBudMat(Connection &Conn, const BudgetType &Budget)
 {
     ShowStatus(QStringLiteral("Lagrar budgetdata....."));
-    Statement update =
-        Conn.prepare(QStringLiteral("UPDATE LikvBud SET Fakt = ?, Bet = ? WHERE TmSMonth = ? AND Konto = ?"));
+    Statement update = Conn.prepare(
+        QStringLiteral("UPDATE LikvBud SET Fakt = ?, Bet = ? WHERE TmSMonth = ? AND Konto = ?"));
     for (int m = 1; m <= Budget.MonthCount; ++m) {
         const BudgetMonthRec &month = Budget.BudgetMatrix[m];
         const QString text = PeriodCodeToText(month.MonthCode);

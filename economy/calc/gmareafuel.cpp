@@ -43,7 +43,7 @@ struct Greenhouse {
 
 Greenhouse PlanAverage()
 {
-    return {Gnd.BruttoNettoKvot, double(Gnd.Belysningseffekt), Gnd.CO2Upptag, Gnd.Luftvolym,
+    return {Gnd.BruttoNettoKvot, double(Gnd.Belysningseffekt), Gnd.CO2Upptag,    Gnd.Luftvolym,
             Gnd.Luftbyten,       Gnd.MedelVarmefaktor,         Gnd.Vavbesparing, Gnd.MantelBotten};
 }
 
@@ -51,7 +51,12 @@ Greenhouse OfHouse(const HouseType &h)
 {
     const bool noArea = std::fabs(h.YtaN) < 0.001 || std::fabs(h.YtaB) < 0.001;
     return {noArea ? Gnd.BruttoNettoKvot : h.YtaB / h.YtaN,
-            double(h.Watt), h.CO2VaxtKons, h.LuftVolym, h.Luftbyten, h.KVarde, h.RorligSparProc,
+            double(h.Watt),
+            h.CO2VaxtKons,
+            h.LuftVolym,
+            h.Luftbyten,
+            h.KVarde,
+            h.RorligSparProc,
             h.GyBy};
 }
 
@@ -88,16 +93,16 @@ Energy EnergyOf(const Greenhouse &G, double Area, int p, double LightDays, const
     night += SpreadCorrection(night);
     double qN = 0;
     if (night > 0)
-        qN = std::max(0.0, Area * night * days * (24 - dayLength) / 1000000 * G.HeatFactor *
-                               (100 - G.ScreenSaving) / 100 * G.Cover * G.B);
+        qN = std::max(0.0, Area * night * days * (24 - dayLength) / 1000000 * G.HeatFactor
+                               * (100 - G.ScreenSaving) / 100 * G.Cover * G.B);
     double day = Row.Dagtemp - t.TempDag;
     day += SpreadCorrection(day);
     double qD = 0;
     if (day > 0) {
         const double co2Heat =
             Gnd.CO2Innehall > 0 ? en.CO2 * Gnd.CO2Energiinnehall / Gnd.CO2Innehall / 1000 : 0;
-        qD = std::max(0.0, Area * day * days * dayLength / 1000000 * G.HeatFactor * G.Cover * G.B -
-                               kSolarShare * t.SolkWh * Area / 1000 - co2Heat);
+        qD = std::max(0.0, Area * day * days * dayLength / 1000000 * G.HeatFactor * G.Cover * G.B
+                               - kSolarShare * t.SolkWh * Area / 1000 - co2Heat);
     }
     const double lightHeat = Gnd.VarmeandelBelysning * en.KWh / 100 / 1000;
     en.Heat = std::max(0.0, qD + qN - lightHeat);
@@ -234,8 +239,8 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
     if (!InHouse)
         for (int i = 2; i <= n; ++i)
             if (CurrentBatchRows[i].TmSTPkt < CurrentBatchRows[i - 1].TmSTPkt) {
-                ShowInfo(0, QStringLiteral("Fel på omgångsrad ") + name + QStringLiteral(" rad ") +
-                                QString::number(i));
+                ShowInfo(0, QStringLiteral("Fel på omgångsrad ") + name + QStringLiteral(" rad ")
+                                + QString::number(i));
                 throw SilentAbort{};
             }
 
@@ -298,8 +303,8 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
             if (type == 1 || p == a) {
                 double h = 0;
                 if (row.Skord > 0 && row.SkPrest > 0 && b.RelAvk > 0 && unitFactor > 0)
-                    h = (Tp == 5 ? 100000 : b.Utfall * 1000) * row.Skord /
-                        (unitFactor * row.SkPrest * b.RelAvk);
+                    h = (Tp == 5 ? 100000 : b.Utfall * 1000) * row.Skord
+                        / (unitFactor * row.SkPrest * b.RelAvk);
                 g.SerArbete[k] += h;
                 g.SerSkordArbete[k] += h;
                 g.SerArbKost[k] += h * price.SkArbete;
@@ -358,8 +363,8 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
                 g.SerCO2Kost[k] += en.CO2 * price.CO2Pris;
             };
             auto fuelCost = [&](double heat) {
-                return Divide(Divide(heat, Gnd.Energiinnehall), Gnd.Verkningsgrad) * 100 *
-                       price.Bransle;
+                return Divide(Divide(heat, Gnd.Energiinnehall), Gnd.Verkningsgrad) * 100
+                       * price.Bransle;
             };
 
             if (!InHouse) {
@@ -380,15 +385,16 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
             if (c < RlView::low() || c > RlView::high() || q < 1)
                 continue;
             double need = area * b.Antal;
-            const int firstSlot = LaneStageSlots(movePoints.Stages, StageOfPeriod(p, movePoints)).First;
+            const int firstSlot =
+                LaneStageSlots(movePoints.Stages, StageOfPeriod(p, movePoints)).First;
             for (int slot = firstSlot; need > 0 && slot <= 9; ++slot) {
                 if (!b.Till.contains(slot))
                     continue;
                 const int h = b.HVal[slot];
                 if (h < 1 || h > houses) {
-                    ShowInfo(0, QStringLiteral("Systemfel: HV utanför gränser ") + name +
-                                    QStringLiteral(" HV= ") + QString::number(h) +
-                                    QStringLiteral(" ! "));
+                    ShowInfo(0, QStringLiteral("Systemfel: HV utanför gränser ") + name
+                                    + QStringLiteral(" HV= ") + QString::number(h)
+                                    + QStringLiteral(" ! "));
                     continue;
                 }
                 const HouseType &house = Houses[h];
@@ -398,8 +404,8 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
                 const double take = std::min(free, need);
                 const Greenhouse own_values = OfHouse(house);
                 if (heated) {
-                    const Energy en = EnergyOf(own_values, take / b.Antal, p, TimeAxis[q].PerLgd,
-                                               light, row);
+                    const Energy en =
+                        EnergyOf(own_values, take / b.Antal, p, TimeAxis[q].PerLgd, light, row);
                     charge(en);
                     g.SerBransle[k] += en.Heat;
                     g.SerBransleKost[k] += fuelCost(en.Heat);
@@ -412,8 +418,8 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
                 b.ArealSummaB += take * own_values.B * t.PerLgd / b.Antal;
             }
             if (need > 0.0001 && b.Status > 2)
-                ShowInfo(0, QStringLiteral("Omgången får ej plats i valda hus ") + name +
-                                QStringLiteral(" vecka ") + PeriodCodeToText(t.W));
+                ShowInfo(0, QStringLiteral("Omgången får ej plats i valda hus ") + name
+                                + QStringLiteral(" vecka ") + PeriodCodeToText(t.W));
         }
     }
 

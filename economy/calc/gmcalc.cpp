@@ -21,12 +21,12 @@
 
 namespace brumeo {
 
-TGMCalc1::TGMCalc1(CalcState &State) : TGMCalc1(State, MastData->Loader(), MastData->ADOConn) {}
+TGMCalc1::TGMCalc1(CalcState &State) : TGMCalc1(State, MastData->Loader(), MastData->ADOConn)
+{}
 
 TGMCalc1::TGMCalc1(CalcState &State, TDataModule3 &Loader, Connection &Conn)
     : state_(State), loader_(Loader), conn_(Conn)
-{
-}
+{}
 
 void TGMCalc1::MakeCalc(int OmgNrInt)
 {
@@ -144,12 +144,13 @@ void TGMCalc1::ClearResults()
         g.MaskinKost = g.DrKapKost = 0;
     OmgType &b = CurrentBatch;
     for (double *field :
-         {&b.Intakt, &b.IntaktExt, &b.Arbete, &b.BransleKost, &b.BelysKost, &b.BelysnKWh,
-          &b.BransleSumma, &b.CO2Kost, &b.MaskinKost, &b.EmbKost, &b.EtikettKost, &b.PasKost,
-          &b.FraktKost, &b.DivforsKost, &b.OmgforsKost, &b.ForsKost, &b.GodselKost,
-          &b.BioBekKost, &b.KemikalKost, &b.RetardKost, &b.KrukKost, &b.JordKost, &b.PlantKost,
-          &b.RoyaltyKost, &b.UppbindKost, &b.AnnatmatKost, &b.ArealSummaN, &b.ArealSummaB,
-          &b.ArealSummaPer, &b.IngLager, &b.UtgLager})
+         {&b.Intakt,       &b.IntaktExt,    &b.Arbete,      &b.BransleKost,   &b.BelysKost,
+          &b.BelysnKWh,    &b.BransleSumma, &b.CO2Kost,     &b.MaskinKost,    &b.EmbKost,
+          &b.EtikettKost,  &b.PasKost,      &b.FraktKost,   &b.DivforsKost,   &b.OmgforsKost,
+          &b.ForsKost,     &b.GodselKost,   &b.BioBekKost,  &b.KemikalKost,   &b.RetardKost,
+          &b.KrukKost,     &b.JordKost,     &b.PlantKost,   &b.RoyaltyKost,   &b.UppbindKost,
+          &b.AnnatmatKost, &b.ArealSummaN,  &b.ArealSummaB, &b.ArealSummaPer, &b.IngLager,
+          &b.UtgLager})
         *field = 0;
     b.UtvTid = 0;
     b.BkTid = 0;
@@ -166,9 +167,9 @@ bool TGMCalc1::CheckTimePoints()
     for (int i = 1; i <= WorkRowCount(); ++i)
         if (PeriodTextToIndex(CurrentBatchRows[i].TmSTPkt) == 0) {
             ok = false;
-            ShowInfo(0, QStringLiteral("Tidpunkt saknas på omgång ") + CurrentBatch.IDK +
-                            CurrentBatch.ID + QStringLiteral(" rad ") + QString::number(i) +
-                            QStringLiteral(" ! "));
+            ShowInfo(0, QStringLiteral("Tidpunkt saknas på omgång ") + CurrentBatch.IDK
+                            + CurrentBatch.ID + QStringLiteral(" rad ") + QString::number(i)
+                            + QStringLiteral(" ! "));
         }
     return ok;
 }
@@ -195,9 +196,9 @@ void TGMCalc1::SalesValue(bool &PrisOK, bool &SkordOK)
 {
     GMResultType &g = state_.GMResult;
     OmgType &b = CurrentBatch;
-    const double r = SalesValueOverAxis(18, false, true, b.Pris1, b.Pris2, b.Proc1, f_, PrisOK,
-                                        SkordOK, g.SerIntakt, g.SerIntaktKval1, g.SerSalt,
-                                        g.SerSaltKval1, first_, last_);
+    const double r =
+        SalesValueOverAxis(18, false, true, b.Pris1, b.Pris2, b.Proc1, f_, PrisOK, SkordOK,
+                           g.SerIntakt, g.SerIntaktKval1, g.SerSalt, g.SerSaltKval1, first_, last_);
     const int type = CurrentCrop.KulturTyp;
     b.Intakt = r * b.Utfall * (type >= 1 && type <= 8 ? RevenueUnitFactor[type] : 0);
     b.PrisOK = PrisOK;
@@ -282,8 +283,8 @@ void TGMCalc1::NetOutlay()
     }
     const int k = s_ - first_;
     if (s_ > 0 && InSeries(k))
-        g.SerNetto[k] += g.PlantKost + g.RoyaltyKost + g.KrukKost + g.JordKost + g.UppbindKost +
-                         g.AnnatmatKost + g.MaskinKost;
+        g.SerNetto[k] += g.PlantKost + g.RoyaltyKost + g.KrukKost + g.JordKost + g.UppbindKost
+                         + g.AnnatmatKost + g.MaskinKost;
 }
 
 void TGMCalc1::SoldQuantities()

@@ -23,9 +23,15 @@ QString Text(bool English, const char *Swedish, const char *EnglishText)
 }
 
 // a / b, 0 where b is 0: the window shows no figure it cannot work out.
-double Quotient(double a, double b) { return b == 0 ? 0 : a / b; }
+double Quotient(double a, double b)
+{
+    return b == 0 ? 0 : a / b;
+}
 
-QString Currency() { return Gnd.Valuta.str().trimmed(); }
+QString Currency()
+{
+    return Gnd.Valuta.str().trimmed();
+}
 
 // The table: heading, income, labour, the shown calculation rows, the sum of
 // special costs and the gross margin.
@@ -86,13 +92,14 @@ void FillCharts(GMDisplayView &View, const GMResultType &g, bool English)
         View.Labour.push_back({g.SerArbete[k], labour, false});
         View.Sales.push_back({g.SerSalt[k], number, g.SerSalt[k] > 0 && g.SerIntakt[k] == 0});
     }
-    View.LabourTitle = Text(English, "Arbete: ", "Work: ") + Fixed(b.ArbetsSumma, 1) +
-                       Text(English, " tim", " hours");
-    const double fuel = Quotient(Quotient(b.BransleSumma, Gnd.Energiinnehall), Gnd.Verkningsgrad) * 100;
-    View.EnergyTitle = Text(English, "Bränsle: ", "Fuel: ") + Fixed(fuel, 3) + QStringLiteral(" ") +
-                       Gnd.Bransleenhet.str().trimmed() +
-                       Text(English, "    Belysningsel:", "    Lighting:") + Fixed(b.BelysnKWh, 0, 7) +
-                       QStringLiteral(" kWh");
+    View.LabourTitle = Text(English, "Arbete: ", "Work: ") + Fixed(b.ArbetsSumma, 1)
+                       + Text(English, " tim", " hours");
+    const double fuel =
+        Quotient(Quotient(b.BransleSumma, Gnd.Energiinnehall), Gnd.Verkningsgrad) * 100;
+    View.EnergyTitle = Text(English, "Bränsle: ", "Fuel: ") + Fixed(fuel, 3) + QStringLiteral(" ")
+                       + Gnd.Bransleenhet.str().trimmed()
+                       + Text(English, "    Belysningsel:", "    Lighting:")
+                       + Fixed(b.BelysnKWh, 0, 7) + QStringLiteral(" kWh");
     View.SalesTitle = Text(English, "Försäljning", "Sale");
 }
 
@@ -105,15 +112,19 @@ void FillAreaAndYield(GMDisplayView &View, bool English)
     View.Label12 = Fixed(b.ArealSummaN, 0) + QStringLiteral(" ") + units.Unit;
     View.Label13 = Fixed(b.ArealSummaB, 0) + QStringLiteral(" ") + units.Unit;
 
-    View.Label27 = b.Proc1 == 100 ? Text(English, "inga 2:or", "no 2nd qu")
-                                  : Fixed(100 - b.Proc1, 1, 3) + Text(English, " % 2:or", " % 2nd qu");
+    View.Label27 = b.Proc1 == 100
+                       ? Text(English, "inga 2:or", "no 2nd qu")
+                       : Fixed(100 - b.Proc1, 1, 3) + Text(English, " % 2:or", " % 2nd qu");
 
     struct Yield {
         const char *caption;
         const char *unit;
     };
-    static const Yield yields[] = {{"Skörd", "kg/m²"},        {"Skörd", "st/m²"},     {"Skörd", "kg/ha"},
-                                   {"Utbyte", "% utbyte"},     {"Utbyte/sängm", "st/sängm."},
+    static const Yield yields[] = {{"Skörd", "kg/m²"},
+                                   {"Skörd", "st/m²"},
+                                   {"Skörd", "kg/ha"},
+                                   {"Utbyte", "% utbyte"},
+                                   {"Utbyte/sängm", "st/sängm."},
                                    {"Skörd", "stickl/planta"}};
     const int type = CurrentCrop.KulturTyp;
     if (type == 1 || type == 8) {
@@ -121,7 +132,8 @@ void FillAreaAndYield(GMDisplayView &View, bool English)
         View.Label26 = Fixed(100 - b.Utfall, 1) + QStringLiteral(" %");
     } else if (type >= 2 && type <= 7) {
         View.Label25 = QString::fromUtf8(yields[type - 2].caption);
-        View.Label26 = Fixed(b.Utfall, 1) + QStringLiteral(" ") + QString::fromUtf8(yields[type - 2].unit);
+        View.Label26 =
+            Fixed(b.Utfall, 1) + QStringLiteral(" ") + QString::fromUtf8(yields[type - 2].unit);
     } else {
         View.Label25.clear();
         View.Label26 = Fixed(b.Utfall, 1);
@@ -140,8 +152,8 @@ double SaleableQuantity()
     const int rows = Gnd.GN[kGNWorkRows].N;
     if (type < 1 || type > 8 || rows < 1 || rows > MaxRowNumber || CurrentWorkRows[1].AktAntal == 0)
         return 0;
-    return b.Utfall * perBox / TypeUnitFactor[type] * 1000 * CurrentWorkRows[rows].AktAntal /
-           CurrentWorkRows[1].AktAntal;
+    return b.Utfall * perBox / TypeUnitFactor[type] * 1000 * CurrentWorkRows[rows].AktAntal
+           / CurrentWorkRows[1].AktAntal;
 }
 
 void FillPrices(GMDisplayView &View, bool English)
@@ -153,7 +165,9 @@ void FillPrices(GMDisplayView &View, bool English)
     const double ratio = area > 1e-6 ? b.ArealSummaB / area : 0;
     const double q = SaleableQuantity();
     // The required margin over the batch's gross area-time.
-    const auto required = [&](int kind) { return Quotient(Gnd.TBKrav[kind] * area * ratio, Gnd.ComparisonDays); };
+    const auto required = [&](int kind) {
+        return Quotient(Gnd.TBKrav[kind] * area * ratio, Gnd.ComparisonDays);
+    };
 
     double zeroAvg = 0, zero1 = 0, zero2 = 0, costAvg = 0, cost1 = 0, cost2 = 0;
     const double e1 = b.Proc1 * b.Pris1, e2 = (100 - b.Proc1) * b.Pris2;
@@ -183,15 +197,25 @@ void FillPrices(GMDisplayView &View, bool English)
             cost1 = w1 * costAvg;
             cost2 = w2 * costAvg;
             break;
-        case 2: cost1 = w1 * (c + required(2)) * k / q; break;
-        case 4: cost1 = w1 * (c + Gnd.TBKrav[1] * ratio) * k / q; break;
-        case 5: cost1 = w1 * (c + Gnd.TBKrav[3]) * k / q; break;
-        case 6: cost1 = w1 * (c + Gnd.TBKrav[4] * ratio) * k / q; break;
-        default: break;
+        case 2:
+            cost1 = w1 * (c + required(2)) * k / q;
+            break;
+        case 4:
+            cost1 = w1 * (c + Gnd.TBKrav[1] * ratio) * k / q;
+            break;
+        case 5:
+            cost1 = w1 * (c + Gnd.TBKrav[3]) * k / q;
+            break;
+        case 6:
+            cost1 = w1 * (c + Gnd.TBKrav[4] * ratio) * k / q;
+            break;
+        default:
+            break;
         }
     } else if (q > 0) {
         const double c7 = b.Intakt - b.TB - b.ForsKost - b.EmbKost - b.FraktKost - b.DivforsKost;
-        const double c7s = c7 + (crop.Diverse + crop.Emballage + crop.Frakt) * b.Utfall / TypeUnitFactor[7];
+        const double c7s =
+            c7 + (crop.Diverse + crop.Emballage + crop.Frakt) * b.Utfall / TypeUnitFactor[7];
         const double k = Quotient(1, 1 - crop.Forsaljning / 100);
         zero1 = c7 / q;
         zero2 = c7s * k / q;
@@ -200,7 +224,9 @@ void FillPrices(GMDisplayView &View, bool English)
     }
 
     const auto price = [](double v) { return FormatPrice(2, 5, v); };
-    const auto bracketed = [](double v) { return QStringLiteral("(") + Fixed(v, 2) + QStringLiteral(")"); };
+    const auto bracketed = [](double v) {
+        return QStringLiteral("(") + Fixed(v, 2) + QStringLiteral(")");
+    };
     const auto joined = [](double a, double c) {
         const QString first = Fixed(a, 2), second = Fixed(c, 2);
         return first == second ? first : first + QStringLiteral(" : ") + second;
@@ -209,8 +235,8 @@ void FillPrices(GMDisplayView &View, bool English)
     View.Label24 = type == 7 ? QString() : price(costAvg);
     if (!b.PrisOK) {
         const QString missing = Text(English, "Saknas", "Missing");
-        for (QString *label : {&View.Label10, &View.Label11, &View.Label14, &View.Label15, &View.Label20,
-                               &View.Label21, &View.Label22})
+        for (QString *label : {&View.Label10, &View.Label11, &View.Label14, &View.Label15,
+                               &View.Label20, &View.Label21, &View.Label22})
             *label = missing;
         return;
     }
@@ -253,11 +279,18 @@ CalcRowTable FillCalcRows(bool HasBatch, const GMResultType &GMResult)
     if (!HasBatch)
         return rows;
     const OmgType &b = CurrentBatch;
-    const double values[] = {b.BransleKost,  0,           b.BelysKost,     b.PlantKost,     b.RoyaltyKost,
-                             b.KrukKost,     b.JordKost,  b.GodselKost,    b.CO2Kost,       b.KemikalKost,
-                             b.RetardKost,   b.BioBekKost, b.UppbindKost,  b.AnnatmatKost,  GMResult.MaskinKost,
-                             GMResult.DrKapKost, b.EtikettKost, b.EmbKost, b.PasKost,       b.FraktKost,
-                             b.DivforsKost,  b.OmgforsKost, b.ForsKost};
+    const double values[] = {b.BransleKost,       0,
+                             b.BelysKost,         b.PlantKost,
+                             b.RoyaltyKost,       b.KrukKost,
+                             b.JordKost,          b.GodselKost,
+                             b.CO2Kost,           b.KemikalKost,
+                             b.RetardKost,        b.BioBekKost,
+                             b.UppbindKost,       b.AnnatmatKost,
+                             GMResult.MaskinKost, GMResult.DrKapKost,
+                             b.EtikettKost,       b.EmbKost,
+                             b.PasKost,           b.FraktKost,
+                             b.DivforsKost,       b.OmgforsKost,
+                             b.ForsKost};
     for (int i = 9; i <= 31; ++i)
         rows[i].Value = values[i - 9];
     return rows;
@@ -276,18 +309,24 @@ QString FormatPrice(int Digits, int Width, double Value)
 AreaTimeUnitTexts AreaTimeUnits(int ComparisonDays, bool English)
 {
     switch (ComparisonDays) {
-    case 1: return {Text(English, "dygn*m²", "day*m²"), QStringLiteral("/d*m²")};
-    case 7: return {Text(English, "vecko m²", "week m²"), Text(English, "/v*m²", "/w*m²")};
-    case 365: return {Text(English, "års m²", "year m²"), Text(English, "/å*m²", "/y*m²")};
-    default: return {QStringLiteral("????"), QStringLiteral("??")};
+    case 1:
+        return {Text(English, "dygn*m²", "day*m²"), QStringLiteral("/d*m²")};
+    case 7:
+        return {Text(English, "vecko m²", "week m²"), Text(English, "/v*m²", "/w*m²")};
+    case 365:
+        return {Text(English, "års m²", "year m²"), Text(English, "/å*m²", "/y*m²")};
+    default:
+        return {QStringLiteral("????"), QStringLiteral("??")};
     }
 }
 
 QString GMDisplayCaption(bool AreaPlanDone, bool English)
 {
     if (AreaPlanDone)
-        return Text(English, "Bidragskalkyl per kulturomgång - Valda ytor", "GM calculaton per crop batch - Chosen areas");
-    return Text(English, "Bidragskalkyl per kulturomgång - Medelytor", "GM calculaton per crop batch - Average areas");
+        return Text(English, "Bidragskalkyl per kulturomgång - Valda ytor",
+                    "GM calculaton per crop batch - Chosen areas");
+    return Text(English, "Bidragskalkyl per kulturomgång - Medelytor",
+                "GM calculaton per crop batch - Average areas");
 }
 
 GMCellText GMCellDisplay(const QString &Text)
@@ -325,7 +364,8 @@ QString NoBatchMessage(bool English)
 
 QString NoSalesMessage(bool English)
 {
-    return Text(English, "Ingen försäljning av denna kultur? Kolla indata!", "No sales of this crop? Check the input data!");
+    return Text(English, "Ingen försäljning av denna kultur? Kolla indata!",
+                "No sales of this crop? Check the input data!");
 }
 
 } // namespace brumeo

@@ -21,9 +21,9 @@ namespace brumeo {
 
 // One calculation row (headlines 9..31 of the plan's calculation headings).
 struct CalcRowType {
-    QString Text;        // the headline, at most 28 characters
-    double Value = 0;    // per production unit
-    bool Alltid = false; // shown always
+    QString Text;         // the headline, at most 28 characters
+    double Value = 0;     // per production unit
+    bool Alltid = false;  // shown always
     bool OmFinns = false; // shown when not 0
 };
 using CalcRowTable = IndexedArray<CalcRowType, 9, 31>;
@@ -82,8 +82,8 @@ struct GMDisplayView {
     std::vector<GMBar> Labour;   // Series1 of the labour chart
     std::vector<GMBar> Sales;    // Series2 of the sales chart
     QString EnergyTitle, LabourTitle, SalesTitle;
-    QString Label5, Label6;   // margin per net and per gross area-time unit
-    QString Label12, Label13; // net and gross area-time
+    QString Label5, Label6;            // margin per net and per gross area-time unit
+    QString Label12, Label13;          // net and gross area-time
     QString Label25, Label26, Label27; // yield caption, yield, second quality
     // Price block: forecast price (14, 15, 20), price at zero margin (10,
     // 21, 23), cost price (11, 22, 24) of the first and second quality and

@@ -71,8 +71,8 @@ void TGMCalc1::CalcRelAvk()
     const int m = BatchRowCount();
     const int n = WorkRowCount();
     auto refuse = [&](const char *text) {
-        ShowInfo(0, QStringLiteral("Fel i omgång ") + b.IDK.trimmed() + b.ID.trimmed() +
-                        QString::fromUtf8(text));
+        ShowInfo(0, QStringLiteral("Fel i omgång ") + b.IDK.trimmed() + b.ID.trimmed()
+                        + QString::fromUtf8(text));
         throw SilentAbort{};
     };
     if (m < 1)
@@ -103,8 +103,8 @@ void TGMCalc1::CalcRelAvk()
 void TGMCalc1::LoadMaterials()
 {
     materialsLoaded_ = true;
-    Statement rows = conn_.prepare(
-        QStringLiteral("SELECT SatsKod, ArtKod, ArtAntal FROM MaterialRad ORDER BY SatsKod, Recnum"));
+    Statement rows = conn_.prepare(QStringLiteral(
+        "SELECT SatsKod, ArtKod, ArtAntal FROM MaterialRad ORDER BY SatsKod, Recnum"));
     while (rows.step())
         sets_[rows.columnText(0).trimmed()].push_back(
             {rows.columnText(1).trimmed(), rows.columnDouble(2)});

@@ -108,11 +108,11 @@ void TGMCalc1::SumResults(bool Period)
         }
         b.ArbetsSumma = g.ArbetsSumma;
         takeStartCosts();
-        b.TB = b.Intakt - b.Arbete - b.BransleKost - b.BelysKost - b.CO2Kost - b.PlantKost -
-               b.RoyaltyKost - b.KrukKost - b.JordKost - b.GodselKost - b.KemikalKost -
-               b.RetardKost - b.BioBekKost - b.UppbindKost - b.AnnatmatKost - b.MaskinKost -
-               g.DrKapKost - b.EtikettKost - b.EmbKost - b.PasKost - b.FraktKost - b.DivforsKost -
-               b.OmgforsKost - b.ForsKost;
+        b.TB = b.Intakt - b.Arbete - b.BransleKost - b.BelysKost - b.CO2Kost - b.PlantKost
+               - b.RoyaltyKost - b.KrukKost - b.JordKost - b.GodselKost - b.KemikalKost
+               - b.RetardKost - b.BioBekKost - b.UppbindKost - b.AnnatmatKost - b.MaskinKost
+               - g.DrKapKost - b.EtikettKost - b.EmbKost - b.PasKost - b.FraktKost - b.DivforsKost
+               - b.OmgforsKost - b.ForsKost;
         setAreaMargins();
         b.ArealSummaPer = b.ArealSummaN;
         b.DrKapKost = g.DrKapKost;
@@ -149,21 +149,20 @@ void TGMCalc1::SumResults(bool Period)
     b.ArbetsSumma = g.ArbetsSumma;
 
     if (s_ < p0_) {
-        b.IngLager += g.KrukKost + g.JordKost + g.PlantKost + g.RoyaltyKost + g.UppbindKost +
-                      g.AnnatmatKost + g.MaskinKost + b.OmgDiv;
+        b.IngLager += g.KrukKost + g.JordKost + g.PlantKost + g.RoyaltyKost + g.UppbindKost
+                      + g.AnnatmatKost + g.MaskinKost + b.OmgDiv;
     } else if (s_ <= p1_) {
         takeStartCosts();
     } else {
-        postCosts += g.PlantKost + g.RoyaltyKost + g.KrukKost + g.JordKost + g.UppbindKost +
-                     g.AnnatmatKost + b.OmgDiv;
+        postCosts += g.PlantKost + g.RoyaltyKost + g.KrukKost + g.JordKost + g.UppbindKost
+                     + g.AnnatmatKost + b.OmgDiv;
     }
 
-    const double inPlanCosts = b.Arbete + b.BransleKost + b.BelysKost + b.CO2Kost + b.PlantKost +
-                               b.RoyaltyKost + b.KrukKost + b.JordKost + b.GodselKost +
-                               b.KemikalKost + b.RetardKost + b.BioBekKost + b.UppbindKost +
-                               b.AnnatmatKost + b.MaskinKost + g.DrKapKost + b.EtikettKost +
-                               b.EmbKost + b.PasKost + b.FraktKost + b.DivforsKost +
-                               b.OmgforsKost + b.ForsKost;
+    const double inPlanCosts =
+        b.Arbete + b.BransleKost + b.BelysKost + b.CO2Kost + b.PlantKost + b.RoyaltyKost
+        + b.KrukKost + b.JordKost + b.GodselKost + b.KemikalKost + b.RetardKost + b.BioBekKost
+        + b.UppbindKost + b.AnnatmatKost + b.MaskinKost + g.DrKapKost + b.EtikettKost + b.EmbKost
+        + b.PasKost + b.FraktKost + b.DivforsKost + b.OmgforsKost + b.ForsKost;
     b.TB = b.Intakt + preSales + postSales - inPlanCosts - b.IngLager - postCosts;
     setAreaMargins();
     if (b.ArealSummaN > 0.0001)
@@ -179,14 +178,14 @@ namespace {
 // The result columns of table Omg in the order of the write-back, with the
 // batch's StartAnt, which the preparation of the batch has set.
 constexpr const char *kResultColumns[] = {
-    "TB",          "NettoTB",      "BruttoTB",    "ArbetsSumma", "RelAvk",       "Intakt",
-    "IntaktExt",   "NoSoldInPer",  "Pris1",       "Pris2",       "Proc1",        "Arbete",
-    "BransleKost", "BelysKost",    "BelysnKWh",   "BransleSumma", "CO2Kost",     "MaskinKost",
-    "ArealSummaN", "ArealSummaB",  "ArealSummaPer", "IngLager",  "UtgLager",     "KrukKost",
-    "JordKost",    "GodselKost",   "KemikalKost", "RetardKost",  "BioBekKost",   "UppbindKost",
-    "AnnatMatKost", "EtikettKost", "EmbKost",     "PasKost",     "FraktKost",    "ForsKost",
-    "DivforsKost", "DrKapKost",    "PlantKost",   "RoyaltyKost", "OmgSpecKost",  "NoSoldTotalt",
-    "ResR3",       "StartAnt",     "UtvTid",      "BkTid"};
+    "TB",           "NettoTB",     "BruttoTB",      "ArbetsSumma",  "RelAvk",      "Intakt",
+    "IntaktExt",    "NoSoldInPer", "Pris1",         "Pris2",        "Proc1",       "Arbete",
+    "BransleKost",  "BelysKost",   "BelysnKWh",     "BransleSumma", "CO2Kost",     "MaskinKost",
+    "ArealSummaN",  "ArealSummaB", "ArealSummaPer", "IngLager",     "UtgLager",    "KrukKost",
+    "JordKost",     "GodselKost",  "KemikalKost",   "RetardKost",   "BioBekKost",  "UppbindKost",
+    "AnnatMatKost", "EtikettKost", "EmbKost",       "PasKost",      "FraktKost",   "ForsKost",
+    "DivforsKost",  "DrKapKost",   "PlantKost",     "RoyaltyKost",  "OmgSpecKost", "NoSoldTotalt",
+    "ResR3",        "StartAnt",    "UtvTid",        "BkTid"};
 constexpr int kResultCount = int(std::size(kResultColumns));
 static_assert(kResultCount == GMStoredResults::Columns);
 
@@ -201,9 +200,9 @@ QString WriteBackSql()
         set << column + QStringLiteral(" = ") + param;
         same << column + QStringLiteral(" IS ") + param;
     }
-    return QStringLiteral("UPDATE Omg SET ") + set.join(QStringLiteral(", ")) +
-           QStringLiteral(" WHERE Recnum = ?%1 AND NOT (").arg(kResultCount + 1) +
-           same.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+    return QStringLiteral("UPDATE Omg SET ") + set.join(QStringLiteral(", "))
+           + QStringLiteral(" WHERE Recnum = ?%1 AND NOT (").arg(kResultCount + 1)
+           + same.join(QStringLiteral(" AND ")) + QStringLiteral(")");
 }
 
 } // namespace
@@ -213,16 +212,21 @@ void TGMCalc1::WriteBack()
     OmgType &b = CurrentBatch;
     const GMResultType &g = state_.GMResult;
     b.SkArbKost = g.SkordArbKost;
-    const double values[kResultCount - 2] = {
-        b.TB,          b.NettoTB,      b.BruttoTB,      b.ArbetsSumma, b.RelAvk,
-        b.Intakt,      b.IntaktExt,    b.NoSoldInPer,   b.Pris1,       b.Pris2,
-        b.Proc1,       b.Arbete,       b.BransleKost,   b.BelysKost,   b.BelysnKWh,
-        b.BransleSumma, b.CO2Kost,     b.MaskinKost,    b.ArealSummaN, b.ArealSummaB,
-        b.ArealSummaPer, b.IngLager,   b.UtgLager,      b.KrukKost,    b.JordKost,
-        b.GodselKost,  b.KemikalKost,  b.RetardKost,    b.BioBekKost,  b.UppbindKost,
-        b.AnnatmatKost, b.EtikettKost, b.EmbKost,       b.PasKost,     b.FraktKost,
-        b.ForsKost,    b.DivforsKost,  b.DrKapKost,     b.PlantKost,   b.RoyaltyKost,
-        b.OmgforsKost, b.NoSoldTotalt, g.SkordArbKost, b.StartAnt};
+    const double values[kResultCount - 2] = {b.TB,           b.NettoTB,     b.BruttoTB,
+                                             b.ArbetsSumma,  b.RelAvk,      b.Intakt,
+                                             b.IntaktExt,    b.NoSoldInPer, b.Pris1,
+                                             b.Pris2,        b.Proc1,       b.Arbete,
+                                             b.BransleKost,  b.BelysKost,   b.BelysnKWh,
+                                             b.BransleSumma, b.CO2Kost,     b.MaskinKost,
+                                             b.ArealSummaN,  b.ArealSummaB, b.ArealSummaPer,
+                                             b.IngLager,     b.UtgLager,    b.KrukKost,
+                                             b.JordKost,     b.GodselKost,  b.KemikalKost,
+                                             b.RetardKost,   b.BioBekKost,  b.UppbindKost,
+                                             b.AnnatmatKost, b.EtikettKost, b.EmbKost,
+                                             b.PasKost,      b.FraktKost,   b.ForsKost,
+                                             b.DivforsKost,  b.DrKapKost,   b.PlantKost,
+                                             b.RoyaltyKost,  b.OmgforsKost, b.NoSoldTotalt,
+                                             g.SkordArbKost, b.StartAnt};
     GMStoredResults::Row row;
     std::copy(std::begin(values), std::end(values), row.begin());
     row[kResultCount - 2] = b.UtvTid;
@@ -255,7 +259,8 @@ void TGMCalc1::CheckStoredResults()
 void TGMCalc1::KeepStoredResults()
 {
     // Inside a caller's transaction the rows may still be rolled back.
-    state_.GMStored.TrueAt = conn_.transactionDepth() == 0 ? CurrentWriteStamp(conn_) : WriteStamp{};
+    state_.GMStored.TrueAt =
+        conn_.transactionDepth() == 0 ? CurrentWriteStamp(conn_) : WriteStamp{};
 }
 
 } // namespace brumeo

@@ -119,11 +119,12 @@ void TGMCalc1::Walk(const std::vector<int> &Batches, bool Period,
 void TGMCalc1::ForEachBatch(const std::function<void(int ListIndex)> &Booked)
 {
     PrepareRun();
-    Walk(CurrentGroupBatches(), false, [](const BatchListType &) { return true; },
-         [&Booked](int i, bool tidOK) {
-             if (tidOK)
-                 Booked(i);
-         });
+    Walk(
+        CurrentGroupBatches(), false, [](const BatchListType &) { return true; },
+        [&Booked](int i, bool tidOK) {
+            if (tidOK)
+                Booked(i);
+        });
     ReportRefused();
 }
 
@@ -156,9 +157,9 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
             firstStatus = false;
             sinceStatus.restart();
             if (TimeTotals)
-                ShowStatus(TxtKultur + QStringLiteral(" ") + QString::number(done) + QStringLiteral(" ") +
-                           TxtAv + QString::number(batches.size()) + QStringLiteral(": ") + b.IDK +
-                           QStringLiteral(" ") + b.ID);
+                ShowStatus(TxtKultur + QStringLiteral(" ") + QString::number(done)
+                           + QStringLiteral(" ") + TxtAv + QString::number(batches.size())
+                           + QStringLiteral(": ") + b.IDK + QStringLiteral(" ") + b.ID);
             else
                 ShowStatus(QStringLiteral("Beräknar bidragskalkylen för ") + b.IDK + b.ID);
         }

@@ -17,8 +17,7 @@ namespace brumeo {
 namespace {
 
 // One action's computations are stored together or not at all.
-template <class Work>
-bool InTransaction(Work work)
+template <class Work> bool InTransaction(Work work)
 {
     Transaction tx(MastData->ADOConn);
     // The plan may have been read again since the crop and prices were
@@ -32,7 +31,8 @@ bool InTransaction(Work work)
 
 } // namespace
 
-GMStepping::GMStepping(CalcState &State) : state_(State) {}
+GMStepping::GMStepping(CalcState &State) : state_(State)
+{}
 
 void GMStepping::ReadBatches()
 {
@@ -48,16 +48,21 @@ void GMStepping::Reload()
     ReadBatches();
 }
 
-bool GMStepping::HouseMode() const { return IsCalcFlag(kAreaPlanDone); }
+bool GMStepping::HouseMode() const
+{
+    return IsCalcFlag(kAreaPlanDone);
+}
 
 int GMStepping::RnumAt(int Pos) const
 {
-    return Pos >= 1 && Pos <= N() ? BatchList[positions_[static_cast<std::size_t>(Pos - 1)]].Rnum : 0;
+    return Pos >= 1 && Pos <= N() ? BatchList[positions_[static_cast<std::size_t>(Pos - 1)]].Rnum
+                                  : 0;
 }
 
 int GMStepping::ClassAt(int Pos) const
 {
-    return Pos >= 1 && Pos <= N() ? BatchList[positions_[static_cast<std::size_t>(Pos - 1)]].Status : 0;
+    return Pos >= 1 && Pos <= N() ? BatchList[positions_[static_cast<std::size_t>(Pos - 1)]].Status
+                                  : 0;
 }
 
 int GMStepping::PositionOf(int Rnum) const
@@ -74,8 +79,8 @@ std::vector<int> GMStepping::HousesOf(int Pos) const
     const BatchListType &entry = BatchList[positions_[static_cast<std::size_t>(Pos - 1)]];
     for (int slot = 0; slot < static_cast<int>(entry.HVal.size()); ++slot) {
         const int h = entry.HVal[static_cast<std::size_t>(slot)];
-        if (entry.Till.contains(slot) && h >= 1 && h <= Gnd.GN[kGNHouses].N &&
-            std::find(houses.begin(), houses.end(), h) == houses.end())
+        if (entry.Till.contains(slot) && h >= 1 && h <= Gnd.GN[kGNHouses].N
+            && std::find(houses.begin(), houses.end(), h) == houses.end())
             houses.push_back(h);
     }
     return houses;
@@ -95,8 +100,9 @@ void GMStepping::Compute(int Pos)
     std::vector<std::unique_ptr<Before>> before;
     if (booking)
         for (int h : HousesOf(Pos))
-            before.push_back(std::make_unique<Before>(
-                Before{h, state_.HouseBatchViews[h].size(), state_.HouseDayTemp[h], state_.HouseNightTemp[h]}));
+            before.push_back(
+                std::make_unique<Before>(Before{h, state_.HouseBatchViews[h].size(),
+                                                state_.HouseDayTemp[h], state_.HouseNightTemp[h]}));
 
     bool tidOK = false, prisOK = false, skordOK = false;
     TGMCalc1 calc(state_);
@@ -358,7 +364,8 @@ bool ChooserPlanWindow::Takes(const QString &TmSStart) const
     return !(start < First) && !(start > Last);
 }
 
-ChooserShade ChooserRowShade(const ChooserPlanWindow &Window, const QString &TmSStart, const QString &TmSSlut)
+ChooserShade ChooserRowShade(const ChooserPlanWindow &Window, const QString &TmSStart,
+                             const QString &TmSSlut)
 {
     const QString start = TmSStart.trimmed(), end = TmSSlut.trimmed();
     if (end < Window.First || start > Window.Last)

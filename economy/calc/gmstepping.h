@@ -106,6 +106,7 @@ struct ChooserPlanWindow {
 };
 // Shade of a batch's row in the chooser.
 enum class ChooserShade { Normal, Silver, Gray };
-ChooserShade ChooserRowShade(const ChooserPlanWindow &Window, const QString &TmSStart, const QString &TmSSlut);
+ChooserShade ChooserRowShade(const ChooserPlanWindow &Window, const QString &TmSStart,
+                             const QString &TmSSlut);
 
 } // namespace brumeo

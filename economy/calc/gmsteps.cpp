@@ -21,11 +21,11 @@ int BatchRowCount()
 
 double PeriodCost(const GMResultType &G, int k)
 {
-    return G.SerArbKost[k] + G.SerMaskinKost[k] + G.SerBelysKost[k] + G.SerCO2Kost[k] +
-           G.SerCO2ProcKost[k] + G.SerBransleKost[k] + G.SerBioBekKost[k] +
-           G.SerKemikalKost[k] + G.SerGodselKost[k] + G.SerRetardKost[k] +
-           G.SerEtikettKost[k] + G.SerEmbKost[k] + G.SerPasKost[k] + G.SerFraktKost[k] +
-           G.SerDivforsKost[k] + G.SerOmgforsKost[k] + G.SerForsKost[k];
+    return G.SerArbKost[k] + G.SerMaskinKost[k] + G.SerBelysKost[k] + G.SerCO2Kost[k]
+           + G.SerCO2ProcKost[k] + G.SerBransleKost[k] + G.SerBioBekKost[k] + G.SerKemikalKost[k]
+           + G.SerGodselKost[k] + G.SerRetardKost[k] + G.SerEtikettKost[k] + G.SerEmbKost[k]
+           + G.SerPasKost[k] + G.SerFraktKost[k] + G.SerDivforsKost[k] + G.SerOmgforsKost[k]
+           + G.SerForsKost[k];
 }
 
 namespace {

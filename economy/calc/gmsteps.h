@@ -10,7 +10,6 @@
 
 #include <QString>
 
-
 namespace brumeo {
 
 // A batch longer than the 321 periods a result series holds, refused

@@ -82,11 +82,10 @@ SolverProblem BuildQuadratic(const SolverScript &script)
     if (optimalityRows == 0)
         throw ScriptError(script.qcpLine, "QCP 2 leaves no optimality rows before the constraints");
     if (script.objective.size() < optimalityRows) {
-        throw ScriptError(script.qcpLine,
-                          "QCP " + std::to_string(script.qcpRow) + " needs " +
-                              std::to_string(optimalityRows) +
-                              " variables in the objective, which names only " +
-                              std::to_string(script.objective.size()));
+        throw ScriptError(script.qcpLine, "QCP " + std::to_string(script.qcpRow) + " needs "
+                                              + std::to_string(optimalityRows)
+                                              + " variables in the objective, which names only "
+                                              + std::to_string(script.objective.size()));
     }
 
     SolverProblem p;
@@ -106,25 +105,27 @@ SolverProblem BuildQuadratic(const SolverScript &script)
     for (std::size_t j = 0; j < optimalityRows; ++j) {
         const ScriptRow &row = script.rows[j];
         if (row.sense != RowSense::GreaterEqual)
-            throw ScriptError(row.line, "the optimality row of '" + p.names[j] +
-                                            "' must be a >= row");
+            throw ScriptError(row.line,
+                              "the optimality row of '" + p.names[j] + "' must be a >= row");
         for (const ScriptTerm &t : row.terms) {
             const int c = column[static_cast<std::size_t>(t.variable)];
             if (c == static_cast<int>(j)) {
                 p.quadraticTerms[j] = t.coefficient;
             } else if (c >= 0) {
-                throw ScriptError(row.line, "the optimality row of '" + p.names[j] +
-                                                "' also holds '" + p.names[static_cast<std::size_t>(c)] +
-                                                "'; only one quadratic term per variable can be solved");
+                throw ScriptError(row.line,
+                                  "the optimality row of '" + p.names[j] + "' also holds '"
+                                      + p.names[static_cast<std::size_t>(c)]
+                                      + "'; only one quadratic term per variable can be solved");
             } else if (!listed[static_cast<std::size_t>(t.variable)]) {
-                throw ScriptError(row.line, "'" + script.variables[static_cast<std::size_t>(t.variable)].name +
-                                                "' in the optimality row of '" + p.names[j] +
-                                                "' is not listed in the objective");
+                throw ScriptError(row.line,
+                                  "'" + script.variables[static_cast<std::size_t>(t.variable)].name
+                                      + "' in the optimality row of '" + p.names[j]
+                                      + "' is not listed in the objective");
             }
         }
         if (p.quadraticTerms[j] < 0.0)
-            throw ScriptError(row.line, "the quadratic term of '" + p.names[j] +
-                                            "' is negative, which has no optimum to find");
+            throw ScriptError(row.line, "the quadratic term of '" + p.names[j]
+                                            + "' is negative, which has no optimum to find");
         p.objective[j] = row.rhs;
     }
 
@@ -141,8 +142,9 @@ SolverProblem BuildQuadratic(const SolverScript &script)
             if (column[v] >= 0)
                 continue;
             if (listed[v]) {
-                throw ScriptError(row.line, "'" + script.variables[v].name +
-                                                "' has no optimality row but stands in a constraint row");
+                throw ScriptError(row.line,
+                                  "'" + script.variables[v].name
+                                      + "' has no optimality row but stands in a constraint row");
             }
             column[v] = p.variableCount();
             AddColumn(p, script.variables[v], 0.0);
@@ -170,9 +172,9 @@ bool HasQuadraticPart(const SolverProblem &p)
 
 bool IsBatchName(const std::string &name)
 {
-    return name.size() >= 3 && std::toupper(static_cast<unsigned char>(name[0])) == 'O' &&
-           std::toupper(static_cast<unsigned char>(name[1])) == 'M' &&
-           std::toupper(static_cast<unsigned char>(name[2])) == 'G';
+    return name.size() >= 3 && std::toupper(static_cast<unsigned char>(name[0])) == 'O'
+           && std::toupper(static_cast<unsigned char>(name[1])) == 'M'
+           && std::toupper(static_cast<unsigned char>(name[2])) == 'G';
 }
 
 // Loads the programme; the quadratic part only when withQuadratic is set
@@ -183,7 +185,8 @@ void LoadIntoClp(const SolverProblem &p, ClpSimplex &model, bool withQuadratic)
     const int m = p.rowCount();
     std::vector<int> lengths(static_cast<std::size_t>(m));
     for (int i = 0; i < m; ++i)
-        lengths[static_cast<std::size_t>(i)] = p.rowStart[static_cast<std::size_t>(i) + 1] - p.rowStart[static_cast<std::size_t>(i)];
+        lengths[static_cast<std::size_t>(i)] =
+            p.rowStart[static_cast<std::size_t>(i) + 1] - p.rowStart[static_cast<std::size_t>(i)];
     std::vector<CoinBigIndex> starts(p.rowStart.begin(), p.rowStart.end());
     const CoinPackedMatrix matrix(false, n, m, static_cast<CoinBigIndex>(p.value.size()),
                                   p.value.data(), p.index.data(), starts.data(), lengths.data());
@@ -314,8 +317,10 @@ double MaximisingObjective(const SolverProblem &p, const double *x)
 
 bool Within(double value, double lower, double upper)
 {
-    const double tolerance = 1e-6 * std::max({1.0, std::fabs(value), std::isinf(lower) ? 0.0 : std::fabs(lower),
-                                              std::isinf(upper) ? 0.0 : std::fabs(upper)});
+    const double tolerance =
+        1e-6
+        * std::max({1.0, std::fabs(value), std::isinf(lower) ? 0.0 : std::fabs(lower),
+                    std::isinf(upper) ? 0.0 : std::fabs(upper)});
     return value >= lower - tolerance && value <= upper + tolerance;
 }
 
@@ -335,9 +340,12 @@ bool IsVerifiedOptimum(const SolverProblem &p, const double *x)
     }
     for (int i = 0; i < p.rowCount(); ++i) {
         double activity = 0.0;
-        for (int k = p.rowStart[static_cast<std::size_t>(i)]; k < p.rowStart[static_cast<std::size_t>(i) + 1]; ++k)
-            activity += p.value[static_cast<std::size_t>(k)] * x[p.index[static_cast<std::size_t>(k)]];
-        if (!Within(activity, p.rowLower[static_cast<std::size_t>(i)], p.rowUpper[static_cast<std::size_t>(i)]))
+        for (int k = p.rowStart[static_cast<std::size_t>(i)];
+             k < p.rowStart[static_cast<std::size_t>(i) + 1]; ++k)
+            activity +=
+                p.value[static_cast<std::size_t>(k)] * x[p.index[static_cast<std::size_t>(k)]];
+        if (!Within(activity, p.rowLower[static_cast<std::size_t>(i)],
+                    p.rowUpper[static_cast<std::size_t>(i)]))
             return false;
     }
 
@@ -442,8 +450,8 @@ void SolveQuadraticProgramme(const SolverProblem &p, SolverResult &result)
         return;
     {
         ClpSimplex model;
-        if (BarrierThenPrimal(p, model, result.iterations) &&
-            IsVerifiedOptimum(p, model.getColSolution())) {
+        if (BarrierThenPrimal(p, model, result.iterations)
+            && IsVerifiedOptimum(p, model.getColSolution())) {
             ReadSolution(p, model, result);
             return;
         }

@@ -11,9 +11,9 @@ constexpr const char *kSolverProgramName = "brumeo-lpsolver";
 
 // Exit codes of the solver program.
 enum SolverExitCode {
-    kSolverExitDone = 0, // report written, or the script asks for no solution
+    kSolverExitDone = 0,        // report written, or the script asks for no solution
     kSolverExitScriptError = 1, // the script cannot be read; no report
-    kSolverExitUsage = 2, // wrong arguments
+    kSolverExitUsage = 2,       // wrong arguments
     kSolverExitReportError = 3, // the report cannot be written
 };
 

@@ -17,8 +17,8 @@ constexpr const char *kLineEnd = "\r\n";
 std::string Fixed(double v, std::size_t width)
 {
     char buffer[400];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v,
-                                         std::chars_format::fixed, 6);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
     std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0.000000");
     // A tiny negative value rounds to "-0.000000"; write it as zero.
     if (text.front() == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
@@ -57,8 +57,8 @@ std::string FormatSolverReport(const SolverResult &r)
     line(Banner(r));
     line("");
     line("        OBJECTIVE VALUE  " + (optimal ? Fixed(r.objectiveValue, 18) : std::string("-")));
-    line("        VARIABLES " + std::to_string(r.variableCount) + "   ROWS " +
-         std::to_string(r.rowCount));
+    line("        VARIABLES " + std::to_string(r.variableCount) + "   ROWS "
+         + std::to_string(r.rowCount));
     line("        ITERATIONS " + std::to_string(r.iterations));
     line("");
     line("VARIABLE               VALUE      REDUCED COST");

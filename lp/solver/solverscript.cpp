@@ -8,11 +8,9 @@
 namespace brumeo {
 
 ScriptError::ScriptError(int line, const std::string &message)
-    : std::runtime_error("line " + std::to_string(line) + ": " + message)
-    , line_(line)
-    , reason_(message)
-{
-}
+    : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line),
+      reason_(message)
+{}
 
 namespace {
 
@@ -85,12 +83,12 @@ std::string Printable(char c)
 double ParseNumber(std::string_view text, int line)
 {
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                           std::chars_format::general);
+    const auto [ptr, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     // The solver stops on numbers near its own infinity (1e30 for bounds,
     // less for coefficients); no quantity of a plan comes near the limit.
-    if (ec == std::errc::result_out_of_range ||
-        (ec == std::errc() && !(std::fabs(value) <= kMaxScriptNumber)))
+    if (ec == std::errc::result_out_of_range
+        || (ec == std::errc() && !(std::fabs(value) <= kMaxScriptNumber)))
         throw ScriptError(line, "number '" + std::string(text) + "' is out of range");
     if (ec != std::errc() || ptr != text.data() + text.size())
         throw ScriptError(line, "'" + std::string(text) + "' is not a number");
@@ -199,7 +197,7 @@ private:
     bool haveNumber_ = false;
     double number_ = 0.0;
     std::string numberText_; // as written, for messages
-    bool needSign_ = false; // a term was completed; the next needs + or -
+    bool needSign_ = false;  // a term was completed; the next needs + or -
 };
 
 SolverScript Parser::Run(std::string_view text)
@@ -280,8 +278,8 @@ void Parser::CommandLine(std::string_view content, const std::vector<Token> &tok
             throw ScriptError(line, Upper(word) + " needs a variable name and a number");
         const int variable = ExistingVariable(tokens[i].text);
         if (variable < 0)
-            throw ScriptError(line, "bound for '" + std::string(tokens[i].text) +
-                                        "', which the model does not have");
+            throw ScriptError(line, "bound for '" + std::string(tokens[i].text)
+                                        + "', which the model does not have");
         ++i;
         double sign = 1.0;
         if (i < count && tokens[i].kind == TokenKind::Sign)
@@ -304,9 +302,9 @@ void Parser::CommandLine(std::string_view content, const std::vector<Token> &tok
         const double n = tokens[1].value;
         const double pastLastRow = static_cast<double>(script_.rows.size()) + 2.0;
         if (n != std::floor(n) || n < 2.0 || n > pastLastRow)
-            throw ScriptError(line, "QCP row " + std::string(tokens[1].text) +
-                                        " is not a row of the model (2 to " +
-                                        std::to_string(script_.rows.size() + 2) + ")");
+            throw ScriptError(line, "QCP row " + std::string(tokens[1].text)
+                                        + " is not a row of the model (2 to "
+                                        + std::to_string(script_.rows.size() + 2) + ")");
         script_.qcpRow = static_cast<int>(n);
         script_.qcpLine = line;
     } else if (SameWord(word, "GO")) {
@@ -338,8 +336,8 @@ void Parser::ModelLine(const std::vector<Token> &tokens, int line)
             section_ = Section::AfterEnd;
             return;
         }
-        if (SameWord(first.text, "SUBJECT") && tokens.size() >= 2 &&
-            tokens[1].kind == TokenKind::Name && SameWord(tokens[1].text, "TO")) {
+        if (SameWord(first.text, "SUBJECT") && tokens.size() >= 2
+            && tokens[1].kind == TokenKind::Name && SameWord(tokens[1].text, "TO")) {
             if (section_ != Section::Objective)
                 throw ScriptError(line, "SUBJECT TO stands twice");
             EndObjective(line);
@@ -386,7 +384,8 @@ void Parser::FeedTerms(const std::vector<Token> &tokens, std::size_t from, int l
                 number_ = t.value;
                 numberText_ = std::string(t.text);
             } else {
-                const double coefficient = (haveSign_ ? sign_ : 1.0) * (haveNumber_ ? number_ : 1.0);
+                const double coefficient =
+                    (haveSign_ ? sign_ : 1.0) * (haveNumber_ ? number_ : 1.0);
                 AddTerm(rowTerms_, Variable(t.text, line), coefficient);
                 haveSign_ = haveNumber_ = false;
                 needSign_ = true;
@@ -404,8 +403,8 @@ void Parser::FeedTerms(const std::vector<Token> &tokens, std::size_t from, int l
 void Parser::CloseRow(const std::vector<Token> &tokens, std::size_t relationAt, int line)
 {
     if (TermPending())
-        throw ScriptError(line, "the term before '" + std::string(tokens[relationAt].text) +
-                                    "' has no variable");
+        throw ScriptError(line, "the term before '" + std::string(tokens[relationAt].text)
+                                    + "' has no variable");
     std::size_t i = relationAt + 1;
     double sign = 1.0;
     if (i < tokens.size() && tokens[i].kind == TokenKind::Sign)
@@ -448,8 +447,8 @@ int Parser::Variable(std::string_view name, int line)
     if (it != names_.end())
         return it->second;
     if (name.size() > kMaxVariableNameLength)
-        throw ScriptError(line, "variable name '" + std::string(name) + "' is longer than " +
-                                    std::to_string(kMaxVariableNameLength) + " characters");
+        throw ScriptError(line, "variable name '" + std::string(name) + "' is longer than "
+                                    + std::to_string(kMaxVariableNameLength) + " characters");
     const int index = static_cast<int>(script_.variables.size());
     script_.variables.push_back({std::string(name)});
     names_.emplace(std::move(key), index);

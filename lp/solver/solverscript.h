@@ -24,13 +24,13 @@ struct ScriptTerm {
 };
 
 struct ScriptVariable {
-    std::string name; // as first written
+    std::string name;   // as first written
     double lower = 0.0; // variables are non-negative unless bounded otherwise
     double upper = std::numeric_limits<double>::infinity();
 };
 
 struct ScriptRow {
-    int line = 0; // script line where the row starts
+    int line = 0;                  // script line where the row starts
     std::vector<ScriptTerm> terms; // one term per variable
     RowSense sense = RowSense::LessEqual;
     double rhs = 0.0;
@@ -45,7 +45,7 @@ struct SolverScript {
     int qcpRow = 0; // 0: a linear model; else the solver number of the first normal row
     int qcpLine = 0;
     bool solveRequested = false; // a GO command was read
-    std::string divertFile; // the report file the script names (informational)
+    std::string divertFile;      // the report file the script names (informational)
 };
 
 // A script that cannot be read: the 1-based line and what is wrong there.

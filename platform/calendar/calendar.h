@@ -13,7 +13,7 @@ struct CalendarDate {
     int Year = 0;
     int Month = 0; // 1..12
     int Day = 0;   // 1..31
-    friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+    friend bool operator==(const CalendarDate &, const CalendarDate &) = default;
 };
 
 // True when Year is a Gregorian leap year.
@@ -24,7 +24,10 @@ constexpr bool LeapYear(int Year)
 
 // Days in a year (365 or 366) and in a month of a year (0 for a month
 // outside 1..12).
-constexpr int DaysInYear(int Year) { return LeapYear(Year) ? 366 : 365; }
+constexpr int DaysInYear(int Year)
+{
+    return LeapYear(Year) ? 366 : 365;
+}
 int DaysInMonth(int Year, int Month);
 
 // True when Year, Month and Day name a day of the calendar (years 1..9999).
@@ -69,7 +72,7 @@ constexpr int DayOfYearToJulDay(int Year, int N)
 struct IsoWeekDate {
     int Year = 0; // the year the week belongs to
     int Week = 0; // 1..53
-    friend bool operator==(const IsoWeekDate&, const IsoWeekDate&) = default;
+    friend bool operator==(const IsoWeekDate &, const IsoWeekDate &) = default;
 };
 
 IsoWeekDate IsoWeekOf(int DayNumber);

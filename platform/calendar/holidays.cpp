@@ -21,7 +21,7 @@ struct DayRule {
     SwedishDayType Type;
     SwedishDayKind Kind;
     bool FlagDay;
-    const char* Name;
+    const char *Name;
     Rule How;
     int A = 0, B = 0, C = 0;
     int FromYear = 1;
@@ -46,12 +46,14 @@ const DayRule Rules[] = {
     {T::Veterandagen, K::FlagDay, true, "Veterandagen", Rule::Fixed, 5, 29, 0, 2018},
     {T::Pingstafton, K::Eve, false, "Pingstafton", Rule::Easter, 48},
     {T::Pingstdagen, K::PublicHoliday, true, "Pingstdagen", Rule::Easter, 49},
-    {T::AnnandagPingst, K::PublicHoliday, false, "Annandag pingst", Rule::Easter, 50, 0, 0, 1, 2004},
+    {T::AnnandagPingst, K::PublicHoliday, false, "Annandag pingst", Rule::Easter, 50, 0, 0, 1,
+     2004},
     {T::Nationaldagen, K::FlagDay, true, "Sveriges nationaldag", Rule::Fixed, 6, 6, 0, 1, 2004},
     {T::Nationaldagen, K::PublicHoliday, true, "Sveriges nationaldag", Rule::Fixed, 6, 6, 0, 2005},
     {T::Midsommarafton, K::Eve, false, "Midsommarafton", Rule::WeekdayFrom, 6, 19, 4},
     {T::Midsommardagen, K::PublicHoliday, true, "Midsommardagen", Rule::WeekdayFrom, 6, 20, 5},
-    {T::KronprinsessansFodelsedag, K::FlagDay, true, "Kronprinsessans födelsedag", Rule::Fixed, 7, 14},
+    {T::KronprinsessansFodelsedag, K::FlagDay, true, "Kronprinsessans födelsedag", Rule::Fixed, 7,
+     14},
     {T::DrottningensNamnsdag, K::FlagDay, true, "Drottningens namnsdag", Rule::Fixed, 8, 8},
     {T::Valdagen, K::FlagDay, true, "Valdagen", Rule::Election},
     {T::FNDagen, K::FlagDay, true, "FN-dagen", Rule::Fixed, 10, 24},
@@ -72,7 +74,7 @@ int FirstWeekdayFrom(int Year, int Month, int Day, int Weekday)
 }
 
 // Day number of the rule's day in Year, or 0 when it has none that year.
-int RuleDay(const DayRule& r, int Year)
+int RuleDay(const DayRule &r, int Year)
 {
     if (Year < r.FromYear || Year > r.ToYear)
         return 0;
@@ -100,11 +102,11 @@ std::vector<SwedishDay> SwedishDays(int DayNumber)
 {
     const int year = GetDate(DayNumber).Year;
     std::vector<SwedishDay> days;
-    for (const DayRule& r : Rules) {
+    for (const DayRule &r : Rules) {
         if (RuleDay(r, year) == DayNumber)
             days.push_back({r.Type, r.Kind, r.FlagDay, QString::fromUtf8(r.Name)});
     }
-    std::stable_sort(days.begin(), days.end(), [](const SwedishDay& a, const SwedishDay& b) {
+    std::stable_sort(days.begin(), days.end(), [](const SwedishDay &a, const SwedishDay &b) {
         return static_cast<int>(a.Kind) < static_cast<int>(b.Kind);
     });
     return days;
@@ -113,7 +115,7 @@ std::vector<SwedishDay> SwedishDays(int DayNumber)
 QString SwedishDayName(int DayNumber)
 {
     QStringList names;
-    for (const SwedishDay& d : SwedishDays(DayNumber))
+    for (const SwedishDay &d : SwedishDays(DayNumber))
         names << d.Name;
     return names.join(QStringLiteral(", "));
 }
@@ -122,7 +124,7 @@ bool IsSwedishPublicHoliday(int DayNumber)
 {
     const auto days = SwedishDays(DayNumber);
     return std::any_of(days.begin(), days.end(),
-                       [](const SwedishDay& d) { return d.Kind == SwedishDayKind::PublicHoliday; });
+                       [](const SwedishDay &d) { return d.Kind == SwedishDayKind::PublicHoliday; });
 }
 
 } // namespace brumeo

@@ -14,8 +14,14 @@ int LastSunday(int Year, int Month)
 
 } // namespace
 
-int SummerTimeStartDay(int Year) { return LastSunday(Year, 3); }
-int SummerTimeEndDay(int Year) { return LastSunday(Year, 10); }
+int SummerTimeStartDay(int Year)
+{
+    return LastSunday(Year, 3);
+}
+int SummerTimeEndDay(int Year)
+{
+    return LastSunday(Year, 10);
+}
 
 bool IsSummerTimeAt(int DayNumber, double UtcHours)
 {

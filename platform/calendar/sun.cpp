@@ -28,11 +28,11 @@ SolarPosition SolarAt(double JD)
     const double e = 0.016708634 - T * (0.000042037 + 0.0000001267 * T);
     const double Mr = M * DegToRad;
     const double C = std::sin(Mr) * (1.914602 - T * (0.004817 + 0.000014 * T))
-                     + std::sin(2 * Mr) * (0.019993 - 0.000101 * T)
-                     + std::sin(3 * Mr) * 0.000289;
+                     + std::sin(2 * Mr) * (0.019993 - 0.000101 * T) + std::sin(3 * Mr) * 0.000289;
     const double omega = (125.04 - 1934.136 * T) * DegToRad;
     const double lambda = (L0 + C - 0.00569 - 0.00478 * std::sin(omega)) * DegToRad;
-    const double eps0 = 23.0 + (26.0 + (21.448 - T * (46.815 + T * (0.00059 - T * 0.001813))) / 60.0) / 60.0;
+    const double eps0 =
+        23.0 + (26.0 + (21.448 - T * (46.815 + T * (0.00059 - T * 0.001813))) / 60.0) / 60.0;
     const double eps = (eps0 + 0.00256 * std::cos(omega)) * DegToRad;
 
     SolarPosition p;
@@ -74,7 +74,8 @@ double HorizonCrossing(double JD0, double Latitude, double Longitude, int Sign)
 SunInfo ComputeSunInfo(int DayNumber, double Latitude, double Longitude, double TimeZone)
 {
     SunInfo info;
-    if (!(std::abs(Latitude) <= 90.0) || !(std::abs(Longitude) <= 360.0) || !(std::abs(TimeZone) <= 14.0))
+    if (!(std::abs(Latitude) <= 90.0) || !(std::abs(Longitude) <= 360.0)
+        || !(std::abs(TimeZone) <= 14.0))
         return info;
 
     // Midnight (Greenwich) that starts the day.
@@ -106,8 +107,8 @@ SunInfo ComputeSunInfo(int DayNumber, double Latitude, double Longitude, double 
     return info;
 }
 
-bool GetSunInfo(int DayNumber, double Longitude, double Latitude,
-                double& SunRise, double& SunSet, double& DayLength)
+bool GetSunInfo(int DayNumber, double Longitude, double Latitude, double &SunRise, double &SunSet,
+                double &DayLength)
 {
     const SunInfo info = ComputeSunInfo(DayNumber, Latitude, Longitude, 0.0);
     if (info.Kind == SunDayKind::Invalid) {

@@ -48,7 +48,7 @@ SunInfo ComputeSunInfo(int DayNumber, double Latitude, double Longitude, double 
 // Sunrise, sunset and day length in hours of Greenwich time (pass the
 // longitude less 15 degrees per hour of a zone east of Greenwich to get that
 // zone's clock times). False, with the outputs 0, for a place out of range.
-bool GetSunInfo(int DayNumber, double Longitude, double Latitude,
-                double& SunRise, double& SunSet, double& DayLength);
+bool GetSunInfo(int DayNumber, double Longitude, double Latitude, double &SunRise, double &SunSet,
+                double &DayLength);
 
 } // namespace brumeo

@@ -14,12 +14,12 @@ namespace {
 
 // Colours given to series that were added without one, in turn.
 const QColor kPalette[] = {
-    QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
+    QColor(255, 0, 0),     QColor(0, 128, 0),     QColor(255, 255, 0), QColor(0, 0, 255),
     QColor(255, 255, 255), QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 128),
-    QColor(0, 0, 128),   QColor(128, 0, 0),   QColor(0, 255, 0),   QColor(128, 0, 128),
+    QColor(0, 0, 128),     QColor(128, 0, 0),     QColor(0, 255, 0),   QColor(128, 0, 128),
 };
 constexpr int kMaxLabels = 2000;
-constexpr double kLabelGap = 2.0;  // pixels between neighbouring labels
+constexpr double kLabelGap = 2.0; // pixels between neighbouring labels
 
 bool isFinite(double v)
 {
@@ -47,7 +47,7 @@ double niceDayStep(double raw)
     return 365.0 * std::ceil(niceStep(raw / 365.0));
 }
 
-}  // namespace
+} // namespace
 
 Chart::Chart(QWidget *parent) : QWidget(parent)
 {
@@ -102,19 +102,22 @@ void Chart::ResetToDefaults()
 bool Chart::seriesOnAxis(const ChartSeries &series, const ChartAxis &axis) const
 {
     switch (axis.AxisSide()) {
-    case ChartAxis::Side::Left: return series.UsesLeft();
-    case ChartAxis::Side::Right: return series.UsesRight();
-    case ChartAxis::Side::Top: return series.UsesTop();
-    case ChartAxis::Side::Bottom: return series.UsesBottom();
+    case ChartAxis::Side::Left:
+        return series.UsesLeft();
+    case ChartAxis::Side::Right:
+        return series.UsesRight();
+    case ChartAxis::Side::Top:
+        return series.UsesTop();
+    case ChartAxis::Side::Bottom:
+        return series.UsesBottom();
     }
     return false;
 }
 
 bool Chart::axisHasSeries(const ChartAxis &axis) const
 {
-    return std::any_of(series_.begin(), series_.end(), [&](const auto &s) {
-        return s->Active && seriesOnAxis(*s, axis);
-    });
+    return std::any_of(series_.begin(), series_.end(),
+                       [&](const auto &s) { return s->Active && seriesOnAxis(*s, axis); });
 }
 
 // Stacked bars stand on the sum of the stacked bars before them at the same
@@ -129,8 +132,8 @@ void Chart::computeStacks()
         bar.bases_.assign(static_cast<size_t>(bar.Count()), 0.0);
         if (!bar.Active || bar.Stacking != BarStacking::Stacked)
             continue;
-        auto &sum = sums[{bar.HorizAxis == HorizontalAxisUse::Top,
-                          bar.VertAxis == VerticalAxisUse::Right}];
+        auto &sum =
+            sums[{bar.HorizAxis == HorizontalAxisUse::Top, bar.VertAxis == VerticalAxisUse::Right}];
         for (int i = 0; i < bar.Count(); ++i) {
             double &acc = sum[bar.Point(i).X];
             bar.bases_[static_cast<size_t>(i)] = acc;
@@ -177,8 +180,10 @@ void Chart::computeRange(ChartAxis &axis)
         for (int i = 0; i < s->Count(); ++i) {
             const ChartPoint &p = s->Point(i);
             if (horizontal) {
-                const double margin = bar && bar->SideMargins
-                    ? halfSlot[bar->HorizAxis == HorizontalAxisUse::Top ? 1 : 0] : 0.0;
+                const double margin =
+                    bar && bar->SideMargins
+                        ? halfSlot[bar->HorizAxis == HorizontalAxisUse::Top ? 1 : 0]
+                        : 0.0;
                 lo = std::min(lo, p.X - margin);
                 hi = std::max(hi, p.X + margin);
             } else if (bar) {
@@ -267,7 +272,7 @@ ChartSeries *Chart::textLabelSeries(const ChartAxis &axis) const
         if (hasLabels)
             return s.get();
         if (axis.Style == ChartAxis::LabelStyle::Auto)
-            return nullptr;  // Auto looks at the axis' first series only
+            return nullptr; // Auto looks at the axis' first series only
     }
     return nullptr;
 }
@@ -304,7 +309,7 @@ void Chart::buildLabels(ChartAxis &axis, const QFontMetricsF &fm)
             OnGetNextAxisLabel(axis, index, value, stop);
             const bool hasValue = !std::isnan(value);
             if (index == 0 && !hasValue && !stop)
-                break;  // the callback leaves this axis alone
+                break; // the callback leaves this axis alone
             ownValues = true;
             if (hasValue)
                 values.push_back(value);
@@ -319,7 +324,8 @@ void Chart::buildLabels(ChartAxis &axis, const QFontMetricsF &fm)
             step = axis.DateTime ? niceDayStep((hi - lo) / kMaxLabels)
                                  : niceStep((hi - lo) / kMaxLabels);
         axis.usedIncrement_ = step;
-        const double first = axis.DateTime ? std::ceil(lo - 1e-9) : std::ceil(lo / step - 1e-9) * step;
+        const double first =
+            axis.DateTime ? std::ceil(lo - 1e-9) : std::ceil(lo / step - 1e-9) * step;
         for (int k = 0; k <= kMaxLabels; ++k) {
             const double v = first + k * step;
             if (v > hi + tolerance)
@@ -365,9 +371,10 @@ void Chart::placeLabels(ChartAxis &axis, const QFontMetricsF &fm)
             continue;
         if (havePrevious) {
             const bool overlaps = axis.IsHorizontal()
-                ? (label.Rect.left() < previous.right() + kLabelGap
-                   && label.Rect.right() > previous.left() - kLabelGap)
-                : (label.Rect.top() < previous.bottom() && label.Rect.bottom() > previous.top());
+                                      ? (label.Rect.left() < previous.right() + kLabelGap
+                                         && label.Rect.right() > previous.left() - kLabelGap)
+                                      : (label.Rect.top() < previous.bottom()
+                                         && label.Rect.bottom() > previous.top());
             if (overlaps) {
                 label.Shown = false;
                 continue;
@@ -465,7 +472,7 @@ void Chart::computeGeometry()
         int count = 0;
         int stackedColumn = -1;
     };
-    Columns columns[2];  // [placed by the top axis]
+    Columns columns[2]; // [placed by the top axis]
     std::map<const BarSeries *, int> columnOf;
     for (const auto &s : series_) {
         if (!s->Active || s->SeriesKind() != ChartSeries::Kind::Bar)
@@ -503,7 +510,8 @@ void Chart::computeGeometry()
                 const double y0 = v.CalcPosValue(base);
                 const double y1 = v.CalcPosValue(base + p.Y);
                 bar.rects_[static_cast<size_t>(i)] =
-                    QRectF(QPointF(left, std::min(y0, y1)), QPointF(left + colW * share, std::max(y0, y1)));
+                    QRectF(QPointF(left, std::min(y0, y1)),
+                           QPointF(left + colW * share, std::max(y0, y1)));
             }
         } else {
             auto &line = static_cast<LineSeries &>(*s);
@@ -570,7 +578,8 @@ void Chart::paintSeries(QPainter &painter) const
                 const double h = line.PointSize.height();
                 for (int i = 0; i < line.Count(); ++i) {
                     const QPointF &p = line.positions_[static_cast<size_t>(i)];
-                    painter.fillRect(QRectF(p.x() - w / 2, p.y() - h / 2, w, h), line.PointColor(i));
+                    painter.fillRect(QRectF(p.x() - w / 2, p.y() - h / 2, w, h),
+                                     line.PointColor(i));
                 }
             }
         }
@@ -591,8 +600,9 @@ void Chart::paintAxis(QPainter &painter, const ChartAxis &axis) const
         painter.drawLine(QPointF(pos, plot_.top()), QPointF(pos, plot_.bottom()));
 
     // Ticks point away from the plot.
-    const double outward = (axis.AxisSide() == ChartAxis::Side::Left
-                            || axis.AxisSide() == ChartAxis::Side::Top) ? -1.0 : 1.0;
+    const double outward =
+        (axis.AxisSide() == ChartAxis::Side::Left || axis.AxisSide() == ChartAxis::Side::Top) ? -1.0
+                                                                                              : 1.0;
     auto tick = [&](double at, int length) {
         if (horizontal)
             painter.drawLine(QPointF(at, pos), QPointF(at, pos + outward * length));
@@ -621,23 +631,34 @@ void Chart::paintAxis(QPainter &painter, const ChartAxis &axis) const
             if (!label.Shown)
                 continue;
             switch (axis.AxisSide()) {
-            case ChartAxis::Side::Bottom: outer = std::max(outer, label.Rect.bottom()); break;
-            case ChartAxis::Side::Top: outer = std::min(outer, label.Rect.top()); break;
-            case ChartAxis::Side::Left: outer = std::min(outer, label.Rect.left()); break;
-            case ChartAxis::Side::Right: outer = std::max(outer, label.Rect.right()); break;
+            case ChartAxis::Side::Bottom:
+                outer = std::max(outer, label.Rect.bottom());
+                break;
+            case ChartAxis::Side::Top:
+                outer = std::min(outer, label.Rect.top());
+                break;
+            case ChartAxis::Side::Left:
+                outer = std::min(outer, label.Rect.left());
+                break;
+            case ChartAxis::Side::Right:
+                outer = std::max(outer, label.Rect.right());
+                break;
             }
         }
         const double h = fm.height();
         painter.save();
         if (horizontal) {
-            const double y = axis.AxisSide() == ChartAxis::Side::Bottom ? outer + kLabelGap : outer - kLabelGap - h;
-            painter.drawText(QRectF(plot_.left(), y, plot_.width(), h), Qt::AlignCenter, axis.Title);
+            const double y = axis.AxisSide() == ChartAxis::Side::Bottom ? outer + kLabelGap
+                                                                        : outer - kLabelGap - h;
+            painter.drawText(QRectF(plot_.left(), y, plot_.width(), h), Qt::AlignCenter,
+                             axis.Title);
         } else {
-            const double x = axis.AxisSide() == ChartAxis::Side::Left ? outer - kLabelGap - h : outer + kLabelGap;
+            const double x = axis.AxisSide() == ChartAxis::Side::Left ? outer - kLabelGap - h
+                                                                      : outer + kLabelGap;
             painter.translate(x + h / 2, plot_.center().y());
             painter.rotate(-90);
-            painter.drawText(QRectF(-plot_.height() / 2, -h / 2, plot_.height(), h), Qt::AlignCenter,
-                             axis.Title);
+            painter.drawText(QRectF(-plot_.height() / 2, -h / 2, plot_.height(), h),
+                             Qt::AlignCenter, axis.Title);
         }
         painter.restore();
     }
@@ -657,8 +678,9 @@ void Chart::paintLegend(QPainter &painter) const
         if (!s->Active || !s->ShowInLegend)
             continue;
         painter.fillRect(QRectF(legendRect_.left() + 4, y + 2, box, box), s->Color);
-        painter.drawText(QRectF(legendRect_.left() + 8 + box, y, legendRect_.width() - box - 8, fm.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, s->Title);
+        painter.drawText(
+            QRectF(legendRect_.left() + 8 + box, y, legendRect_.width() - box - 8, fm.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, s->Title);
         y += fm.height();
     }
 }
@@ -706,4 +728,4 @@ void Chart::paintEvent(QPaintEvent *)
     Render(painter, rect());
 }
 
-}  // namespace brumeo
+} // namespace brumeo

@@ -124,4 +124,4 @@ private:
     QRectF legendRect_;
 };
 
-}  // namespace brumeo
+} // namespace brumeo

@@ -48,4 +48,4 @@ double ChartAxis::CalcPosPoint(double pixel) const
     return rangeMin_ + (pixel - startPx_) / pixels * span();
 }
 
-}  // namespace brumeo
+} // namespace brumeo

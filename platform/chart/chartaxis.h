@@ -16,9 +16,9 @@ QDate ChartValueToDate(double value);
 
 struct AxisLabel {
     double Value = 0.0;
-    QString Text;   // after the chart's label callback
-    QRectF Rect;    // where the text goes
-    bool Shown = false;  // false when it would overlap the label before it
+    QString Text;       // after the chart's label callback
+    QRectF Rect;        // where the text goes
+    bool Shown = false; // false when it would overlap the label before it
 };
 
 class ChartAxis {
@@ -41,10 +41,10 @@ public:
     bool AutomaticMaximum = true;
     double Minimum = 0.0;
     double Maximum = 0.0;
-    double Increment = 0.0;  // between labels; 0 picks one that fits (days on a date axis)
+    double Increment = 0.0; // between labels; 0 picks one that fits (days on a date axis)
 
     bool DateTime = false;
-    QString DateTimeFormat;  // empty: the locale's short date format
+    QString DateTimeFormat; // empty: the locale's short date format
 
     QString Title;
     bool LabelsVisible = true;
@@ -54,7 +54,7 @@ public:
     int MinorTickCount = 0;
     int MinorTickLength = 2;
     bool GridVisible = true;
-    bool GridCentered = false;  // grid lines halfway between the labels
+    bool GridCentered = false; // grid lines halfway between the labels
 
     // Turns automatic scaling off and fixes both ends.
     void SetMinMax(double minimum, double maximum);
@@ -81,12 +81,12 @@ private:
     Side side_;
     double rangeMin_ = 0.0;
     double rangeMax_ = 0.0;
-    double startPx_ = 0.0;  // pixel of the range minimum
-    double endPx_ = 0.0;    // pixel of the range maximum
+    double startPx_ = 0.0; // pixel of the range minimum
+    double endPx_ = 0.0;   // pixel of the range maximum
     double position_ = 0.0;
     bool drawn_ = false;
     double usedIncrement_ = 0.0;
     std::vector<AxisLabel> labels_;
 };
 
-}  // namespace brumeo
+} // namespace brumeo

@@ -49,4 +49,4 @@ QPointF LineSeries::PointPos(int index) const
     return i < positions_.size() ? positions_[i] : QPointF();
 }
 
-}  // namespace brumeo
+} // namespace brumeo

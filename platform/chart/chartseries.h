@@ -20,8 +20,8 @@ enum class VerticalAxisUse { Left, Right, Both };
 struct ChartPoint {
     double X = 0.0;
     double Y = 0.0;
-    QString Label;  // text shown on a horizontal axis that shows point labels
-    QColor Color;   // invalid: the series colour
+    QString Label; // text shown on a horizontal axis that shows point labels
+    QColor Color;  // invalid: the series colour
 };
 
 class ChartSeries {
@@ -35,8 +35,8 @@ public:
     Kind SeriesKind() const { return kind_; }
 
     QString Title;
-    QColor Color;  // invalid when added to a chart: a palette colour is given
-    bool Active = true;        // an inactive series is neither drawn nor scaled
+    QColor Color;       // invalid when added to a chart: a palette colour is given
+    bool Active = true; // an inactive series is neither drawn nor scaled
     bool ShowInLegend = true;
     HorizontalAxisUse HorizAxis = HorizontalAxisUse::Bottom;
     VerticalAxisUse VertAxis = VerticalAxisUse::Left;
@@ -76,8 +76,8 @@ public:
     BarSeries() : ChartSeries(Kind::Bar) {}
 
     BarStacking Stacking = BarStacking::SideBySide;
-    int BarWidthPercent = 70;   // share of the bar's column that it fills
-    bool SideMargins = true;    // automatic x range leaves half a slot free at both ends
+    int BarWidthPercent = 70; // share of the bar's column that it fills
+    bool SideMargins = true;  // automatic x range leaves half a slot free at both ends
     bool BorderVisible = true;
     QColor BorderColor = Qt::black;
 
@@ -115,4 +115,4 @@ private:
     QPolygonF path_;
 };
 
-}  // namespace brumeo
+} // namespace brumeo

@@ -68,34 +68,34 @@ FieldType FieldTypeFromDeclaration(const QString &declared, int *size)
     const QString word = d.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0);
     if (word.isEmpty())
         return FieldType::Unknown;
-    if (word == QLatin1String("COUNTER") || word == QLatin1String("AUTOINCREMENT") ||
-        d.contains(QLatin1String("AUTOINCREMENT")))
+    if (word == QLatin1String("COUNTER") || word == QLatin1String("AUTOINCREMENT")
+        || d.contains(QLatin1String("AUTOINCREMENT")))
         return FieldType::AutoInc;
-    if (word == QLatin1String("SMALLINT") || word == QLatin1String("SHORT") ||
-        word == QLatin1String("TINYINT") || word == QLatin1String("BYTE"))
+    if (word == QLatin1String("SMALLINT") || word == QLatin1String("SHORT")
+        || word == QLatin1String("TINYINT") || word == QLatin1String("BYTE"))
         return FieldType::SmallInt;
-    if (word == QLatin1String("BIT") || word == QLatin1String("BOOLEAN") ||
-        word == QLatin1String("BOOL") || word == QLatin1String("YESNO") ||
-        word == QLatin1String("LOGICAL"))
+    if (word == QLatin1String("BIT") || word == QLatin1String("BOOLEAN")
+        || word == QLatin1String("BOOL") || word == QLatin1String("YESNO")
+        || word == QLatin1String("LOGICAL"))
         return FieldType::Boolean;
     if (word.contains(QLatin1String("INT")) || word == QLatin1String("LONG"))
         return FieldType::Integer;
-    if (word == QLatin1String("REAL") || word.startsWith(QLatin1String("FLOA")) ||
-        word.startsWith(QLatin1String("DOUB")) || word == QLatin1String("NUMERIC") ||
-        word == QLatin1String("DECIMAL") || word == QLatin1String("CURRENCY") ||
-        word == QLatin1String("SINGLE"))
+    if (word == QLatin1String("REAL") || word.startsWith(QLatin1String("FLOA"))
+        || word.startsWith(QLatin1String("DOUB")) || word == QLatin1String("NUMERIC")
+        || word == QLatin1String("DECIMAL") || word == QLatin1String("CURRENCY")
+        || word == QLatin1String("SINGLE"))
         return FieldType::Float;
-    if (word == QLatin1String("MEMO") || word == QLatin1String("LONGTEXT") ||
-        word == QLatin1String("CLOB") || ((word == QLatin1String("TEXT")) && length == 0))
+    if (word == QLatin1String("MEMO") || word == QLatin1String("LONGTEXT")
+        || word == QLatin1String("CLOB") || ((word == QLatin1String("TEXT")) && length == 0))
         return FieldType::Memo;
-    if (word.contains(QLatin1String("CHAR")) || word == QLatin1String("TEXT") ||
-        word == QLatin1String("STRING")) {
+    if (word.contains(QLatin1String("CHAR")) || word == QLatin1String("TEXT")
+        || word == QLatin1String("STRING")) {
         if (size)
             *size = length;
         return FieldType::String;
     }
-    if (word == QLatin1String("BLOB") || word == QLatin1String("BINARY") ||
-        word == QLatin1String("LONGBINARY"))
+    if (word == QLatin1String("BLOB") || word == QLatin1String("BINARY")
+        || word == QLatin1String("LONGBINARY"))
         return FieldType::Blob;
     return FieldType::Unknown;
 }

@@ -25,8 +25,7 @@ QString lastMessage(sqlite3 *db)
 
 Statement::Statement(Connection &conn, sqlite3_stmt *stmt, QString sql)
     : conn_(&conn), stmt_(stmt), sql_(std::move(sql))
-{
-}
+{}
 
 Statement::Statement(Statement &&other) noexcept
     : conn_(other.conn_), stmt_(other.stmt_), sql_(std::move(other.sql_))
@@ -129,7 +128,8 @@ void Statement::bindValue(int index, const QVariant &value)
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         if (sqlite3_bind_blob(stmt_, index, bytes.constData(), static_cast<int>(bytes.size()),
-                              SQLITE_TRANSIENT) != SQLITE_OK)
+                              SQLITE_TRANSIENT)
+            != SQLITE_OK)
             fail();
         break;
     }
@@ -162,8 +162,7 @@ bool Statement::step()
 
 void Statement::run()
 {
-    while (step()) {
-    }
+    while (step()) {}
 }
 
 void Statement::reset()
@@ -231,7 +230,8 @@ QVariant Statement::columnValue(int col) const
         return QVariant(columnText(col));
     case SQLITE_BLOB: {
         const void *data = sqlite3_column_blob(stmt_, col);
-        return QVariant(QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(stmt_, col)));
+        return QVariant(
+            QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(stmt_, col)));
     }
     default:
         return QVariant();
@@ -253,8 +253,8 @@ void Connection::open(const QString &fileName, OpenMode mode)
     if (mode == OpenMode::Existing && !QFileInfo(fileName).isFile())
         throw DbError(QStringLiteral("The database file %1 does not exist").arg(fileName));
     // One connection is used by one thread: no locking inside the library.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
-                      (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX
+                      | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -314,7 +314,8 @@ Statement Connection::prepare(const QString &sql)
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
     if (sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()),
-                           SQLITE_PREPARE_PERSISTENT, &stmt, &tail) != SQLITE_OK)
+                           SQLITE_PREPARE_PERSISTENT, &stmt, &tail)
+        != SQLITE_OK)
         fail(sql);
     if (!stmt)
         throw DbError(QStringLiteral("Empty statement"), sql);
@@ -388,7 +389,8 @@ bool Connection::tableExists(const QString &table)
     return queryValue(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
                                      "name=? COLLATE NOCASE"),
                       {table})
-               .toInt() > 0;
+               .toInt()
+           > 0;
 }
 
 std::vector<QString> Connection::tableColumns(const QString &table)

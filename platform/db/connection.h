@@ -21,17 +21,15 @@ class Connection;
 // bound, never pasted into the SQL text.
 struct SqlParam {
     template <class T>
-        requires std::is_constructible_v<QVariant, T> || std::is_integral_v<std::decay_t<T>>
+    requires std::is_constructible_v<QVariant, T> || std::is_integral_v<std::decay_t<T>>
     SqlParam(T &&v) : value(toVariant(std::forward<T>(v)))
-    {
-    }
+    {}
     SqlParam(const QVariant &v) : value(v) {}
     template <class T>
-        requires std::is_constructible_v<QVariant, T> || std::is_integral_v<std::decay_t<T>>
+    requires std::is_constructible_v<QVariant, T> || std::is_integral_v<std::decay_t<T>>
     SqlParam(const QString &paramName, T &&v)
         : name(paramName), value(toVariant(std::forward<T>(v)))
-    {
-    }
+    {}
     SqlParam(const QString &paramName, const QVariant &v) : name(paramName), value(v) {}
 
     QString name;
@@ -39,8 +37,7 @@ struct SqlParam {
 
 private:
     // Every integer type (long, size_t ...) becomes a 64-bit value.
-    template <class T>
-    static QVariant toVariant(T &&v)
+    template <class T> static QVariant toVariant(T &&v)
     {
         using D = std::decay_t<T>;
         if constexpr (std::is_same_v<D, bool>)

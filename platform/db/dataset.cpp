@@ -50,8 +50,7 @@ struct Cell {
 struct Row {
     explicit Row(std::pmr::memory_resource *mr = std::pmr::get_default_resource())
         : vals(mr), types(mr), bytes(mr)
-    {
-    }
+    {}
     std::pmr::vector<CellValue> vals;
     std::pmr::vector<std::uint8_t> types;
     std::pmr::string bytes;
@@ -107,8 +106,7 @@ public:
     MasterLink(Dataset &detail, QString masterFields, QString detailFields)
         : detail_(detail), masterFields(std::move(masterFields)),
           detailFields(std::move(detailFields))
-    {
-    }
+    {}
     void ActiveChanged() override { detail_.masterChanged(true); }
     void DataSetChanged() override { detail_.masterChanged(false); }
     void DataSetScrolled() override { detail_.masterChanged(false); }
@@ -246,8 +244,7 @@ QStringList splitNames(const QString &names)
 }
 
 // Restores a value when the scope ends, also on exceptions.
-template <class T>
-class Restore {
+template <class T> class Restore {
 public:
     Restore(T &ref, T value) : ref_(ref), saved_(ref) { ref_ = value; }
     ~Restore() { ref_ = saved_; }
@@ -345,7 +342,8 @@ public:
             const double d = v.toDouble();
             if (std::abs(d) < 1e15 && d == std::trunc(d)) {
                 char digits[24];
-                const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(d)).ptr;
+                const auto end =
+                    std::to_chars(digits, digits + sizeof digits, static_cast<long long>(d)).ptr;
                 for (const char *p = digits; p != end; ++p)
                     Add(static_cast<char16_t>(*p));
             } else {
@@ -392,8 +390,7 @@ std::string indexFieldsKey(const std::vector<Field *> &fields)
 }
 
 // Index key of count values, valueAt(k) giving the k-th.
-template <class ValueAt>
-std::uint64_t indexValuesKey(ValueAt &&valueAt, std::size_t count)
+template <class ValueAt> std::uint64_t indexValuesKey(ValueAt &&valueAt, std::size_t count)
 {
     KeyHash key;
     for (std::size_t k = 0; k < count; ++k)
@@ -421,7 +418,8 @@ QString StateName(DatasetState state)
 
 // --- Construction and set-up ---------------------------------------------------
 
-Dataset::Dataset(Connection *conn) : conn_(conn) {}
+Dataset::Dataset(Connection *conn) : conn_(conn)
+{}
 
 Dataset::~Dataset()
 {
@@ -527,8 +525,8 @@ Field &Dataset::DefineField(const QString &name)
             return *f;
         }
     }
-    ownedFields_.push_back(std::unique_ptr<Field>(
-        new Field(*this, name, FieldType::Unknown, 0, FieldKind::Data)));
+    ownedFields_.push_back(
+        std::unique_ptr<Field>(new Field(*this, name, FieldType::Unknown, 0, FieldKind::Data)));
     ownedFields_.back()->persistent_ = true;
     return *ownedFields_.back();
 }
@@ -732,8 +730,7 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
         break;
     case FieldType::Blob: {
         const QByteArray bytes = value.toByteArray();
-        row.setText(c, bytes.constData(), static_cast<std::size_t>(bytes.size()),
-                    detail::CellBlob);
+        row.setText(c, bytes.constData(), static_cast<std::size_t>(bytes.size()), detail::CellBlob);
         break;
     }
     case FieldType::Unknown:
@@ -757,7 +754,8 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
 QVariant Dataset::fieldValue(const Field &field) const
 {
     if (&field.DataSet() != this || field.index_ < 0)
-        throw DbError(QStringLiteral("Field '%1' is not part of the open dataset").arg(field.name_));
+        throw DbError(
+            QStringLiteral("Field '%1' is not part of the open dataset").arg(field.name_));
     const Row *row = activeRow();
     if (!row)
         return QVariant();
@@ -767,7 +765,8 @@ QVariant Dataset::fieldValue(const Field &field) const
 detail::StoredValue Dataset::storedFieldValue(const Field &field) const
 {
     if (&field.DataSet() != this || field.index_ < 0)
-        throw DbError(QStringLiteral("Field '%1' is not part of the open dataset").arg(field.name_));
+        throw DbError(
+            QStringLiteral("Field '%1' is not part of the open dataset").arg(field.name_));
     const Row *row = activeRow();
     if (!row)
         return {};
@@ -789,13 +788,14 @@ QVariant Dataset::oldFieldValue(const Field &field) const
 void Dataset::setFieldValue(Field &field, const QVariant &value)
 {
     if (field.index_ < 0)
-        throw DbError(QStringLiteral("Field '%1' is not part of the open dataset").arg(field.name_));
+        throw DbError(
+            QStringLiteral("Field '%1' is not part of the open dataset").arg(field.name_));
     if (field.kind_ == FieldKind::Lookup)
         throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(field.name_));
     if (field.kind_ == FieldKind::Calculated) {
         if (state_ != DatasetState::CalcFields || !calcRow_)
-            throw DbError(
-                QStringLiteral("Calculated field '%1' is set only while calculating").arg(field.name_));
+            throw DbError(QStringLiteral("Calculated field '%1' is set only while calculating")
+                              .arg(field.name_));
         setCellValue(*calcRow_, field, value);
         return;
     }
@@ -935,8 +935,8 @@ int Dataset::findRow(const std::vector<Field *> &fields, const std::vector<QVari
     // fields, kept until the rows change: readers locate rows by key in loops
     // over thousands of rows. Other searches, searches by calculated values
     // and a set holding a new row whose values are still being typed scan.
-    const bool computed = std::any_of(fields.begin(), fields.end(),
-                                      [](const Field *f) { return f->IsCalculated(); });
+    const bool computed =
+        std::any_of(fields.begin(), fields.end(), [](const Field *f) { return f->IsCalculated(); });
     if (options != LocateDefault || state_ == DatasetState::Insert || computed) {
         for (std::size_t i = 0; i < view_.size(); ++i) {
             if (rowMatches(*view_[i], fields, values, options))
@@ -944,7 +944,9 @@ int Dataset::findRow(const std::vector<Field *> &fields, const std::vector<QVari
         }
         return -1;
     }
-    const auto keyOf = [](auto &&valueAt, std::size_t count) { return indexValuesKey(valueAt, count); };
+    const auto keyOf = [](auto &&valueAt, std::size_t count) {
+        return indexValuesKey(valueAt, count);
+    };
     KeyIndex &index = keyIndexes_[indexFieldsKey(fields)];
     if (index.version != version_) {
         index.first.clear();
@@ -957,7 +959,8 @@ int Dataset::findRow(const std::vector<Field *> &fields, const std::vector<QVari
         }
         index.version = version_;
     }
-    const auto it = index.first.find(keyOf([&](std::size_t k) { return values[k]; }, values.size()));
+    const auto it =
+        index.first.find(keyOf([&](std::size_t k) { return values[k]; }, values.size()));
     if (it == index.first.end())
         return -1;
     // The index is coarser than the comparison (keys that share a hash, a
@@ -1004,8 +1007,8 @@ void Dataset::bindFields(Statement &stmt)
     for (int i = 0; i < columns; ++i) {
         const QString table = stmt.tableName(i);
         const QString origin = stmt.originName(i);
-        if (!tableName_.isEmpty() && !origin.isEmpty() &&
-            table.compare(tableName_, Qt::CaseInsensitive) == 0) {
+        if (!tableName_.isEmpty() && !origin.isEmpty()
+            && table.compare(tableName_, Qt::CaseInsensitive) == 0) {
             inTable_[static_cast<std::size_t>(i)] = true;
             originNames_[static_cast<std::size_t>(i)] = origin;
         }
@@ -1025,17 +1028,17 @@ void Dataset::bindFields(Statement &stmt)
         const QString decl = stmt.declaredType(i);
         int size = 0;
         FieldType type = FieldTypeFromDeclaration(decl, &size);
-        const bool isRecnum =
-            inTable_[static_cast<std::size_t>(i)] && recnumColumn_ < 0 &&
-            originNames_[static_cast<std::size_t>(i)].compare(QLatin1String("Recnum"),
-                                                              Qt::CaseInsensitive) == 0 &&
-            IsIntegerType(type);
+        const bool isRecnum = inTable_[static_cast<std::size_t>(i)] && recnumColumn_ < 0
+                              && originNames_[static_cast<std::size_t>(i)].compare(
+                                     QLatin1String("Recnum"), Qt::CaseInsensitive)
+                                     == 0
+                              && IsIntegerType(type);
         if (isRecnum)
             type = FieldType::AutoInc;
         Field *field = nullptr;
         for (auto &f : ownedFields_) {
-            if (f->kind_ == FieldKind::Data && f->index_ < 0 &&
-                f->name_.compare(unique, Qt::CaseInsensitive) == 0) {
+            if (f->kind_ == FieldKind::Data && f->index_ < 0
+                && f->name_.compare(unique, Qt::CaseInsensitive) == 0) {
                 field = f.get();
                 break;
             }
@@ -1263,9 +1266,9 @@ void Dataset::reread()
     loadRows();
     rebuildView();
     const int size = static_cast<int>(view_.size());
-    auto it = mark == 0 ? view_.end()
-                        : std::find_if(view_.begin(), view_.end(),
-                                       [&](const Row *r) { return r->recnum == mark; });
+    auto it = mark == 0 ? view_.end() : std::find_if(view_.begin(), view_.end(), [&](const Row *r) {
+        return r->recnum == mark;
+    });
     const int row = it != view_.end() ? static_cast<int>(it - view_.begin())
                                       : (size == 0 ? -1 : std::clamp(pos, 0, size - 1));
     bof_ = size == 0 || (bof_ && row == 0);
@@ -1284,8 +1287,9 @@ void Dataset::HoldChangesUntilPost()
         return;
     const bool pending = state_ == DatasetState::Edit || state_ == DatasetState::Insert;
     if (!pending && !startingRow_)
-        throw DbError(QStringLiteral("Changes are held for a pending row only, from its before-insert "
-                                     "or before-edit rule on"));
+        throw DbError(
+            QStringLiteral("Changes are held for a pending row only, from its before-insert "
+                           "or before-edit rule on"));
     if (!conn_)
         throw DbError(QStringLiteral("No database connection"), sql_);
     held_ = std::make_unique<Transaction>(*conn_);
@@ -1323,7 +1327,8 @@ std::exception_ptr Dataset::cancelForClose()
         const auto links = src->Links();
         for (DataLink *link : links) {
             if (auto *ml = dynamic_cast<detail::MasterLink *>(link); ml && ml->detail_.Active()) {
-                if (std::exception_ptr detailError = ml->detail_.cancelForClose(); detailError && !error)
+                if (std::exception_ptr detailError = ml->detail_.cancelForClose();
+                    detailError && !error)
                     error = detailError;
             }
         }
@@ -1515,8 +1520,8 @@ void Dataset::masterChanged(bool force)
     if (!force && ok == masterValid_ && key.size() == masterKey_.size()) {
         bool same = true;
         for (std::size_t i = 0; i < key.size() && same; ++i)
-            same = compareValues(key[i], masterKey_[i]) == 0 &&
-                   isNullVariant(key[i]) == isNullVariant(masterKey_[i]);
+            same = compareValues(key[i], masterKey_[i]) == 0
+                   && isNullVariant(key[i]) == isNullVariant(masterKey_[i]);
         if (same)
             return;
     }
@@ -1685,8 +1690,7 @@ int Dataset::MoveBy(int distance)
 
 // --- Search and bookmarks ------------------------------------------------------
 
-bool Dataset::Locate(const QString &fields, const std::vector<QVariant> &values,
-                     unsigned options)
+bool Dataset::Locate(const QString &fields, const std::vector<QVariant> &values, unsigned options)
 {
     checkActive();
     CheckBrowseMode();
@@ -1753,8 +1757,7 @@ QVariant Dataset::RowValue(int row, const Field &field) const
     if (row < 0 || row >= static_cast<int>(view_.size()) || field.index_ < 0)
         return QVariant();
     const Row *r = view_[static_cast<std::size_t>(row)];
-    if (row == cur_ && editBuf_ &&
-        (state_ == DatasetState::Edit || state_ == DatasetState::Insert))
+    if (row == cur_ && editBuf_ && (state_ == DatasetState::Edit || state_ == DatasetState::Insert))
         r = editBuf_.get();
     Restore<int> posGuard(calcPos_, row);
     return cellValue(*r, field);
@@ -1765,8 +1768,7 @@ QString Dataset::RowDisplayText(int row, const Field &field) const
     if (row < 0 || row >= static_cast<int>(view_.size()) || field.index_ < 0)
         return QString();
     Row *r = view_[static_cast<std::size_t>(row)];
-    if (row == cur_ && editBuf_ &&
-        (state_ == DatasetState::Edit || state_ == DatasetState::Insert))
+    if (row == cur_ && editBuf_ && (state_ == DatasetState::Edit || state_ == DatasetState::Insert))
         r = editBuf_.get();
     Restore<Row *> rowGuard(calcRow_, r);
     Restore<int> posGuard(calcPos_, row);
@@ -1972,8 +1974,9 @@ void Dataset::Post()
         return;
     const bool inserting = state_ == DatasetState::Insert;
     if (heldByRow_ && conn_->transactionDepth() != heldDepth_)
-        throw DbError(QStringLiteral("A pending row%1 is posted inside a transaction begun after it")
-                          .arg(Name.isEmpty() ? QString() : QStringLiteral(" of ") + Name));
+        throw DbError(
+            QStringLiteral("A pending row%1 is posted inside a transaction begun after it")
+                .arg(Name.isEmpty() ? QString() : QStringLiteral(" of ") + Name));
     if (inserting)
         writeInsert();
     else
@@ -1988,9 +1991,10 @@ void Dataset::Post()
         Row *next = cur_ + 1 < static_cast<int>(view_.size())
                         ? view_[static_cast<std::size_t>(cur_ + 1)]
                         : nullptr;
-        auto at = next ? std::find_if(rows_.begin(), rows_.end(),
-                                      [&](const std::unique_ptr<Row> &r) { return r.get() == next; })
-                       : rows_.end();
+        auto at = next
+                      ? std::find_if(rows_.begin(), rows_.end(),
+                                     [&](const std::unique_ptr<Row> &r) { return r.get() == next; })
+                      : rows_.end();
         rows_.insert(at, std::move(stored));
     } else {
         Row *old = view_[static_cast<std::size_t>(cur_)];
@@ -2031,11 +2035,11 @@ void Dataset::writeInsert()
         cols.push_back(i);
     }
     const QString table = quoteIdent(tableName_);
-    const QString sql = columns.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(table, columns.join(QLatin1Char(',')),
-                                       marks.join(QLatin1Char(',')));
+    const QString sql =
+        columns.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     {
         Statement stmt = conn_->prepare(sql);
         int index = 1;
@@ -2122,8 +2126,9 @@ bool sameCell(const Row &a, const Row &b, std::size_t i)
     case detail::CellReal:
         return x.v.d == y.v.d;
     default:
-        return x.v.s.len == y.v.s.len &&
-               std::memcmp(a.bytes.data() + x.v.s.off, b.bytes.data() + y.v.s.off, x.v.s.len) == 0;
+        return x.v.s.len == y.v.s.len
+               && std::memcmp(a.bytes.data() + x.v.s.off, b.bytes.data() + y.v.s.off, x.v.s.len)
+                      == 0;
     }
 }
 } // namespace
@@ -2135,7 +2140,8 @@ void Dataset::writeUpdate()
     QStringList sets;
     std::vector<int> cols;
     for (int i = 0; i < dataColumns_; ++i) {
-        if (!inTable_[static_cast<std::size_t>(i)] || sameCell(row, old, static_cast<std::size_t>(i)))
+        if (!inTable_[static_cast<std::size_t>(i)]
+            || sameCell(row, old, static_cast<std::size_t>(i)))
             continue;
         sets << quoteIdent(originNames_[static_cast<std::size_t>(i)]) + QStringLiteral("=?");
         cols.push_back(i);
@@ -2150,8 +2156,9 @@ void Dataset::writeUpdate()
     stmt.bindInt(index, old.recnum);
     stmt.run();
     if (conn_->changes() == 0)
-        throw DbError(QStringLiteral("The row to update no longer exists (Recnum %1)").arg(old.recnum),
-                      stmt.sql());
+        throw DbError(
+            QStringLiteral("The row to update no longer exists (Recnum %1)").arg(old.recnum),
+            stmt.sql());
     if (recnumColumn_ >= 0)
         editBuf_->recnum = editBuf_->vals[static_cast<std::size_t>(recnumColumn_)].i;
 }
@@ -2197,8 +2204,8 @@ void Dataset::Delete()
     if (BeforeScroll)
         BeforeScroll(*this);
     Row *row = view_[static_cast<std::size_t>(cur_)];
-    Statement stmt = conn_->prepare(
-        QStringLiteral("DELETE FROM %1 WHERE Recnum=?").arg(quoteIdent(tableName_)));
+    Statement stmt =
+        conn_->prepare(QStringLiteral("DELETE FROM %1 WHERE Recnum=?").arg(quoteIdent(tableName_)));
     stmt.bindInt(1, row->recnum);
     stmt.run();
     view_.erase(view_.begin() + cur_);

@@ -347,12 +347,12 @@ private:
     Connection *conn_;
     QString sql_;
     SqlParams params_;
-    QString tableName_;    // where posts go (resolved at Open)
+    QString tableName_; // where posts go (resolved at Open)
     QString explicitTable_;
     bool hasRecnum_ = false;
     int recnumColumn_ = -1;
-    std::vector<bool> inTable_;        // per result column: a column of tableName_
-    std::vector<QString> originNames_; // per result column: its name in tableName_
+    std::vector<bool> inTable_;           // per result column: a column of tableName_
+    std::vector<QString> originNames_;    // per result column: its name in tableName_
     std::vector<sqlite3_value *> values_; // scratch of loadRow
 
     DatasetState state_ = DatasetState::Inactive;
@@ -363,7 +363,7 @@ private:
     int cellCount_ = 0; // data columns + calculated fields
     bool hasCalcFields_ = false;
 
-    std::unique_ptr<detail::RowArena> arena_; // memory of the snapshot
+    std::unique_ptr<detail::RowArena> arena_;        // memory of the snapshot
     std::vector<std::unique_ptr<detail::Row>> rows_; // the snapshot
     std::vector<detail::Row *> view_;                // visible rows in order
     int cur_ = -1;
@@ -386,8 +386,8 @@ private:
     // Changes that wait for the post of the pending row.
     std::unique_ptr<Transaction> held_;
     int heldDepth_ = 0;
-    bool heldByRow_ = false;    // the pending row exists and owns held_
-    bool startingRow_ = false;  // inside BeforeInsert or BeforeEdit
+    bool heldByRow_ = false;   // the pending row exists and owns held_
+    bool startingRow_ = false; // inside BeforeInsert or BeforeEdit
 
     std::function<bool(Dataset &)> filter_;
     QString indexFields_;
@@ -408,7 +408,8 @@ private:
     mutable std::unordered_map<std::string, KeyIndex> keyIndexes_; // by the searched fields
     struct SnapshotIndex {
         std::uint64_t version = ~0ULL;
-        std::unordered_map<std::uint64_t, const detail::Row *> first; // key hash -> first stored row
+        std::unordered_map<std::uint64_t, const detail::Row *>
+            first; // key hash -> first stored row
     };
     mutable std::unordered_map<std::string, SnapshotIndex> snapshotIndexes_; // for lookup fields
 };

@@ -7,8 +7,7 @@
 namespace brumeo {
 
 // A link may detach itself (or others) while being told; work on a copy.
-template <class Call>
-static void tellLinks(const std::vector<DataLink *> &links, Call call)
+template <class Call> static void tellLinks(const std::vector<DataLink *> &links, Call call)
 {
     const auto copy = links;
     for (DataLink *link : copy)

@@ -13,7 +13,6 @@ std::string composeWhat(const QString &message, const QString &sql)
 
 DbError::DbError(const QString &message, const QString &sql, int code)
     : std::runtime_error(composeWhat(message, sql)), message_(message), sql_(sql), code_(code)
-{
-}
+{}
 
 } // namespace brumeo

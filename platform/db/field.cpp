@@ -24,7 +24,7 @@ namespace {
 {
     const QString table = f.DataSet().TableName();
     throw DbError(TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 ryms inte i ett heltal",
-                               "The value %1 in column %2 of table %3 does not fit an integer")
+                                 "The value %1 in column %2 of table %3 does not fit an integer")
                       .arg(value, f.FieldName(), table.isEmpty() ? QStringLiteral("?") : table));
 }
 
@@ -32,11 +32,11 @@ bool parseBool(const QString &text, bool *ok)
 {
     const QString t = text.trimmed().toLower();
     *ok = true;
-    if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("-1") ||
-        t == QLatin1String("yes") || t == QLatin1String("ja"))
+    if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("-1")
+        || t == QLatin1String("yes") || t == QLatin1String("ja"))
         return true;
-    if (t == QLatin1String("false") || t == QLatin1String("0") || t == QLatin1String("no") ||
-        t == QLatin1String("nej"))
+    if (t == QLatin1String("false") || t == QLatin1String("0") || t == QLatin1String("no")
+        || t == QLatin1String("nej"))
         return false;
     *ok = false;
     return false;
@@ -46,8 +46,7 @@ bool parseBool(const QString &text, bool *ok)
 
 Field::Field(Dataset &ds, const QString &name, FieldType type, int size, FieldKind kind)
     : dataset_(&ds), name_(name), type_(type), size_(size), kind_(kind)
-{
-}
+{}
 
 bool Field::IsNull() const
 {

@@ -43,8 +43,8 @@ void Transaction::rollback()
         return;
     open_ = false;
     --conn_.txDepth_;
-    conn_.executeScript(QStringLiteral("ROLLBACK TO ") + name_ + QStringLiteral("; RELEASE ") +
-                        name_);
+    conn_.executeScript(QStringLiteral("ROLLBACK TO ") + name_ + QStringLiteral("; RELEASE ")
+                        + name_);
 }
 
 namespace {
@@ -54,12 +54,14 @@ void CopyDatabase(sqlite3 *target, sqlite3 *source, const char *what)
 {
     sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
     if (!backup)
-        throw DbError(QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(target))),
+        throw DbError(QStringLiteral("%1: %2").arg(QLatin1String(what),
+                                                   QString::fromUtf8(sqlite3_errmsg(target))),
                       {}, sqlite3_errcode(target));
     const int stepped = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (stepped != SQLITE_DONE || finished != SQLITE_OK)
-        throw DbError(QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(sqlite3_errstr(stepped))),
+        throw DbError(QStringLiteral("%1: %2").arg(QLatin1String(what),
+                                                   QString::fromUtf8(sqlite3_errstr(stepped))),
                       {}, stepped);
 }
 

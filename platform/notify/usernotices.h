@@ -26,7 +26,10 @@ public:
     // A question with Yes, No and Cancel: true only for Yes.
     virtual bool AskYes(const QString &text) = 0;
     // The same question, telling No from Cancel.
-    virtual NoticeAnswer Ask(const QString &text) { return AskYes(text) ? NoticeAnswer::Yes : NoticeAnswer::No; }
+    virtual NoticeAnswer Ask(const QString &text)
+    {
+        return AskYes(text) ? NoticeAnswer::Yes : NoticeAnswer::No;
+    }
     // The main window's status line (empty text: clear it).
     virtual void SetStatus(const QString &text) = 0;
     // Long work starts and ends; spells nest.

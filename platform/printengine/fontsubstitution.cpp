@@ -23,10 +23,14 @@ char16_t LineDrawShape(char16_t c)
     if (c >= 0xB0 && c <= 0xDF)
         return kBoxShapes[c - 0xB0];
     switch (c) {
-    case 0xF9: return 0x2219; // small centred dot
-    case 0xFA: return 0x00B7; // middle dot
-    case 0xFE: return 0x25A0; // small square
-    default: return c;
+    case 0xF9:
+        return 0x2219; // small centred dot
+    case 0xFA:
+        return 0x00B7; // middle dot
+    case 0xFE:
+        return 0x25A0; // small square
+    default:
+        return c;
     }
 }
 

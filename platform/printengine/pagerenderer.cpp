@@ -24,11 +24,11 @@ class FontCache {
 public:
     FontCache(QPainter &painter, double pixelsPerUnit)
         : painter_(painter)
-        // A font of size s points must come out s points high on paper:
-        // scale by the device's pixels per unit against its own resolution.
-        , sizeFactor_(pixelsPerUnit * 254.0 / painter.device()->logicalDpiY())
-    {
-    }
+          // A font of size s points must come out s points high on paper:
+          // scale by the device's pixels per unit against its own resolution.
+          ,
+          sizeFactor_(pixelsPerUnit * 254.0 / painter.device()->logicalDpiY())
+    {}
 
     const QFontMetricsF &Use(const PrintFont &font)
     {
@@ -98,8 +98,8 @@ QPageLayout LayoutOf(const PrintPage &page)
     const double w = landscape ? page.height : page.width; // of the upright sheet
     const double h = landscape ? page.width : page.height;
     const QPageSize size = (w == A4Width && h == A4Height)
-        ? QPageSize(QPageSize::A4)
-        : QPageSize(QSizeF(w / 10.0, h / 10.0), QPageSize::Millimeter);
+                               ? QPageSize(QPageSize::A4)
+                               : QPageSize(QSizeF(w / 10.0, h / 10.0), QPageSize::Millimeter);
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
@@ -114,8 +114,9 @@ void PaintPage(QPainter &painter, const PrintPage &page, double pixelsPerUnit)
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const PrintObject &obj : page.objects) {
         const PrintRect &r = obj.rect;
-        const QRectF box = QRectF(QPointF(r.left * ppu, r.top * ppu), QPointF(r.right * ppu, r.bottom * ppu))
-                               .normalized();
+        const QRectF box =
+            QRectF(QPointF(r.left * ppu, r.top * ppu), QPointF(r.right * ppu, r.bottom * ppu))
+                .normalized();
         switch (obj.kind) {
         case PrintObjectKind::Text:
             if (obj.style.bkgMode == BkgSolid)
@@ -130,7 +131,8 @@ void PaintPage(QPainter &painter, const PrintPage &page, double pixelsPerUnit)
         case PrintObjectKind::Line:
             if (obj.style.penSize > 0) {
                 painter.setPen(FramePen(obj.style, ppu));
-                painter.drawLine(QPointF(r.left * ppu, r.top * ppu), QPointF(r.right * ppu, r.bottom * ppu));
+                painter.drawLine(QPointF(r.left * ppu, r.top * ppu),
+                                 QPointF(r.right * ppu, r.bottom * ppu));
             }
             break;
         case PrintObjectKind::Picture:

@@ -13,9 +13,9 @@
 #include <QSaveFile>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <functional>
-#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +32,8 @@ constexpr int kNarrowScale = 82;
 
 // Fonts of the resource dictionary, by face and weight.
 enum PdfFace { Sans, SansBold, Mono, MonoBold, FaceCount };
-const char *const kBaseFonts[FaceCount] = {"Helvetica", "Helvetica-Bold", "Courier", "Courier-Bold"};
+const char *const kBaseFonts[FaceCount] = {"Helvetica", "Helvetica-Bold", "Courier",
+                                           "Courier-Bold"};
 
 struct FaceChoice {
     PdfFace face;
@@ -43,7 +44,8 @@ FaceChoice FaceOf(const PrintFont &font)
 {
     if (IsLineDrawFont(font.name))
         return {font.bold ? MonoBold : Mono, 100};
-    const bool narrow = SubstituteFontFamily(font.name) == SubstituteFontFamily(QStringLiteral("Arial Narrow"));
+    const bool narrow =
+        SubstituteFontFamily(font.name) == SubstituteFontFamily(QStringLiteral("Arial Narrow"));
     return {font.bold ? SansBold : Sans, narrow ? kNarrowScale : 100};
 }
 
@@ -92,7 +94,8 @@ void AppendString(std::string &out, const QString &text)
             out += '\\';
             out += c;
         } else if (static_cast<unsigned char>(c) < 0x20) {
-            char code[5] = {'\\', char('0' + ((c >> 6) & 3)), char('0' + ((c >> 3) & 7)), char('0' + (c & 7)), 0};
+            char code[5] = {'\\', char('0' + ((c >> 6) & 3)), char('0' + ((c >> 3) & 7)),
+                            char('0' + (c & 7)), 0};
             out += code;
         } else {
             out += c;
@@ -243,7 +246,8 @@ private:
         const double insetX = obj.framed ? BoxInsetX : 0.0;
         const double insetY = obj.framed ? BoxInsetY : 0.0;
         const double room = box.width() - 2 * insetX;
-        const bool aligned = obj.style.alignment == AlignRight || obj.style.alignment == AlignCentred;
+        const bool aligned =
+            obj.style.alignment == AlignRight || obj.style.alignment == AlignCentred;
 
         // As on the painted pages: only a real overflow is clipped.
         widths_.clear();
@@ -268,7 +272,8 @@ private:
         const double ascent = measurer_.Ascent(font);
         double y = box.top() + insetY + ascent;
         for (qsizetype i = 0; i < obj.lines.size(); ++i) {
-            const double x = LineStart(obj.style.alignment, box.left(), box.right(), insetX, widths_[i]);
+            const double x =
+                LineStart(obj.style.alignment, box.left(), box.right(), insetX, widths_[i]);
             out_ += "1 0 0 1 ";
             X(x);
             Y(y);
@@ -411,7 +416,8 @@ public:
         tail += "\n0000000000 65535 f \n";
         for (const qint64 offset : offsets_) {
             char entry[21];
-            std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offset));
+            std::snprintf(entry, sizeof entry, "%010lld 00000 n \n",
+                          static_cast<long long>(offset));
             tail += entry;
         }
         tail += "trailer\n<</Size ";
@@ -431,9 +437,11 @@ public:
 private:
     [[noreturn]] void Fail()
     {
-        throw PrintEngineError(UiText("PDF-filen %1 kunde inte skrivas: %2", "The PDF file %1 could not be written: %2")
-                                   .arg(QDir::toNativeSeparators(file_.fileName()), file_.errorString())
-                                   .toStdString());
+        throw PrintEngineError(
+            UiText("PDF-filen %1 kunde inte skrivas: %2",
+                   "The PDF file %1 could not be written: %2")
+                .arg(QDir::toNativeSeparators(file_.fileName()), file_.errorString())
+                .toStdString());
     }
 
     void Put(std::string_view bytes)
@@ -487,8 +495,8 @@ void WriteStandardFontPdf(const PrintDocument &doc, const QString &fileName)
     int fonts[FaceCount];
     for (int f = 0; f < FaceCount; ++f) {
         fonts[f] = pdf.Reserve();
-        pdf.Object(fonts[f], std::string("<</Type /Font /Subtype /Type1 /BaseFont /") + kBaseFonts[f]
-                                 + " /Encoding /WinAnsiEncoding>>");
+        pdf.Object(fonts[f], std::string("<</Type /Font /Subtype /Type1 /BaseFont /")
+                                 + kBaseFonts[f] + " /Encoding /WinAnsiEncoding>>");
     }
 
     // Each picture once, however many pages show it.
@@ -517,7 +525,8 @@ void WriteStandardFontPdf(const PrintDocument &doc, const QString &fileName)
     for (const PrintPage &page : doc.pages) {
         const PageContent content(page, measurer, imageNumber);
         const int contents = pdf.Reserve();
-        pdf.Stream(contents, std::string(), content.Bytes().data(), qsizetype(content.Bytes().size()));
+        pdf.Stream(contents, std::string(), content.Bytes().data(),
+                   qsizetype(content.Bytes().size()));
         const int pageNumber = pdf.Reserve();
         std::string body = "<</Type /Page /Parent ";
         AppendInt(body, pagesNumber);

@@ -32,7 +32,8 @@ public:
         page_ = page;
         zoom_ = zoom;
         const double ppu = PixelsPerUnit();
-        const QSize size = page ? QSize(int(page->width * ppu) + 1, int(page->height * ppu) + 1) : QSize(1, 1);
+        const QSize size =
+            page ? QSize(int(page->width * ppu) + 1, int(page->height * ppu) + 1) : QSize(1, 1);
         if (size != this->size())
             resize(size);
     }
@@ -54,8 +55,7 @@ private:
 };
 
 PreviewWindow::PreviewWindow(std::shared_ptr<const PrintDocument> doc, QWidget *parent)
-    : QMainWindow(parent)
-    , doc_(std::move(doc))
+    : QMainWindow(parent), doc_(std::move(doc))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(UiText("Förhandsgranskning", "Preview"));
@@ -70,23 +70,24 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PrintDocument> doc, QWidget *
     QToolBar *bar = addToolBar(UiText("Förhandsgranskning", "Preview"));
     bar->setMovable(false);
     QStyle *st = style();
-    bar->addAction(st->standardIcon(QStyle::SP_MediaSkipBackward), UiText("Första sidan", "First page"), this,
-                   [this] { ShowPage(0); });
-    bar->addAction(st->standardIcon(QStyle::SP_ArrowLeft), UiText("Föregående sida", "Previous page"), this,
+    bar->addAction(st->standardIcon(QStyle::SP_MediaSkipBackward),
+                   UiText("Första sidan", "First page"), this, [this] { ShowPage(0); });
+    bar->addAction(st->standardIcon(QStyle::SP_ArrowLeft),
+                   UiText("Föregående sida", "Previous page"), this,
                    [this] { ShowPage(page_ - 1); });
     pageLabel_ = new QLabel(this);
     bar->addWidget(pageLabel_);
     bar->addAction(st->standardIcon(QStyle::SP_ArrowRight), UiText("Nästa sida", "Next page"), this,
                    [this] { ShowPage(page_ + 1); });
-    bar->addAction(st->standardIcon(QStyle::SP_MediaSkipForward), UiText("Sista sidan", "Last page"), this,
-                   [this] { ShowPage(PageCount() - 1); });
+    bar->addAction(st->standardIcon(QStyle::SP_MediaSkipForward),
+                   UiText("Sista sidan", "Last page"), this, [this] { ShowPage(PageCount() - 1); });
     bar->addSeparator();
     bar->addAction(UiText("Förminska", "Zoom out"), this, [this] { SetZoom(zoom_ / 1.25); });
     bar->addAction(UiText("Förstora", "Zoom in"), this, [this] { SetZoom(zoom_ * 1.25); });
     bar->addAction(UiText("Sidbredd", "Page width"), this, [this] { FitWidth(); });
     bar->addSeparator();
-    bar->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), UiText("Spara som PDF", "Save as PDF"), this,
-                   [this] { AskAndSavePdf(); });
+    bar->addAction(st->standardIcon(QStyle::SP_DialogSaveButton),
+                   UiText("Spara som PDF", "Save as PDF"), this, [this] { AskAndSavePdf(); });
     bar->addAction(UiText("Skriv ut", "Print"), this, [this] {
         if (onPrint)
             onPrint();
@@ -132,7 +133,8 @@ void PreviewWindow::FitWidth()
     if (PageCount() == 0)
         return;
     const double pagePixels = doc_->pages[page_].width * logicalDpiX() / 254.0;
-    const int room = scroll_->viewport()->width() - scroll_->verticalScrollBar()->sizeHint().width() - 4;
+    const int room =
+        scroll_->viewport()->width() - scroll_->verticalScrollBar()->sizeHint().width() - 4;
     SetZoom(room / pagePixels);
 }
 
@@ -162,7 +164,9 @@ void PreviewWindow::SetProgress(const ProgressState &state)
 
 void PreviewWindow::UpdateLabels()
 {
-    pageLabel_->setText(UiText(" Sida %1 av %2 ", " Page %1 of %2 ").arg(PageCount() > 0 ? page_ + 1 : 0).arg(PageCount()));
+    pageLabel_->setText(UiText(" Sida %1 av %2 ", " Page %1 of %2 ")
+                            .arg(PageCount() > 0 ? page_ + 1 : 0)
+                            .arg(PageCount()));
 }
 
 bool PreviewWindow::SaveAsPdf(const QString &fileName)
@@ -171,7 +175,8 @@ bool PreviewWindow::SaveAsPdf(const QString &fileName)
         WritePdf(*doc_, fileName);
         return true;
     } catch (const PrintEngineError &e) {
-        SystemMessageBox(QString::fromStdString(e.what()), windowTitle(), {ModalResult::Ok}, MsgDlgType::Warning);
+        SystemMessageBox(QString::fromStdString(e.what()), windowTitle(), {ModalResult::Ok},
+                         MsgDlgType::Warning);
         return false;
     }
 }
@@ -179,10 +184,12 @@ bool PreviewWindow::SaveAsPdf(const QString &fileName)
 void PreviewWindow::AskAndSavePdf()
 {
     const QString fileName =
-        QFileDialog::getSaveFileName(this, UiText("Spara som PDF", "Save as PDF"), QString(), UiText("PDF-filer (*.pdf)", "PDF files (*.pdf)"));
+        QFileDialog::getSaveFileName(this, UiText("Spara som PDF", "Save as PDF"), QString(),
+                                     UiText("PDF-filer (*.pdf)", "PDF files (*.pdf)"));
     if (!fileName.isEmpty())
-        SaveAsPdf(fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? fileName
-                                                                                  : fileName + ".pdf");
+        SaveAsPdf(fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+                      ? fileName
+                      : fileName + ".pdf");
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)

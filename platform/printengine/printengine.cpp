@@ -1,6 +1,5 @@
 #include "platform/printengine/printengine.h"
 
-
 #include <QImageReader>
 
 #include <algorithm>
@@ -17,15 +16,13 @@ constexpr PrintRect kDefaultOutRect{150, 100, 2020, 2870};
 bool IsCode(double v)
 {
     return v == PosFree || v == PosPrevRight || v == PosLeftMargin || v == PosRightMargin
-        || v == PosPrevTop || v == PosPrevBottom;
+           || v == PosPrevTop || v == PosPrevBottom;
 }
 
 } // namespace
 
-PrintEngine::PrintEngine(std::shared_ptr<PrintBackend> backend)
-    : backend_(std::move(backend))
-{
-}
+PrintEngine::PrintEngine(std::shared_ptr<PrintBackend> backend) : backend_(std::move(backend))
+{}
 
 PrintEngine::~PrintEngine()
 {
@@ -69,7 +66,8 @@ PrintBackend &PrintEngine::Backend()
 void PrintEngine::RequireOpen(const char *operation) const
 {
     if (!doc_)
-        throw PrintEngineError(std::string("Print engine: no document is open (") + operation + ").");
+        throw PrintEngineError(std::string("Print engine: no document is open (") + operation
+                               + ").");
 }
 
 // ---------------------------------------------------------------- document
@@ -233,14 +231,46 @@ double PrintEngine::PageHeight() const
     return orientation_ == PrintOrientation::Landscape ? paperWidth_ : paperHeight_;
 }
 
-double PrintEngine::nLeftMargin() const { RequireOpen("nLeftMargin"); return outRect_.left; }
-void PrintEngine::nLeftMargin(double v) { RequireOpen("nLeftMargin"); outRect_.left = v; }
-double PrintEngine::nTopMargin() const { RequireOpen("nTopMargin"); return outRect_.top; }
-void PrintEngine::nTopMargin(double v) { RequireOpen("nTopMargin"); outRect_.top = v; }
-double PrintEngine::nRightMargin() const { RequireOpen("nRightMargin"); return outRect_.right; }
-void PrintEngine::nRightMargin(double v) { RequireOpen("nRightMargin"); outRect_.right = v; }
-double PrintEngine::nBottomMargin() const { RequireOpen("nBottomMargin"); return outRect_.bottom; }
-void PrintEngine::nBottomMargin(double v) { RequireOpen("nBottomMargin"); outRect_.bottom = v; }
+double PrintEngine::nLeftMargin() const
+{
+    RequireOpen("nLeftMargin");
+    return outRect_.left;
+}
+void PrintEngine::nLeftMargin(double v)
+{
+    RequireOpen("nLeftMargin");
+    outRect_.left = v;
+}
+double PrintEngine::nTopMargin() const
+{
+    RequireOpen("nTopMargin");
+    return outRect_.top;
+}
+void PrintEngine::nTopMargin(double v)
+{
+    RequireOpen("nTopMargin");
+    outRect_.top = v;
+}
+double PrintEngine::nRightMargin() const
+{
+    RequireOpen("nRightMargin");
+    return outRect_.right;
+}
+void PrintEngine::nRightMargin(double v)
+{
+    RequireOpen("nRightMargin");
+    outRect_.right = v;
+}
+double PrintEngine::nBottomMargin() const
+{
+    RequireOpen("nBottomMargin");
+    return outRect_.bottom;
+}
+void PrintEngine::nBottomMargin(double v)
+{
+    RequireOpen("nBottomMargin");
+    outRect_.bottom = v;
+}
 
 void PrintEngine::SetDefOutRect(double left, double top, double right, double bottom)
 {
@@ -260,12 +290,18 @@ void PrintEngine::SetOutRect(double left, double top, double right, double botto
 // has no content to be worked out from, takes freeValue.
 double PrintEngine::ResolveStart(double v, double freeValue) const
 {
-    if (v == PosFree) return freeValue;
-    if (v == PosLeftMargin) return outRect_.left;
-    if (v == PosRightMargin) return outRect_.right;
-    if (v == PosPrevRight) return prev_.right;
-    if (v == PosPrevTop) return prev_.top;
-    if (v == PosPrevBottom) return prev_.bottom;
+    if (v == PosFree)
+        return freeValue;
+    if (v == PosLeftMargin)
+        return outRect_.left;
+    if (v == PosRightMargin)
+        return outRect_.right;
+    if (v == PosPrevRight)
+        return prev_.right;
+    if (v == PosPrevTop)
+        return prev_.top;
+    if (v == PosPrevBottom)
+        return prev_.bottom;
     return v;
 }
 
@@ -326,8 +362,9 @@ void PrintEngine::AddObject(PrintObject obj, bool mayFlow)
         obj.rect.top += dy;
         obj.rect.bottom += dy;
     }
-    prev_ = PrintRect{std::min(obj.rect.left, obj.rect.right), std::min(obj.rect.top, obj.rect.bottom),
-                      std::max(obj.rect.left, obj.rect.right), std::max(obj.rect.top, obj.rect.bottom)};
+    prev_ =
+        PrintRect{std::min(obj.rect.left, obj.rect.right), std::min(obj.rect.top, obj.rect.bottom),
+                  std::max(obj.rect.left, obj.rect.right), std::max(obj.rect.top, obj.rect.bottom)};
     CurrentPage().objects.push_back(std::move(obj));
 }
 
@@ -343,7 +380,8 @@ void PrintEngine::Write(double left, double top, double right, double bottom, co
     AddObject(LayoutText(left, top, right, bottom, text, false), true);
 }
 
-void PrintEngine::WriteBox(double left, double top, double right, double bottom, const QString &text)
+void PrintEngine::WriteBox(double left, double top, double right, double bottom,
+                           const QString &text)
 {
     RequireOpen("WriteBox");
     AddObject(LayoutText(left, top, right, bottom, text, true), true);
@@ -373,7 +411,8 @@ QImage PrintEngine::LoadPicture(const QString &fileName)
     return image;
 }
 
-void PrintEngine::Picture(double left, double top, double right, double bottom, const QString &fileName)
+void PrintEngine::Picture(double left, double top, double right, double bottom,
+                          const QString &fileName)
 {
     RequireOpen("Picture");
     PrintObject obj;
@@ -435,14 +474,46 @@ void PrintEngine::RenderWriteBox(double left, double top, double right, double b
     renderHeight_ = obj.rect.height();
 }
 
-double PrintEngine::nRenderWidth() const { RequireOpen("nRenderWidth"); return renderWidth_; }
-double PrintEngine::nRenderHeight() const { RequireOpen("nRenderHeight"); return renderHeight_; }
-double PrintEngine::nLeft() const { RequireOpen("nLeft"); return prev_.left; }
-double PrintEngine::nTop() const { RequireOpen("nTop"); return prev_.top; }
-void PrintEngine::nTop(double v) { RequireOpen("nTop"); prev_.top = v; }
-double PrintEngine::nRight() const { RequireOpen("nRight"); return prev_.right; }
-double PrintEngine::nBottom() const { RequireOpen("nBottom"); return prev_.bottom; }
-void PrintEngine::nBottom(double v) { RequireOpen("nBottom"); prev_.bottom = v; }
+double PrintEngine::nRenderWidth() const
+{
+    RequireOpen("nRenderWidth");
+    return renderWidth_;
+}
+double PrintEngine::nRenderHeight() const
+{
+    RequireOpen("nRenderHeight");
+    return renderHeight_;
+}
+double PrintEngine::nLeft() const
+{
+    RequireOpen("nLeft");
+    return prev_.left;
+}
+double PrintEngine::nTop() const
+{
+    RequireOpen("nTop");
+    return prev_.top;
+}
+void PrintEngine::nTop(double v)
+{
+    RequireOpen("nTop");
+    prev_.top = v;
+}
+double PrintEngine::nRight() const
+{
+    RequireOpen("nRight");
+    return prev_.right;
+}
+double PrintEngine::nBottom() const
+{
+    RequireOpen("nBottom");
+    return prev_.bottom;
+}
+void PrintEngine::nBottom(double v)
+{
+    RequireOpen("nBottom");
+    prev_.bottom = v;
+}
 
 // ------------------------------------------------------------------- style
 
@@ -453,14 +524,46 @@ void PrintEngine::SetFont(const QString &name, double size)
     style_.font.size = size;
 }
 
-void PrintEngine::FontSize(double size) { RequireOpen("FontSize"); style_.font.size = size; }
-void PrintEngine::TextBold(bool on) { RequireOpen("TextBold"); style_.font.bold = on; }
-void PrintEngine::TextUnderlined(bool on) { RequireOpen("TextUnderlined"); style_.font.underlined = on; }
-void PrintEngine::TextColor(const QColor &color) { RequireOpen("TextColor"); style_.textColor = color; }
-void PrintEngine::BkgMode(int mode) { RequireOpen("BkgMode"); style_.bkgMode = mode; }
-void PrintEngine::BkgColor(const QColor &color) { RequireOpen("BkgColor"); style_.bkgColor = color; }
-void PrintEngine::PenSize(double size) { RequireOpen("PenSize"); style_.penSize = size; }
-void PrintEngine::TextAlignment(int alignment) { RequireOpen("TextAlignment"); style_.alignment = alignment; }
+void PrintEngine::FontSize(double size)
+{
+    RequireOpen("FontSize");
+    style_.font.size = size;
+}
+void PrintEngine::TextBold(bool on)
+{
+    RequireOpen("TextBold");
+    style_.font.bold = on;
+}
+void PrintEngine::TextUnderlined(bool on)
+{
+    RequireOpen("TextUnderlined");
+    style_.font.underlined = on;
+}
+void PrintEngine::TextColor(const QColor &color)
+{
+    RequireOpen("TextColor");
+    style_.textColor = color;
+}
+void PrintEngine::BkgMode(int mode)
+{
+    RequireOpen("BkgMode");
+    style_.bkgMode = mode;
+}
+void PrintEngine::BkgColor(const QColor &color)
+{
+    RequireOpen("BkgColor");
+    style_.bkgColor = color;
+}
+void PrintEngine::PenSize(double size)
+{
+    RequireOpen("PenSize");
+    style_.penSize = size;
+}
+void PrintEngine::TextAlignment(int alignment)
+{
+    RequireOpen("TextAlignment");
+    style_.alignment = alignment;
+}
 
 void PrintEngine::StoreSet(int id)
 {

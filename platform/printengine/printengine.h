@@ -24,12 +24,12 @@ namespace brumeo {
 
 // Position codes for Left, Top, Right and Bottom. Any other negative Right
 // or Bottom is a width or height counted from Left or Top.
-inline constexpr double PosFree = -2147483549.0;        // from the content
-inline constexpr double PosPrevRight = -2147483551.0;   // previous object's right edge
+inline constexpr double PosFree = -2147483549.0;      // from the content
+inline constexpr double PosPrevRight = -2147483551.0; // previous object's right edge
 inline constexpr double PosLeftMargin = -2147483552.0;
 inline constexpr double PosRightMargin = -2147483553.0;
-inline constexpr double PosPrevTop = -2147483554.0;     // previous object's top edge
-inline constexpr double PosPrevBottom = -2147483555.0;  // previous object's bottom edge
+inline constexpr double PosPrevTop = -2147483554.0;    // previous object's top edge
+inline constexpr double PosPrevBottom = -2147483555.0; // previous object's bottom edge
 
 inline constexpr int PageFormatA4 = 0;
 
@@ -147,7 +147,7 @@ private:
     PrintStyle style_;
     std::map<int, PrintStyle> styleSets_;
     PrintOrientation orientation_ = PrintOrientation::Portrait;
-    double paperWidth_ = A4Width;   // of the portrait page
+    double paperWidth_ = A4Width; // of the portrait page
     double paperHeight_ = A4Height;
     PrintRect outRect_;
     PrintRect defOutRect_;

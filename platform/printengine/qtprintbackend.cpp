@@ -7,10 +7,10 @@
 #include "platform/ui/uilanguage.h"
 
 #include <QLabel>
-#include <QProgressBar>
-#include <QVBoxLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QVBoxLayout>
 
 namespace brumeo {
 
@@ -36,8 +36,8 @@ void QtPrintBackend::ShowPreview(const QRect &screenRect, bool show)
             try {
                 Print(true);
             } catch (const PrintEngineError &e) {
-                SystemMessageBox(QString::fromStdString(e.what()), preview_->windowTitle(), {ModalResult::Ok},
-                                 MsgDlgType::Warning);
+                SystemMessageBox(QString::fromStdString(e.what()), preview_->windowTitle(),
+                                 {ModalResult::Ok}, MsgDlgType::Warning);
             }
         };
         // Closing the preview ends the document, as the user's last word on it.

@@ -16,7 +16,6 @@ class QWidget;
 
 namespace brumeo {
 
-
 class QtPrintBackend : public PrintBackend {
 public:
     QtPrintBackend() = default;

@@ -21,13 +21,12 @@ constexpr double kPixelsPerUnit = 10.0;
 bool SimpleAdvance(char16_t c)
 {
     return (c >= 0x20 && c < 0x300) || (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E)
-        || (c >= 0x20A0 && c <= 0x20CF) || (c >= 0x2100 && c <= 0x2BFF);
+           || (c >= 0x20A0 && c <= 0x20CF) || (c >= 0x2100 && c <= 0x2BFF);
 }
 
 } // namespace
 
-TextMeasurer::TextMeasurer()
-    : device_(1, 1, QImage::Format_Mono)
+TextMeasurer::TextMeasurer() : device_(1, 1, QImage::Format_Mono)
 {
     device_.setDotsPerMeterX(kDotsPerMetre);
     device_.setDotsPerMeterY(kDotsPerMetre);
@@ -56,8 +55,14 @@ const TextMeasurer::Entry &TextMeasurer::Lookup(const PrintFont &font)
     }
     QFont qf = MakeQFont(font);
     const QFontMetricsF metrics(qf, &device_);
-    cache_.push_back(std::make_unique<Entry>(Entry{font, qf, metrics, IsLineDrawFont(font.name),
-                                                   metrics.lineSpacing(), metrics.ascent(), {}, {}}));
+    cache_.push_back(std::make_unique<Entry>(Entry{font,
+                                                   qf,
+                                                   metrics,
+                                                   IsLineDrawFont(font.name),
+                                                   metrics.lineSpacing(),
+                                                   metrics.ascent(),
+                                                   {},
+                                                   {}}));
     last_ = cache_.back().get();
     last_->latin.fill(-1.0);
     return *last_;
@@ -128,7 +133,9 @@ void TextMeasurer::WrapParagraph(const Entry &e, const QString &para, double max
         if (breakAt < 0) {
             // A single word wider than the box: cut it where it overflows.
             breakAt = start + 1;
-            while (breakAt < n && Width(e, para.mid(start, breakAt + 1 - start)) <= maxWidth + TextMeasurer::FitTolerance)
+            while (breakAt < n
+                   && Width(e, para.mid(start, breakAt + 1 - start))
+                          <= maxWidth + TextMeasurer::FitTolerance)
                 ++breakAt;
         }
         out.lines << para.mid(start, breakAt - start);

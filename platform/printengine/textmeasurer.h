@@ -18,9 +18,9 @@
 namespace brumeo {
 
 struct TextBlock {
-    QStringList lines;     // after the font's character mapping
-    double width = 0;      // of the widest line
-    double height = 0;     // lines x line height
+    QStringList lines; // after the font's character mapping
+    double width = 0;  // of the widest line
+    double height = 0; // lines x line height
     double lineHeight = 0;
 };
 

@@ -82,9 +82,15 @@ bool TryStrToDate(const QString &text, QDate &date, const FormatSettings &fs)
         for (int i = 0; i < 3; ++i) {
             const int v = numbers[i];
             switch (order[static_cast<size_t>(i)]) {
-            case Part::Year: year = v; break;
-            case Part::Month: month = v; break;
-            case Part::Day: day = v; break;
+            case Part::Year:
+                year = v;
+                break;
+            case Part::Month:
+                month = v;
+                break;
+            case Part::Day:
+                day = v;
+                break;
             }
         }
         if (year >= 0 && year < 100)

@@ -23,6 +23,7 @@ QString DateTimeToStr(const QDateTime &moment, const FormatSettings &fs = Curren
 // in the current century. Not a real date: EConvertError
 // "'<text>' is not a valid date".
 QDate StrToDate(const QString &text, const FormatSettings &fs = CurrentFormatSettings());
-bool TryStrToDate(const QString &text, QDate &date, const FormatSettings &fs = CurrentFormatSettings());
+bool TryStrToDate(const QString &text, QDate &date,
+                  const FormatSettings &fs = CurrentFormatSettings());
 
 } // namespace brumeo

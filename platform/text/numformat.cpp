@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -13,10 +13,8 @@
 
 namespace brumeo {
 
-EConvertError::EConvertError(const QString &message)
-    : std::runtime_error(message.toStdString())
-{
-}
+EConvertError::EConvertError(const QString &message) : std::runtime_error(message.toStdString())
+{}
 
 namespace {
 
@@ -108,7 +106,10 @@ QString SpecialText(double value)
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
-QChar Digit(char c) { return QLatin1Char(c); }
+QChar Digit(char c)
+{
+    return QLatin1Char(c);
+}
 
 // Inserts the separator between groups of three digits of a digit run.
 QString Grouped(const QString &digits, QChar separator)
@@ -272,7 +273,7 @@ QString CurrencyText(const QString &magnitude, bool negative, const FormatSettin
 {
     static const char *const kPositive[] = {"$1", "1$", "$ 1", "1 $"};
     static const char *const kNegative[] = {
-        "($1)", "-$1", "$-1", "$1-", "(1$)", "-1$", "1-$", "1$-",
+        "($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
         "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)",
     };
     const char *pattern = negative ? kNegative[std::clamp(fs.NegCurrFormat, 0, 15)]
@@ -369,9 +370,9 @@ bool IsExponentAt(const QString &s, qsizetype i)
 
 // What one section asks for.
 struct PatternShape {
-    int intPlaces = 0;    // '0' and '#' before the decimal point
-    int minIntDigits = 0; // from the first '0' before the decimal point
-    int fracPlaces = 0;   // '0' and '#' after it
+    int intPlaces = 0;     // '0' and '#' before the decimal point
+    int minIntDigits = 0;  // from the first '0' before the decimal point
+    int fracPlaces = 0;    // '0' and '#' after it
     int minFracDigits = 0; // up to the last '0' after it
     bool grouping = false;
     bool scientific = false;
@@ -533,7 +534,8 @@ namespace {
 
 [[noreturn]] void InvalidFormat(const QString &format)
 {
-    throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
+    throw EConvertError(
+        QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
 }
 
 } // namespace
@@ -670,7 +672,10 @@ QString Format(const QString &format, std::initializer_list<FormatArg> args,
 
 namespace {
 
-bool IsBlank(QChar c) { return c.unicode() <= ' '; }
+bool IsBlank(QChar c)
+{
+    return c.unicode() <= ' ';
+}
 
 QStringView TrimmedEnd(QStringView s)
 {
@@ -698,8 +703,8 @@ bool ParseInteger(QStringView s, std::int64_t min, std::int64_t max, std::int64_
         base = 16;
         i += 2;
     }
-    const std::uint64_t limit = negative ? 0 - static_cast<std::uint64_t>(min)
-                                         : static_cast<std::uint64_t>(max);
+    const std::uint64_t limit =
+        negative ? 0 - static_cast<std::uint64_t>(min) : static_cast<std::uint64_t>(max);
     std::uint64_t magnitude = 0;
     const qsizetype first = i;
     for (; i < s.size(); ++i) {
@@ -713,13 +718,16 @@ bool ParseInteger(QStringView s, std::int64_t min, std::int64_t max, std::int64_
             digit = c - 'A' + 10;
         else
             return false;
-        if (magnitude > (limit - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base))
+        if (magnitude
+            > (limit - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base))
             return false;
-        magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+        magnitude =
+            magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
     }
     if (i == first)
         return false;
-    value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    value =
+        negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     return true;
 }
 

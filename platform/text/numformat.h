@@ -73,7 +73,8 @@ public:
     FormatArg(long v) : kind_(Kind::Integer), integer_(v) {}
     FormatArg(unsigned long v) : kind_(Kind::Integer), integer_(static_cast<std::int64_t>(v)) {}
     FormatArg(long long v) : kind_(Kind::Integer), integer_(v) {}
-    FormatArg(unsigned long long v) : kind_(Kind::Integer), integer_(static_cast<std::int64_t>(v)) {}
+    FormatArg(unsigned long long v) : kind_(Kind::Integer), integer_(static_cast<std::int64_t>(v))
+    {}
     FormatArg(double v) : kind_(Kind::Real), real_(v) {}
     FormatArg(float v) : kind_(Kind::Real), real_(v) {}
     FormatArg(const QString &v) : kind_(Kind::Text), text_(v) {}

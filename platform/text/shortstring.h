@@ -30,8 +30,7 @@ void Assign(std::uint8_t &length, char *chars, int capacity, const QString &text
 QString Read(std::uint8_t length, const char *chars, int capacity);
 } // namespace shortstring_detail
 
-template <int N>
-struct ShortString {
+template <int N> struct ShortString {
     static_assert(N >= 1 && N <= 255, "a short string holds 1 to 255 characters");
 
     std::uint8_t len;

@@ -85,7 +85,8 @@ void RequestProgramEnd()
     } else if (QCoreApplication *app = QCoreApplication::instance()) {
         // Leaves the event loops once control is back in one; windows are
         // not asked (their close handlers could refuse).
-        QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
 }
 

@@ -34,8 +34,7 @@ bool RunReported(const std::function<void()> &action);
 
 // A handler for a signal connection that reports its own errors as
 // RunReported does. The handler takes the signal's arguments or none.
-template <class Handler>
-auto Reported(Handler handler)
+template <class Handler> auto Reported(Handler handler)
 {
     return [handler = std::move(handler)](auto &&...args) mutable {
         RunReported([&] {

@@ -272,7 +272,6 @@ bool DbComboBox::UpdateRecord()
     return RunReported([this] { link_.UpdateData(); });
 }
 
-
 // --- DbLookupComboBox ----------------------------------------------------------
 
 class DbLookupComboBox::ListLink : public DataLink {
@@ -332,8 +331,7 @@ void DbLookupComboBox::load()
     if (field && !field->IsNull()) {
         const QVariant value = field->Value();
         for (size_t i = 0; i < keys_.size(); ++i) {
-            if (keys_[i] == value
-                || keys_[i].toString().trimmed() == value.toString().trimmed()) {
+            if (keys_[i] == value || keys_[i].toString().trimmed() == value.toString().trimmed()) {
                 index = static_cast<int>(i);
                 break;
             }

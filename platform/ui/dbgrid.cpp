@@ -67,7 +67,8 @@ public:
 
     Field *FieldAt(int column) const
     {
-        return column >= 0 && static_cast<size_t>(column) < fields.size() ? fields[column] : nullptr;
+        return column >= 0 && static_cast<size_t>(column) < fields.size() ? fields[column]
+                                                                          : nullptr;
     }
 
     int rowCount(const QModelIndex &parent) const override
@@ -100,13 +101,14 @@ public:
         case Qt::EditRole:
             return row == ds->CurrentRow() ? field->Text() : ds->RowValue(row, *field).toString();
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(Qt::AlignVCenter
-                                       | (IsNumericType(field->DataType()) ? Qt::AlignRight
-                                                                       : Qt::AlignLeft));
+            return QVariant::fromValue(
+                Qt::AlignVCenter
+                | (IsNumericType(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft));
         case Qt::BackgroundRole:
         case Qt::ForegroundRole: {
             const DbGridCellColors colors = cellColors(index);
-            const QColor &color = role == Qt::BackgroundRole ? colors.background : colors.foreground;
+            const QColor &color =
+                role == Qt::BackgroundRole ? colors.background : colors.foreground;
             return color.isValid() ? QVariant(color) : QVariant();
         }
         default:
@@ -118,11 +120,10 @@ public:
     {
         DbGridCellColors colors{shown[index.column()].Color, QColor()};
         if (grid_.OnCellColors) {
-            const bool selected = grid_.selectionModel()
-                && grid_.selectionModel()->isSelected(index);
-            RunReported([&] {
-                grid_.OnCellColors(grid_, index.row(), index.column(), selected, colors);
-            });
+            const bool selected =
+                grid_.selectionModel() && grid_.selectionModel()->isSelected(index);
+            RunReported(
+                [&] { grid_.OnCellColors(grid_, index.row(), index.column(), selected, colors); });
         }
         return colors;
     }
@@ -144,9 +145,12 @@ public:
         if (!ds || section != ds->CurrentRow())
             return QString();
         switch (ds->State()) {
-        case DatasetState::Insert: return QStringLiteral("*");
-        case DatasetState::Edit: return QStringLiteral("I");
-        default: return QStringLiteral("\u25B6");
+        case DatasetState::Insert:
+            return QStringLiteral("*");
+        case DatasetState::Edit:
+            return QStringLiteral("I");
+        default:
+            return QStringLiteral("\u25B6");
         }
     }
 
@@ -162,7 +166,7 @@ public:
     {
         Field *field = FieldAt(column);
         return field && grid_.canModify() && !shown[column].ReadOnly && !field->ReadOnly
-            && !field->IsCalculated();
+               && !field->IsCalculated();
     }
 
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
@@ -258,7 +262,8 @@ public:
         setFocusProxy(edit);
         // Ctrl+Enter presses the button from the keyboard.
         auto *press = new QAction(edit);
-        press->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+        press->setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
         press->setShortcutContext(Qt::WidgetShortcut);
         edit->addAction(press);
         QObject::connect(press, &QAction::triggered, button, &QToolButton::click);
@@ -313,7 +318,8 @@ public:
             combo->setEditText(text);
         } else if (auto *ellipsis = dynamic_cast<EllipsisEditor *>(editor)) {
             ellipsis->edit->setText(text);
-        } else if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && !edit->inputMask().isEmpty()) {
+        } else if (auto *edit = qobject_cast<QLineEdit *>(editor);
+                   edit && !edit->inputMask().isEmpty()) {
             Field *field = grid_.model_->FieldAt(index.column());
             edit->setText(EditMask::Parse(field->EditMask).TextFor(text));
         } else {
@@ -328,7 +334,8 @@ public:
             model->setData(index, combo->currentText(), Qt::EditRole);
         } else if (auto *ellipsis = dynamic_cast<EllipsisEditor *>(editor)) {
             model->setData(index, ellipsis->edit->text(), Qt::EditRole);
-        } else if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && !edit->inputMask().isEmpty()) {
+        } else if (auto *edit = qobject_cast<QLineEdit *>(editor);
+                   edit && !edit->inputMask().isEmpty()) {
             Field *field = grid_.model_->FieldAt(index.column());
             model->setData(index, EditMask::Parse(field->EditMask).ValueOf(edit->displayText()),
                            Qt::EditRole);
@@ -636,7 +643,8 @@ void DbGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 
 void DbGrid::SetMultiSelect(bool on)
 {
-    for (QTableView *view : {static_cast<QTableView *>(this), static_cast<QTableView *>(lockedView_)}) {
+    for (QTableView *view :
+         {static_cast<QTableView *>(this), static_cast<QTableView *>(lockedView_)}) {
         if (!view)
             continue;
         view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection
@@ -684,8 +692,8 @@ void DbGrid::syncCurrent(int column)
         return;
     syncing_ = true;
     const auto flags = selectionMode() == QAbstractItemView::ExtendedSelection
-        ? QItemSelectionModel::NoUpdate
-        : QItemSelectionModel::ClearAndSelect;
+                           ? QItemSelectionModel::NoUpdate
+                           : QItemSelectionModel::ClearAndSelect;
     selectionModel()->setCurrentIndex(target, flags);
     syncing_ = false;
     scrollTo(target);
@@ -777,8 +785,7 @@ bool DbGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
     return QTableView::edit(index, trigger, event);
 }
 
-std::optional<bool> DbGrid::refuseEdit(const QModelIndex &index, EditTrigger trigger,
-                                       QEvent *event)
+std::optional<bool> DbGrid::refuseEdit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     // A click on the check box of another row goes to that row first (the
     // box itself takes the click); a refused move leaves the mark alone.
@@ -809,7 +816,7 @@ void DbGrid::deleteRecord()
     if (ConfirmDelete
         && MessageDlg(QStringLiteral("Delete record?"), MsgDlgType::Confirmation,
                       {ModalResult::Ok, ModalResult::Cancel})
-            != ModalResult::Ok)
+               != ModalResult::Ok)
         return;
     RunReported([&] { ds->Delete(); });
 }

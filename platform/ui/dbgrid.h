@@ -15,14 +15,14 @@ namespace brumeo {
 // One column of a DbGrid.
 struct DbGridColumn {
     QString FieldName;
-    QString Title;             // empty: the field's label
+    QString Title; // empty: the field's label
     bool ReadOnly = false;
     bool Visible = true;
-    QStringList PickList;      // texts offered in a drop-down while editing
-    bool EditButton = false;   // an ellipsis button in the cell editor
-    bool CheckBox = false;     // a Boolean field shown and set as a check box
-    int Width = 0;             // pixels; 0 keeps the default
-    QColor Color;              // cell background; invalid = the grid's
+    QStringList PickList;    // texts offered in a drop-down while editing
+    bool EditButton = false; // an ellipsis button in the cell editor
+    bool CheckBox = false;   // a Boolean field shown and set as a check box
+    int Width = 0;           // pixels; 0 keeps the default
+    QColor Color;            // cell background; invalid = the grid's
 };
 
 // Colours of one cell, filled in by the grid and open to a callback.

@@ -104,8 +104,8 @@ void DbNavigator::UpdateButtons()
 {
     Dataset *ds = link_->DataSet();
     const bool active = ds && ds->Active();
-    const bool editing = active
-        && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert);
+    const bool editing =
+        active && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert);
     const bool canModify = active && ds->CanModify();
     const bool atStart = !active || ds->Bof() || ds->RecNo() <= 1;
     const bool atEnd = !active || ds->Eof() || ds->RecNo() >= ds->RecordCount();
@@ -132,20 +132,38 @@ bool DbNavigator::BtnClick(NavigateBtn button)
         if (BeforeAction)
             BeforeAction(*this, button);
         switch (button) {
-        case NavigateBtn::First: ds->First(); break;
-        case NavigateBtn::Prior: ds->Prior(); break;
-        case NavigateBtn::Next: ds->Next(); break;
-        case NavigateBtn::Last: ds->Last(); break;
-        case NavigateBtn::Insert: ds->Insert(); break;
-        case NavigateBtn::Edit: ds->Edit(); break;
-        case NavigateBtn::Post: ds->Post(); break;
-        case NavigateBtn::Cancel: ds->Cancel(); break;
-        case NavigateBtn::Refresh: ds->Refresh(); break;
+        case NavigateBtn::First:
+            ds->First();
+            break;
+        case NavigateBtn::Prior:
+            ds->Prior();
+            break;
+        case NavigateBtn::Next:
+            ds->Next();
+            break;
+        case NavigateBtn::Last:
+            ds->Last();
+            break;
+        case NavigateBtn::Insert:
+            ds->Insert();
+            break;
+        case NavigateBtn::Edit:
+            ds->Edit();
+            break;
+        case NavigateBtn::Post:
+            ds->Post();
+            break;
+        case NavigateBtn::Cancel:
+            ds->Cancel();
+            break;
+        case NavigateBtn::Refresh:
+            ds->Refresh();
+            break;
         case NavigateBtn::Delete:
             if (ConfirmDelete
                 && MessageDlg(QStringLiteral("Delete record?"), MsgDlgType::Confirmation,
                               {ModalResult::Ok, ModalResult::Cancel})
-                    != ModalResult::Ok)
+                       != ModalResult::Ok)
                 throw SilentAbort{};
             ds->Delete();
             break;

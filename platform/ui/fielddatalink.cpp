@@ -29,14 +29,13 @@ bool FieldDataLink::CanModify() const
 {
     const Dataset *ds = DataSet();
     return field_ && ds && ds->Active() && !field_->ReadOnly && !field_->IsCalculated()
-        && ds->CanModify();
+           && ds->CanModify();
 }
 
 bool FieldDataLink::Editing() const
 {
     const Dataset *ds = DataSet();
-    return ds
-        && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert);
+    return ds && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert);
 }
 
 bool FieldDataLink::Edit()
@@ -58,8 +57,8 @@ void FieldDataLink::ActiveChanged()
 
 void FieldDataLink::DataSetChanged()
 {
-    if (!field_ || fieldName_.compare(field_->FieldName(), Qt::CaseInsensitive) != 0
-        || !DataSet() || field_->Index() < 0)
+    if (!field_ || fieldName_.compare(field_->FieldName(), Qt::CaseInsensitive) != 0 || !DataSet()
+        || field_->Index() < 0)
         bind();
     else
         reload();

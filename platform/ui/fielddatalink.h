@@ -27,9 +27,9 @@ public:
     bool Editing() const;
 
     // Control callbacks.
-    std::function<void()> OnDataChange;   // show the field's value again
+    std::function<void()> OnDataChange; // show the field's value again
     std::function<void()> OnEditingChange;
-    std::function<void()> OnUpdateData;   // write the pending entry
+    std::function<void()> OnUpdateData; // write the pending entry
 
     // The control has an entry not yet written to the field.
     bool Modified = false;

@@ -47,7 +47,8 @@ QString RunFileDialog(const FileDialogRequest &request, QWidget *parent)
 
 QString FileFilter(const QString &description, const QString &extension)
 {
-    return QStringLiteral("%1 (*.%2 *.%3)").arg(description, extension.toLower(), extension.toUpper());
+    return QStringLiteral("%1 (*.%2 *.%3)")
+        .arg(description, extension.toLower(), extension.toUpper());
 }
 
 } // namespace brumeo

@@ -14,9 +14,9 @@ struct FileDialogRequest {
     Kind kind = Kind::Open;
     QString title;
     QString startDir;
-    QString fileName;         // proposed name (save dialogs)
-    QString filter;           // as the file dialog takes it: "Text (*.txt)"
-    QString defaultSuffix;    // added when the typed name has none
+    QString fileName;      // proposed name (save dialogs)
+    QString filter;        // as the file dialog takes it: "Text (*.txt)"
+    QString defaultSuffix; // added when the typed name has none
     bool confirmOverwrite = false;
 };
 

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
 
 namespace brumeo {
@@ -18,8 +18,7 @@ FormSignals &FormSignals::Instance()
 }
 
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
-{
-}
+{}
 
 bool Form::CloseForm()
 {

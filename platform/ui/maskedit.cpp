@@ -25,16 +25,35 @@ struct PositionKind {
 bool inputPosition(QChar c, PositionKind &kind)
 {
     switch (c.unicode()) {
-    case '0': kind = {u'9', true}; return true;
-    case '9': kind = {u'0', false}; return true;
-    case '#': kind = {u'#', false}; return true;
-    case 'L': kind = {u'A', true}; return true;
-    case 'l': kind = {u'a', false}; return true;
-    case 'A': kind = {u'N', true}; return true;
-    case 'a': kind = {u'n', false}; return true;
-    case 'C': kind = {u'X', true}; return true;
-    case 'c': kind = {u'x', false}; return true;
-    default: return false;
+    case '0':
+        kind = {u'9', true};
+        return true;
+    case '9':
+        kind = {u'0', false};
+        return true;
+    case '#':
+        kind = {u'#', false};
+        return true;
+    case 'L':
+        kind = {u'A', true};
+        return true;
+    case 'l':
+        kind = {u'a', false};
+        return true;
+    case 'A':
+        kind = {u'N', true};
+        return true;
+    case 'a':
+        kind = {u'n', false};
+        return true;
+    case 'C':
+        kind = {u'X', true};
+        return true;
+    case 'c':
+        kind = {u'x', false};
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -194,7 +213,7 @@ void MaskEdit::keyPressEvent(QKeyEvent *event)
     const qsizetype pos = cursorPosition();
     auto literalAt = [&](qsizetype i) {
         return i >= 0 && static_cast<size_t>(i) < mask_.literalAt.size() && mask_.literalAt[i]
-            && i < shown.size() && shown[i] == event->text().front();
+               && i < shown.size() && shown[i] == event->text().front();
     };
     if (event->text().size() == 1 && !hasSelectedText()) {
         if (literalAt(pos)) {

@@ -17,10 +17,10 @@ namespace brumeo {
 // Save-literals "0" keeps the literal characters out of the value; the
 // blank character is shown in empty positions (default "_").
 struct EditMask {
-    QString source;                // the mask as given
-    QString qtMask;                // the same mask in Qt's notation
-    std::vector<bool> literalAt;   // per shown position: a fixed character?
-    std::vector<bool> requiredAt;  // per shown position: must be filled?
+    QString source;               // the mask as given
+    QString qtMask;               // the same mask in Qt's notation
+    std::vector<bool> literalAt;  // per shown position: a fixed character?
+    std::vector<bool> requiredAt; // per shown position: must be filled?
     bool saveLiterals = true;
     QChar blank = u'_';
 

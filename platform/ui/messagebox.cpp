@@ -19,11 +19,16 @@ MessageHandler &installedHandler()
 QMessageBox::Icon iconOf(MsgDlgType type)
 {
     switch (type) {
-    case MsgDlgType::Information: return QMessageBox::Information;
-    case MsgDlgType::Warning: return QMessageBox::Warning;
-    case MsgDlgType::Error: return QMessageBox::Critical;
-    case MsgDlgType::Confirmation: return QMessageBox::Question;
-    case MsgDlgType::None: break;
+    case MsgDlgType::Information:
+        return QMessageBox::Information;
+    case MsgDlgType::Warning:
+        return QMessageBox::Warning;
+    case MsgDlgType::Error:
+        return QMessageBox::Critical;
+    case MsgDlgType::Confirmation:
+        return QMessageBox::Question;
+    case MsgDlgType::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -31,14 +36,22 @@ QMessageBox::Icon iconOf(MsgDlgType type)
 QMessageBox::StandardButton standardButtonOf(ModalResult result)
 {
     switch (result) {
-    case ModalResult::Ok: return QMessageBox::Ok;
-    case ModalResult::Cancel: return QMessageBox::Cancel;
-    case ModalResult::Abort: return QMessageBox::Abort;
-    case ModalResult::Retry: return QMessageBox::Retry;
-    case ModalResult::Ignore: return QMessageBox::Ignore;
-    case ModalResult::Yes: return QMessageBox::Yes;
-    case ModalResult::No: return QMessageBox::No;
-    case ModalResult::None: break;
+    case ModalResult::Ok:
+        return QMessageBox::Ok;
+    case ModalResult::Cancel:
+        return QMessageBox::Cancel;
+    case ModalResult::Abort:
+        return QMessageBox::Abort;
+    case ModalResult::Retry:
+        return QMessageBox::Retry;
+    case ModalResult::Ignore:
+        return QMessageBox::Ignore;
+    case ModalResult::Yes:
+        return QMessageBox::Yes;
+    case ModalResult::No:
+        return QMessageBox::No;
+    case ModalResult::None:
+        break;
     }
     return QMessageBox::NoButton;
 }
@@ -55,11 +68,16 @@ MessageHandler SetMessageHandler(MessageHandler handler)
 QString StandardCaption(MsgDlgType type)
 {
     switch (type) {
-    case MsgDlgType::Information: return TextInLanguage("Information", "Information");
-    case MsgDlgType::Warning: return TextInLanguage("Varning", "Warning");
-    case MsgDlgType::Error: return TextInLanguage("Fel", "Error");
-    case MsgDlgType::Confirmation: return TextInLanguage("Bekräfta", "Confirm");
-    case MsgDlgType::None: break;
+    case MsgDlgType::Information:
+        return TextInLanguage("Information", "Information");
+    case MsgDlgType::Warning:
+        return TextInLanguage("Varning", "Warning");
+    case MsgDlgType::Error:
+        return TextInLanguage("Fel", "Error");
+    case MsgDlgType::Confirmation:
+        return TextInLanguage("Bekräfta", "Confirm");
+    case MsgDlgType::None:
+        break;
     }
     return QCoreApplication::applicationName();
 }
@@ -67,22 +85,30 @@ QString StandardCaption(MsgDlgType type)
 QString ButtonText(ModalResult result)
 {
     switch (result) {
-    case ModalResult::Ok: return QStringLiteral("OK");
-    case ModalResult::Cancel: return TextInLanguage("Avbryt", "Cancel");
-    case ModalResult::Abort: return TextInLanguage("Avbryt", "Abort");
-    case ModalResult::Retry: return TextInLanguage("Försök igen", "Retry");
-    case ModalResult::Ignore: return TextInLanguage("Ignorera", "Ignore");
-    case ModalResult::Yes: return TextInLanguage("Ja", "Yes");
-    case ModalResult::No: return TextInLanguage("Nej", "No");
-    case ModalResult::None: break;
+    case ModalResult::Ok:
+        return QStringLiteral("OK");
+    case ModalResult::Cancel:
+        return TextInLanguage("Avbryt", "Cancel");
+    case ModalResult::Abort:
+        return TextInLanguage("Avbryt", "Abort");
+    case ModalResult::Retry:
+        return TextInLanguage("Försök igen", "Retry");
+    case ModalResult::Ignore:
+        return TextInLanguage("Ignorera", "Ignore");
+    case ModalResult::Yes:
+        return TextInLanguage("Ja", "Yes");
+    case ModalResult::No:
+        return TextInLanguage("Nej", "No");
+    case ModalResult::None:
+        break;
     }
     return QString();
 }
 
 ModalResult ShowMessageOnScreen(const MessageRequest &request)
 {
-    QMessageBox box(iconOf(request.type), request.caption, request.text,
-                    QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(iconOf(request.type), request.caption, request.text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
     std::vector<std::pair<QAbstractButton *, ModalResult>> map;
     for (ModalResult result : request.buttons) {
         QAbstractButton *button = box.addButton(standardButtonOf(result));
@@ -96,8 +122,7 @@ ModalResult ShowMessageOnScreen(const MessageRequest &request)
     return ModalResult::Cancel;
 }
 
-ModalResult MessageDlg(const QString &text, MsgDlgType type,
-                       std::vector<ModalResult> buttons)
+ModalResult MessageDlg(const QString &text, MsgDlgType type, std::vector<ModalResult> buttons)
 {
     return SystemMessageBox(text, StandardCaption(type), std::move(buttons), type);
 }

@@ -38,8 +38,7 @@ QString StandardCaption(MsgDlgType type);
 QString ButtonText(ModalResult result);
 
 // A typed message dialog with the standard caption of its type.
-ModalResult MessageDlg(const QString &text, MsgDlgType type,
-                       std::vector<ModalResult> buttons);
+ModalResult MessageDlg(const QString &text, MsgDlgType type, std::vector<ModalResult> buttons);
 
 // The plain system box with a caption of the caller's choice.
 ModalResult SystemMessageBox(const QString &text, const QString &caption,

@@ -7,7 +7,7 @@ namespace brumeo {
 QString ModeText(const QString &word, DatasetState state)
 {
     return QStringLiteral("[") + word + QStringLiteral(": ") + StateName(state)
-        + QStringLiteral("]");
+           + QStringLiteral("]");
 }
 
 void ShowMode(QLabel &label, const QString &word, DatasetState state)

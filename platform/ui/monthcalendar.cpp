@@ -16,7 +16,10 @@ namespace {
 constexpr int kWeekRows = 6;
 constexpr int kColumns = 8;
 
-int DayNumberOf(QDate date) { return static_cast<int>(date.toJulianDay()); }
+int DayNumberOf(QDate date)
+{
+    return static_cast<int>(date.toJulianDay());
+}
 
 QDate ClampedDate(int year, int month, int day)
 {
@@ -26,12 +29,11 @@ QDate ClampedDate(int year, int month, int day)
 
 } // namespace
 
-MonthCalendar::MonthCalendar(QWidget *parent)
-    : QWidget(parent), date_(QDate(2000, 1, 1))
+MonthCalendar::MonthCalendar(QWidget *parent) : QWidget(parent), date_(QDate(2000, 1, 1))
 {
     titles_ = {QStringLiteral("Vecka"), QStringLiteral("Mån"), QStringLiteral("Tis"),
-               QStringLiteral("Ons"), QStringLiteral("Tor"), QStringLiteral("Fre"),
-               QStringLiteral("Lör"), QStringLiteral("Sön")};
+               QStringLiteral("Ons"),   QStringLiteral("Tor"), QStringLiteral("Fre"),
+               QStringLiteral("Lör"),   QStringLiteral("Sön")};
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
@@ -117,7 +119,10 @@ bool MonthCalendar::CellOf(QDate date, int &row, int &column) const
     return true;
 }
 
-int MonthCalendar::titleHeight() const { return fontMetrics().height() + 8; }
+int MonthCalendar::titleHeight() const
+{
+    return fontMetrics().height() + 8;
+}
 
 QRect MonthCalendar::cellRect(int row, int column) const
 {
@@ -136,8 +141,14 @@ QDate MonthCalendar::dateAt(const QPoint &pos) const
     return QDate();
 }
 
-QSize MonthCalendar::sizeHint() const { return QSize(400, 260); }
-QSize MonthCalendar::minimumSizeHint() const { return QSize(8 * 30, 7 * 20 + titleHeight()); }
+QSize MonthCalendar::sizeHint() const
+{
+    return QSize(400, 260);
+}
+QSize MonthCalendar::minimumSizeHint() const
+{
+    return QSize(8 * 30, 7 * 20 + titleHeight());
+}
 
 void MonthCalendar::paintEvent(QPaintEvent *)
 {
@@ -149,8 +160,8 @@ void MonthCalendar::paintEvent(QPaintEvent *)
     painter.setPen(pal.buttonText().color());
     const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
     painter.drawText(title, Qt::AlignCenter,
-                     swedish.standaloneMonthName(date_.month()) + QLatin1Char(' ') +
-                         QString::number(date_.year()));
+                     swedish.standaloneMonthName(date_.month()) + QLatin1Char(' ')
+                         + QString::number(date_.year()));
     for (int row = 0; row <= kWeekRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const MonthCalendarCell cell = Cell(row, column);
@@ -201,13 +212,27 @@ void MonthCalendar::mouseDoubleClickEvent(QMouseEvent *event)
 void MonthCalendar::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Left: SetDate(date_.addDays(-1)); break;
-    case Qt::Key_Right: SetDate(date_.addDays(1)); break;
-    case Qt::Key_Up: SetDate(date_.addDays(-7)); break;
-    case Qt::Key_Down: SetDate(date_.addDays(7)); break;
-    case Qt::Key_PageUp: SetDate(date_.addMonths(-1)); break;
-    case Qt::Key_PageDown: SetDate(date_.addMonths(1)); break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Left:
+        SetDate(date_.addDays(-1));
+        break;
+    case Qt::Key_Right:
+        SetDate(date_.addDays(1));
+        break;
+    case Qt::Key_Up:
+        SetDate(date_.addDays(-7));
+        break;
+    case Qt::Key_Down:
+        SetDate(date_.addDays(7));
+        break;
+    case Qt::Key_PageUp:
+        SetDate(date_.addMonths(-1));
+        break;
+    case Qt::Key_PageDown:
+        SetDate(date_.addMonths(1));
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     event->accept();
 }

@@ -15,8 +15,8 @@ struct MonthCalendarCell {
     int row = 0;    // 0: column titles, 1..6: week rows
     int column = 0; // 0: week numbers, 1..7: Monday..Sunday
     QRect rect;
-    QString text;   // the cell's own text: a title, a week number or a day
-    QDate date;     // the day shown in the cell; invalid for other cells
+    QString text; // the cell's own text: a title, a week number or a day
+    QDate date;   // the day shown in the cell; invalid for other cells
 };
 
 // A month calendar: a title row with the month and year, a row of column

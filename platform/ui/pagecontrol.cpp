@@ -43,9 +43,9 @@ PageControl::PageControl(QWidget *parent) : QTabWidget(parent)
 {
     setTabBar(new TabBar(*this));
     connect(this, &QTabWidget::currentChanged, this, Reported([this](int index) {
-        if (OnChange && index >= 0)
-            OnChange(widget(index));
-    }));
+                if (OnChange && index >= 0)
+                    OnChange(widget(index));
+            }));
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { focusMoved(now); });
 }

@@ -23,11 +23,14 @@ void FitInto(QWidget &window, const QRect &area)
     const int width = std::min(window.width(), area.width() - frame.width());
     const int height = std::min(window.height(), area.height() - frame.height());
     if (width != window.width() || height != window.height())
-        window.resize(std::max(width, window.minimumWidth()), std::max(height, window.minimumHeight()));
+        window.resize(std::max(width, window.minimumWidth()),
+                      std::max(height, window.minimumHeight()));
 
     const QRect outer = window.frameGeometry();
-    const int x = std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-    const int y = std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    const int x = std::clamp(outer.left(), area.left(),
+                             std::max(area.left(), area.right() + 1 - outer.width()));
+    const int y = std::clamp(outer.top(), area.top(),
+                             std::max(area.top(), area.bottom() + 1 - outer.height()));
     if (x != outer.left() || y != outer.top())
         window.move(x, y);
 }

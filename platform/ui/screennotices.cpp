@@ -22,7 +22,8 @@ void ScreenNotices::ShowCaptioned(const QString &text, const QString &caption)
 
 void ScreenNotices::ShowErrorOrAbort(const QString &text)
 {
-    if (MessageDlg(text, MsgDlgType::Error, {ModalResult::Ok, ModalResult::Abort}) == ModalResult::Abort)
+    if (MessageDlg(text, MsgDlgType::Error, {ModalResult::Ok, ModalResult::Abort})
+        == ModalResult::Abort)
         RequestProgramEnd();
 }
 
@@ -33,7 +34,8 @@ bool ScreenNotices::AskYes(const QString &text)
 
 NoticeAnswer ScreenNotices::Ask(const QString &text)
 {
-    switch (MessageDlg(text, MsgDlgType::Confirmation, {ModalResult::Yes, ModalResult::No, ModalResult::Cancel})) {
+    switch (MessageDlg(text, MsgDlgType::Confirmation,
+                       {ModalResult::Yes, ModalResult::No, ModalResult::Cancel})) {
     case ModalResult::Yes:
         return NoticeAnswer::Yes;
     case ModalResult::No:

@@ -1,7 +1,7 @@
 #include "print/core/periodchoice.h"
 
-#include "core/time/periods.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "print/core/utskrifter.h"
 
@@ -43,7 +43,9 @@ QString PeriodStepsAfter(const QString &Period, int Steps, const QString &Limit)
 
 QString DayOfYearText(QDate date)
 {
-    return QStringLiteral("%1-%2").arg(date.year(), 4, 10, QLatin1Char('0')).arg(date.dayOfYear(), 3, 10, QLatin1Char('0'));
+    return QStringLiteral("%1-%2")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.dayOfYear(), 3, 10, QLatin1Char('0'));
 }
 
 QString WeekOfDayText(const QString &Day)

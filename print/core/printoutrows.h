@@ -47,9 +47,9 @@ enum class Printout {
 
 struct PrintoutRow {
     Printout printout;
-    int row;             // Nr of its settings row
-    int menuNumber;      // number in its menu caption; -1 when it has none
-    const char *routine; // name of the print form's method
+    int row;              // Nr of its settings row
+    int menuNumber;       // number in its menu caption; -1 when it has none
+    const char *routine;  // name of the print form's method
     const char16_t *name; // the row's installed name
 };
 

@@ -1,11 +1,11 @@
 #include "print/core/utskrifter.h"
 
 #include "core/db/sqlhelpers.h"
+#include "core/messages.h"
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
-#include "core/messages.h"
-#include "core/time/periods.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/silentabort.h"
 #include "platform/text/clock.h"
@@ -22,21 +22,15 @@ namespace brumeo {
 TUtskrifter *Utskrifter = nullptr;
 
 TUtskrifter::TUtskrifter(Connection &Conn, std::shared_ptr<PrintBackend> backend)
-    : VPEngine1(std::move(backend))
-    , TbUtsk(&Conn)
-    , TbKltUtsk(&Conn)
-    , TbProdUtsk(&Conn)
-    , ADOQuery1(&Conn)
-    , ADOQuery2(&Conn)
-    , ADOQuery3(&Conn)
-    , ADOQuery4(&Conn)
-    , ADOQuery5(&Conn)
-    , ADOQuery6(&Conn)
+    : VPEngine1(std::move(backend)), TbUtsk(&Conn), TbKltUtsk(&Conn), TbProdUtsk(&Conn),
+      ADOQuery1(&Conn), ADOQuery2(&Conn), ADOQuery3(&Conn), ADOQuery4(&Conn), ADOQuery5(&Conn),
+      ADOQuery6(&Conn)
 {
     TbUtsk.SetSQL(QStringLiteral("select * from Utskrifter"));
     TbUtsk.SetIndexFieldNames(QStringLiteral("Nr"));
     TbKltUtsk.SetSQL(QStringLiteral("select Recnum, IDK, Vald, Namn from Klt"));
-    TbProdUtsk.SetSQL(QStringLiteral("select Recnum, ProduktKod, Vald, ProduktNamn from Produkter"));
+    TbProdUtsk.SetSQL(
+        QStringLiteral("select Recnum, ProduktKod, Vald, ProduktNamn from Produkter"));
     UtskSrc.SetDataSet(&TbUtsk);
     KltUtskSrc.SetDataSet(&TbKltUtsk);
     ProdUtskSrc.SetDataSet(&TbProdUtsk);
@@ -52,9 +46,9 @@ void TUtskrifter::OpenVPEDoc(int Mode, bool Landscape)
         // The previous printout's preview is still open: the engine holds
         // one document at a time, so the user chooses which one stays.
         if (!AskYes(ProgramText("Förhandsgranskningen av förra utskriften är fortfarande öppen.\n"
-                             "Stäng den och gör den nya utskriften?",
-                             "The preview of the previous printout is still open.\n"
-                             "Close it and make the new printout?")))
+                                "Stäng den och gör den nya utskriften?",
+                                "The preview of the previous printout is still open.\n"
+                                "Close it and make the new printout?")))
             throw SilentAbort{};
         VPEngine1.CloseDoc();
     }
@@ -63,7 +57,8 @@ void TUtskrifter::OpenVPEDoc(int Mode, bool Landscape)
     VPEngine1.SetEngineRenderMode(0);
     if (Mode == 0)
         VPEngine1.PreviewDoc(200, 10, 850, 1000, 1);
-    const PrintOrientation orientation = Landscape ? PrintOrientation::Landscape : PrintOrientation::Portrait;
+    const PrintOrientation orientation =
+        Landscape ? PrintOrientation::Landscape : PrintOrientation::Portrait;
     VPEngine1.DevOrientation(orientation);
     VPEngine1.PageOrientation(orientation);
     const PageMargins m = Landscape ? LandscapeMargins : PortraitMargins;
@@ -163,8 +158,9 @@ void TUtskrifter::WriteHeader(const QString &Title, int Utskr, int &SidaNr, bool
 
     e.SetFont(QStringLiteral("Arial Narrow"), 9);
     const FormatSettings &fs = CurrentFormatSettings();
-    const QString stamp = QStringLiteral("Utskrift: ") + DateToStr(Today(), fs) + QStringLiteral("   ")
-        + Now().time().toString(fs.LongTimeFormat).left(5);
+    const QString stamp = QStringLiteral("Utskrift: ") + DateToStr(Today(), fs)
+                          + QStringLiteral("   ")
+                          + Now().time().toString(fs.LongTimeFormat).left(5);
     e.TextAlignment(AlignRight);
     e.RenderPrint(0, 0, stamp);
     e.Print(R - e.nRenderWidth(), T + 50, stamp);
@@ -250,7 +246,8 @@ PrintoutOptions TUtskrifter::ApplySettingsRow(int Nr, int flagBit)
 PrintoutOptions TUtskrifter::ReadSettingsRow(int Nr)
 {
     PrintoutOptions o;
-    OpenSQL(ADOQuery1, QStringLiteral("SELECT Alla, Kultur, Liggande FROM Utskrifter WHERE Nr = ?"), {Nr});
+    OpenSQL(ADOQuery1, QStringLiteral("SELECT Alla, Kultur, Liggande FROM Utskrifter WHERE Nr = ?"),
+            {Nr});
     if (!ADOQuery1.IsEmpty()) {
         o.found = true;
         o.Alla = ADOQuery1.FieldByName(QStringLiteral("Alla")).AsBoolean();
@@ -298,9 +295,11 @@ void TUtskrifter::SkrivInnehall(int nr, int Mode, bool PrSetup)
         e.TextAlignment(AlignRight);
         e.Write(PosPrevRight, PosPrevTop, -80, rowHeight, QString::number(i));
         e.TextAlignment(AlignLeft);
-        if (TbUtsk.Locate(QStringLiteral("Nr"), i) && TbUtsk.FieldByName(QStringLiteral("SkrivUt")).AsBoolean())
+        if (TbUtsk.Locate(QStringLiteral("Nr"), i)
+            && TbUtsk.FieldByName(QStringLiteral("SkrivUt")).AsBoolean())
             e.Write(PosPrevRight, PosPrevTop, -1000, rowHeight,
-                    QStringLiteral("  -  ") + TbUtsk.FieldByName(QStringLiteral("Namn")).AsString().trimmed());
+                    QStringLiteral("  -  ")
+                        + TbUtsk.FieldByName(QStringLiteral("Namn")).AsString().trimmed());
     }
     e.RefreshDoc();
     e.TextBold(false);

@@ -10,11 +10,11 @@
 // prints it without preview (the printer dialog first when PrSetup) and
 // closes it.
 
-#include "print/core/printoutrows.h"
-#include "print/vpengine.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "print/core/printoutrows.h"
+#include "print/vpengine.h"
 
 #include <QString>
 

@@ -52,8 +52,13 @@ protected:
         const QString inA = QStringLiteral("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ");
         const std::pair<int, int> weeks[] = {{10, 20}, {15, 25}, {18, 30}};
         for (const auto &[from, to] : weeks)
-            plan.AddBatch({.IDK = QStringLiteral("K"), .TmSStart = W(from), .TmSSlut = W(to),
-                           .HVal = inA, .Till = QStringLiteral("0"), .Antal = 0.2, .RowTimes = {W(from)}});
+            plan.AddBatch({.IDK = QStringLiteral("K"),
+                           .TmSStart = W(from),
+                           .TmSSlut = W(to),
+                           .HVal = inA,
+                           .Till = QStringLiteral("0"),
+                           .Antal = 0.2,
+                           .RowTimes = {W(from)}});
         SetCalcFlag(kAreaPlanDone);
         plan.WriteHeader();
         DataModule3->ReadAccessData();
@@ -78,7 +83,10 @@ protected:
         ValjPlanOmg = nullptr;
     }
 
-    static QString W(int week) { return QStringLiteral("2011-%1").arg(week, 3, 10, QLatin1Char('0')); }
+    static QString W(int week)
+    {
+        return QStringLiteral("2011-%1").arg(week, 3, 10, QLatin1Char('0'));
+    }
 
     void Key(QWidget *field, Qt::Key key, const QString &text = QString())
     {
@@ -120,13 +128,15 @@ TEST_F(AreaPlanningWindow, StepsThroughThePlanAndWritesHousesAndMovesBack)
     EXPECT_EQ(w.Planner().PlanPos(), 2);
     EXPECT_EQ(w.StatusText(3), QStringLiteral("Det finns inte plats!"));
     EXPECT_EQ(w.MaskEdit3->text(), QStringLiteral("11019"));
-    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("TmSDel1"), 2), QString()) << "a refused batch is not written";
+    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("TmSDel1"), 2), QString())
+        << "a refused batch is not written";
 
     // House B for the second phase: the batch fits, is written and passed.
     Key(w.MaskEdit7, Qt::Key_PageDown, QStringLiteral("B"));
     EXPECT_EQ(w.Planner().PlanPos(), 3);
     EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("TmSDel1"), 2), W(20));
-    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("HVal"), 2), QStringLiteral("1 0 0 0 2 0 0 0 0 0 0 0 0 0 0 0"));
+    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("HVal"), 2),
+              QStringLiteral("1 0 0 0 2 0 0 0 0 0 0 0 0 0 0 0"));
     EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("Till"), 2), QStringLiteral("0 4"));
     EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("HusVal1"), 2), QStringLiteral("B"));
 
@@ -164,9 +174,13 @@ TEST_F(AreaPlanningWindow, QuantityButtonsAndTheBatchChooser)
     w.YtPlan();
     w.Button2->click(); // "Max =": fill house A
     EXPECT_DOUBLE_EQ(w.OvcNumericField1->AsFloat(), 0.5);
-    EXPECT_DOUBLE_EQ(plan.Conn().queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Rnum = 1")).toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(
+        plan.Conn().queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Rnum = 1")).toDouble(),
+        0.5);
     w.Button1->click(); // "Antal = 0"
-    EXPECT_DOUBLE_EQ(plan.Conn().queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Rnum = 1")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(
+        plan.Conn().queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Rnum = 1")).toDouble(),
+        0);
 
     // The chooser walks forward to the batch picked, booking those passed.
     test::ModalScript script;

@@ -28,10 +28,10 @@ struct BatchSpec {
     int TimeClass = 4;
     int First = 0, Last = 0; // axis slots
     double Antal = 1;
-    std::vector<int> Houses{}; // house per slot 0, 1, ...
-    double Area = 0;         // area per unit in every period
+    std::vector<int> Houses{};   // house per slot 0, 1, ...
+    double Area = 0;             // area per unit in every period
     std::vector<double> Areas{}; // or per period from the first
-    int Del1 = 0, Del2 = 0;  // move points as slots
+    int Del1 = 0, Del2 = 0;      // move points as slots
 };
 
 // Keeps each batch's row; computing a batch puts the row's values into
@@ -129,8 +129,9 @@ protected:
         b.Base.Status = e.Status;
         b.First = s.First;
         b.Last = s.Last;
-        b.Areas = s.Areas.empty() ? std::vector<double>(static_cast<size_t>(s.Last - s.First + 1), s.Area)
-                                  : s.Areas;
+        b.Areas = s.Areas.empty()
+                      ? std::vector<double>(static_cast<size_t>(s.Last - s.First + 1), s.Area)
+                      : s.Areas;
         source.Batches[r] = b;
         PlannedBatchRow row;
         row.Antal = s.Antal;
@@ -157,7 +158,8 @@ protected:
 TEST_F(AreaPlannerTest, QuantityZeroFitsBooksNothingAndTakesTheFirstSlotOfEachPhase)
 {
     const int a = House(100), b = House(100), c = House(100);
-    Batch({.First = 30, .Last = 40, .Antal = 0, .Houses = {a, b, 0, 0, c, a}, .Area = 5, .Del1 = 35});
+    Batch(
+        {.First = 30, .Last = 40, .Antal = 0, .Houses = {a, b, 0, 0, c, a}, .Area = 5, .Del1 = 35});
     planner.Start();
 
     EXPECT_TRUE(planner.BatchPlaced());
@@ -213,11 +215,13 @@ TEST_F(AreaPlannerTest, CircularModelFoldsPeriodsPastThePlanLengthToItsStart)
         std::vector<double> areas;
         for (int k = 0; k <= 10; ++k)
             areas.push_back(k + 1);
-        Batch({.First = kStart + 50, .Last = kStart + 60, .Antal = 1, .Houses = {a}, .Areas = areas});
+        Batch(
+            {.First = kStart + 50, .Last = kStart + 60, .Antal = 1, .Houses = {a}, .Areas = areas});
         planner.Start();
         ASSERT_TRUE(planner.BatchPlaced());
         for (int k = 0; k <= 10; ++k)
-            EXPECT_DOUBLE_EQ(state->HouseUsedArea[a][c.columns[static_cast<size_t>(k)]], k + 1) << k;
+            EXPECT_DOUBLE_EQ(state->HouseUsedArea[a][c.columns[static_cast<size_t>(k)]], k + 1)
+                << k;
     }
 }
 
@@ -240,7 +244,13 @@ TEST_F(AreaPlannerTest, TypedMovePointIsReadAsAShortPeriodAndCompacted)
 {
     Gnd.MaxFlytt = 3;
     const int a = House(1000);
-    Batch({.First = 2, .Last = 60, .Antal = 1, .Houses = {a, a, a, a, a, a, a, a}, .Area = 1, .Del1 = 20, .Del2 = 30});
+    Batch({.First = 2,
+           .Last = 60,
+           .Antal = 1,
+           .Houses = {a, a, a, a, a, a, a, a},
+           .Area = 1,
+           .Del1 = 20,
+           .Del2 = 30});
     planner.Start();
     ASSERT_EQ(planner.PhaseCount(), 3);
 

@@ -32,7 +32,10 @@ public:
     QString HouseId(int h) const override { return house(h).id; }
     int HouseGroupScale(int h) const override { return house(h).groupScale; }
     int BookingCount(int h) const override { return static_cast<int>(house(h).bookings.size()); }
-    QString BookingCode(int h, int e) const override { return house(h).bookings.at(static_cast<size_t>(e)).first; }
+    QString BookingCode(int h, int e) const override
+    {
+        return house(h).bookings.at(static_cast<size_t>(e)).first;
+    }
     double BookingArea(int h, int e, int q) const override
     {
         const auto &areas = house(h).bookings.at(static_cast<size_t>(e)).second;
@@ -71,7 +74,7 @@ TEST(TDiagramTest, ScalesFollowSizeMarginsCategoriesAndPeak)
     d.SetMarginRight(170);
     d.SetCategoryCount(80);
     EXPECT_DOUBLE_EQ(d.HScale, 5.0);
-    d.SetCategoryCount(0);  // ignored
+    d.SetCategoryCount(0); // ignored
     EXPECT_EQ(d.CategoryCount(), 80);
     d.SetPeakValue(800);
     EXPECT_DOUBLE_EQ(d.VScale, 400.0 / 800.0);
@@ -105,7 +108,7 @@ TEST(TDiagramTest, PeriodAxisMarksYearsAndDropsCrowdedLabels)
     d.SetMarginRight(170);
     d.SetEtikettX(true);
     FakeAreaData data;
-    data.weeks(2011, 40, 80);  // 2011-040 .. 2013-013
+    data.weeks(2011, 40, 80); // 2011-040 .. 2013-013
     for (int i = 0; i < 80; ++i)
         d.Categories.push_back(data.PeriodCode(i));
     d.SetCategoryCount(80);
@@ -114,15 +117,15 @@ TEST(TDiagramTest, PeriodAxisMarksYearsAndDropsCrowdedLabels)
     EXPECT_EQ(texts(d.XLabels()), (QStringList{"2011", "2012", "2013"}));
     // 2012 starts at category 14 (weeks 40..53 of 2011 come first).
     const int x = 30 + 14 * 5;
-    EXPECT_NEAR(d.XLabels()[1].Rect.center().x(), x, 1);  // centred on its tick
+    EXPECT_NEAR(d.XLabels()[1].Rect.center().x(), x, 1); // centred on its tick
     const QImage &c = d.Canvas();
     const int y = 400 - 30;
-    EXPECT_EQ(c.pixelColor(x + 1, y + 4), QColor(Qt::white));   // long year tick, 2 wide
-    EXPECT_EQ(c.pixelColor(30 + 1 * 5, y + 1), QColor(Qt::white));   // week 41: short tick
+    EXPECT_EQ(c.pixelColor(x + 1, y + 4), QColor(Qt::white));      // long year tick, 2 wide
+    EXPECT_EQ(c.pixelColor(30 + 1 * 5, y + 1), QColor(Qt::white)); // week 41: short tick
     EXPECT_NE(c.pixelColor(30 + 1 * 5, y + 3), QColor(Qt::white));
-    EXPECT_EQ(c.pixelColor(30 + 5 * 5, y + 2), QColor(Qt::white));   // week 45: 3 long
+    EXPECT_EQ(c.pixelColor(30 + 5 * 5, y + 2), QColor(Qt::white)); // week 45: 3 long
     EXPECT_NE(c.pixelColor(30 + 5 * 5, y + 3), QColor(Qt::white));
-    EXPECT_EQ(c.pixelColor(30 + 10 * 5, y + 4), QColor(Qt::white));  // week 50: 5 long
+    EXPECT_EQ(c.pixelColor(30 + 10 * 5, y + 4), QColor(Qt::white)); // week 50: 5 long
     EXPECT_NE(c.pixelColor(30 + 10 * 5, y + 5), QColor(Qt::white));
 
     // A year change right after the first category has no room for its label.
@@ -135,13 +138,13 @@ TEST(TDiagramTest, PeriodAxisMarksYearsAndDropsCrowdedLabels)
 TEST(TDiagramTest, ValueLabelsStepFromTheCutFirstFigure)
 {
     TDiagram d;
-    d.resize(600, 440);  // net height 400: ten steps
+    d.resize(600, 440); // net height 400: ten steps
     d.SetEtikettY(true);
     d.SetPeakValue(734);
     d.Clear();
     d.DrawIt();
     const QStringList labels = texts(d.YLabels());
-    ASSERT_EQ(labels.size(), 9);  // 10 x 73 would reach past the net height
+    ASSERT_EQ(labels.size(), 9); // 10 x 73 would reach past the net height
     EXPECT_EQ(labels[0], "73");
     EXPECT_EQ(labels[1], "146");
     EXPECT_EQ(d.VStep, 40);
@@ -154,7 +157,7 @@ protected:
     void SetUp() override
     {
         data.weeks(2011, 1, 80);
-        plot.resize(600, 400);  // net width 400 with the legend: 5 pixels a week
+        plot.resize(600, 400); // net width 400 with the legend: 5 pixels a week
         plot.SetData(&data);
     }
     FakeAreaData data;
@@ -196,7 +199,8 @@ TEST_F(AreaPlotTest, ColoursRepeatAfterTwentyFiveAndLegendSkipsEmptyBookings)
 {
     House house{"2", 2700, 1, {}};
     for (int j = 0; j < 27; ++j)
-        house.bookings.push_back({QString("K %1").arg(j), std::vector<double>(80, j == 3 ? 0 : 100)});
+        house.bookings.push_back(
+            {QString("K %1").arg(j), std::vector<double>(80, j == 3 ? 0 : 100)});
     data.houses = {house};
     plot.DrawIt(1);
     EXPECT_EQ(plot.SeriesCount(), 27);
@@ -204,7 +208,7 @@ TEST_F(AreaPlotTest, ColoursRepeatAfterTwentyFiveAndLegendSkipsEmptyBookings)
     EXPECT_EQ(plot.BandColors()[26], QColor(Qt::blue));
     EXPECT_TRUE(plot.BandRects()[3].empty());
     ASSERT_EQ(plot.LegendEntries().size(), 26u);
-    EXPECT_EQ(plot.LegendEntries()[3].Booking, 4);  // booking 3 has no entry
+    EXPECT_EQ(plot.LegendEntries()[3].Booking, 4); // booking 3 has no entry
     EXPECT_EQ(plot.LegendEntries()[3].Number, 4);
 }
 
@@ -214,11 +218,11 @@ TEST_F(AreaPlotTest, EmptyHousesShowAxesOnly)
     plot.SetEtikettY(true);
     plot.DrawIt(1);
     EXPECT_FALSE(plot.YLabels().empty());
-    EXPECT_EQ(plot.Canvas().pixelColor(100, 10), QColor(Qt::red));  // peak line at the top
+    EXPECT_EQ(plot.Canvas().pixelColor(100, 10), QColor(Qt::red)); // peak line at the top
     EXPECT_TRUE(plot.LegendEntries().empty());
-    EXPECT_EQ(plot.Canvas().pixelColor(600 - 4, 200), QColor(Qt::white));  // legend border
+    EXPECT_EQ(plot.Canvas().pixelColor(600 - 4, 200), QColor(Qt::white)); // legend border
 
-    plot.DrawIt(2);  // net area 0: no value labels, no peak line
+    plot.DrawIt(2); // net area 0: no value labels, no peak line
     EXPECT_TRUE(plot.YLabels().empty());
     EXPECT_NE(plot.Canvas().pixelColor(100, 10), QColor(Qt::red));
 }
@@ -228,14 +232,14 @@ TEST_F(AreaPlotTest, ClickSwitchesTheLegend)
     House house{"1", 100, 1, {}};
     house.bookings.push_back({"TOM 11-01", std::vector<double>(80, 50)});
     data.houses = {house};
-    plot.DrawIt(0);  // 0 is taken as house 1
+    plot.DrawIt(0); // 0 is taken as house 1
     EXPECT_EQ(plot.ActiveHouse(), 1);
     ASSERT_EQ(plot.LegendEntries().size(), 1u);
     QTest::mouseClick(&plot, Qt::LeftButton, {}, QPoint(200, 200));
     EXPECT_FALSE(plot.HasLegend());
     EXPECT_EQ(plot.MarginRight(), 10);
     EXPECT_TRUE(plot.LegendEntries().empty());
-    EXPECT_EQ(plot.BandRects()[0][0].width(), 7);  // 560 pixels over 80 weeks
+    EXPECT_EQ(plot.BandRects()[0][0].width(), 7); // 560 pixels over 80 weeks
     QTest::mouseClick(&plot, Qt::LeftButton, {}, QPoint(200, 200));
     EXPECT_TRUE(plot.HasLegend());
     EXPECT_EQ(plot.LegendEntries().size(), 1u);
@@ -247,7 +251,7 @@ protected:
     {
         data.weeks(2011, 1, 40);
         data.houses = {House{"1", 100, 1, {}}, House{"2", 200, 0, {}}, House{"3", 100, 2, {}}};
-        plot.resize(400, 440);  // 400 pixels for the total of 400 m2 (house 3 counted twice)
+        plot.resize(400, 440); // 400 pixels for the total of 400 m2 (house 3 counted twice)
         plot.SetMarginRight(10);
         plot.SetData(&data);
         const std::vector<double> all(40, 80), last(40, 60), running(40, 20);
@@ -267,7 +271,7 @@ TEST_F(AllAreasPlotTest, HousesStackUpwardsAndOutsideHousesKeepTheirRoom)
     EXPECT_DOUBLE_EQ(plot.PeakValue(), 100 + 0 + 100);
     EXPECT_EQ(plot.DataArray[0].YLevel, 410);
     EXPECT_EQ(plot.DataArray[1].YLevel, 410 - 200);
-    EXPECT_EQ(plot.DataArray[2].YLevel, 410 - 200);  // group scale 0: no height
+    EXPECT_EQ(plot.DataArray[2].YLevel, 410 - 200); // group scale 0: no height
     EXPECT_EQ(plot.DataArray[2].SeriesColor, ColorFromBgr(0x888888));
     const QImage &c = plot.Canvas();
     // House 1 bottom-up: running batches dark grey, others light grey, the
@@ -292,7 +296,7 @@ TEST_F(AllAreasPlotTest, HighlightRedrawsTwoBandsOnly)
     EXPECT_EQ(plot.Canvas().pixelColor(x, 410 - 10), ColorFromBgr(0x444444));
     EXPECT_EQ(plot.Canvas().pixelColor(x, 210 - 150), QColor(Qt::red));
     plot.DrawIt(-1, true);
-    EXPECT_EQ(plot.HLIndex, 2);  // kept, though nothing is highlighted
+    EXPECT_EQ(plot.HLIndex, 2); // kept, though nothing is highlighted
 }
 
 TEST_F(AllAreasPlotTest, ClickReportsTheBandUnderIt)
@@ -319,5 +323,5 @@ TEST_F(AllAreasPlotTest, NoHousesLeavesAnEmptyChart)
     EXPECT_EQ(plot.SerieAt(100), -1);
 }
 
-}  // namespace
-}  // namespace brumeo
+} // namespace
+} // namespace brumeo

@@ -93,7 +93,10 @@ TEST_P(SlackHouse, TakesWhatDoesNotFitAndIsSizedToItsPeak)
     plan.AddHouse(100);
     plan.AddHouse(0);
     plan.AddCrop(QStringLiteral("K"), 2, {{}});
-    plan.AddBatch({.StartSlot = 25, .EndSlot = 25, .Antal = c.Need / 1000, .Rows = {{.Slot = 25}},
+    plan.AddBatch({.StartSlot = 25,
+                   .EndSlot = 25,
+                   .Antal = c.Need / 1000,
+                   .Rows = {{.Slot = 25}},
                    .Houses = {1, 2}});
     TYtCalc13Snabb(plan.State(), plan.Crops()).YtInKalk(true, 0);
     const CalcState &s = plan.State();
@@ -116,7 +119,8 @@ TEST(CropFormArea, SingleHouseKeepsItsNetAreaAndShowsTheOverflowAsBooked)
     AreaFixture plan;
     plan.AddHouse(100);
     plan.AddCrop(QStringLiteral("K"), 2, {{}});
-    plan.AddBatch({.StartSlot = 25, .EndSlot = 25, .Antal = 0.25, .Rows = {{.Slot = 25}}, .Houses = {1}});
+    plan.AddBatch(
+        {.StartSlot = 25, .EndSlot = 25, .Antal = 0.25, .Rows = {{.Slot = 25}}, .Houses = {1}});
     TYtCalc13Snabb(plan.State(), plan.Crops()).YtInKalk(true, 0);
     EXPECT_DOUBLE_EQ(plan.State().HouseUsedArea[1][Col(25)], 250);
     EXPECT_EQ(plan.State().SlackHouse, 0);
@@ -130,10 +134,10 @@ TEST(CropFormArea, RunningBatchGoesIntoBothTablesAndChosenBatchIntoItsOwn)
     plan.AddHouse(0);
     plan.AddCrop(QStringLiteral("K"), 2, {{}});
     // Running at the plan start (slot 21), and starting later.
-    const int running = plan.AddBatch({.StartSlot = 15, .EndSlot = 30, .Antal = 0.1,
-                                       .Rows = {{.Slot = 15}}, .Houses = {1}});
-    const int later = plan.AddBatch({.StartSlot = 25, .EndSlot = 30, .Antal = 0.2,
-                                     .Rows = {{.Slot = 25}}, .Houses = {1}});
+    const int running = plan.AddBatch(
+        {.StartSlot = 15, .EndSlot = 30, .Antal = 0.1, .Rows = {{.Slot = 15}}, .Houses = {1}});
+    const int later = plan.AddBatch(
+        {.StartSlot = 25, .EndSlot = 30, .Antal = 0.2, .Rows = {{.Slot = 25}}, .Houses = {1}});
     ASSERT_EQ(BatchList[running].Status, 3);
     ASSERT_EQ(BatchList[later].Status, 4);
     TYtCalc13Snabb(plan.State(), plan.Crops()).YtInKalk(true, later);
@@ -161,7 +165,8 @@ TEST(CropFormArea, CircularModelFoldsPeriodsPastThePlanEndToItsStart)
         plan.AddHouse(0);
         plan.AddCrop(QStringLiteral("K"), 2, {{}});
         // Columns 49..54 of a plan of 52 periods.
-        plan.AddBatch({.StartSlot = 70, .EndSlot = 75, .Antal = 0.1, .Rows = {{.Slot = 70}}, .Houses = {1}});
+        plan.AddBatch(
+            {.StartSlot = 70, .EndSlot = 75, .Antal = 0.1, .Rows = {{.Slot = 70}}, .Houses = {1}});
         TYtCalc13Snabb(plan.State(), plan.Crops()).YtInKalk(true, 0);
         const RlView &h = plan.State().HouseUsedArea[1];
         EXPECT_DOUBLE_EQ(h[51], 100) << linear;
@@ -179,10 +184,12 @@ TEST(CropFormArea, ZeroLengthRowBooksNothingButItsHarvestCounts)
     plan.AddHouse(10000);
     plan.AddHouse(0);
     // Type 1: 1000 plants / Yta per row. Rows 1 and 2 share their time point.
-    plan.AddCrop(QStringLiteral("K"), 1, {{.Yta = 10, .Skord = 50}, {.Yta = 20}, {.Yta = 40, .Skord = 50}},
-                 true);
-    plan.AddBatch({.StartSlot = 30, .EndSlot = 35,
-                   .Rows = {{.Slot = 30}, {.Slot = 30}, {.Slot = 33}}, .Houses = {1}});
+    plan.AddCrop(QStringLiteral("K"), 1,
+                 {{.Yta = 10, .Skord = 50}, {.Yta = 20}, {.Yta = 40, .Skord = 50}}, true);
+    plan.AddBatch({.StartSlot = 30,
+                   .EndSlot = 35,
+                   .Rows = {{.Slot = 30}, {.Slot = 30}, {.Slot = 33}},
+                   .Houses = {1}});
     TYtCalc13Snabb(plan.State(), plan.Crops()).YtInKalk(true, 0);
     const RlView &h = plan.State().HouseUsedArea[1];
     // Yield sum of type 1: 50 x 1 period + 50 x 3 periods = 200. Row 1's
@@ -206,7 +213,8 @@ TEST(CropFormArea, AreaReductionWithAllHarvestOnTheLastRow)
         plan.AddHouse(100000);
         plan.AddHouse(0);
         plan.AddCrop(QStringLiteral("K"), type, {{.Yta = 1}, {.Yta = 1, .Skord = 100}}, true);
-        plan.AddBatch({.StartSlot = 30, .EndSlot = 45, .Rows = {{.Slot = 30}, {.Slot = 40}}, .Houses = {1}});
+        plan.AddBatch(
+            {.StartSlot = 30, .EndSlot = 45, .Rows = {{.Slot = 30}, {.Slot = 40}}, .Houses = {1}});
         TYtCalc13Snabb(plan.State(), plan.Crops()).YtInKalk(true, 0);
         const RlView &h = plan.State().HouseUsedArea[1];
         EXPECT_DOUBLE_EQ(h[Col(39)], 1000) << type;
@@ -224,7 +232,8 @@ TEST(CropFormArea, TypeTwoBooksOnlyBetweenStartAndEnd)
     plan.AddHouse(10000);
     plan.AddHouse(0);
     plan.AddCrop(QStringLiteral("K"), 2, {{}, {}});
-    plan.AddBatch({.StartSlot = 30, .EndSlot = 40, .Rows = {{.Slot = 26}, {.Slot = 35}}, .Houses = {1}});
+    plan.AddBatch(
+        {.StartSlot = 30, .EndSlot = 40, .Rows = {{.Slot = 26}, {.Slot = 35}}, .Houses = {1}});
     TYtCalc13Snabb(plan.State(), plan.Crops()).YtInKalk(true, 0);
     const RlView &h = plan.State().HouseUsedArea[1];
     EXPECT_DOUBLE_EQ(h[Col(29)], 0);
@@ -241,8 +250,12 @@ TEST(CropFormArea, StagesKeepToTheirOwnSlots)
     const int second = plan.AddHouse(100);
     const int slack = plan.AddHouse(0);
     plan.AddCrop(QStringLiteral("K"), 2, {{}});
-    plan.AddBatch({.StartSlot = 25, .EndSlot = 30, .Antal = 0.15, .Rows = {{.Slot = 25}},
-                   .Houses = {first, 0, 0, 0, second}, .Del1 = 28});
+    plan.AddBatch({.StartSlot = 25,
+                   .EndSlot = 30,
+                   .Antal = 0.15,
+                   .Rows = {{.Slot = 25}},
+                   .Houses = {first, 0, 0, 0, second},
+                   .Del1 = 28});
     // Slots 1..3 name no house: only slot 0 and 4 are in use.
     BatchList[1].Till.clear();
     BatchList[1].Till.include(0);
@@ -267,12 +280,21 @@ TEST(AreaRunReports, FaultyBatchesAreNamedOnceAndSkipped)
     plan.AddCrop(QStringLiteral("K"), 2, {{}, {}});
     // A row off the axis, 321 periods, a house number outside the plan, a
     // crop that is not there, and a sound batch after them.
-    plan.AddBatch({.StartSlot = 25, .EndSlot = 30, .Rows = {{.Slot = 25}, {.Slot = 0}}, .Houses = {1}});
-    plan.AddBatch({.StartSlot = 25, .EndSlot = 346, .Rows = {{.Slot = 25}, {.Slot = 26}}, .Houses = {1}});
-    plan.AddBatch({.StartSlot = 25, .EndSlot = 345, .Rows = {{.Slot = 25}, {.Slot = 26}}, .Houses = {1}});
-    plan.AddBatch({.StartSlot = 25, .EndSlot = 30, .Antal = 0.5, .Rows = {{.Slot = 25}, {.Slot = 26}},
+    plan.AddBatch(
+        {.StartSlot = 25, .EndSlot = 30, .Rows = {{.Slot = 25}, {.Slot = 0}}, .Houses = {1}});
+    plan.AddBatch(
+        {.StartSlot = 25, .EndSlot = 346, .Rows = {{.Slot = 25}, {.Slot = 26}}, .Houses = {1}});
+    plan.AddBatch(
+        {.StartSlot = 25, .EndSlot = 345, .Rows = {{.Slot = 25}, {.Slot = 26}}, .Houses = {1}});
+    plan.AddBatch({.StartSlot = 25,
+                   .EndSlot = 30,
+                   .Antal = 0.5,
+                   .Rows = {{.Slot = 25}, {.Slot = 26}},
                    .Houses = {7, 1}});
-    plan.AddBatch({.IDK = QStringLiteral("X"), .StartSlot = 25, .EndSlot = 30, .Rows = {{.Slot = 25}},
+    plan.AddBatch({.IDK = QStringLiteral("X"),
+                   .StartSlot = 25,
+                   .EndSlot = 30,
+                   .Rows = {{.Slot = 25}},
                    .Houses = {1}});
     test::ScriptedMessages messages;
     TYtCalc13Snabb calc(plan.State(), plan.Crops());
@@ -301,7 +323,8 @@ TEST(AreaRunReports, EndBeforeTheFirstRowStopsTheRun)
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text,
               "Fel i omgång KB2 - Slutveckan får ej ligga före första arbetsraden!");
-    EXPECT_DOUBLE_EQ(plan.State().HouseUsedArea[1][Col(25)], 1000) << "booked before the stop stays";
+    EXPECT_DOUBLE_EQ(plan.State().HouseUsedArea[1][Col(25)], 1000)
+        << "booked before the stop stays";
     EXPECT_DOUBLE_EQ(plan.State().HouseUsedArea[1][Col(40)], 0) << "nothing after it";
     EXPECT_FALSE(IsCalcFlag(kCalcRun));
 }
@@ -333,9 +356,15 @@ TEST(LaneArea, GuttersFillInSlotOrderAndNurseryTraysCountAsGutters)
     const int nursery = plan.AddHouse(0, 0, 50);
     // 20 plants per gutter, 100 per tray; Yta 40 trays per 1000 plants.
     plan.AddCrop(QStringLiteral("K"), 2, {{.Yta = 40}}, false, 20, 100);
-    plan.AddBatch({.StartSlot = 25, .EndSlot = 25, .Antal = 0.015, .Rows = {{.Slot = 25}},
+    plan.AddBatch({.StartSlot = 25,
+                   .EndSlot = 25,
+                   .Antal = 0.015,
+                   .Rows = {{.Slot = 25}},
                    .Houses = {gutters1, gutters2}});
-    plan.AddBatch({.StartSlot = 25, .EndSlot = 25, .Antal = 0.030, .Rows = {{.Slot = 25}},
+    plan.AddBatch({.StartSlot = 25,
+                   .EndSlot = 25,
+                   .Antal = 0.030,
+                   .Rows = {{.Slot = 25}},
                    .Houses = {nursery}});
     TYtCalcSnabb(plan.State(), plan.Crops()).YtInKalk(true, 2);
     const CalcState &s = plan.State();
@@ -345,7 +374,8 @@ TEST(LaneArea, GuttersFillInSlotOrderAndNurseryTraysCountAsGutters)
     EXPECT_DOUBLE_EQ(s.LaneOccupancy[nursery][Col(25)], 30 * 40 / 20.0);
     EXPECT_DOUBLE_EQ(s.OccupancyVector[Col(25)], 50 * 100 / 20.0);
     EXPECT_DOUBLE_EQ(s.GMResult.BatchAreaSeries[0], 30);
-    EXPECT_DOUBLE_EQ(s.HouseUsedArea[gutters1][Col(25)], 0) << "the lane run books no square metres";
+    EXPECT_DOUBLE_EQ(s.HouseUsedArea[gutters1][Col(25)], 0)
+        << "the lane run books no square metres";
 }
 
 TEST(LaneArea, NeedThatDoesNotFitIsReportedOncePerBatch)
@@ -353,13 +383,15 @@ TEST(LaneArea, NeedThatDoesNotFitIsReportedOncePerBatch)
     AreaFixture plan;
     plan.AddHouse(0, 10);
     plan.AddCrop(QStringLiteral("K"), 2, {{}});
-    plan.AddBatch({.StartSlot = 25, .EndSlot = 30, .Antal = 0.015, .Rows = {{.Slot = 25}}, .Houses = {1}});
+    plan.AddBatch(
+        {.StartSlot = 25, .EndSlot = 30, .Antal = 0.015, .Rows = {{.Slot = 25}}, .Houses = {1}});
     test::ScriptedMessages messages;
     TYtCalcSnabb calc(plan.State(), plan.Crops());
     calc.YtInKalk(true, 0);
     EXPECT_EQ(messages.Count(), 1);
-    EXPECT_EQ(calc.Reported(), QStringList(QStringLiteral("Omgången får ej plats i valda hus X K B1 vecka ") +
-                                           AreaFixture::Text(25)));
+    EXPECT_EQ(calc.Reported(),
+              QStringList(QStringLiteral("Omgången får ej plats i valda hus X K B1 vecka ")
+                          + AreaFixture::Text(25)));
     EXPECT_DOUBLE_EQ(plan.State().HouseOccupancy[1][Col(30)], 10);
 }
 
@@ -368,10 +400,15 @@ TEST(LaneArea, SpacingRowsNeedTheCropsLaneHouseInLineProduction)
     AreaFixture plan;
     Gnd.Linjeproduktion = true;
     plan.AddHouse(0, 100);
-    plan.AddCrop(QStringLiteral("K"), 1, {{.Yta = 10, .MomTyp = 3}}, false, 20, 0, QStringLiteral("H1"));
-    plan.AddCrop(QStringLiteral("L"), 1, {{.Yta = 10, .MomTyp = 3}}, false, 20, 0, QStringLiteral("ZZ"));
+    plan.AddCrop(QStringLiteral("K"), 1, {{.Yta = 10, .MomTyp = 3}}, false, 20, 0,
+                 QStringLiteral("H1"));
+    plan.AddCrop(QStringLiteral("L"), 1, {{.Yta = 10, .MomTyp = 3}}, false, 20, 0,
+                 QStringLiteral("ZZ"));
     plan.AddBatch({.StartSlot = 25, .EndSlot = 25, .Rows = {{.Slot = 25}}, .Houses = {1}});
-    plan.AddBatch({.IDK = QStringLiteral("L"), .StartSlot = 25, .EndSlot = 25, .Rows = {{.Slot = 25}},
+    plan.AddBatch({.IDK = QStringLiteral("L"),
+                   .StartSlot = 25,
+                   .EndSlot = 25,
+                   .Rows = {{.Slot = 25}},
                    .Houses = {1}});
     test::ScriptedMessages messages;
     TYtCalcSnabb calc(plan.State(), plan.Crops());
@@ -398,9 +435,13 @@ TEST(UsedYtaSnabb, ReadsEachBatchsCropFromItsOwnHouseGroup)
     for (const char *group : {"1", "2"}) {
         const QString g = QString::fromLatin1(group);
         plan.AddWorkRow({.HGrupp = g, .IDK = QStringLiteral("ROS"), .RadNr = 1});
-        plan.AddBatch({.HGrupp = g, .IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2011-010"),
-                       .TmSSlut = QStringLiteral("2011-012"), .HVal = QStringLiteral("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
-                       .Till = QStringLiteral("0"), .Antal = g == u"1" ? 1 : 0.1,
+        plan.AddBatch({.HGrupp = g,
+                       .IDK = QStringLiteral("ROS"),
+                       .TmSStart = QStringLiteral("2011-010"),
+                       .TmSSlut = QStringLiteral("2011-012"),
+                       .HVal = QStringLiteral("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+                       .Till = QStringLiteral("0"),
+                       .Antal = g == u"1" ? 1 : 0.1,
                        .RowTimes = {QStringLiteral("2011-010")}});
     }
     DataModule3->ReadAccessData();

@@ -12,15 +12,18 @@
 
 namespace brumeo::test {
 
-inline int Code(int Year, int Number) { return (Year << 16) + Number; }
+inline int Code(int Year, int Number)
+{
+    return (Year << 16) + Number;
+}
 
 // Puts the plan header back as it was when the guard goes.
 class GndGuard {
 public:
     GndGuard() : saved_(Gnd) {}
     ~GndGuard() { Gnd = saved_; }
-    GndGuard(const GndGuard&) = delete;
-    GndGuard& operator=(const GndGuard&) = delete;
+    GndGuard(const GndGuard &) = delete;
+    GndGuard &operator=(const GndGuard &) = delete;
 
 private:
     GndType saved_;
@@ -28,11 +31,11 @@ private:
 
 // Puts the codes on the axis in this order; each slot's month is its own
 // code (a month axis). Slots after the count keep what they held.
-inline void LoadAxisCodes(const std::vector<int>& Codes)
+inline void LoadAxisCodes(const std::vector<int> &Codes)
 {
     int i = 0;
     for (int code : Codes) {
-        TimeAxisType& slot = TimeAxis[++i];
+        TimeAxisType &slot = TimeAxis[++i];
         slot = TimeAxisType{};
         slot.W = slot.M = code;
         slot.TmSW = slot.TmSM = PeriodCodeToText(code);
@@ -52,7 +55,7 @@ inline void LoadAxis(int PerYear, int Year, int First, int Count)
         day = DayOfYearToJulDay(Year, First);
     int month = Year * 12 + First - 1;
     for (int i = 1; i <= Count; ++i) {
-        TimeAxisType& slot = TimeAxis[i];
+        TimeAxisType &slot = TimeAxis[i];
         slot = TimeAxisType{};
         if (PerYear == 12) {
             slot.W = Code(month / 12, month % 12 + 1);

@@ -22,7 +22,8 @@ protected:
         plan_.AddCrop({.HGrupp = "1", .IDK = "AAA"});
         plan_.AddCrop({.HGrupp = "2", .IDK = "TUL"});
     }
-    int Batch(const char *group, const char *crop, int rnum, const char *start, const char *end, double utfall = 100)
+    int Batch(const char *group, const char *crop, int rnum, const char *start, const char *end,
+              double utfall = 100)
     {
         return plan_.AddBatch({.HGrupp = QString::fromLatin1(group),
                                .IDK = QString::fromLatin1(crop),
@@ -38,8 +39,9 @@ protected:
     }
     QVariant Column(const char *column, int recnum)
     {
-        return plan_.Conn().queryValue(QStringLiteral("SELECT %1 FROM Omg WHERE Recnum=?").arg(QLatin1String(column)),
-                                       {recnum});
+        return plan_.Conn().queryValue(
+            QStringLiteral("SELECT %1 FROM Omg WHERE Recnum=?").arg(QLatin1String(column)),
+            {recnum});
     }
 
     test::FixturePlan plan_;
@@ -73,11 +75,15 @@ TEST_F(BatchMaintenanceTest, SortRefusesMoreBatchesThanTheTableHoldsBeforeChangi
 {
     plan_.Conn().execute(QStringLiteral(
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 12001) "
-        "INSERT INTO Omg (HGrupp, IDK, Rnum, ID) SELECT '1', 'ROS', 20000 - x, printf('%05d', x) FROM n"));
-    const QStringList before = test::ColumnTexts(plan_.Conn(), QStringLiteral("SELECT Rnum FROM Omg ORDER BY Recnum"));
+        "INSERT INTO Omg (HGrupp, IDK, Rnum, ID) SELECT '1', 'ROS', 20000 - x, printf('%05d', x) "
+        "FROM n"));
+    const QStringList before =
+        test::ColumnTexts(plan_.Conn(), QStringLiteral("SELECT Rnum FROM Omg ORDER BY Recnum"));
 
     EXPECT_THROW(SortBatchesChronologically(plan_.Conn()), ModelError);
-    EXPECT_EQ(test::ColumnTexts(plan_.Conn(), QStringLiteral("SELECT Rnum FROM Omg ORDER BY Recnum")), before);
+    EXPECT_EQ(
+        test::ColumnTexts(plan_.Conn(), QStringLiteral("SELECT Rnum FROM Omg ORDER BY Recnum")),
+        before);
 }
 
 TEST_F(BatchMaintenanceTest, SoldPer1000FollowsTheLossesOfTheCropKeyAndTheOutcome)

@@ -42,7 +42,8 @@ TEST_F(KalkRubTest, InstalledHeadingsInBothLanguages)
         SCOPED_TRACE(english);
         GlobSettings.EngelskText = english;
         ReadKalkRub(test::sourceDataDir());
-        EXPECT_EQ(Gnd.KalkRubRad[1].str(), english ? QStringLiteral("Revenue") : QStringLiteral("Intäkter"));
+        EXPECT_EQ(Gnd.KalkRubRad[1].str(),
+                  english ? QStringLiteral("Revenue") : QStringLiteral("Intäkter"));
         EXPECT_EQ(Gnd.KalkRubKonto[1].str(), QStringLiteral("3010"));
         EXPECT_TRUE(Gnd.KalkRubAlltid[1]);
         EXPECT_FALSE(Gnd.KalkRubOmFinns[1]);
@@ -86,7 +87,8 @@ TEST_F(KalkRubTest, MissingFileLeavesTheHeadingsAndSaysSo)
     ReadKalkRub(dir.path());
     EXPECT_EQ(Gnd.KalkRubRad[1].str(), QStringLiteral("kvar"));
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_EQ(messages.Last().text, QStringLiteral("Planeringsprogrammet är felaktigt installerat!!"));
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Planeringsprogrammet är felaktigt installerat!!"));
 }
 
 } // namespace

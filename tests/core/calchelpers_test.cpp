@@ -22,7 +22,7 @@ TEST(SpreadCorrection, FollowsTheNormalTableAndIsSymmetric)
     const Case cases[] = {
         {0, 3.5},
         {7, (1 - 0.841) * 3.5},
-        {3.5, (1 - 0.691) * 5.25},  // z = 5
+        {3.5, (1 - 0.691) * 5.25},   // z = 5
         {0.35, (1 - 0.500) * 6.825}, // z = 0.5 rounds to 0 (half to even)
         {1.05, (1 - 0.579) * 6.475}, // z = 1.5 rounds to 2
         {14.0, 0},
@@ -98,7 +98,8 @@ TEST_F(CalcHelpersTest, EmptyAreaFuelOnASmallPlan)
 
     EXPECT_DOUBLE_EQ(calc.HouseNightTemp[1][1], 18);
     EXPECT_DOUBLE_EQ(calc.HouseDayTemp[1][1], 20);
-    EXPECT_DOUBLE_EQ(calc.HouseNightTemp[1][2], 15); // nothing booked: the empty house's temperature
+    EXPECT_DOUBLE_EQ(calc.HouseNightTemp[1][2],
+                     15); // nothing booked: the empty house's temperature
     EXPECT_DOUBLE_EQ(calc.HouseDayTemp[2][2], 14);
     EXPECT_FLOAT_EQ(TimeAxis[2].TomBransle, 0); // before the empty-area start
     // Week 3, house 1, 100 m² empty at 15 °C, ratio 1.2:
@@ -163,8 +164,8 @@ protected:
     }
     double Run(bool report = false)
     {
-        return SalesValueOverAxis(18, report, true, priceFirst, priceSecond, shareFirst, 2000, pricesOK,
-                                  hasHarvest, S, R, Q, P, 1, 20);
+        return SalesValueOverAxis(18, report, true, priceFirst, priceSecond, shareFirst, 2000,
+                                  pricesOK, hasHarvest, S, R, Q, P, 1, 20);
     }
 
     double priceFirst = -1, priceSecond = -1, shareFirst = -1;
@@ -240,7 +241,8 @@ TEST_F(CalcHelpersTest, ClearingRoutinesCoverTheHousesInUse)
     ClearHouseOccupancy(calc);
     ClearHouseBatchViews(calc);
     for (int h = 1; h <= 2; ++h) {
-        EXPECT_EQ(calc.HouseUsedArea[h][-320] + calc.HouseChartArea[h][405] + calc.HouseDayTemp[h][0], 0);
+        EXPECT_EQ(
+            calc.HouseUsedArea[h][-320] + calc.HouseChartArea[h][405] + calc.HouseDayTemp[h][0], 0);
         EXPECT_EQ(calc.HouseOccupancy[h][500] + calc.LaneOccupancy[h][-320], 0);
         EXPECT_TRUE(calc.HouseBatchViews[h].empty());
     }

@@ -20,9 +20,9 @@ namespace brumeo::test {
 class ClimateStateGuard {
 public:
     ClimateStateGuard()
-        : gnd_(Gnd), settings_(GlobSettings), table_(ClimateTable), ptt_(ClimateTablePtt), file_(ClimateTableFile)
-    {
-    }
+        : gnd_(Gnd), settings_(GlobSettings), table_(ClimateTable), ptt_(ClimateTablePtt),
+          file_(ClimateTableFile)
+    {}
     ~ClimateStateGuard()
     {
         Gnd = gnd_;
@@ -67,7 +67,8 @@ private:
 
 // The three header lines and Rows weekly rows: week w has mean w, maximum
 // w + 0.5, minimum w - 0.5 and solar energy 10 w, written with decimal commas.
-inline QStringList WeeklyCsv(int Rows, const QString &firstLine = QStringLiteral("X;Lat;55,7;Long;13,2"))
+inline QStringList WeeklyCsv(int Rows,
+                             const QString &firstLine = QStringLiteral("X;Lat;55,7;Long;13,2"))
 {
     QStringList lines{firstLine, QStringLiteral("Veckovärden"), QStringLiteral("V;T;Max;Min;Sol")};
     for (int w = 1; w <= Rows; ++w)

@@ -63,11 +63,16 @@ TEST(ClimateCsvParse, RefusesMalformedFilesNamingTheLine)
     const Case cases[] = {
         {"decimal point in line 1", WeeklyCsv(2, QStringLiteral("X;Lat;55.7;Long;13.2")),
          Kind::BadNumber, 1, QStringLiteral("55.7")},
-        {"line 1 without fields", WeeklyCsv(2, QStringLiteral("LUND 55,7 13,2")), Kind::TooFewFields,
-         1, {}},
+        {"line 1 without fields",
+         WeeklyCsv(2, QStringLiteral("LUND 55,7 13,2")),
+         Kind::TooFewFields,
+         1,
+         {}},
         {"longitude beyond 40 characters",
          WeeklyCsv(2, QStringLiteral("X;Latitud i grader;55,7;Longitud i grader;13,2")),
-         Kind::TooFewFields, 1, {}},
+         Kind::TooFewFields,
+         1,
+         {}},
         {"decimal point in a row", decimalPointRow, Kind::BadNumber, 6, QStringLiteral("3.5")},
         {"row with four fields", shortRow, Kind::TooFewFields, 7, {}},
         {"empty line among the rows", gap, Kind::EmptyLine, 5, {}},
@@ -80,7 +85,8 @@ TEST(ClimateCsvParse, RefusesMalformedFilesNamingTheLine)
         SCOPED_TRACE(c.name);
         ClimateCsvContent content;
         ClimateFileProblem p;
-        EXPECT_FALSE(ParseClimateCsv(c.lines.isEmpty() ? QByteArray() : CsvBytes(c.lines), content, p));
+        EXPECT_FALSE(
+            ParseClimateCsv(c.lines.isEmpty() ? QByteArray() : CsvBytes(c.lines), content, p));
         EXPECT_EQ(p.What, c.what);
         EXPECT_EQ(p.Line, c.line);
         EXPECT_EQ(p.Text, c.text);
@@ -93,8 +99,9 @@ TEST(ClimateCsvParse, RefusesMalformedFilesNamingTheLine)
 
 TEST(ClimatePttParse, ReadsTriplesAcrossLinesWithPointOrComma)
 {
-    const QByteArray bytes = "gammal fil\r\nrad 2\r\nrad 3\r\n 124 \r\n1 -1.5 31\r\n2 -2,5\r\n28.4 0 9 9\r\n"
-                             "3 0.5 30.5\r\n";
+    const QByteArray bytes =
+        "gammal fil\r\nrad 2\r\nrad 3\r\n 124 \r\n1 -1.5 31\r\n2 -2,5\r\n28.4 0 9 9\r\n"
+        "3 0.5 30.5\r\n";
     ClimatePttContent c;
     ClimateFileProblem p;
     ASSERT_TRUE(ParseClimatePtt(bytes, c, p));
@@ -173,8 +180,8 @@ TEST_F(ClimateReadTest, RefusedFilesChangeNothingAndNameFileAndLine)
     auto sameTable = [&] {
         for (int r = ClimateTable.low(); r <= ClimateTable.high(); ++r) {
             const ClimateRowType &a = ClimateTable[r], &b = tableBefore[r];
-            if (a.Period != b.Period || a.YtterTemp != b.YtterTemp || a.MedelMax != b.MedelMax ||
-                a.MedelMin != b.MedelMin || a.SolkWh != b.SolkWh || a.PerLgd != b.PerLgd)
+            if (a.Period != b.Period || a.YtterTemp != b.YtterTemp || a.MedelMax != b.MedelMax
+                || a.MedelMin != b.MedelMin || a.SolkWh != b.SolkWh || a.PerLgd != b.PerLgd)
                 return false;
         }
         return true;
@@ -190,13 +197,16 @@ TEST_F(ClimateReadTest, RefusedFilesChangeNothingAndNameFileAndLine)
         QString expected;
     };
     const Case cases[] = {
-        {QStringLiteral("BAD"),
-         QStringLiteral("Problem med temperaturfil BAD.CSV\nRad 9: \"6.5\" är inget giltigt tal (decimalkomma).")},
-        {QStringLiteral("LONG"), QStringLiteral("Problem med temperaturfil LONG.CSV\nRad 401: fler än 397 rader.")},
+        {QStringLiteral("BAD"), QStringLiteral("Problem med temperaturfil BAD.CSV\nRad 9: \"6.5\" "
+                                               "är inget giltigt tal (decimalkomma).")},
+        {QStringLiteral("LONG"),
+         QStringLiteral("Problem med temperaturfil LONG.CSV\nRad 401: fler än 397 rader.")},
         {QStringLiteral("SAKNAS"),
-         QStringLiteral("Problem med temperaturfil SAKNAS.CSV\nFilen saknas eller kan inte läsas.")},
+         QStringLiteral(
+             "Problem med temperaturfil SAKNAS.CSV\nFilen saknas eller kan inte läsas.")},
         {QStringLiteral("../GOOD"),
-         QStringLiteral("Problem med temperaturfil ../GOOD.CSV\nNamnet får inte innehålla någon mapp.")},
+         QStringLiteral(
+             "Problem med temperaturfil ../GOOD.CSV\nNamnet får inte innehålla någon mapp.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -230,7 +240,8 @@ TEST_F(ClimateReadTest, EightBlanksEmptyTheTableAndAnEmptyNameDoesNothing)
 
 TEST_F(ClimateReadTest, PttSetsThePeriodsPerYearThenReadsLund)
 {
-    folder.writeBytes(QStringLiteral("GAMMAL.PTT"), "a\r\nb\r\nc\r\n124\r\n1 -3,5 31 2 -2.5 28\r\n");
+    folder.writeBytes(QStringLiteral("GAMMAL.PTT"),
+                      "a\r\nb\r\nc\r\n124\r\n1 -3,5 31 2 -2.5 28\r\n");
     folder.write(QStringLiteral("LUND.csv"), WeeklyCsv(52)); // either case of the extension
     Gnd.PeriodsPerYear = 0;
     ASSERT_TRUE(ReadClimatePtt(folder.programDir(), QStringLiteral("GAMMAL")));
@@ -246,7 +257,8 @@ TEST_F(ClimateReadTest, PttSetsThePeriodsPerYearThenReadsLund)
     EXPECT_EQ(Gnd.PeriodsPerYear, 124);
     EXPECT_DOUBLE_EQ(ClimateTablePtt[1].Temp, -3.5);
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Problem med temperaturfil TRASIG.PTT\nRad 5")));
+    EXPECT_TRUE(messages.Last().text.startsWith(
+        QStringLiteral("Problem med temperaturfil TRASIG.PTT\nRad 5")));
 }
 
 TEST_F(ClimateReadTest, InstalledClimateFilesAreListedAndReadable)
@@ -305,18 +317,23 @@ TEST_F(ClimateTemplateTest, WalksThePeriodsOfEachKind)
     };
     const Case cases[] = {
         {"week itself", 53, Code(2011, 5), 1, Code(2011, 5), Code(2011, 2), 5, 7},
-        {"after the last week of 2027 (52 weeks)", 53, Code(2027, 52), 2, Code(2028, 1), Code(2028, 1), 1, 7},
-        {"week 53 of 2026 takes the end row", 53, Code(2026, 52), 2, Code(2026, 53), Code(2026, 12), 0, 0},
-        {"week 53 of 2020 takes the end row", 53, Code(2020, 52), 2, Code(2020, 53), Code(2020, 12), 0, 0},
+        {"after the last week of 2027 (52 weeks)", 53, Code(2027, 52), 2, Code(2028, 1),
+         Code(2028, 1), 1, 7},
+        {"week 53 of 2026 takes the end row", 53, Code(2026, 52), 2, Code(2026, 53), Code(2026, 12),
+         0, 0},
+        {"week 53 of 2020 takes the end row", 53, Code(2020, 52), 2, Code(2020, 53), Code(2020, 12),
+         0, 0},
         {"many weeks ahead", 53, Code(2019, 50), 60, Code(2021, 4), Code(2021, 1), 4, 7},
         {"January: weeks 1-4", 12, Code(2011, 1), 1, Code(2011, 1), Code(2011, 1), 2.5f, 31},
         {"February seven years on", 12, Code(2011, 12), 75, Code(2018, 2), Code(2018, 2), 6.5f, 28},
         {"February 2024", 12, Code(2023, 12), 3, Code(2024, 2), Code(2024, 2), 6.5f, 29},
-        {"December: weeks 49-53 with the end row", 12, Code(2011, 12), 1, Code(2011, 12), Code(2011, 12),
-         (49 + 50 + 51 + 52 + 0) / 5.0f, 31},
+        {"December: weeks 49-53 with the end row", 12, Code(2011, 12), 1, Code(2011, 12),
+         Code(2011, 12), (49 + 50 + 51 + 52 + 0) / 5.0f, 31},
         {"day 7 takes row 2", 366, Code(2025, 7), 1, Code(2025, 7), Code(2025, 1), 2, 1},
-        {"day 60 of 2025 is 1 March, row 9", 366, Code(2025, 59), 2, Code(2025, 60), Code(2025, 3), 9, 1},
-        {"day 60 of 2024 is 29 February, row 9", 366, Code(2024, 60), 1, Code(2024, 60), Code(2024, 2), 9, 1},
+        {"day 60 of 2025 is 1 March, row 9", 366, Code(2025, 59), 2, Code(2025, 60), Code(2025, 3),
+         9, 1},
+        {"day 60 of 2024 is 29 February, row 9", 366, Code(2024, 60), 1, Code(2024, 60),
+         Code(2024, 2), 9, 1},
         {"after day 365 of 2025", 366, Code(2025, 365), 2, Code(2026, 1), Code(2026, 1), 1, 1},
         {"period 0 counts as the first", 53, Code(2011, 0), 1, Code(2011, 1), Code(2011, 1), 1, 7},
     };
@@ -342,7 +359,8 @@ TEST_F(ClimateTemplateTest, NewWeeklyAxisHoldsTheWeekOfEveryDate)
     int code = Code(2025, 1);
     ASSERT_TRUE(FillTidRowTemplate(code, 1));
     for (QDate thursday(2025, 1, 2); thursday.year() <= 2040; thursday = thursday.addDays(7)) {
-        ASSERT_EQ(PeriodCodeToText(TidRowTemplate.W), DatePeriodText(thursday, 53)) << thursday.toString().toStdString();
+        ASSERT_EQ(PeriodCodeToText(TidRowTemplate.W), DatePeriodText(thursday, 53))
+            << thursday.toString().toStdString();
         if ((TidRowTemplate.W & 0xFFFF) == 53)
             week53 << PeriodCodeToText(TidRowTemplate.W);
         code = TidRowTemplate.W;
@@ -351,7 +369,8 @@ TEST_F(ClimateTemplateTest, NewWeeklyAxisHoldsTheWeekOfEveryDate)
     EXPECT_EQ(week53, (QStringList{"2026-053", "2032-053", "2037-053"}));
     // Years up to 2020 count as before.
     for (int year = 1992; year <= 2020; ++year) {
-        const bool long_ = year == 1992 || year == 1998 || year == 2004 || year == 2009 || year == 2015 || year == 2020;
+        const bool long_ = year == 1992 || year == 1998 || year == 2004 || year == 2009
+                           || year == 2015 || year == 2020;
         ASSERT_TRUE(FillTidRowTemplate(Code(year, 52), 2));
         EXPECT_EQ(TidRowTemplate.W, long_ ? Code(year, 53) : Code(year + 1, 1)) << year;
     }
@@ -368,7 +387,8 @@ TEST_F(ClimateTemplateTest, MonthsAverageAllFourValuesAndOldPlansUseTheOlderTabl
     EXPECT_FLOAT_EQ(ClimateAverage(5, 4, 1), 0.0f);
 
     folder.write(QStringLiteral("LUND.CSV"), WeeklyCsv(52));
-    folder.writeBytes(QStringLiteral("OLD.PTT"), "a\r\nb\r\nc\r\n124\r\n1 -3 31 2 -2 28 3 1 31\r\n");
+    folder.writeBytes(QStringLiteral("OLD.PTT"),
+                      "a\r\nb\r\nc\r\n124\r\n1 -3 31 2 -2 28 3 1 31\r\n");
     ASSERT_TRUE(ReadClimatePtt(folder.programDir(), QStringLiteral("OLD")));
     ASSERT_TRUE(FillTidRowTemplate(Code(2024, 2), 1));
     EXPECT_FLOAT_EQ(TidRowTemplate.YtterTemp, -2.0f);
@@ -396,22 +416,36 @@ TEST_F(ClimateTemplateTest, RewritesTheClimateColumnsOfTheWholeAxis)
     dm.CreateTableTidaxel();
     for (int w = 50; w <= 56; ++w) {
         const int year = w <= 52 ? 2011 : 2012, week = w <= 52 ? w : w - 52;
-        conn.execute(QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, YtterTemp, SolkWh) VALUES (?, ?, 0, 99, 99)"),
-                     {Code(year, week), QStringLiteral("%1-%2").arg(year).arg(week, 3, 10, QLatin1Char('0'))});
+        conn.execute(
+            QStringLiteral(
+                "INSERT INTO TidAxel (W, TmSW, M, YtterTemp, SolkWh) VALUES (?, ?, 0, 99, 99)"),
+            {Code(year, week),
+             QStringLiteral("%1-%2").arg(year).arg(week, 3, 10, QLatin1Char('0'))});
     }
     Gnd.PeriodsPerYear = 53;
     QStringList shown;
     RewriteAxisClimate(conn, [&](const QString &t) { shown << t; });
     EXPECT_EQ(shown.first(), QStringLiteral("2011-050"));
     EXPECT_EQ(shown.size(), 7);
-    EXPECT_DOUBLE_EQ(conn.queryValue(QStringLiteral("SELECT YtterTemp FROM TidAxel WHERE TmSW='2011-051'")).toDouble(), 51);
-    EXPECT_DOUBLE_EQ(conn.queryValue(QStringLiteral("SELECT SolkWh FROM TidAxel WHERE TmSW='2012-003'")).toDouble(), 30);
-    EXPECT_DOUBLE_EQ(conn.queryValue(QStringLiteral("SELECT MedelMin FROM TidAxel WHERE TmSW='2012-004'")).toDouble(), 3.5);
+    EXPECT_DOUBLE_EQ(
+        conn.queryValue(QStringLiteral("SELECT YtterTemp FROM TidAxel WHERE TmSW='2011-051'"))
+            .toDouble(),
+        51);
+    EXPECT_DOUBLE_EQ(
+        conn.queryValue(QStringLiteral("SELECT SolkWh FROM TidAxel WHERE TmSW='2012-003'"))
+            .toDouble(),
+        30);
+    EXPECT_DOUBLE_EQ(
+        conn.queryValue(QStringLiteral("SELECT MedelMin FROM TidAxel WHERE TmSW='2012-004'"))
+            .toDouble(),
+        3.5);
 
     Gnd.PeriodsPerYear = 124; // no rule for this kind: nothing changes
     conn.execute(QStringLiteral("UPDATE TidAxel SET YtterTemp = 99"));
     RewriteAxisClimate(conn, {});
-    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM TidAxel WHERE YtterTemp = 99")).toInt(), 7);
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM TidAxel WHERE YtterTemp = 99"))
+                  .toInt(),
+              7);
 }
 
 } // namespace

@@ -34,7 +34,8 @@ protected:
         return lines;
     }
     // The default file with some of its 1-based lines replaced.
-    static QByteArray DefaultsWith(const QMap<int, QByteArray> &changes, int keepLines = kGlobIniLineCount)
+    static QByteArray DefaultsWith(const QMap<int, QByteArray> &changes,
+                                   int keepLines = kGlobIniLineCount)
     {
         QList<QByteArray> lines = Lines(FormatGlobSettings(DefaultGlobSettings()));
         QByteArray out;
@@ -76,11 +77,27 @@ TEST_F(GlobSettingsFile, FirstStartWritesTheDefaults)
         int line;
         const char *text;
     } expected[] = {
-        {1, "\r"},          {2, "\r"},        {19, "\r"},         {20, "0\r"},   {26, "2025-001\r"},
-        {27, "500\r"},      {28, "2026-001\r"}, {29, "52\r"},       {30, "kr\r"},  {31, "1\r"},
-        {32, "2\r"},        {33, "LUND53\r"},  {34, "True\r"},     {37, "True\r"}, {39, "\r"},
-        {40, "False\r"},    {41, " 5.57000000000000E+0001\r"},     {42, " 1.32000000000000E+0001\r"},
-        {43, "1\r"},        {44, "Lund\r"},   {45, "53\r"},
+        {1, "\r"},
+        {2, "\r"},
+        {19, "\r"},
+        {20, "0\r"},
+        {26, "2025-001\r"},
+        {27, "500\r"},
+        {28, "2026-001\r"},
+        {29, "52\r"},
+        {30, "kr\r"},
+        {31, "1\r"},
+        {32, "2\r"},
+        {33, "LUND53\r"},
+        {34, "True\r"},
+        {37, "True\r"},
+        {39, "\r"},
+        {40, "False\r"},
+        {41, " 5.57000000000000E+0001\r"},
+        {42, " 1.32000000000000E+0001\r"},
+        {43, "1\r"},
+        {44, "Lund\r"},
+        {45, "53\r"},
     };
     for (const auto &e : expected)
         EXPECT_EQ(lines[e.line - 1], QByteArray(e.text)) << "line " << e.line;
@@ -103,7 +120,8 @@ TEST_F(GlobSettingsFile, EveryFieldRoundTripsAtFullWidth)
     s.Reserv = QString(64, 'r');
     for (int i = 1; i <= kRecentFileCount; ++i) {
         s.RecentFiles[i].Name = QStringLiteral("Plan %1 växthus.teu").arg(i);
-        s.RecentFiles[i].Path = QStringLiteral("/home/odlare/planer/%1/").arg(i) + QString(255, QChar(0xE5));
+        s.RecentFiles[i].Path =
+            QStringLiteral("/home/odlare/planer/%1/").arg(i) + QString(255, QChar(0xE5));
     }
     s.FotoTop = 65535;
     s.FotoClientWidth = 1024;
@@ -144,13 +162,13 @@ TEST_F(GlobSettingsFile, EveryFieldRoundTripsAtFullWidth)
 TEST_F(GlobSettingsFile, LinesAreReadWithTheFileRules)
 {
     WriteIni(DefaultsWith({
-        {34, "true"},                          // only "True" is true
+        {34, "true"}, // only "True" is true
         {35, "TRUE"},
-        {38, ""},                              // empty orientation: forty "P"
-        {40, "true"},                          // stays Swedish
-        {27, "  750  "},                       // blanks around an integer
-        {42, "1.5E1"},                         // reals in any notation
-        {45, "0"},                             // no periods per year: 53
+        {38, ""},                                           // empty orientation: forty "P"
+        {40, "true"},                                       // stays Swedish
+        {27, "  750  "},                                    // blanks around an integer
+        {42, "1.5E1"},                                      // reals in any notation
+        {45, "0"},                                          // no periods per year: 53
         {44, "G\xF6teborg med l\xE5ng text som inte ryms"}, // Windows-1252, cut at 20
     }));
     const GlobSettingsReport report = ReadGlobSettings();
@@ -168,7 +186,8 @@ TEST_F(GlobSettingsFile, LinesAreReadWithTheFileRules)
 
 TEST_F(GlobSettingsFile, ZeroLatitudeReplacesTheWholePlace)
 {
-    WriteIni(DefaultsWith({{41, " 0.00000000000000E+0000"}, {42, "20.5"}, {43, "3"}, {44, "Riga"}}));
+    WriteIni(
+        DefaultsWith({{41, " 0.00000000000000E+0000"}, {42, "20.5"}, {43, "3"}, {44, "Riga"}}));
     ReadGlobSettings();
     EXPECT_EQ(GlobSettings.Latitud, 55.7);
     EXPECT_EQ(GlobSettings.Longitud, 13.2);
@@ -199,20 +218,21 @@ TEST_F(GlobSettingsFile, AnOlderShorterFileIsReadQuietlyAndWrittenBackWhole)
     WriteIni(DefaultsWith({{27, "x"}}, 30));
     report = ReadGlobSettings();
     ASSERT_EQ(report.problems.size(), 1);
-    EXPECT_TRUE(report.problems[0].contains(QStringLiteral("Rad 27 "))) << report.problems[0].toStdString();
+    EXPECT_TRUE(report.problems[0].contains(QStringLiteral("Rad 27 ")))
+        << report.problems[0].toStdString();
     EXPECT_EQ(GlobSettings.AxisLength, 500);
 }
 
 TEST_F(GlobSettingsFile, MalformedLinesFallBackToTheirDefaultsAndAreNamed)
 {
     WriteIni(DefaultsWith({
-        {20, "abc"},       // Word
-        {27, "70000"},     // Word out of range
-        {31, "-"},         // Integer
-        {32, "300"},       // Byte out of range
-        {41, "nan"},       // Double
-        {42, "13,2"},      // decimal comma is not a real here
-        {45, ""},          // empty Integer
+        {20, "abc"},   // Word
+        {27, "70000"}, // Word out of range
+        {31, "-"},     // Integer
+        {32, "300"},   // Byte out of range
+        {41, "nan"},   // Double
+        {42, "13,2"},  // decimal comma is not a real here
+        {45, ""},      // empty Integer
         {43, "2"},
     }));
     const GlobSettingsReport report = ReadGlobSettings();
@@ -235,7 +255,8 @@ TEST_F(GlobSettingsFile, MalformedLinesFallBackToTheirDefaultsAndAreNamed)
 
 TEST_F(GlobSettingsFile, LinesLongerThanAnyEntryAreMalformedAndSkippedWhole)
 {
-    const QByteArray path = "/home/odlare/" + QByteArray(242, 'p'); // 255 characters: the widest entry
+    const QByteArray path =
+        "/home/odlare/" + QByteArray(242, 'p'); // 255 characters: the widest entry
     WriteIni(DefaultsWith({
         {3, path},
         {5, path + "x"},
@@ -248,8 +269,10 @@ TEST_F(GlobSettingsFile, LinesLongerThanAnyEntryAreMalformedAndSkippedWhole)
     EXPECT_EQ(GlobSettings.Valuta.str(), QStringLiteral("kr"));
     EXPECT_EQ(GlobSettings.ComparisonDays, 7) << "the line after the long one is read as itself";
     ASSERT_EQ(report.problems.size(), 2) << report.problems.join('\n').toStdString();
-    EXPECT_TRUE(report.problems[0].contains(QStringLiteral("Rad 5 "))) << report.problems[0].toStdString();
-    EXPECT_TRUE(report.problems[1].contains(QStringLiteral("Rad 30 "))) << report.problems[1].toStdString();
+    EXPECT_TRUE(report.problems[0].contains(QStringLiteral("Rad 5 ")))
+        << report.problems[0].toStdString();
+    EXPECT_TRUE(report.problems[1].contains(QStringLiteral("Rad 30 ")))
+        << report.problems[1].toStdString();
 }
 
 TEST_F(GlobSettingsFile, LineEndsOfEitherKindAndExtraLines)
@@ -266,7 +289,8 @@ TEST_F(GlobSettingsFile, LineEndsOfEitherKindAndExtraLines)
 
 TEST_F(GlobSettingsFile, UnreadableFileGivesDefaultsAndAProblem)
 {
-    QDir(dir_.path()).mkdir(QString::fromLatin1(kGlobIniFileName)); // a folder where the file should be
+    QDir(dir_.path())
+        .mkdir(QString::fromLatin1(kGlobIniFileName)); // a folder where the file should be
     GlobSettings.Valuta = QStringLiteral("XYZ");
     const GlobSettingsReport report = ReadGlobSettings();
     EXPECT_FALSE(report.created);

@@ -57,8 +57,7 @@ TEST_F(HouseChoiceTest, PhaseSlotsFollowTheHighestUsedMovePoint)
         {Texts({"2011-010", "2011-012"}), 5, 3, {{0, 1}, {2, 3}, {4, 7}}},
         {Texts({"a", "b", "c"}), 5, 4, {{0, 0}, {1, 2}, {3, 4}, {5, 7}}},
         {Texts({"a", "b", "c", "d"}), 5, 5, {{0, 0}, {1, 1}, {2, 3}, {4, 5}, {6, 7}}},
-        {Texts({"a", "b", "c", "d", "e"}), 5, 6,
-         {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 5}, {6, 7}}},
+        {Texts({"a", "b", "c", "d", "e"}), 5, 6, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 5}, {6, 7}}},
         // Gaps below the highest point are ignored; the plan's move limit
         // decides whether Del3..Del5 count.
         {Texts({"a", nullptr, "c"}), 2, 2, {{0, 3}, {4, 7}}},
@@ -66,7 +65,9 @@ TEST_F(HouseChoiceTest, PhaseSlotsFollowTheHighestUsedMovePoint)
         {Texts({"a", "b", "c", "d", "e"}), 4, 5, {{0, 0}, {1, 1}, {2, 3}, {4, 5}, {6, 7}}},
         // Unused: blank text, the text "0", null, the number 0.
         {Texts({"  ", "0"}), 5, 1, {{0, 7}}},
-        {MovePoints{QVariant(3), QVariant(0), QVariant(), QVariant(), QVariant()}, 5, 2,
+        {MovePoints{QVariant(3), QVariant(0), QVariant(), QVariant(), QVariant()},
+         5,
+         2,
          {{0, 3}, {4, 7}}},
     };
     for (const auto &c : cases) {
@@ -118,8 +119,9 @@ TEST_F(HouseChoiceTest, HouseChoiceTextIsReadSlotBySlot)
     ValWeekNY strict{};
     EXPECT_THROW(ReadHouseChoiceText(QStringLiteral("1 x 3 0 0 0 0 0 0 0 0 0 0 0 0 0 "), strict),
                  ModelError);
-    EXPECT_THROW(ReadHouseChoiceText(QStringLiteral("1 70000 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "), strict),
-                 ModelError);
+    EXPECT_THROW(
+        ReadHouseChoiceText(QStringLiteral("1 70000 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "), strict),
+        ModelError);
     ReadHouseChoiceText(QStringLiteral("1 2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 "), strict);
     EXPECT_EQ(HouseChoiceText(strict), QStringLiteral("1 2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 "));
 }
@@ -158,8 +160,9 @@ TEST_F(HouseChoiceTest, HouseRowsShowEachPhasesHousesInItsWidth)
         hr[6] = QStringLiteral("old");
         HouseRowTexts(hr, c.hval, static_cast<std::uint8_t>(c.phases));
         for (int p = 1; p <= 6; ++p) {
-            const QString expected =
-                p <= static_cast<int>(c.rows.size()) ? QString::fromLatin1(c.rows[p - 1]) : QString();
+            const QString expected = p <= static_cast<int>(c.rows.size())
+                                         ? QString::fromLatin1(c.rows[p - 1])
+                                         : QString();
             EXPECT_EQ(hr[p], expected) << "phases " << c.phases << " row " << p;
         }
     }
@@ -185,7 +188,8 @@ TEST_F(HouseChoiceTest, TypedHousesGoIntoTheirPhasesSlots)
         ValWeekNY hval{};
         PhaseSlotsType phaseSlots;
         std::uint8_t phases = 0;
-        HousesFromPhaseText(phases, phaseSlots, hval, c.edit, QString::fromLatin1(c.text), Texts({"a"}));
+        HousesFromPhaseText(phases, phaseSlots, hval, c.edit, QString::fromLatin1(c.text),
+                            Texts({"a"}));
         EXPECT_EQ(hval, c.expected) << c.text;
         EXPECT_EQ(phases, 2);
     }
@@ -231,14 +235,13 @@ TEST(TextHelpers, FormatFixedGroupsDigitsWithBlanks)
     } cases[] = {
         {12, 2, 1234567.891, "1 234 567,89"},
         {10, 2, -123.45, "   -123,45"},
-        {8, 0, 1234567, "1234 567"},  // grouped only while shorter than the width
-        {4, 0, 123456, "123456"},     // never cut
+        {8, 0, 1234567, "1234 567"}, // grouped only while shorter than the width
+        {4, 0, 123456, "123456"},    // never cut
         {12, 1, -1234567.0, "-1 234 567,0"},
         {6, 0, 5, "     5"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FormatFixed(c.width, c.decimals, c.x), QString::fromLatin1(c.expected))
-            << c.x;
+        EXPECT_EQ(FormatFixed(c.width, c.decimals, c.x), QString::fromLatin1(c.expected)) << c.x;
 }
 
 } // namespace

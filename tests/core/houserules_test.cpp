@@ -31,14 +31,18 @@ protected:
     HouseRulesTest()
     {
         for (const char *id : {"A", "B", "C", "D"})
-            plan.AddHouse({.ID = QString::fromLatin1(id), .YtaN = 100, .YtaB = 110, .RannAnt = 3,
+            plan.AddHouse({.ID = QString::fromLatin1(id),
+                           .YtaN = 100,
+                           .YtaB = 110,
+                           .RannAnt = 3,
                            .BrickorIBK = 4});
         conn().execute(QStringLiteral("UPDATE Hus SET Takvinkel = 22.5, Watt = 80 WHERE Nr = 3"));
         plan.AddHouseGroup(QStringLiteral("G"));
         plan.AddGroupMember(QStringLiteral("G"), 3, 1);
         plan.AddGroupMember(QStringLiteral("G"), 4, 1);
         plan.AddCrop({.IDK = QStringLiteral("ROS")});
-        batch = plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2011-010"),
+        batch = plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                               .TmSStart = QStringLiteral("2011-010"),
                                .TmSSlut = QStringLiteral("2011-030"),
                                .HVal = Choice({1, 2, 3, 4, 0, 3})});
         tmpl = plan.AddTemplate({.IDK = QStringLiteral("ROS"), .HVal = Choice({3, 0, 4})});
@@ -51,11 +55,15 @@ protected:
     Dataset &hus() { return plan.Mast().TbHus; }
     QString BatchChoice()
     {
-        return conn().queryValue(QStringLiteral("SELECT HVal FROM Omg WHERE Recnum = ?"), {batch}).toString();
+        return conn()
+            .queryValue(QStringLiteral("SELECT HVal FROM Omg WHERE Recnum = ?"), {batch})
+            .toString();
     }
     QString TemplateChoice()
     {
-        return conn().queryValue(QStringLiteral("SELECT HVal FROM Odl WHERE Recnum = ?"), {tmpl}).toString();
+        return conn()
+            .queryValue(QStringLiteral("SELECT HVal FROM Odl WHERE Recnum = ?"), {tmpl})
+            .toString();
     }
     // Number and code of every house in Nr order ("1A2B...").
     QString Houses()
@@ -317,8 +325,10 @@ TEST_F(HouseRulesTest, TheFirstHouseGetsTheDefaultsAndScrollAndPostAreAnnounced)
 TEST(HouseChoiceShift, ZeroStaysAndTheTextFormIsKept)
 {
     const QString text = QStringLiteral("0 5 2 0 0 0 0 0 0 0 0 0 0 0 0 7");
-    EXPECT_EQ(ShiftHouseChoice(text, 2, 1), Choice({0, 6, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8}));
-    EXPECT_EQ(ShiftHouseChoice(text, 1, -1), Choice({0, 4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6}));
+    EXPECT_EQ(ShiftHouseChoice(text, 2, 1),
+              Choice({0, 6, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8}));
+    EXPECT_EQ(ShiftHouseChoice(text, 1, -1),
+              Choice({0, 4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6}));
     EXPECT_EQ(ShiftHouseChoice(QString(), 1, 1), QString());
     EXPECT_EQ(ShiftHouseChoice(QStringLiteral("x 3"), 1, 1), Choice({0, 4}));
 }

@@ -24,7 +24,10 @@ protected:
         Gnd.AxisFirst = TimeAxis[1].W;
     }
     Connection &conn() { return plan.Conn(); }
-    int Count(const QString &sql, const SqlParams &params = {}) { return conn().queryValue(sql, params).toInt(); }
+    int Count(const QString &sql, const SqlParams &params = {})
+    {
+        return conn().queryValue(sql, params).toInt();
+    }
 
     test::FixturePlan plan;
     test::ScriptedMessages messages;
@@ -41,7 +44,8 @@ protected:
     }
     void AddRow(const QString &period)
     {
-        QString sql = QStringLiteral("INSERT INTO ") + RateTableName(GetParam()) + QStringLiteral(" (TmSPeriod");
+        QString sql = QStringLiteral("INSERT INTO ") + RateTableName(GetParam())
+                      + QStringLiteral(" (TmSPeriod");
         QString values = QStringLiteral(") VALUES (?");
         SqlParams params{period};
         double v = 1;
@@ -53,7 +57,10 @@ protected:
         conn().execute(sql + values + QStringLiteral(")"), params);
     }
     QString Period() { return rates.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed(); }
-    int Rows() { return Count(QStringLiteral("SELECT COUNT(*) FROM ") + RateTableName(GetParam())); }
+    int Rows()
+    {
+        return Count(QStringLiteral("SELECT COUNT(*) FROM ") + RateTableName(GetParam()));
+    }
 
     Dataset rates;
 };
@@ -92,9 +99,9 @@ TEST_P(RateTableTest, NewRowCopiesTheCurrentRowAndNeedsAFreePeriodOfTheAxis)
     rates.Edit();
     rates.FieldByName(RateColumns(GetParam()).front()).SetValue(9.5);
     rates.Post();
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ") + RateTableName(GetParam()) +
-                    QStringLiteral(" WHERE TmSPeriod = '2011-030' AND ") + RateColumns(GetParam()).front() +
-                    QStringLiteral(" = 9.5")),
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ") + RateTableName(GetParam())
+                    + QStringLiteral(" WHERE TmSPeriod = '2011-030' AND ")
+                    + RateColumns(GetParam()).front() + QStringLiteral(" = 9.5")),
               1);
 }
 
@@ -110,7 +117,8 @@ TEST_P(RateTableTest, PeriodOffTheAxisIsRefusedAndTheEditCancelled)
         rates.FieldByName(QStringLiteral("TmSPeriod")).SetValue(QString::fromLatin1(typed));
         EXPECT_THROW(rates.Post(), SilentAbort) << typed;
         ASSERT_EQ(messages.Count(), 1) << typed;
-        EXPECT_EQ(messages.Last().text, QString::fromLatin1(typed) + QStringLiteral("finns ej på tidsaxeln"));
+        EXPECT_EQ(messages.Last().text,
+                  QString::fromLatin1(typed) + QStringLiteral("finns ej på tidsaxeln"));
         EXPECT_EQ(rates.State(), DatasetState::Browse) << typed;
         EXPECT_EQ(Rows(), 0) << typed;
     }
@@ -122,24 +130,27 @@ TEST_P(RateTableTest, EmptyRatesAreStoredAsZero)
     rates.Insert();
     rates.FieldByName(RateColumns(GetParam()).back()).SetValue(QVariant());
     rates.Post();
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ") + RateTableName(GetParam()) + QStringLiteral(" WHERE ") +
-                    RateColumns(GetParam()).back() + QStringLiteral(" = 0")),
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ") + RateTableName(GetParam())
+                    + QStringLiteral(" WHERE ") + RateColumns(GetParam()).back()
+                    + QStringLiteral(" = 0")),
               1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothTables, RateTableTest, ::testing::Values(RateTable::LabourEnergy, RateTable::Supplies));
+INSTANTIATE_TEST_SUITE_P(BothTables, RateTableTest,
+                         ::testing::Values(RateTable::LabourEnergy, RateTable::Supplies));
 
 TEST_F(MasterDataTest, WorkingTimeIsSetOverARangeOfAxisPeriods)
 {
     const QString eget = QStringLiteral("SELECT COUNT(*) FROM TidAxel WHERE EgetArbete = ?");
-    ASSERT_TRUE(SetWorkingTime(conn(), WorkingTimeColumn::Own, QStringLiteral("2011-010"), QStringLiteral("2011-020"),
-                               QStringLiteral("37")));
+    ASSERT_TRUE(SetWorkingTime(conn(), WorkingTimeColumn::Own, QStringLiteral("2011-010"),
+                               QStringLiteral("2011-020"), QStringLiteral("37")));
     EXPECT_EQ(Count(eget, {37}), 11);
-    EXPECT_EQ(Count(QStringLiteral("SELECT MIN(W) FROM TidAxel WHERE EgetArbete = 37")), TimeAxis[10].W);
+    EXPECT_EQ(Count(QStringLiteral("SELECT MIN(W) FROM TidAxel WHERE EgetArbete = 37")),
+              TimeAxis[10].W);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TidAxel WHERE FastArbete = 37")), 0);
 
-    ASSERT_TRUE(SetWorkingTime(conn(), WorkingTimeColumn::Own, QStringLiteral("2011-015"), QStringLiteral("2011-015"),
-                               QString()));
+    ASSERT_TRUE(SetWorkingTime(conn(), WorkingTimeColumn::Own, QStringLiteral("2011-015"),
+                               QStringLiteral("2011-015"), QString()));
     EXPECT_EQ(Count(eget, {37}), 10);
     EXPECT_EQ(Count(eget, {0}), 1);
 
@@ -147,14 +158,18 @@ TEST_F(MasterDataTest, WorkingTimeIsSetOverARangeOfAxisPeriods)
     // whole number of 0..999.
     const struct {
         const char *from, *to, *hours;
-    } refused[] = {{"2011-010", "2099-001", "35"}, {"2011-54", "2011-020", "35"},
-                   {"2011-010", "2011-020", "3'5"}, {"2011-010", "2011-020", "1000"}};
+    } refused[] = {{"2011-010", "2099-001", "35"},
+                   {"2011-54", "2011-020", "35"},
+                   {"2011-010", "2011-020", "3'5"},
+                   {"2011-010", "2011-020", "1000"}};
     for (const auto &r : refused) {
-        EXPECT_FALSE(SetWorkingTime(conn(), WorkingTimeColumn::Employees, QString::fromLatin1(r.from),
-                                    QString::fromLatin1(r.to), QString::fromLatin1(r.hours)))
+        EXPECT_FALSE(SetWorkingTime(conn(), WorkingTimeColumn::Employees,
+                                    QString::fromLatin1(r.from), QString::fromLatin1(r.to),
+                                    QString::fromLatin1(r.hours)))
             << r.from << " " << r.to << " " << r.hours;
     }
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TidAxel WHERE FastArbete <> 80")), 0); // as the plan had it
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TidAxel WHERE FastArbete <> 80")),
+              0); // as the plan had it
 }
 
 // Work rows of two crops naming a step with a quote in it, and rows naming
@@ -164,17 +179,22 @@ class WorkStepTest : public MasterDataTest {
 protected:
     WorkStepTest()
     {
-        conn().execute(QStringLiteral("INSERT INTO ArbMom (Moment, MomTyp) VALUES (?, 4)"), {kStep});
+        conn().execute(QStringLiteral("INSERT INTO ArbMom (Moment, MomTyp) VALUES (?, 4)"),
+                       {kStep});
         int nr = 1;
         for (const char *crop : {"ROS", "TUL"}) {
             plan.AddCrop({QStringLiteral("0"), QString::fromLatin1(crop)});
-            for (const QString &mom : {kStep, QStringLiteral("Toppning"), QStringLiteral("O'Toppningar")})
+            for (const QString &mom :
+                 {kStep, QStringLiteral("Toppning"), QStringLiteral("O'Toppningar")})
                 plan.AddWorkRow({QStringLiteral("0"), QString::fromLatin1(crop), nr++, mom});
         }
         steps().Open();
     }
     Dataset &steps() { return plan.Mast().TbArbMom; }
-    int RowsNaming(const QString &step) { return Count(QStringLiteral("SELECT COUNT(*) FROM ArbRad WHERE Mom = ?"), {step}); }
+    int RowsNaming(const QString &step)
+    {
+        return Count(QStringLiteral("SELECT COUNT(*) FROM ArbRad WHERE Mom = ?"), {step});
+    }
 
     const QString kStep = QStringLiteral("O'Toppning");
 };
@@ -201,7 +221,9 @@ TEST_F(WorkStepTest, StepTypeGoesToTheWorkRowsOfExactlyThatStep)
 {
     EXPECT_EQ(PushStepType(conn(), kStep, 4), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ArbRad WHERE MomTyp = 4")), 2);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ArbRad WHERE MomTyp = 4 AND Mom = ?"), {kStep}), 2);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM ArbRad WHERE MomTyp = 4 AND Mom = ?"), {kStep}),
+        2);
 }
 
 TEST_F(MasterDataTest, HeadingsAreCutStoredAndShownAsTheWindowHasThem)

@@ -24,17 +24,23 @@ protected:
     {
         plan.AddTimeAxis(2011, 1, 60, 53, 5);
         plan.Insert(QStringLiteral("MaterialGrupp"), {{"GruppKod", QStringLiteral("JÄRN")}});
-        plan.Insert(QStringLiteral("MaterialArt"),
-                    {{"Kod", QStringLiteral("SKRUV")}, {"Namn", QStringLiteral("Skruv")}, {"GruppKod", QStringLiteral("JÄRN")}});
+        plan.Insert(QStringLiteral("MaterialArt"), {{"Kod", QStringLiteral("SKRUV")},
+                                                    {"Namn", QStringLiteral("Skruv")},
+                                                    {"GruppKod", QStringLiteral("JÄRN")}});
         plan.Insert(QStringLiteral("MaterialArt"), {{"Kod", QStringLiteral("O'KEY")}});
-        plan.Insert(QStringLiteral("MaterialPris"),
-                    {{"MatKod", QStringLiteral("SKRUV")}, {"TmSTPkt", QStringLiteral("2011-010")}, {"Pris", 2.5}, {"Mgd", 100}});
-        plan.Insert(QStringLiteral("MaterialPris"),
-                    {{"MatKod", QStringLiteral("SKRUV")}, {"TmSTPkt", QStringLiteral("2011-012")}, {"Pris", 3.0}, {"Mgd", 40}});
+        plan.Insert(QStringLiteral("MaterialPris"), {{"MatKod", QStringLiteral("SKRUV")},
+                                                     {"TmSTPkt", QStringLiteral("2011-010")},
+                                                     {"Pris", 2.5},
+                                                     {"Mgd", 100}});
+        plan.Insert(QStringLiteral("MaterialPris"), {{"MatKod", QStringLiteral("SKRUV")},
+                                                     {"TmSTPkt", QStringLiteral("2011-012")},
+                                                     {"Pris", 3.0},
+                                                     {"Mgd", 40}});
         plan.Insert(QStringLiteral("MaterialSats"), {{"Kod", QStringLiteral("SATS12345678")}});
         plan.Insert(QStringLiteral("MaterialSats"), {{"Kod", QStringLiteral("SATS1234")}});
-        plan.Insert(QStringLiteral("MaterialRad"),
-                    {{"SatsKod", QStringLiteral("SATS12345678")}, {"ArtKod", QStringLiteral("SKRUV")}, {"ArtAntal", 4}});
+        plan.Insert(QStringLiteral("MaterialRad"), {{"SatsKod", QStringLiteral("SATS12345678")},
+                                                    {"ArtKod", QStringLiteral("SKRUV")},
+                                                    {"ArtAntal", 4}});
         MaterialRules = MaterialRuleState{};
         for (Dataset *ds : {&art(), &pris(), &sats(), &rad(), &plan.Mast().TbMatGr})
             ds->Open();
@@ -47,8 +53,14 @@ protected:
     Dataset &pris() { return plan.Mast().TbMatPris; }
     Dataset &sats() { return plan.Mast().TbMatSats; }
     Dataset &rad() { return plan.Mast().TbMatRad; }
-    static QString Text(Dataset &ds, const char *field) { return ds.FieldByName(QString::fromLatin1(field)).AsString().trimmed(); }
-    static double Number(Dataset &ds, const char *field) { return ds.FieldByName(QString::fromLatin1(field)).AsFloat(); }
+    static QString Text(Dataset &ds, const char *field)
+    {
+        return ds.FieldByName(QString::fromLatin1(field)).AsString().trimmed();
+    }
+    static double Number(Dataset &ds, const char *field)
+    {
+        return ds.FieldByName(QString::fromLatin1(field)).AsFloat();
+    }
     int Count(const QString &sql, const QVariant &value)
     {
         return conn().queryValue(sql, {value}).toInt();
@@ -98,8 +110,8 @@ TEST_F(MaterialRulesTest, APurchaseRowMustNameOneFreePointOfTheAxis)
 {
     struct Case {
         const char *point;
-        bool stays;      // the row stays open for correction
-        bool duplicate;  // refused with the duplicate message
+        bool stays;     // the row stays open for correction
+        bool duplicate; // refused with the duplicate message
     };
     const Case cases[] = {
         {"2011-054", true, false}, // no week 54
@@ -135,9 +147,10 @@ TEST_F(MaterialRulesTest, APurchaseRowMustNameOneFreePointOfTheAxis)
     EXPECT_THROW(pris().Post(), SilentAbort);
     EXPECT_EQ(messages.Count(), 1);
     pris().Cancel();
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM MaterialPris WHERE TmSTPkt = ? AND Pris = 3.5"),
-                    QStringLiteral("2011-012")),
-              1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM MaterialPris WHERE TmSTPkt = ? AND Pris = 3.5"),
+              QStringLiteral("2011-012")),
+        1);
 }
 
 TEST_F(MaterialRulesTest, ASetNamesAnArticleOnceWithAQuantity)
@@ -173,7 +186,9 @@ TEST_F(MaterialRulesTest, ASetNamesAnArticleOnceWithAQuantity)
     rad().FieldByName(QStringLiteral("ArtAntal")).SetValue(1.5);
     rad().Post();
     EXPECT_EQ(Text(rad(), "ArtNamn"), QStringLiteral("Skruv"));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM MaterialRad WHERE ArtKod = ?"), QStringLiteral("SKRUV")), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM MaterialRad WHERE ArtKod = ?"),
+                    QStringLiteral("SKRUV")),
+              2);
 }
 
 TEST_F(MaterialRulesTest, CodesAreStoredInUpperCase)
@@ -200,7 +215,9 @@ TEST_F(MaterialRulesTest, CodesAreStoredInUpperCase)
     rad().FieldByName(QStringLiteral("ArtKod")).SetValue(QStringLiteral("SKRUV"));
     rad().FieldByName(QStringLiteral("ArtAntal")).SetValue(1);
     rad().Post();
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM MaterialRad WHERE SatsKod = ?"), QStringLiteral("BLÅ SATS")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM MaterialRad WHERE SatsKod = ?"),
+                    QStringLiteral("BLÅ SATS")),
+              1);
 }
 
 TEST_F(MaterialRulesTest, RenamedArticleTakesItsRowsAlongAtOnce)
@@ -220,7 +237,9 @@ TEST_F(MaterialRulesTest, DeletingAnArticleTakesItsPurchasesUnlessASetUsesIt)
 {
     // Used by a set: the database refuses, nothing is removed.
     EXPECT_THROW(art().Delete(), DbError);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM MaterialArt WHERE Kod = ?"), QStringLiteral("SKRUV")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM MaterialArt WHERE Kod = ?"),
+                    QStringLiteral("SKRUV")),
+              1);
     EXPECT_EQ(Purchases(QStringLiteral("SKRUV")), 2);
 
     conn().execute(QStringLiteral("DELETE FROM MaterialRad"));
@@ -235,7 +254,8 @@ TEST_F(MaterialRulesTest, ExistenceChecksTakeCodesAsValues)
     Dataset &q = plan.Mast().Query2;
     EXPECT_TRUE(MatPrisPeriodExists(q, QStringLiteral("SKRUV"), QStringLiteral("2011-010")));
     EXPECT_EQ(q.FieldByName(QStringLiteral("Pris")).AsFloat(), 2.5);
-    EXPECT_FALSE(MatPrisPeriodExists(q, QStringLiteral("SKRUV' OR '1'='1"), QStringLiteral("2011-010")));
+    EXPECT_FALSE(
+        MatPrisPeriodExists(q, QStringLiteral("SKRUV' OR '1'='1"), QStringLiteral("2011-010")));
     EXPECT_FALSE(MatPrisPeriodExists(q, QStringLiteral("O'KEY"), QStringLiteral("2011-010")));
     EXPECT_TRUE(MatRadExists(q, QStringLiteral("SKRUV"), QStringLiteral("SATS12345678")));
     EXPECT_FALSE(MatRadExists(q, QStringLiteral("SKRUV"), QStringLiteral("SATS1234")));

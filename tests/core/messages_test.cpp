@@ -64,8 +64,8 @@ TEST(MessageBoxes, AskYesIsTrueOnlyForYes)
         test::ScriptedMessages boxes;
         boxes.Answer(c.answer);
         EXPECT_EQ(AskYes("Radera?"), c.expected);
-        EXPECT_EQ(boxes.Last().buttons,
-                  (std::vector<ModalResult>{ModalResult::Yes, ModalResult::No, ModalResult::Cancel}));
+        EXPECT_EQ(boxes.Last().buttons, (std::vector<ModalResult>{ModalResult::Yes, ModalResult::No,
+                                                                  ModalResult::Cancel}));
     }
 }
 

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace brumeo {
 namespace {
 
@@ -17,7 +16,10 @@ using test::Code;
 using test::LoadAxis;
 using test::LoadAxisCodes;
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
+QString Q(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 TEST(PeriodTexts, CodesToTexts)
 {
@@ -38,7 +40,10 @@ TEST(PeriodTexts, CodesToTexts)
 
 TEST(PeriodTexts, ParsingAcceptsOnlyEightCharacterPeriodTexts)
 {
-    struct Case { const char16_t* text; int code; };
+    struct Case {
+        const char16_t *text;
+        int code;
+    };
     const Case cases[] = {
         {u"2011-001", Code(2011, 1)},
         {u" 2011-001 ", Code(2011, 1)}, // trimmed first
@@ -52,7 +57,7 @@ TEST(PeriodTexts, ParsingAcceptsOnlyEightCharacterPeriodTexts)
         {u"2011 0 1", 0},
         {u"201 -001", 0},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(ParsePeriodText(c.text), c.code) << QString::fromUtf16(c.text).toStdString();
 }
 
@@ -80,7 +85,7 @@ TEST(ShortTexts, CenturyRulesOfEachRoutine)
     EXPECT_EQ(ShortToPeriodText(u"50001"), "1950-001"); // above 49999 is 19YY here
     EXPECT_EQ(ShortToPeriodText(u"71001"), "1971-001");
     EXPECT_EQ(ShortToPeriodText(u"12001"), "");
-    EXPECT_EQ(ShortToPeriodText(u"4901"), "");  // not normalised: too short
+    EXPECT_EQ(ShortToPeriodText(u"4901"), ""); // not normalised: too short
     EXPECT_EQ(ShortToPeriodText(u"49x01"), "");
 
     EXPECT_EQ(ShortNumberToCode(50000), Code(2050, 0)); // below 50001 is 20YY
@@ -92,28 +97,35 @@ TEST(ShortTexts, CenturyRulesOfEachRoutine)
 
 TEST(ShortTexts, NormalisingTypedShortTexts)
 {
-    struct Case { const char16_t* typed; const char* normal; };
+    struct Case {
+        const char16_t *typed;
+        const char *normal;
+    };
     const Case cases[] = {
         {u"11001", "11001"}, {u" 1001 ", "01001"}, {u"110012", "11001"}, {u"7", "00007"},
         {u"0", ""},          {u"-1234", ""},       {u"abc", ""},         {u"", ""},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(NormShortPeriod(c.typed), c.normal) << QString::fromUtf16(c.typed).toStdString();
 }
 
 TEST(PeriodTexts, CurrentPeriodTextByKindOfPlan)
 {
-    struct Case { QDate date; int perYear; const char* text; };
+    struct Case {
+        QDate date;
+        int perYear;
+        const char *text;
+    };
     const Case cases[] = {
         {QDate(2021, 1, 1), 12, "2021-001"},
-        {QDate(2021, 1, 1), 53, "2020-053"},  // the ISO week's year
+        {QDate(2021, 1, 1), 53, "2020-053"}, // the ISO week's year
         {QDate(2019, 12, 30), 53, "2020-001"},
         {QDate(2020, 12, 31), 366, "2020-366"},
         {QDate(2020, 12, 31), 52, "2020-053"},
         {QDate(2020, 7, 15), 19, "2020-007"},
         {QDate(2020, 7, 15), 100, "2020-197"},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(DatePeriodText(c.date, c.perYear), c.text) << c.perYear;
     test::GndGuard gnd;
     test::FixedClockGuard clock(QDate(2021, 1, 1));
@@ -125,10 +137,13 @@ TEST(PeriodTexts, CurrentPeriodTextByKindOfPlan)
 
 TEST(PeriodTexts, IntegersFromColumns)
 {
-    struct Case { const char16_t* line; int from, count; int result; };
+    struct Case {
+        const char16_t *line;
+        int from, count;
+        int result;
+    };
     const Case cases[] = {
-        {u"  12  345", 1, 4, 12},
-        {u"  12  345", 5, 5, 345},
+        {u"  12  345", 1, 4, 12},  {u"  12  345", 5, 5, 345},
         {u"  12  345", 3, 4, 12},  // trailing blanks are dropped
         {u"  12  345", 8, 10, 45}, // positions past the end count as blank
         {u"    ", 1, 4, -1},       // only blanks: unchanged
@@ -136,7 +151,7 @@ TEST(PeriodTexts, IntegersFromColumns)
         {u"1x 3", 1, 4, -1},       // not a number: unchanged
         {u"-7", 1, 2, -7},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         std::int16_t result = -1;
         IntFromColumns(result, c.line, c.from, c.count);
         EXPECT_EQ(result, c.result) << QString::fromUtf16(c.line).toStdString() << " " << c.from;
@@ -243,12 +258,15 @@ TEST(AxisLookups, PriceRowValidForAPeriod)
     const QString rows[] = {"", "2019-001", "2020-001", "2020-030", "2021-010"};
     auto periodOf = [&](int i) { return rows[i]; };
     int cursor = 1;
-    struct Case { const char16_t* period; int row; };
+    struct Case {
+        const char16_t *period;
+        int row;
+    };
     const Case cases[] = {
         {u"2020-015", 2}, {u"2021-052", 4}, {u"2018-001", 1}, {u"2020-030", 3},
         {u"2020-029", 2}, {u"2019-001", 1}, {u"2021-010", 4}, {u"2020-001", 2},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(RowOfPeriod(c.period, 5, cursor, periodOf), c.row)
             << QString::fromUtf16(c.period).toStdString();
 
@@ -290,7 +308,10 @@ TEST(AxisLookups, LabourAndEnergyPriceRows)
 
 TEST(DayTexts, Weekdays)
 {
-    struct Case { const char16_t* day; int weekday, dayOfWeek, isoWeekday; };
+    struct Case {
+        const char16_t *day;
+        int weekday, dayOfWeek, isoWeekday;
+    };
     const Case cases[] = {
         {u"1993-001", 4, 6, 5}, // Friday
         {u"2011-001", 5, 7, 6}, // Saturday
@@ -300,18 +321,23 @@ TEST(DayTexts, Weekdays)
         {u"2020-366", 3, 5, 4}, // 31 December of a leap year, Thursday
         {u"2101-001", 5, 7, 6}, // past 2100, which is no leap year
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         EXPECT_EQ(DayTextToWeekday(c.day), c.weekday) << QString::fromUtf16(c.day).toStdString();
         EXPECT_EQ(DayTextToDayOfWeek(c.day), c.dayOfWeek);
         EXPECT_EQ(DayTextToIsoWeekday(c.day), c.isoWeekday);
     }
-    for (const char16_t* bad : {u"abcd-001", u"2011-0a1", u"2011-366", u"2011-000"})
+    for (const char16_t *bad : {u"abcd-001", u"2011-0a1", u"2011-366", u"2011-000"})
         EXPECT_THROW(DayTextToWeekday(bad), EConvertError);
 }
 
 TEST(DayTexts, WeeksAtTheTurnOfTheYear)
 {
-    struct Case { const char16_t* day; const char* week; const char* weekSun; int weekSunNo; };
+    struct Case {
+        const char16_t *day;
+        const char *week;
+        const char *weekSun;
+        int weekSunNo;
+    };
     const Case cases[] = {
         {u"2021-001", "2020-53", "2020-53", 53}, // Friday in week 53 of 2020
         {u"2021-003", "2020-53", "2021-01", 1},  // Sunday: next week
@@ -324,7 +350,7 @@ TEST(DayTexts, WeeksAtTheTurnOfTheYear)
         {u"2027-003", "2026-53", "2027-01", 1},
         {u"2011-100", "2011-14", "2011-15", 15},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const std::string day = QString::fromUtf16(c.day).toStdString();
         EXPECT_EQ(DayCodeToWeekText(c.day), c.week) << day;
         EXPECT_EQ(DayTextToWeekTextSun(c.day), c.weekSun) << day;
@@ -338,29 +364,41 @@ TEST(DayTexts, WeeksAtTheTurnOfTheYear)
 
 TEST(WeekTexts, SteppingAndDays)
 {
-    struct Step { const char16_t* week; const char* next; const char* previous; };
+    struct Step {
+        const char16_t *week;
+        const char *next;
+        const char *previous;
+    };
     const Step steps[] = {
         {u"2020-53", "2021-01", "2020-52"}, {u"2021-01", "2021-02", "2020-53"},
         {u"2026-52", "2026-53", "2026-51"}, {u"2026-53", "2027-01", "2026-52"},
         {u"2027-01", "2027-02", "2026-53"}, {u"2019-52", "2020-01", "2019-51"},
     };
-    for (const Step& s : steps) {
+    for (const Step &s : steps) {
         EXPECT_EQ(NextWeekText(s.week), s.next);
         EXPECT_EQ(PreviousWeekText(s.week), s.previous);
     }
     EXPECT_EQ(NextWeekText(u"2021-53"), "2022-01"); // no week 53 in 2021
     EXPECT_THROW(NextWeekText(u"20x1-05"), EConvertError);
 
-    struct Add { const char16_t* week; int n; const char* result; };
-    const Add adds[] = {
-        {u"2019-52", 1, "2020-01"}, {u"2026-01", 52, "2026-53"}, {u"2026-01", 53, "2027-01"},
-        {u"2020-10", -10, "2019-52"}, {u"2020-10", 0, "2020-10"},
-        {u"2021-53", 1, ""}, {u"2021-00", 1, ""}, {u"abcd-01", 1, ""}, {u"", 1, ""},
+    struct Add {
+        const char16_t *week;
+        int n;
+        const char *result;
     };
-    for (const Add& a : adds)
+    const Add adds[] = {
+        {u"2019-52", 1, "2020-01"},   {u"2026-01", 52, "2026-53"}, {u"2026-01", 53, "2027-01"},
+        {u"2020-10", -10, "2019-52"}, {u"2020-10", 0, "2020-10"},  {u"2021-53", 1, ""},
+        {u"2021-00", 1, ""},          {u"abcd-01", 1, ""},         {u"", 1, ""},
+    };
+    for (const Add &a : adds)
         EXPECT_EQ(AddWeeksText(a.week, a.n), a.result) << QString::fromUtf16(a.week).toStdString();
 
-    struct Day { const char16_t* week; const char* monday; const char* sunday; };
+    struct Day {
+        const char16_t *week;
+        const char *monday;
+        const char *sunday;
+    };
     const Day days[] = {
         {u"2020-01", "2019-364", "2019-363"}, // week 1 that starts in December
         {u"2021-01", "2021-004", "2021-003"},
@@ -369,7 +407,7 @@ TEST(WeekTexts, SteppingAndDays)
         {u"2021-53", "", ""},
         {u"2021-xx", "", ""},
     };
-    for (const Day& d : days) {
+    for (const Day &d : days) {
         EXPECT_EQ(WeekTextToDayText(d.week), d.monday) << QString::fromUtf16(d.week).toStdString();
         EXPECT_EQ(WeekTextToSundayText(d.week), d.sunday);
     }
@@ -377,16 +415,17 @@ TEST(WeekTexts, SteppingAndDays)
 
 TEST(DayTexts, DateTexts)
 {
-    struct Case { int year, day; const char* code8; const char* text6; };
-    const Case cases[] = {
-        {2012, 60, "29 febr ", "29 feb"},
-        {2011, 60, " 1 mars ", " 1 mar"},
-        {2011, 15, "15 jan  ", "15 jan"},
-        {2011, 36, " 5 febr ", " 5 feb"},
-        {2020, 366, "31 dec  ", "31 dec"},
-        {2100, 60, " 1 mars ", " 1 mar"},
+    struct Case {
+        int year, day;
+        const char *code8;
+        const char *text6;
     };
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        {2012, 60, "29 febr ", "29 feb"},  {2011, 60, " 1 mars ", " 1 mar"},
+        {2011, 15, "15 jan  ", "15 jan"},  {2011, 36, " 5 febr ", " 5 feb"},
+        {2020, 366, "31 dec  ", "31 dec"}, {2100, 60, " 1 mars ", " 1 mar"},
+    };
+    for (const Case &c : cases) {
         EXPECT_EQ(DayCodeToDateText(Code(c.year, c.day)), c.code8) << c.year << "-" << c.day;
         EXPECT_EQ(DayTextToDateText(PeriodCodeToText(Code(c.year, c.day))), c.text6);
     }

@@ -57,7 +57,10 @@ private:
     QByteArray bytes_;
 };
 
-QByteArray Repeat(char c, int n) { return QByteArray(n, c); }
+QByteArray Repeat(char c, int n)
+{
+    return QByteArray(n, c);
+}
 
 // Values in every kind of field, at full capacity where that matters.
 ByteImage GoldenImage()
@@ -65,14 +68,14 @@ ByteImage GoldenImage()
     ByteImage img;
     img.text(0, 8, "3.20");
     img.text(9, 40, "Plantskola " + Repeat('\xC5', 29)); // 40 characters, "Å" in Windows-1252
-    img.text(50 + 17 * 1, 16, "2026-12-12 14:30"); // Stamps[2]
-    img.byte(135, 0x88);                           // CalcFlags 3, 7
-    img.byte(136, 0x03);                           // CalcFlags 8, 9
+    img.text(50 + 17 * 1, 16, "2026-12-12 14:30");       // Stamps[2]
+    img.byte(135, 0x88);                                 // CalcFlags 3, 7
+    img.byte(136, 0x03);                                 // CalcFlags 8, 9
     for (int i = 0; i < 32; ++i)
         img.byte(137 + i, 0);
     img.byte(137 + 31, 0x80); // ResSet1 element 255
     for (int i = 169; i <= 173; ++i)
-        img.byte(i, i % 2);    // ResB1 true, ResB2 false, ResB3 true, WholeMonths false, Linjar true
+        img.byte(i, i % 2); // ResB1 true, ResB2 false, ResB3 true, WholeMonths false, Linjar true
     img.integer(176, (2010 << 16) + 1);
     img.integer(180, (2019 << 16) + 52);
     img.integer(184, (2011 << 16) + 1);
@@ -92,17 +95,17 @@ ByteImage GoldenImage()
     img.word(600, 95);
     img.real(608 + 8 * 5, 1e-300); // ResR2[6]
     img.byte(656, 0x01);
-    img.byte(657, 0x80);           // ResSet2 elements 0 and 15
+    img.byte(657, 0x80); // ResSet2 elements 0 and 15
     img.real(672, 13.2);
     img.word(696, 3);
     img.real(824, 55.7);
     img.integer(832, 7);
     img.byte(852, 12);
     img.byte(853, 6);
-    img.text(896 + 29 * 32, 28, Repeat('x', 28));    // KalkRubRad[33]
+    img.text(896 + 29 * 32, 28, Repeat('x', 28));        // KalkRubRad[33]
     img.text(1853, 28, "Int\xE4kter" + Repeat(' ', 20)); // KalkRubNamn[1], "ä" in Windows-1252
-    img.text(2810 + 9 * 30, 8, "30101234");           // KalkRubKonto[31]
-    img.text(3470 + 11 * 32, 10, "0123456789");       // KalkRubDel2[33]
+    img.text(2810 + 9 * 30, 8, "30101234");              // KalkRubKonto[31]
+    img.text(3470 + 11 * 32, 10, "0123456789");          // KalkRubDel2[33]
     for (int i = 3833; i < 3932; ++i)
         img.byte(i, (i / 3) % 2);
     img.text(3932, 8, "7299    ");
@@ -117,8 +120,8 @@ ByteImage GoldenImage()
     img.word(4234, 60); // GNOdlRad.N
     img.byte(4244, 4);
     img.word(4246, 366);
-    img.text(4248 + 40 * 4, 3, "ABC");         // Maskiner[5].kod
-    img.word(4248 + 40 * 4 + 4, 0x00D6);       // Maskiner[5].typ "Ö"
+    img.text(4248 + 40 * 4, 3, "ABC");   // Maskiner[5].kod
+    img.word(4248 + 40 * 4 + 4, 0x00D6); // Maskiner[5].typ "Ö"
     img.text(4248 + 40 * 4 + 6, 16, Repeat('M', 16));
     img.real(4248 + 40 * 4 + 24, 450.0);
     img.real(4248 + 40 * 4 + 32, -2.25);
@@ -133,7 +136,7 @@ ByteImage GoldenImage()
     img.text(4762, 4, "LAN1");
     img.text(4970, 20, "2011-001");
     img.text(5002, 20, "LUND53");
-    img.byte(5543, 0xEE);         // Reserv[521]
+    img.byte(5543, 0xEE); // Reserv[521]
     return img;
 }
 
@@ -323,7 +326,8 @@ TEST(PlanHeaderUnit, ThresholdRuleOfNewPlans)
     const struct {
         std::int32_t days;
         const char *word;
-    } cases[] = {{1, "dygn"}, {2, "dygn"}, {3, "vecka"}, {7, "vecka"}, {14, "vecka"}, {15, "år"}, {365, "år"}};
+    } cases[] = {{1, "dygn"},   {2, "dygn"}, {3, "vecka"}, {7, "vecka"},
+                 {14, "vecka"}, {15, "år"},  {365, "år"}};
     for (const auto &c : cases)
         EXPECT_EQ(ComparisonUnitByThreshold(c.days), QString::fromUtf8(c.word)) << c.days;
 }
@@ -340,7 +344,8 @@ TEST_F(PlanHeaderFile, OldHeadersAreCompleted)
     ReadPlanHeader();
     EXPECT_EQ(Gnd.AktHusGrupp.str(), "0");
     ASSERT_EQ(messages_.Count(), 1);
-    EXPECT_TRUE(messages_.Last().text.contains(QStringLiteral("SKARA"))) << messages_.Last().text.toStdString();
+    EXPECT_TRUE(messages_.Last().text.contains(QStringLiteral("SKARA")))
+        << messages_.Last().text.toStdString();
 }
 
 TEST_F(PlanHeaderFile, BadFilesAreReportedAndLeaveGndUnchanged)
@@ -351,8 +356,8 @@ TEST_F(PlanHeaderFile, BadFilesAreReportedAndLeaveGndUnchanged)
 
     WriteBytes(dir_.file("short.teu"), QByteArray(kGndSize - 1, '\x01'));
     WriteBytes(dir_.file("empty.teu"), QByteArray());
-    const QString cases[] = {dir_.file("missing.teu"), dir_.file("short.teu"), dir_.file("empty.teu"),
-                             dir_.path()};
+    const QString cases[] = {dir_.file("missing.teu"), dir_.file("short.teu"),
+                             dir_.file("empty.teu"), dir_.path()};
     for (const QString &path : cases) {
         PlanFile = path;
         try {
@@ -380,7 +385,9 @@ TEST_F(PlanHeaderFile, RecordsNoPlanHoldsAreRefusedNamingFileAndFieldWithNothing
         return b;
     };
     auto real = [](double v) { return QByteArray(reinterpret_cast<const char *>(&v), sizeof v); };
-    auto word = [](std::uint16_t v) { return QByteArray(reinterpret_cast<const char *>(&v), sizeof v); };
+    auto word = [](std::uint16_t v) {
+        return QByteArray(reinterpret_cast<const char *>(&v), sizeof v);
+    };
     const struct {
         const char *name;
         QByteArray bytes;
@@ -393,8 +400,14 @@ TEST_F(PlanHeaderFile, RecordsNoPlanHoldsAreRefusedNamingFileAndFieldWithNothing
         {"latitude", patched(offsetof(GndType, Latitud), real(91)), "Latitud"},
         {"counter", patched(offsetof(GndType, GN) + 10 * kGNBatches, word(60000)), "GN[12].N"},
         {"screen", patched(offsetof(GndType, ScreenPeriods), word(406)), "ScreenPeriods"},
-        {"version", patched(offsetof(GndType, Version), QByteArray("\x04" "9.99")), "Version"},
-        {"control", patched(offsetof(GndType, Foretagsnamn), QByteArray("\x03" "A\x01B")), "Foretagsnamn"},
+        {"version",
+         patched(offsetof(GndType, Version), QByteArray("\x04"
+                                                        "9.99")),
+         "Version"},
+        {"control",
+         patched(offsetof(GndType, Foretagsnamn), QByteArray("\x03"
+                                                             "A\x01B")),
+         "Foretagsnamn"},
         {"length", patched(offsetof(GndType, Valuta), QByteArray("\x04")), "Valuta"},
         {"periods", patched(offsetof(GndType, PeriodsPerYear), word(52)), "PeriodsPerYear"},
     };
@@ -407,7 +420,8 @@ TEST_F(PlanHeaderFile, RecordsNoPlanHoldsAreRefusedNamingFileAndFieldWithNothing
             ADD_FAILURE() << "accepted";
         } catch (const FileError &e) {
             EXPECT_TRUE(e.message().contains(PlanFile)) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.named))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.named)))
+                << e.message().toStdString();
         }
         EXPECT_EQ(EncodePlanHeader(Gnd), inMemory);
         EXPECT_EQ(FileBytes(PlanFile), c.bytes);
@@ -422,7 +436,8 @@ TEST_F(PlanHeaderFile, HeaderIsWrittenToATemporaryFileAndRenamedOverTheOld)
     // A second name for the old file: a write in place would change it too,
     // a rename leaves it with the old record.
     const QString link = dir_.file("link.teu");
-    ASSERT_EQ(::link(QFile::encodeName(PlanFile).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(PlanFile).constData(), QFile::encodeName(link).constData()),
+              0);
 
     Gnd = CurrentHeader();
     Gnd.Foretagsnamn = QStringLiteral("Ny firma");
@@ -430,7 +445,8 @@ TEST_F(PlanHeaderFile, HeaderIsWrittenToATemporaryFileAndRenamedOverTheOld)
 
     EXPECT_EQ(FileBytes(PlanFile), EncodePlanHeader(Gnd));
     EXPECT_EQ(FileBytes(link), old);
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"link.teu", "plan.teu"}))
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"link.teu", "plan.teu"}))
         << "no temporary file is left";
 
     // A header that cannot be replaced keeps its old record.

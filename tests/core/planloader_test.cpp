@@ -41,7 +41,8 @@ protected:
     {
         plan.AddTimeAxis(2011, 1, 200, 53, 10);
         for (int i = 1; i <= 5; ++i)
-            plan.AddHouse({.ID = QString(QChar(u'A' + i - 1)), .YtaN = 100.0 * i, .YtaB = 110.0 * i});
+            plan.AddHouse(
+                {.ID = QString(QChar(u'A' + i - 1)), .YtaN = 100.0 * i, .YtaB = 110.0 * i});
         plan.AddHouseGroup(QStringLiteral("1"));
         plan.AddHouseGroup(QStringLiteral("2"));
         plan.AddHouseGroup(QStringLiteral("3"));
@@ -54,25 +55,42 @@ protected:
         plan.AddCrop({.HGrupp = "2", .IDK = "TUL", .Namn = "Tulpaner"});
         plan.AddCrop({.HGrupp = "2", .IDK = "ROS", .Namn = "Rosor 2"});
         for (int r = 1; r <= 3; ++r)
-            plan.AddWorkRow({.HGrupp = "1", .IDK = "ROS", .RadNr = r, .Mom = QStringLiteral("g1 %1").arg(r)});
+            plan.AddWorkRow(
+                {.HGrupp = "1", .IDK = "ROS", .RadNr = r, .Mom = QStringLiteral("g1 %1").arg(r)});
         for (int r = 1; r <= 2; ++r)
             plan.AddWorkRow({.HGrupp = "2", .IDK = "TUL", .RadNr = r});
         for (int r = 1; r <= 4; ++r)
-            plan.AddWorkRow({.HGrupp = "2", .IDK = "ROS", .RadNr = r, .Mom = QStringLiteral("g2 %1").arg(r)});
-        plan.Insert(QStringLiteral("Belysn"), {{"HGrupp", "2"}, {"IDK", "ROS"}, {"Vecka", 5}, {"tim1", 6.0}});
+            plan.AddWorkRow(
+                {.HGrupp = "2", .IDK = "ROS", .RadNr = r, .Mom = QStringLiteral("g2 %1").arg(r)});
+        plan.Insert(QStringLiteral("Belysn"),
+                    {{"HGrupp", "2"}, {"IDK", "ROS"}, {"Vecka", 5}, {"tim1", 6.0}});
 
         // Starts inside the plan: class 4.
-        plan.AddBatch({.HGrupp = "1", .IDK = "ROS", .IDP = "P1", .TmSStart = "2011-015",
-                       .TmSSlut = "2011-030", .HVal = kChoice,
+        plan.AddBatch({.HGrupp = "1",
+                       .IDK = "ROS",
+                       .IDP = "P1",
+                       .TmSStart = "2011-015",
+                       .TmSSlut = "2011-030",
+                       .HVal = kChoice,
                        .RowTimes = {"2011-014", "2011-020", "2011-031"}});
         // Runs at the plan start: class 3.
-        plan.AddBatch({.HGrupp = "2", .IDK = "TUL", .TmSStart = "2011-005", .TmSSlut = "2011-030",
-                       .HusVal1 = "1BK A", .RowTimes = {"2011-005", "2011-030"}});
+        plan.AddBatch({.HGrupp = "2",
+                       .IDK = "TUL",
+                       .TmSStart = "2011-005",
+                       .TmSSlut = "2011-030",
+                       .HusVal1 = "1BK A",
+                       .RowTimes = {"2011-005", "2011-030"}});
         // Ended before the plan start: class 2.
-        plan.AddBatch({.HGrupp = "1", .IDK = "ROS", .TmSStart = "2011-001", .TmSSlut = "2011-008",
+        plan.AddBatch({.HGrupp = "1",
+                       .IDK = "ROS",
+                       .TmSStart = "2011-001",
+                       .TmSSlut = "2011-008",
                        .RowTimes = {"2011-001", "2011-004", "2011-008"}});
         // Starts after the plan, within the screen periods: class 5.
-        plan.AddBatch({.HGrupp = "2", .IDK = "ROS", .TmSStart = "2012-020", .TmSSlut = "2012-040",
+        plan.AddBatch({.HGrupp = "2",
+                       .IDK = "ROS",
+                       .TmSStart = "2012-020",
+                       .TmSSlut = "2012-040",
                        .TmSDel1 = "2012-025",
                        .RowTimes = {"2012-020", "2012-022", "2012-030", "2012-044"}});
 
@@ -112,8 +130,8 @@ TEST_F(PlanLoaderTest, FullLoadOfAllGroups)
     EXPECT_EQ(PlanStartIndex, 10);
     EXPECT_EQ(Gnd.AxisFirst, TimeAxis[1].W);
     EXPECT_EQ(Gnd.AxisLast, TimeAxis[200].W);
-    EXPECT_EQ(caption, QStringLiteral("Brumeo - ") + plan.HeaderPath() +
-                           QStringLiteral("    2011-010 - 2012-009"));
+    EXPECT_EQ(caption, QStringLiteral("Brumeo - ") + plan.HeaderPath()
+                           + QStringLiteral("    2011-010 - 2012-009"));
     EXPECT_FALSE(groupButton);
 
     EXPECT_EQ(Gnd.GN[kGNHouses].N, 5);
@@ -193,8 +211,8 @@ TEST_F(PlanLoaderTest, DayPlanCaptionShowsTheHouseGroup)
     plan.WriteHeader();
     dm().ReadAccessData();
     EXPECT_TRUE(groupButton);
-    EXPECT_TRUE(caption.startsWith(QStringLiteral("Brumeo - ") + plan.HeaderPath() +
-                                   QStringLiteral("     Husgrupp 2  2011-010 - ")))
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Brumeo - ") + plan.HeaderPath()
+                                   + QStringLiteral("     Husgrupp 2  2011-010 - ")))
         << caption.toStdString();
 }
 
@@ -243,8 +261,9 @@ TEST_F(PlanLoaderTest, BatchListSeesABatchRowWrittenSinceItsLastBuild)
     dm().ReadAccessData();
     dm().LoadOmgNames();
     ASSERT_EQ(BatchRowList[4].Rows[4].TmSTPkt, QStringLiteral("2012-044"));
-    plan.Conn().execute(QStringLiteral("UPDATE OmgRad SET TmSTPkt = '2012-045' WHERE OmgRnum = ? AND RadNr = 4"),
-                        {BatchList[4].Recnum});
+    plan.Conn().execute(
+        QStringLiteral("UPDATE OmgRad SET TmSTPkt = '2012-045' WHERE OmgRnum = ? AND RadNr = 4"),
+        {BatchList[4].Recnum});
     dm().LoadOmgNames();
     EXPECT_EQ(BatchRowList[4].Rows[4].TmSTPkt, QStringLiteral("2012-045"));
     ASSERT_TRUE(dm().ReadOmgR(4));
@@ -349,8 +368,11 @@ TEST_F(PlanLoaderTest, BatchesInTurnGetTheirOwnCropAndPricesUntilTheRowsChange)
         int workRows;
         const char *firstMom;
         int priceRows;
-    } turns[] = {{4, "Rosor 2", 4, "g2 1", 0}, {1, "Rosor 1", 3, "g1 1", 2}, {2, "Tulpaner", 2, "", 0},
-                 {4, "Rosor 2", 4, "g2 1", 0}, {1, "Rosor 1", 3, "g1 1", 2}};
+    } turns[] = {{4, "Rosor 2", 4, "g2 1", 0},
+                 {1, "Rosor 1", 3, "g1 1", 2},
+                 {2, "Tulpaner", 2, "", 0},
+                 {4, "Rosor 2", 4, "g2 1", 0},
+                 {1, "Rosor 1", 3, "g1 1", 2}};
     for (const auto &t : turns) {
         SCOPED_TRACE(t.batch);
         ASSERT_TRUE(dm().ReadOmgR(t.batch));
@@ -359,7 +381,8 @@ TEST_F(PlanLoaderTest, BatchesInTurnGetTheirOwnCropAndPricesUntilTheRowsChange)
         EXPECT_EQ(CurrentWorkRows[1].Mom, QString::fromUtf8(t.firstMom));
         EXPECT_EQ(Gnd.GN[kGNPriceRows].N, t.priceRows);
     }
-    plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET Mom = 'ny' WHERE HGrupp = '2' AND IDK = 'ROS'"));
+    plan.Conn().execute(
+        QStringLiteral("UPDATE ArbRad SET Mom = 'ny' WHERE HGrupp = '2' AND IDK = 'ROS'"));
     plan.AddPrice(QStringLiteral("P1"), QStringLiteral("2011-040"), 14);
     ReopenQuery(dm().QueryArbRad);
     ReopenQuery(dm().QueryPris);
@@ -397,8 +420,8 @@ TEST_F(PlanLoaderTest, TemplateUnderAllGroupsIsTheCropsOwn)
     plan.AddTemplate({.HGrupp = "1", .IDK = "ROS", .IDP = "P1", .Slut = 3});
     dm().ReadAccessData();
     struct Case {
-        const char *crop; // code of the crop read last
-        const char *group; // its group
+        const char *crop;      // code of the crop read last
+        const char *group;     // its group
         const char *template_; // group of the template read; empty: none
     };
     const Case cases[] = {
@@ -425,10 +448,16 @@ TEST_F(PlanLoaderTest, TemplateUnderAllGroupsIsTheCropsOwn)
 TEST_F(PlanLoaderTest, TemplatesAreCheckedBeforeUse)
 {
     SetGroup("1");
-    const int ok = plan.AddTemplate({.HGrupp = "1", .IDK = "ROS", .IDP = "P1", .Start = 1, .Slut = 3,
-                                     .Del1 = 2, .HVal = kChoice});
+    const int ok = plan.AddTemplate({.HGrupp = "1",
+                                     .IDK = "ROS",
+                                     .IDP = "P1",
+                                     .Start = 1,
+                                     .Slut = 3,
+                                     .Del1 = 2,
+                                     .HVal = kChoice});
     for (int r = 1; r <= 3; ++r)
-        plan.AddTemplateRow(ok, QStringLiteral("1"), QStringLiteral("ROS"), r, r == 3 ? 0 : 10, r == 3 ? 0 : 12);
+        plan.AddTemplateRow(ok, QStringLiteral("1"), QStringLiteral("ROS"), r, r == 3 ? 0 : 10,
+                            r == 3 ? 0 : 12);
     dm().ReadAccessData();
     // The last row needs no development-time data.
     EXPECT_TRUE(dm().LoadOdl(QStringLiteral("ROS")));
@@ -454,8 +483,8 @@ TEST_F(PlanLoaderTest, TemplatesAreCheckedBeforeUse)
     };
     for (const Case &c : cases) {
         plan.Conn().execute(QStringLiteral("DELETE FROM Odl"));
-        const int odl = plan.AddTemplate({.HGrupp = "1", .IDK = "ROS", .IDP = "P1",
-                                          .Start = c.start, .Slut = c.slut});
+        const int odl = plan.AddTemplate(
+            {.HGrupp = "1", .IDK = "ROS", .IDP = "P1", .Start = c.start, .Slut = c.slut});
         for (int r = 1; r <= 3; ++r)
             plan.AddTemplateRow(odl, QStringLiteral("1"), QStringLiteral("ROS"), r,
                                 c.middleRowEmpty && r == 2 ? 0 : 10, 12);
@@ -477,8 +506,8 @@ TEST_F(PlanLoaderTest, TimeAxisTemperaturesFollowTheDayLength)
     dm().ReadAccessData();
     const TimeAxisType &t = TimeAxis[26];
     double rise = 0, set = 0, length = 0;
-    ASSERT_TRUE(GetSunInfo(PeriodTextToDay(t.TmSW, 53), Gnd.Longitud - 15, Gnd.Latitud, rise,
-                           set, length));
+    ASSERT_TRUE(
+        GetSunInfo(PeriodTextToDay(t.TmSW, 53), Gnd.Longitud - 15, Gnd.Latitud, rise, set, length));
     EXPECT_GT(length, 16); // midsummer in Lund
     EXPECT_NEAR(t.TempDag, 8 + (24 - length) / 24 * 4, 1e-4);
     EXPECT_NEAR(t.TempNatt, 8 - 4 * length / 24, 1e-4);
@@ -492,7 +521,8 @@ TEST_F(PlanLoaderTest, ShortTimeAxisIsReportedAndTheLoadGoesOn)
     const struct {
         int startSlot;
         const char *warning;
-    } cases[] = {{150, "Tidsaxeln MÅSTE förlängas!"}, {60, "Tidsaxeln bör förlängas!"}, {10, nullptr}};
+    } cases[] = {
+        {150, "Tidsaxeln MÅSTE förlängas!"}, {60, "Tidsaxeln bör förlängas!"}, {10, nullptr}};
     for (const auto &c : cases) {
         Gnd.PlanStart = TimeAxis[c.startSlot].W;
         plan.WriteHeader();
@@ -560,7 +590,8 @@ TEST_F(PlanLoaderTest, CalculationResultsDoNotOutliveTheirPlan)
 
 TEST_F(PlanLoaderTest, DisplayTrimsShowCodesWithoutBlanks)
 {
-    plan.Insert(QStringLiteral("Klt"), {{"Rnum", 9}, {"HGrupp", "1"}, {"IDK", "  ABC  "}, {"Namn", "Två  ord "}});
+    plan.Insert(QStringLiteral("Klt"),
+                {{"Rnum", 9}, {"HGrupp", "1"}, {"IDK", "  ABC  "}, {"Namn", "Två  ord "}});
     Dataset &klt = plan.Mast().TbKlt;
     klt.Open();
     ASSERT_TRUE(klt.Locate(QStringLiteral("Rnum"), 9));
@@ -584,11 +615,14 @@ TEST_F(PlanLoaderTest, RowsThatDoNotFitTheModelStopTheRead)
                               {QStringLiteral("1 x 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")});
          }},
         {"batch number beyond a Word",
-         [](FixturePlan &p) { p.Conn().execute(QStringLiteral("UPDATE Omg SET OmgNr=70000 WHERE Rnum=4")); }},
+         [](FixturePlan &p) {
+             p.Conn().execute(QStringLiteral("UPDATE Omg SET OmgNr=70000 WHERE Rnum=4"));
+         }},
         {"more than 36 lighting rows",
          [](FixturePlan &p) {
              for (int w = 10; w < 47; ++w)
-                 p.Insert(QStringLiteral("Belysn"), {{"HGrupp", "2"}, {"IDK", "ROS"}, {"Vecka", w}});
+                 p.Insert(QStringLiteral("Belysn"),
+                          {{"HGrupp", "2"}, {"IDK", "ROS"}, {"Vecka", w}});
          }},
     };
     for (const auto &c : cases) {
@@ -596,8 +630,12 @@ TEST_F(PlanLoaderTest, RowsThatDoNotFitTheModelStopTheRead)
         spoilt.AddTimeAxis(2011, 1, 200, 53, 10);
         spoilt.AddCrop({.HGrupp = "2", .IDK = "ROS"});
         spoilt.AddWorkRow({.HGrupp = "2", .IDK = "ROS", .RadNr = 1});
-        spoilt.AddBatch({.HGrupp = "2", .IDK = "ROS", .Rnum = 4, .TmSStart = "2011-015",
-                         .TmSSlut = "2011-030", .RowTimes = {"2011-015"}});
+        spoilt.AddBatch({.HGrupp = "2",
+                         .IDK = "ROS",
+                         .Rnum = 4,
+                         .TmSStart = "2011-015",
+                         .TmSSlut = "2011-030",
+                         .RowTimes = {"2011-015"}});
         c.spoil(spoilt);
         DataModule3->ReadAccessData();
         EXPECT_THROW(DataModule3->ReadOmgR(4), ModelError) << c.what;
@@ -653,7 +691,8 @@ TEST(PlanLoaderLimits, BatchesFromTheLimitOnGiveOneMessageAndFurtherAreLeftOut)
     const auto addBatches = [&](int n) {
         Transaction tx(plan.Conn());
         for (int i = 1; i <= n; ++i)
-            plan.AddBatch({.HGrupp = "1", .IDK = "K", .TmSStart = "2011-015", .TmSSlut = "2011-030"});
+            plan.AddBatch(
+                {.HGrupp = "1", .IDK = "K", .TmSStart = "2011-015", .TmSSlut = "2011-030"});
         tx.commit();
     };
     struct Step {

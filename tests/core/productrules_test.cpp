@@ -21,8 +21,9 @@ protected:
         plan.AddProduct(QStringLiteral("TUL"), QStringLiteral("Tulpaner"));
         plan.AddPrice(QStringLiteral("ROS"), QStringLiteral("2011-010"), 12.5, 8);
         plan.AddPrice(QStringLiteral("ROS"), QStringLiteral("2011-012"), 13, 9);
-        conn().execute(QStringLiteral("UPDATE Pris SET PlanKval1 = 400, Svinn = 3, MinSale = 10, MaxSale = 90, "
-                                      "ProdKval1 = 7 WHERE TmSPeriod = '2011-010'"));
+        conn().execute(QStringLiteral(
+            "UPDATE Pris SET PlanKval1 = 400, Svinn = 3, MinSale = 10, MaxSale = 90, "
+            "ProdKval1 = 7 WHERE TmSPeriod = '2011-010'"));
         ProductRules = ProductRuleState{};
         prod().Open();
         pris().Open();
@@ -33,11 +34,19 @@ protected:
     Connection &conn() { return plan.Conn(); }
     Dataset &prod() { return plan.Mast().TbProd; }
     Dataset &pris() { return plan.Mast().TbPris; }
-    QString Text(const char *field) { return pris().FieldByName(QString::fromLatin1(field)).AsString().trimmed(); }
-    double Number(const char *field) { return pris().FieldByName(QString::fromLatin1(field)).AsFloat(); }
+    QString Text(const char *field)
+    {
+        return pris().FieldByName(QString::fromLatin1(field)).AsString().trimmed();
+    }
+    double Number(const char *field)
+    {
+        return pris().FieldByName(QString::fromLatin1(field)).AsFloat();
+    }
     int Lines(const QString &product)
     {
-        return conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Pris WHERE ProduktKod = ?"), {product}).toInt();
+        return conn()
+            .queryValue(QStringLiteral("SELECT COUNT(*) FROM Pris WHERE ProduktKod = ?"), {product})
+            .toInt();
     }
 
     test::FixturePlan plan;
@@ -102,7 +111,10 @@ TEST_F(ProductRulesTest, APriceLineMustNameOneFreePeriodOfTheAxis)
     pris().Edit();
     pris().FieldByName(QStringLiteral("Pris1")).SetValue(14.0);
     pris().Post();
-    EXPECT_EQ(conn().queryValue(QStringLiteral("SELECT Pris1 FROM Pris WHERE TmSPeriod = '2011-012'")).toDouble(), 14.0);
+    EXPECT_EQ(conn()
+                  .queryValue(QStringLiteral("SELECT Pris1 FROM Pris WHERE TmSPeriod = '2011-012'"))
+                  .toDouble(),
+              14.0);
 }
 
 TEST_F(ProductRulesTest, FastLinesTakeTheirPeriodFromTheAxis)
@@ -157,8 +169,12 @@ TEST_F(ProductRulesTest, DeletingAProductAsksAndTakesItsLines)
     messages.Answer(ModalResult::Yes);
     prod().Delete();
     EXPECT_EQ(Lines(QStringLiteral("ROS")), 0);
-    EXPECT_TRUE(conn().queryValue(QStringLiteral("SELECT ProduktKod FROM Produkter WHERE ProduktKod = 'ROS'")).isNull());
-    EXPECT_EQ(messages.Shown().front().text, QStringLiteral("Ta bort Produkt och tillhörande prislinjer?"));
+    EXPECT_TRUE(
+        conn()
+            .queryValue(QStringLiteral("SELECT ProduktKod FROM Produkter WHERE ProduktKod = 'ROS'"))
+            .isNull());
+    EXPECT_EQ(messages.Shown().front().text,
+              QStringLiteral("Ta bort Produkt och tillhörande prislinjer?"));
 }
 
 } // namespace

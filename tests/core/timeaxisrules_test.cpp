@@ -25,12 +25,18 @@ TEST(PreviousAxisPeriod, YearBoundariesByKindOfPlan)
         int expected;
     };
     const Case cases[] = {
-        {53, Code(2011, 1), Code(2010, 52)},  {53, Code(2021, 1), Code(2020, 53)},
-        {53, Code(2016, 1), Code(2015, 53)},  {53, Code(2020, 1), Code(2019, 52)},
-        {53, Code(2027, 1), Code(2026, 53)},  {53, Code(2033, 1), Code(2032, 53)},
-        {53, Code(2038, 1), Code(2037, 53)},  {53, Code(2028, 1), Code(2027, 52)},
-        {53, Code(2011, 30), Code(2011, 29)}, {366, Code(2024, 1), Code(2023, 365)},
-        {366, Code(2025, 1), Code(2024, 366)}, {12, Code(2011, 1), Code(2010, 12)},
+        {53, Code(2011, 1), Code(2010, 52)},
+        {53, Code(2021, 1), Code(2020, 53)},
+        {53, Code(2016, 1), Code(2015, 53)},
+        {53, Code(2020, 1), Code(2019, 52)},
+        {53, Code(2027, 1), Code(2026, 53)},
+        {53, Code(2033, 1), Code(2032, 53)},
+        {53, Code(2038, 1), Code(2037, 53)},
+        {53, Code(2028, 1), Code(2027, 52)},
+        {53, Code(2011, 30), Code(2011, 29)},
+        {366, Code(2024, 1), Code(2023, 365)},
+        {366, Code(2025, 1), Code(2024, 366)},
+        {12, Code(2011, 1), Code(2010, 12)},
         {124, Code(2011, 1), 0},
     };
     for (const Case &c : cases) {
@@ -47,16 +53,24 @@ protected:
         plan.AddTimeAxis(2020, 40, 13);
         Gnd.GN[kGNTimeAxis].N = 13;
         for (int w = 1; w <= 53; ++w)
-            ClimateTable[w] = {static_cast<std::int16_t>(w), w + 0.5f, w + 5.0f, w - 5.0f, w / 10.0f, 7};
+            ClimateTable[w] = {
+                static_cast<std::int16_t>(w), w + 0.5f, w + 5.0f, w - 5.0f, w / 10.0f, 7};
         AttachTimeAxisRules(plan.Mast());
         TimeAxisRules = TimeAxisRuleState{};
-        QObject::connect(&plan.Mast(), &TMastData::TimeAxisRowsChanged, [this](int n) { rows = n; });
+        QObject::connect(&plan.Mast(), &TMastData::TimeAxisRowsChanged,
+                         [this](int n) { rows = n; });
         tid().Open();
     }
 
     Dataset &tid() { return plan.Mast().TbTid; }
-    QString Text(const char *field) { return tid().FieldByName(QString::fromLatin1(field)).AsString(); }
-    double Number(const char *field) { return tid().FieldByName(QString::fromLatin1(field)).AsFloat(); }
+    QString Text(const char *field)
+    {
+        return tid().FieldByName(QString::fromLatin1(field)).AsString();
+    }
+    double Number(const char *field)
+    {
+        return tid().FieldByName(QString::fromLatin1(field)).AsFloat();
+    }
 
     test::ClimateStateGuard climate;
     test::FixturePlan plan;
@@ -89,7 +103,8 @@ TEST_F(TimeAxisRulesTest, AppendingCrossesThe53WeekYear)
 TEST_F(TimeAxisRulesTest, PrependingBeforeTheFirstPeriod)
 {
     plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel WHERE W > ?"), {Code(2020, 40)});
-    plan.Conn().execute(QStringLiteral("UPDATE TidAxel SET W = ?, TmSW = '2021-001'"), {Code(2021, 1)});
+    plan.Conn().execute(QStringLiteral("UPDATE TidAxel SET W = ?, TmSW = '2021-001'"),
+                        {Code(2021, 1)});
     tid().Requery();
     tid().First();
     tid().Insert();
@@ -117,7 +132,8 @@ TEST_F(TimeAxisRulesTest, InsertsOnlyAtTheEndsAndUpTo1500)
 
     Gnd.GN[kGNTimeAxis].N = 1500;
     EXPECT_THROW(tid().Append(), SilentAbort);
-    EXPECT_EQ(messages.Last().text, QStringLiteral("Max antal tidsperioder är begränsat till 1500"));
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Max antal tidsperioder är begränsat till 1500"));
     EXPECT_EQ(tid().RecordCount(), 13);
 
     // A new plan builds its axis without the limits.
@@ -135,7 +151,8 @@ TEST_F(TimeAxisRulesTest, DeletesOnlyAtTheEnds)
     tid().Next();
     tid().Next();
     EXPECT_THROW(tid().Delete(), SilentAbort);
-    EXPECT_EQ(messages.Last().text, QStringLiteral("Radering endast tillåten i början och slutet av Tidsaxeln"));
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Radering endast tillåten i början och slutet av Tidsaxeln"));
     EXPECT_EQ(messages.Last().caption, QStringLiteral("Otillåten åtgärd"));
     EXPECT_EQ(tid().RecordCount(), 13);
 

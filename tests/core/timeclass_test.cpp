@@ -21,7 +21,10 @@ struct Batch {
     std::uint8_t Status = 0;
 };
 
-QString Slot(int i) { return TimeAxis[i].TmSW; }
+QString Slot(int i)
+{
+    return TimeAxis[i].TmSW;
+}
 
 class TimeClassTest : public ::testing::Test {
 protected:
@@ -34,7 +37,10 @@ protected:
         plan.PlanLength = 52;
         plan.ScreenPeriods = 104;
     }
-    int Class(const QString& first, const QString& last) { return BatchTimeClass(first, last, plan); }
+    int Class(const QString &first, const QString &last)
+    {
+        return BatchTimeClass(first, last, plan);
+    }
 
     const int p = 400;
     PlanWindow plan;
@@ -42,7 +48,11 @@ protected:
 
 TEST_F(TimeClassTest, ClassesAroundThePlanWindow)
 {
-    struct Case { int first, last; int cls; const char* what; };
+    struct Case {
+        int first, last;
+        int cls;
+        const char *what;
+    };
     const Case cases[] = {
         {p, p + 10, 4, "starts at the plan start"},
         {p - 5, p, 3, "ends exactly at the plan start"},
@@ -55,7 +65,7 @@ TEST_F(TimeClassTest, ClassesAroundThePlanWindow)
         {p + 103, p + 110, 5, "starts in the last screen period"},
         {p + 104, p + 110, 1, "starts beyond the screen horizon"},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(Class(Slot(c.first), Slot(c.last)), c.cls) << c.what;
 }
 

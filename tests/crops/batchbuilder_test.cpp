@@ -26,18 +26,20 @@ TEST_F(BatchBuilderTest, CopiesTakeTheSourcesPlanningValuesAndStartWithoutResult
     EXPECT_EQ(OmgSeqPos, 7);
 
     const std::pair<const char *, const char *> expected[] = {
-        {"Rnum", "6"},      {"OmgNr", "3"},       {"HGrupp", "0"},      {"IDK", "ROS"},
-        {"ID", "24010·24020"}, {"TmSStart", "2024-010"}, {"Antal", "3"}, {"Utfall", "100"},
-        {"Plantor", "4"},   {"Royalty", "1.5"},   {"MarknMax", "9"},    {"HusVal0", "A"},
-        {"HusVal1", ""},    {"TB", "0"},          {"Pris1", "0"},       {"PrisOK", "1"},
-        {"Changed", "1"},   {"ArealOK", "0"},
+        {"Rnum", "6"},      {"OmgNr", "3"},        {"HGrupp", "0"},
+        {"IDK", "ROS"},     {"ID", "24010·24020"}, {"TmSStart", "2024-010"},
+        {"Antal", "3"},     {"Utfall", "100"},     {"Plantor", "4"},
+        {"Royalty", "1.5"}, {"MarknMax", "9"},     {"HusVal0", "A"},
+        {"HusVal1", ""},    {"TB", "0"},           {"Pris1", "0"},
+        {"PrisOK", "1"},    {"Changed", "1"},      {"ArealOK", "0"},
     };
     for (const auto &[column, value] : expected)
         EXPECT_EQ(BatchText(second, column), QString::fromUtf8(value)) << column;
     EXPECT_EQ(BatchText(first, "Rnum"), "5");
     for (int copy : {first, second})
         EXPECT_EQ(RowTimes(copy), RowTimes(batch));
-    EXPECT_EQ(test::ColumnTexts(Conn(), QStringLiteral("SELECT DISTINCT OmgNr FROM OmgRad WHERE OmgRnum=?"),
+    EXPECT_EQ(test::ColumnTexts(Conn(),
+                                QStringLiteral("SELECT DISTINCT OmgNr FROM OmgRad WHERE OmgRnum=?"),
                                 {second}),
               QStringList{"3"});
 }
@@ -52,9 +54,9 @@ TEST_F(BatchBuilderTest, DefaultBatchRunsFromThePlanStartInTheCurrentGroup)
     kdata->MakeDefaultOmgLines(3);
     const int recnum = kdata->TbOmgK.FieldByName(QStringLiteral("Recnum")).AsInteger();
     const std::pair<const char *, const char *> expected[] = {
-        {"HGrupp", "0"},       {"IDK", "ROS"},     {"OmgNr", "1"},
+        {"HGrupp", "0"},          {"IDK", "ROS"},          {"OmgNr", "1"},
         {"TmSStart", "2024-001"}, {"TmSSlut", "2024-002"}, {"ID", "24001·24002"},
-        {"Antal", "0"},        {"PrisOK", "1"},    {"ArealOK", "0"},
+        {"Antal", "0"},           {"PrisOK", "1"},         {"ArealOK", "0"},
     };
     for (const auto &[column, value] : expected)
         EXPECT_EQ(BatchText(recnum, column), QString::fromUtf8(value)) << column;

@@ -31,10 +31,10 @@
 namespace brumeo {
 namespace {
 
+using test::EnglishTexts;
 using test::FixturePlan;
 using test::ModalScript;
 using test::ScriptedMessages;
-using test::EnglishTexts;
 using test::ThenLook;
 
 // A week plan of 200 periods from 2024-001 with the plan start at the
@@ -54,13 +54,15 @@ protected:
     std::unique_ptr<Dataset> Batches(bool none = false)
     {
         auto d = std::make_unique<Dataset>(&plan.Conn());
-        d->SetSQL(none ? QStringLiteral("SELECT * FROM Omg WHERE 0") : QStringLiteral("SELECT * FROM Omg ORDER BY Rnum"));
+        d->SetSQL(none ? QStringLiteral("SELECT * FROM Omg WHERE 0")
+                       : QStringLiteral("SELECT * FROM Omg ORDER BY Rnum"));
         d->Open();
         return d;
     }
     int AddBatch(const QString &start, const QString &end, double antal = 1)
     {
-        return plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = start, .TmSSlut = end, .Antal = antal});
+        return plan.AddBatch(
+            {.IDK = QStringLiteral("ROS"), .TmSStart = start, .TmSSlut = end, .Antal = antal});
     }
 
     FixturePlan plan;
@@ -109,9 +111,10 @@ TEST(BatchDialogLabels, TimeCaptionFollowsTemplateUseAndPlanType)
         bool dayPlan;
         const char *label;
     };
-    for (const Case c : {Case{0, false, "Startvecka"}, Case{1, false, "Slutvecka"}, Case{1, true, "Slutdag"},
-                         Case{2, false, "Startvecka"}, Case{2, true, "Startdag"}, Case{3, false, "Slutdag"},
-                         Case{3, true, "Slutdag"}, Case{4, true, "Startvecka"}})
+    for (const Case c :
+         {Case{0, false, "Startvecka"}, Case{1, false, "Slutvecka"}, Case{1, true, "Slutdag"},
+          Case{2, false, "Startvecka"}, Case{2, true, "Startdag"}, Case{3, false, "Slutdag"},
+          Case{3, true, "Slutdag"}, Case{4, true, "Startvecka"}})
         EXPECT_EQ(NewBatchTimeLabel(c.mallTyp, c.dayPlan), QString::fromUtf8(c.label))
             << c.mallTyp << " " << c.dayPlan;
 }
@@ -269,17 +272,31 @@ TEST_F(BatchDialogTest, HarvestDayFieldTakesTheDayChosenInTheCalendar)
 
 TEST_F(BatchDialogTest, DeletionProposesTheCurrentAndTheCropsLastStartAndItsButtonsFill)
 {
-    plan.AddBatch({.IDK = QStringLiteral("ROS"), .Rnum = 2, .TmSStart = QStringLiteral("2024-012"), .TmSSlut = QStringLiteral("2024-020")});
-    plan.AddBatch({.IDK = QStringLiteral("ROS"), .Rnum = 1, .TmSStart = QStringLiteral("2024-015"), .TmSSlut = QStringLiteral("2024-030")});
-    plan.AddBatch({.IDK = QStringLiteral("ROS"), .Rnum = 4, .TmSStart = QStringLiteral("2024-018"), .TmSSlut = QStringLiteral("2024-030")});
-    plan.AddBatch({.IDK = QStringLiteral("TUL"), .Rnum = 5, .TmSStart = QStringLiteral("2024-040"), .TmSSlut = QStringLiteral("2024-050")});
+    plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                   .Rnum = 2,
+                   .TmSStart = QStringLiteral("2024-012"),
+                   .TmSSlut = QStringLiteral("2024-020")});
+    plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                   .Rnum = 1,
+                   .TmSStart = QStringLiteral("2024-015"),
+                   .TmSSlut = QStringLiteral("2024-030")});
+    plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                   .Rnum = 4,
+                   .TmSStart = QStringLiteral("2024-018"),
+                   .TmSSlut = QStringLiteral("2024-030")});
+    plan.AddBatch({.IDK = QStringLiteral("TUL"),
+                   .Rnum = 5,
+                   .TmSStart = QStringLiteral("2024-040"),
+                   .TmSSlut = QStringLiteral("2024-050")});
     ModalScript script;
     ThenLook<TOmgDelForm>(script, [&](TOmgDelForm &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Radera omgångar"));
         EXPECT_EQ(d.MaskEdit1->Value(), QStringLiteral("2024-012"));
-        EXPECT_EQ(d.MaskEdit2->Value(), QStringLiteral("2024-018")) << "the crop's last batch in the order";
+        EXPECT_EQ(d.MaskEdit2->Value(), QStringLiteral("2024-018"))
+            << "the crop's last batch in the order";
         d.Button3->click();
-        EXPECT_EQ(d.MaskEdit1->Value(), QStringLiteral("2024-015")) << "the crop's first batch in the order";
+        EXPECT_EQ(d.MaskEdit1->Value(), QStringLiteral("2024-015"))
+            << "the crop's first batch in the order";
         d.Button7->click();
         EXPECT_EQ(d.MaskEdit2->Value(), QStringLiteral("2024-010")) << "the plan start";
         d.Button9->click();
@@ -289,7 +306,8 @@ TEST_F(BatchDialogTest, DeletionProposesTheCurrentAndTheCropsLastStartAndItsButt
         d.PressButton(ModalResult::Ok);
     });
     TOmgDelForm dialog;
-    const BatchDeleteAnswer answer = dialog.Ask({.HGrupp = QStringLiteral("0"), .IDK = QStringLiteral("ROS"),
+    const BatchDeleteAnswer answer = dialog.Ask({.HGrupp = QStringLiteral("0"),
+                                                 .IDK = QStringLiteral("ROS"),
                                                  .CurrentStart = QStringLiteral("2024-012")});
     EXPECT_TRUE(answer.ok);
     EXPECT_EQ(answer.First, QStringLiteral("2024-012"));
@@ -311,8 +329,10 @@ TEST_F(BatchDialogTest, DeletionByTheOtherFormsNamesTheCropAndWithoutBatchesEnds
         EXPECT_EQ(d.Label2->text(), QStringLiteral("T.o.m startdag"));
         d.PressButton(ModalResult::Cancel);
     });
-    EXPECT_FALSE(dialog.Ask({.Caller = DeleteCaller::MarvoKultForm, .HGrupp = QStringLiteral("0"),
-                             .IDK = QStringLiteral("ROS")})
+    EXPECT_FALSE(dialog
+                     .Ask({.Caller = DeleteCaller::MarvoKultForm,
+                           .HGrupp = QStringLiteral("0"),
+                           .IDK = QStringLiteral("ROS")})
                      .ok);
 }
 
@@ -368,7 +388,8 @@ TEST_F(BatchDialogTest, OrderDialogHandsBackThePlaceOfEachWayOfEndingIt)
         SCOPED_TRACE(c.how);
         ModalScript script;
         ThenLook<TOmgSeqForm>(script, [&](TOmgSeqForm &d) {
-            EXPECT_EQ(d.TbOmg.FieldByName(QStringLiteral("Rnum")).AsInteger(), 3) << "stands on the proposal";
+            EXPECT_EQ(d.TbOmg.FieldByName(QStringLiteral("Rnum")).AsInteger(), 3)
+                << "stands on the proposal";
             c.end(d);
         });
         const OrderAnswer answer = dialog.Ask(OrderMode::Copy, 3);

@@ -4,9 +4,9 @@
 #include "batchplan_fixture.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/db/templatebatch.h"
 #include "core/messages.h"
 #include "core/model/planmodel.h"
-#include "core/db/templatebatch.h"
 #include "crops/rules/batchorder.h"
 #include "tests/support/scriptedmessages.h"
 
@@ -22,8 +22,10 @@ protected:
     {
         std::vector<int> recnums;
         for (int rnum : rnums)
-            recnums.push_back(plan.AddBatch({.HGrupp = group, .IDK = QStringLiteral("ROS"),
-                                             .Rnum = rnum, .TmSStart = QStringLiteral("2024-010"),
+            recnums.push_back(plan.AddBatch({.HGrupp = group,
+                                             .IDK = QStringLiteral("ROS"),
+                                             .Rnum = rnum,
+                                             .TmSStart = QStringLiteral("2024-010"),
                                              .TmSSlut = QStringLiteral("2024-020")}));
         return recnums;
     }
@@ -45,7 +47,8 @@ TEST_F(BatchOrderTest, RenumberingClosesEveryGapAndKeepsTiesAndOrder)
         {"gaps and a pair of equal numbers", {3, 4, 7, 7, 9}, {"1", "2", "3", "3", "4"}},
         // Batches 3 and 4 were moved up by 10000 to make room for a block
         // of two copies at 3 and 4.
-        {"a block of copies in front of the moved batches", {1, 2, 10003, 10004, 3, 4},
+        {"a block of copies in front of the moved batches",
+         {1, 2, 10003, 10004, 3, 4},
          {"1", "2", "5", "6", "3", "4"}},
         {"already dense", {1, 2, 3}, {"1", "2", "3"}},
     };
@@ -90,13 +93,15 @@ protected:
         // A batch over the year end with an empty move point and an empty
         // row; a batch with the same crop code and number in another group.
         plan.AddCrop({.HGrupp = QStringLiteral("7"), .IDK = QStringLiteral("ROS")});
-        shifted = plan.AddBatch({.IDK = QStringLiteral("ROS"),
-                                 .TmSStart = QStringLiteral("2024-051"),
-                                 .TmSSlut = QStringLiteral("2025-002"),
-                                 .TmSDel1 = QStringLiteral("2024-052"),
-                                 .RowTimes = {QStringLiteral("2024-051"), QStringLiteral("2024-052"),
-                                              QString(), QStringLiteral("2025-002")}});
-        other = plan.AddBatch({.HGrupp = QStringLiteral("7"), .IDK = QStringLiteral("ROS"),
+        shifted =
+            plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                           .TmSStart = QStringLiteral("2024-051"),
+                           .TmSSlut = QStringLiteral("2025-002"),
+                           .TmSDel1 = QStringLiteral("2024-052"),
+                           .RowTimes = {QStringLiteral("2024-051"), QStringLiteral("2024-052"),
+                                        QString(), QStringLiteral("2025-002")}});
+        other = plan.AddBatch({.HGrupp = QStringLiteral("7"),
+                               .IDK = QStringLiteral("ROS"),
                                .TmSStart = QStringLiteral("2024-051"),
                                .TmSSlut = QStringLiteral("2025-002"),
                                .RowTimes = {QStringLiteral("2024-051")}});

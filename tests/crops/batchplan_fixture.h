@@ -7,8 +7,8 @@
 // The batch builder KData is made on the fixture's main data module.
 
 #include "core/model/planloader.h"
-#include "core/time/periods.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchstate.h"
 #include "tests/support/dbrows.h"
@@ -30,8 +30,11 @@ protected:
         plan.Header().AktHusGrupp = QStringLiteral("0");
         plan.Header().MallTyp = 1;
         plan.AddCrop({.IDK = QStringLiteral("ROS"), .Sista = 4});
-        odl = plan.AddTemplate({.IDK = QStringLiteral("ROS"), .IDP = QStringLiteral("P1"),
-                                .Start = 1, .Slut = 3, .Del1 = 2});
+        odl = plan.AddTemplate({.IDK = QStringLiteral("ROS"),
+                                .IDP = QStringLiteral("P1"),
+                                .Start = 1,
+                                .Slut = 3,
+                                .Del1 = 2});
         plan.Conn().execute(QStringLiteral("UPDATE Odl SET Bel1b=1, Bel1s=3, Plantor=5,"
                                            " Utfall=90, HusVal0='A 1', MarknMin=2 WHERE Recnum=?"),
                             {odl});
@@ -59,8 +62,9 @@ protected:
     // Row time points of a batch in RadNr order.
     QStringList RowTimes(int recnum)
     {
-        return ColumnTexts(Conn(), QStringLiteral("SELECT TmSTPkt FROM OmgRad WHERE OmgRnum=?"
-                                                  " ORDER BY RadNr"),
+        return ColumnTexts(Conn(),
+                           QStringLiteral("SELECT TmSTPkt FROM OmgRad WHERE OmgRnum=?"
+                                          " ORDER BY RadNr"),
                            {recnum});
     }
     // Everything stored of the batches and their rows, to see that a
@@ -92,6 +96,9 @@ protected:
     std::unique_ptr<TKData> kdata;
 };
 
-inline int PeriodCode(const char *text) { return ParsePeriodText(QString::fromLatin1(text)); }
+inline int PeriodCode(const char *text)
+{
+    return ParsePeriodText(QString::fromLatin1(text));
+}
 
 } // namespace brumeo::test

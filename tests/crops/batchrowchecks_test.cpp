@@ -22,22 +22,23 @@ protected:
 TEST_F(BatchRowChecksTest, SpanRunsFromTheEarliestToTheLatestPointOfStartEndAndRows)
 {
     const struct Case {
-        int start, end; // 0: off the axis
+        int start, end;        // 0: off the axis
         std::vector<int> rows; // -1: a row without time
         int span;
     } cases[] = {
-        {10, 20, {12, 15, 18}, 10},  // start and end outside the rows
-        {14, 16, {12, 15, 18}, 6},   // the rows outside start and end
-        {0, 0, {12, 15, 18}, 6},     // no start or end: the rows
-        {10, 20, {-1, 15, -1}, 10},  // rows without time: start and end
-        {10, 20, {}, 0},             // no rows at all
+        {10, 20, {12, 15, 18}, 10}, // start and end outside the rows
+        {14, 16, {12, 15, 18}, 6},  // the rows outside start and end
+        {0, 0, {12, 15, 18}, 6},    // no start or end: the rows
+        {10, 20, {-1, 15, -1}, 10}, // rows without time: start and end
+        {10, 20, {}, 0},            // no rows at all
         {1, 322, {5}, 321},
     };
     for (const Case &c : cases) {
         std::vector<BatchRowTime> rows;
         for (int t : c.rows)
             rows.push_back({static_cast<int>(rows.size()) + 1, t < 0 ? QString() : At(t)});
-        EXPECT_EQ(BatchRowSpan(c.start ? At(c.start) : QStringLiteral("x"), c.end ? At(c.end) : QString(), rows),
+        EXPECT_EQ(BatchRowSpan(c.start ? At(c.start) : QStringLiteral("x"),
+                               c.end ? At(c.end) : QString(), rows),
                   c.span)
             << c.start << "-" << c.end;
     }
@@ -56,7 +57,7 @@ TEST_F(BatchRowChecksTest, TheFirstFaultyRowIsNamed)
         {{-1, 12, 15}, 1, QStringLiteral("Felaktig tidsangivelse på rad 1")},
         {{12, 15, -1}, 3, QStringLiteral("Felaktig tidsangivelse på rad 3")},
         {{12, 15, 14, 10}, 3, order},
-        {{12, 340}, 0, span}, // the span is checked before the order
+        {{12, 340}, 0, span},  // the span is checked before the order
         {{340, 12}, 2, order}, // rows running backwards span nothing
     };
     for (const Case &c : cases) {

@@ -11,13 +11,13 @@
 #include "crops/rules/batchfields.h"
 #include "crops/rules/batchpostrules.h"
 #include "crops/rules/batchrowrules.h"
-#include "crops/rules/cropruleevents.h"
 #include "crops/rules/batchrules.h"
 #include "crops/rules/batchstate.h"
+#include "crops/rules/cropruleevents.h"
+#include "platform/db/silentabort.h"
 #include "tests/crops/scriptedcropform.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/fixtureplan.h"
-#include "platform/db/silentabort.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QStringList>
@@ -43,7 +43,8 @@ protected:
         TMastData &m = plan.Mast();
         AttachBatchRules(m);
         // The crop form shows the batches of its current crop.
-        m.TbOmg.SetMasterSource(&m.KltSrc, QStringLiteral("HGrupp;IDK"), QStringLiteral("HGrupp;IDK"));
+        m.TbOmg.SetMasterSource(&m.KltSrc, QStringLiteral("HGrupp;IDK"),
+                                QStringLiteral("HGrupp;IDK"));
         cropForm.BatchPlace = [this](OrderMode mode, int proposal) {
             EXPECT_EQ(mode, OrderMode::Insert);
             proposals.push_back(proposal);
@@ -108,16 +109,18 @@ protected:
     }
     QStringList Rows(int recnum)
     {
-        return ColumnTexts(Conn(), QStringLiteral("SELECT RadNr||'/'||ifnull(RefRad,'')||' '||"
-                                                  "ifnull(TmSTPkt,'') FROM OmgRad WHERE OmgRnum=?"
-                                                  " ORDER BY RadNr"),
+        return ColumnTexts(Conn(),
+                           QStringLiteral("SELECT RadNr||'/'||ifnull(RefRad,'')||' '||"
+                                          "ifnull(TmSTPkt,'') FROM OmgRad WHERE OmgRnum=?"
+                                          " ORDER BY RadNr"),
                            {recnum});
     }
     QString Stored(int recnum, const char *column)
     {
         return Conn()
-            .queryValue(QStringLiteral("SELECT %1 FROM Omg WHERE Recnum=?").arg(QLatin1String(column)),
-                        {recnum})
+            .queryValue(
+                QStringLiteral("SELECT %1 FROM Omg WHERE Recnum=?").arg(QLatin1String(column)),
+                {recnum})
             .toString()
             .trimmed();
     }
@@ -182,9 +185,11 @@ TEST_F(BatchRulesTest, InsertAfterBatchSevenMovesTheLaterBatchesDownAndCopiesThe
 TEST_F(BatchRulesTest, SourceRowsWithAGapGiveFreshRowsInstead)
 {
     AddCrop(ROS, 3);
-    const int gapped = AddBatch(ROS, 1, {QStringLiteral("2011-010"), QStringLiteral("2011-012"),
-                                         QStringLiteral("2011-014")});
-    Conn().execute(QStringLiteral("UPDATE OmgRad SET RadNr=4 WHERE OmgRnum=? AND RadNr=3"), {gapped});
+    const int gapped = AddBatch(
+        ROS, 1,
+        {QStringLiteral("2011-010"), QStringLiteral("2011-012"), QStringLiteral("2011-014")});
+    Conn().execute(QStringLiteral("UPDATE OmgRad SET RadNr=4 WHERE OmgRnum=? AND RadNr=3"),
+                   {gapped});
     Open();
     Mast().TbOmg.Insert();
     EXPECT_EQ(Rows(Current(Mast().TbOmg)), QStringList({"1/1 ", "2/2 ", "3/3 "}));
@@ -244,7 +249,8 @@ struct RefusedInsert {
     const char *message; // empty: refused silently
 };
 
-class RefusedInsertTest : public BatchRulesTest, public ::testing::WithParamInterface<RefusedInsert> {};
+class RefusedInsertTest : public BatchRulesTest,
+                          public ::testing::WithParamInterface<RefusedInsert> {};
 
 TEST_P(RefusedInsertTest, LeavesOrderAndRowsUnchanged)
 {
@@ -263,8 +269,7 @@ TEST_P(RefusedInsertTest, LeavesOrderAndRowsUnchanged)
     try {
         Mast().TbOmg.Insert();
     } catch (const SilentAbort &) {
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
 
     EXPECT_EQ(Order(), order);
     EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM OmgRad")).toInt(), rows);
@@ -283,8 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
     BatchRules, RefusedInsertTest,
     ::testing::Values(
         RefusedInsert{"PlaceCancelled", [](BatchRulesTest &t) { t.cancelPlace = true; }, ""},
-        RefusedInsert{"KeyInBatchGrid",
-                      [](BatchRulesTest &t) { t.cropForm.BatchGrid = true; }, ""},
+        RefusedInsert{"KeyInBatchGrid", [](BatchRulesTest &t) { t.cropForm.BatchGrid = true; }, ""},
         RefusedInsert{"OtherHouseGroup",
                       [](BatchRulesTest &t) {
                           t.plan.Header().AktHusGrupp = QStringLiteral("01");
@@ -310,9 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "Kontrollera start och slut."},
         RefusedInsert{"RowsCannotBeWritten",
                       [](BatchRulesTest &t) {
-                          t.plan.Conn().execute(QStringLiteral(
-                              "CREATE TRIGGER NoRows BEFORE INSERT ON OmgRad BEGIN"
-                              " SELECT RAISE(ABORT, 'disk full'); END"));
+                          t.plan.Conn().execute(
+                              QStringLiteral("CREATE TRIGGER NoRows BEFORE INSERT ON OmgRad BEGIN"
+                                             " SELECT RAISE(ABORT, 'disk full'); END"));
                       },
                       ""}),
     [](const ::testing::TestParamInfo<RefusedInsert> &info) { return info.param.name; });
@@ -342,8 +346,9 @@ struct PostCase {
 TEST_F(BatchRulesTest, PostChecksStartAndEndAgainstTheBatchRows)
 {
     AddCrop(ROS, 3);
-    const int recnum = AddBatch(ROS, 1, {QStringLiteral("2011-010"), QStringLiteral("2011-020"),
-                                         QStringLiteral("2011-030")});
+    const int recnum = AddBatch(
+        ROS, 1,
+        {QStringLiteral("2011-010"), QStringLiteral("2011-020"), QStringLiteral("2011-030")});
     Open();
     const PostCase cases[] = {
         {"2011-008", "2011-030", 90, "Startveckan får ej ligga före första arbetsraden!", false},
@@ -456,12 +461,9 @@ TEST(BatchDevelopmentPeriods, CountInThePlansPeriodUnit)
         std::optional<int> periods;
     };
     const Case cases[] = {
-        {u"11001·11032", 366, 31},
-        {u"11350·12010", 366, 25},
-        {u"11011·12002", 12, 3},
-        {u"15050·16002", 53, 5}, // 2015 has 53 ISO weeks
-        {u"11012·11040", 53, 28},
-        {u"1101x·11002", 53, std::nullopt},
+        {u"11001·11032", 366, 31},     {u"11350·12010", 366, 25},
+        {u"11011·12002", 12, 3},       {u"15050·16002", 53, 5}, // 2015 has 53 ISO weeks
+        {u"11012·11040", 53, 28},      {u"1101x·11002", 53, std::nullopt},
         {u"·11040", 53, std::nullopt},
     };
     for (const Case &c : cases)
@@ -561,9 +563,9 @@ TEST(BatchTrayText, QuantitiesInTraysOfFourCharacters)
         const char *text;
     };
     const Case cases[] = {
-        {1.68, 84, "20"},   {1.7, 84, ">20"},     {1.66, 84, "<20"}, {0.0, 84, "0"},
-        {1.0, 0, "#"},      {1.0, QVariant(), "#"}, {QVariant(), 84, "#"},
-        {100.0, 1, "1000"}, // 100000 cut to four characters
+        {1.68, 84, "20"},      {1.7, 84, ">20"},   {1.66, 84, "<20"},
+        {0.0, 84, "0"},        {1.0, 0, "#"},      {1.0, QVariant(), "#"},
+        {QVariant(), 84, "#"}, {100.0, 1, "1000"}, // 100000 cut to four characters
     };
     for (const Case &c : cases)
         EXPECT_EQ(TrayText(c.value, c.perTray), c.text) << c.value.toDouble();
@@ -586,7 +588,8 @@ TEST_F(BatchRulesTest, CalculatedFieldsShowOnlyInLineProduction)
     EXPECT_EQ(omg.FieldByName(QStringLiteral("Rad")).AsInteger(), 1);
     EXPECT_EQ(omg.FieldByName(QStringLiteral("Brickor")).AsString(), "20");
     EXPECT_EQ(omg.FieldByName(QStringLiteral("MaxBrickor")).AsString(), ">>");
-    EXPECT_EQ(omg.FieldByName(QStringLiteral("MinBrickor")).AsString(), "#") << "no lower bound set";
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("MinBrickor")).AsString(), "#")
+        << "no lower bound set";
     EXPECT_EQ(omg.FieldByName(QStringLiteral("Startdat")).AsString(), "10 jan");
     EXPECT_EQ(omg.FieldByName(QStringLiteral("Startdag")).AsString(), QStringLiteral("mån-2"));
     EXPECT_EQ(omg.FieldByName(QStringLiteral("Slutdag")).AsString(), QStringLiteral("sön-5"));
@@ -632,7 +635,8 @@ TEST_F(BatchRowRulesTest, NoProposalOutsideTheCropForm)
 
 TEST_F(BatchRowRulesTest, TimePointsMustBeOnTheAxisAndInOrder)
 {
-    OpenRows({QStringLiteral("2011-010"), QStringLiteral("2011-015"), QStringLiteral("2011-020")}, 3);
+    OpenRows({QStringLiteral("2011-010"), QStringLiteral("2011-015"), QStringLiteral("2011-020")},
+             3);
     struct Case {
         const char *time;
         const char *message; // empty: accepted

@@ -4,8 +4,8 @@
 
 #include "batchplan_fixture.h"
 
-#include "core/model/calcstate.h"
 #include "core/messages.h"
+#include "core/model/calcstate.h"
 #include "core/model/planmodel.h"
 #include "core/rules/ordernumbers.h"
 #include "core/time/timeaxis.h"
@@ -59,7 +59,7 @@ TEST_F(MaxPlantsTest, TheTightestPeriodOfTheChosenHousesGivesTheMaximumCutToThre
 {
     struct Case {
         const char *name;
-        double usedInHouse1; // by other batches
+        double usedInHouse1;         // by other batches
         std::vector<int> houseSlots; // slots holding houses 1 and 2 in turn
         double expected;
     };
@@ -77,7 +77,8 @@ TEST_F(MaxPlantsTest, TheTightestPeriodOfTheChosenHousesGivesTheMaximumCutToThre
         SCOPED_TRACE(c.name);
         batchAt.HVal = {};
         for (std::size_t i = 0; i < c.houseSlots.size(); ++i)
-            batchAt.HVal[static_cast<std::size_t>(c.houseSlots[i])] = static_cast<std::uint16_t>(i + 1);
+            batchAt.HVal[static_cast<std::size_t>(c.houseSlots[i])] =
+                static_cast<std::uint16_t>(i + 1);
         BookOthers(1, c.usedInHouse1);
         const std::optional<double> max = BeraknaAntal(*state, batchAt);
         ASSERT_TRUE(max.has_value());
@@ -137,7 +138,9 @@ protected:
     void NumberBatches() { Conn().execute(QStringLiteral("UPDATE Omg SET OmgNr=Rnum")); }
     QStringList Starts()
     {
-        return ColumnTexts(Conn(), QStringLiteral("SELECT Rnum||':'||OmgNr||':'||TmSStart FROM Omg ORDER BY Rnum"));
+        return ColumnTexts(
+            Conn(),
+            QStringLiteral("SELECT Rnum||':'||OmgNr||':'||TmSStart FROM Omg ORDER BY Rnum"));
     }
     BatchSeriesRequest Series(const char *first, const char *last, int interval, int place = 2)
     {
@@ -160,15 +163,18 @@ TEST_F(BatchSeriesTest, CopiesStartAtEveryIntervalFromTheFirstWeekWithOrWithoutT
         ASSERT_TRUE(r.Done);
         EXPECT_EQ(r.Made, 3);
         EXPECT_EQ(r.LastOmgNr, 4);
-        EXPECT_EQ(Starts(), QStringList({"1:1:2024-010", "2:2:2024-010", "3:3:2024-014", "4:4:2024-018"}));
+        EXPECT_EQ(Starts(),
+                  QStringList({"1:1:2024-010", "2:2:2024-010", "3:3:2024-014", "4:4:2024-018"}));
         EXPECT_EQ(boxes.Count(), 0);
     }
     // Without templates a copy keeps the source's length and row spacing.
-    const int last = Conn().queryValue(QStringLiteral("SELECT Recnum FROM Omg WHERE Rnum=4")).toInt();
+    const int last =
+        Conn().queryValue(QStringLiteral("SELECT Recnum FROM Omg WHERE Rnum=4")).toInt();
     Gnd.MallTyp = 0;
     Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Recnum<>?"), {batch});
     MakeBatchSeries(plan.Mast(), Series("2024-010", "2024-020", 4));
-    const int copy = Conn().queryValue(QStringLiteral("SELECT Recnum FROM Omg WHERE Rnum=4")).toInt();
+    const int copy =
+        Conn().queryValue(QStringLiteral("SELECT Recnum FROM Omg WHERE Rnum=4")).toInt();
     EXPECT_NE(copy, last);
     EXPECT_EQ(BatchText(copy, "TmSSlut"), "2024-028");
     EXPECT_EQ(BatchText(copy, "ID"), QStringLiteral("24018·24028"));
@@ -178,11 +184,14 @@ TEST_F(BatchSeriesTest, CopiesStartAtEveryIntervalFromTheFirstWeekWithOrWithoutT
 TEST_F(BatchSeriesTest, TheCopiesGoInFrontOfTheBatchAtTheirPlaceAndTheOrderStaysWhole)
 {
     Gnd.MallTyp = 0;
-    const int other = plan.AddBatch({.IDK = QStringLiteral("ROS"), .Rnum = 2, .TmSStart = QStringLiteral("2024-030"),
+    const int other = plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                                     .Rnum = 2,
+                                     .TmSStart = QStringLiteral("2024-030"),
                                      .TmSSlut = QStringLiteral("2024-035")});
     NumberBatches();
     ASSERT_TRUE(MakeBatchSeries(plan.Mast(), Series("2024-011", "2024-012", 1)).Done);
-    EXPECT_EQ(Starts(), QStringList({"1:1:2024-010", "2:3:2024-011", "3:4:2024-012", "4:2:2024-030"}));
+    EXPECT_EQ(Starts(),
+              QStringList({"1:1:2024-010", "2:3:2024-011", "3:4:2024-012", "4:2:2024-030"}));
     EXPECT_EQ(BatchText(other, "Rnum"), "4");
 }
 
@@ -199,7 +208,8 @@ TEST_F(BatchSeriesTest, RefusalsComeBeforeAnythingIsWritten)
         // periods of the axis end (60 weeks).
         {"no room on the axis", Series("2024-010", "2024-045", 5),
          QStringLiteral("Tidsaxeln MÅSTE förlängas. Kopieringen kan ej utföras")},
-        {"interval 0", Series("2024-010", "2024-020", 0), QStringLiteral("Intervallet måste vara minst 1.")},
+        {"interval 0", Series("2024-010", "2024-020", 0),
+         QStringLiteral("Intervallet måste vara minst 1.")},
         {"a first week off the axis", Series("2023-040", "2024-020", 2), MsgTidpunktSaknas},
     };
     for (const Case &c : cases) {
@@ -217,8 +227,9 @@ TEST_F(BatchSeriesTest, AFailureInTheMiddleLeavesNoCopyAndTheCountersAsTheyWere)
 {
     Gnd.MallTyp = 0;
     Gnd.GN[kGNBatches].N = 1;
-    Conn().execute(QStringLiteral("CREATE TRIGGER NoThirdBatch BEFORE INSERT ON Omg"
-                                  " WHEN (SELECT COUNT(*) FROM Omg) >= 2 BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    Conn().execute(QStringLiteral(
+        "CREATE TRIGGER NoThirdBatch BEFORE INSERT ON Omg"
+        " WHEN (SELECT COUNT(*) FROM Omg) >= 2 BEGIN SELECT RAISE(ABORT, 'full'); END"));
     const QStringList before = Snapshot();
     EXPECT_ANY_THROW(MakeBatchSeries(plan.Mast(), Series("2024-011", "2024-013", 1)));
     EXPECT_EQ(Snapshot(), before);
@@ -240,10 +251,14 @@ TEST_F(BatchSeriesTest, AMovedBatchTakesItsPlaceAndTheOthersCloseUp)
         SCOPED_TRACE(c.from);
         Conn().execute(QStringLiteral("DELETE FROM Omg"));
         for (int r = 1; r <= 6; ++r)
-            plan.AddBatch({.IDK = QStringLiteral("ROS"), .Rnum = r, .TmSStart = QStringLiteral("2024-010"),
-                           .TmSSlut = QStringLiteral("2024-020"), .Antal = static_cast<double>(r)});
+            plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                           .Rnum = r,
+                           .TmSStart = QStringLiteral("2024-010"),
+                           .TmSSlut = QStringLiteral("2024-020"),
+                           .Antal = static_cast<double>(r)});
         MoveInOrder(Conn(), OrderTable::Batches, c.from, c.to);
-        EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT CAST(Antal AS INTEGER) FROM Omg ORDER BY Rnum")),
+        EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral(
+                                          "SELECT CAST(Antal AS INTEGER) FROM Omg ORDER BY Rnum")),
                   c.order);
         EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT Rnum FROM Omg ORDER BY Rnum")),
                   QStringList({"1", "2", "3", "4", "5", "6"}));
@@ -256,15 +271,19 @@ TEST_F(BatchSeriesTest, ARangeDeleteTakesOnlyTheCropsOwnBatchesAfterAskingAndClo
 {
     plan.AddCrop({.HGrupp = QStringLiteral("7"), .IDK = QStringLiteral("ROS")});
     const auto add = [&](const char *group, const char *start) {
-        return plan.AddBatch({.HGrupp = QString::fromLatin1(group), .IDK = QStringLiteral("ROS"),
-                              .TmSStart = QString::fromLatin1(start), .TmSSlut = QStringLiteral("2024-040"),
+        return plan.AddBatch({.HGrupp = QString::fromLatin1(group),
+                              .IDK = QStringLiteral("ROS"),
+                              .TmSStart = QString::fromLatin1(start),
+                              .TmSSlut = QStringLiteral("2024-040"),
                               .RowTimes = {QString::fromLatin1(start)}});
     };
-    const int inRange = add("0", "2024-015"); // Rnum 2
+    const int inRange = add("0", "2024-015");    // Rnum 2
     const int otherGroup = add("7", "2024-015"); // Rnum 3
-    const int later = add("0", "2024-030"); // Rnum 4
-    const BatchRangeDeleteRequest request{.HGrupp = QStringLiteral("0"), .IDK = QStringLiteral("ROS"),
-                                          .From = QStringLiteral("2024-012"), .To = QStringLiteral("2024-020"),
+    const int later = add("0", "2024-030");      // Rnum 4
+    const BatchRangeDeleteRequest request{.HGrupp = QStringLiteral("0"),
+                                          .IDK = QStringLiteral("ROS"),
+                                          .From = QStringLiteral("2024-012"),
+                                          .To = QStringLiteral("2024-020"),
                                           .CurrentRnum = 4};
     {
         test::ScriptedMessages boxes;
@@ -276,9 +295,10 @@ TEST_F(BatchSeriesTest, ARangeDeleteTakesOnlyTheCropsOwnBatchesAfterAskingAndClo
     boxes.Answer(ModalResult::Yes);
     EXPECT_EQ(DeleteBatchRange(Conn(), request), 2); // the crop's batch before the current one
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Ska 1 omgång av ROS raderas?"));
-    EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT Recnum||':'||Rnum FROM Omg ORDER BY Rnum")),
-              QStringList({QStringLiteral("%1:1").arg(batch), QStringLiteral("%1:2").arg(otherGroup),
-                           QStringLiteral("%1:3").arg(later)}));
+    EXPECT_EQ(
+        ColumnTexts(Conn(), QStringLiteral("SELECT Recnum||':'||Rnum FROM Omg ORDER BY Rnum")),
+        QStringList({QStringLiteral("%1:1").arg(batch), QStringLiteral("%1:2").arg(otherGroup),
+                     QStringLiteral("%1:3").arg(later)}));
     EXPECT_TRUE(RowTimes(inRange).isEmpty());
     EXPECT_EQ(RowTimes(otherGroup), QStringList({"2024-015"}));
 }
@@ -287,7 +307,8 @@ TEST_F(BatchSeriesTest, ARangeDeleteTakesOnlyTheCropsOwnBatchesAfterAskingAndClo
 
 TEST_F(BatchSeriesTest, ShiftingAllBatchesMovesEveryPointAndRowOrNothing)
 {
-    const int second = plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2024-030"),
+    const int second = plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                                      .TmSStart = QStringLiteral("2024-030"),
                                       .TmSSlut = QStringLiteral("2024-040"),
                                       .RowTimes = {QStringLiteral("2024-031")}});
     test::ScriptedMessages boxes;
@@ -313,13 +334,19 @@ protected:
         test::BatchPlanTest::SetUp();
         plan.AddHouseGroup(QStringLiteral("7"));
         plan.AddWorkRow({.IDK = QStringLiteral("ROS"), .RadNr = 1, .Skord = 2.5});
-        plan.Insert(QStringLiteral("Belysn"), {{"HGrupp", "0"}, {"IDK", "ROS"}, {"Vecka", 12}, {"tim1", 7.25}});
+        plan.Insert(QStringLiteral("Belysn"),
+                    {{"HGrupp", "0"}, {"IDK", "ROS"}, {"Vecka", 12}, {"tim1", 7.25}});
         Conn().execute(QStringLiteral("UPDATE OdlRad SET Svinn=2.5, Tid=3.5 WHERE RadNr=1"));
-        Conn().execute(QStringLiteral("UPDATE Klt SET Plantor=1.75, Kommentar='old' WHERE IDK='ROS'"));
-        plan.Insert(QStringLiteral("UtvTid"), {{"HGrupp", "0"}, {"IDK", "ROS"}, {"KalkSommOkn", 0.5}});
-        plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", "0"}, {"IDK", "ROS"}, {"TmSTPkt", "2024-010"}});
-        second = plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2024-030"),
-                                .TmSSlut = QStringLiteral("2024-040"), .Antal = 1.125,
+        Conn().execute(
+            QStringLiteral("UPDATE Klt SET Plantor=1.75, Kommentar='old' WHERE IDK='ROS'"));
+        plan.Insert(QStringLiteral("UtvTid"),
+                    {{"HGrupp", "0"}, {"IDK", "ROS"}, {"KalkSommOkn", 0.5}});
+        plan.Insert(QStringLiteral("UtvTidRad"),
+                    {{"HGrupp", "0"}, {"IDK", "ROS"}, {"TmSTPkt", "2024-010"}});
+        second = plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                                .TmSStart = QStringLiteral("2024-030"),
+                                .TmSSlut = QStringLiteral("2024-040"),
+                                .Antal = 1.125,
                                 .RowTimes = {QStringLiteral("2024-031")}});
         // The same code in another group must not give the copy its rows.
         plan.AddHouseGroup(QStringLiteral("9"));
@@ -328,16 +355,24 @@ protected:
     }
     CropCopySpec Spec()
     {
-        return {.HGrupp = QStringLiteral("0"), .IDK = QStringLiteral("ROS"), .NewIDK = QStringLiteral("ROS2"),
-                .NewNamn = QStringLiteral("Rosor 2"), .NewHGrupp = QStringLiteral("7"), .Place = 1,
-                .CopyBatches = true, .BatchPlace = 3, .Shift = 2};
+        return {.HGrupp = QStringLiteral("0"),
+                .IDK = QStringLiteral("ROS"),
+                .NewIDK = QStringLiteral("ROS2"),
+                .NewNamn = QStringLiteral("Rosor 2"),
+                .NewHGrupp = QStringLiteral("7"),
+                .Place = 1,
+                .CopyBatches = true,
+                .BatchPlace = 3,
+                .Shift = 2};
     }
     // Every row of every table the copy writes, to see it changed nothing.
     QStringList Everything()
     {
         QStringList all;
-        for (const char *table : {"Klt", "ArbRad", "Belysn", "Odl", "OdlRad", "UtvTid", "UtvTidRad", "Omg", "OmgRad"}) {
-            Statement q = Conn().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY Recnum").arg(QLatin1String(table)));
+        for (const char *table :
+             {"Klt", "ArbRad", "Belysn", "Odl", "OdlRad", "UtvTid", "UtvTidRad", "Omg", "OmgRad"}) {
+            Statement q = Conn().prepare(
+                QStringLiteral("SELECT * FROM %1 ORDER BY Recnum").arg(QLatin1String(table)));
             while (q.step()) {
                 QStringList row{QString::fromLatin1(table)};
                 for (int c = 0; c < q.columnCount(); ++c)
@@ -359,30 +394,40 @@ TEST_F(CropCopyTest, TheCopyTakesEveryRowOfTheCropWithItsValuesAndShiftsItsOwnBa
     ASSERT_TRUE(r.Done);
     EXPECT_EQ(r.Batches, 2);
     const QString copy = QStringLiteral(" WHERE HGrupp='7' AND IDK='ROS2'");
-    EXPECT_EQ(Value("SELECT Namn||'|'||Rnum||'|'||Kommentar||'|'||ifnull(Lista,'-') FROM Klt" + copy).toString(),
-              "Rosor 2|1| |-");
+    EXPECT_EQ(
+        Value("SELECT Namn||'|'||Rnum||'|'||Kommentar||'|'||ifnull(Lista,'-') FROM Klt" + copy)
+            .toString(),
+        "Rosor 2|1| |-");
     EXPECT_EQ(Value("SELECT Plantor FROM Klt" + copy).toDouble(), 1.75);
-    EXPECT_EQ(Value("SELECT group_concat(RadNr||':'||Skord) FROM ArbRad" + copy).toString(), "1:2.5");
+    EXPECT_EQ(Value("SELECT group_concat(RadNr||':'||Skord) FROM ArbRad" + copy).toString(),
+              "1:2.5");
     EXPECT_EQ(Value("SELECT tim1 FROM Belysn" + copy).toDouble(), 7.25);
     EXPECT_EQ(Value("SELECT KalkSommOkn FROM UtvTid" + copy).toDouble(), 0.5);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM UtvTidRad" + copy).toInt(), 1);
     // Real values stay exactly, and the rows belong to the copy's template.
-    EXPECT_EQ(Value("SELECT Svinn||'|'||Tid FROM OdlRad" + copy + " AND RadNr=1").toString(), "2.5|3.5");
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM OdlRad" + copy +
-                    " AND OdlRnum=(SELECT Recnum FROM Odl" + copy + ")").toInt(), 4);
+    EXPECT_EQ(Value("SELECT Svinn||'|'||Tid FROM OdlRad" + copy + " AND RadNr=1").toString(),
+              "2.5|3.5");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM OdlRad" + copy + " AND OdlRnum=(SELECT Recnum FROM Odl"
+                    + copy + ")")
+                  .toInt(),
+              4);
     // The other crops move one place down.
     EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT HGrupp||IDK FROM Klt ORDER BY Rnum")),
               QStringList({"7ROS2", "0ROS", "9ROS"}));
 
     // Batches: numbered 1, 2 at places 3, 4, each shifted two weeks with
     // its own rows.
-    EXPECT_EQ(ColumnTexts(Conn(), "SELECT Rnum||':'||OmgNr||':'||ID||':'||Antal FROM Omg" + copy + " ORDER BY Rnum"),
-              QStringList({QStringLiteral("3:1:24012·24022:3.0"), QStringLiteral("4:2:24032·24042:1.125")}));
-    EXPECT_EQ(ColumnTexts(Conn(), "SELECT OmgNr||':'||TmSTPkt FROM OmgRad" + copy +
-                                      " AND TmSTPkt<>'' ORDER BY OmgRnum, RadNr"),
+    EXPECT_EQ(ColumnTexts(Conn(), "SELECT Rnum||':'||OmgNr||':'||ID||':'||Antal FROM Omg" + copy
+                                      + " ORDER BY Rnum"),
+              QStringList({QStringLiteral("3:1:24012·24022:3.0"),
+                           QStringLiteral("4:2:24032·24042:1.125")}));
+    EXPECT_EQ(ColumnTexts(Conn(), "SELECT OmgNr||':'||TmSTPkt FROM OmgRad" + copy
+                                      + " AND TmSTPkt<>'' ORDER BY OmgRnum, RadNr"),
               QStringList({"1:2024-012", "1:2024-014", "1:2024-022", "2:2024-033"}));
     EXPECT_EQ(Value("SELECT COUNT(*) FROM OmgRad o JOIN Omg b ON b.Recnum=o.OmgRnum"
-                    " WHERE o.OmgNr<>b.OmgNr OR o.HGrupp<>b.HGrupp").toInt(), 0);
+                    " WHERE o.OmgNr<>b.OmgNr OR o.HGrupp<>b.HGrupp")
+                  .toInt(),
+              0);
     // The source is untouched.
     EXPECT_EQ(BatchText(second, "ID"), QStringLiteral("24030·24040"));
     EXPECT_EQ(RowTimes(second), QStringList({"2024-031"}));
@@ -396,12 +441,19 @@ TEST_F(CropCopyTest, ACopyThatCannotBeMadeLeavesThePlanAsItWas)
         const char *trigger; // a failing step in the middle, or none
     };
     const Case cases[] = {
-        {"the code exists in the house group", [](CropCopySpec &s) { s.NewHGrupp = "9"; s.NewIDK = "ros"; }, nullptr},
+        {"the code exists in the house group",
+         [](CropCopySpec &s) {
+             s.NewHGrupp = "9";
+             s.NewIDK = "ros";
+         },
+         nullptr},
         {"a shift off the axis", [](CropCopySpec &s) { s.Shift = 30; }, nullptr},
         {"the database refuses a template row", [](CropCopySpec &) {},
-         "CREATE TRIGGER Fail BEFORE INSERT ON OdlRad WHEN NEW.IDK='ROS2' BEGIN SELECT RAISE(ABORT, 'no'); END"},
+         "CREATE TRIGGER Fail BEFORE INSERT ON OdlRad WHEN NEW.IDK='ROS2' BEGIN SELECT "
+         "RAISE(ABORT, 'no'); END"},
         {"the database refuses a batch row", [](CropCopySpec &) {},
-         "CREATE TRIGGER Fail BEFORE INSERT ON OmgRad WHEN NEW.OmgNr=2 BEGIN SELECT RAISE(ABORT, 'no'); END"},
+         "CREATE TRIGGER Fail BEFORE INSERT ON OmgRad WHEN NEW.OmgNr=2 BEGIN SELECT RAISE(ABORT, "
+         "'no'); END"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,11 +479,13 @@ TEST_F(CropCopyTest, LaneHousesGoToTheCopysTemplateAndBatches)
     spec.LaneHouses = CropCopySpec::Houses{{QStringLiteral("A"), QStringLiteral("B"), QString()},
                                            QStringLiteral("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")};
     ASSERT_TRUE(CopyCrop(Conn(), spec).Done);
-    EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT HusVal0||HusVal1||'|'||trim(HVal) FROM Odl WHERE IDK='ROS2'"
-                                                 " UNION ALL SELECT HusVal0||HusVal1||'|'||trim(HVal) FROM Omg"
-                                                 " WHERE IDK='ROS2'")),
-              QStringList({"AB|1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "AB|1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
-                           "AB|1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}));
+    EXPECT_EQ(
+        ColumnTexts(Conn(), QStringLiteral(
+                                "SELECT HusVal0||HusVal1||'|'||trim(HVal) FROM Odl WHERE IDK='ROS2'"
+                                " UNION ALL SELECT HusVal0||HusVal1||'|'||trim(HVal) FROM Omg"
+                                " WHERE IDK='ROS2'")),
+        QStringList({"AB|1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "AB|1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                     "AB|1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}));
     EXPECT_EQ(BatchText(second, "ID"), QStringLiteral("24030·24040"));
 }
 

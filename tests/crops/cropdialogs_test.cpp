@@ -26,10 +26,10 @@
 namespace brumeo {
 namespace {
 
+using test::EnglishTexts;
 using test::FixturePlan;
 using test::ModalScript;
 using test::ScriptedMessages;
-using test::EnglishTexts;
 using test::ThenLook;
 
 // Crops ROS, TUL (group "0") and LIL (group "1"), in that order.
@@ -41,11 +41,16 @@ protected:
         plan.AddHouseGroup(QStringLiteral("1"));
         plan.AddCrop({.IDK = QStringLiteral("ROS"), .Namn = QStringLiteral("Rosor")});
         plan.AddCrop({.IDK = QStringLiteral("TUL"), .Namn = QStringLiteral("Tulpaner")});
-        plan.AddCrop({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("LIL"), .Namn = QStringLiteral("Liljor")});
+        plan.AddCrop({.HGrupp = QStringLiteral("1"),
+                      .IDK = QStringLiteral("LIL"),
+                      .Namn = QStringLiteral("Liljor")});
         plan.Header().AktHusGrupp = QStringLiteral("0");
         plan.WriteHeader();
     }
-    static CropCopyRequest Rosor(int batches) { return {.IDK = QStringLiteral("ROS"), .Namn = QStringLiteral("Rosor"), .Batches = batches}; }
+    static CropCopyRequest Rosor(int batches)
+    {
+        return {.IDK = QStringLiteral("ROS"), .Namn = QStringLiteral("Rosor"), .Batches = batches};
+    }
 
     FixturePlan plan;
 };
@@ -121,7 +126,8 @@ TEST_F(CropDialogTest, CopyRefusesAShiftThatIsNoWholeNumberAndBatchesIntoAnother
     TKltCopyForm dialog;
     const CropCopyAnswer answer = dialog.Ask(Rosor(3));
     ASSERT_EQ(messages.Count(), 2);
-    EXPECT_EQ(messages.Last().text, QStringLiteral("Omgångarna kan ej kopieras om husgrupp ändras"));
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Omgångarna kan ej kopieras om husgrupp ändras"));
     EXPECT_TRUE(answer.ok) << "the crop itself is still copied";
     EXPECT_FALSE(answer.CopyBatches);
 }
@@ -192,12 +198,15 @@ TEST_F(CropDialogTest, OrderListEndsWithSistAndPreselectsThePlaceAfterTheCrop)
             EXPECT_EQ(last->text(0), QStringLiteral("4"));
             EXPECT_EQ(last->text(2), QStringLiteral("Sist"));
             const auto selected = d.ListView1->selectedItems();
-            EXPECT_EQ(selected.isEmpty() ? 0 : d.ListView1->indexOfTopLevelItem(selected.first()) + 1, c.selected);
+            EXPECT_EQ(selected.isEmpty() ? 0
+                                         : d.ListView1->indexOfTopLevelItem(selected.first()) + 1,
+                      c.selected);
             d.Button1->click();
         });
         const OrderAnswer answer = dialog.Ask(OrderMode::Insert, c.proposal);
         EXPECT_TRUE(answer.ok);
-        EXPECT_EQ(answer.Pos, c.selected ? c.selected : 4) << "OK with nothing selected places last";
+        EXPECT_EQ(answer.Pos, c.selected ? c.selected : 4)
+            << "OK with nothing selected places last";
     }
 }
 
@@ -245,11 +254,15 @@ TEST_F(CropDialogTest, OrderQuestionNamesTheCropInBothLanguages)
     };
     EXPECT_EQ(question(OrderMode::Move, "ROS "), QStringLiteral("Vart ska kulturen ROS flyttas?"));
     EXPECT_EQ(question(OrderMode::Copy, "ROS2"), QStringLiteral("Var ska kulturen ROS2 placeras?"));
-    EXPECT_EQ(question(OrderMode::Insert, ""), QStringLiteral("Var ska den nya kulturen placeras ?"));
+    EXPECT_EQ(question(OrderMode::Insert, ""),
+              QStringLiteral("Var ska den nya kulturen placeras ?"));
     EnglishTexts english;
-    EXPECT_EQ(question(OrderMode::Move, "ROS"), QStringLiteral("Where shall the crop ROS be moved?"));
-    EXPECT_EQ(question(OrderMode::Copy, "ROS2"), QStringLiteral("Where shall the crop ROS2 be placed?"));
-    EXPECT_EQ(question(OrderMode::Insert, ""), QStringLiteral("Where shall the new crop be placed?"));
+    EXPECT_EQ(question(OrderMode::Move, "ROS"),
+              QStringLiteral("Where shall the crop ROS be moved?"));
+    EXPECT_EQ(question(OrderMode::Copy, "ROS2"),
+              QStringLiteral("Where shall the crop ROS2 be placed?"));
+    EXPECT_EQ(question(OrderMode::Insert, ""),
+              QStringLiteral("Where shall the new crop be placed?"));
     EXPECT_EQ(dialog.ButtonLast->text(), QStringLiteral("Last"));
     EXPECT_EQ(dialog.ListView1->headerItem()->text(2), QStringLiteral("Code"));
     EXPECT_EQ(dialog.ListView1->headerItem()->text(4), QStringLiteral("Batch"));
@@ -266,13 +279,15 @@ TEST_F(CropDialogTest, ChooserListsTheCurrentGroupsCropsWithTheGroupBound)
     TValjKlt chooser;
     Dataset &crops = plan.Mast().TbKlt;
     crops.Open();
-    for (const Case &c : {Case{"0", {"ROS", "TUL", "LIL"}}, Case{"1", {"LIL"}}, Case{"1' OR '1'='1", {}}}) {
+    for (const Case &c :
+         {Case{"0", {"ROS", "TUL", "LIL"}}, Case{"1", {"LIL"}}, Case{"1' OR '1'='1", {}}}) {
         SCOPED_TRACE(c.group);
         Gnd.AktHusGrupp = QString::fromLatin1(c.group);
         chooser.ShowFor(crops);
         QStringList shown;
         for (int row = 0; row < chooser.TableKlt.RecordCount(); ++row)
-            shown << chooser.TableKlt.RowDisplayText(row, chooser.TableKlt.FieldByName(QStringLiteral("IDK")));
+            shown << chooser.TableKlt.RowDisplayText(
+                row, chooser.TableKlt.FieldByName(QStringLiteral("IDK")));
         EXPECT_EQ(shown, c.codes);
         chooser.hide();
         EXPECT_FALSE(chooser.TableKlt.Active()) << "closed when hidden";
@@ -287,7 +302,8 @@ TEST_F(CropDialogTest, ChooserStandsOnTheFormsCropAndAPickMovesTheFormToTheCropP
     crops.Open();
     ASSERT_TRUE(crops.Locate(QStringLiteral("IDK"), QStringLiteral("TUL")));
     chooser.ShowFor(crops);
-    EXPECT_EQ(chooser.TableKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("TUL"));
+    EXPECT_EQ(chooser.TableKlt.FieldByName(QStringLiteral("IDK")).AsString(),
+              QStringLiteral("TUL"));
     chooser.DBGrid1TitleClick(2); // by name: Liljor, Rosor, Tulpaner
     chooser.TableKlt.First();
     chooser.DBGrid1CellClick();

@@ -40,15 +40,22 @@ TEST_F(CropFormRulesTest, BatchLightingPeriodsStayInsideTheCropAndApart)
         int field;
         QString refused;
     } cases[] = {
-        {"2024-010", 1, {}},       // the crop's first period
-        {"2024-009", 1, kOutside}, {"2024-031", 1, kOutside},
+        {"2024-010", 1, {}}, // the crop's first period
+        {"2024-009", 1, kOutside},
+        {"2024-031", 1, kOutside},
         {"2024-99x", 1, kUndefined},
-        {"", 2, kNoEnd},           // start 1 is set
-        {"2024-031", 2, kAfterCrop}, {"2024-011", 2, kBeforeOn}, {"2024-030", 2, {}},
-        {"2024-020", 3, kOverlap}, {"2024-021", 3, {}},
-        {"2024-031", 4, kAfterCrop}, {"2024-015", 4, kOverlap}, {"2024-021", 4, kBeforeOn},
-        {"2024-024", 5, kOverlap}, {"2024-026", 5, {}},
-        {"", 6, {}},               // no start 3
+        {"", 2, kNoEnd}, // start 1 is set
+        {"2024-031", 2, kAfterCrop},
+        {"2024-011", 2, kBeforeOn},
+        {"2024-030", 2, {}},
+        {"2024-020", 3, kOverlap},
+        {"2024-021", 3, {}},
+        {"2024-031", 4, kAfterCrop},
+        {"2024-015", 4, kOverlap},
+        {"2024-021", 4, kBeforeOn},
+        {"2024-024", 5, kOverlap},
+        {"2024-026", 5, {}},
+        {"", 6, {}}, // no start 3
         {"2024-023", 6, kOverlap},
     };
     for (const auto &c : cases)
@@ -65,11 +72,15 @@ TEST(CropFormRules, TemplateRowsStayWithinTheWorkRowsAndProgrammesApart)
         std::array<int, 5> programme;
         QString refused;
     } cases[] = {
-        {"21", 1, {}, tooHigh},   {"21", 7, {}, tooHigh},   {"21", 9, {}, tooHigh},
-        {"20", 1, {}, {}},        {"0", 1, {}, {}},          {"", 2, {3, 0, 0, 0, 0}, kNoEnd},
+        {"21", 1, {}, tooHigh},
+        {"21", 7, {}, tooHigh},
+        {"21", 9, {}, tooHigh},
+        {"20", 1, {}, {}},
+        {"0", 1, {}, {}},
+        {"", 2, {3, 0, 0, 0, 0}, kNoEnd},
         {"5", 2, {0, 0, 0, 0, 0}, QStringLiteral("Belysningsstart måste anges!")},
-        {"12", 3, {1, 9, 0, 0, 0}, {}},                      // not below the end of programme 1
-        {"9", 3, {1, 9, 0, 0, 0}, {}},                       // an end is the row before which it stops
+        {"12", 3, {1, 9, 0, 0, 0}, {}}, // not below the end of programme 1
+        {"9", 3, {1, 9, 0, 0, 0}, {}},  // an end is the row before which it stops
         {"8", 3, {1, 9, 0, 0, 0}, kOverlap},
         {"10", 4, {1, 9, 12, 0, 0}, kBeforeOn},
         {"", 6, {1, 2, 3, 4, 5}, kNoEnd},
@@ -100,19 +111,24 @@ TEST(CropFormRules, BatchFiltersBindTheGroupAndThePlanStart)
         ASSERT_EQ(static_cast<int>(s.Params.size()), c.params);
     }
     // A group that is no plain code stays a value.
-    const FilterStatement quoted = BatchFilterStatement(BatchFilter::All, QStringLiteral("1' OR '1"), p);
+    const FilterStatement quoted =
+        BatchFilterStatement(BatchFilter::All, QStringLiteral("1' OR '1"), p);
     EXPECT_EQ(quoted.Sql, QStringLiteral("SELECT * FROM Omg WHERE HGrupp = ?"));
 }
 
 TEST_F(CropFormRulesTest, FiltersKeepBatchesEndingOrStartingInTheFirstPlanPeriod)
 {
     plan.AddCrop({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS")});
-    for (const auto &[start, end] : {std::pair{"2023-040", "2024-001"}, std::pair{"2024-001", "2024-010"},
-                                     std::pair{"2023-030", "2023-050"}})
-        plan.AddBatch({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS"),
-                       .TmSStart = QString::fromLatin1(start), .TmSSlut = QString::fromLatin1(end)});
+    for (const auto &[start, end] :
+         {std::pair{"2023-040", "2024-001"}, std::pair{"2024-001", "2024-010"},
+          std::pair{"2023-030", "2023-050"}})
+        plan.AddBatch({.HGrupp = QStringLiteral("1"),
+                       .IDK = QStringLiteral("ROS"),
+                       .TmSStart = QString::fromLatin1(start),
+                       .TmSSlut = QString::fromLatin1(end)});
     const auto starts = [&](BatchFilter f) {
-        const FilterStatement s = BatchFilterStatement(f, QStringLiteral("1"), QStringLiteral("2024-001"));
+        const FilterStatement s =
+            BatchFilterStatement(f, QStringLiteral("1"), QStringLiteral("2024-001"));
         Statement q = plan.Conn().prepare(s.Sql + QStringLiteral(" ORDER BY TmSStart"));
         q.bind(s.Params);
         QStringList out;
@@ -135,20 +151,26 @@ TEST(CropFormRules, UnitsAndStepNamesFollowTypeAndLanguage)
         EXPECT_EQ(CropTypeSalesUnit(outside), QString());
     }
     EXPECT_EQ(WorkStepText(QStringLiteral("9"), false, false, true), QStringLiteral("Skörd"));
-    EXPECT_EQ(WorkStepText(QStringLiteral("9"), false, false, false), QStringLiteral("Försäljning"));
+    EXPECT_EQ(WorkStepText(QStringLiteral("9"), false, false, false),
+              QStringLiteral("Försäljning"));
     EXPECT_EQ(WorkStepText(QStringLiteral("9"), true, false, true), QStringLiteral("Selling"));
     EXPECT_EQ(WorkStepText(QStringLiteral("2x"), true, true, false), QStringLiteral("Sowing"));
     EXPECT_EQ(WorkStepText(QStringLiteral("0"), false, false, false), QString());
-    EXPECT_EQ(WorkStepText(QStringLiteral("Vattning"), false, false, false), QStringLiteral("Vattning"));
+    EXPECT_EQ(WorkStepText(QStringLiteral("Vattning"), false, false, false),
+              QStringLiteral("Vattning"));
 }
 
 TEST(CropFormRules, BatchGridShadesRowsOutsideThePlanningWindow)
 {
     const QString p = QStringLiteral("2024-001"), end = QStringLiteral("2024-052");
-    EXPECT_EQ(ShadeOfBatch(QStringLiteral("2023-040"), QStringLiteral("2023-052"), p, end), BatchShade::Outside);
-    EXPECT_EQ(ShadeOfBatch(QStringLiteral("2023-040"), QStringLiteral("2024-001"), p, end), BatchShade::Before);
-    EXPECT_EQ(ShadeOfBatch(QStringLiteral("2024-052"), QStringLiteral("2025-010"), p, end), BatchShade::Normal);
-    EXPECT_EQ(ShadeOfBatch(QStringLiteral("2025-001"), QStringLiteral("2025-010"), p, end), BatchShade::Outside);
+    EXPECT_EQ(ShadeOfBatch(QStringLiteral("2023-040"), QStringLiteral("2023-052"), p, end),
+              BatchShade::Outside);
+    EXPECT_EQ(ShadeOfBatch(QStringLiteral("2023-040"), QStringLiteral("2024-001"), p, end),
+              BatchShade::Before);
+    EXPECT_EQ(ShadeOfBatch(QStringLiteral("2024-052"), QStringLiteral("2025-010"), p, end),
+              BatchShade::Normal);
+    EXPECT_EQ(ShadeOfBatch(QStringLiteral("2025-001"), QStringLiteral("2025-010"), p, end),
+              BatchShade::Outside);
 }
 
 TEST(CropFormRules, BatchGridStepsOnlyThroughSizeAndHouseRowsOfItsPhases)
@@ -157,20 +179,23 @@ TEST(CropFormRules, BatchGridStepsOnlyThroughSizeAndHouseRowsOfItsPhases)
         int column;
         bool move1, move2;
         int to;
-    } cases[] = {{0, false, false, 4}, {5, true, true, 6},  {7, true, true, 8},   {8, false, false, -1},
-                 {8, true, false, 8},  {9, true, true, 10}, {10, true, false, -1}, {11, true, true, -1}};
+    } cases[] = {{0, false, false, 4},  {5, true, true, 6},  {7, true, true, 8},
+                 {8, false, false, -1}, {8, true, false, 8}, {9, true, true, 10},
+                 {10, true, false, -1}, {11, true, true, -1}};
     for (const auto &c : cases)
         EXPECT_EQ(BatchGridColumnStep(c.column, c.move1, c.move2), c.to) << c.column;
 }
 
 TEST_F(CropFormRulesTest, PhaseRowsOfBatchAndTemplate)
 {
-    const PhaseRows none = BatchPhaseRows(QStringLiteral("2024-010"), QStringLiteral("2024-030"), {}, 2);
+    const PhaseRows none =
+        BatchPhaseRows(QStringLiteral("2024-010"), QStringLiteral("2024-030"), {}, 2);
     EXPECT_EQ(none.Start, (std::array<QString, 3>{"24010", "", ""}));
     EXPECT_EQ(none.End, (std::array<QString, 3>{"24030", "", ""}));
     // One move allowed, a second stored: row 2 runs to the end, row 3 still starts.
-    const PhaseRows two = BatchPhaseRows(QStringLiteral("2024-010"), QStringLiteral("2024-030"),
-                                         {QStringLiteral("2024-015"), QStringLiteral("2024-020"), QString()}, 1);
+    const PhaseRows two =
+        BatchPhaseRows(QStringLiteral("2024-010"), QStringLiteral("2024-030"),
+                       {QStringLiteral("2024-015"), QStringLiteral("2024-020"), QString()}, 1);
     EXPECT_EQ(two.End[0], QStringLiteral("24014"));
     EXPECT_EQ(two.Start[1], QStringLiteral("24015"));
     EXPECT_EQ(two.End[1], QStringLiteral("24030"));
@@ -188,7 +213,8 @@ TEST_F(CropFormRulesTest, PhaseRowsOfBatchAndTemplate)
 TEST_F(CropFormRulesTest, CropMoveKeepsTheOrderDenseInOneTransaction)
 {
     const auto order = [&] {
-        QStringList ids = ColumnTexts(plan.Conn(), QStringLiteral("SELECT IDK FROM Klt ORDER BY Rnum"));
+        QStringList ids =
+            ColumnTexts(plan.Conn(), QStringLiteral("SELECT IDK FROM Klt ORDER BY Rnum"));
         for (QString &id : ids)
             id = id.trimmed();
         return ids;
@@ -205,18 +231,23 @@ TEST_F(CropFormRulesTest, CropMoveKeepsTheOrderDenseInOneTransaction)
     for (const auto &c : cases) {
         plan.Conn().execute(QStringLiteral("DELETE FROM Klt"));
         for (int i = 1; i <= 5; ++i)
-            plan.AddCrop({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("K%1").arg(i), .Rnum = i});
+            plan.AddCrop(
+                {.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("K%1").arg(i), .Rnum = i});
         EXPECT_EQ(MoveCropInOrder(plan.Conn(), c.from, c.to), c.place);
         EXPECT_EQ(order(), c.after) << c.from << " to " << c.to;
         EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("SELECT MAX(Rnum) FROM Klt")).toInt(), 5);
     }
     // A failing statement leaves no crop parked.
-    plan.Conn().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF Rnum ON Klt WHEN NEW.Rnum = 3 "
-                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    plan.Conn().execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF Rnum ON Klt WHEN NEW.Rnum = 3 "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const QStringList before = order();
     EXPECT_ANY_THROW(MoveCropInOrder(plan.Conn(), 1, 5));
     EXPECT_EQ(order(), before);
-    EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE Rnum = 99999")).toInt(), 0);
+    EXPECT_EQ(plan.Conn()
+                  .queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE Rnum = 99999"))
+                  .toInt(),
+              0);
 }
 
 } // namespace

@@ -39,11 +39,11 @@ protected:
     void AddCropWithRows(const QString &group)
     {
         const QString ros = QStringLiteral("ROS");
-        plan.AddCrop({.HGrupp = group, .IDK = ros, .Namn = QStringLiteral("Rosor ") + group,
-                      .Sista = 5});
+        plan.AddCrop(
+            {.HGrupp = group, .IDK = ros, .Namn = QStringLiteral("Rosor ") + group, .Sista = 5});
         for (int r = 1; r <= 5; ++r) {
-            plan.AddWorkRow({.HGrupp = group, .IDK = ros, .RadNr = r,
-                             .Mom = QStringLiteral("M%1").arg(r)});
+            plan.AddWorkRow(
+                {.HGrupp = group, .IDK = ros, .RadNr = r, .Mom = QStringLiteral("M%1").arg(r)});
             Conn().execute(QStringLiteral("UPDATE ArbRad SET RefRad = RadNr, Timmar = RadNr * 10"
                                           " WHERE HGrupp=? AND IDK=? AND RadNr=?"),
                            {group, ros, r});
@@ -52,9 +52,13 @@ protected:
         for (int b = 0; b < batches; ++b) {
             std::vector<QString> times;
             for (int r = 1; r <= 5; ++r)
-                times.push_back(QStringLiteral("2011-%1").arg(10 * (b + 1) + 2 * r, 3, 10, QLatin1Char('0')));
-            plan.AddBatch({.HGrupp = group, .IDK = ros, .TmSStart = times.front(),
-                           .TmSSlut = times.back(), .RowTimes = times});
+                times.push_back(
+                    QStringLiteral("2011-%1").arg(10 * (b + 1) + 2 * r, 3, 10, QLatin1Char('0')));
+            plan.AddBatch({.HGrupp = group,
+                           .IDK = ros,
+                           .TmSStart = times.front(),
+                           .TmSSlut = times.back(),
+                           .RowTimes = times});
         }
         Conn().execute(QStringLiteral("UPDATE OmgRad SET RefRad = RadNr"));
         const int odl = plan.AddTemplate({.HGrupp = group, .IDK = ros, .Start = 2, .Slut = 5});
@@ -62,8 +66,11 @@ protected:
             plan.AddTemplateRow(odl, group, ros, r, 1, 53);
         Conn().execute(QStringLiteral("UPDATE OdlRad SET RefRad = RadNr, OmgNr = 1"));
         for (int week : {10, 12})
-            plan.Insert(QStringLiteral("Belysn"), {{"HGrupp", group}, {"IDK", ros}, {"Vecka", week},
-                                                   {"tim1", week + 4}, {"ppm1", 800}});
+            plan.Insert(QStringLiteral("Belysn"), {{"HGrupp", group},
+                                                   {"IDK", ros},
+                                                   {"Vecka", week},
+                                                   {"tim1", week + 4},
+                                                   {"ppm1", 800}});
     }
 
     Connection &Conn() { return plan.Conn(); }
@@ -79,10 +86,11 @@ protected:
     // rows, in RadNr order ("RadNr/RefRad/payload").
     QStringList WorkRows(const QString &group = QStringLiteral("1"))
     {
-        return Rows(QStringLiteral("SELECT RadNr||'/'||IFNULL(RefRad,'-')||'/'||IFNULL(Mom,'-')||'/'||"
-                                   "IFNULL(Timmar,'-') FROM ArbRad WHERE HGrupp=? AND IDK='ROS'"
-                                   " ORDER BY RadNr"),
-                    group);
+        return Rows(
+            QStringLiteral("SELECT RadNr||'/'||IFNULL(RefRad,'-')||'/'||IFNULL(Mom,'-')||'/'||"
+                           "IFNULL(Timmar,'-') FROM ArbRad WHERE HGrupp=? AND IDK='ROS'"
+                           " ORDER BY RadNr"),
+            group);
     }
     QStringList BatchRows(const QString &group = QStringLiteral("1"))
     {
@@ -113,14 +121,15 @@ protected:
     int Sista(const QString &group = QStringLiteral("1"))
     {
         return Conn()
-            .queryValue(QStringLiteral("SELECT Sista FROM Klt WHERE HGrupp=? AND IDK='ROS'"), {group})
+            .queryValue(QStringLiteral("SELECT Sista FROM Klt WHERE HGrupp=? AND IDK='ROS'"),
+                        {group})
             .toInt();
     }
     // Everything stored of a crop code's rows in one house group.
     QStringList Everything(const QString &group)
     {
-        return WorkRows(group) + BatchRows(group) + TemplateRows(group) +
-               QStringList{Pointers(group), QString::number(Sista(group))};
+        return WorkRows(group) + BatchRows(group) + TemplateRows(group)
+               + QStringList{Pointers(group), QString::number(Sista(group))};
     }
 
     QStringList Rows(const QString &sql, const QString &group)

@@ -2,8 +2,8 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "crops/cropdialogs.h"
-#include "crops/rules/cropruleevents.h"
 #include "crops/kltseqform.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/rules/workrowlayout.h"
 #include "platform/db/silentabort.h"
 #include "tests/crops/cropplan_fixture.h"
@@ -61,8 +61,9 @@ TEST(FirstCropTest, TheFirstCropOfAnEmptyPlanTakesPlaceOneWithoutAskingAndStarts
 
     klt.FieldByName(QStringLiteral("IDK")).SetAsString(QStringLiteral("ROS"));
     klt.Post();
-    EXPECT_EQ(ColumnTexts(plan.Conn(), QStringLiteral("SELECT Rnum||HGrupp||IDK||KulturTyp FROM Klt")),
-              QStringList{QStringLiteral("13ROS1")});
+    EXPECT_EQ(
+        ColumnTexts(plan.Conn(), QStringLiteral("SELECT Rnum||HGrupp||IDK||KulturTyp FROM Klt")),
+        QStringList{QStringLiteral("13ROS1")});
 }
 
 class CropRulesTest : public CropPlanTest {
@@ -81,7 +82,8 @@ protected:
     // Code and house group of the crops in the order, as "1ROS1 2ROS2 ...".
     QString Order()
     {
-        return ColumnTexts(Conn(), QStringLiteral("SELECT Rnum||IDK||HGrupp FROM Klt ORDER BY Rnum, IDK"))
+        return ColumnTexts(Conn(),
+                           QStringLiteral("SELECT Rnum||IDK||HGrupp FROM Klt ORDER BY Rnum, IDK"))
             .join(u' ');
     }
     int place = 2;
@@ -110,7 +112,8 @@ TEST_F(CropRulesTest, ANewCropCopiesTheTypeDataOfTheCurrentCropAndTakesTheChosen
     Klt().Post();
     EXPECT_EQ(Order(), QStringLiteral("1ROS1 2NY1 3ROS2 4A1 5B1"));
     EXPECT_EQ(Klt().RecNo(), 2);
-    EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM ArbRad WHERE IDK='NY'")).toInt(), 0);
+    EXPECT_EQ(
+        Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM ArbRad WHERE IDK='NY'")).toInt(), 0);
 }
 
 TEST_F(CropRulesTest, TheCropOrderDialogGivesThePlace)
@@ -164,7 +167,8 @@ TEST_F(CropRulesTest, EveryEndOfAnInsertLeavesTheOrderWholeOrAsItWas)
         EXPECT_EQ(Order(), *e.order ? QString::fromLatin1(e.order) : unchanged);
         EXPECT_EQ(Gnd.GN[kGNCrops].N, 7 + e.counted);
         Conn().execute(QStringLiteral("DELETE FROM Klt WHERE IDK='NY'"));
-        Conn().execute(QStringLiteral("UPDATE Klt SET Rnum = 1 + (SELECT COUNT(*) FROM Klt k WHERE k.Rnum < Klt.Rnum)"));
+        Conn().execute(QStringLiteral(
+            "UPDATE Klt SET Rnum = 1 + (SELECT COUNT(*) FROM Klt k WHERE k.Rnum < Klt.Rnum)"));
         if (Klt().Active())
             Klt().Refresh();
         else
@@ -198,15 +202,17 @@ TEST_F(CropRulesTest, DeletingACropWithBatchesAsksThenTakesItsRowsAndClosesBothO
     EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT Rnum||HGrupp FROM Omg ORDER BY Rnum")),
               QStringList{QStringLiteral("12")});
     for (const char *table : {"ArbRad", "Belysn", "Odl", "OdlRad", "Omg", "OmgRad"})
-        EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE HGrupp='1'")
-                                        .arg(QLatin1String(table)))
+        EXPECT_EQ(Conn()
+                      .queryValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE HGrupp='1'")
+                                      .arg(QLatin1String(table)))
                       .toInt(),
                   0)
             << table;
     EXPECT_EQ(Everything(QStringLiteral("2")), other);
     // The crop that took the deleted one's place is current.
     EXPECT_EQ(Text(Klt(), "HGrupp"), QStringLiteral("2"));
-    EXPECT_EQ(status, (QStringList{QStringLiteral("Vänta medan kulturen ROS tas bort......."), QString()}));
+    EXPECT_EQ(status,
+              (QStringList{QStringLiteral("Vänta medan kulturen ROS tas bort......."), QString()}));
 
     // Without batches there is nothing to ask.
     messages.Clear();
@@ -224,8 +230,10 @@ TEST_F(CropRulesTest, ANewCodeKeepsEveryRowOfTheCropAndTheViewsShowThem)
     EXPECT_EQ(Conn().queryValue(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
     for (const char *table : {"ArbRad", "Belysn", "Odl", "OdlRad", "Omg", "OmgRad", "UtvTid"}) {
         const QStringList actions = ColumnTexts(
-            Conn(), QStringLiteral("SELECT DISTINCT on_update||'/'||on_delete FROM pragma_foreign_key_list('%1')")
-                        .arg(QLatin1String(table)));
+            Conn(),
+            QStringLiteral(
+                "SELECT DISTINCT on_update||'/'||on_delete FROM pragma_foreign_key_list('%1')")
+                .arg(QLatin1String(table)));
         EXPECT_EQ(actions, QStringList{QStringLiteral("CASCADE/CASCADE")}) << table;
     }
 
@@ -234,8 +242,12 @@ TEST_F(CropRulesTest, ANewCodeKeepsEveryRowOfTheCropAndTheViewsShowThem)
     Klt().Edit();
     Klt().FieldByName(QStringLiteral("IDK")).SetAsString(QStringLiteral("RUS"));
     Klt().Post();
-    for (const auto &[table, rows] : {std::pair{"ArbRad", 5}, {"Belysn", 2}, {"Odl", 1}, {"OdlRad", 5},
-                                      {"Omg", 2}, {"OmgRad", 10}}) {
+    for (const auto &[table, rows] : {std::pair{"ArbRad", 5},
+                                      {"Belysn", 2},
+                                      {"Odl", 1},
+                                      {"OdlRad", 5},
+                                      {"Omg", 2},
+                                      {"OmgRad", 10}}) {
         const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE HGrupp='1' AND IDK=?")
                                 .arg(QLatin1String(table));
         EXPECT_EQ(Conn().queryValue(sql, {QStringLiteral("RUS")}).toInt(), rows) << table;
@@ -274,7 +286,7 @@ TEST(WorkRowLayoutTest, LabelsColumnsAndPanelsFollowTheCropType)
     const struct Case {
         int type;
         bool english;
-        const char *labels; // Label43|Label57|Label129|Label48|Label130
+        const char *labels;  // Label43|Label57|Label129|Label48|Label130
         const char *columns; // Yta RutArb1 RutArb2 RutArb3 Svinn NatTemp, panels
         const char *title;   // of RutArb3; nullptr: left as it is
     } cases[] = {
@@ -295,9 +307,9 @@ TEST(WorkRowLayoutTest, LabelsColumnsAndPanelsFollowTheCropType)
                   QString::fromUtf8(c.labels));
         EXPECT_EQ(l.Label73, l.Label129);
         auto bit = [](bool b) { return b ? QLatin1Char('1') : QLatin1Char('0'); };
-        const QString columns = QString() + bit(l.Yta) + bit(l.RutArb1) + bit(l.RutArb2) +
-                                bit(l.RutArb3) + bit(l.Svinn) + bit(l.NatTemp) + QLatin1Char(' ') +
-                                bit(l.LightingPanels);
+        const QString columns = QString() + bit(l.Yta) + bit(l.RutArb1) + bit(l.RutArb2)
+                                + bit(l.RutArb3) + bit(l.Svinn) + bit(l.NatTemp) + QLatin1Char(' ')
+                                + bit(l.LightingPanels);
         EXPECT_EQ(columns, QString::fromLatin1(c.columns));
         EXPECT_EQ(l.RutArb3Title.has_value(), c.title != nullptr);
         if (c.title) {

@@ -11,8 +11,7 @@ namespace brumeo::test {
 
 // Shows the next dialog through the script: the step looks at it as the
 // dialog type D and ends it.
-template <class D>
-void ThenLook(ModalScript &script, std::function<void(D &)> look)
+template <class D> void ThenLook(ModalScript &script, std::function<void(D &)> look)
 {
     script.Then([look](Dialog &d) { look(dynamic_cast<D &>(d)); });
 }

@@ -27,10 +27,13 @@ protected:
     {
         QStringList values{QStringLiteral("Vecka")};
         for (const char *c : {"tim1", "tim2", "CO2tim1", "ppm1"})
-            values << QStringLiteral("CASE WHEN %1 IS NULL THEN '-' ELSE printf('%g', %1) END").arg(QLatin1String(c));
-        return ColumnTexts(Conn(), QStringLiteral("SELECT %1 FROM Belysn WHERE HGrupp=? AND IDK='ROS' ORDER BY Vecka")
-                                       .arg(values.join(QStringLiteral("||':'||"))),
-                           {group});
+            values << QStringLiteral("CASE WHEN %1 IS NULL THEN '-' ELSE printf('%g', %1) END")
+                          .arg(QLatin1String(c));
+        return ColumnTexts(
+            Conn(),
+            QStringLiteral("SELECT %1 FROM Belysn WHERE HGrupp=? AND IDK='ROS' ORDER BY Vecka")
+                .arg(values.join(QStringLiteral("||':'||"))),
+            {group});
     }
     void WriteFile(const QByteArray &bytes)
     {
@@ -49,11 +52,13 @@ protected:
 
 TEST_F(LightingFileTest, ATableWrittenAndReadBackIsTheSame)
 {
-    Conn().execute(QStringLiteral("UPDATE Belysn SET tim2=12.5, CO2tim1=NULL WHERE HGrupp='1' AND Vecka=12"));
+    Conn().execute(
+        QStringLiteral("UPDATE Belysn SET tim2=12.5, CO2tim1=NULL WHERE HGrupp='1' AND Vecka=12"));
     const QStringList before = Weeks(QStringLiteral("1"));
     WriteLightingFile(nullptr);
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_TRUE(requests[0].fileName.endsWith(QStringLiteral("/ROS.bel"))) << qPrintable(requests[0].fileName);
+    EXPECT_TRUE(requests[0].fileName.endsWith(QStringLiteral("/ROS.bel")))
+        << qPrintable(requests[0].fileName);
     QFile f(chosen);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("10;14;;;;;;800;;\r\n12;16;12,5;;;;;800;;\r\n"));
@@ -83,7 +88,8 @@ TEST_F(LightingFileTest, ReadingReplacesOnlyAfterYesAndRefusesABadFileWhole)
     messages.Clear();
     ReadLightingFile(nullptr);
     ASSERT_EQ(messages.Count(), 1) << "refused before any question";
-    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("Rad 2"))) << qPrintable(messages.Last().text);
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("Rad 2")))
+        << qPrintable(messages.Last().text);
     EXPECT_EQ(Weeks(QStringLiteral("1")), group1);
 
     WriteFile("5;16;0;0;8;0;0;800;0;0\r\n\r\n6;10.5;;0;8;0;0;800;0;0");
@@ -105,7 +111,8 @@ TEST_F(LightingFileTest, ReadingReplacesOnlyAfterYesAndRefusesABadFileWhole)
 
 TEST(LightingFileParse, ReadsWeeksAndNamesTheFirstBadLine)
 {
-    const LightingFileContent ok = ParseLightingFile("12;16;0;0;8;0;0;800;0;0\r\n13; 12,5 ;;0;8;0;0;800;0;1e2\n");
+    const LightingFileContent ok =
+        ParseLightingFile("12;16;0;0;8;0;0;800;0;0\r\n13; 12,5 ;;0;8;0;0;800;0;1e2\n");
     ASSERT_TRUE(ok.Ok());
     ASSERT_EQ(ok.Weeks.size(), 2u);
     EXPECT_EQ(ok.Weeks[0].Vecka, 12);
@@ -120,8 +127,8 @@ TEST(LightingFileParse, ReadsWeeksAndNamesTheFirstBadLine)
         const char *text;
         int badLine;
     } bad[] = {
-        {"12;16;0;0;8;0;0;800;0\r\n", 1},                               // nine fields
-        {"12;16;0;0;8;0;0;800;0;0;1\r\n", 1},                           // eleven
+        {"12;16;0;0;8;0;0;800;0\r\n", 1},                                // nine fields
+        {"12;16;0;0;8;0;0;800;0;0;1\r\n", 1},                            // eleven
         {"1;0;0;0;0;0;0;0;0;0\r\n\r\n12,5;16;0;0;8;0;0;800;0;0\r\n", 3}, // week not whole
         {"1;0;0;0;0;0;0;0;0;0\r\n;0;0;0;0;0;0;0;0;0\r\n", 2},            // no week
         {"1;0;0;0;0;0;0;0;0;0\r\n2;0;0;0;0;0;0;0;0;1,2,3\r\n", 2},       // not a number

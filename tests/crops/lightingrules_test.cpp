@@ -12,13 +12,15 @@ protected:
         QStringList v;
         for (const char *f : {"HGrupp", "IDK", "tim1", "tim2", "CO2tim3", "ppm1", "ppm3"})
             v << Bel().FieldByName(QString::fromLatin1(f)).AsString();
-        v << (Bel().FieldByName(QStringLiteral("Vecka")).IsNull() ? QStringLiteral("-") : QStringLiteral("?"));
+        v << (Bel().FieldByName(QStringLiteral("Vecka")).IsNull() ? QStringLiteral("-")
+                                                                  : QStringLiteral("?"));
         return v.join(u' ');
     }
     QStringList Weeks()
     {
-        return ColumnTexts(Conn(), QStringLiteral("SELECT Vecka||':'||tim1||':'||ppm1 FROM Belysn"
-                                                  " WHERE HGrupp='1' AND IDK='ROS' ORDER BY Vecka"));
+        return ColumnTexts(Conn(),
+                           QStringLiteral("SELECT Vecka||':'||tim1||':'||ppm1 FROM Belysn"
+                                          " WHERE HGrupp='1' AND IDK='ROS' ORDER BY Vecka"));
     }
 };
 

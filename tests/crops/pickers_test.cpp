@@ -40,8 +40,9 @@ TEST(PicturePath, IsKeptBelowThePictureFolderOnlyForPicturesInsideIt)
                          Case{"/bilder2/a.jpg", "/bilder", "/bilder2/a.jpg"},
                          Case{"/Bilder/a.jpg", "/bilder", "/Bilder/a.jpg"},
                          Case{"/bilder/a.jpg", "", "/bilder/a.jpg"}})
-        EXPECT_EQ(PicturePathBelowFolder(QString::fromLatin1(c.full), QString::fromLatin1(c.folder)),
-                  QString::fromLatin1(c.stored))
+        EXPECT_EQ(
+            PicturePathBelowFolder(QString::fromLatin1(c.full), QString::fromLatin1(c.folder)),
+            QString::fromLatin1(c.stored))
             << c.full << " in " << c.folder;
 }
 
@@ -51,8 +52,10 @@ protected:
     {
         plan.AddTimeAxis(2024, 1, 60);
         plan.AddCrop({.IDK = QStringLiteral("ROS")});
-        plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2024-010"),
-                       .TmSSlut = QStringLiteral("2024-020"), .RowTimes = {QStringLiteral("2024-010")}});
+        plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                       .TmSStart = QStringLiteral("2024-010"),
+                       .TmSSlut = QStringLiteral("2024-020"),
+                       .RowTimes = {QStringLiteral("2024-010")}});
         Gnd.BildMapp = pictures.path();
         QDir(pictures.path()).mkpath(QStringLiteral("Ros"));
     }
@@ -118,8 +121,9 @@ TEST_F(FotoTest, PreviewEnablesTheJpegOptionsByPictureKind)
     text.close();
     TFoto foto;
     ScriptedMessages messages;
-    for (const Case &c : {Case{"a.png", "png", false, false, false, false}, Case{"b.jpg", "jpeg", false, true, false, false},
-                         Case{"c.jpg", "jpeg", true, true, true, false}}) {
+    for (const Case &c : {Case{"a.png", "png", false, false, false, false},
+                          Case{"b.jpg", "jpeg", false, true, false, false},
+                          Case{"c.jpg", "jpeg", true, true, true, false}}) {
         SCOPED_TRACE(c.name);
         foto.OpenFile(Picture(QString::fromLatin1(c.name), c.format, c.progressive));
         EXPECT_EQ(foto.Scale->isEnabled(), c.lists);
@@ -157,7 +161,8 @@ TEST(WorkStepPicker, HandsBackTheTaskChosenAndCancelAbandons)
         EXPECT_TRUE(answer.ok);
         EXPECT_EQ(answer.Moment, QStringLiteral("Sticka"));
         EXPECT_EQ(answer.MomTyp, 2);
-        EXPECT_EQ(plan.Mast().TbArbMom.FieldByName(QStringLiteral("Recnum")).AsInteger(), answer.Recnum);
+        EXPECT_EQ(plan.Mast().TbArbMom.FieldByName(QStringLiteral("Recnum")).AsInteger(),
+                  answer.Recnum);
     }
     ModalScript script;
     script.Press(ModalResult::Cancel);

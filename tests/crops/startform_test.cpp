@@ -33,13 +33,22 @@ protected:
             plan.AddWorkRow({.IDK = QStringLiteral("ROS"), .RadNr = r});
         const std::vector<QString> rows{"2011-010", "2011-012", "2011-014"};
         for (double antal : {1.5, 1.53})
-            plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2011-010"),
-                           .TmSSlut = QStringLiteral("2011-020"), .Antal = antal, .RowTimes = rows});
-        moving = plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2011-010"),
-                                .TmSSlut = QStringLiteral("2011-020"), .TmSDel1 = QStringLiteral("2011-012"),
-                                .TmSDel2 = QStringLiteral("2011-014"), .Antal = 1.57, .RowTimes = rows});
-        plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2011-011"),
-                       .TmSSlut = QStringLiteral("2011-020"), .RowTimes = rows});
+            plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                           .TmSStart = QStringLiteral("2011-010"),
+                           .TmSSlut = QStringLiteral("2011-020"),
+                           .Antal = antal,
+                           .RowTimes = rows});
+        moving = plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                                .TmSStart = QStringLiteral("2011-010"),
+                                .TmSSlut = QStringLiteral("2011-020"),
+                                .TmSDel1 = QStringLiteral("2011-012"),
+                                .TmSDel2 = QStringLiteral("2011-014"),
+                                .Antal = 1.57,
+                                .RowTimes = rows});
+        plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                       .TmSStart = QStringLiteral("2011-011"),
+                       .TmSSlut = QStringLiteral("2011-020"),
+                       .RowTimes = rows});
         DataModule3->ReadAccessData();
         DataModule3->LoadOmgNames(true);
         form.show();
@@ -52,7 +61,9 @@ protected:
     QString Stored(int recnum, const char *column)
     {
         return plan.Conn()
-            .queryValue(QStringLiteral("SELECT %1 FROM Omg WHERE Recnum=?").arg(QLatin1String(column)), {recnum})
+            .queryValue(
+                QStringLiteral("SELECT %1 FROM Omg WHERE Recnum=?").arg(QLatin1String(column)),
+                {recnum})
             .toString()
             .trimmed();
     }
@@ -101,7 +112,8 @@ TEST_F(StartFormTest, HousesTypedForAPhaseFillItsSlots)
 
     Type(form.HouseRow[1], QStringLiteral("C3 zz"));
     Omg().Post();
-    EXPECT_EQ(Stored(moving, "HVal"), QStringLiteral("1 2 3 0 0 0 0 0 0 0 0 0 0 0 0 0")) << "an unknown house is 0";
+    EXPECT_EQ(Stored(moving, "HVal"), QStringLiteral("1 2 3 0 0 0 0 0 0 0 0 0 0 0 0 0"))
+        << "an unknown house is 0";
 }
 
 TEST_F(StartFormTest, AMoveWeekLeftBlankIsClosedUp)

@@ -17,15 +17,17 @@ protected:
     {
         plan.AddCrop({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("NY"), .Sista = 6});
         for (int r = 1; r <= 6; ++r)
-            plan.AddWorkRow({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("NY"), .RadNr = r});
+            plan.AddWorkRow(
+                {.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("NY"), .RadNr = r});
         Klt().Refresh();
         GoToCrop(QStringLiteral("1"), QStringLiteral("NY"));
         ASSERT_TRUE(Odl().IsEmpty());
     }
     QStringList NewTemplateRows()
     {
-        return ColumnTexts(Conn(), QStringLiteral("SELECT RadNr||'/'||RefRad||'/'||OmgNr||'/'||IFNULL(Frm1,'-')"
-                                                  " FROM OdlRad WHERE IDK='NY' ORDER BY RadNr"));
+        return ColumnTexts(
+            Conn(), QStringLiteral("SELECT RadNr||'/'||RefRad||'/'||OmgNr||'/'||IFNULL(Frm1,'-')"
+                                   " FROM OdlRad WHERE IDK='NY' ORDER BY RadNr"));
     }
 };
 
@@ -40,12 +42,16 @@ TEST_F(TemplateRulesTest, ANewTemplateIsStoredAtOnceWithOneEmptyRowPerWorkRow)
     Gnd.GNOdl.N = 4;
     Odl().Insert();
     EXPECT_EQ(Odl().State(), DatasetState::Browse);
-    EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral(
-                  "SELECT HGrupp||'|'||OmgNr||'|'||IDP||'|'||Start||Slut||Bel1b||Bel3s||Del1||Del5||'|'||"
-                  "HVal||'|'||Antal||'|'||EgnaPlant FROM Odl WHERE IDK='NY'")),
-              QStringList{QStringLiteral("1|1||000000||0.0|0")});
-    EXPECT_EQ(NewTemplateRows(), (QStringList{"1/1/1/-", "2/2/1/-", "3/3/1/-", "4/4/1/-", "5/5/1/-",
-                                              "6/6/1/-"}));
+    EXPECT_EQ(
+        ColumnTexts(
+            Conn(),
+            QStringLiteral(
+                "SELECT "
+                "HGrupp||'|'||OmgNr||'|'||IDP||'|'||Start||Slut||Bel1b||Bel3s||Del1||Del5||'|'||"
+                "HVal||'|'||Antal||'|'||EgnaPlant FROM Odl WHERE IDK='NY'")),
+        QStringList{QStringLiteral("1|1||000000||0.0|0")});
+    EXPECT_EQ(NewTemplateRows(),
+              (QStringList{"1/1/1/-", "2/2/1/-", "3/3/1/-", "4/4/1/-", "5/5/1/-", "6/6/1/-"}));
     EXPECT_EQ(OdlR().RecordCount(), 6);
     EXPECT_EQ(Gnd.GNOdl.N, 5);
     EXPECT_EQ(stored, 1);
@@ -58,7 +64,8 @@ TEST_F(TemplateRulesTest, ATemplateWhoseRowsCannotBeStoredIsNotStoredEither)
     Conn().execute(QStringLiteral("CREATE TRIGGER NoTemplateRows BEFORE INSERT ON OdlRad"
                                   " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_THROW(Odl().Insert(), DbError);
-    EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Odl WHERE IDK='NY'")).toInt(), 0);
+    EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Odl WHERE IDK='NY'")).toInt(),
+              0);
     EXPECT_TRUE(Odl().IsEmpty());
     EXPECT_EQ(Odl().State(), DatasetState::Browse);
 }
@@ -69,8 +76,9 @@ TEST_F(TemplateRulesTest, ASecondTemplateIsRefusedInTheLanguageOfTheSettings)
         GlobSettings.EngelskText = english;
         EXPECT_THROW(Odl().Insert(), SilentAbort);
         EXPECT_EQ(messages.Last().text,
-                  english ? QStringLiteral("There can only be one growing pattern record for each crop")
-                          : QStringLiteral("Endast en odlingsmall kan finnas för varje kultur"));
+                  english
+                      ? QStringLiteral("There can only be one growing pattern record for each crop")
+                      : QStringLiteral("Endast en odlingsmall kan finnas för varje kultur"));
     }
     GlobSettings.EngelskText = false;
     EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Odl")).toInt(), 2);
@@ -100,8 +108,9 @@ TEST_F(TemplateRulesTest, TemplateRowsAreNeverInsertedByHandAndTheLastIsNeverCur
 
 TEST_F(TemplateRulesTest, RowsWhoseWorkRowYieldsAreMarkedAndAPostReloadsTheTemplate)
 {
-    Conn().execute(QStringLiteral("UPDATE ArbRad SET Skord = CASE RadNr WHEN 2 THEN 25 WHEN 3 THEN NULL"
-                                  " ELSE 0 END WHERE HGrupp='1'"));
+    Conn().execute(
+        QStringLiteral("UPDATE ArbRad SET Skord = CASE RadNr WHEN 2 THEN 25 WHEN 3 THEN NULL"
+                       " ELSE 0 END WHERE HGrupp='1'"));
     // The same code in the other group yields at row 1: not this template's.
     Conn().execute(QStringLiteral("UPDATE ArbRad SET Skord = 5 WHERE HGrupp='2' AND RadNr=1"));
     Mast().TbArbRad.Requery();
@@ -110,7 +119,8 @@ TEST_F(TemplateRulesTest, RowsWhoseWorkRowYieldsAreMarkedAndAPostReloadsTheTempl
     for (int row = 0; row < OdlR().RecordCount(); ++row)
         marks << OdlR().RowValue(row, OdlR().FieldByName(QStringLiteral("Sell"))).toString();
     EXPECT_EQ(marks, (QStringList{"", "s", "", "", ""}));
-    EXPECT_EQ(OdlR().RowValue(1, OdlR().FieldByName(QStringLiteral("Mom"))).toString(), QStringLiteral("M2"));
+    EXPECT_EQ(OdlR().RowValue(1, OdlR().FieldByName(QStringLiteral("Mom"))).toString(),
+              QStringLiteral("M2"));
 
     OdlCacheKey = QStringLiteral("ROS");
     OdlR().First();

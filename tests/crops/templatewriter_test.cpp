@@ -4,8 +4,8 @@
 #include "batchplan_fixture.h"
 
 #include "core/db/maindatamodule.h"
-#include "core/messages.h"
 #include "core/db/templatebatch.h"
+#include "core/messages.h"
 #include "platform/db/silentabort.h"
 #include "tests/support/scriptedmessages.h"
 
@@ -136,8 +136,10 @@ TEST_F(TemplateWriterTest, BuilderAbandonsTheOperationWithoutADevelopmentTimeRow
     ASSERT_TRUE(kdata->PositionOn(batch));
     const QStringList before = Snapshot();
     test::ScriptedMessages messages;
-    EXPECT_THROW(kdata->HamtaMallVardenK(PeriodCode("2024-031"), false, 2, "MastData"), SilentAbort);
-    EXPECT_EQ(messages.Last().text, QString::fromUtf8("Utvecklingstidsrad saknas för skördevecka 2024-31"));
+    EXPECT_THROW(kdata->HamtaMallVardenK(PeriodCode("2024-031"), false, 2, "MastData"),
+                 SilentAbort);
+    EXPECT_EQ(messages.Last().text,
+              QString::fromUtf8("Utvecklingstidsrad saknas för skördevecka 2024-31"));
     EXPECT_EQ(Snapshot(), before);
 }
 

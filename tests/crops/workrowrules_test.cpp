@@ -93,7 +93,8 @@ TEST_F(WorkRowRulesTest, DeletingARowClosesTheGapsEverywhere)
     ArbRad().Delete();
     EXPECT_EQ(messages.Last().text,
               QStringLiteral("Omgångar finns för denna kultur. Ska likväl raden tas bort?"));
-    EXPECT_EQ(WorkRows(), (QStringList{"1/1/M1/10.0", "2/3/M3/30.0", "3/4/M4/40.0", "4/5/M5/50.0"}));
+    EXPECT_EQ(WorkRows(),
+              (QStringList{"1/1/M1/10.0", "2/3/M3/30.0", "3/4/M4/40.0", "4/5/M5/50.0"}));
     EXPECT_EQ(BatchRows(), (QStringList{"1:1/1/2011-012", "1:2/2/2011-016", "1:3/3/2011-018",
                                         "1:4/4/2011-020", "2:1/1/2011-022", "2:2/2/2011-026",
                                         "2:3/3/2011-028", "2:4/4/2011-030"}));
@@ -123,10 +124,14 @@ TEST_F(WorkRowRulesTest, TheFirstRowOfACropWithoutBatchesStartsEmptyWithoutAQues
     ASSERT_TRUE(ArbRad().IsEmpty());
     ArbRad().Append();
     EXPECT_EQ(messages.Count(), 0);
-    EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral(
-                  "SELECT HGrupp||'|'||RadNr||'|'||RefRad||'|'||Mom||'|'||ArealTyp||'|'||KostSats||'|'||"
-                  "Timmar||'|'||Yta||'|'||AktAntal||'|'||PPM FROM ArbRad WHERE IDK='NY'")),
-              QStringList{QStringLiteral("1|1|1||||0.0|0.0|0.0|0")});
+    EXPECT_EQ(
+        ColumnTexts(
+            Conn(),
+            QStringLiteral(
+                "SELECT "
+                "HGrupp||'|'||RadNr||'|'||RefRad||'|'||Mom||'|'||ArealTyp||'|'||KostSats||'|'||"
+                "Timmar||'|'||Yta||'|'||AktAntal||'|'||PPM FROM ArbRad WHERE IDK='NY'")),
+        QStringList{QStringLiteral("1|1|1||||0.0|0.0|0.0|0")});
     EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT Sista FROM Klt WHERE IDK='NY'")).toInt(), 1);
 }
 

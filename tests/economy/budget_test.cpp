@@ -49,10 +49,17 @@ protected:
     {
         plan.AddTimeAxis(2011, 1, 140, 12, kJan2012);
         const Account accounts[] = {
-            {"2611", false, 0, 0}, {"2641", true, 0, 0},    {"2650", false, 0, 0},
-            {"3010", true, 25, 1}, {"4010", false, 25, 0, true}, {"4090", false, 0, 0, true},
-            {"5010", false, 0, 0, false, true}, {"7010", false, 0, 0}, {"7299", false, 0, 1},
-            {"7510", false, 0, 0}, {"8413", false, 0, 12},
+            {"2611", false, 0, 0},
+            {"2641", true, 0, 0},
+            {"2650", false, 0, 0},
+            {"3010", true, 25, 1},
+            {"4010", false, 25, 0, true},
+            {"4090", false, 0, 0, true},
+            {"5010", false, 0, 0, false, true},
+            {"7010", false, 0, 0},
+            {"7299", false, 0, 1},
+            {"7510", false, 0, 0},
+            {"8413", false, 0, 12},
         };
         for (const Account &a : accounts)
             plan.Insert(QStringLiteral("Kontoplan"), {{"Konto", a.Konto},
@@ -73,14 +80,16 @@ protected:
         for (int p = 1; p <= 140; ++p)
             plan.AddPrice(QStringLiteral("P"), TimeAxis[p].TmSW, 5);
         tx.commit();
-        plan.Insert(QStringLiteral("EAPris"),
-                    {{"TmSPeriod", TimeAxis[1].TmSW}, {"Karbete", 150.0}, {"SkArbete", 120.0}, {"Bransle", 500.0}});
+        plan.Insert(QStringLiteral("EAPris"), {{"TmSPeriod", TimeAxis[1].TmSW},
+                                               {"Karbete", 150.0},
+                                               {"SkArbete", 120.0},
+                                               {"Bransle", 500.0}});
 
         // Type 1: 5 per plant, all harvested on the second row; 5 hours of
         // tending per 1000 plants and period on the first row.
         plan.AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 1});
-        plan.Conn().execute(
-            QStringLiteral("UPDATE Klt SET Plantor = 100, Krukor = 50, Forsaljning = 10 WHERE IDK = 'K'"));
+        plan.Conn().execute(QStringLiteral(
+            "UPDATE Klt SET Plantor = 100, Krukor = 50, Forsaljning = 10 WHERE IDK = 'K'"));
         Row(1, {{"Passning", 5.0}});
         Row(2, {{"Skord", 100.0}, {"Ettor", 100.0}});
         // 2000 plants from February to April, 3000 from June to August.
@@ -107,7 +116,8 @@ protected:
         g.KontoMomsRed = QStringLiteral("2650");
         g.KontoRanta = QStringLiteral("8413    ");
         // Headings without a booked amount may lack an account.
-        for (const int i : {1, 8, 9, 11, 12, 14, 15, 16, 17, 18, 22, 23, 25, 26, 27, 28, 29, 30, 31})
+        for (const int i :
+             {1, 8, 9, 11, 12, 14, 15, 16, 17, 18, 22, 23, 25, 26, 27, 28, 29, 30, 31})
             g.KalkRubKonto[i] = QStringLiteral("4090");
         g.KalkRubKonto[1] = QStringLiteral("3010");
         g.KalkRubKonto[8] = QStringLiteral("7010");
@@ -164,17 +174,22 @@ protected:
     QStringList Dump()
     {
         QStringList rows;
-        Statement q = plan.Conn().prepare(
-            QStringLiteral("SELECT Konto, TmSMonth, Fakt, Bet, BetManad FROM LikvBud ORDER BY Konto, TmSMonth"));
+        Statement q = plan.Conn().prepare(QStringLiteral(
+            "SELECT Konto, TmSMonth, Fakt, Bet, BetManad FROM LikvBud ORDER BY Konto, TmSMonth"));
         while (q.step())
             rows << QStringLiteral("%1 %2 %3 %4 %5")
                         .arg(q.columnText(0), q.columnText(1))
                         .arg(q.columnDouble(2), 0, 'f', 6)
                         .arg(q.columnDouble(3), 0, 'f', 6)
                         .arg(q.columnText(4));
-        Statement t = plan.Conn().prepare(QStringLiteral("SELECT W, Arbete, ArbKost, Bransle FROM TidAxel ORDER BY W"));
+        Statement t = plan.Conn().prepare(
+            QStringLiteral("SELECT W, Arbete, ArbKost, Bransle FROM TidAxel ORDER BY W"));
         while (t.step())
-            rows << QStringLiteral("%1 %2 %3 %4").arg(t.columnInt(0)).arg(t.columnDouble(1)).arg(t.columnDouble(2)).arg(t.columnDouble(3));
+            rows << QStringLiteral("%1 %2 %3 %4")
+                        .arg(t.columnInt(0))
+                        .arg(t.columnDouble(1))
+                        .arg(t.columnDouble(2))
+                        .arg(t.columnDouble(3));
         return rows;
     }
 
@@ -227,10 +242,10 @@ TEST_F(BudgetTest, TwoBatchesBookedByMonthAndAccount)
     // 100000 give the balances at the end of each month below; the
     // interest of a month is on the mean of its opening and closing
     // balance, an income (negative) while positive.
-    const double balance[] = {100000, 89880, 76680, 63680, 47180, 41680, 28380,
+    const double balance[] = {100000, 89880, 76680, 63680,  47180,  41680, 28380,
                               15380,  -2870, -4620, -17620, -30620, -43620};
-    const double interest[] = {-474.7, -416.4, -350.9, -277.15, -222.15, -175.15,
-                               -109.4, -31.275, 37.45, 111.2, 241.2, 371.2};
+    const double interest[] = {-474.7, -416.4,  -350.9, -277.15, -222.15, -175.15,
+                               -109.4, -31.275, 37.45,  111.2,   241.2,   371.2};
     for (int m = 1; m <= 12; ++m) {
         const double mean = (balance[m - 1] + balance[m]) / 2;
         EXPECT_NEAR(interest[m - 1], -mean * (mean > 0 ? 6 : 12) / 1200, 1e-9) << m;
@@ -260,25 +275,25 @@ TEST_F(BudgetTest, PlanTotalsInTheirHeaderSlots)
     ASSERT_TRUE(Run());
     const GndType stored = ReadPlanHeaderFile(plan.HeaderPath());
 
-    const double interest = -474.7 - 416.4 - 350.9 - 277.15 - 222.15 - 175.15 - 109.4 - 31.275 + 37.45 +
-                            111.2 + 241.2 + 371.2;
+    const double interest = -474.7 - 416.4 - 350.9 - 277.15 - 222.15 - 175.15 - 109.4 - 31.275
+                            + 37.45 + 111.2 + 241.2 + 371.2;
     const double wages = 12 * 6720.0, tax = 12 * 2880.0, social = 12 * 2400.0;
     const double special = 500 + 250 + 2500; // plants, pots, commission
     const double common = 12 * 1000 + wages + tax + social + interest;
     // Fixed staff tends the batches 10 hours in February and March, 15 in
     // June and July.
     const double fixedTotal = 12 * 80 * 150.0, fixedCrop = (2 * 10 + 2 * 15) * 150.0;
-    EXPECT_DOUBLE_EQ(stored.BudSummor[1], 25000);                             // revenue
+    EXPECT_DOUBLE_EQ(stored.BudSummor[1], 25000);                            // revenue
     EXPECT_NEAR(stored.BudSummor[2], 25000 - special - common, 1e-6);        // result
-    EXPECT_DOUBLE_EQ(stored.BudSummor[4], special);                           // special costs
+    EXPECT_DOUBLE_EQ(stored.BudSummor[4], special);                          // special costs
     EXPECT_NEAR(stored.BudSummor[5], fixedTotal - fixedCrop + common, 1e-6); // common costs
-    EXPECT_DOUBLE_EQ(stored.BudSummor[6], wages + tax + social);              // personnel
+    EXPECT_DOUBLE_EQ(stored.BudSummor[6], wages + tax + social);             // personnel
     EXPECT_DOUBLE_EQ(stored.BudSummor[8], fixedCrop);
-    EXPECT_DOUBLE_EQ(stored.BudSummor[9], 0);                                 // own labour on crops
-    EXPECT_DOUBLE_EQ(stored.BudSummor[10], 0);                                // temporary staff
+    EXPECT_DOUBLE_EQ(stored.BudSummor[9], 0);  // own labour on crops
+    EXPECT_DOUBLE_EQ(stored.BudSummor[10], 0); // temporary staff
     EXPECT_DOUBLE_EQ(stored.BudSummor[11], fixedTotal);
-    EXPECT_DOUBLE_EQ(stored.BudSummor[12], 12 * 40 * 150.0);                  // own labour, idle
-    EXPECT_DOUBLE_EQ(stored.BudSummor[13], 12 * 1000);                        // rent: operating budget
+    EXPECT_DOUBLE_EQ(stored.BudSummor[12], 12 * 40 * 150.0); // own labour, idle
+    EXPECT_DOUBLE_EQ(stored.BudSummor[13], 12 * 1000);       // rent: operating budget
     EXPECT_NEAR(stored.BudSumma1, fixedTotal - fixedCrop + common, 1e-6);
     EXPECT_DOUBLE_EQ(stored.BudSummor[3], 0);
     EXPECT_EQ(stored.Stamps[2].str().size(), 16);
@@ -369,7 +384,8 @@ TEST_F(BudgetTest, AMissingAccountStopsTheBuildButStoresTheNewRows)
     EXPECT_FALSE(Run());
     EXPECT_EQ(messages.Last().text, QStringLiteral("Konto nr 4011 saknas i kontoplanen."));
     // The budget rows were made, nothing was computed, the flags stand.
-    EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM LikvBud")).toInt(), 11 * 12);
+    EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM LikvBud")).toInt(),
+              11 * 12);
     EXPECT_DOUBLE_EQ(Fakt("3010", 4), 0);
     EXPECT_TRUE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kBudgetMatrixDue));
 
@@ -427,7 +443,8 @@ struct InterestCase {
     const char *month, *paid;
 };
 
-class InterestPaymentMonth : public BudgetTest, public ::testing::WithParamInterface<InterestCase> {};
+class InterestPaymentMonth : public BudgetTest,
+                             public ::testing::WithParamInterface<InterestCase> {};
 
 TEST_P(InterestPaymentMonth, PaidInTheFirstPaymentMonthAfterIt)
 {
@@ -440,11 +457,12 @@ TEST_P(InterestPaymentMonth, PaidInTheFirstPaymentMonthAfterIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Months, InterestPaymentMonth,
-    ::testing::Values(InterestCase{3, 1, "2012-001", "2012-004"}, InterestCase{3, 1, "2012-003", "2012-004"},
-                      InterestCase{3, 1, "2012-004", "2012-007"}, InterestCase{12, 1, "2012-001", "2013-001"},
-                      InterestCase{12, 1, "2012-007", "2013-001"}, InterestCase{6, 3, "2012-002", "2012-003"},
-                      // An interval that is no divisor of the year counts as 12.
-                      InterestCase{5, 1, "2012-006", "2013-001"}));
+    ::testing::Values(
+        InterestCase{3, 1, "2012-001", "2012-004"}, InterestCase{3, 1, "2012-003", "2012-004"},
+        InterestCase{3, 1, "2012-004", "2012-007"}, InterestCase{12, 1, "2012-001", "2013-001"},
+        InterestCase{12, 1, "2012-007", "2013-001"}, InterestCase{6, 3, "2012-002", "2012-003"},
+        // An interval that is no divisor of the year counts as 12.
+        InterestCase{5, 1, "2012-006", "2013-001"}));
 
 TEST_F(BudgetTest, PaymentMonthsFollowTheCreditTimesAndInterestSchedule)
 {
@@ -457,8 +475,9 @@ TEST_F(BudgetTest, PaymentMonthsFollowTheCreditTimesAndInterestSchedule)
     FixPaymentMonths(plan.Conn(), QStringLiteral("3010"));
     auto paid = [&](const char *konto, const char *month) {
         return plan.Conn()
-            .queryValue(QStringLiteral("SELECT BetManad FROM LikvBud WHERE Konto = ? AND TmSMonth = ?"),
-                        {QString::fromLatin1(konto), QString::fromLatin1(month)})
+            .queryValue(
+                QStringLiteral("SELECT BetManad FROM LikvBud WHERE Konto = ? AND TmSMonth = ?"),
+                {QString::fromLatin1(konto), QString::fromLatin1(month)})
             .toString();
     };
     EXPECT_EQ(paid("3010", "2012-005"), QStringLiteral("2012-006"));
@@ -467,11 +486,13 @@ TEST_F(BudgetTest, PaymentMonthsFollowTheCreditTimesAndInterestSchedule)
     EXPECT_TRUE(IsCalcFlag(kBudgetMatrixDue));
 
     FixPaymentMonths(plan.Conn());
-    EXPECT_EQ(paid("4010", "2012-005"), QStringLiteral("2012-005")); // no credit time: its own month
+    EXPECT_EQ(paid("4010", "2012-005"),
+              QStringLiteral("2012-005")); // no credit time: its own month
 
     EXPECT_EQ(DeleteBudgetRowsBefore(plan.Conn(), QStringLiteral("2012-003 ")), 2 * 11);
-    EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("SELECT MIN(TmSMonth) FROM LikvBud")).toString(),
-              QStringLiteral("2012-003"));
+    EXPECT_EQ(
+        plan.Conn().queryValue(QStringLiteral("SELECT MIN(TmSMonth) FROM LikvBud")).toString(),
+        QStringLiteral("2012-003"));
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // The budget windows: edits in the month rows mark the budget out of date,
 // the navigator's Insert makes the missing rows of the account, and the
 // budget settings check their fields and re-time the interest rows.
+#include "core/db/schemamodule.h"
+#include "core/model/calcstate.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "economy/budform.h"
 #include "economy/budsetform.h"
-#include "core/db/schemamodule.h"
-#include "core/model/calcstate.h"
 #include "economy/calc/budgetstore.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -53,13 +53,15 @@ protected:
     int Rows(const char *konto)
     {
         return plan.Conn()
-            .queryValue(QStringLiteral("SELECT COUNT(*) FROM LikvBud WHERE Konto = ?"), {QString::fromLatin1(konto)})
+            .queryValue(QStringLiteral("SELECT COUNT(*) FROM LikvBud WHERE Konto = ?"),
+                        {QString::fromLatin1(konto)})
             .toInt();
     }
     QString PaidIn(const char *month)
     {
         return plan.Conn()
-            .queryValue(QStringLiteral("SELECT BetManad FROM LikvBud WHERE Konto = '8413' AND TmSMonth = ?"),
+            .queryValue(QStringLiteral(
+                            "SELECT BetManad FROM LikvBud WHERE Konto = '8413' AND TmSMonth = ?"),
                         {QString::fromLatin1(month)})
             .toString();
     }
@@ -82,7 +84,8 @@ TEST_F(BudgetFormsTest, EditsOfTheMonthRowsMarkTheBudgetOutOfDate)
     form.show();
     ASSERT_TRUE(form.TbKpl.Locate(QStringLiteral("Konto"), QStringLiteral("3010")));
     // The rows of an account open on the first budget month.
-    EXPECT_EQ(form.TbBudRad.FieldValue(QStringLiteral("TmSMonth")).toString(), QStringLiteral("2012-003"));
+    EXPECT_EQ(form.TbBudRad.FieldValue(QStringLiteral("TmSMonth")).toString(),
+              QStringLiteral("2012-003"));
 
     ClearCalcFlag(kBudgetMatrixDue);
     form.TbBudRad.Edit();
@@ -103,7 +106,8 @@ TEST_F(BudgetFormsTest, EditsOfTheMonthRowsMarkTheBudgetOutOfDate)
 
 TEST_F(BudgetFormsTest, InsertMakesTheMissingRowsOfTheAccountNeverABlankRow)
 {
-    plan.Conn().execute(QStringLiteral("DELETE FROM LikvBud WHERE Konto = '3010' AND TmSMonth > '2012-006'"));
+    plan.Conn().execute(
+        QStringLiteral("DELETE FROM LikvBud WHERE Konto = '3010' AND TmSMonth > '2012-006'"));
     form.show();
     ASSERT_TRUE(form.TbKpl.Locate(QStringLiteral("Konto"), QStringLiteral("3010")));
     EXPECT_EQ(form.TbBudRad.RecordCount(), 6);
@@ -111,7 +115,8 @@ TEST_F(BudgetFormsTest, InsertMakesTheMissingRowsOfTheAccountNeverABlankRow)
     EXPECT_EQ(form.TbBudRad.State(), DatasetState::Browse);
     EXPECT_EQ(form.TbBudRad.RecordCount(), 12);
     EXPECT_EQ(Rows("3010"), 12);
-    EXPECT_EQ(form.TbBudRad.FieldValue(QStringLiteral("TmSMonth")).toString(), QStringLiteral("2012-003"));
+    EXPECT_EQ(form.TbBudRad.FieldValue(QStringLiteral("TmSMonth")).toString(),
+              QStringLiteral("2012-003"));
 }
 
 TEST_F(BudgetFormsTest, SettingsCheckTheScheduleAndReTimeTheInterestRowsWhenItChanges)
@@ -132,7 +137,8 @@ TEST_F(BudgetFormsTest, SettingsCheckTheScheduleAndReTimeTheInterestRowsWhenItCh
         messages.Clear();
         settings.Edit17->setText(QString::fromLatin1(bad));
         EXPECT_FALSE(settings.CloseForm());
-        EXPECT_EQ(messages.Last().text, QStringLiteral("Månader mellan betalnig måste vara 1,2,3,4,6 eller 12"));
+        EXPECT_EQ(messages.Last().text,
+                  QStringLiteral("Månader mellan betalnig måste vara 1,2,3,4,6 eller 12"));
     }
     settings.Edit17->setText(QStringLiteral("3"));
     settings.Edit18->setText(QStringLiteral("13"));

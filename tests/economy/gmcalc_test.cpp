@@ -74,7 +74,8 @@ protected:
         Update(QStringLiteral("Omg"), QStringLiteral("Recnum"), recnum, fields);
         return recnum;
     }
-    void Update(const QString &table, const QString &key, const QVariant &value, const Columns &fields)
+    void Update(const QString &table, const QString &key, const QVariant &value,
+                const Columns &fields)
     {
         for (const auto &[column, v] : fields)
             plan.Conn().execute(
@@ -114,7 +115,10 @@ protected:
                                 .arg(table));
         return 0;
     }
-    int Updates() { return plan.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Updates")).toInt(); }
+    int Updates()
+    {
+        return plan.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Updates")).toInt();
+    }
     double Stored(const QString &column, int recnum)
     {
         return plan.Conn()
@@ -144,9 +148,14 @@ TEST_P(GMTypeFigures, RevenueLabourAndTractorCostOfEachCropType)
     const TypeCase c = GetParam();
     Crop(c.type);
     for (int r = 1; r <= 2; ++r)
-        Row(r, {{"Passning", 2.0}, {"Timmar", r == 1 ? 3.0 : 0.0}, {"RutArb1", 1.0},
-                {"RutArb2", 1.0}, {"RutArb3", 1.0}, {"Yta", 50.0},
-                {"Skord", r == 2 ? 100.0 : 0.0}, {"Ettor", 100.0}});
+        Row(r, {{"Passning", 2.0},
+                {"Timmar", r == 1 ? 3.0 : 0.0},
+                {"RutArb1", 1.0},
+                {"RutArb2", 1.0},
+                {"RutArb3", 1.0},
+                {"Yta", 50.0},
+                {"Skord", r == 2 ? 100.0 : 0.0},
+                {"Ettor", 100.0}});
     Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(46), .RowTimes = {T(40), T(44)}});
     Load();
 
@@ -171,8 +180,15 @@ INSTANTIATE_TEST_SUITE_P(AllTypes, GMTypeFigures,
 
 TEST_F(GMCalcTest, StartCostsFromCropBatchAndMaterialSetsAtTheStart)
 {
-    Crop(2, {{"Krukor", 10.0}, {"KrukSats", QStringLiteral("S1")}, {"Jord", 20.0}, {"Plantor", 30.0},
-             {"Royalty", 5.0}, {"UppBind", 1.0}, {"Material", 2.0}, {"MaskinK", 3.0}, {"Godsel", 4.0}});
+    Crop(2, {{"Krukor", 10.0},
+             {"KrukSats", QStringLiteral("S1")},
+             {"Jord", 20.0},
+             {"Plantor", 30.0},
+             {"Royalty", 5.0},
+             {"UppBind", 1.0},
+             {"Material", 2.0},
+             {"MaskinK", 3.0},
+             {"Godsel", 4.0}});
     Row(1, {});
     Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}},
           {{"Plantor", 7.0}, {"Royalty", 6.0}});
@@ -181,11 +197,16 @@ TEST_F(GMCalcTest, StartCostsFromCropBatchAndMaterialSetsAtTheStart)
     plan.Insert(QStringLiteral("MaterialSats"), {{"Kod", "S1"}});
     plan.Insert(QStringLiteral("MaterialArt"), {{"Kod", "A"}});
     plan.Insert(QStringLiteral("MaterialArt"), {{"Kod", "B"}});
-    plan.Insert(QStringLiteral("MaterialRad"), {{"SatsKod", "S1"}, {"ArtKod", "A"}, {"ArtAntal", 2.0}});
-    plan.Insert(QStringLiteral("MaterialRad"), {{"SatsKod", "S1"}, {"ArtKod", "B"}, {"ArtAntal", 3.0}});
-    plan.Insert(QStringLiteral("MaterialPris"), {{"MatKod", "A"}, {"TmSTPkt", T(30)}, {"Pris", 1.5}});
-    plan.Insert(QStringLiteral("MaterialPris"), {{"MatKod", "A"}, {"TmSTPkt", T(41)}, {"Pris", 99.0}});
-    plan.Insert(QStringLiteral("MaterialPris"), {{"MatKod", "B"}, {"TmSTPkt", T(45)}, {"Pris", 4.0}});
+    plan.Insert(QStringLiteral("MaterialRad"),
+                {{"SatsKod", "S1"}, {"ArtKod", "A"}, {"ArtAntal", 2.0}});
+    plan.Insert(QStringLiteral("MaterialRad"),
+                {{"SatsKod", "S1"}, {"ArtKod", "B"}, {"ArtAntal", 3.0}});
+    plan.Insert(QStringLiteral("MaterialPris"),
+                {{"MatKod", "A"}, {"TmSTPkt", T(30)}, {"Pris", 1.5}});
+    plan.Insert(QStringLiteral("MaterialPris"),
+                {{"MatKod", "A"}, {"TmSTPkt", T(41)}, {"Pris", 99.0}});
+    plan.Insert(QStringLiteral("MaterialPris"),
+                {{"MatKod", "B"}, {"TmSTPkt", T(45)}, {"Pris", 4.0}});
     Load();
     messages.Answer(ModalResult::Ok);
 
@@ -257,8 +278,12 @@ TEST_F(GMCalcTest, LightingCO2AndHeatOnThePlanAverages)
 {
     Crop(2);
     Row(1, {{"NatTemp", 18.0}, {"DagTemp", 20.0}});
-    plan.Insert(QStringLiteral("Belysn"), {{"HGrupp", "0"}, {"IDK", "K"}, {"Vecka", 1}, {"tim1", 10.0},
-                                           {"CO2tim1", 8.0}, {"ppm1", 800}});
+    plan.Insert(QStringLiteral("Belysn"), {{"HGrupp", "0"},
+                                           {"IDK", "K"},
+                                           {"Vecka", 1},
+                                           {"tim1", 10.0},
+                                           {"CO2tim1", 8.0},
+                                           {"ppm1", 800}});
     Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(40), .RowTimes = {T(40)}},
           {{"TmSBel1b", T(40)}, {"TmSBel1s", T(40)}});
     Load();
@@ -349,13 +374,17 @@ TEST_F(GMCalcTest, PlantsPerWorkRowStoredOnceForLossesForwardAndBackward)
     Row(1, {}, QStringLiteral("L"));
     Row(2, {{"Svinn", 50.0}, {"Skord", 1.0}}, QStringLiteral("L"));
     Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40), T(41)}});
-    const int typeEight = Batch({.IDK = QStringLiteral("L"), .Rnum = 2, .TmSStart = T(40),
-                                 .TmSSlut = T(42), .RowTimes = {T(40), T(41)}});
+    const int typeEight = Batch({.IDK = QStringLiteral("L"),
+                                 .Rnum = 2,
+                                 .TmSStart = T(40),
+                                 .TmSSlut = T(42),
+                                 .RowTimes = {T(40), T(41)}});
     Load();
     auto aktAntal = [&](const char *idk) {
         return test::ColumnTexts(plan.Conn(),
                                  QStringLiteral("SELECT AktAntal FROM ArbRad WHERE IDK = '%1' "
-                                                "ORDER BY RadNr").arg(QLatin1String(idk)));
+                                                "ORDER BY RadNr")
+                                     .arg(QLatin1String(idk)));
     };
 
     Calc(1);
@@ -382,7 +411,8 @@ TEST_F(GMCalcTest, EndBeforeTheFirstRowStopsTheCalculationAfterItsMessage)
     bool tidOK = false, prisOK = false, skordOK = false;
     EXPECT_THROW(TGMCalc1(*state).CalcOne(1, false, tidOK, prisOK, skordOK), SilentAbort);
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_TRUE(messages.Last().text.endsWith(QStringLiteral(" - Slutveckan får ej ligga före första arbetsraden!")));
+    EXPECT_TRUE(messages.Last().text.endsWith(
+        QStringLiteral(" - Slutveckan får ej ligga före första arbetsraden!")));
 }
 
 struct HarvestCase {
@@ -505,8 +535,8 @@ TEST_F(GMCalcTest, StoredMarginBeyondAMillionIsReplaced)
 {
     Crop(2);
     Row(1, {});
-    const int recnum = Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}},
-                             {{"TB", 1e6}});
+    const int recnum =
+        Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}}, {{"TB", 1e6}});
     Load();
     TGMCalc1(*state).MakeCalc(1);
     EXPECT_EQ(Stored(QStringLiteral("TB"), recnum), 0);
@@ -517,7 +547,9 @@ TEST_F(GMCalcTest, BatchRowOffTheAxisIsReportedAndNothingIsStored)
     Crop(2);
     Row(1, {});
     Row(2, {});
-    const int recnum = Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42),
+    const int recnum = Batch({.Rnum = 1,
+                              .TmSStart = T(40),
+                              .TmSSlut = T(42),
                               .RowTimes = {T(40), QStringLiteral("1999-001")}},
                              {{"TB", 123.0}, {"Arbete", 7.0}});
     Load();
@@ -526,8 +558,8 @@ TEST_F(GMCalcTest, BatchRowOffTheAxisIsReportedAndNothingIsStored)
     TGMCalc1(*state).CalcOne(1, false, tidOK, prisOK, skordOK);
     EXPECT_FALSE(tidOK);
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_EQ(messages.Last().text, QStringLiteral("Tidpunkt saknas på omgång K") + CurrentBatch.ID +
-                                        QStringLiteral(" rad 2 ! "));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Tidpunkt saknas på omgång K") + CurrentBatch.ID
+                                        + QStringLiteral(" rad 2 ! "));
     EXPECT_EQ(Stored(QStringLiteral("TB"), recnum), 123);
     EXPECT_EQ(Stored(QStringLiteral("Arbete"), recnum), 7);
 }
@@ -540,15 +572,26 @@ TEST_F(GMCalcTest, RunComputesTheCurrentGroupAndStoresEachBatchOnItsOwnRow)
     plan.AddHouseGroup(QStringLiteral("2"));
     for (const char *group : {"1", "2"}) {
         plan.AddCrop({.HGrupp = QLatin1String(group), .IDK = QStringLiteral("K"), .KulturTyp = 2});
-        plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", group}, {"IDK", "K"}, {"RadNr", 1},
+        plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", group},
+                                               {"IDK", "K"},
+                                               {"RadNr", 1},
                                                {"Passning", group[0] == '1' ? 1.0 : 2.0}});
     }
-    const int late = Batch({.HGrupp = QStringLiteral("2"), .Rnum = 3, .TmSStart = T(40),
-                            .TmSSlut = T(44), .RowTimes = {T(40)}});
-    const int other = Batch({.HGrupp = QStringLiteral("1"), .Rnum = 2, .TmSStart = T(40),
-                             .TmSSlut = T(42), .RowTimes = {T(40)}});
-    const int early = Batch({.HGrupp = QStringLiteral("2"), .Rnum = 1, .TmSStart = T(40),
-                             .TmSSlut = T(41), .RowTimes = {T(40)}});
+    const int late = Batch({.HGrupp = QStringLiteral("2"),
+                            .Rnum = 3,
+                            .TmSStart = T(40),
+                            .TmSSlut = T(44),
+                            .RowTimes = {T(40)}});
+    const int other = Batch({.HGrupp = QStringLiteral("1"),
+                             .Rnum = 2,
+                             .TmSStart = T(40),
+                             .TmSSlut = T(42),
+                             .RowTimes = {T(40)}});
+    const int early = Batch({.HGrupp = QStringLiteral("2"),
+                             .Rnum = 1,
+                             .TmSStart = T(40),
+                             .TmSSlut = T(41),
+                             .RowTimes = {T(40)}});
     Gnd.AktHusGrupp = QStringLiteral("2");
     plan.WriteHeader();
     Load();
@@ -565,8 +608,10 @@ TEST_F(GMCalcTest, BatchLongerThan320PeriodsIsRefusedOnceAndTheRunGoesOn)
 {
     Crop(2);
     Row(1, {{"Passning", 1.0}});
-    const int longest = Batch({.Rnum = 1, .TmSStart = T(10), .TmSSlut = T(330), .RowTimes = {T(10)}});
-    const int tooLong = Batch({.Rnum = 2, .TmSStart = T(10), .TmSSlut = T(331), .RowTimes = {T(10)}});
+    const int longest =
+        Batch({.Rnum = 1, .TmSStart = T(10), .TmSSlut = T(330), .RowTimes = {T(10)}});
+    const int tooLong =
+        Batch({.Rnum = 2, .TmSStart = T(10), .TmSSlut = T(331), .RowTimes = {T(10)}});
     const int after = Batch({.Rnum = 3, .TmSStart = T(10), .TmSSlut = T(12), .RowTimes = {T(10)}});
     Load();
 
@@ -574,9 +619,11 @@ TEST_F(GMCalcTest, BatchLongerThan320PeriodsIsRefusedOnceAndTheRunGoesOn)
     EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), longest), 321);
     EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), tooLong), 0);
     EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), after), 3);
-    const QString message = QStringLiteral("Batch length exceeds upper limit K") +
-                            plan.Conn().queryValue(QStringLiteral("SELECT ID FROM Omg WHERE Recnum = ?"),
-                                                   {tooLong}).toString();
+    const QString message =
+        QStringLiteral("Batch length exceeds upper limit K")
+        + plan.Conn()
+              .queryValue(QStringLiteral("SELECT ID FROM Omg WHERE Recnum = ?"), {tooLong})
+              .toString();
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text, message);
     EXPECT_TRUE(IsCalcFlag(kCalcRun));
@@ -593,7 +640,10 @@ TEST_F(GMCalcTest, ChosenRunsComputeOnlyTheChosenBatchesAndAlwaysSetTheFlags)
     Row(1, {{"Passning", 1.0}});
     const int p = Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}},
                         {{"Antal", 2.0}});
-    const int q = Batch({.Rnum = 2, .IDP = QStringLiteral("Q"), .TmSStart = T(40), .TmSSlut = T(42),
+    const int q = Batch({.Rnum = 2,
+                         .IDP = QStringLiteral("Q"),
+                         .TmSStart = T(40),
+                         .TmSSlut = T(42),
                          .RowTimes = {T(40)}},
                         {{"Antal", 3.0}});
     Load();
@@ -601,7 +651,8 @@ TEST_F(GMCalcTest, ChosenRunsComputeOnlyTheChosenBatchesAndAlwaysSetTheFlags)
     DataModule3->LoadKltNames(true);
 
     TGMCalc1(*state).InKalkValda(false, false); // no crop chosen
-    EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), p) + Stored(QStringLiteral("ArbetsSumma"), q), 0);
+    EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), p) + Stored(QStringLiteral("ArbetsSumma"), q),
+              0);
     EXPECT_EQ(Gnd.SumAntal, 0);
     EXPECT_TRUE(IsCalcFlag(kCalcRun));
 
@@ -617,11 +668,11 @@ TEST_F(GMCalcTest, ChosenRunsComputeOnlyTheChosenBatchesAndAlwaysSetTheFlags)
 // Labour of 1 hour (cost 100) a period from slot 40: with the plan
 // starting at slot 60, two periods lie before the plan.
 struct PeriodCase {
-    int type;          // 5: no area; 2: 1000 m2 a period
-    int start, end;    // slots
-    double tb;         // the plan's share of the margin
-    double ingLager;   // opening stock
-    double utgLager;   // closing stock
+    int type;        // 5: no area; 2: 1000 m2 a period
+    int start, end;  // slots
+    double tb;       // the plan's share of the margin
+    double ingLager; // opening stock
+    double utgLager; // closing stock
 };
 
 class GMPlanPeriods : public GMCalcTest, public ::testing::WithParamInterface<PeriodCase> {};
@@ -681,8 +732,11 @@ TEST_F(GMCalcTest, TimeAxisTotalsAreClearedByEachRunAndStoredForTheBudgetPeriods
     EXPECT_EQ(TimeAxis[70].Arbete, 2);
     EXPECT_EQ(TimeAxis[70].ArbKost, 200);
     EXPECT_EQ(TimeAxis[73].Arbete, 0);
-    EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("SELECT Arbete FROM TidAxel WHERE W = ?"),
-                                     {TimeAxis[72].W}).toDouble(), 2);
+    EXPECT_EQ(
+        plan.Conn()
+            .queryValue(QStringLiteral("SELECT Arbete FROM TidAxel WHERE W = ?"), {TimeAxis[72].W})
+            .toDouble(),
+        2);
 }
 
 // ---- Booking into houses ----
@@ -695,8 +749,13 @@ TEST_F(GMCalcTest, AreaPouredIntoTheChosenHousesInSlotOrder)
     plan.AddHouse({.ID = QStringLiteral("B"), .YtaN = 40, .YtaB = 60});
     Crop(2);
     Row(1, {});
-    Batch({.Rnum = 1, .TmSStart = T(70), .TmSSlut = T(71), .HVal = QStringLiteral("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
-           .Till = QStringLiteral("0 1"), .Antal = 0.05, .RowTimes = {T(70)}});
+    Batch({.Rnum = 1,
+           .TmSStart = T(70),
+           .TmSSlut = T(71),
+           .HVal = QStringLiteral("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+           .Till = QStringLiteral("0 1"),
+           .Antal = 0.05,
+           .RowTimes = {T(70)}});
     Load();
     SetCalcFlag(kAreaPlanDone);
 
@@ -713,7 +772,8 @@ TEST_F(GMCalcTest, AreaPouredIntoTheChosenHousesInSlotOrder)
     // The houses are full now: the same batch again does not fit.
     Calc(1);
     ASSERT_EQ(messages.Count(), 2);
-    EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Omgången får ej plats i valda hus K")));
+    EXPECT_TRUE(
+        messages.Last().text.startsWith(QStringLiteral("Omgången får ej plats i valda hus K")));
 
     // A run books the plan afresh, each batch listed once in its houses.
     for (int run = 0; run < 2; ++run)

@@ -53,8 +53,8 @@ TEST(GMDisplayFormat, PricesArePaddedToSixCharactersAndZeroIsEmpty)
     const struct {
         double value;
         const char *text;
-    } cases[] = {{0, ""}, {12.5, " 12,50"}, {1.25, "  1,25"}, {-1.5, " -1,50"}, {123.45, "123,45"},
-                 {1234.5, "1234,50"}};
+    } cases[] = {{0, ""},          {12.5, " 12,50"},   {1.25, "  1,25"},
+                 {-1.5, " -1,50"}, {123.45, "123,45"}, {1234.5, "1234,50"}};
     for (const auto &c : cases)
         EXPECT_EQ(FormatPrice(2, 5, c.value), QString::fromUtf8(c.text)) << c.value;
 }
@@ -84,11 +84,11 @@ TEST_F(GMDisplayTest, TableShowsTheHeadlinesByTheirFlags)
         Gnd.KalkRubNamn[i] = QStringLiteral("Rad %1").arg(i);
         Gnd.KalkRubAlltid[i] = Gnd.KalkRubOmFinns[i] = false;
     }
-    Gnd.KalkRubAlltid[10] = true;   // never shown
-    Gnd.KalkRubAlltid[11] = true;   // shown, value 0: empty
-    Gnd.KalkRubOmFinns[12] = true;  // own plants: bracketed with the currency
-    Gnd.KalkRubOmFinns[13] = true;  // value 0, only when not zero: left out
-    Gnd.KalkRubOmFinns[23] = true;  // the engine's machine cost
+    Gnd.KalkRubAlltid[10] = true;  // never shown
+    Gnd.KalkRubAlltid[11] = true;  // shown, value 0: empty
+    Gnd.KalkRubOmFinns[12] = true; // own plants: bracketed with the currency
+    Gnd.KalkRubOmFinns[13] = true; // value 0, only when not zero: left out
+    Gnd.KalkRubOmFinns[23] = true; // the engine's machine cost
     CurrentBatch.PlantKost = 120.4;
     CurrentBatch.EgnaPlant = true;
     CurrentBatch.TB = -250;
@@ -110,7 +110,8 @@ TEST_F(GMDisplayTest, TableShowsTheHeadlinesByTheirFlags)
     // Without a batch: the fixed rows with empty values.
     const GMDisplayView empty = BuildGMDisplay(result, false, true);
     EXPECT_EQ(empty.Rows.front()[0], QStringLiteral("INCOME"));
-    EXPECT_EQ(empty.Rows.back(), (std::array<QString, 2>{QStringLiteral("GROSS MARGIN"), QString()}));
+    EXPECT_EQ(empty.Rows.back(),
+              (std::array<QString, 2>{QStringLiteral("GROSS MARGIN"), QString()}));
 }
 
 // C = 900, K = 1 / 0.9, Q = 1000: the average price at zero margin is 1.
@@ -159,8 +160,8 @@ TEST_F(GMDisplayTest, MissingPricesAndNoSalesLeaveNoFigures)
 {
     CurrentBatch.PrisOK = false;
     GMDisplayView view = View();
-    for (const QString *label : {&view.Label10, &view.Label11, &view.Label14, &view.Label15, &view.Label20,
-                                 &view.Label21, &view.Label22})
+    for (const QString *label : {&view.Label10, &view.Label11, &view.Label14, &view.Label15,
+                                 &view.Label20, &view.Label21, &view.Label22})
         EXPECT_EQ(*label, QStringLiteral("Saknas"));
     EXPECT_EQ(view.Label23, QStringLiteral("  1,00")); // the averages are still worked out
     EXPECT_EQ(View(true).Label10, QStringLiteral("Missing"));
@@ -259,8 +260,8 @@ TEST_F(GMDisplayTest, ChartBarsAndTheirPeriodLabels)
 
     const GMDisplayView view = View();
     ASSERT_EQ(view.Labour.size(), 17u);
-    EXPECT_EQ(view.Labour[0].Label, QStringLiteral(" "));  // week 48
-    EXPECT_EQ(view.Labour[2].Label, QString());            // week 50
+    EXPECT_EQ(view.Labour[0].Label, QStringLiteral(" "));    // week 48
+    EXPECT_EQ(view.Labour[2].Label, QString());              // week 50
     EXPECT_EQ(view.Labour[5].Label, QStringLiteral("2012")); // week 1
     EXPECT_EQ(view.Labour[14].Label, QStringLiteral("10"));
     EXPECT_EQ(view.Lighting[2].Label, QStringLiteral("50"));

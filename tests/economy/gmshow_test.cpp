@@ -60,12 +60,17 @@ protected:
                 plan.AddPrice(QStringLiteral("P"), T(p), 5);
             tx.commit();
         }
-        plan.Insert(QStringLiteral("EAPris"), {{"TmSPeriod", T(1)}, {"Karbete", 100.0}, {"Bransle", 500.0}});
+        plan.Insert(QStringLiteral("EAPris"),
+                    {{"TmSPeriod", T(1)}, {"Karbete", 100.0}, {"Bransle", 500.0}});
         plan.AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 2});
         // Growing, then the harvest of all in the batch's last two periods.
         plan.AddWorkRow({.IDK = QStringLiteral("K"), .RadNr = 1, .NatTemp = 15, .DagTemp = 20});
-        plan.AddWorkRow(
-            {.IDK = QStringLiteral("K"), .RadNr = 2, .Skord = 100, .Ettor = 100, .NatTemp = 15, .DagTemp = 20});
+        plan.AddWorkRow({.IDK = QStringLiteral("K"),
+                         .RadNr = 2,
+                         .Skord = 100,
+                         .Ettor = 100,
+                         .NatTemp = 15,
+                         .DagTemp = 20});
         AddBatch(1, 62, 66, 0.02);
         AddBatch(2, 55, 65, 0.01);
         AddBatch(3, 64, 68, 0.03);
@@ -74,9 +79,15 @@ protected:
     static QString T(int slot) { return TimeAxis[slot].TmSW; }
     void AddBatch(int rnum, int from, int to, double antal)
     {
-        plan.AddBatch({.IDK = QStringLiteral("K"), .Rnum = rnum, .IDP = QStringLiteral("P"), .TmSStart = T(from),
-                       .TmSSlut = T(to), .HVal = QStringLiteral("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
-                       .Till = QStringLiteral("0"), .Antal = antal, .RowTimes = {T(from), T(to - 1)}});
+        plan.AddBatch({.IDK = QStringLiteral("K"),
+                       .Rnum = rnum,
+                       .IDP = QStringLiteral("P"),
+                       .TmSStart = T(from),
+                       .TmSSlut = T(to),
+                       .HVal = QStringLiteral("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+                       .Till = QStringLiteral("0"),
+                       .Antal = antal,
+                       .RowTimes = {T(from), T(to - 1)}});
     }
     void HouseMode()
     {

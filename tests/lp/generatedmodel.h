@@ -19,9 +19,8 @@ namespace brumeo::test {
 inline std::string ExportNumber(double v, int decimals, std::size_t width = 0)
 {
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed,
-                                   decimals)
-                         .ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals).ptr;
     std::string text(buffer, end);
     if (text.size() < width)
         text.insert(0, width - text.size(), ' ');
@@ -83,7 +82,9 @@ inline std::string GeneratedLinearScript(int batches, int periods)
         return !first;
     };
     const std::string year = "2011-";
-    auto periodText = [&](int p) { return year + (p < 10 ? "00" : p < 100 ? "0" : "") + std::to_string(p); };
+    auto periodText = [&](int p) {
+        return year + (p < 10 ? "00" : p < 100 ? "0" : "") + std::to_string(p);
+    };
     for (int p = 1; p <= periods; ++p) {
         if (batchTerms(p, labour)) {
             s += " <= 40\r\n  ! arbete  " + periodText(p) + "  r" + std::to_string(++r) + "\r\n";
@@ -100,8 +101,8 @@ inline std::string GeneratedLinearScript(int batches, int periods)
         }
     }
     for (int p = 1; p <= periods; ++p) {
-        s += " 1 Pa" + std::to_string(p) + " <= 300\r\n !  " + periodText(p) + "  r" +
-             std::to_string(++r) + "\r\n";
+        s += " 1 Pa" + std::to_string(p) + " <= 300\r\n !  " + periodText(p) + "  r"
+             + std::to_string(++r) + "\r\n";
     }
     s += "END\r\n";
     for (int j = 1; j <= batches; ++j) {
@@ -126,9 +127,12 @@ inline std::string QuadraticScriptFrom(const std::string &linear, double b, doub
     std::vector<std::vector<std::pair<int, double>>> columns(lp.variables.size());
     for (std::size_t i = 0; i < lp.rows.size(); ++i) {
         for (const ScriptTerm &t : lp.rows[i].terms)
-            columns[static_cast<std::size_t>(t.variable)].push_back({static_cast<int>(i) + 2, t.coefficient});
+            columns[static_cast<std::size_t>(t.variable)].push_back(
+                {static_cast<int>(i) + 2, t.coefficient});
     }
-    auto isBatch = [&](int v) { return lp.variables[static_cast<std::size_t>(v)].name.rfind("OMG", 0) == 0; };
+    auto isBatch = [&](int v) {
+        return lp.variables[static_cast<std::size_t>(v)].name.rfind("OMG", 0) == 0;
+    };
 
     std::string s = "PAGE 0      !Turns off terminal paging\r\n\r\nMIN  ";
     int k = 1;
@@ -140,7 +144,8 @@ inline std::string QuadraticScriptFrom(const std::string &linear, double b, doub
         s += (k == 2 && s.back() == ' ' ? "" : " + ") + name;
     };
     for (const ScriptTerm &t : lp.objective)
-        listName((isBatch(t.variable) ? " " : "") + lp.variables[static_cast<std::size_t>(t.variable)].name);
+        listName((isBatch(t.variable) ? " " : "")
+                 + lp.variables[static_cast<std::size_t>(t.variable)].name);
     for (std::size_t i = 0; i < lp.rows.size(); ++i)
         listName("R" + std::to_string(i + 2));
     s += "\r\n\r\nSUBJECT TO\r\n";
@@ -150,12 +155,13 @@ inline std::string QuadraticScriptFrom(const std::string &linear, double b, doub
         const double a = batch ? 1.0 : -1.5 / 1000, bb = batch ? b : 0.0, cc = batch ? c : 0.0;
         k = 0;
         if (batch) {
-            s += " " + ExportNumber(2 * bb, 2) + " " + lp.variables[static_cast<std::size_t>(t.variable)].name;
+            s += " " + ExportNumber(2 * bb, 2) + " "
+                 + lp.variables[static_cast<std::size_t>(t.variable)].name;
             ++k;
         }
         for (const auto &[row, coefficient] : columns[static_cast<std::size_t>(t.variable)]) {
-            s += (coefficient < 0 ? " - " : " + ") + ExportNumber(std::fabs(coefficient), batch ? 5 : 0) +
-                 " R" + std::to_string(row);
+            s += (coefficient < 0 ? " - " : " + ")
+                 + ExportNumber(std::fabs(coefficient), batch ? 5 : 0) + " R" + std::to_string(row);
             if (++k > 3) {
                 s += "\r\n ";
                 k = 0;
@@ -168,8 +174,7 @@ inline std::string QuadraticScriptFrom(const std::string &linear, double b, doub
     // The rows, END and the bound lines up to their closing empty line.
     std::istringstream in(linear);
     std::string line;
-    while (std::getline(in, line) && line != "SUBJECT TO\r") {
-    }
+    while (std::getline(in, line) && line != "SUBJECT TO\r") {}
     bool ended = false;
     while (std::getline(in, line)) {
         s += line + "\n";
@@ -178,11 +183,11 @@ inline std::string QuadraticScriptFrom(const std::string &linear, double b, doub
         else if (ended && line == "\r")
             break;
     }
-    s += "\r\n QCP " + std::to_string(lp.objective.size() + 2) +
-         "                    ! First normal constraint row\r\n"
-         " DIVERT WINLINDO.OUT     ! Specify output file\r\n"
-         " GO                      ! Solve the problem\r\n"
-         " RVRT                    ! Close output file\r\n";
+    s += "\r\n QCP " + std::to_string(lp.objective.size() + 2)
+         + "                    ! First normal constraint row\r\n"
+           " DIVERT WINLINDO.OUT     ! Specify output file\r\n"
+           " GO                      ! Solve the problem\r\n"
+           " RVRT                    ! Close output file\r\n";
     return s;
 }
 

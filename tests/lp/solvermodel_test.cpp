@@ -73,77 +73,115 @@ INSTANTIATE_TEST_SUITE_P(
         // capacity: reduced cost of y = 3 - 2 = 1.
         ModelCase{"plain maximum",
                   "MAX 3 x + 2 y\nSUBJECT TO\nx + y <= 4\nx + 2 y <= 6\nEND\nGO\n",
-                  SolveOutcome::Optimal, 12.0, {{"x", {4, 0}}, {"y", {0, 1}}}},
+                  SolveOutcome::Optimal,
+                  12.0,
+                  {{"x", {4, 0}}, {"y", {0, 1}}}},
         // The same with x fixed at 1 by equal bounds: y = 2.5 from the
         // second row, its first row slack; x's reduced cost 3 - 1 = 2 is
         // reported negative (a unit more would gain).
         ModelCase{"fixed by equal SLB and SUB",
                   "MAX 3 x + 2 y\nSUBJECT TO\nx + y <= 4\nx + 2 y <= 6\nEND\n"
                   "SLB x 1\nSUB x 1\nGO\n",
-                  SolveOutcome::Optimal, 8.0, {{"x", {1, -2}}, {"y", {2.5, 0}}}},
+                  SolveOutcome::Optimal,
+                  8.0,
+                  {{"x", {1, -2}}, {"y", {2.5, 0}}}},
         // Degenerate vertex: three rows meet at (2, 2). The duals are not
         // unique there; the values, the objective and z's reduced cost are.
         ModelCase{"degenerate vertex",
                   "MAX x + y - z\nSUBJECT TO\nx + y <= 4\nx - y <= 0\n-1 x + y <= 0\n"
                   "x + y + z >= 1\nEND\nGO\n",
-                  SolveOutcome::Optimal, 4.0, {{"x", {2, {}}}, {"y", {2, {}}}, {"z", {0, 1}}}},
+                  SolveOutcome::Optimal,
+                  4.0,
+                  {{"x", {2, {}}}, {"y", {2, {}}}, {"z", {0, 1}}}},
         // Minimisation: min 2x + 3y, x + y >= 4, x <= 3: x = 3 (its bound),
         // y = 1, dual 3, reduced cost of x 2 - 3 = -1.
         ModelCase{"minimisation",
                   "MIN 2 x + 3 y\nSUBJECT TO\nx + y >= 4\nEND\nSUB x 3\nGO\n",
-                  SolveOutcome::Optimal, 9.0, {{"x", {3, -1}}, {"y", {1, 0}}}},
+                  SolveOutcome::Optimal,
+                  9.0,
+                  {{"x", {3, -1}}, {"y", {1, 0}}}},
         // Equality row and a negative lower bound.
         ModelCase{"equality and negative bound",
                   "MAX - x + y\nSUBJECT TO\nx + y = 2\nEND\nSLB x -3\nGO\n",
-                  SolveOutcome::Optimal, 8.0, {{"x", {-3, {}}}, {"y", {5, 0}}}},
+                  SolveOutcome::Optimal,
+                  8.0,
+                  {{"x", {-3, {}}}, {"y", {5, 0}}}},
         ModelCase{"infeasible rows",
                   "MAX x + y\nSUBJECT TO\nx + y >= 5\nEND\nSUB x 1\nSUB y 1\nGO\n",
-                  SolveOutcome::Infeasible, 0, {}},
-        ModelCase{"bounds that cross", "MAX x\nEND\nSLB x 2\nSUB x 1\nGO\n",
-                  SolveOutcome::Infeasible, 0, {}},
-        ModelCase{"unbounded", "MAX x + y\nSUBJECT TO\nx - y <= 1\nEND\nGO\n",
-                  SolveOutcome::Unbounded, 0, {}},
+                  SolveOutcome::Infeasible,
+                  0,
+                  {}},
+        ModelCase{"bounds that cross",
+                  "MAX x\nEND\nSLB x 2\nSUB x 1\nGO\n",
+                  SolveOutcome::Infeasible,
+                  0,
+                  {}},
+        ModelCase{"unbounded",
+                  "MAX x + y\nSUBJECT TO\nx - y <= 1\nEND\nGO\n",
+                  SolveOutcome::Unbounded,
+                  0,
+                  {}},
         // The simplex calls this one infeasible: the batch is held by its
         // row and bound, the spill variable has no limit at all.
         ModelCase{"unbounded beside a bounded batch",
                   "MAX OMG1 + Pz2\nSUBJECT TO\n9 OMG1 <= 479.3\nEND\nSUB OMG1 84.3\nGO\n",
-                  SolveOutcome::Unbounded, 0, {}},
+                  SolveOutcome::Unbounded,
+                  0,
+                  {}},
         // Infeasible and open in a direction at once: infeasible wins.
         ModelCase{"infeasible with an open direction",
                   "MAX x + y\nSUBJECT TO\nx >= 5\nEND\nSUB x 1\nGO\n",
-                  SolveOutcome::Infeasible, 0, {}},
-        ModelCase{"no rows, only bounds", "MAX 2 x\nEND\nSUB x 7\nGO\n", SolveOutcome::Optimal,
-                  14.0, {{"x", {7, -2}}}},
+                  SolveOutcome::Infeasible,
+                  0,
+                  {}},
+        ModelCase{"no rows, only bounds",
+                  "MAX 2 x\nEND\nSUB x 7\nGO\n",
+                  SolveOutcome::Optimal,
+                  14.0,
+                  {{"x", {7, -2}}}},
         ModelCase{"empty model", "MAX\nEND\nGO\n", SolveOutcome::Optimal, 0.0, {}},
         // The quadratic script of a one-row model: max 2x - x² with
         // x <= 0.5 gives x = 0.5 with gradient 1: held by a row, the row's
         // multiplier takes it; held by its bound, the reduced cost does.
         ModelCase{"quadratic held by a row",
                   "MIN x + R2\nSUBJECT TO\n 2.00 x + 1 R2 > 2.0000\n x <= 0.5\nEND\nQCP 3\nGO\n",
-                  SolveOutcome::Optimal, 0.75, {{"x", {0.5, 0}}}},
+                  SolveOutcome::Optimal,
+                  0.75,
+                  {{"x", {0.5, 0}}}},
         ModelCase{"quadratic held by a bound",
                   "MIN x + R2\nSUBJECT TO\n 2.00 x + 1 R2 > 2.0000\n x <= 4\nEND\nSUB x 0.5\n"
                   "QCP 3\nGO\n",
-                  SolveOutcome::Optimal, 0.75, {{"x", {0.5, -1}}}},
+                  SolveOutcome::Optimal,
+                  0.75,
+                  {{"x", {0.5, -1}}}},
         // Without constraint rows the QCP row lies just past the last row:
         // max 3x - x² (q = 2) has its optimum at x = 1.5.
-        ModelCase{"quadratic without constraint rows", "MIN x\nSUBJECT TO\n 2 x > 3\nEND\nQCP 3\nGO\n",
-                  SolveOutcome::Optimal, 2.25, {{"x", {1.5, 0}}}},
+        ModelCase{"quadratic without constraint rows",
+                  "MIN x\nSUBJECT TO\n 2 x > 3\nEND\nQCP 3\nGO\n",
+                  SolveOutcome::Optimal,
+                  2.25,
+                  {{"x", {1.5, 0}}}},
         // A variable without a quadratic term, gaining without limit along
         // a direction the rows leave open, makes the programme unbounded,
         // also when all variables lack quadratic terms.
         ModelCase{"quadratic unbounded",
                   "MIN x + y + R2\nSUBJECT TO\n 2 x + R2 > 3\n 0.00 y - R2 > 1\n x - y <= 4\nEND\n"
                   "QCP 4\nGO\n",
-                  SolveOutcome::Unbounded, 0, {}},
+                  SolveOutcome::Unbounded,
+                  0,
+                  {}},
         ModelCase{"quadratic without quadratic terms, unbounded",
                   "MIN x + R2\nSUBJECT TO\n R2 > 3\n x >= 1\nEND\nQCP 3\nGO\n",
-                  SolveOutcome::Unbounded, 0, {}},
+                  SolveOutcome::Unbounded,
+                  0,
+                  {}},
         // The same direction closed by a bound: y = 7, x = 1.5.
         ModelCase{"quadratic bounded by a bound",
                   "MIN x + y + R2\nSUBJECT TO\n 2 x + R2 > 3\n 0.00 y - R2 > 1\n x - y <= 4\nEND\n"
                   "SUB y 7\nQCP 4\nGO\n",
-                  SolveOutcome::Optimal, 4.5 - 2.25 + 7, {{"x", {1.5, 0}}, {"y", {7, -1}}}},
+                  SolveOutcome::Optimal,
+                  4.5 - 2.25 + 7,
+                  {{"x", {1.5, 0}}, {"y", {7, -1}}}},
         // A variable the rows use but the objective does not list (a
         // storable-cuttings variable copied from the linear model) enters
         // linearly with no gain: max 2x - x^2 with x + STBv1 <= 0.5 and
@@ -151,12 +189,18 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"quadratic with a variable without optimality row",
                   "MIN x + R2\nSUBJECT TO\n 2.00 x + 1 R2 > 2.0000\n x + STBv1 <= 0.5\nEND\n"
                   "SLB STBv1 0.2\nQCP 3\nGO\n",
-                  SolveOutcome::Optimal, 0.6 - 0.09, {{"x", {0.3, 0}}, {"STBv1", {0.2, {}}}}},
+                  SolveOutcome::Optimal,
+                  0.6 - 0.09,
+                  {{"x", {0.3, 0}}, {"STBv1", {0.2, {}}}}},
         ModelCase{"quadratic infeasible",
                   "MIN x + R2\nSUBJECT TO\n 2.00 x + 1 R2 > 2.0000\n x >= 3\nEND\nSUB x 1\n"
                   "QCP 3\nGO\n",
-                  SolveOutcome::Infeasible, 0, {}}),
-    [](const ::testing::TestParamInfo<ModelCase> &info) { return test::CaseName(info.param.what); });
+                  SolveOutcome::Infeasible,
+                  0,
+                  {}}),
+    [](const ::testing::TestParamInfo<ModelCase> &info) {
+        return test::CaseName(info.param.what);
+    });
 
 TEST(SolverModel, ExportedLinearScriptSolvesAsWorkedOut)
 {
@@ -166,8 +210,8 @@ TEST(SolverModel, ExportedLinearScriptSolvesAsWorkedOut)
     EXPECT_NEAR(r.objectiveValue, 4352.5, 1e-6);
     const auto v = ByName(r);
     const std::map<std::string, Expected> expected{
-        {"OMG1", {1, 72.5}}, {"OMG2", {30, 0}},  {"OMG3", {0, 20}}, {"OMG4", {24, 0}},
-        {"OMG5", {0, {}}},   {"Pa1", {50, 0}},   {"Pa2", {0, 1.5}}, {"STBv1", {0, {}}}};
+        {"OMG1", {1, 72.5}}, {"OMG2", {30, 0}}, {"OMG3", {0, 20}}, {"OMG4", {24, 0}},
+        {"OMG5", {0, {}}},   {"Pa1", {50, 0}},  {"Pa2", {0, 1.5}}, {"STBv1", {0, {}}}};
     for (const auto &[name, e] : expected) {
         EXPECT_NEAR(v.at(name).value, e.value, 1e-6) << name;
         if (e.reducedCost) {
@@ -235,8 +279,10 @@ TEST(SolverModel, ExportSizedModelSolvesWithinItsRows)
     }
     for (int i = 0; i < p.rowCount(); ++i) {
         double activity = 0;
-        for (int k = p.rowStart[static_cast<std::size_t>(i)]; k < p.rowStart[static_cast<std::size_t>(i) + 1]; ++k)
-            activity += p.value[static_cast<std::size_t>(k)] * x[static_cast<std::size_t>(p.index[static_cast<std::size_t>(k)])];
+        for (int k = p.rowStart[static_cast<std::size_t>(i)];
+             k < p.rowStart[static_cast<std::size_t>(i) + 1]; ++k)
+            activity += p.value[static_cast<std::size_t>(k)]
+                        * x[static_cast<std::size_t>(p.index[static_cast<std::size_t>(k)])];
         EXPECT_LE(activity, p.rowUpper[static_cast<std::size_t>(i)] + 1e-6) << "row " << i + 2;
     }
 }
@@ -299,8 +345,8 @@ double OptimalityGap(const SolverProblem &p, const std::vector<double> &x)
 // objective's gradient.
 TEST(SolverModel, QuadraticOptimumIsOnlyReportedWhereNothingCanBeGained)
 {
-    std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "data" /
-                           "quadratic_primal_stops_short.ltx",
+    std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "data"
+                           / "quadratic_primal_stops_short.ltx",
                        std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(text.empty());
@@ -342,26 +388,33 @@ TEST_P(QuadraticErrors, AreReportedWithTheirLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuadraticErrors,
-    ::testing::Values(
-        BadQuadratic{"coupled variables", "MIN x + y + R4\nSUBJECT TO\n2 x + 1 y > 1\n2 y > 1\n"
-                                          "x + y <= 1\nEND\nQCP 4\n",
-                     3, "also holds 'y'"},
-        BadQuadratic{"negative quadratic term", "MIN x + R3\nSUBJECT TO\n -2 x + R3 > 1\nx <= 1\nEND\nQCP 3\n",
-                     3, "negative"},
-        BadQuadratic{"optimality row with <=", "MIN x + R3\nSUBJECT TO\n 2 x + R3 < 1\nx <= 1\nEND\nQCP 3\n",
-                     3, "must be a >= row"},
-        BadQuadratic{"multiplier in a constraint row", "MIN x + R3\nSUBJECT TO\n 2 x + R3 > 1\nx + R3 <= 1\n"
-                                                       "END\nQCP 3\n",
-                     4, "'R3' has no optimality row"},
-        BadQuadratic{"multiplier not in the objective", "MIN x + R3\nSUBJECT TO\n 2 x + R4 > 1\n"
-                                                        "x <= 1\nEND\nQCP 3\n",
-                     3, "'R4' in the optimality row of 'x' is not listed"},
-        BadQuadratic{"no optimality rows", "MIN x\nSUBJECT TO\nx <= 1\nEND\nQCP 2\n", 5,
-                     "no optimality rows"},
-        BadQuadratic{"more optimality rows than variables", "MIN x\nSUBJECT TO\n2 x > 1\n2 x > 1\n"
-                                                            "x <= 1\nEND\nQCP 4\n",
-                     7, "names only 1"}),
-    [](const ::testing::TestParamInfo<BadQuadratic> &info) { return test::CaseName(info.param.what); });
+    ::testing::Values(BadQuadratic{"coupled variables",
+                                   "MIN x + y + R4\nSUBJECT TO\n2 x + 1 y > 1\n2 y > 1\n"
+                                   "x + y <= 1\nEND\nQCP 4\n",
+                                   3, "also holds 'y'"},
+                      BadQuadratic{"negative quadratic term",
+                                   "MIN x + R3\nSUBJECT TO\n -2 x + R3 > 1\nx <= 1\nEND\nQCP 3\n",
+                                   3, "negative"},
+                      BadQuadratic{"optimality row with <=",
+                                   "MIN x + R3\nSUBJECT TO\n 2 x + R3 < 1\nx <= 1\nEND\nQCP 3\n", 3,
+                                   "must be a >= row"},
+                      BadQuadratic{"multiplier in a constraint row",
+                                   "MIN x + R3\nSUBJECT TO\n 2 x + R3 > 1\nx + R3 <= 1\n"
+                                   "END\nQCP 3\n",
+                                   4, "'R3' has no optimality row"},
+                      BadQuadratic{"multiplier not in the objective",
+                                   "MIN x + R3\nSUBJECT TO\n 2 x + R4 > 1\n"
+                                   "x <= 1\nEND\nQCP 3\n",
+                                   3, "'R4' in the optimality row of 'x' is not listed"},
+                      BadQuadratic{"no optimality rows", "MIN x\nSUBJECT TO\nx <= 1\nEND\nQCP 2\n",
+                                   5, "no optimality rows"},
+                      BadQuadratic{"more optimality rows than variables",
+                                   "MIN x\nSUBJECT TO\n2 x > 1\n2 x > 1\n"
+                                   "x <= 1\nEND\nQCP 4\n",
+                                   7, "names only 1"}),
+    [](const ::testing::TestParamInfo<BadQuadratic> &info) {
+        return test::CaseName(info.param.what);
+    });
 
 } // namespace
 } // namespace brumeo

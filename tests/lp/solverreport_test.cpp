@@ -226,9 +226,9 @@ TEST_F(SolverProgram, ScriptWithoutGoRemovesTheStaleReportAndWritesNone)
 TEST_F(SolverProgram, MissingScriptAndWrongArguments)
 {
     WriteFile(report, "stale");
-    EXPECT_EQ(RunSolverProgram({(script.parent_path() / "none.ltx").string(), report.string()},
-                               messages),
-              kSolverExitScriptError);
+    EXPECT_EQ(
+        RunSolverProgram({(script.parent_path() / "none.ltx").string(), report.string()}, messages),
+        kSolverExitScriptError);
     EXPECT_FALSE(std::filesystem::exists(report));
     EXPECT_NE(messages.str().find("cannot read the script"), std::string::npos);
 
@@ -265,8 +265,9 @@ TEST_F(SolverProgram, StagedExecutableTakesItsPathsAsArguments)
     WriteFile(odd, test::ExportedQuadraticScript());
 
     QProcess solver;
-    solver.start(QStringLiteral(BRUMEO_APP_DIR "/") + QString::fromUtf8(kSolverProgramName),
-                 {QString::fromStdString(odd.string()), QString::fromStdString(oddReport.string())});
+    solver.start(
+        QStringLiteral(BRUMEO_APP_DIR "/") + QString::fromUtf8(kSolverProgramName),
+        {QString::fromStdString(odd.string()), QString::fromStdString(oddReport.string())});
     ASSERT_TRUE(solver.waitForFinished(30000)) << solver.errorString().toStdString();
     EXPECT_EQ(solver.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(solver.exitCode(), kSolverExitDone) << solver.readAllStandardError().toStdString();
@@ -276,8 +277,9 @@ TEST_F(SolverProgram, StagedExecutableTakesItsPathsAsArguments)
 
     // A script it cannot read: non-zero exit, message with the line.
     WriteFile(odd, "PAGE 0\nMAXIMISE x\n");
-    solver.start(QStringLiteral(BRUMEO_APP_DIR "/") + QString::fromUtf8(kSolverProgramName),
-                 {QString::fromStdString(odd.string()), QString::fromStdString(oddReport.string())});
+    solver.start(
+        QStringLiteral(BRUMEO_APP_DIR "/") + QString::fromUtf8(kSolverProgramName),
+        {QString::fromStdString(odd.string()), QString::fromStdString(oddReport.string())});
     ASSERT_TRUE(solver.waitForFinished(30000));
     EXPECT_EQ(solver.exitCode(), kSolverExitScriptError);
     EXPECT_TRUE(solver.readAllStandardError().contains(":2: unknown command 'MAXIMISE'"));

@@ -44,8 +44,8 @@ TEST(SolverScript, ReadsTheExportedLinearLayout)
     std::vector<std::string> names;
     for (const ScriptVariable &v : s.variables)
         names.push_back(v.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"OMG1", "OMG2", "OMG3", "OMG4", "OMG5", "Pa1",
-                                               "Pa2", "STBv1"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"OMG1", "OMG2", "OMG3", "OMG4", "OMG5", "Pa1", "Pa2",
+                                               "STBv1"}));
 
     // The objective across its continuation lines, signs set apart from
     // the numbers, a zero margin written as " - 0.00".
@@ -178,10 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SolverScriptErrors,
     ::testing::Values(
         BadScript{"unknown keyword", "PAGE 0\n\nSOLVE\n", 3, "unknown command 'SOLVE'"},
-        BadScript{"row without a sense, next row", "MAX x\nSUBJECT TO\n x + y\n 2 x + y <= 3\nEND\n", 4,
-                  "lack its relation"},
-        BadScript{"row without a sense before END", "MAX x\nSUBJECT TO\n x <= 1\n x +\n y\nEND\n", 4,
-                  "no relation"},
+        BadScript{"row without a sense, next row",
+                  "MAX x\nSUBJECT TO\n x + y\n 2 x + y <= 3\nEND\n", 4, "lack its relation"},
+        BadScript{"row without a sense before END", "MAX x\nSUBJECT TO\n x <= 1\n x +\n y\nEND\n",
+                  4, "no relation"},
         BadScript{"number that does not parse", "MAX 1.2.3 x\n", 1, "'1.2.3' is not a number"},
         BadScript{"number out of range", "MAX x\nSUBJECT TO\nx <= 1e999\n", 3, "out of range"},
         BadScript{"number beyond what the solver takes", "MAX 2e15 x\n", 1, "out of range"},
@@ -201,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"number without variable", "MAX x + 3\nSUBJECT TO\n", 2, "incomplete term"},
         BadScript{"number before relation", "MAX x\nSUBJECT TO\nx + 3 <= 4\n", 3, "no variable"},
         BadScript{"relation in the objective", "MAX x <= 3\n", 1, "objective cannot hold"},
-        BadScript{"unexpected character", "MAX x\nSUBJECT TO\n2) x <= 3\n", 3, "unexpected character ')'"},
+        BadScript{"unexpected character", "MAX x\nSUBJECT TO\n2) x <= 3\n", 3,
+                  "unexpected character ')'"},
         BadScript{"byte outside comments", "MAX x\nSUBJECT TO\nx \xF6 <= 3\n", 3, "byte 0xF6"},
         BadScript{"name too long", "MAX ABCDEFGHIJK\n", 1, "longer than 10"},
         BadScript{"GO inside the model", "MAX x\nSUBJECT TO\nx <= 1\n GO\n", 4, "END is missing"},
@@ -215,7 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "not a row of the model"},
         BadScript{"DIVERT without file", "MAX x\nEND\nDIVERT   ! nothing\n", 3, "file name"},
         BadScript{"GO with arguments", "MAX x\nEND\nGO NOW\n", 3, "no arguments"}),
-    [](const ::testing::TestParamInfo<BadScript> &info) { return test::CaseName(info.param.what); });
+    [](const ::testing::TestParamInfo<BadScript> &info) {
+        return test::CaseName(info.param.what);
+    });
 
 } // namespace
 } // namespace brumeo

@@ -143,13 +143,16 @@ TEST(BatchPrint, GuardRefusesRowsNineToEighteenUntilAreaPlanningIsDone)
     // holds the status bits.
     f.plan.AddCrop({.IDK = QStringLiteral("ROS")});
     for (int i = 0; i < 2; ++i)
-        f.plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2011-012"),
-                         .TmSSlut = QStringLiteral("2011-020"), .RowTimes = {QStringLiteral("2011-012")}});
+        f.plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                         .TmSStart = QStringLiteral("2011-012"),
+                         .TmSSlut = QStringLiteral("2011-020"),
+                         .RowTimes = {QStringLiteral("2011-012")}});
     ClearCalcFlag(3);
     f.plan.WriteHeader();
-    StandInPrintouts standIn{Printout::AreaPlan,          Printout::FreeAreas,        Printout::GrossMarginPer1000,
-                             Printout::GrossMarginPerBatch, Printout::PriceAnalysis,   Printout::KeyFigures,
-                             Printout::LabourChart,       Printout::InventoryList};
+    StandInPrintouts standIn{Printout::AreaPlan,           Printout::FreeAreas,
+                             Printout::GrossMarginPer1000, Printout::GrossMarginPerBatch,
+                             Printout::PriceAnalysis,      Printout::KeyFigures,
+                             Printout::LabourChart,        Printout::InventoryList};
     test::ScriptedMessages boxes;
     TUtskrValForm periods;
     const BatchPrintResult r = RunBatchPrint(*f.form, periods);
@@ -193,9 +196,10 @@ TEST(BatchPrint, PrintoutsNotYetBuiltAreNamedInOneClosingMessage)
     const BatchPrintResult r = RunBatchPrint(*f.form, periods);
     EXPECT_EQ(r.printed, QStringList{QStringLiteral("0 - Innehållsförteckning")});
     EXPECT_EQ(r.notBuilt, (QStringList{QStringLiteral("6 - Ekonomisk planöversikt"),
-                                        QStringLiteral("7 - Arbetsåtgång per vecka")}));
+                                       QStringLiteral("7 - Arbetsåtgång per vecka")}));
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral("6 - Ekonomisk planöversikt\n7 - Arbetsåtgång per vecka")))
+    EXPECT_TRUE(boxes.Last().text.endsWith(
+        QStringLiteral("6 - Ekonomisk planöversikt\n7 - Arbetsåtgång per vecka")))
         << boxes.Last().text.toStdString();
 }
 

@@ -6,8 +6,8 @@
 
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
-#include "print/choicedialogs.h"
 #include "platform/ui/datepicker.h"
+#include "print/choicedialogs.h"
 #include "print/core/periodchoice.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/modalscript.h"
@@ -28,8 +28,7 @@ using test::PrintFixture;
 
 // Shows the dialog through the script, keeps what the step saw and presses
 // OK.
-template <class D>
-void ThenLook(test::ModalScript &script, const std::function<void(D &)> &look)
+template <class D> void ThenLook(test::ModalScript &script, const std::function<void(D &)> &look)
 {
     script.Then([look](Dialog &d) {
         look(dynamic_cast<D &>(d));
@@ -84,7 +83,8 @@ TEST(PeriodDialog, LeavingALaterFromMovesToAlongAndStepButtonsExchange)
         EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("2011-020"));
         d.ComboBox1->setCurrentText(QStringLiteral("2011-015"));
         d.ComboBox1Exit();
-        EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("2011-020")) << "an earlier From leaves To";
+        EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("2011-020"))
+            << "an earlier From leaves To";
         d.Button4->click();
         EXPECT_EQ(d.ComboBox2->currentText(), QStringLiteral("2011-029"));
         EXPECT_EQ(d.Button4->text(), QStringLiteral("2011-020"));
@@ -138,7 +138,8 @@ TEST(HouseDialog, StepButtonWalksTheEndForwardAndStopsAtThePlanEnd)
         EXPECT_TRUE(d.CheckBox1->isChecked());
     });
     THSkrValForm dialog;
-    const THSkrValForm::Result r = dialog.Choose(QStringLiteral("Ledig yta och slask"), false, false);
+    const THSkrValForm::Result r =
+        dialog.Choose(QStringLiteral("Ledig yta och slask"), false, false);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.To, planEnd);
 }
@@ -157,7 +158,8 @@ TEST(HouseDialog, ListsTheHousesOfTheCurrentGroupOrAll)
         QString group;
         QStringList houses;
     };
-    for (const Case &c : {Case{group, {"1   - A", "2   - B"}}, Case{"0", {"1   - A", "2   - B", "3   - C"}}}) {
+    for (const Case &c :
+         {Case{group, {"1   - A", "2   - B"}}, Case{"0", {"1   - A", "2   - B", "3   - C"}}}) {
         Gnd.AktHusGrupp = c.group;
         test::ModalScript script;
         ThenLook<THSkrValForm>(script, [&](THSkrValForm &d) {
@@ -186,7 +188,8 @@ TEST(WeekDialogs, FromIsTodaysWeekOnlyAfterTheStartWeek)
 {
     PrintFixture f;
     AddDayAxis(f); // plan start 2011-030, in week 2011-04
-    for (auto [today, from] : {std::pair{QDate(2010, 12, 1), "2011-04"}, std::pair{QDate(2011, 3, 16), "2011-11"}}) {
+    for (auto [today, from] :
+         {std::pair{QDate(2010, 12, 1), "2011-04"}, std::pair{QDate(2011, 3, 16), "2011-11"}}) {
         test::FixedClockGuard clock(today);
         test::ModalScript script;
         script.Press(ModalResult::Ok);

@@ -6,10 +6,10 @@
 #include "tests/print/grossmarginreports.h"
 #include "tests/print/printfixture.h"
 
-#include "print/economic/bidrkalkt.h"
-#include "print/economic/bidrkalkv.h"
 #include "platform/printengine/pagerenderer.h"
 #include "platform/printengine/textmeasurer.h"
+#include "print/economic/bidrkalkt.h"
+#include "print/economic/bidrkalkv.h"
 #include "tests/support/pdfwords.h"
 #include "tests/support/swedishformat.h"
 
@@ -331,14 +331,18 @@ TEST(GrossMarginPages, TheSavedPdfShowsEveryCellOnItsPageAtItsEdge)
                 continue;
             ++cells;
             const bool right = obj.style.alignment == AlignRight;
-            const auto found = std::find_if(words.begin(), words.end(), [&](const test::PdfWord &w) {
-                const double middle = (w.yMin + w.yMax) / 2;
-                return w.page == p && middle > obj.rect.top * k && middle < obj.rect.bottom * k + 2
-                       && (right ? std::abs(w.xMax - (obj.rect.right * k - blanks(obj, true))) < 0.5
-                                       && w.text.endsWith(parts.last())
-                                 : std::abs(w.xMin - (obj.rect.left * k + blanks(obj, false))) < 0.5
-                                       && w.text.startsWith(parts.first()));
-            });
+            const auto found =
+                std::find_if(words.begin(), words.end(), [&](const test::PdfWord &w) {
+                    const double middle = (w.yMin + w.yMax) / 2;
+                    return w.page == p && middle > obj.rect.top * k
+                           && middle < obj.rect.bottom * k + 2
+                           && (right ? std::abs(w.xMax - (obj.rect.right * k - blanks(obj, true)))
+                                               < 0.5
+                                           && w.text.endsWith(parts.last())
+                                     : std::abs(w.xMin - (obj.rect.left * k + blanks(obj, false)))
+                                               < 0.5
+                                           && w.text.startsWith(parts.first()));
+                });
             EXPECT_NE(found, words.end()) << "page " << p + 1 << ": " << obj.text.toStdString();
         }
     EXPECT_GT(cells, 100);

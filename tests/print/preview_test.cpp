@@ -22,8 +22,8 @@ using test::PrintFixture;
 QString PdfText(const QString &pdf)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -56,9 +56,10 @@ TEST(Preview, ContentsPageShownInThePreviewIsSavedAsReadablePdf)
     const QString pdf = f.programFolder.file(QStringLiteral("innehall.pdf"));
     ASSERT_TRUE(preview->SaveAsPdf(pdf));
     const QString text = PdfText(pdf);
-    for (const char *want : {"Innehållsförteckning", "Produktionsplanering för Gröna Hus AB", "Bidragskalkyl per omgång",
-                             "18"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << " not in:\n" << text.toStdString();
+    for (const char *want : {"Innehållsförteckning", "Produktionsplanering för Gröna Hus AB",
+                             "Bidragskalkyl per omgång", "18"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << " not in:\n"
+                                                            << text.toStdString();
 
     // Closing the preview ends the document, so the next printout opens
     // without a question.

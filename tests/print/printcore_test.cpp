@@ -48,7 +48,8 @@ TEST(PrintCore, PageNumbersFollowThePrintoutNumberAndOnlyLaterPagesBreak)
     EXPECT_EQ(label->style.alignment, AlignRight);
 
     const QStringList texts = f.recorder->Texts();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Produktionsplanering för Gröna Hus AB   2011-010 - 2011-029")))
+    EXPECT_TRUE(texts.contains(
+        QStringLiteral("Produktionsplanering för Gröna Hus AB   2011-010 - 2011-029")))
         << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Utskrift: 2011-03-14   14:05")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Version 3.20")));
@@ -80,7 +81,8 @@ TEST(PrintCore, HeadlineRefreshesTheFirstPageOnlyHeadlineLEveryPage)
             else
                 f.form->Headline(QStringLiteral("T"), 1, SidaNr);
         }
-        const std::vector<int> expected = everyPage ? std::vector<int>{1, 2, 3} : std::vector<int>{1};
+        const std::vector<int> expected =
+            everyPage ? std::vector<int>{1, 2, 3} : std::vector<int>{1};
         EXPECT_EQ(f.recorder->Refreshes(), expected);
     }
 }
@@ -110,7 +112,8 @@ TEST(PrintCore, LineHeightsAreMinusOneLineOfTheStartingFont)
     f.form->OpenVPEDoc(1, false);
     TVPEngine &e = f.form->VPEngine1;
     EXPECT_LT(f.form->LineHeight, 0);
-    EXPECT_LT(f.form->BoxLineHeight, f.form->LineHeight) << "a framed box is taller than plain text";
+    EXPECT_LT(f.form->BoxLineHeight, f.form->LineHeight)
+        << "a framed box is taller than plain text";
     e.Write(PosLeftMargin, 500, PosFree, PosFree, QStringLiteral("x"));
     EXPECT_DOUBLE_EQ(e.nBottom() - e.nTop(), -f.form->LineHeight);
     f.form->NewLine();
@@ -135,7 +138,8 @@ TEST(PrintCore, CloseSendsToPrinterOnlyInPrintMode)
         if (c.printed) {
             EXPECT_EQ(f.recorder->PrintRequests()[0].withSetup, c.prSetup);
         }
-        EXPECT_EQ(f.form->VPEngine1.IsOpen(), !c.printed) << "a preview stays open until the user closes it";
+        EXPECT_EQ(f.form->VPEngine1.IsOpen(), !c.printed)
+            << "a preview stays open until the user closes it";
     }
 }
 
@@ -208,7 +212,8 @@ TEST(PrintCore, SettingsRowSetsOrientationLetterAndGroupingFlag)
     PrintFixture f;
     f.AddSettingsRows();
     f.SetLandscape(12, true);
-    f.plan.Conn().execute(QStringLiteral("UPDATE Utskrifter SET Kultur = 0, Alla = 0 WHERE Nr = 12"));
+    f.plan.Conn().execute(
+        QStringLiteral("UPDATE Utskrifter SET Kultur = 0, Alla = 0 WHERE Nr = 12"));
     GlobSettings.Orientering = QStringLiteral("PPP");
     const PrintoutOptions o = f.form->ApplySettingsRow(12, 12);
     EXPECT_TRUE(o.found);

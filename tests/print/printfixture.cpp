@@ -4,9 +4,7 @@
 
 namespace brumeo::test {
 
-PrintFixture::PrintFixture()
-    : savedSettings_(GlobSettings)
-    , previousForm_(Utskrifter)
+PrintFixture::PrintFixture() : savedSettings_(GlobSettings), previousForm_(Utskrifter)
 {
     plan.AddTimeAxis(2011, 1, 200, 53, 10);
     plan.Header().Foretagsnamn = QStringLiteral("  Gröna Hus AB ");
@@ -32,20 +30,20 @@ void PrintFixture::AddSettingsRows(const std::set<int> &marked)
     int count = 0;
     const PrintoutRow *rows = PrintoutRows(&count);
     for (int i = 0; i < count && rows[i].row <= LastBatchRow; ++i)
-        plan.Insert(QStringLiteral("Utskrifter"),
-                    {{"Nr", rows[i].row},
-                     {"Namn", QString::fromUtf16(rows[i].name)},
-                     {"Alla", true},
-                     {"Kultur", true},
-                     {"Liggande", false},
-                     {"SkrivUt", marked.count(rows[i].row) > 0},
-                     {"Innehall", false},
-                     {"Antal", 1}});
+        plan.Insert(QStringLiteral("Utskrifter"), {{"Nr", rows[i].row},
+                                                   {"Namn", QString::fromUtf16(rows[i].name)},
+                                                   {"Alla", true},
+                                                   {"Kultur", true},
+                                                   {"Liggande", false},
+                                                   {"SkrivUt", marked.count(rows[i].row) > 0},
+                                                   {"Innehall", false},
+                                                   {"Antal", 1}});
 }
 
 void PrintFixture::SetLandscape(int Nr, bool on)
 {
-    plan.Conn().execute(QStringLiteral("UPDATE Utskrifter SET Liggande = ? WHERE Nr = ?"), {on, Nr});
+    plan.Conn().execute(QStringLiteral("UPDATE Utskrifter SET Liggande = ? WHERE Nr = ?"),
+                        {on, Nr});
 }
 
 } // namespace brumeo::test

@@ -4,10 +4,10 @@
 
 #include "tests/print/printfixture.h"
 
-#include "print/choicedialogs.h"
-#include "print/utsksetform.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/pagecontrol.h"
+#include "print/choicedialogs.h"
+#include "print/utsksetform.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
@@ -47,13 +47,16 @@ TEST(SettingsWindow, OpensOnTheChoicePageWithItsTablesFilled)
     EXPECT_EQ(w.form.OvcDbTable1->LockedCols(), 2);
     EXPECT_FALSE(w.form.OvcDbTable1->Column(0).Visible) << "the row key is hidden";
     for (const char *flag : {"Alla", "Kultur", "Liggande", "SkrivUt", "Innehall"})
-        EXPECT_TRUE(w.form.OvcDbTable1->Column(w.form.OvcDbTable1->ColumnOf(QString::fromLatin1(flag))).CheckBox)
+        EXPECT_TRUE(
+            w.form.OvcDbTable1->Column(w.form.OvcDbTable1->ColumnOf(QString::fromLatin1(flag)))
+                .CheckBox)
             << flag;
 
     // Only the choice mark can be edited in the crop table.
     w.form.OvcDbTable2->SetSelectedIndex(0);
     w.form.OvcDbTable2->OnColEnter(*w.form.OvcDbTable2);
-    EXPECT_EQ(w.form.OvcDbTable2->SelectedIndex(), w.form.OvcDbTable2->ColumnOf(QStringLiteral("Vald")));
+    EXPECT_EQ(w.form.OvcDbTable2->SelectedIndex(),
+              w.form.OvcDbTable2->ColumnOf(QStringLiteral("Vald")));
     w.form.CloseForm();
 }
 
@@ -71,8 +74,13 @@ TEST(SettingsWindow, MarksArePostedWhenTheWindowCloses)
     rows.Edit();
     rows.FieldByName(QStringLiteral("SkrivUt")).SetAsBoolean(true);
     w.form.CloseForm();
-    EXPECT_EQ(f.plan.Conn().queryValue(QStringLiteral("SELECT Vald FROM Klt WHERE IDK = 'ROS'")).toInt(), 1);
-    EXPECT_EQ(f.plan.Conn().queryValue(QStringLiteral("SELECT SkrivUt FROM Utskrifter WHERE Nr = 4")).toInt(), 1);
+    EXPECT_EQ(
+        f.plan.Conn().queryValue(QStringLiteral("SELECT Vald FROM Klt WHERE IDK = 'ROS'")).toInt(),
+        1);
+    EXPECT_EQ(f.plan.Conn()
+                  .queryValue(QStringLiteral("SELECT SkrivUt FROM Utskrifter WHERE Nr = 4"))
+                  .toInt(),
+              1);
 }
 
 TEST(SettingsWindow, AreaNeedButtonAsksWhichBatchesAndSaysThePrintoutIsNotThereYet)

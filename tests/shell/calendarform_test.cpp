@@ -57,7 +57,8 @@ TEST_F(ValjDagTest, WeekNumbersFollowIsoWeeksAcrossTheYearEnd)
     };
     for (const Case &c : cases) {
         Pick(c.day);
-        EXPECT_EQ(Cal().Cell(c.row, 0).text, c.week) << c.day.toString().toStdString() << " row " << c.row;
+        EXPECT_EQ(Cal().Cell(c.row, 0).text, c.week)
+            << c.day.toString().toStdString() << " row " << c.row;
     }
     Pick(QDate(2021, 1, 15));
     EXPECT_EQ(Cal().Cell(0, 0).text, "Vecka");

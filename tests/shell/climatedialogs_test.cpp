@@ -43,10 +43,12 @@ protected:
         dm->CreateTableTidaxel();
         for (int i = 0; i < 7; ++i) {
             const int year = i < 3 ? 2011 : 2012, week = i < 3 ? 50 + i : i - 2;
-            conn.execute(QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, YtterTemp, MedelMax, MedelMin, SolkWh) "
-                                        "VALUES (?, ?, 0, 99, 99, 99, 99)"),
-                         {(year << 16) + week,
-                          QStringLiteral("%1-%2").arg(year).arg(week, 3, 10, QLatin1Char('0'))});
+            conn.execute(
+                QStringLiteral(
+                    "INSERT INTO TidAxel (W, TmSW, M, YtterTemp, MedelMax, MedelMin, SolkWh) "
+                    "VALUES (?, ?, 0, 99, 99, 99, 99)"),
+                {(year << 16) + week,
+                 QStringLiteral("%1-%2").arg(year).arg(week, 3, 10, QLatin1Char('0'))});
         }
         savedDm_ = DataModule2;
         DataModule2 = dm.get();
@@ -65,10 +67,16 @@ protected:
 
     double Value(const QString &column, const QString &period)
     {
-        return conn.queryValue(QStringLiteral("SELECT %1 FROM TidAxel WHERE TmSW = ?").arg(column), {period})
+        return conn
+            .queryValue(QStringLiteral("SELECT %1 FROM TidAxel WHERE TmSW = ?").arg(column),
+                        {period})
             .toDouble();
     }
-    int UntouchedRows() { return conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM TidAxel WHERE YtterTemp = 99")).toInt(); }
+    int UntouchedRows()
+    {
+        return conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM TidAxel WHERE YtterTemp = 99"))
+            .toInt();
+    }
 
     test::ClimateStateGuard guard;
     test::ClimateFolderFixture folder;
@@ -103,7 +111,8 @@ TEST_F(ClimateDialogTest, UpgradeChoiceRewritesTheAxisAndTheHeader)
         Choose(d, QStringLiteral("NORR"));
     });
     ASSERT_TRUE(dm->ChooseClimateFile());
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("NORR"), QStringLiteral("ORT"), QStringLiteral("TRASIG")}));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("NORR"), QStringLiteral("ORT"),
+                                   QStringLiteral("TRASIG")}));
     EXPECT_EQ(messages.Count(), 0);
     EXPECT_DOUBLE_EQ(Value(QStringLiteral("YtterTemp"), QStringLiteral("2011-051")), 51);
     EXPECT_DOUBLE_EQ(Value(QStringLiteral("MedelMax"), QStringLiteral("2012-002")), 2.5);
@@ -140,8 +149,8 @@ TEST_F(ClimateDialogTest, RefusedFileKeepsTheDialogOpenAndCancelChangesNothing)
     });
     EXPECT_FALSE(dm->ChooseClimateFile());
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_EQ(messages.Last().text,
-              QStringLiteral("Problem med temperaturfil TRASIG.CSV\nRad 11: \"8.0\" är inget giltigt tal (decimalkomma)."));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Problem med temperaturfil TRASIG.CSV\nRad 11: "
+                                                   "\"8.0\" är inget giltigt tal (decimalkomma)."));
     EXPECT_EQ(UntouchedRows(), 7);
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).Temperaturfil.str(), QStringLiteral("GAMMAL"));
     EXPECT_EQ(Gnd.Temperaturfil.str(), QStringLiteral("GAMMAL"));
@@ -163,8 +172,10 @@ TEST_F(ClimateDialogTest, FileNotCoveringTheAxisIsRefusedNamingItsFirstMissingWe
     const QByteArray header = EncodePlanHeader(ReadPlanHeaderFile(PlanFile));
     EXPECT_FALSE(ApplyClimateFile(conn, folder.programDir(), QStringLiteral("KORT"), true, {}));
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("KORT.CSV"))) << messages.Last().text.toStdString();
-    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("vecka 50 saknas"))) << messages.Last().text.toStdString();
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("KORT.CSV")))
+        << messages.Last().text.toStdString();
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("vecka 50 saknas")))
+        << messages.Last().text.toStdString();
     EXPECT_EQ(UntouchedRows(), 7);
     EXPECT_EQ(EncodePlanHeader(ReadPlanHeaderFile(PlanFile)), header);
     EXPECT_EQ(Gnd.Temperaturfil.str(), QStringLiteral("GAMMAL"));

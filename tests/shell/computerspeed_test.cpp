@@ -29,7 +29,9 @@ TEST_F(ComputerSpeedTest, MenuItemShowsTheButtonWithTheSecondsOfAGrossMarginRun)
 
     MainForm->MenuItem(QStringLiteral("Datornssnabbhet1"))->trigger();
     EXPECT_FALSE(MainForm->Button2->isHidden());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+[,.]\\d\\d$")).match(MainForm->Button2->text()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+[,.]\\d\\d$"))
+                    .match(MainForm->Button2->text())
+                    .hasMatch())
         << MainForm->Button2->text().toStdString();
     EXPECT_TRUE(IsCalcFlag(kCalcRun));
 

@@ -4,14 +4,14 @@
 // was closed and opened.
 
 #include "area/odldiag.h"
+#include "core/time/periods.h"
 #include "crops/kultform.h"
 #include "crops/omginsform.h"
-#include "crops/rules/batchstate.h"
 #include "crops/orderdialog.h"
+#include "crops/rules/batchstate.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/pagecontrol.h"
-#include "core/time/periods.h"
 #include "tests/shell/endtoendfixture.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/modalscript.h"
@@ -73,7 +73,9 @@ protected:
             rows.Post();
         }
         KultForm->DBEdit1->setFocus(); // leaves the grid
-        ASSERT_EQ(QApplication::focusWidget(), KultForm->DBEdit1) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        ASSERT_EQ(QApplication::focusWidget(), KultForm->DBEdit1)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "none");
     }
 };
 
@@ -91,16 +93,20 @@ TEST_F(CropFormTest, CropsWithWorkRowsAndTemplateAreEnteredAndKept)
     AddCrop(QStringLiteral("ROS"), QStringLiteral("Rosor"), 0);
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
     AddWorkRows({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("9")});
-    EXPECT_EQ(ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT Mom FROM ArbRad WHERE IDK = 'ROS' ORDER BY RadNr")),
-              (QStringList{"Start", "Inkrukning", "Försäljning"}));
+    EXPECT_EQ(
+        ColumnTexts(MastData->ADOConn,
+                    QStringLiteral("SELECT Mom FROM ArbRad WHERE IDK = 'ROS' ORDER BY RadNr")),
+        (QStringList{"Start", "Inkrukning", "Försäljning"}));
     EXPECT_EQ(Text(QStringLiteral("SELECT Sista FROM Klt WHERE IDK = 'ROS'")), QStringLiteral("3"));
-    EXPECT_EQ(KultForm->ActiveSource.DataSet(), &M().TbKlt) << "the crop again after the work-row grid";
+    EXPECT_EQ(KultForm->ActiveSource.DataSet(), &M().TbKlt)
+        << "the crop again after the work-row grid";
 
     // Its growing template: one template row per work row.
     KultForm->Pages->SetActivePage(KultForm->TabSheet4);
     KultForm->DBNavigator4->Button(NavigateBtn::Insert)->click();
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
-    EXPECT_EQ(Text(QStringLiteral("SELECT COUNT(*) FROM OdlRad WHERE IDK = 'ROS'")), QStringLiteral("3"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT COUNT(*) FROM OdlRad WHERE IDK = 'ROS'")),
+              QStringLiteral("3"));
     EXPECT_EQ(KultForm->TemplatePhaseStart[0]->text(), QStringLiteral("1"));
     EXPECT_EQ(KultForm->TemplatePhaseEnd[0]->text(), QStringLiteral("3"));
 
@@ -108,7 +114,8 @@ TEST_F(CropFormTest, CropsWithWorkRowsAndTemplateAreEnteredAndKept)
     Type(KultForm->TemplateLighting[0], QStringLiteral("7"));
     KultForm->TemplateLighting[1]->setFocus();
     ASSERT_EQ(messages_->Count(), 1) << Boxes();
-    EXPECT_EQ(messages_->Last().text, QStringLiteral("Radnr får ej vara större än antal arbetsrader!"));
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Radnr får ej vara större än antal arbetsrader!"));
     EXPECT_TRUE(KultForm->TemplateLighting[0]->hasFocus());
     Type(KultForm->TemplateLighting[0], QStringLiteral("0"));
     KultForm->TemplateLighting[1]->setFocus();
@@ -124,7 +131,8 @@ TEST_F(CropFormTest, CropsWithWorkRowsAndTemplateAreEnteredAndKept)
         EXPECT_EQ(script.PendingSteps(), 0);
     }
     ASSERT_EQ(messages_->Count(), 1) << Boxes();
-    EXPECT_EQ(Text(QStringLiteral("SELECT KulturTyp FROM Klt WHERE IDK = 'TOM'")), QStringLiteral("2"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT KulturTyp FROM Klt WHERE IDK = 'TOM'")),
+              QStringLiteral("2"));
     EXPECT_EQ(Text(QStringLiteral("SELECT Rnum FROM Klt WHERE IDK = 'TOM'")), QStringLiteral("2"));
     EXPECT_EQ(KultForm->ComboBox3->currentIndex(), 1);
     AddWorkRows({QStringLiteral("1"), QStringLiteral("9")});
@@ -138,7 +146,8 @@ TEST_F(CropFormTest, CropsWithWorkRowsAndTemplateAreEnteredAndKept)
     }
     EXPECT_EQ(ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT IDK FROM Klt ORDER BY Rnum")),
               (QStringList{"TOM", "ROS"}));
-    EXPECT_EQ(M().TbKlt.FieldByName(QStringLiteral("IDK")).AsString().trimmed(), QStringLiteral("TOM"));
+    EXPECT_EQ(M().TbKlt.FieldByName(QStringLiteral("IDK")).AsString().trimmed(),
+              QStringLiteral("TOM"));
 
     // Closed and opened again: everything kept.
     EXPECT_TRUE(KultForm->close());
@@ -150,7 +159,8 @@ TEST_F(CropFormTest, CropsWithWorkRowsAndTemplateAreEnteredAndKept)
     ASSERT_TRUE(KultForm->isVisible());
     EXPECT_EQ(messages_->Count(), 1) << Boxes();
     EXPECT_EQ(M().TbKlt.RecordCount(), 2);
-    EXPECT_EQ(M().TbKlt.FieldByName(QStringLiteral("IDK")).AsString().trimmed(), QStringLiteral("TOM"));
+    EXPECT_EQ(M().TbKlt.FieldByName(QStringLiteral("IDK")).AsString().trimmed(),
+              QStringLiteral("TOM"));
     M().TbKlt.Last();
     EXPECT_EQ(M().TbArbRad.RecordCount(), 3);
     EXPECT_EQ(M().TbOdl.RecordCount(), 1);
@@ -173,10 +183,12 @@ TEST_F(CropFormTest, BatchFiltersAndRefusedTimePoints)
     const QString start = PeriodCodeToText(Gnd.PlanStart);
     const QString before = TimeAxis[PeriodTextToIndex(start) - 5].TmSW;
     const QString later = TimeAxis[PeriodTextToIndex(start) + 10].TmSW;
-    c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) VALUES (1, '0', 'ROS', 'Rosor', 1, 1)"));
+    c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) VALUES "
+                             "(1, '0', 'ROS', 'Rosor', 1, 1)"));
     int rnum = 1;
     for (const auto &[from, to] : {std::pair{before, start}, std::pair{start, later}}) {
-        c.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut, TmSUtv0, TmSUtv9) "
+        c.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, "
+                                 "TmSSlut, TmSUtv0, TmSUtv9) "
                                  "VALUES (?, '0', 'ROS', ?, ?, ?, ?, ?, ?)"),
                   {rnum, QStringLiteral("B%1").arg(rnum), rnum, from, to, from, to});
         ++rnum;
@@ -206,7 +218,8 @@ TEST_F(CropFormTest, BatchFiltersAndRefusedTimePoints)
     Type(KultForm->BatchLighting[0], before);
     KultForm->BatchLighting[1]->setFocus();
     ASSERT_EQ(messages_->Count(), 2) << Boxes();
-    EXPECT_EQ(messages_->Last().text, QStringLiteral("Belysningsstart måste ligga inom kulturperioden!"));
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Belysningsstart måste ligga inom kulturperioden!"));
     EXPECT_TRUE(KultForm->BatchLighting[0]->hasFocus());
     omg.Cancel();
 }
@@ -254,15 +267,18 @@ TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
     const int first = PeriodTextToIndex(PeriodCodeToText(Gnd.PlanStart)) + 5;
     const auto at = [first](int steps) { return TimeAxis[first + steps].TmSW.trimmed(); };
     const auto batch = [this] {
-        return (ColumnTexts(MastData->ADOConn,
-                            QStringLiteral("SELECT TmSStart||' '||TmSSlut||' '||TmSUtv0||' '||TmSUtv9 FROM Omg"))
-                + ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT TmSTPkt FROM OmgRad ORDER BY RadNr")))
+        return (ColumnTexts(
+                    MastData->ADOConn,
+                    QStringLiteral(
+                        "SELECT TmSStart||' '||TmSSlut||' '||TmSUtv0||' '||TmSUtv9 FROM Omg"))
+                + ColumnTexts(MastData->ADOConn,
+                              QStringLiteral("SELECT TmSTPkt FROM OmgRad ORDER BY RadNr")))
             .join(u'|')
             .toStdString();
     };
     const auto times = [&](int start, int second, int end) {
-        return QStringList{at(start) + u' ' + at(end) + u' ' + at(start) + u' ' + at(end), at(start), at(second),
-                           at(end)}
+        return QStringList{at(start) + u' ' + at(end) + u' ' + at(start) + u' ' + at(end),
+                           at(start), at(second), at(end)}
             .join(u'|')
             .toStdString();
     };
@@ -298,17 +314,20 @@ TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
     EXPECT_EQ(batch(), times(4, 6, 9));
     EXPECT_EQ(KultForm->JustLabel->text(), QString());
-    EXPECT_EQ(KultForm->BatchPhaseStart[0]->text().toStdString(), PeriodTextToShort(at(4)).toStdString());
-    EXPECT_EQ(KultForm->BatchPhaseEnd[0]->text().toStdString(), PeriodTextToShort(at(9)).toStdString());
+    EXPECT_EQ(KultForm->BatchPhaseStart[0]->text().toStdString(),
+              PeriodTextToShort(at(4)).toStdString());
+    EXPECT_EQ(KultForm->BatchPhaseEnd[0]->text().toStdString(),
+              PeriodTextToShort(at(9)).toStdString());
 
     // A later change moves only the start.
     Type(KultForm->DBEdit16, at(5));
     KultForm->DBEdit19->setFocus();
     M().TbOmg.Post();
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
-    const std::string moved = (QStringList{at(5) + u' ' + at(9) + u' ' + at(4) + u' ' + at(9), at(4), at(6), at(9)})
-                                  .join(u'|')
-                                  .toStdString();
+    const std::string moved =
+        (QStringList{at(5) + u' ' + at(9) + u' ' + at(4) + u' ' + at(9), at(4), at(6), at(9)})
+            .join(u'|')
+            .toStdString();
     EXPECT_EQ(batch(), moved);
 
     // A row later than the one below it is named on leaving the row grid.
@@ -319,7 +338,8 @@ TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
     batchRows.FieldByName(QStringLiteral("TmSTPkt")).SetAsString(at(10));
     KultForm->DBEdit19->setFocus();
     ASSERT_EQ(messages_->Count(), 1) << Boxes();
-    EXPECT_EQ(messages_->Last().text, QStringLiteral("Veckonummer måste vara större än på föreg. rad! "));
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Veckonummer måste vara större än på föreg. rad! "));
     EXPECT_EQ(batchRows.FieldByName(QStringLiteral("RadNr")).AsInteger(), 3);
     EXPECT_TRUE(KultForm->DBGrid4->hasFocus());
     batchRows.Locate(QStringLiteral("RadNr"), 2);
@@ -354,8 +374,9 @@ TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
     KultForm->Pages->SetActivePage(KultForm->TabSheet6);
     typeHouses(KultForm->BatchHouseRow[0], QStringLiteral("B A"), KultForm->DBEdit19);
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
-    EXPECT_EQ(Text(QStringLiteral("SELECT HVal||'|'||HusVal0 FROM Omg")).toStdString(),
-              (nr("B") + u' ' + nr("A") + u' ' + noHouses + QStringLiteral("|B   A")).toStdString());
+    EXPECT_EQ(
+        Text(QStringLiteral("SELECT HVal||'|'||HusVal0 FROM Omg")).toStdString(),
+        (nr("B") + u' ' + nr("A") + u' ' + noHouses + QStringLiteral("|B   A")).toStdString());
     EXPECT_EQ(batch(), moved);
     KultForm->Pages->SetActivePage(KultForm->TabSheet4);
     typeHouses(KultForm->TemplateHouseRow[0], QStringLiteral("A"), KultForm->TemplateStart);
@@ -380,25 +401,34 @@ TEST_F(CropFormTest, RecordKeysTemplateCheckAndCompanionWindows)
     Connection &c = MastData->ADOConn;
     const QString start = PeriodCodeToText(Gnd.PlanStart);
     for (int n = 1; n <= 3; ++n)
-        c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) VALUES (?, '0', ?, ?, 1, 1)"),
+        c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
+                                 "VALUES (?, '0', ?, ?, 1, 1)"),
                   {n, QStringLiteral("K%1").arg(n), QStringLiteral("Kultur %1").arg(n)});
     for (int n = 1; n <= 2; ++n)
-        c.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut) "
-                                 "VALUES (?, '0', 'K1', ?, ?, ?, ?)"),
-                  {n, QStringLiteral("B%1").arg(n), n, start, start});
+        c.execute(
+            QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut) "
+                           "VALUES (?, '0', 'K1', ?, ?, ?, ?)"),
+            {n, QStringLiteral("B%1").arg(n), n, start, start});
     Menu("Kulturdata1");
     ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
-    const auto crop = [this] { return M().TbKlt.FieldByName(QStringLiteral("IDK")).AsString().trimmed(); };
-    const auto batch = [this] { return M().TbOmg.FieldByName(QStringLiteral("OmgNr")).AsInteger(); };
+    const auto crop = [this] {
+        return M().TbKlt.FieldByName(QStringLiteral("IDK")).AsString().trimmed();
+    };
+    const auto batch = [this] {
+        return M().TbOmg.FieldByName(QStringLiteral("OmgNr")).AsInteger();
+    };
 
     KultForm->DBEdit3->setFocus();
-    const std::pair<Qt::Key, const char *> cropKeys[] = {
-        {Qt::Key_PageDown, "K2"}, {Qt::Key_End, "K3"}, {Qt::Key_PageUp, "K2"}, {Qt::Key_Home, "K1"}};
+    const std::pair<Qt::Key, const char *> cropKeys[] = {{Qt::Key_PageDown, "K2"},
+                                                         {Qt::Key_End, "K3"},
+                                                         {Qt::Key_PageUp, "K2"},
+                                                         {Qt::Key_Home, "K1"}};
     for (const auto &[key, expected] : cropKeys) {
         QTest::keyClick(QApplication::focusWidget(), key);
         EXPECT_EQ(crop(), QString::fromLatin1(expected)) << key;
     }
-    EXPECT_EQ(QApplication::focusWidget(), KultForm->DBEdit3) << "the keys leave the focus where it is";
+    EXPECT_EQ(QApplication::focusWidget(), KultForm->DBEdit3)
+        << "the keys leave the focus where it is";
 
     KultForm->Pages->SetActivePage(KultForm->TabSheet6);
     KultForm->DBEdit16->setFocus();
@@ -435,8 +465,9 @@ TEST_F(CropFormTest, EnglishTextsAfterALanguageChange)
     QStringList pages;
     for (int i = 0; i < KultForm->Pages->count(); ++i)
         pages << KultForm->Pages->tabText(i);
-    EXPECT_EQ(pages.join(u'|').toStdString(),
-              "Planering|Labour tasks|Growing costs|Sales costs|Lighting|Patterns|Batches|Batch|Text");
+    EXPECT_EQ(
+        pages.join(u'|').toStdString(),
+        "Planering|Labour tasks|Growing costs|Sales costs|Lighting|Patterns|Batches|Batch|Text");
     EXPECT_EQ(KultForm->ComboBox3->itemText(0), QStringLiteral("Pot plant"));
     EXPECT_EQ(KultForm->Button13->text(), QStringLiteral("Check pattern against batches"));
     EXPECT_EQ(KultForm->FilterButtons[1][0]->text(), QStringLiteral("All"));

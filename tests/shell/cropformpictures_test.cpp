@@ -3,11 +3,11 @@
 // the batch's picture field and the batch-row grid open the chooser for
 // the batch or for the batch row.
 
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
 #include "crops/foto.h"
 #include "crops/kultform.h"
 #include "crops/kultpris.h"
-#include "core/time/periods.h"
-#include "core/time/timeaxis.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/pagecontrol.h"
 #include "tests/shell/endtoendfixture.h"
@@ -34,15 +34,20 @@ protected:
         c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
                                  "VALUES (1, '0', 'K1', 'Kultur', 1, 1)"));
         for (const char *product : {"P1", "P2"})
-            c.execute(QStringLiteral("INSERT INTO Produkter (ProduktKod) VALUES (?)"), {QString::fromLatin1(product)});
+            c.execute(QStringLiteral("INSERT INTO Produkter (ProduktKod) VALUES (?)"),
+                      {QString::fromLatin1(product)});
         // Stored out of period order; P2's row is another product's.
-        const std::tuple<const char *, int, double> prices[] = {{"P1", 2, 12.0}, {"P2", 1, 99.0}, {"P1", 1, 11.0}};
+        const std::tuple<const char *, int, double> prices[] = {
+            {"P1", 2, 12.0}, {"P2", 1, 99.0}, {"P1", 1, 11.0}};
         for (const auto &[product, steps, price] : prices)
-            c.execute(QStringLiteral("INSERT INTO Pris (ProduktKod, TmSPeriod, Pris1) VALUES (?, ?, ?)"),
-                      {QString::fromLatin1(product), at(steps), price});
-        c.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, IDP, Utfall, TmSStart, TmSSlut) "
-                                 "VALUES (1, '0', 'K1', 'B1', 1, 'P1', 95, ?, ?)"),
-                  {at(0), at(2)});
+            c.execute(
+                QStringLiteral("INSERT INTO Pris (ProduktKod, TmSPeriod, Pris1) VALUES (?, ?, ?)"),
+                {QString::fromLatin1(product), at(steps), price});
+        c.execute(
+            QStringLiteral(
+                "INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, IDP, Utfall, TmSStart, TmSSlut) "
+                "VALUES (1, '0', 'K1', 'B1', 1, 'P1', 95, ?, ?)"),
+            {at(0), at(2)});
         const QVariant batch = c.queryValue(QStringLiteral("SELECT Recnum FROM Omg"));
         c.execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, TmSTPkt) "
                                  "VALUES (?, '0', 'K1', 1, 1, ?)"),
@@ -62,7 +67,8 @@ protected:
     }
     QString Picture(const char *table)
     {
-        return MastData->ADOConn.queryValue(QStringLiteral("SELECT Bild FROM %1").arg(QString::fromLatin1(table)))
+        return MastData->ADOConn
+            .queryValue(QStringLiteral("SELECT Bild FROM %1").arg(QString::fromLatin1(table)))
             .toString()
             .trimmed();
     }
@@ -91,7 +97,8 @@ TEST_F(CropFormPicturesTest, PriceButtonTogglesThePricesOfTheBatchsProductWhichC
     for (prices.First(); !prices.Eof(); prices.Next())
         shown << prices.FieldByName(QStringLiteral("ProduktKod")).AsString().trimmed() + u' '
                      + QString::number(prices.FieldByName(QStringLiteral("Pris1")).AsFloat());
-    EXPECT_EQ(shown.join(u'|').toStdString(), "P1 11|P1 12") << "the batch's product in period order";
+    EXPECT_EQ(shown.join(u'|').toStdString(), "P1 11|P1 12")
+        << "the batch's product in period order";
 
     EXPECT_TRUE(KultForm->close());
     EXPECT_FALSE(KultPris->isVisible());
@@ -106,7 +113,8 @@ TEST_F(CropFormPicturesTest, PictureChooserFillsTheBatchRowOrTheBatch)
     rows->setFocus();
     rows->SetSelectedIndex(4);
     QTest::keyClick(rows, Qt::Key_F2);
-    ASSERT_NE(rows->findChild<QToolButton *>(), nullptr) << "the cell editor has its ellipsis button";
+    ASSERT_NE(rows->findChild<QToolButton *>(), nullptr)
+        << "the cell editor has its ellipsis button";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
     Choose(QStringLiteral("rad.jpg"));
     EXPECT_EQ(Picture("OmgRad"), QStringLiteral("rad.jpg"));

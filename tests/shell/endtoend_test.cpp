@@ -5,10 +5,10 @@
 // menus and windows.
 
 #include "core/db/maindatamodule.h"
-#include "core/rules/houserules.h"
 #include "core/model/housechoice.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/houserules.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/connection.h"
@@ -38,7 +38,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +45,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -63,15 +63,23 @@ TEST_F(EndToEndTest, NewPlanFromTheInstallationIsOpenedFurnishedAndBackedUp)
     for (const char *table : {"Kontoplan", "Utskrifter", "ArbMom", "LikvBud"})
         EXPECT_GT(Rows(QString::fromLatin1(table)), 0) << table;
     EXPECT_EQ(Rows(QStringLiteral("TidAxel")), GlobSettings.AxisLength);
-    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(TmSW) FROM TidAxel")).toString(),
-              GlobSettings.AxisStart.str());
-    EXPECT_GT(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(YtterTemp) FROM TidAxel")).toDouble(), 10.0);
-    EXPECT_LT(MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(YtterTemp) FROM TidAxel")).toDouble(), 5.0);
-    EXPECT_GT(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(SolkWh) FROM TidAxel")).toDouble(), 0.0);
+    EXPECT_EQ(
+        MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(TmSW) FROM TidAxel")).toString(),
+        GlobSettings.AxisStart.str());
+    EXPECT_GT(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(YtterTemp) FROM TidAxel"))
+                  .toDouble(),
+              10.0);
+    EXPECT_LT(MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(YtterTemp) FROM TidAxel"))
+                  .toDouble(),
+              5.0);
+    EXPECT_GT(
+        MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(SolkWh) FROM TidAxel")).toDouble(),
+        0.0);
     const GndType header = ReadPlanHeaderFile(plan);
     EXPECT_EQ(header.Version.str(), QStringLiteral("3.20"));
     EXPECT_EQ(header.Temperaturfil.str().trimmed(), GlobSettings.Temperaturfil.str().trimmed());
-    EXPECT_FALSE(header.KalkRubRad[1].str().trimmed().isEmpty()) << "calculation headings of the installation";
+    EXPECT_FALSE(header.KalkRubRad[1].str().trimmed().isEmpty())
+        << "calculation headings of the installation";
 
     // Closed, and opened again from the recent list.
     Menu("CloseDBMenuChoice");
@@ -100,8 +108,11 @@ TEST_F(EndToEndTest, NewPlanFromTheInstallationIsOpenedFurnishedAndBackedUp)
     EXPECT_TRUE(Ytor->close());
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
     EXPECT_EQ(Rows(QStringLiteral("Hus")), 2);
-    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(DISTINCT Nr) FROM Hus")).toInt(), 2);
-    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT Namn FROM Hus WHERE ID = 'B'")).toString(),
+    EXPECT_EQ(
+        MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(DISTINCT Nr) FROM Hus")).toInt(),
+        2);
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT Namn FROM Hus WHERE ID = 'B'"))
+                  .toString(),
               QStringLiteral("Sodra"));
 
     // The time axis window shows the plan's axis.
@@ -117,7 +128,9 @@ TEST_F(EndToEndTest, NewPlanFromTheInstallationIsOpenedFurnishedAndBackedUp)
     const QString added = tid.FieldByName(QStringLiteral("TmSW")).AsString();
     EXPECT_TRUE(TidForm->close());
     EXPECT_EQ(Gnd.GN[kGNTimeAxis].N, GlobSettings.AxisLength + 1);
-    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(TmSW) FROM TidAxel")).toString(), added);
+    EXPECT_EQ(
+        MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(TmSW) FROM TidAxel")).toString(),
+        added);
     EXPECT_NE(MastData->ADOConn
                   .queryValue(QStringLiteral("SELECT SolkWh FROM TidAxel WHERE TmSW = ?"), {added})
                   .toDouble(),
@@ -135,7 +148,8 @@ TEST_F(EndToEndTest, NewPlanFromTheInstallationIsOpenedFurnishedAndBackedUp)
     QProcess list;
     list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
     ASSERT_TRUE(list.waitForFinished());
-    EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+    EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput())
+                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
               (QStringList{"Ros.teu", "Ros.mdb"}));
 
     Menu("CloseDBMenuChoice");
@@ -230,13 +244,16 @@ TEST_F(EndToEndTest, EnglishTextsChosenInTheSettingsFileGiveAnEnglishPlan)
     MenuNewPlan(QStringLiteral("Rose.teu"));
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
     EXPECT_EQ(FileDialogsShown().back().title, QStringLiteral("New plan"));
-    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM ArbMom WHERE Moment = 'Sowing'")).toInt(),
+    EXPECT_EQ(MastData->ADOConn
+                  .queryValue(QStringLiteral("SELECT COUNT(*) FROM ArbMom WHERE Moment = 'Sowing'"))
+                  .toInt(),
               1);
     const GndType header = ReadPlanHeaderFile(PlanFile);
     QStringList headings;
     for (int i = 1; i <= 33; ++i)
         headings << header.KalkRubRad[i].str().trimmed();
-    EXPECT_FALSE(headings.filter(QStringLiteral("Revenue")).isEmpty()) << headings.join(u'|').toStdString();
+    EXPECT_FALSE(headings.filter(QStringLiteral("Revenue")).isEmpty())
+        << headings.join(u'|').toStdString();
 
     Menu("Odlingsytor1");
     QEvent activate(QEvent::WindowActivate);
@@ -292,7 +309,9 @@ TEST_F(EndToEndTest, LineProductionGrowerMakesALaneOfTwoHousesAndWorksInIt)
     f.ComboBox1Exit();
     EXPECT_TRUE(f.close());
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
-    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM HusGHus WHERE HusGID = '1'")).toInt(),
+    EXPECT_EQ(MastData->ADOConn
+                  .queryValue(QStringLiteral("SELECT COUNT(*) FROM HusGHus WHERE HusGID = '1'"))
+                  .toInt(),
               2);
     EXPECT_EQ(ReadPlanHeaderFile(plan).AktHusGrupp.str().trimmed(), QStringLiteral("1"));
 
@@ -301,7 +320,8 @@ TEST_F(EndToEndTest, LineProductionGrowerMakesALaneOfTwoHousesAndWorksInIt)
     MainForm->RecentList[0]->trigger();
     EXPECT_EQ(Gnd.AktHusGrupp.str().trimmed(), QStringLiteral("1"));
     EXPECT_TRUE(MainForm->Button14->isVisibleTo(MainForm));
-    EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("Bana 1"))) << MainForm->windowTitle().toStdString();
+    EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("Bana 1")))
+        << MainForm->windowTitle().toStdString();
     Menu("Tidsaxel1");
     EXPECT_TRUE(TidForm->close());
     AnswerFileDialogs({File(QStringLiteral("Bana_kopia.teu"))});
@@ -317,7 +337,9 @@ TEST_F(EndToEndTest, SystemCommandsOnAFreshPlan)
     ASSERT_NE(MainForm->RecentList[0], nullptr);
     MainForm->RecentList[0]->trigger();
     ASSERT_EQ(PlanFile, plan);
-    const auto scalar = [](const char *sql) { return MastData->ADOConn.queryValue(QString::fromLatin1(sql)); };
+    const auto scalar = [](const char *sql) {
+        return MastData->ADOConn.queryValue(QString::fromLatin1(sql));
+    };
 
     // Nothing to erase among batches and prices: said so.
     Menu("Raderagamlaomgngar1");
@@ -334,7 +356,8 @@ TEST_F(EndToEndTest, SystemCommandsOnAFreshPlan)
         ModalScript script;
         script.Then([&thirdMonth, &scalar](Dialog &d) {
             auto &form = static_cast<TOmgDelOldForm &>(d);
-            const int first = form.ComboBox1->findText(scalar("SELECT MIN(TmSMonth) FROM LikvBud").toString());
+            const int first =
+                form.ComboBox1->findText(scalar("SELECT MIN(TmSMonth) FROM LikvBud").toString());
             ASSERT_GE(first, 0);
             thirdMonth = form.ComboBox1->itemText(first + 2);
             form.ComboBox1->setEditText(thirdMonth);
@@ -365,8 +388,9 @@ TEST_F(EndToEndTest, SystemCommandsOnAFreshPlan)
     }
     EXPECT_TRUE(TidForm->close());
     ASSERT_EQ(messages_->Count(), 1) << Boxes();
-    EXPECT_EQ(messages_->Last().text,
-              QStringLiteral("Är du SÄKER på att du vill radera början av tidsaxeln t.o.m. 2010-010"));
+    EXPECT_EQ(
+        messages_->Last().text,
+        QStringLiteral("Är du SÄKER på att du vill radera början av tidsaxeln t.o.m. 2010-010"));
     EXPECT_EQ(scalar("SELECT MIN(TmSW) FROM TidAxel").toString(), QStringLiteral("2010-011"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TidAxel").toInt(), GlobSettings.AxisLength - 10);
     messages_->Clear();
@@ -435,8 +459,9 @@ TEST_F(EndToEndTest, WindowsLeftOpenOverABackupAndAnotherPlanKeepWorking)
     AddHouse(QStringLiteral("T"), QStringLiteral("Tulpan"));
     EXPECT_TRUE(Ytor->close());
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
-    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM Hus")).toString(),
-              QStringLiteral("T"));
+    EXPECT_EQ(
+        MastData->ADOConn.queryValue(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM Hus")).toString(),
+        QStringLiteral("T"));
 
     // The first plan keeps both its houses.
     Menu("CloseDBMenuChoice");
@@ -461,7 +486,8 @@ TEST_F(EndToEndTest, PlanStartAndFirmNameChangedInTheSettingsWindowStayWithThePl
     SettingsForm->Edit10->setText(QStringLiteral("Plantskolan i Lund AB"));
     EXPECT_TRUE(SettingsForm->close());
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
-    EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("2012-010 - "))) << MainForm->windowTitle().toStdString();
+    EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("2012-010 - ")))
+        << MainForm->windowTitle().toStdString();
 
     Menu("CloseDBMenuChoice");
     MainForm->RecentList[0]->trigger();
@@ -490,7 +516,9 @@ TEST_F(EndToEndTest, PlanOfAnOlderVersionIsBroughtUpToDateWhenOpened)
     MainForm->RecentList[0]->trigger();
     ASSERT_EQ(PlanFile, plan);
     ASSERT_EQ(messages_->Count(), 1) << Boxes();
-    EXPECT_EQ(messages_->Last().text, QStringLiteral("Ska aktuell plan kontrolleras så att nya tabeller och fält finns med?"));
+    EXPECT_EQ(
+        messages_->Last().text,
+        QStringLiteral("Ska aktuell plan kontrolleras så att nya tabeller och fält finns med?"));
     EXPECT_EQ(ReadPlanHeaderFile(plan).Version.str(), QStringLiteral("3.20"));
     EXPECT_EQ(TimeAxisCount(), GlobSettings.AxisLength);
     EXPECT_EQ(Rows(QStringLiteral("Hus")), 1);
@@ -517,18 +545,22 @@ TEST_F(EndToEndTest, PlanWithSwedishNameInAFolderWithSpacesGoesThroughTheWholeRo
     AnswerFileDialogs({zip});
     Menu("Backup");
     ASSERT_EQ(messages_->Count(), 1) << Boxes();
-    EXPECT_EQ(messages_->Last().text, QStringLiteral("Planen Växthus år 2012 har packats i filen ") + zip);
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Planen Växthus år 2012 har packats i filen ") + zip);
     QProcess list;
     list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
     ASSERT_TRUE(list.waitForFinished());
-    EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-              (QStringList{QStringLiteral("Växthus år 2012.teu"), QStringLiteral("Växthus år 2012.mdb")}));
+    EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput())
+                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("Växthus år 2012.teu"),
+                           QStringLiteral("Växthus år 2012.mdb")}));
     EXPECT_TRUE(MastData->ADOConn.isOpen());
 }
 
 TEST_F(EndToEndTest, PlanDeepInTheFoldersOpensFromTheRecentList)
 {
-    const QString folder = QStringLiteral("Dokument/Produktionsplanering/Plantskolan i Lund/Säsongen 2012");
+    const QString folder =
+        QStringLiteral("Dokument/Produktionsplanering/Plantskolan i Lund/Säsongen 2012");
     ASSERT_TRUE(QDir(Dir()).mkpath(folder));
     const QString plan = MenuNewPlan(folder + QStringLiteral("/Sommarblommor.teu"));
     ASSERT_GT(plan.size(), 80);
@@ -549,19 +581,24 @@ TEST_F(EndToEndTest, HouseInsertedOrEditedIsUndoneWhenThePlanCloses)
     // A template choosing house 3: inserting a house between asks first.
     ValWeekNY choice{};
     choice[0] = 3;
-    MastData->ADOConn.execute(QStringLiteral("INSERT INTO Klt(Rnum, HGrupp, IDK, Namn) VALUES (1, '0', 'ROS', 'Rosor')"));
-    MastData->ADOConn.execute(QStringLiteral("INSERT INTO Odl(HGrupp, IDK, IDP, HVal) VALUES ('0', 'ROS', 'P1', ?)"),
-                              {HouseChoiceText(choice)});
+    MastData->ADOConn.execute(
+        QStringLiteral("INSERT INTO Klt(Rnum, HGrupp, IDK, Namn) VALUES (1, '0', 'ROS', 'Rosor')"));
+    MastData->ADOConn.execute(
+        QStringLiteral("INSERT INTO Odl(HGrupp, IDK, IDP, HVal) VALUES ('0', 'ROS', 'P1', ?)"),
+        {HouseChoiceText(choice)});
     auto stored = [] {
         return MastData->ADOConn
-                   .queryValue(QStringLiteral("SELECT group_concat(Nr || ID, '') FROM (SELECT Nr, ID FROM Hus ORDER BY Nr)"))
+                   .queryValue(QStringLiteral("SELECT group_concat(Nr || ID, '') FROM (SELECT Nr, "
+                                              "ID FROM Hus ORDER BY Nr)"))
                    .toString()
                + QStringLiteral(" ")
-               + MastData->ADOConn.queryValue(QStringLiteral("SELECT HVal FROM Odl")).toString().trimmed();
+               + MastData->ADOConn.queryValue(QStringLiteral("SELECT HVal FROM Odl"))
+                     .toString()
+                     .trimmed();
     };
     const QString unchanged = stored();
-    ASSERT_TRUE(unchanged.startsWith(QStringLiteral("1D2C3B4A 3 "))) << unchanged.toStdString()
-        << " (the navigator inserts before the current house)";
+    ASSERT_TRUE(unchanged.startsWith(QStringLiteral("1D2C3B4A 3 ")))
+        << unchanged.toStdString() << " (the navigator inserts before the current house)";
     Dataset &hus = MastData->TbHus;
     const struct Path {
         const char *name;
@@ -631,16 +668,19 @@ TEST_F(EndToEndTest, GrossMarginReportsGoToACsvFileAndToThePreview)
     MenuNewPlan(QStringLiteral("Ros.teu"));
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
     Connection &db = MastData->ADOConn;
-    db.execute(QStringLiteral("INSERT INTO Klt (HGrupp, IDK, Namn, KulturTyp, Rnum) VALUES ('0', 'ROS', 'Rosor', 1, 1)"));
+    db.execute(QStringLiteral(
+        "INSERT INTO Klt (HGrupp, IDK, Namn, KulturTyp, Rnum) VALUES ('0', 'ROS', 'Rosor', 1, 1)"));
     db.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Yta, Skord, Ettor) "
                               "VALUES ('0', 'ROS', 1, 10, 100, 100)"));
     const int start = PeriodCodeToIndex(Gnd.PlanStart) + 2;
-    db.execute(QStringLiteral("INSERT INTO Omg (HGrupp, IDK, ID, Rnum, Antal, Utfall, TmSStart, TmSSlut, "
-                              "TmSUtv0, TmSUtv9) VALUES ('0', 'ROS', 'V10', 1, 2, 100, ?, ?, ?, ?)"),
-               {TimeAxis[start].TmSW, TimeAxis[start + 4].TmSW, TimeAxis[start].TmSW,
-                TimeAxis[start + 4].TmSW});
+    db.execute(
+        QStringLiteral("INSERT INTO Omg (HGrupp, IDK, ID, Rnum, Antal, Utfall, TmSStart, TmSSlut, "
+                       "TmSUtv0, TmSUtv9) VALUES ('0', 'ROS', 'V10', 1, 2, 100, ?, ?, ?, ?)"),
+        {TimeAxis[start].TmSW, TimeAxis[start + 4].TmSW, TimeAxis[start].TmSW,
+         TimeAxis[start + 4].TmSW});
     const int batch = db.queryValue(QStringLiteral("SELECT Recnum FROM Omg")).toInt();
-    db.execute(QStringLiteral("INSERT INTO OmgRad (HGrupp, IDK, OmgRnum, OmgNr, RadNr, TmSTPkt) VALUES ('0', 'ROS', ?, 1, 1, ?)"),
+    db.execute(QStringLiteral("INSERT INTO OmgRad (HGrupp, IDK, OmgRnum, OmgNr, RadNr, TmSTPkt) "
+                              "VALUES ('0', 'ROS', ?, 1, 1, ?)"),
                {batch, TimeAxis[start].TmSW});
 
     // No houses yet: the margins are worked out on the plan's mean house.
@@ -653,9 +693,11 @@ TEST_F(EndToEndTest, GrossMarginReportsGoToACsvFileAndToThePreview)
     ASSERT_EQ(FileDialogsShown().size(), 2u);
     const FileDialogRequest &request = FileDialogsShown().back();
     EXPECT_EQ(request.title, QStringLiteral("Skriv csv-fil för överföring till Excel"));
-    EXPECT_TRUE(QFileInfo(request.fileName).fileName().startsWith(QStringLiteral("TBperAntal_Ros_")))
+    EXPECT_TRUE(
+        QFileInfo(request.fileName).fileName().startsWith(QStringLiteral("TBperAntal_Ros_")))
         << request.fileName.toStdString();
-    const QStringList lines = QString::fromLatin1(FileBytes(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromLatin1(FileBytes(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << Boxes();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("ROS;V10; ;2000;"))) << lines[2].toStdString();
     EXPECT_EQ(MainForm->StatusLine->currentMessage(), QStringLiteral(" "));
@@ -725,8 +767,9 @@ TEST_F(EndToEndTest, FirstHourOfANewUser)
     Restart();
     const QString plan = MenuNewPlan(QStringLiteral("Plan2027.teu"));
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
-    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(TmSW) FROM TidAxel")).toString(),
-              QStringLiteral("2025-001"));
+    EXPECT_EQ(
+        MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(TmSW) FROM TidAxel")).toString(),
+        QStringLiteral("2025-001"));
     EXPECT_EQ(PeriodCodeToText(Gnd.PlanStart), QStringLiteral("2026-001"));
     // The menu bar shows all its menus.
     MainForm->show();
@@ -756,7 +799,8 @@ TEST_F(EndToEndTest, FirstHourOfANewUser)
     const QStringList houses[] = {{"A", "Norra"}, {"B", "Sodra"}, {"C", "Vaxthus12345"}};
     for (const QStringList &house : houses) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        ASSERT_TRUE(grid.hasFocus() || grid.isAncestorOf(QApplication::focusWidget())) << house[0].toStdString();
+        ASSERT_TRUE(grid.hasFocus() || grid.isAncestorOf(QApplication::focusWidget()))
+            << house[0].toStdString();
         grid.SetSelectedIndex(grid.ColumnOf(QStringLiteral("ID")));
         TypeText(house[0]);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -765,8 +809,9 @@ TEST_F(EndToEndTest, FirstHourOfANewUser)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(Ytor->close());
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
-    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT group_concat(ID || ':' || Namn, ' ') FROM "
-                                                          "(SELECT ID, Namn FROM Hus ORDER BY Nr)"))
+    EXPECT_EQ(MastData->ADOConn
+                  .queryValue(QStringLiteral("SELECT group_concat(ID || ':' || Namn, ' ') FROM "
+                                             "(SELECT ID, Namn FROM Hus ORDER BY Nr)"))
                   .toString(),
               QStringLiteral("A:Norra B:Sodra C:Vaxthus1"));
 
@@ -780,7 +825,8 @@ TEST_F(EndToEndTest, FirstHourOfANewUser)
     THusGruppForm &f = *HusGruppForm;
     ASSERT_TRUE(f.isVisible());
     ExpectFitsTheScreen(f);
-    EXPECT_EQ(f.DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Grupp"));
+    EXPECT_EQ(f.DBGrid1->model()->headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("Grupp"));
     ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
     QTest::keyClicks(f.DBEdit1, "7");
     ASSERT_TRUE(f.DBEdit1->UpdateRecord());
@@ -805,7 +851,8 @@ TEST_F(EndToEndTest, FirstHourOfANewUser)
 
     Menu("CloseDBMenuChoice");
     MainForm->RecentList[0]->trigger();
-    EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("Bana 7"))) << MainForm->windowTitle().toStdString();
+    EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("Bana 7")))
+        << MainForm->windowTitle().toStdString();
     EXPECT_TRUE(MainForm->MenuItem(QStringLiteral("Husgrupper1"))->isVisible());
 
     // The time axis and the About box.
@@ -815,7 +862,9 @@ TEST_F(EndToEndTest, FirstHourOfANewUser)
     EXPECT_TRUE(TidForm->close());
     MainForm->HelpAbout();
     ExpectFitsTheScreen(*AboutForm);
-    EXPECT_LE((AboutForm->frameGeometry().center() - MainForm->frameGeometry().center()).manhattanLength(), 40);
+    EXPECT_LE((AboutForm->frameGeometry().center() - MainForm->frameGeometry().center())
+                  .manhattanLength(),
+              40);
     AboutForm->hide();
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }

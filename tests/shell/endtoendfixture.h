@@ -12,8 +12,8 @@
 #include "platform/db/connection.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbnavigator.h"
-#include "shell/housesform.h"
 #include "shell/housegroupform.h"
+#include "shell/housesform.h"
 #include "shell/mainform.h"
 #include "shell/settingsform.h"
 #include "shell/startup.h"
@@ -80,7 +80,8 @@ protected:
     }
     int Rows(const QString &table) const
     {
-        return MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+        return MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table)
+            .toInt();
     }
     // Every box shown so far, for a failure message.
     std::string Boxes() const
@@ -94,7 +95,8 @@ protected:
     void AddHouse(const QString &id, const QString &name)
     {
         Ytor->DBNavigator1->Button(NavigateBtn::Insert)->click();
-        for (const auto &[edit, text] : {std::pair{Ytor->EditID, id}, std::pair{Ytor->EditNamn, name}}) {
+        for (const auto &[edit, text] :
+             {std::pair{Ytor->EditID, id}, std::pair{Ytor->EditNamn, name}}) {
             edit->setFocus();
             edit->selectAll();
             QTest::keyClicks(edit, text);

@@ -65,7 +65,8 @@ TEST(HeatFactor, CoversInsulationAndWind)
         {"insulated cover 1, wind 6", 7.5, 20, 4.0, 30, 1.5, 6, 4.925 * 1.176},
         {"no insulation value", 7.5, 20, 4.0, 30, 0.001, 4, 6.8},
         {"no insulated share", 7.5, 20, 4.0, 0, 1.5, 4, 6.8},
-        {"insulation past cover 1", 7.5, 20, 4.0, 90, 1.5, 4, (10 * 4.0 + 80 * 1.25 + 10 / (0.25 + 1 / 1.5)) / 100},
+        {"insulation past cover 1", 7.5, 20, 4.0, 90, 1.5, 4,
+         (10 * 4.0 + 80 * 1.25 + 10 / (0.25 + 1 / 1.5)) / 100},
         {"wind 0", 7.5, 0, 0, 0, 0, 0, 7.5 * (1 - 0.352)},
         {"no cover values", 0, 0, 0, 50, 1.5, 4, 0},
     };
@@ -90,11 +91,11 @@ TEST(HeatFactor, UnreadableInputs)
     in.G = 90;
     // A bad geometry text stops the reading: it and all later inputs keep
     // their values.
-    std::array<QString, 13> texts = {QStringLiteral("60"), QStringLiteral("x"), QStringLiteral("3"),
-                                     QStringLiteral("30"), QStringLiteral("3"), QStringLiteral("7,5"),
-                                     QStringLiteral("20"), QStringLiteral("4"), QStringLiteral("0"),
-                                     QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("5"),
-                                     QStringLiteral("85")};
+    std::array<QString, 13> texts = {
+        QStringLiteral("60"), QStringLiteral("x"),   QStringLiteral("3"),  QStringLiteral("30"),
+        QStringLiteral("3"),  QStringLiteral("7,5"), QStringLiteral("20"), QStringLiteral("4"),
+        QStringLiteral("0"),  QStringLiteral("0"),   QStringLiteral("0"),  QStringLiteral("5"),
+        QStringLiteral("85")};
     ReadHeatFactorInputs(texts, in);
     EXPECT_EQ(in.L, 60);
     EXPECT_EQ(in.B, 10);
@@ -115,11 +116,21 @@ protected:
     HousesWindowTest() { plan.Header().Produktionstyp = 1; }
     void AddGeometryHouse()
     {
-        plan.Insert(QStringLiteral("Hus"), {{"Nr", 1}, {"ID", QStringLiteral("A")}, {"YtaB", 0.0},
-                                            {"YtLgd", 50.0}, {"YtBredd", 10.0}, {"AntSkepp", 1},
-                                            {"Takvinkel", 25.0}, {"StandSida", 2.5}, {"Tm1K", 7.5},
-                                            {"Tm2Proc", 20}, {"Tm2K", 4.0}, {"FastProc", 30},
-                                            {"FastK", 1.5}, {"RorligSparProc", 0}, {"MedVind", 6.0},
+        plan.Insert(QStringLiteral("Hus"), {{"Nr", 1},
+                                            {"ID", QStringLiteral("A")},
+                                            {"YtaB", 0.0},
+                                            {"YtLgd", 50.0},
+                                            {"YtBredd", 10.0},
+                                            {"AntSkepp", 1},
+                                            {"Takvinkel", 25.0},
+                                            {"StandSida", 2.5},
+                                            {"Tm1K", 7.5},
+                                            {"Tm2Proc", 20},
+                                            {"Tm2K", 4.0},
+                                            {"FastProc", 30},
+                                            {"FastK", 1.5},
+                                            {"RorligSparProc", 0},
+                                            {"MedVind", 6.0},
                                             {"NyttjandeGrad", 80}});
     }
 
@@ -159,12 +170,25 @@ TEST_F(HousesWindowTest, HeatFactorShownAndTransferredToTheHouse)
 
 TEST_F(HousesWindowTest, MeansWeighByGrossArea)
 {
-    plan.Insert(QStringLiteral("Hus"), {{"Nr", 1}, {"ID", QStringLiteral("A")}, {"YtaN", 80.0},
-                                        {"YtaB", 100.0}, {"Watt", 50}, {"KVarde", 5.0}, {"GyBy", 1.5}});
-    plan.Insert(QStringLiteral("Hus"), {{"Nr", 2}, {"ID", QStringLiteral("B")}, {"YtaN", 240.0},
-                                        {"YtaB", 300.0}, {"Watt", 0}, {"KVarde", 7.0}});
-    plan.Insert(QStringLiteral("Hus"), {{"Nr", 3}, {"ID", QStringLiteral("C")}, {"YtaN", 50.0},
-                                        {"YtaB", 0.0}, {"Watt", 400}, {"KVarde", 100.0}});
+    plan.Insert(QStringLiteral("Hus"), {{"Nr", 1},
+                                        {"ID", QStringLiteral("A")},
+                                        {"YtaN", 80.0},
+                                        {"YtaB", 100.0},
+                                        {"Watt", 50},
+                                        {"KVarde", 5.0},
+                                        {"GyBy", 1.5}});
+    plan.Insert(QStringLiteral("Hus"), {{"Nr", 2},
+                                        {"ID", QStringLiteral("B")},
+                                        {"YtaN", 240.0},
+                                        {"YtaB", 300.0},
+                                        {"Watt", 0},
+                                        {"KVarde", 7.0}});
+    plan.Insert(QStringLiteral("Hus"), {{"Nr", 3},
+                                        {"ID", QStringLiteral("C")},
+                                        {"YtaN", 50.0},
+                                        {"YtaB", 0.0},
+                                        {"Watt", 400},
+                                        {"KVarde", 100.0}});
     Dataset &hus = plan.Mast().TbHus;
     hus.Open();
     const HouseMeans m = HouseMeansOf(hus);
@@ -182,8 +206,12 @@ TEST_F(HousesWindowTest, MeansWeighByGrossArea)
 
 TEST_F(HousesWindowTest, HeatingSettingsAreStoredOnLeavingAndMeansTransferred)
 {
-    plan.Insert(QStringLiteral("Hus"), {{"Nr", 1}, {"ID", QStringLiteral("A")}, {"YtaN", 80.0},
-                                        {"YtaB", 100.0}, {"Watt", 50}, {"KVarde", 5.0}});
+    plan.Insert(QStringLiteral("Hus"), {{"Nr", 1},
+                                        {"ID", QStringLiteral("A")},
+                                        {"YtaN", 80.0},
+                                        {"YtaB", 100.0},
+                                        {"Watt", 50},
+                                        {"KVarde", 5.0}});
     TYtor ytor;
     ytor.show();
     ytor.EditEnergiinnehall->setText(QStringLiteral("12,5"));
@@ -230,8 +258,10 @@ TEST_F(HousesWindowTest, BatchHouseTextsAreWrittenOnlyWhenTheyChange)
     ValWeekNY hval{};
     hval[0] = 1;
     hval[1] = 2;
-    plan.AddBatch({.IDK = QStringLiteral("ROS"), .TmSStart = QStringLiteral("2011-010"),
-                   .TmSSlut = QStringLiteral("2011-030"), .HVal = HouseChoiceText(hval)});
+    plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                   .TmSStart = QStringLiteral("2011-010"),
+                   .TmSSlut = QStringLiteral("2011-030"),
+                   .HVal = HouseChoiceText(hval)});
     DataModule3->LoadHus();
     Connection &conn = plan.Conn();
     EXPECT_EQ(RebuildBatchHouseTexts(conn, {}), 1);

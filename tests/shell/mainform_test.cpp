@@ -60,8 +60,8 @@ TEST_F(MainFormTest, StartsWithNoPlanAndOnlyFileSystemSettingsAndHelpUsable)
         EXPECT_FALSE(Usable(QString::fromLatin1(name))) << name;
     EXPECT_EQ(MainForm->Button11->text(), QStringLiteral("Husgrupp"));
     EXPECT_EQ(AboutForm->windowTitle(), QStringLiteral("Quorvel"));
-    for (QPushButton *b : {MainForm->Button1, MainForm->Button11, MainForm->Button14, MainForm->Button7,
-                           MainForm->Button15, MainForm->Button16})
+    for (QPushButton *b : {MainForm->Button1, MainForm->Button11, MainForm->Button14,
+                           MainForm->Button7, MainForm->Button15, MainForm->Button16})
         EXPECT_TRUE(b->isHidden());
 
     MainForm->EnableAllMenus();
@@ -74,9 +74,10 @@ TEST_F(MainFormTest, StartsWithNoPlanAndOnlyFileSystemSettingsAndHelpUsable)
 TEST_F(MainFormTest, MenusHoldTheFixedItemsInOrder)
 {
     StartProgram();
-    EXPECT_EQ(Captions(MainForm->TopMenu(TMainForm::kFileMenu)),
-              (QStringList{"&New", "&Open...", "&Close", "Save a &copy...", "Backup av aktuell plan",
-                           "Backup på A:", "-", "&Print", "P&rint Setup...", "-", "E&xit"}));
+    EXPECT_EQ(
+        Captions(MainForm->TopMenu(TMainForm::kFileMenu)),
+        (QStringList{"&New", "&Open...", "&Close", "Save a &copy...", "Backup av aktuell plan",
+                     "Backup på A:", "-", "&Print", "P&rint Setup...", "-", "E&xit"}));
     EXPECT_EQ(Captions(MainForm->TopMenu(TMainForm::kWindowMenu)), QStringList{"&Stäng alla"});
     QStringList bar;
     for (QAction *menu : MainForm->menuBar()->actions())
@@ -145,13 +146,17 @@ TEST_F(MainFormTest, EnglishCaptionsWhenChosen)
     EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Brumeo  3.20"));
     const QStringList system = Captions(MainForm->TopMenu(TMainForm::kSystemMenu));
     ASSERT_GE(system.size(), 4);
-    EXPECT_EQ(system.mid(0, 4), (QStringList{"System settings", "Import old dos-plan",
-                                            "Move all batches in time", "Radera början av tidsaxeln"}));
+    EXPECT_EQ(system.mid(0, 4),
+              (QStringList{"System settings", "Import old dos-plan", "Move all batches in time",
+                           "Radera början av tidsaxeln"}));
     EXPECT_EQ(MainForm->TopMenu(TMainForm::kForetagMenu)->title(), QStringLiteral("&Firm"));
     EXPECT_EQ(MainForm->TopMenu(TMainForm::kWindowMenu)->title(), QStringLiteral("&Windows"));
-    EXPECT_EQ(MainForm->MenuItem(QStringLiteral("MenuCloseAllWindows"))->text(), QStringLiteral("Close all"));
-    EXPECT_EQ(MainForm->MenuItem(QStringLiteral("Arealplan1"))->text(), QStringLiteral("Area  plan"));
-    EXPECT_EQ(MainForm->MenuItem(QStringLiteral("Huvudutskrifter1"))->text(), QStringLiteral("Main printouts"));
+    EXPECT_EQ(MainForm->MenuItem(QStringLiteral("MenuCloseAllWindows"))->text(),
+              QStringLiteral("Close all"));
+    EXPECT_EQ(MainForm->MenuItem(QStringLiteral("Arealplan1"))->text(),
+              QStringLiteral("Area  plan"));
+    EXPECT_EQ(MainForm->MenuItem(QStringLiteral("Huvudutskrifter1"))->text(),
+              QStringLiteral("Main printouts"));
     EXPECT_EQ(MainForm->MenuItem(QStringLiteral("Veckoprognosochproduktion1"))->text(),
               QStringLiteral("Veckoprognos och produktion"));
     EXPECT_EQ(MainForm->Button1->text(), QStringLiteral("Areas not checked"));
@@ -279,7 +284,8 @@ TEST_F(RecentPlansTest, LongPathsAndNamesAreCut)
 {
     StartProgram();
     const QString longName = QString(30, QLatin1Char('n')) + QStringLiteral(".teu");
-    const QString longPath = QStringLiteral("/") + QString(250, QLatin1Char('d')) + QStringLiteral("/") + longName;
+    const QString longPath =
+        QStringLiteral("/") + QString(250, QLatin1Char('d')) + QStringLiteral("/") + longName;
     MainForm->AddRecentPlan(longPath);
     EXPECT_EQ(GlobSettings.RecentFiles[1].Path.str(), longPath.left(255));
     EXPECT_EQ(GlobSettings.RecentFiles[1].Name.str(), longName.left(24));
@@ -319,9 +325,11 @@ TEST_F(MainFormTest, PlanCaptionShowsPathAndFirstAndLastPeriod)
     Gnd.PlanStart = year + 10;
     Gnd.PlanLength = 45; // 2011-010 .. 2012-002
     Gnd.Linjeproduktion = false;
-    EXPECT_EQ(TMainForm::PlanCaption(), QStringLiteral("Brumeo - /plans/Ros.teu    2011-010 - 2012-002"));
+    EXPECT_EQ(TMainForm::PlanCaption(),
+              QStringLiteral("Brumeo - /plans/Ros.teu    2011-010 - 2012-002"));
     // The plan settings window, on closing, leaves two blanks there.
-    EXPECT_EQ(TMainForm::PlanCaption(2), QStringLiteral("Brumeo - /plans/Ros.teu  2011-010 - 2012-002"));
+    EXPECT_EQ(TMainForm::PlanCaption(2),
+              QStringLiteral("Brumeo - /plans/Ros.teu  2011-010 - 2012-002"));
 
     Gnd.Linjeproduktion = true;
     Gnd.AktHusGrupp = QStringLiteral("B2");

@@ -28,12 +28,14 @@ protected:
     void Trigger(const char *name) { MainForm->MenuItem(QString::fromLatin1(name))->trigger(); }
     void AddBatch(const char *lane, const char *id, int rnum)
     {
-        MastData->ADOConn.execute(QStringLiteral("INSERT INTO Omg (HGrupp, IDK, ID, Rnum) VALUES (?, 'ROS', ?, ?)"),
-                                  {lane, id, rnum});
+        MastData->ADOConn.execute(
+            QStringLiteral("INSERT INTO Omg (HGrupp, IDK, ID, Rnum) VALUES (?, 'ROS', ?, ?)"),
+            {lane, id, rnum});
     }
     QStringList Order()
     {
-        return ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT HGrupp || ':' || ID FROM Omg ORDER BY Rnum"));
+        return ColumnTexts(MastData->ADOConn,
+                           QStringLiteral("SELECT HGrupp || ':' || ID FROM Omg ORDER BY Rnum"));
     }
 };
 
@@ -46,10 +48,8 @@ TEST_F(MainMenuCommandsTest, AreaChecksStopOnlyPlansOfSeveralBatchesWithoutAreaP
         bool asked;
         bool questionGoesOn;
     } const cases[] = {
-        {1, false, ModalResult::None, false, true},
-        {5, true, ModalResult::None, false, true},
-        {5, false, ModalResult::Yes, true, true},
-        {5, false, ModalResult::No, true, false},
+        {1, false, ModalResult::None, false, true},   {5, true, ModalResult::None, false, true},
+        {5, false, ModalResult::Yes, true, true},     {5, false, ModalResult::No, true, false},
         {5, false, ModalResult::Cancel, true, false},
     };
     for (const Case &c : cases) {
@@ -62,7 +62,8 @@ TEST_F(MainMenuCommandsTest, AreaChecksStopOnlyPlansOfSeveralBatchesWithoutAreaP
         EXPECT_EQ(AreaQuestion(), c.questionGoesOn);
         ASSERT_EQ(messages_->Count(), c.asked ? 1 : 0);
         if (c.asked) {
-            EXPECT_EQ(messages_->Last().text, QStringLiteral("Ytan är ej kontrollerad. Ska utskrift ändå göras?"));
+            EXPECT_EQ(messages_->Last().text,
+                      QStringLiteral("Ytan är ej kontrollerad. Ska utskrift ändå göras?"));
         }
 
         messages_->Clear();
@@ -79,7 +80,8 @@ TEST_F(MainMenuCommandsTest, PlanBatchAndLaneChecksSayWhatIsMissing)
     EXPECT_FALSE(PlanCheck());
     EXPECT_EQ(messages_->Last().text, QStringLiteral("Ingen plan är vald!"));
     // The lane buttons stay on screen after a plan is closed.
-    for (QPushButton *b : {MainForm->Button14, MainForm->Button7, MainForm->Button15, MainForm->Button16}) {
+    for (QPushButton *b :
+         {MainForm->Button14, MainForm->Button7, MainForm->Button15, MainForm->Button16}) {
         messages_->Clear();
         b->click();
         ASSERT_EQ(messages_->Count(), 1) << b->objectName().toStdString();
@@ -102,7 +104,8 @@ TEST_F(MainMenuCommandsTest, PlanBatchAndLaneChecksSayWhatIsMissing)
 TEST_F(MainMenuCommandsTest, SortingAsksTwiceAndNumbersTheLanesOneAfterTheOther)
 {
     NewPlan(File(QStringLiteral("Bana.teu")));
-    MastData->ADOConn.execute(QStringLiteral("INSERT INTO Klt (HGrupp, IDK, Namn, Rnum) VALUES ('1', 'ROS', 'Ros', 1), ('2', 'ROS', 'Ros', 2)"));
+    MastData->ADOConn.execute(QStringLiteral("INSERT INTO Klt (HGrupp, IDK, Namn, Rnum) VALUES "
+                                             "('1', 'ROS', 'Ros', 1), ('2', 'ROS', 'Ros', 2)"));
     AddBatch("2", "11020", 1);
     AddBatch("1", "11030", 2);
     AddBatch("2", "11005", 7);
@@ -114,7 +117,8 @@ TEST_F(MainMenuCommandsTest, SortingAsksTwiceAndNumbersTheLanesOneAfterTheOther)
     Trigger("SorteraOmgngarkronologiskt1");
     EXPECT_EQ(messages_->Count(), 2);
     EXPECT_EQ(messages_->Last().text,
-              QStringLiteral("Obs! Detta är en mycket onormal åtgärd. På vissa. Ska den likväl genomföras?"));
+              QStringLiteral(
+                  "Obs! Detta är en mycket onormal åtgärd. På vissa. Ska den likväl genomföras?"));
     EXPECT_EQ(Order(), before);
 
     messages_->Answer(ModalResult::Yes).Answer(ModalResult::Yes);
@@ -142,8 +146,10 @@ TEST_F(MainMenuCommandsTest, LeavingTheLaneButtonShowsTheLaneButtonsOnlyForALane
         Gnd.AktHusGrupp = QString::fromLatin1(lane);
         QFocusEvent leave(QEvent::FocusOut);
         QCoreApplication::sendEvent(MainForm->Button11, &leave);
-        for (QPushButton *b : {MainForm->Button14, MainForm->Button15, MainForm->Button16, MainForm->Button7})
-            EXPECT_EQ(!b->isHidden(), QString::fromLatin1(lane) != QLatin1String("0")) << b->objectName().toStdString();
+        for (QPushButton *b :
+             {MainForm->Button14, MainForm->Button15, MainForm->Button16, MainForm->Button7})
+            EXPECT_EQ(!b->isHidden(), QString::fromLatin1(lane) != QLatin1String("0"))
+                << b->objectName().toStdString();
     }
 }
 

@@ -4,8 +4,8 @@
 #include "core/planfile/planheader.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/messagebox.h"
 #include "platform/ui/filedialogs.h"
+#include "platform/ui/messagebox.h"
 #include "shell/mainform.h"
 #include "tests/shell/shellfixture.h"
 
@@ -134,16 +134,18 @@ protected:
 TEST_F(MainMenuWalkTest, EveryItemOpensRunsOrSaysItIsNotAvailable)
 {
     // Items with nothing to do.
-    const QSet<QString> idle{"EditUndo",      "EditCut",       "EditCopy",          "EditPaste",
-                             "HelpContents",  "HelpSearch",    "HelpHowToUse",      "Dagsarbetslista1",
-                             "Instllningar4", "Instllningar5", "MenuCloseAllWindows"};
+    const QSet<QString> idle{
+        "EditUndo",      "EditCut",       "EditCopy",           "EditPaste",
+        "HelpContents",  "HelpSearch",    "HelpHowToUse",       "Dagsarbetslista1",
+        "Instllningar4", "Instllningar5", "MenuCloseAllWindows"};
     std::vector<QAction *> items;
     for (int i = 0; i < TMainForm::kMenuCount; ++i)
         CollectItems(MainForm->TopMenu(i), items);
     // Exit would end the test program; the plan is closed last.
     std::erase_if(items, [](QAction *a) { return a->objectName() == QLatin1String("FileExit"); });
-    std::stable_partition(items.begin(), items.end(),
-                          [](QAction *a) { return a->objectName() != QLatin1String("CloseDBMenuChoice"); });
+    std::stable_partition(items.begin(), items.end(), [](QAction *a) {
+        return a->objectName() != QLatin1String("CloseDBMenuChoice");
+    });
     ASSERT_GT(items.size(), 100u);
     const int escaped = Application::EscapedErrors();
 

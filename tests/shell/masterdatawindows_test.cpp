@@ -26,7 +26,10 @@ protected:
     MasterDataWindowsTest() { plan.AddTimeAxis(2011, 1, 60, 53, 5); }
     Connection &conn() { return plan.Conn(); }
     int Count(const QString &sql) { return conn().queryValue(sql).toInt(); }
-    QString Period(Dataset &ds) { return ds.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed(); }
+    QString Period(Dataset &ds)
+    {
+        return ds.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed();
+    }
 
     test::FixturePlan plan;
     test::ScriptedMessages messages;
@@ -113,7 +116,8 @@ TEST_F(MasterDataWindowsTest, SavedHeadingReachesTheGrossMarginCaptions)
     form.SaveClick();
     Gnd.KalkRubDel1[3] = QStringLiteral("x");
     ReadPlanHeader();
-    EXPECT_EQ(GroupReportedBatches(GrossMarginKind::PerBatch, true, false).Heading1[3], QStringLiteral("Frö"));
+    EXPECT_EQ(GroupReportedBatches(GrossMarginKind::PerBatch, true, false).Heading1[3],
+              QStringLiteral("Frö"));
     EXPECT_EQ(Gnd.KalkRubKonto[24].str(), QStringLiteral("inget"));
     EXPECT_EQ(form.StringGrid1->item(23, 3)->text(), QStringLiteral("inget"));
 }

@@ -22,9 +22,11 @@ protected:
     {
         for (const char *code : {"BULT", "SKRUV"})
             plan.Insert(QStringLiteral("MaterialArt"), {{"Kod", QString::fromLatin1(code)}});
-        plan.Insert(QStringLiteral("MaterialSats"), {{"Kod", QStringLiteral("BAS")}, {"Namn", QStringLiteral("Bas")}});
-        plan.Insert(QStringLiteral("MaterialRad"),
-                    {{"SatsKod", QStringLiteral("BAS")}, {"ArtKod", QStringLiteral("BULT")}, {"ArtAntal", 4}});
+        plan.Insert(QStringLiteral("MaterialSats"),
+                    {{"Kod", QStringLiteral("BAS")}, {"Namn", QStringLiteral("Bas")}});
+        plan.Insert(QStringLiteral("MaterialRad"), {{"SatsKod", QStringLiteral("BAS")},
+                                                    {"ArtKod", QStringLiteral("BULT")},
+                                                    {"ArtAntal", 4}});
         MaterialRules = MaterialRuleState{};
         form.show();
         form.activateWindow();
@@ -35,8 +37,9 @@ protected:
     Dataset &rad() { return plan.Mast().TbMatRad; }
     QStringList Rows()
     {
-        return test::ColumnTexts(plan.Conn(), QStringLiteral("SELECT SatsKod||':'||ArtKod||':'||ArtAntal"
-                                                             " FROM MaterialRad ORDER BY SatsKod, ArtKod"));
+        return test::ColumnTexts(plan.Conn(),
+                                 QStringLiteral("SELECT SatsKod||':'||ArtKod||':'||ArtAntal"
+                                                " FROM MaterialRad ORDER BY SatsKod, ArtKod"));
     }
     void AddRow(const char *article, double quantity)
     {
@@ -76,7 +79,8 @@ TEST_F(MaterialSetWindowTest, ASetWithRowsIsStoredAndAnUnpostedRowSurvivesTheClo
     EXPECT_EQ(form.ActiveSource.DataSet(), &sats());
 
     form.close();
-    EXPECT_EQ(Rows(), (QStringList{"BAS:BULT:4.0", "KRUKOR-OCH-J:BULT:3.5", "KRUKOR-OCH-J:SKRUV:2.0"}));
+    EXPECT_EQ(Rows(),
+              (QStringList{"BAS:BULT:4.0", "KRUKOR-OCH-J:BULT:3.5", "KRUKOR-OCH-J:SKRUV:2.0"}));
 }
 
 TEST_F(MaterialSetWindowTest, ClosingStoresASetBeingTyped)
@@ -84,8 +88,9 @@ TEST_F(MaterialSetWindowTest, ClosingStoresASetBeingTyped)
     sats().Append();
     sats().FieldByName(QStringLiteral("Kod")).SetValue(QStringLiteral("ny"));
     form.close();
-    EXPECT_EQ(test::ColumnTexts(plan.Conn(), QStringLiteral("SELECT Kod FROM MaterialSats ORDER BY Kod")),
-              (QStringList{"BAS", "NY"}));
+    EXPECT_EQ(
+        test::ColumnTexts(plan.Conn(), QStringLiteral("SELECT Kod FROM MaterialSats ORDER BY Kod")),
+        (QStringList{"BAS", "NY"}));
 }
 
 TEST_F(MaterialSetWindowTest, TheSetListMakesTheClickedSetCurrentAndKeepsItsCode)

@@ -24,8 +24,9 @@ protected:
         for (const char *code : {"BULT", "MUTTER", "SKRUV"})
             plan.Insert(QStringLiteral("MaterialArt"), {{"Kod", QString::fromLatin1(code)}});
         for (const char *point : {"2011-010", "2011-012"})
-            plan.Insert(QStringLiteral("MaterialPris"),
-                        {{"MatKod", QStringLiteral("SKRUV")}, {"TmSTPkt", QString::fromLatin1(point)}, {"Pris", 2.5}});
+            plan.Insert(QStringLiteral("MaterialPris"), {{"MatKod", QStringLiteral("SKRUV")},
+                                                         {"TmSTPkt", QString::fromLatin1(point)},
+                                                         {"Pris", 2.5}});
         MaterialRules = MaterialRuleState{};
         form.show();
         form.activateWindow();
@@ -44,8 +45,10 @@ protected:
 TEST_F(MaterialWindowTest, PageKeysInTheCodeFieldMoveBetweenArticles)
 {
     form.CodeEdit->setFocus();
-    const std::pair<Qt::Key, const char *> steps[] = {
-        {Qt::Key_PageDown, "MUTTER"}, {Qt::Key_End, "SKRUV"}, {Qt::Key_PageUp, "MUTTER"}, {Qt::Key_Home, "BULT"}};
+    const std::pair<Qt::Key, const char *> steps[] = {{Qt::Key_PageDown, "MUTTER"},
+                                                      {Qt::Key_End, "SKRUV"},
+                                                      {Qt::Key_PageUp, "MUTTER"},
+                                                      {Qt::Key_Home, "BULT"}};
     for (const auto &[key, code] : steps) {
         QTest::keyClick(form.CodeEdit, key);
         EXPECT_EQ(Code(), QString::fromLatin1(code));
@@ -68,7 +71,8 @@ TEST_F(MaterialWindowTest, ARenamedCodeIsPostedOnLeavingAndItsPurchasesFollow)
     EXPECT_EQ(art().State(), DatasetState::Browse);
     EXPECT_EQ(Code(), QStringLiteral("SKRUV2"));
     ASSERT_EQ(pris().RecordCount(), 2);
-    EXPECT_EQ(pris().FieldByName(QStringLiteral("MatKod")).AsString().trimmed(), QStringLiteral("SKRUV2"));
+    EXPECT_EQ(pris().FieldByName(QStringLiteral("MatKod")).AsString().trimmed(),
+              QStringLiteral("SKRUV2"));
 }
 
 TEST_F(MaterialWindowTest, ATimePointOffTheAxisKeepsTheCursorInItsColumn)

@@ -30,10 +30,8 @@ protected:
         const char *start, *end, *utv0;
     };
     static constexpr Batch kBatches[] = {
-        {1, "2011-001", "2011-009", "2011-001"},
-        {2, "2011-003", "2011-010", "2011-003"},
-        {3, "2011-005", "2011-012", "2011-002"},
-        {4, "2011-012", "2011-020", "2011-012"},
+        {1, "2011-001", "2011-009", "2011-001"}, {2, "2011-003", "2011-010", "2011-003"},
+        {3, "2011-005", "2011-012", "2011-002"}, {4, "2011-012", "2011-020", "2011-012"},
         {5, "2011-030", "2011-040", "2011-030"},
     };
 
@@ -47,17 +45,21 @@ protected:
         conn.open(dir.file(QStringLiteral("plan.mdb")), Connection::OpenMode::Create);
         TDataModule2 dm(conn);
         dm.CreateAllTables();
-        conn.execute(QStringLiteral("INSERT INTO Klt (HGrupp, IDK, Namn) VALUES ('A', 'K1', 'Kultur')"));
+        conn.execute(
+            QStringLiteral("INSERT INTO Klt (HGrupp, IDK, Namn) VALUES ('A', 'K1', 'Kultur')"));
         for (const Batch &b : kBatches) {
-            conn.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut, TmSUtv0) "
-                                        "VALUES (?, 'A', 'K1', ?, ?, ?, ?, ?)"),
-                         {b.rnum, QStringLiteral("id%1").arg(b.rnum), b.rnum, QString::fromLatin1(b.start),
-                          QString::fromLatin1(b.end), QString::fromLatin1(b.utv0)});
+            conn.execute(
+                QStringLiteral(
+                    "INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut, TmSUtv0) "
+                    "VALUES (?, 'A', 'K1', ?, ?, ?, ?, ?)"),
+                {b.rnum, QStringLiteral("id%1").arg(b.rnum), b.rnum, QString::fromLatin1(b.start),
+                 QString::fromLatin1(b.end), QString::fromLatin1(b.utv0)});
             const qint64 recnum = conn.lastInsertRowId();
             for (int row = 1; row <= 2; ++row)
-                conn.execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr) "
-                                            "VALUES (?, 'A', 'K1', ?, ?)"),
-                             {recnum, b.rnum, row});
+                conn.execute(
+                    QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr) "
+                                   "VALUES (?, 'A', 'K1', ?, ?)"),
+                    {recnum, b.rnum, row});
         }
         conn.execute(QStringLiteral("INSERT INTO Produkter (ProduktKod) VALUES ('P')"));
         for (const char *p : {"2011-001", "2011-010", "2011-020"})
@@ -121,10 +123,11 @@ TEST_F(OldDataDeletionTest, BatchesEndingBeforeThePeriodGoWithTheirRowsAndTheOrd
                                    QStringLiteral("som SLUTAR före"), QStringLiteral("2011-001")}));
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text,
-              QStringLiteral("Är du SÄKER på att du vill radera alla omgångar som SLUTAR före  2011-010"));
+              QStringLiteral(
+                  "Är du SÄKER på att du vill radera alla omgångar som SLUTAR före  2011-010"));
     // Only the batch ending in 2011-009 goes; the one ending in 2011-010 stays.
-    EXPECT_EQ(Remaining(), (QStringList{QStringLiteral("id2=1"), QStringLiteral("id3=2"), QStringLiteral("id4=3"),
-                                        QStringLiteral("id5=4")}));
+    EXPECT_EQ(Remaining(), (QStringList{QStringLiteral("id2=1"), QStringLiteral("id3=2"),
+                                        QStringLiteral("id4=3"), QStringLiteral("id5=4")}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM OmgRad")), 8);
     EXPECT_EQ(Gnd.GN[kGNBatches].N, 4);
     EXPECT_FALSE(BatchEventsOff);
@@ -146,14 +149,18 @@ TEST_F(OldDataDeletionTest, PricesThenBatchesShowTheirOwnWords)
 {
     QStringList priceLabels, batchLabels;
     test::ModalScript script;
-    script.Then(Pick(QStringLiteral("2011-010"), &priceLabels)).Then(Pick(QStringLiteral("2011-003"), &batchLabels));
+    script.Then(Pick(QStringLiteral("2011-010"), &priceLabels))
+        .Then(Pick(QStringLiteral("2011-003"), &batchLabels));
     messages.Answer(ModalResult::Yes).Answer(ModalResult::Yes);
     EraseOldPrices(conn);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Pris")), 2);
-    EXPECT_EQ(priceLabels.mid(1, 2), (QStringList{QStringLiteral("priser"), QStringLiteral("före")}));
+    EXPECT_EQ(priceLabels.mid(1, 2),
+              (QStringList{QStringLiteral("priser"), QStringLiteral("före")}));
     EraseOldBatches(conn);
-    EXPECT_EQ(batchLabels.mid(1, 2), (QStringList{QStringLiteral("omgångar"), QStringLiteral("som SLUTAR före")}));
-    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("omgångar som SLUTAR före  2011-003")));
+    EXPECT_EQ(batchLabels.mid(1, 2),
+              (QStringList{QStringLiteral("omgångar"), QStringLiteral("som SLUTAR före")}));
+    EXPECT_TRUE(
+        messages.Last().text.contains(QStringLiteral("omgångar som SLUTAR före  2011-003")));
 }
 
 TEST_F(OldDataDeletionTest, BudgetMonthsListEachMonthOnce)

@@ -36,8 +36,8 @@ protected:
     }
     bool PlanMenusUsable() const
     {
-        return MainForm->TopMenu(TMainForm::kForetagMenu)->menuAction()->isEnabled() &&
-               MainForm->MenuItem(QStringLiteral("CloseDBMenuChoice"))->isEnabled();
+        return MainForm->TopMenu(TMainForm::kForetagMenu)->menuAction()->isEnabled()
+               && MainForm->MenuItem(QStringLiteral("CloseDBMenuChoice"))->isEnabled();
     }
     // Items that a shortcut could still reach inside the menus that are
     // disabled.
@@ -59,7 +59,8 @@ protected:
     }
     int Rows(const QString &table) const
     {
-        return MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+        return MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + table)
+            .toInt();
     }
 };
 
@@ -87,9 +88,12 @@ TEST_F(PlanLifeTest, NewPlanWithLongNameIsMadeFromTheTemplateAndLeftOpen)
     // The time axis of the global settings with the default climate file's
     // values, and budget rows over the budget period.
     EXPECT_EQ(Rows(QStringLiteral("TidAxel")), GlobSettings.AxisLength);
-    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(TmSW) FROM TidAxel")).toString(),
-              GlobSettings.AxisStart.str());
-    EXPECT_GT(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(YtterTemp) FROM TidAxel")).toDouble(), 10.0);
+    EXPECT_EQ(
+        MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(TmSW) FROM TidAxel")).toString(),
+        GlobSettings.AxisStart.str());
+    EXPECT_GT(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(YtterTemp) FROM TidAxel"))
+                  .toDouble(),
+              10.0);
     EXPECT_GT(Rows(QStringLiteral("LikvBud")), 0);
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).Version.str(), QStringLiteral("3.20"));
 }
@@ -102,7 +106,8 @@ TEST_F(PlanLifeTest, NewPlanBuildsItsTimeAxisFromTheGlobalSettings)
 
     EXPECT_EQ(Rows(QStringLiteral("TidAxel")), 500);
     QStringList first;
-    Statement s = MastData->ADOConn.prepare(QStringLiteral("SELECT TmSW FROM TidAxel ORDER BY W LIMIT 4"));
+    Statement s =
+        MastData->ADOConn.prepare(QStringLiteral("SELECT TmSW FROM TidAxel ORDER BY W LIMIT 4"));
     while (s.step())
         first << s.columnValue(0).toString();
     EXPECT_EQ(first, (QStringList{"2010-050", "2010-051", "2010-052", "2011-001"}));
@@ -123,7 +128,8 @@ TEST_F(PlanLifeTest, NewWeeklyAxisHoldsWeek53OfLaterYears)
     const int week53 = PeriodTextToIndex(u"2026-053");
     ASSERT_GT(week53, 0);
     for (QDate day(2026, 12, 28); day <= QDate(2027, 1, 3); day = day.addDays(1))
-        EXPECT_EQ(PeriodTextToIndex(DatePeriodText(day, 53)), week53) << day.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(PeriodTextToIndex(DatePeriodText(day, 53)), week53)
+            << day.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(NextAxisPeriodText(u"2026-052"), QStringLiteral("2026-053"));
     EXPECT_EQ(NextAxisPeriodText(u"2026-053"), QStringLiteral("2027-001"));
     for (const char16_t *text : {u"2032-053", u"2037-053"})
@@ -143,7 +149,8 @@ TEST_F(PlanLifeTest, UpdateOldPlansUpgradesTheOpenPlan)
     EXPECT_TRUE(messages_->Last().text.startsWith(QStringLiteral("Ska aktuell plan kontrolleras")));
     EXPECT_NO_THROW(MastData->ADOConn.execute(QStringLiteral("SELECT Lista FROM Klt")));
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).Version.str(), QStringLiteral("3.20"));
-    EXPECT_EQ(MainForm->windowTitle().left(9), QStringLiteral("Brumeo - ")) << "the plan was loaded again";
+    EXPECT_EQ(MainForm->windowTitle().left(9), QStringLiteral("Brumeo - "))
+        << "the plan was loaded again";
 }
 
 TEST_F(PlanLifeTest, PlanThatCannotBeCompletedIsNotLeftBehind)
@@ -211,7 +218,8 @@ TEST_F(PlanLifeTest, ClimateFileShorterThanTheAxisStopsTheNewPlan)
         ADD_FAILURE() << "a plan was made";
     } catch (const FileError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("KORT.CSV"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("vecka 8 saknas"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("vecka 8 saknas")))
+            << e.message().toStdString();
     }
     EXPECT_TRUE(PlanFile.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Ros.teu"))));
@@ -231,7 +239,8 @@ TEST_F(PlanLifeTest, NewPlanOpensAgainFromTheRecentList)
     EXPECT_EQ(PlanFile, File(QStringLiteral("Ros.teu")));
     EXPECT_TRUE(PlanMenusUsable());
     EXPECT_EQ(MainForm->LabelErr->text(), QString());
-    EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Brumeo - ") + PlanFile + QStringLiteral("    2011-001 - 2011-052"));
+    EXPECT_EQ(MainForm->windowTitle(),
+              QStringLiteral("Brumeo - ") + PlanFile + QStringLiteral("    2011-001 - 2011-052"));
     EXPECT_EQ(TimeAxisCount(), GlobSettings.AxisLength) << "the plan is loaded";
 
     // The same plan again: closed, opened and listed once.
@@ -276,12 +285,16 @@ TEST_F(PlanLifeTest, PrintoutTableEndingWithNumber18IsMadeAfresh)
     MainForm->CloseDBMenuChoiceClick();
     MainForm->RecentList[0]->trigger();
     EXPECT_EQ(Rows(QStringLiteral("Utskrifter")), seeded);
-    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(Antal) FROM Utskrifter")).toInt(), 1);
+    EXPECT_EQ(
+        MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(Antal) FROM Utskrifter")).toInt(),
+        1);
 
     // A table ending with another number keeps its settings.
     MastData->ADOConn.execute(QStringLiteral("UPDATE Utskrifter SET Antal = 5"));
     MainForm->RecentList[0]->trigger();
-    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(Antal) FROM Utskrifter")).toInt(), 5);
+    EXPECT_EQ(
+        MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(Antal) FROM Utskrifter")).toInt(),
+        5);
 }
 
 TEST_F(PlanLifeTest, PrintoutTableIsKeptWhenTheInstalledListEndsWith18)
@@ -299,11 +312,14 @@ TEST_F(PlanLifeTest, PrintoutTableIsKeptWhenTheInstalledListEndsWith18)
         seed.write(kept);
     }
     NewPlan(File(QStringLiteral("Ros.teu")));
-    ASSERT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(Nr) FROM Utskrifter")).toInt(), 18);
+    ASSERT_EQ(
+        MastData->ADOConn.queryValue(QStringLiteral("SELECT MAX(Nr) FROM Utskrifter")).toInt(), 18);
     MastData->ADOConn.execute(QStringLiteral("UPDATE Utskrifter SET Antal = 5"));
     MainForm->CloseDBMenuChoiceClick();
     MainForm->RecentList[0]->trigger();
-    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(Antal) FROM Utskrifter")).toInt(), 5);
+    EXPECT_EQ(
+        MastData->ADOConn.queryValue(QStringLiteral("SELECT MIN(Antal) FROM Utskrifter")).toInt(),
+        5);
 }
 
 TEST_F(PlanLifeTest, MissingFilesShowTheErrorTextsAndLeaveMenusDisabled)
@@ -320,7 +336,8 @@ TEST_F(PlanLifeTest, MissingFilesShowTheErrorTextsAndLeaveMenusDisabled)
     const Case cases[] = {
         {"OnlyHeader.teu", QStringLiteral("Fel #2: Kan inte hitta databasen.")},
         {"OnlyDb.teu", QStringLiteral("Fel #1: Kan inte hitta binärfilen.")},
-        {"Nothing.teu", QStringLiteral("Fel #1: Kan inte hitta binärfilen.Fel #2: Kan inte hitta databasen.")},
+        {"Nothing.teu",
+         QStringLiteral("Fel #1: Kan inte hitta binärfilen.Fel #2: Kan inte hitta databasen.")},
     };
     for (const Case &c : cases) {
         AnswerFileDialogs({File(QString::fromLatin1(c.file))});
@@ -360,7 +377,8 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
     // No header at all (every byte 0xFF), and a header one byte too long,
     // beside good databases.
     for (const char *name : {"Ff", "Long"})
-        QFile::copy(File(QStringLiteral("Good.mdb")), File(QString::fromLatin1(name) + QStringLiteral(".mdb")));
+        QFile::copy(File(QStringLiteral("Good.mdb")),
+                    File(QString::fromLatin1(name) + QStringLiteral(".mdb")));
     {
         QFile ff(File(QStringLiteral("Ff.teu")));
         ASSERT_TRUE(ff.open(QIODevice::WriteOnly));
@@ -371,8 +389,8 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
     }
     // Good headers beside databases without a table or a column that no
     // upgrade adds.
-    const std::pair<const char *, const char *> damaged[] = {{"NoArbMom", "DROP TABLE ArbMom"},
-                                                             {"NoName", "ALTER TABLE Hus DROP COLUMN Namn"}};
+    const std::pair<const char *, const char *> damaged[] = {
+        {"NoArbMom", "DROP TABLE ArbMom"}, {"NoName", "ALTER TABLE Hus DROP COLUMN Namn"}};
     for (const auto &[name, sql] : damaged) {
         const QString base = File(QString::fromLatin1(name));
         QFile::copy(File(QStringLiteral("Good.teu")), base + QStringLiteral(".teu"));
@@ -381,9 +399,10 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
         conn.open(base + QStringLiteral(".mdb"));
         conn.execute(QString::fromLatin1(sql));
     }
-    const std::map<QString, QString> alsoNamed = {{QStringLiteral("NoArbMom"), QStringLiteral("ArbMom")},
-                                                  {QStringLiteral("NoName"), QStringLiteral("Hus.Namn")},
-                                                  {QStringLiteral("Ff"), QStringLiteral("Version")}};
+    const std::map<QString, QString> alsoNamed = {
+        {QStringLiteral("NoArbMom"), QStringLiteral("ArbMom")},
+        {QStringLiteral("NoName"), QStringLiteral("Hus.Namn")},
+        {QStringLiteral("Ff"), QStringLiteral("Version")}};
 
     for (const char *name : {"Short", "Text", "Empty", "Ff", "Long", "NoArbMom", "NoName"}) {
         const QString header = File(QString::fromLatin1(name) + QStringLiteral(".teu"));
@@ -400,7 +419,8 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
         const QString named = QString::fromLatin1(name);
         EXPECT_TRUE(messages_->Last().text.contains(named)) << messages_->Last().text.toStdString();
         if (alsoNamed.count(named)) {
-            EXPECT_TRUE(messages_->Last().text.contains(alsoNamed.at(named))) << messages_->Last().text.toStdString();
+            EXPECT_TRUE(messages_->Last().text.contains(alsoNamed.at(named)))
+                << messages_->Last().text.toStdString();
         }
         EXPECT_EQ(EnabledItemsOfDisabledMenus(), QStringList()) << name;
         EXPECT_TRUE(MainForm->LabelErr->text().contains(named)) << name;
@@ -526,7 +546,8 @@ TEST_F(PlanLifeTest, SaveACopyLeavesTheOpenPlanAndTheRecentListAlone)
 TEST_F(PlanLifeTest, CopiesOfThePlanAskFirstAboutAnEditNotYetPosted)
 {
     NewPlan(File(QStringLiteral("Ros.teu")));
-    MastData->ADOConn.execute(QStringLiteral("INSERT INTO Hus (Nr, ID, Namn) VALUES (1, 'A', 'Norra')"));
+    MastData->ADOConn.execute(
+        QStringLiteral("INSERT INTO Hus (Nr, ID, Namn) VALUES (1, 'A', 'Norra')"));
     Dataset &houses = MastData->TbHus;
     houses.Close();
     houses.Open();
@@ -607,7 +628,8 @@ TEST_F(PlanLifeTest, BackupWritesAZipWithBothFilesAndReopensThePlan)
     QProcess list;
     list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
     ASSERT_TRUE(list.waitForFinished());
-    EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+    EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput())
+                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
               (QStringList{"Ros.teu", "Ros.mdb"}));
 
     EXPECT_TRUE(MastData->ADOConn.isOpen());

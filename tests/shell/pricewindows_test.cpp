@@ -34,15 +34,17 @@ protected:
         plan.AddProduct(QStringLiteral("ROS"));
         for (const char *period : {"2011-003", "2011-010", "2011-011", "2011-012", "2011-020"})
             plan.AddPrice(QStringLiteral("ROS"), QString::fromLatin1(period), 10, 5);
-        conn().execute(QStringLiteral("UPDATE Pris SET Pris1R = 9, ProdKval1 = 300, PlanKval1 = 400, Svinn = 2, "
-                                      "MinSale = 1, MaxSale = 99 WHERE TmSPeriod = '2011-010'"));
+        conn().execute(QStringLiteral(
+            "UPDATE Pris SET Pris1R = 9, ProdKval1 = 300, PlanKval1 = 400, Svinn = 2, "
+            "MinSale = 1, MaxSale = 99 WHERE TmSPeriod = '2011-010'"));
     }
 
     Connection &conn() { return plan.Conn(); }
     QStringList Periods(const QString &product = QStringLiteral("ROS"))
     {
         QStringList out;
-        Statement s = conn().prepare(QStringLiteral("SELECT TmSPeriod FROM Pris WHERE ProduktKod = ? ORDER BY TmSPeriod"));
+        Statement s = conn().prepare(
+            QStringLiteral("SELECT TmSPeriod FROM Pris WHERE ProduktKod = ? ORDER BY TmSPeriod"));
         s.bind({product});
         while (s.step())
             out.append(s.columnText(0).trimmed());
@@ -62,7 +64,11 @@ TEST_F(PriceCommandsTest, MissingLinesAreMadeFromThePlanStartTo50WeeksPastThePla
     EXPECT_EQ(periods.first(), QStringLiteral("2011-003"));
     EXPECT_EQ(periods.at(1), QStringLiteral("2011-005"));
     EXPECT_EQ(periods.last(), QStringLiteral("2013-003"));
-    EXPECT_EQ(conn().queryValue(QStringLiteral("SELECT ProdKval1 FROM Pris WHERE TmSPeriod = '2011-010'")).toDouble(), 300.0);
+    EXPECT_EQ(
+        conn()
+            .queryValue(QStringLiteral("SELECT ProdKval1 FROM Pris WHERE TmSPeriod = '2011-010'"))
+            .toDouble(),
+        300.0);
     EXPECT_EQ(ProduktPrisRader(conn(), QStringLiteral("ROS")), 0);
 
     // A shorter plan axis bounds the lines at its last period.
@@ -74,13 +80,14 @@ TEST_F(PriceCommandsTest, MissingLinesAreMadeFromThePlanStartTo50WeeksPastThePla
 TEST_F(PriceCommandsTest, ACopyKeepsThePlanSideAndClearsTheOutcome)
 {
     int copied = 0;
-    EXPECT_EQ(CopyPriceRows(conn(), QStringLiteral("ROS"), QStringLiteral("2011-010"), QStringLiteral("2011-012"),
-                            QStringLiteral("2012-010"), &copied),
+    EXPECT_EQ(CopyPriceRows(conn(), QStringLiteral("ROS"), QStringLiteral("2011-010"),
+                            QStringLiteral("2011-012"), QStringLiteral("2012-010"), &copied),
               PriceCopyOutcome::Copied);
     EXPECT_EQ(copied, 3);
     const QVariantList row = [&] {
-        Statement s = conn().prepare(QStringLiteral(
-            "SELECT Pris1, Pris1R, Pris2, PlanKval1, ProdKval1, Svinn, MinSale, MaxSale FROM Pris WHERE TmSPeriod = '2012-010'"));
+        Statement s = conn().prepare(
+            QStringLiteral("SELECT Pris1, Pris1R, Pris2, PlanKval1, ProdKval1, Svinn, MinSale, "
+                           "MaxSale FROM Pris WHERE TmSPeriod = '2012-010'"));
         s.step();
         QVariantList v;
         for (int i = 0; i < 8; ++i)
@@ -93,8 +100,8 @@ TEST_F(PriceCommandsTest, ACopyKeepsThePlanSideAndClearsTheOutcome)
     // Axis steps, not period numbers: 2011-050..052 to 2012-052 runs into
     // 2013.
     plan.AddPrice(QStringLiteral("ROS"), QStringLiteral("2011-052"), 7);
-    EXPECT_EQ(CopyPriceRows(conn(), QStringLiteral("ROS"), QStringLiteral("2011-051"), QStringLiteral("2011-052"),
-                            QStringLiteral("2012-051")),
+    EXPECT_EQ(CopyPriceRows(conn(), QStringLiteral("ROS"), QStringLiteral("2011-051"),
+                            QStringLiteral("2011-052"), QStringLiteral("2012-051")),
               PriceCopyOutcome::Copied);
     EXPECT_TRUE(Periods().contains(QStringLiteral("2012-052")));
 }
@@ -106,15 +113,17 @@ TEST_F(PriceCommandsTest, ACopyThatCannotBeMadeWritesNothing)
         PriceCopyOutcome outcome;
     };
     const Case cases[] = {
-        {"2011-010", "2011-012", "2011-019", PriceCopyOutcome::TargetOccupied}, // 2011-020 is in the way
-        {"2011-010", "2011-012", "2013-016", PriceCopyOutcome::PastAxisEnd},    // last slot is 2013-016
+        {"2011-010", "2011-012", "2011-019",
+         PriceCopyOutcome::TargetOccupied}, // 2011-020 is in the way
+        {"2011-010", "2011-012", "2013-016",
+         PriceCopyOutcome::PastAxisEnd}, // last slot is 2013-016
         {"2011-010", "2011-012", "2011-054", PriceCopyOutcome::NotOnAxis},
         {"2011-012", "2011-010", "2012-001", PriceCopyOutcome::NotOnAxis},
         {"2011-010", "2011-012", "2011-1'0", PriceCopyOutcome::NotOnAxis},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(CopyPriceRows(conn(), QStringLiteral("ROS"), QString::fromLatin1(c.from), QString::fromLatin1(c.to),
-                                QString::fromLatin1(c.target)),
+        EXPECT_EQ(CopyPriceRows(conn(), QStringLiteral("ROS"), QString::fromLatin1(c.from),
+                                QString::fromLatin1(c.to), QString::fromLatin1(c.target)),
                   c.outcome)
             << c.target;
         EXPECT_EQ(Lines(), 5) << c.target;
@@ -125,9 +134,17 @@ TEST_F(PriceCommandsTest, RangeDeletionAndSalesLimitsTouchOnlyTheRange)
 {
     plan.AddProduct(QStringLiteral("TUL"));
     plan.AddPrice(QStringLiteral("TUL"), QStringLiteral("2011-011"), 3);
-    EXPECT_EQ(SetSalesLimits(conn(), QStringLiteral("ROS"), QStringLiteral("2011-005"), QStringLiteral("2011-011"), 100, 500), 2);
-    EXPECT_EQ(conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Pris WHERE MinSale = 100 AND MaxSale = 500")).toInt(), 2);
-    EXPECT_EQ(DeletePriceRows(conn(), QStringLiteral("ROS"), QStringLiteral("2011-003"), QStringLiteral("2011-011")), 3);
+    EXPECT_EQ(SetSalesLimits(conn(), QStringLiteral("ROS"), QStringLiteral("2011-005"),
+                             QStringLiteral("2011-011"), 100, 500),
+              2);
+    EXPECT_EQ(conn()
+                  .queryValue(QStringLiteral(
+                      "SELECT COUNT(*) FROM Pris WHERE MinSale = 100 AND MaxSale = 500"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(DeletePriceRows(conn(), QStringLiteral("ROS"), QStringLiteral("2011-003"),
+                              QStringLiteral("2011-011")),
+              3);
     EXPECT_EQ(Periods(), (QStringList{QStringLiteral("2011-012"), QStringLiteral("2011-020")}));
     EXPECT_EQ(Periods(QStringLiteral("TUL")), QStringList{QStringLiteral("2011-011")});
 }
@@ -138,9 +155,15 @@ TEST(SalesLimitText, OnlyNumbersAreTaken)
         const char *text;
         std::optional<double> value;
     };
-    const Case cases[] = {{"100", 100.0},  {" 12,5 ", 12.5}, {"-3.25", -3.25}, {".5", 0.5},
-                          {"1e3", {}},     {"12a", {}},      {"1'; DELETE FROM Pris; --", {}},
-                          {"", {}},        {"1 000", {}}};
+    const Case cases[] = {{"100", 100.0},
+                          {" 12,5 ", 12.5},
+                          {"-3.25", -3.25},
+                          {".5", 0.5},
+                          {"1e3", {}},
+                          {"12a", {}},
+                          {"1'; DELETE FROM Pris; --", {}},
+                          {"", {}},
+                          {"1 000", {}}};
     for (const Case &c : cases)
         EXPECT_EQ(ParseLimit(QString::fromLatin1(c.text)), c.value) << c.text;
 }
@@ -192,7 +215,9 @@ TEST_F(PriceWindowsTest, MinMaxSetsTheRangeAndRefusesWhatIsNotANumber)
     form.MinMaxClick();
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("1'0")));
-    EXPECT_EQ(conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Pris WHERE MaxSale = 99")).toInt(), 1);
+    EXPECT_EQ(
+        conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Pris WHERE MaxSale = 99")).toInt(),
+        1);
 
     dialogs.Then([](Dialog &d) {
         auto &f = static_cast<TSalesLimitForm &>(d);
@@ -202,9 +227,14 @@ TEST_F(PriceWindowsTest, MinMaxSetsTheRangeAndRefusesWhatIsNotANumber)
         f.PressButton(ModalResult::Ok);
     });
     form.MinMaxClick();
-    EXPECT_EQ(conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Pris WHERE MinSale = 100 AND MaxSale = 500.5")).toInt(), 2);
+    EXPECT_EQ(conn()
+                  .queryValue(QStringLiteral(
+                      "SELECT COUNT(*) FROM Pris WHERE MinSale = 100 AND MaxSale = 500.5"))
+                  .toInt(),
+              2);
     // The cursor ends on the line after the range.
-    EXPECT_EQ(pris.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed(), QStringLiteral("2011-012"));
+    EXPECT_EQ(pris.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed(),
+              QStringLiteral("2011-012"));
 }
 
 TEST_F(PriceWindowsTest, CtrlBAddsAFastLineAndTheCopyRefusalIsShown)
@@ -244,7 +274,8 @@ TEST_F(PriceWindowsTest, ANewProductIsTypedInUpperCaseAndGetsItsFirstLineByKeybo
     QTest::keyClicks(form.CodeEdit, QStringLiteral("tulpan123"));
     EXPECT_EQ(form.CodeEdit->text(), QStringLiteral("TULPAN12"));
     QTest::keyClick(form.CodeEdit, Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(prod.FieldByName(QStringLiteral("ProduktKod")).AsString(), QStringLiteral("TULPAN12"));
+    EXPECT_EQ(prod.FieldByName(QStringLiteral("ProduktKod")).AsString(),
+              QStringLiteral("TULPAN12"));
     Dataset &pris = plan.Mast().TbPris;
     ASSERT_EQ(pris.State(), DatasetState::Insert);
     EXPECT_EQ(form.focusWidget(), form.PriceGrid);
@@ -288,8 +319,10 @@ TEST_F(PriceWindowsTest, RangeDeletionProposesEverythingBeforeTheCurrentLine)
     pris.Locate(QStringLiteral("TmSPeriod"), QStringLiteral("2011-011"));
     dialogs.Press(ModalResult::Ok);
     form.DelClick();
-    EXPECT_EQ(Periods(), (QStringList{QStringLiteral("2011-011"), QStringLiteral("2011-012"), QStringLiteral("2011-020")}));
-    EXPECT_EQ(pris.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed(), QStringLiteral("2011-011"));
+    EXPECT_EQ(Periods(), (QStringList{QStringLiteral("2011-011"), QStringLiteral("2011-012"),
+                                      QStringLiteral("2011-020")}));
+    EXPECT_EQ(pris.FieldByName(QStringLiteral("TmSPeriod")).AsString().trimmed(),
+              QStringLiteral("2011-011"));
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 namespace brumeo::test {
 
 void ShellFixture::SetUp()
@@ -79,14 +78,16 @@ QString ShellFixture::NewPlan(const QString &chosen)
 {
     AnswerFileDialogs({chosen});
     MainForm->FileNew();
-    EXPECT_EQ(messages_->Count(), 0) << (messages_->Count() ? messages_->Last().text.toStdString() : "");
+    EXPECT_EQ(messages_->Count(), 0)
+        << (messages_->Count() ? messages_->Last().text.toStdString() : "");
     return PlanFile;
 }
 
 void CopyInstallation(const QString &from, const QString &to)
 {
     const QDir source(from);
-    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo &entry :
+         source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString target = QDir(to).filePath(entry.fileName());
         if (entry.isDir()) {
             QDir(to).mkpath(entry.fileName());
@@ -97,7 +98,8 @@ void CopyInstallation(const QString &from, const QString &to)
             continue; // the programs themselves
         // A settings file left by a run of the program is the user's, not
         // part of the installation.
-        if (entry.fileName().compare(QString::fromLatin1(kGlobIniFileName), Qt::CaseInsensitive) == 0)
+        if (entry.fileName().compare(QString::fromLatin1(kGlobIniFileName), Qt::CaseInsensitive)
+            == 0)
             continue;
         QFile::remove(target);
         ASSERT_TRUE(QFile::copy(entry.filePath(), target)) << entry.filePath().toStdString();

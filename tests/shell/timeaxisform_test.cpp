@@ -32,14 +32,21 @@ protected:
         plan.AddPrice(QStringLiteral("P"), QStringLiteral("2011-003"), 1);
         plan.AddPrice(QStringLiteral("P"), QStringLiteral("2011-010"), 2);
         plan.AddCrop({.IDK = QStringLiteral("ROS")});
-        plan.AddBatch({.IDK = QStringLiteral("ROS"), .ID = QStringLiteral("early"),
-                       .TmSStart = QStringLiteral("2011-004"), .TmSSlut = QStringLiteral("2011-015"),
+        plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                       .ID = QStringLiteral("early"),
+                       .TmSStart = QStringLiteral("2011-004"),
+                       .TmSSlut = QStringLiteral("2011-015"),
                        .RowTimes = {QStringLiteral("2011-004")}});
-        plan.AddBatch({.IDK = QStringLiteral("ROS"), .ID = QStringLiteral("dev"),
-                       .TmSStart = QStringLiteral("2011-008"), .TmSSlut = QStringLiteral("2011-018"),
-                       .TmSUtv0 = QStringLiteral("2011-005"), .RowTimes = {QStringLiteral("2011-002")}});
-        plan.AddBatch({.IDK = QStringLiteral("ROS"), .ID = QStringLiteral("late"),
-                       .TmSStart = QStringLiteral("2011-009"), .TmSSlut = QStringLiteral("2011-019"),
+        plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                       .ID = QStringLiteral("dev"),
+                       .TmSStart = QStringLiteral("2011-008"),
+                       .TmSSlut = QStringLiteral("2011-018"),
+                       .TmSUtv0 = QStringLiteral("2011-005"),
+                       .RowTimes = {QStringLiteral("2011-002")}});
+        plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                       .ID = QStringLiteral("late"),
+                       .TmSStart = QStringLiteral("2011-009"),
+                       .TmSSlut = QStringLiteral("2011-019"),
                        .RowTimes = {QStringLiteral("2011-009")}});
         for (const char *p : {"2011-001", "2011-003", "2011-009"})
             plan.AddEAPris(QString::fromLatin1(p), 1);
@@ -47,7 +54,8 @@ protected:
             plan.AddProcPris(QString::fromLatin1(p), 1);
         plan.Insert(QStringLiteral("MaterialGrupp"), {{"GruppKod", QStringLiteral("G")}});
         for (const char *k : {"K1", "K2"})
-            plan.Insert(QStringLiteral("MaterialArt"), {{"GruppKod", QStringLiteral("G")}, {"Kod", QString::fromLatin1(k)}});
+            plan.Insert(QStringLiteral("MaterialArt"),
+                        {{"GruppKod", QStringLiteral("G")}, {"Kod", QString::fromLatin1(k)}});
         const std::pair<const char *, const char *> material[] = {
             {"K1", "2011-002"}, {"K1", "2011-004"}, {"K2", "2011-010"}};
         for (const auto &[k, p] : material)
@@ -55,7 +63,8 @@ protected:
                         {{"MatKod", QString::fromLatin1(k)}, {"TmSTPkt", QString::fromLatin1(p)}});
         for (const char *p : {"2011-002", "2011-007"})
             plan.Insert(QStringLiteral("Dagbok"), {{"TPkt", QString::fromLatin1(p)}});
-        plan.Insert(QStringLiteral("VeckoProd"), {{"IDP", QStringLiteral("P")}, {"TmSVecka", QStringLiteral("2011-01")}});
+        plan.Insert(QStringLiteral("VeckoProd"),
+                    {{"IDP", QStringLiteral("P")}, {"TmSVecka", QStringLiteral("2011-01")}});
     }
 
     QString Column(const QString &sql)
@@ -78,8 +87,9 @@ protected:
                + Column(QStringLiteral("SELECT COUNT(*) FROM OmgRad")) + " | "
                + Column(QStringLiteral("SELECT TmSPeriod FROM EAPris ORDER BY TmSPeriod")) + " | "
                + Column(QStringLiteral("SELECT TmSPeriod FROM ProcPris ORDER BY TmSPeriod")) + " | "
-               + Column(QStringLiteral("SELECT MatKod, TmSTPkt FROM MaterialPris ORDER BY MatKod, TmSTPkt")) + " | "
-               + Column(QStringLiteral("SELECT TPkt FROM Dagbok ORDER BY TPkt")) + " | "
+               + Column(QStringLiteral(
+                   "SELECT MatKod, TmSTPkt FROM MaterialPris ORDER BY MatKod, TmSTPkt"))
+               + " | " + Column(QStringLiteral("SELECT TPkt FROM Dagbok ORDER BY TPkt")) + " | "
                + Column(QStringLiteral("SELECT TmSVecka FROM VeckoProd"));
     }
 
@@ -129,8 +139,9 @@ TEST_F(AxisHistoryTest, DialogShowsTheEarliestRowsAndTheWindowDeletesAfterTheQue
     window.ButtonDelClick();
     ASSERT_GE(messages.Count(), 2);
     EXPECT_EQ(messages.Shown()[0].caption, QStringLiteral("Ogiltig tidsangivelse"));
-    EXPECT_EQ(messages.Shown()[1].text,
-              QStringLiteral("Är du SÄKER på att du vill radera början av tidsaxeln t.o.m. 2011-005"));
+    EXPECT_EQ(
+        messages.Shown()[1].text,
+        QStringLiteral("Är du SÄKER på att du vill radera början av tidsaxeln t.o.m. 2011-005"));
     EXPECT_EQ(labels.value(0), QStringLiteral("prisangivelse är2011-003  i  P"));
     // The batch line names the earliest of start, development start and
     // batch-row time point: the row of "dev" at 2011-002.

@@ -79,7 +79,8 @@ int FixturePlan::Insert(const QString &Table,
     return Insert(Table, v);
 }
 
-int FixturePlan::Insert(const QString &Table, const std::vector<std::pair<QString, QVariant>> &Values)
+int FixturePlan::Insert(const QString &Table,
+                        const std::vector<std::pair<QString, QVariant>> &Values)
 {
     QStringList names;
     QStringList marks;
@@ -207,27 +208,27 @@ int FixturePlan::AddBatch(const BatchSpec &batch)
     const int rnum = batch.Rnum > 0 ? batch.Rnum : batches_ + 1;
     batches_ = std::max(batches_, rnum);
     const QString id = batch.ID.isEmpty() ? MakeOmgID(batch.TmSStart, batch.TmSSlut) : batch.ID;
-    const int recnum = Insert(
-        QStringLiteral("Omg"),
-        {{"Rnum", rnum},
-         {"HGrupp", batch.HGrupp},
-         {"IDK", batch.IDK},
-         {"ID", id},
-         {"IDP", TextOrNull(batch.IDP)},
-         {"TmSStart", batch.TmSStart},
-         {"TmSSlut", batch.TmSSlut},
-         {"TmSUtv0", batch.TmSUtv0.isEmpty() ? batch.TmSStart : batch.TmSUtv0},
-         {"TmSUtv9", batch.TmSUtv9.isEmpty() ? batch.TmSSlut : batch.TmSUtv9},
-         {"TmSDel1", batch.TmSDel1},
-         {"TmSDel2", batch.TmSDel2},
-         {"TmSDel3", batch.TmSDel3},
-         {"TmSDel4", batch.TmSDel4},
-         {"TmSDel5", batch.TmSDel5},
-         {"HVal", batch.HVal},
-         {"HusVal1", batch.HusVal1},
-         {"Till", batch.Till},
-         {"Antal", batch.Antal},
-         {"Utfall", batch.Utfall}});
+    const int recnum =
+        Insert(QStringLiteral("Omg"),
+               {{"Rnum", rnum},
+                {"HGrupp", batch.HGrupp},
+                {"IDK", batch.IDK},
+                {"ID", id},
+                {"IDP", TextOrNull(batch.IDP)},
+                {"TmSStart", batch.TmSStart},
+                {"TmSSlut", batch.TmSSlut},
+                {"TmSUtv0", batch.TmSUtv0.isEmpty() ? batch.TmSStart : batch.TmSUtv0},
+                {"TmSUtv9", batch.TmSUtv9.isEmpty() ? batch.TmSSlut : batch.TmSUtv9},
+                {"TmSDel1", batch.TmSDel1},
+                {"TmSDel2", batch.TmSDel2},
+                {"TmSDel3", batch.TmSDel3},
+                {"TmSDel4", batch.TmSDel4},
+                {"TmSDel5", batch.TmSDel5},
+                {"HVal", batch.HVal},
+                {"HusVal1", batch.HusVal1},
+                {"Till", batch.Till},
+                {"Antal", batch.Antal},
+                {"Utfall", batch.Utfall}});
     int radNr = 0;
     for (const QString &time : batch.RowTimes)
         Insert(QStringLiteral("OmgRad"), {{"OmgRnum", recnum},
@@ -241,10 +242,12 @@ int FixturePlan::AddBatch(const BatchSpec &batch)
 
 void FixturePlan::AddProduct(const QString &Kod, const QString &Namn, bool Vald)
 {
-    Insert(QStringLiteral("Produkter"), {{"ProduktKod", Kod}, {"ProduktNamn", TextOrNull(Namn)}, {"Vald", Vald}});
+    Insert(QStringLiteral("Produkter"),
+           {{"ProduktKod", Kod}, {"ProduktNamn", TextOrNull(Namn)}, {"Vald", Vald}});
 }
 
-void FixturePlan::AddPrice(const QString &ProduktKod, const QString &Period, double Pris1, double Pris2)
+void FixturePlan::AddPrice(const QString &ProduktKod, const QString &Period, double Pris1,
+                           double Pris2)
 {
     Insert(QStringLiteral("Pris"),
            {{"ProduktKod", ProduktKod}, {"TmSPeriod", Period}, {"Pris1", Pris1}, {"Pris2", Pris2}});

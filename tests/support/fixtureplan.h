@@ -84,9 +84,9 @@ struct TemplateSpec {
 struct BatchSpec {
     QString HGrupp = QStringLiteral("0");
     QString IDK{};
-    int Rnum = 0; // 0: the next number after the batches already added
-    QString ID{};   // empty: made from TmSStart and TmSSlut
-    QString IDP{};  // empty: stored as Null
+    int Rnum = 0;  // 0: the next number after the batches already added
+    QString ID{};  // empty: made from TmSStart and TmSSlut
+    QString IDP{}; // empty: stored as Null
     QString TmSStart{};
     QString TmSSlut{};
     QString TmSUtv0{}; // empty: TmSStart
@@ -135,8 +135,8 @@ public:
     // Returns the template's Recnum.
     int AddTemplate(const TemplateSpec &tmpl);
     // One template row with its first season interval (Frm1, Tom1, Vec1).
-    void AddTemplateRow(int OdlRnum, const QString &HGrupp, const QString &IDK, int RadNr,
-                        int Frm1, int Tom1, int Vec1 = 1);
+    void AddTemplateRow(int OdlRnum, const QString &HGrupp, const QString &IDK, int RadNr, int Frm1,
+                        int Tom1, int Vec1 = 1);
     // Returns the batch's Recnum; its rows get the batch's group and crop.
     int AddBatch(const BatchSpec &batch);
     void AddProduct(const QString &Kod, const QString &Namn = QString(), bool Vald = false);
@@ -146,7 +146,8 @@ public:
 
     // Any row: column names and values, bound as parameters. Returns the
     // new row's Recnum.
-    int Insert(const QString &Table, std::initializer_list<std::pair<const char *, QVariant>> Values);
+    int Insert(const QString &Table,
+               std::initializer_list<std::pair<const char *, QVariant>> Values);
     int Insert(const QString &Table, const std::vector<std::pair<QString, QVariant>> &Values);
 
 private:

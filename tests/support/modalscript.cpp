@@ -9,9 +9,8 @@ namespace {
 
 QString nameOf(const Dialog &dialog)
 {
-    return dialog.objectName().isEmpty()
-        ? QString::fromLatin1(dialog.metaObject()->className())
-        : dialog.objectName();
+    return dialog.objectName().isEmpty() ? QString::fromLatin1(dialog.metaObject()->className())
+                                         : dialog.objectName();
 }
 
 } // namespace

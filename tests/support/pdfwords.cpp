@@ -8,8 +8,8 @@ namespace brumeo::test {
 std::vector<PdfWord> ReadPdfWords(const QString &pdf)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                           QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     std::vector<PdfWord> words;
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return words;

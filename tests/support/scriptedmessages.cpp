@@ -11,7 +11,7 @@ namespace {
 bool offers(const MessageRequest &request, ModalResult result)
 {
     return std::find(request.buttons.begin(), request.buttons.end(), result)
-        != request.buttons.end();
+           != request.buttons.end();
 }
 
 ModalResult safestAnswer(const MessageRequest &request)
@@ -32,8 +32,8 @@ ModalResult AnswerQuietly(const MessageRequest &request)
 
 ScriptedMessages::ScriptedMessages()
 {
-    previous_ = SetMessageHandler(
-        [this](const MessageRequest &request) { return Handle(request); });
+    previous_ =
+        SetMessageHandler([this](const MessageRequest &request) { return Handle(request); });
 }
 
 ScriptedMessages::~ScriptedMessages()

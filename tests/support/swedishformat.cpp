@@ -2,10 +2,8 @@
 
 namespace brumeo::test {
 
-SwedishFormatGuard::SwedishFormatGuard()
-    : previous_(SetFormatSettings(FormatSettings::Swedish()))
-{
-}
+SwedishFormatGuard::SwedishFormatGuard() : previous_(SetFormatSettings(FormatSettings::Swedish()))
+{}
 
 SwedishFormatGuard::~SwedishFormatGuard()
 {

@@ -4,9 +4,9 @@
 // unless a test scripts them, and a request to end the program is only
 // recorded. An error that unwinds through Qt's event dispatch instead of
 // stopping at its handler fails the test it happened in.
+#include "platform/printengine/qtprintbackend.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialog.h"
-#include "platform/printengine/qtprintbackend.h"
 #include "platform/ui/messagebox.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
@@ -19,13 +19,16 @@ namespace {
 
 class EscapedErrorCheck : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo &) override { before_ = brumeo::Application::EscapedErrors(); }
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        before_ = brumeo::Application::EscapedErrors();
+    }
     void OnTestEnd(const ::testing::TestInfo &info) override
     {
         if (brumeo::Application::EscapedErrors() == before_)
             return;
-        std::fprintf(stderr, "%s.%s: an error unwound through Qt's event dispatch\n", info.test_suite_name(),
-                     info.name());
+        std::fprintf(stderr, "%s.%s: an error unwound through Qt's event dispatch\n",
+                     info.test_suite_name(), info.name());
         failed_ = true;
     }
     bool Failed() const { return failed_; }

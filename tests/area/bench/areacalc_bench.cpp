@@ -87,7 +87,8 @@ AreaCrops &Crops()
             e.TmSSlut = e.TmSUtv9 = TimeAxis[start + kBatchLength].TmSW;
             e.TmSDel1 = TimeAxis[start + 8].TmSW;
             for (int s = 0; s < 8; ++s) {
-                e.HVal[static_cast<size_t>(s)] = static_cast<std::uint16_t>(1 + (b + s * 7) % kHouses);
+                e.HVal[static_cast<size_t>(s)] =
+                    static_cast<std::uint16_t>(1 + (b + s * 7) % kHouses);
                 e.Till.include(s);
             }
             SetBatchRecStatus(e);
@@ -137,8 +138,8 @@ void BM_FloorBarePour(benchmark::State &state)
             const int first = 350 + b % 400;
             for (int p = first; p <= first + kBatchLength; ++p)
                 for (int s = 0; s < 2; ++s)
-                    table[static_cast<size_t>(e.HVal[static_cast<size_t>(s)] - 1) * 1000 +
-                          static_cast<size_t>(p - first + 400)] += e.Antal * 50;
+                    table[static_cast<size_t>(e.HVal[static_cast<size_t>(s)] - 1) * 1000
+                          + static_cast<size_t>(p - first + 400)] += e.Antal * 50;
         }
         benchmark::DoNotOptimize(table.data());
     }
@@ -153,7 +154,8 @@ test::FixturePlan &CropPlan()
         for (int k = 1; k <= kCrops; ++k) {
             gPlan->AddCrop({.IDK = CropCode(k), .KulturTyp = 1 + k % 2});
             for (int r = 1; r <= kRows; ++r)
-                gPlan->AddWorkRow({.IDK = CropCode(k), .RadNr = r, .Skord = r == kRows ? 100.0 : 0.0});
+                gPlan->AddWorkRow(
+                    {.IDK = CropCode(k), .RadNr = r, .Skord = r == kRows ? 100.0 : 0.0});
         }
         tx.commit();
     }

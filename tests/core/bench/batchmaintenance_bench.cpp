@@ -52,12 +52,14 @@ MaintenancePlan &Plan()
         c.execute(QStringLiteral("INSERT INTO Klt (HGrupp, IDK, Namn, Rnum) VALUES (?, ?, ?, ?)"),
                   {group, crop, crop, k});
         for (int r = 1; r <= 10; ++r)
-            c.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Svinn) VALUES (?, ?, ?, ?)"),
+            c.execute(QStringLiteral(
+                          "INSERT INTO ArbRad (HGrupp, IDK, RadNr, Svinn) VALUES (?, ?, ?, ?)"),
                       {group, crop, r, r % 3 == 0 ? 5.0 : 0.0});
     }
     for (int b = 1; b <= kBatches; ++b) {
         const int k = 1 + b % kCrops;
-        c.execute(QStringLiteral("INSERT INTO Omg (HGrupp, IDK, ID, Rnum, Utfall) VALUES (?, ?, ?, ?, 95)"),
+        c.execute(QStringLiteral(
+                      "INSERT INTO Omg (HGrupp, IDK, ID, Rnum, Utfall) VALUES (?, ?, ?, ?, 95)"),
                   {QString::number(1 + k % kGroups), QStringLiteral("K%1").arg(k),
                    QStringLiteral("%1·%2").arg(11001 + b % 500).arg(11030 + b % 500), b});
     }
@@ -91,8 +93,9 @@ void SortBatchesFloor(benchmark::State &state)
         state.ResumeTiming();
         std::vector<sqlite3_int64> recnums;
         sqlite3_stmt *q = nullptr;
-        sqlite3_prepare_v2(db, "SELECT Recnum, Rnum, ID, HGrupp, IDK FROM Omg ORDER BY HGrupp, ID, IDK, Rnum", -1, &q,
-                           nullptr);
+        sqlite3_prepare_v2(
+            db, "SELECT Recnum, Rnum, ID, HGrupp, IDK FROM Omg ORDER BY HGrupp, ID, IDK, Rnum", -1,
+            &q, nullptr);
         while (sqlite3_step(q) == SQLITE_ROW) {
             recnums.push_back(sqlite3_column_int64(q, 0));
             benchmark::DoNotOptimize(sqlite3_column_text(q, 2));
@@ -144,7 +147,8 @@ void RecomputeSoldFloor(benchmark::State &state)
         while (sqlite3_step(q) == SQLITE_ROW)
             share[reinterpret_cast<const char *>(sqlite3_column_text(q, 0))] = 1000.0;
         sqlite3_finalize(q);
-        sqlite3_prepare_v2(db, "SELECT IDK, Svinn FROM ArbRad WHERE Svinn <> 0 ORDER BY IDK, RadNr", -1, &q, nullptr);
+        sqlite3_prepare_v2(db, "SELECT IDK, Svinn FROM ArbRad WHERE Svinn <> 0 ORDER BY IDK, RadNr",
+                           -1, &q, nullptr);
         while (sqlite3_step(q) == SQLITE_ROW) {
             double &s = share[reinterpret_cast<const char *>(sqlite3_column_text(q, 0))];
             s = s * (100.0 - sqlite3_column_double(q, 1)) / 100.0;
@@ -153,10 +157,12 @@ void RecomputeSoldFloor(benchmark::State &state)
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *u = nullptr;
         sqlite3_prepare_v2(db, "UPDATE Omg SET NoSoldTotalt=? WHERE Recnum=?", -1, &u, nullptr);
-        sqlite3_prepare_v2(db, "SELECT Recnum, IDK, Utfall, NoSoldTotalt FROM Omg ORDER BY IDK, Rnum", -1, &q, nullptr);
+        sqlite3_prepare_v2(db,
+                           "SELECT Recnum, IDK, Utfall, NoSoldTotalt FROM Omg ORDER BY IDK, Rnum",
+                           -1, &q, nullptr);
         while (sqlite3_step(q) == SQLITE_ROW) {
-            const double value = share[reinterpret_cast<const char *>(sqlite3_column_text(q, 1))] *
-                                 sqlite3_column_double(q, 2) / 100.0;
+            const double value = share[reinterpret_cast<const char *>(sqlite3_column_text(q, 1))]
+                                 * sqlite3_column_double(q, 2) / 100.0;
             sqlite3_bind_double(u, 1, value);
             sqlite3_bind_int64(u, 2, sqlite3_column_int64(q, 0));
             sqlite3_step(u);

@@ -84,7 +84,10 @@ test::FixturePlan &Plan(int Batches)
         const QString code = QStringLiteral("K%1").arg(c);
         p->AddCrop({.HGrupp = group, .IDK = code, .Namn = QStringLiteral("Kultur %1").arg(c)});
         for (int r = 1; r <= kRowsPerCrop; ++r)
-            p->AddWorkRow({.HGrupp = group, .IDK = code, .RadNr = r, .Skord = r == kRowsPerCrop ? 100.0 : 0.0});
+            p->AddWorkRow({.HGrupp = group,
+                           .IDK = code,
+                           .RadNr = r,
+                           .Skord = r == kRowsPerCrop ? 100.0 : 0.0});
     }
     for (int b = 1; b <= Batches; ++b) {
         const int c = 1 + b % kCrops;
@@ -122,8 +125,8 @@ void LoadPlan()
 
 bool LoadedWhole(int Batches)
 {
-    return BatchCount == Batches && CropCount == kCrops && Gnd.GN[kGNProducts].N == kProducts &&
-           Gnd.GN[kGNHouses].N == kHouses && TimeAxisCount() == kPeriods;
+    return BatchCount == Batches && CropCount == kCrops && Gnd.GN[kGNProducts].N == kProducts
+           && Gnd.GN[kGNHouses].N == kHouses && TimeAxisCount() == kPeriods;
 }
 
 void Load(benchmark::State &state, int Batches)
@@ -222,7 +225,8 @@ void ReadEveryBatchFloor(benchmark::State &state, int Batches)
         keys.push_back({BatchList[i].Recnum, BatchList[i].HGrupp.trimmed().toUtf8(),
                         BatchList[i].IDK.trimmed().toUtf8(), BatchList[i].IDP.trimmed().toUtf8()});
     auto text = [](sqlite3_stmt *stmt, int i, const QByteArray &value) {
-        sqlite3_bind_text(stmt, i, value.constData(), static_cast<int>(value.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, i, value.constData(), static_cast<int>(value.size()),
+                          SQLITE_STATIC);
     };
     for (auto _ : state) {
         std::int64_t sum = 0;
@@ -246,7 +250,8 @@ void ReadEveryBatchFloor(benchmark::State &state, int Batches)
 // The figures beside their floors, with the goal of each ratio.
 void PrintTable(const test::FloorReporter &reporter)
 {
-    std::printf("\n%-22s %8s %10s %10s %7s %6s\n", "figure", "batches", "time ms", "floor ms", "ratio", "goal");
+    std::printf("\n%-22s %8s %10s %10s %7s %6s\n", "figure", "batches", "time ms", "floor ms",
+                "ratio", "goal");
     const struct {
         const char *figure;
         double goal;
@@ -258,8 +263,8 @@ void PrintTable(const test::FloorReporter &reporter)
             const auto floor = reporter.ms.find(f.figure + std::string("Floor") + size);
             if (t == reporter.ms.end() || floor == reporter.ms.end() || floor->second <= 0)
                 continue;
-            std::printf("%-22s %8d %10.1f %10.1f %7.2f %6.1f\n", f.figure, n, t->second, floor->second,
-                        t->second / floor->second, f.goal);
+            std::printf("%-22s %8d %10.1f %10.1f %7.2f %6.1f\n", f.figure, n, t->second,
+                        floor->second, t->second / floor->second, f.goal);
         }
 }
 
@@ -272,8 +277,10 @@ int main(int argc, char **argv)
     // Grouped by size, so that each plan is built once.
     for (int n : kSizes) {
         const std::string size = "/" + std::to_string(n);
-        benchmark::RegisterBenchmark(("Load" + size).c_str(), Load, n)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("LoadFloor" + size).c_str(), LoadFloor, n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Load" + size).c_str(), Load, n)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LoadFloor" + size).c_str(), LoadFloor, n)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("ReadEveryBatch" + size).c_str(), ReadEveryBatch, n)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("ReadEveryBatchFloor" + size).c_str(), ReadEveryBatchFloor, n)

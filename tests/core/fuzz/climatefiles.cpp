@@ -2,8 +2,8 @@
 // ".PTT" file of a climate folder, then fills time-axis rows of every kind
 // of plan from what was read. A file is either refused or read whole; no
 // value read or filled is out of range.
-#include "core/planfile/planheader.h"
 #include "core/time/climatefiles.h"
+#include "core/planfile/planheader.h"
 #include "platform/ui/messagebox.h"
 
 #include <QDir>
@@ -32,8 +32,8 @@ void WriteFile(const QString &path, const QByteArray &bytes)
 
 bool Finite(const brumeo::TimeAxisType &t)
 {
-    return std::isfinite(t.YtterTemp) && std::isfinite(t.MedelMax) && std::isfinite(t.MedelMin) &&
-           std::isfinite(t.SolkWh);
+    return std::isfinite(t.YtterTemp) && std::isfinite(t.MedelMax) && std::isfinite(t.MedelMin)
+           && std::isfinite(t.SolkWh);
 }
 
 } // namespace
@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     ClimatePttContent ptt;
     if (ParseClimatePtt(bytes, ptt, problem))
-        Check(ptt.Rows.size() <= std::size_t(MaxClimateRows) && ptt.PeriodsPerYear >= 0 &&
-              ptt.PeriodsPerYear <= 65535);
+        Check(ptt.Rows.size() <= std::size_t(MaxClimateRows) && ptt.PeriodsPerYear >= 0
+              && ptt.PeriodsPerYear <= 65535);
 
     Gnd = GndType{};
     ResetClimateTable();

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the plan header reader as the open plan's header
 // file, then checks that a header read that way writes back unchanged.
-#include "core/planfile/fileerror.h"
 #include "core/planfile/planheader.h"
+#include "core/planfile/fileerror.h"
 
 #include <QDir>
 #include <QFile>

@@ -41,8 +41,8 @@ test::FixturePlan &Plan()
     addCrop(QStringLiteral("BIG"), kRows);
     for (int c = 1; c <= kOtherCrops; ++c)
         addCrop(QStringLiteral("K%1").arg(c), kOtherRows);
-    const int odl = p.AddTemplate({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("BIG"),
-                                   .Start = 1, .Slut = kRows});
+    const int odl = p.AddTemplate(
+        {.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("BIG"), .Start = 1, .Slut = kRows});
     for (int r = 1; r <= kRows; ++r)
         p.AddTemplateRow(odl, QStringLiteral("1"), QStringLiteral("BIG"), r, 1, 53);
     for (int b = 1; b <= kBatches; ++b) {
@@ -53,7 +53,8 @@ test::FixturePlan &Plan()
         spec.TmSStart = QStringLiteral("2011-010");
         spec.TmSSlut = QStringLiteral("2011-040");
         for (int r = 1; r <= (big ? kRows : kOtherRows); ++r)
-            spec.RowTimes.push_back(QStringLiteral("2011-%1").arg(10 + r % 30, 3, 10, QLatin1Char('0')));
+            spec.RowTimes.push_back(
+                QStringLiteral("2011-%1").arg(10 + r % 30, 3, 10, QLatin1Char('0')));
         p.AddBatch(spec);
     }
     p.Conn().execute(QStringLiteral("UPDATE OmgRad SET RefRad = RadNr"));
@@ -86,17 +87,29 @@ void BM_FloorRawRenumberingInAndOut(benchmark::State &state)
         Transaction tx(conn);
         for (const char *table : {"ArbRad", "OmgRad", "OdlRad"}) {
             const QString t = QString::fromLatin1(table);
-            conn.execute(QStringLiteral("UPDATE %1 SET RadNr = -(RadNr + 1) WHERE HGrupp='1' AND IDK='BIG'").arg(t));
-            conn.execute(QStringLiteral("UPDATE %1 SET RadNr = -RadNr WHERE HGrupp='1' AND IDK='BIG' AND RadNr < 0").arg(t));
+            conn.execute(
+                QStringLiteral("UPDATE %1 SET RadNr = -(RadNr + 1) WHERE HGrupp='1' AND IDK='BIG'")
+                    .arg(t));
+            conn.execute(
+                QStringLiteral(
+                    "UPDATE %1 SET RadNr = -RadNr WHERE HGrupp='1' AND IDK='BIG' AND RadNr < 0")
+                    .arg(t));
         }
-        conn.execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, RefRad, TmSTPkt)"
-                                    " SELECT Recnum, HGrupp, IDK, 0, 1, 1, '' FROM Omg"
-                                    " WHERE HGrupp='1' AND IDK='BIG'"));
-        conn.execute(QStringLiteral("DELETE FROM OmgRad WHERE HGrupp='1' AND IDK='BIG' AND RadNr = 1"));
+        conn.execute(QStringLiteral(
+            "INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, RefRad, TmSTPkt)"
+            " SELECT Recnum, HGrupp, IDK, 0, 1, 1, '' FROM Omg"
+            " WHERE HGrupp='1' AND IDK='BIG'"));
+        conn.execute(
+            QStringLiteral("DELETE FROM OmgRad WHERE HGrupp='1' AND IDK='BIG' AND RadNr = 1"));
         for (const char *table : {"ArbRad", "OmgRad", "OdlRad"}) {
             const QString t = QString::fromLatin1(table);
-            conn.execute(QStringLiteral("UPDATE %1 SET RadNr = -(RadNr - 1) WHERE HGrupp='1' AND IDK='BIG'").arg(t));
-            conn.execute(QStringLiteral("UPDATE %1 SET RadNr = -RadNr WHERE HGrupp='1' AND IDK='BIG' AND RadNr < 0").arg(t));
+            conn.execute(
+                QStringLiteral("UPDATE %1 SET RadNr = -(RadNr - 1) WHERE HGrupp='1' AND IDK='BIG'")
+                    .arg(t));
+            conn.execute(
+                QStringLiteral(
+                    "UPDATE %1 SET RadNr = -RadNr WHERE HGrupp='1' AND IDK='BIG' AND RadNr < 0")
+                    .arg(t));
         }
         tx.commit();
     }
@@ -110,7 +123,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     brumeo::Application app(argc, argv);
-    brumeo::SetMessageHandler([](const brumeo::MessageRequest &) { return brumeo::ModalResult::Yes; });
+    brumeo::SetMessageHandler(
+        [](const brumeo::MessageRequest &) { return brumeo::ModalResult::Yes; });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

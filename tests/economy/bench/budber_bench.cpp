@@ -36,13 +36,16 @@ test::FixturePlan &BudgetPlan()
         const QString konto = i == 1 ? QStringLiteral("3010") : QString::number(next += 10);
         Gnd.KalkRubKonto[i] = konto;
         if (i != 1)
-            p.Insert(QStringLiteral("Kontoplan"), {{"Konto", konto}, {"MomsRegel", 25}, {"KreditTid", 1}});
+            p.Insert(QStringLiteral("Kontoplan"),
+                     {{"Konto", konto}, {"MomsRegel", 25}, {"KreditTid", 1}});
     }
-    p.Insert(QStringLiteral("Kontoplan"), {{"Konto", "3010"}, {"Inbetalning", true}, {"MomsRegel", 25}, {"KreditTid", 1}});
+    p.Insert(QStringLiteral("Kontoplan"),
+             {{"Konto", "3010"}, {"Inbetalning", true}, {"MomsRegel", 25}, {"KreditTid", 1}});
     for (const char *konto : {"1910", "2611", "2641", "2650", "7299", "7510", "8413"})
         p.Insert(QStringLiteral("Kontoplan"), {{"Konto", konto}});
     while (p.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Kontoplan")).toInt() < 60)
-        p.Insert(QStringLiteral("Kontoplan"), {{"Konto", QString::number(next += 10)}, {"MomsRegel", 25}});
+        p.Insert(QStringLiteral("Kontoplan"),
+                 {{"Konto", QString::number(next += 10)}, {"MomsRegel", 25}});
     tx.commit();
     Gnd.KontoSkatt = QStringLiteral("7299");
     Gnd.KontoSociala = QStringLiteral("7510");
@@ -93,8 +96,8 @@ void BM_FloorBudgetRowsInPlainSqlite(benchmark::State &state)
     test::FixturePlan &p = BudgetPlan();
     sqlite3 *db = p.Conn().handle();
     sqlite3_stmt *update = nullptr;
-    sqlite3_prepare_v2(db, "UPDATE LikvBud SET Fakt = ?, Bet = ? WHERE TmSMonth = ? AND Konto = ?", -1, &update,
-                       nullptr);
+    sqlite3_prepare_v2(db, "UPDATE LikvBud SET Fakt = ?, Bet = ? WHERE TmSMonth = ? AND Konto = ?",
+                       -1, &update, nullptr);
     std::vector<std::pair<QByteArray, QByteArray>> rows;
     sqlite3_stmt *select = nullptr;
     sqlite3_prepare_v2(db, "SELECT TmSMonth, Konto FROM LikvBud", -1, &select, nullptr);

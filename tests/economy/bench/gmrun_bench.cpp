@@ -81,13 +81,14 @@ BENCHMARK(BM_InKalkOverTheUnchangedPlan)->Unit(benchmark::kMillisecond)->MinTime
 
 // The result columns a run writes.
 constexpr const char *kResultColumns[] = {
-    "TB", "NettoTB", "BruttoTB", "ArbetsSumma", "RelAvk", "Intakt", "IntaktExt", "NoSoldInPer",
-    "Pris1", "Pris2", "Proc1", "Arbete", "BransleKost", "BelysKost", "BelysnKWh", "BransleSumma",
-    "CO2Kost", "MaskinKost", "ArealSummaN", "ArealSummaB", "ArealSummaPer", "IngLager", "UtgLager",
-    "KrukKost", "JordKost", "GodselKost", "KemikalKost", "RetardKost", "BioBekKost", "UppbindKost",
-    "AnnatMatKost", "EtikettKost", "EmbKost", "PasKost", "FraktKost", "ForsKost", "DivforsKost",
-    "DrKapKost", "PlantKost", "RoyaltyKost", "OmgSpecKost", "NoSoldTotalt", "ResR3", "StartAnt",
-    "UtvTid", "BkTid"};
+    "TB",           "NettoTB",     "BruttoTB",      "ArbetsSumma",  "RelAvk",      "Intakt",
+    "IntaktExt",    "NoSoldInPer", "Pris1",         "Pris2",        "Proc1",       "Arbete",
+    "BransleKost",  "BelysKost",   "BelysnKWh",     "BransleSumma", "CO2Kost",     "MaskinKost",
+    "ArealSummaN",  "ArealSummaB", "ArealSummaPer", "IngLager",     "UtgLager",    "KrukKost",
+    "JordKost",     "GodselKost",  "KemikalKost",   "RetardKost",   "BioBekKost",  "UppbindKost",
+    "AnnatMatKost", "EtikettKost", "EmbKost",       "PasKost",      "FraktKost",   "ForsKost",
+    "DivforsKost",  "DrKapKost",   "PlantKost",     "RoyaltyKost",  "OmgSpecKost", "NoSoldTotalt",
+    "ResR3",        "StartAnt",    "UtvTid",        "BkTid"};
 
 // Every batch's row and rows read; with Write, its result columns written
 // as well (other values each time, so that every row changes).
@@ -104,9 +105,10 @@ void Floor(benchmark::State &state, bool Write)
         update += std::string(column) + " = ?, ";
     update.resize(update.size() - 2);
     update += " WHERE Recnum = ?";
-    const char *sql[] = {"SELECT * FROM Omg WHERE Recnum = ?",
-                         "SELECT * FROM OmgRad WHERE OmgRnum = ? ORDER BY OmgRnum, HGrupp, IDK, RadNr",
-                         update.c_str()};
+    const char *sql[] = {
+        "SELECT * FROM Omg WHERE Recnum = ?",
+        "SELECT * FROM OmgRad WHERE OmgRnum = ? ORDER BY OmgRnum, HGrupp, IDK, RadNr",
+        update.c_str()};
     sqlite3_stmt *stmts[3] = {};
     for (int i = 0; i < 3; ++i)
         sqlite3_prepare_v2(db, sql[i], -1, &stmts[i], nullptr);

@@ -7,9 +7,9 @@
 // program. That leak is suppressed below, so leak checking stays on for our
 // own code both per input and at exit; -detect_leaks=0 alone would still let
 // the check at exit fail the run.
+#include "lp/solver/solverscript.h"
 #include "lp/solver/solvermodel.h"
 #include "lp/solver/solverreport.h"
-#include "lp/solver/solverscript.h"
 
 #include <cstdint>
 #include <cstdlib>

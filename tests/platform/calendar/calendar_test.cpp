@@ -20,14 +20,15 @@ TEST(Calendar, DayNumbersAgreeWithQDateOverFiveCenturies)
         ASSERT_EQ(DayOfYear(jd), d.dayOfYear());
         int isoYear = 0;
         const int week = d.weekNumber(&isoYear);
-        ASSERT_EQ(IsoWeekOf(jd), (IsoWeekDate{isoYear, week})) << d.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(IsoWeekOf(jd), (IsoWeekDate{isoYear, week}))
+            << d.toString(Qt::ISODate).toStdString();
     }
 }
 
 TEST(Calendar, FixedPoints)
 {
     EXPECT_EQ(JulDay(2000, 1, 1), 2451545);
-    EXPECT_EQ(DayOfWeek(2451545), 5); // a Saturday
+    EXPECT_EQ(DayOfWeek(2451545), 5);    // a Saturday
     EXPECT_EQ(DayOfWeek(1993, 1, 1), 4); // a Friday
     EXPECT_EQ(DayOfYearToJulDay(2012, 60), JulDay(2012, 2, 29));
     EXPECT_EQ(DayOfYearToJulDay(2012, 366), JulDay(2012, 12, 31));
@@ -35,7 +36,10 @@ TEST(Calendar, FixedPoints)
 
 TEST(Calendar, LeapYearsAndMonthLengths)
 {
-    struct Case { int year; bool leap; };
+    struct Case {
+        int year;
+        bool leap;
+    };
     for (const Case c : {Case{1900, false}, Case{2000, true}, Case{2011, false}, Case{2012, true},
                          Case{2100, false}, Case{2400, true}}) {
         EXPECT_EQ(LeapYear(c.year), c.leap) << c.year;
@@ -65,16 +69,16 @@ TEST(Calendar, IsoWeeksInYearByRuleBeyondAnyTable)
 
 TEST(Calendar, IsoWeekMondays)
 {
-    struct Case { int year, week; CalendarDate monday; };
-    const Case cases[] = {
-        {2020, 1, {2019, 12, 30}},  // week 1 that starts in December
-        {2020, 53, {2020, 12, 28}},
-        {2021, 1, {2021, 1, 4}},
-        {2026, 1, {2025, 12, 29}},
-        {2026, 53, {2026, 12, 28}},
-        {2027, 1, {2027, 1, 4}},
+    struct Case {
+        int year, week;
+        CalendarDate monday;
     };
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        {2020, 1, {2019, 12, 30}}, // week 1 that starts in December
+        {2020, 53, {2020, 12, 28}}, {2021, 1, {2021, 1, 4}}, {2026, 1, {2025, 12, 29}},
+        {2026, 53, {2026, 12, 28}}, {2027, 1, {2027, 1, 4}},
+    };
+    for (const Case &c : cases) {
         const int monday = IsoWeekMonday(c.year, c.week);
         EXPECT_EQ(GetDate(monday), c.monday) << c.year << "-" << c.week;
         EXPECT_EQ(IsoWeekOf(monday), (IsoWeekDate{c.year, c.week}));
@@ -89,7 +93,7 @@ TEST(Calendar, EasterSundays)
         {1818, 3, 22}, {1943, 4, 25}, {2000, 4, 23}, {2008, 3, 23}, {2011, 4, 24},
         {2019, 4, 21}, {2024, 3, 31}, {2025, 4, 20}, {2038, 4, 25}, {2285, 3, 22},
     };
-    for (const CalendarDate& c : cases) {
+    for (const CalendarDate &c : cases) {
         EXPECT_EQ(GetEasterDate(c.Year), c) << c.Year;
         EXPECT_EQ(DayOfWeek(c.Year, c.Month, c.Day), 6) << c.Year;
     }

@@ -10,13 +10,16 @@ namespace {
 
 TEST(SummerTime, LastSundaysOfMarchAndOctober)
 {
-    struct Case { int year; CalendarDate start, end; };
+    struct Case {
+        int year;
+        CalendarDate start, end;
+    };
     const Case cases[] = {
         {2022, {2022, 3, 27}, {2022, 10, 30}},
         {2024, {2024, 3, 31}, {2024, 10, 27}},
         {2026, {2026, 3, 29}, {2026, 10, 25}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         EXPECT_EQ(GetDate(SummerTimeStartDay(c.year)), c.start);
         EXPECT_EQ(GetDate(SummerTimeEndDay(c.year)), c.end);
     }
@@ -41,7 +44,12 @@ TEST(SummerTime, SwitchesAtOneOClockGreenwichTime)
 
 TEST(SwedishDays, MovableAndFixedDaysByName)
 {
-    struct Case { CalendarDate date; const char* name; SwedishDayKind kind; bool flag; };
+    struct Case {
+        CalendarDate date;
+        const char *name;
+        SwedishDayKind kind;
+        bool flag;
+    };
     const Case cases[] = {
         {{2024, 1, 1}, "Nyårsdagen", SwedishDayKind::PublicHoliday, true},
         {{2024, 1, 6}, "Trettondedag jul", SwedishDayKind::PublicHoliday, false},
@@ -66,7 +74,7 @@ TEST(SwedishDays, MovableAndFixedDaysByName)
         {{2004, 5, 31}, "Annandag pingst", SwedishDayKind::PublicHoliday, false},
         {{2004, 6, 6}, "Sveriges nationaldag", SwedishDayKind::FlagDay, true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const int day = JulDay(c.date.Year, c.date.Month, c.date.Day);
         const auto days = SwedishDays(day);
         ASSERT_EQ(days.size(), 1u) << c.name << " " << c.date.Year;

@@ -12,20 +12,27 @@ constexpr double StockholmLat = 59.33;
 constexpr double StockholmLon = 18.05;
 constexpr double OneMinute = 1.0 / 60.0;
 
-double Hm(int h, int m) { return h + m / 60.0; }
+double Hm(int h, int m)
+{
+    return h + m / 60.0;
+}
 
 // Published almanac times for Stockholm in local clock time (summer time in
 // June), rounded to the minute, and the published day lengths (18 h 37 min
 // at midsummer, 6 h 5 min at midwinter). Tolerance: 2 minutes.
 TEST(Sun, StockholmMidsummerAndMidwinterAgainstPublishedTimes)
 {
-    struct Case { int y, m, d; double zone, rise, set, length; };
+    struct Case {
+        int y, m, d;
+        double zone, rise, set, length;
+    };
     const Case cases[] = {
         {2022, 6, 21, 2.0, Hm(3, 30), Hm(22, 8), Hm(18, 37)},
         {2022, 12, 21, 1.0, Hm(8, 43), Hm(14, 48), Hm(6, 5)},
     };
-    for (const Case& c : cases) {
-        const SunInfo sun = ComputeSunInfo(JulDay(c.y, c.m, c.d), StockholmLat, StockholmLon, c.zone);
+    for (const Case &c : cases) {
+        const SunInfo sun =
+            ComputeSunInfo(JulDay(c.y, c.m, c.d), StockholmLat, StockholmLon, c.zone);
         ASSERT_EQ(sun.Kind, SunDayKind::Normal);
         EXPECT_NEAR(sun.Rise, c.rise, 2 * OneMinute) << c.m;
         EXPECT_NEAR(sun.Set, c.set, 2 * OneMinute) << c.m;

@@ -73,7 +73,7 @@ TEST_F(ChartTest, NegativeStackedValueHangsDownFromTheStack)
     BarSeries *used = chart.AddBarSeries();
     BarSeries *free = chart.AddBarSeries();
     used->Stacking = free->Stacking = BarStacking::Stacked;
-    used->AddXY(1, 120);  // more booked than the house holds
+    used->AddXY(1, 120); // more booked than the house holds
     free->AddXY(1, -20);
     chart.LeftAxis().SetMinMax(0, 100);
     layout();
@@ -188,7 +188,8 @@ TEST_F(ChartTest, FixedRangeWithIncrementGivesThoseLabels)
     chart.LeftAxis().Increment = 10000;
     layout();
     const QChar nbsp(0x00A0);
-    const QStringList expected = {QStringLiteral("0"), QString(QStringLiteral("10 000")).replace(' ', nbsp),
+    const QStringList expected = {QStringLiteral("0"),
+                                  QString(QStringLiteral("10 000")).replace(' ', nbsp),
                                   QString(QStringLiteral("20 000")).replace(' ', nbsp),
                                   QString(QStringLiteral("30 000")).replace(' ', nbsp),
                                   QString(QStringLiteral("40 000")).replace(' ', nbsp),
@@ -261,7 +262,7 @@ TEST_F(ChartTest, NextLabelCallbackCanAskForASingleLabel)
     std::vector<int> asked;
     chart.OnGetNextAxisLabel = [&](ChartAxis &axis, int index, double &value, bool &stop) {
         if (&axis != &chart.LeftAxis())
-            return;  // other axes keep their own labels
+            return; // other axes keep their own labels
         asked.push_back(index);
         value = 0;
         stop = true;
@@ -306,7 +307,7 @@ TEST_F(ChartTest, DateAxisStepsInDaysAndFormatsDates)
     ASSERT_FALSE(bottom.Labels().empty());
     EXPECT_EQ(bottom.Labels().front().Text, QStringLiteral("2012-04-01"));
     EXPECT_EQ(bottom.Labels()[1].Text, QStringLiteral("2012-04-08"));
-    EXPECT_EQ(bottom.Labels().size(), 9u);  // 1 April + 8 weeks, within 60 days
+    EXPECT_EQ(bottom.Labels().size(), 9u); // 1 April + 8 weeks, within 60 days
     EXPECT_EQ(days.front(), 92);           // 1 April of a leap year
     EXPECT_EQ(ChartValueToDate(DateToChartValue(first)), first);
     saveImage(chart, "chart_date_axis");
@@ -317,7 +318,7 @@ TEST_F(ChartTest, OverlappingLabelsAreNotShown)
     LineSeries *line = chart.AddLineSeries();
     line->AddXY(0, 0);
     line->AddXY(1000, 1);
-    chart.BottomAxis().Increment = 1;  // a label every 0.6 pixels
+    chart.BottomAxis().Increment = 1; // a label every 0.6 pixels
     layout();
     const auto &labels = chart.BottomAxis().Labels();
     EXPECT_EQ(labels.size(), 1001u);
@@ -392,7 +393,7 @@ TEST_F(ChartTest, SeriesOnBothHorizontalAxesShowTheTopAxis)
     EXPECT_TRUE(chart.RightAxis().IsDrawn());
     EXPECT_DOUBLE_EQ(chart.TopAxis().RangeMinimum(), 1.0);
     EXPECT_DOUBLE_EQ(chart.TopAxis().RangeMaximum(), 9.0);
-    ASSERT_EQ(chart.TopAxis().Labels().size(), 4u);  // at multiples of the increment
+    ASSERT_EQ(chart.TopAxis().Labels().size(), 4u); // at multiples of the increment
     EXPECT_DOUBLE_EQ(chart.TopAxis().Labels().front().Value, 2.0);
     EXPECT_LT(chart.TopAxis().AxisPosition(), chart.BottomAxis().AxisPosition());
 
@@ -428,7 +429,7 @@ TEST_F(ChartTest, HiddenLabelsAreNeitherShownNorAskedFor)
     layout();
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(shownTexts(chart.LeftAxis()).isEmpty());
-    EXPECT_FALSE(chart.LeftAxis().Labels().empty());  // still there for ticks and grid
+    EXPECT_FALSE(chart.LeftAxis().Labels().empty()); // still there for ticks and grid
     EXPECT_LT(chart.PlotRect().left(), leftWithLabels);
 }
 
@@ -455,7 +456,7 @@ TEST_F(ChartTest, RemovingASeriesKeepsTheOthers)
     a->AddXY(1, 500);
     c->AddXY(1, 5);
     b->AddXY(1, 50);
-    EXPECT_NE(a->Color, c->Color);  // palette colours in turn
+    EXPECT_NE(a->Color, c->Color); // palette colours in turn
     chart.RemoveSeries(a);
     ASSERT_EQ(chart.SeriesCount(), 2);
     EXPECT_EQ(chart.Series(0), b);
@@ -533,7 +534,7 @@ TEST_F(ChartTest, LegendListsOnlySeriesThatAskForIt)
 
 TEST_F(ChartTest, EmptyOrDegenerateRangesStillMap)
 {
-    chart.LeftAxis().SetMinMax(0, 0);  // no houses: the value axis runs from 0 to 0
+    chart.LeftAxis().SetMinMax(0, 0); // no houses: the value axis runs from 0 to 0
     layout();
     EXPECT_TRUE(std::isfinite(chart.LeftAxis().CalcPosValue(5)));
     EXPECT_NEAR(chart.LeftAxis().CalcPosValue(0), chart.PlotRect().bottom(), 1e-9);
@@ -542,5 +543,5 @@ TEST_F(ChartTest, EmptyOrDegenerateRangesStillMap)
     EXPECT_FALSE(chart.RenderToImage(kSize).isNull());
 }
 
-}  // namespace
-}  // namespace brumeo
+} // namespace
+} // namespace brumeo

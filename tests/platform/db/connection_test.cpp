@@ -44,11 +44,13 @@ TEST_F(ConnectionTest, ForeignKeysAreEnforced)
 TEST_F(ConnectionTest, ValuesAreBoundNeverPasted)
 {
     const QString hostile = QStringLiteral("x'); DROP TABLE Hus; --");
-    conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES (:ID, :Namn)"),
-                 {{QStringLiteral(":ID"), QStringLiteral("G1")}, {QStringLiteral(":Namn"), hostile}});
+    conn.execute(
+        QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES (:ID, :Namn)"),
+        {{QStringLiteral(":ID"), QStringLiteral("G1")}, {QStringLiteral(":Namn"), hostile}});
     EXPECT_TRUE(conn.tableExists(QStringLiteral("Hus")));
-    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT Namn FROM HusGrupp WHERE ID=?"), {"g1"}).toString(),
-              hostile);
+    EXPECT_EQ(
+        conn.queryValue(QStringLiteral("SELECT Namn FROM HusGrupp WHERE ID=?"), {"g1"}).toString(),
+        hostile);
     // Every integer type binds as a number.
     const std::int64_t big = 5000000000;
     const std::size_t small = 2;
@@ -68,8 +70,7 @@ TEST_F(ConnectionTest, TransactionRolledBackByException)
         conn.execute(QStringLiteral("UPDATE Hus SET Nr = Nr + 10"));
         addHouse(2, QStringLiteral("B"));
         throw std::runtime_error("half-way failure");
-    } catch (const std::runtime_error &) {
-    }
+    } catch (const std::runtime_error &) {}
     EXPECT_EQ(count(QStringLiteral("Hus")), 1);
     EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT Nr FROM Hus")).toInt(), 1);
     EXPECT_EQ(conn.transactionDepth(), 0);

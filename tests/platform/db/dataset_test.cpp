@@ -131,10 +131,8 @@ TEST_F(DatasetTest, StoredRealsOutsideTheIntegerRangeAreErrorsNamingTableAndColu
         bool fitsLargeInt;
     };
     const Case cases[] = {
-        {"-1e300", false},
-        {"1e300", false},
-        {"9.3e18", false},
-        {"3e9", true}, // fits 64 bits, not 32
+        {"-1e300", false},     {"1e300", false},
+        {"9.3e18", false},     {"3e9", true}, // fits 64 bits, not 32
         {"-2147483649", true},
     };
     for (const Case &c : cases) {
@@ -202,8 +200,8 @@ TEST_F(DatasetTest, EachBeforeEventCanRefuse)
          DatasetState::Browse, 3},
         {"edit", &Dataset::BeforeEdit, noop, [](Dataset &d) { d.Edit(); }, DatasetState::Browse, 3},
         {"post", &Dataset::BeforePost, edit, [](Dataset &d) { d.Post(); }, DatasetState::Edit, 3},
-        {"cancel", &Dataset::BeforeCancel, edit, [](Dataset &d) { d.Cancel(); },
-         DatasetState::Edit, 3},
+        {"cancel", &Dataset::BeforeCancel, edit, [](Dataset &d) { d.Cancel(); }, DatasetState::Edit,
+         3},
         {"delete", &Dataset::BeforeDelete, noop, [](Dataset &d) { d.Delete(); },
          DatasetState::Browse, 3},
     };
@@ -259,7 +257,9 @@ TEST_F(DatasetTest, InsertInPlaceIsToldApartFromAppend)
         bool bof;
     };
     std::vector<Seen> before, after;
-    houses.BeforeInsert = [&](Dataset &d) { before.push_back({d.IsAppending(), d.Eof(), d.Bof()}); };
+    houses.BeforeInsert = [&](Dataset &d) {
+        before.push_back({d.IsAppending(), d.Eof(), d.Bof()});
+    };
     houses.AfterInsert = [&](Dataset &d) { after.push_back({d.IsAppending(), d.Eof(), d.Bof()}); };
 
     houses.Insert();
@@ -423,8 +423,9 @@ TEST_F(DatasetTest, DeletedRowIsGoneFromTableAndView)
 TEST_F(DatasetTest, LocateFindsTheFirstEqualValueOfAnyKind)
 {
     Dataset d(&conn);
-    d.SetSQL(QStringLiteral("SELECT 5 AS K UNION ALL SELECT 5.5 UNION ALL SELECT ' Ros ' UNION ALL "
-                            "SELECT 'ÅSA' UNION ALL SELECT NULL UNION ALL SELECT -3 UNION ALL SELECT 'ros'"));
+    d.SetSQL(QStringLiteral(
+        "SELECT 5 AS K UNION ALL SELECT 5.5 UNION ALL SELECT ' Ros ' UNION ALL "
+        "SELECT 'ÅSA' UNION ALL SELECT NULL UNION ALL SELECT -3 UNION ALL SELECT 'ros'"));
     d.Open();
     const struct {
         QVariant value;
@@ -453,7 +454,8 @@ TEST_F(DatasetTest, LocateOnTwoFieldsAndLookup)
     openThree();
     conn.execute(QStringLiteral("UPDATE Hus SET Namn='Tvilling'"));
     houses.Requery();
-    EXPECT_TRUE(houses.Locate(QStringLiteral("Namn;ID"), {QStringLiteral("tvilling "), QStringLiteral("C")}));
+    EXPECT_TRUE(houses.Locate(QStringLiteral("Namn;ID"),
+                              {QStringLiteral("tvilling "), QStringLiteral("C")}));
     EXPECT_EQ(houses.RecNo(), 3);
     EXPECT_FALSE(houses.Locate(QStringLiteral("Namn;Nr"), {QStringLiteral("Tvilling"), 7}));
     EXPECT_EQ(houses.RecNo(), 3) << "a failed locate keeps the cursor";
@@ -478,7 +480,8 @@ TEST_F(DatasetTest, LocateOnTwoFieldsAndLookup)
     houses.Insert();
     houses.FieldByName(QStringLiteral("Nr")).SetAsInteger(1);
     houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
-    EXPECT_TRUE(houses.Lookup(QStringLiteral("ID"), {QStringLiteral("N")}, QStringLiteral("Nr")).isValid());
+    EXPECT_TRUE(
+        houses.Lookup(QStringLiteral("ID"), {QStringLiteral("N")}, QStringLiteral("Nr")).isValid());
     EXPECT_TRUE(houses.Locate(QStringLiteral("ID"), QStringLiteral("B")));
     EXPECT_EQ(houses.RecNo(), 3);
     EXPECT_TRUE(houses.Locate(QStringLiteral("Nr"), 1));
@@ -502,11 +505,12 @@ TEST_F(DatasetTest, CalculatedAndLookupFields)
     EXPECT_DOUBLE_EQ(doubled.AsFloat(), 200.0);
 
     conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES ('G1', 'Grupp')"));
-    conn.execute(QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G1', 3), ('G1', 1), ('G1', 7)"));
+    conn.execute(QStringLiteral(
+        "INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G1', 3), ('G1', 1), ('G1', 7)"));
     Dataset members(&conn);
-    Field &houseId = members.AddLookupField(QStringLiteral("HusID"), FieldType::String,
-                                            QStringLiteral("HusNr"), &houses,
-                                            QStringLiteral("Nr"), QStringLiteral("ID"), 3);
+    Field &houseId =
+        members.AddLookupField(QStringLiteral("HusID"), FieldType::String, QStringLiteral("HusNr"),
+                               &houses, QStringLiteral("Nr"), QStringLiteral("ID"), 3);
     members.SetSQL(QStringLiteral("select * from HusGHus order by Recnum"));
     members.Open();
     EXPECT_EQ(houseId.AsString(), QStringLiteral("C"));
@@ -531,8 +535,8 @@ TEST_F(DatasetTest, CalculatedAndLookupFields)
 TEST_F(DatasetTest, MasterDetailFollowsMasterAndASwitchedSource)
 {
     conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES ('G1','Ett'),('G2','Två')"));
-    conn.execute(QStringLiteral(
-        "INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G1',1),('G1',2),('G2',3)"));
+    conn.execute(
+        QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G1',1),('G1',2),('G2',3)"));
     Dataset groups(&conn);
     groups.SetSQL(QStringLiteral("select * from HusGrupp order by ID"));
     groups.Open();
@@ -551,14 +555,16 @@ TEST_F(DatasetTest, MasterDetailFollowsMasterAndASwitchedSource)
     members.Append();
     members.FieldByName(QStringLiteral("HusNr")).SetAsInteger(4);
     members.Post();
-    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT HusGID FROM HusGHus WHERE HusNr=4")).toString(),
-              QStringLiteral("G2"));
+    EXPECT_EQ(
+        conn.queryValue(QStringLiteral("SELECT HusGID FROM HusGHus WHERE HusNr=4")).toString(),
+        QStringLiteral("G2"));
 
     // A pending detail edit is posted when the master moves.
     members.Edit();
     members.FieldByName(QStringLiteral("Skala")).SetAsInteger(5);
     groups.First();
-    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT Skala FROM HusGHus WHERE HusNr=4")).toInt(), 5);
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT Skala FROM HusGHus WHERE HusNr=4")).toInt(),
+              5);
     EXPECT_EQ(members.RecordCount(), 2);
 
     // The source switched to another dataset over the same table.
@@ -615,7 +621,8 @@ TEST_F(DatasetTest, FilterSortAndBookmarks)
     houses.SetIndexFieldNames(QStringLiteral("YtaN"));
     EXPECT_EQ(houseIds(houses), QStringLiteral("B,C,a"));
 
-    houses.SetFilter([](Dataset &d) { return d.FieldByName(QStringLiteral("YtaN")).AsFloat() > 100; });
+    houses.SetFilter(
+        [](Dataset &d) { return d.FieldByName(QStringLiteral("YtaN")).AsFloat() > 100; });
     EXPECT_EQ(houseIds(houses), QStringLiteral("C,a"));
     houses.Next();
     EXPECT_TRUE(houses.GotoBookmark(mark));
@@ -737,8 +744,7 @@ TEST_F(DatasetTest, PostsInsideARolledBackTransactionAreUndone)
 namespace {
 
 // What a reader gives, as text: the value, or "error" when it throws.
-template <class Read>
-QString readingOf(Read read)
+template <class Read> QString readingOf(Read read)
 {
     try {
         return read();
@@ -755,7 +761,8 @@ QString readings(const Field &f)
         readingOf([&] { return QString::number(f.AsFloat(), 'g', 17); }),
         readingOf([&] { return QString::number(f.AsLargeInt()); }),
         readingOf([&] { return f.AsBoolean() ? QStringLiteral("true") : QStringLiteral("false"); }),
-    }.join(QLatin1Char(' '));
+    }
+        .join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -766,11 +773,11 @@ QString readings(const Field &f)
 TEST_F(DatasetTest, ReadersGiveTheSameForEveryKindOfStoredCell)
 {
     SwedishFormatGuard swedish;
-    conn.execute(QStringLiteral(
-        "CREATE TABLE Mix (Recnum INTEGER PRIMARY KEY, F NUMERIC, I INTEGER, S VARCHAR(8), B BOOLEAN)"));
+    conn.execute(QStringLiteral("CREATE TABLE Mix (Recnum INTEGER PRIMARY KEY, F NUMERIC, I "
+                                "INTEGER, S VARCHAR(8), B BOOLEAN)"));
     struct Case {
         const char *column;
-        const char *stored; // SQL literal
+        const char *stored;   // SQL literal
         const char *expected; // IsNull AsString AsFloat AsLargeInt AsBoolean
     };
     const Case cases[] = {
@@ -778,12 +785,14 @@ TEST_F(DatasetTest, ReadersGiveTheSameForEveryKindOfStoredCell)
         {"I", "NULL", "null '' 0 0 false"},
         {"S", "NULL", "null '' 0 0 false"},
         {"B", "NULL", "null '' 0 0 false"},
-        {"F", "5", "value '5' 5 5 true"},          // an integer kept in a real column
-        {"F", "2.5", "value '2,5' 2.5 2 true"},    // halves go to the even integer
-        {"F", "9007199254740993", "value '9,00719925474099E15' 9007199254740992 9007199254740992 true"},
+        {"F", "5", "value '5' 5 5 true"},       // an integer kept in a real column
+        {"F", "2.5", "value '2,5' 2.5 2 true"}, // halves go to the even integer
+        {"F", "9007199254740993",
+         "value '9,00719925474099E15' 9007199254740992 9007199254740992 true"},
         {"F", "'12,5'", "value '12,5' 12.5 error error"},
         {"I", "7", "value '7' 7 7 true"},
-        {"I", "9007199254740993", "value '9007199254740993' 9007199254740992 9007199254740993 true"},
+        {"I", "9007199254740993",
+         "value '9007199254740993' 9007199254740992 9007199254740993 true"},
         {"I", "-3.5", "value '-3,5' -3.5 -4 true"}, // a real kept in an integer column
         {"I", "'x'", "value 'x' error error error"},
         {"S", "'ab   '", "value 'ab' error error error"},

@@ -18,7 +18,8 @@ namespace {
 QString storedHouses(Connection &conn)
 {
     return conn
-        .queryValue(QStringLiteral("SELECT group_concat(Nr || ID, ',') FROM (SELECT Nr, ID FROM Hus ORDER BY Nr)"))
+        .queryValue(QStringLiteral(
+            "SELECT group_concat(Nr || ID, ',') FROM (SELECT Nr, ID FROM Hus ORDER BY Nr)"))
         .toString();
 }
 
@@ -60,7 +61,8 @@ protected:
             d.HoldChangesUntilPost();
             Field &nr = d.FieldByName(QStringLiteral("Nr"));
             place_ = nr.AsInteger();
-            conn.execute(QStringLiteral("UPDATE HusGHus SET HusNr = HusNr + 1 WHERE HusNr >= ?"), {place_});
+            conn.execute(QStringLiteral("UPDATE HusGHus SET HusNr = HusNr + 1 WHERE HusNr >= ?"),
+                         {place_});
             for (d.Last(); !d.Bof() && nr.AsInteger() >= place_; d.Prior()) {
                 d.Edit();
                 nr.SetAsInteger(nr.AsInteger() + 1);
@@ -117,7 +119,8 @@ TEST_F(PendingRowTest, InsertBetweenEndsWholeOrNotAtAllOnEveryPath)
         {"cancel", [](Dataset &d) { d.Cancel(); }, "1A,2B,3C", "3", true},
         {"delete of the new row", [](Dataset &d) { d.Delete(); }, "1A,2B,3C", "3", true},
         {"close", [](Dataset &d) { d.Close(); }, "1A,2B,3C", "3", true},
-        {"requery of an untouched row", [](Dataset &d) { d.Requery(); }, "1A,2B,3C", "3", true, true},
+        {"requery of an untouched row", [](Dataset &d) { d.Requery(); }, "1A,2B,3C", "3", true,
+         true},
         {"destruction", [this](Dataset &) { houses.reset(); }, "1A,2B,3C", "3", false},
     };
     for (const Path &path : paths) {
@@ -129,7 +132,8 @@ TEST_F(PendingRowTest, InsertBetweenEndsWholeOrNotAtAllOnEveryPath)
         path.end(*houses);
         EXPECT_EQ(storedHouses(conn), QLatin1String(path.houses));
         EXPECT_EQ(membership(), QLatin1String(path.member));
-        EXPECT_EQ(log.contains(QStringLiteral("AfterCancel")), path.cancelEvents) << log.join(' ').toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("AfterCancel")), path.cancelEvents)
+            << log.join(' ').toStdString();
         EXPECT_EQ(conn.transactionDepth(), 0);
         if (houses && houses->Active()) {
             EXPECT_EQ(houses->State(), DatasetState::Browse);
@@ -163,7 +167,8 @@ TEST_F(PendingRowTest, RefusalAfterTheRuleWroteUndoesItsChanges)
                  throw SilentAbort{};
              };
          }},
-        {"new-record rule", [](Dataset &d) { d.OnNewRecord = [](Dataset &) { throw SilentAbort{}; }; }},
+        {"new-record rule",
+         [](Dataset &d) { d.OnNewRecord = [](Dataset &) { throw SilentAbort{}; }; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,11 +246,15 @@ TEST_F(PendingRowTest, ClosingAMasterCancelsThePendingRowOfItsDetail)
         log.clear();
         EXPECT_NO_THROW(houses->Close());
         EXPECT_EQ(log.mid(0, 2), (QStringList{"member BeforeCancel", "member AfterCancel"}));
-        EXPECT_FALSE(log.contains(QStringLiteral("member BeforePost"))) << log.join(' ').toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("member BeforePost")))
+            << log.join(' ').toStdString();
         EXPECT_EQ(members.State(), DatasetState::Browse);
         EXPECT_EQ(members.RecordCount(), 0);
-        EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT COUNT(*) || '/' || IFNULL(MAX(Skala), '-') FROM HusGHus")).toString(),
-                  QStringLiteral("1/-"));
+        EXPECT_EQ(
+            conn.queryValue(QStringLiteral(
+                                "SELECT COUNT(*) || '/' || IFNULL(MAX(Skala), '-') FROM HusGHus"))
+                .toString(),
+            QStringLiteral("1/-"));
     }
 }
 

@@ -32,7 +32,8 @@ protected:
         addHouse(1, QStringLiteral("A"), 300);
         addHouse(2, QStringLiteral("B"), 100);
         addHouse(3, QStringLiteral("C"), 200);
-        conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES ('G1','Ett'),('G2','Två')"));
+        conn.execute(
+            QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES ('G1','Ett'),('G2','Två')"));
         conn.execute(QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G1',1),('G2',3)"));
         houses.SetSQL(QStringLiteral("select * from Hus order by Nr"));
         groups.SetSQL(QStringLiteral("select * from HusGrupp order by ID"));
@@ -108,7 +109,8 @@ TEST_F(RowViewTest, CalculatedFieldsFollowEachRowAndEveryChange)
         {"sort", [&] { houses.SetIndexFieldNames(QStringLiteral("YtaN")); }, "1B,2C,3A"},
         {"filter",
          [&] {
-             houses.SetFilter([](Dataset &d) { return d.FieldByName(QStringLiteral("YtaN")).AsFloat() > 150; });
+             houses.SetFilter(
+                 [](Dataset &d) { return d.FieldByName(QStringLiteral("YtaN")).AsFloat() > 150; });
          },
          "1C,2A"},
         {"insert before the first",
@@ -121,7 +123,12 @@ TEST_F(RowViewTest, CalculatedFieldsFollowEachRowAndEveryChange)
          },
          "1N,2C,3A"},
         {"post", [&] { houses.Post(); }, "1N,2C,3A"},
-        {"delete", [&] { houses.First(); houses.Delete(); }, "1C,2A"},
+        {"delete",
+         [&] {
+             houses.First();
+             houses.Delete();
+         },
+         "1C,2A"},
         {"clear the filter", [&] { houses.ClearFilter(); }, "1B,2C,3A"},
     };
     for (const Step &step : steps) {
@@ -149,12 +156,13 @@ TEST_F(RowViewTest, LookupIntoADetailFindsTheRowsOfEveryMaster)
     DataSource groupSrc(&groups);
     members.SetMasterSource(&groupSrc, QStringLiteral("ID"), QStringLiteral("HusGID"));
     members.Open();
-    Field &memberOf = houses.AddLookupField(QStringLiteral("Grupp"), FieldType::String,
-                                            QStringLiteral("Nr"), &members,
-                                            QStringLiteral("HusNr"), QStringLiteral("HusGID"), 4);
+    Field &memberOf =
+        houses.AddLookupField(QStringLiteral("Grupp"), FieldType::String, QStringLiteral("Nr"),
+                              &members, QStringLiteral("HusNr"), QStringLiteral("HusGID"), 4);
     houses.Open();
     ASSERT_EQ(members.RecordCount(), 1) << "the detail shows the rows of G1 only";
-    members.SetFilter([](Dataset &d) { return d.FieldByName(QStringLiteral("HusNr")).AsInteger() > 5; });
+    members.SetFilter(
+        [](Dataset &d) { return d.FieldByName(QStringLiteral("HusNr")).AsInteger() > 5; });
     EXPECT_EQ(column(houses, memberOf), QStringLiteral("G1,,G2"));
 
     // New rows of the detail are found too.

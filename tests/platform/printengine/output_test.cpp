@@ -67,13 +67,19 @@ TEST(PdfOutput, TextsReadBackInOrderWithSwedishLettersAndBoxDrawing)
     const QString text = PdfText(pdf);
     ASSERT_FALSE(text.isEmpty()) << "pdftotext gave nothing";
     const QStringList want = {
-        "Produktionsplanering för Växthuset Åkerö", "Kultur", "Antal", "Pelargon räkning", "1 250",
-        QString::fromUtf8("┌────────┐"), "Sida två på tvären",
+        "Produktionsplanering för Växthuset Åkerö",
+        "Kultur",
+        "Antal",
+        "Pelargon räkning",
+        "1 250",
+        QString::fromUtf8("┌────────┐"),
+        "Sida två på tvären",
     };
     qsizetype at = 0;
     for (const QString &w : want) {
         const qsizetype found = text.indexOf(w, at);
-        EXPECT_GE(found, 0) << w.toStdString() << " missing or out of order in:\n" << text.toStdString();
+        EXPECT_GE(found, 0) << w.toStdString() << " missing or out of order in:\n"
+                            << text.toStdString();
         if (found >= 0)
             at = found + w.size();
     }
@@ -99,7 +105,8 @@ TEST(PageRendering, TextIsDrawnInsideItsObject)
     engine.WriteBox(200, 200, -600, -100, "Bana 1");
     const PrintPage &page = engine.Document()->pages.front();
 
-    QImage image(int(page.width / 5), int(page.height / 5), QImage::Format_RGB32); // 2 units a pixel... 0.5 px
+    QImage image(int(page.width / 5), int(page.height / 5),
+                 QImage::Format_RGB32); // 2 units a pixel... 0.5 px
     image.fill(Qt::white);
     {
         QPainter painter(&image);

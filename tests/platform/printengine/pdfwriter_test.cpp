@@ -82,7 +82,8 @@ TEST(StandardFontPdf, CrossReferencePointsAtEveryObject)
     EXPECT_TRUE(bytes.contains("/Size " + QByteArray::number(count) + " "));
     for (int n = 1; n < count; ++n) {
         const qsizetype offset = lines[2 + n].left(10).toLongLong();
-        EXPECT_TRUE(bytes.mid(offset).startsWith(QByteArray::number(n) + " 0 obj\n")) << "object " << n;
+        EXPECT_TRUE(bytes.mid(offset).startsWith(QByteArray::number(n) + " 0 obj\n"))
+            << "object " << n;
     }
 }
 
@@ -184,7 +185,8 @@ TEST(StandardFontPdf, APictureOnEveryPageIsStoredOnce)
     ASSERT_EQ(p.exitCode(), 0);
     // Header lines, then one line per page showing the picture, each naming
     // the image object it draws.
-    QStringList rows = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+    QStringList rows =
+        QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
     ASSERT_EQ(rows.size(), 3);
     QSet<QString> objects;
     for (const QString &row : rows) {

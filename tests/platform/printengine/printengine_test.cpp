@@ -49,18 +49,12 @@ TEST(PrintEngineErrors, EveryOperationNeedsAnOpenDocument)
 {
     PrintEngine engine(std::make_shared<RecordingBackend>());
     const std::vector<std::function<void()>> ops = {
-        [&] { engine.CloseDoc(); },
-        [&] { engine.Write(0, 0, -10, -10, "a"); },
-        [&] { engine.Print(0, 0, "a"); },
-        [&] { engine.RenderPrint(0, 0, "a"); },
-        [&] { engine.PageBreak(); },
-        [&] { engine.SetFont("Arial", 8); },
-        [&] { engine.StoreSet(1); },
-        [&] { engine.nLeftMargin(10); },
-        [&] { (void)engine.nBottom(); },
-        [&] { engine.RefreshDoc(); },
-        [&] { engine.PrintDoc(false); },
-        [&] { engine.OpenProgressBar(); },
+        [&] { engine.CloseDoc(); },       [&] { engine.Write(0, 0, -10, -10, "a"); },
+        [&] { engine.Print(0, 0, "a"); }, [&] { engine.RenderPrint(0, 0, "a"); },
+        [&] { engine.PageBreak(); },      [&] { engine.SetFont("Arial", 8); },
+        [&] { engine.StoreSet(1); },      [&] { engine.nLeftMargin(10); },
+        [&] { (void)engine.nBottom(); },  [&] { engine.RefreshDoc(); },
+        [&] { engine.PrintDoc(false); },  [&] { engine.OpenProgressBar(); },
     };
     for (std::size_t i = 0; i < ops.size(); ++i)
         EXPECT_THROW(ops[i](), PrintEngineError) << "operation " << i;
@@ -108,12 +102,13 @@ TEST_F(EngineTest, CellsChainOnOneLineAndTheNextLineStartsBelow)
     engine.Write(PosPrevRight, PosPrevTop, -300, h, "b2");
 
     const double lh = -h;
-    struct Want { const char *text; PrintRect rect; };
+    struct Want {
+        const char *text;
+        PrintRect rect;
+    };
     const Want want[] = {
-        {"a1", {150, 500, 350, 500 + lh}},
-        {"a2", {350, 500, 650, 500 + lh}},
-        {"a3", {650, 500, 750, 500 + lh}},
-        {"b1", {150, 500 + lh, 350, 500 + 2 * lh}},
+        {"a1", {150, 500, 350, 500 + lh}},          {"a2", {350, 500, 650, 500 + lh}},
+        {"a3", {650, 500, 750, 500 + lh}},          {"b1", {150, 500 + lh, 350, 500 + 2 * lh}},
         {"b2", {350, 500 + lh, 650, 500 + 2 * lh}},
     };
     for (const Want &w : want) {
@@ -128,10 +123,13 @@ TEST_F(EngineTest, CellsChainOnOneLineAndTheNextLineStartsBelow)
 TEST_F(EngineTest, RightAndBottomResolveAsCodesSizesOrPositions)
 {
     engine.Write(300, 400, 700, 450, "prev");
-    struct Case { double r, b; PrintRect want; };
+    struct Case {
+        double r, b;
+        PrintRect want;
+    };
     const Case cases[] = {
-        {-250, -60, {1000, 1000, 1250, 1060}},          // negative: width and height
-        {1500, 1200, {1000, 1000, 1500, 1200}},         // absolute positions
+        {-250, -60, {1000, 1000, 1250, 1060}},  // negative: width and height
+        {1500, 1200, {1000, 1000, 1500, 1200}}, // absolute positions
         {PosRightMargin, PosPrevBottom, {1000, 1000, 2020, 450}},
         {PosPrevRight, PosPrevTop, {1000, 1000, 700, 400}},
         {PosLeftMargin, -1.5, {1000, 1000, 150, 1001.5}},
@@ -173,7 +171,7 @@ TEST_F(EngineTest, MeasuredLineHeightsFollowTheFontAndDriveTheLayout)
     const double h10 = -LineHeight();
     engine.RenderPrintBox(0, 0, "x");
     const double box10 = engine.nRenderHeight();
-    EXPECT_GT(h10, 30);  // a 10-point line is about 4 mm
+    EXPECT_GT(h10, 30); // a 10-point line is about 4 mm
     EXPECT_LT(h10, 60);
     EXPECT_DOUBLE_EQ(box10, h10 + 2 * BoxInsetY);
 
@@ -201,7 +199,8 @@ TEST_F(EngineTest, MeasuredLineHeightsFollowTheFontAndDriveTheLayout)
 TEST_F(EngineTest, TextWrapsInAFixedWidthBoxWithFreeHeight)
 {
     const double lh = -LineHeight();
-    const QString text = "Kommentar om kulturen som är alldeles för lång för en smal kolumn i listan";
+    const QString text =
+        "Kommentar om kulturen som är alldeles för lång för en smal kolumn i listan";
     engine.RenderWriteBox(0, 0, -300, PosFree, text);
     const double measured = engine.nRenderHeight();
     EXPECT_DOUBLE_EQ(engine.nRenderWidth(), 300);
@@ -371,7 +370,10 @@ TEST_F(EngineTest, ANewDocumentStartsWithTheEnginesStartingStyle)
 
 TEST(FontSubstitution, NamesMapToInstalledFaces)
 {
-    struct Case { const char *name; const char *family; };
+    struct Case {
+        const char *name;
+        const char *family;
+    };
     const Case cases[] = {
         {"Arial", "Liberation Sans"},
         {"arial narrow", "Liberation Sans Narrow"},
@@ -385,9 +387,9 @@ TEST(FontSubstitution, NamesMapToInstalledFaces)
 
 TEST(FontSubstitution, LineDrawCodesBecomeBoxDrawingCharacters)
 {
-    const QString codes = QString(QChar(0xDA)) + QChar(0xC2) + QChar(0xC4) + QChar(0xBF) + QChar(0xB3)
-        + QChar(0xC5) + QChar(0xC0) + QChar(0xC1) + QChar(0xD9) + QChar(0xC3) + QChar(0xB4) + QChar(0xF9)
-        + "A1 ";
+    const QString codes = QString(QChar(0xDA)) + QChar(0xC2) + QChar(0xC4) + QChar(0xBF)
+                          + QChar(0xB3) + QChar(0xC5) + QChar(0xC0) + QChar(0xC1) + QChar(0xD9)
+                          + QChar(0xC3) + QChar(0xB4) + QChar(0xF9) + "A1 ";
     EXPECT_EQ(MapLineDrawText(codes), QString::fromUtf8("┌┬─┐│┼└┴┘├┤∙A1 "));
 }
 
@@ -402,8 +404,15 @@ TEST(TextMeasuring, WidthsAgreeWithTheFontEngineWholeText)
         {"MS LineDraw", 8, false, false},
     };
     const QString texts[] = {
-        "Täcknings-", "(1 234 567)", "office fi fl", "AVWAToTa", "€ 12,50 Dygns·m²", "ÅÄÖ åäö",
-        QString::fromUtf8("┌──┐"), "Tab\there", QString::fromUtf8("été"),
+        "Täcknings-",
+        "(1 234 567)",
+        "office fi fl",
+        "AVWAToTa",
+        "€ 12,50 Dygns·m²",
+        "ÅÄÖ åäö",
+        QString::fromUtf8("┌──┐"),
+        "Tab\there",
+        QString::fromUtf8("été"),
     };
     QImage device(1, 1, QImage::Format_Mono);
     device.setDotsPerMeterX(100000);
@@ -414,7 +423,8 @@ TEST(TextMeasuring, WidthsAgreeWithTheFontEngineWholeText)
         for (const QString &text : texts) {
             // Twice: the second time from the cache.
             for (int round = 0; round < 2; ++round)
-                EXPECT_NEAR(measurer.TextWidth(text, font), metrics.horizontalAdvance(text) / 10.0, 1e-9)
+                EXPECT_NEAR(measurer.TextWidth(text, font), metrics.horizontalAdvance(text) / 10.0,
+                            1e-9)
                     << font.name.toStdString() << " " << text.toStdString();
         }
     }
@@ -423,7 +433,8 @@ TEST(TextMeasuring, WidthsAgreeWithTheFontEngineWholeText)
 TEST_F(EngineTest, LineDrawCellsOfOneCharacterLineUp)
 {
     engine.SetFont("MS LineDraw", 8);
-    const QString cells[] = {QString(QChar(0xB3)), QString(QChar(0xC4)), QString(QChar(0xC5)), "x", " "};
+    const QString cells[] = {QString(QChar(0xB3)), QString(QChar(0xC4)), QString(QChar(0xC5)), "x",
+                             " "};
     engine.Write(PosLeftMargin, 500, PosFree, PosFree, QString(QChar(0xDA)));
     double width = -1;
     for (const QString &c : cells) {

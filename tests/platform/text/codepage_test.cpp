@@ -43,9 +43,9 @@ struct CharCase {
 TEST(CodePage, Windows1252Characters)
 {
     const CharCase cases[] = {
-        {'A', u'A'},    {0x80, u'€'}, {0x8A, u'Š'}, {0x96, u'–'},  {0x99, u'™'},
-        {0xA0, 0x00A0}, {0xB0, u'°'}, {0xC5, u'Å'}, {0xC4, u'Ä'},  {0xD6, u'Ö'},
-        {0xE5, u'å'},   {0xE4, u'ä'}, {0xF6, u'ö'}, {0xB7, u'·'},  {0x81, 0x0081},
+        {'A', u'A'},    {0x80, u'€'},   {0x8A, u'Š'},   {0x96, u'–'},   {0x99, u'™'},
+        {0xA0, 0x00A0}, {0xB0, u'°'},   {0xC5, u'Å'},   {0xC4, u'Ä'},   {0xD6, u'Ö'},
+        {0xE5, u'å'},   {0xE4, u'ä'},   {0xF6, u'ö'},   {0xB7, u'·'},   {0x81, 0x0081},
         {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090}, {0x9D, 0x009D},
     };
     for (const auto &c : cases) {
@@ -58,8 +58,8 @@ TEST(CodePage, Windows1252Characters)
 TEST(CodePage, Oem850Characters)
 {
     const CharCase cases[] = {
-        {0x86, u'å'}, {0x84, u'ä'}, {0x94, u'ö'}, {0x8F, u'Å'}, {0x8E, u'Ä'},
-        {0x99, u'Ö'}, {0x82, u'é'}, {0xC4, u'─'}, {0xB3, u'│'}, {0xDB, u'█'},
+        {0x86, u'å'}, {0x84, u'ä'},   {0x94, u'ö'}, {0x8F, u'Å'}, {0x8E, u'Ä'},
+        {0x99, u'Ö'}, {0x82, u'é'},   {0xC4, u'─'}, {0xB3, u'│'}, {0xDB, u'█'},
         {0xD5, u'ı'}, {0xFF, 0x00A0}, {0x9C, u'£'}, {0xF8, u'°'},
     };
     for (const auto &c : cases) {
@@ -73,8 +73,10 @@ TEST(CodePage, Oem850Characters)
 TEST(CodePage, SwedishTextBetweenThePages)
 {
     const QString text = QStringLiteral("Växthus Åby, Öland");
-    EXPECT_EQ(ToCp1252(text), QByteArray("V\xE4xthus \xC5" "by, \xD6land"));
-    EXPECT_EQ(ToOem850(text), QByteArray("V\x84xthus \x8F" "by, \x99land"));
+    EXPECT_EQ(ToCp1252(text), QByteArray("V\xE4xthus \xC5"
+                                         "by, \xD6land"));
+    EXPECT_EQ(ToOem850(text), QByteArray("V\x84xthus \x8F"
+                                         "by, \x99land"));
     EXPECT_EQ(FromOem850(ToOem850(text)), text);
     EXPECT_EQ(FromCp1252(ToCp1252(text)), text);
 }

@@ -19,7 +19,8 @@ TEST_F(DateText, WritesTheShortDateAndTime)
     EXPECT_EQ(DateToStr(QDate(2012, 3, 1)), QStringLiteral("2012-03-01"));
     EXPECT_EQ(DateTimeToStr(QDateTime(QDate(2012, 3, 1), QTime(14, 5, 9))),
               QStringLiteral("2012-03-01 14:05:09"));
-    EXPECT_EQ(DateTimeToStr(QDateTime(QDate(2012, 3, 1), QTime(0, 0))), QStringLiteral("2012-03-01"));
+    EXPECT_EQ(DateTimeToStr(QDateTime(QDate(2012, 3, 1), QTime(0, 0))),
+              QStringLiteral("2012-03-01"));
 
     FormatSettings us = FormatSettings::Swedish();
     us.ShortDateFormat = QStringLiteral("M/d/yyyy");
@@ -32,10 +33,8 @@ TEST_F(DateText, ReadsDatesInTheOrderOfTheSettings)
         const char *text;
         QDate date;
     } good[] = {
-        {"2012-03-01", QDate(2012, 3, 1)},
-        {" 2012-3-1 ", QDate(2012, 3, 1)},
-        {"12-03-01", QDate(2012, 3, 1)},
-        {"2024-02-29", QDate(2024, 2, 29)},
+        {"2012-03-01", QDate(2012, 3, 1)}, {" 2012-3-1 ", QDate(2012, 3, 1)},
+        {"12-03-01", QDate(2012, 3, 1)},   {"2024-02-29", QDate(2024, 2, 29)},
         {"12-24", QDate(2012, 12, 24)}, // year left out: this year
     };
     for (const auto &c : good) {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <iomanip>
-#include <vector>
 #include <limits>
+#include <vector>
 
 namespace brumeo {
 namespace {
@@ -90,15 +90,17 @@ TEST_F(NumFormat, FloatToStrFTable)
 // agree, near rounding ties too.
 TEST_F(NumFormat, QuickAndDecimalRoutesOfFixedFormsAgree)
 {
-    std::vector<double> values = {0.125, 2.675, 1.005, 99.995, 0.0049999, 1234.5, 999999.995, 7e10 + 0.5,
-                                  1234567.0451, 0.3, 1.0 / 3.0, 2.0 / 3.0};
+    std::vector<double> values = {0.125,        2.675,  1.005,      99.995,
+                                  0.0049999,    1234.5, 999999.995, 7e10 + 0.5,
+                                  1234567.0451, 0.3,    1.0 / 3.0,  2.0 / 3.0};
     unsigned state = 12345;
     for (int i = 0; i < 4000; ++i) {
         state = state * 1103515245u + 12345u;
         const double whole = double(state % 10000000u);
         state = state * 1103515245u + 12345u;
         // Cents and half-cents as prices and sums come out, and arbitrary fractions.
-        const double fraction = i % 2 == 0 ? double(state % 2000u) / 2000.0 : double(state) / 4294967296.0;
+        const double fraction =
+            i % 2 == 0 ? double(state % 2000u) / 2000.0 : double(state) / 4294967296.0;
         values.push_back((i % 3 == 0 ? -1 : 1) * (whole / (1 + i % 4 * 333) + fraction));
     }
     for (const double v : values)
@@ -106,7 +108,8 @@ TEST_F(NumFormat, QuickAndDecimalRoutesOfFixedFormsAgree)
             for (const FloatFormat format : {FloatFormat::Fixed, FloatFormat::Number}) {
                 if (std::fabs(v) * std::pow(10.0, decimals) >= 1e11)
                     continue; // more digits than a precision of 12 keeps
-                ASSERT_EQ(FloatToStrF(v, format, 18, decimals), FloatToStrF(v, format, 12, decimals))
+                ASSERT_EQ(FloatToStrF(v, format, 18, decimals),
+                          FloatToStrF(v, format, 12, decimals))
                     << std::setprecision(17) << v << " with " << decimals << " decimals";
             }
 }
@@ -124,7 +127,8 @@ TEST_F(NumFormat, SeparatorsComeFromTheSettingsInUse)
     FormatSettings fs = FormatSettings::Swedish();
     fs.DecimalSeparator = QLatin1Char('.');
     fs.ThousandSeparator = QLatin1Char(',');
-    EXPECT_EQ(FloatToStrF(-1234567.5, FloatFormat::Number, 15, 1, fs), QStringLiteral("-1,234,567.5"));
+    EXPECT_EQ(FloatToStrF(-1234567.5, FloatFormat::Number, 15, 1, fs),
+              QStringLiteral("-1,234,567.5"));
     SetFormatSettings(fs);
     EXPECT_EQ(Format("%.2n", {1234.5}), QStringLiteral("1,234.50"));
 }
@@ -167,7 +171,9 @@ TEST_F(NumFormat, FormatTable)
         {"100%%", {}, "100%"},
         {"%1:s-%0:s", {"a", "b"}, "b-a"},
         {"%*d|", {4, 7}, "   7|"},
-        {"Talet måsta vara mellan %s och %s", {"0", "99,99"}, "Talet måsta vara mellan 0 och 99,99"},
+        {"Talet måsta vara mellan %s och %s",
+         {"0", "99,99"},
+         "Talet måsta vara mellan 0 och 99,99"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.format);
@@ -248,15 +254,33 @@ TEST_F(NumFormat, IntegerParsing)
         const char *text;
         int value;
     } good[] = {
-        {"42", 42}, {" 42", 42}, {"-7", -7}, {"+7", 7}, {"007", 7}, {"$1F", 31}, {"0x10", 16},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"42", 42},
+        {" 42", 42},
+        {"-7", -7},
+        {"+7", 7},
+        {"007", 7},
+        {"$1F", 31},
+        {"0x10", 16},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
     };
     for (const auto &c : good) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StrToInt(QString::fromUtf8(c.text)), c.value);
     }
-    const char *bad[] = {"", " ", "42 ", "4 2", "1.5", "1,5", "abc", "2147483648",
-                         "-2147483649", "-", "$", "1e3", "\xd9\xa1\xd9\xa2"};
+    const char *bad[] = {"",
+                         " ",
+                         "42 ",
+                         "4 2",
+                         "1.5",
+                         "1,5",
+                         "abc",
+                         "2147483648",
+                         "-2147483649",
+                         "-",
+                         "$",
+                         "1e3",
+                         "\xd9\xa1\xd9\xa2"};
     for (const char *text : bad) {
         SCOPED_TRACE(text);
         int value = 5;
@@ -281,16 +305,16 @@ TEST_F(NumFormat, RealParsingWithSwedishSettings)
         const char *text;
         double value;
     } good[] = {
-        {"12,5", 12.5}, {" 12,5 ", 12.5}, {"-0,5", -0.5}, {"+3", 3.0}, {"1,", 1.0},
-        {",5", 0.5},    {"1E3", 1000.0},  {"1,5e-2", 0.015}, {"0", 0.0}, {"1e-400", 0.0},
-        {"99,99", 99.99},
+        {"12,5", 12.5}, {" 12,5 ", 12.5}, {"-0,5", -0.5},   {"+3", 3.0},
+        {"1,", 1.0},    {",5", 0.5},      {"1E3", 1000.0},  {"1,5e-2", 0.015},
+        {"0", 0.0},     {"1e-400", 0.0},  {"99,99", 99.99},
     };
     for (const auto &c : good) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StrToFloat(QString::fromUtf8(c.text)), c.value);
     }
-    const char *bad[] = {"12.5", "1 234,5", "", ",", "-", "1e", "1e+", "1,2,3",
-                         "abc", "1e400", "12,5kr", "NaN", "INF"};
+    const char *bad[] = {"12.5",  "1 234,5", "",      ",",      "-",   "1e", "1e+",
+                         "1,2,3", "abc",     "1e400", "12,5kr", "NaN", "INF"};
     for (const char *text : bad) {
         SCOPED_TRACE(text);
         double value = 5;
@@ -319,14 +343,10 @@ TEST_F(NumFormat, ScientificRealTextOfTheSettingsFile)
         double value;
         const char *text;
     } cases[] = {
-        {55.7, " 5.57000000000000E+0001"},
-        {13.2, " 1.32000000000000E+0001"},
-        {0.0, " 0.00000000000000E+0000"},
-        {-0.0, " 0.00000000000000E+0000"},
-        {1.0, " 1.00000000000000E+0000"},
-        {-0.001, "-1.00000000000000E-0003"},
-        {1e300, " 1.00000000000000E+0300"},
-        {2.0 / 3.0, " 6.66666666666667E-0001"},
+        {55.7, " 5.57000000000000E+0001"},         {13.2, " 1.32000000000000E+0001"},
+        {0.0, " 0.00000000000000E+0000"},          {-0.0, " 0.00000000000000E+0000"},
+        {1.0, " 1.00000000000000E+0000"},          {-0.001, "-1.00000000000000E-0003"},
+        {1e300, " 1.00000000000000E+0300"},        {2.0 / 3.0, " 6.66666666666667E-0001"},
         {std::nan(""), " 0.00000000000000E+0000"},
     };
     for (const auto &c : cases) {

@@ -8,8 +8,7 @@ namespace brumeo {
 namespace {
 
 // Raw bytes of a short string, length byte first.
-template <int N>
-QByteArray Raw(const ShortString<N> &s)
+template <int N> QByteArray Raw(const ShortString<N> &s)
 {
     return QByteArray(reinterpret_cast<const char *>(&s), sizeof s);
 }
@@ -39,7 +38,8 @@ TEST(ShortString, AssignCutsAtCapacity)
     EXPECT_EQ(s.length(), 4);
 
     ShortString<3> t{};
-    t = QString::fromUtf8("\xF0\x9F\x8C\xB1" "abc"); // one character beyond the BMP
+    t = QString::fromUtf8("\xF0\x9F\x8C\xB1"
+                          "abc"); // one character beyond the BMP
     EXPECT_EQ(t.str(), QStringLiteral("?ab"));
 }
 
@@ -62,7 +62,10 @@ TEST(ShortString, DamagedLengthByteReadsNoFurtherThanCapacity)
         ShortString<3> s;
         char after[4];
     } record;
-    std::memcpy(&record, "\xFF" "abcXYZ!", 8);
+    std::memcpy(&record,
+                "\xFF"
+                "abcXYZ!",
+                8);
     EXPECT_EQ(record.s.str(), QStringLiteral("abc"));
     EXPECT_EQ(record.s.length(), 3);
 }

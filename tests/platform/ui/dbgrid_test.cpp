@@ -35,10 +35,7 @@ struct GridFixture : test::DbFixture {
         grid->setFocus();
     }
 
-    void GoToCell(int row, int column)
-    {
-        grid->setCurrentIndex(grid->model()->index(row, column));
-    }
+    void GoToCell(int row, int column) { grid->setCurrentIndex(grid->model()->index(row, column)); }
 
     // Types into the current cell: the first key opens the cell editor,
     // the rest go to the editor; then the key that leaves the cell.
@@ -149,7 +146,8 @@ TEST_F(GridFixture, TitleClickDoubleClickAndCellColours)
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(doubleClicks, 1);
     ASSERT_FALSE(cellClicks.empty());
-    EXPECT_EQ(cellClicks.front(), std::make_pair(2, 1)) << "the row is current when the click is seen";
+    EXPECT_EQ(cellClicks.front(), std::make_pair(2, 1))
+        << "the row is current when the click is seen";
     EXPECT_EQ(ds.State(), DatasetState::Browse) << "a handled double click starts no edit";
 
     QAbstractItemModel *model = grid->model();
@@ -348,8 +346,8 @@ TEST_F(GridFixture, CheckBoxColumnTogglesItsRow)
     option.initFrom(grid->viewport());
     option.rect = cell;
     option.features = QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
-                                                    &option, grid);
+    const QRect box =
+        grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
     EXPECT_EQ(ds.RecNo(), 2);
     EXPECT_EQ(ds.State(), DatasetState::Edit);
@@ -465,7 +463,10 @@ TEST_F(LockedGridFixture, ALockedCellIsChosenAndEditedInPlace)
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(locked->isAncestorOf(editor));
     int presses = 0;
-    grid->OnKeyDown = [&](DbGrid &, QKeyEvent &) { ++presses; return false; };
+    grid->OnKeyDown = [&](DbGrid &, QKeyEvent &) {
+        ++presses;
+        return false;
+    };
     QTest::keyClick(editor, Qt::Key_Up);
     EXPECT_EQ(presses, 1) << "the grid sees the key once and nothing else";
     EXPECT_EQ(ds.RecNo(), 2);

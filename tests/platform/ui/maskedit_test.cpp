@@ -108,4 +108,3 @@ TEST(MaskEdit, LeavingAnIncompleteChangedFieldIsRefusedAndEscapeRestores)
 
 } // namespace
 } // namespace brumeo
-

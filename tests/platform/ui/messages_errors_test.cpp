@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-#include <stdexcept>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace brumeo {
 namespace {
@@ -20,8 +20,7 @@ TEST(MessageBox, ScriptedHandlerRecordsCaptionTextAndAnswers)
     test::ScriptedMessages boxes;
     boxes.Answer(ModalResult::No);
     EXPECT_EQ(SystemMessageBox("Endast siffror", "Felaktigt tecken"), ModalResult::Ok);
-    EXPECT_EQ(MessageDlg("Spara?", MsgDlgType::Confirmation,
-                         {ModalResult::Yes, ModalResult::No}),
+    EXPECT_EQ(MessageDlg("Spara?", MsgDlgType::Confirmation, {ModalResult::Yes, ModalResult::No}),
               ModalResult::No);
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_EQ(boxes.Shown()[0].caption, "Felaktigt tecken");
@@ -57,9 +56,9 @@ struct ThrowingButton {
     ThrowingButton()
     {
         QObject::connect(&button, &QPushButton::clicked, Reported([this] {
-                             action();
-                             afterThrowReached = true;
-                         }));
+            action();
+            afterThrowReached = true;
+        }));
     }
     void Click() { QTest::mouseClick(&button, Qt::LeftButton); }
 };
@@ -98,7 +97,8 @@ TEST(HandlerErrors, ReportedPassesTheSignalsArgumentsWhenTheHandlerTakesThem)
     button.setCheckable(true);
     std::vector<bool> seen;
     int plain = 0;
-    QObject::connect(&button, &QPushButton::toggled, Reported([&](bool on) { seen.push_back(on); }));
+    QObject::connect(&button, &QPushButton::toggled,
+                     Reported([&](bool on) { seen.push_back(on); }));
     QObject::connect(&button, &QPushButton::toggled, Reported([&] { ++plain; }));
     button.toggle();
     button.toggle();

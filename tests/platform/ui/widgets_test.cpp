@@ -27,7 +27,8 @@ TEST(PopupMenu, RightClickOpensAfterOnPopupUnlessRefused)
             throw SilentAbort{};
     };
 
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), control.mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            control.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&control, &click);
     EXPECT_TRUE(menu.isVisible());
     EXPECT_FALSE(remove->isEnabled());

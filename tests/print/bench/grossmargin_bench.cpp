@@ -210,8 +210,8 @@ void BM_FloorRawPdfTextOfTheSameCells(benchmark::State &state)
                 for (int c = 0; c < 14; ++c) {
                     char cell[96];
                     const int n = std::snprintf(cell, sizeof cell, "1 0 0 1 %.2f %.2f Tm (%d) Tj\n",
-                                                (150 + c * 130) * 72 / 254.0, (2970 - top) * 72 / 254.0,
-                                                b * 7 + c);
+                                                (150 + c * 130) * 72 / 254.0,
+                                                (2970 - top) * 72 / 254.0, b * 7 + c);
                     page.append(cell, n);
                 }
             }

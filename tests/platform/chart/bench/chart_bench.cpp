@@ -60,8 +60,8 @@ void BM_RenderAreaChart(benchmark::State &state)
 }
 BENCHMARK(BM_RenderAreaChart)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-}  // namespace brumeo
+} // namespace
+} // namespace brumeo
 
 int main(int argc, char **argv)
 {

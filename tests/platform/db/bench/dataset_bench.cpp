@@ -67,8 +67,8 @@ struct BenchDb {
         }
         conn.execute(create + QLatin1Char(')'));
         Transaction tx(conn);
-        Statement stmt = conn.prepare(insert + QStringLiteral(") VALUES (") + marks +
-                                      QLatin1Char(')'));
+        Statement stmt =
+            conn.prepare(insert + QStringLiteral(") VALUES (") + marks + QLatin1Char(')'));
         for (int r = 1; r <= rows; ++r) {
             int col = 1;
             stmt.bindInt(col++, r);
@@ -110,11 +110,11 @@ void DatasetOpenWalk(benchmark::State &state)
         double sum = 0;
         qsizetype chars = 0;
         for (ds.First(); !ds.Eof(); ds.Next()) {
-            sum += fields[0]->AsInteger() + fields[1]->AsInteger() + fields[6]->AsInteger() +
-                   fields[7]->AsFloat() + fields[8]->AsInteger();
-            chars += fields[2]->AsString().size() + fields[3]->AsString().size() +
-                     fields[4]->AsString().size() + fields[5]->AsString().size() +
-                     fields[9]->AsString().size();
+            sum += fields[0]->AsInteger() + fields[1]->AsInteger() + fields[6]->AsInteger()
+                   + fields[7]->AsFloat() + fields[8]->AsInteger();
+            chars += fields[2]->AsString().size() + fields[3]->AsString().size()
+                     + fields[4]->AsString().size() + fields[5]->AsString().size()
+                     + fields[9]->AsString().size();
         }
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(chars);
@@ -138,11 +138,12 @@ void RawOpenWalk(benchmark::State &state)
         double sum = 0;
         qsizetype chars = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            sum += sqlite3_column_int(stmt, idx[0]) + sqlite3_column_int(stmt, idx[1]) +
-                   sqlite3_column_int(stmt, idx[6]) + sqlite3_column_double(stmt, idx[7]) +
-                   sqlite3_column_int(stmt, idx[8]);
+            sum += sqlite3_column_int(stmt, idx[0]) + sqlite3_column_int(stmt, idx[1])
+                   + sqlite3_column_int(stmt, idx[6]) + sqlite3_column_double(stmt, idx[7])
+                   + sqlite3_column_int(stmt, idx[8]);
             for (int k : {2, 3, 4, 5, 9}) {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, idx[k]));
+                const auto *text =
+                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, idx[k]));
                 chars += QString::fromUtf8(text, sqlite3_column_bytes(stmt, idx[k])).size();
             }
         }
@@ -236,15 +237,16 @@ int main(int argc, char **argv)
         db(n); // build the tables before timing
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-10s %6s %12s %8s %14s\n", "pair", "rows", "dataset ms", "raw ms", "dataset/raw");
+    std::printf("\n%-10s %6s %12s %8s %14s\n", "pair", "rows", "dataset ms", "raw ms",
+                "dataset/raw");
     for (const char *pair : {"OpenWalk", "PostEdits"})
         for (int n : kSizes) {
             const std::string size = "/" + std::to_string(n);
             const auto d = reporter.times.find(std::string("Dataset") + pair + size);
             const auto r = reporter.times.find(std::string("Raw") + pair + size);
             if (d != reporter.times.end() && r != reporter.times.end() && r->second > 0)
-                std::printf("%-10s %6d %12.2f %8.2f %8.2f (target <= 3)\n", pair, n, d->second, r->second,
-                            d->second / r->second);
+                std::printf("%-10s %6d %12.2f %8.2f %8.2f (target <= 3)\n", pair, n, d->second,
+                            r->second, d->second / r->second);
         }
     benchmark::Shutdown();
     return 0;

@@ -32,7 +32,8 @@ void WriteCells(PrintEngine &engine)
                             QString("Kultur %1 omgång %2").arg(page).arg(row));
             engine.TextAlignment(AlignRight);
             for (int cell = 1; cell < kCellsPerRow; ++cell)
-                engine.WriteBox(PosPrevRight, PosPrevTop, -250, h, QString::number(page * 1000 + row * 10 + cell));
+                engine.WriteBox(PosPrevRight, PosPrevTop, -250, h,
+                                QString::number(page * 1000 + row * 10 + cell));
         }
     }
 }

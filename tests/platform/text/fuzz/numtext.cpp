@@ -14,8 +14,8 @@ using namespace brumeo;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
 {
     const FormatSettings swedish = FormatSettings::Swedish();
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data),
-                                           static_cast<qsizetype>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
 
     double real = 0;
     int whole = 0;
@@ -46,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
                           static_cast<int>(data[1] % 20), swedish);
         try {
             (void)Format(pattern, {v, 12, "x"}, swedish);
-        } catch (const EConvertError &) {
-        }
+        } catch (const EConvertError &) {}
     }
     return 0;
 }
