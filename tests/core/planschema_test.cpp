@@ -34,9 +34,9 @@ void ExpectCurrentLayout(Connection &conn)
         const QString index = QString("Index1_%1").arg(t.Name);
         EXPECT_EQ(ColumnTexts(conn, QString("PRAGMA index_info(%1)").arg(index), {}, 2).join(','),
                   t.Key);
-        EXPECT_EQ(conn.queryValue(
-                          QString("SELECT \"unique\" FROM pragma_index_list('%1') WHERE name='%2'")
-                              .arg(t.Name, index))
+        EXPECT_EQ(conn.queryValue(QStringLiteral(
+                                      "SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?"),
+                                  {QString(t.Name), index})
                       .toInt(),
                   1);
     }

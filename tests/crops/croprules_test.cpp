@@ -232,8 +232,8 @@ TEST_F(CropRulesTest, ANewCodeKeepsEveryRowOfTheCropAndTheViewsShowThem)
         const QStringList actions = ColumnTexts(
             Conn(),
             QStringLiteral(
-                "SELECT DISTINCT on_update||'/'||on_delete FROM pragma_foreign_key_list('%1')")
-                .arg(QLatin1String(table)));
+                "SELECT DISTINCT on_update||'/'||on_delete FROM pragma_foreign_key_list(?)"),
+            {QString::fromLatin1(table)});
         EXPECT_EQ(actions, QStringList{QStringLiteral("CASCADE/CASCADE")}) << table;
     }
 
