@@ -1,6 +1,7 @@
 #include "area/planning/areaplanner.h"
 
 #include "area/calc/areabooking.h"
+#include "area/calc/unbook.h"
 #include "core/model/calchelpers.h"
 #include "core/model/housechoice.h"
 #include "core/planfile/planheader.h"

@@ -56,24 +56,4 @@ int BatchPositions::PositionOfRnum(int Rnum) const
     return Count() + 1;
 }
 
-void UnbookLast(CalcState &State, int Rnum)
-{
-    const int houses = std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
-    for (int h = 1; h <= houses; ++h) {
-        std::vector<RlViewOmg> &list = State.HouseBatchViews[h];
-        if (list.empty() || list.back().RNum != Rnum)
-            continue;
-        RlView &used = State.HouseUsedArea[h];
-        const RlView &mine = list.back().Antal;
-        for (int c = RlView::low(); c <= RlView::high(); ++c) {
-            if (mine[c] == 0)
-                continue;
-            used[c] -= mine[c];
-            if (used[c] < 1e-8)
-                used[c] = 0;
-        }
-        list.pop_back();
-    }
-}
-
 } // namespace brumeo

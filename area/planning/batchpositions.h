@@ -4,11 +4,7 @@
 // BatchList in Rnum order, numbered 1..Count() (0 is before the first).
 // Batches of time class 2 and 3 are old (running at or ended before the plan
 // start); classes 4 and 5 are plannable.
-//
-// Bookings made while stepping form a stack per house in HouseBatchViews:
-// UnbookLast takes a batch back only where it was booked last.
 
-#include "core/model/calcstate.h"
 #include "core/model/planmodel.h"
 
 #include <vector>
@@ -41,10 +37,5 @@ public:
 private:
     std::vector<int> entries_; // BatchList indices
 };
-
-// Takes the batch with Rnum back from every house where it is the last
-// booking: its area is subtracted from HouseUsedArea (what is left below
-// 1e-8 counts as nothing) and its entry removed.
-void UnbookLast(CalcState &State, int Rnum);
 
 } // namespace brumeo

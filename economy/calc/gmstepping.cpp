@@ -1,5 +1,6 @@
 #include "economy/calc/gmstepping.h"
 
+#include "area/calc/unbook.h"
 #include "core/db/maindatamodule.h"
 #include "core/model/calchelpers.h"
 #include "core/model/planloader.h"
@@ -178,35 +179,26 @@ void GMStepping::FillOldCrops()
 
 void GMStepping::Radera(int OmgRNum)
 {
+    const std::vector<int> houses = UnbookLast(state_, OmgRNum);
     const auto booked = temps_.find(OmgRNum);
-    for (int h = 1; h <= Gnd.GN[kGNHouses].N; ++h) {
-        std::vector<RlViewOmg> &views = state_.HouseBatchViews[h];
-        if (views.empty() || views.back().RNum != OmgRNum)
+    if (booked == temps_.end())
+        return;
+    // The day and night temperature areas the batch added go with it; a
+    // slot left without area keeps no temperature area either.
+    for (int h : houses) {
+        const auto cells = booked->second.find(h);
+        if (cells == booked->second.end())
             continue;
-        RlView &used = state_.HouseUsedArea[h];
-        const RlView &area = views.back().Antal;
-        for (int c = RlView::low(); c <= RlView::high(); ++c) {
-            if (area[c] == 0)
-                continue;
-            used[c] -= area[c];
-            if (used[c] < 1e-8)
-                used[c] = 0;
+        const RlView &used = state_.HouseUsedArea[h];
+        for (const TempCell &cell : cells->second) {
+            double &day = state_.HouseDayTemp[h][cell.Column];
+            double &night = state_.HouseNightTemp[h][cell.Column];
+            day = used[cell.Column] == 0 ? 0 : day - cell.Day;
+            night = used[cell.Column] == 0 ? 0 : night - cell.Night;
         }
-        if (booked != temps_.end()) {
-            const auto cells = booked->second.find(h);
-            if (cells != booked->second.end()) {
-                for (const TempCell &cell : cells->second) {
-                    double &day = state_.HouseDayTemp[h][cell.Column];
-                    double &night = state_.HouseNightTemp[h][cell.Column];
-                    day = used[cell.Column] == 0 ? 0 : day - cell.Day;
-                    night = used[cell.Column] == 0 ? 0 : night - cell.Night;
-                }
-                booked->second.erase(cells);
-            }
-        }
-        views.pop_back();
+        booked->second.erase(cells);
     }
-    if (booked != temps_.end() && booked->second.empty())
+    if (booked->second.empty())
         temps_.erase(booked);
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+// Taking a batch's booking back out of the houses. Bookings made while
+// stepping through the batches form a stack per house in HouseBatchViews,
+// so a batch can be taken back only where it was booked last.
+
+#include "core/model/calcstate.h"
+
+#include <vector>
+
+namespace brumeo {
+
+// Takes the batch with Rnum back from every house where it is the last
+// booking: its area is subtracted from HouseUsedArea (what is left below
+// 1e-8 counts as nothing) and its entry removed. Returns those houses.
+std::vector<int> UnbookLast(CalcState &State, int Rnum);
+
+} // namespace brumeo
