@@ -419,6 +419,8 @@ inline constexpr ColumnMember<PriceRowType> PriceColumns[] = {
     column::Text("TmSPeriod", &PriceRowType::TmSPeriod, 8),
     column::Real("Pris1", &PriceRowType::Pris1),
     column::Real("Pris2", &PriceRowType::Pris2),
+    column::Real("PlanKval1", &PriceRowType::PlanKval1),
+    column::Real("PlanKval2", &PriceRowType::PlanKval2),
     column::Real("ProdKval1", &PriceRowType::ProdKval1),
     column::Real("ProdKval2", &PriceRowType::ProdKval2),
     column::Real("MinSale", &PriceRowType::MinSale),

@@ -192,6 +192,7 @@ struct PriceRowType {
     QString TmSPeriod; // 8
     double Pris1 = 0, Pris2 = 0;
     double Summa1 = 0, Summa2 = 0;
+    double PlanKval1 = 0, PlanKval2 = 0; // planned first- and second-quality production
     double ProdKval1 = 0, ProdKval2 = 0, MinSale = 0, MaxSale = 0;
     double SkordeArb = 0, PassArb = 0, StartArb = 0, KrukArb = 0, GlesArb = 0, ToppArb = 0,
            AnnatArb = 0;
