@@ -345,7 +345,7 @@ double OptimalityGap(const SolverProblem &p, const std::vector<double> &x)
 // objective's gradient.
 TEST(SolverModel, QuadraticOptimumIsOnlyReportedWhereNothingCanBeGained)
 {
-    std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "data"
+    std::ifstream file(std::filesystem::path(BRUMEO_SOURCE_DIR) / "tests" / "lp" / "data"
                            / "quadratic_primal_stops_short.ltx",
                        std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
