@@ -1,0 +1,282 @@
+#include "core/dosimport/doslinereader.h"
+
+#include "platform/text/codepage.h"
+#include "platform/text/language.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <limits>
+
+namespace brumeo {
+
+namespace {
+
+QString ErrorText(const QString &fileName, int line, const QString &problem)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    if (line <= 0)
+        return name + QStringLiteral(": ") + problem;
+    return TextInLanguage("%1, rad %2: %3", "%1, line %2: %3")
+        .arg(name, QString::number(line), problem);
+}
+
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// The token a number is read from: leading blanks skipped, up to the next
+// blank.
+QStringView NumberToken(QStringView line)
+{
+    qsizetype start = 0;
+    while (start < line.size() && IsBlank(line[start]))
+        ++start;
+    qsizetype end = start;
+    while (end < line.size() && !IsBlank(line[end]))
+        ++end;
+    return line.mid(start, end - start);
+}
+
+qsizetype SkipDigits(QStringView s, qsizetype i)
+{
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9')
+        ++i;
+    return i;
+}
+
+qsizetype SkipSign(QStringView s, qsizetype i)
+{
+    return i < s.size() && (s[i] == u'+' || s[i] == u'-') ? i + 1 : i;
+}
+
+} // namespace
+
+DosFileError::DosFileError(const QString &fileName, int line, const QString &problem)
+    : FileError(fileName, ErrorText(fileName, line, problem)), line_(line), problem_(problem)
+{}
+
+std::optional<qint64> ParseDosWhole(QStringView line)
+{
+    const QStringView token = NumberToken(line);
+    const qsizetype digits = SkipSign(token, 0);
+    if (digits == token.size() || SkipDigits(token, digits) != token.size())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = token.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseDosReal(QStringView line)
+{
+    const QStringView token = NumberToken(line);
+    qsizetype i = SkipSign(token, 0);
+    const qsizetype intStart = i;
+    i = SkipDigits(token, i);
+    qsizetype mantissaDigits = i - intStart;
+    if (i < token.size() && token[i] == u'.') {
+        const qsizetype fracStart = ++i;
+        i = SkipDigits(token, i);
+        mantissaDigits += i - fracStart;
+    }
+    if (mantissaDigits == 0)
+        return std::nullopt;
+    if (i < token.size() && (token[i] == u'E' || token[i] == u'e')) {
+        const qsizetype expStart = SkipSign(token, i + 1);
+        i = SkipDigits(token, expStart);
+        if (i == expStart)
+            return std::nullopt;
+    }
+    if (i != token.size())
+        return std::nullopt;
+    const QByteArray latin = token.toLatin1();
+    char *end = nullptr;
+    const double value = std::strtod(latin.constData(), &end);
+    if (end != latin.constData() + latin.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+DosLineReader::DosLineReader(const QString &path) : fileName_(path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DosFileError(path, 0,
+                           TextInLanguage("filen kan inte läsas", "the file cannot be read"));
+    bytes_ = file.readAll();
+    SplitLines();
+}
+
+DosLineReader::DosLineReader(const QString &fileName, const QByteArray &bytes)
+    : fileName_(fileName), bytes_(bytes)
+{
+    SplitLines();
+}
+
+void DosLineReader::SplitLines()
+{
+    const qsizetype eof = bytes_.indexOf('\x1a');
+    const qsizetype n = eof >= 0 ? eof : bytes_.size();
+    const char *b = bytes_.constData();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && b[end] != '\r' && b[end] != '\n')
+            ++end;
+        lines_.push_back({start, end - start});
+        if (end < n && b[end] == '\r' && end + 1 < n && b[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    if (lines_.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        throw DosFileError(fileName_, 0, TextInLanguage("filen är för stor", "the file is too large"));
+    usedLines_ = LineCount();
+    while (usedLines_ > 0 && LineBytes(usedLines_ - 1).trimmed().isEmpty())
+        --usedLines_;
+}
+
+QByteArray DosLineReader::LineBytes(int index) const
+{
+    const Span &span = lines_[static_cast<size_t>(index)];
+    return QByteArray::fromRawData(bytes_.constData() + span.start, span.length);
+}
+
+bool DosLineReader::AtEnd() const
+{
+    return lineNo_ >= usedLines_;
+}
+
+QByteArray DosLineReader::Next()
+{
+    if (lineNo_ >= LineCount())
+        throw DosFileError(fileName_, lineNo_ + 1,
+                           TextInLanguage("filen slutar före denna rad",
+                                          "the file ends before this line"));
+    return LineBytes(lineNo_++);
+}
+
+QString DosLineReader::Line()
+{
+    return FromOem850(Next());
+}
+
+QByteArray DosLineReader::RawLine()
+{
+    QByteArray line = Next();
+    line.detach(); // the caller may keep it after the reader is gone
+    return line;
+}
+
+QString DosLineReader::Text(int maxLength)
+{
+    return Line().left(maxLength);
+}
+
+QString DosLineReader::Current() const
+{
+    return lineNo_ > 0 ? FromOem850(LineBytes(lineNo_ - 1)) : QString();
+}
+
+qint64 DosLineReader::ToWhole(QStringView text) const
+{
+    if (const auto value = ParseDosWhole(text))
+        return *value;
+    Fail(TextInLanguage("\"%1\" är inget heltal", "\"%1\" is not a whole number")
+             .arg(text.trimmed().toString()));
+}
+
+double DosLineReader::ToReal(QStringView text) const
+{
+    if (const auto value = ParseDosReal(text))
+        return *value;
+    Fail(TextInLanguage("\"%1\" är inget tal", "\"%1\" is not a number")
+             .arg(text.trimmed().toString()));
+}
+
+qint64 DosLineReader::Whole()
+{
+    Next();
+    return ToWhole(Current());
+}
+
+qint64 DosLineReader::Whole(qint64 min, qint64 max)
+{
+    const qint64 value = Whole();
+    if (value < min || value > max)
+        Fail(TextInLanguage("%1 ligger utanför %2..%3", "%1 is outside %2..%3")
+                 .arg(QString::number(value), QString::number(min), QString::number(max)));
+    return value;
+}
+
+double DosLineReader::Real()
+{
+    Next();
+    return ToReal(Current());
+}
+
+bool DosLineReader::Flag()
+{
+    return Next().trimmed() == "true";
+}
+
+bool DosLineReader::Boolean()
+{
+    const QString text = Line().trimmed();
+    if (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const auto value = ParseDosWhole(text))
+        return *value != 0;
+    Fail(TextInLanguage("\"%1\" är varken true eller false", "\"%1\" is neither true nor false")
+             .arg(text));
+}
+
+void DosLineReader::Skip(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Next();
+}
+
+bool DosLineReader::StartRecord(int recordLines, SlotMark mark)
+{
+    const QString first = Line();
+    bool empty = false;
+    switch (mark) {
+    case SlotMark::EmptyLine:
+        empty = first.trimmed().isEmpty();
+        break;
+    case SlotMark::NotPositive:
+        empty = ToWhole(first) <= 0;
+        break;
+    case SlotMark::AtOrBelowZero:
+        empty = first <= QStringLiteral("0");
+        break;
+    }
+    if (empty)
+        Skip(recordLines - 1);
+    return !empty;
+}
+
+void DosLineReader::Fail(const QString &problem) const
+{
+    throw DosFileError(fileName_, lineNo_, problem);
+}
+
+void DosLineReader::FailAt(int line, const QString &problem) const
+{
+    throw DosFileError(fileName_, line, problem);
+}
+
+QString DosLineReader::NoteAt(int line, const QString &problem) const
+{
+    return ErrorText(fileName_, line, problem);
+}
+
+} // namespace brumeo

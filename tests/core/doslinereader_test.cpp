@@ -1,0 +1,168 @@
+#include "core/dosimport/doslinereader.h"
+
+#include "tests/support/dosplanfiles.h"
+#include "tests/support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace brumeo {
+namespace {
+
+using Mark = DosLineReader::SlotMark;
+
+struct NumberCase {
+    const char *line;
+    std::optional<qint64> whole;
+    std::optional<double> real;
+};
+
+TEST(DosNumbers, AreReadFromTheStartOfTheLine)
+{
+    const NumberCase cases[] = {
+        {"12", 12, 12.0},
+        {"  -3  ", -3, -3.0},
+        {"\t+7", 7, 7.0},
+        {"12 rest of line", 12, 12.0},
+        {"1.5", std::nullopt, 1.5},
+        {" 1.2345000000E+01", std::nullopt, 12.345},
+        {"-2.5e-1", std::nullopt, -0.25},
+        {".5", std::nullopt, 0.5},
+        {"3.", std::nullopt, 3.0},
+        {"9223372036854775807", 9223372036854775807LL, 9223372036854775807.0},
+        {"9223372036854775808", std::nullopt, 9223372036854775808.0},
+        {"", std::nullopt, std::nullopt},
+        {"   ", std::nullopt, std::nullopt},
+        {"12abc", std::nullopt, std::nullopt},
+        {"1,5", std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt},
+        {".", std::nullopt, std::nullopt},
+        {"1e", std::nullopt, std::nullopt},
+        {"1e999", std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt},
+        {"true", std::nullopt, std::nullopt},
+    };
+    for (const NumberCase &c : cases) {
+        const QString line = QString::fromUtf8(c.line);
+        EXPECT_EQ(ParseDosWhole(line), c.whole) << c.line;
+        EXPECT_EQ(ParseDosReal(line), c.real) << c.line;
+    }
+}
+
+TEST(DosLineReader, ReadsCodePage850LinesWithAnyLineEndUpToTheEndMark)
+{
+    // "Växthus" and "Örtå" in code page 850; the mark 0x1A ends the file.
+    DosLineReader r(QStringLiteral("X.TXT"), QByteArray("V\x84xthus\r\n\x99rt\x86\nthird\rtrue\r\n"
+                                                        "\x1a"
+                                                        "ignored\r\n"));
+    EXPECT_EQ(r.LineCount(), 4);
+    EXPECT_EQ(r.Line(), QStringLiteral("Växthus"));
+    EXPECT_EQ(r.Text(3), QStringLiteral("Ört"));
+    EXPECT_EQ(r.RawLine(), QByteArray("third"));
+    EXPECT_EQ(r.LineNo(), 3);
+    EXPECT_TRUE(r.Flag());
+    EXPECT_TRUE(r.AtEnd());
+}
+
+TEST(DosLineReader, FlagsAndBooleans)
+{
+    DosLineReader r(QStringLiteral("X.TXT"), QByteArray("true\nTRUE\nfalse\nTRUE\nFalse\n-1\n0\nja\n"));
+    EXPECT_TRUE(r.Flag());
+    EXPECT_FALSE(r.Flag()); // only "true" sets a flag
+    EXPECT_FALSE(r.Flag());
+    EXPECT_TRUE(r.Boolean());
+    EXPECT_FALSE(r.Boolean());
+    EXPECT_TRUE(r.Boolean());
+    EXPECT_FALSE(r.Boolean());
+    EXPECT_THROW(r.Boolean(), DosFileError);
+}
+
+TEST(DosLineReader, ShortFileIsReportedWithTheMissingLine)
+{
+    DosLineReader r(QStringLiteral("/plan/HUSF.TXT"), QByteArray("A\r\n5\r\n"));
+    r.Line();
+    r.Skip(1);
+    try {
+        r.Skip(2);
+        FAIL() << "read past the end";
+    } catch (const DosFileError &e) {
+        EXPECT_EQ(e.line(), 3);
+        EXPECT_EQ(e.fileName(), QStringLiteral("/plan/HUSF.TXT"));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("HUSF.TXT")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("3")));
+    }
+}
+
+TEST(DosLineReader, WrongValuesAreReportedWithTheirLine)
+{
+    DosLineReader r(QStringLiteral("TIDF.TXT"), QByteArray("12\nx\n7\n300\n"));
+    EXPECT_EQ(r.Whole(), 12);
+    try {
+        r.Real();
+        FAIL() << "read a number from \"x\"";
+    } catch (const DosFileError &e) {
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_TRUE(e.problem().contains(QStringLiteral("\"x\"")));
+    }
+    EXPECT_EQ(r.Whole(0, 10), 7);
+    EXPECT_THROW(r.Whole(0, 255), DosFileError);
+    EXPECT_EQ(r.LineNo(), 4);
+}
+
+TEST(DosLineReader, MissingFileIsReportedWithoutLine)
+{
+    test::TempDir dir;
+    try {
+        DosLineReader r(dir.file(QStringLiteral("GND.TXT")));
+        FAIL() << "opened a missing file";
+    } catch (const DosFileError &e) {
+        EXPECT_EQ(e.line(), 0);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("GND.TXT")));
+    }
+}
+
+struct SlotCase {
+    const char *first;
+    Mark mark;
+    bool record;
+};
+
+TEST(DosLineReader, EmptySlotsArePassedOverWhole)
+{
+    const SlotCase cases[] = {
+        {"", Mark::EmptyLine, false},   {"  ", Mark::EmptyLine, false},
+        {"A", Mark::EmptyLine, true},   {"0", Mark::NotPositive, false},
+        {"-5", Mark::NotPositive, false}, {"1", Mark::NotPositive, true},
+        {"", Mark::AtOrBelowZero, false}, {"0", Mark::AtOrBelowZero, false},
+        {"1", Mark::AtOrBelowZero, true}, {"10", Mark::AtOrBelowZero, true},
+    };
+    for (const SlotCase &c : cases) {
+        // A record of three lines, then the next record's first line.
+        test::DosFile f;
+        f.Add(QString::fromUtf8(c.first)).Add(QStringLiteral("x")).Add(QStringLiteral("y"));
+        f.Add(QStringLiteral("next"));
+        DosLineReader r(QStringLiteral("F.TXT"), f.Bytes());
+        EXPECT_EQ(r.StartRecord(3, c.mark), c.record) << c.first;
+        if (c.record) {
+            EXPECT_EQ(r.Current(), QString::fromUtf8(c.first));
+            r.Skip(2);
+        }
+        EXPECT_EQ(r.Line(), QStringLiteral("next")) << c.first;
+    }
+    DosLineReader notNumber(QStringLiteral("F.TXT"), QByteArray("x\n1\n"));
+    EXPECT_THROW(notNumber.StartRecord(2, Mark::NotPositive), DosFileError);
+    DosLineReader shortSlot(QStringLiteral("F.TXT"), QByteArray("\n1\n"));
+    EXPECT_THROW(shortSlot.StartRecord(3, Mark::EmptyLine), DosFileError);
+}
+
+TEST(DosLineReader, TrailingBlankLinesAreNoRecord)
+{
+    DosLineReader r(QStringLiteral("F.TXT"), QByteArray("1\r\n\r\n  \r\n"));
+    EXPECT_FALSE(r.AtEnd());
+    r.Line();
+    EXPECT_TRUE(r.AtEnd());
+}
+
+} // namespace
+} // namespace brumeo
