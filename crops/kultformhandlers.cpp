@@ -22,6 +22,7 @@
 #include "crops/rules/formhouses.h"
 #include "crops/rules/workrowlayout.h"
 #include "crops/valjklt.h"
+#include "pictures/fotoform.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
@@ -234,6 +235,7 @@ void TKultForm::ConnectHandlers()
             Dataset &rows = m.TbOmgR;
             if (!rows.Active() || rows.IsEmpty())
                 return;
+            FollowInPictureViewer(FieldText(rows, "Bild"));
             if (rows.FieldByName(QStringLiteral("RadNr")).AsInteger() == 1
                 && !Defined(FieldText(rows, "TmSTPkt")))
                 SetField(rows, "TmSTPkt", FieldText(m.TbOmg, "TmSStart"));
@@ -245,6 +247,9 @@ void TKultForm::ConnectHandlers()
                 g.SetSelectedIndex(2);
         };
         grid->OnExit = [this, &m](DbGrid &) {
+            FollowInPictureViewer(m.TbOmg.Active() && !m.TbOmg.IsEmpty()
+                                      ? FieldText(m.TbOmg, "Bild")
+                                      : QString());
             Dataset &rows = m.TbOmgR;
             if (!rows.Active() || rows.IsEmpty())
                 return;

@@ -6,7 +6,9 @@
 #include "crops/foto.h"
 #include "crops/kultform.h"
 #include "crops/kultpris.h"
+#include "pictures/fotoform.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/planfile/globsettings.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
@@ -76,10 +78,20 @@ QWidget *TKultForm::PriceAndPictureButtons(QWidget *Page, int Index)
                 KultPris->show();
                 KultPris->raise();
             }));
-    connect(picture, &QPushButton::clicked, this, [this] {
-        ShowStatus(ProgramText("Bildvisaren finns inte ännu.",
-                               "The picture viewer is not available yet."));
-    });
+    // A click leaves the focus where it was, so that the row grid's focus
+    // chooses the row's picture; Tab still reaches the button.
+    picture->setFocusPolicy(Qt::TabFocus);
+    connect(picture, &QPushButton::clicked, this, Reported([this] {
+                const bool row = RowGridFocused();
+                Dataset &shown = row ? MastData->TbOmgR : MastData->TbOmg;
+                const QString name = shown.Active() && !shown.IsEmpty()
+                                         ? shown.FieldByName(QStringLiteral("Bild")).AsString()
+                                         : QString();
+                if (TogglePictureViewer(name)) {
+                    raise();
+                    activateWindow();
+                }
+            }));
     return row;
 }
 

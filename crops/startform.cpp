@@ -13,7 +13,9 @@
 #include "crops/rules/batchstate.h"
 #include "crops/rules/cropformrules.h"
 #include "crops/rules/formhouses.h"
+#include "crops/kultpris.h"
 #include "crops/rules/moveweeks.h"
+#include "pictures/fotoform.h"
 #include "platform/text/language.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -317,6 +319,9 @@ void TStartForm::AttachEvents()
     DBGrid4->OnEnter = [this](DbGrid &grid) {
         if (TbStartOmgR.Active() && TbStartOmgR.State() == DatasetState::Browse)
             TbStartOmgR.Refresh();
+        FollowInPictureViewer(TbStartOmgR.Active() && !TbStartOmgR.IsEmpty()
+                                  ? TrimmedText(TbStartOmgR, "Bild")
+                                  : QString());
         grid.SetSelectedIndex(kPointColumn);
     };
     DBGrid4->OnColEnter = [](DbGrid &grid) {
@@ -412,6 +417,13 @@ bool TStartForm::FormCloseQuery()
     }
     WritePlanHeader();
     return true;
+}
+
+void TStartForm::FormClose()
+{
+    for (QWidget *window : {static_cast<QWidget *>(FotoForm), static_cast<QWidget *>(KultPris)})
+        if (window && window->isVisible())
+            window->close();
 }
 
 void TStartForm::BatchShown()

@@ -61,6 +61,7 @@ protected:
     void FormShow() override;
     void FormActivate() override;
     bool FormCloseQuery() override;
+    void FormClose() override;
 
 private:
     QWidget *BuildBatchesPage();

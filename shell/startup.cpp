@@ -36,7 +36,10 @@
 #include "economy/gmshow.h"
 #include "economy/kplform.h"
 #include "economy/saleslimitform.h"
+#include "pictures/fotoform.h"
+#include "pictures/jpegbild.h"
 #include "platform/printengine/qtprintbackend.h"
+#include "platform/ui/application.h"
 #include "platform/ui/datepicker.h"
 #include "platform/ui/monthcalendar.h"
 #include "print/choicedialogs.h"
@@ -188,13 +191,19 @@ void CreateForms()
     Create(KltCopyForm);
     Create(KltSeqForm);
     Create(ValjKlt);
+    Create(JPEGbild);
     Create(Foto);
+    Create(FotoForm);
     Create(ArbMomValForm);
     Create(KultForm);
     Create(OmgFlyttForm);
     Create(StartForm);
     Create(KultPris);
     KultForm->CloseWithForm(KultPris);
+    KultForm->CloseWithForm(FotoForm);
+    // While the picture viewer shows, it follows the current batch or row.
+    QObject::connect(&CropEvents(), &CropRuleEvents::PictureChanged, FotoForm,
+                     Reported([](const QString &File) { FollowInPictureViewer(File); }));
     CreatePrintForms();
     DataModule2->ChooseClimateFile = ChooseUpgradeClimateFile;
     Create(ValjProd);
@@ -248,6 +257,7 @@ void CreateForms()
             show(PrisForm)();
     });
     MainForm->SetCommand(QStringLiteral("Frsljningsrestriktioner1"), show(PrisForm2));
+    MainForm->SetCommand(QStringLiteral("Foto1"), show(JPEGbild));
     MainForm->SetCommand(QStringLiteral("Material1"), show(MatForm));
     MainForm->SetCommand(QStringLiteral("Materialgrupper1"), show(MatGruppForm));
     MainForm->SetCommand(QStringLiteral("Materialsatser1"), show(MatSatsForm));

@@ -415,11 +415,24 @@ void PrintEngine::Picture(double left, double top, double right, double bottom,
                           const QString &fileName)
 {
     RequireOpen("Picture");
+    PlacePicture(left, top, right, bottom, LoadPicture(fileName), fileName);
+}
+
+void PrintEngine::Picture(double left, double top, double right, double bottom,
+                          const QImage &picture, const QString &name)
+{
+    RequireOpen("Picture");
+    PlacePicture(left, top, right, bottom, picture, name);
+}
+
+void PrintEngine::PlacePicture(double left, double top, double right, double bottom,
+                               const QImage &picture, const QString &name)
+{
     PrintObject obj;
     obj.kind = PrintObjectKind::Picture;
-    obj.text = fileName;
+    obj.text = name;
     obj.style = style_;
-    obj.picture = LoadPicture(fileName);
+    obj.picture = picture;
 
     // Natural size from the picture's own resolution (96 dpi when it has none).
     double natW = 0, natH = 0;

@@ -90,6 +90,9 @@ public:
     void WriteBox(double left, double top, double right, double bottom, const QString &text);
     void Line(double left, double top, double right, double bottom);
     void Picture(double left, double top, double right, double bottom, const QString &fileName);
+    // A picture already in memory; name stands for it in the document.
+    void Picture(double left, double top, double right, double bottom, const QImage &picture,
+                 const QString &name);
 
     // Measuring: lay the text out as Print, a framed Print and WriteBox
     // would, without output; the size is read from nRenderWidth/Height.
@@ -139,6 +142,8 @@ private:
     void AddObject(PrintObject obj, bool mayFlow);
     void NotifyProgress();
     QImage LoadPicture(const QString &fileName);
+    void PlacePicture(double left, double top, double right, double bottom, const QImage &picture,
+                      const QString &name);
 
     std::shared_ptr<PrintBackend> backend_;
     std::shared_ptr<PrintDocument> doc_;

@@ -2,14 +2,19 @@
 #include "core/db/schemamodule.h"
 #include "crops/rules/moveweeks.h"
 #include "crops/startform.h"
+#include "pictures/fotoform.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/fixtureplan.h"
+#include "tests/pictures/picturefiles.h"
 #include "tests/support/scriptedmessages.h"
+#include "tests/support/tempdir.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace brumeo::test {
 namespace {
@@ -148,6 +153,32 @@ TEST(MoveWeeks, CloseUp)
         CloseUpMoveWeeks(m);
         EXPECT_EQ(m, c.out) << c.in[0].toStdString() << "/" << c.in[1].toStdString();
     }
+}
+
+TEST_F(StartFormTest, TheRowGridShowsTheRowsPictureInAVisibleViewerWhichClosesWithTheForm)
+{
+    TempDir pictures;
+    Gnd.BildMapp = pictures.path();
+    WritePicture(pictures.file(QStringLiteral("rad.png")), "png", {20, 10});
+    plan.Conn().execute(QStringLiteral("UPDATE OmgRad SET Bild='rad.png'"));
+    TFotoForm viewer;
+    FotoForm = &viewer;
+    const std::unique_ptr<TFotoForm *, void (*)(TFotoForm **)> reset(
+        &FotoForm, [](TFotoForm **viewer) { *viewer = nullptr; });
+    form.DBGrid4->setFocus();
+    EXPECT_TRUE(viewer.Picture().isNull()) << "a hidden viewer loads nothing";
+
+    form.DBGrid3->setFocus();
+    viewer.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    messages.Clear(); // the activation's own message about today's period
+    form.DBGrid4->setFocus();
+    EXPECT_EQ(viewer.Picture().size(), QSize(20, 10));
+    EXPECT_EQ(messages.Count(), 0);
+
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(viewer.isVisible());
 }
 
 } // namespace

@@ -1,13 +1,16 @@
-// The crop form's price window and picture chooser: "€" shows and hides
-// the prices of the batch's product and the window goes with the form;
-// the batch's picture field and the batch-row grid open the chooser for
-// the batch or for the batch row.
+// The crop form's price window, picture chooser and picture viewer: "€"
+// shows and hides the prices of the batch's product and the window goes
+// with the form; the batch's picture field and the batch-row grid open the
+// chooser for the batch or for the batch row; the picture button shows the
+// batch's or the row's picture, and the viewer follows the grids.
 
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "crops/foto.h"
 #include "crops/kultform.h"
 #include "crops/kultpris.h"
+#include "pictures/fotoform.h"
+#include "tests/pictures/picturefiles.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/pagecontrol.h"
 #include "tests/shell/endtoendfixture.h"
@@ -52,7 +55,11 @@ protected:
         c.execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, TmSTPkt) "
                                  "VALUES (?, '0', 'K1', 1, 1, ?)"),
                   {batch, at(0)});
-        Gnd.BildMapp = QDir::tempPath();
+        Gnd.BildMapp = File(QStringLiteral("bilder"));
+        QDir().mkpath(Gnd.BildMapp.str());
+        for (const char *name : {"rad.jpg", "omg.jpg"})
+            WritePicture(QDir(Gnd.BildMapp.str()).filePath(QString::fromLatin1(name)), "jpeg",
+                         {40, 30});
         Menu("Kulturdata1");
         ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
         KultForm->Pages->SetActivePage(KultForm->TabSheet6);
@@ -63,6 +70,8 @@ protected:
             KultForm->hide();
         if (Foto)
             Foto->hide();
+        if (FotoForm)
+            FotoForm->hide();
         EndToEndTest::TearDown();
     }
     QString Picture(const char *table)
@@ -76,7 +85,7 @@ protected:
     void Choose(const QString &name)
     {
         ASSERT_TRUE(Foto->isVisible());
-        ASSERT_TRUE(Foto->ChooseFile(QDir(QDir::tempPath()).filePath(name)));
+        ASSERT_TRUE(Foto->ChooseFile(QDir(Gnd.BildMapp.str()).filePath(name)));
         for (Dataset *d : {&MastData->TbOmgR, &MastData->TbOmg})
             if (d->State() == DatasetState::Edit)
                 d->Post();
@@ -131,11 +140,43 @@ TEST_F(CropFormPicturesTest, PictureChooserFillsTheBatchRowOrTheBatch)
     EXPECT_EQ(Picture("OmgRad"), QStringLiteral("rad.jpg"));
     KultForm->DBEdit19->setFocus();
     EXPECT_EQ(KultForm->findChild<QLabel *>(QStringLiteral("StatusBar1"))->text(), QString());
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+}
 
-    // Without the picture viewer the picture button says so.
+TEST_F(CropFormPicturesTest, PictureButtonShowsTheBatchsOrTheRowsPictureAndTheViewerFollows)
+{
+    Connection &c = MastData->ADOConn;
+    c.execute(QStringLiteral("UPDATE Omg SET Bild = 'omg.jpg'"));
+    c.execute(QStringLiteral("UPDATE OmgRad SET Bild = 'rad.jpg'"));
+    for (Dataset *d : {&MastData->TbOmg, &MastData->TbOmgR})
+        d->Refresh();
+    const auto shown = [] { return QFileInfo(FotoForm->Label1->text()).fileName(); };
+
+    // From the batch page's fields: the batch's picture, the focus stays.
+    KultForm->DBEdit19->setFocus();
     KultForm->PictureButtons[0]->click();
-    EXPECT_EQ(KultForm->findChild<QLabel *>(QStringLiteral("StatusBar1"))->text(),
-              QStringLiteral("Bildvisaren finns inte ännu."));
+    ASSERT_TRUE(FotoForm->isVisible());
+    EXPECT_EQ(shown(), QStringLiteral("omg.jpg"));
+    EXPECT_EQ(FotoForm->Picture().size(), QSize(20, 15)) << "at the plan's scale 1:2";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000)) << "the form keeps the focus";
+
+    // Into the row grid and out again: the row's picture, then the batch's.
+    KultForm->DBGrid4->setFocus();
+    EXPECT_EQ(shown(), QStringLiteral("rad.jpg"));
+    KultForm->DBEdit19->setFocus();
+    EXPECT_EQ(shown(), QStringLiteral("omg.jpg"));
+
+    // The button again hides the viewer; from the row grid it shows the row's.
+    KultForm->PictureButtons[0]->click();
+    EXPECT_FALSE(FotoForm->isVisible());
+    KultForm->DBGrid4->setFocus();
+    KultForm->PictureButtons[0]->click();
+    ASSERT_TRUE(FotoForm->isVisible());
+    EXPECT_EQ(shown(), QStringLiteral("rad.jpg"));
+
+    // The viewer goes with the form.
+    EXPECT_TRUE(KultForm->close());
+    EXPECT_FALSE(FotoForm->isVisible());
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
 }
 
