@@ -247,9 +247,8 @@ void TKultForm::ConnectHandlers()
                 g.SetSelectedIndex(2);
         };
         grid->OnExit = [this, &m](DbGrid &) {
-            FollowInPictureViewer(m.TbOmg.Active() && !m.TbOmg.IsEmpty()
-                                      ? FieldText(m.TbOmg, "Bild")
-                                      : QString());
+            FollowInPictureViewer(
+                m.TbOmg.Active() && !m.TbOmg.IsEmpty() ? FieldText(m.TbOmg, "Bild") : QString());
             Dataset &rows = m.TbOmgR;
             if (!rows.Active() || rows.IsEmpty())
                 return;

@@ -35,8 +35,7 @@ TFotoForm::TFotoForm(QWidget *parent) : Form(parent)
     ColorSpace->setEnabled(false);
     TakeStoredScale();
     for (QComboBox *box : {Scale, ColorSpace})
-        connect(box, &QComboBox::currentIndexChanged, this,
-                Reported([this] { SetJPEGOptions(); }));
+        connect(box, &QComboBox::currentIndexChanged, this, Reported([this] { SetJPEGOptions(); }));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -93,8 +92,8 @@ void TFotoForm::SetJPEGOptions()
 {
     Scale->setEnabled(file_.jpeg);
     ColorSpace->setEnabled(file_.jpeg);
-    shown_ = ShownPicture(file_, {.scale = Scale->currentIndex(),
-                                  .grayscale = ColorSpace->currentIndex() == 1});
+    shown_ = ShownPicture(
+        file_, {.scale = Scale->currentIndex(), .grayscale = ColorSpace->currentIndex() == 1});
     Image1->setPixmap(QPixmap::fromImage(shown_));
     Image1->adjustSize();
     // The scale choice of a JPEG picture is the plan's.

@@ -22,7 +22,7 @@ class TFotoForm : public Form {
 public:
     explicit TFotoForm(QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr; // the path of the shown picture
+    QLabel *Label1 = nullptr;        // the path of the shown picture
     QComboBox *Scale = nullptr;      // "1:1", "1:2", "1:4", "1:8"
     QComboBox *ColorSpace = nullptr; // "RGB", "Grayscale"
     QScrollArea *ScrollBox1 = nullptr;

@@ -79,9 +79,8 @@ void TJPEGbild::Print1Click()
 void TJPEGbild::PrinterSetup1Click()
 {
     QPrinter printer;
-    printer.setPageOrientation(orientation_ == PrintOrientation::Landscape
-                                   ? QPageLayout::Landscape
-                                   : QPageLayout::Portrait);
+    printer.setPageOrientation(orientation_ == PrintOrientation::Landscape ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
     QPageSetupDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;

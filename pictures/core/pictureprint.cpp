@@ -37,16 +37,16 @@ bool PrintPicture(PrintEngine &Engine, const QImage &Picture, const QString &Nam
                   PrintOrientation Orientation, bool WithSetup)
 {
     if (Picture.isNull()) {
-        ShowInfo(0, ProgramText("Det finns ingen bild att skriva ut.",
-                                "There is no picture to print."));
+        ShowInfo(
+            0, ProgramText("Det finns ingen bild att skriva ut.", "There is no picture to print."));
         return false;
     }
     Engine.OpenDoc();
     try {
         Engine.DevOrientation(Orientation);
         Engine.PageOrientation(Orientation);
-        const QSize size = PrintedPictureSize(Picture.size(),
-                                              QSizeF(Engine.PageWidth(), Engine.PageHeight()));
+        const QSize size =
+            PrintedPictureSize(Picture.size(), QSizeF(Engine.PageWidth(), Engine.PageHeight()));
         Engine.Picture(0, 0, size.width(), size.height(), Picture, Name);
         Engine.PrintDoc(WithSetup);
     } catch (...) {

@@ -32,9 +32,9 @@ std::optional<ViewerPlacement> StoredViewerPlacement()
 {
     if (GlobSettings.FotoTop == 0)
         return std::nullopt;
-    return ViewerPlacement{GlobSettings.FotoTop,         GlobSettings.FotoLeft,
-                           GlobSettings.FotoHeight,      GlobSettings.FotoClientHeight,
-                           GlobSettings.FotoWidth,       GlobSettings.FotoClientWidth};
+    return ViewerPlacement{GlobSettings.FotoTop,    GlobSettings.FotoLeft,
+                           GlobSettings.FotoHeight, GlobSettings.FotoClientHeight,
+                           GlobSettings.FotoWidth,  GlobSettings.FotoClientWidth};
 }
 
 } // namespace brumeo

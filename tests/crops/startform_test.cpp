@@ -5,9 +5,9 @@
 #include "pictures/fotoform.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
+#include "tests/pictures/picturefiles.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/fixtureplan.h"
-#include "tests/pictures/picturefiles.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
 

@@ -24,8 +24,8 @@ TEST(PrintedPictureSize, FillsThePageKeepingTheProportions)
         QSize printed;
     };
     for (const Case &c : {
-             Case{{400, 300}, {4000, 6000}, {4000, 3000}}, // wide: to the page's width
-             Case{{300, 400}, {4000, 6000}, {4000, 5333}}, // tall: height, then width
+             Case{{400, 300}, {4000, 6000}, {4000, 3000}},  // wide: to the page's width
+             Case{{300, 400}, {4000, 6000}, {4000, 5333}},  // tall: height, then width
              Case{{5000, 1000}, {4000, 6000}, {4000, 800}}, // wider than the page
              Case{{1000, 9000}, {4000, 6000}, {666, 6000}}, // higher than the page
              Case{{4000, 100}, {4000, 6000}, {4000, 100}},  // as wide as the page: as is
@@ -67,11 +67,11 @@ TEST(ReadPictureFile, ReadsPicturesClearsOnNonPicturesAndReportsMissingPictureFi
         const char *name;
         bool picture, jpeg, progressive;
     };
-    for (const Case &c : {Case{"a.png", true, false, false}, Case{"b.jpg", true, true, false},
-                          Case{"c.jpg", true, true, true}, Case{"d.bmp", true, false, false},
-                          Case{"trasig.jpg", false, false, false},
-                          Case{"text.txt", false, false, false},
-                          Case{"saknas.txt", false, false, false}}) {
+    for (const Case &c :
+         {Case{"a.png", true, false, false}, Case{"b.jpg", true, true, false},
+          Case{"c.jpg", true, true, true}, Case{"d.bmp", true, false, false},
+          Case{"trasig.jpg", false, false, false}, Case{"text.txt", false, false, false},
+          Case{"saknas.txt", false, false, false}}) {
         SCOPED_TRACE(c.name);
         const PictureFile file = ReadPictureFile(dir.file(QString::fromLatin1(c.name)));
         EXPECT_EQ(!file.image.isNull(), c.picture);
@@ -112,15 +112,23 @@ TEST(ShownPicture, AppliesTheOptionsToJpegPicturesOnly)
 TEST(ViewerPlacement, IsStoredClampedToTheSettingsRange)
 {
     const GlobSettingsType saved = GlobSettings;
-    StoreViewerPlacement({.top = -12, .left = -3, .height = 500, .clientHeight = 480,
-                          .width = 70000, .clientWidth = 640});
+    StoreViewerPlacement({.top = -12,
+                          .left = -3,
+                          .height = 500,
+                          .clientHeight = 480,
+                          .width = 70000,
+                          .clientWidth = 640});
     EXPECT_EQ(GlobSettings.FotoTop, 0);
     EXPECT_EQ(GlobSettings.FotoLeft, 0);
     EXPECT_EQ(GlobSettings.FotoWidth, 65535);
     EXPECT_FALSE(StoredViewerPlacement()) << "a top of 0 reads as never placed";
 
-    StoreViewerPlacement({.top = 40, .left = 30, .height = 500, .clientHeight = 480,
-                          .width = 660, .clientWidth = 640});
+    StoreViewerPlacement({.top = 40,
+                          .left = 30,
+                          .height = 500,
+                          .clientHeight = 480,
+                          .width = 660,
+                          .clientWidth = 640});
     const auto stored = StoredViewerPlacement();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->top, 40);

@@ -10,9 +10,9 @@
 #include "crops/kultform.h"
 #include "crops/kultpris.h"
 #include "pictures/fotoform.h"
-#include "tests/pictures/picturefiles.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/pagecontrol.h"
+#include "tests/pictures/picturefiles.h"
 #include "tests/shell/endtoendfixture.h"
 #include "tests/support/dbrows.h"
 
