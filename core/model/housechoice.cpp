@@ -39,17 +39,6 @@ bool MoveUsed(const QVariant &v)
     return !(ok && d == 0);
 }
 
-// A whole number 0..65535 from a decimal text.
-bool WordFromText(QStringView text, std::uint16_t &value)
-{
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok || n < 0 || n > 65535)
-        return false;
-    value = static_cast<std::uint16_t>(n);
-    return true;
-}
-
 void ParseChoice(const QString &HValText, ValWeekNY &HVal, bool strict)
 {
     QStringView s = QStringView(HValText).trimmed();
@@ -85,6 +74,16 @@ int LoadedHouses()
 }
 
 } // namespace
+
+bool WordFromText(QStringView text, std::uint16_t &value)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < 0 || n > 65535)
+        return false;
+    value = static_cast<std::uint16_t>(n);
+    return true;
+}
 
 MovePoints MovePointsOf(const OmgType &Batch)
 {

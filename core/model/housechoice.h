@@ -24,6 +24,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include <cstdint>
@@ -58,6 +59,10 @@ void HValFromText(const QString &HValText, ValWeekNY &HVal, PhaseSlotsType &Slot
 // 0..65535 is an error (ModelError) instead of 0. An empty text leaves HVal
 // as it was.
 void ReadHouseChoiceText(const QString &HValText, ValWeekNY &HVal);
+
+// A house number of a house-choice text: a whole number 0..65535 (false,
+// value unchanged, for anything else).
+bool WordFromText(QStringView text, std::uint16_t &value);
 
 // The stored text of a house choice: sixteen numbers, each with a blank.
 QString HouseChoiceText(const ValWeekNY &HVal);
