@@ -25,6 +25,7 @@
 #include "crops/omgseqform.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchrules.h"
+#include "crops/rules/batchstate.h"
 #include "crops/rules/cropruleevents.h"
 #include "crops/rules/croprules.h"
 #include "crops/startform.h"
@@ -33,8 +34,12 @@
 #include "economy/budraddelform.h"
 #include "economy/budsetform.h"
 #include "economy/choseklk.h"
+#include "economy/felfiler.h"
 #include "economy/gmshow.h"
+#include "economy/insaleform.h"
 #include "economy/kplform.h"
+#include "economy/sales/indata.h"
+#include "economy/salesbatchform.h"
 #include "economy/saleslimitform.h"
 #include "pictures/fotoform.h"
 #include "pictures/jpegbild.h"
@@ -244,6 +249,12 @@ void CreateForms()
     Create(BudSetForm);
     Create(Form8, MastData->Calc());
     Create(ValjKalk);
+    Create(InData, MastData->ADOConn);
+    Create(SalesBatchForm);
+    Create(Felfiler);
+    Create(InSaleForm);
+    InSaleForm->AskBatchPlace = [] { return OmgSeqForm->Ask(OrderMode::Insert, OmgSeqPos); };
+    InSaleForm->PlanChanged = [] { MainForm->SetYtBtn(); };
     const auto show = [](Form *form) {
         return [form] {
             form->show();
@@ -305,6 +316,10 @@ void CreateForms()
     MainForm->SetCommand(QStringLiteral("Bidragskalkyl"), [show] {
         if (PlanCheck() && BatchCheck())
             show(Form8)();
+    });
+    MainForm->SetCommand(QStringLiteral("Inlsingfrnfrsljningssystem1"), [show] {
+        if (PlanCheck())
+            show(InSaleForm)();
     });
     ConnectDataModules();
     AppStarted = true;

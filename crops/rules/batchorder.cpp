@@ -25,15 +25,22 @@ void PackaKltRnum()
     RenumberDense(MastData->ADOConn, OrderTable::Crops);
 }
 
+bool BatchLimitReached()
+{
+    const int planBatches =
+        MastData->ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt();
+    if (Gnd.GN[kGNBatches].N >= BatchLimit || planBatches >= BatchLimit) {
+        ShowInfoText(MsgMaxOmgangar + QString::number(BatchLimit));
+        return true;
+    }
+    return false;
+}
+
 bool InsertOmg(int OrgRecnum, int NyOmgNr)
 {
     TMastData &mast = *MastData;
-    const int planBatches =
-        mast.ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt();
-    if (Gnd.GN[kGNBatches].N >= BatchLimit || planBatches >= BatchLimit) {
-        ShowInfoText(MsgMaxOmgangar + QString::number(BatchLimit));
+    if (BatchLimitReached())
         return false;
-    }
     TKData &k = *KData;
     k.OrgRecNum = OrgRecnum;
     k.NyOmgNr = NyOmgNr;

@@ -24,6 +24,10 @@ void PackaRnum();
 // crops of the current house group.
 void PackaKltRnum();
 
+// At the batch limit (12000 batches in the current house group or in the
+// plan) shows "Max antal kulturomgångar är 12000" and returns true.
+bool BatchLimitReached();
+
 // Adds one batch as a copy of batch OrgRecnum (with its batch rows), with
 // batch number NyOmgNr, at the place OmgSeqPos (which then grows by one),
 // through the batch builder KData, whose TbOmgK then stands on the new

@@ -10,13 +10,14 @@ namespace brumeo {
 
 // One open or save dialog of the program.
 struct FileDialogRequest {
-    enum class Kind { Open, Save };
+    // Folder: a folder is chosen (filter and suffix unused).
+    enum class Kind { Open, Save, Folder };
     Kind kind = Kind::Open;
-    QString title;
-    QString startDir;
-    QString fileName;      // proposed name (save dialogs)
-    QString filter;        // as the file dialog takes it: "Text (*.txt)"
-    QString defaultSuffix; // added when the typed name has none
+    QString title{};
+    QString startDir{};
+    QString fileName{};      // proposed name (save dialogs)
+    QString filter{};        // as the file dialog takes it: "Text (*.txt)"
+    QString defaultSuffix{}; // added when the typed name has none
     bool confirmOverwrite = false;
 };
 

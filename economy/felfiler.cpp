@@ -1,0 +1,60 @@
+#include "economy/felfiler.h"
+
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
+#include "platform/text/codepage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brumeo {
+
+TFelfiler *Felfiler = nullptr;
+
+TFelfiler::TFelfiler(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("Felfiler"));
+    setWindowTitle(QStringLiteral("Felfiler"));
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setTabChangesFocus(true);
+    Button1 = new QPushButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Memo1, 1);
+    layout->addWidget(Button1, 0, Qt::AlignRight);
+    resize(560, 480);
+}
+
+bool TFelfiler::ShowFile(const QString &Path)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowInfoText(ProgramText("Filen kan inte läsas: ", "The file cannot be read: ") + Path);
+        return false;
+    }
+    Memo1->setPlainText(FromCp1252(file.readAll()).remove(QLatin1Char('\r')));
+    setWindowTitle(QFileInfo(Path).fileName());
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+void TFelfiler::FormShow()
+{
+    Button1->setText(ProgramText("&Stäng", "&Close"));
+    Memo1->setFocus();
+}
+
+void TFelfiler::Button1Click()
+{
+    CloseForm();
+}
+
+} // namespace brumeo

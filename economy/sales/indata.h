@@ -1,0 +1,37 @@
+#pragma once
+
+// The sales import's data module: the batch view TbOmgSold that the sales
+// import window shows, on the plan's connection.
+
+#include "economy/sales/salesimport.h"
+#include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
+
+namespace brumeo {
+
+class Connection;
+
+class TInData {
+public:
+    explicit TInData(Connection &Conn);
+    TInData(const TInData &) = delete;
+    TInData &operator=(const TInData &) = delete;
+
+    // Batches of the active view (SalesViewSQL), by IDK and Rnum; Antal,
+    // ResR4 and ResR5 shown and edited as "#0.000".
+    Dataset TbOmgSold;
+    DataSource OmgSoldSrc;
+
+    SalesView View() const { return view_; }
+    // Closes the view and takes the text of View.
+    void ChooseView(SalesView View);
+    // ChooseView, then opens it.
+    void ShowView(SalesView View);
+
+private:
+    SalesView view_ = SalesView::AllNew;
+};
+
+extern TInData *InData;
+
+} // namespace brumeo

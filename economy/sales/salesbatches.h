@@ -1,0 +1,65 @@
+#pragma once
+
+// Creation of the batches a sales file has and the plan lacks, from the
+// crops' growing templates, with the report "Omg-Nya.txt" of what was made
+// and of the lines the templates do not give.
+
+#include "crops/rules/cropformquestions.h"
+#include "economy/sales/salesfile.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace brumeo {
+
+class TKData;
+class TMastData;
+
+// What the user gives the new batches in the import's own dialog.
+struct NewSalesBatches {
+    double Antal = 0; // thousands of plants of each new batch
+    // Line production: the weekday digits (0 = Monday .. 6 = Sunday) a new
+    // batch may end on.
+    QString Weekdays;
+};
+
+struct SalesBatchResult {
+    bool Done = false; // false: abandoned by the user, nothing changed
+    int Made = 0;
+    QStringList Report; // the lines of "Omg-Nya.txt" after its heading
+};
+
+// The place in the batch order of the first batch of a crop that has none
+// (the batch-order dialog); an answer that is not ok abandons the run.
+using AskBatchPlace = std::function<OrderAnswer()>;
+
+// Goes through the lines of a sales file ("today" being Today) and, for
+// each whose crop is a crop of the plan (of the current house group; the
+// first in the crop order under group "0"), forms the batch ID
+// (SalesBatchID) and asks the crop's growing template (KollaMallVardenK at
+// the end period) whether it gives exactly that start and end:
+// - a crop without a template asks "Mall saknas för kultur " + code: Yes
+//   passes the line over, any other answer abandons the run;
+// - a period that is not on the time axis, or a template that gives other
+//   times, is reported (" stämmer ej med mall", or " finns i plan men
+//   stämmer ej med mall" when the batch exists);
+// - a missing batch the template gives is made: after the crop's last batch
+//   in the batch order (a crop without batches asks AskPlace), with the
+//   crop's next batch number, its number of work rows as batch rows, timed
+//   by the template with Choice.Antal plants (without templates: the
+//   line's start and end and Choice.Antal), and reported " skapad". In line
+//   production only batches ending on a weekday of Choice.Weekdays are
+//   made; at the batch limit none (the limit's message).
+// One transaction: the report is written into Folder ("Omg-Nya.txt") before
+// it commits, and a run abandoned or failing changes nothing. When batches
+// were made the area planning and the budget are marked out of date in the
+// plan header.
+SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vector<SalesLine> &Lines,
+                                    QDate Today, const NewSalesBatches &Choice,
+                                    const AskBatchPlace &AskPlace, const QString &Folder);
+
+} // namespace brumeo

@@ -1,0 +1,149 @@
+#include "economy/sales/salesfile.h"
+
+#include "platform/text/codepage.h"
+#include "platform/text/language.h"
+
+#include <QStringList>
+
+namespace brumeo {
+
+namespace {
+
+constexpr int kFields = 9;
+
+// A whole number written in decimal digits with an optional sign, blanks
+// around it allowed. Quantities above 15 digits are not quantities.
+bool ReadWhole(const QString &text, std::int64_t &value)
+{
+    const QString s = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
+        negative = s[i++] == QLatin1Char('-');
+    if (i == s.size() || s.size() - i > 15)
+        return false;
+    std::int64_t v = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+// A period number within its year: one to three digits.
+bool ReadPeriodNumber(const QString &text, int &value)
+{
+    const QString s = text.trimmed();
+    if (s.isEmpty() || s.size() > 3)
+        return false;
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    value = s.toInt();
+    return true;
+}
+
+// The problem of a line, empty when it is a sales line.
+QString ReadLine(const QString &text, SalesLine &line)
+{
+    QStringList fields = text.split(QLatin1Char(';'));
+    if (fields.size() < kFields)
+        return TextInLanguage("för få fält (9 fält åtskilda av \";\" behövs)",
+                              "too few fields (9 fields separated by \";\" are needed)");
+    // The ninth field is the rest of the line.
+    fields[kFields - 1] = fields.mid(kFields - 1).join(QLatin1Char(';'));
+    line.IDK = fields[0];
+    if (!ReadPeriodNumber(fields[1], line.EndPeriod))
+        return TextInLanguage("fält 2 är inget periodnummer (1 till 3 siffror): \"",
+                              "field 2 is no period number (1 to 3 digits): \"")
+               + fields[1] + QLatin1Char('"');
+    if (!ReadPeriodNumber(fields[2], line.StartPeriod))
+        return TextInLanguage("fält 3 är inget periodnummer (1 till 3 siffror): \"",
+                              "field 3 is no period number (1 to 3 digits): \"")
+               + fields[2] + QLatin1Char('"');
+    std::int64_t *const quantities[] = {&line.Order, &line.Ordered, &line.Planned,
+                                        &line.Sown,  &line.Sorted,  &line.Potted};
+    for (int f = 3; f < kFields; ++f)
+        if (!ReadWhole(fields[f], *quantities[f - 3]))
+            return TextInLanguage("fält %1 är inget heltal: \"",
+                                  "field %1 is not a whole number: \"")
+                       .arg(f + 1)
+                   + fields[f] + QLatin1Char('"');
+    return QString();
+}
+
+QString Padded(int value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+SalesFileContent ParseSalesFile(const QByteArray &Bytes)
+{
+    SalesFileContent content;
+    const QStringList lines = FromCp1252(Bytes).split(QLatin1Char('\n'));
+    // The first line is the heading.
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        QString text = lines[n];
+        if (text.endsWith(QLatin1Char('\r')))
+            text.chop(1);
+        if (text.trimmed().isEmpty())
+            continue;
+        SalesLine line;
+        line.LineNo = static_cast<int>(n + 1);
+        const QString problem = ReadLine(text, line);
+        if (!problem.isEmpty()) {
+            content.Lines.clear();
+            content.BadLine = line.LineNo;
+            content.Problem = problem;
+            return content;
+        }
+        content.Lines.push_back(std::move(line));
+    }
+    return content;
+}
+
+QString SalesBatchID(const SalesLine &Line, QDate Today)
+{
+    const int w = Today.weekNumber();
+    const int h = w > 1 ? w - 1 : 1;
+    const int yy = Today.year() - 2000;
+    int endYear, startYear;
+    if (Line.EndPeriod > Line.StartPeriod) {
+        endYear = Line.EndPeriod < h ? yy + 1 : yy;
+        startYear = endYear;
+    } else {
+        endYear = Line.EndPeriod <= h ? yy + 1 : yy;
+        startYear = endYear - 1;
+    }
+    const auto year = [](int y) { return Padded(((y % 100) + 100) % 100, 2); };
+    return year(startYear) + Padded(Line.StartPeriod, 3) + QChar(0x00B7) + year(endYear)
+           + Padded(Line.EndPeriod, 3);
+}
+
+GrownQuantity GrownQuantityOf(const SalesLine &Line)
+{
+    std::int64_t q = Line.Order;
+    QString status = QStringLiteral("OrderSF");
+    if (Line.Sorted != 0) {
+        q = Line.Sorted;
+        status = QStringLiteral("Sorterat");
+    } else if (Line.Sown != 0) {
+        q = Line.Sown;
+        status = QString::fromUtf8("Sått");
+    }
+    if (Line.Potted != 0) {
+        q = Line.Potted;
+        status = QStringLiteral("FVkrukat");
+    } else if (Line.Planned != 0) {
+        q = Line.Planned;
+        status = QStringLiteral("FVplan");
+    }
+    return {static_cast<double>(q) / 1000, status};
+}
+
+} // namespace brumeo

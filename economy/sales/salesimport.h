@@ -1,0 +1,87 @@
+#pragma once
+
+// The sales import: the quantities of an outside sales system's file
+// (salesfile.h) stored in three spare columns of the batches they name,
+// ResR4 (the grown quantity, thousands), ResR5 (the ordered quantity,
+// thousands) and ResStr1 (the status word); the three error files of what
+// found no match; the views of the imported batches; and the bulk updates
+// that take the sold quantities into the plan.
+//
+// Everything works on the plan's connection, each command in one
+// transaction. The updates that change plan quantities mark the area
+// planning undone and the budget out of date in the plan header (the
+// gross-margin engine sees the database change itself).
+
+#include "economy/sales/salesfile.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace brumeo {
+
+class Connection;
+class Dataset;
+
+// The files written beside each other in the folder the user chose.
+inline constexpr const char *kMissingCropsFile = "Klt-Fel.fel";
+inline constexpr const char *kMissingBatchesFile = "Omg-Fel.fel";
+inline constexpr const char *kMissingTemplatesFile = "Odl-Fel.fel";
+inline constexpr const char *kNewBatchesReport = "Omg-Nya.txt";
+
+// Writes Lines after Heading to the file Name in Folder, created anew, in
+// Windows-1252 with CR LF. Throws FileError naming the file.
+void WriteSalesReport(const QString &Folder, const char *Name, const QString &Heading,
+                      const QStringList &Lines);
+
+struct SalesImportResult {
+    bool HadCrops = false; // false: the plan has no crop; nothing was done
+    int Updated = 0;       // batch rows given sales data
+    QStringList MissingCrops, MissingBatches, MissingTemplates; // the error files' lines
+};
+
+// Imports the read lines of a sales file, "today" being Today: clears ResR4
+// and ResR5 of every batch (ResStr1 stays), then, line by line (the crop
+// code in the status line), stores the grown quantity, the ordered quantity
+// and the status in the batch with the line's crop code and batch ID
+// (SalesBatchID). A crop code that is not a crop of the plan goes to
+// "Klt-Fel.fel"; a batch that is not in the plan goes to "Omg-Fel.fel" as
+// code + ID + " saknas i planen", and its crop code to "Odl-Fel.fel" when
+// the crop has no growing template. A code is listed again only after
+// another code was listed in that file. The three files are written into
+// Folder before the import is committed: when one cannot be written
+// (FileError) nothing is imported. A plan without crops is left as it is.
+SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Lines, QDate Today,
+                              const QString &Folder);
+
+// The views of the imported batches.
+enum class SalesView {
+    AllNew,    // "Visa alla nya": the batches the sales file has
+    Missing,   // "Visa saknade": planned batches the sales file lacks
+    Deviating, // "Visa avvikande": imported batches whose plan quantity differs
+};
+QString SalesViewSQL(SalesView View);
+
+// The bulk updates of the plan, straight to table Omg (no batch rules).
+enum class SalesPlanUpdate {
+    AcceptAll,   // Antal := ResR4 where the sales file has the batch
+    ZeroMissing, // Antal := 0 where it has not
+    Synchronise, // Antal := ResR4 everywhere
+    ClearImport, // ResR4 := 0, ResR5 := 0 everywhere
+};
+void RunSalesPlanUpdate(Connection &Conn, SalesPlanUpdate Update);
+
+// Antal := ResR4 on the current row of Sold (a batch view above), then the
+// next row: the move posts the change.
+void AcceptSalesOnRow(Connection &Conn, Dataset &Sold);
+
+// What a change of plan quantities or batches makes stale: the area
+// planning is no longer complete and the budget must be recomputed. Called
+// inside ChangeDatabaseAndHeader, so that the header is written with the
+// database; the batch list of the plan model is reloaded afterwards.
+void MarkPlanQuantitiesChanged();
+void ReloadBatchList();
+
+} // namespace brumeo

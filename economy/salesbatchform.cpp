@@ -1,0 +1,98 @@
+#include "economy/salesbatchform.h"
+
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "economy/saleslimitform.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace brumeo {
+
+TSalesBatchForm *SalesBatchForm = nullptr;
+
+TSalesBatchForm::TSalesBatchForm(QWidget *parent) : Dialog(parent)
+{
+    setObjectName(QStringLiteral("SalesBatchForm"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    label1_ = new QLabel(this);
+    label1_->setBuddy(Edit1);
+    label2_ = new QLabel(this);
+    label2_->setBuddy(Edit2);
+    ok_ = new QPushButton(this);
+    cancel_ = new QPushButton(this);
+    ok_->setDefault(true);
+    SetButtonResult(ok_, ModalResult::Ok);
+    SetButtonResult(cancel_, ModalResult::Cancel);
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(label1_, 0, 0);
+    layout->addWidget(Edit1, 0, 1);
+    layout->addWidget(label2_, 1, 0);
+    layout->addWidget(Edit2, 1, 1);
+    layout->addWidget(ok_, 2, 0);
+    layout->addWidget(cancel_, 2, 1);
+    Edit1->setText(QStringLiteral("0"));
+}
+
+void TSalesBatchForm::SetLanguage()
+{
+    setWindowTitle(ProgramText("Skapa nya omgångar", "Create new batches"));
+    label1_->setText(
+        ProgramText("&Antal per ny omgång (1000-tal)", "&Plants per new batch (1000s)"));
+    label2_->setText(ProgramText("&Veckodagar (0 = måndag .. 6 = söndag)",
+                                 "&Weekdays (0 = Monday .. 6 = Sunday)"));
+    ok_->setText(QStringLiteral("OK"));
+    cancel_->setText(ProgramText("Avbryt", "Cancel"));
+}
+
+std::optional<NewSalesBatches> TSalesBatchForm::Checked(bool tell)
+{
+    const auto refuse = [&](QLineEdit *where, const QString &problem) {
+        if (tell) {
+            ShowWarning(problem);
+            where->setFocus();
+        }
+        return std::optional<NewSalesBatches>{};
+    };
+    const std::optional<double> antal = ParseLimit(Edit1->text());
+    if (!antal || *antal < 0)
+        return refuse(Edit1, ProgramText("Antalet måste vara ett tal, minst 0: ",
+                                         "The number must be a number of at least 0: ")
+                                 + Edit1->text());
+    NewSalesBatches choice;
+    choice.Antal = *antal;
+    if (Gnd.Linjeproduktion) {
+        choice.Weekdays = Edit2->text().trimmed();
+        for (const QChar c : choice.Weekdays)
+            if (c < QLatin1Char('0') || c > QLatin1Char('6'))
+                return refuse(Edit2, ProgramText("Veckodagar skrivs som siffrorna 0 till 6: ",
+                                                 "Weekdays are the digits 0 to 6: ")
+                                         + Edit2->text());
+    }
+    return choice;
+}
+
+bool TSalesBatchForm::FormCloseQuery()
+{
+    return GetModalResult() != ModalResult::Ok || Checked(true).has_value();
+}
+
+std::optional<NewSalesBatches> TSalesBatchForm::Choose()
+{
+    SetLanguage();
+    label2_->setVisible(Gnd.Linjeproduktion);
+    Edit2->setVisible(Gnd.Linjeproduktion);
+    Edit1->setFocus();
+    Edit1->selectAll();
+    if (ShowModal() != ModalResult::Ok)
+        return std::nullopt;
+    return Checked(false);
+}
+
+} // namespace brumeo

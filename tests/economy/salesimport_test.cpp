@@ -1,0 +1,458 @@
+// The sales import: reading the sales system's file, storing its quantities
+// in the batches it names with the error files of what found no match, the
+// bulk updates of the plan, the creation of missing batches from the
+// growing templates, and the window that runs them.
+
+#include "core/planfile/fileerror.h"
+#include "core/planfile/planheader.h"
+#include "crops/rules/batchorder.h"
+#include "crops/rules/batchstate.h"
+#include "economy/felfiler.h"
+#include "economy/insaleform.h"
+#include "economy/sales/indata.h"
+#include "economy/sales/salesbatches.h"
+#include "economy/sales/salesfile.h"
+#include "economy/sales/salesimport.h"
+#include "economy/salesbatchform.h"
+#include "platform/db/transaction.h"
+#include "platform/text/codepage.h"
+#include "platform/ui/filedialogs.h"
+#include "tests/crops/batchplan_fixture.h"
+#include "tests/support/dbrows.h"
+#include "tests/support/fixedclock.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+// Wednesday of ISO week 6 of 2024: h = 5, so a batch ending in week 5 or
+// later of a line within one year is this year's.
+const QDate kToday(2024, 2, 7);
+
+QByteArray SalesFile(std::initializer_list<const char *> lines)
+{
+    QString text =
+        QString::fromUtf8("Kultur;Slut;Start;Order;Beställt;FVplan;Sått;Sorterat;FV\r\n");
+    for (const char *line : lines)
+        text += QString::fromUtf8(line) + QStringLiteral("\r\n");
+    return ToCp1252(text);
+}
+
+std::vector<SalesLine> Lines(std::initializer_list<const char *> lines)
+{
+    SalesFileContent content = ParseSalesFile(SalesFile(lines));
+    EXPECT_EQ(content.BadLine, 0) << content.Problem.toStdString();
+    return content.Lines;
+}
+
+TEST(SalesFileTest, ReadsTheFieldsOfEachLineAfterTheHeading)
+{
+    const SalesFileContent content =
+        ParseSalesFile(SalesFile({"O'HARA;18;2; 5000 ;4000;0;1;2;3", "", "X Y;8;40;1;2;3;4;5;6"}));
+    ASSERT_EQ(content.BadLine, 0);
+    ASSERT_EQ(content.Lines.size(), 2u); // the blank line is passed over
+    const SalesLine &first = content.Lines[0];
+    EXPECT_EQ(first.LineNo, 2);
+    EXPECT_EQ(first.IDK, "O'HARA");
+    EXPECT_EQ(first.EndPeriod, 18);
+    EXPECT_EQ(first.StartPeriod, 2);
+    EXPECT_EQ(first.Order, 5000);
+    EXPECT_EQ(first.Potted, 3);
+    EXPECT_EQ(content.Lines[1].LineNo, 4);
+    EXPECT_EQ(content.Lines[1].IDK, "X Y");
+}
+
+TEST(SalesFileTest, RefusesTheWholeFileAtItsFirstBadLine)
+{
+    struct Case {
+        const char *line;
+        const char *problem;
+    };
+    const Case cases[] = {
+        {"ROS;20;10;5000;4000;0;0;12,5;0", "fält 8"}, {"ROS;20;10;5000;4000;0;0;0", "för få fält"},
+        {"ROS;20;10;5000;4000;0;0;0;0;1", "fält 9"}, // the ninth field is the rest of the line
+        {"ROS;1234;10;5000;4000;0;0;0;0", "fält 2"},  {"ROS;20;x;5000;4000;0;0;0;0", "fält 3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const SalesFileContent content =
+            ParseSalesFile(SalesFile({"ROS;20;10;1;1;1;1;1;1", c.line, "ROS;21;10;1;1;1;1;1;1"}));
+        EXPECT_EQ(content.BadLine, 3);
+        EXPECT_TRUE(content.Lines.empty());
+        EXPECT_TRUE(content.Problem.contains(QString::fromUtf8(c.problem)))
+            << content.Problem.toStdString();
+    }
+}
+
+TEST(SalesFileTest, BatchIDIsTheNextComingBatchWithThosePeriods)
+{
+    struct Case {
+        QDate today;
+        int end, start;
+        const char *id;
+    };
+    const Case cases[] = {
+        {QDate(2011, 3, 9), 8, 2, "12002·12008"},   // week 10: ended before last week
+        {QDate(2011, 3, 9), 20, 2, "11002·11020"},  // still to come this year
+        {QDate(2011, 3, 9), 5, 40, "11040·12005"},  // across the year end, ends next year
+        {QDate(2011, 3, 9), 12, 40, "10040·11012"}, // across the year end, ends this year
+        {QDate(2011, 3, 9), 9, 2, "11002·11009"},   // ends in week h: not before it
+        {QDate(2011, 1, 5), 1, 1, "11001·12001"},   // week 1: h = 1, end <= start
+    };
+    for (const Case &c : cases) {
+        SalesLine line;
+        line.EndPeriod = c.end;
+        line.StartPeriod = c.start;
+        EXPECT_EQ(SalesBatchID(line, c.today), QString::fromUtf8(c.id)) << c.end << " " << c.start;
+    }
+}
+
+TEST(SalesFileTest, GrownQuantityTakesTheLatestStageReported)
+{
+    struct Case {
+        std::int64_t order, planned, sown, sorted, potted;
+        double thousands;
+        const char *status;
+    };
+    const Case cases[] = {
+        {5000, 0, 0, 0, 0, 5.0, "OrderSF"},
+        {5000, 0, 4000, 0, 0, 4.0, "Sått"},
+        {5000, 0, 4000, 3500, 0, 3.5, "Sorterat"},
+        {5000, 3000, 0, 0, 0, 3.0, "FVplan"},
+        {5000, 3000, 4000, 3500, 0, 3.0, "FVplan"},
+        {5000, 3000, 4000, 3500, 2500, 2.5, "FVkrukat"},
+        {0, 0, 0, 0, 0, 0.0, "OrderSF"},
+    };
+    for (const Case &c : cases) {
+        SalesLine line;
+        line.Order = c.order;
+        line.Planned = c.planned;
+        line.Sown = c.sown;
+        line.Sorted = c.sorted;
+        line.Potted = c.potted;
+        const GrownQuantity grown = GrownQuantityOf(line);
+        EXPECT_DOUBLE_EQ(grown.Thousands, c.thousands);
+        EXPECT_EQ(grown.Status, QString::fromUtf8(c.status));
+    }
+}
+
+// The batch plan of the crop tests (crop ROS with a template, its batch
+// 24010·24020 at Rnum 1) and two crops without a template: O'HARA with the
+// batch 24012·24018 (Rnum 2) and LIL with 24030·24040 (Rnum 3).
+class SalesImportTest : public test::BatchPlanTest {
+protected:
+    void SetUp() override
+    {
+        BatchPlanTest::SetUp();
+        plan.AddCrop({.IDK = QStringLiteral("O'HARA"), .Sista = 2});
+        plan.AddCrop({.IDK = QStringLiteral("LIL"), .Sista = 1});
+        ohara =
+            plan.AddBatch({.IDK = QStringLiteral("O'HARA"),
+                           .TmSStart = QStringLiteral("2024-012"),
+                           .TmSSlut = QStringLiteral("2024-018"),
+                           .Antal = 2,
+                           .RowTimes = {QStringLiteral("2024-012"), QStringLiteral("2024-018")}});
+        lil = plan.AddBatch({.IDK = QStringLiteral("LIL"),
+                             .TmSStart = QStringLiteral("2024-030"),
+                             .TmSSlut = QStringLiteral("2024-040"),
+                             .Antal = 4,
+                             .RowTimes = {QStringLiteral("2024-030")}});
+        Gnd.GN[kGNBatches].N = 3;
+        plan.WriteHeader();
+    }
+
+    // ResR4|ResR5|ResStr1|Antal of a batch.
+    QString Sales(int recnum)
+    {
+        return Conn()
+            .queryValue(
+                QStringLiteral("SELECT ResR4||'|'||ResR5||'|'||ifnull(ResStr1,'')||'|'||Antal"
+                               " FROM Omg WHERE Recnum=?"),
+                {recnum})
+            .toString();
+    }
+    QStringList FileLines(const char *name)
+    {
+        QFile file(folder.file(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        QStringList lines = FromCp1252(file.readAll()).split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.back().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    test::TempDir folder;
+    test::ScriptedMessages messages;
+    int ohara = 0, lil = 0;
+};
+
+TEST_F(SalesImportTest, StoresTheQuantitiesAndListsWhatFoundNoMatch)
+{
+    const SalesImportResult result =
+        ImportSales(Conn(),
+                    Lines({"ROS;20;10;5000;4000;0;0;0;0", "O'HARA;18;12;0;1500;2500;1000;0;0",
+                           "XYZ;10;5;1;1;0;0;0;0", "XYZ;11;5;1;1;0;0;0;0", "D'ARC;10;5;1;1;0;0;0;0",
+                           "XYZ;12;5;1;1;0;0;0;0", "ROS;30;25;100;0;0;0;0;0",
+                           "O'HARA;40;30;100;0;0;0;0;0", "O'HARA;41;30;100;0;0;0;0;0"}),
+                    kToday, folder.path());
+    EXPECT_EQ(result.Updated, 2);
+    EXPECT_EQ(Sales(batch), "5.0|4.0|OrderSF|3.0");
+    EXPECT_EQ(Sales(ohara), "2.5|1.5|FVplan|2.0");
+    EXPECT_EQ(Sales(lil), "0.0|0.0||4.0");
+    EXPECT_EQ(FileLines(kMissingCropsFile),
+              QStringList({"Kulturkoder som saknas i Quorvel", "XYZ", "D'ARC", "XYZ"}));
+    EXPECT_EQ(FileLines(kMissingBatchesFile),
+              QStringList({QString::fromUtf8("Omgångar som saknas i Quorvel"),
+                           QString::fromUtf8("ROS24025·24030 saknas i planen"),
+                           QString::fromUtf8("O'HARA24030·24040 saknas i planen"),
+                           QString::fromUtf8("O'HARA24030·24041 saknas i planen")}));
+    EXPECT_EQ(FileLines(kMissingTemplatesFile),
+              QStringList({"Odlingsprogram som saknas i Quorvel", "O'HARA"}));
+    // A crop code with a quote is only ever a value: the plan's tables are
+    // all there.
+    EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt")).toInt(), 3);
+}
+
+TEST_F(SalesImportTest, ASecondImportClearsTheSalesQuantitiesButKeepsTheStatus)
+{
+    ImportSales(Conn(), Lines({"ROS;20;10;5000;4000;0;0;0;0"}), kToday, folder.path());
+    ImportSales(Conn(), Lines({"LIL;40;30;0;0;0;0;0;7000"}), kToday, folder.path());
+    EXPECT_EQ(Sales(batch), "0.0|0.0|OrderSF|3.0");
+    EXPECT_EQ(Sales(lil), "7.0|0.0|FVkrukat|4.0");
+}
+
+TEST_F(SalesImportTest, AnErrorFileThatCannotBeWrittenImportsNothing)
+{
+    ImportSales(Conn(), Lines({"ROS;20;10;5000;4000;0;0;0;0"}), kToday, folder.path());
+    EXPECT_THROW(ImportSales(Conn(), Lines({"LIL;40;30;7000;0;0;0;0;0"}), kToday,
+                             folder.file(QStringLiteral("no such folder"))),
+                 FileError);
+    EXPECT_EQ(Sales(batch), "5.0|4.0|OrderSF|3.0");
+    EXPECT_EQ(Sales(lil), "0.0|0.0||4.0");
+}
+
+TEST_F(SalesImportTest, ViewsAndPlanUpdatesFollowTheImportedQuantities)
+{
+    ImportSales(Conn(), Lines({"ROS;20;10;5000;0;0;0;0;0", "O'HARA;18;12;2000;0;0;0;0;0"}), kToday,
+                folder.path());
+    const auto view = [&](SalesView v) {
+        return test::ColumnTexts(Conn(), SalesViewSQL(v) + QStringLiteral(" ORDER BY Rnum")).size();
+    };
+    // ROS sold 5 against 3 planned, O'HARA 2 as planned, LIL not in the file.
+    EXPECT_EQ(view(SalesView::AllNew), 2);
+    EXPECT_EQ(view(SalesView::Missing), 1);
+    EXPECT_EQ(view(SalesView::Deviating), 1);
+
+    struct Case {
+        SalesPlanUpdate update;
+        const char *ros, *ohara, *lil;
+        bool marks;
+    };
+    const Case cases[] = {
+        {SalesPlanUpdate::AcceptAll, "5.0|0.0|OrderSF|5.0", "2.0|0.0|OrderSF|2.0", "0.0|0.0||4.0",
+         true},
+        {SalesPlanUpdate::ZeroMissing, "5.0|0.0|OrderSF|3.0", "2.0|0.0|OrderSF|2.0", "0.0|0.0||0.0",
+         true},
+        {SalesPlanUpdate::Synchronise, "5.0|0.0|OrderSF|5.0", "2.0|0.0|OrderSF|2.0", "0.0|0.0||0.0",
+         true},
+        {SalesPlanUpdate::ClearImport, "0.0|0.0|OrderSF|3.0", "0.0|0.0|OrderSF|2.0", "0.0|0.0||4.0",
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.update));
+        Transaction undo(Conn());
+        SetCalcFlag(kAreaPlanDone);
+        ClearCalcFlag(kBudgetMatrixDue);
+        plan.WriteHeader();
+        RunSalesPlanUpdate(Conn(), c.update);
+        EXPECT_EQ(Sales(batch), c.ros);
+        EXPECT_EQ(Sales(ohara), c.ohara);
+        EXPECT_EQ(Sales(lil), c.lil);
+        EXPECT_EQ(IsCalcFlag(kAreaPlanDone), !c.marks);
+        EXPECT_EQ(IsCalcFlag(kBudgetMatrixDue), c.marks);
+        undo.rollback();
+    }
+    // The plan header on file says so as well.
+    RunSalesPlanUpdate(Conn(), SalesPlanUpdate::Synchronise);
+    const GndType stored = ReadPlanHeaderFile(plan.HeaderPath());
+    EXPECT_FALSE(stored.CalcFlags.contains(kAreaPlanDone));
+    EXPECT_TRUE(stored.CalcFlags.contains(kBudgetMatrixDue));
+}
+
+TEST_F(SalesImportTest, AcceptingOneRowTakesItsGrownQuantityAndMovesOn)
+{
+    ImportSales(Conn(), Lines({"ROS;20;10;5000;0;0;0;0;0", "O'HARA;18;12;1500;0;0;0;0;0"}), kToday,
+                folder.path());
+    TInData data(Conn());
+    data.ShowView(SalesView::AllNew);
+    ASSERT_EQ(data.TbOmgSold.FieldByName(QStringLiteral("IDK")).AsString(), "O'HARA");
+    AcceptSalesOnRow(Conn(), data.TbOmgSold);
+    EXPECT_EQ(Sales(ohara), "1.5|0.0|OrderSF|1.5");
+    EXPECT_EQ(Sales(batch), "5.0|0.0|OrderSF|3.0");
+    EXPECT_EQ(data.TbOmgSold.FieldByName(QStringLiteral("IDK")).AsString(), "ROS");
+}
+
+// Creation of missing batches: ROS has a template (start row 1, end row 3,
+// five weeks from start to end), the others none.
+class SalesBatchesTest : public SalesImportTest {
+protected:
+    SalesBatchResult Make(std::initializer_list<const char *> lines, AskBatchPlace ask = {})
+    {
+        return MakeMissingBatches(plan.Mast(), *kdata, Lines(lines), kToday,
+                                  {.Antal = 6.5, .Weekdays = {}}, ask, folder.path());
+    }
+    QStringList Batches()
+    {
+        return test::ColumnTexts(
+            Conn(), QStringLiteral("SELECT Rnum||' '||IDK||' '||ID||' '||ifnull(OmgNr,0)"
+                                   "||' '||Antal FROM Omg ORDER BY Rnum"));
+    }
+};
+
+TEST_F(SalesBatchesTest, MakesTheBatchesTheTemplateGivesAndReportsTheRest)
+{
+    const SalesBatchResult result = Make({
+        "ROS;30;25;100;0;0;0;0;0", // missing, as the template gives it
+        "ROS;31;25;100;0;0;0;0;0", // the template starts a batch ending in 31 in 26
+        "ROS;20;10;100;0;0;0;0;0", // exists, but the template gives another start
+        "XYZ;30;25;100;0;0;0;0;0", // not a crop of the plan
+        "ROS;30;25;100;0;0;0;0;0", // made by the first line
+        "ROS;40;35;100;0;0;0;0;0", // missing, as the template gives it
+    });
+    ASSERT_TRUE(result.Done);
+    EXPECT_EQ(result.Made, 2);
+    EXPECT_EQ(Batches(), QStringList({QString::fromUtf8("1 ROS 24010·24020 0 3.0"),
+                                      QString::fromUtf8("2 ROS 24025·24030 1 6.5"),
+                                      QString::fromUtf8("3 ROS 24035·24040 2 6.5"),
+                                      QString::fromUtf8("4 O'HARA 24012·24018 0 2.0"),
+                                      QString::fromUtf8("5 LIL 24030·24040 0 4.0")}));
+    const int made =
+        Conn().queryValue(QStringLiteral("SELECT Recnum FROM Omg WHERE Rnum=2")).toInt();
+    EXPECT_EQ(RowTimes(made), QStringList({"2024-025", "2024-027", "2024-030", "2024-031"}));
+    EXPECT_EQ(FileLines(kNewBatchesReport),
+              QStringList({QString::fromUtf8(
+                               "Omgångar som skapats automatiskt i den mån dat varit möjligt"),
+                           QString::fromUtf8("ROS24025·24030 skapad"),
+                           QString::fromUtf8("ROS24025·24031 stämmer ej med mall"),
+                           QString::fromUtf8("ROS24010·24020 finns i plan men stämmer ej med mall"),
+                           QString::fromUtf8("ROS24035·24040 skapad")}));
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 5);
+    EXPECT_FALSE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kAreaPlanDone));
+    EXPECT_EQ(messages.Count(), 0);
+}
+
+TEST_F(SalesBatchesTest, ACropWithoutTemplateIsPassedOverOrEndsTheRunAsAnswered)
+{
+    const QStringList before = Snapshot();
+    const auto lines = {"ROS;30;25;100;0;0;0;0;0", "LIL;30;25;100;0;0;0;0;0",
+                        "ROS;40;35;100;0;0;0;0;0"};
+    {
+        messages.Answer(ModalResult::No);
+        const SalesBatchResult result = Make(lines);
+        EXPECT_FALSE(result.Done);
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8("Mall saknas för kultur LIL"));
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(Gnd.GN[kGNBatches].N, 3);
+    }
+    messages.Answer(ModalResult::Yes);
+    const SalesBatchResult result = Make(lines);
+    EXPECT_TRUE(result.Done);
+    EXPECT_EQ(result.Made, 2);
+    EXPECT_EQ(result.Report, QStringList({QString::fromUtf8("ROS24025·24030 skapad"),
+                                          QString::fromUtf8("ROS24035·24040 skapad")}));
+}
+
+TEST_F(SalesBatchesTest, TheFirstBatchOfACropTakesThePlaceTheUserChooses)
+{
+    Conn().execute(QStringLiteral("DELETE FROM Omg WHERE IDK='ROS'"));
+    PackaRnum();
+    const QStringList before = Snapshot();
+    EXPECT_FALSE(Make({"ROS;30;25;100;0;0;0;0;0"}, [] { return OrderAnswer{}; }).Done);
+    EXPECT_EQ(Snapshot(), before);
+
+    EXPECT_TRUE(Make({"ROS;30;25;100;0;0;0;0;0", "ROS;40;35;100;0;0;0;0;0"}, [] {
+                    return OrderAnswer{true, 2};
+                }).Done);
+    EXPECT_EQ(Batches(), QStringList({QString::fromUtf8("1 O'HARA 24012·24018 0 2.0"),
+                                      QString::fromUtf8("2 ROS 24025·24030 1 6.5"),
+                                      QString::fromUtf8("3 ROS 24035·24040 2 6.5"),
+                                      QString::fromUtf8("4 LIL 24030·24040 0 4.0")}));
+}
+
+// The window: a file that is not a sales file is refused with its line and
+// changes nothing; the import's error files can be shown.
+class SalesWindowTest : public SalesImportTest {
+protected:
+    void SetUp() override
+    {
+        SalesImportTest::SetUp();
+        InData = &data;
+        Felfiler = &viewer;
+        SalesBatchForm = &batchForm;
+        previous = SetFileDialogHandler([this](const FileDialogRequest &request) {
+            requests.push_back(request);
+            return std::exchange(nextFile, QString());
+        });
+    }
+    void TearDown() override
+    {
+        SetFileDialogHandler(previous);
+        InData = nullptr;
+        Felfiler = nullptr;
+        SalesBatchForm = nullptr;
+        SalesImportTest::TearDown();
+    }
+    QString Write(const char *name, const QByteArray &bytes)
+    {
+        QFile file(folder.file(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    TInData data{Conn()};
+    TFelfiler viewer;
+    TSalesBatchForm batchForm;
+    FileDialogHandler previous;
+    std::vector<FileDialogRequest> requests;
+    QString nextFile;
+};
+
+TEST_F(SalesWindowTest, ImportsTheChosenFileAndRefusesABadOneWithItsLine)
+{
+    test::FixedClockGuard clock(kToday);
+    TInSaleForm form;
+    form.show();
+    EXPECT_EQ(form.ErrorFolder(), QFileInfo(PlanFile).absolutePath());
+    nextFile = Write("good.txt", SalesFile({"ROS;20;10;5000;4000;0;0;0;0"}));
+    form.Button6Click();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].startDir, QFileInfo(PlanFile).absolutePath());
+    EXPECT_EQ(Sales(batch), "5.0|4.0|OrderSF|3.0");
+    EXPECT_EQ(data.TbOmgSold.RecordCount(), 1);
+
+    nextFile =
+        Write("bad.txt", SalesFile({"LIL;40;30;7000;0;0;0;0;0", "ROS;20;10;5000;4x00;0;0;0;0"}));
+    form.Button6Click();
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("Rad 3: ")))
+        << messages.Last().text.toStdString();
+    EXPECT_EQ(Sales(batch), "5.0|4.0|OrderSF|3.0");
+    EXPECT_EQ(Sales(lil), "0.0|0.0||4.0");
+
+    nextFile = QFileInfo(PlanFile).absolutePath() + QStringLiteral("/Klt-Fel.fel");
+    form.Button11Click();
+    EXPECT_TRUE(viewer.isVisible());
+    EXPECT_EQ(viewer.windowTitle(), "Klt-Fel.fel");
+    EXPECT_EQ(viewer.Memo1->toPlainText(), "Kulturkoder som saknas i Quorvel\n");
+    form.close();
+    viewer.close();
+}
+
+} // namespace
+} // namespace brumeo
