@@ -199,13 +199,13 @@ void TProductPlan::SkrivGrp(ProductPlanTable Table, const std::vector<int> &KGOm
     for (std::size_t k = 0; k < columns.size(); ++k)
         sets << QStringLiteral("%1 = ?%2").arg(QLatin1String(columns[k].name)).arg(k + 1);
     const int keyAt = static_cast<int>(columns.size()) + 1;
-    Statement update = d.conn.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE ProduktKod = ?%3 AND "
-                                                     "TmSPeriod = ?%4")
-                                          .arg(general ? QStringLiteral("Utfall")
-                                                       : QStringLiteral("Pris"),
-                                               sets.join(QStringLiteral(", ")))
-                                          .arg(keyAt)
-                                          .arg(keyAt + 1));
+    Statement update =
+        d.conn.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE ProduktKod = ?%3 AND "
+                                      "TmSPeriod = ?%4")
+                           .arg(general ? QStringLiteral("Utfall") : QStringLiteral("Pris"),
+                                sets.join(QStringLiteral(", ")))
+                           .arg(keyAt)
+                           .arg(keyAt + 1));
     const int count = TimeAxisCount();
     for (int i = 1; i <= count; ++i) {
         const PeriodSums &sum = sums[i];
@@ -319,8 +319,7 @@ void TProductPlan::Recompute(ProductPlanTable Table,
             try {
                 WritePlanHeader();
                 d.Reload();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         Status(QString());
         throw;

@@ -12,8 +12,8 @@ namespace brumeo {
 
 bool PeriodSums::AnyPlanned() const
 {
-    for (const double v : {PlanKval1, PlanKval2, SkordeArb, PassArb, StartArb, KrukArb, GlesArb,
-                           ToppArb, AnnatArb})
+    for (const double v :
+         {PlanKval1, PlanKval2, SkordeArb, PassArb, StartArb, KrukArb, GlesArb, ToppArb, AnnatArb})
         if (v > 0)
             return true;
     return false;
