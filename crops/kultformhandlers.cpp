@@ -24,6 +24,7 @@
 #include "crops/valjklt.h"
 #include "pictures/fotoform.h"
 #include "platform/db/dataset.h"
+#include "platform/text/language.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -92,7 +93,8 @@ void TKultForm::ConnectHandlers()
     connect(Button2, &QPushButton::clicked, this, Reported([this] { MoveCrop(); }));
     connect(Button13, &QPushButton::clicked, this, Reported([this, &m] {
                 if (!m.TbOdl.Active() || m.TbOdl.IsEmpty() || FieldText(m.TbOdl, "IDK").isEmpty()) {
-                    ShowWarning(QStringLiteral("Odlingsmall saknas för denna kultur"));
+                    ShowWarning(TextInLanguage("Odlingsmall saknas för denna kultur",
+                                               "This crop has no growing template"));
                     return;
                 }
                 ShowStatus(

@@ -189,9 +189,10 @@ void TPrisForm::CopyClick()
                                 "Kopian skulle nå förbi tidsaxelns slut. Inget har kopierats."));
         return;
     case PriceCopyOutcome::TargetOccupied:
-        ShowWarning(QStringLiteral(
-            "Priser finns i den period som du försöker kopiera till. Kopieringen kan därför "
-            "inte genomföras!"));
+        ShowWarning(english ? QStringLiteral("There are prices in the period you are copying to. "
+                                             "The copy cannot be made!")
+                            : QStringLiteral("Priser finns i den period som du försöker kopiera "
+                                             "till. Kopieringen kan därför inte genomföras!"));
         return;
     case PriceCopyOutcome::Copied:
         break;

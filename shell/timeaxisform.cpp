@@ -9,6 +9,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
+#include "platform/text/language.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -250,7 +251,9 @@ void TTidForm::ButtonDelClick()
     }
     reopen();
     if (!done)
-        ShowWarning(QStringLiteral("Tidsaxeln kan bara kortas t.o.m. en period före dess sista."));
+        ShowWarning(TextInLanguage(
+            "Tidsaxeln kan bara kortas t.o.m. en period före dess sista.",
+            "The time axis can be shortened only up to one period before its last."));
     ShowTableRowCount();
 }
 

@@ -8,6 +8,7 @@
 #include "core/planfile/installfile.h"
 #include "platform/db/dberror.h"
 #include "platform/notify/usernotices.h"
+#include "platform/text/language.h"
 
 namespace brumeo {
 
@@ -29,8 +30,10 @@ void ReportSeedProblems(const QString &fileName, const QList<int> &badLines)
     QStringList numbers;
     for (int n : badLines)
         numbers << QString::number(n);
-    ShowWarning(QString("Rad %1 i %2 har fel format eller en kod som redan finns och "
-                        "har hoppats över.")
+    ShowWarning(TextInLanguage("Rad %1 i %2 har fel format eller en kod som redan finns och "
+                               "har hoppats över.",
+                               "Line %1 of %2 has a wrong format or a code that already exists "
+                               "and was skipped.")
                     .arg(numbers.join(", "), fileName));
 }
 

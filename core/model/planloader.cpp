@@ -13,6 +13,7 @@
 #include "platform/calendar/sun.h"
 #include "platform/db/writestamp.h"
 #include "platform/notify/usernotices.h"
+#include "platform/text/language.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -373,9 +374,11 @@ void TDataModule3::ReadTidRows()
     PlanStartIndex = PeriodCodeToIndex(Gnd.PlanStart);
     const int end = PlanStartIndex + Gnd.PlanLength;
     if (rows < end + 10)
-        ShowWarning(QStringLiteral("Tidsaxeln MÅSTE förlängas!"));
+        ShowWarning(
+            TextInLanguage("Tidsaxeln MÅSTE förlängas!", "The time axis MUST be extended!"));
     else if (rows < end + 100)
-        ShowWarning(QStringLiteral("Tidsaxeln bör förlängas!"));
+        ShowWarning(
+            TextInLanguage("Tidsaxeln bör förlängas!", "The time axis should be extended!"));
 }
 
 void TDataModule3::ReadEAPrisRows()
@@ -782,8 +785,9 @@ void TDataModule3::LoadHus()
 {
     OpenSQL(ADOQuery1, QStringLiteral("SELECT * FROM Hus ORDER BY Hus.Nr"));
     if (ADOQuery1.RecordCount() > MaxHouses) {
-        ShowWarning(QStringLiteral("För många odlingsytor. ") + QString::number(MaxHouses)
-                    + QStringLiteral(" är max!"));
+        ShowWarning(TextInLanguage("För många odlingsytor. %1 är max!",
+                                   "Too many houses. %1 is the maximum!")
+                        .arg(MaxHouses));
         // The houses of the earlier load stay, and so does their count (the
         // header just read may hold another one).
         SetCounter(kGNHouses, loadedHouses_);
@@ -1048,7 +1052,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     // BatchLimit-th batch on, and further batches are left out of the list.
     const int total = Q.RecordCount();
     if (total >= BatchLimit)
-        ShowWarning(QStringLiteral("För många omgångar ") + QString::number(total));
+        ShowWarning(TextInLanguage("För många omgångar %1", "Too many batches %1").arg(total));
 
     FieldCache &f = Fields(Q);
     // The list's fields, found once for all its rows.

@@ -7,6 +7,7 @@
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
+#include "platform/text/language.h"
 #include "platform/text/rounding.h"
 
 #include <QStringList>
@@ -149,7 +150,7 @@ void HusBeforePost(Dataset &Hus)
         Hus.Cancel();
         throw SilentAbort{};
     }
-    ShowWarning(QStringLiteral("HusID måste anges"));
+    ShowWarning(TextInLanguage("HusID måste anges", "The house ID must be given"));
     throw SilentAbort{};
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/language.h"
 
 #include <memory>
 #include <vector>
@@ -57,7 +58,7 @@ void BeforePost(Dataset &Rates, RateTable Table)
     const QString typed = p.IsNull() ? QString() : p.AsString().trimmed().left(8);
     const int code = PeriodTextToCode(typed);
     if (code <= 0) {
-        ShowWarning(typed + QStringLiteral("finns ej på tidsaxeln"));
+        ShowWarning(typed + TextInLanguage("finns ej på tidsaxeln", " is not on the time axis"));
         Rates.Cancel();
         throw SilentAbort{};
     }

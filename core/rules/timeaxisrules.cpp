@@ -9,6 +9,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/db/silentabort.h"
 #include "platform/notify/usernotices.h"
+#include "platform/text/language.h"
 
 namespace brumeo {
 
@@ -36,8 +37,9 @@ void TidBeforeInsert(Dataset &Tid)
         return;
     }
     if (AxisCount() >= MaxAxisPeriods) {
-        ShowWarning(QStringLiteral("Max antal tidsperioder är begränsat till ")
-                    + QString::number(MaxAxisPeriods));
+        ShowWarning(TextInLanguage("Max antal tidsperioder är begränsat till %1",
+                                   "The number of periods is limited to %1")
+                        .arg(MaxAxisPeriods));
         throw SilentAbort{};
     }
     if (Tid.IsEmpty()) {
@@ -56,7 +58,8 @@ void TidBeforeInsert(Dataset &Tid)
         throw SilentAbort{}; // only at the two ends of the axis
     if (s.InsertPlace == Place::Start
         && PreviousAxisPeriod(s.AxisRowCode, Gnd.PeriodsPerYear) == 0) {
-        ShowWarning(QStringLiteral("Tidsaxeln kan inte förlängas bakåt i denna plan."));
+        ShowWarning(TextInLanguage("Tidsaxeln kan inte förlängas bakåt i denna plan.",
+                                   "The time axis cannot be extended backwards in this plan."));
         throw SilentAbort{};
     }
 }
