@@ -1,0 +1,246 @@
+// Readers of the batch files of a DOS plan: batches with their rows, the
+// separate batch-row file, the first and last row time of every batch, and
+// the growing templates with their rows.
+#include "core/dosimport/dosfolder.h"
+#include "core/dosimport/doshouserows.h"
+#include "core/dosimport/doslinereader.h"
+#include "core/dosimport/dosrow.h"
+#include "core/dosimport/dosrowfiles.h"
+#include "core/messages.h"
+#include "platform/db/connection.h"
+
+#include <map>
+#include <memory>
+
+namespace brumeo {
+
+using Mark = DosLineReader::SlotMark;
+
+namespace {
+
+constexpr int kBatchLines = 92;
+constexpr int kBatchRows = 10;
+constexpr int kBatchRowLines = 4;
+constexpr int kTemplateLines = 42;
+constexpr int kTemplateRows = 10;
+constexpr int kTemplateRowLines = 125;
+constexpr int kFirstSlotLine = 15; // house slot 0 of a batch or template record
+
+// The names of the plan's houses by number, for the house rows.
+DosHouseName HouseNames(Connection &conn)
+{
+    auto names = std::make_shared<std::map<int, QString>>();
+    Statement q = conn.prepare(QStringLiteral("SELECT Nr, Namn FROM Hus"));
+    while (q.step())
+        (*names)[static_cast<int>(q.columnInt(0))] = q.columnText(1);
+    return [names](int Nr) {
+        const auto it = names->find(Nr);
+        return it == names->end() ? QString() : it->second;
+    };
+}
+
+DosSlotLines ReadSlotLines(DosLineReader &r)
+{
+    DosSlotLines lines;
+    for (QString &line : lines)
+        line = r.Text(8);
+    return lines;
+}
+
+// Sets the house columns of a batch or template; false (with a note in
+// skipped) when a slot stops the record.
+bool SetHouseColumns(DosRow &row, const DosLineReader &r, int first, const DosSlotLines &slotLines,
+                     int del1, int del2, const DosHouseName &names, QStringList &skipped)
+{
+    const DosHouseColumns houses = DosHouseRows(slotLines, del1, del2, names);
+    if (houses.FaultSlot >= 0) {
+        skipped << r.NoteAt(first + kFirstSlotLine - 1 + houses.FaultSlot, houses.Fault);
+        return false;
+    }
+    row.Set(QStringLiteral("HVal"), houses.HVal);
+    for (int i = 0; i < 6; ++i)
+        row.Set(QStringLiteral("HusVal%1").arg(i), houses.HusVal[i]);
+    return true;
+}
+
+// One batch row from its RadNr line on (3 lines; an empty one is passed
+// over).
+void AddOmgRow1(Connection &conn, DosLineReader &r, qint64 OmgRnum, const QString &IDK,
+                const QVariant &OmgNr)
+{
+    const int first = r.LineNo() + 1;
+    if (!r.StartRecord(kBatchRowLines - 1, Mark::AtOrBelowZero))
+        return;
+    DosRow row(QStringLiteral("OmgRad"));
+    row.Set(QStringLiteral("OmgRnum"), OmgRnum).Set(QStringLiteral("HGrupp"), QStringLiteral("0"));
+    row.Set(QStringLiteral("IDK"), IDK).Set(QStringLiteral("OmgNr"), OmgNr);
+    row.Set(QStringLiteral("RadNr"), CurrentWhole(r));
+    row.Read(r, {"RefRad"});
+    row.Set(QStringLiteral("TmSTPkt"), DosPeriodText(ReadPeriodCode(r)));
+    row.SetAll({"UTmSTPkt", "Husval", "UHusval", "Bild", "Kommentar"}, QString());
+    row.SetAll({"UYta", "USkord", "UEttor", "UTimmar", "UPassning", "USkprest", "URutarb1",
+                "URutarb2", "URutarb3", "UMaskin1", "USvinn"},
+               0);
+    row.Insert(conn, r, first);
+}
+
+// One template row (125 lines; an empty one is passed over).
+void AddOdlRow1(Connection &conn, DosLineReader &r, qint64 OdlRnum, const QString &IDK,
+                const QVariant &OmgNr)
+{
+    const int first = r.LineNo() + 1;
+    if (!r.StartRecord(kTemplateRowLines, Mark::AtOrBelowZero))
+        return;
+    DosRow row(QStringLiteral("OdlRad"));
+    row.Set(QStringLiteral("OdlRnum"), OdlRnum).Set(QStringLiteral("HGrupp"), QStringLiteral("0"));
+    row.Set(QStringLiteral("IDK"), IDK).Set(QStringLiteral("OmgNr"), OmgNr);
+    row.Set(QStringLiteral("RadNr"), CurrentWhole(r));
+    row.Read(r, {"RefRad", "-"});
+    for (int i = 1; i <= 40; ++i)
+        for (const char *season : {"Frm%1", "Tom%1", "Vec%1"})
+            row.ReadOne(r, QString::fromLatin1(season).arg(i));
+    row.Read(r, {"Tid", "Svinn"});
+    row.Insert(conn, r, first);
+}
+
+} // namespace
+
+void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
+{
+    ShowStatus(QStringLiteral("Läser omgångsdata"));
+    DosLineReader r(folder.Require(QStringLiteral("OmgF.TXT")));
+    const DosHouseName names = HouseNames(conn);
+    qint64 rnum = conn.queryValue(QStringLiteral("SELECT MAX(Rnum) FROM Omg")).toLongLong();
+    while (!r.AtEnd()) {
+        const int first = r.LineNo() + 1;
+        if (!r.StartRecord(kBatchLines + kBatchRows * kBatchRowLines, Mark::EmptyLine))
+            continue;
+        const QString IDK = DosText(r.Current());
+        DosRow row(QStringLiteral("Omg"));
+        row.Set(QStringLiteral("IDK"), IDK);
+        const QString ID = r.Line().trimmed();
+        row.Set(QStringLiteral("ID"), ID);
+        row.Read(r, {"OmgNr", "IDP", "KNr", "-"});
+        for (const char *column :
+             {"TmSStart", "TmSSlut", "TmSBel1b", "TmSBel1s", "TmSBel2b", "TmSBel2s"})
+            row.Set(QString::fromLatin1(column), DosPeriodText(ReadPeriodCode(r)));
+        const int del1 = ReadPeriodCode(r);
+        const int del2 = ReadPeriodCode(r);
+        row.Set(QStringLiteral("TmSDel1"), DosPeriodText(del1));
+        row.Set(QStringLiteral("TmSSdel1"), DosPeriodShort(del1));
+        row.Set(QStringLiteral("TmSDel2"), DosPeriodText(del2));
+        row.Set(QStringLiteral("TmSSdel2"), DosPeriodShort(del2));
+        const DosSlotLines slotLines = ReadSlotLines(r);
+        row.Read(r, {"ArealSummaPer", "IntaktExt", "NoSoldInPer", "ModerMat", "AntalSticklingar",
+                     "ResSingle"});
+        row.Set(QStringLiteral("Till"), DosUsedSlots(ReadSlotLines(r)));
+        row.Read(r, {"Prev",         "NextX",        "Antal",       "Utfall",      "Plantor",
+                     "Pris1",        "Pris2",        "Proc1",       "Intakt",      "Arbete",
+                     "BransleKost",  "BelysKost",    "CO2Kost",     "MaskinKost",  "DrKapKost",
+                     "EmbKost",      "FraktKost",    "DivforsKost", "ForsKost",    "TB",
+                     "NettoTB",      "BruttoTB",     "IngLager",    "UtgLager",    "ArealSummaN",
+                     "ArbetsSumma",  "BransleSumma", "RelAvk",      "BelysnKWH",   "MarknMin",
+                     "MarknMax",     "LPAntal",      "Reduced_cost", "ArealSummaB", "StartAnt",
+                     "PrisOK",       "Changed",      "EgnaPlant",   "IntSell",     "ArealOK"});
+        if (!SetHouseColumns(row, r, first, slotLines, del1, del2, names, skipped)) {
+            r.Skip(kBatchRows * kBatchRowLines);
+            continue;
+        }
+        ShowStatus(QStringLiteral("Läser omgångsdata ") + IDK + ID);
+        row.Set(QStringLiteral("Rnum"), ++rnum).Set(QStringLiteral("HGrupp"), QStringLiteral("0"));
+        row.SetAll({"TmSUtv0", "TmSUtv9", "TmSBel3b", "TmSBel3s", "TmSDel3", "TmSSdel3",
+                    "TmSDel4", "TmSSdel4", "TmSDel5", "TmSSdel5", "PlantSats", "RoyaltySats",
+                    "OmgDivSats", "ResStr1", "ResStr2", "ResStr3", "ResStr4", "ResStr5", "Bild",
+                    "Kommentar", "LKommentar", "MKommentar"},
+                   QString());
+        row.SetAll({"FPos", "Status", "UAntal", "UUtfall", "MSvinn", "LSvinn", "Royalty",
+                    "OmgDiv", "Bransle2Kost", "PlantKost", "RoyaltyKost", "KrukKost",
+                    "JordKost", "GodselKost", "KemikalKost", "RetardKost", "BioBekKost",
+                    "UppbindKost", "AnnatmatKost", "EtikettKost", "PasKost", "OmgspecKost",
+                    "OrgAntal", "Skapad", "Uppdat", "ResI1", "ResI2", "ResI3", "Planterade",
+                    "SimAntal", "ResR3", "ResR4", "ResR5", "NoSoldTotalt"},
+                   0);
+        row.SetAll({"ResB1", "ResB2", "ResB3"}, false);
+        const qint64 recnum = row.Insert(conn, r, first);
+        const QVariant OmgNr = row.Value(QStringLiteral("OmgNr"));
+        for (int i = 0; i < kBatchRows; ++i) {
+            r.Skip(1); // the row's first line is not used
+            AddOmgRow1(conn, r, recnum, IDK, OmgNr);
+        }
+    }
+}
+
+void WriteOmgRad(Connection &conn, const DosFolder &folder)
+{
+    const QString path = folder.Find(QStringLiteral("OmgRadF.TXT"));
+    if (path.isEmpty())
+        return;
+    ShowStatus(QStringLiteral("Läser omgångsrader"));
+    DosLineReader r(path);
+    while (!r.AtEnd()) {
+        const QString IDK = DosText(r.Line());
+        if (IDK.trimmed().isEmpty())
+            continue;
+        const QString ID = r.Line().trimmed();
+        const qint64 OmgNr = r.Whole();
+        ShowStatus(QStringLiteral("Läser omgångsrader ") + IDK + ID + u' '
+                   + QString::number(OmgNr));
+        // Imported batches are in house group "0".
+        const QVariant recnum = conn.queryValue(
+            QStringLiteral("SELECT Recnum FROM Omg WHERE HGrupp='0' AND IDK=? AND ID=? AND "
+                           "OmgNr=? ORDER BY Recnum"),
+            {IDK, ID, OmgNr});
+        if (recnum.isNull())
+            r.Skip(kBatchRowLines - 1);
+        else
+            AddOmgRow1(conn, r, recnum.toLongLong(), IDK, OmgNr);
+    }
+}
+
+void SetOmgUtv09(Connection &conn)
+{
+    ShowStatus(QStringLiteral("Kollar omgångar Start och Slut"));
+    conn.execute(QStringLiteral(
+        "UPDATE Omg SET "
+        "TmSUtv0 = COALESCE((SELECT TmSTPkt FROM OmgRad WHERE OmgRnum = Omg.Recnum "
+        "ORDER BY RadNr, Recnum LIMIT 1), ''), "
+        "TmSUtv9 = COALESCE((SELECT TmSTPkt FROM OmgRad WHERE OmgRnum = Omg.Recnum "
+        "ORDER BY RadNr DESC, Recnum DESC LIMIT 1), '')"));
+}
+
+void WriteOdl(Connection &conn, const DosFolder &folder, QStringList &skipped)
+{
+    ShowStatus(QStringLiteral("Läser odlingsmallar"));
+    DosLineReader r(folder.Require(QStringLiteral("OdlF.TXT")));
+    const DosHouseName names = HouseNames(conn);
+    while (!r.AtEnd()) {
+        const int first = r.LineNo() + 1;
+        if (!r.StartRecord(kTemplateLines + kTemplateRows * kTemplateRowLines, Mark::EmptyLine))
+            continue;
+        const QString IDK = DosText(r.Current());
+        ShowStatus(QStringLiteral("Läser odlingsmall ") + IDK);
+        DosRow row(QStringLiteral("Odl"));
+        row.Set(QStringLiteral("IDK"), IDK);
+        row.Read(r, {"-", "OmgNr", "IDP", "KNr", "-", "Start", "Slut", "Bel1b", "Bel1s",
+                     "Bel2b", "Bel2s", "Del1", "Del2"});
+        const DosSlotLines slotLines = ReadSlotLines(r);
+        row.Read(r, {"Antal", "Utfall", "Plantor", "Proc1", "EgnaPlant", "IntSell", "ArealOK",
+                     "MarknMin", "MarknMax", "Skapad", "ResI2", "Reserv"});
+        if (!SetHouseColumns(row, r, first, slotLines, row.Value(QStringLiteral("Del1")).toInt(),
+                             row.Value(QStringLiteral("Del2")).toInt(), names, skipped)) {
+            r.Skip(kTemplateRows * kTemplateRowLines);
+            continue;
+        }
+        row.Set(QStringLiteral("HGrupp"), QStringLiteral("0"));
+        row.SetAll({"Bel3b", "Bel3s", "Del3", "Del4", "Del5", "Royalty", "OmgDiv", "Uppdat",
+                    "ResI1"},
+                   0);
+        row.SetAll({"PlantSats", "RoyaltySats", "OmgDivSats"}, QString());
+        const qint64 recnum = row.Insert(conn, r, first);
+        const QVariant OmgNr = row.Value(QStringLiteral("OmgNr"));
+        for (int i = 0; i < kTemplateRows; ++i)
+            AddOdlRow1(conn, r, recnum, IDK, OmgNr);
+    }
+}
+
+} // namespace brumeo

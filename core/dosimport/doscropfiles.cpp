@@ -1,0 +1,141 @@
+// Readers of the crop files of a DOS plan: crops with their work and
+// lighting rows, and the separate work-row file.
+#include "core/dosimport/dosfolder.h"
+#include "core/dosimport/doslinereader.h"
+#include "core/dosimport/dosrow.h"
+#include "core/dosimport/dosrowfiles.h"
+#include "core/messages.h"
+#include "platform/db/connection.h"
+
+namespace brumeo {
+
+using Mark = DosLineReader::SlotMark;
+
+namespace {
+
+constexpr int kCropLines = 39;
+constexpr int kWorkRows = 10;
+constexpr int kWorkRowLines = 25;
+constexpr int kLightRows = 12;
+constexpr int kLightRowLines = 7;
+constexpr int kCropRecordLines = kCropLines + kWorkRows * kWorkRowLines
+                                 + kLightRows * kLightRowLines;
+
+// Adds a step of type 0 to the work steps unless one of that name is there.
+void AddWorkStep(Connection &conn, const DosLineReader &r, int line, const QString &name)
+{
+    if (name.isEmpty()
+        || !conn.queryValue(QStringLiteral("SELECT Recnum FROM ArbMom WHERE Moment=?"), {name})
+                .isNull())
+        return;
+    DosRow step(QStringLiteral("ArbMom"));
+    step.Set(QStringLiteral("Moment"), name).Set(QStringLiteral("MomTyp"), 0);
+    step.Insert(conn, r, line);
+}
+
+} // namespace
+
+int DosStepType(const QString &Mom)
+{
+    static const char *const names[] = {"Start",         "Glesning",      "Inkrukning",
+                                        "Toppning",      "Uppbindning",   "Hopflyttning",
+                                        "Temperaturänd", "KD-behandling", "Försäljning"};
+    const QString name = Mom.trimmed();
+    for (int i = 0; i < 9; ++i)
+        if (name == QString::fromUtf8(names[i]))
+            return i + 1;
+    return 0;
+}
+
+QString AddArbRad(Connection &conn, DosLineReader &r)
+{
+    const int first = r.LineNo() + 1;
+    if (!r.StartRecord(kWorkRowLines, Mark::EmptyLine))
+        return QString();
+    const QString IDK = DosText(r.Current());
+    DosRow row(QStringLiteral("ArbRad"));
+    row.Set(QStringLiteral("HGrupp"), QStringLiteral("0")).Set(QStringLiteral("IDK"), IDK);
+    row.Read(r, {"RadNr", "RefRad", "Mom", "Yta", "NatTemp", "DagTemp", "Skord", "Ettor",
+                 "Timmar", "Passning", "SkPrest", "RutArb1", "RutArb2", "RutArb3", "Maskin1",
+                 "Svinn", "AktAntal", "Reserv2", "ArealTyp", "PPM", "BelW", "BelTim", "CO2Tim",
+                 "KostSats"});
+    const QString step = row.Value(QStringLiteral("Mom")).toString().trimmed();
+    const int type = DosStepType(step);
+    row.Set(QStringLiteral("MomTyp"), type).Set(QStringLiteral("KostRad"), 0);
+    row.SetAll({"ScreenBel", "ResBool"}, false);
+    row.SetAll({"Kommentar", "Kruka"}, QString());
+    row.Set(QStringLiteral("PlPerKruka"), 0);
+    row.Insert(conn, r, first);
+    if (type == 0)
+        AddWorkStep(conn, r, first, step);
+    return IDK;
+}
+
+void AddBelRad(Connection &conn, DosLineReader &r, const QString &IDK)
+{
+    const int first = r.LineNo() + 1;
+    if (!r.StartRecord(kLightRowLines, Mark::NotPositive))
+        return;
+    DosRow row(QStringLiteral("Belysn"));
+    row.Set(QStringLiteral("HGrupp"), QStringLiteral("0")).Set(QStringLiteral("IDK"), IDK);
+    row.Set(QStringLiteral("Vecka"), CurrentWhole(r));
+    row.Read(r, {"tim1", "tim2", "CO2tim1", "CO2tim2", "ppm1", "ppm2"});
+    row.SetAll({"tim3", "CO2tim3", "ppm3"}, 0);
+    row.Insert(conn, r, first);
+}
+
+void WriteKlt(Connection &conn, const DosFolder &folder)
+{
+    DosLineReader r(folder.Require(QStringLiteral("KltF.TXT")));
+    int rnum = 0;
+    while (!r.AtEnd()) {
+        const int first = r.LineNo() + 1;
+        if (!r.StartRecord(kCropRecordLines, Mark::EmptyLine))
+            continue;
+        const QString IDK = DosText(r.Current());
+        ShowStatus(QStringLiteral("Läser kulturdata ") + IDK);
+        DosRow row(QStringLiteral("Klt"));
+        row.Set(QStringLiteral("IDK"), IDK);
+        row.Read(r, {"Namn",        "MGKod",     "KrukTyp",   "SistaOmg",   "Sista",
+                     "KulturTyp",   "ArealMinskn", "RutRub1", "RutRub2",    "RutRub3",
+                     "ArbTyp1",     "ArbTyp2",   "ArbTyp3",   "Maskintyp",  "LastRef",
+                     "RelAvk",      "SkArb",     "Lon",       "AntPerLada", "Krukor",
+                     "Jord",        "Godsel",    "CO2",       "Kemikal",    "Material",
+                     "MaskinK",     "Emballage", "Frakt",     "Forsaljning", "Diverse",
+                     "LastL",       "OmgAnt",    "SistaOdl",  "Snabbast",   "SommarOkn",
+                     "UtvStdAvik",  "StraffPris", "AntPerBratt"});
+        row.Set(QStringLiteral("Rnum"), ++rnum).Set(QStringLiteral("HGrupp"), QStringLiteral("0"));
+        row.SetAll({"MarvoYta", "PlantSats", "RoyaltySats", "KrukSats", "JordSats", "GodselSats",
+                    "CO2Sats", "KemikalSats", "RetardSats", "BioBekSats", "UppbindSats",
+                    "MaterialSats", "MaskinKSats", "EtikettSats", "EmballageSats", "PasarSats",
+                    "FraktSats", "ForsaljnSats", "DiverseSats", "Kommentar"},
+                   QString());
+        row.Set(QStringLiteral("Vald"), false);
+        row.SetAll({"AntPerCo", "LadaPerCo", "Plantor", "Royalty", "Retard", "BioBek",
+                    "Uppbind", "Etikett", "Pasar", "GodselProc", "CO2Proc", "KemikalProc",
+                    "RetardProc", "BioBekProc", "Skapad", "Uppdat", "HalPerRanna", "Reserv3",
+                    "Reserv4"},
+                   0);
+        row.Insert(conn, r, first);
+        for (int i = 0; i < kWorkRows; ++i)
+            AddArbRad(conn, r);
+        for (int i = 0; i < kLightRows; ++i)
+            AddBelRad(conn, r, IDK);
+    }
+}
+
+void WriteArbRad(Connection &conn, const DosFolder &folder)
+{
+    const QString path = folder.Find(QStringLiteral("ArbRadF.TXT"));
+    if (path.isEmpty())
+        return;
+    DosLineReader r(path);
+    while (!r.AtEnd()) {
+        const QString IDK = AddArbRad(conn, r);
+        if (!IDK.isEmpty())
+            ShowStatus(QStringLiteral("Läser arbetsrader ") + IDK);
+    }
+    ShowStatus(QString());
+}
+
+} // namespace brumeo

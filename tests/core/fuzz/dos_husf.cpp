@@ -1,0 +1,11 @@
+// Feeds arbitrary bytes to the reader of "HUSF.TXT" of an old DOS plan.
+#include "tests/core/fuzz/dosfuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    using namespace brumeo;
+    return fuzz::RunDosReader(data, size, "HUSF.TXT",
+                              [](Connection &conn, const DosFolder &folder, QStringList &skipped) {
+                                  (void)skipped; WriteHusF(conn, folder);
+                              });
+}
