@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brumeo {
@@ -148,8 +149,15 @@ TInSaleForm::TInSaleForm(QWidget *parent) : Form(parent)
     DBGrid1->SetColumns(std::move(columns));
     DBGrid1->SetDataSource(&InData->OmgSoldSrc);
     DBGrid1->ConfirmDelete = true;
-    DBGrid1->OnEnter = [this](DbGrid &) { SelectAntal(); };
-    DBGrid1->OnColEnter = [this](DbGrid &) { SelectAntal(); };
+    // Only Antal is edited: entering the grid or another column goes back
+    // to it once the grid has finished its own move, and Tab leaves the
+    // grid instead of stepping through its columns.
+    DBGrid1->setTabKeyNavigation(false);
+    const auto backToAntal = [this](DbGrid &) {
+        QTimer::singleShot(0, this, [this] { SelectAntal(); });
+    };
+    DBGrid1->OnEnter = backToAntal;
+    DBGrid1->OnColEnter = backToAntal;
     DBGrid1->OnCellColors = [](DbGrid &grid, int, int, bool selected, DbGridCellColors &colors) {
         if (selected && !InData->TbOmgSold.IsEmpty()) {
             colors.background = grid.palette().color(QPalette::Highlight);

@@ -38,6 +38,8 @@ TSalesBatchForm::TSalesBatchForm(QWidget *parent) : Dialog(parent)
     layout->addWidget(ok_, 2, 0);
     layout->addWidget(cancel_, 2, 1);
     Edit1->setText(QStringLiteral("0"));
+    for (QLineEdit *edit : {Edit1, Edit2})
+        connect(edit, &QLineEdit::returnPressed, this, [this] { PressButton(ModalResult::Ok); });
 }
 
 void TSalesBatchForm::SetLanguage()

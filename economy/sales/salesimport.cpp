@@ -79,8 +79,10 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
     Statement update =
         Conn.prepare(QStringLiteral("UPDATE Omg SET ResR4=?, ResR5=?, ResStr1=? WHERE Recnum=?"));
     QString lastCrop, lastTemplate;
+    QString shown;
     for (const SalesLine &line : Lines) {
-        ShowStatus(line.IDK);
+        if (line.IDK != shown)
+            ShowStatus(shown = line.IDK);
         const QString crop = NoCaseKey(line.IDK);
         if (!crops.contains(crop)) {
             ListCode(result.MissingCrops, lastCrop, line.IDK);

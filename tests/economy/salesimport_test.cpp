@@ -4,6 +4,7 @@
 // growing templates, and the window that runs them.
 
 #include "core/planfile/fileerror.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "crops/rules/batchorder.h"
 #include "crops/rules/batchstate.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -452,6 +454,20 @@ TEST_F(SalesWindowTest, ImportsTheChosenFileAndRefusesABadOneWithItsLine)
     EXPECT_EQ(viewer.Memo1->toPlainText(), "Kulturkoder som saknas i Quorvel\n");
     form.close();
     viewer.close();
+}
+
+TEST_F(SalesWindowTest, TextsFollowTheProgramLanguage)
+{
+    TInSaleForm form;
+    GlobSettings.EngelskText = true;
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "Import of sales data");
+    EXPECT_EQ(form.Button11->text(), "Error reports");
+    form.close();
+    GlobSettings.EngelskText = false;
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Inläsning av försäljningsdata"));
+    form.close();
 }
 
 } // namespace
