@@ -55,6 +55,7 @@
 #include "shell/calendarform.h"
 #include "shell/climatefilechoice.h"
 #include "shell/climatefileform.h"
+#include "shell/dagbok.h"
 #include "shell/housegroupform.h"
 #include "shell/housesform.h"
 #include "shell/mainform.h"
@@ -74,6 +75,7 @@
 #include "shell/rateform.h"
 #include "shell/salesrestrictionform.h"
 #include "shell/settingsform.h"
+#include "shell/systform.h"
 #include "shell/timeaxisdeletionform.h"
 #include "shell/timeaxisform.h"
 #include "shell/workinginputdialog.h"
@@ -180,6 +182,7 @@ void CreateForms()
         return true;
     });
     Create(SettingsForm);
+    Create(SysForm);
     Create(HusGruppForm);
     Create(Ytor);
     Create(TidForm);
@@ -210,6 +213,7 @@ void CreateForms()
     QObject::connect(&CropEvents(), &CropRuleEvents::PictureChanged, FotoForm,
                      Reported([](const QString &File) { FollowInPictureViewer(File); }));
     CreatePrintForms();
+    Create(Dagbok, MastData->ADOConn);
     DataModule2->ChooseClimateFile = ChooseUpgradeClimateFile;
     Create(ValjProd);
     Create(PrisDelForm);
@@ -269,6 +273,11 @@ void CreateForms()
     });
     MainForm->SetCommand(QStringLiteral("Frsljningsrestriktioner1"), show(PrisForm2));
     MainForm->SetCommand(QStringLiteral("Foto1"), show(JPEGbild));
+    MainForm->SetCommand(QStringLiteral("SystInst"), show(SysForm));
+    MainForm->SetCommand(QStringLiteral("Dagbok1"), [show] {
+        if (PlanCheck())
+            show(Dagbok)();
+    });
     MainForm->SetCommand(QStringLiteral("Material1"), show(MatForm));
     MainForm->SetCommand(QStringLiteral("Materialgrupper1"), show(MatGruppForm));
     MainForm->SetCommand(QStringLiteral("Materialsatser1"), show(MatSatsForm));

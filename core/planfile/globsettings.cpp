@@ -306,4 +306,182 @@ void WriteGlobSettings()
                                          .arg(FileName(), file.errorString()));
 }
 
+// ---- Editing the settings ---------------------------------------------------
+
+void FillEmptySettings(GlobSettingsType &Settings)
+{
+    if (Settings.AxisStart.str().trimmed().isEmpty())
+        Settings.AxisStart = QStringLiteral("2000-001");
+    if (Settings.NewPlanStart.str().trimmed().isEmpty())
+        Settings.NewPlanStart = QStringLiteral("2002-001");
+    if (Settings.AxisLength == 0)
+        Settings.AxisLength = 500;
+    if (Settings.NewPlanLength == 0)
+        Settings.NewPlanLength = 52;
+    if (Settings.Valuta.empty())
+        Settings.Valuta = QStringLiteral("kr");
+    if (Settings.Temperaturfil.empty())
+        Settings.Temperaturfil = QStringLiteral("LUND");
+    if (Settings.ComparisonDays == 0)
+        Settings.ComparisonDays = 1;
+    if (Settings.PeriodsPerYear == 0)
+        Settings.PeriodsPerYear = 53;
+}
+
+namespace {
+
+QString RealFieldText(double value)
+{
+    return FloatToStrF(value, FloatFormat::Fixed, 15, 1);
+}
+
+template <typename Int> QString TakeWholeNumber(Int &target, const QString &text)
+{
+    std::int64_t value = 0;
+    if (!TryStrToInt64(text.trimmed(), value) || value < std::numeric_limits<Int>::min()
+        || value > std::numeric_limits<Int>::max())
+        return Text(GlobSettings.EngelskText, "'%1' är inte ett giltigt heltal.",
+                    "'%1' is not a valid integer value.")
+            .arg(text);
+    target = static_cast<Int>(value);
+    return {};
+}
+
+QString TakeReal(double &target, const QString &text)
+{
+    double value = 0;
+    if (!TryStrToFloat(text.trimmed(), value))
+        return Text(GlobSettings.EngelskText, "'%1' är inte ett giltigt tal.",
+                    "'%1' is not a valid floating point value.")
+            .arg(text);
+    target = value;
+    return {};
+}
+
+} // namespace
+
+QString GlobSettingText(const GlobSettingsType &s, GlobSettingField Field)
+{
+    switch (Field) {
+    case GlobSettingField::AxisStart:
+        return s.AxisStart.str();
+    case GlobSettingField::AxisLength:
+        return QString::number(s.AxisLength);
+    case GlobSettingField::NewPlanStart:
+        return s.NewPlanStart.str();
+    case GlobSettingField::NewPlanLength:
+        return QString::number(s.NewPlanLength);
+    case GlobSettingField::Valuta:
+        return s.Valuta.str();
+    case GlobSettingField::Temperaturfil:
+        return s.Temperaturfil.str();
+    case GlobSettingField::BackupDir:
+        return s.BackupDir.str();
+    case GlobSettingField::Ort:
+        return s.Ort.str();
+    case GlobSettingField::TidZon:
+        return QString::number(s.TidZon);
+    case GlobSettingField::PeriodsPerYear:
+        return QString::number(s.PeriodsPerYear);
+    case GlobSettingField::Latitud:
+        return RealFieldText(s.Latitud);
+    case GlobSettingField::Longitud:
+        return RealFieldText(s.Longitud);
+    }
+    return {};
+}
+
+QString TakeGlobSetting(GlobSettingsType &s, GlobSettingField Field, const QString &Text)
+{
+    switch (Field) {
+    case GlobSettingField::AxisStart:
+        s.AxisStart = Text.trimmed();
+        return {};
+    case GlobSettingField::AxisLength:
+        return TakeWholeNumber(s.AxisLength, Text);
+    case GlobSettingField::NewPlanStart:
+        s.NewPlanStart = Text.trimmed();
+        return {};
+    case GlobSettingField::NewPlanLength:
+        return TakeWholeNumber(s.NewPlanLength, Text);
+    case GlobSettingField::Valuta:
+        s.Valuta = Text;
+        return {};
+    case GlobSettingField::Temperaturfil:
+        s.Temperaturfil = Text;
+        return {};
+    case GlobSettingField::BackupDir:
+        s.BackupDir = Text;
+        return {};
+    case GlobSettingField::Ort:
+        s.Ort = Text.trimmed();
+        return {};
+    case GlobSettingField::TidZon:
+        return TakeWholeNumber(s.TidZon, Text);
+    case GlobSettingField::PeriodsPerYear:
+        return TakeWholeNumber(s.PeriodsPerYear, Text);
+    case GlobSettingField::Latitud:
+        return TakeReal(s.Latitud, Text);
+    case GlobSettingField::Longitud:
+        return TakeReal(s.Longitud, Text);
+    }
+    return {};
+}
+
+namespace {
+
+// The letter of the weekly sales plan in Orientering.
+constexpr int kWeeklySalesPrintout = 15;
+
+template <typename Settings> auto &PortraitFlag(Settings &s, PortraitSetting Which)
+{
+    switch (Which) {
+    case PortraitSetting::Arealplan:
+        return s.StaendeArealplan;
+    case PortraitSetting::Veckoplan:
+        return s.StaendeVeckoplan;
+    case PortraitSetting::FyraVeckor:
+        return s.Staende4Veckor;
+    case PortraitSetting::Plantering:
+        break;
+    }
+    return s.StaendePlantering;
+}
+
+} // namespace
+
+void SetPortrait(GlobSettingsType &s, PortraitSetting Which, bool Portrait)
+{
+    PortraitFlag(s, Which) = Portrait;
+    if (Which != PortraitSetting::Veckoplan)
+        return;
+    // A shorter text is filled with portrait letters up to the printout's.
+    QString letters = s.Orientering.str().leftJustified(kWeeklySalesPrintout, QLatin1Char('P'));
+    letters[kWeeklySalesPrintout - 1] = Portrait ? QLatin1Char('P') : QLatin1Char('L');
+    s.Orientering = letters;
+}
+
+bool Portrait(const GlobSettingsType &s, PortraitSetting Which)
+{
+    return PortraitFlag(s, Which);
+}
+
+QString TakePlaceForSave(GlobSettingsType &s, const QString &Latitud, const QString &Longitud,
+                         const QString &TidZon)
+{
+    const bool en = GlobSettings.EngelskText;
+    double latitude = 0, longitude = 0;
+    int zone = 0;
+    if (!TryStrToFloat(Latitud.trimmed(), latitude))
+        return Text(en, "Felaktig latitud", "Wrong latitude");
+    if (!TryStrToFloat(Longitud.trimmed(), longitude))
+        return Text(en, "Felaktig longitud", "Wrong longitude");
+    if (!TryStrToInt(TidZon.trimmed(), zone))
+        return Text(en, "Felaktig tidszon", "Wrong time zone");
+    s.Latitud = latitude;
+    s.Longitud = longitude;
+    s.TidZon = zone;
+    return {};
+}
+
 } // namespace brumeo

@@ -97,4 +97,52 @@ void WriteGlobSettings();
 GlobSettingsType ParseGlobSettings(const QByteArray &content, GlobSettingsReport &report);
 QByteArray FormatGlobSettings(const GlobSettingsType &settings);
 
+// ---- Editing the settings (the system settings window) -------------------
+
+// Empty settings get fallbacks in memory when the settings window is
+// activated: axis start "2000-001", new plans from "2002-001", axis length
+// 500, new-plan length 52, currency "kr", climate file "LUND", area-time
+// unit 1, 53 periods a year. (A first start writes other defaults.)
+void FillEmptySettings(GlobSettingsType &Settings);
+
+// The settings the window edits as text.
+enum class GlobSettingField {
+    AxisStart,      // trimmed, 8 characters
+    AxisLength,     // whole number 0..65535
+    NewPlanStart,   // trimmed, 8 characters
+    NewPlanLength,  // whole number
+    Valuta,         // 3 characters
+    Temperaturfil,  // 64 characters
+    BackupDir,      // 64 characters
+    Ort,            // trimmed, 20 characters
+    TidZon,         // whole number
+    PeriodsPerYear, // whole number
+    Latitud,        // trimmed, real by the locale's decimal separator
+    Longitud,       // likewise
+};
+
+// The setting as its field shows it: texts as stored, whole numbers in
+// decimal, latitude and longitude fixed with one decimal.
+QString GlobSettingText(const GlobSettingsType &Settings, GlobSettingField Field);
+
+// Takes a field's text into the setting. A number field whose text is not
+// a number of the setting's range keeps its value and gives the conversion
+// message; empty when taken.
+QString TakeGlobSetting(GlobSettingsType &Settings, GlobSettingField Field, const QString &Text);
+
+// The four printout orientations the window offers ("Stående" = portrait).
+enum class PortraitSetting { Arealplan, Veckoplan, FyraVeckor, Plantering };
+
+// Sets one orientation; the weekly sales plan also sets its printout's
+// letter (15) of Orientering: "P" portrait, "L" landscape.
+void SetPortrait(GlobSettingsType &Settings, PortraitSetting Which, bool Portrait);
+bool Portrait(const GlobSettingsType &Settings, PortraitSetting Which);
+
+// The place texts as saving checks them, in this order: latitude,
+// longitude, time zone. The first that is not a number gives its message
+// ("Felaktig latitud", "Felaktig longitud", "Felaktig tidszon") and nothing
+// is taken; otherwise all three are taken and the result is empty.
+QString TakePlaceForSave(GlobSettingsType &Settings, const QString &Latitud,
+                         const QString &Longitud, const QString &TidZon);
+
 } // namespace brumeo

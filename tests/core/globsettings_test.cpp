@@ -3,6 +3,7 @@
 #include "core/planfile/fileerror.h"
 #include "platform/text/codepage.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/swedishformat.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
@@ -310,6 +311,121 @@ TEST_F(GlobSettingsFile, WriteFailureThrowsAndKeepsTheOldFile)
     EXPECT_FALSE(report.created);
     EXPECT_EQ(report.problems.size(), 1);
     EXPECT_EQ(GlobSettings.PeriodsPerYear, 53);
+}
+
+// ---- Editing the settings ------------------------------------------------
+
+TEST_F(GlobSettingsFile, SettingsChangedInTheWindowAreWrittenByteExact)
+{
+    test::FixedClockGuard clock(QDate(2026, 12, 12));
+    test::SwedishFormatGuard swedish;
+    GlobSettings = DefaultGlobSettings();
+    EXPECT_EQ(TakeGlobSetting(GlobSettings, GlobSettingField::AxisStart, "  2015-010  "), "");
+    EXPECT_EQ(TakeGlobSetting(GlobSettings, GlobSettingField::Valuta, "EUR€"), "");
+    EXPECT_EQ(TakeGlobSetting(GlobSettings, GlobSettingField::PeriodsPerYear, "366"), "");
+    SetPortrait(GlobSettings, PortraitSetting::Veckoplan, false);
+    SetPortrait(GlobSettings, PortraitSetting::Plantering, false);
+    EXPECT_EQ(TakePlaceForSave(GlobSettings, "59,3", " 18,05 ", "2"), "");
+    WriteGlobSettings();
+
+    QByteArray orientation(40, 'P');
+    orientation[14] = 'L'; // the weekly sales plan, printout 15
+    EXPECT_EQ(IniBytes(), DefaultsWith({{26, "2015-010"},
+                                        {30, "EUR"},
+                                        {35, "False"},
+                                        {37, "False"},
+                                        {38, orientation},
+                                        {41, " 5.93000000000000E+0001"},
+                                        {42, " 1.80500000000000E+0001"},
+                                        {43, "2"},
+                                        {45, "366"}}));
+}
+
+TEST_F(GlobSettingsFile, FieldsAreTakenAsTheWindowTakesThem)
+{
+    test::SwedishFormatGuard swedish;
+    const struct {
+        GlobSettingField field;
+        const char *typed;
+        const char *shown; // the field's text afterwards
+        bool refused;
+    } cases[] = {
+        {GlobSettingField::AxisStart, " 2020-001 och mer", "2020-001", false},
+        {GlobSettingField::NewPlanStart, "2021-005", "2021-005", false},
+        {GlobSettingField::AxisLength, " 750 ", "750", false},
+        {GlobSettingField::AxisLength, "7x", "500", true},
+        {GlobSettingField::AxisLength, "70000", "500", true}, // does not fit the setting
+        {GlobSettingField::NewPlanLength, "-3", "-3", false},
+        {GlobSettingField::Valuta, "SEKR", "SEK", false},
+        {GlobSettingField::Temperaturfil, "KIRUNA53", "KIRUNA53", false},
+        {GlobSettingField::BackupDir, "/media/usb", "/media/usb", false},
+        {GlobSettingField::Ort, "  Malmö  ", "Malmö", false},
+        {GlobSettingField::TidZon, "-5", "-5", false},
+        {GlobSettingField::TidZon, "öst", "1", true},
+        {GlobSettingField::PeriodsPerYear, "12", "12", false},
+        {GlobSettingField::Latitud, " 59,5 ", "59,5", false},
+        {GlobSettingField::Latitud, "59.5", "55,7", true}, // a point where the locale has a comma
+        {GlobSettingField::Longitud, "", "13,2", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        GlobSettingsType s = DefaultGlobSettings();
+        const QString error = TakeGlobSetting(s, c.field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(!error.isEmpty(), c.refused) << error.toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.typed))) << error.toStdString();
+        }
+        EXPECT_EQ(GlobSettingText(s, c.field), QString::fromUtf8(c.shown));
+    }
+}
+
+TEST_F(GlobSettingsFile, EmptySettingsGetTheWindowsFallbacks)
+{
+    GlobSettingsType s{};
+    s.AxisStart = QStringLiteral("   ");
+    s.MallTyp = 0;
+    FillEmptySettings(s);
+    EXPECT_EQ(s.AxisStart.str(), "2000-001");
+    EXPECT_EQ(s.NewPlanStart.str(), "2002-001");
+    EXPECT_EQ(s.AxisLength, 500);
+    EXPECT_EQ(s.NewPlanLength, 52);
+    EXPECT_EQ(s.Valuta.str(), "kr");
+    EXPECT_EQ(s.Temperaturfil.str(), "LUND");
+    EXPECT_EQ(s.ComparisonDays, 1);
+    EXPECT_EQ(s.PeriodsPerYear, 53);
+    EXPECT_EQ(s.MallTyp, 0) << "0 is a choice, not an empty setting";
+
+    // Settings that hold something keep it.
+    GlobSettingsType set = DefaultGlobSettings();
+    set.AxisStart = QStringLiteral("2012-005");
+    set.ComparisonDays = 7;
+    const QByteArray before = FormatGlobSettings(set);
+    FillEmptySettings(set);
+    EXPECT_EQ(FormatGlobSettings(set), before);
+}
+
+TEST_F(GlobSettingsFile, SavingChecksThePlaceInOrderAndTakesAllOrNothing)
+{
+    test::SwedishFormatGuard swedish;
+    const struct {
+        const char *lat, *lon, *zone, *message;
+    } cases[] = {
+        {"56.1", "x", "y", "Felaktig latitud"},
+        {"56,1", "14.2", "y", "Felaktig longitud"},
+        {"56,1", "14,2", "öst", "Felaktig tidszon"},
+        {"56,1", "-14,2", "-3", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        GlobSettingsType s = DefaultGlobSettings();
+        EXPECT_EQ(TakePlaceForSave(s, QString::fromUtf8(c.lat), QString::fromUtf8(c.lon),
+                                   QString::fromUtf8(c.zone)),
+                  QString::fromUtf8(c.message));
+        const bool taken = *c.message == 0;
+        EXPECT_EQ(s.Latitud, taken ? 56.1 : 55.7);
+        EXPECT_EQ(s.Longitud, taken ? -14.2 : 13.2);
+        EXPECT_EQ(s.TidZon, taken ? -3 : 1);
+    }
 }
 
 } // namespace

@@ -1,0 +1,99 @@
+#include "core/db/maindatamodule.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/pagecontrol.h"
+#include "shell/dagbok.h"
+#include "shell/mainform.h"
+#include "tests/shell/shellfixture.h"
+#include "tests/support/dbrows.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace brumeo::test {
+namespace {
+
+class DiaryWindowTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        StartProgram();
+    }
+    void Open()
+    {
+        MainForm->MenuItem(QStringLiteral("Dagbok1"))->trigger();
+        ASSERT_TRUE(Dagbok->isVisible());
+        Dagbok->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Dagbok));
+    }
+    // Types a period into the list and presses Enter.
+    static void Choose(const QString &period)
+    {
+        QLineEdit *edit = Dagbok->PeriodList->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, period);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QStringList Entries()
+    {
+        return ColumnTexts(MastData->ADOConn,
+                           QStringLiteral("SELECT TPkt || ':' || COALESCE(Odling, '') FROM Dagbok"
+                                          " ORDER BY TPkt"));
+    }
+};
+
+TEST_F(DiaryWindowTest, ThePeriodListGoesToEntriesAndTextTypedIsKeptAcrossTheChange)
+{
+    MainForm->EnableAllMenus();
+    MainForm->MenuItem(QStringLiteral("Dagbok1"))->trigger();
+    EXPECT_FALSE(Dagbok->isVisible());
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Ingen plan är vald!"));
+    messages_->Clear();
+
+    NewPlan(File(QStringLiteral("Dagbok.teu")));
+    Open();
+    // The clock stands at 15 March 2011, week 11.
+    EXPECT_EQ(Dagbok->CurrentButton->text(), QStringLiteral("2011-011"));
+    EXPECT_EQ(Dagbok->windowTitle(), QStringLiteral("Dagbok"));
+
+    Choose(QStringLiteral("2011-020"));
+    EXPECT_EQ(Dagbok->Book().Period(), QStringLiteral("2011-020"));
+    EXPECT_EQ(TDagbok::ChosenPeriod(), QStringLiteral("2011-020"));
+    Dagbok->Pages->SetActivePage(Dagbok->TabOdling);
+    Dagbok->Odling->setFocus();
+    QTest::keyClicks(Dagbok->Odling, QStringLiteral("Sådd"));
+    Choose(QStringLiteral("2011-021"));
+    EXPECT_EQ(Entries(), (QStringList{"2011-020:Sådd", "2011-021:"}));
+    EXPECT_EQ(Dagbok->PeriodList->currentText(), QStringLiteral("2011-021"));
+
+    Dagbok->DiaryNav->BtnClick(NavigateBtn::Prior);
+    EXPECT_EQ(Dagbok->PeriodList->currentText(), QStringLiteral("2011-020"));
+    EXPECT_EQ(Dagbok->Odling->toPlainText(), QStringLiteral("Sådd"));
+
+    // A new entry is today's.
+    Dagbok->DiaryNav->BtnClick(NavigateBtn::Insert);
+    EXPECT_EQ(Dagbok->Book().Period(), QStringLiteral("2011-011"));
+    EXPECT_EQ(Entries().size(), 3);
+
+    // A text that names no period gives way to the entry's.
+    Choose(QStringLiteral("2011-9"));
+    Dagbok->SprutGrid->setFocus();
+    EXPECT_EQ(Dagbok->PeriodList->currentText(), QStringLiteral("2011-011"));
+    EXPECT_EQ(Entries().size(), 3);
+
+    // The row number is never edited: entering the grid selects the day.
+    EXPECT_EQ(Dagbok->SprutGrid->SelectedIndex(), 1);
+
+    Dagbok->close();
+    EXPECT_FALSE(Dagbok->isVisible());
+    EXPECT_FALSE(Dagbok->Book().Active());
+}
+
+} // namespace
+} // namespace brumeo::test

@@ -1,0 +1,137 @@
+#include "core/planfile/globsettings.h"
+#include "platform/ui/pagecontrol.h"
+#include "shell/mainform.h"
+#include "shell/systform.h"
+#include "tests/shell/shellfixture.h"
+#include "tests/support/swedishformat.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace brumeo::test {
+namespace {
+
+class SystemSettingsWindowTest : public ShellFixture {
+protected:
+    void Open()
+    {
+        MainForm->MenuItem(QStringLiteral("SystInst"))->trigger();
+        ASSERT_TRUE(SysForm->isVisible());
+        SysForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(SysForm));
+    }
+    // Types into a field and leaves it for the next.
+    static void Enter(QLineEdit *field, const QString &text, QWidget *next)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        next->setFocus();
+    }
+    static QList<QByteArray> Lines(const QByteArray &content)
+    {
+        QList<QByteArray> lines = content.split('\n');
+        lines.removeLast();
+        return lines;
+    }
+
+    SwedishFormatGuard swedish_;
+};
+
+TEST_F(SystemSettingsWindowTest, FieldsAreTakenWhenLeftAndOnlySparaWritesTheFile)
+{
+    StartProgram();
+    const QByteArray atStart = FileBytes(GlobIniPath);
+    ASSERT_FALSE(atStart.isEmpty());
+    Open();
+    EXPECT_EQ(SysForm->AxisStart->text(), GlobSettings.AxisStart.str());
+    EXPECT_EQ(SysForm->Latitud->text(), QStringLiteral("55,7"));
+
+    // "Avbryt": what was taken stays in memory, the file as it was.
+    Enter(SysForm->Valuta, QStringLiteral("EUR"), SysForm->Ort);
+    EXPECT_EQ(GlobSettings.Valuta.str(), QStringLiteral("EUR"));
+    SysForm->CancelButton->click();
+    EXPECT_FALSE(SysForm->isVisible());
+    EXPECT_EQ(FileBytes(GlobIniPath), atStart);
+
+    // A latitude with a decimal point where the locale has a comma stops
+    // "Spara": the window stays, nothing is written.
+    Open();
+    EXPECT_EQ(SysForm->Valuta->text(), QStringLiteral("EUR"));
+    SysForm->VeckoplanGroup->button(0)->click(); // "Liggande"
+    SysForm->Latitud->setText(QStringLiteral("56.2"));
+    messages_->Clear();
+    SysForm->SaveButton->click();
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Felaktig latitud"));
+    EXPECT_TRUE(SysForm->isVisible());
+    EXPECT_EQ(FileBytes(GlobIniPath), atStart);
+
+    SysForm->Latitud->setText(QStringLiteral("56,2"));
+    SysForm->SaveButton->click();
+    EXPECT_FALSE(SysForm->isVisible());
+    const QList<QByteArray> lines = Lines(FileBytes(GlobIniPath));
+    ASSERT_EQ(lines.size(), kGlobIniLineCount);
+    EXPECT_EQ(lines[29], "EUR\r");
+    EXPECT_EQ(lines[34], "False\r");
+    EXPECT_EQ(lines[37].mid(14, 1), "L");
+    EXPECT_EQ(lines[40], " 5.62000000000000E+0001\r");
+
+    // The window's own close button acts as the last button pressed.
+    Open();
+    Enter(SysForm->Ort, QStringLiteral("Alnarp"), SysForm->Valuta);
+    SysForm->close();
+    EXPECT_FALSE(SysForm->isVisible());
+    EXPECT_EQ(Lines(FileBytes(GlobIniPath))[43], "Alnarp\r");
+}
+
+TEST_F(SystemSettingsWindowTest, EmptySettingsShowTheirFallbacksAndABadNumberIsRefused)
+{
+    StartProgram();
+    GlobSettings.AxisStart = QString();
+    GlobSettings.Temperaturfil = QString();
+    Open();
+    EXPECT_EQ(SysForm->AxisStart->text(), QStringLiteral("2000-001"));
+    EXPECT_EQ(GlobSettings.AxisStart.str(), QStringLiteral("2000-001")) << "what a new plan takes";
+    EXPECT_EQ(SysForm->Temperaturfil->currentText(), QStringLiteral("LUND"));
+    EXPECT_GT(SysForm->Temperaturfil->count(), 0) << "the climate files of the installation";
+
+    messages_->Clear();
+    Enter(SysForm->AxisLength, QStringLiteral("5x0"), SysForm->Ort);
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_TRUE(messages_->Last().text.contains(QStringLiteral("'5x0'")));
+    EXPECT_EQ(GlobSettings.AxisLength, 500);
+    EXPECT_EQ(QApplication::focusWidget(), SysForm->AxisLength);
+    SysForm->AxisLength->setText(QStringLiteral("500"));
+    SysForm->CancelButton->click();
+}
+
+TEST_F(SystemSettingsWindowTest, CaptionsFollowTheLanguageOfTheSettingsAtStart)
+{
+    GlobSettingsType english = DefaultGlobSettings();
+    english.EngelskText = true;
+    QFile file(File(QString::fromLatin1(kGlobIniFileName)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(FormatGlobSettings(english));
+    file.close();
+    StartProgram();
+    EXPECT_EQ(SysForm->windowTitle(), QStringLiteral("System settings"));
+    EXPECT_EQ(SysForm->SaveButton->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(SysForm->PageControl1->tabText(0), QStringLiteral("&New plans"));
+    Open();
+    // The computer page tells what it has; a Windows fact has no meaning here.
+    EXPECT_TRUE(SysForm->DecimalSeparator->text().startsWith(QStringLiteral("','")));
+    EXPECT_TRUE(SysForm->WindowsVersion->text().contains(QStringLiteral("Linux")));
+    EXPECT_FALSE(SysForm->OperatingSystem->text().isEmpty());
+    SysForm->CancelButton->click();
+}
+
+} // namespace
+} // namespace brumeo::test
