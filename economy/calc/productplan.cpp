@@ -312,14 +312,20 @@ void TProductPlan::Recompute(ProductPlanTable Table,
             tx.commit();
         }
     } catch (...) {
-        // The transaction is rolled back; the plan goes back to its group
-        // whatever failed, and the error passes on.
+        // The transaction is rolled back; the price rows read inside it are
+        // forgotten, the plan goes back to its group whatever failed, and
+        // the error passes on.
+        d.loader.QueryPris.Close();
+        PriceCacheKey.clear();
         if (CurrentGroup() != remembered) {
             Gnd.AktHusGrupp = remembered;
             try {
                 WritePlanHeader();
                 d.Reload();
-            } catch (...) {}
+            } catch (...) {
+                // The first error is the one to report; the group is back
+                // in memory and is written with the next header write.
+            }
         }
         Status(QString());
         throw;

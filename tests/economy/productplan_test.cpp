@@ -332,6 +332,23 @@ TEST_F(ProductPlanTest, LineProductionWritesPriceRowsAndBooksKindTwoAsPotting)
     EXPECT_DOUBLE_EQ(PriceRows[1].KrukArb, 12.0);
 }
 
+TEST_F(ProductPlanTest, AFailedLineProductionRunLeavesThePriceRowsAsStored)
+{
+    Load();
+    TProductPlan(state).RecomputeAll(ProductPlanTable::Pris);
+    plan.Conn().execute("UPDATE Omg SET Antal = 3 WHERE Recnum = ?", {batchB});
+    plan.Conn().execute("CREATE TEMP TRIGGER Fail BEFORE UPDATE ON Pris "
+                        "WHEN NEW.ProduktKod = 'Q' AND NEW.PlanKval1 > 0 "
+                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    EXPECT_THROW(TProductPlan(state).RecomputeAll(ProductPlanTable::Pris), DbError);
+
+    // The next reader sees the rows as the database holds them.
+    DataModule3->LoadPri("P");
+    ASSERT_EQ(Gnd.GN[kGNPriceRows].N, 6);
+    EXPECT_DOUBLE_EQ(PriceRows[5].PlanKval1, 1152.0); // slot 16
+    EXPECT_DOUBLE_EQ(PriceRows[3].StartArb, 2.0);     // slot 14
+}
+
 // Batches of their own products for the cases the hand-worked plan lacks.
 class ProductPlanCaseTest : public ProductPlanTest {
 protected:
