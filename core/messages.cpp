@@ -107,4 +107,13 @@ void ShowStatus(const QString &Text)
     Notices().SetStatus(Text);
 }
 
+QString NotAvailableYetText(const QString &Caption)
+{
+    QString name = Caption;
+    name.remove(QLatin1Char('&'));
+    return GlobSettings.EngelskText
+               ? QStringLiteral("\"%1\" is not available in this version yet.").arg(name)
+               : QStringLiteral("\"%1\" finns inte ännu i denna version.").arg(name);
+}
+
 } // namespace brumeo

@@ -43,4 +43,8 @@ bool AskYes(const QString &Text);
 // The main window's status line (empty text: clear it).
 void ShowStatus(const QString &Text);
 
+// The message of a command whose work is not part of the program yet,
+// naming it by its caption (without its "&" mnemonic).
+QString NotAvailableYetText(const QString &Caption);
+
 } // namespace brumeo

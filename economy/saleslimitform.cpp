@@ -37,7 +37,6 @@ std::optional<double> ParseLimit(const QString &Text)
 TSalesLimitForm::TSalesLimitForm(QWidget *parent) : Dialog(parent)
 {
     setObjectName(QStringLiteral("SalesLimitForm"));
-    setWindowTitle(QStringLiteral("Försäljningsgränser"));
     MaskEdit1 = new MaskEdit(this);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
     MaskEdit2 = new MaskEdit(this);
@@ -49,25 +48,36 @@ TSalesLimitForm::TSalesLimitForm(QWidget *parent) : Dialog(parent)
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     auto *layout = new QGridLayout(this);
-    const std::pair<QWidget *, const char *> rows[] = {{MaskEdit1, "Från period"},
-                                                       {MaskEdit2, "Till period"},
-                                                       {Edit1, "Minimigräns"},
-                                                       {Edit2, "Maximigräns"}};
+    QWidget *const edits[] = {MaskEdit1, MaskEdit2, Edit1, Edit2};
     int row = 0;
-    for (const auto &[edit, caption] : rows) {
-        auto *label = new QLabel(QString::fromUtf8(caption), this);
+    for (QWidget *edit : edits) {
+        auto *label = new QLabel(this);
         label->setBuddy(edit);
+        labels_[row] = label;
         layout->addWidget(label, row, 0);
         layout->addWidget(edit, row, 1);
         ++row;
     }
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    auto *cancel = new QPushButton(QStringLiteral("Avbryt"), this);
+    cancel_ = new QPushButton(this);
     ok->setDefault(true);
     SetButtonResult(ok, ModalResult::Ok);
-    SetButtonResult(cancel, ModalResult::Cancel);
+    SetButtonResult(cancel_, ModalResult::Cancel);
     layout->addWidget(ok, row, 0);
-    layout->addWidget(cancel, row, 1);
+    layout->addWidget(cancel_, row, 1);
+    SetLanguage();
+}
+
+void TSalesLimitForm::SetLanguage()
+{
+    setWindowTitle(ProgramText("Försäljningsgränser", "Sales limits"));
+    const std::pair<const char *, const char *> captions[] = {{"&Från period", "&From period"},
+                                                              {"&Till period", "&To period"},
+                                                              {"M&inimigräns", "M&inimum"},
+                                                              {"M&aximigräns", "M&aximum"}};
+    for (std::size_t i = 0; i < labels_.size(); ++i)
+        labels_[i]->setText(ProgramText(captions[i].first, captions[i].second));
+    cancel_->setText(ProgramText("Avbryt", "Cancel"));
 }
 
 std::optional<SalesLimitChoice> TSalesLimitForm::Checked(bool tell)
@@ -120,6 +130,7 @@ bool TSalesLimitForm::FormCloseQuery()
 
 std::optional<SalesLimitChoice> TSalesLimitForm::Choose(Connection &Conn, Dataset &Prices)
 {
+    SetLanguage();
     if (Prices.Active() && !Prices.IsEmpty()) {
         const QString product =
             Prices.FieldByName(QStringLiteral("ProduktKod")).AsString().trimmed();

@@ -7,9 +7,12 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace brumeo {
 
@@ -47,6 +50,9 @@ protected:
 
 private:
     std::optional<SalesLimitChoice> Checked(bool tell);
+    void SetLanguage();
+    std::array<QLabel *, 4> labels_{};
+    QPushButton *cancel_ = nullptr;
 };
 
 extern TSalesLimitForm *SalesLimitForm;

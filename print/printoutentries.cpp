@@ -52,6 +52,11 @@ PrintoutStart kStarts[] = {
 } // namespace
 
 AreaNeedEntry UsedYtaEntry;
+ProductPrintoutEntry UtfallQuorvelEntry;
+ProductPrintoutEntry UtfallEntry;
+ProductPrintoutEntry KastListaQuorvelEntry;
+ProductPrintoutEntry KastListaEntry;
+ProductPrintoutEntry ProdPrognosListaEntry;
 
 PrintoutStart *BatchStartOfRow(int Nr)
 {

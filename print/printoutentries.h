@@ -51,6 +51,27 @@ using AreaNeedEntry = std::function<void(TUtskrifter &, int Mode, bool PrSetup, 
                                          bool PrProdukt, bool PrOch)>;
 extern AreaNeedEntry UsedYtaEntry;
 
+// The printouts of the product windows: plan against outcome ("Arbete"),
+// the discard list and, in line production, the production forecast. The
+// window has asked for the periods; a printout that recomputes the planned
+// columns first puts the current house group aside itself. Empty: not part
+// of the program yet.
+struct ProductPrintoutCall {
+    QString VBeg, VEnd; // first and last period (weeks for the forecast)
+    QString Product;    // product code
+    QString Orsak;      // discard reason, "alla" for every one
+    bool AllaDagar = false;
+    int nr = 0;
+    int Mode = 0; // 0 preview, otherwise print and close
+    bool PrSetup = true;
+};
+using ProductPrintoutEntry = std::function<void(TUtskrifter &, const ProductPrintoutCall &)>;
+extern ProductPrintoutEntry UtfallQuorvelEntry;    // "Arbetsutskrift", table Utfall
+extern ProductPrintoutEntry UtfallEntry;           // "Arbetsutskrift", line production
+extern ProductPrintoutEntry KastListaQuorvelEntry; // "Kastutskrift", table Utfall
+extern ProductPrintoutEntry KastListaEntry;        // "Kastutskrift", line production
+extern ProductPrintoutEntry ProdPrognosListaEntry; // "Prod.prog. utskr"
+
 // The start of the printout whose settings row is Nr, null for a row that
 // starts nothing (8, above 18).
 PrintoutStart *BatchStartOfRow(int Nr);

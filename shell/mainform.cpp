@@ -231,11 +231,7 @@ void TMainForm::SetYtBtn()
 
 void TMainForm::NotAvailableYet(const QString &caption)
 {
-    QString name = caption;
-    name.remove(QLatin1Char('&'));
-    ShowInfo(0, GlobSettings.EngelskText
-                    ? QStringLiteral("\"%1\" is not available in this version yet.").arg(name)
-                    : QStringLiteral("\"%1\" finns inte ännu i denna version.").arg(name));
+    ShowInfo(0, NotAvailableYetText(caption));
 }
 
 // ---- Recent plans ---------------------------------------------------------

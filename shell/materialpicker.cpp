@@ -9,7 +9,7 @@ namespace brumeo {
 TValjMat *ValjMat = nullptr;
 
 TValjMat::TValjMat(QWidget *parent)
-    : CodePicker(parent, MastData->MatArtSrc, QStringLiteral("Kod"), QStringLiteral("Namn"))
+    : CodePicker(parent, &MastData->MatArtSrc, QStringLiteral("Kod"), QStringLiteral("Namn"))
 {
     setObjectName(QStringLiteral("ValjMat"));
     FormActivate();

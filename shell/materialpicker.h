@@ -4,7 +4,7 @@
 // makes that article the current one of the material register (and of the
 // materials window on it) and closes the list.
 
-#include "shell/codepicker.h"
+#include "platform/ui/codepicker.h"
 
 namespace brumeo {
 

@@ -9,7 +9,7 @@ namespace brumeo {
 TValjSats *ValjSats = nullptr;
 
 TValjSats::TValjSats(QWidget *parent)
-    : CodePicker(parent, MastData->MatSatsSrc, QStringLiteral("Kod"), QStringLiteral("Namn"))
+    : CodePicker(parent, &MastData->MatSatsSrc, QStringLiteral("Kod"), QStringLiteral("Namn"))
 {
     setObjectName(QStringLiteral("ValjSats"));
     FormActivate();

@@ -4,7 +4,7 @@
 // makes that set the current one of the sets window, keeps its code in
 // PickedCode and closes the list.
 
-#include "shell/codepicker.h"
+#include "platform/ui/codepicker.h"
 
 namespace brumeo {
 

@@ -7,7 +7,7 @@ namespace brumeo {
 TValjProd *ValjProd = nullptr;
 
 TValjProd::TValjProd(QWidget *parent)
-    : CodePicker(parent, MastData->ProdSrc, QStringLiteral("ProduktKod"),
+    : CodePicker(parent, &MastData->ProdSrc, QStringLiteral("ProduktKod"),
                  QStringLiteral("ProduktNamn"))
 {
     setObjectName(QStringLiteral("ValjProd"));

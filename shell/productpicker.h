@@ -4,7 +4,7 @@
 // the current one of the product catalogue (and of every window on it) and
 // closes the list.
 
-#include "shell/codepicker.h"
+#include "platform/ui/codepicker.h"
 
 namespace brumeo {
 

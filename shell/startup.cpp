@@ -37,10 +37,15 @@
 #include "economy/felfiler.h"
 #include "economy/gmshow.h"
 #include "economy/insaleform.h"
+#include "economy/kastvalform.h"
 #include "economy/kplform.h"
+#include "economy/prodform.h"
+#include "economy/prodformquorvel.h"
+#include "economy/productwindows.h"
 #include "economy/sales/indata.h"
 #include "economy/salesbatchform.h"
 #include "economy/saleslimitform.h"
+#include "economy/valjpro3.h"
 #include "pictures/fotoform.h"
 #include "pictures/jpegbild.h"
 #include "platform/printengine/qtprintbackend.h"
@@ -259,6 +264,10 @@ void CreateForms()
     Create(InSaleForm);
     InSaleForm->AskBatchPlace = [] { return OmgSeqForm->Ask(OrderMode::Insert, OmgSeqPos); };
     InSaleForm->PlanChanged = [] { MainForm->SetYtBtn(); };
+    Create(ProdFormQuorvel);
+    Create(ProdForm);
+    Create(ValjPro3);
+    Create(KastValForm);
     const auto show = [](Form *form) {
         return [form] {
             form->show();
@@ -329,6 +338,11 @@ void CreateForms()
     MainForm->SetCommand(QStringLiteral("Inlsingfrnfrsljningssystem1"), [show] {
         if (PlanCheck())
             show(InSaleForm)();
+    });
+    // "Produkter och arbete": the product window of the plan's kind.
+    MainForm->SetCommand(QStringLiteral("Prisform3"), [] {
+        if (PlanCheck())
+            ShowProductWindow();
     });
     ConnectDataModules();
     AppStarted = true;

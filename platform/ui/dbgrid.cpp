@@ -871,6 +871,18 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+    selectCurrent();
+}
+
+void DbGrid::selectCurrent()
+{
+    // A column-enter handler may move the cursor on while the view is still
+    // handling the key or click that moved it, and the view then selects
+    // the cell it had moved to. The cell shown as selected is the current.
+    const QModelIndex cell = currentIndex();
+    if (cell.isValid() && selectionMode() == QAbstractItemView::SingleSelection
+        && !selectionModel()->isSelected(cell))
+        selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
 }
 
 void DbGrid::titleClicked(int column)
@@ -902,6 +914,7 @@ void DbGrid::mouseDoubleClickEvent(QMouseEvent *event)
 void DbGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     QTableView::mouseReleaseEvent(event);
+    selectCurrent();
     cellReleased(*event, indexAt(event->position().toPoint()));
 }
 

@@ -131,6 +131,7 @@ private:
     void titleClicked(int column);
     bool doubleClicked(const QModelIndex &index);
     void cellReleased(const QMouseEvent &event, const QModelIndex &index);
+    void selectCurrent();
     bool changeColumn(int column, const std::function<void(DbGridColumn &)> &change);
     void commitOpenEditor(const QModelIndex &index);
     void focusChanged(QWidget *old, QWidget *now);

@@ -119,6 +119,23 @@ TEST_F(GridFixture, ColumnEventsAndAForcedColumn)
     EXPECT_EQ(grid->SelectedIndex(), 1);
     EXPECT_EQ(grid->currentIndex().column(), 1);
     EXPECT_EQ(log, QStringList({"exit 2", "enter 0", "exit 0", "enter 1"}));
+
+    // Moved there by a key or a click, the forced cell is the one selected.
+    const auto selectedCells = [this] {
+        std::vector<std::pair<int, int>> cells;
+        for (const QModelIndex &i : grid->selectionModel()->selectedIndexes())
+            cells.emplace_back(i.row(), i.column());
+        return cells;
+    };
+    GoToCell(1, 2);
+    QTest::keyClick(grid, Qt::Key_Home);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    EXPECT_EQ(selectedCells(), (std::vector<std::pair<int, int>>{{1, 1}}));
+    GoToCell(2, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(2, 0)).center());
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    EXPECT_EQ(selectedCells(), (std::vector<std::pair<int, int>>{{2, 1}}));
 }
 
 TEST_F(GridFixture, TitleClickDoubleClickAndCellColours)

@@ -22,7 +22,8 @@ public:
     virtual void DBGrid1CellClick();
 
 protected:
-    CodePicker(QWidget *parent, DataSource &Source, const QString &CodeField,
+    // Source null: the list is connected later (DBGrid1->SetDataSource).
+    CodePicker(QWidget *parent, DataSource *Source, const QString &CodeField,
                const QString &NameField);
 };
 

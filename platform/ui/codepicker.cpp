@@ -1,4 +1,4 @@
-#include "shell/codepicker.h"
+#include "platform/ui/codepicker.h"
 
 #include "platform/ui/dbgrid.h"
 
@@ -7,13 +7,13 @@
 
 namespace brumeo {
 
-CodePicker::CodePicker(QWidget *parent, DataSource &Source, const QString &CodeField,
+CodePicker::CodePicker(QWidget *parent, DataSource *Source, const QString &CodeField,
                        const QString &NameField)
     : Form(parent)
 {
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetDataSource(&Source);
+    DBGrid1->SetDataSource(Source);
     DBGrid1->SetReadOnly(true);
     DbGridColumn code, name;
     code.FieldName = code.Title = CodeField;

@@ -1,0 +1,29 @@
+#pragma once
+
+// "Produktion och arbete per produkt - Linjeproduktion": the product's rows
+// of table Pris, with the production-forecast printout besides.
+
+#include "economy/productlabourwindow.h"
+
+namespace brumeo {
+
+class TProdForm : public ProductLabourWindow {
+    Q_OBJECT
+public:
+    explicit TProdForm(QWidget *parent = nullptr);
+
+    Dataset TbPris; // "select * from Pris", detail of TbProd
+
+    QPushButton *Button7 = nullptr; // "Prod.prog. utskr"
+    void Button7Click();
+
+protected:
+    const PrintoutEntry &LabourPrintout() const override;
+    const PrintoutEntry &DiscardPrintout() const override;
+    std::array<ColumnSpec, 3> GrowingTitles(bool dayPlan) const override;
+    void SetLanguage() override;
+};
+
+extern TProdForm *ProdForm;
+
+} // namespace brumeo
