@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QStringList>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -42,10 +41,18 @@ Kind KindOf(const QString &type)
     return Kind::Text;
 }
 
-struct TableColumns {
+} // namespace
+
+struct DosRow::Columns {
     std::vector<Column> list;
-    QHash<QString, int> index; // by the name in small letters
+    QHash<QString, int> index; // by the name as the layout spells it
+    // INSERT statements by the set of columns they name.
+    mutable std::map<std::vector<bool>, QString> inserts;
 };
+
+namespace {
+
+using TableColumns = DosRow::Columns;
 
 // The columns of a plan table, in order, parsed once from its layout.
 const TableColumns &ColumnsOf(const QString &table)
@@ -62,7 +69,7 @@ const TableColumns &ColumnsOf(const QString &table)
         const QString trimmed = item.trimmed();
         const qsizetype blank = trimmed.indexOf(u' ');
         const QString name = trimmed.left(blank);
-        columns.index.insert(name.toLower(), static_cast<int>(columns.list.size()));
+        columns.index.insert(name, static_cast<int>(columns.list.size()));
         columns.list.push_back({name, KindOf(trimmed.mid(blank + 1))});
     }
     return cache.emplace(table, std::move(columns)).first->second;
@@ -124,25 +131,27 @@ QString DosPeriodShort(int code)
     return PeriodCodeToShort(code).trimmed();
 }
 
-DosRow::DosRow(const QString &table) : table_(table)
-{
-    ColumnsOf(table_);
-}
+DosRow::DosRow(const QString &table)
+    : table_(table), columns_(&ColumnsOf(table)), values_(columns_->list.size())
+{}
 
 int DosRow::ColumnIndex(const QString &column) const
 {
-    const auto &columns = ColumnsOf(table_).index;
-    const auto it = columns.constFind(column.toLower());
-    if (it != columns.constEnd())
+    const auto &index = columns_->index;
+    const auto it = index.constFind(column);
+    if (it != index.constEnd())
         return it.value();
+    for (auto other = index.constBegin(); other != index.constEnd(); ++other)
+        if (other.key().compare(column, Qt::CaseInsensitive) == 0)
+            return other.value();
     throw std::logic_error("no column " + column.toStdString() + " in " + table_.toStdString());
 }
 
 QVariant DosRow::ReadOne(DosLineReader &r, const QString &column)
 {
-    const QVariant value = ReadValue(r, ColumnsOf(table_).list[ColumnIndex(column)].kind);
-    Set(column, value);
-    return value;
+    const int index = ColumnIndex(column);
+    values_[index] = ReadValue(r, columns_->list[index].kind);
+    return values_[index];
 }
 
 void DosRow::Read(DosLineReader &r, std::initializer_list<const char *> columns)
@@ -157,13 +166,8 @@ void DosRow::Read(DosLineReader &r, std::initializer_list<const char *> columns)
 
 DosRow &DosRow::Set(const QString &column, const QVariant &value)
 {
-    const int index = ColumnIndex(column);
-    for (auto &entry : values_)
-        if (entry.first == index) {
-            entry.second = value;
-            return *this;
-        }
-    values_.emplace_back(index, value);
+    // A null value is stored as Null, unlike a column never set.
+    values_[ColumnIndex(column)] = value.isValid() ? value : QVariant(QMetaType::fromType<QString>());
     return *this;
 }
 
@@ -176,31 +180,33 @@ DosRow &DosRow::SetAll(std::initializer_list<const char *> columns, const QVaria
 
 QVariant DosRow::Value(const QString &column) const
 {
-    const int index = ColumnIndex(column);
-    for (const auto &entry : values_)
-        if (entry.first == index)
-            return entry.second;
-    return QVariant();
+    return values_[ColumnIndex(column)];
 }
 
 qint64 DosRow::Insert(Connection &conn, const DosLineReader &r, int line) const
 {
-    auto ordered = values_;
-    std::sort(ordered.begin(), ordered.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    const auto &columns = ColumnsOf(table_).list;
-    QStringList names;
-    QStringList marks;
+    std::vector<bool> named(values_.size());
     SqlParams params;
-    for (const auto &[index, value] : ordered) {
-        names << columns[index].name;
-        marks << QStringLiteral("?");
-        params.emplace_back(value);
+    params.reserve(values_.size());
+    for (size_t i = 0; i < values_.size(); ++i)
+        if (values_[i].isValid()) {
+            named[i] = true;
+            params.emplace_back(values_[i]);
+        }
+    QString &sql = columns_->inserts[named];
+    if (sql.isEmpty()) {
+        QStringList names;
+        QStringList marks;
+        for (size_t i = 0; i < values_.size(); ++i)
+            if (named[i]) {
+                names << columns_->list[i].name;
+                marks << QStringLiteral("?");
+            }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table_, names.join(u','), marks.join(u','));
     }
     try {
-        conn.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(table_, names.join(u','), marks.join(u',')),
-                     params);
+        conn.execute(sql, params);
     } catch (const DbError &e) {
         r.FailAt(line, TextInLanguage("raden kan inte skrivas i %1: %2",
                                       "the row cannot be written to %1: %2")

@@ -41,11 +41,14 @@ public:
     // reader's file and line, the first line of the record.
     qint64 Insert(Connection &conn, const DosLineReader &r, int line) const;
 
+    struct Columns;
+
 private:
     int ColumnIndex(const QString &column) const;
 
     QString table_;
-    std::vector<std::pair<int, QVariant>> values_; // column index, value
+    const Columns *columns_;
+    std::vector<QVariant> values_; // by column; invalid: not set
 };
 
 // Text of a DOS text line as the plan stores it: trailing blanks removed.
