@@ -115,11 +115,13 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
     return result;
 }
 
+// A batch made after the last import has no sales figures (Null): it
+// counts as one the sales file does not have, never as a Null quantity.
 QString SalesViewSQL(SalesView View)
 {
     switch (View) {
     case SalesView::Missing:
-        return QStringLiteral("select * from Omg where ResR4 = 0 and Antal <> ResR4");
+        return QStringLiteral("select * from Omg where COALESCE(ResR4, 0) = 0 and Antal <> 0");
     case SalesView::Deviating:
         return QStringLiteral("select * from Omg where ResR4 > 0 and Antal <> ResR4");
     case SalesView::AllNew:
@@ -152,10 +154,10 @@ void RunSalesPlanUpdate(Connection &Conn, SalesPlanUpdate Update)
         sql = QStringLiteral("UPDATE Omg SET Antal = ResR4 WHERE ResR4 > 0");
         break;
     case SalesPlanUpdate::ZeroMissing:
-        sql = QStringLiteral("UPDATE Omg SET Antal = 0 WHERE ResR4 = 0");
+        sql = QStringLiteral("UPDATE Omg SET Antal = 0 WHERE COALESCE(ResR4, 0) = 0");
         break;
     case SalesPlanUpdate::Synchronise:
-        sql = QStringLiteral("UPDATE Omg SET Antal = ResR4");
+        sql = QStringLiteral("UPDATE Omg SET Antal = COALESCE(ResR4, 0)");
         break;
     }
     ChangeDatabaseAndHeader(Conn, [&] {

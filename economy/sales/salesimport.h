@@ -64,7 +64,9 @@ enum class SalesView {
 };
 QString SalesViewSQL(SalesView View);
 
-// The bulk updates of the plan, straight to table Omg (no batch rules).
+// The bulk updates of the plan, straight to table Omg (no batch rules). A
+// batch without sales figures (made after the last import) counts as one
+// the sales file does not have: Synchronise gives it 0, not Null.
 enum class SalesPlanUpdate {
     AcceptAll,   // Antal := ResR4 where the sales file has the batch
     ZeroMissing, // Antal := 0 where it has not

@@ -287,6 +287,21 @@ TEST_F(SalesImportTest, ViewsAndPlanUpdatesFollowTheImportedQuantities)
     EXPECT_TRUE(stored.CalcFlags.contains(kBudgetMatrixDue));
 }
 
+TEST_F(SalesImportTest, ABatchMadeAfterTheImportCountsAsNotSold)
+{
+    ImportSales(Conn(), Lines({"ROS;20;10;5000;0;0;0;0;0"}), kToday, folder.path());
+    const int made = plan.AddBatch({.IDK = QStringLiteral("LIL"),
+                                    .TmSStart = QStringLiteral("2024-041"),
+                                    .TmSSlut = QStringLiteral("2024-045"),
+                                    .Antal = 9});
+    ASSERT_TRUE(
+        Conn().queryValue(QStringLiteral("SELECT ResR4 FROM Omg WHERE Recnum=?"), {made}).isNull());
+    EXPECT_EQ(test::ColumnTexts(Conn(), SalesViewSQL(SalesView::Missing)).size(), 3);
+    RunSalesPlanUpdate(Conn(), SalesPlanUpdate::Synchronise);
+    EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Recnum=?"), {made}),
+              QVariant(0.0));
+}
+
 TEST_F(SalesImportTest, AcceptingOneRowTakesItsGrownQuantityAndMovesOn)
 {
     ImportSales(Conn(), Lines({"ROS;20;10;5000;0;0;0;0;0", "O'HARA;18;12;1500;0;0;0;0;0"}), kToday,
