@@ -87,7 +87,9 @@ void AddBelRad(Connection &conn, DosLineReader &r, const QString &IDK)
 void WriteKlt(Connection &conn, const DosFolder &folder)
 {
     DosLineReader r(folder.Require(QStringLiteral("KltF.TXT")));
-    int rnum = 0;
+    // Crops read into a plan that has crops already go after them, so that
+    // the crop order stays one sequence.
+    qint64 rnum = conn.queryValue(QStringLiteral("SELECT MAX(Rnum) FROM Klt")).toLongLong();
     while (!r.AtEnd()) {
         const int first = r.LineNo() + 1;
         if (!r.StartRecord(kCropRecordLines, Mark::EmptyLine))

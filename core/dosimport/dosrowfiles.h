@@ -32,8 +32,8 @@ void WriteTidF(Connection &conn, const DosFolder &folder);
 void ConvPris(Connection &conn, const DosFolder &folder);
 // One product file.
 void WriteProdName(Connection &conn, const QString &path);
-// "KltF.TXT": crops, numbered 1, 2, ... in file order, with their work rows
-// and lighting rows.
+// "KltF.TXT": crops with their work rows and lighting rows, numbered in
+// file order on after the highest crop number already in the plan.
 void WriteKlt(Connection &conn, const DosFolder &folder);
 // "OmgF.TXT": batches with their batch rows, numbered on after the highest
 // batch number already in the plan.

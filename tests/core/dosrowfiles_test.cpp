@@ -200,6 +200,15 @@ TEST_F(DosRowFiles, CropsWithWorkAndLightingRows)
               QStringList({"ROS 40 16.0 800 0", "ROS 41 0.0 0 0"}));
 }
 
+TEST_F(DosRowFiles, CropsReadIntoAPlanWithCropsGoAfterThem)
+{
+    conn.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (1, '1', 'ROS', 'R')"));
+    conn.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (2, '0', 'LIL', 'L')"));
+    AddCrops({QStringLiteral("ROS"), QStringLiteral("TUL")});
+    EXPECT_EQ(Column(QStringLiteral("SELECT Rnum || HGrupp || IDK FROM Klt ORDER BY Rnum")),
+              QStringList({"11ROS", "20LIL", "30ROS", "40TUL"}));
+}
+
 TEST_F(DosRowFiles, SeparateWorkRowsAreOptional)
 {
     AddCrops({QStringLiteral("ROS")});
