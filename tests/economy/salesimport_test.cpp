@@ -364,6 +364,18 @@ TEST_F(SalesBatchesTest, MakesTheBatchesTheTemplateGivesAndReportsTheRest)
     EXPECT_EQ(messages.Count(), 0);
 }
 
+TEST_F(SalesBatchesTest, WithoutTemplatesABatchTakesTheLinesTimes)
+{
+    Gnd.MallTyp = 0;
+    const SalesBatchResult result = Make({"ROS;30;25;100;0;0;0;0;0"});
+    ASSERT_EQ(result.Made, 1);
+    EXPECT_EQ(Batches()[1], QString::fromUtf8("2 ROS 24025·24030 1 6.5"));
+    const int made =
+        Conn().queryValue(QStringLiteral("SELECT Recnum FROM Omg WHERE Rnum=2")).toInt();
+    EXPECT_EQ(BatchText(made, "TmSStart") + BatchText(made, "TmSSlut"), "2024-0252024-030");
+    EXPECT_EQ(RowTimes(made).size(), 4);
+}
+
 TEST_F(SalesBatchesTest, ACropWithoutTemplateIsPassedOverOrEndsTheRunAsAnswered)
 {
     const QStringList before = Snapshot();
