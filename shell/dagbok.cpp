@@ -92,10 +92,10 @@ TDagbok::TDagbok(Connection &Conn, QWidget *parent) : Form(parent), book_(Conn)
     Pages = new PageControl(this);
     layout->addWidget(Pages, 1);
     TabLogs = new QWidget;
-    Pages->addTab(TabLogs, Text("&Växtskydd och vatten", "&Plant protection and water"));
+    Pages->addTab(TabLogs, Text("Växtskydd och va&tten", "Plant protection and wa&ter"));
     auto *logs = new QVBoxLayout(TabLogs);
     auto *sprutTitle = new QLabel(
-        Text("Växtskydd och retardering", "Plant protection and growth regulation"), TabLogs);
+        Text("Växtskydd och retar&dering", "Plant protection and growt&h regulation"), TabLogs);
     SprutGrid = LogGrid(SprutSrc, SprutNav, TabLogs);
     logs->addLayout(TitleRow(sprutTitle, SprutNav));
     SprutGrid->setObjectName(QStringLiteral("SprutGrid"));
@@ -113,7 +113,7 @@ TDagbok::TDagbok(Connection &Conn, QWidget *parent) : Form(parent), book_(Conn)
     sprutTitle->setBuddy(SprutGrid);
     logs->addWidget(SprutGrid, 2);
     auto *commentRow = new QHBoxLayout;
-    auto *commentLabel = new QLabel(Text("&Kommentar:", "&Comment:"), TabLogs);
+    auto *commentLabel = new QLabel(Text("Ko&mmentar:", "Co&mment:"), TabLogs);
     SprutKommentar = Memo(SprutSrc, "Kommentar", TabLogs);
     SprutKommentar->setMaximumHeight(70);
     commentLabel->setBuddy(SprutKommentar);
@@ -121,7 +121,7 @@ TDagbok::TDagbok(Connection &Conn, QWidget *parent) : Form(parent), book_(Conn)
     commentRow->addWidget(SprutKommentar, 1);
     logs->addLayout(commentRow);
     auto *vattenTitle =
-        new QLabel(Text("Utgående gödselvatten", "Outgoing fertiliser water"), TabLogs);
+        new QLabel(Text("Utgående &gödselvatten", "Outgoing &fertiliser water"), TabLogs);
     VattenGrid = LogGrid(VattenSrc, VattenNav, TabLogs);
     logs->addLayout(TitleRow(vattenTitle, VattenNav));
     VattenGrid->setObjectName(QStringLiteral("VattenGrid"));
@@ -146,6 +146,21 @@ TDagbok::TDagbok(Connection &Conn, QWidget *parent) : Form(parent), book_(Conn)
     memoPage(TabPersonal, "P&ersonal", "&Staff", Personal, "Personal");
     memoPage(TabPrivat, "P&rivat", "P&rivate", Privat, "Privat");
 
+    // A page chosen by its key takes the focus to its first control.
+    Pages->OnChange = [this](QWidget *page) {
+        QWidget *first = page == TabLogs       ? static_cast<QWidget *>(SprutGrid)
+                         : page == TabOdling   ? Odling
+                         : page == TabPersonal ? Personal
+                                               : Privat;
+        if (isActiveWindow())
+            first->setFocus();
+    };
+    // A new log row is begun at its day.
+    for (auto [source, grid] : {std::pair{&SprutSrc, SprutGrid}, std::pair{&VattenSrc, VattenGrid}})
+        source->OnStateChange = [grid](DataSource &src) {
+            if (src.DataSet()->State() == DatasetState::Insert)
+                grid->SetSelectedIndex(kDagColumn);
+        };
     SprutGrid->OnDblClick = [this](DbGrid &) { SprutGridDblClick(); };
     DiarySrc.OnDataChange = [this](DataSource &, Field *field) {
         if (!field)
@@ -162,6 +177,8 @@ TDagbok::~TDagbok()
         grid->OnColEnter = nullptr;
     }
     DiarySrc.OnDataChange = nullptr;
+    SprutSrc.OnStateChange = nullptr;
+    VattenSrc.OnStateChange = nullptr;
 }
 
 QHBoxLayout *TDagbok::BuildPeriodBar()
@@ -203,7 +220,7 @@ QHBoxLayout *TDagbok::BuildPeriodBar()
         throw SilentAbort{};
     };
 
-    SprayButton = new QPushButton(Text("&Växtskydd", "Plant &protection"), this);
+    SprayButton = new QPushButton(Text("&Växtskydd", "Plant prot&ection"), this);
     WeekButton = new QPushButton(Text("Vecko&blad", "&Week sheet"), this);
     CurrentButton = new QPushButton(this);
     CurrentButton->setObjectName(QStringLiteral("CurrentButton"));
@@ -337,6 +354,7 @@ void TDagbok::CalendarButtonClick()
 {
     if (!ValjKalenderForm)
         return;
+    ValjKalenderForm->VPCalendar1->SetDate(Today());
     ValjKalenderForm->show();
     ValjKalenderForm->raise();
     ValjKalenderForm->activateWindow();

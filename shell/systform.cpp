@@ -133,37 +133,37 @@ void TSysForm::BuildNewPlansPage()
         edits_.emplace_back(control, field);
         form->addRow(Text(sw, en), control);
     };
-    edit("Tidsaxelns &startpunkt", "&Start of time axis", AxisStart, GlobSettingField::AxisStart,
+    edit("&Tidsaxelns startpunkt", "Start of &time axis", AxisStart, GlobSettingField::AxisStart,
          8);
     edit("Tidsaxelns &längd", "&Length of time axis", AxisLength, GlobSettingField::AxisLength, 5);
-    edit("Nya planers s&tartpunkt", "S&tart of new plans", NewPlanStart,
+    edit("Nya planers sta&rtpunkt", "Sta&rt of new plans", NewPlanStart,
          GlobSettingField::NewPlanStart, 8);
-    edit("Nya planers lä&ngd", "Le&ngth of new plans", NewPlanLength,
+    edit("N&ya planers längd", "Length of ne&w plans", NewPlanLength,
          GlobSettingField::NewPlanLength, 9);
-    edit("&Valutabeteckning", "&Currency", Valuta, GlobSettingField::Valuta, 3);
+    edit("&Valutabeteckning", "C&urrency", Valuta, GlobSettingField::Valuta, 3);
     Temperaturfil = new QComboBox(TabNewPlans);
     Temperaturfil->setEditable(true);
     Temperaturfil->setInsertPolicy(QComboBox::NoInsert);
     Temperaturfil->lineEdit()->setMaxLength(64);
-    form->addRow(Text("Tempe&raturfil", "Time and clim&ate file"), Temperaturfil);
+    form->addRow(Text("Te&mperaturfil", "Time and cli&mate file"), Temperaturfil);
     edit("&Backupställe", "&Backup directory", BackupDir, GlobSettingField::BackupDir, 64);
     EngelskText = new QCheckBox(Text("&Engelsk text", "&English text"), TabNewPlans);
     form->addRow(QString(), EngelskText);
-    edit("&Ort:", "&Place:", Ort, GlobSettingField::Ort, 20);
+    edit("&Ort:", "Pl&ace:", Ort, GlobSettingField::Ort, 20);
     TidZon = new SpinEdit(TabNewPlans);
     TidZon->SetRange(-12, 12);
-    form->addRow(Text("T&idszon (tidsdifferans i timmar från nollmeridianen)",
-                      "T&ime zone (hours from the prime meridian)"),
+    form->addRow(Text("Tids&zon (tidsdifferans i timmar från nollmeridianen)",
+                      "Time &zone (hours from the prime meridian)"),
                  TidZon);
     form->addRow(QString(), new QLabel(Text("(+ = Öster, - Väster, Sverige = +1)",
                                             "(+ = east, - west, Sweden = +1)"),
                                        TabNewPlans));
-    edit("&Planeringsperioder per år", "&Planning periods per year", PeriodsPerYear,
+    edit("Planeringsperioder per &år", "Planning periods per &year", PeriodsPerYear,
          GlobSettingField::PeriodsPerYear, 9);
     form->addRow(QString(), new QLabel(Text("(53 = veckoplanering, 12= månad, 366=dag)",
                                             "(53 = weeks, 12 = months, 366 = days)"),
                                        TabNewPlans));
-    edit("La&titud", "La&titude", Latitud, GlobSettingField::Latitud, 20);
+    edit("Lat&itud", "Lat&itude", Latitud, GlobSettingField::Latitud, 20);
     edit("Lon&gitud", "Lon&gitude", Longitud, GlobSettingField::Longitud, 20);
 
     auto *groups = new QHBoxLayout;

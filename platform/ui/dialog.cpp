@@ -70,8 +70,14 @@ ModalResult Dialog::ShowModal()
 void Dialog::SetModalResult(ModalResult result)
 {
     modalResult_ = result;
-    if (result == ModalResult::None || !showingModal_)
+    if (result == ModalResult::None)
         return;
+    // Shown as a plain window, the dialog closes as any window does.
+    if (!showingModal_) {
+        if (isVisible())
+            close();
+        return;
+    }
     if (!FormCloseQuery()) {
         modalResult_ = ModalResult::None;
         return;

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -168,6 +169,23 @@ TEST(Dialog, EventLoopEndsOnButtonAndOnWindowClose)
     QMetaObject::invokeMethod(&dialog, &QWidget::close, Qt::QueuedConnection);
     EXPECT_EQ(dialog.ShowModal(), ModalResult::Cancel);
     Dialog::SetModalDriver(saved);
+}
+
+TEST(Dialog, ShownAsAPlainWindowItsButtonsCloseIt)
+{
+    NameDialog dialog;
+    dialog.show();
+    dialog.ok->click(); // refused while the field is empty
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.name->setText("Gurka");
+    dialog.ok->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.GetModalResult(), ModalResult::Ok);
+
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.GetModalResult(), ModalResult::Cancel);
 }
 
 } // namespace
