@@ -134,31 +134,33 @@ void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
         row.Read(r, {"ArealSummaPer", "IntaktExt", "NoSoldInPer", "ModerMat", "AntalSticklingar",
                      "ResSingle"});
         row.Set(QStringLiteral("Till"), DosUsedSlots(ReadSlotLines(r)));
-        row.Read(r, {"Prev",         "NextX",        "Antal",       "Utfall",      "Plantor",
-                     "Pris1",        "Pris2",        "Proc1",       "Intakt",      "Arbete",
-                     "BransleKost",  "BelysKost",    "CO2Kost",     "MaskinKost",  "DrKapKost",
-                     "EmbKost",      "FraktKost",    "DivforsKost", "ForsKost",    "TB",
-                     "NettoTB",      "BruttoTB",     "IngLager",    "UtgLager",    "ArealSummaN",
-                     "ArbetsSumma",  "BransleSumma", "RelAvk",      "BelysnKWH",   "MarknMin",
-                     "MarknMax",     "LPAntal",      "Reduced_cost", "ArealSummaB", "StartAnt",
-                     "PrisOK",       "Changed",      "EgnaPlant",   "IntSell",     "ArealOK"});
+        row.Read(r, {"Prev",        "NextX",        "Antal",        "Utfall",      "Plantor",
+                     "Pris1",       "Pris2",        "Proc1",        "Intakt",      "Arbete",
+                     "BransleKost", "BelysKost",    "CO2Kost",      "MaskinKost",  "DrKapKost",
+                     "EmbKost",     "FraktKost",    "DivforsKost",  "ForsKost",    "TB",
+                     "NettoTB",     "BruttoTB",     "IngLager",     "UtgLager",    "ArealSummaN",
+                     "ArbetsSumma", "BransleSumma", "RelAvk",       "BelysnKWH",   "MarknMin",
+                     "MarknMax",    "LPAntal",      "Reduced_cost", "ArealSummaB", "StartAnt",
+                     "PrisOK",      "Changed",      "EgnaPlant",    "IntSell",     "ArealOK"});
         if (!SetHouseColumns(row, r, first, slotLines, del1, del2, names, skipped)) {
             r.Skip(kBatchRows * kBatchRowLines);
             continue;
         }
         ShowStatus(QStringLiteral("Läser omgångsdata ") + IDK + ID);
         row.Set(QStringLiteral("Rnum"), ++rnum).Set(QStringLiteral("HGrupp"), QStringLiteral("0"));
-        row.SetAll({"TmSUtv0", "TmSUtv9", "TmSBel3b", "TmSBel3s", "TmSDel3", "TmSSdel3",
-                    "TmSDel4", "TmSSdel4", "TmSDel5", "TmSSdel5", "PlantSats", "RoyaltySats",
-                    "OmgDivSats", "ResStr1", "ResStr2", "ResStr3", "ResStr4", "ResStr5", "Bild",
-                    "Kommentar", "LKommentar", "MKommentar"},
+        row.SetAll({"TmSUtv0",    "TmSUtv9",     "TmSBel3b",   "TmSBel3s", "TmSDel3",
+                    "TmSSdel3",   "TmSDel4",     "TmSSdel4",   "TmSDel5",  "TmSSdel5",
+                    "PlantSats",  "RoyaltySats", "OmgDivSats", "ResStr1",  "ResStr2",
+                    "ResStr3",    "ResStr4",     "ResStr5",    "Bild",     "Kommentar",
+                    "LKommentar", "MKommentar"},
                    QString());
-        row.SetAll({"FPos", "Status", "UAntal", "UUtfall", "MSvinn", "LSvinn", "Royalty",
-                    "OmgDiv", "Bransle2Kost", "PlantKost", "RoyaltyKost", "KrukKost",
-                    "JordKost", "GodselKost", "KemikalKost", "RetardKost", "BioBekKost",
-                    "UppbindKost", "AnnatmatKost", "EtikettKost", "PasKost", "OmgspecKost",
-                    "OrgAntal", "Skapad", "Uppdat", "ResI1", "ResI2", "ResI3", "Planterade",
-                    "SimAntal", "ResR3", "ResR4", "ResR5", "NoSoldTotalt"},
+        row.SetAll({"FPos",        "Status",      "UAntal",      "UUtfall",      "MSvinn",
+                    "LSvinn",      "Royalty",     "OmgDiv",      "Bransle2Kost", "PlantKost",
+                    "RoyaltyKost", "KrukKost",    "JordKost",    "GodselKost",   "KemikalKost",
+                    "RetardKost",  "BioBekKost",  "UppbindKost", "AnnatmatKost", "EtikettKost",
+                    "PasKost",     "OmgspecKost", "OrgAntal",    "Skapad",       "Uppdat",
+                    "ResI1",       "ResI2",       "ResI3",       "Planterade",   "SimAntal",
+                    "ResR3",       "ResR4",       "ResR5",       "NoSoldTotalt"},
                    0);
         row.SetAll({"ResB1", "ResB2", "ResB3"}, false);
         const qint64 recnum = row.Insert(conn, r, first);
@@ -200,12 +202,12 @@ void WriteOmgRad(Connection &conn, const DosFolder &folder)
 void SetOmgUtv09(Connection &conn)
 {
     ShowStatus(QStringLiteral("Kollar omgångar Start och Slut"));
-    conn.execute(QStringLiteral(
-        "UPDATE Omg SET "
-        "TmSUtv0 = COALESCE((SELECT TmSTPkt FROM OmgRad WHERE OmgRnum = Omg.Recnum "
-        "ORDER BY RadNr, Recnum LIMIT 1), ''), "
-        "TmSUtv9 = COALESCE((SELECT TmSTPkt FROM OmgRad WHERE OmgRnum = Omg.Recnum "
-        "ORDER BY RadNr DESC, Recnum DESC LIMIT 1), '')"));
+    conn.execute(
+        QStringLiteral("UPDATE Omg SET "
+                       "TmSUtv0 = COALESCE((SELECT TmSTPkt FROM OmgRad WHERE OmgRnum = Omg.Recnum "
+                       "ORDER BY RadNr, Recnum LIMIT 1), ''), "
+                       "TmSUtv9 = COALESCE((SELECT TmSTPkt FROM OmgRad WHERE OmgRnum = Omg.Recnum "
+                       "ORDER BY RadNr DESC, Recnum DESC LIMIT 1), '')"));
 }
 
 void WriteOdl(Connection &conn, const DosFolder &folder, QStringList &skipped)
@@ -221,8 +223,8 @@ void WriteOdl(Connection &conn, const DosFolder &folder, QStringList &skipped)
         ShowStatus(QStringLiteral("Läser odlingsmall ") + IDK);
         DosRow row(QStringLiteral("Odl"));
         row.Set(QStringLiteral("IDK"), IDK);
-        row.Read(r, {"-", "OmgNr", "IDP", "KNr", "-", "Start", "Slut", "Bel1b", "Bel1s",
-                     "Bel2b", "Bel2s", "Del1", "Del2"});
+        row.Read(r, {"-", "OmgNr", "IDP", "KNr", "-", "Start", "Slut", "Bel1b", "Bel1s", "Bel2b",
+                     "Bel2s", "Del1", "Del2"});
         const DosSlotLines slotLines = ReadSlotLines(r);
         row.Read(r, {"Antal", "Utfall", "Plantor", "Proc1", "EgnaPlant", "IntSell", "ArealOK",
                      "MarknMin", "MarknMax", "Skapad", "ResI2", "Reserv"});
@@ -232,9 +234,8 @@ void WriteOdl(Connection &conn, const DosFolder &folder, QStringList &skipped)
             continue;
         }
         row.Set(QStringLiteral("HGrupp"), QStringLiteral("0"));
-        row.SetAll({"Bel3b", "Bel3s", "Del3", "Del4", "Del5", "Royalty", "OmgDiv", "Uppdat",
-                    "ResI1"},
-                   0);
+        row.SetAll(
+            {"Bel3b", "Bel3s", "Del3", "Del4", "Del5", "Royalty", "OmgDiv", "Uppdat", "ResI1"}, 0);
         row.SetAll({"PlantSats", "RoyaltySats", "OmgDivSats"}, QString());
         const qint64 recnum = row.Insert(conn, r, first);
         const QVariant OmgNr = row.Value(QStringLiteral("OmgNr"));

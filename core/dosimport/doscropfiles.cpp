@@ -18,8 +18,8 @@ constexpr int kWorkRows = 10;
 constexpr int kWorkRowLines = 25;
 constexpr int kLightRows = 12;
 constexpr int kLightRowLines = 7;
-constexpr int kCropRecordLines = kCropLines + kWorkRows * kWorkRowLines
-                                 + kLightRows * kLightRowLines;
+constexpr int kCropRecordLines =
+    kCropLines + kWorkRows * kWorkRowLines + kLightRows * kLightRowLines;
 
 // Adds a step of type 0 to the work steps unless one of that name is there.
 void AddWorkStep(Connection &conn, const DosLineReader &r, int line, const QString &name)
@@ -55,10 +55,10 @@ QString AddArbRad(Connection &conn, DosLineReader &r)
     const QString IDK = DosText(r.Current());
     DosRow row(QStringLiteral("ArbRad"));
     row.Set(QStringLiteral("HGrupp"), QStringLiteral("0")).Set(QStringLiteral("IDK"), IDK);
-    row.Read(r, {"RadNr", "RefRad", "Mom", "Yta", "NatTemp", "DagTemp", "Skord", "Ettor",
-                 "Timmar", "Passning", "SkPrest", "RutArb1", "RutArb2", "RutArb3", "Maskin1",
-                 "Svinn", "AktAntal", "Reserv2", "ArealTyp", "PPM", "BelW", "BelTim", "CO2Tim",
-                 "KostSats"});
+    row.Read(r, {"RadNr",    "RefRad",  "Mom",     "Yta",      "NatTemp",  "DagTemp",
+                 "Skord",    "Ettor",   "Timmar",  "Passning", "SkPrest",  "RutArb1",
+                 "RutArb2",  "RutArb3", "Maskin1", "Svinn",    "AktAntal", "Reserv2",
+                 "ArealTyp", "PPM",     "BelW",    "BelTim",   "CO2Tim",   "KostSats"});
     const QString step = row.Value(QStringLiteral("Mom")).toString().trimmed();
     const int type = DosStepType(step);
     row.Set(QStringLiteral("MomTyp"), type).Set(QStringLiteral("KostRad"), 0);
@@ -98,25 +98,24 @@ void WriteKlt(Connection &conn, const DosFolder &folder)
         ShowStatus(QStringLiteral("Läser kulturdata ") + IDK);
         DosRow row(QStringLiteral("Klt"));
         row.Set(QStringLiteral("IDK"), IDK);
-        row.Read(r, {"Namn",        "MGKod",     "KrukTyp",   "SistaOmg",   "Sista",
-                     "KulturTyp",   "ArealMinskn", "RutRub1", "RutRub2",    "RutRub3",
-                     "ArbTyp1",     "ArbTyp2",   "ArbTyp3",   "Maskintyp",  "LastRef",
-                     "RelAvk",      "SkArb",     "Lon",       "AntPerLada", "Krukor",
-                     "Jord",        "Godsel",    "CO2",       "Kemikal",    "Material",
-                     "MaskinK",     "Emballage", "Frakt",     "Forsaljning", "Diverse",
-                     "LastL",       "OmgAnt",    "SistaOdl",  "Snabbast",   "SommarOkn",
-                     "UtvStdAvik",  "StraffPris", "AntPerBratt"});
+        row.Read(r,
+                 {"Namn",        "MGKod",      "KrukTyp",   "SistaOmg", "Sista",       "KulturTyp",
+                  "ArealMinskn", "RutRub1",    "RutRub2",   "RutRub3",  "ArbTyp1",     "ArbTyp2",
+                  "ArbTyp3",     "Maskintyp",  "LastRef",   "RelAvk",   "SkArb",       "Lon",
+                  "AntPerLada",  "Krukor",     "Jord",      "Godsel",   "CO2",         "Kemikal",
+                  "Material",    "MaskinK",    "Emballage", "Frakt",    "Forsaljning", "Diverse",
+                  "LastL",       "OmgAnt",     "SistaOdl",  "Snabbast", "SommarOkn",   "UtvStdAvik",
+                  "StraffPris",  "AntPerBratt"});
         row.Set(QStringLiteral("Rnum"), ++rnum).Set(QStringLiteral("HGrupp"), QStringLiteral("0"));
-        row.SetAll({"MarvoYta", "PlantSats", "RoyaltySats", "KrukSats", "JordSats", "GodselSats",
-                    "CO2Sats", "KemikalSats", "RetardSats", "BioBekSats", "UppbindSats",
-                    "MaterialSats", "MaskinKSats", "EtikettSats", "EmballageSats", "PasarSats",
-                    "FraktSats", "ForsaljnSats", "DiverseSats", "Kommentar"},
+        row.SetAll({"MarvoYta",    "PlantSats",    "RoyaltySats",  "KrukSats",    "JordSats",
+                    "GodselSats",  "CO2Sats",      "KemikalSats",  "RetardSats",  "BioBekSats",
+                    "UppbindSats", "MaterialSats", "MaskinKSats",  "EtikettSats", "EmballageSats",
+                    "PasarSats",   "FraktSats",    "ForsaljnSats", "DiverseSats", "Kommentar"},
                    QString());
         row.Set(QStringLiteral("Vald"), false);
-        row.SetAll({"AntPerCo", "LadaPerCo", "Plantor", "Royalty", "Retard", "BioBek",
-                    "Uppbind", "Etikett", "Pasar", "GodselProc", "CO2Proc", "KemikalProc",
-                    "RetardProc", "BioBekProc", "Skapad", "Uppdat", "HalPerRanna", "Reserv3",
-                    "Reserv4"},
+        row.SetAll({"AntPerCo", "LadaPerCo", "Plantor", "Royalty", "Retard", "BioBek", "Uppbind",
+                    "Etikett", "Pasar", "GodselProc", "CO2Proc", "KemikalProc", "RetardProc",
+                    "BioBekProc", "Skapad", "Uppdat", "HalPerRanna", "Reserv3", "Reserv4"},
                    0);
         row.Insert(conn, r, first);
         for (int i = 0; i < kWorkRows; ++i)

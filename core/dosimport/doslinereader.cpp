@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <limits>
 
 namespace brumeo {
 
@@ -135,7 +134,8 @@ void DosLineReader::SplitLines()
         start = end + 1;
     }
     if (lines_.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-        throw DosFileError(fileName_, 0, TextInLanguage("filen är för stor", "the file is too large"));
+        throw DosFileError(fileName_, 0,
+                           TextInLanguage("filen är för stor", "the file is too large"));
     usedLines_ = LineCount();
     while (usedLines_ > 0 && LineBytes(usedLines_ - 1).trimmed().isEmpty())
         --usedLines_;
@@ -155,9 +155,9 @@ bool DosLineReader::AtEnd() const
 QByteArray DosLineReader::Next()
 {
     if (lineNo_ >= LineCount())
-        throw DosFileError(fileName_, lineNo_ + 1,
-                           TextInLanguage("filen slutar före denna rad",
-                                          "the file ends before this line"));
+        throw DosFileError(
+            fileName_, lineNo_ + 1,
+            TextInLanguage("filen slutar före denna rad", "the file ends before this line"));
     return LineBytes(lineNo_++);
 }
 

@@ -26,8 +26,8 @@ void WriteHusF(Connection &conn, const DosFolder &folder)
             continue;
         DosRow row(QStringLiteral("Hus"));
         row.Set(QStringLiteral("ID"), DosText(r.Current()));
-        row.Read(r, {"Namn", "YtaN", "YtaB", "KVarde", "Watt", "TomTemp", "SomTemp",
-                     "CO2VaxtKons", "Luftbyten", "LuftVolym", "Skala", "Arealtyp"});
+        row.Read(r, {"Namn", "YtaN", "YtaB", "KVarde", "Watt", "TomTemp", "SomTemp", "CO2VaxtKons",
+                     "Luftbyten", "LuftVolym", "Skala", "Arealtyp"});
         row.Set(QStringLiteral("Nr"), ++nr).Set(QStringLiteral("MarvoYta"), QString());
         row.SetAll({"YtLgd", "YtBredd", "AntSkepp", "Takvinkel", "StandSida", "Tm1K", "Tm2Proc",
                     "Tm2K", "FastProc", "FastK", "RorligSparProc", "NyttjandeGrad", "RannAnt",
@@ -73,8 +73,8 @@ void WriteEAPris(Connection &conn, const DosFolder &folder)
                    + QString::number(code));
         DosRow row(QStringLiteral("EAPris"));
         row.Set(QStringLiteral("TmSPeriod"), period);
-        row.Read(r, {"Bransle", "El", "CO2Pris", "TraktorKost", "Karbete", "Parbete",
-                     "SpArbete1", "SpArbete2", "SpArbete3", "SkArbete"});
+        row.Read(r, {"Bransle", "El", "CO2Pris", "TraktorKost", "Karbete", "Parbete", "SpArbete1",
+                     "SpArbete2", "SpArbete3", "SkArbete"});
         row.Set(QStringLiteral("Kommentar"), QString());
         row.Insert(conn, r, first);
     }
@@ -98,8 +98,7 @@ void WritePriceLine(TDataModule2 &module, const DosLineReader &r, const QString 
     const qint64 year = r.ToWhole(fields[0]);
     const qint64 number = r.ToWhole(fields[1]);
     if (year < 0 || year > 32767 || number < 0 || number > 65535)
-        r.Fail(TextInLanguage("ingen period: %1 %2", "no period: %1 %2")
-                   .arg(fields[0], fields[1]));
+        r.Fail(TextInLanguage("ingen period: %1 %2", "no period: %1 %2").arg(fields[0], fields[1]));
     double v[6];
     for (int i = 0; i < 6; ++i)
         v[i] = r.ToReal(fields[2 + i]);
@@ -129,8 +128,8 @@ void WriteProdName(Connection &conn, const QString &path)
     row.Set(QStringLiteral("SkEnhet"), QString()).Set(QStringLiteral("Start"), QString());
     row.Set(QStringLiteral("MarketPenalty"), ParseDosReal(r.Line()).value_or(0.0));
     const qint64 stock = ParseDosWhole(r.Line()).value_or(0);
-    const bool stockFits = stock >= std::numeric_limits<int>::min()
-                           && stock <= std::numeric_limits<int>::max();
+    const bool stockFits =
+        stock >= std::numeric_limits<int>::min() && stock <= std::numeric_limits<int>::max();
     row.Set(QStringLiteral("StickLagerTid"), stockFits ? stock : 0);
     row.SetAll({"Reserv1", "Reserv2", "AntPerLada", "Reserv4"}, 0);
     row.Set(QStringLiteral("Beskrivning"), QString());

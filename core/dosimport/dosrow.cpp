@@ -167,7 +167,8 @@ void DosRow::Read(DosLineReader &r, std::initializer_list<const char *> columns)
 DosRow &DosRow::Set(const QString &column, const QVariant &value)
 {
     // A null value is stored as Null, unlike a column never set.
-    values_[ColumnIndex(column)] = value.isValid() ? value : QVariant(QMetaType::fromType<QString>());
+    values_[ColumnIndex(column)] =
+        value.isValid() ? value : QVariant(QMetaType::fromType<QString>());
     return *this;
 }
 

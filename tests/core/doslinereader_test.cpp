@@ -67,7 +67,8 @@ TEST(DosLineReader, ReadsCodePage850LinesWithAnyLineEndUpToTheEndMark)
 
 TEST(DosLineReader, FlagsAndBooleans)
 {
-    DosLineReader r(QStringLiteral("X.TXT"), QByteArray("true\nTRUE\nfalse\nTRUE\nFalse\n-1\n0\nja\n"));
+    DosLineReader r(QStringLiteral("X.TXT"),
+                    QByteArray("true\nTRUE\nfalse\nTRUE\nFalse\n-1\n0\nja\n"));
     EXPECT_TRUE(r.Flag());
     EXPECT_FALSE(r.Flag()); // only "true" sets a flag
     EXPECT_FALSE(r.Flag());
@@ -131,8 +132,8 @@ struct SlotCase {
 TEST(DosLineReader, EmptySlotsArePassedOverWhole)
 {
     const SlotCase cases[] = {
-        {"", Mark::EmptyLine, false},   {"  ", Mark::EmptyLine, false},
-        {"A", Mark::EmptyLine, true},   {"0", Mark::NotPositive, false},
+        {"", Mark::EmptyLine, false},     {"  ", Mark::EmptyLine, false},
+        {"A", Mark::EmptyLine, true},     {"0", Mark::NotPositive, false},
         {"-5", Mark::NotPositive, false}, {"1", Mark::NotPositive, true},
         {"", Mark::AtOrBelowZero, false}, {"0", Mark::AtOrBelowZero, false},
         {"1", Mark::AtOrBelowZero, true}, {"10", Mark::AtOrBelowZero, true},

@@ -65,7 +65,8 @@ protected:
     {
         DosFile kltf;
         for (const QString &code : codes)
-            kltf.Add(DosCrop{DosRecord(DosLayout::Crop(), {{"IDK", code}, {"Namn", code}})}.Lines());
+            kltf.Add(
+                DosCrop{DosRecord(DosLayout::Crop(), {{"IDK", code}, {"Namn", code}})}.Lines());
         Save(QStringLiteral("KltF.TXT"), kltf);
         WriteKlt(conn, Folder());
     }
@@ -104,7 +105,8 @@ TEST_F(DosRowFiles, TimeAxisAndEnergyPricesKeyedByPeriodText)
                                                {"YtterTemp", -2.5},
                                                {"PerLgd", 7}}));
     tidf.Add(DosRecord(DosLayout::TimeAxis())); // period 0: empty slot
-    tidf.Add(DosRecord(DosLayout::TimeAxis(), {{"W", DosPeriod(2011, 2)}, {"M", DosPeriod(2011, 1)}}));
+    tidf.Add(
+        DosRecord(DosLayout::TimeAxis(), {{"W", DosPeriod(2011, 2)}, {"M", DosPeriod(2011, 1)}}));
     Save(QStringLiteral("TIDF.TXT"), tidf);
     DosFile eacf;
     eacf.Add(DosRecord(DosLayout::EAPrice(), {{"Period", -1}}));
@@ -125,13 +127,13 @@ TEST_F(DosRowFiles, TimeAxisAndEnergyPricesKeyedByPeriodText)
 
 TEST_F(DosRowFiles, ProductFilesInNameOrderWithPrices)
 {
-    test::DosProduct b{.Kod = QStringLiteral("B1"),
-                       .Namn = QStringLiteral("  Rosor 'Eden'"),
-                       .Enhet = QStringLiteral("st"),
-                       .MarketPenalty = QStringLiteral("x"),
-                       .StickLagerTid = QStringLiteral("3"),
-                       .Prices = {{2011, 10, 12.5, 10, 100, 50, 0, 1000},
-                                  {2011, 11, 13, 11, 0, 0, 0, 0}}};
+    test::DosProduct b{
+        .Kod = QStringLiteral("B1"),
+        .Namn = QStringLiteral("  Rosor 'Eden'"),
+        .Enhet = QStringLiteral("st"),
+        .MarketPenalty = QStringLiteral("x"),
+        .StickLagerTid = QStringLiteral("3"),
+        .Prices = {{2011, 10, 12.5, 10, 100, 50, 0, 1000}, {2011, 11, 13, 11, 0, 0, 0, 0}}};
     test::DosProduct a{.Kod = QStringLiteral("A1"), .Namn = QStringLiteral("Amaryllis")};
     Save(QStringLiteral("B.PPN"), DosFile().Add(b.Lines()));
     Save(QStringLiteral("A.PPN"), DosFile().Add(a.Lines()));
@@ -139,10 +141,11 @@ TEST_F(DosRowFiles, ProductFilesInNameOrderWithPrices)
 
     ConvPris(conn, Folder());
 
-    EXPECT_EQ(Column(QStringLiteral("SELECT ProduktKod || '|' || ProduktNamn || '|' || Enhet || '|' || "
-                                    "MarketPenalty || '|' || StickLagerTid FROM Produkter ORDER BY "
-                                    "Recnum")),
-              QStringList({"A1|Amaryllis||0.0|0", "B1|Rosor  Eden|st|0.0|3"}));
+    EXPECT_EQ(
+        Column(QStringLiteral("SELECT ProduktKod || '|' || ProduktNamn || '|' || Enhet || '|' || "
+                              "MarketPenalty || '|' || StickLagerTid FROM Produkter ORDER BY "
+                              "Recnum")),
+        QStringList({"A1|Amaryllis||0.0|0", "B1|Rosor  Eden|st|0.0|3"}));
     EXPECT_EQ(Column(QStringLiteral("SELECT TmSPeriod || ' ' || Pris1 || ' ' || Pris2 || ' ' || "
                                     "PlanKval1 || ' ' || MaxSale FROM Pris WHERE ProduktKod='B1' "
                                     "ORDER BY TmSPeriod")),
@@ -163,15 +166,16 @@ TEST_F(DosRowFiles, CropsWithWorkAndLightingRows)
                                               {"ArealMinskn", true},
                                               {"Lon", 145.5},
                                               {"AntPerBratt", 12}})};
-    ros.Work = {DosRecord(DosLayout::WorkRow(), {{"IDK", "ROS"}, {"RadNr", 1}, {"Mom", "Start"}}),
-                DosRecord(DosLayout::WorkRow()), // empty row among used ones
-                DosRecord(DosLayout::WorkRow(), {{"IDK", "ROS"},
-                                                 {"RadNr", 2},
-                                                 {"Mom", "Glesning  "},
-                                                 {"Timmar", 1.5},
-                                                 {"KostSats", "K1"}}),
-                DosRecord(DosLayout::WorkRow(), {{"IDK", "ROS"}, {"RadNr", 3}, {"Mom", "Vattning"}}),
-                DosRecord(DosLayout::WorkRow(), {{"IDK", "ROS"}, {"RadNr", 4}, {"Mom", "Vattning"}})};
+    ros.Work = {
+        DosRecord(DosLayout::WorkRow(), {{"IDK", "ROS"}, {"RadNr", 1}, {"Mom", "Start"}}),
+        DosRecord(DosLayout::WorkRow()), // empty row among used ones
+        DosRecord(DosLayout::WorkRow(), {{"IDK", "ROS"},
+                                         {"RadNr", 2},
+                                         {"Mom", "Glesning  "},
+                                         {"Timmar", 1.5},
+                                         {"KostSats", "K1"}}),
+        DosRecord(DosLayout::WorkRow(), {{"IDK", "ROS"}, {"RadNr", 3}, {"Mom", "Vattning"}}),
+        DosRecord(DosLayout::WorkRow(), {{"IDK", "ROS"}, {"RadNr", 4}, {"Mom", "Vattning"}})};
     ros.Lights = {DosRecord(DosLayout::LightRow(), {{"Vecka", 40}, {"tim1", 16}, {"ppm2", 800}}),
                   DosRecord(DosLayout::LightRow()),
                   DosRecord(DosLayout::LightRow(), {{"Vecka", 41}})};
@@ -202,8 +206,10 @@ TEST_F(DosRowFiles, CropsWithWorkAndLightingRows)
 
 TEST_F(DosRowFiles, CropsReadIntoAPlanWithCropsGoAfterThem)
 {
-    conn.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (1, '1', 'ROS', 'R')"));
-    conn.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (2, '0', 'LIL', 'L')"));
+    conn.execute(
+        QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (1, '1', 'ROS', 'R')"));
+    conn.execute(
+        QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (2, '0', 'LIL', 'L')"));
     AddCrops({QStringLiteral("ROS"), QStringLiteral("TUL")});
     EXPECT_EQ(Column(QStringLiteral("SELECT Rnum || HGrupp || IDK FROM Klt ORDER BY Rnum")),
               QStringList({"11ROS", "20LIL", "30ROS", "40TUL"}));
@@ -242,7 +248,8 @@ TEST_F(DosRowFiles, BatchesWithRowsHousesAndRowTimes)
 {
     AddHouses({QStringLiteral("Hus1"), QStringLiteral("Hus2"), QStringLiteral("Hus3")});
     AddCrops({QStringLiteral("ROS"), QStringLiteral("TUL")});
-    conn.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID) VALUES (7, '0', 'TUL', 'x')"));
+    conn.execute(
+        QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID) VALUES (7, '0', 'TUL', 'x')"));
 
     DosBatch first{Batch("ROS", " 11010·11030 ", 1)
                        .Set("TmSDel1", DosPeriod(2011, 20))
@@ -280,12 +287,13 @@ TEST_F(DosRowFiles, BatchesWithRowsHousesAndRowTimes)
     EXPECT_TRUE(skipped[0].contains(QStringLiteral("OmgF.TXT"))) << skipped[0].toStdString();
     EXPECT_TRUE(skipped[0].contains(QString::number(slotLine))) << skipped[0].toStdString();
 
-    EXPECT_EQ(Value(QStringLiteral("SELECT TmSStart || TmSSlut || '|' || TmSDel1 || '|' || TmSSdel1 "
-                                   "|| '|' || TmSDel2 || '|' || TmSBel1b || '|' || HVal || '|' || "
-                                   "HusVal0 || '|' || HusVal1 || '|' || HusVal2 || '|' || Till || "
-                                   "'|' || Antal || PrisOK || Changed FROM Omg WHERE Rnum=8")),
-              QStringLiteral("2011-0102011-030|2011-020|11020|||3 3 1 0 2 0 0 0 0 0 0 0 0 0 0 0|"
-                             "Hus3 Hus1|Hus2||0 4|1500.510"));
+    EXPECT_EQ(
+        Value(QStringLiteral("SELECT TmSStart || TmSSlut || '|' || TmSDel1 || '|' || TmSSdel1 "
+                             "|| '|' || TmSDel2 || '|' || TmSBel1b || '|' || HVal || '|' || "
+                             "HusVal0 || '|' || HusVal1 || '|' || HusVal2 || '|' || Till || "
+                             "'|' || Antal || PrisOK || Changed FROM Omg WHERE Rnum=8")),
+        QStringLiteral("2011-0102011-030|2011-020|11020|||3 3 1 0 2 0 0 0 0 0 0 0 0 0 0 0|"
+                       "Hus3 Hus1|Hus2||0 4|1500.510"));
     EXPECT_EQ(Column(QStringLiteral("SELECT o.Rnum || ' ' || r.RadNr || ' ' || r.RefRad || ' ' || "
                                     "r.TmSTPkt || ' ' || r.IDK || r.OmgNr FROM OmgRad r JOIN Omg o "
                                     "ON o.Recnum = r.OmgRnum ORDER BY o.Rnum, r.RadNr")),
@@ -355,10 +363,11 @@ TEST_F(DosRowFiles, TemplatesWithRowsAndHouseRows)
                                     "' ' || Slut || ' ' || HusVal0 || '|' || HusVal1 || '|' || "
                                     "EgnaPlant || Reserv || Del3 FROM Odl ORDER BY IDK")),
               QStringList({"ROS 3 P1 10 30 Hus2 Hus1||1r0", "TUL 0  0 0 ||00"}));
-    EXPECT_EQ(Column(QStringLiteral("SELECT r.IDK || ' ' || r.OmgNr || ' ' || RadNr || ' ' || Frm1 "
-                                    "|| ' ' || Tom40 || ' ' || Tid || ' ' || Svinn FROM OdlRad r JOIN "
-                                    "Odl o ON o.Recnum = r.OdlRnum")),
-              QStringList({"ROS 3 1 10 52 2.5 0.0"}));
+    EXPECT_EQ(
+        Column(QStringLiteral("SELECT r.IDK || ' ' || r.OmgNr || ' ' || RadNr || ' ' || Frm1 "
+                              "|| ' ' || Tom40 || ' ' || Tid || ' ' || Svinn FROM OdlRad r JOIN "
+                              "Odl o ON o.Recnum = r.OdlRnum")),
+        QStringList({"ROS 3 1 10 52 2.5 0.0"}));
 }
 
 TEST_F(DosRowFiles, FileEndingInsideARecordIsReportedWithTheMissingLine)

@@ -74,20 +74,20 @@ const DosLayout &DosLayout::EAPrice()
 
 const DosLayout &DosLayout::Crop()
 {
-    static const DosLayout layout{Split(
-        "$IDK $Namn $MGKod $KrukTyp SistaOmg Sista KulturTyp ?ArealMinskn $RutRub1 $RutRub2 "
-        "$RutRub3 $ArbTyp1 $ArbTyp2 $ArbTyp3 $Maskintyp LastRef RelAvk SkArb Lon AntPerLada "
-        "Krukor Jord Godsel CO2 Kemikal Material MaskinK Emballage Frakt Forsaljning Diverse "
-        "LastL OmgAnt SistaOdl Snabbast SommarOkn UtvStdAvik StraffPris AntPerBratt")};
+    static const DosLayout layout{
+        Split("$IDK $Namn $MGKod $KrukTyp SistaOmg Sista KulturTyp ?ArealMinskn $RutRub1 $RutRub2 "
+              "$RutRub3 $ArbTyp1 $ArbTyp2 $ArbTyp3 $Maskintyp LastRef RelAvk SkArb Lon AntPerLada "
+              "Krukor Jord Godsel CO2 Kemikal Material MaskinK Emballage Frakt Forsaljning Diverse "
+              "LastL OmgAnt SistaOdl Snabbast SommarOkn UtvStdAvik StraffPris AntPerBratt")};
     return layout;
 }
 
 const DosLayout &DosLayout::WorkRow()
 {
-    static const DosLayout layout{Split(
-        "$IDK RadNr RefRad $Mom Yta NatTemp DagTemp Skord Ettor Timmar Passning SkPrest "
-        "RutArb1 RutArb2 RutArb3 Maskin1 Svinn AktAntal Reserv2 $ArealTyp PPM BelW BelTim "
-        "CO2Tim $KostSats")};
+    static const DosLayout layout{
+        Split("$IDK RadNr RefRad $Mom Yta NatTemp DagTemp Skord Ettor Timmar Passning SkPrest "
+              "RutArb1 RutArb2 RutArb3 Maskin1 Svinn AktAntal Reserv2 $ArealTyp PPM BelW BelTim "
+              "CO2Tim $KostSats")};
     return layout;
 }
 

@@ -6,6 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     using namespace brumeo;
     return fuzz::RunDosReader(data, size, "HUSF.TXT",
                               [](Connection &conn, const DosFolder &folder, QStringList &skipped) {
-                                  (void)skipped; WriteHusF(conn, folder);
+                                  (void)skipped;
+                                  WriteHusF(conn, folder);
                               });
 }

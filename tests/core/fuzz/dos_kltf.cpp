@@ -6,6 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     using namespace brumeo;
     return fuzz::RunDosReader(data, size, "KltF.TXT",
                               [](Connection &conn, const DosFolder &folder, QStringList &skipped) {
-                                  (void)skipped; WriteKlt(conn, folder);
+                                  (void)skipped;
+                                  WriteKlt(conn, folder);
                               });
 }

@@ -6,6 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     using namespace brumeo;
     return fuzz::RunDosReader(data, size, "OmgF.TXT",
                               [](Connection &conn, const DosFolder &folder, QStringList &skipped) {
-                                  WriteOmg(conn, folder, skipped); SetOmgUtv09(conn);
+                                  WriteOmg(conn, folder, skipped);
+                                  SetOmgUtv09(conn);
                               });
 }

@@ -58,8 +58,7 @@ inline int RunDosReader(const std::uint8_t *data, std::size_t size, const char *
     QStringList skipped;
     try {
         reader(conn, folder, skipped);
-    } catch (const DosFileError &) {
-    }
+    } catch (const DosFileError &) {}
     return 0;
 }
 
