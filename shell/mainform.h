@@ -113,6 +113,12 @@ public:
     // memory to Base + ".teu". False after an error has been shown.
     bool CopyPlanTemplate(const QString &Source, const QString &Base);
     void ShowOpenedPlan();
+    // Runs Change on the open plan once its windows are closed (edits not
+    // yet posted asked about), then closes the plan and opens it again from
+    // its files, whether Change succeeded or not, so that nothing shown or
+    // held in memory is older than the files. False, with nothing run, when
+    // the user or a window keeps a window open.
+    bool ChangeWholePlan(const std::function<void()> &Change);
     // The buttons, menu items and caption that depend on line production.
     void ShowPlanTypeItems();
     void Backup(const QString &FilPath, const QString &FilNamn);

@@ -248,6 +248,25 @@ void TMainForm::LoadAndShow(bool opened)
     ShowOpenedPlan();
 }
 
+bool TMainForm::ChangeWholePlan(const std::function<void()> &Change)
+{
+    if (!ClosePlanWindows())
+        return false;
+    const QString path = PlanFile;
+    const auto reopen = [this, path] {
+        if (ClosePlan())
+            LoadAndShow(OpenPlan(path));
+    };
+    try {
+        Change();
+    } catch (...) {
+        reopen();
+        throw;
+    }
+    reopen();
+    return true;
+}
+
 void TMainForm::FileOpen()
 {
     FileDialogRequest request;

@@ -61,6 +61,7 @@
 #include "shell/climatefilechoice.h"
 #include "shell/climatefileform.h"
 #include "shell/dagbok.h"
+#include "shell/dosimportcommands.h"
 #include "shell/housegroupform.h"
 #include "shell/housesform.h"
 #include "shell/mainform.h"
@@ -344,6 +345,9 @@ void CreateForms()
         if (PlanCheck())
             ShowProductWindow();
     });
+    MainForm->SetCommand(QStringLiteral("ImportDosplan1"), ImportDosplan1Click);
+    MainForm->SetCommand(QStringLiteral("Importerakulturdatafrndos1"),
+                         Importerakulturdatafrndos1Click);
     ConnectDataModules();
     AppStarted = true;
 }

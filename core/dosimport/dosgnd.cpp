@@ -172,8 +172,9 @@ void ConvGnd(Connection &Conn, const DosFolder &Folder)
 {
     ChangeDatabaseAndHeader(Conn, [&] {
         Notices().SetStatus(QStringLiteral("Läser grundinställningar"));
+        const QString gndPath = Folder.Require(QStringLiteral("GND.TXT"));
         {
-            DosLineReader gnd(Folder.Require(QStringLiteral("GND.TXT")));
+            DosLineReader gnd(gndPath);
             ReadDosGnd(gnd, Gnd);
         }
         {
@@ -186,6 +187,9 @@ void ConvGnd(Connection &Conn, const DosFolder &Folder)
             Conn.execute(QStringLiteral("UPDATE Kontoplan SET %1 = ? WHERE RadNr = ?").arg(Column),
                          {Value, RadNr});
         });
+        // A header the program would refuse to open is not written.
+        if (const QString problem = PlanHeaderProblem(Gnd); !problem.isEmpty())
+            throw DosFileError(gndPath, 0, problem);
     });
     ComparisonUnit = ComparisonUnitExact(Gnd.ComparisonDays);
 }

@@ -31,14 +31,18 @@ void ReadDosGndNy(DosLineReader &R, GndType &G);
 
 // One change of a Kontoplan row: the row RadNr, the column ("Namn",
 // "MomsRegel" or "KreditTid") and its new value.
-using DosAccountChange = std::function<void(int RadNr, const QString &Column, const QVariant &Value)>;
+using DosAccountChange =
+    std::function<void(int RadNr, const QString &Column, const QVariant &Value)>;
 // "GNDR.TXT": calculation heading names into G, account names, VAT rules
 // and credit times through Account.
 void ReadDosGndR(DosLineReader &R, GndType &G, const DosAccountChange &Account);
 
 // Reads the three files of Folder into Gnd (and ComparisonUnit) and the
 // open plan's Kontoplan, and writes the header: all or nothing (inside a
-// larger change of Conn, the header is written by that change).
+// larger change of Conn, the header is written by that change). Settings
+// that no plan header may hold (a table counter above its table, an unknown
+// number of periods per year, ...) are refused with a DosFileError naming
+// "GND.TXT" and the field.
 void ConvGnd(Connection &Conn, const DosFolder &Folder);
 
 } // namespace brumeo

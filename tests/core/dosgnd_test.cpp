@@ -1,92 +1,18 @@
 #include "core/dosimport/dosfolder.h"
 #include "core/dosimport/dosgnd.h"
 #include "core/dosimport/doslinereader.h"
+#include "tests/core/dossampleplan.h"
 #include "tests/support/dbrows.h"
-#include "tests/support/dosplanfiles.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/tempdir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
-
 namespace brumeo {
 namespace {
 
-// The lines of a settings file in which every number line holds its own
-// line number, so that a value read from the wrong line shows; texts are
-// "T" and the line number, flags "true" on the lines named.
-QStringList NumberedLines(int count, const std::set<int> &texts, const std::set<int> &flags,
-                          const std::set<int> &trueFlags, const std::map<int, QString> &fixed = {})
-{
-    QStringList lines;
-    for (int n = 1; n <= count; ++n) {
-        if (fixed.count(n))
-            lines << fixed.at(n);
-        else if (texts.count(n))
-            lines << QStringLiteral("T%1").arg(n);
-        else if (flags.count(n))
-            lines << QString::fromLatin1(trueFlags.count(n) ? "true" : "false");
-        else
-            lines << QString::number(n);
-    }
-    return lines;
-}
-
-std::set<int> Range(int first, int last)
-{
-    std::set<int> s;
-    for (int n = first; n <= last; ++n)
-        s.insert(n);
-    return s;
-}
-
-std::set<int> Join(std::initializer_list<std::set<int>> sets)
-{
-    std::set<int> out;
-    for (const auto &s : sets)
-        out.insert(s.begin(), s.end());
-    return out;
-}
-
-QStringList GndLines(const std::map<int, QString> &fixed = {})
-{
-    const std::set<int> texts = Join({Range(1, 7), {110, 111, 128, 129, 190}});
-    const std::set<int> flags = Join({Range(8, 28), Range(138, 153), Range(197, 238)});
-    return NumberedLines(256, texts, flags, {8 + 1, 8 + 3, 8 + 15, 25, 28, 138 + 2, 197, 217, 218 + 20},
-                         fixed);
-}
-
-QStringList GndNyLines()
-{
-    return NumberedLines(25, Range(1, 7), Join({Range(14, 21), Range(23, 25)}), {14, 21, 23, 25});
-}
-
-QStringList GndRLines()
-{
-    QStringList lines;
-    for (int i = 1; i <= 64; ++i)
-        lines << QStringLiteral("Rubrik %1").arg(i);
-    lines[0] = QStringLiteral("Försäljning \"växter\" 'A' ");
-    for (int i = 1; i <= 38; ++i)
-        lines << QStringLiteral("Del1 %1").arg(i);
-    for (int i = 1; i <= 38; ++i)
-        lines << (i == 2 ? QString() : QStringLiteral("D2-%1").arg(i));
-    for (int i = 1; i <= 63; ++i)
-        lines << QString::number(100 + i);
-    for (int i = 1; i <= 63; ++i)
-        lines << QString::number(200 + i);
-    return lines;
-}
-
-void Save(const QString &path, const QStringList &lines)
-{
-    test::DosFile file;
-    file.Add(lines);
-    file.Save(path);
-}
+using namespace test;
 
 class DosGndTest : public ::testing::Test {
 protected:
@@ -106,14 +32,15 @@ protected:
     {
         // Names in other cases than the DOS program wrote them.
         Save(dir.file(QStringLiteral("gnd.txt")), gnd);
-        Save(dir.file(QStringLiteral("GndNy.TXT")), GndNyLines());
+        Save(dir.file(QStringLiteral("GndNy.TXT")), LoadableGndNyLines());
         Save(dir.file(QStringLiteral("GNDR.txt")), GndRLines());
     }
+    static QByteArray Bytes(const QStringList &lines) { return DosFile().Add(lines).Bytes(); }
     QStringList Accounts()
     {
-        return test::ColumnTexts(plan.Conn(),
-                                 QStringLiteral("SELECT RadNr||'|'||Namn||'|'||MomsRegel||'|'||"
-                                                "ifnull(KreditTid,'') FROM Kontoplan ORDER BY RadNr"));
+        return test::ColumnTexts(
+            plan.Conn(), QStringLiteral("SELECT RadNr||'|'||Namn||'|'||MomsRegel||'|'||"
+                                        "ifnull(KreditTid,'') FROM Kontoplan ORDER BY RadNr"));
     }
 
     test::FixturePlan plan;
@@ -122,11 +49,17 @@ protected:
 
 TEST_F(DosGndTest, EveryLineReachesItsHeaderField)
 {
-    SaveAll(GndLines({{2, QStringLiteral("Gårdens Plantskola och Handelsträdgård i Östra Ryd AB")},
-                      {191, QStringLiteral("7")},
-                      {1, QStringLiteral("3.05")}}));
-    ConvGnd(plan.Conn(), DosFolder(dir.file(QStringLiteral("gnd.txt"))));
-    const GndType &g = Gnd;
+    GndType g = Gnd;
+    DosLineReader gnd(QStringLiteral("GND.TXT"),
+                      Bytes(GndLines({{2, QStringLiteral("Gårdens Plantskola och Handelsträdgård "
+                                                         "i Östra Ryd AB")},
+                                      {191, QStringLiteral("7")},
+                                      {1, QStringLiteral("3.05")}})));
+    ReadDosGnd(gnd, g);
+    DosLineReader gndNy(QStringLiteral("GNDNY.TXT"), Bytes(GndNyLines()));
+    ReadDosGndNy(gndNy, g);
+    DosLineReader gndR(QStringLiteral("GNDR.TXT"), Bytes(GndRLines()));
+    ReadDosGndR(gndR, g, [](int, const QString &, const QVariant &) {});
 
     EXPECT_EQ(g.Version.str(), QStringLiteral("3.20"));
     EXPECT_EQ(g.Foretagsnamn.str(), QStringLiteral("Gårdens Plantskola och Handelsträdgård i"));
@@ -136,7 +69,8 @@ TEST_F(DosGndTest, EveryLineReachesItsHeaderField)
     // and the bits the file does not set are gone.
     EXPECT_EQ(g.CalcFlags.word(), (1u << 1) | (1u << 15));
     EXPECT_TRUE(g.ResSet1.empty());
-    EXPECT_TRUE(g.ResB1 == false && g.ResB2 && g.ResB3 == false && g.WholeMonths == false && g.Linjar);
+    EXPECT_TRUE(g.ResB1 == false && g.ResB2 && g.ResB3 == false && g.WholeMonths == false
+                && g.Linjar);
     EXPECT_EQ(g.AxisFirst, 29);
     EXPECT_EQ(g.ResI2, 35);
     EXPECT_EQ(g.PlanLength, 36);
@@ -168,7 +102,6 @@ TEST_F(DosGndTest, EveryLineReachesItsHeaderField)
     EXPECT_EQ(g.BudSummor[13], 189);
     EXPECT_EQ(g.Valuta.str(), QStringLiteral("T19"));
     EXPECT_EQ(g.ComparisonDays, 7);
-    EXPECT_EQ(ComparisonUnit, QStringLiteral("vecka"));
     EXPECT_EQ(g.TBKrav[3], 192);
     EXPECT_EQ(g.BudSumma3, 196);
     for (int bit : {0, 20, 30})
@@ -203,19 +136,15 @@ TEST_F(DosGndTest, EveryLineReachesItsHeaderField)
     EXPECT_EQ(g.KalkRubDel1[8].str(), QStringLiteral("Del1 9"));
     EXPECT_EQ(g.KalkRubDel2[2].str(), QString());
     EXPECT_EQ(g.KalkRubDel2[31].str(), QStringLiteral("D2-38"));
-
-    // The header is in the file.
-    GndType written{};
-    QFile file(plan.HeaderPath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ASSERT_EQ(file.read(reinterpret_cast<char *>(&written), sizeof written), qint64(sizeof written));
-    EXPECT_EQ(written.PeriodsPerYear, 256);
 }
 
 TEST_F(DosGndTest, AccountsTakeNamesVatRulesAndCreditTimes)
 {
-    SaveAll(GndLines());
+    SaveAll(LoadableGndLines());
     ConvGnd(plan.Conn(), DosFolder(dir.file(QStringLiteral("gnd.txt"))));
+    EXPECT_EQ(ComparisonUnit, QStringLiteral("vecka"));
+    // The header is in its file.
+    EXPECT_EQ(ReadPlanHeaderFile(plan.HeaderPath()).Foretagsnamn.str(), QStringLiteral("T2"));
     const QStringList rows = Accounts();
     ASSERT_EQ(rows.size(), 63);
     // Quotes of both kinds are kept; line 31 renames nothing and line 32
@@ -233,9 +162,12 @@ TEST_F(DosGndTest, BadFileStopsWithItsLineAndChangesNothing)
         QStringList gnd;
         int line;
     } cases[] = {
-        {"not a number", GndLines({{100, QStringLiteral("tio")}}), 100},
-        {"too large for a byte field", GndLines({{39, QStringLiteral("300")}}), 39},
-        {"ends early", GndLines().mid(0, 200), 201},
+        {"not a number", LoadableGndLines({{100, QStringLiteral("tio")}}), 100},
+        {"too large for a byte field", LoadableGndLines({{39, QStringLiteral("300")}}), 39},
+        {"ends early", LoadableGndLines().mid(0, 200), 201},
+        // Values no plan header may hold: the whole file is named.
+        {"no such periods per year", LoadableGndLines({{256, QStringLiteral("52")}}), 0},
+        {"more houses than a plan holds", LoadableGndLines({{60, QStringLiteral("111")}}), 0},
     };
     const QStringList before = Accounts();
     plan.Header().Foretagsnamn = QStringLiteral("Före");
@@ -253,7 +185,7 @@ TEST_F(DosGndTest, BadFileStopsWithItsLineAndChangesNothing)
     }
     // A bad account file after good settings files: the accounts renamed
     // before the bad line are back too.
-    SaveAll(GndLines());
+    SaveAll(LoadableGndLines());
     QStringList r = GndRLines();
     r[150] = QStringLiteral("x");
     Save(dir.file(QStringLiteral("GNDR.txt")), r);
@@ -265,7 +197,7 @@ TEST_F(DosGndTest, BadFileStopsWithItsLineAndChangesNothing)
 
 TEST_F(DosGndTest, MissingFileIsNamed)
 {
-    Save(dir.file(QStringLiteral("GND.TXT")), GndLines());
+    Save(dir.file(QStringLiteral("GND.TXT")), LoadableGndLines());
     try {
         ConvGnd(plan.Conn(), DosFolder(dir.file(QStringLiteral("GND.TXT"))));
         ADD_FAILURE();

@@ -1,0 +1,251 @@
+#include "core/dosimport/dosplanimport.h"
+
+#include "core/db/schemamodule.h"
+#include "core/dosimport/doslinereader.h"
+#include "core/dosimport/dosrow.h"
+#include "platform/notify/usernotices.h"
+#include "tests/core/dossampleplan.h"
+#include "tests/support/dbrows.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/tempdir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace brumeo {
+namespace {
+
+using namespace test;
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The status line's texts, in order.
+class StatusRecorder : public UserNotices {
+public:
+    StatusRecorder() : previous_(SetUserNotices(this)) {}
+    ~StatusRecorder() override { SetUserNotices(previous_); }
+    void Show(NoticeKind, const QString &) override {}
+    void ShowCaptioned(const QString &, const QString &) override {}
+    void ShowErrorOrAbort(const QString &) override {}
+    bool AskYes(const QString &) override { return false; }
+    void SetStatus(const QString &text) override { Texts << text; }
+    void BeginBusy() override {}
+    void EndBusy() override {}
+    QStringList Texts;
+
+private:
+    UserNotices *previous_;
+};
+
+// An open plan holding an older plan's rows (a house in a house group, a
+// crop, a product with weekly figures, an account with budget rows), and a
+// DOS plan's folder.
+class DosPlanImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plan.AddTimeAxis(2011, 1, 10);
+        plan.AddHouse({.ID = QStringLiteral("G"), .Namn = QStringLiteral("Gammalt")});
+        plan.AddHouseGroup(QStringLiteral("1"));
+        plan.AddGroupMember(QStringLiteral("1"), 1, 1);
+        plan.AddCrop({.IDK = QStringLiteral("GML")});
+        plan.AddProduct(QStringLiteral("GML"));
+        plan.Insert(QStringLiteral("VeckoProd"), {{"IDP", "GML"}, {"TmSVecka", "2011-01"}});
+        plan.Insert(QStringLiteral("Kontoplan"),
+                    {{"Konto", "9999"}, {"Namn", "Gammal"}, {"RadNr", 1}});
+        plan.Insert(QStringLiteral("LikvBud"), {{"Konto", "9999"}, {"TmSMonth", "2011-01"}});
+        plan.Header().Foretagsnamn = QStringLiteral("Gammal firma");
+        plan.WriteHeader();
+    }
+
+    QStringList Column(const QString &sql) { return ColumnTexts(plan.Conn(), sql); }
+    QString Gnd() const { return dir.file(QStringLiteral("gnd.txt")); }
+    QStringList Full()
+    {
+        TDataModule2 schema(plan.Conn());
+        return ReadDosData(schema, Gnd(), sourceDataDir(), false);
+    }
+    // What the tests compare before and after an import that must change
+    // nothing: a few tables and the header, in memory and in its file.
+    QStringList Snapshot()
+    {
+        QStringList out;
+        for (const char *sql :
+             {"SELECT Nr||ID||Namn FROM Hus", "SELECT IDK FROM Klt ORDER BY IDK",
+              "SELECT ProduktKod FROM Produkter", "SELECT IDP FROM VeckoProd",
+              "SELECT Konto||Namn FROM Kontoplan ORDER BY Konto", "SELECT TmSW FROM TidAxel",
+              "SELECT HusGID||HusNr FROM HusGHus", "SELECT Konto FROM LikvBud",
+              "SELECT count(*) FROM Omg", "SELECT count(*) FROM ArbMom"})
+            out << Column(QString::fromLatin1(sql)).join(u',');
+        out << QString::fromLatin1(FileBytes(plan.HeaderPath()).toHex());
+        out << brumeo::Gnd.Foretagsnamn.str();
+        return out;
+    }
+
+    FixturePlan plan;
+    TempDir dir;
+    DosPlan dos;
+    ScriptedMessages messages;
+};
+
+TEST_F(DosPlanImportTest, FullImportReplacesThePlanByTheDosPlan)
+{
+    dos.Save(dir);
+    StatusRecorder status;
+    EXPECT_EQ(Full(), QStringList());
+    ASSERT_GE(status.Texts.size(), 4);
+    EXPECT_EQ(status.Texts[0], QStringLiteral("Läser data från ") + Gnd());
+    EXPECT_TRUE(status.Texts.contains(QStringLiteral("Läser grundinställningar")));
+    EXPECT_TRUE(status.Texts.indexOf(QStringLiteral("Läser budgetinställningar"))
+                > status.Texts.indexOf(QStringLiteral("Läser grundinställningar")));
+    EXPECT_EQ(status.Texts.last(), QString());
+
+    EXPECT_EQ(Column("SELECT Nr||'|'||ID||'|'||Namn FROM Hus ORDER BY Nr"),
+              (QStringList{"1|A|Norrhus", "2|B|Sydhus", "3|C|Glashus"}));
+    EXPECT_EQ(Column("SELECT ID FROM HusGrupp"), QStringList{"0"});
+    EXPECT_EQ(Column("SELECT count(*) FROM HusGHus"), QStringList{"0"});
+    EXPECT_EQ(Column("SELECT count(*)||'|'||min(TmSW)||'|'||max(TmSW) FROM TidAxel"),
+              QStringList{"159|" + Period(1) + "|" + DosPeriodText(DosPeriod(2013, 53))});
+    EXPECT_EQ(Column("SELECT ProduktKod||'|'||ProduktNamn FROM Produkter ORDER BY ProduktKod"),
+              (QStringList{"ROS|Rosor  Röda", "TUL|Tulpaner"}));
+    EXPECT_EQ(Column("SELECT ProduktKod||'|'||TmSPeriod FROM Pris ORDER BY ProduktKod, TmSPeriod"),
+              (QStringList{"ROS|" + Period(10), "ROS|" + Period(20), "TUL|" + Period(12)}));
+    // The weekly figures of the old products are gone; the table stays.
+    EXPECT_EQ(Column("SELECT count(*) FROM VeckoProd"), QStringList{"0"});
+
+    EXPECT_EQ(Column("SELECT Rnum||'|'||IDK||'|'||HGrupp FROM Klt ORDER BY Rnum"),
+              (QStringList{"1|ROS|0", "2|TUL|0"}));
+    EXPECT_EQ(
+        Column("SELECT IDK||RadNr||'|'||Mom||'|'||MomTyp FROM ArbRad ORDER BY IDK, RadNr"),
+        (QStringList{"ROS1|Start|1", "ROS2|Putsning|0", "TUL1|Försäljning|9", "TUL2|Putsning|0"}));
+    EXPECT_EQ(Column("SELECT MomTyp FROM ArbMom WHERE Moment='Putsning'"), QStringList{"0"});
+    EXPECT_EQ(Column("SELECT IDK||'|'||Vecka||'|'||tim1 FROM Belysn ORDER BY Vecka"),
+              (QStringList{"ROS|5|8.0", "ROS|10|6.0"}));
+
+    EXPECT_EQ(Column("SELECT IDK||'|'||HVal||'|'||HusVal0||'|'||HusVal1||'|'||ifnull(HusVal2,'')"
+                     "||'|'||Till||'|'||TmSUtv0||'|'||TmSUtv9 FROM Omg ORDER BY IDK"),
+              (QStringList{"ROS|1 3 0 0 2 0 0 0 0 0 0 0 0 0 0 0|Norrhus Glashus|Sydhus||0 1 4|"
+                               + Period(10) + "|" + Period(18),
+                           "TUL|2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0|Sydhus|||||"}));
+    EXPECT_EQ(Column("SELECT r.RadNr||'|'||r.TmSTPkt FROM OmgRad r JOIN Omg o ON o.Recnum=r.OmgRnum"
+                     " WHERE o.IDK='ROS' ORDER BY r.RadNr"),
+              (QStringList{"1|" + Period(10), "2|" + Period(20), "3|" + Period(18)}));
+    EXPECT_EQ(Column("SELECT IDK||'|'||HusVal0||'|'||ifnull(HusVal1,'') FROM Odl"),
+              QStringList{"ROS|Norrhus Sydhus|"});
+    EXPECT_EQ(
+        Column("SELECT r.RadNr FROM OdlRad r JOIN Odl o ON o.Recnum=r.OdlRnum ORDER BY r.RadNr"),
+        (QStringList{"1", "2"}));
+    EXPECT_EQ(Column("SELECT TmSPeriod||'|'||Bransle FROM EAPris ORDER BY TmSPeriod"),
+              (QStringList{Period(1) + "|2.0", Period(2) + "|3.0"}));
+
+    // A new plan's chart of accounts and printouts, the accounts renamed
+    // from the DOS plan; the old account and its budget rows are gone.
+    EXPECT_EQ(Column("SELECT Namn FROM Kontoplan WHERE RadNr=2"), QStringList{"Rubrik 2"});
+    EXPECT_EQ(Column("SELECT count(*) FROM Kontoplan WHERE Konto='9999'"), QStringList{"0"});
+    EXPECT_EQ(Column("SELECT count(*) FROM LikvBud"), QStringList{"0"});
+    EXPECT_NE(Column("SELECT count(*) FROM Utskrifter"), QStringList{"0"});
+    // The plan is complete in the current layout, upgrade columns included.
+    EXPECT_EQ(Column("SELECT count(*) FROM pragma_table_info('Omg') WHERE name='MarvoBrickor'"),
+              QStringList{"1"});
+
+    // The header, in memory and in its file.
+    EXPECT_EQ(brumeo::Gnd.Version.str(), QStringLiteral("3.20"));
+    EXPECT_EQ(brumeo::Gnd.Foretagsnamn.str(), QStringLiteral("T2"));
+    GndType written{};
+    const QByteArray bytes = FileBytes(plan.HeaderPath());
+    ASSERT_EQ(bytes.size(), qsizetype(sizeof written));
+    std::memcpy(&written, bytes.constData(), sizeof written);
+    EXPECT_EQ(written.Foretagsnamn.str(), QStringLiteral("T2"));
+}
+
+TEST_F(DosPlanImportTest, BadDosPlanLeavesThePlanAsItWas)
+{
+    const struct {
+        const char *what;
+        std::function<void(DosPlan &)> spoil;
+        const char *file;
+        int line;
+    } cases[] = {
+        {"batch file ends early", [](DosPlan &d) { d.Omgf.Truncate(140); }, "OmgF.TXT", 141},
+        {"period code not a number",
+         [](DosPlan &d) {
+             d.Tidf = DosFile();
+             d.Tidf.Add(DosRecord(DosLayout::TimeAxis(), {{"W", "v1"}}));
+         },
+         "TIDF.TXT", 1},
+        {"energy prices missing", [](DosPlan &d) { d.Eacf = DosFile(); }, "EACF.TXT", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DosPlan spoilt;
+        c.spoil(spoilt);
+        spoilt.Save(dir);
+        if (spoilt.Eacf.Lines().isEmpty())
+            QFile::remove(dir.file(QStringLiteral("EACF.TXT")));
+        const QStringList before = Snapshot();
+        try {
+            Full();
+            ADD_FAILURE() << "no error";
+        } catch (const DosFileError &error) {
+            EXPECT_TRUE(error.fileName().endsWith(QString::fromLatin1(c.file)))
+                << error.fileName().toStdString();
+            EXPECT_EQ(error.line(), c.line);
+        }
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+TEST_F(DosPlanImportTest, BatchNamingHouse111IsReportedAndPassedOverWhole)
+{
+    DosRecord bad = dos.RosBatch;
+    bad.Set(QStringLiteral("Slot2"), 111);
+    dos.SetBatches(bad);
+    dos.Save(dir);
+    const QStringList skipped = Full();
+    ASSERT_EQ(skipped.size(), 1);
+    EXPECT_TRUE(skipped[0].contains(QStringLiteral("OmgF.TXT"))) << skipped[0].toStdString();
+    EXPECT_TRUE(skipped[0].contains(QStringLiteral("17")))
+        << skipped[0].toStdString(); // slot 2's line
+    // Neither the batch nor any row of it; the rest of the plan is there.
+    EXPECT_EQ(Column("SELECT IDK FROM Omg"), QStringList{"TUL"});
+    EXPECT_EQ(Column("SELECT count(*) FROM OmgRad"), QStringList{"0"});
+    EXPECT_EQ(Column("SELECT count(*) FROM Odl"), QStringList{"1"});
+}
+
+TEST_F(DosPlanImportTest, CropImportAddsCropsAndLeavesTheRestAlone)
+{
+    dos.Save(dir);
+    const QStringList before = Snapshot();
+    EXPECT_EQ(ReadDosKultData(plan.Conn(), Gnd()), QStringList());
+
+    EXPECT_EQ(Column("SELECT IDK FROM Klt ORDER BY IDK"), (QStringList{"GML", "ROS", "TUL"}));
+    EXPECT_EQ(Column("SELECT count(*) FROM ArbRad"), QStringList{"4"});
+    EXPECT_EQ(Column("SELECT count(*) FROM OmgRad"), QStringList{"3"});
+    EXPECT_EQ(Column("SELECT count(*) FROM OdlRad"), QStringList{"2"});
+    // The batches name the open plan's houses.
+    EXPECT_EQ(Column("SELECT HusVal0 FROM Omg WHERE IDK='ROS'"), QStringList{"Gammalt"});
+    // Houses, accounts, time axis and header as they were.
+    const QStringList after = Snapshot();
+    for (int i : {0, 2, 3, 4, 5, 6, 7, 10, 11})
+        EXPECT_EQ(after[i], before[i]) << i;
+}
+
+TEST_F(DosPlanImportTest, CropImportOfABadFileWritesNothing)
+{
+    dos.Kltf.Truncate(500);
+    dos.Save(dir);
+    const QStringList before = Snapshot();
+    EXPECT_THROW(ReadDosKultData(plan.Conn(), Gnd()), DosFileError);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+} // namespace
+} // namespace brumeo
