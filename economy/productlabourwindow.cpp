@@ -5,6 +5,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
+#include "economy/calc/productplan.h"
 #include "economy/kastvalform.h"
 #include "economy/valjpro3.h"
 #include "platform/db/silentabort.h"
@@ -52,16 +53,18 @@ QLabel *AddLabel(QGridLayout *grid, QWidget *buddy, int row, int column)
 const QColor kSilver(192, 192, 192);
 
 // The recomputation of the planned columns: of one product, or of every
-// product when Product is empty. False when it is not part of the program
-// yet (after saying so).
-bool RecomputePlannedProduction(bool lineProduction, const QString &Product,
+// product when Product is empty.
+void RecomputePlannedProduction(bool lineProduction, const QString &Product,
                                 const std::function<void(const QString &)> &status)
 {
-    (void)lineProduction;
-    (void)status;
-    ShowInfo(0, NotAvailableYetText(ProgramText("Beräkna ", "Compute ")
-                                    + (Product.isEmpty() ? QStringLiteral("alla") : Product)));
-    return false;
+    TProductPlan plan(MastData->Calc());
+    plan.OnStatus = status;
+    const ProductPlanTable table =
+        lineProduction ? ProductPlanTable::Pris : ProductPlanTable::Utfall;
+    if (Product.isEmpty())
+        plan.RecomputeAll(table);
+    else
+        plan.RecomputeProduct(table, Product);
 }
 
 } // namespace
@@ -477,9 +480,8 @@ void ProductLabourWindow::Recompute(const QString &Product)
     } clearStatus{*this};
     if (!product.isEmpty())
         SetStatus(QStringLiteral("Beräknar planerad försäljning"));
-    if (!RecomputePlannedProduction(edition_.lineProduction, product,
-                                    [this](const QString &text) { SetStatus(text); }))
-        return;
+    RecomputePlannedProduction(edition_.lineProduction, product,
+                               [this](const QString &text) { SetStatus(text); });
     rows_->Requery();
     LocatePeriod(period);
     // In line production the cursor goes on to the next period.

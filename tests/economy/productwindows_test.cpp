@@ -34,7 +34,7 @@
 namespace brumeo {
 namespace {
 
-// A week plan of 120 weeks from 2011-001 (slot n is week n of 2011 up to
+// A week plan of 200 weeks from 2011-001 (slot n is week n of 2011 up to
 // 52), the plan from week 5, today week 10. Products ROS (10 pots a box)
 // and TUL (AntPerLada 0). ROS has outcome rows for weeks 3 to 12 and price
 // rows for weeks 5 and 10; TUL one outcome row in week 10.
@@ -42,7 +42,7 @@ class ProductWindowsTest : public ::testing::Test {
 protected:
     ProductWindowsTest()
     {
-        plan.AddTimeAxis(2011, 1, 120, 53, 5);
+        plan.AddTimeAxis(2011, 1, 200, 53, 5);
         plan.AddProduct(QStringLiteral("ROS"), QStringLiteral("Rosor"));
         plan.AddProduct(QStringLiteral("TUL"), QStringLiteral("Tulpaner"));
         plan.Conn().execute(QStringLiteral(
@@ -263,6 +263,35 @@ TEST_F(ProductWindowsTest, GoToButtonsFindThePlanStartAndToday)
     EXPECT_EQ(Period(quorvel), T(10));
 }
 
+TEST_F(ProductWindowsTest, RecomputingStaysOnThePeriodAndShowsTheResetColumns)
+{
+    // No batches: the recomputation leaves the planned columns at 0.
+    plan.Conn().execute(QStringLiteral("UPDATE Utfall SET PlanKval1 = 40, PlanSalj = 30"));
+    plan.Conn().execute(QStringLiteral("UPDATE Pris SET PlanKval1 = 50"));
+    Show();
+    ASSERT_TRUE(quorvel.LocatePeriod(T(7)));
+    EXPECT_EQ(Text(quorvel.TbUtfall, "PlanKval1"), QStringLiteral("40"));
+    quorvel.Button5->click();
+    EXPECT_EQ(Period(quorvel), T(7));
+    EXPECT_EQ(Text(quorvel.TbUtfall, "PlanKval1"), QStringLiteral("0"));
+    EXPECT_EQ(Text(quorvel.TbUtfall, "PlanSalj"), QStringLiteral("0"));
+    EXPECT_TRUE(quorvel.StatusLine->text().isEmpty());
+    EXPECT_EQ(messages.Count(), 0);
+
+    // Line production asks first; No changes nothing. Afterwards the
+    // cursor goes on to the period after the one it stood on.
+    plan.Header().Linjeproduktion = true;
+    Show();
+    ASSERT_TRUE(line.LocatePeriod(T(5)));
+    messages.Answer(ModalResult::No).Answer(ModalResult::Yes);
+    line.Button1->click();
+    EXPECT_EQ(Text(line.TbPris, "PlanKval1"), QStringLiteral("50"));
+    line.Button1->click();
+    EXPECT_EQ(messages.Count(), 2);
+    EXPECT_EQ(Period(line), T(10));
+    EXPECT_EQ(Text(line.TbPris, "PlanKval1"), QStringLiteral("0"));
+}
+
 TEST_F(ProductWindowsTest, ThePickerPositionsTheProductOfThePlansWindow)
 {
     struct Case {
@@ -290,7 +319,7 @@ TEST_F(ProductWindowsTest, TheDiscardDialogsLastPeriodStaysOnTheAxis)
         int from; // slot; 0: not on the axis
         int to;
     };
-    for (const Case c : {Case{10, 17}, Case{113, 120}, Case{118, 120}, Case{120, 120}, Case{0, 7}})
+    for (const Case c : {Case{10, 17}, Case{193, 200}, Case{198, 200}, Case{200, 200}, Case{0, 7}})
         EXPECT_EQ(KastDefaultTo(c.from ? T(c.from) : QStringLiteral("2030-001")), T(c.to))
             << c.from;
 }
