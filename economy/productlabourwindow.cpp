@@ -305,6 +305,11 @@ void ProductLabourWindow::FormActivate()
 
 void ProductLabourWindow::FormClose()
 {
+    // What was typed is kept, as on leaving the row; a refused post keeps
+    // the window open.
+    for (Dataset *ds : {rows_, &TbProd})
+        if (ds->Active())
+            ds->CheckBrowseMode();
     rows_->Close();
     TbProd.Close();
 }
@@ -319,7 +324,7 @@ void ProductLabourWindow::SetLanguage()
     SpeedButton1->setToolTip(Text("Välj produkt", "Choose a product"));
     kodLabel_->setText(Text("Pro&dukt", "&Product"));
     namnLabel_->setText(Text("&Namn", "&Name"));
-    perLadaLabel_->setText(Text("Antal &per låda", "Plants per &box"));
+    perLadaLabel_->setText(Text("Antal &per låda", "Pots per &box"));
     beskrivningLabel_->setText(Text("Beskri&vning", "&Description"));
     commentLabel_->setText(Text("Ko&mmentar", "Co&mment"));
     PageControl1->setTabText(0, Text("Pris och skörd", "Prices and harvest"));

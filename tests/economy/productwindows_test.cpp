@@ -121,7 +121,15 @@ TEST_F(ProductWindowsTest, TheMenuOpensTheWindowOfThePlansKindOnTodaysRow)
     EXPECT_EQ(quorvel.Button5->text(), QStringLiteral("Beräkna ROS"));
     EXPECT_EQ(quorvel.Button2->text(), QStringLiteral("Gå till ") + T(5));
     EXPECT_EQ(quorvel.Button3->text(), QStringLiteral("Gå till ") + T(10));
+    // An outcome typed and not yet posted is kept when the window closes.
+    quorvel.TbUtfall.Edit();
+    quorvel.TbUtfall.FieldByName(QStringLiteral("ProdKval1")).SetAsFloat(77);
     quorvel.CloseForm();
+    EXPECT_EQ(plan.Conn()
+                  .queryValue(QStringLiteral("SELECT ProdKval1 FROM Utfall WHERE ProduktKod = 'ROS' AND TmSPeriod = ?"),
+                              {T(10)})
+                  .toDouble(),
+              77.0);
     EXPECT_FALSE(quorvel.TbUtfall.Active());
     EXPECT_FALSE(quorvel.TbPris.Active());
 
