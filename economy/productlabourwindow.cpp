@@ -69,8 +69,7 @@ void RecomputePlannedProduction(bool lineProduction, const QString &Product,
 
 } // namespace
 
-ProductLabourWindow::ProductLabourWindow(QWidget *parent)
-    : Form(parent), TbProd(&MastData->ADOConn)
+ProductLabourWindow::ProductLabourWindow(QWidget *parent) : Form(parent), TbProd(&MastData->ADOConn)
 {
     TbProd.Name = QStringLiteral("TbProd");
     TbProd.SetSQL(QStringLiteral("select * from Produkter"));
@@ -316,11 +315,11 @@ void ProductLabourWindow::FormClose()
 
 void ProductLabourWindow::SetLanguage()
 {
-    setWindowTitle(edition_.lineProduction
-                       ? Text("Produktion och arbete per produkt - Linjeproduktion",
-                              "Production and labour per product - Line production")
-                       : Text("Produktion och arbete per produkt",
-                              "Production and labour per product"));
+    setWindowTitle(
+        edition_.lineProduction
+            ? Text("Produktion och arbete per produkt - Linjeproduktion",
+                   "Production and labour per product - Line production")
+            : Text("Produktion och arbete per produkt", "Production and labour per product"));
     SpeedButton1->setToolTip(Text("Välj produkt", "Choose a product"));
     kodLabel_->setText(Text("Pro&dukt", "&Product"));
     namnLabel_->setText(Text("&Namn", "&Name"));
@@ -405,8 +404,8 @@ void ProductLabourWindow::ShowModeText()
     if (!rows_)
         return;
     Dataset *ds = ActiveSource.DataSet();
-    const QString word = rowsActive_ ? Text(edition_.rowsWord, edition_.rowsWordEn)
-                                     : Text("Produkt", "Product");
+    const QString word =
+        rowsActive_ ? Text(edition_.rowsWord, edition_.rowsWordEn) : Text("Produkt", "Product");
     ShowMode(*ModeLabel, word, ds ? ds->State() : DatasetState::Inactive);
 }
 
@@ -415,8 +414,8 @@ void ProductLabourWindow::CalcFields(Dataset &rows)
     const Field &period = rows.FieldByName(QStringLiteral("TmSPeriod"));
     if (!period.IsNull()) {
         const int code = PeriodTextToCode(period.AsString());
-        rows.FieldByName(QStringLiteral("Datum")).SetValue(code > 0 ? DayCodeToDateText(code)
-                                                                    : QString());
+        rows.FieldByName(QStringLiteral("Datum"))
+            .SetValue(code > 0 ? DayCodeToDateText(code) : QString());
     }
     const Field &kast = rows.FieldByName(QStringLiteral("KastAntal"));
     if (kast.IsNull() || !TbProd.Active() || TbProd.IsEmpty())

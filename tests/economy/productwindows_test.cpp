@@ -51,9 +51,9 @@ protected:
             plan.Insert(QStringLiteral("Utfall"), {{"ProduktKod", QStringLiteral("ROS")},
                                                    {"TmSPeriod", T(week)},
                                                    {"KastAntal", week * 5}});
-        plan.Insert(QStringLiteral("Utfall"), {{"ProduktKod", QStringLiteral("TUL")},
-                                               {"TmSPeriod", T(10)},
-                                               {"KastAntal", 7}});
+        plan.Insert(
+            QStringLiteral("Utfall"),
+            {{"ProduktKod", QStringLiteral("TUL")}, {"TmSPeriod", T(10)}, {"KastAntal", 7}});
         plan.AddPrice(QStringLiteral("ROS"), T(5), 12.5, 6);
         plan.AddPrice(QStringLiteral("ROS"), T(10), 14, 7);
         plan.AddPrice(QStringLiteral("TUL"), T(10), 3);
@@ -125,11 +125,14 @@ TEST_F(ProductWindowsTest, TheMenuOpensTheWindowOfThePlansKindOnTodaysRow)
     quorvel.TbUtfall.Edit();
     quorvel.TbUtfall.FieldByName(QStringLiteral("ProdKval1")).SetAsFloat(77);
     quorvel.CloseForm();
-    EXPECT_EQ(plan.Conn()
-                  .queryValue(QStringLiteral("SELECT ProdKval1 FROM Utfall WHERE ProduktKod = 'ROS' AND TmSPeriod = ?"),
-                              {T(10)})
-                  .toDouble(),
-              77.0);
+    EXPECT_EQ(
+        plan.Conn()
+            .queryValue(
+                QStringLiteral(
+                    "SELECT ProdKval1 FROM Utfall WHERE ProduktKod = 'ROS' AND TmSPeriod = ?"),
+                {T(10)})
+            .toDouble(),
+        77.0);
     EXPECT_FALSE(quorvel.TbUtfall.Active());
     EXPECT_FALSE(quorvel.TbPris.Active());
 
@@ -185,10 +188,9 @@ TEST_F(ProductWindowsTest, TheCursorStepsOverPlanAndReadOnlyColumns)
         int expected;
     };
     const Case cases[] = {
-        {false, 0, 0, 3},  {false, 0, 2, 3},  {false, 0, 4, 5}, {false, 0, 8, 9},
-        {false, 0, 10, 11}, {false, 0, 7, 7}, {false, 1, 11, 9}, {false, 1, 4, 5},
-        {false, 2, 3, 4},  {false, 2, 5, 6},  {true, 0, 9, 7},  {true, 0, 4, 5},
-        {true, 1, 8, 9},   {true, 2, 2, 3},   {true, 2, 4, 5},
+        {false, 0, 0, 3}, {false, 0, 2, 3},  {false, 0, 4, 5}, {false, 0, 8, 9}, {false, 0, 10, 11},
+        {false, 0, 7, 7}, {false, 1, 11, 9}, {false, 1, 4, 5}, {false, 2, 3, 4}, {false, 2, 5, 6},
+        {true, 0, 9, 7},  {true, 0, 4, 5},   {true, 1, 8, 9},  {true, 2, 2, 3},  {true, 2, 4, 5},
     };
     Show();
     plan.Header().Linjeproduktion = true;
@@ -253,8 +255,8 @@ TEST_F(ProductWindowsTest, PastRowsAreGreyInThePlanColumns)
         bool selected;
         bool grey;
     };
-    for (const Case c : {Case{0, 2, false, true}, Case{0, 3, false, false},
-                         Case{0, 2, true, false}, Case{2, 2, false, false}}) {
+    for (const Case c : {Case{0, 2, false, true}, Case{0, 3, false, false}, Case{0, 2, true, false},
+                         Case{2, 2, false, false}}) {
         DbGridCellColors colors;
         grid->OnCellColors(*grid, c.row, c.column, c.selected, colors);
         EXPECT_EQ(colors.background == QColor(192, 192, 192), c.grey)
@@ -338,7 +340,8 @@ TEST_F(ProductWindowsTest, DiscardPrintoutTakesTheDialogsChoice)
     quorvel.Button6Click();
     EXPECT_EQ(dialogs.Shown().size(), 0);
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_EQ(messages.Last().text, QStringLiteral("\"Kastutskrift\" finns inte ännu i denna version."));
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("\"Kastutskrift\" finns inte ännu i denna version."));
 
     std::vector<ProductPrintoutCall> calls;
     KastListaQuorvelEntry = [&calls](TUtskrifter &, const ProductPrintoutCall &call) {
