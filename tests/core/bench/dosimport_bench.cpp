@@ -1,0 +1,213 @@
+// Reading the batch file of an old DOS plan at the model's limit of 12000
+// batches (ten rows each, 200 crops, 110 houses), beside its floor: the
+// same rows written through the plain sqlite3 API.
+//
+// - DosBatchImport: "OmgF.TXT" read into the plan with its batch rows, and
+//   the first and last row time of every batch set, inside a transaction
+//   that is rolled back afterwards.
+// - DosBatchImportFloor: the same INSERT statements prepared once, bound
+//   with the values the import wrote (taken from one import made before)
+//   and stepped, and the same row-time UPDATE, in a transaction rolled back
+//   afterwards. The floor reads no file.
+//
+// Goal: the import within 2.5 x its floor (it also reads and converts the
+// 1.6 million lines of the file).
+#include "core/db/schemamodule.h"
+#include "core/dosimport/dosfolder.h"
+#include "core/dosimport/dosrowfiles.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "tests/support/dosplanfiles.h"
+#include "tests/support/tempdir.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace brumeo {
+namespace {
+
+constexpr int kBatches = 12000;
+constexpr int kCrops = 200;
+constexpr int kHouses = 110;
+
+struct DosPlan {
+    test::TempDir dir;
+    Connection conn;
+    DosFolder Folder() const { return DosFolder(dir.file(QStringLiteral("GND.TXT"))); }
+};
+
+QString Crop(int k)
+{
+    return QStringLiteral("K%1").arg(k);
+}
+
+DosPlan &Plan()
+{
+    static std::unique_ptr<DosPlan> plan;
+    if (plan)
+        return *plan;
+    plan = std::make_unique<DosPlan>();
+    using test::DosLayout;
+    using test::DosRecord;
+    test::DosFile husf, kltf, omgf;
+    for (int h = 1; h <= kHouses; ++h)
+        husf.Add(DosRecord(DosLayout::House(), {{"ID", QString::number(h)},
+                                                {"Namn", QStringLiteral("Hus %1").arg(h)}}));
+    for (int k = 1; k <= kCrops; ++k)
+        kltf.Add(test::DosCrop{DosRecord(DosLayout::Crop(), {{"IDK", Crop(k)}, {"Namn", Crop(k)}})}
+                     .Lines());
+    for (int b = 1; b <= kBatches; ++b) {
+        const int start = 10 + b % 30;
+        test::DosBatch batch{
+            DosRecord(DosLayout::Batch(), {{"IDK", Crop(1 + b % kCrops)},
+                                           {"ID", QString::number(b)},
+                                           {"OmgNr", b},
+                                           {"TmSStart", test::DosPeriod(2011, start)},
+                                           {"TmSSlut", test::DosPeriod(2011, start + 20)},
+                                           {"TmSDel1", test::DosPeriod(2011, start + 8)},
+                                           {"Slot0", 1 + b % kHouses},
+                                           {"Slot4", 1 + (b + 7) % kHouses},
+                                           {"Till0", true},
+                                           {"Antal", 1000 + b}})};
+        for (int r = 1; r <= 10; ++r)
+            batch.Rows.push_back(DosRecord(
+                DosLayout::BatchRow(),
+                {{"RadNr", r}, {"RefRad", r}, {"TmSTPkt", test::DosPeriod(2011, start + 2 * r)}}));
+        omgf.Add(batch.Lines());
+    }
+    husf.Save(plan->dir.file(QStringLiteral("HUSF.TXT")));
+    kltf.Save(plan->dir.file(QStringLiteral("KltF.TXT")));
+    omgf.Save(plan->dir.file(QStringLiteral("OmgF.TXT")));
+    plan->conn.open(plan->dir.file(QStringLiteral("dos.mdb")), Connection::OpenMode::Create);
+    TDataModule2(plan->conn).CreateAllTables();
+    Transaction tx(plan->conn);
+    WriteHusF(plan->conn, plan->Folder());
+    WriteKlt(plan->conn, plan->Folder());
+    tx.commit();
+    return *plan;
+}
+
+void ImportBatches(DosPlan &plan)
+{
+    QStringList skipped;
+    WriteOmg(plan.conn, plan.Folder(), skipped);
+    SetOmgUtv09(plan.conn);
+}
+
+void DosBatchImport(benchmark::State &state)
+{
+    DosPlan &plan = Plan();
+    for (auto _ : state) {
+        Transaction tx(plan.conn);
+        ImportBatches(plan);
+        if (plan.conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM OmgRad")).toInt()
+            != kBatches * 10)
+            state.SkipWithError("the batch rows were not all written");
+    }
+}
+
+// The statements and rows one import writes.
+struct Written {
+    std::vector<std::string> sql; // INSERT INTO Omg, INSERT INTO OmgRad, UPDATE Omg
+    std::vector<std::vector<sqlite3_value *>> omg, omgRad;
+    ~Written()
+    {
+        for (auto *rows : {&omg, &omgRad})
+            for (auto &row : *rows)
+                for (sqlite3_value *v : row)
+                    sqlite3_value_free(v);
+    }
+};
+
+std::vector<std::vector<sqlite3_value *>> Rows(sqlite3 *db, const std::string &insert)
+{
+    // "INSERT INTO T (a,b,...) VALUES (...)": read those columns back.
+    const size_t open = insert.find('(');
+    const std::string columns = insert.substr(open + 1, insert.find(')') - open - 1);
+    const std::string table = insert.substr(12, open - 13);
+    sqlite3_stmt *q = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT " + columns + " FROM " + table + " ORDER BY Recnum").c_str(),
+                       -1, &q, nullptr);
+    std::vector<std::vector<sqlite3_value *>> rows;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        std::vector<sqlite3_value *> row;
+        for (int c = 0; c < sqlite3_column_count(q); ++c)
+            row.push_back(sqlite3_value_dup(sqlite3_column_value(q, c)));
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(q);
+    return rows;
+}
+
+void Record(DosPlan &plan, Written &w)
+{
+    sqlite3 *db = plan.conn.handle();
+    std::set<std::string> seen;
+    struct Trace {
+        std::set<std::string> *seen;
+        std::vector<std::string> *sql;
+    } trace{&seen, &w.sql};
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void *context, void *p, void *) {
+            auto *t = static_cast<Trace *>(context);
+            const std::string sql = sqlite3_sql(static_cast<sqlite3_stmt *>(p));
+            if ((sql.rfind("INSERT INTO Omg", 0) == 0 || sql.rfind("UPDATE Omg", 0) == 0)
+                && t->seen->insert(sql).second)
+                t->sql->push_back(sql);
+            return 0;
+        },
+        &trace);
+    Transaction tx(plan.conn);
+    ImportBatches(plan);
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    w.omg = Rows(db, w.sql.at(0));
+    w.omgRad = Rows(db, w.sql.at(1));
+}
+
+void Insert(sqlite3 *db, const std::string &sql,
+            const std::vector<std::vector<sqlite3_value *>> &rows)
+{
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+    for (const auto &row : rows) {
+        for (size_t c = 0; c < row.size(); ++c)
+            sqlite3_bind_value(s, static_cast<int>(c + 1), row[c]);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+}
+
+void DosBatchImportFloor(benchmark::State &state)
+{
+    DosPlan &plan = Plan();
+    Written w;
+    Record(plan, w);
+    if (w.sql.size() != 3) {
+        state.SkipWithError("the import did not run the three statements");
+        return;
+    }
+    sqlite3 *db = plan.conn.handle();
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        Insert(db, w.sql[0], w.omg);
+        Insert(db, w.sql[1], w.omgRad);
+        sqlite3_exec(db, w.sql[2].c_str(), nullptr, nullptr, nullptr);
+        if (plan.conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM OmgRad")).toInt()
+            != kBatches * 10)
+            state.SkipWithError("the batch rows were not all written");
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+BENCHMARK(DosBatchImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(DosBatchImportFloor)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace brumeo
