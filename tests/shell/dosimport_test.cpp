@@ -1,9 +1,11 @@
 #include "shell/dosimportcommands.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/model/calcstate.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "platform/db/connection.h"
+#include "shell/housesform.h"
 #include "shell/mainform.h"
 #include "shell/planfiles.h"
 #include "tests/core/dossampleplan.h"
@@ -42,6 +44,10 @@ TEST_F(DosImportCommandsTest, FullImportShowsTheImportedPlan)
 {
     plan.Save(dos);
     const QString planFile = PlanFile;
+    // A window of the plan and a calculation result from before the import.
+    MainForm->MenuItem(QStringLiteral("Odlingsytor1"))->trigger();
+    ASSERT_TRUE(Ytor->isVisible());
+    MastData->Calc().SlackHouse = 5;
     Trigger("ImportDosplan1");
 
     EXPECT_EQ(messages_->Count(), 0)
@@ -56,6 +62,8 @@ TEST_F(DosImportCommandsTest, FullImportShowsTheImportedPlan)
     EXPECT_EQ(Houses[3].Namn, QStringLiteral("Glashus"));
     EXPECT_EQ(BatchCount, 2);
     EXPECT_EQ(Rows("SELECT count(*) FROM Klt"), 2);
+    EXPECT_FALSE(Ytor->isVisible());
+    EXPECT_EQ(MastData->Calc().SlackHouse, 0);
 }
 
 TEST_F(DosImportCommandsTest, FailedImportIsShownAndThePlanStaysAsItWas)
