@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brumeo {
@@ -263,17 +264,27 @@ DbGrid *TDagbok::LogGrid(DataSource &source, DbNavigator *&navigator, QWidget *p
 
 void TDagbok::FormShow()
 {
-    book_.Open();
-    FillPeriodList();
-    CurrentButton->setText(CurrentPeriodText().trimmed());
-    book_.ShowToday();
+    // Back with a row it kept open, the diary stays where it was.
+    if (!book_.Active()) {
+        book_.Open();
+        FillPeriodList();
+        CurrentButton->setText(CurrentPeriodText().trimmed());
+        book_.ShowToday();
+    }
     ShowPeriod();
 }
 
 void TDagbok::FormHide()
 {
-    // What was typed is posted before the datasets close with the window.
-    RunReported([this] { book_.Settle(); });
+    // What was typed is posted before the datasets close with the window. A
+    // row the user keeps without its day cannot be stored yet: the diary
+    // comes back with it instead of dropping it.
+    bool settled = false;
+    RunReported([this, &settled] { settled = book_.Settle(); });
+    if (!settled) {
+        QTimer::singleShot(0, this, [this] { show(); });
+        return;
+    }
     RunReported([this] { book_.Close(); });
 }
 

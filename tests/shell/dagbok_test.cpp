@@ -95,5 +95,29 @@ TEST_F(DiaryWindowTest, ThePeriodListGoesToEntriesAndTextTypedIsKeptAcrossTheCha
     EXPECT_FALSE(Dagbok->Book().Active());
 }
 
+TEST_F(DiaryWindowTest, ARowKeptWithoutItsDayBringsTheDiaryBackWhenAllWindowsAreHidden)
+{
+    NewPlan(File(QStringLiteral("Dagbok.teu")));
+    Open();
+    Dagbok->CurrentButton->click();
+    Dataset &log = Dagbok->Book().TbSprutbok;
+    log.Append();
+    log.FieldByName(QStringLiteral("Motiv")).SetAsString(QStringLiteral("Trips"));
+
+    messages_->Answer(ModalResult::No); // keep the row
+    MainForm->MenuItem(QStringLiteral("MenuCloseAllWindows"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Dagbok->isVisible());
+    EXPECT_EQ(log.State(), DatasetState::Insert);
+    EXPECT_EQ(log.FieldByName(QStringLiteral("Motiv")).AsString(), QStringLiteral("Trips"));
+
+    log.FieldByName(QStringLiteral("Datum")).SetAsString(QStringLiteral("110315"));
+    Dagbok->close();
+    EXPECT_FALSE(Dagbok->isVisible());
+    EXPECT_EQ(
+        ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT TPkt || ':' || Motiv FROM Sprutbok")),
+        QStringList{"2011-011:Trips"});
+}
+
 } // namespace
 } // namespace brumeo::test
