@@ -24,7 +24,6 @@ TProdForm::TProdForm(QWidget *parent) : ProductLabourWindow(parent), TbPris(&Mas
 {
     setObjectName(QStringLiteral("ProdForm"));
     TbPris.Name = QStringLiteral("TbPris");
-    TbPris.SetSQL(QStringLiteral("select * from Pris"));
     Button7 = new QPushButton(this);
     Button7->setObjectName(QStringLiteral("Button7"));
     ButtonRow->insertWidget(ButtonRow->count() - 1, Button7);
@@ -34,6 +33,7 @@ TProdForm::TProdForm(QWidget *parent) : ProductLabourWindow(parent), TbPris(&Mas
     e.lineProduction = true;
     e.rowsWord = "Pris";
     e.rowsWordEn = "Price";
+    e.rowsSql = QStringLiteral("select * from Pris where ProduktKod = ?");
     e.columns[0] = {{"TmSPeriod", "Period", "Period", Kind::Period},
                     {"Datum", "Datum", "Date", Kind::Date},
                     {"Pris1", "Planpris", "Plan price", Kind::Plan},

@@ -12,7 +12,7 @@ class TProdForm : public ProductLabourWindow {
 public:
     explicit TProdForm(QWidget *parent = nullptr);
 
-    Dataset TbPris; // "select * from Pris", detail of TbProd
+    Dataset TbPris; // the current product's rows of table Pris
 
     QPushButton *Button7 = nullptr; // "Prod.prog. utskr"
     void Button7Click();

@@ -18,10 +18,7 @@ TProdFormQuorvel::TProdFormQuorvel(QWidget *parent)
 {
     setObjectName(QStringLiteral("ProdFormQuorvel"));
     TbUtfall.Name = QStringLiteral("TbUtfall");
-    TbUtfall.SetSQL(QStringLiteral("select * from Utfall"));
-    // The planned prices are only looked up: the columns the lookups read.
     TbPris.Name = QStringLiteral("TbPris");
-    TbPris.SetSQL(QStringLiteral("select Recnum, ProduktKod, TmSPeriod, Pris1, Pris2 from Pris"));
     TbPris.ReadOnly = true;
     const QString key = QStringLiteral("ProduktKod;TmSPeriod");
     for (const char *price : {"Pris1", "Pris2"})
@@ -34,6 +31,10 @@ TProdFormQuorvel::TProdFormQuorvel(QWidget *parent)
     e.lineProduction = false;
     e.rowsWord = "Utfall";
     e.rowsWordEn = "Outcome";
+    e.rowsSql = QStringLiteral("select * from Utfall where ProduktKod = ?");
+    // The planned prices are only looked up: the columns the lookups read.
+    e.lookups = {{&TbPris, QStringLiteral("select Recnum, ProduktKod, TmSPeriod, Pris1, Pris2 "
+                                          "from Pris where ProduktKod = ?")}};
     e.columns[0] = {{"TmSPeriod", "Period", "Period", Kind::Period},
                     {"Datum", "Datum", "Date", Kind::Date},
                     {"Pris1", "PlanPris1", "Plan price 1", Kind::Plan},
@@ -77,22 +78,6 @@ TProdFormQuorvel::TProdFormQuorvel(QWidget *parent)
     e.pastColumns = {std::vector<int>{2, 4, 6, 8, 10}, std::vector<int>{2, 4, 6, 8, 10, 11},
                      std::vector<int>{2, 4}};
     Attach(TbUtfall, std::move(e));
-}
-
-void TProdFormQuorvel::OpenDatasets()
-{
-    // The lookup source first, so that the rows show their prices at once.
-    if (TbPris.Active())
-        TbPris.Refresh();
-    else
-        TbPris.Open();
-    ProductLabourWindow::OpenDatasets();
-}
-
-void TProdFormQuorvel::FormClose()
-{
-    ProductLabourWindow::FormClose();
-    TbPris.Close();
 }
 
 const ProductLabourWindow::PrintoutEntry &TProdFormQuorvel::LabourPrintout() const

@@ -13,16 +13,13 @@ class TProdFormQuorvel : public ProductLabourWindow {
 public:
     explicit TProdFormQuorvel(QWidget *parent = nullptr);
 
-    Dataset TbUtfall; // "select * from Utfall", detail of TbProd
-    Dataset TbPris;   // planned prices of every product, looked up by the rows
-
-    void OpenDatasets() override;
+    Dataset TbUtfall; // the current product's rows of table Utfall
+    Dataset TbPris;   // its planned prices, looked up by the rows
 
 protected:
     const PrintoutEntry &LabourPrintout() const override;
     const PrintoutEntry &DiscardPrintout() const override;
     std::array<ColumnSpec, 3> GrowingTitles(bool dayPlan) const override;
-    void FormClose() override;
 };
 
 extern TProdFormQuorvel *ProdFormQuorvel;

@@ -75,6 +75,11 @@ ProductLabourWindow::ProductLabourWindow(QWidget *parent) : Form(parent), TbProd
     TbProd.SetSQL(QStringLiteral("select * from Produkter"));
     TbProd.SetIndexFieldNames(QStringLiteral("ProduktKod"));
     TbProd.DefineField(QStringLiteral("Recnum")).ReadOnly = true;
+    // Typed outcome is stored before another product's rows are read.
+    TbProd.BeforeScroll = [this](Dataset &) {
+        if (rows_ && rows_->Active())
+            rows_->CheckBrowseMode();
+    };
     TbProd.AfterScroll = [this](Dataset &) { ProductScrolled(); };
     ProdSrc.SetDataSet(&TbProd);
     ActiveSource.SetDataSet(&TbProd);
@@ -198,6 +203,7 @@ ProductLabourWindow::~ProductLabourWindow()
         grid->OnColExit = nullptr;
     }
     ActiveSource.OnStateChange = nullptr;
+    TbProd.BeforeScroll = nullptr;
     TbProd.AfterScroll = nullptr;
 }
 
@@ -205,8 +211,7 @@ void ProductLabourWindow::Attach(Dataset &rows, Edition edition)
 {
     rows_ = &rows;
     edition_ = std::move(edition);
-    rows.SetMasterSource(&ProdSrc, QStringLiteral("ProduktKod"), QStringLiteral("ProduktKod"));
-    rows.SetIndexFieldNames(QStringLiteral("ProduktKod;TmSPeriod"));
+    rows.SetIndexFieldNames(QStringLiteral("TmSPeriod"));
     rows.DefineField(QStringLiteral("Recnum")).ReadOnly = true;
     rows.AddCalculatedField(QStringLiteral("Datum"), FieldType::String, 8);
     rows.AddCalculatedField(QStringLiteral("Boxes"), FieldType::Float).DisplayFormat =
@@ -276,13 +281,29 @@ void ProductLabourWindow::BuildGrids()
 
 void ProductLabourWindow::OpenDatasets()
 {
-    for (Dataset *ds : {&TbProd, rows_}) {
-        if (ds->Active())
-            ds->Refresh();
-        else
-            ds->Open();
-    }
+    if (TbProd.Active())
+        TbProd.Refresh();
+    else
+        TbProd.Open();
+    FollowProduct(true);
     ProductScrolled();
+}
+
+void ProductLabourWindow::FollowProduct(bool Reread)
+{
+    const QString product = CurrentProduct();
+    const auto follow = [&](Dataset &ds, const QString &sql) {
+        const SqlParams &shown = ds.Params();
+        if (!Reread && ds.Active() && shown.size() == 1 && shown[0].value.toString() == product)
+            return;
+        if (ds.Active())
+            ds.CheckBrowseMode();
+        ds.SetSQL(sql, {product});
+        ds.Open();
+    };
+    for (const auto &[lookup, sql] : edition_.lookups)
+        follow(*lookup, sql);
+    follow(*rows_, edition_.rowsSql);
 }
 
 void ProductLabourWindow::FormShow()
@@ -310,6 +331,8 @@ void ProductLabourWindow::FormClose()
         if (ds->Active())
             ds->CheckBrowseMode();
     rows_->Close();
+    for (const auto &lookup : edition_.lookups)
+        lookup.first->Close();
     TbProd.Close();
 }
 
@@ -430,8 +453,8 @@ void ProductLabourWindow::CalcFields(Dataset &rows)
 
 void ProductLabourWindow::ProductScrolled()
 {
-    if (rows_ && rows_->Active()) {
-        rows_->FollowMaster();
+    if (rows_ && TbProd.Active()) {
+        FollowProduct(false);
         LocatePeriod(CurrentPeriodText());
     }
     Button5->setText(Text("Beräkna ", "Compute ") + CurrentProduct());

@@ -59,7 +59,11 @@ public:
     // What differs between the two windows.
     struct Edition {
         bool lineProduction = false; // table Pris, else table Utfall
-        const char *rowsWord = "";   // the mode label's name of the rows
+        // The current product's rows, the code its one value, and the
+        // sources the rows look values up in, read for the product likewise.
+        QString rowsSql;
+        std::vector<std::pair<Dataset *, QString>> lookups;
+        const char *rowsWord = ""; // the mode label's name of the rows
         const char *rowsWordEn = "";
         // Grid columns of the three pages.
         std::array<std::vector<ColumnSpec>, 3> columns;
@@ -81,8 +85,9 @@ public:
     // The products ("select * from Produkter", by ProduktKod).
     Dataset TbProd;
     DataSource ProdSrc;
-    // The current product's rows, and the navigator's source: the product,
-    // or the rows while a grid has the focus.
+    // The current product's rows (read for each product), and the
+    // navigator's source: the product, or the rows while a grid has the
+    // focus.
     DataSource RowsSrc;
     DataSource ActiveSource;
 
@@ -166,6 +171,9 @@ private:
     void ColumnEnter(int grid);
     void ShowModeText();
     void ProductScrolled();
+    // Reads the current product's rows (and their lookup sources) when
+    // they show another product or Reread is set.
+    void FollowProduct(bool Reread);
     void CalcFields(Dataset &rows);
     // Recomputes (one product, or all when Product is empty), then requeries
     // the rows and goes back to the period the cursor was on.

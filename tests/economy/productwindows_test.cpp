@@ -156,8 +156,17 @@ TEST_F(ProductWindowsTest, RowsLookUpTheirPricesAndCountBoxes)
     // whatever other products have.
     ASSERT_TRUE(quorvel.LocatePeriod(T(6)));
     EXPECT_TRUE(rows.FieldByName(QStringLiteral("Pris1")).IsNull());
-    // A product with AntPerLada 0 shows 0 boxes.
+    // A product with AntPerLada 0 shows 0 boxes. What was typed in the
+    // rows of the product left is stored first.
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("ProdKval1")).SetAsFloat(12);
     ASSERT_TRUE(quorvel.TbProd.Locate(QStringLiteral("ProduktKod"), QStringLiteral("TUL")));
+    EXPECT_EQ(plan.Conn()
+                  .queryValue(QStringLiteral("SELECT ProdKval1 FROM Utfall WHERE ProduktKod = "
+                                             "'ROS' AND TmSPeriod = ?"),
+                              {T(6)})
+                  .toDouble(),
+              12.0);
     EXPECT_EQ(Period(quorvel), T(10));
     EXPECT_EQ(Text(rows, "Pris1"), QStringLiteral("3,00"));
     EXPECT_EQ(rows.FieldByName(QStringLiteral("Boxes")).AsFloat(), 0.0);
