@@ -1,6 +1,6 @@
 #pragma once
 
-// File > "Importera Dosplan" and "Importera kulturdata från dos": the user
+// System > "Importera Dosplan" and "Importera kulturdata från dos": the user
 // picks the settings file "GND.TXT" of an old DOS plan (the dialog starts in
 // the open plan's folder), and the DOS plan replaces the open plan, or only
 // its crops, batches, templates and work rows are added to it. The plan is
