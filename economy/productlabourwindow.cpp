@@ -506,7 +506,7 @@ void ProductLabourWindow::Recompute(const QString &Product)
         ~ClearStatus() { w.SetStatus(QString()); }
     } clearStatus{*this};
     if (!product.isEmpty())
-        SetStatus(QStringLiteral("Beräknar planerad försäljning"));
+        SetStatus(Text("Beräknar planerad försäljning", "Computing the planned sales"));
     RecomputePlannedProduction(edition_.lineProduction, product,
                                [this](const QString &text) { SetStatus(text); });
     rows_->Requery();
