@@ -63,7 +63,7 @@ double FourDecimals(double v)
 
 int TDataModule2::WriteKontoplan(const QString &folder)
 {
-    ShowStatus("Läser kontoplan");
+    ShowStatus(TextInLanguage("Läser kontoplan", "Reading the chart of accounts"));
     const QStringList lines = ReadSeedFile(folder, "PLANRUBS.csv");
     const TSQLTable &def = Definition("Kontoplan");
     QList<int> bad;
@@ -100,7 +100,7 @@ int TDataModule2::WriteKontoplan(const QString &folder)
 
 int TDataModule2::WriteUtsk(const QString &folder)
 {
-    ShowStatus("Skriver utskriftsinställningar");
+    ShowStatus(TextInLanguage("Skriver utskriftsinställningar", "Writing the printout settings"));
     const QStringList lines = ReadSeedFile(folder, "UTSKrub.csv");
     int written = 0;
     const TSQLTable &def = Definition("Utskrifter");

@@ -8,6 +8,7 @@
 #include "core/dosimport/dosrowfiles.h"
 #include "core/messages.h"
 #include "platform/db/connection.h"
+#include "platform/text/language.h"
 
 #include <map>
 #include <memory>
@@ -107,7 +108,7 @@ void AddOdlRow1(Connection &conn, DosLineReader &r, qint64 OdlRnum, const QStrin
 
 void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
 {
-    ShowStatus(QStringLiteral("Läser omgångsdata"));
+    ShowStatus(TextInLanguage("Läser omgångsdata", "Reading batch data"));
     DosLineReader r(folder.Require(QStringLiteral("OmgF.TXT")));
     const DosHouseName names = HouseNames(conn);
     qint64 rnum = conn.queryValue(QStringLiteral("SELECT MAX(Rnum) FROM Omg")).toLongLong();
@@ -146,7 +147,7 @@ void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
             r.Skip(kBatchRows * kBatchRowLines);
             continue;
         }
-        ShowStatus(QStringLiteral("Läser omgångsdata ") + IDK + ID);
+        ShowStatus(TextInLanguage("Läser omgångsdata ", "Reading batch data ") + IDK + ID);
         row.Set(QStringLiteral("Rnum"), ++rnum).Set(QStringLiteral("HGrupp"), QStringLiteral("0"));
         row.SetAll({"TmSUtv0",    "TmSUtv9",     "TmSBel3b",   "TmSBel3s", "TmSDel3",
                     "TmSSdel3",   "TmSDel4",     "TmSSdel4",   "TmSDel5",  "TmSSdel5",
@@ -177,7 +178,7 @@ void WriteOmgRad(Connection &conn, const DosFolder &folder)
     const QString path = folder.Find(QStringLiteral("OmgRadF.TXT"));
     if (path.isEmpty())
         return;
-    ShowStatus(QStringLiteral("Läser omgångsrader"));
+    ShowStatus(TextInLanguage("Läser omgångsrader", "Reading batch rows"));
     DosLineReader r(path);
     while (!r.AtEnd()) {
         const QString IDK = DosText(r.Line());
@@ -185,7 +186,7 @@ void WriteOmgRad(Connection &conn, const DosFolder &folder)
             continue;
         const QString ID = r.Line().trimmed();
         const qint64 OmgNr = r.Whole();
-        ShowStatus(QStringLiteral("Läser omgångsrader ") + IDK + ID + u' '
+        ShowStatus(TextInLanguage("Läser omgångsrader ", "Reading batch rows ") + IDK + ID + u' '
                    + QString::number(OmgNr));
         // Imported batches are in house group "0".
         const QVariant recnum = conn.queryValue(
@@ -201,7 +202,8 @@ void WriteOmgRad(Connection &conn, const DosFolder &folder)
 
 void SetOmgUtv09(Connection &conn)
 {
-    ShowStatus(QStringLiteral("Kollar omgångar Start och Slut"));
+    ShowStatus(
+        TextInLanguage("Kollar omgångar Start och Slut", "Checking the start and end of batches"));
     conn.execute(
         QStringLiteral("UPDATE Omg SET "
                        "TmSUtv0 = COALESCE((SELECT TmSTPkt FROM OmgRad WHERE OmgRnum = Omg.Recnum "
@@ -212,7 +214,7 @@ void SetOmgUtv09(Connection &conn)
 
 void WriteOdl(Connection &conn, const DosFolder &folder, QStringList &skipped)
 {
-    ShowStatus(QStringLiteral("Läser odlingsmallar"));
+    ShowStatus(TextInLanguage("Läser odlingsmallar", "Reading growing templates"));
     DosLineReader r(folder.Require(QStringLiteral("OdlF.TXT")));
     const DosHouseName names = HouseNames(conn);
     while (!r.AtEnd()) {
@@ -220,7 +222,7 @@ void WriteOdl(Connection &conn, const DosFolder &folder, QStringList &skipped)
         if (!r.StartRecord(kTemplateLines + kTemplateRows * kTemplateRowLines, Mark::EmptyLine))
             continue;
         const QString IDK = DosText(r.Current());
-        ShowStatus(QStringLiteral("Läser odlingsmall ") + IDK);
+        ShowStatus(TextInLanguage("Läser odlingsmall ", "Reading growing template ") + IDK);
         DosRow row(QStringLiteral("Odl"));
         row.Set(QStringLiteral("IDK"), IDK);
         row.Read(r, {"-", "OmgNr", "IDP", "KNr", "-", "Start", "Slut", "Bel1b", "Bel1s", "Bel2b",

@@ -6,6 +6,7 @@
 #include "core/dosimport/dosrowfiles.h"
 #include "core/messages.h"
 #include "platform/db/connection.h"
+#include "platform/text/language.h"
 
 namespace brumeo {
 
@@ -95,7 +96,7 @@ void WriteKlt(Connection &conn, const DosFolder &folder)
         if (!r.StartRecord(kCropRecordLines, Mark::EmptyLine))
             continue;
         const QString IDK = DosText(r.Current());
-        ShowStatus(QStringLiteral("Läser kulturdata ") + IDK);
+        ShowStatus(TextInLanguage("Läser kulturdata ", "Reading crop data ") + IDK);
         DosRow row(QStringLiteral("Klt"));
         row.Set(QStringLiteral("IDK"), IDK);
         row.Read(r,
@@ -134,7 +135,7 @@ void WriteArbRad(Connection &conn, const DosFolder &folder)
     while (!r.AtEnd()) {
         const QString IDK = AddArbRad(conn, r);
         if (!IDK.isEmpty())
-            ShowStatus(QStringLiteral("Läser arbetsrader ") + IDK);
+            ShowStatus(TextInLanguage("Läser arbetsrader ", "Reading work rows ") + IDK);
     }
     ShowStatus(QString());
 }

@@ -1,6 +1,7 @@
 #include "core/dosimport/dosfolder.h"
 
 #include "core/dosimport/doslinereader.h"
+#include "platform/text/language.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +27,8 @@ QString DosFolder::Require(const QString &Name) const
 {
     const QString path = Find(Name);
     if (path.isEmpty())
-        throw DosFileError(QDir(path_).filePath(Name), 0, QStringLiteral("Filen finns inte."));
+        throw DosFileError(QDir(path_).filePath(Name), 0,
+                           TextInLanguage("Filen finns inte.", "The file does not exist."));
     return path;
 }
 

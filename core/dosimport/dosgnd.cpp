@@ -4,6 +4,7 @@
 #include "core/dosimport/doslinereader.h"
 #include "platform/db/connection.h"
 #include "platform/notify/usernotices.h"
+#include "platform/text/language.h"
 
 #include <limits>
 
@@ -171,7 +172,8 @@ void ReadDosGndR(DosLineReader &R, GndType &G, const DosAccountChange &Account)
 void ConvGnd(Connection &Conn, const DosFolder &Folder)
 {
     ChangeDatabaseAndHeader(Conn, [&] {
-        Notices().SetStatus(QStringLiteral("Läser grundinställningar"));
+        Notices().SetStatus(
+            TextInLanguage("Läser grundinställningar", "Reading the basic settings"));
         const QString gndPath = Folder.Require(QStringLiteral("GND.TXT"));
         {
             DosLineReader gnd(gndPath);
@@ -181,7 +183,8 @@ void ConvGnd(Connection &Conn, const DosFolder &Folder)
             DosLineReader gndNy(Folder.Require(QStringLiteral("GNDNY.TXT")));
             ReadDosGndNy(gndNy, Gnd);
         }
-        Notices().SetStatus(QStringLiteral("Läser budgetinställningar"));
+        Notices().SetStatus(
+            TextInLanguage("Läser budgetinställningar", "Reading the budget settings"));
         DosLineReader gndR(Folder.Require(QStringLiteral("GNDR.TXT")));
         ReadDosGndR(gndR, Gnd, [&](int RadNr, const QString &Column, const QVariant &Value) {
             Conn.execute(QStringLiteral("UPDATE Kontoplan SET %1 = ? WHERE RadNr = ?").arg(Column),

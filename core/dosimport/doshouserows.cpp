@@ -2,6 +2,7 @@
 
 #include "core/model/housechoice.h"
 #include "core/model/planmodel.h"
+#include "platform/text/language.h"
 
 #include <QStringList>
 #include <QStringView>
@@ -52,7 +53,10 @@ DosHouseColumns DosHouseRows(const DosSlotLines &SlotLines, double Del1, double 
     for (int s = 0; s <= 7; ++s)
         if (house[s] > MaxHouses) {
             out.FaultSlot = s;
-            out.Fault = QStringLiteral("Hus %1 finns inte (högst %2)").arg(house[s]).arg(MaxHouses);
+            out.Fault = TextInLanguage("Hus %1 finns inte (högst %2)",
+                                       "House %1 does not exist (at most %2)")
+                            .arg(house[s])
+                            .arg(MaxHouses);
             return out;
         }
 

@@ -17,7 +17,7 @@ using Mark = DosLineReader::SlotMark;
 
 void WriteHusF(Connection &conn, const DosFolder &folder)
 {
-    ShowStatus(QStringLiteral("Läser odlingsytor"));
+    ShowStatus(TextInLanguage("Läser odlingsytor", "Reading growing areas"));
     DosLineReader r(folder.Require(QStringLiteral("HUSF.TXT")));
     int nr = 0;
     while (!r.AtEnd()) {
@@ -41,7 +41,7 @@ void WriteHusF(Connection &conn, const DosFolder &folder)
 
 void WriteTidF(Connection &conn, const DosFolder &folder)
 {
-    ShowStatus(QStringLiteral("Läser tidsaxeln"));
+    ShowStatus(TextInLanguage("Läser tidsaxeln", "Reading the time axis"));
     DosLineReader r(folder.Require(QStringLiteral("TIDF.TXT")));
     while (!r.AtEnd()) {
         const int first = r.LineNo() + 1;
@@ -49,7 +49,7 @@ void WriteTidF(Connection &conn, const DosFolder &folder)
             continue;
         const int W = CurrentWhole(r);
         const int M = ReadPeriodCode(r);
-        ShowStatus(QStringLiteral("Läser tidsaxeln ") + DosPeriodText(W));
+        ShowStatus(TextInLanguage("Läser tidsaxeln ", "Reading the time axis ") + DosPeriodText(W));
         DosRow row(QStringLiteral("TidAxel"));
         row.Set(QStringLiteral("W"), W).Set(QStringLiteral("TmSW"), DosPeriodText(W));
         row.Set(QStringLiteral("M"), M).Set(QStringLiteral("TmSM"), DosPeriodText(M));
@@ -61,7 +61,8 @@ void WriteTidF(Connection &conn, const DosFolder &folder)
 
 void WriteEAPris(Connection &conn, const DosFolder &folder)
 {
-    ShowStatus(QStringLiteral("Läser energi- och arbetspriser"));
+    ShowStatus(
+        TextInLanguage("Läser energi- och arbetspriser", "Reading energy and labour prices"));
     DosLineReader r(folder.Require(QStringLiteral("EACF.TXT")));
     while (!r.AtEnd()) {
         const int first = r.LineNo() + 1;
@@ -69,8 +70,9 @@ void WriteEAPris(Connection &conn, const DosFolder &folder)
             continue;
         const int code = CurrentWhole(r);
         const QString period = DosPeriodText(code);
-        ShowStatus(QStringLiteral("Läser energi- och arbetspriser ") + period + u' '
-                   + QString::number(code));
+        ShowStatus(
+            TextInLanguage("Läser energi- och arbetspriser ", "Reading energy and labour prices ")
+            + period + u' ' + QString::number(code));
         DosRow row(QStringLiteral("EAPris"));
         row.Set(QStringLiteral("TmSPeriod"), period);
         row.Read(r, {"Bransle", "El", "CO2Pris", "TraktorKost", "Karbete", "Parbete", "SpArbete1",
@@ -115,7 +117,7 @@ void WritePriceLine(TDataModule2 &module, const DosLineReader &r, const QString 
 
 void WriteProdName(Connection &conn, const QString &path)
 {
-    ShowStatus(QStringLiteral("Läser produkt ") + path);
+    ShowStatus(TextInLanguage("Läser produkt ", "Reading product ") + path);
     DosLineReader r(path);
     DosRow row(QStringLiteral("Produkter"));
     const QString kod = DosText(r.Line());

@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
+#include "platform/text/language.h"
 
 namespace brumeo {
 
@@ -98,7 +99,7 @@ class ImportStatus {
 public:
     explicit ImportStatus(const QString &GndPath)
     {
-        Notices().SetStatus(QStringLiteral("Läser data från ") + GndPath);
+        Notices().SetStatus(TextInLanguage("Läser data från ", "Reading data from ") + GndPath);
     }
     ~ImportStatus() { Notices().SetStatus(QString()); }
     ImportStatus(const ImportStatus &) = delete;

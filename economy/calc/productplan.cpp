@@ -14,6 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
+#include "platform/text/language.h"
 
 #include <QSet>
 #include <QStringList>
@@ -251,7 +252,7 @@ void TProductPlan::RecomputeProduct(ProductPlanTable Table, const QString &Produ
 {
     const QString code = ProduktKod.trimmed();
     Recompute(Table, [&] {
-        Status(QStringLiteral("Beräknar planerad försäljning"));
+        Status(TextInLanguage("Beräknar planerad försäljning", "Computing the planned sales"));
         if (Table == ProductPlanTable::Utfall)
             d_->conn.execute(QStringLiteral("UPDATE Utfall SET ") + kUtfallPlanned
                                  + QStringLiteral(" WHERE ProduktKod = ? AND TmSPeriod >= ?"),
@@ -287,8 +288,8 @@ void TProductPlan::Recompute(ProductPlanTable Table,
     BusySpell busy;
     const QString remembered = CurrentGroup();
     auto switchTo = [&](const QString &group) {
-        Status(QStringLiteral("Bana sätts till ") + group
-               + QStringLiteral(" - Vänta ...................."));
+        Status(TextInLanguage("Bana sätts till ", "Lane set to ") + group
+               + TextInLanguage(" - Vänta ....................", " - Wait ...................."));
         Gnd.AktHusGrupp = group;
         WritePlanHeader();
         d.Reload();
@@ -301,8 +302,9 @@ void TProductPlan::Recompute(ProductPlanTable Table,
         {
             Transaction tx(d.conn);
             for (const QString &code : Reset()) {
-                Status(QStringLiteral("Beräknar planerad försäljning för ") + code
-                       + QStringLiteral("  VÄNTA........."));
+                Status(TextInLanguage("Beräknar planerad försäljning för ",
+                                      "Computing the planned sales for ")
+                       + code + TextInLanguage("  VÄNTA.........", "  WAIT........."));
                 PriceCacheKey.clear();
                 d.loader.LoadPri(code);
                 const std::vector<int> batches = ProductBatches(code);

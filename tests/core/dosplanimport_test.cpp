@@ -3,6 +3,7 @@
 #include "core/db/schemamodule.h"
 #include "core/dosimport/doslinereader.h"
 #include "core/dosimport/dosrow.h"
+#include "core/planfile/globsettings.h"
 #include "platform/notify/usernotices.h"
 #include "tests/core/dossampleplan.h"
 #include "tests/support/dbrows.h"
@@ -218,6 +219,36 @@ TEST_F(DosPlanImportTest, BatchNamingHouse111IsReportedAndPassedOverWhole)
     EXPECT_EQ(Column("SELECT IDK FROM Omg"), QStringList{"TUL"});
     EXPECT_EQ(Column("SELECT count(*) FROM OmgRad"), QStringList{"0"});
     EXPECT_EQ(Column("SELECT count(*) FROM Odl"), QStringList{"1"});
+}
+
+TEST_F(DosPlanImportTest, InEnglishItsStatusAndReportsAreEnglish)
+{
+    struct English {
+        GlobSettingsType saved = GlobSettings;
+        English() { GlobSettings.EngelskText = true; }
+        ~English() { GlobSettings = saved; }
+    } english;
+    DosRecord bad = dos.RosBatch;
+    bad.Set(QStringLiteral("Slot2"), 111);
+    dos.SetBatches(bad);
+    dos.Save(dir);
+    StatusRecorder status;
+    const QStringList skipped = Full();
+    ASSERT_EQ(skipped.size(), 1);
+    EXPECT_TRUE(skipped[0].contains(QStringLiteral("House 111 does not exist")))
+        << skipped[0].toStdString();
+    ASSERT_FALSE(status.Texts.isEmpty());
+    EXPECT_EQ(status.Texts[0], QStringLiteral("Reading data from ") + Gnd());
+    for (const QString &text : status.Texts)
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Läser"))) << text.toStdString();
+
+    QFile::remove(dir.file(QStringLiteral("KltF.TXT")));
+    try {
+        ReadDosKultData(plan.Conn(), Gnd());
+        ADD_FAILURE() << "a missing file was not reported";
+    } catch (const DosFileError &error) {
+        EXPECT_EQ(error.problem(), QStringLiteral("The file does not exist."));
+    }
 }
 
 TEST_F(DosPlanImportTest, CropImportAddsCropsAndLeavesTheRestAlone)
