@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,6 +51,14 @@ void TFelfiler::FormShow()
 {
     Button1->setText(ProgramText("&Stäng", "&Close"));
     Memo1->setFocus();
+}
+
+bool TFelfiler::FormKeyDown(QKeyEvent &event)
+{
+    if (event.key() != Qt::Key_Escape)
+        return false;
+    Button1Click();
+    return true;
 }
 
 void TFelfiler::Button1Click()

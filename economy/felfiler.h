@@ -1,7 +1,7 @@
 #pragma once
 
 // "Felfiler": shows one error file of the sales import, read only, with
-// its file name as the caption.
+// its file name as the caption. Escape closes it as "Stäng" does.
 
 #include "platform/ui/form.h"
 
@@ -26,6 +26,7 @@ public:
 
 protected:
     void FormShow() override;
+    bool FormKeyDown(QKeyEvent &event) override;
 };
 
 extern TFelfiler *Felfiler;

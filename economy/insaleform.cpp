@@ -230,21 +230,21 @@ TInSaleForm::TInSaleForm(QWidget *parent) : Form(parent)
 void TInSaleForm::SetLanguage()
 {
     setWindowTitle(ProgramText("Inläsning av försäljningsdata", "Import of sales data"));
-    SetCaption(Button6, ProgramText("Läs in från försäljning", "Import from sales"),
+    SetCaption(Button6, ProgramText("&Läs in från försäljning", "&Import from sales"),
                ProgramText("Nollställer kolumnerna Odling och Order och läser in nya "
                            "försäljningsdata från fil",
                            "Clears the columns Grown and Order and reads new sales data from a "
                            "file"));
     findChild<QLabel *>(QStringLiteral("Label5"))
         ->setText(ProgramText("Felfiler i mappen:", "Error files in the folder:"));
-    Button12->setText(ProgramText("Välj mapp ...", "Choose folder ..."));
+    Button12->setText(ProgramText("Välj &mapp ...", "Choose &folder ..."));
     Button12->setToolTip(
         ProgramText("Mappen där felfilerna och rapporten skrivs",
                     "The folder where the error files and the report are written"));
-    SetCaption(Button2, ProgramText("Visa alla nya", "Show all new"));
-    SetCaption(Button4, ProgramText("Visa saknade", "Show missing"));
-    SetCaption(Button5, ProgramText("Visa avvikande", "Show deviating"));
-    SetCaption(Button3, ProgramText("Skapa nya omgångar", "Create new batches"),
+    SetCaption(Button2, ProgramText("Visa &alla nya", "Show &all new"));
+    SetCaption(Button4, ProgramText("Visa sa&knade", "Show &missing"));
+    SetCaption(Button5, ProgramText("Visa a&vvikande", "Show &deviating"));
+    SetCaption(Button3, ProgramText("&Skapa nya omgångar", "&Create new batches"),
                ProgramText("Skapa omgångar som saknas i planen. Data hämas från försäljningsfil "
                            "och odlingsmallar",
                            "Creates the batches missing in the plan. The data come from the "
@@ -256,30 +256,30 @@ void TInSaleForm::SetLanguage()
     for (int i = 0; i < 4; ++i)
         warnings_[i]->setText(ProgramText(swedish[i], english[i]));
     SetCaption(Button1,
-               ProgramText("Acceptera försäljning på denna rad.", "Accept the sales on this row."),
+               ProgramText("Acceptera försäljning på &denna rad.", "Accept the sales on this &row."),
                ProgramText("Siffran i Odlingskolumnen på aktuell rad förs över till "
                            "Antalskolumnen",
                            "The figure of the Grown column on the current row goes to the "
                            "Number column"));
-    SetCaption(Button7, ProgramText("Acceptera all försäljning", "Accept all sales"),
+    SetCaption(Button7, ProgramText("Acceptera all &försäljning", "Accept a&ll sales"),
                ProgramText("Antalskolumnen sätts lika med Odlingskolumnen",
                            "The Number column is set equal to the Grown column"));
-    SetCaption(Button8, ProgramText("Nollställ saknade", "Zero the missing"),
+    SetCaption(Button8, ProgramText("&Nollställ saknade", "&Zero the missing"),
                ProgramText("Skriver in Anal=0 på alla omgångar som ej finns med i "
                            "försäljningsfilen",
                            "Writes Number=0 in every batch that the sales file does not have"));
     SetCaption(Button9,
-               ProgramText("Synkronisera plan med försäljning", "Synchronise the plan with sales"),
+               ProgramText("S&ynkronisera plan med försäljning", "&Synchronise the plan with sales"),
                ProgramText("Planantal sätts till sålt antal. Omgångar som saknas i "
                            "försäljingsfilen nollställs. Denna knapp gör allt som ovanstående "
                            "knappar gör delar av.",
                            "The plan numbers are set to the numbers sold. Batches missing in the "
                            "sales file are set to 0. This button does all that the buttons above "
                            "do parts of."));
-    SetCaption(Button10, ProgramText("Nollställ inläsningsdata", "Clear the imported data"),
+    SetCaption(Button10, ProgramText("Nollställ &inläsningsdata", "Cl&ear the imported data"),
                ProgramText("Nollställer indata från försäljning i kolumnerna Odling och Order",
                            "Clears the sales data in the columns Grown and Order"));
-    SetCaption(Button11, ProgramText("Felrapporter", "Error reports"));
+    SetCaption(Button11, ProgramText("Fel&rapporter", "Error re&ports"));
     const bool english_ = GlobSettings.EngelskText;
     for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i)
         DBGrid1->SetColumnTitle(

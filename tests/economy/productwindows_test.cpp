@@ -17,6 +17,7 @@
 #include "print/printoutentries.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/fixtureplan.h"
+#include "tests/support/mnemonics.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/swedishformat.h"
@@ -121,6 +122,7 @@ TEST_F(ProductWindowsTest, TheMenuOpensTheWindowOfThePlansKindOnTodaysRow)
     EXPECT_EQ(quorvel.Button5->text(), QStringLiteral("Beräkna ROS"));
     EXPECT_EQ(quorvel.Button2->text(), QStringLiteral("Gå till ") + T(5));
     EXPECT_EQ(quorvel.Button3->text(), QStringLiteral("Gå till ") + T(10));
+    EXPECT_EQ(test::ClashingMnemonics(quorvel), QStringList());
     // An outcome typed and not yet posted is kept when the window closes.
     quorvel.TbUtfall.Edit();
     quorvel.TbUtfall.FieldByName(QStringLiteral("ProdKval1")).SetAsFloat(77);
@@ -141,6 +143,7 @@ TEST_F(ProductWindowsTest, TheMenuOpensTheWindowOfThePlansKindOnTodaysRow)
     EXPECT_TRUE(line.isVisible());
     EXPECT_TRUE(line.TbPris.Active());
     EXPECT_EQ(Period(line), T(10));
+    EXPECT_EQ(test::ClashingMnemonics(line), QStringList());
     line.CloseForm();
 }
 

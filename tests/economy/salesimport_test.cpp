@@ -21,12 +21,14 @@
 #include "tests/crops/batchplan_fixture.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/mnemonics.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -479,8 +481,12 @@ TEST_F(SalesWindowTest, ImportsTheChosenFileAndRefusesABadOneWithItsLine)
     EXPECT_TRUE(viewer.isVisible());
     EXPECT_EQ(viewer.windowTitle(), "Klt-Fel.fel");
     EXPECT_EQ(viewer.Memo1->toPlainText(), "Kulturkoder som saknas i Quorvel\n");
+    // Escape closes the viewer as its button does.
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    QTest::keyClick(viewer.Memo1, Qt::Key_Escape);
+    EXPECT_FALSE(viewer.isVisible());
     form.close();
-    viewer.close();
 }
 
 TEST_F(SalesWindowTest, TextsFollowTheProgramLanguage)
@@ -489,11 +495,13 @@ TEST_F(SalesWindowTest, TextsFollowTheProgramLanguage)
     GlobSettings.EngelskText = true;
     form.show();
     EXPECT_EQ(form.windowTitle(), "Import of sales data");
-    EXPECT_EQ(form.Button11->text(), "Error reports");
+    EXPECT_EQ(form.Button11->text(), "Error re&ports");
+    EXPECT_EQ(test::ClashingMnemonics(form), QStringList());
     form.close();
     GlobSettings.EngelskText = false;
     form.show();
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Inläsning av försäljningsdata"));
+    EXPECT_EQ(test::ClashingMnemonics(form), QStringList());
     form.close();
 }
 

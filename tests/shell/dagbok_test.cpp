@@ -7,6 +7,7 @@
 #include "shell/mainform.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/dbrows.h"
+#include "tests/support/mnemonics.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -61,6 +62,7 @@ TEST_F(DiaryWindowTest, ThePeriodListGoesToEntriesAndTextTypedIsKeptAcrossTheCha
     // The clock stands at 15 March 2011, week 11.
     EXPECT_EQ(Dagbok->CurrentButton->text(), QStringLiteral("2011-011"));
     EXPECT_EQ(Dagbok->windowTitle(), QStringLiteral("Dagbok"));
+    EXPECT_EQ(ClashingMnemonics(*Dagbok), QStringList());
 
     Choose(QStringLiteral("2011-020"));
     EXPECT_EQ(Dagbok->Book().Period(), QStringLiteral("2011-020"));
