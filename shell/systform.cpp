@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -330,6 +331,14 @@ void TSysForm::CancelClick()
 {
     saveFlag_ = false;
     CloseForm();
+}
+
+bool TSysForm::FormKeyDown(QKeyEvent &event)
+{
+    if (event.key() != Qt::Key_Escape)
+        return false;
+    CancelClick();
+    return true;
 }
 
 bool TSysForm::FormCloseQuery()

@@ -7,7 +7,8 @@
 // place kept with the settings, and a page of facts about the computer.
 // Each field is taken into GlobSettings when it is left; "Spara" writes
 // "PlanGlob.ini" as the window closes, "Avbryt" closes without writing
-// (what was taken stays in memory). Nothing of the open plan changes.
+// (what was taken stays in memory), as Escape does. Nothing of the open
+// plan changes.
 
 #include "platform/ui/form.h"
 
@@ -65,6 +66,8 @@ protected:
     void FormShow() override;
     void FormActivate() override;
     bool FormCloseQuery() override;
+    // Escape is "Avbryt".
+    bool FormKeyDown(QKeyEvent &event) override;
 
 private:
     void BuildNewPlansPage();

@@ -3,6 +3,7 @@
 #include "shell/mainform.h"
 #include "shell/systform.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/mnemonics.h"
 #include "tests/support/swedishformat.h"
 
 #include <QAction>
@@ -53,6 +54,7 @@ TEST_F(SystemSettingsWindowTest, FieldsAreTakenWhenLeftAndOnlySparaWritesTheFile
     Open();
     EXPECT_EQ(SysForm->AxisStart->text(), GlobSettings.AxisStart.str());
     EXPECT_EQ(SysForm->Latitud->text(), QStringLiteral("55,7"));
+    EXPECT_EQ(ClashingMnemonics(*SysForm), QStringList());
 
     // "Avbryt": what was taken stays in memory, the file as it was.
     Enter(SysForm->Valuta, QStringLiteral("EUR"), SysForm->Ort);
@@ -90,6 +92,14 @@ TEST_F(SystemSettingsWindowTest, FieldsAreTakenWhenLeftAndOnlySparaWritesTheFile
     SysForm->close();
     EXPECT_FALSE(SysForm->isVisible());
     EXPECT_EQ(Lines(FileBytes(GlobIniPath))[43], "Alnarp\r");
+
+    // Escape in a field is "Avbryt": the window closes, the file stays.
+    const QByteArray saved = FileBytes(GlobIniPath);
+    Open();
+    Enter(SysForm->Ort, QStringLiteral("Lomma"), SysForm->Valuta);
+    QTest::keyClick(SysForm->Valuta, Qt::Key_Escape);
+    EXPECT_FALSE(SysForm->isVisible());
+    EXPECT_EQ(FileBytes(GlobIniPath), saved);
 }
 
 TEST_F(SystemSettingsWindowTest, EmptySettingsShowTheirFallbacksAndABadNumberIsRefused)
@@ -125,6 +135,7 @@ TEST_F(SystemSettingsWindowTest, CaptionsFollowTheLanguageOfTheSettingsAtStart)
     EXPECT_EQ(SysForm->windowTitle(), QStringLiteral("System settings"));
     EXPECT_EQ(SysForm->SaveButton->text(), QStringLiteral("&Save"));
     EXPECT_EQ(SysForm->PageControl1->tabText(0), QStringLiteral("&New plans"));
+    EXPECT_EQ(ClashingMnemonics(*SysForm), QStringList());
     Open();
     // The computer page tells what it has; a Windows fact has no meaning here.
     EXPECT_TRUE(SysForm->DecimalSeparator->text().startsWith(QStringLiteral("','")));
