@@ -32,17 +32,24 @@ void ReportException(std::exception_ptr error);
 // it so that no exception has to travel through the toolkit's own frames.
 bool RunReported(const std::function<void()> &action);
 
+// Runs Handler with Args, or with none when it takes none of them, as
+// RunReported does. A function template of its own, so that the branch not
+// taken is never compiled (clang compiles both when this choice sits in a
+// lambda nested in the generic lambda below).
+template <class Handler, class... Args> void RunHandlerReported(Handler &handler, Args &&...args)
+{
+    if constexpr (std::is_invocable_v<Handler &, Args...>)
+        RunReported([&] { handler(std::forward<Args>(args)...); });
+    else
+        RunReported([&] { handler(); });
+}
+
 // A handler for a signal connection that reports its own errors as
 // RunReported does. The handler takes the signal's arguments or none.
 template <class Handler> auto Reported(Handler handler)
 {
     return [handler = std::move(handler)](auto &&...args) mutable {
-        RunReported([&] {
-            if constexpr (std::is_invocable_v<Handler &, decltype(args)...>)
-                handler(std::forward<decltype(args)>(args)...);
-            else
-                handler();
-        });
+        RunHandlerReported(handler, std::forward<decltype(args)>(args)...);
     };
 }
 

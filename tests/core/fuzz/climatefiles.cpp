@@ -4,7 +4,6 @@
 // value read or filled is out of range.
 #include "core/time/climatefiles.h"
 #include "core/planfile/planheader.h"
-#include "platform/ui/messagebox.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,12 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     using namespace brumeo;
     static QTemporaryDir dir;
-    static const bool quiet = [] {
-        SetMessageHandler([](const MessageRequest &) { return ModalResult::Ok; });
-        QDir(dir.path()).mkpath(QStringLiteral("setup"));
-        return true;
-    }();
-    (void)quiet;
+    // Messages of the core go nowhere: no notices are installed.
+    static const bool folder = QDir(dir.path()).mkpath(QStringLiteral("setup"));
+    (void)folder;
 
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const QString setup = ClimateFolder(dir.path());
