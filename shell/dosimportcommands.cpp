@@ -4,6 +4,7 @@
 #include "core/db/schemamodule.h"
 #include "core/dosimport/dosplanimport.h"
 #include "core/messages.h"
+#include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
@@ -42,10 +43,19 @@ void RunImport(bool Whole)
     MainForm->repaint();
     WaitCursor wait;
     QStringList skipped;
-    MainForm->ChangeWholePlan([&] {
-        skipped = Whole ? ReadDosData(*DataModule2, gnd, StartDir, GlobSettings.EngelskText)
-                        : ReadDosKultData(MastData->ADOConn, gnd);
-    });
+    try {
+        MainForm->ChangeWholePlan([&] {
+            skipped = Whole ? ReadDosData(*DataModule2, gnd, StartDir, GlobSettings.EngelskText)
+                            : ReadDosKultData(MastData->ADOConn, gnd);
+        });
+    } catch (const FileError &e) {
+        // A DOS file that cannot be read is a message about the file, and
+        // the import left nothing behind.
+        ShowWarning(e.message() + QLatin1Char('\n')
+                    + TextInLanguage("Ingenting har lästs in; planen är som förut.",
+                                     "Nothing has been imported; the plan is as it was."));
+        return;
+    }
     if (!skipped.isEmpty())
         ShowWarning(TextInLanguage("Dessa poster lästes inte:", "These records were not read:")
                     + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));

@@ -77,6 +77,9 @@ TEST_F(DosImportCommandsTest, FailedImportIsShownAndThePlanStaysAsItWas)
     ASSERT_EQ(messages_->Count(), 1);
     EXPECT_TRUE(messages_->Last().text.contains(QStringLiteral("OmgF.TXT")))
         << messages_->Last().text.toStdString();
+    EXPECT_TRUE(messages_->Last().text.endsWith(
+        QStringLiteral("Ingenting har lästs in; planen är som förut.")))
+        << messages_->Last().text.toStdString();
     ASSERT_TRUE(MastData->ADOConn.isOpen());
     EXPECT_EQ(Rows("SELECT count(*) FROM Hus"), 0);
     EXPECT_EQ(Rows("SELECT count(*) FROM Kontoplan"), accounts);
