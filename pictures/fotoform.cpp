@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -108,6 +109,14 @@ void TFotoForm::SetJPEGOptions()
 void TFotoForm::FormActivate()
 {
     TakeStoredScale();
+}
+
+bool TFotoForm::FormKeyDown(QKeyEvent &event)
+{
+    if (event.key() != Qt::Key_Escape)
+        return false;
+    CloseForm();
+    return true;
 }
 
 void TFotoForm::FormShow()

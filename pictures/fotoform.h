@@ -3,7 +3,7 @@
 // "FotoForm": the batch picture viewer. It shows a picture of the plan's
 // picture folder (a batch's or batch row's Bild) and follows the current
 // batch while it is visible. Its scale choice is kept in the plan header,
-// its placement in the global settings.
+// its placement in the global settings. Escape hides it.
 
 #include "pictures/core/picturefile.h"
 #include "platform/ui/form.h"
@@ -46,6 +46,7 @@ protected:
     void FormShow() override;
     void FormHide() override;
     void FormActivate() override;
+    bool FormKeyDown(QKeyEvent &event) override;
 
 private:
     void ApplyLanguage();

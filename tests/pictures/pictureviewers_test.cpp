@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,9 @@ TEST_F(PictureViewerTest, FollowsBatchesOnlyWhileVisibleAndReopensWhereItWasHidd
     again.show();
     EXPECT_EQ(again.pos(), QPoint(120, 90));
     EXPECT_EQ(again.size(), QSize(500, 400));
-    again.hide();
+    // Escape hides the viewer.
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(messages.Count(), 0);
 }
 
