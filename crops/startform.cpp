@@ -409,6 +409,11 @@ void TStartForm::FormActivate()
         TbStartTid.Locate(QStringLiteral("TmSW"), CurrentPeriodText());
 }
 
+std::vector<Dataset *> TStartForm::EditedDatasets()
+{
+    return {&TbStartOmgR, &TbStartOmg};
+}
+
 bool TStartForm::FormCloseQuery()
 {
     for (Dataset *ds : {&TbStartOmgR, &TbStartOmg}) {

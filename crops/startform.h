@@ -58,6 +58,7 @@ public:
     void ShowCostUnits();
 
 protected:
+    std::vector<Dataset *> EditedDatasets() override;
     void FormShow() override;
     void FormActivate() override;
     bool FormCloseQuery() override;

@@ -200,6 +200,11 @@ void TBudForm::FormActivate()
     ShowDueText();
 }
 
+std::vector<Dataset *> TBudForm::EditedDatasets()
+{
+    return {&TbBudRad};
+}
+
 void TBudForm::FormHide()
 {
     CloseDatasetsWhenUnused();

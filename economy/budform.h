@@ -55,6 +55,7 @@ public:
     void Fixabetmnadfraktuelltkonto1Click();
 
 protected:
+    std::vector<Dataset *> EditedDatasets() override;
     void FormShow() override;
     void FormActivate() override;
     void FormHide() override;

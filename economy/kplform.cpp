@@ -99,6 +99,11 @@ void TKplForm::FormShow()
     DBGrid1->setFocus();
 }
 
+std::vector<Dataset *> TKplForm::EditedDatasets()
+{
+    return {&budget_.TbKpl};
+}
+
 void TKplForm::FormHide()
 {
     budget_.CloseDatasetsWhenUnused();

@@ -29,6 +29,7 @@ public:
     DbCheckBox *VisaIRbud = nullptr;
 
 protected:
+    std::vector<Dataset *> EditedDatasets() override;
     void FormShow() override;
     void FormActivate() override;
     void FormHide() override;

@@ -323,6 +323,11 @@ void ProductLabourWindow::FormActivate()
     SetLanguage();
 }
 
+std::vector<Dataset *> ProductLabourWindow::EditedDatasets()
+{
+    return {rows_, &TbProd};
+}
+
 void ProductLabourWindow::FormClose()
 {
     // What was typed is kept, as on leaving the row; a refused post keeps

@@ -135,6 +135,7 @@ public:
     bool LocatePeriod(const QString &Period);
 
 protected:
+    std::vector<Dataset *> EditedDatasets() override;
     explicit ProductLabourWindow(QWidget *parent);
     ~ProductLabourWindow() override;
     // Called by the window's constructor once its datasets are set up.

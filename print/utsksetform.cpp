@@ -170,6 +170,11 @@ void TUtskSetForm::PostPending()
         PostEdit(g);
 }
 
+std::vector<Dataset *> TUtskSetForm::EditedDatasets()
+{
+    return {&print_.TbUtsk, &print_.TbKltUtsk, &print_.TbProdUtsk};
+}
+
 void TUtskSetForm::FormClose()
 {
     PostPending();

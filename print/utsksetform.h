@@ -39,6 +39,7 @@ public:
     void Button3Click();
 
 protected:
+    std::vector<Dataset *> EditedDatasets() override;
     void FormClose() override;
 
 private:

@@ -176,7 +176,8 @@ void TMainForm::HideForm(Form &form)
 
 void TMainForm::MenuCloseAllWindowsClick()
 {
-    WindowList->CloseAllWindows();
+    CloseWindows("Det finns ändringar som inte är sparade. Ska de sparas innan fönstren stängs?",
+                 "There are changes that are not saved. Save them before the windows close?");
 }
 
 // ---- Menu states ----------------------------------------------------------
@@ -446,6 +447,19 @@ void TMainForm::RaderatidsaxelClick()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // The program ends as if every window were closed by hand first: an
+    // edit not yet posted is asked about, and Cancel (or a window that
+    // refuses) keeps the program running.
+    bool closes = false;
+    RunReported([&] {
+        closes = CloseWindows(
+            "Det finns ändringar som inte är sparade. Ska de sparas innan programmet avslutas?",
+            "There are changes that are not saved. Save them before the program ends?");
+    });
+    if (!closes) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     QCoreApplication::quit();
 }

@@ -206,6 +206,11 @@ private:
     void UpgradeOpenedPlan(const GndType &header);
     void ReopenAfterBackup();
     bool ClosePlanWindows();
+    // Asks once about the edits not yet posted (the main data module's and
+    // those of the shown windows' own datasets), then closes every window
+    // as the user would. False when the answer is Cancel or a window stays
+    // open: the plan, the program or the windows are kept then.
+    bool CloseWindows(const char *swedishQuestion, const char *englishQuestion);
     // Asks once about the edits of the plan not yet posted: Yes posts them,
     // No drops them (with their events); false on Cancel, nothing changed.
     bool SettlePendingEdits(const char *swedishQuestion, const char *englishQuestion);

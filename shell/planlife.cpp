@@ -351,8 +351,19 @@ void TMainForm::CloseDBMenuChoiceClick()
 
 bool TMainForm::SettlePendingEdits(const char *swedishQuestion, const char *englishQuestion)
 {
-    const std::vector<Dataset *> pending =
+    std::vector<Dataset *> pending =
         MastData->ADOConn.isOpen() ? MastData->PendingEdits() : std::vector<Dataset *>{};
+    // Windows with datasets of their own would post them on closing, or
+    // drop them on hiding, whatever the answer here.
+    for (int i = 0; i < WindowList->Count(); ++i) {
+        Form *form = WindowList->Item(i);
+        if (!form || !form->isVisible())
+            continue;
+        for (Dataset *ds : form->EditedDatasets())
+            if ((ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert)
+                && std::ranges::find(pending, ds) == pending.end())
+                pending.push_back(ds);
+    }
     if (pending.empty())
         return true;
     const ModalResult answer =
@@ -371,21 +382,20 @@ bool TMainForm::SettlePendingEdits(const char *swedishQuestion, const char *engl
 
 bool TMainForm::ClosePlanWindows()
 {
+    return CloseWindows(
+        "Det finns ändringar som inte är sparade. Ska de sparas innan planen stängs?",
+        "There are changes that are not saved. Save them before the plan closes?");
+}
+
+bool TMainForm::CloseWindows(const char *swedishQuestion, const char *englishQuestion)
+{
     // Edits not yet posted are asked about once, before any window closes
-    // (a window's own close would cancel them silently).
-    if (!SettlePendingEdits(
-            "Det finns ändringar som inte är sparade. Ska de sparas innan planen stängs?",
-            "There are changes that are not saved. Save them before the plan closes?"))
+    // (a window's own close would post or cancel them unasked).
+    if (!SettlePendingEdits(swedishQuestion, englishQuestion))
         return false;
     // Each window closes as the user would close it: it stores what it
-    // holds, and one that refuses keeps the plan open.
-    std::vector<QPointer<Form>> shown;
-    for (int i = 0; i < WindowList->Count(); ++i)
-        shown.emplace_back(WindowList->Item(i));
-    for (const QPointer<Form> &form : shown)
-        if (form && form->isVisible() && !form->CloseForm())
-            return false;
-    return true;
+    // holds, and one that refuses keeps the rest open.
+    return WindowList->CloseAllWindows();
 }
 
 bool TMainForm::ClosePlan()

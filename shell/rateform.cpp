@@ -132,6 +132,11 @@ void TRateForm::FormShow()
     ShowModeText();
 }
 
+std::vector<Dataset *> TRateForm::EditedDatasets()
+{
+    return {&Rates};
+}
+
 void TRateForm::FormHide()
 {
     Rates.Close();

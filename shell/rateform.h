@@ -32,6 +32,7 @@ public:
     DbGrid *DBGrid1 = nullptr;
 
 protected:
+    std::vector<Dataset *> EditedDatasets() override;
     void FormShow() override;
     void FormHide() override;
     void FormActivate() override;

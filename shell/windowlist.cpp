@@ -80,21 +80,23 @@ void TWindowList::ExecuteMenuChoice(QAction *item)
     form->activateWindow();
 }
 
-void TWindowList::CloseAllWindows()
+bool TWindowList::CloseAllWindows()
 {
+    bool closed = true;
     const int n = Count();
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && closed; ++i) {
         Form *form = Item(0);
         if (!form)
             break;
         const int before = Count();
-        form->hide();
-        // A form that does not report its hiding would be hidden over and
-        // over; take it off the list here instead.
-        if (Count() == before)
+        closed = !form->isVisible() || form->CloseForm();
+        // A form that does not report its hiding (or is listed while hidden)
+        // would be closed over and over; take it off the list here instead.
+        if (closed && Count() == before)
             RemoveWindow(form);
     }
     UpdateMainForm();
+    return closed;
 }
 
 } // namespace brumeo

@@ -33,8 +33,10 @@ public:
     void UpdateMainForm();
     // The clicked item's form is shown and brought to the front.
     void ExecuteMenuChoice(QAction *item);
-    // Hides every listed form; each hide takes its form off the list.
-    void CloseAllWindows();
+    // Closes every listed form as the user would close it; each close takes
+    // its form off the list. A form that refuses stays open and ends the
+    // round: false then.
+    bool CloseAllWindows();
 
     int Count() const { return static_cast<int>(forms_.size()); }
     Form *Item(int index) const;

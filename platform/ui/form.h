@@ -2,7 +2,11 @@
 
 #include <QWidget>
 
+#include <vector>
+
 namespace brumeo {
+
+class Dataset;
 
 // A top-level window of the program. It is created once and then shown and
 // hidden; Qt's show, hide, activate and close events reach the FormShow,
@@ -26,6 +30,12 @@ public:
     // before the control that has the focus.
     void SetKeyPreview(bool on);
     bool KeyPreview() const { return keyPreview_; }
+
+    // The form's own datasets in which the user types. Before the plan
+    // closes, the program ends or every window closes, an edit pending in
+    // one of them is asked about once together with the plan's other
+    // pending edits.
+    virtual std::vector<Dataset *> EditedDatasets() { return {}; }
 
 protected:
     virtual void FormShow() {}

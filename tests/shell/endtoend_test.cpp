@@ -645,10 +645,18 @@ TEST_F(EndToEndTest, HouseInsertedOrEditedIsUndoneWhenThePlanCloses)
     }
 
     // The program ended while a house is inserted between others: it asks
-    // nothing, and the houses and their choices are as before.
+    // about the pending row; Cancel keeps the program running with the row,
+    // No ends it, and the houses and their choices are as before.
     Menu("Odlingsytor1");
     paths[0].start();
     const int boxes = messages_->Count();
+    messages_->Answer(ModalResult::Cancel);
+    Menu("FileExit");
+    EXPECT_EQ(messages_->Count(), boxes + 1) << Boxes();
+    EXPECT_TRUE(MainForm->isVisible());
+    EXPECT_TRUE(Ytor->isVisible());
+    EXPECT_EQ(hus.State(), DatasetState::Insert);
+    messages_->Answer(ModalResult::No);
     Menu("FileExit");
     EXPECT_FALSE(MainForm->isVisible());
     DestroyForms();
@@ -657,7 +665,7 @@ TEST_F(EndToEndTest, HouseInsertedOrEditedIsUndoneWhenThePlanCloses)
     MainForm->RecentList[0]->trigger();
     ASSERT_EQ(PlanFile, plan);
     EXPECT_EQ(stored(), unchanged);
-    EXPECT_EQ(messages_->Count(), boxes) << Boxes();
+    EXPECT_EQ(messages_->Count(), boxes + 2) << Boxes();
 }
 
 // The main road's end: a plan with a crop and a batch, its gross margins
