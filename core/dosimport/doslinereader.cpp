@@ -166,13 +166,6 @@ QString DosLineReader::Line()
     return FromOem850(Next());
 }
 
-QByteArray DosLineReader::RawLine()
-{
-    QByteArray line = Next();
-    line.detach(); // the caller may keep it after the reader is gone
-    return line;
-}
-
 QString DosLineReader::Text(int maxLength)
 {
     return Line().left(maxLength);

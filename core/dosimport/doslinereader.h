@@ -61,8 +61,6 @@ public:
 
     // The next line whole, converted from code page 850.
     QString Line();
-    // The next line as its raw bytes (for fields copied byte for byte).
-    QByteArray RawLine();
     // The next line cut to at most maxLength characters.
     QString Text(int maxLength);
     // The next line as a whole number / real (see ParseDosWhole/Real).

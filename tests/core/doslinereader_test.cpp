@@ -59,7 +59,7 @@ TEST(DosLineReader, ReadsCodePage850LinesWithAnyLineEndUpToTheEndMark)
     EXPECT_EQ(r.LineCount(), 4);
     EXPECT_EQ(r.Line(), QStringLiteral("Växthus"));
     EXPECT_EQ(r.Text(3), QStringLiteral("Ört"));
-    EXPECT_EQ(r.RawLine(), QByteArray("third"));
+    EXPECT_EQ(r.Line(), QStringLiteral("third"));
     EXPECT_EQ(r.LineNo(), 3);
     EXPECT_TRUE(r.Flag());
     EXPECT_TRUE(r.AtEnd());
