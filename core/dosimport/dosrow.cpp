@@ -209,6 +209,10 @@ qint64 DosRow::Insert(Connection &conn, const DosLineReader &r, int line) const
     try {
         conn.execute(sql, params);
     } catch (const DbError &e) {
+        if (e.duplicateKey())
+            r.FailAt(line, TextInLanguage("planen har redan denna rad i %1",
+                                          "the plan already has this row in %1")
+                               .arg(table_));
         r.FailAt(line, TextInLanguage("raden kan inte skrivas i %1: %2",
                                       "the row cannot be written to %1: %2")
                            .arg(table_, e.message()));

@@ -1,5 +1,7 @@
 #include "platform/db/dberror.h"
 
+#include <sqlite3.h>
+
 namespace brumeo {
 
 namespace {
@@ -14,5 +16,10 @@ std::string composeWhat(const QString &message, const QString &sql)
 DbError::DbError(const QString &message, const QString &sql, int code)
     : std::runtime_error(composeWhat(message, sql)), message_(message), sql_(sql), code_(code)
 {}
+
+bool DbError::duplicateKey() const
+{
+    return code_ == SQLITE_CONSTRAINT_UNIQUE || code_ == SQLITE_CONSTRAINT_PRIMARYKEY;
+}
 
 } // namespace brumeo

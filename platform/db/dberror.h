@@ -16,6 +16,9 @@ public:
     const QString &message() const { return message_; }
     const QString &sql() const { return sql_; }
     int code() const { return code_; }
+    // Whether the row broke a unique key (or the primary key): the table
+    // already has a row with those values.
+    bool duplicateKey() const;
 
 private:
     QString message_;

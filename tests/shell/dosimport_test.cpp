@@ -99,6 +99,16 @@ TEST_F(DosImportCommandsTest, CropImportAddsTheCropsToTheOpenPlan)
     EXPECT_EQ(BatchCount, 2);
     EXPECT_EQ(Rows("SELECT count(*) FROM Hus"), 0);
     EXPECT_EQ(Rows("SELECT count(*) FROM TidAxel"), axis);
+
+    // The same crops a second time: the first crop the plan already has is
+    // named plainly, and nothing is added.
+    Trigger("Importerakulturdatafrndos1");
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("KltF.TXT, rad 1: planen har redan denna rad i Klt\n"
+                             "Ingenting har lästs in; planen är som förut."));
+    EXPECT_EQ(Rows("SELECT count(*) FROM Klt"), 2);
+    EXPECT_EQ(BatchCount, 2);
 }
 
 } // namespace
