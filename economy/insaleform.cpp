@@ -81,7 +81,9 @@ void SetMultiLineButton(QWidget *AParent)
         QString line;
         for (const QString &word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+            // The accelerator's "&" takes no room on the button.
+            const QString shown = QString(longer).remove(QLatin1Char('&'));
+            if (!line.isEmpty() && metrics.horizontalAdvance(shown) > room) {
                 lines << line;
                 line = word;
             } else {

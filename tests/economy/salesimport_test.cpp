@@ -26,6 +26,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -497,6 +498,18 @@ TEST_F(SalesWindowTest, TextsFollowTheProgramLanguage)
     EXPECT_EQ(form.windowTitle(), "Import of sales data");
     EXPECT_EQ(form.Button11->text(), "Error re&ports");
     EXPECT_EQ(test::ClashingMnemonics(form), QStringList());
+    // A wrapped caption breaks only where the next word would not fit; the
+    // accelerator's "&" takes no room.
+    for (QPushButton *button : {form.Button1, form.Button9}) {
+        const QStringList lines = button->text().split(QLatin1Char('\n'));
+        const QFontMetrics metrics(button->font());
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QString joined = lines[i] + QLatin1Char(' ') + lines[i + 1].section(' ', 0, 0);
+            EXPECT_GT(metrics.horizontalAdvance(QString(joined).remove(QLatin1Char('&'))),
+                      button->width() - 16)
+                << button->text().toStdString();
+        }
+    }
     form.close();
     GlobSettings.EngelskText = false;
     form.show();
