@@ -4,6 +4,7 @@
 // it, Yes stores it.
 #include "economy/budform.h"
 #include "economy/kplform.h"
+#include "economy/prodformquorvel.h"
 #include "shell/rateform.h"
 #include "tests/shell/endtoendfixture.h"
 
@@ -45,12 +46,16 @@ TEST_F(UnsavedEditsTest, EveryEndingAsksAboutTheEditOfAWindow)
          "LikvBud", "Fakt", false},
         {"Arbetsoenergipriser1", [] { return EAform; }, []() -> Dataset & { return EAform->Rates; },
          "EAPris", "El", false},
+        {"Prisform3", [] { return ProdFormQuorvel; },
+         []() -> Dataset & { return ProdFormQuorvel->TbProd; }, "Produkter", "ProduktNamn", true},
         {"Odlingsytor1", [] { return Ytor; }, []() -> Dataset & { return MastData->TbHus; }, "Hus",
          "Namn", true},
     };
     const QString plan = MenuNewPlan(QStringLiteral("Ros.teu"));
     MastData->ADOConn.execute(
         QStringLiteral("INSERT INTO EAPris (TmSPeriod, El) VALUES ('2011-001', 1)"));
+    MastData->ADOConn.execute(
+        QStringLiteral("INSERT INTO Produkter (ProduktKod, ProduktNamn) VALUES ('P1', 'Ros')"));
     Menu("Odlingsytor1");
     AddHouse(QStringLiteral("A"), QStringLiteral("Hus A"));
     Menu("MenuCloseAllWindows");
