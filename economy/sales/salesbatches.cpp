@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "crops/rules/batchbuilder.h"
@@ -22,6 +23,12 @@ namespace {
 
 // Thrown inside the transaction when the user abandons the run.
 struct Abandoned {};
+
+// The status line while a batch is handled.
+QString BatchStatus(const QString &Code, const QString &ID)
+{
+    return ProgramText("Omgång %1 %2", "Batch %1 %2").arg(Code, ID);
+}
 
 struct Crop {
     QString HGrupp, IDK;
@@ -115,7 +122,7 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                 if (conn.queryValue(QStringLiteral("SELECT 1 FROM Odl WHERE HGrupp=? AND IDK=?"),
                                     {crop.HGrupp, crop.IDK})
                         .isNull()) {
-                    if (AskYes(QString::fromUtf8("Mall saknas för kultur ") + code))
+                    if (AskYes(ProgramText("Mall saknas för kultur %1", "No growing template for crop %1").arg(code)))
                         continue;
                     throw Abandoned{};
                 }
@@ -162,8 +169,9 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                                     {crop.HGrupp, crop.IDK})
                         .toInt()
                     + 1;
-                ShowStatus(QString::fromUtf8("Omgång ") + code + QLatin1Char(' ') + id
-                           + QString::fromUtf8(" skapas. Vänta ....."));
+                ShowStatus(ProgramText("Omgång %1 %2 skapas. Vänta .....",
+                                       "Batch %1 %2 is being made. Wait .....")
+                               .arg(code, id));
                 bool usable = !templates;
                 if (templates) {
                     if (OdlCacheKey.trimmed().compare(crop.IDK, Qt::CaseInsensitive) != 0)
@@ -174,7 +182,7 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                                         || Choice.Weekdays.trimmed().contains(
                                             QString::number(DayTextToWeekday(endText)));
                 if (!usable || !dayAllowed || BatchLimitReached()) {
-                    ShowStatus(QString::fromUtf8("Omgång ") + code + QLatin1Char(' ') + id);
+                    ShowStatus(BatchStatus(code, id));
                     continue;
                 }
 
@@ -213,7 +221,7 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                 ++result.Made;
                 batches.insert(BatchKey(crop.IDK, id));
                 result.Report << code + id + QStringLiteral(" skapad");
-                ShowStatus(QString::fromUtf8("Omgång ") + code + QLatin1Char(' ') + id);
+                ShowStatus(BatchStatus(code, id));
             }
             if (result.Made > 0) {
                 PackaRnum();

@@ -393,7 +393,10 @@ TEST_F(SalesBatchesTest, ACropWithoutTemplateIsPassedOverOrEndsTheRunAsAnswered)
         EXPECT_EQ(Gnd.GN[kGNBatches].N, 3);
     }
     messages.Answer(ModalResult::Yes);
+    GlobSettings.EngelskText = true; // the question follows the program language
     const SalesBatchResult result = Make(lines);
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(messages.Last().text, QStringLiteral("No growing template for crop LIL"));
     EXPECT_TRUE(result.Done);
     EXPECT_EQ(result.Made, 2);
     EXPECT_EQ(result.Report, QStringList({QString::fromUtf8("ROS24025·24030 skapad"),
