@@ -167,6 +167,11 @@ public:
     void SpeedButton7Click();
     // Popup "Beräkna maxantal": offers the most plants the batch's houses hold.
     void Berknamaxantal1Click();
+    // Batches written by a command of another window (the main data
+    // module's BatchesChanged): the batch views read them again and stay on
+    // their batches. Views with an edit not yet posted are left as they
+    // are, so that nothing is posted over the newer rows.
+    void ShowChangedBatches();
 
 signals:
     // "Visa Översiktsdiagram": the area chart of the whole growing for the

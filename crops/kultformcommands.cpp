@@ -36,6 +36,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace brumeo {
 
 namespace {
@@ -284,6 +286,28 @@ void TKultForm::SpeedButton7Click()
     if (!omg.Locate(QStringLiteral("Rnum"), *place))
         omg.First();
     SkrivVeckoRad();
+}
+
+void TKultForm::ShowChangedBatches()
+{
+    // A hidden form reads everything when it is shown.
+    if (!isVisible())
+        return;
+    TMastData &m = *MastData;
+    const Dataset *const views[] = {&m.TbOmgR, &m.TbAllaOmgR, &m.TbOmg, &m.TbAllaOmg};
+    if (std::any_of(std::begin(views), std::end(views), [](const Dataset *d) {
+            return d->State() == DatasetState::Edit || d->State() == DatasetState::Insert;
+        }))
+        return;
+    // The rows first, each view staying on its row; then the page's batch
+    // view passes over its batch again, so that its phases, houses,
+    // position and the area chart follow the rows read.
+    for (Dataset *d : {&m.TbOmgR, &m.TbAllaOmgR, &m.TbOmg, &m.TbAllaOmg})
+        if (d->Active())
+            d->Refresh();
+    Dataset &shown = Pages->currentWidget() == TabSheet9 ? m.TbAllaOmg : m.TbOmg;
+    if (shown.Active() && !shown.IsEmpty())
+        shown.Locate(QStringLiteral("Recnum"), shown.FieldByName(QStringLiteral("Recnum")).Value());
 }
 
 void TKultForm::Berknamaxantal1Click()

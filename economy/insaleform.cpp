@@ -318,6 +318,11 @@ void TInSaleForm::FormClose()
     InData->TbOmgSold.Close();
 }
 
+bool TInSaleForm::EditsSettled()
+{
+    return !SettleEdits || SettleEdits();
+}
+
 void TInSaleForm::SelectAntal()
 {
     const int antal = DBGrid1->ColumnOf(QStringLiteral("Antal"));
@@ -399,7 +404,7 @@ std::optional<std::vector<SalesLine>> TInSaleForm::ChooseSalesFile()
 void TInSaleForm::Button6Click()
 {
     const std::optional<std::vector<SalesLine>> lines = ChooseSalesFile();
-    if (!lines)
+    if (!lines || !EditsSettled())
         return;
     InData->TbOmgSold.CheckBrowseMode();
     InData->TbOmgSold.Close();
@@ -439,7 +444,7 @@ void TInSaleForm::Button3Click()
     if (!lines)
         return;
     const std::optional<NewSalesBatches> choice = SalesBatchForm->Choose();
-    if (!choice)
+    if (!choice || !EditsSettled())
         return;
     InData->TbOmgSold.CheckBrowseMode();
     InData->TbOmgSold.Close();
@@ -472,6 +477,8 @@ void TInSaleForm::Button3Click()
 
 void TInSaleForm::PlanUpdate(SalesPlanUpdate Update)
 {
+    if (!EditsSettled())
+        return;
     InData->TbOmgSold.CheckBrowseMode();
     InData->TbOmgSold.Close();
     try {
@@ -487,6 +494,8 @@ void TInSaleForm::PlanUpdate(SalesPlanUpdate Update)
 
 void TInSaleForm::Button1Click()
 {
+    if (!EditsSettled())
+        return;
     AcceptSalesOnRow(MastData->ADOConn, InData->TbOmgSold);
     if (PlanChanged)
         PlanChanged();

@@ -119,6 +119,9 @@ public:
     // held in memory is older than the files. False, with nothing run, when
     // the user or a window keeps a window open.
     bool ChangeWholePlan(const std::function<void()> &Change);
+    // Asks once about the edits of the plan not yet posted: Yes posts them,
+    // No drops them (with their events); false on Cancel, nothing changed.
+    bool SettlePendingEdits(const char *swedishQuestion, const char *englishQuestion);
     // The buttons, menu items and caption that depend on line production.
     void ShowPlanTypeItems();
     void Backup(const QString &FilPath, const QString &FilNamn);
@@ -211,9 +214,6 @@ private:
     // as the user would. False when the answer is Cancel or a window stays
     // open: the plan, the program or the windows are kept then.
     bool CloseWindows(const char *swedishQuestion, const char *englishQuestion);
-    // Asks once about the edits of the plan not yet posted: Yes posts them,
-    // No drops them (with their events); false on Cancel, nothing changed.
-    bool SettlePendingEdits(const char *swedishQuestion, const char *englishQuestion);
     // The same before the plan's files are copied (save a copy, backup).
     bool SettleEditsBeforeCopy();
 

@@ -148,6 +148,10 @@ void ConnectDataModules()
     QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm->Button11,
                      &QWidget::setVisible);
     KultForm->CloseWithForm(OdlDiag);
+    // Batches written by another window (the sales import): the crop form
+    // shows them.
+    QObject::connect(MastData, &TMastData::BatchesChanged, KultForm,
+                     Reported([] { KultForm->ShowChangedBatches(); }));
     // While the area chart shows, a batch change recomputes the area use
     // and redraws it.
     QObject::connect(&CropEvents(), &CropRuleEvents::BatchAreaChanged, OdlDiag,
@@ -265,6 +269,11 @@ void CreateForms()
     Create(InSaleForm);
     InSaleForm->AskBatchPlace = [] { return OmgSeqForm->Ask(OrderMode::Insert, OmgSeqPos); };
     InSaleForm->PlanChanged = [] { MainForm->SetYtBtn(); };
+    InSaleForm->SettleEdits = [] {
+        return MainForm->SettlePendingEdits(
+            "Det finns ändringar som inte är sparade. Ska de sparas först?",
+            "There are changes that are not saved. Save them first?");
+    };
     Create(ProdFormQuorvel);
     Create(ProdForm);
     Create(ValjPro3);

@@ -155,6 +155,13 @@ std::vector<Dataset *> TMastData::PendingEdits()
     return pending;
 }
 
+void TMastData::BatchesWritten()
+{
+    loader_->ReadAccessOmgData();
+    loader_->LoadOmgNames(true);
+    emit BatchesChanged();
+}
+
 void TMastData::CloseConn()
 {
     // Every dataset closes and the connection with them, also when a cancel

@@ -103,6 +103,13 @@ public:
     // The plan loader on this connection (also reachable as DataModule3).
     TDataModule3 &Loader() { return *loader_; }
 
+    // Batches were written on the connection by a command outside the
+    // crop form's batch views (an import, another window): the loader's
+    // batch query and batch list read them again, then BatchesChanged is
+    // announced. The command settles the pending edits of the plan's
+    // windows before it writes.
+    void BatchesWritten();
+
 signals:
     // The house table stood still on a house after a scroll.
     void HouseScrolled();
@@ -114,6 +121,9 @@ signals:
     void TimeAxisRowsChanged(int rows);
     // A new price line was given its period.
     void PriceRowPeriodSet(const QString &period);
+    // Batches were written outside the crop form's batch views; the loader
+    // already holds them (BatchesWritten).
+    void BatchesChanged();
 
 private:
     std::unique_ptr<TDataModule3> loader_;

@@ -1,7 +1,7 @@
 #include "economy/sales/salesimport.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/messages.h"
-#include "core/model/planloader.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/planheader.h"
 #include "economy/sales/nocasekey.h"
@@ -138,8 +138,8 @@ void MarkPlanQuantitiesChanged()
 
 void ReloadBatchList()
 {
-    if (DataModule3)
-        DataModule3->LoadOmgNames(true);
+    if (MastData)
+        MastData->BatchesWritten();
 }
 
 void RunSalesPlanUpdate(Connection &Conn, SalesPlanUpdate Update)

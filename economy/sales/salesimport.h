@@ -82,7 +82,8 @@ void AcceptSalesOnRow(Connection &Conn, Dataset &Sold);
 // What a change of plan quantities or batches makes stale: the area
 // planning is no longer complete and the budget must be recomputed. Called
 // inside ChangeDatabaseAndHeader, so that the header is written with the
-// database; the batch list of the plan model is reloaded afterwards.
+// database. Afterwards ReloadBatchList has the plan model read the batches
+// again and the windows showing batches told (TMastData::BatchesWritten).
 void MarkPlanQuantitiesChanged();
 void ReloadBatchList();
 

@@ -3,6 +3,8 @@
 // bulk updates of the plan, the creation of missing batches from the
 // growing templates, and the window that runs them.
 
+#include "core/model/planloader.h"
+#include "core/model/planmodel.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
@@ -418,6 +420,26 @@ TEST_F(SalesBatchesTest, TheFirstBatchOfACropTakesThePlaceTheUserChooses)
                                       QString::fromUtf8("2 ROS 24025·24030 1 6.5"),
                                       QString::fromUtf8("3 ROS 24035·24040 2 6.5"),
                                       QString::fromUtf8("4 LIL 24030·24040 0 4.0")}));
+}
+
+// The plan model reads the batches the commands write (a made batch shifts
+// the places of those after it), and the windows showing batches are told.
+TEST_F(SalesBatchesTest, ThePlanModelReadsWhatTheCommandsWroteAndTheWindowsAreTold)
+{
+    DataModule3->ReadAccessData();
+    int told = 0;
+    QObject::connect(&plan.Mast(), &TMastData::BatchesChanged, [&told] { ++told; });
+    ASSERT_EQ(Make({"ROS;30;25;100;0;0;0;0;0"}).Made, 1);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(BatchCount, 4);
+    ASSERT_TRUE(DataModule3->ReadOmgR(2));
+    EXPECT_EQ(CurrentBatch.IDK.trimmed(), QStringLiteral("ROS"));
+    EXPECT_EQ(CurrentBatch.Antal, 6.5);
+
+    RunSalesPlanUpdate(Conn(), SalesPlanUpdate::ZeroMissing);
+    EXPECT_EQ(told, 2);
+    ASSERT_TRUE(DataModule3->ReadOmgR(2));
+    EXPECT_EQ(CurrentBatch.Antal, 0.0);
 }
 
 // The window: a file that is not a sales file is refused with its line and

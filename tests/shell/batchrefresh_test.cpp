@@ -1,0 +1,100 @@
+// Batches written by the sales import window while the crop form is open:
+// the crop form shows what was written and stays on its batch, the plan
+// model reads it, and an edit of the crop form not yet posted is asked
+// about before anything is written.
+
+#include "core/model/planloader.h"
+#include "core/model/planmodel.h"
+#include "core/time/periods.h"
+#include "crops/kultform.h"
+#include "economy/insaleform.h"
+#include "tests/shell/endtoendfixture.h"
+
+namespace brumeo::test {
+namespace {
+
+class BatchRefreshTest : public EndToEndTest {
+protected:
+    void SetUp() override
+    {
+        EndToEndTest::SetUp();
+        MenuNewPlan(QStringLiteral("Ros.teu"));
+        Connection &c = MastData->ADOConn;
+        const int start = PeriodTextToIndex(PeriodCodeToText(Gnd.PlanStart));
+        c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
+                                 "VALUES (1, '0', 'ROS', 'Rosor', 1, 1)"));
+        // B1 and B2 with sales figures of 150 and 250.
+        for (int n = 1; n <= 2; ++n) {
+            const QString from = TimeAxis[start + 10 * n].TmSW;
+            const QString to = TimeAxis[start + 10 * n + 5].TmSW;
+            c.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, "
+                                     "TmSSlut, TmSUtv0, TmSUtv9, Antal, Utfall, ResR4) "
+                                     "VALUES (?, '0', 'ROS', ?, ?, ?, ?, ?, ?, ?, 100, ?)"),
+                      {n, QStringLiteral("B%1").arg(n), n, from, to, from, to, 100 * n,
+                       100 * n + 50});
+        }
+        Menu("Kulturdata1");
+        Menu("Inlsingfrnfrsljningssystem1");
+    }
+    void TearDown() override
+    {
+        for (Form *form : std::initializer_list<Form *>{KultForm, InSaleForm})
+            if (form)
+                form->hide();
+        EndToEndTest::TearDown();
+    }
+    Dataset &Batch() { return MastData->TbOmg; }
+    double Shown(const char *field) const
+    {
+        return MastData->TbOmg.FieldByName(QString::fromLatin1(field)).AsFloat();
+    }
+    double Stored(const char *field) const
+    {
+        return MastData->ADOConn
+            .queryValue(QStringLiteral("SELECT %1 FROM Omg WHERE Rnum = 2")
+                            .arg(QString::fromLatin1(field)))
+            .toDouble();
+    }
+};
+
+TEST_F(BatchRefreshTest, TheCropFormShowsTheQuantitiesTheSalesWindowTook)
+{
+    ASSERT_TRUE(KultForm->isVisible());
+    ASSERT_TRUE(InSaleForm->isVisible());
+    ASSERT_TRUE(Batch().Locate(QStringLiteral("ID"), QStringLiteral("B2")));
+    InSaleForm->Button7Click(); // "Acceptera all försäljning"
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(Batch().FieldByName(QStringLiteral("Rnum")).AsInteger(), 2);
+    EXPECT_EQ(Shown("Antal"), 250);
+    EXPECT_EQ(Batch().RecordCount(), 2);
+    // The plan model reads them too.
+    ASSERT_TRUE(DataModule3->ReadOmgR(2));
+    EXPECT_EQ(CurrentBatch.Antal, 250);
+}
+
+TEST_F(BatchRefreshTest, AnEditOfTheCropFormIsAskedAboutBeforeTheSalesWindowWrites)
+{
+    ASSERT_TRUE(Batch().Locate(QStringLiteral("ID"), QStringLiteral("B2")));
+    Batch().Edit();
+    Batch().FieldByName(QStringLiteral("Utfall")).SetAsFloat(80);
+    // Cancel: nothing is written, and the edit goes on.
+    messages_->Answer(ModalResult::Cancel);
+    InSaleForm->Button9Click(); // "Synkronisera plan med försäljning"
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(Stored("Antal"), 200);
+    EXPECT_EQ(Batch().State(), DatasetState::Edit);
+    EXPECT_EQ(Shown("Utfall"), 80);
+    // Yes: the edit is posted first, then the command writes, and the form
+    // shows both.
+    messages_->Answer(ModalResult::Yes);
+    InSaleForm->Button9Click();
+    ASSERT_EQ(messages_->Count(), 2) << Boxes();
+    EXPECT_EQ(Stored("Utfall"), 80);
+    EXPECT_EQ(Stored("Antal"), 250);
+    EXPECT_EQ(Batch().State(), DatasetState::Browse);
+    EXPECT_EQ(Shown("Antal"), 250);
+    EXPECT_EQ(Shown("Utfall"), 80);
+}
+
+} // namespace
+} // namespace brumeo::test
