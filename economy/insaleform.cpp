@@ -404,9 +404,11 @@ std::optional<std::vector<SalesLine>> TInSaleForm::ChooseSalesFile()
 void TInSaleForm::Button6Click()
 {
     const std::optional<std::vector<SalesLine>> lines = ChooseSalesFile();
-    if (!lines || !EditsSettled())
+    if (!lines)
         return;
     InData->TbOmgSold.CheckBrowseMode();
+    if (!EditsSettled())
+        return;
     InData->TbOmgSold.Close();
     SalesImportResult result;
     try {
@@ -444,9 +446,11 @@ void TInSaleForm::Button3Click()
     if (!lines)
         return;
     const std::optional<NewSalesBatches> choice = SalesBatchForm->Choose();
-    if (!choice || !EditsSettled())
+    if (!choice)
         return;
     InData->TbOmgSold.CheckBrowseMode();
+    if (!EditsSettled())
+        return;
     InData->TbOmgSold.Close();
     SalesBatchResult result;
     try {
@@ -477,9 +481,9 @@ void TInSaleForm::Button3Click()
 
 void TInSaleForm::PlanUpdate(SalesPlanUpdate Update)
 {
+    InData->TbOmgSold.CheckBrowseMode();
     if (!EditsSettled())
         return;
-    InData->TbOmgSold.CheckBrowseMode();
     InData->TbOmgSold.Close();
     try {
         RunSalesPlanUpdate(MastData->ADOConn, Update);

@@ -56,9 +56,10 @@ public:
     // quantities (the main window's area button).
     std::function<OrderAnswer()> AskBatchPlace;
     std::function<void()> PlanChanged;
-    // Set at start-up: asked before a command writes the batches, so that
-    // no edit of another window is left pending under it (posted or
-    // dropped as the user answers); false runs nothing.
+    // Set at start-up: asked before a command writes the batches (after
+    // the window's own row is posted), so that no edit of another window
+    // is left pending under it (posted or dropped as the user answers);
+    // false runs nothing.
     std::function<bool()> SettleEdits;
 
     // Where the error files go; the plan's folder until the user chooses.
