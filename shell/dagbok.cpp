@@ -159,7 +159,7 @@ TDagbok::TDagbok(Connection &Conn, QWidget *parent) : Form(parent), book_(Conn)
     };
     // A new log row is begun at its day.
     for (auto [source, grid] : {std::pair{&SprutSrc, SprutGrid}, std::pair{&VattenSrc, VattenGrid}})
-        source->OnStateChange = [grid](DataSource &src) {
+        source->OnStateChange = [grid = grid](DataSource &src) {
             if (src.DataSet()->State() == DatasetState::Insert)
                 grid->SetSelectedIndex(kDagColumn);
         };
