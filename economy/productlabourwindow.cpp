@@ -37,6 +37,13 @@ QString Text(const char *swedish, const char *english)
     return ProgramText(swedish, english);
 }
 
+// The caption of the one-product button: an "&" in the product code is
+// shown as it stands, not taken as the button's accelerator.
+QString ComputeCaption(const QString &product)
+{
+    return Text("&Beräkna ", "&Compute ") + QString(product).replace(u'&', QStringLiteral("&&"));
+}
+
 bool Editing(const Dataset &ds)
 {
     return ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert;
@@ -364,7 +371,7 @@ void ProductLabourWindow::SetLanguage()
     Button2->setToolTip(Text("Gå till planens början", "Go to the start of the plan"));
     Button3->setText(Text("Gå till ", "Go to ") + CurrentPeriodText());
     Button3->setToolTip(Text("Gå till nuvarande vecka", "Go to the current week"));
-    Button5->setText(Text("Beräkna ", "Compute ") + CurrentProduct());
+    Button5->setText(ComputeCaption(CurrentProduct()));
     const bool dayPlan = Gnd.PeriodsPerYear == 366;
     for (std::size_t g = 0; g < grids_.size(); ++g) {
         const std::vector<ColumnSpec> &columns = edition_.columns[g];
@@ -462,7 +469,7 @@ void ProductLabourWindow::ProductScrolled()
         FollowProduct(false);
         LocatePeriod(CurrentPeriodText());
     }
-    Button5->setText(Text("Beräkna ", "Compute ") + CurrentProduct());
+    Button5->setText(ComputeCaption(CurrentProduct()));
 }
 
 // ---- Rows ---------------------------------------------------------------

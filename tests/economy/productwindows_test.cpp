@@ -119,7 +119,7 @@ TEST_F(ProductWindowsTest, TheMenuOpensTheWindowOfThePlansKindOnTodaysRow)
     EXPECT_FALSE(line.isVisible());
     EXPECT_EQ(quorvel.CurrentProduct(), QStringLiteral("ROS"));
     EXPECT_EQ(Period(quorvel), T(10));
-    EXPECT_EQ(quorvel.Button5->text(), QStringLiteral("Beräkna ROS"));
+    EXPECT_EQ(quorvel.Button5->text(), QStringLiteral("&Beräkna ROS"));
     EXPECT_EQ(quorvel.Button2->text(), QStringLiteral("Gå till ") + T(5));
     EXPECT_EQ(quorvel.Button3->text(), QStringLiteral("Gå till ") + T(10));
     EXPECT_EQ(test::ClashingMnemonics(quorvel), QStringList());
@@ -149,6 +149,7 @@ TEST_F(ProductWindowsTest, TheMenuOpensTheWindowOfThePlansKindOnTodaysRow)
 
 TEST_F(ProductWindowsTest, RowsLookUpTheirPricesAndCountBoxes)
 {
+    plan.AddProduct(QStringLiteral("Z&Z"), QStringLiteral("Bär"));
     Show();
     Dataset &rows = quorvel.TbUtfall;
     ASSERT_TRUE(quorvel.LocatePeriod(T(5)));
@@ -173,7 +174,10 @@ TEST_F(ProductWindowsTest, RowsLookUpTheirPricesAndCountBoxes)
     EXPECT_EQ(Period(quorvel), T(10));
     EXPECT_EQ(Text(rows, "Pris1"), QStringLiteral("3,00"));
     EXPECT_EQ(rows.FieldByName(QStringLiteral("Boxes")).AsFloat(), 0.0);
-    EXPECT_EQ(quorvel.Button5->text(), QStringLiteral("Beräkna TUL"));
+    EXPECT_EQ(quorvel.Button5->text(), QStringLiteral("&Beräkna TUL"));
+    // An "&" in a product code shows as it stands.
+    ASSERT_TRUE(quorvel.TbProd.Locate(QStringLiteral("ProduktKod"), QStringLiteral("Z&Z")));
+    EXPECT_EQ(quorvel.Button5->text(), QStringLiteral("&Beräkna Z&&Z"));
 }
 
 TEST_F(ProductWindowsTest, TheDateColumnShowsOnlyInADayPlan)
@@ -331,7 +335,7 @@ TEST_F(ProductWindowsTest, ThePickerPositionsTheProductOfThePlansWindow)
         EXPECT_FALSE(picker.isVisible());
         EXPECT_EQ(picker.PickedCode, QStringLiteral("TUL"));
         EXPECT_EQ(w.CurrentProduct(), QStringLiteral("TUL"));
-        EXPECT_EQ(w.Button5->text(), QStringLiteral("Beräkna TUL"));
+        EXPECT_EQ(w.Button5->text(), QStringLiteral("&Beräkna TUL"));
     }
 }
 
