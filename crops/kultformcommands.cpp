@@ -20,6 +20,7 @@
 #include "crops/omgdelform.h"
 #include "crops/omgseqform.h"
 #include "crops/rules/batchcommands.h"
+#include "crops/rules/batchrulesupport.h"
 #include "crops/rules/cropcopy.h"
 #include "crops/rules/maxplants.h"
 #include "platform/db/dataset.h"
@@ -35,8 +36,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <algorithm>
 
 namespace brumeo {
 
@@ -294,20 +293,8 @@ void TKultForm::ShowChangedBatches()
     if (!isVisible())
         return;
     TMastData &m = *MastData;
-    const Dataset *const views[] = {&m.TbOmgR, &m.TbAllaOmgR, &m.TbOmg, &m.TbAllaOmg};
-    if (std::any_of(std::begin(views), std::end(views), [](const Dataset *d) {
-            return d->State() == DatasetState::Edit || d->State() == DatasetState::Insert;
-        }))
-        return;
-    // The rows first, each view staying on its row; then the page's batch
-    // view passes over its batch again, so that its phases, houses,
-    // position and the area chart follow the rows read.
-    for (Dataset *d : {&m.TbOmgR, &m.TbAllaOmgR, &m.TbOmg, &m.TbAllaOmg})
-        if (d->Active())
-            d->Refresh();
-    Dataset &shown = Pages->currentWidget() == TabSheet9 ? m.TbAllaOmg : m.TbOmg;
-    if (shown.Active() && !shown.IsEmpty())
-        shown.Locate(QStringLiteral("Recnum"), shown.FieldByName(QStringLiteral("Recnum")).Value());
+    ShowBatchesWrittenElsewhere({&m.TbOmgR, &m.TbAllaOmgR, &m.TbOmg, &m.TbAllaOmg},
+                                Pages->currentWidget() == TabSheet9 ? m.TbAllaOmg : m.TbOmg);
 }
 
 void TKultForm::Berknamaxantal1Click()

@@ -409,6 +409,13 @@ void TStartForm::FormActivate()
         TbStartTid.Locate(QStringLiteral("TmSW"), CurrentPeriodText());
 }
 
+void TStartForm::ShowChangedBatches()
+{
+    // A hidden form reads everything when it is shown.
+    if (isVisible())
+        ShowBatchesWrittenElsewhere({&TbStartOmgR, &TbStartOmg}, TbStartOmg);
+}
+
 std::vector<Dataset *> TStartForm::EditedDatasets()
 {
     return {&TbStartOmgR, &TbStartOmg};

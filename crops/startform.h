@@ -56,6 +56,9 @@ public:
     // House row Row (0..2) typed becomes the houses of that phase.
     void ValjHus(int Row);
     void ShowCostUnits();
+    // Batches written by a command of another window: the batches and rows
+    // read again, staying on the batch shown (unless an edit is pending).
+    void ShowChangedBatches();
 
 protected:
     std::vector<Dataset *> EditedDatasets() override;

@@ -148,10 +148,12 @@ void ConnectDataModules()
     QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm->Button11,
                      &QWidget::setVisible);
     KultForm->CloseWithForm(OdlDiag);
-    // Batches written by another window (the sales import): the crop form
-    // shows them.
+    // Batches written by another window (the sales import): the crop
+    // windows show them.
     QObject::connect(MastData, &TMastData::BatchesChanged, KultForm,
                      Reported([] { KultForm->ShowChangedBatches(); }));
+    QObject::connect(MastData, &TMastData::BatchesChanged, StartForm,
+                     Reported([] { StartForm->ShowChangedBatches(); }));
     // While the area chart shows, a batch change recomputes the area use
     // and redraws it.
     QObject::connect(&CropEvents(), &CropRuleEvents::BatchAreaChanged, OdlDiag,

@@ -62,4 +62,16 @@ void RequeryBatchViews(TMastData &Mast)
             ds->Requery();
 }
 
+void ShowBatchesWrittenElsewhere(std::initializer_list<Dataset *> Views, Dataset &Shown)
+{
+    for (const Dataset *d : Views)
+        if (d->State() == DatasetState::Edit || d->State() == DatasetState::Insert)
+            return;
+    for (Dataset *d : Views)
+        if (d->Active())
+            d->Refresh();
+    if (Shown.Active() && !Shown.IsEmpty())
+        Shown.Locate(QStringLiteral("Recnum"), Shown.FieldByName(QStringLiteral("Recnum")).Value());
+}
+
 } // namespace brumeo

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <initializer_list>
+
 namespace brumeo {
 
 class TMastData;
@@ -36,5 +38,13 @@ Dataset *BatchesOfRows(TMastData &Mast, const Dataset &Rows);
 // Requeries each of the main data module's batch and batch-row datasets
 // that is open, the rows first.
 void RequeryBatchViews(TMastData &Mast);
+
+// Batches written by a command elsewhere: each open view of Views (details
+// before their masters) reads its rows again and stays on its row, then
+// Shown passes over its row again, so that what follows its scrolling
+// (phases, houses, position, area chart) shows the new values. Nothing is
+// read while a view holds an edit not yet posted, which a re-read would
+// post over the newer rows.
+void ShowBatchesWrittenElsewhere(std::initializer_list<Dataset *> Views, Dataset &Shown);
 
 } // namespace brumeo

@@ -7,6 +7,7 @@
 #include "core/model/planmodel.h"
 #include "core/time/periods.h"
 #include "crops/kultform.h"
+#include "crops/startform.h"
 #include "economy/insaleform.h"
 #include "tests/shell/endtoendfixture.h"
 
@@ -38,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        for (Form *form : std::initializer_list<Form *>{KultForm, InSaleForm})
+        for (Form *form : std::initializer_list<Form *>{KultForm, StartForm, InSaleForm})
             if (form)
                 form->hide();
         EndToEndTest::TearDown();
@@ -57,16 +58,23 @@ protected:
     }
 };
 
-TEST_F(BatchRefreshTest, TheCropFormShowsTheQuantitiesTheSalesWindowTook)
+TEST_F(BatchRefreshTest, TheCropWindowsShowTheQuantitiesTheSalesWindowTook)
 {
     ASSERT_TRUE(KultForm->isVisible());
     ASSERT_TRUE(InSaleForm->isVisible());
     ASSERT_TRUE(Batch().Locate(QStringLiteral("ID"), QStringLiteral("B2")));
+    // "Kulturstart" on the period B2 starts in.
+    Menu("Kulturstart1");
+    Dataset &started = StartForm->TbStartOmg;
+    ASSERT_TRUE(StartForm->TbStartTid.Locate(
+        QStringLiteral("TmSW"), Batch().FieldByName(QStringLiteral("TmSStart")).AsString()));
+    ASSERT_EQ(started.RecordCount(), 1);
     InSaleForm->Button7Click(); // "Acceptera all försäljning"
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
     EXPECT_EQ(Batch().FieldByName(QStringLiteral("Rnum")).AsInteger(), 2);
     EXPECT_EQ(Shown("Antal"), 250);
     EXPECT_EQ(Batch().RecordCount(), 2);
+    EXPECT_EQ(started.FieldByName(QStringLiteral("Antal")).AsFloat(), 250);
     // The plan model reads them too.
     ASSERT_TRUE(DataModule3->ReadOmgR(2));
     EXPECT_EQ(CurrentBatch.Antal, 250);

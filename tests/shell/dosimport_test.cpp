@@ -4,6 +4,7 @@
 #include "core/model/calcstate.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
+#include "crops/kultform.h"
 #include "platform/db/connection.h"
 #include "shell/housesform.h"
 #include "shell/mainform.h"
@@ -91,6 +92,10 @@ TEST_F(DosImportCommandsTest, CropImportAddsTheCropsToTheOpenPlan)
 {
     plan.Save(dos);
     const int axis = Rows("SELECT count(*) FROM TidAxel");
+    // The crop form open before: closed by the import, it shows the
+    // imported crops and batches when opened again.
+    MainForm->MenuItem(QStringLiteral("Kulturdata1"))->trigger();
+    ASSERT_TRUE(KultForm->isVisible());
     Trigger("Importerakulturdatafrndos1");
 
     EXPECT_EQ(messages_->Count(), 0)
@@ -99,6 +104,11 @@ TEST_F(DosImportCommandsTest, CropImportAddsTheCropsToTheOpenPlan)
     EXPECT_EQ(BatchCount, 2);
     EXPECT_EQ(Rows("SELECT count(*) FROM Hus"), 0);
     EXPECT_EQ(Rows("SELECT count(*) FROM TidAxel"), axis);
+    EXPECT_FALSE(KultForm->isVisible());
+    MainForm->MenuItem(QStringLiteral("Kulturdata1"))->trigger();
+    EXPECT_EQ(MastData->TbKlt.RecordCount(), 2);
+    EXPECT_EQ(MastData->TbAllaOmg.RecordCount(), 2);
+    KultForm->hide();
 
     // The same crops a second time: the first crop the plan already has is
     // named plainly, and nothing is added.
