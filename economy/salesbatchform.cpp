@@ -64,8 +64,8 @@ std::optional<NewSalesBatches> TSalesBatchForm::Checked(bool tell)
     };
     const std::optional<double> antal = ParseLimit(Edit1->text());
     if (!antal || *antal < 0)
-        return refuse(Edit1, ProgramText("Antalet måste vara ett tal, minst 0: ",
-                                         "The number must be a number of at least 0: ")
+        return refuse(Edit1, ProgramText("Antalet ska vara ett tal, 0 eller mer: ",
+                                         "The number of plants must be 0 or more: ")
                                  + Edit1->text());
     NewSalesBatches choice;
     choice.Antal = *antal;
