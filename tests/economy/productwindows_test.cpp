@@ -368,6 +368,7 @@ TEST_F(ProductWindowsTest, DiscardPrintoutTakesTheDialogsChoice)
     dialogs.Then([this](Dialog &d) {
         auto &f = static_cast<TKastValForm &>(d);
         EXPECT_EQ(f.Label3->text(), QStringLiteral("Kassationslista"));
+        EXPECT_EQ(test::ClashingMnemonics(f), QStringList());
         EXPECT_EQ(f.ComboBox1->currentText(), T(10));
         EXPECT_EQ(f.ComboBox2->currentText(), T(17));
         EXPECT_EQ(f.ComboBox3->currentText(), QStringLiteral("alla"));
