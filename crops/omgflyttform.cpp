@@ -2,7 +2,6 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
-#include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "crops/rules/batchcommands.h"
@@ -66,16 +65,12 @@ void TOmgFlyttForm::Button1Click()
         OvcNumericField1->setFocus();
         return;
     }
-    if (!MastData->ADOConn.isOpen())
+    if (!MastData->ADOConn.isOpen() || (SettleEdits && !SettleEdits()))
         return;
     bool moved = false;
     {
         WaitCursor wait;
         moved = ShiftAllBatches(*MastData, steps);
-        if (moved) {
-            DataModule3->ReadAccessOmgData();
-            DataModule3->LoadOmgNames(true);
-        }
     }
     if (!moved)
         return;

@@ -135,6 +135,16 @@ void CreatePrintForms()
     ConnectPrintMenus(*MainForm);
 }
 
+// Before a command of one window writes batches: the edits of the other
+// windows not yet posted are asked about (posted, dropped, or the command
+// not run).
+bool SettleEditsBeforeBatchCommand()
+{
+    return MainForm->SettlePendingEdits(
+        "Det finns ändringar som inte är sparade. Ska de sparas först?",
+        "There are changes that are not saved. Save them first?");
+}
+
 // The windows that show what the data modules announce.
 void ConnectDataModules()
 {
@@ -217,6 +227,7 @@ void CreateForms()
     Create(ArbMomValForm);
     Create(KultForm);
     Create(OmgFlyttForm);
+    OmgFlyttForm->SettleEdits = SettleEditsBeforeBatchCommand;
     Create(StartForm);
     Create(KultPris);
     KultForm->CloseWithForm(KultPris);
@@ -271,11 +282,7 @@ void CreateForms()
     Create(InSaleForm);
     InSaleForm->AskBatchPlace = [] { return OmgSeqForm->Ask(OrderMode::Insert, OmgSeqPos); };
     InSaleForm->PlanChanged = [] { MainForm->SetYtBtn(); };
-    InSaleForm->SettleEdits = [] {
-        return MainForm->SettlePendingEdits(
-            "Det finns ändringar som inte är sparade. Ska de sparas först?",
-            "There are changes that are not saved. Save them first?");
-    };
+    InSaleForm->SettleEdits = SettleEditsBeforeBatchCommand;
     Create(ProdFormQuorvel);
     Create(ProdForm);
     Create(ValjPro3);

@@ -263,9 +263,7 @@ bool ShiftAllBatches(TMastData &Mast, int Steps)
         throw;
     }
     ShowStatus(QString());
-    for (Dataset *ds : {&Mast.TbOmg, &Mast.TbAllaOmg, &Mast.TbOmgR})
-        if (ds->Active())
-            ds->Requery();
+    Mast.BatchesWritten();
     return true;
 }
 

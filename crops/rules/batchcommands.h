@@ -70,6 +70,8 @@ std::optional<int> DeleteBatchRange(Connection &Conn, const BatchRangeDeleteRequ
 // batch order, Steps periods along the time axis, as the single-batch shift
 // does (every time point and row; blank points stay blank). False, with
 // nothing moved, when a batch has no start on the axis or would leave it.
+// After a move the plan model and the windows showing batches read them
+// again (TMastData::BatchesWritten).
 bool ShiftAllBatches(TMastData &Mast, int Steps);
 
 } // namespace brumeo

@@ -7,8 +7,10 @@
 #include "core/model/planmodel.h"
 #include "core/time/periods.h"
 #include "crops/kultform.h"
+#include "crops/omgflyttform.h"
 #include "crops/startform.h"
 #include "economy/insaleform.h"
+#include "platform/ui/numericfield.h"
 #include "tests/shell/endtoendfixture.h"
 
 namespace brumeo::test {
@@ -49,13 +51,12 @@ protected:
     {
         return MastData->TbOmg.FieldByName(QString::fromLatin1(field)).AsFloat();
     }
-    double Stored(const char *field) const
+    QVariant StoredValue(const char *field) const
     {
-        return MastData->ADOConn
-            .queryValue(QStringLiteral("SELECT %1 FROM Omg WHERE Rnum = 2")
-                            .arg(QString::fromLatin1(field)))
-            .toDouble();
+        return MastData->ADOConn.queryValue(
+            QStringLiteral("SELECT %1 FROM Omg WHERE Rnum = 2").arg(QString::fromLatin1(field)));
     }
+    double Stored(const char *field) const { return StoredValue(field).toDouble(); }
 };
 
 TEST_F(BatchRefreshTest, TheCropWindowsShowTheQuantitiesTheSalesWindowTook)
@@ -102,6 +103,28 @@ TEST_F(BatchRefreshTest, AnEditOfTheCropFormIsAskedAboutBeforeTheSalesWindowWrit
     EXPECT_EQ(Batch().State(), DatasetState::Browse);
     EXPECT_EQ(Shown("Antal"), 250);
     EXPECT_EQ(Shown("Utfall"), 80);
+}
+
+// "Flytta alla omgångar i planen tidsmässigt" asks about the edit in the
+// same way, and the crop form shows the moved batch.
+TEST_F(BatchRefreshTest, MovingAllBatchesAsksAboutTheEditAndTheCropFormShowsTheMove)
+{
+    ASSERT_TRUE(Batch().Locate(QStringLiteral("ID"), QStringLiteral("B2")));
+    const int from = PeriodTextToIndex(Batch().FieldByName(QStringLiteral("TmSStart")).AsString());
+    Batch().Edit();
+    Batch().FieldByName(QStringLiteral("Utfall")).SetAsFloat(80);
+    Menu("Flyttaallaomgngariplan1");
+    OmgFlyttForm->OvcNumericField1->setText(QStringLiteral("2"));
+    messages_->Answer(ModalResult::Yes);
+    OmgFlyttForm->Button1Click();
+    ASSERT_GE(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Shown().front().text,
+              QStringLiteral("Det finns ändringar som inte är sparade. Ska de sparas först?"));
+    EXPECT_EQ(Stored("Utfall"), 80);
+    const QString moved = TimeAxis[from + 2].TmSW;
+    EXPECT_EQ(StoredValue("TmSStart").toString().trimmed(), moved);
+    EXPECT_EQ(Batch().State(), DatasetState::Browse);
+    EXPECT_EQ(Batch().FieldByName(QStringLiteral("TmSStart")).AsString().trimmed(), moved);
 }
 
 } // namespace
