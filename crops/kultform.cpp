@@ -185,8 +185,11 @@ void TKultForm::BuildCropPanel(QWidget *panel)
     ModeLabel->setObjectName(QStringLiteral("ModeLabel"));
     buttons->addWidget(ModeLabel);
     buttons->addStretch();
-    grid->addLayout(buttons, 1, 6, 1, 3);
+    // The navigator and the crop buttons have a row of their own: beside the
+    // fields they would take the width the code and name fields need.
+    grid->addLayout(buttons, 2, 0, 1, 9);
     grid->setColumnStretch(3, 1);
+    DBEdit3->setMinimumWidth(DBEdit3->fontMetrics().averageCharWidth() * 30);
     Q_UNUSED(hgLabel);
 }
 

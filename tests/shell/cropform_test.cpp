@@ -462,6 +462,10 @@ TEST_F(CropFormTest, EnglishTextsAfterALanguageChange)
     Menu("Kulturdata1");
     ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
     EXPECT_EQ(KultForm->windowTitle(), QStringLiteral("Crops"));
+    // The crop's code and name fields are wide enough to read (the button
+    // row once squeezed them to a few pixels).
+    EXPECT_GE(KultForm->DBEdit1->width(), KultForm->DBEdit1->fontMetrics().averageCharWidth() * 8);
+    EXPECT_GE(KultForm->DBEdit3->width(), KultForm->DBEdit3->fontMetrics().averageCharWidth() * 30);
     QStringList pages;
     for (int i = 0; i < KultForm->Pages->count(); ++i)
         pages << KultForm->Pages->tabText(i);
