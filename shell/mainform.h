@@ -122,6 +122,10 @@ public:
     // Asks once about the edits of the plan not yet posted: Yes posts them,
     // No drops them (with their events); false on Cancel, nothing changed.
     bool SettlePendingEdits(const char *swedishQuestion, const char *englishQuestion);
+    // The same before a command of one window writes rows that other
+    // windows show (the batches of the sales import, of a move of all
+    // batches, of a cut of the time axis).
+    bool SettleEditsBeforeChange();
     // The buttons, menu items and caption that depend on line production.
     void ShowPlanTypeItems();
     void Backup(const QString &FilPath, const QString &FilNamn);

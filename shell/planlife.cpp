@@ -590,6 +590,12 @@ void TMainForm::BackuppA1Click()
     Backup(FolderPart(chosen), ZipBaseName(NamePart(chosen)));
 }
 
+bool TMainForm::SettleEditsBeforeChange()
+{
+    return SettlePendingEdits("Det finns ändringar som inte är sparade. Ska de sparas först?",
+                              "There are changes that are not saved. Save them first?");
+}
+
 bool TMainForm::SettleEditsBeforeCopy()
 {
     // The copy is taken of the database file: an edit not yet posted would

@@ -140,9 +140,7 @@ void CreatePrintForms()
 // not run).
 bool SettleEditsBeforeBatchCommand()
 {
-    return MainForm->SettlePendingEdits(
-        "Det finns ändringar som inte är sparade. Ska de sparas först?",
-        "There are changes that are not saved. Save them first?");
+    return MainForm->SettleEditsBeforeChange();
 }
 
 // The windows that show what the data modules announce.

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace brumeo {
 
 TTidForm *TidForm = nullptr;
@@ -222,24 +224,32 @@ void TTidForm::ButtonDelClick()
         QStringLiteral("Är du SÄKER på att du vill radera början av tidsaxeln t.o.m. ");
     if (TidDelForm->ShowModal() != ModalResult::Ok)
         return;
+    // The datasets are closed for the delete: an edit not yet posted (of
+    // the crop windows too) is asked about first instead of dropped.
+    if (MainForm && !MainForm->SettleEditsBeforeChange())
+        return;
     WaitCursor wait;
     SetStatusText(QStringLiteral("Vänta ......................."));
-    // The batch datasets stay closed; the axis and the prices are read
-    // again afterwards.
-    const bool pricesOpen = MastData->TbPris.Active();
+    // The axis, the prices and the batches are read again afterwards.
     Dataset *closed[] = {&tid,
                          &MastData->TbPris,
                          &MastData->TbOmgR,
                          &MastData->TbOmg,
                          &MastData->TbAllaOmgR,
                          &MastData->TbAllaOmg};
+    std::vector<Dataset *> wasOpen;
+    for (Dataset *ds : closed)
+        if (ds->Active())
+            wasOpen.push_back(ds);
     for (Dataset *ds : closed)
         ds->Close();
     auto reopen = [&] {
         SetStatusText(QString());
         tid.Open();
-        if (pricesOpen)
-            MastData->TbPris.Open();
+        // Masters before their details.
+        for (auto ds = wasOpen.rbegin(); ds != wasOpen.rend(); ++ds)
+            if (!(*ds)->Active())
+                (*ds)->Open();
     };
     bool done = false;
     try {
@@ -250,6 +260,9 @@ void TTidForm::ButtonDelClick()
         throw;
     }
     reopen();
+    // The plan model and the windows showing batches read what is left.
+    if (done)
+        MastData->BatchesWritten();
     if (!done)
         ShowWarning(TextInLanguage(
             "Tidsaxeln kan bara kortas t.o.m. en period före dess sista.",

@@ -11,7 +11,11 @@
 #include "crops/startform.h"
 #include "economy/insaleform.h"
 #include "platform/ui/numericfield.h"
+#include "shell/timeaxisdeletionform.h"
 #include "tests/shell/endtoendfixture.h"
+#include "tests/support/modalscript.h"
+
+#include <QComboBox>
 
 namespace brumeo::test {
 namespace {
@@ -125,6 +129,31 @@ TEST_F(BatchRefreshTest, MovingAllBatchesAsksAboutTheEditAndTheCropFormShowsTheM
     EXPECT_EQ(StoredValue("TmSStart").toString().trimmed(), moved);
     EXPECT_EQ(Batch().State(), DatasetState::Browse);
     EXPECT_EQ(Batch().FieldByName(QStringLiteral("TmSStart")).AsString().trimmed(), moved);
+}
+
+// A cut of the time axis that deletes B1: the crop form shows B2 alone
+// and the plan model holds B2 alone.
+TEST_F(BatchRefreshTest, ACutOfTheTimeAxisLeavesTheCropFormWithTheBatchesLeft)
+{
+    ASSERT_TRUE(Batch().Locate(QStringLiteral("ID"), QStringLiteral("B1")));
+    const QString cut = Batch().FieldByName(QStringLiteral("TmSStart")).AsString().trimmed();
+    Menu("Tidsaxel1");
+    ModalScript script;
+    script.Then([&cut](Dialog &d) {
+        auto &form = static_cast<TTidDelForm &>(d);
+        form.ComboBox1->setEditText(cut);
+        form.PressButton(ModalResult::Ok);
+    });
+    messages_->Answer(ModalResult::Yes);
+    TidForm->ButtonDelClick();
+    ASSERT_TRUE(Batch().Active());
+    EXPECT_EQ(Batch().RecordCount(), 1);
+    EXPECT_EQ(Batch().FieldByName(QStringLiteral("ID")).AsString().trimmed(), "B2");
+    EXPECT_EQ(MastData->TbAllaOmg.RecordCount(), 1);
+    EXPECT_EQ(BatchCount, 1);
+    EXPECT_TRUE(DataModule3->ReadOmgR(1));
+    EXPECT_FALSE(DataModule3->ReadOmgR(2));
+    TidForm->hide();
 }
 
 } // namespace
