@@ -416,6 +416,17 @@ QString StateName(DatasetState state)
     }
 }
 
+// The datasets holding changes for a pending row.
+namespace {
+
+std::vector<Dataset *> &holdingSets()
+{
+    static std::vector<Dataset *> sets;
+    return sets;
+}
+
+} // namespace
+
 // --- Construction and set-up ---------------------------------------------------
 
 Dataset::Dataset(Connection *conn) : conn_(conn)
@@ -424,6 +435,8 @@ Dataset::Dataset(Connection *conn) : conn_(conn)
 Dataset::~Dataset()
 {
     // No events any more; changes held for a pending row are undone.
+    if (held_)
+        std::erase(holdingSets(), this);
     held_.reset();
     master_.reset();
     const auto sources = sources_;
@@ -1280,6 +1293,11 @@ void Dataset::reread()
 
 // --- Changes that wait for the post -------------------------------------------
 
+std::vector<Dataset *> Dataset::Holding()
+{
+    return holdingSets();
+}
+
 void Dataset::HoldChangesUntilPost()
 {
     checkActive();
@@ -1295,6 +1313,7 @@ void Dataset::HoldChangesUntilPost()
     held_ = std::make_unique<Transaction>(*conn_);
     heldDepth_ = conn_->transactionDepth();
     heldByRow_ = pending;
+    holdingSets().push_back(this);
 }
 
 void Dataset::endHeldChanges(bool commit)
@@ -1303,6 +1322,7 @@ void Dataset::endHeldChanges(bool commit)
         return;
     std::unique_ptr<Transaction> held = std::move(held_);
     heldByRow_ = false;
+    std::erase(holdingSets(), this);
     if (commit) {
         held->commit();
         return;

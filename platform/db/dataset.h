@@ -177,6 +177,9 @@ public:
     // holding does nothing.
     void HoldChangesUntilPost();
     bool HoldingChanges() const { return held_ != nullptr; }
+    // The datasets holding changes at the moment, oldest first (the windows
+    // settle them when the user goes to another window).
+    static std::vector<Dataset *> Holding();
 
     // --- Fields -----------------------------------------------------------
     int FieldCount() const { return static_cast<int>(fields_.size()); }

@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include "platform/db/silentabort.h"
+#include "platform/ui/heldrowguard.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/screennotices.h"
 
@@ -30,6 +31,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // Code without windows (the plan core) speaks to the user through this.
     static ScreenNotices notices;
     SetUserNotices(&notices);
+    // A pending row that holds the connection's changes is settled when the
+    // user goes to another window.
+    installEventFilter(new HeldRowGuard(this));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

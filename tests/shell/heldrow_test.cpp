@@ -1,0 +1,126 @@
+// A house inserted between others holds every write on the plan until it is
+// posted or cancelled. Going to another window settles it first, so what
+// that window stores outlives a later cancel; a refused post keeps the user
+// in the houses window; the window's own dialogs leave the row pending.
+#include "shell/rateform.h"
+#include "tests/shell/endtoendfixture.h"
+
+#include <QApplication>
+#include <QDialog>
+
+namespace brumeo::test {
+namespace {
+
+class HeldRowTest : public EndToEndTest {
+protected:
+    void SetUp() override
+    {
+        EndToEndTest::SetUp();
+        MenuNewPlan(QStringLiteral("Ros.teu"));
+        Menu("Odlingsytor1");
+        Activate(Ytor);
+        // The navigator inserts before the current house.
+        AddHouse(QStringLiteral("B"), QStringLiteral("Hus B"));
+        AddHouse(QStringLiteral("A"), QStringLiteral("Hus A"));
+        ASSERT_EQ(Houses(), QStringLiteral("1A 2B")) << Boxes();
+        // A house before house 1: the houses after it move up, held.
+        Hus().First();
+        Ytor->DBNavigator1->Button(NavigateBtn::Insert)->click();
+        ASSERT_TRUE(Hus().HoldingChanges()) << Boxes();
+    }
+    static Dataset &Hus() { return MastData->TbHus; }
+    static void Activate(QWidget *window)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
+    }
+    static void Type(DbEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        ASSERT_TRUE(edit->UpdateRecord());
+    }
+    // The stored houses as "Nr ID", in number order.
+    static QString Houses()
+    {
+        Statement s = MastData->ADOConn.prepare(
+            QStringLiteral("SELECT Nr || ID FROM Hus ORDER BY Nr"));
+        QStringList houses;
+        while (s.step())
+            houses << s.columnText(0);
+        return houses.join(QLatin1Char(' '));
+    }
+};
+
+TEST_F(HeldRowTest, LeavingTheWindowSettlesTheRowSoAnotherWindowsWriteStays)
+{
+    Type(Ytor->EditID, QStringLiteral("C"));
+
+    // To the main window for the menu: the house is posted on the way.
+    Activate(MainForm);
+    EXPECT_FALSE(Hus().HoldingChanges());
+    EXPECT_EQ(Houses(), QStringLiteral("1C 2A 3B"));
+    Menu("Arbetsoenergipriser1");
+    Activate(EAform);
+    Dataset &rates = EAform->Rates;
+    rates.Append();
+    rates.FieldByName(QStringLiteral("TmSPeriod")).SetValue(QStringLiteral("2011-001"));
+    rates.FieldByName(QStringLiteral("El")).SetValue(12.5);
+    rates.Post();
+
+    // Back in the houses window, a cancel there takes nothing with it.
+    Activate(Ytor);
+    Hus().Cancel();
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT El FROM EAPris")).toDouble(),
+              12.5);
+    EXPECT_EQ(Houses(), QStringLiteral("1C 2A 3B"));
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+TEST_F(HeldRowTest, ARefusedPostKeepsTheUserInTheWindowWithTheRowPending)
+{
+    Type(Ytor->EditNamn, QStringLiteral("Hus C")); // no house ID: the post is refused
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages_->Count() > 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Ytor; }, 2000));
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("HusID måste anges")) << Boxes();
+    EXPECT_EQ(Hus().State(), DatasetState::Insert);
+    EXPECT_TRUE(Hus().HoldingChanges());
+    EXPECT_EQ(Hus().FieldValue(QStringLiteral("Namn")).toString(), QStringLiteral("Hus C"));
+
+    // With the code typed, the next leave posts it.
+    Type(Ytor->EditID, QStringLiteral("C"));
+    Activate(MainForm);
+    EXPECT_FALSE(Hus().HoldingChanges());
+    EXPECT_EQ(Houses(), QStringLiteral("1C 2A 3B"));
+}
+
+TEST_F(HeldRowTest, TheWindowsOwnDialogsLeaveTheRowPending)
+{
+    Type(Ytor->EditID, QStringLiteral("C"));
+    const struct Case {
+        const char *name;
+        bool modal;
+        QWidget *parent;
+    } cases[] = {
+        {"a modal box", true, nullptr},
+        {"a picker of the window", false, Ytor},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog dialog(c.parent);
+        dialog.setModal(c.modal);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 2000));
+        EXPECT_TRUE(Hus().HoldingChanges());
+        dialog.hide();
+        Activate(Ytor);
+        EXPECT_EQ(Hus().State(), DatasetState::Insert);
+        EXPECT_TRUE(Hus().HoldingChanges());
+    }
+    EXPECT_EQ(Houses(), QStringLiteral("2A 3B")) << "the move held, the house not stored";
+}
+
+} // namespace
+} // namespace brumeo::test
