@@ -7,6 +7,7 @@
 #include "platform/calendar/sun.h"
 #include "platform/text/clock.h"
 #include "platform/text/formatsettings.h"
+#include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/application.h"
 #include "platform/ui/monthcalendar.h"
@@ -62,13 +63,15 @@ SunTexts SunLabelTexts(const SunInfo &sun)
                 QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60)};
     }
     case SunDayKind::PolarNight:
-        return {QStringLiteral("Solen ej synlig"), QString(), QStringLiteral("0 h 0 min")};
+        return {TextInLanguage("Solen ej synlig", "Sun not visible"), QString(),
+                QStringLiteral("0 h 0 min")};
     case SunDayKind::MidnightSun:
-        return {QStringLiteral("Midnattssol"), QString(), QStringLiteral("24 h 0 min")};
+        return {TextInLanguage("Midnattssol", "Midnight sun"), QString(),
+                QStringLiteral("24 h 0 min")};
     case SunDayKind::Invalid:
         break;
     }
-    return {QStringLiteral("Ogiltigt datum"), QString(), QString()};
+    return {TextInLanguage("Ogiltigt datum", "Invalid date"), QString(), QString()};
 }
 
 int CellDayOfYear(QDate date)
@@ -78,33 +81,33 @@ int CellDayOfYear(QDate date)
 
 TValjKalenderForm::TValjKalenderForm(QWidget *parent) : Dialog(parent)
 {
-    setWindowTitle(QStringLiteral("Kalender"));
+    setWindowTitle(TextInLanguage("Kalender", "Calendar"));
     setMinimumSize(410, 385);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
     Menu = new QMenuBar(this);
-    QMenu *arkiv = Menu->addMenu(QStringLiteral("&Arkiv"));
-    Avsluta = arkiv->addAction(QStringLiteral("Av&sluta"));
-    QMenu *kalender = Menu->addMenu(QStringLiteral("&Kalender"));
-    EgnaDagar = kalender->addAction(QStringLiteral("&Egna Kom-ihågdagar"));
+    QMenu *arkiv = Menu->addMenu(TextInLanguage("&Arkiv", "&File"));
+    Avsluta = arkiv->addAction(TextInLanguage("Av&sluta", "E&xit"));
+    QMenu *kalender = Menu->addMenu(TextInLanguage("&Kalender", "&Calendar"));
+    EgnaDagar = kalender->addAction(TextInLanguage("&Egna Kom-ihågdagar", "&Own reminder days"));
     EgnaDagar->setEnabled(false);
     outer->setMenuBar(Menu);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("År"), this));
+    top->addWidget(new QLabel(TextInLanguage("År", "Year"), this));
     Year = new SpinEdit(this);
     Year->setObjectName(QStringLiteral("Year"));
     Year->SetRange(1901, 2100);
     top->addWidget(Year);
-    top->addWidget(new QLabel(QStringLiteral("Månad"), this));
+    top->addWidget(new QLabel(TextInLanguage("Månad", "Month"), this));
     Month = new SpinEdit(this);
     Month->setObjectName(QStringLiteral("Month"));
     Month->SetRange(0, 13);
     top->addWidget(Month);
-    Today = new QPushButton(QStringLiteral("Idag"), this);
+    Today = new QPushButton(TextInLanguage("Idag", "Today"), this);
     bOK = new QPushButton(QStringLiteral("OK"), this);
-    bCancel = new QPushButton(QStringLiteral("Avbryt"), this);
+    bCancel = new QPushButton(TextInLanguage("Avbryt", "Cancel"), this);
     top->addWidget(Today);
     top->addStretch();
     top->addWidget(bOK);
@@ -112,7 +115,9 @@ TValjKalenderForm::TValjKalenderForm(QWidget *parent) : Dialog(parent)
     outer->addLayout(top);
 
     VPCalendar1 = new MonthCalendar(this);
-    VPCalendar1->SetColumnTitles(QStringLiteral("Vecka,Mån,Tis,Ons,Tor,Fre,Lör,Sön").split(u','));
+    VPCalendar1->SetColumnTitles(
+        TextInLanguage("Vecka,Mån,Tis,Ons,Tor,Fre,Lör,Sön", "Week,Mon,Tue,Wed,Thu,Fri,Sat,Sun")
+            .split(u','));
     outer->addWidget(VPCalendar1, 1);
 
     Label3 = new QLabel(this);
@@ -124,10 +129,10 @@ TValjKalenderForm::TValjKalenderForm(QWidget *parent) : Dialog(parent)
         value = new QLabel(QStringLiteral("-"), this);
         sunRow->addWidget(value);
     };
-    pair(QStringLiteral("Solen upp:"), SunRise);
-    pair(QStringLiteral("Solen ned:"), SunSet);
-    pair(QStringLiteral("Dagslängd:"), DayLength);
-    pair(QStringLiteral("Högsta höjd:"), Altitude);
+    pair(TextInLanguage("Solen upp:", "Sunrise:"), SunRise);
+    pair(TextInLanguage("Solen ned:", "Sunset:"), SunSet);
+    pair(TextInLanguage("Dagslängd:", "Day length:"), DayLength);
+    pair(TextInLanguage("Högsta höjd:", "Highest altitude:"), Altitude);
     Sommartid = new QLabel(this);
     sunRow->addWidget(Sommartid);
     outer->addLayout(sunRow);
@@ -249,7 +254,7 @@ void TValjKalenderForm::VPCalendar1Change()
     Month->SetValue(date.month());
     updating_ = false;
     const int day = DayNumberOf(date);
-    Sommartid->setText(IsSummerTime(day) ? QStringLiteral("Sommartid") : QString());
+    Sommartid->setText(IsSummerTime(day) ? TextInLanguage("Sommartid", "Summer time") : QString());
     const std::vector<SwedishDay> special = SwedishDays(day);
     Label3->setText(special.empty() ? QString() : SwedishDayName(day));
     const SunInfo sun = ComputeSunInfo(day, VPCalendar1->Latitude(), VPCalendar1->Longitude(),

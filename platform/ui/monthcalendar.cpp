@@ -3,6 +3,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/calendar/holidays.h"
 #include "platform/ui/application.h"
+#include "platform/ui/uilanguage.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -158,9 +159,10 @@ void MonthCalendar::paintEvent(QPaintEvent *)
     const QRect title(0, 0, width(), titleHeight());
     painter.fillRect(title, pal.button());
     painter.setPen(pal.buttonText().color());
-    const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+    const QLocale language = UiEnglish() ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                         : QLocale(QLocale::Swedish, QLocale::Sweden);
     painter.drawText(title, Qt::AlignCenter,
-                     swedish.standaloneMonthName(date_.month()) + QLatin1Char(' ')
+                     language.standaloneMonthName(date_.month()) + QLatin1Char(' ')
                          + QString::number(date_.year()));
     for (int row = 0; row <= kWeekRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {

@@ -194,5 +194,16 @@ TEST_F(ValjDagTest, TodayTakesTheClocksDate)
     EXPECT_EQ(form_->Sommartid->text(), "Sommartid"); // summer time begins that Sunday
 }
 
+TEST_F(ValjDagTest, TextsFollowTheProgramLanguage)
+{
+    EXPECT_EQ(form_->windowTitle(), QStringLiteral("Kalender"));
+    EXPECT_EQ(Cal().ColumnTitles().value(0), QStringLiteral("Vecka"));
+    GlobSettings.EngelskText = true;
+    form_ = std::make_unique<TValjKalenderForm>();
+    EXPECT_EQ(form_->windowTitle(), QStringLiteral("Calendar"));
+    EXPECT_EQ(Cal().ColumnTitles().join(u','), QStringLiteral("Week,Mon,Tue,Wed,Thu,Fri,Sat,Sun"));
+    EXPECT_EQ(form_->Today->text(), QStringLiteral("Today"));
+}
+
 } // namespace
 } // namespace brumeo
