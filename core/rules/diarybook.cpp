@@ -256,11 +256,15 @@ void DiaryBook::LogBeforePost(DiaryLog Which)
     const Field &day = log.FieldByName(QStringLiteral("Datum"));
     if (!day.IsNull() && !TrimDash(day.AsString()).isEmpty())
         return;
+    // The question's Yes (the default button) is the answer that loses
+    // nothing: the row stays open for its day; only No removes it.
     if (HasContentBesidesDay(log)
-        && Notices().Ask(
-               TextInLanguage("Raden saknar dag och kan inte sparas utan en. Ska raden tas bort?",
-                              "The row has no day and cannot be kept without one. Remove the row?"))
-               != NoticeAnswer::Yes)
+        && Notices().Ask(TextInLanguage(
+               "Raden saknar dag och kan inte sparas utan en. Ska raden behållas så att dagen "
+               "kan fyllas i?",
+               "The row has no day and cannot be saved without one. Keep the row to enter its "
+               "day?"))
+               != NoticeAnswer::No)
         throw SilentAbort{}; // stays open for the day
     log.Cancel();
     throw SilentAbort{};

@@ -141,14 +141,15 @@ TEST_F(DiaryBookTest, AnAppendedRowIsKeptOnlyWithADay)
     const struct {
         const char *day;
         const char *text;
-        ModalResult answer; // to "remove the row?"; None: not asked
+        ModalResult answer; // to "keep the row?"; None: not asked
         QStringList rows;
         bool stillOpen;
     } cases[] = {
         {"110316", "ny", ModalResult::None, {"1:a", "2:ny"}, false},
         {"", "", ModalResult::None, {"1:a"}, false},
-        {"-", "ny", ModalResult::Yes, {"1:a"}, false},
-        {"", "ny", ModalResult::No, {"1:a"}, true},
+        {"-", "ny", ModalResult::No, {"1:a"}, false},
+        {"", "ny", ModalResult::Yes, {"1:a"}, true},
+        {"", "ny", ModalResult::Cancel, {"1:a"}, true},
     };
     for (DiaryLog log : kLogs)
         for (const auto &c : cases) {
@@ -213,7 +214,7 @@ TEST_F(DiaryBookTest, ARowWithoutADayThatTheUserKeepsHoldsThePeriod)
     book.TbVattenbok.Append();
     Type(DiaryLog::FertiliserWater, "Hus", "Hus 3");
 
-    messages.Answer(ModalResult::No);
+    messages.Answer(ModalResult::Yes); // keep it
     EXPECT_FALSE(book.GoToPeriod("2011-011"));
     EXPECT_EQ(book.Period(), "2011-010");
     EXPECT_EQ(book.TbVattenbok.State(), DatasetState::Insert);

@@ -106,7 +106,7 @@ TEST_F(DiaryWindowTest, ARowKeptWithoutItsDayBringsTheDiaryBackWhenAllWindowsAre
     log.Append();
     log.FieldByName(QStringLiteral("Motiv")).SetAsString(QStringLiteral("Trips"));
 
-    messages_->Answer(ModalResult::No); // keep the row
+    messages_->Answer(ModalResult::Yes); // keep the row
     MainForm->MenuItem(QStringLiteral("MenuCloseAllWindows"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(Dagbok->isVisible());
