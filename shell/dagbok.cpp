@@ -22,7 +22,6 @@
 #include "shell/menuchecks.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -330,16 +329,6 @@ bool TDagbok::eventFilter(QObject *watched, QEvent *event)
             ShowPeriod();
     }
     return Form::eventFilter(watched, event);
-}
-
-bool TDagbok::event(QEvent *event)
-{
-    // Going to another window of the program: what that window writes must
-    // not wait on a row of the diary. The diary's own boxes and pickers
-    // leave it as it is.
-    if (event->type() == QEvent::WindowDeactivate && !QApplication::activeModalWidget())
-        RunReported([this] { book_.PostHeldRows(); });
-    return Form::event(event);
 }
 
 void TDagbok::EnterLogGrid(DbGrid &grid)

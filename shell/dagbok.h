@@ -72,7 +72,6 @@ protected:
     void FormHide() override;
     bool FormCloseQuery() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     QHBoxLayout *BuildPeriodBar();

@@ -170,13 +170,6 @@ bool DiaryBook::Settle()
     return true;
 }
 
-void DiaryBook::PostHeldRows()
-{
-    for (Dataset *log : {&TbSprutbok, &TbVattenbok})
-        if (Pending(*log) && log->HoldingChanges())
-            log->Post();
-}
-
 bool DiaryBook::GoToPeriod(const QString &Period)
 {
     const QString period = Period.trimmed();

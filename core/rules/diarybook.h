@@ -57,11 +57,6 @@ public:
     // without a day). Errors of a post pass on, the row still open.
     bool Settle();
 
-    // Posts the log rows inserted in place, whose renumbering holds every
-    // write on the connection until they are posted: called when the user
-    // leaves the diary for another window.
-    void PostHeldRows();
-
     // Goes to the entry of Period, creating it when missing, after
     // settling the pending rows. False (nothing moved) when a row stays
     // open. The period is taken as given: the caller offers periods of

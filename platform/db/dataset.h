@@ -88,8 +88,8 @@ struct StoredValue {
 // datasets that posted meanwhile keep their snapshots: a rule's AfterCancel
 // re-reads those it knows of. The pending row must be settled before any
 // transaction begun after it ends, and while it is pending every write on the
-// connection (also from another window) shares its fate, so a window settles
-// its pending row when it is left.
+// connection (also from another window) shares its fate, so the row is
+// settled when the user leaves its window (platform/ui/heldrowguard.h).
 class Dataset {
 public:
     explicit Dataset(Connection *conn = nullptr);

@@ -87,16 +87,16 @@ TEST_F(DiaryBookTest, ARowInsertedOnARowTakesItsNumberAndTheRestMoveUpWhenItIsPo
         EXPECT_EQ(Current(log), "2:ny");
         EXPECT_EQ(Rows(log, "2011-011"), (QStringList{"1:x", "2:y"}));
 
-        // Leaving the diary posts a row inserted in place; an appended one
-        // stays for its day.
+        // A row inserted in place holds the plan's changes (leaving the
+        // diary for another window settles it); an appended one does not.
         ASSERT_TRUE(book.LocateRow(log, 4));
         book.Log(log).Insert();
         Type(log, TextField(log).toLatin1(), "före c");
-        book.PostHeldRows();
+        EXPECT_EQ(Dataset::Holding(), std::vector<Dataset *>{&book.Log(log)});
+        book.Log(log).CheckBrowseMode();
         EXPECT_EQ(Rows(log, "2011-010"), (QStringList{"1:a", "2:ny", "3:b", "4:före c", "5:c"}));
         book.Log(log).Append();
-        book.PostHeldRows();
-        EXPECT_EQ(book.Log(log).State(), DatasetState::Insert);
+        EXPECT_TRUE(Dataset::Holding().empty());
         book.Log(log).Cancel();
 
         // Cancelling a row inserted in place undoes the move of the others.
