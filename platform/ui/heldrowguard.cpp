@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/ui/application.h"
+#include "platform/ui/codepicker.h"
 #include "platform/ui/form.h"
 
 #include <QApplication>
@@ -29,6 +30,9 @@ bool HeldRowGuard::BelongsToHome(const QWidget &window) const
         return true;
     const Qt::WindowType type = window.windowType();
     if (type == Qt::Popup || type == Qt::ToolTip)
+        return true;
+    // A code picker serves the window that opened it.
+    if (qobject_cast<const CodePicker *>(&window))
         return true;
     // A window of its own (a form) is another window of the program even
     // when it was created with a parent.

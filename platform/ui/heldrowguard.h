@@ -17,7 +17,7 @@ namespace brumeo {
 // the user is brought back to that window with the row still pending.
 //
 // The holding window is the program window that was active when the row
-// began. The dialogs it opens itself (modal boxes and pickers, windows
+// began. The dialogs it opens itself (modal boxes, code pickers, windows
 // that are not forms and belong to it) leave the row as it is.
 //
 // The application object installs one for the whole program.

@@ -2,6 +2,7 @@
 // posted or cancelled. Going to another window settles it first, so what
 // that window stores outlives a later cancel; a refused post keeps the user
 // in the houses window; the window's own dialogs leave the row pending.
+#include "shell/productpicker.h"
 #include "shell/rateform.h"
 #include "tests/shell/endtoendfixture.h"
 
@@ -99,22 +100,24 @@ TEST_F(HeldRowTest, ARefusedPostKeepsTheUserInTheWindowWithTheRowPending)
 TEST_F(HeldRowTest, TheWindowsOwnDialogsLeaveTheRowPending)
 {
     Type(Ytor->EditID, QStringLiteral("C"));
+    QDialog modal;
+    modal.setModal(true);
+    QDialog child(Ytor); // a dialog of the window, not modal
     const struct Case {
         const char *name;
-        bool modal;
-        QWidget *parent;
+        QWidget *dialog;
     } cases[] = {
-        {"a modal box", true, nullptr},
-        {"a picker of the window", false, Ytor},
+        {"a modal box", &modal},
+        {"a dialog of the window", &child},
+        {"a code picker", ValjProd},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QDialog dialog(c.parent);
-        dialog.setModal(c.modal);
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 2000));
+        c.dialog->show();
+        c.dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.dialog, 2000));
         EXPECT_TRUE(Hus().HoldingChanges());
-        dialog.hide();
+        c.dialog->hide();
         Activate(Ytor);
         EXPECT_EQ(Hus().State(), DatasetState::Insert);
         EXPECT_TRUE(Hus().HoldingChanges());
