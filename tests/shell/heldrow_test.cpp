@@ -2,9 +2,13 @@
 // posted or cancelled. Going to another window settles it first, so what
 // that window stores outlives a later cancel; a refused post keeps the user
 // in the houses window; the window's own dialogs leave the row pending.
+#include "crops/kultform.h"
+#include "crops/orderdialog.h"
 #include "shell/productpicker.h"
 #include "shell/rateform.h"
 #include "tests/shell/endtoendfixture.h"
+#include "tests/support/dbrows.h"
+#include "tests/support/modalscript.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -123,6 +127,36 @@ TEST_F(HeldRowTest, TheWindowsOwnDialogsLeaveTheRowPending)
         EXPECT_TRUE(Hus().HoldingChanges());
     }
     EXPECT_EQ(Houses(), QStringLiteral("2A 3B")) << "the move held, the house not stored";
+}
+
+TEST_F(HeldRowTest, ANewCropPlacedBeforeAnotherIsSettledWhenTheCropFormIsLeft)
+{
+    Hus().Cancel();
+    Menu("Kulturdata1");
+    Activate(KultForm);
+    Dataset &crops = MastData->TbKlt;
+    const auto add = [&](const QString &code) {
+        KultForm->DBNavigator1->Button(NavigateBtn::Insert)->click();
+        Type(KultForm->DBEdit1, code);
+        Type(KultForm->DBEdit3, code.toLower());
+        KultForm->ComboBox3->setCurrentIndex(0);
+        emit KultForm->ComboBox3->activated(0);
+    };
+    add(QStringLiteral("ROS"));
+    KultForm->DBNavigator1->Button(NavigateBtn::Post)->click();
+    {
+        ModalScript script;
+        script.Then([](Dialog &d) { static_cast<OrderDialog &>(d).ButtonFirstClick(); });
+        add(QStringLiteral("TOM"));
+    }
+    ASSERT_TRUE(crops.HoldingChanges()) << Boxes();
+
+    Activate(MainForm);
+    EXPECT_FALSE(crops.HoldingChanges());
+    EXPECT_EQ(ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT IDK FROM Klt ORDER BY Rnum")),
+              (QStringList{"TOM", "ROS"}));
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    KultForm->hide();
 }
 
 } // namespace
