@@ -296,15 +296,46 @@ void TAreaPlanning::FormShow()
 // windows ("Stäng alla").
 void TAreaPlanning::FormHide()
 {
-    if (running_) {
-        running_ = false;
-        planner_.Close();
-    }
+    EndRun(false);
     for (Form *w : std::initializer_list<Form *>{frmPlotBatches, DiagramChoice, AllHouses})
         if (w)
             w->hide();
     if (OnClosed)
         OnClosed();
+}
+
+void TAreaPlanning::EndRun(bool BatchesChanged)
+{
+    if (!running_)
+        return;
+    running_ = false;
+    if (!BatchesChanged && planner_.PositionsCurrent()) {
+        planner_.Close();
+        return;
+    }
+    // The positions and bookings of the run are those of batches that have
+    // changed since: stepping on would place or write the wrong batch.
+    planner_.CloseOnChangedBatches();
+    ShowInfoText(
+        ProgramText("Omgångarna har ändrats i ett annat fönster. Ytplaneringen har avslutats och "
+                    "räknas inte som klar. Starta ytplaneringen igen.",
+                    "The batches were changed in another window. The area planning has ended and "
+                    "does not count as done. Start the area planning again."));
+}
+
+void TAreaPlanning::BatchesChangedElsewhere()
+{
+    if (!running_)
+        return;
+    EndRun(true);
+    hide();
+}
+
+bool TAreaPlanning::RunGoesOn()
+{
+    if (running_ && !planner_.PositionsCurrent())
+        BatchesChangedElsewhere();
+    return running_;
 }
 
 // ---- Showing --------------------------------------------------------------------------
@@ -392,7 +423,7 @@ void TAreaPlanning::ToggleWindow(Form *window)
 
 bool TAreaPlanning::QuantityExit()
 {
-    if (!running_)
+    if (!RunGoesOn())
         return true;
     const double value = OvcNumericField1->AsFloat();
     if (value == CurrentBatch.Antal)
@@ -408,7 +439,7 @@ bool TAreaPlanning::MovePointExit(int Move, MaskEdit *field)
 {
     const size_t i = static_cast<size_t>(Move - 1);
     const QString text = field->text().left(5);
-    if (!running_ || text == enteredText_[i].left(5))
+    if (!running_ || text == enteredText_[i].left(5) || !RunGoesOn())
         return true;
     ClearRefusal();
     if (planner_.ChangeMovePoint(Move, text) == MoveChange::Refused)
@@ -420,7 +451,7 @@ bool TAreaPlanning::MovePointExit(int Move, MaskEdit *field)
 bool TAreaPlanning::HouseRowExit(int Row, MaskEdit *field)
 {
     const size_t i = static_cast<size_t>(Row + 1);
-    if (!running_ || field->text() == enteredText_[i])
+    if (!running_ || field->text() == enteredText_[i] || !RunGoesOn())
         return true;
     ClearRefusal();
     planner_.ChangePhaseHouses(Row, field->text());
@@ -447,6 +478,8 @@ bool TAreaPlanning::TakeOver(QWidget *field)
 
 void TAreaPlanning::Button1Click()
 {
+    if (!RunGoesOn())
+        return;
     ClearRefusal();
     planner_.ZeroQuantity();
     ShowFields();
@@ -454,6 +487,8 @@ void TAreaPlanning::Button1Click()
 
 void TAreaPlanning::Button2Click()
 {
+    if (!RunGoesOn())
+        return;
     ClearRefusal();
     planner_.FillMax();
     ShowFields();
@@ -463,6 +498,8 @@ void TAreaPlanning::Button2Click()
 
 void TAreaPlanning::NextBatch()
 {
+    if (!RunGoesOn())
+        return;
     WaitCursor wait;
     if (planner_.PlanningStarted())
         ClearRefusal();
@@ -473,6 +510,8 @@ void TAreaPlanning::NextBatch()
 
 void TAreaPlanning::PreviousBatch()
 {
+    if (!RunGoesOn())
+        return;
     WaitCursor wait;
     if (planner_.PlanningStarted())
         ClearRefusal();
@@ -485,6 +524,8 @@ void TAreaPlanning::PreviousBatch()
 
 void TAreaPlanning::GoToLast()
 {
+    if (!RunGoesOn())
+        return;
     WaitCursor wait;
     if (planner_.PlanningStarted())
         ClearRefusal();
@@ -495,6 +536,8 @@ void TAreaPlanning::GoToLast()
 
 void TAreaPlanning::RestartPlanning()
 {
+    if (!RunGoesOn())
+        return;
     WaitCursor wait;
     ClearRefusal();
     planner_.RestartPlanning();
@@ -503,7 +546,7 @@ void TAreaPlanning::RestartPlanning()
 
 void TAreaPlanning::SpeedButton4Click()
 {
-    if (!ValjPlanOmg || !running_)
+    if (!ValjPlanOmg || !RunGoesOn())
         return;
     const std::optional<int> chosen = ValjPlanOmg->Choose(source_.Conn(), CurrentBatch.RNum);
     if (!chosen)

@@ -39,6 +39,10 @@ public:
     // window's button "Ytor ej kontrollerade").
     void YtPlan();
 
+    // Batches were made, moved or deleted by another window (a command, the
+    // crop form): a run on ends, not counted as done, and says so.
+    void BatchesChangedElsewhere();
+
     TAreaPlanner &Planner() { return planner_; }
     // Run when the window closes (the main window updates its button
     // "Ytor ej kontrollerade").
@@ -81,6 +85,12 @@ protected:
 
 private:
     void SetCaptions();
+    // Ends a run on; one whose batches changed under it (told, or found
+    // when BatchList no longer holds its positions) with a message.
+    void EndRun(bool BatchesChanged);
+    // Whether a step or a change may act: a run is on and its positions
+    // still hold; otherwise a run on is ended and the window closed.
+    bool RunGoesOn();
     void ShowPosition();
     void ShowLastPosition();
     void ShowFields();

@@ -162,6 +162,14 @@ void ConnectDataModules()
                      Reported([] { KultForm->ShowChangedBatches(); }));
     QObject::connect(MastData, &TMastData::BatchesChanged, StartForm,
                      Reported([] { StartForm->ShowChangedBatches(); }));
+    // A running area planning walks the batches as they stood when it
+    // started: batches written by a command or inserted in the crop form end
+    // it. Other changes of the batch list (a delete or a move in the crop
+    // form) are found when the planning takes its next step.
+    QObject::connect(MastData, &TMastData::BatchesChanged, AreaPlanning,
+                     Reported([] { AreaPlanning->BatchesChangedElsewhere(); }));
+    QObject::connect(&CropEvents(), &CropRuleEvents::BatchInserted, AreaPlanning,
+                     Reported([] { AreaPlanning->BatchesChangedElsewhere(); }));
     // While the area chart shows, a batch change recomputes the area use
     // and redraws it.
     QObject::connect(&CropEvents(), &CropRuleEvents::BatchAreaChanged, OdlDiag,

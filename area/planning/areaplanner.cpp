@@ -123,6 +123,7 @@ void TAreaPlanner::Start()
     planComplete_ = false;
     userChanged_ = false;
     rowsChanged_ = false;
+    batchesChanged_ = false;
     doneBefore_ = IsCalcFlag(kAreaPlanDone);
     calcOnPlanBefore_ = IsCalcFlag(kCalcOnAreaPlan);
     ClearCalcFlag(kAreaPlanDone);
@@ -153,13 +154,21 @@ void TAreaPlanner::Close()
         done ? SetCalcFlag(kAreaPlanDone) : ClearCalcFlag(kAreaPlanDone);
         calcOnPlan ? SetCalcFlag(kCalcOnAreaPlan) : ClearCalcFlag(kCalcOnAreaPlan);
     };
-    if (planComplete_ && batchPlaced_)
+    if (batchesChanged_)
+        setBoth(false, false);
+    else if (planComplete_ && batchPlaced_)
         setBoth(true, true);
     else if (planComplete_ || rowsChanged_)
         setBoth(false, false);
     else
         setBoth(doneBefore_, calcOnPlanBefore_);
     source_.WriteHeader();
+}
+
+void TAreaPlanner::CloseOnChangedBatches()
+{
+    batchesChanged_ = true;
+    Close();
 }
 
 // ---- Stepping ------------------------------------------------------------------------

@@ -98,6 +98,13 @@ public:
     // otherwise put back as they were before the run. Bit 7 is set and the
     // plan header written.
     void Close();
+    // Ends the run when the batches changed under it (made, moved or
+    // deleted by another window): its positions and bookings no longer
+    // match the plan, so the area planning does not count as done (bits 3
+    // and 6 cleared); bit 7 is set and the plan header written.
+    void CloseOnChangedBatches();
+    // False when BatchList no longer holds the positions the run walks.
+    bool PositionsCurrent() const { return positions_.Current(); }
 
     // ---- Stepping ----
     void Fram(bool Rita);
@@ -195,6 +202,7 @@ private:
     bool userChanged_ = false;
     bool planComplete_ = false;
     bool rowsChanged_ = false;      // the run wrote a batch row
+    bool batchesChanged_ = false;   // the batches changed under the run
     bool doneBefore_ = false;       // status bit 3 before the run
     bool calcOnPlanBefore_ = false; // status bit 6 before the run
     std::uint8_t phaseCount_ = 1;

@@ -7,9 +7,29 @@
 
 namespace brumeo {
 
+BatchPositions::Seen BatchPositions::SeenAt(int Index)
+{
+    const BatchListType &e = BatchList[Index];
+    return {e.Recnum, e.Rnum, e.Status};
+}
+
 void BatchPositions::Build()
 {
     entries_ = CurrentGroupBatches();
+    seen_.clear();
+    seen_.reserve(entries_.size());
+    for (int i : entries_)
+        seen_.push_back(SeenAt(i));
+}
+
+bool BatchPositions::Current() const
+{
+    if (CurrentGroupBatches() != entries_)
+        return false;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (!(SeenAt(entries_[i]) == seen_[i]))
+            return false;
+    return true;
 }
 
 const BatchListType &BatchPositions::Entry(int Pos) const

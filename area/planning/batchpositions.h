@@ -15,6 +15,10 @@ class BatchPositions {
 public:
     // Reads the positions from BatchList (CurrentGroupBatches).
     void Build();
+    // False when BatchList no longer holds these positions: batches were
+    // made, deleted, renumbered or given another time class since Build,
+    // or the house group changed.
+    bool Current() const;
 
     int Count() const { return static_cast<int>(entries_.size()); }
     // Position 1..Count().
@@ -35,7 +39,15 @@ public:
     int PositionOfRnum(int Rnum) const;
 
 private:
+    // What identifies the batch at a position when the positions were read.
+    struct Seen {
+        int Recnum = 0, Rnum = 0, Status = 0;
+        bool operator==(const Seen &) const = default;
+    };
+    static Seen SeenAt(int Index);
+
     std::vector<int> entries_; // BatchList indices
+    std::vector<Seen> seen_;
 };
 
 } // namespace brumeo

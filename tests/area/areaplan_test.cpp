@@ -9,6 +9,7 @@
 #include "area/plotbatches.h"
 #include "area/valjplanomg.h"
 #include "core/model/calcstate.h"
+#include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "platform/ui/maskedit.h"
@@ -24,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace brumeo {
@@ -198,6 +201,71 @@ TEST_F(AreaPlanningWindow, QuantityButtonsAndTheBatchChooser)
     w.hide();
     EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
     EXPECT_FALSE(all->isVisible());
+}
+
+// Batches made or deleted by another window while a run is on: the run's
+// positions no longer hold, so the next step ends the run with a message
+// instead of stepping to the batch now at the next position (the batch just
+// passed, or one beyond the last), and the planning does not count as done.
+TEST_F(AreaPlanningWindow, BatchesChangedUnderTheRunEndItAtTheNextStep)
+{
+    Connection &c = plan.Conn();
+    const auto EndedTold = [this] {
+        return std::count_if(messages.Shown().begin(), messages.Shown().end(),
+                             [](const MessageRequest &m) {
+                                 return m.text.startsWith(
+                                     QStringLiteral("Omgångarna har ändrats i ett annat fönster."));
+                             });
+    };
+    const std::pair<const char *, std::function<void()>> changes[] = {
+        {"a batch made before the others, as the sales import makes it",
+         [&] {
+             c.execute(QStringLiteral("UPDATE Omg SET Rnum = -Rnum"));
+             c.execute(QStringLiteral("UPDATE Omg SET Rnum = 1 - Rnum"));
+             plan.AddBatch({.IDK = QStringLiteral("K"),
+                            .Rnum = 1,
+                            .TmSStart = W(5),
+                            .TmSSlut = W(8),
+                            .HVal = QStringLiteral("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+                            .Till = QStringLiteral("0"),
+                            .Antal = 0.1,
+                            .RowTimes = {W(5)}});
+             plan.Mast().BatchesWritten();
+         }},
+        {"a batch deleted, as the crop form deletes it",
+         [&] {
+             c.execute(QStringLiteral("DELETE FROM Omg WHERE Rnum = 2"));
+             c.execute(QStringLiteral("UPDATE Omg SET Rnum = 2 WHERE Rnum = 3"));
+             plan.Mast().Loader().ReadAccessOmgData();
+             plan.Mast().Loader().LoadOmgNames(true);
+         }},
+    };
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        TAreaPlanning &w = *window;
+        SetCalcFlag(kAreaPlanDone);
+        w.YtPlan();
+        ASSERT_EQ(w.Planner().PlanPos(), 1);
+        const QString before = Stored(c, QStringLiteral("HVal"), 2);
+        messages.Clear();
+        change();
+        ASSERT_TRUE(w.isVisible());
+        Key(w.OvcNumericField1, Qt::Key_PageDown);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(all->isVisible());
+        EXPECT_EQ(w.Planner().PlanPos(), 1) << "no step on the old positions";
+        EXPECT_EQ(EndedTold(), 1);
+        EXPECT_EQ(Stored(c, QStringLiteral("HVal"), 2), before) << "nothing written";
+        EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+        EXPECT_FALSE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kAreaPlanDone));
+
+        // Started again, the run walks the batches as they are now.
+        w.YtPlan();
+        EXPECT_EQ(w.Planner().BatchCount(), BatchCount);
+        EXPECT_EQ(w.Planner().PlanPos(), 1);
+        w.hide();
+        EXPECT_EQ(EndedTold(), 1) << "a run on current batches closes quietly";
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // model reads it, and an edit of the crop form not yet posted is asked
 // about before anything is written.
 
+#include "area/areaplan.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/time/periods.h"
@@ -34,18 +35,19 @@ protected:
         for (int n = 1; n <= 2; ++n) {
             const QString from = TimeAxis[start + 10 * n].TmSW;
             const QString to = TimeAxis[start + 10 * n + 5].TmSW;
-            c.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, "
-                                     "TmSSlut, TmSUtv0, TmSUtv9, Antal, Utfall, ResR4) "
-                                     "VALUES (?, '0', 'ROS', ?, ?, ?, ?, ?, ?, ?, 100, ?)"),
-                      {n, QStringLiteral("B%1").arg(n), n, from, to, from, to, 100 * n,
-                       100 * n + 50});
+            c.execute(
+                QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, "
+                               "TmSSlut, TmSUtv0, TmSUtv9, Antal, Utfall, ResR4) "
+                               "VALUES (?, '0', 'ROS', ?, ?, ?, ?, ?, ?, ?, 100, ?)"),
+                {n, QStringLiteral("B%1").arg(n), n, from, to, from, to, 100 * n, 100 * n + 50});
         }
         Menu("Kulturdata1");
         Menu("Inlsingfrnfrsljningssystem1");
     }
     void TearDown() override
     {
-        for (Form *form : std::initializer_list<Form *>{KultForm, StartForm, InSaleForm})
+        for (Form *form :
+             std::initializer_list<Form *>{AreaPlanning, KultForm, StartForm, InSaleForm})
             if (form)
                 form->hide();
         EndToEndTest::TearDown();
@@ -129,6 +131,24 @@ TEST_F(BatchRefreshTest, MovingAllBatchesAsksAboutTheEditAndTheCropFormShowsTheM
     EXPECT_EQ(StoredValue("TmSStart").toString().trimmed(), moved);
     EXPECT_EQ(Batch().State(), DatasetState::Browse);
     EXPECT_EQ(Batch().FieldByName(QStringLiteral("TmSStart")).AsString().trimmed(), moved);
+}
+
+// A running area planning walks the batches as they stood when it started:
+// "Flytta alla omgångar" ends it, with a message, not counted as done.
+TEST_F(BatchRefreshTest, MovingAllBatchesEndsARunningAreaPlanning)
+{
+    Gnd.GN[kGNBatches].N = 2; // the fixture's batches were written directly
+    Menu("Ytplanering1");
+    ASSERT_TRUE(AreaPlanning->isVisible()) << Boxes();
+    messages_->Clear();
+    Menu("Flyttaallaomgngariplan1");
+    OmgFlyttForm->OvcNumericField1->setText(QStringLiteral("2"));
+    OmgFlyttForm->Button1Click();
+    EXPECT_FALSE(AreaPlanning->isVisible());
+    ASSERT_GE(messages_->Count(), 1) << Boxes();
+    EXPECT_TRUE(messages_->Shown().front().text.startsWith(
+        QStringLiteral("Omgångarna har ändrats i ett annat fönster.")));
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
 }
 
 // A cut of the time axis that deletes B1: the crop form shows B2 alone
