@@ -20,7 +20,9 @@ TJPEGbild *JPEGbild = nullptr;
 TJPEGbild::TJPEGbild(QWidget *parent) : PictureBrowser(parent)
 {
     setObjectName(QStringLiteral("JPEGbild"));
+    // Browses picture folders, not the plan.
     SetInWindowList(false);
+    SetPlanBound(false);
     auto *bar = new QMenuBar(this);
     File1 = bar->addMenu(QString());
     File1->setObjectName(QStringLiteral("File1"));

@@ -17,6 +17,7 @@ TAboutForm::TAboutForm(QWidget *parent) : Form(parent)
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("Quorvel"));
     SetInWindowList(false);
+    SetPlanBound(false);
 
     auto *title = new QLabel(QStringLiteral("Brumeo"), this);
     QFont big = title->font();

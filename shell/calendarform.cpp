@@ -81,6 +81,8 @@ int CellDayOfYear(QDate date)
 
 TValjKalenderForm::TValjKalenderForm(QWidget *parent) : Dialog(parent)
 {
+    // Shows dates only: it may stay open while plans change.
+    SetPlanBound(false);
     setWindowTitle(TextInLanguage("Kalender", "Calendar"));
     setMinimumSize(410, 385);
     auto *outer = new QVBoxLayout(this);

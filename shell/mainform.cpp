@@ -177,7 +177,8 @@ void TMainForm::HideForm(Form &form)
 void TMainForm::MenuCloseAllWindowsClick()
 {
     CloseWindows("Det finns ändringar som inte är sparade. Ska de sparas innan fönstren stängs?",
-                 "There are changes that are not saved. Save them before the windows close?");
+                 "There are changes that are not saved. Save them before the windows close?",
+                 false);
 }
 
 // ---- Menu states ----------------------------------------------------------
@@ -454,7 +455,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     RunReported([&] {
         closes = CloseWindows(
             "Det finns ändringar som inte är sparade. Ska de sparas innan programmet avslutas?",
-            "There are changes that are not saved. Save them before the program ends?");
+            "There are changes that are not saved. Save them before the program ends?", true);
     });
     if (!closes) {
         event->ignore();

@@ -121,7 +121,9 @@ public:
     bool ChangeWholePlan(const std::function<void()> &Change);
     // Asks once about the edits of the plan not yet posted: Yes posts them,
     // No drops them (with their events); false on Cancel, nothing changed.
-    bool SettlePendingEdits(const char *swedishQuestion, const char *englishQuestion);
+    // Offlist: shown plan windows outside the window list whose edits count too.
+    bool SettlePendingEdits(const char *swedishQuestion, const char *englishQuestion,
+                            const std::vector<Form *> &Offlist = {});
     // The same before a command of one window writes rows that other
     // windows show (the batches of the sales import, of a move of all
     // batches, of a cut of the time axis).
@@ -215,9 +217,10 @@ private:
     bool ClosePlanWindows();
     // Asks once about the edits not yet posted (the main data module's and
     // those of the shown windows' own datasets), then closes every window
-    // as the user would. False when the answer is Cancel or a window stays
-    // open: the plan, the program or the windows are kept then.
-    bool CloseWindows(const char *swedishQuestion, const char *englishQuestion);
+    // of the list as the user would, with PlanWindows also the plan's
+    // windows outside the list. False when the answer is Cancel or a window
+    // stays open: the plan, the program or the windows are kept then.
+    bool CloseWindows(const char *swedishQuestion, const char *englishQuestion, bool PlanWindows);
     // The same before the plan's files are copied (save a copy, backup).
     bool SettleEditsBeforeCopy();
 

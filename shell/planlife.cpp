@@ -349,14 +349,17 @@ void TMainForm::CloseDBMenuChoiceClick()
     ClosePlan();
 }
 
-bool TMainForm::SettlePendingEdits(const char *swedishQuestion, const char *englishQuestion)
+bool TMainForm::SettlePendingEdits(const char *swedishQuestion, const char *englishQuestion,
+                                   const std::vector<Form *> &Offlist)
 {
     std::vector<Dataset *> pending =
         MastData->ADOConn.isOpen() ? MastData->PendingEdits() : std::vector<Dataset *>{};
     // Windows with datasets of their own would post them on closing, or
     // drop them on hiding, whatever the answer here.
-    for (int i = 0; i < WindowList->Count(); ++i) {
-        Form *form = WindowList->Item(i);
+    std::vector<Form *> forms = Offlist;
+    for (int i = 0; i < WindowList->Count(); ++i)
+        forms.push_back(WindowList->Item(i));
+    for (Form *form : forms) {
         if (!form || !form->isVisible())
             continue;
         for (Dataset *ds : form->EditedDatasets())
@@ -384,18 +387,26 @@ bool TMainForm::ClosePlanWindows()
 {
     return CloseWindows(
         "Det finns ändringar som inte är sparade. Ska de sparas innan planen stängs?",
-        "There are changes that are not saved. Save them before the plan closes?");
+        "There are changes that are not saved. Save them before the plan closes?", true);
 }
 
-bool TMainForm::CloseWindows(const char *swedishQuestion, const char *englishQuestion)
+bool TMainForm::CloseWindows(const char *swedishQuestion, const char *englishQuestion,
+                             bool PlanWindows)
 {
+    // A plan window outside the list (work steps, material groups ...)
+    // left open would go on working on a closed or another plan.
+    const std::vector<Form *> offlist =
+        PlanWindows ? ShownPlanFormsOffList() : std::vector<Form *>{};
     // Edits not yet posted are asked about once, before any window closes
     // (a window's own close would post or cancel them unasked).
-    if (!SettlePendingEdits(swedishQuestion, englishQuestion))
+    if (!SettlePendingEdits(swedishQuestion, englishQuestion, offlist))
         return false;
     // Each window closes as the user would close it: it stores what it
     // holds, and one that refuses keeps the rest open.
-    return WindowList->CloseAllWindows();
+    if (!WindowList->CloseAllWindows())
+        return false;
+    return std::ranges::all_of(offlist,
+                               [](Form *form) { return !form->isVisible() || form->CloseForm(); });
 }
 
 bool TMainForm::ClosePlan()

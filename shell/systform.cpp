@@ -72,6 +72,7 @@ TSysForm::TSysForm(QWidget *parent) : Form(parent)
     setObjectName(QStringLiteral("SysForm"));
     // The settings of the installation are not a window of the plan.
     SetInWindowList(false);
+    SetPlanBound(false);
     // The captions take the language of the settings at start; a change of
     // the language shows at the next start.
     setWindowTitle(Text("Systeminställningar", "System settings"));

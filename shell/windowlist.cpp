@@ -4,6 +4,7 @@
 #include "platform/ui/form.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 namespace brumeo {
@@ -97,6 +98,18 @@ bool TWindowList::CloseAllWindows()
     }
     UpdateMainForm();
     return closed;
+}
+
+std::vector<Form *> ShownPlanFormsOffList()
+{
+    std::vector<Form *> forms;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *form = qobject_cast<Form *>(window);
+        if (form && form->isVisible() && !form->InWindowList() && form->PlanBound()
+            && !form->isModal())
+            forms.push_back(form);
+    }
+    return forms;
 }
 
 } // namespace brumeo

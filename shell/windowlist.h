@@ -54,4 +54,8 @@ private:
     std::vector<QAction *> wlist_;
 };
 
+// The shown forms of the plan that are not in the window list, modal
+// dialogs left out (the command that shows one ends it).
+std::vector<Form *> ShownPlanFormsOffList();
+
 } // namespace brumeo

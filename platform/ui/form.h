@@ -22,6 +22,12 @@ public:
     void SetInWindowList(bool on) { inWindowList_ = on; }
     bool InWindowList() const { return inWindowList_; }
 
+    // Whether the form shows or changes the open plan (on by default). The
+    // plan's forms close when the plan closes, listed or not; a form of the
+    // installation (system settings, about, calendar) stays open.
+    void SetPlanBound(bool on) { planBound_ = on; }
+    bool PlanBound() const { return planBound_; }
+
     // Asks the form to close as the user would: FormCloseQuery may refuse.
     // Returns whether the form was closed (hidden).
     bool CloseForm();
@@ -63,6 +69,7 @@ private:
     bool KeyTaken(QKeyEvent &event);
 
     bool inWindowList_ = true;
+    bool planBound_ = true;
     bool keyPreview_ = false;
 };
 

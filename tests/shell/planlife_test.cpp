@@ -7,9 +7,14 @@
 #include "platform/db/connection.h"
 #include "platform/db/silentabort.h"
 #include "platform/ui/waitcursor.h"
+#include "shell/aboutform.h"
+#include "shell/calcheadingsform.h"
 #include "shell/mainform.h"
+#include "shell/materialgroupform.h"
 #include "shell/planfiles.h"
 #include "shell/startup.h"
+#include "shell/systform.h"
+#include "shell/workstepform.h"
 #include "tests/shell/shellfixture.h"
 
 #include <QDir>
@@ -247,6 +252,39 @@ TEST_F(PlanLifeTest, NewPlanOpensAgainFromTheRecentList)
     MainForm->RecentList[0]->trigger();
     EXPECT_TRUE(PlanMenusUsable());
     EXPECT_TRUE(GlobSettings.RecentFiles[2].Name.empty());
+}
+
+TEST_F(PlanLifeTest, PlanWindowsOutsideTheWindowListCloseWithThePlan)
+{
+    const QString ros = File(QStringLiteral("Ros.teu"));
+    NewPlan(ros);
+    struct Case {
+        const char *item;
+        QWidget *window;
+        bool planBound;
+    };
+    const Case cases[] = {
+        {"Arbetsmoment1", ArbMomForm, true}, {"Materialgrupper1", MatGruppForm, true},
+        {"Kalkylrubriker2", RubForm, true},  {"SystInst", SysForm, false},
+        {"HelpAboutItem", AboutForm, false},
+    };
+    // Closing the plan, and opening a plan over the open one.
+    const std::function<void()> endings[] = {[] { MainForm->CloseDBMenuChoiceClick(); },
+                                             [] { MainForm->RecentList[0]->trigger(); }};
+    for (const auto &ending : endings) {
+        if (PlanFile.isEmpty())
+            MainForm->RecentList[0]->trigger();
+        ASSERT_EQ(PlanFile, ros);
+        for (const Case &c : cases) {
+            MainForm->MenuItem(QString::fromLatin1(c.item))->trigger();
+            ASSERT_TRUE(c.window->isVisible()) << c.item;
+        }
+        ending();
+        for (const Case &c : cases)
+            EXPECT_EQ(c.window->isVisible(), !c.planBound) << c.item;
+        for (const Case &c : cases)
+            c.window->close();
+    }
 }
 
 TEST_F(PlanLifeTest, LineProductionShowsTheLaneButtonAndMenus)
