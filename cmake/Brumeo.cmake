@@ -20,6 +20,31 @@ if(BRUMEO_FUZZ)
   target_link_options(brumeo_options INTERFACE -fsanitize=address)
 endif()
 
+# Precompiled headers: the Qt and standard headers nearly every file
+# includes are parsed once per target instead of once per file. How much of
+# Qt a target may include follows from what it links: 2 for Qt Widgets, 1
+# for any other Qt module, 0 for none (its own or through our libraries).
+function(brumeo_qt_level out)
+  set(level 0)
+  foreach(dep ${ARGN})
+    set(l 0)
+    if(dep STREQUAL "Qt6::Widgets")
+      set(l 2)
+    elseif(dep MATCHES "^Qt6::")
+      set(l 1)
+    elseif(TARGET ${dep} AND NOT dep MATCHES "::")
+      get_property(l TARGET ${dep} PROPERTY BRUMEO_QT_LEVEL)
+    endif()
+    if(l AND l GREATER level)
+      set(level ${l})
+    endif()
+  endforeach()
+  set(${out} ${level} PARENT_SCOPE)
+endfunction()
+
+set(BRUMEO_PCH_1 ${CMAKE_SOURCE_DIR}/cmake/pch/qtcore.h)
+set(BRUMEO_PCH_2 ${CMAKE_SOURCE_DIR}/cmake/pch/qtwidgets.h)
+
 # brumeo_library(<target> [SUBDIRS <folders>...] [DEPS <targets>...])
 # One static library per source folder, made of the folder's own .cpp and .h
 # files and those of the topic folders named in SUBDIRS (a subfolder with a
@@ -36,13 +61,18 @@ function(brumeo_library target)
     list(APPEND srcs ${dir_srcs})
     list(APPEND hdrs ${dir_hdrs})
   endforeach()
+  brumeo_qt_level(level ${ARG_DEPS})
   if(srcs)
     add_library(${target} STATIC ${srcs} ${hdrs})
     target_link_libraries(${target} PUBLIC brumeo_options ${ARG_DEPS})
+    if(level GREATER 0)
+      target_precompile_headers(${target} PRIVATE ${BRUMEO_PCH_${level}})
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE brumeo_options ${ARG_DEPS})
   endif()
+  set_property(TARGET ${target} PROPERTY BRUMEO_QT_LEVEL ${level})
 endfunction()
 
 # brumeo_tests(<name> [DEPS <targets>...])
@@ -57,6 +87,7 @@ function(brumeo_tests name)
     add_executable(test_${name} ${srcs})
     target_link_libraries(test_${name} PRIVATE brumeo_test_support ${ARG_DEPS}
       GTest::gtest GTest::gmock)
+    target_precompile_headers(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/tests.h)
     add_test(NAME ${name} COMMAND test_${name})
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
