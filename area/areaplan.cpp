@@ -309,18 +309,27 @@ void TAreaPlanning::EndRun(bool BatchesChanged)
     if (!running_)
         return;
     running_ = false;
-    if (!BatchesChanged && planner_.PositionsCurrent()) {
+    const bool batchesChanged = BatchesChanged || !planner_.PositionsCurrent();
+    if (!batchesChanged && planner_.TablesCurrent()) {
         planner_.Close();
         return;
     }
     // The positions and bookings of the run are those of batches that have
-    // changed since: stepping on would place or write the wrong batch.
+    // changed since, or another calculation emptied the bookings: stepping
+    // on would place or write the wrong batch, or book into empty houses.
     planner_.CloseOnChangedBatches();
-    ShowInfoText(
-        ProgramText("Omgångarna har ändrats i ett annat fönster. Ytplaneringen har avslutats och "
-                    "räknas inte som klar. Starta ytplaneringen igen.",
-                    "The batches were changed in another window. The area planning has ended and "
-                    "does not count as done. Start the area planning again."));
+    if (batchesChanged)
+        ShowInfoText(ProgramText(
+            "Omgångarna har ändrats i ett annat fönster. Ytplaneringen har avslutats och "
+            "räknas inte som klar. Starta ytplaneringen igen.",
+            "The batches were changed in another window. The area planning has ended and "
+            "does not count as done. Start the area planning again."));
+    else
+        ShowInfoText(ProgramText(
+            "En annan beräkning har tömt husens ytor. Ytplaneringen har avslutats och "
+            "räknas inte som klar. Starta ytplaneringen igen.",
+            "Another calculation has emptied the houses' areas. The area planning has ended "
+            "and does not count as done. Start the area planning again."));
 }
 
 void TAreaPlanning::BatchesChangedElsewhere()
@@ -333,8 +342,10 @@ void TAreaPlanning::BatchesChangedElsewhere()
 
 bool TAreaPlanning::RunGoesOn()
 {
-    if (running_ && !planner_.PositionsCurrent())
-        BatchesChangedElsewhere();
+    if (running_ && (!planner_.PositionsCurrent() || !planner_.TablesCurrent())) {
+        EndRun(false);
+        hide();
+    }
     return running_;
 }
 

@@ -86,10 +86,12 @@ protected:
 private:
     void SetCaptions();
     // Ends a run on; one whose batches changed under it (told, or found
-    // when BatchList no longer holds its positions) with a message.
+    // when BatchList no longer holds its positions) or whose bookings
+    // another calculation emptied with a message.
     void EndRun(bool BatchesChanged);
     // Whether a step or a change may act: a run is on and its positions
-    // still hold; otherwise a run on is ended and the window closed.
+    // and bookings still hold; otherwise a run on is ended and the window
+    // closed.
     bool RunGoesOn();
     void ShowPosition();
     void ShowLastPosition();

@@ -106,6 +106,7 @@ void TAreaPlanner::ClearTables()
     ClearHouseAreaArrays(state_);
     ClearHouseAreaArrays2(state_);
     ClearHouseBatchViews(state_);
+    tablesCleared_ = state_.AreaTablesCleared;
     Gnd.SumIngLager = 0;
     Gnd.SumUtgLager = 0;
     Gnd.SumAntal = 0;

@@ -105,6 +105,10 @@ public:
     void CloseOnChangedBatches();
     // False when BatchList no longer holds the positions the run walks.
     bool PositionsCurrent() const { return positions_.Current(); }
+    // False when another calculation (a gross-margin run, a product
+    // recompute, an area run) emptied the house area tables since the run
+    // cleared them: the run's bookings are gone.
+    bool TablesCurrent() const { return state_.AreaTablesCleared == tablesCleared_; }
 
     // ---- Stepping ----
     void Fram(bool Rita);
@@ -203,6 +207,7 @@ private:
     bool planComplete_ = false;
     bool rowsChanged_ = false;      // the run wrote a batch row
     bool batchesChanged_ = false;   // the batches changed under the run
+    std::uint64_t tablesCleared_ = 0; // CalcState::AreaTablesCleared after the run cleared them
     bool doneBefore_ = false;       // status bit 3 before the run
     bool calcOnPlanBefore_ = false; // status bit 6 before the run
     std::uint8_t phaseCount_ = 1;

@@ -231,6 +231,7 @@ double SalesValueOverAxis(int Nr, bool Report, bool Fill, double &PriceFirst, do
 
 void ClearHouseAreaArrays(CalcState &Calc)
 {
+    ++Calc.AreaTablesCleared;
     ZeroHouses(Calc.HouseUsedArea);
     ZeroHouses(Calc.BatchHouseArea);
     ZeroHouses(Calc.HouseChartArea);

@@ -16,6 +16,7 @@ template <typename Table> void Zero(Table &table)
 
 void CalcState::Clear()
 {
+    ++AreaTablesCleared;
     Zero(HouseUsedArea);
     Zero(BatchHouseArea);
     Zero(HouseChartArea);

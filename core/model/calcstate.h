@@ -43,6 +43,10 @@ struct CalcState {
     IndexedArray<RlViewWide, 1, MaxHouses> LaneOccupancy{};
     RlViewWide OccupancyVector{};
     IndexedArray<std::vector<RlViewOmg>, 1, MaxHouses> HouseBatchViews;
+    // Counts the clearings of the house area tables (ClearHouseAreaArrays,
+    // Clear): a run that books into them over several steps compares it
+    // with its own to learn that another calculation emptied them since.
+    std::uint64_t AreaTablesCleared = 0;
 
     // The gross-margin engine's result block of the batch it computed last
     // (economy/calc/gmcalc.h).

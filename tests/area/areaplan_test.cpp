@@ -12,6 +12,7 @@
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "economy/calc/gmcalc.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/numericfield.h"
 #include "tests/support/fixtureplan.h"
@@ -207,17 +208,26 @@ TEST_F(AreaPlanningWindow, QuantityButtonsAndTheBatchChooser)
 // positions no longer hold, so the next step ends the run with a message
 // instead of stepping to the batch now at the next position (the batch just
 // passed, or one beyond the last), and the planning does not count as done.
+// A gross-margin run meanwhile empties the houses' bookings the run made:
+// it ends the same way.
 TEST_F(AreaPlanningWindow, BatchesChangedUnderTheRunEndItAtTheNextStep)
 {
     Connection &c = plan.Conn();
-    const auto EndedTold = [this] {
-        return std::count_if(messages.Shown().begin(), messages.Shown().end(),
-                             [](const MessageRequest &m) {
-                                 return m.text.startsWith(
-                                     QStringLiteral("Omgångarna har ändrats i ett annat fönster."));
-                             });
+    const QString batchesChanged = QStringLiteral("Omgångarna har ändrats i ett annat fönster.");
+    const QString areasEmptied = QStringLiteral("En annan beräkning har tömt husens ytor.");
+    const auto EndedTold = [this](const QString &told) {
+        return std::count_if(
+            messages.Shown().begin(), messages.Shown().end(), [&told](const MessageRequest &m) {
+                return m.text.startsWith(told)
+                       && m.text.contains(QStringLiteral("Ytplaneringen har avslutats"));
+            });
     };
-    const std::pair<const char *, std::function<void()>> changes[] = {
+    struct Change {
+        const char *what;
+        std::function<void()> change;
+        QString told;
+    };
+    const Change changes[] = {
         {"a batch made before the others, as the sales import makes it",
          [&] {
              c.execute(QStringLiteral("UPDATE Omg SET Rnum = -Rnum"));
@@ -231,16 +241,24 @@ TEST_F(AreaPlanningWindow, BatchesChangedUnderTheRunEndItAtTheNextStep)
                             .Antal = 0.1,
                             .RowTimes = {W(5)}});
              plan.Mast().BatchesWritten();
-         }},
+         },
+         batchesChanged},
         {"a batch deleted, as the crop form deletes it",
          [&] {
              c.execute(QStringLiteral("DELETE FROM Omg WHERE Rnum = 2"));
              c.execute(QStringLiteral("UPDATE Omg SET Rnum = 2 WHERE Rnum = 3"));
              plan.Mast().Loader().ReadAccessOmgData();
              plan.Mast().Loader().LoadOmgNames(true);
-         }},
+         },
+         batchesChanged},
+        {"a gross-margin run through the engine on the same calculation state",
+         [&] {
+             TGMCalc1 calc(*state, plan.Mast().Loader(), c);
+             calc.InKalk(false);
+         },
+         areasEmptied},
     };
-    for (const auto &[what, change] : changes) {
+    for (const auto &[what, change, told] : changes) {
         SCOPED_TRACE(what);
         TAreaPlanning &w = *window;
         SetCalcFlag(kAreaPlanDone);
@@ -254,7 +272,7 @@ TEST_F(AreaPlanningWindow, BatchesChangedUnderTheRunEndItAtTheNextStep)
         EXPECT_FALSE(w.isVisible());
         EXPECT_FALSE(all->isVisible());
         EXPECT_EQ(w.Planner().PlanPos(), 1) << "no step on the old positions";
-        EXPECT_EQ(EndedTold(), 1);
+        EXPECT_EQ(EndedTold(told), 1);
         EXPECT_EQ(Stored(c, QStringLiteral("HVal"), 2), before) << "nothing written";
         EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
         EXPECT_FALSE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kAreaPlanDone));
@@ -264,7 +282,7 @@ TEST_F(AreaPlanningWindow, BatchesChangedUnderTheRunEndItAtTheNextStep)
         EXPECT_EQ(w.Planner().BatchCount(), BatchCount);
         EXPECT_EQ(w.Planner().PlanPos(), 1);
         w.hide();
-        EXPECT_EQ(EndedTold(), 1) << "a run on current batches closes quietly";
+        EXPECT_EQ(EndedTold(told), 1) << "a run on current batches closes quietly";
     }
 }
 
