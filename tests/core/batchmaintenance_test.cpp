@@ -73,10 +73,12 @@ TEST_F(BatchMaintenanceTest, SortNumbersAllBatchesByGroupIdentifierAndCrop)
 
 TEST_F(BatchMaintenanceTest, SortRefusesMoreBatchesThanTheTableHoldsBeforeChangingAny)
 {
-    plan_.Conn().execute(QStringLiteral(
-        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 12001) "
-        "INSERT INTO Omg (HGrupp, IDK, Rnum, ID) SELECT '1', 'ROS', 20000 - x, printf('%05d', x) "
-        "FROM n"));
+    plan_.Conn().execute(
+        QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) "
+            "INSERT INTO Omg (HGrupp, IDK, Rnum, ID) SELECT ?, ?, ? - x, printf('%05d', x) "
+            "FROM n"),
+        {12001, QStringLiteral("1"), QStringLiteral("ROS"), 20000});
     const QStringList before =
         test::ColumnTexts(plan_.Conn(), QStringLiteral("SELECT Rnum FROM Omg ORDER BY Recnum"));
 

@@ -38,7 +38,10 @@ protected:
     {
         return test::ColumnTexts(conn, sql, {}, column);
     }
-    QString Value(const QString &sql) { return conn.queryValue(sql).toString(); }
+    QString Value(const QString &sql, const SqlParams &params = {})
+    {
+        return conn.queryValue(sql, params).toString();
+    }
 
     // The error a reader throws; fails the test when it throws none.
     template <class Reader> DosFileError ErrorOf(Reader &&reader)
@@ -291,7 +294,8 @@ TEST_F(DosRowFiles, BatchesWithRowsHousesAndRowTimes)
         Value(QStringLiteral("SELECT TmSStart || TmSSlut || '|' || TmSDel1 || '|' || TmSSdel1 "
                              "|| '|' || TmSDel2 || '|' || TmSBel1b || '|' || HVal || '|' || "
                              "HusVal0 || '|' || HusVal1 || '|' || HusVal2 || '|' || Till || "
-                             "'|' || Antal || PrisOK || Changed FROM Omg WHERE Rnum=8")),
+                             "'|' || Antal || PrisOK || Changed FROM Omg WHERE Rnum=?"),
+              {8}),
         QStringLiteral("2011-0102011-030|2011-020|11020|||3 3 1 0 2 0 0 0 0 0 0 0 0 0 0 0|"
                        "Hus3 Hus1|Hus2||0 4|1500.510"));
     EXPECT_EQ(Column(QStringLiteral("SELECT o.Rnum || ' ' || r.RadNr || ' ' || r.RefRad || ' ' || "
