@@ -45,6 +45,54 @@ endfunction()
 set(BRUMEO_PCH_1 ${CMAKE_SOURCE_DIR}/cmake/pch/qtcore.h)
 set(BRUMEO_PCH_2 ${CMAKE_SOURCE_DIR}/cmake/pch/qtwidgets.h)
 
+# Sources compiled in groups: each group of a target's .cpp files is one
+# translation unit that includes its files, so the Qt, standard and test
+# headers that nearly every file includes are parsed once per group instead
+# of once per file (most of a file's compile time). The group files name
+# their sources relative to the source folder, so they read the same in
+# every checkout. Off, every file compiles on its own.
+option(BRUMEO_UNITY "Compile each target's sources in groups" ON)
+set(BRUMEO_UNITY_GROUP 10 CACHE STRING "Source files per group of a unity build")
+if(BRUMEO_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A type of a file's anonymous namespace used in a class of that file is
+  # reported as if the class stood in a header once the file is included
+  # in a group.
+  target_compile_options(brumeo_options INTERFACE -Wno-subobject-linkage)
+endif()
+
+# brumeo_unity(<out-var> <name> <sources>...)
+# The sources to compile for target <name>: <sources> unchanged when unity
+# builds are off or there is one file; otherwise the group files.
+function(brumeo_unity out name)
+  set(srcs ${ARGN})
+  list(LENGTH srcs count)
+  if(NOT BRUMEO_UNITY OR count LESS 2)
+    set(${out} ${srcs} PARENT_SCOPE)
+    return()
+  endif()
+  list(SORT srcs)
+  set(groups)
+  set(content "")
+  set(in_group 0)
+  set(index 0)
+  foreach(src ${srcs} "")
+    if(in_group EQUAL BRUMEO_UNITY_GROUP OR (src STREQUAL "" AND in_group GREATER 0))
+      set(group ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity/group${index}.cpp)
+      file(CONFIGURE OUTPUT ${group} CONTENT "${content}" @ONLY)
+      list(APPEND groups ${group})
+      math(EXPR index "${index} + 1")
+      set(content "")
+      set(in_group 0)
+    endif()
+    if(NOT src STREQUAL "")
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+      string(APPEND content "#include \"${rel}\"\n")
+      math(EXPR in_group "${in_group} + 1")
+    endif()
+  endforeach()
+  set(${out} ${groups} PARENT_SCOPE)
+endfunction()
+
 # brumeo_library(<target> [SUBDIRS <folders>...] [DEPS <targets>...])
 # One static library per source folder, made of the folder's own .cpp and .h
 # files and those of the topic folders named in SUBDIRS (a subfolder with a
@@ -63,6 +111,7 @@ function(brumeo_library target)
   endforeach()
   brumeo_qt_level(level ${ARG_DEPS})
   if(srcs)
+    brumeo_unity(srcs ${target} ${srcs})
     add_library(${target} STATIC ${srcs} ${hdrs})
     target_link_libraries(${target} PUBLIC brumeo_options ${ARG_DEPS})
     if(level GREATER 0)
@@ -84,6 +133,7 @@ function(brumeo_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs AND NOT BRUMEO_FUZZ)
+    brumeo_unity(srcs test_${name} ${srcs})
     add_executable(test_${name} ${srcs})
     target_link_libraries(test_${name} PRIVATE brumeo_test_support ${ARG_DEPS}
       GTest::gtest GTest::gmock)

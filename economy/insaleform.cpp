@@ -39,12 +39,12 @@ namespace {
 constexpr int kButtonWidth = 210;
 const char *const kCaption = "fullCaption";
 
-struct ColumnText {
+struct InSaleColumn {
     const char *field, *swedish, *english;
     int width;
 };
 
-const ColumnText kColumns[] = {
+const InSaleColumn kInSaleColumns[] = {
     {"Rnum", "Nr", "No", 40},
     {"IDK", "Kultur", "Crop", 110},
     {"ID", "Omgång", "Batch", 110},
@@ -141,7 +141,7 @@ TInSaleForm::TInSaleForm(QWidget *parent) : Form(parent)
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     std::vector<DbGridColumn> columns;
-    for (const ColumnText &c : kColumns) {
+    for (const InSaleColumn &c : kInSaleColumns) {
         DbGridColumn column;
         column.FieldName = QString::fromLatin1(c.field);
         column.Width = c.width;
@@ -283,9 +283,9 @@ void TInSaleForm::SetLanguage()
                            "Clears the sales data in the columns Grown and Order"));
     SetCaption(Button11, ProgramText("Fel&rapporter", "Error re&ports"));
     const bool english_ = GlobSettings.EngelskText;
-    for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i)
+    for (int i = 0; i < static_cast<int>(std::size(kInSaleColumns)); ++i)
         DBGrid1->SetColumnTitle(
-            i, QString::fromUtf8(english_ ? kColumns[i].english : kColumns[i].swedish));
+            i, QString::fromUtf8(english_ ? kInSaleColumns[i].english : kInSaleColumns[i].swedish));
     SetMultiLineButton(this);
     SetMultiLineButton(Panel1);
 }

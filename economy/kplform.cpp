@@ -19,12 +19,12 @@ TKplForm *KplForm = nullptr;
 
 namespace {
 
-struct ColumnText {
+struct AccountColumn {
     const char *field, *swedish, *english;
     int width;
 };
 
-const ColumnText kColumns[] = {
+const AccountColumn kAccountColumns[] = {
     {"Konto", "Konto", "Account", 70},     {"Namn", "Namn", "Name", 200},
     {"RadNr", "Rad", "Row", 40},           {"MomsRegel", "Moms", "VAT", 45},
     {"Inbetalning", "Inbet.", "Rec.", 50}, {"Sarkost", "Sark.", "Spec.", 50},
@@ -48,7 +48,7 @@ TKplForm::TKplForm(TBudForm &Budget, QWidget *parent) : Form(parent), budget_(Bu
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     std::vector<DbGridColumn> columns;
-    for (const ColumnText &c : kColumns) {
+    for (const AccountColumn &c : kAccountColumns) {
         DbGridColumn column;
         column.FieldName = QString::fromLatin1(c.field);
         column.Width = c.width;
@@ -83,9 +83,9 @@ void TKplForm::SetLanguage()
 {
     const bool english = GlobSettings.EngelskText;
     setWindowTitle(ProgramText("Kontoplan", "Chart of accounts"));
-    for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i)
-        DBGrid1->SetColumnTitle(
-            i, QString::fromUtf8(english ? kColumns[i].english : kColumns[i].swedish));
+    for (int i = 0; i < static_cast<int>(std::size(kAccountColumns)); ++i)
+        DBGrid1->SetColumnTitle(i, QString::fromUtf8(english ? kAccountColumns[i].english
+                                                             : kAccountColumns[i].swedish));
     Inbetalning->setText(ProgramText("Inbetalning", "Receipt"));
     MedILbud->setText(ProgramText("Med i likviditestbudget", "In the cash flow budget"));
     MedIRbud->setText(ProgramText("Med i resultatbudget", "In the operating budget"));

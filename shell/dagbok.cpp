@@ -55,7 +55,7 @@ DbMemo *Memo(DataSource &source, const char *field, QWidget *parent)
     return memo;
 }
 
-DbGridColumn Column(const char *field, const QString &title, int width = 0)
+DbGridColumn DiaryColumn(const char *field, const QString &title, int width = 0)
 {
     DbGridColumn c;
     c.FieldName = QString::fromLatin1(field);
@@ -100,15 +100,16 @@ TDagbok::TDagbok(Connection &Conn, QWidget *parent) : Form(parent), book_(Conn)
     SprutGrid = LogGrid(SprutSrc, SprutNav, TabLogs);
     logs->addLayout(TitleRow(sprutTitle, SprutNav));
     SprutGrid->setObjectName(QStringLiteral("SprutGrid"));
-    SprutGrid->SetColumns(
-        {Column("RadNr", Text("Rad", "Row"), 40), Column("Datum", Text("Dag", "Day"), 70),
-         Column("Motiv", Text("Motiv", "Reason"), 140),
-         Column("Problem", Text("Problem", "Problem"), 140),
-         Column("Preparat", Text("Preparat", "Product"), 140),
-         Column("PrepMgd", Text("PrepMgd", "Amount"), 90),
-         Column("Konc", Text("Konc", "Conc."), 70), Column("Yta", Text("Yta", "Area"), 70),
-         Column("Metod", Text("Metod", "Method"), 70),
-         Column("KultHus", Text("KultHus", "Crop/house"), 110)});
+    SprutGrid->SetColumns({DiaryColumn("RadNr", Text("Rad", "Row"), 40),
+                           DiaryColumn("Datum", Text("Dag", "Day"), 70),
+                           DiaryColumn("Motiv", Text("Motiv", "Reason"), 140),
+                           DiaryColumn("Problem", Text("Problem", "Problem"), 140),
+                           DiaryColumn("Preparat", Text("Preparat", "Product"), 140),
+                           DiaryColumn("PrepMgd", Text("PrepMgd", "Amount"), 90),
+                           DiaryColumn("Konc", Text("Konc", "Conc."), 70),
+                           DiaryColumn("Yta", Text("Yta", "Area"), 70),
+                           DiaryColumn("Metod", Text("Metod", "Method"), 70),
+                           DiaryColumn("KultHus", Text("KultHus", "Crop/house"), 110)});
     SprutGrid->SetColumnReadOnly(kRadColumn, true);
     SprutGrid->setToolTip(Text("Dubbelklicka för kalender", "Double-click for the calendar"));
     sprutTitle->setBuddy(SprutGrid);
@@ -127,10 +128,10 @@ TDagbok::TDagbok(Connection &Conn, QWidget *parent) : Form(parent), book_(Conn)
     logs->addLayout(TitleRow(vattenTitle, VattenNav));
     VattenGrid->setObjectName(QStringLiteral("VattenGrid"));
     VattenGrid->SetColumns(
-        {Column("RadNr", Text("Rad", "Row"), 40), Column("Datum", Text("Dag", "Day"), 70),
-         Column("Hus", Text("Hus", "House"), 140), Column("pH", QStringLiteral("pH"), 60),
-         Column("Lt", Text("Lt", "Litres"), 70),
-         Column("Kommentar", Text("Kommentar", "Comment"), 360)});
+        {DiaryColumn("RadNr", Text("Rad", "Row"), 40), DiaryColumn("Datum", Text("Dag", "Day"), 70),
+         DiaryColumn("Hus", Text("Hus", "House"), 140), DiaryColumn("pH", QStringLiteral("pH"), 60),
+         DiaryColumn("Lt", Text("Lt", "Litres"), 70),
+         DiaryColumn("Kommentar", Text("Kommentar", "Comment"), 360)});
     VattenGrid->SetColumnReadOnly(kRadColumn, true);
     vattenTitle->setBuddy(VattenGrid);
     logs->addWidget(VattenGrid, 1);

@@ -24,11 +24,6 @@ namespace {
 
 constexpr int kArticleColumn = 1;
 
-bool Editing(const Dataset &ds)
-{
-    return ds.Active() && (ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert);
-}
-
 } // namespace
 
 TMatSatsForm::TMatSatsForm(QWidget *parent) : Form(parent)
@@ -167,7 +162,7 @@ bool TMatSatsForm::FormCloseQuery()
 {
     // What was typed is stored: the row first, then the set.
     for (Dataset *ds : {&MastData->TbMatRad, &MastData->TbMatSats}) {
-        if (Editing(*ds))
+        if (ds->Editing())
             ds->Post();
     }
     return true;
@@ -176,7 +171,7 @@ bool TMatSatsForm::FormCloseQuery()
 void TMatSatsForm::DBGrid1Enter()
 {
     Dataset &sats = MastData->TbMatSats;
-    if (Editing(sats))
+    if (sats.Editing())
         sats.Post();
     rowsActive_ = true;
     ActiveSource.SetDataSet(&MastData->TbMatRad);

@@ -33,11 +33,6 @@ namespace {
 
 constexpr int kPointColumn = 1;
 
-bool Editing(const Dataset &ds)
-{
-    return ds.Active() && (ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert);
-}
-
 } // namespace
 
 TMatForm::TMatForm(QWidget *parent) : Form(parent)
@@ -269,7 +264,7 @@ void TMatForm::CodeExit()
 void TMatForm::PurchaseGridEnter()
 {
     Dataset &art = MastData->TbMatArt;
-    if (Editing(art))
+    if (art.Editing())
         art.Post();
     purchasesActive_ = true;
     ActiveSource.SetDataSet(&MastData->TbMatPris);
@@ -287,7 +282,7 @@ void TMatForm::PurchaseGridExit()
 bool TMatForm::PointColumnExit()
 {
     Dataset &pris = MastData->TbMatPris;
-    if (!Editing(pris))
+    if (!pris.Editing())
         return true;
     const Field &point = pris.FieldByName(QStringLiteral("TmSTPkt"));
     if (point.IsNull())

@@ -14,7 +14,7 @@ ProductRuleState ProductRules;
 
 namespace {
 
-const QString kDuplicatePeriod = QStringLiteral("Pris för denna vecka finns redan!");
+const QString kDuplicatePricePeriod = QStringLiteral("Pris för denna vecka finns redan!");
 
 Field &F(Dataset &ds, const char *name)
 {
@@ -73,7 +73,7 @@ void PriceBeforePost(TMastData &Mast, Dataset &Pris)
     if (inserting
         || Mast.Query1.FieldByName(QStringLiteral("Recnum")).AsLargeInt()
                != F(Pris, "Recnum").AsLargeInt()) {
-        ShowInfoText(kDuplicatePeriod);
+        ShowInfoText(kDuplicatePricePeriod);
         throw SilentAbort{};
     }
 }

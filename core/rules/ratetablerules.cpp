@@ -15,7 +15,7 @@ namespace brumeo {
 
 namespace {
 
-const QString kDuplicatePeriod = QStringLiteral("Prisrad för denna vecka finns redan!");
+const QString kDuplicateRatePeriod = QStringLiteral("Prisrad för denna vecka finns redan!");
 
 // The values a new row starts from, taken before the insert.
 struct RowTemplate {
@@ -78,7 +78,7 @@ void BeforePost(Dataset &Rates, RateTable Table)
                      : qlonglong(-1)});
     const bool taken = other.isValid() && !other.isNull();
     if (taken) {
-        ShowWarning(kDuplicatePeriod);
+        ShowWarning(kDuplicateRatePeriod);
         throw SilentAbort{};
     }
 }

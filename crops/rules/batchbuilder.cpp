@@ -7,6 +7,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "crops/rules/batchrulesupport.h"
 #include "crops/rules/batchshift.h"
 #include "crops/rules/batchstate.h"
 #include "crops/rules/newbatchcolumns.h"
@@ -18,11 +19,6 @@ namespace brumeo {
 TKData *KData = nullptr;
 
 namespace {
-
-QString Latin(const char *text)
-{
-    return QString::fromLatin1(text);
-}
 
 QString CurrentText(const Dataset &ds, const QString &field)
 {

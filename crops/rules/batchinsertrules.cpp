@@ -19,11 +19,6 @@ NewBatchPlan NewOmgSource;
 
 namespace {
 
-QString Latin(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
 QString CurrentGroup()
 {
     const QString group = Gnd.AktHusGrupp.str().trimmed();

@@ -10,6 +10,11 @@ QString TrimmedText(const Dataset &Ds, const char *Name)
     return f && !f->IsNull() ? f->AsString().trimmed() : QString();
 }
 
+QString Latin(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
 double NumberOf(const Dataset &Ds, const char *Name)
 {
     const Field &f = Ds.FieldByName(QString::fromLatin1(Name));

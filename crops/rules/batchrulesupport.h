@@ -16,6 +16,8 @@ class TMastData;
 // A field of the current row as trimmed text; empty when null or when the
 // dataset has no such field.
 QString TrimmedText(const Dataset &Ds, const char *Name);
+// A column name spelled in Latin-1 as a QString.
+QString Latin(const char *text);
 // A field of the current row as a number; 0 when null.
 double NumberOf(const Dataset &Ds, const char *Name);
 // The batch's Recnum; 0 while a new row is not stored yet.

@@ -1,17 +1,10 @@
 #include "crops/rules/croprows.h"
 
+#include "crops/rules/batchrulesupport.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
 namespace brumeo {
-
-namespace {
-QString TrimmedText(const Dataset &DataSet, const char *Name)
-{
-    const Field &f = DataSet.FieldByName(QString::fromLatin1(Name));
-    return f.IsNull() ? QString() : f.AsString().trimmed();
-}
-} // namespace
 
 CropKey CropKeyOf(const Dataset &Klt)
 {

@@ -12,7 +12,7 @@ namespace brumeo {
 
 namespace {
 
-constexpr const char *kColumns =
+constexpr const char *kLightingColumns =
     "Vecka, tim1, tim2, tim3, CO2tim1, CO2tim2, CO2tim3, ppm1, ppm2, ppm3";
 constexpr int kFields = 10;
 
@@ -60,7 +60,7 @@ QByteArray LightingFileText(Connection &Conn, const CropKey &Crop, const FormatS
 {
     Statement q =
         Conn.prepare(QStringLiteral("SELECT %1 FROM Belysn WHERE HGrupp=? AND IDK=? ORDER BY Vecka")
-                         .arg(QLatin1String(kColumns)));
+                         .arg(QLatin1String(kLightingColumns)));
     q.bind({Crop.HGrupp, Crop.IDK});
     QString text;
     while (q.step()) {
@@ -115,7 +115,7 @@ void ReplaceLightingWeeks(Connection &Conn, const CropKey &Crop,
                  {Crop.HGrupp, Crop.IDK});
     Statement insert = Conn.prepare(QStringLiteral("INSERT INTO Belysn (HGrupp, IDK, %1)"
                                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                        .arg(QLatin1String(kColumns)));
+                                        .arg(QLatin1String(kLightingColumns)));
     for (const LightingWeek &week : Weeks) {
         insert.reset();
         insert.bindText(1, Crop.HGrupp);

@@ -40,7 +40,7 @@ bool IsBooked(int Headline)
 // this; it gives up after this many passes.
 constexpr double kInterestTolerance = 10;
 constexpr int kMaxInterestPasses = 100;
-constexpr int kStatusInterval = 100; // ms between status texts of the batches
+constexpr int kBudgetStatusInterval = 100; // ms between status texts of the batches
 
 struct Vat {
     double Output = 0, Input = 0;
@@ -213,7 +213,7 @@ bool BudgetCalc::BerBudMat()
     calc.ForEachBatch([&](int) {
         ++done;
         BokOmg();
-        if (done == 1 || sinceStatus.elapsed() >= kStatusInterval) {
+        if (done == 1 || sinceStatus.elapsed() >= kBudgetStatusInterval) {
             sinceStatus.restart();
             Status(TxtKultur + QStringLiteral(" ") + QString::number(done) + QStringLiteral(" ")
                    + TxtAv + QString::number(count) + QStringLiteral(": ") + CurrentBatch.IDK

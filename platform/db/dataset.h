@@ -131,6 +131,8 @@ public:
 
     // --- State ------------------------------------------------------------
     DatasetState State() const { return state_; }
+    // True while a row is edited or inserted.
+    bool Editing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
     QString StateName() const { return brumeo::StateName(state_); }
     // In insert state and in the insert events: true when the new row was
     // appended at the end, false when it was inserted in place.

@@ -4,7 +4,7 @@ namespace brumeo {
 
 namespace {
 
-DatePicker &installed()
+DatePicker &installedPicker()
 {
     static DatePicker picker;
     return picker;
@@ -14,15 +14,15 @@ DatePicker &installed()
 
 DatePicker SetDatePicker(DatePicker picker)
 {
-    DatePicker previous = std::move(installed());
-    installed() = std::move(picker);
+    DatePicker previous = std::move(installedPicker());
+    installedPicker() = std::move(picker);
     return previous;
 }
 
 bool PickDate(QDate &Date)
 {
     QDate chosen = Date;
-    if (!installed() || !installed()(chosen))
+    if (!installedPicker() || !installedPicker()(chosen))
         return false;
     Date = chosen;
     return true;

@@ -6,7 +6,7 @@ namespace brumeo {
 
 namespace {
 
-FileDialogHandler &installed()
+FileDialogHandler &installedHandler()
 {
     static FileDialogHandler handler;
     return handler;
@@ -37,15 +37,15 @@ QString ShowOnScreen(const FileDialogRequest &request, QWidget *parent)
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
 {
-    FileDialogHandler previous = std::move(installed());
-    installed() = std::move(handler);
+    FileDialogHandler previous = std::move(installedHandler());
+    installedHandler() = std::move(handler);
     return previous;
 }
 
 QString RunFileDialog(const FileDialogRequest &request, QWidget *parent)
 {
-    if (installed())
-        return installed()(request);
+    if (installedHandler())
+        return installedHandler()(request);
     return ShowOnScreen(request, parent);
 }
 

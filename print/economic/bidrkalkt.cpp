@@ -9,14 +9,6 @@ namespace brumeo {
 
 namespace {
 
-constexpr NumberStyle kGrouped{true};
-constexpr NumberStyle kPlain{false};
-
-QString N0(double v)
-{
-    return GroupedNumber(v, 0);
-}
-
 class Per1000Pages {
 public:
     Per1000Pages(TUtskrifter &form, const GrossMarginReport &r)

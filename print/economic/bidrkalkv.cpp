@@ -9,14 +9,6 @@ namespace brumeo {
 
 namespace {
 
-constexpr NumberStyle kGrouped{true};
-constexpr NumberStyle kPlain{false};
-
-QString N0(double v)
-{
-    return GroupedNumber(v, 0);
-}
-
 QString N2(double v)
 {
     return GroupedNumber(v, 2);

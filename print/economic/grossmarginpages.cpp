@@ -116,6 +116,11 @@ QString BatchFlag(const GrossMarginBatch &b)
     return b.EndsAfterPlan ? QStringLiteral(">") : QStringLiteral(" ");
 }
 
+QString N0(double v)
+{
+    return GroupedNumber(v, 0);
+}
+
 QString NumberStyle::operator()(double value, int decimals) const
 {
     return grouped ? GroupedNumber(value, decimals) : PlainNumber(value, decimals);

@@ -92,6 +92,11 @@ struct NumberStyle {
     bool grouped = true;
     QString operator()(double value, int decimals) const;
 };
+inline constexpr NumberStyle kGrouped{true};
+inline constexpr NumberStyle kPlain{false};
+
+// A number with digit grouping and no decimals.
+QString N0(double v);
 
 // The revenue cell: in marks for an internal sale of types 1..6; for
 // cuttings (type 7) empty when neither revenue nor own use, the revenue

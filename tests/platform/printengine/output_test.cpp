@@ -29,7 +29,7 @@ QString PdfText(const QString &pdf)
 
 // A short printout: a header, a table of framed cells, a text chart row in
 // the line-drawing face and, after a page break, a landscape page.
-void WriteSample(PrintEngine &engine)
+void WriteOutputSample(PrintEngine &engine)
 {
     test::OpenPortraitDocument(engine);
     engine.Print(250, 100, "Produktionsplanering för Växthuset Åkerö   2011-001 - 2011-053");
@@ -59,7 +59,7 @@ TEST(PdfOutput, TextsReadBackInOrderWithSwedishLettersAndBoxDrawing)
     test::TempDir dir;
     auto rec = std::make_shared<RecordingBackend>();
     PrintEngine engine(rec);
-    WriteSample(engine);
+    WriteOutputSample(engine);
     const QString pdf = dir.file("sample.pdf");
     WritePdf(*engine.Document(), pdf);
     ASSERT_TRUE(QFile::exists(pdf));
