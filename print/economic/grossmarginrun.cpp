@@ -20,10 +20,11 @@ GrossMarginReport CollectGrossMarginReport(TUtskrifter &form, GrossMarginKind ki
     const bool perProduct = !o.Kultur;
     BusySpell busy;
 
+    // The plan as stored; the run builds the batch list itself.
     DataModule3->ReadAccessData();
     DataModule3->LoadPriNames(true);
     DataModule3->LoadKltNames(true);
-    DataModule3->LoadOmgNames(true);
+    const GndType loaded = Gnd;
     // The per-unit report never shows stock values.
     const bool period = kind == GrossMarginKind::PerBatch && Gnd.Linjar;
     CalcState &calc = MastData->Calc();
@@ -32,9 +33,14 @@ GrossMarginReport CollectGrossMarginReport(TUtskrifter &form, GrossMarginKind ki
         engine.InKalk(period);
     else
         engine.InKalkValda(period, perProduct);
-    // The reload reads the plan header again, product counter included:
-    // the name lists follow it.
-    DataModule3->ReadAccessData();
+    // The run writes the batches' results and no header, and adds or
+    // removes no rows: the report shows the header as the load read it
+    // (the run's flags, sums and row counters held only in memory are
+    // dropped), with the batch list the run built. The batch query no
+    // longer shows the stored results and is read again when a batch is
+    // next read.
+    Gnd = loaded;
+    DataModule3->QueryOmg.Close();
     DataModule3->LoadPriNames(true);
     DataModule3->LoadKltNames(true);
 
