@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brumeo::test {
@@ -43,6 +44,72 @@ inline std::int64_t StepAll(sqlite3_stmt *stmt)
     sqlite3_reset(stmt);
     return sum;
 }
+
+// The result columns of a batch that a gross-margin run writes.
+inline constexpr const char *kResultColumns[] = {
+    "TB",           "NettoTB",     "BruttoTB",      "ArbetsSumma",  "RelAvk",      "Intakt",
+    "IntaktExt",    "NoSoldInPer", "Pris1",         "Pris2",        "Proc1",       "Arbete",
+    "BransleKost",  "BelysKost",   "BelysnKWh",     "BransleSumma", "CO2Kost",     "MaskinKost",
+    "ArealSummaN",  "ArealSummaB", "ArealSummaPer", "IngLager",     "UtgLager",    "KrukKost",
+    "JordKost",     "GodselKost",  "KemikalKost",   "RetardKost",   "BioBekKost",  "UppbindKost",
+    "AnnatMatKost", "EtikettKost", "EmbKost",       "PasKost",      "FraktKost",   "ForsKost",
+    "DivforsKost",  "DrKapKost",   "PlantKost",     "RoyaltyKost",  "OmgSpecKost", "NoSoldTotalt",
+    "ResR3",        "StartAnt",    "UtvTid",        "BkTid"};
+
+// The plain form of a pass over batches: each batch's row and its rows read
+// by their keys and, with Write, its result columns written by its Recnum
+// as a gross-margin run stores them (other values on each pass, so that
+// every row changes). The caller holds the transaction.
+class RawBatchPass {
+public:
+    RawBatchPass(sqlite3 *db, std::vector<int> Recnums) : recnums_(std::move(Recnums))
+    {
+        std::string update = "UPDATE Omg SET ";
+        for (const char *column : kResultColumns)
+            update += std::string(column) + " = ?, ";
+        update.resize(update.size() - 2);
+        update += " WHERE Recnum = ?";
+        const char *sql[] = {
+            "SELECT * FROM Omg WHERE Recnum = ?",
+            "SELECT * FROM OmgRad WHERE OmgRnum = ? ORDER BY OmgRnum, HGrupp, IDK, RadNr",
+            update.c_str()};
+        for (int i = 0; i < 3; ++i)
+            sqlite3_prepare_v2(db, sql[i], -1, &stmts_[i], nullptr);
+    }
+    ~RawBatchPass()
+    {
+        for (sqlite3_stmt *stmt : stmts_)
+            sqlite3_finalize(stmt);
+    }
+    RawBatchPass(const RawBatchPass &) = delete;
+    RawBatchPass &operator=(const RawBatchPass &) = delete;
+
+    std::int64_t Run(bool Write)
+    {
+        constexpr int columns = int(std::size(kResultColumns));
+        std::int64_t sum = 0;
+        for (const int recnum : recnums_) {
+            for (int i = 0; i < 2; ++i) {
+                sqlite3_bind_int(stmts_[i], 1, recnum);
+                sum += StepAll(stmts_[i]);
+            }
+            if (!Write)
+                continue;
+            value_ += 1;
+            for (int c = 1; c <= columns; ++c)
+                sqlite3_bind_double(stmts_[2], c, value_);
+            sqlite3_bind_int(stmts_[2], columns + 1, recnum);
+            sqlite3_step(stmts_[2]);
+            sqlite3_reset(stmts_[2]);
+        }
+        return sum;
+    }
+
+private:
+    std::vector<int> recnums_;
+    sqlite3_stmt *stmts_[3] = {};
+    double value_ = 0;
+};
 
 // The console's report, keeping each benchmark's time per iteration (in
 // the unit it was set to) by its name for a table at the end.

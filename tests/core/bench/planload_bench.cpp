@@ -13,12 +13,16 @@
 //   opened connection, every column of every row read.
 // - ReadEveryBatch: every batch of the plan read with its rows, crop, work
 //   rows, lighting rows and prices, as the gross-margin run and the
-//   printouts do. Floor: asking SQLite per batch, one prepared statement per
-//   table, by the tables' indexes.
+//   printouts do. Floor: asking SQLite per batch for its row and rows, and
+//   once per crop and per product for the crop's rows and the prices, one
+//   prepared statement per table, by the tables' indexes.
 //
 // At the end a table prints each figure beside its floor with the goal of
 // the ratio: the load within 1.3 x its floor, reading every batch within
 // 0.5 x its floor. The figures at the three sizes show how the work grows.
+// The first load of each size is printed apart from the mean of all loads;
+// for the first load of a fresh process run one size alone
+// (--benchmark_filter=/12000).
 #include "core/model/housechoice.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
@@ -29,11 +33,15 @@
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
 
+#include <QElapsedTimer>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,13 +137,34 @@ bool LoadedWhole(int Batches)
            && Gnd.GN[kGNHouses].N == kHouses && TimeAxisCount() == kPeriods;
 }
 
+// The first iteration of each load, by its figure's name: the first load
+// of a process pays for memory it has not touched before, which later loads
+// reuse.
+std::map<std::string, double> gFirstMs;
+
+// Runs Body once per iteration, keeping the first iteration's time under
+// Name.
+template <class Body>
+void TimeIterations(benchmark::State &state, const std::string &Name, Body body)
+{
+    bool first = !gFirstMs.contains(Name);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        body();
+        if (first)
+            gFirstMs[Name] = double(timer.nsecsElapsed()) / 1e6;
+        first = false;
+    }
+}
+
 void Load(benchmark::State &state, int Batches)
 {
     test::FixturePlan &plan = Plan(Batches);
-    for (auto _ : state) {
+    TimeIterations(state, "Load/" + std::to_string(Batches), [&] {
         plan.Mast().OpenConn(plan.DatabasePath());
         LoadPlan();
-    }
+    });
     if (!LoadedWhole(Batches))
         state.SkipWithError("the plan did not load completely");
 }
@@ -166,7 +195,7 @@ void LoadFloor(benchmark::State &state, int Batches)
     test::FixturePlan &plan = Plan(Batches);
     const std::vector<std::string> statements = LoadStatements(plan);
     const QByteArray path = plan.DatabasePath().toUtf8();
-    for (auto _ : state) {
+    TimeIterations(state, "LoadFloor/" + std::to_string(Batches), [&] {
         sqlite3 *db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         std::int64_t sum = 0;
@@ -178,7 +207,7 @@ void LoadFloor(benchmark::State &state, int Batches)
         }
         benchmark::DoNotOptimize(sum);
         sqlite3_close_v2(db);
-    }
+    });
     state.counters["statements"] = static_cast<double>(statements.size());
 }
 
@@ -229,17 +258,25 @@ void ReadEveryBatchFloor(benchmark::State &state, int Batches)
                           SQLITE_STATIC);
     };
     for (auto _ : state) {
+        // Batches share their crops and products: each crop and product is
+        // asked for once, as a plain reader keeps what it has read.
+        std::set<std::pair<QByteArray, QByteArray>> cropsRead;
+        std::set<QByteArray> productsRead;
         std::int64_t sum = 0;
         for (const Key &k : keys) {
             sqlite3_bind_int(stmts[0], 1, k.recnum);
             sqlite3_bind_int(stmts[1], 1, k.recnum);
-            for (int s = 2; s <= 4; ++s) {
-                text(stmts[s], 1, k.group);
-                text(stmts[s], 2, k.crop);
+            sum += test::StepAll(stmts[0]) + test::StepAll(stmts[1]);
+            if (cropsRead.insert({k.group, k.crop}).second)
+                for (int s = 2; s <= 4; ++s) {
+                    text(stmts[s], 1, k.group);
+                    text(stmts[s], 2, k.crop);
+                    sum += test::StepAll(stmts[s]);
+                }
+            if (productsRead.insert(k.product).second) {
+                text(stmts[5], 1, k.product);
+                sum += test::StepAll(stmts[5]);
             }
-            text(stmts[5], 1, k.product);
-            for (sqlite3_stmt *stmt : stmts)
-                sum += test::StepAll(stmt);
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -250,6 +287,16 @@ void ReadEveryBatchFloor(benchmark::State &state, int Batches)
 // The figures beside their floors, with the goal of each ratio.
 void PrintTable(const test::FloorReporter &reporter)
 {
+    std::printf("\n%-22s %8s %10s %10s %7s %6s\n", "first load", "batches", "time ms", "floor ms",
+                "ratio", "goal");
+    for (int n : kSizes) {
+        const std::string size = "/" + std::to_string(n);
+        const auto t = gFirstMs.find("Load" + size);
+        const auto floor = gFirstMs.find("LoadFloor" + size);
+        if (t != gFirstMs.end() && floor != gFirstMs.end() && floor->second > 0)
+            std::printf("%-22s %8d %10.1f %10.1f %7.2f %6.1f\n", "Load", n, t->second,
+                        floor->second, t->second / floor->second, 1.3);
+    }
     std::printf("\n%-22s %8s %10s %10s %7s %6s\n", "figure", "batches", "time ms", "floor ms",
                 "ratio", "goal");
     const struct {

@@ -1,8 +1,8 @@
 // The budget over the plan at the model's limits (limitplan.h), after a
-// gross-margin run. Beside it its floors: the gross-margin run over the
-// unchanged plan (the same computation of every batch that the budget
-// repeats) and the budget rows written in plain SQLite, one prepared
-// update per account and month, as the budget stores them.
+// gross-margin run, beside its floor: the same database work in plain
+// SQLite (every batch's row and rows read, and the budget rows written one
+// prepared update per account and month, as the budget stores them). The
+// table at the end of the economic benchmarks prints the two side by side.
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/budgetperiods.h"
@@ -11,6 +11,7 @@
 #include "economy/calc/gmcalc.h"
 #include "platform/db/transaction.h"
 #include "tests/economy/bench/limitplan.h"
+#include "tests/support/benchfloor.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -83,18 +84,18 @@ void BM_BudBer(benchmark::State &state)
 }
 BENCHMARK(BM_BudBer)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-void BM_FloorGrossMarginRunOverTheUnchangedPlan(benchmark::State &state)
-{
-    BudgetPlan();
-    for (auto _ : state)
-        TGMCalc1(test::LimitCalc()).InKalk(false);
-}
-BENCHMARK(BM_FloorGrossMarginRunOverTheUnchangedPlan)->Unit(benchmark::kMillisecond)->MinTime(2);
-
-void BM_FloorBudgetRowsInPlainSqlite(benchmark::State &state)
+// The floor: every batch's row and rows read raw, as the budget reads each
+// batch, and the budget rows written, one prepared update per account and
+// month, in one transaction.
+void BM_BudBerFloor(benchmark::State &state)
 {
     test::FixturePlan &p = BudgetPlan();
+    DataModule3->LoadOmgNames();
+    std::vector<int> recnums;
+    for (const int i : CurrentGroupBatches())
+        recnums.push_back(BatchList[i].Recnum);
     sqlite3 *db = p.Conn().handle();
+    test::RawBatchPass batches(db, std::move(recnums));
     sqlite3_stmt *update = nullptr;
     sqlite3_prepare_v2(db, "UPDATE LikvBud SET Fakt = ?, Bet = ? WHERE TmSMonth = ? AND Konto = ?",
                        -1, &update, nullptr);
@@ -107,6 +108,7 @@ void BM_FloorBudgetRowsInPlainSqlite(benchmark::State &state)
     sqlite3_finalize(select);
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(batches.Run(false));
         double v = 1;
         for (const auto &[month, konto] : rows) {
             sqlite3_bind_double(update, 1, v);
@@ -121,7 +123,7 @@ void BM_FloorBudgetRowsInPlainSqlite(benchmark::State &state)
     sqlite3_finalize(update);
     state.counters["rows"] = static_cast<double>(rows.size());
 }
-BENCHMARK(BM_FloorBudgetRowsInPlainSqlite)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BudBerFloor)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 } // namespace brumeo

@@ -86,20 +86,8 @@ BENCHMARK(BM_InKalkOverTheUnchangedPlan)->Unit(benchmark::kMillisecond)->MinTime
 
 // ---- Floors: the same database work with the plain sqlite3 API ----
 
-// The result columns a run writes.
-constexpr const char *kResultColumns[] = {
-    "TB",           "NettoTB",     "BruttoTB",      "ArbetsSumma",  "RelAvk",      "Intakt",
-    "IntaktExt",    "NoSoldInPer", "Pris1",         "Pris2",        "Proc1",       "Arbete",
-    "BransleKost",  "BelysKost",   "BelysnKWh",     "BransleSumma", "CO2Kost",     "MaskinKost",
-    "ArealSummaN",  "ArealSummaB", "ArealSummaPer", "IngLager",     "UtgLager",    "KrukKost",
-    "JordKost",     "GodselKost",  "KemikalKost",   "RetardKost",   "BioBekKost",  "UppbindKost",
-    "AnnatMatKost", "EtikettKost", "EmbKost",       "PasKost",      "FraktKost",   "ForsKost",
-    "DivforsKost",  "DrKapKost",   "PlantKost",     "RoyaltyKost",  "OmgSpecKost", "NoSoldTotalt",
-    "ResR3",        "StartAnt",    "UtvTid",        "BkTid"};
-
 // Every batch's row and rows read; with Write, its result columns written
-// as well (other values each time, so that every row changes). More runs
-// inside the transaction after the batches.
+// as well. More runs inside the transaction after the batches.
 void Floor(benchmark::State &state, bool Write, const std::function<std::int64_t()> &More = {})
 {
     test::FixturePlan &p = test::LimitPlan();
@@ -108,44 +96,15 @@ void Floor(benchmark::State &state, bool Write, const std::function<std::int64_t
     for (const int i : CurrentGroupBatches())
         recnums.push_back(BatchList[i].Recnum);
     sqlite3 *db = p.Conn().handle();
-    std::string update = "UPDATE Omg SET ";
-    for (const char *column : kResultColumns)
-        update += std::string(column) + " = ?, ";
-    update.resize(update.size() - 2);
-    update += " WHERE Recnum = ?";
-    const char *sql[] = {
-        "SELECT * FROM Omg WHERE Recnum = ?",
-        "SELECT * FROM OmgRad WHERE OmgRnum = ? ORDER BY OmgRnum, HGrupp, IDK, RadNr",
-        update.c_str()};
-    sqlite3_stmt *stmts[3] = {};
-    for (int i = 0; i < 3; ++i)
-        sqlite3_prepare_v2(db, sql[i], -1, &stmts[i], nullptr);
-    constexpr int columns = int(std::size(kResultColumns));
-    double value = 0;
+    test::RawBatchPass pass(db, std::move(recnums));
     for (auto _ : state) {
-        std::int64_t sum = 0;
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (const int recnum : recnums) {
-            for (int i = 0; i < 2; ++i) {
-                sqlite3_bind_int(stmts[i], 1, recnum);
-                sum += test::StepAll(stmts[i]);
-            }
-            if (!Write)
-                continue;
-            value += 1;
-            for (int c = 1; c <= columns; ++c)
-                sqlite3_bind_double(stmts[2], c, value);
-            sqlite3_bind_int(stmts[2], columns + 1, recnum);
-            sqlite3_step(stmts[2]);
-            sqlite3_reset(stmts[2]);
-        }
+        std::int64_t sum = pass.Run(Write);
         if (More)
             sum += More();
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         benchmark::DoNotOptimize(sum);
     }
-    for (sqlite3_stmt *stmt : stmts)
-        sqlite3_finalize(stmt);
 }
 
 void BM_InKalkStoringEveryBatchFloor(benchmark::State &state)
@@ -245,8 +204,8 @@ void PrintTable(const test::FloorReporter &reporter)
         return t == reporter.ms.end() ? -1.0 : t->second;
     };
     std::printf("\n%-28s %10s %10s %7s\n", "figure", "time ms", "floor ms", "ratio");
-    for (const char *figure :
-         {"InKalkStoringEveryBatch", "InKalkOverTheUnchangedPlan", "ProductPlanRecomputeAll"}) {
+    for (const char *figure : {"InKalkStoringEveryBatch", "InKalkOverTheUnchangedPlan",
+                               "ProductPlanRecomputeAll", "BudBer"}) {
         const double t = time(figure), floor = time(std::string(figure) + "Floor");
         if (t >= 0 && floor > 0)
             std::printf("%-28s %10.1f %10.1f %7.2f\n", figure, t, floor, t / floor);

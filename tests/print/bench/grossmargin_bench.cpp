@@ -1,11 +1,13 @@
 // The gross-margin report per batch of a plan at the model's limits: 12000
 // batches of 480 crops and 250 products. Times the whole report as the
 // menu starts it (reload, recomputation of every batch, collection, four
-// passes) into a PDF file and into its CSV file, beside the floor: the same
-// number of text cells drawn straight into a PDF with Qt, and the same
-// number of CSV lines formatted and written with Qt. The report's steps are
-// timed one by one beside the whole; the floor of the PDF file itself is
-// the same cells written as text operators without any document.
+// passes) into a PDF file and into its CSV file, beside its floor: the
+// recomputation's database work done raw (every batch's row and rows read,
+// its results written), then the same cells written as PDF text operators
+// without any document, or the same number of CSV lines formatted and
+// written. The report's steps are timed one by one beside the whole; every
+// figure is the mean of its runs, the first included, and the table at the
+// end prints each beside its floor.
 #include "core/db/maindatamodule.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
@@ -18,20 +20,19 @@
 #include "print/core/utskrifter.h"
 #include "print/economic/bidrkalkv.h"
 #include "print/economic/grossmarginrun.h"
+#include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/tempdir.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace brumeo {
 
@@ -155,42 +156,40 @@ void BM_PerBatchReportToCsv(benchmark::State &state)
 }
 BENCHMARK(BM_PerBatchReportToCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Floor of the PDF: 4 passes x 12000 lines x 14 cells of text drawn at
-// their places with a painter, 55 lines a page.
-void BM_FloorQtPdfOfTheSameCells(benchmark::State &state)
-{
-    Plan();
-    const QString pdf = gOut->file(QStringLiteral("floor.pdf"));
-    for (auto _ : state) {
-        QPdfWriter writer(pdf);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setResolution(254); // tenths of a millimetre
-        QPainter painter(&writer);
-        painter.setFont(QFont(QStringLiteral("Liberation Sans Narrow"), 9));
-        int line = 0;
-        for (int pass = 0; pass < 4; ++pass)
-            for (int b = 0; b < kBatches; ++b) {
-                if (++line > 55) {
-                    writer.newPage();
-                    line = 1;
-                }
-                const int top = 300 + line * 45;
-                for (int c = 0; c < 14; ++c)
-                    painter.drawText(QRectF(150 + c * 130, top, 130, 45), Qt::AlignRight,
-                                     QString::number(b * 7 + c));
-            }
+// The recomputation's share of a floor: every batch's row and rows read
+// and its results written, raw, in one transaction.
+class RecomputationFloor {
+public:
+    RecomputationFloor() : db_(Plan().Conn().handle()), pass_(db_, Recnums()) {}
+    void Run()
+    {
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(pass_.Run(true));
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     }
-}
-BENCHMARK(BM_FloorQtPdfOfTheSameCells)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Floor of the PDF file itself: the same cells as positioned text
-// operators of a standard face, compressed page by page and written, with
-// no document in between.
+private:
+    static std::vector<int> Recnums()
+    {
+        std::vector<int> recnums;
+        Statement st = Plan().Conn().prepare(QStringLiteral("SELECT Recnum FROM Omg"));
+        while (st.step())
+            recnums.push_back(int(st.columnInt(0)));
+        return recnums;
+    }
+    sqlite3 *db_;
+    test::RawBatchPass pass_;
+};
+
+// Floor of the report to PDF: the recomputation done raw, then the same
+// cells as positioned text operators of a standard face, compressed page by
+// page and written, with no document in between.
 void BM_FloorRawPdfTextOfTheSameCells(benchmark::State &state)
 {
-    Plan();
+    RecomputationFloor recomputation;
     const QString pdf = gOut->file(QStringLiteral("floor-raw.pdf"));
     for (auto _ : state) {
+        recomputation.Run();
         QFile file(pdf);
         if (!file.open(QIODevice::WriteOnly))
             state.SkipWithError("no file");
@@ -220,13 +219,15 @@ void BM_FloorRawPdfTextOfTheSameCells(benchmark::State &state)
 }
 BENCHMARK(BM_FloorRawPdfTextOfTheSameCells)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Floor of the CSV: the plan's batches selected raw and written as lines
-// of 40 formatted fields.
+// Floor of the report to CSV: the recomputation done raw, then the plan's
+// batches selected raw and written as lines of 40 formatted fields.
 void BM_FloorRawCsvOfTheSameBatches(benchmark::State &state)
 {
     Connection &conn = Plan().Conn();
+    RecomputationFloor recomputation;
     const QString csv = gOut->file(QStringLiteral("floor.csv"));
     for (auto _ : state) {
+        recomputation.Run();
         QByteArray bytes;
         Statement st = conn.prepare(QStringLiteral("SELECT * FROM Omg ORDER BY Rnum"));
         const int columns = st.columnCount();
@@ -243,13 +244,35 @@ void BM_FloorRawCsvOfTheSameBatches(benchmark::State &state)
 }
 BENCHMARK(BM_FloorRawCsvOfTheSameBatches)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Each report beside its floor.
+void PrintTable(const test::FloorReporter &reporter)
+{
+    std::printf("\n%-24s %10s %10s %7s %6s\n", "figure", "time ms", "floor ms", "ratio", "goal");
+    const struct {
+        const char *figure, *floor;
+    } figures[] = {{"BM_PerBatchReportToCsv", "BM_FloorRawCsvOfTheSameBatches"},
+                   {"BM_PerBatchReportToPdf", "BM_FloorRawPdfTextOfTheSameCells"}};
+    for (const auto &f : figures) {
+        const auto t = reporter.ms.find(f.figure);
+        const auto floor = reporter.ms.find(f.floor);
+        if (t != reporter.ms.end() && floor != reporter.ms.end() && floor->second > 0)
+            std::printf("%-24s %10.1f %10.1f %7.2f %6.1f\n", f.figure + 3, t->second, floor->second,
+                        t->second / floor->second, 2.0);
+    }
+}
+
 } // namespace
 } // namespace brumeo
 
 int main(int argc, char **argv)
 {
-    const int result = brumeo::test::RunOffscreenBenchmarks(argc, argv);
-    brumeo::gPlan.reset();
-    brumeo::gOut.reset();
-    return result;
+    brumeo::test::FloorReporter reporter;
+    return brumeo::test::RunProgramBenchmarks(
+        argc, argv,
+        [&] {
+            brumeo::PrintTable(reporter);
+            brumeo::gPlan.reset();
+            brumeo::gOut.reset();
+        },
+        &reporter);
 }
