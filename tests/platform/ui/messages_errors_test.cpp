@@ -106,11 +106,11 @@ TEST(HandlerErrors, ReportedPassesTheSignalsArgumentsWhenTheHandlerTakesThem)
     EXPECT_EQ(plain, 2);
 }
 
-bool englishForTest = false;
+bool messagesInEnglish = false;
 
 TEST(MessageBox, CaptionsAndButtonsFollowTheProgramLanguage)
 {
-    SetEnglishTextsFlag([] { return englishForTest; });
+    SetEnglishTextsFlag([] { return messagesInEnglish; });
     struct Case {
         bool english;
         const char *warning, *confirm, *yes, *no, *cancel;
@@ -120,7 +120,7 @@ TEST(MessageBox, CaptionsAndButtonsFollowTheProgramLanguage)
         {true, "Warning", "Confirm", "Yes", "No", "Cancel"},
     };
     for (const Case &c : cases) {
-        englishForTest = c.english;
+        messagesInEnglish = c.english;
         EXPECT_EQ(StandardCaption(MsgDlgType::Warning), c.warning);
         EXPECT_EQ(StandardCaption(MsgDlgType::Confirmation), c.confirm);
         EXPECT_EQ(ButtonText(ModalResult::Yes), c.yes);
