@@ -563,7 +563,10 @@ QVariant DbGrid::CellValue(int row, const QString &fieldName) const
 // no title is cut; a given width is kept where the title fits.
 void DbGrid::applyColumnLayout()
 {
-    const QFontMetrics titleFont = horizontalHeader()->fontMetrics();
+    // The current column's title is drawn bold: measured bold, it fits either way.
+    QFont bold = horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics titleFont(bold);
     const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
     for (int i = 0; i < ColumnCount(); ++i) {
         const DbGridColumn &column = model_->shown[i];
