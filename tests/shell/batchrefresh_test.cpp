@@ -138,10 +138,17 @@ TEST_F(BatchRefreshTest, MovingAllBatchesAsksAboutTheEditAndTheCropFormShowsTheM
 // the new sold quantity per 1000.
 TEST_F(BatchRefreshTest, SortingAndRecomputingAskAboutTheEditAndTheCropFormShowsThem)
 {
+    // B1 numbered after B2: the sort numbers it first again.
     MastData->ADOConn.execute(QStringLiteral("UPDATE Omg SET Rnum = 3 - Rnum"));
     MastData->BatchesWritten();
-    ASSERT_TRUE(Batch().Locate(QStringLiteral("ID"), QStringLiteral("B2")));
-    ASSERT_EQ(Batch().FieldByName(QStringLiteral("Rnum")).AsInteger(), 1);
+    ASSERT_TRUE(Batch().Locate(QStringLiteral("ID"), QStringLiteral("B1")));
+    ASSERT_EQ(Batch().FieldByName(QStringLiteral("Rnum")).AsInteger(), 2);
+    const int b1 = Batch().FieldByName(QStringLiteral("Recnum")).AsInteger();
+    const auto stored = [](const char *column, int recnum) {
+        return MastData->ADOConn.queryValue(
+            QStringLiteral("SELECT %1 FROM Omg WHERE Recnum = ?").arg(QLatin1String(column)),
+            {recnum});
+    };
     Batch().Edit();
     Batch().FieldByName(QStringLiteral("Utfall")).SetAsFloat(80);
     messages_->Answer(ModalResult::Yes).Answer(ModalResult::Yes).Answer(ModalResult::Yes);
@@ -149,20 +156,26 @@ TEST_F(BatchRefreshTest, SortingAndRecomputingAskAboutTheEditAndTheCropFormShows
     ASSERT_EQ(messages_->Count(), 3) << Boxes();
     EXPECT_EQ(messages_->Last().text,
               QStringLiteral("Det finns ändringar som inte är sparade. Ska de sparas först?"));
-    EXPECT_EQ(Stored("Utfall"), 80) << "B2 is number 2 again";
+    EXPECT_EQ(stored("Utfall", b1).toDouble(), 80);
+    EXPECT_EQ(stored("Rnum", b1).toInt(), 1);
     EXPECT_EQ(Batch().State(), DatasetState::Browse);
-    EXPECT_EQ(Batch().FieldByName(QStringLiteral("ID")).AsString().trimmed(), "B2");
-    EXPECT_EQ(Batch().FieldByName(QStringLiteral("Rnum")).AsInteger(), 2);
-    Batch().First();
-    EXPECT_EQ(Batch().FieldByName(QStringLiteral("ID")).AsString().trimmed(), "B1");
+    // The crop form shows every batch with its new number.
+    QStringList shown, written;
+    for (Batch().First(); !Batch().Eof(); Batch().Next()) {
+        const int recnum = Batch().FieldByName(QStringLiteral("Recnum")).AsInteger();
+        shown << QStringLiteral("%1:%2").arg(recnum).arg(
+            Batch().FieldByName(QStringLiteral("Rnum")).AsInteger());
+        written << QStringLiteral("%1:%2").arg(recnum).arg(stored("Rnum", recnum).toInt());
+    }
+    EXPECT_EQ(shown, written);
 
-    // A loss of 10 % on the crop's first work row: B2 (80 % outcome) sells
+    // A loss of 10 % on the crop's first work row: B1 (80 % outcome) sells
     // 720 per 1000 started.
     MastData->ADOConn.execute(QStringLiteral(
         "INSERT INTO ArbRad (HGrupp, IDK, RadNr, Svinn) VALUES ('0', 'ROS', 1, 10)"));
     Menu("Omrkningavomgngsdata1");
     EXPECT_EQ(messages_->Last().text, QStringLiteral("Omgångarna har nu räknats om"));
-    ASSERT_TRUE(Batch().Locate(QStringLiteral("ID"), QStringLiteral("B2")));
+    ASSERT_TRUE(Batch().Locate(QStringLiteral("Recnum"), b1));
     EXPECT_DOUBLE_EQ(Shown("NoSoldTotalt"), 720);
 }
 
