@@ -133,6 +133,52 @@ TEST_F(BatchRefreshTest, MovingAllBatchesAsksAboutTheEditAndTheCropFormShowsTheM
     EXPECT_EQ(Batch().FieldByName(QStringLiteral("TmSStart")).AsString().trimmed(), moved);
 }
 
+// The two batch maintenance commands of the System menu ask about the edit
+// in the same way, and the crop form shows what they wrote: the new order,
+// the new sold quantity per 1000.
+TEST_F(BatchRefreshTest, SortingAndRecomputingAskAboutTheEditAndTheCropFormShowsThem)
+{
+    // B1 numbered after B2: the sort numbers it first again.
+    MastData->ADOConn.execute(QStringLiteral("UPDATE Omg SET Rnum = 3 - Rnum"));
+    MastData->BatchesWritten();
+    ASSERT_TRUE(Batch().Locate(QStringLiteral("ID"), QStringLiteral("B1")));
+    ASSERT_EQ(Batch().FieldByName(QStringLiteral("Rnum")).AsInteger(), 2);
+    const int b1 = Batch().FieldByName(QStringLiteral("Recnum")).AsInteger();
+    const auto stored = [](const char *column, int recnum) {
+        return MastData->ADOConn.queryValue(
+            QStringLiteral("SELECT %1 FROM Omg WHERE Recnum = ?").arg(QLatin1String(column)),
+            {recnum});
+    };
+    Batch().Edit();
+    Batch().FieldByName(QStringLiteral("Utfall")).SetAsFloat(80);
+    messages_->Answer(ModalResult::Yes).Answer(ModalResult::Yes).Answer(ModalResult::Yes);
+    Menu("SorteraOmgngarkronologiskt1");
+    ASSERT_EQ(messages_->Count(), 3) << Boxes();
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Det finns ändringar som inte är sparade. Ska de sparas först?"));
+    EXPECT_EQ(stored("Utfall", b1).toDouble(), 80);
+    EXPECT_EQ(stored("Rnum", b1).toInt(), 1);
+    EXPECT_EQ(Batch().State(), DatasetState::Browse);
+    // The crop form shows every batch with its new number.
+    QStringList shown, written;
+    for (Batch().First(); !Batch().Eof(); Batch().Next()) {
+        const int recnum = Batch().FieldByName(QStringLiteral("Recnum")).AsInteger();
+        shown << QStringLiteral("%1:%2").arg(recnum).arg(
+            Batch().FieldByName(QStringLiteral("Rnum")).AsInteger());
+        written << QStringLiteral("%1:%2").arg(recnum).arg(stored("Rnum", recnum).toInt());
+    }
+    EXPECT_EQ(shown, written);
+
+    // A loss of 10 % on the crop's first work row: B1 (80 % outcome) sells
+    // 720 per 1000 started.
+    MastData->ADOConn.execute(QStringLiteral(
+        "INSERT INTO ArbRad (HGrupp, IDK, RadNr, Svinn) VALUES ('0', 'ROS', 1, 10)"));
+    Menu("Omrkningavomgngsdata1");
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Omgångarna har nu räknats om"));
+    ASSERT_TRUE(Batch().Locate(QStringLiteral("Recnum"), b1));
+    EXPECT_DOUBLE_EQ(Shown("NoSoldTotalt"), 720);
+}
+
 // A running area planning walks the batches as they stood when it started:
 // "Flytta alla omgångar" ends it, with a message, not counted as done.
 TEST_F(BatchRefreshTest, MovingAllBatchesEndsARunningAreaPlanning)
