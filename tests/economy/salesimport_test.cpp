@@ -515,6 +515,39 @@ TEST_F(SalesWindowTest, ImportsTheChosenFileAndRefusesABadOneWithItsLine)
     form.close();
 }
 
+TEST_F(SalesWindowTest, ABadFileIsRefusedWithAShortMessageAndNothingStored)
+{
+    test::FixedClockGuard clock(kToday);
+    TInSaleForm form;
+    form.show();
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *said; // in the message
+    } cases[] = {
+        {"a negative quantity",
+         SalesFile({"LIL;40;30;7000;0;0;0;0;0", "ROS;20;10;-5000;0;0;0;0;0"}), "Rad 3: "},
+        {"a 5 MB bad field",
+         SalesFile({"ROS;20;10;5000;0;0;0;0;0"}) + "LIL;40;30;" + QByteArray(5 << 20, '7')
+             + "x;0;0;0;0;0\r\n",
+         "\"7777777"},
+        {"a file far too large", QByteArray(kSalesFileLimit + 1, '\n'), "4194304 byte"},
+    };
+    const QString before = Sales(batch) + Sales(lil);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        nextFile = Write("bad.txt", c.bytes);
+        messages.Clear();
+        form.Button6Click();
+        ASSERT_EQ(messages.Count(), 1);
+        const QString text = messages.Last().text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.said))) << qPrintable(text);
+        EXPECT_LT(text.size(), 400) << "a bad text is quoted by its start";
+        EXPECT_EQ(Sales(batch) + Sales(lil), before);
+    }
+    form.close();
+}
+
 TEST_F(SalesWindowTest, TextsFollowTheProgramLanguage)
 {
     TInSaleForm form;
