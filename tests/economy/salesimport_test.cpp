@@ -244,6 +244,20 @@ TEST_F(SalesImportTest, AnErrorFileThatCannotBeWrittenImportsNothing)
     EXPECT_EQ(Sales(lil), "0.0|0.0||4.0");
 }
 
+TEST_F(SalesImportTest, WhenOneErrorFileCannotBeWrittenNoneIsReplaced)
+{
+    ImportSales(Conn(), Lines({"ROS;20;10;5000;4000;0;0;0;0", "XYZ;10;5;1;1;0;0;0;0"}), kToday,
+                folder.path());
+    const QStringList crops = FileLines(kMissingCropsFile);
+    // The second file's name is taken by a folder.
+    ASSERT_TRUE(QFile::remove(folder.file(QString::fromLatin1(kMissingBatchesFile))));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(kMissingBatchesFile)));
+    EXPECT_THROW(ImportSales(Conn(), Lines({"LIL;40;30;7000;0;0;0;0;0"}), kToday, folder.path()),
+                 FileError);
+    EXPECT_EQ(FileLines(kMissingCropsFile), crops);
+    EXPECT_EQ(Sales(lil), "0.0|0.0||4.0");
+}
+
 TEST_F(SalesImportTest, ViewsAndPlanUpdatesFollowTheImportedQuantities)
 {
     ImportSales(Conn(), Lines({"ROS;20;10;5000;0;0;0;0;0", "O'HARA;18;12;2000;0;0;0;0;0"}), kToday,
