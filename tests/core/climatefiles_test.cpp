@@ -193,7 +193,8 @@ TEST_F(ClimateReadTest, RefusedFilesChangeNothingAndNameFileAndLine)
     folder.write(QStringLiteral("BAD.CSV"), bad);
     folder.write(QStringLiteral("LONG.CSV"), WeeklyCsv(400));
     QStringList wide = WeeklyCsv(10);
-    wide[5] = QStringLiteral("3;") + QString(5 << 20, u'9') + QStringLiteral("x;1;1;1");
+    // A bad field of most of what a climate file may hold.
+    wide[5] = QStringLiteral("3;") + QString(900 * 1024, u'9') + QStringLiteral("x;1;1;1");
     folder.write(QStringLiteral("WIDE.CSV"), wide);
     folder.writeBytes(QStringLiteral("HUGE.CSV"), QByteArray(kClimateFileLimit + 1, '\n'));
     struct Case {
