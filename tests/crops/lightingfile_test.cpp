@@ -126,7 +126,8 @@ TEST_F(LightingFileTest, ATableTheCropCouldNotLoadIsRefusedWithNothingStored)
         {"week 54", "54" + rest, "vecka 54"},
         {"a CO2 level past a word", "5;16;0;0;8;0;0;70000;0;0\r\n", "70000"},
         {"37 weeks", tooManyWeeks, "Rad 37"},
-        {"a 5 MB field", "5;" + QByteArray(5 << 20, '7') + "x;0;0;8;0;0;800;0;0\r\n", "\"7777777"},
+        {"a field of most of what a file may hold",
+         "5;" + QByteArray(60 * 1024, '7') + "x;0;0;8;0;0;800;0;0\r\n", "\"7777777"},
         {"a file far too large", QByteArray(kLightingFileLimit + 1, '\n'), "65536 byte"},
     };
     const QStringList before = Weeks(QStringLiteral("1"));

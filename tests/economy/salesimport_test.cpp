@@ -541,8 +541,8 @@ TEST_F(SalesWindowTest, ABadFileIsRefusedWithAShortMessageAndNothingStored)
     } cases[] = {
         {"a negative quantity",
          SalesFile({"LIL;40;30;7000;0;0;0;0;0", "ROS;20;10;-5000;0;0;0;0;0"}), "Rad 3: "},
-        {"a 5 MB bad field",
-         SalesFile({"ROS;20;10;5000;0;0;0;0;0"}) + "LIL;40;30;" + QByteArray(5 << 20, '7')
+        {"a 3 MB bad field",
+         SalesFile({"ROS;20;10;5000;0;0;0;0;0"}) + "LIL;40;30;" + QByteArray(3 << 20, '7')
              + "x;0;0;0;0;0\r\n",
          "\"7777777"},
         {"a file far too large", QByteArray(kSalesFileLimit + 1, '\n'), "4194304 byte"},
