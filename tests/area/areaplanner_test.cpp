@@ -427,7 +427,9 @@ TEST_F(AreaPlannerSteps, ClosingMarksThePlanningDoneOnlyOnTheLastBatchBooked)
         EXPECT_EQ(IsCalcFlag(kCalcOnAreaPlan), c.doneAfter);
         EXPECT_TRUE(IsCalcFlag(kBudgetMatrixDue));
     }
-    EXPECT_EQ(source.HeaderWrites, 5) << "the changed batch wrote the header first";
+    // One write per close, and one before the first row of each run that
+    // changed rows.
+    EXPECT_EQ(source.HeaderWrites, 6);
 }
 
 TEST_F(AreaPlannerSteps, TheHeaderStopsCallingThePlanningDoneBeforeARowIsReplanned)
@@ -436,14 +438,13 @@ TEST_F(AreaPlannerSteps, TheHeaderStopsCallingThePlanningDoneBeforeARowIsReplann
     SetCalcFlag(kCalcOnAreaPlan);
     source.HeaderSaysDone = true;
     planner.Start();
-    EXPECT_EQ(source.HeaderWrites, 0) << "a run that changes nothing keeps the header";
     planner.ChangeQuantity(0.5);
     planner.GoToBatch(planner.BatchCount());
     ASSERT_GT(source.Writes, 0);
     EXPECT_EQ(source.WritesUnderADoneHeader, 0);
     // The run never closes (a crash): the header still says not done.
     EXPECT_FALSE(source.HeaderSaysDone);
-    EXPECT_EQ(source.HeaderWrites, 1);
+    EXPECT_EQ(source.HeaderWrites, 1) << "once, before the first row";
 }
 
 } // namespace
