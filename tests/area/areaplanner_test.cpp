@@ -75,13 +75,22 @@ public:
     void WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal) override
     {
         ++Writes;
+        if (HeaderSaysDone)
+            ++WritesUnderADoneHeader;
         PlannedBatchRow &stored = Rows.at(Rnum);
         const double antal = stored.Antal;
         stored = Row;
         if (!WithAntal)
             stored.Antal = antal;
     }
-    void WriteHeader() override { ++HeaderWrites; }
+    void WriteHeader() override
+    {
+        ++HeaderWrites;
+        HeaderSaysDone = IsCalcFlag(kAreaPlanDone);
+    }
+    // What the header file holds.
+    bool HeaderSaysDone = false;
+    int WritesUnderADoneHeader = 0;
 };
 
 class AreaPlannerTest : public ::testing::Test {
@@ -423,7 +432,24 @@ TEST_F(AreaPlannerSteps, ClosingMarksThePlanningDoneOnlyOnTheLastBatchBooked)
         EXPECT_EQ(IsCalcFlag(kCalcOnAreaPlan), c.doneAfter);
         EXPECT_TRUE(IsCalcFlag(kBudgetMatrixDue));
     }
-    EXPECT_EQ(source.HeaderWrites, 4);
+    // One write per close, and one before the first row of each run that
+    // changed rows.
+    EXPECT_EQ(source.HeaderWrites, 6);
+}
+
+TEST_F(AreaPlannerSteps, TheHeaderStopsCallingThePlanningDoneBeforeARowIsReplanned)
+{
+    SetCalcFlag(kAreaPlanDone);
+    SetCalcFlag(kCalcOnAreaPlan);
+    source.HeaderSaysDone = true;
+    planner.Start();
+    planner.ChangeQuantity(0.5);
+    planner.GoToBatch(planner.BatchCount());
+    ASSERT_GT(source.Writes, 0);
+    EXPECT_EQ(source.WritesUnderADoneHeader, 0);
+    // The run never closes (a crash): the header still says not done.
+    EXPECT_FALSE(source.HeaderSaysDone);
+    EXPECT_EQ(source.HeaderWrites, 1) << "once, before the first row";
 }
 
 } // namespace
