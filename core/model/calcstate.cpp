@@ -32,6 +32,7 @@ void CalcState::Clear()
     SlackHouse = 0;
     SlackHouseArea = 0;
     Budget.Clear();
+    Lane.Clear();
 }
 
 } // namespace brumeo

@@ -49,56 +49,17 @@ void OdlBeforeInsert(Dataset &Odl, TMastData &Mast)
     newTemplateCrop = crop;
 }
 
-void WriteNewTemplate(Dataset &Odl)
-{
-    auto set = [&Odl](const char *name, const QVariant &value) {
-        Odl.FieldByName(QString::fromLatin1(name)).SetValue(value);
-    };
-    set("HGrupp", newTemplateCrop.HGrupp);
-    set("IDK", newTemplateCrop.IDK);
-    set("OmgNr", 1);
-    for (const char *text : {"IDP", "HVal", "Reserv"})
-        set(text, QString());
-    for (const char *zero :
-         {"KNr",     "Start",   "Slut",   "Bel1b", "Bel1s",    "Bel2b",    "Bel2s", "Bel3b",
-          "Bel3s",   "Del1",    "Del2",   "Del3",  "Del4",     "Del5",     "Antal", "Utfall",
-          "Plantor", "Royalty", "OmgDiv", "Proc1", "MarknMin", "MarknMax", "ResI1", "ResI2"})
-        set(zero, 0);
-    for (const char *no : {"EgnaPlant", "IntSell", "ArealOK"})
-        set(no, false);
-}
-
 // The template is stored at once with one empty row per work row of the
 // crop; both or neither.
 void OdlAfterInsert(Dataset &Odl, TMastData &Mast)
 {
-    WriteNewTemplate(Odl);
-    Connection &conn = *Odl.GetConnection();
     const CropKey crop = newTemplateCrop;
-    {
-        Transaction transaction(conn);
-        try {
-            Odl.Post();
-            const qint64 recnum = Odl.GetBookmark();
-            const int rows = conn.queryValue(QStringLiteral("SELECT IFNULL(Sista, 0) FROM Klt"
-                                                            " WHERE HGrupp=? AND IDK=?"),
-                                             {crop.HGrupp, crop.IDK})
-                                 .toInt();
-            Statement insert =
-                conn.prepare(QStringLiteral("INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, "
-                                            "RadNr, RefRad) VALUES (?,?,?,?,?,?)"));
-            for (int i = 1; i <= rows; ++i) {
-                insert.reset();
-                insert.bind({recnum, crop.HGrupp, crop.IDK, 1, i, i});
-                insert.run();
-            }
-            transaction.commit();
-        } catch (...) {
-            transaction.rollback();
-            DropRolledBackRow(Odl);
-            throw;
-        }
-    }
+    const int rows = Odl.GetConnection()
+                         ->queryValue(QStringLiteral("SELECT IFNULL(Sista, 0) FROM Klt"
+                                                     " WHERE HGrupp=? AND IDK=?"),
+                                      {crop.HGrupp, crop.IDK})
+                         .toInt();
+    StoreNewTemplate(Odl, crop, rows);
     Odl.Requery();
     Odl.Locate(QStringLiteral("OmgNr"), 1);
     RequeryIfOpen(Mast.TbOdlR);
@@ -144,6 +105,48 @@ void OdlRCalcFields(Dataset &OdlR)
 }
 
 } // namespace
+
+void StoreNewTemplate(Dataset &Odl, const CropKey &Crop, int Rows)
+{
+    auto set = [&Odl](const char *name, const QVariant &value) {
+        Odl.FieldByName(QString::fromLatin1(name)).SetValue(value);
+    };
+    set("HGrupp", Crop.HGrupp);
+    set("IDK", Crop.IDK);
+    set("OmgNr", 1);
+    for (const char *text : {"IDP", "HVal", "Reserv"})
+        set(text, QString());
+    for (const char *zero :
+         {"KNr",     "Start",   "Slut",   "Bel1b", "Bel1s",    "Bel2b",    "Bel2s", "Bel3b",
+          "Bel3s",   "Del1",    "Del2",   "Del3",  "Del4",     "Del5",     "Antal", "Utfall",
+          "Plantor", "Royalty", "OmgDiv", "Proc1", "MarknMin", "MarknMax", "ResI1", "ResI2"})
+        set(zero, 0);
+    for (const char *no : {"EgnaPlant", "IntSell", "ArealOK"})
+        set(no, false);
+    Connection &conn = *Odl.GetConnection();
+    Transaction transaction(conn);
+    try {
+        Odl.Post();
+        InsertTemplateRows(conn, Odl.GetBookmark(), Crop, 1, Rows);
+        transaction.commit();
+    } catch (...) {
+        transaction.rollback();
+        DropRolledBackRow(Odl);
+        throw;
+    }
+}
+
+void InsertTemplateRows(Connection &Conn, qint64 OdlRecnum, const CropKey &Crop, int OmgNr,
+                        int Rows)
+{
+    Statement insert = Conn.prepare(QStringLiteral(
+        "INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, RadNr, RefRad) VALUES (?,?,?,?,?,?)"));
+    for (int i = 1; i <= Rows; ++i) {
+        insert.reset();
+        insert.bind({OdlRecnum, Crop.HGrupp, Crop.IDK, OmgNr, i, i});
+        insert.run();
+    }
+}
 
 void AttachTemplateRules(TMastData &Mast)
 {
