@@ -113,6 +113,20 @@ void BM_LaneViewOpenedAndWalked(benchmark::State &state)
 }
 BENCHMARK(BM_LaneViewOpenedAndWalked)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The open alone (every dataset of the module on lane "0"), for telling the
+// open from the walk.
+void BM_LaneViewOpened(benchmark::State &state)
+{
+    test::FixturePlan &p = Plan();
+    TMarvoData data(p.Mast());
+    for (auto _ : state) {
+        data.CloseAll();
+        data.ForgetUtvCache();
+        data.OpenLane(QStringLiteral("0"));
+    }
+}
+BENCHMARK(BM_LaneViewOpened)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_LaneViewOpenedAndWalkedFloor(benchmark::State &state)
 {
     test::FixturePlan &p = Plan();
@@ -136,6 +150,7 @@ void PrintTable(const test::FloorReporter &reporter)
     const double floor = time("LaneViewOpenedAndWalkedFloor");
     std::printf("\n%-26s %10s %10s %10s\n", "figure", "time ms", "floor ms", "target ms");
     std::printf("%-26s %10.1f %10.1f %10d\n", "LaneViewOpenedAndWalked", t, floor, 1000);
+    std::printf("%-26s %10.1f\n", "of it the open", time("LaneViewOpened"));
 }
 
 } // namespace
