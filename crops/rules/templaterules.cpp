@@ -49,6 +49,25 @@ void OdlBeforeInsert(Dataset &Odl, TMastData &Mast)
     newTemplateCrop = crop;
 }
 
+void WriteNewTemplate(Dataset &Odl)
+{
+    auto set = [&Odl](const char *name, const QVariant &value) {
+        Odl.FieldByName(QString::fromLatin1(name)).SetValue(value);
+    };
+    set("HGrupp", newTemplateCrop.HGrupp);
+    set("IDK", newTemplateCrop.IDK);
+    set("OmgNr", 1);
+    for (const char *text : {"IDP", "HVal", "Reserv"})
+        set(text, QString());
+    for (const char *zero :
+         {"KNr",     "Start",   "Slut",   "Bel1b", "Bel1s",    "Bel2b",    "Bel2s", "Bel3b",
+          "Bel3s",   "Del1",    "Del2",   "Del3",  "Del4",     "Del5",     "Antal", "Utfall",
+          "Plantor", "Royalty", "OmgDiv", "Proc1", "MarknMin", "MarknMax", "ResI1", "ResI2"})
+        set(zero, 0);
+    for (const char *no : {"EgnaPlant", "IntSell", "ArealOK"})
+        set(no, false);
+}
+
 // The template is stored at once with one empty row per work row of the
 // crop; both or neither.
 void OdlAfterInsert(Dataset &Odl, TMastData &Mast)
@@ -108,21 +127,8 @@ void OdlRCalcFields(Dataset &OdlR)
 
 void StoreNewTemplate(Dataset &Odl, const CropKey &Crop, int Rows)
 {
-    auto set = [&Odl](const char *name, const QVariant &value) {
-        Odl.FieldByName(QString::fromLatin1(name)).SetValue(value);
-    };
-    set("HGrupp", Crop.HGrupp);
-    set("IDK", Crop.IDK);
-    set("OmgNr", 1);
-    for (const char *text : {"IDP", "HVal", "Reserv"})
-        set(text, QString());
-    for (const char *zero :
-         {"KNr",     "Start",   "Slut",   "Bel1b", "Bel1s",    "Bel2b",    "Bel2s", "Bel3b",
-          "Bel3s",   "Del1",    "Del2",   "Del3",  "Del4",     "Del5",     "Antal", "Utfall",
-          "Plantor", "Royalty", "OmgDiv", "Proc1", "MarknMin", "MarknMax", "ResI1", "ResI2"})
-        set(zero, 0);
-    for (const char *no : {"EgnaPlant", "IntSell", "ArealOK"})
-        set(no, false);
+    newTemplateCrop = Crop;
+    WriteNewTemplate(Odl);
     Connection &conn = *Odl.GetConnection();
     Transaction transaction(conn);
     try {
