@@ -30,6 +30,7 @@ void CalcState::Clear()
     GMResult = GMResultType{};
     GMStored = GMStoredResults{};
     Budget.Clear();
+    Lane.Clear();
 }
 
 } // namespace brumeo

@@ -9,6 +9,7 @@
 
 #include "core/model/budgetmatrix.h"
 #include "core/model/gmresult.h"
+#include "core/model/laneresults.h"
 #include "core/model/planmodel.h"
 
 #include <QString>
@@ -59,6 +60,11 @@ struct CalcState {
     // The budget by month and account with its chart of accounts, loaded
     // and computed by the budget calculation (economy/calc/budgetcalc.h).
     BudgetType Budget;
+
+    // The development-time planning's lane products, weekly sales and
+    // prognosis, development-time matrix and row caches
+    // (devplan/data/devdatamodule.h).
+    LaneResults Lane;
 
     // Every result back to its state before any calculation.
     void Clear();

@@ -76,33 +76,13 @@ void WriteNewTemplate(Dataset &Odl)
 // crop; both or neither.
 void OdlAfterInsert(Dataset &Odl, TMastData &Mast)
 {
-    WriteNewTemplate(Odl);
-    Connection &conn = *Odl.GetConnection();
     const CropKey crop = newTemplateCrop;
-    {
-        Transaction transaction(conn);
-        try {
-            Odl.Post();
-            const qint64 recnum = Odl.GetBookmark();
-            const int rows = conn.queryValue(QStringLiteral("SELECT IFNULL(Sista, 0) FROM Klt"
-                                                            " WHERE HGrupp=? AND IDK=?"),
-                                             {crop.HGrupp, crop.IDK})
-                                 .toInt();
-            Statement insert =
-                conn.prepare(QStringLiteral("INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, "
-                                            "RadNr, RefRad) VALUES (?,?,?,?,?,?)"));
-            for (int i = 1; i <= rows; ++i) {
-                insert.reset();
-                insert.bind({recnum, crop.HGrupp, crop.IDK, 1, i, i});
-                insert.run();
-            }
-            transaction.commit();
-        } catch (...) {
-            transaction.rollback();
-            DropRolledBackRow(Odl);
-            throw;
-        }
-    }
+    const int rows = Odl.GetConnection()
+                         ->queryValue(QStringLiteral("SELECT IFNULL(Sista, 0) FROM Klt"
+                                                     " WHERE HGrupp=? AND IDK=?"),
+                                      {crop.HGrupp, crop.IDK})
+                         .toInt();
+    StoreNewTemplate(Odl, crop, rows);
     Odl.Requery();
     Odl.Locate(QStringLiteral("OmgNr"), 1);
     RequeryIfOpen(Mast.TbOdlR);
@@ -148,6 +128,35 @@ void OdlRCalcFields(Dataset &OdlR)
 }
 
 } // namespace
+
+void StoreNewTemplate(Dataset &Odl, const CropKey &Crop, int Rows)
+{
+    newTemplateCrop = Crop;
+    WriteNewTemplate(Odl);
+    Connection &conn = *Odl.GetConnection();
+    Transaction transaction(conn);
+    try {
+        Odl.Post();
+        InsertTemplateRows(conn, Odl.GetBookmark(), Crop, 1, Rows);
+        transaction.commit();
+    } catch (...) {
+        transaction.rollback();
+        DropRolledBackRow(Odl);
+        throw;
+    }
+}
+
+void InsertTemplateRows(Connection &Conn, qint64 OdlRecnum, const CropKey &Crop, int OmgNr,
+                        int Rows)
+{
+    Statement insert = Conn.prepare(QStringLiteral(
+        "INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, RadNr, RefRad) VALUES (?,?,?,?,?,?)"));
+    for (int i = 1; i <= Rows; ++i) {
+        insert.reset();
+        insert.bind({OdlRecnum, Crop.HGrupp, Crop.IDK, OmgNr, i, i});
+        insert.run();
+    }
+}
 
 void AttachTemplateRules(TMastData &Mast)
 {

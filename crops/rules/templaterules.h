@@ -16,9 +16,26 @@
 // - Every post of a template row makes the next read of the template
 //   reload it (OdlCacheKey).
 
+#include "crops/rules/croprows.h"
+
+#include <QtGlobal>
+
 namespace brumeo {
 
+class Connection;
+class Dataset;
 class TMastData;
+
+// Stores the new template row Odl (in insert state) of crop Crop with the
+// values every new template starts with (every pointer 0, batch number 1),
+// together with Rows empty template rows, in one transaction; on any error
+// both are rolled back, the row is dropped and the error passed on.
+void StoreNewTemplate(Dataset &Odl, const CropKey &Crop, int Rows);
+
+// Rows empty template rows (RadNr = RefRad = 1..Rows) of template
+// OdlRecnum with batch number OmgNr.
+void InsertTemplateRows(Connection &Conn, qint64 OdlRecnum, const CropKey &Crop, int OmgNr,
+                        int Rows);
 
 // Attaches the rules to Mast.TbOdl and Mast.TbOdlR and adds TbOdlR's
 // lookup fields KltSkord and Mom (of the work row of the same number) and

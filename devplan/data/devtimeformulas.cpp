@@ -1,0 +1,186 @@
+#include "devplan/data/devtimeformulas.h"
+
+#include "core/model/templateschedule.h"
+#include "core/time/periods.h"
+#include "platform/calendar/calendar.h"
+#include "platform/text/rounding.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace brumeo {
+
+QString TrayText(double Value, double PerTray)
+{
+    const double x = Value * 1000 / PerTray;
+    if (!std::isfinite(x) || x > std::numeric_limits<std::int32_t>::max() ||
+        x < std::numeric_limits<std::int32_t>::min())
+        return QStringLiteral("#");
+    const std::int64_t n = Round(x);
+    const double f = x - std::floor(x);
+    const QString number = QString::number(n);
+    if (f <= 0.0001 || f >= 0.9999)
+        return number;
+    return (static_cast<double>(n) >= x ? QStringLiteral("<") : QStringLiteral(">")) + number;
+}
+
+DevRowWeeks DeriveDevRow(int HarvestWeek, double U, double G, double R)
+{
+    const double w = HarvestWeek;
+    DevRowWeeks out;
+    out.StartVecka = U / 7 < w ? w - U / 7 : w + 53 - U / 7;
+    const auto wrap = [](double week) { return week > 53.5 ? week - 53 : week; };
+    out.UtstVecka = wrap(out.StartVecka + G / 7);
+    out.TidIBK = R - G;
+    out.PlantVecka = wrap(out.StartVecka + (G + R) / 7);
+    out.TidIRannor = U - R;
+    return out;
+}
+
+int IsoMondayDayOfYear(int Year, int Week)
+{
+    return DayOfYear(IsoWeekMonday(Year, Week));
+}
+
+int PeriodFirstDay(int Code, int PerYear)
+{
+    const int year = Code >> 16;
+    const int number = Code & 0xFFFF;
+    switch (PerYear) {
+    case 53:
+        return IsoWeekMonday(year, number);
+    case 12:
+        return JulDay(year, number, 1);
+    default:
+        return DayOfYearToJulDay(year, number);
+    }
+}
+
+int PeriodLastDay(int Code, int PerYear)
+{
+    const int year = Code >> 16;
+    const int number = Code & 0xFFFF;
+    switch (PerYear) {
+    case 53:
+        return IsoWeekMonday(year, number) + 6;
+    case 12:
+        return JulDay(year, number, DaysInMonth(year, number));
+    default:
+        return DayOfYearToJulDay(year, number);
+    }
+}
+
+QString WeekTextOfDay(int Day)
+{
+    const IsoWeekDate week = IsoWeekOf(Day);
+    return ZeroPadInt(week.Year, 4) + QLatin1Char('-') + ZeroPadInt(week.Week, 2);
+}
+
+QString PeriodWeekText(int Code, int PerYear)
+{
+    return WeekTextOfDay(PeriodFirstDay(Code, PerYear));
+}
+
+QString HarvestWeekSun(int Code, int PerYear)
+{
+    if (PerYear == 366)
+        return WeekTextOfDay(PeriodFirstDay(Code, PerYear) + 1);
+    return HarvestWeekText(Code, PerYear);
+}
+
+QString DayTextOfDay(int Day)
+{
+    const CalendarDate date = GetDate(Day);
+    return ZeroPadInt(date.Year, 4) + QLatin1Char('-') + ZeroPadInt(DayOfYear(Day), 3);
+}
+
+QString DayDateText(int Day)
+{
+    return DayTextToDateText(DayTextOfDay(Day));
+}
+
+QString DayWeekdayText(int Day)
+{
+    static const char *const names[] = {"mån", "tis", "ons", "tor", "fre", "lör", "sön"};
+    const QString text = DayTextOfDay(Day);
+    return QString::fromUtf8(names[DayOfWeek(Day)]) + QLatin1Char('-') +
+           QString::number(DayTextToWeekSun(text));
+}
+
+int FirstSundayOnOrAfter(int Day)
+{
+    return Day + (6 - DayOfWeek(Day));
+}
+
+int SalesWeekIndex(int Day, int Sunday)
+{
+    // Integer division truncates towards zero, as the weeks are counted.
+    return (Day - Sunday + 7) / 7;
+}
+
+double AlivePer1000(std::span<const double> Svinn)
+{
+    double alive = 1000;
+    for (const double s : Svinn)
+        if (s != 0)
+            alive = alive * (100 - s) / 100;
+    return alive;
+}
+
+std::optional<double> NormalBatchPlants(int Gutters, double HolesPerGutter, double PlantsPerTray,
+                                        int Days)
+{
+    const std::int64_t b = Round(PlantsPerTray);
+    if (Days <= 0 || b == 0)
+        return std::nullopt;
+    const double trays = Gutters * HolesPerGutter * 7 / static_cast<double>(b) / Days / 5;
+    const std::int64_t n = Round(trays);
+    return static_cast<double>(b * n) / 1000;
+}
+
+UtvMatRow MakeUtvMatRow(const QString &TmSTPkt, int SkordeDag, int UtvTid, int TidIGro,
+                        int UtvInnanRannor, const SeasonValues &Season)
+{
+    UtvMatRow row;
+    row.TmSTPkt = TmSTPkt.left(7);
+    row.SkordeDag = SkordeDag;
+    row.HarvestWeek = TmSTPkt.right(2).toInt();
+    row.UtvTid = UtvTid;
+    row.TidIGro = TidIGro;
+    row.UtvInnanRannor = UtvInnanRannor;
+    const DevRowWeeks weeks = DeriveDevRow(static_cast<int>(row.HarvestWeek), UtvTid, TidIGro,
+                                           UtvInnanRannor);
+    row.StartVecka = weeks.StartVecka;
+    row.UtstVecka = weeks.UtstVecka;
+    row.TidIBK = weeks.TidIBK;
+    row.PlantVecka = weeks.PlantVecka;
+    row.TidIRannor = weeks.TidIRannor;
+
+    const double sigma = Season.StdAvik;
+    const double scale = sigma * std::sqrt(2 * std::numbers::pi);
+    const double n0 = std::exp(-0.5 / (sigma * sigma)) / scale;
+    const double d = SkordeDag - Season.Snabbast;
+    row.SeasonDensity = std::exp(-(d * d) / 2 / (sigma * sigma)) / scale;
+    row.SeasonFactor = row.SeasonDensity / n0;
+    row.SeasonLowBound = Season.SimLPLowBound +
+                         Season.SimLPLowBound * Season.SommarOkn / 100 * row.SeasonFactor;
+    row.GutterTrays = row.SeasonLowBound * row.TidIRannor;
+    row.TraysNeeded = row.GutterTrays * 5 / 7;
+    return row;
+}
+
+LpFigures MakeLpFigures(int Gutters, double HolesPerGutter, double PlantsPerTray, int MaxRannTid,
+                        int MinRannTid)
+{
+    LpFigures out;
+    out.BrickorIHus = static_cast<int>(Round(Gutters * HolesPerGutter / PlantsPerTray));
+    out.KalkLPLowBound = out.BrickorIHus * 7.0 / MaxRannTid / 5;
+    out.KalkLPUpBound = out.BrickorIHus * 7.0 / MinRannTid / 5;
+    out.MaxRannTid = MaxRannTid;
+    out.MinRannTid = MinRannTid;
+    out.KalkSommOkn = static_cast<double>((MaxRannTid - MinRannTid) * 100) / MinRannTid;
+    return out;
+}
+
+} // namespace brumeo

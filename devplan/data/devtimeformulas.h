@@ -1,0 +1,131 @@
+#pragma once
+
+// The calculations of the development-time planning, without the database:
+// tray texts, the weeks derived from a development-time row, sales weeks,
+// plants left after wastage, the normal batch size and the rows and LP
+// figures of the development-time matrix. The data modules and the matrix
+// run (devdatamodule.h, devtimematrix.h) feed them from the tables.
+//
+// Days are day numbers of platform/calendar (Julian day numbers).
+
+#include "core/model/laneresults.h"
+
+#include <QString>
+
+#include <optional>
+#include <span>
+
+namespace brumeo {
+
+// ---- Trays ------------------------------------------------------------------
+
+// The grid text of Value thousand plants at PerTray plants a tray (PerTray
+// above 0): x = Value * 1000 / PerTray, n = x rounded (half to even); n
+// when x lies within 0.0001 of a whole number, else "<n" when n >= x and
+// ">n" when n < x. A count outside the 32-bit range gives "#".
+QString TrayText(double Value, double PerTray);
+
+// ---- Development-time rows ----------------------------------------------
+
+// The weeks and days that follow from a harvest week W and the days U
+// (start to harvest), G (in germination) and R (before the gutters):
+// start S = W - U/7 (W + 53 - U/7 when U/7 is not below W); setting out
+// S + G/7 and planting S + (G + R)/7, each less 53 when above 53.5;
+// nursery R - G and gutters U - R days. Unrounded.
+struct DevRowWeeks {
+    double StartVecka = 0;
+    double UtstVecka = 0;
+    double TidIBK = 0;
+    double PlantVecka = 0;
+    double TidIRannor = 0;
+};
+DevRowWeeks DeriveDevRow(int HarvestWeek, double U, double G, double R);
+
+// The day of the year of the Monday of ISO week Week of Year, counted in
+// the calendar year the Monday falls in (week 1 may begin in December).
+int IsoMondayDayOfYear(int Year, int Week);
+
+// ---- Periods as days ----------------------------------------------------
+
+// First and last day of the period with code Code in a plan of PerYear
+// periods a year (366 days, 53 ISO weeks, 12 months): the day itself, the
+// week's Monday and Sunday, the month's first and last day.
+int PeriodFirstDay(int Code, int PerYear);
+int PeriodLastDay(int Code, int PerYear);
+// The week text "YYYY-WW" of the ISO week holding a day.
+QString WeekTextOfDay(int Day);
+// The week text of a period's first day (the plan start's week, from which
+// development-time rows count).
+QString PeriodWeekText(int Code, int PerYear);
+// The harvest week of a batch ending in the period Code: in a day plan the
+// ISO week of the day with a Sunday counted to the following week, in a
+// week plan the week itself, in a month plan the week of its 15th.
+QString HarvestWeekSun(int Code, int PerYear);
+// The day text "YYYY-DDD" of a day.
+QString DayTextOfDay(int Day);
+// " 5 feb": the day of the month and the month's short name.
+QString DayDateText(int Day);
+// "mån-6": the weekday's short name, "-" and the week number with a Sunday
+// counted to the following week.
+QString DayWeekdayText(int Day);
+
+// ---- Sales weeks --------------------------------------------------------
+
+// The first Sunday on or after Day.
+int FirstSundayOnOrAfter(int Day);
+// The sales week of Day: Trunc((Day - Sunday + 7) / 7), Sunday being the
+// first Sunday of the plan (FirstSundayOnOrAfter of its first day); days
+// before that Sunday are week 0. Negative for days a week or more before.
+int SalesWeekIndex(int Day, int Sunday);
+
+// ---- Crops --------------------------------------------------------------
+
+// Plants left of 1000 after each work row's wastage in percent:
+// 1000 * (100 - s1) / 100 * (100 - s2) / 100 ...; rows with 0 count not.
+double AlivePer1000(std::span<const double> Svinn);
+
+// The normal batch size in thousands of plants of a batch that stays Days
+// days in the gutters: n = Round(Gutters * HolesPerGutter * 7 / b / Days / 5)
+// trays a harvest day at 5 harvest days a week (b = PlantsPerTray
+// rounded), then b * n / 1000. Nothing when Days is not above 0 or b is 0.
+std::optional<double> NormalBatchPlants(int Gutters, double HolesPerGutter, double PlantsPerTray,
+                                        int Days);
+
+// ---- Development-time matrix ------------------------------------------
+
+// The crop's season values of the matrix: the LP lower bound (trays per
+// harvest day), the harvest day number of the fastest development, the
+// standard deviation in days (above 0) and the summer increase (%).
+struct SeasonValues {
+    double SimLPLowBound = 0;
+    double Snabbast = 0;
+    double StdAvik = 0;
+    double SommarOkn = 0;
+};
+
+// One matrix row from one development-time row: the derived weeks and
+// days, the normal density of its harvest day around Snabbast relative to
+// the density one day from the mean, the seasonal lower bound
+// SimLPLowBound * (1 + SommarOkn / 100 * factor), the trays it keeps in the
+// gutters and those spread over 7 days of 5 harvest days.
+UtvMatRow MakeUtvMatRow(const QString &TmSTPkt, int SkordeDag, int UtvTid, int TidIGro,
+                        int UtvInnanRannor, const SeasonValues &Season);
+
+// The crop's LP figures from its gutter house and the matrix's longest and
+// shortest gutter time (both above 0): trays in the house
+// Round(Gutters * HolesPerGutter / PlantsPerTray), the lower and upper
+// bound of trays per harvest day (the house filled at 5 harvest days a
+// week when every batch stays the longest or the shortest time) and the
+// seasonal increase (max - min) * 100 / min.
+struct LpFigures {
+    int BrickorIHus = 0;
+    double KalkLPLowBound = 0;
+    double KalkLPUpBound = 0;
+    int MaxRannTid = 0;
+    int MinRannTid = 0;
+    double KalkSommOkn = 0;
+};
+LpFigures MakeLpFigures(int Gutters, double HolesPerGutter, double PlantsPerTray, int MaxRannTid,
+                        int MinRannTid);
+
+} // namespace brumeo

@@ -1,0 +1,193 @@
+#include "devplan/data/devtimematrix.h"
+
+#include "core/messages.h"
+#include "core/model/housechoice.h"
+#include "core/model/templateschedule.h"
+#include "core/planfile/planheader.h"
+#include "devplan/data/devdatamodule.h"
+#include "devplan/data/devtimeformulas.h"
+#include "platform/db/transaction.h"
+#include "platform/text/language.h"
+#include "platform/text/numformat.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace brumeo {
+
+namespace {
+
+double Number(const Dataset &Ds, const char *Name)
+{
+    const Field &f = Ds.FieldByName(QString::fromLatin1(Name));
+    return f.IsNull() ? 0 : f.AsFloat();
+}
+
+QString CropCode(const TDevData &Data)
+{
+    return Data.TbKlt.FieldByName(QStringLiteral("IDK")).AsString().trimmed();
+}
+
+// Gutters of the crop's gutter house; 0 when the crop names no known house.
+int GutterCount(const TDevData &Data)
+{
+    const Field &husId = Data.TbKlt.FieldByName(QStringLiteral("HusID"));
+    const int house = husId.IsNull() ? 0 : FindHouseByName(husId.AsString().trimmed());
+    return house < 1 ? 0 : Houses[house].RannAnt;
+}
+
+bool HasGutterHouse(const TDevData &Data)
+{
+    const Field &husId = Data.TbKlt.FieldByName(QStringLiteral("HusID"));
+    return !husId.IsNull() && FindHouseByName(husId.AsString().trimmed()) >= 1;
+}
+
+void Refuse(const char *Swedish, const char *English, const QString &Crop)
+{
+    ShowInfo(0, TextInLanguage(Swedish, English).arg(Crop));
+}
+
+} // namespace
+
+bool CalcUtvMat(TDevData &Data, bool Calculate)
+{
+    Dataset &klt = Data.TbKlt;
+    Dataset &header = Data.TbUtvTid;
+    if (!klt.Active() || klt.IsEmpty() || !header.Active() || header.IsEmpty())
+        return false;
+    const QString crop = CropCode(Data);
+    const QString hgrupp = klt.FieldByName(QStringLiteral("HGrupp")).AsString().trimmed();
+
+    SeasonValues season;
+    season.SimLPLowBound = Number(header, "SimLPLowBound");
+    season.Snabbast = Number(klt, "Snabbast");
+    season.StdAvik = Number(klt, "UtvStdAvik");
+    season.SommarOkn = Number(klt, "SommarOkn");
+
+    std::vector<UtvMatRow> rows;
+    {
+        Statement q = Data.Conn().prepare(QStringLiteral(
+            "SELECT TmSTPkt, IFNULL(SkordeDag, 0), IFNULL(UtvTid, 0), IFNULL(TidIGro, 0),"
+            " IFNULL(UtvInnanRannor, 0) FROM UtvTidRad"
+            " WHERE HGrupp=? AND IDK=? AND TmSTPkt>=? ORDER BY TmSTPkt"));
+        q.bind({hgrupp, crop, PeriodWeekText(Gnd.PlanStart, Gnd.PeriodsPerYear)});
+        while (q.step())
+            rows.push_back(MakeUtvMatRow(q.columnText(0).trimmed(),
+                                         static_cast<int>(q.columnInt(1)),
+                                         static_cast<int>(q.columnInt(2)),
+                                         static_cast<int>(q.columnInt(3)),
+                                         static_cast<int>(q.columnInt(4)), season));
+    }
+    if (rows.empty()) {
+        Refuse("Kulturen %1 har inga utvecklingstider från planens start.",
+               "The crop %1 has no development times from the start of the plan.", crop);
+        return false;
+    }
+    if (season.StdAvik <= 0) {
+        Refuse("Ange standardavvikelse för kulturen %1!",
+               "Enter the standard deviation of the crop %1!", crop);
+        return false;
+    }
+    int maxTime = 0;
+    int minTime = std::numeric_limits<int>::max();
+    for (const UtvMatRow &row : rows) {
+        maxTime = std::max(maxTime, static_cast<int>(row.TidIRannor));
+        minTime = std::min(minTime, static_cast<int>(row.TidIRannor));
+    }
+    if (minTime <= 0) {
+        Refuse("Kulturen %1 har en utvecklingsrad utan tid i rännor.",
+               "The crop %1 has a development-time row without time in the gutters.", crop);
+        return false;
+    }
+    if (!HasGutterHouse(Data)) {
+        ShowInfo(0, TextInLanguage("Bana är ej angiven för denna kultur!",
+                                   "No lane is given for this crop!"));
+        return false;
+    }
+    const double holes = Number(klt, "HalPerRanna");
+    const double perTray = Number(klt, "AntPerBratt");
+    if (holes == 0) {
+        ShowInfo(0, TextInLanguage("Ange antal hål per ränna!", "Enter holes per gutter!"));
+        return false;
+    }
+    if (perTray == 0) {
+        ShowInfo(0,
+                 TextInLanguage("Ange antal plantor per brätt!", "Enter plants per tray!"));
+        return false;
+    }
+    const LpFigures figures = MakeLpFigures(GutterCount(Data), holes, perTray, maxTime, minTime);
+
+    {
+        Transaction transaction(Data.Conn());
+        if (Calculate) {
+            Statement update = Data.Conn().prepare(QStringLiteral(
+                "UPDATE UtvTidRad SET StartVecka=?, UtstVecka=?, TidIBK=?, PlantVecka=?,"
+                " TidIRannor=?, SkordeDag=? WHERE HGrupp=? AND IDK=? AND TmSTPkt=?"));
+            for (const UtvMatRow &row : rows) {
+                const int year = row.TmSTPkt.left(4).toInt();
+                update.reset();
+                update.bind({row.StartVecka, row.UtstVecka, row.TidIBK, row.PlantVecka,
+                             row.TidIRannor,
+                             IsoMondayDayOfYear(year, static_cast<int>(row.HarvestWeek)), hgrupp,
+                             crop, row.TmSTPkt});
+                update.run();
+            }
+        }
+        Data.Conn().execute(
+            QStringLiteral("UPDATE UtvTid SET BrickorIHus=?, KalkLPLowBound=?, KalkLPUpBound=?,"
+                           " MaxRannTid=?, MinRannTid=?, KalkSommOkn=? WHERE HGrupp=? AND IDK=?"),
+            {figures.BrickorIHus, figures.KalkLPLowBound, figures.KalkLPUpBound,
+             figures.MaxRannTid, figures.MinRannTid, figures.KalkSommOkn, hgrupp, crop});
+        transaction.commit();
+    }
+    Data.Lane().UtvMat = std::move(rows);
+    header.Refresh();
+    if (Calculate && Data.TbUtvTidRad.Active()) {
+        Data.TbUtvTidRad.Refresh();
+        Data.ForgetUtvCache();
+        emit Data.DevTimeRowsChanged();
+    }
+    return true;
+}
+
+double CalcNormPlantor(TDevData &Data, int DagIR)
+{
+    const Dataset &klt = Data.TbKlt;
+    if (!klt.Active() || klt.IsEmpty())
+        return 0;
+    const std::optional<double> plants =
+        NormalBatchPlants(GutterCount(Data), Number(klt, "HalPerRanna"),
+                          Number(klt, "AntPerBratt"), DagIR);
+    if (plants && GutterCount(Data) > 0)
+        return *plants;
+    Refuse("Normalantal kan ej beräknas för kulturen %1: tid i rännor, ränna eller plantor per "
+           "brätt saknas.",
+           "The normal quantity of the crop %1 cannot be computed: the time in the gutters, the "
+           "gutters or the plants per tray are missing.",
+           CropCode(Data));
+    return 0;
+}
+
+QString NormalTraysText(TDevData &Data)
+{
+    const Dataset &batch = Data.TBHusOmg;
+    const Dataset &klt = Data.TbKlt;
+    if (!batch.Active() || batch.IsEmpty() || !klt.Active() || klt.IsEmpty())
+        return QString();
+    const int d1 = static_cast<int>(Number(batch, "UtvTid") - Number(batch, "BkTid"));
+    const int d2 = static_cast<int>(Number(batch, "MallTid") - Number(batch, "BkMall"));
+    const double perTray = std::round(Number(klt, "AntPerBratt"));
+    const double x = GutterCount(Data) * Number(klt, "HalPerRanna") * 7 / perTray;
+    // A batch without days in the gutters gets 0 trays, not a division by 0.
+    const auto perDay = [&](int days) { return days > 0 && perTray != 0 ? x / days / 5 : 0.0; };
+    const auto number = [](double v) { return FloatToStrF(v, FloatFormat::Fixed, 5, 1); };
+    if (d1 == d2)
+        return QStringLiteral("Antal brickor per dag vid 5 skördedagar per vecka: ") +
+               number(perDay(d1));
+    return QStringLiteral("Antal brickor per dag vid 5 skördedagar per vecka enl. omgångsdata: ") +
+           number(perDay(d1)) + QStringLiteral("\n\r") +
+           QStringLiteral("Antal brickor per dag vid 5 skördedagar per vecka enl. utvecklingstider: ") +
+           number(perDay(d2));
+}
+
+} // namespace brumeo

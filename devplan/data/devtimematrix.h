@@ -1,0 +1,39 @@
+#pragma once
+
+// The development-time matrix of the line-production crop the data module
+// stands on, and the batch sizes that follow from it.
+//
+// CalcUtvMat reads the crop's development-time rows from the plan start's
+// week into Lane().UtvMat (one row per harvest week, see MakeUtvMatRow)
+// and writes the crop's LP figures into its UtvTid header: trays in the
+// gutter house, the lower and upper bound of trays per harvest day, the
+// longest and shortest time in the gutters and the seasonal increase. With
+// Calculate it also writes each row's derived weeks and days back. Every
+// check runs before anything is written; the writing is one transaction.
+// A crop without a header does nothing; a crop without rows, without a
+// standard deviation, with a gutter time of 0, without a known gutter
+// house or without holes per gutter or plants per tray shows one message
+// naming what is missing and writes nothing. The gutter count is the
+// RannAnt of the crop's gutter house (Klt.HusID).
+//
+// CalcNormPlantor: the normal batch size (thousands of plants) of a batch
+// of the current crop that stays DagIR days in the gutters; 0 with one
+// message naming the crop when it cannot be computed (0 days, no gutter
+// house, no plants per tray).
+//
+// NormalTraysText: the text of "Beräkna normalantal" for the lane view's
+// current batch: trays per harvest day by its stored days and, when they
+// differ, by its development-time row.
+
+#include <QString>
+
+namespace brumeo {
+
+class TDevData;
+
+// True when the matrix was computed and the LP figures written.
+bool CalcUtvMat(TDevData &Data, bool Calculate);
+double CalcNormPlantor(TDevData &Data, int DagIR);
+QString NormalTraysText(TDevData &Data);
+
+} // namespace brumeo

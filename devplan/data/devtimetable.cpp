@@ -1,0 +1,247 @@
+// The rules of the development-time tables of both data modules: one header
+// (UtvTid) per crop with a row (UtvTidRad) per harvest week of the plan, rows
+// added one week at either end, derived weeks and days on every post, and
+// deletes only at the ends.
+
+#include "devplan/data/devdatamodule.h"
+
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "devplan/data/devtimeformulas.h"
+#include "platform/calendar/calendar.h"
+#include "platform/db/dberror.h"
+#include "platform/db/silentabort.h"
+#include "platform/db/transaction.h"
+#include "platform/notify/usernotices.h"
+#include "platform/text/rounding.h"
+
+#include <algorithm>
+
+namespace brumeo {
+
+namespace {
+
+QString Trimmed(const Dataset &Ds, const char *Name)
+{
+    const Field &f = Ds.FieldByName(QString::fromLatin1(Name));
+    return f.IsNull() ? QString() : f.AsString().trimmed();
+}
+
+// Year and week of a week text "YYYY-WW"; nothing when it names no week of
+// the year.
+std::optional<std::pair<int, int>> ParseWeekText(const QString &Week)
+{
+    const QString text = Week.trimmed();
+    bool okYear = false;
+    bool okWeek = false;
+    const int year = text.left(4).toInt(&okYear);
+    const int week = text.right(2).toInt(&okWeek);
+    if (text.size() != 7 || !okYear || !okWeek || week < 1 || week > IsoWeeksInYear(year))
+        return std::nullopt;
+    return std::pair{year, week};
+}
+
+} // namespace
+
+void TDevData::attachDevTimeRules()
+{
+    TbUtvTid.BeforeInsert = [this](Dataset &ds) { utvTidBeforeInsert(ds); };
+    TbUtvTid.AfterInsert = [this](Dataset &ds) { utvTidAfterInsert(ds); };
+    TbUtvTidRad.BeforeInsert = [this](Dataset &ds) { utvTidRadBeforeInsert(ds); };
+    TbUtvTidRad.AfterInsert = [this](Dataset &ds) { utvTidRadAfterInsert(ds); };
+    TbUtvTidRad.BeforePost = [this](Dataset &ds) { utvTidRadBeforePost(ds); };
+    TbUtvTidRad.BeforeDelete = [this](Dataset &ds) { utvTidRadBeforeDelete(ds); };
+    TbUtvTidRad.AfterDelete = [this](Dataset &ds) { utvTidRadAfterDelete(ds); };
+}
+
+void TDevData::MakeUtvTidRad(const QString &TmSTid, int iFirstDay)
+{
+    Conn().execute(
+        QStringLiteral("INSERT INTO UtvTidRad (HGrupp, IDK, RadNr, TmSTPkt, SkordeDag, SkordeVecka,"
+                       " UtvTid, StartVecka, TidIGro, UtstVecka, UtvInnanRannor, TidIBK,"
+                       " PlantVecka, TidIRannor, UtvTidUtfall, PlanteringUtfall)"
+                       " VALUES (?,?,0,?,?,?,0,0,0,0,0,0,0,0,0,0)"),
+        {Trimmed(TbKlt, "HGrupp"), Trimmed(TbKlt, "IDK"), TmSTid, iFirstDay,
+         TmSTid.right(2).toInt()});
+}
+
+void TDevData::utvTidBeforeInsert(Dataset &UtvTid)
+{
+    TbKlt.CheckBrowseMode();
+    if (TbKlt.IsEmpty())
+        throw SilentAbort{};
+    if (!UtvTid.IsEmpty()) {
+        ShowInfo(0, QStringLiteral("Endast en utvecklingstidstabell kan finnas för varje kultur"));
+        throw SilentAbort{};
+    }
+    pendingHGrupp_ = Trimmed(TbKlt, "HGrupp");
+    pendingIDK_ = Trimmed(TbKlt, "IDK");
+}
+
+// The header is stored at once with a row for every week of the plan; both
+// or neither.
+void TDevData::utvTidAfterInsert(Dataset &UtvTid)
+{
+    UtvTid.FieldByName(QStringLiteral("HGrupp")).SetAsString(pendingHGrupp_);
+    UtvTid.FieldByName(QStringLiteral("IDK")).SetAsString(pendingIDK_);
+    for (const char *zero :
+         {"BrickorIHus", "RannorIHus", "HalIRannor", "MaxRannTid", "MinRannTid", "KalkLPLowBound",
+          "KalkLPUpBound", "KalkSommOkn", "KalkSnabbast", "SimLPLowBound", "SimLPUpBound",
+          "SimSnabbast", "SimStdAvvikelse", "SimSommarOkn"})
+        UtvTid.FieldByName(QString::fromLatin1(zero)).SetAsInteger(0);
+
+    // The weeks from the plan's first day to its last, by the period
+    // routines of the plan's unit.
+    const int first = PeriodFirstDay(Gnd.PlanStart, Gnd.PeriodsPerYear);
+    const int startIndex = PeriodCodeToIndex(Gnd.PlanStart);
+    const int lastIndex =
+        std::clamp(startIndex + static_cast<int>(Gnd.PlanLength) - 1, 1, TimeAxisCount());
+    const int last = PeriodLastDay(startIndex > 0 ? TimeAxis[lastIndex].W : Gnd.PlanStart,
+                                   Gnd.PeriodsPerYear);
+    {
+        Transaction transaction(Conn());
+        try {
+            UtvTid.Post();
+            for (int d = first; d <= last; d += 7) {
+                const int monday = d - DayOfWeek(d);
+                MakeUtvTidRad(WeekTextOfDay(d), DayOfYear(monday));
+            }
+            transaction.commit();
+        } catch (...) {
+            transaction.rollback();
+            UtvTid.Refresh();
+            throw;
+        }
+    }
+    UtvTid.Refresh();
+    if (TbUtvTidRad.Active())
+        TbUtvTidRad.Refresh();
+    ForgetUtvCache();
+    emit DevTimeRowsChanged();
+}
+
+QString TDevData::firstTableWeek() const
+{
+    if (IsLineProduction())
+        return PeriodWeekText(Gnd.PlanStart, Gnd.PeriodsPerYear);
+    // The LP planning starts an empty table at the time axis's start point.
+    QString start = GlobSettings.AxisStart.str().trimmed();
+    if (start.isEmpty())
+        start = QStringLiteral("2000-001");
+    const int code = ParsePeriodText(start);
+    return code ? PeriodWeekText(code, Gnd.PeriodsPerYear)
+                : start.left(5) + start.right(2);
+}
+
+void TDevData::utvTidRadBeforeInsert(Dataset &Rows)
+{
+    if (!TbUtvTid.Active() || TbUtvTid.IsEmpty())
+        throw SilentAbort{};
+    std::fill(std::begin(pendingTimes_), std::end(pendingTimes_), 0);
+    const bool atEnd = Rows.IsAppending() || Rows.Eof();
+    if (Rows.IsEmpty()) {
+        pendingWeek_ = firstTableWeek();
+    } else {
+        const QString current = Trimmed(Rows, "TmSTPkt");
+        pendingWeek_ = atEnd ? NextWeekText(current) : PreviousWeekText(current);
+        const char *copied[] = {"UtvTid", "TidIGro", "UtvInnanRannor", "TidIBK"};
+        for (int i = 0; i < 4; ++i) {
+            const Field &f = Rows.FieldByName(QString::fromLatin1(copied[i]));
+            pendingTimes_[i] = f.IsNull() ? 0 : f.AsInteger();
+        }
+    }
+    const QString hgrupp = Trimmed(TbUtvTid, "HGrupp");
+    const QString idk = Trimmed(TbUtvTid, "IDK");
+    const bool exists = Conn()
+                            .queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM UtvTidRad"
+                                                       " WHERE HGrupp=? AND IDK=? AND TmSTPkt=?)"),
+                                        {hgrupp, idk, pendingWeek_})
+                            .toBool();
+    if (exists) {
+        Notices().ShowCaptioned(QStringLiteral("Utvecklingsrad för denna vecka finns redan"),
+                                QString());
+        throw SilentAbort{};
+    }
+    if (atEnd && !newRowsConfirmed_) {
+        if (!AskYes(QStringLiteral("Ska nya rader skapas?"))) {
+            newRowsConfirmed_ = false;
+            throw SilentAbort{};
+        }
+        newRowsConfirmed_ = true;
+    }
+    pendingHGrupp_ = hgrupp;
+    pendingIDK_ = idk;
+}
+
+void TDevData::utvTidRadAfterInsert(Dataset &Rows)
+{
+    const auto set = [&Rows](const char *name, const QVariant &value) {
+        Rows.FieldByName(QString::fromLatin1(name)).SetValue(value);
+    };
+    set("HGrupp", pendingHGrupp_);
+    set("IDK", pendingIDK_);
+    set("TmSTPkt", pendingWeek_);
+    set("RadNr", 0);
+    for (const char *zero : {"SkordeDag", "SkordeVecka", "StartVecka", "UtstVecka", "PlantVecka",
+                             "TidIRannor", "UtvTidUtfall", "PlanteringUtfall"})
+        set(zero, 0);
+    set("UtvTid", pendingTimes_[0]);
+    set("TidIGro", pendingTimes_[1]);
+    set("UtvInnanRannor", pendingTimes_[2]);
+    set("TidIBK", pendingTimes_[3]);
+}
+
+void TDevData::utvTidRadBeforePost(Dataset &Rows)
+{
+    const std::optional<std::pair<int, int>> week = ParseWeekText(Trimmed(Rows, "TmSTPkt"));
+    if (!week)
+        throw DbError(QStringLiteral("'%1' är ingen vecka").arg(Trimmed(Rows, "TmSTPkt")));
+    const auto days = [&Rows](const char *name) {
+        const Field &f = Rows.FieldByName(QString::fromLatin1(name));
+        if (f.IsNull())
+            throw DbError(QStringLiteral("'' is not a valid floating point value"));
+        return f.AsFloat();
+    };
+    const DevRowWeeks derived =
+        DeriveDevRow(week->second, days("UtvTid"), days("TidIGro"), days("UtvInnanRannor"));
+    const auto set = [&Rows](const char *name, double value) {
+        Rows.FieldByName(QString::fromLatin1(name)).SetAsLargeInt(Round(value));
+    };
+    set("StartVecka", derived.StartVecka);
+    set("UtstVecka", derived.UtstVecka);
+    set("TidIBK", derived.TidIBK);
+    set("PlantVecka", derived.PlantVecka);
+    set("TidIRannor", derived.TidIRannor);
+    set("SkordeDag", IsoMondayDayOfYear(week->first, week->second));
+    ForgetUtvCache();
+}
+
+// A row goes only from either end of the table, so the weeks stay without
+// gaps.
+void TDevData::utvTidRadBeforeDelete(Dataset &Rows)
+{
+    const int row = Rows.RecNo();
+    if (Rows.Eof() || row == Rows.RecordCount()) {
+        deletedAtEnd_ = true;
+    } else if (Rows.Bof() || row <= 1) {
+        deletedAtEnd_ = false;
+    } else {
+        Notices().ShowCaptioned(
+            QStringLiteral("Radering endast tillåten i början och slutet av utvecklingstidsfilen"),
+            QStringLiteral("Otillåten åtgärd"));
+        throw SilentAbort{};
+    }
+    ForgetUtvCache();
+}
+
+void TDevData::utvTidRadAfterDelete(Dataset &Rows)
+{
+    if (deletedAtEnd_)
+        Rows.Last();
+    deletedAtEnd_ = false;
+}
+
+} // namespace brumeo

@@ -1,0 +1,570 @@
+// The batch rules of both development-time data modules (both batch views
+// share them): insert with its dialogs and schedule, post, scroll, delete.
+
+#include "devplan/rules/devbatchrules.h"
+
+#include "core/db/templatebatch.h"
+#include "core/messages.h"
+#include "core/model/housechoice.h"
+#include "core/model/planloader.h"
+#include "core/model/templateschedule.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/rules/ordernumbers.h"
+#include "core/time/periods.h"
+#include "crops/rules/batchstate.h"
+#include "crops/rules/cropruleevents.h"
+#include "crops/rules/croprows.h"
+#include "crops/rules/newbatchcolumns.h"
+#include "devplan/data/devdatamodule.h"
+#include "devplan/data/devtimeformulas.h"
+#include "devplan/data/devtimematrix.h"
+#include "platform/db/silentabort.h"
+#include "platform/db/transaction.h"
+
+#include <cmath>
+
+namespace brumeo {
+
+namespace {
+
+QString Text(const Dataset &Ds, const char *Name)
+{
+    const Field *f = Ds.FindField(QString::fromLatin1(Name));
+    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
+}
+
+double Number(const Dataset &Ds, const char *Name)
+{
+    const Field *f = Ds.FindField(QString::fromLatin1(Name));
+    return f && !f->IsNull() ? f->AsFloat() : 0.0;
+}
+
+Field &F(Dataset &Ds, const char *Name)
+{
+    return Ds.FieldByName(QString::fromLatin1(Name));
+}
+
+} // namespace
+
+// ---- Scheduling from the template ---------------------------------------------
+
+std::optional<LaneSchedule> PrepareLaneSchedule(TDevData &Data, const CropKey &Crop, int Vecka,
+                                                bool ForNewBatch)
+{
+    const int mallTyp = Gnd.MallTyp;
+    if (mallTyp < 1 || mallTyp > 4)
+        return std::nullopt;
+    LaneSchedule out;
+    if (mallTyp == 4) {
+        const QString week = HarvestWeekSun(Vecka, Gnd.PeriodsPerYear);
+        Statement q = Data.Conn().prepare(
+            QStringLiteral("SELECT IFNULL(UtvTid, 0), IFNULL(TidIGro, 0),"
+                           " IFNULL(UtvInnanRannor, 0) FROM UtvTidRad"
+                           " WHERE HGrupp=? AND IDK=? AND TmSTPkt=?"));
+        q.bind({Crop.HGrupp, Crop.IDK, week});
+        if (!q.step()) {
+            ShowInfo(0, ForNewBatch
+                            ? ProgramText("Utvecklingsrad saknas. Ny omgång kan ej skapas",
+                                          "Development-time row missing. No new batch can be "
+                                          "created")
+                            : ProgramText("Utvecklingstidsrad saknas",
+                                          "Development-time row missing"));
+            return std::nullopt;
+        }
+        out.Days = {static_cast<int>(q.columnInt(0)), static_cast<int>(q.columnInt(1)),
+                    static_cast<int>(q.columnInt(2))};
+        out.HasDevelopmentRow = true;
+    }
+    const bool hasTemplate =
+        Data.Conn()
+            .queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Odl WHERE HGrupp=? AND IDK=?)"),
+                        {Crop.HGrupp, Crop.IDK})
+            .toBool();
+    if (!hasTemplate) {
+        ShowInfoText(QString::fromUtf16(kTemplateMissingText));
+        return std::nullopt;
+    }
+    if (!Data.Mast().Loader().LoadOdl(Crop.IDK))
+        return std::nullopt;
+    const int anchor = TemplateAnchorRow(CurrentTemplate, mallTyp);
+    if (anchor == 0)
+        return std::nullopt;
+    const ScheduleAxis axis = PlanScheduleAxis();
+    const std::span<const TemplateRowType> rows = LoadedTemplateRows();
+    const DevelopmentTimes periods{DevelopmentDaysToPeriods(out.Days.UtvTid, Gnd.PeriodsPerYear),
+                                   DevelopmentDaysToPeriods(out.Days.TidIGro, Gnd.PeriodsPerYear),
+                                   DevelopmentDaysToPeriods(out.Days.UtvInnanRannor,
+                                                            Gnd.PeriodsPerYear)};
+    out.Schedule = ScheduleFromTemplate(rows, axis, Vecka, anchor, mallTyp, periods);
+    if (!out.Schedule.Ok()) {
+        ShowInfoText(ScheduleFaultText(out.Schedule.Fault));
+        return std::nullopt;
+    }
+    out.Template = CurrentTemplate;
+    out.TemplateRows = static_cast<int>(rows.size());
+    return out;
+}
+
+void StoreLaneSchedule(TDevData &Data, Dataset &Batch, const LaneSchedule &Schedule,
+                       double ValtAntal)
+{
+    const double utfallBefore = Number(Batch, "Utfall");
+    StoreTemplateSchedule(
+        Batch, Schedule.Schedule, PlanScheduleAxis(), Schedule.Template, Schedule.TemplateRows,
+        [&](Dataset &batch) {
+            double antal = ValtAntal;
+            if (Data.IsLineProduction()) {
+                const int days = Schedule.Days.UtvTid - Schedule.Days.UtvInnanRannor;
+                if (days > 0) {
+                    const double normal = CalcNormPlantor(Data, days);
+                    if (normal > 0)
+                        antal = normal;
+                } else {
+                    // The normal quantity needs days in the gutters, which
+                    // only a development-time row gives.
+                    ShowInfo(0, ProgramText("Omgången får det valda antalet: normalantalet kräver "
+                                            "dagar i rännor från utvecklingstabellen.",
+                                            "The batch keeps the chosen quantity: the normal "
+                                            "quantity needs days in the gutters from the "
+                                            "development-time table."));
+                }
+                if (Schedule.HasDevelopmentRow) {
+                    F(batch, "UtvTid").SetAsInteger(Schedule.Days.UtvTid);
+                    F(batch, "BkTid").SetAsInteger(Schedule.Days.UtvInnanRannor);
+                }
+                const double sold = Data.AlivePer1000 * utfallBefore / 100;
+                F(batch, "NoSoldTotalt").SetAsFloat(sold);
+                F(batch, "NoSoldInPer").SetAsFloat(sold);
+            }
+            F(batch, "Antal").SetAsFloat(antal);
+        });
+}
+
+bool HamtaMallVarden(TDevData &Data, Dataset &DataSet, int Vecka, bool /*OrgAnt*/,
+                     double ValtAntal)
+{
+    if (DataSet.IsEmpty())
+        return false;
+    const CropKey crop{Text(DataSet, "HGrupp"), Text(DataSet, "IDK")};
+    const std::optional<LaneSchedule> schedule = PrepareLaneSchedule(Data, crop, Vecka, false);
+    if (!schedule)
+        return false;
+    StoreLaneSchedule(Data, DataSet, *schedule, ValtAntal);
+    return true;
+}
+
+// ---- Insert ------------------------------------------------------------------
+
+void DevBatchRules::BeforeInsert(Dataset &View)
+{
+    TDevData &data = data_;
+    if (data.Form().BatchGridFocused() && !data.NavigatorInsert)
+        throw SilentAbort{};
+    data.NavigatorInsert = false;
+    pending_ = PendingBatch{};
+
+    Dataset &klt = data.TbKlt;
+    klt.CheckBrowseMode();
+    if (!klt.Active() || klt.IsEmpty())
+        throw SilentAbort{};
+    const CropKey crop = CropKeyOf(klt);
+    if (Gnd.AktHusGrupp.str().trimmed() != crop.HGrupp) {
+        ShowInfo(0, ProgramText("Nya omgångar kan bara skapas om vald HUSGRUPP är samma som "
+                                "kulturens",
+                                "New batches can only be created if chosen AREA GROUP is the "
+                                "same as for the crop"));
+        throw SilentAbort{};
+    }
+    Connection &conn = data.Conn();
+
+    // The time point, the number and the schedule, before anything is
+    // written.
+    if (Gnd.MallTyp != 0 && data.TbOdl.Active() && !data.TbOdl.IsEmpty()) {
+        const NewBatchAnswer answer = data.Form().AskNewLaneBatch(data, View);
+        if (!answer.ok)
+            throw SilentAbort{};
+        const int code = PeriodTextToCode(answer.TmS.left(8).trimmed());
+        if (code == 0) {
+            ShowWarning(MsgTidpunktSaknas);
+            throw SilentAbort{};
+        }
+        pending_.Schedule = PrepareLaneSchedule(data, crop, code, true);
+        if (!pending_.Schedule)
+            throw SilentAbort{};
+        pending_.Antal = answer.Antal;
+    }
+
+    // The batch the new one copies: the crop's batch the view stands on, or
+    // the crop's last one; defaults when the crop has none from the plan
+    // start (the LP module counts every batch of the crop).
+    const QString planStart = PeriodCodeToText(Gnd.PlanStart);
+    const QVariant hasBatches = conn.queryValue(
+        data.IsLineProduction()
+            ? QStringLiteral("SELECT MAX(Recnum) FROM Omg WHERE HGrupp=? AND IDK=? AND TmSStart>=?")
+            : QStringLiteral("SELECT MAX(Recnum) FROM Omg WHERE HGrupp=? AND IDK=?"),
+        data.IsLineProduction() ? SqlParams{crop.HGrupp, crop.IDK, planStart}
+                                : SqlParams{crop.HGrupp, crop.IDK});
+    if (!hasBatches.isNull()) {
+        const bool viewOnCrop = !View.IsEmpty() && Text(View, "HGrupp") == crop.HGrupp &&
+                                Text(View, "IDK") == crop.IDK;
+        pending_.SourceRecnum =
+            viewOnCrop ? static_cast<int>(View.GetBookmark()) : hasBatches.toInt();
+        pending_.OmgNr = conn.queryValue(QStringLiteral("SELECT IFNULL(MAX(OmgNr), 0) FROM Omg"
+                                                        " WHERE HGrupp=? AND IDK=?"),
+                                         {crop.HGrupp, crop.IDK})
+                             .toInt();
+    }
+    pending_.Crop = crop;
+
+    // The place in the batch order.
+    const int sourceRnum =
+        pending_.SourceRecnum
+            ? conn.queryValue(QStringLiteral("SELECT Rnum FROM Omg WHERE Recnum=?"),
+                              {pending_.SourceRecnum})
+                  .toInt()
+            : 0;
+    int pos = View.IsEmpty() || !sourceRnum ? Gnd.GN[kGNBatches].N + 1 : sourceRnum + 1;
+    if (Gnd.Linjeproduktion && pos < 3) {
+        // After the batches of the lanes up to this one.
+        const QVariant last = conn.queryValue(
+            QStringLiteral("SELECT Rnum FROM Omg WHERE HGrupp<=? ORDER BY HGrupp DESC,"
+                           " TmSStart DESC LIMIT 1"),
+            {crop.HGrupp});
+        pos = last.isNull() ? 1 : last.toInt() + 1;
+    }
+    const bool laneEmpty =
+        !conn.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Omg WHERE HGrupp=?)"),
+                         {crop.HGrupp})
+             .toBool();
+    if (!laneEmpty) {
+        const OrderAnswer place = data.Form().AskBatchPlace(OrderMode::Insert, pos);
+        if (!place.ok)
+            throw SilentAbort{};
+        pos = place.Pos;
+    }
+    pending_.Rnum = std::max(1, pos);
+    pending_.Ready = true;
+}
+
+void DevBatchRules::FillNewBatch(Dataset &View)
+{
+    TDevData &data = data_;
+    const auto set = [&View](const char *name, const QVariant &value) {
+        View.FieldByName(QString::fromLatin1(name)).SetValue(value);
+    };
+    if (pending_.SourceRecnum) {
+        Statement q = data.Conn().prepare(QStringLiteral("SELECT * FROM Omg WHERE Recnum=?"));
+        q.bind({pending_.SourceRecnum});
+        if (q.step()) {
+            std::map<QString, QVariant> source;
+            for (int c = 0; c < q.columnCount(); ++c)
+                source[q.columnName(c).toLower()] = q.columnValue(c);
+            const auto value = [&source](const char *name) {
+                return source[QString::fromLatin1(name).toLower()];
+            };
+            for (const char *column : kCopiedColumns)
+                set(column, value(column));
+            for (const char *column : kCopiedHouseRows)
+                set(column, value(column).isNull() ? QVariant(QString()) : value(column));
+            for (const char *column : {"Plantor", "Royalty", "OmgDiv"})
+                if (value(column).isNull())
+                    set(column, 0);
+        }
+    } else {
+        for (const char *column : kTextColumns)
+            set(column, QString());
+        for (const char *column : kNumberColumns)
+            set(column, 0);
+        set("TmSStart", PeriodCodeToText(Gnd.PlanStart));
+        set("TmSSlut", NextAxisPeriodText(PeriodCodeToText(Gnd.PlanStart)));
+        set("Utfall", 100);
+        set("EgnaPlant", false);
+        set("IntSell", false);
+    }
+    set("HGrupp", pending_.Crop.HGrupp);
+    set("IDK", pending_.Crop.IDK);
+    set("Rnum", pending_.Rnum);
+    set("OmgNr", pending_.OmgNr + 1);
+    for (const char *column : kZeroColumns)
+        set(column, 0);
+    set("OrgAntal", 0);
+    set("PrisOK", true);
+    set("Changed", true);
+    set("ArealOK", false);
+}
+
+// Rows 1..n of the source batch when they run without gaps, else one empty
+// row per work row of the crop.
+void DevBatchRules::MakeBatchRows(int Recnum, int OmgNr)
+{
+    Connection &conn = data_.Conn();
+    const CropKey &crop = pending_.Crop;
+    bool copied = false;
+    if (pending_.SourceRecnum) {
+        Statement count = conn.prepare(
+            QStringLiteral("SELECT COUNT(*), IFNULL(MAX(RadNr), 0) FROM OmgRad WHERE OmgRnum=?"));
+        count.bind({pending_.SourceRecnum});
+        if (count.step() && count.columnInt(0) > 0 && count.columnInt(0) == count.columnInt(1)) {
+            conn.execute(
+                QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, RefRad,"
+                               " TmSTPkt) SELECT ?, ?, ?, ?, RadNr, RefRad, TmSTPkt FROM OmgRad"
+                               " WHERE OmgRnum=? ORDER BY RadNr"),
+                {Recnum, crop.HGrupp, crop.IDK, OmgNr, pending_.SourceRecnum});
+            copied = true;
+        }
+    }
+    if (copied)
+        return;
+    const int rows = conn.queryValue(QStringLiteral("SELECT IFNULL(Sista, 0) FROM Klt"
+                                                    " WHERE HGrupp=? AND IDK=?"),
+                                     {crop.HGrupp, crop.IDK})
+                         .toInt();
+    Statement insert = conn.prepare(
+        QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, RefRad, TmSTPkt)"
+                       " VALUES (?,?,?,?,?,?,'')"));
+    for (int i = 1; i <= rows; ++i) {
+        insert.reset();
+        insert.bind({Recnum, crop.HGrupp, crop.IDK, OmgNr, i, i});
+        insert.run();
+    }
+}
+
+// The order shift, the batch, its rows and its schedule: all or nothing.
+void DevBatchRules::AfterInsert(Dataset &View)
+{
+    if (!pending_.Ready)
+        return;
+    TDevData &data = data_;
+    Connection &conn = data.Conn();
+    FillNewBatch(View);
+    {
+        Transaction transaction(conn);
+        try {
+            conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 1 WHERE Rnum >= ?"),
+                         {pending_.Rnum});
+            writingByCode_ = true;
+            View.Post();
+            MakeBatchRows(static_cast<int>(View.GetBookmark()), pending_.OmgNr + 1);
+            if (pending_.Schedule)
+                StoreLaneSchedule(data, View, *pending_.Schedule, pending_.Antal);
+            writingByCode_ = false;
+            transaction.commit();
+        } catch (...) {
+            writingByCode_ = false;
+            transaction.rollback();
+            DropRolledBackRow(View);
+            pending_ = PendingBatch{};
+            throw;
+        }
+    }
+    const int rnum = pending_.Rnum;
+    pending_ = PendingBatch{};
+    Gnd.GN[kGNBatches].N = static_cast<std::uint16_t>(Gnd.GN[kGNBatches].N + 1);
+    ShowBatch(rnum);
+
+    // The general crop form may now shift the new batch as a whole.
+    TimeAdjustPossible = true;
+    emit CropEvents().TimeAdjustmentChanged(
+        ProgramText("Tidsjustering möjlig", "Time adjustment possible"));
+    AfterBatchesChanged();
+    emit data.BatchInserted();
+    emit data.LaneBatchShown(Text(data.TBHusOmg, "TmSStart"), Text(data.TBHusOmg, "TmSSlut"),
+                             Text(data.TBHusOmg, "IDP"), true);
+}
+
+// Both views read again and stand on the batch with order number Rnum.
+void DevBatchRules::ShowBatch(int Rnum)
+{
+    for (Dataset *view : {&data_.TbOmg, &data_.TBHusOmg}) {
+        if (!view->Active())
+            continue;
+        view->Requery();
+        if (Rnum > 0)
+            view->Locate(QStringLiteral("Rnum"), Rnum);
+    }
+    for (Dataset *rows : {&data_.TbOmgR, &data_.TbHusOmgR})
+        if (rows->Active())
+            rows->Refresh();
+}
+
+void DevBatchRules::AfterBatchesChanged()
+{
+    TDataModule3 &loader = data_.Mast().Loader();
+    if (loader.QueryOmgRad.Active()) {
+        loader.QueryOmgRad.Close();
+        loader.QueryOmgRad.Open();
+    }
+    if (Gnd.Linjeproduktion) {
+        loader.LoadMarvoOmgNames(true);
+        emit data_.LaneBatchesChanged();
+    }
+}
+
+// ---- Post ------------------------------------------------------------------------
+
+void DevBatchRules::BeforePost(Dataset &Batch)
+{
+    TDevData &data = data_;
+    if (!data.OmgKopierar)
+        F(Batch, "ID").SetAsString(MakeOmgID(Text(Batch, "TmSStart"), Text(Batch, "TmSSlut")));
+    TemplatePost = false;
+    Field &max = F(Batch, "MarknMax");
+    if (!max.IsNull() && max.AsFloat() > 9980000)
+        max.SetAsFloat(9999990);
+    for (const char *zero : {"Plantor", "Royalty", "OmgDiv"})
+        if (F(Batch, zero).IsNull())
+            F(Batch, zero).SetAsFloat(0);
+
+    if (Gnd.Linjeproduktion && !writingByCode_)
+        TraysTypedToPlants(Batch);
+
+    if (data.IsLineProduction() && Gnd.Linjeproduktion) {
+        const double sold = data.AlivePer1000 * Number(Batch, "Utfall") / 100;
+        F(Batch, "NoSoldTotalt").SetAsFloat(sold);
+        F(Batch, "NoSoldInPer").SetAsFloat(sold);
+        // Days from the start to the end and to the planting (row 3), by
+        // the period routines of the plan's unit.
+        const auto day = [](const QString &text) -> std::optional<int> {
+            const int code = ParsePeriodText(text.trimmed());
+            if (code == 0)
+                return std::nullopt;
+            return PeriodFirstDay(code, Gnd.PeriodsPerYear);
+        };
+        const std::optional<int> start = day(Text(Batch, "TmSStart"));
+        const std::optional<int> end = day(Text(Batch, "TmSSlut"));
+        if (start && end)
+            F(Batch, "UtvTid").SetAsInteger(*end - *start);
+        const int recnum = static_cast<int>(Batch.GetBookmark());
+        if (start && recnum > 0) {
+            const QVariant planted = data.Conn().queryValue(
+                QStringLiteral("SELECT TmSTPkt FROM OmgRad WHERE OmgRnum=? AND RadNr=3"), {recnum});
+            if (const std::optional<int> p = day(planted.toString()); !planted.isNull() && p)
+                F(Batch, "BkTid").SetAsInteger(*p - *start);
+        }
+    }
+}
+
+// A tray count typed in this edit becomes thousands of plants at the
+// crop's plants per tray; a value only posted again stays as it is.
+void DevBatchRules::TraysTypedToPlants(Dataset &Batch)
+{
+    const bool marvo = data_.IsLineProduction();
+    const QVariant perTray =
+        data_.Conn().queryValue(QStringLiteral("SELECT AntPerBratt FROM Klt"
+                                               " WHERE HGrupp=? AND IDK=?"),
+                                {Text(Batch, "HGrupp"), Text(Batch, "IDK")});
+    const double p = perTray.isNull() ? 0 : perTray.toDouble();
+    if (p == 0)
+        return;
+    const auto typed = [&Batch](const char *name) {
+        const Field &f = F(Batch, name);
+        return !f.IsNull() && f.Value() != f.OldValue();
+    };
+    const auto convert = [&](const char *name, bool when) {
+        if (typed(name) && when)
+            F(Batch, name).SetAsFloat(F(Batch, name).AsFloat() * p / 1000);
+    };
+    const double antal = Number(Batch, "Antal");
+    const double min = Number(Batch, "MarknMin");
+    const double max = Number(Batch, "MarknMax");
+    if (marvo) {
+        convert("Antal", antal == std::trunc(antal));
+        convert("MarknMin", min > 80000);
+        convert("MarknMax", max > 80000 && max < 9980000);
+    } else {
+        convert("Antal", antal > 120000);
+        convert("MarknMin", min > 120000);
+        convert("MarknMax", max > 120000 && max < 9990000);
+    }
+}
+
+void DevBatchRules::AfterPost(Dataset &Batch)
+{
+    TDevData &data = data_;
+    const QString idp = Text(Batch, "IDP");
+    if (data.IsLineProduction() && !idp.isEmpty()) {
+        // The product's prognosis is to be made again.
+        data.Conn().execute(QStringLiteral("UPDATE Produkter SET VeckoAktuell=0, PeriodAktuell=0"
+                                           " WHERE ProduktKod=? AND (VeckoAktuell<>0"
+                                           " OR PeriodAktuell<>0)"),
+                            {idp});
+        if (data.Conn().changes() > 0)
+            if (auto *marvo = dynamic_cast<TMarvoData *>(&data); marvo && marvo->TbProd.Active())
+                marvo->TbProd.Refresh();
+    }
+    Dataset &lane = data.TBHusOmg;
+    if (!lane.Active() || lane.IsEmpty() || LaneBatchCount < 1)
+        return;
+    const int rnum = F(lane, "Rnum").AsInteger();
+    for (int i = 1; i <= LaneBatchCount; ++i) {
+        if (LaneBatchList[i].Rnum != rnum)
+            continue;
+        const double antal = Number(lane, "Antal");
+        if (LaneBatchList[i].Antal != antal) {
+            LaneBatchList[i].Antal = static_cast<decltype(LaneBatchList[i].Antal)>(antal);
+            emit data.LaneBatchShown(Text(Batch, "TmSStart"), Text(Batch, "TmSSlut"),
+                                     Text(lane, "IDP"), true);
+        }
+        break;
+    }
+}
+
+// ---- Scroll --------------------------------------------------------------------
+
+void DevBatchRules::AfterScroll(Dataset &View)
+{
+    TDevData &data = data_;
+    if (data.OmgScrollStopp || data.TbKlt.State() == DatasetState::Insert || !View.Active() ||
+        View.IsEmpty())
+        return;
+    if (&View == &data.TBHusOmg && data.TbKlt.Active()) {
+        const CropKey crop{Text(View, "HGrupp"), Text(View, "IDK")};
+        if (CropKeyOf(data.TbKlt).IDK != crop.IDK ||
+            CropKeyOf(data.TbKlt).HGrupp != crop.HGrupp) {
+            data.KltScrollFromLane = false;
+            try {
+                data.TbKlt.Locate(QStringLiteral("HGrupp;IDK"), {crop.HGrupp, crop.IDK});
+            } catch (...) {
+                data.KltScrollFromLane = true;
+                throw;
+            }
+        }
+        data.KltScrollFromLane = true;
+    }
+    data.Form().ShowBatchPhases(data.TbOmg, data.TBHusOmg);
+    emit data.LaneBatchShown(Text(View, "TmSStart"), Text(View, "TmSSlut"),
+                             data.TBHusOmg.Active() && !data.TBHusOmg.IsEmpty()
+                                 ? Text(data.TBHusOmg, "IDP")
+                                 : QString(),
+                             false);
+}
+
+// ---- Delete --------------------------------------------------------------------
+
+// The batch goes with its rows, and the order closes its gap, in one
+// transaction; the dataset's own delete then finds nothing left.
+void DevBatchRules::BeforeDelete(Dataset &Batch)
+{
+    Connection &conn = data_.Conn();
+    deletedRnum_ = F(Batch, "Rnum").AsInteger();
+    Transaction transaction(conn);
+    conn.execute(QStringLiteral("DELETE FROM Omg WHERE Recnum=?"), {Batch.GetBookmark()});
+    const bool any = conn.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Omg)")).toBool();
+    if (any)
+        RenumberDense(conn, OrderTable::Batches);
+    transaction.commit();
+    if (!any)
+        Gnd.GN[kGNBatches].N = 0;
+}
+
+void DevBatchRules::AfterDelete(Dataset &)
+{
+    ShowBatch(0);
+    for (Dataset *view : {&data_.TbOmg, &data_.TBHusOmg})
+        if (view->Active() && deletedRnum_ > 1)
+            view->Locate(QStringLiteral("Rnum"), deletedRnum_ - 1);
+    AfterBatchesChanged();
+}
+
+} // namespace brumeo

@@ -1,0 +1,78 @@
+#pragma once
+
+// The batch rules of one development-time data module (devplanrules.h
+// describes them); one object per module, attached to both batch views.
+
+#include "core/model/planmodel.h"
+#include "core/model/templateschedule.h"
+#include "crops/rules/croprows.h"
+
+#include <optional>
+
+namespace brumeo {
+
+class Dataset;
+class TDevData;
+
+// A schedule of a lane batch worked out before anything is written: every
+// row's axis slot, the template it came from and, in development-time
+// planning (template use 4), the development-time row of the harvest week
+// in days.
+struct LaneSchedule {
+    TemplateSchedule Schedule;
+    OdlType Template;
+    int TemplateRows = 0;
+    bool HasDevelopmentRow = false;
+    DevelopmentTimes Days;
+};
+
+// Loads crop Crop's template and, for template use 4, its development-time
+// row of the week of Vecka, and schedules the rows; nothing (after its
+// message) when any of it is missing or the schedule is refused, and for
+// template use 0.
+std::optional<LaneSchedule> PrepareLaneSchedule(TDevData &Data, const CropKey &Crop, int Vecka,
+                                                bool ForNewBatch);
+// Writes a prepared schedule into the batch Batch stands on and posts it
+// (one transaction), with the quantity and, in the line-production module,
+// the sold share and the development days.
+void StoreLaneSchedule(TDevData &Data, Dataset &Batch, const LaneSchedule &Schedule,
+                       double ValtAntal);
+
+class DevBatchRules {
+public:
+    explicit DevBatchRules(TDevData &Data) : data_(Data) {}
+
+    void BeforeInsert(Dataset &View);
+    void AfterInsert(Dataset &View);
+    void BeforePost(Dataset &Batch);
+    void AfterPost(Dataset &Batch);
+    void AfterScroll(Dataset &View);
+    void BeforeDelete(Dataset &Batch);
+    void AfterDelete(Dataset &Batch);
+
+private:
+    // What the before-insert rule settled for the after-insert rule.
+    struct PendingBatch {
+        bool Ready = false;
+        CropKey Crop;
+        int Rnum = 0;         // place in the batch order
+        int SourceRecnum = 0; // the batch copied; 0 for defaults
+        int OmgNr = 0;        // the crop's highest batch number
+        double Antal = 0;     // the number typed in the dialog
+        std::optional<LaneSchedule> Schedule;
+    };
+
+    void FillNewBatch(Dataset &View);
+    void MakeBatchRows(int Recnum, int OmgNr);
+    void TraysTypedToPlants(Dataset &Batch);
+    void ShowBatch(int Rnum);
+    void AfterBatchesChanged();
+
+    TDevData &data_;
+    PendingBatch pending_;
+    // The rules themselves post the batch: nothing was typed.
+    bool writingByCode_ = false;
+    int deletedRnum_ = 0;
+};
+
+} // namespace brumeo

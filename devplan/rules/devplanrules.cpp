@@ -1,0 +1,48 @@
+#include "devplan/rules/devplanrules.h"
+
+#include "devplan/data/devdatamodule.h"
+#include "devplan/rules/devbatchrules.h"
+#include "devplan/rules/devcroprules.h"
+
+#include <memory>
+
+namespace brumeo {
+
+void AttachDevPlanRules(TDevData &Data)
+{
+    // The rule objects live as long as the events that hold them.
+    auto batches = std::make_shared<DevBatchRules>(Data);
+    for (Dataset *view : {&Data.TbOmg, &Data.TBHusOmg}) {
+        view->BeforeInsert = [batches](Dataset &ds) { batches->BeforeInsert(ds); };
+        view->AfterInsert = [batches](Dataset &ds) { batches->AfterInsert(ds); };
+        view->BeforePost = [batches](Dataset &ds) { batches->BeforePost(ds); };
+        view->AfterPost = [batches](Dataset &ds) { batches->AfterPost(ds); };
+        view->AfterScroll = [batches](Dataset &ds) { batches->AfterScroll(ds); };
+        view->BeforeDelete = [batches](Dataset &ds) { batches->BeforeDelete(ds); };
+        view->AfterDelete = [batches](Dataset &ds) { batches->AfterDelete(ds); };
+    }
+
+    auto templates = std::make_shared<DevTemplateRules>(Data);
+    Dataset &odl = Data.TbOdl;
+    odl.BeforeInsert = [templates](Dataset &ds) { templates->BeforeInsert(ds); };
+    odl.AfterInsert = [templates](Dataset &ds) { templates->AfterInsert(ds); };
+    odl.AfterScroll = [templates](Dataset &ds) { templates->AfterScroll(ds); };
+    odl.BeforePost = [templates](Dataset &ds) { templates->BeforePost(ds); };
+    odl.AfterPost = [templates](Dataset &ds) { templates->AfterPost(ds); };
+    odl.AfterDelete = [templates](Dataset &ds) { templates->AfterDelete(ds); };
+
+    auto crops = std::make_shared<DevCropRules>(Data);
+    Dataset &klt = Data.TbKlt;
+    klt.BeforeDelete = [crops](Dataset &ds) { crops->BeforeDelete(ds); };
+    klt.AfterDelete = [crops](Dataset &ds) { crops->AfterDelete(ds); };
+    if (Data.IsLineProduction()) {
+        klt.BeforeInsert = [crops](Dataset &ds) { crops->BeforeInsert(ds); };
+        klt.AfterInsert = [crops](Dataset &ds) { crops->AfterInsert(ds); };
+        klt.BeforeEdit = [crops](Dataset &ds) { crops->BeforeEdit(ds); };
+        klt.BeforePost = [crops](Dataset &ds) { crops->BeforePost(ds); };
+        klt.AfterPost = [crops](Dataset &ds) { crops->AfterPost(ds); };
+        klt.BeforeScroll = [crops](Dataset &ds) { crops->BeforeScroll(ds); };
+    }
+}
+
+} // namespace brumeo

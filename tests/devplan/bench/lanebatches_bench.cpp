@@ -1,0 +1,169 @@
+// The lane batch view of lane "0" (every batch of the plan) on a plan at the
+// model's limits: 12000 batches of 40 crops in 11 lanes, 110 houses, a day
+// axis of 1501 periods, a development-time table of every crop. The view
+// is opened and walked from the first batch to the last, reading every
+// calculated field (trays, dates, development times) of every row.
+//
+// Floor: the same statement stepped raw with the plain sqlite3 API, every
+// column of every row read. First runs are included (no warm-up). Target:
+// the open and walk under 1 s.
+#include "core/model/planloader.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "devplan/data/devdatamodule.h"
+#include "platform/db/transaction.h"
+#include "tests/support/benchfloor.h"
+#include "tests/support/benchmain.h"
+#include "tests/support/fixtureplan.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace brumeo {
+
+namespace {
+
+constexpr int kBatches = 12000;
+constexpr int kCrops = 40;
+constexpr int kHouses = 110;
+constexpr int kAxis = 1501;
+
+std::unique_ptr<test::FixturePlan> gPlan;
+
+QString Day(int Slot)
+{
+    return TimeAxis[Slot].TmSW;
+}
+
+test::FixturePlan &Plan()
+{
+    if (gPlan)
+        return *gPlan;
+    gPlan = std::make_unique<test::FixturePlan>();
+    test::FixturePlan &p = *gPlan;
+    p.AddTimeAxis(2011, 1, kAxis, 366);
+    p.Header().PlanLength = 1400;
+    p.Header().Linjeproduktion = true;
+    p.Header().AktHusGrupp = QStringLiteral("0");
+    p.WriteHeader();
+    Transaction tx(p.Conn());
+    for (int h = 1; h <= kHouses; ++h)
+        p.AddHouse({.ID = QStringLiteral("H%1").arg(h), .RannAnt = 20});
+    for (int c = 1; c <= kCrops; ++c) {
+        const QString lane = QString::number(1 + c % 11);
+        const QString code = QStringLiteral("K%1").arg(c);
+        p.AddCrop({.HGrupp = lane, .IDK = code, .Sista = 4});
+        p.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=49 WHERE IDK=?"), {code});
+        p.Insert(QStringLiteral("UtvTid"), {{"HGrupp", lane}, {"IDK", code}});
+        for (int w = 1; w <= 52; ++w)
+            p.Insert(QStringLiteral("UtvTidRad"),
+                     {{"HGrupp", lane},
+                      {"IDK", code},
+                      {"TmSTPkt", QStringLiteral("2011-%1").arg(w, 2, 10, QLatin1Char('0'))},
+                      {"UtvTid", 70},
+                      {"UtvInnanRannor", 21}});
+    }
+    for (int b = 1; b <= kBatches; ++b) {
+        const int c = 1 + b % kCrops;
+        const int start = 1 + b % 1300;
+        test::BatchSpec spec;
+        spec.HGrupp = QString::number(1 + c % 11);
+        spec.IDK = QStringLiteral("K%1").arg(c);
+        spec.TmSStart = Day(start);
+        spec.TmSSlut = Day(start + 70);
+        spec.Antal = 2.4 + (b % 7) * 0.01;
+        spec.RowTimes = {Day(start), Day(start + 7), Day(start + 21), Day(start + 70)};
+        p.AddBatch(spec);
+    }
+    tx.commit();
+    DataModule3->ReadAccessData();
+    return p;
+}
+
+std::int64_t WalkCalculatedFields(Dataset &View)
+{
+    const char *names[] = {"Rad",    "Brickor",  "MaxBrickor", "MinBrickor", "LPBrickor", "Startdat",
+                           "Startdag", "Slutdat", "Slutdag",   "MallTid",    "BkMall"};
+    std::vector<Field *> fields;
+    for (const char *n : names)
+        fields.push_back(&View.FieldByName(QString::fromLatin1(n)));
+    std::int64_t sum = 0;
+    for (View.First(); !View.Eof(); View.Next())
+        for (Field *f : fields)
+            sum += f->AsString().size();
+    return sum;
+}
+
+void BM_LaneViewOpenedAndWalked(benchmark::State &state)
+{
+    test::FixturePlan &p = Plan();
+    TMarvoData data(p.Mast());
+    std::int64_t sum = 0;
+    for (auto _ : state) {
+        data.CloseAll();
+        data.ForgetUtvCache();
+        data.OpenLane(QStringLiteral("0"));
+        sum += WalkCalculatedFields(data.TBHusOmg);
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["batches"] = data.TBHusOmg.RecordCount();
+}
+BENCHMARK(BM_LaneViewOpenedAndWalked)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The open alone (every dataset of the module on lane "0"), for telling the
+// open from the walk.
+void BM_LaneViewOpened(benchmark::State &state)
+{
+    test::FixturePlan &p = Plan();
+    TMarvoData data(p.Mast());
+    for (auto _ : state) {
+        data.CloseAll();
+        data.ForgetUtvCache();
+        data.OpenLane(QStringLiteral("0"));
+    }
+}
+BENCHMARK(BM_LaneViewOpened)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LaneViewOpenedAndWalkedFloor(benchmark::State &state)
+{
+    test::FixturePlan &p = Plan();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(p.Conn().handle(), "SELECT * FROM Omg ORDER BY Rnum", -1, &stmt, nullptr);
+    std::int64_t sum = 0;
+    for (auto _ : state)
+        sum += test::StepAll(stmt);
+    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_LaneViewOpenedAndWalkedFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void PrintTable(const test::FloorReporter &reporter)
+{
+    const auto time = [&](const std::string &name) {
+        const auto t = reporter.ms.find("BM_" + name);
+        return t == reporter.ms.end() ? -1.0 : t->second;
+    };
+    const double t = time("LaneViewOpenedAndWalked");
+    const double floor = time("LaneViewOpenedAndWalkedFloor");
+    std::printf("\n%-26s %10s %10s %10s\n", "figure", "time ms", "floor ms", "target ms");
+    std::printf("%-26s %10.1f %10.1f %10d\n", "LaneViewOpenedAndWalked", t, floor, 1000);
+    std::printf("%-26s %10.1f\n", "of it the open", time("LaneViewOpened"));
+}
+
+} // namespace
+} // namespace brumeo
+
+int main(int argc, char **argv)
+{
+    brumeo::test::FloorReporter reporter;
+    return brumeo::test::RunProgramBenchmarks(
+        argc, argv,
+        [&] {
+            brumeo::PrintTable(reporter);
+            brumeo::gPlan.reset();
+        },
+        &reporter);
+}

@@ -1,0 +1,387 @@
+#include "tests/devplan/laneplan_fixture.h"
+
+#include "devplan/rules/devplanrules.h"
+#include "platform/db/silentabort.h"
+
+namespace brumeo::test {
+namespace {
+
+// The planning form's dialogs answered by the test; each question counted.
+class ScriptedPlanningForm : public PlanningFormQuestions {
+public:
+    NewBatchAnswer AskNewLaneBatch(TDevData &, Dataset &) override
+    {
+        ++newBatchAsked;
+        return newBatch;
+    }
+    OrderAnswer AskBatchPlace(OrderMode, int Proposal) override
+    {
+        ++batchPlaceAsked;
+        proposedPlace = Proposal;
+        return batchPlace;
+    }
+    OrderAnswer AskCropPlace(OrderMode, int) override
+    {
+        ++cropPlaceAsked;
+        return cropPlace;
+    }
+
+    NewBatchAnswer newBatch{true, QStringLiteral("2011-150"), 2.5};
+    OrderAnswer batchPlace{true, 1};
+    OrderAnswer cropPlace{true, 1};
+    int newBatchAsked = 0;
+    int batchPlaceAsked = 0;
+    int cropPlaceAsked = 0;
+    int proposedPlace = 0;
+};
+
+class DevRulesTest : public LanePlanTest {
+protected:
+    template <class Module> std::unique_ptr<Module> OpenWithRules(const QString &Lane = "1")
+    {
+        DataModule3->ReadAccessData();
+        messages.Clear(); // what the loader says of the plan
+        auto module = std::make_unique<Module>(plan.Mast());
+        AttachDevPlanRules(*module);
+        module->SetForm(&form);
+        module->OpenLane(Lane);
+        return module;
+    }
+
+    QStringList Column(const char *Sql, const SqlParams &Params = {})
+    {
+        return ColumnTexts(plan.Conn(), QString::fromUtf8(Sql), Params);
+    }
+
+    // ROS's template: four rows, the harvest in row 4.
+    void AddTemplate()
+    {
+        const int odl = plan.AddTemplate(
+            {.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS"), .Start = 1, .Slut = 4});
+        for (int r = 1; r <= 4; ++r)
+            plan.AddTemplateRow(odl, QStringLiteral("1"), QStringLiteral("ROS"), r, 1, 53, 7);
+    }
+
+    ScriptedPlanningForm form;
+};
+
+using NewLaneBatchTest = DevRulesTest;
+
+TEST_F(NewLaneBatchTest, FirstBatchOfAnEmptyLaneIsPlacedFirstWithoutTheOrderDialog)
+{
+    plan.Header().MallTyp = 0;
+    plan.WriteHeader();
+    const auto data = OpenWithRules<TMarvoData>();
+    data->TBHusOmg.Append();
+    EXPECT_EQ(form.batchPlaceAsked, 0);
+    EXPECT_EQ(form.newBatchAsked, 0);
+    EXPECT_EQ(Column("SELECT Rnum || ' ' || OmgNr || ' ' || TmSStart || ' ' || ID FROM Omg"),
+              QStringList({QStringLiteral("1 1 2011-001 11001·11002")}));
+    // One empty row per work row of the crop.
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM OmgRad"), QStringList({QStringLiteral("4")}));
+    EXPECT_EQ(data->TBHusOmg.State(), DatasetState::Browse);
+}
+
+TEST_F(NewLaneBatchTest, DevelopmentTimesLayTheRowsOutBackwardsFromTheHarvestDay)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10"));
+    AddTemplate();
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2011-22"), 70, 7, 21); // the week of 30 May, day 150
+    const auto data = OpenWithRules<TMarvoData>();
+    data->NavigatorInsert = true;
+    data->TBHusOmg.Append();
+    EXPECT_EQ(form.newBatchAsked, 1);
+    EXPECT_EQ(Column("SELECT TmSTPkt FROM OmgRad ORDER BY RadNr"),
+              QStringList({QStringLiteral("2011-080"), QStringLiteral("2011-087"),
+                           QStringLiteral("2011-101"), QStringLiteral("2011-150")}));
+    // 20 gutters of 25 holes, 49 days in them, 10 plants a tray: 1 tray a
+    // harvest day, 0.01 thousand plants.
+    EXPECT_EQ(Column("SELECT TmSStart || ' ' || TmSSlut || ' ' || Antal || ' ' || UtvTid || ' ' "
+                     "|| BkTid FROM Omg"),
+              QStringList({QStringLiteral("2011-080 2011-150 0.01 70 21")}));
+    EXPECT_EQ(data->TBHusOmg.FieldByName(QStringLiteral("MallTid")).AsInteger(), 70);
+}
+
+TEST_F(NewLaneBatchTest, InsertOpensAGapInTheOrder)
+{
+    plan.Header().MallTyp = 0;
+    plan.WriteHeader();
+    AddCrop(QStringLiteral("TOM"));
+    AddBatch(10, 80, 1, QStringLiteral("TOM"));
+    AddBatch(20, 90, 1);
+    AddBatch(30, 95, 1, QStringLiteral("TOM"));
+    const auto data = OpenWithRules<TMarvoData>();
+    // The lane view's first batch took the crop dataset to TOM.
+    ASSERT_TRUE(data->TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("ROS")));
+    form.batchPlace = {true, 2};
+    data->TbOmg.Append(); // ROS's batch (Rnum 2) is copied
+    EXPECT_EQ(form.proposedPlace, 3);
+    EXPECT_EQ(Column("SELECT IDK || Rnum || '/' || IFNULL(OmgNr, 0) FROM Omg ORDER BY Rnum"),
+              QStringList({QStringLiteral("TOM1/0"), QStringLiteral("ROS2/1"),
+                           QStringLiteral("ROS3/0"), QStringLiteral("TOM4/0")}));
+    EXPECT_EQ(Column("SELECT TmSStart FROM Omg WHERE Rnum=2"), QStringList({"2011-020"}));
+    EXPECT_EQ(data->TbOmg.FieldByName(QStringLiteral("Rnum")).AsInteger(), 2);
+    EXPECT_EQ(data->TBHusOmg.FieldByName(QStringLiteral("Rnum")).AsInteger(), 2);
+}
+
+TEST_F(NewLaneBatchTest, RefusedInsertsChangeNothing)
+{
+    AddTemplate();
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2011-22"), 70, 7, 21);
+    AddDevRow(QStringLiteral("2011-02"), 70, 7, 21);
+    AddBatch(20, 90, 1);
+    AddBatch(30, 95, 1);
+    const QString before = QStringLiteral("SELECT Rnum || TmSStart FROM Omg ORDER BY Recnum");
+    const QStringList batches = Column(before.toUtf8().constData());
+    const struct {
+        const char *why;
+        NewBatchAnswer newBatch;
+        OrderAnswer place;
+        const char *message;
+    } cases[] = {
+        {"dialog cancelled", {false, {}, 0}, {true, 1}, nullptr},
+        {"order cancelled", {true, QStringLiteral("2011-150"), 1}, {false, -1}, nullptr},
+        {"no development-time row", {true, QStringLiteral("2011-160"), 1}, {true, 1},
+         "Utvecklingsrad saknas. Ny omgång kan ej skapas"},
+        {"start before the axis", {true, QStringLiteral("2011-013"), 1}, {true, 1},
+         "Startvecka ligger före tidsaxelns början"},
+    };
+    const auto data = OpenWithRules<TMarvoData>();
+    for (const auto &c : cases) {
+        form.newBatch = c.newBatch;
+        form.batchPlace = c.place;
+        messages.Clear();
+        EXPECT_THROW(data->TBHusOmg.Append(), SilentAbort) << c.why;
+        EXPECT_EQ(data->TBHusOmg.State(), DatasetState::Browse) << c.why;
+        EXPECT_EQ(Column(before.toUtf8().constData()), batches) << c.why;
+        EXPECT_EQ(Column("SELECT COUNT(*) FROM OmgRad"), QStringList({"8"})) << c.why;
+        if (c.message) {
+            ASSERT_EQ(messages.Count(), 1) << c.why;
+            EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.message));
+        }
+    }
+    // A crop of another lane than the plan's current one gets no batch.
+    plan.Header().AktHusGrupp = QStringLiteral("2");
+    form.newBatch = {true, QStringLiteral("2011-150"), 1};
+    EXPECT_THROW(data->TBHusOmg.Append(), SilentAbort);
+    EXPECT_EQ(Column(before.toUtf8().constData()), batches);
+    plan.Header().AktHusGrupp = QStringLiteral("1");
+}
+
+TEST_F(NewLaneBatchTest, KeyboardInsertInTheBatchGridNeedsTheNavigator)
+{
+    plan.Header().MallTyp = 0;
+    plan.WriteHeader();
+    struct FocusedForm : ScriptedPlanningForm {
+        bool BatchGridFocused() override { return true; }
+    } focused;
+    const auto data = OpenWithRules<TMarvoData>();
+    data->SetForm(&focused);
+    EXPECT_THROW(data->TBHusOmg.Append(), SilentAbort);
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM Omg"), QStringList({"0"}));
+    data->NavigatorInsert = true;
+    data->TBHusOmg.Append();
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM Omg"), QStringList({"1"}));
+    EXPECT_FALSE(data->NavigatorInsert);
+}
+
+using LaneBatchPostTest = DevRulesTest;
+
+TEST_F(LaneBatchPostTest, TrayCountsTypedInThisEditBecomeThousandsOfPlants)
+{
+    AddBatch(100, 170, 1);
+    const struct {
+        const char *why;
+        bool lp;
+        double perTray;
+        const char *field;
+        double typed;
+        double stored;
+    } cases[] = {
+        {"49 a tray", false, 49, "Antal", 40, 1.96},
+        {"market minimum", false, 49, "MarknMin", 90000, 4410},
+        {"no upper limit", false, 49, "MarknMax", 9999990, 9999990},
+        {"above the limit", false, 49, "MarknMax", 12000000, 9999990},
+        {"LP module", true, 49, "Antal", 40, 40},
+        {"LP module, many", true, 50, "Antal", 200000, 10000},
+        {"50 a tray", false, 50, "Antal", 40, 2},
+        {"a fraction", false, 50, "Antal", 2.5, 2.5},
+    };
+    for (const auto &c : cases) {
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=?"), {c.perTray});
+        std::unique_ptr<TDevData> data;
+        if (c.lp)
+            data = OpenWithRules<TLpData>();
+        else
+            data = OpenWithRules<TMarvoData>();
+        const auto stored = [&] {
+            return plan.Conn()
+                .queryValue(QStringLiteral("SELECT %1 FROM Omg").arg(QString::fromLatin1(c.field)))
+                .toDouble();
+        };
+        Dataset &lane = data->TBHusOmg;
+        lane.Edit();
+        lane.FieldByName(QString::fromLatin1(c.field)).SetAsFloat(c.typed);
+        lane.Post();
+        EXPECT_DOUBLE_EQ(stored(), c.stored) << c.why;
+        // Posted again without typing: nothing is converted a second time.
+        lane.Edit();
+        lane.FieldByName(QStringLiteral("Kommentar")).SetAsString(QStringLiteral("x"));
+        lane.Post();
+        EXPECT_DOUBLE_EQ(stored(), c.stored) << c.why << ", posted again";
+    }
+}
+
+TEST_F(LaneBatchPostTest, DevelopmentDaysAndSoldShareFromTheBatch)
+{
+    plan.AddWorkRow({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS"), .RadNr = 1});
+    plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET Svinn=20"));
+    const int b = AddBatch(100, 170, 1);
+    plan.Conn().execute(
+        QStringLiteral("UPDATE OmgRad SET TmSTPkt='2011-121' WHERE OmgRnum=? AND RadNr=3"), {b});
+    const auto data = OpenWithRules<TMarvoData>();
+    Dataset &lane = data->TBHusOmg;
+    lane.Edit();
+    lane.FieldByName(QStringLiteral("Utfall")).SetAsFloat(90);
+    lane.Post();
+    EXPECT_EQ(Column("SELECT ID || ' ' || UtvTid || ' ' || BkTid || ' ' || NoSoldTotalt FROM Omg"),
+              QStringList({QString::fromUtf8("11100·11170 70 21 720.0")}));
+}
+
+TEST_F(LaneBatchPostTest, DeleteClosesTheOrderAndStandsOnTheBatchBefore)
+{
+    for (int i = 0; i < 6; ++i)
+        AddBatch(10 + i, 80 + i, 1);
+    const auto data = OpenWithRules<TMarvoData>();
+    Dataset &lane = data->TBHusOmg;
+    ASSERT_TRUE(lane.Locate(QStringLiteral("Rnum"), 5));
+    lane.Delete();
+    EXPECT_EQ(Column("SELECT Rnum FROM Omg ORDER BY Rnum"),
+              QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(lane.FieldByName(QStringLiteral("Rnum")).AsInteger(), 4);
+    EXPECT_EQ(data->TbOmg.FieldByName(QStringLiteral("Rnum")).AsInteger(), 4);
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM OmgRad"), QStringList({"20"}));
+    lane.First();
+    lane.Delete();
+    EXPECT_EQ(lane.RecNo(), 1);
+}
+
+using LaneCropTest = DevRulesTest;
+
+TEST_F(LaneCropTest, FirstCropOfALaneStartsReadyToPlan)
+{
+    plan.Header().AktHusGrupp = QStringLiteral("3");
+    plan.WriteHeader();
+    plan.AddHouse({.ID = QStringLiteral("GK")});
+    plan.AddHouse({.ID = QStringLiteral("3B")});
+    plan.AddHouse({.ID = QStringLiteral("BS")});
+    plan.AddHouse({.ID = QStringLiteral("3R")});
+    plan.AddHouse({.ID = QStringLiteral("S")});
+    plan.Header().MaxFlytt = 2;
+    plan.WriteHeader();
+    const auto data = OpenWithRules<TMarvoData>(QStringLiteral("3"));
+    form.cropPlace = {true, 2};
+    data->TbKlt.Append();
+    EXPECT_EQ(Column("SELECT Rnum || IDK || ' ' || KulturTyp || ' ' || HusID || ' ' || Sista"
+                     " FROM Klt WHERE HGrupp='3'"),
+              QStringList({"2NY 1 3R 4"}));
+    EXPECT_EQ(Column("SELECT Rnum FROM Klt WHERE HGrupp='1'"), QStringList({"1"}));
+    EXPECT_EQ(Column("SELECT Mom FROM ArbRad WHERE HGrupp='3' ORDER BY RadNr"),
+              QStringList({QString::fromUtf8("Sådd"), QString::fromUtf8("Utställning"),
+                           "Plantering", QString::fromUtf8("Skörd")}));
+    EXPECT_EQ(Column("SELECT HusVal0 || '|' || HusVal1 || '|' || HusVal2 || '|' || Start || Slut"
+                     " || Del1 || Del2 || '|' || MarknMax FROM Odl WHERE HGrupp='3'"),
+              QStringList({"GK|3B BS|3R S|1423|999.999"}));
+    // Each phase's houses in its slots: GK first; 3B, BS, 3R and S after.
+    const QStringList hval =
+        Column("SELECT HVal FROM Odl WHERE HGrupp='3'").value(0).split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(hval.size(), 16);
+    EXPECT_EQ(hval[0], QStringLiteral("2"));
+    for (const char *house : {"3", "4", "5", "6"})
+        EXPECT_TRUE(hval.mid(1).contains(QString::fromLatin1(house))) << house;
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM OdlRad WHERE HGrupp='3'"), QStringList({"4"}));
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM UtvTid WHERE HGrupp='3'"), QStringList({"1"}));
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM UtvTidRad WHERE HGrupp='3'"), QStringList({"0"}));
+    EXPECT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("NY"));
+    EXPECT_EQ(data->TbUtvTid.RecordCount(), 1);
+}
+
+TEST_F(LaneCropTest, CopiedCropsGetCodesOfTheirOwnAndKeepThem)
+{
+    const auto data = OpenWithRules<TMarvoData>();
+    data->TbKlt.Append();
+    data->TbKlt.Append();
+    EXPECT_EQ(Column("SELECT IDK FROM Klt ORDER BY Rnum"), QStringList({"NY2", "NY", "ROS"}));
+    EXPECT_EQ(Column("SELECT HusID || AntPerBratt FROM Klt WHERE IDK LIKE 'NY%'"),
+              QStringList({"1R0.0", "1R0.0"}));
+    Dataset &klt = data->TbKlt;
+    const struct {
+        const char *code;
+        const char *message;
+    } refused[] = {{"", "Kulturen måste ha en kod!"},
+                   {"ROS", "Kulturkoden ROS finns redan i banan!"}};
+    for (const auto &r : refused) {
+        klt.Edit();
+        klt.FieldByName(QStringLiteral("IDK")).SetAsString(QString::fromLatin1(r.code));
+        EXPECT_THROW(klt.Post(), SilentAbort);
+        EXPECT_EQ(klt.State(), DatasetState::Edit) << r.code;
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(r.message));
+        klt.Cancel();
+    }
+    // A new code is carried to the crop's rows.
+    klt.Edit();
+    klt.FieldByName(QStringLiteral("IDK")).SetAsString(QStringLiteral("GUR"));
+    klt.Post();
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM ArbRad WHERE IDK='GUR'"), QStringList({"4"}));
+    EXPECT_EQ(data->TbArbRad.RecordCount(), 4);
+}
+
+TEST_F(LaneCropTest, CropDeleteTakesItsBatchesAndClosesBothOrders)
+{
+    AddCrop(QStringLiteral("TOM"));
+    AddCrop(QStringLiteral("GUR"));
+    AddBatch(10, 80, 1);
+    AddBatch(10, 80, 1, QStringLiteral("TOM"));
+    AddBatch(10, 80, 1, QStringLiteral("GUR"));
+    AddBatch(10, 80, 1, QStringLiteral("TOM"));
+    const auto data = OpenWithRules<TMarvoData>();
+    ASSERT_TRUE(data->TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("TOM")));
+    messages.Answer(ModalResult::No);
+    EXPECT_THROW(data->TbKlt.Delete(), SilentAbort);
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM Klt"), QStringList({"3"}));
+    messages.Answer(ModalResult::Yes);
+    data->TbKlt.Delete();
+    EXPECT_EQ(Column("SELECT IDK || Rnum FROM Klt ORDER BY Rnum"), QStringList({"ROS1", "GUR2"}));
+    EXPECT_EQ(Column("SELECT IDK || Rnum FROM Omg ORDER BY Rnum"), QStringList({"ROS1", "GUR2"}));
+    EXPECT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("GUR"));
+    EXPECT_EQ(data->TBHusOmg.RecordCount(), 2);
+}
+
+using LaneTemplateTest = DevRulesTest;
+
+TEST_F(LaneTemplateTest, TemplateWithItsRowsOrNotAtAll)
+{
+    const auto data = OpenWithRules<TLpData>();
+    data->TbOdl.Append();
+    EXPECT_EQ(Column("SELECT OmgNr FROM Odl"), QStringList({"1"}));
+    EXPECT_EQ(Column("SELECT RadNr || '/' || RefRad FROM OdlRad ORDER BY RadNr"),
+              QStringList({"1/1", "2/2", "3/3", "4/4"}));
+    EXPECT_THROW(data->TbOdl.Append(), SilentAbort);
+    EXPECT_EQ(messages.Last().text,
+              QString::fromUtf8("Endast en odlingsmall kan finnas för varje kultur"));
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM Odl"), QStringList({"1"}));
+
+    // A crop without its number of work rows gets no template.
+    AddCrop(QStringLiteral("TOM"));
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET Sista=NULL WHERE IDK='TOM'"));
+    data->OpenLane(QStringLiteral("1"));
+    ASSERT_TRUE(data->TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("TOM")));
+    EXPECT_THROW(data->TbOdl.Append(), SilentAbort);
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM Odl"), QStringList({"1"}));
+    EXPECT_EQ(data->TbOdl.State(), DatasetState::Browse);
+}
+
+} // namespace
+} // namespace brumeo::test
