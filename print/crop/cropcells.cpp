@@ -2,18 +2,23 @@
 
 #include "print/core/utskrifter.h"
 
-#include <algorithm>
-
 namespace brumeo {
 
 CropCells::CropCells(TUtskrifter &form) : form_(form)
 {}
 
+namespace {
+// Room left after a text that outgrew its cell, so that it does not run
+// into the next cell's text.
+constexpr double kGrownCellGap = 20;
+} // namespace
+
 double CropCells::Fitted(double width, const QString &text)
 {
     TVPEngine &e = form_.VPEngine1;
     e.RenderPrint(0, 0, text);
-    return std::max(width, e.nRenderWidth());
+    const double needed = e.nRenderWidth();
+    return needed > width ? needed + kGrownCellGap : width;
 }
 
 void CropCells::LineCell(double width, const QString &text)

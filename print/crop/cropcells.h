@@ -10,7 +10,8 @@
 // - a text box starts a line and grows downwards with its text;
 // - a tail box follows the previous cell and grows downwards.
 // A cell or line cell too narrow for its text in the font in use is widened
-// to the text, so that nothing is cut; the cells after it move along.
+// to the text and a small gap, so that nothing is cut; the cells after it
+// move along.
 //
 // Alignment, font and bold stay as set until changed, as on the engine.
 
