@@ -183,6 +183,11 @@ void TKultForm::BuildCropPanel(QWidget *panel)
     button(Button2, "Button2", u"Flytta", u"Move", u"Flytta kultur", u"Move crop");
     button(SpeedButton1, "SpeedButton1", u"...", u"...", u"Visa alla kulturer", u"Show all crops");
     buttons->addWidget(OverviewButton(panel));
+    BitBtn2 = new QPushButton(panel);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    texts_.push_back({BitBtn2, u"Skriv ut", u"Print"});
+    texts_.push_back({BitBtn2, u"Skriv kulturdata", u"Print crop data", true});
+    buttons->addWidget(BitBtn2);
     ModeLabel = new QLabel(panel);
     ModeLabel->setObjectName(QStringLiteral("ModeLabel"));
     buttons->addWidget(ModeLabel);

@@ -70,6 +70,7 @@ public:
     QPushButton *Button2 = nullptr;      // "Fl"
     QPushButton *Button3 = nullptr;      // "ändra Hg"
     QPushButton *SpeedButton1 = nullptr; // all crops
+    QPushButton *BitBtn2 = nullptr;      // "Skriv kulturdata"
     QLabel *ModeLabel = nullptr;
     QLabel *StatusLabel = nullptr;
 
@@ -106,6 +107,8 @@ public:
     // "€" (the price window) and the picture button of the pages "Omgång"
     // and "Text".
     std::array<QPushButton *, 2> PriceButtons{}, PictureButtons{};
+    QPushButton *BitBtn1 = nullptr; // "Skriv omgångsdata", page "Omgång"
+    QPushButton *BitBtn3 = nullptr; // "Skriv alla texter på kulturen", page "Text"
 
     // Template page.
     DbEdit *TemplateProduct = nullptr;

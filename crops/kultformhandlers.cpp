@@ -13,6 +13,7 @@
 #include "core/time/timeaxis.h"
 #include "crops/arbmomvalform.h"
 #include "crops/kltseqform.h"
+#include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchorder.h"
 #include "crops/rules/batchpostrules.h"
 #include "crops/rules/batchrowchecks.h"
@@ -35,6 +36,12 @@
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
+#include "print/choicedialogs.h"
+#include "print/core/utskrifter.h"
+#include "print/crop/kltutskrift.h"
+#include "print/crop/mallutskrift.h"
+#include "print/crop/omgutskrift.h"
+#include "print/crop/textutskrift.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -97,10 +104,29 @@ void TKultForm::ConnectHandlers()
                                                "This crop has no growing template"));
                     return;
                 }
-                ShowStatus(
-                    GlobSettings.EngelskText
-                        ? QStringLiteral("The template check list is not available yet.")
-                        : QStringLiteral("Kontrollistan för odlingsmallen finns inte ännu."));
+                const PeriodChoice choice =
+                    UtskrValForm->Choose(QStringLiteral("Odlingsmall kontrollista"));
+                if (!choice.ok)
+                    return;
+                Utskrifter->RunPrintout([&] {
+                    MallUtskrift(*Utskrifter, *KData, m.TbKlt, choice.From.left(8),
+                                 choice.To.left(8), 0, true);
+                });
+            }));
+    // The printouts of the crop and of the batch shown.
+    const auto printCrop = [&m](void (*printout)(TUtskrifter &, const Dataset &, int, bool)) {
+        return Reported([&m, printout] {
+            if (m.TbKlt.Active() && !m.TbKlt.IsEmpty())
+                Utskrifter->RunPrintout([&] { printout(*Utskrifter, m.TbKlt, 0, true); });
+        });
+    };
+    connect(BitBtn2, &QPushButton::clicked, this, printCrop(&KltUtskrift));
+    connect(BitBtn3, &QPushButton::clicked, this, printCrop(&TextUtskrift));
+    connect(BitBtn1, &QPushButton::clicked, this, Reported([&m] {
+                if (m.TbKlt.Active() && !m.TbKlt.IsEmpty() && m.TbOmg.Active()
+                    && !m.TbOmg.IsEmpty())
+                    Utskrifter->RunPrintout(
+                        [&] { OmgUtskrift(*Utskrifter, m.TbKlt, m.TbOmg, 0, true); });
             }));
     connect(SpeedButton1, &QPushButton::clicked, this, Reported([&m] {
                 if (ValjKlt)

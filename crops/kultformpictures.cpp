@@ -66,6 +66,18 @@ QWidget *TKultForm::PriceAndPictureButtons(QWidget *Page, int Index)
     texts_.push_back({picture, u"Visa omgångens bild", u"Show the batch's picture", true});
     h->addWidget(price);
     h->addWidget(picture);
+    // The printout of the batch (page "Omgång") or of the crop's texts
+    // (page "Text").
+    auto *&print = Index == 0 ? BitBtn1 : BitBtn3;
+    print = new QPushButton(row);
+    print->setObjectName(Index == 0 ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn3"));
+    texts_.push_back({print, u"Skriv ut", u"Print"});
+    if (Index == 0)
+        texts_.push_back({print, u"Skriv omgångsdata", u"Print batch data", true});
+    else
+        texts_.push_back({print, u"Skriv alla texter på kulturen",
+                          u"Skriv alla texter på kulturen", true});
+    h->addWidget(print);
     h->addStretch();
 
     connect(price, &QPushButton::clicked, this, Reported([] {

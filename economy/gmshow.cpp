@@ -11,6 +11,8 @@
 #include "platform/db/silentabort.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/waitcursor.h"
+#include "print/core/utskrifter.h"
+#include "print/crop/kalkylutskrift.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -417,8 +419,11 @@ void TForm8::SpeedButton2Click()
 
 void TForm8::BitBtn1Click()
 {
-    ShowInfo(0, ProgramText("Utskrift av kalkylen finns inte ännu i denna version.",
-                            "Printing the calculation is not available in this version yet."));
+    // The sheet prints the figures of the batch shown, with the texts in
+    // the language the window shows them in.
+    const bool hasBatch = Gnd.GN[kGNBatches].N > 0 && stepping_.N() > 0;
+    const GMDisplayView view = BuildGMDisplay(state_.GMResult, hasBatch, GlobSettings.EngelskText);
+    Utskrifter->RunPrintout([&] { KalkylUtskrift(*Utskrifter, view, 0, true); });
 }
 
 void TForm8::VisaKalk(bool Calculate)

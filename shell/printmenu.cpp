@@ -6,6 +6,7 @@
 #include "platform/ui/filedialogs.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
+#include "print/crop/odlmallkoll.h"
 #include "print/economic/grossmargincsvname.h"
 #include "print/economic/grossmarginrun.h"
 #include "print/printoutentries.h"
@@ -140,6 +141,9 @@ void ConnectPrintMenus(TMainForm &main)
                     [&main] { WriteGrossMarginCsv(main, GrossMarginKind::PerBatch); });
     main.SetCommand(QStringLiteral("Bidragskalkylper1000st1"),
                     [&main] { WriteGrossMarginCsv(main, GrossMarginKind::Per1000); });
+    main.SetCommand(QStringLiteral("Kontrolleradatafilen1"), [] {
+        Utskrifter->RunPrintout([] { OdlMallKoll(*Utskrifter, 0, true); });
+    });
     main.SetCommand(QStringLiteral("Ytbehov1"), [&main] {
         if (!UsedYtaEntry) {
             main.NotAvailableYet(main.MenuItem(QStringLiteral("Ytbehov1"))->text());

@@ -13,6 +13,8 @@ template <std::size_t N> QString Entry(const std::array<const char16_t *, N> &ta
 
 constexpr std::array<const char16_t *, 9> kUnitText{u"",      u"st",    u"m²", u"m²", u"ha",
                                                     u"lådor", u"sängm", u"st", u"pl"};
+constexpr std::array<const char16_t *, 9> kCountUnitText{u"",   u"st", u"kg", u"st", u"kg",
+                                                         u"st", u"st", u"st", u"st"};
 constexpr std::array<const char16_t *, 9> kUnitName{
     u"", u"plantor", u"m²", u"m²", u"ha", u"lådor", u"sängm.", u"plantor", u"thousand plants"};
 constexpr std::array<const char16_t *, 9> kTypeNames{u"",
@@ -42,6 +44,10 @@ constexpr std::array<const char16_t *, 9> kHarvestCostUnits{u"",      u"kr/såld
 QString TypeUnitText(int KulturTyp)
 {
     return Entry(kUnitText, KulturTyp);
+}
+QString TypeCountUnitText(int KulturTyp)
+{
+    return Entry(kCountUnitText, KulturTyp);
 }
 QString TypeUnitName(int KulturTyp)
 {

@@ -21,6 +21,9 @@ QString TypeUnitText(int KulturTyp);
 // Unit name of a crop type 0..8: "", "plantor", "m²", "m²", "ha", "lådor",
 // "sängm.", "plantor", "thousand plants".
 QString TypeUnitName(int KulturTyp);
+// Unit after a plant count of a crop type 0..8: "", "st", "kg", "st", "kg",
+// "st", "st", "st", "st".
+QString TypeCountUnitText(int KulturTyp);
 // Name of a crop type 1..8.
 QString CropTypeNames(int KulturTyp);
 // Unit after a yield value, types 0..8.

@@ -30,11 +30,16 @@ UserNotices *SetUserNotices(UserNotices *Notices)
     return previous;
 }
 
-UserNotices &Notices()
+UserNotices &QuietUserNotices()
 {
     static QuietNotices quiet;
+    return quiet;
+}
+
+UserNotices &Notices()
+{
     UserNotices *notices = installed();
-    return notices ? *notices : quiet;
+    return notices ? *notices : QuietUserNotices();
 }
 
 } // namespace brumeo

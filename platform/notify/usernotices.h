@@ -42,6 +42,8 @@ public:
 UserNotices *SetUserNotices(UserNotices *Notices);
 // The installed notices, or the quiet stand-in when none is installed.
 UserNotices &Notices();
+// The quiet stand-in: shows nothing, answers No.
+UserNotices &QuietUserNotices();
 
 // A busy spell for its lifetime.
 class BusySpell {

@@ -1,0 +1,164 @@
+// The gross-margin sheet of one batch: its head block, prices and share of
+// the second quality in both languages of the display, cost rows, area
+// block and the cells whose divisor is 0.
+
+#include "core/model/gmresult.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "economy/calc/gmdisplay.h"
+#include "print/crop/kalkylutskrift.h"
+#include "tests/print/printchecks.h"
+#include "tests/print/printfixture.h"
+#include "tests/support/swedishformat.h"
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+using test::CellRows;
+using test::PrintFixture;
+
+class GrossMarginSheet : public ::testing::Test {
+protected:
+    GrossMarginSheet()
+    {
+        f.plan.AddCrop({.IDK = QStringLiteral("ROS"), .Namn = QStringLiteral("Rosor")});
+        f.plan.Conn().execute(QStringLiteral("UPDATE Klt SET Kommentar = 'Rosor i kruka'"));
+        recnum = f.plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                                  .ID = QStringLiteral("11010"),
+                                  .TmSStart = QStringLiteral("2011-010"),
+                                  .TmSSlut = QStringLiteral("2011-020")});
+        Gnd.KalkRubDel1[1] = QStringLiteral("Intäkter");
+        Gnd.KalkRubDel1[8] = QStringLiteral("Arbete");
+        Gnd.GN[kGNWorkRows].N = 1;
+        CurrentWorkRows[1].AktAntal = 900;
+        CurrentCrop = KltType{};
+        CurrentCrop.ID = QStringLiteral("ROS");
+        CurrentCrop.KulturTyp = 1;
+        CurrentBatch = OmgType{};
+        OmgType &b = CurrentBatch;
+        b.Recnum = recnum;
+        b.IDK = QStringLiteral("ROS");
+        b.ID = QStringLiteral("11010");
+        b.IDP = QStringLiteral("P1");
+        b.Antal = 2;
+        b.Utfall = 90;
+        b.Proc1 = 80;
+        b.Pris1 = 15;
+        b.Pris2 = 10;
+        b.PrisOK = true;
+        b.Intakt = 30000;
+        b.Arbete = 5000;
+        b.TB = 12000;
+        b.ArbetsSumma = 40;
+        b.ArealSummaN = 500;
+        b.ArealSummaB = 550;
+        b.NettoTB = 20;
+        b.BruttoTB = 18;
+        b.EtikettKost = 900;
+    }
+
+    void Print(bool english)
+    {
+        view = BuildGMDisplay(GMResultType{}, true, english);
+        KalkylUtskrift(*f.form, view, 1, false);
+    }
+
+    QStringList Rows() const { return CellRows(f.recorder->Document()->pages[0]); }
+
+    // The row that starts with the text.
+    QString Row(const QString &first) const
+    {
+        for (const QString &r : Rows())
+            if (r.startsWith(first))
+                return r;
+        return QString();
+    }
+
+    PrintFixture f;
+    test::SwedishFormatGuard swedish;
+    int recnum = 0;
+    GMDisplayView view;
+};
+
+TEST_F(GrossMarginSheet, HeadBlockPricesAndShareFollowTheDisplayInBothLanguages)
+{
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english);
+        CurrentBatch.EgnaPlant = true;
+        Print(english);
+        EXPECT_NE(f.recorder->FindText(QStringLiteral("Kalkyl för ROS11010")), nullptr);
+        const QStringList rows = Rows();
+        ASSERT_GE(rows.size(), 6) << rows.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(rows[0], QStringLiteral("Startantal: | 2 000   st | Egna plantor | 1:a kval | "
+                                          "2:a kval | Medel"));
+        EXPECT_EQ(rows[1], QStringLiteral("Slutantal: | 1 800   st | Prognospris | ") + view.Label14
+                               + QStringLiteral(" | ") + view.Label15 + QStringLiteral(" | ")
+                               + view.Label20);
+        EXPECT_EQ(rows[2], QStringLiteral("Säljprognos: | 1 620   st | Säljprognos:  90  %  säljs | "
+                                          "TB=0 pris | ")
+                               + view.Label10 + QStringLiteral(" | ") + view.Label21
+                               + QStringLiteral(" | ") + view.Label23);
+        // The share of the second quality comes from the batch, whatever the
+        // language of the display.
+        EXPECT_TRUE(rows[3].startsWith(QStringLiteral("Andel 2:a kval.: | 20,0   % | Förs.svinn:  ")))
+            << rows[3].toStdString();
+        EXPECT_EQ(rows[4], QStringLiteral("Rosor i kruka"));
+        EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
+    }
+}
+
+TEST_F(GrossMarginSheet, CostRowsGiveTotalPer1000AndPerUnitOfYield)
+{
+    Print(false);
+    // 30 000 per 1000 of 2 000 plants; per 1000 sold: 30 000 x 100 / 90.
+    EXPECT_EQ(Row(QStringLiteral("INTÄKTER")),
+              QStringLiteral("INTÄKTER | 60 000 kr | 30 000 kr | 33 333 kr"));
+    EXPECT_EQ(Row(QStringLiteral("TÄCKNINGSBIDRAG")),
+              QStringLiteral("TÄCKNINGSBIDRAG | 24 000 kr | 12 000 kr | 13 333 kr"));
+    EXPECT_EQ(Row(QStringLiteral("Arbetstimmar")),
+              QStringLiteral("Arbetstimmar | 80,0 tim | 40,0 tim | 44,4 tim"));
+    EXPECT_EQ(Row(QStringLiteral("Täckningsbidrag / tim")),
+              QStringLiteral("Täckningsbidrag / tim | 300,00 | kr"));
+    // Harvest-bound costs per plant sold: 900 / (90 x 10).
+    EXPECT_EQ(Row(QStringLiteral("Skördebundna")),
+              QStringLiteral("Skördebundna kostnader | 1,00 |   kr/såld planta"));
+}
+
+TEST_F(GrossMarginSheet, CuttingsShowMotherPlantHeadingsAndTheirRevenueInParentheses)
+{
+    CurrentCrop.KulturTyp = 7;
+    CurrentBatch.IntaktExt = 0;
+    Print(false);
+    const QStringList rows = Rows();
+    // Cuttings sold: 2 thousand mother plants, 900 alive, 90 cuttings each.
+    EXPECT_TRUE(rows.contains(QStringLiteral("162 000   sålda | plantor | sticklingar")))
+        << rows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("2 000   plantor | moder- | sålda")));
+    EXPECT_EQ(Row(QStringLiteral("INTÄKTER")),
+              QStringLiteral("INTÄKTER | ( 60 000 kr ) | ( 30 000 kr ) | ( 333 kr )"));
+    EXPECT_EQ(Row(QStringLiteral("   internförsäljning")), QString());
+}
+
+TEST_F(GrossMarginSheet, QuotientsWithAZeroDivisorAreBlank)
+{
+    CurrentBatch.ArbetsSumma = 0;
+    CurrentBatch.ArealSummaN = 0;
+    Gnd.TBKrav[0] = 25;
+    Print(false);
+    EXPECT_EQ(Row(QStringLiteral("Täckningsbidrag / tim")),
+              QStringLiteral("Täckningsbidrag / tim | kr"));
+    EXPECT_EQ(Row(QStringLiteral("Inlagt")),
+              QStringLiteral("Inlagt Täckningsbidragkrav / dygns·m² | kr | 25,00 | kr"));
+
+    const QString text = test::PdfText(*f.recorder->Document(),
+                                       f.programFolder.file(QStringLiteral("kalkyl.pdf")));
+    for (const char *want : {"Kalkyl för ROS11010", "SÄRKOSTNADER", "TÄCKNINGSBIDRAG",
+                             "Inlagt Täckningsbidragkrav / dygns·m²"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+}
+
+} // namespace
+} // namespace brumeo
