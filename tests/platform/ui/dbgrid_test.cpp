@@ -251,7 +251,7 @@ TEST_F(GridFixture, EnterConfirmsTheCellWithoutMoving)
     EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), 7);
 }
 
-bool englishForTest = false;
+bool gridEnglishForTest = false;
 
 // A value the field cannot take is refused with the column's title in the
 // program's language; the cell stays open with what was typed, and the row
@@ -259,7 +259,7 @@ bool englishForTest = false;
 TEST_F(GridFixture, AValueTheFieldCannotTakeKeepsItsCellOpen)
 {
     test::ScriptedMessages boxes;
-    SetEnglishTextsFlag([] { return englishForTest; });
+    SetEnglishTextsFlag([] { return gridEnglishForTest; });
     struct Case {
         bool english;
         int column;
@@ -275,7 +275,7 @@ TEST_F(GridFixture, AValueTheFieldCannotTakeKeepsItsCellOpen)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        englishForTest = c.english;
+        gridEnglishForTest = c.english;
         boxes.Clear();
         GoToCell(0, c.column);
         const QString before = ds.Fields(c.column + 1).AsString();
@@ -338,12 +338,12 @@ using NavigatorFixture = test::DbFixture;
 TEST_F(NavigatorFixture, HintsAndTheDeleteQuestionFollowTheProgramLanguage)
 {
     test::ScriptedMessages boxes;
-    SetEnglishTextsFlag([] { return englishForTest; });
+    SetEnglishTextsFlag([] { return gridEnglishForTest; });
     DbNavigator nav(&window);
     nav.SetDataSource(&src);
     ShowWindow();
     for (const bool english : {false, true}) {
-        englishForTest = english;
+        gridEnglishForTest = english;
         nav.hide();
         nav.show();
         EXPECT_EQ(nav.Button(NavigateBtn::Insert)->toolTip(), english ? "Insert record" : "Ny rad");
