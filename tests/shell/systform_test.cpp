@@ -141,8 +141,9 @@ TEST_F(SystemSettingsWindowTest, CaptionsFollowTheLanguageOfTheSettingsAtStart)
     // The computer page tells what it has; a Windows fact has no meaning here.
     // Without a system locale numbers are written as English writes them.
     const QChar decimal = FormatSettings::FromSystemLocale(true).DecimalSeparator;
-    if (QLocale::system().language() == QLocale::C)
+    if (QLocale::system().language() == QLocale::C) {
         EXPECT_EQ(decimal, QLatin1Char('.'));
+    }
     EXPECT_TRUE(SysForm->DecimalSeparator->text().startsWith(QStringLiteral("'%1'").arg(decimal)));
     // The box shows the language in use; unticking it says when that shows.
     EXPECT_TRUE(SysForm->EngelskText->isChecked());
