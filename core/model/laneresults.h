@@ -8,6 +8,7 @@
 // (CalcState::Lane), so it is emptied when a plan opens or closes.
 
 #include <QString>
+#include <QHashFunctions>
 
 #include <unordered_map>
 #include <vector>

@@ -24,7 +24,7 @@ namespace brumeo {
 
 namespace {
 
-QString Trimmed(const Dataset &Ds, const char *Name)
+QString DevRowTrimmed(const Dataset &Ds, const char *Name)
 {
     const Field &f = Ds.FieldByName(QString::fromLatin1(Name));
     return f.IsNull() ? QString() : f.AsString().trimmed();
@@ -64,7 +64,7 @@ void TDevData::MakeUtvTidRad(const QString &TmSTid, int iFirstDay)
                        " UtvTid, StartVecka, TidIGro, UtstVecka, UtvInnanRannor, TidIBK,"
                        " PlantVecka, TidIRannor, UtvTidUtfall, PlanteringUtfall)"
                        " VALUES (?,?,0,?,?,?,0,0,0,0,0,0,0,0,0,0)"),
-        {Trimmed(TbKlt, "HGrupp"), Trimmed(TbKlt, "IDK"), TmSTid, iFirstDay,
+        {DevRowTrimmed(TbKlt, "HGrupp"), DevRowTrimmed(TbKlt, "IDK"), TmSTid, iFirstDay,
          TmSTid.right(2).toInt()});
 }
 
@@ -77,8 +77,8 @@ void TDevData::utvTidBeforeInsert(Dataset &UtvTid)
         ShowInfo(0, QStringLiteral("Endast en utvecklingstidstabell kan finnas för varje kultur"));
         throw SilentAbort{};
     }
-    pendingHGrupp_ = Trimmed(TbKlt, "HGrupp");
-    pendingIDK_ = Trimmed(TbKlt, "IDK");
+    pendingHGrupp_ = DevRowTrimmed(TbKlt, "HGrupp");
+    pendingIDK_ = DevRowTrimmed(TbKlt, "IDK");
 }
 
 // The header is stored at once with a row for every week of the plan; both
@@ -145,7 +145,7 @@ void TDevData::utvTidRadBeforeInsert(Dataset &Rows)
     if (Rows.IsEmpty()) {
         pendingWeek_ = firstTableWeek();
     } else {
-        const QString current = Trimmed(Rows, "TmSTPkt");
+        const QString current = DevRowTrimmed(Rows, "TmSTPkt");
         pendingWeek_ = atEnd ? NextWeekText(current) : PreviousWeekText(current);
         const char *copied[] = {"UtvTid", "TidIGro", "UtvInnanRannor", "TidIBK"};
         for (int i = 0; i < 4; ++i) {
@@ -153,8 +153,8 @@ void TDevData::utvTidRadBeforeInsert(Dataset &Rows)
             pendingTimes_[i] = f.IsNull() ? 0 : f.AsInteger();
         }
     }
-    const QString hgrupp = Trimmed(TbUtvTid, "HGrupp");
-    const QString idk = Trimmed(TbUtvTid, "IDK");
+    const QString hgrupp = DevRowTrimmed(TbUtvTid, "HGrupp");
+    const QString idk = DevRowTrimmed(TbUtvTid, "IDK");
     const bool exists = Conn()
                             .queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM UtvTidRad"
                                                        " WHERE HGrupp=? AND IDK=? AND TmSTPkt=?)"),
@@ -196,9 +196,9 @@ void TDevData::utvTidRadAfterInsert(Dataset &Rows)
 
 void TDevData::utvTidRadBeforePost(Dataset &Rows)
 {
-    const std::optional<std::pair<int, int>> week = ParseWeekText(Trimmed(Rows, "TmSTPkt"));
+    const std::optional<std::pair<int, int>> week = ParseWeekText(DevRowTrimmed(Rows, "TmSTPkt"));
     if (!week)
-        throw DbError(QStringLiteral("'%1' är ingen vecka").arg(Trimmed(Rows, "TmSTPkt")));
+        throw DbError(QStringLiteral("'%1' är ingen vecka").arg(DevRowTrimmed(Rows, "TmSTPkt")));
     const auto days = [&Rows](const char *name) {
         const Field &f = Rows.FieldByName(QString::fromLatin1(name));
         if (f.IsNull())

@@ -20,7 +20,7 @@ namespace brumeo {
 
 namespace {
 
-QString Text(const Dataset &Ds, const char *Name)
+QString CropFieldText(const Dataset &Ds, const char *Name)
 {
     const Field *f = Ds.FindField(QString::fromLatin1(Name));
     return f && !f->IsNull() ? f->AsString().trimmed() : QString();
@@ -136,7 +136,7 @@ void DevCropRules::BeforeInsert(Dataset &Klt)
     new_ = NewCrop{};
     const QString lane = Gnd.AktHusGrupp.str().trimmed();
     new_.First = Klt.IsEmpty();
-    new_.HGrupp = new_.First ? lane : Text(Klt, "HGrupp");
+    new_.HGrupp = new_.First ? lane : CropFieldText(Klt, "HGrupp");
     new_.IDK = PlaceholderCode(data_, new_.HGrupp);
     if (new_.First) {
         new_.Copied = {{"KulturTyp", 1},
@@ -153,8 +153,8 @@ void DevCropRules::BeforeInsert(Dataset &Klt)
             const Field &f = Klt.FieldByName(QString::fromLatin1(cost));
             new_.Copied.emplace_back(cost, f.IsNull() ? QVariant(0.0) : f.Value());
         }
-        new_.Copied.emplace_back("HusID", Text(Klt, "HusID"));
-        new_.Copied.emplace_back("Lista", Text(Klt, "Lista"));
+        new_.Copied.emplace_back("HusID", CropFieldText(Klt, "HusID"));
+        new_.Copied.emplace_back("Lista", CropFieldText(Klt, "Lista"));
     }
     const int proposal = Klt.IsEmpty() ? 1 : Klt.FieldByName(QStringLiteral("Rnum")).AsInteger();
     const OrderAnswer place = data_.Form().AskCropPlace(OrderMode::Insert, proposal);
@@ -296,13 +296,13 @@ void DevCropRules::AfterInsert(Dataset &Klt)
 
 void DevCropRules::BeforeEdit(Dataset &Klt)
 {
-    codeBeforeEdit_ = Text(Klt, "IDK");
+    codeBeforeEdit_ = CropFieldText(Klt, "IDK");
 }
 
 // A crop's code names it in its lane: never empty, never twice.
 void DevCropRules::BeforePost(Dataset &Klt)
 {
-    const QString code = Text(Klt, "IDK");
+    const QString code = CropFieldText(Klt, "IDK");
     if (code.isEmpty()) {
         ShowInfo(0, ProgramText("Kulturen måste ha en kod!", "The crop must have a code!"));
         throw SilentAbort{};
@@ -312,7 +312,7 @@ void DevCropRules::BeforePost(Dataset &Klt)
         data_.Conn()
             .queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Klt WHERE HGrupp=? AND IDK=?"
                                        " AND Recnum IS NOT ?)"),
-                        {Text(Klt, "HGrupp"), code, recnum})
+                        {CropFieldText(Klt, "HGrupp"), code, recnum})
             .toBool();
     if (taken) {
         ShowInfo(0, ProgramText("Kulturkoden %1 finns redan i banan!",
@@ -324,7 +324,7 @@ void DevCropRules::BeforePost(Dataset &Klt)
 
 void DevCropRules::AfterPost(Dataset &Klt)
 {
-    const QString code = Text(Klt, "IDK");
+    const QString code = CropFieldText(Klt, "IDK");
     if (!codeBeforeEdit_.isEmpty() && codeBeforeEdit_ != code) {
         // The database has carried the new code to the crop's rows.
         for (Dataset *ds : {&data_.TbArbRad, &data_.TbOmg, &data_.TbOmgR, &data_.TbOdl,

@@ -250,7 +250,7 @@ QString PeriodNumber(const Dataset &d, const char *field)
     return Text(d, field).mid(5, 3);
 }
 
-void BatchList(CropCells &c, const Dataset &Crop, Dataset &Batches)
+void WriteCropBatchList(CropCells &c, const Dataset &Crop, Dataset &Batches)
 {
     SectionHeading(c, QStringLiteral("Omgångar av ") + Text(Crop, "Namn").trimmed()
                           + QStringLiteral("           (kod: ") + Text(Crop, "IDK").trimmed()
@@ -330,7 +330,7 @@ void KltUtskrift(TUtskrifter &form, const Dataset &Crop, int Mode, bool PrSetup)
         form.NewLine();
         WriteTemplateBlock(c, Crop, tmpl, work, form.ADOQuery3, TemplateBlockUse::FullCrop);
         TemplateCosts(c, tmpl, KulturTyp);
-        BatchList(c, Crop, form.ADOQuery2);
+        WriteCropBatchList(c, Crop, form.ADOQuery2);
     }
     form.VPEngine1.RefreshDoc();
     form.CloseVPEDoc(Mode, PrSetup);

@@ -24,7 +24,7 @@ namespace brumeo {
 
 namespace {
 
-constexpr int kPrintoutNr = 8;
+constexpr int kTemplatePrintoutNr = 8;
 // A page of the first list ends below this (from the top of the page).
 constexpr double kPageEnd = 2800;
 
@@ -135,7 +135,7 @@ QString WriteTemplateCheck(TUtskrifter &form, TKData &K, const Dataset &Crop, co
     TemplateFaults faults;
     form.OpenVPEDoc(Mode, false);
     int page = 0;
-    form.Headline(title, kPrintoutNr, page);
+    form.Headline(title, kTemplatePrintoutNr, page);
     form.NewLine();
     c.Left();
     WriteCropHeader(c, Crop);
@@ -191,7 +191,7 @@ QString WriteTemplateCheck(TUtskrifter &form, TKData &K, const Dataset &Crop, co
                                                    - PeriodTextToIndex(start))
                                  : QString());
             if (e.nBottom() > kPageEnd) {
-                form.Headline(title, kPrintoutNr, page);
+                form.Headline(title, kTemplatePrintoutNr, page);
                 form.NewLine();
             }
         }

@@ -12,7 +12,7 @@ namespace brumeo {
 
 namespace {
 
-constexpr int kPrintoutNr = 12;
+constexpr int kTemplateCheckPrintoutNr = 12;
 constexpr double kLineWidth = 1600;
 // Two per line: a page holds 27 lines after its header, later pages 28.
 constexpr int kPageLines = 55;
@@ -51,7 +51,7 @@ public:
 private:
     void StartPage()
     {
-        form_.Headline(QStringLiteral(" "), kPrintoutNr, page_);
+        form_.Headline(QStringLiteral(" "), kTemplateCheckPrintoutNr, page_);
         form_.NewLine();
         TVPEngine &e = form_.VPEngine1;
         e.SetFont(QStringLiteral("Arial Narrow"), 9);

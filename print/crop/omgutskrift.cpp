@@ -12,7 +12,7 @@ namespace brumeo {
 
 namespace {
 
-QString Short(const QString &period)
+QString ShortBatchText(const QString &period)
 {
     const QString p = period.trimmed();
     return p.isEmpty() ? QString() : PeriodTextToShort(p);
@@ -101,8 +101,8 @@ void PhaseTable(CropCells &c, const Dataset &Batch)
     c.BaseFont();
 
     const auto phase = [&](const QString &start, const QString &end, const char *houses) {
-        c.LineCell(200, Short(start));
-        c.Cell(200, Short(end));
+        c.LineCell(200, ShortBatchText(start));
+        c.Cell(200, ShortBatchText(end));
         c.Cell(600, Text(Batch, houses));
     };
     const auto labelCell = [&](const char *text) {

@@ -130,7 +130,9 @@ TEST_F(BatchDialogTest, NewBatchRefusesATimeOffTheAxisAndANumberThatDoesNotRead)
     EXPECT_FALSE(d.Edit1Exit());
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().type, MsgDlgType::Warning);
-    EXPECT_EQ(messages.Last().text, QStringLiteral("Denna tidpunkt är ej definierad!"));
+    EXPECT_EQ(messages.Last().text.section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral("Denna tidpunkt är ej definierad!"))
+        << "the first line; the second names the axis' range";
 
     d.Edit2->setText(QStringLiteral("12,5"));
     EXPECT_TRUE(d.Edit2Exit());

@@ -655,7 +655,7 @@ TEST_F(BatchRowRulesTest, TimePointsMustBeOnTheAxisAndInOrder)
         R().FieldByName(QStringLiteral("TmSTPkt")).SetAsString(QString::fromLatin1(c.time));
         if (*c.message) {
             EXPECT_THROW(R().Post(), SilentAbort);
-            EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.message));
+            EXPECT_EQ(messages.Last().text.section(QLatin1Char('\n'), 0, 0), QString::fromUtf8(c.message));
             EXPECT_EQ(R().State(), DatasetState::Browse) << "the row reverts";
             EXPECT_EQ(Time(), "2011-015");
         } else {
