@@ -484,6 +484,7 @@ void TAllAreasPlot::DrawIt(int HighLgt, bool ClearOld)
     if (ClearOld)
         Clear();
     ensureCanvas();
+    fitLabelMargin();
     // Without houses there is no peak: the chart keeps just its axes.
     SetPeakValue(DataArray.empty() ? 0 : peak());
     computeBaseLines();
@@ -537,21 +538,41 @@ void TAllAreasPlot::drawBand(QPainter &p, int a, bool highlighted)
     }
 }
 
+QString TAllAreasPlot::houseLabel(int a) const
+{
+    return data() ? data()->HouseId(a + 1).trimmed() : DataArray[static_cast<size_t>(a)].Name;
+}
+
+// The house labels stand left of the value axis: the margin there is as wide
+// as the widest of them (and of the scale marks "x2" ...), so none is cut at
+// the window's edge.
+void TAllAreasPlot::fitLabelMargin()
+{
+    const QFontMetrics fm(font());
+    int widest = fm.horizontalAdvance(QStringLiteral("1234"));
+    for (int a = 0; a < static_cast<int>(DataArray.size()); ++a) {
+        widest = std::max(widest, fm.horizontalAdvance(houseLabel(a)));
+        const int scale = data() ? data()->HouseGroupScale(a + 1) : 1;
+        widest = std::max(widest, fm.horizontalAdvance(QStringLiteral("x%1").arg(scale)));
+    }
+    SetMarginLeft(widest + kLabelGap + 5);
+}
+
 void TAllAreasPlot::drawBaseLine(QPainter &p, int a)
 {
     const int base = DataArray[static_cast<size_t>(a)].YLevel;
     p.setPen(FColorAxis);
     p.drawLine(FMarginLeft, base, Width() - FMarginRight, base);
     const QFontMetrics fm(p.font());
-    const int w = fm.horizontalAdvance(QStringLiteral("1234"));
     const int t = fm.height();
-    const QString id =
-        data() ? data()->HouseId(a + 1).trimmed() : DataArray[static_cast<size_t>(a)].Name;
+    const QString id = houseLabel(a);
     p.setPen(Qt::red);
-    textOut(p, FMarginLeft - w - 5, base - t, id, FColorBack);
+    textOut(p, FMarginLeft - fm.horizontalAdvance(id) - 5, base - t, id, FColorBack);
     const int scale = data() ? data()->HouseGroupScale(a + 1) : 1;
-    if (scale >= 2)
-        textOut(p, FMarginLeft - w - 5, base - 2 * t, QStringLiteral("x%1").arg(scale), FColorBack);
+    if (scale >= 2) {
+        const QString mark = QStringLiteral("x%1").arg(scale);
+        textOut(p, FMarginLeft - fm.horizontalAdvance(mark) - 5, base - 2 * t, mark, FColorBack);
+    }
 }
 
 void TAllAreasPlot::HighLight(int index)

@@ -250,6 +250,9 @@ private:
     bool isShown(int index) const;
     void drawBand(QPainter &p, int a, bool highlighted);
     void drawBaseLine(QPainter &p, int a);
+    QString houseLabel(int a) const;
+    void fitLabelMargin();
+    static constexpr int kLabelGap = 3; // between the window's edge and a label
 };
 
 } // namespace brumeo

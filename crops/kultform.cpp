@@ -170,16 +170,18 @@ void TKultForm::BuildCropPanel(QWidget *panel)
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->SetDataSource(&ActiveSource);
     buttons->addWidget(DBNavigator1);
-    const auto button = [&](QPushButton *&b, const char *name, const char16_t *caption,
-                            const char16_t *hintSv, const char16_t *hintEn) {
-        b = new QPushButton(QString::fromUtf16(caption), panel);
+    const auto button = [&](QPushButton *&b, const char *name, const char16_t *captionSv,
+                            const char16_t *captionEn, const char16_t *hintSv,
+                            const char16_t *hintEn) {
+        b = new QPushButton(QString::fromUtf16(captionSv), panel);
         b->setObjectName(QString::fromLatin1(name));
+        texts_.push_back({b, captionSv, captionEn});
         texts_.push_back({b, hintSv, hintEn, true});
         buttons->addWidget(b);
     };
-    button(Button1, "Button1", u"Kop", u"Kopiera kultur", u"Copy crop");
-    button(Button2, "Button2", u"Fl", u"Flytta kultur", u"Move crop");
-    button(SpeedButton1, "SpeedButton1", u"...", u"Visa alla kulturer", u"Show all crops");
+    button(Button1, "Button1", u"Kopiera", u"Copy", u"Kopiera kultur", u"Copy crop");
+    button(Button2, "Button2", u"Flytta", u"Move", u"Flytta kultur", u"Move crop");
+    button(SpeedButton1, "SpeedButton1", u"...", u"...", u"Visa alla kulturer", u"Show all crops");
     buttons->addWidget(OverviewButton(panel));
     ModeLabel = new QLabel(panel);
     ModeLabel->setObjectName(QStringLiteral("ModeLabel"));
@@ -447,7 +449,8 @@ QWidget *TKultForm::BuildTemplatePage()
     }
     DBGrid5->SetColumns(columns);
     DBGrid5->SetLockedCols(2);
-    g->addWidget(DBGrid5, 3, 0, 1, 6);
+    // The rows take the page's whole width, the navigator's column included.
+    g->addWidget(DBGrid5, 3, 0, 1, 7);
     g->setRowStretch(3, 1);
     Button13 = new QPushButton(page);
     Button13->setObjectName(QStringLiteral("Button13"));

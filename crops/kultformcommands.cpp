@@ -1,5 +1,5 @@
 // The crop data form's commands on whole crops and batches: the copy of a
-// crop ("Kop"), the move of a batch in the batch order ("Fl"), series of
+// crop ("Kopiera"), the move of a batch in the batch order ("Flytta"), series of
 // batch copies ("K"), the deletion of a range of batches ("Del") and the
 // maximum number of plants of a batch (popup "Beräkna maxantal"). The work
 // itself is done by the crop rules; the form asks its dialogs and shows
@@ -81,24 +81,25 @@ QWidget *TKultForm::BatchCommandButtons(int Page)
     h->setContentsMargins(0, 0, 0, 0);
     TMastData &m = *MastData;
     Dataset &batches = Page == 0 ? m.TbAllaOmg : m.TbOmg;
-    const auto button = [&](const char *name, const char16_t *caption, const char16_t *hintSv,
-                            const char16_t *hintEn, auto handler) {
-        auto *b = new QPushButton(QString::fromUtf16(caption), row);
+    const auto button = [&](const char *name, const char16_t *captionSv, const char16_t *captionEn,
+                            const char16_t *hintSv, const char16_t *hintEn, auto handler) {
+        auto *b = new QPushButton(QString::fromUtf16(captionSv), row);
         b->setObjectName(QString::fromLatin1(name));
+        texts_.push_back({b, captionSv, captionEn});
         texts_.push_back({b, hintSv, hintEn, true});
         connect(b, &QPushButton::clicked, this, Reported(handler));
         h->addWidget(b);
         return b;
     };
     static const char *const moveNames[3] = {"MoveAllBatch", "MoveBatches", "MoveBatch"};
-    button(moveNames[Page], u"Fl", u"Flytta omgång", u"Move batch",
+    button(moveNames[Page], u"Flytta", u"Move", u"Flytta omgång", u"Move batch",
            [this, &batches] { MoveBatch(batches); });
     if (Page == 1)
-        SpeedButton7 = button("SpeedButton7", u"Del", u"Radera omgångar", u"Delete batches",
-                              [this] { SpeedButton7Click(); });
+        SpeedButton7 = button("SpeedButton7", u"Radera", u"Delete", u"Radera omgångar",
+                              u"Delete batches", [this] { SpeedButton7Click(); });
     static const char *const copyNames[3] = {"CopyAllBatch", "SpeedButton8", "SpeedButton6"};
-    QPushButton *copy = button(copyNames[Page], u"K", u"Kopiera omgång", u"Copy batch",
-                               [this, &batches] { CopyBatchSeries(batches); });
+    QPushButton *copy = button(copyNames[Page], u"Kopiera", u"Copy", u"Kopiera omgång",
+                               u"Copy batch", [this, &batches] { CopyBatchSeries(batches); });
     (Page == 2 ? SpeedButton6 : Page == 1 ? SpeedButton8 : SpeedButton9) = copy;
     return row;
 }

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "crops/dialogparts.h"
 #include "crops/rules/batchproposals.h"
@@ -103,7 +104,7 @@ bool TOmgInsForm::Edit1Exit()
     Edit1->setText(Edit1->text().left(8));
     if (PeriodTextToCode(Edit1->text()) != 0)
         return true;
-    ShowWarning(MsgTidpunktSaknas);
+    ShowWarning(UndefinedPeriodMessage());
     return false;
 }
 

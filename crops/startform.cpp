@@ -406,7 +406,7 @@ void TStartForm::FormActivate()
                    + TextInLanguage("   Husgrupp - ", "   House group - ")
                    + Gnd.AktHusGrupp.str().trimmed());
     if (TbStartTid.Active())
-        TbStartTid.Locate(QStringLiteral("TmSW"), CurrentPeriodText());
+        TbStartTid.Locate(QStringLiteral("TmSW"), PlanViewPeriodText());
 }
 
 void TStartForm::ShowChangedBatches()

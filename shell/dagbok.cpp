@@ -268,7 +268,7 @@ void TDagbok::FormShow()
     if (!book_.Active()) {
         book_.Open();
         FillPeriodList();
-        CurrentButton->setText(CurrentPeriodText().trimmed());
+        CurrentButton->setText(PlanViewPeriodText().trimmed());
         book_.ShowToday();
     }
     ShowPeriod();

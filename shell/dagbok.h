@@ -2,7 +2,7 @@
 
 // The window "Dagbok": the grower's diary of the open plan. A period bar
 // (the periods of the time axis, the diary's navigator, the printouts
-// "Växtskydd" and "Veckoblad", today's period and the calendar), the
+// "Växtskydd" and "Veckoblad", the current period and the calendar), the
 // plant-protection and fertiliser-water logs of the entry's period in two
 // grids, and the entry's three texts "Odling", "Personal" and "Privat".
 // Choosing a period goes to its entry, creating it when missing; what was
@@ -42,7 +42,7 @@ public:
     DbNavigator *DiaryNav = nullptr;
     QPushButton *SprayButton = nullptr;    // "Växtskydd"
     QPushButton *WeekButton = nullptr;     // "Veckoblad"
-    QPushButton *CurrentButton = nullptr;  // today's period
+    QPushButton *CurrentButton = nullptr;  // the current period of the plan
     QPushButton *CalendarButton = nullptr; // "Kalender"
     PageControl *Pages = nullptr;
     QWidget *TabLogs = nullptr, *TabOdling = nullptr, *TabPersonal = nullptr, *TabPrivat = nullptr;

@@ -7,6 +7,7 @@
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/text/formatsettings.h"
 #include "platform/text/language.h"
 #include "platform/ui/application.h"
 #include "platform/ui/filedialogs.h"
@@ -148,6 +149,8 @@ void TMainForm::FormCreate()
     InitRecentPlans();
     SetLanguageTexts(GlobSettings.EngelskText);
     SetUiEnglish(GlobSettings.EngelskText);
+    // Numbers follow the language of the run where the system sets no locale.
+    SetFormatSettings(FormatSettings::FromSystemLocale(GlobSettings.EngelskText));
     if (GlobSettings.EngelskText) {
         Button1->setText(QStringLiteral("Areas not checked"));
         SetEnglishCaptions();

@@ -5,6 +5,7 @@
 #include "core/model/housechoice.h"
 #include "core/planfile/globsettings.h"
 #include "core/rules/materialrules.h"
+#include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/ui/application.h"
@@ -150,7 +151,7 @@ TMatForm::TMatForm(QWidget *parent) : Form(parent)
         // Once the grid has finished its move: the warning, and the cursor
         // back in the time point.
         QTimer::singleShot(0, this, Reported([this] {
-                               ShowWarning(MsgTidpunktSaknas);
+                               ShowWarning(UndefinedPeriodMessage());
                                PurchaseGrid->setFocus();
                                PurchaseGrid->SetSelectedIndex(kPointColumn);
                            }));

@@ -1,6 +1,7 @@
 #include "shell/planperiodchecks.h"
 
 #include "core/time/budgetperiods.h"
+#include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/text/numformat.h"
@@ -60,8 +61,7 @@ bool CalcSista(const QString &StartText, const QString &LengthText, QString &Las
 
 void ShowInvalidPeriodText()
 {
-    SystemMessageBox(QStringLiteral("Ogiltig tidsangivelse. Försök igen."),
-                     QStringLiteral("Ogiltig tidsangivelse"));
+    SystemMessageBox(InvalidPeriodMessage(), QStringLiteral("Ogiltig tidsangivelse"));
 }
 
 } // namespace brumeo

@@ -23,8 +23,8 @@ bool CheckIntInput(const QString &IStr, int Min2, int Max2, int &Value);
 // then "Fel".
 bool CalcSista(const QString &StartText, const QString &LengthText, QString &LastText);
 
-// "Ogiltig tidsangivelse. Försök igen." with the caption "Ogiltig
-// tidsangivelse".
+// "Ogiltig tidsangivelse. Försök igen." with the time axis' range, under
+// the caption "Ogiltig tidsangivelse".
 void ShowInvalidPeriodText();
 
 } // namespace brumeo

@@ -9,6 +9,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/spinedit.h"
+#include "platform/ui/uilanguage.h"
 #include "platform/ui/validateonexit.h"
 
 #include <QApplication>
@@ -113,6 +114,7 @@ TSysForm::TSysForm(QWidget *parent) : Form(parent)
     connect(EngelskText, &QCheckBox::toggled, this, Reported([this](bool on) {
                 GlobSettings.EngelskText = on;
                 shownSettings_ = FormatGlobSettings(GlobSettings);
+                LanguageNote->setVisible(on != UiEnglish());
             }));
     for (QButtonGroup *group : {MallTypGroup, ComparisonGroup, ArealplanGroup, VeckoplanGroup,
                                 FyraVeckorGroup, PlanteringGroup})
@@ -151,6 +153,16 @@ void TSysForm::BuildNewPlansPage()
     edit("&Backupställe", "&Backup directory", BackupDir, GlobSettingField::BackupDir, 64);
     EngelskText = new QCheckBox(Text("&Engelsk text", "&English text"), TabNewPlans);
     form->addRow(QString(), EngelskText);
+    // The windows take their texts when they are made, at start: a change of
+    // language says when it shows.
+    LanguageNote = new QLabel(UiText("Språkbytet gäller från nästa start av programmet.",
+                                     "The change of language takes effect at the next start of "
+                                     "the program."),
+                              TabNewPlans);
+    LanguageNote->setObjectName(QStringLiteral("LanguageNote"));
+    LanguageNote->setWordWrap(true);
+    LanguageNote->hide();
+    form->addRow(QString(), LanguageNote);
     edit("&Ort:", "Pl&ace:", Ort, GlobSettingField::Ort, 20);
     TidZon = new SpinEdit(TabNewPlans);
     TidZon->SetRange(-12, 12);
@@ -247,6 +259,7 @@ void TSysForm::LoadControls()
     Temperaturfil->setEditText(GlobSettingText(GlobSettings, GlobSettingField::Temperaturfil));
     TidZon->SetValue(GlobSettings.TidZon);
     EngelskText->setChecked(GlobSettings.EngelskText);
+    LanguageNote->setVisible(GlobSettings.EngelskText != UiEnglish());
     Check(MallTypGroup, GlobSettings.MallTyp);
     Check(ComparisonGroup, GlobSettings.ComparisonDays);
     for (const auto &[group, which] : OrientationGroups())

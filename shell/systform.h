@@ -46,6 +46,7 @@ public:
     QComboBox *Temperaturfil = nullptr;
     SpinEdit *TidZon = nullptr;
     QCheckBox *EngelskText = nullptr;
+    QLabel *LanguageNote = nullptr;          // shown while the box differs from the run's language
     QButtonGroup *MallTypGroup = nullptr;    // ids 0, 1, 2
     QButtonGroup *ComparisonGroup = nullptr; // ids 1, 7, 365
     // Orientation groups: id 1 "Stående", 0 "Liggande".

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "platform/calendar/calendar.h"
 
@@ -83,7 +84,7 @@ QString ScheduleFaultText(ScheduleFault Fault)
     case ScheduleFault::None:
         return QString();
     case ScheduleFault::AnchorOffAxis:
-        return MsgTidpunktSaknas;
+        return UndefinedPeriodMessage();
     case ScheduleFault::SeasonMissing:
         return QString::fromUtf16(kSeasonMissingText);
     case ScheduleFault::StartBeforeAxis:

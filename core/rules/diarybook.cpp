@@ -110,15 +110,16 @@ DiaryBook::DiaryBook(Connection &Conn)
         Log(which).SetMasterSource(&DagbokSrc, QStringLiteral("TPkt"), QStringLiteral("TPkt"));
         AttachLogRules(which);
     }
-    // A new entry is today's; a second entry for a period is refused.
+    // A new entry is the current period's; a second entry for a period is
+    // refused.
     TbDagbok.BeforeInsert = [](Dataset &ds) {
-        if (!ds.Lookup(QStringLiteral("TPkt"), {CurrentPeriodText().trimmed()},
+        if (!ds.Lookup(QStringLiteral("TPkt"), {PlanViewPeriodText().trimmed()},
                        QStringLiteral("TPkt"))
                  .isNull())
             throw SilentAbort{};
     };
     TbDagbok.OnNewRecord = [](Dataset &ds) {
-        ds.FieldByName(QStringLiteral("TPkt")).SetAsString(CurrentPeriodText());
+        ds.FieldByName(QStringLiteral("TPkt")).SetAsString(PlanViewPeriodText());
     };
     TbDagbok.AfterDelete = [this](Dataset &) {
         // The logs of the entry went with it.
@@ -185,12 +186,12 @@ bool DiaryBook::GoToPeriod(const QString &Period)
 
 bool DiaryBook::GoToCurrentPeriod()
 {
-    return GoToPeriod(CurrentPeriodText());
+    return GoToPeriod(PlanViewPeriodText());
 }
 
 void DiaryBook::ShowToday()
 {
-    if (!TbDagbok.Locate(QStringLiteral("TPkt"), CurrentPeriodText().trimmed()))
+    if (!TbDagbok.Locate(QStringLiteral("TPkt"), PlanViewPeriodText().trimmed()))
         TbDagbok.Last();
 }
 

@@ -62,10 +62,11 @@ public:
     // open. The period is taken as given: the caller offers periods of
     // the time axis.
     bool GoToPeriod(const QString &Period);
-    // GoToPeriod(today's period).
+    // GoToPeriod(the current period: today's when it lies within the plan,
+    // else the plan's first, PlanViewPeriodText).
     bool GoToCurrentPeriod();
-    // Where the diary opens: today's entry when there is one, else the
-    // last entry.
+    // Where the diary opens: the current period's entry when there is one,
+    // else the last entry.
     void ShowToday();
 
     // A log row with its number (RadNr) of the current period, or none.

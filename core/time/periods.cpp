@@ -268,6 +268,20 @@ QString CurrentPeriodText()
     return DatePeriodText(Today(), Gnd.PeriodsPerYear);
 }
 
+QString PlanViewPeriodText()
+{
+    const QString today = CurrentPeriodText();
+    const int start = PeriodCodeToIndex(Gnd.PlanStart);
+    if (start == 0)
+        return today;
+    const int length = Gnd.PlanLength > 0 ? int(Gnd.PlanLength) : TimeAxisCount();
+    const int last = std::min(TimeAxisCount(), start + length - 1);
+    const int slot = PeriodTextToIndex(today);
+    if (slot >= start && slot <= last)
+        return today;
+    return TimeAxis[start].TmSW;
+}
+
 void IntFromColumns(std::int16_t &Result, QStringView Line, int From, int Count)
 {
     if (From < 1)

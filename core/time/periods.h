@@ -95,6 +95,13 @@ int FindMonthOnAxis(QStringView Month, std::int16_t &MonthNo);
 // The month text N distinct months after Month along the axis; empty when
 // the axis ends first.
 QString AddMonthsText(QStringView Month, int N);
+// The period a view of the plan opens on: today's (CurrentPeriodText) when it
+// lies within the plan's periods on the axis (Gnd.PlanStart and the
+// Gnd.PlanLength periods from there, the rest of the axis when the length is
+// 0), else the plan's first period, so that
+// a plan for a coming year opens where it starts. Today's period when the
+// plan start is not on the axis.
+QString PlanViewPeriodText();
 // Period text of the slot after the slot of Text (slot 1 when Text is not
 // on the axis); empty after the axis's last period.
 QString NextAxisPeriodText(QStringView Text);

@@ -8,6 +8,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/ordernumbers.h"
+#include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "crops/rules/batchbuilder.h"
@@ -85,7 +86,7 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
     const int iF = PeriodTextToIndex(Request.First.trimmed());
     const int iL = PeriodTextToIndex(Request.Last.trimmed());
     if (iF == 0 || iL == 0) {
-        ShowInfoText(MsgTidpunktSaknas);
+        ShowInfoText(UndefinedPeriodMessage());
         return result;
     }
     Statement src = conn.prepare(
@@ -100,7 +101,7 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
     const double antal = src.columnDouble(4);
     src.reset();
     if (S == 0 || E == 0) {
-        ShowInfoText(MsgTidpunktSaknas);
+        ShowInfoText(UndefinedPeriodMessage());
         return result;
     }
     if (!(E + iL - S + 10 < TimeAxisCount())) {
@@ -197,7 +198,7 @@ std::optional<int> DeleteBatchRange(Connection &Conn, const BatchRangeDeleteRequ
     const QString from = Request.From.trimmed();
     const QString to = Request.To.trimmed();
     if (ParsePeriodText(from) == 0 || ParsePeriodText(to) == 0) {
-        ShowInfoText(MsgTidpunktSaknas);
+        ShowInfoText(UndefinedPeriodMessage());
         return std::nullopt;
     }
     const SqlParams range{Request.HGrupp, Request.IDK, from, to};

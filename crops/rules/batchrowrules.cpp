@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
+#include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "crops/rules/batchrulesupport.h"
 #include "crops/rules/batchstate.h"
@@ -112,7 +113,7 @@ void TbOmgRBeforePost(TMastData &Mast, Dataset &DataSet)
     if (time.isEmpty())
         return;
     if (PeriodTextToIndex(time) == 0) {
-        ShowWarning(MsgTidpunktSaknas);
+        ShowWarning(UndefinedPeriodMessage());
         DataSet.Cancel();
         throw SilentAbort{};
     }

@@ -1,6 +1,7 @@
 #include "crops/rules/batchshift.h"
 
 #include "core/messages.h"
+#include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
@@ -39,7 +40,7 @@ bool ShiftBatchTimes(Dataset &Batch, int Steps, const std::function<void(Dataset
 {
     const QString start = Batch.FieldByName(QStringLiteral("TmSStart")).AsString();
     if (PeriodTextToIndex(start) == 0) {
-        ShowInfoText(MsgTidpunktSaknas);
+        ShowInfoText(UndefinedPeriodMessage());
         return false;
     }
     std::vector<std::pair<QString, QString>> fields;

@@ -60,10 +60,14 @@ void WriteNewTemplate(Dataset &Odl)
     for (const char *text : {"IDP", "HVal", "Reserv"})
         set(text, QString());
     for (const char *zero :
-         {"KNr",     "Start",   "Slut",   "Bel1b", "Bel1s",    "Bel2b",    "Bel2s", "Bel3b",
-          "Bel3s",   "Del1",    "Del2",   "Del3",  "Del4",     "Del5",     "Antal", "Utfall",
-          "Plantor", "Royalty", "OmgDiv", "Proc1", "MarknMin", "MarknMax", "ResI1", "ResI2"})
+         {"KNr",     "Start",  "Slut",  "Bel1b",    "Bel1s",    "Bel2b", "Bel2s", "Bel3b",
+          "Bel3s",   "Del1",   "Del2",  "Del3",     "Del4",     "Del5",  "Antal", "Plantor",
+          "Royalty", "OmgDiv", "Proc1", "MarknMin", "MarknMax", "ResI1", "ResI2"})
         set(zero, 0);
+    // All of a batch is for sale until the grower says otherwise, as for the
+    // first batch of a plan: batches made from a template with nothing to
+    // sell would have no income and warn on every post.
+    set("Utfall", 100);
     for (const char *no : {"EgnaPlant", "IntSell", "ArealOK"})
         set(no, false);
 }

@@ -334,7 +334,8 @@ GMCellText GMCellDisplay(const QString &Text)
     double value = 0;
     if (Text.isEmpty() || !TryStrToFloat(Text, value))
         return {Text, false};
-    return {FloatToStrF(value, FloatFormat::Currency, 15, 0), value < 0};
+    const FormatSettings fs = CurrentFormatSettings().WithCurrency(Currency());
+    return {FloatToStrF(value, FloatFormat::Currency, 15, 0, fs), value < 0};
 }
 
 bool GMCellBold(int Col, int Row, int RowCount)

@@ -1,5 +1,8 @@
 #include "platform/chart/chart.h"
 
+#include "platform/text/formatsettings.h"
+#include "platform/text/language.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -49,7 +52,7 @@ double niceDayStep(double raw)
 
 } // namespace
 
-Chart::Chart(QWidget *parent) : QWidget(parent)
+Chart::Chart(QWidget *parent) : QWidget(parent), Locale(UserLocale(EnglishTexts()))
 {
     Locale.setNumberOptions(Locale.numberOptions() & ~QLocale::OmitGroupSeparator);
 }

@@ -56,8 +56,8 @@ public:
     QColor BackColor = Qt::white;
     QColor AxisColor = Qt::black;
     QColor GridColor = QColor(192, 192, 192);
-    // Number and date format of the labels; the system's by default, with
-    // digit grouping.
+    // Number and date format of the labels; the user's (UserLocale) by
+    // default, with digit grouping.
     QLocale Locale;
 
     // May rewrite one label's text. `series` and `valueIndex` name the point

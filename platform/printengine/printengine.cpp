@@ -316,6 +316,33 @@ double PrintEngine::ResolveEnd(double v, double start) const
     return v;
 }
 
+// A box of a given size shows all of its text: a text that needs more lines
+// than the box holds (a word wider than the box is cut into lines too) is
+// drawn in a smaller size of its font until it fits. A right-aligned or
+// centred text of a cell without a frame keeps a blank's width free in it,
+// so that it never runs into the text of the cell before it.
+TextBlock PrintEngine::FitText(const QString &text, double width, double height, bool framed,
+                               PrintFont &font)
+{
+    constexpr double kSmallestSize = 4.0;
+    const auto layout = [&] {
+        const bool keepGap = !framed && style_.alignment != AlignLeft;
+        const double gap = keepGap ? measurer_.TextWidth(QStringLiteral(" "), font) : 0.0;
+        return measurer_.Layout(text, font, std::max(0.0, width - gap));
+    };
+    const auto fits = [height](const TextBlock &block) {
+        const double lines =
+            std::max(1.0, std::floor((height + TextMeasurer::FitTolerance) / block.lineHeight));
+        return static_cast<double>(block.lines.size()) <= lines;
+    };
+    TextBlock block = layout();
+    while (!fits(block) && font.size > kSmallestSize) {
+        font.size = std::max(kSmallestSize, font.size * 0.92);
+        block = layout();
+    }
+    return block;
+}
+
 PrintObject PrintEngine::LayoutText(double left, double top, double right, double bottom,
                                     const QString &text, bool framed)
 {
@@ -331,7 +358,11 @@ PrintObject PrintEngine::LayoutText(double left, double top, double right, doubl
     const double t = ResolveStart(top, prev_.bottom);
     double r;
     TextBlock block;
-    if (right != PosFree) {
+    if (right != PosFree && bottom != PosFree) {
+        r = ResolveEnd(right, l);
+        const double height = ResolveEnd(bottom, t) - t - 2 * insetY;
+        block = FitText(text, r - l - 2 * insetX, height, framed, obj.style.font);
+    } else if (right != PosFree) {
         r = ResolveEnd(right, l);
         const double room = r - l - 2 * insetX;
         block = measurer_.Layout(text, style_.font, room > 0 ? room : 0);

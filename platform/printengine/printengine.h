@@ -139,6 +139,8 @@ private:
     double ResolveEnd(double v, double start) const;
     PrintObject LayoutText(double left, double top, double right, double bottom,
                            const QString &text, bool framed);
+    TextBlock FitText(const QString &text, double width, double height, bool framed,
+                      PrintFont &font);
     void AddObject(PrintObject obj, bool mayFlow);
     void NotifyProgress();
     QImage LoadPicture(const QString &fileName);

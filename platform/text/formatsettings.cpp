@@ -1,6 +1,7 @@
 #include "platform/text/formatsettings.h"
 
 #include "platform/text/codepage.h"
+#include "platform/text/language.h"
 
 #include <QLocale>
 
@@ -26,9 +27,29 @@ QString WithoutTimeZone(QString pattern)
 
 } // namespace
 
-FormatSettings FormatSettings::FromSystemLocale()
+QLocale UserLocale(bool english)
 {
-    const QLocale locale = QLocale::system();
+    const QLocale system = QLocale::system();
+    if (system.language() != QLocale::C)
+        return system;
+    return english ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                   : QLocale(QLocale::Swedish, QLocale::Sweden);
+}
+
+FormatSettings FormatSettings::FromSystemLocale(bool english)
+{
+    if (QLocale::system().language() != QLocale::C)
+        return FromLocale(QLocale::system());
+    FormatSettings fs = Swedish();
+    if (english) {
+        fs.DecimalSeparator = QLatin1Char('.');
+        fs.ThousandSeparator = QLatin1Char(',');
+    }
+    return fs;
+}
+
+FormatSettings FormatSettings::FromLocale(const QLocale &locale)
+{
     FormatSettings fs;
 
     const QString decimal = locale.decimalPoint();
@@ -76,11 +97,22 @@ FormatSettings FormatSettings::Invariant()
     return FormatSettings{};
 }
 
+FormatSettings FormatSettings::WithCurrency(const QString &sign) const
+{
+    FormatSettings fs = *this;
+    if (sign.isEmpty() || sign == CurrencyString)
+        return fs;
+    fs.CurrencyString = sign;
+    fs.CurrencyFormat = 3;
+    fs.NegCurrFormat = 8;
+    return fs;
+}
+
 const FormatSettings &CurrentFormatSettings()
 {
     std::optional<FormatSettings> &current = Current();
     if (!current)
-        current = FormatSettings::FromSystemLocale();
+        current = FormatSettings::FromSystemLocale(EnglishTexts());
     return *current;
 }
 

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <algorithm>
@@ -514,8 +515,10 @@ bool DbGrid::changeColumn(int column, const std::function<void(DbGridColumn &)> 
 
 void DbGrid::SetColumnTitle(int column, const QString &title)
 {
-    if (changeColumn(column, [&](DbGridColumn &c) { c.Title = title; }))
+    if (changeColumn(column, [&](DbGridColumn &c) { c.Title = title; })) {
         emit model_->headerDataChanged(Qt::Horizontal, column, column);
+        applyColumnLayout();
+    }
 }
 
 void DbGrid::SetColumnVisible(int column, bool visible)
@@ -556,13 +559,19 @@ QVariant DbGrid::CellValue(int row, const QString &fieldName) const
     return field ? ds->RowValue(row, *field) : QVariant();
 }
 
+// Each column is at least as wide as its title in the header's font, so that
+// no title is cut; a given width is kept where the title fits.
 void DbGrid::applyColumnLayout()
 {
+    const QFontMetrics titleFont = horizontalHeader()->fontMetrics();
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
     for (int i = 0; i < ColumnCount(); ++i) {
         const DbGridColumn &column = model_->shown[i];
         setColumnHidden(i, !column.Visible);
-        if (column.Width > 0)
-            setColumnWidth(i, column.Width);
+        const QString title = model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int titleWidth = titleFont.horizontalAdvance(title) + padding;
+        const int width = column.Width > 0 ? column.Width : columnWidth(i);
+        setColumnWidth(i, std::max(width, titleWidth));
     }
     updateLockedView();
 }

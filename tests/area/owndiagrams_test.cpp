@@ -276,7 +276,7 @@ TEST_F(AllAreasPlotTest, HousesStackUpwardsAndOutsideHousesKeepTheirRoom)
     const QImage &c = plot.Canvas();
     // House 1 bottom-up: running batches dark grey, others light grey, the
     // last booked batch blue.
-    const int x = 30 + 2;
+    const int x = plot.MarginLeft() + 2;
     EXPECT_EQ(c.pixelColor(x, 410 - 10), ColorFromBgr(0x444444));
     EXPECT_EQ(c.pixelColor(x, 410 - 70), ColorFromBgr(0x888888));
     EXPECT_EQ(c.pixelColor(x, 410 - 130), QColor(Qt::blue));
@@ -288,7 +288,7 @@ TEST_F(AllAreasPlotTest, HighlightRedrawsTwoBandsOnly)
 {
     plot.DrawIt(0, true);
     EXPECT_EQ(plot.HLIndex, 0);
-    const int x = 30 + 2;
+    const int x = plot.MarginLeft() + 2;
     EXPECT_EQ(plot.Canvas().pixelColor(x, 410 - 10), ColorFromBgr(0x000099));
     EXPECT_EQ(plot.Canvas().pixelColor(x, 410 - 70), QColor(Qt::red));
     plot.HighLight(2);
@@ -313,6 +313,18 @@ TEST_F(AllAreasPlotTest, ClickReportsTheBandUnderIt)
     ASSERT_EQ(chosen.size(), std::size(cases));
     for (size_t i = 0; i < chosen.size(); ++i)
         EXPECT_EQ(chosen[i], cases[i].expected) << "y " << cases[i].y;
+}
+
+// The house labels left of the axis are never cut at the window's edge,
+// however long a house's name.
+TEST_F(AllAreasPlotTest, TheLabelMarginHoldsTheWidestHouseLabel)
+{
+    const QString name = QString::fromUtf8("Växthus Norra");
+    data.houses[0].id = name;
+    plot.DrawIt(-1, true);
+    const QFontMetrics fm(plot.font());
+    EXPECT_GE(plot.MarginLeft() - 5 - fm.horizontalAdvance(name), 0);
+    EXPECT_EQ(plot.Canvas().pixelColor(plot.MarginLeft() + 2, 410 - 10), ColorFromBgr(0x444444));
 }
 
 TEST_F(AllAreasPlotTest, NoHousesLeavesAnEmptyChart)

@@ -2,6 +2,7 @@
 
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
 #include "platform/db/silentabort.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/fixedclock.h"
@@ -246,6 +247,15 @@ TEST_F(DiaryBookTest, TodaysPeriodIsFoundOrCreated)
     // A second entry for today is not made.
     book.TbDagbok.First();
     EXPECT_THROW(book.TbDagbok.Insert(), SilentAbort);
+    EXPECT_EQ(book.TbDagbok.RecordCount(), 3);
+
+    // A day outside the plan goes to the plan's first period instead of a
+    // period the plan has not got.
+    Gnd.PlanStart = TimeAxis[10].W;
+    Gnd.PlanLength = 20;
+    clock.set(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    ASSERT_TRUE(book.GoToCurrentPeriod());
+    EXPECT_EQ(book.Period(), "2011-010");
     EXPECT_EQ(book.TbDagbok.RecordCount(), 3);
 }
 

@@ -1,5 +1,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
+#include "core/time/periodmessages.h"
+#include "core/time/timeaxis.h"
 #include "platform/ui/application.h"
 #include "tests/support/scriptedmessages.h"
 
@@ -38,6 +40,44 @@ TEST(LanguageTexts, FollowTheEnglishFlagOfTheGlobalSettings)
     SetLanguageTexts();
     EXPECT_EQ(MsgStartForeSlut, "Startveckan måste ligga före slutveckan!");
     GlobSettings = saved;
+}
+
+// A refused period names the periods the grower may type: the time axis.
+TEST(PeriodMessages, NameTheTimeAxisInTheProgramLanguage)
+{
+    const GlobSettingsType saved = GlobSettings;
+    const int savedCount = TimeAxisCount();
+    TimeAxis[1].TmSW = QStringLiteral("2011-001");
+    TimeAxis[3].TmSW = QStringLiteral("2011-003");
+    SetTimeAxisCount(3);
+    const struct {
+        bool english;
+        QString undefined;
+        QString invalid;
+    } cases[] = {
+        {false,
+         QString::fromUtf8(
+             "Denna tidpunkt är ej definierad!\nTidsaxeln går från 2011-001 till 2011-003."),
+         QString::fromUtf8(
+             "Ogiltig tidsangivelse. Försök igen.\nTidsaxeln går från 2011-001 till 2011-003.")},
+        {true,
+         QStringLiteral(
+             "This point of time is not defined!\nThe time axis runs from 2011-001 to 2011-003."),
+         QString::fromUtf8(
+             "Ogiltig tidsangivelse. Försök igen.\nThe time axis runs from 2011-001 to 2011-003.")},
+    };
+    for (const auto &c : cases) {
+        GlobSettings.EngelskText = c.english;
+        SetLanguageTexts();
+        EXPECT_EQ(UndefinedPeriodMessage(), c.undefined);
+        EXPECT_EQ(InvalidPeriodMessage(), c.invalid);
+    }
+    // Without an axis there is no range to name.
+    SetTimeAxisCount(0);
+    EXPECT_EQ(UndefinedPeriodMessage(), MsgTidpunktSaknas);
+    GlobSettings = saved;
+    SetLanguageTexts();
+    SetTimeAxisCount(savedCount);
 }
 
 TEST(MessageBoxes, TypesButtonsAndCaptions)

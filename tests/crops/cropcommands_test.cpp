@@ -8,6 +8,7 @@
 #include "core/model/calcstate.h"
 #include "core/model/planmodel.h"
 #include "core/rules/ordernumbers.h"
+#include "core/time/periodmessages.h"
 #include "core/time/timeaxis.h"
 #include "crops/rules/batchcommands.h"
 #include "crops/rules/cropcopy.h"
@@ -210,7 +211,7 @@ TEST_F(BatchSeriesTest, RefusalsComeBeforeAnythingIsWritten)
          QStringLiteral("Tidsaxeln MÅSTE förlängas. Kopieringen kan ej utföras")},
         {"interval 0", Series("2024-010", "2024-020", 0),
          QStringLiteral("Intervallet måste vara minst 1.")},
-        {"a first week off the axis", Series("2023-040", "2024-020", 2), MsgTidpunktSaknas},
+        {"a first week off the axis", Series("2023-040", "2024-020", 2), UndefinedPeriodMessage()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/db/schemamodule.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
 #include "crops/rules/moveweeks.h"
 #include "crops/startform.h"
 #include "pictures/fotoform.h"
@@ -7,6 +9,7 @@
 #include "platform/ui/maskedit.h"
 #include "tests/pictures/picturefiles.h"
 #include "tests/support/dbrows.h"
+#include "tests/support/fixedclock.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
@@ -86,6 +89,34 @@ protected:
     int moving = 0;
     TStartForm form;
 };
+
+// The form opens on today's period when it lies within the plan, else on the
+// plan's first period: never on a period without meaning for the plan.
+TEST_F(StartFormTest, OpensOnTodayWithinThePlanElseOnThePlanStart)
+{
+    Gnd.PlanStart = TimeAxis[10].W;
+    Gnd.PlanLength = 20;
+    const struct {
+        QDate today;
+        const char *period;
+        int batches;
+    } cases[] = {
+        {QDate(2011, 3, 16), "2011-011", 1},  // week 11, within the plan
+        {QDate(2011, 1, 5), "2011-010", 3},   // week 1, before the plan
+        {QDate(2026, 12, 13), "2011-010", 3}, // not on the axis
+    };
+    for (const auto &c : cases) {
+        FixedClockGuard clock(c.today);
+        form.hide();
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_EQ(form.TbStartTid.FieldByName(QStringLiteral("TmSW")).AsString().trimmed(),
+                  QString::fromLatin1(c.period))
+            << c.today.toString().toStdString();
+        EXPECT_EQ(Omg().RecordCount(), c.batches) << c.today.toString().toStdString();
+    }
+}
 
 TEST_F(StartFormTest, ThePeriodListsItsBatchesWithTheirTrays)
 {

@@ -48,8 +48,8 @@ TEST_F(TemplateRulesTest, ANewTemplateIsStoredAtOnceWithOneEmptyRowPerWorkRow)
             QStringLiteral(
                 "SELECT "
                 "HGrupp||'|'||OmgNr||'|'||IDP||'|'||Start||Slut||Bel1b||Bel3s||Del1||Del5||'|'||"
-                "HVal||'|'||Antal||'|'||EgnaPlant FROM Odl WHERE IDK='NY'")),
-        QStringList{QStringLiteral("1|1||000000||0.0|0")});
+                "HVal||'|'||Antal||'|'||Utfall||'|'||EgnaPlant FROM Odl WHERE IDK='NY'")),
+        QStringList{QStringLiteral("1|1||000000||0.0|100.0|0")});
     EXPECT_EQ(NewTemplateRows(),
               (QStringList{"1/1/1/-", "2/2/1/-", "3/3/1/-", "4/4/1/-", "5/5/1/-", "6/6/1/-"}));
     EXPECT_EQ(OdlR().RecordCount(), 6);

@@ -6,6 +6,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/db/templatebatch.h"
 #include "core/messages.h"
+#include "core/time/periodmessages.h"
 #include "platform/db/silentabort.h"
 #include "tests/support/scriptedmessages.h"
 
@@ -60,7 +61,7 @@ TEST_F(TemplateWriterTest, RefusedScheduleChangesNothing)
          QString::fromUtf8("Startvecka ligger före tidsaxelns början")},
         {"rows after the end reach the axis's end", "2025-008", 1, 3,
          QString::fromUtf8("Slutvecka ligger efter tidsaxelns slut")},
-        {"anchor period not on the axis", "2026-001", 1, 3, MsgTidpunktSaknas},
+        {"anchor period not on the axis", "2026-001", 1, 3, UndefinedPeriodMessage()},
         {"template without end row", "2024-030", 1, 0, MsgSlutfasSaknas},
         {"templates not used", "2024-030", 0, 3, QString()},
         {"development times are not handled here", "2024-030", 4, 3, QString()},

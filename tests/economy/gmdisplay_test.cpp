@@ -59,9 +59,12 @@ TEST(GMDisplayFormat, PricesArePaddedToSixCharactersAndZeroIsEmpty)
         EXPECT_EQ(FormatPrice(2, 5, c.value), QString::fromUtf8(c.text)) << c.value;
 }
 
-TEST(GMDisplayFormat, NumberCellsInTheLocaleCurrencyOthersUnchanged)
+TEST(GMDisplayFormat, NumberCellsInThePlanCurrencyOthersUnchanged)
 {
     test::SwedishFormatGuard swedish;
+    Gnd.Valuta = QStringLiteral("EUR");
+    EXPECT_EQ(GMCellDisplay(QStringLiteral("19000")).Text, QStringLiteral("19 000 EUR"));
+    Gnd.Valuta = QStringLiteral("kr ");
     EXPECT_EQ(GMCellDisplay(QStringLiteral("1234,50")).Text, QStringLiteral("1 235 kr"));
     const GMCellText negative = GMCellDisplay(QStringLiteral("-600,00"));
     EXPECT_EQ(negative.Text, QStringLiteral("-600 kr"));

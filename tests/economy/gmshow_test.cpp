@@ -13,6 +13,7 @@
 #include "core/time/timeaxis.h"
 #include "platform/chart/chart.h"
 #include "platform/db/transaction.h"
+#include "platform/text/formatsettings.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/support/fixtureplan.h"
@@ -359,6 +360,36 @@ TEST_F(GMShowTest, EnglishTexts)
     EXPECT_EQ(form->Chart3->Title, QStringLiteral("Sale"));
     EXPECT_TRUE(form->Chart2->Title.startsWith(QStringLiteral("Work: ")));
     EXPECT_EQ(form->BitBtn1->toolTip(), QStringLiteral("Print calculation"));
+}
+
+// On a computer without a locale (C) the amounts follow the program's
+// language and stand in the plan's currency, never in dollars.
+TEST_F(GMShowTest, AmountsWithoutASystemLocaleInThePlanCurrency)
+{
+    if (QLocale::system().language() != QLocale::C)
+        GTEST_SKIP() << "the system sets a locale";
+    const struct {
+        bool english;
+        const char *currency;
+        const char *income;
+        const char *price;
+    } cases[] = {
+        {false, "kr", "500 000 kr", "  5,00"},
+        {true, "kr", "500,000 kr", "  5.00"},
+        {false, "EUR", "500 000 EUR", "  5,00"},
+    };
+    for (const auto &c : cases) {
+        const FormatSettings previous =
+            SetFormatSettings(FormatSettings::FromSystemLocale(c.english));
+        GlobSettings.EngelskText = c.english;
+        Gnd.Valuta = QString::fromLatin1(c.currency);
+        form->hide();
+        Open();
+        EXPECT_EQ(Cell(0, 1), QString::fromLatin1(c.currency) + QStringLiteral("/1000 m²"));
+        EXPECT_EQ(Cell(1, 1), QString::fromLatin1(c.income)) << c.english;
+        EXPECT_EQ(form->Label14->text(), QString::fromLatin1(c.price)) << c.english;
+        SetFormatSettings(previous);
+    }
 }
 
 TEST(GMShowEmptyPlan, SaysThereIsNoBatch)

@@ -137,7 +137,7 @@ TEST_F(CropFormTest, CropsWithWorkRowsAndTemplateAreEnteredAndKept)
     EXPECT_EQ(KultForm->ComboBox3->currentIndex(), 1);
     AddWorkRows({QStringLiteral("1"), QStringLiteral("9")});
 
-    // "Fl" moves it in front of the first crop.
+    // "Flytta" moves it in front of the first crop.
     {
         ModalScript script;
         script.Then([](Dialog &d) { static_cast<OrderDialog &>(d).ButtonFirstClick(); });

@@ -1,6 +1,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/rules/materialrules.h"
+#include "core/time/periodmessages.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "shell/materialwindow.h"
@@ -86,7 +87,7 @@ TEST_F(MaterialWindowTest, ATimePointOffTheAxisKeepsTheCursorInItsColumn)
     form.PurchaseGrid->SetSelectedIndex(2);
     QCoreApplication::processEvents();
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_EQ(messages.Last().text, MsgTidpunktSaknas);
+    EXPECT_EQ(messages.Last().text, UndefinedPeriodMessage());
     EXPECT_EQ(form.PurchaseGrid->SelectedIndex(), 1);
 
     // A time point of the axis may be left.

@@ -2,6 +2,7 @@
 
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periodmessages.h"
 #include "platform/ui/maskedit.h"
 #include "shell/planperiodchecks.h"
 #include "tests/core/axis_fixture.h"
@@ -163,7 +164,9 @@ TEST_F(SettingsFormTest, InvalidNumbersAndPeriodsAreRefusedWithTheirCaptions)
     messages_->Clear();
     EXPECT_FALSE(SetStart("2024-99x"));
     EXPECT_EQ(messages_->Last().caption, "Ogiltig tidsangivelse");
-    EXPECT_EQ(messages_->Last().text, "Ogiltig tidsangivelse. Försök igen.");
+    EXPECT_EQ(messages_->Last().text, InvalidPeriodMessage());
+    EXPECT_TRUE(messages_->Last().text.startsWith(
+        "Ogiltig tidsangivelse. Försök igen.\nTidsaxeln går från "));
     EXPECT_EQ(form_->ComboBox1->currentText(), "2024-010");
     EXPECT_EQ(Gnd.PlanStart, Code(2024, 10));
 

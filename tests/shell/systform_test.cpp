@@ -1,4 +1,5 @@
 #include "core/planfile/globsettings.h"
+#include "platform/text/formatsettings.h"
 #include "platform/ui/pagecontrol.h"
 #include "shell/mainform.h"
 #include "shell/systform.h"
@@ -138,7 +139,21 @@ TEST_F(SystemSettingsWindowTest, CaptionsFollowTheLanguageOfTheSettingsAtStart)
     EXPECT_EQ(ClashingMnemonics(*SysForm), QStringList());
     Open();
     // The computer page tells what it has; a Windows fact has no meaning here.
-    EXPECT_TRUE(SysForm->DecimalSeparator->text().startsWith(QStringLiteral("','")));
+    // Without a system locale numbers are written as English writes them.
+    const QChar decimal = FormatSettings::FromSystemLocale(true).DecimalSeparator;
+    if (QLocale::system().language() == QLocale::C)
+        EXPECT_EQ(decimal, QLatin1Char('.'));
+    EXPECT_TRUE(SysForm->DecimalSeparator->text().startsWith(QStringLiteral("'%1'").arg(decimal)));
+    // The box shows the language in use; unticking it says when that shows.
+    EXPECT_TRUE(SysForm->EngelskText->isChecked());
+    EXPECT_TRUE(SysForm->LanguageNote->isHidden());
+    SysForm->EngelskText->click();
+    EXPECT_FALSE(SysForm->LanguageNote->isHidden());
+    EXPECT_EQ(
+        SysForm->LanguageNote->text(),
+        QStringLiteral("The change of language takes effect at the next start of the program."));
+    SysForm->EngelskText->click();
+    EXPECT_TRUE(SysForm->LanguageNote->isHidden());
     EXPECT_TRUE(SysForm->WindowsVersion->text().contains(QStringLiteral("Linux")));
     EXPECT_FALSE(SysForm->OperatingSystem->text().isEmpty());
     SysForm->CancelButton->click();

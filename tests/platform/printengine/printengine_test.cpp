@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace brumeo {
@@ -216,6 +217,51 @@ TEST_F(EngineTest, TextWrapsInAFixedWidthBoxWithFreeHeight)
     for (const QString &line : lines) {
         engine.RenderPrint(0, 0, line);
         EXPECT_LE(engine.nRenderWidth(), 300 - 2 * BoxInsetX) << line.toStdString();
+    }
+}
+
+// A cell of a given size shows all of its text on the lines it has room for,
+// in a smaller size when needed; a text that fits keeps its size.
+TEST_F(EngineTest, ATextTooBigForItsCellIsDrawnSmallerNeverCut)
+{
+    engine.SetFont("Arial Narrow", 9);
+    const double h = LineHeight(); // minus one line
+    const double blank = [&] {
+        engine.RenderPrint(0, 0, " ");
+        return engine.nRenderWidth();
+    }();
+    engine.RenderPrint(0, 0, "Omg.spec");
+    const double specWidth = engine.nRenderWidth();
+    const struct {
+        const char *text;
+        double width, height;
+        int alignment;
+        bool smaller;
+    } cases[] = {
+        {"kg/m²", 50, h, AlignLeft, true},               // a word wider than its cell
+        {"Försäljningskostn", 130, h, AlignRight, true}, // so is this heading
+        {"Inkomster", 170, h, AlignRight, false},        // room to spare
+        {"Omg.spec", specWidth, h, AlignLeft, false},    // exactly its width
+        {"Omg.spec", specWidth, h, AlignRight, true},    // but no blank before it
+        {"Omg.spec", specWidth + blank, h, AlignRight, false},
+        {"Särkost- nader", 130, 2 * h, AlignRight, false}, // two lines where two fit
+    };
+    for (const auto &c : cases) {
+        engine.TextAlignment(c.alignment);
+        engine.Write(PosLeftMargin, 500, -c.width, c.height, QString::fromUtf8(c.text));
+        const PrintObject &obj = LastObject();
+        const double lines = std::floor(-c.height / obj.lineHeight + 1e-6);
+        EXPECT_LE(obj.lines.size(), lines) << c.text;
+        EXPECT_EQ(obj.lines.join(QString()).remove(' '), QString::fromUtf8(c.text).remove(' '))
+            << c.text;
+        EXPECT_EQ(obj.style.font.size < 9, c.smaller) << c.text;
+        for (const QString &line : obj.lines) {
+            engine.SetFont("Arial Narrow", obj.style.font.size);
+            engine.RenderPrint(0, 0, line);
+            EXPECT_LE(engine.nRenderWidth(), c.width + 1e-6) << c.text;
+        }
+        engine.SetFont("Arial Narrow", 9);
+        EXPECT_DOUBLE_EQ(obj.rect.width(), c.width) << "the column stays as wide" << c.text;
     }
 }
 
