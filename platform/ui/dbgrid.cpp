@@ -5,6 +5,7 @@
 #include "platform/db/field.h"
 #include "platform/db/silentabort.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
 
@@ -929,10 +930,7 @@ void DbGrid::deleteRecord()
     Dataset *ds = DataSet();
     if (!canModify() || ds->IsEmpty())
         return;
-    if (ConfirmDelete
-        && MessageDlg(QStringLiteral("Delete record?"), MsgDlgType::Confirmation,
-                      {ModalResult::Ok, ModalResult::Cancel})
-               != ModalResult::Ok)
+    if (ConfirmDelete && !DbNavigator::ConfirmDeletion())
         return;
     RunReported([&] { ds->Delete(); });
 }
@@ -967,7 +965,7 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     }
     // Tab goes right and on to the next row; from the last cell it leaves
     // the grid (the key is left to the window), never back to the top.
-    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && tabKeyNavigation()
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const bool forward =
             event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);

@@ -233,7 +233,7 @@ TEST_F(PriceWindowsTest, ALineTypedIntoTheGridIsStored)
         EXPECT_TRUE(shown.contains(QStringLiteral("2011-010"))) << shown.join(' ').toStdString();
 
         grid.setFocus();
-        EXPECT_EQ(window.ModeLabel->text(), QStringLiteral("[Pris: Browsing]"));
+        EXPECT_EQ(window.ModeLabel->text(), QStringLiteral("[Pris: Visar]"));
         QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Insert), Qt::LeftButton);
         TypeKeys(QString::fromLatin1(c.period));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

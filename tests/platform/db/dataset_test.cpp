@@ -675,7 +675,7 @@ TEST_F(DatasetTest, DisableControlsHoldsNotificationsUntilEnabled)
     EXPECT_EQ(link.changed, 1);
     houses.Next();
     EXPECT_EQ(link.scrolled, 1);
-    EXPECT_EQ(states, (QStringList{"Editing", "Browsing"}));
+    EXPECT_EQ(states, (QStringList{"Ändrar", "Visar"}));
 }
 
 TEST_F(DatasetTest, LinksAreToldWhatControlsNeed)

@@ -329,6 +329,30 @@ TEST_F(GridFixture, MultiSelectGivesBookmarksInRowOrder)
 
 using NavigatorFixture = test::DbFixture;
 
+TEST_F(NavigatorFixture, HintsAndTheDeleteQuestionFollowTheProgramLanguage)
+{
+    test::ScriptedMessages boxes;
+    SetEnglishTextsFlag([] { return englishForTest; });
+    DbNavigator nav(&window);
+    nav.SetDataSource(&src);
+    ShowWindow();
+    for (const bool english : {false, true}) {
+        englishForTest = english;
+        nav.hide();
+        nav.show();
+        EXPECT_EQ(nav.Button(NavigateBtn::Insert)->toolTip(), english ? "Insert record" : "Ny rad");
+        boxes.Answer(ModalResult::Cancel);
+        nav.BtnClick(NavigateBtn::Delete);
+        EXPECT_EQ(boxes.Last().text, english ? "Delete record?" : "Radera raden?");
+    }
+    EXPECT_EQ(ds.RecordCount(), 3);
+    // A window's own hint stays; the others keep following the language.
+    nav.SetHints({"Första omgången"});
+    EXPECT_EQ(nav.Button(NavigateBtn::First)->toolTip(), "Första omgången");
+    EXPECT_EQ(nav.Button(NavigateBtn::Insert)->toolTip(), "Insert record");
+    SetEnglishTextsFlag(nullptr);
+}
+
 TEST_F(NavigatorFixture, BeforeActionCanStopAnInsert)
 {
     DbNavigator nav(&window);
