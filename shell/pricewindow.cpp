@@ -91,6 +91,8 @@ PriceWindow::PriceWindow(QWidget *parent, std::vector<DbGridColumn> valueColumns
                                       column("TmSPeriod", "Period", false)};
     columns.insert(columns.end(), valueColumns.begin(), valueColumns.end());
     PriceGrid->SetColumns(std::move(columns));
+    PricesSrc.SetDataSet(&m.TbPris);
+    PriceGrid->SetDataSource(&PricesSrc);
     PriceGrid->SetMultiSelect(multiSelect);
     outer->addWidget(PriceGrid, 1);
     StatusBar1 = new QStatusBar(this);

@@ -36,6 +36,8 @@ public:
     // The navigator's source: the products, or the price lines while the
     // grid has the focus.
     DataSource ActiveSource;
+    // The price grid's source: the current product's price lines.
+    DataSource PricesSrc;
 
     DbNavigator *DBNavigator1 = nullptr;
     QLabel *ModeLabel = nullptr;

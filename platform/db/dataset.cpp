@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/language.h"
 
 #include <QRegularExpression>
 
@@ -404,13 +405,13 @@ QString StateName(DatasetState state)
 {
     switch (state) {
     case DatasetState::Inactive:
-        return QStringLiteral("Not active");
+        return TextInLanguage("Inte öppen", "Not active");
     case DatasetState::Browse:
-        return QStringLiteral("Browsing");
+        return TextInLanguage("Visar", "Browsing");
     case DatasetState::Edit:
-        return QStringLiteral("Editing");
+        return TextInLanguage("Ändrar", "Editing");
     case DatasetState::Insert:
-        return QStringLiteral("Inserting");
+        return TextInLanguage("Ny rad", "Inserting");
     default:
         return QString();
     }

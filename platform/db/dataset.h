@@ -22,8 +22,9 @@ namespace brumeo {
 
 enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields, Filter };
 
-// The state names shown by the mode labels: "Not active", "Browsing",
-// "Editing", "Inserting"; an empty text for the internal states.
+// The state names shown by the mode labels, in the program's language:
+// "Inte öppen", "Visar", "Ändrar", "Ny rad" ("Not active", "Browsing",
+// "Editing", "Inserting"); an empty text for the internal states.
 QString StateName(DatasetState state);
 
 // A bookmark names a row by its Recnum.

@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/entryproblem.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
 
@@ -26,20 +27,6 @@ namespace {
     throw DbError(TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 ryms inte i ett heltal",
                                  "The value %1 in column %2 of table %3 does not fit an integer")
                       .arg(value, f.FieldName(), table.isEmpty() ? QStringLiteral("?") : table));
-}
-
-bool parseBool(const QString &text, bool *ok)
-{
-    const QString t = text.trimmed().toLower();
-    *ok = true;
-    if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("-1")
-        || t == QLatin1String("yes") || t == QLatin1String("ja"))
-        return true;
-    if (t == QLatin1String("false") || t == QLatin1String("0") || t == QLatin1String("no")
-        || t == QLatin1String("nej"))
-        return false;
-    *ok = false;
-    return false;
 }
 
 } // namespace
@@ -104,7 +91,7 @@ std::int64_t Field::largeIntFromReal(double value) const
 bool Field::boolFromText(const QString &text) const
 {
     bool ok = false;
-    const bool b = parseBool(text, &ok);
+    const bool b = ParseEnteredBool(text, &ok);
     if (!ok)
         conversionError(*this, text, "boolean");
     return b;
@@ -308,6 +295,9 @@ void Field::SetText(const QString &text)
         OnSetText(*this, text);
         return;
     }
+    // A text the field cannot take is refused whole, never cut or changed.
+    if (const QString problem = EntryProblem(*this, text, Label()); !problem.isEmpty())
+        throw DbError(problem);
     const QString t = text.trimmed();
     if (t.isEmpty() && !IsTextType(type_)) {
         Clear();
@@ -319,26 +309,19 @@ void Field::SetText(const QString &text)
     case FieldType::SmallInt:
     case FieldType::Integer: {
         std::int64_t n = 0;
-        if (!TryStrToInt64(t, n))
-            conversionError(*this, text, "integer");
+        TryStrToInt64(t, n);
         SetValue(QVariant(static_cast<qlonglong>(n)));
         break;
     }
     case FieldType::Float: {
-        // The user's decimal separator; a decimal point is read as well.
         double d = 0;
-        if (!TryStrToFloat(t, d) && !TryStrToFloat(t, d, FormatSettings::Invariant()))
-            conversionError(*this, text, "floating point");
+        ParseEnteredFloat(t, d);
         SetValue(QVariant(d));
         break;
     }
-    case FieldType::Boolean: {
-        const bool b = parseBool(t, &ok);
-        if (!ok)
-            conversionError(*this, text, "boolean");
-        SetValue(QVariant(b));
+    case FieldType::Boolean:
+        SetValue(QVariant(ParseEnteredBool(t, &ok)));
         break;
-    }
     default:
         SetValue(text);
         break;

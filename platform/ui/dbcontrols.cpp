@@ -1,11 +1,14 @@
 #include "platform/ui/dbcontrols.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/entryproblem.h"
 #include "platform/db/field.h"
 #include "platform/ui/application.h"
 #include "platform/ui/validateonexit.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace brumeo {
@@ -40,6 +43,26 @@ bool beginChange(FieldDataLink &link)
     return editing;
 }
 
+// The name a message gives the field of a control: the text of the label
+// that stands for the control, else the field's own label.
+QString captionOf(const QWidget &control, const Field &field)
+{
+    if (const QWidget *window = control.window()) {
+        for (const QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->buddy() != &control)
+                continue;
+            QString text = label->text();
+            text.remove(QLatin1Char('&'));
+            text = text.trimmed();
+            if (text.endsWith(QLatin1Char(':')))
+                text.chop(1);
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    return field.Label();
+}
+
 } // namespace
 
 // --- DbEdit ------------------------------------------------------------------
@@ -49,8 +72,14 @@ DbEdit::DbEdit(QWidget *parent) : MaskEdit(parent)
     link_.OnDataChange = [this] { load(); };
     link_.OnEditingChange = [this] { setReadOnly(!link_.CanModify()); };
     link_.OnUpdateData = [this] {
-        if (Field *field = link_.GetField())
-            field->SetText(Value());
+        Field *field = link_.GetField();
+        if (!field)
+            return;
+        const QString text = Value();
+        if (const QString problem = EntryProblem(*field, text, captionOf(*this, *field));
+            !problem.isEmpty())
+            throw DbError(problem);
+        field->SetText(text);
     };
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (!loading_)

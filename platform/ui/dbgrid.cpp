@@ -1,9 +1,11 @@
 #include "platform/ui/dbgrid.h"
 
 #include "platform/db/datasource.h"
+#include "platform/db/entryproblem.h"
 #include "platform/db/field.h"
 #include "platform/db/silentabort.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
 
@@ -187,6 +189,10 @@ public:
         const QString text = value.toString();
         if (!isEditing(ds) && text == field->Text())
             return true;
+        // A value the field cannot take is refused with the column's
+        // caption, never cut or changed.
+        if (grid_.complainAbout(index.column(), text))
+            return false;
         return RunReported([&] {
             startEdit(ds);
             field->SetText(text);
@@ -220,7 +226,13 @@ public:
                          index(ds->CurrentRow(), static_cast<int>(shown.size()) - 1));
     }
     void EditingChanged() override { refreshIndicator(); }
-    void UpdateData() override { grid_.commitOpenEditor(grid_.currentIndex()); }
+    // A post takes what the open cell editor holds; a value the field
+    // cannot take stops the post, the editor staying open with it.
+    void UpdateData() override
+    {
+        if (!grid_.commitOpenEditor(grid_.currentIndex()))
+            throw SilentAbort{};
+    }
 
 private:
     void changed()
@@ -305,11 +317,9 @@ public:
             edit->setInputMask(EditMask::Parse(field->EditMask).qtMask);
             return edit;
         }
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        // Typing stops at the column's width instead of being cut later.
-        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && field && field->Size() > 0)
-            edit->setMaxLength(field->Size());
-        return editor;
+        // No length limit while typing: a text longer than the column is
+        // refused with a message when the cell is left, not cut unseen.
+        return QStyledItemDelegate::createEditor(parent, option, index);
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -331,21 +341,75 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override
     {
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            model->setData(index, combo->currentText(), Qt::EditRole);
-        } else if (auto *ellipsis = dynamic_cast<EllipsisEditor *>(editor)) {
-            model->setData(index, ellipsis->edit->text(), Qt::EditRole);
-        } else if (auto *edit = qobject_cast<QLineEdit *>(editor);
-                   edit && !edit->inputMask().isEmpty()) {
-            Field *field = grid_.model_->FieldAt(index.column());
-            model->setData(index, EditMask::Parse(field->EditMask).ValueOf(edit->displayText()),
-                           Qt::EditRole);
-        } else {
+        if (const std::optional<QString> text = EditorText(editor, index.column()))
+            model->setData(index, *text, Qt::EditRole);
+        else
             QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    // The value an editor of the column holds, as the field gets it.
+    std::optional<QString> EditorText(QWidget *editor, int column) const
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            return combo->currentText();
+        if (auto *ellipsis = dynamic_cast<EllipsisEditor *>(editor))
+            return ellipsis->edit->text();
+        auto *edit = qobject_cast<QLineEdit *>(editor);
+        if (!edit)
+            return std::nullopt;
+        if (edit->inputMask().isEmpty())
+            return edit->text();
+        Field *field = grid_.model_->FieldAt(column);
+        return EditMask::Parse(field->EditMask).ValueOf(edit->displayText());
+    }
+
+protected:
+    // Tab, Enter and leaving a cell first ask whether the field can take
+    // what was typed; if not, the message names the column and the editor
+    // stays open with the text for correction.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (!editor || !leavesCell(*event))
+            return QStyledItemDelegate::eventFilter(object, event);
+        // The message box takes the focus from the editor: that is no
+        // leaving of the cell.
+        if (grid_.complaining_)
+            return event->type() == QEvent::FocusOut;
+        const QModelIndex index = grid_.editorIndex(editor);
+        const std::optional<QString> text =
+            index.isValid() ? EditorText(editor, index.column()) : std::nullopt;
+        if (!text || grid_.entryProblem(index.column(), *text).isEmpty())
+            return QStyledItemDelegate::eventFilter(object, event);
+        // Another window or a menu took the focus: the cell waits as it is.
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return true;
         }
+        grid_.complainAbout(index.column(), *text);
+        editor->setFocus(Qt::OtherFocusReason);
+        return true;
     }
 
 private:
+    static bool leavesCell(const QEvent &event)
+    {
+        if (event.type() == QEvent::FocusOut)
+            return true;
+        if (event.type() != QEvent::KeyPress)
+            return false;
+        switch (static_cast<const QKeyEvent &>(event).key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     DbGrid &grid_;
 };
 
@@ -775,14 +839,67 @@ void DbGrid::SetSelectedIndex(int column)
     setCurrentIndex(model_->index(ds->CurrentRow(), column));
 }
 
-void DbGrid::commitOpenEditor(const QModelIndex &index)
+QTableView &DbGrid::viewOf(int column)
+{
+    // The editor of a locked cell lives in the locked view.
+    return isLocked(column) ? static_cast<QTableView &>(*lockedView_)
+                            : static_cast<QTableView &>(*this);
+}
+
+QModelIndex DbGrid::editorIndex(const QWidget *editor)
+{
+    const QModelIndex cell = currentIndex();
+    if (!cell.isValid() || !editor || viewOf(cell.column()).indexWidget(cell) != editor)
+        return {};
+    return cell;
+}
+
+std::optional<QString> DbGrid::openEditorText(const QModelIndex &index)
 {
     if (!index.isValid())
-        return;
-    // The editor of a locked cell lives in the locked view.
-    QTableView *view = isLocked(index.column()) ? static_cast<QTableView *>(lockedView_) : this;
-    if (QWidget *editor = view->indexWidget(index))
-        emit view->itemDelegate()->commitData(editor);
+        return std::nullopt;
+    QTableView &view = viewOf(index.column());
+    QWidget *editor = view.indexWidget(index);
+    if (!editor)
+        return std::nullopt;
+    return static_cast<Delegate *>(view.itemDelegate())->EditorText(editor, index.column());
+}
+
+QString DbGrid::entryProblem(int column, const QString &text) const
+{
+    Field *field = ColumnField(column);
+    if (!field)
+        return {};
+    return EntryProblem(*field, text,
+                        model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+}
+
+bool DbGrid::complainAbout(int column, const QString &text)
+{
+    const QString problem = entryProblem(column, text);
+    if (problem.isEmpty())
+        return false;
+    if (!complaining_) {
+        complaining_ = true;
+        MessageDlg(problem + QLatin1Char('.'), MsgDlgType::Error, {ModalResult::Ok});
+        complaining_ = false;
+    }
+    return true;
+}
+
+bool DbGrid::commitOpenEditor(const QModelIndex &index)
+{
+    const std::optional<QString> text = openEditorText(index);
+    if (!text)
+        return true;
+    QTableView &view = viewOf(index.column());
+    QWidget *editor = view.indexWidget(index);
+    if (complainAbout(index.column(), *text)) {
+        editor->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    emit view.itemDelegate()->commitData(editor);
+    return true;
 }
 
 bool DbGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
@@ -822,10 +939,7 @@ void DbGrid::deleteRecord()
     Dataset *ds = DataSet();
     if (!canModify() || ds->IsEmpty())
         return;
-    if (ConfirmDelete
-        && MessageDlg(QStringLiteral("Delete record?"), MsgDlgType::Confirmation,
-                      {ModalResult::Ok, ModalResult::Cancel})
-               != ModalResult::Ok)
+    if (ConfirmDelete && !DbNavigator::ConfirmDeletion())
         return;
     RunReported([&] { ds->Delete(); });
 }
@@ -838,12 +952,41 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
         if (handled)
             return;
     }
+    // A key the open cell editor left to the grid moves away from the cell:
+    // not while the editor holds a value the field cannot take.
+    if (const std::optional<QString> text = openEditorText(currentIndex());
+        text && complainAbout(currentIndex().column(), *text)) {
+        if (QWidget *editor = viewOf(currentIndex().column()).indexWidget(currentIndex()))
+            editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     Dataset *ds = DataSet();
     if (!ds || !ds->Active()) {
         QTableView::keyPressEvent(event);
         return;
     }
     const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    // Enter confirms a cell: with no editor open it does nothing more (it
+    // neither moves nor reaches the window's buttons).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    // Tab goes right and on to the next row; from the last cell it leaves
+    // the grid (the key is left to the window), never back to the top.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && tabKeyNavigation()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool forward =
+            event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        const QModelIndex next = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (!next.isValid()) {
+            event->ignore();
+            return;
+        }
+        setCurrentIndex(next);
+        selectCurrent();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && isEditing(ds)) {
         RunReported([&] { ds->Cancel(); });
         return;
@@ -881,6 +1024,55 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     }
     QTableView::keyPressEvent(event);
     selectCurrent();
+}
+
+QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if ((action != MoveNext && action != MovePrevious) || !current.isValid())
+        return QTableView::moveCursor(action, modifiers);
+    // The next shown column of the row, else the first of the next row;
+    // past the last row there is none.
+    const int step = action == MoveNext ? 1 : -1;
+    const int rows = model_->rowCount({});
+    int row = current.row();
+    int column = current.column();
+    while (ColumnCount() > 0) {
+        column += step;
+        if (column < 0 || column >= ColumnCount()) {
+            row += step;
+            if (row < 0 || row >= rows)
+                break;
+            column = step > 0 ? 0 : ColumnCount() - 1;
+        }
+        if (!isColumnHidden(column))
+            return model_->index(row, column);
+    }
+    return {};
+}
+
+void DbGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab out of the last cell closes the cell and leaves the grid.
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem
+                     || hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    if (tab && !moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier).isValid()) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QAbstractScrollArea::focusNextPrevChild(forward);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void DbGrid::mousePressEvent(QMouseEvent *event)
+{
+    // The click took the focus from an editor holding a value the field
+    // cannot take (and the editor said so): the grid stays on its cell.
+    if (const std::optional<QString> text = openEditorText(currentIndex());
+        text && !entryProblem(currentIndex().column(), *text).isEmpty())
+        return;
+    QTableView::mousePressEvent(event);
 }
 
 void DbGrid::selectCurrent()

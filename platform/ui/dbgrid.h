@@ -36,9 +36,13 @@ struct DbGridCellColors {
 // to another row posts a pending edit first (the dataset's events run);
 // when the post is refused, the grid stays on the row.
 //
-// Keys: typing edits the cell, Escape cancels the cell and then the record,
-// Insert inserts a record, Ctrl+Delete deletes (after a confirmation when
-// ConfirmDelete), Down on the last row appends one.
+// Keys: typing edits the cell, Enter confirms it, Tab moves right and from
+// a row's last cell to the next row's first (from the grid's last cell out
+// of the grid), Escape cancels the cell and then the record, Insert inserts
+// a record, Ctrl+Delete deletes (after a confirmation when ConfirmDelete),
+// Down on the last row appends one. A typed value the field cannot take (not
+// a number, longer than the column) is refused with a message naming the
+// column's title, and its cell stays open for correction.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -102,7 +106,10 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     void updateGeometries() override;
@@ -133,7 +140,18 @@ private:
     void cellReleased(const QMouseEvent &event, const QModelIndex &index);
     void selectCurrent();
     bool changeColumn(int column, const std::function<void(DbGridColumn &)> &change);
-    void commitOpenEditor(const QModelIndex &index);
+    // Puts an open cell editor's value into the record; false (after the
+    // message) when the field cannot take it.
+    bool commitOpenEditor(const QModelIndex &index);
+    QTableView &viewOf(int column);
+    // The cell whose editor this is, when it is the current cell's.
+    QModelIndex editorIndex(const QWidget *editor);
+    // What the editor open on the cell holds; none when no editor is open.
+    std::optional<QString> openEditorText(const QModelIndex &index);
+    QString entryProblem(int column, const QString &text) const;
+    // Shows why the column's field cannot take the text (once, however
+    // many events ask while the message shows); false when it can.
+    bool complainAbout(int column, const QString &text);
     void focusChanged(QWidget *old, QWidget *now);
     bool canModify() const;
     void deleteRecord();
@@ -146,6 +164,7 @@ private:
     int selectedIndex_ = 0;
     bool syncing_ = false;
     bool moving_ = false;
+    bool complaining_ = false;
 };
 
 } // namespace brumeo

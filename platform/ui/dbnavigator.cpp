@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/language.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
 
@@ -15,20 +16,21 @@ namespace {
 struct ButtonLook {
     NavigateBtn button;
     const char16_t *glyph;
-    const char16_t *hint;
+    const char *swedishHint;
+    const char *englishHint;
 };
 
 const ButtonLook kButtons[] = {
-    {NavigateBtn::First, u"|\u25C0", u"First record"},
-    {NavigateBtn::Prior, u"\u25C0", u"Prior record"},
-    {NavigateBtn::Next, u"\u25B6", u"Next record"},
-    {NavigateBtn::Last, u"\u25B6|", u"Last record"},
-    {NavigateBtn::Insert, u"+", u"Insert record"},
-    {NavigateBtn::Delete, u"\u2212", u"Delete record"},
-    {NavigateBtn::Edit, u"\u25B2", u"Edit record"},
-    {NavigateBtn::Post, u"\u2713", u"Post edit"},
-    {NavigateBtn::Cancel, u"\u2717", u"Cancel edit"},
-    {NavigateBtn::Refresh, u"\u21BB", u"Refresh data"},
+    {NavigateBtn::First, u"|\u25C0", "Första raden", "First record"},
+    {NavigateBtn::Prior, u"\u25C0", "Föregående rad", "Prior record"},
+    {NavigateBtn::Next, u"\u25B6", "Nästa rad", "Next record"},
+    {NavigateBtn::Last, u"\u25B6|", "Sista raden", "Last record"},
+    {NavigateBtn::Insert, u"+", "Ny rad", "Insert record"},
+    {NavigateBtn::Delete, u"\u2212", "Radera raden", "Delete record"},
+    {NavigateBtn::Edit, u"\u25B2", "Ändra raden", "Edit record"},
+    {NavigateBtn::Post, u"\u2713", "Spara ändringen", "Post edit"},
+    {NavigateBtn::Cancel, u"\u2717", "Ångra ändringen", "Cancel edit"},
+    {NavigateBtn::Refresh, u"\u21BB", "Läs om", "Refresh data"},
 };
 
 size_t slot(NavigateBtn button)
@@ -58,7 +60,6 @@ DbNavigator::DbNavigator(QWidget *parent) : QWidget(parent), link_(std::make_uni
     for (const ButtonLook &look : kButtons) {
         auto *button = new QToolButton(this);
         button->setText(QString::fromUtf16(look.glyph));
-        button->setToolTip(QString::fromUtf16(look.hint));
         button->setFocusPolicy(Qt::NoFocus);
         const NavigateBtn which = look.button;
         connect(button, &QToolButton::clicked, this, [this, which] { BtnClick(which); });
@@ -66,10 +67,28 @@ DbNavigator::DbNavigator(QWidget *parent) : QWidget(parent), link_(std::make_uni
         buttons_[slot(which)] = button;
         visible_.insert(which);
     }
+    ShowHints();
     UpdateButtons();
 }
 
 DbNavigator::~DbNavigator() = default;
+
+void DbNavigator::showEvent(QShowEvent *event)
+{
+    // The program's language may have changed since the last showing.
+    ShowHints();
+    QWidget::showEvent(event);
+}
+
+void DbNavigator::ShowHints()
+{
+    for (const ButtonLook &look : kButtons) {
+        const size_t i = slot(look.button);
+        const QString own = i < hints_.size() ? hints_[i] : QString();
+        buttons_[i]->setToolTip(own.isEmpty() ? TextInLanguage(look.swedishHint, look.englishHint)
+                                              : own);
+    }
+}
 
 void DbNavigator::SetDataSource(DataSource *source)
 {
@@ -91,8 +110,15 @@ void DbNavigator::SetVisibleButtons(const std::set<NavigateBtn> &buttons)
 
 void DbNavigator::SetHints(const QStringList &hints)
 {
-    for (size_t i = 0; i < buttons_.size() && i < static_cast<size_t>(hints.size()); ++i)
-        buttons_[i]->setToolTip(hints[static_cast<qsizetype>(i)]);
+    hints_.assign(hints.begin(), hints.end());
+    ShowHints();
+}
+
+bool DbNavigator::ConfirmDeletion()
+{
+    return MessageDlg(TextInLanguage("Radera raden?", "Delete record?"), MsgDlgType::Confirmation,
+                      {ModalResult::Ok, ModalResult::Cancel})
+           == ModalResult::Ok;
 }
 
 QToolButton *DbNavigator::Button(NavigateBtn button) const
@@ -160,10 +186,7 @@ bool DbNavigator::BtnClick(NavigateBtn button)
             ds->Refresh();
             break;
         case NavigateBtn::Delete:
-            if (ConfirmDelete
-                && MessageDlg(QStringLiteral("Delete record?"), MsgDlgType::Confirmation,
-                              {ModalResult::Ok, ModalResult::Cancel})
-                       != ModalResult::Ok)
+            if (ConfirmDelete && !ConfirmDeletion())
                 throw SilentAbort{};
             ds->Delete();
             break;

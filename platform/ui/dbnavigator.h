@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 class QToolButton;
 
@@ -29,7 +30,11 @@ public:
 
     void SetVisibleButtons(const std::set<NavigateBtn> &buttons);
     const std::set<NavigateBtn> &VisibleButtons() const { return visible_; }
+    // The buttons' hints in button order; an empty or missing one keeps the
+    // button's own hint, which follows the program's language.
     void SetHints(const QStringList &hints);
+    // The question before a row is deleted ("Radera raden?"); true on OK.
+    static bool ConfirmDeletion();
     QToolButton *Button(NavigateBtn button) const;
 
     // Runs a button's action as a click does (also for hidden buttons).
@@ -42,11 +47,16 @@ public:
 
     void UpdateButtons();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void ShowHints();
     class Link;
     std::unique_ptr<Link> link_;
     std::array<QToolButton *, 10> buttons_{};
     std::set<NavigateBtn> visible_;
+    std::vector<QString> hints_;
 };
 
 } // namespace brumeo

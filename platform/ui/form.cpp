@@ -1,6 +1,10 @@
 #include "platform/ui/form.h"
 
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/screenfit.h"
 
 #include <QApplication>
@@ -8,6 +12,8 @@
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace brumeo {
 
@@ -47,10 +53,64 @@ bool Form::KeyTaken(QKeyEvent &event)
     return taken;
 }
 
+namespace {
+
+// The datasets the window's data-aware controls show and edit.
+std::vector<Dataset *> shownDatasets(const QWidget &window)
+{
+    std::vector<Dataset *> found;
+    const auto add = [&found](Dataset *ds) {
+        if (ds && std::ranges::find(found, ds) == found.end())
+            found.push_back(ds);
+    };
+    const auto fieldSet = [](Field *field) { return field ? &field->DataSet() : nullptr; };
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        if (auto *grid = qobject_cast<DbGrid *>(w))
+            add(grid->DataSet());
+        else if (auto *edit = qobject_cast<DbEdit *>(w))
+            add(fieldSet(edit->GetField()));
+        else if (auto *memo = qobject_cast<DbMemo *>(w))
+            add(fieldSet(memo->GetField()));
+        else if (auto *check = qobject_cast<DbCheckBox *>(w))
+            add(fieldSet(check->GetField()));
+        else if (auto *combo = qobject_cast<DbComboBox *>(w))
+            add(fieldSet(combo->GetField()));
+        else if (auto *lookup = qobject_cast<DbLookupComboBox *>(w))
+            add(fieldSet(lookup->GetField()));
+    }
+    return found;
+}
+
+// What Escape does when no control takes it, as the window's closing after
+// Stäng would: a row being edited in the window's data-aware controls is
+// posted first (an untouched new row is dropped), then the window closes
+// as its close button closes it. A post the rules refuse keeps the window
+// open on that row.
+void closeByEscape(Form &form)
+{
+    const bool settled = RunReported([&form] {
+        for (Dataset *ds : shownDatasets(form))
+            if (ds->Active()
+                && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert))
+                ds->CheckBrowseMode();
+    });
+    if (settled)
+        form.CloseForm();
+}
+
+} // namespace
+
 void Form::keyPressEvent(QKeyEvent *event)
 {
     if (!keyPreview_ && KeyTaken(*event))
         return;
+    // Escape that no control took for itself (a cell or an entry to undo,
+    // a row to cancel) closes the window.
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)
+        && isWindow()) {
+        closeByEscape(*this);
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

@@ -242,12 +242,12 @@ TEST_F(ProductWindowsTest, EnteringAGridHandsTheNavigatorToTheRows)
 {
     Show();
     EXPECT_EQ(quorvel.ActiveSource.DataSet(), &quorvel.TbProd);
-    EXPECT_EQ(quorvel.ModeLabel->text(), QStringLiteral("[Produkt: Browsing]"));
+    EXPECT_EQ(quorvel.ModeLabel->text(), QStringLiteral("[Produkt: Visar]"));
     quorvel.DBGrid1->setFocus();
     EXPECT_EQ(quorvel.ActiveSource.DataSet(), &quorvel.TbUtfall);
-    EXPECT_EQ(quorvel.ModeLabel->text(), QStringLiteral("[Utfall: Browsing]"));
+    EXPECT_EQ(quorvel.ModeLabel->text(), QStringLiteral("[Utfall: Visar]"));
     quorvel.TbUtfall.Edit();
-    EXPECT_EQ(quorvel.ModeLabel->text(), QStringLiteral("[Utfall: Editing]"));
+    EXPECT_EQ(quorvel.ModeLabel->text(), QStringLiteral("[Utfall: Ändrar]"));
     quorvel.TbUtfall.Cancel();
     quorvel.EditProduktNamn->setFocus();
     EXPECT_EQ(quorvel.ActiveSource.DataSet(), &quorvel.TbProd);

@@ -73,7 +73,7 @@ TEST_F(HusGruppFormTest, GroupWithMemberHousesCreatedEditedAndDeleted)
 {
     THusGruppForm &f = Form();
     ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
-    EXPECT_EQ(f.ModeIndicator->text(), "[Grupp: Inserting]");
+    EXPECT_EQ(f.ModeIndicator->text(), "[Grupp: Ny rad]");
     QTest::keyClicks(f.DBEdit1, "2");
     QTest::keyClicks(f.DBEdit2, "Lång");
     ASSERT_TRUE(f.DBEdit1->UpdateRecord());
@@ -84,7 +84,7 @@ TEST_F(HusGruppFormTest, GroupWithMemberHousesCreatedEditedAndDeleted)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGrupp WHERE ID='2' AND Namn='Lång'"), 1);
     EXPECT_EQ(f.ActiveSource.DataSet(), &plan_.Mast().TbHusGHus);
     EXPECT_EQ(f.DBGrid1->SelectedField()->FieldName(), "HusID");
-    EXPECT_EQ(f.ModeIndicator->text(), "[Hus: Browsing]");
+    EXPECT_EQ(f.ModeIndicator->text(), "[Hus: Visar]");
     // Houses are chosen by their code in the drop-down.
     for (const char *code : {"B", "C"}) {
         ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));

@@ -59,14 +59,14 @@ TEST_F(MaterialSetWindowTest, ASetWithRowsIsStoredAndAnUnpostedRowSurvivesTheClo
     sats().Append();
     QTest::keyClicks(form.DBEdit1, QStringLiteral("krukor-och-jord"));
     EXPECT_EQ(form.DBEdit1->text(), QStringLiteral("KRUKOR-OCH-J")) << "upper case, at most 12";
-    EXPECT_EQ(form.ModeLabel->text(), QStringLiteral("[Sats: Inserting]"));
+    EXPECT_EQ(form.ModeLabel->text(), QStringLiteral("[Sats: Ny rad]"));
 
     // Entering the grid stores the set and turns the navigator to the rows.
     form.DBGrid1->setFocus();
     EXPECT_EQ(sats().State(), DatasetState::Browse);
     EXPECT_EQ(form.ActiveSource.DataSet(), &rad());
     EXPECT_EQ(form.DBGrid1->SelectedIndex(), 1) << "the article code column";
-    EXPECT_EQ(form.ModeLabel->text(), QStringLiteral("[Rad: Browsing]"));
+    EXPECT_EQ(form.ModeLabel->text(), QStringLiteral("[Rad: Visar]"));
     form.DBGrid1->SetSelectedIndex(0);
     EXPECT_EQ(form.DBGrid1->SelectedIndex(), 1) << "the set code column is passed over";
 

@@ -4,6 +4,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/maskedit.h"
 #include "shell/pricecommands.h"
 #include "shell/pricecopyform.h"
@@ -14,10 +15,13 @@
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace brumeo {
@@ -191,6 +195,64 @@ protected:
     test::ScriptedMessages messages;
     test::ModalScript dialogs;
 };
+
+// Keys as a grower types them: each goes to whatever has the focus then
+// (the grid, then the cell editor the first key opened).
+void TypeKeys(const QString &text)
+{
+    for (QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+// Both windows show the current product's lines and take a new line typed
+// into the grid: + in the navigator, the period, Tab, the price, and the
+// navigator's post.
+TEST_F(PriceWindowsTest, ALineTypedIntoTheGridIsStored)
+{
+    TPrisForm prices;
+    TPrisForm2 limitsWindow;
+    struct Case {
+        PriceWindow *window;
+        const char *period;
+        const char *price;
+        double stored;
+    };
+    const Case cases[] = {{&prices, "2011030", "12.5", 12.5}, {&limitsWindow, "2011031", "8", 8.0}};
+    for (const Case &c : cases) {
+        PriceWindow &window = *c.window;
+        SCOPED_TRACE(window.objectName().toStdString());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        DbGrid &grid = *window.PriceGrid;
+        const int linesBefore = Lines();
+        ASSERT_EQ(grid.model()->rowCount(), linesBefore);
+        QStringList shown;
+        for (int row = 0; row < linesBefore; ++row)
+            shown << grid.model()->index(row, 1).data().toString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("2011-010"))) << shown.join(' ').toStdString();
+
+        grid.setFocus();
+        EXPECT_EQ(window.ModeLabel->text(), QStringLiteral("[Pris: Visar]"));
+        QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Insert), Qt::LeftButton);
+        TypeKeys(QString::fromLatin1(c.period));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        TypeKeys(QString::fromLatin1(c.price));
+        QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Post), Qt::LeftButton);
+        ASSERT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+
+        const QString period = QString::fromLatin1(c.period).insert(4, QLatin1Char('-'));
+        EXPECT_EQ(conn()
+                      .queryValue(QStringLiteral("SELECT Pris1 FROM Pris WHERE ProduktKod = 'ROS' "
+                                                 "AND TmSPeriod = ?"),
+                                  {period})
+                      .toDouble(),
+                  c.stored);
+        EXPECT_EQ(Lines(), linesBefore + 1);
+        EXPECT_EQ(grid.model()->rowCount(), linesBefore + 1);
+        window.close();
+    }
+}
 
 TEST_F(PriceWindowsTest, MinMaxSetsTheRangeAndRefusesWhatIsNotANumber)
 {

@@ -115,8 +115,24 @@ TEST_F(DatasetTest, TypedFieldsAndNulls)
     EXPECT_EQ(houses.RowDisplayText(0, area), QStringLiteral("12,5 m²"));
     area.OnGetText = nullptr;
 
+    // An entry the field cannot take is refused under the field's label,
+    // never cut.
     houses.Edit();
-    EXPECT_THROW(area.SetText(QStringLiteral("12x")), DbError);
+    area.DisplayLabel = QStringLiteral("Nettoyta");
+    const std::pair<Field *, const char *> refused[] = {
+        {&area, "Nettoyta måste vara ett tal"},
+        {&name, "Namn får vara högst 8 tecken lång"},
+    };
+    const QString nameBefore = name.AsString();
+    for (const auto &[field, message] : refused) {
+        try {
+            field->SetText(QStringLiteral("Växthus 12"));
+            ADD_FAILURE() << message;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(message));
+        }
+    }
+    EXPECT_EQ(name.AsString(), nameBefore);
     area.SetText(QString());
     EXPECT_TRUE(area.IsNull());
     houses.Cancel();
@@ -659,7 +675,7 @@ TEST_F(DatasetTest, DisableControlsHoldsNotificationsUntilEnabled)
     EXPECT_EQ(link.changed, 1);
     houses.Next();
     EXPECT_EQ(link.scrolled, 1);
-    EXPECT_EQ(states, (QStringList{"Editing", "Browsing"}));
+    EXPECT_EQ(states, (QStringList{"Ändrar", "Visar"}));
 }
 
 TEST_F(DatasetTest, LinksAreToldWhatControlsNeed)

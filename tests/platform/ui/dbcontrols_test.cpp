@@ -1,5 +1,6 @@
 #include "platform/db/field.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/language.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/modeindicator.h"
 #include "tests/platform/ui/dbfixture.h"
@@ -64,12 +65,16 @@ TEST_F(EditFixture, RefusedEditDropsTheKey)
 TEST_F(EditFixture, EntryTheFieldRefusesKeepsTheFocus)
 {
     test::ScriptedMessages boxes;
+    // The message names the field by the label of its control.
+    auto *caption = new QLabel("&Antal plantor:", &window);
+    caption->setBuddy(edit);
     Bind("Antal");
     QTest::keyClicks(edit, "tolv");
     QTest::keyClick(&window, Qt::Key_Tab);
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().type, MsgDlgType::Error);
+    EXPECT_EQ(boxes.Last().text, "Antal plantor måste vara ett heltal.");
 
     // Escape puts back the field's value; leaving is then allowed.
     QTest::keyClick(edit, Qt::Key_Escape);
@@ -210,15 +215,19 @@ TEST(ModeIndicator, TextAndColourFollowTheState)
 {
     QLabel label;
     ShowMode(label, "Pris", DatasetState::Edit);
-    EXPECT_EQ(label.text(), "[Pris: Editing]");
+    EXPECT_EQ(label.text(), "[Pris: Ändrar]");
     EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(Qt::red));
     ShowMode(label, "Produkt", DatasetState::Browse);
-    EXPECT_EQ(label.text(), "[Produkt: Browsing]");
+    EXPECT_EQ(label.text(), "[Produkt: Visar]");
     EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(Qt::yellow));
     // Yellow and red are read on a dark ground of the label's own.
     EXPECT_TRUE(label.autoFillBackground());
     EXPECT_LT(label.palette().color(QPalette::Window).lightness(), 64);
+    EXPECT_EQ(ModeText("Hus", DatasetState::Insert), "[Hus: Ny rad]");
+    // In English the states keep their own names.
+    SetEnglishTextsFlag([] { return true; });
     EXPECT_EQ(ModeText("Hus", DatasetState::Insert), "[Hus: Inserting]");
+    SetEnglishTextsFlag(nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/db/field.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/language.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "tests/platform/ui/dbfixture.h"
@@ -198,6 +199,99 @@ TEST_F(GridFixture, KeysInsertCancelAppendAndConfirmedDelete)
     EXPECT_EQ(boxes.Count(), 2);
 }
 
+// Keys to whatever has the focus: the grid, then the cell editor.
+void Keys(const QString &text)
+{
+    for (QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+TEST_F(GridFixture, TabGoesOnRowByRowAndLeavesTheGridAtItsLastCell)
+{
+    auto *after = new QLineEdit(&window);
+    layout->addWidget(after);
+    after->show();
+    QAbstractItemModel *model = grid->model();
+    GoToCell(1, 2);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(grid->currentIndex(), model->index(2, 0)) << "from a row's end to the next row";
+    QTest::keyClick(grid, Qt::Key_Backtab);
+    EXPECT_EQ(grid->currentIndex(), model->index(1, 2));
+
+    // Typing through the last row's cells: each value in its own cell, and
+    // Tab from the last one leaves the grid, never back to the first row.
+    GoToCell(2, 1);
+    Keys("9");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Keys("2011-009");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(ds.RecNo(), 3);
+    ds.Post();
+    EXPECT_EQ(Stored("Antal", "C").toInt(), 9);
+    EXPECT_EQ(Stored("Period", "C").toString(), "2011-009");
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 1);
+    EXPECT_EQ(Stored("Period", "A").toString(), "2011-001");
+}
+
+TEST_F(GridFixture, EnterConfirmsTheCellWithoutMoving)
+{
+    GoToCell(1, 1);
+    TypeIntoCell("7", Qt::Key_Return);
+    QApplication::processEvents(); // the editor hands its value on after the key
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+    EXPECT_EQ(ds.State(), DatasetState::Edit);
+    EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), 7);
+}
+
+bool englishForTest = false;
+
+// A value the field cannot take is refused with the column's title in the
+// program's language; the cell stays open with what was typed, and the row
+// cannot be posted past it.
+TEST_F(GridFixture, AValueTheFieldCannotTakeKeepsItsCellOpen)
+{
+    test::ScriptedMessages boxes;
+    SetEnglishTextsFlag([] { return englishForTest; });
+    struct Case {
+        bool english;
+        int column;
+        const char *text;
+        Qt::Key leave;
+        const char *message;
+    };
+    const Case cases[] = {
+        {false, 1, "abc", Qt::Key_Tab, "Antal plantor måste vara ett heltal."},
+        {false, 1, "1,5", Qt::Key_Return, "Antal plantor måste vara ett heltal."},
+        {false, 2, "2011-0010", Qt::Key_Tab, "Period får vara högst 8 tecken lång."},
+        {true, 2, "2011-0010", Qt::Key_Down, "Period can be at most 8 characters long."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        englishForTest = c.english;
+        boxes.Clear();
+        GoToCell(0, c.column);
+        const QString before = ds.Fields(c.column + 1).AsString();
+        TypeIntoCell(c.text, c.leave);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, QString::fromUtf8(c.message));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), c.text);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, c.column));
+        EXPECT_EQ(ds.Fields(c.column + 1).AsString(), before);
+
+        EXPECT_THROW(ds.Post(), SilentAbort);
+        EXPECT_EQ(boxes.Count(), 2);
+        EXPECT_EQ(ds.State(), DatasetState::Edit);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTest::keyClick(grid, Qt::Key_Escape);
+        EXPECT_EQ(ds.State(), DatasetState::Browse);
+    }
+    SetEnglishTextsFlag(nullptr);
+}
+
 TEST_F(GridFixture, DestroyingAFocusedGridRunsNoHandler)
 {
     int exits = 0;
@@ -234,6 +328,30 @@ TEST_F(GridFixture, MultiSelectGivesBookmarksInRowOrder)
 }
 
 using NavigatorFixture = test::DbFixture;
+
+TEST_F(NavigatorFixture, HintsAndTheDeleteQuestionFollowTheProgramLanguage)
+{
+    test::ScriptedMessages boxes;
+    SetEnglishTextsFlag([] { return englishForTest; });
+    DbNavigator nav(&window);
+    nav.SetDataSource(&src);
+    ShowWindow();
+    for (const bool english : {false, true}) {
+        englishForTest = english;
+        nav.hide();
+        nav.show();
+        EXPECT_EQ(nav.Button(NavigateBtn::Insert)->toolTip(), english ? "Insert record" : "Ny rad");
+        boxes.Answer(ModalResult::Cancel);
+        nav.BtnClick(NavigateBtn::Delete);
+        EXPECT_EQ(boxes.Last().text, english ? "Delete record?" : "Radera raden?");
+    }
+    EXPECT_EQ(ds.RecordCount(), 3);
+    // A window's own hint stays; the others keep following the language.
+    nav.SetHints({"Första omgången"});
+    EXPECT_EQ(nav.Button(NavigateBtn::First)->toolTip(), "Första omgången");
+    EXPECT_EQ(nav.Button(NavigateBtn::Insert)->toolTip(), "Insert record");
+    SetEnglishTextsFlag(nullptr);
+}
 
 TEST_F(NavigatorFixture, BeforeActionCanStopAnInsert)
 {

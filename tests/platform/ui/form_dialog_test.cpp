@@ -1,5 +1,8 @@
+#include "platform/db/silentabort.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/form.h"
+#include "tests/platform/ui/dbfixture.h"
 #include "tests/support/modalscript.h"
 
 #include <QLineEdit>
@@ -69,6 +72,56 @@ TEST_F(FormLifeCycle, RefusedCloseKeepsTheFormShown)
     EXPECT_EQ(form.log, QStringList({"show", "closequery"}));
     form.allowClose = true;
     form.hide();
+}
+
+// Escape that no control takes closes a window as its close button would,
+// first posting the row edited in its controls.
+struct FormEscape : test::DbFixture {
+    LoggingForm form;
+    DbEdit *name = new DbEdit(&form);
+    DbEdit *count = new DbEdit(&form);
+
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        auto *fields = new QVBoxLayout(&form);
+        fields->addWidget(name);
+        fields->addWidget(count);
+        name->SetDataSource(&src);
+        name->SetDataField("Namn");
+        count->SetDataSource(&src);
+        count->SetDataField("Antal");
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+};
+
+TEST_F(FormEscape, EscapePostsTheEditedRowAndClosesTheWindow)
+{
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "Q");
+    QTest::keyClick(name, Qt::Key_Tab);
+    ASSERT_EQ(ds.State(), DatasetState::Edit);
+
+    // A post the rules refuse keeps the window open on the row.
+    ds.BeforePost = [](Dataset &) { throw SilentAbort{}; };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(ds.State(), DatasetState::Edit);
+
+    ds.BeforePost = nullptr;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Stored("Antal", "Q").toInt(), 1);
+    EXPECT_TRUE(form.log.contains("closequery"));
+
+    // A window without controls (an about box) closes too.
+    LoggingForm about;
+    about.show();
+    QTest::keyClick(&about, Qt::Key_Escape);
+    EXPECT_FALSE(about.isVisible());
 }
 
 TEST_F(FormLifeCycle, FormOutsideTheWindowListIsNotReported)

@@ -1,0 +1,73 @@
+#include "platform/db/entryproblem.h"
+
+#include "platform/db/field.h"
+#include "platform/text/language.h"
+#include "platform/text/numformat.h"
+
+#include <cstdint>
+
+namespace brumeo {
+
+bool ParseEnteredFloat(const QString &text, double &value)
+{
+    return TryStrToFloat(text, value) || TryStrToFloat(text, value, FormatSettings::Invariant());
+}
+
+bool ParseEnteredBool(const QString &text, bool *ok)
+{
+    const QString t = text.trimmed().toLower();
+    *ok = true;
+    if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("-1")
+        || t == QLatin1String("yes") || t == QLatin1String("ja"))
+        return true;
+    if (t == QLatin1String("false") || t == QLatin1String("0") || t == QLatin1String("no")
+        || t == QLatin1String("nej"))
+        return false;
+    *ok = false;
+    return false;
+}
+
+QString EntryProblem(const Field &field, const QString &text, const QString &caption)
+{
+    if (field.OnSetText)
+        return {};
+    const QString t = text.trimmed();
+    switch (field.DataType()) {
+    case FieldType::AutoInc:
+    case FieldType::SmallInt:
+    case FieldType::Integer: {
+        std::int64_t n = 0;
+        if (t.isEmpty() || TryStrToInt64(t, n))
+            return {};
+        return TextInLanguage("%1 måste vara ett heltal", "%1 must be a whole number").arg(caption);
+    }
+    case FieldType::Float: {
+        double d = 0;
+        if (t.isEmpty() || ParseEnteredFloat(t, d))
+            return {};
+        return TextInLanguage("%1 måste vara ett tal", "%1 must be a number").arg(caption);
+    }
+    case FieldType::Boolean: {
+        bool ok = false;
+        ParseEnteredBool(t, &ok);
+        if (t.isEmpty() || ok)
+            return {};
+        return TextInLanguage("%1 måste vara Ja eller Nej", "%1 must be Yes or No").arg(caption);
+    }
+    case FieldType::String: {
+        // Trailing blanks are never stored, so they take no room.
+        qsizetype length = text.size();
+        while (length > 0 && text.at(length - 1).isSpace())
+            --length;
+        if (field.Size() <= 0 || length <= field.Size())
+            return {};
+        return TextInLanguage("%1 får vara högst %2 tecken lång",
+                              "%1 can be at most %2 characters long")
+            .arg(caption, QString::number(field.Size()));
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace brumeo

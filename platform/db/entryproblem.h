@@ -1,0 +1,25 @@
+#pragma once
+
+// Reading what a user typed into a field: the texts a field takes, and the
+// words for one it cannot take.
+
+#include <QString>
+
+namespace brumeo {
+
+class Field;
+
+// An entered number: the user's decimal separator, or a decimal point.
+bool ParseEnteredFloat(const QString &text, double &value);
+// An entered yes or no ("ja", "nej", "yes", "no", "true", "false", 1, 0, -1);
+// ok tells whether the text was one.
+bool ParseEnteredBool(const QString &text, bool *ok);
+
+// Why the field cannot take an entered text as it stands (not a number in a
+// numeric field, longer than a text field: a text is never cut), in the
+// program's language and naming the column by its caption ("Nettoyta måste
+// vara ett tal"); empty when it can. An empty text is taken (it clears the
+// field), and a field with OnSetText judges its texts itself.
+QString EntryProblem(const Field &field, const QString &text, const QString &caption);
+
+} // namespace brumeo
