@@ -74,7 +74,7 @@ void TOdlDiag::DrawDiagram(const QString &TmSStart, const QString &TmSSlut, int 
     const int n = HouseCount();
     double total = 0;
     for (int h = 1; h <= n; ++h)
-        total += ShownNetArea(state_, h);
+        total += Houses[h].YtaN;
     const bool running = ClassOfBatch(OmgNr) == 3;
 
     Chart1->ResetToDefaults();
@@ -96,7 +96,7 @@ void TOdlDiag::DrawDiagram(const QString &TmSStart, const QString &TmSSlut, int 
         const RlView &used = state_.HouseUsedArea[h];
         const RlView &chosen = state_.BatchHouseArea[h];
         const RlView &atStart = state_.HouseChartArea[h];
-        const double area = ShownNetArea(state_, h);
+        const double area = Houses[h].YtaN;
         for (int s = 0; s < 4; ++s) {
             BarSeries *bars = Chart1->AddBarSeries();
             bars->ShowInLegend = false;
@@ -130,7 +130,7 @@ void TOdlDiag::DrawDiagram(const QString &TmSStart, const QString &TmSSlut, int 
         last->SideMargins = false;
     double top = 0;
     for (int h = 1; h <= n; ++h) {
-        top += ShownNetArea(state_, h);
+        top += Houses[h].YtaN;
         LineSeries *line = Chart1->AddLineSeries();
         line->ShowInLegend = false;
         line->Color = BorderColor;
@@ -168,7 +168,7 @@ void TOdlDiag::Chart1AfterDraw(Chart &Sender, QPainter &Painter) const
     const QFontMetrics fm(Painter.font());
     double top = 0;
     for (int h = 1; h <= HouseCount(); ++h) {
-        top += ShownNetArea(state_, h);
+        top += Houses[h].YtaN;
         const double y = Sender.LeftAxis().CalcPosValue(top);
         Painter.drawText(QPointF(10, y + fm.ascent()), Houses[h].Namn);
     }

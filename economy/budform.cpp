@@ -274,7 +274,7 @@ void TBudForm::Button1Click()
                 form.TbBudRad.GotoBookmark(row);
         }
     } relocate{*this, row};
-    ClearRowsBeforeBudget(MastData->ADOConn);
+    ClearRowsBefore2000(MastData->ADOConn);
     if (TbBudRad.Active())
         TbBudRad.CheckBrowseMode();
     DataModule3->ReadAccessData();

@@ -66,11 +66,18 @@ PrintoutStart *BatchStartOfRow(int Nr)
     return &StartOf(row->printout);
 }
 
-PrintoutStart &StartOf(Printout printout)
+PrintoutStart *FindStart(Printout printout)
 {
     for (PrintoutStart &s : kStarts)
         if (s.printout == printout)
-            return s;
+            return &s;
+    return nullptr;
+}
+
+PrintoutStart &StartOf(Printout printout)
+{
+    if (PrintoutStart *start = FindStart(printout))
+        return *start;
     throw std::logic_error("printout without a start");
 }
 

@@ -77,6 +77,8 @@ extern ProductPrintoutEntry ProdPrognosListaEntry; // "Prod.prog. utskr"
 PrintoutStart *BatchStartOfRow(int Nr);
 // The start of a printout of the batch print.
 PrintoutStart &StartOf(Printout printout);
+// The start of any printout; null for one that has no start yet.
+PrintoutStart *FindStart(Printout printout);
 
 // True when a guarded printout may start: at most one batch, or area
 // planning done (status bit 3).

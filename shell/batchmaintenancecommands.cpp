@@ -1,5 +1,7 @@
 // System menu: the two commands that rewrite a column of every batch of the
-// open plan's database.
+// open plan's database. Like every command that writes batches, each
+// settles the pending edits of the plan's windows first and announces the
+// written batches afterwards, so that open windows show them.
 
 #include "shell/mainform.h"
 
@@ -21,10 +23,13 @@ struct ClearStatusAfter {
 
 void TMainForm::Omrkningavomgngsdata1Click()
 {
+    if (!SettleEditsBeforeChange())
+        return;
     ClearStatusAfter clear;
     {
         WaitCursor wait;
-        RecomputeSoldPer1000(MastData->ADOConn);
+        if (RecomputeSoldPer1000(MastData->ADOConn) > 0)
+            MastData->BatchesWritten();
     }
     ShowInfo(0, QStringLiteral("Omgångarna har nu räknats om"));
 }
@@ -36,9 +41,12 @@ void TMainForm::SorteraOmgngarkronologiskt1Click()
     if (!AskYes(QStringLiteral(
             "Obs! Detta är en mycket onormal åtgärd. På vissa. Ska den likväl genomföras?")))
         return;
+    if (!SettleEditsBeforeChange())
+        return;
     ClearStatusAfter clear;
     WaitCursor wait;
-    SortBatchesChronologically(MastData->ADOConn);
+    if (SortBatchesChronologically(MastData->ADOConn) > 0)
+        MastData->BatchesWritten();
 }
 
 } // namespace brumeo

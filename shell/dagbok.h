@@ -79,7 +79,10 @@ private:
     void FillPeriodList();
     void ShowPeriod();
     void EnterLogGrid(DbGrid &grid);
-    void Print(Printout which, const QString &title, int nr, bool askArea);
+    // A printout of the diary's period; button: the command pressed, named
+    // when the printout is not part of the program yet.
+    void Print(Printout which, const QPushButton &button, const QString &title, int nr,
+               bool askArea);
 
     DiaryBook book_;
     static QString chosenPeriod_;

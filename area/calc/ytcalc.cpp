@@ -309,8 +309,7 @@ void TYtCalcSnabb::AfterBatch(BatchWork &W)
 
 void TYtCalc13Snabb::YtInKalk(bool, int OmgNr)
 {
-    state_.SlackHouse = 0;
-    state_.SlackHouseArea = 0;
+    sizedSlack_ = 0;
     const std::vector<int> entries = CurrentGroupBatches();
     if (!RunPasses(BatchList, entries, OmgNr))
         return;
@@ -371,15 +370,8 @@ void TYtCalc13Snabb::SizeSlackHouse()
     const double least = 0.05 * others;
     const RlView &slack = state_.HouseUsedArea[houses_];
     const double peak = std::max(0.0, *std::max_element(slack.begin(), slack.end()));
-    state_.SlackHouse = houses_;
-    state_.SlackHouseArea = least < peak ? peak : least;
-}
-
-double ShownNetArea(const CalcState &State, int h)
-{
-    if (h >= 1 && h == State.SlackHouse)
-        return State.SlackHouseArea;
-    return h >= 1 && h <= MaxHouses ? Houses[h].YtaN : 0.0;
+    Houses[houses_].YtaN = least < peak ? peak : least;
+    sizedSlack_ = houses_;
 }
 
 void UsedYtaSnabb(CalcState &State, int OmgNr)
@@ -387,7 +379,11 @@ void UsedYtaSnabb(CalcState &State, int OmgNr)
     DataModule3->LoadKltNames(true);
     AreaCrops crops;
     crops.Load(MastData->ADOConn);
-    TYtCalc13Snabb(State, crops).YtInKalk(true, OmgNr);
+    TYtCalc13Snabb calc(State, crops);
+    calc.YtInKalk(true, OmgNr);
+    if (const int n = calc.SizedSlackHouse())
+        MastData->ADOConn.execute(QStringLiteral("UPDATE Hus SET YtaN = ? WHERE Nr = ?"),
+                                  {Houses[n].YtaN, n});
 }
 
 } // namespace brumeo

@@ -14,11 +14,12 @@
 //                   area (YtaN); results in HouseUsedArea, HouseChartArea
 //                   (batches running at the plan start) and BatchHouseArea
 //                   (the chosen batch). Need that does not fit goes to the
-//                   plan's last house, the slack area, whose size the run
-//                   works out (CalcState::SlackHouseArea).
+//                   plan's last house, the slack area, which the run then
+//                   sizes to its peak booking (Houses[N].YtaN; UsedYtaSnabb
+//                   stores it in table Hus).
 //
-// Both leave the chosen batch's need per period in GMResult.BatchAreaSeries, write
-// nothing to the database and set the calculation flags of the plan header.
+// Both leave the chosen batch's need per period in GMResult.BatchAreaSeries and
+// set the calculation flags of the plan header.
 //
 // A batch the run cannot place (its crop missing, a row time point off the
 // time axis, longer than 320 periods, a missing lane house in line
@@ -146,6 +147,9 @@ public:
     // has no effect; OmgNr is the Rnum of the batch whose per-house area
     // goes into BatchHouseArea and whose need goes into BatchAreaSeries.
     void YtInKalk(bool Period, int OmgNr);
+    // The house the run sized as the slack area (its new net area is in
+    // Houses), 0 when it sized none.
+    int SizedSlackHouse() const { return sizedSlack_; }
 
 protected:
     void ClearTables() override;
@@ -156,18 +160,18 @@ protected:
     void LeftOver(BatchWork &W, const WorkRowType &Row, int p, int Column, double Need) override;
 
 private:
-    // Sizes the slack house from its peak booking.
+    // Sizes the slack house from its peak booking: at least 5 % of the other
+    // houses' net area.
     void SizeSlackHouse();
-};
 
-// The net area a chart or printout shows for house h: the slack house's
-// size as the last crop-form run worked it out, the house's own net area
-// for every other house.
-double ShownNetArea(const CalcState &State, int h);
+    int sizedSlack_ = 0;
+};
 
 // The crop form's area recalculation: rebuilds the crop name list, loads
 // the crops of the open plan and runs the crop-form calculation for the
-// batch with Rnum OmgNr.
+// batch with Rnum OmgNr. The slack house's new net area is stored in table
+// Hus, so that every calculation that reads the houses (the area planning,
+// the gross margin by house) uses the size the chart shows.
 void UsedYtaSnabb(CalcState &State, int OmgNr);
 
 } // namespace brumeo

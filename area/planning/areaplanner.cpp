@@ -458,9 +458,11 @@ bool TAreaPlanner::PlaceBatch(bool Rita)
             state_.HouseBatchViews[h].push_back(std::move(v));
         }
         batchPlaced_ = true;
-        if (CurrentBatch.Status > 1)
-            WriteBack();
     }
+    // A refused batch keeps what the planner typed too: its row is written
+    // whether or not it was booked.
+    if (CurrentBatch.Status > 1)
+        WriteBack();
     if (Rita)
         Redraw(false);
     return ok;

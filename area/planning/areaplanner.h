@@ -16,9 +16,10 @@
 //
 // The batch is computed by the plan source (the gross-margin engine with the
 // plan's average area routine), which leaves it in CurrentBatch and its span
-// and area per unit of Antal in CalcState::GMResult. A placed batch whose
-// quantity, move points or houses changed is written back to its row, in one
-// transaction; a refused batch is never written.
+// and area per unit of Antal in CalcState::GMResult. A batch whose quantity,
+// move points or houses changed is written back to its row, in one
+// transaction, whether it was booked or refused, so nothing the planner
+// typed is lost.
 
 #include "area/planning/batchpositions.h"
 #include "core/model/calcstate.h"

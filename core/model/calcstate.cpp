@@ -29,8 +29,6 @@ void CalcState::Clear()
         std::vector<RlViewOmg>().swap(views);
     GMResult = GMResultType{};
     GMStored = GMStoredResults{};
-    SlackHouse = 0;
-    SlackHouseArea = 0;
     Budget.Clear();
 }
 

@@ -55,12 +55,6 @@ struct CalcState {
     GMResultType GMResult;
     // The results the engine knows to stand in table Omg.
     GMStoredResults GMStored;
-    // The slack house of the last crop-form area run (the plan's last
-    // house, 0 when the run sized none) and the net area it worked out for
-    // it: the house's peak booking, at least 5 % of the other houses' net
-    // area. Charts show this size; the house's own net area is not changed.
-    int SlackHouse = 0;
-    double SlackHouseArea = 0;
 
     // The budget by month and account with its chart of accounts, loaded
     // and computed by the budget calculation (economy/calc/budgetcalc.h).

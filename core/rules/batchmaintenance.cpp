@@ -7,7 +7,6 @@
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -38,26 +37,34 @@ private:
 
 } // namespace
 
+namespace {
+
+// A crop is its house group and crop key; texts compare as the database
+// compares them (trimmed, either case).
+QString CropKey(const QString &HGrupp, const QString &IDK)
+{
+    return HGrupp.trimmed().toUpper() + QLatin1Char('\n') + IDK.trimmed().toUpper();
+}
+
+} // namespace
+
 int RecomputeSoldPer1000(Connection &Conn)
 {
-    // A crop key that occurs in several house groups has one share: its
-    // work rows are taken by key alone.
-    QSet<QString> crops;
-    {
-        Statement q = Conn.prepare(QStringLiteral("SELECT DISTINCT IDK FROM Klt"));
-        while (q.step())
-            crops.insert(q.columnText(0));
-    }
+    // Each crop's share comes from its own work rows: a crop key used in
+    // several house groups has a share per group.
     QHash<QString, double> share;
-    for (const QString &key : crops)
-        share.insert(key, 1000.0);
     {
-        Statement q = Conn.prepare(
-            QStringLiteral("SELECT IDK, Svinn FROM ArbRad WHERE Svinn <> 0 ORDER BY IDK, RadNr"));
+        Statement q = Conn.prepare(QStringLiteral("SELECT HGrupp, IDK FROM Klt"));
+        while (q.step())
+            share.insert(CropKey(q.columnText(0), q.columnText(1)), 1000.0);
+    }
+    {
+        Statement q = Conn.prepare(QStringLiteral(
+            "SELECT HGrupp, IDK, Svinn FROM ArbRad WHERE Svinn <> 0 ORDER BY HGrupp, IDK, RadNr"));
         while (q.step()) {
-            auto it = share.find(q.columnText(0));
+            auto it = share.find(CropKey(q.columnText(0), q.columnText(1)));
             if (it != share.end())
-                *it = *it * (100.0 - q.columnDouble(1)) / 100.0;
+                *it = *it * (100.0 - q.columnDouble(2)) / 100.0;
         }
     }
 
@@ -68,15 +75,15 @@ int RecomputeSoldPer1000(Connection &Conn)
     };
     std::vector<Change> changes;
     {
-        Statement q = Conn.prepare(
-            QStringLiteral("SELECT Recnum, IDK, Utfall, NoSoldTotalt FROM Omg ORDER BY IDK, Rnum"));
+        Statement q = Conn.prepare(QStringLiteral(
+            "SELECT Recnum, HGrupp, IDK, Utfall, NoSoldTotalt FROM Omg ORDER BY IDK, Rnum"));
         while (q.step()) {
-            const QString crop = q.columnText(1);
-            const auto it = share.constFind(crop);
+            const QString crop = q.columnText(2);
+            const auto it = share.constFind(CropKey(q.columnText(1), crop));
             if (it == share.constEnd())
                 continue;
-            const double value = *it * q.columnDouble(2) / 100.0;
-            if (q.isNull(3) || value != q.columnDouble(3))
+            const double value = *it * q.columnDouble(3) / 100.0;
+            if (q.isNull(4) || value != q.columnDouble(4))
                 changes.push_back({q.columnInt(0), value, crop});
         }
     }

@@ -9,10 +9,10 @@ namespace brumeo {
 
 class Connection;
 
-// Omg.NoSoldTotalt (plants sold per 1000 started) of every batch whose crop
-// key names a crop, from the losses of the crop key's work rows and the
-// batch's outcome: share := 1000, times (100 - Svinn) / 100 for each work
-// row with a loss, in RadNr order; NoSoldTotalt := share * Utfall / 100.
+// Omg.NoSoldTotalt (plants sold per 1000 started) of every batch whose house
+// group and crop key name a crop, from the losses of that crop's work rows
+// and the batch's outcome: share := 1000, times (100 - Svinn) / 100 for each
+// work row with a loss, in RadNr order; NoSoldTotalt := share * Utfall / 100.
 // Only batches whose value changes are written, each by its own record
 // number; the status line shows the crop key being written. Returns how many
 // were written.

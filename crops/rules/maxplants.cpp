@@ -86,7 +86,7 @@ double MaxPlantsInRange(const CalcState &State, const MaxPlantsBatch &Batch, int
             const int h = Batch.HVal[static_cast<std::size_t>(s)];
             if (h <= 0 || h > MaxHouses)
                 continue;
-            free += ShownNetArea(State, h) - State.HouseUsedArea[h][c] + State.BatchHouseArea[h][c];
+            free += Houses[h].YtaN - State.HouseUsedArea[h][c] + State.BatchHouseArea[h][c];
         }
         if (a * m > free)
             m = free / a;

@@ -2,7 +2,6 @@
 
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
-#include "core/time/timeaxis.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
@@ -93,13 +92,10 @@ int DeleteBudgetRowsBefore(Connection &Conn, const QString &Month)
     return Conn.changes();
 }
 
-void ClearRowsBeforeBudget(Connection &Conn)
+void ClearRowsBefore2000(Connection &Conn)
 {
-    const int first = PeriodCodeToIndex(Gnd.BudStart);
-    if (first == 0)
-        return;
     Conn.execute(QStringLiteral("UPDATE LikvBud SET Fakt = 0, Bet = 0 WHERE TmSMonth < ?"),
-                 {TimeAxis[first].TmSM});
+                 {QStringLiteral("2000-001")});
 }
 
 } // namespace brumeo

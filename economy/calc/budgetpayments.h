@@ -34,10 +34,10 @@ void FixPaymentMonths(Connection &Conn, const QString &Konto = QString());
 // Returns the number of rows deleted.
 int DeleteBudgetRowsBefore(Connection &Conn, const QString &Month);
 
-// Zeroes the amounts of the budget rows of the months before the first
-// budget month (the month of Gnd.BudStart), so that old months never hold
-// figures of an earlier budget. Nothing happens when the budget start is
-// not on the time axis.
-void ClearRowsBeforeBudget(Connection &Conn);
+// Zeroes the amounts of the budget rows of the months before 2000. The rows
+// of later months before the budget start keep what they hold (an earlier
+// budget, amounts typed by the grower): the calculation reads only the
+// months of the budget period.
+void ClearRowsBefore2000(Connection &Conn);
 
 } // namespace brumeo

@@ -132,8 +132,8 @@ TEST_F(AreaPlanningWindow, StepsThroughThePlanAndWritesHousesAndMovesBack)
     EXPECT_EQ(w.Planner().PlanPos(), 2);
     EXPECT_EQ(w.StatusText(3), QStringLiteral("Det finns inte plats!"));
     EXPECT_EQ(w.MaskEdit3->text(), QStringLiteral("11019"));
-    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("TmSDel1"), 2), QString())
-        << "a refused batch is not written";
+    EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("TmSDel1"), 2), W(20))
+        << "a refused batch keeps the move typed";
 
     // House B for the second phase: the batch fits, is written and passed.
     Key(w.MaskEdit7, Qt::Key_PageDown, QStringLiteral("B"));

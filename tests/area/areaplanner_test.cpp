@@ -298,22 +298,27 @@ TEST_F(AreaPlannerTest, TypedHousesFillThePhaseSlotsInOrder)
     EXPECT_EQ(source.Rows[1].HusVal[1], QStringLiteral("A B             "));
 }
 
-TEST_F(AreaPlannerTest, RefusedChangesAreNotWrittenUntilTheBatchFits)
+TEST_F(AreaPlannerTest, ARefusedBatchKeepsWhatThePlannerTyped)
 {
     const int a = House(100);
+    const int b = House(100);
     Batch({.First = 30, .Last = 31, .Antal = 1, .Houses = {a}, .Area = 10});
     planner.Start();
-    const int writesAfterStart = source.Writes;
 
+    // A raised quantity that does not fit is refused, and stored.
     EXPECT_FALSE(planner.ChangeQuantity(11));
     EXPECT_EQ(refusals.back(), PlanRefusal::NoSpace);
-    EXPECT_EQ(source.Writes, writesAfterStart);
-    EXPECT_DOUBLE_EQ(source.Rows[1].Antal, 1);
+    EXPECT_DOUBLE_EQ(source.Rows[1].Antal, 11);
     EXPECT_EQ(Views(a), 0);
+
+    // So are houses that still give too little room.
+    EXPECT_FALSE(planner.ChangePhaseHouses(1, QStringLiteral("B")));
+    EXPECT_EQ(source.Rows[1].Hval.section(QLatin1Char(' '), 0, 0).toInt(), b);
+    EXPECT_DOUBLE_EQ(source.Rows[1].Antal, 11);
 
     EXPECT_TRUE(planner.ChangeQuantity(4));
     EXPECT_DOUBLE_EQ(source.Rows[1].Antal, 4);
-    EXPECT_DOUBLE_EQ(Used(a, 30), 40);
+    EXPECT_DOUBLE_EQ(Used(b, 30), 40);
 }
 
 class AreaPlannerSteps : public AreaPlannerTest {

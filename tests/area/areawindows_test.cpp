@@ -129,16 +129,7 @@ TEST_F(AreaWindows, WholeGrowingChartLabelsPeriodsByTheirNumberAcrossTheYear)
     EXPECT_GE(shown.size(), 3);
 }
 
-TEST_F(AreaWindows, WholeGrowingChartShowsTheSlackHouseAtItsWorkedOutSize)
-{
-    state_->SlackHouse = 2;
-    state_->SlackHouseArea = 80;
-    TOdlDiag window(*state_);
-    window.DrawDiagram(QString(), QString(), 0);
-    EXPECT_DOUBLE_EQ(window.Chart1->Series(7)->Point(0).Y, 80);
-    EXPECT_DOUBLE_EQ(window.Chart1->LeftAxis().Maximum, 180);
-    EXPECT_DOUBLE_EQ(Houses[2].YtaN, 50);
-}
+
 
 RlViewOmg Booking(int Rnum, const QString &Start, double Area)
 {

@@ -103,10 +103,7 @@ TEST_P(SlackHouse, TakesWhatDoesNotFitAndIsSizedToItsPeak)
     EXPECT_DOUBLE_EQ(s.HouseUsedArea[1][Col(25)], c.H1);
     EXPECT_DOUBLE_EQ(s.HouseUsedArea[2][Col(25)], c.H2);
     EXPECT_DOUBLE_EQ(s.HouseUsedArea[3][Col(25)], c.H3);
-    EXPECT_EQ(s.SlackHouse, 3);
-    EXPECT_DOUBLE_EQ(s.SlackHouseArea, c.SlackArea);
-    EXPECT_DOUBLE_EQ(ShownNetArea(s, 3), c.SlackArea);
-    EXPECT_DOUBLE_EQ(Houses[3].YtaN, 0) << "the house itself is not resized";
+    EXPECT_DOUBLE_EQ(Houses[3].YtaN, c.SlackArea);
     EXPECT_TRUE(IsCalcFlag(kCalcRun));
 }
 
@@ -123,8 +120,7 @@ TEST(CropFormArea, SingleHouseKeepsItsNetAreaAndShowsTheOverflowAsBooked)
         {.StartSlot = 25, .EndSlot = 25, .Antal = 0.25, .Rows = {{.Slot = 25}}, .Houses = {1}});
     TYtCalc13Snabb(plan.State(), plan.Crops()).YtInKalk(true, 0);
     EXPECT_DOUBLE_EQ(plan.State().HouseUsedArea[1][Col(25)], 250);
-    EXPECT_EQ(plan.State().SlackHouse, 0);
-    EXPECT_DOUBLE_EQ(ShownNetArea(plan.State(), 1), 100);
+    EXPECT_DOUBLE_EQ(Houses[1].YtaN, 100);
 }
 
 TEST(CropFormArea, RunningBatchGoesIntoBothTablesAndChosenBatchIntoItsOwn)
@@ -343,7 +339,6 @@ TEST(AreaRunReports, PlanWithoutHousesGivesAnEmptyResultAndAMessage)
     }
     ASSERT_EQ(messages.Count(), 2);
     EXPECT_EQ(messages.Last().text, "Planen har inga hus: ingen yta har beräknats.");
-    EXPECT_EQ(plan.State().SlackHouse, 0);
 }
 
 // ---- The lane calculation ------------------------------------------------------------
@@ -451,8 +446,12 @@ TEST(UsedYtaSnabb, ReadsEachBatchsCropFromItsOwnHouseGroup)
     const int column = PeriodTextToIndex(u"2011-011") - PeriodCodeToIndex(Gnd.PlanStart);
     EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][column], 1000 + 1000);
     EXPECT_DOUBLE_EQ(state->BatchHouseArea[1][column], 1000);
-    EXPECT_DOUBLE_EQ(state->SlackHouseArea, 5000) << "5 % of the other house";
-    EXPECT_DOUBLE_EQ(Houses[2].YtaN, 0);
+    // The slack house is sized to 5 % of the other house and stored: the
+    // plan read again (as the area planning and the gross margin by house
+    // read it) has the size the chart showed.
+    EXPECT_DOUBLE_EQ(Houses[2].YtaN, 5000);
+    DataModule3->ReadAccessData();
+    EXPECT_DOUBLE_EQ(Houses[2].YtaN, 5000);
 }
 
 } // namespace

@@ -88,28 +88,31 @@ TEST_F(BatchMaintenanceTest, SortRefusesMoreBatchesThanTheTableHoldsBeforeChangi
         before);
 }
 
-TEST_F(BatchMaintenanceTest, SoldPer1000FollowsTheLossesOfTheCropKeyAndTheOutcome)
+TEST_F(BatchMaintenanceTest, SoldPer1000FollowsTheLossesOfTheBatchsOwnCropAndTheOutcome)
 {
-    // ROS: losses of 10 and 20 percent, the second in the other group's
-    // crop of the same key: share 720.
+    // ROS of lane 1 loses 10 percent, ROS of lane 2 (the same key in
+    // another house group) 20 percent: each batch takes its own crop's rows,
+    // 900 and 800 sold per 1000 started.
     Loss("1", "ROS", 1, 10);
     Loss("1", "ROS", 2, 0);
-    Loss("2", "ROS", 3, 20);
-    const int rosOne = Batch("1", "ROS", 7, "2011-010", "2011-030", 95);
+    Loss("2", "ROS", 1, 20);
+    const int rosOne = Batch("1", "ROS", 7, "2011-010", "2011-030", 100);
     const int rosTwo = Batch("2", "ROS", 8, "2011-010", "2011-030", 100);
     // TUL has no work rows: share 1000. It shares its number with a ROS
     // batch, and each keeps its own value.
     const int tul = Batch("2", "TUL", 7, "2011-010", "2011-030", 100);
 
     EXPECT_EQ(RecomputeSoldPer1000(plan_.Conn()), 3);
-    EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", rosOne).toDouble(), 684);
-    EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", rosTwo).toDouble(), 720);
+    EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", rosOne).toDouble(), 900);
+    EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", rosTwo).toDouble(), 800);
     EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", tul).toDouble(), 1000);
 
     EXPECT_EQ(RecomputeSoldPer1000(plan_.Conn()), 0) << "unchanged batches are not written again";
     plan_.Conn().execute(QStringLiteral("UPDATE Omg SET Utfall=50 WHERE Recnum=?"), {tul});
-    EXPECT_EQ(RecomputeSoldPer1000(plan_.Conn()), 1);
+    plan_.Conn().execute(QStringLiteral("UPDATE Omg SET Utfall=95 WHERE Recnum=?"), {rosOne});
+    EXPECT_EQ(RecomputeSoldPer1000(plan_.Conn()), 2);
     EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", tul).toDouble(), 500);
+    EXPECT_DOUBLE_EQ(Column("NoSoldTotalt", rosOne).toDouble(), 855);
 }
 
 } // namespace

@@ -576,12 +576,9 @@ TEST_F(PlanLoaderTest, CalculationResultsDoNotOutliveTheirPlan)
     CalcState &calc = plan.Mast().Calc();
     calc.HouseUsedArea[1][0] = 40;
     calc.HouseBatchViews[2].resize(1);
-    calc.SlackHouse = 3;
-    calc.SlackHouseArea = 250;
     plan.Mast().OpenConn(plan.DatabasePath());
     EXPECT_EQ(calc.HouseUsedArea[1][0], 0);
     EXPECT_TRUE(calc.HouseBatchViews[2].empty());
-    EXPECT_EQ(calc.SlackHouse, 0) << "another plan's slack size is not shown";
 
     calc.LaneOccupancy[110][500] = 3;
     plan.Mast().CloseConn();

@@ -438,6 +438,130 @@ TEST_F(BudgetTest, AccountSlotsAndMonthRecords)
     }
 }
 
+// The sales headings 25..31 each on an account of their own, and the
+// crop's sales costs: packaging 2, freight 3 and sundries 4 per 1000 units
+// sold, 10 % commission. Each case changes the plan one way and names the
+// amounts it gives in months 2, 4, 6 and 8 (batch 1 starts in February and
+// is harvested in April, batch 2 starts in June and is harvested in August).
+TEST_F(BudgetTest, SalesBranchesBeyondTheCropThatSellsEverything)
+{
+    for (int h = 25; h <= 31; ++h) {
+        const QString konto = QStringLiteral("40%1").arg(h);
+        plan.Insert(QStringLiteral("Kontoplan"), {{"Konto", konto}, {"Namn", konto}});
+        Gnd.KalkRubKonto[h] = konto;
+    }
+    plan.WriteHeader();
+    plan.Conn().execute(
+        QStringLiteral("UPDATE Klt SET Emballage = 2, Frakt = 3, Diverse = 4 WHERE IDK = 'K'"));
+    struct Amount {
+        const char *konto;
+        int month;
+        double fakt;
+    };
+    struct Case {
+        const char *name;
+        const char *change;
+        std::vector<Amount> amounts;
+    };
+    const Case cases[] = {
+        // Batch 1 sold internally: no revenue, commission or packaging,
+        // but its plants; batch 2 sells 1000 units per 1000 plants, packed
+        // at 2 per 1000 units of its cost of 2 per 1000 plants.
+        {"sold internally", "UPDATE Omg SET IntSell = 1 WHERE Rnum = 1",
+         {{"3010", 4, 0},
+          {"4031", 4, 0},
+          {"4026", 4, 0},
+          {"4010", 2, 100 * 2},
+          {"3010", 8, 5000 * 3},
+          {"4031", 8, 1500},
+          {"4026", 8, 1000 * 2 * 3 / 1000.0}}},
+        // Greenhouse vegetables harvested 40 % on the first row and 60 % on
+        // the second: 100 000 units per 1000 m2, packaging cost 200 per
+        // 1000 m2, spread by the share sold in each month.
+        {"greenhouse vegetables",
+         "UPDATE Klt SET KulturTyp = 2; "
+         "UPDATE ArbRad SET Skord = 40, Ettor = 100 WHERE RadNr = 1; "
+         "UPDATE ArbRad SET Skord = 60 WHERE RadNr = 2",
+         {{"4026", 2, 0.4 * 200 * 2},
+          {"4026", 4, 0.6 * 200 * 2},
+          {"4026", 6, 0.4 * 200 * 3},
+          {"4026", 8, 0.6 * 200 * 3}}},
+        // Type 7 sells its first quality, 80 % of 100 000 units per 1000 at
+        // 5: revenue 400 000 per 1000, packaging, freight and sundries on
+        // the units of the first quality from the crop's costs, commission
+        // on the revenue; no labels.
+        {"first quality only",
+         "UPDATE Klt SET KulturTyp = 7; UPDATE ArbRad SET Ettor = 80 WHERE RadNr = 2",
+         {{"3010", 4, 400000 * 2},
+          {"4026", 4, 80000 * 2 * 2 / 1000.0},
+          {"4028", 4, 80000 * 3 * 2 / 1000.0},
+          {"4029", 4, 80000 * 4 * 2 / 1000.0},
+          {"4031", 4, 400000 * 2 * 0.1},
+          {"4025", 4, 0}}},
+    };
+    // Each case starts from the fixture's crop and batches.
+    const char *fixture = "UPDATE Klt SET KulturTyp = 1; UPDATE Omg SET IntSell = 0; "
+                          "UPDATE ArbRad SET Skord = 0, Ettor = 0 WHERE RadNr = 1; "
+                          "UPDATE ArbRad SET Skord = 100, Ettor = 100 WHERE RadNr = 2";
+    const auto run = [this](const char *statements) {
+        for (const QString &statement : QString::fromLatin1(statements).split(QLatin1Char(';')))
+            plan.Conn().execute(statement.trimmed());
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        run(fixture);
+        run(c.change);
+        ASSERT_TRUE(Run());
+        for (const Amount &a : c.amounts)
+            EXPECT_NEAR(Fakt(a.konto, a.month), a.fakt, 1e-6) << a.konto << " month " << a.month;
+    }
+}
+
+// Harvest hours of 10 units an hour (100 hours per 1000 plants in the
+// harvest month) are priced at the harvest rate of 120 first, worked first
+// by temporary staff, then fixed, then own. April: 200 hours needed, 80
+// fixed and 40 own: 80 temporary, 80 fixed and 40 own hours, all harvest
+// hours. August: 300 hours, 180 temporary, the same fixed and own hours.
+TEST_F(BudgetTest, HarvestHoursArePricedFirstWithTemporaryStaffFirst)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET SkPrest = 10 WHERE RadNr = 2"));
+    ASSERT_TRUE(Run());
+    const GndType stored = ReadPlanHeaderFile(plan.HeaderPath());
+    EXPECT_DOUBLE_EQ(stored.BudSummor[10], (80 + 180) * 120.0);      // temporary staff
+    EXPECT_DOUBLE_EQ(stored.BudSummor[9], 2 * 40 * 120.0);           // own labour on crops
+    EXPECT_DOUBLE_EQ(stored.BudSummor[8], (2 * 10 + 2 * 15) * 150.0  // tending
+                                              + 2 * 80 * 120.0);     // harvest
+    // Wages: the hours at the harvest rate less the own labour's share,
+    // then 25 % social costs inside and 30 % tax on the rest.
+    const double april = 200 * 120.0 - 40 * 120.0, august = 300 * 120.0 - 40 * 120.0;
+    EXPECT_NEAR(Fakt("7010", 4), april * 0.8 * 0.7, 1e-9);
+    EXPECT_NEAR(Fakt("7010", 8), august * 0.8 * 0.7, 1e-9);
+}
+
+// Interest paid in its own month and the opening funds given for March:
+// every pass moves the balance of February, and with it the opening
+// adjustment, by the interest of January and February, until it moves
+// less than 10. The amounts, worked out pass by pass from the monthly
+// flows of the plan (-10120, -13200, -13000, -16500, -5500, -13300,
+// -13000, -18250, -1750, -13000, -13000, -13000): adjustment 123320 at
+// first, 122195.7 after the first pass, 122201.18 after the second, which
+// ends the iteration.
+TEST_F(BudgetTest, InterestPaidInItsMonthIsIteratedUntilTheOpeningFundsSettle)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Kontoplan SET KreditTid = 0 WHERE Konto = '8413'"));
+    Gnd.PlanStartMonth = TimeAxis[kJan2012 + 2].M;
+    Gnd.BudPerioder = 10;
+    plan.WriteHeader();
+    ASSERT_TRUE(Run());
+    const double interest[] = {-587.173770625,  -531.67083125,  -468.671671875, -397.0860234375,
+                               -343.9384609375, -298.544417188, -234.125675,    -156.977817969,
+                               -107.638521094,  -71.209565625,  -6.402246875,   117.75761875};
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_NEAR(Fakt("8413", m), interest[m - 1], 1e-6) << m;
+        EXPECT_NEAR(Bet("8413", m), interest[m - 1], 1e-6) << m;
+    }
+}
+
 struct InterestCase {
     int interval, paymentMonth;
     const char *month, *paid;

@@ -156,5 +156,32 @@ TEST_F(BudgetFormsTest, SettingsCheckTheScheduleAndReTimeTheInterestRowsWhenItCh
     EXPECT_TRUE(stored.CalcFlags.contains(kBudgetMatrixDue));
 }
 
+// "Beräkna" computes the months of the budget period: amounts the grower
+// typed in a month before the budget start stay; only rows before 2000
+// are cleared.
+TEST_F(BudgetFormsTest, ComputingKeepsTheAmountsOfMonthsBeforeTheBudget)
+{
+    Gnd.BudStart = TimeAxis[3].W;
+    plan.WriteHeader();
+    plan.Conn().execute(QStringLiteral("UPDATE LikvBud SET Fakt = 500, Bet = 400 "
+                                       "WHERE Konto = '3010' AND TmSMonth = '2012-001'"));
+    plan.Insert(QStringLiteral("LikvBud"), {{"Konto", "3010"},
+                                            {"TmSMonth", "1999-012"},
+                                            {"Fakt", 70},
+                                            {"Bet", 60},
+                                            {"BetManad", "2000-001"}});
+    form.show();
+    form.Button1Click();
+    const auto amounts = [this](const char *month) {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT Fakt || '/' || Bet FROM LikvBud "
+                                       "WHERE Konto = '3010' AND TmSMonth = ?"),
+                        {QString::fromLatin1(month)})
+            .toString();
+    };
+    EXPECT_EQ(amounts("2012-001"), QStringLiteral("500.0/400.0"));
+    EXPECT_EQ(amounts("1999-012"), QStringLiteral("0.0/0.0"));
+}
+
 } // namespace
 } // namespace brumeo

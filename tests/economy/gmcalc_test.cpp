@@ -783,5 +783,98 @@ TEST_F(GMCalcTest, AreaPouredIntoTheChosenHousesInSlotOrder)
     EXPECT_EQ(state->HouseBatchViews[2].size(), 1u);
 }
 
+// Area planning done: the 50 m2 of a greenhouse vegetable fill house A
+// (30 m2, 600 m2 per 1000 plants) and put 20 m2 into house B (400 per
+// 1000). Each share is lit and heated with its own house's values: gross
+// per net area 1.2 and 1.5, 40 and 60 W/m2, heat factor 5 and 4, night
+// saving 20 and 50 %, cover per floor 1.5 and 1.2. A week of 7 days, 12
+// hours of daylight, 15 degrees to heat by day and by night (no spread
+// correction), 10 kWh/m2 of sun, half the lighting energy heating.
+TEST_F(GMCalcTest, HouseValuesPriceTheLightingAndHeatOfEachHousesShare)
+{
+    plan.AddHouse({.ID = QStringLiteral("A"), .YtaN = 30, .YtaB = 36});
+    plan.AddHouse({.ID = QStringLiteral("B"), .YtaN = 40, .YtaB = 60});
+    Crop(2);
+    Row(1, {{"NatTemp", 20.0}, {"DagTemp", 25.0}});
+    plan.Insert(QStringLiteral("Belysn"),
+                {{"HGrupp", "0"}, {"IDK", "K"}, {"Vecka", 1}, {"tim1", 10.0}});
+    Batch({.Rnum = 1,
+           .TmSStart = T(70),
+           .TmSSlut = T(70),
+           .HVal = QStringLiteral("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+           .Till = QStringLiteral("0 1"),
+           .Antal = 0.05,
+           .RowTimes = {T(70)}},
+          {{"TmSBel1b", T(70)}, {"TmSBel1s", T(70)}});
+    Load();
+    SetCalcFlag(kAreaPlanDone);
+    Gnd.VarmeandelBelysning = 50;
+    const struct {
+        int watt;
+        double kVarde, sparProc, gyBy;
+    } houses[] = {{40, 5, 20, 1.5}, {60, 4, 50, 1.2}};
+    for (int h = 1; h <= 2; ++h) {
+        Houses[h].Watt = houses[h - 1].watt;
+        Houses[h].KVarde = houses[h - 1].kVarde;
+        Houses[h].RorligSparProc = houses[h - 1].sparProc;
+        Houses[h].GyBy = houses[h - 1].gyBy;
+    }
+    TimeAxis[70].TempNatt = 5;
+    TimeAxis[70].TempDag = 10;
+    TimeAxis[70].SolkWh = 10;
+
+    const OmgType b = Calc(1);
+    // Lighting: 7 days x 10 h x B x W x share / 1000.
+    //   A: 7 x 10 x 1.2 x 40 x 600 / 1000 = 2016; B: 7 x 10 x 1.5 x 60 x 400 / 1000 = 2520.
+    EXPECT_DOUBLE_EQ(b.BelysnKWh, 2016 + 2520);
+    EXPECT_DOUBLE_EQ(b.BelysKost, (2016 + 2520) * 1.0);
+    // Heat (MWh), share x 15 x 7 x 12 / 1e6 = 0.756 (A) and 0.504 (B):
+    //   night A: 0.756 x 5 x 0.8 x 1.5 x 1.2 = 5.4432
+    //   day A:   0.756 x 5 x 1.5 x 1.2 - 0.4 x 10 x 600 / 1000 = 4.404
+    //   light A: 50 % of 2016 kWh = 1.008        -> A: 8.8392
+    //   night B: 0.504 x 4 x 0.5 x 1.2 x 1.5 = 1.8144
+    //   day B:   0.504 x 4 x 1.2 x 1.5 - 0.4 x 10 x 400 / 1000 = 2.0288
+    //   light B: 50 % of 2520 kWh = 1.26         -> B: 2.5832
+    EXPECT_NEAR(b.BransleSumma, 11.4224, 1e-9);
+    // Fuel: heat / 10 MWh per unit / 90 % efficiency x 500 per unit.
+    EXPECT_NEAR(b.BransleKost, 11.4224 / 10 / 90 * 100 * 500, 1e-9);
+}
+
+// The area-dependent supplies: percentage of the normal use x the yearly
+// price per m2 of normal occupancy x the gross area-time / the normal
+// occupancy. One week of 1000 m2 net (8400 m2 gross-days at 1.2), a normal
+// occupancy of 365 days.
+TEST_F(GMCalcTest, AreaDependentSuppliesFollowPercentagePriceAndAreaTime)
+{
+    Crop(2, {{"CO2Proc", 100},
+             {"BioBekProc", 50},
+             {"RetardProc", 20},
+             {"GodselProc", 10},
+             {"KemikalProc", 200}});
+    Row(1, {});
+    plan.Insert(QStringLiteral("ProcPris"), {{"TmSPeriod", T(1)},
+                                             {"CO2", 365.0},
+                                             {"BioBek", 365.0},
+                                             {"Retard", 730.0},
+                                             {"Godsel", 1095.0},
+                                             {"Kemikal", 36.5}});
+    Batch({.Rnum = 1, .TmSStart = T(40), .TmSSlut = T(40), .RowTimes = {T(40)}});
+    Load();
+
+    const OmgType b = Calc(1);
+    const struct {
+        const char *supply;
+        double cost, expected;
+    } cases[] = {
+        {"CO2 100 % x 365", b.CO2Kost, 8400},
+        {"BioBek 50 % x 365", b.BioBekKost, 4200},
+        {"Retard 20 % x 730", b.RetardKost, 3360},
+        {"Godsel 10 % x 1095", b.GodselKost, 2520},
+        {"Kemikal 200 % x 36.5", b.KemikalKost, 1680},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(c.cost, c.expected, 1e-9) << c.supply;
+}
+
 } // namespace
 } // namespace brumeo

@@ -133,6 +133,39 @@ TEST_F(BatchRefreshTest, MovingAllBatchesAsksAboutTheEditAndTheCropFormShowsTheM
     EXPECT_EQ(Batch().FieldByName(QStringLiteral("TmSStart")).AsString().trimmed(), moved);
 }
 
+// The two batch maintenance commands of the System menu ask about the edit
+// in the same way, and the crop form shows what they wrote: the new order,
+// the new sold quantity per 1000.
+TEST_F(BatchRefreshTest, SortingAndRecomputingAskAboutTheEditAndTheCropFormShowsThem)
+{
+    MastData->ADOConn.execute(QStringLiteral("UPDATE Omg SET Rnum = 3 - Rnum"));
+    MastData->BatchesWritten();
+    ASSERT_TRUE(Batch().Locate(QStringLiteral("ID"), QStringLiteral("B2")));
+    ASSERT_EQ(Batch().FieldByName(QStringLiteral("Rnum")).AsInteger(), 1);
+    Batch().Edit();
+    Batch().FieldByName(QStringLiteral("Utfall")).SetAsFloat(80);
+    messages_->Answer(ModalResult::Yes).Answer(ModalResult::Yes).Answer(ModalResult::Yes);
+    Menu("SorteraOmgngarkronologiskt1");
+    ASSERT_EQ(messages_->Count(), 3) << Boxes();
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Det finns ändringar som inte är sparade. Ska de sparas först?"));
+    EXPECT_EQ(Stored("Utfall"), 80) << "B2 is number 2 again";
+    EXPECT_EQ(Batch().State(), DatasetState::Browse);
+    EXPECT_EQ(Batch().FieldByName(QStringLiteral("ID")).AsString().trimmed(), "B2");
+    EXPECT_EQ(Batch().FieldByName(QStringLiteral("Rnum")).AsInteger(), 2);
+    Batch().First();
+    EXPECT_EQ(Batch().FieldByName(QStringLiteral("ID")).AsString().trimmed(), "B1");
+
+    // A loss of 10 % on the crop's first work row: B2 (80 % outcome) sells
+    // 720 per 1000 started.
+    MastData->ADOConn.execute(QStringLiteral(
+        "INSERT INTO ArbRad (HGrupp, IDK, RadNr, Svinn) VALUES ('0', 'ROS', 1, 10)"));
+    Menu("Omrkningavomgngsdata1");
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Omgångarna har nu räknats om"));
+    ASSERT_TRUE(Batch().Locate(QStringLiteral("ID"), QStringLiteral("B2")));
+    EXPECT_DOUBLE_EQ(Shown("NoSoldTotalt"), 720);
+}
+
 // A running area planning walks the batches as they stood when it started:
 // "Flytta alla omgångar" ends it, with a message, not counted as done.
 TEST_F(BatchRefreshTest, MovingAllBatchesEndsARunningAreaPlanning)

@@ -121,5 +121,27 @@ TEST_F(DiaryWindowTest, ARowKeptWithoutItsDayBringsTheDiaryBackWhenAllWindowsAre
         QStringList{"2011-011:Trips"});
 }
 
+// The two printouts of the diary are not part of the program yet: each
+// button says so in words the grower reads, like every other such command.
+TEST_F(DiaryWindowTest, ThePrintoutButtonsSayTheirPrintoutIsNotAvailableYet)
+{
+    NewPlan(File(QStringLiteral("Dagbok.teu")));
+    Open();
+    const struct {
+        QPushButton *button;
+        const char *text;
+    } cases[] = {
+        {Dagbok->SprayButton, "\"Växtskydd\" finns inte ännu i denna version."},
+        {Dagbok->WeekButton, "\"Veckoblad\" finns inte ännu i denna version."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        messages_->Clear();
+        c.button->click();
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_EQ(messages_->Last().text, QString::fromUtf8(c.text));
+    }
+}
+
 } // namespace
 } // namespace brumeo::test

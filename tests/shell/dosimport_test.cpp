@@ -48,7 +48,7 @@ TEST_F(DosImportCommandsTest, FullImportShowsTheImportedPlan)
     // A window of the plan and a calculation result from before the import.
     MainForm->MenuItem(QStringLiteral("Odlingsytor1"))->trigger();
     ASSERT_TRUE(Ytor->isVisible());
-    MastData->Calc().SlackHouse = 5;
+    MastData->Calc().HouseUsedArea[1][0] = 40;
     Trigger("ImportDosplan1");
 
     EXPECT_EQ(messages_->Count(), 0)
@@ -64,7 +64,7 @@ TEST_F(DosImportCommandsTest, FullImportShowsTheImportedPlan)
     EXPECT_EQ(BatchCount, 2);
     EXPECT_EQ(Rows("SELECT count(*) FROM Klt"), 2);
     EXPECT_FALSE(Ytor->isVisible());
-    EXPECT_EQ(MastData->Calc().SlackHouse, 0);
+    EXPECT_EQ(MastData->Calc().HouseUsedArea[1][0], 0);
 }
 
 TEST_F(DosImportCommandsTest, FailedImportIsShownAndThePlanStaysAsItWas)

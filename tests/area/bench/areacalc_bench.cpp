@@ -112,7 +112,7 @@ void BM_CropFormRun(benchmark::State &state)
     auto calc = std::make_unique<CalcState>();
     for (auto _ : state)
         TYtCalc13Snabb(*calc, crops).YtInKalk(true, 1);
-    state.counters["slack_m2"] = calc->SlackHouseArea;
+    state.counters["slack_m2"] = Houses[Gnd.GN[kGNHouses].N].YtaN;
 }
 BENCHMARK(BM_CropFormRun)->Unit(benchmark::kMillisecond)->MinTime(2);
 
