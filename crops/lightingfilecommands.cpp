@@ -6,6 +6,7 @@
 #include "core/planfile/installfile.h"
 #include "crops/rules/lightingfile.h"
 #include "platform/db/dberror.h"
+#include "platform/text/boundedfile.h"
 #include "platform/text/language.h"
 #include "platform/ui/filedialogs.h"
 
@@ -79,13 +80,14 @@ void ReadLightingFile(QWidget *Parent)
     const QString path = RunFileDialog(request, Parent);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString problem;
+    if (!ReadBoundedFile(path, kLightingFileLimit, bytes, problem)) {
         ShowWarning(TextInLanguage("Kan inte läsa filen %1: %2", "Cannot read the file %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+                        .arg(QDir::toNativeSeparators(path), problem));
         return;
     }
-    const LightingFileContent content = ParseLightingFile(file.readAll());
+    const LightingFileContent content = ParseLightingFile(bytes);
     if (!content.Ok()) {
         ShowWarning(TextInLanguage("Filen %1 läses inte in. Rad %2: %3.",
                                    "The file %1 is not read. Line %2: %3.")

@@ -2,9 +2,10 @@
 
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
+#include "economy/sales/salesfile.h"
+#include "platform/text/boundedfile.h"
 #include "platform/text/codepage.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -34,12 +35,17 @@ TFelfiler::TFelfiler(QWidget *parent) : Form(parent)
 
 bool TFelfiler::ShowFile(const QString &Path)
 {
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowInfoText(ProgramText("Filen kan inte läsas: ", "The file cannot be read: ") + Path);
+    // An error file has at most a line, under twice as long, for each line
+    // of the sales file it was written from.
+    constexpr qint64 kErrorFileLimit = 2 * kSalesFileLimit;
+    QByteArray bytes;
+    QString problem;
+    if (!ReadBoundedFile(Path, kErrorFileLimit, bytes, problem)) {
+        ShowInfoText(ProgramText("Filen kan inte läsas: ", "The file cannot be read: ") + Path
+                     + QStringLiteral("\n") + problem);
         return false;
     }
-    Memo1->setPlainText(FromCp1252(file.readAll()).remove(QLatin1Char('\r')));
+    Memo1->setPlainText(FromCp1252(bytes).remove(QLatin1Char('\r')));
     setWindowTitle(QFileInfo(Path).fileName());
     show();
     raise();

@@ -11,6 +11,7 @@
 #include "economy/sales/salesbatches.h"
 #include "economy/salesbatchform.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/boundedfile.h"
 #include "platform/text/clock.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -257,12 +258,13 @@ void TInSaleForm::SetLanguage()
                                    "before changing it"};
     for (int i = 0; i < 4; ++i)
         warnings_[i]->setText(ProgramText(swedish[i], english[i]));
-    SetCaption(Button1,
-               ProgramText("Acceptera försäljning på &denna rad.", "Accept the sales on this &row."),
-               ProgramText("Siffran i Odlingskolumnen på aktuell rad förs över till "
-                           "Antalskolumnen",
-                           "The figure of the Grown column on the current row goes to the "
-                           "Number column"));
+    SetCaption(
+        Button1,
+        ProgramText("Acceptera försäljning på &denna rad.", "Accept the sales on this &row."),
+        ProgramText("Siffran i Odlingskolumnen på aktuell rad förs över till "
+                    "Antalskolumnen",
+                    "The figure of the Grown column on the current row goes to the "
+                    "Number column"));
     SetCaption(Button7, ProgramText("Acceptera all &försäljning", "Accept a&ll sales"),
                ProgramText("Antalskolumnen sätts lika med Odlingskolumnen",
                            "The Number column is set equal to the Grown column"));
@@ -270,14 +272,15 @@ void TInSaleForm::SetLanguage()
                ProgramText("Skriver in Anal=0 på alla omgångar som ej finns med i "
                            "försäljningsfilen",
                            "Writes Number=0 in every batch that the sales file does not have"));
-    SetCaption(Button9,
-               ProgramText("S&ynkronisera plan med försäljning", "&Synchronise the plan with sales"),
-               ProgramText("Planantal sätts till sålt antal. Omgångar som saknas i "
-                           "försäljingsfilen nollställs. Denna knapp gör allt som ovanstående "
-                           "knappar gör delar av.",
-                           "The plan numbers are set to the numbers sold. Batches missing in the "
-                           "sales file are set to 0. This button does all that the buttons above "
-                           "do parts of."));
+    SetCaption(
+        Button9,
+        ProgramText("S&ynkronisera plan med försäljning", "&Synchronise the plan with sales"),
+        ProgramText("Planantal sätts till sålt antal. Omgångar som saknas i "
+                    "försäljingsfilen nollställs. Denna knapp gör allt som ovanstående "
+                    "knappar gör delar av.",
+                    "The plan numbers are set to the numbers sold. Batches missing in the "
+                    "sales file are set to 0. This button does all that the buttons above "
+                    "do parts of."));
     SetCaption(Button10, ProgramText("Nollställ &inläsningsdata", "Cl&ear the imported data"),
                ProgramText("Nollställer indata från försäljning i kolumnerna Odling och Order",
                            "Clears the sales data in the columns Grown and Order"));
@@ -382,13 +385,14 @@ std::optional<std::vector<SalesLine>> TInSaleForm::ChooseSalesFile()
                       this);
     if (path.isEmpty())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString problem;
+    if (!ReadBoundedFile(path, kSalesFileLimit, bytes, problem)) {
         ShowInfoText(ProgramText("Filen kan inte läsas: ", "The file cannot be read: ") + path
-                     + QStringLiteral("\n") + file.errorString());
+                     + QStringLiteral("\n") + problem);
         return std::nullopt;
     }
-    SalesFileContent content = ParseSalesFile(file.readAll());
+    SalesFileContent content = ParseSalesFile(bytes);
     if (content.BadLine != 0) {
         ShowInfoText(ProgramText("Filen %1 kan inte läsas in.\nRad %2: %3\nIngenting har ändrats.",
                                  "The file %1 cannot be imported.\nLine %2: %3\nNothing has "

@@ -496,6 +496,12 @@ void TAreaPlanner::WriteBack()
     for (size_t k = 0; k < 5; ++k)
         changed = changed || stored->TmSDel[k].trimmed() != row.TmSDel[k].trimmed();
     if (changed) {
+        // The done flags were cleared when the run started; the header file
+        // says so before the first re-planned row is stored, so that a crash
+        // or a failed write later never leaves it calling the area planning
+        // done over changed rows.
+        if (!rowsChanged_)
+            source_.WriteHeader();
         source_.WriteRow(b.RNum, row, userChanged_);
         b.HValStr = row.Hval;
         b.TillStr = row.Till;

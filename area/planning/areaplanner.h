@@ -56,7 +56,8 @@ public:
     virtual std::optional<PlannedBatchRow> ReadRow(int Rnum) = 0;
     // Stores the row (Antal only when WithAntal) in one transaction.
     virtual void WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal) = 0;
-    // Writes the plan header (its status bits).
+    // Writes the plan header (its status bits). A run writes it before the
+    // first row it changes, and when it ends.
     virtual void WriteHeader() = 0;
 };
 
@@ -206,11 +207,11 @@ private:
     bool batchPlaced_ = false;
     bool userChanged_ = false;
     bool planComplete_ = false;
-    bool rowsChanged_ = false;      // the run wrote a batch row
-    bool batchesChanged_ = false;   // the batches changed under the run
+    bool rowsChanged_ = false;        // the run wrote a batch row
+    bool batchesChanged_ = false;     // the batches changed under the run
     std::uint64_t tablesCleared_ = 0; // CalcState::AreaTablesCleared after the run cleared them
-    bool doneBefore_ = false;       // status bit 3 before the run
-    bool calcOnPlanBefore_ = false; // status bit 6 before the run
+    bool doneBefore_ = false;         // status bit 3 before the run
+    bool calcOnPlanBefore_ = false;   // status bit 6 before the run
     std::uint8_t phaseCount_ = 1;
     PhaseSlotsType phaseSlots_{};
     QString batchFirstText_, batchLastText_;

@@ -1,9 +1,10 @@
 #include "core/dosimport/doslinereader.h"
 
+#include "platform/text/boundedfile.h"
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
+#include "platform/text/textexcerpt.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -26,6 +27,12 @@ QString ErrorText(const QString &fileName, int line, const QString &problem)
 bool IsBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
+}
+
+// What QByteArray::trimmed() takes away: a line of these only is blank.
+bool IsBlankByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 // The token a number is read from: leading blanks skipped, up to the next
@@ -104,61 +111,55 @@ std::optional<double> ParseDosReal(QStringView line)
 
 DosLineReader::DosLineReader(const QString &path) : fileName_(path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DosFileError(path, 0,
-                           TextInLanguage("filen kan inte läsas", "the file cannot be read"));
-    bytes_ = file.readAll();
-    SplitLines();
+    QString problem;
+    if (!ReadBoundedFile(path, kDosFileLimit, bytes_, problem))
+        throw DosFileError(path, 0, problem);
+    FindEnds();
 }
 
 DosLineReader::DosLineReader(const QString &fileName, const QByteArray &bytes)
     : fileName_(fileName), bytes_(bytes)
 {
-    SplitLines();
+    FindEnds();
 }
 
-void DosLineReader::SplitLines()
+// The reader walks the bytes once, line by line, and keeps no table of
+// lines: a file of millions of empty lines costs no more than its bytes.
+void DosLineReader::FindEnds()
 {
     const qsizetype eof = bytes_.indexOf('\x1a');
-    const qsizetype n = eof >= 0 ? eof : bytes_.size();
+    end_ = eof >= 0 ? eof : bytes_.size();
     const char *b = bytes_.constData();
-    qsizetype start = 0;
-    while (start < n) {
-        qsizetype end = start;
-        while (end < n && b[end] != '\r' && b[end] != '\n')
-            ++end;
-        lines_.push_back({start, end - start});
-        if (end < n && b[end] == '\r' && end + 1 < n && b[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
-    if (lines_.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-        throw DosFileError(fileName_, 0,
-                           TextInLanguage("filen är för stor", "the file is too large"));
-    usedLines_ = LineCount();
-    while (usedLines_ > 0 && LineBytes(usedLines_ - 1).trimmed().isEmpty())
-        --usedLines_;
-}
-
-QByteArray DosLineReader::LineBytes(int index) const
-{
-    const Span &span = lines_[static_cast<size_t>(index)];
-    return QByteArray::fromRawData(bytes_.constData() + span.start, span.length);
+    usedEnd_ = end_;
+    while (usedEnd_ > 0 && IsBlankByte(b[usedEnd_ - 1]))
+        --usedEnd_;
 }
 
 bool DosLineReader::AtEnd() const
 {
-    return lineNo_ >= usedLines_;
+    // The lines left hold blanks and line ends only.
+    return next_ >= usedEnd_;
 }
 
 QByteArray DosLineReader::Next()
 {
-    if (lineNo_ >= LineCount())
+    if (next_ >= end_)
         throw DosFileError(
             fileName_, lineNo_ + 1,
             TextInLanguage("filen slutar före denna rad", "the file ends before this line"));
-    return LineBytes(lineNo_++);
+    if (lineNo_ == std::numeric_limits<int>::max())
+        throw DosFileError(fileName_, 0,
+                           TextInLanguage("filen är för stor", "the file is too large"));
+    const char *b = bytes_.constData();
+    qsizetype stop = next_;
+    while (stop < end_ && b[stop] != '\r' && b[stop] != '\n')
+        ++stop;
+    current_ = QByteArray::fromRawData(b + next_, stop - next_);
+    if (stop < end_ && b[stop] == '\r' && stop + 1 < end_ && b[stop + 1] == '\n')
+        ++stop;
+    next_ = stop + 1;
+    ++lineNo_;
+    return current_;
 }
 
 QString DosLineReader::Line()
@@ -173,7 +174,7 @@ QString DosLineReader::Text(int maxLength)
 
 QString DosLineReader::Current() const
 {
-    return lineNo_ > 0 ? FromOem850(LineBytes(lineNo_ - 1)) : QString();
+    return FromOem850(current_);
 }
 
 qint64 DosLineReader::ToWhole(QStringView text) const
@@ -181,7 +182,7 @@ qint64 DosLineReader::ToWhole(QStringView text) const
     if (const auto value = ParseDosWhole(text))
         return *value;
     Fail(TextInLanguage("\"%1\" är inget heltal", "\"%1\" is not a whole number")
-             .arg(text.trimmed().toString()));
+             .arg(TextExcerpt(text.toString())));
 }
 
 double DosLineReader::ToReal(QStringView text) const
@@ -189,7 +190,7 @@ double DosLineReader::ToReal(QStringView text) const
     if (const auto value = ParseDosReal(text))
         return *value;
     Fail(TextInLanguage("\"%1\" är inget tal", "\"%1\" is not a number")
-             .arg(text.trimmed().toString()));
+             .arg(TextExcerpt(text.toString())));
 }
 
 qint64 DosLineReader::Whole()
@@ -228,7 +229,7 @@ bool DosLineReader::Boolean()
     if (const auto value = ParseDosWhole(text))
         return *value != 0;
     Fail(TextInLanguage("\"%1\" är varken true eller false", "\"%1\" is neither true nor false")
-             .arg(text));
+             .arg(TextExcerpt(text)));
 }
 
 void DosLineReader::Skip(int count)

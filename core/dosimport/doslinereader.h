@@ -38,9 +38,15 @@ private:
 std::optional<qint64> ParseDosWhole(QStringView line);
 std::optional<double> ParseDosReal(QStringView line);
 
+// A DOS plan's largest file, its growing templates, holds some 1300 short
+// lines a template, about 13 KB; a plan of a few hundred templates stays
+// below a tenth of this.
+inline constexpr qint64 kDosFileLimit = 64 * 1024 * 1024;
+
 // Reads one DOS file line by line: OEM code page 850 text, lines ended by
 // CR LF, LF or CR, the file ending at its last byte or at the first
-// end-of-file mark (0x1A). The whole file is read when the reader is made.
+// end-of-file mark (0x1A). The whole file is read when the reader is made;
+// a file larger than kDosFileLimit is refused unread.
 // Every read names the line it took; reading past the last line, or a line
 // that does not hold the kind of value asked for, throws DosFileError with
 // the file and that line.
@@ -54,7 +60,6 @@ public:
     const QString &FileName() const { return fileName_; }
     // Number of the line last read (0 before the first read).
     int LineNo() const { return lineNo_; }
-    int LineCount() const { return static_cast<int>(lines_.size()); }
     // True when no line is left, or only blank ones (trailing blank lines
     // after the last record are not a record).
     bool AtEnd() const;
@@ -103,18 +108,15 @@ public:
     QString NoteAt(int line, const QString &problem) const;
 
 private:
-    struct Span {
-        qsizetype start;
-        qsizetype length;
-    };
     QByteArray Next();
-    QByteArray LineBytes(int index) const;
-    void SplitLines();
+    void FindEnds();
 
     QString fileName_;
     QByteArray bytes_;
-    std::vector<Span> lines_; // the lines of bytes_
-    int usedLines_ = 0;       // up to the last line that is not blank
+    qsizetype end_ = 0;     // the end of the lines: the first 0x1A or the last byte
+    qsizetype usedEnd_ = 0; // after the last byte that is not blank
+    qsizetype next_ = 0;    // start of the next line
+    QByteArray current_;    // the line last read (a view into bytes_)
     int lineNo_ = 0;
 };
 

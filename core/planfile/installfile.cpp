@@ -1,8 +1,8 @@
 #include "core/planfile/installfile.h"
 
+#include "platform/text/boundedfile.h"
 #include "platform/text/codepage.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace brumeo {
@@ -26,10 +26,11 @@ QString InstallFilePath(const QString &folder, const QString &name)
 
 bool ReadAnsiLines(const QString &path, QStringList &lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString problem;
+    if (!ReadBoundedFile(path, kInstallFileLimit, bytes, problem))
         return false;
-    const QString text = FromCp1252(file.readAll());
+    const QString text = FromCp1252(bytes);
     lines = text.split('\n');
     for (QString &line : lines)
         if (line.endsWith('\r'))

@@ -15,8 +15,13 @@ extern QString StartDir;
 // path with the name as given is returned.
 QString InstallFilePath(const QString &folder, const QString &name);
 
+// The heading, seed and printout files hold a few hundred short lines; a
+// file larger than this is no installation file.
+inline constexpr qint64 kInstallFileLimit = 1024 * 1024;
+
 // Lines of a Windows-1252 text file (CR LF or LF), without line ends.
-// Returns false when the file cannot be read.
+// Returns false when the file cannot be read or is larger than
+// kInstallFileLimit (refused unread).
 bool ReadAnsiLines(const QString &path, QStringList &lines);
 
 } // namespace brumeo

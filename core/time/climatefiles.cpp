@@ -9,14 +9,16 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
+#include "platform/text/boundedfile.h"
 #include "platform/text/codepage.h"
 #include "platform/text/formatsettings.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "platform/text/rounding.h"
+#include "platform/text/textexcerpt.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -50,7 +52,7 @@ const FormatSettings &CommaSettings()
 
 bool Fail(ClimateFileProblem &problem, Kind what, int line, const QString &text = {})
 {
-    problem = {what, line, text};
+    problem = {what, line, TextExcerpt(text)};
     return false;
 }
 
@@ -120,10 +122,12 @@ bool ReadClimateBytes(const QString &programDir, const QString &name, const QStr
 {
     if (NameLeavesFolder(name))
         return Fail(problem, Kind::BadName, 0, name);
-    QFile file(InstallFilePath(ClimateFolder(programDir), name + QLatin1Char('.') + ext));
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(problem, Kind::CannotOpen, 0);
-    bytes = file.readAll();
+    const QString path = InstallFilePath(ClimateFolder(programDir), name + QLatin1Char('.') + ext);
+    QString cause;
+    if (!ReadBoundedFile(path, kClimateFileLimit, bytes, cause))
+        return Fail(problem,
+                    QFileInfo(path).size() > kClimateFileLimit ? Kind::TooLarge : Kind::CannotOpen,
+                    0);
     return true;
 }
 
@@ -310,6 +314,13 @@ QString ClimateProblemMessage(const QString &FileName, const ClimateFileProblem 
     case Kind::CannotOpen:
         detail = en ? QStringLiteral("The file is missing or cannot be read.")
                     : QStringLiteral("Filen saknas eller kan inte läsas.");
+        break;
+    case Kind::TooLarge:
+        detail = (en ? QStringLiteral("The file is larger than %1 bytes, more than a climate "
+                                      "file ever holds.")
+                     : QStringLiteral("Filen är större än %1 byte, mer än en klimatfil någonsin "
+                                      "håller."))
+                     .arg(kClimateFileLimit);
         break;
     case Kind::BadName:
         detail = en ? QStringLiteral("The name must not hold a folder.")

@@ -39,6 +39,9 @@ namespace brumeo {
 class Connection;
 
 inline constexpr int MaxClimateRows = 397;
+// A climate file holds MaxClimateRows lines of five short numbers, some
+// 16 KB; a larger file than this is refused unread.
+inline constexpr qint64 kClimateFileLimit = 1024 * 1024;
 
 struct ClimateRowType {
     std::int16_t Period = 0;
@@ -77,6 +80,7 @@ struct ClimateFileProblem {
     enum class Kind {
         None,
         CannotOpen,   // the file is missing or unreadable
+        TooLarge,     // larger than kClimateFileLimit: refused unread
         BadName,      // the name would leave the climate folder
         TooManyRows,  // a row beyond MaxClimateRows
         TooFewFields, // fewer ";"-separated fields than the layout has
@@ -86,7 +90,7 @@ struct ClimateFileProblem {
     };
     Kind What = Kind::None;
     int Line = 0;
-    QString Text; // the offending field
+    QString Text; // the start of the offending field
 };
 
 struct ClimateCsvContent {

@@ -7,6 +7,7 @@
 #include "crops/rules/batchshift.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/sqlidentifier.h"
 #include "platform/db/transaction.h"
 
 #include <QStringList>
@@ -24,7 +25,8 @@ using Overrides = std::map<QString, QVariant, std::less<>>;
 // Copies rows of one table: every column but Recnum keeps its stored value
 // (bound by the database with its own type), except those given in Fixed
 // (bound values) or Expressions (SQL over the source row); columns in
-// Omitted are left to their default.
+// Omitted are left to their default. The column names come from the plan
+// file, which may hold columns of its own: they are quoted, never pasted.
 class RowCopier {
 public:
     RowCopier(Connection &Conn, const QString &Table) : conn_(Conn), table_(Table)
@@ -62,14 +64,15 @@ public:
         for (const QString &c : columns_) {
             if (Omitted.contains(c, Qt::CaseInsensitive))
                 continue;
-            names << c;
+            const QString column = QuotedIdentifier(c);
+            names << column;
             if (auto v = Find(values, c)) {
                 exprs << QStringLiteral("?");
                 params.push_back(*v);
             } else if (auto e = Find(Expressions, c)) {
                 exprs << *e;
             } else {
-                exprs << c;
+                exprs << column;
             }
         }
         params.push_back(Source);

@@ -1,10 +1,12 @@
 #include "crops/rules/lightingfile.h"
 
+#include "core/model/planmodel.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
+#include "platform/text/textexcerpt.h"
 
 #include <QSet>
 
@@ -15,6 +17,10 @@ namespace {
 constexpr const char *kLightingColumns =
     "Vecka, tim1, tim2, tim3, CO2tim1, CO2tim2, CO2tim3, ppm1, ppm2, ppm3";
 constexpr int kFields = 10;
+// The weeks of a year, and the largest CO2 level a lighting row holds.
+constexpr int kLastWeek = 53;
+constexpr double kLargestPpm = 65535;
+constexpr int kFirstPpm = 7; // ppm1 among the values
 
 // A number of the file: a decimal comma or point, blanks around it skipped.
 bool ReadNumber(const QString &text, double &value)
@@ -35,7 +41,11 @@ QString ReadLine(const QString &line, LightingWeek &week)
     std::int64_t vecka = 0;
     if (!TryReadIntegerText(fields[0], vecka))
         return TextInLanguage("\"%1\" är inget veckonummer", "\"%1\" is not a week number")
-            .arg(fields[0].trimmed());
+            .arg(TextExcerpt(fields[0]));
+    if (vecka < 1 || vecka > kLastWeek)
+        return TextInLanguage("vecka %1 finns inte (1..%2)", "there is no week %1 (1..%2)")
+            .arg(vecka)
+            .arg(kLastWeek);
     week.Vecka = static_cast<int>(vecka);
     for (int i = 1; i < kFields; ++i) {
         if (fields[i].trimmed().isEmpty())
@@ -43,7 +53,12 @@ QString ReadLine(const QString &line, LightingWeek &week)
         double v = 0;
         if (!ReadNumber(fields[i], v))
             return TextInLanguage("\"%1\" är inget tal", "\"%1\" is not a number")
-                .arg(fields[i].trimmed());
+                .arg(TextExcerpt(fields[i]));
+        if (i >= kFirstPpm && (v < 0 || v > kLargestPpm))
+            return TextInLanguage("CO2-halten %1 ryms inte (0..%2)",
+                                  "the CO2 level %1 does not fit (0..%2)")
+                .arg(TextExcerpt(fields[i]))
+                .arg(kLargestPpm);
         week.Values[static_cast<std::size_t>(i - 1)] = v;
     }
     return {};
@@ -88,6 +103,10 @@ LightingFileContent ParseLightingFile(const QByteArray &Bytes)
         if (problem.isEmpty() && seen.contains(week.Vecka))
             problem =
                 TextInLanguage("vecka %1 finns redan", "week %1 is there twice").arg(week.Vecka);
+        if (problem.isEmpty() && content.Weeks.size() == std::size_t(MaxLightingRows))
+            problem = TextInLanguage("en kultur har högst %1 belysningsveckor",
+                                     "a crop has at most %1 lighting weeks")
+                          .arg(MaxLightingRows);
         if (!problem.isEmpty()) {
             content.Weeks.clear();
             content.BadLine = n + 1;

@@ -44,8 +44,12 @@ QByteArray LightingFileText(Connection &Conn, const CropKey &Crop,
                             const FormatSettings &Fs = CurrentFormatSettings());
 
 // Reads a file's text. Every line must hold ten fields with a whole week
-// number and numbers (decimal comma or point) or empty texts; a week may
-// come only once. Empty lines are skipped.
+// number 1..53 and numbers (decimal comma or point, CO2 levels 0..65535)
+// or empty texts; a week may come only once, and a crop holds at most 36
+// weeks. Empty lines are skipped. What the crop could not load is refused
+// here, before anything is stored; a bad text is quoted by its start.
+// Files larger than kLightingFileLimit are refused unread.
+inline constexpr qint64 kLightingFileLimit = 64 * 1024; // 36 lines of ten numbers need 10 KB
 LightingFileContent ParseLightingFile(const QByteArray &Bytes);
 
 // Whether the crop has lighting weeks.

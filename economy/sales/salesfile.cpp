@@ -2,6 +2,7 @@
 
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
+#include "platform/text/textexcerpt.h"
 
 #include <QStringList>
 
@@ -59,19 +60,27 @@ QString ReadLine(const QString &text, SalesLine &line)
     if (!ReadPeriodNumber(fields[1], line.EndPeriod))
         return TextInLanguage("fält 2 är inget periodnummer (1 till 3 siffror): \"",
                               "field 2 is no period number (1 to 3 digits): \"")
-               + fields[1] + QLatin1Char('"');
+               + TextExcerpt(fields[1]) + QLatin1Char('"');
     if (!ReadPeriodNumber(fields[2], line.StartPeriod))
         return TextInLanguage("fält 3 är inget periodnummer (1 till 3 siffror): \"",
                               "field 3 is no period number (1 to 3 digits): \"")
-               + fields[2] + QLatin1Char('"');
+               + TextExcerpt(fields[2]) + QLatin1Char('"');
     std::int64_t *const quantities[] = {&line.Order, &line.Ordered, &line.Planned,
                                         &line.Sown,  &line.Sorted,  &line.Potted};
-    for (int f = 3; f < kFields; ++f)
+    for (int f = 3; f < kFields; ++f) {
         if (!ReadWhole(fields[f], *quantities[f - 3]))
             return TextInLanguage("fält %1 är inget heltal: \"",
                                   "field %1 is not a whole number: \"")
                        .arg(f + 1)
-                   + fields[f] + QLatin1Char('"');
+                   + TextExcerpt(fields[f]) + QLatin1Char('"');
+        // A batch given a negative quantity would belong to none of the
+        // import's views.
+        if (*quantities[f - 3] < 0)
+            return TextInLanguage("fält %1 är en negativ mängd: \"",
+                                  "field %1 is a negative quantity: \"")
+                       .arg(f + 1)
+                   + fields[f].trimmed() + QLatin1Char('"');
+    }
     return QString();
 }
 

@@ -6,7 +6,7 @@
 //   year, 3 number of its first period (1 to 3 digits each), 4 order
 //   quantity, 5 ordered quantity, 6 planned finished quantity, 7 sown
 //   quantity, 8 sorted quantity, 9 potted finished quantity (the rest of the
-//   line); the quantities are whole pieces.
+//   line); the quantities are whole pieces, never negative.
 // Lines that are empty or blank are passed over.
 
 #include <QByteArray>
@@ -40,6 +40,11 @@ struct SalesFileContent {
 };
 
 SalesFileContent ParseSalesFile(const QByteArray &Bytes);
+
+// Files larger than this are refused unread: a plan holds at most 12000
+// batches and the file has a line of some 40 bytes per batch, so a real
+// file stays below a tenth of it.
+inline constexpr qint64 kSalesFileLimit = 4 * 1024 * 1024;
 
 // The identifier of the batch a line means (start year, start period, "·",
 // end year, end period, as Omg.ID): the next coming batch with those period

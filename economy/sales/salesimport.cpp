@@ -29,20 +29,45 @@ void ListCode(QStringList &List, QString &Last, const QString &Code)
     Last = Code;
 }
 
+[[noreturn]] void ReportNotWritten(const QSaveFile &File)
+{
+    throw FileError(File.fileName(),
+                    TextInLanguage("%1 kan inte skrivas: %2", "%1 cannot be written: %2")
+                        .arg(File.fileName(), File.errorString()));
+}
+
+// A report written to a temporary file beside its name; Publish() puts it
+// in place. Dropped unpublished, it leaves the old file as it was.
+class StagedReport {
+public:
+    StagedReport(const QString &Folder, const char *Name, const QString &Heading,
+                 const QStringList &Lines)
+        : file_(QDir(Folder).filePath(QString::fromLatin1(Name)))
+    {
+        QString text = Heading + QStringLiteral("\r\n");
+        for (const QString &line : Lines)
+            text += line + QStringLiteral("\r\n");
+        const QByteArray bytes = ToCp1252(text);
+        if (!file_.open(QIODevice::WriteOnly) || file_.write(bytes) != bytes.size()
+            || !file_.flush())
+            ReportNotWritten(file_);
+    }
+    void Publish()
+    {
+        if (!file_.commit())
+            ReportNotWritten(file_);
+    }
+
+private:
+    QSaveFile file_;
+};
+
 } // namespace
 
 void WriteSalesReport(const QString &Folder, const char *Name, const QString &Heading,
                       const QStringList &Lines)
 {
-    const QString path = QDir(Folder).filePath(QString::fromLatin1(Name));
-    QString text = Heading + QStringLiteral("\r\n");
-    for (const QString &line : Lines)
-        text += line + QStringLiteral("\r\n");
-    const QByteArray bytes = ToCp1252(text);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(path, TextInLanguage("%1 kan inte skrivas: %2", "%1 cannot be written: %2")
-                                  .arg(path, file.errorString()));
+    StagedReport(Folder, Name, Heading, Lines).Publish();
 }
 
 SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Lines, QDate Today,
@@ -103,14 +128,21 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
         update.run();
         ++result.Updated;
     }
-    WriteSalesReport(Folder, kMissingCropsFile, QStringLiteral("Kulturkoder som saknas i Quorvel"),
-                     result.MissingCrops);
-    WriteSalesReport(Folder, kMissingBatchesFile,
-                     QString::fromUtf8("Omgångar som saknas i Quorvel"), result.MissingBatches);
-    WriteSalesReport(Folder, kMissingTemplatesFile,
-                     QStringLiteral("Odlingsprogram som saknas i Quorvel"),
-                     result.MissingTemplates);
+    // The three files are written in full before the commit and put in
+    // place after it: a file that cannot be written leaves the plan and the
+    // earlier import's files as they were.
+    StagedReport cropReport(Folder, kMissingCropsFile,
+                            QStringLiteral("Kulturkoder som saknas i Quorvel"),
+                            result.MissingCrops);
+    StagedReport batchReport(Folder, kMissingBatchesFile,
+                             QString::fromUtf8("Omgångar som saknas i Quorvel"),
+                             result.MissingBatches);
+    StagedReport templateReport(Folder, kMissingTemplatesFile,
+                                QStringLiteral("Odlingsprogram som saknas i Quorvel"),
+                                result.MissingTemplates);
     tx.commit();
+    for (StagedReport *report : {&cropReport, &batchReport, &templateReport})
+        report->Publish();
     ShowStatus(QString());
     return result;
 }

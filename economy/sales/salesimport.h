@@ -50,9 +50,10 @@ struct SalesImportResult {
 // "Klt-Fel.fel"; a batch that is not in the plan goes to "Omg-Fel.fel" as
 // code + ID + " saknas i planen", and its crop code to "Odl-Fel.fel" when
 // the crop has no growing template. A code is listed again only after
-// another code was listed in that file. The three files are written into
-// Folder before the import is committed: when one cannot be written
-// (FileError) nothing is imported. A plan without crops is left as it is.
+// another code was listed in that file. The three files are written in
+// full into Folder before the import is committed and take their names
+// after it: when one cannot be written (FileError) nothing is imported and
+// no file changes. A plan without crops is left as it is.
 SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Lines, QDate Today,
                               const QString &Folder);
 

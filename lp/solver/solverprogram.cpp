@@ -5,20 +5,40 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace brumeo {
 
 namespace {
 
-bool ReadWholeFile(const std::filesystem::path &path, std::string &text)
+// The export writes a few short terms per batch and period of the plan; the
+// script of a plan at the program's limits stays far below this.
+constexpr std::uintmax_t kScriptLimit = 256u * 1024 * 1024;
+
+enum class ScriptRead { Done, CannotRead, TooLarge };
+
+// Reads the script whole; a larger file than kScriptLimit is refused before
+// it is read (or when more arrives than its size said).
+ScriptRead ReadScript(const std::filesystem::path &path, std::string &text)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return ScriptRead::CannotRead;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kScriptLimit)
+        return ScriptRead::TooLarge;
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+        return ScriptRead::CannotRead;
+    if (!ec)
+        text.reserve(static_cast<std::size_t>(size));
+    char chunk[65536];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(file.gcount()));
+        if (text.size() > kScriptLimit)
+            return ScriptRead::TooLarge;
+    }
+    return file.bad() ? ScriptRead::CannotRead : ScriptRead::Done;
 }
 
 } // namespace
@@ -51,8 +71,15 @@ int RunSolverProgram(const std::vector<std::string> &args, std::ostream &err)
     }
 
     std::string text;
-    if (std::filesystem::is_directory(scriptPath, ec) || !ReadWholeFile(scriptPath, text)) {
+    switch (ReadScript(scriptPath, text)) {
+    case ScriptRead::Done:
+        break;
+    case ScriptRead::CannotRead:
         err << scriptPath.string() << ": cannot read the script\n";
+        return kSolverExitScriptError;
+    case ScriptRead::TooLarge:
+        err << scriptPath.string() << ": the script is larger than " << kScriptLimit
+            << " bytes, more than any plan's model\n";
         return kSolverExitScriptError;
     }
 

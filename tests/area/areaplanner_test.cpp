@@ -75,13 +75,22 @@ public:
     void WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal) override
     {
         ++Writes;
+        if (HeaderSaysDone)
+            ++WritesUnderADoneHeader;
         PlannedBatchRow &stored = Rows.at(Rnum);
         const double antal = stored.Antal;
         stored = Row;
         if (!WithAntal)
             stored.Antal = antal;
     }
-    void WriteHeader() override { ++HeaderWrites; }
+    void WriteHeader() override
+    {
+        ++HeaderWrites;
+        HeaderSaysDone = IsCalcFlag(kAreaPlanDone);
+    }
+    // What the header file holds.
+    bool HeaderSaysDone = false;
+    int WritesUnderADoneHeader = 0;
 };
 
 class AreaPlannerTest : public ::testing::Test {
@@ -423,7 +432,23 @@ TEST_F(AreaPlannerSteps, ClosingMarksThePlanningDoneOnlyOnTheLastBatchBooked)
         EXPECT_EQ(IsCalcFlag(kCalcOnAreaPlan), c.doneAfter);
         EXPECT_TRUE(IsCalcFlag(kBudgetMatrixDue));
     }
-    EXPECT_EQ(source.HeaderWrites, 4);
+    EXPECT_EQ(source.HeaderWrites, 5) << "the changed batch wrote the header first";
+}
+
+TEST_F(AreaPlannerSteps, TheHeaderStopsCallingThePlanningDoneBeforeARowIsReplanned)
+{
+    SetCalcFlag(kAreaPlanDone);
+    SetCalcFlag(kCalcOnAreaPlan);
+    source.HeaderSaysDone = true;
+    planner.Start();
+    EXPECT_EQ(source.HeaderWrites, 0) << "a run that changes nothing keeps the header";
+    planner.ChangeQuantity(0.5);
+    planner.GoToBatch(planner.BatchCount());
+    ASSERT_GT(source.Writes, 0);
+    EXPECT_EQ(source.WritesUnderADoneHeader, 0);
+    // The run never closes (a crash): the header still says not done.
+    EXPECT_FALSE(source.HeaderSaysDone);
+    EXPECT_EQ(source.HeaderWrites, 1);
 }
 
 } // namespace

@@ -192,6 +192,10 @@ TEST_F(ClimateReadTest, RefusedFilesChangeNothingAndNameFileAndLine)
     bad[8] = QStringLiteral("6;6,0;6.5;5,5;60");
     folder.write(QStringLiteral("BAD.CSV"), bad);
     folder.write(QStringLiteral("LONG.CSV"), WeeklyCsv(400));
+    QStringList wide = WeeklyCsv(10);
+    wide[5] = QStringLiteral("3;") + QString(5 << 20, u'9') + QStringLiteral("x;1;1;1");
+    folder.write(QStringLiteral("WIDE.CSV"), wide);
+    folder.writeBytes(QStringLiteral("HUGE.CSV"), QByteArray(kClimateFileLimit + 1, '\n'));
     struct Case {
         QString name;
         QString expected;
@@ -201,6 +205,12 @@ TEST_F(ClimateReadTest, RefusedFilesChangeNothingAndNameFileAndLine)
                                                "är inget giltigt tal (decimalkomma).")},
         {QStringLiteral("LONG"),
          QStringLiteral("Problem med temperaturfil LONG.CSV\nRad 401: fler än 397 rader.")},
+        {QStringLiteral("WIDE"),
+         QStringLiteral("Problem med temperaturfil WIDE.CSV\nRad 6: \"") + QString(40, u'9')
+             + QStringLiteral("...\" är inget giltigt tal (decimalkomma).")},
+        {QStringLiteral("HUGE"), QStringLiteral("Problem med temperaturfil HUGE.CSV\nFilen är "
+                                                "större än 1048576 byte, mer än en klimatfil "
+                                                "någonsin håller.")},
         {QStringLiteral("SAKNAS"),
          QStringLiteral(
              "Problem med temperaturfil SAKNAS.CSV\nFilen saknas eller kan inte läsas.")},

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <optional>
 
 namespace brumeo {
@@ -56,13 +58,13 @@ TEST(DosLineReader, ReadsCodePage850LinesWithAnyLineEndUpToTheEndMark)
     DosLineReader r(QStringLiteral("X.TXT"), QByteArray("V\x84xthus\r\n\x99rt\x86\nthird\rtrue\r\n"
                                                         "\x1a"
                                                         "ignored\r\n"));
-    EXPECT_EQ(r.LineCount(), 4);
     EXPECT_EQ(r.Line(), QStringLiteral("Växthus"));
     EXPECT_EQ(r.Text(3), QStringLiteral("Ört"));
     EXPECT_EQ(r.Line(), QStringLiteral("third"));
     EXPECT_EQ(r.LineNo(), 3);
     EXPECT_TRUE(r.Flag());
     EXPECT_TRUE(r.AtEnd());
+    EXPECT_THROW(r.Line(), DosFileError) << "nothing after the end mark is read";
 }
 
 TEST(DosLineReader, FlagsAndBooleans)
@@ -109,17 +111,43 @@ TEST(DosLineReader, WrongValuesAreReportedWithTheirLine)
     EXPECT_EQ(r.Whole(0, 10), 7);
     EXPECT_THROW(r.Whole(0, 255), DosFileError);
     EXPECT_EQ(r.LineNo(), 4);
+
+    // A damaged file's field of megabytes is quoted by its start.
+    DosLineReader damaged(QStringLiteral("TIDF.TXT"), "1\n" + QByteArray(5 << 20, 'x') + "\n");
+    damaged.Whole();
+    try {
+        damaged.Whole();
+        FAIL() << "read a number from the long field";
+    } catch (const DosFileError &e) {
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_TRUE(e.problem().startsWith(QStringLiteral("\"xxxx"))) << qPrintable(e.problem());
+        EXPECT_LT(e.message().size(), 200);
+    }
 }
 
-TEST(DosLineReader, MissingFileIsReportedWithoutLine)
+TEST(DosLineReader, AMissingOrFarTooLargeFileIsReportedWithoutLine)
 {
     test::TempDir dir;
-    try {
-        DosLineReader r(dir.file(QStringLiteral("GND.TXT")));
-        FAIL() << "opened a missing file";
-    } catch (const DosFileError &e) {
-        EXPECT_EQ(e.line(), 0);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("GND.TXT")));
+    {
+        // Sparse: it takes no room, and the reader must not read it.
+        QFile huge(dir.file(QStringLiteral("OMGF.TXT")));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(kDosFileLimit + 1));
+    }
+    const struct {
+        const char *file;
+        const char *said;
+    } cases[] = {{"GND.TXT", "GND.TXT: "}, {"OMGF.TXT", "OMGF.TXT: filen är större än 67108864"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            DosLineReader r(dir.file(QString::fromLatin1(c.file)));
+            FAIL() << "opened the file";
+        } catch (const DosFileError &e) {
+            EXPECT_EQ(e.line(), 0);
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.said)))
+                << qPrintable(e.message());
+        }
     }
 }
 

@@ -473,6 +473,21 @@ TEST_F(CropCopyTest, ACopyThatCannotBeMadeLeavesThePlanAsItWas)
     }
 }
 
+TEST_F(CropCopyTest, ColumnsThePlanFileAddedAreCopiedWhateverTheirNames)
+{
+    // A plan may hold columns of its own; their names are not SQL.
+    Conn().execute(QStringLiteral("ALTER TABLE Klt ADD COLUMN \"Ny kolumn\" TEXT"));
+    Conn().execute(QStringLiteral("ALTER TABLE Omg ADD COLUMN \"x\"\"||'y'\" INTEGER"));
+    Conn().execute(QStringLiteral("UPDATE Klt SET \"Ny kolumn\"='egen' WHERE IDK='ROS'"));
+    Conn().execute(QStringLiteral("UPDATE Omg SET \"x\"\"||'y'\"=7 WHERE IDK='ROS'"));
+    test::ScriptedMessages boxes;
+    ASSERT_TRUE(CopyCrop(Conn(), Spec()).Done);
+    EXPECT_EQ(Value("SELECT \"Ny kolumn\" FROM Klt WHERE IDK='ROS2'").toString(), "egen");
+    EXPECT_EQ(
+        ColumnTexts(Conn(), QStringLiteral("SELECT \"x\"\"||'y'\" FROM Omg WHERE IDK='ROS2'")),
+        QStringList({"7", "7"}));
+}
+
 TEST_F(CropCopyTest, LaneHousesGoToTheCopysTemplateAndBatches)
 {
     CropCopySpec spec = Spec();

@@ -109,6 +109,41 @@ TEST_F(LightingFileTest, ReadingReplacesOnlyAfterYesAndRefusesABadFileWhole)
     EXPECT_EQ(Weeks(QStringLiteral("1")).size(), 2);
 }
 
+TEST_F(LightingFileTest, ATableTheCropCouldNotLoadIsRefusedWithNothingStored)
+{
+    const QByteArray rest = ";16;0;0;8;0;0;800;0;0\r\n";
+    QByteArray tooManyWeeks;
+    for (int w = 1; w <= 37; ++w)
+        tooManyWeeks += QByteArray::number(w) + rest;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *said; // in the message
+    } cases[] = {
+        {"a week past 32 bits", "4294967308" + rest, "4294967308"},
+        {"a negative week", "5" + rest + "-3" + rest, "Rad 2: vecka -3"},
+        {"week 0", "0" + rest, "vecka 0"},
+        {"week 54", "54" + rest, "vecka 54"},
+        {"a CO2 level past a word", "5;16;0;0;8;0;0;70000;0;0\r\n", "70000"},
+        {"37 weeks", tooManyWeeks, "Rad 37"},
+        {"a 5 MB field", "5;" + QByteArray(5 << 20, '7') + "x;0;0;8;0;0;800;0;0\r\n", "\"7777777"},
+        {"a file far too large", QByteArray(kLightingFileLimit + 1, '\n'), "65536 byte"},
+    };
+    const QStringList before = Weeks(QStringLiteral("1"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.bytes);
+        messages.Clear();
+        messages.Answer(ModalResult::Yes);
+        ReadLightingFile(nullptr);
+        ASSERT_EQ(messages.Count(), 1);
+        const QString text = messages.Last().text;
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.said))) << qPrintable(text);
+        EXPECT_LT(text.size(), 300) << "a bad text is quoted by its start";
+        EXPECT_EQ(Weeks(QStringLiteral("1")), before);
+    }
+}
+
 TEST(LightingFileParse, ReadsWeeksAndNamesTheFirstBadLine)
 {
     const LightingFileContent ok =

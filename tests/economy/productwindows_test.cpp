@@ -187,7 +187,8 @@ TEST_F(ProductWindowsTest, TheDateColumnShowsOnlyInADayPlan)
     EXPECT_FALSE(quorvel.DBGrid1->Column(datum).Visible);
     EXPECT_EQ(quorvel.DBGrid2->Column(2).Title, QStringLiteral("Startarbete"));
     plan.Header().PeriodsPerYear = 366;
-    QApplication::sendEvent(&quorvel, new QEvent(QEvent::WindowActivate));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&quorvel, &activate);
     EXPECT_TRUE(quorvel.DBGrid1->Column(datum).Visible);
     EXPECT_EQ(quorvel.DBGrid2->Column(2).Title, QStringLiteral("Sådd (tim)"));
     EXPECT_EQ(quorvel.DBGrid2->Column(4).Title, QStringLiteral("Utställning"));

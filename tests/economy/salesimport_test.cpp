@@ -244,6 +244,20 @@ TEST_F(SalesImportTest, AnErrorFileThatCannotBeWrittenImportsNothing)
     EXPECT_EQ(Sales(lil), "0.0|0.0||4.0");
 }
 
+TEST_F(SalesImportTest, WhenOneErrorFileCannotBeWrittenNoneIsReplaced)
+{
+    ImportSales(Conn(), Lines({"ROS;20;10;5000;4000;0;0;0;0", "XYZ;10;5;1;1;0;0;0;0"}), kToday,
+                folder.path());
+    const QStringList crops = FileLines(kMissingCropsFile);
+    // The second file's name is taken by a folder.
+    ASSERT_TRUE(QFile::remove(folder.file(QString::fromLatin1(kMissingBatchesFile))));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(kMissingBatchesFile)));
+    EXPECT_THROW(ImportSales(Conn(), Lines({"LIL;40;30;7000;0;0;0;0;0"}), kToday, folder.path()),
+                 FileError);
+    EXPECT_EQ(FileLines(kMissingCropsFile), crops);
+    EXPECT_EQ(Sales(lil), "0.0|0.0||4.0");
+}
+
 TEST_F(SalesImportTest, ViewsAndPlanUpdatesFollowTheImportedQuantities)
 {
     ImportSales(Conn(), Lines({"ROS;20;10;5000;0;0;0;0;0", "O'HARA;18;12;2000;0;0;0;0;0"}), kToday,
@@ -512,6 +526,39 @@ TEST_F(SalesWindowTest, ImportsTheChosenFileAndRefusesABadOneWithItsLine)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
     QTest::keyClick(viewer.Memo1, Qt::Key_Escape);
     EXPECT_FALSE(viewer.isVisible());
+    form.close();
+}
+
+TEST_F(SalesWindowTest, ABadFileIsRefusedWithAShortMessageAndNothingStored)
+{
+    test::FixedClockGuard clock(kToday);
+    TInSaleForm form;
+    form.show();
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *said; // in the message
+    } cases[] = {
+        {"a negative quantity",
+         SalesFile({"LIL;40;30;7000;0;0;0;0;0", "ROS;20;10;-5000;0;0;0;0;0"}), "Rad 3: "},
+        {"a 5 MB bad field",
+         SalesFile({"ROS;20;10;5000;0;0;0;0;0"}) + "LIL;40;30;" + QByteArray(5 << 20, '7')
+             + "x;0;0;0;0;0\r\n",
+         "\"7777777"},
+        {"a file far too large", QByteArray(kSalesFileLimit + 1, '\n'), "4194304 byte"},
+    };
+    const QString before = Sales(batch) + Sales(lil);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        nextFile = Write("bad.txt", c.bytes);
+        messages.Clear();
+        form.Button6Click();
+        ASSERT_EQ(messages.Count(), 1);
+        const QString text = messages.Last().text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.said))) << qPrintable(text);
+        EXPECT_LT(text.size(), 400) << "a bad text is quoted by its start";
+        EXPECT_EQ(Sales(batch) + Sales(lil), before);
+    }
     form.close();
 }
 

@@ -245,6 +245,19 @@ TEST_F(SolverProgram, MissingScriptAndWrongArguments)
     EXPECT_EQ(RunSolverProgram({}, messages), kSolverExitUsage);
 }
 
+TEST_F(SolverProgram, AScriptFarLargerThanAnyModelIsRefusedUnread)
+{
+    WriteFile(report, "stale");
+    WriteFile(script, test::ExportedLinearScript());
+    // Sparse: the file takes no room, and the program must not read it.
+    std::filesystem::resize_file(script, 256u * 1024 * 1024 + 1);
+    EXPECT_EQ(RunSolverProgram({script.string(), report.string()}, messages),
+              kSolverExitScriptError);
+    EXPECT_FALSE(std::filesystem::exists(report));
+    EXPECT_NE(messages.str().find("larger than 268435456 bytes"), std::string::npos)
+        << messages.str();
+}
+
 TEST_F(SolverProgram, ReportThatCannotBeWrittenIsAnError)
 {
     const auto missingFolder = script.parent_path() / "no such folder" / "WINLINDO.OUT";

@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to both climate file readers, as a ".CSV" and as a
 // ".PTT" file of a climate folder, then fills time-axis rows of every kind
 // of plan from what was read. A file is either refused or read whole; no
-// value read or filled is out of range.
+// value read or filled is out of range. Seeds: seeds/climatefiles (the
+// installation's climate files and an older ".PTT" file).
 #include "core/time/climatefiles.h"
+#include "core/planfile/fileerror.h"
 #include "core/planfile/planheader.h"
+#include "tests/support/fuzzcheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,11 +19,7 @@
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using brumeo::fuzz::Check;
 
 void WriteFile(const QString &path, const QByteArray &bytes)
 {
@@ -81,12 +80,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::memcpy(&start, data, 4);
         std::memcpy(&n, data + 4, 2);
     }
+    // A period the file read last does not cover is refused, naming that
+    // file; nothing else may be thrown.
+    const auto refusedRightly = [](const FileError &e) {
+        return !ClimateTableFile.isEmpty() && e.fileName() == ClimateTableFile;
+    };
     for (int perYear : {12, 53, 124, 366}) {
         Gnd.PeriodsPerYear = static_cast<std::uint16_t>(perYear);
-        if (FillTidRowTemplate(start, n))
-            Check(Finite(TidRowTemplate) && TidRowTemplate.W != 0);
-        AxisClimateValues values;
-        AxisRowClimate(start, QString::fromLatin1(bytes.left(8)), values);
+        try {
+            if (FillTidRowTemplate(start, n))
+                Check(Finite(TidRowTemplate) && TidRowTemplate.W != 0);
+        } catch (const FileError &e) {
+            Check(refusedRightly(e));
+        }
+        try {
+            AxisClimateValues values;
+            AxisRowClimate(start, QString::fromLatin1(bytes.left(8)), values);
+        } catch (const FileError &e) {
+            Check(refusedRightly(e));
+        }
     }
     return 0;
 }
