@@ -2,7 +2,9 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/planfile/globsettings.h"
+#include "crops/costrows.h"
 #include "crops/lightingfilecommands.h"
+#include "crops/rules/workrowlayout.h"
 #include "platform/text/language.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -97,6 +99,7 @@ TKultForm::TKultForm(QWidget *parent) : Form(parent)
     BatchMenu->AttachTo(DBGrid3);
     BatchMenu->AttachTo(DBGrid8);
 
+    ConnectPictureChooser();
     ConnectHandlers();
     ConnectRules();
     ConnectCommands();
@@ -157,8 +160,9 @@ void TKultForm::BuildCropPanel(QWidget *panel)
     grid->addWidget(label("Label28", u"K&od", u"C&ode", DBEdit17), 1, 2);
     grid->addWidget(DBEdit17, 1, 3);
     grid->addWidget(AreaReduction, 1, 4, 1, 2);
-    auto *hgLabel = label("Label41", u"Husgrupp", u"House group", DBLookupComboBox18);
-    grid->addWidget(hgLabel, 0, 6);
+    // A line-production plan's house groups are its lines.
+    Label41 = label("Label41", u"Bana", u"Bana", DBLookupComboBox18);
+    grid->addWidget(Label41, 0, 6);
     grid->addWidget(DBLookupComboBox18, 0, 7);
     Button3 = new QPushButton(panel);
     Button3->setObjectName(QStringLiteral("Button3"));
@@ -197,7 +201,6 @@ void TKultForm::BuildCropPanel(QWidget *panel)
     grid->addLayout(buttons, 2, 0, 1, 9);
     grid->setColumnStretch(3, 1);
     DBEdit3->setMinimumWidth(DBEdit3->fontMetrics().averageCharWidth() * 30);
-    Q_UNUSED(hgLabel);
 }
 
 QWidget *TKultForm::FilterRow(int Page)
@@ -252,7 +255,7 @@ QWidget *TKultForm::BuildPlanningPage()
     DBNavigator6->setObjectName(QStringLiteral("DBNavigator6"));
     DBNavigator6->SetDataSource(&MastData->AllaOmgSrc);
     DBNavigator6->SetVisibleButtons({NavigateBtn::First, NavigateBtn::Prior, NavigateBtn::Next,
-                                     NavigateBtn::Last, NavigateBtn::Refresh});
+                                     NavigateBtn::Last, NavigateBtn::Insert, NavigateBtn::Refresh});
     auto *h = new QHBoxLayout;
     h->addWidget(DBNavigator6);
     h->addWidget(BatchCommandButtons(0));
@@ -301,60 +304,47 @@ QWidget *TKultForm::BuildCostPage(bool Sales)
 {
     auto *page = new QWidget;
     auto *g = new QGridLayout(page);
-    struct Row {
-        const char *amount, *set;
-        int heading; // line of the calculation headings
-        bool sales;
-    };
-    static const Row growing[] = {
-        {"Plantor", "PlantSats", 12, false},     {"Royalty", "RoyaltySats", 13, false},
-        {"Krukor", "KrukSats", 14, false},       {"Jord", "JordSats", 15, false},
-        {"Godsel", "GodselSats", 16, false},     {"CO2", "CO2Sats", 17, false},
-        {"Kemikal", "KemikalSats", 18, false},   {"Retard", "RetardSats", 19, false},
-        {"BioBek", "BioBekSats", 20, false},     {"Uppbind", "UppbindSats", 21, false},
-        {"Material", "MaterialSats", 22, false}, {"MaskinK", "MaskinKSats", 23, false}};
-    static const Row sales[] = {
-        {"Etikett", "EtikettSats", 25, true}, {"Emballage", "EmballageSats", 26, true},
-        {"Pasar", "PasarSats", 27, true},     {"Frakt", "FraktSats", 28, true},
-        {"Diverse", "DiverseSats", 29, true}, {"Forsaljning", "ForsaljnSats", 31, true}};
     auto *title = new QLabel(page);
     title->setObjectName(Sales ? QStringLiteral("Panel18") : QStringLiteral("Panel17"));
     texts_.push_back({title, Sales ? u"Försäljningsbundna kostnader" : u"Odlingsbundna kostnader",
                       Sales ? u"Sales related costs" : u"Area related costs"});
     g->addWidget(title, 0, 0, 1, 4);
-    auto *cost = new QLabel(page);
-    texts_.push_back({cost, u"Kostnad", u"Cost"});
-    auto *set = new QLabel(page);
-    texts_.push_back({set, u"Materialsats", u"Material set"});
-    g->addWidget(cost, 1, 1);
-    g->addWidget(set, 1, 3);
+    g->addWidget(TextLabel(page, u"Kostnad", u"Cost", nullptr), 1, 1);
+    g->addWidget(TextLabel(page, u"Materialsats", u"Material set", nullptr), 1, 3);
+    if (!Sales) {
+        // The area-related share of the supplies: a percentage of the
+        // normal use, costed per m² and day of the batch's area.
+        QLabel *share = TextLabel(page, u"DygnsKvmKostnad", u"Day m2-cost", nullptr);
+        share->setObjectName(QStringLiteral("Label113"));
+        g->addWidget(share, 1, 4, 1, 2);
+    }
     int r = 2;
-    for (const Row &row : Sales ? std::span<const Row>(sales) : std::span<const Row>(growing)) {
-        auto *amount = new DbEdit(page);
-        amount->setObjectName(QString::fromLatin1(row.amount));
-        amount->SetDataSource(&MastData->KltSrc);
-        amount->SetDataField(QString::fromLatin1(row.amount));
+    for (const CostRow &row : Sales ? SalesCostRows() : GrowingCostRows()) {
+        DbEdit *amount = FieldEdit(page, &MastData->KltSrc, row.Amount, row.Amount, 0);
         auto *caption = new QLabel(page);
         caption->setBuddy(amount);
-        headingLabels_.push_back({caption, row.heading});
+        costLabels_.Headings.push_back({caption, row.Heading});
         auto *unit = new QLabel(page);
-        const bool share = row.heading == 31;
-        if (share)
+        if (row.Heading == kSalesShareHeading)
             unit->setText(QStringLiteral("%"));
         else
-            (row.sales ? salesUnitLabels_ : unitLabels_).push_back(unit);
+            (Sales ? costLabels_.SalesUnits : costLabels_.Units).push_back(unit);
         auto *choice = new DbLookupComboBox(page);
         choice->SetDataSource(&MastData->KltSrc);
-        choice->SetDataField(QString::fromLatin1(row.set));
+        choice->SetDataField(QString::fromLatin1(row.Set));
         choice->SetListSource(&MatSatsSrc, QStringLiteral("Kod"), QStringLiteral("Kod"));
         g->addWidget(caption, r, 0);
         g->addWidget(amount, r, 1);
         g->addWidget(unit, r, 2);
         g->addWidget(choice, r, 3);
+        if (row.Percent) {
+            g->addWidget(FieldEdit(page, &MastData->KltSrc, row.Percent, row.Percent, 60), r, 4);
+            g->addWidget(new QLabel(QStringLiteral("%"), page), r, 5);
+        }
         ++r;
     }
     g->setRowStretch(r, 1);
-    g->setColumnStretch(4, 1);
+    g->setColumnStretch(6, 1);
     return page;
 }
 
@@ -411,7 +401,7 @@ QWidget *TKultForm::BuildTemplatePage()
     DBNavigator4->SetDataSource(&MastData->OdlSrc);
     DBNavigator4->SetVisibleButtons(
         {NavigateBtn::Insert, NavigateBtn::Delete, NavigateBtn::Post, NavigateBtn::Cancel});
-    g->addWidget(DBNavigator4, 0, 6);
+    g->addWidget(DBNavigator4, 0, 6, Qt::AlignLeft);
     TemplateProduct = odlEdit("DBEdit40", "IDP");
     g->addWidget(label(u"Produkt:", u"Product", TemplateProduct), 0, 0);
     g->addWidget(TemplateProduct, 0, 1);
@@ -425,18 +415,54 @@ QWidget *TKultForm::BuildTemplatePage()
     g->addLayout(PhaseRowsLayout(page, TemplatePhaseStart, TemplatePhaseEnd, TemplateHouseRow, 50),
                  1, 0, 1, 6);
 
-    auto *light = new QGridLayout;
-    light->addWidget(label(u"Belysning och CO2", u"Lighting and CO2", nullptr), 0, 0);
-    light->addWidget(label(u"Start i fas:", u"Start in phase", nullptr), 0, 1);
-    light->addWidget(label(u"Slut före fas:", u"End before phase", nullptr), 0, 2);
+    // The lighting rows; hidden for crops grown without lighting.
     static const char *const fields[6] = {"Bel1b", "Bel1s", "Bel2b", "Bel2s", "Bel3b", "Bel3s"};
-    for (int i = 0; i < 6; ++i) {
-        TemplateLighting[i] = odlEdit(fields[i], fields[i]);
-        light->addWidget(TemplateLighting[i], 1 + i / 2, 1 + i % 2);
+    Panel20 = LightingPanel(page, "Panel20", {&MastData->OdlSrc, fields, fields, TemplateLighting},
+                            {u"Start i fas:", u"Start in phase"},
+                            {u"Slut före fas:", u"End before phase"}, "Prog. %1");
+    g->addWidget(Panel20, 2, 0, 1, 6);
+
+    // What a batch made from the template takes from it.
+    auto *values = new QGridLayout;
+    QLabel *batch = label(u"Kulturomgång", u"Crop batch", nullptr);
+    batch->setObjectName(QStringLiteral("Label83"));
+    values->addWidget(batch, 0, 0, 1, 3);
+    TemplateOutcome = odlEdit("TemplateOutcome", "Utfall");
+    Label129 = new QLabel(page);
+    Label129->setBuddy(TemplateOutcome);
+    Label130 = new QLabel(page);
+    AmountRow(*values, 1, Label129, TemplateOutcome, Label130);
+    TemplatePlants = odlEdit("TemplatePlants", "Plantor");
+    TemplateRoyalty = odlEdit("TemplateRoyalty", "Royalty");
+    TemplateSundry = odlEdit("TemplateSundry", "OmgDiv");
+    const std::pair<DbEdit *, int> costs[] = {
+        {TemplatePlants, 12}, {TemplateRoyalty, 13}, {TemplateSundry, 30}};
+    int r = 2;
+    for (const auto &[edit, heading] : costs) {
+        auto *caption = new QLabel(page);
+        caption->setBuddy(edit);
+        costLabels_.Headings.push_back({caption, heading});
+        auto *unit = new QLabel(page);
+        costLabels_.Units.push_back(unit);
+        AmountRow(*values, r++, caption, edit, unit);
     }
-    for (int p = 0; p < 3; ++p)
-        light->addWidget(new QLabel(QStringLiteral("Prog. %1").arg(p + 1), page), 1 + p, 0);
-    g->addLayout(light, 2, 0, 1, 6);
+    TemplateMarketMin = odlEdit("TemplateMarketMin", "MarknMin");
+    TemplateMarketMax = odlEdit("TemplateMarketMax", "MarknMax");
+    AmountRow(*values, r++, label(u"Markn.min:", u"Market min.", TemplateMarketMin),
+              TemplateMarketMin, nullptr);
+    AmountRow(*values, r++, label(u"Markn.max:", u"Market max.", TemplateMarketMax),
+              TemplateMarketMax, nullptr);
+    auto *flags = new QHBoxLayout;
+    DBCheckBox4 = FieldCheckBox(page, &MastData->OdlSrc, "DBCheckBox4", "EgnaPlant",
+                                u"Egna plantor:", u"Own plants");
+    DBCheckBox5 = FieldCheckBox(page, &MastData->OdlSrc, "DBCheckBox5", "IntSell",
+                                u"Internförsäljn.", u"Internal sale");
+    flags->addWidget(DBCheckBox4);
+    flags->addWidget(DBCheckBox5);
+    flags->addStretch();
+    values->addLayout(flags, r, 0, 1, 3);
+    values->setColumnStretch(3, 1);
+    g->addLayout(values, 1, 6, 2, 2);
 
     DBGrid5 = new DbGrid(page);
     DBGrid5->setObjectName(QStringLiteral("DBGrid5"));
@@ -455,13 +481,13 @@ QWidget *TKultForm::BuildTemplatePage()
     DBGrid5->SetColumns(columns);
     DBGrid5->SetLockedCols(2);
     // The rows take the page's whole width, the navigator's column included.
-    g->addWidget(DBGrid5, 3, 0, 1, 7);
+    g->addWidget(DBGrid5, 3, 0, 1, 8);
     g->setRowStretch(3, 1);
     Button13 = new QPushButton(page);
     Button13->setObjectName(QStringLiteral("Button13"));
     texts_.push_back({Button13, u"Kolla mall mot omgångar", u"Check pattern against batches"});
     g->addWidget(Button13, 4, 0, 1, 2);
-    g->setColumnStretch(6, 1);
+    g->setColumnStretch(7, 1);
     return page;
 }
 
@@ -513,49 +539,77 @@ QWidget *TKultForm::BuildBatchPage()
     JustLabel->setObjectName(QStringLiteral("JustLabel"));
     JustLabel->setStyleSheet(QStringLiteral("color: red"));
     top->addWidget(JustLabel);
-    g->addLayout(top, 0, 0, 1, 8);
+    g->addLayout(top, 0, 0, 1, 9);
 
+    // Columns: caption, field, unit; three times.
     DBEdit16 = omgEdit("DBEdit16", "TmSStart");
     DBEdit18 = omgEdit("DBEdit18", "TmSSlut");
-    DBEdit19 = omgEdit("DBEdit19", "Antal");
     auto *number = omgEdit("DBEdit26", "OmgNr");
     number->setReadOnly(true);
     number->setFocusPolicy(Qt::NoFocus);
-    auto *product = omgEdit("DBEdit28", "IDP");
-    auto *outcome = DBEdit30 = omgEdit("DBEdit30", "Utfall");
-    auto *picture = DBEdit29 = omgEdit("DBEdit29", "Bild");
-    picture->setMaximumWidth(200);
     g->addWidget(label(u"Omg.&Start", u"Batch &start", DBEdit16), 1, 0);
     g->addWidget(DBEdit16, 1, 1);
-    g->addWidget(label(u"Omg.Sl&ut", u"Batch &end", DBEdit18), 1, 2);
-    g->addWidget(DBEdit18, 1, 3);
-    g->addWidget(label(u"Antal", u"Size", DBEdit19), 1, 4);
-    g->addWidget(DBEdit19, 1, 5);
+    g->addWidget(label(u"Omg.Sl&ut", u"Batch &end", DBEdit18), 1, 3);
+    g->addWidget(DBEdit18, 1, 4);
     g->addWidget(label(u"Nr", u"No", number), 1, 6);
     g->addWidget(number, 1, 7);
+
+    auto *product = omgEdit("DBEdit28", "IDP");
+    DBEdit19 = omgEdit("DBEdit19", "Antal");
+    Label43 = new QLabel(page);
+    Label43->setObjectName(QStringLiteral("Label43"));
+    Label43->setBuddy(DBEdit19);
+    Label57 = new QLabel(page);
+    Label57->setObjectName(QStringLiteral("Label57"));
+    DBEdit30 = omgEdit("DBEdit30", "Utfall");
+    Label73 = new QLabel(page);
+    Label73->setObjectName(QStringLiteral("Label73"));
+    Label73->setBuddy(DBEdit30);
+    Label48 = new QLabel(page);
+    Label48->setObjectName(QStringLiteral("Label48"));
     g->addWidget(label(u"Produkt:", u"Product", product), 2, 0);
     g->addWidget(product, 2, 1);
-    g->addWidget(label(u"Utfall", u"Outcome", outcome), 2, 2);
-    g->addWidget(outcome, 2, 3);
-    g->addWidget(label(u"Bild:", u"Foto", picture), 2, 4);
-    g->addWidget(picture, 2, 5, 1, 3);
+    AmountRow(*g, 2, Label43, DBEdit19, Label57, 3);
+    AmountRow(*g, 2, Label73, DBEdit30, Label48, 6);
 
-    g->addLayout(PhaseRowsLayout(page, BatchPhaseStart, BatchPhaseEnd, BatchHouseRow, 60), 3, 0, 1,
-                 4);
+    DBEdit27 = omgEdit("DBEdit27", "Plantor");
+    DBEdit33 = omgEdit("DBEdit33", "Royalty");
+    DBEdit34 = omgEdit("DBEdit34", "OmgDiv");
+    const std::tuple<DbEdit *, int, bool> costs[] = {
+        {DBEdit27, 12, false}, {DBEdit33, 13, false}, {DBEdit34, 30, true}};
+    int c = 0;
+    for (const auto &[edit, heading, sales] : costs) {
+        auto *caption = new QLabel(page);
+        caption->setBuddy(edit);
+        costLabels_.Headings.push_back({caption, heading});
+        auto *unit = new QLabel(page);
+        (sales ? costLabels_.SalesUnits : costLabels_.Units).push_back(unit);
+        AmountRow(*g, 3, caption, edit, unit, c);
+        c += 3;
+    }
 
-    auto *light = new QGridLayout;
-    light->addWidget(label(u"Belysning och CO2", u"Lighting and CO2", nullptr), 0, 0);
-    light->addWidget(label(u"Start:", u"Start", nullptr), 0, 1);
-    light->addWidget(label(u"Slut:", u"End", nullptr), 0, 2);
+    auto *picture = DBEdit29 = omgEdit("DBEdit29", "Bild");
+    picture->setMaximumWidth(200);
+    g->addWidget(label(u"Bild:", u"Foto", picture), 4, 0);
+    g->addWidget(picture, 4, 1, 1, 2);
+    DBCheckBox2 = FieldCheckBox(page, &MastData->OmgSrc, "DBCheckBox2", "EgnaPlant",
+                                u"Egna plantor:", u"Own plants");
+    DBCheckBox3 = FieldCheckBox(page, &MastData->OmgSrc, "DBCheckBox3", "IntSell",
+                                u"Internförsäljn.", u"Internal sale");
+    g->addWidget(DBCheckBox2, 4, 3, 1, 3);
+    g->addWidget(DBCheckBox3, 4, 6, 1, 3);
+
+    g->addLayout(PhaseRowsLayout(page, BatchPhaseStart, BatchPhaseEnd, BatchHouseRow, 60), 5, 0, 1,
+                 5);
+
+    // The lighting periods; hidden for crops grown without lighting.
     static const char *const fields[6] = {"TmSBel1b", "TmSBel1s", "TmSBel2b",
                                           "TmSBel2s", "TmSBel3b", "TmSBel3s"};
-    for (int i = 0; i < 6; ++i) {
-        BatchLighting[i] = omgEdit(qPrintable(QStringLiteral("DBEdit%1").arg(20 + i)), fields[i]);
-        light->addWidget(BatchLighting[i], 1 + i / 2, 1 + i % 2);
-    }
-    for (int p = 0; p < 3; ++p)
-        light->addWidget(new QLabel(QStringLiteral("Period %1").arg(p + 1), page), 1 + p, 0);
-    g->addLayout(light, 3, 4, 1, 4);
+    static const char *const names[6] = {"DBEdit20", "DBEdit21", "DBEdit22",
+                                         "DBEdit23", "DBEdit24", "DBEdit25"};
+    Panel21 = LightingPanel(page, "Panel21", {&MastData->OmgSrc, fields, names, BatchLighting},
+                            {u"Start:", u"Start"}, {u"Slut:", u"End"}, "Period %1");
+    g->addWidget(Panel21, 5, 5, 1, 4);
 
     DBGrid4 = new DbGrid(page);
     DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
@@ -565,11 +619,10 @@ QWidget *TKultForm::BuildBatchPage()
     DBGrid4->SetColumns({Col("RadNr", u"Rad", 30, true), Col("Mom", u"Moment", 110, true),
                          Col("TmSTPkt", u"Tidpunkt", 80), Col("Sell", u"", 30, true), bild,
                          Col("Kommentar", u"Kommentar", 260)});
-    g->addWidget(DBGrid4, 4, 0, 1, 8);
-    g->setRowStretch(4, 1);
-    g->addWidget(PriceAndPictureButtons(page, 0), 5, 0, 1, 8);
-    ConnectPictureChooser();
-    g->setColumnStretch(8, 1);
+    g->addWidget(DBGrid4, 6, 0, 1, 10);
+    g->setRowStretch(6, 1);
+    g->addWidget(PriceAndPictureButtons(page, 0), 7, 0, 1, 10);
+    g->setColumnStretch(9, 1);
     return page;
 }
 
@@ -578,6 +631,16 @@ QWidget *TKultForm::BuildTextPage()
     auto *page = new QWidget;
     auto *g = new QGridLayout(page);
     g->addWidget(FilterRow(3), 0, 0, 1, 3);
+    // The batch's time points, also here beside its texts.
+    auto *times = new QHBoxLayout;
+    DBEdit2 = FieldEdit(page, &MastData->OmgSrc, "DBEdit2", "TmSStart", 110);
+    TextEnd = FieldEdit(page, &MastData->OmgSrc, "TextEnd", "TmSSlut", 110);
+    times->addWidget(TextLabel(page, u"Omg.Start", u"Batch start", DBEdit2));
+    times->addWidget(DBEdit2);
+    times->addWidget(TextLabel(page, u"Omg.Slut", u"Batch end", TextEnd));
+    times->addWidget(TextEnd);
+    times->addStretch();
+    g->addLayout(times, 5, 0, 1, 3);
     const std::tuple<const char16_t *, const char16_t *, DataSource *> memos[] = {
         {u"Kultur", u"Crop", &MastData->KltSrc},
         {u"Omgång", u"Batch", &MastData->OmgSrc},
@@ -598,9 +661,10 @@ QWidget *TKultForm::BuildTextPage()
     DBGrid7 = new DbGrid(page);
     DBGrid7->setObjectName(QStringLiteral("DBGrid7"));
     DBGrid7->SetDataSource(&OmgRSrc);
+    auto bild = Col("Bild", u"", 160);
+    bild.EditButton = true;
     DBGrid7->SetColumns({Col("RadNr", u"Rad", 30, true), Col("Mom", u"Moment", 110, true),
-                         Col("TmSTPkt", u"Tidpunkt", 80), Col("Sell", u"", 30, true),
-                         Col("Bild", u"", 160, true)});
+                         Col("TmSTPkt", u"Tidpunkt", 80), Col("Sell", u"", 30, true), bild});
     g->addWidget(DBGrid7, 3, 0, 1, 3);
     g->setRowStretch(3, 1);
     g->addWidget(PriceAndPictureButtons(page, 1), 4, 0, 1, 3);
@@ -626,6 +690,48 @@ QLabel *TKultForm::TextLabel(QWidget *page, const char16_t *Swedish, const char1
     l->setBuddy(buddy);
     texts_.push_back({l, Swedish, English});
     return l;
+}
+
+void TKultForm::AmountRow(QGridLayout &Layout, int Row, QLabel *Caption, QWidget *Field,
+                          QLabel *Unit, int Column)
+{
+    Layout.addWidget(Caption, Row, Column);
+    Layout.addWidget(Field, Row, Column + 1);
+    if (Unit)
+        Layout.addWidget(Unit, Row, Column + 2);
+}
+
+DbCheckBox *TKultForm::FieldCheckBox(QWidget *page, DataSource *source, const char *name,
+                                     const char *field, const char16_t *Swedish,
+                                     const char16_t *English)
+{
+    auto *box = new DbCheckBox(page);
+    box->setObjectName(QString::fromLatin1(name));
+    box->SetDataSource(source);
+    box->SetDataField(QString::fromLatin1(field));
+    texts_.push_back({box, Swedish, English});
+    return box;
+}
+
+QWidget *TKultForm::LightingPanel(QWidget *page, const char *name, const LightingFields &Fields,
+                                  const TextPair &Begin, const TextPair &End,
+                                  const char *RowCaption)
+{
+    auto *panel = new QWidget(page);
+    panel->setObjectName(QString::fromLatin1(name));
+    auto *light = new QGridLayout(panel);
+    light->setContentsMargins(0, 0, 0, 0);
+    light->addWidget(TextLabel(panel, u"Belysning och CO2", u"Lighting and CO2", nullptr), 0, 0);
+    light->addWidget(TextLabel(panel, Begin.first, Begin.second, nullptr), 0, 1);
+    light->addWidget(TextLabel(panel, End.first, End.second, nullptr), 0, 2);
+    for (int i = 0; i < 6; ++i) {
+        Fields.Edits[i] = FieldEdit(panel, Fields.Source, Fields.Names[i], Fields.Columns[i], 90);
+        light->addWidget(Fields.Edits[i], 1 + i / 2, 1 + i % 2);
+    }
+    for (int p = 0; p < 3; ++p)
+        light->addWidget(new QLabel(QString::fromLatin1(RowCaption).arg(p + 1), panel), 1 + p, 0);
+    light->setColumnStretch(3, 1);
+    return panel;
 }
 
 QGridLayout *TKultForm::PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3> &starts,
@@ -706,6 +812,8 @@ void TKultForm::SetLanguage()
     }
     for (DbGrid *grid : {DBGrid8, DBGrid2, DBGrid1, DBGrid5, DBGrid3, DBGrid4, DBGrid7})
         FitTitles(*grid);
+    // Captions of a pot plant until a crop shows its own type.
+    ShowWorkRows(WorkRowLayoutFor(1, english));
 }
 
 } // namespace brumeo

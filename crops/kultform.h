@@ -5,6 +5,7 @@
 // template and batches, on nine pages. Everything is edited through the
 // main data module's datasets; the rules on them live in crops/rules.
 
+#include "crops/costrows.h"
 #include "crops/cropdialogs.h"
 #include "crops/rules/cropformrules.h"
 #include "platform/db/datasource.h"
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -64,6 +66,7 @@ public:
     DbEdit *DBEdit17 = nullptr; // MGKod
     DbCheckBox *AreaReduction = nullptr;
     DbLookupComboBox *DBLookupComboBox18 = nullptr; // HGrupp, locked
+    QLabel *Label41 = nullptr;                      // its caption "Bana"
     QComboBox *ComboBox3 = nullptr;                 // crop type
     DbNavigator *DBNavigator1 = nullptr;
     QPushButton *Button1 = nullptr;      // "Kop"
@@ -94,10 +97,18 @@ public:
     std::array<std::array<QPushButton *, 3>, 4> FilterButtons{};
 
     // Batch page.
-    DbEdit *DBEdit16 = nullptr;                  // TmSStart
-    DbEdit *DBEdit18 = nullptr;                  // TmSSlut
-    DbEdit *DBEdit19 = nullptr;                  // Antal
-    DbEdit *DBEdit30 = nullptr;                  // Utfall
+    DbEdit *DBEdit16 = nullptr;        // TmSStart
+    DbEdit *DBEdit18 = nullptr;        // TmSSlut
+    DbEdit *DBEdit19 = nullptr;        // Antal
+    DbEdit *DBEdit30 = nullptr;        // Utfall
+    DbEdit *DBEdit27 = nullptr;        // Plantor
+    DbEdit *DBEdit33 = nullptr;        // Royalty
+    DbEdit *DBEdit34 = nullptr;        // OmgDiv
+    DbCheckBox *DBCheckBox2 = nullptr; // EgnaPlant
+    DbCheckBox *DBCheckBox3 = nullptr; // IntSell
+    // Quantity and yield captions and units of the crop type.
+    QLabel *Label43 = nullptr, *Label57 = nullptr, *Label73 = nullptr, *Label48 = nullptr;
+    QWidget *Panel21 = nullptr;                  // the batch's lighting periods
     std::array<DbEdit *, 6> BatchLighting{};     // TmSBel1b .. TmSBel3s
     std::array<MaskEdit *, 3> BatchPhaseStart{}; // rows 1..3 (2, 3: moves)
     std::array<MaskEdit *, 3> BatchPhaseEnd{};
@@ -118,8 +129,30 @@ public:
     std::array<MaskEdit *, 3> TemplatePhaseEnd{};
     std::array<MaskEdit *, 3> TemplateHouseRow{};
     QPushButton *Button13 = nullptr; // "Kolla mall mot omgångar"
+    // Values a batch made from the template takes.
+    DbEdit *TemplateOutcome = nullptr;                            // Utfall
+    DbEdit *TemplatePlants = nullptr, *TemplateRoyalty = nullptr; // Plantor, Royalty
+    DbEdit *TemplateSundry = nullptr;                             // OmgDiv
+    DbEdit *TemplateMarketMin = nullptr, *TemplateMarketMax = nullptr;
+    DbCheckBox *DBCheckBox4 = nullptr; // EgnaPlant
+    DbCheckBox *DBCheckBox5 = nullptr; // IntSell
+    QLabel *Label129 = nullptr, *Label130 = nullptr;
+    QWidget *Panel20 = nullptr; // the template's lighting rows
+
+    // Page "Text": the batch's start and end, with the handlers of the
+    // batch page's fields.
+    DbEdit *DBEdit2 = nullptr, *TextEnd = nullptr;
 
     PopupMenu *BatchMenu = nullptr;
+
+    // Column of the template-row grid with the length of season interval
+    // Interval (1..13), after the row number, the description and the
+    // interval's first and last period.
+    static constexpr int TemplateLengthColumn(int Interval) { return 1 + 3 * Interval; }
+    // The first column typed in a template row (the first interval's start).
+    static constexpr int kTemplateFirstTypedColumn = 2;
+    // Column of the harvest mark Sell in the batch-row grids.
+    static constexpr int kBatchRowSellColumn = 3;
 
     void SetOmgBtn();
     void ShowCostUnits();
@@ -206,6 +239,21 @@ private:
                       int width);
     QLabel *TextLabel(QWidget *page, const char16_t *Swedish, const char16_t *English,
                       QWidget *buddy);
+    // A panel of the six lighting fields (begin and end of programmes 1..3).
+    using TextPair = std::pair<const char16_t *, const char16_t *>;
+    struct LightingFields {
+        DataSource *Source;
+        const char *const *Columns; // six
+        const char *const *Names;   // six
+        std::array<DbEdit *, 6> &Edits;
+    };
+    QWidget *LightingPanel(QWidget *page, const char *name, const LightingFields &Fields,
+                           const TextPair &Begin, const TextPair &End, const char *RowCaption);
+    DbCheckBox *FieldCheckBox(QWidget *page, DataSource *source, const char *name,
+                              const char *field, const char16_t *Swedish, const char16_t *English);
+    // Caption, field and unit (when there is one) from Column on in row Row.
+    static void AmountRow(QGridLayout &Layout, int Row, QLabel *Caption, QWidget *Field,
+                          QLabel *Unit, int Column = 0);
     QGridLayout *PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3> &starts,
                                  std::array<MaskEdit *, 3> &ends, std::array<MaskEdit *, 3> &houses,
                                  int width);
@@ -241,8 +289,10 @@ private:
     std::vector<QPointer<QWidget>> companions_;
     // OdlHouses holds the house choice of the template shown.
     bool odlHousesShown_ = false;
-    std::vector<QLabel *> unitLabels_, salesUnitLabels_;
-    std::vector<std::pair<QLabel *, int>> headingLabels_;
+    // The template-row grid: the cell just left was empty; the grid is
+    // being moved by the form itself.
+    bool templateCellLeftEmpty_ = false, templateStepping_ = false;
+    CostUnitLabels costLabels_;
     std::array<QLabel *, 10> legend_{};
     // Texts of both languages applied by SetLanguage.
     struct Text {

@@ -91,15 +91,18 @@ QWidget *TKultForm::BatchCommandButtons(int Page)
         h->addWidget(b);
         return b;
     };
+    // The planning page keeps its Swedish hints in English.
+    const bool planning = Page == 0;
     static const char *const moveNames[3] = {"MoveAllBatch", "MoveBatches", "MoveBatch"};
-    button(moveNames[Page], u"Flytta", u"Move", u"Flytta omgång", u"Move batch",
-           [this, &batches] { MoveBatch(batches); });
+    button(moveNames[Page], u"Flytta", u"Move", u"Flytta omgång",
+           planning ? u"Flytta omgång" : u"Move batch", [this, &batches] { MoveBatch(batches); });
     if (Page == 1)
         SpeedButton7 = button("SpeedButton7", u"Radera", u"Delete", u"Radera omgångar",
-                              u"Delete batches", [this] { SpeedButton7Click(); });
+                              u"Erase batches", [this] { SpeedButton7Click(); });
     static const char *const copyNames[3] = {"CopyAllBatch", "SpeedButton8", "SpeedButton6"};
+    static const char16_t *const copyHints[3] = {u"Kopiera omgång", u"Copy batches", u"Copy batch"};
     QPushButton *copy = button(copyNames[Page], u"Kopiera", u"Copy", u"Kopiera omgång",
-                               u"Copy batch", [this, &batches] { CopyBatchSeries(batches); });
+                               copyHints[Page], [this, &batches] { CopyBatchSeries(batches); });
     (Page == 2 ? SpeedButton6 : Page == 1 ? SpeedButton8 : SpeedButton9) = copy;
     return row;
 }

@@ -14,6 +14,7 @@
 #include "crops/arbmomvalform.h"
 #include "crops/kltseqform.h"
 #include "crops/rules/batchbuilder.h"
+#include "crops/rules/batchfields.h"
 #include "crops/rules/batchorder.h"
 #include "crops/rules/batchpostrules.h"
 #include "crops/rules/batchrowchecks.h"
@@ -48,7 +49,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace brumeo {
 
@@ -97,6 +101,14 @@ void TKultForm::ConnectHandlers()
                 m.TbKlt.FieldByName(QStringLiteral("KulturTyp")).SetValue(index + 1);
                 SetWorkRows(m);
             }));
+    // A new crop code is posted as soon as it is left, so that the crop's
+    // rows are read again under it.
+    DBEdit1->OnExit = [&m] {
+        const QString before = CropRules.KltIDKBeforeEdit;
+        if (!before.isEmpty() && Editing(m.TbKlt) && before != FieldText(m.TbKlt, "IDK"))
+            m.TbKlt.Post();
+        return true;
+    };
     connect(Button2, &QPushButton::clicked, this, Reported([this] { MoveCrop(); }));
     connect(Button13, &QPushButton::clicked, this, Reported([this, &m] {
                 if (!m.TbOdl.Active() || m.TbOdl.IsEmpty() || FieldText(m.TbOdl, "IDK").isEmpty()) {
@@ -256,8 +268,55 @@ void TKultForm::ConnectHandlers()
             == m.TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger())
             colors.background = Qt::gray;
     };
-    // Batch rows: row 1 without a time point takes the batch's start.
+    // Template rows are typed left to right: leaving a cell empty ends the
+    // row and goes on to the next; past the second-last row (the last has
+    // no lengths) the move rows are next.
+    DBGrid5->OnColExit = [this, &m](DbGrid &g) {
+        const Field *f = g.SelectedField();
+        templateCellLeftEmpty_ = !templateStepping_ && f && m.TbOdlR.Active() && !m.TbOdlR.IsEmpty()
+                                 && f->AsString().trimmed().isEmpty();
+    };
+    DBGrid5->OnColEnter = [this, &m](DbGrid &) {
+        const bool leftEmpty = std::exchange(templateCellLeftEmpty_, false);
+        Dataset &rows = m.TbOdlR;
+        if (templateStepping_ || !rows.Active() || rows.IsEmpty() || m.TbKlt.IsEmpty())
+            return;
+        const int last = m.TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger();
+        const int row = rows.FieldByName(QStringLiteral("RadNr")).AsInteger();
+        if (row != last && !leftEmpty)
+            return;
+        // The grid is still moving to the cell entered: the step follows
+        // once the key that moved it is done.
+        const bool nextRow = row < last - 1;
+        QTimer::singleShot(0, this, Reported([this, &rows, nextRow] {
+                               const QScopedValueRollback stepping(templateStepping_, true);
+                               rows.CheckBrowseMode();
+                               if (!nextRow) {
+                                   TemplatePhaseStart[1]->setFocus();
+                                   return;
+                               }
+                               rows.Next();
+                               DBGrid5->SetSelectedIndex(kTemplateFirstTypedColumn);
+                               // Typing goes on in the grid, not in the
+                               // editor of the cell left.
+                               DBGrid5->setFocus();
+                           }));
+    };
+
+    // Batch rows: row 1 without a time point takes the batch's start; a
+    // harvest row without a price for its period has its mark in red.
     for (DbGrid *grid : {DBGrid4, DBGrid7}) {
+        grid->OnCellColors = [&m](DbGrid &g, int row, int column, bool selected,
+                                  DbGridCellColors &colors) {
+            if (selected || column != kBatchRowSellColumn
+                || g.CellValue(row, QStringLiteral("Sell")).toString() != QLatin1String("s"))
+                return;
+            colors.background =
+                SalePriceMissing(m.ADOConn, FieldText(m.TbOmg, "IDP"),
+                                 g.CellValue(row, QStringLiteral("TmSTPkt")).toString())
+                    ? QColor(Qt::red)
+                    : g.palette().color(QPalette::Base);
+        };
         grid->OnEnter = [&m](DbGrid &g) {
             g.SetSelectedIndex(2);
             Dataset &rows = m.TbOmgR;
@@ -270,8 +329,9 @@ void TKultForm::ConnectHandlers()
         };
         grid->OnColEnter = [](DbGrid &g) {
             const int c = g.SelectedIndex();
-            if (c == 0 || c == 1 || c == 3
-                || (c == 4 && g.objectName() == QLatin1String("DBGrid7")))
+            // The picture column stays enterable: its button chooses the
+            // row's picture.
+            if (c == 0 || c == 1 || c == kBatchRowSellColumn)
                 g.SetSelectedIndex(2);
         };
         grid->OnExit = [this, &m](DbGrid &) {
@@ -311,16 +371,21 @@ void TKultForm::ConnectHandlers()
     }
 
     // Batch page fields.
-    DBEdit16->OnEnter = [this] { OldStartText = DBEdit16->text().trimmed(); };
-    DBEdit16->OnExit = [this] { return StartExit(); };
-    DBEdit18->OnEnter = [this, &m] {
-        Dataset &omg = m.TbOmg;
-        if (omg.Active() && !omg.IsEmpty() && Defined(FieldText(omg, "TmSStart"))
-            && !Defined(FieldText(omg, "TmSSlut")))
-            SetField(omg, "TmSSlut", NextAxisPeriodText(FieldText(omg, "TmSStart")));
-        endOnEnter_ = FieldText(omg, "TmSSlut").left(8);
-    };
-    DBEdit18->OnExit = [this] { return EndExit(); };
+    // The start and end fields of the pages "Omgång" and "Text".
+    for (DbEdit *start : {DBEdit16, DBEdit2}) {
+        start->OnEnter = [start] { OldStartText = start->text().trimmed(); };
+        start->OnExit = [this] { return StartExit(); };
+    }
+    for (DbEdit *end : {DBEdit18, TextEnd}) {
+        end->OnEnter = [this, &m] {
+            Dataset &omg = m.TbOmg;
+            if (omg.Active() && !omg.IsEmpty() && Defined(FieldText(omg, "TmSStart"))
+                && !Defined(FieldText(omg, "TmSSlut")))
+                SetField(omg, "TmSSlut", NextAxisPeriodText(FieldText(omg, "TmSStart")));
+            endOnEnter_ = FieldText(omg, "TmSSlut").left(8);
+        };
+        end->OnExit = [this] { return EndExit(); };
+    }
     for (int i = 0; i < 6; ++i)
         BatchLighting[i]->OnExit = [this, i] { return BatchLightingExit(i + 1); };
     for (int i = 0; i < 6; ++i)
@@ -649,6 +714,13 @@ void TKultForm::ShowWorkRows(const WorkRowLayout &Layout)
         DBGrid2->SetColumnVisible(column, visible);
     if (Layout.RutArb3Title)
         DBGrid2->SetColumnTitle(ColRutArb3, *Layout.RutArb3Title);
+    const std::pair<QLabel *, const QString &> labels[] = {
+        {Label43, Layout.Label43}, {Label57, Layout.Label57}, {Label129, Layout.Label129},
+        {Label73, Layout.Label73}, {Label48, Layout.Label48}, {Label130, Layout.Label130}};
+    for (const auto &[label, text] : labels)
+        label->setText(text);
+    Panel20->setVisible(Layout.LightingPanels);
+    Panel21->setVisible(Layout.LightingPanels);
 }
 
 void TKultForm::ShowStatus(const QString &Text)
@@ -693,13 +765,7 @@ void TKultForm::ShowCostUnits()
     }
     if (klt.Active() && klt.IsEmpty())
         ComboBox3->setCurrentIndex(-1);
-    const QString currency = Gnd.Valuta.str().trimmed();
-    for (QLabel *l : unitLabels_)
-        l->setText(currency + QStringLiteral("/") + CropTypeUnit(type));
-    for (QLabel *l : salesUnitLabels_)
-        l->setText(currency + QStringLiteral("/") + CropTypeSalesUnit(type));
-    for (const auto &[label, line] : headingLabels_)
-        label->setText(Gnd.KalkRubRad[line].str().trimmed());
+    costLabels_.Show(type >= 0 && type <= 8 ? type : 0, false);
 }
 
 void TKultForm::ActiveSourceStateChange()
@@ -724,7 +790,8 @@ void TKultForm::FormShow()
     BatchGridEntered = false;
     OmgGridActive = false;
     DBLookupComboBox18->setEnabled(false);
-    Button3->setVisible(Gnd.Linjeproduktion);
+    for (QWidget *w : std::initializer_list<QWidget *>{Button3, Label41, DBLookupComboBox18})
+        w->setVisible(Gnd.Linjeproduktion);
     const QString g = Gnd.AktHusGrupp.str().trimmed();
     for (Dataset *d : {&m.TbTid, &m.TbHusGr})
         if (!d->Active())
@@ -772,9 +839,13 @@ void TKultForm::FormShow()
                        + (Gnd.Linjeproduktion ? QStringLiteral("   Bana - ")
                                               : QStringLiteral("   Husgrupp - "))
                        + g);
-        for (int i = 1; i <= 13; ++i)
-            DBGrid5->SetColumnTitle(2 + 3 * i, QStringLiteral("Dag%1").arg(i));
     }
+    // The length columns (VecN, after FrmN and TomN) count days in a day
+    // plan. The form outlives the plan, so a week plan gets its titles back.
+    for (int i = 1; i <= 13; ++i)
+        DBGrid5->SetColumnTitle(TemplateLengthColumn(i), Gnd.PeriodsPerYear > 100
+                                                             ? QStringLiteral("Dag%1").arg(i)
+                                                             : QStringLiteral("Vec%1").arg(i));
     if (Gnd.Linjeproduktion && !GlobSettings.EngelskText)
         legend_[9]->setText(QStringLiteral("9 - Skörd"));
     ActiveSourceStateChange();
@@ -1061,7 +1132,8 @@ bool TKultForm::FormKeyDown(QKeyEvent &Event)
     Dataset *d = nullptr;
     if (w == DBEdit1 || w == DBEdit3 || w == DBEdit15 || w == DBEdit17) {
         d = &MastData->TbKlt;
-    } else if (w == DBEdit16 || w == DBEdit18 || w == DBEdit19
+    } else if (w == DBEdit16 || w == DBEdit2 || w == DBEdit18 || w == DBEdit19 || w == DBEdit30
+               || w == DBEdit27 || w == DBEdit33 || w == DBEdit34
                || std::find(BatchLighting.begin(), BatchLighting.end(), w) != BatchLighting.end()
                || std::find(BatchHouseRow.begin(), BatchHouseRow.end(), w) != BatchHouseRow.end()
                || w == BatchPhaseStart[1] || w == BatchPhaseStart[2]) {

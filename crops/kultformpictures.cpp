@@ -57,13 +57,12 @@ QWidget *TKultForm::PriceAndPictureButtons(QWidget *Page, int Index)
     price = new QPushButton(QStringLiteral("€"), row);
     price->setObjectName(Index == 0 ? QStringLiteral("SpeedButton4")
                                     : QStringLiteral("SpeedButton10"));
-    texts_.push_back({price, u"Visa priser för omgångens produkt",
-                      u"Show the prices of the batch's product", true});
+    texts_.push_back({price, u"Visa priser", u"Show prices", true});
     picture = new QPushButton(row);
     picture->setObjectName(Index == 0 ? QStringLiteral("SpeedButton5")
                                       : QStringLiteral("SpeedButton11"));
     texts_.push_back({picture, u"Bild", u"Picture"});
-    texts_.push_back({picture, u"Visa omgångens bild", u"Show the batch's picture", true});
+    texts_.push_back({picture, u"Visa bilder", u"Show photos", true});
     h->addWidget(price);
     h->addWidget(picture);
     // The printout of the batch (page "Omgång") or of the crop's texts
@@ -109,10 +108,11 @@ QWidget *TKultForm::PriceAndPictureButtons(QWidget *Page, int Index)
 
 void TKultForm::ConnectPictureChooser()
 {
-    DBGrid4->OnEditButtonClick = [](DbGrid &) {
-        if (Foto)
-            Foto->ShowFor(FotoTarget::OmgR);
-    };
+    for (DbGrid *grid : {DBGrid4, DBGrid7})
+        grid->OnEditButtonClick = [](DbGrid &) {
+            if (Foto)
+                Foto->ShowFor(FotoTarget::OmgR);
+        };
     DBEdit29->installEventFilter(new ChooserOnDoubleClick(DBEdit29));
     DBEdit29->OnEnter = [this] {
         ShowStatus(ProgramText("Klicka för att välja bild", "Click to choose a picture"));

@@ -116,6 +116,29 @@ TStartForm::TStartForm(QWidget *parent) : Form(parent)
     DBGrid1->SetColumns({Col("TmSW", 80)});
     DBGrid1->setMaximumWidth(130);
     outer->addWidget(DBGrid1);
+    auto *right = new QVBoxLayout;
+    outer->addLayout(right, 1);
+    // The crop of the batch shown, read-only.
+    auto *crop = new QHBoxLayout;
+    auto *cropLabel = new QLabel(this);
+    texts_.push_back({cropLabel, "Kultur:", "Crop:"});
+    crop->addWidget(cropLabel);
+    const auto shown = [&](const char *name, const char *field) {
+        auto *e = new DbEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->SetDataSource(&KltSrc);
+        e->SetDataField(QString::fromLatin1(field));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        crop->addWidget(e);
+        return e;
+    };
+    CropCode = shown("CropCode", "IDK");
+    CropCode->setMaximumWidth(140);
+    CropName = shown("CropName", "Namn");
+    CropName->setMinimumWidth(CropName->fontMetrics().averageCharWidth() * 30);
+    crop->addStretch();
+    right->addLayout(crop);
     Pages = new PageControl(this);
     Pages->setObjectName(QStringLiteral("PageControl1"));
     TabOmgangar = BuildBatchesPage();
@@ -125,7 +148,7 @@ TStartForm::TStartForm(QWidget *parent) : Form(parent)
     TabSalesCost = BuildCostPage(true);
     for (QWidget *page : {TabOmgangar, TabOmgang, TabMoment, TabProdCost, TabSalesCost})
         Pages->addTab(page, QString());
-    outer->addWidget(Pages, 1);
+    right->addWidget(Pages, 1);
     AttachEvents();
     SetLanguage();
     resize(1000, 680);
@@ -179,8 +202,10 @@ QWidget *TStartForm::BuildBatchPage()
         e->setMaximumWidth(110);
         return e;
     };
-    DbEdit *start = edit("TmSStart", true);
-    DbEdit *slut = edit("TmSSlut", true);
+    // Start and end are adjusted here too; the batch's post rules check
+    // them and the batch leaves the period list when its start moves.
+    DbEdit *start = StartEdit = edit("TmSStart");
+    DbEdit *slut = EndEdit = edit("TmSSlut");
     DbEdit *antal = edit("Antal");
     DbEdit *uantal = edit("UAntal");
     DbEdit *utfall = edit("Utfall");
@@ -256,47 +281,37 @@ QWidget *TStartForm::BuildCostPage(bool Sales)
 {
     auto *page = new QWidget;
     auto *g = new QGridLayout(page);
-    struct Row {
-        const char *amount, *set;
-        int heading; // line of the calculation headings
-    };
-    static const Row growing[] = {{"Plantor", "PlantSats", 12},     {"Royalty", "RoyaltySats", 13},
-                                  {"Krukor", "KrukSats", 14},       {"Jord", "JordSats", 15},
-                                  {"Godsel", "GodselSats", 16},     {"CO2", "CO2Sats", 17},
-                                  {"Kemikal", "KemikalSats", 18},   {"Retard", "RetardSats", 19},
-                                  {"BioBek", "BioBekSats", 20},     {"Uppbind", "UppbindSats", 21},
-                                  {"Material", "MaterialSats", 22}, {"MaskinK", "MaskinKSats", 23}};
-    static const Row sales[] = {
-        {"Etikett", "EtikettSats", 25}, {"Emballage", "EmballageSats", 26},
-        {"Pasar", "PasarSats", 27},     {"Frakt", "FraktSats", 28},
-        {"Diverse", "DiverseSats", 29}, {"Forsaljning", "ForsaljnSats", 31}};
     int r = 0;
-    for (const Row &row : Sales ? std::span<const Row>(sales) : std::span<const Row>(growing)) {
-        const auto shown = [&](const char *field) {
+    for (const CostRow &row : Sales ? SalesCostRows() : GrowingCostRows()) {
+        const auto shown = [&](const char *field, int width) {
             auto *e = new DbEdit(page);
             e->SetDataSource(&KltSrc);
             e->SetDataField(QString::fromLatin1(field));
             e->setReadOnly(true);
-            e->setMaximumWidth(120);
+            e->setMaximumWidth(width);
             return e;
         };
-        DbEdit *amount = shown(row.amount);
+        DbEdit *amount = shown(row.Amount, 120);
         auto *caption = new QLabel(page);
         caption->setBuddy(amount);
-        headingLabels_.push_back({caption, row.heading});
+        costLabels_.Headings.push_back({caption, row.Heading});
         auto *unit = new QLabel(page);
-        if (row.heading == 31)
+        if (row.Heading == kSalesShareHeading)
             unit->setText(QStringLiteral("%"));
         else
-            (Sales ? salesUnitLabels_ : unitLabels_).push_back(unit);
+            (Sales ? costLabels_.SalesUnits : costLabels_.Units).push_back(unit);
         g->addWidget(caption, r, 0);
         g->addWidget(amount, r, 1);
         g->addWidget(unit, r, 2);
-        g->addWidget(shown(row.set), r, 3);
+        g->addWidget(shown(row.Set, 120), r, 3);
+        if (row.Percent) {
+            g->addWidget(shown(row.Percent, 60), r, 4);
+            g->addWidget(new QLabel(QStringLiteral("%"), page), r, 5);
+        }
         ++r;
     }
     g->setRowStretch(r, 1);
-    g->setColumnStretch(4, 1);
+    g->setColumnStretch(6, 1);
     return page;
 }
 
@@ -576,13 +591,7 @@ void TStartForm::ShowCostUnits()
     if (TbStartKlt.Active() && !TbStartKlt.IsEmpty()
         && !TbStartKlt.FieldByName(QStringLiteral("KulturTyp")).IsNull())
         type = TbStartKlt.FieldByName(QStringLiteral("KulturTyp")).AsInteger();
-    const QString currency = Gnd.Valuta.str().trimmed() + QStringLiteral("/");
-    for (QLabel *l : unitLabels_)
-        l->setText(type < 0 ? QString() : currency + CropTypeUnit(type));
-    for (QLabel *l : salesUnitLabels_)
-        l->setText(type < 0 ? QString() : currency + CropTypeSalesUnit(type));
-    for (const auto &[label, line] : headingLabels_)
-        label->setText(Gnd.KalkRubRad[line].str().trimmed());
+    costLabels_.Show(type < 0 ? 0 : type, true);
 }
 
 void TStartForm::SetLanguage()

@@ -8,6 +8,7 @@
 // batch's crop, its work rows and its costs are shown read-only. The form
 // works on datasets of its own on the plan's connection.
 
+#include "crops/costrows.h"
 #include "crops/rules/cropformquestions.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -46,6 +47,8 @@ public:
     // Phase lines 1..3: start, end and houses. PhaseStart[1] and
     // PhaseStart[2] are the two move weeks (the only editable starts).
     std::array<MaskEdit *, 3> PhaseStart{}, PhaseEnd{}, HouseRow{};
+    DbEdit *StartEdit = nullptr, *EndEdit = nullptr; // TmSStart, TmSSlut
+    DbEdit *CropCode = nullptr, *CropName = nullptr; // the batch's crop
 
     // The phase lines, the house rows (Row 0: all, else that row only) of
     // the shown batch.
@@ -88,8 +91,7 @@ private:
         const char *sv, *en;
     };
     std::vector<Text> texts_;
-    std::vector<std::pair<QLabel *, int>> headingLabels_;
-    std::vector<QLabel *> unitLabels_, salesUnitLabels_;
+    CostUnitLabels costLabels_;
 };
 
 extern TStartForm *StartForm;

@@ -155,4 +155,13 @@ void ScrollPrices(TMastData &Mast, Dataset &DataSet)
                           {TrimmedText(DataSet, "IDP"), time.toString().trimmed()});
 }
 
+bool SalePriceMissing(Connection &Conn, const QString &Product, const QString &Period)
+{
+    return Conn.queryValue(QStringLiteral(
+                               "SELECT COUNT(*) FROM Pris WHERE ProduktKod = ? AND TmSPeriod = ?"),
+                           {Product.trimmed(), Period.trimmed()})
+               .toInt()
+           == 0;
+}
+
 } // namespace brumeo

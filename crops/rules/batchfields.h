@@ -9,12 +9,14 @@
 // size, "<n" or ">n" when the trays are not whole, ">>" for an open market
 // bound), its place in the dataset (Rad), and its start and end as dates
 // (Startdat, Slutdat) and weekday with week (Startdag, Slutdag).
+// A harvest row's mark Sell ("s") wants a price in its period.
 
 #include <QString>
 #include <QVariant>
 
 namespace brumeo {
 
+class Connection;
 class Dataset;
 class TMastData;
 
@@ -26,6 +28,10 @@ void TbOmgPrisCalcFields(TMastData &Mast, Dataset &DataSet);
 // Moves the price view TbOmgPris to the price row of the batch's product in
 // the period of its first harvest row.
 void ScrollPrices(TMastData &Mast, Dataset &DataSet);
+
+// True when the price list has no price of Product in Period: a batch row
+// that sells in that period would sell for nothing.
+bool SalePriceMissing(Connection &Conn, const QString &Product, const QString &Period);
 
 // Quantity Value (thousands of plants; null: none) in trays of PerTray
 // plants (null or 0: none), at most four characters.

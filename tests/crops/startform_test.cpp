@@ -5,6 +5,8 @@
 #include "crops/rules/moveweeks.h"
 #include "crops/startform.h"
 #include "pictures/fotoform.h"
+#include "platform/db/silentabort.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
 #include "tests/pictures/picturefiles.h"
@@ -192,6 +194,33 @@ TEST_F(StartFormTest, AMoveWeekLeftBlankIsClosedUp)
     EXPECT_EQ(Omg().State(), DatasetState::Edit);
     Omg().Post();
     EXPECT_EQ(Stored(moving, "TmSDel2"), QString());
+}
+
+// Start and end are adjusted on the batch page beside the batch's crop;
+// the batch's post rules check them and name the batch anew.
+TEST_F(StartFormTest, AStartIsAdjustedThroughTheBatchPostRules)
+{
+    ASSERT_TRUE(Omg().Locate(QStringLiteral("Recnum"), moving));
+    EXPECT_EQ(form.CropCode->text().trimmed(), QStringLiteral("ROS"));
+    const QString id = Stored(moving, "ID");
+    const auto typeInto = [this](DbEdit *edit, const QString &text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        form.DBGrid3->setFocus();
+    };
+
+    typeInto(form.EndEdit, QStringLiteral("2011-005"));
+    EXPECT_THROW(Omg().Post(), SilentAbort);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Startveckan måste ligga före slutveckan!"));
+    Omg().Cancel();
+    EXPECT_EQ(Stored(moving, "TmSSlut"), QStringLiteral("2011-020"));
+
+    ASSERT_TRUE(Omg().Locate(QStringLiteral("Recnum"), moving));
+    typeInto(form.StartEdit, QStringLiteral("2011-011"));
+    Omg().Post();
+    EXPECT_EQ(Stored(moving, "TmSStart"), QStringLiteral("2011-011"));
+    EXPECT_NE(Stored(moving, "ID"), id);
 }
 
 TEST(MoveWeeks, CloseUp)

@@ -17,6 +17,7 @@
 #include "tests/support/modalscript.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -245,23 +246,40 @@ TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
     AddCrop(QStringLiteral("ROS"), QStringLiteral("Rosor"), 0);
     AddWorkRows({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("9")});
 
-    // The template: from row 1 to row 3; row 1 lasts 2 periods, row 2 3.
+    // The template: from row 1 to row 3. What a batch takes from it: 85 %
+    // sold, plant, royalty and sundry costs, market bounds, own plants.
     KultForm->Pages->SetActivePage(KultForm->TabSheet4);
     KultForm->DBNavigator4->Button(NavigateBtn::Insert)->click();
-    Type(KultForm->TemplateStart, QStringLiteral("1"));
-    Type(KultForm->TemplateEnd, QStringLiteral("3"));
-    M().TbOdl.FieldByName(QStringLiteral("Utfall")).SetValue(95);
-    M().TbOdl.Post();
-    Dataset &odlRows = M().TbOdlR;
-    odlRows.First();
-    for (int periods : {2, 3}) {
-        odlRows.Edit();
-        odlRows.FieldByName(QStringLiteral("Frm1")).SetValue(1);
-        odlRows.FieldByName(QStringLiteral("Tom1")).SetValue(53);
-        odlRows.FieldByName(QStringLiteral("Vec1")).SetValue(periods);
-        odlRows.Post();
-        odlRows.Next();
+    const std::pair<DbEdit *, const char *> templateFields[] = {
+        {KultForm->TemplateStart, "1"},     {KultForm->TemplateEnd, "3"},
+        {KultForm->TemplateOutcome, "85"},  {KultForm->TemplatePlants, "150"},
+        {KultForm->TemplateRoyalty, "30"},  {KultForm->TemplateSundry, "12"},
+        {KultForm->TemplateMarketMin, "1"}, {KultForm->TemplateMarketMax, "3"}};
+    for (const auto &[edit, text] : templateFields)
+        Type(edit, QString::fromLatin1(text));
+    KultForm->DBCheckBox4->click();
+    KultForm->DBNavigator4->Button(NavigateBtn::Post)->click();
+
+    // Its rows typed into the grid: row 1 lasts 2 periods, row 2 3. An
+    // empty cell left ends a row; after the second-last row the move rows
+    // are next.
+    DbGrid &odlGrid = *KultForm->DBGrid5;
+    odlGrid.setFocus();
+    M().TbOdlR.First();
+    odlGrid.SetSelectedIndex(TKultForm::kTemplateFirstTypedColumn);
+    for (const char *periods : {"2", "3"}) {
+        for (const char *cell : {"1", "53", periods}) {
+            TypeText(QString::fromLatin1(cell));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // leaves the empty cell
+        QCoreApplication::processEvents();                         // the step it asks for
     }
+    EXPECT_TRUE(KultForm->TemplatePhaseStart[1]->hasFocus());
+    EXPECT_EQ(ColumnTexts(MastData->ADOConn,
+                          QStringLiteral("SELECT Frm1||'-'||Tom1||':'||Vec1 FROM OdlRad "
+                                         "WHERE Vec1 IS NOT NULL ORDER BY RadNr")),
+              (QStringList{"1-53:2", "1-53:3"}));
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
 
     const int first = PeriodTextToIndex(PeriodCodeToText(Gnd.PlanStart)) + 5;
@@ -302,6 +320,11 @@ TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
     }
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
     EXPECT_EQ(batch(), times(0, 2, 5)) << "timed by the template";
+    EXPECT_EQ(Text(QStringLiteral("SELECT Utfall||' '||Plantor||' '||Royalty||' '||OmgDiv||' '||"
+                                  "MarknMin||' '||MarknMax||' '||EgnaPlant||' '||IntSell FROM Omg"))
+                  .toStdString(),
+              "85.0 150.0 30.0 12.0 1.0 3.0 1 0")
+        << "the template's values";
     EXPECT_EQ(KultForm->JustLabel->text(), QStringLiteral("Tidsjustering möjlig"));
     KultForm->activateWindow(); // back from the insert's dialog
     ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
@@ -449,6 +472,106 @@ TEST_F(CropFormTest, RecordKeysTemplateCheckAndCompanionWindows)
     OdlDiag->show();
     EXPECT_TRUE(KultForm->close());
     EXPECT_FALSE(OdlDiag->isVisible());
+}
+
+// What the form shows follows the crop: its type names the quantity and
+// yield with their units and hides lighting for field crops; the cost
+// units follow the type; a harvest row without a price is marked.
+TEST_F(CropFormTest, CropTypeCaptionsUnitsAndTheMissingPriceMark)
+{
+    MenuNewPlan(QStringLiteral("Tomat.teu"));
+    Connection &c = MastData->ADOConn;
+    const QString start = PeriodCodeToText(Gnd.PlanStart);
+    const auto period = [&start](int steps) {
+        return TimeAxis[PeriodTextToIndex(start) + steps].TmSW.trimmed();
+    };
+    // Three work rows, rows 2 and 3 harvested; a batch of product P1 with a
+    // price in row 2's period only.
+    c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
+                             "VALUES (1, '0', 'TOM', 'Tomat', 3, 2)"));
+    for (int r = 1; r <= 3; ++r)
+        c.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Mom, Skord) "
+                                 "VALUES ('0', 'TOM', ?, 'Rad', ?)"),
+                  {r, r == 1 ? 0 : 50});
+    c.execute(QStringLiteral("INSERT INTO Produkter (ProduktKod, ProduktNamn) VALUES ('P1', 'T')"));
+    c.execute(QStringLiteral("INSERT INTO Pris (ProduktKod, TmSPeriod, Pris1) VALUES ('P1', ?, 9)"),
+              {period(2)});
+    c.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, IDP, TmSStart, "
+                             "TmSSlut) VALUES (1, '0', 'TOM', 'B1', 1, 'P1', ?, ?)"),
+              {period(0), period(3)});
+    const int batch = c.queryValue(QStringLiteral("SELECT Recnum FROM Omg")).toInt();
+    for (int r = 1; r <= 3; ++r)
+        c.execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, "
+                                 "TmSTPkt) VALUES (?, '0', 'TOM', 1, ?, ?)"),
+                  {batch, r, period(r)});
+    Menu("Kulturdata1");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+
+    const QString currency = Gnd.Valuta.str().trimmed() + u'/';
+    const auto unitsOn = [](QWidget *page, const QString &text) {
+        int n = 0;
+        for (const QLabel *l : page->findChildren<QLabel *>())
+            n += l->text() == text ? 1 : 0;
+        return n;
+    };
+    const auto captions = [] {
+        QStringList texts;
+        for (const QLabel *l : {KultForm->Label43, KultForm->Label57, KultForm->Label73,
+                                KultForm->Label48, KultForm->Label129, KultForm->Label130})
+            texts << l->text();
+        return texts.join(u'|').toStdString();
+    };
+    EXPECT_EQ(captions(), "Areal|1000 m²|Skörd|kg/m²|Skörd|kg/m²");
+    // Plants, royalty and the ten growing costs per 1000 m², the batch's
+    // sundry sales cost per 1000 kg.
+    EXPECT_EQ(unitsOn(KultForm->TabSheet2, currency + QStringLiteral("1000 m²")), 12);
+    EXPECT_EQ(unitsOn(KultForm->TabSheet6, currency + QStringLiteral("1000 m²")), 2);
+    EXPECT_EQ(unitsOn(KultForm->TabSheet6, currency + QStringLiteral("1000 kg")), 1);
+    EXPECT_EQ(unitsOn(KultForm->TabSheet4, currency + QStringLiteral("1000 m²")), 3);
+    EXPECT_FALSE(KultForm->Panel20->isHidden());
+    EXPECT_FALSE(KultForm->Panel21->isHidden());
+
+    // The harvest row without a price has a red mark; the priced one not.
+    KultForm->Pages->SetActivePage(KultForm->TabSheet6);
+    for (DbGrid *grid : {KultForm->DBGrid4, KultForm->DBGrid7}) {
+        ASSERT_EQ(M().TbOmgR.RecordCount(), 3);
+        const auto mark = [grid](int row) {
+            return grid->model()
+                ->index(row, TKultForm::kBatchRowSellColumn)
+                .data(Qt::BackgroundRole)
+                .value<QColor>();
+        };
+        EXPECT_NE(mark(1), QColor(Qt::red)) << grid->objectName().toStdString();
+        EXPECT_EQ(mark(2), QColor(Qt::red)) << grid->objectName().toStdString();
+    }
+
+    // A field crop: no lighting, yield per hectare.
+    KultForm->ComboBox3->setCurrentIndex(3);
+    emit KultForm->ComboBox3->activated(3);
+    EXPECT_EQ(captions(), "Areal|ha|Skörd|kg/ha|Skörd|kg/ha");
+    EXPECT_TRUE(KultForm->Panel20->isHidden());
+    EXPECT_TRUE(KultForm->Panel21->isHidden());
+    EXPECT_EQ(unitsOn(KultForm->TabSheet2, currency + QStringLiteral("ha")), 12);
+    M().TbKlt.Cancel();
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+// In a day plan the template rows' lengths count days.
+TEST_F(CropFormTest, ADayPlansTemplateLengthsAreDays)
+{
+    GlobSettings.PeriodsPerYear = 366;
+    MenuNewPlan(QStringLiteral("Dag.teu"));
+    ASSERT_EQ(Gnd.PeriodsPerYear, 366);
+    Menu("Kulturdata1");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+    const DbGrid &grid = *KultForm->DBGrid5;
+    for (int i : {1, 13}) {
+        const DbGridColumn &length = grid.Column(TKultForm::TemplateLengthColumn(i));
+        EXPECT_EQ(length.FieldName, QStringLiteral("Vec%1").arg(i));
+        EXPECT_EQ(length.Title, QStringLiteral("Dag%1").arg(i));
+        EXPECT_EQ(grid.Column(grid.ColumnOf(QStringLiteral("Frm%1").arg(i))).Title,
+                  QStringLiteral("Frm%1").arg(i));
+    }
 }
 
 // The form in English, chosen in the settings file before the program

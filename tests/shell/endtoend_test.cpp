@@ -736,20 +736,6 @@ void Activate(QWidget &Window)
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, 2000));
 }
 
-// Types Text into the control with the focus, character by character, as
-// key events that carry their text (Swedish letters too).
-void TypeText(const QString &Text)
-{
-    for (const QChar ch : Text) {
-        QWidget *target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
-    }
-}
-
 // Every window a new user meets fits a 1280 x 1024 screen: what it asks for
 // and where it stands.
 void ExpectFitsTheScreen(QWidget &window)

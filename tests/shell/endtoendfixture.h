@@ -21,6 +21,7 @@
 #include "tests/shell/shellfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
@@ -29,6 +30,20 @@
 #include <string>
 
 namespace brumeo::test {
+
+// Types Text into the control with the focus, character by character, as
+// key events that carry their text (Swedish letters too).
+inline void TypeText(const QString &Text)
+{
+    for (const QChar ch : Text) {
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
 
 class EndToEndTest : public ShellFixture {
 protected:
