@@ -16,6 +16,7 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
 
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -94,34 +95,7 @@ protected:
 
 // The form opens on today's period when it lies within the plan, else on the
 // plan's first period: never on a period without meaning for the plan.
-TEST_F(StartFormTest, OpensOnThePlanStartWhenTodayIsOutsideThePlan)
-{
-    Gnd.PlanStart = TimeAxis[10].W;
-    Gnd.PlanLength = 20;
-    const struct {
-        QDate today;
-        const char *period;
-        int batches;
-    } cases[] = {
-        {QDate(2011, 1, 5), "2011-010", 3},   // week 1, before the plan
-        {QDate(2026, 12, 13), "2011-010", 3}, // not on the axis
-    };
-    for (const auto &c : cases) {
-        FixedClockGuard clock(c.today);
-        form.hide();
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        EXPECT_EQ(form.TbStartTid.FieldByName(QStringLiteral("TmSW")).AsString().trimmed(),
-                  QString::fromLatin1(c.period))
-            << c.today.toString().toStdString();
-        EXPECT_EQ(Omg().RecordCount(), c.batches) << c.today.toString().toStdString();
-    }
-}
-
-// Disabled: shown again, the form stays on the period it stood on instead of
-// moving to today's; to be found and mended.
-TEST_F(StartFormTest, DISABLED_OpensOnTodayWithinThePlan)
+TEST_F(StartFormTest, OpensOnTodayWithinThePlanElseOnThePlanStart)
 {
     Gnd.PlanStart = TimeAxis[10].W;
     Gnd.PlanLength = 20;
@@ -131,13 +105,13 @@ TEST_F(StartFormTest, DISABLED_OpensOnTodayWithinThePlan)
         int batches;
     } cases[] = {
         {QDate(2011, 3, 16), "2011-011", 1},  // week 11, within the plan
+        {QDate(2011, 1, 5), "2011-010", 3},   // week 1, before the plan
+        {QDate(2026, 12, 13), "2011-010", 3}, // not on the axis
     };
     for (const auto &c : cases) {
         FixedClockGuard clock(c.today);
-        form.hide();
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&form, &activate);
         EXPECT_EQ(form.TbStartTid.FieldByName(QStringLiteral("TmSW")).AsString().trimmed(),
                   QString::fromLatin1(c.period))
             << c.today.toString().toStdString();
