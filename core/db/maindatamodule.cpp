@@ -4,6 +4,7 @@
 #include "core/rules/materialrules.h"
 #include "core/rules/productrules.h"
 #include "core/rules/worksteprules.h"
+#include "platform/db/datasetsetup.h"
 
 #include <exception>
 
@@ -32,13 +33,7 @@ TMastData::TMastData()
       TbMatPris(&ADOConn), TbMatSats(&ADOConn), TbMatRad(&ADOConn), Query1(&ADOConn),
       Query2(&ADOConn), loader_(std::make_unique<TDataModule3>(ADOConn))
 {
-    struct Setup {
-        Dataset *ds;
-        const char *name;
-        const char *sql;
-        const char *order;
-    };
-    const Setup setups[] = {
+    ApplyDatasetSetups({
         {&TbHus, "TbHus", "select * from Hus", "Nr"},
         {&TbHusGr, "TbHusGr", "select * from HusGrupp", "ID"},
         {&TbHusGHus, "TbHusGHus", "select * from HusGHus", "HusGID;HusNr"},
@@ -63,14 +58,7 @@ TMastData::TMastData()
         {&TbMatRad, "TbMatRad", "select * from MaterialRad", "SatsKod;ArtKod"},
         {&Query1, "Query1", "", ""},
         {&Query2, "Query2", "", ""},
-    };
-    for (const Setup &s : setups) {
-        s.ds->Name = QString::fromLatin1(s.name);
-        if (*s.sql)
-            s.ds->SetSQL(QString::fromLatin1(s.sql));
-        if (*s.order)
-            s.ds->SetIndexFieldNames(QString::fromLatin1(s.order));
-    }
+    });
 
     HusSrc.SetDataSet(&TbHus);
     HusGSrc.SetDataSet(&TbHusGr);

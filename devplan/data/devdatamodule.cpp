@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/model/housechoice.h"
 #include "core/planfile/globsettings.h"
+#include "platform/db/datasetsetup.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -110,13 +111,7 @@ DevTimeCache &TDevData::UtvCache() const
 
 void TDevData::setUpDatasets()
 {
-    struct Setup {
-        Dataset *ds;
-        const char *name;
-        const char *sql;
-        const char *order;
-    };
-    const Setup setups[] = {
+    ApplyDatasetSetups({
         {&TbKlt, "TbKlt", "select * from Klt", "Rnum"},
         {&TbOmg, "TbOmg", "select * from Omg", "IDK;Rnum"},
         {&TBHusOmg, "TBHusOmg", "select * from Omg", "Rnum"},
@@ -131,14 +126,7 @@ void TDevData::setUpDatasets()
         {&Query1, "Query1", "", ""},
         {&Query2, "Query2", "", ""},
         {&Query3, "Query3", "", ""},
-    };
-    for (const Setup &s : setups) {
-        s.ds->Name = QString::fromLatin1(s.name);
-        if (*s.sql)
-            s.ds->SetSQL(QString::fromLatin1(s.sql));
-        if (*s.order)
-            s.ds->SetIndexFieldNames(QString::fromLatin1(s.order));
-    }
+    });
 
     KltSrc.SetDataSet(&TbKlt);
     OmgSrc.SetDataSet(&TbOmg);
