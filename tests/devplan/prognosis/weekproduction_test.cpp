@@ -1,0 +1,258 @@
+#include "devplan/prognosis/calc/weekproduction.h"
+#include "devplan/prognosis/calc/weekrowrules.h"
+#include "core/model/housechoice.h"
+#include "platform/calendar/calendar.h"
+#include "platform/db/silentabort.h"
+#include "tests/devplan/laneplan_fixture.h"
+
+namespace brumeo::test {
+namespace {
+
+// The lane plan of 2011 (its first day Saturday 1 January, ISO week
+// 2010-52) with the crop in lanes 1, 2 and 3.
+class WeekProductionTest : public LanePlanTest {
+protected:
+    void SetUp() override
+    {
+        LanePlanTest::SetUp();
+        for (const char *lane : {"2", "3"}) {
+            plan.AddHouseGroup(QString::fromLatin1(lane));
+            AddCrop(QStringLiteral("ROS"), QString::fromLatin1(lane));
+        }
+        plan.AddProduct(QStringLiteral("P1"));
+        plan.AddProduct(QStringLiteral("P2"));
+        DataModule3->ReadAccessData();
+    }
+
+    // A batch of product Product in Lane ending on day Slut of 2011.
+    int AddSale(int Slut, double Antal, const QString &Lane = QStringLiteral("1"),
+                double Utfall = 100, const QString &Product = QStringLiteral("P1"))
+    {
+        return plan.AddBatch({.HGrupp = Lane,
+                              .IDK = QStringLiteral("ROS"),
+                              .IDP = Product,
+                              .TmSStart = Day(std::max(1, Slut - 30)),
+                              .TmSSlut = Day(Slut),
+                              .Antal = Antal,
+                              .Utfall = Utfall});
+    }
+
+    double Column(const QString &Week, const char *Name, const QString &Product = "P1")
+    {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT %1 FROM VeckoProd WHERE IDP=? AND TmSVecka=?")
+                            .arg(QLatin1String(Name)),
+                        {Product, Week})
+            .toDouble();
+    }
+
+    int Rows(const QString &Product = "P1")
+    {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT COUNT(*) FROM VeckoProd WHERE IDP=?"), {Product})
+            .toInt();
+    }
+};
+
+TEST_F(WeekProductionTest, MakesTheWeeksOfThePlanAndTenMoreOnce)
+{
+    plan.Header().PlanLength = 52; // 52 / 7 + 10 = 17.43: weeks 0..17
+    EXPECT_EQ(MakeVeckoProdLines(plan.Conn(), QStringLiteral("P1")), 18);
+    EXPECT_EQ(Rows(), 18);
+    EXPECT_EQ(MakeVeckoProdLines(plan.Conn(), QStringLiteral("P1")), 0);
+    // The first row is the ISO week of Saturday 1 January 2011, its TDag the
+    // Sunday before (26 December 2010) in days since 30 December 1899.
+    EXPECT_EQ(Column(QStringLiteral("2010-52"), "TDag"), JulDay(2010, 12, 26) - JulDay(1899, 12, 30));
+    EXPECT_EQ(Column(QStringLiteral("2011-01"), "TDag"), JulDay(2011, 1, 2) - JulDay(1899, 12, 30));
+    EXPECT_EQ(Rows(QStringLiteral("P2")), 0);
+}
+
+TEST_F(WeekProductionTest, PlannedProductionIsQuantityTimesTheSoldShareOfTheCrop)
+{
+    plan.AddWorkRow({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS"), .RadNr = 1});
+    plan.AddWorkRow({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS"), .RadNr = 2});
+    plan.AddWorkRow({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS"), .RadNr = 3});
+    plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET Svinn=CASE RadNr WHEN 1 THEN 10"
+                                       " WHEN 2 THEN 20 ELSE 0 END WHERE HGrupp='1'"));
+    const int a = AddSale(40, 2, QStringLiteral("1"), 90); // Wednesday 9 February: 2011-06
+    AddSale(41, 3, QStringLiteral("1"), 90);                // same week
+    AddSale(46, 1, QStringLiteral("2"), 50);                // lane 2, no waste: 2011-07
+    plan.Conn().execute(QStringLiteral("UPDATE Produkter SET VeckoAktuell=0"));
+
+    CalcWeekProduction(plan.Conn(), QStringLiteral("P1"));
+
+    EXPECT_DOUBLE_EQ(
+        plan.Conn().queryValue(QStringLiteral("SELECT NoSoldTotalt FROM Omg WHERE Recnum=?"), {a}).toDouble(),
+        648); // 1000 * 0.9 * 0.8 * 0.9
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-06"), "ProdProg"), 5 * 648);
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-07"), "ProdProg"), 500);
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-08"), "ProdProg"), 0);
+    EXPECT_TRUE(plan.Conn()
+                    .queryValue(QStringLiteral("SELECT VeckoAktuell FROM Produkter WHERE ProduktKod='P1'"))
+                    .toBool());
+
+    // The production of lane 2 goes into BanProd alone.
+    plan.Conn().execute(QStringLiteral("UPDATE Produkter SET VeckoAktuell=0"));
+    CalcWeekProduction(plan.Conn(), QStringLiteral("P1"), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-07"), "BanProd"), 500);
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-06"), "BanProd"), 0);
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-06"), "ProdProg"), 5 * 648);
+    EXPECT_FALSE(plan.Conn()
+                     .queryValue(QStringLiteral("SELECT VeckoAktuell FROM Produkter WHERE ProduktKod='P1'"))
+                     .toBool());
+}
+
+TEST_F(WeekProductionTest, LanesInUseCountHalfLanesUp)
+{
+    // Batches per lane ending in the week from Sunday 9 to Saturday 15
+    // January 2011 (days 9..15): the week row 2011-02.
+    struct Case {
+        const char *name;
+        std::vector<int> perLane;
+        int lanes;
+    };
+    const Case cases[] = {
+        {"one lane of 3 batches", {3}, 1},
+        {"one lane of 4 batches", {4}, 1},
+        {"two lanes of 3", {3, 3}, 1},
+        {"three lanes of 3", {3, 3, 3}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plan.Conn().execute(QStringLiteral("DELETE FROM Omg"));
+        plan.Conn().execute(QStringLiteral("DELETE FROM VeckoProd"));
+        for (size_t lane = 0; lane < c.perLane.size(); ++lane)
+            for (int b = 0; b < c.perLane[lane]; ++b)
+                AddSale(9 + b, 1, QString::number(lane + 1));
+        CountLanes(plan.Conn(), QStringLiteral("P1"));
+        EXPECT_EQ(Column(QStringLiteral("2011-02"), "Banor"), c.lanes);
+        EXPECT_EQ(Column(QStringLiteral("2011-03"), "Banor"), 0);
+    }
+}
+
+TEST_F(WeekProductionTest, PastedFiguresFillTheSalesPrognosisFromTheChosenWeek)
+{
+    MakeVeckoProdLines(plan.Conn(), QStringLiteral("P1"));
+    QStringList lines = {QStringLiteral("1 234"), QStringLiteral("12\tx"), QString(),
+                         QStringLiteral("abc"), QStringLiteral("1 234 567")};
+    for (QString &line : lines)
+        line = StripFirstBlank(line);
+    EXPECT_EQ(lines[4], QStringLiteral("1234 567")); // a second press is needed
+    EXPECT_EQ(PasteSalesProg(plan.Conn(), QStringLiteral("P1"), QStringLiteral("2011-05"), lines), 4);
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-05"), "SaljProg"), 1234);
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-06"), "SaljProg"), 12);
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-07"), "SaljProg"), 0); // empty line: untouched
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-08"), "SaljProg"), 0); // not a number
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-09"), "SaljProg"), 1234);
+}
+
+TEST_F(WeekProductionTest, LanePickerListsTheLanesOfTheProductOnly)
+{
+    AddSale(40, 1, QStringLiteral("2"));
+    AddSale(41, 1, QStringLiteral("1"));
+    AddSale(42, 1, QStringLiteral("3"), 100, QStringLiteral("P2"));
+    EXPECT_EQ(LanesOfProduct(plan.Conn(), QStringLiteral("P1")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_TRUE(LanesOfProduct(plan.Conn(), QStringLiteral("P9")).isEmpty());
+}
+
+TEST_F(WeekProductionTest, AxisWeeksRunFromTheFirstToTheLastPeriodsWeek)
+{
+    const QStringList weeks = AxisWeekTexts(); // 1 January 2011 .. 4 February 2012
+    ASSERT_FALSE(weeks.isEmpty());
+    EXPECT_EQ(weeks.first(), QStringLiteral("2010-52"));
+    EXPECT_EQ(weeks.last(), QStringLiteral("2012-05"));
+    EXPECT_TRUE(weeks.contains(QStringLiteral("2011-52")));
+}
+
+// The week-row rules on the line-production module.
+class WeekRowRulesTest : public WeekProductionTest {
+protected:
+    void SetUp() override
+    {
+        WeekProductionTest::SetUp();
+        data = std::make_unique<TMarvoData>(plan.Mast());
+        rules = std::make_unique<WeekRowRules>(*data);
+        data->OpenLane(QStringLiteral("1"));
+        ASSERT_TRUE(data->TbProd.Locate(QStringLiteral("ProduktKod"), QStringLiteral("P1")));
+    }
+    void TearDown() override
+    {
+        rules.reset();
+        data.reset();
+    }
+    QString Week() { return data->TBVeckoProd.FieldByName(QStringLiteral("TmSVecka")).AsString(); }
+
+    std::unique_ptr<TMarvoData> data;
+    std::unique_ptr<WeekRowRules> rules;
+};
+
+TEST_F(WeekRowRulesTest, FirstRowTakesThePlanStartsWeekWithASundayCountedForward)
+{
+    Dataset &rows = data->TBVeckoProd;
+    rows.Append();
+    EXPECT_EQ(Week(), QStringLiteral("2010-52")); // Saturday 1 January 2011
+    rows.Post();
+    EXPECT_EQ(Rows(), 1);
+    // Without fast entry the next row copies the figures and leaves its week
+    // empty; posted empty, it is dropped.
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("SaljProg")).SetAsFloat(70);
+    rows.Post();
+    rows.Append();
+    EXPECT_EQ(TrimDash(Week()), QString());
+    EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("SaljProg")).AsFloat(), 70);
+    EXPECT_THROW(rows.Post(), SilentAbort);
+    EXPECT_EQ(rows.State(), DatasetState::Browse);
+    EXPECT_EQ(Rows(), 1);
+}
+
+TEST_F(WeekRowRulesTest, FastEntryStepsWeeksAndADuplicateWeekIsRefusedWithAnInformation)
+{
+    Dataset &rows = data->TBVeckoProd;
+    rules->FastWeekRows = true;
+    rows.Append();
+    rows.FieldByName(QStringLiteral("TmSVecka")).SetAsString(QStringLiteral("2011-52"));
+    rows.Post();
+    rows.Append();
+    EXPECT_EQ(Week(), QStringLiteral("2012-01"));
+    rows.Post();
+    rows.First();
+    rows.Insert();
+    EXPECT_EQ(Week(), QStringLiteral("2011-51"));
+    rows.Cancel();
+
+    rules->FastWeekRows = false;
+    rows.Append();
+    rows.FieldByName(QStringLiteral("TmSVecka")).SetAsString(QStringLiteral("2012-01"));
+    EXPECT_THROW(rows.Post(), SilentAbort);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Rad för denna vecka finns redan!"));
+    EXPECT_EQ(messages.Last().buttons.size(), 1u); // information, not a question
+    EXPECT_EQ(rows.State(), DatasetState::Insert);
+    rows.Cancel();
+    // An edit of the row itself posts.
+    ASSERT_TRUE(rows.Locate(QStringLiteral("TmSVecka"), QStringLiteral("2012-01")));
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("SaljProg")).SetAsFloat(1200);
+    rows.FieldByName(QStringLiteral("ProdProg")).SetAsFloat(1000);
+    rows.FieldByName(QStringLiteral("BanProd")).SetAsFloat(400);
+    rows.Post();
+    EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("BanBehov")).AsFloat(), 3);
+    EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("Saldo")).AsFloat(), -200);
+    EXPECT_EQ(Rows(), 2);
+}
+
+TEST_F(WeekRowRulesTest, ScrollingToAProductTellsWhetherItsProductionIsComputed)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Produkter SET VeckoAktuell=(ProduktKod='P2')"));
+    data->TbProd.Requery();
+    std::vector<bool> shown;
+    QObject::connect(rules.get(), &WeekRowRules::ProductionNotComputed,
+                     [&shown](bool notComputed) { shown.push_back(notComputed); });
+    data->TbProd.Locate(QStringLiteral("ProduktKod"), QStringLiteral("P2"));
+    data->TbProd.Locate(QStringLiteral("ProduktKod"), QStringLiteral("P1"));
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+}
+
+} // namespace
+} // namespace brumeo::test
