@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace brumeo {
 namespace {
 
@@ -317,6 +319,38 @@ TEST_F(CropPrintout, FullCropWithoutTemplateEndsAfterTheLightingOnOnePage)
     // tim1 0 shows "0", ppm2 0 a blank.
     EXPECT_TRUE(rows.contains(QStringLiteral("5 | 0 | 800 | 12")));
     ExpectNothingCut();
+}
+
+// What a reader of the saved PDF sees of each of the three crop printouts.
+TEST_F(CropPrintout, EachCropPrintoutSavedAsPdfShowsItsHeadingsAndValues)
+{
+    AddTemplate(f, 1);
+    const int b = Batch("11010", 12.5);
+    SetRowComment(b, 2, QStringLiteral("Flytta till hus B"));
+    SetBatch(b, QStringLiteral("Kommentar = 'Vårens omgång', HusVal0 = 'A 1'"));
+    struct Case {
+        const char *file;
+        std::function<void()> print;
+        std::vector<const char *> shown;
+    };
+    const Case cases[] = {
+        {"texter.pdf", [&] { TextUtskrift(*f.form, Crop(), 1, false); },
+         {"Kulturdata för ROS", "Rosor i kruka", "ROS11010", "Flytta till hus B",
+          "12 500"}},
+        {"omgang.pdf", [&] { OmgUtskrift(*f.form, Crop(), BatchRow(b), 1, false); },
+         {"Omgångsdata för ROS11010", "Startantal:", "Säljprognos:", "Vårens omgång", "Ytor"}},
+        {"kultur.pdf", [&] { KltUtskrift(*f.form, Crop(), 1, false); },
+         {"Rosor", "Odlingsmall", "Utvecklingstider", "Omgångar av Rosor", "Sälj"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        c.print();
+        const QString text = test::PdfText(*f.recorder->Document(),
+                                           f.programFolder.file(QString::fromLatin1(c.file)));
+        for (const char *want : c.shown)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n"
+                                                                << text.toStdString();
+    }
 }
 
 } // namespace

@@ -142,6 +142,54 @@ TEST_F(GrossMarginSheet, CuttingsShowMotherPlantHeadingsAndTheirRevenueInParenth
     EXPECT_EQ(Row(QStringLiteral("   internförsäljning")), QString());
 }
 
+// The plant cost row of a batch on own plants is in parentheses, the
+// sheet's texts stay Swedish and whole with the display in either language.
+TEST_F(GrossMarginSheet, OwnPlantsPutThePlantCostRowInParenthesesInBothLanguages)
+{
+    struct Case {
+        bool own;
+        bool english;
+        const char *row;
+    };
+    const Case cases[] = {
+        {false, false, "Plantor | 200 kr | 100 kr | 111 kr"},
+        {true, false, "Plantor | ( 200 kr ) | ( 100 kr ) | ( 111 kr )"},
+        {true, true, "Plantor | ( 200 kr ) | ( 100 kr ) | ( 111 kr )"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        CurrentBatch.EgnaPlant = c.own;
+        view = BuildGMDisplay(GMResultType{}, true, c.english);
+        view.CalcRows[12] = CalcRowType{QStringLiteral("Plantor"), 100, true, false};
+        KalkylUtskrift(*f.form, view, 1, false);
+        QString plants;
+        for (const QString &r : Rows())
+            if (r.trimmed().startsWith(QStringLiteral("Plantor |")))
+                plants = r.trimmed();
+        EXPECT_EQ(plants, QString::fromUtf8(c.row))
+            << Rows().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Row(QStringLiteral("Startantal:")).contains(QStringLiteral("Egna plantor")),
+                  c.own);
+        EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
+    }
+}
+
+// Cuttings with the display in English: the price cells carry the display's
+// English texts, nothing is cut, the own-use revenue stays in parentheses.
+TEST_F(GrossMarginSheet, CuttingsInEnglishKeepTheDisplaysPriceTextsWhole)
+{
+    CurrentCrop.KulturTyp = 7;
+    CurrentBatch.IntaktExt = 0;
+    Print(true);
+    const QStringList rows = Rows();
+    ASSERT_GE(rows.size(), 3) << rows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rows[1].endsWith(view.Label14 + QStringLiteral(" | ") + view.Label15))
+        << rows[1].toStdString();
+    EXPECT_EQ(Row(QStringLiteral("INTÄKTER")),
+              QStringLiteral("INTÄKTER | ( 60 000 kr ) | ( 30 000 kr ) | ( 333 kr )"));
+    EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
+}
+
 TEST_F(GrossMarginSheet, QuotientsWithAZeroDivisorAreBlank)
 {
     CurrentBatch.ArbetsSumma = 0;

@@ -101,6 +101,19 @@ TEST_F(TemplateCheck, ListsTheTemplatesBatchesOfTheRangeAndTheBatchesThatDiffer)
     EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
 }
 
+TEST_F(TemplateCheck, TheSavedPdfShowsBothListsAndTheBatchThatDiffers)
+{
+    Batch("11015·11020", 2, "2011-015", "2011-020");
+    Batch("moved", 1, "2011-014", "2011-022");
+    Print("2011-020", "2011-022");
+    const QString text = test::PdfText(*f.recorder->Document(),
+                                       f.programFolder.file(QStringLiteral("mallkontroll.pdf")));
+    for (const char *want : {"Mallkontroll för ROS", "Omgångar som kan skapas med aktuell odlingsmall",
+                             "Omgångar i planen som ej stämmer med odlingsmall", "moved",
+                             "2011-017", "Kulturtid"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+}
+
 TEST_F(TemplateCheck, ALongRangeBreaksAt2800WithTheRunningNumberGoingOn)
 {
     Print("2011-020", "2014-030");
