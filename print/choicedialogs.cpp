@@ -10,6 +10,7 @@
 #include "platform/ui/datepicker.h"
 #include "print/core/periodchoice.h"
 #include "print/core/utskrifter.h"
+#include "print/work/worktexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -416,6 +417,19 @@ TSpecArbValForm::Result TSpecArbValForm::Choose(const QString &title)
     r.To = ComboBox2->currentText().trimmed();
     r.TaskTypes = Edit1->text();
     return r;
+}
+
+bool TSpecArbValForm::FormCloseQuery()
+{
+    if (GetModalResult() != ModalResult::Ok)
+        return true;
+    TaskTypeSet types;
+    QString bad;
+    if (ParseTaskTypes(Edit1->text(), types, &bad))
+        return true;
+    ShowWarning(NotATaskTypeText(bad));
+    Edit1->setFocus();
+    return false;
 }
 
 // ------------------------------------------------------------ TYtUtskForm

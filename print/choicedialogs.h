@@ -127,6 +127,10 @@ public:
         QString From, To, TaskTypes;
     };
     Result Choose(const QString &title);
+
+protected:
+    // OK is refused while the task types hold a piece that is no number.
+    bool FormCloseQuery() override;
 };
 
 // "Ytbehov": which batches the area-need printout covers.

@@ -4,6 +4,7 @@
 #include "core/planfile/planheader.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
+#include "print/work/veckoarbetslista.h"
 
 #include <stdexcept>
 
@@ -26,6 +27,11 @@ void StartGrossMarginPerBatch(TUtskrifter &form, const PrintoutCall &call)
     SkrivBidrKalkV(form, QStringLiteral("per omgång"), false, call.Mode, call.PrSetup, false);
 }
 
+void StartWeeklyWorkList(TUtskrifter &form, const PrintoutCall &call)
+{
+    VeckoArbetsLista(form, call.VBeg, call.VEnd, call.nr, call.Mode, call.PrSetup, false);
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
@@ -39,7 +45,7 @@ PrintoutStart kStarts[] = {
     {Printout::LabourChart, false, nullptr, false, false, {}},
     {Printout::OperatingBudget, true, nullptr, false, false, {}},
     {Printout::CashFlowBudget, true, nullptr, false, false, {}},
-    {Printout::WeeklyWorkList, true, u"Veckoarbetslista", false, true, {}},
+    {Printout::WeeklyWorkList, true, u"Veckoarbetslista", false, true, StartWeeklyWorkList},
     {Printout::InventoryList, true, u"Inventeringslista", false, false, {}},
     {Printout::PlantingPerCrop, true, u"Plantering per kultur", false, false, {}},
     {Printout::CropChart, true, nullptr, false, false, {}},

@@ -10,6 +10,7 @@
 #include "print/economic/grossmargincsvname.h"
 #include "print/economic/grossmarginrun.h"
 #include "print/printoutentries.h"
+#include "print/work/veckoarbetslista.h"
 #include "print/utsksetform.h"
 #include "shell/mainform.h"
 #include "shell/menuchecks.h"
@@ -131,6 +132,35 @@ void WriteGrossMarginCsv(TMainForm &main, GrossMarginKind kind)
         SkrivBidrKalkT(*Utskrifter, QStringLiteral("Per 1000"), true, 0, true, true, path);
 }
 
+// "Veckoarbetslista till csv-fil": the periods, then the file.
+void WriteWorkListCsv(TMainForm &main)
+{
+    const PeriodChoice choice = UtskrValForm->Choose(QStringLiteral("Veckoarbetslista"));
+    if (!choice.ok)
+        return;
+    const QString VBeg = choice.From.left(8);
+    const QString VEnd = choice.To.left(8);
+    main.repaint();
+    const QString path = AskCsvFile(main, WorkListCsvName(VBeg, VEnd));
+    if (path.isEmpty())
+        return;
+    VeckoArbetsLista(*Utskrifter, VBeg, VEnd, 0, 0, true, true, path);
+}
+
+// "Specialarbetslistor": the periods and the task types, then the list.
+void PrintSpecialWorkList(TMainForm &main)
+{
+    const TSpecArbValForm::Result choice =
+        SpecArbValForm->Choose(QStringLiteral("Specialarbetslistor"));
+    if (!choice.ok)
+        return;
+    main.repaint();
+    Utskrifter->RunPrintout([&] {
+        SpecialArbetsLista(*Utskrifter, choice.From.left(8), choice.To.left(8), choice.TaskTypes,
+                           0, 0, true);
+    });
+}
+
 } // namespace
 
 void ConnectPrintMenus(TMainForm &main)
@@ -141,6 +171,8 @@ void ConnectPrintMenus(TMainForm &main)
                     [&main] { WriteGrossMarginCsv(main, GrossMarginKind::PerBatch); });
     main.SetCommand(QStringLiteral("Bidragskalkylper1000st1"),
                     [&main] { WriteGrossMarginCsv(main, GrossMarginKind::Per1000); });
+    main.SetCommand(QStringLiteral("CsvVeckoarbetslista"), [&main] { WriteWorkListCsv(main); });
+    main.SetCommand(QStringLiteral("Specialarbetslistor1"), [&main] { PrintSpecialWorkList(main); });
     main.SetCommand(QStringLiteral("Kontrolleradatafilen1"), [] {
         Utskrifter->RunPrintout([] { OdlMallKoll(*Utskrifter, 0, true); });
     });

@@ -152,7 +152,8 @@ TEST(BatchPrint, GuardRefusesRowsNineToEighteenUntilAreaPlanningIsDone)
     StandInPrintouts standIn{Printout::AreaPlan,           Printout::FreeAreas,
                              Printout::GrossMarginPer1000, Printout::GrossMarginPerBatch,
                              Printout::PriceAnalysis,      Printout::KeyFigures,
-                             Printout::LabourChart,        Printout::InventoryList};
+                             Printout::LabourChart,        Printout::InventoryList,
+                             Printout::WeeklyWorkList};
     test::ScriptedMessages boxes;
     TUtskrValForm periods;
     const BatchPrintResult r = RunBatchPrint(*f.form, periods);
@@ -171,6 +172,11 @@ TEST(BatchPrint, GuardRefusesRowsNineToEighteenUntilAreaPlanningIsDone)
     f.plan.WriteHeader();
     standIn.calls.clear();
     test::ModalScript script;
+    script.Then([](Dialog &d) {
+        auto &form = dynamic_cast<TUtskrValForm &>(d);
+        EXPECT_EQ(form.Label3->text(), QStringLiteral("Veckoarbetslista"));
+        d.PressButton(ModalResult::Ok);
+    });
     script.Then([](Dialog &d) {
         auto &form = dynamic_cast<TUtskrValForm &>(d);
         EXPECT_EQ(form.Label3->text(), QStringLiteral("Inventeringslista"));

@@ -63,13 +63,7 @@ protected:
                      false);
     }
 
-    QStringList AllRows() const
-    {
-        QStringList rows;
-        for (const PrintPage &page : f.recorder->Document()->pages)
-            rows += CellRows(page);
-        return rows;
-    }
+    QStringList AllRows() const { return test::AllCellRows(*f.recorder->Document()); }
 
     PrintFixture f;
     test::SwedishFormatGuard swedish;

@@ -29,6 +29,14 @@ QStringList CutTexts(const PrintDocument &doc)
     return cut;
 }
 
+QStringList AllCellRows(const PrintDocument &doc)
+{
+    QStringList rows;
+    for (const PrintPage &page : doc.pages)
+        rows += CellRows(page);
+    return rows;
+}
+
 QStringList CellRows(const PrintPage &page)
 {
     QStringList rows;

@@ -18,6 +18,8 @@ QStringList CutTexts(const PrintDocument &doc);
 // the cells of one row (equal top) in writing order joined by " | ", blank
 // cells left out.
 QStringList CellRows(const PrintPage &page);
+// The rows of every page of the document, page after page.
+QStringList AllCellRows(const PrintDocument &doc);
 
 // The document written to Pdf and read back with pdftotext (layout kept);
 // empty when it cannot be read.

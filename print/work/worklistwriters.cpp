@@ -1,0 +1,293 @@
+#include "print/work/worklistwriters.h"
+
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "print/core/utskrifter.h"
+#include "print/economic/reportcells.h"
+
+namespace brumeo {
+
+namespace {
+
+// Lines on a page before the next batch or period starts a new one.
+constexpr int kLinesPerPage = 50;
+// The page header's printout number.
+constexpr int kWorkListNumber = 9;
+constexpr int kMoveTextLength = 57;
+constexpr int kCsvMoveTextLength = 28;
+
+const QString kUnderline = QStringLiteral("______");
+
+QString PeriodText(int Index)
+{
+    return Index >= 1 && Index <= MaxTimeAxisPeriods ? TimeAxis[static_cast<std::size_t>(Index)].TmSW
+                                                     : QString();
+}
+
+bool TractorSums(int Produktionstyp)
+{
+    return Produktionstyp == 4 || Produktionstyp == 6;
+}
+
+QString AreaWord(int Produktionstyp)
+{
+    if (Produktionstyp == 0)
+        return QStringLiteral("på odlingsyta");
+    if (TractorSums(Produktionstyp))
+        return QStringLiteral("på fält");
+    return QStringLiteral("i hus");
+}
+
+} // namespace
+
+bool ListsTemperature(int Produktionstyp)
+{
+    return Produktionstyp < 4 || Produktionstyp > 6;
+}
+
+QString NightTemperatureText(double Nattemp, double PreviousNattemp)
+{
+    const QString now = GroupedNumber(Nattemp, 0) + QStringLiteral("°");
+    if (PreviousNattemp < -100)
+        return now;
+    return GroupedNumber(PreviousNattemp, 0) + QStringLiteral("° >") + now;
+}
+
+// ------------------------------------------------------------ document
+
+WorkListDocument::WorkListDocument(TUtskrifter &form, WorkListKind kind, const QString &title)
+    : form_(form), cells_(form), kind_(kind), title_(title)
+{}
+
+void WorkListDocument::Start()
+{
+    Heading();
+}
+
+void WorkListDocument::Heading()
+{
+    form_.Headline(title_, kWorkListNumber, SidaNr_);
+    lines_ = 0;
+    cells_.Font(QStringLiteral("Arial Narrow"), 9);
+    cells_.Left();
+    cells_.LineCell(200, QString());
+    const int type = Gnd.Produktionstyp;
+    cells_.LineCell(140, QStringLiteral("Vecka"));
+    cells_.Cell(360, QStringLiteral("Kultur"));
+    cells_.Cell(350, AreaWord(type));
+    cells_.Cell(260, QStringLiteral("Moment"));
+    cells_.Cell(180, QStringLiteral("Tillgång"));
+    cells_.Cell(260, QStringLiteral("Kulturarbete"));
+    cells_.Cell(200, QStringLiteral("Skördearbete"));
+    cells_.Cell(200, ListsTemperature(type) ? QStringLiteral("Temperatur")
+                                            : QStringLiteral("Traktor"));
+    cells_.LineCell(1100, QString());
+    cells_.Cell(170, QStringLiteral("fast+eget"));
+    cells_.Cell(280, QStringLiteral("beräknat   utfall"));
+    cells_.Cell(240, QStringLiteral("beräknat   utfall"));
+    cells_.Cell(150, ListsTemperature(type) ? QStringLiteral("ändring") : QStringLiteral("timmar"));
+}
+
+void WorkListDocument::Rule()
+{
+    TVPEngine &e = form_.VPEngine1;
+    const double y = e.nBottom();
+    e.Line(PosLeftMargin, y, PosRightMargin, y);
+}
+
+void WorkListDocument::Hours(double value)
+{
+    if (value > 0) {
+        cells_.Cell(140, GroupedNumber(value, 1));
+        cells_.Cell(140, kUnderline);
+    } else {
+        cells_.Cell(280, QString());
+    }
+}
+
+void WorkListDocument::StartPeriod(int Index)
+{
+    periodText_ = PeriodText(Index);
+    periodHasLine_ = false;
+}
+
+void WorkListDocument::StartBatch()
+{
+    if (lines_ > kLinesPerPage)
+        Heading();
+}
+
+void WorkListDocument::Line(const WorkBatchCells &Batch, const WorkLine &Line, QString &)
+{
+    if (Batch.FirstOfBatch) {
+        if (Batch.FirstOfPeriod) {
+            Rule();
+            form_.NewLine();
+            if (++lines_ > kLinesPerPage) {
+                Heading();
+                lines_ = 1;
+                Rule();
+                form_.NewLine();
+            }
+            cells_.LineCell(140, periodText_);
+        } else {
+            cells_.LineCell(140, lines_ == 0 ? periodText_ : QStringLiteral(" "));
+        }
+        cells_.Cell(180, Batch.IDK);
+        cells_.Cell(180, Batch.ID);
+        cells_.Cell(350, Batch.Houses);
+        if (Batch.Move) {
+            cells_.Cell(390, (QStringLiteral("Flytta till hus  ") + Batch.MovedTo)
+                                 .left(kMoveTextLength));
+            ++lines_;
+        }
+    } else {
+        cells_.LineCell(850, QString());
+    }
+    periodHasLine_ = true;
+    if (Line.Text.isEmpty())
+        return;
+    cells_.Cell(340, Line.Text);
+    cells_.Right();
+    Hours(Line.Kulturtim);
+    Hours(Line.Skordtim);
+    ++lines_;
+    cells_.Left();
+}
+
+void WorkListDocument::TaskLineEnd(double Nattemp, double PreviousNattemp, double Tractor)
+{
+    const int type = Gnd.Produktionstyp;
+    cells_.Right();
+    if (ListsTemperature(type)) {
+        if (Nattemp != PreviousNattemp)
+            cells_.Cell(120, NightTemperatureText(Nattemp, PreviousNattemp));
+    } else if (Tractor > 0) {
+        cells_.Cell(100, GroupedNumber(Tractor, 1));
+    }
+    cells_.Left();
+}
+
+void WorkListDocument::EndPeriod(int, const WorkPeriodSums &Sums)
+{
+    if (kind_ == WorkListKind::Special) {
+        totalCulture_ += Sums.Culture;
+        totalHarvest_ += Sums.Harvest;
+        totalTractor_ += Sums.Tractor;
+        return;
+    }
+    if (Sums.Passning != 0) {
+        if (!periodHasLine_) {
+            lines_ += 2;
+            Rule();
+            form_.NewLine();
+            cells_.LineCell(160, periodText_);
+        } else {
+            cells_.Cell(160, QString());
+        }
+        cells_.LineCell(140, QStringLiteral(" "));
+        cells_.Cell(1050, QStringLiteral("Passning      "));
+        cells_.Right();
+        cells_.Cell(140, GroupedNumber(Sums.Passning, 1));
+        cells_.Cell(140, kUnderline);
+        cells_.Left();
+        ++lines_;
+    }
+    const double culture = Sums.Culture + Sums.Passning;
+    if (Sums.Passning + Sums.Culture + Sums.Harvest <= 0)
+        return;
+    ++lines_;
+    cells_.LineCell(140, QStringLiteral(" "));
+    cells_.Cell(910, QStringLiteral("SUMMA         "));
+    cells_.Right();
+    cells_.Cell(140, GroupedNumber(Sums.Available, 1));
+    cells_.Cell(140, GroupedNumber(culture, 1));
+    cells_.Cell(140, kUnderline);
+    cells_.Cell(140, GroupedNumber(Sums.Harvest, 1));
+    cells_.Cell(140, kUnderline);
+    if (TractorSums(Gnd.Produktionstyp))
+        cells_.Cell(140, GroupedNumber(Sums.Tractor, 1));
+    cells_.Left();
+    totalAvailable_ += Sums.Available;
+    totalCulture_ += culture;
+    totalHarvest_ += Sums.Harvest;
+    totalTractor_ += Sums.Tractor;
+}
+
+void WorkListDocument::Finish(const QString &FromText, const QString &ToText)
+{
+    Rule();
+    form_.NewLine();
+    cells_.LineCell(140, QStringLiteral(" "));
+    cells_.Cell(910, QStringLiteral("SUMMA för perioden  ") + FromText + QStringLiteral(" - ")
+                         + ToText);
+    cells_.Right();
+    cells_.Cell(140, kind_ == WorkListKind::Special ? QStringLiteral(" ")
+                                                    : GroupedNumber(totalAvailable_, 1));
+    cells_.Cell(140, GroupedNumber(totalCulture_, 1));
+    cells_.Cell(140, kUnderline);
+    cells_.Cell(140, GroupedNumber(totalHarvest_, 1));
+    cells_.Cell(140, kUnderline);
+    cells_.Left();
+    if (TractorSums(Gnd.Produktionstyp))
+        cells_.Cell(120, GroupedNumber(totalTractor_, 1));
+}
+
+// ----------------------------------------------------------------- CSV
+
+WorkListCsv::WorkListCsv()
+{
+    csv_.AddLine({QStringLiteral("Vecka"), QStringLiteral("Kultur"), QStringLiteral("Omgång"),
+                  QStringLiteral("Yta"), QStringLiteral("Typ"), QStringLiteral("Arbete"),
+                  QStringLiteral("tim"), QStringLiteral("sk.tim"), QStringLiteral("temp")},
+                 false);
+}
+
+void WorkListCsv::StartPeriod(int Index)
+{
+    periodText_ = PeriodText(Index);
+}
+
+void WorkListCsv::Line(const WorkBatchCells &Batch, const WorkLine &Line, QString &MoveText)
+{
+    if (Batch.FirstOfBatch && Batch.Move)
+        MoveText = (QStringLiteral("+Flytta till hus  ") + Batch.MovedTo).left(kCsvMoveTextLength);
+    if (Line.Text.isEmpty())
+        return;
+    csv_ << CsvField(periodText_) << CsvField(Batch.IDK) << CsvField(Batch.ID)
+         << CsvField(Batch.Houses) << QString::number(Line.MomTyp) << CsvField(Line.Text);
+    csv_ << (Line.Kulturtim > 0 ? GroupedNumber(Line.Kulturtim, 2) : QString());
+    csv_ << (Line.Skordtim > 0 ? GroupedNumber(Line.Skordtim, 2) : QString());
+    lineOpen_ = true;
+    MoveText.clear();
+}
+
+void WorkListCsv::EndLine()
+{
+    if (lineOpen_)
+        csv_.EndLine();
+    lineOpen_ = false;
+}
+
+void WorkListCsv::TaskLineEnd(double Nattemp, double PreviousNattemp, double)
+{
+    if (lineOpen_ && ListsTemperature(Gnd.Produktionstyp) && Nattemp != PreviousNattemp)
+        csv_ << NightTemperatureText(Nattemp, PreviousNattemp);
+    EndLine();
+}
+
+void WorkListCsv::ContinuousLineEnd()
+{
+    EndLine();
+}
+
+void WorkListCsv::EndPeriod(int, const WorkPeriodSums &Sums)
+{
+    if (Sums.Passning == 0)
+        return;
+    csv_ << CsvField(periodText_) << QString() << QString() << QString() << QString()
+         << QStringLiteral("Passning      ") << GroupedNumber(Sums.Passning, 2) << QString();
+    csv_.EndLine();
+}
+
+} // namespace brumeo

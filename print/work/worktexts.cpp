@@ -1,0 +1,111 @@
+#include "print/work/worktexts.h"
+
+#include "core/model/croptypes.h"
+#include "core/planfile/globsettings.h"
+#include "platform/text/rounding.h"
+
+#include <QStringList>
+
+namespace brumeo {
+
+namespace {
+
+constexpr int kHarvestTextLength = 28;
+constexpr int kHouseTextLength = 40;
+constexpr int kLastHouseSlot = 15;
+
+} // namespace
+
+QString HarvestNumberText(double Quantity)
+{
+    if (Quantity < 1000)
+        return QStringLiteral("%1").arg(static_cast<qlonglong>(Round(Quantity)), 3);
+    return QStringLiteral("%1").arg(Quantity / 1000, 3, 'f', 3);
+}
+
+HarvestFigures CalcHarvestText(const WorkRowType &Row, const OmgType &Batch, int KulturTyp)
+{
+    HarvestFigures h;
+    if (Row.Skord <= 0 || KulturTyp < 1 || KulturTyp > 8 || Batch.RelAvk == 0)
+        return h;
+    const double perUnit = KulturTyp == 5 ? 100.0 : Batch.Utfall;
+    const double q = Batch.Antal * perUnit * 1000 * Row.Skord
+                     / (TypeUnitFactor[static_cast<std::size_t>(KulturTyp)] * Batch.RelAvk);
+    h.Hours = Row.SkPrest != 0 ? q / Row.SkPrest : 0;
+    h.Text = (QLatin1Char(' ') + HarvestNumberText(q) + QLatin1Char(' ')
+              + TypeCountUnitText(KulturTyp))
+                 .left(kHarvestTextLength);
+    return h;
+}
+
+QString StartQuantityText(double Antal)
+{
+    QString t = QStringLiteral("%1").arg(Antal, 10, 'f', 3);
+    while (t.size() > 1 && t[1] == QLatin1Char(' '))
+        t.remove(0, 1);
+    return t;
+}
+
+QString StartRowText(const QString &Mom, double Antal, int KulturTyp)
+{
+    return Mom.trimmed() + StartQuantityText(Antal) + QLatin1Char(' ') + TypeUnitText(KulturTyp);
+}
+
+QString BatchHouseNames(const OmgType &Batch, int FromSlot, int ToSlot)
+{
+    QString t;
+    for (int i = std::max(0, FromSlot); i <= ToSlot && i <= kLastHouseSlot; ++i) {
+        if (!Batch.Till.contains(i))
+            continue;
+        const int house = Batch.HVal[static_cast<std::size_t>(i)];
+        if (house >= 1 && house <= MaxHouses)
+            t += Houses[house].Namn.trimmed() + QLatin1Char(' ');
+    }
+    return t.left(kHouseTextLength);
+}
+
+bool ParseTaskTypes(const QString &Text, TaskTypeSet &Types, QString *BadPiece)
+{
+    Types.reset();
+    const QStringList pieces = Text.split(QLatin1Char(','));
+    for (const QString &raw : pieces) {
+        const QString piece = raw.trimmed();
+        if (piece.isEmpty())
+            continue;
+        bool ok = false;
+        const qlonglong n = piece.toLongLong(&ok);
+        if (!ok) {
+            if (BadPiece)
+                *BadPiece = piece;
+            Types.reset();
+            return false;
+        }
+        if (n >= 0 && n <= 255)
+            Types.set(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+QString NotATaskTypeText(const QString &Piece)
+{
+    return ProgramText("\"%1\" är inte ett heltal. Skriv arbetsmomenttyperna som tal "
+                       "åtskilda med komma, t.ex 1,3,4.",
+                       "\"%1\" is not a whole number. Type the task types as numbers "
+                       "separated by commas, e.g. 1,3,4.")
+        .arg(Piece);
+}
+
+QString CsvField(const QString &Field)
+{
+    static const QString special = QStringLiteral(";\"\r\n");
+    bool quote = false;
+    for (const QChar c : Field)
+        quote = quote || special.contains(c);
+    if (!quote)
+        return Field;
+    QString t = Field;
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+} // namespace brumeo

@@ -1,0 +1,505 @@
+// The work lists: the texts of a work line, the period marks and work
+// states of the batches, the weekly work list as a document and as a CSV
+// file, and the special work list.
+
+#include "core/model/planloader.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "print/work/veckoarbetslista.h"
+#include "print/work/worklistwalk.h"
+#include "print/work/worklistwriters.h"
+#include "print/work/worktexts.h"
+#include "tests/print/printchecks.h"
+#include "tests/print/printfixture.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+using test::CellRows;
+using test::PrintFixture;
+
+// ------------------------------------------------------------- texts
+
+TEST(WorkListTexts, NumbersOfHarvestAndStartRows)
+{
+    struct Case {
+        double value;
+        const char *text;
+    };
+    // Whole and right-justified below 1000, thousands after a point above.
+    const Case harvest[] = {
+        {999.4, "999"}, {1000, "1.000"}, {12345, "12.345"}, {7, "  7"}, {12.5, " 12"},
+    };
+    for (const Case &c : harvest)
+        EXPECT_EQ(HarvestNumberText(c.value), QString::fromLatin1(c.text)) << c.value;
+    // Three decimals in ten characters, one leading blank kept.
+    const Case start[] = {
+        {12.5, " 12.500"}, {123456.5, "123456.500"}, {7, " 7.000"}, {1234567.5, "1234567.500"},
+    };
+    for (const Case &c : start)
+        EXPECT_EQ(StartQuantityText(c.value), QString::fromLatin1(c.text)) << c.value;
+    EXPECT_EQ(StartRowText(QStringLiteral(" Plantering "), 12.5, 1),
+              QStringLiteral("Plantering 12.500 st"));
+}
+
+TEST(WorkListTexts, HarvestOfEveryCropType)
+{
+    WorkRowType row;
+    row.Skord = 0.5;
+    row.SkPrest = 100;
+    OmgType batch;
+    batch.Antal = 10;
+    batch.Utfall = 100;
+    batch.RelAvk = 0.5;
+    struct Case {
+        int type;
+        const char *text;
+        double hours;
+    };
+    // Quantity: Antal x Utfall x 1000 x Skord / (unit factor x RelAvk);
+    // type 5 counts 100 plants per unit.
+    const Case cases[] = {
+        {1, " 10.000 st", 100},   {2, " 1000.000 kg", 10000}, {4, " 1.000 kg", 10},
+        {5, " 10.000 st", 100},   {8, " 10.000 st", 100},     {0, "", 0},
+    };
+    for (const Case &c : cases) {
+        const HarvestFigures h = CalcHarvestText(row, batch, c.type);
+        EXPECT_EQ(h.Text, QString::fromUtf8(c.text)) << c.type;
+        EXPECT_DOUBLE_EQ(h.Hours, c.hours) << c.type;
+    }
+    batch.RelAvk = 0;
+    EXPECT_EQ(CalcHarvestText(row, batch, 1).Text, QString());
+    EXPECT_EQ(CalcHarvestText(row, batch, 1).Hours, 0);
+    batch.RelAvk = 0.5;
+    row.Skord = 0;
+    EXPECT_EQ(CalcHarvestText(row, batch, 1).Text, QString());
+}
+
+TEST(WorkListTexts, TaskTypesAreReadWithBlanksAroundTheNumbers)
+{
+    struct Case {
+        const char *text;
+        bool ok;
+        std::vector<int> types;
+        const char *bad;
+    };
+    const Case cases[] = {
+        {"1, 5", true, {1, 5}, ""},   {"1 ,5", true, {1, 5}, ""}, {" 3 ", true, {3}, ""},
+        {"", true, {}, ""},           {"2,300,-1", true, {2}, ""}, {"1,x", false, {}, "x"},
+        {"1,2.5", false, {}, "2.5"},
+    };
+    for (const Case &c : cases) {
+        TaskTypeSet types;
+        QString bad;
+        EXPECT_EQ(ParseTaskTypes(QString::fromLatin1(c.text), types, &bad), c.ok) << c.text;
+        TaskTypeSet expected;
+        for (int t : c.types)
+            expected.set(static_cast<std::size_t>(t));
+        EXPECT_EQ(types, expected) << c.text;
+        EXPECT_EQ(bad, QString::fromLatin1(c.bad)) << c.text;
+    }
+    EXPECT_TRUE(NotATaskTypeText(QStringLiteral("x")).contains(QStringLiteral("\"x\"")));
+}
+
+TEST(WorkListTexts, CsvFieldsAreQuotedOnlyWhenTheyMustBe)
+{
+    EXPECT_EQ(CsvField(QStringLiteral("Ros 1")), QStringLiteral("Ros 1"));
+    EXPECT_EQ(CsvField(QStringLiteral("A;B")), QStringLiteral("\"A;B\""));
+    EXPECT_EQ(CsvField(QStringLiteral("5\" kruka")), QStringLiteral("\"5\"\" kruka\""));
+    EXPECT_EQ(CsvField(QStringLiteral("a\nb")), QStringLiteral("\"a\nb\""));
+}
+
+TEST(WorkListTexts, NightTemperatures)
+{
+    EXPECT_EQ(NightTemperatureText(18, -999), QStringLiteral("18°"));
+    EXPECT_EQ(NightTemperatureText(20, 18), QStringLiteral("18° >20°"));
+}
+
+// ----------------------------------------------------------- fixture
+
+struct RowSpec {
+    const char *Mom;
+    int MomTyp = 0;
+    double Timmar = 0;
+    double Skord = 0;
+    double SkPrest = 0;
+    double Nattemp = 0;
+    double RutArb1 = 0, RutArb2 = 0, RutArb3 = 0;
+};
+
+// A week plan starting at 2011-010 (20 periods) with houses "A1", "B2",
+// "C3", and crops whose work rows the test gives.
+class WorkListTest : public ::testing::Test {
+protected:
+    WorkListTest()
+    {
+        f.AddSettingsRows();
+        for (const char *name : {"A1", "B2", "C3"})
+            f.plan.AddHouse({.ID = QString::fromLatin1(name), .Namn = QString::fromLatin1(name)});
+    }
+
+    void Crop(const QString &IDK, int KulturTyp, const std::vector<RowSpec> &rows)
+    {
+        f.plan.AddCrop({.IDK = IDK,
+                        .Namn = IDK,
+                        .KulturTyp = KulturTyp,
+                        .Sista = static_cast<int>(rows.size())});
+        int r = 0;
+        for (const RowSpec &s : rows) {
+            f.plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", QStringLiteral("0")},
+                                                     {"IDK", IDK},
+                                                     {"RadNr", ++r},
+                                                     {"Mom", QString::fromUtf8(s.Mom)},
+                                                     {"MomTyp", s.MomTyp},
+                                                     {"Timmar", s.Timmar},
+                                                     {"Skord", s.Skord},
+                                                     {"SkPrest", s.SkPrest},
+                                                     {"NatTemp", s.Nattemp},
+                                                     {"RutArb1", s.RutArb1},
+                                                     {"RutArb2", s.RutArb2},
+                                                     {"RutArb3", s.RutArb3},
+                                                     {"AktAntal", 1000}});
+        }
+        f.plan.Conn().execute(
+            QStringLiteral("UPDATE Klt SET RutRub1 = 'Vattning', Rutrub2 = 'Gödsling', "
+                           "Rutrub3 = 'Putsning' WHERE IDK = ?"),
+            {IDK});
+    }
+
+    // A batch standing in house A1, moved to B2 at Del1 and to C3 at Del2.
+    void Batch(const QString &IDK, const QString &ID, double Antal, std::vector<QString> times,
+               const QString &Del1 = QString(), const QString &Del2 = QString())
+    {
+        f.plan.AddBatch({.IDK = IDK,
+                         .ID = ID,
+                         .TmSStart = times.front(),
+                         .TmSSlut = times.back(),
+                         .TmSDel1 = Del1,
+                         .TmSDel2 = Del2,
+                         .HVal = QStringLiteral("1 0 2 0 3 0 0 0 0 0 0 0 0 0 0 0 "),
+                         .Till = QStringLiteral("0 2 4"),
+                         .Antal = Antal,
+                         .RowTimes = times});
+    }
+
+    void Load()
+    {
+        DataModule3->ReadAccessData();
+        DataModule3->LoadPriNames(true);
+        DataModule3->LoadKltNames(true);
+        DataModule3->LoadOmgNames(true);
+    }
+
+    void Print(const char *from, const char *to)
+    {
+        VeckoArbetsLista(*f.form, QString::fromLatin1(from), QString::fromLatin1(to), 11, 1, false,
+                         false);
+    }
+
+    QStringList AllRows() const { return test::AllCellRows(*f.recorder->Document()); }
+
+    // The rows from the first that starts with Text on.
+    QStringList RowsFrom(const QString &Text) const
+    {
+        const QStringList rows = AllRows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].startsWith(Text))
+                return rows.mid(i);
+        return {};
+    }
+
+    PrintFixture f;
+    test::SwedishFormatGuard swedish;
+    test::ScriptedMessages messages;
+};
+
+// A walk that records nothing: the marks and states alone.
+class SilentWriter : public WorkListWriter {
+public:
+    void StartPeriod(int) override {}
+    void Line(const WorkBatchCells &, const WorkLine &, QString &) override {}
+    void TaskLineEnd(double, double, double) override {}
+    void EndPeriod(int, const WorkPeriodSums &) override {}
+};
+
+// --------------------------------------------------- marks and states
+
+TEST_F(WorkListTest, MarksFollowTheRowsMovesAndContinuousWork)
+{
+    Crop(QStringLiteral("ROS"), 1,
+         {{"Plantering", 1, 0.5}, {"Skörd", 5, 0, 0.5, 100}, {"Slut", 2}});
+    Batch(QStringLiteral("ROS"), QStringLiteral("R1"), 10,
+          {QStringLiteral("2011-012"), QStringLiteral("2011-014"), QStringLiteral("2011-018")},
+          QStringLiteral("2011-013"));
+    Batch(QStringLiteral("ROS"), QStringLiteral("R0"), 0,
+          {QStringLiteral("2011-012"), QStringLiteral("2011-014"), QStringLiteral("2011-018")});
+    Load();
+    SilentWriter silent;
+    WorkListWalk walk({}, silent);
+    walk.MarkBatches(PeriodTextToIndex(u"2011-012"));
+    const int P = PeriodCodeToIndex(Gnd.PlanStart);
+    const auto marked = [&](int batch) {
+        QStringList periods;
+        for (int o = 0; o < WorkPeriodMarks::WindowPeriods; ++o)
+            if (walk.Marks().IsWorkMarked(o, batch))
+                periods << TimeAxis[static_cast<std::size_t>(P + o)].TmSW;
+        return periods.join(QLatin1Char(' '));
+    };
+    // Rows at 12, 14 and 18; the harvest row marks 14 to 18, both included;
+    // the single move marks 13.
+    EXPECT_EQ(marked(1),
+              QStringLiteral("2011-012 2011-013 2011-014 2011-015 2011-016 2011-017 2011-018"));
+    EXPECT_EQ(marked(2), QString());
+}
+
+TEST_F(WorkListTest, WorkUnderWayAtTheFirstPeriodStartsInItsStates)
+{
+    Crop(QStringLiteral("ROS"), 1,
+         {{"Plantering", 1, 0.5}, {"Skörd", 5, 0, 0.5, 100}, {"Slut", 2}});
+    Batch(QStringLiteral("ROS"), QStringLiteral("R1"), 10,
+          {QStringLiteral("2011-012"), QStringLiteral("2011-014"), QStringLiteral("2011-018")},
+          QStringLiteral("2011-013"));
+    Load();
+    SilentWriter silent;
+    WorkListWalk walk({}, silent);
+    walk.MarkBatches(PeriodTextToIndex(u"2011-016"));
+    EXPECT_TRUE(walk.States().Harvest.Contains(1));
+    EXPECT_TRUE(walk.States().Moved1.Contains(1));
+    EXPECT_FALSE(walk.States().Moved2.Contains(1));
+
+    WorkListWalk before({}, silent);
+    before.MarkBatches(PeriodTextToIndex(u"2011-013"));
+    EXPECT_FALSE(before.States().Harvest.Contains(1));
+    EXPECT_FALSE(before.States().Moved1.Contains(1));
+}
+
+// ------------------------------------------------------- the document
+
+// Rose batch R1 of 10 (type 1): planting at 12 (18°), moved to B2 at 13,
+// harvest from 14 (20°) to its end at 18.
+class RoseWorkList : public WorkListTest {
+protected:
+    RoseWorkList()
+    {
+        Crop(QStringLiteral("ROS"), 1,
+             {{"Plantering", 1, 0.5, 0, 0, 18},
+              {"Skörd", 5, 0, 0.5, 100, 20},
+              {"Slut", 2, 0, 0, 0, 20}});
+        Batch(QStringLiteral("ROS"), QStringLiteral("R1"), 10,
+              {QStringLiteral("2011-012"), QStringLiteral("2011-014"), QStringLiteral("2011-018")},
+              QStringLiteral("2011-013"));
+    }
+};
+
+TEST_F(RoseWorkList, DocumentListsTasksMovesSalesAndSums)
+{
+    Print("2011-012", "2011-016");
+    EXPECT_EQ(AllRows(),
+              QStringList({
+                  QStringLiteral("Vecka | Kultur | på odlingsyta | Moment | Tillgång | "
+                                 "Kulturarbete | Skördearbete | Temperatur"),
+                  QStringLiteral("fast+eget | beräknat   utfall | beräknat   utfall | ändring"),
+                  QStringLiteral("2011-012 | ROS | R1 | A1 B2 C3  | Plantering 10.000 st | 5,0 | "
+                                 "______ | 18°"),
+                  QStringLiteral("SUMMA          | 120,0 | 5,0 | ______ | 0,0 | ______"),
+                  QStringLiteral("2011-013 | ROS | R1 | A1 B2 C3  | Flytta till hus  B2 "),
+                  QStringLiteral("2011-014 | ROS | R1 | B2 C3  | Skörd 2.500 st | 25,0 | ______ | "
+                                 "18° >20°"),
+                  QStringLiteral("SUMMA          | 120,0 | 0,0 | ______ | 25,0 | ______"),
+                  QStringLiteral("2011-015 | ROS | R1 | B2 C3  | Försäljning 2.500 st | 25,0 | "
+                                 "______"),
+                  QStringLiteral("SUMMA          | 120,0 | 0,0 | ______ | 25,0 | ______"),
+                  QStringLiteral("2011-016 | ROS | R1 | B2 C3  | Försäljning 2.500 st | 25,0 | "
+                                 "______"),
+                  QStringLiteral("SUMMA          | 120,0 | 0,0 | ______ | 25,0 | ______"),
+                  QStringLiteral("SUMMA för perioden  2011-012 - 2011-016 | 480,0 | 5,0 | ______ | "
+                                 "75,0 | ______"),
+              }));
+    EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
+    // The columns: period at the left margin, the task after the batch's
+    // 85 mm, its culture hours right-aligned in the next 14 mm.
+    const PrintPage &page = f.recorder->Document()->pages.front();
+    const auto find = [&](const QString &text) -> const PrintObject * {
+        for (const PrintObject &o : page.objects)
+            if (o.text == text)
+                return &o;
+        return nullptr;
+    };
+    const PrintObject *task = find(QStringLiteral("Plantering 10.000 st"));
+    const PrintObject *hours = find(QStringLiteral("5,0"));
+    ASSERT_TRUE(task && hours);
+    EXPECT_DOUBLE_EQ(task->rect.left, 150 + 850);
+    EXPECT_DOUBLE_EQ(hours->rect.left, 150 + 850 + 340);
+    EXPECT_DOUBLE_EQ(hours->rect.right, 150 + 850 + 340 + 140);
+    EXPECT_EQ(hours->style.alignment, AlignRight);
+}
+
+TEST_F(RoseWorkList, RangeEndingBeforeItsStartHoldsHeadingAndZeroTotal)
+{
+    Print("2011-016", "2011-012");
+    EXPECT_EQ(RowsFrom(QStringLiteral("SUMMA")),
+              QStringList({QStringLiteral("SUMMA för perioden  2011-016 - 2011-012 | 0,0 | 0,0 | "
+                                          "______ | 0,0 | ______")}));
+}
+
+TEST_F(WorkListTest, PeriodWithOnlyTendingGetsItsOwnPeriodLine)
+{
+    // A batch that stands from before the plan start: its tending in week 7
+    // lies before the marked window, so the week has no batch line.
+    Crop(QStringLiteral("ROS"), 1, {{"Plantering", 1, 0.5}, {"Slut", 2}});
+    f.plan.Conn().execute(
+        QStringLiteral("UPDATE ArbRad SET Passning = 0.5 WHERE IDK = 'ROS' AND RadNr = 1"));
+    Batch(QStringLiteral("ROS"), QStringLiteral("R1"), 10,
+          {QStringLiteral("2011-006"), QStringLiteral("2011-012")});
+    Print("2011-007", "2011-007");
+    EXPECT_EQ(AllRows().mid(2),
+              QStringList({QStringLiteral("2011-007"),
+                           QStringLiteral("Passning       | 5,0 | ______"),
+                           QStringLiteral("SUMMA          | 120,0 | 5,0 | ______ | 0,0 | ______"),
+                           QStringLiteral("SUMMA för perioden  2011-007 - 2011-007 | 120,0 | 5,0 | "
+                                          "______ | 0,0 | ______")}));
+}
+
+TEST_F(WorkListTest, FiftyOneLinesStartANewPageThatRepeatsThePeriod)
+{
+    Crop(QStringLiteral("ROS"), 1, {{"Plantering", 1, 0.5}, {"Slut", 2}});
+    for (int i = 1; i <= 60; ++i)
+        Batch(QStringLiteral("ROS"), QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')), 1,
+              {QStringLiteral("2011-012"), QStringLiteral("2011-020")});
+    Print("2011-012", "2011-012");
+    const auto &pages = f.recorder->Document()->pages;
+    ASSERT_EQ(pages.size(), 2u);
+    const QStringList first = CellRows(pages[0]);
+    const QStringList second = CellRows(pages[1]);
+    // Heading rows, then 50 lines; the 51st starts page 2 below its heading
+    // with the period repeated.
+    EXPECT_EQ(first.size(), 2 + 50);
+    EXPECT_TRUE(first.last().startsWith(QStringLiteral("  | ROS | R50"))
+                || first.last().startsWith(QStringLiteral("ROS | R50")))
+        << first.last().toStdString();
+    EXPECT_TRUE(second[2].startsWith(QStringLiteral("2011-012 | ROS | R51")))
+        << second[2].toStdString();
+    EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
+}
+
+TEST_F(WorkListTest, ProductionTypeFiveListsTractorHoursWithoutTractorSums)
+{
+    f.plan.Header().Produktionstyp = 5;
+    f.plan.WriteHeader();
+    Crop(QStringLiteral("GRAN"), 5,
+         {{"Sådd", 1, 0.2, 0, 0, 0, 0, 0, 1.5}, {"Slut", 2}});
+    Batch(QStringLiteral("GRAN"), QStringLiteral("G1"), 4,
+          {QStringLiteral("2011-012"), QStringLiteral("2011-020")});
+    Print("2011-012", "2011-012");
+    const QStringList rows = AllRows();
+    EXPECT_EQ(rows[0], QStringLiteral("Vecka | Kultur | i hus | Moment | Tillgång | "
+                                      "Kulturarbete | Skördearbete | Traktor"));
+    EXPECT_EQ(rows[1], QStringLiteral("fast+eget | beräknat   utfall | beräknat   utfall | timmar"));
+    EXPECT_EQ(rows[2], QStringLiteral("2011-012 | GRAN | G1 | A1 B2 C3  | Sådd 4.000 lådor | "
+                                      "0,8 | ______ | 6,0"));
+    EXPECT_EQ(rows.last(), QStringLiteral("SUMMA för perioden  2011-012 - 2011-012 | 120,0 | 0,8 | "
+                                          "______ | 0,0 | ______"));
+}
+
+// ----------------------------------------------------------- CSV file
+
+TEST_F(WorkListTest, CsvFileMatchesItsReference)
+{
+    Crop(QStringLiteral("ROS"), 1,
+         {{"Plantering", 1, 0.5, 0, 0, 18},
+          {"Skörd", 5, 0, 0.5, 100, 20},
+          {"Slut", 2, 0, 0, 0, 20}});
+    Batch(QStringLiteral("ROS"), QStringLiteral("R;1"), 10,
+          {QStringLiteral("2011-012"), QStringLiteral("2011-014"), QStringLiteral("2011-018")},
+          QStringLiteral("2011-014"));
+    // Tending between harvest and end.
+    f.plan.Conn().execute(
+        QStringLiteral("UPDATE ArbRad SET Passning = 0.2 WHERE IDK = 'ROS' AND RadNr = 2"));
+    const QString path = f.programFolder.path() + QStringLiteral("/Arbete.csv");
+    VeckoArbetsLista(*f.form, QStringLiteral("2011-012"), QStringLiteral("2011-016"), 11, 0, true,
+                     true, path);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QFile reference(QStringLiteral(BRUMEO_SOURCE_DIR "/tests/print/reference/worklist.csv"));
+    ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_EQ(bytes, reference.readAll()) << bytes.toStdString();
+    EXPECT_FALSE(f.recorder->Document());
+}
+
+TEST_F(RoseWorkList, CsvOfAnEmptyRangeHoldsTheHeaderAndAFailedWriteLeavesNoFile)
+{
+    const QString path = f.programFolder.path() + QStringLiteral("/Arbete.csv");
+    VeckoArbetsLista(*f.form, QStringLiteral("2011-016"), QStringLiteral("2011-012"), 11, 0, true,
+                     true, path);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("Vecka;Kultur;Omg\xe5ng;Yta;Typ;Arbete;tim;sk.tim;temp\r\n"));
+
+    const QString missing = f.programFolder.path() + QStringLiteral("/saknas/Arbete.csv");
+    EXPECT_THROW(VeckoArbetsLista(*f.form, QStringLiteral("2011-012"), QStringLiteral("2011-016"),
+                                  11, 0, true, true, missing),
+                 std::exception);
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+// ------------------------------------------------ special work list
+
+TEST_F(RoseWorkList, SpecialListShowsTheBatchesOfTheChosenTaskTypes)
+{
+    Crop(QStringLiteral("TOM"), 1, {{"Sådd", 3, 1}, {"Slut", 2}});
+    Batch(QStringLiteral("TOM"), QStringLiteral("T1"), 2,
+          {QStringLiteral("2011-014"), QStringLiteral("2011-020")});
+    SpecialArbetsLista(*f.form, QStringLiteral("2011-012"), QStringLiteral("2011-016"),
+                       QStringLiteral(" 5 ,3 "), 0, 1, false);
+    const QStringList rows = AllRows();
+    // Only period 14 holds rows of types 5 and 3; both batches list every
+    // row of that period, and no sales follow in 15 and 16. The move before
+    // the listed periods is not known: R1 shows its first phase's houses.
+    EXPECT_EQ(rows.mid(2), QStringList({
+                               QStringLiteral("2011-014 | ROS | R1 | A1 B2 C3  | Skörd 2.500 st | "
+                                              "25,0 | ______ | 18° >20°"),
+                               QStringLiteral("TOM | T1 | A1 B2 C3  | Sådd 2.000 st | 2,0 | "
+                                              "______ | 0°"),
+                               QStringLiteral("SUMMA för perioden  2011-012 - 2011-016 | 2,0 | "
+                                              "______ | 25,0 | ______"),
+                           }));
+    EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
+}
+
+TEST_F(RoseWorkList, SpecialListRefusesATaskTypeThatIsNoNumber)
+{
+    SpecialArbetsLista(*f.form, QStringLiteral("2011-012"), QStringLiteral("2011-016"),
+                       QStringLiteral("1,x"), 0, 1, false);
+    EXPECT_FALSE(f.recorder->Document());
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_TRUE(messages.Shown().front().text.contains(QStringLiteral("\"x\"")));
+}
+
+TEST_F(RoseWorkList, EachListReadsBackFromPdf)
+{
+    Print("2011-012", "2011-016");
+    const QString text =
+        test::PdfText(*f.recorder->Document(), f.programFolder.path() + QStringLiteral("/w.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Veckoarbetslista")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Flytta till hus")));
+    EXPECT_TRUE(text.contains(QStringLiteral("18° >20°")));
+    EXPECT_TRUE(text.contains(QStringLiteral("SUMMA för perioden")));
+
+    SpecialArbetsLista(*f.form, QStringLiteral("2011-012"), QStringLiteral("2011-016"),
+                       QStringLiteral("1"), 0, 1, false);
+    const QString special =
+        test::PdfText(*f.recorder->Document(), f.programFolder.path() + QStringLiteral("/s.pdf"));
+    EXPECT_TRUE(special.contains(QStringLiteral("Specialarbetslista 1")));
+    EXPECT_TRUE(special.contains(QStringLiteral("Plantering 10.000 st")));
+}
+
+} // namespace
+} // namespace brumeo
