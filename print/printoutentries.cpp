@@ -2,6 +2,7 @@
 
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "print/budget/budgetprintouts.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
 
@@ -26,6 +27,16 @@ void StartGrossMarginPerBatch(TUtskrifter &form, const PrintoutCall &call)
     SkrivBidrKalkV(form, QStringLiteral("per omgång"), false, call.Mode, call.PrSetup, false);
 }
 
+void StartOperatingBudget(TUtskrifter &form, const PrintoutCall &call)
+{
+    Operatingbudget(form, Gnd.BudAckumulerad, call.Mode, call.PrSetup);
+}
+
+void StartCashFlowBudget(TUtskrifter &form, const PrintoutCall &call)
+{
+    Likvidbudget(form, QStringLiteral("per omgång"), false, true, false, call.Mode, call.PrSetup);
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
@@ -37,8 +48,8 @@ PrintoutStart kStarts[] = {
     {Printout::PriceAnalysis, false, nullptr, false, false, {}},
     {Printout::KeyFigures, false, nullptr, false, false, {}},
     {Printout::LabourChart, false, nullptr, false, false, {}},
-    {Printout::OperatingBudget, true, nullptr, false, false, {}},
-    {Printout::CashFlowBudget, true, nullptr, false, false, {}},
+    {Printout::OperatingBudget, true, nullptr, false, false, StartOperatingBudget},
+    {Printout::CashFlowBudget, true, nullptr, false, false, StartCashFlowBudget},
     {Printout::WeeklyWorkList, true, u"Veckoarbetslista", false, true, {}},
     {Printout::InventoryList, true, u"Inventeringslista", false, false, {}},
     {Printout::PlantingPerCrop, true, u"Plantering per kultur", false, false, {}},
