@@ -3,6 +3,8 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "print/budget/budgetprintouts.h"
+#include "print/budget/fuelchart.h"
+#include "print/budget/labourchart.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
 
@@ -37,6 +39,18 @@ void StartCashFlowBudget(TUtskrifter &form, const PrintoutCall &call)
     Likvidbudget(form, QStringLiteral("per omgång"), false, true, false, call.Mode, call.PrSetup);
 }
 
+void StartLabourChart(TUtskrifter &form, const PrintoutCall &call)
+{
+    RefreshLabourAxis();
+    ArbetsPlot(form, call.Mode, call.PrSetup);
+}
+
+void StartFuelChart(TUtskrifter &form, const PrintoutCall &call)
+{
+    RefreshFuelAxis();
+    BranslePlot(form, call.Mode, call.PrSetup, true);
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
@@ -47,7 +61,7 @@ PrintoutStart kStarts[] = {
     {Printout::GrossMarginPerBatch, false, nullptr, true, false, StartGrossMarginPerBatch},
     {Printout::PriceAnalysis, false, nullptr, false, false, {}},
     {Printout::KeyFigures, false, nullptr, false, false, {}},
-    {Printout::LabourChart, false, nullptr, false, false, {}},
+    {Printout::LabourChart, false, nullptr, false, false, StartLabourChart},
     {Printout::OperatingBudget, true, nullptr, false, false, StartOperatingBudget},
     {Printout::CashFlowBudget, true, nullptr, false, false, StartCashFlowBudget},
     {Printout::WeeklyWorkList, true, u"Veckoarbetslista", false, true, {}},
@@ -58,6 +72,8 @@ PrintoutStart kStarts[] = {
     {Printout::SalesForecast4Weeks, true, u"Säljprognos per fyraveckorsperiod", false, false, {}},
     {Printout::PlantingList, true, u"Planteringslista", false, false, {}},
     {Printout::SalesPerCrop, true, u"Försäljning per kultur", false, false, {}},
+    // Started from its menu only.
+    {Printout::FuelChart, false, nullptr, false, false, StartFuelChart},
 };
 
 } // namespace
