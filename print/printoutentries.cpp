@@ -2,6 +2,9 @@
 
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "print/budget/budgetprintouts.h"
+#include "print/budget/fuelchart.h"
+#include "print/budget/labourchart.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
 #include "print/work/veckoarbetslista.h"
@@ -32,6 +35,28 @@ void StartWeeklyWorkList(TUtskrifter &form, const PrintoutCall &call)
     VeckoArbetsLista(form, call.VBeg, call.VEnd, call.nr, call.Mode, call.PrSetup, false);
 }
 
+void StartOperatingBudget(TUtskrifter &form, const PrintoutCall &call)
+{
+    Operatingbudget(form, Gnd.BudAckumulerad, call.Mode, call.PrSetup);
+}
+
+void StartCashFlowBudget(TUtskrifter &form, const PrintoutCall &call)
+{
+    Likvidbudget(form, QStringLiteral("per omgång"), false, true, false, call.Mode, call.PrSetup);
+}
+
+void StartLabourChart(TUtskrifter &form, const PrintoutCall &call)
+{
+    RefreshLabourAxis();
+    ArbetsPlot(form, call.Mode, call.PrSetup);
+}
+
+void StartFuelChart(TUtskrifter &form, const PrintoutCall &call)
+{
+    RefreshFuelAxis();
+    BranslePlot(form, call.Mode, call.PrSetup, true);
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
@@ -42,9 +67,9 @@ PrintoutStart kStarts[] = {
     {Printout::GrossMarginPerBatch, false, nullptr, true, false, StartGrossMarginPerBatch},
     {Printout::PriceAnalysis, false, nullptr, false, false, {}},
     {Printout::KeyFigures, false, nullptr, false, false, {}},
-    {Printout::LabourChart, false, nullptr, false, false, {}},
-    {Printout::OperatingBudget, true, nullptr, false, false, {}},
-    {Printout::CashFlowBudget, true, nullptr, false, false, {}},
+    {Printout::LabourChart, false, nullptr, false, false, StartLabourChart},
+    {Printout::OperatingBudget, true, nullptr, false, false, StartOperatingBudget},
+    {Printout::CashFlowBudget, true, nullptr, false, false, StartCashFlowBudget},
     {Printout::WeeklyWorkList, true, u"Veckoarbetslista", false, true, StartWeeklyWorkList},
     {Printout::InventoryList, true, u"Inventeringslista", false, false, {}},
     {Printout::PlantingPerCrop, true, u"Plantering per kultur", false, false, {}},
@@ -53,6 +78,8 @@ PrintoutStart kStarts[] = {
     {Printout::SalesForecast4Weeks, true, u"Säljprognos per fyraveckorsperiod", false, false, {}},
     {Printout::PlantingList, true, u"Planteringslista", false, false, {}},
     {Printout::SalesPerCrop, true, u"Försäljning per kultur", false, false, {}},
+    // Started from its menu only.
+    {Printout::FuelChart, false, nullptr, false, false, StartFuelChart},
 };
 
 } // namespace

@@ -40,7 +40,7 @@ struct PrintMenuItem {
     int nr;                      // the printout's number; -1: its settings row
 };
 
-// The numbered main printouts and the inventory list. Reloading the plan
+// The numbered main printouts, the inventory list and the fuel chart. Reloading the plan
 // and refreshing the budget are left to the printouts that need them.
 const PrintMenuItem kPrintMenuItems[] = {
     {"N0Frstasida1", Printout::Contents, true, AreaCheck::Requirement, nullptr, 0},
@@ -67,6 +67,7 @@ const PrintMenuItem kPrintMenuItems[] = {
     {"Resultatbudget1", Printout::OperatingBudget, true, AreaCheck::Requirement, nullptr, -1},
     {"N1Inventeringslista1", Printout::InventoryList, true, AreaCheck::Requirement,
      u"Inventeringslista", 12},
+    {"N2Brnsletgng1", Printout::FuelChart, true, AreaCheck::None, nullptr, -1},
 };
 
 void StartFromMenu(TMainForm &main, const PrintMenuItem &item, const QString &caption)

@@ -197,9 +197,16 @@ TEST(BatchPrint, PrintoutsNotYetBuiltAreNamedInOneClosingMessage)
 {
     PrintFixture f;
     f.AddSettingsRows({0, 6, 7, 8});
+    // Rows 6 and 7 stand for printouts without an entry point.
+    PrintoutEntry &keyFigures = StartOf(Printout::KeyFigures).entry;
+    PrintoutEntry &labourChart = StartOf(Printout::LabourChart).entry;
+    const PrintoutEntry savedKeyFigures = keyFigures, savedLabourChart = labourChart;
+    keyFigures = labourChart = {};
     test::ScriptedMessages boxes;
     TUtskrValForm periods;
     const BatchPrintResult r = RunBatchPrint(*f.form, periods);
+    keyFigures = savedKeyFigures;
+    labourChart = savedLabourChart;
     EXPECT_EQ(r.printed, QStringList{QStringLiteral("0 - Innehållsförteckning")});
     EXPECT_EQ(r.notBuilt, (QStringList{QStringLiteral("6 - Ekonomisk planöversikt"),
                                        QStringLiteral("7 - Arbetsåtgång per vecka")}));

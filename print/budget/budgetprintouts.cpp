@@ -1,0 +1,98 @@
+#include "print/budget/budgetprintouts.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/model/planloader.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "economy/calc/budgetcalc.h"
+#include "economy/calc/gmcalc.h"
+#include "platform/notify/usernotices.h"
+#include "print/budget/budgetsheet.h"
+
+namespace brumeo {
+
+namespace {
+
+void RefreshNameLists()
+{
+    DataModule3->LoadPriNames(true);
+    DataModule3->LoadKltNames(true);
+    DataModule3->LoadOmgNames(true);
+}
+
+// The budget brought up to date and the printed months checked against it;
+// false when they lie outside it.
+bool PrepareSheet(BudgetSheetOptions &o)
+{
+    CalcState &calc = MastData->Calc();
+    BudgetCalc(calc).BudBer();
+    o.months = Gnd.BudPerioder;
+    if (o.months == 0)
+        return true;
+    o.first = PrintedBudgetStart(calc.Budget, o.months);
+    return o.first != 0;
+}
+
+} // namespace
+
+int PrintedBudgetStart(BudgetType &budget, int Months)
+{
+    const int F = budget.GetM(Gnd.PlanStartMonth);
+    if (F < 1 || F + Months - 1 > budget.MonthCount)
+        return 0;
+    return F;
+}
+
+QString BudgetMonthsOutsideText()
+{
+    return ProgramText("Budgetmånaderna som ska skrivas ut ligger utanför den beräknade "
+                       "budgeten. Kontrollera första budgetmånad och antal budgetperioder.",
+                       "The budget months to print lie outside the computed budget. Check the "
+                       "first budget month and the number of budget periods.");
+}
+
+void Operatingbudget(TUtskrifter &form, bool ResBudgTyp, int Mode, bool PrSetup)
+{
+    BudgetSheetOptions o;
+    bool printable = false;
+    {
+        BusySpell busy;
+        RefreshNameLists();
+        if (Gnd.WholeMonths)
+            TGMCalc1(MastData->Calc()).InKalk(true);
+        printable = PrepareSheet(o);
+    }
+    if (!printable) {
+        ShowInfo(0, BudgetMonthsOutsideText());
+        return;
+    }
+    o.kind = BudgetSheetKind::Operating;
+    o.accumulated = ResBudgTyp;
+    o.allAccounts = Gnd.ResBudOanvanda;
+    o.wholeMonths = Gnd.WholeMonths;
+    o.openingStock = Gnd.SumIngLager;
+    o.closingStock = Gnd.SumUtgLager;
+    WriteBudgetSheet(form, MastData->Calc().Budget, o, Mode, PrSetup);
+}
+
+void Likvidbudget(TUtskrifter &form, const QString &, bool, bool, bool, int Mode, bool PrSetup)
+{
+    BudgetSheetOptions o;
+    bool printable = false;
+    {
+        BusySpell busy;
+        RefreshNameLists();
+        printable = PrepareSheet(o);
+    }
+    if (!printable) {
+        ShowInfo(0, BudgetMonthsOutsideText());
+        return;
+    }
+    o.kind = BudgetSheetKind::Liquidity;
+    o.allAccounts = Gnd.LikvBudOanvanda;
+    o.openingFunds = Gnd.IngLikvida;
+    WriteBudgetSheet(form, MastData->Calc().Budget, o, Mode, PrSetup);
+}
+
+} // namespace brumeo

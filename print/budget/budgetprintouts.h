@@ -1,0 +1,34 @@
+#pragma once
+
+// "16 - Resultatbudget" and "15 - Likviditetsbudget" as the menus and the
+// batch print start them: the name lists refreshed, the gross margins with
+// stock values recomputed (operating budget, whole months only), the budget
+// loaded and computed, and the sheet written over the printed months.
+//
+// The printed months (from Gnd.PlanStartMonth, Gnd.BudPerioder of them)
+// must lie within the loaded budget; otherwise the printout is refused with
+// a message and nothing is written.
+
+#include <QString>
+
+namespace brumeo {
+
+class TUtskrifter;
+struct BudgetType;
+
+// ResBudgTyp: the accumulated variant. Mode 0 shows the preview, any other
+// value prints (the printer dialog first when PrSetup).
+void Operatingbudget(TUtskrifter &form, bool ResBudgTyp, int Mode, bool PrSetup);
+// H, Tusen, AllaKult and AllaProd are the callers' common arguments and
+// have no effect.
+void Likvidbudget(TUtskrifter &form, const QString &H, bool Tusen, bool AllaKult, bool AllaProd,
+                  int Mode, bool PrSetup);
+
+// The budget record of the first printed month when the printed months lie
+// within the loaded budget; 0 otherwise. Months is the number printed.
+int PrintedBudgetStart(BudgetType &budget, int Months);
+
+// The refusal when they do not.
+QString BudgetMonthsOutsideText();
+
+} // namespace brumeo
