@@ -8,6 +8,10 @@
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
 #include "print/work/veckoarbetslista.h"
+#include "print/lineprod/banoversikt.h"
+#include "print/lineprod/odlingsoversikt.h"
+#include "print/lineprod/produktoversikt.h"
+#include "print/lineprod/saddlistor.h"
 
 #include <stdexcept>
 
@@ -57,6 +61,40 @@ void StartFuelChart(TUtskrifter &form, const PrintoutCall &call)
     BranslePlot(form, call.Mode, call.PrSetup, true);
 }
 
+// The line-production printouts take no settings row; their callers pass
+// nr 0 and AllaDagar false.
+void StartSowingListPerCrop(TUtskrifter &form, const PrintoutCall &call)
+{
+    SaddListaMarvoKlt(form, call.VBeg, call.Lista, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartSowingOverviewPerProduct(TUtskrifter &form, const PrintoutCall &call)
+{
+    SaddListaMarvoProd(form, call.VBeg, call.VEnd, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartSowingOverviewPerLane(TUtskrifter &form, const PrintoutCall &call)
+{
+    SaddOversikt(form, call.VBeg, call.VEnd, call.Bana, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartHarvestOverviewPerLane(TUtskrifter &form, const PrintoutCall &call)
+{
+    SkordeOversikt(form, call.VBeg, call.VEnd, call.Bana, call.nr, false, call.Mode,
+                   call.PrSetup);
+}
+
+void StartProductHarvestOverview(TUtskrifter &form, const PrintoutCall &call)
+{
+    ProduktOversikt(form, call.VBeg, call.VEnd, call.ProdKod, call.nr, false, call.Mode,
+                    call.PrSetup, call.Landscape);
+}
+
+void StartLaneUtilisation(TUtskrifter &form, const PrintoutCall &call)
+{
+    OdlingsOversikt(form, call.VBeg, call.VEnd, call.nr, false, call.Mode, call.PrSetup);
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
@@ -80,6 +118,14 @@ PrintoutStart kStarts[] = {
     {Printout::SalesPerCrop, true, u"Försäljning per kultur", false, false, {}},
     // Started from its menu only.
     {Printout::FuelChart, false, nullptr, false, false, StartFuelChart},
+    // Line production.
+    {Printout::SowingListPerCrop, false, nullptr, false, false, StartSowingListPerCrop},
+    {Printout::SowingOverviewPerProduct, false, nullptr, false, false,
+     StartSowingOverviewPerProduct},
+    {Printout::SowingOverviewPerLane, false, nullptr, false, false, StartSowingOverviewPerLane},
+    {Printout::HarvestOverviewPerLane, false, nullptr, false, false, StartHarvestOverviewPerLane},
+    {Printout::ProductHarvestOverview, false, nullptr, false, false, StartProductHarvestOverview},
+    {Printout::LaneUtilisation, false, nullptr, false, false, StartLaneUtilisation},
 };
 
 } // namespace
