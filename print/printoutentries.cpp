@@ -7,6 +7,8 @@
 #include "print/budget/labourchart.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
+#include "print/product/kastlista.h"
+#include "print/product/productfollowup.h"
 #include "print/work/veckoarbetslista.h"
 #include "print/lineprod/banoversikt.h"
 #include "print/lineprod/odlingsoversikt.h"
@@ -163,10 +165,19 @@ PrintoutStart kStarts[] = {
 } // namespace
 
 AreaNeedEntry UsedYtaEntry;
-ProductPrintoutEntry UtfallQuorvelEntry;
-ProductPrintoutEntry UtfallEntry;
-ProductPrintoutEntry KastListaQuorvelEntry;
-ProductPrintoutEntry KastListaEntry;
+ProductPrintoutEntry UtfallQuorvelEntry = [](TUtskrifter &form, const ProductPrintoutCall &c) {
+    UtfallQuorvel(form, c.VBeg, c.VEnd, c.Product, c.nr, c.Mode, c.PrSetup);
+};
+ProductPrintoutEntry UtfallEntry = [](TUtskrifter &form, const ProductPrintoutCall &c) {
+    Utfall(form, c.VBeg, c.VEnd, c.Product, c.nr, c.Mode, c.PrSetup);
+};
+ProductPrintoutEntry KastListaQuorvelEntry = [](TUtskrifter &form, const ProductPrintoutCall &c) {
+    KastListaQuorvel(form, c.VBeg, c.VEnd, c.Orsak, c.Product, c.nr, c.AllaDagar, c.Mode,
+                     c.PrSetup);
+};
+ProductPrintoutEntry KastListaEntry = [](TUtskrifter &form, const ProductPrintoutCall &c) {
+    KastLista(form, c.VBeg, c.VEnd, c.Orsak, c.Product, c.nr, c.AllaDagar, c.Mode, c.PrSetup);
+};
 ProductPrintoutEntry ProdPrognosListaEntry;
 
 PrintoutStart *BatchStartOfRow(int Nr)
