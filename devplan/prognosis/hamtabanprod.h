@@ -3,13 +3,11 @@
 // "Välj bana att hämta banproduktion från": the lanes a product is grown
 // in, for "Hämta banprod." of the weekly prognosis window. Modal.
 
-#include "platform/ui/dialog.h"
+#include "devplan/prognosis/combochoicedialog.h"
 
 #include <QString>
 
-class QComboBox;
 class QLabel;
-class QPushButton;
 
 namespace brumeo {
 
@@ -20,7 +18,7 @@ struct LaneChoice {
     QString Lane; // the combo box's text
 };
 
-class THamtaBanProd : public Dialog {
+class THamtaBanProd : public ComboChoiceDialog {
     Q_OBJECT
 public:
     explicit THamtaBanProd(QWidget *parent = nullptr);
@@ -30,9 +28,6 @@ public:
     LaneChoice Choose(Connection &Conn, const QString &IDP);
 
     QLabel *Label1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QPushButton *OkButton = nullptr;
-    QPushButton *CancelButton = nullptr;
 };
 
 extern THamtaBanProd *HamtaBanProd;

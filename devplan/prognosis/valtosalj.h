@@ -4,12 +4,9 @@
 // into, for "till tabell" of the weekly prognosis window. Modal. The list
 // holds every week of the time axis.
 
-#include "platform/ui/dialog.h"
+#include "devplan/prognosis/combochoicedialog.h"
 
 #include <QString>
-
-class QComboBox;
-class QPushButton;
 
 namespace brumeo {
 
@@ -18,7 +15,7 @@ struct PasteWeekChoice {
     QString Week; // the combo box's text
 };
 
-class TValToSalj : public Dialog {
+class TValToSalj : public ComboChoiceDialog {
     Q_OBJECT
 public:
     explicit TValToSalj(QWidget *parent = nullptr);
@@ -26,10 +23,6 @@ public:
     // The list of the axis's weeks, the text on CurrentWeek (the weekly
     // window's current row).
     PasteWeekChoice Choose(const QString &CurrentWeek);
-
-    QComboBox *ComboBox1 = nullptr;
-    QPushButton *OkButton = nullptr;
-    QPushButton *CancelButton = nullptr;
 };
 
 extern TValToSalj *ValToSalj;
