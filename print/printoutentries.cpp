@@ -8,6 +8,9 @@
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
 #include "print/work/veckoarbetslista.h"
+#include "print/lists/salesforecast.h"
+#include "print/lists/sowingplans.h"
+#include "print/lists/weeksheet.h"
 
 #include <stdexcept>
 
@@ -57,6 +60,31 @@ void StartFuelChart(TUtskrifter &form, const PrintoutCall &call)
     BranslePlot(form, call.Mode, call.PrSetup, true);
 }
 
+void StartSalesForecastWeek(TUtskrifter &form, const PrintoutCall &call)
+{
+    MasterGronLista(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartSalesForecast4Weeks(TUtskrifter &form, const PrintoutCall &call)
+{
+    MasterGronLista4(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartPlantingList(TUtskrifter &form, const PrintoutCall &call)
+{
+    PlanteringsLista(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartSowingPlan(TUtskrifter &form, const PrintoutCall &call)
+{
+    PlanteringsLista2(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartWeekSheet(TUtskrifter &form, const PrintoutCall &call)
+{
+    Veckoblad(form, call.VBeg, call.Mode, call.PrSetup);
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
@@ -74,12 +102,16 @@ PrintoutStart kStarts[] = {
     {Printout::InventoryList, true, u"Inventeringslista", false, false, {}},
     {Printout::PlantingPerCrop, true, u"Plantering per kultur", false, false, {}},
     {Printout::CropChart, true, nullptr, false, false, {}},
-    {Printout::SalesForecastWeek, true, u"Säljprognos per kultur", false, false, {}},
-    {Printout::SalesForecast4Weeks, true, u"Säljprognos per fyraveckorsperiod", false, false, {}},
-    {Printout::PlantingList, true, u"Planteringslista", false, false, {}},
+    {Printout::SalesForecastWeek, true, u"Säljprognos per kultur", false, false,
+     StartSalesForecastWeek},
+    {Printout::SalesForecast4Weeks, true, u"Säljprognos per fyraveckorsperiod", false, false,
+     StartSalesForecast4Weeks},
+    {Printout::PlantingList, true, u"Planteringslista", false, false, StartPlantingList},
     {Printout::SalesPerCrop, true, u"Försäljning per kultur", false, false, {}},
     // Started from its menu only.
     {Printout::FuelChart, false, nullptr, false, false, StartFuelChart},
+    {Printout::SowingAndPlanting, false, u"Planteringslista", false, true, StartSowingPlan},
+    {Printout::WeekSheet, false, nullptr, false, true, StartWeekSheet},
 };
 
 } // namespace

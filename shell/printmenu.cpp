@@ -11,6 +11,7 @@
 #include "print/economic/grossmarginrun.h"
 #include "print/printoutentries.h"
 #include "print/work/veckoarbetslista.h"
+#include "print/sowingplanstart.h"
 #include "print/utsksetform.h"
 #include "shell/mainform.h"
 #include "shell/menuchecks.h"
@@ -184,6 +185,8 @@ void ConnectPrintMenus(TMainForm &main)
         }
         Utskrifter->RunPrintout([] { UsedYtaEntry(*Utskrifter, 0, true, true, false, false); });
     });
+    main.SetCommand(QStringLiteral("Splangammalver1"), [] { StartSowingPlanPerDay(false); });
+    main.SetCommand(QStringLiteral("SplanallaGammalver1"), [] { StartSowingPlanPerDay(true); });
     for (const PrintMenuItem &item : kPrintMenuItems) {
         QAction *action = main.MenuItem(QString::fromLatin1(item.name));
         main.SetCommand(QString::fromLatin1(item.name),
