@@ -9,9 +9,11 @@
 #include "print/economic/grossmarginrun.h"
 #include "print/work/veckoarbetslista.h"
 #include "print/lineprod/banoversikt.h"
+#include "print/lineprod/marvotextutskrift.h"
 #include "print/lineprod/odlingsoversikt.h"
 #include "print/lineprod/produktoversikt.h"
 #include "print/lineprod/saddlistor.h"
+#include "print/lineprod/statuslistor.h"
 
 #include <stdexcept>
 
@@ -95,6 +97,26 @@ void StartLaneUtilisation(TUtskrifter &form, const PrintoutCall &call)
     OdlingsOversikt(form, call.VBeg, call.VEnd, call.nr, false, call.Mode, call.PrSetup);
 }
 
+void StartLanePlanStatus(TUtskrifter &form, const PrintoutCall &call)
+{
+    PlanStatus(form, call.VBeg, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartCropOverview(TUtskrifter &form, const PrintoutCall &call)
+{
+    KulturOversikt(form, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartProductOverview(TUtskrifter &form, const PrintoutCall &call)
+{
+    MarvoProduktOversikt(form, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartLaneTexts(TUtskrifter &form, const PrintoutCall &call)
+{
+    MarvoTextUtskrift(form, call.Mode, call.PrSetup);
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
@@ -126,6 +148,11 @@ PrintoutStart kStarts[] = {
     {Printout::HarvestOverviewPerLane, false, nullptr, false, false, StartHarvestOverviewPerLane},
     {Printout::ProductHarvestOverview, false, nullptr, false, false, StartProductHarvestOverview},
     {Printout::LaneUtilisation, false, nullptr, false, false, StartLaneUtilisation},
+    {Printout::LanePlanStatus, false, nullptr, false, false, StartLanePlanStatus},
+    {Printout::CropOverview, false, nullptr, false, false, StartCropOverview},
+    {Printout::ProductOverview, false, nullptr, false, false, StartProductOverview},
+    // The current lane's texts, started by the line-production planning window.
+    {Printout::LaneTexts, false, nullptr, false, false, StartLaneTexts},
 };
 
 } // namespace
