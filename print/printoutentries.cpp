@@ -11,6 +11,7 @@
 #include "print/product/productfollowup.h"
 #include "print/work/veckoarbetslista.h"
 #include "print/lineprod/banoversikt.h"
+#include "print/lineprod/marvotextutskrift.h"
 #include "print/lineprod/odlingsoversikt.h"
 #include "print/lineprod/produktoversikt.h"
 #include "print/lineprod/saddlistor.h"
@@ -21,6 +22,7 @@
 #include "print/lists/salesforecast.h"
 #include "print/lists/sowingplans.h"
 #include "print/lists/weeksheet.h"
+#include "print/lineprod/statuslistor.h"
 
 #include <stdexcept>
 
@@ -149,6 +151,26 @@ void StartWeekSheet(TUtskrifter &form, const PrintoutCall &call)
     Veckoblad(form, call.VBeg, call.Mode, call.PrSetup);
 }
 
+void StartLanePlanStatus(TUtskrifter &form, const PrintoutCall &call)
+{
+    PlanStatus(form, call.VBeg, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartCropOverview(TUtskrifter &form, const PrintoutCall &call)
+{
+    KulturOversikt(form, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartProductOverview(TUtskrifter &form, const PrintoutCall &call)
+{
+    MarvoProduktOversikt(form, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartLaneTexts(TUtskrifter &form, const PrintoutCall &call)
+{
+    MarvoTextUtskrift(form, call.Mode, call.PrSetup);
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
@@ -185,6 +207,11 @@ PrintoutStart kStarts[] = {
     {Printout::LaneUtilisation, false, nullptr, false, false, StartLaneUtilisation},
     {Printout::SowingAndPlanting, false, u"Planteringslista", false, true, StartSowingPlan},
     {Printout::WeekSheet, false, nullptr, false, true, StartWeekSheet},
+    {Printout::LanePlanStatus, false, nullptr, false, false, StartLanePlanStatus},
+    {Printout::CropOverview, false, nullptr, false, false, StartCropOverview},
+    {Printout::ProductOverview, false, nullptr, false, false, StartProductOverview},
+    // The current lane's texts, started by the line-production planning window.
+    {Printout::LaneTexts, false, nullptr, false, false, StartLaneTexts},
 };
 
 } // namespace
