@@ -7,6 +7,7 @@
 #include "print/budget/labourchart.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
+#include "print/diary/skrivdagbok.h"
 #include "print/product/kastlista.h"
 #include "print/product/productfollowup.h"
 #include "print/work/veckoarbetslista.h"
@@ -48,6 +49,11 @@ void StartGrossMarginPerBatch(TUtskrifter &form, const PrintoutCall &call)
 void StartWeeklyWorkList(TUtskrifter &form, const PrintoutCall &call)
 {
     VeckoArbetsLista(form, call.VBeg, call.VEnd, call.nr, call.Mode, call.PrSetup, false);
+}
+
+void StartSprayAndWaterBook(TUtskrifter &form, const PrintoutCall &call)
+{
+    SkrivDagbok(form, call.VBeg, call.nr, call.Mode, call.PrSetup);
 }
 
 void StartOperatingBudget(TUtskrifter &form, const PrintoutCall &call)
@@ -212,6 +218,7 @@ PrintoutStart kStarts[] = {
     {Printout::ProductOverview, false, nullptr, false, false, StartProductOverview},
     // The current lane's texts, started by the line-production planning window.
     {Printout::LaneTexts, false, nullptr, false, false, StartLaneTexts},
+    {Printout::SprayAndWaterBook, false, nullptr, false, false, StartSprayAndWaterBook},
 };
 
 } // namespace
