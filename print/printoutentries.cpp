@@ -4,7 +4,9 @@
 #include "core/planfile/planheader.h"
 #include "print/budget/budgetprintouts.h"
 #include "print/budget/fuelchart.h"
+#include "print/budget/keyfigures.h"
 #include "print/budget/labourchart.h"
+#include "print/budget/priceanalysis.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
 #include "print/diary/skrivdagbok.h"
@@ -68,8 +70,23 @@ void StartCashFlowBudget(TUtskrifter &form, const PrintoutCall &call)
 
 void StartLabourChart(TUtskrifter &form, const PrintoutCall &call)
 {
-    RefreshLabourAxis();
+    ReloadPlanAndOutdatedBudget();
     ArbetsPlot(form, call.Mode, call.PrSetup);
+}
+
+// The budget is brought up to date only where its calculation is allowed;
+// otherwise the user has chosen to print anyway.
+void StartPriceAnalysis(TUtskrifter &form, const PrintoutCall &call)
+{
+    if (GuardedStartAllowed())
+        ReloadPlanAndOutdatedBudget();
+    SkrivPrisAnalys(form, call.Mode, call.PrSetup);
+}
+
+void StartKeyFigures(TUtskrifter &form, const PrintoutCall &call)
+{
+    ReloadPlanAndOutdatedBudget();
+    SkrivNyckelTal(form, call.Mode, call.PrSetup);
 }
 
 void StartFuelChart(TUtskrifter &form, const PrintoutCall &call)
@@ -185,8 +202,8 @@ PrintoutStart kStarts[] = {
     {Printout::FreeAreas, false, nullptr, true, false, {}},
     {Printout::GrossMarginPer1000, false, nullptr, true, false, StartGrossMarginPer1000},
     {Printout::GrossMarginPerBatch, false, nullptr, true, false, StartGrossMarginPerBatch},
-    {Printout::PriceAnalysis, false, nullptr, false, false, {}},
-    {Printout::KeyFigures, false, nullptr, false, false, {}},
+    {Printout::PriceAnalysis, false, nullptr, false, false, StartPriceAnalysis},
+    {Printout::KeyFigures, false, nullptr, false, false, StartKeyFigures},
     {Printout::LabourChart, false, nullptr, false, false, StartLabourChart},
     {Printout::OperatingBudget, true, nullptr, false, false, StartOperatingBudget},
     {Printout::CashFlowBudget, true, nullptr, false, false, StartCashFlowBudget},
