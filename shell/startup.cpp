@@ -194,6 +194,7 @@ void CreateLineProductionWindows()
     Create(HamtaBanProd);
     Create(ValToSalj);
     Create(VeckoProdForm, *MarvoData, *weekRules);
+    VeckoProdForm->SettleEdits = SettleEditsBeforeBatchCommand;
 }
 
 // The windows that show what the data modules announce.
