@@ -30,9 +30,16 @@
 #include "crops/rules/croprules.h"
 #include "crops/startform.h"
 #include "crops/valjklt.h"
+#include "devplan/charts/lanecharts.h"
+#include "devplan/charts/weekcharts.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimematrix.h"
 #include "devplan/omginslpform.h"
+#include "devplan/prognosis/calc/weekrowrules.h"
+#include "devplan/prognosis/hamtabanprod.h"
+#include "devplan/prognosis/valjmarvoprod.h"
+#include "devplan/prognosis/valtosalj.h"
+#include "devplan/prognosis/veckoprodform.h"
 #include "devplan/rules/devplanrules.h"
 #include "economy/budform.h"
 #include "economy/budraddelform.h"
@@ -167,6 +174,27 @@ void CreateDevelopmentTimeModules()
         LpData->CloseAll();
     });
     Create(OmgInsLPForm);
+}
+
+// The charts of line production, which the planning windows show, and the
+// weekly prognosis window of the products with its pickers, on the
+// line-production module's products and week rows (whose rules come first:
+// they add the week rows' calculated fields).
+void CreateLineProductionWindows()
+{
+    Create(RannDiag, *MastData);
+    Create(BKDiag, *MastData);
+    Create(TotDiag, *MastData);
+    Create(BrickDiag, *MastData);
+    Create(ProgProdDiag);
+    Create(UtvDiagram);
+    Create(LPDiag);
+    auto *weekRules = new WeekRowRules(*MarvoData); // owned by the module
+    Create(ValjMarvoProd, *MarvoData);
+    Create(HamtaBanProd);
+    Create(ValToSalj);
+    Create(VeckoProdForm, *MarvoData, *weekRules);
+    VeckoProdForm->SettleEdits = SettleEditsBeforeBatchCommand;
 }
 
 // The windows that show what the data modules announce.
@@ -320,6 +348,7 @@ void CreateForms()
     Create(ProdForm);
     Create(ValjPro3);
     Create(KastValForm);
+    CreateLineProductionWindows();
     const auto show = [](Form *form) {
         return [form] {
             form->show();
@@ -391,6 +420,15 @@ void CreateForms()
         if (PlanCheck())
             show(InSaleForm)();
     });
+    // "Veckoprognos och produktion" and the main window's "Prognos".
+    const auto weeklyPrognosis = [show] {
+        if (!PlanCheck())
+            return;
+        VeckoProdForm->OpenDatasets();
+        show(VeckoProdForm)();
+    };
+    MainForm->SetCommand(QStringLiteral("Veckoprognosochproduktion1"), weeklyPrognosis);
+    MainForm->SetCommand(QStringLiteral("Button16"), weeklyPrognosis);
     // "Produkter och arbete": the product window of the plan's kind.
     MainForm->SetCommand(QStringLiteral("Prisform3"), [] {
         if (PlanCheck())
