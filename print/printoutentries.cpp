@@ -14,6 +14,10 @@
 #include "print/lineprod/odlingsoversikt.h"
 #include "print/lineprod/produktoversikt.h"
 #include "print/lineprod/saddlistor.h"
+#include "print/lists/cropchart.h"
+#include "print/lists/inventorylist.h"
+#include "print/lists/plantingfollowup.h"
+#include "print/lists/salesfollowup.h"
 #include "print/lists/salesforecast.h"
 #include "print/lists/sowingplans.h"
 #include "print/lists/weeksheet.h"
@@ -100,6 +104,26 @@ void StartLaneUtilisation(TUtskrifter &form, const PrintoutCall &call)
     OdlingsOversikt(form, call.VBeg, call.VEnd, call.nr, false, call.Mode, call.PrSetup);
 }
 
+void StartInventoryList(TUtskrifter &form, const PrintoutCall &call)
+{
+    InventeringsLista(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartPlantingFollowUp(TUtskrifter &form, const PrintoutCall &call)
+{
+    StartPerCrop(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartCropChart(TUtskrifter &form, const PrintoutCall &call)
+{
+    KulturDiagram(form, MenuNumberOf(Printout::CropChart), call.Mode, call.PrSetup);
+}
+
+void StartSalesFollowUp(TUtskrifter &form, const PrintoutCall &call)
+{
+    SalesPerCrop(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
 void StartSalesForecastWeek(TUtskrifter &form, const PrintoutCall &call)
 {
     MasterGronLista(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
@@ -139,15 +163,16 @@ PrintoutStart kStarts[] = {
     {Printout::OperatingBudget, true, nullptr, false, false, StartOperatingBudget},
     {Printout::CashFlowBudget, true, nullptr, false, false, StartCashFlowBudget},
     {Printout::WeeklyWorkList, true, u"Veckoarbetslista", false, true, StartWeeklyWorkList},
-    {Printout::InventoryList, true, u"Inventeringslista", false, false, {}},
-    {Printout::PlantingPerCrop, true, u"Plantering per kultur", false, false, {}},
-    {Printout::CropChart, true, nullptr, false, false, {}},
+    {Printout::InventoryList, true, u"Inventeringslista", false, false, StartInventoryList},
+    {Printout::PlantingPerCrop, true, u"Plantering per kultur", false, false,
+     StartPlantingFollowUp},
+    {Printout::CropChart, true, nullptr, false, false, StartCropChart},
     {Printout::SalesForecastWeek, true, u"Säljprognos per kultur", false, false,
      StartSalesForecastWeek},
     {Printout::SalesForecast4Weeks, true, u"Säljprognos per fyraveckorsperiod", false, false,
      StartSalesForecast4Weeks},
     {Printout::PlantingList, true, u"Planteringslista", false, false, StartPlantingList},
-    {Printout::SalesPerCrop, true, u"Försäljning per kultur", false, false, {}},
+    {Printout::SalesPerCrop, true, u"Försäljning per kultur", false, false, StartSalesFollowUp},
     // Started from its menu only.
     {Printout::FuelChart, false, nullptr, false, false, StartFuelChart},
     // Line production.
