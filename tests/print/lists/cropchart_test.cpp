@@ -125,6 +125,19 @@ TEST_F(CropChartTest, TheNumberToSellFollowsTheCropTypesUnit)
     }
 }
 
+TEST(CropChartRuler, TheYearStandsAtItsFirstPeriodAndEveryTenthPeriodIsNumbered)
+{
+    ListFixture l;
+    l.f.plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    l.f.plan.AddTimeAxis(2011, 1, 200, 53, 48); // plan start 2011-048, 20 weeks
+    KulturDiagram(*l.f.form, 2, 0, true);
+    const QStringList lines = ChartLines(l.Doc(), 0);
+    ASSERT_GE(lines.size(), 2);
+    // Weeks 48..52 of 2011, then 1..15 of 2012: grid at 50, 1, 5, 10, 15.
+    EXPECT_EQ(lines[0], QStringLiteral("   50 2012     10     "));
+    EXPECT_EQ(lines[1], QStringLiteral("/--T--T---T----T----T\\"));
+}
+
 TEST_F(CropChartTest, The46thBatchStartsPage2AfterTheFirstPagesFoot)
 {
     for (int k = 1; k <= 46; ++k)
