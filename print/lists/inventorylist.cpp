@@ -38,33 +38,16 @@ const char16_t *const kMaterialSubHeadings[] = {u"best",  u"bekr", u"hemma", u"b
                                                 u"hemma", u"best", u"hemma", u"best",
                                                 u"hemma", u"best", u"hemma", u"best"};
 
-class InventorySheet {
+class InventorySheet : public StartGroupSheet {
 public:
     InventorySheet(TUtskrifter &form, const QString &VBeg, const QString &VEnd)
-        : form_(form), e_(form.VPEngine1), VBeg_(VBeg.trimmed()), VEnd_(VEnd.trimmed()),
-          pages_([this] { ListHead(); })
+        : StartGroupSheet(form, Printout::InventoryList, kInventoryPerProductFlag, VBeg, VEnd)
     {}
 
-    void Run(int Mode, bool PrSetup)
-    {
-        const PrintoutOptions o =
-            StartList(form_, Printout::InventoryList, kInventoryPerProductFlag);
-        perProduct_ = Gnd.UtskriftFlags.contains(kInventoryPerProductFlag);
-        OpenListDoc(form_, Mode, o.Liggande);
-        pages_.Start();
-        for (const StartGroup &g : StartGroups(perProduct_, o.Alla, VBeg_, VEnd_))
-            Group(g);
-        e_.RefreshDoc();
-        form_.CloseVPEDoc(Mode, PrSetup);
-        form_.CloseSettings();
-    }
-
 private:
-    void ListHead()
+    void PageHead() override
     {
-        form_.Headline((perProduct_ ? QStringLiteral("Inventeringslista per Produkt ")
-                                    : QStringLiteral("Inventeringslista per Kultur "))
-                           + VBeg_ + QStringLiteral(" - ") + VEnd_,
+        form_.Headline(Title(u"Inventeringslista per Produkt ", u"Inventeringslista per Kultur "),
                        HeaderNumberOf(Printout::InventoryList), page_);
         const double LH = StartSheetLines(form_);
         const double twoLines = std::min(2 * LH, BoxLinesHeight(e_, 2));
@@ -84,7 +67,7 @@ private:
         e_.RefreshDoc();
     }
 
-    void Group(const StartGroup &g)
+    void Group(const StartGroup &g) override
     {
         pages_.BeforeGroup(int(g.batches.size()));
         ReadListBatch(g.batches.front());
@@ -104,14 +87,6 @@ private:
             WriteCellRow(e_, rowH_, cells);
         }
     }
-
-    TUtskrifter &form_;
-    TVPEngine &e_;
-    QString VBeg_, VEnd_;
-    SheetPages pages_;
-    bool perProduct_ = false;
-    int page_ = 0;
-    double rowH_ = 0;
 };
 
 } // namespace
@@ -119,7 +94,7 @@ private:
 void InventeringsLista(TUtskrifter &form, const QString &VBeg, const QString &VEnd, int Mode,
                        bool PrSetup)
 {
-    InventorySheet(form, VBeg, VEnd).Run(Mode, PrSetup);
+    InventorySheet(form, VBeg, VEnd).Run(Mode, PrSetup, true);
 }
 
 } // namespace brumeo

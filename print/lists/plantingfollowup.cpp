@@ -26,33 +26,16 @@ const std::vector<std::pair<double, QString>> kPlantingColumns{
     {710, QStringLiteral(" ")},
 };
 
-class PlantingSheet {
+class PlantingSheet : public StartGroupSheet {
 public:
     PlantingSheet(TUtskrifter &form, const QString &VBeg, const QString &VEnd)
-        : form_(form), e_(form.VPEngine1), VBeg_(VBeg.trimmed()), VEnd_(VEnd.trimmed()),
-          pages_([this] { PageHead(); })
+        : StartGroupSheet(form, Printout::PlantingPerCrop, kPlantingPerProductFlag, VBeg, VEnd)
     {}
 
-    void Run(int Mode, bool PrSetup)
-    {
-        const PrintoutOptions o =
-            StartList(form_, Printout::PlantingPerCrop, kPlantingPerProductFlag);
-        perProduct_ = Gnd.UtskriftFlags.contains(kPlantingPerProductFlag);
-        form_.OpenVPEDoc(Mode, false);
-        pages_.Start();
-        for (const StartGroup &g : StartGroups(perProduct_, o.Alla, VBeg_, VEnd_))
-            Group(g);
-        e_.RefreshDoc();
-        form_.CloseVPEDoc(Mode, PrSetup);
-        form_.CloseSettings();
-    }
-
 private:
-    void PageHead()
+    void PageHead() override
     {
-        form_.Headline((perProduct_ ? QStringLiteral("Plantering per Produkt ")
-                                    : QStringLiteral("Plantering per Kultur "))
-                           + VBeg_ + QStringLiteral(" - ") + VEnd_,
+        form_.Headline(Title(u"Plantering per Produkt ", u"Plantering per Kultur "),
                        HeaderNumberOf(Printout::PlantingPerCrop), page_);
         const double LH = StartSheetLines(form_);
         // Three heading lines need their room whatever the line height.
@@ -62,7 +45,7 @@ private:
         e_.RefreshDoc();
     }
 
-    void Group(const StartGroup &g)
+    void Group(const StartGroup &g) override
     {
         pages_.BeforeGroup(int(g.batches.size()));
         // The first batch's crop gives the code and the unit of a product.
@@ -83,14 +66,6 @@ private:
                           {710, QString()}});
         }
     }
-
-    TUtskrifter &form_;
-    TVPEngine &e_;
-    QString VBeg_, VEnd_;
-    SheetPages pages_;
-    bool perProduct_ = false;
-    int page_ = 0;
-    double rowH_ = 0;
 };
 
 } // namespace
@@ -98,7 +73,7 @@ private:
 void StartPerCrop(TUtskrifter &form, const QString &VBeg, const QString &VEnd, int Mode,
                   bool PrSetup)
 {
-    PlantingSheet(form, VBeg, VEnd).Run(Mode, PrSetup);
+    PlantingSheet(form, VBeg, VEnd).Run(Mode, PrSetup, false);
 }
 
 } // namespace brumeo

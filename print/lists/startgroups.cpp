@@ -2,6 +2,7 @@
 
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
+#include "core/planfile/planheader.h"
 #include "print/lists/listplan.h"
 
 namespace brumeo {
@@ -48,6 +49,34 @@ std::vector<StartGroup> StartGroups(bool PerProduct, bool Alla, const QString &V
         }
     }
     return groups;
+}
+
+StartGroupSheet::StartGroupSheet(TUtskrifter &form, Printout printout, int flagBit,
+                                 const QString &VBeg, const QString &VEnd)
+    : form_(form), e_(form.VPEngine1), VBeg_(VBeg.trimmed()), VEnd_(VEnd.trimmed()),
+      pages_([this] { PageHead(); }), printout_(printout), flagBit_(flagBit)
+{}
+
+void StartGroupSheet::Run(int Mode, bool PrSetup, bool mayTurn)
+{
+    const PrintoutOptions o = StartList(form_, printout_, flagBit_);
+    perProduct_ = Gnd.UtskriftFlags.contains(flagBit_);
+    if (mayTurn)
+        OpenListDoc(form_, Mode, o.Liggande);
+    else
+        form_.OpenVPEDoc(Mode, false);
+    pages_.Start();
+    for (const StartGroup &g : StartGroups(perProduct_, o.Alla, VBeg_, VEnd_))
+        Group(g);
+    e_.RefreshDoc();
+    form_.CloseVPEDoc(Mode, PrSetup);
+    form_.CloseSettings();
+}
+
+QString StartGroupSheet::Title(const char16_t *perProduct, const char16_t *perCrop) const
+{
+    return QString::fromUtf16(perProduct_ ? perProduct : perCrop) + VBeg_ + QStringLiteral(" - ")
+           + VEnd_;
 }
 
 } // namespace brumeo
