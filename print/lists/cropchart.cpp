@@ -46,13 +46,14 @@ public:
         columns_ = start_ < 1 ? 0 : std::min({length_, CropChartColumns, TimeAxisCount() - start_ + 1});
         FitFace();
 
+        const PlanBatches planBatches;
         for (const int j : ListedCrops(o.Alla)) {
             if (!DataModule3->ReadKlt(CropList[j].Rnum))
                 continue;
             const QString code = CurrentCrop.ID.trimmed();
             DataModule3->LoadArbRader(code);
             std::vector<int> batches;
-            for (const int i : PlanBatchesOfCrop(code))
+            for (const int i : planBatches.OfCrop(code))
                 if (ReadListBatch(i) && CurrentBatch.Antal > 0)
                     batches.push_back(i);
             for (const int i : batches)

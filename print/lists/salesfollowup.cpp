@@ -62,11 +62,12 @@ public:
         pb_ = beg > 0 ? std::max(PositionOfSlot(beg), 1) : 1;
         pe_ = end > 0 ? std::min(PositionOfSlot(end), length_) : 0;
         pages_.Start();
+        const PlanBatches planBatches;
         if (perProduct_) {
             for (const int i : ListedProducts(o.Alla)) {
                 const QString code = ProductList[i].ProduktKod.trimmed();
                 DataModule3->LoadPri(code);
-                Group(PriceRowsProduct.ProduktNamn.trimmed(), PlanBatchesOfProduct(code));
+                Group(PriceRowsProduct.ProduktNamn.trimmed(), planBatches.OfProduct(code));
             }
         } else {
             for (const int j : ListedCrops(o.Alla)) {
@@ -74,7 +75,7 @@ public:
                     continue;
                 const QString name = CurrentCrop.Namn.trimmed();
                 DataModule3->LoadArbRader(CurrentCrop.ID.trimmed());
-                Group(name, PlanBatchesOfCrop(CurrentCrop.ID));
+                Group(name, planBatches.OfCrop(CurrentCrop.ID));
             }
         }
         e_.RefreshDoc();

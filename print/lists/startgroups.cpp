@@ -31,11 +31,12 @@ std::vector<StartGroup> StartGroups(bool PerProduct, bool Alla, const QString &V
     const QString from = VBeg.trimmed();
     const QString to = VEnd.trimmed();
     std::vector<StartGroup> groups;
+    const PlanBatches planBatches;
     if (PerProduct) {
         for (const int i : ListedProducts(Alla)) {
             StartGroup group;
             group.name = ProductList[i].ProduktNamn.trimmed();
-            TakeStarts(group, PlanBatchesOfProduct(ProductList[i].ProduktKod), from, to);
+            TakeStarts(group, planBatches.OfProduct(ProductList[i].ProduktKod), from, to);
             if (!group.batches.empty())
                 groups.push_back(std::move(group));
         }
@@ -43,7 +44,7 @@ std::vector<StartGroup> StartGroups(bool PerProduct, bool Alla, const QString &V
         for (const int j : ListedCrops(Alla)) {
             StartGroup group;
             group.name = CropList[j].Namn.trimmed();
-            TakeStarts(group, PlanBatchesOfCrop(CropList[j].IDK), from, to);
+            TakeStarts(group, planBatches.OfCrop(CropList[j].IDK), from, to);
             if (!group.batches.empty())
                 groups.push_back(std::move(group));
         }
