@@ -4,13 +4,17 @@
 #include "core/planfile/planheader.h"
 #include "print/budget/budgetprintouts.h"
 #include "print/budget/fuelchart.h"
+#include "print/budget/keyfigures.h"
 #include "print/budget/labourchart.h"
+#include "print/budget/priceanalysis.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
+#include "print/diary/skrivdagbok.h"
 #include "print/product/kastlista.h"
 #include "print/product/productfollowup.h"
 #include "print/work/veckoarbetslista.h"
 #include "print/lineprod/banoversikt.h"
+#include "print/lineprod/marvotextutskrift.h"
 #include "print/lineprod/odlingsoversikt.h"
 #include "print/lineprod/produktoversikt.h"
 #include "print/lineprod/saddlistor.h"
@@ -21,6 +25,7 @@
 #include "print/lists/salesforecast.h"
 #include "print/lists/sowingplans.h"
 #include "print/lists/weeksheet.h"
+#include "print/lineprod/statuslistor.h"
 
 #include <stdexcept>
 
@@ -48,6 +53,11 @@ void StartWeeklyWorkList(TUtskrifter &form, const PrintoutCall &call)
     VeckoArbetsLista(form, call.VBeg, call.VEnd, call.nr, call.Mode, call.PrSetup, false);
 }
 
+void StartSprayAndWaterBook(TUtskrifter &form, const PrintoutCall &call)
+{
+    SkrivDagbok(form, call.VBeg, call.nr, call.Mode, call.PrSetup);
+}
+
 void StartOperatingBudget(TUtskrifter &form, const PrintoutCall &call)
 {
     Operatingbudget(form, Gnd.BudAckumulerad, call.Mode, call.PrSetup);
@@ -60,8 +70,23 @@ void StartCashFlowBudget(TUtskrifter &form, const PrintoutCall &call)
 
 void StartLabourChart(TUtskrifter &form, const PrintoutCall &call)
 {
-    RefreshLabourAxis();
+    ReloadPlanAndOutdatedBudget();
     ArbetsPlot(form, call.Mode, call.PrSetup);
+}
+
+// The budget is brought up to date only where its calculation is allowed;
+// otherwise the user has chosen to print anyway.
+void StartPriceAnalysis(TUtskrifter &form, const PrintoutCall &call)
+{
+    if (GuardedStartAllowed())
+        ReloadPlanAndOutdatedBudget();
+    SkrivPrisAnalys(form, call.Mode, call.PrSetup);
+}
+
+void StartKeyFigures(TUtskrifter &form, const PrintoutCall &call)
+{
+    ReloadPlanAndOutdatedBudget();
+    SkrivNyckelTal(form, call.Mode, call.PrSetup);
 }
 
 void StartFuelChart(TUtskrifter &form, const PrintoutCall &call)
@@ -149,6 +174,26 @@ void StartWeekSheet(TUtskrifter &form, const PrintoutCall &call)
     Veckoblad(form, call.VBeg, call.Mode, call.PrSetup);
 }
 
+void StartLanePlanStatus(TUtskrifter &form, const PrintoutCall &call)
+{
+    PlanStatus(form, call.VBeg, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartCropOverview(TUtskrifter &form, const PrintoutCall &call)
+{
+    KulturOversikt(form, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartProductOverview(TUtskrifter &form, const PrintoutCall &call)
+{
+    MarvoProduktOversikt(form, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartLaneTexts(TUtskrifter &form, const PrintoutCall &call)
+{
+    MarvoTextUtskrift(form, call.Mode, call.PrSetup);
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
@@ -157,8 +202,8 @@ PrintoutStart kStarts[] = {
     {Printout::FreeAreas, false, nullptr, true, false, {}},
     {Printout::GrossMarginPer1000, false, nullptr, true, false, StartGrossMarginPer1000},
     {Printout::GrossMarginPerBatch, false, nullptr, true, false, StartGrossMarginPerBatch},
-    {Printout::PriceAnalysis, false, nullptr, false, false, {}},
-    {Printout::KeyFigures, false, nullptr, false, false, {}},
+    {Printout::PriceAnalysis, false, nullptr, false, false, StartPriceAnalysis},
+    {Printout::KeyFigures, false, nullptr, false, false, StartKeyFigures},
     {Printout::LabourChart, false, nullptr, false, false, StartLabourChart},
     {Printout::OperatingBudget, true, nullptr, false, false, StartOperatingBudget},
     {Printout::CashFlowBudget, true, nullptr, false, false, StartCashFlowBudget},
@@ -185,6 +230,12 @@ PrintoutStart kStarts[] = {
     {Printout::LaneUtilisation, false, nullptr, false, false, StartLaneUtilisation},
     {Printout::SowingAndPlanting, false, u"Planteringslista", false, true, StartSowingPlan},
     {Printout::WeekSheet, false, nullptr, false, true, StartWeekSheet},
+    {Printout::LanePlanStatus, false, nullptr, false, false, StartLanePlanStatus},
+    {Printout::CropOverview, false, nullptr, false, false, StartCropOverview},
+    {Printout::ProductOverview, false, nullptr, false, false, StartProductOverview},
+    // The current lane's texts, started by the line-production planning window.
+    {Printout::LaneTexts, false, nullptr, false, false, StartLaneTexts},
+    {Printout::SprayAndWaterBook, false, nullptr, false, false, StartSprayAndWaterBook},
 };
 
 } // namespace
