@@ -71,7 +71,8 @@ void DiscardCells(ProductListing &list, const ListRow &row, double potsPerBox,
         Sums[4] += count / potsPerBox;
     const auto reason = row.find(QStringLiteral("KastOrsak"));
     const QString text = reason == row.end() ? QString() : reason->second.toString();
-    list.Cell(400, text.isEmpty() ? QStringLiteral(" ") : text, true);
+    // A blank first, so that the reason does not run on from the boxes.
+    list.Cell(400, QLatin1Char(' ') + text, true);
 }
 
 QString SumOrBlank(double v, int decimals)

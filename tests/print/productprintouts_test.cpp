@@ -209,7 +209,7 @@ TEST_F(ProductPrintouts, DiscardListCountsBoxesAndLeavesEmptyPlacesUnwritten)
                                  "Kastade\nospec. | Antal\nlådor | \nOrsak"),
                   // 100 pots at 40 a box; no place: not stated; a place
                   // with a capital: no place column, boxes still counted.
-                  test::AxisText(20) + QStringLiteral(" | 100 | 2,5 | Mjöldagg"),
+                  test::AxisText(20) + QStringLiteral(" | 100 | 2,5 |  Mjöldagg"),
                   test::AxisText(21) + QStringLiteral(" | 30 | 0,8"),
                   test::AxisText(22) + QStringLiteral(" | 0,3"),
                   QStringLiteral("Summa: | 100 | 30 | 3,5"),
