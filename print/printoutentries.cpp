@@ -11,6 +11,13 @@
 #include "print/product/kastlista.h"
 #include "print/product/productfollowup.h"
 #include "print/work/veckoarbetslista.h"
+#include "print/lineprod/banoversikt.h"
+#include "print/lineprod/odlingsoversikt.h"
+#include "print/lineprod/produktoversikt.h"
+#include "print/lineprod/saddlistor.h"
+#include "print/lists/salesforecast.h"
+#include "print/lists/sowingplans.h"
+#include "print/lists/weeksheet.h"
 
 #include <stdexcept>
 
@@ -65,6 +72,65 @@ void StartFuelChart(TUtskrifter &form, const PrintoutCall &call)
     BranslePlot(form, call.Mode, call.PrSetup, true);
 }
 
+// The line-production printouts take no settings row; their callers pass
+// nr 0 and AllaDagar false.
+void StartSowingListPerCrop(TUtskrifter &form, const PrintoutCall &call)
+{
+    SaddListaMarvoKlt(form, call.VBeg, call.Lista, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartSowingOverviewPerProduct(TUtskrifter &form, const PrintoutCall &call)
+{
+    SaddListaMarvoProd(form, call.VBeg, call.VEnd, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartSowingOverviewPerLane(TUtskrifter &form, const PrintoutCall &call)
+{
+    SaddOversikt(form, call.VBeg, call.VEnd, call.Bana, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartHarvestOverviewPerLane(TUtskrifter &form, const PrintoutCall &call)
+{
+    SkordeOversikt(form, call.VBeg, call.VEnd, call.Bana, call.nr, false, call.Mode,
+                   call.PrSetup);
+}
+
+void StartProductHarvestOverview(TUtskrifter &form, const PrintoutCall &call)
+{
+    ProduktOversikt(form, call.VBeg, call.VEnd, call.ProdKod, call.nr, false, call.Mode,
+                    call.PrSetup, call.Landscape);
+}
+
+void StartLaneUtilisation(TUtskrifter &form, const PrintoutCall &call)
+{
+    OdlingsOversikt(form, call.VBeg, call.VEnd, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartSalesForecastWeek(TUtskrifter &form, const PrintoutCall &call)
+{
+    MasterGronLista(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartSalesForecast4Weeks(TUtskrifter &form, const PrintoutCall &call)
+{
+    MasterGronLista4(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartPlantingList(TUtskrifter &form, const PrintoutCall &call)
+{
+    PlanteringsLista(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartSowingPlan(TUtskrifter &form, const PrintoutCall &call)
+{
+    PlanteringsLista2(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartWeekSheet(TUtskrifter &form, const PrintoutCall &call)
+{
+    Veckoblad(form, call.VBeg, call.Mode, call.PrSetup);
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
@@ -82,13 +148,25 @@ PrintoutStart kStarts[] = {
     {Printout::InventoryList, true, u"Inventeringslista", false, false, {}},
     {Printout::PlantingPerCrop, true, u"Plantering per kultur", false, false, {}},
     {Printout::CropChart, true, nullptr, false, false, {}},
-    {Printout::SalesForecastWeek, true, u"Säljprognos per kultur", false, false, {}},
-    {Printout::SalesForecast4Weeks, true, u"Säljprognos per fyraveckorsperiod", false, false, {}},
-    {Printout::PlantingList, true, u"Planteringslista", false, false, {}},
+    {Printout::SalesForecastWeek, true, u"Säljprognos per kultur", false, false,
+     StartSalesForecastWeek},
+    {Printout::SalesForecast4Weeks, true, u"Säljprognos per fyraveckorsperiod", false, false,
+     StartSalesForecast4Weeks},
+    {Printout::PlantingList, true, u"Planteringslista", false, false, StartPlantingList},
     {Printout::SalesPerCrop, true, u"Försäljning per kultur", false, false, {}},
     // Started from its menu only.
     {Printout::FuelChart, false, nullptr, false, false, StartFuelChart},
     {Printout::SprayAndWaterBook, false, nullptr, false, false, StartSprayAndWaterBook},
+    // Line production.
+    {Printout::SowingListPerCrop, false, nullptr, false, false, StartSowingListPerCrop},
+    {Printout::SowingOverviewPerProduct, false, nullptr, false, false,
+     StartSowingOverviewPerProduct},
+    {Printout::SowingOverviewPerLane, false, nullptr, false, false, StartSowingOverviewPerLane},
+    {Printout::HarvestOverviewPerLane, false, nullptr, false, false, StartHarvestOverviewPerLane},
+    {Printout::ProductHarvestOverview, false, nullptr, false, false, StartProductHarvestOverview},
+    {Printout::LaneUtilisation, false, nullptr, false, false, StartLaneUtilisation},
+    {Printout::SowingAndPlanting, false, u"Planteringslista", false, true, StartSowingPlan},
+    {Printout::WeekSheet, false, nullptr, false, true, StartWeekSheet},
 };
 
 } // namespace

@@ -123,19 +123,12 @@ TEST_F(DiaryWindowTest, ARowKeptWithoutItsDayBringsTheDiaryBackWhenAllWindowsAre
         QStringList{"2011-011:Trips"});
 }
 
-// The week sheet is not part of the program yet: its button says so in
-// words the grower reads. The plant-protection button asks for the period
-// of its printout, preselected with the diary's, and Cancel ends it.
-TEST_F(DiaryWindowTest, PrintoutButtonsAskForTheirPeriodOrSayTheyAreNotAvailableYet)
+// The plant-protection button asks for the period of its printout,
+// preselected with the diary's, and Cancel ends it.
+TEST_F(DiaryWindowTest, TheSprayBookButtonAsksForItsPeriod)
 {
     NewPlan(File(QStringLiteral("Dagbok.teu")));
     Open();
-    messages_->Clear();
-    Dagbok->WeekButton->click();
-    ASSERT_EQ(messages_->Count(), 1);
-    EXPECT_EQ(messages_->Last().text,
-              QStringLiteral("\"Veckoblad\" finns inte ännu i denna version."));
-
     messages_->Clear();
     ModalScript script;
     script.Then([](Dialog &d) {
