@@ -244,6 +244,19 @@ TEST_F(ProductPrintouts, EachListReadsBackFromPdf)
         test::PdfText(*f.recorder->Document(), f.programFolder.path() + QStringLiteral("/u.pdf"));
     EXPECT_TRUE(follow.contains(QStringLiteral("Produktions- och arbetsuppföljning P")));
     EXPECT_TRUE(follow.contains(QStringLiteral("Summa:")));
+
+    KastListaQuorvel(*f.form, test::AxisText(12), test::AxisText(20), QStringLiteral("alla"),
+                     QStringLiteral("P"), 0, true, 1, false);
+    const QString kastQ =
+        test::PdfText(*f.recorder->Document(), f.programFolder.path() + QStringLiteral("/kq.pdf"));
+    EXPECT_TRUE(kastQ.contains(QStringLiteral("Totalt antal kastade")));
+    EXPECT_TRUE(kastQ.contains(QStringLiteral("försäljn.")));
+
+    Utfall(*f.form, test::AxisText(12), test::AxisText(17), QStringLiteral("P"), 0, 1, false);
+    const QString plan =
+        test::PdfText(*f.recorder->Document(), f.programFolder.path() + QStringLiteral("/p.pdf"));
+    EXPECT_TRUE(plan.contains(QStringLiteral("Plan och Utfall P")));
+    EXPECT_TRUE(plan.contains(QStringLiteral("Arbete typ 4")));
 }
 
 } // namespace
