@@ -137,7 +137,7 @@ void KastLista(TUtskrifter &form, const QString &VBeg, const QString &VEnd, cons
                               RowNumber(row, "KastAntal")))
             continue;
         list.FirstCell(160, period);
-        list.Cell(150, DayCodeToDateText(PeriodTextToCode(period)));
+        list.Cell(150, PeriodDateText(period));
         const double plan = RowNumber(row, "PlanKval1");
         const double prod = RowNumber(row, "ProdKval1");
         list.Cell(200, NumberOrBlank(plan, 0));

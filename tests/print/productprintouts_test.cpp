@@ -7,6 +7,7 @@
 #include "core/db/maindatamodule.h"
 #include "print/product/kastlista.h"
 #include "print/product/productfollowup.h"
+#include "print/product/productlisting.h"
 #include "tests/print/printchecks.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/scriptedmessages.h"
@@ -156,6 +157,24 @@ TEST_F(ProductPrintouts, ThirtySixthRowStartsPageTwoWithItsHead)
     EXPECT_EQ(first[2], test::AxisText(11));
     EXPECT_TRUE(first[1].startsWith(test::AxisText(10) + QStringLiteral(" | 12,50")));
     EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
+}
+
+TEST(PeriodDates, FirstDayOfThePeriodInThePlansUnit)
+{
+    const GndType saved = Gnd;
+    struct Case {
+        int perYear;
+        const char *period, *date;
+    };
+    const Case cases[] = {
+        {53, "2011-012", "21 mars "}, {53, "2011-001", " 3 jan  "}, {12, "2011-003", " 1 mars "},
+    };
+    for (const Case &c : cases) {
+        Gnd.PeriodsPerYear = static_cast<std::uint16_t>(c.perYear);
+        EXPECT_EQ(PeriodDateText(QString::fromLatin1(c.period)), QString::fromUtf8(c.date))
+            << c.perYear << " " << c.period;
+    }
+    Gnd = saved;
 }
 
 TEST(DiscardSelection, ByPlaceCountAndAllDays)
