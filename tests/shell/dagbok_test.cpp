@@ -125,7 +125,7 @@ TEST_F(DiaryWindowTest, ARowKeptWithoutItsDayBringsTheDiaryBackWhenAllWindowsAre
 
 // The plant-protection button asks for the period of its printout,
 // preselected with the diary's, and Cancel ends it.
-TEST_F(DiaryWindowTest, TheSprayBookButtonAsksForItsPeriod)
+TEST_F(DiaryWindowTest, TheSprayBookButtonAsksForItsPeriodAndCancelEndsIt)
 {
     NewPlan(File(QStringLiteral("Dagbok.teu")));
     Open();
