@@ -4,6 +4,7 @@
 #include "core/planfile/planheader.h"
 #include "print/budget/budgetprintouts.h"
 #include "print/budget/fuelchart.h"
+#include "print/budget/keyfigures.h"
 #include "print/budget/labourchart.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
@@ -56,8 +57,14 @@ void StartCashFlowBudget(TUtskrifter &form, const PrintoutCall &call)
 
 void StartLabourChart(TUtskrifter &form, const PrintoutCall &call)
 {
-    RefreshLabourAxis();
+    ReloadPlanAndOutdatedBudget();
     ArbetsPlot(form, call.Mode, call.PrSetup);
+}
+
+void StartKeyFigures(TUtskrifter &form, const PrintoutCall &call)
+{
+    ReloadPlanAndOutdatedBudget();
+    SkrivNyckelTal(form, call.Mode, call.PrSetup);
 }
 
 void StartFuelChart(TUtskrifter &form, const PrintoutCall &call)
@@ -134,7 +141,7 @@ PrintoutStart kStarts[] = {
     {Printout::GrossMarginPer1000, false, nullptr, true, false, StartGrossMarginPer1000},
     {Printout::GrossMarginPerBatch, false, nullptr, true, false, StartGrossMarginPerBatch},
     {Printout::PriceAnalysis, false, nullptr, false, false, {}},
-    {Printout::KeyFigures, false, nullptr, false, false, {}},
+    {Printout::KeyFigures, false, nullptr, false, false, StartKeyFigures},
     {Printout::LabourChart, false, nullptr, false, false, StartLabourChart},
     {Printout::OperatingBudget, true, nullptr, false, false, StartOperatingBudget},
     {Printout::CashFlowBudget, true, nullptr, false, false, StartCashFlowBudget},
