@@ -6,6 +6,7 @@
 #include "print/budget/fuelchart.h"
 #include "print/budget/keyfigures.h"
 #include "print/budget/labourchart.h"
+#include "print/budget/priceanalysis.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
 #include "print/product/kastlista.h"
@@ -59,6 +60,15 @@ void StartLabourChart(TUtskrifter &form, const PrintoutCall &call)
 {
     ReloadPlanAndOutdatedBudget();
     ArbetsPlot(form, call.Mode, call.PrSetup);
+}
+
+// The budget is brought up to date only where its calculation is allowed;
+// otherwise the user has chosen to print anyway.
+void StartPriceAnalysis(TUtskrifter &form, const PrintoutCall &call)
+{
+    if (GuardedStartAllowed())
+        ReloadPlanAndOutdatedBudget();
+    SkrivPrisAnalys(form, call.Mode, call.PrSetup);
 }
 
 void StartKeyFigures(TUtskrifter &form, const PrintoutCall &call)
@@ -140,7 +150,7 @@ PrintoutStart kStarts[] = {
     {Printout::FreeAreas, false, nullptr, true, false, {}},
     {Printout::GrossMarginPer1000, false, nullptr, true, false, StartGrossMarginPer1000},
     {Printout::GrossMarginPerBatch, false, nullptr, true, false, StartGrossMarginPerBatch},
-    {Printout::PriceAnalysis, false, nullptr, false, false, {}},
+    {Printout::PriceAnalysis, false, nullptr, false, false, StartPriceAnalysis},
     {Printout::KeyFigures, false, nullptr, false, false, StartKeyFigures},
     {Printout::LabourChart, false, nullptr, false, false, StartLabourChart},
     {Printout::OperatingBudget, true, nullptr, false, false, StartOperatingBudget},
