@@ -6,7 +6,11 @@
 #include "tests/print/budget/sheetrows.h"
 #include "tests/print/printchecks.h"
 #include "tests/print/printfixture.h"
+#include "tests/support/scriptedmessages.h"
 #include "tests/support/swedishformat.h"
+
+#include "core/model/planloader.h"
+#include "print/core/printoutrows.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +210,92 @@ TEST_F(PriceAnalysisDocument, NoGroupsLeaveTheHeadingsOnly)
     const QString text = test::PdfText(*f.recorder->Document(), f.programFolder.file("prices.pdf"));
     EXPECT_TRUE(text.contains("Analys försäljningspriser"));
     EXPECT_TRUE(text.contains("Prognospris"));
+}
+
+} // namespace
+} // namespace brumeo
+
+namespace brumeo {
+namespace {
+
+// The analysis as started on a plan: the options of its settings row, the
+// gross margins recomputed, and the batches of the current house group,
+// each read by its own key.
+class PriceAnalysisPlan : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.AddSettingsRows();
+        f.plan.AddProduct(QStringLiteral("P1"), QStringLiteral("Röda"));
+        f.plan.AddHouseGroup(QStringLiteral("1"));
+        f.plan.AddGroupMember(QStringLiteral("1"), f.plan.AddHouse({.ID = "A"}), 1);
+        Crop("0", "ROS", "Rosor", 1);
+        Crop("0", "NOL", "Utan antal", 1);
+        Crop("1", "TOM", "Tomat", 2);
+        Batch("0", "ROS", "a", 2);
+        Batch("0", "NOL", "b", 0);
+        Batch("1", "TOM", "c", 3);
+        f.plan.WriteHeader();
+    }
+
+    void Crop(const char *group, const char *IDK, const char *name, int type)
+    {
+        f.plan.AddCrop({.HGrupp = group, .IDK = IDK, .Namn = name, .KulturTyp = type});
+        f.plan.AddWorkRow({.HGrupp = group, .IDK = IDK, .RadNr = 1, .Skord = 100, .Ettor = 100});
+    }
+
+    void Batch(const char *group, const char *IDK, const char *ID, double antal)
+    {
+        f.plan.AddBatch({.HGrupp = group,
+                         .IDK = IDK,
+                         .ID = ID,
+                         .IDP = QStringLiteral("P1"),
+                         .TmSStart = QStringLiteral("2011-012"),
+                         .TmSSlut = QStringLiteral("2011-020"),
+                         .Antal = antal,
+                         .RowTimes = {QStringLiteral("2011-015")}});
+    }
+
+    QStringList Run()
+    {
+        DataModule3->ReadAccessData();
+        SkrivPrisAnalys(*f.form, 0, true);
+        QStringList rows;
+        for (const PrintPage &page : f.recorder->Document()->pages)
+            rows << test::CellRows(page);
+        f.form->VPEngine1.CloseDoc();
+        return rows;
+    }
+
+    test::SwedishFormatGuard swedish;
+    test::ScriptedMessages messages;
+    test::PrintFixture f;
+};
+
+TEST_F(PriceAnalysisPlan, GroupsWithoutPlantedBatchesAreLeftOut)
+{
+    const QStringList rows = Run();
+    EXPECT_EQ(rows.filter(QRegularExpression("^Rosor")).size(), 1);
+    EXPECT_EQ(rows.filter(QRegularExpression("^Tomat")).size(), 1) << "all houses: every group";
+    EXPECT_TRUE(rows.filter("Utan antal").isEmpty()) << "its only batch has no quantity";
+    EXPECT_EQ(rows.filter(QRegularExpression("^ROS \\| a \\| ")).size(), 1);
+}
+
+TEST_F(PriceAnalysisPlan, NothingChosenPrintsTheHeadingsOnly)
+{
+    f.plan.Conn().execute(QStringLiteral("UPDATE Utskrifter SET Alla = 0 WHERE Nr = ?"),
+                          {SettingsRowOf(Printout::PriceAnalysis)});
+    EXPECT_EQ(Run().size(), 3);
+}
+
+TEST_F(PriceAnalysisPlan, TheChosenHouseGroupsBatchesOnly)
+{
+    f.plan.Header().AktHusGrupp = QStringLiteral("1");
+    f.plan.WriteHeader();
+    const QStringList rows = Run();
+    EXPECT_EQ(rows.filter(QRegularExpression("^Tomat")).size(), 1);
+    EXPECT_TRUE(rows.filter("Rosor").isEmpty()) << "house group 0 only";
+    EXPECT_EQ(rows.filter(QRegularExpression("^TOM \\| c \\| ")).size(), 1);
 }
 
 } // namespace
