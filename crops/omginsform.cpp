@@ -64,9 +64,24 @@ TOmgInsForm::TOmgInsForm(QWidget *parent) : Dialog(parent)
     Label1->setText(NewBatchTimeLabel(0, false));
 }
 
+DataSource *TOmgInsForm::TemplateSource()
+{
+    return MastData ? &MastData->OdlSrc : nullptr;
+}
+
+QString TOmgInsForm::Caption() const
+{
+    return ProgramText("Skapa omgång", "Create batch");
+}
+
+QString TOmgInsForm::TimeLabel() const
+{
+    return NewBatchTimeLabel(Gnd.MallTyp, DayPlan());
+}
+
 void TOmgInsForm::ApplyLanguage()
 {
-    setWindowTitle(ProgramText("Skapa omgång", "Create batch"));
+    setWindowTitle(Caption());
     Label2->setText(ProgramText("Antal", "Number"));
     Label3->setText(ProgramText("Odlingsmall används", "Growing template used"));
     Button2->setText(ProgramText("Avbryt", "Cancel"));
@@ -76,19 +91,20 @@ void TOmgInsForm::Propose(Dataset &Batches)
 {
     const bool empty = !Batches.Active() || Batches.IsEmpty();
     Edit1->setText(ProposedBatchPeriod(
-        empty, ProposalFromEnd(Gnd.MallTyp),
+        empty, ProposalFromEnd(Gnd.MallTyp, FourFromEnd()),
         empty ? QString() : Batches.FieldByName(QStringLiteral("TmSStart")).AsString(),
         empty ? QString() : Batches.FieldByName(QStringLiteral("TmSSlut")).AsString()));
     Edit2->setText(
         PlantCountText(empty ? 0.0 : Batches.FieldByName(QStringLiteral("Antal")).AsFloat()));
-    Label1->setText(NewBatchTimeLabel(Gnd.MallTyp, DayPlan()));
+    if (const QString label = TimeLabel(); !label.isEmpty())
+        Label1->setText(label);
 }
 
 NewBatchAnswer TOmgInsForm::Ask(Dataset &Batches)
 {
     ApplyLanguage();
-    if (MastData && DBGrid1->GetDataSource() != &MastData->OdlSrc)
-        DBGrid1->SetDataSource(&MastData->OdlSrc);
+    if (DataSource *source = TemplateSource(); source && DBGrid1->GetDataSource() != source)
+        DBGrid1->SetDataSource(source);
     Propose(Batches);
     Button1->setFocus();
     NewBatchAnswer answer;

@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace brumeo {
 
+class DataSource;
 class Dataset;
 class DbGrid;
 
@@ -41,6 +42,15 @@ public:
     // first) or the number does not read.
     bool Edit1Exit();
     bool Edit2Exit();
+
+protected:
+    // What a dialog of the same layout for another planning changes: the
+    // source of the template grid, the caption, the time field's label
+    // (empty keeps it) and whether template use 4 proposes from the end.
+    virtual DataSource *TemplateSource();
+    virtual QString Caption() const;
+    virtual QString TimeLabel() const;
+    virtual bool FourFromEnd() const { return false; }
 
 private:
     void Propose(Dataset &Batches);

@@ -30,6 +30,10 @@
 #include "crops/rules/croprules.h"
 #include "crops/startform.h"
 #include "crops/valjklt.h"
+#include "devplan/data/devdatamodule.h"
+#include "devplan/data/devtimematrix.h"
+#include "devplan/omginslpform.h"
+#include "devplan/rules/devplanrules.h"
 #include "economy/budform.h"
 #include "economy/budraddelform.h"
 #include "economy/budsetform.h"
@@ -143,6 +147,26 @@ bool SettleEditsBeforeBatchCommand()
     return MainForm->SettleEditsBeforeChange();
 }
 
+// The data modules of the line-production and LP planning, with their
+// rules, on the main data module's connection: they close with the plan.
+// The general batch builder takes the lane's normal batch size from the
+// line-production module.
+void CreateDevelopmentTimeModules()
+{
+    Create(MarvoData, *MastData);
+    AttachDevPlanRules(*MarvoData);
+    Create(LpData, *MastData);
+    AttachDevPlanRules(*LpData);
+    KData->TemplateViews[QStringLiteral("MarvoData")] = &MarvoData->TbOdl;
+    KData->TemplateViews[QStringLiteral("LpData")] = &LpData->TbOdl;
+    KData->LaneNormalPlants = [](int Days) { return CalcNormPlantor(*MarvoData, Days); };
+    QObject::connect(MastData, &TMastData::ConnectionClosing, MarvoData, [] {
+        MarvoData->CloseAll();
+        LpData->CloseAll();
+    });
+    Create(OmgInsLPForm);
+}
+
 // The windows that show what the data modules announce.
 void ConnectDataModules()
 {
@@ -219,6 +243,7 @@ void CreateForms()
     Create(MonthDelForm);
     Create(ValjNyTFil, StartDir);
     Create(KData, *MastData);
+    CreateDevelopmentTimeModules();
     Create(OmgInsForm);
     Create(OmgCopyForm);
     Create(OmgCopyForm3);

@@ -163,6 +163,11 @@ void TMastData::CloseConn()
                 error = std::current_exception();
         }
     };
+    try {
+        emit ConnectionClosing();
+    } catch (...) {
+        error = std::current_exception();
+    }
     for (Dataset *ds : Datasets())
         close(ds);
     TDataModule3 &dm = *loader_;

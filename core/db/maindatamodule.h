@@ -45,7 +45,8 @@ public:
     // Opens the plan database FileName (which must exist). Throws DbError.
     void OpenConn(const QString &FileName);
     // Closes every dataset of the module and of the plan loader, then the
-    // connection.
+    // connection. ConnectionClosing is announced first, so that the data
+    // modules of other subsystems close their datasets on it too.
     void CloseConn();
     // The module's datasets in the order they close, and those of them with
     // an edit or insert not yet posted.
@@ -111,6 +112,8 @@ public:
     void BatchesWritten();
 
 signals:
+    // The connection is about to close: datasets on it are closed now.
+    void ConnectionClosing();
     // The house table stood still on a house after a scroll.
     void HouseScrolled();
     // A house was posted.

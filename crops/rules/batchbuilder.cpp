@@ -194,8 +194,13 @@ bool TKData::HamtaMallVardenK(int Vecka, bool /*OrgAnt*/, double ValtAntal, cons
             auto field = [&](const char *name) -> Field & { return omg.FieldByName(Latin(name)); };
             double antal = ValtAntal;
             if (Gnd.Linjeproduktion) {
-                if (LaneNormalPlants)
-                    antal = LaneNormalPlants(UtvTid - UtvInnanRannor);
+                // The normal quantity needs days in the gutters; without
+                // them (or without a normal quantity) the batch keeps the
+                // quantity it was given.
+                const int days = UtvTid - UtvInnanRannor;
+                if (LaneNormalPlants && days > 0)
+                    if (const double normal = LaneNormalPlants(days); normal > 0)
+                        antal = normal;
                 field("UtvTid").SetAsInteger(UtvTid);
                 field("BkTid").SetAsInteger(UtvInnanRannor);
             }

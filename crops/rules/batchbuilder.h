@@ -63,8 +63,9 @@ public:
     std::map<QString, Dataset *> TemplateViews;
 
     // Normal number of plants (thousands) of a lane batch that spends Days
-    // in the gutters; set by the line-production planning. Unset, a line-
-    // production batch takes the quantity it is given.
+    // in the gutters; set by the line-production planning. Unset, asked
+    // for no days, or answering 0, a line-production batch takes the
+    // quantity it is given.
     std::function<double(int Days)> LaneNormalPlants;
 
     // Development-time values (days) of the last schedule of template use

@@ -19,6 +19,9 @@
 
 namespace brumeo {
 
+TMarvoData *MarvoData = nullptr;
+TLpData *LpData = nullptr;
+
 namespace {
 
 const QString kCropKey = QStringLiteral("HGrupp;IDK");

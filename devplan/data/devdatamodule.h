@@ -240,4 +240,9 @@ public:
     explicit TLpData(TMastData &Mast);
 };
 
+// The modules of the program, made at start-up by the shell on the main
+// data module's connection and closed with the plan (tests make their own).
+extern TMarvoData *MarvoData;
+extern TLpData *LpData;
+
 } // namespace brumeo

@@ -4,6 +4,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "devplan/data/devdatamodule.h"
 #include "platform/db/connection.h"
 #include "platform/db/silentabort.h"
 #include "platform/ui/waitcursor.h"
@@ -284,6 +285,23 @@ TEST_F(PlanLifeTest, PlanWindowsOutsideTheWindowListCloseWithThePlan)
             EXPECT_EQ(c.window->isVisible(), !c.planBound) << c.item;
         for (const Case &c : cases)
             c.window->close();
+    }
+}
+
+TEST_F(PlanLifeTest, DevelopmentTimeModulesCloseWithThePlan)
+{
+    const QString ros = File(QStringLiteral("Ros.teu"));
+    NewPlan(ros);
+    for (int round = 0; round < 2; ++round) {
+        MarvoData->OpenLane(QStringLiteral("0"));
+        LpData->OpenLane(QStringLiteral("0"));
+        ASSERT_TRUE(MarvoData->TBHusOmg.Active());
+        MainForm->CloseDBMenuChoiceClick();
+        for (TDevData *data : {static_cast<TDevData *>(MarvoData), static_cast<TDevData *>(LpData)})
+            for (Dataset *ds : data->Datasets())
+                EXPECT_FALSE(ds->Active()) << round;
+        MainForm->RecentList[0]->trigger();
+        ASSERT_EQ(PlanFile, ros);
     }
 }
 

@@ -1,0 +1,59 @@
+#include "devplan/omginslpform.h"
+
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "crops/dialogparts.h"
+#include "crops/rules/batchproposals.h"
+#include "devplan/data/devdatamodule.h"
+
+#include <QLineEdit>
+
+namespace brumeo {
+
+TOmgInsLPForm *OmgInsLPForm = nullptr;
+
+QString LaneBatchTimeLabel(int MallTyp, int PeriodsPerYear)
+{
+    switch (MallTyp) {
+    case 0:
+        return QString();
+    case 1:
+    case 2:
+        return NewBatchTimeLabel(MallTyp, PeriodsPerYear == 366);
+    default:
+        return ProgramText("Slutdag", "End day");
+    }
+}
+
+TOmgInsLPForm::TOmgInsLPForm(QWidget *parent) : TOmgInsForm(parent)
+{
+    setObjectName(QStringLiteral("OmgInsLPForm"));
+    Edit1->setToolTip(ProgramText("Dubbelklicka för att visa kalender",
+                                  "Double-click to show the calendar"));
+    OpenCalendarOnDoubleClick(Edit1);
+    // The number is typed first.
+    setTabOrder(Edit2, Edit1);
+}
+
+NewBatchAnswer TOmgInsLPForm::Ask(TDevData &Data, Dataset &Batches)
+{
+    data_ = &Data;
+    return TOmgInsForm::Ask(Batches);
+}
+
+DataSource *TOmgInsLPForm::TemplateSource()
+{
+    return data_ ? &data_->OdlSrc : nullptr;
+}
+
+QString TOmgInsLPForm::Caption() const
+{
+    return ProgramText("Skapa omgång (LP)", "Create batch (LP)");
+}
+
+QString TOmgInsLPForm::TimeLabel() const
+{
+    return LaneBatchTimeLabel(Gnd.MallTyp, Gnd.PeriodsPerYear);
+}
+
+} // namespace brumeo

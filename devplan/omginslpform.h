@@ -1,0 +1,42 @@
+#pragma once
+
+// "Skapa omgång (LP)": the time point and number of plants of one new batch
+// of a development-time planning form, asked by the batch insert rule of
+// the planning's data module when the crop has a growing template. It is
+// the general new-batch dialog on the asking module's template, proposing
+// from the end in development-time planning too and labelling the time
+// point by the planning's template use.
+
+#include "crops/omginsform.h"
+
+namespace brumeo {
+
+class TDevData;
+
+class TOmgInsLPForm : public TOmgInsForm {
+    Q_OBJECT
+public:
+    explicit TOmgInsLPForm(QWidget *parent = nullptr);
+
+    // Proposes from the current row of Batches (the plan start and 0 plants
+    // when it is empty), shows Data's template, and returns what was typed.
+    NewBatchAnswer Ask(TDevData &Data, Dataset &Batches);
+
+protected:
+    DataSource *TemplateSource() override;
+    QString Caption() const override;
+    QString TimeLabel() const override;
+    bool FourFromEnd() const override { return true; }
+
+private:
+    TDevData *data_ = nullptr;
+};
+
+// The caption of the time field for template use MallTyp in a plan of
+// PeriodsPerYear periods: "Slutdag"/"Slutvecka" (1), "Startdag"/
+// "Startvecka" (2), "Slutdag" (3, 4); empty for 0 (the caption stays).
+QString LaneBatchTimeLabel(int MallTyp, int PeriodsPerYear);
+
+extern TOmgInsLPForm *OmgInsLPForm;
+
+} // namespace brumeo

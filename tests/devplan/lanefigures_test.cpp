@@ -1,0 +1,138 @@
+#include "tests/devplan/laneplan_fixture.h"
+
+#include "devplan/omginslpform.h"
+#include "devplan/rules/lanefigures.h"
+#include "tests/crops/dialogtest.h"
+#include "tests/support/modalscript.h"
+
+#include "platform/ui/dbgrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace brumeo::test {
+namespace {
+
+class LaneFiguresTest : public LanePlanTest {
+protected:
+    void SetUp() override
+    {
+        LanePlanTest::SetUp();
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=54"));
+    }
+    void AddTemplate(double MarknMin)
+    {
+        const int odl = plan.AddTemplate(
+            {.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS"), .Start = 1, .Slut = 4});
+        plan.Conn().execute(QStringLiteral("UPDATE Odl SET MarknMin=? WHERE Recnum=?"),
+                            {MarknMin, odl});
+    }
+    QVariant Stored(const char *Sql) { return plan.Conn().queryValue(QString::fromUtf8(Sql)); }
+};
+
+TEST_F(LaneFiguresTest, MaxIncreaseIsAQuarterOfTheMarketMinimumInWholeTraysRoundedDown)
+{
+    AddTemplate(10); // 185.19 trays, a quarter 46.3 -> 46 trays of 54
+    const auto data = Open<TMarvoData>();
+    ASSERT_TRUE(MaxIncreaseProposal(*data).has_value());
+    EXPECT_NEAR(*MaxIncreaseProposal(*data), 2.484, 1e-9);
+    EXPECT_EQ(MaxIncreaseProposalText(*data), QStringLiteral("(Förslag: 2,484)"));
+    ASSERT_TRUE(StoreMaxIncrease(*data));
+    EXPECT_NEAR(Stored("SELECT StraffPris FROM Klt").toDouble(), 2.484, 1e-9);
+    EXPECT_EQ(data->TbKlt.State(), DatasetState::Browse);
+}
+
+TEST_F(LaneFiguresTest, NewBatchMarketMinimumComesFromTheLowerLpBoundInTrays)
+{
+    AddTemplate(1);
+    AddDevHeader();
+    plan.Conn().execute(QStringLiteral("UPDATE UtvTid SET SimLPLowBound=10"));
+    const auto data = Open<TMarvoData>();
+    EXPECT_EQ(NewBatchMarketMinText(*data, QStringLiteral("(Förslag: ")),
+              QStringLiteral("(Förslag: 0,540 plantor = 10 brätt)"));
+    ASSERT_TRUE(StoreNewBatchMarketMin(*data));
+    EXPECT_NEAR(Stored("SELECT MarknMin FROM Odl").toDouble(), 0.54, 1e-9);
+}
+
+TEST_F(LaneFiguresTest, FiguresThatCannotBeComputedChangeNothing)
+{
+    struct Case {
+        const char *what;
+        bool header, templ;
+        const char *perTray;
+        double low;
+    };
+    for (const Case c : {Case{"no template, no header", false, false, "54", 0},
+                         Case{"no plants per tray", true, true, "NULL", 10},
+                         Case{"plants per tray 0", true, true, "0", 10},
+                         Case{"a bound that is no whole number", true, true, "54", 10.5}}) {
+        SCOPED_TRACE(c.what);
+        plan.Conn().execute(QStringLiteral("DELETE FROM Odl"));
+        plan.Conn().execute(QStringLiteral("DELETE FROM UtvTid"));
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET StraffPris=7, AntPerBratt=") +
+                            QString::fromLatin1(c.perTray));
+        if (c.templ)
+            AddTemplate(10);
+        if (c.header) {
+            AddDevHeader();
+            plan.Conn().execute(QStringLiteral("UPDATE UtvTid SET SimLPLowBound=?"), {c.low});
+        }
+        const auto data = Open<TMarvoData>();
+        EXPECT_FALSE(StoreNewBatchMarketMin(*data));
+        if (std::string(c.perTray) != "54") {
+            EXPECT_FALSE(StoreMaxIncrease(*data));
+        }
+        EXPECT_EQ(Stored("SELECT StraffPris FROM Klt").toDouble(), 7);
+        if (c.templ) {
+            EXPECT_EQ(Stored("SELECT MarknMin FROM Odl").toDouble(), 10);
+        }
+        EXPECT_EQ(NewBatchMarketMinText(*data, QStringLiteral("(")), QString());
+    }
+}
+
+// ---------------------------------------------------------------- new-batch dialog
+
+class LaneBatchDialogTest : public LaneFiguresTest {};
+
+TEST_F(LaneBatchDialogTest, ProposesTheDayAfterTheHarvestOnTheModulesTemplate)
+{
+    AddTemplate(1);
+    AddBatch(100, 150, 2.5);
+    const auto data = Open<TMarvoData>();
+    data->TBHusOmg.Last();
+    ModalScript script;
+    ThenLook<TOmgInsLPForm>(script, [&](TOmgInsLPForm &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Skapa omgång (LP)"));
+        EXPECT_EQ(d.Label1->text(), QStringLiteral("Slutdag"));
+        EXPECT_EQ(d.Edit1->text(), QStringLiteral("2011-151"));
+        EXPECT_EQ(d.Edit2->text(), QStringLiteral("2,500"));
+        EXPECT_EQ(d.DBGrid1->GetDataSource(), &data->OdlSrc);
+        d.Edit1->setText(QStringLiteral("2011-200"));
+        d.Edit2->setText(QStringLiteral("3"));
+        d.PressButton(ModalResult::Ok);
+    });
+    TOmgInsLPForm dialog;
+    const NewBatchAnswer answer = dialog.Ask(*data, data->TBHusOmg);
+    EXPECT_TRUE(answer.ok);
+    EXPECT_EQ(answer.TmS, QStringLiteral("2011-200"));
+    EXPECT_EQ(answer.Antal, 3);
+
+    script.Press(ModalResult::Cancel);
+    EXPECT_FALSE(dialog.Ask(*data, data->TBHusOmg).ok);
+}
+
+TEST(LaneBatchDialogLabels, TimeCaptionFollowsTemplateUseAndDayPlans)
+{
+    struct Case {
+        int mallTyp, perYear;
+        const char *label;
+    };
+    for (const Case c : {Case{0, 366, ""}, Case{1, 366, "Slutdag"}, Case{1, 53, "Slutvecka"},
+                         Case{2, 366, "Startdag"}, Case{2, 53, "Startvecka"},
+                         Case{3, 53, "Slutdag"}, Case{4, 53, "Slutdag"}, Case{4, 366, "Slutdag"}})
+        EXPECT_EQ(LaneBatchTimeLabel(c.mallTyp, c.perYear), QString::fromUtf8(c.label))
+            << c.mallTyp << " " << c.perYear;
+}
+
+} // namespace
+} // namespace brumeo::test
