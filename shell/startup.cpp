@@ -32,6 +32,7 @@
 #include "crops/valjklt.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimematrix.h"
+#include "devplan/devkultform.h"
 #include "devplan/omginslpform.h"
 #include "devplan/rules/devplanrules.h"
 #include "economy/budform.h"
@@ -167,6 +168,36 @@ void CreateDevelopmentTimeModules()
     Create(OmgInsLPForm);
 }
 
+// The planning windows of line production and LP planning, reached from
+// "Utvecklingsdata" (the window of the plan's kind) and, in line
+// production, the main window's "Planering".
+void CreatePlanningForms()
+{
+    Create(MarvoKultForm);
+    Create(LpKultForm);
+    const auto show = [](Form *form) {
+        ShowWaitText();
+        form->show();
+        form->raise();
+        form->activateWindow();
+        MainForm->SetYtBtn();
+    };
+    MainForm->SetCommand(QStringLiteral("Kulturdata2"), [show] {
+        if (!PlanCheck())
+            return;
+        if (Gnd.Linjeproduktion) {
+            if (LaneCheck())
+                show(MarvoKultForm);
+        } else {
+            show(LpKultForm);
+        }
+    });
+    MainForm->SetCommand(QStringLiteral("Button14"), [show] {
+        if (PlanCheck() && LaneCheck())
+            show(MarvoKultForm);
+    });
+}
+
 // The windows that show what the data modules announce.
 void ConnectDataModules()
 {
@@ -260,6 +291,7 @@ void CreateForms()
     Create(OmgFlyttForm);
     OmgFlyttForm->SettleEdits = SettleEditsBeforeBatchCommand;
     Create(StartForm);
+    CreatePlanningForms();
     Create(KultPris);
     KultForm->CloseWithForm(KultPris);
     KultForm->CloseWithForm(FotoForm);
