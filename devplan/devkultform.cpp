@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "devplan/data/devdatamodule.h"
+#include "devplan/data/devtimematrix.h"
 #include "devplan/rules/planninggrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -249,10 +250,16 @@ void TDevKultForm::BuildHeader(QWidget *Panel)
     auto *commands = new QHBoxLayout;
     // Commands of the crop files, the LP and the crop copy, built by later
     // parts of the program.
-    const char *later[] = {"Skriv till fil", "Läs från fil", "Kör LP", "Läs LP-lösning",
-                           "LP --> Plan",    "Plan --> Arkiv", "Arkiv --> Plan", "Kop"};
-    for (const char *caption : later) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), Panel);
+    const char *later[][2] = {{"Skriv till fil", "Write to file"},
+                              {"Läs från fil", "Read from file"},
+                              {"Kör LP", "Run LP"},
+                              {"Läs LP-lösning", "Read LP solution"},
+                              {"LP --> Plan", "LP --> Plan"},
+                              {"Plan --> Arkiv", "Plan --> Archive"},
+                              {"Arkiv --> Plan", "Archive --> Plan"},
+                              {"Kop", "Copy"}};
+    for (const auto &caption : later) {
+        auto *b = new QPushButton(ProgramText(caption[0], caption[1]), Panel);
         connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
         commands->addWidget(b);
     }
@@ -290,11 +297,12 @@ QWidget *TDevKultForm::BuildPlanningPage()
     SpeedButton9 = Button(page, "SpeedButton9");
     row->addWidget(SpeedButton9);
     // The lane charts and the batch series come with later parts.
-    const char *later[] = {"Översikt", "Detalj", "alla", "X diagram", "K", "Del"};
-    for (const char *caption : later) {
-        if (!LineProduction() && QByteArray(caption) == "alla")
+    const char *later[][2] = {{"Översikt", "Overview"}, {"Detalj", "Detail"}, {"alla", "all"},
+                              {"X diagram", "X chart"},  {"K", "K"},           {"Del", "Del"}};
+    for (const auto &caption : later) {
+        if (!LineProduction() && QByteArray(caption[0]) == "alla")
             continue;
-        auto *b = new QPushButton(QString::fromUtf8(caption), page);
+        auto *b = new QPushButton(ProgramText(caption[0], caption[1]), page);
         connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
         row->addWidget(b);
     }
@@ -539,9 +547,12 @@ QWidget *TDevKultForm::BuildDevPage()
     Button23 = Button(page, "Button23");
     row->addWidget(Button24);
     row->addWidget(Button23);
-    const char *later[] = {"Beräkna odlingsmall", "Sätt utv.tider", "Utv", "Del"};
-    for (const char *caption : later) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), page);
+    const char *later[][2] = {{"Beräkna odlingsmall", "Calculate template"},
+                              {"Sätt utv.tider", "Set dev. times"},
+                              {"Utv", "Dev"},
+                              {"Del", "Del"}};
+    for (const auto &caption : later) {
+        auto *b = new QPushButton(ProgramText(caption[0], caption[1]), page);
         connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
         row->addWidget(b);
     }
@@ -761,19 +772,13 @@ void TDevKultForm::SetLanguage()
     };
     if (lm) {
         QMenu *quick = PopupMenu1->addMenu(QStringLiteral("---------Snabbkommandon"));
-        QAction *ins = quick->addAction(ProgramText("Infoga omgång", "Insert batch"));
-        ins->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-        QAction *del = quick->addAction(ProgramText("Radera omgång", "Delete batch"));
-        del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-        for (QAction *a : {ins, del}) {
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            DBGrid7->addAction(a);
-        }
-        connect(ins, &QAction::triggered, this, [this] { DBNavigator8->BtnClick(NavigateBtn::Insert); });
-        connect(del, &QAction::triggered, this, [this] {
-            if (DBNavigator8->BtnClick(NavigateBtn::Delete))
-                DBNavigator8->BtnClick(NavigateBtn::Next);
-        });
+        // The keys themselves are taken by the planning grid.
+        QAction *ins = quick->addAction(ProgramText("Infoga omgång", "Insert batch") +
+                                        QStringLiteral("\tCtrl+I"));
+        QAction *del = quick->addAction(ProgramText("Radera omgång", "Delete batch") +
+                                        QStringLiteral("\tCtrl+D"));
+        connect(ins, &QAction::triggered, this, [this] { InsertFromGrid(); });
+        connect(del, &QAction::triggered, this, [this] { DeleteFromGrid(); });
         item("Sortera kronologiskt", "Sort chronologically", [this] { SortLane(false); });
         item("Sortera kulturvis", "Sort by crop", [this] { SortLane(true); });
     }
@@ -782,12 +787,17 @@ void TDevKultForm::SetLanguage()
             return;
         SetLanePoint("PlanTill", Data.TBHusOmg.FieldByName(QStringLiteral("TmSStart")).AsString());
     });
-    const char *later[] = {"Kör LP", "Skördeöversikt", "Såddöversikt", "Beräkna normalantal"};
-    for (const char *caption : later) {
-        if (!lm && QByteArray(caption) != "Kör LP")
+    if (lm)
+        item("Beräkna normalantal", "Calculate normal number",
+             [this] { ShowInfo(0, NormalTraysText(Data)); });
+    const char *later[][2] = {{"Kör LP", "Run LP"},
+                              {"Skördeöversikt", "Harvest overview"},
+                              {"Såddöversikt", "Sowing overview"}};
+    for (const auto &caption : later) {
+        if (!lm && QByteArray(caption[0]) != "Kör LP")
             continue;
-        const QString text = QString::fromUtf8(caption);
-        item(caption, caption, [this, text] { ShowNotAvailable(text); });
+        const QString text = ProgramText(caption[0], caption[1]);
+        item(caption[0], caption[1], [this, text] { ShowNotAvailable(text); });
     }
 }
 

@@ -168,6 +168,10 @@ public:
     bool DBGrid1KeyDown(QKeyEvent &Key);
     bool DBGrid5KeyDown(QKeyEvent &Key);
     void DBGrid7ColEnter();
+    // "Infoga omgång" and "Radera omgång" (Ctrl+I, Ctrl+D): the planning
+    // navigator's insert, and its delete followed by its next.
+    void InsertFromGrid();
+    void DeleteFromGrid();
     void DBGrid1Enter();
     void DBGrid1Exit();
     void DBGrid7Colors(int Row, int Column, bool Selected, DbGridCellColors &Colors);

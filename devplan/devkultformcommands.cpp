@@ -19,6 +19,7 @@
 #include "devplan/rules/planninggrid.h"
 #include "platform/db/silentabort.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QKeyEvent>
@@ -276,8 +277,27 @@ bool TDevKultForm::CopyDown(Dataset &Batches, const QString &Name)
     return true;
 }
 
+void TDevKultForm::InsertFromGrid()
+{
+    DBNavigator8->BtnClick(NavigateBtn::Insert);
+}
+
+void TDevKultForm::DeleteFromGrid()
+{
+    if (DBNavigator8->BtnClick(NavigateBtn::Delete))
+        DBNavigator8->BtnClick(NavigateBtn::Next);
+}
+
 bool TDevKultForm::DBGrid7KeyDown(QKeyEvent &Key)
 {
+    if (LineProduction() && Key.modifiers() == Qt::ControlModifier &&
+        (Key.key() == Qt::Key_I || Key.key() == Qt::Key_D)) {
+        if (Key.key() == Qt::Key_I)
+            InsertFromGrid();
+        else
+            DeleteFromGrid();
+        return true;
+    }
     if (!ShiftAlone(Key))
         return false;
     const int column = DBGrid7->SelectedIndex();

@@ -35,10 +35,13 @@
 #include "platform/text/numformat.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+
+#include <functional>
 
 namespace brumeo {
 
@@ -65,6 +68,50 @@ bool Focused(QWidget *Control)
     QWidget *f = QApplication::focusWidget();
     return Control && f && (f == Control || Control->isAncestorOf(f));
 }
+
+// The command keys of a planning grid reach its key handler also while a
+// cell's editor is open: the editor is closed first (its entry written),
+// as leaving the cell would; an entry the field refuses keeps the editor
+// open and runs no command.
+class EditorCommandKeys : public QObject {
+public:
+    EditorCommandKeys(DbGrid *Grid, std::function<bool(QKeyEvent &)> Command)
+        : QObject(Grid), grid_(Grid), command_(std::move(Command))
+    {
+        Grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::ChildAdded && Watched == grid_->viewport()) {
+            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(Event)->child()))
+                child->installEventFilter(this);
+            return false;
+        }
+        if (Event->type() != QEvent::KeyPress || Watched == grid_->viewport())
+            return false;
+        auto &key = static_cast<QKeyEvent &>(*Event);
+        const bool shift = key.modifiers() == Qt::ShiftModifier &&
+                           (key.key() == Qt::Key_Left || key.key() == Qt::Key_Right ||
+                            key.key() == Qt::Key_Down || key.key() == Qt::Key_End);
+        const bool ctrl = key.modifiers() == Qt::ControlModifier &&
+                          (key.key() == Qt::Key_I || key.key() == Qt::Key_D);
+        if (!shift && !ctrl)
+            return false;
+        grid_->setFocus(Qt::OtherFocusReason);
+        if (!grid_->hasFocus())
+            return true;
+        QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers());
+        if (!command_(copy))
+            QApplication::sendEvent(grid_, &copy);
+        return true;
+    }
+
+private:
+    DbGrid *grid_;
+    std::function<bool(QKeyEvent &)> command_;
+};
 
 } // namespace
 
@@ -183,6 +230,7 @@ void TDevKultForm::ConnectModule()
         };
     DBGrid7->OnColEnter = [this](DbGrid &) { DBGrid7ColEnter(); };
     DBGrid7->OnKeyDown = [this](DbGrid &, QKeyEvent &Key) { return DBGrid7KeyDown(Key); };
+    new EditorCommandKeys(DBGrid7, [this](QKeyEvent &Key) { return DBGrid7KeyDown(Key); });
     DBGrid7->OnCellColors = [this](DbGrid &, int Row, int Column, bool Selected,
                                    DbGridCellColors &Colors) {
         DBGrid7Colors(Row, Column, Selected, Colors);
