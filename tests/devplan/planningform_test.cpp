@@ -221,6 +221,26 @@ TEST_F(LaneFormTest, FiltersChooseTheBatchesOfBothViews)
     EXPECT_FALSE(form->PlanFilter[0]->font().bold());
 }
 
+TEST_F(LaneFormTest, DeviatingBatchesToggleAndTheLockEndStaysOnTheAxis)
+{
+    Batch02(100, 150, 1);
+    Batch02(110, 160, 2);
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET LPAntal = Antal"));
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET LPAntal = 3 WHERE Rnum = 2"));
+    // A plan that reaches the axis' end: the lock ends at its last period.
+    plan.Header().PlanLength = 500;
+    plan.WriteHeader();
+    ShowForm();
+    EXPECT_EQ(Column("SELECT LpLockFrom FROM HusGrupp WHERE ID='02'"),
+              QStringList({Day(35, 2012)}));
+    form->Button17->click();
+    EXPECT_EQ(View().RecordCount(), 1);
+    EXPECT_EQ(form->Button17->text(), QStringLiteral("Visa alla"));
+    form->Button17->click();
+    EXPECT_EQ(View().RecordCount(), 2);
+    EXPECT_EQ(form->Button17->text(), QStringLiteral("Visa avvikande"));
+}
+
 TEST_F(LaneFormTest, BatchMovedFirstAndLaneSortedChronologically)
 {
     Batch02(100, 150, 1); // 1
@@ -344,6 +364,11 @@ TEST_F(LaneFormTest, LpFormOnHouseGroupZeroShowsEveryFutureBatch)
         EXPECT_EQ(lpForm.RannHus, 0);
         EXPECT_TRUE(lpForm.windowTitle().endsWith(QStringLiteral("Husgrupp - 0")));
         EXPECT_EQ(lpForm.Button28->text(), Day(1));
+        EXPECT_TRUE(lpForm.SowingFilter[2]->font().bold());
+        // The comment page's buttons run the filters they are captioned.
+        lpForm.CommentFilter[0]->click(); // "Alla"
+        EXPECT_TRUE(lpForm.SowingFilter[0]->font().bold());
+        lpForm.CommentFilter[2]->click(); // "Framtida"
         EXPECT_TRUE(lpForm.SowingFilter[2]->font().bold());
         lpForm.close();
     }
