@@ -141,7 +141,7 @@ TDevKultForm::TDevKultForm(TDevData &DataModule, QWidget *parent) : Form(parent)
         SowingPage = BuildSowingPage();
         CommentPage = BuildCommentPage();
         TemplatePage = BuildTemplatePage();
-        for (QWidget *page : {CropPage, DevPage, PlanningPage, BatchesPage, BatchPage,
+        for (QWidget *page : {CropPage, LpDataPage, DevPage, PlanningPage, BatchesPage, BatchPage,
                               LaneBatchPage, SowingPage, CommentPage, TemplatePage})
             PageControl1->addTab(page, QString());
     }
@@ -399,6 +399,7 @@ QWidget *TDevKultForm::BuildCropPage()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("TabSheet1"));
+    CropPage = page;
     auto *box = new QVBoxLayout(page);
     DBGrid2 = new DbGrid(page);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
@@ -423,8 +424,10 @@ QWidget *TDevKultForm::BuildCropPage()
     DBGrid2->SetDataSource(&Data.ArbRadSrc);
     box->addWidget(DBGrid2, 1);
     if (!lm) {
-        // "Kulturbundna LP-data" shares this page here: the template's
-        // market limits and product.
+        LpDataPage = new QWidget(this);
+        LpDataPage->setObjectName(QStringLiteral("TabSheet7"));
+        page = LpDataPage;
+        box = new QVBoxLayout(page);
         auto *row = new QHBoxLayout;
         row->addWidget(Caption(page, "Markn.min. när nya omgångar skapas:",
                                "Market min. of new batches:"));
@@ -441,7 +444,8 @@ QWidget *TDevKultForm::BuildCropPage()
         row->addWidget(FieldEdit(page, &Data.OdlSrc, "IDP", 80));
         row->addStretch(1);
         box->addLayout(row);
-        return page;
+        box->addStretch(1);
+        return CropPage;
     }
     auto *tmpl = new QGridLayout;
     const char *fields[][3] = {{"Plantor", "Plantor:", "Plants:"},
@@ -721,6 +725,7 @@ void TDevKultForm::SetLanguage()
         tab(PlanningPage, "Planering", "Planning");
     } else {
         tab(CropPage, "Kulturmoment", "Crop steps");
+        tab(LpDataPage, "Kulturbundna LP-data", "Crop LP data");
         tab(PlanningPage, "LP-planering", "LP planning");
         tab(LaneBatchPage, "Omgång enl LP-flik", "Batch of LP page");
         tab(SowingPage, "Såddjustering", "Sowing adjustment");

@@ -79,7 +79,8 @@ public:
     PageControl *PageControl1 = nullptr;
     QWidget *PlanningPage = nullptr, *BatchesPage = nullptr, *BatchPage = nullptr,
             *LaneBatchPage = nullptr, *CommentPage = nullptr, *DevPage = nullptr,
-            *TemplatePage = nullptr, *CropPage = nullptr, *SowingPage = nullptr;
+            *TemplatePage = nullptr, *CropPage = nullptr, *SowingPage = nullptr,
+            *LpDataPage = nullptr;
 
     // ---- Planning page --------------------------------------------------
     DbGrid *DBGrid7 = nullptr;

@@ -316,6 +316,9 @@ void TDevKultForm::ConnectModule()
             DBGrid1->setFocus();
         else if (Page == PlanningPage)
             DBGrid7->setFocus();
+        else if (Page == LpDataPage)
+            MarketMinLabel->setText(NewBatchMarketMinText(
+                Data, ProgramText("(Lämpligt antal: ", "(Suitable number: ")));
     };
 }
 
@@ -474,7 +477,7 @@ void TDevKultForm::SetTypLabels()
         ComboBox1->setCurrentText(FieldText(Data.TbKlt, "Lista"));
     for (QLabel *label : UnitLabels)
         if (label)
-            label->setText(CropTypeUnit(t));
+            label->setText(TypeUnitName(t));
 }
 
 void TDevKultForm::SetOmgBtn()
