@@ -521,6 +521,20 @@ void ProductLabourWindow::Recompute(const QString &Product)
         SetStatus(Text("Beräknar planerad försäljning", "Computing the planned sales"));
     RecomputePlannedProduction(edition_.lineProduction, product,
                                [this](const QString &text) { SetStatus(text); });
+    ShowRefreshedRows(period);
+}
+
+QString ProductLabourWindow::PeriodBeforeRefresh()
+{
+    for (Dataset *ds : {rows_, &TbProd})
+        if (ds->Active())
+            ds->CheckBrowseMode();
+    const QString period = CurrentPeriod();
+    return period.isEmpty() ? CurrentPeriodText() : period;
+}
+
+void ProductLabourWindow::ShowRefreshedRows(const QString &period)
+{
     rows_->Requery();
     LocatePeriod(period);
     // In line production the cursor goes on to the next period.
@@ -580,7 +594,10 @@ void ProductLabourWindow::Button4Click()
     call.VBeg = choice.From.left(8);
     call.VEnd = choice.To.left(8);
     call.Product = CurrentProduct();
+    // The printout brings the product's planned columns up to date first.
+    const QString period = PeriodBeforeRefresh();
     RunPrintout(entry, call);
+    ShowRefreshedRows(period);
 }
 
 void ProductLabourWindow::Button6Click()
@@ -600,7 +617,9 @@ void ProductLabourWindow::Button6Click()
     call.Orsak = choice.Orsak;
     call.AllaDagar = choice.AllaDagar;
     call.Product = CurrentProduct();
+    const QString period = PeriodBeforeRefresh();
     RunPrintout(entry, call);
+    ShowRefreshedRows(period);
 }
 
 void ProductLabourWindow::SpeedButton1Click()

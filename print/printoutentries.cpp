@@ -7,7 +7,16 @@
 #include "print/budget/labourchart.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
+#include "print/product/kastlista.h"
+#include "print/product/productfollowup.h"
 #include "print/work/veckoarbetslista.h"
+#include "print/lineprod/banoversikt.h"
+#include "print/lineprod/odlingsoversikt.h"
+#include "print/lineprod/produktoversikt.h"
+#include "print/lineprod/saddlistor.h"
+#include "print/lists/salesforecast.h"
+#include "print/lists/sowingplans.h"
+#include "print/lists/weeksheet.h"
 
 #include <stdexcept>
 
@@ -57,6 +66,65 @@ void StartFuelChart(TUtskrifter &form, const PrintoutCall &call)
     BranslePlot(form, call.Mode, call.PrSetup, true);
 }
 
+// The line-production printouts take no settings row; their callers pass
+// nr 0 and AllaDagar false.
+void StartSowingListPerCrop(TUtskrifter &form, const PrintoutCall &call)
+{
+    SaddListaMarvoKlt(form, call.VBeg, call.Lista, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartSowingOverviewPerProduct(TUtskrifter &form, const PrintoutCall &call)
+{
+    SaddListaMarvoProd(form, call.VBeg, call.VEnd, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartSowingOverviewPerLane(TUtskrifter &form, const PrintoutCall &call)
+{
+    SaddOversikt(form, call.VBeg, call.VEnd, call.Bana, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartHarvestOverviewPerLane(TUtskrifter &form, const PrintoutCall &call)
+{
+    SkordeOversikt(form, call.VBeg, call.VEnd, call.Bana, call.nr, false, call.Mode,
+                   call.PrSetup);
+}
+
+void StartProductHarvestOverview(TUtskrifter &form, const PrintoutCall &call)
+{
+    ProduktOversikt(form, call.VBeg, call.VEnd, call.ProdKod, call.nr, false, call.Mode,
+                    call.PrSetup, call.Landscape);
+}
+
+void StartLaneUtilisation(TUtskrifter &form, const PrintoutCall &call)
+{
+    OdlingsOversikt(form, call.VBeg, call.VEnd, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartSalesForecastWeek(TUtskrifter &form, const PrintoutCall &call)
+{
+    MasterGronLista(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartSalesForecast4Weeks(TUtskrifter &form, const PrintoutCall &call)
+{
+    MasterGronLista4(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartPlantingList(TUtskrifter &form, const PrintoutCall &call)
+{
+    PlanteringsLista(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartSowingPlan(TUtskrifter &form, const PrintoutCall &call)
+{
+    PlanteringsLista2(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartWeekSheet(TUtskrifter &form, const PrintoutCall &call)
+{
+    Veckoblad(form, call.VBeg, call.Mode, call.PrSetup);
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
@@ -74,21 +142,42 @@ PrintoutStart kStarts[] = {
     {Printout::InventoryList, true, u"Inventeringslista", false, false, {}},
     {Printout::PlantingPerCrop, true, u"Plantering per kultur", false, false, {}},
     {Printout::CropChart, true, nullptr, false, false, {}},
-    {Printout::SalesForecastWeek, true, u"Säljprognos per kultur", false, false, {}},
-    {Printout::SalesForecast4Weeks, true, u"Säljprognos per fyraveckorsperiod", false, false, {}},
-    {Printout::PlantingList, true, u"Planteringslista", false, false, {}},
+    {Printout::SalesForecastWeek, true, u"Säljprognos per kultur", false, false,
+     StartSalesForecastWeek},
+    {Printout::SalesForecast4Weeks, true, u"Säljprognos per fyraveckorsperiod", false, false,
+     StartSalesForecast4Weeks},
+    {Printout::PlantingList, true, u"Planteringslista", false, false, StartPlantingList},
     {Printout::SalesPerCrop, true, u"Försäljning per kultur", false, false, {}},
     // Started from its menu only.
     {Printout::FuelChart, false, nullptr, false, false, StartFuelChart},
+    // Line production.
+    {Printout::SowingListPerCrop, false, nullptr, false, false, StartSowingListPerCrop},
+    {Printout::SowingOverviewPerProduct, false, nullptr, false, false,
+     StartSowingOverviewPerProduct},
+    {Printout::SowingOverviewPerLane, false, nullptr, false, false, StartSowingOverviewPerLane},
+    {Printout::HarvestOverviewPerLane, false, nullptr, false, false, StartHarvestOverviewPerLane},
+    {Printout::ProductHarvestOverview, false, nullptr, false, false, StartProductHarvestOverview},
+    {Printout::LaneUtilisation, false, nullptr, false, false, StartLaneUtilisation},
+    {Printout::SowingAndPlanting, false, u"Planteringslista", false, true, StartSowingPlan},
+    {Printout::WeekSheet, false, nullptr, false, true, StartWeekSheet},
 };
 
 } // namespace
 
 AreaNeedEntry UsedYtaEntry;
-ProductPrintoutEntry UtfallQuorvelEntry;
-ProductPrintoutEntry UtfallEntry;
-ProductPrintoutEntry KastListaQuorvelEntry;
-ProductPrintoutEntry KastListaEntry;
+ProductPrintoutEntry UtfallQuorvelEntry = [](TUtskrifter &form, const ProductPrintoutCall &c) {
+    UtfallQuorvel(form, c.VBeg, c.VEnd, c.Product, c.nr, c.Mode, c.PrSetup);
+};
+ProductPrintoutEntry UtfallEntry = [](TUtskrifter &form, const ProductPrintoutCall &c) {
+    Utfall(form, c.VBeg, c.VEnd, c.Product, c.nr, c.Mode, c.PrSetup);
+};
+ProductPrintoutEntry KastListaQuorvelEntry = [](TUtskrifter &form, const ProductPrintoutCall &c) {
+    KastListaQuorvel(form, c.VBeg, c.VEnd, c.Orsak, c.Product, c.nr, c.AllaDagar, c.Mode,
+                     c.PrSetup);
+};
+ProductPrintoutEntry KastListaEntry = [](TUtskrifter &form, const ProductPrintoutCall &c) {
+    KastLista(form, c.VBeg, c.VEnd, c.Orsak, c.Product, c.nr, c.AllaDagar, c.Mode, c.PrSetup);
+};
 ProductPrintoutEntry ProdPrognosListaEntry;
 
 PrintoutStart *BatchStartOfRow(int Nr)

@@ -109,10 +109,11 @@ void TMainForm::BuildWindow()
     Button2->hide();
     // Commands of these buttons come with the windows they open. The lane
     // buttons stay on screen after the plan is closed: they ask for a plan
-    // (and "Planering" for a lane) first.
+    // (and "Planering" for a lane) first. "Utskrifter" is connected with
+    // the print menus.
     connect(Button1, &QPushButton::clicked, this,
             Reported([this] { NotAvailableYet(Button1->text()); }));
-    for (QPushButton *b : {Button14, Button7, Button15, Button16}) {
+    for (QPushButton *b : {Button14, Button7, Button16}) {
         connect(b, &QPushButton::clicked, this, Reported([this, b] {
                     if (PlanCheck() && (b != Button14 || LaneCheck()))
                         NotAvailableYet(b->text());

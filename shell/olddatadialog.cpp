@@ -4,6 +4,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/text/language.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
 
@@ -11,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -27,12 +29,19 @@ TOmgDelOldForm::TOmgDelOldForm(QWidget *parent) : Dialog(parent)
     Label2 = new QLabel(QStringLiteral("som SLUTAR före"), this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(true);
+    // Return in the field must not add the typed text to the list: only a
+    // period of the list is taken (ConfirmListedPeriod).
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMinimumContentsLength(10);
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button2 = new QPushButton(QStringLiteral("Avbryt"), this);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
+    // The status text stands in a label, so that the dialog is as wide as
+    // the text and does not cut the plan's last period.
+    StatusText = new QLabel(StatusBar1);
+    StatusBar1->addWidget(StatusText, 1);
 
     auto *question = new QHBoxLayout;
     question->addWidget(Label1);
@@ -66,9 +75,11 @@ void TOmgDelOldForm::FormShow()
     const int first = PeriodCodeToIndex(Gnd.PlanStart);
     const int last = first + Gnd.PlanLength - 1;
     const int lastCode = first >= 1 && last >= 1 && last <= TimeAxisCount() ? TimeAxis[last].W : 0;
-    StatusBar1->showMessage(QStringLiteral("Aktuell planeringsperiod:  ")
-                            + PeriodCodeToText(Gnd.PlanStart) + QStringLiteral("  -  ")
-                            + PeriodCodeToText(lastCode));
+    StatusText->setText(QStringLiteral("Aktuell planeringsperiod:  ")
+                        + PeriodCodeToText(Gnd.PlanStart) + QStringLiteral("  -  ")
+                        + PeriodCodeToText(lastCode));
+    // The dialog widens to the new text now, before it is seen.
+    layout()->activate();
 }
 
 void TOmgDelOldForm::FillPeriods()
@@ -90,8 +101,14 @@ bool ConfirmListedPeriod(const QComboBox &Box, const QString &Question)
 {
     const QString period = Box.currentText().trimmed();
     if (Box.findText(period) < 0) {
-        SystemMessageBox(QStringLiteral("Ogiltig tidsangivelse. Försök igen."),
-                         QStringLiteral("Ogiltig tidsangivelse"));
+        // The message names the periods the list offers.
+        QString text = QStringLiteral("Ogiltig tidsangivelse. Försök igen.");
+        if (Box.count() > 0)
+            text += QLatin1Char('\n')
+                    + TextInLanguage("Välj en tidpunkt från %1 till %2.",
+                                     "Choose a period from %1 to %2.")
+                          .arg(Box.itemText(0), Box.itemText(Box.count() - 1));
+        SystemMessageBox(text, QStringLiteral("Ogiltig tidsangivelse"));
         return false;
     }
     return AskYes(Question + period);

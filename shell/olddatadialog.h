@@ -25,6 +25,7 @@ public:
     QPushButton *Button1; // "OK"
     QPushButton *Button2; // "Avbryt"
     QStatusBar *StatusBar1;
+    QLabel *StatusText;   // the plan period, in StatusBar1
 
     // The chosen period: the trimmed text of ComboBox1.
     QString ChosenPeriod() const;

@@ -3,19 +3,23 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "platform/ui/application.h"
 #include "platform/ui/filedialogs.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/crop/odlmallkoll.h"
 #include "print/economic/grossmargincsvname.h"
 #include "print/economic/grossmarginrun.h"
+#include "print/marvoutskform.h"
 #include "print/printoutentries.h"
 #include "print/work/veckoarbetslista.h"
+#include "print/sowingplanstart.h"
 #include "print/utsksetform.h"
 #include "shell/mainform.h"
 #include "shell/menuchecks.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QDir>
 
 #include <iterator>
@@ -162,6 +166,38 @@ void PrintSpecialWorkList(TMainForm &main)
     });
 }
 
+// Line production: the main window's "Utskrifter" opens the printout
+// menu, whose commands the "Marvos listor" items share; the product dialog
+// starts the product harvest overview.
+void ConnectLineProdPrintouts(TMainForm &main)
+{
+    QObject::connect(main.Button15, &QPushButton::clicked, &main, Reported([] {
+                         if (PlanCheck())
+                             MarvoUtskForm->show();
+                     }));
+    const struct {
+        const char *item;
+        void (TMarvoUtskForm::*command)();
+    } items[] = {
+        {"Skrdeversikt1", &TMarvoUtskForm::Button3Click},
+        {"Sddversikt1", &TMarvoUtskForm::Button4Click},
+        {"Slistaperkultur1", &TMarvoUtskForm::Button5Click},
+        {"Slistaperprodukt1", &TMarvoUtskForm::Button6Click},
+    };
+    for (const auto &i : items)
+        main.SetCommand(QString::fromLatin1(i.item),
+                        [command = i.command] { (MarvoUtskForm->*command)(); });
+    VeckoProdValForm->StartPrintout = [](const ProductOverviewRequest &r) {
+        PrintoutCall call;
+        call.VBeg = r.VeckoBeg;
+        call.VEnd = r.VeckoEnd;
+        call.ProdKod = r.ProdKod;
+        call.Landscape = r.Landscape;
+        StartLineProdPrintout(Printout::ProductHarvestOverview, call,
+                              VeckoProdValForm->windowTitle());
+    };
+}
+
 } // namespace
 
 void ConnectPrintMenus(TMainForm &main)
@@ -184,6 +220,9 @@ void ConnectPrintMenus(TMainForm &main)
         }
         Utskrifter->RunPrintout([] { UsedYtaEntry(*Utskrifter, 0, true, true, false, false); });
     });
+    ConnectLineProdPrintouts(main);
+    main.SetCommand(QStringLiteral("Splangammalver1"), [] { StartSowingPlanPerDay(false); });
+    main.SetCommand(QStringLiteral("SplanallaGammalver1"), [] { StartSowingPlanPerDay(true); });
     for (const PrintMenuItem &item : kPrintMenuItems) {
         QAction *action = main.MenuItem(QString::fromLatin1(item.name));
         main.SetCommand(QString::fromLatin1(item.name),

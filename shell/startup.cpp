@@ -59,6 +59,7 @@
 #include "platform/ui/monthcalendar.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
+#include "print/marvoutskform.h"
 #include "print/utsksetform.h"
 #include "shell/aboutform.h"
 #include "shell/calcheadingsform.h"
@@ -137,6 +138,7 @@ void CreatePrintForms()
     Create(VeckoBanValForm);
     Create(BanUseValForm);
     Create(VeckoProdValForm);
+    Create(MarvoUtskForm);
     ConnectPrintMenus(*MainForm);
 }
 

@@ -107,6 +107,7 @@ TTidDelForm::TTidDelForm(QWidget *parent) : Dialog(parent)
     setWindowTitle(QStringLiteral("Radera början av tidsaxeln"));
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert); // only a period of the list is taken
     ButtonOK = new QPushButton(QStringLiteral("OK"), this);
     ButtonAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
     auto *grid = new QGridLayout(this);

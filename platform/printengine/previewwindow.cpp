@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -190,6 +191,15 @@ void PreviewWindow::AskAndSavePdf()
         SaveAsPdf(fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
                       ? fileName
                       : fileName + ".pdf");
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)

@@ -47,6 +47,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the preview as its close button does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void UpdateLabels();

@@ -257,6 +257,28 @@ private:
 
 namespace {
 
+// The editor of a cell whose field has an edit mask; typing a fixed
+// character of the mask where it stands is taken as typed, as in a masked
+// entry field.
+class MaskCellEditor : public QLineEdit {
+public:
+    MaskCellEditor(QWidget *parent, const QString &mask)
+        : QLineEdit(parent), mask_(EditMask::Parse(mask))
+    {
+        setInputMask(mask_.qtMask);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!TypedMaskLiteral(*this, mask_, *event))
+            QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    EditMask mask_;
+};
+
 // A cell editor with an ellipsis button beside the text.
 class EllipsisEditor : public QWidget {
 public:
@@ -313,9 +335,7 @@ public:
             return editor;
         }
         if (field && !field->EditMask.isEmpty()) {
-            auto *edit = new QLineEdit(parent);
-            edit->setInputMask(EditMask::Parse(field->EditMask).qtMask);
-            return edit;
+            return new MaskCellEditor(parent, field->EditMask);
         }
         // No length limit while typing: a text longer than the column is
         // refused with a message when the cell is left, not cut unseen.

@@ -199,30 +199,32 @@ void MaskEdit::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
 }
 
+bool TypedMaskLiteral(QLineEdit &edit, const EditMask &mask, const QKeyEvent &event)
+{
+    if (event.text().size() != 1 || edit.hasSelectedText())
+        return false;
+    const QString shown = edit.displayText();
+    const qsizetype pos = edit.cursorPosition();
+    const QChar typed = event.text().front();
+    auto literalAt = [&](qsizetype i) {
+        return i >= 0 && static_cast<size_t>(i) < mask.literalAt.size() && mask.literalAt[i]
+               && i < shown.size() && shown[i] == typed;
+    };
+    if (literalAt(pos)) {
+        edit.setCursorPosition(static_cast<int>(pos + 1));
+        return true;
+    }
+    return literalAt(pos - 1) && (pos >= shown.size() || shown[pos] == mask.blank);
+}
+
 void MaskEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && isModified()) {
         SetValue(valueOnEntry_);
         return;
     }
-    // Typing the fixed character that stands at the cursor steps over it,
-    // and typing the one the cursor has just skipped is taken as done (the
-    // line edit would put it into the next position that takes it, e.g. a
-    // hyphen as a sign).
-    const QString shown = displayText();
-    const qsizetype pos = cursorPosition();
-    auto literalAt = [&](qsizetype i) {
-        return i >= 0 && static_cast<size_t>(i) < mask_.literalAt.size() && mask_.literalAt[i]
-               && i < shown.size() && shown[i] == event->text().front();
-    };
-    if (event->text().size() == 1 && !hasSelectedText()) {
-        if (literalAt(pos)) {
-            setCursorPosition(static_cast<int>(pos + 1));
-            return;
-        }
-        if (literalAt(pos - 1) && (pos >= shown.size() || shown[pos] == mask_.blank))
-            return;
-    }
+    if (TypedMaskLiteral(*this, mask_, *event))
+        return;
     QLineEdit::keyPressEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QString>
 #include <vector>
@@ -35,6 +36,13 @@ struct EditMask {
     // Whether every required position of the shown text is filled.
     bool IsComplete(const QString &shown) const;
 };
+
+// Typing at the cursor of a line edit under the mask: the fixed character
+// that stands at the cursor is stepped over, and the one the cursor has just
+// skipped is taken as typed (the line edit would otherwise put it into the
+// next position that takes it, e.g. a hyphen as a sign: "2027-020" would
+// become "2027--02"). True when the key was handled so.
+bool TypedMaskLiteral(QLineEdit &edit, const EditMask &mask, const QKeyEvent &event);
 
 // A line edit that takes input through an edit mask. Keys that do not fit
 // the mask are refused as they are typed; leaving a changed field whose

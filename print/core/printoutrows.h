@@ -43,6 +43,13 @@ enum class Printout {
     WeekSheet,           // Veckoblad
     SprayAndWaterBook,   // the diary's spray and water book
     MaterialPlan,        // the material plans
+    // Line production; started from the line-production printout menu.
+    SowingListPerCrop,        // SaddListaMarvoKlt
+    SowingOverviewPerProduct, // SaddListaMarvoProd
+    SowingOverviewPerLane,    // SaddOversikt
+    HarvestOverviewPerLane,   // SkordeOversikt
+    ProductHarvestOverview,   // ProduktOversikt
+    LaneUtilisation,          // OdlingsOversikt
 };
 
 struct PrintoutRow {

@@ -82,6 +82,10 @@ void TUtskrifter::CloseVPEDoc(int Mode, bool PrSetup)
     if (Mode != 0) {
         VPEngine1.PrintDoc(PrSetup);
         VPEngine1.CloseDoc();
+    } else {
+        // The preview shows the finished document: pages added since it was
+        // last refreshed replace the storage of the page it had on show.
+        VPEngine1.RefreshDoc();
     }
 }
 

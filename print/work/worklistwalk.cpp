@@ -1,5 +1,6 @@
 #include "print/work/worklistwalk.h"
 
+#include "core/messages.h"
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"

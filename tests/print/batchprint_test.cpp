@@ -184,6 +184,7 @@ TEST(BatchPrint, GuardRefusesRowsNineToEighteenUntilAreaPlanningIsDone)
         form.ComboBox2->setCurrentText(QStringLiteral("2011-030"));
         d.PressButton(ModalResult::Ok);
     });
+    script.Press(ModalResult::Cancel); // the next printout's dialog ends the run
     test::ScriptedMessages quiet;
     RunBatchPrint(*f.form, periods);
     ASSERT_FALSE(standIn.calls.empty());

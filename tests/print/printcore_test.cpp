@@ -87,6 +87,18 @@ TEST(PrintCore, HeadlineRefreshesTheFirstPageOnlyHeadlineLEveryPage)
     }
 }
 
+TEST(PrintCore, ClosingInPreviewModeRefreshesTheFinishedDocument)
+{
+    PrintFixture f;
+    f.form->OpenVPEDoc(0, false);
+    int SidaNr = 0;
+    for (int i = 0; i < 3; ++i)
+        f.form->Headline(QStringLiteral("T"), 1, SidaNr);
+    f.form->CloseVPEDoc(0, true);
+    EXPECT_EQ(f.recorder->Refreshes(), (std::vector<int>{1, 3}));
+    EXPECT_TRUE(f.form->VPEngine1.IsOpen());
+}
+
 TEST(PrintCore, LandscapeDocumentTurnsPageAndPrinterAndUsesItsMargins)
 {
     PrintFixture f;

@@ -121,9 +121,9 @@ TEST_F(DiaryWindowTest, ARowKeptWithoutItsDayBringsTheDiaryBackWhenAllWindowsAre
         QStringList{"2011-011:Trips"});
 }
 
-// The two printouts of the diary are not part of the program yet: each
-// button says so in words the grower reads, like every other such command.
-TEST_F(DiaryWindowTest, ThePrintoutButtonsSayTheirPrintoutIsNotAvailableYet)
+// The spray book printout is not part of the program yet: its button says
+// so in words the grower reads, like every other such command.
+TEST_F(DiaryWindowTest, TheSprayBookButtonSaysItsPrintoutIsNotAvailableYet)
 {
     NewPlan(File(QStringLiteral("Dagbok.teu")));
     Open();
@@ -132,7 +132,6 @@ TEST_F(DiaryWindowTest, ThePrintoutButtonsSayTheirPrintoutIsNotAvailableYet)
         const char *text;
     } cases[] = {
         {Dagbok->SprayButton, "\"Växtskydd\" finns inte ännu i denna version."},
-        {Dagbok->WeekButton, "\"Veckoblad\" finns inte ännu i denna version."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

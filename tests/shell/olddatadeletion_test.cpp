@@ -14,6 +14,9 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -190,10 +193,24 @@ TEST_F(OldDataDeletionTest, NothingChangesWithoutRowsConfirmationOrAValidPeriod)
     EraseOldBatches(conn);
     // A "No" keeps the dialog open; a text that is no period is refused
     // before the question; then Cancel.
-    script.Then([](Dialog &d) {
+    // Return in the period field does not make the typed text one of the
+    // list's periods.
+    QString lastListed;
+    script.Then([&lastListed](Dialog &d) {
+        auto &form = static_cast<TOmgDelOldForm &>(d);
+        lastListed = form.ComboBox1->itemText(form.ComboBox1->count() - 1);
+        // The plan's period in the status line is shown whole.
+        EXPECT_TRUE(form.StatusText->text().endsWith(QStringLiteral("2011-052")));
+        EXPECT_GE(form.StatusText->width(), form.StatusText->sizeHint().width());
         Pick(QStringLiteral("2011-010"))(d);
         EXPECT_EQ(d.GetModalResult(), ModalResult::None);
         Pick(QStringLiteral("zzz"))(d);
+        EXPECT_EQ(d.GetModalResult(), ModalResult::None);
+        const int listed = form.ComboBox1->count();
+        form.ComboBox1->setEditText(QStringLiteral("2011-999"));
+        QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(form.ComboBox1->count(), listed);
+        form.PressButton(ModalResult::Ok);
         EXPECT_EQ(d.GetModalResult(), ModalResult::None);
         d.PressButton(ModalResult::Cancel);
     });
@@ -201,8 +218,12 @@ TEST_F(OldDataDeletionTest, NothingChangesWithoutRowsConfirmationOrAValidPeriod)
     EraseOldPrices(conn);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Omg")), 5);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Pris")), 3);
-    ASSERT_EQ(messages.Count(), 2);
+    ASSERT_EQ(messages.Count(), 3);
     EXPECT_EQ(messages.Last().caption, QStringLiteral("Ogiltig tidsangivelse"));
+    // The refusal names the periods that can be chosen.
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Ogiltig tidsangivelse. Försök igen.\n"
+                                                   "Välj en tidpunkt från 2011-001 till ")
+                                        + lastListed + QLatin1Char('.'));
     EXPECT_FALSE(BatchEventsOff);
 
     // No rows: the warning, and no dialog.

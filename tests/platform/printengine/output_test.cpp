@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,17 @@ TEST_F(PreviewTest, ShowsThePagesWrittenSoFarAndClosingItEndsTheDocument)
     EXPECT_FALSE(engine.IsOpen());
     EXPECT_EQ(backend->Preview(), nullptr);
     EXPECT_NO_THROW(engine.OpenDoc()); // the next printout may start
+}
+
+TEST_F(PreviewTest, EscapeClosesThePreviewAsItsCloseButtonDoes)
+{
+    engine.OpenDoc();
+    engine.Preview();
+    PreviewWindow *preview = backend->Preview();
+    ASSERT_NE(preview, nullptr);
+    QTest::keyClick(preview, Qt::Key_Escape);
+    EXPECT_EQ(backend->Preview(), nullptr);
+    EXPECT_FALSE(engine.IsOpen());
 }
 
 TEST_F(PreviewTest, ClosingTheDocumentClosesItsPreview)

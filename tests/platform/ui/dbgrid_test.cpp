@@ -251,6 +251,23 @@ TEST_F(GridFixture, EnterConfirmsTheCellWithoutMoving)
     EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), 7);
 }
 
+// A period typed into a masked cell as it is shown, hyphen and all, is
+// stored as typed: the hyphen is the mask's own, not a sign in the next
+// position ("2011-020" once became "2011--02").
+TEST_F(GridFixture, AMaskedCellTakesItsFixedCharacterAsTyped)
+{
+    ds.FieldByName("Period").EditMask = QStringLiteral("!####-###;1;_");
+    for (const char *typed : {"2011-020", "2011020"}) {
+        SCOPED_TRACE(typed);
+        GoToCell(0, 2);
+        TypeIntoCell(typed, Qt::Key_Down);
+        EXPECT_EQ(Stored("Period", "A").toString(), "2011-020");
+        ds.Edit();
+        ds.FieldByName("Period").SetAsString(QStringLiteral("2011-001"));
+        ds.Post();
+    }
+}
+
 bool gridEnglishForTest = false;
 
 // A value the field cannot take is refused with the column's title in the

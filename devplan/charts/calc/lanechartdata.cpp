@@ -1,0 +1,170 @@
+#include "devplan/charts/calc/lanechartdata.h"
+
+#include "core/model/planmodel.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "platform/calendar/calendar.h"
+#include "platform/text/rounding.h"
+
+#include <algorithm>
+
+namespace brumeo {
+
+namespace {
+
+// A house's column of a lane table; 0 for no house, a house outside the
+// plan or a column outside the table.
+double LaneTableValue(const IndexedArray<RlViewWide, 1, MaxHouses> &Table, int House, int k)
+{
+    if (House < 1 || House > MaxHouses || k < RlViewWide::low() || k > RlViewWide::high())
+        return 0;
+    return Table[House][k];
+}
+
+double VectorValue(const RlViewWide &Table, int k)
+{
+    return k < RlViewWide::low() || k > RlViewWide::high() ? 0 : Table[k];
+}
+
+double BatchNeed(const CalcState &State, int Position)
+{
+    return Position < 0 || Position > GMSeries::high() ? 0
+                                                       : State.GMResult.BatchAreaSeries[Position];
+}
+
+const HouseType *HouseOf(int House)
+{
+    return House >= 1 && House <= MaxHouses ? &Houses[House] : nullptr;
+}
+
+} // namespace
+
+LaneChartFrame MakeLaneChartFrame(bool Overview, const LaneChartBatch &Batch)
+{
+    LaneChartFrame f;
+    f.PS = PeriodCodeToIndex(Gnd.PlanStart);
+    const int start = PeriodTextToIndex(Batch.TmSStart.trimmed());
+    const int slut = PeriodTextToIndex(Batch.TmSSlut.trimmed());
+    const int plant = PeriodTextToIndex(Batch.TmSPlantering.trimmed());
+    f.StartIndex = start;
+    if (Overview) {
+        f.First = f.PS;
+        f.Last = f.PS + Gnd.ScreenPeriods;
+    } else {
+        f.First = start;
+        f.Last = 2 * slut - start;
+        f.TopIncrement = 15;
+        f.BottomIncrement = 7;
+    }
+    f.StartPos = start - f.First + 1;
+    f.EndPos = Overview ? slut - f.PS + 1 : slut - f.First;
+    f.PlantPos = Overview ? plant - f.PS : plant - f.First;
+    return f;
+}
+
+bool DayChartValue(int X, double &Value)
+{
+    if (X < 1 || X > TimeAxisCount())
+        return false;
+    const QString text = TimeAxis[static_cast<size_t>(X)].TmSW.trimmed();
+    bool okYear = false, okDay = false;
+    const int year = text.left(4).toInt(&okYear);
+    const int day = text.mid(5, 3).toInt(&okDay);
+    if (!okYear || !okDay || year < 1)
+        return false;
+    Value = DayOfYearToJulDay(year, day) - JulDay(1899, 12, 30);
+    return true;
+}
+
+double NearestHundreds(double x)
+{
+    return static_cast<double>(Round(x)) * 100;
+}
+
+LaneUseChart MakeLaneUseChart(LaneUseKind Kind, const CalcState &State, const LaneHouses &Houses,
+                              const LaneChartBatch &Batch, bool Overview)
+{
+    static const char16_t *const captions[] = {
+        u"Ytutnyttjande av rännor (rännor)  bana ",
+        u"Ytutnyttjande av barnkammare (brickor)  bana ",
+        u"Ungefärlig total ytbeläggninhg (barnkammare + bana, ca. m2)  bana ",
+    };
+    LaneUseChart c;
+    c.Caption = QString::fromUtf16(captions[static_cast<int>(Kind)]) + Gnd.AktHusGrupp.str();
+    const LaneChartFrame f = MakeLaneChartFrame(Overview, Batch);
+    c.TopIncrement = f.TopIncrement;
+    c.BottomIncrement = f.BottomIncrement;
+    c.Title = Batch.IDK.trimmed() + QStringLiteral("  ") + Batch.TmSStart.trimmed() +
+              QStringLiteral(" - ") + Batch.TmSSlut.trimmed();
+
+    const bool nursery = Kind == LaneUseKind::Nursery;
+    const int main = nursery ? Houses.BarnHus : Houses.RannHus;
+    const int spill = nursery ? Houses.BarnSlask : Houses.RannSlask;
+    const HouseType *house = HouseOf(main);
+    const double cap = !house ? 0 : nursery ? house->BrickorIBK : house->RannAnt;
+    const double factor = nursery ? 4 : 1;
+
+    // The days, with the column each reads.
+    std::vector<int> columns;
+    for (int i = 1; i <= f.Days(); ++i) {
+        const int x = f.First + i;
+        double date = 0;
+        if (!DayChartValue(x, date))
+            break; // past the time axis: nothing further to draw
+        c.X.push_back(date);
+        columns.push_back(x - f.PS + 1);
+    }
+    const auto occupancy = [&](int k) {
+        return LaneTableValue(State.HouseOccupancy, main, k) +
+               LaneTableValue(State.HouseOccupancy, spill, k);
+    };
+    // The highest use (in the total chart: of the gutters alone) raises the
+    // axis when it stands above the capacity's maximum.
+    double maxUse = 0;
+    for (const int k : columns)
+        maxUse = std::max(maxUse, factor * occupancy(k));
+
+    double nurseryCap = 0;
+    if (Kind == LaneUseKind::Total) {
+        for (const int k : columns)
+            nurseryCap = std::max(nurseryCap, VectorValue(State.OccupancyVector, k));
+        c.AxisMax = NearestHundreds((cap + nurseryCap) / 100) + 100;
+    } else if (nursery) {
+        c.AxisMax = NearestHundreds(cap / 100) + (cap < 200 ? 50 : 100);
+    } else {
+        c.AxisMax = NearestHundreds(cap / 100) + (cap < 200 ? 100 : 200);
+    }
+    if (c.AxisMax < maxUse)
+        c.AxisMax = NearestHundreds(maxUse / 100) + 100;
+
+    double lastNurseryCap = 0;
+    for (size_t n = 0; n < columns.size(); ++n) {
+        const int i = static_cast<int>(n) + 1;
+        const int k = columns[n];
+        const double need = BatchNeed(State, f.First + i - f.StartIndex);
+        const bool inBatch = Kind == LaneUseKind::Gutters ? f.StartPos < i && i <= f.EndPos
+                                                          : f.StartPos < i && i < f.PlantPos;
+        // The batch's need in trays (nursery and total) or gutters.
+        c.Need.push_back(inBatch ? (Kind == LaneUseKind::Gutters ? need : 4 * need) : 0);
+        if (Kind != LaneUseKind::Total) {
+            c.Capacity.push_back(cap);
+            c.Use.push_back(factor * occupancy(k));
+            continue;
+        }
+        // The nursery capacity of a day without an entry is the last one
+        // known, so that the total capacity line runs on flat.
+        if (const double v = VectorValue(State.OccupancyVector, k); v != 0)
+            lastNurseryCap = v;
+        const double gutters = occupancy(k);
+        const double nurseryLoad = LaneTableValue(State.LaneOccupancy, Houses.BarnHus, k) +
+                                   LaneTableValue(State.LaneOccupancy, Houses.BarnSlask, k);
+        c.Capacity.push_back(cap + lastNurseryCap);
+        c.GutterCapacity.push_back(cap);
+        c.Use.push_back(gutters + nurseryLoad);
+        c.GutterUse.push_back(gutters);
+    }
+    return c;
+}
+
+} // namespace brumeo

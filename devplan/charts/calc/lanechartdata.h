@@ -1,0 +1,87 @@
+#pragma once
+
+// What the lane charts of line production draw, worked out without
+// windows from the open plan (Gnd, the time axis, Houses) and from the
+// tables the lane area calculation left in the calculation state. The
+// chart windows (devplan/charts) only put these values into their series.
+//
+// Every chart works on a day plan: a period text "YYYY-DDD" is read as a
+// year and a day of the year. X values are dates as chart values (days
+// since 30 December 1899, platform/chart/chartaxis.h).
+//
+// Range of the lane charts: in overview the screen periods after the plan
+// start (day i = 1..ScreenPeriods is the axis index PlanStart + i); in
+// detail the chosen batch and as long again after its end. Day i reads
+// column k = its axis index - the plan start's index + 1 of the lane
+// tables; columns outside the tables (-320..500) and needs outside the
+// batch's series (0..320) read as 0.
+
+#include "core/model/calcstate.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace brumeo {
+
+// The four houses of a lane (house numbers, 0 = none).
+struct LaneHouses {
+    int RannHus = 0;   // gutter house
+    int RannSlask = 0; // gutter spill house
+    int BarnHus = 0;   // nursery
+    int BarnSlask = 0; // nursery spill house
+};
+
+// The batch a chart picks out: its crop and product codes and its start,
+// end and planting (second move, TmSDel2) period texts.
+struct LaneChartBatch {
+    QString IDK{};
+    QString IDP{};
+    QString TmSStart{};
+    QString TmSSlut{};
+    QString TmSPlantering{};
+};
+
+// The days a lane or harvest chart spans.
+struct LaneChartFrame {
+    int PS = 0;              // the plan start's index on the time axis
+    int First = 0, Last = 0; // day i has the axis index First + i, i = 1..Days()
+    int StartIndex = 0;      // the batch's start on the axis (0 when off it)
+    int StartPos = 0, EndPos = 0, PlantPos = 0;
+    int TopIncrement = 30, BottomIncrement = 30; // days between labels
+    int Days() const { return Last > First ? Last - First : 0; }
+};
+LaneChartFrame MakeLaneChartFrame(bool Overview, const LaneChartBatch &Batch);
+
+// The date of the period with axis index X as a chart value; nothing
+// (false) when X is not on the axis or its text is not a day.
+bool DayChartValue(int X, double &Value);
+
+// The nearest whole number of x, a half to the even neighbour, times 100.
+double NearestHundreds(double x);
+
+enum class LaneUseKind {
+    Gutters, // "Ytutnyttjande av rännor": gutters of the gutter house and its spill house
+    Nursery, // "... barnkammare": trays of the nursery and its spill house
+    Total,   // nursery plus gutters in gutter equivalents
+};
+
+struct LaneUseChart {
+    QString Caption; // the window's caption, with the lane
+    QString Title;   // crop code, start and end of the batch
+    double AxisMax = 0;
+    int TopIncrement = 30, BottomIncrement = 30;
+    std::vector<double> X;        // one date per day
+    std::vector<double> Capacity; // the capacity line (Series1)
+    std::vector<double> Use;      // the use stairs (Series2)
+    std::vector<double> Need;     // the batch's bars (Series3)
+    // The total chart only: the gutter capacity (Series4) and the gutters
+    // used (Series5).
+    std::vector<double> GutterCapacity;
+    std::vector<double> GutterUse;
+};
+
+LaneUseChart MakeLaneUseChart(LaneUseKind Kind, const CalcState &State, const LaneHouses &Houses,
+                              const LaneChartBatch &Batch, bool Overview);
+
+} // namespace brumeo

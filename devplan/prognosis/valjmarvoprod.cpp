@@ -1,0 +1,31 @@
+#include "devplan/prognosis/valjmarvoprod.h"
+
+#include "devplan/data/devdatamodule.h"
+#include "platform/ui/dbgrid.h"
+
+namespace brumeo {
+
+TValjMarvoProd *ValjMarvoProd = nullptr;
+
+TValjMarvoProd::TValjMarvoProd(TMarvoData &Data, QWidget *parent)
+    : CodePicker(parent, &Data.ProdSrc, QStringLiteral("ProduktKod"),
+                 QStringLiteral("ProduktNamn")),
+      data_(Data)
+{
+    setObjectName(QStringLiteral("ValjMarvoProd"));
+    setWindowTitle(QStringLiteral("Produktval"));
+    resize(360, 400);
+}
+
+void TValjMarvoProd::DBGrid1CellClick()
+{
+    const Dataset *shown = DBGrid1->DataSet();
+    const Field *first = DBGrid1->ColumnField(0);
+    if (!shown || !shown->Active() || shown->IsEmpty() || !first)
+        return;
+    PickedCode = first->AsString().trimmed();
+    data_.TbProd.Locate(QStringLiteral("ProduktKod"), PickedCode);
+    hide();
+}
+
+} // namespace brumeo

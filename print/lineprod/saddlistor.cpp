@@ -1,0 +1,293 @@
+#include "print/lineprod/saddlistor.h"
+
+#include "core/time/periods.h"
+#include "platform/db/connection.h"
+#include "platform/text/numformat.h"
+#include "print/core/utskrifter.h"
+#include "print/lineprod/dayweeks.h"
+#include "print/lineprod/gridpen.h"
+#include "print/lineprod/slotrows.h"
+#include "print/lineprod/trays.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace brumeo {
+
+namespace {
+
+constexpr double kSowNameWidth = 260;
+constexpr double kSowDayWidth = 200;
+constexpr int kSowRowsPerPage = 21;
+
+struct SowingSlot {
+    double trays = 0;
+    int harvestWeek = 0;         // 0: no harvest day
+    std::optional<int> days;     // sowing to harvest, both days counted
+};
+
+struct SowingCrop {
+    QString code;
+    QString lane;
+    SlotRows<SowingSlot, 7> cells;
+};
+
+struct SownProduct {
+    QString code;
+    std::array<double, 8> trays{};
+};
+
+QString SowTraysText(double trays)
+{
+    return Format(QStringLiteral("%.0n"), {trays});
+}
+
+// The grid both lists write: a name column and day columns headed with the
+// weekday, the day of the year and the date.
+class SowingGrid {
+public:
+    SowingGrid(TUtskrifter &form, QString firstDay, int dayColumns, bool perProduct)
+        : form_(form), pen_(form), firstDay_(std::move(firstDay)), dayColumns_(dayColumns),
+          perProduct_(perProduct)
+    {
+        pen_.Font(10);
+        form_.LineHeight = -pen_.LineHeight();
+        // Twice the line height, or what the texts of a cell need.
+        rowHeight_ = -2 * form_.LineHeight;
+        pen_.Font(10, true);
+        rowHeight_ = std::max(rowHeight_, pen_.BoxHeight(QStringLiteral("\n\rKultur")));
+        pen_.Font(11, true);
+        rowHeight_ = std::max(rowHeight_, pen_.BoxHeight(QStringLiteral("X\n\r ")));
+        rowHeight_ = std::max(rowHeight_, 50 + pen_.LineHeight());
+        pen_.Font(12, true);
+        rowHeight_ = std::max(rowHeight_, 10 + pen_.LineHeight());
+        pen_.Font(8);
+        rowHeight_ = std::max(rowHeight_, 70 + pen_.LineHeight());
+        pen_.Font(7);
+        rowHeight_ = std::max(rowHeight_, 40 + pen_.LineHeight());
+    }
+
+    double RowHeight() const { return rowHeight_; }
+
+    double Headings()
+    {
+        pen_.Font(10);
+        const double top = pen_.StartHeadings(perProduct_ ? 260 : 200);
+        const double left = pen_.LeftMargin();
+        pen_.Align(AlignCentred);
+        pen_.Font(10, true);
+        pen_.Box(left, top, kSowNameWidth, rowHeight_,
+                 perProduct_ ? QStringLiteral("\n\rProdukt") : QStringLiteral("\n\rKultur"));
+        QString day = firstDay_;
+        for (int c = 0; c < dayColumns_; ++c) {
+            const double x = left + kSowNameWidth + c * kSowDayWidth;
+            pen_.Font(10, true);
+            pen_.Align(AlignCentred);
+            pen_.Box(x, top, kSowDayWidth, rowHeight_,
+                     WeekdayName(DayTextDate(day).dayOfWeek()) + QStringLiteral("\n\r"));
+            pen_.Font(8);
+            pen_.Align(AlignRight);
+            pen_.TextLine(x, top + 70, 55, QString::number(DayOfYear(day)));
+            pen_.TextLine(x, top + 70, 190, DayTextToDateText(day));
+            day = DayTextPlus(day, 1);
+        }
+        return top + rowHeight_;
+    }
+
+    // The name cell of a row; its lane below the code in the sowing list.
+    void NameCell(double top, const QString &code, const QString &lane, bool bold)
+    {
+        const double left = pen_.LeftMargin();
+        if (perProduct_) {
+            pen_.Font(11, bold);
+            pen_.Align(AlignLeft);
+            pen_.Box(left, top, kSowNameWidth, rowHeight_, code + QStringLiteral("\n\r "));
+            return;
+        }
+        pen_.Font(10, bold);
+        pen_.Align(AlignRight);
+        pen_.Box(left, top, kSowNameWidth, rowHeight_, code + QStringLiteral("\n\r "));
+        pen_.Font(11, bold);
+        pen_.Align(AlignCentred);
+        pen_.TextLine(left, top + 50, kSowNameWidth, lane);
+    }
+
+    // A day cell: framed, with the trays when there are any, and in the
+    // sowing list the harvest week at its top and the days to harvest.
+    void DayCell(double top, int column, double trays, int harvestWeek, std::optional<int> days)
+    {
+        const double x = pen_.LeftMargin() + kSowNameWidth + column * kSowDayWidth;
+        pen_.Font(7);
+        pen_.Box(x, top, kSowDayWidth, rowHeight_);
+        if (!(trays > 0))
+            return;
+        if (!perProduct_ && harvestWeek > 0) {
+            pen_.Align(AlignRight);
+            pen_.Box(x, top, kSowDayWidth, rowHeight_, QString::number(harvestWeek));
+        }
+        pen_.Font(12, true);
+        pen_.Align(AlignCentred);
+        pen_.TextLine(x, top + 10, kSowDayWidth, SowTraysText(trays));
+        if (!perProduct_ && days) {
+            pen_.Font(7);
+            pen_.Align(AlignRight);
+            pen_.TextLine(x, top + 40, 190, QString::number(*days));
+        }
+    }
+
+private:
+    TUtskrifter &form_;
+    GridPen pen_;
+    QString firstDay_;
+    int dayColumns_;
+    bool perProduct_;
+    double rowHeight_ = 0;
+};
+
+// The crops sown in the week, in code order, each with its two slot rows.
+std::vector<SowingCrop> ReadSownCrops(Connection &conn, const QString &firstDay,
+                                      const QString &lastDay, const QString &Lista,
+                                      CropsWithoutTraySize &missing)
+{
+    const bool allLists = Lista == QStringLiteral("alla");
+    Statement q = conn.prepare(QStringLiteral(
+        "SELECT o.IDK, k.HGrupp, o.TmSStart, o.TmSSlut, o.Antal, k.AntPerBratt"
+        " FROM Omg o JOIN Klt k ON k.IDK = o.IDK AND k.HGrupp IS o.HGrupp"
+        " WHERE o.TmSStart >= ? AND o.TmSStart <= ? AND (? OR k.Lista = ?)"
+        " ORDER BY o.IDK, k.HGrupp, o.TmSStart, o.Rnum"));
+    q.bind({firstDay, lastDay, allLists, Lista});
+    std::vector<SowingCrop> crops;
+    while (q.step()) {
+        const QString code = q.columnText(0).trimmed();
+        const QString lane = q.columnText(1).trimmed();
+        if (crops.empty() || crops.back().code != code || crops.back().lane != lane)
+            crops.push_back({code, lane, {}});
+        const QString start = q.columnText(2).trimmed();
+        const QString end = q.columnText(3).trimmed();
+        const QDate sown = DayTextDate(start);
+        if (!sown.isValid())
+            continue;
+        const QVariant perTray = q.columnValue(5);
+        if (!HasTraySize(perTray))
+            missing.Add(code);
+        SowingSlot slot;
+        slot.trays = BatchTrays(q.columnValue(4), perTray);
+        slot.harvestWeek = IsoWeekNumber(end);
+        const std::optional<int> days = DaysFromTo(start, end);
+        if (days && *days >= 0)
+            slot.days = *days + 1;
+        crops.back().cells.Place(static_cast<std::size_t>(sown.dayOfWeek() - 1), slot);
+    }
+    return crops;
+}
+
+// The products sown from the first to the last day: trays by column, the
+// last day in column 8, the others by weekday from Sunday.
+std::vector<SownProduct> ReadSownProducts(Connection &conn, const QString &firstDay,
+                                          const QString &lastDay, CropsWithoutTraySize &missing)
+{
+    Statement q = conn.prepare(QStringLiteral(
+        "SELECT IFNULL(o.IDP, ''), o.IDK, o.TmSStart, o.Antal, k.AntPerBratt"
+        " FROM Omg o LEFT JOIN Klt k ON k.IDK = o.IDK AND k.HGrupp IS o.HGrupp"
+        " WHERE o.TmSStart >= ? AND o.TmSStart <= ?"
+        " ORDER BY o.IDP, o.TmSStart, o.Rnum"));
+    q.bind({firstDay, lastDay});
+    std::vector<SownProduct> products;
+    while (q.step()) {
+        const QString code = q.columnText(0).trimmed();
+        if (products.empty() || products.back().code != code)
+            products.push_back({code, {}});
+        const QString start = q.columnText(2).trimmed();
+        const QDate sown = DayTextDate(start);
+        if (!sown.isValid())
+            continue;
+        const QVariant perTray = q.columnValue(4);
+        if (!HasTraySize(perTray))
+            missing.Add(q.columnText(1).trimmed());
+        const int column = start == lastDay ? 7 : sown.dayOfWeek() % 7;
+        products.back().trays[static_cast<std::size_t>(column)] +=
+            BatchTrays(q.columnValue(3), perTray);
+    }
+    return products;
+}
+
+void FinishSowingDocument(TUtskrifter &form, int Mode, bool PrSetup)
+{
+    form.VPEngine1.RefreshDoc();
+    form.CloseVPEDoc(Mode, PrSetup);
+}
+
+} // namespace
+
+void SaddListaMarvoKlt(TUtskrifter &form, const QString &VeckoBeg, const QString &Lista, int,
+                       bool, int Mode, bool PrSetup)
+{
+    const QString week = VeckoBeg.left(8);
+    const QString list = Lista.left(8);
+    const QString firstDay = WeekTextToDayText(week);
+    if (RefuseInvalidDay(firstDay))
+        return;
+    const QString lastDay = DayTextPlus(firstDay, 6);
+    CropsWithoutTraySize missing;
+    const std::vector<SowingCrop> crops =
+        ReadSownCrops(*form.ADOQuery1.GetConnection(), firstDay, lastDay, list, missing);
+    missing.Tell();
+
+    form.OpenVPEDoc(Mode, false);
+    SowingGrid grid(form, firstDay, 7, false);
+    ListPages pages(form,
+                    QStringLiteral("Sålista ") + list + QStringLiteral("    vecka ")
+                        + QStringLiteral("    ") + week,
+                    kSowRowsPerPage, [&grid] { return grid.Headings(); });
+    for (const SowingCrop &crop : crops) {
+        const auto row = [&](const auto &cells, bool first) {
+            const double top = pages.NextRow(grid.RowHeight());
+            grid.NameCell(top, crop.code, crop.lane, first);
+            for (int d = 0; d < 7; ++d) {
+                const SowingSlot &s = cells[static_cast<std::size_t>(d)];
+                grid.DayCell(top, d, s.trays, s.harvestWeek, s.days);
+            }
+        };
+        row(crop.cells.first, true);
+        if (SlotRows<SowingSlot, 7>::Trays(crop.cells.second) > 0)
+            row(crop.cells.second, false);
+    }
+    if (pages.Pages() == 0)
+        pages.NewPage([&grid] { return grid.Headings(); });
+    FinishSowingDocument(form, Mode, PrSetup);
+}
+
+void SaddListaMarvoProd(TUtskrifter &form, const QString &VeckoBeg, const QString &VeckoEnd, int,
+                        bool, int Mode, bool PrSetup)
+{
+    const QString week = VeckoBeg.left(8);
+    const QString firstDay = WeekTextToSundayText(week);
+    const QString lastMonday = WeekTextToDayText(VeckoEnd.left(8));
+    if (RefuseInvalidDay(firstDay) || RefuseInvalidDay(lastMonday))
+        return;
+    const QString lastDay = DayTextPlus(lastMonday, 6);
+    CropsWithoutTraySize missing;
+    const std::vector<SownProduct> products =
+        ReadSownProducts(*form.ADOQuery1.GetConnection(), firstDay, lastDay, missing);
+    missing.Tell();
+
+    form.OpenVPEDoc(Mode, false);
+    SowingGrid grid(form, firstDay, 8, true);
+    ListPages pages(form, QStringLiteral("Sålista översikt vecka     ") + week, kSowRowsPerPage,
+                    [&grid] { return grid.Headings(); });
+    for (const SownProduct &product : products) {
+        const double top = pages.NextRow(grid.RowHeight());
+        grid.NameCell(top, product.code, QString(), true);
+        for (int c = 0; c < 8; ++c) {
+            grid.DayCell(top, c, product.trays[static_cast<std::size_t>(c)], 0, std::nullopt);
+            form.VPEngine1.RefreshDoc();
+        }
+    }
+    if (pages.Pages() == 0)
+        pages.NewPage([&grid] { return grid.Headings(); });
+    FinishSowingDocument(form, Mode, PrSetup);
+}
+
+} // namespace brumeo

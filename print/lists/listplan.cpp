@@ -1,0 +1,171 @@
+#include "print/lists/listplan.h"
+
+#include "core/model/planloader.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/planheader.h"
+#include "economy/calc/productsums.h"
+#include "platform/text/numformat.h"
+
+#include <algorithm>
+
+namespace brumeo {
+
+void LoadListPlan(TUtskrifter &form)
+{
+    form.OpenSettings();
+    // The plan first: reloading the header replaces the list counters in
+    // memory, and the batches' time classes need the time axis.
+    DataModule3->ReadAccessData();
+    DataModule3->LoadPriNames(true);
+    DataModule3->LoadKltNames(true);
+    DataModule3->LoadOmgNames(true);
+}
+
+PrintoutOptions StartList(TUtskrifter &form, Printout printout, int flagBit)
+{
+    LoadListPlan(form);
+    return form.ApplySettingsRow(SettingsRowOf(printout), flagBit);
+}
+
+void OpenListDoc(TUtskrifter &form, int Mode, bool Landscape)
+{
+    form.OpenVPEDoc(Mode, Landscape);
+    PageMargins m = Landscape ? LandscapeMargins : PortraitMargins;
+    (Landscape ? m.right : m.bottom) = 2850;
+    TVPEngine &e = form.VPEngine1;
+    e.nRightMargin(m.right);
+    e.nBottomMargin(m.bottom);
+    e.SetDefOutRect(m.left, m.top, m.right, m.bottom);
+}
+
+double StartListLines(TUtskrifter &form)
+{
+    TVPEngine &e = form.VPEngine1;
+    e.SetFont(QStringLiteral("Arial"), 8);
+    e.Write(PosLeftMargin, PosPrevBottom, -200, form.LineHeight, QStringLiteral(" "));
+    e.TextAlignment(AlignLeft);
+    e.RenderPrintBox(0, 0, QStringLiteral("x"));
+    form.LineHeight = -e.nRenderHeight();
+    return form.LineHeight;
+}
+
+int HeaderNumberOf(Printout printout)
+{
+    return std::max(MenuNumberOf(printout), 0);
+}
+
+std::vector<int> ListedCrops(bool Alla)
+{
+    std::vector<int> crops;
+    for (int j = 1; j <= CropCount; ++j)
+        if (Alla || CropList[j].ValdMark == u'X')
+            crops.push_back(j);
+    return crops;
+}
+
+std::vector<int> ListedProducts(bool Alla)
+{
+    std::vector<int> products;
+    for (int i = 1; i <= int(Gnd.GN[kGNProducts].N); ++i)
+        if (Alla || ProductList[i].ValdMark == u'X')
+            products.push_back(i);
+    return products;
+}
+
+namespace {
+
+bool RunsInPlan(const BatchListType &b)
+{
+    return b.Status == 3 || b.Status == 4;
+}
+
+} // namespace
+
+std::vector<int> PlanBatchesOfCrop(const QString &IDK)
+{
+    const QString code = IDK.trimmed();
+    std::vector<int> batches;
+    for (const int i : CurrentGroupBatches())
+        if (RunsInPlan(BatchList[i]) && BatchList[i].IDK.trimmed() == code)
+            batches.push_back(i);
+    return batches;
+}
+
+std::vector<int> PlanBatchesOfProduct(const QString &IDP)
+{
+    const QString code = IDP.trimmed();
+    std::vector<int> batches;
+    for (const int i : CurrentGroupBatches())
+        if (RunsInPlan(BatchList[i]) && BatchList[i].IDP.trimmed() == code)
+            batches.push_back(i);
+    return batches;
+}
+
+bool ReadListBatch(int i)
+{
+    return DataModule3->ReadOmgR(BatchList[i].Rnum);
+}
+
+double BatchSales::QuantityAt(int m) const
+{
+    const int k = m - first;
+    return first > 0 && k >= 0 && k <= last - first && k <= AxisSeries::high() ? quantity[k] : 0;
+}
+
+double BatchSales::ValueAt(int m) const
+{
+    const int k = m - first;
+    return first > 0 && k >= 0 && k <= last - first && k <= AxisSeries::high() ? value[k] : 0;
+}
+
+BatchSales SalesOfCurrentBatch()
+{
+    BatchSales s;
+    const BatchSpan span = BatchSpanOfCurrent();
+    if (span.first < 1 || span.last < span.first)
+        return s;
+    s.first = span.first;
+    s.last = span.last;
+    const OmgType &b = CurrentBatch;
+    const double factor =
+        CurrentCrop.KulturTyp == 8 ? (b.Utfall > 0 ? 100 / b.Utfall : 0.0) : 1.0;
+    double priceFirst = 0, priceSecond = 0, shareFirst = 0;
+    bool hasHarvest = false;
+    AxisSeries valueFirst{}, quantityFirst{};
+    SalesValueOverAxis(18, false, true, priceFirst, priceSecond, shareFirst, factor, s.pricesOK,
+                       hasHarvest, s.value, valueFirst, s.quantity, quantityFirst, s.first,
+                       s.last);
+    return s;
+}
+
+QString Whole(double v)
+{
+    return Format(QStringLiteral("%.0n"), {v});
+}
+
+QString TwoDecimals(double v)
+{
+    return Format(QStringLiteral("%.2n"), {v});
+}
+
+QString ThreeDecimals(double v)
+{
+    return Format(QStringLiteral("%.3n"), {v});
+}
+
+QString PlantsText(double thousands)
+{
+    return thousands >= 1 ? ThreeDecimals(thousands) : Whole(thousands * 1000);
+}
+
+int PositionOfSlot(int slot)
+{
+    return slot - PlanStartIndex + 1;
+}
+
+int SlotOfPosition(int position)
+{
+    return PlanStartIndex + position - 1;
+}
+
+} // namespace brumeo

@@ -1,0 +1,332 @@
+#include "print/lists/sowingplans.h"
+
+#include "core/db/sqlhelpers.h"
+#include "core/messages.h"
+#include "core/model/planloader.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/fileerror.h"
+#include "core/planfile/globsettings.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "print/core/utskrifter.h"
+#include "print/economic/csvtext.h"
+#include "print/lists/listcells.h"
+#include "print/lists/listplan.h"
+
+#include <QDate>
+#include <QDir>
+#include <QStringList>
+
+#include <vector>
+
+namespace brumeo {
+
+namespace {
+
+constexpr int kSowingPlanNr = 17;
+constexpr int kSowingPerProductFlag = 17;
+
+// One crop (or product) column of a block: trays and the batch sown last
+// per day of the span (index 1..span).
+struct SowingColumn {
+    QString name;
+    std::vector<double> trays;
+    std::vector<QString> ids;
+};
+
+QDate DateOfIdPart(const QString &part)
+{
+    bool yearOk = false, dayOk = false;
+    const int year = part.left(2).toInt(&yearOk);
+    const int day = part.mid(2, 3).toInt(&dayOk);
+    if (part.size() != 5 || !yearOk || !dayOk || day < 1)
+        return QDate();
+    const QDate first(2000 + year, 1, 1);
+    return day <= first.daysInYear() ? first.addDays(day - 1) : QDate();
+}
+
+class SowingPlan {
+public:
+    SowingPlan(TUtskrifter &form, bool wholePlan, const QString &VBeg, const QString &VEnd)
+        : form_(form), e_(form.VPEngine1), wholePlan_(wholePlan), VBeg_(VBeg.trimmed()),
+          VEnd_(VEnd.trimmed()), maxColumns_(wholePlan ? 16 : 8)
+    {}
+
+    void Run(int Mode, bool PrSetup)
+    {
+        const PrintoutOptions o = StartList(form_, Printout::SowingAndPlanting, kSowingPerProductFlag);
+        perProduct_ = !wholePlan_ && Gnd.UtskriftFlags.contains(kSowingPerProductFlag);
+        OpenListDoc(form_, Mode, wholePlan_);
+        beg_ = PeriodTextToIndex(VBeg_);
+        const int end = PeriodTextToIndex(VEnd_);
+        span_ = beg_ >= 1 && end >= beg_ ? end - beg_ + 1 : 0;
+
+        if (wholePlan_)
+            CollectPlanCrops();
+        else if (perProduct_)
+            CollectProducts(o.Alla);
+        else
+            CollectGroupCrops(o.Alla);
+        if (!columns_.empty())
+            Flush();
+        if (pages_ == 0)
+            PageHead(); // no crop sown in the span: the heading page says so
+
+        e_.RefreshDoc();
+        form_.CloseVPEDoc(Mode, PrSetup);
+        form_.CloseSettings();
+        Report();
+    }
+
+private:
+    // ---- collecting ----
+
+    void CollectGroupCrops(bool Alla)
+    {
+        for (const int j : ListedCrops(Alla)) {
+            if (!DataModule3->ReadKlt(CropList[j].Rnum))
+                continue;
+            const QString code = CurrentCrop.ID.trimmed();
+            DataModule3->LoadArbRader(code);
+            SowingColumn column = NewColumn(code);
+            for (const int i : PlanBatchesOfCrop(code))
+                if (ReadListBatch(i) && CurrentBatch.Antal > 0)
+                    Book(column, CurrentBatch.TmSStart, CurrentBatch.ID, CurrentBatch.Antal,
+                         CurrentCrop.AntPerBratt, code);
+            AddColumn(std::move(column));
+        }
+    }
+
+    void CollectProducts(bool Alla)
+    {
+        for (const int i : ListedProducts(Alla)) {
+            const QString code = ProductList[i].ProduktKod.trimmed();
+            SowingColumn column = NewColumn(code);
+            for (const int b : PlanBatchesOfProduct(code))
+                if (ReadListBatch(b) && CurrentBatch.Antal > 0)
+                    Book(column, CurrentBatch.TmSStart, CurrentBatch.ID, CurrentBatch.Antal,
+                         CurrentCrop.AntPerBratt, CurrentCrop.ID.trimmed());
+            AddColumn(std::move(column));
+        }
+    }
+
+    // Every crop of the plan with its batches sown in the span, a crop
+    // keyed by its house group and code.
+    void CollectPlanCrops()
+    {
+        Dataset &crops = form_.ADOQuery2;
+        Dataset &batches = form_.ADOQuery1;
+        OpenSQL(crops, QStringLiteral("SELECT Rnum, HGrupp, IDK, Vald, Namn FROM Klt ORDER BY Rnum"));
+        for (crops.First(); !crops.Eof(); crops.Next()) {
+            const QString code = crops.FieldByName(QStringLiteral("IDK")).AsString().trimmed();
+            OpenSQL(batches,
+                    QStringLiteral("SELECT Omg.ID, Omg.TmSStart, Omg.Antal, Klt.AntPerBratt"
+                                   " FROM Klt INNER JOIN Omg ON Klt.IDK = Omg.IDK"
+                                   " AND Klt.HGrupp = Omg.HGrupp"
+                                   " WHERE Klt.IDK = ? AND Klt.HGrupp = ?"
+                                   " AND Omg.TmSStart >= ? AND Omg.TmSStart <= ?"
+                                   " AND Omg.Antal > 0 ORDER BY Omg.Rnum"),
+                    {code, crops.FieldByName(QStringLiteral("HGrupp")).AsString(), VBeg_, VEnd_});
+            SowingColumn column = NewColumn(code);
+            for (batches.First(); !batches.Eof(); batches.Next())
+                Book(column, batches.FieldByName(QStringLiteral("TmSStart")).AsString(),
+                     batches.FieldByName(QStringLiteral("ID")).AsString(),
+                     batches.FieldByName(QStringLiteral("Antal")).AsFloat(),
+                     batches.FieldByName(QStringLiteral("AntPerBratt")).AsFloat(), code);
+            batches.Close();
+            AddColumn(std::move(column));
+        }
+        crops.Close();
+    }
+
+    SowingColumn NewColumn(const QString &name) const
+    {
+        return {name, std::vector<double>(std::size_t(span_) + 2, 0.0),
+                std::vector<QString>(std::size_t(span_) + 2)};
+    }
+
+    // A batch sown within the span counts for its column; its trays are
+    // its plants over the crop's plants per tray.
+    void Book(SowingColumn &column, const QString &TmSStart, const QString &ID, double Antal,
+              double AntPerBratt, const QString &crop)
+    {
+        const int start = PeriodTextToIndex(TmSStart.trimmed());
+        const int p = start - beg_ + 1;
+        if (start < 1 || p < 1 || p > span_)
+            return;
+        booked_ = true;
+        column.ids[std::size_t(p)] = ID.trimmed();
+        if (AntPerBratt > 0)
+            column.trays[std::size_t(p)] += Antal * 1000 / AntPerBratt;
+        else if (!withoutTrays_.contains(crop))
+            withoutTrays_ << crop;
+    }
+
+    void AddColumn(SowingColumn &&column)
+    {
+        if (!booked_)
+            return;
+        booked_ = false;
+        columns_.push_back(std::move(column));
+        if (int(columns_.size()) == maxColumns_)
+            Flush();
+    }
+
+    // ---- writing ----
+
+    void Flush()
+    {
+        PageHead();
+        for (int p = 1; p <= span_; ++p)
+            DayRow(p);
+        columns_.clear();
+    }
+
+    void PageHead()
+    {
+        if (wholePlan_)
+            form_.HeadlineL(QStringLiteral("Sålista per Kultur"), kSowingPlanNr, pages_);
+        else
+            form_.Headline(perProduct_ ? QStringLiteral("Planteringslista per Produkt")
+                                       : QStringLiteral("Sålista per Kultur"),
+                           kSowingPlanNr, pages_);
+        const double headH = 2 * StartListLines(form_);
+        e_.TextAlignment(wholePlan_ ? AlignCentred : AlignLeft);
+        e_.WriteBox(PosLeftMargin, PosPrevBottom, -300, headH, QStringLiteral("\n\rSådag"));
+        e_.TextAlignment(AlignCentred);
+        for (const SowingColumn &c : columns_)
+            e_.WriteBox(PosPrevRight, PosPrevTop, -150, PosPrevBottom,
+                        c.name.left(8) + QStringLiteral("\n\r") + c.name.mid(8, 8));
+        if (!wholePlan_)
+            e_.WriteBox(PosPrevRight, PosPrevTop, -150, PosPrevBottom, QStringLiteral("\n\rDatum"));
+        e_.RefreshDoc();
+        lines_ = 0;
+        rowH_ = (wholePlan_ ? 2 : 1) * form_.LineHeight;
+    }
+
+    void DayRow(int p)
+    {
+        if (lines_ > (wholePlan_ ? 13 : 55))
+            PageHead();
+        ++lines_;
+        const TimeAxisType &day = TimeAxis[beg_ + p - 1];
+        QString weekday = WeekdayText(day.TmSW);
+        if (weekday == QStringLiteral("mån"))
+            weekday += QStringLiteral(" v. ") + QString::number(DayCodeToWeek(day.W));
+        const QString date = DayCodeToDateText(day.W);
+
+        if (wholePlan_) {
+            e_.TextAlignment(AlignRight);
+            e_.WriteBox(PosLeftMargin, PosPrevBottom, -150, rowH_, date);
+            e_.TextAlignment(AlignLeft);
+            e_.WriteBox(PosPrevRight, PosPrevTop, -150, rowH_, weekday);
+            file_ << weekday;
+        } else {
+            const QString label = day.TmSW + QStringLiteral("  ") + weekday;
+            e_.TextAlignment(AlignLeft);
+            e_.WriteBox(PosLeftMargin, PosPrevBottom, -300, rowH_, label);
+            file_ << label;
+        }
+
+        for (const SowingColumn &c : columns_) {
+            const double trays = c.trays[std::size_t(p)];
+            if (trays > 0) {
+                const QString text = Whole(trays);
+                e_.TextAlignment(AlignRight);
+                e_.WriteBox(PosPrevRight, PosPrevTop, -150, PosPrevBottom, text);
+                file_ << text;
+                continue;
+            }
+            QString note = QStringLiteral(" ");
+            if (p < span_ && c.trays[std::size_t(p) + 1] > 0) {
+                const QString next = SowingNote(c.ids[std::size_t(p) + 1]);
+                if (!next.isEmpty())
+                    note = wholePlan_ ? QStringLiteral("\n\r") + next : next;
+            }
+            e_.TextAlignment(AlignLeft);
+            e_.WriteBox(PosPrevRight, PosPrevTop, -150, PosPrevBottom, note);
+            file_ << QStringView();
+        }
+
+        e_.TextAlignment(AlignLeft);
+        if (!wholePlan_) {
+            e_.WriteBox(PosPrevRight, PosPrevTop, -150, PosPrevBottom, date);
+            file_ << date;
+            QStringList ids;
+            for (const SowingColumn &c : columns_)
+                if (!c.ids[std::size_t(p)].isEmpty())
+                    ids << c.ids[std::size_t(p)];
+            // The day's batches beside the date, wrapped at the right
+            // margin when they do not fit on the line.
+            if (!ids.isEmpty())
+                e_.WriteBox(PosPrevRight, PosPrevTop, PosRightMargin, PosFree,
+                            ids.join(QStringLiteral("  ")));
+            file_ << ids;
+        } else {
+            file_ << date;
+        }
+        file_.EndLine();
+    }
+
+    void Report()
+    {
+        const QString path =
+            QDir(form_.ProgramFolder.isEmpty() ? QDir::currentPath() : form_.ProgramFolder)
+                .filePath(QLatin1String(SowingListFileName));
+        QStringList problems;
+        try {
+            WriteCsvFile(path, file_.Bytes());
+        } catch (const FileError &error) {
+            problems << error.message();
+        }
+        if (!withoutTrays_.isEmpty())
+            problems << ProgramText("Antal plantor per bricka saknas för ",
+                                    "Plants per tray are missing for ")
+                            + withoutTrays_.join(QStringLiteral(", "));
+        if (!problems.isEmpty())
+            ShowInfo(0, problems.join(QLatin1Char('\n')));
+    }
+
+    TUtskrifter &form_;
+    TVPEngine &e_;
+    bool wholePlan_;
+    QString VBeg_, VEnd_;
+    int maxColumns_;
+    bool perProduct_ = false;
+    int beg_ = 0;
+    int span_ = 0;
+    bool booked_ = false;
+    std::vector<SowingColumn> columns_;
+    QStringList withoutTrays_;
+    CsvText file_;
+    int pages_ = 0;
+    int lines_ = 0;
+    double rowH_ = 0;
+};
+
+} // namespace
+
+QString SowingNote(const QString &BatchID)
+{
+    const QString id = BatchID.trimmed();
+    const QDate first = DateOfIdPart(id.left(5));
+    const QDate second = DateOfIdPart(id.mid(6, 5));
+    if (!first.isValid() || !second.isValid())
+        return QString();
+    return QStringLiteral("v.") + QString::number(second.weekNumber()) + QStringLiteral("-")
+           + QString::number(first.daysTo(second));
+}
+
+void PlanteringsLista2(TUtskrifter &form, const QString &VBeg, const QString &VEnd, int Mode,
+                       bool PrSetup)
+{
+    SowingPlan(form, false, VBeg, VEnd).Run(Mode, PrSetup);
+}
+
+void PlanteringsLista3(TUtskrifter &form, const QString &VBeg, const QString &VEnd, int Mode,
+                       bool PrSetup)
+{
+    SowingPlan(form, true, VBeg, VEnd).Run(Mode, PrSetup);
+}
+
+} // namespace brumeo

@@ -1,0 +1,143 @@
+#include "print/marvoutskform.h"
+
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "platform/ui/application.h"
+#include "print/choicedialogs.h"
+#include "print/core/utskrifter.h"
+#include "print/printoutentries.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brumeo {
+
+TMarvoUtskForm *MarvoUtskForm = nullptr;
+
+TMarvoUtskForm::TMarvoUtskForm(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("MarvoUtskForm"));
+    setWindowTitle(ProgramText("Marvos utskrifter", "Line production printouts"));
+    auto *layout = new QVBoxLayout(this);
+    const auto button = [&](const char *swedish, const char *english, const char *name) {
+        auto *b = new QPushButton(ProgramText(swedish, english), this);
+        b->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(b);
+        return b;
+    };
+    Button1 = button("1 - Kulturöversikt", "1 - Crop overview", "Button1");
+    Button2 = button("2 - Produktionsprognos per vecka", "2 - Production forecast per week",
+                     "Button2");
+    Button10 = button("2 - Produktöversikt", "2 - Product overview", "Button10");
+    Button3 = button("3 - Skördeöversikt per bana", "3 - Harvest overview per lane", "Button3");
+    Button4 = button("4 - Såddöversikt per bana", "4 - Sowing overview per lane", "Button4");
+    Button5 = button("5 - Sålista per kultur", "5 - Sowing list per crop", "Button5");
+    Button6 = button("6 - Såddöversikt per produkt", "6 - Sowing overview per product",
+                     "Button6");
+    Button7 = button("7 - Planstatus", "7 - Plan status", "Button7");
+    Button8 = button("8 - Produktionsprognos per produkt", "8 - Production forecast per product",
+                     "Button8");
+    Button9 = button("9 - Banutnyttjande", "9 - Lane utilisation", "Button9");
+    layout->addStretch();
+
+    const auto on = [this](QPushButton *b, void (TMarvoUtskForm::*handler)()) {
+        connect(b, &QPushButton::clicked, this, Reported([this, handler] { (this->*handler)(); }));
+    };
+    on(Button3, &TMarvoUtskForm::Button3Click);
+    on(Button4, &TMarvoUtskForm::Button4Click);
+    on(Button5, &TMarvoUtskForm::Button5Click);
+    on(Button6, &TMarvoUtskForm::Button6Click);
+    on(Button8, &TMarvoUtskForm::Button8Click);
+    on(Button9, &TMarvoUtskForm::Button9Click);
+    for (QPushButton *b : {Button1, Button2, Button7, Button10})
+        connect(b, &QPushButton::clicked, this, Reported([this, b] { NotBuilt(b); }));
+}
+
+void TMarvoUtskForm::NotBuilt(QPushButton *button)
+{
+    ShowInfo(0, NotAvailableYetText(button->text()));
+}
+
+void StartLineProdPrintout(Printout printout, PrintoutCall call, const QString &caption)
+{
+    PrintoutStart *start = FindStart(printout);
+    if (!start || !start->entry) {
+        ShowInfo(0, NotAvailableYetText(caption));
+        return;
+    }
+    call.nr = 0;
+    call.Mode = 0;
+    call.PrSetup = true;
+    Utskrifter->RunPrintout([&] { start->entry(*Utskrifter, call); });
+}
+
+// The weeks and the lane of a lane overview, the current lane preset.
+void TMarvoUtskForm::StartLaneOverview(Printout printout, const QString &caption)
+{
+    const WeekChoice c = VeckoBanValForm->Choose(Gnd.AktHusGrupp.str().trimmed());
+    if (!c.ok)
+        return;
+    PrintoutCall call;
+    call.VBeg = c.From;
+    call.VEnd = c.To;
+    call.Bana = c.Lane;
+    StartLineProdPrintout(printout, call, caption);
+}
+
+void TMarvoUtskForm::Button3Click()
+{
+    StartLaneOverview(Printout::HarvestOverviewPerLane, Button3->text());
+}
+
+void TMarvoUtskForm::Button4Click()
+{
+    StartLaneOverview(Printout::SowingOverviewPerLane, Button4->text());
+}
+
+void TMarvoUtskForm::Button5Click()
+{
+    const TUtskrVeckoValEnForm::Result r = UtskrVeckoValEnForm->Choose(true);
+    if (!r.ok)
+        return;
+    PrintoutCall call;
+    call.VBeg = r.Week;
+    call.Lista = r.List;
+    StartLineProdPrintout(Printout::SowingListPerCrop, call, Button5->text());
+}
+
+void TMarvoUtskForm::Button6Click()
+{
+    const TUtskrVeckoValEnForm::Result r = UtskrVeckoValEnForm->Choose(false);
+    if (!r.ok)
+        return;
+    PrintoutCall call;
+    call.VBeg = r.Week;
+    call.VEnd = r.Week;
+    StartLineProdPrintout(Printout::SowingOverviewPerProduct, call, Button6->text());
+}
+
+void TMarvoUtskForm::Button8Click()
+{
+    VeckoProdValForm->show();
+    VeckoProdValForm->raise();
+    VeckoProdValForm->activateWindow();
+}
+
+void TMarvoUtskForm::Button9Click()
+{
+    const WeekChoice c = BanUseValForm->Choose();
+    if (!c.ok)
+        return;
+    PrintoutCall call;
+    call.VBeg = c.From;
+    call.VEnd = c.To;
+    StartLineProdPrintout(Printout::LaneUtilisation, call, Button9->text());
+}
+
+void TMarvoUtskForm::FormClose()
+{
+    VeckoProdValForm->close();
+}
+
+} // namespace brumeo

@@ -1,0 +1,59 @@
+#pragma once
+
+// "Marvos utskrifter": the menu of the line-production printouts, shown
+// without waiting from the main window's "Utskrifter" in line production.
+// Each button asks for what its printout needs (weeks, lane, crop list)
+// and starts the printout in preview; Cancel in the dialog starts nothing.
+// A printout that is not part of the program yet says so. Button 8 shows
+// the product dialog, which starts the product harvest overview itself;
+// closing the menu closes that dialog too.
+
+#include "platform/ui/form.h"
+#include "print/core/printoutrows.h"
+
+class QPushButton;
+
+namespace brumeo {
+
+struct PrintoutCall;
+
+class TMarvoUtskForm : public Form {
+    Q_OBJECT
+public:
+    explicit TMarvoUtskForm(QWidget *parent = nullptr);
+
+    QPushButton *Button1 = nullptr;  // "1 - Kulturöversikt"
+    QPushButton *Button2 = nullptr;  // "2 - Produktionsprognos per vecka"
+    QPushButton *Button3 = nullptr;  // "3 - Skördeöversikt per bana"
+    QPushButton *Button4 = nullptr;  // "4 - Såddöversikt per bana"
+    QPushButton *Button5 = nullptr;  // "5 - Sålista per kultur"
+    QPushButton *Button6 = nullptr;  // "6 - Såddöversikt per produkt"
+    QPushButton *Button7 = nullptr;  // "7 - Planstatus"
+    QPushButton *Button8 = nullptr;  // "8 - Produktionsprognos per produkt"
+    QPushButton *Button9 = nullptr;  // "9 - Banutnyttjande"
+    QPushButton *Button10 = nullptr; // "2 - Produktöversikt"
+
+    // The buttons' commands; the "Marvos listor" menu runs the same ones.
+    void Button3Click(); // harvest overview of a lane
+    void Button4Click(); // sowing overview of a lane
+    void Button5Click(); // sowing list per crop
+    void Button6Click(); // sowing overview per product
+    void Button8Click(); // the product dialog
+    void Button9Click(); // lane utilisation
+
+protected:
+    void FormClose() override;
+
+private:
+    void NotBuilt(QPushButton *button);
+    void StartLaneOverview(Printout printout, const QString &caption);
+};
+
+// Starts a line-production printout in preview (nr 0, printer dialog
+// offered), or says that it is not part of the program yet, naming it by
+// caption.
+void StartLineProdPrintout(Printout printout, PrintoutCall call, const QString &caption);
+
+extern TMarvoUtskForm *MarvoUtskForm;
+
+} // namespace brumeo

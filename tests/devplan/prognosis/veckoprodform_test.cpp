@@ -1,0 +1,166 @@
+#include "devplan/prognosis/calc/weekrowrules.h"
+#include "devplan/prognosis/hamtabanprod.h"
+#include "devplan/prognosis/valjmarvoprod.h"
+#include "devplan/prognosis/valtosalj.h"
+#include "devplan/prognosis/veckoprodform.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "tests/devplan/laneplan_fixture.h"
+#include "tests/support/modalscript.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace brumeo::test {
+namespace {
+
+// The weekly window on the lane plan of 2011 with product P1 grown in
+// lanes 1 and 2 (one batch each, ending on Wednesday 9 and 16 February).
+class VeckoProdFormTest : public LanePlanTest {
+protected:
+    void SetUp() override
+    {
+        LanePlanTest::SetUp();
+        plan.AddHouseGroup(QStringLiteral("2"));
+        AddCrop(QStringLiteral("ROS"), QStringLiteral("2"));
+        plan.AddProduct(QStringLiteral("P1"));
+        for (const auto &[lane, day] : {std::pair{"1", 40}, std::pair{"2", 47}})
+            plan.AddBatch({.HGrupp = QString::fromLatin1(lane),
+                           .IDK = QStringLiteral("ROS"),
+                           .IDP = QStringLiteral("P1"),
+                           .TmSStart = Day(day - 30),
+                           .TmSSlut = Day(day),
+                           .Antal = 2,
+                           .Utfall = 50});
+        DataModule3->ReadAccessData();
+        data = std::make_unique<TMarvoData>(plan.Mast());
+        rules = std::make_unique<WeekRowRules>(*data);
+        lanePicker = std::make_unique<THamtaBanProd>();
+        weekPicker = std::make_unique<TValToSalj>();
+        productPicker = std::make_unique<TValjMarvoProd>(*data);
+        HamtaBanProd = lanePicker.get();
+        ValToSalj = weekPicker.get();
+        ValjMarvoProd = productPicker.get();
+        form = std::make_unique<TVeckoProdForm>(*data, *rules);
+        form->show();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        HamtaBanProd = nullptr;
+        ValToSalj = nullptr;
+        ValjMarvoProd = nullptr;
+        productPicker.reset();
+        rules.reset();
+        data.reset();
+    }
+
+    double Column(const QString &Week, const char *Name)
+    {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT %1 FROM VeckoProd WHERE IDP='P1' AND TmSVecka=?")
+                            .arg(QLatin1String(Name)),
+                        {Week})
+            .toDouble();
+    }
+
+    std::unique_ptr<TMarvoData> data;
+    std::unique_ptr<WeekRowRules> rules;
+    std::unique_ptr<THamtaBanProd> lanePicker;
+    std::unique_ptr<TValToSalj> weekPicker;
+    std::unique_ptr<TValjMarvoProd> productPicker;
+    std::unique_ptr<TVeckoProdForm> form;
+};
+
+TEST_F(VeckoProdFormTest, ComputingTheProductionShowsItAndClearsTheNotComputedLabel)
+{
+    EXPECT_TRUE(form->NotComputedLabel->isVisible());
+    form->Button2->click();
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-06"), "ProdProg"), 1000); // 2 x 500
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-07"), "ProdProg"), 1000);
+    EXPECT_FALSE(form->NotComputedLabel->isVisible());
+    EXPECT_EQ(data->TBVeckoProd.RecordCount(), 63); // 365 / 7 + 10 = 62.1: weeks 0..62
+}
+
+TEST_F(VeckoProdFormTest, LaneProductionComesFromTheLaneTheGrowerPicks)
+{
+    ModalScript script;
+    script.Then([](Dialog &d) {
+        auto &picker = static_cast<THamtaBanProd &>(d);
+        EXPECT_EQ(picker.ComboBox1->count(), 2);
+        EXPECT_EQ(picker.Label1->text(), QStringLiteral("Banor där P1 odlas"));
+        picker.ComboBox1->setEditText(QStringLiteral("2"));
+        d.PressButton(ModalResult::Ok);
+    });
+    form->Button3->click();
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-07"), "BanProd"), 1000);
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-06"), "BanProd"), 0);
+    EXPECT_TRUE(form->NotComputedLabel->isVisible());
+}
+
+TEST_F(VeckoProdFormTest, PasteGoesIntoTheSalesPrognosisFromThePickedWeek)
+{
+    form->Button1->click();
+    ASSERT_TRUE(data->TBVeckoProd.Locate(QStringLiteral("TmSVecka"), QStringLiteral("2011-03")));
+    form->Urklipp->setPlainText(QStringLiteral("1 234\n2 000"));
+    form->Button7->click();
+    EXPECT_EQ(form->Urklipp->toPlainText(), QStringLiteral("1234\n2000"));
+    ModalScript script;
+    script.Then([](Dialog &d) {
+        auto &picker = static_cast<TValToSalj &>(d);
+        EXPECT_EQ(picker.ComboBox1->currentText(), QStringLiteral("2011-03")); // the current row
+        d.PressButton(ModalResult::Ok);
+    });
+    form->Button5->click();
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-03"), "SaljProg"), 1234);
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-04"), "SaljProg"), 2000);
+    EXPECT_DOUBLE_EQ(data->TBVeckoProd.FieldByName(QStringLiteral("SaljProg")).AsFloat(), 1234);
+}
+
+TEST_F(VeckoProdFormTest, ShiftDownCopiesTheValueIntoTheNextRowLeftOpen)
+{
+    form->Button1->click();
+    Dataset &rows = data->TBVeckoProd;
+    rows.First();
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("SaljProg")).SetAsFloat(700);
+    rows.Post();
+    form->DBGrid1->setFocus();
+    form->DBGrid1->SetSelectedIndex(form->DBGrid1->ColumnOf(QStringLiteral("SaljProg")));
+    QTest::keyClick(form->DBGrid1, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(rows.RecNo(), 2);
+    EXPECT_EQ(rows.State(), DatasetState::Edit);
+    EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("SaljProg")).AsFloat(), 700);
+    QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(rows.State(), DatasetState::Browse);
+    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-01"), "SaljProg"), 700);
+}
+
+TEST_F(VeckoProdFormTest, ProductPickerStandsTheWindowOnTheProductClicked)
+{
+    plan.AddProduct(QStringLiteral("P2"));
+    data->TbProd.Requery();
+    form->SpeedButton1Click();
+    ASSERT_TRUE(productPicker->isVisible());
+    ASSERT_TRUE(data->TbProd.Locate(QStringLiteral("ProduktKod"), QStringLiteral("P2")));
+    productPicker->DBGrid1CellClick();
+    EXPECT_EQ(productPicker->PickedCode, QStringLiteral("P2"));
+    EXPECT_FALSE(productPicker->isVisible());
+    EXPECT_EQ(form->EditProduktKod->text().trimmed(), QStringLiteral("P2"));
+}
+
+TEST_F(VeckoProdFormTest, APlanOfWeeksIsRefusedWithoutRows)
+{
+    plan.Header().PeriodsPerYear = 53;
+    form->Button1->click();
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Veckoprognosen kräver en plan med dagar som perioder."));
+    EXPECT_EQ(data->TBVeckoProd.RecordCount(), 0);
+    plan.Header().PeriodsPerYear = 366;
+}
+
+} // namespace
+} // namespace brumeo::test

@@ -1,0 +1,242 @@
+// The weekly work list of a plan at the model's limits: 12000 batches of
+// 480 crops with ten work rows each (planting, harvest under way, a move),
+// 110 houses, 1501 periods; 52 weeks from the plan start, to a PDF file and
+// to its CSV file, each as the menu starts it (settings, reload, labour of
+// every batch, marks, walk). Printed beside its floor: the labour pass's
+// database work done raw (every batch's row and rows read, its results
+// written), the batches and work rows of the window stepped raw, and the
+// same number of lines written raw as PDF text operators or CSV lines.
+// First runs are included.
+#include "core/time/timeaxis.h"
+#include "platform/db/transaction.h"
+#include "platform/printengine/pagerenderer.h"
+#include "platform/printengine/recordingbackend.h"
+#include "print/core/utskrifter.h"
+#include "print/work/veckoarbetslista.h"
+#include "tests/support/benchfloor.h"
+#include "tests/support/fixtureplan.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace brumeo {
+
+// The gross-margin benchmarks' plan: one plan lives at a time.
+extern std::unique_ptr<test::FixturePlan> gPlan;
+
+namespace {
+
+constexpr int kWorkPeriods = 1501;
+constexpr int kWorkHouses = 110;
+constexpr int kWorkCrops = 480;
+constexpr int kWorkRows = 10;
+constexpr int kWorkBatches = 12000;
+constexpr int kWorkPlanStart = 200;
+
+void BuildWorkListPlan(test::FixturePlan &p)
+{
+    p.AddTimeAxis(2000, 1, kWorkPeriods, 53, kWorkPlanStart);
+    Transaction tx(p.Conn());
+    for (int h = 1; h <= kWorkHouses; ++h)
+        p.AddHouse({.ID = QStringLiteral("H%1").arg(h), .Namn = QStringLiteral("Hus%1").arg(h)});
+    for (int c = 1; c <= kWorkCrops; ++c) {
+        const QString code = QStringLiteral("K%1").arg(c);
+        p.AddCrop({.IDK = code,
+                   .Namn = QStringLiteral("Kultur %1").arg(c),
+                   .KulturTyp = 1 + c % 7,
+                   .Sista = kWorkRows});
+        for (int r = 1; r <= kWorkRows; ++r)
+            p.Insert(QStringLiteral("ArbRad"), {{"HGrupp", QStringLiteral("0")},
+                                                {"IDK", code},
+                                                {"RadNr", r},
+                                                {"Mom", QStringLiteral("Moment %1").arg(r)},
+                                                {"MomTyp", r},
+                                                {"Timmar", 0.1 * r},
+                                                {"Skord", r >= 7 ? 10.0 : 0.0},
+                                                {"SkPrest", 50},
+                                                {"NatTemp", 16 + r % 3},
+                                                {"RutArb1", r == 3 ? 0.2 : 0.0},
+                                                {"Passning", 0.05},
+                                                {"AktAntal", 1000}});
+    }
+    for (int b = 1; b <= kWorkBatches; ++b) {
+        const int start = 180 + b % 600;
+        test::BatchSpec spec;
+        spec.IDK = QStringLiteral("K%1").arg(1 + b % kWorkCrops);
+        spec.TmSStart = TimeAxis[start].TmSW;
+        spec.TmSSlut = TimeAxis[start + 2 * (kWorkRows - 1)].TmSW;
+        spec.TmSDel1 = TimeAxis[start + 4].TmSW;
+        spec.HVal = QStringLiteral("%1 0 %2 0 0 0 0 0 0 0 0 0 0 0 0 0 ")
+                        .arg(1 + b % kWorkHouses)
+                        .arg(1 + (b + 7) % kWorkHouses);
+        spec.Till = QStringLiteral("0 2");
+        spec.Antal = 1 + b % 5;
+        for (int r = 0; r < kWorkRows; ++r)
+            spec.RowTimes.push_back(TimeAxis[start + 2 * r].TmSW);
+        p.AddBatch(spec);
+    }
+    tx.commit();
+    Gnd.PlanLength = 52;
+    p.WriteHeader();
+}
+
+// The plan lives in the shared slot, so that the program's end removes it
+// while the application still runs.
+test::FixturePlan &WorkPlan()
+{
+    static const test::FixturePlan *built = nullptr;
+    if (!gPlan || gPlan.get() != built) {
+        gPlan.reset();
+        gPlan = std::make_unique<test::FixturePlan>();
+        BuildWorkListPlan(*gPlan);
+        built = gPlan.get();
+    }
+    return *gPlan;
+}
+
+QString FirstWeek()
+{
+    return TimeAxis[kWorkPlanStart].TmSW;
+}
+
+QString LastWeek()
+{
+    return TimeAxis[kWorkPlanStart + 51].TmSW;
+}
+
+void AddMs(benchmark::State &state, const char *name, QElapsedTimer &timer)
+{
+    state.counters[name] += double(timer.nsecsElapsed()) / 1e6;
+    state.counters[name].flags = benchmark::Counter::kAvgIterations;
+    timer.restart();
+}
+
+std::vector<int> BatchRecnums(Connection &conn)
+{
+    std::vector<int> recnums;
+    Statement st = conn.prepare(QStringLiteral("SELECT Recnum FROM Omg"));
+    while (st.step())
+        recnums.push_back(int(st.columnInt(0)));
+    return recnums;
+}
+
+// The raw part of every floor: the labour pass's reads and writes, then the
+// batches, batch rows and work rows the list reads.
+std::int64_t RawWorkListReads(sqlite3 *db, test::RawBatchPass &pass)
+{
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    std::int64_t sum = pass.Run(true);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    for (const char *sql : {"SELECT * FROM Omg ORDER BY Rnum", "SELECT * FROM OmgRad",
+                            "SELECT * FROM ArbRad ORDER BY IDK, RadNr"}) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        sum += test::StepAll(stmt);
+        sqlite3_finalize(stmt);
+    }
+    return sum;
+}
+
+void BM_WeeklyWorkListToPdf(benchmark::State &state)
+{
+    test::FixturePlan &plan = WorkPlan();
+    auto recorder = std::make_shared<RecordingBackend>();
+    TUtskrifter form(plan.Conn(), recorder);
+    const QString pdf = plan.DatabasePath() + QStringLiteral(".pdf");
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        VeckoArbetsLista(form, FirstWeek(), LastWeek(), 11, 1, false, false);
+        AddMs(state, "list_ms", timer);
+        WritePdf(*recorder->Document(), pdf);
+        AddMs(state, "pdf_ms", timer);
+    }
+    state.counters["pages"] = recorder->PageCount();
+    state.counters["target_ms"] = 5000;
+}
+BENCHMARK(BM_WeeklyWorkListToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_WeeklyWorkListToCsv(benchmark::State &state)
+{
+    test::FixturePlan &plan = WorkPlan();
+    TUtskrifter form(plan.Conn(), std::make_shared<RecordingBackend>());
+    const QString csv = plan.DatabasePath() + QStringLiteral(".csv");
+    for (auto _ : state)
+        VeckoArbetsLista(form, FirstWeek(), LastWeek(), 11, 0, true, true, csv);
+    state.counters["bytes"] = QFile(csv).size();
+    state.counters["target_ms"] = 5000;
+}
+BENCHMARK(BM_WeeklyWorkListToCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Floor of the list to PDF: the raw reads, then one positioned text
+// operator per cell of the same number of lines (eight cells a line),
+// compressed page by page and written.
+void BM_FloorWorkListRawPdf(benchmark::State &state)
+{
+    test::FixturePlan &plan = WorkPlan();
+    sqlite3 *db = plan.Conn().handle();
+    test::RawBatchPass pass(db, BatchRecnums(plan.Conn()));
+    const QString pdf = plan.DatabasePath() + QStringLiteral(".floor.pdf");
+    const QString csv = plan.DatabasePath() + QStringLiteral(".csv");
+    // As many lines as the CSV file of the list holds.
+    int lines = 0;
+    {
+        QFile f(csv);
+        if (f.open(QIODevice::ReadOnly))
+            lines = int(f.readAll().count('\n'));
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(RawWorkListReads(db, pass));
+        QFile file(pdf);
+        if (!file.open(QIODevice::WriteOnly))
+            state.SkipWithError("no file");
+        QByteArray page;
+        for (int l = 0; l < lines; ++l) {
+            if (l % 50 == 0 && !page.isEmpty()) {
+                file.write(qCompress(page, 1));
+                page.clear();
+            }
+            for (int c = 0; c < 8; ++c) {
+                char cell[96];
+                const int n = std::snprintf(cell, sizeof cell, "1 0 0 1 %.2f %.2f Tm (%d) Tj\n",
+                                            (150 + c * 200) * 72 / 254.0,
+                                            (2900 - (l % 50) * 40) * 72 / 254.0, l * 8 + c);
+                page.append(cell, n);
+            }
+        }
+        file.write(qCompress(page, 1));
+    }
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_FloorWorkListRawPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Floor of the list to CSV: the raw reads, then the same bytes written.
+void BM_FloorWorkListRawCsv(benchmark::State &state)
+{
+    test::FixturePlan &plan = WorkPlan();
+    sqlite3 *db = plan.Conn().handle();
+    test::RawBatchPass pass(db, BatchRecnums(plan.Conn()));
+    QByteArray bytes;
+    {
+        QFile f(plan.DatabasePath() + QStringLiteral(".csv"));
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+    }
+    const QString out = plan.DatabasePath() + QStringLiteral(".floor.csv");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(RawWorkListReads(db, pass));
+        QFile file(out);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            state.SkipWithError("no file");
+    }
+}
+BENCHMARK(BM_FloorWorkListRawCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+} // namespace brumeo

@@ -1,0 +1,90 @@
+#include "tests/print/lineprod/lineprodplan.h"
+
+#include "core/model/planloader.h"
+
+#include <gtest/gtest.h>
+
+namespace brumeo::test {
+
+LineProdPlan::LineProdPlan() : previousForm_(Utskrifter)
+{
+    plan.AddTimeAxis(2011, 1, 731, 366, 1);
+    plan.Header().Foretagsnamn = QStringLiteral("Banodlaren");
+    plan.Header().Linjeproduktion = true;
+    plan.Header().PlanLength = 365;
+    plan.WriteHeader();
+    DataModule3->ReadAccessData();
+    recorder = std::make_shared<RecordingBackend>();
+    form = std::make_unique<TUtskrifter>(plan.Conn(), recorder);
+    form->ProgramFolder = programFolder.path();
+    Utskrifter = form.get();
+}
+
+LineProdPlan::~LineProdPlan()
+{
+    Utskrifter = previousForm_;
+}
+
+void LineProdPlan::Lane(const QString &ID)
+{
+    plan.AddHouseGroup(ID, QStringLiteral("Bana ") + ID);
+}
+
+void LineProdPlan::Crop(const QString &Lane, const QString &IDK, QVariant AntPerBratt,
+                        const QString &Lista)
+{
+    crops_.insert(Lane + QLatin1Char('/') + IDK);
+    const int recnum = plan.AddCrop({.HGrupp = Lane, .IDK = IDK});
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt = ?, Lista = ? WHERE Recnum = ?"),
+                        {AntPerBratt, Lista, recnum});
+}
+
+void LineProdPlan::Batch(const QString &Lane, const QString &IDK, const QString &IDP,
+                         const QString &Start, const QString &End, double Antal)
+{
+    if (!crops_.contains(Lane + QLatin1Char('/') + IDK))
+        Crop(Lane, IDK, 100);
+    ++batches_;
+    plan.AddBatch({.HGrupp = Lane,
+                   .IDK = IDK,
+                   .ID = QStringLiteral("B%1").arg(batches_),
+                   .IDP = IDP,
+                   .TmSStart = Start,
+                   .TmSSlut = End,
+                   .Antal = Antal});
+}
+
+void LineProdPlan::Product(const QString &Kod, const QVariant &AntPerLada, const QVariant &Namn)
+{
+    plan.Insert(QStringLiteral("Produkter"),
+                {{"ProduktKod", Kod}, {"AntPerLada", AntPerLada}, {"ProduktNamn", Namn}});
+}
+
+void LineProdPlan::Prognosis(const QString &IDP, const QString &Week, double SaljProg)
+{
+    plan.Insert(QStringLiteral("VeckoProd"),
+                {{"IDP", IDP}, {"TmSVecka", Week}, {"SaljProg", SaljProg}});
+}
+
+std::vector<const PrintObject *> LineProdPlan::Find(const QString &Text, int page) const
+{
+    std::vector<const PrintObject *> found;
+    const PrintDocument &doc = Doc();
+    for (int p = 0; p < static_cast<int>(doc.pages.size()); ++p) {
+        if (page >= 0 && p != page)
+            continue;
+        for (const PrintObject &o : doc.pages[static_cast<std::size_t>(p)].objects)
+            if (o.kind == PrintObjectKind::Text && o.text == Text)
+                found.push_back(&o);
+    }
+    return found;
+}
+
+const PrintObject *LineProdPlan::One(const QString &Text, int page) const
+{
+    const auto found = Find(Text, page);
+    EXPECT_EQ(found.size(), 1u) << Text.toStdString();
+    return found.empty() ? nullptr : found.front();
+}
+
+} // namespace brumeo::test

@@ -1,0 +1,53 @@
+#pragma once
+
+// A line-production plan with one period a day (2011 and 2012), lanes,
+// crops with plants per tray, products and batches, and a print form whose
+// documents go to a recorder.
+
+#include "print/core/utskrifter.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/printrecording.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
+#include "tests/support/tempdir.h"
+
+#include <QSet>
+
+#include <memory>
+
+namespace brumeo::test {
+
+class LineProdPlan {
+public:
+    LineProdPlan();
+    ~LineProdPlan();
+
+    void Lane(const QString &ID);
+    void Crop(const QString &Lane, const QString &IDK, QVariant AntPerBratt,
+              const QString &Lista = QStringLiteral("konv"));
+    // Antal in thousands of plants. A crop not added yet is added with 100
+    // plants a tray.
+    void Batch(const QString &Lane, const QString &IDK, const QString &IDP, const QString &Start,
+               const QString &End, double Antal);
+    void Product(const QString &Kod, const QVariant &AntPerLada, const QVariant &Namn = {});
+    void Prognosis(const QString &IDP, const QString &Week, double SaljProg);
+
+    const PrintDocument &Doc() const { return *recorder->Document(); }
+    // Text objects of a page whose text is Text.
+    std::vector<const PrintObject *> Find(const QString &Text, int page = -1) const;
+    const PrintObject *One(const QString &Text, int page = -1) const;
+
+    SwedishFormatGuard swedish;
+    ScriptedMessages messages;
+    FixturePlan plan;
+    TempDir programFolder;
+    std::unique_ptr<TUtskrifter> form;
+    std::shared_ptr<RecordingBackend> recorder;
+
+private:
+    TUtskrifter *previousForm_ = nullptr;
+    int batches_ = 0;
+    QSet<QString> crops_;
+};
+
+} // namespace brumeo::test

@@ -1,0 +1,151 @@
+// The line-production printout menu: each button's dialog, Cancel starting
+// nothing, OK starting its printout in preview with what was chosen, the
+// buttons of printouts not built yet, and the product dialog.
+
+#include "print/marvoutskform.h"
+
+#include "core/messages.h"
+#include "core/planfile/planheader.h"
+#include "print/choicedialogs.h"
+#include "tests/print/lineprod/lineprodplan.h"
+#include "tests/support/modalscript.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace brumeo {
+namespace {
+
+using test::LineProdPlan;
+
+// The dialogs and the menu as the program creates them, for one test.
+struct MenuPlan : LineProdPlan {
+    MenuPlan()
+    {
+        VeckoBanValForm = &lanes;
+        UtskrVeckoValEnForm = &week;
+        BanUseValForm = &use;
+        VeckoProdValForm = &product;
+        MarvoUtskForm = &menu;
+        Lane(QStringLiteral("1"));
+        Lane(QStringLiteral("2"));
+        Gnd.AktHusGrupp = QStringLiteral("2");
+        Batch("1", "SAL", "P1", "2011-031", "2011-075", 1.0);
+        menu.show();
+    }
+    ~MenuPlan()
+    {
+        menu.hide();
+        product.hide();
+        VeckoBanValForm = nullptr;
+        UtskrVeckoValEnForm = nullptr;
+        BanUseValForm = nullptr;
+        VeckoProdValForm = nullptr;
+        MarvoUtskForm = nullptr;
+    }
+    TVeckoBanValForm lanes;
+    TUtskrVeckoValEnForm week;
+    TBanUseValForm use;
+    TVeckoProdValForm product;
+    TMarvoUtskForm menu;
+};
+
+TEST(LineProdPrintoutMenu, CancelInADialogStartsNothingAndLeavesTheMenuOpen)
+{
+    MenuPlan f;
+    for (QPushButton *b : {f.menu.Button3, f.menu.Button4, f.menu.Button5, f.menu.Button6,
+                           f.menu.Button9}) {
+        test::ModalScript script;
+        script.Press(ModalResult::Cancel);
+        b->click();
+        EXPECT_EQ(script.PendingSteps(), 0) << b->text().toStdString();
+        EXPECT_EQ(f.recorder->OpenCount(), 0) << b->text().toStdString();
+        EXPECT_TRUE(f.menu.isVisible());
+    }
+    EXPECT_EQ(f.messages.Count(), 0);
+}
+
+TEST(LineProdPrintoutMenu, OkStartsThePrintoutInPreviewWithWhatWasChosen)
+{
+    const struct {
+        std::function<QPushButton *(TMarvoUtskForm &)> button;
+        std::function<void(Dialog &)> choose;
+        const char16_t *title;
+    } cases[] = {
+        {[](TMarvoUtskForm &m) { return m.Button4; },
+         [](Dialog &d) {
+             auto &l = dynamic_cast<TVeckoBanValForm &>(d);
+             EXPECT_EQ(l.ComboBox3->currentText(), QStringLiteral("2")) << "the current lane";
+             l.ComboBox1->setCurrentText(QStringLiteral("2011-05"));
+             l.ComboBox2->setCurrentText(QStringLiteral("2011-06"));
+             l.ComboBox3->setCurrentText(QStringLiteral("1"));
+         },
+         u"Såddöversikt bana 1    2011-030 - 2011-043"},
+        {[](TMarvoUtskForm &m) { return m.Button3; },
+         [](Dialog &d) {
+             auto &l = dynamic_cast<TVeckoBanValForm &>(d);
+             l.ComboBox1->setCurrentText(QStringLiteral("2011-10"));
+             l.ComboBox2->setCurrentText(QStringLiteral("2011-11"));
+         },
+         u"Skördeöversikt bana 2    2011-065 - 2011-078"},
+        {[](TMarvoUtskForm &m) { return m.Button5; },
+         [](Dialog &d) {
+             auto &w = dynamic_cast<TUtskrVeckoValEnForm &>(d);
+             EXPECT_TRUE(w.ListBox->isVisibleTo(&w));
+             w.ComboBox1->setCurrentText(QStringLiteral("2011-05"));
+             w.ListBox->setCurrentRow(3);
+         },
+         u"Sålista alla    vecka     2011-05"},
+        {[](TMarvoUtskForm &m) { return m.Button6; },
+         [](Dialog &d) {
+             auto &w = dynamic_cast<TUtskrVeckoValEnForm &>(d);
+             EXPECT_FALSE(w.ListBox->isVisibleTo(&w));
+             w.ComboBox1->setCurrentText(QStringLiteral("2011-07"));
+         },
+         u"Sålista översikt vecka     2011-07"},
+        {[](TMarvoUtskForm &m) { return m.Button9; },
+         [](Dialog &d) {
+             auto &u = dynamic_cast<TBanUseValForm &>(d);
+             u.ComboBox1->setCurrentText(QStringLiteral("2011-01"));
+             u.ComboBox2->setCurrentText(QStringLiteral("2011-02"));
+         },
+         u"Banutnyttjande    2011-002 - 2011-015"},
+    };
+    for (const auto &c : cases) {
+        MenuPlan f;
+        test::ModalScript script;
+        script.Then([&](Dialog &d) {
+            c.choose(d);
+            d.PressButton(ModalResult::Ok);
+        });
+        c.button(f.menu)->click();
+        const QString title = QString::fromUtf16(c.title);
+        EXPECT_NE(f.recorder->FindText(title), nullptr) << title.toStdString();
+        EXPECT_TRUE(f.recorder->PreviewShown());
+        EXPECT_TRUE(f.recorder->PrintRequests().empty());
+    }
+}
+
+TEST(LineProdPrintoutMenu, PrintoutsNotBuiltYetSaySoAndTheProductDialogClosesWithTheMenu)
+{
+    MenuPlan f;
+    f.menu.Button7->click();
+    ASSERT_EQ(f.messages.Count(), 1);
+    EXPECT_EQ(f.messages.Last().text, NotAvailableYetText(f.menu.Button7->text()));
+
+    f.menu.Button8->click();
+    EXPECT_TRUE(f.product.isVisible());
+    f.menu.Button8->click(); // already open: only brought up again
+    EXPECT_TRUE(f.product.isVisible());
+    EXPECT_TRUE(f.menu.CloseForm());
+    EXPECT_FALSE(f.product.isVisible());
+    EXPECT_EQ(f.recorder->OpenCount(), 0);
+}
+
+} // namespace
+} // namespace brumeo

@@ -1,0 +1,168 @@
+// The sowing plans per day and their text file: blocks of crop columns,
+// the day labels, the note before a sowing and the file's bytes.
+
+#include "core/planfile/planheader.h"
+#include "platform/text/codepage.h"
+#include "print/lists/sowingplans.h"
+#include "tests/print/lists/listfixture.h"
+#include "tests/print/printchecks.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+using test::ListFixture;
+
+// A day plan from 2011-001; the plan starts on Monday 2011-010 and runs 60
+// days. Crops hold 100 plants a tray.
+class SowingPlan : public ::testing::Test {
+protected:
+    SowingPlan()
+    {
+        l.f.plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+        l.f.plan.AddTimeAxis(2011, 1, 400, 366, 10);
+        l.f.plan.Header().PlanLength = 60;
+        l.f.plan.WriteHeader();
+    }
+
+    void Crop(const QString &IDK, const QString &group = QStringLiteral("0"), double trays = 100)
+    {
+        l.AddCrop({.IDK = IDK, .Namn = IDK, .HGrupp = group});
+        l.f.plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt = ? WHERE IDK = ?"),
+                                {trays, IDK});
+    }
+
+    void Sow(const QString &IDK, const char *day, double Antal, const char *ID,
+             const QString &group = QStringLiteral("0"))
+    {
+        l.AddBatch({.IDK = IDK, .Start = QString::fromLatin1(day), .Sale = "2011-040",
+                    .Antal = Antal, .HGrupp = group, .ID = QString::fromLatin1(ID)});
+    }
+
+    QByteArray File() const
+    {
+        QFile file(l.f.programFolder.file(QLatin1String(SowingListFileName)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+    }
+
+    ListFixture l;
+};
+
+TEST_F(SowingPlan, DaysListTheTraysSownAndTheNoteOfTheBatchSownNextInTextAndFile)
+{
+    Crop(QStringLiteral("ROS"));
+    Sow(QStringLiteral("ROS"), "2011-012", 1, "11012-11030");
+    Sow(QStringLiteral("ROS"), "2011-012", 0.5, "11012-11031"); // booked last: its note
+    PlanteringsLista2(*l.f.form, "2011-010", "2011-012", 0, true);
+
+    EXPECT_TRUE(l.Texts().contains(QStringLiteral("Sålista per Kultur")));
+    EXPECT_EQ(l.FlatRows(), (QStringList{"Sådag | ROS | Datum",
+                                               "2011-010 mån v. 2 | 10 jan",
+                                               "2011-011 tis | v.5-19 | 11 jan",
+                                               "2011-012 ons | 15 | 12 jan | 11012-11031"}));
+    EXPECT_EQ(l.Cut(), QStringList());
+    const QByteArray expected = ToCp1252(QStringLiteral("2011-010  mån v. 2;;10 jan  ;\r\n"
+                                                        "2011-011  tis;;11 jan  ;\r\n"
+                                                        "2011-012  ons;15;12 jan  ;11012-11031;\r\n"));
+    EXPECT_EQ(File(), expected);
+}
+
+TEST_F(SowingPlan, NotesNeedTwoDatesInTheBatchIdentifier)
+{
+    const struct {
+        const char *ID;
+        const char *note;
+    } cases[] = {
+        {"11012-11030", "v.4-18"}, {"11000-11030", ""}, {"11012-11367", ""},
+        {"ab012-11030", ""},       {"12360-13010", "v.2-16"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SowingNote(QString::fromLatin1(c.ID)), QString::fromLatin1(c.note)) << c.ID;
+}
+
+TEST_F(SowingPlan, NineCropsMakeTwoBlocksAndTheSecondShowsOnlyItsOwnColumn)
+{
+    for (int k = 1; k <= 9; ++k) {
+        const QString crop = QStringLiteral("K%1").arg(k);
+        Crop(crop);
+        Sow(crop, k == 9 ? "2011-010" : "2011-011", k, qPrintable(QStringLiteral("b%1").arg(k)));
+    }
+    PlanteringsLista2(*l.f.form, "2011-010", "2011-011", 0, true);
+    ASSERT_EQ(l.Doc().pages.size(), 2u);
+    const QStringList first = l.FlatRows(0);
+    EXPECT_EQ(first[0], QStringLiteral("Sådag | K1 | K2 | K3 | K4 | K5 | K6 | K7 | K8 | Datum"));
+    EXPECT_EQ(first[2], QStringLiteral("2011-011 tis | 10 | 20 | 30 | 40 | 50 | 60 | 70 | 80 | "
+                                       "11 jan | b1 b2 b3 b4 b5 b6 b7 b8"));
+    EXPECT_EQ(l.FlatRows(1),
+              (QStringList{"Sådag | K9 | Datum", "2011-010 mån v. 2 | 90 | 10 jan | b9",
+                           "2011-011 tis | 11 jan"}));
+    EXPECT_EQ(l.Cut(), QStringList());
+}
+
+TEST_F(SowingPlan, TheWholePlanListListsEveryCropAndEndsEachRowInTheFile)
+{
+    l.f.plan.AddHouseGroup(QStringLiteral("1"));
+    l.f.plan.AddHouseGroup(QStringLiteral("2"));
+    Crop(QStringLiteral("ETT"), QStringLiteral("1"));
+    Crop(QStringLiteral("TVA"), QStringLiteral("2"), 50);
+    Sow(QStringLiteral("ETT"), "2011-011", 1, "11011-11040", QStringLiteral("1"));
+    Sow(QStringLiteral("TVA"), "2011-011", 1, "11011-11040", QStringLiteral("2"));
+    l.ChooseGroup(QStringLiteral("1"));
+    test::ScriptedMessages boxes;
+    PlanteringsLista3(*l.f.form, "2011-010", "2011-011", 0, true);
+
+    EXPECT_EQ(l.Doc().pages[0].orientation, PrintOrientation::Landscape);
+    EXPECT_EQ(l.FlatRows(), (QStringList{"Sådag | ETT | TVA", "10 jan | mån v. 2 | v.6-29 | v.6-29",
+                                               "11 jan | tis | 10 | 20"}));
+    EXPECT_EQ(File(), ToCp1252(QStringLiteral("mån v. 2;;;10 jan  ;\r\ntis;10;20;11 jan  ;\r\n")));
+    for (const MessageRequest &m : boxes.Shown())
+        EXPECT_FALSE(m.text.contains(QStringLiteral("SALISTA")) || m.text.contains("bricka"))
+            << m.text.toStdString();
+}
+
+TEST_F(SowingPlan, MissingTraysAndAnUnwritableFileAreNamedAfterThePrintout)
+{
+    Crop(QStringLiteral("ROS"), QStringLiteral("0"), 0);
+    Sow(QStringLiteral("ROS"), "2011-010", 1, "11010-11040");
+    Sow(QStringLiteral("ROS"), "2011-011", 1, "11011-11040");
+    l.f.form->ProgramFolder = l.f.programFolder.file(QStringLiteral("saknas"));
+    test::ScriptedMessages boxes;
+    PlanteringsLista2(*l.f.form, "2011-010", "2011-011", 0, true);
+
+    EXPECT_EQ(l.FlatRows(),
+              (QStringList{"Sådag | ROS | Datum", "2011-010 mån v. 2 | 10 jan | 11010-11040",
+                           "2011-011 tis | 11 jan | 11011-11040"}))
+        << "the printout shows, the cells blank";
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("saknas/SALISTA.TXT")))
+        << boxes.Last().text.toStdString();
+    EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral("per bricka saknas för ROS")));
+}
+
+TEST_F(SowingPlan, NoSowingInTheSpanGivesTheHeadingPage)
+{
+    Crop(QStringLiteral("ROS"));
+    Sow(QStringLiteral("ROS"), "2011-030", 1, "11030-11040");
+    PlanteringsLista2(*l.f.form, "2011-010", "2011-012", 0, true);
+    ASSERT_EQ(l.Doc().pages.size(), 1u);
+    EXPECT_EQ(l.FlatRows(), QStringList{"Sådag | Datum"});
+    EXPECT_EQ(File(), QByteArray());
+}
+
+TEST_F(SowingPlan, PdfShowsTheDayPlan)
+{
+    Crop(QStringLiteral("ROS"));
+    Sow(QStringLiteral("ROS"), "2011-011", 2, "11011-11040");
+    PlanteringsLista2(*l.f.form, "2011-010", "2011-012", 0, true);
+    const QString text = test::PdfText(l.Doc(), l.f.programFolder.file("saplan.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sålista per Kultur"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("mån v. 2")));
+    EXPECT_TRUE(text.contains(QStringLiteral("11011-11040")));
+}
+
+} // namespace
+} // namespace brumeo

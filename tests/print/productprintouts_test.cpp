@@ -1,0 +1,255 @@
+// The printouts of the product windows: plan against outcome of one
+// product with the refresh of its planned columns, and the discard lists.
+
+#include "core/model/planloader.h"
+#include "core/time/timeaxis.h"
+#include "economy/calc/productplan.h"
+#include "core/db/maindatamodule.h"
+#include "print/product/kastlista.h"
+#include "print/product/productfollowup.h"
+#include "tests/print/printchecks.h"
+#include "tests/print/printfixture.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+using test::AllCellRows;
+using test::PrintFixture;
+
+QString Slot(int slot)
+{
+    return TimeAxis[static_cast<std::size_t>(slot)].TmSW;
+}
+
+// Product P of crop K (pot plants): a batch of 2000 at slots 12..17 with a
+// start row (2 h per 1000) and a harvest row at 15; a second batch of P
+// at slots 40..45. The plan starts at slot 10.
+class ProductPrintouts : public ::testing::Test {
+protected:
+    ProductPrintouts()
+    {
+        f.AddSettingsRows();
+        f.plan.AddProduct(QStringLiteral("P"), QStringLiteral("Pelargon"));
+        f.plan.Conn().execute(QStringLiteral("UPDATE Produkter SET AntPerLada = 40"));
+        f.plan.AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 1, .Sista = 2});
+        Row(1, {{"MomTyp", 1}, {"Timmar", 2.0}, {"Passning", 0.5}});
+        Row(2, {{"MomTyp", 3},
+                {"Timmar", 1.0},
+                {"Skord", 100.0},
+                {"Ettor", 80.0},
+                {"SkPrest", 50.0}});
+        Batch(12, 15, 17);
+        Batch(40, 43, 45);
+    }
+
+    void Row(int radNr, std::vector<std::pair<QString, QVariant>> fields)
+    {
+        std::vector<std::pair<QString, QVariant>> row{
+            {"HGrupp", QStringLiteral("0")}, {"IDK", QStringLiteral("K")}, {"RadNr", radNr}};
+        row.insert(row.end(), fields.begin(), fields.end());
+        QStringList names, marks;
+        QVariantList values;
+        for (const auto &[name, value] : row) {
+            names << name;
+            marks << QStringLiteral("?");
+            values << value;
+        }
+        SqlParams params;
+        for (const QVariant &v : values)
+            params.push_back(v);
+        f.plan.Conn().execute(QStringLiteral("INSERT INTO ArbRad (%1) VALUES (%2)")
+                                  .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                              params);
+    }
+
+    void Batch(int start, int harvest, int end)
+    {
+        f.plan.AddBatch({.IDK = QStringLiteral("K"),
+                         .IDP = QStringLiteral("P"),
+                         .TmSStart = Slot(start),
+                         .TmSSlut = Slot(end),
+                         .Antal = 2,
+                         .Utfall = 90,
+                         .RowTimes = {Slot(start), Slot(harvest)}});
+        f.plan.Conn().execute(QStringLiteral("UPDATE Omg SET RelAvk = 1"));
+    }
+
+    // Planned columns of the product's rows in Table, by period.
+    std::map<QString, QString> Planned(const char *Table)
+    {
+        std::map<QString, QString> planned;
+        Statement st = f.plan.Conn().prepare(
+            QStringLiteral("SELECT TmSPeriod, PlanKval1, PlanKval2, SkordeArb, PassArb, StartArb, "
+                           "KrukArb, GlesArb, ToppArb, AnnatArb FROM %1 ORDER BY TmSPeriod")
+                .arg(QString::fromLatin1(Table)));
+        while (st.step()) {
+            QStringList values;
+            for (int c = 1; c < st.columnCount(); ++c)
+                values << QString::number(st.columnDouble(c));
+            planned[st.columnText(0)] = values.join(QLatin1Char(' '));
+        }
+        return planned;
+    }
+
+    QStringList Rows() const { return AllCellRows(*f.recorder->Document()); }
+
+    PrintFixture f;
+    test::SwedishFormatGuard swedish;
+    test::ScriptedMessages messages;
+};
+
+TEST_F(ProductPrintouts, RefreshLeavesEveryPeriodAsAFullRecomputationWould)
+{
+    // Stale planned values everywhere, in and outside the printed range.
+    for (int s = 10; s <= 50; ++s)
+        f.plan.Insert(QStringLiteral("Utfall"), {{"ProduktKod", QStringLiteral("P")},
+                                                 {"TmSPeriod", Slot(s)},
+                                                 {"PlanKval1", 999.0},
+                                                 {"SkordeArb", 99.0}});
+    DataModule3->ReadAccessData();
+    TProductPlan(MastData->Calc()).RecomputeProduct(ProductPlanTable::Utfall, QStringLiteral("P"));
+    const auto full = Planned("Utfall");
+    f.plan.Conn().execute(QStringLiteral("UPDATE Utfall SET PlanKval1 = 999, SkordeArb = 99"));
+
+    UtfallQuorvel(*f.form, Slot(14), Slot(16), QStringLiteral("P"), 0, 1, false);
+    EXPECT_EQ(Planned("Utfall"), full);
+    // Periods 14..16 listed, both bounds included, then the totals.
+    const QStringList rows = Rows();
+    ASSERT_EQ(rows.size(), 1 + 3 + 1);
+    EXPECT_TRUE(rows[1].startsWith(Slot(14)));
+    EXPECT_TRUE(rows[3].startsWith(Slot(16)));
+    EXPECT_TRUE(rows[4].startsWith(QStringLiteral("Summa:")));
+    EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
+}
+
+TEST_F(ProductPrintouts, AnErrorHalfwayLeavesThePlannedColumnsUnchanged)
+{
+    for (int s = 10; s <= 20; ++s)
+        f.plan.Insert(QStringLiteral("Utfall"), {{"ProduktKod", QStringLiteral("P")},
+                                                 {"TmSPeriod", Slot(s)},
+                                                 {"PlanKval1", 7.0}});
+    const auto before = Planned("Utfall");
+    f.plan.Conn().execute(QStringLiteral(
+        "CREATE TRIGGER stop BEFORE UPDATE ON Utfall WHEN NEW.TmSPeriod = '%1' AND "
+        "NEW.PlanKval1 > 0 AND NEW.PlanKval1 <> 7 BEGIN SELECT RAISE(ABORT, 'stop'); END")
+                              .arg(Slot(15)));
+    EXPECT_ANY_THROW(UtfallQuorvel(*f.form, Slot(12), Slot(17), QStringLiteral("P"), 0, 1, false));
+    EXPECT_EQ(Planned("Utfall"), before);
+    EXPECT_EQ(CurrentHouseGroup(), QStringLiteral("0"));
+}
+
+TEST_F(ProductPrintouts, ThirtySixthRowStartsPageTwoWithItsHead)
+{
+    for (int s = 10; s <= 50; ++s)
+        f.plan.Insert(QStringLiteral("Pris"), {{"ProduktKod", QStringLiteral("P")},
+                                               {"TmSPeriod", Slot(s)},
+                                               {"Pris1", s == 11 ? 0.0 : 12.5}});
+    Utfall(*f.form, Slot(10), Slot(45), QStringLiteral("P"), 0, 1, false);
+    const auto &pages = f.recorder->Document()->pages;
+    ASSERT_EQ(pages.size(), 2u);
+    const QStringList first = test::CellRows(pages[0]);
+    const QStringList second = test::CellRows(pages[1]);
+    EXPECT_EQ(first.size(), 1 + 35);
+    EXPECT_TRUE(first[0].startsWith(QStringLiteral("Tidpunkt | Planpris | Utfall | Plan.prod.")));
+    EXPECT_TRUE(second[0].startsWith(QStringLiteral("Tidpunkt")));
+    EXPECT_TRUE(second[1].startsWith(Slot(45)));
+    // A price of 0 is a blank cell.
+    EXPECT_EQ(first[2], Slot(11));
+    EXPECT_TRUE(first[1].startsWith(Slot(10) + QStringLiteral(" | 12,50")));
+    EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
+}
+
+TEST(DiscardSelection, ByPlaceCountAndAllDays)
+{
+    struct Case {
+        const char *orsak;
+        bool allaDagar;
+        const char *place;
+        double count;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"alla", false, "odling", 5, true},     {"alla", false, "", 5, true},
+        {"alla", false, "odling", 0, false},    {"lager", true, "", 0, true},
+        {"lager", true, "odling", 5, true},     {"lager", false, "lager ", 5, true},
+        {"marknad", false, "Marknad", 5, false}, {"marknad", false, "marknad", 0, false},
+        {"lager", false, "", 5, false},          {"lager", false, "odling", 5, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DiscardRowListed(QString::fromLatin1(c.orsak), c.allaDagar,
+                                   QString::fromLatin1(c.place), c.count),
+                  c.listed)
+            << c.orsak << " " << c.allaDagar << " '" << c.place << "' " << c.count;
+}
+
+TEST_F(ProductPrintouts, DiscardListCountsBoxesAndLeavesEmptyPlacesUnwritten)
+{
+    const struct {
+        int slot;
+        QVariant count, place;
+        const char *reason;
+    } discards[] = {
+        {20, 100, QStringLiteral("lager"), "Mjöldagg"},
+        {21, 30, QVariant(), ""},
+        {22, 10, QStringLiteral("Odling"), ""},
+    };
+    for (const auto &d : discards)
+        f.plan.Insert(QStringLiteral("Utfall"), {{"ProduktKod", QStringLiteral("P")},
+                                                 {"TmSPeriod", Slot(d.slot)},
+                                                 {"KastAntal", d.count},
+                                                 {"KastPlats", d.place},
+                                                 {"KastOrsak", QString::fromUtf8(d.reason)},
+                                                 {"ProdKval1", 0.0},
+                                                 {"ProdKval2", 50.0}});
+    KastListaQuorvel(*f.form, Slot(20), Slot(22), QStringLiteral("alla"), QStringLiteral("P"), 0,
+                     false, 1, false);
+    EXPECT_EQ(Rows(),
+              QStringList({
+                  QStringLiteral("\nTidpunkt | Planerad\nprod. | Planerad\nförsäljn. | \nSålda | "
+                                 "Kastade\nodling | Kastade\nlager | Kastade\nmarknad | "
+                                 "Kastade\nospec. | Antal\nlådor | \nOrsak"),
+                  // 100 pots at 40 a box; no place: not stated; a place
+                  // with a capital: no place column, boxes still counted.
+                  Slot(20) + QStringLiteral(" | 100 | 2,5 | Mjöldagg"),
+                  Slot(21) + QStringLiteral(" | 30 | 0,8"),
+                  Slot(22) + QStringLiteral(" | 0,3"),
+                  QStringLiteral("Summa: | 100 | 30 | 3,5"),
+                  QStringLiteral("Totalt antal kastade: | 130"),
+              }));
+    // The place never stated stays unstated.
+    Statement st = f.plan.Conn().prepare(
+        QStringLiteral("SELECT COUNT(*) FROM Utfall WHERE KastPlats IS NULL"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.columnInt(0), 1);
+    EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
+}
+
+TEST_F(ProductPrintouts, EachListReadsBackFromPdf)
+{
+    f.plan.Insert(QStringLiteral("Pris"), {{"ProduktKod", QStringLiteral("P")},
+                                           {"TmSPeriod", Slot(20)},
+                                           {"KastAntal", 100},
+                                           {"KastPlats", QStringLiteral("marknad")},
+                                           {"KastOrsak", QStringLiteral("Gråmögel")}});
+    KastLista(*f.form, Slot(12), Slot(20), QStringLiteral("marknad"), QStringLiteral("P"), 0, false,
+              1, false);
+    const QString kast =
+        test::PdfText(*f.recorder->Document(), f.programFolder.path() + QStringLiteral("/k.pdf"));
+    EXPECT_TRUE(kast.contains(QStringLiteral("Kastlista P")));
+    EXPECT_TRUE(kast.contains(QStringLiteral("Gråmögel")));
+    EXPECT_TRUE(kast.contains(QStringLiteral("2,5")));
+    EXPECT_FALSE(kast.contains(QStringLiteral("Totalt antal kastade")));
+
+    UtfallQuorvel(*f.form, Slot(12), Slot(17), QStringLiteral("P"), 0, 1, false);
+    const QString follow =
+        test::PdfText(*f.recorder->Document(), f.programFolder.path() + QStringLiteral("/u.pdf"));
+    EXPECT_TRUE(follow.contains(QStringLiteral("Produktions- och arbetsuppföljning P")));
+    EXPECT_TRUE(follow.contains(QStringLiteral("Summa:")));
+}
+
+} // namespace
+} // namespace brumeo
