@@ -6,7 +6,8 @@
 // lock and planned-until points. Lane "0" means every house: the
 // statements then have no lane condition. Every value is bound.
 
-#include "crops/rules/cropformrules.h" // BatchFilter, FilterStatement
+#include "crops/rules/cropformrules.h"          // BatchFilter, FilterStatement
+#include "devplan/charts/calc/lanechartdata.h" // LaneHouses
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -16,15 +17,12 @@ namespace brumeo {
 class Dataset;
 class TDevData;
 
-// The lane's houses by their role (house numbers, 0 = none): a house with
-// a gross area is the gutter house when it has gutters and the nursery
-// when it holds nursery trays (one house may be both); a house without
-// gross area is the gutter spill house when its ID is "S" and the nursery
-// spill house when it is "BS". A later house (by number) replaces an
-// earlier one of the same role.
-struct LaneHouses {
-    int RannHus = 0, RannSlask = 0, BarnHus = 0, BarnSlask = 0;
-};
+// The lane's houses by their role (house numbers, 0 = none; the lane
+// charts' LaneHouses): a house with a gross area is the gutter house when
+// it has gutters and the nursery when it holds nursery trays (one house
+// may be both); a house without gross area is the gutter spill house when
+// its ID is "S" and the nursery spill house when it is "BS". A later house
+// (by number) replaces an earlier one of the same role.
 LaneHouses FindLaneHouses(Connection &Conn, const QString &Lane);
 
 // The batches of Lane by Filter from the plan start PlanStart (a period
