@@ -3,6 +3,8 @@
 #include "core/db/maindatamodule.h"
 #include "crops/omgseqform.h"
 #include "devplan/devkultform.h"
+#include "devplan/omginslpform.h"
+#include "platform/ui/dbnavigator.h"
 #include "devplan/rules/devplanrules.h"
 #include "devplan/rules/lanesetup.h"
 #include "devplan/rules/lanesort.h"
@@ -16,6 +18,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -195,6 +199,61 @@ TEST_F(LaneFormTest, QuantitiesSetByKeysAreNotTakenForTypedTrays)
     View().FieldByName(QStringLiteral("Antal")).SetAsFloat(40);
     View().Post();
     EXPECT_EQ(Column("SELECT Antal FROM Omg WHERE Rnum=3"), QStringList({QStringLiteral("2.0")}));
+}
+
+TEST_F(LaneFormTest, NavigatorInsertAsksTheHarvestDayAndLaysTheBatchOut)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10"));
+    const int odl = plan.AddTemplate(
+        {.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .Start = 1, .Slut = 4});
+    for (int r = 1; r <= 4; ++r)
+        plan.AddTemplateRow(odl, QStringLiteral("02"), QStringLiteral("ROS"), r, 1, 53, 7);
+    plan.Insert(QStringLiteral("UtvTid"), {{"HGrupp", "02"}, {"IDK", "ROS"}});
+    plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", "02"},
+                                              {"IDK", "ROS"},
+                                              {"TmSTPkt", "2011-22"},
+                                              {"UtvTid", 70},
+                                              {"TidIGro", 7},
+                                              {"UtvInnanRannor", 21}});
+    ShowForm();
+    TOmgInsLPForm dialog;
+    OmgInsLPForm = &dialog;
+    ModalScript script;
+    ThenLook<TOmgInsLPForm>(script, [](TOmgInsLPForm &d) {
+        EXPECT_EQ(d.Label1->text(), QStringLiteral("Slutdag"));
+        d.Edit1->setText(QStringLiteral("2011-150"));
+        d.Edit2->setText(QStringLiteral("1"));
+        d.PressButton(ModalResult::Ok);
+    });
+    form->DBGrid7->setFocus();
+    form->DBNavigator8->BtnClick(NavigateBtn::Insert);
+    OmgInsLPForm = nullptr;
+    EXPECT_EQ(script.PendingSteps(), 0);
+    EXPECT_EQ(Column("SELECT TmSStart || ' ' || TmSSlut || ' ' || Antal FROM Omg"),
+              QStringList({QStringLiteral("2011-080 2011-150 0.01")}));
+    EXPECT_EQ(View().FieldByName(QStringLiteral("Brickor")).AsString().trimmed(),
+              QStringLiteral("1"))
+        << "the grid shows the new batch in trays";
+    EXPECT_EQ(form->PhaseEnd[0]->text(), QStringLiteral("11150"));
+}
+
+TEST_F(LaneFormTest, ClosingPostsTheCropOrStaysOpenWhenItsPostIsRefused)
+{
+    Batch02(100, 150, 1);
+    ShowForm();
+    // "Lista" puts the crop into edit; a refused post keeps the window.
+    form->ComboBox1->setCurrentIndex(1);
+    emit form->ComboBox1->activated(1);
+    EXPECT_EQ(data->TbKlt.State(), DatasetState::Edit);
+    data->TbKlt.FieldByName(QStringLiteral("IDK")).SetAsString(QString());
+    EXPECT_FALSE(form->CloseForm());
+    EXPECT_TRUE(form->isVisible());
+    data->TbKlt.FieldByName(QStringLiteral("IDK")).SetAsString(QStringLiteral("ROS"));
+    EXPECT_TRUE(form->CloseForm());
+    EXPECT_EQ(Column("SELECT Lista FROM Klt WHERE HGrupp='02'"), QStringList({"eko"}));
+    EXPECT_FALSE(data->TbKlt.Active());
+    EXPECT_FALSE(data->TbOmg.Active());
+    EXPECT_TRUE(View().Active()) << "the lane view stays open for the lane charts";
 }
 
 TEST_F(LaneFormTest, FiltersChooseTheBatchesOfBothViews)
