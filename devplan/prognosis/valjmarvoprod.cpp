@@ -1,5 +1,6 @@
 #include "devplan/prognosis/valjmarvoprod.h"
 
+#include "core/planfile/globsettings.h"
 #include "devplan/data/devdatamodule.h"
 #include "platform/ui/dbgrid.h"
 
@@ -14,6 +15,8 @@ TValjMarvoProd::TValjMarvoProd(TMarvoData &Data, QWidget *parent)
 {
     setObjectName(QStringLiteral("ValjMarvoProd"));
     setWindowTitle(QStringLiteral("Produktval"));
+    DBGrid1->SetColumnTitle(0, ProgramText("Kod", "Code"));
+    DBGrid1->SetColumnTitle(1, ProgramText("Namn", "Name"));
     resize(360, 400);
 }
 

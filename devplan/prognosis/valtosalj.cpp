@@ -1,6 +1,6 @@
 #include "devplan/prognosis/valtosalj.h"
 
-#include "devplan/prognosis/calc/weekproduction.h"
+#include "print/core/periodchoice.h"
 
 #include <QComboBox>
 #include <QGridLayout>

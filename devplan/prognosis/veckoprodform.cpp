@@ -16,6 +16,7 @@
 #include "platform/ui/uppercasecode.h"
 #include "platform/ui/waitcursor.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -378,7 +379,13 @@ void TVeckoProdForm::SpeedButton1Click()
 bool TVeckoProdForm::gridKeyDown(QKeyEvent &Event)
 {
     Dataset &rows = data_.TBVeckoProd;
+    // A key the open cell editor passed on: Enter is the grid's, which
+    // confirms the cell (the editor closes after the key).
+    QWidget *focus = QApplication::focusWidget();
+    const bool editorOpen = focus && focus != DBGrid1 && DBGrid1->isAncestorOf(focus);
     if (Event.key() == Qt::Key_Return || Event.key() == Qt::Key_Enter) {
+        if (editorOpen)
+            return false;
         if (rows.Editing())
             rows.Post();
         DBGrid1->SetSelectedIndex(DBGrid1->ColumnOf(QStringLiteral("SaljProg")));
@@ -393,12 +400,17 @@ bool TVeckoProdForm::gridKeyDown(QKeyEvent &Event)
     if (name != QLatin1String("SaljProg") && name != QLatin1String("BanProd") &&
         name != QLatin1String("Banor"))
         return false;
+    if (editorOpen)
+        DBGrid1->setFocus(); // the editor hands its value to the row and closes
     // The value goes down into the next row, which stays open for editing.
     const QVariant value = name == QLatin1String("BanProd")
                                ? QVariant(field->AsFloat())
                                : QVariant(static_cast<qlonglong>(Round(field->AsFloat())));
+    const QString week = currentWeek();
     if (rows.Editing())
         rows.Post();
+    // Posting may have re-sorted the rows: go on from the row's own week.
+    rows.Locate(QStringLiteral("TmSVecka"), week);
     const int before = rows.RecNo();
     rows.Next();
     if (rows.RecNo() == before)

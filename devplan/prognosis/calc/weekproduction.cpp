@@ -2,7 +2,6 @@
 
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
-#include "core/time/timeaxis.h"
 #include "platform/calendar/calendar.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -294,22 +293,6 @@ QStringList LanesOfProduct(Connection &Conn, const QString &IDP)
     while (q.step())
         lanes << q.columnText(0).trimmed();
     return lanes;
-}
-
-QStringList AxisWeekTexts()
-{
-    QStringList weeks;
-    const int count = TimeAxisCount();
-    if (count < 1)
-        return weeks;
-    const int first = WeekDayOfText(TimeAxis[1].TmSW);
-    const int last = WeekDayOfText(TimeAxis[static_cast<size_t>(count)].TmSW);
-    if (first == 0 || last == 0)
-        return weeks;
-    const QString lastWeek = WeekTextOf(last);
-    for (QString w = WeekTextOf(first); w <= lastWeek; w = NextWeekText(w))
-        weeks << w;
-    return weeks;
 }
 
 } // namespace brumeo

@@ -78,8 +78,5 @@ QString StripFirstBlank(const QString &Line);
 
 // The lanes (HGrupp) the product's batches stand in, in code order.
 QStringList LanesOfProduct(Connection &Conn, const QString &IDP);
-// Every week text from the week of the time axis's first period to that of
-// its last, in order.
-QStringList AxisWeekTexts();
 
 } // namespace brumeo

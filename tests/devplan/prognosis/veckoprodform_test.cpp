@@ -8,6 +8,7 @@
 #include "tests/devplan/laneplan_fixture.h"
 #include "tests/support/modalscript.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -120,23 +121,38 @@ TEST_F(VeckoProdFormTest, PasteGoesIntoTheSalesPrognosisFromThePickedWeek)
     EXPECT_DOUBLE_EQ(data->TBVeckoProd.FieldByName(QStringLiteral("SaljProg")).AsFloat(), 1234);
 }
 
-TEST_F(VeckoProdFormTest, ShiftDownCopiesTheValueIntoTheNextRowLeftOpen)
+TEST_F(VeckoProdFormTest, ShiftDownCopiesATypedValueIntoTheNextRowLeftOpen)
 {
     form->Button1->click();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     Dataset &rows = data->TBVeckoProd;
-    rows.First();
-    rows.Edit();
-    rows.FieldByName(QStringLiteral("SaljProg")).SetAsFloat(700);
-    rows.Post();
-    form->DBGrid1->setFocus();
-    form->DBGrid1->SetSelectedIndex(form->DBGrid1->ColumnOf(QStringLiteral("SaljProg")));
-    QTest::keyClick(form->DBGrid1, Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(rows.RecNo(), 2);
-    EXPECT_EQ(rows.State(), DatasetState::Edit);
-    EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("SaljProg")).AsFloat(), 700);
-    QTest::keyClick(form->DBGrid1, Qt::Key_Return);
-    EXPECT_EQ(rows.State(), DatasetState::Browse);
-    EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-01"), "SaljProg"), 700);
+    // Typed and confirmed with Enter first, or typed and sent down at once.
+    for (const bool confirmed : {true, false}) {
+        SCOPED_TRACE(confirmed);
+        ASSERT_TRUE(rows.Locate(QStringLiteral("TmSVecka"), QStringLiteral("2011-10")));
+        form->DBGrid1->setFocus();
+        form->DBGrid1->SetSelectedIndex(form->DBGrid1->ColumnOf(QStringLiteral("SaljProg")));
+        // The first key opens the cell editor.
+        QTest::keyClick(form->DBGrid1, confirmed ? '7' : '8');
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("00"));
+        if (confirmed) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents(); // the editor closes after the key
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(rows.FieldByName(QStringLiteral("TmSVecka")).AsString(),
+                  QStringLiteral("2011-11"));
+        EXPECT_EQ(rows.State(), DatasetState::Edit);
+        // Enter posts the row and stays on it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(rows.State(), DatasetState::Browse);
+        const double typed = confirmed ? 700 : 800;
+        EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-10"), "SaljProg"), typed);
+        EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-11"), "SaljProg"), typed);
+        EXPECT_EQ(rows.FieldByName(QStringLiteral("TmSVecka")).AsString(),
+                  QStringLiteral("2011-11"));
+    }
 }
 
 TEST_F(VeckoProdFormTest, ProductPickerStandsTheWindowOnTheProductClicked)

@@ -156,15 +156,6 @@ TEST_F(WeekProductionTest, LanePickerListsTheLanesOfTheProductOnly)
     EXPECT_TRUE(LanesOfProduct(plan.Conn(), QStringLiteral("P9")).isEmpty());
 }
 
-TEST_F(WeekProductionTest, AxisWeeksRunFromTheFirstToTheLastPeriodsWeek)
-{
-    const QStringList weeks = AxisWeekTexts(); // 1 January 2011 .. 4 February 2012
-    ASSERT_FALSE(weeks.isEmpty());
-    EXPECT_EQ(weeks.first(), QStringLiteral("2010-52"));
-    EXPECT_EQ(weeks.last(), QStringLiteral("2012-05"));
-    EXPECT_TRUE(weeks.contains(QStringLiteral("2011-52")));
-}
-
 // The week-row rules on the line-production module.
 class WeekRowRulesTest : public WeekProductionTest {
 protected:
