@@ -7,6 +7,8 @@
 #include "devplan/data/devtimematrix.h"
 #include "devplan/rules/planninggrid.h"
 #include "platform/ui/dbcontrols.h"
+#include "print/core/utskrifter.h"
+#include "print/lineprod/marvotextutskrift.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/maskedit.h"
@@ -266,6 +268,13 @@ void TDevKultForm::BuildHeader(QWidget *Panel)
     if (LineProduction()) {
         Button10 = Button(Panel, "Button10");
         commands->addWidget(Button10);
+    } else {
+        auto *list = new QPushButton(ProgramText("Sålista", "Sowing list"), Panel);
+        auto *all = new QPushButton(ProgramText("Såplan-alla", "Sowing plan, all"), Panel);
+        connect(list, &QPushButton::clicked, this, [this] { PrintSowingList(false); });
+        connect(all, &QPushButton::clicked, this, [this] { PrintSowingList(true); });
+        commands->insertWidget(0, all);
+        commands->insertWidget(0, list);
     }
     SpeedButton6 = Button(Panel, "SpeedButton6");
     commands->addWidget(SpeedButton6);
@@ -670,7 +679,17 @@ QWidget *TDevKultForm::BuildCommentPage()
     grid->addWidget(memo(&Data.HusOmgSrc, "Kommentar", "DBMemo2"), 1, 1);
     grid->addWidget(Caption(page, "Bana", "Lane"), 0, 2);
     grid->addWidget(DBMemo4, 1, 2);
-    if (!LineProduction()) {
+    if (LineProduction()) {
+        BitBtn3 = Button(page, "BitBtn3");
+        BitBtn3->setText(ProgramText("Skriv ut", "Print"));
+        BitBtn3->setToolTip(
+            ProgramText("Skriv alla texter på kulturen", "Print all texts of the crop"));
+        connect(BitBtn3, &QPushButton::clicked, this, [] {
+            if (Utskrifter)
+                MarvoTextUtskrift(*Utskrifter, 0, true);
+        });
+        grid->addWidget(BitBtn3, 2, 0);
+    } else {
         auto *row = new QHBoxLayout;
         CommentFilter = FilterRow(page, row, "CommentFilter");
         row->addStretch(1);
@@ -795,15 +814,12 @@ void TDevKultForm::SetLanguage()
     if (lm)
         item("Beräkna normalantal", "Calculate normal number",
              [this] { ShowInfo(0, NormalTraysText(Data)); });
-    const char *later[][2] = {{"Kör LP", "Run LP"},
-                              {"Skördeöversikt", "Harvest overview"},
-                              {"Såddöversikt", "Sowing overview"}};
-    for (const auto &caption : later) {
-        if (!lm && QByteArray(caption[0]) != "Kör LP")
-            continue;
-        const QString text = ProgramText(caption[0], caption[1]);
-        item(caption[0], caption[1], [this, text] { ShowNotAvailable(text); });
+    if (lm) {
+        item("Skördeöversikt", "Harvest overview", [this] { PrintLaneOverview(true); });
+        item("Såddöversikt", "Sowing overview", [this] { PrintLaneOverview(false); });
     }
+    const QString runLp = ProgramText("Kör LP", "Run LP");
+    item("Kör LP", "Run LP", [this, runLp] { ShowNotAvailable(runLp); });
 }
 
 void TDevKultForm::ShowNotAvailable(const QString &Text)

@@ -130,6 +130,7 @@ public:
     DbMemo *DBMemo4 = nullptr; // the lane's
     DbGrid *DBGrid8 = nullptr;
     std::array<QPushButton *, 3> CommentFilter{}; // (LP)
+    QPushButton *BitBtn3 = nullptr; // "Skriv alla texter på kulturen" (line production)
 
     // ---- Routines -------------------------------------------------------
     void SetTypLabels();
@@ -177,6 +178,12 @@ public:
     void DBGrid1Exit();
     void DBGrid7Colors(int Row, int Column, bool Selected, DbGridCellColors &Colors);
     void DBGrid5Colors(int Row, bool Selected, DbGridCellColors &Colors);
+    // "Skördeöversikt" / "Såddöversikt" of the lane from today's week to
+    // the week of the plan's last period.
+    void PrintLaneOverview(bool Harvest);
+    // "Sålista" / "Såplan-alla" (LP form): the period dialog, then the
+    // sowing list of the periods chosen.
+    void PrintSowingList(bool AllCrops);
     // The caption's own text after the window's name.
     QString CaptionText() const;
 

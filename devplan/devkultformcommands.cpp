@@ -18,6 +18,10 @@
 #include "devplan/rules/lanesort.h"
 #include "devplan/rules/planninggrid.h"
 #include "platform/db/silentabort.h"
+#include "print/choicedialogs.h"
+#include "print/core/utskrifter.h"
+#include "print/lineprod/banoversikt.h"
+#include "print/lists/sowingplans.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/waitcursor.h"
@@ -26,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brumeo {
@@ -193,6 +198,44 @@ void TDevKultForm::SortLane(bool ByCrop)
                                       : QVariant(first);
     ShowOrderChanged(rnum.isNull() ? first : rnum.toInt());
     StatusBar1->clear();
+}
+
+// ---- Printouts ----------------------------------------------------------------
+
+void TDevKultForm::PrintLaneOverview(bool Harvest)
+{
+    if (!Utskrifter || TimeAxisCount() < 1)
+        return;
+    // Day plans: the period numbers are days of the year.
+    const int today = ParsePeriodText(CurrentPeriodText());
+    const int startIndex = std::max(PeriodCodeToIndex(Gnd.PlanStart), 1);
+    const int lastIndex =
+        std::clamp(startIndex + static_cast<int>(Gnd.PlanLength) - 1, 1, TimeAxisCount());
+    const QString from = PeriodWeekText(today, 366);
+    const QString to = PeriodWeekText(TimeAxis[lastIndex].W, 366);
+    const QString lane = Gnd.AktHusGrupp.str();
+    if (Harvest)
+        SkordeOversikt(*Utskrifter, from, to, lane, 0, false, 0, true);
+    else
+        SaddOversikt(*Utskrifter, from, to, lane, 0, false, 0, true);
+}
+
+void TDevKultForm::PrintSowingList(bool AllCrops)
+{
+    if (!Utskrifter || !UtskrValForm)
+        return;
+    Gnd.UtskriftFlags.clear();
+    if (Gnd.GN[kGNBatches].N >= 2 && !IsCalcFlag(kAreaPlanDone) &&
+        !AskYes(ProgramText("Ytan är ej kontrollerad. Ska utskrift ändå göras?",
+                            "The area is not checked. Print anyway?")))
+        return;
+    const PeriodChoice choice = UtskrValForm->Choose(QStringLiteral("Planteringslista"));
+    if (!choice.ok)
+        return;
+    if (AllCrops)
+        PlanteringsLista3(*Utskrifter, choice.From, choice.To, 0, true);
+    else
+        PlanteringsLista2(*Utskrifter, choice.From, choice.To, 0, true);
 }
 
 // ---- LP figures and the lane's time points ---------------------------------------

@@ -13,7 +13,10 @@
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
+#include "print/core/utskrifter.h"
 #include "tests/crops/dialogtest.h"
+#include "tests/support/fixedclock.h"
+#include "platform/printengine/recordingbackend.h"
 #include "tests/support/modalscript.h"
 
 #include <QApplication>
@@ -22,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace brumeo::test {
 namespace {
@@ -254,6 +259,27 @@ TEST_F(LaneFormTest, ClosingPostsTheCropOrStaysOpenWhenItsPostIsRefused)
     EXPECT_FALSE(data->TbKlt.Active());
     EXPECT_FALSE(data->TbOmg.Active());
     EXPECT_TRUE(View().Active()) << "the lane view stays open for the lane charts";
+}
+
+TEST_F(LaneFormTest, LaneOverviewsRunFromTodaysWeekToThePlansLastWeek)
+{
+    Batch02(100, 150, 1.08);
+    ShowForm();
+    FixedClockGuard clock(QDate(2011, 3, 15)); // day 74, week 11
+    auto recorder = std::make_shared<RecordingBackend>();
+    TUtskrifter printForm(plan.Conn(), recorder);
+    TUtskrifter *previous = Utskrifter;
+    Utskrifter = &printForm;
+    form->PrintLaneOverview(true);
+    Utskrifter = previous;
+    const QStringList texts = recorder->Texts();
+    const auto has = [&texts](const QString &Text) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&Text](const QString &t) { return t.contains(Text); });
+    };
+    // From the Sunday starting today's week (day 72) to the plan's last day.
+    EXPECT_TRUE(has(QStringLiteral("Skördeöversikt bana 02    2011-072 - 2011-365")))
+        << texts.join(QLatin1Char('|')).left(200).toStdString();
 }
 
 TEST_F(LaneFormTest, FiltersChooseTheBatchesOfBothViews)
