@@ -75,8 +75,11 @@ bool Focused(QWidget *Control)
 // open and runs no command.
 class EditorCommandKeys : public QObject {
 public:
-    EditorCommandKeys(DbGrid *Grid, std::function<bool(QKeyEvent &)> Command)
-        : QObject(Grid), grid_(Grid), command_(std::move(Command))
+    // ShiftColumn: the current column takes the Shift key commands.
+    EditorCommandKeys(DbGrid *Grid, std::function<bool(QKeyEvent &)> Command,
+                      std::function<bool()> ShiftColumn)
+        : QObject(Grid), grid_(Grid), command_(std::move(Command)),
+          shiftColumn_(std::move(ShiftColumn))
     {
         Grid->viewport()->installEventFilter(this);
     }
@@ -92,7 +95,7 @@ protected:
         if (Event->type() != QEvent::KeyPress || Watched == grid_->viewport())
             return false;
         auto &key = static_cast<QKeyEvent &>(*Event);
-        const bool shift = key.modifiers() == Qt::ShiftModifier &&
+        const bool shift = key.modifiers() == Qt::ShiftModifier && shiftColumn_() &&
                            (key.key() == Qt::Key_Left || key.key() == Qt::Key_Right ||
                             key.key() == Qt::Key_Down || key.key() == Qt::Key_End);
         const bool ctrl = key.modifiers() == Qt::ControlModifier &&
@@ -111,6 +114,7 @@ protected:
 private:
     DbGrid *grid_;
     std::function<bool(QKeyEvent &)> command_;
+    std::function<bool()> shiftColumn_;
 };
 
 } // namespace
@@ -230,7 +234,9 @@ void TDevKultForm::ConnectModule()
         };
     DBGrid7->OnColEnter = [this](DbGrid &) { DBGrid7ColEnter(); };
     DBGrid7->OnKeyDown = [this](DbGrid &, QKeyEvent &Key) { return DBGrid7KeyDown(Key); };
-    new EditorCommandKeys(DBGrid7, [this](QKeyEvent &Key) { return DBGrid7KeyDown(Key); });
+    new EditorCommandKeys(
+        DBGrid7, [this](QKeyEvent &Key) { return DBGrid7KeyDown(Key); },
+        [this] { return !PlanningKeyField(DBGrid7->SelectedIndex()).isEmpty(); });
     DBGrid7->OnCellColors = [this](DbGrid &, int Row, int Column, bool Selected,
                                    DbGridCellColors &Colors) {
         DBGrid7Colors(Row, Column, Selected, Colors);
