@@ -34,6 +34,7 @@
 #include "devplan/charts/weekcharts.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimematrix.h"
+#include "devplan/devkultform.h"
 #include "devplan/omginslpform.h"
 #include "devplan/prognosis/calc/weekrowrules.h"
 #include "devplan/prognosis/hamtabanprod.h"
@@ -197,6 +198,36 @@ void CreateLineProductionWindows()
     VeckoProdForm->SettleEdits = SettleEditsBeforeBatchCommand;
 }
 
+// The planning windows of line production and LP planning, reached from
+// "Utvecklingsdata" (the window of the plan's kind) and, in line
+// production, the main window's "Planering".
+void CreatePlanningForms()
+{
+    Create(MarvoKultForm);
+    Create(LpKultForm);
+    const auto show = [](Form *form) {
+        ShowWaitText();
+        form->show();
+        form->raise();
+        form->activateWindow();
+        MainForm->SetYtBtn();
+    };
+    MainForm->SetCommand(QStringLiteral("Kulturdata2"), [show] {
+        if (!PlanCheck())
+            return;
+        if (Gnd.Linjeproduktion) {
+            if (LaneCheck())
+                show(MarvoKultForm);
+        } else {
+            show(LpKultForm);
+        }
+    });
+    MainForm->SetCommand(QStringLiteral("Button14"), [show] {
+        if (PlanCheck() && LaneCheck())
+            show(MarvoKultForm);
+    });
+}
+
 // The windows that show what the data modules announce.
 void ConnectDataModules()
 {
@@ -290,6 +321,7 @@ void CreateForms()
     Create(OmgFlyttForm);
     OmgFlyttForm->SettleEdits = SettleEditsBeforeBatchCommand;
     Create(StartForm);
+    CreatePlanningForms();
     Create(KultPris);
     KultForm->CloseWithForm(KultPris);
     KultForm->CloseWithForm(FotoForm);
