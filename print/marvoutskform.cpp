@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "platform/text/clock.h"
 #include "platform/ui/application.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
@@ -44,19 +45,18 @@ TMarvoUtskForm::TMarvoUtskForm(QWidget *parent) : Form(parent)
     const auto on = [this](QPushButton *b, void (TMarvoUtskForm::*handler)()) {
         connect(b, &QPushButton::clicked, this, Reported([this, handler] { (this->*handler)(); }));
     };
+    on(Button1, &TMarvoUtskForm::Button1Click);
     on(Button3, &TMarvoUtskForm::Button3Click);
     on(Button4, &TMarvoUtskForm::Button4Click);
     on(Button5, &TMarvoUtskForm::Button5Click);
     on(Button6, &TMarvoUtskForm::Button6Click);
     on(Button8, &TMarvoUtskForm::Button8Click);
+    on(Button7, &TMarvoUtskForm::Button7Click);
     on(Button9, &TMarvoUtskForm::Button9Click);
-    for (QPushButton *b : {Button1, Button2, Button7, Button10})
-        connect(b, &QPushButton::clicked, this, Reported([this, b] { NotBuilt(b); }));
-}
-
-void TMarvoUtskForm::NotBuilt(QPushButton *button)
-{
-    ShowInfo(0, NotAvailableYetText(button->text()));
+    on(Button10, &TMarvoUtskForm::Button10Click);
+    // The weekly production forecast comes with the weekly production.
+    connect(Button2, &QPushButton::clicked, this,
+            Reported([this] { ShowInfo(0, NotAvailableYetText(Button2->text())); }));
 }
 
 void StartLineProdPrintout(Printout printout, PrintoutCall call, const QString &caption)
@@ -83,6 +83,11 @@ void TMarvoUtskForm::StartLaneOverview(Printout printout, const QString &caption
     call.VEnd = c.To;
     call.Bana = c.Lane;
     StartLineProdPrintout(printout, call, caption);
+}
+
+void TMarvoUtskForm::Button1Click()
+{
+    StartLineProdPrintout(Printout::CropOverview, PrintoutCall{}, Button1->text());
 }
 
 void TMarvoUtskForm::Button3Click()
@@ -117,6 +122,20 @@ void TMarvoUtskForm::Button6Click()
     StartLineProdPrintout(Printout::SowingOverviewPerProduct, call, Button6->text());
 }
 
+// The day as "YYYY-DDD".
+void TMarvoUtskForm::Button7Click()
+{
+    QDate day = Today();
+    if (!ChooseDay
+        || !ChooseDay(day, ProgramText("Välj dag för kontroll att plan är gjord",
+                                       "Choose the day the plans must reach")))
+        return;
+    PrintoutCall call;
+    call.VBeg = QStringLiteral("%1-%2").arg(day.year(), 4, 10, QLatin1Char('0'))
+                    .arg(day.dayOfYear(), 3, 10, QLatin1Char('0'));
+    StartLineProdPrintout(Printout::LanePlanStatus, call, Button7->text());
+}
+
 void TMarvoUtskForm::Button8Click()
 {
     VeckoProdValForm->show();
@@ -133,6 +152,11 @@ void TMarvoUtskForm::Button9Click()
     call.VBeg = c.From;
     call.VEnd = c.To;
     StartLineProdPrintout(Printout::LaneUtilisation, call, Button9->text());
+}
+
+void TMarvoUtskForm::Button10Click()
+{
+    StartLineProdPrintout(Printout::ProductOverview, PrintoutCall{}, Button10->text());
 }
 
 void TMarvoUtskForm::FormClose()

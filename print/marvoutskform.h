@@ -11,6 +11,11 @@
 #include "platform/ui/form.h"
 #include "print/core/printoutrows.h"
 
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
 class QPushButton;
 
 namespace brumeo {
@@ -33,19 +38,25 @@ public:
     QPushButton *Button9 = nullptr;  // "9 - Banutnyttjande"
     QPushButton *Button10 = nullptr; // "2 - Produktöversikt"
 
+    // The day of the plan status: the program's calendar with the caption
+    // given; false after Cancel. Set by the program at start.
+    std::function<bool(QDate &Day, const QString &Caption)> ChooseDay;
+
     // The buttons' commands; the "Marvos listor" menu runs the same ones.
+    void Button1Click();  // crop overview
     void Button3Click(); // harvest overview of a lane
     void Button4Click(); // sowing overview of a lane
     void Button5Click(); // sowing list per crop
     void Button6Click(); // sowing overview per product
+    void Button7Click(); // plan status on a day
     void Button8Click(); // the product dialog
     void Button9Click(); // lane utilisation
+    void Button10Click(); // product overview
 
 protected:
     void FormClose() override;
 
 private:
-    void NotBuilt(QPushButton *button);
     void StartLaneOverview(Printout printout, const QString &caption);
 };
 

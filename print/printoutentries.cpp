@@ -4,19 +4,28 @@
 #include "core/planfile/planheader.h"
 #include "print/budget/budgetprintouts.h"
 #include "print/budget/fuelchart.h"
+#include "print/budget/keyfigures.h"
 #include "print/budget/labourchart.h"
+#include "print/budget/priceanalysis.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
+#include "print/diary/skrivdagbok.h"
 #include "print/product/kastlista.h"
 #include "print/product/productfollowup.h"
 #include "print/work/veckoarbetslista.h"
 #include "print/lineprod/banoversikt.h"
+#include "print/lineprod/marvotextutskrift.h"
 #include "print/lineprod/odlingsoversikt.h"
 #include "print/lineprod/produktoversikt.h"
 #include "print/lineprod/saddlistor.h"
+#include "print/lists/cropchart.h"
+#include "print/lists/inventorylist.h"
+#include "print/lists/plantingfollowup.h"
+#include "print/lists/salesfollowup.h"
 #include "print/lists/salesforecast.h"
 #include "print/lists/sowingplans.h"
 #include "print/lists/weeksheet.h"
+#include "print/lineprod/statuslistor.h"
 
 #include <stdexcept>
 
@@ -44,6 +53,11 @@ void StartWeeklyWorkList(TUtskrifter &form, const PrintoutCall &call)
     VeckoArbetsLista(form, call.VBeg, call.VEnd, call.nr, call.Mode, call.PrSetup, false);
 }
 
+void StartSprayAndWaterBook(TUtskrifter &form, const PrintoutCall &call)
+{
+    SkrivDagbok(form, call.VBeg, call.nr, call.Mode, call.PrSetup);
+}
+
 void StartOperatingBudget(TUtskrifter &form, const PrintoutCall &call)
 {
     Operatingbudget(form, Gnd.BudAckumulerad, call.Mode, call.PrSetup);
@@ -56,8 +70,23 @@ void StartCashFlowBudget(TUtskrifter &form, const PrintoutCall &call)
 
 void StartLabourChart(TUtskrifter &form, const PrintoutCall &call)
 {
-    RefreshLabourAxis();
+    ReloadPlanAndOutdatedBudget();
     ArbetsPlot(form, call.Mode, call.PrSetup);
+}
+
+// The budget is brought up to date only where its calculation is allowed;
+// otherwise the user has chosen to print anyway.
+void StartPriceAnalysis(TUtskrifter &form, const PrintoutCall &call)
+{
+    if (GuardedStartAllowed())
+        ReloadPlanAndOutdatedBudget();
+    SkrivPrisAnalys(form, call.Mode, call.PrSetup);
+}
+
+void StartKeyFigures(TUtskrifter &form, const PrintoutCall &call)
+{
+    ReloadPlanAndOutdatedBudget();
+    SkrivNyckelTal(form, call.Mode, call.PrSetup);
 }
 
 void StartFuelChart(TUtskrifter &form, const PrintoutCall &call)
@@ -100,6 +129,26 @@ void StartLaneUtilisation(TUtskrifter &form, const PrintoutCall &call)
     OdlingsOversikt(form, call.VBeg, call.VEnd, call.nr, false, call.Mode, call.PrSetup);
 }
 
+void StartInventoryList(TUtskrifter &form, const PrintoutCall &call)
+{
+    InventeringsLista(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartPlantingFollowUp(TUtskrifter &form, const PrintoutCall &call)
+{
+    StartPerCrop(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
+void StartCropChart(TUtskrifter &form, const PrintoutCall &call)
+{
+    KulturDiagram(form, MenuNumberOf(Printout::CropChart), call.Mode, call.PrSetup);
+}
+
+void StartSalesFollowUp(TUtskrifter &form, const PrintoutCall &call)
+{
+    SalesPerCrop(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
+}
+
 void StartSalesForecastWeek(TUtskrifter &form, const PrintoutCall &call)
 {
     MasterGronLista(form, call.VBeg, call.VEnd, call.Mode, call.PrSetup);
@@ -125,6 +174,26 @@ void StartWeekSheet(TUtskrifter &form, const PrintoutCall &call)
     Veckoblad(form, call.VBeg, call.Mode, call.PrSetup);
 }
 
+void StartLanePlanStatus(TUtskrifter &form, const PrintoutCall &call)
+{
+    PlanStatus(form, call.VBeg, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartCropOverview(TUtskrifter &form, const PrintoutCall &call)
+{
+    KulturOversikt(form, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartProductOverview(TUtskrifter &form, const PrintoutCall &call)
+{
+    MarvoProduktOversikt(form, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartLaneTexts(TUtskrifter &form, const PrintoutCall &call)
+{
+    MarvoTextUtskrift(form, call.Mode, call.PrSetup);
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
@@ -133,21 +202,22 @@ PrintoutStart kStarts[] = {
     {Printout::FreeAreas, false, nullptr, true, false, {}},
     {Printout::GrossMarginPer1000, false, nullptr, true, false, StartGrossMarginPer1000},
     {Printout::GrossMarginPerBatch, false, nullptr, true, false, StartGrossMarginPerBatch},
-    {Printout::PriceAnalysis, false, nullptr, false, false, {}},
-    {Printout::KeyFigures, false, nullptr, false, false, {}},
+    {Printout::PriceAnalysis, false, nullptr, false, false, StartPriceAnalysis},
+    {Printout::KeyFigures, false, nullptr, false, false, StartKeyFigures},
     {Printout::LabourChart, false, nullptr, false, false, StartLabourChart},
     {Printout::OperatingBudget, true, nullptr, false, false, StartOperatingBudget},
     {Printout::CashFlowBudget, true, nullptr, false, false, StartCashFlowBudget},
     {Printout::WeeklyWorkList, true, u"Veckoarbetslista", false, true, StartWeeklyWorkList},
-    {Printout::InventoryList, true, u"Inventeringslista", false, false, {}},
-    {Printout::PlantingPerCrop, true, u"Plantering per kultur", false, false, {}},
-    {Printout::CropChart, true, nullptr, false, false, {}},
+    {Printout::InventoryList, true, u"Inventeringslista", false, false, StartInventoryList},
+    {Printout::PlantingPerCrop, true, u"Plantering per kultur", false, false,
+     StartPlantingFollowUp},
+    {Printout::CropChart, true, nullptr, false, false, StartCropChart},
     {Printout::SalesForecastWeek, true, u"Säljprognos per kultur", false, false,
      StartSalesForecastWeek},
     {Printout::SalesForecast4Weeks, true, u"Säljprognos per fyraveckorsperiod", false, false,
      StartSalesForecast4Weeks},
     {Printout::PlantingList, true, u"Planteringslista", false, false, StartPlantingList},
-    {Printout::SalesPerCrop, true, u"Försäljning per kultur", false, false, {}},
+    {Printout::SalesPerCrop, true, u"Försäljning per kultur", false, false, StartSalesFollowUp},
     // Started from its menu only.
     {Printout::FuelChart, false, nullptr, false, false, StartFuelChart},
     // Line production.
@@ -160,6 +230,12 @@ PrintoutStart kStarts[] = {
     {Printout::LaneUtilisation, false, nullptr, false, false, StartLaneUtilisation},
     {Printout::SowingAndPlanting, false, u"Planteringslista", false, true, StartSowingPlan},
     {Printout::WeekSheet, false, nullptr, false, true, StartWeekSheet},
+    {Printout::LanePlanStatus, false, nullptr, false, false, StartLanePlanStatus},
+    {Printout::CropOverview, false, nullptr, false, false, StartCropOverview},
+    {Printout::ProductOverview, false, nullptr, false, false, StartProductOverview},
+    // The current lane's texts, started by the line-production planning window.
+    {Printout::LaneTexts, false, nullptr, false, false, StartLaneTexts},
+    {Printout::SprayAndWaterBook, false, nullptr, false, false, StartSprayAndWaterBook},
 };
 
 } // namespace

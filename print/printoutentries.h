@@ -24,7 +24,8 @@ struct PrintoutCall {
     int Mode = 0; // 0 preview, otherwise print and close
     bool PrSetup = true;
     QString VBeg, VEnd; // periods chosen in the period dialog
-    // Line production: the week texts in VBeg and VEnd, and
+    // Line production: the week texts in VBeg and VEnd (the plan status:
+    // its day in VBeg), and
     QString Bana;           // the lane of a lane overview
     QString Lista;          // the crop list of the sowing list ("alla": all)
     QString ProdKod;        // the product of the product harvest overview

@@ -6,6 +6,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "shell/mainform.h"
+#include "shell/materialprint.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -77,9 +78,7 @@ bool TMatGruppForm::FormCloseQuery()
 
 void TMatGruppForm::PrintClick()
 {
-    // The group summary printout is not part of the program yet.
-    if (MainForm)
-        MainForm->NotAvailableYet(PrintButton->text());
+    PrintMaterialGroup();
 }
 
 } // namespace brumeo

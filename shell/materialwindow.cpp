@@ -16,6 +16,7 @@
 #include "platform/ui/uppercasecode.h"
 #include "shell/mainform.h"
 #include "shell/materialpicker.h"
+#include "shell/materialprint.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -310,9 +311,7 @@ void TMatForm::PickClick()
 
 void TMatForm::PrintClick()
 {
-    // The article printout is not part of the program yet.
-    if (MainForm)
-        MainForm->NotAvailableYet(PrintButton->text());
+    PrintMaterialArticle();
 }
 
 void TMatForm::SetLanguage()

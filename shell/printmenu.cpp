@@ -5,6 +5,7 @@
 #include "core/planfile/planheader.h"
 #include "platform/ui/application.h"
 #include "platform/ui/filedialogs.h"
+#include "platform/ui/monthcalendar.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/crop/odlmallkoll.h"
@@ -15,6 +16,7 @@
 #include "print/work/veckoarbetslista.h"
 #include "print/sowingplanstart.h"
 #include "print/utsksetform.h"
+#include "shell/calendarform.h"
 #include "shell/mainform.h"
 #include "shell/menuchecks.h"
 
@@ -167,8 +169,9 @@ void PrintSpecialWorkList(TMainForm &main)
 }
 
 // Line production: the main window's "Utskrifter" opens the printout
-// menu, whose commands the "Marvos listor" items share; the product dialog
-// starts the product harvest overview.
+// menu, whose commands the "Marvos listor" items share; the plan status
+// asks for its day on the program's calendar; the product dialog starts the
+// product harvest overview.
 void ConnectLineProdPrintouts(TMainForm &main)
 {
     QObject::connect(main.Button15, &QPushButton::clicked, &main, Reported([] {
@@ -187,6 +190,14 @@ void ConnectLineProdPrintouts(TMainForm &main)
     for (const auto &i : items)
         main.SetCommand(QString::fromLatin1(i.item),
                         [command = i.command] { (MarvoUtskForm->*command)(); });
+    MarvoUtskForm->ChooseDay = [](QDate &day, const QString &caption) {
+        ValjKalenderForm->setWindowTitle(caption);
+        ValjKalenderForm->VPCalendar1->SetDate(day);
+        if (ValjKalenderForm->ShowModal() != ModalResult::Ok)
+            return false;
+        day = ValjKalenderForm->VPCalendar1->Date();
+        return true;
+    };
     VeckoProdValForm->StartPrintout = [](const ProductOverviewRequest &r) {
         PrintoutCall call;
         call.VBeg = r.VeckoBeg;

@@ -36,6 +36,14 @@ bool PrepareSheet(BudgetSheetOptions &o)
 
 } // namespace
 
+void ReloadPlanAndOutdatedBudget()
+{
+    DataModule3->ReadAccessData();
+    if (IsCalcFlag(kBudgetMatrixDue) || IsCalcFlag(kBudgetVatDue)
+        || IsCalcFlag(kBudgetLiquidityDue))
+        BudgetCalc(MastData->Calc()).BudBer();
+}
+
 int PrintedBudgetStart(BudgetType &budget, int Months)
 {
     const int F = budget.GetM(Gnd.PlanStartMonth);

@@ -24,6 +24,11 @@ void Operatingbudget(TUtskrifter &form, bool ResBudgTyp, int Mode, bool PrSetup)
 void Likvidbudget(TUtskrifter &form, const QString &H, bool Tusen, bool AllaKult, bool AllaProd,
                   int Mode, bool PrSetup);
 
+// What the menus do before the labour chart and the key figures: the plan
+// reloaded and, when the budget is out of date (status bit 7, 8 or 9), the
+// budget computed, which also refills the labour of the time axis.
+void ReloadPlanAndOutdatedBudget();
+
 // The budget record of the first printed month when the printed months lie
 // within the loaded budget; 0 otherwise. Months is the number printed.
 int PrintedBudgetStart(BudgetType &budget, int Months);

@@ -1,10 +1,7 @@
 #include "print/budget/labourchart.h"
 
-#include "core/db/maindatamodule.h"
-#include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
-#include "economy/calc/budgetcalc.h"
 #include "platform/text/numformat.h"
 #include "print/budget/textchart.h"
 #include "print/core/printoutrows.h"
@@ -128,14 +125,6 @@ void ArbetsPlot(TUtskrifter &form, int Mode, bool PrSetup)
            s.own + s.permanent + s.temporary);
     e.TextAlignment(AlignLeft);
     form.CloseVPEDoc(Mode, PrSetup);
-}
-
-void RefreshLabourAxis()
-{
-    DataModule3->ReadAccessData();
-    if (IsCalcFlag(kBudgetMatrixDue) || IsCalcFlag(kBudgetVatDue)
-        || IsCalcFlag(kBudgetLiquidityDue))
-        BudgetCalc(MastData->Calc()).BudBer();
 }
 
 } // namespace brumeo

@@ -26,8 +26,4 @@ double LabourChartTop(double largest);
 // first when PrSetup).
 void ArbetsPlot(TUtskrifter &form, int Mode, bool PrSetup);
 
-// What the menu does first: the plan reloaded and, when it is out of date,
-// the budget computed, which refills the labour of the time axis.
-void RefreshLabourAxis();
-
 } // namespace brumeo

@@ -50,6 +50,10 @@ enum class Printout {
     HarvestOverviewPerLane,   // SkordeOversikt
     ProductHarvestOverview,   // ProduktOversikt
     LaneUtilisation,          // OdlingsOversikt
+    LanePlanStatus,           // PlanStatus
+    CropOverview,             // KulturOversikt
+    ProductOverview,          // MarvoProduktOversikt
+    LaneTexts,                // MarvoTextUtskrift
 };
 
 struct PrintoutRow {

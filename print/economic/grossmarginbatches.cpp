@@ -52,11 +52,13 @@ const char *const kResultColumns[] = {
     "KrukKost",   "JordKost",    "GodselKost",    "CO2Kost",     "KemikalKost", "RetardKost",
     "BioBekKost", "UppbindKost", "AnnatmatKost",  "MaskinKost",  "DrKapKost",   "EtikettKost",
     "EmbKost",    "PasKost",     "FraktKost",     "DivforsKost", "OmgspecKost", "ForsKost",
+    "BelysnKWH",  "OmgDiv",
 };
 // Cost line of each cost column from "Arbete" on (line 10 has none).
 constexpr int kCostLineOfColumn[] = {8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
                                      21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
 constexpr int kFirstCostColumn = 19;
+constexpr int kLightingColumn = kFirstCostColumn + 23;
 
 struct StoredBatch {
     GrossMarginBatch batch; // without its crop type and plan flags
@@ -106,6 +108,9 @@ QHash<int, StoredBatch> ReadStoredResults(Connection &conn)
         b.IntSell = st.columnInt(6 + 18) != 0;
         for (std::size_t i = 0; i < std::size(kCostLineOfColumn); ++i)
             b.Cost[kCostLineOfColumn[i]] = real(kFirstCostColumn + int(i));
+        b.HGrupp = s.HGrupp;
+        b.BelysnKWh = real(kLightingColumn);
+        b.OmgDiv = real(kLightingColumn + 1);
         out.insert(int(st.columnInt(0)), std::move(s));
     }
     return out;

@@ -48,6 +48,10 @@ struct GrossMarginBatch {
     double ArealSummaPer = 0, ArealSummaN = 0, ArealSummaB = 0;
     bool EgnaPlant = false; // own plants
     bool IntSell = false;   // internal sale
+    // Read for the key figures and the price analysis.
+    QString HGrupp;         // the batch's house group (its crop's key with IDK)
+    double BelysnKWh = 0;   // lighting electricity, kWh
+    double OmgDiv = 0;      // the batch's own miscellaneous sales cost
 };
 
 // The values of one batch as a report line shows them.

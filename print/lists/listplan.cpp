@@ -72,33 +72,25 @@ std::vector<int> ListedProducts(bool Alla)
     return products;
 }
 
-namespace {
-
-bool RunsInPlan(const BatchListType &b)
+PlanBatches::PlanBatches()
 {
-    return b.Status == 3 || b.Status == 4;
+    for (const int i : CurrentGroupBatches()) {
+        const BatchListType &b = BatchList[i];
+        if (b.Status != 3 && b.Status != 4)
+            continue;
+        crops_[b.IDK.trimmed()].push_back(i);
+        products_[b.IDP.trimmed()].push_back(i);
+    }
 }
 
-} // namespace
-
-std::vector<int> PlanBatchesOfCrop(const QString &IDK)
+std::vector<int> PlanBatches::OfCrop(const QString &IDK) const
 {
-    const QString code = IDK.trimmed();
-    std::vector<int> batches;
-    for (const int i : CurrentGroupBatches())
-        if (RunsInPlan(BatchList[i]) && BatchList[i].IDK.trimmed() == code)
-            batches.push_back(i);
-    return batches;
+    return crops_.value(IDK.trimmed());
 }
 
-std::vector<int> PlanBatchesOfProduct(const QString &IDP)
+std::vector<int> PlanBatches::OfProduct(const QString &IDP) const
 {
-    const QString code = IDP.trimmed();
-    std::vector<int> batches;
-    for (const int i : CurrentGroupBatches())
-        if (RunsInPlan(BatchList[i]) && BatchList[i].IDP.trimmed() == code)
-            batches.push_back(i);
-    return batches;
+    return products_.value(IDP.trimmed());
 }
 
 bool ReadListBatch(int i)

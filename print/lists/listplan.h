@@ -13,6 +13,7 @@
 #include "print/core/printoutrows.h"
 #include "print/core/utskrifter.h"
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -45,10 +46,18 @@ std::vector<int> ListedCrops(bool Alla);
 std::vector<int> ListedProducts(bool Alla);
 
 // BatchList indices of the current group's batches that run at the plan
-// start or start within the plan length (time classes 3 and 4), of crop
-// IDK or of product IDP (trimmed codes compared).
-std::vector<int> PlanBatchesOfCrop(const QString &IDK);
-std::vector<int> PlanBatchesOfProduct(const QString &IDP);
+// start or start within the plan length (time classes 3 and 4), by crop
+// and by product (trimmed codes compared), in list order. Made once per
+// list, after the name lists are rebuilt.
+class PlanBatches {
+public:
+    PlanBatches();
+    std::vector<int> OfCrop(const QString &IDK) const;
+    std::vector<int> OfProduct(const QString &IDP) const;
+
+private:
+    QHash<QString, std::vector<int>> crops_, products_;
+};
 
 // Reads the batch of BatchList entry i (by its Rnum) with its rows, crop
 // and price rows; false when it is not in the current group.

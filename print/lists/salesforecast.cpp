@@ -67,6 +67,7 @@ private:
     void CollectRows()
     {
         const int length = std::max(int(Gnd.PlanLength), 0);
+        const PlanBatches planBatches;
         if (options_.Kultur) {
             for (const int j : ListedCrops(options_.Alla)) {
                 if (!DataModule3->ReadKlt(CropList[j].Rnum))
@@ -74,7 +75,7 @@ private:
                 ForecastRow row{CurrentCrop.Namn.trimmed(), CurrentCrop.KrukTyp.trimmed(),
                                 CurrentCrop.ID.trimmed(), std::vector<double>(length + 1, 0.0)};
                 DataModule3->LoadArbRader(row.code);
-                AddBatches(row, PlanBatchesOfCrop(row.code), nullptr);
+                AddBatches(row, planBatches.OfCrop(row.code), nullptr);
                 Keep(std::move(row));
             }
         } else {
@@ -84,7 +85,7 @@ private:
                 ForecastRow row{PriceRowsProduct.ProduktNamn.trimmed(), QString(), code,
                                 std::vector<double>(length + 1, 0.0)};
                 std::set<QString> pots;
-                AddBatches(row, PlanBatchesOfProduct(code), &pots);
+                AddBatches(row, planBatches.OfProduct(code), &pots);
                 // A product's batches may grow in several pot types: one
                 // shared by all of them is shown.
                 if (pots.size() == 1)

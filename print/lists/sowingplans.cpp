@@ -83,13 +83,14 @@ private:
 
     void CollectGroupCrops(bool Alla)
     {
+        const PlanBatches planBatches;
         for (const int j : ListedCrops(Alla)) {
             if (!DataModule3->ReadKlt(CropList[j].Rnum))
                 continue;
             const QString code = CurrentCrop.ID.trimmed();
             DataModule3->LoadArbRader(code);
             SowingColumn column = NewColumn(code);
-            for (const int i : PlanBatchesOfCrop(code))
+            for (const int i : planBatches.OfCrop(code))
                 if (ReadListBatch(i) && CurrentBatch.Antal > 0)
                     Book(column, CurrentBatch.TmSStart, CurrentBatch.ID, CurrentBatch.Antal,
                          CurrentCrop.AntPerBratt, code);
@@ -99,10 +100,11 @@ private:
 
     void CollectProducts(bool Alla)
     {
+        const PlanBatches planBatches;
         for (const int i : ListedProducts(Alla)) {
             const QString code = ProductList[i].ProduktKod.trimmed();
             SowingColumn column = NewColumn(code);
-            for (const int b : PlanBatchesOfProduct(code))
+            for (const int b : planBatches.OfProduct(code))
                 if (ReadListBatch(b) && CurrentBatch.Antal > 0)
                     Book(column, CurrentBatch.TmSStart, CurrentBatch.ID, CurrentBatch.Antal,
                          CurrentCrop.AntPerBratt, CurrentCrop.ID.trimmed());

@@ -28,13 +28,14 @@ public:
         OpenListDoc(form_, Mode, false);
         PageHead();
         const int period = PeriodTextToIndex(VBeg_);
+        const PlanBatches planBatches;
         for (const int j : ListedCrops(true)) {
             if (!DataModule3->ReadKlt(CropList[j].Rnum))
                 continue;
             const QString code = CurrentCrop.ID.trimmed();
             DataModule3->LoadArbRader(code);
             std::vector<int> counted;
-            for (const int i : PlanBatchesOfCrop(code))
+            for (const int i : planBatches.OfCrop(code))
                 if (ReadListBatch(i) && CurrentBatch.Antal > 0)
                     counted.push_back(i);
             for (const int i : counted) {

@@ -56,8 +56,15 @@ private:
     int rows_ = 0;
 };
 
-// The rows a query returns, each column by its name.
-using ListRow = std::map<QString, QVariant>;
+// The rows a query returns, each column by its name in any letter case
+// (SQL names columns as the table declares them).
+struct NoCaseLess {
+    bool operator()(const QString &a, const QString &b) const
+    {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    }
+};
+using ListRow = std::map<QString, QVariant, NoCaseLess>;
 std::vector<ListRow> ReadListRows(const QString &Sql, const std::vector<QVariant> &Params);
 
 // A number of a row, 0 when empty.

@@ -1,5 +1,7 @@
 #include "tests/print/printchecks.h"
 
+#include "core/time/timeaxis.h"
+
 #include "platform/printengine/pagerenderer.h"
 #include "platform/printengine/printengine.h"
 #include "platform/printengine/textmeasurer.h"
@@ -27,6 +29,11 @@ QStringList CutTexts(const PrintDocument &doc)
                 cut << o.text;
         }
     return cut;
+}
+
+QString AxisText(int slot)
+{
+    return TimeAxis[static_cast<std::size_t>(slot)].TmSW;
 }
 
 QStringList AllCellRows(const PrintDocument &doc)

@@ -18,6 +18,9 @@ QStringList CutTexts(const PrintDocument &doc);
 // the cells of one row (equal top) in writing order joined by " | ", blank
 // cells left out.
 QStringList CellRows(const PrintPage &page);
+// The period text of a slot of the time axis.
+QString AxisText(int slot);
+
 // The rows of every page of the document, page after page.
 QStringList AllCellRows(const PrintDocument &doc);
 

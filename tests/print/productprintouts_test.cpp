@@ -20,11 +20,6 @@ namespace {
 using test::AllCellRows;
 using test::PrintFixture;
 
-QString Slot(int slot)
-{
-    return TimeAxis[static_cast<std::size_t>(slot)].TmSW;
-}
-
 // Product P of crop K (pot plants): a batch of 2000 at slots 12..17 with a
 // start row (2 h per 1000) and a harvest row at 15; a second batch of P
 // at slots 40..45. The plan starts at slot 10.
@@ -70,11 +65,11 @@ protected:
     {
         f.plan.AddBatch({.IDK = QStringLiteral("K"),
                          .IDP = QStringLiteral("P"),
-                         .TmSStart = Slot(start),
-                         .TmSSlut = Slot(end),
+                         .TmSStart = test::AxisText(start),
+                         .TmSSlut = test::AxisText(end),
                          .Antal = 2,
                          .Utfall = 90,
-                         .RowTimes = {Slot(start), Slot(harvest)}});
+                         .RowTimes = {test::AxisText(start), test::AxisText(harvest)}});
         f.plan.Conn().execute(QStringLiteral("UPDATE Omg SET RelAvk = 1"));
     }
 
@@ -107,7 +102,7 @@ TEST_F(ProductPrintouts, RefreshLeavesEveryPeriodAsAFullRecomputationWould)
     // Stale planned values everywhere, in and outside the printed range.
     for (int s = 10; s <= 50; ++s)
         f.plan.Insert(QStringLiteral("Utfall"), {{"ProduktKod", QStringLiteral("P")},
-                                                 {"TmSPeriod", Slot(s)},
+                                                 {"TmSPeriod", test::AxisText(s)},
                                                  {"PlanKval1", 999.0},
                                                  {"SkordeArb", 99.0}});
     DataModule3->ReadAccessData();
@@ -115,13 +110,13 @@ TEST_F(ProductPrintouts, RefreshLeavesEveryPeriodAsAFullRecomputationWould)
     const auto full = Planned("Utfall");
     f.plan.Conn().execute(QStringLiteral("UPDATE Utfall SET PlanKval1 = 999, SkordeArb = 99"));
 
-    UtfallQuorvel(*f.form, Slot(14), Slot(16), QStringLiteral("P"), 0, 1, false);
+    UtfallQuorvel(*f.form, test::AxisText(14), test::AxisText(16), QStringLiteral("P"), 0, 1, false);
     EXPECT_EQ(Planned("Utfall"), full);
     // Periods 14..16 listed, both bounds included, then the totals.
     const QStringList rows = Rows();
     ASSERT_EQ(rows.size(), 1 + 3 + 1);
-    EXPECT_TRUE(rows[1].startsWith(Slot(14)));
-    EXPECT_TRUE(rows[3].startsWith(Slot(16)));
+    EXPECT_TRUE(rows[1].startsWith(test::AxisText(14)));
+    EXPECT_TRUE(rows[3].startsWith(test::AxisText(16)));
     EXPECT_TRUE(rows[4].startsWith(QStringLiteral("Summa:")));
     EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
 }
@@ -130,14 +125,14 @@ TEST_F(ProductPrintouts, AnErrorHalfwayLeavesThePlannedColumnsUnchanged)
 {
     for (int s = 10; s <= 20; ++s)
         f.plan.Insert(QStringLiteral("Utfall"), {{"ProduktKod", QStringLiteral("P")},
-                                                 {"TmSPeriod", Slot(s)},
+                                                 {"TmSPeriod", test::AxisText(s)},
                                                  {"PlanKval1", 7.0}});
     const auto before = Planned("Utfall");
     f.plan.Conn().execute(QStringLiteral(
         "CREATE TRIGGER stop BEFORE UPDATE ON Utfall WHEN NEW.TmSPeriod = '%1' AND "
         "NEW.PlanKval1 > 0 AND NEW.PlanKval1 <> 7 BEGIN SELECT RAISE(ABORT, 'stop'); END")
-                              .arg(Slot(15)));
-    EXPECT_ANY_THROW(UtfallQuorvel(*f.form, Slot(12), Slot(17), QStringLiteral("P"), 0, 1, false));
+                              .arg(test::AxisText(15)));
+    EXPECT_ANY_THROW(UtfallQuorvel(*f.form, test::AxisText(12), test::AxisText(17), QStringLiteral("P"), 0, 1, false));
     EXPECT_EQ(Planned("Utfall"), before);
     EXPECT_EQ(CurrentHouseGroup(), QStringLiteral("0"));
 }
@@ -146,9 +141,9 @@ TEST_F(ProductPrintouts, ThirtySixthRowStartsPageTwoWithItsHead)
 {
     for (int s = 10; s <= 50; ++s)
         f.plan.Insert(QStringLiteral("Pris"), {{"ProduktKod", QStringLiteral("P")},
-                                               {"TmSPeriod", Slot(s)},
+                                               {"TmSPeriod", test::AxisText(s)},
                                                {"Pris1", s == 11 ? 0.0 : 12.5}});
-    Utfall(*f.form, Slot(10), Slot(45), QStringLiteral("P"), 0, 1, false);
+    Utfall(*f.form, test::AxisText(10), test::AxisText(45), QStringLiteral("P"), 0, 1, false);
     const auto &pages = f.recorder->Document()->pages;
     ASSERT_EQ(pages.size(), 2u);
     const QStringList first = test::CellRows(pages[0]);
@@ -156,10 +151,10 @@ TEST_F(ProductPrintouts, ThirtySixthRowStartsPageTwoWithItsHead)
     EXPECT_EQ(first.size(), 1 + 35);
     EXPECT_TRUE(first[0].startsWith(QStringLiteral("Tidpunkt | Planpris | Utfall | Plan.prod.")));
     EXPECT_TRUE(second[0].startsWith(QStringLiteral("Tidpunkt")));
-    EXPECT_TRUE(second[1].startsWith(Slot(45)));
+    EXPECT_TRUE(second[1].startsWith(test::AxisText(45)));
     // A price of 0 is a blank cell.
-    EXPECT_EQ(first[2], Slot(11));
-    EXPECT_TRUE(first[1].startsWith(Slot(10) + QStringLiteral(" | 12,50")));
+    EXPECT_EQ(first[2], test::AxisText(11));
+    EXPECT_TRUE(first[1].startsWith(test::AxisText(10) + QStringLiteral(" | 12,50")));
     EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
 }
 
@@ -199,13 +194,13 @@ TEST_F(ProductPrintouts, DiscardListCountsBoxesAndLeavesEmptyPlacesUnwritten)
     };
     for (const auto &d : discards)
         f.plan.Insert(QStringLiteral("Utfall"), {{"ProduktKod", QStringLiteral("P")},
-                                                 {"TmSPeriod", Slot(d.slot)},
+                                                 {"TmSPeriod", test::AxisText(d.slot)},
                                                  {"KastAntal", d.count},
                                                  {"KastPlats", d.place},
                                                  {"KastOrsak", QString::fromUtf8(d.reason)},
                                                  {"ProdKval1", 0.0},
                                                  {"ProdKval2", 50.0}});
-    KastListaQuorvel(*f.form, Slot(20), Slot(22), QStringLiteral("alla"), QStringLiteral("P"), 0,
+    KastListaQuorvel(*f.form, test::AxisText(20), test::AxisText(22), QStringLiteral("alla"), QStringLiteral("P"), 0,
                      false, 1, false);
     EXPECT_EQ(Rows(),
               QStringList({
@@ -214,9 +209,9 @@ TEST_F(ProductPrintouts, DiscardListCountsBoxesAndLeavesEmptyPlacesUnwritten)
                                  "Kastade\nospec. | Antal\nlådor | \nOrsak"),
                   // 100 pots at 40 a box; no place: not stated; a place
                   // with a capital: no place column, boxes still counted.
-                  Slot(20) + QStringLiteral(" | 100 | 2,5 | Mjöldagg"),
-                  Slot(21) + QStringLiteral(" | 30 | 0,8"),
-                  Slot(22) + QStringLiteral(" | 0,3"),
+                  test::AxisText(20) + QStringLiteral(" | 100 | 2,5 | Mjöldagg"),
+                  test::AxisText(21) + QStringLiteral(" | 30 | 0,8"),
+                  test::AxisText(22) + QStringLiteral(" | 0,3"),
                   QStringLiteral("Summa: | 100 | 30 | 3,5"),
                   QStringLiteral("Totalt antal kastade: | 130"),
               }));
@@ -231,11 +226,11 @@ TEST_F(ProductPrintouts, DiscardListCountsBoxesAndLeavesEmptyPlacesUnwritten)
 TEST_F(ProductPrintouts, EachListReadsBackFromPdf)
 {
     f.plan.Insert(QStringLiteral("Pris"), {{"ProduktKod", QStringLiteral("P")},
-                                           {"TmSPeriod", Slot(20)},
+                                           {"TmSPeriod", test::AxisText(20)},
                                            {"KastAntal", 100},
                                            {"KastPlats", QStringLiteral("marknad")},
                                            {"KastOrsak", QStringLiteral("Gråmögel")}});
-    KastLista(*f.form, Slot(12), Slot(20), QStringLiteral("marknad"), QStringLiteral("P"), 0, false,
+    KastLista(*f.form, test::AxisText(12), test::AxisText(20), QStringLiteral("marknad"), QStringLiteral("P"), 0, false,
               1, false);
     const QString kast =
         test::PdfText(*f.recorder->Document(), f.programFolder.path() + QStringLiteral("/k.pdf"));
@@ -244,7 +239,7 @@ TEST_F(ProductPrintouts, EachListReadsBackFromPdf)
     EXPECT_TRUE(kast.contains(QStringLiteral("2,5")));
     EXPECT_FALSE(kast.contains(QStringLiteral("Totalt antal kastade")));
 
-    UtfallQuorvel(*f.form, Slot(12), Slot(17), QStringLiteral("P"), 0, 1, false);
+    UtfallQuorvel(*f.form, test::AxisText(12), test::AxisText(17), QStringLiteral("P"), 0, 1, false);
     const QString follow =
         test::PdfText(*f.recorder->Document(), f.programFolder.path() + QStringLiteral("/u.pdf"));
     EXPECT_TRUE(follow.contains(QStringLiteral("Produktions- och arbetsuppföljning P")));

@@ -3,11 +3,13 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/pagecontrol.h"
+#include "print/choicedialogs.h"
 #include "shell/dagbok.h"
 #include "shell/mainform.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/mnemonics.h"
+#include "tests/support/modalscript.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -121,25 +123,22 @@ TEST_F(DiaryWindowTest, ARowKeptWithoutItsDayBringsTheDiaryBackWhenAllWindowsAre
         QStringList{"2011-011:Trips"});
 }
 
-// The spray book printout is not part of the program yet: its button says
-// so in words the grower reads, like every other such command.
-TEST_F(DiaryWindowTest, TheSprayBookButtonSaysItsPrintoutIsNotAvailableYet)
+// The plant-protection button asks for the period of its printout,
+// preselected with the diary's, and Cancel ends it.
+TEST_F(DiaryWindowTest, TheSprayBookButtonAsksForItsPeriodAndCancelEndsIt)
 {
     NewPlan(File(QStringLiteral("Dagbok.teu")));
     Open();
-    const struct {
-        QPushButton *button;
-        const char *text;
-    } cases[] = {
-        {Dagbok->SprayButton, "\"Växtskydd\" finns inte ännu i denna version."},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.text);
-        messages_->Clear();
-        c.button->click();
-        ASSERT_EQ(messages_->Count(), 1);
-        EXPECT_EQ(messages_->Last().text, QString::fromUtf8(c.text));
-    }
+    messages_->Clear();
+    ModalScript script;
+    script.Then([](Dialog &d) {
+        auto &form = dynamic_cast<TDagbokValForm &>(d);
+        EXPECT_EQ(form.Label3->text(), QStringLiteral("Växtskydd och näring"));
+        d.PressButton(ModalResult::Cancel);
+    });
+    Dagbok->SprayButton->click();
+    EXPECT_EQ(script.PendingSteps(), 0);
+    EXPECT_EQ(messages_->Count(), 0);
 }
 
 } // namespace

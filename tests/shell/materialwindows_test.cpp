@@ -4,8 +4,10 @@
 #include "core/time/periodmessages.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "print/choicedialogs.h"
 #include "shell/materialwindow.h"
 #include "tests/support/fixtureplan.h"
+#include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QLabel>
@@ -42,6 +44,47 @@ protected:
     test::ScriptedMessages messages;
     TMatForm form;
 };
+
+// "Utskrift" needs the article's stocktaking date and opening stock; with
+// another house group current it offers to make all houses current, then
+// asks for the periods.
+TEST_F(MaterialWindowTest, PrintChecksTheStocktakingAndOffersAllHouses)
+{
+    form.PrintButton->click();
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Inventeringsdag måste anges!"));
+
+    art().Edit();
+    art().FieldByName(QStringLiteral("InvDag")).SetAsString(QStringLiteral("2011-010"));
+    art().Post();
+    messages.Clear();
+    form.PrintButton->click();
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Ingående lager måste anges!"));
+
+    art().Edit();
+    art().FieldByName(QStringLiteral("IngLager")).SetAsFloat(100);
+    art().Post();
+    Gnd.AktHusGrupp = QStringLiteral("1");
+    messages.Clear();
+    messages.Answer(ModalResult::Yes);
+    TUtskrValForm periods;
+    TUtskrValForm *saved = UtskrValForm;
+    UtskrValForm = &periods;
+    test::ModalScript script;
+    script.Then([](Dialog &d) {
+        EXPECT_EQ(dynamic_cast<TUtskrValForm &>(d).Label3->text(), QStringLiteral("Material"));
+        d.PressButton(ModalResult::Cancel);
+    });
+    form.PrintButton->click();
+    UtskrValForm = saved;
+    EXPECT_EQ(script.PendingSteps(), 0);
+    // (The reload of this short plan also says its axis is too short.)
+    ASSERT_GE(messages.Count(), 1);
+    EXPECT_TRUE(messages.Shown().front().text.startsWith(QStringLiteral("Bana måste sättas till 0")));
+    EXPECT_EQ(Gnd.AktHusGrupp.str().trimmed(), QStringLiteral("0"));
+    EXPECT_EQ(Gnd.LastHusGrupp.str().trimmed(), QStringLiteral("1"));
+}
 
 TEST_F(MaterialWindowTest, PageKeysInTheCodeFieldMoveBetweenArticles)
 {

@@ -111,6 +111,58 @@ private:
     double value_ = 0;
 };
 
+// The Recnum of every batch of the plan, read raw.
+inline std::vector<int> RawOmgRecnums(sqlite3 *db)
+{
+    std::vector<int> recnums;
+    sqlite3_stmt *select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Recnum FROM Omg", -1, &select, nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW)
+        recnums.push_back(sqlite3_column_int(select, 0));
+    sqlite3_finalize(select);
+    return recnums;
+}
+
+// Every budget row (LikvBud) written by one prepared update, other values
+// on each pass, as the budget stores its amounts. The caller holds the
+// transaction.
+class RawBudgetRows {
+public:
+    explicit RawBudgetRows(sqlite3 *db)
+    {
+        sqlite3_prepare_v2(db,
+                           "UPDATE LikvBud SET Fakt = ?, Bet = ? WHERE TmSMonth = ? AND Konto = ?",
+                           -1, &update_, nullptr);
+        sqlite3_stmt *select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT TmSMonth, Konto FROM LikvBud", -1, &select, nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW)
+            rows_.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(select, 0)),
+                               reinterpret_cast<const char *>(sqlite3_column_text(select, 1)));
+        sqlite3_finalize(select);
+    }
+    ~RawBudgetRows() { sqlite3_finalize(update_); }
+    RawBudgetRows(const RawBudgetRows &) = delete;
+    RawBudgetRows &operator=(const RawBudgetRows &) = delete;
+
+    void Run()
+    {
+        for (const auto &[month, konto] : rows_) {
+            sqlite3_bind_double(update_, 1, value_);
+            sqlite3_bind_double(update_, 2, value_ += 1);
+            sqlite3_bind_text(update_, 3, month.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(update_, 4, konto.c_str(), -1, SQLITE_STATIC);
+            sqlite3_step(update_);
+            sqlite3_reset(update_);
+        }
+    }
+    std::size_t Count() const { return rows_.size(); }
+
+private:
+    sqlite3_stmt *update_ = nullptr;
+    std::vector<std::pair<std::string, std::string>> rows_;
+    double value_ = 1;
+};
+
 // The console's report, keeping each benchmark's time per iteration (in
 // the unit it was set to) by its name for a table at the end.
 class FloorReporter : public benchmark::ConsoleReporter {

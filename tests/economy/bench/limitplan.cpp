@@ -4,7 +4,10 @@
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
+#include "core/time/budgetperiods.h"
 #include "core/time/timeaxis.h"
+#include "economy/calc/budgetcalc.h"
+#include "economy/calc/gmcalc.h"
 #include "platform/db/transaction.h"
 
 #include <memory>
@@ -109,6 +112,58 @@ void FreeLimitPlan()
 {
     gCalc.reset();
     gPlan.reset();
+}
+
+// Chart of accounts: the system accounts, one account per booked heading
+// and further cost accounts up to 60 accounts; a budget over the plan's
+// months.
+FixturePlan &LimitBudgetPlan()
+{
+    static bool ready = false;
+    FixturePlan &p = LimitPlan();
+    if (ready)
+        return p;
+    ready = true;
+    Transaction tx(p.Conn());
+    int next = 4000;
+    for (int i = 1; i <= 31; ++i) {
+        if (i == 24)
+            continue;
+        const QString konto = i == 1 ? QStringLiteral("3010") : QString::number(next += 10);
+        Gnd.KalkRubKonto[i] = konto;
+        if (i != 1)
+            p.Insert(QStringLiteral("Kontoplan"),
+                     {{"Konto", konto}, {"MomsRegel", 25}, {"KreditTid", 1}});
+    }
+    p.Insert(QStringLiteral("Kontoplan"),
+             {{"Konto", "3010"}, {"Inbetalning", true}, {"MomsRegel", 25}, {"KreditTid", 1}});
+    for (const char *konto : {"1910", "2611", "2641", "2650", "7299", "7510", "8413"})
+        p.Insert(QStringLiteral("Kontoplan"), {{"Konto", konto}});
+    while (p.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Kontoplan")).toInt() < 60)
+        p.Insert(QStringLiteral("Kontoplan"),
+                 {{"Konto", QString::number(next += 10)}, {"MomsRegel", 25}});
+    tx.commit();
+    Gnd.KontoSkatt = QStringLiteral("7299");
+    Gnd.KontoSociala = QStringLiteral("7510");
+    Gnd.KontoUtgMoms = QStringLiteral("2611");
+    Gnd.KontoIngMoms = QStringLiteral("2641");
+    Gnd.KontoMomsRed = QStringLiteral("2650");
+    Gnd.KontoRanta = QStringLiteral("8413");
+    Gnd.MaxKulturLangd = 40;
+    Gnd.BudPerioder = 12;
+    Gnd.IngLikvida = 1e6;
+    Gnd.RantaLikvida = 3;
+    Gnd.RantaSkulder = 8;
+    Gnd.SocialaKostnader = 30;
+    Gnd.ASkattesats = 30;
+    Gnd.RanteManader = 12;
+    Gnd.RanteManad = 1;
+    CalcBudgetPeriods(false);
+    p.WriteHeader();
+    DataModule3->ReadAccessData();
+    TGMCalc1(LimitCalc()).InKalk(false);
+    BudgetCalc(LimitCalc()).BudBer(); // makes the budget rows
+    return p;
 }
 
 } // namespace brumeo::test

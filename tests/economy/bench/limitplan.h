@@ -16,6 +16,9 @@ inline constexpr int kLimitHouses = 110;
 FixturePlan &LimitPlan();
 // A calculation state of its own for the plan.
 CalcState &LimitCalc();
+// The same plan with a chart of accounts and a budget over its months,
+// its gross margins and budget computed once (which makes the budget rows).
+FixturePlan &LimitBudgetPlan();
 // Frees both (before the program's globals go).
 void FreeLimitPlan();
 

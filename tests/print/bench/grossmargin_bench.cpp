@@ -160,7 +160,7 @@ BENCHMARK(BM_PerBatchReportToCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
 // and its results written, raw, in one transaction.
 class RecomputationFloor {
 public:
-    RecomputationFloor() : db_(Plan().Conn().handle()), pass_(db_, Recnums()) {}
+    RecomputationFloor() : db_(Plan().Conn().handle()), pass_(db_, test::RawOmgRecnums(db_)) {}
     void Run()
     {
         sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
@@ -169,14 +169,6 @@ public:
     }
 
 private:
-    static std::vector<int> Recnums()
-    {
-        std::vector<int> recnums;
-        Statement st = Plan().Conn().prepare(QStringLiteral("SELECT Recnum FROM Omg"));
-        while (st.step())
-            recnums.push_back(int(st.columnInt(0)));
-        return recnums;
-    }
     sqlite3 *db_;
     test::RawBatchPass pass_;
 };

@@ -236,6 +236,15 @@ TEST_F(BudgetSheet, ReadsAsTextInAPdf)
     for (const char *expected : {"Resultatbudget", "SUMMA INTÄKTER", "3010 Försäljning",
                                  "Hela året", "RESULTAT"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    f.form->VPEngine1.CloseDoc();
+
+    BudgetSheetOptions o;
+    o.kind = BudgetSheetKind::Liquidity;
+    o.months = 3;
+    const QString cash = test::PdfText(Write(o), f.programFolder.file("cash.pdf"));
+    for (const char *expected : {"Likviditetsbudget", "SUMMA INBETALNINGAR", "2500 Lån",
+                                 "Utgående likvida medel"})
+        EXPECT_TRUE(cash.contains(QString::fromUtf8(expected))) << expected;
 }
 
 TEST_F(BudgetSheet, PrintedMonthsMustLieWithinTheLoadedBudget)

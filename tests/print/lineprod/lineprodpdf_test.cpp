@@ -2,9 +2,11 @@
 // finds it.
 
 #include "print/lineprod/banoversikt.h"
+#include "print/lineprod/marvotextutskrift.h"
 #include "print/lineprod/odlingsoversikt.h"
 #include "print/lineprod/produktoversikt.h"
 #include "print/lineprod/saddlistor.h"
+#include "print/lineprod/statuslistor.h"
 #include "tests/print/lineprod/lineprodplan.h"
 #include "tests/print/printchecks.h"
 
@@ -60,6 +62,16 @@ TEST(LineProdPrintoutsAsPdf, ShowTheirTitlesHeadingsAndFigures)
                              true);
          },
          {"Banutnyttjande", "bana", "KRUKSAL"}},
+        {"planstatus.pdf",
+         [](TUtskrifter &f) { PlanStatus(f, QStringLiteral("2011-036"), 0, false, 0, true); },
+         {"Planeringsstatus", "Lp-låst", "Plan till", "Sista omgång", "SALLATSKRUKA", "B1"}},
+        {"kulturoversikt.pdf", [](TUtskrifter &f) { KulturOversikt(f, 0, false, 0, true); },
+         {"Kulturöversikt", "Första omg", "/brätt", "SALLATSKRUKA", "konv"}},
+        {"produktoversikt2.pdf",
+         [](TUtskrifter &f) { MarvoProduktOversikt(f, 0, false, 0, true); },
+         {"Produktöversikt", "Beskrivning", "KRUKSAL", "Krukad sallat", "B1"}},
+        {"kommentarer.pdf", [](TUtskrifter &f) { MarvoTextUtskrift(f, 0, true); },
+         {"Kommentarer för bana 1", "Bankommentar:", "Kulturer:", "SALLATSKRUKA"}},
     };
     for (const auto &c : cases) {
         LineProdPlan f;
@@ -67,6 +79,7 @@ TEST(LineProdPrintoutsAsPdf, ShowTheirTitlesHeadingsAndFigures)
         f.Product(QStringLiteral("KRUKSAL"), 12, QStringLiteral("Krukad sallat"));
         f.Crop(QStringLiteral("1"), QStringLiteral("SALLATSKRUKA"), 100);
         f.Batch("1", "SALLATSKRUKA", "KRUKSAL", "2011-032", "2011-076", 123.44);
+        f.plan.Header().AktHusGrupp = QStringLiteral("1");
         c.print(*f.form);
         const QString text = test::PdfText(f.Doc(), f.programFolder.file(QString::fromLatin1(c.file)));
         ASSERT_FALSE(text.isEmpty()) << c.file;

@@ -131,12 +131,41 @@ TEST(LineProdPrintoutMenu, OkStartsThePrintoutInPreviewWithWhatWasChosen)
     }
 }
 
-TEST(LineProdPrintoutMenu, PrintoutsNotBuiltYetSaySoAndTheProductDialogClosesWithTheMenu)
+TEST(LineProdPrintoutMenu, ThePlanStatusAsksForItsDayAndPassesItsDayOfTheYear)
 {
     MenuPlan f;
+    QString caption;
+    f.menu.ChooseDay = [&](QDate &day, const QString &c) {
+        caption = c;
+        day = QDate(2011, 2, 5);
+        return true;
+    };
     f.menu.Button7->click();
+    EXPECT_EQ(caption, QStringLiteral("Välj dag för kontroll att plan är gjord"));
+    EXPECT_NE(f.recorder->FindText(QStringLiteral("Planeringsstatus  2011-036     5 feb")), nullptr);
+
+    MenuPlan g;
+    g.menu.ChooseDay = [](QDate &, const QString &) { return false; };
+    g.menu.Button7->click();
+    EXPECT_EQ(g.recorder->OpenCount(), 0) << "Cancel starts nothing";
+}
+
+TEST(LineProdPrintoutMenu, TheItemListsStartWithoutADialog)
+{
+    MenuPlan f;
+    f.menu.Button1->click();
+    EXPECT_NE(f.recorder->FindText(QStringLiteral("Kulturöversikt    ")), nullptr);
+    MenuPlan g;
+    g.menu.Button10->click();
+    EXPECT_NE(g.recorder->FindText(QStringLiteral("Produktöversikt    ")), nullptr);
+}
+
+TEST(LineProdPrintoutMenu, APrintoutNotBuiltYetSaysSoAndTheProductDialogClosesWithTheMenu)
+{
+    MenuPlan f;
+    f.menu.Button2->click();
     ASSERT_EQ(f.messages.Count(), 1);
-    EXPECT_EQ(f.messages.Last().text, NotAvailableYetText(f.menu.Button7->text()));
+    EXPECT_EQ(f.messages.Last().text, NotAvailableYetText(f.menu.Button2->text()));
 
     f.menu.Button8->click();
     EXPECT_TRUE(f.product.isVisible());

@@ -1,0 +1,101 @@
+#include "shell/materialprint.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/model/planloader.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "platform/ui/application.h"
+#include "print/choicedialogs.h"
+#include "print/core/utskrifter.h"
+#include "print/material/materialplan.h"
+#include "shell/menuchecks.h"
+
+namespace brumeo {
+
+namespace {
+
+// With another house group current, offers to make all houses current
+// (the group kept as the last one) so that the plan's every batch counts.
+void OfferAllHouses()
+{
+    const QString group = CurrentHouseGroup();
+    if (group == QStringLiteral("0")
+        || !AskYes(ProgramText("Bana måste sättas till 0 om hela odlingen ska tas med. "
+                               "Ska detta göras?",
+                               "The lane must be set to 0 for the whole plan to be included. "
+                               "Do it?")))
+        return;
+    WaitCursor wait;
+    ShowStatus(QStringLiteral("Vänta ........................."));
+    Gnd.LastHusGrupp = group.left(3);
+    Gnd.AktHusGrupp = QStringLiteral("0");
+    WritePlanHeader();
+    DataModule3->ReadAccessData();
+    DataModule3->LoadPriNames(true);
+    DataModule3->LoadKltNames(true);
+    DataModule3->LoadOmgNames(true);
+    ShowStatus(QStringLiteral(" "));
+}
+
+QString FieldText(Dataset &ds, const char *name)
+{
+    Field &f = ds.FieldByName(QString::fromLatin1(name));
+    return f.IsNull() ? QString() : f.AsString().trimmed();
+}
+
+} // namespace
+
+void PrintMaterialArticle()
+{
+    Dataset &art = MastData->TbMatArt;
+    if (!art.Active() || art.IsEmpty())
+        return;
+    if (art.State() == DatasetState::Edit || art.State() == DatasetState::Insert)
+        art.Post();
+    Gnd.UtskriftFlags.clear();
+    const QString invDag = FieldText(art, "InvDag");
+    if (invDag.isEmpty()) {
+        ShowInfo(0, ProgramText("Inventeringsdag måste anges!", "A stocktaking date must be given!"));
+        return;
+    }
+    if (art.FieldByName(QStringLiteral("IngLager")).IsNull()) {
+        ShowInfo(0, ProgramText("Ingående lager måste anges!", "An opening stock must be given!"));
+        return;
+    }
+    if (!AreaQuestion())
+        return;
+    OfferAllHouses();
+    const PeriodChoice choice = UtskrValForm->Choose(QStringLiteral("Material"));
+    if (!choice.ok)
+        return;
+    const QString kod = FieldText(art, "Kod");
+    const double svinn = art.FieldByName(QStringLiteral("Svinn")).AsFloat();
+    Utskrifter->RunPrintout([&] {
+        Material(*Utskrifter, invDag, choice.From.left(8), choice.To.left(8), kod, svinn, 0, 0,
+                 true);
+    });
+}
+
+void PrintMaterialGroup()
+{
+    Dataset &groups = MastData->TbMatGr;
+    if (!groups.Active() || groups.IsEmpty())
+        return;
+    if (groups.State() == DatasetState::Edit || groups.State() == DatasetState::Insert)
+        groups.Post();
+    Gnd.UtskriftFlags.clear();
+    if (!AreaQuestion())
+        return;
+    OfferAllHouses();
+    const QString code = FieldText(groups, "GruppKod");
+    const PeriodChoice choice =
+        UtskrValForm->Choose(QStringLiteral("Materialsammanställning ") + code);
+    if (!choice.ok)
+        return;
+    Utskrifter->RunPrintout([&] {
+        MaterialSumma(*Utskrifter, choice.From.left(8), choice.To.left(8), code, 0, 0, true);
+    });
+}
+
+} // namespace brumeo

@@ -1,0 +1,190 @@
+// The inventory list and the planting and sales follow-up sheets: which
+// batches and periods they list, their number rules, the group that keeps
+// with its rows at the page end, the headings of the production types and
+// the house group.
+
+#include "core/planfile/planheader.h"
+#include "print/lists/inventorylist.h"
+#include "print/lists/plantingfollowup.h"
+#include "print/lists/salesfollowup.h"
+#include "tests/print/lists/listfixture.h"
+#include "tests/print/printchecks.h"
+#include "tests/support/scriptedmessages.h"
+
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+using test::ListFixture;
+
+class FollowUp : public ::testing::Test {
+protected:
+    FollowUp() { l.AddCrop({.IDK = "ROS", .Namn = "Rosor"}); }
+
+    void Batch(const char *start, double Antal, const char *ID, const QString &crop = "ROS")
+    {
+        l.AddBatch({.IDK = crop, .Start = QString::fromLatin1(start), .Sale = "2011-028",
+                    .Antal = Antal, .ID = QString::fromLatin1(ID)});
+    }
+
+    // The rows below the column headings.
+    QStringList Body(int page, int headingRows) const
+    {
+        return l.FlatRows(page).mid(headingRows);
+    }
+
+    ListFixture l;
+};
+
+TEST_F(FollowUp, PlantingListsTheBatchesStartingInTheSpanWithARunningTotalThatSwitchesFormat)
+{
+    Batch("2011-010", 1, "fore");
+    Batch("2011-011", 0.5, "a");  // first period of the span
+    Batch("2011-012", 0, "noll");
+    Batch("2011-014", 0.7, "b");  // last period of the span
+    Batch("2011-015", 1, "efter");
+    StartPerCrop(*l.f.form, "2011-011", "2011-014", 0, true);
+
+    EXPECT_TRUE(l.Texts().contains(QStringLiteral("Plantering per Kultur 2011-011 - 2011-014")));
+    EXPECT_TRUE(l.Texts().contains(QStringLiteral("Sida: 11:1")));
+    EXPECT_EQ(l.FlatRows()[0], QStringLiteral("Växtslag | Antal enligt plan | Ackumulerat enligt plan "
+                                              "| Antal startade | Ackumulerat startade"));
+    EXPECT_EQ(Body(0, 1), (QStringList{"ROS | 1,200 | st | Rosor", "a | 500 | 500",
+                                       "b | 700 | 1,200"}));
+    EXPECT_EQ(l.Cut(), QStringList());
+}
+
+TEST_F(FollowUp, InventoryPrintsAGroupsNumbersInOneFormChosenByItsSum)
+{
+    l.AddCrop({.IDK = "LIL", .Namn = "Liljor", .KulturTyp = 5});
+    Batch("2011-011", 0.5, "r1");
+    Batch("2011-012", 0.3, "r2");
+    Batch("2011-011", 12, "l1", "LIL");
+    Batch("2011-012", 0.5, "l2", "LIL");
+    InventeringsLista(*l.f.form, "2011-011", "2011-014", 0, true);
+
+    EXPECT_TRUE(l.Texts().contains(QStringLiteral("Inventeringslista per Kultur 2011-011 - 2011-014")));
+    EXPECT_EQ(Body(0, 2), (QStringList{"ROS | 800 | st | Rosor", "r1 | 500", "r2 | 300",
+                                       "LIL | 12,500 | lådor | Liljor", "l1 | 12,000",
+                                       "l2 | 0,500"}));
+    EXPECT_EQ(l.Cut(), QStringList());
+}
+
+TEST_F(FollowUp, InventoryHeadingsFollowTheProductionType)
+{
+    const struct {
+        int type;
+        const char *second, *fourth;
+    } cases[] = {{4, "Gödsel", "Kemikalier"}, {1, "Krukor", "Uppbindnings- material"}};
+    for (const auto &c : cases) {
+        l.f.plan.Header().Produktionstyp = c.type;
+        l.f.plan.WriteHeader();
+        InventeringsLista(*l.f.form, "2011-011", "2011-014", 0, true);
+        const QStringList rows = l.FlatRows();
+        ASSERT_GE(rows.size(), 2);
+        EXPECT_TRUE(rows[0].contains(QString::fromUtf8(c.second))) << rows[0].toStdString();
+        EXPECT_TRUE(rows[0].contains(QString::fromUtf8(c.fourth))) << rows[0].toStdString();
+        EXPECT_EQ(rows[1], QStringLiteral("best | bekr | hemma | best | hemma | best | hemma | best "
+                                          "| hemma | best | hemma | best"));
+        EXPECT_EQ(l.Cut(), QStringList()) << c.type;
+        l.f.form->VPEngine1.CloseDoc();
+    }
+}
+
+TEST_F(FollowUp, AGroupThatWouldPassThePageEndMovesThereWithItsRows)
+{
+    // 23 rows of the first group bring the counter to 49; the next bar
+    // (51) stays when 51 and its number of rows stay within 55.
+    const struct {
+        int rows;
+        int pages;
+    } cases[] = {{2, 1}, {5, 2}};
+    for (const auto &c : cases) {
+        ListFixture fresh;
+        fresh.AddCrop({.IDK = "A", .Namn = "Första"});
+        fresh.AddCrop({.IDK = "B", .Namn = "Andra"});
+        for (int k = 0; k < 23; ++k)
+            fresh.AddBatch({.IDK = "A", .Start = "2011-011", .Sale = "2011-028"});
+        for (int k = 0; k < c.rows; ++k)
+            fresh.AddBatch({.IDK = "B", .Start = "2011-011", .Sale = "2011-028"});
+        StartPerCrop(*fresh.f.form, "2011-011", "2011-014", 0, true);
+        ASSERT_EQ(fresh.Doc().pages.size(), std::size_t(c.pages)) << c.rows;
+        if (c.pages == 2) {
+            EXPECT_EQ(fresh.FlatRows(1)[1], QStringLiteral("B | 5,000 | st | Andra"));
+        }
+    }
+}
+
+TEST_F(FollowUp, AChosenHouseGroupListsItsOwnBatches)
+{
+    l.AddCrop({.IDK = "G1", .Namn = "Ettan", .HGrupp = "1"});
+    l.AddCrop({.IDK = "G2", .Namn = "Tvåan", .HGrupp = "2"});
+    l.AddBatch({.IDK = "G1", .Start = "2011-011", .Sale = "2011-020", .HGrupp = "1", .ID = "g1"});
+    l.AddBatch({.IDK = "G2", .Start = "2011-011", .Sale = "2011-020", .HGrupp = "2", .ID = "g2"});
+    l.ChooseGroup("2");
+    StartPerCrop(*l.f.form, "2011-010", "2011-014", 0, true);
+    EXPECT_EQ(Body(0, 1), (QStringList{"G2 | 1,000 | st | Tvåan", "g2 | 1,000 | 1,000"}));
+}
+
+TEST_F(FollowUp, PerProductTheBarShowsTheFirstBatchsCropAndTheProductsName)
+{
+    l.AddCrop({.IDK = "LIL", .Namn = "Liljor", .KulturTyp = 5});
+    Batch("2011-012", 2, "l1", "LIL");
+    Batch("2011-011", 1, "r1");
+    l.SetRow(SettingsRowOf(Printout::PlantingPerCrop), QStringLiteral("Kultur = 0"));
+    StartPerCrop(*l.f.form, "2011-010", "2011-014", 0, true);
+    EXPECT_TRUE(l.Texts().contains(QStringLiteral("Plantering per Produkt 2011-010 - 2011-014")));
+    EXPECT_EQ(Body(0, 1), (QStringList{"LIL | 3,000 | lådor | Krukväxter", "l1 | 2,000 | 2,000",
+                                       "r1 | 1,000 | 3,000"}));
+}
+
+TEST_F(FollowUp, SalesRowsSurroundEachSalesPeriodWithTwoPeriodsWithinTheSpan)
+{
+    l.AddCrop({.IDK = "LIL", .Namn = "Liljor"});
+    l.AddBatch({.IDK = "ROS", .Start = "2011-010", .Sale = "2011-015", .Antal = 2});
+    l.AddBatch({.IDK = "LIL", .Start = "2011-010", .Sale = "2011-012", .Antal = 1});
+    l.AddBatch({.IDK = "LIL", .Start = "2011-010", .Sale = "2011-025", .Antal = 1}); // outside
+    SalesPerCrop(*l.f.form, "2011-011", "2011-020", 0, true);
+
+    EXPECT_TRUE(l.Texts().contains(
+        QStringLiteral("Försäljningsuppföljning per Kultur 2011-011 - 2011-020")));
+    EXPECT_EQ(Body(0, 1), (QStringList{"10,00 | 20 000", "ROS | Rosor", "2011-013", "2011-014",
+                                       "2011-015 | 2 000 | 2 000 | 10,00 | 20 000", "2011-016",
+                                       "2011-017", "10,00 | 10 000", "LIL | Liljor", "2011-011", "2011-012 "
+                                       "| 1 000 | 1 000 | 10,00 | 10 000", "2011-013", "2011-014"}));
+    EXPECT_EQ(l.Cut(), QStringList());
+}
+
+TEST_F(FollowUp, SalesWithoutAPriceCountWithTheValue0AndAreNamedOnce)
+{
+    l.f.plan.Conn().execute(QStringLiteral("DELETE FROM Pris WHERE TmSPeriod = '2011-015'"));
+    l.AddBatch({.IDK = "ROS", .Start = "2011-010", .Sale = "2011-015", .Antal = 2});
+    test::ScriptedMessages boxes;
+    SalesPerCrop(*l.f.form, "2011-015", "2011-015", 0, true);
+    EXPECT_EQ(Body(0, 1), (QStringList{"0,00 | 0", "ROS | Rosor", "2011-015 | 2 000 | 2 000 | 0,00 | 0"}));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral("P1 2011-015")))
+        << boxes.Last().text.toStdString();
+}
+
+TEST_F(FollowUp, PdfShowsTheSheets)
+{
+    Batch("2011-011", 1.5, "a");
+    StartPerCrop(*l.f.form, "2011-011", "2011-014", 0, true);
+    QString text = test::PdfText(l.Doc(), l.f.programFolder.file("plantering.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Ackumulerat"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1,500")));
+    l.f.form->VPEngine1.CloseDoc();
+    InventeringsLista(*l.f.form, "2011-011", "2011-014", 0, true);
+    text = test::PdfText(l.Doc(), l.f.programFolder.file("inventering.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Substrat"))) << text.toStdString();
+    l.f.form->VPEngine1.CloseDoc();
+    SalesPerCrop(*l.f.form, "2011-011", "2011-030", 0, true);
+    text = test::PdfText(l.Doc(), l.f.programFolder.file("forsaljning.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("á-pris"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2011-028")));
+}
+
+} // namespace
+} // namespace brumeo
