@@ -614,9 +614,16 @@ TEST_F(PlanLoaderTest, CalculationResultsDoNotOutliveTheirPlan)
     EXPECT_EQ(calc.HouseUsedArea[1][0], 0);
     EXPECT_TRUE(calc.HouseBatchViews[2].empty());
 
+    // The first and last cells of the tables and one between.
+    calc.HouseUsedArea[1][-320] = 1;
+    calc.HouseNightTemp[55][100] = 2;
     calc.LaneOccupancy[110][500] = 3;
+    calc.OccupancyVector[500] = 4;
     plan.Mast().CloseConn();
+    EXPECT_EQ(calc.HouseUsedArea[1][-320], 0);
+    EXPECT_EQ(calc.HouseNightTemp[55][100], 0);
     EXPECT_EQ(calc.LaneOccupancy[110][500], 0);
+    EXPECT_EQ(calc.OccupancyVector[500], 0);
 }
 
 TEST_F(PlanLoaderTest, DisplayTrimsShowCodesWithoutBlanks)
