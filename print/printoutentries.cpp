@@ -8,7 +8,9 @@
 #include "print/budget/labourchart.h"
 #include "print/budget/priceanalysis.h"
 #include "print/core/utskrifter.h"
+#include "core/db/maindatamodule.h"
 #include "print/economic/grossmarginrun.h"
+#include "print/house/houseprint.h"
 #include "print/diary/skrivdagbok.h"
 #include "print/product/kastlista.h"
 #include "print/product/productfollowup.h"
@@ -194,6 +196,21 @@ void StartLaneTexts(TUtskrifter &form, const PrintoutCall &call)
     MarvoTextUtskrift(form, call.Mode, call.PrSetup);
 }
 
+HousePrintoutCall HouseCallOf(const PrintoutCall &call)
+{
+    return {call.VBeg, call.VEnd, call.HusNr, call.Mode, call.PrSetup, call.AndraHus, call.ShowOmg};
+}
+
+void StartHouseBatches(TUtskrifter &form, const PrintoutCall &call)
+{
+    PrintHouseUse(form, MastData->Calc(), HouseCallOf(call));
+}
+
+void StartHouseProducts(TUtskrifter &form, const PrintoutCall &call)
+{
+    PrintProdHouseUse(form, MastData->Calc(), HouseCallOf(call));
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
@@ -236,6 +253,9 @@ PrintoutStart kStarts[] = {
     // The current lane's texts, started by the line-production planning window.
     {Printout::LaneTexts, false, nullptr, false, false, StartLaneTexts},
     {Printout::SprayAndWaterBook, false, nullptr, false, false, StartSprayAndWaterBook},
+    // The house printouts, after the house dialog.
+    {Printout::HouseBatches, false, nullptr, false, true, StartHouseBatches},
+    {Printout::HouseProducts, false, nullptr, false, true, StartHouseProducts},
 };
 
 } // namespace
