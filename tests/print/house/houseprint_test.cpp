@@ -275,5 +275,35 @@ TEST_F(HousePrint, ProductsGroupTheirBatchesAndOnlyListedProductsReduceTheFreeAr
     EXPECT_TRUE(pdf.contains(QStringLiteral("ROSX3")));
 }
 
+TEST_F(HousePrint, TheGrossMarginEngineGivesTheBatchesAndTheFlagsComeBack)
+{
+    f.plan.AddProduct(QStringLiteral("P1"), QStringLiteral("Krukväxter"));
+    for (int w = 1; w <= 60; ++w)
+        f.plan.AddPrice(QStringLiteral("P1"), AxisText(w), 10, 5);
+    // A crop that stands 1000 m² per 1000 plants while it is in place.
+    f.plan.AddCrop({.IDK = "ROS", .KulturTyp = 2, .Sista = 2});
+    f.plan.AddWorkRow({.IDK = "ROS", .RadNr = 1, .Mom = "Start"});
+    f.plan.AddWorkRow({.IDK = "ROS", .RadNr = 2, .Mom = "Sälj", .Skord = 100, .Ettor = 100});
+    f.plan.AddBatch({.IDK = "ROS",
+                     .ID = "A1",
+                     .IDP = "P1",
+                     .TmSStart = AxisText(12),
+                     .TmSSlut = AxisText(14),
+                     .HVal = "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ",
+                     .Antal = 0.04,
+                     .RowTimes = {AxisText(12), AxisText(14)}});
+    SetCalcFlag(3);
+    SetCalcFlag(6);
+    f.plan.WriteHeader();
+    PrintHouseUse(*f.form, *state,
+                  {.VBeg = AxisText(11), .VEnd = AxisText(15), .xHnr = 1, .ShowOmg = false});
+    EXPECT_TRUE(IsCalcFlag(3));
+    EXPECT_TRUE(IsCalcFlag(6));
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][Rel(13)], 40);
+    EXPECT_EQ(Rows(0), (QStringList{"Dag nr | Ledig yta Hus A", "2011-011 | 100", "2011-012 | 60",
+                                    "2011-013 | 60", "2011-014 | 60", "2011-015 | 100"}))
+        << Rows(0).join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 } // namespace brumeo
