@@ -10,6 +10,7 @@
 #include "print/core/utskrifter.h"
 #include "core/db/maindatamodule.h"
 #include "print/economic/grossmarginrun.h"
+#include "print/house/areatables.h"
 #include "print/house/houseprint.h"
 #include "print/diary/skrivdagbok.h"
 #include "print/product/kastlista.h"
@@ -196,6 +197,11 @@ void StartLaneTexts(TUtskrifter &form, const PrintoutCall &call)
     MarvoTextUtskrift(form, call.Mode, call.PrSetup);
 }
 
+void StartFreeAreas(TUtskrifter &form, const PrintoutCall &call)
+{
+    DispYta(form, call.Mode, call.PrSetup);
+}
+
 HousePrintoutCall HouseCallOf(const PrintoutCall &call)
 {
     return {call.VBeg, call.VEnd, call.HusNr, call.Mode, call.PrSetup, call.AndraHus, call.ShowOmg};
@@ -216,7 +222,7 @@ void StartHouseProducts(TUtskrifter &form, const PrintoutCall &call)
 PrintoutStart kStarts[] = {
     {Printout::Contents, false, nullptr, true, false, StartContents},
     {Printout::AreaPlan, false, nullptr, true, false, {}},
-    {Printout::FreeAreas, false, nullptr, true, false, {}},
+    {Printout::FreeAreas, false, nullptr, true, false, StartFreeAreas},
     {Printout::GrossMarginPer1000, false, nullptr, true, false, StartGrossMarginPer1000},
     {Printout::GrossMarginPerBatch, false, nullptr, true, false, StartGrossMarginPerBatch},
     {Printout::PriceAnalysis, false, nullptr, false, false, StartPriceAnalysis},
@@ -260,7 +266,7 @@ PrintoutStart kStarts[] = {
 
 } // namespace
 
-AreaNeedEntry UsedYtaEntry;
+AreaNeedEntry UsedYtaEntry = UsedYta;
 ProductPrintoutEntry UtfallQuorvelEntry = [](TUtskrifter &form, const ProductPrintoutCall &c) {
     UtfallQuorvel(form, c.VBeg, c.VEnd, c.Product, c.nr, c.Mode, c.PrSetup);
 };
