@@ -43,7 +43,6 @@ TJPEGbild::TJPEGbild(QWidget *parent) : PictureBrowser(parent)
     connect(Print1, &QAction::triggered, this, Reported([this] { Print1Click(); }));
     connect(PrinterSetup1, &QAction::triggered, this, Reported([this] { PrinterSetup1Click(); }));
     connect(Exit1, &QAction::triggered, this, [this] { close(); });
-    ShowFolder(QDir::currentPath());
     ApplyLanguage();
 }
 
@@ -60,6 +59,9 @@ void TJPEGbild::ApplyLanguage()
 void TJPEGbild::FormShow()
 {
     ApplyLanguage();
+    // The program folder, read when the window is first shown.
+    if (ShownFolder().isEmpty())
+        ShowFolder(QDir::currentPath());
 }
 
 void TJPEGbild::Open1Click()

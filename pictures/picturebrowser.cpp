@@ -39,7 +39,6 @@ PictureBrowser::PictureBrowser(QWidget *parent) : Form(parent)
 
     dirs_ = new QFileSystemModel(this);
     dirs_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    dirs_->setRootPath(QString());
     DirectoryListBox1 = new QTreeView(this);
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
     DirectoryListBox1->setModel(dirs_);
@@ -132,9 +131,25 @@ QString PictureBrowser::FilePath(const QModelIndex &Index) const
 void PictureBrowser::ShowFolder(const QString &Folder)
 {
     const QString path = QDir::fromNativeSeparators(Folder);
+    StartLists();
     FileListBox1->setRootIndex(files_->setRootPath(path));
     shownFolder_ = path;
     RevealFolder();
+}
+
+void PictureBrowser::showEvent(QShowEvent *event)
+{
+    StartLists();
+    Form::showEvent(event);
+}
+
+void PictureBrowser::StartLists()
+{
+    // Not when the window is made: most runs never show it.
+    if (listsStarted_)
+        return;
+    listsStarted_ = true;
+    dirs_->setRootPath(QString());
 }
 
 void PictureBrowser::RevealFolder()

@@ -45,8 +45,10 @@ public:
     // picture empties the picture, a picture file that cannot be opened
     // throws PictureFileError. Then the options are applied.
     void OpenFile(const QString &Filename);
-    // The folder the lists show.
+    // The folder the lists show. The lists read nothing before the window
+    // is first shown or a folder is.
     void ShowFolder(const QString &Folder);
+    const QString &ShownFolder() const { return shownFolder_; }
 
     bool IsJpeg() const { return file_.jpeg; }
     bool IsProgressive() const { return file_.progressive; }
@@ -56,12 +58,15 @@ public:
     const QString &ShownFile() const { return shownFile_; }
 
 protected:
+    void showEvent(QShowEvent *event) override;
     // The full path of a file of the file list.
     QString FilePath(const QModelIndex &Index) const;
     // The window's outer layout, for a menu bar.
     QVBoxLayout *Outer = nullptr;
 
 private:
+    // The folder list starts watching the file system.
+    void StartLists();
     void ApplyOptions();
     // Opens the folder list down to the folder shown.
     void RevealFolder();
@@ -69,6 +74,7 @@ private:
     QFileSystemModel *dirs_ = nullptr;
     QFileSystemModel *files_ = nullptr;
     QString shownFolder_;
+    bool listsStarted_ = false;
     PictureFile file_;
     QImage shown_;
     QString shownFile_;

@@ -1,30 +1,54 @@
 #include "core/model/calcstate.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace brumeo {
 
-namespace {
-
-template <typename Table> void Zero(Table &table)
+// calloc gives memory that reads as zero (zero bits are 0.0) and, for a
+// block this large, leaves its pages untouched until they are used.
+ZeroedAreaTables::ZeroedAreaTables()
+    : tables_(static_cast<AreaTables *>(std::calloc(1, sizeof(AreaTables))))
 {
-    for (auto &row : table)
-        std::fill(row.begin(), row.end(), 0.0);
+    if (!tables_)
+        throw std::bad_alloc();
 }
 
-} // namespace
+ZeroedAreaTables::~ZeroedAreaTables()
+{
+    std::free(tables_);
+}
+
+void ZeroedAreaTables::ZeroTables()
+{
+    // The whole pages inside the tables are given back (they read as zero
+    // when next touched); the bytes around them are zeroed in place.
+    auto *begin = reinterpret_cast<unsigned char *>(tables_);
+    unsigned char *end = begin + sizeof(AreaTables);
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    auto *first = reinterpret_cast<unsigned char *>(
+        (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1));
+    auto *last =
+        reinterpret_cast<unsigned char *>(reinterpret_cast<std::uintptr_t>(end) & ~(page - 1));
+    if (first < last
+        && madvise(first, static_cast<std::size_t>(last - first), MADV_DONTNEED) == 0) {
+        std::memset(begin, 0, static_cast<std::size_t>(first - begin));
+        std::memset(last, 0, static_cast<std::size_t>(end - last));
+    } else {
+        std::memset(begin, 0, sizeof(AreaTables));
+    }
+}
 
 void CalcState::Clear()
 {
     ++AreaTablesCleared;
-    Zero(HouseUsedArea);
-    Zero(BatchHouseArea);
-    Zero(HouseChartArea);
-    Zero(HouseNightTemp);
-    Zero(HouseDayTemp);
-    Zero(HouseOccupancy);
-    Zero(LaneOccupancy);
-    std::fill(OccupancyVector.begin(), OccupancyVector.end(), 0.0);
+    ZeroTables();
     for (auto &views : HouseBatchViews)
         std::vector<RlViewOmg>().swap(views);
     GMResult = GMResultType{};

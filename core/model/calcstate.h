@@ -32,17 +32,49 @@ struct RlViewOmg {
     RlView Antal{};   // area per relative period
 };
 
-// About 5 MB: keep it on the heap (a member of a heap object or a unique_ptr).
-struct CalcState {
+// The per-house period tables of the area booking: about 5 MB of numbers of
+// which a run fills a part, most runs none.
+struct AreaTables {
+    IndexedArray<RlView, 1, MaxHouses> HouseUsedArea;
+    IndexedArray<RlView, 1, MaxHouses> BatchHouseArea;
+    IndexedArray<RlView, 1, MaxHouses> HouseChartArea;
+    IndexedArray<RlView, 1, MaxHouses> HouseNightTemp;
+    IndexedArray<RlView, 1, MaxHouses> HouseDayTemp;
+    IndexedArray<RlViewWide, 1, MaxHouses> HouseOccupancy;
+    IndexedArray<RlViewWide, 1, MaxHouses> LaneOccupancy;
+    RlViewWide OccupancyVector;
+};
+
+// Holds the area tables in memory that comes zeroed from the system, so that
+// the pages nobody writes cost nothing (the program's start makes one
+// calculation state and most runs never book an area).
+class ZeroedAreaTables {
+protected:
+    ZeroedAreaTables();
+    ~ZeroedAreaTables();
+    ZeroedAreaTables(const ZeroedAreaTables &) = delete;
+    ZeroedAreaTables &operator=(const ZeroedAreaTables &) = delete;
+
+    AreaTables &Tables() { return *tables_; }
+    // Every table zero again; the pages the tables held go back to the
+    // system.
+    void ZeroTables();
+
+private:
+    AreaTables *tables_ = nullptr;
+};
+
+// Not copied: one object serves one plan (or one test).
+struct CalcState : private ZeroedAreaTables {
     // Per-house period tables (houses 1..110).
-    IndexedArray<RlView, 1, MaxHouses> HouseUsedArea{};
-    IndexedArray<RlView, 1, MaxHouses> BatchHouseArea{};
-    IndexedArray<RlView, 1, MaxHouses> HouseChartArea{};
-    IndexedArray<RlView, 1, MaxHouses> HouseNightTemp{};
-    IndexedArray<RlView, 1, MaxHouses> HouseDayTemp{};
-    IndexedArray<RlViewWide, 1, MaxHouses> HouseOccupancy{};
-    IndexedArray<RlViewWide, 1, MaxHouses> LaneOccupancy{};
-    RlViewWide OccupancyVector{};
+    IndexedArray<RlView, 1, MaxHouses> &HouseUsedArea = Tables().HouseUsedArea;
+    IndexedArray<RlView, 1, MaxHouses> &BatchHouseArea = Tables().BatchHouseArea;
+    IndexedArray<RlView, 1, MaxHouses> &HouseChartArea = Tables().HouseChartArea;
+    IndexedArray<RlView, 1, MaxHouses> &HouseNightTemp = Tables().HouseNightTemp;
+    IndexedArray<RlView, 1, MaxHouses> &HouseDayTemp = Tables().HouseDayTemp;
+    IndexedArray<RlViewWide, 1, MaxHouses> &HouseOccupancy = Tables().HouseOccupancy;
+    IndexedArray<RlViewWide, 1, MaxHouses> &LaneOccupancy = Tables().LaneOccupancy;
+    RlViewWide &OccupancyVector = Tables().OccupancyVector;
     IndexedArray<std::vector<RlViewOmg>, 1, MaxHouses> HouseBatchViews;
     // Counts the clearings of the house area tables (ClearHouseAreaArrays,
     // Clear): a run that books into them over several steps compares it

@@ -16,6 +16,7 @@
 #include "platform/text/language.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -299,23 +300,74 @@ struct TDataModule3::ReadCache {
     QString priceStamp;                       // PriceCacheKey as the reader left it
     std::unordered_map<QString, std::vector<PriceRowType>> prices; // by product code
 
-    // The batch rows as the batch list last read them: the database's
-    // state then and the batch-row query's version after the read.
-    WriteStamp batchRowsStamp;
-    std::uint64_t batchRowsVersion = 0;
+    // What each loader query showed when it was last read: the state of
+    // its table then and the query's version after the read.
+    struct QueryRead {
+        WriteStamp stamp;
+        std::uint64_t version = 0;
+    };
+    std::unordered_map<const Dataset *, QueryRead> queryReads;
 
-    // True when Q shows the rows of Sql with Params as the database holds
-    // them now: nothing has been written since the list read them, and
-    // nobody has opened or changed Q since.
-    bool BatchRowsCurrent(Dataset &Q, const QString &Sql, const SqlParams &Params) const
+    // True when Q shows the rows of Sql with Params as Table holds them now:
+    // no row of Table has been written since Q read them, and nobody has
+    // opened or changed Q since.
+    bool QueryCurrent(Dataset &Q, const QString &Sql, const SqlParams &Params,
+                      QStringView Table) const
     {
+        const auto read = queryReads.find(&Q);
+        if (read == queryReads.end() || !Q.Active() || Q.ContentVersion() != read->second.version
+            || Q.SQL() != Sql)
+            return false;
         auto same = [](const SqlParam &a, const SqlParam &b) {
             return a.name == b.name && a.value == b.value;
         };
-        return Q.Active() && Q.ContentVersion() == batchRowsVersion && Q.SQL() == Sql
-               && std::equal(Params.begin(), Params.end(), Q.Params().begin(), Q.Params().end(),
-                             same)
-               && batchRowsStamp == CurrentWriteStamp(*Q.GetConnection());
+        return std::equal(Params.begin(), Params.end(), Q.Params().begin(), Q.Params().end(), same)
+               && read->second.stamp == TablesWriteStamp(*Q.GetConnection(), {Table});
+    }
+    // Q reads Sql with Params from Table, unless it already shows them.
+    void Read(Dataset &Q, const QString &Sql, const SqlParams &Params, QStringView Table)
+    {
+        if (QueryCurrent(Q, Sql, Params, Table)) {
+            Q.First();
+            return;
+        }
+        Q.Close();
+        Q.SetSQL(Sql, Params);
+        const WriteStamp stamp = TablesWriteStamp(*Q.GetConnection(), {Table});
+        ReopenQuery(Q);
+        queryReads[&Q] = {stamp, Q.ContentVersion()};
+    }
+
+    // The list of every batch (BatchList with BatchRowList) as last built:
+    // the state of the tables it reads and of the plan window it classifies
+    // by, and the batch count it ended with. Empty while another list
+    // holds BatchRowList.
+    struct BatchListBuilt {
+        WriteStamp stamp;
+        PlanWindow window{};
+        int axisRows = -1;
+        int total = -1; // batches in the table
+        int count = -1; // BatchCount
+    };
+    std::optional<BatchListBuilt> batchList;
+
+    static WriteStamp BatchListStamp(Connection &Conn)
+    {
+        return TablesWriteStamp(Conn, {u"Omg", u"OmgRad", u"TidAxel"});
+    }
+    BatchListBuilt BatchListNow(Connection &Conn) const
+    {
+        return {BatchListStamp(Conn), CurrentPlanWindow(), Gnd.GN[kGNTimeAxis].N, -1, BatchCount};
+    }
+    bool BatchListCurrent(Connection &Conn) const
+    {
+        if (!batchList)
+            return false;
+        const BatchListBuilt now = BatchListNow(Conn);
+        const PlanWindow &a = now.window, &b = batchList->window;
+        return now.stamp == batchList->stamp && a.PlanStart == b.PlanStart
+               && a.PlanLength == b.PlanLength && a.ScreenPeriods == b.ScreenPeriods
+               && now.axisRows == batchList->axisRows && now.count == batchList->count;
     }
 
     // Empties the entries of one kind unless the versions of their queries
@@ -948,8 +1000,16 @@ void TDataModule3::SetGroupQuery(Dataset &Q, const QString &Table, const QString
 
 void TDataModule3::OpenGroupQuery(Dataset &Q, const QString &Table, const QString &Order)
 {
-    SetGroupQuery(Q, Table, Order);
-    ReopenQuery(Q);
+    const GroupSql s =
+        GroupFiltered(QStringLiteral("SELECT * FROM ") + Table, QStringLiteral("HGrupp"), Order);
+    readCache_->Read(Q, s.sql, s.params, Table);
+}
+
+void TDataModule3::ReopenTableQuery(Dataset &Q, const QString &Table)
+{
+    const QString sql = Q.SQL();
+    const SqlParams params = Q.Params();
+    readCache_->Read(Q, sql, params, Table);
 }
 
 void TDataModule3::CountGroupRows(Dataset &Q, int Entry)
@@ -1003,14 +1063,19 @@ void TDataModule3::ReadAccessData()
     // rule, reads them with a statement of its own. The order is that of
     // the table's index (a batch's rows share its group and crop), so
     // SQLite sorts nothing.
-    SetGroupQuery(QueryOmgRad, QStringLiteral("OmgRad"), kBatchRowOrder);
+    const GroupSql batchRows = GroupFiltered(QStringLiteral("SELECT * FROM OmgRad"),
+                                             QStringLiteral("HGrupp"), kBatchRowOrder);
+    if (!readCache_->QueryCurrent(QueryOmgRad, batchRows.sql, batchRows.params, u"OmgRad"))
+        SetGroupQuery(QueryOmgRad, QStringLiteral("OmgRad"), kBatchRowOrder);
     OpenGroupQuery(QueryArbRad, QStringLiteral("ArbRad"),
                    QStringLiteral("ArbRad.IDK, ArbRad.RadNr"));
     OpenGroupQuery(QueryBelysn, QStringLiteral("Belysn"),
                    QStringLiteral("Belysn.IDK, Belysn.Vecka"));
-    ReopenQuery(QueryPris);
-    ReopenQuery(QueryMatPris);
-    ReopenQuery(QueryMatRad);
+    // Each query is read again only when its table has been written since
+    // it was last read.
+    ReopenTableQuery(QueryPris, QStringLiteral("Pris"));
+    ReopenTableQuery(QueryMatPris, QStringLiteral("MaterialPris"));
+    ReopenTableQuery(QueryMatRad, QStringLiteral("MaterialRad"));
 }
 
 // ---- Name lists ---------------------------------------------------------------------------
@@ -1020,7 +1085,6 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     const bool lane = Kind != BatchListKind::All;
     IndexedArray<BatchListType, 0, MaxBatchEntries> &list = lane ? LaneBatchList : BatchList;
     int &count = lane ? LaneBatchCount : BatchCount;
-    count = 0;
 
     const QString g = CurrentHouseGroup();
     const QString select = QStringLiteral(
@@ -1039,19 +1103,27 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         where = QStringLiteral(" WHERE HusVal1 LIKE ?");
         params.emplace_back(QStringLiteral("1BK%"));
     }
+    // The batch rows are read again only when the table may have changed
+    // since they were last read (or the statement is another).
+    ReadCache &cache = *readCache_;
+    cache.Read(QueryOmgRad, rowSql, rowParams, u"OmgRad");
+    ShowStatus(QStringLiteral("Skapar sökfil"));
+
+    // The list of every batch is built again only when what it shows may
+    // have changed since it was last built.
+    Connection &conn = *QueryOmgRad.GetConnection();
+    if (!lane && cache.BatchListCurrent(conn)) {
+        if (cache.batchList->total >= BatchLimit)
+            ShowWarning(TextInLanguage("För många omgångar %1", "Too many batches %1")
+                            .arg(cache.batchList->total));
+        ShowStatus(QString());
+        return;
+    }
+    cache.batchList.reset();
+    ReadCache::BatchListBuilt built = cache.BatchListNow(conn);
+    count = 0;
     Dataset &Q = ADOQuery1;
     OpenSQL(Q, select + where + QStringLiteral(" ORDER BY Omg.Rnum"), params);
-    // The batch rows are read again only when the database may have
-    // changed since the list last read them (or the statement is another).
-    ReadCache &cache = *readCache_;
-    if (!cache.BatchRowsCurrent(QueryOmgRad, rowSql, rowParams)) {
-        QueryOmgRad.Close();
-        QueryOmgRad.SetSQL(rowSql, rowParams);
-        ReopenQuery(QueryOmgRad);
-        cache.batchRowsStamp = CurrentWriteStamp(*QueryOmgRad.GetConnection());
-        cache.batchRowsVersion = QueryOmgRad.ContentVersion();
-    }
-    ShowStatus(QStringLiteral("Skapar sökfil"));
 
     // The plan model holds at most BatchLimit batches: one message from the
     // BatchLimit-th batch on, and further batches are left out of the list.
@@ -1106,6 +1178,11 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         ReadNameListRows(i, e.Recnum);
     }
     count = i;
+    if (!lane) {
+        built.total = total;
+        built.count = count;
+        cache.batchList = built;
+    }
     ShowStatus(QString());
 }
 

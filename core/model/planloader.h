@@ -146,7 +146,11 @@ private:
     // Sets Q to the rows of Table in the current group, in Order; Open
     // opens it as well.
     void SetGroupQuery(Dataset &Q, const QString &Table, const QString &Order);
+    // Opens it unless it already shows what its table holds.
     void OpenGroupQuery(Dataset &Q, const QString &Table, const QString &Order);
+    // Q, a query of Table alone, reads it again unless it already shows
+    // what the table holds.
+    void ReopenTableQuery(Dataset &Q, const QString &Table);
     void SetMainCaption();
     void CountGroupRows(Dataset &Q, int Entry);
     // Group of the crop a crop-code reader works on: the batch's or crop's

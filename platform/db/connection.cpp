@@ -264,6 +264,15 @@ void Connection::open(const QString &fileName, OpenMode mode)
     }
     db_ = db;
     fileName_ = fileName;
+    static std::uint64_t sessions = 0;
+    session_ = ++sessions;
+    writes_ = std::make_unique<TableWrites>();
+    sqlite3_update_hook(
+        db_,
+        [](void *self, int op, const char *db, const char *table, sqlite3_int64 rowid) {
+            rowWritten(self, op, db, table, rowid);
+        },
+        writes_.get());
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
     try {
@@ -275,6 +284,37 @@ void Connection::open(const QString &fileName, OpenMode mode)
         close();
         throw;
     }
+}
+
+void Connection::rowWritten(void *self, int, const char *, const char *table, std::int64_t)
+{
+    auto &w = *static_cast<TableWrites *>(self);
+    ++w.reported;
+    // Rows mostly come table by table: the last table's entry is kept.
+    if (!w.lastCount || w.lastName != table) {
+        w.lastName = table;
+        std::string key(table);
+        for (char &c : key)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        w.lastCount = &w.byTable[key];
+    }
+    ++*w.lastCount;
+}
+
+std::int64_t Connection::tableWrites(const QString &Table) const
+{
+    if (!writes_)
+        return 0;
+    const auto it = writes_->byTable.find(Table.toLower().toStdString());
+    return it == writes_->byTable.end() ? 0 : it->second;
+}
+
+std::int64_t Connection::unreportedWrites() const
+{
+    if (!db_)
+        return 0;
+    return sqlite3_total_changes64(db_) - writes_->reported;
 }
 
 void Connection::finalizeCache()
@@ -289,8 +329,11 @@ void Connection::close()
     if (!db_)
         return;
     finalizeCache();
+    sqlite3_update_hook(db_, nullptr, nullptr);
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    session_ = 0;
+    writes_.reset();
     fileName_.clear();
     txDepth_ = 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -118,6 +119,8 @@ public:
     void close();
     bool isOpen() const { return db_ != nullptr; }
     const QString &fileName() const { return fileName_; }
+    // A number of its own for each opening of a connection in this process.
+    std::uint64_t session() const { return session_; }
 
     // Runs one statement that returns no rows. Throws DbError carrying the
     // database's message and the statement.
@@ -138,6 +141,14 @@ public:
     // Nesting depth of open Transaction guards.
     int transactionDepth() const { return txDepth_; }
 
+    // Rows of Table (any case) inserted, updated or deleted on this
+    // connection since it opened, as the database reports them one by one
+    // (by triggers and cascades too; rolled-back writes stay counted).
+    std::int64_t tableWrites(const QString &Table) const;
+    // Rows written on this connection that were not reported one by one (a
+    // table emptied at once); what they touched is not known.
+    std::int64_t unreportedWrites() const;
+
     sqlite3 *handle() const { return db_; }
 
 private:
@@ -150,8 +161,20 @@ private:
     sqlite3 *db_ = nullptr;
     QString fileName_;
     std::multimap<QString, sqlite3_stmt *> cache_;
+    // Rows written per table (names folded to lower case), their sum, and
+    // the last table written with its entry.
+    struct TableWrites {
+        std::map<std::string, std::int64_t> byTable;
+        std::int64_t reported = 0;
+        std::string lastName;
+        std::int64_t *lastCount = nullptr;
+    };
+    std::unique_ptr<TableWrites> writes_;
+    static void rowWritten(void *self, int op, const char *db, const char *table,
+                           std::int64_t rowid);
     int txDepth_ = 0;
     int txCounter_ = 0;
+    std::uint64_t session_ = 0;
 };
 
 } // namespace brumeo

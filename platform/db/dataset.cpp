@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <sqlite3.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <charconv>
@@ -81,9 +82,9 @@ struct Row {
         bytes.append(data, len);
     }
     // A copy without the bytes left over by edits.
-    std::unique_ptr<Row> compacted() const
+    RowPtr compacted() const
     {
-        auto r = std::make_unique<Row>();
+        RowPtr r(new Row);
         r->vals.assign(vals.begin(), vals.end());
         r->types.assign(types.begin(), types.end());
         r->recnum = recnum;
@@ -126,12 +127,22 @@ public:
     QString detailFields;
 };
 
-// Memory of the snapshots: rows are carved from 1 MiB chunks; a closed or
-// re-read dataset hands its chunks back to a pool that keeps up to 64 MiB for
-// the next snapshot. Fresh memory costs far more on first touch than reused
-// memory, and datasets are re-read all the time.
-constexpr std::size_t kChunkSize = std::size_t(1) << 20;
-constexpr std::size_t kPoolChunks = 64;
+void RowDeleter::operator()(Row *row) const
+{
+    // The containers of an arena row give nothing back to the arena.
+    if (!inArena)
+        delete row;
+}
+
+// Memory of the snapshots: rows are carved from 2 MiB chunks (after a small
+// first block, below); a closed or re-read dataset hands its chunks back to a
+// pool that keeps up to 64 MiB for the next snapshot. Fresh memory costs far
+// more on first touch than reused memory, and datasets are re-read all the
+// time. A chunk is aligned to its size and offered to the system as one large
+// page where it can, so that its first touch costs one fault instead of one
+// per small page.
+constexpr std::size_t kChunkSize = std::size_t(2) << 20;
+constexpr std::size_t kPoolChunks = 32;
 
 class ChunkPool {
 public:
@@ -142,9 +153,12 @@ public:
             free_.pop_back();
             return p;
         }
-        void *p = std::malloc(kChunkSize);
+        void *p = std::aligned_alloc(kChunkSize, kChunkSize);
         if (!p)
             throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        madvise(p, kChunkSize, MADV_HUGEPAGE);
+#endif
         return p;
     }
     void give(void *p)
@@ -175,6 +189,7 @@ public:
     RowArena &operator=(const RowArena &) = delete;
     ~RowArena() override
     {
+        std::free(first_);
         for (void *p : chunks_)
             chunkPool().give(p);
         for (void *p : large_)
@@ -182,6 +197,10 @@ public:
     }
 
 protected:
+    // Most datasets hold a few rows: the first memory is a small block of
+    // the ordinary heap, and only a snapshot that outgrows it takes chunks.
+    static constexpr std::size_t kFirstSize = std::size_t(64) << 10;
+
     void *do_allocate(std::size_t bytes, std::size_t align) override
     {
         if (bytes > kChunkSize / 4) {
@@ -192,12 +211,22 @@ protected:
             return p;
         }
         std::size_t at = (used_ + align - 1) & ~(align - 1);
-        if (chunks_.empty() || at + bytes > kChunkSize) {
-            chunks_.push_back(chunkPool().take());
+        if (!current_ || at + bytes > capacity_) {
+            if (!first_ && bytes <= kFirstSize) {
+                first_ = std::malloc(kFirstSize);
+                if (!first_)
+                    throw std::bad_alloc();
+                current_ = first_;
+                capacity_ = kFirstSize;
+            } else {
+                chunks_.push_back(chunkPool().take());
+                current_ = chunks_.back();
+                capacity_ = kChunkSize;
+            }
             at = 0;
         }
         used_ = at + bytes;
-        return static_cast<char *>(chunks_.back()) + at;
+        return static_cast<char *>(current_) + at;
     }
     void do_deallocate(void *, std::size_t, std::size_t) override {}
     bool do_is_equal(const std::pmr::memory_resource &other) const noexcept override
@@ -206,8 +235,11 @@ protected:
     }
 
 private:
+    void *first_ = nullptr;
     std::vector<void *> chunks_;
     std::vector<void *> large_;
+    void *current_ = nullptr;
+    std::size_t capacity_ = 0;
     std::size_t used_ = 0;
 };
 
@@ -1155,12 +1187,14 @@ void Dataset::loadRows()
     stmt.bind(params_);
     bool first = stmt.step();
     bindFields(stmt);
-    std::vector<std::unique_ptr<Row>> rows;
+    // A query read again mostly has as many rows as before.
+    std::vector<detail::RowPtr> rows;
+    rows.reserve(rows_.size());
     auto arena = std::make_unique<detail::RowArena>();
     while (first) {
-        auto row = std::make_unique<Row>(arena.get());
+        Row *row = new (arena->allocate(sizeof(Row), alignof(Row))) Row(arena.get());
+        rows.emplace_back(row, detail::RowDeleter{true});
         loadRow(stmt, *row);
-        rows.push_back(std::move(row));
         first = stmt.step();
     }
     // Columns without a declared type take their type from the first value.
@@ -1918,7 +1952,7 @@ void Dataset::beginInsert(bool append)
         throw;
     }
     appending_ = append;
-    auto buf = std::make_unique<Row>();
+    detail::RowPtr buf(new Row);
     buf->resize(static_cast<std::size_t>(cellCount_));
     const int pos = append ? static_cast<int>(view_.size()) : std::max(cur_, 0);
     insertSavedRow_ = cur_;
@@ -2005,22 +2039,21 @@ void Dataset::Post()
     if (heldByRow_)
         endHeldChanges(true);
     // Stored: the edit buffer becomes the row.
-    std::unique_ptr<Row> stored = editBuf_->compacted();
+    detail::RowPtr stored = editBuf_->compacted();
     Row *storedPtr = stored.get();
     if (state_ == DatasetState::Insert) {
         // Keep the snapshot order: before the row that follows in the view.
         Row *next = cur_ + 1 < static_cast<int>(view_.size())
                         ? view_[static_cast<std::size_t>(cur_ + 1)]
                         : nullptr;
-        auto at = next
-                      ? std::find_if(rows_.begin(), rows_.end(),
-                                     [&](const std::unique_ptr<Row> &r) { return r.get() == next; })
-                      : rows_.end();
+        auto at = next ? std::find_if(rows_.begin(), rows_.end(),
+                                      [&](const detail::RowPtr &r) { return r.get() == next; })
+                       : rows_.end();
         rows_.insert(at, std::move(stored));
     } else {
         Row *old = view_[static_cast<std::size_t>(cur_)];
         auto at = std::find_if(rows_.begin(), rows_.end(),
-                               [&](const std::unique_ptr<Row> &r) { return r.get() == old; });
+                               [&](const detail::RowPtr &r) { return r.get() == old; });
         *at = std::move(stored);
     }
     view_[static_cast<std::size_t>(cur_)] = storedPtr;
@@ -2231,7 +2264,7 @@ void Dataset::Delete()
     stmt.run();
     view_.erase(view_.begin() + cur_);
     rows_.erase(std::find_if(rows_.begin(), rows_.end(),
-                             [&](const std::unique_ptr<Row> &r) { return r.get() == row; }));
+                             [&](const detail::RowPtr &r) { return r.get() == row; }));
     editBuf_.reset();
     modified_ = false;
     const int size = static_cast<int>(view_.size());

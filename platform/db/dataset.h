@@ -42,6 +42,14 @@ struct Row;
 class MasterLink;
 class RowArena;
 
+// Frees a row made on the heap; a row of a snapshot lives in the snapshot's
+// arena and goes with it.
+struct RowDeleter {
+    bool inArena = false;
+    void operator()(Row *row) const;
+};
+using RowPtr = std::unique_ptr<Row, RowDeleter>;
+
 // A field's value in a row as its stored cell holds it, read without going
 // through a QVariant. Bool, Int and Real are what the field's type makes of
 // the cell (a Float field reads an integer cell as Real, a Boolean field any
@@ -369,15 +377,15 @@ private:
     int cellCount_ = 0; // data columns + calculated fields
     bool hasCalcFields_ = false;
 
-    std::unique_ptr<detail::RowArena> arena_;        // memory of the snapshot
-    std::vector<std::unique_ptr<detail::Row>> rows_; // the snapshot
-    std::vector<detail::Row *> view_;                // visible rows in order
+    std::unique_ptr<detail::RowArena> arena_; // memory of the snapshot
+    std::vector<detail::RowPtr> rows_;        // the snapshot
+    std::vector<detail::Row *> view_;         // visible rows in order
     int cur_ = -1;
     bool bof_ = true;
     bool eof_ = true;
 
     // Editing.
-    std::unique_ptr<detail::Row> editBuf_;
+    detail::RowPtr editBuf_;
     bool appending_ = false;
     bool modified_ = false;
     int insertSavedRow_ = -1; // cursor before an insert (restored by Cancel)

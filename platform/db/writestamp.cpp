@@ -10,8 +10,24 @@ WriteStamp CurrentWriteStamp(Connection &Conn)
 {
     if (!Conn.isOpen())
         return {};
-    return {Conn.handle(), Conn.fileName(), sqlite3_total_changes64(Conn.handle()),
+    return {Conn.session(), Conn.handle(), Conn.fileName(), sqlite3_total_changes64(Conn.handle()),
             Conn.queryValue(QStringLiteral("PRAGMA data_version")).toLongLong()};
+}
+
+WriteStamp TablesWriteStamp(Connection &Conn, std::initializer_list<QStringView> Tables)
+{
+    if (!Conn.isOpen())
+        return {};
+    std::int64_t rows = 0;
+    for (const QStringView table : Tables)
+        rows += Conn.tableWrites(table.toString());
+    return {Conn.session(),
+            Conn.handle(),
+            Conn.fileName(),
+            rows,
+            Conn.queryValue(QStringLiteral("PRAGMA data_version")).toLongLong(),
+            Conn.unreportedWrites(),
+            Conn.queryValue(QStringLiteral("PRAGMA schema_version")).toLongLong()};
 }
 
 } // namespace brumeo

@@ -254,20 +254,54 @@ TEST_F(PlanLoaderTest, BatchNameListsAndTheirTimeClasses)
     EXPECT_EQ(LaneBatchCount, 4);
 }
 
-// The batch list reads the batch rows again only when the database may
-// have changed since it last read them: a row changed in between is seen.
-TEST_F(PlanLoaderTest, BatchListSeesABatchRowWrittenSinceItsLastBuild)
+// The full load and the batch list read their tables again only when they
+// may have changed since they last read them: whichever way a batch or its
+// row changed in between, the next load shows it.
+TEST_F(PlanLoaderTest, LoadsSeeBatchesWrittenSinceTheLastLoad)
 {
-    dm().ReadAccessData();
-    dm().LoadOmgNames();
-    ASSERT_EQ(BatchRowList[4].Rows[4].TmSTPkt, QStringLiteral("2012-044"));
-    plan.Conn().execute(
-        QStringLiteral("UPDATE OmgRad SET TmSTPkt = '2012-045' WHERE OmgRnum = ? AND RadNr = 4"),
-        {BatchList[4].Recnum});
-    dm().LoadOmgNames();
-    EXPECT_EQ(BatchRowList[4].Rows[4].TmSTPkt, QStringLiteral("2012-045"));
-    ASSERT_TRUE(dm().ReadOmgR(4));
-    EXPECT_EQ(CurrentBatchRows[4].TmSTPkt, QStringLiteral("2012-045"));
+    const QString file = plan.DatabasePath();
+    Connection other;
+    other.open(file);
+    int n = 0;
+    const struct {
+        const char *how;
+        std::function<void(const QString &sql, const SqlParams &params)> write;
+    } cases[] = {
+        {"on the plan's connection",
+         [&](const QString &sql, const SqlParams &params) { plan.Conn().execute(sql, params); }},
+        {"by another connection",
+         [&](const QString &sql, const SqlParams &params) { other.execute(sql, params); }},
+        {"with the lane list built after it",
+         [&](const QString &sql, const SqlParams &params) {
+             plan.Conn().execute(sql, params);
+             dm().LoadMarvoOmgNames();
+         }},
+        {"while the plan was closed",
+         [&](const QString &sql, const SqlParams &params) {
+             plan.Mast().CloseConn();
+             other.execute(sql, params);
+             plan.Mast().OpenConn(file);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        dm().ReadAccessData();
+        dm().LoadOmgNames();
+        ASSERT_EQ(BatchCount, 4);
+        const QString point = QStringLiteral("2012-0%1").arg(45 + n);
+        const QString product = QStringLiteral("Q%1").arg(++n);
+        c.write(QStringLiteral("UPDATE OmgRad SET TmSTPkt = ? WHERE OmgRnum = ? AND RadNr = 4"),
+                {point, BatchList[4].Recnum});
+        c.write(QStringLiteral("UPDATE Omg SET IDP = ? WHERE Recnum = ?"),
+                {product, BatchList[4].Recnum});
+        dm().ReadAccessData();
+        dm().LoadOmgNames();
+        EXPECT_EQ(BatchRowList[4].Rows[4].TmSTPkt, point);
+        EXPECT_EQ(BatchList[4].IDP, product);
+        ASSERT_TRUE(dm().ReadOmgR(4));
+        EXPECT_EQ(CurrentBatchRows[4].TmSTPkt, point);
+        EXPECT_EQ(CurrentBatch.IDP.trimmed(), product);
+    }
 }
 
 TEST_F(PlanLoaderTest, CropAndProductListsAndLookups)
@@ -595,9 +629,16 @@ TEST_F(PlanLoaderTest, CalculationResultsDoNotOutliveTheirPlan)
     EXPECT_EQ(calc.HouseUsedArea[1][0], 0);
     EXPECT_TRUE(calc.HouseBatchViews[2].empty());
 
+    // The first and last cells of the tables and one between.
+    calc.HouseUsedArea[1][-320] = 1;
+    calc.HouseNightTemp[55][100] = 2;
     calc.LaneOccupancy[110][500] = 3;
+    calc.OccupancyVector[500] = 4;
     plan.Mast().CloseConn();
+    EXPECT_EQ(calc.HouseUsedArea[1][-320], 0);
+    EXPECT_EQ(calc.HouseNightTemp[55][100], 0);
     EXPECT_EQ(calc.LaneOccupancy[110][500], 0);
+    EXPECT_EQ(calc.OccupancyVector[500], 0);
 }
 
 TEST_F(PlanLoaderTest, DisplayTrimsShowCodesWithoutBlanks)

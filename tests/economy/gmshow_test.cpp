@@ -12,6 +12,8 @@
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "platform/chart/chart.h"
+#include "platform/printengine/recordingbackend.h"
+#include "print/core/utskrifter.h"
 #include "platform/db/transaction.h"
 #include "platform/text/formatsettings.h"
 #include "platform/ui/dbcontrols.h"
@@ -360,6 +362,33 @@ TEST_F(GMShowTest, EnglishTexts)
     EXPECT_EQ(form->Chart3->Title, QStringLiteral("Sale"));
     EXPECT_TRUE(form->Chart2->Title.startsWith(QStringLiteral("Work: ")));
     EXPECT_EQ(form->BitBtn1->toolTip(), QStringLiteral("Print calculation"));
+}
+
+// "Skriv ut kalkyl" prints the sheet of the batch the window shows, with
+// the price texts the window shows in its language.
+TEST_F(GMShowTest, PrintButtonPrintsTheSheetOfTheBatchShownInTheWindowsLanguage)
+{
+    TUtskrifter *const previous = Utskrifter;
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english);
+        GlobSettings.EngelskText = english;
+        auto recorder = std::make_shared<RecordingBackend>();
+        TUtskrifter printForm(plan.Conn(), recorder);
+        Utskrifter = &printForm;
+        Open();
+        QTest::keyClick(form->EditIDK, Qt::Key_PageDown);
+        ASSERT_EQ(Shown(), QStringLiteral("2"));
+        form->BitBtn1->click();
+        ASSERT_NE(recorder->Document(), nullptr);
+        const PrintObject *title = recorder->FindText(
+            QStringLiteral("Kalkyl för ") + CurrentBatch.IDK + CurrentBatch.ID);
+        EXPECT_NE(title, nullptr);
+        EXPECT_NE(recorder->FindText(form->Label14->text()), nullptr)
+            << form->Label14->text().toStdString();
+        form->hide();
+    }
+    Utskrifter = previous;
+    EXPECT_EQ(messages.Count(), 0);
 }
 
 // On a computer without a locale (C) the amounts follow the program's

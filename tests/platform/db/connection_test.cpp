@@ -1,11 +1,13 @@
 #include "platform/db/columntype.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
+#include "platform/db/writestamp.h"
 #include "tests/platform/db/dbfixture.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <stdexcept>
 
 namespace brumeo::test {
@@ -95,6 +97,54 @@ TEST_F(ConnectionTest, NestedTransactionsCommitWithTheOuterOne)
     }
     EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT group_concat(Nr) FROM Hus")).toString(),
               QStringLiteral("1,3"));
+}
+
+// A stamp of some tables moves with every way their rows can change and
+// stays with writes elsewhere.
+TEST_F(ConnectionTest, TableStampsFollowWritesToTheirTablesOnly)
+{
+    addHouse(1, QStringLiteral("A"));
+    addHouse(2, QStringLiteral("B"));
+    conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID) VALUES ('G')"));
+    conn.execute(QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G', 1)"));
+    Connection other;
+    other.open(conn.fileName());
+    const struct {
+        const char *what;
+        std::function<void()> write;
+        bool housesChange;
+        bool membersChange;
+    } cases[] = {
+        {"an update of a group",
+         [&] { conn.execute(QStringLiteral("UPDATE HusGrupp SET Namn='x'")); }, false, false},
+        {"a cascade from a group",
+         [&] { conn.execute(QStringLiteral("UPDATE HusGrupp SET ID='H'")); }, false, true},
+        {"an insert", [&] { addHouse(3, QStringLiteral("C")); }, true, false},
+        {"an update", [&] { conn.execute(QStringLiteral("UPDATE Hus SET YtaN=1 WHERE Nr=1")); },
+         true, false},
+        {"a rolled-back delete",
+         [&] {
+             Transaction tx(conn);
+             conn.execute(QStringLiteral("DELETE FROM Hus WHERE Nr=1"));
+         },
+         true, false},
+        {"a table emptied at once", [&] { conn.execute(QStringLiteral("DELETE FROM Hus")); }, true,
+         true},
+        {"a schema change", [&] { conn.execute(QStringLiteral("CREATE TABLE Extra(x)")); }, true,
+         true},
+        {"another connection's commit",
+         [&] { other.execute(QStringLiteral("INSERT INTO HusGrupp(ID) VALUES ('K')")); }, true,
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const WriteStamp houses = TablesWriteStamp(conn, {u"Hus"});
+        const WriteStamp members = TablesWriteStamp(conn, {u"husghus", u"Hus"});
+        c.write();
+        EXPECT_EQ(TablesWriteStamp(conn, {u"Hus"}) != houses, c.housesChange);
+        EXPECT_EQ(TablesWriteStamp(conn, {u"husghus", u"Hus"}) != members,
+                  c.housesChange || c.membersChange);
+    }
 }
 
 TEST(ColumnTypeTest, ClassicTypesMapToSqliteDeclarations)
