@@ -137,7 +137,10 @@ function(brumeo_tests name)
     add_executable(test_${name} ${srcs})
     target_link_libraries(test_${name} PRIVATE brumeo_test_support ${ARG_DEPS}
       GTest::gtest GTest::gmock)
-    target_precompile_headers(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/tests.h)
+    # Every test program is compiled with the same definitions and options
+    # as the support library, so they share its precompiled header instead
+    # of writing one of a few hundred megabytes each.
+    target_precompile_headers(test_${name} REUSE_FROM brumeo_test_support)
     add_test(NAME ${name} COMMAND test_${name})
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

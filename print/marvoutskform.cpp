@@ -3,10 +3,12 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "platform/text/clock.h"
 #include "platform/ui/application.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
+#include "print/lineprod/dayweeks.h"
 #include "print/printoutentries.h"
 
 #include <QPushButton>
@@ -70,6 +72,15 @@ void StartLineProdPrintout(Printout printout, PrintoutCall call, const QString &
     call.Mode = 0;
     call.PrSetup = true;
     Utskrifter->RunPrintout([&] { start->entry(*Utskrifter, call); });
+}
+
+void StartLaneOverviewFromToday(Printout printout, const QString &caption)
+{
+    PrintoutCall call;
+    call.VBeg = IsoWeekText(CurrentPeriodText());
+    call.VEnd = IsoWeekText(TUtskrifter::PlanEndText());
+    call.Bana = Gnd.AktHusGrupp.str().trimmed();
+    StartLineProdPrintout(printout, call, caption);
 }
 
 // The weeks and the lane of a lane overview, the current lane preset.

@@ -60,6 +60,11 @@ private:
     void StartLaneOverview(Printout printout, const QString &caption);
 };
 
+// The sowing or harvest overview of the current lane (Gnd.AktHusGrupp)
+// from today's week to the week of the plan's last period, as the
+// line-production planning window's popup starts it.
+void StartLaneOverviewFromToday(Printout printout, const QString &caption);
+
 // Starts a line-production printout in preview (nr 0, printer dialog
 // offered), or says that it is not part of the program yet, naming it by
 // caption.

@@ -51,8 +51,11 @@ void PrintMaterialArticle()
     Dataset &art = MastData->TbMatArt;
     if (!art.Active() || art.IsEmpty())
         return;
-    if (art.State() == DatasetState::Edit || art.State() == DatasetState::Insert)
-        art.Post();
+    // The printout reads the database: what is typed goes there first.
+    for (Dataset *ds : {&art, &MastData->TbMatPris})
+        if (ds->Active()
+            && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert))
+            ds->Post();
     Gnd.UtskriftFlags.clear();
     const QString invDag = FieldText(art, "InvDag");
     if (invDag.isEmpty()) {

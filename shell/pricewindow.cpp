@@ -113,6 +113,12 @@ PriceWindow::PriceWindow(QWidget *parent, std::vector<DbGridColumn> valueColumns
         if (grid.SelectedIndex() == 0)
             grid.SetSelectedIndex(1);
     };
+    // A line inserted from the navigator is typed from its period, whatever
+    // column the last line ended in.
+    DBNavigator1->OnClick = [this](DbNavigator &, NavigateBtn button) {
+        if (button == NavigateBtn::Insert && pricesActive_)
+            PriceGrid->SetSelectedIndex(1);
+    };
     ActiveSource.OnStateChange = [this](DataSource &) { ShowModeText(); };
     connect(SlowFastButton, &QPushButton::clicked, this, Reported([this] { SlowFastClick(); }));
     connect(PickButton, &QToolButton::clicked, this, Reported([this] { PickClick(); }));

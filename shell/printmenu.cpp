@@ -158,7 +158,7 @@ void WriteWorkListCsv(TMainForm &main)
 void PrintSpecialWorkList(TMainForm &main)
 {
     const TSpecArbValForm::Result choice =
-        SpecArbValForm->Choose(QStringLiteral("Specialarbetslistor"));
+        SpecArbValForm->Choose(ProgramText("Specialarbetslistor", "Special worklists"));
     if (!choice.ok)
         return;
     main.repaint();

@@ -30,9 +30,17 @@
 #include "crops/rules/croprules.h"
 #include "crops/startform.h"
 #include "crops/valjklt.h"
+#include "devplan/charts/lanecharts.h"
+#include "devplan/charts/weekcharts.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimematrix.h"
+#include "devplan/devkultform.h"
 #include "devplan/omginslpform.h"
+#include "devplan/prognosis/calc/weekrowrules.h"
+#include "devplan/prognosis/hamtabanprod.h"
+#include "devplan/prognosis/valjmarvoprod.h"
+#include "devplan/prognosis/valtosalj.h"
+#include "devplan/prognosis/veckoprodform.h"
 #include "devplan/rules/devplanrules.h"
 #include "economy/budform.h"
 #include "economy/budraddelform.h"
@@ -169,6 +177,57 @@ void CreateDevelopmentTimeModules()
     Create(OmgInsLPForm);
 }
 
+// The charts of line production, which the planning windows show, and the
+// weekly prognosis window of the products with its pickers, on the
+// line-production module's products and week rows (whose rules come first:
+// they add the week rows' calculated fields).
+void CreateLineProductionWindows()
+{
+    Create(RannDiag, *MastData);
+    Create(BKDiag, *MastData);
+    Create(TotDiag, *MastData);
+    Create(BrickDiag, *MastData);
+    Create(ProgProdDiag);
+    Create(UtvDiagram);
+    Create(LPDiag);
+    auto *weekRules = new WeekRowRules(*MarvoData); // owned by the module
+    Create(ValjMarvoProd, *MarvoData);
+    Create(HamtaBanProd);
+    Create(ValToSalj);
+    Create(VeckoProdForm, *MarvoData, *weekRules);
+    VeckoProdForm->SettleEdits = SettleEditsBeforeBatchCommand;
+}
+
+// The planning windows of line production and LP planning, reached from
+// "Utvecklingsdata" (the window of the plan's kind) and, in line
+// production, the main window's "Planering".
+void CreatePlanningForms()
+{
+    Create(MarvoKultForm);
+    Create(LpKultForm);
+    const auto show = [](Form *form) {
+        ShowWaitText();
+        form->show();
+        form->raise();
+        form->activateWindow();
+        MainForm->SetYtBtn();
+    };
+    MainForm->SetCommand(QStringLiteral("Kulturdata2"), [show] {
+        if (!PlanCheck())
+            return;
+        if (Gnd.Linjeproduktion) {
+            if (LaneCheck())
+                show(MarvoKultForm);
+        } else {
+            show(LpKultForm);
+        }
+    });
+    MainForm->SetCommand(QStringLiteral("Button14"), [show] {
+        if (PlanCheck() && LaneCheck())
+            show(MarvoKultForm);
+    });
+}
+
 // The windows that show what the data modules announce.
 void ConnectDataModules()
 {
@@ -262,6 +321,7 @@ void CreateForms()
     Create(OmgFlyttForm);
     OmgFlyttForm->SettleEdits = SettleEditsBeforeBatchCommand;
     Create(StartForm);
+    CreatePlanningForms();
     Create(KultPris);
     KultForm->CloseWithForm(KultPris);
     KultForm->CloseWithForm(FotoForm);
@@ -320,6 +380,7 @@ void CreateForms()
     Create(ProdForm);
     Create(ValjPro3);
     Create(KastValForm);
+    CreateLineProductionWindows();
     const auto show = [](Form *form) {
         return [form] {
             form->show();
@@ -391,6 +452,15 @@ void CreateForms()
         if (PlanCheck())
             show(InSaleForm)();
     });
+    // "Veckoprognos och produktion" and the main window's "Prognos".
+    const auto weeklyPrognosis = [show] {
+        if (!PlanCheck())
+            return;
+        VeckoProdForm->OpenDatasets();
+        show(VeckoProdForm)();
+    };
+    MainForm->SetCommand(QStringLiteral("Veckoprognosochproduktion1"), weeklyPrognosis);
+    MainForm->SetCommand(QStringLiteral("Button16"), weeklyPrognosis);
     // "Produkter och arbete": the product window of the plan's kind.
     MainForm->SetCommand(QStringLiteral("Prisform3"), [] {
         if (PlanCheck())

@@ -1038,6 +1038,11 @@ void TDataModule3::ReadAccessOmgData()
 void TDataModule3::ReadAccessData()
 {
     ReadPlanHeader();
+    // The header brings the row counters of the file back: the crop and
+    // price rows held in memory no longer have theirs, so the next read
+    // counts them again (from the read cache when nothing changed).
+    KltCacheKey.clear();
+    PriceCacheKey.clear();
     // A plan of an earlier version is brought up to date first (the user
     // is asked how; Cancel ends the load with SilentAbort).
     if (IsOlderPlan(Gnd)) {

@@ -103,25 +103,32 @@ int RecomputeSoldPer1000(Connection &Conn)
     return static_cast<int>(changes.size());
 }
 
+int FillBatchSortTable(Statement &Query, const QString &Whose)
+{
+    int n = 0;
+    while (Query.step()) {
+        if (n == MaxBatchSortEntries)
+            throw ModelError(QStringLiteral("För många omgångar: %1 har fler än %2 omgångar.")
+                                 .arg(Whose)
+                                 .arg(MaxBatchSortEntries));
+        BatchSortEntry &e = BatchSortTable[++n];
+        e.Nr = static_cast<std::uint16_t>(n);
+        e.Recnum = static_cast<std::int32_t>(Query.columnInt(0));
+        e.Rnum = static_cast<std::int32_t>(Query.columnInt(1));
+        e.ID = Query.columnText(2).left(12);
+        e.HGrupp = Query.columnText(3).left(4);
+        e.IDK = Query.columnText(4).left(16);
+    }
+    return n;
+}
+
 int SortBatchesChronologically(Connection &Conn)
 {
     int n = 0;
     {
         Statement q = Conn.prepare(QStringLiteral(
             "SELECT Recnum, Rnum, ID, HGrupp, IDK FROM Omg ORDER BY HGrupp, ID, IDK, Rnum"));
-        while (q.step()) {
-            if (n == MaxBatchSortEntries)
-                throw ModelError(
-                    QStringLiteral("För många omgångar: planen har fler än %1 omgångar.")
-                        .arg(MaxBatchSortEntries));
-            BatchSortEntry &e = BatchSortTable[++n];
-            e.Nr = static_cast<std::uint16_t>(n);
-            e.Recnum = static_cast<std::int32_t>(q.columnInt(0));
-            e.Rnum = static_cast<std::int32_t>(q.columnInt(1));
-            e.ID = q.columnText(2).left(12);
-            e.HGrupp = q.columnText(3).left(4);
-            e.IDK = q.columnText(4).left(16);
-        }
+        n = FillBatchSortTable(q, QStringLiteral("planen"));
     }
     if (n == 0)
         return 0;

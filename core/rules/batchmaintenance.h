@@ -5,6 +5,8 @@
 // in-memory plan model. Each runs in one transaction with bound values, so
 // a failure leaves every batch as it was.
 
+#include <QString>
+
 namespace brumeo {
 
 class Connection;
@@ -25,5 +27,12 @@ int RecomputeSoldPer1000(Connection &Conn);
 // BatchSortTable holds: ModelError before anything is changed. Returns the
 // number of batches.
 int SortBatchesChronologically(Connection &Conn);
+
+class Statement;
+
+// Reads the rows of Query (Recnum, Rnum, ID, HGrupp, IDK, in the order
+// wanted) into BatchSortTable entries 1..n and returns n. More rows than
+// it holds: ModelError naming Whose ("planen", "banan").
+int FillBatchSortTable(Statement &Query, const QString &Whose);
 
 } // namespace brumeo

@@ -43,6 +43,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace brumeo {
@@ -106,6 +107,11 @@ public:
     // insert consumes it. Without it an insert from the batch grid (by
     // keyboard) is refused.
     bool NavigatorInsert = false;
+    // Quantities a planning command (a tray step, a copy to the next row)
+    // put into the batch being edited, by field: they are thousands of
+    // plants already, so its post turns none of them from trays into
+    // plants. The batch post empties it.
+    std::map<QString, double> CommandQuantities;
     // Line production: plants left of 1000 after the wastage of the
     // current crop's work rows (also handed to the general batch builder).
     double AlivePer1000 = 1000;

@@ -1,5 +1,6 @@
 #include "devplan/prognosis/veckoprodform.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "devplan/data/devdatamodule.h"
@@ -262,6 +263,8 @@ bool TVeckoProdForm::readyToCompute()
 {
     data_.TBVeckoProd.CheckBrowseMode();
     data_.TbProd.CheckBrowseMode();
+    if (SettleEdits && !SettleEdits())
+        return false;
     if (!IsDayPlan()) {
         ShowInfo(0, NotDayPlanText(GlobSettings.EngelskText));
         return false;
@@ -303,6 +306,8 @@ void TVeckoProdForm::Button2Click()
     const QString week = currentWeek();
     CalcWeekProduction(data_.Conn(), currentProduct(), QString(),
                        [this](const QString &t) { showStatus(t); });
+    // The batches' sold shares were written: the batch windows reread them.
+    data_.Mast().BatchesWritten();
     data_.TbProd.Refresh();
     NotComputedLabel->hide();
     showRows(week);
@@ -320,6 +325,7 @@ void TVeckoProdForm::Button3Click()
     const QString week = currentWeek();
     CalcWeekProduction(data_.Conn(), currentProduct(), lane.Lane,
                        [this](const QString &t) { showStatus(t); });
+    data_.Mast().BatchesWritten();
     showRows(week);
     showStatus(QString());
 }

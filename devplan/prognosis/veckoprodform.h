@@ -16,6 +16,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -35,6 +37,10 @@ class TVeckoProdForm : public Form {
 public:
     TVeckoProdForm(TMarvoData &Data, WeekRowRules &Rules, QWidget *parent = nullptr);
     ~TVeckoProdForm() override;
+
+    // Before a computation writes: the pending edits of the plan's other
+    // windows are settled (false: the user cancelled, nothing is computed).
+    std::function<bool()> SettleEdits;
 
     // Opens the products and their week rows (when not open already).
     void OpenDatasets();

@@ -418,6 +418,7 @@ void DevBatchRules::BeforePost(Dataset &Batch)
 
     if (Gnd.Linjeproduktion && !writingByCode_)
         TraysTypedToPlants(Batch);
+    data.CommandQuantities.clear();
 
     if (data.IsLineProduction() && Gnd.Linjeproduktion) {
         const double sold = data.AlivePer1000 * Number(Batch, "Utfall") / 100;
@@ -457,8 +458,12 @@ void DevBatchRules::TraysTypedToPlants(Dataset &Batch)
     const double p = perTray.isNull() ? 0 : perTray.toDouble();
     if (p == 0)
         return;
-    const auto typed = [&Batch](const char *name) {
+    const auto typed = [this, &Batch](const char *name) {
         const Field &f = F(Batch, name);
+        const auto byCommand = data_.CommandQuantities.find(QString::fromLatin1(name));
+        if (byCommand != data_.CommandQuantities.end() && !f.IsNull() &&
+            byCommand->second == f.AsFloat())
+            return false;
         return !f.IsNull() && f.Value() != f.OldValue();
     };
     const auto convert = [&](const char *name, bool when) {

@@ -225,7 +225,13 @@ public:
         emit dataChanged(index(ds->CurrentRow(), 0),
                          index(ds->CurrentRow(), static_cast<int>(shown.size()) - 1));
     }
-    void EditingChanged() override { refreshIndicator(); }
+    void EditingChanged() override
+    {
+        refreshIndicator();
+        const Dataset *ds = DataSet();
+        if (ds && ds->State() != DatasetState::Edit)
+            grid_.dropOpenEditor();
+    }
     // A post takes what the open cell editor holds; a value the field
     // cannot take stops the post, the editor staying open with it.
     void UpdateData() override
@@ -923,6 +929,22 @@ bool DbGrid::commitOpenEditor(const QModelIndex &index)
     }
     emit view.itemDelegate()->commitData(editor);
     return true;
+}
+
+void DbGrid::dropOpenEditor()
+{
+    const QModelIndex cell = currentIndex();
+    if (!cell.isValid())
+        return;
+    QTableView &view = viewOf(cell.column());
+    QWidget *editor = view.indexWidget(cell);
+    if (!editor)
+        return;
+    const bool hadFocus = editor->isAncestorOf(QApplication::focusWidget())
+                          || editor == QApplication::focusWidget();
+    emit view.itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
 }
 
 bool DbGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

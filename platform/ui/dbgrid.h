@@ -144,6 +144,11 @@ private:
     // Puts an open cell editor's value into the record; false (after the
     // message) when the field cannot take it.
     bool commitOpenEditor(const QModelIndex &index);
+    // Closes the current cell's open editor without taking its text: the
+    // row it was typed for has been posted, cancelled or left for a new row
+    // by a control outside the grid (the navigator), and keys typed next
+    // belong to the grid's current cell.
+    void dropOpenEditor();
     QTableView &viewOf(int column);
     // The cell whose editor this is, when it is the current cell's.
     QModelIndex editorIndex(const QWidget *editor);

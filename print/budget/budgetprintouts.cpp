@@ -21,17 +21,33 @@ void RefreshNameLists()
     DataModule3->LoadOmgNames(true);
 }
 
-// The budget brought up to date and the printed months checked against it;
-// false when they lie outside it.
-bool PrepareSheet(BudgetSheetOptions &o)
+enum class SheetState {
+    Printable,
+    NotLoaded, // the budget could not be loaded; its loader has said why
+    Outside,   // the printed months lie outside the loaded budget
+};
+
+// The budget brought up to date and the printed months checked against it.
+SheetState PrepareSheet(BudgetSheetOptions &o)
 {
     CalcState &calc = MastData->Calc();
     BudgetCalc(calc).BudBer();
     o.months = Gnd.BudPerioder;
     if (o.months == 0)
-        return true;
+        return SheetState::Printable;
+    if (calc.Budget.MonthCount == 0)
+        return SheetState::NotLoaded;
     o.first = PrintedBudgetStart(calc.Budget, o.months);
-    return o.first != 0;
+    return o.first != 0 ? SheetState::Printable : SheetState::Outside;
+}
+
+// False, after the message when one is due, when the sheet cannot be
+// written.
+bool Printable(SheetState state)
+{
+    if (state == SheetState::Outside)
+        ShowInfo(0, BudgetMonthsOutsideText());
+    return state == SheetState::Printable;
 }
 
 } // namespace
@@ -63,18 +79,16 @@ QString BudgetMonthsOutsideText()
 void Operatingbudget(TUtskrifter &form, bool ResBudgTyp, int Mode, bool PrSetup)
 {
     BudgetSheetOptions o;
-    bool printable = false;
+    SheetState state = SheetState::NotLoaded;
     {
         BusySpell busy;
         RefreshNameLists();
         if (Gnd.WholeMonths)
             TGMCalc1(MastData->Calc()).InKalk(true);
-        printable = PrepareSheet(o);
+        state = PrepareSheet(o);
     }
-    if (!printable) {
-        ShowInfo(0, BudgetMonthsOutsideText());
+    if (!Printable(state))
         return;
-    }
     o.kind = BudgetSheetKind::Operating;
     o.accumulated = ResBudgTyp;
     o.allAccounts = Gnd.ResBudOanvanda;
@@ -87,16 +101,14 @@ void Operatingbudget(TUtskrifter &form, bool ResBudgTyp, int Mode, bool PrSetup)
 void Likvidbudget(TUtskrifter &form, const QString &, bool, bool, bool, int Mode, bool PrSetup)
 {
     BudgetSheetOptions o;
-    bool printable = false;
+    SheetState state = SheetState::NotLoaded;
     {
         BusySpell busy;
         RefreshNameLists();
-        printable = PrepareSheet(o);
+        state = PrepareSheet(o);
     }
-    if (!printable) {
-        ShowInfo(0, BudgetMonthsOutsideText());
+    if (!Printable(state))
         return;
-    }
     o.kind = BudgetSheetKind::Liquidity;
     o.allAccounts = Gnd.LikvBudOanvanda;
     o.openingFunds = Gnd.IngLikvida;

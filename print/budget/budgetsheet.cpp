@@ -2,7 +2,7 @@
 
 #include "core/model/budgetmatrix.h"
 #include "core/time/periods.h"
-#include "print/budget/fittedlabel.h"
+#include "print/budget/fittedcells.h"
 #include "print/core/printoutrows.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/reportcells.h"

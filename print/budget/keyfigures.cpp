@@ -329,7 +329,7 @@ private:
         if (o_.BudgetShown)
             return QStringLiteral("Resultatbudget");
         return QStringLiteral("Budget skrivs ej ut eftersom ")
-               + (o_.WholeMonths ? QStringLiteral("budgeten inte är beräknad")
+               + (o_.WholeMonths ? QStringLiteral("budgeten inte är aktuell")
                                  : QStringLiteral("planeringsperioden inte består av hela månader"));
     }
 

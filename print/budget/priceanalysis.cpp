@@ -7,6 +7,7 @@
 #include "economy/calc/gmcalc.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/numformat.h"
+#include "print/budget/fittedcells.h"
 #include "print/core/printoutrows.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginbatches.h"
@@ -298,7 +299,7 @@ private:
     void NameLine(const PriceAnalysisGroup &g, bool differs)
     {
         c_.Font(QStringLiteral("Arial"), 10);
-        c_.Row({LeftCell(550, g.name)});
+        FittedCell(form_, LeftCell(550, g.name), true);
         if (!differs)
             return;
         Font();
@@ -329,7 +330,7 @@ private:
         const int KT = g.KT;
         c_.Font(QStringLiteral("Arial"), 10);
         e_.TextBold(true);
-        c_.Row({LeftCell(400, g.code)});
+        FittedCell(form_, LeftCell(400, g.code), true);
         e_.TextBold(false);
         Font();
         const double perSA = p.SA != 0 ? p.SNST / p.SA : 0;
@@ -421,9 +422,9 @@ private:
         else
             toSell = Grouped(b.A * b.NSI, 10, 0) + QLatin1Char(' ');
         const double fixedFigure = KT == 2 ? r_.typeRate[2] : FixedCostFigure(KT, r_);
-        c_.Row({LeftCell(200, a.IDK),
-                LeftCell(170, a.ID),
-                LeftCell(30, a.before ? QStringLiteral("<") : a.after ? QStringLiteral(">")
+        FittedCell(form_, LeftCell(200, a.IDK), true);
+        FittedCell(form_, LeftCell(170, a.ID), false);
+        c_.Append({LeftCell(30, a.before ? QStringLiteral("<") : a.after ? QStringLiteral(">")
                                                                     : QStringLiteral(" ")),
                 {150, Grouped(b.A * (KT == 4 ? 10000 : 1000), 9, 0)},
                 {120, share},

@@ -67,6 +67,16 @@ bool RefuseInvalidDay(QStringView Day)
     return true;
 }
 
+QString IsoWeekText(QStringView Day)
+{
+    const QDate date = DayTextDate(Day);
+    if (!date.isValid())
+        return QString();
+    int year = 0;
+    const int week = date.weekNumber(&year);
+    return ZeroPadInt(year, 4) + QLatin1Char('-') + ZeroPadInt(week, 2);
+}
+
 int SundayWeeks::RowOfDay(QStringView Day) const
 {
     const std::optional<int> days = DaysFromTo(FirstDay, Day);

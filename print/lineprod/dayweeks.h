@@ -33,6 +33,9 @@ int DayOfYear(QStringView Day);
 int SundayWeekNumber(QStringView Day);
 // The ISO week number of the day; 0 when the text is no day.
 int IsoWeekNumber(QStringView Day);
+// "YYYY-WW" of the day's ISO week, with its ISO year; empty when the text
+// is no day.
+QString IsoWeekText(QStringView Day);
 
 // False when Day is a day; else tells that no valid week is chosen and
 // returns true (a printout then stops before it opens its document).

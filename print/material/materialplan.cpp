@@ -322,7 +322,7 @@ void Material(TUtskrifter &form, const QString &LagTP, const QString &VBeg, cons
         table.Box(false, AmountOrBlank(r.Planbehov), 200, AlignRight);
         table.Box(false, AmountOrBlank(r.Forbrukn), 200, AlignRight);
         table.Box(false, GroupedNumber(r.Saldo, 0), 250, AlignRight);
-        table.Box(false, DayCodeToDateText(PeriodTextToCode(r.TmSW)), 150, AlignRight);
+        table.Box(false, PeriodDateText(r.TmSW), 150, AlignRight);
     }
     table.Close(Mode, PrSetup);
     ShowStatus(QStringLiteral(" "));

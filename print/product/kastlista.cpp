@@ -71,7 +71,8 @@ void DiscardCells(ProductListing &list, const ListRow &row, double potsPerBox,
         Sums[4] += count / potsPerBox;
     const auto reason = row.find(QStringLiteral("KastOrsak"));
     const QString text = reason == row.end() ? QString() : reason->second.toString();
-    list.Cell(400, text.isEmpty() ? QStringLiteral(" ") : text, true);
+    // A blank first, so that the reason does not run on from the boxes.
+    list.Cell(400, QLatin1Char(' ') + text, true);
 }
 
 QString SumOrBlank(double v, int decimals)
@@ -136,7 +137,7 @@ void KastLista(TUtskrifter &form, const QString &VBeg, const QString &VEnd, cons
                               RowNumber(row, "KastAntal")))
             continue;
         list.FirstCell(160, period);
-        list.Cell(150, DayCodeToDateText(PeriodTextToCode(period)));
+        list.Cell(150, PeriodDateText(period));
         const double plan = RowNumber(row, "PlanKval1");
         const double prod = RowNumber(row, "ProdKval1");
         list.Cell(200, NumberOrBlank(plan, 0));

@@ -69,6 +69,11 @@ std::vector<ListRow> ReadListRows(const QString &Sql, const std::vector<QVariant
 
 // A number of a row, 0 when empty.
 double RowNumber(const ListRow &Row, const char *Column);
+// The date a period of the plan begins on, as the lists show it (day of
+// month and month): the day itself in a day plan, the Monday of the week
+// in a week plan, the first of the month in a month plan.
+QString PeriodDateText(const QString &Period);
+
 // "%.<decimals>n" of the value; a single blank when it is empty or 0.
 QString NumberOrBlank(double Value, int Decimals);
 

@@ -390,6 +390,21 @@ TEST_F(PlanLoaderTest, ReadOmgRLoadsTheBatchWithItsOwnGroupsCrop)
     EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 0);
 }
 
+// Reloading the plan brings the header's row counters back from its file:
+// the batch read next counts its work rows and prices again, also when
+// they are the ones read before.
+TEST_F(PlanLoaderTest, AReloadCountsTheRowsOfTheBatchReadBeforeAgain)
+{
+    dm().ReadAccessData();
+    ASSERT_TRUE(dm().ReadOmgR(1));
+    ASSERT_EQ(Gnd.GN[kGNPriceRows].N, 2);
+    ASSERT_EQ(Gnd.GN[kGNWorkRows].N, 3);
+    dm().ReadAccessData(); // the file holds no row counts
+    ASSERT_TRUE(dm().ReadOmgR(1));
+    EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 2);
+    EXPECT_EQ(Gnd.GN[kGNWorkRows].N, 3);
+}
+
 // Batches of different crops and products in turn each get their own crop,
 // work rows and prices, also when read before; what was read goes when the
 // query it came from shows other rows.

@@ -158,6 +158,7 @@ TEST_F(MaterialPlanTest, CountResetsBalanceAndProductionCountsOncePerProduct)
     EXPECT_EQ(st.columnInt(0), 1);
 }
 
+// The dates are the Mondays of the plan's weeks (2011 weeks 12 and 13).
 TEST_F(MaterialPlanTest, ArticlePageListsFromVBegWithBlanksAndDates)
 {
     Load();
@@ -166,8 +167,8 @@ TEST_F(MaterialPlanTest, ArticlePageListsFromVBegWithBlanksAndDates)
     EXPECT_EQ(rows, QStringList({
                         QStringLiteral("Tidpkt | Ing. lager | Inköp | Svinn | Budget | Planbehov | "
                                        "Förbrukn. | Saldo | Datum"),
-                        test::AxisText(12) + QStringLiteral(" | 1 | -1 | 12 jan  "),
-                        test::AxisText(13) + QStringLiteral(" | -1 | 13 jan  "),
+                        test::AxisText(12) + QStringLiteral(" | 1 | -1 | 21 mars "),
+                        test::AxisText(13) + QStringLiteral(" | -1 | 28 mars "),
                     }));
     EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
     const QString pdf =

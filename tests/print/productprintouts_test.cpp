@@ -7,6 +7,7 @@
 #include "core/db/maindatamodule.h"
 #include "print/product/kastlista.h"
 #include "print/product/productfollowup.h"
+#include "print/product/productlisting.h"
 #include "tests/print/printchecks.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/scriptedmessages.h"
@@ -158,6 +159,24 @@ TEST_F(ProductPrintouts, ThirtySixthRowStartsPageTwoWithItsHead)
     EXPECT_EQ(test::CutTexts(*f.recorder->Document()), QStringList());
 }
 
+TEST(PeriodDates, FirstDayOfThePeriodInThePlansUnit)
+{
+    const GndType saved = Gnd;
+    struct Case {
+        int perYear;
+        const char *period, *date;
+    };
+    const Case cases[] = {
+        {53, "2011-012", "21 mars "}, {53, "2011-001", " 3 jan  "}, {12, "2011-003", " 1 mars "},
+    };
+    for (const Case &c : cases) {
+        Gnd.PeriodsPerYear = static_cast<std::uint16_t>(c.perYear);
+        EXPECT_EQ(PeriodDateText(QString::fromLatin1(c.period)), QString::fromUtf8(c.date))
+            << c.perYear << " " << c.period;
+    }
+    Gnd = saved;
+}
+
 TEST(DiscardSelection, ByPlaceCountAndAllDays)
 {
     struct Case {
@@ -209,7 +228,7 @@ TEST_F(ProductPrintouts, DiscardListCountsBoxesAndLeavesEmptyPlacesUnwritten)
                                  "Kastade\nospec. | Antal\nlådor | \nOrsak"),
                   // 100 pots at 40 a box; no place: not stated; a place
                   // with a capital: no place column, boxes still counted.
-                  test::AxisText(20) + QStringLiteral(" | 100 | 2,5 | Mjöldagg"),
+                  test::AxisText(20) + QStringLiteral(" | 100 | 2,5 |  Mjöldagg"),
                   test::AxisText(21) + QStringLiteral(" | 30 | 0,8"),
                   test::AxisText(22) + QStringLiteral(" | 0,3"),
                   QStringLiteral("Summa: | 100 | 30 | 3,5"),
@@ -244,6 +263,19 @@ TEST_F(ProductPrintouts, EachListReadsBackFromPdf)
         test::PdfText(*f.recorder->Document(), f.programFolder.path() + QStringLiteral("/u.pdf"));
     EXPECT_TRUE(follow.contains(QStringLiteral("Produktions- och arbetsuppföljning P")));
     EXPECT_TRUE(follow.contains(QStringLiteral("Summa:")));
+
+    KastListaQuorvel(*f.form, test::AxisText(12), test::AxisText(20), QStringLiteral("alla"),
+                     QStringLiteral("P"), 0, true, 1, false);
+    const QString kastQ =
+        test::PdfText(*f.recorder->Document(), f.programFolder.path() + QStringLiteral("/kq.pdf"));
+    EXPECT_TRUE(kastQ.contains(QStringLiteral("Totalt antal kastade")));
+    EXPECT_TRUE(kastQ.contains(QStringLiteral("försäljn.")));
+
+    Utfall(*f.form, test::AxisText(12), test::AxisText(17), QStringLiteral("P"), 0, 1, false);
+    const QString plan =
+        test::PdfText(*f.recorder->Document(), f.programFolder.path() + QStringLiteral("/p.pdf"));
+    EXPECT_TRUE(plan.contains(QStringLiteral("Plan och Utfall P")));
+    EXPECT_TRUE(plan.contains(QStringLiteral("Arbete typ 4")));
 }
 
 } // namespace

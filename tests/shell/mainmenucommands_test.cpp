@@ -2,6 +2,8 @@
 // maintenance commands of the System menu and the lane buttons.
 #include "core/db/maindatamodule.h"
 #include "core/planfile/planheader.h"
+#include "devplan/data/devdatamodule.h"
+#include "devplan/prognosis/veckoprodform.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/mainform.h"
 #include "shell/menuchecks.h"
@@ -12,6 +14,8 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QPushButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +140,21 @@ TEST_F(MainMenuCommandsTest, RecomputingTheSoldQuantityReportsWhenDoneEvenWithNo
     ASSERT_EQ(messages_->Count(), 1);
     EXPECT_EQ(messages_->Last().text, QStringLiteral("Omgångarna har nu räknats om"));
     EXPECT_EQ(StatusText(), QString());
+}
+
+TEST_F(MainMenuCommandsTest, WeeklyPrognosisOpensFromTheMenuAndThePrognosisButton)
+{
+    NewPlan(File(QStringLiteral("Vecka.teu")));
+    for (const auto &open : std::initializer_list<std::function<void()>>{
+             [this] { Trigger("Veckoprognosochproduktion1"); },
+             [] { MainForm->Button16->click(); }}) {
+        VeckoProdForm->hide();
+        messages_->Clear();
+        open();
+        EXPECT_TRUE(VeckoProdForm->isVisible());
+        EXPECT_EQ(messages_->Count(), 0);
+        EXPECT_TRUE(MarvoData->TbProd.Active());
+    }
 }
 
 TEST_F(MainMenuCommandsTest, LeavingTheLaneButtonShowsTheLaneButtonsOnlyForALane)

@@ -204,20 +204,26 @@ void TypeKeys(const QString &text)
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
 
-// Both windows show the current product's lines and take a new line typed
-// into the grid: + in the navigator, the period, Tab, the price, and the
-// navigator's post.
+// Both windows show the current product's lines and take new lines typed
+// into the grid: + in the navigator, the period (as shown, with its hyphen,
+// or without it), Tab, the price, and the navigator's post; a second line
+// is typed from its period although the first ended in a price column.
 TEST_F(PriceWindowsTest, ALineTypedIntoTheGridIsStored)
 {
     TPrisForm prices;
     TPrisForm2 limitsWindow;
-    struct Case {
-        PriceWindow *window;
+    struct Line {
         const char *period;
         const char *price;
         double stored;
     };
-    const Case cases[] = {{&prices, "2011030", "12.5", 12.5}, {&limitsWindow, "2011031", "8", 8.0}};
+    struct Case {
+        PriceWindow *window;
+        Line lines[2];
+    };
+    const Case cases[] = {
+        {&prices, {{"2011030", "12.5", 12.5}, {"2011-032", "14", 14.0}}},
+        {&limitsWindow, {{"2011031", "8", 8.0}, {"2011-033", "9", 9.0}}}};
     for (const Case &c : cases) {
         PriceWindow &window = *c.window;
         SCOPED_TRACE(window.objectName().toStdString());
@@ -234,22 +240,29 @@ TEST_F(PriceWindowsTest, ALineTypedIntoTheGridIsStored)
 
         grid.setFocus();
         EXPECT_EQ(window.ModeLabel->text(), QStringLiteral("[Pris: Visar]"));
-        QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Insert), Qt::LeftButton);
-        TypeKeys(QString::fromLatin1(c.period));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        TypeKeys(QString::fromLatin1(c.price));
-        QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Post), Qt::LeftButton);
-        ASSERT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+        int added = 0;
+        for (const Line &line : c.lines) {
+            SCOPED_TRACE(line.period);
+            QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Insert), Qt::LeftButton);
+            TypeKeys(QString::fromLatin1(line.period));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            TypeKeys(QString::fromLatin1(line.price));
+            QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Post), Qt::LeftButton);
+            ASSERT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+            ++added;
 
-        const QString period = QString::fromLatin1(c.period).insert(4, QLatin1Char('-'));
-        EXPECT_EQ(conn()
-                      .queryValue(QStringLiteral("SELECT Pris1 FROM Pris WHERE ProduktKod = 'ROS' "
-                                                 "AND TmSPeriod = ?"),
-                                  {period})
-                      .toDouble(),
-                  c.stored);
-        EXPECT_EQ(Lines(), linesBefore + 1);
-        EXPECT_EQ(grid.model()->rowCount(), linesBefore + 1);
+            QString period = QString::fromLatin1(line.period);
+            if (!period.contains(QLatin1Char('-')))
+                period.insert(4, QLatin1Char('-'));
+            EXPECT_EQ(conn()
+                          .queryValue(QStringLiteral("SELECT Pris1 FROM Pris WHERE ProduktKod = "
+                                                     "'ROS' AND TmSPeriod = ?"),
+                                      {period})
+                          .toDouble(),
+                      line.stored);
+            EXPECT_EQ(Lines(), linesBefore + added);
+            EXPECT_EQ(grid.model()->rowCount(), linesBefore + added);
+        }
         window.close();
     }
 }

@@ -12,6 +12,7 @@
 #include "core/time/timeaxis.h"
 #include "devplan/data/devdatamodule.h"
 #include "platform/db/transaction.h"
+#include "tests/devplan/bench/benchtables.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
@@ -151,6 +152,7 @@ void PrintTable(const test::FloorReporter &reporter)
     std::printf("\n%-26s %10s %10s %10s\n", "figure", "time ms", "floor ms", "target ms");
     std::printf("%-26s %10.1f %10.1f %10d\n", "LaneViewOpenedAndWalked", t, floor, 1000);
     std::printf("%-26s %10.1f\n", "of it the open", time("LaneViewOpened"));
+    benchtables::PrintLaneSort(reporter);
 }
 
 } // namespace
@@ -164,6 +166,7 @@ int main(int argc, char **argv)
         [&] {
             brumeo::PrintTable(reporter);
             brumeo::gPlan.reset();
+            brumeo::benchtables::FreeLaneSortPlan();
         },
         &reporter);
 }

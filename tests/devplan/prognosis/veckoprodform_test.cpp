@@ -78,8 +78,17 @@ protected:
 
 TEST_F(VeckoProdFormTest, ComputingTheProductionShowsItAndClearsTheNotComputedLabel)
 {
+    // A cancelled settling of the other windows' edits computes nothing.
+    form->SettleEdits = [] { return false; };
+    form->Button2->click();
+    EXPECT_EQ(data->TBVeckoProd.RecordCount(), 0);
+
+    form->SettleEdits = [] { return true; };
+    int announced = 0;
+    QObject::connect(&plan.Mast(), &TMastData::BatchesChanged, [&announced] { ++announced; });
     EXPECT_TRUE(form->NotComputedLabel->isVisible());
     form->Button2->click();
+    EXPECT_EQ(announced, 1); // the batches' sold shares were written
     EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-06"), "ProdProg"), 1000); // 2 x 500
     EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-07"), "ProdProg"), 1000);
     EXPECT_FALSE(form->NotComputedLabel->isVisible());

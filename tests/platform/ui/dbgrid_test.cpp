@@ -268,6 +268,26 @@ TEST_F(GridFixture, AMaskedCellTakesItsFixedCharacterAsTyped)
     }
 }
 
+// A post or a new row from outside the grid (as the navigator makes them)
+// takes what the open cell editor holds and closes it: the next keys go to
+// the grid's current cell, not into the editor of the row that was left.
+TEST_F(GridFixture, APostFromOutsideTheGridClosesItsOpenEditor)
+{
+    GoToCell(0, 1);
+    QTest::keyClick(grid, '7');
+    ASSERT_NE(QApplication::focusWidget(), grid) << "the key opened the cell editor";
+    ds.Post();
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 7);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    GoToCell(1, 1);
+    QTest::keyClick(grid, '8');
+    ds.Insert();
+    EXPECT_EQ(Stored("Antal", "B").toInt(), 8);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(ds.State(), DatasetState::Insert);
+}
+
 bool gridEnglishForTest = false;
 
 // A value the field cannot take is refused with the column's title in the

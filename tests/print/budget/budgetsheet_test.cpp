@@ -334,5 +334,15 @@ TEST_F(BudgetPrintouts, MonthsPastTheLoadedBudgetAreRefused)
     EXPECT_EQ(messages.Last().text, BudgetMonthsOutsideText());
 }
 
+TEST_F(BudgetPrintouts, ABudgetThatCannotBeLoadedIsReportedOnce)
+{
+    f.plan.Header().BudStart = 0; // off the time axis
+    Months(3);
+    Likvidbudget(*f.form, QStringLiteral("per omgång"), false, true, false, 0, true);
+    EXPECT_EQ(f.recorder->OpenCount(), 0);
+    ASSERT_EQ(messages.Count(), 1) << "the loader's refusal only";
+    EXPECT_NE(messages.Last().text, BudgetMonthsOutsideText());
+}
+
 } // namespace
 } // namespace brumeo

@@ -10,7 +10,11 @@
 #include "tests/print/budget/sheetrows.h"
 #include "tests/print/printchecks.h"
 #include "tests/print/printfixture.h"
+#include "tests/support/scriptedmessages.h"
 #include "tests/support/swedishformat.h"
+
+#include "core/model/planloader.h"
+#include "print/core/printoutrows.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +233,42 @@ TEST_F(KeyFigureDocument, FieldPlanShowsHectaresAndNoAreaOrEnergyTables)
     for (const char *expected : {"Ekonomisk planöversikt", "Summering bidragskalkyler",
                                  "Täckningsbidrag", "Tillfälligt anställda"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
+} // namespace
+} // namespace brumeo
+
+namespace brumeo {
+namespace {
+
+// The printout as started on a plan: its options from its own settings row,
+// the gross margins recomputed and the plan reloaded first.
+TEST(KeyFiguresOnAPlan, OptionsComeFromItsOwnSettingsRow)
+{
+    test::SwedishFormatGuard swedish;
+    test::ScriptedMessages messages;
+    test::PrintFixture f;
+    f.AddSettingsRows();
+    f.plan.AddProduct(QStringLiteral("P1"), QStringLiteral("Röda"));
+    f.plan.AddCrop({.IDK = "ROS", .Namn = "Rosor", .KulturTyp = 1});
+    f.plan.AddWorkRow({.IDK = "ROS", .RadNr = 1, .Skord = 100, .Ettor = 100});
+    f.plan.AddBatch({.IDK = "ROS",
+                     .IDP = QStringLiteral("P1"),
+                     .TmSStart = QStringLiteral("2011-012"),
+                     .TmSSlut = QStringLiteral("2011-020"),
+                     .Antal = 2,
+                     .RowTimes = {QStringLiteral("2011-015")}});
+    f.plan.Conn().execute(
+        QStringLiteral("UPDATE Utskrifter SET Alla = 0, Kultur = 0 WHERE Nr = ?"),
+        {SettingsRowOf(Printout::KeyFigures)});
+    f.plan.WriteHeader();
+    DataModule3->ReadAccessData();
+
+    SkrivNyckelTal(*f.form, 0, true);
+    EXPECT_TRUE(f.recorder->FindText("Ekonomisk planöversikt för valda produkter"));
+    EXPECT_TRUE(f.recorder->FindText("Bränsle till tomma ytor  -  kan ej beräknas"));
+    EXPECT_TRUE(f.recorder->FindText("Summa"));
+    EXPECT_EQ(messages.Count(), 0);
 }
 
 } // namespace

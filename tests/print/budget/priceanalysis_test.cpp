@@ -199,6 +199,21 @@ TEST_F(PriceAnalysisDocument, PotPlantsInAFieldPlanCarryTheirUnitLine)
         << "the group's code line";
 }
 
+TEST_F(PriceAnalysisDocument, LongNamesAndCodesAreWrittenWhole)
+{
+    a.Produktionstyp = 1;
+    PriceAnalysisGroup g;
+    g.name = QStringLiteral("Pelargonia zonale hängande storblommig röd");
+    g.code = QStringLiteral("PELARGONIAZONALE");
+    PriceAnalysisBatch b = Line("2026001-2026052X", PotPlant());
+    b.IDK = g.code;
+    g.batches = {b};
+    a.groups = {g};
+    Write();
+    for (const QString &text : {g.name, g.code, b.ID})
+        EXPECT_TRUE(f.recorder->FindText(text)) << text.toStdString();
+}
+
 TEST_F(PriceAnalysisDocument, NoGroupsLeaveTheHeadingsOnly)
 {
     a.Produktionstyp = 1;

@@ -8,6 +8,7 @@
 #include "core/planfile/planheader.h"
 #include "print/choicedialogs.h"
 #include "tests/print/lineprod/lineprodplan.h"
+#include "tests/support/fixedclock.h"
 #include "tests/support/modalscript.h"
 
 #include <QComboBox>
@@ -129,6 +130,15 @@ TEST(LineProdPrintoutMenu, OkStartsThePrintoutInPreviewWithWhatWasChosen)
         EXPECT_TRUE(f.recorder->PreviewShown());
         EXPECT_TRUE(f.recorder->PrintRequests().empty());
     }
+}
+
+TEST(LineProdPrintoutMenu, ThePlanningWindowsOverviewRunsFromTodaysWeekToThePlansLast)
+{
+    MenuPlan f; // plan 2011-001 .. 2011-365, current lane 2
+    test::FixedClockGuard clock(QDate(2011, 3, 16));
+    StartLaneOverviewFromToday(Printout::SowingOverviewPerLane, QStringLiteral("Såddöversikt"));
+    EXPECT_NE(f.recorder->FindText(QStringLiteral("Såddöversikt bana 2    2011-072 - 2011-365")),
+              nullptr);
 }
 
 TEST(LineProdPrintoutMenu, ThePlanStatusAsksForItsDayAndPassesItsDayOfTheYear)

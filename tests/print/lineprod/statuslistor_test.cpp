@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace brumeo {
 namespace {
 
@@ -145,6 +147,30 @@ TEST(CropAndProductOverviews, CountEachItemsBatchesWithTheFirstAndLastByHarvest)
     EXPECT_EQ(RowOf(g, QStringLiteral("P1")),
               (QStringList{"P1", "2", "12", "", "Basilika i kruka", "B2", "B1"}));
     EXPECT_EQ(RowOf(g, QStringLiteral("P2")), (QStringList{"P2", "0", "", "", "", "", ""}));
+}
+
+TEST(CropAndProductOverviews, ARowThatWouldStartBelowTheLimitGoesToANewPageUnderTheHeadings)
+{
+    LineProdPlan f;
+    for (int p = 1; p <= 60; ++p)
+        f.Product(QStringLiteral("P%1").arg(p, 2, 10, QLatin1Char('0')), 10);
+    MarvoProduktOversikt(*f.form, 0, false, 0, true);
+    ASSERT_EQ(f.Doc().pages.size(), 2u);
+    for (int page : {0, 1})
+        EXPECT_EQ(f.Find(QStringLiteral("Beskrivning"), page).size(), 1u);
+    double lastTop = 0;
+    for (const PrintObject *o : f.Find(QStringLiteral("0"), 0))
+        lastTop = std::max(lastTop, o->rect.top);
+    EXPECT_LE(lastTop, 1900);
+    // The first row of the new page stands a blank line below the headings.
+    const PrintObject *heading = f.One(QStringLiteral("Beskrivning"), 1);
+    const PrintObject *first = nullptr;
+    for (const PrintObject *o : f.Find(QStringLiteral("0"), 1))
+        if (!first || o->rect.top < first->rect.top)
+            first = o;
+    ASSERT_TRUE(heading && first);
+    EXPECT_GT(first->rect.top, heading->rect.bottom + 10);
+    EXPECT_EQ(f.Find(QStringLiteral("P60"), 1).size(), 1u);
 }
 
 TEST(LaneTexts, ListsTheLaneCropsAndEveryBatchOrRowWithAComment)

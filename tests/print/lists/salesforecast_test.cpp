@@ -154,6 +154,18 @@ TEST_F(SalesForecast, SumIsPrintedOnTheLastFourWeekPageOnly)
         << "the crop is listed on every page, blank where it sells nothing";
 }
 
+TEST_F(SalesForecast, LandscapeFourWeekPagesHoldThirteenGroups)
+{
+    l.AddBatch({.IDK = "ROS", .Start = "2011-010", .Sale = "2011-012", .Antal = 1});
+    l.f.SetLandscape(SettingsRowOf(Printout::SalesForecast4Weeks), true);
+    MasterGronLista4(*l.f.form, "2011-010", "2012-017", 0, true); // 60 weeks: 13 + 2 groups
+    ASSERT_EQ(l.Doc().pages.size(), 2u);
+    EXPECT_EQ(l.Doc().pages[0].orientation, PrintOrientation::Landscape);
+    EXPECT_EQ(l.FlatRows(0)[1].count(QLatin1Char('|')), 12);
+    EXPECT_EQ(l.FlatRows(1)[1], QStringLiteral("12010-013 | 12014-017"));
+    EXPECT_EQ(l.Cut(), QStringList());
+}
+
 TEST_F(SalesForecast, PlantingListSumsTheStartsOfAWeekInThousands)
 {
     l.AddBatch({.IDK = "ROS", .Start = "2011-011", .Sale = "2011-020", .Antal = 1.5});

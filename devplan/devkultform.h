@@ -1,0 +1,250 @@
+#pragma once
+
+// The two development-time planning windows: "Kulturdata" of line
+// production (TMarvoKultForm, on one lane at a time, quantities typed in
+// trays) and "Kulturdata för LP-planering" (TLpKultForm, on a house group
+// or on all houses). Both are one design on their own data module
+// (TMarvoData, TLpData): a crop header with the lane's LP lock and
+// planned-until points, and pages of the crop's work rows, development
+// times, the lane's planning grid, the batch list, the batch with its phase
+// weeks and house rows, and the comments. The windows only show and
+// collect: the rules are the module's (devplan/rules), the lane set-up,
+// grid decisions, sorts and phase weeks are in devplan/rules too.
+
+#include "crops/rules/cropformquestions.h"
+#include "crops/rules/cropformrules.h"
+#include "devplan/data/planningform.h"
+#include "devplan/rules/lanesetup.h"
+#include "platform/ui/form.h"
+
+#include <QString>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace brumeo {
+
+class DbCheckBox;
+class DbComboBox;
+class DbEdit;
+class DbGrid;
+class DbMemo;
+class DbNavigator;
+class MaskEdit;
+class PageControl;
+class PopupMenu;
+class TDevData;
+struct DbGridCellColors;
+
+class TDevKultForm : public Form, public PlanningFormQuestions {
+    Q_OBJECT
+public:
+    TDevKultForm(TDevData &Data, QWidget *parent = nullptr);
+    ~TDevKultForm() override;
+
+    TDevData &Data;
+    bool LineProduction() const;
+
+    // ---- Form state ----------------------------------------------------
+    // The lane's houses, found when the form is shown.
+    int RannHus = 0, RannSlask = 0, BarnHus = 0, BarnSlask = 0;
+    BatchFilter OmgFilter = BatchFilter::Current; // the batch views' filter
+    bool UtvRowCurrent = true;                    // the development-time rows' filter
+    bool ShowLPColumns = false;                   // the planning grid's LP columns
+    // The batch page's and the template's house choice, phases and house
+    // rows, and the move-week texts on entry.
+    CropFormHouses OmgHouses, MallHouses;
+    std::array<QString, 2> MoveEntry;
+    bool PhaseEditQuiet = false;
+
+    // ---- Header ---------------------------------------------------------
+    DbNavigator *DBNavigator1 = nullptr;
+    DbEdit *DBEdit1 = nullptr;     // IDK
+    DbEdit *KulturTyp = nullptr, *KrukTyp = nullptr, *Namn = nullptr;
+    DbEdit *DBEdit37 = nullptr;    // HalPerRanna (line production)
+    QComboBox *ComboBox1 = nullptr; // "Lista" (line production)
+    DbEdit *MGKod = nullptr;       // (LP)
+    DbCheckBox *ArealMinskn = nullptr; // (LP)
+    DbComboBox *DBComboBox2 = nullptr; // LpLockTpkt
+    DbComboBox *DBComboBox4 = nullptr; // LpLockFrom (line production)
+    DbComboBox *DBComboBox3 = nullptr; // PlanTill
+    QPushButton *Button28 = nullptr, *Button29 = nullptr, *Button30 = nullptr; // (LP)
+    QPushButton *Button36 = nullptr;   // "Kalender"
+    QPushButton *Button10 = nullptr;   // "Fl", the crop move (line production)
+    QPushButton *SpeedButton6 = nullptr; // "Visa alla kulturer"
+    QLabel *StatusBar1 = nullptr;
+    PageControl *PageControl1 = nullptr;
+    QWidget *PlanningPage = nullptr, *BatchesPage = nullptr, *BatchPage = nullptr,
+            *LaneBatchPage = nullptr, *CommentPage = nullptr, *DevPage = nullptr,
+            *TemplatePage = nullptr, *CropPage = nullptr, *SowingPage = nullptr,
+            *LpDataPage = nullptr;
+
+    // ---- Planning page --------------------------------------------------
+    DbGrid *DBGrid7 = nullptr;
+    DbNavigator *DBNavigator8 = nullptr;
+    std::array<QPushButton *, 3> PlanFilter{}; // "Alla", "Aktuella", "Framtida"
+    QPushButton *Button17 = nullptr;           // "Visa avvikande"
+    QPushButton *Button4 = nullptr;            // "Visa LP" (line production)
+    QPushButton *Button22 = nullptr;           // "Första ej planerade" (LP)
+    QPushButton *SpeedButton9 = nullptr;       // "Fl"
+    PopupMenu *PopupMenu1 = nullptr;
+
+    // ---- Batch list -----------------------------------------------------
+    DbGrid *DBGrid3 = nullptr;
+    DbNavigator *DBNavigator2 = nullptr;
+    std::array<QPushButton *, 3> ListFilter{};
+    QPushButton *SpeedButton5 = nullptr; // "Fl"
+
+    // ---- Development times (line production) ----------------------------
+    DbGrid *DBGrid1 = nullptr;
+    DbNavigator *DBNavigator4 = nullptr;
+    QPushButton *Button24 = nullptr, *Button23 = nullptr; // "Alla", "Aktuella"
+    QPushButton *Button21 = nullptr, *Button32 = nullptr; // "Ändra"
+    QLabel *MaxIncreaseLabel = nullptr, *MarketMinLabel = nullptr;
+    std::array<QLabel *, 2> UnitLabels{};
+
+    // ---- Crop page ------------------------------------------------------
+    DbGrid *DBGrid2 = nullptr;          // work rows
+    DbComboBox *DBComboBox1 = nullptr;  // the crop's gutter house (line production)
+    QLabel *Edit1 = nullptr, *Edit2 = nullptr; // its gutters and net area
+    DbEdit *DBEdit10 = nullptr;         // AntPerBratt (line production)
+
+    // ---- Batch pages ----------------------------------------------------
+    // Phases 1..3: start (2, 3: the move weeks), end, houses.
+    std::array<MaskEdit *, 3> PhaseStart{}, PhaseEnd{}, HouseRow{};
+    // LP: the page of the lane view's batch.
+    std::array<MaskEdit *, 3> LanePhaseStart{}, LanePhaseEnd{}, LaneHouseRow{};
+    DbGrid *DBGrid6 = nullptr; // rows of the lane view's batch
+    DbGrid *DBGrid4 = nullptr; // LP: rows of the crop's batch
+    DbGrid *DBGrid5 = nullptr; // LP: sowing adjustment
+    std::array<QPushButton *, 3> SowingFilter{};
+
+    // ---- Template -------------------------------------------------------
+    std::array<MaskEdit *, 3> MallPhaseStart{}, MallPhaseEnd{}, MallHouseRow{};
+
+    // ---- Comments -------------------------------------------------------
+    DbMemo *DBMemo1 = nullptr; // the crop's
+    DbMemo *DBMemo4 = nullptr; // the lane's
+    DbGrid *DBGrid8 = nullptr;
+    std::array<QPushButton *, 3> CommentFilter{}; // (LP)
+    QPushButton *BitBtn3 = nullptr; // "Skriv alla texter på kulturen" (line production)
+
+    // ---- Routines -------------------------------------------------------
+    void SetTypLabels();
+    void SetOmgBtn();
+    // The area use of all batches after a batch change.
+    void UsedYtaSnabb();
+    // The phase weeks of the crop's batch (TbOmg) and of the lane view's.
+    void SkrivVeckoRad();
+    void SkrivVeckoRadLP();
+    void OmgHusRad();
+    void VeckoRadOdl();
+    void OdlHusRad();
+    // The move weeks typed on the batch page taken into its batch.
+    bool ValjVecka();
+    // The batch the batch page shows (line production: the lane view's).
+    Dataset &PhaseBatch();
+
+    // Commands.
+    void FilterBatches(BatchFilter Filter);
+    void FilterDevRowsClick(bool Current);
+    void Button17Click();
+    void Button4Click();
+    void Button22Click();
+    // "Fl": Batches is the view whose current batch moves.
+    void MoveBatch(Dataset &Batches);
+    void Button10Click();
+    void SortLane(bool ByCrop);
+    void Button21Click();
+    void Button32Click();
+    // "Plan klar tom aktuell rad" and the LP form's lock buttons.
+    void SetLanePoint(const char *Field, const QString &Value);
+    // The lane's time points: posted on leaving their box.
+    void LanePointExit();
+    // Key commands of the grids; true when the key was a command.
+    bool DBGrid7KeyDown(QKeyEvent &Key);
+    bool DBGrid3KeyDown(QKeyEvent &Key);
+    bool DBGrid1KeyDown(QKeyEvent &Key);
+    bool DBGrid5KeyDown(QKeyEvent &Key);
+    void DBGrid7ColEnter();
+    // "Infoga omgång" and "Radera omgång" (Ctrl+I, Ctrl+D): the planning
+    // navigator's insert, and its delete followed by its next.
+    void InsertFromGrid();
+    void DeleteFromGrid();
+    void DBGrid1Enter();
+    void DBGrid1Exit();
+    void DBGrid7Colors(int Row, int Column, bool Selected, DbGridCellColors &Colors);
+    void DBGrid5Colors(int Row, bool Selected, DbGridCellColors &Colors);
+    // "Skördeöversikt" / "Såddöversikt" of the lane from today's week to
+    // the week of the plan's last period.
+    void PrintLaneOverview(bool Harvest);
+    // "Sålista" / "Såplan-alla" (LP form): the period dialog, then the
+    // sowing list of the periods chosen.
+    void PrintSowingList(bool AllCrops);
+    // The caption's own text after the window's name.
+    QString CaptionText() const;
+
+    // ---- Questions of the module's rules ----------------------------------
+    NewBatchAnswer AskNewLaneBatch(TDevData &Data, Dataset &Batches) override;
+    OrderAnswer AskBatchPlace(OrderMode Mode, int Proposal) override;
+    OrderAnswer AskCropPlace(OrderMode Mode, int Proposal) override;
+    bool BatchGridFocused() override;
+    void ShowBatchPhases(Dataset &CropBatch, Dataset &LaneBatch) override;
+    void ShowTemplatePhases(Dataset &Odl) override;
+    void StoreTemplateFields(Dataset &Odl) override;
+    void ClearTemplateFields() override;
+
+    std::vector<Dataset *> EditedDatasets() override;
+
+protected:
+    void FormShow() override;
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+
+private:
+    void BuildHeader(QWidget *Panel);
+    QWidget *BuildPlanningPage();
+    QWidget *BuildBatchesPage();
+    QWidget *BuildCropPage();
+    QWidget *BuildDevPage();
+    QWidget *BuildBatchPage(bool LaneView);
+    QWidget *BuildTemplatePage();
+    QWidget *BuildCommentPage();
+    QWidget *BuildSowingPage();
+    void ConnectModule();
+    void SetLanguage();
+    void ShowNotAvailable(const QString &Caption);
+    void ShowPhaseRows(Dataset &Batch, std::array<MaskEdit *, 3> &Start,
+                       std::array<MaskEdit *, 3> &End);
+    bool StepTrays(Dataset &Batches, const QString &Field, bool Up);
+    bool CopyDown(Dataset &Batches, const QString &Field);
+    void MoveWeekEnter(int Move);
+    void MoveWeekExit(int Move);
+    void LaneHousesFound();
+    void RepaintPlanning();
+    // The lane view again on its batch after a change of the order.
+    void ShowOrderChanged(int Rnum);
+
+    QString lastMatrixCrop_;
+};
+
+class TMarvoKultForm : public TDevKultForm {
+    Q_OBJECT
+public:
+    explicit TMarvoKultForm(QWidget *parent = nullptr);
+};
+
+class TLpKultForm : public TDevKultForm {
+    Q_OBJECT
+public:
+    explicit TLpKultForm(QWidget *parent = nullptr);
+};
+
+extern TMarvoKultForm *MarvoKultForm;
+extern TLpKultForm *LpKultForm;
+
+} // namespace brumeo

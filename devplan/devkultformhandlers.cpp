@@ -1,0 +1,682 @@
+#include "devplan/devkultform.h"
+
+#include "area/calc/ytcalc.h"
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/model/croptypes.h"
+#include "core/model/housechoice.h"
+#include "core/model/planloader.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "core/rules/ordernumbers.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "crops/kltseqform.h"
+#include "crops/omgseqform.h"
+#include "crops/rules/cropformrules.h"
+#include "crops/valjklt.h"
+#include "devplan/data/devdatamodule.h"
+#include "devplan/data/devtimematrix.h"
+#include "devplan/laneformfields.h"
+#include "devplan/omginslpform.h"
+#include "devplan/rules/lanefigures.h"
+#include "devplan/rules/lanesort.h"
+#include "devplan/rules/phaseweeks.h"
+#include "devplan/rules/planninggrid.h"
+#include "platform/db/silentabort.h"
+#include "platform/ui/datepicker.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/pagecontrol.h"
+#include "platform/ui/waitcursor.h"
+#include "platform/text/numformat.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <functional>
+
+namespace brumeo {
+
+using laneform::FieldText;
+using laneform::HasRow;
+using laneform::LaneCode;
+
+namespace {
+
+void EditRow(Dataset &Ds)
+{
+    if (Ds.State() == DatasetState::Browse)
+        Ds.Edit();
+}
+
+void PostIfEditing(Dataset &Ds)
+{
+    if (Ds.Active() && Ds.State() == DatasetState::Edit)
+        Ds.Post();
+}
+
+bool Focused(QWidget *Control)
+{
+    QWidget *f = QApplication::focusWidget();
+    return Control && f && (f == Control || Control->isAncestorOf(f));
+}
+
+// The command keys of a planning grid reach its key handler also while a
+// cell's editor is open: the editor is closed first (its entry written),
+// as leaving the cell would; an entry the field refuses keeps the editor
+// open and runs no command.
+class EditorCommandKeys : public QObject {
+public:
+    // ShiftColumn: the current column takes the Shift key commands.
+    EditorCommandKeys(DbGrid *Grid, std::function<bool(QKeyEvent &)> Command,
+                      std::function<bool()> ShiftColumn)
+        : QObject(Grid), grid_(Grid), command_(std::move(Command)),
+          shiftColumn_(std::move(ShiftColumn))
+    {
+        Grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::ChildAdded && Watched == grid_->viewport()) {
+            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(Event)->child()))
+                child->installEventFilter(this);
+            return false;
+        }
+        if (Event->type() != QEvent::KeyPress || Watched == grid_->viewport())
+            return false;
+        auto &key = static_cast<QKeyEvent &>(*Event);
+        const bool shift = key.modifiers() == Qt::ShiftModifier && shiftColumn_() &&
+                           (key.key() == Qt::Key_Left || key.key() == Qt::Key_Right ||
+                            key.key() == Qt::Key_Down || key.key() == Qt::Key_End);
+        const bool ctrl = key.modifiers() == Qt::ControlModifier &&
+                          (key.key() == Qt::Key_I || key.key() == Qt::Key_D);
+        if (!shift && !ctrl)
+            return false;
+        grid_->setFocus(Qt::OtherFocusReason);
+        if (!grid_->hasFocus())
+            return true;
+        QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers());
+        if (!command_(copy))
+            QApplication::sendEvent(grid_, &copy);
+        return true;
+    }
+
+private:
+    DbGrid *grid_;
+    std::function<bool(QKeyEvent &)> command_;
+    std::function<bool()> shiftColumn_;
+};
+
+} // namespace
+
+// ---- Module and controls ------------------------------------------------------
+
+void TDevKultForm::ConnectModule()
+{
+    connect(&Data, &TDevData::StatusChanged, StatusBar1, &QLabel::setText);
+    if (LineProduction()) {
+        connect(&Data, &TDevData::MaxIncreaseHintChanged, MaxIncreaseLabel, &QLabel::setText);
+        connect(&Data, &TDevData::GutterHouseShown, this,
+                [this](const QString &Gutters, const QString &Net) {
+                    Edit1->setText(Gutters);
+                    Edit2->setText(Net);
+                });
+    }
+    connect(&Data, &TDevData::MarketMinHintChanged, MarketMinLabel, &QLabel::setText);
+    connect(&Data, &TDevData::WorkRowAreaColumnVisible, this,
+            [this](bool Visible) { DBGrid2->SetColumnVisible(2, Visible); });
+    connect(&Data, &TDevData::LaneBatchesChanged, this, [this] {
+        if (isVisible())
+            UsedYtaSnabb();
+    });
+    connect(&Data, &TDevData::LaneBatchShown, this,
+            [this](const QString &, const QString &, const QString &, bool Recomputed) {
+                if (Recomputed && isVisible())
+                    UsedYtaSnabb();
+            });
+    connect(&Data, &TDevData::CropInserted, this, [this] { DBEdit1->setFocus(); });
+    connect(&Data, &TDevData::CropScrolled, this, [this] { SetTypLabels(); });
+
+    // Crop fields.
+    DBEdit1->OnExit = [this] {
+        Dataset &klt = Data.TbKlt;
+        const Field &code = klt.FieldByName(QStringLiteral("IDK"));
+        if ((klt.State() == DatasetState::Edit || klt.State() == DatasetState::Insert) &&
+            code.Value() != code.OldValue())
+            klt.Post();
+        return true;
+    };
+    if (ComboBox1)
+        connect(ComboBox1, &QComboBox::activated, this, [this](int Index) {
+            if (!HasRow(Data.TbKlt))
+                return;
+            EditRow(Data.TbKlt);
+            Data.TbKlt.FieldByName(QStringLiteral("Lista")).SetAsString(ComboBox1->itemText(Index));
+        });
+    if (DBComboBox1)
+        connect(DBComboBox1, &QComboBox::currentTextChanged, this, [this](const QString &ID) {
+            const int house = FindHouseByName(ID.trimmed());
+            Edit1->setText(house > 0 ? FloatToStr(Houses[house].RannAnt) : QString());
+            Edit2->setText(house > 0 ? FloatToStr(Houses[house].YtaN) : QString());
+        });
+    // Changed numbers of the crop: posted, the crop read again into memory,
+    // the development-time matrix recomputed.
+    for (DbEdit *edit : {DBEdit37, DBEdit10}) {
+        if (!edit)
+            continue;
+        auto remembered = std::make_shared<QString>();
+        edit->OnEnter = [edit, remembered] { *remembered = edit->text().trimmed(); };
+        edit->OnExit = [this, edit, remembered] {
+            bool ok = false;
+            const int before = remembered->toInt(&ok);
+            const double now = edit->text().trimmed().toDouble();
+            if (ok && now == before)
+                return true;
+            PostIfEditing(Data.TbKlt);
+            KltCacheKey.clear();
+            Data.Mast().Loader().QueryKlt.Requery();
+            CalcUtvMat(Data, false);
+            return true;
+        };
+    }
+    DBMemo1->OnExit = [this] {
+        PostIfEditing(Data.TbKlt);
+        return true;
+    };
+    DBMemo4->OnExit = [] {
+        PostIfEditing(MastData->TbHusGr);
+        return true;
+    };
+    for (DbComboBox *box : {DBComboBox2, DBComboBox4, DBComboBox3})
+        if (box)
+            box->OnExit = [this] {
+                LanePointExit();
+                return true;
+            };
+    if (Button28) {
+        for (QPushButton *b : {Button28, Button29})
+            connect(b, &QPushButton::clicked, this,
+                    [this, b] { SetLanePoint("LpLockTPkt", b->text()); });
+        connect(Button30, &QPushButton::clicked, this, [this] {
+            if (!HasRow(Data.TBHusOmg))
+                return;
+            const QString start = FieldText(Data.TBHusOmg, "TmSStart");
+            SetLanePoint("LpLockTPkt", start);
+            Data.TBHusOmg.Locate(QStringLiteral("TmSStart"), start);
+        });
+    }
+    connect(SpeedButton6, &QPushButton::clicked, this, [this] {
+        if (ValjKlt)
+            ValjKlt->ShowFor(Data.TbKlt);
+    });
+    connect(Button36, &QPushButton::clicked, this, [] {
+        QDate date = QDate::currentDate();
+        PickDate(date);
+    });
+    if (Button10)
+        connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
+
+    // Planning grid and batch list.
+    for (DbNavigator *nav : {DBNavigator8, DBNavigator2})
+        nav->BeforeAction = [this](DbNavigator &, NavigateBtn Button) {
+            if (Button == NavigateBtn::Insert)
+                Data.NavigatorInsert = true;
+        };
+    DBGrid7->OnColEnter = [this](DbGrid &) { DBGrid7ColEnter(); };
+    DBGrid7->OnKeyDown = [this](DbGrid &, QKeyEvent &Key) { return DBGrid7KeyDown(Key); };
+    new EditorCommandKeys(
+        DBGrid7, [this](QKeyEvent &Key) { return DBGrid7KeyDown(Key); },
+        [this] { return !PlanningKeyField(DBGrid7->SelectedIndex()).isEmpty(); });
+    DBGrid7->OnCellColors = [this](DbGrid &, int Row, int Column, bool Selected,
+                                   DbGridCellColors &Colors) {
+        DBGrid7Colors(Row, Column, Selected, Colors);
+    };
+    DBGrid3->OnKeyDown = [this](DbGrid &, QKeyEvent &Key) { return DBGrid3KeyDown(Key); };
+    for (DbGrid *rows : {DBGrid6, DBGrid4}) {
+        if (!rows)
+            continue;
+        rows->OnEnter = [](DbGrid &Grid) { Grid.SetSelectedIndex(2); };
+        rows->OnColEnter = [](DbGrid &Grid) {
+            if (Grid.SelectedIndex() != 2)
+                Grid.SetSelectedIndex(2);
+        };
+    }
+    for (int i = 0; i < 3; ++i) {
+        const auto filter = static_cast<BatchFilter>(i);
+        for (auto *buttons : {&PlanFilter, &ListFilter, &SowingFilter})
+            if (QPushButton *b = (*buttons)[static_cast<std::size_t>(i)])
+                connect(b, &QPushButton::clicked, this, [this, filter] { FilterBatches(filter); });
+        // The comment page's buttons run the filters their captions name.
+        if (QPushButton *b = CommentFilter[static_cast<std::size_t>(i)])
+            connect(b, &QPushButton::clicked, this, [this, filter] { FilterBatches(filter); });
+    }
+    connect(Button17, &QPushButton::clicked, this, [this] { Button17Click(); });
+    if (Button4)
+        connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    if (Button22)
+        connect(Button22, &QPushButton::clicked, this, [this] { Button22Click(); });
+    connect(SpeedButton9, &QPushButton::clicked, this, [this] { MoveBatch(Data.TBHusOmg); });
+    connect(SpeedButton5, &QPushButton::clicked, this, [this] { MoveBatch(Data.TbOmg); });
+
+    // Development times.
+    if (DBGrid1) {
+        DBGrid1->OnEnter = [this](DbGrid &) { DBGrid1Enter(); };
+        DBGrid1->OnExit = [this](DbGrid &) { DBGrid1Exit(); };
+        DBGrid1->OnColEnter = [](DbGrid &Grid) {
+            const int c = DevRowColumnClamp(Grid.SelectedIndex());
+            if (c != Grid.SelectedIndex())
+                Grid.SetSelectedIndex(c);
+        };
+        DBGrid1->OnKeyDown = [this](DbGrid &, QKeyEvent &Key) { return DBGrid1KeyDown(Key); };
+        connect(Button24, &QPushButton::clicked, this, [this] { FilterDevRowsClick(false); });
+        connect(Button23, &QPushButton::clicked, this, [this] { FilterDevRowsClick(true); });
+        connect(Button21, &QPushButton::clicked, this, [this] { Button21Click(); });
+        connect(Button32, &QPushButton::clicked, this, [this] { Button32Click(); });
+    }
+    if (DBGrid5) {
+        const QString hint = ProgramText("Shift ->  ökar och  Shift <- minskar med en bricka",
+                                         "Shift ->  increases and  Shift <- decreases by one tray");
+        DBGrid5->OnEnter = [this, hint](DbGrid &) { StatusBar1->setText(hint); };
+        DBGrid5->OnColEnter = [this, hint](DbGrid &) { StatusBar1->setText(hint); };
+        DBGrid5->OnExit = [this](DbGrid &) { StatusBar1->clear(); };
+        DBGrid5->OnKeyDown = [this](DbGrid &, QKeyEvent &Key) { return DBGrid5KeyDown(Key); };
+        DBGrid5->OnCellColors = [this](DbGrid &, int Row, int, bool Selected,
+                                       DbGridCellColors &Colors) {
+            DBGrid5Colors(Row, Selected, Colors);
+        };
+    }
+
+    // The move weeks of the batch page and the template's move rows.
+    for (int m = 0; m < 2; ++m) {
+        MaskEdit *edit = PhaseStart[static_cast<std::size_t>(m + 1)];
+        AttachEnterEvent(edit, [this, m] { MoveWeekEnter(m); });
+        ExitValidator::Attach(edit, [this, m] {
+            MoveWeekExit(m);
+            return true;
+        });
+        MaskEdit *row = MallPhaseStart[static_cast<std::size_t>(m + 1)];
+        auto entry = std::make_shared<QString>();
+        AttachEnterEvent(row, [row, entry] { *entry = row->text(); });
+        ExitValidator::Attach(row, [this, row, entry] {
+            if (row->text() == *entry || !HasRow(Data.TbOdl))
+                return true;
+            // The template's post rule takes the typed rows.
+            EditRow(Data.TbOdl);
+            Data.TbOdl.Post();
+            return true;
+        });
+    }
+
+    PageControl1->OnPageEnter = [this](QWidget *Page) {
+        if (Page == DevPage && DBGrid1)
+            DBGrid1->setFocus();
+        else if (Page == PlanningPage)
+            DBGrid7->setFocus();
+        else if (Page == LpDataPage)
+            MarketMinLabel->setText(NewBatchMarketMinText(
+                Data, ProgramText("(Lämpligt antal: ", "(Suitable number: ")));
+    };
+}
+
+// ---- Showing, activation, closing --------------------------------------------
+
+void TDevKultForm::FormShow()
+{
+    WaitCursor wait;
+    const QString lane = LaneCode();
+    const bool lm = LineProduction();
+    if (lm) {
+        ShowLPColumns = false;
+        for (int c : {kPlanLPAntal, kPlanLPBrickor, kPlanMarknMin, kPlanMinBrickor, kPlanMarknMax,
+                      kPlanMaxBrickor})
+            DBGrid7->SetColumnVisible(c, false);
+        Button4->setText(ProgramText("Visa LP", "Show LP"));
+    }
+    if (!MastData->TbTid.Active())
+        MastData->TbTid.Open();
+    Dataset &husGr = MastData->TbHusGr;
+    MastData->TbHusGHus.Close();
+    husGr.Close();
+    if (lane == QLatin1String("0"))
+        husGr.SetSQL(QStringLiteral("SELECT * FROM HusGrupp"));
+    else
+        husGr.SetSQL(QStringLiteral("SELECT * FROM HusGrupp WHERE ID = ?"), {lane});
+    husGr.Open();
+    MastData->TbHusGHus.Open();
+
+    Data.OpenLane(lane);
+    OmgFilter = lm ? BatchFilter::Current : BatchFilter::Future;
+    FilterLaneBatches(Data, lane, OmgFilter, true);
+    if (lm) {
+        UtvRowCurrent = true;
+        FilterDevRows(Data, lane, true);
+    }
+    if (HasRow(husGr) && HasRow(Data.TBHusOmg))
+        Data.TBHusOmg.Locate(QStringLiteral("TmSStart"),
+                             FieldText(husGr, lm ? "PlanTill" : "LpLockTPkt"));
+    Button17->setText(ProgramText("Visa avvikande", "Show deviating"));
+    SetOmgBtn();
+    ShowStatus(QString());
+    if (lm)
+        MastData->Loader().LoadMarvoOmgNames(true);
+
+    const LaneHouses houses = FindLaneHouses(Data.Conn(), lane);
+    RannHus = houses.RannHus;
+    RannSlask = houses.RannSlask;
+    BarnHus = houses.BarnHus;
+    BarnSlask = houses.BarnSlask;
+    if (lm && BarnHus == 0)
+        ShowInfo(0, ProgramText("Barnkammare måste anges för vald bana!",
+                                "A nursery must be given for the chosen lane!"));
+    if (lm) {
+        PageControl1->SetActivePage(PlanningPage);
+        DBGrid7->setFocus();
+        if (HasRow(Data.TBHusOmg))
+            Data.TBHusOmg.Last();
+    }
+    lastMatrixCrop_.clear();
+}
+
+QString TDevKultForm::CaptionText() const
+{
+    const QString firm = Gnd.Foretagsnamn.str();
+    const QString group = Gnd.AktHusGrupp.str();
+    if (LineProduction())
+        return ProgramText("Kulturdata för - ", "Crop data for - ") + firm +
+               ProgramText("   Bana - ", "   Lane - ") + group;
+    return ProgramText("Kulturdata för LP-planering - ", "Crop data for LP planning - ") + firm +
+           (Gnd.Linjeproduktion ? ProgramText("   Bana - ", "   Lane - ")
+                                : ProgramText("   Husgrupp - ", "   House group - ")) +
+           group;
+}
+
+void TDevKultForm::FormActivate()
+{
+    if (!Data.TbKlt.Active())
+        return; // the plan closed under the window
+    Data.ClearNewRowsConfirmed();
+    SetTypLabels();
+    const bool lm = LineProduction();
+    if (lm) {
+        if (HasRow(Data.TbOdl))
+            MaxIncreaseLabel->setText(MaxIncreaseProposalText(Data));
+        if (HasRow(Data.TbUtvTid))
+            MarketMinLabel->setText(
+                NewBatchMarketMinText(Data, ProgramText("(Förslag: ", "(Proposal: ")));
+    } else {
+        MarketMinLabel->setText(
+            NewBatchMarketMinText(Data, ProgramText("(Lämpligt antal: ", "(Suitable number: ")));
+    }
+    setWindowTitle(CaptionText());
+    DBGrid7->SetSelectedIndex(kPlanAntal);
+    if (lm) {
+        QStringList houses;
+        for (int h = 1; h <= static_cast<int>(Gnd.GN[kGNHouses].N); ++h)
+            houses << Houses[h].ID;
+        DBComboBox1->SetItems(houses);
+        // The matrix of the crop shown; once per crop, so that a message
+        // it shows does not come back at each activation.
+        const QString crop = HasRow(Data.TbKlt)
+                                 ? FieldText(Data.TbKlt, "HGrupp") + QLatin1Char('\x1f') +
+                                       FieldText(Data.TbKlt, "IDK")
+                                 : QString();
+        if (crop != lastMatrixCrop_) {
+            lastMatrixCrop_ = crop;
+            CalcUtvMat(Data, true);
+        }
+    }
+    QStringList periods;
+    for (int i = 1; i <= TimeAxisCount(); ++i)
+        periods << TimeAxis[i].TmSW;
+    for (DbComboBox *box : {DBComboBox2, DBComboBox4, DBComboBox3})
+        if (box)
+            box->SetItems(periods);
+    StoreLaneDefaults(MastData->TbHusGr);
+    if (Button28) {
+        Button28->setText(PeriodCodeToText(Gnd.PlanStart));
+        Button29->setText(CurrentPeriodText());
+    }
+}
+
+bool TDevKultForm::FormCloseQuery()
+{
+    try {
+        PostIfEditing(Data.TbKlt);
+        if (Data.TbKlt.Active() && Data.TbKlt.State() == DatasetState::Insert)
+            Data.TbKlt.Post();
+        PostIfEditing(MastData->TbHusGr);
+    } catch (const SilentAbort &) {
+        return false;
+    }
+    return true;
+}
+
+void TDevKultForm::FormClose()
+{
+    for (Dataset *ds : {&Data.TbUtvTidRad, &Data.TbUtvTid, &Data.TbOmgR, &Data.TbOmg,
+                        &Data.TbOdlR, &Data.TbOdl, &Data.TbArbRad, &Data.TbKlt})
+        ds->Close();
+}
+
+std::vector<Dataset *> TDevKultForm::EditedDatasets()
+{
+    return Data.Datasets();
+}
+
+void TDevKultForm::SetTypLabels()
+{
+    if (!HasRow(Data.TbKlt))
+        return;
+    const Field &type = Data.TbKlt.FieldByName(QStringLiteral("KulturTyp"));
+    const int t = type.IsNull() ? 0 : type.AsInteger();
+    if (ComboBox1 && !Data.TbKlt.FieldByName(QStringLiteral("KrukTyp")).IsNull())
+        ComboBox1->setCurrentText(FieldText(Data.TbKlt, "Lista"));
+    for (QLabel *label : UnitLabels)
+        if (label)
+            label->setText(TypeUnitName(t));
+}
+
+void TDevKultForm::SetOmgBtn()
+{
+    const auto bold = [](QPushButton *Button, bool On) {
+        if (!Button)
+            return;
+        QFont f = Button->font();
+        f.setBold(On);
+        Button->setFont(f);
+    };
+    for (auto *buttons : {&PlanFilter, &ListFilter, &SowingFilter, &CommentFilter})
+        for (std::size_t i = 0; i < 3; ++i)
+            bold((*buttons)[i], static_cast<int>(OmgFilter) == static_cast<int>(i) &&
+                                    buttons != &CommentFilter);
+    bold(Button24, !UtvRowCurrent);
+    bold(Button23, UtvRowCurrent);
+}
+
+void TDevKultForm::UsedYtaSnabb()
+{
+    if (LineProduction())
+        CalcUtvMat(Data, false);
+    Data.Mast().Loader().LoadKltNames(true);
+    if (HasRow(Data.TBHusOmg))
+        brumeo::UsedYtaSnabb(Data.Mast().Calc(),
+                             Data.TBHusOmg.FieldByName(QStringLiteral("Rnum")).AsInteger());
+}
+
+// ---- Questions of the rules ----------------------------------------------------
+
+NewBatchAnswer TDevKultForm::AskNewLaneBatch(TDevData &Module, Dataset &Batches)
+{
+    return OmgInsLPForm ? OmgInsLPForm->Ask(Module, Batches) : NewBatchAnswer{};
+}
+
+OrderAnswer TDevKultForm::AskBatchPlace(OrderMode Mode, int Proposal)
+{
+    return OmgSeqForm ? OmgSeqForm->Ask(Mode, Proposal) : OrderAnswer{};
+}
+
+OrderAnswer TDevKultForm::AskCropPlace(OrderMode Mode, int Proposal)
+{
+    return KltSeqForm ? KltSeqForm->Ask(Mode, Proposal) : OrderAnswer{};
+}
+
+bool TDevKultForm::BatchGridFocused()
+{
+    return Focused(DBGrid7);
+}
+
+Dataset &TDevKultForm::PhaseBatch()
+{
+    return LineProduction() ? Data.TBHusOmg : Data.TbOmg;
+}
+
+void TDevKultForm::ShowBatchPhases(Dataset &, Dataset &)
+{
+    ReadBatchHouses(PhaseBatch(), OmgHouses);
+    SkrivVeckoRad();
+    SkrivVeckoRadLP();
+    OmgHusRad();
+}
+
+void TDevKultForm::ShowTemplatePhases(Dataset &Odl)
+{
+    ReadTemplateHouses(Odl, MallHouses);
+    VeckoRadOdl();
+    OdlHusRad();
+}
+
+void TDevKultForm::StoreTemplateFields(Dataset &Odl)
+{
+    TakeTemplateMoveRows(Odl, MallPhaseStart[1]->text(), MallPhaseStart[2]->text(), MallHouses);
+    VeckoRadOdl();
+    OdlHusRad();
+}
+
+void TDevKultForm::ClearTemplateFields()
+{
+    MallHouses = CropFormHouses{};
+    for (auto *edits : {&MallPhaseStart, &MallPhaseEnd, &MallHouseRow})
+        for (MaskEdit *e : *edits)
+            e->clear();
+}
+
+// ---- Phase weeks and house rows ---------------------------------------------
+
+void TDevKultForm::ShowPhaseRows(Dataset &Batch, std::array<MaskEdit *, 3> &Start,
+                                 std::array<MaskEdit *, 3> &End)
+{
+    PhaseEditQuiet = true;
+    if (!HasRow(Batch)) {
+        for (std::size_t r = 0; r < 3; ++r) {
+            Start[r]->clear();
+            End[r]->clear();
+        }
+        PhaseEditQuiet = false;
+        return;
+    }
+    const PhaseRows rows = BatchPhaseRows(
+        FieldText(Batch, "TmSUtv0"), FieldText(Batch, "TmSUtv9"),
+        {FieldText(Batch, "TmSDel1"), FieldText(Batch, "TmSDel2"), FieldText(Batch, "TmSDel3")},
+        Gnd.MaxFlytt);
+    for (std::size_t r = 0; r < 3; ++r) {
+        Start[r]->setText(rows.Start[r]);
+        End[r]->setText(rows.End[r]);
+    }
+    PhaseEditQuiet = false;
+}
+
+void TDevKultForm::SkrivVeckoRad()
+{
+    if (!LineProduction())
+        ShowPhaseRows(Data.TbOmg, PhaseStart, PhaseEnd);
+}
+
+void TDevKultForm::SkrivVeckoRadLP()
+{
+    if (LineProduction())
+        ShowPhaseRows(Data.TBHusOmg, PhaseStart, PhaseEnd);
+    else
+        ShowPhaseRows(Data.TBHusOmg, LanePhaseStart, LanePhaseEnd);
+    if (!LineProduction()) {
+        CropFormHouses lane;
+        ReadBatchHouses(Data.TBHusOmg, lane);
+        for (std::size_t r = 0; r < 3; ++r)
+            LaneHouseRow[r]->setText(
+                r == 0 || Gnd.MaxFlytt >= r ? lane.HouseRowText[r] : QString());
+    }
+}
+
+void TDevKultForm::OmgHusRad()
+{
+    if (!HasRow(PhaseBatch())) {
+        for (MaskEdit *e : HouseRow)
+            e->clear();
+        return;
+    }
+    for (std::size_t r = 0; r < 3; ++r)
+        HouseRow[r]->setText(r == 0 || Gnd.MaxFlytt >= r ? OmgHouses.HouseRowText[r] : QString());
+}
+
+void TDevKultForm::VeckoRadOdl()
+{
+    if (!HasRow(Data.TbOdl)) {
+        ClearTemplateFields();
+        return;
+    }
+    const auto del = [this](const char *f) {
+        const Field &v = Data.TbOdl.FieldByName(QString::fromLatin1(f));
+        return v.IsNull() ? 0 : v.AsInteger();
+    };
+    const Field &sista = Data.TbKlt.FieldByName(QStringLiteral("Sista"));
+    const PhaseRows rows = TemplatePhaseRows({del("Del1"), del("Del2"), del("Del3")},
+                                             sista.IsNull() ? 0 : sista.AsInteger(),
+                                             Gnd.MaxFlytt);
+    for (std::size_t r = 0; r < 3; ++r) {
+        MallPhaseStart[r]->setText(rows.Start[r]);
+        MallPhaseEnd[r]->setText(rows.End[r]);
+    }
+}
+
+void TDevKultForm::OdlHusRad()
+{
+    for (std::size_t r = 0; r < 3; ++r)
+        MallHouseRow[r]->setText(r == 0 || Gnd.MaxFlytt >= r ? MallHouses.HouseRowText[r]
+                                                             : QString());
+}
+
+bool TDevKultForm::ValjVecka()
+{
+    Dataset &batch = PhaseBatch();
+    if (!TakeMoveWeeks(batch, PhaseStart[1]->text(), PhaseStart[2]->text(), OmgHouses))
+        return false;
+    ShowPhaseRows(batch, PhaseStart, PhaseEnd);
+    OmgHusRad();
+    return true;
+}
+
+void TDevKultForm::MoveWeekEnter(int Move)
+{
+    MoveEntry[static_cast<std::size_t>(Move)] = PhaseStart[static_cast<std::size_t>(Move + 1)]->text();
+}
+
+void TDevKultForm::MoveWeekExit(int Move)
+{
+    MaskEdit *edit = PhaseStart[static_cast<std::size_t>(Move + 1)];
+    const QString normal = NormShortPeriod(edit->text());
+    edit->setText(normal);
+    if (normal != MoveEntry[static_cast<std::size_t>(Move)].trimmed())
+        ValjVecka();
+    MoveEntry[static_cast<std::size_t>(Move)] = normal;
+}
+
+} // namespace brumeo

@@ -1,0 +1,145 @@
+#include "devplan/rules/lanesetup.h"
+
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "devplan/data/devdatamodule.h"
+#include "devplan/data/devtimeformulas.h"
+#include "platform/db/dataset.h"
+
+#include <algorithm>
+
+namespace brumeo {
+
+LaneHouses FindLaneHouses(Connection &Conn, const QString &Lane)
+{
+    LaneHouses houses;
+    Statement q = Conn.prepare(QStringLiteral(
+        "SELECT g.HusNr, IFNULL(h.YtaB, 0), IFNULL(h.RannAnt, 0), IFNULL(h.BrickorIBK, 0),"
+        " TRIM(IFNULL(h.ID, '')) FROM HusGHus g JOIN Hus h ON h.Nr = g.HusNr"
+        " WHERE g.HusGID = ? ORDER BY g.HusNr"));
+    q.bind({Lane.trimmed()});
+    while (q.step()) {
+        const int nr = q.columnInt(0);
+        if (q.columnDouble(1) != 0) {
+            if (q.columnDouble(2) > 0)
+                houses.RannHus = nr;
+            if (q.columnDouble(3) > 0)
+                houses.BarnHus = nr;
+            continue;
+        }
+        const QString id = q.columnText(4);
+        if (id.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0)
+            houses.RannSlask = nr;
+        else if (id.compare(QLatin1String("BS"), Qt::CaseInsensitive) == 0)
+            houses.BarnSlask = nr;
+    }
+    return houses;
+}
+
+FilterStatement LaneBatchStatement(BatchFilter Filter, const QString &Lane,
+                                   const QString &PlanStart, bool Deviating)
+{
+    if (!Deviating)
+        return BatchFilterStatement(Filter, Lane, PlanStart);
+    FilterStatement s = BatchFilterStatement(BatchFilter::Future, Lane, PlanStart);
+    s.Sql += QStringLiteral(" AND Antal <> LpAntal");
+    return s;
+}
+
+FilterStatement DevRowStatement(bool Current, const QString &Lane, const QString &StartWeek)
+{
+    const QString lane = Lane.trimmed();
+    FilterStatement s{QStringLiteral("SELECT * FROM UtvTidRad"), {}};
+    QStringList where;
+    if (lane != QLatin1String("0")) {
+        where << QStringLiteral("HGrupp = ?");
+        s.Params.push_back(lane);
+    }
+    if (Current) {
+        where << QStringLiteral("TmSTPkt >= ?");
+        s.Params.push_back(StartWeek);
+    }
+    if (!where.isEmpty())
+        s.Sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return s;
+}
+
+QString PlanStartText()
+{
+    return PeriodCodeToText(Gnd.PlanStart);
+}
+
+QString PlanStartWeekText()
+{
+    return PeriodWeekText(Gnd.PlanStart, Gnd.PeriodsPerYear);
+}
+
+namespace {
+
+void Reopen(Dataset &Ds, const FilterStatement &S)
+{
+    const bool had = Ds.Active() && !Ds.IsEmpty();
+    const QVariant rnum = had ? Ds.FieldByName(QStringLiteral("Rnum")).Value() : QVariant();
+    Ds.Close();
+    Ds.SetSQL(S.Sql, S.Params);
+    Ds.Open();
+    if (had && !Ds.IsEmpty())
+        Ds.Locate(QStringLiteral("Rnum"), rnum);
+}
+
+} // namespace
+
+void FilterLaneBatches(TDevData &Data, const QString &Lane, BatchFilter Filter, bool LaneView)
+{
+    const FilterStatement s = LaneBatchStatement(Filter, Lane, PlanStartText());
+    if (LaneView)
+        Data.TBHusOmg.Close();
+    Reopen(Data.TbOmg, s);
+    if (LaneView)
+        Reopen(Data.TBHusOmg, s);
+}
+
+void ShowDeviatingBatches(TDevData &Data, const QString &Lane, bool Deviating)
+{
+    Reopen(Data.TBHusOmg,
+           LaneBatchStatement(BatchFilter::Future, Lane, PlanStartText(), Deviating));
+}
+
+void FilterDevRows(TDevData &Data, const QString &Lane, bool Current)
+{
+    const FilterStatement s = DevRowStatement(Current, Lane, PlanStartWeekText());
+    Data.TbUtvTidRad.Close();
+    Data.TbUtvTidRad.SetSQL(s.Sql, s.Params);
+    Data.TbUtvTidRad.Open();
+}
+
+bool StoreLaneDefaults(Dataset &HusGr)
+{
+    if (!HusGr.Active() || HusGr.IsEmpty())
+        return false;
+    const QString start = PlanStartText();
+    const int startIndex = PeriodCodeToIndex(Gnd.PlanStart);
+    QString lockEnd = start;
+    if (startIndex > 0 && TimeAxisCount() > 0)
+        lockEnd = TimeAxis[std::min(startIndex + static_cast<int>(Gnd.PlanLength),
+                                    TimeAxisCount())]
+                      .TmSW;
+    bool changed = false;
+    for (const auto &[name, value] :
+         {std::pair{"LpLockTPkt", start}, std::pair{"LpLockFrom", lockEnd},
+          std::pair{"PlanTill", start}}) {
+        Field &f = HusGr.FieldByName(QString::fromLatin1(name));
+        if (!f.IsNull() && !f.AsString().trimmed().isEmpty())
+            continue;
+        if (HusGr.State() == DatasetState::Browse)
+            HusGr.Edit();
+        f.SetAsString(value);
+        changed = true;
+    }
+    if (changed)
+        HusGr.Post();
+    return changed;
+}
+
+} // namespace brumeo

@@ -1,0 +1,144 @@
+#include "devplan/rules/phaseweeks.h"
+
+#include "core/model/housechoice.h"
+#include "core/time/periods.h"
+#include "crops/rules/batchpostrules.h"
+#include "crops/rules/batchshift.h"
+#include "crops/rules/formhouses.h"
+#include "devplan/data/devdatamodule.h"
+#include "platform/db/dataset.h"
+
+namespace brumeo {
+
+namespace {
+
+// Closes the gaps and repeats of the move points 1 .. Phases - 1 (indexes
+// 0 .. Phases - 2): a point that is empty (or equal to the next) takes the
+// next one's place, the rest move down and the last becomes empty.
+template <class T> void CloseUp(std::array<T, 5> &W, int Phases, const T &Empty)
+{
+    const int last = std::min(Phases - 1, 5); // the highest move point used
+    const auto shiftDown = [&](int i) {
+        for (int j = i; j < last - 1; ++j)
+            W[static_cast<std::size_t>(j)] = W[static_cast<std::size_t>(j + 1)];
+        W[static_cast<std::size_t>(last - 1)] = Empty;
+    };
+    for (int i = 0; i < last - 1; ++i)
+        if (W[static_cast<std::size_t>(i)] == Empty && W[static_cast<std::size_t>(i + 1)] != Empty)
+            shiftDown(i);
+    for (int i = 0; i < last - 1; ++i)
+        if (W[static_cast<std::size_t>(i)] == W[static_cast<std::size_t>(i + 1)])
+            shiftDown(i);
+}
+
+QString Trimmed(const Dataset &Ds, const char *Name)
+{
+    const Field &f = Ds.FieldByName(QString::fromLatin1(Name));
+    return f.IsNull() ? QString() : f.AsString().trimmed();
+}
+
+MovePoints MovePointsOfTemplate(const Dataset &Odl)
+{
+    const auto v = [&Odl](const char *n) { return Odl.FieldByName(QString::fromLatin1(n)).Value(); };
+    return {v("Del1"), v("Del2"), v("Del3"), v("Del4"), v("Del5")};
+}
+
+void RebuildRows(CropFormHouses &H)
+{
+    HouseRowTexts(H.HR, H.HVal, H.Phases);
+    for (int r = 0; r < 3; ++r)
+        H.HouseRowText[static_cast<std::size_t>(r)] = H.HR[r + 1].trimmed();
+}
+
+} // namespace
+
+std::array<QString, 5> MoveWeeksTyped(const QString &Short1, const QString &Short2, int Phases)
+{
+    std::array<QString, 5> w{ShortToPeriodText(Short1.trimmed()),
+                             ShortToPeriodText(Short2.trimmed())};
+    CloseUp(w, Phases, QString());
+    return w;
+}
+
+std::array<int, 5> TemplateMoveRowsTyped(int Row1, int Row2, int Phases)
+{
+    std::array<int, 5> v{std::max(Row1, 0), std::max(Row2, 0)};
+    CloseUp(v, Phases, 0);
+    return v;
+}
+
+void ReadBatchHouses(const Dataset &Batch, CropFormHouses &H)
+{
+    if (!Batch.Active() || Batch.IsEmpty()) {
+        H = CropFormHouses{};
+        return;
+    }
+    ReadFormHouses(H, Trimmed(Batch, "Hval"), MovePointsOfBatch(Batch));
+}
+
+void ReadTemplateHouses(const Dataset &Odl, CropFormHouses &H)
+{
+    if (!Odl.Active() || Odl.IsEmpty()) {
+        H = CropFormHouses{};
+        return;
+    }
+    ReadFormHouses(H, Trimmed(Odl, "Hval"), MovePointsOfTemplate(Odl));
+}
+
+bool TakeMoveWeeks(Dataset &Batch, const QString &Short1, const QString &Short2,
+                   CropFormHouses &H)
+{
+    if (!Batch.Active() || Batch.IsEmpty())
+        return false;
+    const std::array<QString, 5> w = MoveWeeksTyped(Short1, Short2, H.Phases);
+    if (w[0] == Trimmed(Batch, "TmSDel1") && w[1] == Trimmed(Batch, "TmSDel2"))
+        return false;
+    if (Batch.State() == DatasetState::Browse)
+        Batch.Edit();
+    Batch.FieldByName(QStringLiteral("TmSDel1")).SetAsString(w[0]);
+    Batch.FieldByName(QStringLiteral("TmSDel2")).SetAsString(w[1]);
+    PhaseSlots(H.Slots, H.Phases, MovePointsOfBatch(Batch));
+    RebuildRows(H);
+    Batch.FieldByName(QStringLiteral("Hval")).SetAsString(HouseChoiceText(H.HVal).chopped(1));
+    return true;
+}
+
+bool TakeTemplateMoveRows(Dataset &Odl, const QString &Row1, const QString &Row2,
+                          CropFormHouses &H)
+{
+    if (!Odl.Active() || Odl.IsEmpty())
+        return false;
+    const std::array<int, 5> v =
+        TemplateMoveRowsTyped(Row1.trimmed().toInt(), Row2.trimmed().toInt(), H.Phases);
+    bool same = true;
+    for (int k = 0; k < 5; ++k) {
+        const Field &f = Odl.FieldByName(QStringLiteral("Del%1").arg(k + 1));
+        same = same && (f.IsNull() ? 0 : f.AsInteger()) == v[static_cast<std::size_t>(k)];
+    }
+    if (same)
+        return false;
+    if (Odl.State() == DatasetState::Browse)
+        Odl.Edit();
+    for (int k = 0; k < 5; ++k) {
+        Field &f = Odl.FieldByName(QStringLiteral("Del%1").arg(k + 1));
+        if (v[static_cast<std::size_t>(k)] == 0)
+            f.Clear();
+        else
+            f.SetAsInteger(v[static_cast<std::size_t>(k)]);
+    }
+    PhaseSlots(H.Slots, H.Phases, MovePointsOfTemplate(Odl));
+    RebuildRows(H);
+    Odl.FieldByName(QStringLiteral("Hval")).SetAsString(HouseChoiceText(H.HVal));
+    return true;
+}
+
+bool HamtaVecka(TDevData &Data, int Steps)
+{
+    const bool shifted =
+        ShiftBatchTimes(Data.TbOmg, Steps, [](Dataset &Batch) { Batch.Post(); });
+    if (shifted && Data.TbOmgR.Active())
+        Data.TbOmgR.Refresh();
+    return shifted;
+}
+
+} // namespace brumeo

@@ -1,0 +1,52 @@
+#pragma once
+
+// The phase weeks of a batch and the phase rows of a growing template as
+// the planning forms show them and take them back, without widgets. The
+// forms keep each shown batch's and template's house choice, phases and
+// house-row texts in a CropFormHouses (read with ReadFormHouses).
+
+#include "crops/rules/cropformquestions.h" // CropFormHouses
+
+#include <QString>
+
+#include <array>
+
+namespace brumeo {
+
+class Dataset;
+class TDevData;
+
+// The five move points of a batch of Phases phases from the two typed move
+// weeks (short period texts; a week that is not a period of the axis is
+// none): with three phases or more a gap before a typed week is closed and
+// a repeated week dropped; with one or two nothing is closed.
+std::array<QString, 5> MoveWeeksTyped(const QString &Short1, const QString &Short2, int Phases);
+// The same for the move rows of a template (0 = none).
+std::array<int, 5> TemplateMoveRowsTyped(int Row1, int Row2, int Phases);
+
+// The move weeks typed for the batch Batch stands on: when they differ
+// from its TmSDel1 and TmSDel2 the batch is put into edit with them, its
+// phases and house rows in H are recomputed and its house choice Hval
+// written (without the last blank); the batch stays in edit for the next
+// post. Whether anything changed.
+bool TakeMoveWeeks(Dataset &Batch, const QString &Short1, const QString &Short2,
+                   CropFormHouses &H);
+// The move rows typed for the template Odl stands on ("" = none): when
+// they differ from its Del1..Del5 the template is put into edit with them
+// and its house choice; Phases is its number of phases. Whether anything
+// changed.
+bool TakeTemplateMoveRows(Dataset &Odl, const QString &Row1, const QString &Row2,
+                          CropFormHouses &H);
+
+// The house choice, phases and house rows of the batch or template Ds
+// stands on (cleared when it is empty).
+void ReadBatchHouses(const Dataset &Batch, CropFormHouses &H);
+void ReadTemplateHouses(const Dataset &Odl, CropFormHouses &H);
+
+// Moves the batch the module's crop view (TbOmg) stands on, and its rows,
+// Steps periods along the time axis and posts it under the module's batch
+// rules; the rows dataset is read again. False, with nothing changed and
+// the message shown, when a time point would leave the axis.
+bool HamtaVecka(TDevData &Data, int Steps);
+
+} // namespace brumeo

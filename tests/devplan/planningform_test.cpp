@@ -1,0 +1,484 @@
+#include "tests/devplan/laneplan_fixture.h"
+
+#include "core/db/maindatamodule.h"
+#include "crops/omgseqform.h"
+#include "devplan/devkultform.h"
+#include "devplan/omginslpform.h"
+#include "platform/ui/dbnavigator.h"
+#include "devplan/rules/devplanrules.h"
+#include "devplan/rules/lanesetup.h"
+#include "devplan/rules/lanesort.h"
+#include "devplan/rules/phaseweeks.h"
+#include "devplan/rules/planninggrid.h"
+#include "platform/ui/pagecontrol.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/maskedit.h"
+#include "print/core/utskrifter.h"
+#include "tests/crops/dialogtest.h"
+#include "tests/support/fixedclock.h"
+#include "platform/printengine/recordingbackend.h"
+#include "tests/support/modalscript.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+
+namespace brumeo::test {
+namespace {
+
+// Lane "02" of the line-production plan: two gutter houses (the higher
+// number wins), a nursery, a gutter spill house stored as "S " and a
+// nursery spill house; crop ROS of the lane at 54 plants a tray.
+class LaneFormTest : public LanePlanTest {
+protected:
+    void SetUp() override
+    {
+        LanePlanTest::SetUp();
+        plan.Header().AktHusGrupp = QStringLiteral("02");
+        plan.WriteHeader();
+        plan.AddHouseGroup(QStringLiteral("02"));
+        const int gutter1 = plan.AddHouse({.ID = QStringLiteral("2R"), .RannAnt = 20});
+        const int nursery = plan.AddHouse({.ID = QStringLiteral("2B"), .BrickorIBK = 300});
+        const int gutter2 = plan.AddHouse({.ID = QStringLiteral("3R"), .RannAnt = 10});
+        const int spill = plan.AddHouse({.ID = QStringLiteral("S "), .YtaB = 0});
+        const int nurserySpill = plan.AddHouse({.ID = QStringLiteral("BS"), .YtaB = 0});
+        for (int h : {gutter1, nursery, gutter2, spill, nurserySpill})
+            plan.AddGroupMember(QStringLiteral("02"), h, 1);
+        houses = {gutter1, nursery, gutter2, spill, nurserySpill};
+        AddCrop(QStringLiteral("ROS"), QStringLiteral("02"));
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=54"));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        seq.reset();
+        MarvoData = nullptr;
+        OmgSeqForm = nullptr;
+        data.reset();
+    }
+
+    int Batch02(int Start, int Slut, double Antal, int Rnum = 0, const QString &Lane = "02")
+    {
+        return plan.AddBatch({.HGrupp = Lane,
+                              .IDK = QStringLiteral("ROS"),
+                              .Rnum = Rnum,
+                              .TmSStart = Day(Start),
+                              .TmSSlut = Day(Slut),
+                              .Antal = Antal,
+                              .RowTimes = {Day(Start), Day(Start + 7), Day(Start + 21),
+                                           Day(Slut)}});
+    }
+
+    // The program's window on lane 02 after its first activation.
+    void ShowForm()
+    {
+        DataModule3->ReadAccessData();
+        messages.Clear();
+        data = std::make_unique<TMarvoData>(plan.Mast());
+        AttachDevPlanRules(*data);
+        MarvoData = data.get();
+        seq = std::make_unique<TOmgSeqForm>();
+        OmgSeqForm = seq.get();
+        form = std::make_unique<TMarvoKultForm>();
+        form->show();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(form.get(), &activate);
+    }
+
+    void Key(QWidget *Target, int KeyCode, Qt::KeyboardModifiers Modifiers = Qt::ShiftModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, KeyCode, Modifiers);
+        QApplication::sendEvent(Target, &press);
+    }
+
+    QStringList Column(const char *Sql)
+    {
+        return ColumnTexts(plan.Conn(), QString::fromUtf8(Sql), {});
+    }
+
+    Dataset &View() { return data->TBHusOmg; }
+
+    std::vector<int> houses;
+    std::unique_ptr<TMarvoData> data;
+    std::unique_ptr<TOmgSeqForm> seq;
+    std::unique_ptr<TMarvoKultForm> form;
+};
+
+TEST_F(LaneFormTest, OpensOnTheLaneWithItsHousesAndStoresTheLaneDefaultsOnce)
+{
+    Batch02(20, 60, 1.08);
+    Batch02(100, 150, 1.08);
+    ShowForm();
+    EXPECT_EQ(form->RannHus, houses[2]) << "the gutter house with the higher number";
+    EXPECT_EQ(form->BarnHus, houses[1]);
+    EXPECT_EQ(form->RannSlask, houses[3]) << "\"S \" counts as the gutter spill house";
+    EXPECT_EQ(form->BarnSlask, houses[4]);
+    EXPECT_EQ(messages.Count(), 0) << "a lane with a nursery opens silently";
+    EXPECT_EQ(data->TbKlt.RecordCount(), 1) << "only the lane's crop";
+    EXPECT_EQ(View().FieldByName(QStringLiteral("TmSStart")).AsString(), Day(100))
+        << "the lane view stands on its last batch";
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("Bana - 02")));
+    // Without LP columns; the lock ends with the period after the plan.
+    EXPECT_FALSE(form->DBGrid7->Column(kPlanLPAntal).Visible);
+    EXPECT_EQ(Column("SELECT LpLockTPkt || ' ' || LpLockFrom || ' ' || PlanTill FROM HusGrupp"
+                     " WHERE ID='02'"),
+              QStringList({QStringLiteral("2011-001 2012-001 2011-001")}));
+    // A stored point is kept at the next activation.
+    plan.Conn().execute(QStringLiteral("UPDATE HusGrupp SET PlanTill='2011-100' WHERE ID='02'"));
+    MastData->TbHusGr.Requery();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(form.get(), &activate);
+    EXPECT_EQ(Column("SELECT PlanTill FROM HusGrupp WHERE ID='02'"),
+              QStringList({QStringLiteral("2011-100")}));
+}
+
+TEST_F(LaneFormTest, LaneWithoutNurserySaysSoAndOpensAllTheSame)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Hus SET BrickorIBK=0"));
+    ShowForm();
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Barnkammare måste anges för vald bana!"));
+    EXPECT_EQ(form->BarnHus, 0);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(LaneFormTest, ShiftArrowsStepTheQuantityInWholeTraysAndPostOnTheNextRow)
+{
+    Batch02(100, 150, 1.08);
+    Batch02(110, 160, 1.1);
+    ShowForm();
+    struct Case {
+        int row;
+        int key;
+        double expected;
+    };
+    for (const Case c : {Case{1, Qt::Key_Right, 1.134}, Case{1, Qt::Key_Left, 1.026},
+                         Case{2, Qt::Key_Right, 1.08}, Case{2, Qt::Key_Left, 1.026}}) {
+        View().SetRecNo(c.row);
+        form->DBGrid7->SetSelectedIndex(kPlanAntal);
+        const double before = View().FieldByName(QStringLiteral("Antal")).AsFloat();
+        Key(form->DBGrid7, c.key);
+        EXPECT_NEAR(View().FieldByName(QStringLiteral("Antal")).AsFloat(), c.expected, 1e-9)
+            << c.row << " " << c.key;
+        View().Cancel();
+        EXPECT_EQ(View().FieldByName(QStringLiteral("Antal")).AsFloat(), before);
+    }
+    // A step posted by moving on is stored as it stands: no tray
+    // conversion of a quantity that was not typed.
+    View().SetRecNo(1);
+    form->DBGrid7->SetSelectedIndex(kPlanAntal);
+    Key(form->DBGrid7, Qt::Key_Right);
+    View().Next();
+    EXPECT_EQ(Column("SELECT Antal FROM Omg ORDER BY Rnum"),
+              QStringList({QStringLiteral("1.134"), QStringLiteral("1.1")}));
+    // With Ctrl held too the key is no command.
+    View().SetRecNo(1);
+    Key(form->DBGrid7, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(View().State(), DatasetState::Browse);
+}
+
+TEST_F(LaneFormTest, QuantitiesSetByKeysAreNotTakenForTypedTrays)
+{
+    // 50 plants a tray: a step to 20 trays or a copy of 2 gives a whole
+    // number of thousands, which a typed tray count would also be.
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=50"));
+    Batch02(100, 150, 0.95);
+    Batch02(110, 160, 2);
+    Batch02(120, 170, 1);
+    ShowForm();
+    View().SetRecNo(1);
+    form->DBGrid7->SetSelectedIndex(kPlanAntal);
+    Key(form->DBGrid7, Qt::Key_Right);
+    View().Next();
+    Key(form->DBGrid7, Qt::Key_Down);
+    View().Post();
+    EXPECT_EQ(Column("SELECT Antal FROM Omg ORDER BY Rnum"),
+              QStringList({QStringLiteral("1.0"), QStringLiteral("2.0"), QStringLiteral("2.0")}));
+    // A number typed afterwards is still a tray count.
+    View().Edit();
+    View().FieldByName(QStringLiteral("Antal")).SetAsFloat(40);
+    View().Post();
+    EXPECT_EQ(Column("SELECT Antal FROM Omg WHERE Rnum=3"), QStringList({QStringLiteral("2.0")}));
+}
+
+TEST_F(LaneFormTest, NavigatorInsertAsksTheHarvestDayAndLaysTheBatchOut)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10"));
+    const int odl = plan.AddTemplate(
+        {.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .Start = 1, .Slut = 4});
+    for (int r = 1; r <= 4; ++r)
+        plan.AddTemplateRow(odl, QStringLiteral("02"), QStringLiteral("ROS"), r, 1, 53, 7);
+    plan.Insert(QStringLiteral("UtvTid"), {{"HGrupp", "02"}, {"IDK", "ROS"}});
+    plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", "02"},
+                                              {"IDK", "ROS"},
+                                              {"TmSTPkt", "2011-22"},
+                                              {"UtvTid", 70},
+                                              {"TidIGro", 7},
+                                              {"UtvInnanRannor", 21}});
+    ShowForm();
+    TOmgInsLPForm dialog;
+    OmgInsLPForm = &dialog;
+    ModalScript script;
+    ThenLook<TOmgInsLPForm>(script, [](TOmgInsLPForm &d) {
+        EXPECT_EQ(d.Label1->text(), QStringLiteral("Slutdag"));
+        d.Edit1->setText(QStringLiteral("2011-150"));
+        d.Edit2->setText(QStringLiteral("1"));
+        d.PressButton(ModalResult::Ok);
+    });
+    form->DBGrid7->setFocus();
+    form->DBNavigator8->BtnClick(NavigateBtn::Insert);
+    OmgInsLPForm = nullptr;
+    EXPECT_EQ(script.PendingSteps(), 0);
+    EXPECT_EQ(Column("SELECT TmSStart || ' ' || TmSSlut || ' ' || Antal FROM Omg"),
+              QStringList({QStringLiteral("2011-080 2011-150 0.01")}));
+    EXPECT_EQ(View().FieldByName(QStringLiteral("Brickor")).AsString().trimmed(),
+              QStringLiteral("1"))
+        << "the grid shows the new batch in trays";
+    EXPECT_EQ(form->PhaseEnd[0]->text(), QStringLiteral("11150"));
+}
+
+TEST_F(LaneFormTest, ClosingPostsTheCropOrStaysOpenWhenItsPostIsRefused)
+{
+    Batch02(100, 150, 1);
+    ShowForm();
+    // "Lista" puts the crop into edit; a refused post keeps the window.
+    form->ComboBox1->setCurrentIndex(1);
+    emit form->ComboBox1->activated(1);
+    EXPECT_EQ(data->TbKlt.State(), DatasetState::Edit);
+    data->TbKlt.FieldByName(QStringLiteral("IDK")).SetAsString(QString());
+    EXPECT_FALSE(form->CloseForm());
+    EXPECT_TRUE(form->isVisible());
+    data->TbKlt.FieldByName(QStringLiteral("IDK")).SetAsString(QStringLiteral("ROS"));
+    EXPECT_TRUE(form->CloseForm());
+    EXPECT_EQ(Column("SELECT Lista FROM Klt WHERE HGrupp='02'"), QStringList({"eko"}));
+    EXPECT_FALSE(data->TbKlt.Active());
+    EXPECT_FALSE(data->TbOmg.Active());
+    EXPECT_TRUE(View().Active()) << "the lane view stays open for the lane charts";
+}
+
+TEST_F(LaneFormTest, LaneOverviewsRunFromTodaysWeekToThePlansLastWeek)
+{
+    Batch02(100, 150, 1.08);
+    ShowForm();
+    FixedClockGuard clock(QDate(2011, 3, 15)); // day 74, week 11
+    auto recorder = std::make_shared<RecordingBackend>();
+    TUtskrifter printForm(plan.Conn(), recorder);
+    TUtskrifter *previous = Utskrifter;
+    Utskrifter = &printForm;
+    form->PrintLaneOverview(true);
+    Utskrifter = previous;
+    const QStringList texts = recorder->Texts();
+    const auto has = [&texts](const QString &Text) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&Text](const QString &t) { return t.contains(Text); });
+    };
+    // From the Sunday starting today's week (day 72) to the plan's last day.
+    EXPECT_TRUE(has(QStringLiteral("Skördeöversikt bana 02    2011-072 - 2011-365")))
+        << texts.join(QLatin1Char('|')).left(200).toStdString();
+}
+
+TEST_F(LaneFormTest, FiltersChooseTheBatchesOfBothViews)
+{
+    Batch02(300, 350, 1); // 2010 is off this plan: made below by text
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSStart='2010-300', TmSSlut='2010-360'"));
+    Batch02(340, 20, 1);
+    plan.Conn().execute(
+        QStringLiteral("UPDATE Omg SET TmSStart='2010-340', TmSSlut='2011-020' WHERE Rnum=2"));
+    Batch02(100, 150, 1);
+    ShowForm();
+    struct Case {
+        QPushButton *button;
+        int rows;
+    };
+    EXPECT_EQ(View().RecordCount(), 2) << "opened on the current batches";
+    for (const Case c : {Case{form->PlanFilter[0], 3}, Case{form->PlanFilter[2], 1},
+                         Case{form->ListFilter[1], 2}}) {
+        c.button->click();
+        EXPECT_EQ(View().RecordCount(), c.rows) << c.button->text().toStdString();
+        EXPECT_EQ(data->TbOmg.RecordCount(), c.rows);
+        EXPECT_TRUE(c.button->font().bold());
+    }
+    EXPECT_FALSE(form->PlanFilter[0]->font().bold());
+}
+
+TEST_F(LaneFormTest, DeviatingBatchesToggleAndTheLockEndStaysOnTheAxis)
+{
+    Batch02(100, 150, 1);
+    Batch02(110, 160, 2);
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET LPAntal = Antal"));
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET LPAntal = 3 WHERE Rnum = 2"));
+    // A plan that reaches the axis' end: the lock ends at its last period.
+    plan.Header().PlanLength = 500;
+    plan.WriteHeader();
+    ShowForm();
+    EXPECT_EQ(Column("SELECT LpLockFrom FROM HusGrupp WHERE ID='02'"),
+              QStringList({Day(35, 2012)}));
+    form->Button17->click();
+    EXPECT_EQ(View().RecordCount(), 1);
+    EXPECT_EQ(form->Button17->text(), QStringLiteral("Visa alla"));
+    form->Button17->click();
+    EXPECT_EQ(View().RecordCount(), 2);
+    EXPECT_EQ(form->Button17->text(), QStringLiteral("Visa avvikande"));
+}
+
+TEST_F(LaneFormTest, BatchMovedFirstAndLaneSortedChronologically)
+{
+    Batch02(100, 150, 1); // 1
+    Batch02(90, 140, 1);  // 2
+    Batch02(80, 130, 1);  // 3
+    ShowForm();
+    View().Locate(QStringLiteral("Rnum"), 3);
+    ModalScript script;
+    script.Then([](Dialog &d) { dynamic_cast<TOmgSeqForm &>(d).ButtonFirst->click(); });
+    form->SpeedButton9->click();
+    EXPECT_EQ(Column("SELECT TmSStart FROM Omg ORDER BY Rnum"),
+              QStringList({Day(80), Day(100), Day(90)}));
+    EXPECT_EQ(View().FieldByName(QStringLiteral("Rnum")).AsInteger(), 1) << "on the moved batch";
+
+    // Cancel changes nothing.
+    script.Press(ModalResult::Cancel);
+    form->SpeedButton9->click();
+    EXPECT_EQ(Column("SELECT TmSStart FROM Omg ORDER BY Rnum"),
+              QStringList({Day(80), Day(100), Day(90)}));
+}
+
+TEST_F(LaneFormTest, LaneSortPutsTheLanesBatchesInOneBlockFromItsFirstPlace)
+{
+    // Lane 02 at places 5, 9 and 12; lane 1 at the others.
+    const int starts[] = {0, 50, 51, 52, 53, 120, 54, 55, 56, 110, 57, 58, 100};
+    for (int rnum = 1; rnum <= 12; ++rnum) {
+        const bool ours = rnum == 5 || rnum == 9 || rnum == 12;
+        Batch02(starts[rnum], starts[rnum] + 30, 1, rnum,
+                ours ? QStringLiteral("02") : QStringLiteral("1"));
+    }
+    EXPECT_EQ(SortLaneBatches(plan.Conn(), QStringLiteral("02 "), LaneSortOrder::Chronological),
+              5);
+    EXPECT_EQ(Column("SELECT HGrupp || ' ' || TmSStart FROM Omg WHERE Rnum BETWEEN 5 AND 8"
+                     " ORDER BY Rnum"),
+              QStringList({"02 " + Day(100), "02 " + Day(110), "02 " + Day(120), "1 " + Day(54)}));
+    EXPECT_EQ(Column("SELECT COUNT(*) || ' ' || MAX(Rnum) FROM Omg"),
+              QStringList({QStringLiteral("12 12")}));
+    EXPECT_EQ(Column("SELECT TmSStart FROM Omg WHERE HGrupp='1' ORDER BY Rnum"),
+              QStringList({Day(50), Day(51), Day(52), Day(53), Day(54), Day(55), Day(56), Day(57),
+                           Day(58)}))
+        << "the other lane keeps its order";
+    EXPECT_EQ(SortLaneBatches(plan.Conn(), QStringLiteral("7"), LaneSortOrder::ByCrop), 0);
+}
+
+TEST_F(LaneFormTest, SortByCropJoinsOnLaneAndCode)
+{
+    // ROS exists in lanes 1 and 02: each batch is listed once.
+    Batch02(100, 130, 1);
+    Batch02(50, 80, 1);
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET Rnum = Rnum + 10 WHERE HGrupp='1'"));
+    EXPECT_EQ(SortLaneBatches(plan.Conn(), QStringLiteral("02"), LaneSortOrder::ByCrop), 1);
+    EXPECT_EQ(Column("SELECT TmSStart FROM Omg ORDER BY Rnum"), QStringList({Day(50), Day(100)}));
+}
+
+TEST_F(LaneFormTest, TypedMoveWeekIsStoredBackWithThePhaseWeeks)
+{
+    plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                   .IDK = QStringLiteral("ROS"),
+                   .TmSStart = Day(1),
+                   .TmSSlut = Day(30),
+                   .RowTimes = {Day(1), Day(30)}});
+    ShowForm();
+    form->PageControl1->setCurrentWidget(form->BatchPage);
+    EXPECT_EQ(form->PhaseStart[1]->text(), QString());
+    form->PhaseStart[1]->setFocus();
+    form->PhaseStart[1]->setText(QStringLiteral("11010"));
+    EXPECT_TRUE(form->ValjVecka());
+    View().Post();
+    EXPECT_EQ(Column("SELECT TmSDel1 FROM Omg"), QStringList({Day(10)}));
+    View().Refresh();
+    form->ShowBatchPhases(data->TbOmg, View());
+    EXPECT_EQ(form->PhaseStart[0]->text(), QStringLiteral("11001"));
+    EXPECT_EQ(form->PhaseEnd[0]->text(), QStringLiteral("11009"));
+    EXPECT_EQ(form->PhaseStart[1]->text(), QStringLiteral("11010"));
+    EXPECT_EQ(form->PhaseEnd[1]->text(), QStringLiteral("11030"));
+    EXPECT_EQ(form->PhaseStart[2]->text(), QString());
+    EXPECT_FALSE(form->ValjVecka()) << "the same weeks write nothing";
+    EXPECT_EQ(View().State(), DatasetState::Browse);
+}
+
+TEST_F(LaneFormTest, TimeShiftRefusedWholeAtTheAxisEnd)
+{
+    // The axis ends at 2012-035.
+    plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                   .IDK = QStringLiteral("ROS"),
+                   .TmSStart = Day(300),
+                   .TmSSlut = Day(20, 2012),
+                   .RowTimes = {Day(300), Day(310), Day(20, 2012)}});
+    ShowForm();
+    data->TbOmg.First();
+    EXPECT_FALSE(HamtaVecka(*data, 20)) << "the end would leave the axis";
+    EXPECT_EQ(Column("SELECT TmSStart || ' ' || TmSSlut FROM Omg"),
+              QStringList({Day(300) + " " + Day(20, 2012)}));
+    EXPECT_EQ(Column("SELECT TmSTPkt FROM OmgRad ORDER BY RadNr"),
+              QStringList({Day(300), Day(310), Day(20, 2012)}));
+    EXPECT_TRUE(HamtaVecka(*data, 2));
+    EXPECT_EQ(Column("SELECT TmSStart || ' ' || TmSSlut FROM Omg"),
+              QStringList({Day(302) + " " + Day(22, 2012)}));
+    EXPECT_EQ(Column("SELECT TmSTPkt FROM OmgRad ORDER BY RadNr"),
+              QStringList({Day(302), Day(312), Day(22, 2012)}));
+}
+
+TEST_F(LaneFormTest, LpFormOnHouseGroupZeroShowsEveryFutureBatch)
+{
+    Batch02(100, 150, 1);
+    Batch02(120, 160, 1, 0, QStringLiteral("1"));
+    plan.Header().AktHusGrupp = QStringLiteral("0");
+    plan.Header().Linjeproduktion = false;
+    plan.WriteHeader();
+    DataModule3->ReadAccessData();
+    auto lp = std::make_unique<TLpData>(plan.Mast());
+    AttachDevPlanRules(*lp);
+    LpData = lp.get();
+    {
+        TLpKultForm lpForm;
+        lpForm.show();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&lpForm, &activate);
+        EXPECT_EQ(lp->TBHusOmg.RecordCount(), 2);
+        EXPECT_EQ(lp->TbKlt.RecordCount(), 2) << "the crops of every group";
+        EXPECT_EQ(lpForm.RannHus, 0);
+        EXPECT_TRUE(lpForm.windowTitle().endsWith(QStringLiteral("Husgrupp - 0")));
+        EXPECT_EQ(lpForm.Button28->text(), Day(1));
+        EXPECT_TRUE(lpForm.SowingFilter[2]->font().bold());
+        // The comment page's buttons run the filters they are captioned.
+        lpForm.CommentFilter[0]->click(); // "Alla"
+        EXPECT_TRUE(lpForm.SowingFilter[0]->font().bold());
+        lpForm.CommentFilter[2]->click(); // "Framtida"
+        EXPECT_TRUE(lpForm.SowingFilter[2]->font().bold());
+        lpForm.close();
+    }
+    LpData = nullptr;
+}
+
+TEST_F(LaneFormTest, TypedMoveWeeksGapsAndRepeatsCloseFromThreePhasesOn)
+{
+    struct Case {
+        const char *first, *second;
+        int phases;
+        const char *del1, *del2;
+    };
+    for (const Case c : {Case{"11010", "11020", 3, "2011-010", "2011-020"},
+                         Case{"11010", "11010", 3, "2011-010", ""},
+                         Case{"", "11020", 3, "2011-020", ""},
+                         Case{"", "11020", 2, "", "2011-020"},
+                         Case{"11010", "11010", 2, "2011-010", "2011-010"},
+                         Case{"99999", "11020", 4, "2011-020", ""}}) {
+        const std::array<QString, 5> w = MoveWeeksTyped(QString::fromLatin1(c.first),
+                                                        QString::fromLatin1(c.second), c.phases);
+        EXPECT_EQ(w[0], QString::fromLatin1(c.del1)) << c.first << "/" << c.second;
+        EXPECT_EQ(w[1], QString::fromLatin1(c.del2)) << c.first << "/" << c.second;
+    }
+}
+
+} // namespace
+} // namespace brumeo::test
