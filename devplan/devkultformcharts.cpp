@@ -8,6 +8,7 @@
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimematrix.h"
 #include "devplan/laneformfields.h"
+#include "platform/ui/dbcontrols.h"
 
 #include <QPushButton>
 
@@ -58,6 +59,16 @@ void TDevKultForm::ConnectCharts()
         button(SpeedButton11, [this] { ShowLaneAndSalesCharts(false); });
     }
     button(SpeedButton7, [this] { CloseCharts(); });
+    // The LP figures that change the minimal use redraw its chart on leaving
+    // their field while the chart is shown.
+    if (!LineProduction())
+        return;
+    for (const char *field : {"BrickorIHus", "UtvStdAvik", "Snabbast", "SimLPLowBound", "SommarOkn"})
+        if (auto *edit = DevPage->findChild<DbEdit *>(QString::fromLatin1(field)))
+            edit->OnExit = [this] {
+                RedrawMinimalUseChart();
+                return true;
+            };
 }
 
 LaneHouses TDevKultForm::ChartHouses() const

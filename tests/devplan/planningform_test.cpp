@@ -13,6 +13,7 @@
 #include "devplan/rules/phaseweeks.h"
 #include "devplan/rules/planninggrid.h"
 #include "platform/ui/pagecontrol.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
 #include "print/core/utskrifter.h"
@@ -397,6 +398,16 @@ TEST_F(LaneFormTest, VisibleChartsFollowTheLaneViewAndCloseWithTheForm)
     ShowMinimalUseChart(*data);
     data->TbKlt.Locate(QStringLiteral("IDK"), QVariant(QStringLiteral("NEJ")));
     EXPECT_EQ(charts->lp.Chart1->Title, QStringLiteral("Beräknat mininmalt ytutnyttjande NEJ"));
+    // So does leaving one of the LP figures.
+    for (const char *field : {"BrickorIHus", "UtvStdAvik", "Snabbast", "SimLPLowBound", "SommarOkn"}) {
+        charts->lp.Chart1->Title.clear();
+        auto *edit = form->DevPage->findChild<DbEdit *>(QString::fromLatin1(field));
+        ASSERT_NE(edit, nullptr) << field;
+        ASSERT_TRUE(edit->OnExit) << field;
+        edit->OnExit();
+        EXPECT_EQ(charts->lp.Chart1->Title, QStringLiteral("Beräknat mininmalt ytutnyttjande NEJ"))
+            << field;
+    }
 
     form->SpeedButton4->click(); // "alla" adds harvest and prognosis
     ASSERT_TRUE(form->CloseForm());
