@@ -9,6 +9,7 @@
 #include "print/budget/priceanalysis.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/grossmarginrun.h"
+#include "print/material/materialplan.h"
 #include "print/diary/skrivdagbok.h"
 #include "print/product/kastlista.h"
 #include "print/product/productfollowup.h"
@@ -255,6 +256,12 @@ ProductPrintoutEntry KastListaEntry = [](TUtskrifter &form, const ProductPrintou
     KastLista(form, c.VBeg, c.VEnd, c.Orsak, c.Product, c.nr, c.AllaDagar, c.Mode, c.PrSetup);
 };
 ProductPrintoutEntry ProdPrognosListaEntry;
+MaterialPrintoutEntry MaterialEntry = [](TUtskrifter &form, const MaterialPrintoutCall &c) {
+    Material(form, c.InvDag, c.VBeg, c.VEnd, c.Code, c.SvinnProc, c.nr, c.Mode, c.PrSetup);
+};
+MaterialPrintoutEntry MaterialSummaEntry = [](TUtskrifter &form, const MaterialPrintoutCall &c) {
+    MaterialSumma(form, c.VBeg, c.VEnd, c.Code, c.nr, c.Mode, c.PrSetup);
+};
 
 PrintoutStart *BatchStartOfRow(int Nr)
 {
