@@ -153,6 +153,7 @@ TDevKultForm::TDevKultForm(TDevData &DataModule, QWidget *parent) : Form(parent)
     top->addWidget(StatusBar1);
     PageControl1->SetActivePage(PlanningPage);
     ConnectModule();
+    ConnectCharts();
     SetLanguage();
     Data.SetForm(this);
     resize(1180, 820);
@@ -305,12 +306,21 @@ QWidget *TDevKultForm::BuildPlanningPage()
     }
     SpeedButton9 = Button(page, "SpeedButton9");
     row->addWidget(SpeedButton9);
-    // The lane charts and the batch series come with later parts.
-    const char *later[][2] = {{"Översikt", "Overview"}, {"Detalj", "Detail"}, {"alla", "all"},
-                              {"X diagram", "X chart"},  {"K", "K"},           {"Del", "Del"}};
+    // The lane charts; "alla" (line production) adds the harvest and
+    // prognosis charts, which are all the LP form's charts show.
+    SpeedButton8 = Button(page, "SpeedButton8");
+    SpeedButton11 = Button(page, "SpeedButton11");
+    row->addWidget(SpeedButton8);
+    row->addWidget(SpeedButton11);
+    if (LineProduction()) {
+        SpeedButton4 = Button(page, "SpeedButton4");
+        row->addWidget(SpeedButton4);
+    }
+    SpeedButton7 = Button(page, "SpeedButton7");
+    row->addWidget(SpeedButton7);
+    // The batch series come with later parts.
+    const char *later[][2] = {{"K", "K"}, {"Del", "Del"}};
     for (const auto &caption : later) {
-        if (!LineProduction() && QByteArray(caption[0]) == "alla")
-            continue;
         auto *b = new QPushButton(ProgramText(caption[0], caption[1]), page);
         connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
         row->addWidget(b);
@@ -565,6 +575,11 @@ QWidget *TDevKultForm::BuildDevPage()
                               {"Utv", "Dev"},
                               {"Del", "Del"}};
     for (const auto &caption : later) {
+        if (QByteArray(caption[0]) == "Utv") {
+            SpeedButton19 = Button(page, "SpeedButton19");
+            row->addWidget(SpeedButton19);
+            continue;
+        }
         auto *b = new QPushButton(ProgramText(caption[0], caption[1]), page);
         connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
         row->addWidget(b);
@@ -762,6 +777,17 @@ void TDevKultForm::SetLanguage()
         (*filters)[2]->setText(ProgramText("Framtida", "Future"));
     }
     Button17->setText(ProgramText("Visa avvikande", "Show deviating"));
+    SpeedButton8->setText(ProgramText("Översikt", "Overview"));
+    SpeedButton8->setToolTip(ProgramText("Visa Översiktsdiagram", "Show overview chart"));
+    SpeedButton11->setText(ProgramText("Detalj", "Detail"));
+    SpeedButton11->setToolTip(ProgramText("Visa Detaljdiagram", "Show detail chart"));
+    if (SpeedButton4) {
+        SpeedButton4->setText(ProgramText("alla", "all"));
+        SpeedButton4->setToolTip(ProgramText("Visa Översiktsdiagram", "Show overview chart"));
+    }
+    SpeedButton7->setText(ProgramText("X diagram", "X chart"));
+    if (SpeedButton19)
+        SpeedButton19->setText(ProgramText("Utv", "Dev"));
     if (Button4) {
         Button4->setText(ProgramText("Visa LP", "Show LP"));
         Button4->setToolTip(ProgramText("Mata in Brickor eller Plantor", "Enter trays or plants"));

@@ -38,6 +38,7 @@ class PageControl;
 class PopupMenu;
 class TDevData;
 struct DbGridCellColors;
+struct LaneHouses;
 
 class TDevKultForm : public Form, public PlanningFormQuestions {
     Q_OBJECT
@@ -90,6 +91,10 @@ public:
     QPushButton *Button4 = nullptr;            // "Visa LP" (line production)
     QPushButton *Button22 = nullptr;           // "Första ej planerade" (LP)
     QPushButton *SpeedButton9 = nullptr;       // "Fl"
+    QPushButton *SpeedButton8 = nullptr;       // "Översikt"
+    QPushButton *SpeedButton11 = nullptr;      // "Detalj"
+    QPushButton *SpeedButton4 = nullptr;       // "alla" (line production)
+    QPushButton *SpeedButton7 = nullptr;       // "X diagram"
     PopupMenu *PopupMenu1 = nullptr;
 
     // ---- Batch list -----------------------------------------------------
@@ -103,6 +108,7 @@ public:
     DbNavigator *DBNavigator4 = nullptr;
     QPushButton *Button24 = nullptr, *Button23 = nullptr; // "Alla", "Aktuella"
     QPushButton *Button21 = nullptr, *Button32 = nullptr; // "Ändra"
+    QPushButton *SpeedButton19 = nullptr; // "Utv", the development-time chart
     QLabel *MaxIncreaseLabel = nullptr, *MarketMinLabel = nullptr;
     std::array<QLabel *, 2> UnitLabels{};
 
@@ -184,6 +190,17 @@ public:
     // "Sålista" / "Såplan-alla" (LP form): the period dialog, then the
     // sowing list of the periods chosen.
     void PrintSowingList(bool AllCrops);
+    // Chart buttons of the planning page, on the lane view's current
+    // batch. Line production: "Översikt" / "Detalj" show the gutter,
+    // nursery and total charts, "alla" the gutter, harvest and prognosis
+    // charts; the LP form's "Översikt" / "Detalj" show the latter three.
+    void ShowLaneUseCharts(bool Overview);
+    void ShowLaneAndSalesCharts(bool Overview);
+    // "X diagram": closes the charts the form's buttons show.
+    void CloseCharts();
+    // The visible charts drawn again for the batch the lane view shows.
+    void RedrawVisibleCharts(const QString &Start, const QString &Slut, const QString &IDP,
+                             bool Recomputed);
     // The caption's own text after the window's name.
     QString CaptionText() const;
 
@@ -216,6 +233,12 @@ private:
     QWidget *BuildCommentPage();
     QWidget *BuildSowingPage();
     void ConnectModule();
+    void ConnectCharts();
+    LaneHouses ChartHouses() const;
+    // The gutter, nursery, harvest and prognosis charts, closed with the form.
+    void CloseLaneCharts();
+    // The minimal-use chart, while visible, from the matrix computed again.
+    void RedrawMinimalUseChart();
     void SetLanguage();
     void ShowNotAvailable(const QString &Caption);
     void ShowPhaseRows(Dataset &Batch, std::array<MaskEdit *, 3> &Start,

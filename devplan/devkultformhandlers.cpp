@@ -140,12 +140,13 @@ void TDevKultForm::ConnectModule()
             UsedYtaSnabb();
     });
     connect(&Data, &TDevData::LaneBatchShown, this,
-            [this](const QString &, const QString &, const QString &, bool Recomputed) {
-                if (Recomputed && isVisible())
-                    UsedYtaSnabb();
-            });
+            [this](const QString &Start, const QString &Slut, const QString &IDP,
+                   bool Recomputed) { RedrawVisibleCharts(Start, Slut, IDP, Recomputed); });
     connect(&Data, &TDevData::CropInserted, this, [this] { DBEdit1->setFocus(); });
-    connect(&Data, &TDevData::CropScrolled, this, [this] { SetTypLabels(); });
+    connect(&Data, &TDevData::CropScrolled, this, [this] {
+        SetTypLabels();
+        RedrawMinimalUseChart();
+    });
 
     // Crop fields.
     DBEdit1->OnExit = [this] {
@@ -463,6 +464,7 @@ bool TDevKultForm::FormCloseQuery()
 
 void TDevKultForm::FormClose()
 {
+    CloseLaneCharts();
     for (Dataset *ds : {&Data.TbUtvTidRad, &Data.TbUtvTid, &Data.TbOmgR, &Data.TbOmg,
                         &Data.TbOdlR, &Data.TbOdl, &Data.TbArbRad, &Data.TbKlt})
         ds->Close();

@@ -1,5 +1,6 @@
 #include "print/printoutentries.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "print/budget/budgetprintouts.h"
@@ -8,17 +9,16 @@
 #include "print/budget/labourchart.h"
 #include "print/budget/priceanalysis.h"
 #include "print/core/utskrifter.h"
-#include "print/economic/grossmarginrun.h"
-#include "print/material/materialplan.h"
 #include "print/diary/skrivdagbok.h"
-#include "print/product/kastlista.h"
-#include "print/product/productfollowup.h"
-#include "print/work/veckoarbetslista.h"
+#include "print/economic/grossmarginrun.h"
+#include "print/house/areatables.h"
+#include "print/house/houseprint.h"
 #include "print/lineprod/banoversikt.h"
 #include "print/lineprod/marvotextutskrift.h"
 #include "print/lineprod/odlingsoversikt.h"
 #include "print/lineprod/produktoversikt.h"
 #include "print/lineprod/saddlistor.h"
+#include "print/lineprod/statuslistor.h"
 #include "print/lists/cropchart.h"
 #include "print/lists/inventorylist.h"
 #include "print/lists/plantingfollowup.h"
@@ -26,7 +26,10 @@
 #include "print/lists/salesforecast.h"
 #include "print/lists/sowingplans.h"
 #include "print/lists/weeksheet.h"
-#include "print/lineprod/statuslistor.h"
+#include "print/material/materialplan.h"
+#include "print/product/kastlista.h"
+#include "print/product/productfollowup.h"
+#include "print/work/veckoarbetslista.h"
 
 #include <stdexcept>
 
@@ -195,12 +198,32 @@ void StartLaneTexts(TUtskrifter &form, const PrintoutCall &call)
     MarvoTextUtskrift(form, call.Mode, call.PrSetup);
 }
 
+void StartFreeAreas(TUtskrifter &form, const PrintoutCall &call)
+{
+    DispYta(form, call.Mode, call.PrSetup);
+}
+
+HousePrintoutCall HouseCallOf(const PrintoutCall &call)
+{
+    return {call.VBeg, call.VEnd, call.HusNr, call.Mode, call.PrSetup, call.AndraHus, call.ShowOmg};
+}
+
+void StartHouseBatches(TUtskrifter &form, const PrintoutCall &call)
+{
+    PrintHouseUse(form, MastData->Calc(), HouseCallOf(call));
+}
+
+void StartHouseProducts(TUtskrifter &form, const PrintoutCall &call)
+{
+    PrintProdHouseUse(form, MastData->Calc(), HouseCallOf(call));
+}
+
 // In settings-row order. The key-figure printout reloads the plan and
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
     {Printout::Contents, false, nullptr, true, false, StartContents},
     {Printout::AreaPlan, false, nullptr, true, false, {}},
-    {Printout::FreeAreas, false, nullptr, true, false, {}},
+    {Printout::FreeAreas, false, nullptr, true, false, StartFreeAreas},
     {Printout::GrossMarginPer1000, false, nullptr, true, false, StartGrossMarginPer1000},
     {Printout::GrossMarginPerBatch, false, nullptr, true, false, StartGrossMarginPerBatch},
     {Printout::PriceAnalysis, false, nullptr, false, false, StartPriceAnalysis},
@@ -237,11 +260,14 @@ PrintoutStart kStarts[] = {
     // The current lane's texts, started by the line-production planning window.
     {Printout::LaneTexts, false, nullptr, false, false, StartLaneTexts},
     {Printout::SprayAndWaterBook, false, nullptr, false, false, StartSprayAndWaterBook},
+    // The house printouts, after the house dialog.
+    {Printout::HouseBatches, false, nullptr, false, true, StartHouseBatches},
+    {Printout::HouseProducts, false, nullptr, false, true, StartHouseProducts},
 };
 
 } // namespace
 
-AreaNeedEntry UsedYtaEntry;
+AreaNeedEntry UsedYtaEntry = UsedYta;
 ProductPrintoutEntry UtfallQuorvelEntry = [](TUtskrifter &form, const ProductPrintoutCall &c) {
     UtfallQuorvel(form, c.VBeg, c.VEnd, c.Product, c.nr, c.Mode, c.PrSetup);
 };

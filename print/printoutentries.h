@@ -30,6 +30,12 @@ struct PrintoutCall {
     QString Lista;          // the crop list of the sowing list ("alla": all)
     QString ProdKod;        // the product of the product harvest overview
     bool Landscape = false; // of the product harvest overview
+    // The house printouts: the chosen house, the other houses where its
+    // batches stand, and the batch rows (batches: batch mode, else free
+    // area).
+    int HusNr = 0;
+    bool AndraHus = false;
+    bool ShowOmg = true;
 };
 
 using PrintoutEntry = std::function<void(TUtskrifter &, const PrintoutCall &)>;

@@ -209,10 +209,43 @@ void ConnectLineProdPrintouts(TMainForm &main)
     };
 }
 
+// The house printouts: the house dialog, then the printout in preview.
+void StartHousePrintout(TMainForm &main, Printout printout, const QString &title, bool BatchMode,
+                        bool showCurrentBatches)
+{
+    Gnd.UtskriftFlags.clear();
+    const THSkrValForm::Result choice = HSkrValForm->Choose(title, BatchMode, showCurrentBatches);
+    if (!choice.ok)
+        return;
+    main.repaint();
+    PrintoutCall call;
+    call.VBeg = choice.From.left(8);
+    call.VEnd = choice.To.left(8);
+    call.HusNr = choice.HouseNr;
+    call.AndraHus = choice.OtherHouses;
+    call.ShowOmg = printout == Printout::HouseProducts ? choice.CurrentBatches : BatchMode;
+    PrintoutStart &start = StartOf(printout);
+    Utskrifter->RunPrintout([&] { start.entry(*Utskrifter, call); });
+}
+
 } // namespace
 
 void ConnectPrintMenus(TMainForm &main)
 {
+    for (const char *item : {"Utskriftomgngarihus1", "MarvoUtskriftomgngarihus1"})
+        main.SetCommand(QString::fromLatin1(item), [&main] {
+            StartHousePrintout(main, Printout::HouseBatches, QStringLiteral("Omgångar i hus"), true,
+                               false);
+        });
+    for (const char *item : {"Utskriftprodukterihus1", "MarvoUtskriftprodukterihus1"})
+        main.SetCommand(QString::fromLatin1(item), [&main] {
+            StartHousePrintout(main, Printout::HouseProducts, QStringLiteral("Produkter i hus"),
+                               true, true);
+        });
+    main.SetCommand(QStringLiteral("Utskriftledigytaochslask1"), [&main] {
+        StartHousePrintout(main, Printout::HouseBatches, QStringLiteral("Ledit yta och slask"),
+                           false, false);
+    });
     for (const char *settings : {"Instllningar3", "Utskriftsinstllningar1"})
         main.SetCommand(QString::fromLatin1(settings), [] { UtskSetForm->ShowSettings(); });
     main.SetCommand(QStringLiteral("Bidragskalkylperodlatantal1"),

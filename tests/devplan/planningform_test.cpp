@@ -2,6 +2,8 @@
 
 #include "core/db/maindatamodule.h"
 #include "crops/omgseqform.h"
+#include "devplan/charts/lanecharts.h"
+#include "devplan/charts/weekcharts.h"
 #include "devplan/devkultform.h"
 #include "devplan/omginslpform.h"
 #include "platform/ui/dbnavigator.h"
@@ -31,6 +33,50 @@
 namespace brumeo::test {
 namespace {
 
+// The chart windows the program creates at start-up.
+struct LaneFormCharts {
+    explicit LaneFormCharts(TMastData &Mast) : rann(Mast), bk(Mast), tot(Mast), brick(Mast)
+    {
+        RannDiag = &rann;
+        BKDiag = &bk;
+        TotDiag = &tot;
+        BrickDiag = &brick;
+        ProgProdDiag = &prog;
+        UtvDiagram = &utv;
+        LPDiag = &lp;
+    }
+    ~LaneFormCharts()
+    {
+        RannDiag = nullptr;
+        BKDiag = nullptr;
+        TotDiag = nullptr;
+        BrickDiag = nullptr;
+        ProgProdDiag = nullptr;
+        UtvDiagram = nullptr;
+        LPDiag = nullptr;
+    }
+    // The lane charts, in the order of Visible().
+    std::vector<QWidget *> All() { return {&rann, &bk, &tot, &brick, &prog}; }
+    // "R", "B", "T", "H" (harvest), "P" (prognosis) for each visible lane chart.
+    QString Visible()
+    {
+        QString shown;
+        const QString letters = QStringLiteral("RBTHP");
+        const std::vector<QWidget *> all = All();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i]->isVisible())
+                shown += letters[static_cast<qsizetype>(i)];
+        return shown;
+    }
+    TRannDiag rann;
+    TBKDiag bk;
+    TTotDiag tot;
+    TBrickDiag brick;
+    TProgProdDiag prog;
+    TUtvDiagram utv;
+    TLPDiag lp;
+};
+
 // Lane "02" of the line-production plan: two gutter houses (the higher
 // number wins), a nursery, a gutter spill house stored as "S " and a
 // nursery spill house; crop ROS of the lane at 54 plants a tray.
@@ -56,6 +102,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        charts.reset();
         seq.reset();
         MarvoData = nullptr;
         OmgSeqForm = nullptr;
@@ -107,6 +154,7 @@ protected:
     std::unique_ptr<TMarvoData> data;
     std::unique_ptr<TOmgSeqForm> seq;
     std::unique_ptr<TMarvoKultForm> form;
+    std::unique_ptr<LaneFormCharts> charts;
 };
 
 TEST_F(LaneFormTest, OpensOnTheLaneWithItsHousesAndStoresTheLaneDefaultsOnce)
@@ -282,6 +330,80 @@ TEST_F(LaneFormTest, LaneOverviewsRunFromTodaysWeekToThePlansLastWeek)
         << texts.join(QLatin1Char('|')).left(200).toStdString();
 }
 
+TEST_F(LaneFormTest, ChartButtonsShowTheirChartsOnTheLaneViewsBatch)
+{
+    Batch02(100, 150, 1.08);
+    ShowForm();
+    charts = std::make_unique<LaneFormCharts>(plan.Mast());
+    const QString title = QStringLiteral("ROS  ") + Day(100) + QStringLiteral(" - ") + Day(150);
+    struct Case {
+        QPushButton *button;
+        bool overview;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {form->SpeedButton8, true, "RBT"},  // "Översikt"
+        {form->SpeedButton11, false, "RBT"}, // "Detalj"
+        {form->SpeedButton4, true, "RHP"},  // "alla"
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button->text().toStdString());
+        form->SpeedButton7->click(); // "X diagram"
+        ASSERT_EQ(charts->Visible(), QString());
+        c.button->click();
+        EXPECT_EQ(charts->Visible(), QLatin1String(c.shown));
+        EXPECT_EQ(charts->rann.LastOverview(), c.overview);
+        EXPECT_EQ(charts->rann.Chart1->Title, title);
+        EXPECT_TRUE(charts->rann.windowTitle().endsWith(QStringLiteral("bana 02")));
+        for (QWidget *w : charts->All()) {
+            if (auto *lane = dynamic_cast<LaneUseDiag *>(w); lane && lane->isVisible()) {
+                EXPECT_EQ(lane->Chart1->Title, title) << lane->windowTitle().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(charts->prog.Chart1->Title, title);
+    EXPECT_TRUE(charts->brick.LastOverview());
+    form->SpeedButton8->click();
+    ASSERT_EQ(charts->Visible(), QStringLiteral("RBTHP"));
+    form->SpeedButton7->click();
+    EXPECT_EQ(charts->Visible(), QString()) << "\"X diagram\" closes all five";
+
+    form->SpeedButton19->click(); // "Utv"
+    EXPECT_TRUE(charts->utv.isVisible());
+    EXPECT_EQ(charts->utv.Chart1->Title, QStringLiteral("Aktuella utvecklingstider ROS"));
+}
+
+TEST_F(LaneFormTest, VisibleChartsFollowTheLaneViewAndCloseWithTheForm)
+{
+    Batch02(100, 150, 1.08);
+    Batch02(200, 250, 1.08);
+    AddCrop(QStringLiteral("NEJ"), QStringLiteral("02"));
+    ShowForm();
+    charts = std::make_unique<LaneFormCharts>(plan.Mast());
+    View().First();
+    form->SpeedButton11->click(); // "Detalj": gutters, nursery, total
+    ASSERT_TRUE(charts->rann.Chart1->Title.endsWith(Day(100) + " - " + Day(150)));
+    View().Next();
+    for (LaneUseDiag *lane : {static_cast<LaneUseDiag *>(&charts->rann),
+                              static_cast<LaneUseDiag *>(&charts->bk),
+                              static_cast<LaneUseDiag *>(&charts->tot)}) {
+        EXPECT_TRUE(lane->Chart1->Title.endsWith(Day(200) + " - " + Day(250)))
+            << lane->Chart1->Title.toStdString();
+        EXPECT_FALSE(lane->LastOverview()) << "redrawn in the range it was shown with";
+    }
+    EXPECT_FALSE(charts->prog.isVisible()) << "a hidden chart is not shown by a redraw";
+
+    // The minimal-use chart follows the crop while it is shown.
+    ShowMinimalUseChart(*data);
+    data->TbKlt.Locate(QStringLiteral("IDK"), QVariant(QStringLiteral("NEJ")));
+    EXPECT_EQ(charts->lp.Chart1->Title, QStringLiteral("Beräknat mininmalt ytutnyttjande NEJ"));
+
+    form->SpeedButton4->click(); // "alla" adds harvest and prognosis
+    ASSERT_TRUE(form->CloseForm());
+    EXPECT_EQ(charts->Visible(), QStringLiteral("T"))
+        << "closing the window closes the gutter, nursery, harvest and prognosis charts";
+}
+
 TEST_F(LaneFormTest, FiltersChooseTheBatchesOfBothViews)
 {
     Batch02(300, 350, 1); // 2010 is off this plan: made below by text
@@ -450,6 +572,20 @@ TEST_F(LaneFormTest, LpFormOnHouseGroupZeroShowsEveryFutureBatch)
         EXPECT_TRUE(lpForm.windowTitle().endsWith(QStringLiteral("Husgrupp - 0")));
         EXPECT_EQ(lpForm.Button28->text(), Day(1));
         EXPECT_TRUE(lpForm.SowingFilter[2]->font().bold());
+        // Its chart buttons draw the gutter, harvest and prognosis charts.
+        {
+            LaneFormCharts lpCharts(plan.Mast());
+            EXPECT_EQ(lpForm.SpeedButton4, nullptr);
+            lpForm.SpeedButton11->click();
+            EXPECT_EQ(lpCharts.Visible(), QStringLiteral("RHP"));
+            EXPECT_FALSE(lpCharts.rann.LastOverview());
+            EXPECT_FALSE(lpCharts.prog.LastOverview());
+            lpForm.SpeedButton8->click();
+            EXPECT_TRUE(lpCharts.brick.LastOverview());
+            lpCharts.tot.show();
+            lpForm.SpeedButton7->click();
+            EXPECT_EQ(lpCharts.Visible(), QStringLiteral("T")) << "its \"X\" leaves the others";
+        }
         // The comment page's buttons run the filters they are captioned.
         lpForm.CommentFilter[0]->click(); // "Alla"
         EXPECT_TRUE(lpForm.SowingFilter[0]->font().bold());

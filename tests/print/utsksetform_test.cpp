@@ -83,7 +83,7 @@ TEST(SettingsWindow, MarksArePostedWhenTheWindowCloses)
               1);
 }
 
-TEST(SettingsWindow, AreaNeedButtonAsksWhichBatchesAndSaysThePrintoutIsNotThereYet)
+TEST(SettingsWindow, AreaNeedButtonAsksWhichBatchesThenPrintsTheirAreaNeed)
 {
     PrintFixture f;
     SettingsWindow w(f);
@@ -102,8 +102,8 @@ TEST(SettingsWindow, AreaNeedButtonAsksWhichBatchesAndSaysThePrintoutIsNotThereY
     });
     test::ScriptedMessages boxes;
     w.form.Button3Click();
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("finns inte i programmet")));
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_TRUE(f.recorder->Texts().contains(QStringLiteral("Ytbehov för produkt ")));
     EXPECT_TRUE(f.form->TbUtsk.Active());
     EXPECT_TRUE(w.areaNeed.ChosenProducts->isChecked()) << "the dialog keeps the last choice";
     w.form.CloseForm();

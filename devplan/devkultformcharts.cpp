@@ -1,0 +1,125 @@
+// The chart buttons of the planning windows and the charts' redrawing when
+// the lane view's batch changes.
+
+#include "devplan/devkultform.h"
+
+#include "devplan/charts/lanecharts.h"
+#include "devplan/charts/weekcharts.h"
+#include "devplan/data/devdatamodule.h"
+#include "devplan/data/devtimematrix.h"
+#include "devplan/laneformfields.h"
+
+#include <QPushButton>
+
+namespace brumeo {
+namespace {
+
+// The lane view's current batch as the charts take it: its time points cut
+// to period texts; nothing when the view has no row.
+LaneChartBatch KultFormChartBatch(const Dataset &Lane)
+{
+    LaneChartBatch b;
+    if (!laneform::HasRow(Lane))
+        return b;
+    b.IDK = laneform::FieldText(Lane, "IDK");
+    b.IDP = laneform::FieldText(Lane, "IDP");
+    b.TmSStart = laneform::FieldText(Lane, "TmSStart").left(8);
+    b.TmSSlut = laneform::FieldText(Lane, "TmSSlut").left(8);
+    b.TmSPlantering = laneform::FieldText(Lane, "TmSDel2").left(8);
+    return b;
+}
+
+bool KultFormChartVisible(const QWidget *Chart)
+{
+    return Chart && Chart->isVisible();
+}
+
+void KultFormCloseChart(QWidget *Chart)
+{
+    if (Chart)
+        Chart->close();
+}
+
+} // namespace
+
+void TDevKultForm::ConnectCharts()
+{
+    const auto button = [this](QPushButton *Button, auto Action) {
+        if (Button)
+            connect(Button, &QPushButton::clicked, this, Action);
+    };
+    if (LineProduction()) {
+        button(SpeedButton8, [this] { ShowLaneUseCharts(true); });
+        button(SpeedButton11, [this] { ShowLaneUseCharts(false); });
+        button(SpeedButton4, [this] { ShowLaneAndSalesCharts(true); });
+        button(SpeedButton19, [this] { ShowDevTimeChart(Data); });
+    } else {
+        button(SpeedButton8, [this] { ShowLaneAndSalesCharts(true); });
+        button(SpeedButton11, [this] { ShowLaneAndSalesCharts(false); });
+    }
+    button(SpeedButton7, [this] { CloseCharts(); });
+}
+
+LaneHouses TDevKultForm::ChartHouses() const
+{
+    return {.RannHus = RannHus, .RannSlask = RannSlask, .BarnHus = BarnHus,
+            .BarnSlask = BarnSlask};
+}
+
+void TDevKultForm::ShowLaneUseCharts(bool Overview)
+{
+    const LaneChartBatch batch = KultFormChartBatch(Data.TBHusOmg);
+    UsedYtaSnabb();
+    for (LaneUseKind kind : {LaneUseKind::Gutters, LaneUseKind::Nursery, LaneUseKind::Total})
+        ShowLaneUseChart(kind, ChartHouses(), batch, Overview);
+}
+
+void TDevKultForm::ShowLaneAndSalesCharts(bool Overview)
+{
+    const LaneChartBatch batch = KultFormChartBatch(Data.TBHusOmg);
+    UsedYtaSnabb();
+    ShowLaneUseChart(LaneUseKind::Gutters, ChartHouses(), batch, Overview);
+    ShowHarvestChart(batch, Overview);
+    ShowPrognosisChart(Data, batch, Overview);
+}
+
+void TDevKultForm::CloseCharts()
+{
+    CloseLaneCharts();
+    if (LineProduction())
+        KultFormCloseChart(TotDiag);
+}
+
+void TDevKultForm::CloseLaneCharts()
+{
+    KultFormCloseChart(RannDiag);
+    if (LineProduction())
+        KultFormCloseChart(BKDiag);
+    KultFormCloseChart(BrickDiag);
+    KultFormCloseChart(ProgProdDiag);
+}
+
+void TDevKultForm::RedrawVisibleCharts(const QString &Start, const QString &Slut,
+                                       const QString &IDP, bool Recomputed)
+{
+    const bool laneUse = KultFormChartVisible(RannDiag) || KultFormChartVisible(BKDiag) ||
+                         KultFormChartVisible(TotDiag);
+    if ((Recomputed && isVisible()) || laneUse)
+        UsedYtaSnabb();
+    LaneChartBatch batch = KultFormChartBatch(Data.TBHusOmg);
+    batch.TmSStart = Start.left(8);
+    batch.TmSSlut = Slut.left(8);
+    batch.IDP = IDP;
+    RedrawVisibleLaneCharts(ChartHouses(), batch);
+    RedrawPrognosisChartIfVisible(Data, batch);
+}
+
+void TDevKultForm::RedrawMinimalUseChart()
+{
+    if (!LineProduction() || !KultFormChartVisible(LPDiag))
+        return;
+    CalcUtvMat(Data, false);
+    DrawMinimalUseChart(Data);
+}
+
+} // namespace brumeo

@@ -1,0 +1,82 @@
+#pragma once
+
+// The house-use calculation of the house printouts: every batch's area,
+// phase by phase, placed into the houses of its house choice up to their
+// net area (HouseUsedArea is the work table, rebuilt by every run), and per
+// house the batches that stand in the chosen house within a range of plan
+// periods, with their area in that house per period.
+//
+// The gross-margin engine computes each batch (running batches first) while
+// the area planning counts as not done, so the engine books nothing itself;
+// the flags are put back as they were when the calculation ends.
+
+#include "core/model/calcstate.h"
+#include "core/model/gmresult.h"
+#include "core/model/planmodel.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace brumeo {
+
+// One batch's use of one house.
+struct RlViewOmgUse {
+    int RNum = 0;
+    QString OmgKod;  // crop code followed by the batch identifier, at most 28
+    QString ProdKod; // product code
+    double Antal = 0;     // thousands of plants
+    double SlutAntal = 0; // final number, thousands of plants
+    RlView Yta{};         // area in the house per plan period, m²
+};
+
+// Per house number 1..110 the batches that use it.
+using HouseUseLists = IndexedArray<std::vector<RlViewOmgUse>, 1, MaxHouses>;
+
+// What the calculation reads of one computed batch.
+struct HouseUseBatch {
+    int RNum = 0;
+    QString IDK, ID, IDP;
+    double Antal = 0;
+    ValWeekNY HVal{};
+    // Period texts of the move points (blank: not set).
+    QString Del1, Del2, Del3, Del4, Del5;
+    int FirstIdx = 0, LastIdx = 0; // time-axis indices of its first and last period
+    GMSeries Area{};               // m² per 1000 plants from FirstIdx on
+    GMSeries Harvest{};            // harvest per 1000 plants from FirstIdx on
+};
+
+// Hands every batch to Take in placement order.
+using HouseUseSource = std::function<void(const std::function<void(const HouseUseBatch &)> &Take)>;
+
+// The batches of the current house group computed by the gross-margin
+// engine on State, running batches first.
+HouseUseSource EngineHouseUseSource(CalcState &State);
+
+// Clears State's house tables and fills Lists for the plan periods VBeg..VEnd
+// (period texts) and the chosen house xHnr from the batches of Source.
+void BuildHouseUse(CalcState &State, const QString &VBeg, const QString &VEnd, int xHnr,
+                   HouseUseLists &Lists, const HouseUseSource &Source);
+
+// The plan-relative window of a period range: from the plan start at the
+// earliest, to the screen horizon at the latest.
+struct PlanWindow {
+    int FromRel = 0, ToRel = 0;
+};
+PlanWindow WindowOf(const QString &VBeg, const QString &VEnd);
+
+// Clears the area-planning bits 3 and 6 of Gnd.CalcFlags while it lives and
+// puts them back as they were.
+class AreaPlanningSetAside {
+public:
+    AreaPlanningSetAside();
+    ~AreaPlanningSetAside();
+    AreaPlanningSetAside(const AreaPlanningSetAside &) = delete;
+    AreaPlanningSetAside &operator=(const AreaPlanningSetAside &) = delete;
+
+private:
+    bool bit3_, bit6_;
+};
+
+} // namespace brumeo

@@ -1,0 +1,309 @@
+// The house-use calculation and the house printouts, on batches handed in
+// with their area per period: placement up to the houses' net area, the
+// lists of the chosen house, the blocks of the batch printout, the
+// free-area table and the product groups.
+
+#include "print/house/houseprint.h"
+
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "tests/print/printchecks.h"
+#include "tests/print/printfixture.h"
+#include "tests/support/swedishformat.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace brumeo {
+namespace {
+
+using test::AxisText;
+using test::PrintFixture;
+
+// Plan start at axis slot 10 (2011-010), 52 plan periods, 104 on screen.
+constexpr int kPlanStart = 10;
+
+// A batch on axis slots first..last needing Area m² per 1000 plants in
+// every period, with house numbers in its slots.
+HouseUseBatch HouseBatch(int RNum, const QString &ID, int first, int last, double Area,
+                         std::vector<std::uint16_t> houses, double Antal = 1,
+                         const QString &IDP = QStringLiteral("P1"))
+{
+    HouseUseBatch b;
+    b.RNum = RNum;
+    b.IDK = QStringLiteral("ROS");
+    b.ID = ID;
+    b.IDP = IDP;
+    b.Antal = Antal;
+    for (std::size_t s = 0; s < houses.size(); ++s)
+        b.HVal[s] = houses[s];
+    b.FirstIdx = first;
+    b.LastIdx = last;
+    for (int k = 0; k <= last - first; ++k) {
+        b.Area[k] = Area;
+        b.Harvest[k] = k == last - first ? 900 : 0;
+    }
+    return b;
+}
+
+HouseUseSource SourceOf(std::vector<HouseUseBatch> batches)
+{
+    return [batches](const std::function<void(const HouseUseBatch &)> &Take) {
+        for (const HouseUseBatch &b : batches)
+            Take(b);
+    };
+}
+
+int Rel(int slot)
+{
+    return slot - kPlanStart;
+}
+
+class HouseUse : public ::testing::Test {
+protected:
+    HouseUse()
+    {
+        f.plan.AddHouse({.ID = "A", .YtaN = 100, .YtaB = 110});
+        f.plan.AddHouse({.ID = "B", .YtaN = 1000, .YtaB = 1100});
+        f.plan.AddHouse({.ID = "S", .YtaN = 500, .YtaB = 0}); // waste area
+        DataModule3->ReadAccessData();
+    }
+
+    void Build(int house, std::vector<HouseUseBatch> batches, int from = 10, int to = 29)
+    {
+        BuildHouseUse(*state, AxisText(from), AxisText(to), house, *lists, SourceOf(std::move(batches)));
+    }
+
+    PrintFixture f;
+    test::SwedishFormatGuard swedish;
+    std::unique_ptr<CalcState> state = std::make_unique<CalcState>();
+    std::unique_ptr<HouseUseLists> lists = std::make_unique<HouseUseLists>();
+};
+
+TEST_F(HouseUse, AHouseTakesNoMoreThanItsNetAreaAndTheRestPassesOnOrIsLost)
+{
+    // Needs 150 in house A (100 net): 100 there, 50 in B, the next slot.
+    // The second batch only has A, already full: nothing placed.
+    Build(1, {HouseBatch(1, "X1", 12, 14, 150, {1, 2}), HouseBatch(2, "X2", 12, 12, 80, {1})});
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][Rel(12)], 100);
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[2][Rel(12)], 50);
+    ASSERT_EQ((*lists)[1].size(), 1u) << "the batch without area in A has no record";
+    const RlViewOmgUse &u = (*lists)[1][0];
+    EXPECT_EQ(u.OmgKod, QStringLiteral("ROSX1"));
+    EXPECT_DOUBLE_EQ(u.Yta[Rel(13)], 100);
+    EXPECT_DOUBLE_EQ(u.SlutAntal, 0.9);
+    ASSERT_EQ((*lists)[2].size(), 1u);
+    EXPECT_DOUBLE_EQ((*lists)[2][0].Yta[Rel(13)], 50);
+}
+
+TEST_F(HouseUse, BatchesThatNeverStandInTheChosenHouseGetNoRecords)
+{
+    struct Case {
+        const char *name;
+        HouseUseBatch batch;
+    } cases[] = {
+        {"only other houses", HouseBatch(1, "O", 12, 14, 10, {2})},
+        {"no plants", HouseBatch(1, "Z", 12, 14, 10, {1}, 0)},
+        {"outside the range", HouseBatch(1, "L", 40, 44, 10, {1})},
+    };
+    for (const Case &c : cases) {
+        Build(1, {c.batch});
+        for (int h = 1; h <= 3; ++h)
+            EXPECT_TRUE((*lists)[h].empty()) << c.name << " house " << h;
+    }
+    Build(1, {HouseBatch(1, "Z", 12, 14, 10, {1}, 0)});
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][Rel(12)], 0) << "no plants book nothing";
+}
+
+TEST_F(HouseUse, PhasesUseTheirOwnSlotsAndOtherHousesShowOnlyTheSharedPeriods)
+{
+    // Two phases: slots 0..3 until the move in week 15, then 4..7. The
+    // chosen house A stands in slot 3, never reached while B has room, and
+    // in slot 4, followed by B for what A cannot take.
+    HouseUseBatch b = HouseBatch(1, "M", 12, 18, 150, {2, 0, 0, 1, 1, 2});
+    b.Del1 = AxisText(15);
+    Build(1, {b});
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[2][Rel(14)], 150);
+    ASSERT_EQ((*lists)[1].size(), 1u);
+    EXPECT_DOUBLE_EQ((*lists)[1][0].Yta[Rel(14)], 0);
+    EXPECT_DOUBLE_EQ((*lists)[1][0].Yta[Rel(15)], 100);
+    ASSERT_EQ((*lists)[2].size(), 1u);
+    EXPECT_DOUBLE_EQ((*lists)[2][0].Yta[Rel(14)], 0) << "B shows only while the batch is in A";
+    EXPECT_DOUBLE_EQ((*lists)[2][0].Yta[Rel(15)], 50);
+    // A move point off the axis skips its phase instead of reading outside
+    // the batch.
+    b.Del1 = QStringLiteral("1999-001");
+    Build(1, {b});
+    EXPECT_TRUE((*lists)[1].empty());
+}
+
+TEST_F(HouseUse, ACircularPlanFoldsPeriodsPastItsEndToItsStart)
+{
+    Gnd.Linjar = false;
+    // Plan periods 10..29 (20); the batch runs from 28 to 31.
+    Build(1, {HouseBatch(1, "C", 28, 31, 40, {1})}, 10, 15);
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][Rel(29)], 40);
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][Rel(30)], 0);
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][0], 40);
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][1], 40);
+    ASSERT_EQ((*lists)[1].size(), 1u);
+    Gnd.Linjar = true;
+}
+
+class HousePrint : public HouseUse {
+protected:
+    void Print(const HousePrintoutCall &call, std::vector<HouseUseBatch> batches, bool products = false)
+    {
+        const HouseUseSource source = SourceOf(std::move(batches));
+        if (f.form->VPEngine1.IsOpen())
+            f.form->VPEngine1.CloseDoc(); // the preview of the printout before
+        if (products)
+            PrintProdHouseUse(*f.form, *state, call, source);
+        else
+            PrintHouseUse(*f.form, *state, call, source);
+    }
+    const PrintDocument &Doc() const { return *f.recorder->Document(); }
+    QStringList Rows(int page) const
+    {
+        QStringList flat;
+        for (const QString &r : test::CellRows(Doc().pages[static_cast<std::size_t>(page)]))
+            flat << QString(r).replace(QLatin1Char('\r'), QLatin1Char(' ')).simplified();
+        return flat;
+    }
+};
+
+TEST_F(HousePrint, ThirtyPeriodsPrintAsBlocksOfFourteenFourteenAndTwo)
+{
+    SetCalcFlag(3);
+    ClearCalcFlag(6);
+    f.plan.WriteHeader();
+    // A batch over the whole range in A; another at the end, which A has
+    // room for only in part.
+    Print({.VBeg = AxisText(10), .VEnd = AxisText(39), .xHnr = 1, .AndraHus = true},
+          {HouseBatch(1, "X1", 10, 39, 30, {1}, 2), HouseBatch(2, "X2", 38, 39, 100, {1, 2})});
+    EXPECT_TRUE(IsCalcFlag(3)) << "the flags are as they were";
+    EXPECT_FALSE(IsCalcFlag(6));
+    ASSERT_EQ(Doc().pages.size(), 3u);
+    const QStringList texts = f.recorder->Texts();
+    for (const char *page : {"Sida: 10:1", "Sida: 10:2", "Sida: 10:3"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(page))) << page;
+    EXPECT_EQ(texts.count(QStringLiteral("Slutantal")), 1);
+    QString heading = QStringLiteral("Kulturomgång | Antal");
+    for (int slot = 10; slot <= 23; ++slot)
+        heading += QStringLiteral(" | ") + AxisText(slot);
+    EXPECT_EQ(Rows(0), (QStringList{heading,
+                                    QStringLiteral("ROSX1 | 2 000") + QStringLiteral(" | 60").repeated(14),
+                                    "ROSX2 | 1 000",
+                                    QStringLiteral("Ledig yta av 100 m2") + QStringLiteral(" | 40").repeated(14),
+                                    "Hus B", "ROSX2 | 1 000", "Använd yta till dessa av 1 000 m2"}))
+        << Rows(0).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Rows(2), (QStringList{
+                           QStringLiteral("Kulturomgång | Antal | %1 | %2 | Slutantal")
+                               .arg(AxisText(38), AxisText(39)),
+                           "ROSX1 | 2 000 | 60 | 60 | 1 800",
+                           "ROSX2 | 1 000 | 40 | 40 | 900",
+                           "Ledig yta av 100 m2",
+                           "Hus B",
+                           "ROSX2 | 1 000 | 60 | 60",
+                           "Använd yta till dessa av 1 000 m2 | 60 | 60",
+                       }))
+        << Rows(2).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(test::CutTexts(Doc()), QStringList());
+    const QString pdf = test::PdfText(Doc(), f.programFolder.file("omgangar.pdf"));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Omgångar i hus A"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Slutantal")));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Använd yta till dessa av 1 000 m2")));
+}
+
+TEST_F(HousePrint, FreeAreaShowsAWasteAreasPlacedAreaAndOtherHousesOnlyWhenAsked)
+{
+    // X0 leaves 10 of B; X1 takes those and 20 of A; X2 stands in the
+    // waste area S only.
+    const std::vector<HouseUseBatch> batches{HouseBatch(1, "X0", 11, 12, 990, {2}),
+                                             HouseBatch(2, "X1", 11, 12, 30, {2, 1}),
+                                             HouseBatch(3, "X2", 12, 12, 30, {3})};
+    struct Case {
+        int house;
+        bool AndraHus;
+        QStringList rows;
+    } cases[] = {
+        {1, true,
+         {"Dag nr | Ledig yta Hus A | Använd yta Hus B", "2011-010 | 100", "2011-011 | 80 | 10",
+          "2011-012 | 80 | 10", "2011-013 | 100"}},
+        {3, false,
+         {"Dag nr | Ledig yta Hus S", "2011-010", "2011-011", "2011-012 | 30", "2011-013"}},
+    };
+    for (const Case &c : cases) {
+        Print({.VBeg = AxisText(10), .VEnd = AxisText(13), .xHnr = c.house, .AndraHus = c.AndraHus,
+               .ShowOmg = false},
+              batches);
+        EXPECT_EQ(Doc().pages.front().orientation, PrintOrientation::Portrait);
+        EXPECT_EQ(Rows(0), c.rows) << Rows(0).join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(f.recorder->Texts().contains(QStringLiteral("Ledig yta och slaskbehov i hus ")
+                                                 + Houses[c.house].ID.trimmed()));
+    }
+}
+
+TEST_F(HousePrint, ProductsGroupTheirBatchesAndOnlyListedProductsReduceTheFreeArea)
+{
+    f.plan.AddProduct(QStringLiteral("P1"), QStringLiteral("Krukväxter"));
+    f.plan.AddProduct(QStringLiteral("P2"), QStringLiteral("Snittblommor"));
+    const std::vector<HouseUseBatch> batches{
+        HouseBatch(1, "X1", 10, 11, 20, {1}, 1, QStringLiteral("P2")),
+        HouseBatch(2, "X2", 10, 11, 10, {1}, 1, QStringLiteral("P1      ")), // padded code
+        HouseBatch(3, "X3", 10, 11, 15, {1}, 1, QStringLiteral("P2")),
+        HouseBatch(4, "X4", 10, 11, 5, {1}, 1, QStringLiteral("NONE"))};
+    Print({.VBeg = AxisText(10), .VEnd = AxisText(11), .xHnr = 1, .ShowOmg = false}, batches, true);
+    EXPECT_EQ(Rows(0), (QStringList{QStringLiteral("Produkt | %1 | %2").arg(AxisText(10), AxisText(11)),
+                                    "Använd yta till P1 | 10 | 10", "Använd yta till P2 | 35 | 35",
+                                    "Ledig yta av 100 m2 | 55 | 55"}))
+        << Rows(0).join(QLatin1Char('\n')).toStdString();
+    Print({.VBeg = AxisText(10), .VEnd = AxisText(11), .xHnr = 1, .ShowOmg = true}, batches, true);
+    EXPECT_EQ(Rows(0),
+              (QStringList{QStringLiteral("Produkt / Kulturomgång | Antal | %1 | %2 | Slutantal")
+                               .arg(AxisText(10), AxisText(11)),
+                           "ROSX2 | 1 000 | 10 | 10 | 900", "Använd yta till P1 | 10 | 10",
+                           "ROSX1 | 1 000 | 20 | 20 | 900", "ROSX3 | 1 000 | 15 | 15 | 900",
+                           "Använd yta till P2 | 35 | 35", "Ledig yta av 100 m2 | 55 | 55"}))
+        << Rows(0).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(test::CutTexts(Doc()), QStringList());
+    const QString pdf = test::PdfText(Doc(), f.programFolder.file("produkter.pdf"));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Produkter i hus A"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Använd yta till P2")));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("ROSX3")));
+}
+
+TEST_F(HousePrint, TheGrossMarginEngineGivesTheBatchesAndTheFlagsComeBack)
+{
+    f.plan.AddProduct(QStringLiteral("P1"), QStringLiteral("Krukväxter"));
+    for (int w = 1; w <= 60; ++w)
+        f.plan.AddPrice(QStringLiteral("P1"), AxisText(w), 10, 5);
+    // A crop that stands 1000 m² per 1000 plants while it is in place.
+    f.plan.AddCrop({.IDK = "ROS", .KulturTyp = 2, .Sista = 2});
+    f.plan.AddWorkRow({.IDK = "ROS", .RadNr = 1, .Mom = "Start"});
+    f.plan.AddWorkRow({.IDK = "ROS", .RadNr = 2, .Mom = "Sälj", .Skord = 100, .Ettor = 100});
+    f.plan.AddBatch({.IDK = "ROS",
+                     .ID = "A1",
+                     .IDP = "P1",
+                     .TmSStart = AxisText(12),
+                     .TmSSlut = AxisText(14),
+                     .HVal = "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ",
+                     .Antal = 0.04,
+                     .RowTimes = {AxisText(12), AxisText(14)}});
+    SetCalcFlag(3);
+    SetCalcFlag(6);
+    f.plan.WriteHeader();
+    PrintHouseUse(*f.form, *state,
+                  {.VBeg = AxisText(11), .VEnd = AxisText(15), .xHnr = 1, .ShowOmg = false});
+    EXPECT_TRUE(IsCalcFlag(3));
+    EXPECT_TRUE(IsCalcFlag(6));
+    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][Rel(13)], 40);
+    EXPECT_EQ(Rows(0), (QStringList{"Dag nr | Ledig yta Hus A", "2011-011 | 100", "2011-012 | 60",
+                                    "2011-013 | 60", "2011-014 | 60", "2011-015 | 100"}))
+        << Rows(0).join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+} // namespace brumeo
