@@ -1,5 +1,6 @@
 #include "print/printoutentries.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "print/budget/budgetprintouts.h"
@@ -8,19 +9,16 @@
 #include "print/budget/labourchart.h"
 #include "print/budget/priceanalysis.h"
 #include "print/core/utskrifter.h"
-#include "core/db/maindatamodule.h"
+#include "print/diary/skrivdagbok.h"
 #include "print/economic/grossmarginrun.h"
 #include "print/house/areatables.h"
 #include "print/house/houseprint.h"
-#include "print/diary/skrivdagbok.h"
-#include "print/product/kastlista.h"
-#include "print/product/productfollowup.h"
-#include "print/work/veckoarbetslista.h"
 #include "print/lineprod/banoversikt.h"
 #include "print/lineprod/marvotextutskrift.h"
 #include "print/lineprod/odlingsoversikt.h"
 #include "print/lineprod/produktoversikt.h"
 #include "print/lineprod/saddlistor.h"
+#include "print/lineprod/statuslistor.h"
 #include "print/lists/cropchart.h"
 #include "print/lists/inventorylist.h"
 #include "print/lists/plantingfollowup.h"
@@ -28,7 +26,10 @@
 #include "print/lists/salesforecast.h"
 #include "print/lists/sowingplans.h"
 #include "print/lists/weeksheet.h"
-#include "print/lineprod/statuslistor.h"
+#include "print/material/materialplan.h"
+#include "print/product/kastlista.h"
+#include "print/product/productfollowup.h"
+#include "print/work/veckoarbetslista.h"
 
 #include <stdexcept>
 
@@ -281,6 +282,12 @@ ProductPrintoutEntry KastListaEntry = [](TUtskrifter &form, const ProductPrintou
     KastLista(form, c.VBeg, c.VEnd, c.Orsak, c.Product, c.nr, c.AllaDagar, c.Mode, c.PrSetup);
 };
 ProductPrintoutEntry ProdPrognosListaEntry;
+MaterialPrintoutEntry MaterialEntry = [](TUtskrifter &form, const MaterialPrintoutCall &c) {
+    Material(form, c.InvDag, c.VBeg, c.VEnd, c.Code, c.SvinnProc, c.nr, c.Mode, c.PrSetup);
+};
+MaterialPrintoutEntry MaterialSummaEntry = [](TUtskrifter &form, const MaterialPrintoutCall &c) {
+    MaterialSumma(form, c.VBeg, c.VEnd, c.Code, c.nr, c.Mode, c.PrSetup);
+};
 
 PrintoutStart *BatchStartOfRow(int Nr)
 {

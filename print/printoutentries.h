@@ -84,6 +84,22 @@ extern ProductPrintoutEntry KastListaQuorvelEntry; // "Kastutskrift", table Utfa
 extern ProductPrintoutEntry KastListaEntry;        // "Kastutskrift", line production
 extern ProductPrintoutEntry ProdPrognosListaEntry; // "Prod.prog. utskr"
 
+// The material plans of the material windows: one article's plan
+// (Material) and the balances of a group (MaterialSumma). The window has
+// checked the article and asked for the periods.
+struct MaterialPrintoutCall {
+    QString VBeg, VEnd; // first and last period
+    QString Code;       // article code, or group code
+    QString InvDag;     // the article's stocktaking period
+    double SvinnProc = 0; // the article's waste, per cent
+    int nr = 0;
+    int Mode = 0; // 0 preview, otherwise print and close
+    bool PrSetup = true;
+};
+using MaterialPrintoutEntry = std::function<void(TUtskrifter &, const MaterialPrintoutCall &)>;
+extern MaterialPrintoutEntry MaterialEntry;      // one article
+extern MaterialPrintoutEntry MaterialSummaEntry; // a group
+
 // The start of the printout whose settings row is Nr, null for a row that
 // starts nothing (8, above 18).
 PrintoutStart *BatchStartOfRow(int Nr);

@@ -8,7 +8,7 @@
 #include "platform/ui/application.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
-#include "print/material/materialplan.h"
+#include "print/printoutentries.h"
 #include "shell/menuchecks.h"
 
 namespace brumeo {
@@ -72,12 +72,12 @@ void PrintMaterialArticle()
     const PeriodChoice choice = UtskrValForm->Choose(QStringLiteral("Material"));
     if (!choice.ok)
         return;
-    const QString kod = FieldText(art, "Kod");
-    const double svinn = art.FieldByName(QStringLiteral("Svinn")).AsFloat();
-    Utskrifter->RunPrintout([&] {
-        Material(*Utskrifter, invDag, choice.From.left(8), choice.To.left(8), kod, svinn, 0, 0,
-                 true);
-    });
+    const MaterialPrintoutCall call{.VBeg = choice.From.left(8),
+                                    .VEnd = choice.To.left(8),
+                                    .Code = FieldText(art, "Kod"),
+                                    .InvDag = invDag,
+                                    .SvinnProc = art.FieldByName(QStringLiteral("Svinn")).AsFloat()};
+    Utskrifter->RunPrintout([&] { MaterialEntry(*Utskrifter, call); });
 }
 
 void PrintMaterialGroup()
@@ -96,9 +96,11 @@ void PrintMaterialGroup()
         UtskrValForm->Choose(QStringLiteral("Materialsammanställning ") + code);
     if (!choice.ok)
         return;
-    Utskrifter->RunPrintout([&] {
-        MaterialSumma(*Utskrifter, choice.From.left(8), choice.To.left(8), code, 0, 0, true);
-    });
+    MaterialPrintoutCall call;
+    call.VBeg = choice.From.left(8);
+    call.VEnd = choice.To.left(8);
+    call.Code = code;
+    Utskrifter->RunPrintout([&] { MaterialSummaEntry(*Utskrifter, call); });
 }
 
 } // namespace brumeo
