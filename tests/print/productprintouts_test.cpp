@@ -129,10 +129,13 @@ TEST_F(ProductPrintouts, AnErrorHalfwayLeavesThePlannedColumnsUnchanged)
                                                  {"TmSPeriod", test::AxisText(s)},
                                                  {"PlanKval1", 7.0}});
     const auto before = Planned("Utfall");
+    // The write of the period held in StopAt fails, halfway through the range.
+    f.plan.Conn().execute(QStringLiteral("CREATE TABLE StopAt (TmSPeriod TEXT)"));
+    f.plan.Conn().execute(QStringLiteral("INSERT INTO StopAt VALUES (?)"), {test::AxisText(15)});
     f.plan.Conn().execute(QStringLiteral(
-        "CREATE TRIGGER stop BEFORE UPDATE ON Utfall WHEN NEW.TmSPeriod = '%1' AND "
-        "NEW.PlanKval1 > 0 AND NEW.PlanKval1 <> 7 BEGIN SELECT RAISE(ABORT, 'stop'); END")
-                              .arg(test::AxisText(15)));
+        "CREATE TRIGGER stop BEFORE UPDATE ON Utfall WHEN NEW.TmSPeriod IN (SELECT TmSPeriod FROM"
+        " StopAt) AND NEW.PlanKval1 > 0 AND NEW.PlanKval1 <> 7 BEGIN SELECT RAISE(ABORT, 'stop');"
+        " END"));
     EXPECT_ANY_THROW(UtfallQuorvel(*f.form, test::AxisText(12), test::AxisText(17), QStringLiteral("P"), 0, 1, false));
     EXPECT_EQ(Planned("Utfall"), before);
     EXPECT_EQ(CurrentHouseGroup(), QStringLiteral("0"));
