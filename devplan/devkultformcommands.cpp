@@ -28,7 +28,6 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/waitcursor.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -190,13 +189,7 @@ void TDevKultForm::SortLane(bool ByCrop)
         HasRow(Data.TBHusOmg) ? static_cast<int>(Data.TBHusOmg.GetBookmark()) : 0;
     const int first = SortLaneBatches(
         Data.Conn(), LaneCode(), ByCrop ? LaneSortOrder::ByCrop : LaneSortOrder::Chronological,
-        [this, shown = QElapsedTimer()](const QString &Text) mutable {
-            // The batch being numbered, shown as often as the eye follows:
-            // a repaint for each of thousands of batches would cost more
-            // than the sort.
-            if (shown.isValid() && shown.elapsed() < 40)
-                return;
-            shown.start();
+        [this](const QString &Text) {
             StatusBar1->setText(Text);
             StatusBar1->repaint();
         });

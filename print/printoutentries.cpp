@@ -11,6 +11,7 @@
 #include "print/core/utskrifter.h"
 #include "print/diary/skrivdagbok.h"
 #include "print/economic/grossmarginrun.h"
+#include "print/house/areachart.h"
 #include "print/house/areatables.h"
 #include "print/house/houseprint.h"
 #include "print/lineprod/banoversikt.h"
@@ -220,6 +221,11 @@ void StartLpCropInput(TUtskrifter &form, const PrintoutCall &call)
     LPKultIndata(form, *MarvoData, call.KultID, call.nr, call.Mode, call.PrSetup);
 }
 
+void StartAreaPlan(TUtskrifter &form, const PrintoutCall &call)
+{
+    PlottaHusGraf(form, MastData->Calc(), call.nr, call.Mode, call.PrSetup);
+}
+
 void StartFreeAreas(TUtskrifter &form, const PrintoutCall &call)
 {
     DispYta(form, call.Mode, call.PrSetup);
@@ -244,7 +250,7 @@ void StartHouseProducts(TUtskrifter &form, const PrintoutCall &call)
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
     {Printout::Contents, false, nullptr, true, false, StartContents},
-    {Printout::AreaPlan, false, nullptr, true, false, {}},
+    {Printout::AreaPlan, false, nullptr, true, false, StartAreaPlan},
     {Printout::FreeAreas, false, nullptr, true, false, StartFreeAreas},
     {Printout::GrossMarginPer1000, false, nullptr, true, false, StartGrossMarginPer1000},
     {Printout::GrossMarginPerBatch, false, nullptr, true, false, StartGrossMarginPerBatch},
