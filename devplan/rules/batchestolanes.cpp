@@ -17,7 +17,7 @@ namespace {
 const char *const kPatternColumns[] = {"HGrupp", "IDK",     "KNr",     "HVal",    "HusVal0",
                                        "HusVal1", "HusVal2", "HusVal3", "HusVal4", "HusVal5"};
 
-bool IsOneOf(const QString &Column, std::initializer_list<const char *> Names)
+bool LaneCopyIsOneOf(const QString &Column, std::initializer_list<const char *> Names)
 {
     for (const char *n : Names)
         if (Column.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
@@ -25,7 +25,7 @@ bool IsOneOf(const QString &Column, std::initializer_list<const char *> Names)
     return false;
 }
 
-bool IsPatternColumn(const QString &Column)
+bool LaneCopyIsPatternColumn(const QString &Column)
 {
     for (const char *n : kPatternColumns)
         if (Column.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
@@ -48,9 +48,9 @@ QString LaneCopyInsert(Connection &Conn)
             values << QStringLiteral("?1");
         else if (c.compare(QLatin1String("OmgNr"), Qt::CaseInsensitive) == 0)
             values << QStringLiteral("?2");
-        else if (IsPatternColumn(c))
+        else if (LaneCopyIsPatternColumn(c))
             values << QStringLiteral("p.") + q;
-        else if (IsOneOf(c, {"Kommentar", "LKommentar", "MKommentar"}))
+        else if (LaneCopyIsOneOf(c, {"Kommentar", "LKommentar", "MKommentar"}))
             values << QStringLiteral("CASE WHEN TRIM(IFNULL(s.%1,''))='' THEN ' ' ELSE s.%1 END")
                           .arg(q);
         else

@@ -78,7 +78,7 @@ private:
     CropFileContent &content_;
 };
 
-int ColumnIndex(const CropFileTable &Columns, const char *Name)
+int CropFileColumnIndex(const CropFileTable &Columns, const char *Name)
 {
     for (std::size_t i = 0; i < Columns.size(); ++i)
         if (Columns[i].Name.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0)
@@ -91,8 +91,8 @@ bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent 
     QString line;
     if (!In.Take(line) || !In.Row(L.Klt, C.Crop, true))
         return false;
-    const int idk = ColumnIndex(L.Klt, "IDK");
-    const int sista = ColumnIndex(L.Klt, "Sista");
+    const int idk = CropFileColumnIndex(L.Klt, "IDK");
+    const int sista = CropFileColumnIndex(L.Klt, "Sista");
     if (idk < 0 || sista < 0)
         return In.Refuse(TextInLanguage("planens kulturtabell saknar IDK eller Sista",
                                         "the plan's crop table lacks IDK or Sista"));
@@ -160,13 +160,13 @@ public:
 
     void Set(const char *Column, const QVariant &Value)
     {
-        const int i = ColumnIndex(columns_, Column);
+        const int i = CropFileColumnIndex(columns_, Column);
         if (i >= 0)
             fixed_[i] = Value;
     }
     void BlankWhenEmpty(const char *Column)
     {
-        const int i = ColumnIndex(columns_, Column);
+        const int i = CropFileColumnIndex(columns_, Column);
         if (i >= 0)
             blank_.push_back(i);
     }
