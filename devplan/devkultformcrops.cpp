@@ -304,7 +304,8 @@ void BatchListClick(TDevKultForm &F)
     if (!CropCmdWriteFile(path, BatchListFileText(F.Data.Conn())))
         return;
     if (F.LineProduction())
-        ShowInfo(0, QStringLiteral("En lista på omgångarna har skrivits till filen ")
+        ShowInfo(0, ProgramText("En lista på omgångarna har skrivits till filen ",
+                                "A list of the batches has been written to the file ")
                         + QDir::toNativeSeparators(path));
 }
 

@@ -85,7 +85,9 @@ HamtaOmgAnswer THamtaOmgForm::Ask(const HamtaOmgRequest &Request)
     }
     StatusBar1->setText(CropBatchCountText(Request.Batches));
     adjustSize();
+    // The source field has the focus as the dialog opens: its list is filled.
     CopyFrom->setFocus();
+    CopyFromEnter();
 
     HamtaOmgAnswer answer;
     answer.ok = ShowModal() == ModalResult::Ok;

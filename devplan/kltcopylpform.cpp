@@ -151,7 +151,9 @@ void TKltCopyLpForm::FormActivate(const KltCopyLpRequest &Request)
     for (QWidget *w : std::initializer_list<QWidget *>{CheckBox1, Label2, Label3})
         w->setEnabled(checkBox);
     adjustSize();
+    // The source field has the focus as the dialog opens: its list is filled.
     CopyFrom->setFocus();
+    CopyFromEnter();
 }
 
 void TKltCopyLpForm::CopyFromEnter()

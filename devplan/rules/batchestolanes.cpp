@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/sqlidentifier.h"
 #include "platform/db/transaction.h"
+#include "platform/text/language.h"
 
 #include <vector>
 
@@ -103,8 +104,9 @@ BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest
                            " ORDER BY ID DESC, Rnum DESC LIMIT 1"),
             {t.HGrupp, t.IDK});
         if (pattern.isNull()) {
-            result.Skipped << QStringLiteral(
-                "Minst en omgång måste ligga på målkulturen för att kopiering ska kunna ske");
+            result.Skipped << TextInLanguage(
+                "Minst en omgång måste ligga på målkulturen för att kopiering ska kunna ske",
+                "There must be at least one batch on the target crop for the copy to be made");
             continue;
         }
         // The pattern's values are kept apart while the range is deleted:
