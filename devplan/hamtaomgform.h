@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -19,6 +20,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace brumeo {
+
+class AreaFields;
 
 struct HamtaOmgRequest {
     CropKey Crop;         // AktKlt, the current crop (empty: none)
@@ -38,12 +41,13 @@ class THamtaOmgForm : public Dialog {
     Q_OBJECT
 public:
     explicit THamtaOmgForm(QWidget *parent = nullptr);
+    ~THamtaOmgForm() override;
 
     QLabel *Label10 = nullptr; // "Hämta omgångar från"
     QComboBox *CopyFrom = nullptr;
-    QLabel *Label6 = nullptr; // "Ytor"
-    std::array<QLabel *, 3> AreaLabels{}; // Label7..Label9
-    QLineEdit *MaskEdit4 = nullptr, *MaskEdit7 = nullptr, *MaskEdit10 = nullptr;
+    // "Ytor" (Label6) with "Groning", "Barnkammare", "Rännor" (Label7 ..
+    // Label9): MaskEdit4, 7, 10.
+    std::unique_ptr<AreaFields> Areas;
     QLabel *StatusBar1 = nullptr;
     QPushButton *Button1 = nullptr, *Button2 = nullptr;
 
@@ -54,8 +58,6 @@ public:
     void Button1Click();
 
 private:
-    std::array<QLineEdit *, 3> Rows() const { return {MaskEdit4, MaskEdit7, MaskEdit10}; }
-
     HamtaOmgRequest request_;
     ValWeekNY hamtaHVal_{};
 };

@@ -5,10 +5,9 @@
 #include "core/planfile/planheader.h"
 #include "crops/dialogparts.h"
 #include "crops/rules/cropcopytexts.h"
+#include "devplan/areafields.h"
 #include "devplan/rules/kltcopy.h"
-#include "devplan/rules/typedhouses.h"
 #include "platform/ui/numericfield.h"
-#include "platform/ui/validateonexit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,11 +29,7 @@ TKltCopyLpForm::TKltCopyLpForm(QWidget *parent) : Dialog(parent)
         return e;
     };
     Label4 = new QLabel(QStringLiteral("Kopiera från"), this);
-    CopyFrom = new QComboBox(this);
-    CopyFrom->setObjectName(QStringLiteral("CopyFrom"));
-    CopyFrom->setEditable(true);
-    CopyFrom->setMaxVisibleItems(24);
-    CopyFrom->setInsertPolicy(QComboBox::NoInsert);
+    CopyFrom = NewSourceBox(this, [this] { CopyFromEnter(); }, [this] { CopyFromExit(); });
     Label4->setBuddy(CopyFrom);
     Label1 = new QLabel(this);
     Edit1 = edit("Edit1");
@@ -52,23 +47,8 @@ TKltCopyLpForm::TKltCopyLpForm(QWidget *parent) : Dialog(parent)
     OvcNumericField1->SetPicture(QStringLiteral("######"));
     Label2->setBuddy(OvcNumericField1);
     Label3 = new QLabel(this);
-    Label6 = new QLabel(QStringLiteral("Ytor"), this);
-    const char *areas[] = {"Groning", "Barnkammare", "Rännor"};
-    MaskEdit4 = edit("MaskEdit4");
-    MaskEdit7 = edit("MaskEdit7");
-    MaskEdit10 = edit("MaskEdit10");
-    for (std::size_t i = 0; i < 3; ++i) {
-        AreaLabels[i] = new QLabel(QString::fromUtf8(areas[i]), this);
-        AreaLabels[i]->setBuddy(Rows()[i]);
-    }
     StatusBar1 = new QLabel(this);
     StatusBar1->setFrameShape(QFrame::StyledPanel);
-
-    AttachEnterEvent(CopyFrom, [this] { CopyFromEnter(); });
-    ExitValidator::Attach(CopyFrom, [this] {
-        CopyFromExit();
-        return true;
-    });
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(Label4, 0, 0);
@@ -81,21 +61,20 @@ TKltCopyLpForm::TKltCopyLpForm(QWidget *parent) : Dialog(parent)
     grid->addWidget(Label2, 4, 0);
     grid->addWidget(OvcNumericField1, 4, 1);
     grid->addWidget(Label3, 4, 2);
-    grid->addWidget(Label6, 5, 0, 1, 3);
-    for (int i = 0; i < 3; ++i) {
-        grid->addWidget(AreaLabels[static_cast<std::size_t>(i)], 6 + i, 0);
-        grid->addWidget(Rows()[static_cast<std::size_t>(i)], 6 + i, 1, 1, 2);
-    }
+    Areas = std::make_unique<AreaFields>(this, grid, 5, 2);
     grid->addLayout(OkCancelRow(*this, Button1, Button2), 9, 0, 1, 3);
     grid->addWidget(StatusBar1, 10, 0, 1, 3);
     // OK takes the typed houses first; Avbryt closes with Cancel.
     disconnect(Button1, &QAbstractButton::clicked, this, nullptr);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    QWidget *order[] = {CopyFrom, Edit1,     Edit2,     CheckBox1,  OvcNumericField1,
-                        MaskEdit4, MaskEdit7, MaskEdit10, Button1,    Button2};
+    QWidget *order[] = {CopyFrom,       Edit1,          Edit2,          CheckBox1,
+                        OvcNumericField1, Areas->Rows[0], Areas->Rows[1], Areas->Rows[2],
+                        Button1,        Button2};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
+
+TKltCopyLpForm::~TKltCopyLpForm() = default;
 
 KltCopyLpAnswer TKltCopyLpForm::Ask(const KltCopyLpRequest &Request)
 {
@@ -107,8 +86,7 @@ KltCopyLpAnswer TKltCopyLpForm::Ask(const KltCopyLpRequest &Request)
     answer.Name = Edit2->text().trimmed();
     answer.CopyBatches = CheckBox1->isChecked();
     answer.Shift = OvcNumericField1->text().trimmed();
-    for (std::size_t i = 0; i < 3; ++i)
-        answer.Rows[i] = Rows()[i]->text();
+    answer.Rows = Areas->Texts();
     answer.HVal = kopiaHVal_;
     return answer;
 }
@@ -117,15 +95,11 @@ void TKltCopyLpForm::FormActivate(const KltCopyLpRequest &Request)
 {
     request_ = Request;
     const bool line = Gnd.Linjeproduktion;
-    Label6->setVisible(line);
-    for (std::size_t i = 0; i < 3; ++i) {
-        AreaLabels[i]->setVisible(line);
-        Rows()[i]->setVisible(line);
-    }
+    Areas->SetVisible(line);
     if (Request.HasCrop) {
         if (line) {
-            for (std::size_t i = 0; i < 3; ++i)
-                Rows()[i]->setText(Request.TemplateRows[i].trimmed());
+            Areas->SetTexts({Request.TemplateRows[0].trimmed(), Request.TemplateRows[1].trimmed(),
+                             Request.TemplateRows[2].trimmed()});
             kopiaHVal_ = Request.TemplateHVal;
         }
         Edit1->setText(Request.IDK.trimmed());
@@ -168,26 +142,17 @@ void TKltCopyLpForm::CopyFromEnter()
 
 void TKltCopyLpForm::CopyFromExit()
 {
-    KltCopyProposal current{Edit1->text(), Edit2->text(), {}};
-    for (std::size_t i = 0; i < 3; ++i)
-        current.Rows[i] = Rows()[i]->text();
-    const KltCopyProposal p =
-        ProposeKltCopy(CopyFrom->currentText(), Gnd.AktHusGrupp.str(), current);
+    const KltCopyProposal p = ProposeKltCopy(CopyFrom->currentText(), Gnd.AktHusGrupp.str(),
+                                             {Edit1->text(), Edit2->text(), Areas->Texts()});
     Edit1->setText(p.Code);
     Edit2->setText(p.Name);
-    for (std::size_t i = 0; i < 3; ++i)
-        Rows()[i]->setText(p.Rows[i]);
+    Areas->SetTexts(p.Rows);
 }
 
 void TKltCopyLpForm::Button1Click()
 {
-    if (Gnd.Linjeproduktion && request_.HasCrop) {
-        const TypedHouses typed =
-            HousesFromRows({MaskEdit4->text(), MaskEdit7->text(), MaskEdit10->text()}, kopiaHVal_);
-        kopiaHVal_ = typed.HVal;
-        for (std::size_t i = 0; i < 3; ++i)
-            Rows()[i]->setText(typed.Rows[i]);
-    }
+    if (Gnd.Linjeproduktion && request_.HasCrop)
+        Areas->TakeHouses(kopiaHVal_);
     SetModalResult(ModalResult::Ok);
 }
 

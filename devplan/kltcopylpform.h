@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -22,6 +23,7 @@ class QPushButton;
 
 namespace brumeo {
 
+class AreaFields;
 class NumericField;
 
 struct KltCopyLpRequest {
@@ -47,6 +49,7 @@ class TKltCopyLpForm : public Dialog {
     Q_OBJECT
 public:
     explicit TKltCopyLpForm(QWidget *parent = nullptr);
+    ~TKltCopyLpForm() override;
 
     QLabel *Label4 = nullptr; // "Kopiera från"
     QComboBox *CopyFrom = nullptr;
@@ -58,9 +61,8 @@ public:
     QLabel *Label2 = nullptr;       // "Antal veckors förskjutning"
     NumericField *OvcNumericField1 = nullptr;
     QLabel *Label3 = nullptr; // "veckor"
-    QLabel *Label6 = nullptr; // "Ytor"
-    std::array<QLabel *, 3> AreaLabels{}; // "Groning", "Barnkammare", "Rännor"
-    QLineEdit *MaskEdit4 = nullptr, *MaskEdit7 = nullptr, *MaskEdit10 = nullptr;
+    // "Ytor" with "Groning", "Barnkammare", "Rännor": MaskEdit4, 7, 10.
+    std::unique_ptr<AreaFields> Areas;
     QLabel *StatusBar1 = nullptr;
     QPushButton *Button1 = nullptr; // "OK"
     QPushButton *Button2 = nullptr; // "Avbryt"
@@ -73,7 +75,6 @@ public:
 
 private:
     void FormActivate(const KltCopyLpRequest &Request);
-    std::array<QLineEdit *, 3> Rows() const { return {MaskEdit4, MaskEdit7, MaskEdit10}; }
 
     KltCopyLpRequest request_;
     ValWeekNY kopiaHVal_{};
