@@ -139,6 +139,29 @@ TEST_F(CropFileTest, ALineThatDoesNotFitItsColumnIsRefusedWithItsNumberAndItsSta
     EXPECT_FALSE(Parse(QByteArray(kCropFileLimit + 1, 'x')).Ok());
 }
 
+TEST_F(CropFileTest, EveryCutOfAFileIsReadAsFarAsItGoesOrRefusedWithALine)
+{
+    const QByteArray file = CropFileText(Conn(), tomat, CropFileForm::Lp, true);
+    const CropFileLayout layout = CropFileLayoutOf(Conn());
+    qsizetype at = 0;
+    int cuts = 0;
+    while ((at = file.indexOf('\n', at + 1)) > 0) {
+        const CropFileContent content = ParseCropFile(file.left(at + 1), layout);
+        if (content.Ok()) {
+            // A file cut between rows holds whole rows only.
+            EXPECT_EQ(content.Crop.size(), layout.Klt.size());
+            for (const CropFileBatch &b : content.Batches)
+                EXPECT_EQ(b.Batch.size(), layout.Omg.size());
+        } else {
+            EXPECT_GT(content.BadLine, 0);
+            EXPECT_FALSE(content.Problem.isEmpty());
+            EXPECT_TRUE(content.Crop.empty() && content.Batches.empty());
+        }
+        ++cuts;
+    }
+    EXPECT_GT(cuts, 500);
+}
+
 TEST_F(CropFileTest, TheWorkRowsAreThoseTheFileHoldsWhateverSistaSays)
 {
     for (int sista : {0, 5}) {
