@@ -123,7 +123,9 @@ public:
     void Run(int Mode, bool PrSetup, const HouseUseSource &Source)
     {
         LoadListPlan(form_);
-        landscape_ = form_.ApplySettingsRow(nr_).Liggande;
+        // The landscape mark as stored: the settings window may hold the
+        // settings datasets open.
+        landscape_ = form_.ReadSettingsRow(nr_).Liggande;
         {
             BusySpell busy;
             AreaPlanningSetAside aside;

@@ -247,7 +247,10 @@ TEST_F(AreaChartTest, PagesFollowTheOrientationAndNothingRunsOffThePage)
     struct Case {
         bool landscape;
         std::vector<std::size_t> rowsPerPage;
-    } cases[] = {{false, {78, 82}}, {true, {50, 58, 52}}};
+    } cases[] = {{true, {50, 58, 52}}, {false, {78, 82}}};
+    // The settings window may hold the settings datasets open: the mark
+    // counts as stored.
+    f.form->OpenSettings();
     for (const Case &c : cases) {
         f.SetLandscape(1, c.landscape);
         Print({ChartBatch(1, kChartPlanStart, kChartPlanStart + 103, 500, {1})});
