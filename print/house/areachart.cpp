@@ -98,7 +98,7 @@ QString ChartFixed(double v, int decimals)
 // A one-line text in the current font, made smaller (down to 5 points)
 // when it does not fit Width; the size is restored.
 void WriteLegendFitted(TVPEngine &e, double Left, double Top, double Width, double Bottom,
-                 const QString &Text)
+                       const QString &Text)
 {
     const double size = e.CurrentStyle().font.size;
     double fitted = size;
