@@ -331,6 +331,7 @@ TEST_F(AreaChartLegend, TheFiftyFirstEntryStartsANewPageWhenPortraitIsChosen)
                 firstOnPage.push_back(rows[2].section(QLatin1Char('.'), 0, 0).toInt());
         }
         EXPECT_EQ(firstOnPage, (portrait ? std::vector<int>{1, 51} : std::vector<int>{1, 31}));
+        EXPECT_TRUE(test::CutTexts(Doc()).isEmpty()) << test::CutTexts(Doc()).join(u'\n').toStdString();
         f.form->VPEngine1.CloseDoc();
     }
     // The glyphs of batches 27 and 30 are the face's Å and Æ.
