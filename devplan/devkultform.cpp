@@ -6,6 +6,7 @@
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimematrix.h"
 #include "devplan/rules/planninggrid.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "print/core/utskrifter.h"
 #include "print/lineprod/marvotextutskrift.h"
@@ -574,6 +575,12 @@ QWidget *TDevKultForm::BuildDevPage()
     Button23 = Button(page, "Button23");
     row->addWidget(Button24);
     row->addWidget(Button23);
+    if (LineProduction()) {
+        BitBtn1 = Button(page, "BitBtn1");
+        BitBtn1->setText(ProgramText("LP indata", "LP input"));
+        connect(BitBtn1, &QPushButton::clicked, this, Reported([this] { PrintLpInput(); }));
+        row->addWidget(BitBtn1);
+    }
     const char *later[][2] = {{"Beräkna odlingsmall", "Calculate template"},
                               {"Sätt utv.tider", "Set dev. times"},
                               {"Utv", "Dev"},

@@ -140,6 +140,7 @@ public:
     DbGrid *DBGrid8 = nullptr;
     std::array<QPushButton *, 3> CommentFilter{}; // (LP)
     QPushButton *BitBtn3 = nullptr; // "Skriv alla texter på kulturen" (line production)
+    QPushButton *BitBtn1 = nullptr; // "LP indata" of the crop (line production)
 
     // ---- Routines -------------------------------------------------------
     void SetTypLabels();
@@ -193,6 +194,8 @@ public:
     // "Sålista" / "Såplan-alla" (LP form): the period dialog, then the
     // sowing list of the periods chosen.
     void PrintSowingList(bool AllCrops);
+    // "LP indata" (line production): the LP input data of the current crop.
+    void PrintLpInput();
     // Chart buttons of the planning page, on the lane view's current
     // batch. Line production: "Översikt" / "Detalj" show the gutter,
     // nursery and total charts, "alla" the gutter, harvest and prognosis

@@ -22,6 +22,8 @@
 #include "print/core/utskrifter.h"
 #include "print/lineprod/banoversikt.h"
 #include "print/lists/sowingplans.h"
+#include "print/marvoutskform.h"
+#include "print/printoutentries.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/waitcursor.h"
@@ -220,6 +222,15 @@ void TDevKultForm::PrintLaneOverview(bool Harvest)
         SkordeOversikt(*Utskrifter, from, to, lane, 0, false, 0, true);
     else
         SaddOversikt(*Utskrifter, from, to, lane, 0, false, 0, true);
+}
+
+void TDevKultForm::PrintLpInput()
+{
+    if (!Data.TbKlt.Active() || Data.TbKlt.IsEmpty())
+        return;
+    PrintoutCall call;
+    call.KultID = Data.TbKlt.FieldByName(QStringLiteral("IDK")).AsString();
+    StartLineProdPrintout(Printout::LpCropInput, call, BitBtn1->text());
 }
 
 void TDevKultForm::PrintSowingList(bool AllCrops)
