@@ -154,6 +154,7 @@ TDevKultForm::TDevKultForm(TDevData &DataModule, QWidget *parent) : Form(parent)
     PageControl1->SetActivePage(PlanningPage);
     ConnectModule();
     ConnectCharts();
+    BuildLanePopups();
     SetLanguage();
     Data.SetForm(this);
     resize(1180, 820);
@@ -256,16 +257,13 @@ void TDevKultForm::BuildHeader(QWidget *Panel)
     const char *later[][2] = {{"Skriv till fil", "Write to file"},
                               {"Läs från fil", "Read from file"},
                               {"Kör LP", "Run LP"},
-                              {"Läs LP-lösning", "Read LP solution"},
-                              {"LP --> Plan", "LP --> Plan"},
-                              {"Plan --> Arkiv", "Plan --> Archive"},
-                              {"Arkiv --> Plan", "Archive --> Plan"},
                               {"Kop", "Copy"}};
     for (const auto &caption : later) {
         auto *b = new QPushButton(ProgramText(caption[0], caption[1]), Panel);
         connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
         commands->addWidget(b);
     }
+    AddLpButtons(commands, 3);
     if (LineProduction()) {
         Button10 = Button(Panel, "Button10");
         commands->addWidget(Button10);
@@ -846,6 +844,7 @@ void TDevKultForm::SetLanguage()
     }
     const QString runLp = ProgramText("Kör LP", "Run LP");
     item("Kör LP", "Run LP", [this, runLp] { ShowNotAvailable(runLp); });
+    AddLpPopupItems();
 }
 
 void TDevKultForm::ShowNotAvailable(const QString &Text)
