@@ -4,7 +4,7 @@
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
-#include "lp/import/lpfiles.h"
+#include "lp/model/lpfiles.h"
 #include "lp/import/lpreport.h"
 #include "lp/import/plantspertray.h"
 #include "platform/db/dberror.h"
@@ -116,8 +116,9 @@ LpImportRequest ProgramLpImport(bool SetOrgAntal)
 {
     LpImportRequest r;
     r.SetOrgAntal = SetOrgAntal;
-    r.ReportPath = LpFilePath(kLpReport);
-    r.ScriptPaths = {LpFilePath(kLpLinearScript), LpFilePath(kLpQuadraticScript)};
+    r.ReportPath = LpFilePath(kLpReportFile);
+    r.ScriptPaths = {LpFilePath(kLpScriptFile), LpFilePath(kQpScriptFile),
+                     LpFilePath(kLpScriptCopyFile)};
     return r;
 }
 
