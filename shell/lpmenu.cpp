@@ -22,7 +22,12 @@ void ConnectLpMenu(TMainForm &main)
     main.SetCommand(QStringLiteral("LsLPlsning1"), withPlan([] { ReadLpSolution(false); }));
     main.SetCommand(QStringLiteral("LsLPlsningochsparaaktantal1"),
                     withPlan([] { ReadLpSolution(true); }));
-    main.SetCommand(QStringLiteral("LPutg"), withPlan([] { WriteLpStartingPlan(); }));
+    // The starting plan computes gross margins and marks the area planning
+    // as not done: the main window's area button follows.
+    main.SetCommand(QStringLiteral("LPutg"), withPlan([&main] {
+        WriteLpStartingPlan();
+        main.SetYtBtn();
+    }));
     const struct {
         const char *item;
         PlanTransfer kind;
