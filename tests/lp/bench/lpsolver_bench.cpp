@@ -46,5 +46,3 @@ BENCHMARK(BM_SolveExportSizedQuadraticModel)->Unit(benchmark::kMillisecond)->Ite
 
 } // namespace
 } // namespace brumeo
-
-BENCHMARK_MAIN();
