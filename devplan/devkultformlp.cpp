@@ -28,9 +28,16 @@ using laneform::HasRow;
 
 void TDevKultForm::RequeryBatchViews()
 {
-    for (Dataset *view : {&Data.TbOmg, &Data.TBHusOmg})
-        if (view->Active())
-            view->Requery();
+    // Each view stays on its batch.
+    for (Dataset *view : {&Data.TbOmg, &Data.TBHusOmg}) {
+        if (!view->Active())
+            continue;
+        const QVariant rnum = HasRow(*view) ? view->FieldByName(QStringLiteral("Rnum")).Value()
+                                            : QVariant();
+        view->Requery();
+        if (rnum.isValid())
+            view->Locate(QStringLiteral("Rnum"), rnum);
+    }
     DBGrid7->viewport()->update();
 }
 

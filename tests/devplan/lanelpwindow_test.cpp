@@ -106,9 +106,11 @@ TEST_F(LaneLpWindow, SettingItemWithoutABatchEmptiesThePoint)
 
 TEST_F(LaneLpWindow, LpToPlanButtonMovesTheLpQuantityAndTheGridFollows)
 {
-    const int b = AddBatch(20, 60, 1.0);
-    plan.Conn().execute(QStringLiteral("UPDATE Omg SET LPAntal = 2.45 WHERE Rnum = ?"), {b});
+    AddBatch(20, 60, 1.0);
+    const int b = AddBatch(30, 60, 1.0);
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET LPAntal = 2.45"));
     ShowForm();
+    data->TBHusOmg.Locate(QStringLiteral("Rnum"), b);
     auto *button = form->findChild<QPushButton *>(QStringLiteral("Button16"));
     ASSERT_NE(button, nullptr);
     messages.Answer(ModalResult::No);
@@ -117,6 +119,7 @@ TEST_F(LaneLpWindow, LpToPlanButtonMovesTheLpQuantityAndTheGridFollows)
     messages.Answer(ModalResult::Yes);
     button->click();
     EXPECT_EQ(data->TBHusOmg.FieldByName("Antal").AsFloat(), 2.45);
+    EXPECT_EQ(data->TBHusOmg.FieldByName("Rnum").AsInteger(), b) << "the grid stays on its batch";
     EXPECT_EQ(messages.Last().text, QStringLiteral("LP-Plan har nu lagts in som Aktuell plan"));
 }
 
