@@ -59,7 +59,8 @@ void WriteUtgAnt(CalcState &State, TDataModule3 &Loader, Connection &Conn)
             if (!lp)
                 continue;
             lpBatches.push_back(entry.Rnum);
-            ShowStatus((QStringLiteral("Beräknar ") + entry.IDK).left(25) + u' ' + entry.ID);
+            ShowStatus(((QStringLiteral("Beräknar ") + entry.IDK).left(25) + u' ' + entry.ID)
+                           .left(37));
             bool tidOK = false, prisOK = false, skordOK = false;
             calc.CalcOne(entry.Rnum, Gnd.Linjar, tidOK, prisOK, skordOK);
         }
