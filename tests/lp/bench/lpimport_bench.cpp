@@ -5,14 +5,14 @@
 // floor: the same file read raw, its numbers parsed with strtod, the same
 // batch query stepped and the same updates written raw in one transaction.
 // Every figure is the mean of its runs, the first included; the table at
-// the end prints each beside its floor and the 1 s target. This program's
-// main also runs the solver benchmarks.
+// the end prints each beside its floor and the 1 s target (the program's
+// main is the export benchmark's).
 #include "core/db/maindatamodule.h"
 #include "core/planfile/planheader.h"
 #include "lp/import/lpimport.h"
 #include "tests/economy/bench/limitplan.h"
 #include "tests/support/benchfloor.h"
-#include "tests/support/benchmain.h"
+#include "tests/lp/bench/lpimportbench.h"
 #include "tests/support/tempdir.h"
 
 #include <benchmark/benchmark.h>
@@ -127,31 +127,16 @@ void BM_ReadLPsetOrgAntal(benchmark::State &state)
 }
 BENCHMARK(BM_ReadLPsetOrgAntal)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void PrintImportTable(const test::FloorReporter &reporter)
+} // namespace
+
+void PrintImportTable(const test::FloorReporter &Times)
 {
-    auto time = [&](const std::string &name) {
-        const auto t = reporter.ms.find("BM_" + name);
-        return t == reporter.ms.end() ? -1.0 : t->second;
-    };
     std::printf("\n%-24s %10s %10s %7s %10s\n", "figure", "time ms", "floor ms", "ratio",
                 "target ms");
-    const double floor = time("ReadLPFloor");
+    const double floor = Times.Time("ReadLPFloor");
     for (const char *figure : {"ReadLP", "ReadLPsetOrgAntal"})
-        if (const double t = time(figure); t >= 0 && floor > 0)
+        if (const double t = Times.Time(figure); t >= 0 && floor > 0)
             std::printf("%-24s %10.1f %10.1f %7.2f %10d\n", figure, t, floor, t / floor, 1000);
 }
 
-} // namespace
 } // namespace brumeo
-
-int main(int argc, char **argv)
-{
-    brumeo::test::FloorReporter reporter;
-    return brumeo::test::RunProgramBenchmarks(
-        argc, argv,
-        [&] {
-            brumeo::PrintImportTable(reporter);
-            brumeo::test::FreeLimitPlan();
-        },
-        &reporter);
-}
