@@ -4,7 +4,9 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "devplan/data/devdatamodule.h"
+#include "devplan/batchrangecommands.h"
 #include "devplan/data/devtimematrix.h"
+#include "devplan/devtablecommands.h"
 #include "devplan/rules/planninggrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "print/core/utskrifter.h"
@@ -100,6 +102,38 @@ QGroupBox *PhaseRowBox(QWidget *Parent, std::array<MaskEdit *, 3> &Start,
         grid->addWidget(Houses[i], r + 1, 3);
     }
     return box;
+}
+
+// A command button with its caption (Swedish, English; an empty English
+// caption: the Swedish one) and its hint.
+QPushButton *RangeButton(QWidget *Parent, const char *Name, const char *Caption, const char *Hint,
+                         const char *English)
+{
+    auto *b = new QPushButton(ProgramText(Caption, *English ? English : Caption), Parent);
+    b->setObjectName(QString::fromLatin1(Name));
+    if (*Hint)
+        b->setToolTip(QString::fromUtf8(Hint));
+    return b;
+}
+
+// "Skriv in produkt/markn.min/BELYSNING på omgångar": the template's values
+// written on the crop's batches.
+QHBoxLayout *BatchUpdateButtons(TDevKultForm &Form, QWidget *Page)
+{
+    auto *row = new QHBoxLayout;
+    auto *product = RangeButton(Page, "Button38", "Skriv in produkt på omgångar", "",
+                                "Enter product on batches");
+    auto *market = RangeButton(Page, "Button2", "Skriv in markn.min på omgångar", "",
+                               "Enter market min on batches");
+    auto *light = RangeButton(Page, "Button12", "Skriv in BELYSNING på omgångar", "",
+                              "Enter LIGHTING on batches");
+    QObject::connect(product, &QPushButton::clicked, &Form, [&Form] { SetBatchProduct(Form); });
+    QObject::connect(market, &QPushButton::clicked, &Form, [&Form] { SetBatchMarketLimits(Form); });
+    QObject::connect(light, &QPushButton::clicked, &Form, [&Form] { SetBatchLighting(Form); });
+    for (QPushButton *b : {product, market, light})
+        row->addWidget(b);
+    row->addStretch(1);
+    return row;
 }
 
 std::array<QPushButton *, 3> FilterRow(QWidget *Parent, QHBoxLayout *Row, const char *Prefix)
@@ -318,12 +352,17 @@ QWidget *TDevKultForm::BuildPlanningPage()
     }
     SpeedButton7 = Button(page, "SpeedButton7");
     row->addWidget(SpeedButton7);
-    // The batch series come with later parts.
-    const char *later[][2] = {{"K", "K"}, {"Del", "Del"}};
-    for (const auto &caption : later) {
-        auto *b = new QPushButton(ProgramText(caption[0], caption[1]), page);
-        connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
-        row->addWidget(b);
+    // The batch series and the range deletion on the lane view's batch.
+    auto *copy = RangeButton(page, "SpeedButton16", "K", "Kopiera omgång", "Copy batch");
+    auto *del = RangeButton(page, "SpeedButton15", "Del", "Radera omgångar", "Delete batches");
+    connect(copy, &QPushButton::clicked, this, [this] { CopyLaneBatchSeries(*this, Data.TBHusOmg); });
+    connect(del, &QPushButton::clicked, this, [this] { DeleteLaneBatchRange(*this, Data.TBHusOmg); });
+    row->addWidget(copy);
+    row->addWidget(del);
+    if (!LineProduction()) {
+        auto *plant = RangeButton(page, "Button18", "Ändra plantering", "", "Change planting");
+        connect(plant, &QPushButton::clicked, this, [this] { ChangeBatchPlanting(*this); });
+        row->addWidget(plant);
     }
     row->addStretch(1);
     box->addLayout(row);
@@ -387,6 +426,21 @@ QWidget *TDevKultForm::BuildBatchesPage()
     ListFilter = FilterRow(page, row, "ListFilter");
     SpeedButton5 = Button(page, "SpeedButton5");
     row->addWidget(SpeedButton5);
+    // The batch series, the range deletion and the range updates on the
+    // crop's batches.
+    auto *copy = RangeButton(page, "SpeedButton12", "K", "Kopiera omgång", "Copy batch");
+    auto *del = RangeButton(page, "SpeedButton13", "Del", "Radera omgångar", "Delete batches");
+    auto *price = RangeButton(page, "Button11", "Ändra prisgrupp", "", "Change price group");
+    connect(copy, &QPushButton::clicked, this, [this] { CopyLaneBatchSeries(*this, Data.TbOmg); });
+    connect(del, &QPushButton::clicked, this, [this] { DeleteLaneBatchRange(*this, Data.TbOmg); });
+    connect(price, &QPushButton::clicked, this, [this] { ChangeBatchPriceGroup(*this); });
+    for (QPushButton *b : {copy, del, price})
+        row->addWidget(b);
+    if (!LineProduction()) {
+        auto *plant = RangeButton(page, "Button13", "Ändra plantering", "", "Change planting");
+        connect(plant, &QPushButton::clicked, this, [this] { ChangeBatchPlanting(*this); });
+        row->addWidget(plant);
+    }
     row->addStretch(1);
     box->addLayout(row);
     DBGrid3 = new DbGrid(page);
@@ -463,6 +517,7 @@ QWidget *TDevKultForm::BuildCropPage()
         row->addWidget(FieldEdit(page, &Data.OdlSrc, "IDP", 80));
         row->addStretch(1);
         box->addLayout(row);
+        box->addLayout(BatchUpdateButtons(*this, page));
         box->addStretch(1);
         return CropPage;
     }
@@ -511,6 +566,7 @@ QWidget *TDevKultForm::BuildCropPage()
     lower->addLayout(perTray);
     lower->addStretch(1);
     box->addLayout(lower);
+    box->addLayout(BatchUpdateButtons(*this, page));
     return page;
 }
 
@@ -572,8 +628,7 @@ QWidget *TDevKultForm::BuildDevPage()
     row->addWidget(Button23);
     const char *later[][2] = {{"Beräkna odlingsmall", "Calculate template"},
                               {"Sätt utv.tider", "Set dev. times"},
-                              {"Utv", "Dev"},
-                              {"Del", "Del"}};
+                              {"Utv", "Dev"}};
     for (const auto &caption : later) {
         if (QByteArray(caption[0]) == "Utv") {
             SpeedButton19 = Button(page, "SpeedButton19");
@@ -584,6 +639,18 @@ QWidget *TDevKultForm::BuildDevPage()
         connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
         row->addWidget(b);
     }
+    // The tools of the table as a whole and its file.
+    auto *copyRows = RangeButton(page, "SpeedButton14", "Kop", "Kopiera utvecklingstidsrader",
+                                 "Copy");
+    auto *delRows = RangeButton(page, "SpeedButton3", "Del", "Radera början av tabell", "Del");
+    auto *write = RangeButton(page, "Button5", "Skriv till fil", "", "Write to file");
+    auto *read = RangeButton(page, "Button6", "Läs från fil", "", "Read from file");
+    connect(copyRows, &QPushButton::clicked, this, [this] { CopyDevTableRows(*this); });
+    connect(delRows, &QPushButton::clicked, this, [this] { DeleteDevTableStart(*this); });
+    connect(write, &QPushButton::clicked, this, [this] { WriteUtvFile(*this); });
+    connect(read, &QPushButton::clicked, this, [this] { ReadUtvFile(*this); });
+    for (QPushButton *b : {copyRows, delRows, write, read})
+        row->addWidget(b);
     row->addStretch(1);
     box->addLayout(row);
     DBGrid1 = new DbGrid(page);
@@ -605,6 +672,11 @@ QWidget *TDevKultForm::BuildDevPage()
     });
     DBGrid1->SetDataSource(&Data.UtvTidRadSrc);
     box->addWidget(DBGrid1, 1);
+    auto *rowMenu = new PopupMenu(this);
+    rowMenu->setObjectName(QStringLiteral("DevRowMenu"));
+    rowMenu->AttachTo(DBGrid1);
+    connect(rowMenu->addAction(ProgramText("Synkronisera med omgångar", "Synchronise with batches")),
+            &QAction::triggered, this, [this] { SyncBatchesWithDevRow(*this); });
     return page;
 }
 
@@ -843,6 +915,18 @@ void TDevKultForm::SetLanguage()
     if (lm) {
         item("Skördeöversikt", "Harvest overview", [this] { PrintLaneOverview(true); });
         item("Såddöversikt", "Sowing overview", [this] { PrintLaneOverview(false); });
+    }
+    if (lm) {
+        item("Ändra Plantering", "Change planting", [this] { ChangeBatchPlanting(*this); });
+        item("Skifta kulturkod", "Change crop code", [this] { ChangeBatchCropCode(*this); });
+        item("Justera aktuell omgång enl. utv.tid", "Adjust current batch by dev. time",
+             [this] { RealignCurrentBatch(*this); });
+        item("Justera alla omgångar enl. utv.tid", "Adjust all batches by dev. time",
+             [this] { RealignAllLaneBatches(*this); });
+        item("Omräkning av kulturtid (Onödig?)", "Recount crop time (Unnecessary?)",
+             [this] { RecountBatchDayCounts(*this); });
+    } else {
+        item("Justera enl. utv.tid", "Adjust by dev. time", [this] { RealignCurrentBatch(*this); });
     }
     const QString runLp = ProgramText("Kör LP", "Run LP");
     item("Kör LP", "Run LP", [this, runLp] { ShowNotAvailable(runLp); });

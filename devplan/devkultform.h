@@ -203,6 +203,9 @@ public:
                              bool Recomputed);
     // The caption's own text after the window's name.
     QString CaptionText() const;
+    // The batch views read again and standing on batch Rnum after a change
+    // of the order or of many batches.
+    void ShowOrderChanged(int Rnum);
 
     // ---- Questions of the module's rules ----------------------------------
     NewBatchAnswer AskNewLaneBatch(TDevData &Data, Dataset &Batches) override;
@@ -249,8 +252,6 @@ private:
     void MoveWeekExit(int Move);
     void LaneHousesFound();
     void RepaintPlanning();
-    // The lane view again on its batch after a change of the order.
-    void ShowOrderChanged(int Rnum);
 
     QString lastMatrixCrop_;
 };
