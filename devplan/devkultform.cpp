@@ -104,15 +104,16 @@ QGroupBox *PhaseRowBox(QWidget *Parent, std::array<MaskEdit *, 3> &Start,
     return box;
 }
 
-// A command button with its caption (Swedish, English; an empty English
-// caption: the Swedish one) and its hint.
-QPushButton *RangeButton(QWidget *Parent, const char *Name, const char *Caption, const char *Hint,
-                         const char *English)
+// A command button with its caption and its hint (Swedish, English; no
+// hint when empty).
+QPushButton *RangeButton(QWidget *Parent, const char *Name, const char *Caption,
+                         const char *CaptionEnglish, const char *Hint = "",
+                         const char *HintEnglish = "")
 {
-    auto *b = new QPushButton(ProgramText(Caption, *English ? English : Caption), Parent);
+    auto *b = new QPushButton(ProgramText(Caption, CaptionEnglish), Parent);
     b->setObjectName(QString::fromLatin1(Name));
     if (*Hint)
-        b->setToolTip(QString::fromUtf8(Hint));
+        b->setToolTip(ProgramText(Hint, HintEnglish));
     return b;
 }
 
@@ -121,11 +122,11 @@ QPushButton *RangeButton(QWidget *Parent, const char *Name, const char *Caption,
 QHBoxLayout *BatchUpdateButtons(TDevKultForm &Form, QWidget *Page)
 {
     auto *row = new QHBoxLayout;
-    auto *product = RangeButton(Page, "Button38", "Skriv in produkt på omgångar", "",
+    auto *product = RangeButton(Page, "Button38", "Skriv in produkt på omgångar",
                                 "Enter product on batches");
-    auto *market = RangeButton(Page, "Button2", "Skriv in markn.min på omgångar", "",
+    auto *market = RangeButton(Page, "Button2", "Skriv in markn.min på omgångar",
                                "Enter market min on batches");
-    auto *light = RangeButton(Page, "Button12", "Skriv in BELYSNING på omgångar", "",
+    auto *light = RangeButton(Page, "Button12", "Skriv in BELYSNING på omgångar",
                               "Enter LIGHTING on batches");
     QObject::connect(product, &QPushButton::clicked, &Form, [&Form] { SetBatchProduct(Form); });
     QObject::connect(market, &QPushButton::clicked, &Form, [&Form] { SetBatchMarketLimits(Form); });
@@ -353,14 +354,14 @@ QWidget *TDevKultForm::BuildPlanningPage()
     SpeedButton7 = Button(page, "SpeedButton7");
     row->addWidget(SpeedButton7);
     // The batch series and the range deletion on the lane view's batch.
-    auto *copy = RangeButton(page, "SpeedButton16", "K", "Kopiera omgång", "Copy batch");
-    auto *del = RangeButton(page, "SpeedButton15", "Del", "Radera omgångar", "Delete batches");
+    auto *copy = RangeButton(page, "SpeedButton16", "K", "K", "Kopiera omgång", "Copy batch");
+    auto *del = RangeButton(page, "SpeedButton15", "Del", "Del", "Radera omgångar", "Delete batches");
     connect(copy, &QPushButton::clicked, this, [this] { CopyLaneBatchSeries(*this, Data.TBHusOmg); });
     connect(del, &QPushButton::clicked, this, [this] { DeleteLaneBatchRange(*this, Data.TBHusOmg); });
     row->addWidget(copy);
     row->addWidget(del);
     if (!LineProduction()) {
-        auto *plant = RangeButton(page, "Button18", "Ändra plantering", "", "Change planting");
+        auto *plant = RangeButton(page, "Button18", "Ändra plantering", "Change planting");
         connect(plant, &QPushButton::clicked, this, [this] { ChangeBatchPlanting(*this); });
         row->addWidget(plant);
     }
@@ -428,16 +429,16 @@ QWidget *TDevKultForm::BuildBatchesPage()
     row->addWidget(SpeedButton5);
     // The batch series, the range deletion and the range updates on the
     // crop's batches.
-    auto *copy = RangeButton(page, "SpeedButton12", "K", "Kopiera omgång", "Copy batch");
-    auto *del = RangeButton(page, "SpeedButton13", "Del", "Radera omgångar", "Delete batches");
-    auto *price = RangeButton(page, "Button11", "Ändra prisgrupp", "", "Change price group");
+    auto *copy = RangeButton(page, "SpeedButton12", "K", "K", "Kopiera omgång", "Copy batch");
+    auto *del = RangeButton(page, "SpeedButton13", "Del", "Del", "Radera omgångar", "Delete batches");
+    auto *price = RangeButton(page, "Button11", "Ändra prisgrupp", "Change price group");
     connect(copy, &QPushButton::clicked, this, [this] { CopyLaneBatchSeries(*this, Data.TbOmg); });
     connect(del, &QPushButton::clicked, this, [this] { DeleteLaneBatchRange(*this, Data.TbOmg); });
     connect(price, &QPushButton::clicked, this, [this] { ChangeBatchPriceGroup(*this); });
     for (QPushButton *b : {copy, del, price})
         row->addWidget(b);
     if (!LineProduction()) {
-        auto *plant = RangeButton(page, "Button13", "Ändra plantering", "", "Change planting");
+        auto *plant = RangeButton(page, "Button13", "Ändra plantering", "Change planting");
         connect(plant, &QPushButton::clicked, this, [this] { ChangeBatchPlanting(*this); });
         row->addWidget(plant);
     }
@@ -640,11 +641,12 @@ QWidget *TDevKultForm::BuildDevPage()
         row->addWidget(b);
     }
     // The tools of the table as a whole and its file.
-    auto *copyRows = RangeButton(page, "SpeedButton14", "Kop", "Kopiera utvecklingstidsrader",
-                                 "Copy");
-    auto *delRows = RangeButton(page, "SpeedButton3", "Del", "Radera början av tabell", "Del");
-    auto *write = RangeButton(page, "Button5", "Skriv till fil", "", "Write to file");
-    auto *read = RangeButton(page, "Button6", "Läs från fil", "", "Read from file");
+    auto *copyRows = RangeButton(page, "SpeedButton14", "Kop", "Copy",
+                                 "Kopiera utvecklingstidsrader", "Copy development time rows");
+    auto *delRows = RangeButton(page, "SpeedButton3", "Del", "Del", "Radera början av tabell",
+                                "Delete the start of the table");
+    auto *write = RangeButton(page, "Button5", "Skriv till fil", "Write to file");
+    auto *read = RangeButton(page, "Button6", "Läs från fil", "Read from file");
     connect(copyRows, &QPushButton::clicked, this, [this] { CopyDevTableRows(*this); });
     connect(delRows, &QPushButton::clicked, this, [this] { DeleteDevTableStart(*this); });
     connect(write, &QPushButton::clicked, this, [this] { WriteUtvFile(*this); });

@@ -1,16 +1,16 @@
 #include "devplan/rules/batchrangeupdates.h"
 
 #include "core/time/periodmessages.h"
-#include "tests/devplan/twolane_fixture.h"
+#include "tests/devplan/rangelanes_fixture.h"
 
 namespace brumeo::test {
 namespace {
 
-class RangeUpdateTest : public TwoLaneTest {
+class RangeUpdateTest : public RangeLanesTest {
 protected:
     void SetUp() override
     {
-        TwoLaneTest::SetUp();
+        RangeLanesTest::SetUp();
         first = AddBatch("1", "2019-100", "2019-150", {"2019-100", "2019-110", "2019-120"});
         second = AddBatch("1", "2019-130", "2019-180", {"2019-130", "2019-140", "2019-150"});
         AddBatch("2", "2019-100", "2019-150", {"2019-100", "2019-110", "2019-120"});

@@ -5,14 +5,14 @@
 #include "crops/rules/batchcommands.h"
 #include "crops/rules/batchstate.h"
 
-#include "tests/devplan/twolane_fixture.h"
+#include "tests/devplan/rangelanes_fixture.h"
 
 #include <memory>
 
 namespace brumeo::test {
 namespace {
 
-class LaneSeriesTest : public TwoLaneTest {
+class LaneSeriesTest : public RangeLanesTest {
 protected:
     void SetUp() override
     {

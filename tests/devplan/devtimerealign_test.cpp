@@ -1,15 +1,15 @@
 #include "devplan/rules/devtimerealign.h"
 
-#include "tests/devplan/twolane_fixture.h"
+#include "tests/devplan/rangelanes_fixture.h"
 
 namespace brumeo::test {
 namespace {
 
-class RealignTest : public TwoLaneTest {
+class RealignTest : public RangeLanesTest {
 protected:
     void SetUp() override
     {
-        TwoLaneTest::SetUp();
+        RangeLanesTest::SetUp();
         // Week 2019-29 runs from Monday 2019-196 to Sunday 2019-202; lane 2
         // has other times for the same crop code and week.
         AddDevRow("1", "2019-29", 70, 7, 28);

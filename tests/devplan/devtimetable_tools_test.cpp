@@ -2,7 +2,7 @@
 #include "devplan/rules/utvfile.h"
 
 #include "platform/text/boundedfile.h"
-#include "tests/devplan/twolane_fixture.h"
+#include "tests/devplan/rangelanes_fixture.h"
 #include "tests/support/tempdir.h"
 
 #include <QFile>
@@ -11,11 +11,11 @@
 namespace brumeo::test {
 namespace {
 
-class DevTableTest : public TwoLaneTest {
+class DevTableTest : public RangeLanesTest {
 protected:
     void SetUp() override
     {
-        TwoLaneTest::SetUp();
+        RangeLanesTest::SetUp();
         for (const char *week : {"2019-05", "2019-06", "2019-07", "2019-08"}) {
             AddDevRow("1", week, 70, 7, 28);
             AddDevRow("2", week, 50, 5, 20);

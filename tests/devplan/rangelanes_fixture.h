@@ -19,7 +19,7 @@
 
 namespace brumeo::test {
 
-class TwoLaneTest : public ::testing::Test {
+class RangeLanesTest : public ::testing::Test {
 protected:
     void SetUp() override { Build(366); }
 
