@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "devplan/data/devdatamodule.h"
+#include "crops/templatecheckcommand.h"
 #include "devplan/batchrangecommands.h"
 #include "devplan/data/devtimematrix.h"
 #include "devplan/devtablecommands.h"
@@ -737,7 +738,15 @@ QWidget *TDevKultForm::BuildTemplatePage()
     nav->SetDataSource(&Data.OdlSrc);
     nav->SetVisibleButtons(
         {NavigateBtn::Insert, NavigateBtn::Delete, NavigateBtn::Post, NavigateBtn::Cancel});
-    box->addWidget(nav);
+    auto *row = new QHBoxLayout;
+    row->addWidget(nav);
+    auto *check = RangeButton(page, "Button37", "Kolla mall mot omgångar",
+                              "Check pattern against batches");
+    connect(check, &QPushButton::clicked, this,
+            [this] { CheckTemplateAgainstBatches(Data.TbKlt, Data.TbOdl); });
+    row->addWidget(check);
+    row->addStretch(1);
+    box->addLayout(row);
     box->addWidget(PhaseRowBox(page, MallPhaseStart, MallPhaseEnd, MallHouseRow, "Mall", true));
     auto *rows = new DbGrid(page);
     rows->setObjectName(QStringLiteral("DBGrid9"));
