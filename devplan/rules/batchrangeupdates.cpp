@@ -149,6 +149,8 @@ std::optional<PlantingMoveReport> MoveRangePlanting(Connection &Conn, const Crop
     PlantingMoveReport report;
     Transaction tx(Conn);
     for (const Planting &b : batches) {
+        if (b.Old.isEmpty())
+            continue; // no second move: nothing to plant
         const int old = PeriodTextToIndex(b.Old);
         const int moved = old + Steps;
         if (old == 0 || moved < 1 || moved > TimeAxisCount()) {

@@ -93,6 +93,12 @@ TEST_F(RangeUpdateTest, APlantingShiftOffTheAxisLeavesThatBatchAndNamesIt)
     ASSERT_TRUE(report);
     EXPECT_EQ(report->Moved, 1);
     EXPECT_EQ(report->OffAxis, QStringList({QStringLiteral("ROS ") + BatchText(first, "ID")}));
+    // A batch without a planting point has nothing to move and is not named.
+    const int unplanted = AddBatch("1", "2019-200", "2019-250", {"2019-200"});
+    const auto again = MoveRangePlanting(plan.Conn(), Lane1, "2019-250", "2019-250", 1, false);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Moved + again->OffAxis.size(), 0);
+    EXPECT_EQ(BatchText(unplanted, "TmSDel2"), "");
     EXPECT_EQ(BatchText(first, "TmSDel2"), "2019-005");
     EXPECT_EQ(BatchText(second, "TmSDel2"), "2019-140");
 }
