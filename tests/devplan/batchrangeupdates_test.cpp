@@ -72,7 +72,7 @@ TEST_F(RangeUpdateTest, PlantingMovesOnlyTheRowsOnTheOldPoint)
         int steps;
         const char *point;
         const char *bkTid;
-    } cases[] = {{1, "2019-159", "29"}, {-2, "2019-157", "27"}};
+    } cases[] = {{1, "2019-159", "29"}, {-1, "2019-158", "28"}};
     for (const Case &c : cases) {
         const auto report = MoveRangePlanting(plan.Conn(), Lane1, "2019-200", "2019-200", c.steps, true);
         ASSERT_TRUE(report);
