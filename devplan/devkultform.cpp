@@ -7,6 +7,7 @@
 #include "crops/templatecheckcommand.h"
 #include "devplan/batchrangecommands.h"
 #include "devplan/data/devtimematrix.h"
+#include "devplan/devkultformcrops.h"
 #include "devplan/devtablecommands.h"
 #include "devplan/rules/planninggrid.h"
 #include "platform/ui/application.h"
@@ -292,21 +293,19 @@ void TDevKultForm::BuildHeader(QWidget *Panel)
     grid->addLayout(lane, 2, 0, 1, 3);
 
     auto *commands = new QHBoxLayout;
-    // Commands of the crop files, the LP and the crop copy, built by later
-    // parts of the program.
-    const char *later[][2] = {{"Skriv till fil", "Write to file"},
-                              {"Läs från fil", "Read from file"},
-                              {"Kör LP", "Run LP"},
+    // Commands of the LP, built by later parts of the program.
+    const char *later[][2] = {{"Kör LP", "Run LP"},
                               {"Läs LP-lösning", "Read LP solution"},
                               {"LP --> Plan", "LP --> Plan"},
                               {"Plan --> Arkiv", "Plan --> Archive"},
-                              {"Arkiv --> Plan", "Archive --> Plan"},
-                              {"Kop", "Copy"}};
+                              {"Arkiv --> Plan", "Archive --> Plan"}};
     for (const auto &caption : later) {
         auto *b = new QPushButton(ProgramText(caption[0], caption[1]), Panel);
         connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
         commands->addWidget(b);
     }
+    AddCropFileButtons(*this, Panel, commands);
+    AddCopyButton(*this, Panel, commands);
     if (LineProduction()) {
         Button10 = Button(Panel, "Button10");
         commands->addWidget(Button10);
@@ -359,6 +358,7 @@ QWidget *TDevKultForm::BuildPlanningPage()
     }
     SpeedButton7 = Button(page, "SpeedButton7");
     row->addWidget(SpeedButton7);
+    AddBatchListButton(*this, page, row);
     // The batch series and the range deletion on the lane view's batch.
     auto *copy = RangeButton(page, "SpeedButton16", "K", "K", "Kopiera omgång", "Copy batch");
     auto *del = RangeButton(page, "SpeedButton15", "Del", "Del", "Radera omgångar", "Delete batches");
@@ -433,6 +433,7 @@ QWidget *TDevKultForm::BuildBatchesPage()
     ListFilter = FilterRow(page, row, "ListFilter");
     SpeedButton5 = Button(page, "SpeedButton5");
     row->addWidget(SpeedButton5);
+    AddBatchListButton(*this, page, row);
     // The batch series, the range deletion and the range updates on the
     // crop's batches.
     auto *copy = RangeButton(page, "SpeedButton12", "K", "K", "Kopiera omgång", "Copy batch");
@@ -688,11 +689,6 @@ QWidget *TDevKultForm::BuildDevPage()
     });
     DBGrid1->SetDataSource(&Data.UtvTidRadSrc);
     box->addWidget(DBGrid1, 1);
-    auto *rowMenu = new PopupMenu(this);
-    rowMenu->setObjectName(QStringLiteral("DevRowMenu"));
-    rowMenu->AttachTo(DBGrid1);
-    connect(rowMenu->addAction(ProgramText("Synkronisera med omgångar", "Synchronise with batches")),
-            &QAction::triggered, this, [this] { SyncBatchesWithDevRow(*this); });
     return page;
 }
 
@@ -865,6 +861,7 @@ QWidget *TDevKultForm::BuildSowingPage()
     nav->SetDataSource(&Data.OmgSrc);
     row->addWidget(nav);
     SowingFilter = FilterRow(page, row, "SowingFilter");
+    AddBatchListButton(*this, page, row);
     row->addStretch(1);
     box->addLayout(row);
     DBGrid5 = new DbGrid(page);
@@ -983,6 +980,18 @@ void TDevKultForm::SetLanguage()
     if (lm) {
         item("Skördeöversikt", "Harvest overview", [this] { PrintLaneOverview(true); });
         item("Såddöversikt", "Sowing overview", [this] { PrintLaneOverview(false); });
+    }
+    AddLaneMenuItems(*this);
+    // The development-time grid's menu, shared with the lane commands.
+    if (DBGrid1) {
+        auto *rows = findChild<PopupMenu *>(QStringLiteral("PopupUtvecklingstid"));
+        if (!rows) {
+            rows = new PopupMenu(this);
+            rows->setObjectName(QStringLiteral("PopupUtvecklingstid"));
+            rows->AttachTo(DBGrid1);
+        }
+        connect(rows->addAction(ProgramText("Synkronisera med omgångar", "Synchronise with batches")),
+                &QAction::triggered, this, [this] { SyncBatchesWithDevRow(*this); });
     }
     if (lm) {
         item("Ändra Plantering", "Change planting", [this] { ChangeBatchPlanting(*this); });

@@ -35,8 +35,14 @@
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimematrix.h"
 #include "devplan/devkultform.h"
+#include "devplan/hamtaomgform.h"
+#include "devplan/kltcopylpform.h"
+#include "devplan/klttofilform.h"
+#include "devplan/kopieramalltillform.h"
+#include "devplan/kopieratillform.h"
 #include "devplan/omginslpform.h"
 #include "devplan/omgrangeforms.h"
+#include "devplan/sammaantalform.h"
 #include "devplan/prognosis/calc/weekrowrules.h"
 #include "devplan/prognosis/hamtabanprod.h"
 #include "devplan/prognosis/valjmarvoprod.h"
@@ -178,6 +184,12 @@ void CreateDevelopmentTimeModules()
         LpData->CloseAll();
     });
     Create(OmgInsLPForm);
+    Create(KltCopyLpForm);
+    Create(KltToFilForm);
+    Create(HamtaOmgForm);
+    Create(SammaAntalForm);
+    Create(KopieraTillForm);
+    Create(KopieraMallTillForm);
 }
 
 // The charts of line production, which the planning windows show, and the
