@@ -9,6 +9,7 @@
 #include "devplan/utvcopyform.h"
 #include "devplan/utvtiddelform.h"
 #include "platform/ui/filedialogs.h"
+#include "platform/ui/popupmenu.h"
 #include "tests/crops/dialogtest.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/tempdir.h"
@@ -151,6 +152,32 @@ TEST_F(PlanningToolsTest, TheFileRoundTripsAndABadOrHugeFileChangesNothing)
     EXPECT_EQ(messages.Last().text, QStringLiteral("Nuvarande utvecklingstider kommer att ersättas"));
     EXPECT_EQ(ColumnTexts(plan.Conn(), QStringLiteral("SELECT DISTINCT UtvTid FROM UtvTidRad")),
               QStringList({"70"}));
+}
+
+TEST_F(PlanningToolsTest, TheRowMenuSynchronisesTheBatchesOfTheRowsWeek)
+{
+    const int batch = AddBatch(100, 150, 1); // ends Monday 2011-150, week 22
+    AddDevRow(QStringLiteral("2011-22"), 63, 7, 21);
+    ShowForm();
+    ASSERT_TRUE(data->TbUtvTidRad.Locate(QStringLiteral("TmSTPkt"), QStringLiteral("2011-22")));
+    auto *menu = form->findChild<PopupMenu *>(QStringLiteral("PopupUtvecklingstid"));
+    ASSERT_NE(menu, nullptr);
+    QAction *sync = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("Synkronisera med omgångar"))
+            sync = a;
+    ASSERT_NE(sync, nullptr);
+    messages.Clear();
+    messages.Answer(ModalResult::Yes);
+    sync->trigger();
+    EXPECT_EQ(messages.Shown().front().text,
+              QStringLiteral("Ska utvecklingstider för vecka 2011-22 skrivas in på omgångarna?"));
+    EXPECT_EQ(plan.Conn()
+                  .queryValue(QStringLiteral("SELECT TmSStart||'/'||UtvTid||'/'||BkTid FROM Omg"
+                                             " WHERE Recnum=?"),
+                              {batch})
+                  .toString(),
+              QStringLiteral("2011-087/63/21"));
 }
 
 } // namespace
