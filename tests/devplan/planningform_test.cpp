@@ -1,6 +1,7 @@
 #include "tests/devplan/laneplan_fixture.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/planfile/installfile.h"
 #include "crops/omgseqform.h"
 #include "devplan/charts/lanecharts.h"
 #include "devplan/charts/weekcharts.h"
@@ -22,8 +23,10 @@
 #include "tests/support/fixedclock.h"
 #include "platform/printengine/recordingbackend.h"
 #include "tests/support/modalscript.h"
+#include "tests/support/tempdir.h"
 
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -331,6 +334,41 @@ TEST_F(LaneFormTest, LaneOverviewsRunFromTodaysWeekToThePlansLastWeek)
     // From the Sunday starting today's week (day 72) to the plan's last day.
     EXPECT_TRUE(has(QStringLiteral("Skördeöversikt bana 02    2011-072 - 2011-365")))
         << texts.join(QLatin1Char('|')).left(200).toStdString();
+}
+
+// "Kör LP" writes the lane's model into the program folder: a batch that
+// starts after the lane's LP window keeps its size; without the solver in
+// the folder the grower is told it could not be started.
+TEST_F(LaneFormTest, RunLpWritesTheLanesModelWithItsWindow)
+{
+    test::TempDir folder;
+    const QString previousStartDir = StartDir;
+    StartDir = folder.path();
+    plan.Conn().execute(QStringLiteral("UPDATE HusGrupp SET LpLockTpkt = '2011-001', "
+                                       "LpLockFrom = '2011-120' WHERE ID = '02'"));
+    for (int r = 1; r <= 4; ++r)
+        plan.AddWorkRow({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .RadNr = r});
+    const int inside = Batch02(100, 150, 1.08);
+    const int after = Batch02(200, 250, 2.16);
+    ShowForm();
+    auto *run = form->findChild<QPushButton *>(QStringLiteral("Button15"));
+    ASSERT_NE(run, nullptr);
+    run->click();
+    StartDir = previousStartDir;
+    QFile script(folder.file(QStringLiteral("LPPLAN.LTX")));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(script.readAll());
+    const auto rnumOf = [this](int Recnum) {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT Rnum FROM Omg WHERE Recnum = ?"), {Recnum})
+            .toString();
+    };
+    EXPECT_TRUE(text.contains(QStringLiteral("SLB  OMG%1  2.160\r\n").arg(rnumOf(after))))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("SLB  OMG%1  ").arg(rnumOf(inside))));
+    ASSERT_GE(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("kunde inte startas")))
+        << messages.Last().text.toStdString();
 }
 
 TEST_F(LaneFormTest, ChartButtonsShowTheirChartsOnTheLaneViewsBatch)
