@@ -67,6 +67,7 @@
 #include "economy/salesbatchform.h"
 #include "economy/saleslimitform.h"
 #include "economy/valjpro3.h"
+#include "lp/lpinfo.h"
 #include "pictures/fotoform.h"
 #include "pictures/jpegbild.h"
 #include "platform/printengine/qtprintbackend.h"
@@ -98,6 +99,7 @@
 #include "shell/pricecopyform.h"
 #include "shell/pricedeleteform.h"
 #include "shell/priceform.h"
+#include "shell/lpmenu.h"
 #include "shell/printmenu.h"
 #include "shell/productpicker.h"
 #include "shell/rateform.h"
@@ -226,6 +228,8 @@ void CreatePlanningForms()
     Create(UtvTidDelForm);
     Create(MarvoKultForm);
     Create(LpKultForm);
+    Create(LPinfo);
+    ConnectLpMenu(*MainForm);
     const auto show = [](Form *form) {
         ShowWaitText();
         form->show();
