@@ -64,6 +64,7 @@
 #include "economy/salesbatchform.h"
 #include "economy/saleslimitform.h"
 #include "economy/valjpro3.h"
+#include "lp/lpinfo.h"
 #include "pictures/fotoform.h"
 #include "pictures/jpegbild.h"
 #include "platform/printengine/qtprintbackend.h"
@@ -95,6 +96,7 @@
 #include "shell/pricecopyform.h"
 #include "shell/pricedeleteform.h"
 #include "shell/priceform.h"
+#include "shell/lpmenu.h"
 #include "shell/printmenu.h"
 #include "shell/productpicker.h"
 #include "shell/rateform.h"
@@ -217,6 +219,8 @@ void CreatePlanningForms()
 {
     Create(MarvoKultForm);
     Create(LpKultForm);
+    Create(LPinfo);
+    ConnectLpMenu(*MainForm);
     const auto show = [](Form *form) {
         ShowWaitText();
         form->show();
