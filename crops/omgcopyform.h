@@ -7,6 +7,7 @@
 // back; the crop forms make the batches.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -90,7 +91,7 @@ public:
     SeriesAnswer Ask(Dataset &Source);
 };
 
-extern TOmgCopyForm *OmgCopyForm;
-extern TOmgCopyForm3 *OmgCopyForm3;
+extern FormInstance<TOmgCopyForm> OmgCopyForm;
+extern FormInstance<TOmgCopyForm3> OmgCopyForm3;
 
 } // namespace brumeo

@@ -16,6 +16,7 @@
 #include "devplan/data/planningform.h"
 #include "devplan/rules/lanesetup.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -267,7 +268,7 @@ public:
     explicit TLpKultForm(QWidget *parent = nullptr);
 };
 
-extern TMarvoKultForm *MarvoKultForm;
-extern TLpKultForm *LpKultForm;
+extern FormInstance<TMarvoKultForm> MarvoKultForm;
+extern FormInstance<TLpKultForm> LpKultForm;
 
 } // namespace brumeo

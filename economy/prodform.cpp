@@ -12,7 +12,7 @@
 
 namespace brumeo {
 
-TProdForm *ProdForm = nullptr;
+FormInstance<TProdForm> ProdForm;
 
 namespace {
 

@@ -9,6 +9,7 @@
 // closing the menu closes that dialog too.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 #include "print/core/printoutrows.h"
 
 #include <QDate>
@@ -65,6 +66,6 @@ private:
 // caption.
 void StartLineProdPrintout(Printout printout, PrintoutCall call, const QString &caption);
 
-extern TMarvoUtskForm *MarvoUtskForm;
+extern FormInstance<TMarvoUtskForm> MarvoUtskForm;
 
 } // namespace brumeo
