@@ -26,6 +26,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/waitcursor.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -130,13 +131,15 @@ void TDevKultForm::ShowOrderChanged(int Rnum)
         view->Requery();
         view->Locate(QStringLiteral("Rnum"), Rnum);
     }
+    // The lane batch list reads the batch rows again itself when they
+    // changed; without it they are read again here.
     TDataModule3 &loader = Data.Mast().Loader();
-    if (loader.QueryOmgRad.Active()) {
+    if (Gnd.Linjeproduktion) {
+        loader.LoadMarvoOmgNames(true);
+    } else if (loader.QueryOmgRad.Active()) {
         loader.QueryOmgRad.Close();
         loader.QueryOmgRad.Open();
     }
-    if (Gnd.Linjeproduktion)
-        loader.LoadMarvoOmgNames(true);
     RepaintPlanning();
 }
 
@@ -185,7 +188,13 @@ void TDevKultForm::SortLane(bool ByCrop)
         HasRow(Data.TBHusOmg) ? static_cast<int>(Data.TBHusOmg.GetBookmark()) : 0;
     const int first = SortLaneBatches(
         Data.Conn(), LaneCode(), ByCrop ? LaneSortOrder::ByCrop : LaneSortOrder::Chronological,
-        [this](const QString &Text) {
+        [this, shown = QElapsedTimer()](const QString &Text) mutable {
+            // The batch being numbered, shown as often as the eye follows:
+            // a repaint for each of thousands of batches would cost more
+            // than the sort.
+            if (shown.isValid() && shown.elapsed() < 40)
+                return;
+            shown.start();
             StatusBar1->setText(Text);
             StatusBar1->repaint();
         });

@@ -2,9 +2,11 @@
 
 // The two sorts of a lane's batches in the plan's batch order: the lane's
 // batches take one block of places from the lane's first place on, in the
-// new order; every other batch keeps its relative order after them. The
-// renumbering runs through BatchSortTable, in one transaction with bound
-// values.
+// new order; every other batch keeps its relative order after them, also
+// when the lane holds more batches than there are places between it and
+// the next lane's. The renumbering runs through BatchSortTable, in one
+// transaction with bound values, and writes only the batches whose place
+// changes.
 
 #include "platform/db/connection.h"
 

@@ -503,6 +503,31 @@ TEST_F(LaneFormTest, LaneSortPutsTheLanesBatchesInOneBlockFromItsFirstPlace)
     EXPECT_EQ(SortLaneBatches(plan.Conn(), QStringLiteral("7"), LaneSortOrder::ByCrop), 0);
 }
 
+TEST_F(LaneFormTest, LaneOfMoreThanTenThousandBatchesStaysOneBlock)
+{
+    // Lane 02: 10005 batches at place 1 and from place 3 on, in reverse
+    // start order; lane 1 at places 2 and 10007.
+    plan.Conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10005)"
+        " INSERT INTO Omg (Rnum, HGrupp, IDK, ID) SELECT CASE WHEN i = 1 THEN 1 ELSE i + 1 END,"
+        " '02', 'ROS', printf('%05d', 20000 - i) FROM n"));
+    for (int rnum : {2, 10007})
+        plan.Conn().execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID)"
+                                           " VALUES (?, '1', 'ROS', ?)"),
+                            {rnum, QStringLiteral("L%1").arg(rnum)});
+    EXPECT_EQ(SortLaneBatches(plan.Conn(), QStringLiteral("02"), LaneSortOrder::Chronological),
+              1);
+    EXPECT_EQ(Column("SELECT COUNT(*) || ' ' || MIN(Rnum) || ' ' || MAX(Rnum) || ' '"
+                     " || MIN(ID) || ' ' || MAX(ID) FROM Omg WHERE HGrupp = '02'"),
+              QStringList({QStringLiteral("10005 1 10005 09995 19999")}));
+    EXPECT_EQ(Column("SELECT Rnum || ' ' || ID FROM Omg WHERE HGrupp = '02' AND Rnum IN (1, 10005)"
+                     " ORDER BY Rnum"),
+              QStringList({QStringLiteral("1 09995"), QStringLiteral("10005 19999")}));
+    EXPECT_EQ(Column("SELECT Rnum || ' ' || ID FROM Omg WHERE HGrupp = '1' ORDER BY Rnum"),
+              QStringList({QStringLiteral("10006 L2"), QStringLiteral("10007 L10007")}))
+        << "the other lane follows the block in its old order";
+}
+
 TEST_F(LaneFormTest, SortByCropJoinsOnLaneAndCode)
 {
     // ROS exists in lanes 1 and 02: each batch is listed once.

@@ -1,23 +1,30 @@
-// The chronological sort of one lane of 12000 batches on a plan at the
-// model's limits (110 houses, a day axis of 1501 periods): the lane's
-// batches renumbered from its first place through the batch sort table in
-// one transaction, alone and with the planning window's batch views read
-// again on the lane.
+// The chronological sort of one lane of 12000 batches in scrambled places
+// on a plan at the model's limits (110 houses, a day axis of 1501 periods):
+// the lane's batches renumbered from its first place through the batch sort
+// table in one transaction; alone, with the planning window's batch views
+// read again on the lane, and as the grower waits for it in the planning
+// window (question answered, status line, views and lane batch list read
+// again).
 //
 // Floor: the same statements run raw with the plain sqlite3 API in one
-// transaction (the shift, the ordered select stepped, one update a batch).
+// transaction (the ordered selects stepped, one update a moved batch).
 // First runs are included (no warm-up). Target: under 1 s.
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "devplan/data/devdatamodule.h"
+#include "devplan/devkultform.h"
+#include "devplan/rules/devplanrules.h"
 #include "devplan/rules/lanesort.h"
+#include "platform/ui/messagebox.h"
 #include "platform/db/transaction.h"
 #include "tests/devplan/bench/benchtables.h"
 #include "tests/support/fixtureplan.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <QApplication>
 
 #include <cstdio>
 #include <memory>
@@ -66,12 +73,23 @@ test::FixturePlan &SortPlan()
     return p;
 }
 
+// The places scrambled again before every run, so that every run sorts
+// (a permutation of 1..12000: 7919 is prime to 12000). Not timed.
+void ScrambleSortPlan(benchmark::State &state, test::FixturePlan &p)
+{
+    state.PauseTiming();
+    p.Conn().execute(QStringLiteral("UPDATE Omg SET Rnum = ((Recnum * 7919) % 12000) + 1"));
+    state.ResumeTiming();
+}
+
 void BM_LaneSortChronological(benchmark::State &state)
 {
     test::FixturePlan &p = SortPlan();
     int first = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        ScrambleSortPlan(state, p);
         first = SortLaneBatches(p.Conn(), QStringLiteral("1"), LaneSortOrder::Chronological);
+    }
     benchmark::DoNotOptimize(first);
 }
 BENCHMARK(BM_LaneSortChronological)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -82,6 +100,7 @@ void BM_LaneSortWithViews(benchmark::State &state)
     TMarvoData data(p.Mast());
     data.OpenLane(QStringLiteral("1"));
     for (auto _ : state) {
+        ScrambleSortPlan(state, p);
         SortLaneBatches(p.Conn(), QStringLiteral("1"), LaneSortOrder::Chronological);
         data.TbOmg.Requery();
         data.TBHusOmg.Requery();
@@ -91,34 +110,82 @@ void BM_LaneSortWithViews(benchmark::State &state)
 }
 BENCHMARK(BM_LaneSortWithViews)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// What the grower waits for: "Sortera kronologiskt" in the planning window
+// on the lane, from the question answered to the views shown again on
+// their batch, with the status line following the batches.
+void BM_LaneSortInWindow(benchmark::State &state)
+{
+    test::FixturePlan &p = SortPlan();
+    TMarvoData data(p.Mast());
+    AttachDevPlanRules(data);
+    MarvoData = &data;
+    const MessageHandler before =
+        SetMessageHandler([](const MessageRequest &) { return ModalResult::Yes; });
+    {
+        TMarvoKultForm form;
+        form.show();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&form, &activate);
+        for (auto _ : state) {
+            ScrambleSortPlan(state, p);
+            form.SortLane(false);
+        }
+        form.hide();
+    }
+    SetMessageHandler(before);
+    MarvoData = nullptr;
+}
+BENCHMARK(BM_LaneSortInWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same sort the plainest way: the lane's batches stepped in their new
+// order, every batch from the lane's first place read, the changed places
+// written one batch at a time in one transaction, and the batch order read
+// once more for its gaps (none here).
 void BM_LaneSortChronologicalFloor(benchmark::State &state)
 {
-    sqlite3 *db = SortPlan().Conn().handle();
-    sqlite3_stmt *select = nullptr, *update = nullptr;
+    test::FixturePlan &p = SortPlan();
+    sqlite3 *db = p.Conn().handle();
+    sqlite3_stmt *lane = nullptr, *all = nullptr, *update = nullptr, *dense = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT Recnum, Rnum, ID, HGrupp, IDK FROM Omg WHERE HGrupp = '1'"
                        " ORDER BY HGrupp, ID, IDK, Rnum",
-                       -1, &select, nullptr);
+                       -1, &lane, nullptr);
+    sqlite3_prepare_v2(db, "SELECT Recnum, Rnum FROM Omg WHERE Rnum >= 1 ORDER BY Rnum, Recnum",
+                       -1, &all, nullptr);
+    sqlite3_prepare_v2(db, "SELECT Recnum, Rnum FROM Omg ORDER BY Rnum, Recnum", -1, &dense,
+                       nullptr);
     sqlite3_prepare_v2(db, "UPDATE Omg SET Rnum = ? WHERE Recnum = ?", -1, &update, nullptr);
-    std::vector<std::int64_t> recnums;
+    struct Place {
+        std::int64_t recnum, rnum;
+    };
+    std::vector<Place> sorted;
+    std::int64_t sum = 0;
     for (auto _ : state) {
+        ScrambleSortPlan(state, p);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "UPDATE Omg SET Rnum = Rnum + 10000 WHERE Rnum >= 1", nullptr, nullptr,
-                     nullptr);
-        recnums.clear();
-        while (sqlite3_step(select) == SQLITE_ROW)
-            recnums.push_back(sqlite3_column_int64(select, 0));
-        sqlite3_reset(select);
-        for (std::size_t i = 0; i < recnums.size(); ++i) {
+        sorted.clear();
+        while (sqlite3_step(lane) == SQLITE_ROW)
+            sorted.push_back({sqlite3_column_int64(lane, 0), sqlite3_column_int64(lane, 1)});
+        sqlite3_reset(lane);
+        while (sqlite3_step(all) == SQLITE_ROW)
+            sum += sqlite3_column_int64(all, 0); // one lane: no other batch follows
+        sqlite3_reset(all);
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (sorted[i].rnum == static_cast<std::int64_t>(i + 1))
+                continue;
             sqlite3_bind_int64(update, 1, static_cast<std::int64_t>(i + 1));
-            sqlite3_bind_int64(update, 2, recnums[i]);
+            sqlite3_bind_int64(update, 2, sorted[i].recnum);
             sqlite3_step(update);
             sqlite3_reset(update);
         }
+        while (sqlite3_step(dense) == SQLITE_ROW)
+            sum += sqlite3_column_int64(dense, 1);
+        sqlite3_reset(dense);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_finalize(select);
-    sqlite3_finalize(update);
+    benchmark::DoNotOptimize(sum);
+    for (sqlite3_stmt *s : {lane, all, update, dense})
+        sqlite3_finalize(s);
 }
 BENCHMARK(BM_LaneSortChronologicalFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -136,6 +203,8 @@ void PrintLaneSort(const test::FloorReporter &Reporter)
     std::printf("%-26s %10.1f %10.1f %10d\n", "LaneSortChronological",
                 time("LaneSortChronological"), floor, 1000);
     std::printf("%-26s %10.1f %10.1f %10d\n", "LaneSortWithViews", time("LaneSortWithViews"),
+                floor, 1000);
+    std::printf("%-26s %10.1f %10.1f %10d\n", "LaneSortInWindow", time("LaneSortInWindow"),
                 floor, 1000);
 }
 
