@@ -6,6 +6,7 @@
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimematrix.h"
 #include "devplan/rules/planninggrid.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "print/core/utskrifter.h"
 #include "print/lineprod/marvotextutskrift.h"
@@ -247,6 +248,10 @@ void TDevKultForm::BuildHeader(QWidget *Panel)
     lanePoint(DBComboBox3, "DBComboBox3", "PlanTill", "Planering klar tom", "Planning done until");
     Button36 = Button(Panel, "Button36");
     lane->addWidget(Button36);
+    if (LineProduction()) {
+        Button7 = Button(Panel, "Button7");
+        lane->addWidget(Button7);
+    }
     lane->addStretch(1);
     grid->addLayout(lane, 2, 0, 1, 3);
 
@@ -570,6 +575,12 @@ QWidget *TDevKultForm::BuildDevPage()
     Button23 = Button(page, "Button23");
     row->addWidget(Button24);
     row->addWidget(Button23);
+    if (LineProduction()) {
+        BitBtn1 = Button(page, "BitBtn1");
+        BitBtn1->setText(ProgramText("LP indata", "LP input"));
+        connect(BitBtn1, &QPushButton::clicked, this, Reported([this] { PrintLpInput(); }));
+        row->addWidget(BitBtn1);
+    }
     const char *later[][2] = {{"Beräkna odlingsmall", "Calculate template"},
                               {"Sätt utv.tider", "Set dev. times"},
                               {"Utv", "Dev"},
@@ -578,6 +589,8 @@ QWidget *TDevKultForm::BuildDevPage()
         if (QByteArray(caption[0]) == "Utv") {
             SpeedButton19 = Button(page, "SpeedButton19");
             row->addWidget(SpeedButton19);
+            SpeedButton2 = Button(page, "SpeedButton2");
+            row->addWidget(SpeedButton2);
             continue;
         }
         auto *b = new QPushButton(ProgramText(caption[0], caption[1]), page);
@@ -615,6 +628,9 @@ QWidget *TDevKultForm::BuildBatchPage(bool LaneView)
     DataSource *source = LaneView ? &Data.HusOmgSrc : &Data.OmgSrc;
     auto *box = new QVBoxLayout(page);
     auto *fields = new QGridLayout;
+    // Two rows: the batch's times, quantities and product; its mother
+    // material and plants per pot and what the last LP solution and
+    // gross-margin calculation left on it, with its two flags.
     const char *names[][3] = {{"TmSStart", "Start", "Start"},
                               {"TmSSlut", "Slut", "End"},
                               {"OmgNr", "Omgång", "Batch"},
@@ -624,15 +640,33 @@ QWidget *TDevKultForm::BuildBatchPage(bool LaneView)
                               {"IDP", "Produkt", "Product"},
                               {"MarknMin", "Markn.min", "Market min"},
                               {"MarknMax", "Markn.max", "Market max"},
-                              {"LPAntal", "LP-antal", "LP number"}};
+                              {"LPAntal", "LP-antal", "LP number"},
+                              {"ModerMat", "Modermaterial", "Mother material"},
+                              {"AntalSticklingar", "Plantor per kruka", "Plants per pot"},
+                              {"Reduced_cost", "Reducerad kostnad", "Reduced cost"},
+                              {"Intakt", "Intäkt", "Revenue"},
+                              {"TB", "Täckningsbidrag", "Contribution margin"}};
     int col = 0;
     for (const auto &f : names) {
-        fields->addWidget(Caption(page, f[1], f[2]), 0, col);
+        const int row = col < 10 ? 0 : 2;
+        fields->addWidget(Caption(page, f[1], f[2]), row, col % 10);
         DbEdit *e = FieldEdit(page, source, f[0], 90);
         e->setObjectName(QStringLiteral("%1%2").arg(LaneView ? "Lane" : "Crop",
                                                      QLatin1String(f[0])));
-        fields->addWidget(e, 1, col);
+        fields->addWidget(e, row + 1, col % 10);
         ++col;
+    }
+    col = 5;
+    const char *flags[][3] = {{"EgnaPlant", "Egna plantor", "Own plants"},
+                              {"IntSell", "Internförsäljn.", "Internal sale"}};
+    for (const auto &f : flags) {
+        auto *check = new DbCheckBox(page);
+        check->setObjectName(QStringLiteral("%1%2").arg(LaneView ? "Lane" : "Crop",
+                                                         QLatin1String(f[0])));
+        check->SetDataSource(source);
+        check->SetDataField(QString::fromLatin1(f[0]));
+        check->setText(ProgramText(f[1], f[2]));
+        fields->addWidget(check, 3, col++);
     }
     box->addLayout(fields);
     // In line production the page shows the lane view's batch and takes
@@ -665,12 +699,29 @@ QWidget *TDevKultForm::BuildTemplatePage()
         {NavigateBtn::Insert, NavigateBtn::Delete, NavigateBtn::Post, NavigateBtn::Cancel});
     box->addWidget(nav);
     box->addWidget(PhaseRowBox(page, MallPhaseStart, MallPhaseEnd, MallHouseRow, "Mall", true));
+    auto *grids = new QHBoxLayout;
     auto *rows = new DbGrid(page);
     rows->setObjectName(QStringLiteral("DBGrid9"));
     rows->SetColumns({PlanCol("RadNr", "Rad", 30, true), PlanCol("Mom", "", 120, true),
                       PlanCol("Sell", "S", 20, true)});
     rows->SetDataSource(&Data.OdlRSrc);
-    box->addWidget(rows, 1);
+    rows->setMaximumWidth(230);
+    grids->addWidget(rows);
+    // The rows' 40 season intervals: first and last season and the length.
+    DBGrid10 = new DbGrid(page);
+    DBGrid10->setObjectName(QStringLiteral("DBGrid10"));
+    std::vector<DbGridColumn> intervals;
+    for (int k = 1; k <= 40; ++k)
+        for (const char *part : {"Frm", "Tom", "Vec"}) {
+            DbGridColumn c;
+            c.FieldName = QLatin1String(part) + QString::number(k);
+            c.Width = 36;
+            intervals.push_back(c);
+        }
+    DBGrid10->SetColumns(intervals);
+    DBGrid10->SetDataSource(&Data.OdlRSrc);
+    grids->addWidget(DBGrid10, 1);
+    box->addLayout(grids, 1);
     return page;
 }
 
@@ -788,6 +839,12 @@ void TDevKultForm::SetLanguage()
     SpeedButton7->setText(ProgramText("X diagram", "X chart"));
     if (SpeedButton19)
         SpeedButton19->setText(ProgramText("Utv", "Dev"));
+    if (SpeedButton2) {
+        SpeedButton2->setText(ProgramText("LP-diagram", "LP chart"));
+        SpeedButton2->setToolTip(ProgramText("Visa LP-inställningsdiagram", "Show LP set-up chart"));
+    }
+    if (Button7)
+        Button7->setText(QStringLiteral("1BK"));
     if (Button4) {
         Button4->setText(ProgramText("Visa LP", "Show LP"));
         Button4->setToolTip(ProgramText("Mata in Brickor eller Plantor", "Enter trays or plants"));

@@ -75,6 +75,7 @@ public:
     DbComboBox *DBComboBox3 = nullptr; // PlanTill
     QPushButton *Button28 = nullptr, *Button29 = nullptr, *Button30 = nullptr; // (LP)
     QPushButton *Button36 = nullptr;   // "Kalender"
+    QPushButton *Button7 = nullptr;    // "1BK" (line production)
     QPushButton *Button10 = nullptr;   // "Fl", the crop move (line production)
     QPushButton *SpeedButton6 = nullptr; // "Visa alla kulturer"
     QLabel *StatusBar1 = nullptr;
@@ -110,6 +111,7 @@ public:
     QPushButton *Button24 = nullptr, *Button23 = nullptr; // "Alla", "Aktuella"
     QPushButton *Button21 = nullptr, *Button32 = nullptr; // "Ändra"
     QPushButton *SpeedButton19 = nullptr; // "Utv", the development-time chart
+    QPushButton *SpeedButton2 = nullptr;  // the LP set-up (minimal-use) chart
     QLabel *MaxIncreaseLabel = nullptr, *MarketMinLabel = nullptr;
     std::array<QLabel *, 2> UnitLabels{};
 
@@ -131,6 +133,7 @@ public:
 
     // ---- Template -------------------------------------------------------
     std::array<MaskEdit *, 3> MallPhaseStart{}, MallPhaseEnd{}, MallHouseRow{};
+    DbGrid *DBGrid10 = nullptr; // (LP) the template rows' season intervals
 
     // ---- Comments -------------------------------------------------------
     DbMemo *DBMemo1 = nullptr; // the crop's
@@ -138,6 +141,7 @@ public:
     DbGrid *DBGrid8 = nullptr;
     std::array<QPushButton *, 3> CommentFilter{}; // (LP)
     QPushButton *BitBtn3 = nullptr; // "Skriv alla texter på kulturen" (line production)
+    QPushButton *BitBtn1 = nullptr; // "LP indata" of the crop (line production)
 
     // ---- Routines -------------------------------------------------------
     void SetTypLabels();
@@ -191,12 +195,21 @@ public:
     // "Sålista" / "Såplan-alla" (LP form): the period dialog, then the
     // sowing list of the periods chosen.
     void PrintSowingList(bool AllCrops);
+    // "LP indata" (line production): the LP input data of the current crop.
+    void PrintLpInput();
     // Chart buttons of the planning page, on the lane view's current
     // batch. Line production: "Översikt" / "Detalj" show the gutter,
     // nursery and total charts, "alla" the gutter, harvest and prognosis
     // charts; the LP form's "Översikt" / "Detalj" show the latter three.
     void ShowLaneUseCharts(bool Overview);
     void ShowLaneAndSalesCharts(bool Overview);
+    // "1BK": the nursery chart of every batch, of all lanes, whose second
+    // house row begins with "1BK"; the lane batch list is the lane's own
+    // again afterwards, also when the drawing fails.
+    void Button7Click();
+    // The LP set-up chart shown, the development-time matrix computed with
+    // its rows written, and the chart drawn from it.
+    void SpeedButton2Click();
     // "X diagram": closes the charts the form's buttons show.
     void CloseCharts();
     // The visible charts drawn again for the batch the lane view shows.

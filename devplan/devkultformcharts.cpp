@@ -3,6 +3,7 @@
 
 #include "devplan/devkultform.h"
 
+#include "core/model/planloader.h"
 #include "devplan/charts/lanecharts.h"
 #include "devplan/charts/weekcharts.h"
 #include "devplan/data/devdatamodule.h"
@@ -54,6 +55,8 @@ void TDevKultForm::ConnectCharts()
         button(SpeedButton11, [this] { ShowLaneUseCharts(false); });
         button(SpeedButton4, [this] { ShowLaneAndSalesCharts(true); });
         button(SpeedButton19, [this] { ShowDevTimeChart(Data); });
+        button(SpeedButton2, [this] { SpeedButton2Click(); });
+        button(Button7, [this] { Button7Click(); });
     } else {
         button(SpeedButton8, [this] { ShowLaneAndSalesCharts(true); });
         button(SpeedButton11, [this] { ShowLaneAndSalesCharts(false); });
@@ -92,6 +95,28 @@ void TDevKultForm::ShowLaneAndSalesCharts(bool Overview)
     ShowLaneUseChart(LaneUseKind::Gutters, ChartHouses(), batch, Overview);
     ShowHarvestChart(batch, Overview);
     ShowPrognosisChart(Data, batch, Overview);
+}
+
+void TDevKultForm::Button7Click()
+{
+    TDataModule3 &loader = Data.Mast().Loader();
+    loader.Load1BKOmgNames(true);
+    try {
+        const LaneChartBatch batch = KultFormChartBatch(Data.TBHusOmg);
+        UsedYtaSnabb();
+        ShowLaneUseChart(LaneUseKind::Nursery, ChartHouses(), batch, true);
+    } catch (...) {
+        loader.LoadMarvoOmgNames(true);
+        throw;
+    }
+    loader.LoadMarvoOmgNames(true);
+}
+
+void TDevKultForm::SpeedButton2Click()
+{
+    ShowMinimalUseChart(Data);
+    CalcUtvMat(Data, true);
+    DrawMinimalUseChart(Data);
 }
 
 void TDevKultForm::CloseCharts()

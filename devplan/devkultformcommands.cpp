@@ -22,11 +22,12 @@
 #include "print/core/utskrifter.h"
 #include "print/lineprod/banoversikt.h"
 #include "print/lists/sowingplans.h"
+#include "print/marvoutskform.h"
+#include "print/printoutentries.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/waitcursor.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -188,13 +189,7 @@ void TDevKultForm::SortLane(bool ByCrop)
         HasRow(Data.TBHusOmg) ? static_cast<int>(Data.TBHusOmg.GetBookmark()) : 0;
     const int first = SortLaneBatches(
         Data.Conn(), LaneCode(), ByCrop ? LaneSortOrder::ByCrop : LaneSortOrder::Chronological,
-        [this, shown = QElapsedTimer()](const QString &Text) mutable {
-            // The batch being numbered, shown as often as the eye follows:
-            // a repaint for each of thousands of batches would cost more
-            // than the sort.
-            if (shown.isValid() && shown.elapsed() < 40)
-                return;
-            shown.start();
+        [this](const QString &Text) {
             StatusBar1->setText(Text);
             StatusBar1->repaint();
         });
@@ -227,6 +222,15 @@ void TDevKultForm::PrintLaneOverview(bool Harvest)
         SkordeOversikt(*Utskrifter, from, to, lane, 0, false, 0, true);
     else
         SaddOversikt(*Utskrifter, from, to, lane, 0, false, 0, true);
+}
+
+void TDevKultForm::PrintLpInput()
+{
+    if (!Data.TbKlt.Active() || Data.TbKlt.IsEmpty())
+        return;
+    PrintoutCall call;
+    call.KultID = Data.TbKlt.FieldByName(QStringLiteral("IDK")).AsString();
+    StartLineProdPrintout(Printout::LpCropInput, call, BitBtn1->text());
 }
 
 void TDevKultForm::PrintSowingList(bool AllCrops)

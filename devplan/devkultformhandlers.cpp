@@ -289,6 +289,8 @@ void TDevKultForm::ConnectModule()
                                          "Shift ->  increases and  Shift <- decreases by one tray");
         DBGrid5->OnEnter = [this, hint](DbGrid &) { StatusBar1->setText(hint); };
         DBGrid5->OnColEnter = [this, hint](DbGrid &) { StatusBar1->setText(hint); };
+        // The template's interval grid shares the sowing grid's column hint.
+        DBGrid10->OnColEnter = [this, hint](DbGrid &) { StatusBar1->setText(hint); };
         DBGrid5->OnExit = [this](DbGrid &) { StatusBar1->clear(); };
         DBGrid5->OnKeyDown = [this](DbGrid &, QKeyEvent &Key) { return DBGrid5KeyDown(Key); };
         DBGrid5->OnCellColors = [this](DbGrid &, int Row, int, bool Selected,
@@ -318,7 +320,19 @@ void TDevKultForm::ConnectModule()
         });
     }
 
-    PageControl1->OnPageEnter = [this](QWidget *Page) {
+    // Entering a page highlights its tab until the focus leaves it; the LP
+    // form's lane batch, comment and template pages take no part.
+    const auto highlights = [this](QWidget *Page) {
+        return LineProduction() ||
+               (Page != LaneBatchPage && Page != CommentPage && Page != TemplatePage);
+    };
+    PageControl1->OnPageExit = [this, highlights](QWidget *Page) {
+        if (highlights(Page))
+            PageControl1->SetPageHighlighted(Page, false);
+    };
+    PageControl1->OnPageEnter = [this, highlights](QWidget *Page) {
+        if (highlights(Page))
+            PageControl1->SetPageHighlighted(Page, true);
         if (Page == DevPage && DBGrid1)
             DBGrid1->setFocus();
         else if (Page == PlanningPage)

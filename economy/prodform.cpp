@@ -3,10 +3,9 @@
 #include "core/db/maindatamodule.h"
 #include "core/planfile/globsettings.h"
 #include "platform/ui/application.h"
-#include "print/choicedialogs.h"
+#include "print/marvoutskform.h"
 #include "print/printoutentries.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -77,22 +76,7 @@ void TProdForm::SetLanguage()
 
 void TProdForm::Button7Click()
 {
-    if (!ProdPrognosListaEntry) {
-        NotAvailable(Button7);
-        return;
-    }
-    struct EmptyProductBox {
-        ~EmptyProductBox() { UtskrVeckoValForm->ComboBox3->setCurrentText(QString()); }
-    } emptyAfterwards;
-    UtskrVeckoValForm->ComboBox3->setCurrentText(CurrentProduct());
-    const WeekChoice choice = UtskrVeckoValForm->Choose();
-    if (!choice.ok)
-        return;
-    ProductPrintoutCall call;
-    call.VBeg = choice.From;
-    call.VEnd = choice.To;
-    call.Product = choice.Product.trimmed();
-    RunPrintout(ProdPrognosListaEntry, call);
+    StartProductionForecastList(CurrentProduct(), Button7->text());
 }
 
 const ProductLabourWindow::PrintoutEntry &TProdForm::LabourPrintout() const

@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brumeo {
 
 FormInstance<TUtskrValForm> UtskrValForm;
@@ -515,16 +517,12 @@ WeekChoice ReadWeeks(RangeDialog &d)
 
 } // namespace
 
-WeekChoice TUtskrVeckoValForm::Choose()
+WeekChoice TUtskrVeckoValForm::Choose(const QString &Product)
 {
-    const QString kept = ComboBox3->currentText();
     ComboBox3->clear();
     const QStringList products = ProductCodes();
     ComboBox3->addItems(products);
-    ComboBox3->setCurrentIndex(kept.isEmpty() ? (products.isEmpty() ? -1 : 0)
-                                              : products.indexOf(kept));
-    if (ComboBox3->currentIndex() < 0 && !products.isEmpty())
-        ComboBox3->setCurrentIndex(0);
+    ComboBox3->setCurrentIndex(std::max<qsizetype>(0, products.indexOf(Product.trimmed())));
     PrepareWeeks(*this);
     WeekChoice c = ReadWeeks(*this);
     c.Product = ComboBox3->currentText();

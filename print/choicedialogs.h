@@ -166,7 +166,9 @@ class TUtskrVeckoValForm : public RangeDialog {
 public:
     explicit TUtskrVeckoValForm(QWidget *parent = nullptr);
     QComboBox *ComboBox3 = nullptr; // product codes
-    WeekChoice Choose();
+    // The product box starts with Product (the first product when it is
+    // empty or not in the list).
+    WeekChoice Choose(const QString &Product = {});
 };
 
 // "Välj vecka för utskrift": one week and, where shown, a crop list.

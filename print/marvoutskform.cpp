@@ -46,6 +46,7 @@ TMarvoUtskForm::TMarvoUtskForm(QWidget *parent) : Form(parent)
         connect(b, &QPushButton::clicked, this, Reported([this, handler] { (this->*handler)(); }));
     };
     on(Button1, &TMarvoUtskForm::Button1Click);
+    on(Button2, &TMarvoUtskForm::Button2Click);
     on(Button3, &TMarvoUtskForm::Button3Click);
     on(Button4, &TMarvoUtskForm::Button4Click);
     on(Button5, &TMarvoUtskForm::Button5Click);
@@ -54,9 +55,6 @@ TMarvoUtskForm::TMarvoUtskForm(QWidget *parent) : Form(parent)
     on(Button7, &TMarvoUtskForm::Button7Click);
     on(Button9, &TMarvoUtskForm::Button9Click);
     on(Button10, &TMarvoUtskForm::Button10Click);
-    // The weekly production forecast comes with the weekly production.
-    connect(Button2, &QPushButton::clicked, this,
-            Reported([this] { ShowInfo(0, NotAvailableYetText(Button2->text())); }));
 }
 
 void StartLineProdPrintout(Printout printout, PrintoutCall call, const QString &caption)
@@ -90,6 +88,35 @@ void TMarvoUtskForm::Button1Click()
     StartLineProdPrintout(Printout::CropOverview, PrintoutCall{}, Button1->text());
 }
 
+// One week, without the list choice: the first and the last week.
+void TMarvoUtskForm::StartOneWeek(Printout printout, const QString &caption)
+{
+    const TUtskrVeckoValEnForm::Result r = UtskrVeckoValEnForm->Choose(false);
+    if (!r.ok)
+        return;
+    PrintoutCall call;
+    call.VBeg = r.Week;
+    call.VEnd = r.Week;
+    StartLineProdPrintout(printout, call, caption);
+}
+
+void TMarvoUtskForm::Button2Click()
+{
+    StartOneWeek(Printout::ProductionForecastWeek, Button2->text());
+}
+
+void StartProductionForecastList(const QString &Product, const QString &caption)
+{
+    const WeekChoice c = UtskrVeckoValForm->Choose(Product);
+    if (!c.ok)
+        return;
+    PrintoutCall call;
+    call.VBeg = c.From;
+    call.VEnd = c.To;
+    call.ProdKod = c.Product.trimmed();
+    StartLineProdPrintout(Printout::ProductionForecastList, call, caption);
+}
+
 void TMarvoUtskForm::Button3Click()
 {
     StartLaneOverview(Printout::HarvestOverviewPerLane, Button3->text());
@@ -113,13 +140,7 @@ void TMarvoUtskForm::Button5Click()
 
 void TMarvoUtskForm::Button6Click()
 {
-    const TUtskrVeckoValEnForm::Result r = UtskrVeckoValEnForm->Choose(false);
-    if (!r.ok)
-        return;
-    PrintoutCall call;
-    call.VBeg = r.Week;
-    call.VEnd = r.Week;
-    StartLineProdPrintout(Printout::SowingOverviewPerProduct, call, Button6->text());
+    StartOneWeek(Printout::SowingOverviewPerProduct, Button6->text());
 }
 
 // The day as "YYYY-DDD".

@@ -45,6 +45,7 @@ public:
 
     // The buttons' commands; the "Marvos listor" menu runs the same ones.
     void Button1Click();  // crop overview
+    void Button2Click();  // production forecast of a week
     void Button3Click(); // harvest overview of a lane
     void Button4Click(); // sowing overview of a lane
     void Button5Click(); // sowing list per crop
@@ -59,12 +60,18 @@ protected:
 
 private:
     void StartLaneOverview(Printout printout, const QString &caption);
+    void StartOneWeek(Printout printout, const QString &caption);
 };
 
 // Starts a line-production printout in preview (nr 0, printer dialog
 // offered), or says that it is not part of the program yet, naming it by
 // caption.
 void StartLineProdPrintout(Printout printout, PrintoutCall call, const QString &caption);
+
+// The production forecast of one product: the week dialog with the product
+// box starting with Product (the first product when empty), then the
+// printout in preview; Cancel starts nothing.
+void StartProductionForecastList(const QString &Product, const QString &caption);
 
 extern FormInstance<TMarvoUtskForm> MarvoUtskForm;
 

@@ -11,11 +11,15 @@
 #include "print/core/utskrifter.h"
 #include "print/diary/skrivdagbok.h"
 #include "print/economic/grossmarginrun.h"
+#include "print/house/areachart.h"
 #include "print/house/areatables.h"
 #include "print/house/houseprint.h"
 #include "print/lineprod/banoversikt.h"
 #include "print/lineprod/marvotextutskrift.h"
+#include "devplan/data/devdatamodule.h"
+#include "print/lineprod/lpkultindata.h"
 #include "print/lineprod/odlingsoversikt.h"
+#include "print/lineprod/prodprognos.h"
 #include "print/lineprod/produktoversikt.h"
 #include "print/lineprod/saddlistor.h"
 #include "print/lineprod/statuslistor.h"
@@ -198,6 +202,30 @@ void StartLaneTexts(TUtskrifter &form, const PrintoutCall &call)
     MarvoTextUtskrift(form, call.Mode, call.PrSetup);
 }
 
+void StartProductionForecastWeek(TUtskrifter &form, const PrintoutCall &call)
+{
+    ProdPrognosVecka(form, call.VBeg, call.VEnd, call.nr, false, call.Mode, call.PrSetup);
+}
+
+void StartProductionForecastList(TUtskrifter &form, const PrintoutCall &call)
+{
+    ProdPrognosLista(form, call.VBeg, call.VEnd, call.ProdKod, call.nr, false, call.Mode,
+                     call.PrSetup);
+}
+
+// The crop shown in the line-production planning window.
+void StartLpCropInput(TUtskrifter &form, const PrintoutCall &call)
+{
+    if (!MarvoData)
+        throw std::logic_error("the line-production data module is not made");
+    LPKultIndata(form, *MarvoData, call.KultID, call.nr, call.Mode, call.PrSetup);
+}
+
+void StartAreaPlan(TUtskrifter &form, const PrintoutCall &call)
+{
+    PlottaHusGraf(form, MastData->Calc(), call.nr, call.Mode, call.PrSetup);
+}
+
 void StartFreeAreas(TUtskrifter &form, const PrintoutCall &call)
 {
     DispYta(form, call.Mode, call.PrSetup);
@@ -222,7 +250,7 @@ void StartHouseProducts(TUtskrifter &form, const PrintoutCall &call)
 // recomputes the budget itself before it writes.
 PrintoutStart kStarts[] = {
     {Printout::Contents, false, nullptr, true, false, StartContents},
-    {Printout::AreaPlan, false, nullptr, true, false, {}},
+    {Printout::AreaPlan, false, nullptr, true, false, StartAreaPlan},
     {Printout::FreeAreas, false, nullptr, true, false, StartFreeAreas},
     {Printout::GrossMarginPer1000, false, nullptr, true, false, StartGrossMarginPer1000},
     {Printout::GrossMarginPerBatch, false, nullptr, true, false, StartGrossMarginPerBatch},
@@ -257,6 +285,9 @@ PrintoutStart kStarts[] = {
     {Printout::LanePlanStatus, false, nullptr, false, false, StartLanePlanStatus},
     {Printout::CropOverview, false, nullptr, false, false, StartCropOverview},
     {Printout::ProductOverview, false, nullptr, false, false, StartProductOverview},
+    {Printout::ProductionForecastWeek, false, nullptr, false, false, StartProductionForecastWeek},
+    {Printout::ProductionForecastList, false, nullptr, false, false, StartProductionForecastList},
+    {Printout::LpCropInput, false, nullptr, false, false, StartLpCropInput},
     // The current lane's texts, started by the line-production planning window.
     {Printout::LaneTexts, false, nullptr, false, false, StartLaneTexts},
     {Printout::SprayAndWaterBook, false, nullptr, false, false, StartSprayAndWaterBook},
@@ -281,7 +312,6 @@ ProductPrintoutEntry KastListaQuorvelEntry = [](TUtskrifter &form, const Product
 ProductPrintoutEntry KastListaEntry = [](TUtskrifter &form, const ProductPrintoutCall &c) {
     KastLista(form, c.VBeg, c.VEnd, c.Orsak, c.Product, c.nr, c.AllaDagar, c.Mode, c.PrSetup);
 };
-ProductPrintoutEntry ProdPrognosListaEntry;
 MaterialPrintoutEntry MaterialEntry = [](TUtskrifter &form, const MaterialPrintoutCall &c) {
     Material(form, c.InvDag, c.VBeg, c.VEnd, c.Code, c.SvinnProc, c.nr, c.Mode, c.PrSetup);
 };

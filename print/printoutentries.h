@@ -28,7 +28,8 @@ struct PrintoutCall {
     // its day in VBeg), and
     QString Bana;           // the lane of a lane overview
     QString Lista;          // the crop list of the sowing list ("alla": all)
-    QString ProdKod;        // the product of the product harvest overview
+    QString ProdKod;        // the product of the product harvest overview and forecast
+    QString KultID;         // the crop of the LP input data
     bool Landscape = false; // of the product harvest overview
     // The house printouts: the chosen house, the other houses where its
     // batches stand, and the batch rows (batches: batch mode, else free
@@ -63,9 +64,8 @@ using AreaNeedEntry = std::function<void(TUtskrifter &, int Mode, bool PrSetup, 
                                          bool PrProdukt, bool PrOch)>;
 extern AreaNeedEntry UsedYtaEntry;
 
-// The printouts of the product windows: plan against outcome ("Arbete"),
-// the discard list and, in line production, the production forecast. The
-// window has asked for the periods; a printout that recomputes the planned
+// The printouts of the product windows: plan against outcome ("Arbete")
+// and the discard list. The window has asked for the periods; a printout that recomputes the planned
 // columns first puts the current house group aside itself. Empty: not part
 // of the program yet.
 struct ProductPrintoutCall {
@@ -82,7 +82,6 @@ extern ProductPrintoutEntry UtfallQuorvelEntry;    // "Arbetsutskrift", table Ut
 extern ProductPrintoutEntry UtfallEntry;           // "Arbetsutskrift", line production
 extern ProductPrintoutEntry KastListaQuorvelEntry; // "Kastutskrift", table Utfall
 extern ProductPrintoutEntry KastListaEntry;        // "Kastutskrift", line production
-extern ProductPrintoutEntry ProdPrognosListaEntry; // "Prod.prog. utskr"
 
 // The material plans of the material windows: one article's plan
 // (Material) and the balances of a group (MaterialSumma). The window has

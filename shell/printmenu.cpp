@@ -182,6 +182,7 @@ void ConnectLineProdPrintouts(TMainForm &main)
         const char *item;
         void (TMarvoUtskForm::*command)();
     } items[] = {
+        {"Produktionsprognosvecka1", &TMarvoUtskForm::Button2Click},
         {"Skrdeversikt1", &TMarvoUtskForm::Button3Click},
         {"Sddversikt1", &TMarvoUtskForm::Button4Click},
         {"Slistaperkultur1", &TMarvoUtskForm::Button5Click},
@@ -190,6 +191,10 @@ void ConnectLineProdPrintouts(TMainForm &main)
     for (const auto &i : items)
         main.SetCommand(QString::fromLatin1(i.item),
                         [command = i.command] { (MarvoUtskForm->*command)(); });
+    main.SetCommand(QStringLiteral("Produktionsprognos1"), [&main] {
+        StartProductionForecastList(QString(),
+                                    main.MenuItem(QStringLiteral("Produktionsprognos1"))->text());
+    });
     MarvoUtskForm->ChooseDay = [](QDate &day, const QString &caption) {
         ValjKalenderForm->setWindowTitle(caption);
         ValjKalenderForm->VPCalendar1->SetDate(day);

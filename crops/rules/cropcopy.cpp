@@ -170,7 +170,8 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
     crop.Fixed[QStringLiteral("Rnum")] = Spec.Place;
     crop.Fixed[QStringLiteral("Namn")] = Spec.NewNamn;
     crop.Fixed[QStringLiteral("Kommentar")] = QStringLiteral(" ");
-    crop.Omitted << QStringLiteral("Lista");
+    if (!Spec.KeepLista)
+        crop.Omitted << QStringLiteral("Lista");
     crop.Copy(kOfCrop, source, QStringLiteral("Recnum"));
 
     const std::pair<const char *, const char *> children[] = {
@@ -186,6 +187,15 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
         for (int i = 0; i < 3; ++i)
             lane[QStringLiteral("HusVal%1").arg(i)] = Spec.LaneHouses->HusVal[i];
         lane[QStringLiteral("HVal")] = Spec.LaneHouses->HVal;
+    }
+    Overrides batchHouses = lane;
+    if (!Spec.LaneHouses && Spec.BatchHousesFromTemplate) {
+        Statement t = Conn.prepare(QStringLiteral("SELECT HusVal0, HusVal1, HusVal2 FROM Odl WHERE ")
+                                   + kOfCrop + QStringLiteral(" ORDER BY Recnum LIMIT 1"));
+        t.bind(source);
+        if (t.step())
+            for (int i = 0; i < 3; ++i)
+                batchHouses[QStringLiteral("HusVal%1").arg(i)] = t.columnValue(i);
     }
     RowCopier templ(Conn, QStringLiteral("Odl"));
     templ.Fixed = key;
@@ -214,7 +224,7 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
     if (Spec.CopyBatches) {
         RowCopier batches(Conn, QStringLiteral("Omg"));
         batches.Fixed = key;
-        batches.Fixed.insert(lane.begin(), lane.end());
+        batches.Fixed.insert(batchHouses.begin(), batchHouses.end());
         for (const char *c : {"Kommentar", "LKommentar", "MKommentar"})
             batches.Expressions[QString::fromLatin1(c)] = BlankWhenEmpty(c);
         std::vector<qint64> sources =

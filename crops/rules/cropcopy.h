@@ -29,6 +29,11 @@ struct CropCopySpec {
         QString HVal;
     };
     std::optional<Houses> LaneHouses{};
+    // The crop's list (Lista) is copied too; otherwise the copy has none.
+    bool KeepLista = false;
+    // Without LaneHouses: the copied batches take house rows 0..2 of the
+    // source's template (when it has one) in place of their own.
+    bool BatchHousesFromTemplate = false;
 };
 
 struct CropCopyResult {

@@ -119,6 +119,22 @@ bool PageControl::PageVisible(QWidget *page) const
     return index >= 0 && isTabVisible(index);
 }
 
+void PageControl::SetPageHighlighted(QWidget *page, bool highlighted)
+{
+    const int index = indexOf(page);
+    if (index < 0)
+        return;
+    tabBar()->setTabData(index, highlighted ? QVariant(true) : QVariant());
+    tabBar()->setTabTextColor(index, highlighted ? palette().color(QPalette::Highlight)
+                                                 : QColor());
+}
+
+bool PageControl::PageHighlighted(QWidget *page) const
+{
+    const int index = indexOf(page);
+    return index >= 0 && tabBar()->tabData(index).toBool();
+}
+
 void PageControl::SetActivePage(QWidget *page)
 {
     SetPageVisible(page, true);

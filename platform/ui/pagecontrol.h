@@ -16,6 +16,10 @@ public:
     void SetPageVisible(QWidget *page, bool visible);
     bool PageVisible(QWidget *page) const;
 
+    // A highlighted page's tab is drawn in the highlight colour.
+    void SetPageHighlighted(QWidget *page, bool highlighted);
+    bool PageHighlighted(QWidget *page) const;
+
     QWidget *ActivePage() const { return currentWidget(); }
     // Switches to the page; a hidden page is shown first. Asks no
     // OnChanging: the program chooses the page.

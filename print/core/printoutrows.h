@@ -54,6 +54,9 @@ enum class Printout {
     CropOverview,             // KulturOversikt
     ProductOverview,          // MarvoProduktOversikt
     LaneTexts,                // MarvoTextUtskrift
+    ProductionForecastWeek,   // ProdPrognosVecka
+    ProductionForecastList,   // ProdPrognosLista
+    LpCropInput,              // LPKultIndata
 };
 
 struct PrintoutRow {

@@ -3,6 +3,7 @@
 #include "core/model/calchelpers.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
+#include "core/time/timeaxis.h"
 #include "economy/calc/gmcalc.h"
 
 #include <algorithm>
@@ -30,104 +31,113 @@ constexpr std::array<std::array<SlotRange, 6>, 7> kHouseUsePhaseSlots{{
     {{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 5}, {6, 7}}},
 }};
 
-// The number of phases of a batch: the highest move point set counts, the
-// third to fifth only as far as the plan allows that many moves.
-int HouseUsePhaseCount(const HouseUseBatch &b)
-{
-    const auto set = [](const QString &t) { return !t.trimmed().isEmpty(); };
-    if (set(b.Del5) && Gnd.MaxFlytt == 5)
-        return 6;
-    if (set(b.Del4) && Gnd.MaxFlytt > 3)
-        return 5;
-    if (set(b.Del3) && Gnd.MaxFlytt > 2)
-        return 4;
-    if (set(b.Del2))
-        return 3;
-    if (set(b.Del1))
-        return 2;
-    return 1;
-}
-
-// Places one batch, phase by phase.
+// Places one batch for the house-use lists: its area per house and the
+// periods in which it stands in the chosen house.
 class HouseUseBooking {
 public:
-    HouseUseBooking(CalcState &State, int xHnr, int StartIdx)
-        : state_(State), xHnr_(xHnr), startIdx_(StartIdx)
-    {}
+    HouseUseBooking(CalcState &State, int xHnr) : state_(State), xHnr_(xHnr) {}
 
     void Place(const HouseUseBatch &b)
     {
         for (int h = 1; h <= MaxHouses; ++h)
             std::fill(area_[h].begin(), area_[h].end(), 0.0);
         std::fill(inHouse_.begin(), inHouse_.end(), std::uint8_t{0});
-        batch_ = &b;
-        const int n = HouseUsePhaseCount(b);
-        const QString dels[] = {b.Del1, b.Del2, b.Del3, b.Del4, b.Del5};
-        std::array<int, 7> bounds{};
-        bounds[0] = b.FirstIdx;
-        for (int k = 1; k < n; ++k)
-            bounds[static_cast<std::size_t>(k)] = PeriodTextToIndex(dels[k - 1].trimmed());
-        for (int k = 0; k < n; ++k) {
-            const int from = bounds[static_cast<std::size_t>(k)];
-            const int to = k + 1 < n ? bounds[static_cast<std::size_t>(k + 1)] - 1 : b.LastIdx;
-            // A move point off the axis, outside the batch or out of order
-            // gives no phase: its periods would be read outside the series.
-            if (from < b.FirstIdx || from == 0 || to > b.LastIdx || to < from)
-                continue;
-            const SlotRange r = kHouseUsePhaseSlots[static_cast<std::size_t>(n)]
-                                                   [static_cast<std::size_t>(k)];
-            BookPhase(from, to, r.first, r.last);
-        }
+        PourBatch(state_, b, [this](const PourStep &s) {
+            if (s.House == xHnr_)
+                inHouse_[s.Period] = 1;
+            if (s.Placed > 0)
+                area_[s.House][s.Period] += s.Placed;
+        });
     }
 
     const RlView &AreaIn(int h) const { return area_[h]; }
     bool InHouse(int p) const { return inHouse_[p] != 0; }
 
 private:
-    void BookPhase(int PFrom, int PTo, int SlotFrom, int SlotTo)
+    CalcState &state_;
+    int xHnr_;
+    IndexedArray<RlView, 1, MaxHouses> area_{};
+    IndexedArray<std::uint8_t, -320, 405> inHouse_{};
+};
+
+// The pour of one batch: its phases in order, each over its periods.
+class BatchPour {
+public:
+    BatchPour(CalcState &State, const HouseUseBatch &b,
+              const std::function<void(const PourStep &)> &Visit)
+        : state_(State), b_(b), visit_(Visit)
+    {}
+
+    bool Run()
     {
-        const int From = std::max(PFrom - startIdx_, kHouseUseLow);
-        const int To = std::min(PTo - startIdx_, kHouseUseHigh);
-        k_ = From - 1;
-        const int L = Gnd.PlanLength;
-        if (Gnd.Linjar || L <= 0)
-            BookPeriods(From, To, SlotFrom, SlotTo);
-        else if (To < L)
-            BookPeriods(From, To, SlotFrom, SlotTo);
-        else if (From < L) {
-            BookPeriods(From, L - 1, SlotFrom, SlotTo);
-            BookPeriods(0, To - L, SlotFrom, SlotTo);
-        } else
-            BookPeriods(From - L, To - L, SlotFrom, SlotTo);
+        const OmgFaser f = HamtaOmgFaser(b_);
+        const int n = f.Count;
+        std::array<int, 7> bounds{};
+        bounds[0] = b_.FirstIdx;
+        for (int k = 1; k < n; ++k)
+            bounds[static_cast<std::size_t>(k)] = PeriodTextToIndex(f.Del[static_cast<std::size_t>(k - 1)]);
+        bool whole = true;
+        for (int k = 0; k < n; ++k) {
+            const int from = bounds[static_cast<std::size_t>(k)];
+            const int to = k + 1 < n ? bounds[static_cast<std::size_t>(k + 1)] - 1 : b_.LastIdx;
+            // A move point off the axis (0) or outside the batch gives no
+            // phase: its periods would be read outside the series.
+            if (from < b_.FirstIdx || to > b_.LastIdx) {
+                whole = false;
+                continue;
+            }
+            if (to < from)
+                continue; // two moves in one period: an empty phase
+            const SlotRange r = kHouseUsePhaseSlots[static_cast<std::size_t>(n)]
+                                                   [static_cast<std::size_t>(k)];
+            Phase(from, to, r.first, r.last);
+        }
+        return whole;
     }
 
-    void BookPeriods(int From, int To, int SlotFrom, int SlotTo)
+private:
+    void Phase(int PFrom, int PTo, int SlotFrom, int SlotTo)
+    {
+        const int From = std::max(PFrom - PlanStartIndex, kHouseUseLow);
+        const int To = std::min(PTo - PlanStartIndex, kHouseUseHigh);
+        k_ = From - 1;
+        const int L = Gnd.PlanLength;
+        if (Gnd.Linjar || L <= 0 || To < L)
+            Periods(From, To, SlotFrom, SlotTo);
+        else if (From < L) {
+            Periods(From, L - 1, SlotFrom, SlotTo);
+            Periods(0, To - L, SlotFrom, SlotTo);
+        } else
+            Periods(From - L, To - L, SlotFrom, SlotTo);
+    }
+
+    void Periods(int From, int To, int SlotFrom, int SlotTo)
     {
         for (int i = From; i <= To; ++i) {
             ++k_;
-            const int h = k_ + startIdx_ - batch_->FirstIdx;
+            const int h = k_ + PlanStartIndex - b_.FirstIdx;
             if (i < kHouseUseLow || i > kHouseUseHigh || h < 0 || h > GMSeries::high())
                 continue;
-            double need = batch_->Area[h] * batch_->Antal;
+            double need = b_.Area[h] * b_.Antal;
             int j = SlotFrom;
             do {
-                const int H = batch_->HVal[static_cast<std::size_t>(j)];
+                const int H = b_.HVal[static_cast<std::size_t>(j)];
                 if (H >= 1 && H <= MaxHouses) {
-                    if (H == xHnr_)
-                        inHouse_[i] = 1;
-                    const double free = Houses[H].YtaN - state_.HouseUsedArea[H][i];
-                    double placed;
-                    if (need > free) {
-                        placed = free;
-                        need -= free;
+                    PourStep s;
+                    s.House = H;
+                    s.Period = i;
+                    s.Need = need;
+                    s.Free = Houses[H].YtaN - state_.HouseUsedArea[H][i];
+                    if (need > s.Free) {
+                        s.Placed = s.Free;
+                        need -= s.Free;
                     } else {
-                        placed = need;
+                        s.Placed = need;
                         need = 0;
                     }
-                    if (placed > 0) {
-                        state_.HouseUsedArea[H][i] += placed;
-                        area_[H][i] += placed;
-                    }
+                    if (s.Placed > 0)
+                        state_.HouseUsedArea[H][i] += s.Placed;
+                    visit_(s);
                 }
                 ++j;
             } while (j <= SlotTo && need > 0);
@@ -135,14 +145,48 @@ private:
     }
 
     CalcState &state_;
-    int xHnr_, startIdx_;
-    const HouseUseBatch *batch_ = nullptr;
-    IndexedArray<RlView, 1, MaxHouses> area_{};
-    IndexedArray<std::uint8_t, -320, 405> inHouse_{};
+    const HouseUseBatch &b_;
+    const std::function<void(const PourStep &)> &visit_;
     int k_ = 0;
 };
 
 } // namespace
+
+OmgFaser HamtaOmgFaser(int FirstIdx, int LastIdx, const std::array<QString, 5> &Dels)
+{
+    OmgFaser f;
+    const auto text = [](int idx) {
+        return idx >= 1 && idx <= TimeAxisCount() ? TimeAxis[idx].TmSW : QString();
+    };
+    f.Start = text(FirstIdx);
+    f.Slut = text(LastIdx);
+    for (std::size_t k = 0; k < Dels.size(); ++k)
+        f.Del[k] = Dels[k].trimmed();
+    if (!f.Del[4].isEmpty() && Gnd.MaxFlytt == 5)
+        f.Count = 6;
+    else if (!f.Del[3].isEmpty() && Gnd.MaxFlytt > 3)
+        f.Count = 5;
+    else if (!f.Del[2].isEmpty() && Gnd.MaxFlytt > 2)
+        f.Count = 4;
+    else if (!f.Del[1].isEmpty())
+        f.Count = 3;
+    else if (!f.Del[0].isEmpty())
+        f.Count = 2;
+    else
+        f.Count = 1;
+    return f;
+}
+
+OmgFaser HamtaOmgFaser(const HouseUseBatch &b)
+{
+    return HamtaOmgFaser(b.FirstIdx, b.LastIdx, {b.Del1, b.Del2, b.Del3, b.Del4, b.Del5});
+}
+
+bool PourBatch(CalcState &State, const HouseUseBatch &b,
+               const std::function<void(const PourStep &)> &Visit)
+{
+    return BatchPour(State, b, Visit).Run();
+}
 
 PlanWindow WindowOf(const QString &VBeg, const QString &VEnd)
 {
@@ -161,7 +205,7 @@ void BuildHouseUse(CalcState &State, const QString &VBeg, const QString &VEnd, i
     for (int h = 1; h <= MaxHouses; ++h)
         Lists[h].clear();
     const PlanWindow w = WindowOf(VBeg, VEnd);
-    auto booking = std::make_unique<HouseUseBooking>(State, xHnr, PlanStartIndex);
+    auto booking = std::make_unique<HouseUseBooking>(State, xHnr);
     Source([&](const HouseUseBatch &b) {
         if (b.Antal <= 0)
             return;
@@ -195,10 +239,11 @@ HouseUseSource EngineHouseUseSource(CalcState &State)
 {
     return [&State](const std::function<void(const HouseUseBatch &)> &Take) {
         TGMCalc1 calc(State);
-        calc.ForEachBatch([&](int) {
+        calc.ForEachBatch([&](int ListIndex) {
             const OmgType &c = CurrentBatch;
             HouseUseBatch b;
             b.RNum = c.RNum;
+            b.ListIndex = ListIndex;
             b.IDK = c.IDK;
             b.ID = c.ID;
             b.IDP = c.IDP;

@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -37,6 +38,7 @@ using HouseUseLists = IndexedArray<std::vector<RlViewOmgUse>, 1, MaxHouses>;
 // What the calculation reads of one computed batch.
 struct HouseUseBatch {
     int RNum = 0;
+    int ListIndex = 0; // its BatchList index
     QString IDK, ID, IDP;
     double Antal = 0;
     ValWeekNY HVal{};
@@ -46,6 +48,37 @@ struct HouseUseBatch {
     GMSeries Area{};               // m² per 1000 plants from FirstIdx on
     GMSeries Harvest{};            // harvest per 1000 plants from FirstIdx on
 };
+
+// The phases of a batch: the period texts of its first and last period, its
+// move points trimmed, and the number of phases they give (the third to
+// fifth move only as far as the plan allows that many moves).
+struct OmgFaser {
+    QString Start, Slut;
+    std::array<QString, 5> Del;
+    int Count = 1;
+};
+OmgFaser HamtaOmgFaser(int FirstIdx, int LastIdx, const std::array<QString, 5> &Dels);
+OmgFaser HamtaOmgFaser(const HouseUseBatch &b);
+
+// One house-choice slot visited while a batch's area is poured: the house
+// it names, the plan-relative period, the area still to place and the free
+// area of the house before this slot, and what the slot took.
+struct PourStep {
+    int House = 0;
+    int Period = 0;
+    double Need = 0;
+    double Free = 0;
+    double Placed = 0;
+};
+
+// Pours batch b phase by phase into State.HouseUsedArea: each phase's slots
+// in order, each house up to its net area, what no slot of the phase can
+// take is lost. Periods past the end of a circular plan fold back to its
+// start. Visit sees every visited slot that names a house. False when a
+// phase was left out because its move point is off the axis or outside the
+// batch (its periods would be read outside the batch's series).
+bool PourBatch(CalcState &State, const HouseUseBatch &b,
+               const std::function<void(const PourStep &)> &Visit);
 
 // Hands every batch to Take in placement order.
 using HouseUseSource = std::function<void(const std::function<void(const HouseUseBatch &)> &Take)>;

@@ -94,6 +94,13 @@ double ListPages::NextRow(double rowHeight)
     return top;
 }
 
+double ListPages::NextRowOnPage(double rowHeight)
+{
+    if (page_ > 0 && rows_ > 0 && next_ + rowHeight > form_.VPEngine1.nBottomMargin())
+        StartPage();
+    return NextRow(rowHeight);
+}
+
 void ListPages::NewPage(std::function<double()> headings)
 {
     headings_ = std::move(headings);

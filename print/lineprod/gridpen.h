@@ -64,6 +64,9 @@ public:
     // The top of the next row of height rowHeight; a new page (header and
     // headings) first when the page is full or none is started yet.
     double NextRow(double rowHeight);
+    // As NextRow, and a new page also when the row would reach below the
+    // bottom margin (the first row of a page always stays on it).
+    double NextRowOnPage(double rowHeight);
     // Starts a new page now, with other headings from here on.
     void NewPage(std::function<double()> headings);
     int Pages() const { return page_; }

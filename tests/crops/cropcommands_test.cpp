@@ -369,19 +369,8 @@ protected:
     // Every row of every table the copy writes, to see it changed nothing.
     QStringList Everything()
     {
-        QStringList all;
-        for (const char *table :
-             {"Klt", "ArbRad", "Belysn", "Odl", "OdlRad", "UtvTid", "UtvTidRad", "Omg", "OmgRad"}) {
-            Statement q = Conn().prepare(
-                QStringLiteral("SELECT * FROM %1 ORDER BY Recnum").arg(QLatin1String(table)));
-            while (q.step()) {
-                QStringList row{QString::fromLatin1(table)};
-                for (int c = 0; c < q.columnCount(); ++c)
-                    row << q.columnValue(c).toString();
-                all << row.join(QLatin1Char('|'));
-            }
-        }
-        return all;
+        return test::TableRows(Conn(), {"Klt", "ArbRad", "Belysn", "Odl", "OdlRad", "UtvTid",
+                                        "UtvTidRad", "Omg", "OmgRad"});
     }
     QVariant Value(const QString &sql) { return Conn().queryValue(sql); }
 

@@ -415,6 +415,89 @@ TEST_F(LaneFormTest, VisibleChartsFollowTheLaneViewAndCloseWithTheForm)
         << "closing the window closes the gutter, nursery, harvest and prognosis charts";
 }
 
+TEST_F(LaneFormTest, OneBKDrawsTheNurseryChartAndLeavesTheLanesOwnBatchList)
+{
+    Batch02(100, 150, 1.08);
+    Batch02(200, 250, 1.08);
+    // A nursery batch of another lane.
+    Batch02(120, 170, 1, 0, QStringLiteral("1"));
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET HusVal1 = '1BK 2B' WHERE HGrupp = '1'"));
+    ShowForm();
+    charts = std::make_unique<LaneFormCharts>(plan.Mast());
+    ASSERT_EQ(form->Button7->text(), QStringLiteral("1BK"));
+    View().First();
+    form->Button7->click();
+    EXPECT_EQ(charts->Visible(), QStringLiteral("B"));
+    EXPECT_TRUE(charts->bk.LastOverview());
+    EXPECT_TRUE(charts->bk.Chart1->Title.endsWith(Day(100) + " - " + Day(150)));
+    ASSERT_EQ(LaneBatchCount, 2) << "the lane's own list again";
+    for (int i = 1; i <= LaneBatchCount; ++i)
+        EXPECT_EQ(LaneBatchList[i].HGrupp.trimmed(), QStringLiteral("02"));
+}
+
+TEST_F(LaneFormTest, LpSetUpChartButtonShowsTheMinimalUseOfTheCropComputedAgain)
+{
+    Batch02(100, 150, 1.08);
+    AddDevHeader(QStringLiteral("ROS"));
+    plan.Conn().execute(
+        QStringLiteral("UPDATE UtvTid SET HGrupp='02', BrickorIHus=800, SimLPLowBound=10"));
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET UtvStdAvik=5, Snabbast=1"));
+    for (int week = 10; week <= 12; ++week)
+        plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", QStringLiteral("02")},
+                                                  {"IDK", QStringLiteral("ROS")},
+                                                  {"RadNr", 0},
+                                                  {"TmSTPkt", QStringLiteral("2011-%1").arg(week)},
+                                                  {"UtvTid", 60},
+                                                  {"TidIGro", 5},
+                                                  {"UtvInnanRannor", 20}});
+    ShowForm();
+    charts = std::make_unique<LaneFormCharts>(plan.Mast());
+    plan.Conn().execute(QStringLiteral("UPDATE UtvTidRad SET StartVecka = NULL"));
+    ASSERT_NE(form->SpeedButton2, nullptr);
+    EXPECT_EQ(form->SpeedButton2->toolTip(), QStringLiteral("Visa LP-inställningsdiagram"));
+    form->SpeedButton2->click();
+    EXPECT_TRUE(charts->lp.isVisible());
+    EXPECT_EQ(charts->lp.Chart1->Title, QStringLiteral("Beräknat mininmalt ytutnyttjande ROS"));
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM UtvTidRad WHERE StartVecka IS NOT NULL"),
+              QStringList({QStringLiteral("3")}))
+        << "the rows' derived columns written again";
+}
+
+TEST_F(LaneFormTest, EnteredPageHasItsTabHighlighted)
+{
+    Batch02(100, 150, 1.08);
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    PageControl *pages = form->PageControl1;
+    form->DBGrid7->setFocus();
+    EXPECT_TRUE(pages->PageHighlighted(form->PlanningPage));
+    pages->SetActivePage(form->BatchesPage);
+    form->DBGrid3->setFocus();
+    EXPECT_TRUE(pages->PageHighlighted(form->BatchesPage));
+    EXPECT_FALSE(pages->PageHighlighted(form->PlanningPage)) << "left: cleared";
+    EXPECT_EQ(pages->tabBar()->tabTextColor(pages->indexOf(form->BatchesPage)),
+              pages->palette().color(QPalette::Highlight));
+}
+
+TEST_F(LaneFormTest, BatchPageShowsTheBatchsRevenueAndMargin)
+{
+    Batch02(100, 150, 1.08);
+    plan.Conn().execute(QStringLiteral(
+        "UPDATE Omg SET Intakt = 1234.5, TB = -56.25, ModerMat = 'M12', EgnaPlant = 1"));
+    ShowForm();
+    const auto text = [this](const char *Name) {
+        auto *edit = form->BatchPage->findChild<DbEdit *>(QString::fromLatin1(Name));
+        return edit ? edit->text().trimmed() : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(text("LaneIntakt"), QStringLiteral("1234,50"));
+    EXPECT_EQ(text("LaneTB"), QStringLiteral("-56,25"));
+    EXPECT_EQ(text("LaneModerMat"), QStringLiteral("M12"));
+    auto *own = form->BatchPage->findChild<DbCheckBox *>(QStringLiteral("LaneEgnaPlant"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->isChecked());
+}
+
 TEST_F(LaneFormTest, FiltersChooseTheBatchesOfBothViews)
 {
     Batch02(300, 350, 1); // 2010 is off this plan: made below by text
@@ -590,6 +673,9 @@ TEST_F(LaneFormTest, LpFormOnHouseGroupZeroShowsEveryFutureBatch)
 {
     Batch02(100, 150, 1);
     Batch02(120, 160, 1, 0, QStringLiteral("1"));
+    for (const QString &lane : {QStringLiteral("1"), QStringLiteral("02")})
+        plan.AddTemplateRow(plan.AddTemplate({.HGrupp = lane, .IDK = QStringLiteral("ROS")}), lane,
+                            QStringLiteral("ROS"), 1, 1, 52);
     plan.Header().AktHusGrupp = QStringLiteral("0");
     plan.Header().Linjeproduktion = false;
     plan.WriteHeader();
@@ -627,6 +713,25 @@ TEST_F(LaneFormTest, LpFormOnHouseGroupZeroShowsEveryFutureBatch)
         EXPECT_TRUE(lpForm.SowingFilter[0]->font().bold());
         lpForm.CommentFilter[2]->click(); // "Framtida"
         EXPECT_TRUE(lpForm.SowingFilter[2]->font().bold());
+
+        // The template page: a season interval typed into its row.
+        QApplication::setActiveWindow(&lpForm);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&lpForm));
+        lpForm.PageControl1->SetActivePage(lpForm.TemplatePage);
+        DbGrid *intervals = lpForm.DBGrid10;
+        ASSERT_EQ(intervals->model()->columnCount(), 120);
+        EXPECT_EQ(intervals->Column(0).FieldName, QStringLiteral("Frm1"));
+        EXPECT_EQ(intervals->Column(119).FieldName, QStringLiteral("Vec40"));
+        ASSERT_EQ(lp->TbOdlR.RecordCount(), 1);
+        intervals->setFocus();
+        intervals->setCurrentIndex(intervals->model()->index(0, 4)); // Tom2
+        EXPECT_TRUE(lpForm.StatusBar1->text().startsWith(QStringLiteral("Shift ->")));
+        QTest::keyClick(intervals, Qt::Key_2);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        lp->TbOdlR.Post();
+        EXPECT_EQ(Column("SELECT Frm1 || ' ' || Tom1 || ' ' || Tom2 FROM OdlRad WHERE Tom2 > 0"),
+                  QStringList({QStringLiteral("1 52 26")}));
         lpForm.close();
     }
     LpData = nullptr;

@@ -91,9 +91,9 @@ TEST_F(MainFormTest, ItemsOfLaterPartsSayTheyAreNotAvailableYet)
 {
     StartProgram();
     MainForm->EnableAllMenus();
-    MainForm->MenuItem(QStringLiteral("Arealplan1"))->trigger();
+    MainForm->MenuItem(QStringLiteral("LsLPlsning1"))->trigger();
     ASSERT_EQ(messages_->Count(), 1);
-    EXPECT_TRUE(messages_->Last().text.contains(QStringLiteral("1 - Arealplan")));
+    EXPECT_TRUE(messages_->Last().text.contains(QString::fromUtf16(u"Läs LP-lösning")));
     EXPECT_TRUE(messages_->Last().text.contains(QStringLiteral("finns inte ännu")));
 
     messages_->Clear();

@@ -439,6 +439,18 @@ TEST(FontSubstitution, LineDrawCodesBecomeBoxDrawingCharacters)
     EXPECT_EQ(MapLineDrawText(codes), QString::fromUtf8("┌┬─┐│┼└┴┘├┤∙A1 "));
 }
 
+// Any code of the face shows its code page 437 shape, also the letters
+// whose Latin-1 numbers are line-drawing codes (142 Ä against 196 ─).
+TEST(FontSubstitution, EveryCodeOfTheFaceCanBeWritten)
+{
+    QString codes;
+    for (const unsigned char c : {142, 143, 153, 146, 134, 165, 224, 225, 230, 236, 174, 175, 156,
+                                  196, 250, 65, 92})
+        codes += LineDrawChar(c);
+    EXPECT_EQ(MapLineDrawText(codes), QString::fromUtf8("ÄÅÖÆåÑαßµ∞«»£─·A\\"));
+    EXPECT_EQ(LineDrawChar(196), QChar(0xC4)) << "line-drawing codes stay as they are";
+}
+
 // Widths come from cached advances of single characters where that gives
 // what the font engine gives for the whole text.
 TEST(TextMeasuring, WidthsAgreeWithTheFontEngineWholeText)

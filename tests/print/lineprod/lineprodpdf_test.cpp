@@ -4,6 +4,7 @@
 #include "print/lineprod/banoversikt.h"
 #include "print/lineprod/marvotextutskrift.h"
 #include "print/lineprod/odlingsoversikt.h"
+#include "print/lineprod/prodprognos.h"
 #include "print/lineprod/produktoversikt.h"
 #include "print/lineprod/saddlistor.h"
 #include "print/lineprod/statuslistor.h"
@@ -62,6 +63,20 @@ TEST(LineProdPrintoutsAsPdf, ShowTheirTitlesHeadingsAndFigures)
                              true);
          },
          {"Banutnyttjande", "bana", "KRUKSAL"}},
+        {"prodprognosvecka.pdf",
+         [](TUtskrifter &f) {
+             ProdPrognosVecka(f, QStringLiteral("2011-11"), QStringLiteral("2011-11"), 0, false, 0,
+                              true);
+         },
+         {"Produktionsprognos vecka 2011-11", "prognos", "Avvikelse", "Krukad sallat", "123 440",
+          "10 287", "SALLATSKRUKA"}},
+        {"prodprognoslista.pdf",
+         [](TUtskrifter &f) {
+             ProdPrognosLista(f, QStringLiteral("2011-10"), QStringLiteral("2011-12"),
+                              QStringLiteral("KRUKSAL"), 0, false, 0, true);
+         },
+         {"Produktionsprognos KRUKSAL", "2011-065 - 2011-085", "Lådor/dag", "SALLATSKRUKA",
+          "123 440", "10 287", "Vecka"}},
         {"planstatus.pdf",
          [](TUtskrifter &f) { PlanStatus(f, QStringLiteral("2011-036"), 0, false, 0, true); },
          {"Planeringsstatus", "Lp-låst", "Plan till", "Sista omgång", "SALLATSKRUKA", "B1"}},

@@ -1,10 +1,10 @@
 // The line-production printout menu: each button's dialog, Cancel starting
-// nothing, OK starting its printout in preview with what was chosen, the
-// buttons of printouts not built yet, and the product dialog.
+// nothing, OK starting its printout in preview with what was chosen, a
+// failing printout reported, the product forecast's product, and the
+// product dialog.
 
 #include "print/marvoutskform.h"
 
-#include "core/messages.h"
 #include "core/planfile/planheader.h"
 #include "print/choicedialogs.h"
 #include "tests/print/lineprod/lineprodplan.h"
@@ -29,6 +29,7 @@ struct MenuPlan : LineProdPlan {
     {
         VeckoBanValForm = &lanes;
         UtskrVeckoValEnForm = &week;
+        UtskrVeckoValForm = &weeks;
         BanUseValForm = &use;
         VeckoProdValForm = &product;
         MarvoUtskForm = &menu;
@@ -44,12 +45,14 @@ struct MenuPlan : LineProdPlan {
         product.hide();
         VeckoBanValForm = nullptr;
         UtskrVeckoValEnForm = nullptr;
+        UtskrVeckoValForm = nullptr;
         BanUseValForm = nullptr;
         VeckoProdValForm = nullptr;
         MarvoUtskForm = nullptr;
     }
     TVeckoBanValForm lanes;
     TUtskrVeckoValEnForm week;
+    TUtskrVeckoValForm weeks;
     TBanUseValForm use;
     TVeckoProdValForm product;
     TMarvoUtskForm menu;
@@ -58,8 +61,8 @@ struct MenuPlan : LineProdPlan {
 TEST(LineProdPrintoutMenu, CancelInADialogStartsNothingAndLeavesTheMenuOpen)
 {
     MenuPlan f;
-    for (QPushButton *b : {f.menu.Button3, f.menu.Button4, f.menu.Button5, f.menu.Button6,
-                           f.menu.Button9}) {
+    for (QPushButton *b : {f.menu.Button2, f.menu.Button3, f.menu.Button4, f.menu.Button5,
+                           f.menu.Button6, f.menu.Button9}) {
         test::ModalScript script;
         script.Press(ModalResult::Cancel);
         b->click();
@@ -108,6 +111,13 @@ TEST(LineProdPrintoutMenu, OkStartsThePrintoutInPreviewWithWhatWasChosen)
              w.ComboBox1->setCurrentText(QStringLiteral("2011-07"));
          },
          u"Sålista översikt vecka     2011-07"},
+        {[](TMarvoUtskForm &m) { return m.Button2; },
+         [](Dialog &d) {
+             auto &w = dynamic_cast<TUtskrVeckoValEnForm &>(d);
+             EXPECT_FALSE(w.ListBox->isVisibleTo(&w));
+             w.ComboBox1->setCurrentText(QStringLiteral("2011-11"));
+         },
+         u"Produktionsprognos vecka 2011-11"},
         {[](TMarvoUtskForm &m) { return m.Button9; },
          [](Dialog &d) {
              auto &u = dynamic_cast<TBanUseValForm &>(d);
@@ -160,13 +170,51 @@ TEST(LineProdPrintoutMenu, TheItemListsStartWithoutADialog)
     EXPECT_NE(g.recorder->FindText(QStringLiteral("Produktöversikt    ")), nullptr);
 }
 
-TEST(LineProdPrintoutMenu, APrintoutNotBuiltYetSaysSoAndTheProductDialogClosesWithTheMenu)
+TEST(LineProdPrintoutMenu, TheProductForecastStartsWithItsProductChosen)
 {
     MenuPlan f;
-    f.menu.Button2->click();
-    ASSERT_EQ(f.messages.Count(), 1);
-    EXPECT_EQ(f.messages.Last().text, NotAvailableYetText(f.menu.Button2->text()));
+    f.Product(QStringLiteral("P0"), 10);
+    f.Product(QStringLiteral("P1"), 10);
+    const struct {
+        QString product, shown;
+    } cases[] = {{QStringLiteral("P1"), QStringLiteral("P1")},
+                 {QString(), QStringLiteral("P0")}}; // the menu's: the first product
+    for (const auto &c : cases) {
+        test::ModalScript script;
+        script.Then([&](Dialog &d) {
+            auto &w = dynamic_cast<TUtskrVeckoValForm &>(d);
+            EXPECT_EQ(w.ComboBox3->currentText(), c.shown);
+            w.ComboBox1->setCurrentText(QStringLiteral("2011-10"));
+            w.ComboBox2->setCurrentText(QStringLiteral("2011-11"));
+            d.PressButton(ModalResult::Ok);
+        });
+        StartProductionForecastList(c.product, QStringLiteral("Prod.prog. utskr"));
+        const QString title = QStringLiteral("Produktionsprognos ") + c.shown
+                              + QStringLiteral("    2011-065 - 2011-078");
+        EXPECT_NE(f.recorder->FindText(title), nullptr) << title.toStdString();
+        f.form->VPEngine1.CloseDoc();
+    }
+}
 
+TEST(LineProdPrintoutMenu, AFailingPrintoutIsReportedAndItsDocumentClosed)
+{
+    MenuPlan f;
+    f.plan.Conn().execute(QStringLiteral("DROP TABLE VeckoProd"));
+    test::ModalScript script;
+    script.Then([](Dialog &d) {
+        dynamic_cast<TUtskrVeckoValEnForm &>(d).ComboBox1->setCurrentText(QStringLiteral("2011-11"));
+        d.PressButton(ModalResult::Ok);
+    });
+    f.menu.Button2->click();
+    EXPECT_EQ(f.messages.Count(), 1);
+    EXPECT_EQ(f.recorder->OpenCount(), 1);
+    EXPECT_EQ(f.recorder->CloseCount(), 1);
+    EXPECT_FALSE(f.form->VPEngine1.IsOpen());
+}
+
+TEST(LineProdPrintoutMenu, TheProductDialogClosesWithTheMenu)
+{
+    MenuPlan f;
     f.menu.Button8->click();
     EXPECT_TRUE(f.product.isVisible());
     f.menu.Button8->click(); // already open: only brought up again

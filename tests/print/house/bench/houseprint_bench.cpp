@@ -1,7 +1,7 @@
-// The house printouts and the area tables of the plan at the model's
-// limits (12000 batches, 110 houses, 1501 periods), each as its menu starts
-// it: the gross-margin run included, the document written on the recording
-// backend. Each beside its floor: every batch's row and rows read and its
+// The house printouts, the area plan chart and the area tables of the plan
+// at the model's limits (12000 batches, 110 houses, 1501 periods), each as
+// its menu starts it: the gross-margin run included, the document written
+// on the recording backend (the area plan chart then also into a PDF file). Each beside its floor: every batch's row and rows read and its
 // results written raw, and the same number of texts written as raw PDF
 // text operators. Every figure is the mean of its runs, the first
 // included; the table at the end prints each beside its floor and the 5 s
@@ -10,13 +10,16 @@
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "platform/printengine/pagerenderer.h"
 #include "platform/printengine/recordingbackend.h"
 #include "print/core/utskrifter.h"
+#include "print/house/areachart.h"
 #include "print/house/areatables.h"
 #include "print/house/houseprint.h"
 #include "tests/economy/bench/limitplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
+#include "tests/support/tempdir.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -72,6 +75,17 @@ void BM_HouseFreeArea(benchmark::State &state)
 }
 BENCHMARK(BM_HouseFreeArea)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The area plan chart as the menu starts it, then written into a PDF file.
+void BM_AreaPlan(benchmark::State &state)
+{
+    test::TempDir out;
+    HousePrintout(state, "AreaPlan", [&out](TUtskrifter &form) {
+        PlottaHusGraf(form, MastData->Calc(), 1, 0, true);
+        WritePdf(*form.VPEngine1.Document(), out.file(QStringLiteral("arealplan.pdf")));
+    });
+}
+BENCHMARK(BM_AreaPlan)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 void BM_FreeAreas(benchmark::State &state)
 {
     HousePrintout(state, "FreeAreas", [](TUtskrifter &form) { DispYta(form, 0, true); });
@@ -124,6 +138,7 @@ BENCHMARK_CAPTURE(BM_HouseFloor, HouseBatches, "HouseBatches")
 BENCHMARK_CAPTURE(BM_HouseFloor, HouseFreeArea, "HouseFreeArea")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+BENCHMARK_CAPTURE(BM_HouseFloor, AreaPlan, "AreaPlan")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_HouseFloor, FreeAreas, "FreeAreas")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_HouseFloor, AreaNeed, "AreaNeed")->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -4,13 +4,11 @@
 // Printed beside its floor: the same two statements stepped raw with the
 // sqlite3 API and the same cell texts put into one table, no document.
 // First runs are included.
-#include "core/time/timeaxis.h"
-#include "platform/db/transaction.h"
 #include "platform/printengine/recordingbackend.h"
 #include "print/core/utskrifter.h"
 #include "print/lineprod/odlingsoversikt.h"
+#include "tests/print/lineprod/bench/limitlineplan.h"
 #include "tests/support/benchmain.h"
-#include "tests/support/fixtureplan.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -23,43 +21,6 @@
 
 namespace brumeo {
 namespace {
-
-constexpr int kDays = 1501;
-constexpr int kHouses = 110;
-constexpr int kLanes = 100;
-constexpr int kBatches = 12000;
-
-QString LaneId(int l)
-{
-    return QStringLiteral("L%1").arg(l, 3, 10, QLatin1Char('0'));
-}
-
-void BuildLimitLinePlan(test::FixturePlan &p)
-{
-    p.AddTimeAxis(2010, 1, kDays, 366, 1);
-    Transaction tx(p.Conn());
-    for (int h = 1; h <= kHouses; ++h)
-        p.AddHouse({.ID = QStringLiteral("H%1").arg(h)});
-    for (int l = 1; l <= kLanes; ++l) {
-        p.AddHouseGroup(LaneId(l));
-        p.AddGroupMember(LaneId(l), l, 1);
-        if (l <= kHouses - kLanes)
-            p.AddGroupMember(LaneId(l), kLanes + l, 1);
-        p.AddCrop({.HGrupp = LaneId(l), .IDK = QStringLiteral("K%1").arg(l)});
-    }
-    for (int b = 1; b <= kBatches; ++b) {
-        const int lane = 1 + b % kLanes;
-        const int start = 1 + (b * 7) % (kDays - 60);
-        test::BatchSpec spec;
-        spec.HGrupp = LaneId(lane);
-        spec.IDK = QStringLiteral("K%1").arg(lane);
-        spec.IDP = QStringLiteral("P%1").arg(b % 40);
-        spec.TmSStart = TimeAxis[start].TmSW;
-        spec.TmSSlut = TimeAxis[start + 35].TmSW;
-        p.AddBatch(spec);
-    }
-    tx.commit();
-}
 
 QString RawText(sqlite3_stmt *s, int c)
 {
@@ -107,7 +68,7 @@ qsizetype RawLaneUse(sqlite3 *db, const QString &first, const QString &last, int
 void BM_LaneUtilisationOfALimitSizePlan(benchmark::State &state)
 {
     test::FixturePlan plan;
-    BuildLimitLinePlan(plan);
+    test::BuildLimitLinePlan(plan);
     auto recorder = std::make_shared<RecordingBackend>();
     TUtskrifter form(plan.Conn(), recorder);
     // From the axis's first whole week to its last.

@@ -1,0 +1,148 @@
+#include "devplan/rules/batchestolanes.h"
+
+#include "core/messages.h"
+#include "core/model/planmodel.h"
+#include "core/rules/ordernumbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/sqlidentifier.h"
+#include "platform/db/transaction.h"
+
+#include <vector>
+
+namespace brumeo {
+
+namespace {
+
+// The columns a copy takes from its lane pattern.
+const char *const kPatternColumns[] = {"HGrupp", "IDK",     "KNr",     "HVal",    "HusVal0",
+                                       "HusVal1", "HusVal2", "HusVal3", "HusVal4", "HusVal5"};
+
+bool IsOneOf(const QString &Column, std::initializer_list<const char *> Names)
+{
+    for (const char *n : Names)
+        if (Column.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool IsPatternColumn(const QString &Column)
+{
+    for (const char *n : kPatternColumns)
+        if (Column.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// "INSERT INTO Omg(...) SELECT ... FROM Omg s, temp.LanePattern p ..."
+// with Rnum and OmgNr bound (1, 2) and the source (3) and pattern (4)
+// batches bound by Recnum; the pattern is read from its kept copy.
+QString LaneCopyInsert(Connection &Conn)
+{
+    QStringList names, values;
+    for (const QString &c : Conn.tableColumns(QStringLiteral("Omg"))) {
+        if (c.compare(QLatin1String("Recnum"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString q = QuotedIdentifier(c);
+        names << q;
+        if (c.compare(QLatin1String("Rnum"), Qt::CaseInsensitive) == 0)
+            values << QStringLiteral("?1");
+        else if (c.compare(QLatin1String("OmgNr"), Qt::CaseInsensitive) == 0)
+            values << QStringLiteral("?2");
+        else if (IsPatternColumn(c))
+            values << QStringLiteral("p.") + q;
+        else if (IsOneOf(c, {"Kommentar", "LKommentar", "MKommentar"}))
+            values << QStringLiteral("CASE WHEN TRIM(IFNULL(s.%1,''))='' THEN ' ' ELSE s.%1 END")
+                          .arg(q);
+        else
+            values << QStringLiteral("s.") + q;
+    }
+    return QStringLiteral("INSERT INTO Omg(%1) SELECT %2 FROM Omg s, temp.LanePattern p"
+                          " WHERE s.Recnum=?3 AND p.Recnum=?4")
+        .arg(names.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
+}
+
+// The place after which a lane's copies go: the lane's batch that ends
+// last before First, else the latest-ending batch of the lanes with a
+// lower code, else 0 (first).
+qint64 PlaceBeforeCopies(Connection &Conn, const QString &Lane, const QString &First)
+{
+    QVariant place = Conn.queryValue(
+        QStringLiteral("SELECT Rnum FROM Omg WHERE HGrupp=? AND TmSSlut<?"
+                       " ORDER BY TmSSlut DESC, Rnum DESC LIMIT 1"),
+        {Lane, First});
+    if (place.isNull())
+        place = Conn.queryValue(QStringLiteral("SELECT Rnum FROM Omg WHERE HGrupp<?"
+                                               " ORDER BY TmSSlut DESC, Rnum DESC LIMIT 1"),
+                                {Lane});
+    return place.isNull() ? 0 : place.toLongLong();
+}
+
+} // namespace
+
+BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest &Request)
+{
+    struct Source {
+        qint64 Recnum;
+        QString ID, Slut;
+    };
+    std::vector<Source> sources;
+    {
+        Statement q =
+            LaneRangeRows(Conn, "Recnum, ID, TmSSlut", "Omg", "TmSSlut", "ID, Rnum", Request);
+        while (q.step())
+            sources.push_back({q.columnInt(0), q.columnText(1).trimmed(),
+                               q.columnText(2).trimmed()});
+    }
+    const QString insert = LaneCopyInsert(Conn);
+    BatchesToLanesResult result;
+    Transaction tx(Conn);
+    int k = 0;
+    for (const CropKey &t : Request.Targets) {
+        const QVariant pattern = Conn.queryValue(
+            QStringLiteral("SELECT Recnum FROM Omg WHERE HGrupp=? AND IDK=?"
+                           " ORDER BY ID DESC, Rnum DESC LIMIT 1"),
+            {t.HGrupp, t.IDK});
+        if (pattern.isNull()) {
+            result.Skipped << QStringLiteral(
+                "Minst en omgång måste ligga på målkulturen för att kopiering ska kunna ske");
+            continue;
+        }
+        // The pattern's values are kept apart while the range is deleted:
+        // it may itself lie in the range.
+        Conn.execute(QStringLiteral("DROP TABLE IF EXISTS temp.LanePattern"));
+        Conn.execute(QStringLiteral("CREATE TEMP TABLE LanePattern AS SELECT * FROM Omg"
+                                    " WHERE Recnum=?"),
+                     {pattern});
+        Conn.execute(QStringLiteral("DELETE FROM Omg WHERE HGrupp=? AND IDK=? AND TmSSlut>=?"
+                                    " AND TmSSlut<=?"),
+                     {t.HGrupp, t.IDK, Request.From.trimmed(), Request.To.trimmed()});
+        qint64 j = sources.empty() ? 0 : PlaceBeforeCopies(Conn, t.HGrupp, sources.front().Slut);
+        if (!sources.empty())
+            Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 10000 WHERE Rnum > ?"), {j});
+        for (const Source &s : sources) {
+            const int planBatches =
+                Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt();
+            if (planBatches >= BatchLimit)
+                continue;
+            ShowStatus(QStringLiteral("Kopierar till ") + t.IDK + s.ID);
+            ++k;
+            ++j;
+            Conn.execute(insert, {j, k, s.Recnum, pattern});
+            const qint64 copy = Conn.lastInsertRowId();
+            Conn.execute(
+                QStringLiteral("INSERT INTO OmgRad(OmgRnum,HGrupp,IDK,OmgNr,RadNr,RefRad,TmSTPkt)"
+                               " SELECT ?,?,?,?,RadNr,RefRad,TmSTPkt FROM OmgRad WHERE OmgRnum=?"
+                               " ORDER BY RadNr"),
+                {copy, t.HGrupp, t.IDK, k, s.Recnum});
+            ++result.Copied;
+        }
+        Conn.execute(QStringLiteral("DROP TABLE IF EXISTS temp.LanePattern"));
+        RenumberDense(Conn, OrderTable::Batches);
+    }
+    Conn.execute(QStringLiteral("DROP TABLE IF EXISTS temp.LanePattern"));
+    tx.commit();
+    ShowStatus(QString());
+    return result;
+}
+
+} // namespace brumeo

@@ -1,0 +1,30 @@
+#pragma once
+
+// "Kopiera omgångar till andra banor": in each target lane crop, the
+// batches that end within the range are replaced by copies of the crop's
+// batches that end within it, with their batch rows. A copy takes the
+// target's last batch (by identifier) as its lane pattern: lane, crop,
+// KNr, house choice and house rows 0..5 come from it, everything else from
+// the source batch; empty comments become one blank. The copies of one
+// lane stand together in the batch order right after the lane's batch that
+// ends last before the first copy ends (or after the latest-ending batch of
+// the lanes with a lower code, or first); they are numbered 1, 2, ... on
+// over all target lanes. The batch order is made dense again afterwards.
+// A target without any batch is skipped with a message; batches beyond the
+// plan's batch limit are not copied. One transaction: a database error
+// leaves the plan as it was and passes on.
+
+#include "devplan/rules/lanefamily.h"
+
+#include <QStringList>
+
+namespace brumeo {
+
+struct BatchesToLanesResult {
+    int Copied = 0;
+    QStringList Skipped; // a message for each target without batches
+};
+
+BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest &Request);
+
+} // namespace brumeo

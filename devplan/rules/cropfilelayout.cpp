@@ -1,0 +1,159 @@
+#include "devplan/rules/cropfilelayout.h"
+
+#include "core/db/planschema.h"
+#include "platform/db/connection.h"
+#include "platform/text/numformat.h"
+
+#include <cmath>
+
+namespace brumeo {
+
+namespace {
+
+CropFileColumn::Kind KindOfType(const QString &DeclaredType)
+{
+    const QString t = DeclaredType.trimmed().toUpper();
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT"))
+        || t.contains(QLatin1String("MEMO")))
+        return CropFileColumn::Kind::Text;
+    if (t.startsWith(QLatin1String("INT")) || t.startsWith(QLatin1String("SMALLINT"))
+        || t.startsWith(QLatin1String("COUNTER")) || t.startsWith(QLatin1String("BYTE"))
+        || t == QLatin1String("LONG"))
+        return CropFileColumn::Kind::Integer;
+    if (t.startsWith(QLatin1String("FLOAT")) || t.startsWith(QLatin1String("REAL"))
+        || t.startsWith(QLatin1String("DOUBLE")) || t.startsWith(QLatin1String("NUMERIC")))
+        return CropFileColumn::Kind::Real;
+    if (t.startsWith(QLatin1String("BIT")) || t.startsWith(QLatin1String("BOOL")))
+        return CropFileColumn::Kind::Bool;
+    return CropFileColumn::Kind::Text;
+}
+
+const char *const kCropFileTables[] = {"Klt",    "ArbRad",    "Belysn", "Odl",   "OdlRad",
+                                       "UtvTid", "UtvTidRad", "Omg",    "OmgRad"};
+
+CropFileTable *TableOf(CropFileLayout &L, int I)
+{
+    CropFileTable *tables[] = {&L.Klt,    &L.ArbRad,    &L.Belysn, &L.Odl,   &L.OdlRad,
+                               &L.UtvTid, &L.UtvTidRad, &L.Omg,    &L.OmgRad};
+    return tables[I];
+}
+
+void AddColumn(CropFileTable &Table, const QString &Name, const QString &Type)
+{
+    if (Name.compare(QLatin1String("Recnum"), Qt::CaseInsensitive) == 0)
+        return;
+    Table.push_back({Name, KindOfType(Type)});
+}
+
+} // namespace
+
+CropFileLayout CropFileLayoutOf(Connection &Conn)
+{
+    CropFileLayout layout;
+    for (int i = 0; i < 9; ++i) {
+        Statement q = Conn.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"
+                                                  " ORDER BY cid"));
+        q.bind({QString::fromLatin1(kCropFileTables[i])});
+        while (q.step())
+            AddColumn(*TableOf(layout, i), q.columnText(0), q.columnText(1));
+    }
+    return layout;
+}
+
+CropFileLayout PlanCropFileLayout()
+{
+    CropFileLayout layout;
+    for (int i = 0; i < 9; ++i) {
+        const TableLayout *t = FindTableLayout(QString::fromLatin1(kCropFileTables[i]));
+        if (!t)
+            continue;
+        for (const QString &item : t->Columns.split(QLatin1Char(','))) {
+            const QString c = item.trimmed();
+            const qsizetype blank = c.indexOf(QLatin1Char(' '));
+            AddColumn(*TableOf(layout, i), c.left(blank), blank < 0 ? QString() : c.mid(blank + 1));
+        }
+    }
+    for (const AddedColumn &a : UpgradeAddedColumns())
+        for (int i = 0; i < 9; ++i)
+            if (QLatin1String(a.Table) == QLatin1String(kCropFileTables[i])) {
+                CropFileTable &table = *TableOf(layout, i);
+                bool there = false;
+                for (const CropFileColumn &c : table)
+                    there = there || c.Name.compare(QLatin1String(a.Name), Qt::CaseInsensitive) == 0;
+                if (!there)
+                    AddColumn(table, QString::fromLatin1(a.Name), QString::fromLatin1(a.Type));
+            }
+    return layout;
+}
+
+QString CropFileValueText(const QVariant &Value, CropFileColumn::Kind Kind,
+                          const FormatSettings &Fs)
+{
+    if (Value.isNull())
+        return QStringLiteral("Null");
+    switch (Kind) {
+    case CropFileColumn::Kind::Bool:
+        return Value.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case CropFileColumn::Kind::Integer:
+        return QString::number(Value.toLongLong());
+    case CropFileColumn::Kind::Real:
+        return FloatToStr(Value.toDouble(), Fs);
+    case CropFileColumn::Kind::Text:
+        break;
+    }
+    QString text = Value.toString();
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+bool ReadCropFileValue(const QString &Text, CropFileColumn::Kind Kind, QVariant &Value)
+{
+    if (Text == QLatin1String("Null")) {
+        Value = QVariant();
+        return true;
+    }
+    const QString t = Text.trimmed();
+    switch (Kind) {
+    case CropFileColumn::Kind::Text:
+        Value = Text;
+        return true;
+    case CropFileColumn::Kind::Bool:
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1")
+            || t == QLatin1String("1"))
+            Value = true;
+        else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
+                 || t == QLatin1String("0"))
+            Value = false;
+        else
+            return false;
+        return true;
+    case CropFileColumn::Kind::Integer: {
+        if (t.isEmpty()) {
+            Value = QVariant();
+            return true;
+        }
+        std::int64_t n = 0;
+        if (!TryReadIntegerText(t, n))
+            return false;
+        Value = static_cast<qlonglong>(n);
+        return true;
+    }
+    case CropFileColumn::Kind::Real:
+        break;
+    }
+    if (t.isEmpty()) {
+        Value = QVariant();
+        return true;
+    }
+    QString number = t;
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    double v = 0;
+    if (!TryReadRealText(number, v) || !std::isfinite(v))
+        return false;
+    Value = v;
+    return true;
+}
+
+} // namespace brumeo

@@ -1,0 +1,46 @@
+#pragma once
+
+// The tables a crop data file (".KLT") carries, each as its columns after
+// Recnum in the plan's column order with the kind of value each holds. The
+// file matches values to columns by position, so the receiving plan's own
+// layout is what a file is read with.
+
+#include "platform/text/formatsettings.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace brumeo {
+
+class Connection;
+
+struct CropFileColumn {
+    enum class Kind { Text, Integer, Real, Bool };
+    QString Name;
+    Kind kind = Kind::Text;
+};
+using CropFileTable = std::vector<CropFileColumn>;
+
+struct CropFileLayout {
+    CropFileTable Klt, ArbRad, Belysn, Odl, OdlRad, UtvTid, UtvTidRad, Omg, OmgRad;
+};
+
+// The layout of the plan Conn opens (PRAGMA table_info).
+CropFileLayout CropFileLayoutOf(Connection &Conn);
+// The layout of the plans this program makes.
+CropFileLayout PlanCropFileLayout();
+
+// A column's value as the file writes it: "Null" for none, "True" or
+// "False", a number in Fs's number format, a text as it stands with line
+// breaks as blanks (the file holds one value a line).
+QString CropFileValueText(const QVariant &Value, CropFileColumn::Kind Kind,
+                          const FormatSettings &Fs);
+
+// A value of the file for a column of Kind: "Null" is none; a number with
+// a decimal comma or point; "True"/"False" (also -1, 1 and 0). False when
+// the text is not a value of that kind.
+bool ReadCropFileValue(const QString &Text, CropFileColumn::Kind Kind, QVariant &Value);
+
+} // namespace brumeo

@@ -1,0 +1,287 @@
+#include "devplan/rules/cropfilereader.h"
+
+#include "core/model/planmodel.h"
+#include "platform/db/connection.h"
+#include "platform/db/sqlidentifier.h"
+#include "platform/db/transaction.h"
+#include "platform/text/codepage.h"
+#include "platform/text/language.h"
+#include "platform/text/textexcerpt.h"
+
+#include <QStringList>
+
+namespace brumeo {
+
+namespace {
+
+// Reads the file's lines one by one, each row's values by their kinds.
+class CropFileScanner {
+public:
+    CropFileScanner(const QByteArray &Bytes, CropFileContent &Content)
+        : lines_(FromCp1252(Bytes).split(QLatin1Char('\n'))), content_(Content)
+    {
+        for (QString &l : lines_)
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+        if (!lines_.isEmpty() && lines_.back().isEmpty())
+            lines_.removeLast();
+    }
+
+    bool AtEnd() const { return next_ >= lines_.size(); }
+    // The next line, or false (and the file refused) at its end.
+    bool Take(QString &Line)
+    {
+        if (AtEnd())
+            return Refuse(TextInLanguage("filen tar slut mitt i en rad",
+                                         "the file ends in the middle of a row"));
+        Line = lines_[next_++];
+        return true;
+    }
+    const QString *Peek() const { return AtEnd() ? nullptr : &lines_[next_]; }
+    void Skip() { ++next_; }
+
+    // One row of Columns; in the crop part a value ends at its first ";;".
+    bool Row(const CropFileTable &Columns, CropFileRow &Row, bool CropPart = false)
+    {
+        Row.clear();
+        Row.reserve(Columns.size());
+        for (const CropFileColumn &c : Columns) {
+            QString text;
+            if (!Take(text))
+                return false;
+            if (CropPart) {
+                const qsizetype end = text.indexOf(QLatin1String(";;"));
+                if (end >= 0)
+                    text.truncate(end);
+            }
+            QVariant value;
+            if (!ReadCropFileValue(text, c.kind, value))
+                return Refuse(TextInLanguage("\"%1\" passar inte i kolumnen %2",
+                                             "\"%1\" does not fit the column %2")
+                                  .arg(TextExcerpt(text), c.Name));
+            Row.push_back(value);
+        }
+        return true;
+    }
+
+    // Refuses the file at the line read last, or at Line.
+    bool Refuse(const QString &Problem, qsizetype Line = 0)
+    {
+        content_.BadLine = static_cast<int>(Line > 0 ? Line : std::max<qsizetype>(next_, 1));
+        content_.Problem = Problem;
+        return false;
+    }
+
+private:
+    QStringList lines_;
+    qsizetype next_ = 0;
+    CropFileContent &content_;
+};
+
+int ColumnIndex(const CropFileTable &Columns, const char *Name)
+{
+    for (std::size_t i = 0; i < Columns.size(); ++i)
+        if (Columns[i].Name.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent &C)
+{
+    QString line;
+    if (!In.Take(line) || !In.Row(L.Klt, C.Crop, true))
+        return false;
+    const int idk = ColumnIndex(L.Klt, "IDK");
+    const int sista = ColumnIndex(L.Klt, "Sista");
+    if (idk < 0 || sista < 0)
+        return In.Refuse(TextInLanguage("planens kulturtabell saknar IDK eller Sista",
+                                        "the plan's crop table lacks IDK or Sista"));
+    C.IDK = C.Crop[static_cast<std::size_t>(idk)].toString().trimmed();
+    if (C.IDK.isEmpty())
+        return In.Refuse(TextInLanguage("kulturen saknar kod", "the crop has no code"), 2 + idk);
+    const qlonglong workRows = C.Crop[static_cast<std::size_t>(sista)].toLongLong();
+    if (workRows < 0)
+        return In.Refuse(TextInLanguage("antalet arbetsrader är negativt",
+                                        "the number of work rows is negative"),
+                         2 + sista);
+    for (qlonglong i = 0; i < workRows; ++i) {
+        C.ArbRad.emplace_back();
+        if (!In.Take(line) || !In.Row(L.ArbRad, C.ArbRad.back()))
+            return false;
+    }
+    const std::pair<const char *, std::pair<const CropFileTable *, std::vector<CropFileRow> *>>
+        sections[] = {{"Belysn", {&L.Belysn, &C.Belysn}},
+                      {"Odl", {&L.Odl, &C.Odl}},
+                      {"OdlRad", {&L.OdlRad, &C.OdlRad}},
+                      {"UtvTid", {&L.UtvTid, &C.UtvTid}},
+                      {"UtvTidRad", {&L.UtvTidRad, &C.UtvTidRad}}};
+    for (const auto &[name, section] : sections) {
+        while (In.Peek() && *In.Peek() == QLatin1String(name)) {
+            In.Skip();
+            section.second->emplace_back();
+            if (!In.Row(*section.first, section.second->back()))
+                return false;
+        }
+    }
+    while (In.Peek() && *In.Peek() == QLatin1String("Omg")) {
+        if (C.Batches.size() >= static_cast<std::size_t>(BatchLimit))
+            return In.Refuse(TextInLanguage("filen har fler än %1 omgångar",
+                                            "the file holds more than %1 batches")
+                                 .arg(BatchLimit));
+        In.Skip();
+        C.Batches.emplace_back();
+        if (!In.Row(L.Omg, C.Batches.back().Batch))
+            return false;
+        while (In.Peek() && *In.Peek() == QLatin1String("OmgRad")) {
+            In.Skip();
+            C.Batches.back().Rows.emplace_back();
+            if (!In.Row(L.OmgRad, C.Batches.back().Rows.back()))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Inserts rows of one table with some columns replaced.
+class CropFileInserter {
+public:
+    CropFileInserter(Connection &Conn, const char *Table, const CropFileTable &Columns)
+        : conn_(Conn), columns_(Columns)
+    {
+        QStringList names, marks;
+        for (const CropFileColumn &c : Columns) {
+            names << QuotedIdentifier(c.Name);
+            marks << QStringLiteral("?");
+        }
+        sql_ = QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
+                   .arg(QLatin1String(Table), names.join(QLatin1Char(',')),
+                        marks.join(QLatin1Char(',')));
+    }
+
+    void Set(const char *Column, const QVariant &Value)
+    {
+        const int i = ColumnIndex(columns_, Column);
+        if (i >= 0)
+            fixed_[i] = Value;
+    }
+    void BlankWhenEmpty(const char *Column)
+    {
+        const int i = ColumnIndex(columns_, Column);
+        if (i >= 0)
+            blank_.push_back(i);
+    }
+
+    qint64 Insert(const CropFileRow &Row)
+    {
+        SqlParams params;
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            QVariant v = i < Row.size() ? Row[i] : QVariant();
+            if (const auto f = fixed_.find(static_cast<int>(i)); f != fixed_.end())
+                v = f->second;
+            else if (std::find(blank_.begin(), blank_.end(), static_cast<int>(i)) != blank_.end()
+                     && v.toString().trimmed().isEmpty())
+                v = QStringLiteral(" ");
+            params.push_back(v);
+        }
+        conn_.execute(sql_, params);
+        return conn_.lastInsertRowId();
+    }
+
+private:
+    Connection &conn_;
+    const CropFileTable &columns_;
+    QString sql_;
+    std::map<int, QVariant> fixed_;
+    std::vector<int> blank_;
+};
+
+} // namespace
+
+CropFileContent ParseCropFile(const QByteArray &Bytes, const CropFileLayout &Layout)
+{
+    CropFileContent content;
+    if (Bytes.size() > kCropFileLimit) {
+        content.BadLine = 1;
+        content.Problem = TextInLanguage("filen är för stor för en kulturfil",
+                                         "the file is too large for a crop file");
+        return content;
+    }
+    CropFileScanner in(Bytes, content);
+    if (!ScanCropFile(in, Layout, content)) {
+        const int line = content.BadLine;
+        const QString problem = content.Problem;
+        content = CropFileContent();
+        content.BadLine = line;
+        content.Problem = problem;
+    }
+    return content;
+}
+
+QString CropFileRefusal(Connection &Conn, const CropFileContent &Content)
+{
+    if (Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE IDK=?"), {Content.IDK})
+            .toInt()
+        > 0)
+        return QStringLiteral("Kulturen ") + Content.IDK + QStringLiteral(" finns redan!");
+    const qint64 batches = Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toLongLong();
+    if (batches + static_cast<qint64>(Content.Batches.size()) > BatchLimit)
+        return TextInLanguage("Planen rymmer inte filens %1 omgångar (högst %2 omgångar).",
+                              "The plan has no room for the file's %1 batches (at most %2).")
+            .arg(Content.Batches.size())
+            .arg(BatchLimit);
+    return {};
+}
+
+void ReadWinKultData(Connection &Conn, const CropFileLayout &L, const CropFileContent &C,
+                     const CropFileReadSpec &Spec)
+{
+    const QString group = Spec.HGrupp.trimmed();
+    Transaction tx(Conn);
+    Conn.execute(QStringLiteral("UPDATE Klt SET Rnum = Rnum + 1 WHERE Rnum >= ?"),
+                 {Spec.CropPlace});
+    CropFileInserter crop(Conn, "Klt", L.Klt);
+    crop.Set("Rnum", Spec.CropPlace);
+    crop.Set("HGrupp", group);
+    crop.Insert(C.Crop);
+
+    const std::pair<const char *, std::pair<const CropFileTable *, const std::vector<CropFileRow> *>>
+        sections[] = {{"ArbRad", {&L.ArbRad, &C.ArbRad}}, {"Belysn", {&L.Belysn, &C.Belysn}},
+                      {"Odl", {&L.Odl, &C.Odl}},          {"UtvTid", {&L.UtvTid, &C.UtvTid}},
+                      {"UtvTidRad", {&L.UtvTidRad, &C.UtvTidRad}}};
+    qint64 firstTemplate = 0;
+    for (const auto &[table, section] : sections) {
+        CropFileInserter rows(Conn, table, *section.first);
+        rows.Set("HGrupp", group);
+        for (const CropFileRow &r : *section.second) {
+            const qint64 recnum = rows.Insert(r);
+            if (firstTemplate == 0 && QLatin1String(table) == QLatin1String("Odl"))
+                firstTemplate = recnum;
+        }
+    }
+    CropFileInserter templateRows(Conn, "OdlRad", L.OdlRad);
+    templateRows.Set("HGrupp", group);
+    templateRows.Set("OdlRnum", firstTemplate);
+    for (const CropFileRow &r : C.OdlRad)
+        templateRows.Insert(r);
+
+    if (!C.Batches.empty())
+        Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"),
+                     {static_cast<qint64>(C.Batches.size()), Spec.BatchPlace});
+    int place = Spec.BatchPlace;
+    for (const CropFileBatch &b : C.Batches) {
+        CropFileInserter batch(Conn, "Omg", L.Omg);
+        batch.Set("HGrupp", group);
+        batch.Set("Rnum", place++);
+        for (const char *c : {"Kommentar", "LKommentar", "MKommentar"})
+            batch.BlankWhenEmpty(c);
+        const qint64 recnum = batch.Insert(b.Batch);
+        CropFileInserter rows(Conn, "OmgRad", L.OmgRad);
+        rows.Set("HGrupp", group);
+        rows.Set("OmgRnum", recnum);
+        for (const CropFileRow &r : b.Rows)
+            rows.Insert(r);
+    }
+    tx.commit();
+}
+
+} // namespace brumeo

@@ -1,0 +1,67 @@
+#pragma once
+
+// Reading a crop data file ("Läs från fil", ReadWinKultData) into the open
+// plan: the whole file is read and checked against the receiving plan's
+// columns first, each value by its column's kind (either decimal separator,
+// "Null" for none); a line that does not fit is refused with its number
+// and the start of its text, before anything is written. The crop part's
+// values end at their first ";;"; its Sista gives the number of work rows;
+// the sections Belysn, Odl, OdlRad, UtvTid and UtvTidRad follow in this
+// order, then batches ("Omg", each followed by its "OmgRad" rows); any
+// other line ends the reading ("Slut").
+//
+// The crop then goes into the current house group at the place chosen,
+// with its code unchanged, all in one transaction: every row takes the
+// house group, the template rows the new template, the batches places
+// BatchPlace, BatchPlace + 1, ... (a blank for an empty comment) and the
+// batch rows their own new batch.
+
+#include "devplan/rules/cropfilelayout.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace brumeo {
+
+using CropFileRow = std::vector<QVariant>; // the values in column order
+
+struct CropFileBatch {
+    CropFileRow Batch;
+    std::vector<CropFileRow> Rows;
+};
+
+struct CropFileContent {
+    CropFileRow Crop;
+    std::vector<CropFileRow> ArbRad, Belysn, Odl, OdlRad, UtvTid, UtvTidRad;
+    std::vector<CropFileBatch> Batches;
+    QString IDK; // the crop's code, trimmed
+    int BadLine = 0; // the first line that does not fit (1-based)
+    QString Problem;
+    bool Ok() const { return BadLine == 0; }
+};
+
+// Larger files are refused unread: a crop of the plan's 12000 batches
+// with every value long needs far less.
+inline constexpr qint64 kCropFileLimit = 64 * 1024 * 1024;
+
+CropFileContent ParseCropFile(const QByteArray &Bytes, const CropFileLayout &Layout);
+
+// "Kulturen <code> finns redan!" when a crop of that code is in the plan,
+// in any house group; empty when the file can be read in. A file with more
+// batches than the plan has room for is refused too.
+QString CropFileRefusal(Connection &Conn, const CropFileContent &Content);
+
+struct CropFileReadSpec {
+    QString HGrupp;     // the current house group
+    int CropPlace = 1;  // KltSeqPos
+    int BatchPlace = 1; // OmgSeqPos of the first batch
+};
+
+// Writes the content into the plan. Throws DbError with nothing changed.
+void ReadWinKultData(Connection &Conn, const CropFileLayout &Layout,
+                     const CropFileContent &Content, const CropFileReadSpec &Spec);
+
+} // namespace brumeo

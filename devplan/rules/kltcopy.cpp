@@ -1,0 +1,67 @@
+#include "devplan/rules/kltcopy.h"
+
+#include "platform/db/connection.h"
+
+namespace brumeo {
+
+QString ProposalLaneCode(const QString &Lane)
+{
+    const QString lane = Lane.trimmed();
+    return lane.startsWith(QLatin1Char('0')) ? lane.mid(1) : lane;
+}
+
+KltCopyProposal ProposeKltCopy(const QString &Source, const QString &Lane,
+                               const KltCopyProposal &Current)
+{
+    KltCopyProposal p = Current;
+    const QString source = Source.trimmed();
+    const QString lane = ProposalLaneCode(Lane);
+    QString suffix;
+    if (source.endsWith(QLatin1Char('S')))
+        suffix = QStringLiteral("S");
+    else if (source.endsWith(QLatin1Char('G')))
+        suffix = QStringLiteral("G");
+    const qsizetype dash = source.indexOf(QLatin1Char('-'));
+    if (dash >= 0) {
+        p.Code = source.left(dash + 1) + lane + suffix;
+        p.Name = source.left(dash) + QStringLiteral(" bana ") + lane;
+        if (suffix == QLatin1String("S"))
+            p.Name += QStringLiteral(" sommar");
+        else if (suffix == QLatin1String("G"))
+            p.Name += QStringLiteral(" glest");
+    }
+    const QString defaults[] = {QStringLiteral("GK"), lane + QStringLiteral("B BS"),
+                                lane + QStringLiteral("R S")};
+    for (std::size_t i = 0; i < p.Rows.size(); ++i)
+        if (p.Rows[i].trimmed().isEmpty())
+            p.Rows[i] = defaults[i];
+    return p;
+}
+
+QStringList KltCopySources(Connection &Conn)
+{
+    Statement q = Conn.prepare(QStringLiteral("SELECT DISTINCT TRIM(IDK) FROM Klt ORDER BY 1"));
+    QStringList codes;
+    while (q.step())
+        codes << q.columnText(0);
+    return codes;
+}
+
+CropKey KltCopySource(Connection &Conn, const QString &IDK, const QString &Lane)
+{
+    const QVariant lane = Conn.queryValue(
+        QStringLiteral("SELECT HGrupp FROM Klt WHERE IDK=? ORDER BY HGrupp<>?, HGrupp LIMIT 1"),
+        {IDK.trimmed(), Lane.trimmed()});
+    if (lane.isNull())
+        return {};
+    return {lane.toString().trimmed(), IDK.trimmed()};
+}
+
+CropCopyResult CopyKlt(Connection &Conn, CropCopySpec Spec, bool LineProductionForm)
+{
+    Spec.KeepLista = LineProductionForm;
+    Spec.BatchHousesFromTemplate = !Spec.LaneHouses.has_value();
+    return CopyCrop(Conn, Spec);
+}
+
+} // namespace brumeo

@@ -1,0 +1,50 @@
+#pragma once
+
+// The crop copy of the planning forms ("Kop"): a crop of any lane copied to
+// a new code in the current lane, with its work, lighting, template and
+// development-time rows and, when asked, its batches moved by whole
+// periods. The copy itself is the crop form's (CopyCrop: one transaction,
+// the new code checked first); this adds what the planning forms differ in
+// and the proposals of the copy dialog.
+
+#include "crops/rules/cropcopy.h"
+#include "crops/rules/croprows.h" // CropKey
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace brumeo {
+
+class Connection;
+
+// The lane code of the proposals: the trimmed lane without one leading
+// "0" ("01" gives "1", "0" gives "").
+QString ProposalLaneCode(const QString &Lane);
+
+// What the copy dialog proposes when the source field is left: for a
+// source with "-" the code up to and including the "-" + lane code +
+// suffix ("S" or "G" when the source ends so) and the name before the "-"
+// + " bana " + lane code (+ " sommar" / " glest"); without "-" Code and
+// Name stay. Empty house rows get "GK", lane code + "B BS" and lane code +
+// "R S"; filled ones stay.
+struct KltCopyProposal {
+    QString Code, Name;
+    std::array<QString, 3> Rows;
+};
+KltCopyProposal ProposeKltCopy(const QString &Source, const QString &Lane,
+                               const KltCopyProposal &Current);
+
+// Every crop code of the plan, all lanes, by code (each once).
+QStringList KltCopySources(Connection &Conn);
+// The crop a typed source code names: the current lane's crop of that code,
+// else the first lane's (by lane code) that has it; an empty key when none.
+CropKey KltCopySource(Connection &Conn, const QString &IDK, const QString &Lane);
+
+// Copies the crop as Spec says. The line-production form's copy keeps the
+// crop's list (Lista); outside line production (no LaneHouses) the copied
+// batches take the source template's house rows 0..2.
+CropCopyResult CopyKlt(Connection &Conn, CropCopySpec Spec, bool LineProductionForm);
+
+} // namespace brumeo

@@ -1,0 +1,333 @@
+#include "lp/model/lpcollect.h"
+
+#include "core/messages.h"
+#include "core/model/calcstate.h"
+#include "core/model/planloader.h"
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "economy/calc/gmcalc.h"
+#include "lp/model/lperrors.h"
+#include "platform/db/connection.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <numbers>
+
+namespace brumeo {
+
+namespace {
+
+// Mother-material codes the model has room for.
+constexpr int kMotherCodeSlots = 10;
+// Model periods the cuttings storage has room for, twice over.
+constexpr int kStorageSlots = 405;
+
+std::uint8_t AreaTypeBits(const QString &ArealTyp)
+{
+    std::uint8_t bits = 0;
+    for (int t = 1; t <= 5; ++t)
+        if (ArealTyp.contains(QChar(u'0' + t)))
+            bits |= static_cast<std::uint8_t>(1u << t);
+    return bits;
+}
+
+void CollectAreas(LpModel &M)
+{
+    const int houses = std::min<int>(Gnd.GN[kGNHouses].N, MaxHouses);
+    for (int h = 1; h <= houses; ++h) {
+        const HouseType &house = Houses[h];
+        if (house.YtaB > 0) {
+            M.T[0] += house.GruppYta;
+            for (int t = 1; t <= 5; ++t)
+                if (house.Arealtyp.contains(QChar(u'0' + t)))
+                    M.T[static_cast<std::size_t>(t)] += house.GruppYta;
+            continue;
+        }
+        M.T[6] += house.GruppYta;
+        for (QChar ch : house.Arealtyp.trimmed())
+            if (!M.S.contains(ch) && M.S.size() < 6)
+                M.S += ch;
+        if (!M.S.contains(u'0') && M.S.size() < 6)
+            M.S += u'0';
+    }
+}
+
+void CollectPeriods(LpModel &M)
+{
+    const int axis = TimeAxisCount();
+    for (int i = 0; i <= 2 * M.N + 1 && M.Base + i <= axis; ++i)
+        M.PeriodTexts.push_back(TimeAxis[static_cast<std::size_t>(M.Base + i)].TmSW);
+    for (int p = 1; p <= M.N; ++p) {
+        const int c = M.Base + p - 1;
+        M.LabourAvailable.push_back(
+            c <= axis ? double(TimeAxis[static_cast<std::size_t>(c)].EgetArbete)
+                            + double(TimeAxis[static_cast<std::size_t>(c)].FastArbete)
+                      : 0.0);
+    }
+}
+
+// The mother-material codes of the group's batches in list order, with
+// the storage time of each code's cuttings.
+std::vector<LpMotherCode> ScanMotherCodes(TDataModule3 &Loader, Connection &Conn,
+                                          const std::vector<int> &Group, int N)
+{
+    QHash<int, QString> moderMat;
+    Statement q =
+        Conn.prepare(QStringLiteral("SELECT Rnum, ModerMat FROM Omg WHERE ModerMat <> ''"));
+    while (q.step())
+        moderMat.insert(static_cast<int>(q.columnInt(0)), q.columnText(1).trimmed());
+    std::vector<LpMotherCode> codes;
+    bool storable = false;
+    for (int i : Group) {
+        const QString code = moderMat.value(BatchList[i].Rnum).left(8);
+        if (code.isEmpty())
+            continue;
+        if (std::any_of(codes.begin(), codes.end(),
+                        [&](const LpMotherCode &c) { return c.Code == code; }))
+            continue;
+        if (static_cast<int>(codes.size()) == kMotherCodeSlots)
+            throw LpExportRefused(QStringLiteral("För många modermaterialsartiklar"));
+        Loader.LoadPri(code);
+        codes.push_back({code, PriceRowsProduct.StickLagerTid});
+        if (PriceRowsProduct.StickLagerTid > 0) {
+            if (storable)
+                ShowInfo(0, QStringLiteral("Högst en typ av sticklingar kan lagras"));
+            storable = true;
+        }
+    }
+    if (storable && 2 * N > kStorageSlots)
+        throw LpExportRefused(
+            QStringLiteral("För många perioder på bildskärmen för sticklingslagring"));
+    return codes;
+}
+
+LpAxisSeries KeepSeries(const GMSeries &Series, int First, int Last)
+{
+    LpAxisSeries s;
+    if (First <= 0)
+        return s;
+    s.First = First;
+    const int count = std::clamp(Last - First + 1, 0, GMSeries::high() + 1);
+    s.Values.reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k)
+        s.Values.push_back(Series[k]);
+    return s;
+}
+
+// Time points compared as texts; an empty one lies before every period.
+bool AtOrBefore(const QString &Point, const QString &Period)
+{
+    return Point.isEmpty() || Point <= Period;
+}
+
+// The rows' periods and the area types of the work row in effect in each.
+void KeepRowWindow(LpBatch &B)
+{
+    const int batchRows = std::min<int>(Gnd.GN[kGNBatchRows].N, MaxRowNumber);
+    const int workRows = std::min<int>(Gnd.GN[kGNWorkRows].N, MaxRowNumber);
+    B.RowsFirst = 0;
+    B.RowsLast = -1;
+    if (batchRows < 1)
+        return;
+    const QString &lastPoint = CurrentBatchRows[batchRows].TmSTPkt;
+    B.RowsFirst = PeriodTextToIndex(CurrentBatchRows[1].TmSTPkt);
+    B.RowsLast =
+        PeriodTextToIndex(lastPoint < CurrentBatch.TmSSlut ? CurrentBatch.TmSSlut : lastPoint);
+    if (B.RowsFirst <= 0 || B.RowsLast < B.RowsFirst) {
+        B.RowsFirst = 0;
+        B.RowsLast = -1;
+        return;
+    }
+    B.AreaTypes.assign(static_cast<std::size_t>(B.RowsLast - B.RowsFirst + 1), 0);
+    if (workRows < 1)
+        return;
+    const int rows = std::min(workRows, batchRows);
+    int k = 1;
+    for (int c = B.RowsFirst; c <= B.RowsLast; ++c) {
+        const QString &period = TimeAxis[static_cast<std::size_t>(c)].TmSW;
+        if (!AtOrBefore(CurrentBatchRows[1].TmSTPkt, period))
+            continue;
+        while (k < rows && AtOrBefore(CurrentBatchRows[k + 1].TmSTPkt, period))
+            ++k;
+        B.AreaTypes[static_cast<std::size_t>(c - B.RowsFirst)] =
+            AreaTypeBits(CurrentWorkRows[k].ArealTyp);
+    }
+}
+
+// The quadratic entry values and the lower bound of the batch just computed.
+void KeepMinimums(LpBatch &B, bool Quadratic)
+{
+    const OmgType &b = CurrentBatch;
+    const KltType &crop = CurrentCrop;
+    const SeasonalMinimum season =
+        RaiseBySeason(b.MarknMin, b.TmSSlut, crop.Snabbast, crop.SommarOkn, crop.UtvStdAvik);
+    B.BoundMin = Quadratic && season.Applies(1e-7, true) ? season.Raised : b.MarknMin;
+    B.EntryB = crop.StraffPris > 0.001 ? 1 / (2 * crop.StraffPris) : 0;
+    B.EntryC = b.MarknMin;
+    if (!Quadratic || !season.Applies(0.001, false))
+        return;
+    const int rows = std::min<int>(Gnd.GN[kGNWorkRows].N, MaxRowNumber);
+    const double plants = rows >= 2 ? CurrentWorkRows[rows - 1].AktAntal : 0.0;
+    if (plants == 0)
+        throw LpExportRefused(
+            QStringLiteral("Kulturen %1 saknar antal plantor i näst sista arbetsraden. "
+                           "Den kvadratiska modellen kan inte skrivas.")
+                .arg(crop.ID.trimmed()));
+    B.EntryC = season.Raised * 1000 / plants;
+}
+
+QString ProgressName(const OmgType &B)
+{
+    return (QStringLiteral("Beräknar ") + B.IDK).left(25).append(B.ID).left(37);
+}
+
+void CollectProducts(LpModel &M, TDataModule3 &Loader)
+{
+    QHash<QString, bool> sold;
+    for (const LpBatch &b : M.Batches)
+        sold.insert(b.IDP, true);
+    Loader.LoadPriNames(true);
+    const int products = std::min<int>(Gnd.GN[kGNProducts].N, MaxProducts);
+    for (int i = 1; i <= products; ++i) {
+        const QString code = ProductList[i].ProduktKod.trimmed();
+        if (!sold.contains(code))
+            continue;
+        Loader.LoadPri(code);
+        LpProduct product{code, {}};
+        const int rows = std::min<int>(Gnd.GN[7].N, MaxPriceRows);
+        for (int r = 1; r <= rows; ++r)
+            product.Prices.push_back(
+                {PriceRows[r].TmSPeriod, PriceRows[r].MinSale, PriceRows[r].MaxSale});
+        M.Products.push_back(std::move(product));
+    }
+}
+
+LpLockRule LockRuleOf(Connection &Conn, LpExportForm Form)
+{
+    LpLockRule rule;
+    rule.Form = Form;
+    rule.LineProduction = Gnd.Linjeproduktion;
+    rule.PlanStart = PeriodCodeToText(Gnd.PlanStart);
+    if (!rule.LineProduction)
+        return rule;
+    Statement q =
+        Conn.prepare(QStringLiteral("SELECT LpLockTpkt, LpLockFrom FROM HusGrupp WHERE ID = ?"));
+    q.bindText(1, CurrentHouseGroup());
+    if (q.step()) {
+        rule.LockFrom = q.columnText(0).trimmed();
+        rule.LockTo = q.columnText(1).trimmed();
+    }
+    return rule;
+}
+
+} // namespace
+
+bool LpLockRule::Fixed(const QString &TmSUtv0, int Status) const
+{
+    if (!LineProduction)
+        return Status <= 3;
+    // An empty lower end lies before every period.
+    const bool windowFromLock = !LockFrom.isEmpty() && LockFrom >= PlanStart;
+    if (!windowFromLock)
+        return TmSUtv0 < PlanStart;
+    if (TmSUtv0 < LockFrom)
+        return true;
+    // An empty upper end leaves the window open upwards.
+    return Form == LpExportForm::LineProduction && !LockTo.isEmpty() && TmSUtv0 > LockTo;
+}
+
+bool SeasonalMinimum::Applies(double Floor, bool Inclusive) const
+{
+    return F1 > 0 && (Inclusive ? F1 >= Floor : F1 > Floor);
+}
+
+SeasonalMinimum RaiseBySeason(double MarknMin, const QString &TmSSlut, int Snabbast, int SommarOkn,
+                              int UtvStdAvik)
+{
+    SeasonalMinimum m{MarknMin, 0};
+    if (UtvStdAvik <= 0)
+        return m;
+    const double s = UtvStdAvik;
+    const auto f = [s](double x) {
+        return std::exp(-x * x / (2 * s * s)) / (s * std::sqrt(2 * std::numbers::pi));
+    };
+    const double d = TmSSlut.mid(5, 3).toInt() - Snabbast;
+    m.F1 = f(1);
+    if (m.F1 > 0)
+        m.Raised = MarknMin + MarknMin * SommarOkn / 100.0 * f(d) / m.F1;
+    return m;
+}
+
+LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Conn,
+                           LpExportForm Form, const LpProgress &Progress)
+{
+    Loader.ReadAccessData();
+    Loader.LoadOmgNames(true);
+    LpCollected result;
+    LpModel &m = result.Model;
+    m.ExportForm = Form;
+    LpOptions &o = m.Options;
+    for (int i = 0; i <= 5; ++i)
+        o.Straffpris[static_cast<std::size_t>(i)] = Gnd.Straffpris[i];
+    for (int i = 0; i <= 9; ++i)
+        o.LPVal[static_cast<std::size_t>(i)] = Gnd.LPVal[i];
+    o.Kvadratisk = Gnd.LPKvadratisk;
+    o.Forsaljning = Gnd.LPForsaljning;
+    o.Arbete = Gnd.LPArbete;
+    o.Linear = Gnd.Linjar;
+    o.PlanLength = Gnd.PlanLength;
+    m.N = Gnd.Linjar ? Gnd.ScreenPeriods : Gnd.PlanLength;
+    m.Base = PeriodCodeToIndex(Gnd.PlanStart);
+    if (m.Base <= 0)
+        throw LpExportRefused(MsgUtanforTidsaxeln);
+    CollectPeriods(m);
+    CollectAreas(m);
+
+    const std::vector<int> group = CurrentGroupBatches();
+    result.GroupBatchCount = static_cast<int>(group.size());
+    m.MotherCodes = ScanMotherCodes(Loader, Conn, group, m.N);
+    // The scan has read products of its own: the engine reads each crop and
+    // price list afresh.
+    KltCacheKey = QStringLiteral("+-");
+    PriceCacheKey.clear();
+
+    const LpLockRule lock = LockRuleOf(Conn, Form);
+    TGMCalc1 engine(Calc, Loader, Conn);
+    const GMResultType &g = Calc.GMResult;
+    for (int i : group) {
+        const BatchListType &entry = BatchList[i];
+        const bool lp = Gnd.Linjar ? entry.Status == 3 || entry.Status == 4 : entry.Status == 4;
+        if (!lp)
+            continue;
+        bool tidOK = false, prisOK = false, skordOK = false;
+        engine.CalcOne(entry.Rnum, Gnd.Linjar, tidOK, prisOK, skordOK);
+        const OmgType &cb = CurrentBatch;
+        Progress.Often(ProgressName(cb), true);
+        LpBatch b;
+        b.Rnum = entry.Rnum;
+        b.IDP = cb.IDP.trimmed();
+        b.ModerMat = cb.ModerMat.trimmed().left(8);
+        b.AntalSticklingar = cb.AntalSticklingar;
+        b.TB = cb.TB;
+        b.Antal = cb.Antal;
+        b.MarknMin = cb.MarknMin;
+        b.MarknMax = cb.MarknMax;
+        b.Fixed = lock.Fixed(entry.TmSUtv0, entry.Status);
+        KeepMinimums(b, o.Kvadratisk);
+        if (tidOK) {
+            b.Area = KeepSeries(g.BatchAreaSeries, g.FirstIdx, g.LastIdx);
+            b.Labour = KeepSeries(g.SerArbete, g.FirstIdx, g.LastIdx);
+            b.Sales = KeepSeries(g.SerSalt, g.FirstIdx, g.LastIdx);
+        }
+        KeepRowWindow(b);
+        b.StartIndex = PeriodTextToIndex(cb.TmSStart);
+        m.Batches.push_back(std::move(b));
+    }
+    if (o.Forsaljning && !m.Batches.empty())
+        CollectProducts(m, Loader);
+    return result;
+}
+
+} // namespace brumeo

@@ -1,0 +1,145 @@
+#include "lp/model/lpexport.h"
+
+#include "core/messages.h"
+#include "core/model/calcstate.h"
+#include "core/model/planloader.h"
+#include "lp/model/lpcollect.h"
+#include "lp/model/lperrors.h"
+#include "lp/model/lpfiles.h"
+#include "lp/model/lpscript.h"
+#include "lp/model/qpscript.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace brumeo {
+
+namespace {
+
+QString InFolder(const QString &Folder, const char *Name)
+{
+    return Folder + QLatin1Char('/') + QLatin1String(Name);
+}
+
+void OpenForWriting(QSaveFile &File)
+{
+    if (!File.open(QIODevice::WriteOnly))
+        throw LpFileError(File.fileName() + QStringLiteral(": ") + File.errorString());
+}
+
+void Commit(QSaveFile &File)
+{
+    if (!File.commit())
+        throw LpFileError(File.fileName() + QStringLiteral(": ") + File.errorString());
+}
+
+// The copy for the solver, whole or not at all.
+void CopyWhole(const QString &From, const QString &To)
+{
+    QFile source(From);
+    if (!source.open(QIODevice::ReadOnly))
+        throw LpFileError(From + QStringLiteral(": ") + source.errorString());
+    QSaveFile target(To);
+    OpenForWriting(target);
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 16);
+        if (chunk.isEmpty() || target.write(chunk) != chunk.size())
+            throw LpFileError(To + QStringLiteral(": ") + target.errorString());
+    }
+    Commit(target);
+}
+
+// The minimums written as the batches' starting sizes: the plan may ask
+// first.
+bool MinimumsAsStartSizes(const LpOptions &O)
+{
+    if (!O.Kvadratisk)
+        return false;
+    if (!O.LPVal[9])
+        return true;
+    return AskYes(QStringLiteral("Ska minimigränser skrivas in som omgångsstorlek?"));
+}
+
+void StoreStartSizes(Connection &Conn, const std::vector<std::pair<int, double>> &Sizes)
+{
+    if (Sizes.empty())
+        return;
+    Statement update = Conn.prepare(QStringLiteral("UPDATE Omg SET SimAntal = ? WHERE Rnum = ?"));
+    for (const auto &[rnum, size] : Sizes) {
+        update.bindDouble(1, size);
+        update.bindInt(2, rnum);
+        update.run();
+        update.reset();
+    }
+}
+
+LpExportOutcome Export(CalcState &Calc, TDataModule3 &Loader, Connection &Conn, LpExportForm Form,
+                       const QString &Folder, const LpProgress &Progress)
+{
+    Progress(QStringLiteral("Skriver LP-data till fil"), true);
+    Transaction tx(Conn);
+    LpCollected collected = CollectLpModel(Calc, Loader, Conn, Form, Progress);
+    const LpModel &model = collected.Model;
+    const QString copy = InFolder(Folder, kLpScriptCopyFile);
+    if (QFile::exists(copy) && !QFile::remove(copy))
+        throw LpFileError(copy + QStringLiteral(": kan inte tas bort"));
+
+    const bool startSizes = !model.Batches.empty() && MinimumsAsStartSizes(model.Options);
+    const QString linearPath = InFolder(Folder, kLpScriptFile);
+    QSaveFile linear(linearPath);
+    OpenForWriting(linear);
+    const LpScriptResult written =
+        WriteLpScript(model, linear, startSizes, collected.GroupBatchCount, Progress);
+    Commit(linear);
+    if (!written.HasBatches) {
+        tx.commit();
+        ShowInfo(0, QStringLiteral("Ingen kultur odlas under planeringsperioden"));
+        if (model.Options.LPVal[8] && !model.Options.Kvadratisk)
+            CopyWhole(linearPath, copy);
+        return {};
+    }
+    Progress(QStringLiteral("Indata för LP-optimering har skrivits till filen ") + linearPath,
+             false);
+
+    QString solverScript = linearPath;
+    if (model.Options.Kvadratisk) {
+        solverScript = InFolder(Folder, kQpScriptFile);
+        QFile source(linearPath);
+        if (!source.open(QIODevice::ReadOnly))
+            throw LpFileError(linearPath + QStringLiteral(": ") + source.errorString());
+        QSaveFile quadratic(solverScript);
+        OpenForWriting(quadratic);
+        WriteQpScript(written, source, quadratic, Progress);
+        Commit(quadratic);
+    }
+    StoreStartSizes(Conn, written.StartSizes);
+    tx.commit();
+    if (model.Options.LPVal[8])
+        CopyWhole(solverScript, copy);
+    if (model.Options.Kvadratisk)
+        ShowInfoText(QStringLiteral("Indata för QP-optimering har skrivits till filen ")
+                     + solverScript + QStringLiteral(" "));
+    return {solverScript};
+}
+
+} // namespace
+
+LpExportOutcome MakeLPMatrix(CalcState &Calc, TDataModule3 &Loader, Connection &Conn,
+                             LpExportForm Form, const QString &Folder, const LpProgress &Progress)
+{
+    try {
+        LpExportOutcome outcome = Export(Calc, Loader, Conn, Form, Folder, Progress);
+        Loader.LoadOmgNames(true);
+        ShowStatus(QString());
+        return outcome;
+    } catch (...) {
+        // The engine's results were rolled back with the transaction.
+        Calc.GMStored.Rows.clear();
+        ShowStatus(QString());
+        throw;
+    }
+}
+
+} // namespace brumeo

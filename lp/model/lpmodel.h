@@ -1,0 +1,116 @@
+#pragma once
+
+// What the LP model export takes from the plan: the LP batches with the
+// series the gross-margin engine left for them, the area totals, the labour
+// available per period, the products with their sales limits and the
+// mother-material codes. The collection (lpcollect.h) reads it from the open
+// plan; the script writers (lpscript.h, qpscript.h) write it without
+// reading the plan again, so that a test can hand them a model of its own.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace brumeo {
+
+// Which planning window writes the model. Both write the same model but
+// for two differences: the line-production window also fixes the batches
+// that start after the lane's LP window, and it names its batch variables
+// in the quadratic script without a leading blank.
+enum class LpExportForm { LpPlanning, LineProduction };
+
+// A series of a batch over the time axis: Values[k] is the value of
+// time-axis index First + k.
+struct LpAxisSeries {
+    int First = 0;
+    std::vector<double> Values;
+    double At(int Index) const
+    {
+        const int k = Index - First;
+        return k >= 0 && k < static_cast<int>(Values.size()) ? Values[static_cast<std::size_t>(k)]
+                                                             : 0.0;
+    }
+};
+
+// One batch whose size the model chooses, in thousands of plants.
+struct LpBatch {
+    int Rnum = 0;
+    QString IDP;      // trimmed product code
+    QString ModerMat; // trimmed mother-material code, empty when none
+    int AntalSticklingar = 0;
+    double TB = 0;    // gross margin as the engine left it
+    double Antal = 0; // current size
+    double MarknMin = 0, MarknMax = 0;
+    bool Fixed = false;  // kept at Antal by the lock rules
+    double BoundMin = 0; // the lower bound: MarknMin, raised by the seasonal rule
+    // Values of the batch's entry in the quadratic script.
+    double EntryB = 0, EntryC = 0;
+
+    // The series the gross-margin engine left: area and labour hours per
+    // 1000 plants, and the quantity for sale.
+    LpAxisSeries Area, Labour, Sales;
+    // Time-axis indices over which the area and labour rows take the
+    // series: from the first batch row to the end of the batch.
+    int RowsFirst = 0, RowsLast = 0;
+    // Per index RowsFirst..RowsLast: bit t set when area type t (1..5)
+    // occurs in the area types of the work row in effect there.
+    std::vector<std::uint8_t> AreaTypes;
+    int StartIndex = 0; // time-axis index of TmSStart (0: not on the axis)
+};
+
+// A product's price row: its period and sales limits.
+struct LpPriceRow {
+    QString TmSPeriod;
+    double MinSale = 0, MaxSale = 0;
+};
+
+struct LpProduct {
+    QString Code; // trimmed
+    std::vector<LpPriceRow> Prices;
+};
+
+// A mother-material code with the storage time of its product's cuttings.
+struct LpMotherCode {
+    QString Code;
+    int StickLagerTid = 0;
+};
+
+// The LP options of the plan header.
+struct LpOptions {
+    std::array<double, 6> Straffpris{};
+    std::array<bool, 10> LPVal{};
+    bool Kvadratisk = false;
+    bool Forsaljning = false;
+    bool Arbete = false;
+    bool Linear = true; // the planning model: linear, else circular
+    int PlanLength = 0;
+};
+
+struct LpModel {
+    LpOptions Options;
+    LpExportForm ExportForm = LpExportForm::LpPlanning;
+    int N = 0;    // model periods
+    int Base = 0; // time-axis index of model period 1
+    // Period text of time-axis index Base + i, i = 0 .. (as far as the axis
+    // reaches, at most 2N + 1).
+    std::vector<QString> PeriodTexts;
+    // Labour available in model period p (index p - 1).
+    std::vector<double> LabourAvailable;
+    std::array<double, 7> T{}; // area totals: 0 all, 1..5 by type, 6 spill areas
+    QString S;                 // area types of the spill areas, "0" among them
+    std::vector<LpBatch> Batches;
+    std::vector<LpProduct> Products;
+    std::vector<LpMotherCode> MotherCodes;
+
+    // The period text of time-axis index Base + Offset, empty off the axis.
+    QString PeriodText(int Offset) const
+    {
+        return Offset >= 0 && Offset < static_cast<int>(PeriodTexts.size())
+                   ? PeriodTexts[static_cast<std::size_t>(Offset)]
+                   : QString();
+    }
+};
+
+} // namespace brumeo

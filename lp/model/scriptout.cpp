@@ -1,0 +1,60 @@
+#include "lp/model/scriptout.h"
+
+#include "lp/model/lperrors.h"
+#include "platform/text/codepage.h"
+
+#include <QIODevice>
+
+namespace brumeo {
+
+namespace {
+constexpr int kScriptChunk = 1 << 16;
+}
+
+ScriptOut::ScriptOut(QIODevice &Device) : device_(Device)
+{
+    buffer_.reserve(kScriptChunk + 1024);
+}
+
+ScriptOut::~ScriptOut() = default;
+
+ScriptOut &ScriptOut::operator<<(std::string_view Text)
+{
+    buffer_.append(Text.data(), static_cast<qsizetype>(Text.size()));
+    if (buffer_.size() >= kScriptChunk)
+        Flush();
+    return *this;
+}
+
+ScriptOut &ScriptOut::operator<<(const QString &Text)
+{
+    const QByteArray bytes = ToCp1252(Text);
+    return *this << std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+ScriptOut &ScriptOut::operator<<(int Number)
+{
+    return *this << std::string_view(std::to_string(Number));
+}
+
+void ScriptOut::EndLine()
+{
+    *this << std::string_view("\r\n");
+}
+
+void ScriptOut::Line(std::string_view Text)
+{
+    *this << Text;
+    EndLine();
+}
+
+void ScriptOut::Flush()
+{
+    if (buffer_.isEmpty())
+        return;
+    if (device_.write(buffer_) != buffer_.size())
+        throw LpFileError(device_.errorString());
+    buffer_.clear();
+}
+
+} // namespace brumeo

@@ -1,0 +1,192 @@
+// The crop data file: written from one plan and read into another, its
+// refusals, its file name, and the batch list file.
+#include "devplan/rules/batchlistfile.h"
+#include "devplan/rules/cropfilereader.h"
+#include "devplan/rules/cropfilewriter.h"
+#include "tests/devplan/twolane_fixture.h"
+
+#include "core/db/schemamodule.h"
+#include "platform/text/codepage.h"
+#include "tests/support/tempdir.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace brumeo {
+namespace {
+
+using test::ColumnTexts;
+
+class CropFileTest : public test::TwoLanePlanTest {
+protected:
+    const CropKey tomat{QStringLiteral("01"), QStringLiteral("TOMAT-1S")};
+
+    // Another plan's database, empty.
+    struct OtherPlan {
+        test::TempDir dir;
+        Connection conn;
+        OtherPlan()
+        {
+            conn.open(dir.file(QStringLiteral("other.mdb")), Connection::OpenMode::Create);
+            TDataModule2 schema(conn);
+            schema.CreateAllTables();
+        }
+    };
+
+    CropFileContent Parse(const QByteArray &Bytes) { return ParseCropFile(Bytes, CropFileLayoutOf(Conn())); }
+};
+
+TEST_F(CropFileTest, ACropWithItsBatchesGoesIntoAnotherPlanAsItWas)
+{
+    Conn().execute(QStringLiteral("UPDATE Omg SET Kommentar='Säg \"nej\"; ''ja''', Utfall=NULL,"
+                                  " Antal=12.75 WHERE Recnum=?"),
+                   {tomatBatches[0]});
+    const QByteArray file = CropFileText(Conn(), tomat, CropFileForm::Lp, true);
+    EXPECT_TRUE(file.startsWith("Kultur\r\n0;;Rnum;;1\r\n") || file.startsWith("Kultur\r\n1;;Rnum;;1\r\n"));
+    EXPECT_TRUE(file.contains("12,75\r\n")); // the user's decimal comma
+    EXPECT_TRUE(file.endsWith("Slut\r\n"));
+
+    OtherPlan other;
+    const CropFileLayout layout = CropFileLayoutOf(other.conn);
+    const CropFileContent content = ParseCropFile(file, layout);
+    ASSERT_TRUE(content.Ok()) << content.BadLine << " " << content.Problem.toStdString();
+    EXPECT_EQ(content.IDK, "TOMAT-1S");
+    EXPECT_EQ(content.Batches.size(), 3u);
+    EXPECT_TRUE(CropFileRefusal(other.conn, content).isEmpty());
+    ReadWinKultData(other.conn, layout, content, {QStringLiteral("07"), 1, 1});
+
+    const auto value = [&](const char *Sql) {
+        return other.conn.queryValue(QString::fromUtf8(Sql)).toString();
+    };
+    EXPECT_EQ(value("SELECT HGrupp||'|'||Rnum||'|'||Lista||'|'||Kommentar||'|'||HalPerRanna"
+                    " FROM Klt WHERE IDK='TOMAT-1S'"),
+              "07|1|eko|Se \"här\"|12.5");
+    EXPECT_EQ(value("SELECT group_concat(Tid,' ') FROM (SELECT Tid FROM OdlRad ORDER BY RadNr)"),
+              "2.5 3.5");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM OdlRad WHERE OdlRnum<>(SELECT Recnum FROM Odl)"), "0");
+    EXPECT_EQ(value("SELECT tim1||'|'||(SELECT KalkSommOkn FROM UtvTid)||'|'"
+                    "||(SELECT COUNT(*) FROM UtvTidRad WHERE HGrupp='07') FROM Belysn"),
+              "7.25|0.5|3");
+    const QStringList batches =
+        ColumnTexts(other.conn, QStringLiteral("SELECT Rnum||'|'||HGrupp||'|'||Antal||'|'"
+                                               "||IFNULL(Utfall,'null')||'|'||Kommentar FROM Omg"
+                                               " ORDER BY Rnum"));
+    ASSERT_EQ(batches.size(), 3);
+    EXPECT_EQ(batches[0], "1|07|12.75|null|Säg \"nej\"; 'ja'");
+    EXPECT_EQ(batches[1], "2|07|101.0|100.0| ");
+    // Each batch row belongs to its own new batch.
+    EXPECT_EQ(value("SELECT COUNT(*) FROM OmgRad r JOIN Omg o ON o.Recnum=r.OmgRnum"
+                    " WHERE r.TmSTPkt IN (o.TmSStart, o.TmSSlut) AND r.HGrupp='07'"),
+              "6");
+}
+
+TEST_F(CropFileTest, TheLineProductionFormWritesItsBatchesIntoAFileOfTheirOwn)
+{
+    const QByteArray crop = CropFileText(Conn(), tomat, CropFileForm::LineProduction, true);
+    EXPECT_FALSE(crop.contains("\r\nOmg\r\n"));
+    const QByteArray batches = BatchFileText(Conn(), tomat);
+    EXPECT_TRUE(batches.startsWith("Omg\r\nOmg\r\n"));
+    EXPECT_EQ(batches.count("\r\nOmgRad\r\n"), 6);
+    const CropFileContent content = Parse(crop);
+    ASSERT_TRUE(content.Ok());
+    EXPECT_TRUE(content.Batches.empty());
+    EXPECT_EQ(content.UtvTidRad.size(), 3u);
+}
+
+TEST_F(CropFileTest, AFileWhoseCropCodeIsInThePlanIsRefusedWithNothingChanged)
+{
+    const CropFileContent content = Parse(CropFileText(Conn(), tomat, CropFileForm::Lp, true));
+    ASSERT_TRUE(content.Ok());
+    EXPECT_EQ(CropFileRefusal(Conn(), content), "Kulturen TOMAT-1S finns redan!");
+}
+
+TEST_F(CropFileTest, ALineThatDoesNotFitItsColumnIsRefusedWithItsNumberAndItsStart)
+{
+    const QByteArray good = CropFileText(Conn(), tomat, CropFileForm::Lp, false);
+    QList<QByteArray> lines = good.split('\n');
+    const auto broken = [&](int Line, const QByteArray &Text) {
+        QList<QByteArray> l = lines;
+        l[Line - 1] = Text + "\r";
+        return l.join('\n');
+    };
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        int line;
+        const char *quoted;
+    };
+    // Line 2 is Rnum, line 11 Sista; the work row's Yta follows its RadNr.
+    const Case cases[] = {
+        {"a word for a whole number", broken(2, ToCp1252(QStringLiteral("många")) + QByteArray(60, 'x') + ";;Rnum;;1"), 2,
+         "\"många"},
+        {"a negative number of work rows", broken(11, "-1;;Sista;;10"), 11, nullptr},
+        {"a file that ends in a row", good.left(good.indexOf("Arbrad") + 12), 0, nullptr},
+        {"nothing", QByteArray(), 1, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CropFileContent content = Parse(c.bytes);
+        EXPECT_FALSE(content.Ok());
+        if (c.line > 0) {
+            EXPECT_EQ(content.BadLine, c.line);
+        }
+        if (c.quoted) {
+            EXPECT_TRUE(content.Problem.contains(QString::fromUtf8(c.quoted)));
+            EXPECT_LT(content.Problem.size(), 120);
+        }
+        EXPECT_TRUE(content.Odl.empty() && content.Batches.empty());
+    }
+    EXPECT_FALSE(Parse(QByteArray(kCropFileLimit + 1, 'x')).Ok());
+}
+
+TEST_F(CropFileTest, AValueOfEitherDecimalSeparatorOrNullIsRead)
+{
+    struct Case {
+        const char *text;
+        CropFileColumn::Kind kind;
+        QVariant value;
+    };
+    using K = CropFileColumn::Kind;
+    const Case cases[] = {
+        {"2,5", K::Real, 2.5},     {"2.5", K::Real, 2.5},    {"Null", K::Real, QVariant()},
+        {"Null", K::Text, QVariant()}, {"True", K::Bool, true}, {"-1", K::Bool, true},
+        {"False", K::Bool, false}, {"12", K::Integer, 12LL}, {" x ", K::Text, QStringLiteral(" x ")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        QVariant v;
+        ASSERT_TRUE(ReadCropFileValue(QString::fromLatin1(c.text), c.kind, v));
+        EXPECT_EQ(v, c.value);
+    }
+    QVariant v;
+    EXPECT_FALSE(ReadCropFileValue(QStringLiteral("2,5"), K::Integer, v));
+    EXPECT_FALSE(ReadCropFileValue(QStringLiteral("Ja"), K::Bool, v));
+    EXPECT_FALSE(ReadCropFileValue(QStringLiteral("1e999"), K::Real, v));
+}
+
+TEST(CropFileNameTest, TheNameStaysInTheFolderWhateverTheCodeHolds)
+{
+    const QString folder = QStringLiteral("/prog");
+    for (const char *code : {"../x", "..", "/etc/passwd", "a\\b", " TOMAT-1S ", "c:x"}) {
+        SCOPED_TRACE(code);
+        const QString path = QDir(folder).filePath(CropFileName(QString::fromLatin1(code),
+                                                                QStringLiteral(".KLT")));
+        EXPECT_EQ(QFileInfo(QDir::cleanPath(path)).absolutePath(), folder);
+    }
+    EXPECT_EQ(CropFileName(QStringLiteral(" TOMAT-1S "), QStringLiteral(".OMG")), "TOMAT-1S.OMG");
+}
+
+TEST_F(CropFileTest, TheBatchListHoldsEveryBatchOfThePlanInItsOrder)
+{
+    EXPECT_EQ(BatchListFileName(QStringLiteral("/p/Odling.teu")), "/p/Odling.txt");
+    EXPECT_EQ(BatchListFileName(QStringLiteral("/p/Odling.TEU")), "/p/Odling.TEU.txt");
+    Conn().execute(QStringLiteral("UPDATE Omg SET Antal=2.5 WHERE Rnum=1"));
+    const QStringList lines = FromCp1252(BatchListFileText(Conn())).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 15); // 14 batches and the end of the last line
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("1;TOMAT-1S;")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(";2,5")));
+    EXPECT_TRUE(lines[13].startsWith(QStringLiteral("14;TOMAT-2S;")));
+}
+
+} // namespace
+} // namespace brumeo

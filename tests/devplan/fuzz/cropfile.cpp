@@ -1,0 +1,73 @@
+// Feeds arbitrary bytes to the crop data file reader, with the layout of
+// the plans this program makes. A file is read whole or refused at a line
+// with a short message; what is read holds one value for each column of
+// each row, of the column's kind, the crop's code and at most the plan's
+// batch limit.
+#include "core/model/planmodel.h"
+#include "devplan/rules/cropfilereader.h"
+#include "tests/support/fuzzcheck.h"
+
+#include <cmath>
+#include <cstdint>
+
+using brumeo::fuzz::Check;
+
+namespace {
+
+bool RowFits(const brumeo::CropFileRow &Row, const brumeo::CropFileTable &Columns)
+{
+    using K = brumeo::CropFileColumn::Kind;
+    if (Row.size() != Columns.size())
+        return false;
+    for (std::size_t i = 0; i < Row.size(); ++i) {
+        const QVariant &v = Row[i];
+        if (v.isNull())
+            continue;
+        switch (Columns[i].kind) {
+        case K::Real:
+            if (!std::isfinite(v.toDouble()))
+                return false;
+            break;
+        case K::Bool:
+            if (v.typeId() != QMetaType::Bool)
+                return false;
+            break;
+        case K::Integer:
+            if (v.typeId() != QMetaType::LongLong)
+                return false;
+            break;
+        case K::Text:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    using namespace brumeo;
+    static const CropFileLayout layout = PlanCropFileLayout();
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const CropFileContent c = ParseCropFile(bytes, layout);
+    if (!c.Ok()) {
+        Check(c.BadLine >= 1 && !c.Problem.isEmpty() && c.Problem.size() < 200 && c.Crop.empty()
+              && c.Batches.empty());
+        return 0;
+    }
+    Check(!c.IDK.isEmpty() && RowFits(c.Crop, layout.Klt));
+    for (const auto &[rows, columns] :
+         {std::pair{&c.ArbRad, &layout.ArbRad}, std::pair{&c.Belysn, &layout.Belysn},
+          std::pair{&c.Odl, &layout.Odl}, std::pair{&c.OdlRad, &layout.OdlRad},
+          std::pair{&c.UtvTid, &layout.UtvTid}, std::pair{&c.UtvTidRad, &layout.UtvTidRad}})
+        for (const CropFileRow &r : *rows)
+            Check(RowFits(r, *columns));
+    Check(c.Batches.size() <= std::size_t(BatchLimit));
+    for (const CropFileBatch &b : c.Batches) {
+        Check(RowFits(b.Batch, layout.Omg));
+        for (const CropFileRow &r : b.Rows)
+            Check(RowFits(r, layout.OmgRad));
+    }
+    return 0;
+}

@@ -1,0 +1,139 @@
+// The crop copy of the planning forms: the dialog's proposals and the copy
+// of a crop of another lane into the current lane.
+#include "devplan/rules/kltcopy.h"
+#include "tests/devplan/twolane_fixture.h"
+
+namespace brumeo {
+namespace {
+
+using test::ColumnTexts;
+
+TEST(KltCopyProposalTest, ASourceWithADashProposesTheLanesCodeNameAndHouseRows)
+{
+    struct Case {
+        const char *source, *lane;
+        KltCopyProposal current, expected;
+    };
+    const Case cases[] = {
+        {"TOMAT-1S", "02", {"A", "B", {}}, {"TOMAT-2S", "TOMAT bana 2 sommar", {"GK", "2B BS", "2R S"}}},
+        {"X-3G", "0", {}, {"X-G", "X bana  glest", {"GK", "B BS", "R S"}}},
+        {"ROS-1", "12", {}, {"ROS-12", "ROS bana 12", {"GK", "12B BS", "12R S"}}},
+        // Without a dash code and name stay; typed rows are kept.
+        {"ROS7", "03", {"K", "N", {"7A", "", "X"}}, {"K", "N", {"7A", "3B BS", "X"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        const KltCopyProposal p = ProposeKltCopy(QString::fromUtf8(c.source),
+                                                 QString::fromLatin1(c.lane), c.current);
+        EXPECT_EQ(p.Code, c.expected.Code);
+        EXPECT_EQ(p.Name, c.expected.Name);
+        EXPECT_EQ(p.Rows, c.expected.Rows);
+    }
+}
+
+class KltCopyTest : public test::TwoLanePlanTest {
+protected:
+    CropCopySpec Spec()
+    {
+        CropCopySpec s;
+        s.HGrupp = QStringLiteral("01");
+        s.IDK = QStringLiteral("TOMAT-1S");
+        s.NewHGrupp = QStringLiteral("02");
+        s.NewIDK = QStringLiteral("TOMAT-2X");
+        s.NewNamn = QStringLiteral("TOMAT bana 2");
+        s.Place = 2;
+        s.CopyBatches = true;
+        s.BatchPlace = 10;
+        s.Shift = 2;
+        s.LaneHouses = CropCopySpec::Houses{{QStringLiteral("GK"), QStringLiteral("2B BS"),
+                                             QStringLiteral("2R S")},
+                                            QStringLiteral("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")};
+        return s;
+    }
+};
+
+TEST_F(KltCopyTest, TheSourceIsFoundInItsOwnLaneWhenTheCurrentLaneLacksIt)
+{
+    EXPECT_EQ(KltCopySource(Conn(), QStringLiteral("TOMAT-1S"), QStringLiteral("02")).HGrupp,
+              QStringLiteral("01"));
+    EXPECT_EQ(KltCopySource(Conn(), QStringLiteral("TOMAT-2S"), QStringLiteral("02")).HGrupp,
+              QStringLiteral("02"));
+    EXPECT_TRUE(KltCopySource(Conn(), QStringLiteral("NONE"), QStringLiteral("02")).IDK.isEmpty());
+    EXPECT_EQ(KltCopySources(Conn()), QStringList({"GURKA", "TOMAT-1S", "TOMAT-2S"}));
+}
+
+TEST_F(KltCopyTest, ShiftedBatchesGoBeforePlaceTenAndTemplateRealsStayExact)
+{
+    const CropCopyResult r = CopyKlt(Conn(), Spec(), true);
+    ASSERT_TRUE(r.Done);
+    EXPECT_EQ(r.Batches, 3);
+    const QString copy = QStringLiteral(" WHERE HGrupp='02' AND IDK='TOMAT-2X'");
+    EXPECT_EQ(ColumnTexts(Conn(), "SELECT Tid FROM OdlRad" + copy + " ORDER BY RadNr"),
+              QStringList({"2.5", "3.5"}));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM OdlRad" + copy
+                    + " AND OdlRnum<>(SELECT Recnum FROM Odl" + copy + ")")
+                  .toInt(),
+              0);
+    EXPECT_EQ(Value("SELECT Lista||'|'||Rnum||'|'||Kommentar FROM Klt" + copy).toString(),
+              "eko|2| ");
+    // Three copies at 10, 11, 12 in source order, two periods later; the
+    // batches from place 10 on move down by three.
+    EXPECT_EQ(ColumnTexts(Conn(), "SELECT Rnum||':'||OmgNr||':'||TmSStart||':'||HusVal0 FROM Omg"
+                                      + copy + " ORDER BY Rnum"),
+              QStringList({"10:1:2011-012:GK", "11:2:2011-014:GK", "12:3:2011-016:GK"}));
+    EXPECT_EQ(ColumnTexts(Conn(), "SELECT TmSTPkt FROM OmgRad" + copy + " ORDER BY OmgRnum, RadNr"),
+              QStringList({"2011-012", "2011-022", "2011-014", "2011-024", "2011-016",
+                           "2011-026"}));
+    EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT Rnum FROM Omg WHERE IDK='TOMAT-2S'")),
+              QStringList({"17"}));
+    EXPECT_EQ(Value("SELECT COUNT(DISTINCT Rnum) FROM Omg").toInt(), 17);
+}
+
+TEST_F(KltCopyTest, OutsideLineProductionTheBatchesTakeTheSourceTemplatesHouseRows)
+{
+    CropCopySpec spec = Spec();
+    spec.LaneHouses.reset();
+    spec.Shift = 0;
+    ASSERT_TRUE(CopyKlt(Conn(), spec, false).Done);
+    EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT HusVal0||HusVal1||HusVal2 FROM Omg"
+                                                 " WHERE IDK='TOMAT-2X'")),
+              QStringList({"ABC", "ABC", "ABC"}));
+    EXPECT_TRUE(Value(QStringLiteral("SELECT Lista FROM Klt WHERE IDK='TOMAT-2X'")).isNull());
+}
+
+TEST_F(KltCopyTest, ARefusedOrFailingCopyLeavesThePlanAsItWas)
+{
+    struct Case {
+        const char *name;
+        std::function<void(CropCopySpec &)> change;
+        const char *trigger;
+    };
+    const Case cases[] = {
+        {"a code the lane has", [](CropCopySpec &s) { s.NewIDK = "tomat-2s"; }, nullptr},
+        {"an empty code", [](CropCopySpec &s) { s.NewIDK = " "; }, nullptr},
+        {"a source that does not exist", [](CropCopySpec &s) { s.IDK = "TOMAT-9"; }, nullptr},
+        {"a failing batch row in the middle", [](CropCopySpec &) {},
+         "CREATE TRIGGER Fail BEFORE INSERT ON OmgRad WHEN NEW.IDK='TOMAT-2X' AND NEW.OmgNr=2"
+         " BEGIN SELECT RAISE(ABORT, 'no'); END"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Conn().execute(QStringLiteral("DROP TRIGGER IF EXISTS Fail"));
+        if (c.trigger)
+            Conn().execute(QString::fromLatin1(c.trigger));
+        const QStringList before = Everything();
+        CropCopySpec spec = Spec();
+        c.change(spec);
+        messages.Clear();
+        if (c.trigger) {
+            EXPECT_ANY_THROW(CopyKlt(Conn(), spec, true));
+        } else {
+            EXPECT_FALSE(CopyKlt(Conn(), spec, true).Done);
+            EXPECT_EQ(messages.Count(), 1);
+        }
+        EXPECT_EQ(Everything(), before);
+    }
+}
+
+} // namespace
+} // namespace brumeo

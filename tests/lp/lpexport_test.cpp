@@ -1,0 +1,202 @@
+// The LP export on a small plan: the model read through the gross-margin
+// engine, the scripts in the program folder, the starting sizes, the
+// refusals that leave nothing behind, and a solve of the written script.
+
+#include "core/model/calcstate.h"
+#include "core/model/planloader.h"
+#include "core/planfile/planheader.h"
+#include "core/time/timeaxis.h"
+#include "lp/model/lperrors.h"
+#include "lp/model/lpexport.h"
+#include "lp/model/lpsolverrun.h"
+#include "platform/db/transaction.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
+#include "tests/support/tempdir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brumeo {
+namespace {
+
+// A week plan from 2011-001 over 200 periods, the plan starting at slot 20
+// (linear, 52 plan and 104 screen periods); one house of 1000 m² of area
+// type 1; crop K of three rows, the last harvesting; product P priced 5.
+// Batch 1 runs at the plan start, batches 2 and 3 start in the plan.
+class LpExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plan.AddTimeAxis(2011, 1, 200, 53, 20);
+        plan.AddHouse({.ID = QStringLiteral("H1"), .YtaN = 1000, .YtaB = 1100});
+        plan.AddProduct(QStringLiteral("P"));
+        {
+            Transaction tx(plan.Conn());
+            for (int p = 1; p <= 200; ++p) {
+                plan.AddPrice(QStringLiteral("P"), T(p), 5);
+                TimeAxis[p].EgetArbete = 30;
+            }
+            plan.Conn().execute(QStringLiteral("UPDATE TidAxel SET EgetArbete = 30"));
+            tx.commit();
+        }
+        plan.AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 1});
+        for (int r = 1; r <= 3; ++r)
+            plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", "0"},
+                                                   {"IDK", "K"},
+                                                   {"RadNr", r},
+                                                   {"Yta", 10.0 * r},
+                                                   {"Timmar", 2.0},
+                                                   {"ArealTyp", "1"},
+                                                   {"AktAntal", 1000.0},
+                                                   {"Skord", r == 3 ? 100.0 : 0.0},
+                                                   {"Ettor", 100.0}});
+        Batch(1, 15);
+        Batch(2, 25);
+        Batch(3, 30);
+        Gnd.Linjar = true;
+        Gnd.LPArbete = true;
+        plan.WriteHeader();
+    }
+
+    static QString T(int slot) { return TimeAxis[slot].TmSW; }
+
+    void Batch(int rnum, int start)
+    {
+        plan.AddBatch({.IDK = QStringLiteral("K"),
+                       .Rnum = rnum,
+                       .IDP = QStringLiteral("P"),
+                       .TmSStart = T(start),
+                       .TmSSlut = T(start + 8),
+                       .RowTimes = {T(start), T(start + 3), T(start + 6)}});
+    }
+
+    LpExportOutcome Export()
+    {
+        return MakeLPMatrix(*calc, *DataModule3, plan.Conn(), LpExportForm::LpPlanning, dir.path(),
+                            LpProgress());
+    }
+
+    std::string Read(const char *name) const
+    {
+        QFile f(dir.file(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    }
+
+    bool Exists(const char *name) const
+    {
+        return QFile::exists(dir.file(QString::fromLatin1(name)));
+    }
+
+    double Column(const char *column, int rnum)
+    {
+        return plan.Conn()
+            .queryValue(
+                QStringLiteral("SELECT %1 FROM Omg WHERE Rnum = ?").arg(QLatin1String(column)),
+                {rnum})
+            .toDouble();
+    }
+
+    test::FixturePlan plan;
+    test::TempDir dir;
+    std::unique_ptr<CalcState> calc = std::make_unique<CalcState>();
+    test::ScriptedMessages messages;
+    test::SwedishFormatGuard swedish;
+};
+
+TEST_F(LpExportTest, WritesTheModelOfTheBatchesWithPointsAndCrLf)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TB = 77"));
+    const LpExportOutcome done = Export();
+    EXPECT_EQ(done.SolverScript, dir.file(QStringLiteral("LPPLAN.LTX")));
+    const std::string s = Read("LPPLAN.LTX");
+    EXPECT_EQ(s.rfind("PAGE 0      !Turns off terminal paging\r\n\r\nMAX    ", 0), 0u);
+    for (const char *part : {" OMG1", " OMG2", " OMG3", "  ! arbete  2011-021  r2\r\n",
+                             "! tot.yta  ", "SLB  OMG1  1.000\r\nSUB  OMG1  1.000\r\n",
+                             " RVRT                    ! Close output file\r\n"})
+        EXPECT_NE(s.find(part), std::string::npos) << part;
+    // No decimal comma and no bare line feed, in a Swedish locale.
+    EXPECT_EQ(s.find(','), std::string::npos);
+    for (std::size_t i = s.find('\n'); i != std::string::npos; i = s.find('\n', i + 1))
+        EXPECT_EQ(s[i - 1], '\r');
+    // The engine's margins are stored.
+    EXPECT_NE(Column("TB", 2), 77.0);
+    EXPECT_FALSE(Exists("QMOD.LTX"));
+    EXPECT_FALSE(Exists("AUTOLD.DAT"));
+}
+
+TEST_F(LpExportTest, TheWrittenScriptIsSolved)
+{
+    Export();
+    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
+                            dir.file(QStringLiteral("brumeo-lpsolver"))));
+    const LpSolverRun run =
+        RunLpSolver(dir.path(), dir.file(QStringLiteral("LPPLAN.LTX")), LpProgress());
+    EXPECT_TRUE(run.Ok) << run.Message.toStdString();
+    EXPECT_NE(Read("WINLINDO.OUT").find("OPTIMUM FOUND"), std::string::npos);
+}
+
+TEST_F(LpExportTest, QuadraticModelWritesBothScriptsTheCopyAndTheStartingSizes)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET MarknMin = 2, MarknMax = 5 WHERE Rnum = 2"));
+    Gnd.LPKvadratisk = true;
+    Gnd.LPVal[8] = true;
+    plan.WriteHeader();
+    const LpExportOutcome done = Export();
+    EXPECT_EQ(done.SolverScript, dir.file(QStringLiteral("QMOD.LTX")));
+    const std::string q = Read("QMOD.LTX");
+    EXPECT_EQ(
+        q.rfind("PAGE 0      !Turns off terminal paging\r\n\r\nMIN   OMG1 +  OMG2 +  OMG3 + R2", 0),
+        0u);
+    EXPECT_NE(q.find("SLB  OMG2  2.000\r\nSUB  OMG2  5.000\r\n"), std::string::npos);
+    EXPECT_EQ(Read("AUTOLD.DAT"), q);
+    EXPECT_DOUBLE_EQ(Column("SimAntal", 2), 2.0);
+    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
+                            dir.file(QStringLiteral("brumeo-lpsolver"))));
+    const LpSolverRun run = RunLpSolver(dir.path(), done.SolverScript, LpProgress());
+    EXPECT_TRUE(run.Ok) << run.Message.toStdString();
+}
+
+TEST_F(LpExportTest, ARefusalLeavesTheOldScriptAndTheBatchesAsTheyWere)
+{
+    QFile old(dir.file(QStringLiteral("LPPLAN.LTX")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old script");
+    old.close();
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET MarknMin = 2, SimAntal = 9 WHERE Rnum = 2"));
+    const double tb = Column("TB", 3);
+    // Eleven mother-material codes: one more than the model has room for.
+    for (int i = 1; i <= 11; ++i)
+        plan.AddBatch(
+            {.IDK = QStringLiteral("K"), .TmSStart = T(10), .TmSSlut = T(12), .RowTimes = {T(10)}});
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET ModerMat = 'M' || Rnum WHERE Rnum > 3"));
+    Gnd.LPKvadratisk = true;
+    plan.WriteHeader();
+    try {
+        Export();
+        ADD_FAILURE() << "not refused";
+    } catch (const LpExportRefused &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("För många modermaterialsartiklar"));
+    }
+    EXPECT_EQ(Read("LPPLAN.LTX"), "the old script");
+    EXPECT_FALSE(Exists("QMOD.LTX"));
+    EXPECT_DOUBLE_EQ(Column("SimAntal", 2), 9.0);
+    EXPECT_DOUBLE_EQ(Column("TB", 3), tb);
+}
+
+TEST_F(LpExportTest, WithoutLpBatchesTheGrowerIsToldAndNothingIsSolved)
+{
+    plan.Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Rnum > 1"));
+    Gnd.Linjar = false; // the circular model takes only batches starting in the plan
+    plan.WriteHeader();
+    EXPECT_TRUE(Export().SolverScript.isEmpty());
+    EXPECT_EQ(Read("LPPLAN.LTX"), "PAGE 0      !Turns off terminal paging\r\n\r\nMAX    \r\n");
+    ASSERT_GE(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Ingen kultur odlas under planeringsperioden"));
+}
+
+} // namespace
+} // namespace brumeo

@@ -1,0 +1,158 @@
+// The weekly production forecast of a line-production plan at the model's
+// limits (limitlineplan.h), every product with plants per box and a sales
+// prognosis for every week of the axis: one week, as the menus start it,
+// and every week of the axis at once (a block per product over all 12000
+// batches). Printed beside its floor: the same statements stepped raw with
+// the sqlite3 API and the same figures formatted as texts into one list, no
+// document. First runs are included.
+#include "platform/db/transaction.h"
+#include "platform/printengine/recordingbackend.h"
+#include "platform/text/numformat.h"
+#include "print/core/utskrifter.h"
+#include "print/lineprod/dayweeks.h"
+#include "print/lineprod/prodprognos.h"
+#include "tests/print/lineprod/bench/limitlineplan.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace brumeo {
+namespace {
+
+void AddProductsAndPrognoses(test::FixturePlan &p)
+{
+    Transaction tx(p.Conn());
+    for (int i = 0; i < test::kLimitProducts; ++i) {
+        const QString code = QStringLiteral("P%1").arg(i);
+        p.Insert(QStringLiteral("Produkter"), {{"ProduktKod", code},
+                                               {"ProduktNamn", QStringLiteral("Produkt ") + code},
+                                               {"AntPerLada", 12}});
+        for (QDate monday(2010, 1, 4); monday <= QDate(2014, 2, 3); monday = monday.addDays(7)) {
+            int year = 0;
+            const int week = monday.weekNumber(&year);
+            p.Insert(QStringLiteral("VeckoProd"),
+                     {{"IDP", code},
+                      {"TmSVecka", QStringLiteral("%1-%2").arg(year).arg(week, 2, 10, QChar('0'))},
+                      {"SaljProg", 250000 + 1000 * i}});
+        }
+    }
+    tx.commit();
+}
+
+QString RawForecastText(sqlite3_stmt *s, int c)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c))).trimmed();
+}
+
+sqlite3_stmt *RawPrepare(sqlite3 *db, const char *sql, const QStringList &texts)
+{
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    for (int i = 0; i < texts.size(); ++i) {
+        const QByteArray t = texts[i].toUtf8();
+        sqlite3_bind_text(s, i + 1, t.constData(), -1, SQLITE_TRANSIENT);
+    }
+    return s;
+}
+
+QString RawFigure(double v)
+{
+    return Format(QStringLiteral("%.0n"), {v});
+}
+
+// The forecast's statements stepped raw and its figures as texts.
+qsizetype RawWeekForecast(sqlite3 *db, const QString &VeckoBeg, const QString &VeckoEnd)
+{
+    const SundayWeeks weeks = WeeksOfRange(VeckoBeg, VeckoEnd);
+    QStringList cells;
+    sqlite3_stmt *products =
+        RawPrepare(db,
+                   "SELECT DISTINCT TRIM(IDP) FROM Omg WHERE TmSSlut >= ? AND TmSSlut <= ?"
+                   " ORDER BY 1",
+                   {weeks.FirstDay, weeks.LastDay});
+    while (sqlite3_step(products) == SQLITE_ROW) {
+        const QString code = RawForecastText(products, 0);
+        sqlite3_stmt *product = RawPrepare(
+            db, "SELECT AntPerLada, ProduktNamn FROM Produkter WHERE ProduktKod = ?", {code});
+        double perBox = 0;
+        if (sqlite3_step(product) == SQLITE_ROW) {
+            perBox = sqlite3_column_double(product, 0);
+            cells << RawForecastText(product, 1);
+        }
+        sqlite3_finalize(product);
+        sqlite3_stmt *prognosis =
+            RawPrepare(db,
+                       "SELECT SaljProg, Anm, Kommentar FROM VeckoProd WHERE IDP = ?"
+                       " AND TmSVecka >= ? AND TmSVecka <= ? ORDER BY TmSVecka",
+                       {code, VeckoBeg, VeckoEnd});
+        const double prog =
+            sqlite3_step(prognosis) == SQLITE_ROW ? sqlite3_column_double(prognosis, 0) : 0;
+        sqlite3_finalize(prognosis);
+        sqlite3_stmt *batches =
+            RawPrepare(db,
+                       "SELECT IDK, Antal FROM Omg WHERE IDP = ? AND TmSSlut >= ?"
+                       " AND TmSSlut <= ? ORDER BY IDK, TmSSlut",
+                       {code, weeks.FirstDay, weeks.LastDay});
+        double pots = 0, cropPots = 0;
+        QString crop;
+        while (sqlite3_step(batches) == SQLITE_ROW) {
+            const QString idk = RawForecastText(batches, 0);
+            if (idk != crop && !crop.isEmpty()) {
+                cells << crop << RawFigure(cropPots);
+                cropPots = 0;
+            }
+            crop = idk;
+            cropPots += sqlite3_column_double(batches, 1) * 1000;
+            pots += sqlite3_column_double(batches, 1) * 1000;
+        }
+        cells << crop << RawFigure(cropPots);
+        sqlite3_finalize(batches);
+        cells << RawFigure(prog) << RawFigure(pots - prog) << RawFigure(pots)
+              << RawFigure(pots / perBox);
+    }
+    sqlite3_finalize(products);
+    qsizetype size = 0;
+    for (const QString &c : cells)
+        size += c.size();
+    return size;
+}
+
+void BM_WeeklyForecastOfALimitSizePlan(benchmark::State &state)
+{
+    test::FixturePlan plan;
+    test::BuildLimitLinePlan(plan);
+    AddProductsAndPrognoses(plan);
+    auto recorder = std::make_shared<RecordingBackend>();
+    TUtskrifter form(plan.Conn(), recorder);
+    const struct {
+        const char *name;
+        QString from, to;
+    } runs[] = {{"week", QStringLiteral("2012-20"), QStringLiteral("2012-20")},
+                {"axis", QStringLiteral("2010-01"), QStringLiteral("2014-05")}};
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        for (const auto &r : runs) {
+            const std::string name = r.name;
+            timer.start();
+            ProdPrognosVecka(form, r.from, r.to, 0, false, 1, false);
+            state.counters[name + "_ms"] += double(timer.nsecsElapsed()) / 1e6;
+            state.counters[name + "_pages"] = recorder->PageCount();
+            timer.start();
+            benchmark::DoNotOptimize(RawWeekForecast(plan.Conn().handle(), r.from, r.to));
+            state.counters[name + "_floor_ms"] += double(timer.nsecsElapsed()) / 1e6;
+        }
+    }
+    for (const char *name : {"week_ms", "week_floor_ms", "axis_ms", "axis_floor_ms"})
+        state.counters[name].flags = benchmark::Counter::kAvgIterations;
+    state.counters["target_ms"] = 3000;
+}
+BENCHMARK(BM_WeeklyForecastOfALimitSizePlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+} // namespace brumeo

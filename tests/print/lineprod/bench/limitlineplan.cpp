@@ -1,0 +1,40 @@
+#include "tests/print/lineprod/bench/limitlineplan.h"
+
+#include "core/time/timeaxis.h"
+#include "platform/db/transaction.h"
+
+namespace brumeo::test {
+
+QString LimitLaneId(int l)
+{
+    return QStringLiteral("L%1").arg(l, 3, 10, QLatin1Char('0'));
+}
+
+void BuildLimitLinePlan(FixturePlan &p)
+{
+    p.AddTimeAxis(2010, 1, kLimitDays, 366, 1);
+    Transaction tx(p.Conn());
+    for (int h = 1; h <= kLimitHouses; ++h)
+        p.AddHouse({.ID = QStringLiteral("H%1").arg(h)});
+    for (int l = 1; l <= kLimitLanes; ++l) {
+        p.AddHouseGroup(LimitLaneId(l));
+        p.AddGroupMember(LimitLaneId(l), l, 1);
+        if (l <= kLimitHouses - kLimitLanes)
+            p.AddGroupMember(LimitLaneId(l), kLimitLanes + l, 1);
+        p.AddCrop({.HGrupp = LimitLaneId(l), .IDK = QStringLiteral("K%1").arg(l)});
+    }
+    for (int b = 1; b <= kLimitBatches; ++b) {
+        const int lane = 1 + b % kLimitLanes;
+        const int start = 1 + (b * 7) % (kLimitDays - 60);
+        BatchSpec spec;
+        spec.HGrupp = LimitLaneId(lane);
+        spec.IDK = QStringLiteral("K%1").arg(lane);
+        spec.IDP = QStringLiteral("P%1").arg(b % kLimitProducts);
+        spec.TmSStart = TimeAxis[start].TmSW;
+        spec.TmSSlut = TimeAxis[start + 35].TmSW;
+        p.AddBatch(spec);
+    }
+    tx.commit();
+}
+
+} // namespace brumeo::test
