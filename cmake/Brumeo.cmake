@@ -22,13 +22,16 @@ endif()
 
 # Precompiled headers: the Qt and standard headers nearly every file
 # includes are parsed once per target instead of once per file. How much of
-# Qt a target may include follows from what it links: 2 for Qt Widgets, 1
-# for any other Qt module, 0 for none (its own or through our libraries).
+# Qt a target may include follows from what it links: 3 for Qt Print
+# Support, 2 for Qt Widgets, 1 for any other Qt module, 0 for none (its own
+# or through our libraries).
 function(brumeo_qt_level out)
   set(level 0)
   foreach(dep ${ARGN})
     set(l 0)
-    if(dep STREQUAL "Qt6::Widgets")
+    if(dep STREQUAL "Qt6::PrintSupport")
+      set(l 3)
+    elseif(dep STREQUAL "Qt6::Widgets")
       set(l 2)
     elseif(dep MATCHES "^Qt6::")
       set(l 1)
@@ -44,6 +47,29 @@ endfunction()
 
 set(BRUMEO_PCH_1 ${CMAKE_SOURCE_DIR}/cmake/pch/qtcore.h)
 set(BRUMEO_PCH_2 ${CMAKE_SOURCE_DIR}/cmake/pch/qtwidgets.h)
+set(BRUMEO_PCH_3 ${BRUMEO_PCH_2})
+
+# Each level's header is compiled once, by a small host library, and every
+# library of that level reuses it: they compile with the same options, and a
+# header of well over a hundred megabytes for each library filled a build
+# folder with several gigabytes of copies. The compiler refuses a header
+# built with other module definitions, so printing (level 3) has a host of
+# its own with the widget level's header.
+foreach(level 1 2 3)
+  set(host brumeo_pch_${level})
+  set(host_src ${CMAKE_BINARY_DIR}/pch_hosts/${host}.cpp)
+  file(CONFIGURE OUTPUT ${host_src} CONTENT "// Compiles the shared precompiled header.\n")
+  add_library(${host} STATIC ${host_src})
+  set_target_properties(${host} PROPERTIES AUTOMOC OFF)
+  if(level EQUAL 1)
+    target_link_libraries(${host} PRIVATE brumeo_options Qt6::Core)
+  elseif(level EQUAL 2)
+    target_link_libraries(${host} PRIVATE brumeo_options Qt6::Widgets)
+  else()
+    target_link_libraries(${host} PRIVATE brumeo_options Qt6::PrintSupport)
+  endif()
+  target_precompile_headers(${host} PRIVATE ${BRUMEO_PCH_${level}})
+endforeach()
 
 # Sources compiled in groups: each group of a target's .cpp files is one
 # translation unit that includes its files, so the Qt, standard and test
@@ -115,7 +141,7 @@ function(brumeo_library target)
     add_library(${target} STATIC ${srcs} ${hdrs})
     target_link_libraries(${target} PUBLIC brumeo_options ${ARG_DEPS})
     if(level GREATER 0)
-      target_precompile_headers(${target} PRIVATE ${BRUMEO_PCH_${level}})
+      target_precompile_headers(${target} REUSE_FROM brumeo_pch_${level})
     endif()
   else()
     add_library(${target} INTERFACE)

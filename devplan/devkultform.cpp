@@ -5,6 +5,7 @@
 #include "core/planfile/globsettings.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimematrix.h"
+#include "devplan/devkultformcrops.h"
 #include "devplan/rules/planninggrid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
@@ -256,21 +257,19 @@ void TDevKultForm::BuildHeader(QWidget *Panel)
     grid->addLayout(lane, 2, 0, 1, 3);
 
     auto *commands = new QHBoxLayout;
-    // Commands of the crop files, the LP and the crop copy, built by later
-    // parts of the program.
-    const char *later[][2] = {{"Skriv till fil", "Write to file"},
-                              {"Läs från fil", "Read from file"},
-                              {"Kör LP", "Run LP"},
+    // Commands of the LP, built by later parts of the program.
+    const char *later[][2] = {{"Kör LP", "Run LP"},
                               {"Läs LP-lösning", "Read LP solution"},
                               {"LP --> Plan", "LP --> Plan"},
                               {"Plan --> Arkiv", "Plan --> Archive"},
-                              {"Arkiv --> Plan", "Archive --> Plan"},
-                              {"Kop", "Copy"}};
+                              {"Arkiv --> Plan", "Archive --> Plan"}};
     for (const auto &caption : later) {
         auto *b = new QPushButton(ProgramText(caption[0], caption[1]), Panel);
         connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
         commands->addWidget(b);
     }
+    AddCropFileButtons(*this, Panel, commands);
+    AddCopyButton(*this, Panel, commands);
     if (LineProduction()) {
         Button10 = Button(Panel, "Button10");
         commands->addWidget(Button10);
@@ -323,6 +322,7 @@ QWidget *TDevKultForm::BuildPlanningPage()
     }
     SpeedButton7 = Button(page, "SpeedButton7");
     row->addWidget(SpeedButton7);
+    AddBatchListButton(*this, page, row);
     // The batch series come with later parts.
     const char *later[][2] = {{"K", "K"}, {"Del", "Del"}};
     for (const auto &caption : later) {
@@ -392,6 +392,7 @@ QWidget *TDevKultForm::BuildBatchesPage()
     ListFilter = FilterRow(page, row, "ListFilter");
     SpeedButton5 = Button(page, "SpeedButton5");
     row->addWidget(SpeedButton5);
+    AddBatchListButton(*this, page, row);
     row->addStretch(1);
     box->addLayout(row);
     DBGrid3 = new DbGrid(page);
@@ -782,6 +783,7 @@ QWidget *TDevKultForm::BuildSowingPage()
     nav->SetDataSource(&Data.OmgSrc);
     row->addWidget(nav);
     SowingFilter = FilterRow(page, row, "SowingFilter");
+    AddBatchListButton(*this, page, row);
     row->addStretch(1);
     box->addLayout(row);
     DBGrid5 = new DbGrid(page);
@@ -901,6 +903,7 @@ void TDevKultForm::SetLanguage()
         item("Skördeöversikt", "Harvest overview", [this] { PrintLaneOverview(true); });
         item("Såddöversikt", "Sowing overview", [this] { PrintLaneOverview(false); });
     }
+    AddLaneMenuItems(*this);
     const QString runLp = ProgramText("Kör LP", "Run LP");
     item("Kör LP", "Run LP", [this, runLp] { ShowNotAvailable(runLp); });
 }

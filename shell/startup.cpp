@@ -35,7 +35,13 @@
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimematrix.h"
 #include "devplan/devkultform.h"
+#include "devplan/hamtaomgform.h"
+#include "devplan/kltcopylpform.h"
+#include "devplan/klttofilform.h"
+#include "devplan/kopieramalltillform.h"
+#include "devplan/kopieratillform.h"
 #include "devplan/omginslpform.h"
+#include "devplan/sammaantalform.h"
 #include "devplan/prognosis/calc/weekrowrules.h"
 #include "devplan/prognosis/hamtabanprod.h"
 #include "devplan/prognosis/valjmarvoprod.h"
@@ -138,6 +144,18 @@ template <class T, class... Args> void Create(T *&instance, Args &&...args)
     });
 }
 
+// A window made at once all the same.
+template <class T, class... Args> void Create(FormInstance<T> &instance, Args &&...args)
+{
+    T *made = new T(std::forward<Args>(args)...);
+    instance = made;
+    createdInstances().push_back([&instance, made] {
+        delete made;
+        if (instance.Made() == made)
+            instance = nullptr;
+    });
+}
+
 // Made when first used, by Make (which also wires the new window to the
 // others); freed with the rest, in the reverse order of making.
 template <class T, class Maker> void OnFirstUse(FormInstance<T> &instance, Maker Make)
@@ -227,6 +245,12 @@ void CreateDevelopmentTimeModules()
         LpData->CloseAll();
     });
     OnFirstUse(OmgInsLPForm);
+    OnFirstUse(KltCopyLpForm);
+    OnFirstUse(KltToFilForm);
+    OnFirstUse(HamtaOmgForm);
+    OnFirstUse(SammaAntalForm);
+    OnFirstUse(KopieraTillForm);
+    OnFirstUse(KopieraMallTillForm);
 }
 
 // The charts of line production, which the planning windows show, and the

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/sqlidentifier.h"
 #include "platform/db/transaction.h"
+#include "platform/text/language.h"
 
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace {
 const char *const kPatternColumns[] = {"HGrupp", "IDK",     "KNr",     "HVal",    "HusVal0",
                                        "HusVal1", "HusVal2", "HusVal3", "HusVal4", "HusVal5"};
 
-bool IsOneOf(const QString &Column, std::initializer_list<const char *> Names)
+bool LaneCopyIsOneOf(const QString &Column, std::initializer_list<const char *> Names)
 {
     for (const char *n : Names)
         if (Column.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
@@ -25,7 +26,7 @@ bool IsOneOf(const QString &Column, std::initializer_list<const char *> Names)
     return false;
 }
 
-bool IsPatternColumn(const QString &Column)
+bool LaneCopyIsPatternColumn(const QString &Column)
 {
     for (const char *n : kPatternColumns)
         if (Column.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
@@ -48,9 +49,9 @@ QString LaneCopyInsert(Connection &Conn)
             values << QStringLiteral("?1");
         else if (c.compare(QLatin1String("OmgNr"), Qt::CaseInsensitive) == 0)
             values << QStringLiteral("?2");
-        else if (IsPatternColumn(c))
+        else if (LaneCopyIsPatternColumn(c))
             values << QStringLiteral("p.") + q;
-        else if (IsOneOf(c, {"Kommentar", "LKommentar", "MKommentar"}))
+        else if (LaneCopyIsOneOf(c, {"Kommentar", "LKommentar", "MKommentar"}))
             values << QStringLiteral("CASE WHEN TRIM(IFNULL(s.%1,''))='' THEN ' ' ELSE s.%1 END")
                           .arg(q);
         else
@@ -103,8 +104,9 @@ BatchesToLanesResult KopieraOmgangarTill(Connection &Conn, const LaneCopyRequest
                            " ORDER BY ID DESC, Rnum DESC LIMIT 1"),
             {t.HGrupp, t.IDK});
         if (pattern.isNull()) {
-            result.Skipped << QStringLiteral(
-                "Minst en omgång måste ligga på målkulturen för att kopiering ska kunna ske");
+            result.Skipped << TextInLanguage(
+                "Minst en omgång måste ligga på målkulturen för att kopiering ska kunna ske",
+                "There must be at least one batch on the target crop for the copy to be made");
             continue;
         }
         // The pattern's values are kept apart while the range is deleted:

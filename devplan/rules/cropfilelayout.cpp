@@ -10,7 +10,7 @@ namespace brumeo {
 
 namespace {
 
-CropFileColumn::Kind KindOfType(const QString &DeclaredType)
+CropFileColumn::Kind CropFileKindOfType(const QString &DeclaredType)
 {
     const QString t = DeclaredType.trimmed().toUpper();
     if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT"))
@@ -31,18 +31,18 @@ CropFileColumn::Kind KindOfType(const QString &DeclaredType)
 const char *const kCropFileTables[] = {"Klt",    "ArbRad",    "Belysn", "Odl",   "OdlRad",
                                        "UtvTid", "UtvTidRad", "Omg",    "OmgRad"};
 
-CropFileTable *TableOf(CropFileLayout &L, int I)
+CropFileTable *CropFileTableOf(CropFileLayout &L, int I)
 {
     CropFileTable *tables[] = {&L.Klt,    &L.ArbRad,    &L.Belysn, &L.Odl,   &L.OdlRad,
                                &L.UtvTid, &L.UtvTidRad, &L.Omg,    &L.OmgRad};
     return tables[I];
 }
 
-void AddColumn(CropFileTable &Table, const QString &Name, const QString &Type)
+void CropFileAddColumn(CropFileTable &Table, const QString &Name, const QString &Type)
 {
     if (Name.compare(QLatin1String("Recnum"), Qt::CaseInsensitive) == 0)
         return;
-    Table.push_back({Name, KindOfType(Type)});
+    Table.push_back({Name, CropFileKindOfType(Type)});
 }
 
 } // namespace
@@ -55,7 +55,7 @@ CropFileLayout CropFileLayoutOf(Connection &Conn)
                                                   " ORDER BY cid"));
         q.bind({QString::fromLatin1(kCropFileTables[i])});
         while (q.step())
-            AddColumn(*TableOf(layout, i), q.columnText(0), q.columnText(1));
+            CropFileAddColumn(*CropFileTableOf(layout, i), q.columnText(0), q.columnText(1));
     }
     return layout;
 }
@@ -70,18 +70,18 @@ CropFileLayout PlanCropFileLayout()
         for (const QString &item : t->Columns.split(QLatin1Char(','))) {
             const QString c = item.trimmed();
             const qsizetype blank = c.indexOf(QLatin1Char(' '));
-            AddColumn(*TableOf(layout, i), c.left(blank), blank < 0 ? QString() : c.mid(blank + 1));
+            CropFileAddColumn(*CropFileTableOf(layout, i), c.left(blank), blank < 0 ? QString() : c.mid(blank + 1));
         }
     }
     for (const AddedColumn &a : UpgradeAddedColumns())
         for (int i = 0; i < 9; ++i)
             if (QLatin1String(a.Table) == QLatin1String(kCropFileTables[i])) {
-                CropFileTable &table = *TableOf(layout, i);
+                CropFileTable &table = *CropFileTableOf(layout, i);
                 bool there = false;
                 for (const CropFileColumn &c : table)
                     there = there || c.Name.compare(QLatin1String(a.Name), Qt::CaseInsensitive) == 0;
                 if (!there)
-                    AddColumn(table, QString::fromLatin1(a.Name), QString::fromLatin1(a.Type));
+                    CropFileAddColumn(table, QString::fromLatin1(a.Name), QString::fromLatin1(a.Type));
             }
     return layout;
 }

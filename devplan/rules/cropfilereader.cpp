@@ -78,7 +78,7 @@ private:
     CropFileContent &content_;
 };
 
-int ColumnIndex(const CropFileTable &Columns, const char *Name)
+int CropFileColumnIndex(const CropFileTable &Columns, const char *Name)
 {
     for (std::size_t i = 0; i < Columns.size(); ++i)
         if (Columns[i].Name.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0)
@@ -91,22 +91,20 @@ bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent 
     QString line;
     if (!In.Take(line) || !In.Row(L.Klt, C.Crop, true))
         return false;
-    const int idk = ColumnIndex(L.Klt, "IDK");
-    const int sista = ColumnIndex(L.Klt, "Sista");
-    if (idk < 0 || sista < 0)
-        return In.Refuse(TextInLanguage("planens kulturtabell saknar IDK eller Sista",
-                                        "the plan's crop table lacks IDK or Sista"));
+    const int idk = CropFileColumnIndex(L.Klt, "IDK");
+    if (idk < 0)
+        return In.Refuse(TextInLanguage("planens kulturtabell saknar IDK",
+                                        "the plan's crop table lacks IDK"));
     C.IDK = C.Crop[static_cast<std::size_t>(idk)].toString().trimmed();
     if (C.IDK.isEmpty())
         return In.Refuse(TextInLanguage("kulturen saknar kod", "the crop has no code"), 2 + idk);
-    const qlonglong workRows = C.Crop[static_cast<std::size_t>(sista)].toLongLong();
-    if (workRows < 0)
-        return In.Refuse(TextInLanguage("antalet arbetsrader är negativt",
-                                        "the number of work rows is negative"),
-                         2 + sista);
-    for (qlonglong i = 0; i < workRows; ++i) {
+    // The work rows are those the file holds, whatever the crop's Sista
+    // says: a Sista that does not match its rows would shift every later
+    // value into the wrong column.
+    while (In.Peek() && In.Peek()->compare(QLatin1String("Arbrad"), Qt::CaseInsensitive) == 0) {
+        In.Skip();
         C.ArbRad.emplace_back();
-        if (!In.Take(line) || !In.Row(L.ArbRad, C.ArbRad.back()))
+        if (!In.Row(L.ArbRad, C.ArbRad.back()))
             return false;
     }
     const std::pair<const char *, std::pair<const CropFileTable *, std::vector<CropFileRow> *>>
@@ -160,13 +158,13 @@ public:
 
     void Set(const char *Column, const QVariant &Value)
     {
-        const int i = ColumnIndex(columns_, Column);
+        const int i = CropFileColumnIndex(columns_, Column);
         if (i >= 0)
             fixed_[i] = Value;
     }
     void BlankWhenEmpty(const char *Column)
     {
-        const int i = ColumnIndex(columns_, Column);
+        const int i = CropFileColumnIndex(columns_, Column);
         if (i >= 0)
             blank_.push_back(i);
     }
@@ -222,7 +220,8 @@ QString CropFileRefusal(Connection &Conn, const CropFileContent &Content)
     if (Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE IDK=?"), {Content.IDK})
             .toInt()
         > 0)
-        return QStringLiteral("Kulturen ") + Content.IDK + QStringLiteral(" finns redan!");
+        return TextInLanguage("Kulturen %1 finns redan!", "The crop %1 already exists!")
+            .arg(Content.IDK);
     const qint64 batches = Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toLongLong();
     if (batches + static_cast<qint64>(Content.Batches.size()) > BatchLimit)
         return TextInLanguage("Planen rymmer inte filens %1 omgångar (högst %2 omgångar).",

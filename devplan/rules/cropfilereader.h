@@ -5,8 +5,9 @@
 // columns first, each value by its column's kind (either decimal separator,
 // "Null" for none); a line that does not fit is refused with its number
 // and the start of its text, before anything is written. The crop part's
-// values end at their first ";;"; its Sista gives the number of work rows;
-// the sections Belysn, Odl, OdlRad, UtvTid and UtvTidRad follow in this
+// values end at their first ";;"; the work rows ("Arbrad") follow, as many
+// as the file holds; the sections Belysn, Odl, OdlRad, UtvTid and UtvTidRad
+// follow in this
 // order, then batches ("Omg", each followed by its "OmgRad" rows); any
 // other line ends the reading ("Slut").
 //

@@ -30,12 +30,19 @@ KltCopyProposal ProposeKltCopy(const QString &Source, const QString &Lane,
         else if (suffix == QLatin1String("G"))
             p.Name += QStringLiteral(" glest");
     }
+    p.Rows = ProposedHouseRows(Lane, p.Rows);
+    return p;
+}
+
+std::array<QString, 3> ProposedHouseRows(const QString &Lane, std::array<QString, 3> Rows)
+{
+    const QString lane = ProposalLaneCode(Lane);
     const QString defaults[] = {QStringLiteral("GK"), lane + QStringLiteral("B BS"),
                                 lane + QStringLiteral("R S")};
-    for (std::size_t i = 0; i < p.Rows.size(); ++i)
-        if (p.Rows[i].trimmed().isEmpty())
-            p.Rows[i] = defaults[i];
-    return p;
+    for (std::size_t i = 0; i < Rows.size(); ++i)
+        if (Rows[i].trimmed().isEmpty())
+            Rows[i] = defaults[i];
+    return Rows;
 }
 
 QStringList KltCopySources(Connection &Conn)

@@ -36,6 +36,10 @@ struct KltCopyProposal {
 KltCopyProposal ProposeKltCopy(const QString &Source, const QString &Lane,
                                const KltCopyProposal &Current);
 
+// House rows 1..3 with the empty ones proposed for the lane: "GK", lane
+// code + "B BS", lane code + "R S".
+std::array<QString, 3> ProposedHouseRows(const QString &Lane, std::array<QString, 3> Rows);
+
 // Every crop code of the plan, all lanes, by code (each once).
 QStringList KltCopySources(Connection &Conn);
 // The crop a typed source code names: the current lane's crop of that code,

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "platform/text/language.h"
 
 #include <vector>
 
@@ -36,8 +37,8 @@ SameQuantityResult LaggSammaAntal(Connection &Conn, const LaneCopyRequest &Reque
                                " AND TmSStart=? ORDER BY ID, Recnum LIMIT 1"));
             q.bind({t.HGrupp, t.IDK, s.Start});
             if (!q.step()) {
-                result.Missing << QStringLiteral("Omgången ") + Request.Crop.IDK + s.ID
-                                      + QStringLiteral(" saknas");
+                result.Missing << TextInLanguage("Omgången %1 saknas", "The batch %1 is missing")
+                                      .arg(Request.Crop.IDK + s.ID);
                 continue;
             }
             const qint64 recnum = q.columnInt(0);

@@ -265,6 +265,12 @@ LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Co
 {
     Loader.ReadAccessData();
     Loader.LoadOmgNames(true);
+    // The export recomputes only the LP batches: the area planning counts
+    // as not done afterwards, and the engine books no area into the houses
+    // (where the batches stand booked already).
+    SetCalcFlag(kCalcRun);
+    ClearCalcFlag(kAreaPlanDone);
+    ClearCalcFlag(kCalcOnAreaPlan);
     LpCollected result;
     LpModel &m = result.Model;
     m.ExportForm = Form;

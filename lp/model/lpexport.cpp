@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/model/calcstate.h"
 #include "core/model/planloader.h"
+#include "core/planfile/planheader.h"
 #include "lp/model/lpcollect.h"
 #include "lp/model/lperrors.h"
 #include "lp/model/lpfiles.h"
@@ -129,14 +130,18 @@ LpExportOutcome Export(CalcState &Calc, TDataModule3 &Loader, Connection &Conn, 
 LpExportOutcome MakeLPMatrix(CalcState &Calc, TDataModule3 &Loader, Connection &Conn,
                              LpExportForm Form, const QString &Folder, const LpProgress &Progress)
 {
+    const auto flagsBefore = Gnd.CalcFlags;
     try {
         LpExportOutcome outcome = Export(Calc, Loader, Conn, Form, Folder, Progress);
+        WritePlanHeader();
         Loader.LoadOmgNames(true);
         ShowStatus(QString());
         return outcome;
     } catch (...) {
-        // The engine's results were rolled back with the transaction.
+        // The engine's results were rolled back with the transaction, and
+        // the plan's state is what it was.
         Calc.GMStored.Rows.clear();
+        Gnd.CalcFlags = flagsBefore;
         ShowStatus(QString());
         throw;
     }

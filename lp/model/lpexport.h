@@ -4,7 +4,8 @@
 // (its LP batches computed by the gross-margin engine), the linear script
 // and, under the quadratic model, the quadratic script written into the
 // program folder, and the copy for the solver made when the plan asks for
-// it.
+// it. The area planning counts as not done afterwards (the header is
+// written with its status bits).
 //
 // Nothing is half-written: each script is written to a temporary file that
 // takes the script's name only when it is whole, and the engine's results

@@ -1,7 +1,6 @@
 #include "print/house/areachart.h"
 
 #include "core/db/maindatamodule.h"
-#include "core/messages.h"
 #include "core/model/calchelpers.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
@@ -99,7 +98,7 @@ QString ChartFixed(double v, int decimals)
 // A one-line text in the current font, made smaller (down to 5 points)
 // when it does not fit Width; the size is restored.
 void WriteLegendFitted(TVPEngine &e, double Left, double Top, double Width, double Bottom,
-                 const QString &Text)
+                       const QString &Text)
 {
     const double size = e.CurrentStyle().font.size;
     double fitted = size;
@@ -123,7 +122,9 @@ public:
     void Run(int Mode, bool PrSetup, const HouseUseSource &Source)
     {
         LoadListPlan(form_);
-        landscape_ = form_.ApplySettingsRow(nr_).Liggande;
+        // The landscape mark as stored: the settings window may hold the
+        // settings datasets open.
+        landscape_ = form_.ReadSettingsRow(nr_).Liggande;
         {
             BusySpell busy;
             AreaPlanningSetAside aside;
@@ -139,7 +140,7 @@ public:
         e_.RefreshDoc();
         form_.CloseVPEDoc(Mode, PrSetup);
         form_.CloseSettings();
-        NameSkipped();
+        NameBatchesWithoutPhase(skipped_);
     }
 
 private:
@@ -206,7 +207,7 @@ private:
             }
         });
         if (!whole)
-            skipped_ << (b.IDK.trimmed() + QLatin1Char(' ') + b.ID.trimmed());
+            skipped_ << HouseUseName(b);
     }
 
     void Background()
@@ -587,22 +588,6 @@ private:
             }
             e_.RefreshDoc();
         }
-    }
-
-    // Batches drawn without a phase whose move point is off the axis or
-    // outside the batch, named once.
-    void NameSkipped() const
-    {
-        if (skipped_.isEmpty())
-            return;
-        QStringList lines = skipped_.mid(0, 10);
-        if (skipped_.size() > 10)
-            lines << QStringLiteral("... (%1)").arg(skipped_.size());
-        ShowInfoText(ProgramText("Flyttpunkt utanför omgången eller tidsaxeln; den fasen visas "
-                                 "inte i arealplanen:\n",
-                                 "Move point outside the batch or the time axis; that phase is "
-                                 "not shown in the area plan:\n")
-                     + lines.join(QLatin1Char('\n')));
     }
 
     TUtskrifter &form_;

@@ -62,8 +62,8 @@ public:
         {
             BusySpell busy;
             AreaPlanningSetAside aside;
-            BuildHouseUse(state_, c_.VBeg, c_.VEnd, c_.xHnr, *lists_,
-                          Source ? Source : EngineHouseUseSource(state_));
+            withoutPhase_ = BuildHouseUse(state_, c_.VBeg, c_.VEnd, c_.xHnr, *lists_,
+                                          Source ? Source : EngineHouseUseSource(state_));
         }
         ShowStatus(QString());
         const bool landscape = products_ || c_.ShowOmg;
@@ -79,6 +79,7 @@ public:
         e_.RefreshDoc();
         form_.CloseVPEDoc(c_.Mode, c_.PrSetup);
         form_.CloseSettings();
+        NameBatchesWithoutPhase(withoutPhase_);
     }
 
 private:
@@ -376,6 +377,7 @@ private:
     int page_ = 0;
     int lines_ = 0;
     std::vector<double> sums_;
+    QStringList withoutPhase_;
 };
 
 } // namespace

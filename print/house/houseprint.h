@@ -14,6 +14,8 @@
 //
 // Bits 3 and 6 of Gnd.CalcFlags are put aside while the plan is computed
 // and restored afterwards, also when the printout fails.
+// Batches placed without a phase whose move point is off the axis or
+// outside the batch are named once, after the printout.
 
 #include "print/house/houseuse.h"
 

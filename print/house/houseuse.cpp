@@ -1,6 +1,8 @@
 #include "print/house/houseuse.h"
 
+#include "core/messages.h"
 #include "core/model/calchelpers.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -37,12 +39,13 @@ class HouseUseBooking {
 public:
     HouseUseBooking(CalcState &State, int xHnr) : state_(State), xHnr_(xHnr) {}
 
-    void Place(const HouseUseBatch &b)
+    // False when a phase was left out.
+    bool Place(const HouseUseBatch &b)
     {
         for (int h = 1; h <= MaxHouses; ++h)
             std::fill(area_[h].begin(), area_[h].end(), 0.0);
         std::fill(inHouse_.begin(), inHouse_.end(), std::uint8_t{0});
-        PourBatch(state_, b, [this](const PourStep &s) {
+        return PourBatch(state_, b, [this](const PourStep &s) {
             if (s.House == xHnr_)
                 inHouse_[s.Period] = 1;
             if (s.Placed > 0)
@@ -198,9 +201,29 @@ PlanWindow WindowOf(const QString &VBeg, const QString &VEnd)
     return w;
 }
 
-void BuildHouseUse(CalcState &State, const QString &VBeg, const QString &VEnd, int xHnr,
-                   HouseUseLists &Lists, const HouseUseSource &Source)
+QString HouseUseName(const HouseUseBatch &b)
 {
+    return b.IDK.trimmed() + QLatin1Char(' ') + b.ID.trimmed();
+}
+
+void NameBatchesWithoutPhase(const QStringList &Names)
+{
+    if (Names.isEmpty())
+        return;
+    QStringList lines = Names.mid(0, 10);
+    if (Names.size() > 10)
+        lines << QStringLiteral("... (%1)").arg(Names.size());
+    ShowInfoText(ProgramText("Flyttpunkt utanför omgången eller tidsaxeln; den fasen är inte "
+                             "placerad i husen:\n",
+                             "Move point outside the batch or the time axis; that phase is not "
+                             "placed in the houses:\n")
+                 + lines.join(QLatin1Char('\n')));
+}
+
+QStringList BuildHouseUse(CalcState &State, const QString &VBeg, const QString &VEnd, int xHnr,
+                          HouseUseLists &Lists, const HouseUseSource &Source)
+{
+    QStringList withoutPhase;
     ClearHouseAreaArrays(State);
     for (int h = 1; h <= MaxHouses; ++h)
         Lists[h].clear();
@@ -209,7 +232,8 @@ void BuildHouseUse(CalcState &State, const QString &VBeg, const QString &VEnd, i
     Source([&](const HouseUseBatch &b) {
         if (b.Antal <= 0)
             return;
-        booking->Place(b);
+        if (!booking->Place(b))
+            withoutPhase << HouseUseName(b);
         double harvest = 0;
         for (const double v : b.Harvest)
             harvest += v;
@@ -233,6 +257,7 @@ void BuildHouseUse(CalcState &State, const QString &VBeg, const QString &VEnd, i
             Lists[r].push_back(std::move(u));
         }
     });
+    return withoutPhase;
 }
 
 HouseUseSource EngineHouseUseSource(CalcState &State)

@@ -15,6 +15,7 @@
 #include "core/model/planmodel.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -88,9 +89,17 @@ using HouseUseSource = std::function<void(const std::function<void(const HouseUs
 HouseUseSource EngineHouseUseSource(CalcState &State);
 
 // Clears State's house tables and fills Lists for the plan periods VBeg..VEnd
-// (period texts) and the chosen house xHnr from the batches of Source.
-void BuildHouseUse(CalcState &State, const QString &VBeg, const QString &VEnd, int xHnr,
-                   HouseUseLists &Lists, const HouseUseSource &Source);
+// (period texts) and the chosen house xHnr from the batches of Source. The
+// names ("crop batch") of the batches placed without a phase whose move
+// point is off the axis or outside the batch.
+QStringList BuildHouseUse(CalcState &State, const QString &VBeg, const QString &VEnd, int xHnr,
+                          HouseUseLists &Lists, const HouseUseSource &Source);
+
+// "crop batch" of a batch, as the printouts name it.
+QString HouseUseName(const HouseUseBatch &b);
+// Names the batches placed without a phase in one message (nothing when
+// there are none).
+void NameBatchesWithoutPhase(const QStringList &Names);
 
 // The plan-relative window of a period range: from the plan start at the
 // earliest, to the screen horizon at the latest.

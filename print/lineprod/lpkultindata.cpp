@@ -9,6 +9,8 @@
 #include "print/lineprod/itemrows.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace brumeo {
 
@@ -19,7 +21,7 @@ const QString kLpInputFace = QStringLiteral("Arial");
 
 // The value of a field of the dataset's current row; null when the dataset
 // is closed or empty or has no such field.
-QVariant CurrentValue(const Dataset &ds, const char *field)
+QVariant LpCurrentValue(const Dataset &ds, const char *field)
 {
     if (!ds.Active() || ds.IsEmpty())
         return {};
@@ -93,7 +95,7 @@ void LPKultIndata(TUtskrifter &form, const TDevData &Data, const QString &KultID
                   bool PrSetup)
 {
     const QString crop = KultID.left(16).trimmed();
-    const QVariant lane = CurrentValue(Data.TbKlt, "HGrupp");
+    const QVariant lane = LpCurrentValue(Data.TbKlt, "HGrupp");
     const QString hgrupp = lane.isNull() ? QString() : lane.toString().trimmed();
     Connection &conn = *form.ADOQuery1.GetConnection();
     // The rows from the plan start's week on: week texts compared with a
@@ -116,9 +118,9 @@ void LPKultIndata(TUtskrifter &form, const TDevData &Data, const QString &KultID
     e.SetFont(kLpInputFace, 8);
     double line = pen.MeasureLine();
     form.LineHeight = -line;
-    const auto value = [&](const Dataset &ds, const char *field, const char *format,
-                           double width, int blanks = 10) {
-        return LpFigure(e, CurrentValue(ds, field), format, width, blanks);
+    const auto value = [&](const Dataset &ds, const char *field, const char *format, double width,
+                           int blanks = 10) {
+        return LpFigure(e, LpCurrentValue(ds, field), format, width, blanks);
     };
     pen.Blank(200, line);
     pen.Line({{300, QStringLiteral("Brickor i huset:"), AlignLeft},

@@ -11,7 +11,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace brumeo {
@@ -26,13 +25,13 @@ QString ForecastFigure(double value)
     return Format(QStringLiteral("%.0n"), {value});
 }
 
-double FieldOrZero(const Statement &q, int column)
+double ForecastFieldOrZero(const Statement &q, int column)
 {
     return q.isNull(column) ? 0.0 : q.columnDouble(column);
 }
 
 // Plants per box of a product; 0 when it has none (or no row).
-double PlantsPerBox(Connection &conn, const QString &ProdKod, QString *Name = nullptr)
+double ForecastPlantsPerBox(Connection &conn, const QString &ProdKod, QString *Name = nullptr)
 {
     Statement q = conn.prepare(QStringLiteral(
         "SELECT AntPerLada, ProduktNamn FROM Produkter WHERE ProduktKod = ? ORDER BY ProduktKod"));
@@ -41,7 +40,7 @@ double PlantsPerBox(Connection &conn, const QString &ProdKod, QString *Name = nu
         return 0;
     if (Name)
         *Name = q.columnText(1).trimmed();
-    return FieldOrZero(q, 0);
+    return ForecastFieldOrZero(q, 0);
 }
 
 struct ForecastHeading {
@@ -95,7 +94,7 @@ double WriteForecastHeadings(GridPen &pen, std::vector<ForecastHeading> headings
 }
 
 // A heading on its second line under an empty first one.
-QString SecondLine(const QString &text)
+QString ForecastSecondLine(const QString &text)
 {
     return QStringLiteral("\n\r") + text;
 }
@@ -108,31 +107,32 @@ void DrawForecastRule(PrintEngine &e)
 
 // ---- Production forecast per week ----------------------------------------
 
-struct CropPots {
+struct ForecastCropPots {
     QString IDK;
     double pots = 0;
 };
 
-struct ProductBlock {
+struct WeekForecastBlock {
     QString name;
     double prognosis = 0;
     double pots = 0;
     double perBox = 0;
     QString remark, comment;
-    std::vector<CropPots> crops; // in IDK order
+    std::vector<ForecastCropPots> crops; // in IDK order
 };
 
-ProductBlock ReadProductBlock(Connection &conn, const QString &code, const QString &VeckoBeg,
-                              const QString &VeckoEnd, const SundayWeeks &weeks)
+WeekForecastBlock ReadWeekForecastBlock(Connection &conn, const QString &code,
+                                        const QString &VeckoBeg, const QString &VeckoEnd,
+                                        const SundayWeeks &weeks)
 {
-    ProductBlock b;
-    b.perBox = PlantsPerBox(conn, code, &b.name);
+    WeekForecastBlock b;
+    b.perBox = ForecastPlantsPerBox(conn, code, &b.name);
     Statement prognosis = conn.prepare(QStringLiteral(
         "SELECT SaljProg, Anm, Kommentar FROM VeckoProd WHERE IDP = ? AND TmSVecka >= ?"
         " AND TmSVecka <= ? ORDER BY TmSVecka"));
     prognosis.bind({code, VeckoBeg, VeckoEnd});
     if (prognosis.step()) {
-        b.prognosis = FieldOrZero(prognosis, 0);
+        b.prognosis = ForecastFieldOrZero(prognosis, 0);
         b.remark = prognosis.columnText(1).trimmed();
         b.comment = prognosis.columnText(2);
     }
@@ -142,7 +142,7 @@ ProductBlock ReadProductBlock(Connection &conn, const QString &code, const QStri
     batches.bind({code, weeks.FirstDay, weeks.LastDay});
     while (batches.step()) {
         const QString crop = batches.columnText(0).trimmed();
-        const double pots = FieldOrZero(batches, 1) * 1000;
+        const double pots = ForecastFieldOrZero(batches, 1) * 1000;
         if (b.crops.empty() || b.crops.back().IDK != crop)
             b.crops.push_back({crop, 0});
         b.crops.back().pots += pots;
@@ -160,7 +160,7 @@ public:
         line_ = pen_.LineHeight();
     }
 
-    void Block(const ProductBlock &b)
+    void Block(const WeekForecastBlock &b)
     {
         const bool hasComment = !b.comment.trimmed().isEmpty();
         const double crops = line_ * static_cast<double>(std::max<std::size_t>(1, b.crops.size()));
@@ -206,14 +206,14 @@ private:
 
     double Headings()
     {
-        return WriteForecastHeadings(pen_, {{300, SecondLine(QStringLiteral("Produkt"))},
+        return WriteForecastHeadings(pen_, {{300, ForecastSecondLine(QStringLiteral("Produkt"))},
                                             {150, QStringLiteral("Sälj-\n\rprognos")},
-                                            {140, SecondLine(QStringLiteral("Avvikelse"))},
-                                            {140, SecondLine(QStringLiteral("Krukor"))},
-                                            {140, SecondLine(QStringLiteral("Lådor"))},
-                                            {260, SecondLine(QStringLiteral("Kultur"))},
-                                            {160, SecondLine(QStringLiteral("Krukor"))},
-                                            {600, SecondLine(QStringLiteral("Anm"))}});
+                                            {140, ForecastSecondLine(QStringLiteral("Avvikelse"))},
+                                            {140, ForecastSecondLine(QStringLiteral("Krukor"))},
+                                            {140, ForecastSecondLine(QStringLiteral("Lådor"))},
+                                            {260, ForecastSecondLine(QStringLiteral("Kultur"))},
+                                            {160, ForecastSecondLine(QStringLiteral("Krukor"))},
+                                            {600, ForecastSecondLine(QStringLiteral("Anm"))}});
     }
 
     double CommentHeight(const QString &comment)
@@ -252,7 +252,7 @@ ProductForecast ReadProductForecast(Connection &conn, const QString &ProdKod,
                                     const SundayWeeks &range)
 {
     ProductForecast f;
-    f.perBox = PlantsPerBox(conn, ProdKod);
+    f.perBox = ForecastPlantsPerBox(conn, ProdKod);
     Statement crops = conn.prepare(QStringLiteral(
         "SELECT DISTINCT TRIM(IDK) FROM Omg WHERE IDP = ? AND TmSSlut >= ? AND TmSSlut <= ?"
         " ORDER BY 1"));
@@ -278,7 +278,7 @@ ProductForecast ReadProductForecast(Connection &conn, const QString &ProdKod,
         if (row == rowOf.constEnd())
             continue;
         ForecastWeek &w = f.weeks[*row];
-        w.SaljPrognos = FieldOrZero(prognosis, 1);
+        w.SaljPrognos = ForecastFieldOrZero(prognosis, 1);
         w.Anm = prognosis.columnText(2).trimmed().left(30);
         w.Memo = prognosis.columnText(3);
     }
@@ -296,7 +296,7 @@ ProductForecast ReadProductForecast(Connection &conn, const QString &ProdKod,
         if (row < 0 || column < 0)
             continue;
         ForecastWeek &w = f.weeks[static_cast<std::size_t>(row)];
-        w.BanSk[static_cast<std::size_t>(column)] += FieldOrZero(harvest, 2) * 1000;
+        w.BanSk[static_cast<std::size_t>(column)] += ForecastFieldOrZero(harvest, 2) * 1000;
         if (day != lastDay)
             ++w.SkDagar;
         lastDay = day;
@@ -319,7 +319,7 @@ QString CropHeading(const QString &IDK)
     const QString code = IDK.trimmed();
     const qsizetype dash = code.indexOf(QLatin1Char('-'));
     if (dash < 0)
-        return SecondLine(code);
+        return ForecastSecondLine(code);
     return code.left(dash) + QStringLiteral("\n\r") + code.mid(dash + 1).trimmed();
 }
 
@@ -415,15 +415,15 @@ private:
     double Headings()
     {
         std::vector<ForecastHeading> h{{130, QStringLiteral("Sälj-\n\rprognos")},
-                                       {130, SecondLine(QStringLiteral("Avvikelse"))},
-                                       {80, SecondLine(QStringLiteral("Vecka")), 7},
+                                       {130, ForecastSecondLine(QStringLiteral("Avvikelse"))},
+                                       {80, ForecastSecondLine(QStringLiteral("Vecka")), 7},
                                        {80, QStringLiteral("Sk.\n\rdagar"), 7}};
         for (qsizetype c = first_; c < first_ + count_; ++c)
             h.push_back({kCropWidth, CropHeading(f_.crops[c])});
-        h.push_back({130, SecondLine(QStringLiteral("Krukor"))});
-        h.push_back({120, SecondLine(QStringLiteral("Lådor"))});
-        h.push_back({120, SecondLine(QStringLiteral("Lådor/dag")), 7});
-        h.push_back({300, SecondLine(QStringLiteral("Anm"))});
+        h.push_back({130, ForecastSecondLine(QStringLiteral("Krukor"))});
+        h.push_back({120, ForecastSecondLine(QStringLiteral("Lådor"))});
+        h.push_back({120, ForecastSecondLine(QStringLiteral("Lådor/dag")), 7});
+        h.push_back({300, ForecastSecondLine(QStringLiteral("Anm"))});
         return WriteForecastHeadings(pen_, h);
     }
 
@@ -479,7 +479,7 @@ void ProdPrognosVecka(TUtskrifter &form, const QString &VeckoBeg, const QString 
     form.OpenVPEDoc(Mode, false);
     WeekForecastWriter writer(form, QStringLiteral("Produktionsprognos vecka ") + beg);
     while (products.step())
-        writer.Block(ReadProductBlock(conn, products.columnText(0), beg, end, weeks));
+        writer.Block(ReadWeekForecastBlock(conn, products.columnText(0), beg, end, weeks));
     DrawForecastRule(form.VPEngine1);
     form.VPEngine1.RefreshDoc();
     form.CloseVPEDoc(Mode, PrSetup);

@@ -119,7 +119,7 @@ TEST_F(CropFileTest, ALineThatDoesNotFitItsColumnIsRefusedWithItsNumberAndItsSta
     const Case cases[] = {
         {"a word for a whole number", broken(2, ToCp1252(QStringLiteral("många")) + QByteArray(60, 'x') + ";;Rnum;;1"), 2,
          "\"många"},
-        {"a negative number of work rows", broken(11, "-1;;Sista;;10"), 11, nullptr},
+        {"a crop without a code", broken(4, ";;IDK;;3"), 4, nullptr},
         {"a file that ends in a row", good.left(good.indexOf("Arbrad") + 12), 0, nullptr},
         {"nothing", QByteArray(), 1, nullptr},
     };
@@ -137,6 +137,42 @@ TEST_F(CropFileTest, ALineThatDoesNotFitItsColumnIsRefusedWithItsNumberAndItsSta
         EXPECT_TRUE(content.Odl.empty() && content.Batches.empty());
     }
     EXPECT_FALSE(Parse(QByteArray(kCropFileLimit + 1, 'x')).Ok());
+}
+
+TEST_F(CropFileTest, EveryCutOfAFileIsReadAsFarAsItGoesOrRefusedWithALine)
+{
+    const QByteArray file = CropFileText(Conn(), tomat, CropFileForm::Lp, true);
+    const CropFileLayout layout = CropFileLayoutOf(Conn());
+    qsizetype at = 0;
+    int cuts = 0;
+    while ((at = file.indexOf('\n', at + 1)) > 0) {
+        const CropFileContent content = ParseCropFile(file.left(at + 1), layout);
+        if (content.Ok()) {
+            // A file cut between rows holds whole rows only.
+            EXPECT_EQ(content.Crop.size(), layout.Klt.size());
+            for (const CropFileBatch &b : content.Batches)
+                EXPECT_EQ(b.Batch.size(), layout.Omg.size());
+        } else {
+            EXPECT_GT(content.BadLine, 0);
+            EXPECT_FALSE(content.Problem.isEmpty());
+            EXPECT_TRUE(content.Crop.empty() && content.Batches.empty());
+        }
+        ++cuts;
+    }
+    EXPECT_GT(cuts, 500);
+}
+
+TEST_F(CropFileTest, TheWorkRowsAreThoseTheFileHoldsWhateverSistaSays)
+{
+    for (int sista : {0, 5}) {
+        SCOPED_TRACE(sista);
+        Conn().execute(QStringLiteral("UPDATE Klt SET Sista=? WHERE IDK='TOMAT-1S'"), {sista});
+        const CropFileContent content = Parse(CropFileText(Conn(), tomat, CropFileForm::Lp, true));
+        ASSERT_TRUE(content.Ok()) << content.BadLine << " " << content.Problem.toStdString();
+        EXPECT_EQ(content.ArbRad.size(), 1u);
+        EXPECT_EQ(content.Odl.size(), 1u);
+        EXPECT_EQ(content.Batches.size(), 3u);
+    }
 }
 
 TEST_F(CropFileTest, AValueOfEitherDecimalSeparatorOrNullIsRead)

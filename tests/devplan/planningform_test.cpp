@@ -16,12 +16,14 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/popupmenu.h"
 #include "print/core/utskrifter.h"
 #include "tests/crops/dialogtest.h"
 #include "tests/support/fixedclock.h"
 #include "platform/printengine/recordingbackend.h"
 #include "tests/support/modalscript.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -584,6 +586,37 @@ TEST_F(LaneFormTest, LaneSortPutsTheLanesBatchesInOneBlockFromItsFirstPlace)
                            Day(58)}))
         << "the other lane keeps its order";
     EXPECT_EQ(SortLaneBatches(plan.Conn(), QStringLiteral("7"), LaneSortOrder::ByCrop), 0);
+}
+
+TEST_F(LaneFormTest, PopupSortAsksAndShowsTheLaneInItsNewOrder)
+{
+    // Lane 02 at places 5, 9 and 12, started late to early; lane 1 at the
+    // others.
+    const int starts[] = {0, 50, 51, 52, 53, 120, 54, 55, 56, 110, 57, 58, 100};
+    for (int rnum = 1; rnum <= 12; ++rnum) {
+        const bool ours = rnum == 5 || rnum == 9 || rnum == 12;
+        Batch02(starts[rnum], starts[rnum] + 30, 1, rnum,
+                ours ? QStringLiteral("02") : QStringLiteral("1"));
+    }
+    ShowForm();
+    QAction *sort = nullptr;
+    for (QAction *a : form->PopupMenu1->actions())
+        if (a->text() == QStringLiteral("Sortera kronologiskt"))
+            sort = a;
+    ASSERT_NE(sort, nullptr);
+    const QString lane = "SELECT Rnum FROM Omg WHERE HGrupp = '02' ORDER BY TmSStart";
+    messages.Answer(ModalResult::No);
+    sort->trigger();
+    EXPECT_EQ(Column(lane.toUtf8().constData()), QStringList({"12", "9", "5"})) << "No: unchanged";
+    messages.Answer(ModalResult::Yes);
+    sort->trigger();
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Ska omgångarna på denna bana sorteras i kronologisk ordning?"));
+    EXPECT_EQ(Column(lane.toUtf8().constData()), QStringList({"5", "6", "7"}));
+    EXPECT_EQ(View().FieldByName(QStringLiteral("TmSStart")).AsString(), Day(100))
+        << "the view stands on the batch it stood on, at its new place";
+    EXPECT_EQ(View().FieldByName(QStringLiteral("Rnum")).AsInteger(), 5);
+    EXPECT_EQ(form->StatusBar1->text(), QString());
 }
 
 TEST_F(LaneFormTest, LaneOfMoreThanTenThousandBatchesStaysOneBlock)

@@ -59,6 +59,7 @@ protected:
         Batch(3, 30);
         Gnd.Linjar = true;
         Gnd.LPArbete = true;
+        SetCalcFlag(kAreaPlanDone);
         plan.WriteHeader();
     }
 
@@ -126,6 +127,11 @@ TEST_F(LpExportTest, WritesTheModelOfTheBatchesWithPointsAndCrLf)
     EXPECT_NE(Column("TB", 2), 77.0);
     EXPECT_FALSE(Exists("QMOD.LTX"));
     EXPECT_FALSE(Exists("AUTOLD.DAT"));
+    // Only the LP batches were computed again: the area planning is to be
+    // done again, also after the plan is read from its files.
+    DataModule3->ReadAccessData();
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_TRUE(IsCalcFlag(kCalcRun));
 }
 
 TEST_F(LpExportTest, TheWrittenScriptIsSolved)
@@ -185,6 +191,7 @@ TEST_F(LpExportTest, ARefusalLeavesTheOldScriptAndTheBatchesAsTheyWere)
     EXPECT_FALSE(Exists("QMOD.LTX"));
     EXPECT_DOUBLE_EQ(Column("SimAntal", 2), 9.0);
     EXPECT_DOUBLE_EQ(Column("TB", 3), tb);
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
 }
 
 TEST_F(LpExportTest, WithoutLpBatchesTheGrowerIsToldAndNothingIsSolved)

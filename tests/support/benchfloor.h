@@ -175,6 +175,12 @@ public:
                 ms[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     std::map<std::string, double> ms;
+    // The time of benchmark "BM_" + Name, -1 when it did not run.
+    double Time(const std::string &Name) const
+    {
+        const auto t = ms.find("BM_" + Name);
+        return t == ms.end() ? -1.0 : t->second;
+    }
 };
 
 } // namespace brumeo::test

@@ -5,6 +5,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
+#include "tests/support/benchfloor.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -39,6 +40,23 @@ inline int RunProgramBenchmarks(int argc, char **argv, const std::function<void(
     if (AtEnd)
         AtEnd();
     return 0;
+}
+
+// RunProgramBenchmarks with the times kept by name: PrintTable prints them
+// (each figure beside its floor) before AtEnd.
+inline int RunFloorBenchmarks(int argc, char **argv,
+                              const std::function<void(const FloorReporter &)> &PrintTable,
+                              const std::function<void()> &AtEnd)
+{
+    FloorReporter reporter;
+    return RunProgramBenchmarks(
+        argc, argv,
+        [&] {
+            PrintTable(reporter);
+            if (AtEnd)
+                AtEnd();
+        },
+        &reporter);
 }
 
 } // namespace brumeo::test

@@ -2,7 +2,8 @@
 // with a labour row, a total-area row (with its spill variable) and a
 // spill-limit row per period, as a linear script and as the quadratic
 // script written beside it. Each run covers what the solver program does:
-// reading the script, solving, writing the report text.
+// reading the script, solving, writing the report text. (The program's
+// main is in lpexport_bench.cpp.)
 #include "lp/solver/solverreport.h"
 #include "lp/solver/solverscript.h"
 #include "tests/lp/generatedmodel.h"
@@ -46,5 +47,3 @@ BENCHMARK(BM_SolveExportSizedQuadraticModel)->Unit(benchmark::kMillisecond)->Ite
 
 } // namespace
 } // namespace brumeo
-
-BENCHMARK_MAIN();

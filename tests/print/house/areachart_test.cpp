@@ -247,7 +247,10 @@ TEST_F(AreaChartTest, PagesFollowTheOrientationAndNothingRunsOffThePage)
     struct Case {
         bool landscape;
         std::vector<std::size_t> rowsPerPage;
-    } cases[] = {{false, {78, 82}}, {true, {50, 58, 52}}};
+    } cases[] = {{true, {50, 58, 52}}, {false, {78, 82}}};
+    // The settings window may hold the settings datasets open: the mark
+    // counts as stored.
+    f.form->OpenSettings();
     for (const Case &c : cases) {
         f.SetLandscape(1, c.landscape);
         Print({ChartBatch(1, kChartPlanStart, kChartPlanStart + 103, 500, {1})});
@@ -328,6 +331,7 @@ TEST_F(AreaChartLegend, TheFiftyFirstEntryStartsANewPageWhenPortraitIsChosen)
                 firstOnPage.push_back(rows[2].section(QLatin1Char('.'), 0, 0).toInt());
         }
         EXPECT_EQ(firstOnPage, (portrait ? std::vector<int>{1, 51} : std::vector<int>{1, 31}));
+        EXPECT_TRUE(test::CutTexts(Doc()).isEmpty()) << test::CutTexts(Doc()).join(u'\n').toStdString();
         f.form->VPEngine1.CloseDoc();
     }
     // The glyphs of batches 27 and 30 are the face's Å and Æ.

@@ -135,7 +135,9 @@ TEST_F(HouseUse, PhasesUseTheirOwnSlotsAndOtherHousesShowOnlyTheSharedPeriods)
     // A move point off the axis skips its phase instead of reading outside
     // the batch.
     b.Del1 = QStringLiteral("1999-001");
-    Build(1, {b});
+    EXPECT_EQ(BuildHouseUse(*state, AxisText(10), AxisText(29), 1, *lists, SourceOf({b})),
+              QStringList{QStringLiteral("ROS M")})
+        << "named for the printout to report";
     EXPECT_TRUE((*lists)[1].empty());
 }
 

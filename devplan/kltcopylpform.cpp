@@ -1,0 +1,159 @@
+#include "devplan/kltcopylpform.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
+#include "crops/dialogparts.h"
+#include "crops/rules/cropcopytexts.h"
+#include "devplan/areafields.h"
+#include "devplan/rules/kltcopy.h"
+#include "platform/ui/numericfield.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace brumeo {
+
+FormInstance<TKltCopyLpForm> KltCopyLpForm;
+
+TKltCopyLpForm::TKltCopyLpForm(QWidget *parent) : Dialog(parent)
+{
+    setObjectName(QStringLiteral("KltCopyLpForm"));
+    const auto edit = [this](const char *Name) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(Name));
+        return e;
+    };
+    Label4 = new QLabel(QStringLiteral("Kopiera från"), this);
+    CopyFrom = NewSourceBox(this, [this] { CopyFromEnter(); }, [this] { CopyFromExit(); });
+    Label4->setBuddy(CopyFrom);
+    Label1 = new QLabel(this);
+    Edit1 = edit("Edit1");
+    Edit1->setMaxLength(16);
+    Label1->setBuddy(Edit1);
+    Label5 = new QLabel(this);
+    Edit2 = edit("Edit2");
+    Edit2->setMaxLength(40);
+    Label5->setBuddy(Edit2);
+    CheckBox1 = new QCheckBox(this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    Label2 = new QLabel(this);
+    OvcNumericField1 = new NumericField(this);
+    OvcNumericField1->setObjectName(QStringLiteral("OvcNumericField1"));
+    OvcNumericField1->SetPicture(QStringLiteral("######"));
+    Label2->setBuddy(OvcNumericField1);
+    Label3 = new QLabel(this);
+    StatusBar1 = new QLabel(this);
+    StatusBar1->setFrameShape(QFrame::StyledPanel);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(Label4, 0, 0);
+    grid->addWidget(CopyFrom, 0, 1, 1, 2);
+    grid->addWidget(Label1, 1, 0);
+    grid->addWidget(Edit1, 1, 1, 1, 2);
+    grid->addWidget(Label5, 2, 0);
+    grid->addWidget(Edit2, 2, 1, 1, 2);
+    grid->addWidget(CheckBox1, 3, 0, 1, 3);
+    grid->addWidget(Label2, 4, 0);
+    grid->addWidget(OvcNumericField1, 4, 1);
+    grid->addWidget(Label3, 4, 2);
+    Areas = std::make_unique<AreaFields>(this, grid, 5, 2);
+    grid->addLayout(OkCancelRow(*this, Button1, Button2), 9, 0, 1, 3);
+    grid->addWidget(StatusBar1, 10, 0, 1, 3);
+    // OK takes the typed houses first; Avbryt closes with Cancel.
+    disconnect(Button1, &QAbstractButton::clicked, this, nullptr);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    QWidget *order[] = {CopyFrom,       Edit1,          Edit2,          CheckBox1,
+                        OvcNumericField1, Areas->Rows[0], Areas->Rows[1], Areas->Rows[2],
+                        Button1,        Button2};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+TKltCopyLpForm::~TKltCopyLpForm() = default;
+
+KltCopyLpAnswer TKltCopyLpForm::Ask(const KltCopyLpRequest &Request)
+{
+    FormActivate(Request);
+    KltCopyLpAnswer answer;
+    answer.ok = ShowModal() == ModalResult::Ok;
+    answer.Source = CopyFrom->currentText().trimmed();
+    answer.Code = Edit1->text().trimmed();
+    answer.Name = Edit2->text().trimmed();
+    answer.CopyBatches = CheckBox1->isChecked();
+    answer.Shift = OvcNumericField1->text().trimmed();
+    answer.Rows = Areas->Texts();
+    answer.HVal = kopiaHVal_;
+    return answer;
+}
+
+void TKltCopyLpForm::FormActivate(const KltCopyLpRequest &Request)
+{
+    request_ = Request;
+    const bool line = Gnd.Linjeproduktion;
+    Areas->SetVisible(line);
+    if (Request.HasCrop) {
+        if (line) {
+            Areas->SetTexts({Request.TemplateRows[0].trimmed(), Request.TemplateRows[1].trimmed(),
+                             Request.TemplateRows[2].trimmed()});
+            kopiaHVal_ = Request.TemplateHVal;
+        }
+        Edit1->setText(Request.IDK.trimmed());
+        CopyFrom->setEditText(Request.IDK.trimmed());
+        Edit2->setText(Request.Namn.trimmed());
+    }
+    OvcNumericField1->setText(QStringLiteral("0"));
+
+    const bool english = GlobSettings.EngelskText;
+    setWindowTitle(english ? QStringLiteral("Copy crop") : QStringLiteral("Kopiera kultur LP"));
+    Button2->setText(ProgramText("Avbryt", "Cancel"));
+    Label1->setText(ProgramText("Kopians kulturkod", "New crop code"));
+    Label5->setText(ProgramText("Kopians namn", "New name"));
+    CheckBox1->setText(ProgramText("Kopiera även omgångarna", "Copy batches"));
+    const ShiftCaptions shift = ShiftCaptionsOf(Gnd.PeriodsPerYear);
+    Label2->setText(shift.Caption);
+    Label3->setText(shift.Unit);
+    StatusBar1->setText(CropBatchCountText(Request.Batches));
+
+    const bool batches = Request.Batches > 0;
+    OvcNumericField1->setEnabled(batches);
+    const bool checkBox = batches || Request.LineProductionForm;
+    for (QWidget *w : std::initializer_list<QWidget *>{CheckBox1, Label2, Label3})
+        w->setEnabled(checkBox);
+    adjustSize();
+    // The source field has the focus as the dialog opens: its list is filled.
+    CopyFrom->setFocus();
+    CopyFromEnter();
+}
+
+void TKltCopyLpForm::CopyFromEnter()
+{
+    if (!MastData || !MastData->ADOConn.isOpen())
+        return;
+    const QString text = CopyFrom->currentText();
+    CopyFrom->clear();
+    CopyFrom->addItems(KltCopySources(MastData->ADOConn));
+    CopyFrom->setEditText(text);
+}
+
+void TKltCopyLpForm::CopyFromExit()
+{
+    const KltCopyProposal p = ProposeKltCopy(CopyFrom->currentText(), Gnd.AktHusGrupp.str(),
+                                             {Edit1->text(), Edit2->text(), Areas->Texts()});
+    Edit1->setText(p.Code);
+    Edit2->setText(p.Name);
+    Areas->SetTexts(p.Rows);
+}
+
+void TKltCopyLpForm::Button1Click()
+{
+    if (Gnd.Linjeproduktion && request_.HasCrop)
+        Areas->TakeHouses(kopiaHVal_);
+    SetModalResult(ModalResult::Ok);
+}
+
+} // namespace brumeo

@@ -1,0 +1,143 @@
+#include "devplan/lanecopydialog.h"
+
+#include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
+#include "crops/dialogparts.h"
+#include "crops/rules/cropcopytexts.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/waitcursor.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace brumeo {
+
+namespace {
+
+QString LaneDialogText(const char *const Text[2])
+{
+    return ProgramText(Text[0], Text[1]);
+}
+
+} // namespace
+
+LaneCopyDialog::LaneCopyDialog(LaneCommand Command, QWidget *parent)
+    : Dialog(parent), command_(Command)
+{
+    Label1 = new QLabel(this);
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(this);
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label5 = new QLabel(this);
+    Label6 = new QLabel(this);
+    FromOmg = new QComboBox(this);
+    FromOmg->setObjectName(QStringLiteral("FromOmg"));
+    TomOmg = new QComboBox(this);
+    TomOmg->setObjectName(QStringLiteral("TomOmg"));
+    for (QComboBox *box : {FromOmg, TomOmg}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMinimumWidth(100);
+    }
+    Label5->setBuddy(FromOmg);
+    Label6->setBuddy(TomOmg);
+    Label10 = new QLabel(this);
+    CopyTo = new QListWidget(this);
+    CopyTo->setObjectName(QStringLiteral("CopyTo"));
+    Label10->setBuddy(CopyTo);
+    Label7 = new QLabel(this);
+    Label8 = new QLabel(this);
+    StatusBar1 = new QLabel(this);
+    StatusBar1->setFrameShape(QFrame::StyledPanel);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Label2, 0, 1);
+    grid->addWidget(Label3, 1, 0);
+    grid->addWidget(Label4, 1, 1);
+    grid->addWidget(Label5, 2, 0);
+    grid->addWidget(FromOmg, 2, 1);
+    grid->addWidget(Label6, 3, 0);
+    grid->addWidget(TomOmg, 3, 1);
+    grid->addWidget(Label10, 4, 0, 1, 2);
+    grid->addWidget(CopyTo, 5, 0, 1, 2);
+    grid->addWidget(Label7, 6, 0, 1, 2);
+    grid->addWidget(Label8, 7, 0, 1, 2);
+    grid->addLayout(OkCancelRow(*this, Button1, Button2), 8, 0, 1, 2);
+    grid->addWidget(StatusBar1, 9, 0, 1, 2);
+    disconnect(Button1, &QAbstractButton::clicked, this, nullptr);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+bool LaneCopyDialog::Ask(const LaneCopyOpening &Opening)
+{
+    opening_ = Opening;
+    FormActivate();
+    return ShowModal() == ModalResult::Ok;
+}
+
+void LaneCopyDialog::FormActivate()
+{
+    const Texts t = DialogTexts();
+    setWindowTitle(LaneDialogText(t.caption));
+    Label1->setText(LaneDialogText(t.label1));
+    Label2->setText(opening_.Crop.IDK);
+    Label3->setText(ProgramText("Hål per ränna..:", "Holes per gutter..:"));
+    Label4->setText(opening_.HalPerRanna);
+    Label5->setText(LaneDialogText(t.from));
+    Label6->setText(LaneDialogText(t.to));
+    Label10->setText(ProgramText("Kopiera till", "Copy to"));
+    Label7->setText(LaneDialogText(t.hint7));
+    Label8->setText(LaneDialogText(t.hint8));
+    Button2->setText(ProgramText("Avbryt", "Cancel"));
+    StatusBar1->setText(CropBatchCountText(opening_.Batches));
+
+    Connection &conn = MastData->ADOConn;
+    const QStringList points = LaneRangePoints(conn, opening_.Crop, command_);
+    for (QComboBox *box : {FromOmg, TomOmg}) {
+        box->clear();
+        box->addItems(points);
+        box->setEditText(opening_.AktTmS.trimmed());
+    }
+    CopyTo->clear();
+    targets_.clear();
+    for (const LaneTarget &target : LaneTargets(conn, opening_.Crop, command_, opening_.AktTmS)) {
+        auto *item = new QListWidgetItem(target.Crop.IDK, CopyTo);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(target.Checked ? Qt::Checked : Qt::Unchecked);
+        targets_.push_back(target.Crop);
+    }
+    adjustSize();
+    FromOmg->setFocus();
+}
+
+void LaneCopyDialog::Button1Click()
+{
+    LaneCopyRequest request;
+    request.Crop = opening_.Crop;
+    request.From = FromOmg->currentText().trimmed();
+    request.To = TomOmg->currentText().trimmed();
+    for (int i = 0; i < CopyTo->count(); ++i)
+        if (CopyTo->item(i)->checkState() == Qt::Checked)
+            request.Targets.push_back(targets_[static_cast<std::size_t>(i)]);
+    QStringList messages;
+    try {
+        WaitCursor wait;
+        messages = Run(MastData->ADOConn, request);
+    } catch (const DbError &e) {
+        ShowStatus(QString());
+        ShowWarning(e.message());
+        return;
+    }
+    for (const QString &m : messages)
+        ShowInfoText(m);
+    SetModalResult(ModalResult::Ok);
+}
+
+} // namespace brumeo

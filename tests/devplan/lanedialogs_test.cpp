@@ -1,0 +1,116 @@
+// The dialogs of the crop copy, the fetch from another lane and the copies
+// to other lanes, driven through their controls as a grower does.
+#include "tests/devplan/twolane_fixture.h"
+
+#include "core/planfile/globsettings.h"
+#include "devplan/areafields.h"
+#include "devplan/hamtaomgform.h"
+#include "devplan/kltcopylpform.h"
+#include "devplan/kopieratillform.h"
+#include "tests/support/modalscript.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace brumeo {
+namespace {
+
+using test::ColumnTexts;
+
+class LaneDialogTest : public test::TwoLanePlanTest {
+protected:
+    const CropKey tomat1{QStringLiteral("01"), QStringLiteral("TOMAT-1S")};
+};
+
+TEST_F(LaneDialogTest, TheCopyDialogProposesTheLanesCopyWhenTheSourceIsLeft)
+{
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english);
+        GlobSettings.EngelskText = english;
+        TKltCopyLpForm form;
+        test::ModalScript script;
+        script.Then([&](Dialog &) {
+            // The list holds every crop of the plan as the dialog opens.
+            EXPECT_EQ(form.CopyFrom->count(), 3);
+            form.CopyFrom->setEditText(QStringLiteral("TOMAT-1S"));
+            form.CopyFromExit();
+            EXPECT_EQ(form.Edit1->text(), "TOMAT-2S");
+            EXPECT_EQ(form.Edit2->text(), "TOMAT bana 2 sommar");
+            EXPECT_EQ(form.Areas->Rows[1]->text(), "2B BS");
+            form.PressButton(ModalResult::Ok);
+        });
+        const KltCopyLpAnswer answer = form.Ask({.LineProductionForm = true,
+                                                 .HasCrop = true,
+                                                 .IDK = QStringLiteral("TOMAT-2S"),
+                                                 .Namn = QStringLiteral("T2"),
+                                                 .Batches = 1});
+        ASSERT_TRUE(answer.ok);
+        EXPECT_EQ(answer.Source, "TOMAT-1S");
+        EXPECT_EQ(answer.Code, "TOMAT-2S");
+        EXPECT_EQ(form.windowTitle(), english ? "Copy crop" : "Kopiera kultur LP");
+        EXPECT_EQ(form.StatusBar1->text(),
+                  english ? "There is one batch of this crop" : "Kulturen har 1 omgång");
+    }
+    GlobSettings.EngelskText = false;
+}
+
+TEST_F(LaneDialogTest, TheBatchCopyDialogRunsOnWhatItShowsAndStaysOpenWhenTheDatabaseRefuses)
+{
+    TKopieraTillForm form;
+    const LaneCopyOpening opening{tomat1, QStringLiteral("12,5"), Period(20), 3};
+    // A refusal of the database: the message, the dialog still open, the
+    // plan as it was; then Cancel.
+    Conn().execute(QStringLiteral("CREATE TRIGGER Fail BEFORE INSERT ON OmgRad WHEN"
+                                  " NEW.IDK='TOMAT-2S' BEGIN SELECT RAISE(ABORT, 'nej'); END"));
+    const QStringList before = Everything();
+    {
+        test::ModalScript script;
+        script.Then([&](Dialog &) {
+            ASSERT_EQ(form.CopyTo->count(), 1);
+            EXPECT_EQ(form.CopyTo->item(0)->text(), "TOMAT-2S");
+            EXPECT_EQ(form.CopyTo->item(0)->checkState(), Qt::Checked);
+            EXPECT_EQ(form.FromOmg->count(), 3);
+            EXPECT_EQ(form.FromOmg->currentText(), Period(20));
+            form.Button1Click();
+            EXPECT_EQ(form.GetModalResult(), ModalResult::None);
+            form.PressButton(ModalResult::Cancel);
+        });
+        EXPECT_FALSE(form.Ask(opening));
+    }
+    EXPECT_EQ(messages.Count(), 1);
+    EXPECT_EQ(Everything(), before);
+
+    Conn().execute(QStringLiteral("DROP TRIGGER Fail"));
+    test::ModalScript script;
+    script.Then([&](Dialog &) {
+        form.TomOmg->setEditText(Period(24));
+        form.Button1Click();
+    });
+    EXPECT_TRUE(form.Ask(opening));
+    EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT TmSSlut FROM Omg WHERE IDK='TOMAT-2S'"
+                                                 " ORDER BY Rnum")),
+              QStringList({Period(14), Period(20), Period(22), Period(24)}));
+}
+
+TEST_F(LaneDialogTest, TheFetchDialogOffersTheFamilyCropsWithNewerBatches)
+{
+    THamtaOmgForm form;
+    test::ModalScript script;
+    script.Then([&](Dialog &) {
+        EXPECT_EQ(form.CopyFrom->currentText(), "TOMAT-1S");
+        form.CopyFromExit();
+        EXPECT_EQ(form.Areas->Rows[0]->text(), "GK");
+        EXPECT_EQ(form.Areas->Rows[2]->text(), "2R S");
+        form.PressButton(ModalResult::Ok);
+    });
+    const HamtaOmgAnswer answer =
+        form.Ask({.Crop = {QStringLiteral("02"), QStringLiteral("TOMAT-2S")}, .Batches = 1});
+    ASSERT_TRUE(answer.ok);
+    EXPECT_EQ(answer.Source.HGrupp, "01");
+    EXPECT_EQ(answer.Source.IDK, "TOMAT-1S");
+}
+
+} // namespace
+} // namespace brumeo

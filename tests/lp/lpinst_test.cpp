@@ -1,0 +1,92 @@
+// The LP settings window: the header's options shown when it becomes
+// active, a penalty price taken when its edit is left and refused with the
+// range's message, the check boxes' Ja/Nej, and the header written when
+// the window closes while the plan is open.
+
+#include "core/planfile/planheader.h"
+#include "lp/lpinst.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brumeo {
+namespace {
+
+class LpSettingsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Gnd.Straffpris[0] = 1.5;
+        Gnd.LPVal[6] = true;
+        plan.WriteHeader();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&window, &activate);
+    }
+
+    // Types Text into the price edit of area type Index and leaves it for
+    // the next one.
+    void TypePrice(int Index, const char *Text)
+    {
+        QLineEdit *edit = window.Edit[static_cast<std::size_t>(Index)];
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(Text));
+        window.Edit[static_cast<std::size_t>(Index + 1)]->setFocus();
+    }
+
+    test::SwedishFormatGuard swedish;
+    test::FixturePlan plan;
+    test::ScriptedMessages messages;
+    TLPinst window;
+};
+
+TEST_F(LpSettingsWindow, ShowsTheOptionsOfThePlan)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Inställningar för LP-planering"));
+    EXPECT_EQ(window.Edit[0]->text(), QStringLiteral("1,50"));
+    EXPECT_EQ(window.Edit[1]->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(window.CheckBox[6]->isChecked());
+    EXPECT_EQ(window.CheckBox[6]->text(), QStringLiteral("Ja"));
+    EXPECT_EQ(window.CheckBox[7]->text(), QStringLiteral("Nej"));
+}
+
+TEST_F(LpSettingsWindow, TakesAnAcceptedPriceAndRefusesOthersWithTheirCaption)
+{
+    TypePrice(0, "5");
+    EXPECT_DOUBLE_EQ(Gnd.Straffpris[0], 5);
+    EXPECT_EQ(window.Edit[0]->text(), QStringLiteral("5,00"));
+    EXPECT_EQ(messages.Count(), 0);
+
+    TypePrice(1, "100");
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().caption, QStringLiteral("För stort tal"));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Talet måsta vara mellan 0 och 99,99"));
+    EXPECT_DOUBLE_EQ(Gnd.Straffpris[1], 0);
+    EXPECT_TRUE(window.Edit[1]->hasFocus());
+    EXPECT_EQ(window.Edit[1]->text(), QStringLiteral("100"));
+}
+
+TEST_F(LpSettingsWindow, BoxesSetTheirOptionAndClosingWritesTheHeader)
+{
+    window.CheckBox[10]->click();
+    EXPECT_TRUE(Gnd.LPKvadratisk);
+    EXPECT_EQ(window.CheckBox[10]->text(), QStringLiteral("Ja"));
+    window.CheckBox[6]->click();
+    EXPECT_FALSE(Gnd.LPVal[6]);
+    EXPECT_EQ(window.CheckBox[6]->text(), QStringLiteral("Nej"));
+    EXPECT_TRUE(window.CloseForm());
+    const GndType stored = ReadPlanHeaderFile(plan.HeaderPath());
+    EXPECT_TRUE(stored.LPKvadratisk);
+    EXPECT_FALSE(stored.LPVal[6]);
+}
+
+} // namespace
+} // namespace brumeo
