@@ -144,18 +144,6 @@ template <class T, class... Args> void Create(T *&instance, Args &&...args)
     });
 }
 
-// A window made at once all the same.
-template <class T, class... Args> void Create(FormInstance<T> &instance, Args &&...args)
-{
-    T *made = new T(std::forward<Args>(args)...);
-    instance = made;
-    createdInstances().push_back([&instance, made] {
-        delete made;
-        if (instance.Made() == made)
-            instance = nullptr;
-    });
-}
-
 // Made when first used, by Make (which also wires the new window to the
 // others); freed with the rest, in the reverse order of making.
 template <class T, class Maker> void OnFirstUse(FormInstance<T> &instance, Maker Make)
