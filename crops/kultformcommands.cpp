@@ -166,16 +166,16 @@ void TKultForm::Button1Click()
     if (!place.ok)
         return;
 
-    CropCopySpec spec;
-    spec.HGrupp = group;
-    spec.IDK = code;
-    spec.NewIDK = answer.Code;
-    spec.NewNamn = answer.Name;
-    spec.NewHGrupp = answer.HGrupp.compare(QLatin1String("ingen"), Qt::CaseInsensitive) == 0
+    CropCopyParams params;
+    params.HGrupp = group;
+    params.IDK = code;
+    params.NewIDK = answer.Code;
+    params.NewNamn = answer.Name;
+    params.NewHGrupp = answer.HGrupp.compare(QLatin1String("ingen"), Qt::CaseInsensitive) == 0
                          ? QStringLiteral("0")
                          : answer.HGrupp;
-    spec.Place = place.Pos;
-    spec.Shift = answer.Shift;
+    params.Place = place.Pos;
+    params.Shift = answer.Shift;
     if (answer.CopyBatches && request.Batches > 0) {
         const int last =
             m.ADOConn
@@ -184,18 +184,18 @@ void TKultForm::Button1Click()
                 .toInt();
         // Without a place for the batches the crop is copied without them.
         const OrderAnswer batchPlace = OmgSeqForm->Ask(OrderMode::Copy, last + 1);
-        spec.CopyBatches = batchPlace.ok;
-        spec.BatchPlace = batchPlace.Pos;
+        params.CopyBatches = batchPlace.ok;
+        params.BatchPlace = batchPlace.Pos;
     }
     if (Gnd.Linjeproduktion)
-        spec.LaneHouses = CropCopySpec::Houses{{KltCopyForm->MaskEdit4->text().trimmed(),
+        params.LaneHouses = CropCopyParams::Houses{{KltCopyForm->MaskEdit4->text().trimmed(),
                                                 KltCopyForm->MaskEdit7->text().trimmed(),
                                                 KltCopyForm->MaskEdit10->text().trimmed()},
                                                HouseChoiceText(KltCopyForm->KltCopyHVal)};
     CropCopyResult result;
     {
         WaitCursor wait;
-        result = CopyCrop(m.ADOConn, spec);
+        result = CopyCrop(m.ADOConn, params);
         if (!result.Done)
             return;
         if (Gnd.AktHusGrupp.str().trimmed() != QLatin1String("0")) {
@@ -209,7 +209,7 @@ void TKultForm::Button1Click()
                 d->Requery();
         RequeryBatches();
     }
-    klt.Locate(QStringLiteral("HGrupp;IDK"), {spec.NewHGrupp, spec.NewIDK.trimmed()});
+    klt.Locate(QStringLiteral("HGrupp;IDK"), {params.NewHGrupp, params.NewIDK.trimmed()});
     VeckoRadOdl();
     SkrivVeckoRad();
     ShowStatus(QString());

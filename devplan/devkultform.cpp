@@ -156,6 +156,7 @@ TDevKultForm::TDevKultForm(TDevData &DataModule, QWidget *parent) : Form(parent)
     PageControl1->SetActivePage(PlanningPage);
     ConnectModule();
     ConnectCharts();
+    BuildLanePopups();
     SetLanguage();
     Data.SetForm(this);
     resize(1180, 820);
@@ -257,17 +258,14 @@ void TDevKultForm::BuildHeader(QWidget *Panel)
     grid->addLayout(lane, 2, 0, 1, 3);
 
     auto *commands = new QHBoxLayout;
-    // Commands of the LP, built by later parts of the program.
-    const char *later[][2] = {{"Kör LP", "Run LP"},
-                              {"Läs LP-lösning", "Read LP solution"},
-                              {"LP --> Plan", "LP --> Plan"},
-                              {"Plan --> Arkiv", "Plan --> Archive"},
-                              {"Arkiv --> Plan", "Archive --> Plan"}};
+    // The LP model run, built by a later part of the program.
+    const char *later[][2] = {{"Kör LP", "Run LP"}};
     for (const auto &caption : later) {
         auto *b = new QPushButton(ProgramText(caption[0], caption[1]), Panel);
         connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
         commands->addWidget(b);
     }
+    AddLpButtons(commands, commands->count());
     AddCropFileButtons(*this, Panel, commands);
     AddCopyButton(*this, Panel, commands);
     if (LineProduction()) {
@@ -906,6 +904,7 @@ void TDevKultForm::SetLanguage()
     AddLaneMenuItems(*this);
     const QString runLp = ProgramText("Kör LP", "Run LP");
     item("Kör LP", "Run LP", [this, runLp] { ShowNotAvailable(runLp); });
+    AddLpPopupItems();
 }
 
 void TDevKultForm::ShowNotAvailable(const QString &Text)

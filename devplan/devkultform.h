@@ -15,6 +15,7 @@
 #include "crops/rules/cropformrules.h"
 #include "devplan/data/planningform.h"
 #include "devplan/rules/lanesetup.h"
+#include "lp/import/plantransfers.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
 
@@ -23,6 +24,7 @@
 #include <array>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -218,6 +220,19 @@ public:
     // The caption's own text after the window's name.
     QString CaptionText() const;
 
+    // ---- LP commands (devkultformlp.cpp) ----------------------------------
+    // "Läs LP-lösning": the solution read, then the batch views read again.
+    void ReadLPClick();
+    // A move between the plan versions; the batch views are read again
+    // whatever the answer, and after a move into the current plan the
+    // lane's batch list and area use (line production).
+    void TransferClick(PlanTransfer Kind);
+    // The lane's LP window boxes: set a time point from the plan, today or
+    // the marked batch ("Lp-låsning ..."), or go to the batch starting at
+    // it ("Gå till ..."); line production only.
+    void BuildLanePopups();
+    void GoToLanePoint(const char *Field);
+
     // ---- Questions of the module's rules ----------------------------------
     NewBatchAnswer AskNewLaneBatch(TDevData &Data, Dataset &Batches) override;
     OrderAnswer AskBatchPlace(OrderMode Mode, int Proposal) override;
@@ -265,6 +280,13 @@ private:
     void RepaintPlanning();
     // The lane view again on its batch after a change of the order.
     void ShowOrderChanged(int Rnum);
+    // The LP buttons put into the header's command row from position At,
+    // and the LP items of the planning grid's popup menu.
+    void AddLpButtons(QHBoxLayout *Row, int At);
+    void AddLpPopupItems();
+    void RequeryBatchViews();
+    // TmSStart of the lane view's batch; empty without one.
+    QString MarkedBatchStart() const;
 
     QString lastMatrixCrop_;
 };

@@ -165,31 +165,31 @@ void CopyCropClick(TDevKultForm &F)
     }
     Connection &conn = d.Conn();
     const CropKey source = KltCopySource(conn, answer.Source, CropCmdLane());
-    CropCopySpec spec;
-    spec.HGrupp = source.HGrupp;
-    spec.IDK = answer.Source;
-    spec.NewHGrupp = CropCmdLane();
-    spec.NewIDK = answer.Code;
-    spec.NewNamn = answer.Name;
-    spec.Place = place.Pos;
-    spec.Shift = shift;
+    CropCopyParams params;
+    params.HGrupp = source.HGrupp;
+    params.IDK = answer.Source;
+    params.NewHGrupp = CropCmdLane();
+    params.NewIDK = answer.Code;
+    params.NewNamn = answer.Name;
+    params.Place = place.Pos;
+    params.Shift = shift;
     const int sourceBatches = CropCmdLastPlace(conn, source);
     if (answer.CopyBatches && sourceBatches > 0) {
         // Without a place for the batches nothing is copied.
         const OrderAnswer batchPlace = OmgSeqForm->Ask(OrderMode::Copy, sourceBatches + 1);
         if (!batchPlace.ok)
             return;
-        spec.CopyBatches = true;
-        spec.BatchPlace = batchPlace.Pos;
+        params.CopyBatches = true;
+        params.BatchPlace = batchPlace.Pos;
     }
     if (Gnd.Linjeproduktion)
-        spec.LaneHouses =
-            CropCopySpec::Houses{{answer.Rows[0], answer.Rows[1], answer.Rows[2]},
+        params.LaneHouses =
+            CropCopyParams::Houses{{answer.Rows[0], answer.Rows[1], answer.Rows[2]},
                                  HouseChoiceText(answer.HVal)};
     CropCopyResult result;
     try {
         WaitCursor wait;
-        result = CopyKlt(conn, spec, F.LineProduction());
+        result = CopyKlt(conn, params, F.LineProduction());
     } catch (const DbError &e) {
         ShowStatus(QString());
         CropCmdShowAgain(F);
@@ -202,7 +202,7 @@ void CopyCropClick(TDevKultForm &F)
         WritePlanHeader();
         d.Mast().Loader().ReadAccessData();
     }
-    const CropKey copy{spec.NewHGrupp, spec.NewIDK.trimmed()};
+    const CropKey copy{params.NewHGrupp, params.NewIDK.trimmed()};
     CropCmdShowAgain(F, &copy);
     CropCmdLaneAgain(F);
     CropCmdStatus(F, QString());
@@ -269,19 +269,19 @@ void ReadCropFileClick(TDevKultForm &F)
     const OrderAnswer place = KltSeqForm->Ask(OrderMode::Copy, cropPlace, content.IDK);
     if (!place.ok)
         return;
-    CropFileReadSpec spec{CropCmdLane(), place.Pos, 1};
+    CropFileReadParams params{CropCmdLane(), place.Pos, 1};
     if (!content.Batches.empty()) {
         const int last = conn.queryValue(QStringLiteral("SELECT IFNULL(MAX(Rnum),0) FROM Omg"))
                              .toInt();
         const OrderAnswer batchPlace = OmgSeqForm->Ask(OrderMode::Copy, last + 1);
         if (!batchPlace.ok)
             return;
-        spec.BatchPlace = batchPlace.Pos;
+        params.BatchPlace = batchPlace.Pos;
     }
     ShowStatus(QStringLiteral("Läser data från ") + QDir::toNativeSeparators(path));
     try {
         WaitCursor wait;
-        ReadWinKultData(conn, layout, content, spec);
+        ReadWinKultData(conn, layout, content, params);
     } catch (const DbError &e) {
         ShowStatus(QString());
         ShowWarning(e.message());
@@ -291,7 +291,7 @@ void ReadCropFileClick(TDevKultForm &F)
     for (Dataset *ds : {&m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdl, &m.TbOdlR, &m.TbOmg, &m.TbOmgR})
         if (ds->Active())
             ds->Requery();
-    const CropKey read{spec.HGrupp, content.IDK};
+    const CropKey read{params.HGrupp, content.IDK};
     CropCmdShowAgain(F, &read);
     CropCmdLaneAgain(F);
     ShowStatus(QString());

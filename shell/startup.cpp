@@ -64,6 +64,7 @@
 #include "economy/salesbatchform.h"
 #include "economy/saleslimitform.h"
 #include "economy/valjpro3.h"
+#include "lp/lpinfo.h"
 #include "pictures/fotoform.h"
 #include "pictures/jpegbild.h"
 #include "platform/printengine/qtprintbackend.h"
@@ -83,6 +84,7 @@
 #include "shell/dosimportcommands.h"
 #include "shell/housegroupform.h"
 #include "shell/housesform.h"
+#include "shell/lpmenu.h"
 #include "shell/mainform.h"
 #include "shell/materialgroupform.h"
 #include "shell/materialpicker.h"
@@ -96,8 +98,8 @@
 #include "shell/pricedeleteform.h"
 #include "shell/priceform.h"
 #include "shell/printmenu.h"
-#include "shell/questionsondemand.h"
 #include "shell/productpicker.h"
+#include "shell/questionsondemand.h"
 #include "shell/rateform.h"
 #include "shell/salesrestrictionform.h"
 #include "shell/settingsform.h"
@@ -276,6 +278,8 @@ void CreatePlanningForms()
     static PlanningFormOnDemand<TLpKultForm> lpQuestions(LpKultForm);
     AnswerForPlanningForm(*MarvoData, marvoQuestions);
     AnswerForPlanningForm(*LpData, lpQuestions);
+    OnFirstUse(LPinfo);
+    ConnectLpMenu(*MainForm);
     const auto show = [](Form *form) {
         ShowWaitText();
         form->show();

@@ -133,17 +133,17 @@ bool ShiftCopiedBatch(Connection &Conn, qint64 Recnum, int Steps)
 
 } // namespace
 
-CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
+CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params)
 {
-    const QString code = Spec.NewIDK.trimmed();
+    const QString code = Params.NewIDK.trimmed();
     const QString group =
-        Spec.NewHGrupp.trimmed().isEmpty() ? QStringLiteral("0") : Spec.NewHGrupp.trimmed();
+        Params.NewHGrupp.trimmed().isEmpty() ? QStringLiteral("0") : Params.NewHGrupp.trimmed();
     if (code.isEmpty()) {
         ShowInfoText(
             ProgramText("Kopian måste ha en kulturkod.", "The copy must have a crop code."));
         return {};
     }
-    const SqlParams source{Spec.HGrupp.trimmed(), Spec.IDK.trimmed()};
+    const SqlParams source{Params.HGrupp.trimmed(), Params.IDK.trimmed()};
     if (Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE ") + kOfCrop, source).toInt()
         == 0) {
         ShowInfoText(ProgramText("Kulturen som skulle kopieras finns inte.",
@@ -158,19 +158,19 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
                      + group + QStringLiteral("."));
         return {};
     }
-    ShowStatus(QStringLiteral("Kopierar ") + Spec.IDK.trimmed() + QStringLiteral(" till ") + code);
+    ShowStatus(QStringLiteral("Kopierar ") + Params.IDK.trimmed() + QStringLiteral(" till ") + code);
 
     CropCopyResult result;
     Transaction tx(Conn);
-    Conn.execute(QStringLiteral("UPDATE Klt SET Rnum = Rnum + 1 WHERE Rnum >= ?"), {Spec.Place});
+    Conn.execute(QStringLiteral("UPDATE Klt SET Rnum = Rnum + 1 WHERE Rnum >= ?"), {Params.Place});
     const Overrides key{{QStringLiteral("HGrupp"), group}, {QStringLiteral("IDK"), code}};
 
     RowCopier crop(Conn, QStringLiteral("Klt"));
     crop.Fixed = key;
-    crop.Fixed[QStringLiteral("Rnum")] = Spec.Place;
-    crop.Fixed[QStringLiteral("Namn")] = Spec.NewNamn;
+    crop.Fixed[QStringLiteral("Rnum")] = Params.Place;
+    crop.Fixed[QStringLiteral("Namn")] = Params.NewNamn;
     crop.Fixed[QStringLiteral("Kommentar")] = QStringLiteral(" ");
-    if (!Spec.KeepLista)
+    if (!Params.KeepLista)
         crop.Omitted << QStringLiteral("Lista");
     crop.Copy(kOfCrop, source, QStringLiteral("Recnum"));
 
@@ -183,13 +183,13 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
     }
 
     Overrides lane;
-    if (Spec.LaneHouses) {
+    if (Params.LaneHouses) {
         for (int i = 0; i < 3; ++i)
-            lane[QStringLiteral("HusVal%1").arg(i)] = Spec.LaneHouses->HusVal[i];
-        lane[QStringLiteral("HVal")] = Spec.LaneHouses->HVal;
+            lane[QStringLiteral("HusVal%1").arg(i)] = Params.LaneHouses->HusVal[i];
+        lane[QStringLiteral("HVal")] = Params.LaneHouses->HVal;
     }
     Overrides batchHouses = lane;
-    if (!Spec.LaneHouses && Spec.BatchHousesFromTemplate) {
+    if (!Params.LaneHouses && Params.BatchHousesFromTemplate) {
         Statement t = Conn.prepare(QStringLiteral("SELECT HusVal0, HusVal1, HusVal2 FROM Odl WHERE ")
                                    + kOfCrop + QStringLiteral(" ORDER BY Recnum LIMIT 1"));
         t.bind(source);
@@ -221,7 +221,7 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
         }
     }
 
-    if (Spec.CopyBatches) {
+    if (Params.CopyBatches) {
         RowCopier batches(Conn, QStringLiteral("Omg"));
         batches.Fixed = key;
         batches.Fixed.insert(batchHouses.begin(), batchHouses.end());
@@ -235,7 +235,7 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
             sources.resize(room);
         if (!sources.empty())
             Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"),
-                         {static_cast<qint64>(sources.size()), Spec.BatchPlace});
+                         {static_cast<qint64>(sources.size()), Params.BatchPlace});
         int y = 0;
         for (qint64 from : sources) {
             ++y;
@@ -245,14 +245,14 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec)
                       .toString()
                       .trimmed());
             const qint64 to =
-                batches.CopyRow(from, {{QStringLiteral("Rnum"), Spec.BatchPlace + y - 1},
+                batches.CopyRow(from, {{QStringLiteral("Rnum"), Params.BatchPlace + y - 1},
                                        {QStringLiteral("OmgNr"), y}});
             Conn.execute(
                 QStringLiteral("INSERT INTO OmgRad(OmgRnum,HGrupp,IDK,OmgNr,RadNr,RefRad,TmSTPkt)"
                                " SELECT ?,?,?,?,RadNr,RefRad,TmSTPkt FROM OmgRad WHERE OmgRnum=?"
                                " ORDER BY RadNr"),
                 {to, group, code, y, from});
-            if (Spec.Shift != 0 && !ShiftCopiedBatch(Conn, to, Spec.Shift)) {
+            if (Params.Shift != 0 && !ShiftCopiedBatch(Conn, to, Params.Shift)) {
                 tx.rollback();
                 ShowStatus(QString());
                 return {};

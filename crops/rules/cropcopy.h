@@ -14,7 +14,7 @@ namespace brumeo {
 
 class Connection;
 
-struct CropCopySpec {
+struct CropCopyParams {
     QString HGrupp{}, IDK{};     // the crop copied (its key)
     QString NewIDK{}, NewNamn{}; // the copy's code and name
     QString NewHGrupp{};         // the copy's house group
@@ -52,6 +52,6 @@ struct CropCopyResult {
 // code that the house group already has, a source that does not exist.
 // A copied batch that the shift would move off the time axis refuses the
 // whole copy.
-CropCopyResult CopyCrop(Connection &Conn, const CropCopySpec &Spec);
+CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params);
 
 } // namespace brumeo

@@ -232,14 +232,14 @@ QString CropFileRefusal(Connection &Conn, const CropFileContent &Content)
 }
 
 void ReadWinKultData(Connection &Conn, const CropFileLayout &L, const CropFileContent &C,
-                     const CropFileReadSpec &Spec)
+                     const CropFileReadParams &Params)
 {
-    const QString group = Spec.HGrupp.trimmed();
+    const QString group = Params.HGrupp.trimmed();
     Transaction tx(Conn);
     Conn.execute(QStringLiteral("UPDATE Klt SET Rnum = Rnum + 1 WHERE Rnum >= ?"),
-                 {Spec.CropPlace});
+                 {Params.CropPlace});
     CropFileInserter crop(Conn, "Klt", L.Klt);
-    crop.Set("Rnum", Spec.CropPlace);
+    crop.Set("Rnum", Params.CropPlace);
     crop.Set("HGrupp", group);
     crop.Insert(C.Crop);
 
@@ -265,8 +265,8 @@ void ReadWinKultData(Connection &Conn, const CropFileLayout &L, const CropFileCo
 
     if (!C.Batches.empty())
         Conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + ? WHERE Rnum >= ?"),
-                     {static_cast<qint64>(C.Batches.size()), Spec.BatchPlace});
-    int place = Spec.BatchPlace;
+                     {static_cast<qint64>(C.Batches.size()), Params.BatchPlace});
+    int place = Params.BatchPlace;
     for (const CropFileBatch &b : C.Batches) {
         CropFileInserter batch(Conn, "Omg", L.Omg);
         batch.Set("HGrupp", group);

@@ -55,7 +55,7 @@ CropFileContent ParseCropFile(const QByteArray &Bytes, const CropFileLayout &Lay
 // batches than the plan has room for is refused too.
 QString CropFileRefusal(Connection &Conn, const CropFileContent &Content);
 
-struct CropFileReadSpec {
+struct CropFileReadParams {
     QString HGrupp;     // the current house group
     int CropPlace = 1;  // KltSeqPos
     int BatchPlace = 1; // OmgSeqPos of the first batch
@@ -63,6 +63,6 @@ struct CropFileReadSpec {
 
 // Writes the content into the plan. Throws DbError with nothing changed.
 void ReadWinKultData(Connection &Conn, const CropFileLayout &Layout,
-                     const CropFileContent &Content, const CropFileReadSpec &Spec);
+                     const CropFileContent &Content, const CropFileReadParams &Params);
 
 } // namespace brumeo

@@ -64,11 +64,11 @@ CropKey KltCopySource(Connection &Conn, const QString &IDK, const QString &Lane)
     return {lane.toString().trimmed(), IDK.trimmed()};
 }
 
-CropCopyResult CopyKlt(Connection &Conn, CropCopySpec Spec, bool LineProductionForm)
+CropCopyResult CopyKlt(Connection &Conn, CropCopyParams Params, bool LineProductionForm)
 {
-    Spec.KeepLista = LineProductionForm;
-    Spec.BatchHousesFromTemplate = !Spec.LaneHouses.has_value();
-    return CopyCrop(Conn, Spec);
+    Params.KeepLista = LineProductionForm;
+    Params.BatchHousesFromTemplate = !Params.LaneHouses.has_value();
+    return CopyCrop(Conn, Params);
 }
 
 } // namespace brumeo

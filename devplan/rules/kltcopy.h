@@ -46,9 +46,9 @@ QStringList KltCopySources(Connection &Conn);
 // else the first lane's (by lane code) that has it; an empty key when none.
 CropKey KltCopySource(Connection &Conn, const QString &IDK, const QString &Lane);
 
-// Copies the crop as Spec says. The line-production form's copy keeps the
+// Copies the crop as Params says. The line-production form's copy keeps the
 // crop's list (Lista); outside line production (no LaneHouses) the copied
 // batches take the source template's house rows 0..2.
-CropCopyResult CopyKlt(Connection &Conn, CropCopySpec Spec, bool LineProductionForm);
+CropCopyResult CopyKlt(Connection &Conn, CropCopyParams Params, bool LineProductionForm);
 
 } // namespace brumeo

@@ -354,7 +354,7 @@ protected:
         plan.AddCrop({.HGrupp = QStringLiteral("9"), .IDK = QStringLiteral("ROS")});
         plan.AddWorkRow({.HGrupp = QStringLiteral("9"), .IDK = QStringLiteral("ROS"), .RadNr = 5});
     }
-    CropCopySpec Spec()
+    CropCopyParams Params()
     {
         return {.HGrupp = QStringLiteral("0"),
                 .IDK = QStringLiteral("ROS"),
@@ -380,7 +380,7 @@ protected:
 TEST_F(CropCopyTest, TheCopyTakesEveryRowOfTheCropWithItsValuesAndShiftsItsOwnBatches)
 {
     test::ScriptedMessages boxes;
-    const CropCopyResult r = CopyCrop(Conn(), Spec());
+    const CropCopyResult r = CopyCrop(Conn(), Params());
     ASSERT_TRUE(r.Done);
     EXPECT_EQ(r.Batches, 2);
     const QString copy = QStringLiteral(" WHERE HGrupp='7' AND IDK='ROS2'");
@@ -427,21 +427,21 @@ TEST_F(CropCopyTest, ACopyThatCannotBeMadeLeavesThePlanAsItWas)
 {
     struct Case {
         const char *name;
-        std::function<void(CropCopySpec &)> change;
+        std::function<void(CropCopyParams &)> change;
         const char *trigger; // a failing step in the middle, or none
     };
     const Case cases[] = {
         {"the code exists in the house group",
-         [](CropCopySpec &s) {
+         [](CropCopyParams &s) {
              s.NewHGrupp = "9";
              s.NewIDK = "ros";
          },
          nullptr},
-        {"a shift off the axis", [](CropCopySpec &s) { s.Shift = 30; }, nullptr},
-        {"the database refuses a template row", [](CropCopySpec &) {},
+        {"a shift off the axis", [](CropCopyParams &s) { s.Shift = 30; }, nullptr},
+        {"the database refuses a template row", [](CropCopyParams &) {},
          "CREATE TRIGGER Fail BEFORE INSERT ON OdlRad WHEN NEW.IDK='ROS2' BEGIN SELECT "
          "RAISE(ABORT, 'no'); END"},
-        {"the database refuses a batch row", [](CropCopySpec &) {},
+        {"the database refuses a batch row", [](CropCopyParams &) {},
          "CREATE TRIGGER Fail BEFORE INSERT ON OmgRad WHEN NEW.OmgNr=2 BEGIN SELECT RAISE(ABORT, "
          "'no'); END"},
     };
@@ -451,13 +451,13 @@ TEST_F(CropCopyTest, ACopyThatCannotBeMadeLeavesThePlanAsItWas)
         if (c.trigger)
             Conn().execute(QString::fromLatin1(c.trigger));
         const QStringList before = Everything();
-        CropCopySpec spec = Spec();
-        c.change(spec);
+        CropCopyParams params = Params();
+        c.change(params);
         test::ScriptedMessages boxes;
         if (c.trigger)
-            EXPECT_ANY_THROW(CopyCrop(Conn(), spec));
+            EXPECT_ANY_THROW(CopyCrop(Conn(), params));
         else
-            EXPECT_FALSE(CopyCrop(Conn(), spec).Done);
+            EXPECT_FALSE(CopyCrop(Conn(), params).Done);
         EXPECT_EQ(Everything(), before);
     }
 }
@@ -470,7 +470,7 @@ TEST_F(CropCopyTest, ColumnsThePlanFileAddedAreCopiedWhateverTheirNames)
     Conn().execute(QStringLiteral("UPDATE Klt SET \"Ny kolumn\"='egen' WHERE IDK='ROS'"));
     Conn().execute(QStringLiteral("UPDATE Omg SET \"x\"\"||'y'\"=7 WHERE IDK='ROS'"));
     test::ScriptedMessages boxes;
-    ASSERT_TRUE(CopyCrop(Conn(), Spec()).Done);
+    ASSERT_TRUE(CopyCrop(Conn(), Params()).Done);
     EXPECT_EQ(Value("SELECT \"Ny kolumn\" FROM Klt WHERE IDK='ROS2'").toString(), "egen");
     EXPECT_EQ(
         ColumnTexts(Conn(), QStringLiteral("SELECT \"x\"\"||'y'\" FROM Omg WHERE IDK='ROS2'")),
@@ -479,11 +479,11 @@ TEST_F(CropCopyTest, ColumnsThePlanFileAddedAreCopiedWhateverTheirNames)
 
 TEST_F(CropCopyTest, LaneHousesGoToTheCopysTemplateAndBatches)
 {
-    CropCopySpec spec = Spec();
-    spec.Shift = 0;
-    spec.LaneHouses = CropCopySpec::Houses{{QStringLiteral("A"), QStringLiteral("B"), QString()},
+    CropCopyParams params = Params();
+    params.Shift = 0;
+    params.LaneHouses = CropCopyParams::Houses{{QStringLiteral("A"), QStringLiteral("B"), QString()},
                                            QStringLiteral("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")};
-    ASSERT_TRUE(CopyCrop(Conn(), spec).Done);
+    ASSERT_TRUE(CopyCrop(Conn(), params).Done);
     EXPECT_EQ(
         ColumnTexts(Conn(), QStringLiteral(
                                 "SELECT HusVal0||HusVal1||'|'||trim(HVal) FROM Odl WHERE IDK='ROS2'"

@@ -33,9 +33,9 @@ TEST(KltCopyProposalTest, ASourceWithADashProposesTheLanesCodeNameAndHouseRows)
 
 class KltCopyTest : public test::TwoLanePlanTest {
 protected:
-    CropCopySpec Spec()
+    CropCopyParams Params()
     {
-        CropCopySpec s;
+        CropCopyParams s;
         s.HGrupp = QStringLiteral("01");
         s.IDK = QStringLiteral("TOMAT-1S");
         s.NewHGrupp = QStringLiteral("02");
@@ -45,7 +45,7 @@ protected:
         s.CopyBatches = true;
         s.BatchPlace = 10;
         s.Shift = 2;
-        s.LaneHouses = CropCopySpec::Houses{{QStringLiteral("GK"), QStringLiteral("2B BS"),
+        s.LaneHouses = CropCopyParams::Houses{{QStringLiteral("GK"), QStringLiteral("2B BS"),
                                              QStringLiteral("2R S")},
                                             QStringLiteral("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")};
         return s;
@@ -64,7 +64,7 @@ TEST_F(KltCopyTest, TheSourceIsFoundInItsOwnLaneWhenTheCurrentLaneLacksIt)
 
 TEST_F(KltCopyTest, ShiftedBatchesGoBeforePlaceTenAndTemplateRealsStayExact)
 {
-    const CropCopyResult r = CopyKlt(Conn(), Spec(), true);
+    const CropCopyResult r = CopyKlt(Conn(), Params(), true);
     ASSERT_TRUE(r.Done);
     EXPECT_EQ(r.Batches, 3);
     const QString copy = QStringLiteral(" WHERE HGrupp='02' AND IDK='TOMAT-2X'");
@@ -91,10 +91,10 @@ TEST_F(KltCopyTest, ShiftedBatchesGoBeforePlaceTenAndTemplateRealsStayExact)
 
 TEST_F(KltCopyTest, OutsideLineProductionTheBatchesTakeTheSourceTemplatesHouseRows)
 {
-    CropCopySpec spec = Spec();
-    spec.LaneHouses.reset();
-    spec.Shift = 0;
-    ASSERT_TRUE(CopyKlt(Conn(), spec, false).Done);
+    CropCopyParams params = Params();
+    params.LaneHouses.reset();
+    params.Shift = 0;
+    ASSERT_TRUE(CopyKlt(Conn(), params, false).Done);
     EXPECT_EQ(ColumnTexts(Conn(), QStringLiteral("SELECT HusVal0||HusVal1||HusVal2 FROM Omg"
                                                  " WHERE IDK='TOMAT-2X'")),
               QStringList({"ABC", "ABC", "ABC"}));
@@ -105,14 +105,14 @@ TEST_F(KltCopyTest, ARefusedOrFailingCopyLeavesThePlanAsItWas)
 {
     struct Case {
         const char *name;
-        std::function<void(CropCopySpec &)> change;
+        std::function<void(CropCopyParams &)> change;
         const char *trigger;
     };
     const Case cases[] = {
-        {"a code the lane has", [](CropCopySpec &s) { s.NewIDK = "tomat-2s"; }, nullptr},
-        {"an empty code", [](CropCopySpec &s) { s.NewIDK = " "; }, nullptr},
-        {"a source that does not exist", [](CropCopySpec &s) { s.IDK = "TOMAT-9"; }, nullptr},
-        {"a failing batch row in the middle", [](CropCopySpec &) {},
+        {"a code the lane has", [](CropCopyParams &s) { s.NewIDK = "tomat-2s"; }, nullptr},
+        {"an empty code", [](CropCopyParams &s) { s.NewIDK = " "; }, nullptr},
+        {"a source that does not exist", [](CropCopyParams &s) { s.IDK = "TOMAT-9"; }, nullptr},
+        {"a failing batch row in the middle", [](CropCopyParams &) {},
          "CREATE TRIGGER Fail BEFORE INSERT ON OmgRad WHEN NEW.IDK='TOMAT-2X' AND NEW.OmgNr=2"
          " BEGIN SELECT RAISE(ABORT, 'no'); END"},
     };
@@ -122,13 +122,13 @@ TEST_F(KltCopyTest, ARefusedOrFailingCopyLeavesThePlanAsItWas)
         if (c.trigger)
             Conn().execute(QString::fromLatin1(c.trigger));
         const QStringList before = Everything();
-        CropCopySpec spec = Spec();
-        c.change(spec);
+        CropCopyParams params = Params();
+        c.change(params);
         messages.Clear();
         if (c.trigger) {
-            EXPECT_ANY_THROW(CopyKlt(Conn(), spec, true));
+            EXPECT_ANY_THROW(CopyKlt(Conn(), params, true));
         } else {
-            EXPECT_FALSE(CopyKlt(Conn(), spec, true).Done);
+            EXPECT_FALSE(CopyKlt(Conn(), params, true).Done);
             EXPECT_EQ(messages.Count(), 1);
         }
         EXPECT_EQ(Everything(), before);

@@ -91,9 +91,9 @@ TEST_F(MainFormTest, ItemsOfLaterPartsSayTheyAreNotAvailableYet)
 {
     StartProgram();
     MainForm->EnableAllMenus();
-    MainForm->MenuItem(QStringLiteral("LsLPlsning1"))->trigger();
+    MainForm->MenuItem(QStringLiteral("Optimering"))->trigger();
     ASSERT_EQ(messages_->Count(), 1);
-    EXPECT_TRUE(messages_->Last().text.contains(QString::fromUtf16(u"Läs LP-lösning")));
+    EXPECT_TRUE(messages_->Last().text.contains(QString::fromUtf16(u"Optimering")));
     EXPECT_TRUE(messages_->Last().text.contains(QStringLiteral("finns inte ännu")));
 
     messages_->Clear();

@@ -18,6 +18,7 @@
 #include "lp/model/lpexport.h"
 #include "lp/model/lpsolverrun.h"
 #include "tests/economy/bench/limitplan.h"
+#include "tests/lp/bench/lpimportbench.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/tempdir.h"
@@ -161,7 +162,11 @@ void PrintTable(const test::FloorReporter &Times)
 
 int main(int argc, char **argv)
 {
-    return brumeo::test::RunFloorBenchmarks(argc, argv, brumeo::PrintTable, [] {
+    const auto tables = [](const brumeo::test::FloorReporter &Times) {
+        brumeo::PrintTable(Times);
+        brumeo::PrintImportTable(Times);
+    };
+    return brumeo::test::RunFloorBenchmarks(argc, argv, tables, [] {
         brumeo::gFolder.reset();
         brumeo::test::FreeLimitPlan();
     });

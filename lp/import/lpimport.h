@@ -1,0 +1,57 @@
+#pragma once
+
+// The LP solution import: reads the solver's report (lp/import/lpreport.h)
+// into the batches of the current house group. ReadLP stores each batch's
+// LP quantity in Omg.LPAntal and its reduced cost in Omg.Reduced_Cost;
+// ReadLPsetOrgAntal makes the LP quantity the current plan as well (Antal
+// and LPAntal), keeping the batch's former Antal in OrgAntal.
+//
+// The import is one command on the open plan: it checks the report (there,
+// not older than the last model script, with an optimum, every table line
+// readable) before it changes anything, writes every batch in one
+// transaction, and speaks through the core's messages and status line. A
+// refused report, a bad line or a database error leaves every batch as it
+// was. Report lines naming a batch outside the current house group change
+// nothing and are counted in the closing message.
+//
+// Both planning windows and the main window's LP menu run it; the windows
+// re-query their own datasets afterwards.
+
+#include "platform/db/connection.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace brumeo {
+
+struct LpImportRequest {
+    bool SetOrgAntal = false; // ReadLPsetOrgAntal
+    QString ReportPath;
+    // The model scripts: a report older than any of them is stale.
+    std::vector<QString> ScriptPaths;
+    // Shown while the table is read (the progress window of ReadLP); called
+    // with the progress text, and with an empty text when the import ends.
+    std::function<void(const QString &)> Progress;
+};
+
+// The report and scripts of the program folder.
+LpImportRequest ProgramLpImport(bool SetOrgAntal);
+
+enum class LpImportEnd {
+    Imported,  // the batches are written
+    Refused,   // no report, a stale or oversized one: nothing read
+    NoOptimum, // the banner reports no solution
+    Failed,    // a bad line or a database error: nothing changed
+};
+
+struct LpImportResult {
+    LpImportEnd End = LpImportEnd::Refused;
+    int Written = 0;      // batches written
+    int OutsideGroup = 0; // report lines naming no batch of the current group
+};
+
+LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request);
+
+} // namespace brumeo

@@ -1,0 +1,225 @@
+#include "lp/import/lpreport.h"
+
+#include "core/planfile/globsettings.h"
+#include "platform/text/rounding.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace brumeo {
+
+namespace {
+
+constexpr int kMaxWholeDigits = 18; // every 18-digit number fits 64 bits
+constexpr std::size_t kQuotedChars = 20;
+
+bool IsReportBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view TrimReportBlanks(std::string_view text)
+{
+    while (!text.empty() && IsReportBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsReportBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The start of a field for a message: a bad field may be long or hold
+// anything.
+QString QuotedReportField(std::string_view field)
+{
+    QString text = QString::fromLatin1(field.data(), qsizetype(std::min(field.size(), kQuotedChars)));
+    if (field.size() > kQuotedChars)
+        text += QStringLiteral("...");
+    return u'"' + text + u'"';
+}
+
+std::vector<std::string_view> SplitReportFields(std::string_view text)
+{
+    std::vector<std::string_view> fields;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsReportBlank(text[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !IsReportBlank(text[i]))
+            ++i;
+        if (i > start)
+            fields.push_back(text.substr(start, i - start));
+    }
+    return fields;
+}
+
+} // namespace
+
+LpReportError::LpReportError(int Line, const QString &Reason)
+    : std::runtime_error(Reason.toStdString()), line_(Line), reason_(Reason)
+{}
+
+std::optional<DecimalText> DecimalText::Parse(std::string_view Text)
+{
+    DecimalText d;
+    std::size_t i = 0;
+    if (i < Text.size() && (Text[i] == '+' || Text[i] == '-'))
+        d.negative_ = Text[i++] == '-';
+    const std::size_t numberStart = i;
+    std::string whole, fraction;
+    while (i < Text.size() && Text[i] >= '0' && Text[i] <= '9')
+        whole += Text[i++];
+    if (i < Text.size() && Text[i] == '.') {
+        ++i;
+        while (i < Text.size() && Text[i] >= '0' && Text[i] <= '9')
+            fraction += Text[i++];
+    }
+    if (whole.empty() && fraction.empty())
+        return std::nullopt;
+    long exponent = 0;
+    if (i < Text.size() && (Text[i] == 'e' || Text[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < Text.size() && (Text[i] == '+' || Text[i] == '-'))
+            negativeExponent = Text[i++] == '-';
+        const std::size_t exponentStart = i;
+        while (i < Text.size() && Text[i] >= '0' && Text[i] <= '9') {
+            if (exponent < 100000) // far beyond any double; saturates
+                exponent = exponent * 10 + (Text[i] - '0');
+            ++i;
+        }
+        if (i == exponentStart)
+            return std::nullopt;
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (i != Text.size())
+        return std::nullopt;
+
+    const std::string_view number = Text.substr(numberStart);
+    const auto [end, ec] =
+        std::from_chars(number.data(), number.data() + number.size(), d.value_);
+    if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(d.value_))
+        return std::nullopt;
+    if (d.negative_)
+        d.value_ = -d.value_;
+
+    d.digits_ = whole + fraction;
+    d.point_ = long(whole.size()) + exponent;
+    std::size_t leading = 0;
+    while (leading < d.digits_.size() && d.digits_[leading] == '0')
+        ++leading;
+    d.digits_.erase(0, leading);
+    d.point_ -= long(leading);
+    while (!d.digits_.empty() && d.digits_.back() == '0')
+        d.digits_.pop_back();
+    return d;
+}
+
+std::optional<std::int64_t> DecimalText::ScaledWhole(int Shift, bool *Exact) const
+{
+    if (digits_.empty()) {
+        if (Exact)
+            *Exact = true;
+        return 0;
+    }
+    const long wholeDigits = point_ + Shift;
+    if (wholeDigits > kMaxWholeDigits)
+        return std::nullopt;
+    std::int64_t whole = 0;
+    for (long k = 0; k < wholeDigits; ++k)
+        whole = whole * 10 + (std::size_t(k) < digits_.size() ? digits_[std::size_t(k)] - '0' : 0);
+    // digits_ ends in a non-zero digit: something is cut exactly when it
+    // reaches past the whole part.
+    if (Exact)
+        *Exact = wholeDigits >= long(digits_.size());
+    return whole;
+}
+
+std::optional<LpQuantity> CutToWholePlants(const DecimalText &Value)
+{
+    if (Value.Negative())
+        return LpQuantity{Value.Value(), std::nullopt};
+    bool exact = false;
+    const std::optional<std::int64_t> tenThousandths = Value.ScaledWhole(4, &exact);
+    if (tenThousandths && (*tenThousandths < 5 || (*tenThousandths == 5 && exact)))
+        return LpQuantity{Value.Value(), std::nullopt};
+    const std::optional<std::int64_t> thousandths = Value.ScaledWhole(3);
+    if (!thousandths)
+        return std::nullopt;
+    return LpQuantity{double(*thousandths) / 1000.0, thousandths};
+}
+
+LpQuantity RoundToTrays(const LpQuantity &Quantity, double PerTray)
+{
+    if (!Quantity.Thousandths || !(PerTray > 0))
+        return Quantity;
+    const std::int64_t trays = Round(double(*Quantity.Thousandths) / PerTray + 0.3);
+    return LpQuantity{PerTray * double(trays) / 1000.0, Quantity.Thousandths};
+}
+
+LpReport ParseLpReport(std::string_view Text)
+{
+    LpReport report;
+    int lineNo = 0;
+    std::size_t pos = 0;
+    const auto nextLine = [&](std::string_view &line) {
+        if (pos >= Text.size())
+            return false;
+        const std::size_t end = Text.find('\n', pos);
+        const std::size_t stop = end == std::string_view::npos ? Text.size() : end;
+        line = Text.substr(pos, stop - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        pos = end == std::string_view::npos ? Text.size() : end + 1;
+        ++lineNo;
+        return true;
+    };
+
+    std::string_view line;
+    if (!nextLine(line))
+        return report;
+    const std::string_view banner = TrimReportBlanks(line);
+    report.Optimum = banner.size() >= 16 && banner.substr(3, 13) == "OPTIMUM FOUND";
+    if (!report.Optimum)
+        return report;
+    for (int head = 0; head < 6; ++head)
+        if (!nextLine(line))
+            return report;
+
+    while (nextLine(line)) {
+        const std::string_view name = TrimReportBlanks(line.substr(0, 10));
+        if (name.size() < 3 || name.substr(0, 3) != "OMG")
+            break;
+        LpReportBatch batch;
+        batch.Line = lineNo;
+        const std::string_view number = name.substr(3);
+        const auto [end, ec] =
+            std::from_chars(number.data(), number.data() + number.size(), batch.Rnum);
+        if (number.empty() || ec != std::errc() || end != number.data() + number.size())
+            throw LpReportError(lineNo, ProgramText("variabeln %1 har inget omgångsnummer",
+                                                    "variable %1 has no batch number")
+                                            .arg(QuotedReportField(name)));
+        const std::vector<std::string_view> fields =
+            SplitReportFields(line.size() > 10 ? line.substr(10) : std::string_view());
+        if (fields.size() < 2)
+            throw LpReportError(lineNo, ProgramText("värde och reducerad kostnad saknas",
+                                                    "value and reduced cost missing"));
+        const std::optional<DecimalText> value = DecimalText::Parse(fields[0]);
+        const std::optional<DecimalText> cost = DecimalText::Parse(fields[1]);
+        if (!value || !cost)
+            throw LpReportError(lineNo, ProgramText("%1 är inget tal", "%1 is not a number")
+                                            .arg(QuotedReportField(value ? fields[1] : fields[0])));
+        const std::optional<LpQuantity> quantity = CutToWholePlants(*value);
+        if (!quantity)
+            throw LpReportError(lineNo, ProgramText("värdet %1 är för stort", "value %1 is too large")
+                                            .arg(QuotedReportField(fields[0])));
+        batch.Quantity = *quantity;
+        batch.ReducedCost = cost->Value();
+        report.Batches.push_back(batch);
+    }
+    return report;
+}
+
+} // namespace brumeo

@@ -1,0 +1,108 @@
+#pragma once
+
+// The reader of the solver's report (the file the LP model script diverts
+// the solver's output to):
+//   line 1     the banner: trimmed, its characters 4 to 16 read
+//              "OPTIMUM FOUND" when the solver found an optimum;
+//   lines 2-7  the report head, not read;
+//   line 8 on  the variable table, batch variables first: the name in
+//              characters 1 to 10 ("OMG" and the batch's running number),
+//              then the value and the reduced cost, separated by blanks,
+//              with a decimal point and perhaps an exponent; anything after
+//              the second number is not read.
+// The table ends at the first line whose name is empty or does not begin
+// with "OMG" (the blank line after it, a spill variable, the end of the
+// file).
+//
+// Numbers are read as decimal text: a value the solver prints as a whole
+// thousandth ("8.149000") is cut to whole plants as exactly that thousandth,
+// which a cut of the binary double would miss (8.149 * 1000 is a hair below
+// 8149). An unreadable line throws LpReportError naming its number.
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brumeo {
+
+// A refused report line: its number in the file (1-based) and why.
+class LpReportError : public std::runtime_error {
+public:
+    LpReportError(int Line, const QString &Reason);
+    int Line() const { return line_; }
+    const QString &Reason() const { return reason_; }
+
+private:
+    int line_;
+    QString reason_;
+};
+
+// A number as the report writes it: sign, digits and the place of the
+// decimal point (an exponent moves the point).
+class DecimalText {
+public:
+    // Nothing when Text is not a number: [+-]digits[.digits][(e|E)[+-]digits]
+    // with at least one digit before the exponent.
+    static std::optional<DecimalText> Parse(std::string_view Text);
+
+    bool Negative() const { return negative_; }
+    double Value() const { return value_; }
+    // The whole part of |value| x 10^Shift (cut, not rounded); Exact tells
+    // whether nothing was cut. Nothing when it does not fit 64 bits.
+    std::optional<std::int64_t> ScaledWhole(int Shift, bool *Exact = nullptr) const;
+
+private:
+    bool negative_ = false;
+    std::string digits_; // without leading zeros
+    long point_ = 0;     // digits of digits_ before the decimal point
+    double value_ = 0;
+};
+
+// A batch's LP quantity as the import stores it, in thousands of plants:
+// Value itself when it is at most 0.0005 (zeros, tiny and negative values);
+// else cut to whole plants, Thousandths = the whole part of value x 1000,
+// and Value = Thousandths / 1000.
+struct LpQuantity {
+    double Value = 0;
+    std::optional<std::int64_t> Thousandths;
+};
+
+// The cut of a report value to whole plants. Nothing when the value does
+// not fit 64-bit thousandths.
+std::optional<LpQuantity> CutToWholePlants(const DecimalText &Value);
+
+// Under the quadratic model a cut quantity goes to whole trays of PerTray
+// plants: n = the whole number nearest to thousandths / PerTray + 0.3 (an
+// exact half to the even one), quantity = PerTray x n / 1000. A quantity
+// that was not cut is left as it is.
+LpQuantity RoundToTrays(const LpQuantity &Quantity, double PerTray);
+
+// One batch variable of the table.
+struct LpReportBatch {
+    int Line = 0;          // line of the report
+    std::int64_t Rnum = 0; // the batch's running number
+    LpQuantity Quantity;
+    double ReducedCost = 0;
+};
+
+struct LpReport {
+    bool Optimum = false;
+    std::vector<LpReportBatch> Batches;
+};
+
+// The largest report read: a model at the program's limits (12000 batches,
+// spill and sales variables of 110 houses over 405 periods) writes a few
+// tens of megabytes.
+inline constexpr std::size_t kMaxLpReportBytes = std::size_t(256) << 20;
+
+// Reads the banner and the batch variables of a report's text. Throws
+// LpReportError for a table line whose numbers cannot be read or do not fit.
+LpReport ParseLpReport(std::string_view Text);
+
+} // namespace brumeo

@@ -1,0 +1,28 @@
+#include "lp/import/plantspertray.h"
+
+namespace brumeo {
+
+PlantsPerTray::PlantsPerTray(Connection &Conn)
+{
+    Statement q = Conn.prepare(QStringLiteral("SELECT HGrupp, IDK, AntPerBratt FROM Klt"));
+    while (q.step())
+        if (!q.isNull(2) && q.columnDouble(2) > 0)
+            perTray_.emplace(Key(q.columnText(0), q.columnText(1)), q.columnDouble(2));
+}
+
+QString PlantsPerTray::Key(const QString &Group, const QString &IDK)
+{
+    // Text columns compare without case; a unit separator keeps group and
+    // code apart.
+    return Group.trimmed().toUpper() + u'\x1f' + IDK.trimmed().toUpper();
+}
+
+std::optional<double> PlantsPerTray::Of(const QString &Key) const
+{
+    const auto found = perTray_.find(Key);
+    if (found == perTray_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+} // namespace brumeo

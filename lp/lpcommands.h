@@ -1,0 +1,18 @@
+#pragma once
+
+// The LP commands on the open plan as the main window's LP menu and the
+// planning windows run them: the solution import (with the progress window
+// for ReadLP), the transfers between the plan versions and the LP starting
+// plan. The work is lp/import's; a window that shows the batches re-queries
+// its own datasets afterwards.
+
+#include "lp/import/lpimport.h"
+#include "lp/import/plantransfers.h"
+
+namespace brumeo {
+
+LpImportResult ReadLpSolution(bool SetOrgAntal);
+bool TransferPlanVersion(PlanTransfer Kind);
+void WriteLpStartingPlan();
+
+} // namespace brumeo

@@ -1,0 +1,127 @@
+// The line-production window's LP commands: the popup menus of the lane's
+// LP window boxes and the buttons that move plan versions.
+#include "tests/devplan/laneplan_fixture.h"
+
+#include "core/db/maindatamodule.h"
+#include "crops/omgseqform.h"
+#include "devplan/devkultform.h"
+#include "devplan/rules/devplanrules.h"
+#include "platform/ui/popupmenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+
+namespace brumeo::test {
+namespace {
+
+class LaneLpWindow : public LanePlanTest {
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        seq.reset();
+        MarvoData = nullptr;
+        OmgSeqForm = nullptr;
+        data.reset();
+    }
+    void ShowForm()
+    {
+        DataModule3->ReadAccessData();
+        messages.Clear();
+        data = std::make_unique<TMarvoData>(plan.Mast());
+        AttachDevPlanRules(*data);
+        MarvoData = data.get();
+        seq = std::make_unique<TOmgSeqForm>();
+        OmgSeqForm = seq.get();
+        form = std::make_unique<TMarvoKultForm>();
+        form->show();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(form.get(), &activate);
+    }
+    // Triggers the item Text of the popup menu of box Box.
+    void Popup(const char *Box, const QString &Text)
+    {
+        auto *menu = form->findChild<PopupMenu *>(QString::fromLatin1(Box) + "Popup");
+        ASSERT_NE(menu, nullptr) << Box;
+        for (QAction *a : menu->actions())
+            if (a->text() == Text) {
+                a->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no item " << Text.toStdString();
+    }
+    QString LanePoint(const char *Field)
+    {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT %1 FROM HusGrupp WHERE ID='1'").arg(Field))
+            .toString();
+    }
+    QString MarkedStart() { return data->TBHusOmg.FieldByName("TmSStart").AsString(); }
+
+    std::unique_ptr<TMarvoData> data;
+    std::unique_ptr<TOmgSeqForm> seq;
+    std::unique_ptr<TMarvoKultForm> form;
+};
+
+TEST_F(LaneLpWindow, SettingItemsStoreTheirPointAndGoToFindsTheBatchStartingThere)
+{
+    AddBatch(20, 60, 1.08);
+    AddBatch(100, 150, 1.08);
+    ShowForm();
+    data->TBHusOmg.First();
+    Popup("DBComboBox2", "Lp-låsning till markerad omgång");
+    EXPECT_EQ(LanePoint("LpLockTPkt"), Day(20));
+    Popup("DBComboBox2", "Lp-låsning till planstart");
+    EXPECT_EQ(LanePoint("LpLockTPkt"), Day(1));
+    Popup("DBComboBox4", "Lp-låsning från Planslut");
+    EXPECT_EQ(LanePoint("LpLockFrom"), Day(1, 2012)); // the first period after 365 days
+
+    data->TBHusOmg.Last();
+    Popup("DBComboBox3", "Plan klar tom aktuell rad");
+    EXPECT_EQ(LanePoint("PlanTill"), Day(100));
+    data->TBHusOmg.First();
+    Popup("DBComboBox3", "Gå till sista planerade");
+    EXPECT_EQ(MarkedStart(), Day(100));
+    // No batch starts at the plan start: the grid keeps its row.
+    Popup("DBComboBox2", "Gå till optomeringsstart");
+    EXPECT_EQ(MarkedStart(), Day(100));
+}
+
+TEST_F(LaneLpWindow, PlanEndPastTheAxisIsItsLastPeriod)
+{
+    plan.Header().PlanLength = 500;
+    plan.WriteHeader();
+    ShowForm();
+    Popup("DBComboBox4", "Lp-låsning från Planslut");
+    EXPECT_EQ(LanePoint("LpLockFrom"), Day(35, 2012));
+}
+
+TEST_F(LaneLpWindow, SettingItemWithoutABatchEmptiesThePoint)
+{
+    ShowForm();
+    Popup("DBComboBox3", "Plan klar tom aktuell rad");
+    EXPECT_EQ(LanePoint("PlanTill"), QString());
+}
+
+TEST_F(LaneLpWindow, LpToPlanButtonMovesTheLpQuantityAndTheGridFollows)
+{
+    AddBatch(20, 60, 1.0);
+    const int b = AddBatch(30, 60, 1.0);
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET LPAntal = 2.45"));
+    ShowForm();
+    data->TBHusOmg.Locate(QStringLiteral("Rnum"), b);
+    auto *button = form->findChild<QPushButton *>(QStringLiteral("Button16"));
+    ASSERT_NE(button, nullptr);
+    messages.Answer(ModalResult::No);
+    button->click();
+    EXPECT_EQ(data->TBHusOmg.FieldByName("Antal").AsFloat(), 1.0);
+    messages.Answer(ModalResult::Yes);
+    button->click();
+    EXPECT_EQ(data->TBHusOmg.FieldByName("Antal").AsFloat(), 2.45);
+    EXPECT_EQ(data->TBHusOmg.FieldByName("Rnum").AsInteger(), b) << "the grid stays on its batch";
+    EXPECT_EQ(messages.Last().text, QStringLiteral("LP-Plan har nu lagts in som Aktuell plan"));
+}
+
+} // namespace
+} // namespace brumeo::test

@@ -1,0 +1,11 @@
+#pragma once
+
+// The LP import benchmark's table, printed by the LP benchmarks' main.
+
+#include "tests/support/benchfloor.h"
+
+namespace brumeo {
+
+void PrintImportTable(const test::FloorReporter &Times);
+
+} // namespace brumeo

@@ -1,0 +1,138 @@
+// The LP solution import on a plan: what it writes, for which batches,
+// and the reports it refuses without changing anything.
+#include "lp/import/lpimport.h"
+
+#include "tests/lp/lpfixture.h"
+
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace brumeo {
+namespace {
+
+class LpImport : public test::LpPlanTest {
+protected:
+    LpImportResult Read(bool setOrgAntal = false)
+    {
+        LpImportRequest request;
+        request.SetOrgAntal = setOrgAntal;
+        request.ReportPath = ReportPath();
+        request.ScriptPaths = {ScriptPath()};
+        request.Progress = [this](const QString &text) { progress.push_back(text); };
+        return ReadLP(plan.Conn(), request);
+    }
+    std::vector<QString> progress;
+};
+
+TEST_F(LpImport, StoresTheLpQuantityAndReducedCostOfTheGroupsBatchesOnly)
+{
+    const int a1 = Batch("A", 12, 20, 5), a2 = Batch("A", 14, 22, 6), b = Batch("B", 12, 20, 7);
+    SetGroup("A");
+    WriteReport({{"OMG1", "8.149000", "-2.500000"}, {"OMG2", "65.100000"}, {"OMG3", "1.0"}});
+
+    const LpImportResult result = Read();
+
+    EXPECT_EQ(result.End, LpImportEnd::Imported);
+    EXPECT_EQ(Value(a1, "LPAntal").toDouble(), 8.149);
+    EXPECT_EQ(Value(a1, "Reduced_Cost").toDouble(), -2.5);
+    EXPECT_EQ(Value(a2, "LPAntal").toDouble(), 65.1);
+    EXPECT_EQ(Value(a1, "Antal").toDouble(), 5); // the current plan is not touched
+    EXPECT_TRUE(Value(b, "LPAntal").isNull());   // another group's batch
+    EXPECT_EQ(result.OutsideGroup, 1);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal \n"
+                             "1 variabler i LP-lösningen gäller omgångar utanför aktuell husgrupp "
+                             "och lästes inte in."));
+    EXPECT_EQ(progress, (std::vector<QString>{QStringLiteral("Läser LP-lösning från fil ....."),
+                                              QString()}));
+}
+
+TEST_F(LpImport, HouseGroupZeroReachesEveryBatch)
+{
+    const int a = Batch("A", 12, 20, 5), b = Batch("B", 12, 20, 7);
+    SetGroup("0");
+    WriteReport({{"OMG1", "1.5"}, {"OMG2", "2.5"}});
+    EXPECT_EQ(Read().Written, 2) << messages.Last().text.toStdString();
+    EXPECT_EQ(Value(a, "LPAntal").toDouble(), 1.5);
+    EXPECT_EQ(Value(b, "LPAntal").toDouble(), 2.5);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal "));
+}
+
+TEST_F(LpImport, QuadraticModelRoundsToTheTraysOfTheBatchsOwnCrop)
+{
+    const int a = Batch("A", 12, 20, 5), b1 = Batch("B", 12, 20, 7), b2 = Batch("B", 13, 20, 7);
+    plan.Header().LPKvadratisk = true;
+    SetGroup("0");
+    WriteReport({{"OMG1", "1.0"}, {"OMG2", "1.0"}, {"OMG3", "1.0"}});
+    Read();
+    EXPECT_EQ(Value(a, "LPAntal").toDouble(), 1.026); // 54 a tray in group A
+    // Crop ROS of group B has no plants per tray: said once, 1 plant a tray.
+    EXPECT_EQ(Value(b1, "LPAntal").toDouble(), 1.0);
+    EXPECT_EQ(Value(b2, "LPAntal").toDouble(), 1.0);
+    ASSERT_EQ(messages.Count(), 2);
+    EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Antal per brätt måste anges för ROS"));
+}
+
+TEST_F(LpImport, SetOrgAntalMakesTheSolutionTheCurrentPlanTwice)
+{
+    const int a = Batch("A", 12, 20, 5);
+    SetGroup("A");
+    WriteReport({{"OMG1", "3.0", "1.0"}});
+    Read(true);
+    EXPECT_EQ(Value(a, "Antal").toDouble(), 3);
+    EXPECT_EQ(Value(a, "LPAntal").toDouble(), 3);
+    EXPECT_EQ(Value(a, "OrgAntal").toDouble(), 5);
+    ASSERT_TRUE(DataModule3->ReadOmgR(a)); // the plan in memory follows (loaded again)
+    EXPECT_EQ(CurrentBatch.Antal, 3);
+    EXPECT_TRUE(progress.empty());
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("LP-lösning har lästs in och lagts i fältet PLANERAT ANTAL som "
+                             "flyttats till OrgAntal "));
+    Read(true); // the second time the imported quantity goes to the archive
+    EXPECT_EQ(Value(a, "OrgAntal").toDouble(), 3);
+}
+
+TEST_F(LpImport, ABadNumberHalfwayLeavesEveryBatchAsItWas)
+{
+    const int a1 = Batch("A", 12, 20, 5), a2 = Batch("A", 12, 20, 5);
+    SetGroup("A");
+    WriteReport({{"OMG1", "2.0"}, {"OMG2", "2,5"}});
+    EXPECT_EQ(Read(true).End, LpImportEnd::Failed);
+    EXPECT_TRUE(Value(a1, "LPAntal").isNull());
+    EXPECT_EQ(Value(a1, "Antal").toDouble(), 5);
+    EXPECT_TRUE(Value(a2, "LPAntal").isNull());
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("på rad 9")));
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("\"2,5\"")));
+}
+
+TEST_F(LpImport, RefusesAMissingStaleOrNonOptimalReport)
+{
+    const int a = Batch("A", 12, 20, 5);
+    SetGroup("A");
+    EXPECT_EQ(Read().End, LpImportEnd::Refused);
+    EXPECT_TRUE(messages.Last().text.contains(ReportPath()));
+
+    WriteReport({{"OMG1", "2.0"}});
+    {
+        QFile script(ScriptPath());
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    }
+    namespace fs = std::filesystem;
+    fs::last_write_time(fs::path(ReportPath().toStdString()),
+                        fs::last_write_time(fs::path(ScriptPath().toStdString())) -
+                            std::chrono::seconds(5));
+    EXPECT_EQ(Read().End, LpImportEnd::Refused);
+    EXPECT_TRUE(messages.Last().text.contains(ScriptPath()));
+
+    WriteReport({{"OMG1", "2.0"}}, "LP INFEASIBLE: NO SOLUTION SATISFIES ALL ROWS");
+    EXPECT_EQ(Read().End, LpImportEnd::NoOptimum);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("LP-lösning existerar ej. Förändra begränsningarna och försök igen! "));
+    EXPECT_TRUE(Value(a, "LPAntal").isNull());
+    EXPECT_TRUE(progress.empty());
+}
+
+} // namespace
+} // namespace brumeo

@@ -1,0 +1,130 @@
+// The reader of the solver's report: numbers read as decimal text, the cut
+// to whole plants and the rounding to trays, where the table ends, and the
+// lines it refuses.
+#include "lp/import/lpreport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace brumeo {
+namespace {
+
+constexpr const char *kHead = "LP OPTIMUM FOUND AFTER 3 ITERATIONS\r\n"
+                              "\r\n"
+                              "        OBJECTIVE VALUE        100.000000\r\n"
+                              "        VARIABLES 3   ROWS 2\r\n"
+                              "        ITERATIONS 3\r\n"
+                              "\r\n"
+                              "VARIABLE               VALUE      REDUCED COST\r\n";
+
+std::string ReportLine(const std::string &name, const std::string &value,
+                       const std::string &cost = "0.000000")
+{
+    std::string line = name;
+    line.resize(10, ' ');
+    return line + std::string(18 - std::min<std::size_t>(17, value.size()), ' ') + value +
+           std::string(18 - std::min<std::size_t>(17, cost.size()), ' ') + cost + "\r\n";
+}
+
+struct CutCase {
+    const char *text;
+    double stored;
+    bool cut;
+};
+
+class LpCut : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(LpCut, StoresTheValueCutToWholePlantsAsItsDecimalTextReads)
+{
+    const CutCase c = GetParam();
+    const LpReport report = ParseLpReport(std::string(kHead) + ReportLine("OMG1", c.text));
+    ASSERT_EQ(report.Batches.size(), 1u);
+    EXPECT_EQ(report.Batches[0].Quantity.Value, c.stored) << c.text;
+    EXPECT_EQ(report.Batches[0].Quantity.Thousandths.has_value(), c.cut) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LpCut,
+    ::testing::Values(CutCase{"8.149000", 8.149, true}, CutCase{"65.100000", 65.1, true},
+                      CutCase{"0.000000", 0, false}, CutCase{"0.000400", 0.0004, false},
+                      CutCase{"0.000500", 0.0005, false}, CutCase{"-0.200000", -0.2, false},
+                      CutCase{"0.000600", 0, true}, CutCase{"1.23456", 1.234, true},
+                      CutCase{"1.5E3", 1500, true}, CutCase{"2147483.648000", 2147483.648, true},
+                      CutCase{"123456789012.3456", 123456789012.345, true}));
+
+struct TrayCase {
+    const char *text;
+    double stored;
+};
+
+class LpTrays : public ::testing::TestWithParam<TrayCase> {};
+
+TEST_P(LpTrays, GoesToWholeTraysOfFiftyFourPlants)
+{
+    const LpReport report = ParseLpReport(std::string(kHead) + ReportLine("OMG1", GetParam().text));
+    ASSERT_EQ(report.Batches.size(), 1u);
+    EXPECT_EQ(RoundToTrays(report.Batches[0].Quantity, 54).Value, GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, LpTrays,
+                         ::testing::Values(TrayCase{"1.000000", 1.026}, TrayCase{"0.950000", 0.972},
+                                           TrayCase{"1.23456", 1.242},
+                                           TrayCase{"0.000400", 0.0004}));
+
+TEST(LpReport, ReadsBatchNumbersAndReducedCostsUpToTheFirstOtherVariable)
+{
+    const LpReport report =
+        ParseLpReport(std::string(kHead) + ReportLine("OMG12", "2.5", "-1.250000") +
+                      ReportLine("OMG7", "3") + ReportLine("SLASK1", "9") + ReportLine("OMG9", "4"));
+    ASSERT_TRUE(report.Optimum);
+    ASSERT_EQ(report.Batches.size(), 2u);
+    EXPECT_EQ(report.Batches[0].Rnum, 12);
+    EXPECT_EQ(report.Batches[0].Line, 8);
+    EXPECT_EQ(report.Batches[0].ReducedCost, -1.25);
+    EXPECT_EQ(report.Batches[1].Rnum, 7);
+}
+
+TEST(LpReport, AFirstSpillVariableABlankLineOrABannerAloneGiveNoBatch)
+{
+    for (const std::string &text :
+         {std::string(kHead) + ReportLine("SLASK1", "9") + ReportLine("OMG1", "1"),
+          std::string(kHead) + "\r\n" + ReportLine("OMG1", "1"),
+          std::string("LP OPTIMUM FOUND AFTER 1 ITERATIONS\r\n")}) {
+        const LpReport report = ParseLpReport(text);
+        EXPECT_TRUE(report.Optimum);
+        EXPECT_TRUE(report.Batches.empty());
+    }
+}
+
+TEST(LpReport, OnlyOptimumFoundAtCharactersFourToSixteenIsASolution)
+{
+    for (const auto &[banner, optimum] :
+         std::vector<std::pair<std::string, bool>>{{"  QP OPTIMUM FOUND", true},
+                                                   {"xy OPTIMUM FOUND and more", true},
+                                                   {"LP INFEASIBLE: NO SOLUTION", false},
+                                                   {"OPTIMUM FOUND", false},
+                                                   {"", false}}) {
+        const LpReport report = ParseLpReport(banner + "\r\n" + std::string(kHead).substr(37) +
+                                              ReportLine("OMG1", "1"));
+        EXPECT_EQ(report.Optimum, optimum) << banner;
+        EXPECT_EQ(report.Batches.empty(), !optimum) << banner;
+    }
+}
+
+TEST(LpReport, RefusesAnUnreadableLineNamingItsNumber)
+{
+    for (const std::string &bad : {ReportLine("OMG2", "1.2.3"), ReportLine("OMGX", "1"),
+                                   std::string("OMG2      1.0\r\n"), ReportLine("OMG2", "1", "abc"),
+                                   ReportLine("OMG2", "1e999"), ReportLine("OMG2", "1e30")}) {
+        try {
+            ParseLpReport(std::string(kHead) + ReportLine("OMG1", "1") + bad);
+            ADD_FAILURE() << bad;
+        } catch (const LpReportError &e) {
+            EXPECT_EQ(e.Line(), 9) << bad;
+        }
+    }
+}
+
+} // namespace
+} // namespace brumeo

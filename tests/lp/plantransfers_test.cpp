@@ -1,0 +1,131 @@
+// The transfers between the plan versions: which batches take part, the
+// tray conversion of line production, and the answers that stop them.
+#include "lp/import/plantransfers.h"
+
+#include "lp/import/planwindow.h"
+#include "tests/lp/lpfixture.h"
+
+namespace brumeo {
+namespace {
+
+using test::LpPlanTest;
+
+class PlanTransfers : public LpPlanTest {
+protected:
+    bool Run(PlanTransfer kind, ModalResult answer = ModalResult::Yes)
+    {
+        messages.Answer(answer);
+        return RunPlanTransfer(plan.Conn(), kind);
+    }
+};
+
+// Plan start 2011-010 (slot 10), 52 periods: the first period after the
+// window is slot 62.
+TEST_F(PlanTransfers, OverlappingBatchesIncludeOneEndingAtTheStartNotOneStartingAtTheEnd)
+{
+    SetGroup("A");
+    const int endsAtStart = Batch("A", 2, 10, 1), startsAtEnd = Batch("A", 62, 70, 1),
+              endsBefore = Batch("A", 2, 9, 1), lastInside = Batch("A", 61, 70, 1);
+    for (int b : {endsAtStart, startsAtEnd, endsBefore, lastInside})
+        Set(b, "LPAntal", 4.5);
+    ASSERT_TRUE(Run(PlanTransfer::LPtoAntal));
+    EXPECT_EQ(Value(endsAtStart, "Antal").toDouble(), 4.5);
+    EXPECT_EQ(Value(lastInside, "Antal").toDouble(), 4.5);
+    EXPECT_EQ(Value(startsAtEnd, "Antal").toDouble(), 1);
+    EXPECT_EQ(Value(endsBefore, "Antal").toDouble(), 1);
+    EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Ska AKTUELL plan skrivas över?"));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("LP-Plan har nu lagts in som Aktuell plan"));
+}
+
+TEST_F(PlanTransfers, StartingPlanSkipsABatchRunningAtThePlanStart)
+{
+    SetGroup("A");
+    const int running = Batch("A", 5, 20, 1), starting = Batch("A", 10, 20, 1);
+    for (int b : {running, starting})
+        Set(b, "SimAntal", 2.5);
+    ASSERT_TRUE(Run(PlanTransfer::SimToAntal));
+    EXPECT_EQ(Value(running, "Antal").toDouble(), 1);
+    EXPECT_EQ(Value(starting, "Antal").toDouble(), 2.5);
+    ASSERT_TRUE(DataModule3->ReadOmgR(starting)); // the plan in memory was loaded again
+    EXPECT_EQ(CurrentBatch.Antal, 2.5);
+}
+
+TEST_F(PlanTransfers, OnlyTheCurrentGroupTakesPartUnlessItIsZero)
+{
+    const int a = Batch("A", 12, 20, 1), b = Batch("B", 12, 20, 2);
+    SetGroup("A");
+    ASSERT_TRUE(Run(PlanTransfer::AntalToMem));
+    EXPECT_EQ(Value(a, "OrgAntal").toDouble(), 1);
+    EXPECT_TRUE(Value(b, "OrgAntal").isNull());
+    SetGroup("0");
+    ASSERT_TRUE(Run(PlanTransfer::AntalToMem));
+    EXPECT_EQ(Value(b, "OrgAntal").toDouble(), 2);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Aktuell plan har nu lagts in i Arkivet "));
+}
+
+TEST_F(PlanTransfers, LineProductionArchiveHoldsTraysOfTheBatchsOwnCrop)
+{
+    // Crop XYZ has no plants per tray: like a crop nobody has, it gets 0.
+    plan.AddCrop({.HGrupp = QStringLiteral("A"), .IDK = QStringLiteral("XYZ")});
+    SetGroup("A", true);
+    const int plants = Batch("A", 12, 20, 1.026), thousand = Batch("A", 13, 20, 1.0),
+              unknown = Batch("A", 14, 20, 1.0, "XYZ");
+    ASSERT_TRUE(Run(PlanTransfer::AntalToMem));
+    EXPECT_EQ(Value(plants, "OrgAntal").toDouble(), 19);
+    EXPECT_EQ(Value(thousand, "OrgAntal").toDouble(), 19); // 18.52 trays
+    EXPECT_EQ(Value(unknown, "OrgAntal").toDouble(), 0);
+
+    Set(unknown, "OrgAntal", 5);
+    ASSERT_TRUE(Run(PlanTransfer::MemToAntal));
+    EXPECT_EQ(Value(plants, "Antal").toDouble(), 1.026);
+    EXPECT_EQ(Value(thousand, "Antal").toDouble(), 1.026);
+    EXPECT_EQ(Value(unknown, "Antal").toDouble(), 0);
+
+    Set(plants, "LPAntal", 0.95);
+    ASSERT_TRUE(Run(PlanTransfer::LPToMem));
+    EXPECT_EQ(Value(plants, "OrgAntal").toDouble(), 18); // 17.59 trays
+    EXPECT_TRUE(Value(thousand, "OrgAntal").isNull());   // no LP value: stays empty
+}
+
+TEST_F(PlanTransfers, EmptyArchiveValuesAreCountedBeforeTheyBecomeZero)
+{
+    SetGroup("A");
+    const int empty = Batch("A", 12, 20, 3), kept = Batch("A", 12, 20, 3);
+    Set(kept, "OrgAntal", 7);
+    messages.Answer(ModalResult::Yes);
+    ASSERT_FALSE(Run(PlanTransfer::MemToAntal, ModalResult::No));
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("1 omgångar saknar arkivvärde och får antal 0. Fortsätta?"));
+    EXPECT_EQ(Value(empty, "Antal").toDouble(), 3);
+    EXPECT_EQ(Value(kept, "Antal").toDouble(), 3);
+
+    messages.Answer(ModalResult::Yes);
+    ASSERT_TRUE(Run(PlanTransfer::MemToAntal));
+    EXPECT_EQ(Value(empty, "Antal").toDouble(), 0);
+    EXPECT_EQ(Value(kept, "Antal").toDouble(), 7);
+}
+
+TEST_F(PlanTransfers, AnyAnswerButYesChangesNothing)
+{
+    SetGroup("A");
+    const int b = Batch("A", 12, 20, 3);
+    Set(b, "LPAntal", 9);
+    for (ModalResult answer : {ModalResult::No, ModalResult::Cancel})
+        EXPECT_FALSE(Run(PlanTransfer::LPtoAntal, answer));
+    EXPECT_EQ(Value(b, "Antal").toDouble(), 3);
+}
+
+TEST_F(PlanTransfers, AWindowPastTheAxisEndsAtItsLastPeriod)
+{
+    plan.Header().PlanLength = 400;
+    SetGroup("A");
+    EXPECT_EQ(PlanWindow().Start, QStringLiteral("2011-010"));
+    EXPECT_EQ(PlanWindow().End, TimeAxis[std::size_t(TimeAxisCount())].TmSW);
+    const int late = Batch("A", 150, 159, 3);
+    Set(late, "LPAntal", 9);
+    ASSERT_TRUE(Run(PlanTransfer::LPtoAntal));
+    EXPECT_EQ(Value(late, "Antal").toDouble(), 9);
+}
+
+} // namespace
+} // namespace brumeo
