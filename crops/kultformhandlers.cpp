@@ -876,7 +876,9 @@ bool TKultForm::event(QEvent *Event)
 bool TKultForm::FormCloseQuery()
 {
     TMastData &m = *MastData;
-    for (Dataset *d : {&m.TbOmg, &m.TbOmgR, &m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdl})
+    // The template rows before their template: a row typed last, its cell
+    // editor perhaps still open, is stored like every other edit.
+    for (Dataset *d : {&m.TbOmg, &m.TbOmgR, &m.TbKlt, &m.TbArbRad, &m.TbBel, &m.TbOdlR, &m.TbOdl})
         if (d->Active() && d->State() == DatasetState::Edit)
             d->Post();
     return true;

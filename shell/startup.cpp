@@ -68,6 +68,7 @@
 #include "economy/saleslimitform.h"
 #include "economy/valjpro3.h"
 #include "lp/lpinfo.h"
+#include "lp/lpinst.h"
 #include "pictures/fotoform.h"
 #include "pictures/jpegbild.h"
 #include "platform/printengine/qtprintbackend.h"
@@ -288,6 +289,7 @@ void CreatePlanningForms()
     AnswerForPlanningForm(*MarvoData, marvoQuestions);
     AnswerForPlanningForm(*LpData, lpQuestions);
     OnFirstUse(LPinfo);
+    OnFirstUse(LPinst);
     ConnectLpMenu(*MainForm);
     const auto show = [](Form *form) {
         ShowWaitText();

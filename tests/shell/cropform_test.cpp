@@ -603,3 +603,59 @@ TEST_F(CropFormTest, EnglishTextsAfterALanguageChange)
 
 } // namespace
 } // namespace brumeo::test
+
+namespace brumeo::test {
+namespace {
+
+// A template row typed just before the window is closed is stored, whether
+// its cell was confirmed with Return or its editor was still open.
+TEST_F(CropFormTest, ATemplateRowTypedBeforeTheWindowClosesIsStored)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    Connection &c = MastData->ADOConn;
+    c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
+                             "VALUES (1, '0', 'ROS', 'Rosor', 3, 1)"));
+    c.execute(QStringLiteral("INSERT INTO Odl (HGrupp, IDK, OmgNr, IDP, Start, Slut) "
+                             "VALUES ('0', 'ROS', 1, '', 1, 3)"));
+    const int odl = c.queryValue(QStringLiteral("SELECT Recnum FROM Odl")).toInt();
+    for (int r = 1; r <= 3; ++r) {
+        c.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Mom) "
+                                 "VALUES ('0', 'ROS', ?, 'Rad')"),
+                  {r});
+        c.execute(QStringLiteral("INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, RadNr, RefRad) "
+                                 "VALUES (?, '0', 'ROS', 1, ?, ?)"),
+                  {odl, r, r});
+    }
+    const auto stored = [this] {
+        return Text(QStringLiteral("SELECT IFNULL(Frm1,'')||'-'||IFNULL(Tom1,'') FROM OdlRad "
+                                   "WHERE RadNr = 1"))
+            .toStdString();
+    };
+    const struct {
+        const char *how;
+        int column;
+        const char *text;
+        bool confirmed;
+        const char *expected;
+    } cases[] = {{"confirmed with Return", TKultForm::kTemplateFirstTypedColumn, "1", true, "1-"},
+                 {"editor still open", TKultForm::kTemplateFirstTypedColumn + 1, "53", false,
+                  "1-53"}};
+    for (const auto &k : cases) {
+        Menu("Kulturdata1");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+        KultForm->Pages->SetActivePage(KultForm->TabSheet4);
+        DbGrid &grid = *KultForm->DBGrid5;
+        grid.setFocus();
+        M().TbOdlR.First();
+        grid.SetSelectedIndex(k.column);
+        TypeText(QString::fromLatin1(k.text));
+        if (k.confirmed)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(KultForm->close()) << k.how;
+        EXPECT_EQ(stored(), k.expected) << k.how;
+    }
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+} // namespace
+} // namespace brumeo::test
