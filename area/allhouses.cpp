@@ -10,7 +10,7 @@
 
 namespace brumeo {
 
-TAllHouses *AllHouses = nullptr;
+FormInstance<TAllHouses> AllHouses;
 
 TAllHouses::TAllHouses(const CalcState &State, QWidget *parent)
     : Form(parent), state_(State), data_(State)

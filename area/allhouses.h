@@ -8,6 +8,7 @@
 #include "area/owndiagrams.h"
 #include "area/planareachartdata.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QStatusBar;
 
@@ -33,6 +34,6 @@ private:
     PlanAreaChartData data_;
 };
 
-extern TAllHouses *AllHouses;
+extern FormInstance<TAllHouses> AllHouses;
 
 } // namespace brumeo

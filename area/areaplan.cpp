@@ -26,7 +26,7 @@
 
 namespace brumeo {
 
-TAreaPlanning *AreaPlanning = nullptr;
+FormInstance<TAreaPlanning> AreaPlanning;
 
 namespace {
 

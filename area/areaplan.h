@@ -12,6 +12,7 @@
 #include "area/planning/areaplanner.h"
 #include "area/planning/planrowsource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -114,6 +115,6 @@ private:
     std::array<QString, 5> enteredText_;
 };
 
-extern TAreaPlanning *AreaPlanning;
+extern FormInstance<TAreaPlanning> AreaPlanning;
 
 } // namespace brumeo

@@ -16,7 +16,7 @@
 
 namespace brumeo {
 
-TDiagramChoice *DiagramChoice = nullptr;
+FormInstance<TDiagramChoice> DiagramChoice;
 
 std::vector<TAreas> HouseAreaList()
 {

@@ -5,6 +5,7 @@
 // areas". One line per house: "Hus " + ID + ": " + net area + " kvm.".
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -55,6 +56,6 @@ protected:
 // does after each step). Nothing when no house is chosen.
 void PlotSelected();
 
-extern TDiagramChoice *DiagramChoice;
+extern FormInstance<TDiagramChoice> DiagramChoice;
 
 } // namespace brumeo

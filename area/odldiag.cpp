@@ -13,7 +13,7 @@
 
 namespace brumeo {
 
-TOdlDiag *OdlDiag = nullptr;
+FormInstance<TOdlDiag> OdlDiag;
 
 const QColor TOdlDiag::BorderColor = Qt::yellow;
 

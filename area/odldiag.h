@@ -15,6 +15,7 @@
 #include "core/model/calcstate.h"
 #include "platform/chart/chart.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 namespace brumeo {
 
@@ -41,8 +42,8 @@ private:
     int planStart_ = 0; // time-axis index of the plan start at the last drawing
 };
 
-// The window of the program (created at start-up).
-extern TOdlDiag *OdlDiag;
+// The window of the program (made when first used).
+extern FormInstance<TOdlDiag> OdlDiag;
 
 // Runs the crop-form area calculation for the batch with Rnum OmgNr and
 // shows the chart of it (the crop form's overview button and the redraw

@@ -6,7 +6,7 @@
 
 namespace brumeo {
 
-TfrmPlotBatches *frmPlotBatches = nullptr;
+FormInstance<TfrmPlotBatches> frmPlotBatches;
 
 TfrmPlotBatches::TfrmPlotBatches(const CalcState &State, QWidget *parent)
     : Form(parent), data_(State)

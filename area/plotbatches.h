@@ -7,6 +7,7 @@
 #include "area/owndiagrams.h"
 #include "area/planareachartdata.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 namespace brumeo {
 
@@ -23,6 +24,6 @@ private:
     PlanAreaChartData data_;
 };
 
-extern TfrmPlotBatches *frmPlotBatches;
+extern FormInstance<TfrmPlotBatches> frmPlotBatches;
 
 } // namespace brumeo

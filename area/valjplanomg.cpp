@@ -14,7 +14,7 @@
 
 namespace brumeo {
 
-TValjPlanOmg *ValjPlanOmg = nullptr;
+FormInstance<TValjPlanOmg> ValjPlanOmg;
 
 namespace {
 

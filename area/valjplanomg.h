@@ -8,6 +8,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -47,6 +48,6 @@ private:
     void TakeRow();
 };
 
-extern TValjPlanOmg *ValjPlanOmg;
+extern FormInstance<TValjPlanOmg> ValjPlanOmg;
 
 } // namespace brumeo

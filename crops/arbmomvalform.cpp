@@ -12,7 +12,7 @@
 
 namespace brumeo {
 
-TArbMomValForm *ArbMomValForm = nullptr;
+FormInstance<TArbMomValForm> ArbMomValForm;
 
 TArbMomValForm::TArbMomValForm(QWidget *parent) : Dialog(parent)
 {

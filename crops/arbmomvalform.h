@@ -6,6 +6,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -43,6 +44,6 @@ private:
     DataSource src_;
 };
 
-extern TArbMomValForm *ArbMomValForm;
+extern FormInstance<TArbMomValForm> ArbMomValForm;
 
 } // namespace brumeo

@@ -11,7 +11,7 @@
 
 namespace brumeo {
 
-TFoto *Foto = nullptr;
+FormInstance<TFoto> Foto;
 
 TFoto::TFoto(QWidget *parent) : PictureBrowser(parent)
 {

@@ -6,6 +6,7 @@
 // normal window.
 
 #include "pictures/picturebrowser.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -37,6 +38,6 @@ private:
     FotoTarget target_ = FotoTarget::Omg;
 };
 
-extern TFoto *Foto;
+extern FormInstance<TFoto> Foto;
 
 } // namespace brumeo

@@ -19,7 +19,7 @@
 
 namespace brumeo {
 
-TKltCopyForm *KltCopyForm = nullptr;
+FormInstance<TKltCopyForm> KltCopyForm;
 
 TKltCopyForm::TKltCopyForm(QWidget *parent) : Dialog(parent)
 {

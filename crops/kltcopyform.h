@@ -7,6 +7,7 @@
 
 #include "core/model/housechoice.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -92,6 +93,6 @@ private:
     MovePoints moves_;
 };
 
-extern TKltCopyForm *KltCopyForm;
+extern FormInstance<TKltCopyForm> KltCopyForm;
 
 } // namespace brumeo

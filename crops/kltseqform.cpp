@@ -9,7 +9,7 @@
 
 namespace brumeo {
 
-TKltSeqForm *KltSeqForm = nullptr;
+FormInstance<TKltSeqForm> KltSeqForm;
 
 TKltSeqForm::TKltSeqForm(QWidget *parent) : OrderDialog(parent)
 {

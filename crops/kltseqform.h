@@ -6,6 +6,7 @@
 // crop forms make room and renumber.
 
 #include "crops/orderdialog.h"
+#include "platform/ui/forminstance.h"
 
 class QTreeWidget;
 
@@ -35,6 +36,6 @@ private:
     void FillList();
 };
 
-extern TKltSeqForm *KltSeqForm;
+extern FormInstance<TKltSeqForm> KltSeqForm;
 
 } // namespace brumeo

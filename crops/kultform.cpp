@@ -26,7 +26,7 @@
 
 namespace brumeo {
 
-TKultForm *KultForm = nullptr;
+FormInstance<TKultForm> KultForm;
 
 namespace {
 

@@ -10,11 +10,12 @@
 #include "crops/rules/cropformrules.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -164,8 +165,9 @@ public:
     void VeckoRadOdl();
     // The crop move of "Fl": the crop-order dialog, then the move.
     void MoveCrop();
-    // Window is closed with this form (the area chart of its batches).
-    void CloseWithForm(QWidget *Window);
+    // The window Window gives is closed with this form (the area chart of
+    // its batches); Window gives null while that window has not been made.
+    void CloseWithForm(std::function<QWidget *()> Window);
 
     // The move weeks typed in phase rows 2 and 3 taken into the batch's
     // first two move points (a gap or a repeat closed), with its phases,
@@ -286,7 +288,7 @@ private:
     // The form lost the focus to a modal dialog of its own (a batch insert
     // asks two): coming back is no activation that ends a time adjustment.
     bool deactivatedForDialog_ = false;
-    std::vector<QPointer<QWidget>> companions_;
+    std::vector<std::function<QWidget *()>> companions_;
     // OdlHouses holds the house choice of the template shown.
     bool odlHousesShown_ = false;
     // The template-row grid: the cell just left was empty; the grid is
@@ -303,6 +305,6 @@ private:
     std::vector<Text> texts_;
 };
 
-extern TKultForm *KultForm;
+extern FormInstance<TKultForm> KultForm;
 
 } // namespace brumeo

@@ -888,14 +888,14 @@ void TKultForm::FormClose()
 {
     if (!PlanFile.isEmpty())
         WritePlanHeader();
-    for (const QPointer<QWidget> &window : companions_)
-        if (window && window->isVisible())
+    for (const auto &companion : companions_)
+        if (QWidget *window = companion(); window && window->isVisible())
             window->close();
 }
 
-void TKultForm::CloseWithForm(QWidget *Window)
+void TKultForm::CloseWithForm(std::function<QWidget *()> Window)
 {
-    companions_.emplace_back(Window);
+    companions_.push_back(std::move(Window));
 }
 
 void TKultForm::FormHide()

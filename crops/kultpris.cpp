@@ -8,7 +8,7 @@
 
 namespace brumeo {
 
-TKultPris *KultPris = nullptr;
+FormInstance<TKultPris> KultPris;
 
 TKultPris::TKultPris(QWidget *parent) : Form(parent)
 {

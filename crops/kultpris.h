@@ -6,6 +6,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 namespace brumeo {
 
@@ -26,6 +27,6 @@ private:
     void SetLanguage();
 };
 
-extern TKultPris *KultPris;
+extern FormInstance<TKultPris> KultPris;
 
 } // namespace brumeo

@@ -17,8 +17,8 @@
 
 namespace brumeo {
 
-TOmgCopyForm *OmgCopyForm = nullptr;
-TOmgCopyForm3 *OmgCopyForm3 = nullptr;
+FormInstance<TOmgCopyForm> OmgCopyForm;
+FormInstance<TOmgCopyForm3> OmgCopyForm3;
 
 namespace {
 

@@ -7,6 +7,7 @@
 // back; the crop forms make the batches.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -90,8 +91,8 @@ public:
     SeriesAnswer Ask(Dataset &Source);
 };
 
-extern TOmgCopyForm *OmgCopyForm;
-extern TOmgCopyForm3 *OmgCopyForm3;
+extern FormInstance<TOmgCopyForm> OmgCopyForm;
+extern FormInstance<TOmgCopyForm3> OmgCopyForm3;
 
 // Asks for a series from the current batch of Source in the dialog of the
 // plan's template use: by harvest days (TOmgCopyForm3) for uses 3 and 4,

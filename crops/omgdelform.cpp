@@ -13,7 +13,7 @@
 
 namespace brumeo {
 
-TOmgDelForm *OmgDelForm = nullptr;
+FormInstance<TOmgDelForm> OmgDelForm;
 
 TOmgDelForm::TOmgDelForm(QWidget *parent) : Dialog(parent)
 {

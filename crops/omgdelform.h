@@ -7,6 +7,7 @@
 // period texts back; the crop form deletes.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -72,6 +73,6 @@ private:
     QString currentStart_;
 };
 
-extern TOmgDelForm *OmgDelForm;
+extern FormInstance<TOmgDelForm> OmgDelForm;
 
 } // namespace brumeo

@@ -18,7 +18,7 @@
 
 namespace brumeo {
 
-TOmgFlyttForm *OmgFlyttForm = nullptr;
+FormInstance<TOmgFlyttForm> OmgFlyttForm;
 
 TOmgFlyttForm::TOmgFlyttForm(QWidget *parent) : Form(parent)
 {

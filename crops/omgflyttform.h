@@ -4,6 +4,7 @@
 // plan forward or back in time by a whole number of periods.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <functional>
 
@@ -37,6 +38,6 @@ protected:
     void FormActivate() override;
 };
 
-extern TOmgFlyttForm *OmgFlyttForm;
+extern FormInstance<TOmgFlyttForm> OmgFlyttForm;
 
 } // namespace brumeo

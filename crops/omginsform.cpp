@@ -21,7 +21,7 @@
 
 namespace brumeo {
 
-TOmgInsForm *OmgInsForm = nullptr;
+FormInstance<TOmgInsForm> OmgInsForm;
 
 TOmgInsForm::TOmgInsForm(QWidget *parent) : Dialog(parent)
 {

@@ -7,6 +7,7 @@
 
 #include "crops/rules/cropformquestions.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 class QLabel;
 class QLineEdit;
@@ -57,6 +58,6 @@ private:
     void ApplyLanguage();
 };
 
-extern TOmgInsForm *OmgInsForm;
+extern FormInstance<TOmgInsForm> OmgInsForm;
 
 } // namespace brumeo

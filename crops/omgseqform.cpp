@@ -12,7 +12,7 @@
 
 namespace brumeo {
 
-TOmgSeqForm *OmgSeqForm = nullptr;
+FormInstance<TOmgSeqForm> OmgSeqForm;
 
 TOmgSeqForm::TOmgSeqForm(QWidget *parent) : OrderDialog(parent)
 {

@@ -8,6 +8,7 @@
 #include "crops/orderdialog.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "platform/ui/forminstance.h"
 
 namespace brumeo {
 
@@ -40,6 +41,6 @@ private:
     void ApplyLanguage(OrderMode Mode);
 };
 
-extern TOmgSeqForm *OmgSeqForm;
+extern FormInstance<TOmgSeqForm> OmgSeqForm;
 
 } // namespace brumeo

@@ -34,7 +34,7 @@
 
 namespace brumeo {
 
-TStartForm *StartForm = nullptr;
+FormInstance<TStartForm> StartForm;
 
 namespace {
 

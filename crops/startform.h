@@ -13,6 +13,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -94,6 +95,6 @@ private:
     CostUnitLabels costLabels_;
 };
 
-extern TStartForm *StartForm;
+extern FormInstance<TStartForm> StartForm;
 
 } // namespace brumeo

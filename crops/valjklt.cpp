@@ -10,7 +10,7 @@
 
 namespace brumeo {
 
-TValjKlt *ValjKlt = nullptr;
+FormInstance<TValjKlt> ValjKlt;
 
 TValjKlt::TValjKlt(QWidget *parent) : Form(parent)
 {

@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -45,6 +46,6 @@ private:
     Dataset *crops_ = nullptr;
 };
 
-extern TValjKlt *ValjKlt;
+extern FormInstance<TValjKlt> ValjKlt;
 
 } // namespace brumeo

@@ -30,8 +30,8 @@
 
 namespace brumeo {
 
-TMarvoKultForm *MarvoKultForm = nullptr;
-TLpKultForm *LpKultForm = nullptr;
+FormInstance<TMarvoKultForm> MarvoKultForm;
+FormInstance<TLpKultForm> LpKultForm;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "devplan/rules/lanesetup.h"
 #include "lp/import/plantransfers.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -305,7 +306,7 @@ public:
     explicit TLpKultForm(QWidget *parent = nullptr);
 };
 
-extern TMarvoKultForm *MarvoKultForm;
-extern TLpKultForm *LpKultForm;
+extern FormInstance<TMarvoKultForm> MarvoKultForm;
+extern FormInstance<TLpKultForm> LpKultForm;
 
 } // namespace brumeo

@@ -17,7 +17,7 @@
 
 namespace brumeo {
 
-THamtaOmgForm *HamtaOmgForm = nullptr;
+FormInstance<THamtaOmgForm> HamtaOmgForm;
 
 THamtaOmgForm::THamtaOmgForm(QWidget *parent) : Dialog(parent)
 {

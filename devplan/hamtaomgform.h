@@ -8,6 +8,7 @@
 #include "core/model/planmodel.h"
 #include "crops/rules/croprows.h" // CropKey
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -62,6 +63,6 @@ private:
     ValWeekNY hamtaHVal_{};
 };
 
-extern THamtaOmgForm *HamtaOmgForm;
+extern FormInstance<THamtaOmgForm> HamtaOmgForm;
 
 } // namespace brumeo

@@ -18,7 +18,7 @@
 
 namespace brumeo {
 
-TKltCopyLpForm *KltCopyLpForm = nullptr;
+FormInstance<TKltCopyLpForm> KltCopyLpForm;
 
 TKltCopyLpForm::TKltCopyLpForm(QWidget *parent) : Dialog(parent)
 {

@@ -9,6 +9,7 @@
 
 #include "core/model/planmodel.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -80,6 +81,6 @@ private:
     ValWeekNY kopiaHVal_{};
 };
 
-extern TKltCopyLpForm *KltCopyLpForm;
+extern FormInstance<TKltCopyLpForm> KltCopyLpForm;
 
 } // namespace brumeo

@@ -11,7 +11,7 @@
 
 namespace brumeo {
 
-TKltToFilForm *KltToFilForm = nullptr;
+FormInstance<TKltToFilForm> KltToFilForm;
 
 TKltToFilForm::TKltToFilForm(QWidget *parent) : Dialog(parent)
 {

@@ -5,6 +5,7 @@
 // one use to the next), with the file's path in the status line.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 class QCheckBox;
 class QLabel;
@@ -29,6 +30,6 @@ public:
     KltToFilAnswer Ask(const QString &Path);
 };
 
-extern TKltToFilForm *KltToFilForm;
+extern FormInstance<TKltToFilForm> KltToFilForm;
 
 } // namespace brumeo

@@ -4,7 +4,7 @@
 
 namespace brumeo {
 
-TKopieraMallTillForm *KopieraMallTillForm = nullptr;
+FormInstance<TKopieraMallTillForm> KopieraMallTillForm;
 
 TKopieraMallTillForm::TKopieraMallTillForm(QWidget *parent) : LaneCopyDialog(LaneCommand::DevRowsToLanes, parent)
 {

@@ -5,6 +5,7 @@
 // tables (KopieraMallTill).
 
 #include "devplan/lanecopydialog.h"
+#include "platform/ui/forminstance.h"
 
 namespace brumeo {
 
@@ -18,6 +19,6 @@ protected:
     QStringList Run(Connection &Conn, const LaneCopyRequest &Request) override;
 };
 
-extern TKopieraMallTillForm *KopieraMallTillForm;
+extern FormInstance<TKopieraMallTillForm> KopieraMallTillForm;
 
 } // namespace brumeo

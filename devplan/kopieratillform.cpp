@@ -4,7 +4,7 @@
 
 namespace brumeo {
 
-TKopieraTillForm *KopieraTillForm = nullptr;
+FormInstance<TKopieraTillForm> KopieraTillForm;
 
 TKopieraTillForm::TKopieraTillForm(QWidget *parent) : LaneCopyDialog(LaneCommand::BatchesToLanes, parent)
 {

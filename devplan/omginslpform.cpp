@@ -10,7 +10,7 @@
 
 namespace brumeo {
 
-TOmgInsLPForm *OmgInsLPForm = nullptr;
+FormInstance<TOmgInsLPForm> OmgInsLPForm;
 
 QString LaneBatchTimeLabel(int MallTyp, int PeriodsPerYear)
 {

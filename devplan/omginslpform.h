@@ -8,6 +8,7 @@
 // point by the planning's template use.
 
 #include "crops/omginsform.h"
+#include "platform/ui/forminstance.h"
 
 namespace brumeo {
 
@@ -37,6 +38,6 @@ private:
 // "Startvecka" (2), "Slutdag" (3, 4); empty for 0 (the caption stays).
 QString LaneBatchTimeLabel(int MallTyp, int PeriodsPerYear);
 
-extern TOmgInsLPForm *OmgInsLPForm;
+extern FormInstance<TOmgInsLPForm> OmgInsLPForm;
 
 } // namespace brumeo

@@ -15,10 +15,10 @@
 
 namespace brumeo {
 
-TOmgBoundForm *OmgBoundForm = nullptr;
-TOmgPrisForm *OmgPrisForm = nullptr;
-TOmgPlantForm *OmgPlantForm = nullptr;
-TOmgKultValForm *OmgKultValForm = nullptr;
+FormInstance<TOmgBoundForm> OmgBoundForm;
+FormInstance<TOmgPrisForm> OmgPrisForm;
+FormInstance<TOmgPlantForm> OmgPlantForm;
+FormInstance<TOmgKultValForm> OmgKultValForm;
 
 // ------------------------------------------------------------ BatchRangeDialog
 

@@ -10,6 +10,7 @@
 //   TOmgKultValForm another crop code of the lane, by start period
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 #include <QStringList>
@@ -142,9 +143,9 @@ private:
     QLabel *cropLabel_;
 };
 
-extern TOmgBoundForm *OmgBoundForm;
-extern TOmgPrisForm *OmgPrisForm;
-extern TOmgPlantForm *OmgPlantForm;
-extern TOmgKultValForm *OmgKultValForm;
+extern FormInstance<TOmgBoundForm> OmgBoundForm;
+extern FormInstance<TOmgPrisForm> OmgPrisForm;
+extern FormInstance<TOmgPlantForm> OmgPlantForm;
+extern FormInstance<TOmgKultValForm> OmgKultValForm;
 
 } // namespace brumeo

@@ -4,7 +4,7 @@
 
 namespace brumeo {
 
-TSammaAntalForm *SammaAntalForm = nullptr;
+FormInstance<TSammaAntalForm> SammaAntalForm;
 
 TSammaAntalForm::TSammaAntalForm(QWidget *parent) : LaneCopyDialog(LaneCommand::SameQuantity, parent)
 {

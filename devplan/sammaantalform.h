@@ -5,6 +5,7 @@
 // lane crops that start on the same days (LaggSammaAntal).
 
 #include "devplan/lanecopydialog.h"
+#include "platform/ui/forminstance.h"
 
 namespace brumeo {
 
@@ -18,6 +19,6 @@ protected:
     QStringList Run(Connection &Conn, const LaneCopyRequest &Request) override;
 };
 
-extern TSammaAntalForm *SammaAntalForm;
+extern FormInstance<TSammaAntalForm> SammaAntalForm;
 
 } // namespace brumeo

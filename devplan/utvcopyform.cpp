@@ -11,7 +11,7 @@
 
 namespace brumeo {
 
-TUtvCopyForm *UtvCopyForm = nullptr;
+FormInstance<TUtvCopyForm> UtvCopyForm;
 
 TUtvCopyForm::TUtvCopyForm(QWidget *parent) : Dialog(parent)
 {

@@ -6,6 +6,7 @@
 // typed week; the planning form copies.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,6 @@ private:
     QLabel *fromLabel_, *toLabel_, *destLabel_;
 };
 
-extern TUtvCopyForm *UtvCopyForm;
+extern FormInstance<TUtvCopyForm> UtvCopyForm;
 
 } // namespace brumeo

@@ -11,7 +11,7 @@
 
 namespace brumeo {
 
-TUtvTidDelForm *UtvTidDelForm = nullptr;
+FormInstance<TUtvTidDelForm> UtvTidDelForm;
 
 TUtvTidDelForm::TUtvTidDelForm(QWidget *parent) : Dialog(parent)
 {

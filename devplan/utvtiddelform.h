@@ -6,6 +6,7 @@
 // the dialog open.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,6 @@ private:
     QString question_;
 };
 
-extern TUtvTidDelForm *UtvTidDelForm;
+extern FormInstance<TUtvTidDelForm> UtvTidDelForm;
 
 } // namespace brumeo

@@ -30,7 +30,7 @@
 
 namespace brumeo {
 
-TBudForm *BudForm = nullptr;
+FormInstance<TBudForm> BudForm;
 
 namespace {
 

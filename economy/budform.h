@@ -8,6 +8,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QLabel;
 class QPushButton;
@@ -71,6 +72,6 @@ private:
     void CellColors(int row, int column, bool selected, DbGridCellColors &colors);
 };
 
-extern TBudForm *BudForm;
+extern FormInstance<TBudForm> BudForm;
 
 } // namespace brumeo

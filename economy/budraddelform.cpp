@@ -15,7 +15,7 @@
 
 namespace brumeo {
 
-TBudRadDelForm *BudRadDelForm = nullptr;
+FormInstance<TBudRadDelForm> BudRadDelForm;
 
 TBudRadDelForm::TBudRadDelForm(QWidget *parent) : Dialog(parent)
 {

@@ -4,6 +4,7 @@
 // months before a chosen month, after asking.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 class QComboBox;
 class QLabel;
@@ -27,6 +28,6 @@ protected:
     void FormActivate() override;
 };
 
-extern TBudRadDelForm *BudRadDelForm;
+extern FormInstance<TBudRadDelForm> BudRadDelForm;
 
 } // namespace brumeo

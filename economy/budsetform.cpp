@@ -23,7 +23,7 @@
 
 namespace brumeo {
 
-TBudSetForm *BudSetForm = nullptr;
+FormInstance<TBudSetForm> BudSetForm;
 
 namespace {
 

@@ -8,6 +8,7 @@
 // when the interest schedule changed, re-times the interest rows.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <cstdint>
 
@@ -55,6 +56,6 @@ private:
     std::uint8_t rememberedInterval_ = 0, rememberedMonth_ = 0;
 };
 
-extern TBudSetForm *BudSetForm;
+extern FormInstance<TBudSetForm> BudSetForm;
 
 } // namespace brumeo

@@ -13,7 +13,7 @@
 
 namespace brumeo {
 
-TValjKalk *ValjKalk = nullptr;
+FormInstance<TValjKalk> ValjKalk;
 
 TValjKalk::TValjKalk(QWidget *parent) : Dialog(parent)
 {

@@ -6,6 +6,7 @@
 // are shaded.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -46,6 +47,6 @@ private:
     bool houseMode_ = false;
 };
 
-extern TValjKalk *ValjKalk;
+extern FormInstance<TValjKalk> ValjKalk;
 
 } // namespace brumeo

@@ -14,7 +14,7 @@
 
 namespace brumeo {
 
-TFelfiler *Felfiler = nullptr;
+FormInstance<TFelfiler> Felfiler;
 
 TFelfiler::TFelfiler(QWidget *parent) : Form(parent)
 {

@@ -4,6 +4,7 @@
 // its file name as the caption. Escape closes it as "Stäng" does.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -29,6 +30,6 @@ protected:
     bool FormKeyDown(QKeyEvent &event) override;
 };
 
-extern TFelfiler *Felfiler;
+extern FormInstance<TFelfiler> Felfiler;
 
 } // namespace brumeo

@@ -25,7 +25,7 @@
 
 namespace brumeo {
 
-TForm8 *Form8 = nullptr;
+FormInstance<TForm8> Form8;
 
 namespace {
 

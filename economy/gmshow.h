@@ -14,6 +14,7 @@
 #include "platform/db/datasource.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QLabel;
 class QPushButton;
@@ -97,6 +98,6 @@ private:
     bool ownDeactivation_ = false;
 };
 
-extern TForm8 *Form8;
+extern FormInstance<TForm8> Form8;
 
 } // namespace brumeo

@@ -33,7 +33,7 @@
 
 namespace brumeo {
 
-TInSaleForm *InSaleForm = nullptr;
+FormInstance<TInSaleForm> InSaleForm;
 
 namespace {
 

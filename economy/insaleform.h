@@ -11,6 +11,7 @@
 #include "economy/sales/salesfile.h"
 #include "economy/sales/salesimport.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -104,6 +105,6 @@ private:
 // lines so that each fits its button's width.
 void SetMultiLineButton(QWidget *AParent);
 
-extern TInSaleForm *InSaleForm;
+extern FormInstance<TInSaleForm> InSaleForm;
 
 } // namespace brumeo

@@ -18,7 +18,7 @@
 
 namespace brumeo {
 
-TKastValForm *KastValForm = nullptr;
+FormInstance<TKastValForm> KastValForm;
 
 QString KastDefaultTo(const QString &From)
 {

@@ -4,6 +4,7 @@
 // period, the discard reason and whether every day is listed. Shown
 // modally by "Kastutskrift" of both product windows.
 
+#include "platform/ui/forminstance.h"
 #include "print/choicedialogs.h"
 
 #include <QString>
@@ -56,6 +57,6 @@ private:
 // axis counts from before its first period. Empty without an axis.
 QString KastDefaultTo(const QString &From);
 
-extern TKastValForm *KastValForm;
+extern FormInstance<TKastValForm> KastValForm;
 
 } // namespace brumeo

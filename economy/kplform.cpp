@@ -15,7 +15,7 @@
 
 namespace brumeo {
 
-TKplForm *KplForm = nullptr;
+FormInstance<TKplForm> KplForm;
 
 namespace {
 

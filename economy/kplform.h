@@ -5,6 +5,7 @@
 // receipt and budget choices as check boxes.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QLabel;
 
@@ -40,6 +41,6 @@ private:
     TBudForm &budget_;
 };
 
-extern TKplForm *KplForm;
+extern FormInstance<TKplForm> KplForm;
 
 } // namespace brumeo

@@ -11,7 +11,7 @@
 
 namespace brumeo {
 
-TProdForm *ProdForm = nullptr;
+FormInstance<TProdForm> ProdForm;
 
 namespace {
 

@@ -4,6 +4,7 @@
 // of table Pris, with the production-forecast printout besides.
 
 #include "economy/productlabourwindow.h"
+#include "platform/ui/forminstance.h"
 
 namespace brumeo {
 
@@ -24,6 +25,6 @@ protected:
     void SetLanguage() override;
 };
 
-extern TProdForm *ProdForm;
+extern FormInstance<TProdForm> ProdForm;
 
 } // namespace brumeo

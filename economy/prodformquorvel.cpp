@@ -5,7 +5,7 @@
 
 namespace brumeo {
 
-TProdFormQuorvel *ProdFormQuorvel = nullptr;
+FormInstance<TProdFormQuorvel> ProdFormQuorvel;
 
 namespace {
 

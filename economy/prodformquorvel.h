@@ -5,6 +5,7 @@
 // Pris beside them.
 
 #include "economy/productlabourwindow.h"
+#include "platform/ui/forminstance.h"
 
 namespace brumeo {
 
@@ -22,6 +23,6 @@ protected:
     std::array<ColumnSpec, 3> GrowingTitles(bool dayPlan) const override;
 };
 
-extern TProdFormQuorvel *ProdFormQuorvel;
+extern FormInstance<TProdFormQuorvel> ProdFormQuorvel;
 
 } // namespace brumeo

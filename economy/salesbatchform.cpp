@@ -12,7 +12,7 @@
 
 namespace brumeo {
 
-TSalesBatchForm *SalesBatchForm = nullptr;
+FormInstance<TSalesBatchForm> SalesBatchForm;
 
 TSalesBatchForm::TSalesBatchForm(QWidget *parent) : Dialog(parent)
 {

@@ -6,6 +6,7 @@
 
 #include "economy/sales/salesbatches.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <optional>
 
@@ -39,6 +40,6 @@ private:
     QPushButton *cancel_ = nullptr;
 };
 
-extern TSalesBatchForm *SalesBatchForm;
+extern FormInstance<TSalesBatchForm> SalesBatchForm;
 
 } // namespace brumeo

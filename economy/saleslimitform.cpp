@@ -17,7 +17,7 @@
 
 namespace brumeo {
 
-TSalesLimitForm *SalesLimitForm = nullptr;
+FormInstance<TSalesLimitForm> SalesLimitForm;
 
 std::optional<double> ParseLimit(const QString &Text)
 {

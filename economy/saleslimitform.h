@@ -4,6 +4,7 @@
 // a product's price periods.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -55,7 +56,7 @@ private:
     QPushButton *cancel_ = nullptr;
 };
 
-extern TSalesLimitForm *SalesLimitForm;
+extern FormInstance<TSalesLimitForm> SalesLimitForm;
 
 // A limit typed by the user: digits with "." or "," as the decimal
 // separator and an optional sign; nothing else.

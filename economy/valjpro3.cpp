@@ -9,7 +9,7 @@
 
 namespace brumeo {
 
-TValjPro3 *ValjPro3 = nullptr;
+FormInstance<TValjPro3> ValjPro3;
 
 TValjPro3::TValjPro3(QWidget *parent)
     : CodePicker(parent, nullptr, QStringLiteral("ProduktKod"), QStringLiteral("ProduktNamn"))

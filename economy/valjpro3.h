@@ -6,6 +6,7 @@
 // plan's kind and closes the list. It stays out of the window list.
 
 #include "platform/ui/codepicker.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -33,6 +34,6 @@ private:
     void SetLanguage();
 };
 
-extern TValjPro3 *ValjPro3;
+extern FormInstance<TValjPro3> ValjPro3;
 
 } // namespace brumeo

@@ -5,7 +5,7 @@
 
 namespace brumeo {
 
-TLPinfo *LPinfo = nullptr;
+FormInstance<TLPinfo> LPinfo;
 
 TLPinfo::TLPinfo(QWidget *parent) : Form(parent)
 {

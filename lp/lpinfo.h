@@ -4,6 +4,7 @@
 // label (Label1) and no behaviour of its own.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QLabel;
 
@@ -21,6 +22,6 @@ public:
     void ShowText(const QString &Text);
 };
 
-extern TLPinfo *LPinfo;
+extern FormInstance<TLPinfo> LPinfo;
 
 } // namespace brumeo

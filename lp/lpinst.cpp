@@ -18,7 +18,7 @@
 
 namespace brumeo {
 
-TLPinst *LPinst = nullptr;
+FormInstance<TLPinst> LPinst;
 
 namespace {
 

@@ -9,6 +9,7 @@
 // languages.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <array>
 
@@ -43,6 +44,6 @@ private:
     bool &Option(int Index);
 };
 
-extern TLPinst *LPinst;
+extern FormInstance<TLPinst> LPinst;
 
 } // namespace brumeo

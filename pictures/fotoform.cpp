@@ -16,7 +16,7 @@
 
 namespace brumeo {
 
-TFotoForm *FotoForm = nullptr;
+FormInstance<TFotoForm> FotoForm;
 
 TFotoForm::TFotoForm(QWidget *parent) : Form(parent)
 {
@@ -145,12 +145,14 @@ void TFotoForm::FormHide()
 
 void FollowInPictureViewer(const QString &Name)
 {
-    if (!FotoForm || !FotoForm->isVisible())
+    // A viewer not made yet is not shown either.
+    TFotoForm *viewer = FotoForm.Made();
+    if (!viewer || !viewer->isVisible())
         return;
     if (Name.trimmed().isEmpty())
-        FotoForm->ClearPicture();
+        viewer->ClearPicture();
     else
-        FotoForm->OpenFile(Name.trimmed());
+        viewer->OpenFile(Name.trimmed());
 }
 
 bool TogglePictureViewer(const QString &Name)

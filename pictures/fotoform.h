@@ -7,6 +7,7 @@
 
 #include "pictures/core/picturefile.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QImage>
 #include <QString>
@@ -56,7 +57,7 @@ private:
     QImage shown_;
 };
 
-extern TFotoForm *FotoForm;
+extern FormInstance<TFotoForm> FotoForm;
 
 // While the viewer is visible: shows the batch picture Name, or empties
 // the viewer when Name is blank. Nothing while it is hidden.

@@ -15,7 +15,7 @@
 
 namespace brumeo {
 
-TJPEGbild *JPEGbild = nullptr;
+FormInstance<TJPEGbild> JPEGbild;
 
 TJPEGbild::TJPEGbild(QWidget *parent) : PictureBrowser(parent)
 {

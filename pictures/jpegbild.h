@@ -6,6 +6,7 @@
 
 #include "pictures/picturebrowser.h"
 #include "platform/printengine/printengine.h"
+#include "platform/ui/forminstance.h"
 
 class QAction;
 class QMenu;
@@ -44,6 +45,6 @@ private:
     PrintOrientation orientation_ = PrintOrientation::Portrait;
 };
 
-extern TJPEGbild *JPEGbild;
+extern FormInstance<TJPEGbild> JPEGbild;
 
 } // namespace brumeo

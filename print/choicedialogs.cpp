@@ -28,16 +28,16 @@
 
 namespace brumeo {
 
-TUtskrValForm *UtskrValForm = nullptr;
-TDagbokValForm *DagbokValForm = nullptr;
-THSkrValForm *HSkrValForm = nullptr;
-TSpecArbValForm *SpecArbValForm = nullptr;
-TYtUtskForm *YtUtskForm = nullptr;
-TUtskrVeckoValForm *UtskrVeckoValForm = nullptr;
-TUtskrVeckoValEnForm *UtskrVeckoValEnForm = nullptr;
-TVeckoBanValForm *VeckoBanValForm = nullptr;
-TBanUseValForm *BanUseValForm = nullptr;
-TVeckoProdValForm *VeckoProdValForm = nullptr;
+FormInstance<TUtskrValForm> UtskrValForm;
+FormInstance<TDagbokValForm> DagbokValForm;
+FormInstance<THSkrValForm> HSkrValForm;
+FormInstance<TSpecArbValForm> SpecArbValForm;
+FormInstance<TYtUtskForm> YtUtskForm;
+FormInstance<TUtskrVeckoValForm> UtskrVeckoValForm;
+FormInstance<TUtskrVeckoValEnForm> UtskrVeckoValEnForm;
+FormInstance<TVeckoBanValForm> VeckoBanValForm;
+FormInstance<TBanUseValForm> BanUseValForm;
+FormInstance<TVeckoProdValForm> VeckoProdValForm;
 
 namespace {
 

@@ -8,6 +8,7 @@
 // open and starts the product harvest overview itself.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QDate>
 #include <QString>
@@ -238,15 +239,15 @@ protected:
     void FormActivate() override { Prepare(); }
 };
 
-extern TUtskrValForm *UtskrValForm;
-extern TDagbokValForm *DagbokValForm;
-extern THSkrValForm *HSkrValForm;
-extern TSpecArbValForm *SpecArbValForm;
-extern TYtUtskForm *YtUtskForm;
-extern TUtskrVeckoValForm *UtskrVeckoValForm;
-extern TUtskrVeckoValEnForm *UtskrVeckoValEnForm;
-extern TVeckoBanValForm *VeckoBanValForm;
-extern TBanUseValForm *BanUseValForm;
-extern TVeckoProdValForm *VeckoProdValForm;
+extern FormInstance<TUtskrValForm> UtskrValForm;
+extern FormInstance<TDagbokValForm> DagbokValForm;
+extern FormInstance<THSkrValForm> HSkrValForm;
+extern FormInstance<TSpecArbValForm> SpecArbValForm;
+extern FormInstance<TYtUtskForm> YtUtskForm;
+extern FormInstance<TUtskrVeckoValForm> UtskrVeckoValForm;
+extern FormInstance<TUtskrVeckoValEnForm> UtskrVeckoValEnForm;
+extern FormInstance<TVeckoBanValForm> VeckoBanValForm;
+extern FormInstance<TBanUseValForm> BanUseValForm;
+extern FormInstance<TVeckoProdValForm> VeckoProdValForm;
 
 } // namespace brumeo

@@ -14,7 +14,7 @@
 
 namespace brumeo {
 
-TMarvoUtskForm *MarvoUtskForm = nullptr;
+FormInstance<TMarvoUtskForm> MarvoUtskForm;
 
 TMarvoUtskForm::TMarvoUtskForm(QWidget *parent) : Form(parent)
 {

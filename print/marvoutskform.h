@@ -9,6 +9,7 @@
 // closing the menu closes that dialog too.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 #include "print/core/printoutrows.h"
 
 #include <QDate>
@@ -72,6 +73,6 @@ void StartLineProdPrintout(Printout printout, PrintoutCall call, const QString &
 // printout in preview; Cancel starts nothing.
 void StartProductionForecastList(const QString &Product, const QString &caption);
 
-extern TMarvoUtskForm *MarvoUtskForm;
+extern FormInstance<TMarvoUtskForm> MarvoUtskForm;
 
 } // namespace brumeo

@@ -19,7 +19,7 @@
 
 namespace brumeo {
 
-TUtskSetForm *UtskSetForm = nullptr;
+FormInstance<TUtskSetForm> UtskSetForm;
 
 namespace {
 

@@ -6,6 +6,7 @@
 // print and the area-need printout. Shown without waiting.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QLabel;
 class QPushButton;
@@ -48,6 +49,6 @@ private:
     bool shownBefore_ = false;
 };
 
-extern TUtskSetForm *UtskSetForm;
+extern FormInstance<TUtskSetForm> UtskSetForm;
 
 } // namespace brumeo

@@ -10,7 +10,7 @@
 
 namespace brumeo {
 
-TAboutForm *AboutForm = nullptr;
+FormInstance<TAboutForm> AboutForm;
 
 TAboutForm::TAboutForm(QWidget *parent) : Form(parent)
 {

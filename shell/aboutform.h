@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QLabel;
 class QPushButton;
@@ -22,6 +23,6 @@ protected:
     void FormShow() override;
 };
 
-extern TAboutForm *AboutForm;
+extern FormInstance<TAboutForm> AboutForm;
 
 } // namespace brumeo

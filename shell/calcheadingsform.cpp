@@ -13,7 +13,7 @@
 
 namespace brumeo {
 
-TRubForm *RubForm = nullptr;
+FormInstance<TRubForm> RubForm;
 
 namespace {
 

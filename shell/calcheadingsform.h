@@ -6,6 +6,7 @@
 // left.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QPushButton;
 class QTableWidget;
@@ -32,6 +33,6 @@ private:
     void SetLanguage();
 };
 
-extern TRubForm *RubForm;
+extern FormInstance<TRubForm> RubForm;
 
 } // namespace brumeo

@@ -27,7 +27,7 @@
 
 namespace brumeo {
 
-TValjKalenderForm *ValjKalenderForm = nullptr;
+FormInstance<TValjKalenderForm> ValjKalenderForm;
 
 namespace {
 

@@ -8,6 +8,7 @@
 // OK.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QDate>
 #include <QString>
@@ -84,6 +85,6 @@ SunTexts SunLabelTexts(const SunInfo &sun);
 // The day of the year drawn in the corner of a day cell.
 int CellDayOfYear(QDate date);
 
-extern TValjKalenderForm *ValjKalenderForm;
+extern FormInstance<TValjKalenderForm> ValjKalenderForm;
 
 } // namespace brumeo

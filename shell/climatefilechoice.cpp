@@ -13,7 +13,7 @@
 
 namespace brumeo {
 
-TValjNyTFil *ValjNyTFil = nullptr;
+FormInstance<TValjNyTFil> ValjNyTFil;
 
 bool ChooseUpgradeClimateFile()
 {

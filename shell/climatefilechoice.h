@@ -5,6 +5,7 @@
 // climate columns of every period of the plan's time axis.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 class QComboBox;
 class QLabel;
@@ -40,8 +41,8 @@ private:
     bool saved_ = false;
 };
 
-// The one instance, created at start-up.
-extern TValjNyTFil *ValjNyTFil;
+// The one instance, made when first used.
+extern FormInstance<TValjNyTFil> ValjNyTFil;
 
 // The climate-file choice of the upgrade (TDataModule2::ChooseClimateFile):
 // shows ValjNyTFil; true only when it closes with a saved choice.

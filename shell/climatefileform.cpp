@@ -14,7 +14,7 @@
 
 namespace brumeo {
 
-TChTempForm *ChTempForm = nullptr;
+FormInstance<TChTempForm> ChTempForm;
 
 TChTempForm::TChTempForm(const QString &ProgramDir, QWidget *parent)
     : Form(parent), programDir_(ProgramDir)

@@ -5,6 +5,7 @@
 // settings, and makes that file the plan's.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QLabel;
 class QPushButton;
@@ -33,7 +34,7 @@ private:
     QString programDir_;
 };
 
-// The one instance, created at start-up.
-extern TChTempForm *ChTempForm;
+// The one instance, made when first used.
+extern FormInstance<TChTempForm> ChTempForm;
 
 } // namespace brumeo

@@ -35,7 +35,7 @@
 
 namespace brumeo {
 
-TDagbok *Dagbok = nullptr;
+FormInstance<TDagbok> Dagbok;
 QString TDagbok::chosenPeriod_;
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/rules/diarybook.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -88,6 +89,6 @@ private:
     static QString chosenPeriod_;
 };
 
-extern TDagbok *Dagbok;
+extern FormInstance<TDagbok> Dagbok;
 
 } // namespace brumeo

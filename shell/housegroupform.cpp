@@ -33,7 +33,7 @@
 
 namespace brumeo {
 
-THusGruppForm *HusGruppForm = nullptr;
+FormInstance<THusGruppForm> HusGruppForm;
 
 namespace {
 

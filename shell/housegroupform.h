@@ -6,6 +6,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -108,6 +109,6 @@ private:
     bool bound_ = false;
 };
 
-extern THusGruppForm *HusGruppForm;
+extern FormInstance<THusGruppForm> HusGruppForm;
 
 } // namespace brumeo

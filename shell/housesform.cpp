@@ -33,7 +33,7 @@
 
 namespace brumeo {
 
-TYtor *Ytor = nullptr;
+FormInstance<TYtor> Ytor;
 
 namespace {
 

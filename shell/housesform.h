@@ -7,6 +7,7 @@
 // houses.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -162,6 +163,6 @@ private:
     QWidget *previousPage_ = nullptr;
 };
 
-extern TYtor *Ytor;
+extern FormInstance<TYtor> Ytor;
 
 } // namespace brumeo

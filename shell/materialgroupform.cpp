@@ -14,7 +14,7 @@
 
 namespace brumeo {
 
-TMatGruppForm *MatGruppForm = nullptr;
+FormInstance<TMatGruppForm> MatGruppForm;
 
 TMatGruppForm::TMatGruppForm(QWidget *parent) : Form(parent)
 {

@@ -5,6 +5,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QPushButton;
 
@@ -31,6 +32,6 @@ protected:
     bool FormCloseQuery() override;
 };
 
-extern TMatGruppForm *MatGruppForm;
+extern FormInstance<TMatGruppForm> MatGruppForm;
 
 } // namespace brumeo

@@ -6,7 +6,7 @@
 
 namespace brumeo {
 
-TValjMat *ValjMat = nullptr;
+FormInstance<TValjMat> ValjMat;
 
 TValjMat::TValjMat(QWidget *parent)
     : CodePicker(parent, &MastData->MatArtSrc, QStringLiteral("Kod"), QStringLiteral("Namn"))

@@ -5,6 +5,7 @@
 // materials window on it) and closes the list.
 
 #include "platform/ui/codepicker.h"
+#include "platform/ui/forminstance.h"
 
 namespace brumeo {
 
@@ -17,6 +18,6 @@ protected:
     void FormActivate() override;
 };
 
-extern TValjMat *ValjMat;
+extern FormInstance<TValjMat> ValjMat;
 
 } // namespace brumeo

@@ -6,7 +6,7 @@
 
 namespace brumeo {
 
-TValjSats *ValjSats = nullptr;
+FormInstance<TValjSats> ValjSats;
 
 TValjSats::TValjSats(QWidget *parent)
     : CodePicker(parent, &MastData->MatSatsSrc, QStringLiteral("Kod"), QStringLiteral("Namn"))

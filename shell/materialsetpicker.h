@@ -5,6 +5,7 @@
 // PickedCode and closes the list.
 
 #include "platform/ui/codepicker.h"
+#include "platform/ui/forminstance.h"
 
 namespace brumeo {
 
@@ -20,6 +21,6 @@ protected:
     void FormActivate() override;
 };
 
-extern TValjSats *ValjSats;
+extern FormInstance<TValjSats> ValjSats;
 
 } // namespace brumeo

@@ -18,7 +18,7 @@
 
 namespace brumeo {
 
-TMatSatsForm *MatSatsForm = nullptr;
+FormInstance<TMatSatsForm> MatSatsForm;
 
 namespace {
 

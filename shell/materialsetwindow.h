@@ -8,6 +8,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QLabel;
 class QToolButton;
@@ -58,6 +59,6 @@ private:
            *commentLabel_ = nullptr, *guidance_ = nullptr;
 };
 
-extern TMatSatsForm *MatSatsForm;
+extern FormInstance<TMatSatsForm> MatSatsForm;
 
 } // namespace brumeo

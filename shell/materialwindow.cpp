@@ -29,7 +29,7 @@
 
 namespace brumeo {
 
-TMatForm *MatForm = nullptr;
+FormInstance<TMatForm> MatForm;
 
 namespace {
 

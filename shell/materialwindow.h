@@ -9,6 +9,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -86,6 +87,6 @@ private:
            *explanation_ = nullptr;
 };
 
-extern TMatForm *MatForm;
+extern FormInstance<TMatForm> MatForm;
 
 } // namespace brumeo

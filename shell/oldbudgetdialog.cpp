@@ -9,7 +9,7 @@
 
 namespace brumeo {
 
-TMonthDelForm *MonthDelForm = nullptr;
+FormInstance<TMonthDelForm> MonthDelForm;
 
 TMonthDelForm::TMonthDelForm(QWidget *parent) : TOmgDelOldForm(parent)
 {

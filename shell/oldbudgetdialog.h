@@ -3,6 +3,7 @@
 // The question of the deletion of old budget rows: the month before which
 // every budget row goes.
 
+#include "platform/ui/forminstance.h"
 #include "shell/olddatadialog.h"
 
 namespace brumeo {
@@ -18,7 +19,7 @@ protected:
     void FillPeriods() override;
 };
 
-// The one instance, created at start-up.
-extern TMonthDelForm *MonthDelForm;
+// The one instance, made when first used.
+extern FormInstance<TMonthDelForm> MonthDelForm;
 
 } // namespace brumeo

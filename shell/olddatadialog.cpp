@@ -18,7 +18,7 @@
 
 namespace brumeo {
 
-TOmgDelOldForm *OmgDelOldForm = nullptr;
+FormInstance<TOmgDelOldForm> OmgDelOldForm;
 
 TOmgDelOldForm::TOmgDelOldForm(QWidget *parent) : Dialog(parent)
 {

@@ -5,6 +5,7 @@
 // routine sets the two labels before it shows the dialog.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 class QComboBox;
 class QLabel;
@@ -43,8 +44,8 @@ private:
     bool confirmed_ = false;
 };
 
-// The one instance, created at start-up.
-extern TOmgDelOldForm *OmgDelOldForm;
+// The one instance, made when first used.
+extern FormInstance<TOmgDelOldForm> OmgDelOldForm;
 
 // The confirmation of a deletion up to the period typed or chosen in Box:
 // a text that is not one of the list's periods is refused with a message

@@ -11,7 +11,7 @@
 
 namespace brumeo {
 
-TPrisCopyForm *PrisCopyForm = nullptr;
+FormInstance<TPrisCopyForm> PrisCopyForm;
 
 TPrisCopyForm::TPrisCopyForm(QWidget *parent) : Dialog(parent)
 {

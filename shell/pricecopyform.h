@@ -4,6 +4,7 @@
 // copy starts at.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -39,6 +40,6 @@ public:
                                           const QString &CurrentPeriod);
 };
 
-extern TPrisCopyForm *PrisCopyForm;
+extern FormInstance<TPrisCopyForm> PrisCopyForm;
 
 } // namespace brumeo

@@ -9,7 +9,7 @@
 
 namespace brumeo {
 
-TPrisDelForm *PrisDelForm = nullptr;
+FormInstance<TPrisDelForm> PrisDelForm;
 
 TPrisDelForm::TPrisDelForm(QWidget *parent) : Dialog(parent)
 {

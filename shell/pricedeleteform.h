@@ -4,6 +4,7 @@
 // a last period.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -34,6 +35,6 @@ public:
                                       const QString &CurrentPeriod);
 };
 
-extern TPrisDelForm *PrisDelForm;
+extern FormInstance<TPrisDelForm> PrisDelForm;
 
 } // namespace brumeo

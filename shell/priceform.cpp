@@ -20,7 +20,7 @@
 
 namespace brumeo {
 
-TPrisForm *PrisForm = nullptr;
+FormInstance<TPrisForm> PrisForm;
 
 namespace {
 

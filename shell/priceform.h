@@ -3,6 +3,7 @@
 // "Produkter och Priser": the firm's products and each product's price
 // lines, with price lines made, copied and deleted in bulk.
 
+#include "platform/ui/forminstance.h"
 #include "shell/pricewindow.h"
 
 class QPushButton;
@@ -41,6 +42,6 @@ private:
            *descriptionLabel_ = nullptr, *perBoxLabel_ = nullptr;
 };
 
-extern TPrisForm *PrisForm;
+extern FormInstance<TPrisForm> PrisForm;
 
 } // namespace brumeo

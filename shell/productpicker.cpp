@@ -4,7 +4,7 @@
 
 namespace brumeo {
 
-TValjProd *ValjProd = nullptr;
+FormInstance<TValjProd> ValjProd;
 
 TValjProd::TValjProd(QWidget *parent)
     : CodePicker(parent, &MastData->ProdSrc, QStringLiteral("ProduktKod"),

@@ -5,6 +5,7 @@
 // closes the list.
 
 #include "platform/ui/codepicker.h"
+#include "platform/ui/forminstance.h"
 
 namespace brumeo {
 
@@ -14,6 +15,6 @@ public:
     explicit TValjProd(QWidget *parent = nullptr);
 };
 
-extern TValjProd *ValjProd;
+extern FormInstance<TValjProd> ValjProd;
 
 } // namespace brumeo

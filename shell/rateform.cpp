@@ -17,8 +17,8 @@
 
 namespace brumeo {
 
-TRateForm *EAform = nullptr;
-TRateForm *ProcForm = nullptr;
+FormInstance<TRateForm> EAform;
+FormInstance<TRateForm> ProcForm;
 
 namespace {
 

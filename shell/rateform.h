@@ -12,6 +12,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QLabel;
 
@@ -45,7 +46,7 @@ private:
     RateTable table_;
 };
 
-extern TRateForm *EAform;   // labour and energy rates
-extern TRateForm *ProcForm; // area-dependent supply costs
+extern FormInstance<TRateForm> EAform;   // labour and energy rates
+extern FormInstance<TRateForm> ProcForm; // area-dependent supply costs
 
 } // namespace brumeo

@@ -14,7 +14,7 @@
 
 namespace brumeo {
 
-TPrisForm2 *PrisForm2 = nullptr;
+FormInstance<TPrisForm2> PrisForm2;
 
 namespace {
 

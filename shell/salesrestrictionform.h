@@ -4,6 +4,7 @@
 // each product's price lines, one pair per period, set line by line or
 // over a range of periods at once.
 
+#include "platform/ui/forminstance.h"
 #include "shell/pricewindow.h"
 
 class QPushButton;
@@ -21,6 +22,6 @@ public:
     void MinMaxClick();
 };
 
-extern TPrisForm2 *PrisForm2;
+extern FormInstance<TPrisForm2> PrisForm2;
 
 } // namespace brumeo

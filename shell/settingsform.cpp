@@ -36,7 +36,7 @@
 
 namespace brumeo {
 
-TSettingsForm *SettingsForm = nullptr;
+FormInstance<TSettingsForm> SettingsForm;
 
 namespace {
 

@@ -9,6 +9,7 @@
 // whole-month flag, writes the header and re-titles the main window.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QByteArray>
 #include <QString>
@@ -117,6 +118,6 @@ private:
     bool english_ = false;
 };
 
-extern TSettingsForm *SettingsForm;
+extern FormInstance<TSettingsForm> SettingsForm;
 
 } // namespace brumeo

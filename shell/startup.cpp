@@ -88,6 +88,7 @@
 #include "shell/dosimportcommands.h"
 #include "shell/housegroupform.h"
 #include "shell/housesform.h"
+#include "shell/lpmenu.h"
 #include "shell/mainform.h"
 #include "shell/materialgroupform.h"
 #include "shell/materialpicker.h"
@@ -100,9 +101,9 @@
 #include "shell/pricecopyform.h"
 #include "shell/pricedeleteform.h"
 #include "shell/priceform.h"
-#include "shell/lpmenu.h"
 #include "shell/printmenu.h"
 #include "shell/productpicker.h"
+#include "shell/questionsondemand.h"
 #include "shell/rateform.h"
 #include "shell/salesrestrictionform.h"
 #include "shell/settingsform.h"
@@ -131,6 +132,15 @@ std::vector<std::function<void()>> &createdInstances()
     return instances;
 }
 
+// The windows still to be made on first use: their makers are dropped first
+// when the program ends, so that nothing is made while it closes.
+std::vector<std::function<void()>> &pendingMakers()
+{
+    static std::vector<std::function<void()>> makers;
+    return makers;
+}
+
+// Made at once: the data modules and the main window.
 template <class T, class... Args> void Create(T *&instance, Args &&...args)
 {
     instance = new T(std::forward<Args>(args)...);
@@ -140,24 +150,55 @@ template <class T, class... Args> void Create(T *&instance, Args &&...args)
     });
 }
 
+// Made when first used, by Make (which also wires the new window to the
+// others); freed with the rest, in the reverse order of making.
+template <class T, class Maker> void OnFirstUse(FormInstance<T> &instance, Maker Make)
+{
+    instance.SetMaker([&instance, Make] {
+        T *made = Make();
+        createdInstances().push_back([&instance, made] {
+            delete made;
+            if (instance.Made() == made)
+                instance = nullptr;
+        });
+        return made;
+    });
+    pendingMakers().push_back([&instance] { instance.SetMaker(nullptr); });
+}
+
+template <class T> void OnFirstUse(FormInstance<T> &instance)
+{
+    OnFirstUse(instance, [] { return new T; });
+}
+
+// Shows a window, making it first when it has not been made yet.
+template <class T> auto ShowCommand(FormInstance<T> &form)
+{
+    return [&form] {
+        form->show();
+        form->raise();
+        form->activateWindow();
+    };
+}
+
 // The print form, the printout settings window and the choice dialogs.
 void CreatePrintForms()
 {
     Create(Utskrifter, MastData->ADOConn);
     Utskrifter->ProgramFolder = StartDir;
     Utskrifter->DatabaseFile = [] { return DbFile; };
-    Create(UtskSetForm, *Utskrifter);
-    Create(UtskrValForm);
-    Create(DagbokValForm);
-    Create(HSkrValForm);
-    Create(SpecArbValForm);
-    Create(YtUtskForm);
-    Create(UtskrVeckoValForm);
-    Create(UtskrVeckoValEnForm);
-    Create(VeckoBanValForm);
-    Create(BanUseValForm);
-    Create(VeckoProdValForm);
-    Create(MarvoUtskForm);
+    OnFirstUse(UtskSetForm, [] { return new TUtskSetForm(*Utskrifter); });
+    OnFirstUse(UtskrValForm);
+    OnFirstUse(DagbokValForm);
+    OnFirstUse(HSkrValForm);
+    OnFirstUse(SpecArbValForm);
+    OnFirstUse(YtUtskForm);
+    OnFirstUse(UtskrVeckoValForm);
+    OnFirstUse(UtskrVeckoValEnForm);
+    OnFirstUse(VeckoBanValForm);
+    OnFirstUse(BanUseValForm);
+    OnFirstUse(VeckoProdValForm);
+    OnFirstUse(MarvoUtskForm);
     ConnectPrintMenus(*MainForm);
 }
 
@@ -167,6 +208,17 @@ void CreatePrintForms()
 bool SettleEditsBeforeBatchCommand()
 {
     return MainForm->SettleEditsBeforeChange();
+}
+
+// The module asks its planning window through Questions until the window
+// is made and registers itself.
+void AnswerForPlanningForm(TDevData &Module, PlanningFormQuestions &Questions)
+{
+    Module.SetForm(&Questions);
+    createdInstances().push_back([&Module, &Questions] {
+        if (&Module.Form() == &Questions)
+            Module.SetForm(nullptr);
+    });
 }
 
 // The data modules of the line-production and LP planning, with their
@@ -186,13 +238,13 @@ void CreateDevelopmentTimeModules()
         MarvoData->CloseAll();
         LpData->CloseAll();
     });
-    Create(OmgInsLPForm);
-    Create(KltCopyLpForm);
-    Create(KltToFilForm);
-    Create(HamtaOmgForm);
-    Create(SammaAntalForm);
-    Create(KopieraTillForm);
-    Create(KopieraMallTillForm);
+    OnFirstUse(OmgInsLPForm);
+    OnFirstUse(KltCopyLpForm);
+    OnFirstUse(KltToFilForm);
+    OnFirstUse(HamtaOmgForm);
+    OnFirstUse(SammaAntalForm);
+    OnFirstUse(KopieraTillForm);
+    OnFirstUse(KopieraMallTillForm);
 }
 
 // The charts of line production, which the planning windows show, and the
@@ -201,19 +253,22 @@ void CreateDevelopmentTimeModules()
 // they add the week rows' calculated fields).
 void CreateLineProductionWindows()
 {
-    Create(RannDiag, *MastData);
-    Create(BKDiag, *MastData);
-    Create(TotDiag, *MastData);
-    Create(BrickDiag, *MastData);
-    Create(ProgProdDiag);
-    Create(UtvDiagram);
-    Create(LPDiag);
+    OnFirstUse(RannDiag, [] { return new TRannDiag(*MastData); });
+    OnFirstUse(BKDiag, [] { return new TBKDiag(*MastData); });
+    OnFirstUse(TotDiag, [] { return new TTotDiag(*MastData); });
+    OnFirstUse(BrickDiag, [] { return new TBrickDiag(*MastData); });
+    OnFirstUse(ProgProdDiag);
+    OnFirstUse(UtvDiagram);
+    OnFirstUse(LPDiag);
     auto *weekRules = new WeekRowRules(*MarvoData); // owned by the module
-    Create(ValjMarvoProd, *MarvoData);
-    Create(HamtaBanProd);
-    Create(ValToSalj);
-    Create(VeckoProdForm, *MarvoData, *weekRules);
-    VeckoProdForm->SettleEdits = SettleEditsBeforeBatchCommand;
+    OnFirstUse(ValjMarvoProd, [] { return new TValjMarvoProd(*MarvoData); });
+    OnFirstUse(HamtaBanProd);
+    OnFirstUse(ValToSalj);
+    OnFirstUse(VeckoProdForm, [weekRules] {
+        auto *form = new TVeckoProdForm(*MarvoData, *weekRules);
+        form->SettleEdits = SettleEditsBeforeBatchCommand;
+        return form;
+    });
 }
 
 // The planning windows of line production and LP planning, reached from
@@ -221,16 +276,20 @@ void CreateLineProductionWindows()
 // production, the main window's "Planering".
 void CreatePlanningForms()
 {
-    Create(OmgBoundForm);
-    Create(OmgPrisForm);
-    Create(OmgPlantForm);
-    Create(OmgKultValForm);
-    Create(UtvCopyForm);
-    Create(UtvTidDelForm);
-    Create(MarvoKultForm);
-    Create(LpKultForm);
-    Create(LPinfo);
-    Create(LPinst);
+    OnFirstUse(OmgBoundForm);
+    OnFirstUse(OmgPrisForm);
+    OnFirstUse(OmgPlantForm);
+    OnFirstUse(OmgKultValForm);
+    OnFirstUse(UtvCopyForm);
+    OnFirstUse(UtvTidDelForm);
+    OnFirstUse(MarvoKultForm);
+    OnFirstUse(LpKultForm);
+    static PlanningFormOnDemand<TMarvoKultForm> marvoQuestions(MarvoKultForm);
+    static PlanningFormOnDemand<TLpKultForm> lpQuestions(LpKultForm);
+    AnswerForPlanningForm(*MarvoData, marvoQuestions);
+    AnswerForPlanningForm(*LpData, lpQuestions);
+    OnFirstUse(LPinfo);
+    OnFirstUse(LPinst);
     ConnectLpMenu(*MainForm);
     const auto show = [](Form *form) {
         ShowWaitText();
@@ -255,42 +314,92 @@ void CreatePlanningForms()
     });
 }
 
-// The windows that show what the data modules announce.
+// The crop form: its batches follow its crop, and the crop rules ask it,
+// from the start (until it is made, the main data module's crop source and
+// an answerer stand in for it); the area chart, the prices and the picture
+// viewer close with it.
+void CreateCropForm()
+{
+    const QString cropKey = QStringLiteral("HGrupp;IDK");
+    MastData->TbOmg.SetMasterSource(&MastData->KltSrc, cropKey, cropKey);
+    static CropFormOnDemand questions(KultForm);
+    RegisterCropForm(&questions);
+    createdInstances().push_back([] { UnregisterCropForm(&questions); });
+    OnFirstUse(KultForm, [] {
+        auto *form = new TKultForm;
+        form->CloseWithForm([]() -> QWidget * { return OdlDiag.Made(); });
+        form->CloseWithForm([]() -> QWidget * { return KultPris.Made(); });
+        form->CloseWithForm([]() -> QWidget * { return FotoForm.Made(); });
+        QObject::connect(form, &TKultForm::AreaChartAsked, form,
+                         [](int OmgNr, const QString &TmSStart, const QString &TmSSlut) {
+                             if (OdlDiag->isVisible())
+                                 OdlDiag->CloseForm();
+                             else
+                                 ShowAreaUseChart(MastData->Calc(), *OdlDiag, OmgNr, TmSStart,
+                                                  TmSSlut);
+                         });
+        return form;
+    });
+}
+
+// The windows that show what the data modules announce. A window not made
+// yet shows nothing, and reads what it shows when it is made; the house
+// means of a posted house go into the plan's totals through the houses
+// window, which is made for it.
 void ConnectDataModules()
 {
-    QObject::connect(MastData, &TMastData::HouseScrolled, Ytor, &TYtor::KalkVF);
-    QObject::connect(MastData, &TMastData::HousePosted, Ytor, &TYtor::CalcHusMedel);
-    QObject::connect(MastData, &TMastData::HouseRulesStatus, Ytor, &TYtor::ShowRulesStatus);
-    QObject::connect(MastData, &TMastData::TimeAxisRowsChanged, TidForm, &TTidForm::ShowRowCount);
+    QObject::connect(MastData, &TMastData::HouseScrolled, MastData, [] {
+        if (TYtor *houses = Ytor.Made())
+            houses->KalkVF();
+    });
+    QObject::connect(MastData, &TMastData::HousePosted, MastData,
+                     [] { Ytor->CalcHusMedel(); });
+    QObject::connect(MastData, &TMastData::HouseRulesStatus, MastData, [](const QString &text) {
+        if (TYtor *houses = Ytor.Made())
+            houses->ShowRulesStatus(text);
+    });
+    QObject::connect(MastData, &TMastData::TimeAxisRowsChanged, MastData, [](int rows) {
+        if (TTidForm *timeAxis = TidForm.Made())
+            timeAxis->ShowRowCount(rows);
+    });
     TDataModule3 &loader = MastData->Loader();
     QObject::connect(&loader, &TDataModule3::MainCaptionChanged, MainForm,
                      &QWidget::setWindowTitle);
     QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm->Button11,
                      &QWidget::setVisible);
-    KultForm->CloseWithForm(OdlDiag);
     // Batches written by another window (the sales import): the crop
     // windows show them.
-    QObject::connect(MastData, &TMastData::BatchesChanged, KultForm,
-                     Reported([] { KultForm->ShowChangedBatches(); }));
-    QObject::connect(MastData, &TMastData::BatchesChanged, StartForm,
-                     Reported([] { StartForm->ShowChangedBatches(); }));
+    QObject::connect(MastData, &TMastData::BatchesChanged, MastData, Reported([] {
+                         if (TKultForm *crops = KultForm.Made())
+                             crops->ShowChangedBatches();
+                     }));
+    QObject::connect(MastData, &TMastData::BatchesChanged, MastData, Reported([] {
+                         if (TStartForm *start = StartForm.Made())
+                             start->ShowChangedBatches();
+                     }));
     // A running area planning walks the batches as they stood when it
     // started: batches written by a command or inserted in the crop form end
     // it. Other changes of the batch list (a delete or a move in the crop
     // form) are found when the planning takes its next step.
-    QObject::connect(MastData, &TMastData::BatchesChanged, AreaPlanning,
-                     Reported([] { AreaPlanning->BatchesChangedElsewhere(); }));
-    QObject::connect(&CropEvents(), &CropRuleEvents::BatchInserted, AreaPlanning,
-                     Reported([] { AreaPlanning->BatchesChangedElsewhere(); }));
+    const auto endAreaPlanning = Reported([] {
+        if (TAreaPlanning *planning = AreaPlanning.Made())
+            planning->BatchesChangedElsewhere();
+    });
+    QObject::connect(MastData, &TMastData::BatchesChanged, MastData, endAreaPlanning);
+    QObject::connect(&CropEvents(), &CropRuleEvents::BatchInserted, MastData, endAreaPlanning);
     // While the area chart shows, a batch change recomputes the area use
     // and redraws it.
-    QObject::connect(&CropEvents(), &CropRuleEvents::BatchAreaChanged, OdlDiag,
+    QObject::connect(&CropEvents(), &CropRuleEvents::BatchAreaChanged, MastData,
                      [](int Rnum, const QString &Start, const QString &Slut) {
-                         if (!OdlDiag->isVisible())
+                         TOdlDiag *chart = OdlDiag.Made();
+                         if (!chart || !chart->isVisible())
                              return;
                          UsedYtaSnabb(MastData->Calc(), Rnum);
-                         OdlDiag->DrawDiagram(Start, Slut, Rnum);
+                         chart->DrawDiagram(Start, Slut, Rnum);
                      });
+    // While the picture viewer shows, it follows the current batch or row.
+    QObject::connect(&CropEvents(), &CropRuleEvents::PictureChanged, MastData,
+                     Reported([](const QString &File) { FollowInPictureViewer(File); }));
 }
 
 } // namespace
@@ -301,7 +410,8 @@ void CreateForms()
     // The order is binding: the main window comes first, so its creation
     // handler runs before any other form exists; the data modules that own
     // the plan's connection come before every form whose datasets use it.
-    // Forms of later parts of the program take their place in this list.
+    // The other windows are made when first used (shown, asked or reached
+    // by a command); what wires them to the rest is given with their maker.
     // Printouts go to the preview window and the system's printers.
     SetDefaultPrintBackend([] { return std::make_shared<QtPrintBackend>(); });
     Create(MainForm);
@@ -311,9 +421,10 @@ void CreateForms()
     AttachBatchRules(*MastData);
     AttachCropRules(*MastData);
     Create(DataModule2, MastData->ADOConn);
-    Create(OmgDelOldForm);
-    Create(AboutForm);
-    Create(ValjKalenderForm);
+    DataModule2->ChooseClimateFile = ChooseUpgradeClimateFile;
+    OnFirstUse(OmgDelOldForm);
+    OnFirstUse(AboutForm);
+    OnFirstUse(ValjKalenderForm);
     SetDatePicker([](QDate &date) {
         ValjKalenderForm->VPCalendar1->SetDate(date);
         if (ValjKalenderForm->ShowModal() != ModalResult::Ok)
@@ -321,139 +432,128 @@ void CreateForms()
         date = ValjKalenderForm->VPCalendar1->Date();
         return true;
     });
-    Create(SettingsForm);
-    Create(SysForm);
-    Create(HusGruppForm);
-    Create(Ytor);
-    Create(TidForm);
-    Create(TidDelForm);
-    Create(ChTempForm, StartDir);
-    Create(MonthDelForm);
-    Create(ValjNyTFil, StartDir);
+    OnFirstUse(SettingsForm);
+    OnFirstUse(SysForm);
+    OnFirstUse(HusGruppForm);
+    OnFirstUse(Ytor);
+    OnFirstUse(TidForm);
+    OnFirstUse(TidDelForm);
+    OnFirstUse(ChTempForm, [] { return new TChTempForm(StartDir); });
+    OnFirstUse(MonthDelForm);
+    OnFirstUse(ValjNyTFil, [] { return new TValjNyTFil(StartDir); });
     Create(KData, *MastData);
     CreateDevelopmentTimeModules();
-    Create(OmgInsForm);
-    Create(OmgCopyForm);
-    Create(OmgCopyForm3);
-    Create(OmgDelForm);
-    Create(OmgSeqForm);
-    Create(KltCopyForm);
-    Create(KltSeqForm);
-    Create(ValjKlt);
-    Create(JPEGbild);
-    Create(Foto);
-    Create(FotoForm);
-    Create(ArbMomValForm);
-    Create(KultForm);
-    Create(OmgFlyttForm);
-    OmgFlyttForm->SettleEdits = SettleEditsBeforeBatchCommand;
-    Create(StartForm);
+    OnFirstUse(OmgInsForm);
+    OnFirstUse(OmgCopyForm);
+    OnFirstUse(OmgCopyForm3);
+    OnFirstUse(OmgDelForm);
+    OnFirstUse(OmgSeqForm);
+    OnFirstUse(KltCopyForm);
+    OnFirstUse(KltSeqForm);
+    OnFirstUse(ValjKlt);
+    OnFirstUse(JPEGbild);
+    OnFirstUse(Foto);
+    OnFirstUse(FotoForm);
+    OnFirstUse(ArbMomValForm);
+    CreateCropForm();
+    OnFirstUse(OmgFlyttForm, [] {
+        auto *form = new TOmgFlyttForm;
+        form->SettleEdits = SettleEditsBeforeBatchCommand;
+        return form;
+    });
+    OnFirstUse(StartForm);
     CreatePlanningForms();
-    Create(KultPris);
-    KultForm->CloseWithForm(KultPris);
-    KultForm->CloseWithForm(FotoForm);
-    // While the picture viewer shows, it follows the current batch or row.
-    QObject::connect(&CropEvents(), &CropRuleEvents::PictureChanged, FotoForm,
-                     Reported([](const QString &File) { FollowInPictureViewer(File); }));
+    OnFirstUse(KultPris);
     CreatePrintForms();
-    Create(Dagbok, MastData->ADOConn);
-    DataModule2->ChooseClimateFile = ChooseUpgradeClimateFile;
-    Create(ValjProd);
-    Create(PrisDelForm);
-    Create(PrisCopyForm);
-    Create(PrisForm);
-    Create(SalesLimitForm);
-    Create(PrisForm2);
-    Create(ValjMat);
-    Create(MatForm);
-    Create(MatGruppForm);
-    Create(ValjSats);
-    Create(MatSatsForm);
+    OnFirstUse(Dagbok, [] { return new TDagbok(MastData->ADOConn); });
+    OnFirstUse(ValjProd);
+    OnFirstUse(PrisDelForm);
+    OnFirstUse(PrisCopyForm);
+    OnFirstUse(PrisForm);
+    OnFirstUse(SalesLimitForm);
+    OnFirstUse(PrisForm2);
+    OnFirstUse(ValjMat);
+    OnFirstUse(MatForm);
+    OnFirstUse(MatGruppForm);
+    OnFirstUse(ValjSats);
+    OnFirstUse(MatSatsForm);
     // The area charts, drawing the calculation results of the open plan.
-    Create(OdlDiag, MastData->Calc());
-    QObject::connect(KultForm, &TKultForm::AreaChartAsked, OdlDiag,
-                     [](int OmgNr, const QString &TmSStart, const QString &TmSSlut) {
-                         if (OdlDiag->isVisible())
-                             OdlDiag->CloseForm();
-                         else
-                             ShowAreaUseChart(MastData->Calc(), *OdlDiag, OmgNr, TmSStart, TmSSlut);
-                     });
-    Create(DiagramChoice);
-    Create(AllHouses, MastData->Calc());
-    Create(frmPlotBatches, MastData->Calc());
-    Create(ValjPlanOmg);
-    Create(AreaPlanning, MastData->Calc(), MastData->Loader(), MastData->ADOConn);
-    AreaPlanning->OnClosed = [] { MainForm->SetYtBtn(); };
-    Create(EAform, RateTable::LabourEnergy);
-    Create(ProcForm, RateTable::Supplies);
-    Create(ArbMomForm);
-    Create(RubForm);
-    Create(ArbInpForm);
-    Create(WorkForm);
-    Create(BudForm);
-    Create(BudRadDelForm);
-    Create(KplForm, *BudForm);
-    Create(BudSetForm);
-    Create(Form8, MastData->Calc());
-    Create(ValjKalk);
+    OnFirstUse(OdlDiag, [] { return new TOdlDiag(MastData->Calc()); });
+    OnFirstUse(DiagramChoice);
+    OnFirstUse(AllHouses, [] { return new TAllHouses(MastData->Calc()); });
+    OnFirstUse(frmPlotBatches, [] { return new TfrmPlotBatches(MastData->Calc()); });
+    OnFirstUse(ValjPlanOmg);
+    OnFirstUse(AreaPlanning, [] {
+        auto *form = new TAreaPlanning(MastData->Calc(), MastData->Loader(), MastData->ADOConn);
+        form->OnClosed = [] { MainForm->SetYtBtn(); };
+        return form;
+    });
+    OnFirstUse(EAform, [] { return new TRateForm(RateTable::LabourEnergy); });
+    OnFirstUse(ProcForm, [] { return new TRateForm(RateTable::Supplies); });
+    OnFirstUse(ArbMomForm);
+    OnFirstUse(RubForm);
+    OnFirstUse(ArbInpForm);
+    OnFirstUse(WorkForm);
+    OnFirstUse(BudForm);
+    OnFirstUse(BudRadDelForm);
+    OnFirstUse(KplForm, [] { return new TKplForm(*BudForm); });
+    OnFirstUse(BudSetForm);
+    OnFirstUse(Form8, [] { return new TForm8(MastData->Calc()); });
+    OnFirstUse(ValjKalk);
     Create(InData, MastData->ADOConn);
-    Create(SalesBatchForm);
-    Create(Felfiler);
-    Create(InSaleForm);
-    InSaleForm->AskBatchPlace = [] { return OmgSeqForm->Ask(OrderMode::Insert, OmgSeqPos); };
-    InSaleForm->PlanChanged = [] { MainForm->SetYtBtn(); };
-    InSaleForm->SettleEdits = SettleEditsBeforeBatchCommand;
-    Create(ProdFormQuorvel);
-    Create(ProdForm);
-    Create(ValjPro3);
-    Create(KastValForm);
+    OnFirstUse(SalesBatchForm);
+    OnFirstUse(Felfiler);
+    OnFirstUse(InSaleForm, [] {
+        auto *form = new TInSaleForm;
+        form->AskBatchPlace = [] { return OmgSeqForm->Ask(OrderMode::Insert, OmgSeqPos); };
+        form->PlanChanged = [] { MainForm->SetYtBtn(); };
+        form->SettleEdits = SettleEditsBeforeBatchCommand;
+        return form;
+    });
+    OnFirstUse(ProdFormQuorvel);
+    OnFirstUse(ProdForm);
+    OnFirstUse(ValjPro3);
+    OnFirstUse(KastValForm);
     CreateLineProductionWindows();
-    const auto show = [](Form *form) {
-        return [form] {
-            form->show();
-            form->raise();
-            form->activateWindow();
-        };
-    };
-    MainForm->SetCommand(QStringLiteral("Prisform41"), show(PrisForm));
-    MainForm->SetCommand(QStringLiteral("Button7"), [show] {
+    MainForm->SetCommand(QStringLiteral("Prisform41"), ShowCommand(PrisForm));
+    MainForm->SetCommand(QStringLiteral("Button7"), [] {
         if (PlanCheck())
-            show(PrisForm)();
+            ShowCommand(PrisForm)();
     });
-    MainForm->SetCommand(QStringLiteral("Frsljningsrestriktioner1"), show(PrisForm2));
-    MainForm->SetCommand(QStringLiteral("Foto1"), show(JPEGbild));
-    MainForm->SetCommand(QStringLiteral("SystInst"), show(SysForm));
-    MainForm->SetCommand(QStringLiteral("Dagbok1"), [show] {
+    MainForm->SetCommand(QStringLiteral("Frsljningsrestriktioner1"), ShowCommand(PrisForm2));
+    MainForm->SetCommand(QStringLiteral("Foto1"), ShowCommand(JPEGbild));
+    MainForm->SetCommand(QStringLiteral("SystInst"), ShowCommand(SysForm));
+    MainForm->SetCommand(QStringLiteral("Dagbok1"), [] {
         if (PlanCheck())
-            show(Dagbok)();
+            ShowCommand(Dagbok)();
     });
-    MainForm->SetCommand(QStringLiteral("Material1"), show(MatForm));
-    MainForm->SetCommand(QStringLiteral("Materialgrupper1"), show(MatGruppForm));
-    MainForm->SetCommand(QStringLiteral("Materialsatser1"), show(MatSatsForm));
-    MainForm->SetCommand(QStringLiteral("Arbetsoenergipriser1"), show(EAform));
-    MainForm->SetCommand(QStringLiteral("Gdselmmytenhet1"), show(ProcForm));
-    MainForm->SetCommand(QStringLiteral("Arbetsmoment1"), show(ArbMomForm));
-    MainForm->SetCommand(QStringLiteral("Kulturstart1"), [show] {
+    MainForm->SetCommand(QStringLiteral("Material1"), ShowCommand(MatForm));
+    MainForm->SetCommand(QStringLiteral("Materialgrupper1"), ShowCommand(MatGruppForm));
+    MainForm->SetCommand(QStringLiteral("Materialsatser1"), ShowCommand(MatSatsForm));
+    MainForm->SetCommand(QStringLiteral("Arbetsoenergipriser1"), ShowCommand(EAform));
+    MainForm->SetCommand(QStringLiteral("Gdselmmytenhet1"), ShowCommand(ProcForm));
+    MainForm->SetCommand(QStringLiteral("Arbetsmoment1"), ShowCommand(ArbMomForm));
+    MainForm->SetCommand(QStringLiteral("Kulturstart1"), [] {
         if (!PlanCheck())
             return;
         ShowWaitText();
-        show(StartForm)();
+        ShowCommand(StartForm)();
     });
-    MainForm->SetCommand(QStringLiteral("Kulturdata1"), [show] {
+    MainForm->SetCommand(QStringLiteral("Kulturdata1"), [] {
         if (!PlanCheck())
             return;
         ShowWaitText();
-        show(KultForm)();
+        ShowCommand(KultForm)();
         MainForm->SetYtBtn();
     });
     // Budget: the budget form and the chart of accounts on the budget
     // form's datasets, and the budget settings; each needs an open plan.
-    const auto withPlan = [show](Form *form) {
-        return [show, form] {
+    const auto withPlan = [](auto &form) {
+        return [&form] {
             if (!PlanCheck())
                 return;
             BudForm->OpenDatasets();
-            show(form)();
+            ShowCommand(form)();
         };
     };
     MainForm->SetCommand(QStringLiteral("Budget1"), withPlan(BudForm));
@@ -466,25 +566,25 @@ void CreateForms()
     };
     MainForm->SetCommand(QStringLiteral("Ytplanering1"), areaPlanning);
     MainForm->SetCommand(QStringLiteral("Button1"), areaPlanning);
-    MainForm->SetCommand(QStringLiteral("Flyttaallaomgngariplan1"), [show] {
+    MainForm->SetCommand(QStringLiteral("Flyttaallaomgngariplan1"), [] {
         if (PlanCheck())
-            show(OmgFlyttForm)();
+            ShowCommand(OmgFlyttForm)();
     });
     // Kultur > Bidragskalkyl: an open plan with batches.
-    MainForm->SetCommand(QStringLiteral("Bidragskalkyl"), [show] {
+    MainForm->SetCommand(QStringLiteral("Bidragskalkyl"), [] {
         if (PlanCheck() && BatchCheck())
-            show(Form8)();
+            ShowCommand(Form8)();
     });
-    MainForm->SetCommand(QStringLiteral("Inlsingfrnfrsljningssystem1"), [show] {
+    MainForm->SetCommand(QStringLiteral("Inlsingfrnfrsljningssystem1"), [] {
         if (PlanCheck())
-            show(InSaleForm)();
+            ShowCommand(InSaleForm)();
     });
     // "Veckoprognos och produktion" and the main window's "Prognos".
-    const auto weeklyPrognosis = [show] {
+    const auto weeklyPrognosis = [] {
         if (!PlanCheck())
             return;
         VeckoProdForm->OpenDatasets();
-        show(VeckoProdForm)();
+        ShowCommand(VeckoProdForm)();
     };
     MainForm->SetCommand(QStringLiteral("Veckoprognosochproduktion1"), weeklyPrognosis);
     MainForm->SetCommand(QStringLiteral("Button16"), weeklyPrognosis);
@@ -502,6 +602,9 @@ void CreateForms()
 
 void DestroyForms()
 {
+    for (auto &dropMaker : pendingMakers())
+        dropMaker();
+    pendingMakers().clear();
     auto &instances = createdInstances();
     while (!instances.empty()) {
         instances.back()();

@@ -11,9 +11,9 @@ namespace brumeo {
 // while it is false.
 extern bool AppStarted;
 
-// Creates every form and data module of the program once, in the fixed
-// order of the start (the main window first), then sets AppStarted. They
-// live until DestroyForms.
+// Creates the main window and the data modules of the program, in the fixed
+// order of the start, and gives every other window its maker (it is made
+// when first used), then sets AppStarted. They live until DestroyForms.
 void CreateForms();
 // Frees them again, in reverse order (at the end of the program and of
 // tests).

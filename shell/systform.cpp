@@ -30,7 +30,7 @@
 
 namespace brumeo {
 
-TSysForm *SysForm = nullptr;
+FormInstance<TSysForm> SysForm;
 
 namespace {
 

@@ -11,6 +11,7 @@
 // plan changes.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QByteArray>
 #include <QString>
@@ -91,6 +92,6 @@ private:
     QByteArray shownSettings_; // GlobSettings as the controls show them
 };
 
-extern TSysForm *SysForm;
+extern FormInstance<TSysForm> SysForm;
 
 } // namespace brumeo

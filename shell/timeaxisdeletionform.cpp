@@ -14,7 +14,7 @@
 
 namespace brumeo {
 
-TTidDelForm *TidDelForm = nullptr;
+FormInstance<TTidDelForm> TidDelForm;
 
 namespace {
 

@@ -5,6 +5,7 @@
 // the plan shown for orientation.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -57,6 +58,6 @@ private:
     bool confirmed_ = false;
 };
 
-extern TTidDelForm *TidDelForm;
+extern FormInstance<TTidDelForm> TidDelForm;
 
 } // namespace brumeo

@@ -26,7 +26,7 @@
 
 namespace brumeo {
 
-TTidForm *TidForm = nullptr;
+FormInstance<TTidForm> TidForm;
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -56,6 +57,6 @@ private:
     void ShowTableRowCount();
 };
 
-extern TTidForm *TidForm;
+extern FormInstance<TTidForm> TidForm;
 
 } // namespace brumeo

@@ -11,7 +11,7 @@
 
 namespace brumeo {
 
-TArbInpForm *ArbInpForm = nullptr;
+FormInstance<TArbInpForm> ArbInpForm;
 
 TArbInpForm::TArbInpForm(QWidget *parent) : Dialog(parent)
 {

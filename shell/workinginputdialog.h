@@ -4,6 +4,7 @@
 // per week to set in them.
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -39,6 +40,6 @@ private:
            *unitLabel_ = nullptr;
 };
 
-extern TArbInpForm *ArbInpForm;
+extern FormInstance<TArbInpForm> ArbInpForm;
 
 } // namespace brumeo

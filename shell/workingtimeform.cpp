@@ -18,7 +18,7 @@
 
 namespace brumeo {
 
-TWorkForm *WorkForm = nullptr;
+FormInstance<TWorkForm> WorkForm;
 
 namespace {
 

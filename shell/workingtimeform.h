@@ -6,6 +6,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QPushButton;
 
@@ -41,6 +42,6 @@ private:
     void NavigatorBefore(NavigateBtn button);
 };
 
-extern TWorkForm *WorkForm;
+extern FormInstance<TWorkForm> WorkForm;
 
 } // namespace brumeo

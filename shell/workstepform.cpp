@@ -17,7 +17,7 @@
 
 namespace brumeo {
 
-TArbMomForm *ArbMomForm = nullptr;
+FormInstance<TArbMomForm> ArbMomForm;
 
 TArbMomForm::TArbMomForm(QWidget *parent) : Form(parent)
 {

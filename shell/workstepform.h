@@ -6,6 +6,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 class QLabel;
 class QPushButton;
@@ -38,6 +39,6 @@ private:
     void SetLanguage();
 };
 
-extern TArbMomForm *ArbMomForm;
+extern FormInstance<TArbMomForm> ArbMomForm;
 
 } // namespace brumeo

@@ -15,6 +15,8 @@
 #include "platform/notify/usernotices.h"
 #include "platform/text/language.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +34,11 @@ const QString kOdlCaption = QStringLiteral("Odlingsmall kan ej användas");
 // table's unique index (the rows of a batch share its group and crop
 // through the relation to the batch).
 const QString kBatchRowOrder = QStringLiteral("OmgRnum, HGrupp, IDK, RadNr");
+// The columns of the batch rows that the loader reads (the walk by batch and
+// row number, and the batch-row record): the other columns of the table are
+// not held in memory for every row of the plan.
+const QString kBatchRowSelect =
+    QStringLiteral("SELECT OmgRnum, RadNr, RefRad, OmgNr, TmSTPkt, USkord FROM OmgRad");
 
 // The member of a column-table entry, of the type its kind reads.
 template <class T, class Record> T Record::*MemberOf(const ColumnMember<Record> &c)
@@ -258,7 +265,9 @@ TDataModule3::TDataModule3(Connection &Conn)
         {&ADOQuery1, "ADOQuery1", ""},
         {&ADOQuery2, "ADOQuery2", ""},
         {&QueryOmg, "QueryOmg", "SELECT * FROM Omg ORDER BY Omg.Rnum"},
-        {&QueryOmgRad, "QueryOmgRad", "SELECT * FROM OmgRad ORDER BY OmgRnum, HGrupp, IDK, RadNr"},
+        {&QueryOmgRad, "QueryOmgRad",
+         "SELECT OmgRnum, RadNr, RefRad, OmgNr, TmSTPkt, USkord FROM OmgRad ORDER BY OmgRnum, "
+         "HGrupp, IDK, RadNr"},
         {&QueryKlt, "QueryKlt", "SELECT * FROM Klt ORDER BY Klt.Rnum"},
         {&QueryArbRad, "QueryArbRad", "SELECT * FROM ArbRad ORDER BY ArbRad.IDK, ArbRad.RadNr"},
         {&QueryBelysn, "QueryBelysn", "SELECT * FROM Belysn ORDER BY Belysn.IDK, Belysn.Vecka"},
@@ -990,14 +999,6 @@ void TDataModule3::SetMainCaption()
         emit MainCaptionChanged(name + QStringLiteral("    ") + t1 + QStringLiteral(" - ") + t2);
 }
 
-void TDataModule3::SetGroupQuery(Dataset &Q, const QString &Table, const QString &Order)
-{
-    const GroupSql s =
-        GroupFiltered(QStringLiteral("SELECT * FROM ") + Table, QStringLiteral("HGrupp"), Order);
-    Q.Close();
-    Q.SetSQL(s.sql, s.params);
-}
-
 void TDataModule3::OpenGroupQuery(Dataset &Q, const QString &Table, const QString &Order)
 {
     const GroupSql s =
@@ -1063,10 +1064,12 @@ void TDataModule3::ReadAccessData()
     // rule, reads them with a statement of its own. The order is that of
     // the table's index (a batch's rows share its group and crop), so
     // SQLite sorts nothing.
-    const GroupSql batchRows = GroupFiltered(QStringLiteral("SELECT * FROM OmgRad"),
-                                             QStringLiteral("HGrupp"), kBatchRowOrder);
-    if (!readCache_->QueryCurrent(QueryOmgRad, batchRows.sql, batchRows.params, u"OmgRad"))
-        SetGroupQuery(QueryOmgRad, QStringLiteral("OmgRad"), kBatchRowOrder);
+    const GroupSql batchRows =
+        GroupFiltered(kBatchRowSelect, QStringLiteral("HGrupp"), kBatchRowOrder);
+    if (!readCache_->QueryCurrent(QueryOmgRad, batchRows.sql, batchRows.params, u"OmgRad")) {
+        QueryOmgRad.Close();
+        QueryOmgRad.SetSQL(batchRows.sql, batchRows.params);
+    }
     OpenGroupQuery(QueryArbRad, QStringLiteral("ArbRad"),
                    QStringLiteral("ArbRad.IDK, ArbRad.RadNr"));
     OpenGroupQuery(QueryBelysn, QStringLiteral("Belysn"),
@@ -1092,12 +1095,12 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         "TmSSlut, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, Till, HVal FROM Omg");
     QString where;
     SqlParams params;
-    QString rowSql = QStringLiteral("SELECT * FROM OmgRad ORDER BY ") + kBatchRowOrder;
+    QString rowSql = kBatchRowSelect + QStringLiteral(" ORDER BY ") + kBatchRowOrder;
     SqlParams rowParams;
     if (Kind == BatchListKind::Group && g != u"0") {
         where = QStringLiteral(" WHERE HGrupp=?");
         params.emplace_back(g);
-        rowSql = QStringLiteral("SELECT * FROM OmgRad WHERE HGrupp=? ORDER BY ") + kBatchRowOrder;
+        rowSql = kBatchRowSelect + QStringLiteral(" WHERE HGrupp=? ORDER BY ") + kBatchRowOrder;
         rowParams.emplace_back(g);
     } else if (Kind == BatchListKind::Nursery && g != u"0") {
         where = QStringLiteral(" WHERE HusVal1 LIKE ?");
@@ -1141,6 +1144,15 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     const auto text = [](const Field &field, int capacity) {
         return CutText(field.AsString(), capacity);
     };
+    // Codes and period texts repeat from batch to batch (a few hundred crops
+    // and products, the periods of the time axis): the list holds each once,
+    // its entries sharing it.
+    QSet<QString> texts;
+    texts.reserve(4096);
+    const auto shared = [&texts, &text](const Field &field, int capacity) {
+        QString s = text(field, capacity);
+        return s.isEmpty() ? s : *texts.insert(std::move(s));
+    };
     const bool classify = Gnd.GN[kGNTimeAxis].N > 0;
     const PlanWindow window = CurrentPlanWindow();
     int i = 0;
@@ -1148,21 +1160,21 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         BatchListType &e = list[++i];
         e.Recnum = recnum.AsInteger();
         e.Rnum = rnum.AsInteger();
-        e.HGrupp = text(hGrupp, 4);
+        e.HGrupp = shared(hGrupp, 4);
         e.ID = text(id, 12);
-        e.IDK = text(idk, 16);
-        e.IDP = text(idp, 8);
+        e.IDK = shared(idk, 16);
+        e.IDP = shared(idp, 8);
         e.Antal = antal.AsFloat();
         e.Utfall = utfall.AsFloat();
-        e.TmSUtv0 = text(utv0, 8);
-        e.TmSUtv9 = text(utv9, 8);
-        e.TmSStart = text(start, 8);
-        e.TmSSlut = text(slut, 8);
-        e.TmSDel1 = text(del1, 8);
-        e.TmSDel2 = text(del2, 8);
-        e.TmSDel3 = text(del3, 8);
-        e.TmSDel4 = text(del4, 8);
-        e.TmSDel5 = text(del5, 8);
+        e.TmSUtv0 = shared(utv0, 8);
+        e.TmSUtv9 = shared(utv9, 8);
+        e.TmSStart = shared(start, 8);
+        e.TmSSlut = shared(slut, 8);
+        e.TmSDel1 = shared(del1, 8);
+        e.TmSDel2 = shared(del2, 8);
+        e.TmSDel3 = shared(del3, 8);
+        e.TmSDel4 = shared(del4, 8);
+        e.TmSDel5 = shared(del5, 8);
         e.HVal = {};
         ReadHouseChoiceText(hVal.AsString(), e.HVal);
         OverforAllaHus(e.Till, e.HVal, e.TmSDel1, e.TmSDel2, e.TmSDel3, e.TmSDel4, e.TmSDel5);

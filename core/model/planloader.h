@@ -143,10 +143,8 @@ signals:
 private:
     enum class BatchListKind { All, Group, Nursery };
     void BuildBatchList(BatchListKind Kind);
-    // Sets Q to the rows of Table in the current group, in Order; Open
-    // opens it as well.
-    void SetGroupQuery(Dataset &Q, const QString &Table, const QString &Order);
-    // Opens it unless it already shows what its table holds.
+    // Opens Q on the rows of Table in the current group, in Order, unless it
+    // already shows what its table holds.
     void OpenGroupQuery(Dataset &Q, const QString &Table, const QString &Order);
     // Q, a query of Table alone, reads it again unless it already shows
     // what the table holds.

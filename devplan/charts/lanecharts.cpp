@@ -11,10 +11,10 @@
 
 namespace brumeo {
 
-TRannDiag *RannDiag = nullptr;
-TBKDiag *BKDiag = nullptr;
-TTotDiag *TotDiag = nullptr;
-TBrickDiag *BrickDiag = nullptr;
+FormInstance<TRannDiag> RannDiag;
+FormInstance<TBKDiag> BKDiag;
+FormInstance<TTotDiag> TotDiag;
+FormInstance<TBrickDiag> BrickDiag;
 
 namespace {
 

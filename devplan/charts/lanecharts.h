@@ -32,6 +32,7 @@
 #include "devplan/charts/calc/lanechartdata.h"
 #include "platform/chart/chart.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 namespace brumeo {
 
@@ -101,11 +102,11 @@ private:
     bool overview_ = true;
 };
 
-// The windows of the program (created at start-up).
-extern TRannDiag *RannDiag;
-extern TBKDiag *BKDiag;
-extern TTotDiag *TotDiag;
-extern TBrickDiag *BrickDiag;
+// The windows of the program (each made when first used).
+extern FormInstance<TRannDiag> RannDiag;
+extern FormInstance<TBKDiag> BKDiag;
+extern FormInstance<TTotDiag> TotDiag;
+extern FormInstance<TBrickDiag> BrickDiag;
 
 void ShowLaneUseChart(LaneUseKind Kind, const LaneHouses &Houses, const LaneChartBatch &Batch,
                       bool Overview);

@@ -8,9 +8,9 @@
 
 namespace brumeo {
 
-TProgProdDiag *ProgProdDiag = nullptr;
-TUtvDiagram *UtvDiagram = nullptr;
-TLPDiag *LPDiag = nullptr;
+FormInstance<TProgProdDiag> ProgProdDiag;
+FormInstance<TUtvDiagram> UtvDiagram;
+FormInstance<TLPDiag> LPDiag;
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "devplan/charts/calc/weekchartdata.h"
 #include "platform/chart/chart.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 namespace brumeo {
 
@@ -97,9 +98,9 @@ private:
     TDevData *data_ = nullptr;
 };
 
-extern TProgProdDiag *ProgProdDiag;
-extern TUtvDiagram *UtvDiagram;
-extern TLPDiag *LPDiag;
+extern FormInstance<TProgProdDiag> ProgProdDiag;
+extern FormInstance<TUtvDiagram> UtvDiagram;
+extern FormInstance<TLPDiag> LPDiag;
 
 void ShowPrognosisChart(TDevData &Data, const LaneChartBatch &Batch, bool Overview);
 void RedrawPrognosisChartIfVisible(TDevData &Data, const LaneChartBatch &Batch);

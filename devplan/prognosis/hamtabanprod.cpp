@@ -8,7 +8,7 @@
 
 namespace brumeo {
 
-THamtaBanProd *HamtaBanProd = nullptr;
+FormInstance<THamtaBanProd> HamtaBanProd;
 
 THamtaBanProd::THamtaBanProd(QWidget *parent) : ComboChoiceDialog(parent)
 {

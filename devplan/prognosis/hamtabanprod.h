@@ -4,6 +4,7 @@
 // in, for "Hämta banprod." of the weekly prognosis window. Modal.
 
 #include "devplan/prognosis/combochoicedialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -30,6 +31,6 @@ public:
     QLabel *Label1 = nullptr;
 };
 
-extern THamtaBanProd *HamtaBanProd;
+extern FormInstance<THamtaBanProd> HamtaBanProd;
 
 } // namespace brumeo

@@ -6,7 +6,7 @@
 
 namespace brumeo {
 
-TValjMarvoProd *ValjMarvoProd = nullptr;
+FormInstance<TValjMarvoProd> ValjMarvoProd;
 
 TValjMarvoProd::TValjMarvoProd(TMarvoData &Data, QWidget *parent)
     : CodePicker(parent, &Data.ProdSrc, QStringLiteral("ProduktKod"),

@@ -6,6 +6,7 @@
 // list. Shown non-modally, in the window list.
 
 #include "platform/ui/codepicker.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -28,6 +29,6 @@ private:
     TMarvoData &data_;
 };
 
-extern TValjMarvoProd *ValjMarvoProd;
+extern FormInstance<TValjMarvoProd> ValjMarvoProd;
 
 } // namespace brumeo

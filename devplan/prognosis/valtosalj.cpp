@@ -8,7 +8,7 @@
 
 namespace brumeo {
 
-TValToSalj *ValToSalj = nullptr;
+FormInstance<TValToSalj> ValToSalj;
 
 TValToSalj::TValToSalj(QWidget *parent) : ComboChoiceDialog(parent)
 {

@@ -5,6 +5,7 @@
 // holds every week of the time axis.
 
 #include "devplan/prognosis/combochoicedialog.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -25,6 +26,6 @@ public:
     PasteWeekChoice Choose(const QString &CurrentWeek);
 };
 
-extern TValToSalj *ValToSalj;
+extern FormInstance<TValToSalj> ValToSalj;
 
 } // namespace brumeo

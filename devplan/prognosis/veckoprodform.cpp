@@ -29,7 +29,7 @@
 
 namespace brumeo {
 
-TVeckoProdForm *VeckoProdForm = nullptr;
+FormInstance<TVeckoProdForm> VeckoProdForm;
 
 namespace {
 

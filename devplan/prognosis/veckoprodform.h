@@ -13,6 +13,7 @@
 // It works on day plans; in any other plan it says so and makes no rows.
 
 #include "platform/ui/form.h"
+#include "platform/ui/forminstance.h"
 
 #include <QString>
 
@@ -99,6 +100,6 @@ private:
     WeekRowRules &rules_;
 };
 
-extern TVeckoProdForm *VeckoProdForm;
+extern FormInstance<TVeckoProdForm> VeckoProdForm;
 
 } // namespace brumeo

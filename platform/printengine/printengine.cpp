@@ -149,6 +149,11 @@ void PrintEngine::NewPage()
 {
     PrintPage page;
     ApplyPageSize(page);
+    // A page of a printout mostly holds as many objects as the one before:
+    // room for them at once, so that the objects are not moved as the page
+    // fills.
+    if (!doc_->pages.empty())
+        page.objects.reserve(doc_->pages.back().objects.size());
     doc_->pages.push_back(std::move(page));
     outRect_ = defOutRect_;
     prev_ = PrintRect{outRect_.left, outRect_.top, outRect_.left, outRect_.top};
@@ -378,6 +383,10 @@ PrintObject PrintEngine::LayoutText(double left, double top, double right, doubl
 
     obj.rect = PrintRect{l, t, r, b};
     obj.lines = std::move(block.lines);
+    // A text laid out as one line as it stands keeps one copy of its
+    // characters.
+    if (obj.lines.size() == 1 && obj.lines.front() == obj.text)
+        obj.lines.front() = obj.text;
     obj.lineHeight = block.lineHeight;
     return obj;
 }

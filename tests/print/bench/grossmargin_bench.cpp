@@ -7,7 +7,8 @@
 // without any document, or the same number of CSV lines formatted and
 // written. The report's steps are timed one by one beside the whole; every
 // figure is the mean of its runs, the first included, and the table at the
-// end prints each beside its floor.
+// end prints each beside its floor, and the memory the 12000-batch document
+// holds while it is shown (the heap taken by writing it, goal under 100 MB).
 #include "core/db/maindatamodule.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
@@ -28,8 +29,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <malloc.h>
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -96,6 +100,16 @@ test::FixturePlan &Plan()
     return *gPlan;
 }
 
+// Bytes of heap in use (small blocks and mapped ones).
+double HeapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks) + double(m.hblkhd);
+}
+
+// The most memory a written document held, in MB.
+double gDocumentMB = 0;
+
 // Milliseconds since the timer started, added to a counter that the
 // benchmark reports per iteration.
 void AddStep(benchmark::State &state, const char *name, QElapsedTimer &timer)
@@ -119,13 +133,17 @@ void BM_PerBatchReportToPdf(benchmark::State &state)
         timer.start();
         const GrossMarginReport r = CollectGrossMarginReport(form, GrossMarginKind::PerBatch);
         AddStep(state, "collect_ms", timer);
+        const double heapBefore = HeapInUse();
         WritePerBatchDocument(form, r, QStringLiteral("per omgång"), 0, true);
         AddStep(state, "document_ms", timer);
+        gDocumentMB = std::max(gDocumentMB, (HeapInUse() - heapBefore) / 1e6);
+        timer.restart();
         WritePdf(*recorder->Document(), pdf);
         AddStep(state, "pdf_ms", timer);
         form.VPEngine1.CloseDoc();
     }
     state.counters["pages"] = recorder->PageCount();
+    state.counters["document_MB"] = gDocumentMB;
     state.counters["pdf_MB"] = double(QFile(pdf).size()) / 1e6;
 }
 BENCHMARK(BM_PerBatchReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -251,6 +269,9 @@ void PrintTable(const test::FloorReporter &reporter)
             std::printf("%-24s %10.1f %10.1f %7.2f %6.1f\n", f.figure + 3, t->second, floor->second,
                         t->second / floor->second, 2.0);
     }
+    if (gDocumentMB > 0)
+        std::printf("%-24s %10.1f %10s %7s %6s\n", "PerBatchDocument MB", gDocumentMB, "-", "-",
+                    "<100");
 }
 
 } // namespace
