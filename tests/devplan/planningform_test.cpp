@@ -188,6 +188,20 @@ TEST_F(LaneFormTest, OpensOnTheLaneWithItsHousesAndStoresTheLaneDefaultsOnce)
               QStringList({QStringLiteral("2011-100")}));
 }
 
+// The unit labels name the crop type's unit in the program's language.
+TEST_F(LaneFormTest, UnitLabelsFollowTheProgramLanguage)
+{
+    for (const bool english : {false, true}) {
+        GlobSettings.EngelskText = english;
+        ShowForm();
+        for (QLabel *label : form->UnitLabels)
+            EXPECT_EQ(label->text(), english ? QStringLiteral("plants") : QStringLiteral("plantor"))
+                << english;
+        form.reset();
+    }
+    GlobSettings.EngelskText = false;
+}
+
 TEST_F(LaneFormTest, LaneWithoutNurserySaysSoAndOpensAllTheSame)
 {
     plan.Conn().execute(QStringLiteral("UPDATE Hus SET BrickorIBK=0"));
