@@ -238,9 +238,7 @@ void TKultForm::CopyBatchSeries(Dataset &Batches)
     const QString crop = hasBatch ? Trimmed(Batches, "IDK") : QString();
     if (!SeriesSourceReady(m.ADOConn, group, crop, hasBatch))
         return;
-    const bool byHarvestDays = Gnd.MallTyp == 3 || Gnd.MallTyp == 4;
-    const SeriesAnswer series =
-        byHarvestDays ? OmgCopyForm3->Ask(Batches) : OmgCopyForm->Ask(Batches);
+    const SeriesAnswer series = AskBatchSeries(Batches);
     if (!series.ok)
         return;
     const OrderAnswer place = OmgSeqForm->Ask(OrderMode::Copy, Number(Batches, "Rnum") + 1);

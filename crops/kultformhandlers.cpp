@@ -13,6 +13,7 @@
 #include "core/time/timeaxis.h"
 #include "crops/arbmomvalform.h"
 #include "crops/kltseqform.h"
+#include "crops/templatecheckcommand.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchfields.h"
 #include "crops/rules/batchorder.h"
@@ -37,10 +38,8 @@
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
-#include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/crop/kltutskrift.h"
-#include "print/crop/mallutskrift.h"
 #include "print/crop/omgutskrift.h"
 #include "print/crop/textutskrift.h"
 
@@ -110,21 +109,8 @@ void TKultForm::ConnectHandlers()
         return true;
     };
     connect(Button2, &QPushButton::clicked, this, Reported([this] { MoveCrop(); }));
-    connect(Button13, &QPushButton::clicked, this, Reported([this, &m] {
-                if (!m.TbOdl.Active() || m.TbOdl.IsEmpty() || FieldText(m.TbOdl, "IDK").isEmpty()) {
-                    ShowWarning(TextInLanguage("Odlingsmall saknas för denna kultur",
-                                               "This crop has no growing template"));
-                    return;
-                }
-                const PeriodChoice choice =
-                    UtskrValForm->Choose(QStringLiteral("Odlingsmall kontrollista"));
-                if (!choice.ok)
-                    return;
-                Utskrifter->RunPrintout([&] {
-                    MallUtskrift(*Utskrifter, *KData, m.TbKlt, choice.From.left(8),
-                                 choice.To.left(8), 0, true);
-                });
-            }));
+    connect(Button13, &QPushButton::clicked, this,
+            Reported([&m] { CheckTemplateAgainstBatches(m.TbKlt, m.TbOdl); }));
     // The printouts of the crop and of the batch shown.
     const auto printCrop = [&m](void (*printout)(TUtskrifter &, const Dataset &, int, bool)) {
         return Reported([&m, printout] {

@@ -6,7 +6,6 @@
 #include "core/planfile/installfile.h"
 #include "crops/rules/lightingfile.h"
 #include "platform/db/dberror.h"
-#include "platform/text/boundedfile.h"
 #include "platform/text/language.h"
 #include "platform/ui/filedialogs.h"
 
@@ -81,19 +80,11 @@ void ReadLightingFile(QWidget *Parent)
     if (path.isEmpty())
         return;
     QByteArray bytes;
-    QString problem;
-    if (!ReadBoundedFile(path, kLightingFileLimit, bytes, problem)) {
-        ShowWarning(TextInLanguage("Kan inte läsa filen %1: %2", "Cannot read the file %1: %2")
-                        .arg(QDir::toNativeSeparators(path), problem));
+    if (!ReadOutsideFile(path, kLightingFileLimit, bytes))
         return;
-    }
     const LightingFileContent content = ParseLightingFile(bytes);
     if (!content.Ok()) {
-        ShowWarning(TextInLanguage("Filen %1 läses inte in. Rad %2: %3.",
-                                   "The file %1 is not read. Line %2: %3.")
-                        .arg(QDir::toNativeSeparators(path))
-                        .arg(content.BadLine)
-                        .arg(content.Problem));
+        ShowRefusedFileLine(path, content.BadLine, content.Problem);
         return;
     }
     if (HasLightingWeeks(MastData->ADOConn, crop)

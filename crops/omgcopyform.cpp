@@ -165,4 +165,10 @@ SeriesAnswer TOmgCopyForm3::Ask(Dataset &Source)
     return answer;
 }
 
+SeriesAnswer AskBatchSeries(Dataset &Source)
+{
+    const bool byHarvestDays = Gnd.MallTyp == 3 || Gnd.MallTyp == 4;
+    return byHarvestDays ? OmgCopyForm3->Ask(Source) : OmgCopyForm->Ask(Source);
+}
+
 } // namespace brumeo

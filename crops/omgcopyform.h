@@ -93,4 +93,9 @@ public:
 extern TOmgCopyForm *OmgCopyForm;
 extern TOmgCopyForm3 *OmgCopyForm3;
 
+// Asks for a series from the current batch of Source in the dialog of the
+// plan's template use: by harvest days (TOmgCopyForm3) for uses 3 and 4,
+// else by periods (TOmgCopyForm).
+SeriesAnswer AskBatchSeries(Dataset &Source);
+
 } // namespace brumeo

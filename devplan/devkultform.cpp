@@ -4,8 +4,11 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "devplan/data/devdatamodule.h"
+#include "crops/templatecheckcommand.h"
+#include "devplan/batchrangecommands.h"
 #include "devplan/data/devtimematrix.h"
 #include "devplan/devkultformcrops.h"
+#include "devplan/devtablecommands.h"
 #include "devplan/rules/planninggrid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
@@ -102,6 +105,39 @@ QGroupBox *PhaseRowBox(QWidget *Parent, std::array<MaskEdit *, 3> &Start,
         grid->addWidget(Houses[i], r + 1, 3);
     }
     return box;
+}
+
+// A command button with its caption and its hint (Swedish, English; no
+// hint when empty).
+QPushButton *RangeButton(QWidget *Parent, const char *Name, const char *Caption,
+                         const char *CaptionEnglish, const char *Hint = "",
+                         const char *HintEnglish = "")
+{
+    auto *b = new QPushButton(ProgramText(Caption, CaptionEnglish), Parent);
+    b->setObjectName(QString::fromLatin1(Name));
+    if (*Hint)
+        b->setToolTip(ProgramText(Hint, HintEnglish));
+    return b;
+}
+
+// "Skriv in produkt/markn.min/BELYSNING på omgångar": the template's values
+// written on the crop's batches.
+QHBoxLayout *BatchUpdateButtons(TDevKultForm &Form, QWidget *Page)
+{
+    auto *row = new QHBoxLayout;
+    auto *product = RangeButton(Page, "Button38", "Skriv in produkt på omgångar",
+                                "Enter product on batches");
+    auto *market = RangeButton(Page, "Button2", "Skriv in markn.min på omgångar",
+                               "Enter market min on batches");
+    auto *light = RangeButton(Page, "Button12", "Skriv in BELYSNING på omgångar",
+                              "Enter LIGHTING on batches");
+    QObject::connect(product, &QPushButton::clicked, &Form, [&Form] { SetBatchProduct(Form); });
+    QObject::connect(market, &QPushButton::clicked, &Form, [&Form] { SetBatchMarketLimits(Form); });
+    QObject::connect(light, &QPushButton::clicked, &Form, [&Form] { SetBatchLighting(Form); });
+    for (QPushButton *b : {product, market, light})
+        row->addWidget(b);
+    row->addStretch(1);
+    return row;
 }
 
 std::array<QPushButton *, 3> FilterRow(QWidget *Parent, QHBoxLayout *Row, const char *Prefix)
@@ -321,12 +357,17 @@ QWidget *TDevKultForm::BuildPlanningPage()
     SpeedButton7 = Button(page, "SpeedButton7");
     row->addWidget(SpeedButton7);
     AddBatchListButton(*this, page, row);
-    // The batch series come with later parts.
-    const char *later[][2] = {{"K", "K"}, {"Del", "Del"}};
-    for (const auto &caption : later) {
-        auto *b = new QPushButton(ProgramText(caption[0], caption[1]), page);
-        connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
-        row->addWidget(b);
+    // The batch series and the range deletion on the lane view's batch.
+    auto *copy = RangeButton(page, "SpeedButton16", "K", "K", "Kopiera omgång", "Copy batch");
+    auto *del = RangeButton(page, "SpeedButton15", "Del", "Del", "Radera omgångar", "Delete batches");
+    connect(copy, &QPushButton::clicked, this, [this] { CopyLaneBatchSeries(*this, Data.TBHusOmg); });
+    connect(del, &QPushButton::clicked, this, [this] { DeleteLaneBatchRange(*this, Data.TBHusOmg); });
+    row->addWidget(copy);
+    row->addWidget(del);
+    if (!LineProduction()) {
+        auto *plant = RangeButton(page, "Button18", "Ändra plantering", "Change planting");
+        connect(plant, &QPushButton::clicked, this, [this] { ChangeBatchPlanting(*this); });
+        row->addWidget(plant);
     }
     row->addStretch(1);
     box->addLayout(row);
@@ -391,6 +432,21 @@ QWidget *TDevKultForm::BuildBatchesPage()
     SpeedButton5 = Button(page, "SpeedButton5");
     row->addWidget(SpeedButton5);
     AddBatchListButton(*this, page, row);
+    // The batch series, the range deletion and the range updates on the
+    // crop's batches.
+    auto *copy = RangeButton(page, "SpeedButton12", "K", "K", "Kopiera omgång", "Copy batch");
+    auto *del = RangeButton(page, "SpeedButton13", "Del", "Del", "Radera omgångar", "Delete batches");
+    auto *price = RangeButton(page, "Button11", "Ändra prisgrupp", "Change price group");
+    connect(copy, &QPushButton::clicked, this, [this] { CopyLaneBatchSeries(*this, Data.TbOmg); });
+    connect(del, &QPushButton::clicked, this, [this] { DeleteLaneBatchRange(*this, Data.TbOmg); });
+    connect(price, &QPushButton::clicked, this, [this] { ChangeBatchPriceGroup(*this); });
+    for (QPushButton *b : {copy, del, price})
+        row->addWidget(b);
+    if (!LineProduction()) {
+        auto *plant = RangeButton(page, "Button13", "Ändra plantering", "Change planting");
+        connect(plant, &QPushButton::clicked, this, [this] { ChangeBatchPlanting(*this); });
+        row->addWidget(plant);
+    }
     row->addStretch(1);
     box->addLayout(row);
     DBGrid3 = new DbGrid(page);
@@ -467,6 +523,7 @@ QWidget *TDevKultForm::BuildCropPage()
         row->addWidget(FieldEdit(page, &Data.OdlSrc, "IDP", 80));
         row->addStretch(1);
         box->addLayout(row);
+        box->addLayout(BatchUpdateButtons(*this, page));
         box->addStretch(1);
         return CropPage;
     }
@@ -515,6 +572,7 @@ QWidget *TDevKultForm::BuildCropPage()
     lower->addLayout(perTray);
     lower->addStretch(1);
     box->addLayout(lower);
+    box->addLayout(BatchUpdateButtons(*this, page));
     return page;
 }
 
@@ -582,8 +640,7 @@ QWidget *TDevKultForm::BuildDevPage()
     }
     const char *later[][2] = {{"Beräkna odlingsmall", "Calculate template"},
                               {"Sätt utv.tider", "Set dev. times"},
-                              {"Utv", "Dev"},
-                              {"Del", "Del"}};
+                              {"Utv", "Dev"}};
     for (const auto &caption : later) {
         if (QByteArray(caption[0]) == "Utv") {
             SpeedButton19 = Button(page, "SpeedButton19");
@@ -596,6 +653,19 @@ QWidget *TDevKultForm::BuildDevPage()
         connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
         row->addWidget(b);
     }
+    // The tools of the table as a whole and its file.
+    auto *copyRows = RangeButton(page, "SpeedButton14", "Kop", "Copy",
+                                 "Kopiera utvecklingstidsrader", "Copy development time rows");
+    auto *delRows = RangeButton(page, "SpeedButton3", "Del", "Del", "Radera början av tabell",
+                                "Delete the start of the table");
+    auto *write = RangeButton(page, "Button5", "Skriv till fil", "Write to file");
+    auto *read = RangeButton(page, "Button6", "Läs från fil", "Read from file");
+    connect(copyRows, &QPushButton::clicked, this, [this] { CopyDevTableRows(*this); });
+    connect(delRows, &QPushButton::clicked, this, [this] { DeleteDevTableStart(*this); });
+    connect(write, &QPushButton::clicked, this, [this] { WriteUtvFile(*this); });
+    connect(read, &QPushButton::clicked, this, [this] { ReadUtvFile(*this); });
+    for (QPushButton *b : {copyRows, delRows, write, read})
+        row->addWidget(b);
     row->addStretch(1);
     box->addLayout(row);
     DBGrid1 = new DbGrid(page);
@@ -696,7 +766,15 @@ QWidget *TDevKultForm::BuildTemplatePage()
     nav->SetDataSource(&Data.OdlSrc);
     nav->SetVisibleButtons(
         {NavigateBtn::Insert, NavigateBtn::Delete, NavigateBtn::Post, NavigateBtn::Cancel});
-    box->addWidget(nav);
+    auto *row = new QHBoxLayout;
+    row->addWidget(nav);
+    auto *check = RangeButton(page, "Button37", "Kolla mall mot omgångar",
+                              "Check pattern against batches");
+    connect(check, &QPushButton::clicked, this,
+            [this] { CheckTemplateAgainstBatches(Data.TbKlt, Data.TbOdl); });
+    row->addWidget(check);
+    row->addStretch(1);
+    box->addLayout(row);
     box->addWidget(PhaseRowBox(page, MallPhaseStart, MallPhaseEnd, MallHouseRow, "Mall", true));
     auto *grids = new QHBoxLayout;
     auto *rows = new DbGrid(page);
@@ -902,6 +980,29 @@ void TDevKultForm::SetLanguage()
         item("Såddöversikt", "Sowing overview", [this] { PrintLaneOverview(false); });
     }
     AddLaneMenuItems(*this);
+    // The development-time grid's menu, shared with the lane commands.
+    if (DBGrid1) {
+        auto *rows = findChild<PopupMenu *>(QStringLiteral("PopupUtvecklingstid"));
+        if (!rows) {
+            rows = new PopupMenu(this);
+            rows->setObjectName(QStringLiteral("PopupUtvecklingstid"));
+            rows->AttachTo(DBGrid1);
+        }
+        connect(rows->addAction(ProgramText("Synkronisera med omgångar", "Synchronise with batches")),
+                &QAction::triggered, this, [this] { SyncBatchesWithDevRow(*this); });
+    }
+    if (lm) {
+        item("Ändra Plantering", "Change planting", [this] { ChangeBatchPlanting(*this); });
+        item("Skifta kulturkod", "Change crop code", [this] { ChangeBatchCropCode(*this); });
+        item("Justera aktuell omgång enl. utv.tid", "Adjust current batch by dev. time",
+             [this] { RealignCurrentBatch(*this); });
+        item("Justera alla omgångar enl. utv.tid", "Adjust all batches by dev. time",
+             [this] { RealignAllLaneBatches(*this); });
+        item("Omräkning av kulturtid (Onödig?)", "Recount crop time (Unnecessary?)",
+             [this] { RecountBatchDayCounts(*this); });
+    } else {
+        item("Justera enl. utv.tid", "Adjust by dev. time", [this] { RealignCurrentBatch(*this); });
+    }
     const QString runLp = ProgramText("Kör LP", "Run LP");
     item("Kör LP", "Run LP", [this, runLp] { ShowNotAvailable(runLp); });
     AddLpPopupItems();

@@ -218,6 +218,9 @@ public:
                              bool Recomputed);
     // The caption's own text after the window's name.
     QString CaptionText() const;
+    // The batch views read again and standing on batch Rnum after a change
+    // of the order or of many batches.
+    void ShowOrderChanged(int Rnum);
 
     // ---- LP commands (devkultformlp.cpp) ----------------------------------
     // "Läs LP-lösning": the solution read, then the batch views read again.
@@ -277,8 +280,6 @@ private:
     void MoveWeekExit(int Move);
     void LaneHousesFound();
     void RepaintPlanning();
-    // The lane view again on its batch after a change of the order.
-    void ShowOrderChanged(int Rnum);
     // The LP buttons put into the header's command row from position At,
     // and the LP items of the planning grid's popup menu.
     void AddLpButtons(QHBoxLayout *Row, int At);

@@ -41,12 +41,15 @@
 #include "devplan/kopieramalltillform.h"
 #include "devplan/kopieratillform.h"
 #include "devplan/omginslpform.h"
+#include "devplan/omgrangeforms.h"
 #include "devplan/sammaantalform.h"
 #include "devplan/prognosis/calc/weekrowrules.h"
 #include "devplan/prognosis/hamtabanprod.h"
 #include "devplan/prognosis/valjmarvoprod.h"
 #include "devplan/prognosis/valtosalj.h"
 #include "devplan/prognosis/veckoprodform.h"
+#include "devplan/utvcopyform.h"
+#include "devplan/utvtiddelform.h"
 #include "devplan/rules/devplanrules.h"
 #include "economy/budform.h"
 #include "economy/budraddelform.h"
@@ -217,6 +220,12 @@ void CreateLineProductionWindows()
 // production, the main window's "Planering".
 void CreatePlanningForms()
 {
+    Create(OmgBoundForm);
+    Create(OmgPrisForm);
+    Create(OmgPlantForm);
+    Create(OmgKultValForm);
+    Create(UtvCopyForm);
+    Create(UtvTidDelForm);
     Create(MarvoKultForm);
     Create(LpKultForm);
     Create(LPinfo);

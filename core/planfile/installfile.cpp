@@ -1,8 +1,11 @@
 #include "core/planfile/installfile.h"
 
+#include "core/messages.h"
 #include "platform/text/boundedfile.h"
 #include "platform/text/codepage.h"
+#include "platform/text/language.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace brumeo {
@@ -38,6 +41,25 @@ bool ReadAnsiLines(const QString &path, QStringList &lines)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return true;
+}
+
+bool ReadOutsideFile(const QString &Path, qint64 Limit, QByteArray &Bytes)
+{
+    QString problem;
+    if (ReadBoundedFile(Path, Limit, Bytes, problem))
+        return true;
+    ShowWarning(TextInLanguage("Kan inte läsa filen %1: %2", "Cannot read the file %1: %2")
+                    .arg(QDir::toNativeSeparators(Path), problem));
+    return false;
+}
+
+void ShowRefusedFileLine(const QString &Path, int Line, const QString &Problem)
+{
+    ShowWarning(TextInLanguage("Filen %1 läses inte in. Rad %2: %3.",
+                               "The file %1 is not read. Line %2: %3.")
+                    .arg(QDir::toNativeSeparators(Path))
+                    .arg(Line)
+                    .arg(Problem));
 }
 
 } // namespace brumeo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -23,5 +24,16 @@ inline constexpr qint64 kInstallFileLimit = 1024 * 1024;
 // Returns false when the file cannot be read or is larger than
 // kInstallFileLimit (refused unread).
 bool ReadAnsiLines(const QString &path, QStringList &lines);
+
+// ---- Files the grower chooses from outside (a table moved from another
+// crop or plan) ----------------------------------------------------------
+
+// Reads the file whole when it is at most Limit bytes (ReadBoundedFile);
+// false after the warning "Kan inte läsa filen <path>: <why>".
+bool ReadOutsideFile(const QString &Path, qint64 Limit, QByteArray &Bytes);
+
+// The warning of a file refused at a line: "Filen <path> läses inte in.
+// Rad <line>: <problem>."
+void ShowRefusedFileLine(const QString &Path, int Line, const QString &Problem);
 
 } // namespace brumeo

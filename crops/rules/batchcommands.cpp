@@ -157,7 +157,7 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
                     abandoned = true;
                 else
                     abandoned = !k.HamtaMallVardenK(TimeAxis[static_cast<std::size_t>(t)].W, true,
-                                                    antal, QStringLiteral("MastData"));
+                                                    antal, Request.DataView);
             } else {
                 // The clone starts where the copy before it started: move it
                 // to its own reference period.

@@ -27,6 +27,8 @@ struct BatchSeriesRequest {
     int Interval = 0;        // time-axis steps between copies
     QString Weekdays{};      // line production: digits 0 (Monday) .. 6 a copy may fall on
     int Place = 1;           // place in the batch order of the first copy
+    // The data view whose template times the copies (TKData::TemplateViews).
+    QString DataView = QStringLiteral("MastData");
 };
 
 struct BatchSeriesResult {

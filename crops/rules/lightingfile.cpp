@@ -6,6 +6,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
+#include "platform/text/textlines.h"
 #include "platform/text/textexcerpt.h"
 
 #include <QSet>
@@ -90,14 +91,8 @@ QByteArray LightingFileText(Connection &Conn, const CropKey &Crop, const FormatS
 LightingFileContent ParseLightingFile(const QByteArray &Bytes)
 {
     LightingFileContent content;
-    const QStringList lines = FromCp1252(Bytes).split(QLatin1Char('\n'));
     QSet<int> seen;
-    for (int n = 0; n < lines.size(); ++n) {
-        QString line = lines[n];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.trimmed().isEmpty())
-            continue;
+    const TextLineProblem stop = ReadAnsiTextLines(Bytes, [&](const QString &line, int) {
         LightingWeek week;
         QString problem = ReadLine(line, week);
         if (problem.isEmpty() && seen.contains(week.Vecka))
@@ -107,14 +102,16 @@ LightingFileContent ParseLightingFile(const QByteArray &Bytes)
             problem = TextInLanguage("en kultur har högst %1 belysningsveckor",
                                      "a crop has at most %1 lighting weeks")
                           .arg(MaxLightingRows);
-        if (!problem.isEmpty()) {
-            content.Weeks.clear();
-            content.BadLine = n + 1;
-            content.Problem = problem;
-            return content;
+        if (problem.isEmpty()) {
+            seen.insert(week.Vecka);
+            content.Weeks.push_back(week);
         }
-        seen.insert(week.Vecka);
-        content.Weeks.push_back(week);
+        return problem;
+    });
+    if (stop.Line != 0) {
+        content.Weeks.clear();
+        content.BadLine = stop.Line;
+        content.Problem = stop.Problem;
     }
     return content;
 }

@@ -1,0 +1,150 @@
+#pragma once
+
+// The four small dialogs of the planning forms' range updates: each asks
+// for a range of periods of the crop's batches and the value to write.
+// The caller proposes (the dialog shows what it is given) and gets one
+// answer back from Ask; the planning form runs the update.
+//   TOmgBoundForm   market limits, by harvest period
+//   TOmgPrisForm    price group, by start period
+//   TOmgPlantForm   the planting point moved some days, by harvest day
+//   TOmgKultValForm another crop code of the lane, by start period
+
+#include "platform/ui/dialog.h"
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace brumeo {
+
+class MaskEdit;
+class NumericField;
+
+// What every range dialog shares: "Fr.o.m " and "T.o.m " with a unit label,
+// "OK" and "Avbryt".
+class BatchRangeDialog : public Dialog {
+    Q_OBJECT
+public:
+    explicit BatchRangeDialog(QWidget *parent = nullptr);
+
+    QLabel *Label1 = nullptr;       // "Fr.o.m "
+    QLabel *Label2 = nullptr;       // "T.o.m "
+    QLabel *UnitLabel = nullptr;    // "skördevecka" / "startvecka" ...
+    QPushButton *Button1 = nullptr; // "OK"
+    QPushButton *Button2 = nullptr; // "Avbryt"
+
+protected:
+    // Places the two range fields in the first row, the unit beside them.
+    void PlaceRange(QWidget *From, QWidget *To);
+    // The unit in the plan's period kind: Month for 12 periods a year, Day
+    // for more than 300, else Week.
+    void SetUnit(const char *Week, const char *WeekEnglish, const char *Month,
+                 const char *MonthEnglish, const char *Day, const char *DayEnglish);
+    void ApplyRangeLanguage();
+
+    QGridLayout *grid_ = nullptr;
+};
+
+struct BoundAnswer {
+    bool ok = false;
+    QString From, To;
+    double MarknMin = 0, MarknMax = 0;
+};
+
+class TOmgBoundForm : public BatchRangeDialog {
+    Q_OBJECT
+public:
+    explicit TOmgBoundForm(QWidget *parent = nullptr);
+
+    MaskEdit *MaskEdit1 = nullptr;
+    MaskEdit *MaskEdit2 = nullptr;
+    NumericField *OvcNumericField1 = nullptr; // "Markn.min"
+    NumericField *OvcNumericField2 = nullptr; // "Markn.max"
+
+    BoundAnswer Ask(const QString &From, const QString &To, double MarknMin, double MarknMax);
+
+private:
+    QLabel *minLabel_, *maxLabel_, *minUnit_, *maxUnit_;
+};
+
+struct PriceAnswer {
+    bool ok = false;
+    QString From, To, IDP;
+};
+
+class TOmgPrisForm : public BatchRangeDialog {
+    Q_OBJECT
+public:
+    explicit TOmgPrisForm(QWidget *parent = nullptr);
+
+    MaskEdit *MaskEdit1 = nullptr;
+    MaskEdit *MaskEdit2 = nullptr;
+    QComboBox *ComboBox1 = nullptr; // "Prisgrupp:", free text
+
+    // From and To empty: the crop has no batch and nothing is proposed.
+    PriceAnswer Ask(const QString &From, const QString &To, const QStringList &Products,
+                    const QString &Current);
+
+private:
+    QLabel *priceLabel_;
+};
+
+struct PlantAnswer {
+    bool ok = false;
+    QString From, To;
+    int Days = 0;
+};
+
+class TOmgPlantForm : public BatchRangeDialog {
+    Q_OBJECT
+public:
+    explicit TOmgPlantForm(QWidget *parent = nullptr);
+
+    MaskEdit *MaskEdit1 = nullptr;
+    MaskEdit *MaskEdit2 = nullptr;
+    QLineEdit *MaskEdit3 = nullptr; // "Antal" days, may be negative
+
+    PlantAnswer Ask(const QString &From, const QString &To);
+
+protected:
+    // OK is refused while the number of days is no whole number.
+    bool FormCloseQuery() override;
+
+private:
+    QLabel *daysLabel_, *daysUnit_, *laterLabel_, *earlierLabel_;
+};
+
+struct CropCodeAnswer {
+    bool ok = false;
+    QString From, To, IDK;
+};
+
+class TOmgKultValForm : public BatchRangeDialog {
+    Q_OBJECT
+public:
+    explicit TOmgKultValForm(QWidget *parent = nullptr);
+
+    QComboBox *FromOmg = nullptr;
+    QComboBox *TomOmg = nullptr;
+    QComboBox *ComboBox1 = nullptr; // "Kultur:"
+
+    // Starts: the crop's batch starts, both lists showing Current; Crops:
+    // the lane's crop codes, the first shown.
+    CropCodeAnswer Ask(const QString &Caption, const QStringList &Starts, const QString &Current,
+                       const QStringList &Crops);
+
+private:
+    QLabel *cropLabel_;
+};
+
+extern TOmgBoundForm *OmgBoundForm;
+extern TOmgPrisForm *OmgPrisForm;
+extern TOmgPlantForm *OmgPlantForm;
+extern TOmgKultValForm *OmgKultValForm;
+
+} // namespace brumeo

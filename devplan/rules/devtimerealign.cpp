@@ -1,0 +1,226 @@
+#include "devplan/rules/devtimerealign.h"
+
+#include "core/model/housechoice.h"
+#include "core/planfile/globsettings.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
+#include "devplan/data/devtimeformulas.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
+#include <vector>
+
+namespace brumeo {
+
+namespace {
+
+// The calendar day number of a day text, nothing when it is none.
+std::optional<int> RealignDayNumber(const QString &Text)
+{
+    if (ParsePeriodText(Text) == 0)
+        return std::nullopt;
+    return PeriodTextToDay(Text.trimmed(), 366);
+}
+
+QString RealignAxisText(int Index)
+{
+    return TimeAxis[static_cast<std::size_t>(Index)].TmSW;
+}
+
+bool RealignOnAxis(int Index)
+{
+    return Index >= 1 && Index <= TimeAxisCount();
+}
+
+struct RealignedBatch {
+    int Recnum = 0;
+    QString HGrupp, IDK, ID, Slut;
+    QString Name() const { return IDK + QLatin1Char(' ') + ID; }
+};
+
+std::vector<RealignedBatch> ReadRealignedBatches(Connection &Conn, const QString &Sql, const SqlParams &Params)
+{
+    Statement q = Conn.prepare(Sql);
+    q.bind(Params);
+    std::vector<RealignedBatch> out;
+    while (q.step())
+        out.push_back({static_cast<int>(q.columnInt(0)), q.columnText(1).trimmed(),
+                       q.columnText(2).trimmed(), q.columnText(3).trimmed(),
+                       q.columnText(4).trimmed()});
+    return out;
+}
+
+const char *const kRealignColumns = "SELECT Recnum, HGrupp, IDK, ID, TmSSlut FROM Omg ";
+
+// Realigns each batch with the times Times gives it (nothing: the batch has
+// no row, the command stops and is undone), in one transaction.
+RealignReport RealignEach(Connection &Conn, const std::vector<RealignedBatch> &Batches,
+                         const std::function<std::optional<DevTimes>(const RealignedBatch &)> &Times,
+                         bool DayCounts, const std::function<void(const QString &)> &Status)
+{
+    RealignReport report;
+    Transaction tx(Conn);
+    for (const RealignedBatch &b : Batches) {
+        if (Status)
+            Status(b.IDK + b.ID);
+        const std::optional<DevTimes> t = Times(b);
+        if (!t) {
+            tx.rollback();
+            return RealignReport{0, {}, b.Name()};
+        }
+        if (JusteraOmg(Conn, b.Recnum, *t, DayCounts) == RealignOutcome::OffAxis)
+            report.OffAxis << b.Name();
+        else
+            ++report.Realigned;
+    }
+    tx.commit();
+    return report;
+}
+
+} // namespace
+
+std::optional<DevTimes> DevTimesOfHarvest(Connection &Conn, const QString &HGrupp,
+                                          const QString &IDK, const QString &Slut)
+{
+    if (ParsePeriodText(Slut) == 0)
+        return std::nullopt;
+    Statement q = Conn.prepare(
+        QStringLiteral("SELECT UtvTid, TidIGro, UtvInnanRannor FROM UtvTidRad"
+                       " WHERE HGrupp=? AND IDK=? AND TmSTPkt=?"));
+    q.bind({HGrupp.trimmed(), IDK.trimmed(), DayTextToWeekTextSun(Slut.trimmed())});
+    if (!q.step())
+        return std::nullopt;
+    DevTimes t{static_cast<int>(q.columnInt(0)), static_cast<int>(q.columnInt(1)),
+               static_cast<int>(q.columnInt(2))};
+    q.reset();
+    return t;
+}
+
+RealignOutcome JusteraOmg(Connection &Conn, int Recnum, const DevTimes &Times, bool DayCounts)
+{
+    const QVariant slutValue =
+        Conn.queryValue(QStringLiteral("SELECT TmSSlut FROM Omg WHERE Recnum=?"), {Recnum});
+    if (!slutValue.isValid())
+        return RealignOutcome::NoBatch;
+    const QString slut = slutValue.toString().trimmed();
+    const int e = PeriodTextToIndex(slut);
+    const int s = e - Times.UtvTid;
+    if (e == 0 || !RealignOnAxis(s) || !RealignOnAxis(s + Times.TidIGro) || !RealignOnAxis(s + Times.UtvInnanRannor))
+        return RealignOutcome::OffAxis;
+    const QString start = RealignAxisText(s);
+    const QString move1 = RealignAxisText(s + Times.TidIGro);
+    const QString move2 = RealignAxisText(s + Times.UtvInnanRannor);
+
+    Transaction tx(Conn);
+    Statement row = Conn.prepare(
+        QStringLiteral("UPDATE OmgRad SET TmSTPkt=? WHERE OmgRnum=? AND RadNr=?"));
+    const QString points[] = {start, move1, move2};
+    for (int r = 0; r < 3; ++r) {
+        row.reset();
+        row.bind({points[r], Recnum, r + 1});
+        row.run();
+    }
+    Conn.execute(QStringLiteral("UPDATE Omg SET ID=?, TmSStart=?, TmSUtv0=?, TmSDel1=?, TmSSdel1=?,"
+                                " TmSDel2=?, TmSSdel2=?, TmSBel1b=? WHERE Recnum=?"),
+                 {MakeOmgID(start, slut), start, start, move1, PeriodTextToShort(move1), move2,
+                  PeriodTextToShort(move2), move1, Recnum});
+    if (DayCounts) {
+        const std::optional<int> d0 = RealignDayNumber(start);
+        const std::optional<int> d2 = RealignDayNumber(move2);
+        const std::optional<int> dE = RealignDayNumber(slut);
+        if (d0 && d2 && dE)
+            Conn.execute(QStringLiteral("UPDATE Omg SET BkTid=?, UtvTid=? WHERE Recnum=?"),
+                         {*d2 - *d0, *dE - *d0, Recnum});
+    }
+    tx.commit();
+    return RealignOutcome::Done;
+}
+
+QString RealignMessage(const RealignReport &Report)
+{
+    if (!Report.MissingRow.isEmpty())
+        return ProgramText("Utvecklingstidsrad saknas", "Development time row is missing")
+               + QStringLiteral(" (") + Report.MissingRow + QStringLiteral(").");
+    if (Report.OffAxis.isEmpty())
+        return {};
+    return ProgramText("Dessa omgångar skulle hamna utanför tidsaxeln och har inte ändrats:",
+                       "These batches would leave the time axis and were not changed:")
+           + QLatin1Char('\n') + Report.OffAxis.join(QLatin1Char('\n'));
+}
+
+RealignReport RealignBatch(Connection &Conn, int Recnum, bool DayCounts)
+{
+    const std::vector<RealignedBatch> batch = ReadRealignedBatches(
+        Conn, QLatin1String(kRealignColumns) + QStringLiteral("WHERE Recnum=?"), {Recnum});
+    return RealignEach(
+        Conn, batch,
+        [&Conn](const RealignedBatch &b) { return DevTimesOfHarvest(Conn, b.HGrupp, b.IDK, b.Slut); },
+        DayCounts, {});
+}
+
+RealignReport RealignLaneBatches(Connection &Conn, const QString &Lane,
+                                 const std::function<void(const QString &)> &Status)
+{
+    const std::vector<RealignedBatch> batches = ReadRealignedBatches(
+        Conn, QLatin1String(kRealignColumns) + QStringLiteral("WHERE HGrupp=? ORDER BY TmSSlut, Rnum"),
+        {Lane.trimmed()});
+    return RealignEach(
+        Conn, batches,
+        [&Conn](const RealignedBatch &b) { return DevTimesOfHarvest(Conn, b.HGrupp, b.IDK, b.Slut); },
+        true, Status);
+}
+
+RealignReport SyncWeekBatches(Connection &Conn, const QString &HGrupp, const QString &IDK,
+                              const QString &Week, const DevTimes &Times)
+{
+    const QString sunday = WeekTextToSundayText(Week.trimmed());
+    const std::optional<int> first = RealignDayNumber(sunday);
+    if (!first)
+        return {};
+    const QString last = DayTextOfDay(*first + 6); // the Saturday
+    const std::vector<RealignedBatch> batches = ReadRealignedBatches(
+        Conn,
+        QLatin1String(kRealignColumns)
+            + QStringLiteral("WHERE HGrupp=? AND IDK=? AND TmSSlut >= ? AND TmSSlut <= ?"
+                             " ORDER BY TmSSlut, Rnum"),
+        {HGrupp.trimmed(), IDK.trimmed(), sunday, last});
+    return RealignEach(
+        Conn, batches, [&Times](const RealignedBatch &) { return std::optional<DevTimes>(Times); }, true,
+        {});
+}
+
+int RecountLaneDayCounts(Connection &Conn, const QString &Lane,
+                         const std::function<void(const QString &)> &Status)
+{
+    Statement q = Conn.prepare(QStringLiteral(
+        "SELECT Omg.Recnum, Omg.IDK, Omg.ID, Omg.TmSStart, Omg.TmSSlut, Omg.UtvTid, Omg.BkTid,"
+        " (SELECT TmSTPkt FROM OmgRad WHERE OmgRad.OmgRnum=Omg.Recnum AND OmgRad.RadNr=3)"
+        " FROM Omg WHERE Omg.HGrupp=? ORDER BY Omg.Rnum"));
+    q.bind({Lane.trimmed()});
+    struct Count {
+        int Recnum, UtvTid, BkTid;
+    };
+    std::vector<Count> changes;
+    while (q.step()) {
+        if (Status)
+            Status(q.columnText(1).trimmed() + q.columnText(2).trimmed());
+        const std::optional<int> start = RealignDayNumber(q.columnText(3));
+        const std::optional<int> end = RealignDayNumber(q.columnText(4));
+        const std::optional<int> planting =
+            q.isNull(7) ? std::nullopt : RealignDayNumber(q.columnText(7));
+        if (!start || !end || !planting)
+            continue;
+        const int u = *end - *start;
+        const int k = *planting - *start;
+        if (q.isNull(5) || q.isNull(6) || q.columnInt(5) != u || q.columnInt(6) != k)
+            changes.push_back({static_cast<int>(q.columnInt(0)), u, k});
+    }
+    Transaction tx(Conn);
+    for (const Count &c : changes)
+        Conn.execute(QStringLiteral("UPDATE Omg SET UtvTid=?, BkTid=? WHERE Recnum=?"),
+                     {c.UtvTid, c.BkTid, c.Recnum});
+    tx.commit();
+    return static_cast<int>(changes.size());
+}
+
+} // namespace brumeo

@@ -1,0 +1,26 @@
+#pragma once
+
+// Line-by-line reading of the small Windows-1252 text files the program
+// takes from outside (CR LF or LF line ends).
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace brumeo {
+
+// Where a file stopped being read: its 1-based line and what is wrong with
+// it; Line 0 when every line was taken.
+struct TextLineProblem {
+    int Line = 0;
+    QString Problem;
+};
+
+// Hands each line that is not blank (without its line end) and its number
+// to Take, which returns what is wrong with it or an empty text when it
+// took the line; reading stops at the first problem.
+TextLineProblem ReadAnsiTextLines(const QByteArray &Bytes,
+                                  const std::function<QString(const QString &Line, int Number)> &Take);
+
+} // namespace brumeo

@@ -1,0 +1,102 @@
+// The planning forms' batch series and range deletion run the crop
+// commands (crops/rules/batchcommands.h) on the lane's crop key; these
+// tests hold them to the lane.
+#include "crops/rules/batchbuilder.h"
+#include "crops/rules/batchcommands.h"
+#include "crops/rules/batchstate.h"
+
+#include "tests/devplan/rangelanes_fixture.h"
+
+#include <memory>
+
+namespace brumeo::test {
+namespace {
+
+class LaneSeriesTest : public RangeLanesTest {
+protected:
+    void SetUp() override
+    {
+        Build(53);
+        source = AddBatch("1", "2019-010", "2019-020");
+        AddBatch("2", "2019-010", "2019-020");
+        kdata = std::make_unique<TKData>(plan.Mast());
+        KData = kdata.get();
+        OmgSeqPos = 1;
+        Gnd.GN[kGNBatches].N = 1;
+        lane2 = LaneState("2");
+    }
+    void TearDown() override
+    {
+        KData = nullptr;
+        EXPECT_EQ(LaneState("2"), lane2);
+    }
+
+    BatchSeriesRequest Series(const char *First, const char *Last)
+    {
+        return {.Source = source,
+                .First = QString::fromLatin1(First),
+                .Last = QString::fromLatin1(Last),
+                .Interval = 1,
+                .Place = 2,
+                .DataView = QStringLiteral("LpData")};
+    }
+    QStringList Lane1Starts()
+    {
+        return ColumnTexts(plan.Conn(),
+                           QStringLiteral("SELECT TmSStart FROM Omg WHERE HGrupp='1' ORDER BY Rnum"));
+    }
+
+    int source = 0;
+    std::unique_ptr<TKData> kdata;
+    QStringList lane2;
+};
+
+TEST_F(LaneSeriesTest, FirstEqualToLastMakesOneBatchAndFirstAfterLastNone)
+{
+    const BatchSeriesResult one = MakeBatchSeries(plan.Mast(), Series("2019-012", "2019-012"));
+    EXPECT_TRUE(one.Done);
+    EXPECT_EQ(one.Made, 1);
+    EXPECT_EQ(Lane1Starts(), QStringList({"2019-010", "2019-012"}));
+    const BatchSeriesResult none = MakeBatchSeries(plan.Mast(), Series("2019-014", "2019-013"));
+    EXPECT_TRUE(none.Done);
+    EXPECT_EQ(none.Made, 0);
+    EXPECT_EQ(Lane1Starts(), QStringList({"2019-010", "2019-012"}));
+    EXPECT_EQ(messages.Count(), 0);
+}
+
+TEST_F(LaneSeriesTest, ASeriesTooCloseToTheAxisEndIsRefused)
+{
+    const QStringList before = LaneState("1");
+    EXPECT_FALSE(MakeBatchSeries(plan.Mast(), Series("2019-012", "2020-045")).Done);
+    EXPECT_EQ(LaneState("1"), before);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Tidsaxeln MÅSTE förlängas. Kopieringen kan ej utföras"));
+}
+
+TEST_F(LaneSeriesTest, At11999BatchesTheSeriesMakesOneAndStopsWithTheLimit)
+{
+    Gnd.GN[kGNBatches].N = 11999;
+    const BatchSeriesResult r = MakeBatchSeries(plan.Mast(), Series("2019-012", "2019-016"));
+    EXPECT_TRUE(r.Done);
+    EXPECT_EQ(r.Made, 1);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Max antal kulturomgångar är 12000"));
+}
+
+TEST_F(LaneSeriesTest, ARangeDeleteTakesOnlyTheLanesBatches)
+{
+    AddBatch("1", "2019-030", "2019-040");
+    messages.Answer(ModalResult::Yes);
+    const std::optional<int> place =
+        DeleteBatchRange(plan.Conn(), {.HGrupp = QStringLiteral("1"),
+                                       .IDK = QStringLiteral("ROS"),
+                                       .From = QStringLiteral("2019-001"),
+                                       .To = QStringLiteral("2019-020"),
+                                       .CurrentRnum = 3});
+    EXPECT_TRUE(place);
+    EXPECT_EQ(Lane1Starts(), QStringList({"2019-030"}));
+}
+
+} // namespace
+} // namespace brumeo::test

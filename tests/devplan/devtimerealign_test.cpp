@@ -1,0 +1,117 @@
+#include "devplan/rules/devtimerealign.h"
+
+#include "tests/devplan/rangelanes_fixture.h"
+
+namespace brumeo::test {
+namespace {
+
+class RealignTest : public RangeLanesTest {
+protected:
+    void SetUp() override
+    {
+        RangeLanesTest::SetUp();
+        // Week 2019-29 runs from Monday 2019-196 to Sunday 2019-202; lane 2
+        // has other times for the same crop code and week.
+        AddDevRow("1", "2019-29", 70, 7, 28);
+        AddDevRow("1", "2019-30", 63, 7, 21);
+        AddDevRow("2", "2019-29", 50, 5, 20);
+        AddDevRow("2", "2019-30", 50, 5, 20);
+    }
+};
+
+TEST_F(RealignTest, ABatchIsMovedBackFromItsEndByTheRowOfItsHarvestWeek)
+{
+    const int batch = AddBatch("1", "2019-150", "2019-200");
+    const int other = AddBatch("2", "2019-150", "2019-200");
+    const QStringList lane2 = LaneState("2");
+    const RealignReport report = RealignBatch(plan.Conn(), batch, true);
+    EXPECT_EQ(report.Realigned, 1);
+    EXPECT_TRUE(RealignMessage(report).isEmpty());
+    EXPECT_EQ(BatchText(batch, "TmSStart"), "2019-130");
+    EXPECT_EQ(BatchText(batch, "TmSUtv0"), "2019-130");
+    EXPECT_EQ(BatchText(batch, "TmSDel1"), "2019-137");
+    EXPECT_EQ(BatchText(batch, "TmSSdel1"), "19137");
+    EXPECT_EQ(BatchText(batch, "TmSDel2"), "2019-158");
+    EXPECT_EQ(BatchText(batch, "TmSBel1b"), "2019-137");
+    EXPECT_EQ(BatchText(batch, "TmSSlut"), "2019-200");
+    EXPECT_EQ(BatchText(batch, "ID"), QStringLiteral("19130·19200"));
+    EXPECT_EQ(BatchText(batch, "UtvTid"), "70");
+    EXPECT_EQ(BatchText(batch, "BkTid"), "28");
+    EXPECT_EQ(RowTimes(batch), QStringList({"2019-130", "2019-137", "2019-158", "2019-200"}));
+    EXPECT_EQ(LaneState("2"), lane2);
+    EXPECT_EQ(BatchText(other, "TmSStart"), "2019-150");
+}
+
+TEST_F(RealignTest, TheLpFormLeavesTheDayCountsAndASundayTakesTheNextWeek)
+{
+    // 2019-202 is a Sunday: week 2019-30's row (63 days).
+    const int batch = AddBatch("1", "2019-150", "2019-202", {"2019-150", "2019-160"});
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET UtvTid=1, BkTid=2 WHERE Recnum=?"), {batch});
+    RealignBatch(plan.Conn(), batch, false);
+    EXPECT_EQ(BatchText(batch, "TmSStart"), "2019-139");
+    EXPECT_EQ(BatchText(batch, "UtvTid"), "1");
+    EXPECT_EQ(BatchText(batch, "BkTid"), "2");
+    // Two rows only: they get the start and the first move.
+    EXPECT_EQ(RowTimes(batch), QStringList({"2019-139", "2019-146"}));
+}
+
+TEST_F(RealignTest, BatchesThatWouldLeaveTheAxisAreNamedAndTheOthersRealigned)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE UtvTidRad SET UtvTid=210 WHERE HGrupp='1' AND"
+                                       " TmSTPkt='2019-30'"));
+    const int early = AddBatch("1", "2019-150", "2019-202"); // 202 - 210 is before the axis
+    const int fine = AddBatch("1", "2019-150", "2019-200");
+    const QString earlyState = BatchText(early, "TmSStart") + RowTimes(early).join(',');
+    const RealignReport report = RealignLaneBatches(plan.Conn(), QStringLiteral("1"));
+    EXPECT_EQ(report.Realigned, 1);
+    EXPECT_EQ(report.OffAxis, QStringList({QStringLiteral("ROS ") + BatchText(early, "ID")}));
+    EXPECT_TRUE(RealignMessage(report).contains(QStringLiteral("utanför tidsaxeln")));
+    EXPECT_EQ(BatchText(early, "TmSStart") + RowTimes(early).join(','), earlyState);
+    EXPECT_EQ(BatchText(fine, "TmSStart"), "2019-130");
+}
+
+TEST_F(RealignTest, ALaneBatchWithoutARowStopsTheWholeRealignmentWithNothingChanged)
+{
+    AddBatch("1", "2019-150", "2019-200");
+    const int missing = AddBatch("1", "2019-250", "2019-300"); // week 2019-43 has no row
+    const QStringList before = LaneState("1");
+    const RealignReport report = RealignLaneBatches(plan.Conn(), QStringLiteral("1"));
+    EXPECT_EQ(LaneState("1"), before);
+    EXPECT_EQ(report.MissingRow, QStringLiteral("ROS ") + BatchText(missing, "ID"));
+    EXPECT_TRUE(RealignMessage(report).startsWith(QStringLiteral("Utvecklingstidsrad saknas")));
+    // A single batch without a row likewise.
+    EXPECT_FALSE(RealignBatch(plan.Conn(), missing, true).MissingRow.isEmpty());
+}
+
+TEST_F(RealignTest, SynchronisingAWeekTouchesOnlyTheLanesBatchesEndingSundayToSaturday)
+{
+    const int sunday = AddBatch("1", "2019-150", "2019-195");
+    const int saturday = AddBatch("1", "2019-150", "2019-201");
+    const int after = AddBatch("1", "2019-150", "2019-202");
+    AddBatch("2", "2019-150", "2019-200");
+    const QStringList lane2 = LaneState("2");
+    const RealignReport report =
+        SyncWeekBatches(plan.Conn(), QStringLiteral("1"), QStringLiteral("ROS"),
+                        QStringLiteral("2019-29"), DevTimes{70, 7, 28});
+    EXPECT_EQ(report.Realigned, 2);
+    EXPECT_EQ(BatchText(sunday, "TmSStart"), "2019-125");
+    EXPECT_EQ(BatchText(saturday, "TmSStart"), "2019-131");
+    EXPECT_EQ(BatchText(after, "TmSStart"), "2019-150");
+    EXPECT_EQ(LaneState("2"), lane2);
+}
+
+TEST_F(RealignTest, TheRecountStoresOnlyCountsThatDiffer)
+{
+    const int wrong = AddBatch("1", "2019-130", "2019-200", {"2019-130", "2019-137", "2019-158"});
+    const int right = AddBatch("1", "2019-130", "2019-200", {"2019-130", "2019-137", "2019-158"});
+    const int noRow3 = AddBatch("1", "2019-130", "2019-200", {"2019-130"});
+    const int other = AddBatch("2", "2019-130", "2019-200", {"2019-130", "2019-137", "2019-158"});
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET UtvTid=70, BkTid=28 WHERE Recnum=?"), {right});
+    EXPECT_EQ(RecountLaneDayCounts(plan.Conn(), QStringLiteral("1")), 1);
+    EXPECT_EQ(BatchText(wrong, "UtvTid") + "/" + BatchText(wrong, "BkTid"), "70/28");
+    EXPECT_EQ(BatchText(noRow3, "BkTid"), "");
+    EXPECT_EQ(BatchText(other, "BkTid"), "");
+}
+
+} // namespace
+} // namespace brumeo::test

@@ -1,0 +1,181 @@
+#include "devplan/rules/devtimetabletools.h"
+#include "devplan/rules/utvfile.h"
+
+#include "platform/text/boundedfile.h"
+#include "tests/devplan/rangelanes_fixture.h"
+#include "tests/support/tempdir.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace brumeo::test {
+namespace {
+
+class DevTableTest : public RangeLanesTest {
+protected:
+    void SetUp() override
+    {
+        RangeLanesTest::SetUp();
+        for (const char *week : {"2019-05", "2019-06", "2019-07", "2019-08"}) {
+            AddDevRow("1", week, 70, 7, 28);
+            AddDevRow("2", week, 50, 5, 20);
+        }
+        lane2 = LaneState("2");
+    }
+    void TearDown() override { EXPECT_EQ(LaneState("2"), lane2); }
+
+    QStringList Rows(const QString &From)
+    {
+        return ColumnTexts(
+            plan.Conn(),
+            QStringLiteral("SELECT TmSTPkt||':'||ifnull(SkordeDag,'-')||','||ifnull(SkordeVecka,'-')"
+                           "||','||ifnull(UtvTid,'-')||','||ifnull(StartVecka,'-')||','||"
+                           "ifnull(TidIGro,'-')||','||ifnull(UtstVecka,'-')||','||"
+                           "ifnull(UtvInnanRannor,'-')||','||ifnull(TidIBK,'-')||','||"
+                           "ifnull(PlantVecka,'-')||','||ifnull(TidIRannor,'-')||','||"
+                           "ifnull(UtvTidUtfall,'-')||','||ifnull(PlanteringUtfall,'-')"
+                           " FROM UtvTidRad WHERE HGrupp='1' AND IDK='ROS' AND TmSTPkt >= ?"
+                           " ORDER BY TmSTPkt"),
+            {From});
+    }
+
+    QStringList lane2;
+};
+
+TEST_F(DevTableTest, ACopyShiftsTheRowsByWholeWeeksAndDerivesTheirWeeksAgain)
+{
+    const DevCopyResult r = CopyDevRows(plan.Conn(), Lane1, "2019-05", "2019-08", "2019-20");
+    EXPECT_EQ(r.Outcome, DevCopyOutcome::Copied);
+    EXPECT_EQ(r.Rows, 4);
+    // Week 20 of 2019 begins on Monday 13 May, day 133; 70 days back is
+    // week 10, 7 days later week 11, 35 days later week 15.
+    EXPECT_EQ(Rows("2019-20"), QStringList({"2019-20:133,20,70,10,7,11,28,21,15,42,-,-",
+                                            "2019-21:140,21,70,11,7,12,28,21,16,42,-,-",
+                                            "2019-22:147,22,70,12,7,13,28,21,17,42,-,-",
+                                            "2019-23:154,23,70,13,7,14,28,21,18,42,-,-"}));
+}
+
+TEST_F(DevTableTest, ACopyOntoExistingRowsOrFromNoWeekWritesNothing)
+{
+    AddDevRow("1", "2019-22", 1, 1, 1);
+    const QStringList before = LaneState("1");
+    EXPECT_EQ(CopyDevRows(plan.Conn(), Lane1, "2019-05", "2019-08", "2019-20").Outcome,
+              DevCopyOutcome::Refused);
+    EXPECT_TRUE(messages.Last().text.startsWith(
+        QStringLiteral("Utvecklingstidsrader finns i den period som du")));
+    EXPECT_EQ(CopyDevRows(plan.Conn(), Lane1, "2019-5", "2019-08", "2019-30").Outcome,
+              DevCopyOutcome::Refused);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("\"2019-5\" är ingen vecka (ÅÅÅÅ-VV)."));
+    // A destination before the source shifts forward too and meets the
+    // source's own rows.
+    EXPECT_EQ(CopyDevRows(plan.Conn(), Lane1, "2019-06", "2019-07", "2019-05").Outcome,
+              DevCopyOutcome::Refused);
+    EXPECT_EQ(LaneState("1"), before);
+}
+
+TEST_F(DevTableTest, ACopyAcrossTheYearEndGoesThroughWeek53OfAYearThatHasIt)
+{
+    AddDevRow("1", "2019-51", 70, 7, 28);
+    AddDevRow("1", "2019-52", 70, 7, 28);
+    ASSERT_EQ(CopyDevRows(plan.Conn(), Lane1, "2019-51", "2019-52", "2020-52").Rows, 2);
+    EXPECT_EQ(ColumnTexts(plan.Conn(), QStringLiteral("SELECT TmSTPkt FROM UtvTidRad WHERE"
+                                                      " HGrupp='1' AND TmSTPkt >= '2020'")),
+              QStringList({"2020-52", "2020-53"}));
+    // The axis ends on day 2020-035, in week 2020-06.
+    const QStringList destinations = DevCopyDestinations(QStringLiteral("2019-51"));
+    ASSERT_FALSE(destinations.isEmpty());
+    EXPECT_EQ(destinations.first(), "2019-52");
+    EXPECT_EQ(destinations.last(), "2020-05");
+}
+
+TEST_F(DevTableTest, DeletingUpToTheFirstWeekRemovesOnlyThatRow)
+{
+    EXPECT_EQ(DeleteDevRowsUpTo(plan.Conn(), Lane1, "2019-05"), 1);
+    EXPECT_EQ(CropDevWeeks(plan.Conn(), Lane1), QStringList({"2019-06", "2019-07", "2019-08"}));
+    EXPECT_EQ(DeleteDevRowsUpTo(plan.Conn(), Lane1, "2019-x"), 0);
+}
+
+class UtvFileTest : public DevTableTest {};
+
+TEST_F(UtvFileTest, ARoundTripKeepsEmptyFieldsAndTheFileNameItsLetters)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE UtvTidRad SET SkordeDag=NULL, StartVecka=12"
+                                       " WHERE HGrupp='1' AND TmSTPkt='2019-06'"));
+    const QByteArray text = UtvFileText(plan.Conn(), Lane1, QStringLiteral("2019-06"));
+    EXPECT_EQ(text.left(34), QByteArray("2019-06;;;70;12;7;;28;;;\r\n2019-07;"));
+    TempDir dir;
+    const QString path = UtvFilePath(dir.path(), QStringLiteral(" GRÖN "));
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("GRÖN.utv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    QByteArray bytes;
+    QString problem;
+    ASSERT_TRUE(ReadBoundedFile(path, kUtvFileLimit, bytes, problem));
+    const UtvFileContent content = ParseUtvFile(bytes);
+    ASSERT_TRUE(content.Ok()) << content.Problem.toStdString();
+    ASSERT_EQ(content.Rows.size(), 3u);
+    EXPECT_FALSE(content.Rows[0].Values[0]);
+    // Into another crop of the lane, whose rows before the week stay.
+    plan.AddCrop({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("GRÖN")});
+    const CropKey gron{QStringLiteral("1"), QStringLiteral("GRÖN")};
+    plan.Insert(QStringLiteral("UtvTid"), {{"HGrupp", gron.HGrupp}, {"IDK", gron.IDK}});
+    AddDevRow("1", "2019-02", 1, 1, 1, gron.IDK);
+    EXPECT_TRUE(ReplaceDevRowsFrom(plan.Conn(), gron, QStringLiteral("2019-03"), content.Rows)
+                    .isEmpty());
+    EXPECT_EQ(UtvFileText(plan.Conn(), gron, QStringLiteral("2019-03")), text);
+    EXPECT_EQ(CropDevWeeks(plan.Conn(), gron),
+              QStringList({"2019-02", "2019-06", "2019-07", "2019-08"}));
+}
+
+TEST_F(UtvFileTest, ABadLineIsRefusedWithItsNumberAndTheTableStaysAsItWas)
+{
+    struct Case {
+        const char *text;
+        int line;
+        const char *problem;
+    } cases[] = {
+        {"2019-10;1;2;3;4;5;6;7;8;9;10\r\n\r\n2019-11;x;2;3;4;5;6;7;8;9;10\r\n", 3,
+         "\"x\" är inget heltal"},
+        {"2019-10;1;2;3;4;5;6;7;8;9", 1, "raden har 10 fält i stället för 11"},
+        {"2019-54;1;2;3;4;5;6;7;8;9;10", 1, "\"2019-54\" är ingen vecka (ÅÅÅÅ-VV)"},
+        {"2019-10;1,5;2;3;4;5;6;7;8;9;10", 1, "\"1,5\" är inget heltal"},
+        {"2019-10;;;;;;;;;;\n2019-10;;;;;;;;;;", 2, "vecka 2019-10 finns redan"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const UtvFileContent content = ParseUtvFile(QByteArray(c.text));
+        EXPECT_EQ(content.BadLine, c.line);
+        EXPECT_EQ(content.Problem, QString::fromUtf8(c.problem));
+        EXPECT_TRUE(content.Rows.empty());
+    }
+    // A long bad field is quoted by its start only.
+    const UtvFileContent longField =
+        ParseUtvFile(QByteArray("2019-10;") + QByteArray(5000, '9') + QByteArray(";;;;;;;;;"));
+    EXPECT_LT(longField.Problem.size(), 80);
+    // Decimal forms of whole numbers are taken.
+    EXPECT_TRUE(ParseUtvFile("2019-10;70,0;70.0;;;;;;;;").Ok());
+    // A week the crop keeps before the replaced weeks refuses the file.
+    const UtvFileContent clash = ParseUtvFile("2019-20;;;;;;;;;;\r\n2019-05;;;;;;;;;;\r\n");
+    ASSERT_TRUE(clash.Ok());
+    const QStringList before = LaneState("1");
+    EXPECT_EQ(ReplaceDevRowsFrom(plan.Conn(), Lane1, QStringLiteral("2019-06"), clash.Rows),
+              QStringLiteral("rad 2: vecka 2019-05 finns redan i tabellen"));
+    EXPECT_EQ(LaneState("1"), before);
+}
+
+TEST_F(UtvFileTest, ACodeThatLeadsOutOfTheFolderStillNamesAFileInIt)
+{
+    TempDir dir;
+    for (const char *code : {"../x", "..", "a/../../b", "c:\\d", ""}) {
+        SCOPED_TRACE(code);
+        const QFileInfo file(UtvFilePath(dir.path(), QString::fromLatin1(code)));
+        EXPECT_EQ(file.absoluteDir(), QDir(dir.path()));
+        EXPECT_TRUE(file.fileName().endsWith(QStringLiteral(".utv")));
+        EXPECT_FALSE(file.fileName().startsWith(QLatin1Char('.')));
+    }
+}
+
+} // namespace
+} // namespace brumeo::test
