@@ -294,13 +294,11 @@ void TDevKultForm::BuildHeader(QWidget *Panel)
     grid->addLayout(lane, 2, 0, 1, 3);
 
     auto *commands = new QHBoxLayout;
-    // The LP model run, built by a later part of the program.
-    const char *later[][2] = {{"Kör LP", "Run LP"}};
-    for (const auto &caption : later) {
-        auto *b = new QPushButton(ProgramText(caption[0], caption[1]), Panel);
-        connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
-        commands->addWidget(b);
-    }
+    // "Kör LP": the LP model of the plan written and solved.
+    auto *runLp = new QPushButton(ProgramText("Kör LP", "Run LP"), Panel);
+    runLp->setObjectName(QStringLiteral("Button15"));
+    connect(runLp, &QPushButton::clicked, this, [this] { MakeLPMatrix(); });
+    commands->addWidget(runLp);
     AddLpButtons(commands, commands->count());
     AddCropFileButtons(*this, Panel, commands);
     AddCopyButton(*this, Panel, commands);
@@ -1003,8 +1001,7 @@ void TDevKultForm::SetLanguage()
     } else {
         item("Justera enl. utv.tid", "Adjust by dev. time", [this] { RealignCurrentBatch(*this); });
     }
-    const QString runLp = ProgramText("Kör LP", "Run LP");
-    item("Kör LP", "Run LP", [this, runLp] { ShowNotAvailable(runLp); });
+    item("Kör LP", "Run LP", [this] { MakeLPMatrix(); });
     AddLpPopupItems();
 }
 

@@ -213,6 +213,8 @@ public:
     void SpeedButton2Click();
     // "X diagram": closes the charts the form's buttons show.
     void CloseCharts();
+    // "Kör LP": the LP model of the plan written and solved.
+    void MakeLPMatrix();
     // The visible charts drawn again for the batch the lane view shows.
     void RedrawVisibleCharts(const QString &Start, const QString &Slut, const QString &IDP,
                              bool Recomputed);

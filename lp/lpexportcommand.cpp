@@ -3,6 +3,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/planfile/installfile.h"
+#include "lp/lpinfo.h"
 #include "lp/model/lperrors.h"
 #include "lp/model/lpexport.h"
 #include "lp/model/lpsolverrun.h"
@@ -15,12 +16,26 @@ void RunLpExport(LpExportForm Form)
     if (!MastData || !MastData->ADOConn.isOpen())
         return;
     WaitCursor wait;
-    const LpProgress progress([](const QString &Text, bool) { ShowStatus(Text); });
+    // The progress window "LP info" follows the export and the solver.
+    const LpProgress progress([](const QString &Text, bool InWindow) {
+        ShowStatus(Text);
+        if (InWindow && LPinfo)
+            LPinfo->ShowText(Text);
+    });
+    struct CloseInfo {
+        ~CloseInfo()
+        {
+            if (LPinfo)
+                LPinfo->ShowText(QString());
+        }
+    } closeInfo;
     LpExportOutcome done;
     try {
         done = MakeLPMatrix(MastData->Calc(), MastData->Loader(), MastData->ADOConn, Form, StartDir,
                             progress);
     } catch (const LpExportRefused &refused) {
+        if (LPinfo)
+            LPinfo->ShowText(QString());
         ShowInfo(0, refused.message());
         return;
     }

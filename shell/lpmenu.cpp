@@ -1,6 +1,8 @@
 #include "shell/lpmenu.h"
 
 #include "lp/lpcommands.h"
+#include "lp/lpexportcommand.h"
+#include "lp/lpinst.h"
 #include "shell/mainform.h"
 #include "shell/menuchecks.h"
 
@@ -16,6 +18,18 @@ void ConnectLpMenu(TMainForm &main)
                 Command();
         };
     };
+    // "Optimering" writes the model as the LP planning window does; the
+    // export marks the area planning as not done: the area button follows.
+    main.SetCommand(QStringLiteral("Optimering"), withPlan([&main] {
+        RunLpExport(LpExportForm::LpPlanning);
+        main.SetYtBtn();
+    }));
+    // "Inställningar": the plan's LP options, not modal.
+    main.SetCommand(QStringLiteral("Installning"), [] {
+        LPinst->show();
+        LPinst->raise();
+        LPinst->activateWindow();
+    });
     // "Läs LP-lösning" reads the same way in line production and in LP
     // planning; an open planning window shows the new values when it next
     // reads its batches.

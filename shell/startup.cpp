@@ -68,6 +68,7 @@
 #include "economy/saleslimitform.h"
 #include "economy/valjpro3.h"
 #include "lp/lpinfo.h"
+#include "lp/lpinst.h"
 #include "pictures/fotoform.h"
 #include "pictures/jpegbild.h"
 #include "platform/printengine/qtprintbackend.h"
@@ -229,6 +230,7 @@ void CreatePlanningForms()
     Create(MarvoKultForm);
     Create(LpKultForm);
     Create(LPinfo);
+    Create(LPinst);
     ConnectLpMenu(*MainForm);
     const auto show = [](Form *form) {
         ShowWaitText();

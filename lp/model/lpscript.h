@@ -51,7 +51,7 @@ LpScriptResult WriteLpScript(const LpModel &Model, QIODevice &Device, bool Write
 // The letter of area type 0..5 in the spill-area variables.
 char SpillLetter(int AreaType);
 
-// ---- Pieces shared by the script's parts ----------------------------------
+// ---- Shared by the script's row writers -----------------------------------
 
 // The writing state of the linear script: the term counter, the first-term
 // flag and the row counter.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The text of an LP script as it is written: lines ending in CR LF, texts
-// in Windows-1252, buffered and passed on to the file in large pieces.
+// in Windows-1252, buffered and passed on to the file in large chunks.
 
 #include <QByteArray>
 #include <QString>

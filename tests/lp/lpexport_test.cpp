@@ -194,6 +194,27 @@ TEST_F(LpExportTest, ARefusalLeavesTheOldScriptAndTheBatchesAsTheyWere)
     EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
 }
 
+TEST_F(LpExportTest, AQuadraticEntryWithoutPlantsToDivideByIsRefusedNamingTheCrop)
+{
+    // A seasonal crop of a single work row: no next-to-last row.
+    plan.Conn().execute(
+        QStringLiteral("UPDATE Klt SET UtvStdAvik = 2, SommarOkn = 20, Snabbast = 30"));
+    plan.Conn().execute(QStringLiteral("DELETE FROM ArbRad WHERE RadNr > 1"));
+    plan.Conn().execute(QStringLiteral("DELETE FROM OmgRad WHERE RadNr > 1"));
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET MarknMin = 2 WHERE Rnum = 2"));
+    Gnd.LPKvadratisk = true;
+    plan.WriteHeader();
+    try {
+        Export();
+        ADD_FAILURE() << "not refused";
+    } catch (const LpExportRefused &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Kulturen K ")))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(Exists("LPPLAN.LTX"));
+    EXPECT_FALSE(Exists("QMOD.LTX"));
+}
+
 TEST_F(LpExportTest, WithoutLpBatchesTheGrowerIsToldAndNothingIsSolved)
 {
     plan.Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Rnum > 1"));

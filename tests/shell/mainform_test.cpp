@@ -87,14 +87,15 @@ TEST_F(MainFormTest, MenusHoldTheFixedItemsInOrder)
                                 "&Hjälp"}));
 }
 
-TEST_F(MainFormTest, ItemsOfLaterPartsSayTheyAreNotAvailableYet)
+// Every item of the menu has its command now; a command on the plan says
+// when no plan is open, and the Edit menu's items do nothing.
+TEST_F(MainFormTest, PlanCommandsNeedAPlanAndEditItemsDoNothing)
 {
     StartProgram();
     MainForm->EnableAllMenus();
     MainForm->MenuItem(QStringLiteral("Optimering"))->trigger();
     ASSERT_EQ(messages_->Count(), 1);
-    EXPECT_TRUE(messages_->Last().text.contains(QString::fromUtf16(u"Optimering")));
-    EXPECT_TRUE(messages_->Last().text.contains(QStringLiteral("finns inte ännu")));
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Ingen plan är vald!"));
 
     messages_->Clear();
     MainForm->MenuItem(QStringLiteral("EditCopy"))->trigger(); // does nothing by design
