@@ -1,5 +1,7 @@
 #include "core/model/croptypes.h"
 
+#include "platform/text/language.h"
+
 namespace brumeo {
 
 namespace {
@@ -17,6 +19,9 @@ constexpr std::array<const char16_t *, 9> kCountUnitText{u"",   u"st", u"kg", u"
                                                          u"st", u"st", u"st", u"st"};
 constexpr std::array<const char16_t *, 9> kUnitName{
     u"", u"plantor", u"m²", u"m²", u"ha", u"lådor", u"sängm.", u"plantor", u"thousand plants"};
+// The same units in the English set, named as the cost units name them.
+constexpr std::array<const char16_t *, 9> kUnitNameEnglish{
+    u"", u"plants", u"m²", u"m²", u"ha", u"boxes", u"bed m.", u"plants", u"thousand plants"};
 constexpr std::array<const char16_t *, 9> kTypeNames{u"",
                                                      u"Krukväxter",
                                                      u"Växthusgrönsaker",
@@ -51,7 +56,7 @@ QString TypeCountUnitText(int KulturTyp)
 }
 QString TypeUnitName(int KulturTyp)
 {
-    return Entry(kUnitName, KulturTyp);
+    return Entry(EnglishTexts() ? kUnitNameEnglish : kUnitName, KulturTyp);
 }
 QString CropTypeNames(int KulturTyp)
 {

@@ -19,7 +19,8 @@ inline constexpr std::array<int, 9> TypeUnitFactor{0, 100, 1, 1, 1000, 100, 1, 1
 // "sängm", "st", "pl".
 QString TypeUnitText(int KulturTyp);
 // Unit name of a crop type 0..8: "", "plantor", "m²", "m²", "ha", "lådor",
-// "sängm.", "plantor", "thousand plants".
+// "sängm.", "plantor", "thousand plants"; in the English set "plants",
+// "boxes" and "bed m." for the Swedish words.
 QString TypeUnitName(int KulturTyp);
 // Unit after a plant count of a crop type 0..8: "", "st", "kg", "st", "kg",
 // "st", "st", "st", "st".

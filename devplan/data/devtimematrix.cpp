@@ -9,6 +9,7 @@
 #include "platform/db/transaction.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
+#include "platform/text/rounding.h"
 
 #include <algorithm>
 #include <limits>
@@ -126,8 +127,13 @@ bool CalcUtvMat(TDevData &Data, bool Calculate)
             for (const UtvMatRow &row : rows) {
                 const int year = row.TmSTPkt.left(4).toInt();
                 update.reset();
-                update.bind({row.StartVecka, row.UtstVecka, row.TidIBK, row.PlantVecka,
-                             row.TidIRannor,
+                // Whole-number columns: a derived week is kept rounded,
+                // as a typed row's post keeps it.
+                update.bind({QVariant::fromValue(Round(row.StartVecka)),
+                             QVariant::fromValue(Round(row.UtstVecka)),
+                             QVariant::fromValue(Round(row.TidIBK)),
+                             QVariant::fromValue(Round(row.PlantVecka)),
+                             QVariant::fromValue(Round(row.TidIRannor)),
                              IsoMondayDayOfYear(year, static_cast<int>(row.HarvestWeek)), hgrupp,
                              crop, row.TmSTPkt});
                 update.run();

@@ -93,9 +93,13 @@ void DevTemplateRules::AfterInsert(Dataset &Odl)
 
 void DevTemplateRules::AfterScroll(Dataset &Odl)
 {
-    if (data_.TbKlt.State() == DatasetState::Insert || !Odl.Active() || Odl.IsEmpty())
+    if (data_.TbKlt.State() == DatasetState::Insert || !Odl.Active())
         return;
-    data_.Form().ShowTemplatePhases(Odl);
+    // A crop without a template shows none, not the previous crop's.
+    if (Odl.IsEmpty())
+        data_.Form().ClearTemplateFields();
+    else
+        data_.Form().ShowTemplatePhases(Odl);
 }
 
 void DevTemplateRules::BeforePost(Dataset &Odl)

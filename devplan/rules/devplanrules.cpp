@@ -3,6 +3,7 @@
 #include "devplan/data/devdatamodule.h"
 #include "devplan/rules/devbatchrules.h"
 #include "devplan/rules/devcroprules.h"
+#include "platform/db/silentabort.h"
 
 #include <memory>
 
@@ -30,6 +31,9 @@ void AttachDevPlanRules(TDevData &Data)
     odl.BeforePost = [templates](Dataset &ds) { templates->BeforePost(ds); };
     odl.AfterPost = [templates](Dataset &ds) { templates->AfterPost(ds); };
     odl.AfterDelete = [templates](Dataset &ds) { templates->AfterDelete(ds); };
+    // Template rows come only with their template, one per work row: a
+    // row typed into the grids would have no template to belong to.
+    Data.TbOdlR.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
 
     auto crops = std::make_shared<DevCropRules>(Data);
     Dataset &klt = Data.TbKlt;

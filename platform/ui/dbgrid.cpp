@@ -1118,6 +1118,9 @@ void DbGrid::mousePressEvent(QMouseEvent *event)
         text && !entryProblem(currentIndex().column(), *text).isEmpty())
         return;
     QTableView::mousePressEvent(event);
+    // A right click's release goes to the popup menu it opens, so the cell
+    // a column-enter handler moved on to is selected here already.
+    selectCurrent();
 }
 
 void DbGrid::selectCurrent()

@@ -54,6 +54,20 @@ TEST_F(DevTimeMatrixTest, MatrixRowsAndLpFiguresOfTheCrop)
                            QStringLiteral("35/73"), QStringLiteral("56/80")}));
 }
 
+// The derived weeks are kept in whole-number columns: a start 66 days
+// before week 13 is week 4 (3.57), not a fraction in the grid.
+TEST_F(DevTimeMatrixTest, DerivedWeeksAreStoredAsWholeWeeks)
+{
+    AddDevRow(QStringLiteral("2011-13"), 66, 10, 21);
+    const auto data = Open<TMarvoData>();
+    ASSERT_TRUE(CalcUtvMat(*data, true));
+    EXPECT_EQ(ColumnTexts(plan.Conn(),
+                          QStringLiteral("SELECT StartVecka||'/'||UtstVecka||'/'||PlantVecka||'/'||"
+                                         "TidIBK||'/'||TidIRannor FROM UtvTidRad"
+                                         " WHERE TmSTPkt = '2011-13'")),
+              QStringList({QStringLiteral("4/5/8/11/45")}));
+}
+
 TEST_F(DevTimeMatrixTest, RefusalsNameTheFaultAndWriteNothing)
 {
     const struct {

@@ -128,6 +128,25 @@ protected:
     }
 
     // The program's window on lane 02 after its first activation.
+    // The plan as a general plan (no line production) with the LP form's
+    // data module; the form itself is the test's.
+    std::unique_ptr<TLpData> LpPlanData()
+    {
+        plan.Header().Linjeproduktion = false;
+        plan.WriteHeader();
+        DataModule3->ReadAccessData();
+        messages.Clear();
+        auto lp = std::make_unique<TLpData>(plan.Mast());
+        AttachDevPlanRules(*lp);
+        LpData = lp.get();
+        return lp;
+    }
+    static void ShowLpForm(TLpKultForm &Form)
+    {
+        Form.show();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&Form, &activate);
+    }
     void ShowForm()
     {
         DataModule3->ReadAccessData();
@@ -189,6 +208,20 @@ TEST_F(LaneFormTest, OpensOnTheLaneWithItsHousesAndStoresTheLaneDefaultsOnce)
     QApplication::sendEvent(form.get(), &activate);
     EXPECT_EQ(Column("SELECT PlanTill FROM HusGrupp WHERE ID='02'"),
               QStringList({QStringLiteral("2011-100")}));
+}
+
+// The unit labels name the crop type's unit in the program's language.
+TEST_F(LaneFormTest, UnitLabelsFollowTheProgramLanguage)
+{
+    for (const bool english : {false, true}) {
+        GlobSettings.EngelskText = english;
+        ShowForm();
+        for (QLabel *label : form->UnitLabels)
+            EXPECT_EQ(label->text(), english ? QStringLiteral("plants") : QStringLiteral("plantor"))
+                << english;
+        form.reset();
+    }
+    GlobSettings.EngelskText = false;
 }
 
 TEST_F(LaneFormTest, LaneWithoutNurserySaysSoAndOpensAllTheSame)
@@ -748,17 +781,10 @@ TEST_F(LaneFormTest, LpFormOnHouseGroupZeroShowsEveryFutureBatch)
         plan.AddTemplateRow(plan.AddTemplate({.HGrupp = lane, .IDK = QStringLiteral("ROS")}), lane,
                             QStringLiteral("ROS"), 1, 1, 52);
     plan.Header().AktHusGrupp = QStringLiteral("0");
-    plan.Header().Linjeproduktion = false;
-    plan.WriteHeader();
-    DataModule3->ReadAccessData();
-    auto lp = std::make_unique<TLpData>(plan.Mast());
-    AttachDevPlanRules(*lp);
-    LpData = lp.get();
+    const auto lp = LpPlanData();
     {
         TLpKultForm lpForm;
-        lpForm.show();
-        QEvent activate(QEvent::WindowActivate);
-        QApplication::sendEvent(&lpForm, &activate);
+        ShowLpForm(lpForm);
         EXPECT_EQ(lp->TBHusOmg.RecordCount(), 2);
         EXPECT_EQ(lp->TbKlt.RecordCount(), 2) << "the crops of every group";
         EXPECT_EQ(lpForm.RannHus, 0);
@@ -803,6 +829,39 @@ TEST_F(LaneFormTest, LpFormOnHouseGroupZeroShowsEveryFutureBatch)
         lp->TbOdlR.Post();
         EXPECT_EQ(Column("SELECT Frm1 || ' ' || Tom1 || ' ' || Tom2 FROM OdlRad WHERE Tom2 > 0"),
                   QStringList({QStringLiteral("1 52 26")}));
+        lpForm.close();
+    }
+    LpData = nullptr;
+}
+
+// A crop without a template: the previous crop's template phases go, and
+// its empty template-row grids open no row (rows come with the template).
+TEST_F(LaneFormTest, LpFormShowsNoTemplateForACropWithoutOne)
+{
+    AddCrop(QStringLiteral("TOM"), QStringLiteral("02"));
+    plan.AddTemplateRow(plan.AddTemplate({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS")}),
+                        QStringLiteral("02"), QStringLiteral("ROS"), 1, 1, 52);
+    const auto lp = LpPlanData();
+    {
+        TLpKultForm lpForm;
+        ShowLpForm(lpForm);
+        const auto phase1 = [&lpForm] {
+            return (lpForm.MallPhaseStart[0]->text() + u'-' + lpForm.MallPhaseEnd[0]->text())
+                .toStdString();
+        };
+        ASSERT_TRUE(lp->TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("ROS")));
+        EXPECT_EQ(phase1(), "1-4");
+        ASSERT_TRUE(lp->TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("TOM")));
+        EXPECT_EQ(phase1(), "-");
+
+        QApplication::setActiveWindow(&lpForm);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&lpForm));
+        lpForm.PageControl1->SetActivePage(lpForm.TemplatePage);
+        lpForm.DBGrid10->setFocus();
+        QTest::keyClick(lpForm.DBGrid10, Qt::Key_Insert);
+        EXPECT_EQ(lp->TbOdlR.State(), DatasetState::Browse);
+        EXPECT_EQ(lp->TbOdlR.RecordCount(), 0);
+        EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
         lpForm.close();
     }
     LpData = nullptr;

@@ -137,6 +137,12 @@ TEST_F(GridFixture, ColumnEventsAndAForcedColumn)
                       grid->visualRect(grid->model()->index(2, 0)).center());
     EXPECT_EQ(grid->currentIndex().column(), 1);
     EXPECT_EQ(selectedCells(), (std::vector<std::pair<int, int>>{{2, 1}}));
+    // A right click, whose release goes to the popup menu it opens.
+    GoToCell(1, 2);
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {},
+                      grid->visualRect(grid->model()->index(1, 0)).center());
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    EXPECT_EQ(selectedCells(), (std::vector<std::pair<int, int>>{{1, 1}}));
 }
 
 TEST_F(GridFixture, TitleClickDoubleClickAndCellColours)
