@@ -12,6 +12,15 @@ namespace {
 const char *const kMoveColumns[5] = {"TmSDel1", "TmSDel2", "TmSDel3", "TmSDel4", "TmSDel5"};
 const char *const kHouseRowColumns[5] = {"HusVal0", "HusVal1", "HusVal2", "HusVal3", "HusVal4"};
 
+// The loader's batch query is read when first used after a load: opened
+// here when the load has set it and nothing has read it yet.
+bool PlanRowsBatchQueryAt(Dataset &q, int Rnum)
+{
+    if (!q.Active() && !q.SQL().isEmpty())
+        q.Open();
+    return q.Active() && q.Locate(QStringLiteral("Rnum"), Rnum);
+}
+
 } // namespace
 
 PlanRowSource::PlanRowSource(CalcState &State, TDataModule3 &Loader, Connection &Conn)
@@ -38,7 +47,7 @@ void PlanRowSource::LoadBatch(int Rnum)
 std::optional<PlannedBatchRow> PlanRowSource::ReadRow(int Rnum)
 {
     Dataset &q = loader_.QueryOmg;
-    if (!q.Active() || !q.Locate(QStringLiteral("Rnum"), Rnum))
+    if (!PlanRowsBatchQueryAt(q, Rnum))
         return std::nullopt;
     PlannedBatchRow row;
     row.Antal = q.FieldByName(QStringLiteral("Antal")).AsFloat();
@@ -54,7 +63,7 @@ std::optional<PlannedBatchRow> PlanRowSource::ReadRow(int Rnum)
 void PlanRowSource::WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal)
 {
     Dataset &q = loader_.QueryOmg;
-    if (!q.Active() || !q.Locate(QStringLiteral("Rnum"), Rnum))
+    if (!PlanRowsBatchQueryAt(q, Rnum))
         return;
     // The loader's query is read-only for everyone else; the row is posted
     // through it so that the batch read next from it is the one written.

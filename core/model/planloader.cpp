@@ -1029,11 +1029,36 @@ void TDataModule3::CountGroupRows(Dataset &Q, int Entry)
     }
 }
 
+void TDataModule3::PrepareBatchQuery()
+{
+    // Nothing the load does reads the batches' own rows: the query opens
+    // when a batch is first read (or stays open while its table is
+    // unchanged), and the counters ask the table. The last Rnum in Rnum
+    // order is the largest; one without Rnum counts no batches.
+    const GroupSql s = GroupFiltered(QStringLiteral("SELECT * FROM Omg"), QStringLiteral("HGrupp"),
+                                     QStringLiteral("Omg.Rnum"));
+    if (!readCache_->QueryCurrent(QueryOmg, s.sql, s.params, u"Omg")) {
+        QueryOmg.Close();
+        QueryOmg.SetSQL(s.sql, s.params);
+    }
+    QString count = QStringLiteral("SELECT COUNT(*), MAX(Rnum) FROM Omg");
+    if (!s.params.empty())
+        count += QStringLiteral(" WHERE HGrupp=?");
+    Statement stmt = QueryOmg.GetConnection()->prepare(count);
+    stmt.bind(s.params);
+    GNTyp &gn = Gnd.GN[kGNBatches];
+    gn.N = 0;
+    gn.Last = 0;
+    if (stmt.step() && !stmt.isNull(1)) {
+        SetCounter(kGNBatches, static_cast<int>(stmt.columnInt(0)));
+        gn.Last = static_cast<std::uint16_t>(std::clamp<std::int64_t>(stmt.columnInt(1), 0, 65535));
+    }
+}
+
 void TDataModule3::ReadAccessOmgData()
 {
     SetMainCaption();
-    OpenGroupQuery(QueryOmg, QStringLiteral("Omg"), QStringLiteral("Omg.Rnum"));
-    CountGroupRows(QueryOmg, kGNBatches);
+    PrepareBatchQuery();
 }
 
 void TDataModule3::ReadAccessData()
@@ -1056,8 +1081,7 @@ void TDataModule3::ReadAccessData()
     LoadEAC();
     LoadProcP();
     LoadHus();
-    OpenGroupQuery(QueryOmg, QStringLiteral("Omg"), QStringLiteral("Omg.Rnum"));
-    CountGroupRows(QueryOmg, kGNBatches);
+    PrepareBatchQuery();
     OpenGroupQuery(QueryKlt, QStringLiteral("Klt"), QStringLiteral("Klt.Rnum"));
     CountGroupRows(QueryKlt, kGNCrops);
     // The batch rows open when first read: the batch list, built next as a

@@ -151,6 +151,9 @@ private:
     void ReopenTableQuery(Dataset &Q, const QString &Table);
     void SetMainCaption();
     void CountGroupRows(Dataset &Q, int Entry);
+    // Points QueryOmg at the batches of the current group, to be read when a
+    // batch is first read, and sets the batch counters from the table.
+    void PrepareBatchQuery();
     // Group of the crop a crop-code reader works on: the batch's or crop's
     // own group when known, so that the rows of one crop code in two house
     // groups never mix.

@@ -179,7 +179,10 @@ TEST_F(PlanLoaderTest, NamedGroupFiltersTheQueriesAndTheHouseAreas)
     EXPECT_EQ(Gnd.GN[kGNBatches].N, 2);
     EXPECT_EQ(Gnd.GN[kGNBatches].Last, 4);
     EXPECT_EQ(Gnd.GN[kGNCrops].N, 2);
-    EXPECT_EQ(dm().QueryOmg.RecordCount(), 2);
+    // The group's batches read, another group's not.
+    EXPECT_TRUE(dm().ReadOmgR(2));
+    EXPECT_TRUE(dm().ReadOmgR(4));
+    EXPECT_FALSE(dm().ReadOmgR(1));
     EXPECT_EQ(dm().QueryArbRad.RecordCount(), 6);
 
     // A changed current group reaches the batch query through the batch part
