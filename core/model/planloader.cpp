@@ -544,11 +544,37 @@ void TDataModule3::ReadOmgRadRows()
     SetCounter(kGNBatchRows, last);
 }
 
-void TDataModule3::ReadNameListRows(int ListIndex, int OmgRecnum)
+void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatchEntries> &List,
+                                    int Count)
 {
-    BatchRowListType &entry = BatchRowList[ListIndex];
-    WalkBatchRows(Fields(QueryOmgRad), OmgRecnum,
-                  [&](int r, FieldCache &f) { FillBatchRow(entry.Rows[r], r, f); });
+    std::unordered_map<int, int> listIndex; // by the batch's Recnum
+    listIndex.reserve(static_cast<std::size_t>(Count));
+    for (int i = 1; i <= Count; ++i)
+        listIndex.emplace(List[i].Recnum, i);
+    // The query holds each batch's rows together: as WalkBatchRows does for
+    // one batch, a batch's rows are read from its row 1 on.
+    FieldCache &f = Fields(QueryOmgRad);
+    Dataset &Q = f.ds();
+    EnsureOpen(Q);
+    Field &omgRnum = f("OmgRnum");
+    Field &radNr = f("RadNr");
+    std::optional<int> batch;
+    int index = 0;
+    bool started = false;
+    for (Q.First(); !Q.Eof(); Q.Next()) {
+        const int o = omgRnum.AsInteger();
+        if (batch != o) {
+            batch = o;
+            const auto it = listIndex.find(o);
+            index = it == listIndex.end() ? 0 : it->second;
+            started = false;
+        }
+        if (index == 0 || (!started && radNr.AsInteger() != 1))
+            continue;
+        started = true;
+        const int r = RowNumber(radNr);
+        FillBatchRow(BatchRowList[index].Rows[r], r, f);
+    }
 }
 
 void TDataModule3::ReadKltRecord()
@@ -1211,9 +1237,9 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         BatchRowListType &rows = BatchRowList[i];
         rows.Rnum = e.Rnum;
         rows.ID = e.ID;
-        ReadNameListRows(i, e.Recnum);
     }
     count = i;
+    ReadNameListRows(list, count);
     if (!lane) {
         built.total = total;
         built.count = count;

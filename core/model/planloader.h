@@ -123,7 +123,9 @@ public:
     // False when batch Og is not in QueryOmg.
     bool ReadOmgRecord(int Og);
     void ReadOmgRadRows();
-    void ReadNameListRows(int ListIndex, int OmgRecnum);
+    // The rows of the first Count batches of List into BatchRowList, in one
+    // pass over the batch-row query.
+    void ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count);
     void ReadKltRecord();
     // Written, when given, receives each work row written with its number.
     void ReadArbRadRows(const QString &IDK,
