@@ -172,7 +172,6 @@ TEST_F(AreaPlotTest, BandsStackPerBookingAndTheLastIsBlue)
     house.bookings.push_back({"SAL 11-03", std::vector<double>(10, 90)});
     data.houses = {house};
     plot.DrawIt(1);
-    plot.Canvas().save("areaplot.png");
 
     EXPECT_DOUBLE_EQ(plot.HScale, 5.0);
     EXPECT_DOUBLE_EQ(plot.VScale, 360.0 / 720.0);
@@ -281,7 +280,6 @@ TEST_F(AllAreasPlotTest, HousesStackUpwardsAndOutsideHousesKeepTheirRoom)
     EXPECT_EQ(c.pixelColor(x, 410 - 70), ColorFromBgr(0x888888));
     EXPECT_EQ(c.pixelColor(x, 410 - 130), QColor(Qt::blue));
     EXPECT_EQ(c.pixelColor(x, 410 - 170), QColor(Qt::black));
-    c.save("allareasplot.png");
 }
 
 TEST_F(AllAreasPlotTest, HighlightRedrawsTwoBandsOnly)
