@@ -230,7 +230,7 @@ void TDevKultForm::PrintLpInput()
         return;
     PrintoutCall call;
     call.KultID = Data.TbKlt.FieldByName(QStringLiteral("IDK")).AsString();
-    StartLineProdPrintout(Printout::LpCropInput, call, BitBtn1->text());
+    StartLineProdPrintout(Printout::LpCropInput, call);
 }
 
 void TDevKultForm::PrintSowingList(bool AllCrops)

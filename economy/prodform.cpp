@@ -76,7 +76,7 @@ void TProdForm::SetLanguage()
 
 void TProdForm::Button7Click()
 {
-    StartProductionForecastList(CurrentProduct(), Button7->text());
+    StartProductionForecastList(CurrentProduct());
 }
 
 const ProductLabourWindow::PrintoutEntry &TProdForm::LabourPrintout() const

@@ -57,21 +57,17 @@ TMarvoUtskForm::TMarvoUtskForm(QWidget *parent) : Form(parent)
     on(Button10, &TMarvoUtskForm::Button10Click);
 }
 
-void StartLineProdPrintout(Printout printout, PrintoutCall call, const QString &caption)
+void StartLineProdPrintout(Printout printout, PrintoutCall call)
 {
-    PrintoutStart *start = FindStart(printout);
-    if (!start || !start->entry) {
-        ShowInfo(0, NotAvailableYetText(caption));
-        return;
-    }
+    PrintoutStart &start = StartOf(printout);
     call.nr = 0;
     call.Mode = 0;
     call.PrSetup = true;
-    Utskrifter->RunPrintout([&] { start->entry(*Utskrifter, call); });
+    Utskrifter->RunPrintout([&] { start.entry(*Utskrifter, call); });
 }
 
 // The weeks and the lane of a lane overview, the current lane preset.
-void TMarvoUtskForm::StartLaneOverview(Printout printout, const QString &caption)
+void TMarvoUtskForm::StartLaneOverview(Printout printout)
 {
     const WeekChoice c = VeckoBanValForm->Choose(Gnd.AktHusGrupp.str().trimmed());
     if (!c.ok)
@@ -80,16 +76,16 @@ void TMarvoUtskForm::StartLaneOverview(Printout printout, const QString &caption
     call.VBeg = c.From;
     call.VEnd = c.To;
     call.Bana = c.Lane;
-    StartLineProdPrintout(printout, call, caption);
+    StartLineProdPrintout(printout, call);
 }
 
 void TMarvoUtskForm::Button1Click()
 {
-    StartLineProdPrintout(Printout::CropOverview, PrintoutCall{}, Button1->text());
+    StartLineProdPrintout(Printout::CropOverview, PrintoutCall{});
 }
 
 // One week, without the list choice: the first and the last week.
-void TMarvoUtskForm::StartOneWeek(Printout printout, const QString &caption)
+void TMarvoUtskForm::StartOneWeek(Printout printout)
 {
     const TUtskrVeckoValEnForm::Result r = UtskrVeckoValEnForm->Choose(false);
     if (!r.ok)
@@ -97,15 +93,15 @@ void TMarvoUtskForm::StartOneWeek(Printout printout, const QString &caption)
     PrintoutCall call;
     call.VBeg = r.Week;
     call.VEnd = r.Week;
-    StartLineProdPrintout(printout, call, caption);
+    StartLineProdPrintout(printout, call);
 }
 
 void TMarvoUtskForm::Button2Click()
 {
-    StartOneWeek(Printout::ProductionForecastWeek, Button2->text());
+    StartOneWeek(Printout::ProductionForecastWeek);
 }
 
-void StartProductionForecastList(const QString &Product, const QString &caption)
+void StartProductionForecastList(const QString &Product)
 {
     const WeekChoice c = UtskrVeckoValForm->Choose(Product);
     if (!c.ok)
@@ -114,17 +110,17 @@ void StartProductionForecastList(const QString &Product, const QString &caption)
     call.VBeg = c.From;
     call.VEnd = c.To;
     call.ProdKod = c.Product.trimmed();
-    StartLineProdPrintout(Printout::ProductionForecastList, call, caption);
+    StartLineProdPrintout(Printout::ProductionForecastList, call);
 }
 
 void TMarvoUtskForm::Button3Click()
 {
-    StartLaneOverview(Printout::HarvestOverviewPerLane, Button3->text());
+    StartLaneOverview(Printout::HarvestOverviewPerLane);
 }
 
 void TMarvoUtskForm::Button4Click()
 {
-    StartLaneOverview(Printout::SowingOverviewPerLane, Button4->text());
+    StartLaneOverview(Printout::SowingOverviewPerLane);
 }
 
 void TMarvoUtskForm::Button5Click()
@@ -135,12 +131,12 @@ void TMarvoUtskForm::Button5Click()
     PrintoutCall call;
     call.VBeg = r.Week;
     call.Lista = r.List;
-    StartLineProdPrintout(Printout::SowingListPerCrop, call, Button5->text());
+    StartLineProdPrintout(Printout::SowingListPerCrop, call);
 }
 
 void TMarvoUtskForm::Button6Click()
 {
-    StartOneWeek(Printout::SowingOverviewPerProduct, Button6->text());
+    StartOneWeek(Printout::SowingOverviewPerProduct);
 }
 
 // The day as "YYYY-DDD".
@@ -154,7 +150,7 @@ void TMarvoUtskForm::Button7Click()
     PrintoutCall call;
     call.VBeg = QStringLiteral("%1-%2").arg(day.year(), 4, 10, QLatin1Char('0'))
                     .arg(day.dayOfYear(), 3, 10, QLatin1Char('0'));
-    StartLineProdPrintout(Printout::LanePlanStatus, call, Button7->text());
+    StartLineProdPrintout(Printout::LanePlanStatus, call);
 }
 
 void TMarvoUtskForm::Button8Click()
@@ -172,12 +168,12 @@ void TMarvoUtskForm::Button9Click()
     PrintoutCall call;
     call.VBeg = c.From;
     call.VEnd = c.To;
-    StartLineProdPrintout(Printout::LaneUtilisation, call, Button9->text());
+    StartLineProdPrintout(Printout::LaneUtilisation, call);
 }
 
 void TMarvoUtskForm::Button10Click()
 {
-    StartLineProdPrintout(Printout::ProductOverview, PrintoutCall{}, Button10->text());
+    StartLineProdPrintout(Printout::ProductOverview, PrintoutCall{});
 }
 
 void TMarvoUtskForm::FormClose()

@@ -59,19 +59,18 @@ protected:
     void FormClose() override;
 
 private:
-    void StartLaneOverview(Printout printout, const QString &caption);
-    void StartOneWeek(Printout printout, const QString &caption);
+    void StartLaneOverview(Printout printout);
+    void StartOneWeek(Printout printout);
 };
 
 // Starts a line-production printout in preview (nr 0, printer dialog
-// offered), or says that it is not part of the program yet, naming it by
-// caption.
-void StartLineProdPrintout(Printout printout, PrintoutCall call, const QString &caption);
+// offered).
+void StartLineProdPrintout(Printout printout, PrintoutCall call);
 
 // The production forecast of one product: the week dialog with the product
 // box starting with Product (the first product when empty), then the
 // printout in preview; Cancel starts nothing.
-void StartProductionForecastList(const QString &Product, const QString &caption);
+void StartProductionForecastList(const QString &Product);
 
 extern FormInstance<TMarvoUtskForm> MarvoUtskForm;
 

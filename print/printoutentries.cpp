@@ -327,18 +327,11 @@ PrintoutStart *BatchStartOfRow(int Nr)
     return &StartOf(row->printout);
 }
 
-PrintoutStart *FindStart(Printout printout)
+PrintoutStart &StartOf(Printout printout)
 {
     for (PrintoutStart &s : kStarts)
         if (s.printout == printout)
-            return &s;
-    return nullptr;
-}
-
-PrintoutStart &StartOf(Printout printout)
-{
-    if (PrintoutStart *start = FindStart(printout))
-        return *start;
+            return s;
     throw std::logic_error("printout without a start");
 }
 

@@ -102,10 +102,8 @@ extern MaterialPrintoutEntry MaterialSummaEntry; // a group
 // The start of the printout whose settings row is Nr, null for a row that
 // starts nothing (8, above 18).
 PrintoutStart *BatchStartOfRow(int Nr);
-// The start of a printout of the batch print.
+// The start of a printout; a printout without one is a fault of the program.
 PrintoutStart &StartOf(Printout printout);
-// The start of any printout; null for one that has no start yet.
-PrintoutStart *FindStart(Printout printout);
 
 // True when a guarded printout may start: at most one batch, or area
 // planning done (status bit 3).

@@ -400,27 +400,23 @@ void TDagbok::SprutGridDblClick()
 
 void TDagbok::SprayButtonClick()
 {
-    Print(Printout::SprayAndWaterBook, *SprayButton,
+    Print(Printout::SprayAndWaterBook,
           Text("Växtskydd och näring", "Plant protection and nutrition"), 17, false);
 }
 
 void TDagbok::WeekButtonClick()
 {
-    Print(Printout::WeekSheet, *WeekButton, Text("Veckoblad", "Week sheet"), 0, true);
+    Print(Printout::WeekSheet, Text("Veckoblad", "Week sheet"), 0, true);
 }
 
-void TDagbok::Print(Printout which, const QPushButton &button, const QString &title, int nr,
+void TDagbok::Print(Printout which, const QString &title, int nr,
                     bool askArea)
 {
     // The printout reads the diary from the database: what is typed goes
     // there first.
     if (!book_.Settle())
         return;
-    PrintoutStart *start = FindStart(which);
-    if (!start || !start->entry) {
-        ShowInfo(0, NotAvailableYetText(button.text()));
-        return;
-    }
+    PrintoutStart &start = StartOf(which);
     Gnd.UtskriftFlags.clear();
     if (askArea && !AreaQuestion())
         return;
@@ -432,7 +428,7 @@ void TDagbok::Print(Printout which, const QPushButton &button, const QString &ti
     call.Mode = 0;
     call.PrSetup = true;
     call.VBeg = call.VEnd = chosen.Period.left(8);
-    Utskrifter->RunPrintout([&] { start->entry(*Utskrifter, call); });
+    Utskrifter->RunPrintout([&] { start.entry(*Utskrifter, call); });
 }
 
 } // namespace brumeo

@@ -82,7 +82,7 @@ private:
     void EnterLogGrid(DbGrid &grid);
     // A printout of the diary's period; button: the command pressed, named
     // when the printout is not part of the program yet.
-    void Print(Printout which, const QPushButton &button, const QString &title, int nr,
+    void Print(Printout which, const QString &title, int nr,
                bool askArea);
 
     DiaryBook book_;

@@ -107,18 +107,10 @@ void TMainForm::BuildWindow()
     Button2 = button(QStringLiteral("Tidtagning"), "Button2");
     Button1->hide();
     Button2->hide();
-    // Commands of these buttons come with the windows they open. The lane
-    // buttons stay on screen after the plan is closed: they ask for a plan
-    // (and "Planering" for a lane) first. "Utskrifter" is connected with
-    // the print menus.
-    connect(Button1, &QPushButton::clicked, this,
-            Reported([this] { NotAvailableYet(Button1->text()); }));
-    for (QPushButton *b : {Button14, Button7, Button16}) {
-        connect(b, &QPushButton::clicked, this, Reported([this, b] {
-                    if (PlanCheck() && (b != Button14 || LaneCheck()))
-                        NotAvailableYet(b->text());
-                }));
-    }
+    // The commands of "Ytor ej kontrollerade", "Planering", "Produkter",
+    // "Prognos" and "Utskrifter" are given at start-up with the windows they
+    // open; the lane buttons stay on screen after the plan is closed, so
+    // their commands ask for a plan (and "Planering" for a lane) first.
     connect(Button11, &QPushButton::clicked, this, Reported([this] { Button11Click(); }));
     connect(Button2, &QPushButton::clicked, this, Reported([this] { Button2Click(); }));
     Button11->installEventFilter(this);

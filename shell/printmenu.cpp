@@ -76,13 +76,9 @@ const PrintMenuItem kPrintMenuItems[] = {
     {"N2Brnsletgng1", Printout::FuelChart, true, AreaCheck::None, nullptr, -1},
 };
 
-void StartFromMenu(TMainForm &main, const PrintMenuItem &item, const QString &caption)
+void StartFromMenu(TMainForm &main, const PrintMenuItem &item)
 {
     PrintoutStart &start = StartOf(item.printout);
-    if (!start.entry) {
-        main.NotAvailableYet(caption);
-        return;
-    }
     if (item.reset)
         Gnd.UtskriftFlags.clear();
     if (item.area == AreaCheck::Requirement && !AreaRequirement())
@@ -192,8 +188,7 @@ void ConnectLineProdPrintouts(TMainForm &main)
         main.SetCommand(QString::fromLatin1(i.item),
                         [command = i.command] { (MarvoUtskForm->*command)(); });
     main.SetCommand(QStringLiteral("Produktionsprognos1"), [&main] {
-        StartProductionForecastList(QString(),
-                                    main.MenuItem(QStringLiteral("Produktionsprognos1"))->text());
+        StartProductionForecastList(QString());
     });
     MarvoUtskForm->ChooseDay = [](QDate &day, const QString &caption) {
         ValjKalenderForm->setWindowTitle(caption);
@@ -209,8 +204,7 @@ void ConnectLineProdPrintouts(TMainForm &main)
         call.VEnd = r.VeckoEnd;
         call.ProdKod = r.ProdKod;
         call.Landscape = r.Landscape;
-        StartLineProdPrintout(Printout::ProductHarvestOverview, call,
-                              VeckoProdValForm->windowTitle());
+        StartLineProdPrintout(Printout::ProductHarvestOverview, call);
     };
 }
 
@@ -263,20 +257,13 @@ void ConnectPrintMenus(TMainForm &main)
         Utskrifter->RunPrintout([] { OdlMallKoll(*Utskrifter, 0, true); });
     });
     main.SetCommand(QStringLiteral("Ytbehov1"), [&main] {
-        if (!UsedYtaEntry) {
-            main.NotAvailableYet(main.MenuItem(QStringLiteral("Ytbehov1"))->text());
-            return;
-        }
         Utskrifter->RunPrintout([] { UsedYtaEntry(*Utskrifter, 0, true, true, false, false); });
     });
     ConnectLineProdPrintouts(main);
     main.SetCommand(QStringLiteral("Splangammalver1"), [] { StartSowingPlanPerDay(false); });
     main.SetCommand(QStringLiteral("SplanallaGammalver1"), [] { StartSowingPlanPerDay(true); });
-    for (const PrintMenuItem &item : kPrintMenuItems) {
-        QAction *action = main.MenuItem(QString::fromLatin1(item.name));
-        main.SetCommand(QString::fromLatin1(item.name),
-                        [&main, &item, action] { StartFromMenu(main, item, action->text()); });
-    }
+    for (const PrintMenuItem &item : kPrintMenuItems)
+        main.SetCommand(QString::fromLatin1(item.name), [&main, &item] { StartFromMenu(main, item); });
 }
 
 } // namespace brumeo

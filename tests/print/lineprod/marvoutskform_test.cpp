@@ -188,7 +188,7 @@ TEST(LineProdPrintoutMenu, TheProductForecastStartsWithItsProductChosen)
             w.ComboBox2->setCurrentText(QStringLiteral("2011-11"));
             d.PressButton(ModalResult::Ok);
         });
-        StartProductionForecastList(c.product, QStringLiteral("Prod.prog. utskr"));
+        StartProductionForecastList(c.product);
         const QString title = QStringLiteral("Produktionsprognos ") + c.shown
                               + QStringLiteral("    2011-065 - 2011-078");
         EXPECT_NE(f.recorder->FindText(title), nullptr) << title.toStdString();
