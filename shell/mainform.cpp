@@ -227,10 +227,6 @@ void TMainForm::SetYtBtn()
     SetPrintMenus();
 }
 
-void TMainForm::NotAvailableYet(const QString &caption)
-{
-    ShowInfo(0, NotAvailableYetText(caption));
-}
 
 // ---- Recent plans ---------------------------------------------------------
 

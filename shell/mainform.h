@@ -186,8 +186,6 @@ public:
     QPushButton *Button15 = nullptr; // "Utskrifter"
     QPushButton *Button16 = nullptr; // "Prognos"
 
-    // A menu command whose window or routine is not part of the program yet.
-    void NotAvailableYet(const QString &caption);
     // A command that does nothing.
     void DoNothing() {}
 

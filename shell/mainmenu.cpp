@@ -1,6 +1,6 @@
 // The main window's menu bar: every item with its Swedish and English
-// caption and its command. A command whose window or routine is not part of
-// the program yet shows a short information box instead.
+// caption and its command; the commands of items without one in the table
+// are given at start-up.
 
 #include "platform/ui/application.h"
 #include "shell/mainform.h"
@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <stdexcept>
 #include <vector>
 
 namespace brumeo {
@@ -237,8 +238,12 @@ void TMainForm::BuildMainMenu()
             connect(item, &QAction::triggered, this,
                     Reported([this, handler] { (this->*handler)(); }));
         } else {
-            connect(item, &QAction::triggered, this,
-                    Reported([this, item] { NotAvailableYet(item->text()); }));
+            // Given its command at start-up (SetCommand); one left without
+            // is a fault of the program, reported rather than ignored.
+            connect(item, &QAction::triggered, this, Reported([item] {
+                        throw std::logic_error("menu item without a command: "
+                                               + item->objectName().toStdString());
+                    }));
         }
     }
 }

@@ -1,5 +1,5 @@
 // Every item of the main menu, triggered on a fresh plan: each opens its
-// window, runs its command or says it is not available yet; none fails or
+// window, runs its command or answers with a message; none fails or
 // leaves a modal window behind.
 #include "core/planfile/planheader.h"
 #include "platform/ui/application.h"
@@ -131,7 +131,7 @@ protected:
     FileDialogHandler previousFiles_;
 };
 
-TEST_F(MainMenuWalkTest, EveryItemOpensRunsOrSaysItIsNotAvailable)
+TEST_F(MainMenuWalkTest, EveryItemOpensRunsOrAnswers)
 {
     // Items with nothing to do.
     const QSet<QString> idle{
