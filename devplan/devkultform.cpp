@@ -636,21 +636,18 @@ QWidget *TDevKultForm::BuildDevPage()
         connect(BitBtn1, &QPushButton::clicked, this, Reported([this] { PrintLpInput(); }));
         row->addWidget(BitBtn1);
     }
+    // Two tools whose commands are not described yet say so.
     const char *later[][2] = {{"Beräkna odlingsmall", "Calculate template"},
-                              {"Sätt utv.tider", "Set dev. times"},
-                              {"Utv", "Dev"}};
+                              {"Sätt utv.tider", "Set dev. times"}};
     for (const auto &caption : later) {
-        if (QByteArray(caption[0]) == "Utv") {
-            SpeedButton19 = Button(page, "SpeedButton19");
-            row->addWidget(SpeedButton19);
-            SpeedButton2 = Button(page, "SpeedButton2");
-            row->addWidget(SpeedButton2);
-            continue;
-        }
         auto *b = new QPushButton(ProgramText(caption[0], caption[1]), page);
         connect(b, &QPushButton::clicked, this, [this, b] { ShowNotAvailable(b->text()); });
         row->addWidget(b);
     }
+    SpeedButton19 = Button(page, "SpeedButton19");
+    row->addWidget(SpeedButton19);
+    SpeedButton2 = Button(page, "SpeedButton2");
+    row->addWidget(SpeedButton2);
     // The tools of the table as a whole and its file.
     auto *copyRows = RangeButton(page, "SpeedButton14", "Kop", "Copy",
                                  "Kopiera utvecklingstidsrader", "Copy development time rows");
