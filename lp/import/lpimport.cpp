@@ -9,9 +9,9 @@
 #include "lp/import/plantspertray.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
+#include "platform/text/boundedfile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -77,15 +77,15 @@ QString ReportRefusal(const LpImportRequest &Request)
     return {};
 }
 
+// The report whole, never more than a report can hold (the file may grow
+// after its size was checked).
 std::optional<std::string> ReadReportText(const QString &Path)
 {
-    std::ifstream file(Path.toStdString(), std::ios::binary);
-    if (!file)
+    QByteArray bytes;
+    QString problem;
+    if (!ReadBoundedFile(Path, static_cast<qint64>(kMaxLpReportBytes), bytes, problem))
         return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return std::nullopt;
-    return text;
+    return bytes.toStdString();
 }
 
 QString BadLineText(const QString &Path, int Line, const QString &Reason)
