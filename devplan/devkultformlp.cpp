@@ -10,9 +10,9 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
+#include "core/time/timeclass.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/laneformfields.h"
-#include "lp/import/planwindow.h"
 #include "lp/lpcommands.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -145,7 +145,7 @@ void TDevKultForm::BuildLanePopups()
             [this] { GoToLanePoint("LpLockTPkt"); }}});
     popup(DBComboBox4,
           {{"Lp-låsning från Planslut", "LP lock from plan end",
-            [this] { SetLanePoint("LpLockFrom", PlanWindow().End); }},
+            [this] { SetLanePoint("LpLockFrom", CurrentPlanWindowTexts().End); }},
            {"Lp-låsning från markerad omgång", "LP lock from marked batch",
             [this] { SetLanePoint("LpLockFrom", MarkedBatchStart()); }},
            {"", "", {}},

@@ -4,6 +4,8 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 
+#include <algorithm>
+
 namespace brumeo {
 
 namespace {
@@ -22,6 +24,18 @@ bool BeforeSlot(QStringView Text, int Index)
 PlanWindow CurrentPlanWindow()
 {
     return {Gnd.PlanStart, Gnd.PlanLength, Gnd.ScreenPeriods};
+}
+
+PlanWindowTexts CurrentPlanWindowTexts()
+{
+    PlanWindowTexts window;
+    window.Start = PeriodCodeToText(Gnd.PlanStart);
+    const int count = TimeAxisCount();
+    if (count < 1)
+        return window;
+    const int end = std::clamp(PeriodCodeToIndex(Gnd.PlanStart) + int(Gnd.PlanLength), 1, count);
+    window.End = TimeAxis[std::size_t(end)].TmSW;
+    return window;
 }
 
 std::uint8_t BatchTimeClass(QStringView TmSUtv0, QStringView TmSUtv9, const PlanWindow &Plan)

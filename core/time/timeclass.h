@@ -14,6 +14,7 @@
 // Period texts are compared as texts, which for well-formed texts is time
 // order.
 
+#include <QString>
 #include <QStringView>
 
 #include <cstdint>
@@ -30,6 +31,16 @@ struct PlanWindow {
 
 // The window of the open plan, from Gnd.
 PlanWindow CurrentPlanWindow();
+
+// The open plan's window as period texts, which compare as text in time
+// order: Start is its first period, End the first period after its
+// PlanLength periods on the time axis; a window that reaches past the axis
+// ends at the axis's last period (End is empty without an axis).
+struct PlanWindowTexts {
+    QString Start;
+    QString End;
+};
+PlanWindowTexts CurrentPlanWindowTexts();
 
 // Axis steps before the plan start beyond which an ended batch is long past.
 constexpr int LongPastPeriods = 320;

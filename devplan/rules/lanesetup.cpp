@@ -3,11 +3,11 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "core/time/timeclass.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimeformulas.h"
 #include "platform/db/dataset.h"
 
-#include <algorithm>
 
 namespace brumeo {
 
@@ -118,13 +118,11 @@ bool StoreLaneDefaults(Dataset &HusGr)
 {
     if (!HusGr.Active() || HusGr.IsEmpty())
         return false;
-    const QString start = PlanStartText();
-    const int startIndex = PeriodCodeToIndex(Gnd.PlanStart);
-    QString lockEnd = start;
-    if (startIndex > 0 && TimeAxisCount() > 0)
-        lockEnd = TimeAxis[std::min(startIndex + static_cast<int>(Gnd.PlanLength),
-                                    TimeAxisCount())]
-                      .TmSW;
+    const PlanWindowTexts window = CurrentPlanWindowTexts();
+    const QString start = window.Start;
+    // A plan start off the axis has no window: the lock starts at the start.
+    const QString lockEnd =
+        PeriodCodeToIndex(Gnd.PlanStart) > 0 && !window.End.isEmpty() ? window.End : start;
     bool changed = false;
     for (const auto &[name, value] :
          {std::pair{"LpLockTPkt", start}, std::pair{"LpLockFrom", lockEnd},

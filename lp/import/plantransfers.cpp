@@ -4,7 +4,7 @@
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
-#include "lp/import/planwindow.h"
+#include "core/time/timeclass.h"
 #include "lp/import/plantspertray.h"
 #include "platform/db/transaction.h"
 #include "platform/text/rounding.h"
@@ -61,7 +61,7 @@ struct TransferRow {
 
 std::vector<TransferRow> SelectTransferRows(Connection &Conn, const TransferTexts &Texts)
 {
-    const PlanWindowTexts window = PlanWindow();
+    const PlanWindowTexts window = CurrentPlanWindowTexts();
     const QString group = CurrentHouseGroup();
     const bool all = group == QLatin1String("0");
     // Column names are fixed by the transfer, never taken from input.

@@ -5,7 +5,7 @@
 // in line production) and SimAntal (the LP starting plan). A transfer
 // copies one version into another for the batches of the current house
 // group (all groups for "0") that take part in the planning window
-// (lp/import/planwindow.h): those overlapping it (last time point TmSUtv9
+// (CurrentPlanWindowTexts): those overlapping it (last time point TmSUtv9
 // at or after its start, first time point TmSUtv0 before its end), for
 // SimToAntal those starting in it.
 //

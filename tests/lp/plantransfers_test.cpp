@@ -2,7 +2,7 @@
 // tray conversion of line production, and the answers that stop them.
 #include "lp/import/plantransfers.h"
 
-#include "lp/import/planwindow.h"
+#include "core/time/timeclass.h"
 #include "tests/lp/lpfixture.h"
 
 namespace brumeo {
@@ -119,8 +119,8 @@ TEST_F(PlanTransfers, AWindowPastTheAxisEndsAtItsLastPeriod)
 {
     plan.Header().PlanLength = 400;
     SetGroup("A");
-    EXPECT_EQ(PlanWindow().Start, QStringLiteral("2011-010"));
-    EXPECT_EQ(PlanWindow().End, TimeAxis[std::size_t(TimeAxisCount())].TmSW);
+    EXPECT_EQ(CurrentPlanWindowTexts().Start, QStringLiteral("2011-010"));
+    EXPECT_EQ(CurrentPlanWindowTexts().End, TimeAxis[std::size_t(TimeAxisCount())].TmSW);
     const int late = Batch("A", 150, 159, 3);
     Set(late, "LPAntal", 9);
     ASSERT_TRUE(Run(PlanTransfer::LPtoAntal));
