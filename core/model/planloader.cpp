@@ -366,46 +366,39 @@ struct TDataModule3::ReadCache {
         return std::equal(Params.begin(), Params.end(), Q.Params().begin(), Q.Params().end(), same)
                && read->second.stamp == TablesWriteStamp(*Q.GetConnection(), {Table});
     }
-    // Q reads Sql with Params from Table, unless it already shows them.
-    void Read(Dataset &Q, const QString &Sql, const SqlParams &Params, QStringView Table)
-    {
-        if (QueryCurrent(Q, Sql, Params, Table)) {
-            Q.First();
-            return;
-        }
-        Q.Close();
-        Q.SetSQL(Sql, Params);
-        const WriteStamp stamp = TablesWriteStamp(*Q.GetConnection(), {Table});
-        ReopenQuery(Q);
-        queryReads[&Q] = {stamp, Q.ContentVersion()};
-    }
-
     // Q shows Sql with Params when it is next used: it is closed, to be
-    // read on first use (Open), unless it already shows what Table holds.
+    // read when first used, unless it already shows what Table holds.
     void Prepare(Dataset &Q, const QString &Sql, const SqlParams &Params, QStringView Table)
     {
+        Watch(Q, Table);
         if (QueryCurrent(Q, Sql, Params, Table))
             return;
         Q.Close();
         Q.SetSQL(Sql, Params);
-        preparedTables[&Q] = Table.toString();
     }
-    // Reads Q, left closed by Prepare, noting what it showed then; a Q
-    // that is open stays as it is.
-    void Open(Dataset &Q)
+    // Whenever Q opens (on first use, or by anyone who reopens it), what
+    // Table held then is noted, so that a later Prepare keeps what it read.
+    void Watch(Dataset &Q, QStringView Table)
     {
-        if (Q.Active())
+        Watched &w = watched[&Q];
+        w.table = Table.toString();
+        if (w.hooked)
             return;
-        const auto table = preparedTables.find(&Q);
-        if (table == preparedTables.end()) {
-            ReopenQuery(Q);
-            return;
-        }
-        const WriteStamp stamp = TablesWriteStamp(*Q.GetConnection(), {table->second});
-        ReopenQuery(Q);
-        queryReads[&Q] = {stamp, Q.ContentVersion()};
+        w.hooked = true;
+        Q.BeforeOpen = [this](Dataset &d) {
+            Watched &o = watched[&d];
+            o.opening = TablesWriteStamp(*d.GetConnection(), {o.table});
+        };
+        Q.AfterOpen = [this](Dataset &d) {
+            queryReads[&d] = {watched[&d].opening, d.ContentVersion()};
+        };
     }
-    std::unordered_map<const Dataset *, QString> preparedTables; // by Prepare
+    struct Watched {
+        QString table;
+        WriteStamp opening; // the table's state as the query began to read it
+        bool hooked = false;
+    };
+    std::unordered_map<const Dataset *, Watched> watched;
 
     // The list of every batch (BatchList with BatchRowList) as last built:
     // the state of the tables it reads and of the plan window it classifies
@@ -550,7 +543,6 @@ void TDataModule3::ReadHusRows()
 
 bool TDataModule3::ReadOmgRecord(int Og)
 {
-    readCache_->Open(QueryOmg);
     if (!LocateIn(QueryOmg, QStringLiteral("Rnum"), {QVariant(Og)}))
         return false;
     FieldCache &f = Fields(QueryOmg);
@@ -597,7 +589,6 @@ void FillBatchRow(BatchRowType &row, int r, FieldCache &f)
 
 void TDataModule3::ReadOmgRadRows()
 {
-    readCache_->Open(QueryOmgRad);
     int last = 0;
     WalkBatchRows(Fields(QueryOmgRad), CurrentBatch.Recnum, [&](int r, FieldCache &f) {
         FillBatchRow(CurrentBatchRows[r], r, f);
@@ -1094,33 +1085,39 @@ void TDataModule3::SetMainCaption()
         emit MainCaptionChanged(name + QStringLiteral("    ") + t1 + QStringLiteral(" - ") + t2);
 }
 
-void TDataModule3::OpenGroupQuery(Dataset &Q, const QString &Table, const QString &Order)
+void TDataModule3::PrepareGroupQuery(Dataset &Q, const QString &Table, const QString &Order)
 {
     const GroupSql s =
         GroupFiltered(QStringLiteral("SELECT * FROM ") + Table, QStringLiteral("HGrupp"), Order);
-    readCache_->Read(Q, s.sql, s.params, Table);
+    readCache_->Prepare(Q, s.sql, s.params, Table);
 }
 
-void TDataModule3::ReopenTableQuery(Dataset &Q, const QString &Table)
+void TDataModule3::PrepareTableQuery(Dataset &Q, const QString &Table)
 {
     const QString sql = Q.SQL();
     const SqlParams params = Q.Params();
-    readCache_->Read(Q, sql, params, Table);
+    readCache_->Prepare(Q, sql, params, Table);
 }
 
-void TDataModule3::CountGroupRows(Dataset &Q, int Entry)
+void TDataModule3::CountGroupRows(const QString &Table, int Entry)
 {
+    QString sql = QStringLiteral("SELECT COUNT(*) AS RowCount, MAX(Rnum) AS LastRnum FROM ") + Table;
+    SqlParams params;
+    if (const QString g = CurrentHouseGroup(); g != u"0") {
+        sql += QStringLiteral(" WHERE HGrupp=?");
+        params.emplace_back(g);
+    }
+    Statement stmt = ADOQuery1.GetConnection()->prepare(sql);
+    stmt.bind(params);
+    StatementRows rows(stmt);
+    const StatementColumn count = rows.Column(QStringLiteral("RowCount"));
+    const StatementColumn last = rows.Column(QStringLiteral("LastRnum"));
     GNTyp &gn = Gnd.GN[Entry];
     gn.N = 0;
     gn.Last = 0;
-    if (!Q.IsEmpty()) {
-        Q.Last();
-        const Field &rnum = Q.FieldByName(QStringLiteral("Rnum"));
-        if (!rnum.IsNull()) {
-            SetCounter(Entry, Q.RecordCount());
-            gn.Last = static_cast<std::uint16_t>(std::clamp(rnum.AsInteger(), 0, 65535));
-        }
-        Q.First();
+    if (rows.Next() && !last.IsNull()) {
+        SetCounter(Entry, static_cast<int>(count.AsLargeInt()));
+        gn.Last = static_cast<std::uint16_t>(std::clamp<std::int64_t>(last.AsLargeInt(), 0, 65535));
     }
 }
 
@@ -1128,23 +1125,11 @@ void TDataModule3::PrepareBatchQuery()
 {
     // Nothing the load does reads the batches' own rows: the query opens
     // when a batch is first read (or stays open while its table is
-    // unchanged), and the counters ask the table. The last Rnum in Rnum
-    // order is the largest; one without Rnum counts no batches.
+    // unchanged), and the counters ask the table.
     const GroupSql s = GroupFiltered(QStringLiteral("SELECT * FROM Omg"), QStringLiteral("HGrupp"),
                                      QStringLiteral("Omg.Rnum"));
     readCache_->Prepare(QueryOmg, s.sql, s.params, u"Omg");
-    QString count = QStringLiteral("SELECT COUNT(*), MAX(Rnum) FROM Omg");
-    if (!s.params.empty())
-        count += QStringLiteral(" WHERE HGrupp=?");
-    Statement stmt = QueryOmg.GetConnection()->prepare(count);
-    stmt.bind(s.params);
-    GNTyp &gn = Gnd.GN[kGNBatches];
-    gn.N = 0;
-    gn.Last = 0;
-    if (stmt.step() && !stmt.isNull(1)) {
-        SetCounter(kGNBatches, static_cast<int>(stmt.columnInt(0)));
-        gn.Last = static_cast<std::uint16_t>(std::clamp<std::int64_t>(stmt.columnInt(1), 0, 65535));
-    }
+    CountGroupRows(QStringLiteral("Omg"), kGNBatches);
 }
 
 void TDataModule3::ReadAccessOmgData()
@@ -1174,24 +1159,23 @@ void TDataModule3::ReadAccessData()
     LoadProcP();
     LoadHus();
     PrepareBatchQuery();
-    OpenGroupQuery(QueryKlt, QStringLiteral("Klt"), QStringLiteral("Klt.Rnum"));
-    CountGroupRows(QueryKlt, kGNCrops);
-    // The batch rows open when first read: the batch list, built next as a
-    // rule, reads them with a statement of its own. The order is that of
-    // the table's index (a batch's rows share its group and crop), so
-    // SQLite sorts nothing.
+    // The crop, row and price queries open when first read (or stay open
+    // while their tables are unchanged); the crop counters ask the table.
+    PrepareGroupQuery(QueryKlt, QStringLiteral("Klt"), QStringLiteral("Klt.Rnum"));
+    CountGroupRows(QStringLiteral("Klt"), kGNCrops);
+    // The batch list, built next as a rule, reads the batch rows with a
+    // statement of its own. The order is that of the table's index (a
+    // batch's rows share its group and crop), so SQLite sorts nothing.
     const GroupSql batchRows =
         GroupFiltered(kBatchRowSelect, QStringLiteral("HGrupp"), kBatchRowOrder);
     readCache_->Prepare(QueryOmgRad, batchRows.sql, batchRows.params, u"OmgRad");
-    OpenGroupQuery(QueryArbRad, QStringLiteral("ArbRad"),
-                   QStringLiteral("ArbRad.IDK, ArbRad.RadNr"));
-    OpenGroupQuery(QueryBelysn, QStringLiteral("Belysn"),
-                   QStringLiteral("Belysn.IDK, Belysn.Vecka"));
-    // Each query is read again only when its table has been written since
-    // it was last read.
-    ReopenTableQuery(QueryPris, QStringLiteral("Pris"));
-    ReopenTableQuery(QueryMatPris, QStringLiteral("MaterialPris"));
-    ReopenTableQuery(QueryMatRad, QStringLiteral("MaterialRad"));
+    PrepareGroupQuery(QueryArbRad, QStringLiteral("ArbRad"),
+                      QStringLiteral("ArbRad.IDK, ArbRad.RadNr"));
+    PrepareGroupQuery(QueryBelysn, QStringLiteral("Belysn"),
+                      QStringLiteral("Belysn.IDK, Belysn.Vecka"));
+    PrepareTableQuery(QueryPris, QStringLiteral("Pris"));
+    PrepareTableQuery(QueryMatPris, QStringLiteral("MaterialPris"));
+    PrepareTableQuery(QueryMatRad, QStringLiteral("MaterialRad"));
 }
 
 // ---- Name lists ---------------------------------------------------------------------------
