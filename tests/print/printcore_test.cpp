@@ -45,7 +45,7 @@ TEST(PrintCore, PageNumbersFollowThePrintoutNumberAndOnlyLaterPagesBreak)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(page, 1);
     EXPECT_DOUBLE_EQ(label->rect.right, PortraitMargins.right);
-    EXPECT_EQ(label->style.alignment, AlignRight);
+    EXPECT_EQ(label->Style().alignment, AlignRight);
 
     const QStringList texts = f.recorder->Texts();
     EXPECT_TRUE(texts.contains(
@@ -172,7 +172,7 @@ TEST(PrintCore, LogoComesFromTheProgramFolderAndAMissingOneLeavesThePageWithoutI
     ASSERT_EQ(PicturesOn(page), 1);
     const PrintObject &pic = page.objects[0];
     EXPECT_EQ(pic.text, f.programFolder.file(QStringLiteral("t.bmp")));
-    EXPECT_FALSE(pic.picture.isNull());
+    EXPECT_FALSE(pic.picture->isNull());
     EXPECT_DOUBLE_EQ(pic.rect.left, PortraitMargins.left);
     EXPECT_DOUBLE_EQ(pic.rect.top, PortraitMargins.top - 30);
     EXPECT_DOUBLE_EQ(pic.rect.width(), 70);
