@@ -1257,7 +1257,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         return texts(text(c, capacity));
     };
     const bool classify = Gnd.GN[kGNTimeAxis].N > 0;
-    const PlanWindow window = CurrentPlanWindow();
+    const BatchTimeBounds bounds = TimeBoundsOf(CurrentPlanWindow());
     // The plan model holds at most BatchLimit batches: further batches are
     // only counted, for the message.
     int total = 0;
@@ -1288,9 +1288,9 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         OverforAllaHus(e.Till, e.HVal, e.TmSDel1, e.TmSDel2, e.TmSDel3, e.TmSDel4, e.TmSDel5);
         if (classify) {
             if (lane)
-                SetLaneBatchRecStatus(e, window);
+                SetLaneBatchRecStatus(e, bounds);
             else
-                SetBatchRecStatus(e, window);
+                SetBatchRecStatus(e, bounds);
         }
         BatchRowListType &batchRows = BatchRowList[i];
         batchRows.Rnum = e.Rnum;
