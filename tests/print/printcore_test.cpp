@@ -45,7 +45,7 @@ TEST(PrintCore, PageNumbersFollowThePrintoutNumberAndOnlyLaterPagesBreak)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(page, 1);
     EXPECT_DOUBLE_EQ(label->rect.right, PortraitMargins.right);
-    EXPECT_EQ(label->style.alignment, AlignRight);
+    EXPECT_EQ(label->Style().alignment, AlignRight);
 
     const QStringList texts = f.recorder->Texts();
     EXPECT_TRUE(texts.contains(
@@ -172,7 +172,7 @@ TEST(PrintCore, LogoComesFromTheProgramFolderAndAMissingOneLeavesThePageWithoutI
     ASSERT_EQ(PicturesOn(page), 1);
     const PrintObject &pic = page.objects[0];
     EXPECT_EQ(pic.text, f.programFolder.file(QStringLiteral("t.bmp")));
-    EXPECT_FALSE(pic.picture.isNull());
+    EXPECT_FALSE(pic.picture->isNull());
     EXPECT_DOUBLE_EQ(pic.rect.left, PortraitMargins.left);
     EXPECT_DOUBLE_EQ(pic.rect.top, PortraitMargins.top - 30);
     EXPECT_DOUBLE_EQ(pic.rect.width(), 70);
@@ -240,6 +240,25 @@ TEST(PrintCore, SettingsRowSetsOrientationLetterAndGroupingFlag)
     EXPECT_EQ(GlobSettings.Orientering.str(), QStringLiteral("PPPPPPPPPPPLP"));
 
     EXPECT_FALSE(f.form->ApplySettingsRow(8).found);
+}
+
+TEST(PrintCore, SettingsRowCountsAsStoredWhileTheSettingsWindowHoldsTheRowsOpen)
+{
+    PrintFixture f;
+    f.AddSettingsRows();
+    f.form->OpenSettings();
+    Dataset &rows = f.form->TbUtsk;
+    ASSERT_TRUE(rows.Locate(QStringLiteral("Nr"), 3));
+    f.plan.Conn().execute(
+        QStringLiteral("UPDATE Utskrifter SET Liggande = 1, Kultur = 0 WHERE Nr = 12"));
+    GlobSettings.Orientering = QString();
+    const PrintoutOptions o = f.form->ApplySettingsRow(12, 12);
+    EXPECT_TRUE(o.Liggande);
+    EXPECT_FALSE(o.Kultur);
+    EXPECT_TRUE(Gnd.UtskriftFlags.contains(12));
+    EXPECT_EQ(GlobSettings.Orientering.str(), QStringLiteral("PPPPPPPPPPPL"));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("Nr")).AsInteger(), 3)
+        << "the window's cursor stays where the grower left it";
 }
 
 } // namespace
