@@ -18,13 +18,13 @@
 #include "core/dosimport/dosrowfiles.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "tests/support/benchfloor.h"
 #include "tests/support/dosplanfiles.h"
 #include "tests/support/tempdir.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -192,13 +192,7 @@ void Insert(sqlite3 *db, const std::string &sql,
 // as a number; the sum of the values.
 double ReadLinesRaw(const std::string &path)
 {
-    std::string text;
-    if (std::FILE *in = std::fopen(path.c_str(), "rb")) {
-        char buffer[1 << 16];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-            text.append(buffer, n);
-        std::fclose(in);
-    }
+    const std::string text = test::ReadFileRaw(path);
     double sum = 0;
     for (const char *line = text.c_str(), *end = line + text.size(); line < end;) {
         const char *next =

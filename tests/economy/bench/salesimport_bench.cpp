@@ -201,14 +201,7 @@ void BM_SalesImportFloor(benchmark::State &state)
     const int h = SalesToday().weekNumber() - 1, yy = SalesToday().year() - 2000;
     int updated = 0;
     for (auto _ : state) {
-        std::string text;
-        if (std::FILE *in = std::fopen(file.c_str(), "rb")) {
-            char buffer[1 << 16];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-                text.append(buffer, n);
-            std::fclose(in);
-        }
-        const std::vector<RawSalesLine> lines = ParseRaw(text);
+        const std::vector<RawSalesLine> lines = ParseRaw(test::ReadFileRaw(file));
         std::unordered_set<std::string> cropSet, templateSet;
         while (sqlite3_step(crops) == SQLITE_ROW)
             cropSet.insert(UpperAscii(ColumnText(crops, 0)));
