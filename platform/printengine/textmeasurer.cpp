@@ -154,6 +154,16 @@ TextBlock TextMeasurer::Layout(const QString &text, const PrintFont &font, doubl
     TextBlock block;
     block.lineHeight = e.lineSpacing / kPixelsPerUnit;
 
+    if (!e.lineDraw && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+        const double width = Width(e, text);
+        if (maxWidth <= 0 || width <= maxWidth + TextMeasurer::FitTolerance) {
+            block.asWritten = true;
+            block.width = width;
+            block.height = block.lineHeight;
+            return block;
+        }
+    }
+
     QString clean = text;
     clean.remove(QLatin1Char('\r'));
     if (e.lineDraw)
