@@ -245,13 +245,11 @@ void TUtskrifter::CloseSettings()
 PrintoutOptions TUtskrifter::ApplySettingsRow(int Nr, int flagBit)
 {
     OpenSettings();
-    PrintoutOptions o;
-    if (!TbUtsk.Locate(QStringLiteral("Nr"), Nr))
+    // The row as stored, not TbUtsk's copy: the settings window may hold
+    // TbUtsk open, and its cursor stays where the grower left it.
+    const PrintoutOptions o = ReadSettingsRow(Nr);
+    if (!o.found)
         return o;
-    o.found = true;
-    o.Alla = TbUtsk.FieldByName(QStringLiteral("Alla")).AsBoolean();
-    o.Kultur = TbUtsk.FieldByName(QStringLiteral("Kultur")).AsBoolean();
-    o.Liggande = TbUtsk.FieldByName(QStringLiteral("Liggande")).AsBoolean();
     if (flagBit >= 0) {
         if (o.Kultur)
             Gnd.UtskriftFlags.exclude(flagBit);
@@ -270,16 +268,17 @@ PrintoutOptions TUtskrifter::ApplySettingsRow(int Nr, int flagBit)
 
 PrintoutOptions TUtskrifter::ReadSettingsRow(int Nr)
 {
+    // A statement of its own: the printouts' work queries may be open.
     PrintoutOptions o;
-    OpenSQL(ADOQuery1, QStringLiteral("SELECT Alla, Kultur, Liggande FROM Utskrifter WHERE Nr = ?"),
-            {Nr});
-    if (!ADOQuery1.IsEmpty()) {
+    Statement q = TbUtsk.GetConnection()->prepare(
+        QStringLiteral("SELECT Alla, Kultur, Liggande FROM Utskrifter WHERE Nr = ?"));
+    q.bind({Nr});
+    if (q.step()) {
         o.found = true;
-        o.Alla = ADOQuery1.FieldByName(QStringLiteral("Alla")).AsBoolean();
-        o.Kultur = ADOQuery1.FieldByName(QStringLiteral("Kultur")).AsBoolean();
-        o.Liggande = ADOQuery1.FieldByName(QStringLiteral("Liggande")).AsBoolean();
+        o.Alla = q.columnInt(0) != 0;
+        o.Kultur = q.columnInt(1) != 0;
+        o.Liggande = q.columnInt(2) != 0;
     }
-    ADOQuery1.Close();
     return o;
 }
 

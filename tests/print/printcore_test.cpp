@@ -258,5 +258,24 @@ TEST(PrintCore, SettingsRowSetsOrientationLetterAndGroupingFlag)
     EXPECT_FALSE(f.form->ApplySettingsRow(8).found);
 }
 
+TEST(PrintCore, SettingsRowCountsAsStoredWhileTheSettingsWindowHoldsTheRowsOpen)
+{
+    PrintFixture f;
+    f.AddSettingsRows();
+    f.form->OpenSettings();
+    Dataset &rows = f.form->TbUtsk;
+    ASSERT_TRUE(rows.Locate(QStringLiteral("Nr"), 3));
+    f.plan.Conn().execute(
+        QStringLiteral("UPDATE Utskrifter SET Liggande = 1, Kultur = 0 WHERE Nr = 12"));
+    GlobSettings.Orientering = QString();
+    const PrintoutOptions o = f.form->ApplySettingsRow(12, 12);
+    EXPECT_TRUE(o.Liggande);
+    EXPECT_FALSE(o.Kultur);
+    EXPECT_TRUE(Gnd.UtskriftFlags.contains(12));
+    EXPECT_EQ(GlobSettings.Orientering.str(), QStringLiteral("PPPPPPPPPPPL"));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("Nr")).AsInteger(), 3)
+        << "the window's cursor stays where the grower left it";
+}
+
 } // namespace
 } // namespace brumeo
