@@ -86,9 +86,12 @@ double TextMeasurer::Width(const Entry &e, const QString &s) const
 {
     double px = 0;
     for (const QChar ch : s) {
-        if (!SimpleAdvance(ch.unicode()))
+        const char16_t c = ch.unicode();
+        if (!SimpleAdvance(c))
             return e.metrics.horizontalAdvance(s) / kPixelsPerUnit;
-        px += CharAdvance(e, ch.unicode());
+        // The advances of Latin-1 characters are read straight from the table.
+        const double known = c < 256 ? e.latin[c] : -1.0;
+        px += known >= 0 ? known : CharAdvance(e, c);
     }
     return px / kPixelsPerUnit;
 }
