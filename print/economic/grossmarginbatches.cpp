@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -85,6 +86,13 @@ StoredResults ReadStoredResults(Connection &conn)
     Statement st = conn.prepare(QStringLiteral("SELECT ") + columns.join(QLatin1Char(','))
                                 + QStringLiteral(" FROM Omg"));
     StoredResults out;
+    // Room for every row at once: the results are large, and a list grown
+    // row by row would move them and touch twice their memory.
+    Statement count = conn.prepare(QStringLiteral("SELECT COUNT(*) FROM Omg"));
+    if (count.step()) {
+        out.batches.reserve(std::size_t(std::max<std::int64_t>(0, count.columnInt(0))));
+        out.byRnum.reserve(qsizetype(out.batches.capacity()));
+    }
     while (st.step()) {
         StoredBatch s;
         GrossMarginBatch &b = s.batch;
