@@ -1211,9 +1211,10 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     int &count = lane ? LaneBatchCount : BatchCount;
 
     const QString g = CurrentHouseGroup();
+    // The columns the list holds; its used houses come from the house choice.
     const QString select = QStringLiteral(
         "SELECT Recnum, Rnum, HGrupp, ID, IDK, IDP, Antal, Utfall, TmSUtv0, TmSUtv9, TmSStart, "
-        "TmSSlut, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, Till, HVal FROM Omg");
+        "TmSSlut, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, HVal FROM Omg");
     QString where;
     SqlParams params;
     QString rowSql = kBatchRowSelect + QStringLiteral(" ORDER BY ") + kBatchRowOrder;
