@@ -60,7 +60,14 @@ struct PrintFont {
     bool bold = false;
     bool underlined = false;
 
-    bool operator==(const PrintFont &) const = default;
+    bool operator==(const PrintFont &o) const
+    {
+        // Fonts compared mostly share their name's characters.
+        const bool sameName =
+            (name.constData() == o.name.constData() && name.size() == o.name.size())
+            || name == o.name;
+        return sameName && size == o.size && bold == o.bold && underlined == o.underlined;
+    }
 };
 
 // Everything that decides how an object looks; also the content of a style set.

@@ -343,7 +343,7 @@ TextBlock PrintEngine::FitText(const QString &text, double width, double height,
     const auto fits = [height](const TextBlock &block) {
         const double lines =
             std::max(1.0, std::floor((height + TextMeasurer::FitTolerance) / block.lineHeight));
-        return static_cast<double>(block.lines.size()) <= lines;
+        return static_cast<double>(block.LineCount()) <= lines;
     };
     TextBlock block = layout();
     while (!fits(block) && font.size > kSmallestSize) {
@@ -422,7 +422,7 @@ void PrintEngine::AddText(double left, double top, double right, double bottom, 
     }
     // A text laid out as one line as it stands is its own line.
     QStringList &lines = placed.block.lines;
-    if (lines.size() != 1 || lines.front() != text) {
+    if (!placed.block.asWritten && (lines.size() != 1 || lines.front() != text)) {
         doc_->wrappedLines.push_back(std::move(lines));
         obj.wrapped = &doc_->wrappedLines.back();
     }

@@ -18,6 +18,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -119,7 +120,16 @@ public:
 
 private:
     void WriteHeader(const QString &Title, int Utskr, int &SidaNr, bool refreshEveryPage);
-    QString LogoPath() const;
+    QString LogoPath();
+
+    // The logo last looked up, kept while its folder is unchanged.
+    struct LogoLookup {
+        bool kept = false;
+        QString folder;
+        std::filesystem::file_time_type changed;
+        QString path;
+    };
+    LogoLookup logo_;
 };
 
 // The print form of the program, created at start.

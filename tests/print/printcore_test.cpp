@@ -13,6 +13,9 @@
 
 #include <QImage>
 
+#include <chrono>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 namespace brumeo {
@@ -155,28 +158,41 @@ TEST(PrintCore, CloseSendsToPrinterOnlyInPrintMode)
     }
 }
 
+// A logo put in the folder while a printout is written shows from the next
+// page on, in a folder just made as in one that had been left unchanged
+// for long (where the pages before it had found none without reading it
+// again).
 TEST(PrintCore, LogoComesFromTheProgramFolderAndAMissingOneLeavesThePageWithoutIt)
 {
-    PrintFixture f;
-    f.form->OpenVPEDoc(0, false);
-    int SidaNr = 0;
-    f.form->Headline(QStringLiteral("T"), 1, SidaNr);
-    EXPECT_EQ(PicturesOn(f.recorder->Document()->pages[0]), 0);
-    EXPECT_TRUE(f.recorder->FindText(QStringLiteral("Sida: 1:1")));
+    for (const bool settled : {false, true}) {
+        PrintFixture f;
+        if (settled) {
+            const std::filesystem::path folder(f.programFolder.path().toStdString());
+            std::filesystem::last_write_time(folder, std::filesystem::file_time_type::clock::now()
+                                                         - std::chrono::hours(1));
+        }
+        f.form->OpenVPEDoc(0, false);
+        int SidaNr = 0;
+        f.form->Headline(QStringLiteral("T"), 1, SidaNr);
+        f.form->Headline(QStringLiteral("T"), 1, SidaNr);
+        EXPECT_EQ(PicturesOn(f.recorder->Document()->pages[0]), 0) << settled;
+        EXPECT_EQ(PicturesOn(f.recorder->Document()->pages[1]), 0) << settled;
+        EXPECT_TRUE(f.recorder->FindText(QStringLiteral("Sida: 1:1")));
 
-    QImage logo(40, 60, QImage::Format_RGB32);
-    logo.fill(Qt::darkGreen);
-    ASSERT_TRUE(logo.save(f.programFolder.file(QStringLiteral("t.bmp")), "BMP"));
-    f.form->Headline(QStringLiteral("T"), 1, SidaNr);
-    const PrintPage &page = f.recorder->Document()->pages[1];
-    ASSERT_EQ(PicturesOn(page), 1);
-    const PrintObject &pic = page.objects[0];
-    EXPECT_EQ(pic.text, f.programFolder.file(QStringLiteral("t.bmp")));
-    EXPECT_FALSE(pic.picture->isNull());
-    EXPECT_DOUBLE_EQ(pic.rect.left, PortraitMargins.left);
-    EXPECT_DOUBLE_EQ(pic.rect.top, PortraitMargins.top - 30);
-    EXPECT_DOUBLE_EQ(pic.rect.width(), 70);
-    EXPECT_DOUBLE_EQ(pic.rect.height(), 105) << "height from the picture's proportions";
+        QImage logo(40, 60, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        ASSERT_TRUE(logo.save(f.programFolder.file(QStringLiteral("t.bmp")), "BMP"));
+        f.form->Headline(QStringLiteral("T"), 1, SidaNr);
+        const PrintPage &page = f.recorder->Document()->pages[2];
+        ASSERT_EQ(PicturesOn(page), 1) << settled;
+        const PrintObject &pic = page.objects[0];
+        EXPECT_EQ(pic.text, f.programFolder.file(QStringLiteral("t.bmp")));
+        EXPECT_FALSE(pic.picture->isNull());
+        EXPECT_DOUBLE_EQ(pic.rect.left, PortraitMargins.left);
+        EXPECT_DOUBLE_EQ(pic.rect.top, PortraitMargins.top - 30);
+        EXPECT_DOUBLE_EQ(pic.rect.width(), 70);
+        EXPECT_DOUBLE_EQ(pic.rect.height(), 105) << "height from the picture's proportions";
+    }
 }
 
 TEST(PrintCore, SecondPrintoutOverAnOpenPreviewReplacesItOnlyAfterYes)
