@@ -284,6 +284,19 @@ inline std::int64_t StepStatements(sqlite3 *db, const std::vector<std::string> &
     return sum;
 }
 
+// The whole of a file read with fread, empty when it cannot be read.
+inline std::string ReadFileRaw(const std::string &Path)
+{
+    std::string text;
+    if (std::FILE *in = std::fopen(Path.c_str(), "rb")) {
+        char buffer[1 << 16];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+            text.append(buffer, n);
+        std::fclose(in);
+    }
+    return text;
+}
+
 // Bytes written whole to a file beside Path and put in place of Path, the
 // plain form of a file written safely.
 inline bool ReplaceFileRaw(const std::string &Path, const char *Data, std::size_t Size)

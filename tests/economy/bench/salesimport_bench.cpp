@@ -65,7 +65,8 @@ SalesPlan &Plan()
         c.execute(QStringLiteral("INSERT INTO Klt (HGrupp, IDK, Namn, Rnum) VALUES ('0', ?, ?, ?)"),
                   {crop, crop, k});
         if (k % 2 == 0)
-            c.execute(QStringLiteral("INSERT INTO Odl (HGrupp, IDK, IDP) VALUES ('0', ?, 'P1')"), {crop});
+            c.execute(QStringLiteral("INSERT INTO Odl (HGrupp, IDK, IDP) VALUES ('0', ?, 'P1')"),
+                      {crop});
         for (int b = 0; b < kSalesBatchesPerCrop; ++b) {
             const int end = 24 + b;
             c.execute(QStringLiteral("INSERT INTO Omg (HGrupp, IDK, ID, Rnum, Antal) "
@@ -192,22 +193,15 @@ void BM_SalesImportFloor(benchmark::State &state)
     sqlite3_stmt *crops = nullptr, *templates = nullptr, *batches = nullptr, *update = nullptr;
     sqlite3_prepare_v2(db, "SELECT IDK FROM Klt", -1, &crops, nullptr);
     sqlite3_prepare_v2(db, "SELECT IDK FROM Odl", -1, &templates, nullptr);
-    sqlite3_prepare_v2(db, "SELECT Recnum, IDK, ID FROM Omg ORDER BY IDK, ID, Recnum", -1,
-                       &batches, nullptr);
-    sqlite3_prepare_v2(db, "UPDATE Omg SET ResR4=?, ResR5=?, ResStr1=? WHERE Recnum=?", -1,
-                       &update, nullptr);
+    sqlite3_prepare_v2(db, "SELECT Recnum, IDK, ID FROM Omg ORDER BY IDK, ID, Recnum", -1, &batches,
+                       nullptr);
+    sqlite3_prepare_v2(db, "UPDATE Omg SET ResR4=?, ResR5=?, ResStr1=? WHERE Recnum=?", -1, &update,
+                       nullptr);
     // The file's two-digit years for today (week 25: h = 24).
     const int h = SalesToday().weekNumber() - 1, yy = SalesToday().year() - 2000;
     int updated = 0;
     for (auto _ : state) {
-        std::string text;
-        if (std::FILE *in = std::fopen(file.c_str(), "rb")) {
-            char buffer[1 << 16];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-                text.append(buffer, n);
-            std::fclose(in);
-        }
-        const std::vector<RawSalesLine> lines = ParseRaw(text);
+        const std::vector<RawSalesLine> lines = ParseRaw(test::ReadFileRaw(file));
         std::unordered_set<std::string> cropSet, templateSet;
         while (sqlite3_step(crops) == SQLITE_ROW)
             cropSet.insert(UpperAscii(ColumnText(crops, 0)));
