@@ -152,7 +152,7 @@ void PrintEngine::ApplyPageSize(PrintPage &page) const
 
 void PrintEngine::NewPage()
 {
-    PrintPage page;
+    PrintPage page{.objects = std::pmr::vector<PrintObject>(&doc_->memory)};
     ApplyPageSize(page);
     // A page of a printout mostly holds as many objects as the one before:
     // room for them at once, so that the objects are not moved as the page
