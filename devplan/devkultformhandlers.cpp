@@ -185,7 +185,9 @@ void TDevKultForm::ConnectModule()
                 return true;
             PostIfEditing(Data.TbKlt);
             KltCacheKey.clear();
-            Data.Mast().Loader().QueryKlt.Requery();
+            // A crop query not read yet reads the stored crop when first used.
+            if (Dataset &crops = Data.Mast().Loader().QueryKlt; crops.Active())
+                crops.Requery();
             CalcUtvMat(Data, false);
             return true;
         };

@@ -165,9 +165,8 @@ void PrintSpecialWorkList(TMainForm &main)
 }
 
 // Line production: the main window's "Utskrifter" opens the printout
-// menu, whose commands the "Marvos listor" items share; the plan status
-// asks for its day on the program's calendar; the product dialog starts the
-// product harvest overview.
+// menu, whose commands the "Marvos listor" items share (the two windows
+// are wired when made, by the makers below).
 void ConnectLineProdPrintouts(TMainForm &main)
 {
     QObject::connect(main.Button15, &QPushButton::clicked, &main, Reported([] {
@@ -190,22 +189,6 @@ void ConnectLineProdPrintouts(TMainForm &main)
     main.SetCommand(QStringLiteral("Produktionsprognos1"), [&main] {
         StartProductionForecastList(QString());
     });
-    MarvoUtskForm->ChooseDay = [](QDate &day, const QString &caption) {
-        ValjKalenderForm->setWindowTitle(caption);
-        ValjKalenderForm->VPCalendar1->SetDate(day);
-        if (ValjKalenderForm->ShowModal() != ModalResult::Ok)
-            return false;
-        day = ValjKalenderForm->VPCalendar1->Date();
-        return true;
-    };
-    VeckoProdValForm->StartPrintout = [](const ProductOverviewRequest &r) {
-        PrintoutCall call;
-        call.VBeg = r.VeckoBeg;
-        call.VEnd = r.VeckoEnd;
-        call.ProdKod = r.ProdKod;
-        call.Landscape = r.Landscape;
-        StartLineProdPrintout(Printout::ProductHarvestOverview, call);
-    };
 }
 
 // The house printouts: the house dialog, then the printout in preview.
@@ -228,6 +211,34 @@ void StartHousePrintout(TMainForm &main, Printout printout, const QString &title
 }
 
 } // namespace
+
+TMarvoUtskForm *MakeMarvoUtskForm()
+{
+    auto *form = new TMarvoUtskForm;
+    form->ChooseDay = [](QDate &day, const QString &caption) {
+        ValjKalenderForm->setWindowTitle(caption);
+        ValjKalenderForm->VPCalendar1->SetDate(day);
+        if (ValjKalenderForm->ShowModal() != ModalResult::Ok)
+            return false;
+        day = ValjKalenderForm->VPCalendar1->Date();
+        return true;
+    };
+    return form;
+}
+
+TVeckoProdValForm *MakeVeckoProdValForm()
+{
+    auto *form = new TVeckoProdValForm;
+    form->StartPrintout = [](const ProductOverviewRequest &r) {
+        PrintoutCall call;
+        call.VBeg = r.VeckoBeg;
+        call.VEnd = r.VeckoEnd;
+        call.ProdKod = r.ProdKod;
+        call.Landscape = r.Landscape;
+        StartLineProdPrintout(Printout::ProductHarvestOverview, call);
+    };
+    return form;
+}
 
 void ConnectPrintMenus(TMainForm &main)
 {

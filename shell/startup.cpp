@@ -197,8 +197,8 @@ void CreatePrintForms()
     OnFirstUse(UtskrVeckoValEnForm);
     OnFirstUse(VeckoBanValForm);
     OnFirstUse(BanUseValForm);
-    OnFirstUse(VeckoProdValForm);
-    OnFirstUse(MarvoUtskForm);
+    OnFirstUse(VeckoProdValForm, MakeVeckoProdValForm);
+    OnFirstUse(MarvoUtskForm, MakeMarvoUtskForm);
     ConnectPrintMenus(*MainForm);
 }
 

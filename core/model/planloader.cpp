@@ -11,6 +11,7 @@
 #include "core/time/timeaxis.h"
 #include "core/time/timeclass.h"
 #include "platform/calendar/sun.h"
+#include "platform/db/statementrows.h"
 #include "platform/db/writestamp.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/language.h"
@@ -44,6 +45,91 @@ const QString kBatchRowSelect =
 template <class T, class Record> T Record::*MemberOf(const ColumnMember<Record> &c)
 {
     return *std::get_if<T Record::*>(&c.member);
+}
+
+// The readers of one column of a record, for a dataset's field as for a
+// column of a plain statement's row (they read a value the same way).
+
+// A number of the range 0..max, or ModelError naming the column.
+template <class T, class Column> T RangedValue(const Column &f, std::int64_t max)
+{
+    const std::int64_t v = f.AsLargeInt();
+    if (v < 0 || v > max)
+        throw ModelError(QStringLiteral("Värdet %1 i kolumnen %2 ryms inte (0..%3)")
+                             .arg(v)
+                             .arg(f.FieldName())
+                             .arg(max));
+    return static_cast<T>(v);
+}
+
+// Null stays a null value; any other value reads as an integer.
+template <class Column> QVariant NullableIntValue(const Column &f)
+{
+    if (f.IsNull())
+        return QVariant();
+    return QVariant(f.AsInteger());
+}
+
+// Fills the member of Record that c names from column f.
+template <class Record, class Column>
+void ReadColumnInto(Record &record, const ColumnMember<Record> &c, const Column &f)
+{
+    switch (c.kind) {
+    case ColumnKind::Text:
+        record.*MemberOf<QString>(c) = CutText(f.AsString(), c.capacity);
+        break;
+    case ColumnKind::TrimmedText:
+        record.*MemberOf<QString>(c) = CutText(f.AsString().trimmed(), c.capacity);
+        break;
+    case ColumnKind::Real:
+        record.*MemberOf<double>(c) = f.AsFloat();
+        break;
+    case ColumnKind::Single:
+        record.*MemberOf<float>(c) = static_cast<float>(f.AsFloat());
+        break;
+    case ColumnKind::Int:
+        record.*MemberOf<std::int32_t>(c) = f.AsInteger();
+        break;
+    case ColumnKind::Word:
+        record.*MemberOf<std::uint16_t>(c) = RangedValue<std::uint16_t>(f, 65535);
+        break;
+    case ColumnKind::Byte:
+        record.*MemberOf<std::uint8_t>(c) = RangedValue<std::uint8_t>(f, 255);
+        break;
+    case ColumnKind::Bool:
+        record.*MemberOf<bool>(c) = f.AsBoolean();
+        break;
+    case ColumnKind::NullableInt:
+        record.*MemberOf<QVariant>(c) = NullableIntValue(f);
+        break;
+    }
+}
+
+// Texts that repeat from row to row (codes, period texts), each held once:
+// the entries that hold one share it.
+class SharedTexts {
+public:
+    SharedTexts() { texts_.reserve(4096); }
+    QString operator()(QString text)
+    {
+        return text.isEmpty() ? text : *texts_.insert(std::move(text));
+    }
+
+private:
+    QSet<QString> texts_;
+};
+
+// The columns of Rows that Table names, in the table's order.
+template <class Record, std::size_t N>
+std::vector<StatementColumn> StatementColumnsOf(const StatementRows &Rows,
+                                       const ColumnMember<Record> (&Table)[N])
+{
+    std::vector<StatementColumn> columns;
+    columns.reserve(N);
+    for (const ColumnMember<Record> &c : Table)
+        columns.push_back(
+            Rows.Column(QString::fromLatin1(c.column.data(), qsizetype(c.column.size()))));
+    return columns;
 }
 
 } // namespace
@@ -94,66 +180,13 @@ public:
                 fields.push_back(&(*this)(c.column));
         }
         for (std::size_t i = 0; i < N; ++i)
-            ReadColumn(record, Table[i], *fields[i]);
+            ReadColumnInto(record, Table[i], *fields[i]);
     }
 
 private:
-    template <class Record>
-    static void ReadColumn(Record &record, const ColumnMember<Record> &c, Field &f)
-    {
-        switch (c.kind) {
-        case ColumnKind::Text:
-            record.*MemberOf<QString>(c) = CutText(f.AsString(), c.capacity);
-            break;
-        case ColumnKind::TrimmedText:
-            record.*MemberOf<QString>(c) = CutText(f.AsString().trimmed(), c.capacity);
-            break;
-        case ColumnKind::Real:
-            record.*MemberOf<double>(c) = f.AsFloat();
-            break;
-        case ColumnKind::Single:
-            record.*MemberOf<float>(c) = static_cast<float>(f.AsFloat());
-            break;
-        case ColumnKind::Int:
-            record.*MemberOf<std::int32_t>(c) = f.AsInteger();
-            break;
-        case ColumnKind::Word:
-            record.*MemberOf<std::uint16_t>(c) = Ranged<std::uint16_t>(f, 65535);
-            break;
-        case ColumnKind::Byte:
-            record.*MemberOf<std::uint8_t>(c) = Ranged<std::uint8_t>(f, 255);
-            break;
-        case ColumnKind::Bool:
-            record.*MemberOf<bool>(c) = f.AsBoolean();
-            break;
-        case ColumnKind::NullableInt:
-            record.*MemberOf<QVariant>(c) = NullableInt(f);
-            break;
-        }
-    }
-
-    // Null stays a null value; any other value reads as an integer.
-    static QVariant NullableInt(Field &f)
-    {
-        const QVariant v = f.Value();
-        if (!v.isValid() || v.isNull())
-            return QVariant();
-        return QVariant(f.AsInteger());
-    }
-
     template <class T> T Ranged(std::string_view name, std::int64_t max)
     {
-        return Ranged<T>((*this)(name), max);
-    }
-    template <class T> static T Ranged(Field &f, std::int64_t max)
-    {
-        const std::int64_t v = f.AsLargeInt();
-        if (v < 0 || v > max)
-            throw ModelError(QStringLiteral("Värdet %1 i kolumnen %2 ryms inte (0..%3)")
-                                 .arg(v)
-                                 .arg(f.FieldName())
-                                 .arg(max));
-        return static_cast<T>(v);
+        return RangedValue<T>((*this)(name), max);
     }
 
     Dataset &ds_;
@@ -163,7 +196,7 @@ private:
 
 namespace {
 
-int RowNumber(Field &radNr)
+template <class Column> int RowNumber(const Column &radNr)
 {
     const int r = radNr.AsInteger();
     if (r < 1 || r > MaxRowNumber)
@@ -333,19 +366,39 @@ struct TDataModule3::ReadCache {
         return std::equal(Params.begin(), Params.end(), Q.Params().begin(), Q.Params().end(), same)
                && read->second.stamp == TablesWriteStamp(*Q.GetConnection(), {Table});
     }
-    // Q reads Sql with Params from Table, unless it already shows them.
-    void Read(Dataset &Q, const QString &Sql, const SqlParams &Params, QStringView Table)
+    // Q shows Sql with Params when it is next used: it is closed, to be
+    // read when first used, unless it already shows what Table holds.
+    void Prepare(Dataset &Q, const QString &Sql, const SqlParams &Params, QStringView Table)
     {
-        if (QueryCurrent(Q, Sql, Params, Table)) {
-            Q.First();
+        Watch(Q, Table);
+        if (QueryCurrent(Q, Sql, Params, Table))
             return;
-        }
         Q.Close();
         Q.SetSQL(Sql, Params);
-        const WriteStamp stamp = TablesWriteStamp(*Q.GetConnection(), {Table});
-        ReopenQuery(Q);
-        queryReads[&Q] = {stamp, Q.ContentVersion()};
     }
+    // Whenever Q opens (on first use, or by anyone who reopens it), what
+    // Table held then is noted, so that a later Prepare keeps what it read.
+    void Watch(Dataset &Q, QStringView Table)
+    {
+        Watched &w = watched[&Q];
+        w.table = Table.toString();
+        if (w.hooked)
+            return;
+        w.hooked = true;
+        Q.BeforeOpen = [this](Dataset &d) {
+            Watched &o = watched[&d];
+            o.opening = TablesWriteStamp(*d.GetConnection(), {o.table});
+        };
+        Q.AfterOpen = [this](Dataset &d) {
+            queryReads[&d] = {watched[&d].opening, d.ContentVersion()};
+        };
+    }
+    struct Watched {
+        QString table;
+        WriteStamp opening; // the table's state as the query began to read it
+        bool hooked = false;
+    };
+    std::unordered_map<const Dataset *, Watched> watched;
 
     // The list of every batch (BatchList with BatchRowList) as last built:
     // the state of the tables it reads and of the plan window it classifies
@@ -545,23 +598,26 @@ void TDataModule3::ReadOmgRadRows()
 }
 
 void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatchEntries> &List,
-                                    int Count)
+                                    int Count, const QString &Sql, const SqlParams &Params)
 {
     std::unordered_map<int, int> listIndex; // by the batch's Recnum
     listIndex.reserve(static_cast<std::size_t>(Count));
     for (int i = 1; i <= Count; ++i)
         listIndex.emplace(List[i].Recnum, i);
-    // The query holds each batch's rows together: as WalkBatchRows does for
-    // one batch, a batch's rows are read from its row 1 on.
-    FieldCache &f = Fields(QueryOmgRad);
-    Dataset &Q = f.ds();
-    EnsureOpen(Q);
-    Field &omgRnum = f("OmgRnum");
-    Field &radNr = f("RadNr");
+    // The statement gives each batch's rows together: as WalkBatchRows does
+    // for one batch, a batch's rows are read from its row 1 on.
+    Statement stmt = QueryOmgRad.GetConnection()->prepare(Sql);
+    stmt.bind(Params);
+    StatementRows rows(stmt);
+    const StatementColumn omgRnum = rows.Column(QStringLiteral("OmgRnum"));
+    const StatementColumn radNr = rows.Column(QStringLiteral("RadNr"));
+    const std::vector<StatementColumn> columns = StatementColumnsOf(rows, BatchRowColumns);
+    // The time points repeat (the periods of the time axis).
+    SharedTexts shared;
     std::optional<int> batch;
     int index = 0;
     bool started = false;
-    for (Q.First(); !Q.Eof(); Q.Next()) {
+    while (rows.Next()) {
         const int o = omgRnum.AsInteger();
         if (batch != o) {
             batch = o;
@@ -573,7 +629,11 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
             continue;
         started = true;
         const int r = RowNumber(radNr);
-        FillBatchRow(BatchRowList[index].Rows[r], r, f);
+        BatchRowType &row = BatchRowList[index].Rows[r];
+        row.RadNr = static_cast<std::uint16_t>(r);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            ReadColumnInto(row, BatchRowColumns[i], columns[i]);
+        row.TmSTPkt = shared(std::move(row.TmSTPkt));
     }
 }
 
@@ -1025,33 +1085,39 @@ void TDataModule3::SetMainCaption()
         emit MainCaptionChanged(name + QStringLiteral("    ") + t1 + QStringLiteral(" - ") + t2);
 }
 
-void TDataModule3::OpenGroupQuery(Dataset &Q, const QString &Table, const QString &Order)
+void TDataModule3::PrepareGroupQuery(Dataset &Q, const QString &Table, const QString &Order)
 {
     const GroupSql s =
         GroupFiltered(QStringLiteral("SELECT * FROM ") + Table, QStringLiteral("HGrupp"), Order);
-    readCache_->Read(Q, s.sql, s.params, Table);
+    readCache_->Prepare(Q, s.sql, s.params, Table);
 }
 
-void TDataModule3::ReopenTableQuery(Dataset &Q, const QString &Table)
+void TDataModule3::PrepareTableQuery(Dataset &Q, const QString &Table)
 {
     const QString sql = Q.SQL();
     const SqlParams params = Q.Params();
-    readCache_->Read(Q, sql, params, Table);
+    readCache_->Prepare(Q, sql, params, Table);
 }
 
-void TDataModule3::CountGroupRows(Dataset &Q, int Entry)
+void TDataModule3::CountGroupRows(const QString &Table, int Entry)
 {
+    QString sql = QStringLiteral("SELECT COUNT(*) AS RowCount, MAX(Rnum) AS LastRnum FROM ") + Table;
+    SqlParams params;
+    if (const QString g = CurrentHouseGroup(); g != u"0") {
+        sql += QStringLiteral(" WHERE HGrupp=?");
+        params.emplace_back(g);
+    }
+    Statement stmt = ADOQuery1.GetConnection()->prepare(sql);
+    stmt.bind(params);
+    StatementRows rows(stmt);
+    const StatementColumn count = rows.Column(QStringLiteral("RowCount"));
+    const StatementColumn last = rows.Column(QStringLiteral("LastRnum"));
     GNTyp &gn = Gnd.GN[Entry];
     gn.N = 0;
     gn.Last = 0;
-    if (!Q.IsEmpty()) {
-        Q.Last();
-        const Field &rnum = Q.FieldByName(QStringLiteral("Rnum"));
-        if (!rnum.IsNull()) {
-            SetCounter(Entry, Q.RecordCount());
-            gn.Last = static_cast<std::uint16_t>(std::clamp(rnum.AsInteger(), 0, 65535));
-        }
-        Q.First();
+    if (rows.Next() && !last.IsNull()) {
+        SetCounter(Entry, static_cast<int>(count.AsLargeInt()));
+        gn.Last = static_cast<std::uint16_t>(std::clamp<std::int64_t>(last.AsLargeInt(), 0, 65535));
     }
 }
 
@@ -1059,26 +1125,11 @@ void TDataModule3::PrepareBatchQuery()
 {
     // Nothing the load does reads the batches' own rows: the query opens
     // when a batch is first read (or stays open while its table is
-    // unchanged), and the counters ask the table. The last Rnum in Rnum
-    // order is the largest; one without Rnum counts no batches.
+    // unchanged), and the counters ask the table.
     const GroupSql s = GroupFiltered(QStringLiteral("SELECT * FROM Omg"), QStringLiteral("HGrupp"),
                                      QStringLiteral("Omg.Rnum"));
-    if (!readCache_->QueryCurrent(QueryOmg, s.sql, s.params, u"Omg")) {
-        QueryOmg.Close();
-        QueryOmg.SetSQL(s.sql, s.params);
-    }
-    QString count = QStringLiteral("SELECT COUNT(*), MAX(Rnum) FROM Omg");
-    if (!s.params.empty())
-        count += QStringLiteral(" WHERE HGrupp=?");
-    Statement stmt = QueryOmg.GetConnection()->prepare(count);
-    stmt.bind(s.params);
-    GNTyp &gn = Gnd.GN[kGNBatches];
-    gn.N = 0;
-    gn.Last = 0;
-    if (stmt.step() && !stmt.isNull(1)) {
-        SetCounter(kGNBatches, static_cast<int>(stmt.columnInt(0)));
-        gn.Last = static_cast<std::uint16_t>(std::clamp<std::int64_t>(stmt.columnInt(1), 0, 65535));
-    }
+    readCache_->Prepare(QueryOmg, s.sql, s.params, u"Omg");
+    CountGroupRows(QStringLiteral("Omg"), kGNBatches);
 }
 
 void TDataModule3::ReadAccessOmgData()
@@ -1108,27 +1159,23 @@ void TDataModule3::ReadAccessData()
     LoadProcP();
     LoadHus();
     PrepareBatchQuery();
-    OpenGroupQuery(QueryKlt, QStringLiteral("Klt"), QStringLiteral("Klt.Rnum"));
-    CountGroupRows(QueryKlt, kGNCrops);
-    // The batch rows open when first read: the batch list, built next as a
-    // rule, reads them with a statement of its own. The order is that of
-    // the table's index (a batch's rows share its group and crop), so
-    // SQLite sorts nothing.
+    // The crop, row and price queries open when first read (or stay open
+    // while their tables are unchanged); the crop counters ask the table.
+    PrepareGroupQuery(QueryKlt, QStringLiteral("Klt"), QStringLiteral("Klt.Rnum"));
+    CountGroupRows(QStringLiteral("Klt"), kGNCrops);
+    // The batch list, built next as a rule, reads the batch rows with a
+    // statement of its own. The order is that of the table's index (a
+    // batch's rows share its group and crop), so SQLite sorts nothing.
     const GroupSql batchRows =
         GroupFiltered(kBatchRowSelect, QStringLiteral("HGrupp"), kBatchRowOrder);
-    if (!readCache_->QueryCurrent(QueryOmgRad, batchRows.sql, batchRows.params, u"OmgRad")) {
-        QueryOmgRad.Close();
-        QueryOmgRad.SetSQL(batchRows.sql, batchRows.params);
-    }
-    OpenGroupQuery(QueryArbRad, QStringLiteral("ArbRad"),
-                   QStringLiteral("ArbRad.IDK, ArbRad.RadNr"));
-    OpenGroupQuery(QueryBelysn, QStringLiteral("Belysn"),
-                   QStringLiteral("Belysn.IDK, Belysn.Vecka"));
-    // Each query is read again only when its table has been written since
-    // it was last read.
-    ReopenTableQuery(QueryPris, QStringLiteral("Pris"));
-    ReopenTableQuery(QueryMatPris, QStringLiteral("MaterialPris"));
-    ReopenTableQuery(QueryMatRad, QStringLiteral("MaterialRad"));
+    readCache_->Prepare(QueryOmgRad, batchRows.sql, batchRows.params, u"OmgRad");
+    PrepareGroupQuery(QueryArbRad, QStringLiteral("ArbRad"),
+                      QStringLiteral("ArbRad.IDK, ArbRad.RadNr"));
+    PrepareGroupQuery(QueryBelysn, QStringLiteral("Belysn"),
+                      QStringLiteral("Belysn.IDK, Belysn.Vecka"));
+    PrepareTableQuery(QueryPris, QStringLiteral("Pris"));
+    PrepareTableQuery(QueryMatPris, QStringLiteral("MaterialPris"));
+    PrepareTableQuery(QueryMatRad, QStringLiteral("MaterialRad"));
 }
 
 // ---- Name lists ---------------------------------------------------------------------------
@@ -1156,10 +1203,12 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         where = QStringLiteral(" WHERE HusVal1 LIKE ?");
         params.emplace_back(QStringLiteral("1BK%"));
     }
-    // The batch rows are read again only when the table may have changed
-    // since they were last read (or the statement is another).
+    // The batch-row query is read again, when a batch is first read, only
+    // when the table may have changed since it was last read (or the
+    // statement is another); the list reads the rows with a statement of its
+    // own.
     ReadCache &cache = *readCache_;
-    cache.Read(QueryOmgRad, rowSql, rowParams, u"OmgRad");
+    cache.Prepare(QueryOmgRad, rowSql, rowParams, u"OmgRad");
     ShowStatus(QStringLiteral("Skapar sökfil"));
 
     // The list of every batch is built again only when what it shows may
@@ -1175,38 +1224,39 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     cache.batchList.reset();
     ReadCache::BatchListBuilt built = cache.BatchListNow(conn);
     count = 0;
-    Dataset &Q = ADOQuery1;
-    OpenSQL(Q, select + where + QStringLiteral(" ORDER BY Omg.Rnum"), params);
-
-    // The plan model holds at most BatchLimit batches: one message from the
-    // BatchLimit-th batch on, and further batches are left out of the list.
-    const int total = Q.RecordCount();
-    if (total >= BatchLimit)
-        ShowWarning(TextInLanguage("För många omgångar %1", "Too many batches %1").arg(total));
-
-    FieldCache &f = Fields(Q);
-    // The list's fields, found once for all its rows.
-    Field &recnum = f("Recnum"), &rnum = f("Rnum"), &hGrupp = f("HGrupp"), &id = f("ID"),
-          &idk = f("IDK"), &idp = f("IDP"), &antal = f("Antal"), &utfall = f("Utfall"),
-          &utv0 = f("TmSUtv0"), &utv9 = f("TmSUtv9"), &start = f("TmSStart"), &slut = f("TmSSlut"),
-          &del1 = f("TmSDel1"), &del2 = f("TmSDel2"), &del3 = f("TmSDel3"), &del4 = f("TmSDel4"),
-          &del5 = f("TmSDel5"), &hVal = f("HVal");
-    const auto text = [](const Field &field, int capacity) {
-        return CutText(field.AsString(), capacity);
+    Statement stmt = conn.prepare(select + where + QStringLiteral(" ORDER BY Omg.Rnum"));
+    stmt.bind(params);
+    StatementRows rows(stmt);
+    // The list's columns, found once for all its rows.
+    const auto column = [&rows](const char *name) {
+        return rows.Column(QString::fromLatin1(name));
+    };
+    const StatementColumn recnum = column("Recnum"), rnum = column("Rnum"),
+                          hGrupp = column("HGrupp"), id = column("ID"), idk = column("IDK"),
+                          idp = column("IDP"), antal = column("Antal"), utfall = column("Utfall"),
+                          utv0 = column("TmSUtv0"), utv9 = column("TmSUtv9"),
+                          start = column("TmSStart"), slut = column("TmSSlut"),
+                          del1 = column("TmSDel1"), del2 = column("TmSDel2"),
+                          del3 = column("TmSDel3"), del4 = column("TmSDel4"),
+                          del5 = column("TmSDel5"), hVal = column("HVal");
+    const auto text = [](const StatementColumn &c, int capacity) {
+        return CutText(c.AsString(), capacity);
     };
     // Codes and period texts repeat from batch to batch (a few hundred crops
-    // and products, the periods of the time axis): the list holds each once,
-    // its entries sharing it.
-    QSet<QString> texts;
-    texts.reserve(4096);
-    const auto shared = [&texts, &text](const Field &field, int capacity) {
-        QString s = text(field, capacity);
-        return s.isEmpty() ? s : *texts.insert(std::move(s));
+    // and products, the periods of the time axis): the list holds each once.
+    SharedTexts texts;
+    const auto shared = [&texts, &text](const StatementColumn &c, int capacity) {
+        return texts(text(c, capacity));
     };
     const bool classify = Gnd.GN[kGNTimeAxis].N > 0;
     const PlanWindow window = CurrentPlanWindow();
+    // The plan model holds at most BatchLimit batches: further batches are
+    // only counted, for the message.
+    int total = 0;
     int i = 0;
-    for (Q.First(); !Q.Eof() && i < BatchLimit; Q.Next()) {
+    while (rows.Next()) {
+        if (++total > BatchLimit)
+            continue;
         BatchListType &e = list[++i];
         e.Recnum = recnum.AsInteger();
         e.Rnum = rnum.AsInteger();
@@ -1234,12 +1284,16 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
             else
                 SetBatchRecStatus(e, window);
         }
-        BatchRowListType &rows = BatchRowList[i];
-        rows.Rnum = e.Rnum;
-        rows.ID = e.ID;
+        BatchRowListType &batchRows = BatchRowList[i];
+        batchRows.Rnum = e.Rnum;
+        batchRows.ID = e.ID;
     }
     count = i;
-    ReadNameListRows(list, count);
+    // One message from the BatchLimit-th batch on; the batches past it are
+    // left out of the list.
+    if (total >= BatchLimit)
+        ShowWarning(TextInLanguage("För många omgångar %1", "Too many batches %1").arg(total));
+    ReadNameListRows(list, count, rowSql, rowParams);
     if (!lane) {
         built.total = total;
         built.count = count;

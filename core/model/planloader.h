@@ -2,8 +2,9 @@
 
 // The plan loader: copies rows of the plan database into the in-memory plan
 // model (core/model/planmodel.h). ReadAccessData loads an open plan: header, time
-// axis, price tables, houses, and the house-group filtered queries from
-// which single batches and crops are read on demand. The name lists walk the
+// axis, price tables, houses, and points the house-group filtered queries
+// from which single batches and crops are read on demand at their rows (each
+// reads them when first used). The name lists walk the
 // whole plan. Nothing here writes to the database, except the upgrade of a
 // plan of an earlier version (through the schema module) before its load.
 //
@@ -124,8 +125,10 @@ public:
     bool ReadOmgRecord(int Og);
     void ReadOmgRadRows();
     // The rows of the first Count batches of List into BatchRowList, in one
-    // pass over the batch-row query.
-    void ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count);
+    // pass over the batch rows that Sql with Params selects (in the order of
+    // the batch-row query).
+    void ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count,
+                          const QString &Sql, const SqlParams &Params);
     void ReadKltRecord();
     // Written, when given, receives each work row written with its number.
     void ReadArbRadRows(const QString &IDK,
@@ -145,14 +148,16 @@ signals:
 private:
     enum class BatchListKind { All, Group, Nursery };
     void BuildBatchList(BatchListKind Kind);
-    // Opens Q on the rows of Table in the current group, in Order, unless it
-    // already shows what its table holds.
-    void OpenGroupQuery(Dataset &Q, const QString &Table, const QString &Order);
-    // Q, a query of Table alone, reads it again unless it already shows
-    // what the table holds.
-    void ReopenTableQuery(Dataset &Q, const QString &Table);
+    // Points Q at the rows of Table in the current group, in Order, to be
+    // read when first used, unless it already shows what its table holds.
+    void PrepareGroupQuery(Dataset &Q, const QString &Table, const QString &Order);
+    // Q, a query of Table alone, is read again when next used unless it
+    // already shows what the table holds.
+    void PrepareTableQuery(Dataset &Q, const QString &Table);
     void SetMainCaption();
-    void CountGroupRows(Dataset &Q, int Entry);
+    // Counter Entry from the rows of Table in the current group: their
+    // number and largest Rnum (none without an Rnum).
+    void CountGroupRows(const QString &Table, int Entry);
     // Points QueryOmg at the batches of the current group, to be read when a
     // batch is first read, and sets the batch counters from the table.
     void PrepareBatchQuery();

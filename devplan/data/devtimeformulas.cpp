@@ -157,12 +157,16 @@ UtvMatRow MakeUtvMatRow(const QString &TmSTPkt, int SkordeDag, int UtvTid, int T
     row.PlantVecka = weeks.PlantVecka;
     row.TidIRannor = weeks.TidIRannor;
 
+    // A crop without a standard deviation has no seasonal increase: its
+    // bound is SimLPLowBound all year, as the LP starting plan reads it.
     const double sigma = Season.StdAvik;
-    const double scale = sigma * std::sqrt(2 * std::numbers::pi);
-    const double n0 = std::exp(-0.5 / (sigma * sigma)) / scale;
-    const double d = SkordeDag - Season.Snabbast;
-    row.SeasonDensity = std::exp(-(d * d) / 2 / (sigma * sigma)) / scale;
-    row.SeasonFactor = row.SeasonDensity / n0;
+    if (sigma > 0) {
+        const double scale = sigma * std::sqrt(2 * std::numbers::pi);
+        const double n0 = std::exp(-0.5 / (sigma * sigma)) / scale;
+        const double d = SkordeDag - Season.Snabbast;
+        row.SeasonDensity = std::exp(-(d * d) / 2 / (sigma * sigma)) / scale;
+        row.SeasonFactor = n0 > 0 ? row.SeasonDensity / n0 : 0;
+    }
     row.SeasonLowBound = Season.SimLPLowBound +
                          Season.SimLPLowBound * Season.SommarOkn / 100 * row.SeasonFactor;
     row.GutterTrays = row.SeasonLowBound * row.TidIRannor;

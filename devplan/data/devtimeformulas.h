@@ -95,7 +95,8 @@ std::optional<double> NormalBatchPlants(int Gutters, double HolesPerGutter, doub
 
 // The crop's season values of the matrix: the LP lower bound (trays per
 // harvest day), the harvest day number of the fastest development, the
-// standard deviation in days (above 0) and the summer increase (%).
+// standard deviation in days (0: no seasonal increase) and the summer
+// increase (%).
 struct SeasonValues {
     double SimLPLowBound = 0;
     double Snabbast = 0;

@@ -84,11 +84,6 @@ bool CalcUtvMat(TDevData &Data, bool Calculate)
                "The crop %1 has no development times from the start of the plan.", crop);
         return false;
     }
-    if (season.StdAvik <= 0) {
-        Refuse("Ange standardavvikelse för kulturen %1!",
-               "Enter the standard deviation of the crop %1!", crop);
-        return false;
-    }
     int maxTime = 0;
     int minTime = std::numeric_limits<int>::max();
     for (const UtvMatRow &row : rows) {

@@ -10,10 +10,11 @@
 // longest and shortest time in the gutters and the seasonal increase. With
 // Calculate it also writes each row's derived weeks and days back. Every
 // check runs before anything is written; the writing is one transaction.
-// A crop without a header does nothing; a crop without rows, without a
-// standard deviation, with a gutter time of 0, without a known gutter
-// house or without holes per gutter or plants per tray shows one message
-// naming what is missing and writes nothing. The gutter count is the
+// A crop without a header does nothing; a crop without rows, with a gutter
+// time of 0, without a known gutter house or without holes per gutter or
+// plants per tray shows one message naming what is missing and writes
+// nothing. A crop without a standard deviation is computed without a
+// seasonal increase, without a message. The gutter count is the
 // RannAnt of the crop's gutter house (Klt.HusID).
 //
 // CalcNormPlantor: the normal batch size (thousands of plants) of a batch

@@ -74,7 +74,8 @@ public:
     // batch whose time points are on the axis, while CurrentBatch,
     // CurrentCrop with its work rows and the result block hold it (i: its
     // BatchList index). Batches longer than 320 periods are left out and
-    // named in one message at the end. No transaction of its own.
+    // named in one message at the end. The stored results of the batches
+    // are one transaction: a walk stopped by a batch stores none of them.
     void ForEachBatch(const std::function<void(int ListIndex)> &Booked);
 
     // ---- Steps, also used on their own ----

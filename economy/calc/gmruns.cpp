@@ -118,6 +118,9 @@ void TGMCalc1::Walk(const std::vector<int> &Batches, bool Period,
 
 void TGMCalc1::ForEachBatch(const std::function<void(int ListIndex)> &Booked)
 {
+    // The results of all batches are stored together or not at all (inside
+    // a caller's transaction this is a savepoint of it).
+    Transaction tx(conn_);
     PrepareRun();
     Walk(
         CurrentGroupBatches(), false, [](const BatchListType &) { return true; },
@@ -125,6 +128,8 @@ void TGMCalc1::ForEachBatch(const std::function<void(int ListIndex)> &Booked)
             if (tidOK)
                 Booked(i);
         });
+    tx.commit();
+    KeepStoredResults();
     ReportRefused();
 }
 

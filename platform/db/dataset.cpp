@@ -639,37 +639,17 @@ detail::StoredValue Dataset::storedValue(const Row &row, const Field &field) con
     Cell c = row.cell(static_cast<std::size_t>(field.column_));
     switch (c.type) {
     case detail::CellNull:
-        break;
+        return out;
     case detail::CellInt:
-        if (field.type_ == FieldType::Boolean) {
-            out.kind = StoredValue::Bool;
-            out.b = c.v.i != 0;
-        } else if (field.type_ == FieldType::Float) {
-            out.kind = StoredValue::Real;
-            out.d = static_cast<double>(c.v.i);
-        } else {
-            out.kind = StoredValue::Int;
-            out.i = c.v.i;
-        }
-        break;
+        return detail::StoredInt(c.v.i, field.type_);
     case detail::CellReal:
-        if (field.type_ == FieldType::Boolean) {
-            out.kind = StoredValue::Bool;
-            out.b = c.v.d != 0.0;
-        } else {
-            out.kind = StoredValue::Real;
-            out.d = c.v.d;
-        }
-        break;
+        return detail::StoredReal(c.v.d, field.type_);
     case detail::CellText:
-        out.kind = StoredValue::Text;
-        out.text = field.type_ == FieldType::String ? rightTrimmed(row.text(c)) : row.text(c);
-        break;
+        return detail::StoredText(row.text(c), field.type_);
     default:
         out.kind = StoredValue::Other;
-        break;
+        return out;
     }
-    return out;
 }
 
 QVariant Dataset::cellValue(const Row &row, const Field &field) const

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
+#include "platform/db/storedvalue.h"
 #include "platform/db/transaction.h"
 
 #include <QString>
@@ -50,19 +51,6 @@ struct RowDeleter {
 };
 using RowPtr = std::unique_ptr<Row, RowDeleter>;
 
-// A field's value in a row as its stored cell holds it, read without going
-// through a QVariant. Bool, Int and Real are what the field's type makes of
-// the cell (a Float field reads an integer cell as Real, a Boolean field any
-// number as Bool); Other is a value only the QVariant path gives (a lookup,
-// a blob).
-struct StoredValue {
-    enum Kind : std::uint8_t { Null, Bool, Int, Real, Text, Other };
-    Kind kind = Null;
-    bool b = false;
-    std::int64_t i = 0;
-    double d = 0;
-    QString text;
-};
 } // namespace detail
 
 // A query or table on the plan database with a snapshot of its rows (a static

@@ -3,31 +3,23 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/entryproblem.h"
-#include "platform/text/language.h"
+#include "platform/db/storedvalue.h"
 #include "platform/text/numformat.h"
-
-#include <cmath>
-#include <limits>
 
 namespace brumeo {
 
 namespace {
 
-[[noreturn]] void conversionError(const Field &f, const QString &text, const char *what)
-{
-    throw DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
-                      .arg(text, QLatin1String(what), f.FieldName()));
-}
+// A field names its column and its dataset's table in an error.
+class FieldErrorNames final : public ValueNames {
+public:
+    explicit FieldErrorNames(const Field &f) : f_(f) {}
+    QString Column() const override { return f_.FieldName(); }
+    QString Table() const override { return f_.DataSet().TableName(); }
 
-// A stored number that does not fit the integer the caller asks for: the
-// value is named with its table and column, never silently cut.
-[[noreturn]] void rangeError(const Field &f, const QString &value)
-{
-    const QString table = f.DataSet().TableName();
-    throw DbError(TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 ryms inte i ett heltal",
-                                 "The value %1 in column %2 of table %3 does not fit an integer")
-                      .arg(value, f.FieldName(), table.isEmpty() ? QStringLiteral("?") : table));
-}
+private:
+    const Field &f_;
+};
 
 } // namespace
 
@@ -58,167 +50,41 @@ QVariant Field::OldValue() const
 // hold itself (a lookup, a blob) goes through the QVariant. Both give the
 // same result for the same value.
 
-double Field::floatFromText(const QString &text) const
-{
-    bool ok = false;
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double d = t.toDouble(&ok);
-    if (!ok)
-        conversionError(*this, text, "floating point");
-    return d;
-}
-
-std::int64_t Field::largeIntFromText(const QString &text) const
-{
-    bool ok = false;
-    const QString t = text.trimmed();
-    const qlonglong n = t.toLongLong(&ok);
-    if (!ok)
-        conversionError(*this, t, "integer");
-    return n;
-}
-
-std::int64_t Field::largeIntFromReal(double value) const
-{
-    // 2^63 is the first double past the 64-bit range; NaN fails both tests.
-    const double d = std::nearbyint(value);
-    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
-        rangeError(*this, QString::number(value, 'g', 17));
-    return static_cast<std::int64_t>(d);
-}
-
-bool Field::boolFromText(const QString &text) const
-{
-    bool ok = false;
-    const bool b = ParseEnteredBool(text, &ok);
-    if (!ok)
-        conversionError(*this, text, "boolean");
-    return b;
-}
-
 QString Field::AsString() const
 {
-    using detail::StoredValue;
-    StoredValue s = dataset_->storedFieldValue(*this);
-    switch (s.kind) {
-    case StoredValue::Null:
-        return QString();
-    case StoredValue::Bool:
-        return s.b ? QStringLiteral("True") : QStringLiteral("False");
-    case StoredValue::Int:
-        return QString::number(s.i);
-    case StoredValue::Real:
-        return FloatToStr(s.d);
-    case StoredValue::Text:
-        return std::move(s.text);
-    case StoredValue::Other:
-        break;
-    }
-    const QVariant v = Value();
-    if (!v.isValid() || v.isNull())
-        return QString();
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-        return FloatToStr(v.toDouble());
-    default:
-        return v.toString();
-    }
+    detail::StoredValue s = dataset_->storedFieldValue(*this);
+    if (s.kind != detail::StoredValue::Other)
+        return StoredAsString(std::move(s));
+    return VariantAsString(Value());
 }
 
 std::int64_t Field::AsLargeInt() const
 {
-    using detail::StoredValue;
-    const StoredValue s = dataset_->storedFieldValue(*this);
-    switch (s.kind) {
-    case StoredValue::Null:
-        return 0;
-    case StoredValue::Bool:
-        return s.b ? 1 : 0;
-    case StoredValue::Int:
-        return s.i;
-    case StoredValue::Real:
-        return largeIntFromReal(s.d);
-    case StoredValue::Text:
-        return largeIntFromText(s.text);
-    case StoredValue::Other:
-        break;
-    }
-    const QVariant v = Value();
-    if (!v.isValid() || v.isNull())
-        return 0;
-    switch (v.typeId()) {
-    case QMetaType::Double:
-        return largeIntFromReal(v.toDouble());
-    case QMetaType::QString:
-        return largeIntFromText(v.toString());
-    default:
-        return v.toLongLong();
-    }
+    const detail::StoredValue s = dataset_->storedFieldValue(*this);
+    if (s.kind != detail::StoredValue::Other)
+        return StoredAsLargeInt(s, FieldErrorNames(*this));
+    return VariantAsLargeInt(Value(), FieldErrorNames(*this));
 }
 
 int Field::AsInteger() const
 {
-    const std::int64_t n = AsLargeInt();
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-        rangeError(*this, QString::number(n));
-    return static_cast<int>(n);
+    return NarrowedInteger(AsLargeInt(), FieldErrorNames(*this));
 }
 
 double Field::AsFloat() const
 {
-    using detail::StoredValue;
-    const StoredValue s = dataset_->storedFieldValue(*this);
-    switch (s.kind) {
-    case StoredValue::Null:
-        return 0.0;
-    case StoredValue::Bool:
-        return s.b ? 1.0 : 0.0;
-    case StoredValue::Int:
-        return static_cast<double>(s.i);
-    case StoredValue::Real:
-        return s.d;
-    case StoredValue::Text:
-        return floatFromText(s.text);
-    case StoredValue::Other:
-        break;
-    }
-    const QVariant v = Value();
-    if (!v.isValid() || v.isNull())
-        return 0.0;
-    if (v.typeId() == QMetaType::QString)
-        return floatFromText(v.toString());
-    return v.toDouble();
+    const detail::StoredValue s = dataset_->storedFieldValue(*this);
+    if (s.kind != detail::StoredValue::Other)
+        return StoredAsFloat(s, FieldErrorNames(*this));
+    return VariantAsFloat(Value(), FieldErrorNames(*this));
 }
 
 bool Field::AsBoolean() const
 {
-    using detail::StoredValue;
-    const StoredValue s = dataset_->storedFieldValue(*this);
-    switch (s.kind) {
-    case StoredValue::Null:
-        return false;
-    case StoredValue::Bool:
-        return s.b;
-    case StoredValue::Int:
-        return s.i != 0;
-    case StoredValue::Real:
-        return s.d != 0.0;
-    case StoredValue::Text:
-        return boolFromText(s.text);
-    case StoredValue::Other:
-        break;
-    }
-    const QVariant v = Value();
-    if (!v.isValid() || v.isNull())
-        return false;
-    if (v.typeId() == QMetaType::QString)
-        return boolFromText(v.toString());
-    if (v.typeId() == QMetaType::Double)
-        return v.toDouble() != 0.0;
-    return v.toLongLong() != 0;
+    const detail::StoredValue s = dataset_->storedFieldValue(*this);
+    if (s.kind != detail::StoredValue::Other)
+        return StoredAsBoolean(s, FieldErrorNames(*this));
+    return VariantAsBoolean(Value(), FieldErrorNames(*this));
 }
 
 void Field::SetValue(const QVariant &value)

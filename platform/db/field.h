@@ -92,13 +92,6 @@ public:
 private:
     friend class Dataset;
     Field(Dataset &ds, const QString &name, FieldType type, int size, FieldKind kind);
-    // Conversions shared by the typed and the QVariant reading paths; a value
-    // that does not convert throws DbError naming the field.
-    double floatFromText(const QString &text) const;
-    std::int64_t largeIntFromText(const QString &text) const;
-    std::int64_t largeIntFromReal(double value) const;
-    bool boolFromText(const QString &text) const;
-
     Dataset *dataset_;
     QString name_;
     FieldType type_;

@@ -52,33 +52,36 @@ private:
 void PaintText(QPainter &painter, const PrintObject &obj, const QRectF &box, double ppu,
                FontCache &fonts)
 {
-    const QFontMetricsF &fm = fonts.Use(obj.style.font);
+    const PrintStyle &style = obj.Style();
+    const QFontMetricsF &fm = fonts.Use(style.font);
     const double insetX = obj.framed ? BoxInsetX * ppu : 0.0;
     const double insetY = obj.framed ? BoxInsetY * ppu : 0.0;
     const double room = box.width() - 2 * insetX;
 
+    const qsizetype lineCount = obj.LineCount();
+    const double lineHeight = obj.LineHeight() * ppu;
     std::vector<double> widths;
-    widths.reserve(obj.lines.size());
-    bool overflow = (obj.lines.size() * obj.lineHeight * ppu + 2 * insetY) > box.height() + 0.5;
+    widths.reserve(lineCount);
+    bool overflow = (lineCount * lineHeight + 2 * insetY) > box.height() + 0.5;
     // The lines were laid out to fit the box in the measuring font; drawn
     // with a hinted screen font they can come out a few per cent wider.
     // Clipping that difference would cut off the ends of right-aligned and
     // of exactly fitting texts, so only a real overflow is clipped.
     const double slack = 0.1 * room + 0.5;
-    for (const QString &line : obj.lines) {
-        widths.push_back(fm.horizontalAdvance(line));
+    for (qsizetype i = 0; i < lineCount; ++i) {
+        widths.push_back(fm.horizontalAdvance(obj.Line(i)));
         overflow = overflow || widths.back() > room + slack;
     }
     if (overflow) {
         painter.save();
         painter.setClipRect(box);
     }
-    painter.setPen(obj.style.textColor);
+    painter.setPen(style.textColor);
     double y = box.top() + insetY;
-    for (qsizetype i = 0; i < obj.lines.size(); ++i) {
-        const double x = LineStart(obj.style.alignment, box.left(), box.right(), insetX, widths[i]);
-        painter.drawText(QPointF(x, y + fm.ascent()), obj.lines[i]);
-        y += obj.lineHeight * ppu;
+    for (qsizetype i = 0; i < lineCount; ++i) {
+        const double x = LineStart(style.alignment, box.left(), box.right(), insetX, widths[i]);
+        painter.drawText(QPointF(x, y + fm.ascent()), obj.Line(i));
+        y += lineHeight;
     }
     if (overflow)
         painter.restore();
@@ -117,27 +120,28 @@ void PaintPage(QPainter &painter, const PrintPage &page, double pixelsPerUnit)
         const QRectF box =
             QRectF(QPointF(r.left * ppu, r.top * ppu), QPointF(r.right * ppu, r.bottom * ppu))
                 .normalized();
+        const PrintStyle &style = obj.Style();
         switch (obj.kind) {
         case PrintObjectKind::Text:
-            if (obj.style.bkgMode == BkgSolid)
-                painter.fillRect(box, obj.style.bkgColor);
-            if (obj.framed && obj.style.penSize > 0) {
-                painter.setPen(FramePen(obj.style, ppu));
+            if (style.bkgMode == BkgSolid)
+                painter.fillRect(box, style.bkgColor);
+            if (obj.framed && style.penSize > 0) {
+                painter.setPen(FramePen(style, ppu));
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(box);
             }
             PaintText(painter, obj, box, ppu, fonts);
             break;
         case PrintObjectKind::Line:
-            if (obj.style.penSize > 0) {
-                painter.setPen(FramePen(obj.style, ppu));
+            if (style.penSize > 0) {
+                painter.setPen(FramePen(style, ppu));
                 painter.drawLine(QPointF(r.left * ppu, r.top * ppu),
                                  QPointF(r.right * ppu, r.bottom * ppu));
             }
             break;
         case PrintObjectKind::Picture:
-            if (!obj.picture.isNull())
-                painter.drawImage(box, obj.picture);
+            if (!obj.picture->isNull())
+                painter.drawImage(box, *obj.picture);
             break;
         }
     }

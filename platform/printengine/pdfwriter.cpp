@@ -227,34 +227,36 @@ private:
     {
         const PrintRect &r = obj.rect;
         const QRectF box = QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)).normalized();
-        if (obj.style.bkgMode == BkgSolid) {
+        const PrintStyle &style = obj.Style();
+        if (style.bkgMode == BkgSolid) {
             EndText();
-            Fill(obj.style.bkgColor);
+            Fill(style.bkgColor);
             Rect(box);
             out_ += "f\n";
         }
-        if (obj.framed && obj.style.penSize > 0) {
+        if (obj.framed && style.penSize > 0) {
             EndText();
-            LineWidth(obj.style.penSize);
+            LineWidth(style.penSize);
             Rect(box);
             out_ += "S\n";
         }
-        if (obj.lines.isEmpty())
+        const qsizetype lineCount = obj.LineCount();
+        if (lineCount == 0)
             return;
 
-        const PrintFont &font = obj.style.font;
+        const PrintFont &font = style.font;
         const double insetX = obj.framed ? BoxInsetX : 0.0;
         const double insetY = obj.framed ? BoxInsetY : 0.0;
         const double room = box.width() - 2 * insetX;
-        const bool aligned =
-            obj.style.alignment == AlignRight || obj.style.alignment == AlignCentred;
+        const bool aligned = style.alignment == AlignRight || style.alignment == AlignCentred;
 
         // As on the painted pages: only a real overflow is clipped.
         widths_.clear();
-        bool overflow = obj.lines.size() * obj.lineHeight + 2 * insetY > box.height() + 0.1;
+        const double lineHeight = obj.LineHeight();
+        bool overflow = lineCount * lineHeight + 2 * insetY > box.height() + 0.1;
         const bool measure = aligned || font.underlined;
-        for (const QString &line : obj.lines) {
-            widths_.push_back(measure || !overflow ? measurer_.TextWidth(line, font) : 0.0);
+        for (qsizetype i = 0; i < lineCount; ++i) {
+            widths_.push_back(measure || !overflow ? measurer_.TextWidth(obj.Line(i), font) : 0.0);
             overflow = overflow || widths_.back() > room + 0.1 * room + 0.1;
         }
         State saved;
@@ -268,21 +270,21 @@ private:
 
         BeginText();
         Font(font);
-        Fill(obj.style.textColor);
+        Fill(style.textColor);
         const double ascent = measurer_.Ascent(font);
         double y = box.top() + insetY + ascent;
-        for (qsizetype i = 0; i < obj.lines.size(); ++i) {
+        for (qsizetype i = 0; i < lineCount; ++i) {
             const double x =
-                LineStart(obj.style.alignment, box.left(), box.right(), insetX, widths_[i]);
+                LineStart(style.alignment, box.left(), box.right(), insetX, widths_[i]);
             out_ += "1 0 0 1 ";
             X(x);
             Y(y);
             out_ += "Tm ";
-            AppendString(out_, obj.lines[i]);
+            AppendString(out_, obj.Line(i));
             out_ += " Tj\n";
             if (font.underlined)
                 underlines_.push_back({x, y, widths_[i]});
-            y += obj.lineHeight;
+            y += lineHeight;
         }
         if (!underlines_.empty()) {
             EndText();
@@ -308,10 +310,10 @@ private:
 
     void Line(const PrintObject &obj)
     {
-        if (obj.style.penSize <= 0)
+        if (obj.Style().penSize <= 0)
             return;
         EndText();
-        LineWidth(obj.style.penSize);
+        LineWidth(obj.Style().penSize);
         X(obj.rect.left);
         Y(obj.rect.top);
         out_ += "m ";
@@ -322,7 +324,7 @@ private:
 
     void Picture(const PrintObject &obj)
     {
-        if (obj.picture.isNull())
+        if (obj.picture->isNull())
             return;
         EndText();
         const PrintRect &r = obj.rect;
@@ -335,7 +337,7 @@ private:
         X(box.left());
         Y(box.bottom());
         out_ += "cm /Im";
-        AppendInt(out_, imageNumber_(obj.picture));
+        AppendInt(out_, imageNumber_(*obj.picture));
         out_ += " Do Q\n";
     }
 
@@ -478,8 +480,8 @@ bool FitsStandardPdfFonts(const PrintDocument &doc)
 {
     for (const PrintPage &page : doc.pages)
         for (const PrintObject &obj : page.objects)
-            for (const QString &line : obj.lines)
-                for (const QChar ch : line)
+            for (qsizetype i = 0; i < obj.LineCount(); ++i)
+                for (const QChar ch : obj.Line(i))
                     if (Cp1252(ch) == '?' && ch != u'?')
                         return false;
     return true;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <vector>
 
 namespace brumeo {
@@ -59,7 +60,14 @@ struct PrintFont {
     bool bold = false;
     bool underlined = false;
 
-    bool operator==(const PrintFont &) const = default;
+    bool operator==(const PrintFont &o) const
+    {
+        // Fonts compared mostly share their name's characters.
+        const bool sameName =
+            (name.constData() == o.name.constData() && name.size() == o.name.size())
+            || name == o.name;
+        return sameName && size == o.size && bold == o.bold && underlined == o.underlined;
+    }
 };
 
 // Everything that decides how an object looks; also the content of a style set.
@@ -74,21 +82,49 @@ struct PrintStyle {
     bool operator==(const PrintStyle &) const = default;
 };
 
-enum class PrintObjectKind { Text, Line, Picture };
+enum class PrintObjectKind : unsigned char { Text, Line, Picture };
 
+// A look that objects share: the style and, for text, the height of a line
+// of its font. A report of many thousand cells holds only a few of them.
+struct PrintLook {
+    PrintStyle style;
+    double lineHeight = 0; // tenths of a millimetre; 0 for lines and pictures
+
+    bool operator==(const PrintLook &) const = default;
+};
+
+// An object on a page. What many objects share (their look, a picture) is
+// held once by the document, and the object points to it; an object is
+// valid as long as its document lives.
 struct PrintObject {
-    PrintObjectKind kind = PrintObjectKind::Text;
     // For a line: (left, top) is its start and (right, bottom) its end.
     PrintRect rect;
     // Text: the text as written. Picture: the file name as given.
     QString text;
+    const PrintLook *look = nullptr;
+    // Text laid out other than as one line of the text as it stands (wrapped,
+    // cut at line feeds or mapped to the font's characters); null otherwise.
+    const QStringList *wrapped = nullptr;
+    // Pictures only; a null image when the file could not be read.
+    const QImage *picture = nullptr;
+    PrintObjectKind kind = PrintObjectKind::Text;
+    bool framed = false;
+
+    const PrintStyle &Style() const { return look->style; }
+    double LineHeight() const { return look->lineHeight; }
     // Text: the lines as laid out in the object's width, after the font's
     // character mapping; drawn from the top of the object down.
-    QStringList lines;
-    double lineHeight = 0;
-    bool framed = false;
-    PrintStyle style;
-    QImage picture; // null when the file could not be read
+    qsizetype LineCount() const
+    {
+        return kind != PrintObjectKind::Text ? 0 : wrapped ? wrapped->size() : 1;
+    }
+    const QString &Line(qsizetype i) const { return wrapped ? wrapped->at(i) : text; }
+    QStringList Lines() const
+    {
+        return kind != PrintObjectKind::Text ? QStringList()
+               : wrapped                     ? *wrapped
+                                             : QStringList{text};
+    }
 };
 
 struct PrintPage {
@@ -98,10 +134,21 @@ struct PrintPage {
     std::vector<PrintObject> objects;
 };
 
+// The pages, and what their objects share at addresses that never move
+// while the document grows. A document is never copied: its objects point
+// into it.
 struct PrintDocument {
+    PrintDocument() = default;
+    PrintDocument(const PrintDocument &) = delete;
+    PrintDocument &operator=(const PrintDocument &) = delete;
+
     std::vector<PrintPage> pages;
     // Orientation asked of the printer when the document is printed.
     PrintOrientation deviceOrientation = PrintOrientation::Portrait;
+
+    std::deque<PrintLook> looks;
+    std::deque<QStringList> wrappedLines;
+    std::deque<QImage> pictures;
 };
 
 } // namespace brumeo

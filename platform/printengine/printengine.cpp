@@ -88,6 +88,9 @@ void PrintEngine::OpenDoc()
     unitTransformation_ = 1000.0;
     renderMode_ = 0;
     progress_ = ProgressState{};
+    lastLook_ = nullptr;
+    pictures_.clear();
+    pictureEntries_.clear();
 
     doc_ = std::make_shared<PrintDocument>();
     NewPage();
@@ -98,7 +101,9 @@ void PrintEngine::CloseDoc()
 {
     RequireOpen("CloseDoc");
     doc_.reset();
+    lastLook_ = nullptr;
     pictures_.clear();
+    pictureEntries_.clear();
     Backend().DocumentClosed();
 }
 
@@ -338,7 +343,7 @@ TextBlock PrintEngine::FitText(const QString &text, double width, double height,
     const auto fits = [height](const TextBlock &block) {
         const double lines =
             std::max(1.0, std::floor((height + TextMeasurer::FitTolerance) / block.lineHeight));
-        return static_cast<double>(block.lines.size()) <= lines;
+        return static_cast<double>(block.LineCount()) <= lines;
     };
     TextBlock block = layout();
     while (!fits(block) && font.size > kSmallestSize) {
@@ -348,47 +353,80 @@ TextBlock PrintEngine::FitText(const QString &text, double width, double height,
     return block;
 }
 
-PrintObject PrintEngine::LayoutText(double left, double top, double right, double bottom,
-                                    const QString &text, bool framed)
+PrintEngine::TextPlacement PrintEngine::LayoutText(double left, double top, double right,
+                                                   double bottom, const QString &text, bool framed)
 {
-    PrintObject obj;
-    obj.kind = PrintObjectKind::Text;
-    obj.text = text;
-    obj.framed = framed;
-    obj.style = style_;
-
+    TextPlacement out;
+    const PrintFont &font = style_.font;
+    out.fontSize = font.size;
     const double insetX = framed ? BoxInsetX : 0.0;
     const double insetY = framed ? BoxInsetY : 0.0;
     const double l = ResolveStart(left, outRect_.left);
     const double t = ResolveStart(top, prev_.bottom);
     double r;
-    TextBlock block;
     if (right != PosFree && bottom != PosFree) {
         r = ResolveEnd(right, l);
         const double height = ResolveEnd(bottom, t) - t - 2 * insetY;
-        block = FitText(text, r - l - 2 * insetX, height, framed, obj.style.font);
+        PrintFont fitted = font;
+        out.block = FitText(text, r - l - 2 * insetX, height, framed, fitted);
+        out.fontSize = fitted.size;
     } else if (right != PosFree) {
         r = ResolveEnd(right, l);
         const double room = r - l - 2 * insetX;
-        block = measurer_.Layout(text, style_.font, room > 0 ? room : 0);
+        out.block = measurer_.Layout(text, font, room > 0 ? room : 0);
     } else {
         // Free width: as wide as the text, wrapped at the right margin.
-        block = measurer_.Layout(text, style_.font, 0);
+        out.block = measurer_.Layout(text, font, 0);
         const double room = outRect_.right - l - 2 * insetX;
-        if (room > 0 && block.width > room + TextMeasurer::FitTolerance)
-            block = measurer_.Layout(text, style_.font, room);
-        r = l + block.width + 2 * insetX;
+        if (room > 0 && out.block.width > room + TextMeasurer::FitTolerance)
+            out.block = measurer_.Layout(text, font, room);
+        r = l + out.block.width + 2 * insetX;
     }
-    const double b = bottom == PosFree ? t + block.height + 2 * insetY : ResolveEnd(bottom, t);
+    const double b = bottom == PosFree ? t + out.block.height + 2 * insetY : ResolveEnd(bottom, t);
+    out.rect = PrintRect{l, t, r, b};
+    return out;
+}
 
-    obj.rect = PrintRect{l, t, r, b};
-    obj.lines = std::move(block.lines);
-    // A text laid out as one line as it stands keeps one copy of its
-    // characters.
-    if (obj.lines.size() == 1 && obj.lines.front() == obj.text)
-        obj.lines.front() = obj.text;
-    obj.lineHeight = block.lineHeight;
-    return obj;
+// The look of the open document equal to the given one, added when new.
+// Neighbouring objects mostly share their look, so the last one is tried
+// first.
+const PrintLook *PrintEngine::Look(const PrintStyle &style, double lineHeight)
+{
+    const auto same = [&](const PrintLook &look) {
+        return look.lineHeight == lineHeight && look.style == style;
+    };
+    if (lastLook_ && same(*lastLook_))
+        return lastLook_;
+    const auto found = std::find_if(doc_->looks.begin(), doc_->looks.end(), same);
+    if (found != doc_->looks.end())
+        return lastLook_ = &*found;
+    doc_->looks.push_back(PrintLook{style, lineHeight});
+    return lastLook_ = &doc_->looks.back();
+}
+
+void PrintEngine::AddText(double left, double top, double right, double bottom, const QString &text,
+                          bool framed)
+{
+    TextPlacement placed = LayoutText(left, top, right, bottom, text, framed);
+    PrintObject obj;
+    obj.kind = PrintObjectKind::Text;
+    obj.text = text;
+    obj.framed = framed;
+    obj.rect = placed.rect;
+    if (placed.fontSize == style_.font.size) {
+        obj.look = Look(style_, placed.block.lineHeight);
+    } else {
+        PrintStyle smaller = style_;
+        smaller.font.size = placed.fontSize;
+        obj.look = Look(smaller, placed.block.lineHeight);
+    }
+    // A text laid out as one line as it stands is its own line.
+    QStringList &lines = placed.block.lines;
+    if (!placed.block.asWritten && (lines.size() != 1 || lines.front() != text)) {
+        doc_->wrappedLines.push_back(std::move(lines));
+        obj.wrapped = &doc_->wrappedLines.back();
+    }
+    AddObject(std::move(obj), true);
 }
 
 // An object that would reach below the bottom margin goes to the top of a
@@ -411,20 +449,20 @@ void PrintEngine::AddObject(PrintObject obj, bool mayFlow)
 void PrintEngine::Print(double left, double top, const QString &text)
 {
     RequireOpen("Print");
-    AddObject(LayoutText(left, top, PosFree, PosFree, text, false), true);
+    AddText(left, top, PosFree, PosFree, text, false);
 }
 
 void PrintEngine::Write(double left, double top, double right, double bottom, const QString &text)
 {
     RequireOpen("Write");
-    AddObject(LayoutText(left, top, right, bottom, text, false), true);
+    AddText(left, top, right, bottom, text, false);
 }
 
 void PrintEngine::WriteBox(double left, double top, double right, double bottom,
                            const QString &text)
 {
     RequireOpen("WriteBox");
-    AddObject(LayoutText(left, top, right, bottom, text, true), true);
+    AddText(left, top, right, bottom, text, true);
 }
 
 void PrintEngine::Line(double left, double top, double right, double bottom)
@@ -432,7 +470,7 @@ void PrintEngine::Line(double left, double top, double right, double bottom)
     RequireOpen("Line");
     PrintObject obj;
     obj.kind = PrintObjectKind::Line;
-    obj.style = style_;
+    obj.look = Look(style_, 0);
     const double l = ResolveStart(left, outRect_.left);
     const double t = ResolveStart(top, prev_.bottom);
     obj.rect = PrintRect{l, t, right == PosFree ? l : ResolveEnd(right, l),
@@ -440,22 +478,36 @@ void PrintEngine::Line(double left, double top, double right, double bottom)
     AddObject(std::move(obj), false);
 }
 
-QImage PrintEngine::LoadPicture(const QString &fileName)
+// The picture as the open document holds it, once however often it is shown.
+const QImage *PrintEngine::PictureEntry(const QImage &picture)
 {
-    auto it = pictures_.constFind(fileName);
-    if (it != pictures_.constEnd())
-        return *it;
+    const qint64 key = picture.cacheKey();
+    const auto found = pictureEntries_.constFind(key);
+    if (found != pictureEntries_.constEnd())
+        return *found;
+    doc_->pictures.push_back(picture);
+    const QImage *entry = &doc_->pictures.back();
+    pictureEntries_.insert(key, entry);
+    return entry;
+}
+
+const QImage *PrintEngine::LoadPicture(const QString &fileName)
+{
+    const auto found = pictures_.constFind(fileName);
+    if (found != pictures_.constEnd())
+        return *found;
     QImageReader reader(fileName);
-    QImage image = reader.read(); // null when missing or unreadable: nothing is drawn
-    pictures_.insert(fileName, image);
-    return image;
+    // Null when missing or unreadable: nothing is drawn.
+    const QImage *entry = PictureEntry(reader.read());
+    pictures_.insert(fileName, entry);
+    return entry;
 }
 
 void PrintEngine::Picture(double left, double top, double right, double bottom,
                           const QString &fileName)
 {
     RequireOpen("Picture");
-    PlacePicture(left, top, right, bottom, LoadPicture(fileName), fileName);
+    PlacePicture(left, top, right, bottom, *LoadPicture(fileName), fileName);
 }
 
 void PrintEngine::Picture(double left, double top, double right, double bottom,
@@ -471,16 +523,16 @@ void PrintEngine::PlacePicture(double left, double top, double right, double bot
     PrintObject obj;
     obj.kind = PrintObjectKind::Picture;
     obj.text = name;
-    obj.style = style_;
-    obj.picture = picture;
+    obj.look = Look(style_, 0);
+    obj.picture = PictureEntry(picture);
 
     // Natural size from the picture's own resolution (96 dpi when it has none).
     double natW = 0, natH = 0;
-    if (!obj.picture.isNull()) {
-        const double dpmX = obj.picture.dotsPerMeterX() > 0 ? obj.picture.dotsPerMeterX() : 3780.0;
-        const double dpmY = obj.picture.dotsPerMeterY() > 0 ? obj.picture.dotsPerMeterY() : 3780.0;
-        natW = obj.picture.width() / dpmX * 10000.0;
-        natH = obj.picture.height() / dpmY * 10000.0;
+    if (!picture.isNull()) {
+        const double dpmX = picture.dotsPerMeterX() > 0 ? picture.dotsPerMeterX() : 3780.0;
+        const double dpmY = picture.dotsPerMeterY() > 0 ? picture.dotsPerMeterY() : 3780.0;
+        natW = picture.width() / dpmX * 10000.0;
+        natH = picture.height() / dpmY * 10000.0;
     }
     const double l = ResolveStart(left, outRect_.left);
     const double t = ResolveStart(top, prev_.bottom);
@@ -505,26 +557,26 @@ void PrintEngine::PlacePicture(double left, double top, double right, double bot
 void PrintEngine::RenderPrint(double left, double top, const QString &text)
 {
     RequireOpen("RenderPrint");
-    const PrintObject obj = LayoutText(left, top, PosFree, PosFree, text, false);
-    renderWidth_ = obj.rect.width();
-    renderHeight_ = obj.rect.height();
+    const TextPlacement placed = LayoutText(left, top, PosFree, PosFree, text, false);
+    renderWidth_ = placed.rect.width();
+    renderHeight_ = placed.rect.height();
 }
 
 void PrintEngine::RenderPrintBox(double left, double top, const QString &text)
 {
     RequireOpen("RenderPrintBox");
-    const PrintObject obj = LayoutText(left, top, PosFree, PosFree, text, true);
-    renderWidth_ = obj.rect.width();
-    renderHeight_ = obj.rect.height();
+    const TextPlacement placed = LayoutText(left, top, PosFree, PosFree, text, true);
+    renderWidth_ = placed.rect.width();
+    renderHeight_ = placed.rect.height();
 }
 
 void PrintEngine::RenderWriteBox(double left, double top, double right, double bottom,
                                  const QString &text)
 {
     RequireOpen("RenderWriteBox");
-    const PrintObject obj = LayoutText(left, top, right, bottom, text, true);
-    renderWidth_ = obj.rect.width();
-    renderHeight_ = obj.rect.height();
+    const TextPlacement placed = LayoutText(left, top, right, bottom, text, true);
+    renderWidth_ = placed.rect.width();
+    renderHeight_ = placed.rect.height();
 }
 
 double PrintEngine::nRenderWidth() const

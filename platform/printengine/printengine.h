@@ -137,13 +137,24 @@ private:
     void ApplyPageSize(PrintPage &page) const;
     double ResolveStart(double v, double freeValue) const;
     double ResolveEnd(double v, double start) const;
-    PrintObject LayoutText(double left, double top, double right, double bottom,
-                           const QString &text, bool framed);
+    // A text laid out in its box: the box, the lines and the font size it
+    // was drawn down to so that it fits.
+    struct TextPlacement {
+        PrintRect rect;
+        TextBlock block;
+        double fontSize = 0;
+    };
+    TextPlacement LayoutText(double left, double top, double right, double bottom,
+                             const QString &text, bool framed);
     TextBlock FitText(const QString &text, double width, double height, bool framed,
                       PrintFont &font);
+    void AddText(double left, double top, double right, double bottom, const QString &text,
+                 bool framed);
     void AddObject(PrintObject obj, bool mayFlow);
+    const PrintLook *Look(const PrintStyle &style, double lineHeight);
+    const QImage *PictureEntry(const QImage &picture);
     void NotifyProgress();
-    QImage LoadPicture(const QString &fileName);
+    const QImage *LoadPicture(const QString &fileName);
     void PlacePicture(double left, double top, double right, double bottom, const QImage &picture,
                       const QString &name);
 
@@ -164,7 +175,11 @@ private:
     double unitTransformation_ = 1000.0;
     int renderMode_ = 0;
     ProgressState progress_;
-    QHash<QString, QImage> pictures_;
+    // Of the open document: the look used last, and its pictures by file
+    // name and by image.
+    const PrintLook *lastLook_ = nullptr;
+    QHash<QString, const QImage *> pictures_;
+    QHash<qint64, const QImage *> pictureEntries_;
 };
 
 } // namespace brumeo

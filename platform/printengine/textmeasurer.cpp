@@ -86,9 +86,12 @@ double TextMeasurer::Width(const Entry &e, const QString &s) const
 {
     double px = 0;
     for (const QChar ch : s) {
-        if (!SimpleAdvance(ch.unicode()))
+        const char16_t c = ch.unicode();
+        if (!SimpleAdvance(c))
             return e.metrics.horizontalAdvance(s) / kPixelsPerUnit;
-        px += CharAdvance(e, ch.unicode());
+        // The advances of Latin-1 characters are read straight from the table.
+        const double known = c < 256 ? e.latin[c] : -1.0;
+        px += known >= 0 ? known : CharAdvance(e, c);
     }
     return px / kPixelsPerUnit;
 }
@@ -153,6 +156,16 @@ TextBlock TextMeasurer::Layout(const QString &text, const PrintFont &font, doubl
     const Entry &e = Lookup(font);
     TextBlock block;
     block.lineHeight = e.lineSpacing / kPixelsPerUnit;
+
+    if (!e.lineDraw && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+        const double width = Width(e, text);
+        if (maxWidth <= 0 || width <= maxWidth + TextMeasurer::FitTolerance) {
+            block.asWritten = true;
+            block.width = width;
+            block.height = block.lineHeight;
+            return block;
+        }
+    }
 
     QString clean = text;
     clean.remove(QLatin1Char('\r'));

@@ -18,10 +18,17 @@
 namespace brumeo {
 
 struct TextBlock {
+    // One line that is the text as written: no line feed, no carriage
+    // return, no character mapping and no wider than the room. The lines
+    // are left empty then, which spares a list for each of the many cells
+    // of a report.
+    bool asWritten = false;
     QStringList lines; // after the font's character mapping
     double width = 0;  // of the widest line
     double height = 0; // lines x line height
     double lineHeight = 0;
+
+    qsizetype LineCount() const { return asWritten ? 1 : lines.size(); }
 };
 
 class TextMeasurer {
@@ -34,7 +41,8 @@ public:
 
     // Lays the text out: a line feed starts a new line, carriage returns are
     // dropped, and with maxWidth > 0 lines are wrapped at blanks (a word wider
-    // than maxWidth is cut between characters) so that none is wider.
+    // than maxWidth is cut between characters) so that none is wider. A text
+    // that stays one line as written comes back asWritten, without lines.
     TextBlock Layout(const QString &text, const PrintFont &font, double maxWidth);
 
     // Height of one line of the font.

@@ -13,8 +13,10 @@
 #include "platform/text/formatsettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <cmath>
 
 namespace brumeo {
@@ -118,14 +120,33 @@ QString TUtskrifter::PlanEndText()
     return TimeAxis[end].TmSW;
 }
 
-QString TUtskrifter::LogoPath() const
+// Looked up for every page, so that a logo put in place while a printout is
+// written shows from the next page on. Listing the folder for each of the
+// many pages of a long report costs more than writing them: the finding is
+// kept while the folder's time of change stays as it was. A time of change
+// within the last seconds is no proof (a file added within the same tick of
+// the file system's clock leaves it as it was), so such a folder is read
+// again.
+QString TUtskrifter::LogoPath()
 {
     const QDir folder(ProgramFolder.isEmpty() ? QDir::currentPath() : ProgramFolder);
+    std::error_code error;
+    const auto changed = std::filesystem::last_write_time(
+        QFile::encodeName(folder.absolutePath()).toStdString(), error);
+    if (logo_.kept && !error && logo_.folder == folder.absolutePath() && logo_.changed == changed)
+        return logo_.path;
+
+    QString path;
     // The installed name may be stored in either case.
     for (const QString &name : folder.entryList(QDir::Files))
-        if (name.compare(QLatin1String(LogoFileName), Qt::CaseInsensitive) == 0)
-            return folder.filePath(name);
-    return QString();
+        if (name.compare(QLatin1String(LogoFileName), Qt::CaseInsensitive) == 0) {
+            path = folder.filePath(name);
+            break;
+        }
+    using namespace std::chrono_literals;
+    const bool settled = changed < std::filesystem::file_time_type::clock::now() - 2s;
+    logo_ = LogoLookup{!error && settled, folder.absolutePath(), changed, path};
+    return path;
 }
 
 void TUtskrifter::WriteHeader(const QString &Title, int Utskr, int &SidaNr, bool refreshEveryPage)
@@ -224,13 +245,11 @@ void TUtskrifter::CloseSettings()
 PrintoutOptions TUtskrifter::ApplySettingsRow(int Nr, int flagBit)
 {
     OpenSettings();
-    PrintoutOptions o;
-    if (!TbUtsk.Locate(QStringLiteral("Nr"), Nr))
+    // The row as stored, not TbUtsk's copy: the settings window may hold
+    // TbUtsk open, and its cursor stays where the grower left it.
+    const PrintoutOptions o = ReadSettingsRow(Nr);
+    if (!o.found)
         return o;
-    o.found = true;
-    o.Alla = TbUtsk.FieldByName(QStringLiteral("Alla")).AsBoolean();
-    o.Kultur = TbUtsk.FieldByName(QStringLiteral("Kultur")).AsBoolean();
-    o.Liggande = TbUtsk.FieldByName(QStringLiteral("Liggande")).AsBoolean();
     if (flagBit >= 0) {
         if (o.Kultur)
             Gnd.UtskriftFlags.exclude(flagBit);
@@ -249,16 +268,17 @@ PrintoutOptions TUtskrifter::ApplySettingsRow(int Nr, int flagBit)
 
 PrintoutOptions TUtskrifter::ReadSettingsRow(int Nr)
 {
+    // A statement of its own: the printouts' work queries may be open.
     PrintoutOptions o;
-    OpenSQL(ADOQuery1, QStringLiteral("SELECT Alla, Kultur, Liggande FROM Utskrifter WHERE Nr = ?"),
-            {Nr});
-    if (!ADOQuery1.IsEmpty()) {
+    Statement q = TbUtsk.GetConnection()->prepare(
+        QStringLiteral("SELECT Alla, Kultur, Liggande FROM Utskrifter WHERE Nr = ?"));
+    q.bind({Nr});
+    if (q.step()) {
         o.found = true;
-        o.Alla = ADOQuery1.FieldByName(QStringLiteral("Alla")).AsBoolean();
-        o.Kultur = ADOQuery1.FieldByName(QStringLiteral("Kultur")).AsBoolean();
-        o.Liggande = ADOQuery1.FieldByName(QStringLiteral("Liggande")).AsBoolean();
+        o.Alla = q.columnInt(0) != 0;
+        o.Kultur = q.columnInt(1) != 0;
+        o.Liggande = q.columnInt(2) != 0;
     }
-    ADOQuery1.Close();
     return o;
 }
 

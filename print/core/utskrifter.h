@@ -18,6 +18,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -96,15 +97,15 @@ public:
     // ---- Settings rows ----
     void OpenSettings();
     void CloseSettings();
-    // Reads the settings row Nr (the settings datasets are opened when
-    // closed) and applies it: the landscape mark sets letter Nr of
+    // Reads the settings row Nr as stored (the settings datasets are opened
+    // when closed, their cursors left alone) and applies it: the landscape mark sets letter Nr of
     // GlobSettings.Orientering ("L" or "P"; row 0 has no letter) and, with
     // flagBit >= 0, Kultur clears (true) or sets (false) that element of
     // Gnd.UtskriftFlags. A missing row gives the defaults (not found).
     PrintoutOptions ApplySettingsRow(int Nr, int flagBit = -1);
     // The options of settings row Nr as stored, without applying them and
-    // without moving the settings datasets (the settings window may show
-    // them). A missing row gives the defaults (not found).
+    // without touching the settings datasets or the work queries. A missing
+    // row gives the defaults (not found).
     PrintoutOptions ReadSettingsRow(int Nr);
 
     // ---- Printouts ----
@@ -119,7 +120,16 @@ public:
 
 private:
     void WriteHeader(const QString &Title, int Utskr, int &SidaNr, bool refreshEveryPage);
-    QString LogoPath() const;
+    QString LogoPath();
+
+    // The logo last looked up, kept while its folder is unchanged.
+    struct LogoLookup {
+        bool kept = false;
+        QString folder;
+        std::filesystem::file_time_type changed;
+        QString path;
+    };
+    LogoLookup logo_;
 };
 
 // The print form of the program, created at start.

@@ -11,7 +11,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <vector>
 
 namespace brumeo {
 
@@ -66,9 +68,15 @@ struct StoredBatch {
     QString TmSStart, TmSSlut;
 };
 
-// The stored results of every batch of the plan, by running number, in one
-// statement.
-QHash<int, StoredBatch> ReadStoredResults(Connection &conn)
+// The stored results of every batch of the plan, in one statement, and
+// where each stands by its running number (the index holds small entries,
+// so that it grows without moving the large results).
+struct StoredResults {
+    std::vector<StoredBatch> batches;
+    QHash<int, qsizetype> byRnum;
+};
+
+StoredResults ReadStoredResults(Connection &conn)
 {
     QStringList columns{QStringLiteral("Rnum"),     QStringLiteral("HGrupp"),
                         QStringLiteral("IDK"),      QStringLiteral("ID"),
@@ -77,7 +85,14 @@ QHash<int, StoredBatch> ReadStoredResults(Connection &conn)
         columns << QLatin1String(c);
     Statement st = conn.prepare(QStringLiteral("SELECT ") + columns.join(QLatin1Char(','))
                                 + QStringLiteral(" FROM Omg"));
-    QHash<int, StoredBatch> out;
+    StoredResults out;
+    // Room for every row at once: the results are large, and a list grown
+    // row by row would move them and touch twice their memory.
+    Statement count = conn.prepare(QStringLiteral("SELECT COUNT(*) FROM Omg"));
+    if (count.step()) {
+        out.batches.reserve(std::size_t(std::max<std::int64_t>(0, count.columnInt(0))));
+        out.byRnum.reserve(qsizetype(out.batches.capacity()));
+    }
     while (st.step()) {
         StoredBatch s;
         GrossMarginBatch &b = s.batch;
@@ -111,7 +126,8 @@ QHash<int, StoredBatch> ReadStoredResults(Connection &conn)
         b.HGrupp = s.HGrupp;
         b.BelysnKWh = real(kLightingColumn);
         b.OmgDiv = real(kLightingColumn + 1);
-        out.insert(int(st.columnInt(0)), std::move(s));
+        out.byRnum.insert(int(st.columnInt(0)), qsizetype(out.batches.size()));
+        out.batches.push_back(std::move(s));
     }
     return out;
 }
@@ -149,10 +165,10 @@ public:
     bool Read(int i, GrossMarginBatch &out) const
     {
         const BatchListType &e = BatchList[i];
-        const auto it = stored_.constFind(e.Rnum);
-        if (it == stored_.constEnd())
+        const auto it = stored_.byRnum.constFind(e.Rnum);
+        if (it == stored_.byRnum.constEnd())
             return false;
-        const StoredBatch &s = *it;
+        const StoredBatch &s = stored_.batches[*it];
         const QString crop = CropKey(s.HGrupp, s.batch.IDK);
         out = s.batch;
         out.KulturTyp = crops_.type.value(crop);
@@ -187,7 +203,7 @@ private:
     }
 
     PlanSpan plan_;
-    QHash<int, StoredBatch> stored_;
+    StoredResults stored_;
     CropFacts crops_;
 };
 

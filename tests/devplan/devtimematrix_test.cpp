@@ -74,7 +74,6 @@ TEST_F(DevTimeMatrixTest, RefusalsNameTheFaultAndWriteNothing)
         const char *sql;
         const char *message;
     } cases[] = {
-        {"UPDATE Klt SET UtvStdAvik=0", "Ange standardavvikelse för kulturen ROS!"},
         {"UPDATE UtvTidRad SET UtvInnanRannor=UtvTid WHERE TmSTPkt='2011-11'",
          "Kulturen ROS har en utvecklingsrad utan tid i rännor."},
         {"DELETE FROM UtvTidRad WHERE TmSTPkt>='2011'",
@@ -101,6 +100,23 @@ TEST_F(DevTimeMatrixTest, RefusalsNameTheFaultAndWriteNothing)
                   0)
             << c.sql;
         undo.rollback();
+    }
+}
+
+// The matrix is recomputed by every batch command of the lane window: a crop
+// without a standard deviation gets its LP figures without a seasonal
+// increase and no message.
+TEST_F(DevTimeMatrixTest, CropWithoutStandardDeviationHasNoSeasonalIncrease)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET UtvStdAvik=0"));
+    const auto data = Open<TMarvoData>();
+    ASSERT_TRUE(CalcUtvMat(*data, true));
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(Header("BrickorIHus"), 10);
+    EXPECT_EQ(Header("MinRannTid"), 35);
+    for (const UtvMatRow &row : plan.Mast().Calc().Lane.UtvMat) {
+        EXPECT_EQ(row.SeasonFactor, 0) << row.TmSTPkt.toStdString();
+        EXPECT_DOUBLE_EQ(row.SeasonLowBound, 4) << row.TmSTPkt.toStdString();
     }
 }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace brumeo {
@@ -701,7 +702,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PeriodCase{5, 110, 113, -400, 0, 200} // no area, 2 of 4 in the plan
                       ));
 
-TEST_F(GMCalcTest, RunStoppedByABatchLeavesTheStoredResultsAsTheyWere)
+// Both walks over all batches: the gross-margin run and the walk behind the
+// budget and the house printouts.
+TEST_F(GMCalcTest, WalkStoppedByABatchLeavesTheStoredResultsAsTheyWere)
 {
     Crop(2);
     Row(1, {{"Passning", 1.0}});
@@ -709,8 +712,18 @@ TEST_F(GMCalcTest, RunStoppedByABatchLeavesTheStoredResultsAsTheyWere)
     Batch({.Rnum = 2, .TmSStart = T(40), .TmSSlut = T(39), .RowTimes = {T(40)}});
     Load();
 
-    EXPECT_THROW(TGMCalc1(*state).InKalk(false), SilentAbort);
-    EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), good), 0);
+    const struct {
+        const char *name;
+        std::function<void(TGMCalc1 &)> walk;
+    } walks[] = {
+        {"InKalk", [](TGMCalc1 &c) { c.InKalk(false); }},
+        {"ForEachBatch", [](TGMCalc1 &c) { c.ForEachBatch([](int) {}); }},
+    };
+    for (const auto &w : walks) {
+        TGMCalc1 calc(*state);
+        EXPECT_THROW(w.walk(calc), SilentAbort) << w.name;
+        EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), good), 0) << w.name;
+    }
     EXPECT_FALSE(IsCalcFlag(kCalcRun));
 }
 

@@ -195,7 +195,7 @@ TEST_F(PictureBrowserTest, AnOpenedPictureIsPrintedToThePageKeepingItsProportion
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].kind, PrintObjectKind::Picture);
     EXPECT_EQ(objects[0].rect, (PrintRect{0, 0, 2100, 1575})) << "the page's width, 4:3";
-    EXPECT_EQ(objects[0].picture.size(), QSize(200, 150)) << "the picture as shown";
+    EXPECT_EQ(objects[0].picture->size(), QSize(200, 150)) << "the picture as shown";
     browser.hide();
 }
 

@@ -64,9 +64,9 @@ TEST_F(DiaryPrintout, ThreeLineCommentMakesTheWholeRowThreeLinesHigh)
         Find(page, QStringLiteral("Första raden\nAndra raden\nTredje raden"));
     const PrintObject *next = Find(page, QStringLiteral("Trips"));
     ASSERT_TRUE(date && comment && next);
-    EXPECT_EQ(comment->lines.size(), 3);
+    EXPECT_EQ(comment->Lines().size(), 3);
     const double height = date->rect.bottom - date->rect.top;
-    EXPECT_GE(height, 3 * comment->lineHeight - 1);
+    EXPECT_GE(height, 3 * comment->LineHeight() - 1);
     EXPECT_DOUBLE_EQ(comment->rect.bottom, date->rect.bottom);
     EXPECT_DOUBLE_EQ(comment->rect.right, 2850);
     EXPECT_DOUBLE_EQ(next->rect.top, date->rect.bottom);

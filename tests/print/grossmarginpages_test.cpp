@@ -314,11 +314,11 @@ TEST(GrossMarginPages, TheSavedPdfShowsEveryCellOnItsPageAtItsEdge)
     TextMeasurer measurer;
     // The width of the blanks a text starts or ends with, in points.
     const auto blanks = [&](const PrintObject &obj, bool atEnd) {
-        const QString &line = obj.lines.front();
+        const QString &line = obj.Line(0);
         qsizetype n = 0;
         while (n < line.size() && line[atEnd ? line.size() - 1 - n : n] == QLatin1Char(' '))
             ++n;
-        return measurer.TextWidth(QString(n, QLatin1Char(' ')), obj.style.font) * k;
+        return measurer.TextWidth(QString(n, QLatin1Char(' ')), obj.Style().font) * k;
     };
     int cells = 0;
     for (int p = 0; p < int(doc.pages.size()); ++p)
@@ -326,11 +326,12 @@ TEST(GrossMarginPages, TheSavedPdfShowsEveryCellOnItsPageAtItsEdge)
             if (obj.kind != PrintObjectKind::Text)
                 continue;
             // The first line as laid out (a text too wide for its cell is cut).
-            const QStringList parts = obj.lines.front().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QStringList parts =
+                obj.Lines().front().split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (parts.isEmpty())
                 continue;
             ++cells;
-            const bool right = obj.style.alignment == AlignRight;
+            const bool right = obj.Style().alignment == AlignRight;
             const auto found =
                 std::find_if(words.begin(), words.end(), [&](const test::PdfWord &w) {
                     const double middle = (w.yMin + w.yMax) / 2;

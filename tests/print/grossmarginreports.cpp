@@ -160,7 +160,7 @@ QStringList PageRows(const PrintPage &page)
         if (!row.isEmpty())
             row += QLatin1Char(' ');
         row += Edge(o->rect.right)
-               + (o->style.alignment == AlignRight ? QLatin1Char('R') : QLatin1Char('L'))
+               + (o->Style().alignment == AlignRight ? QLatin1Char('R') : QLatin1Char('L'))
                + QLatin1Char(':') + o->text;
     }
     if (!row.isEmpty())

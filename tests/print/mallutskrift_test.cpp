@@ -117,7 +117,7 @@ TEST_F(TemplateCheck, ALongRangeBreaksAt2800WithTheRunningNumberGoingOn)
     int expected = 1;
     for (const PrintPage &page : doc.pages)
         for (const PrintObject &o : page.objects) {
-            if (o.style.alignment != AlignRight || o.rect.width() != 90)
+            if (o.Style().alignment != AlignRight || o.rect.width() != 90)
                 continue; // running numbers are the only right-aligned cells 90 wide
             EXPECT_EQ(o.text, QString::number(expected++));
             EXPECT_LE(o.rect.top, 2800 + 100);

@@ -20,10 +20,10 @@ QStringList CutTexts(const PrintDocument &doc)
             if (o.kind != PrintObjectKind::Text || o.text.trimmed().isEmpty())
                 continue;
             const double inset = o.framed ? 2 * BoxInsetX : 0;
-            bool fits = o.lines.size() * o.lineHeight <= o.rect.height() + tolerance;
-            for (const QString &line : o.lines)
+            bool fits = o.Lines().size() * o.LineHeight() <= o.rect.height() + tolerance;
+            for (const QString &line : o.Lines())
                 fits = fits
-                       && measurer.TextWidth(line.trimmed(), o.style.font)
+                       && measurer.TextWidth(line.trimmed(), o.Style().font)
                               <= o.rect.width() - inset + tolerance;
             if (!fits)
                 cut << o.text;

@@ -13,6 +13,9 @@
 
 #include <QImage>
 
+#include <chrono>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 namespace brumeo {
@@ -45,7 +48,7 @@ TEST(PrintCore, PageNumbersFollowThePrintoutNumberAndOnlyLaterPagesBreak)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(page, 1);
     EXPECT_DOUBLE_EQ(label->rect.right, PortraitMargins.right);
-    EXPECT_EQ(label->style.alignment, AlignRight);
+    EXPECT_EQ(label->Style().alignment, AlignRight);
 
     const QStringList texts = f.recorder->Texts();
     EXPECT_TRUE(texts.contains(
@@ -155,28 +158,41 @@ TEST(PrintCore, CloseSendsToPrinterOnlyInPrintMode)
     }
 }
 
+// A logo put in the folder while a printout is written shows from the next
+// page on, in a folder just made as in one that had been left unchanged
+// for long (where the pages before it had found none without reading it
+// again).
 TEST(PrintCore, LogoComesFromTheProgramFolderAndAMissingOneLeavesThePageWithoutIt)
 {
-    PrintFixture f;
-    f.form->OpenVPEDoc(0, false);
-    int SidaNr = 0;
-    f.form->Headline(QStringLiteral("T"), 1, SidaNr);
-    EXPECT_EQ(PicturesOn(f.recorder->Document()->pages[0]), 0);
-    EXPECT_TRUE(f.recorder->FindText(QStringLiteral("Sida: 1:1")));
+    for (const bool settled : {false, true}) {
+        PrintFixture f;
+        if (settled) {
+            const std::filesystem::path folder(f.programFolder.path().toStdString());
+            std::filesystem::last_write_time(folder, std::filesystem::file_time_type::clock::now()
+                                                         - std::chrono::hours(1));
+        }
+        f.form->OpenVPEDoc(0, false);
+        int SidaNr = 0;
+        f.form->Headline(QStringLiteral("T"), 1, SidaNr);
+        f.form->Headline(QStringLiteral("T"), 1, SidaNr);
+        EXPECT_EQ(PicturesOn(f.recorder->Document()->pages[0]), 0) << settled;
+        EXPECT_EQ(PicturesOn(f.recorder->Document()->pages[1]), 0) << settled;
+        EXPECT_TRUE(f.recorder->FindText(QStringLiteral("Sida: 1:1")));
 
-    QImage logo(40, 60, QImage::Format_RGB32);
-    logo.fill(Qt::darkGreen);
-    ASSERT_TRUE(logo.save(f.programFolder.file(QStringLiteral("t.bmp")), "BMP"));
-    f.form->Headline(QStringLiteral("T"), 1, SidaNr);
-    const PrintPage &page = f.recorder->Document()->pages[1];
-    ASSERT_EQ(PicturesOn(page), 1);
-    const PrintObject &pic = page.objects[0];
-    EXPECT_EQ(pic.text, f.programFolder.file(QStringLiteral("t.bmp")));
-    EXPECT_FALSE(pic.picture.isNull());
-    EXPECT_DOUBLE_EQ(pic.rect.left, PortraitMargins.left);
-    EXPECT_DOUBLE_EQ(pic.rect.top, PortraitMargins.top - 30);
-    EXPECT_DOUBLE_EQ(pic.rect.width(), 70);
-    EXPECT_DOUBLE_EQ(pic.rect.height(), 105) << "height from the picture's proportions";
+        QImage logo(40, 60, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        ASSERT_TRUE(logo.save(f.programFolder.file(QStringLiteral("t.bmp")), "BMP"));
+        f.form->Headline(QStringLiteral("T"), 1, SidaNr);
+        const PrintPage &page = f.recorder->Document()->pages[2];
+        ASSERT_EQ(PicturesOn(page), 1) << settled;
+        const PrintObject &pic = page.objects[0];
+        EXPECT_EQ(pic.text, f.programFolder.file(QStringLiteral("t.bmp")));
+        EXPECT_FALSE(pic.picture->isNull());
+        EXPECT_DOUBLE_EQ(pic.rect.left, PortraitMargins.left);
+        EXPECT_DOUBLE_EQ(pic.rect.top, PortraitMargins.top - 30);
+        EXPECT_DOUBLE_EQ(pic.rect.width(), 70);
+        EXPECT_DOUBLE_EQ(pic.rect.height(), 105) << "height from the picture's proportions";
+    }
 }
 
 TEST(PrintCore, SecondPrintoutOverAnOpenPreviewReplacesItOnlyAfterYes)
@@ -240,6 +256,25 @@ TEST(PrintCore, SettingsRowSetsOrientationLetterAndGroupingFlag)
     EXPECT_EQ(GlobSettings.Orientering.str(), QStringLiteral("PPPPPPPPPPPLP"));
 
     EXPECT_FALSE(f.form->ApplySettingsRow(8).found);
+}
+
+TEST(PrintCore, SettingsRowCountsAsStoredWhileTheSettingsWindowHoldsTheRowsOpen)
+{
+    PrintFixture f;
+    f.AddSettingsRows();
+    f.form->OpenSettings();
+    Dataset &rows = f.form->TbUtsk;
+    ASSERT_TRUE(rows.Locate(QStringLiteral("Nr"), 3));
+    f.plan.Conn().execute(
+        QStringLiteral("UPDATE Utskrifter SET Liggande = 1, Kultur = 0 WHERE Nr = 12"));
+    GlobSettings.Orientering = QString();
+    const PrintoutOptions o = f.form->ApplySettingsRow(12, 12);
+    EXPECT_TRUE(o.Liggande);
+    EXPECT_FALSE(o.Kultur);
+    EXPECT_TRUE(Gnd.UtskriftFlags.contains(12));
+    EXPECT_EQ(GlobSettings.Orientering.str(), QStringLiteral("PPPPPPPPPPPL"));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("Nr")).AsInteger(), 3)
+        << "the window's cursor stays where the grower left it";
 }
 
 } // namespace

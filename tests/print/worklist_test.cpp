@@ -338,7 +338,7 @@ TEST_F(RoseWorkList, DocumentListsTasksMovesSalesAndSums)
     EXPECT_DOUBLE_EQ(task->rect.left, 150 + 850);
     EXPECT_DOUBLE_EQ(hours->rect.left, 150 + 850 + 340);
     EXPECT_DOUBLE_EQ(hours->rect.right, 150 + 850 + 340 + 140);
-    EXPECT_EQ(hours->style.alignment, AlignRight);
+    EXPECT_EQ(hours->Style().alignment, AlignRight);
 }
 
 TEST_F(RoseWorkList, RangeEndingBeforeItsStartHoldsHeadingAndZeroTotal)

@@ -7,40 +7,50 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace brumeo::test {
 
+// The sum of every column of the current row, each read by its type.
+inline std::int64_t SumRow(sqlite3_stmt *stmt)
+{
+    std::int64_t sum = 0;
+    const int columns = sqlite3_column_count(stmt);
+    for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER:
+            sum += sqlite3_column_int64(stmt, c);
+            break;
+        case SQLITE_FLOAT:
+            sum += static_cast<std::int64_t>(sqlite3_column_double(stmt, c));
+            break;
+        case SQLITE_TEXT:
+            sum += reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))[0];
+            sum += sqlite3_column_bytes(stmt, c);
+            break;
+        case SQLITE_BLOB:
+            sum += sqlite3_column_bytes(stmt, c);
+            break;
+        default:
+            break;
+        }
+    }
+    return sum;
+}
+
 // Steps stmt to its end reading every column of every row by its type, and
 // resets it; the sum keeps the reads from being left out.
 inline std::int64_t StepAll(sqlite3_stmt *stmt)
 {
     std::int64_t sum = 0;
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                sum += sqlite3_column_int64(stmt, c);
-                break;
-            case SQLITE_FLOAT:
-                sum += static_cast<std::int64_t>(sqlite3_column_double(stmt, c));
-                break;
-            case SQLITE_TEXT:
-                sum += reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))[0];
-                sum += sqlite3_column_bytes(stmt, c);
-                break;
-            case SQLITE_BLOB:
-                sum += sqlite3_column_bytes(stmt, c);
-                break;
-            default:
-                break;
-            }
-        }
-    }
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        sum += SumRow(stmt);
     sqlite3_reset(stmt);
     return sum;
 }
@@ -57,9 +67,12 @@ inline constexpr const char *kResultColumns[] = {
     "ResR3",        "StartAnt",    "UtvTid",        "BkTid"};
 
 // The plain form of a pass over batches: each batch's row and its rows read
-// by their keys and, with Write, its result columns written by its Recnum
-// as a gross-margin run stores them (other values on each pass, so that
-// every row changes). The caller holds the transaction.
+// by their keys, its crop (the crop's row, work rows and lighting rows) and
+// its product's prices read by theirs, each crop and product once a pass
+// (batches share them, and a plain reader keeps what it has read), and,
+// with Write, its result columns written by its Recnum as a gross-margin
+// run stores them (other values on each pass, so that every row changes).
+// The caller holds the transaction.
 class RawBatchPass {
 public:
     RawBatchPass(sqlite3 *db, std::vector<int> Recnums) : recnums_(std::move(Recnums))
@@ -69,12 +82,25 @@ public:
             update += std::string(column) + " = ?, ";
         update.resize(update.size() - 2);
         update += " WHERE Recnum = ?";
-        const char *sql[] = {
+        const char *sql[kStatements] = {
             "SELECT * FROM Omg WHERE Recnum = ?",
             "SELECT * FROM OmgRad WHERE OmgRnum = ? ORDER BY OmgRnum, HGrupp, IDK, RadNr",
+            "SELECT * FROM Klt WHERE HGrupp = ? AND IDK = ?",
+            "SELECT * FROM ArbRad WHERE HGrupp = ? AND IDK = ? ORDER BY HGrupp, IDK, RadNr",
+            "SELECT * FROM Belysn WHERE HGrupp = ? AND IDK = ? ORDER BY HGrupp, IDK, Vecka",
+            "SELECT * FROM Pris WHERE ProduktKod = ? ORDER BY ProduktKod, TmSPeriod",
             update.c_str()};
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < kStatements; ++i)
             sqlite3_prepare_v2(db, sql[i], -1, &stmts_[i], nullptr);
+        for (int c = 0; c < sqlite3_column_count(stmts_[kBatch]); ++c) {
+            const std::string name = sqlite3_column_name(stmts_[kBatch], c);
+            if (name == "HGrupp")
+                group_ = c;
+            else if (name == "IDK")
+                crop_ = c;
+            else if (name == "IDP")
+                product_ = c;
+        }
     }
     ~RawBatchPass()
     {
@@ -87,27 +113,55 @@ public:
     std::int64_t Run(bool Write)
     {
         constexpr int columns = int(std::size(kResultColumns));
+        std::set<std::pair<std::string, std::string>> cropsRead;
+        std::set<std::string> productsRead;
         std::int64_t sum = 0;
         for (const int recnum : recnums_) {
-            for (int i = 0; i < 2; ++i) {
-                sqlite3_bind_int(stmts_[i], 1, recnum);
-                sum += StepAll(stmts_[i]);
+            sqlite3_stmt *batch = stmts_[kBatch];
+            sqlite3_bind_int(batch, 1, recnum);
+            std::string group, crop, product;
+            if (sqlite3_step(batch) == SQLITE_ROW) {
+                sum += SumRow(batch);
+                group = Text(batch, group_);
+                crop = Text(batch, crop_);
+                product = Text(batch, product_);
+            }
+            sqlite3_reset(batch);
+            sqlite3_bind_int(stmts_[kRows], 1, recnum);
+            sum += StepAll(stmts_[kRows]);
+            if (cropsRead.insert({group, crop}).second)
+                for (const int s : {kCrop, kWorkRows, kLighting}) {
+                    sqlite3_bind_text(stmts_[s], 1, group.c_str(), -1, SQLITE_STATIC);
+                    sqlite3_bind_text(stmts_[s], 2, crop.c_str(), -1, SQLITE_STATIC);
+                    sum += StepAll(stmts_[s]);
+                }
+            if (!product.empty() && productsRead.insert(product).second) {
+                sqlite3_bind_text(stmts_[kPrices], 1, product.c_str(), -1, SQLITE_STATIC);
+                sum += StepAll(stmts_[kPrices]);
             }
             if (!Write)
                 continue;
+            sqlite3_stmt *update = stmts_[kUpdate];
             value_ += 1;
             for (int c = 1; c <= columns; ++c)
-                sqlite3_bind_double(stmts_[2], c, value_);
-            sqlite3_bind_int(stmts_[2], columns + 1, recnum);
-            sqlite3_step(stmts_[2]);
-            sqlite3_reset(stmts_[2]);
+                sqlite3_bind_double(update, c, value_);
+            sqlite3_bind_int(update, columns + 1, recnum);
+            sqlite3_step(update);
+            sqlite3_reset(update);
         }
         return sum;
     }
 
 private:
+    enum { kBatch, kRows, kCrop, kWorkRows, kLighting, kPrices, kUpdate, kStatements };
+    static std::string Text(sqlite3_stmt *stmt, int column)
+    {
+        const unsigned char *text = column < 0 ? nullptr : sqlite3_column_text(stmt, column);
+        return text ? reinterpret_cast<const char *>(text) : std::string();
+    }
     std::vector<int> recnums_;
-    sqlite3_stmt *stmts_[3] = {};
+    sqlite3_stmt *stmts_[kStatements] = {};
+    int group_ = -1, crop_ = -1, product_ = -1;
     double value_ = 0;
 };
 
@@ -123,45 +177,137 @@ inline std::vector<int> RawOmgRecnums(sqlite3 *db)
     return recnums;
 }
 
-// Every budget row (LikvBud) written by one prepared update, other values
-// on each pass, as the budget stores its amounts. The caller holds the
-// transaction.
+// The budget's own database work, raw: the chart of accounts and the
+// budget rows (LikvBud) read, every budget row written by one prepared
+// update, and every period of the time axis from FirstPeriod to LastPeriod
+// (the budget's) written by its key, other values on each pass, as the
+// budget loads and stores them. The caller holds the transaction.
 class RawBudgetRows {
 public:
-    explicit RawBudgetRows(sqlite3 *db)
+    RawBudgetRows(sqlite3 *db, std::int64_t FirstPeriod, std::int64_t LastPeriod)
     {
-        sqlite3_prepare_v2(db,
-                           "UPDATE LikvBud SET Fakt = ?, Bet = ? WHERE TmSMonth = ? AND Konto = ?",
-                           -1, &update_, nullptr);
+        const char *sql[kStatements] = {
+            "SELECT Konto, Namn, RadNr, MomsRegel, KreditTid, Inbetalning, Sarkost, MedILbud, "
+            "VisaILbud, MedIRbud, VisaIRbud, IB, UB FROM Kontoplan ORDER BY Konto",
+            "SELECT Konto, TmSMonth, Fakt, Bet, BetManad FROM LikvBud",
+            "UPDATE LikvBud SET Fakt = ?, Bet = ? WHERE TmSMonth = ? AND Konto = ?",
+            "UPDATE TidAxel SET Arbete = ?, ArbKost = ?, Bransle = ?, TomBransle = ?, TomCO2 = ?, "
+            "SlaskYta = ? WHERE W = ?"};
+        for (int i = 0; i < kStatements; ++i)
+            sqlite3_prepare_v2(db, sql[i], -1, &stmts_[i], nullptr);
         sqlite3_stmt *select = nullptr;
         sqlite3_prepare_v2(db, "SELECT TmSMonth, Konto FROM LikvBud", -1, &select, nullptr);
         while (sqlite3_step(select) == SQLITE_ROW)
             rows_.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(select, 0)),
                                reinterpret_cast<const char *>(sqlite3_column_text(select, 1)));
         sqlite3_finalize(select);
+        sqlite3_prepare_v2(db, "SELECT W FROM TidAxel WHERE W >= ? AND W <= ? ORDER BY W", -1,
+                           &select, nullptr);
+        sqlite3_bind_int64(select, 1, FirstPeriod);
+        sqlite3_bind_int64(select, 2, LastPeriod);
+        while (sqlite3_step(select) == SQLITE_ROW)
+            periods_.push_back(sqlite3_column_int64(select, 0));
+        sqlite3_finalize(select);
     }
-    ~RawBudgetRows() { sqlite3_finalize(update_); }
+    ~RawBudgetRows()
+    {
+        for (sqlite3_stmt *stmt : stmts_)
+            sqlite3_finalize(stmt);
+    }
     RawBudgetRows(const RawBudgetRows &) = delete;
     RawBudgetRows &operator=(const RawBudgetRows &) = delete;
 
-    void Run()
+    std::int64_t Run()
     {
+        std::int64_t sum = StepAll(stmts_[kAccounts]) + StepAll(stmts_[kRows]);
+        sqlite3_stmt *update = stmts_[kUpdateRow];
         for (const auto &[month, konto] : rows_) {
-            sqlite3_bind_double(update_, 1, value_);
-            sqlite3_bind_double(update_, 2, value_ += 1);
-            sqlite3_bind_text(update_, 3, month.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(update_, 4, konto.c_str(), -1, SQLITE_STATIC);
-            sqlite3_step(update_);
-            sqlite3_reset(update_);
+            sqlite3_bind_double(update, 1, value_);
+            sqlite3_bind_double(update, 2, value_ += 1);
+            sqlite3_bind_text(update, 3, month.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(update, 4, konto.c_str(), -1, SQLITE_STATIC);
+            sqlite3_step(update);
+            sqlite3_reset(update);
         }
+        update = stmts_[kUpdatePeriod];
+        for (const std::int64_t w : periods_) {
+            for (int c = 1; c <= 6; ++c)
+                sqlite3_bind_double(update, c, value_ + c);
+            sqlite3_bind_int64(update, 7, w);
+            sqlite3_step(update);
+            sqlite3_reset(update);
+        }
+        return sum;
     }
     std::size_t Count() const { return rows_.size(); }
+    std::size_t Periods() const { return periods_.size(); }
 
 private:
-    sqlite3_stmt *update_ = nullptr;
+    enum { kAccounts, kRows, kUpdateRow, kUpdatePeriod, kStatements };
+    sqlite3_stmt *stmts_[kStatements] = {};
     std::vector<std::pair<std::string, std::string>> rows_;
+    std::vector<std::int64_t> periods_;
     double value_ = 1;
 };
+
+// The statements Work runs on db, in their order, each with its bound
+// values written into it.
+inline std::vector<std::string> TracedStatements(sqlite3 *db, const std::function<void()> &Work)
+{
+    std::vector<std::string> statements;
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void *context, void *p, void *) {
+            if (char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(p))) {
+                static_cast<std::vector<std::string> *>(context)->push_back(sql);
+                sqlite3_free(sql);
+            }
+            return 0;
+        },
+        &statements);
+    Work();
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    return statements;
+}
+
+// Each statement prepared and stepped to its end, every column of every row
+// read.
+inline std::int64_t StepStatements(sqlite3 *db, const std::vector<std::string> &Statements)
+{
+    std::int64_t sum = 0;
+    for (const std::string &sql : Statements) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+            sum += StepAll(stmt);
+        sqlite3_finalize(stmt);
+    }
+    return sum;
+}
+
+// The whole of a file read with fread, empty when it cannot be read.
+inline std::string ReadFileRaw(const std::string &Path)
+{
+    std::string text;
+    if (std::FILE *in = std::fopen(Path.c_str(), "rb")) {
+        char buffer[1 << 16];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+            text.append(buffer, n);
+        std::fclose(in);
+    }
+    return text;
+}
+
+// Bytes written whole to a file beside Path and put in place of Path, the
+// plain form of a file written safely.
+inline bool ReplaceFileRaw(const std::string &Path, const char *Data, std::size_t Size)
+{
+    const std::string staged = Path + ".new";
+    std::FILE *out = std::fopen(staged.c_str(), "wb");
+    if (!out)
+        return false;
+    const bool written = std::fwrite(Data, 1, Size, out) == Size;
+    return std::fclose(out) == 0 && written && std::rename(staged.c_str(), Path.c_str()) == 0;
+}
 
 // The console's report, keeping each benchmark's time per iteration (in
 // the unit it was set to) by its name for a table at the end.

@@ -114,7 +114,7 @@ void BM_CropFormRun(benchmark::State &state)
         TYtCalc13Snabb(*calc, crops).YtInKalk(true, 1);
     state.counters["slack_m2"] = Houses[Gnd.GN[kGNHouses].N].YtaN;
 }
-BENCHMARK(BM_CropFormRun)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CropFormRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LaneRun(benchmark::State &state)
 {
@@ -123,7 +123,7 @@ void BM_LaneRun(benchmark::State &state)
     for (auto _ : state)
         TYtCalcSnabb(*calc, crops).YtInKalk(true, 1);
 }
-BENCHMARK(BM_LaneRun)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LaneRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Every batch-period of the runs added into one flat table: what any
 // booking must touch at least.
@@ -144,7 +144,7 @@ void BM_FloorBarePour(benchmark::State &state)
         benchmark::DoNotOptimize(table.data());
     }
 }
-BENCHMARK(BM_FloorBarePour)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FloorBarePour)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 test::FixturePlan &CropPlan()
 {
@@ -171,7 +171,7 @@ void BM_LoadCrops(benchmark::State &state)
     if (crops.Count() != kCrops)
         state.SkipWithError("not every crop was loaded");
 }
-BENCHMARK(BM_LoadCrops)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LoadCrops)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FloorRawSelectCrops(benchmark::State &state)
 {
@@ -186,7 +186,7 @@ void BM_FloorRawSelectCrops(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_FloorRawSelectCrops)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FloorRawSelectCrops)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 } // namespace brumeo

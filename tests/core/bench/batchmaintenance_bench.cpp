@@ -174,10 +174,10 @@ void RecomputeSoldFloor(benchmark::State &state)
     }
 }
 
-BENCHMARK(SortBatches)->Unit(benchmark::kMillisecond);
-BENCHMARK(SortBatchesFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(RecomputeSold)->Unit(benchmark::kMillisecond);
-BENCHMARK(RecomputeSoldFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortBatches)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SortBatchesFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(RecomputeSold)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(RecomputeSoldFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 } // namespace brumeo

@@ -5,24 +5,28 @@
 // - DosBatchImport: "OmgF.TXT" read into the plan with its batch rows, and
 //   the first and last row time of every batch set, inside a transaction
 //   that is rolled back afterwards.
-// - DosBatchImportFloor: the same INSERT statements prepared once, bound
-//   with the values the import wrote (taken from one import made before)
-//   and stepped, and the same row-time UPDATE, in a transaction rolled back
-//   afterwards. The floor reads no file.
+// - DosBatchImportFloor: the file read raw and each of its lines converted
+//   with strtod, then the same INSERT statements prepared once, bound with
+//   the values the import wrote (taken from one import made before) and
+//   stepped, and the same row-time UPDATE, in a transaction rolled back
+//   afterwards.
 //
-// Goal: the import within 2.5 x its floor (it also reads and converts the
-// 1.6 million lines of the file).
+// Every figure is the mean of its runs, the first included. Goal: the
+// import within 2.5 x its floor.
 #include "core/db/schemamodule.h"
 #include "core/dosimport/dosfolder.h"
 #include "core/dosimport/dosrowfiles.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "tests/support/benchfloor.h"
 #include "tests/support/dosplanfiles.h"
 #include "tests/support/tempdir.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -184,6 +188,21 @@ void Insert(sqlite3 *db, const std::string &sql,
     sqlite3_finalize(s);
 }
 
+// The file read whole and each of its lines (one value a line) converted
+// as a number; the sum of the values.
+double ReadLinesRaw(const std::string &path)
+{
+    const std::string text = test::ReadFileRaw(path);
+    double sum = 0;
+    for (const char *line = text.c_str(), *end = line + text.size(); line < end;) {
+        const char *next =
+            static_cast<const char *>(std::memchr(line, '\n', std::size_t(end - line)));
+        sum += std::strtod(line, nullptr);
+        line = next ? next + 1 : end;
+    }
+    return sum;
+}
+
 void DosBatchImportFloor(benchmark::State &state)
 {
     DosPlan &plan = Plan();
@@ -194,7 +213,9 @@ void DosBatchImportFloor(benchmark::State &state)
         return;
     }
     sqlite3 *db = plan.conn.handle();
+    const std::string file = plan.dir.file(QStringLiteral("OmgF.TXT")).toStdString();
     for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadLinesRaw(file));
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         Insert(db, w.sql[0], w.omg);
         Insert(db, w.sql[1], w.omgRad);
@@ -206,8 +227,8 @@ void DosBatchImportFloor(benchmark::State &state)
     }
 }
 
-BENCHMARK(DosBatchImport)->Unit(benchmark::kMillisecond);
-BENCHMARK(DosBatchImportFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(DosBatchImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DosBatchImportFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace brumeo

@@ -78,7 +78,7 @@ void BM_WorkRowInsertedAndDeleted(benchmark::State &state)
     if (rows.RecordCount() != kRows)
         state.SkipWithError("the work rows did not come back");
 }
-BENCHMARK(BM_WorkRowInsertedAndDeleted)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_WorkRowInsertedAndDeleted)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FloorRawRenumberingInAndOut(benchmark::State &state)
 {
@@ -114,7 +114,7 @@ void BM_FloorRawRenumberingInAndOut(benchmark::State &state)
         tx.commit();
     }
 }
-BENCHMARK(BM_FloorRawRenumberingInAndOut)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_FloorRawRenumberingInAndOut)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 } // namespace brumeo

@@ -4,9 +4,10 @@
 // is opened and walked from the first batch to the last, reading every
 // calculated field (trays, dates, development times) of every row.
 //
-// Floor: the same statement stepped raw with the plain sqlite3 API, every
-// column of every row read. First runs are included (no warm-up). Target:
-// the open and walk under 1 s.
+// Floor: the same batch statement stepped raw with the plain sqlite3 API,
+// and the crops' trays per bench and development-time rows the calculated
+// fields read, each table once, every column of every row read. First runs
+// are included (no warm-up). Target: the open and walk under 1 s.
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
@@ -22,6 +23,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace brumeo {
 
@@ -131,12 +133,20 @@ BENCHMARK(BM_LaneViewOpened)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_LaneViewOpenedAndWalkedFloor(benchmark::State &state)
 {
     test::FixturePlan &p = Plan();
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(p.Conn().handle(), "SELECT * FROM Omg ORDER BY Rnum", -1, &stmt, nullptr);
+    std::vector<sqlite3_stmt *> stmts;
+    for (const char *sql :
+         {"SELECT * FROM Omg ORDER BY Rnum", "SELECT HGrupp, IDK, AntPerBratt FROM Klt",
+          "SELECT * FROM UtvTidRad ORDER BY HGrupp, IDK, TmSTPkt"}) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(p.Conn().handle(), sql, -1, &stmt, nullptr);
+        stmts.push_back(stmt);
+    }
     std::int64_t sum = 0;
     for (auto _ : state)
-        sum += test::StepAll(stmt);
-    sqlite3_finalize(stmt);
+        for (sqlite3_stmt *stmt : stmts)
+            sum += test::StepAll(stmt);
+    for (sqlite3_stmt *stmt : stmts)
+        sqlite3_finalize(stmt);
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_LaneViewOpenedAndWalkedFloor)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,8 +1,11 @@
 // The budget over the plan at the model's limits (limitplan.h), after a
 // gross-margin run, beside its floor: the same database work in plain
-// SQLite (every batch's row and rows read, and the budget rows written one
-// prepared update per account and month, as the budget stores them). The
-// table at the end of the economic benchmarks prints the two side by side.
+// SQLite (every batch's row and rows, crop and prices read, the chart of
+// accounts and the budget rows read, the budget rows written one prepared
+// update per account and month and the budget's periods of the time axis
+// one each, as the budget stores them) and the plan header written raw.
+// Every figure is the mean of its runs, the first included. The table at
+// the end of the economic benchmarks prints the two side by side.
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
@@ -27,11 +30,9 @@ void BM_BudBer(benchmark::State &state)
     state.counters["months"] = test::LimitCalc().Budget.MonthCount;
     state.counters["accounts"] = test::LimitCalc().Budget.BudAccountCount;
 }
-BENCHMARK(BM_BudBer)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BudBer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The floor: every batch's row and rows read raw, as the budget reads each
-// batch, and the budget rows written, one prepared update per account and
-// month, in one transaction.
+// The floor, in one transaction, then the header file.
 void BM_BudBerFloor(benchmark::State &state)
 {
     test::FixturePlan &p = test::LimitBudgetPlan();
@@ -41,16 +42,20 @@ void BM_BudBerFloor(benchmark::State &state)
         recnums.push_back(BatchList[i].Recnum);
     sqlite3 *db = p.Conn().handle();
     test::RawBatchPass batches(db, std::move(recnums));
-    test::RawBudgetRows rows(db);
+    test::RawBudgetRows rows(db, Gnd.BudStart, Gnd.BudEnd);
+    const QByteArray header = EncodePlanHeader(Gnd);
+    const std::string headerPath = (p.HeaderPath() + QStringLiteral(".floor")).toStdString();
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(batches.Run(false));
-        rows.Run();
+        benchmark::DoNotOptimize(batches.Run(false) + rows.Run());
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (!test::ReplaceFileRaw(headerPath, header.constData(), std::size_t(header.size())))
+            state.SkipWithError("the header was not written");
     }
     state.counters["rows"] = static_cast<double>(rows.Count());
+    state.counters["periods"] = static_cast<double>(rows.Periods());
 }
-BENCHMARK(BM_BudBerFloor)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BudBerFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 } // namespace brumeo

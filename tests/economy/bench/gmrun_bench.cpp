@@ -9,15 +9,21 @@
 //   transaction.
 // - InKalkOverTheUnchangedPlan: a run over the plan as the run before left
 //   it, which writes nothing. Floor: every batch's row and rows read.
-// - LoaderFullLoad and LoaderReadEveryBatch: the plan's full load and every
-//   batch read with its crop, rows and prices, as the run reads them.
+// - LoaderFullLoad: the plan loaded again on its connection. Floor: the
+//   statements that load runs (recorded by a trace, with their bound
+//   values) stepped raw, every column of every row read.
+// - LoaderReadEveryBatch: every batch read with its crop, rows and prices,
+//   as the run reads them. Floor: the reads of the unchanged plan's floor.
 // - ProductPlanRecomputeAll: planned production and labour of every product
 //   into table Utfall ("Beräkna alla"), its rows made by a run before. Floor:
-//   the planned columns reset, every batch's row and rows read, and every
-//   period the run writes updated by its key, in one transaction.
+//   the planned columns reset, every batch's row and rows, crop and prices
+//   read, each product's stored periods read, and every period the run
+//   writes updated by its key, in one transaction.
 //
-// At the end a table prints each run beside its floor and the loader's
-// figures beside them.
+// Every batch's floor reads its crop and its product's prices once a pass
+// (test::RawBatchPass). Every figure is the mean of its runs, the first
+// included. At the end a table prints each figure beside its floor, with
+// the goal of the ratio where there is one.
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
@@ -48,7 +54,18 @@ void BM_LoaderFullLoad(benchmark::State &state)
     if (TimeAxisCount() != test::kLimitPeriods || Gnd.GN[kGNHouses].N != test::kLimitHouses)
         state.SkipWithError("the plan did not load completely");
 }
-BENCHMARK(BM_LoaderFullLoad)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LoaderFullLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoaderFullLoadFloor(benchmark::State &state)
+{
+    sqlite3 *db = test::LimitPlan().Conn().handle();
+    const std::vector<std::string> statements =
+        test::TracedStatements(db, [] { DataModule3->ReadAccessData(); });
+    for (auto _ : state)
+        benchmark::DoNotOptimize(test::StepStatements(db, statements));
+    state.counters["statements"] = static_cast<double>(statements.size());
+}
+BENCHMARK(BM_LoaderFullLoadFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Every batch read with its crop, rows and prices, as the run reads them.
 void BM_LoaderReadEveryBatch(benchmark::State &state)
@@ -59,7 +76,7 @@ void BM_LoaderReadEveryBatch(benchmark::State &state)
         for (const int i : CurrentGroupBatches())
             DataModule3->ReadOmgR(BatchList[i].Rnum);
 }
-BENCHMARK(BM_LoaderReadEveryBatch)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LoaderReadEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_InKalkStoringEveryBatch(benchmark::State &state)
 {
@@ -73,7 +90,7 @@ void BM_InKalkStoringEveryBatch(benchmark::State &state)
     state.counters["batches"] = BatchCount;
     state.counters["SumAntal"] = Gnd.SumAntal;
 }
-BENCHMARK(BM_InKalkStoringEveryBatch)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_InKalkStoringEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_InKalkOverTheUnchangedPlan(benchmark::State &state)
 {
@@ -82,12 +99,13 @@ void BM_InKalkOverTheUnchangedPlan(benchmark::State &state)
     for (auto _ : state)
         TGMCalc1(test::LimitCalc()).InKalk(true);
 }
-BENCHMARK(BM_InKalkOverTheUnchangedPlan)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_InKalkOverTheUnchangedPlan)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // ---- Floors: the same database work with the plain sqlite3 API ----
 
-// Every batch's row and rows read; with Write, its result columns written
-// as well. More runs inside the transaction after the batches.
+// Every batch's row and rows, crop and prices read; with Write, its result
+// columns written as well. More runs inside the transaction after the
+// batches.
 void Floor(benchmark::State &state, bool Write, const std::function<std::int64_t()> &More = {})
 {
     test::FixturePlan &p = test::LimitPlan();
@@ -111,13 +129,19 @@ void BM_InKalkStoringEveryBatchFloor(benchmark::State &state)
 {
     Floor(state, true);
 }
-BENCHMARK(BM_InKalkStoringEveryBatchFloor)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_InKalkStoringEveryBatchFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_InKalkOverTheUnchangedPlanFloor(benchmark::State &state)
 {
     Floor(state, false);
 }
-BENCHMARK(BM_InKalkOverTheUnchangedPlanFloor)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_InKalkOverTheUnchangedPlanFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoaderReadEveryBatchFloor(benchmark::State &state)
+{
+    Floor(state, false);
+}
+BENCHMARK(BM_LoaderReadEveryBatchFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // ---- Planned production of every product ----
 
@@ -134,7 +158,7 @@ void BM_ProductPlanRecomputeAll(benchmark::State &state)
         RecomputeAllProducts();
     state.counters["batches"] = BatchCount;
 }
-BENCHMARK(BM_ProductPlanRecomputeAll)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ProductPlanRecomputeAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ProductPlanRecomputeAllFloor(benchmark::State &state)
 {
@@ -166,7 +190,12 @@ void BM_ProductPlanRecomputeAllFloor(benchmark::State &state)
     }
     sqlite3_finalize(read);
     const std::string planStart = PeriodCodeToText(Gnd.PlanStart).trimmed().toStdString();
-    sqlite3_stmt *reset = nullptr, *update = nullptr;
+    std::vector<std::string> products;
+    for (int i = 1; i <= Gnd.GN[kGNProducts].N; ++i)
+        products.push_back(ProductList[i].ProduktKod.trimmed().toStdString());
+    sqlite3_stmt *reset = nullptr, *update = nullptr, *stored = nullptr;
+    sqlite3_prepare_v2(db, "SELECT TmSPeriod FROM Utfall WHERE ProduktKod = ?", -1, &stored,
+                       nullptr);
     sqlite3_prepare_v2(db,
                        "UPDATE Utfall SET PlanPlant=0, PlanSlutOdl=0, PlanSalj=0, PlanKval1=0, "
                        "PlanKval2=0, SkordeArb=0, PassArb=0, StartArb=0, KrukArb=0, GlesArb=0, "
@@ -181,6 +210,11 @@ void BM_ProductPlanRecomputeAllFloor(benchmark::State &state)
         sqlite3_bind_text(reset, 1, planStart.c_str(), -1, SQLITE_STATIC);
         sqlite3_step(reset);
         sqlite3_reset(reset);
+        std::int64_t sum = 0;
+        for (const std::string &product : products) {
+            sqlite3_bind_text(stored, 1, product.c_str(), -1, SQLITE_STATIC);
+            sum += test::StepAll(stored);
+        }
         for (const Written &w : written) {
             for (int c = 0; c < 11; ++c)
                 sqlite3_bind_double(update, c + 1, w.values[c]);
@@ -189,30 +223,35 @@ void BM_ProductPlanRecomputeAllFloor(benchmark::State &state)
             sqlite3_step(update);
             sqlite3_reset(update);
         }
-        return static_cast<std::int64_t>(written.size());
+        return sum;
     });
     sqlite3_finalize(reset);
     sqlite3_finalize(update);
+    sqlite3_finalize(stored);
     state.counters["rows written"] = static_cast<double>(written.size());
 }
-BENCHMARK(BM_ProductPlanRecomputeAllFloor)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ProductPlanRecomputeAllFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void PrintTable(const test::FloorReporter &reporter)
 {
-    auto time = [&](const std::string &name) {
-        const auto t = reporter.ms.find("BM_" + name);
-        return t == reporter.ms.end() ? -1.0 : t->second;
+    const struct {
+        const char *figure, *floor, *goal;
+    } rows[] = {
+        {"InKalkStoringEveryBatch", "InKalkStoringEveryBatchFloor", "-"},
+        {"InKalkOverTheUnchangedPlan", "InKalkOverTheUnchangedPlanFloor", "-"},
+        {"ProductPlanRecomputeAll", "ProductPlanRecomputeAllFloor", "1.5"},
+        {"BudBer", "BudBerFloor", "-"},
+        {"SalesImport", "SalesImportFloor", "-"},
+        {"LoaderFullLoad", "LoaderFullLoadFloor", "-"},
+        {"LoaderReadEveryBatch", "LoaderReadEveryBatchFloor", "-"},
     };
-    std::printf("\n%-28s %10s %10s %7s\n", "figure", "time ms", "floor ms", "ratio");
-    for (const char *figure : {"InKalkStoringEveryBatch", "InKalkOverTheUnchangedPlan",
-                               "ProductPlanRecomputeAll", "BudBer"}) {
-        const double t = time(figure), floor = time(std::string(figure) + "Floor");
+    std::printf("\n%-28s %10s %10s %7s %6s\n", "figure", "time ms", "floor ms", "ratio", "goal");
+    for (const auto &row : rows) {
+        const double t = reporter.Time(row.figure), floor = reporter.Time(row.floor);
         if (t >= 0 && floor > 0)
-            std::printf("%-28s %10.1f %10.1f %7.2f\n", figure, t, floor, t / floor);
+            std::printf("%-28s %10.1f %10.1f %7.2f %6s\n", row.figure, t, floor, t / floor,
+                        row.goal);
     }
-    for (const char *figure : {"LoaderFullLoad", "LoaderReadEveryBatch"})
-        if (const double t = time(figure); t >= 0)
-            std::printf("%-28s %10.1f\n", figure, t);
 }
 
 } // namespace
@@ -220,12 +259,6 @@ void PrintTable(const test::FloorReporter &reporter)
 
 int main(int argc, char **argv)
 {
-    brumeo::test::FloorReporter reporter;
-    return brumeo::test::RunProgramBenchmarks(
-        argc, argv,
-        [&] {
-            brumeo::PrintTable(reporter);
-            brumeo::test::FreeLimitPlan();
-        },
-        &reporter);
+    return brumeo::test::RunFloorBenchmarks(argc, argv, brumeo::PrintTable,
+                                            [] { brumeo::test::FreeLimitPlan(); });
 }

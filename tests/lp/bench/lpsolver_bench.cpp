@@ -28,7 +28,7 @@ void BM_SolveExportSizedModel(benchmark::State &state)
 {
     SolveScript(state, test::GeneratedLinearScript(1000, 400));
 }
-BENCHMARK(BM_SolveExportSizedModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveExportSizedModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ParseExportSizedScript(benchmark::State &state)
 {
@@ -36,7 +36,7 @@ void BM_ParseExportSizedScript(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(ParseSolverScript(text).rows.size());
 }
-BENCHMARK(BM_ParseExportSizedScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseExportSizedScript)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Each batch drawn towards 20 thousand plants with weight 0.01.
 void BM_SolveExportSizedQuadraticModel(benchmark::State &state)

@@ -1,5 +1,6 @@
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
+#include "platform/db/statementrows.h"
 #include "platform/db/transaction.h"
 #include "tests/platform/db/dbfixture.h"
 #include "tests/support/swedishformat.h"
@@ -769,7 +770,7 @@ template <class Read> QString readingOf(Read read)
     }
 }
 
-QString readings(const Field &f)
+template <class Column> QString readings(const Column &f)
 {
     return QStringList{
         readingOf([&] { return f.IsNull() ? QStringLiteral("null") : QStringLiteral("value"); }),
@@ -784,13 +785,14 @@ QString readings(const Field &f)
 } // namespace
 
 // Fields read their stored cells directly; a lookup field reads the same
-// value through a QVariant. Both must give what the stored value and the
-// column's declared type make of it, whatever SQLite kept in the cell.
+// value through a QVariant, and a plain statement's rows read it without a
+// dataset. All must give what the stored value and the column's declared
+// type make of it, whatever SQLite kept in the cell.
 TEST_F(DatasetTest, ReadersGiveTheSameForEveryKindOfStoredCell)
 {
     SwedishFormatGuard swedish;
     conn.execute(QStringLiteral("CREATE TABLE Mix (Recnum INTEGER PRIMARY KEY, F NUMERIC, I "
-                                "INTEGER, S VARCHAR(8), B BOOLEAN)"));
+                                "INTEGER, S VARCHAR(8), B BOOLEAN, T TEXT, U)"));
     struct Case {
         const char *column;
         const char *stored;   // SQL literal
@@ -821,6 +823,11 @@ TEST_F(DatasetTest, ReadersGiveTheSameForEveryKindOfStoredCell)
         {"B", "0.25", "value 'True' 1 1 true"},
         {"B", "'nej'", "value 'nej' error error false"},
         {"B", "' ja '", "value ' ja ' error error true"},
+        {"S", "X'41'", "value 'A' 0 0 false"},   // a blob reads through its QVariant
+        {"T", "'ab   '", "value 'ab   ' error error error"}, // a memo keeps its blanks
+        {"U", "'ab   '", "value 'ab   ' error error error"}, // undeclared: as its value
+        {"U", "2.5", "value '2,5' 2.5 2 true"},
+        {"U", "7", "value '7' 7 7 true"},
     };
     Dataset target(&conn);
     target.SetSQL(QStringLiteral("select * from Mix"));
@@ -841,6 +848,10 @@ TEST_F(DatasetTest, ReadersGiveTheSameForEveryKindOfStoredCell)
         const Field &direct = rows.FieldByName(column);
         EXPECT_EQ(readings(direct).toStdString(), c.expected);
         EXPECT_EQ(readings(looked).toStdString(), readings(direct).toStdString());
+        Statement stmt = conn.prepare(QStringLiteral("select * from Mix"));
+        StatementRows plain(stmt);
+        ASSERT_TRUE(plain.Next());
+        EXPECT_EQ(readings(plain.Column(column)).toStdString(), readings(direct).toStdString());
     }
 }
 

@@ -134,7 +134,7 @@ TEST(StandardFontPdf, TextsStandWhereTheEngineLaidThemOut)
         // The text's middle lies inside its object's line.
         const double middle = (w->yMin + w->yMax) / 2;
         EXPECT_GT(middle, obj->rect.top * kPoints);
-        EXPECT_LT(middle, obj->rect.top * kPoints + obj->lineHeight * kPoints + 2);
+        EXPECT_LT(middle, obj->rect.top * kPoints + obj->LineHeight() * kPoints + 2);
     }
 }
 

@@ -208,12 +208,12 @@ TEST_F(EngineTest, TextWrapsInAFixedWidthBoxWithFreeHeight)
 
     engine.WriteBox(PosLeftMargin, 800, -300, PosFree, text);
     const PrintObject &obj = LastObject();
-    EXPECT_GT(obj.lines.size(), 2);
-    EXPECT_DOUBLE_EQ(obj.rect.height(), obj.lines.size() * lh + 2 * BoxInsetY);
+    EXPECT_GT(obj.Lines().size(), 2);
+    EXPECT_DOUBLE_EQ(obj.rect.height(), obj.Lines().size() * lh + 2 * BoxInsetY);
     EXPECT_DOUBLE_EQ(obj.rect.height(), measured);
-    EXPECT_EQ(obj.lines.join(' '), text); // wrapped at blanks, nothing lost
+    EXPECT_EQ(obj.Lines().join(' '), text); // wrapped at blanks, nothing lost
 
-    const QStringList lines = obj.lines;
+    const QStringList lines = obj.Lines();
     for (const QString &line : lines) {
         engine.RenderPrint(0, 0, line);
         EXPECT_LE(engine.nRenderWidth(), 300 - 2 * BoxInsetX) << line.toStdString();
@@ -250,13 +250,13 @@ TEST_F(EngineTest, ATextTooBigForItsCellIsDrawnSmallerNeverCut)
         engine.TextAlignment(c.alignment);
         engine.Write(PosLeftMargin, 500, -c.width, c.height, QString::fromUtf8(c.text));
         const PrintObject &obj = LastObject();
-        const double lines = std::floor(-c.height / obj.lineHeight + 1e-6);
-        EXPECT_LE(obj.lines.size(), lines) << c.text;
-        EXPECT_EQ(obj.lines.join(QString()).remove(' '), QString::fromUtf8(c.text).remove(' '))
+        const double lines = std::floor(-c.height / obj.LineHeight() + 1e-6);
+        EXPECT_LE(obj.Lines().size(), lines) << c.text;
+        EXPECT_EQ(obj.Lines().join(QString()).remove(' '), QString::fromUtf8(c.text).remove(' '))
             << c.text;
-        EXPECT_EQ(obj.style.font.size < 9, c.smaller) << c.text;
-        for (const QString &line : obj.lines) {
-            engine.SetFont("Arial Narrow", obj.style.font.size);
+        EXPECT_EQ(obj.Style().font.size < 9, c.smaller) << c.text;
+        for (const QString &line : obj.Lines()) {
+            engine.SetFont("Arial Narrow", obj.Style().font.size);
             engine.RenderPrint(0, 0, line);
             EXPECT_LE(engine.nRenderWidth(), c.width + 1e-6) << c.text;
         }
@@ -269,7 +269,7 @@ TEST_F(EngineTest, LineFeedsStartLinesAndACarriageReturnAfterThemIsIgnored)
 {
     const double lh = -LineHeight();
     engine.Write(PosLeftMargin, 500, -800, PosFree, "\n\rSumma\nrad");
-    EXPECT_EQ(LastObject().lines, (QStringList{"", "Summa", "rad"}));
+    EXPECT_EQ(LastObject().Lines(), (QStringList{"", "Summa", "rad"}));
     EXPECT_DOUBLE_EQ(LastObject().rect.height(), 3 * lh);
 }
 
@@ -278,7 +278,7 @@ TEST_F(EngineTest, FreeWidthTextWrapsAtTheRightMargin)
     engine.Print(1800, 500, "ett två tre fyra fem sex sju åtta nio tio");
     const PrintObject &obj = LastObject();
     EXPECT_LE(obj.rect.right, 2020);
-    EXPECT_GT(obj.lines.size(), 1);
+    EXPECT_GT(obj.Lines().size(), 1);
 }
 
 TEST_F(EngineTest, AMeasuredTextPrintedToEndAtTheRightMarginStaysOnOneLine)
@@ -292,7 +292,7 @@ TEST_F(EngineTest, AMeasuredTextPrintedToEndAtTheRightMarginStaysOnOneLine)
         engine.RenderPrint(0, 0, stamp);
         engine.Print(r - engine.nRenderWidth(), 200, stamp);
         EXPECT_DOUBLE_EQ(LastObject().rect.right, r) << font;
-        EXPECT_EQ(LastObject().lines.size(), 1) << font;
+        EXPECT_EQ(LastObject().Lines().size(), 1) << font;
     }
     engine.TextAlignment(AlignRight);
     engine.Write(r - 500, PosPrevTop, -500, PosPrevBottom, "Sida: 3:2");
@@ -385,12 +385,12 @@ TEST_F(EngineTest, StyleSetsStoreApplyAndDrop)
     EXPECT_EQ(engine.CurrentStyle(), start);
     engine.Write(PosLeftMargin, PosPrevBottom, -500, PosFree, "plain");
 
-    const PrintStyle &styled = rec->FindText("styled")->style;
+    const PrintStyle &styled = rec->FindText("styled")->Style();
     EXPECT_EQ(styled.font, (PrintFont{"Arial Narrow", 9, true, true}));
     EXPECT_EQ(styled.alignment, AlignRight);
     EXPECT_EQ(styled.bkgMode, BkgSolid);
     EXPECT_EQ(styled.bkgColor, QColor(192, 0, 0));
-    EXPECT_EQ(rec->FindText("plain")->style, start);
+    EXPECT_EQ(rec->FindText("plain")->Style(), start);
 
     engine.UseSet(2);
     EXPECT_EQ(engine.CurrentStyle(), styled);
@@ -399,6 +399,41 @@ TEST_F(EngineTest, StyleSetsStoreApplyAndDrop)
     engine.UseSet(2); // dropped: changes nothing
     EXPECT_EQ(engine.CurrentStyle(), start);
     EXPECT_NO_THROW(engine.RemoveSet(7));
+}
+
+// The cells of a long report share a few looks, and every cell keeps the
+// style it was written in however the styles alternate.
+TEST_F(EngineTest, CellsShareTheLookOfTheirStyleAndKeepTheirOwn)
+{
+    engine.Write(PosLeftMargin, 200, -100, 40, "first");
+    for (int i = 0; i < 60; ++i) {
+        engine.TextAlignment(i % 2 ? AlignLeft : AlignRight);
+        engine.TextBold(i % 3 == 0);
+        engine.Write(PosPrevRight, PosPrevTop, -20, PosPrevBottom, QString::number(i));
+    }
+    engine.Line(PosLeftMargin, 300, PosRightMargin, 300);
+    for (int i = 0; i < 60; ++i) {
+        const PrintObject *cell = rec->FindText(QString::number(i));
+        ASSERT_NE(cell, nullptr) << i;
+        EXPECT_EQ(cell->Style().alignment, i % 2 ? AlignLeft : AlignRight) << i;
+        EXPECT_EQ(cell->Style().font.bold, i % 3 == 0) << i;
+        EXPECT_EQ(cell->LineHeight(), rec->FindText("first")->LineHeight()) << i;
+    }
+    EXPECT_EQ(LastObject().LineHeight(), 0) << "a line has no text lines";
+    // Left and right, bold and plain, and the line's.
+    EXPECT_LE(engine.Document()->looks.size(), 5u);
+}
+
+TEST_F(EngineTest, APictureShownTwiceIsHeldOnce)
+{
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    engine.Picture(PosLeftMargin, 70, -70, PosFree, image, "a");
+    const QImage *first = LastObject().picture;
+    engine.Picture(PosLeftMargin, 200, -70, PosFree, image, "a");
+    EXPECT_EQ(LastObject().picture, first);
+    EXPECT_EQ(LastObject().picture->size(), QSize(20, 10));
+    EXPECT_EQ(engine.Document()->pictures.size(), 1u);
 }
 
 TEST_F(EngineTest, ANewDocumentStartsWithTheEnginesStartingStyle)
@@ -502,7 +537,7 @@ TEST_F(EngineTest, LineDrawCellsOfOneCharacterLineUp)
             width = obj.rect.width();
         EXPECT_NEAR(obj.rect.width(), width, 0.01) << c.toStdString();
     }
-    EXPECT_EQ(rec->FindText(QString(QChar(0xDA)))->lines, QStringList{QString::fromUtf8("┌")});
+    EXPECT_EQ(rec->FindText(QString(QChar(0xDA)))->Lines(), QStringList{QString::fromUtf8("┌")});
     // A row written as one text is as wide as the same row written cell by cell.
     engine.Write(PosLeftMargin, 700, PosFree, PosFree, QString(6, QChar(0xC4)));
     EXPECT_NEAR(LastObject().rect.width(), 6 * width, 0.05);
@@ -518,7 +553,7 @@ TEST_F(EngineTest, PicturesTakeTheirProportionsAndAMissingOneDrawsNothing)
     engine.Picture(PosLeftMargin, 70, -70, PosFree, dir.file("logo.png"));
     EXPECT_EQ(LastObject().rect, (PrintRect{150, 70, 220, 105}));
     engine.Picture(PosLeftMargin, 70, -70, PosFree, dir.file("missing.bmp"));
-    EXPECT_TRUE(LastObject().picture.isNull());
+    EXPECT_TRUE(LastObject().picture->isNull());
     EXPECT_DOUBLE_EQ(LastObject().rect.height(), 0);
 }
 

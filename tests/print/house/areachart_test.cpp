@@ -94,7 +94,7 @@ protected:
                     continue;
                 ChartRow r;
                 r.row = &o;
-                r.text = o.lines.join(QString());
+                r.text = o.Lines().join(QString());
                 r.left = page.objects[k - 1].text;
                 if (k + 1 < page.objects.size() && page.objects[k + 1].rect.top == o.rect.top)
                     r.label = page.objects[k + 1].text;
@@ -139,9 +139,9 @@ TEST_F(AreaChartTest, TwoEqualHousesShareTheRowsOfTheNextMultipleOf400)
     EXPECT_EQ(Row(rows, 7).text.front(), QChar(0x2502));
     // Bands of 67 rows: house 1 up to row 67 (boundary row 68, underlined),
     // house 2 up to row 134.
-    EXPECT_TRUE(Row(rows, 68).row->style.font.underlined);
-    EXPECT_TRUE(Row(rows, 135).row->style.font.underlined);
-    EXPECT_FALSE(Row(rows, 67).row->style.font.underlined);
+    EXPECT_TRUE(Row(rows, 68).row->Style().font.underlined);
+    EXPECT_TRUE(Row(rows, 135).row->Style().font.underlined);
+    EXPECT_FALSE(Row(rows, 67).row->Style().font.underlined);
     EXPECT_EQ(Row(rows, 67).label, QStringLiteral("Hus H1"));
     EXPECT_EQ(Row(rows, 66).label, QStringLiteral("NH1"));
     EXPECT_EQ(Row(rows, 65).label, QStringLiteral("1000 m2"));
@@ -167,7 +167,7 @@ TEST_F(AreaChartTest, AHouseWithoutAreaHasNoBandAndTheOthersAreLabelled)
     EXPECT_EQ(Row(rows, 134).label, QStringLiteral("Hus H3"));
     int underlined = 0;
     for (const ChartRow &r : rows)
-        underlined += r.row->style.font.underlined;
+        underlined += r.row->Style().font.underlined;
     EXPECT_EQ(underlined, 2);
 }
 

@@ -30,11 +30,11 @@ QStringList WeekLines(const LineProdPlan &f, int page)
     std::vector<const PrintObject *> numbers;
     for (const PrintObject &o : f.Doc().pages[static_cast<std::size_t>(page)].objects)
         if (o.kind == PrintObjectKind::Text && o.rect.left == kLaneWeekLeft
-            && o.style.font.size == 14 && !o.text.isEmpty() && o.text.size() <= 2)
+            && o.Style().font.size == 14 && !o.text.isEmpty() && o.text.size() <= 2)
             numbers.push_back(&o);
     QStringList lines;
     for (const PrintObject *o : numbers)
-        lines << o->text + (o->style.font.bold ? QStringLiteral("*") : QString());
+        lines << o->text + (o->Style().font.bold ? QStringLiteral("*") : QString());
     return lines;
 }
 
@@ -73,14 +73,14 @@ TEST(SowingOverviewPerLane, PlacesEachBatchOnItsSowingDayInItsSundayToSaturdayWe
     ASSERT_TRUE(sunday && week6);
     EXPECT_EQ(sunday->rect.left, LaneDayLeft(0));
     EXPECT_EQ(sunday->rect.top, week6->rect.top - 30 + 40);
-    EXPECT_TRUE(sunday->style.font.bold);
+    EXPECT_TRUE(sunday->Style().font.bold);
     // Its harvest: week 11 at the top right, 38 days, day 75 of the year.
     const PrintObject *crop = At(f, QStringLiteral("SAL"), LaneDayLeft(0) + BoxInsetX);
     const PrintObject *harvestWeek = At(f, QStringLiteral("11"), LaneDayLeft(0));
     const PrintObject *days = At(f, QStringLiteral("38"), LaneDayLeft(0) + 12);
     const PrintObject *harvestDay = At(f, QStringLiteral("75"), LaneDayLeft(0));
     ASSERT_TRUE(crop && harvestWeek && days && harvestDay);
-    EXPECT_EQ(harvestWeek->style.alignment, AlignRight);
+    EXPECT_EQ(harvestWeek->Style().alignment, AlignRight);
     EXPECT_LT(crop->rect.right, LaneDayLeft(1) - 20) << "the crop leaves room for the week";
     // Every cell shows its calendar day: Sunday 6 February is day 37.
     const PrintObject *calendar = At(f, QStringLiteral("37"), LaneDayLeft(0));
@@ -140,10 +140,10 @@ TEST(HarvestOverviewPerLane, PlacesBatchesOnTheirHarvestDayWithTheirSowingAndThe
     // Friday 11 March: sown in week 6 on day 40, 30 days before.
     const PrintObject *friday = At(f, QStringLiteral("40"), LaneDayLeft(5));
     ASSERT_NE(friday, nullptr);
-    EXPECT_TRUE(friday->style.font.bold) << "the trays";
+    EXPECT_TRUE(friday->Style().font.bold) << "the trays";
     const auto forties = f.Find(QStringLiteral("40"));
     ASSERT_EQ(std::count_if(forties.begin(), forties.end(),
-                            [](const PrintObject *o) { return !o->style.font.bold; }),
+                            [](const PrintObject *o) { return !o->Style().font.bold; }),
               1)
         << "and the sowing day of the year";
     EXPECT_NE(At(f, QStringLiteral("6"), LaneDayLeft(5)), nullptr);

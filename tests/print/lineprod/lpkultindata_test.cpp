@@ -101,8 +101,8 @@ TEST(LpInputData, ShowsTheCurrentCropsFiguresAndItsRowsFromThePlanStartInFives)
     for (const QString &text : {first[1], first[5]}) {
         const PrintObject *o = f.One(text);
         ASSERT_NE(o, nullptr);
-        EXPECT_EQ(o->lines, QStringList{text}) << "not wrapped: the blanks stand";
-        EXPECT_EQ(o->style.alignment, AlignRight);
+        EXPECT_EQ(o->Lines(), QStringList{text}) << "not wrapped: the blanks stand";
+        EXPECT_EQ(o->Style().alignment, AlignRight);
     }
     EXPECT_EQ(
         f.LineOf(QStringLiteral("Snabbaste omgång:")),
@@ -111,8 +111,8 @@ TEST(LpInputData, ShowsTheCurrentCropsFiguresAndItsRowsFromThePlanStartInFives)
     EXPECT_EQ(
         f.LineOf(QStringLiteral("2010-52")),
         (QStringList{"2010-52", "", "30", "44", "7", "45", "14", "47", "21", "3", "", "Tom tid"}));
-    EXPECT_EQ(f.One(QStringLiteral("Tom tid"))->style.alignment, AlignLeft);
-    EXPECT_TRUE(f.One(QStringLiteral("61"))->style.font.bold) << "total time";
+    EXPECT_EQ(f.One(QStringLiteral("Tom tid"))->Style().alignment, AlignLeft);
+    EXPECT_TRUE(f.One(QStringLiteral("61"))->Style().font.bold) << "total time";
 
     // Below the headings, what starts at the left margin: an empty line
     // before the first row and after every fifth.
@@ -127,7 +127,7 @@ TEST(LpInputData, ShowsTheCurrentCropsFiguresAndItsRowsFromThePlanStartInFives)
                                    "09", "-", "10", "11"}));
     for (const PrintObject *o : f.recorder->TextObjects()) {
         if (o->rect.top > heading->rect.top) {
-            EXPECT_EQ(o->style.font.size, 8) << o->text.toStdString();
+            EXPECT_EQ(o->Style().font.size, 8) << o->text.toStdString();
         }
     }
     EXPECT_TRUE(test::CutTexts(f.Doc()).isEmpty())

@@ -99,9 +99,9 @@ TEST(ProductionForecastPerWeek, CountsTheSundayBeforeItsMondayUpToItsSaturday)
                                                "ROS-1", "2 000", "Kampanj"}));
     const std::vector<const PrintObject *> cells = Beside(f, p1);
     const PrintObject *deviation = cells[2];
-    EXPECT_TRUE(deviation->style.font.bold);
-    EXPECT_EQ(deviation->style.textColor, QColor(192, 0, 0));
-    EXPECT_EQ(cells[1]->style.textColor, QColor(Qt::black));
+    EXPECT_TRUE(deviation->Style().font.bold);
+    EXPECT_EQ(deviation->Style().textColor, QColor(192, 0, 0));
+    EXPECT_EQ(cells[1]->Style().textColor, QColor(Qt::black));
     // Each further crop on a line of its own below; the comment from the
     // bottom of the first line.
     const PrintObject *ros = cells[5];
@@ -121,7 +121,7 @@ TEST(ProductionForecastPerWeek, CountsTheSundayBeforeItsMondayUpToItsSaturday)
     EXPECT_GT(p2->rect.top, sal->rect.bottom);
     EXPECT_EQ(TextsBeside(f, p2), (QStringList{"Basilika", "0", "250", "250", "", "BAS", "250"}))
         << "no prognosis counts 0; no plants per box leaves the boxes blank";
-    EXPECT_EQ(Beside(f, p2)[2]->style.textColor, QColor(Qt::black));
+    EXPECT_EQ(Beside(f, p2)[2]->Style().textColor, QColor(Qt::black));
     EXPECT_TRUE(test::CutTexts(f.Doc()).isEmpty())
         << test::CutTexts(f.Doc()).join('|').toStdString();
 }
@@ -181,8 +181,8 @@ TEST(ProductionForecastPerProduct, RowsShowPrognosisHarvestDaysPotsPerCropAndTot
     for (const auto &w : weeks)
         EXPECT_EQ(TextsBeside(f, WeekBox(f, w.week)), w.row) << w.week;
     // The harvest days' box is bold and centred: the padding places them.
-    EXPECT_EQ(Beside(f, WeekBox(f, "12"))[3]->style.alignment, AlignCentred);
-    EXPECT_TRUE(Beside(f, WeekBox(f, "12"))[3]->style.font.bold);
+    EXPECT_EQ(Beside(f, WeekBox(f, "12"))[3]->Style().alignment, AlignCentred);
+    EXPECT_TRUE(Beside(f, WeekBox(f, "12"))[3]->Style().font.bold);
 
     const PrintObject *sum = f.One(QStringLiteral("5 100"));
     ASSERT_NE(sum, nullptr);
@@ -264,7 +264,7 @@ TEST(ProductionForecasts, PagesHoldAtMost57BlocksOrRowsUnderTheirHeadings)
     const auto weekBoxes = [&](int page) {
         int n = 0;
         for (const PrintObject &o : g.Doc().pages[static_cast<std::size_t>(page)].objects)
-            n += o.framed && o.style.font.size == 8 && o.style.alignment == AlignCentred
+            n += o.framed && o.Style().font.size == 8 && o.Style().alignment == AlignCentred
                          && o.text.size() == 2 && o.text[0].isDigit()
                      ? 1
                      : 0;

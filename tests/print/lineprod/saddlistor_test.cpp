@@ -52,13 +52,13 @@ TEST(SowingList, ListsTheCropsOfTheChosenListOrEveryCropForAlla)
     ASSERT_TRUE(sal && bas);
     EXPECT_EQ(sal->rect.left, SowColumnLeft(0));
     EXPECT_EQ(bas->rect.left, SowColumnLeft(2));
-    EXPECT_TRUE(sal->style.font.bold);
+    EXPECT_TRUE(sal->Style().font.bold);
     // Harvest week 11 at the top of the Monday cell, 45 days counting both.
     const PrintObject *week = f.One(QStringLiteral("11"));
     const PrintObject *days = f.One(QStringLiteral("45"));
     ASSERT_TRUE(week && days);
     EXPECT_EQ(week->rect.left, SowColumnLeft(0));
-    EXPECT_EQ(week->style.alignment, AlignRight);
+    EXPECT_EQ(week->Style().alignment, AlignRight);
     EXPECT_EQ(days->rect.top, sal->rect.top + 30);
     // The headings carry the weekdays with their days of the year and dates.
     EXPECT_EQ(f.One(QStringLiteral("måndag\n\r"))->rect.left, SowColumnLeft(0));
@@ -99,16 +99,16 @@ TEST(SowingList, ASecondBatchOfTheDayTakesANormalSecondRowAndAThirdReplacesIt)
     const PrintObject *tom = f.One(QStringLiteral("40"));
     ASSERT_TRUE(first && second && tom);
     EXPECT_TRUE(f.Find(QStringLiteral("20")).empty());
-    EXPECT_TRUE(first->style.font.bold);
-    EXPECT_TRUE(second->style.font.bold) << "the trays are bold in every row";
+    EXPECT_TRUE(first->Style().font.bold);
+    EXPECT_TRUE(second->Style().font.bold) << "the trays are bold in every row";
     EXPECT_GT(second->rect.top, first->rect.top);
     EXPECT_LT(second->rect.top, tom->rect.top);
-    EXPECT_TRUE(tom->style.font.bold);
+    EXPECT_TRUE(tom->Style().font.bold);
     EXPECT_EQ(tom->rect.left, SowColumnLeft(1));
     // The crop's second row has its name in normal weight.
     int bold = 0;
     for (const PrintObject *o : f.Find(QStringLiteral("SAL\n\r ")))
-        bold += o->style.font.bold ? 1 : 0;
+        bold += o->Style().font.bold ? 1 : 0;
     EXPECT_EQ(bold, 1);
 }
 

@@ -18,8 +18,8 @@ using test::LineProdPlan;
 
 bool Marked(const PrintObject &o)
 {
-    return o.style.bkgMode == BkgSolid && o.style.bkgColor == QColor(192, 0, 0)
-           && o.style.textColor == QColor(Qt::white);
+    return o.Style().bkgMode == BkgSolid && o.Style().bkgColor == QColor(192, 0, 0)
+           && o.Style().textColor == QColor(Qt::white);
 }
 
 // The texts of the row whose first cell is first (same top), in order.
@@ -69,7 +69,7 @@ TEST(LanePlanStatus, MarksTheLanesWhosePlanningDoesNotReachTheDay)
     ASSERT_TRUE(reaches && dayBefore && lock);
     EXPECT_FALSE(Marked(*reaches));
     EXPECT_TRUE(Marked(*dayBefore));
-    EXPECT_EQ(lock->style.font.size, 8);
+    EXPECT_EQ(lock->Style().font.size, 8);
     EXPECT_EQ(lock->rect.top, reaches->rect.top + 10);
     EXPECT_EQ(RowOf(f, QStringLiteral("1")),
               (QStringList{"1", "Bana 1", "11-020", "11-036", "", "SAL  B1", longComment}));
@@ -86,7 +86,7 @@ TEST(LanePlanStatus, MarksTheLanesWhosePlanningDoesNotReachTheDay)
     // The long comment makes lane 1's row taller: lane 2 starts below it.
     const PrintObject *comment = f.One(longComment);
     ASSERT_NE(comment, nullptr);
-    EXPECT_GT(comment->lines.size(), 1);
+    EXPECT_GT(comment->Lines().size(), 1);
     const PrintObject *lane2 = nullptr;
     for (const PrintObject *o : f.Find(QStringLiteral("2")))
         if (o->rect.left == 150 + 30)

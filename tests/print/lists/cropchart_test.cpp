@@ -30,7 +30,7 @@ QStringList ChartLines(const PrintDocument &doc, int page)
 {
     QStringList lines;
     for (const PrintObject &o : doc.pages[std::size_t(page)].objects)
-        if (o.kind == PrintObjectKind::Text && o.style.font.name == QStringLiteral("MS LineDraw")
+        if (o.kind == PrintObjectKind::Text && o.Style().font.name == QStringLiteral("MS LineDraw")
             && !o.text.trimmed().isEmpty())
             lines << Plain(o.text);
     return lines;
@@ -64,7 +64,8 @@ protected:
         QStringList texts;
         for (const PrintObject &o : l.Doc().pages[0].objects)
             if (o.kind == PrintObjectKind::Text && o.rect.top == id->rect.top
-                && o.style.font.name != QStringLiteral("MS LineDraw") && !o.text.trimmed().isEmpty())
+                && o.Style().font.name != QStringLiteral("MS LineDraw")
+                && !o.text.trimmed().isEmpty())
                 texts << o.text.trimmed();
         return texts.join(QStringLiteral(" | "));
     }

@@ -1,12 +1,14 @@
 // Start-up to the first window, beside its floor: a bare Qt window.
 //
-// Each run is a fresh process (this program started again with --program
-// or --bare): the time from the start of the process to the first paint of
-// its window, the program's main window after the program's own start
-// (the forms created, the main window shown) or a plain window of the same
-// size in the same style. The runs go in pairs, the order turned each pair,
-// and every run counts, the first included. At the end a table prints the
-// start-up beside the bare window with the goal of the ratio (1.5).
+// Each run is a fresh process: the time from the start of the process to
+// the first paint of its window, the program's main window after the
+// program's own start (this program started again with --program: the forms
+// created, the main window shown) or a plain window of the same size in the
+// same style (bench_shell_bare beside it, a program of its own, so that the
+// floor pays nothing of this program's size or static start). The runs go
+// in pairs, the order turned each pair, and every run counts, the first
+// included. At the end a table prints the start-up beside the bare window
+// with the goal of the ratio (1.5).
 //
 // Runs in the staged program folder when it exists (the start reads the
 // program's files from the working folder). The platform is the
@@ -16,45 +18,22 @@
 #include "platform/ui/application.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"
+#include "tests/shell/bench/firstpaint.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr const char *kLaunchVariable = "BRUMEO_BENCH_LAUNCH_NS";
-
-long long NowNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
-// Ends the process at the first paint of its window, printing the time
-// since the parent started it.
-class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            const long long launched = qEnvironmentVariable(kLaunchVariable).toLongLong();
-            std::printf("%.3f\n", double(NowNs() - launched) / 1e6);
-            std::fflush(stdout);
-            _exit(0);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
+using brumeo::test::FirstPaint;
+using brumeo::test::kLaunchVariable;
+using brumeo::test::MonotonicNs;
 
 int RunProgram(int argc, char **argv)
 {
@@ -68,31 +47,28 @@ int RunProgram(int argc, char **argv)
     return QApplication::exec();
 }
 
-int RunBare(int argc, char **argv, const QSize &size)
-{
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QWidget window;
-    window.resize(size);
-    FirstPaint first;
-    window.installEventFilter(&first);
-    window.show();
-    return QApplication::exec();
-}
+struct FirstWindow {
+    double ms = -1; // from the start of the process to the first paint
+    QStringList size; // width and height of the window painted
+};
 
-// Milliseconds from the start of one run to its first paint, or -1.
-double TimeRun(const QString &mode)
+// One run of Program to its first paint; ms -1 when it did not get there.
+FirstWindow TimeRun(const QString &Program, const QStringList &Arguments)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kLaunchVariable), QString::number(NowNs()));
+    env.insert(QString::fromLatin1(kLaunchVariable), QString::number(MonotonicNs()));
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {mode});
+    child.start(Program, Arguments);
     if (!child.waitForFinished(60000))
-        return -1;
+        return {};
+    QStringList printed =
+        QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
     bool ok = false;
-    const double ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
-    return ok ? ms : -1;
+    const double ms = printed.value(0).toDouble(&ok);
+    if (!ok || printed.size() != 3)
+        return {};
+    return {ms, printed.mid(1)};
 }
 
 double Median(std::vector<double> v)
@@ -114,30 +90,35 @@ int main(int argc, char **argv)
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == u"--program")
         return RunProgram(argc, argv);
-    if (mode == u"--bare")
-        return RunBare(argc, argv, QSize(640, 466)); // the main window's least size
 
     QCoreApplication parent(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString bareWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_shell_bare");
     int runs = 5;
     if (mode == u"--runs" && argc > 2)
         runs = std::clamp(std::atoi(argv[2]), 1, 100);
     std::vector<double> program, bare, ratios;
+    // The bare window takes the size of the main window of the run before.
+    QStringList size;
     for (int i = 0; i < runs; ++i) {
         // The order is turned each pair, so that neither side always runs
         // on what the other left in the caches.
-        double p = 0, b = 0;
+        FirstWindow pw, bw;
         if (i % 2 == 0) {
-            p = TimeRun(QStringLiteral("--program"));
-            b = TimeRun(QStringLiteral("--bare"));
+            pw = TimeRun(self, {QStringLiteral("--program")});
+            size = pw.size;
+            bw = TimeRun(bareWindow, size);
         } else {
-            b = TimeRun(QStringLiteral("--bare"));
-            p = TimeRun(QStringLiteral("--program"));
+            bw = TimeRun(bareWindow, size);
+            pw = TimeRun(self, {QStringLiteral("--program")});
         }
-        if (p < 0 || b <= 0) {
+        const double p = pw.ms, b = bw.ms;
+        if (p < 0 || b <= 0 || pw.size != bw.size) {
             std::fprintf(stderr, "run %d did not reach its first window\n", i + 1);
             return 1;
         }
-        std::printf("run %2d: start-up %8.1f ms   bare window %8.1f ms\n", i + 1, p, b);
+        std::printf("run %2d: start-up %8.1f ms   bare window %8.1f ms   (%s)\n", i + 1, p, b,
+                    qPrintable(size.join(u'x')));
         program.push_back(p);
         bare.push_back(b);
         ratios.push_back(p / b);

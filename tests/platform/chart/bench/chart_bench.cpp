@@ -49,7 +49,7 @@ void BM_LayoutAreaChart(benchmark::State &state)
     for (auto _ : state)
         chart.Layout(QRect(QPoint(0, 0), kSize), &image);
 }
-BENCHMARK(BM_LayoutAreaChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutAreaChart)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_RenderAreaChart(benchmark::State &state)
 {
@@ -58,7 +58,7 @@ void BM_RenderAreaChart(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(chart.RenderToImage(kSize));
 }
-BENCHMARK(BM_RenderAreaChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderAreaChart)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 } // namespace brumeo

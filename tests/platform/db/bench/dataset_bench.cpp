@@ -208,10 +208,10 @@ void Sizes(benchmark::internal::Benchmark *b)
         b->Arg(n);
 }
 
-BENCHMARK(DatasetOpenWalk)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawOpenWalk)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(DatasetPostEdits)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawPostEdits)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(DatasetOpenWalk)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(RawOpenWalk)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(DatasetPostEdits)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(RawPostEdits)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Keeps each benchmark's time per iteration to print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {

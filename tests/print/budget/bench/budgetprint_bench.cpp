@@ -118,18 +118,20 @@ void BM_PriceAnalysis(benchmark::State &state)
 BENCHMARK(BM_PriceAnalysis)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The floor's database work: every batch read and written raw (the
-// gross-margin run or the budget's pass over the batches), and every budget
-// row written by one prepared update.
+// gross-margin run or the budget's pass over the batches, each with its
+// crop and prices), the chart of accounts and budget rows read, and every
+// budget row and budget period written by one prepared update.
 class RawFloor {
 public:
-    RawFloor() : db_(Plan().Conn().handle()), batches_(db_, test::RawOmgRecnums(db_)), rows_(db_)
+    RawFloor()
+        : db_(Plan().Conn().handle()), batches_(db_, test::RawOmgRecnums(db_)),
+          rows_(db_, Gnd.BudStart, Gnd.BudEnd)
     {}
 
     void Run(int texts)
     {
         sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(batches_.Run(true));
-        rows_.Run();
+        benchmark::DoNotOptimize(batches_.Run(true) + rows_.Run());
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         QByteArray page;
         for (int t = 0; t < texts; ++t) {

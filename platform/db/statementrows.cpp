@@ -1,0 +1,152 @@
+#include "platform/db/statementrows.h"
+
+#include "platform/db/dberror.h"
+
+#include <sqlite3.h>
+
+namespace brumeo {
+
+namespace {
+
+// A statement's column names itself and its table in an error.
+class StatementErrorNames final : public ValueNames {
+public:
+    StatementErrorNames(const Statement &stmt, int column) : stmt_(stmt), column_(column) {}
+    QString Column() const override { return stmt_.columnName(column_); }
+    QString Table() const override { return stmt_.tableName(column_); }
+
+private:
+    const Statement &stmt_;
+    int column_;
+};
+
+} // namespace
+
+StatementRows::StatementRows(Statement &Stmt) : stmt_(Stmt)
+{
+    const int columns = stmt_.columnCount();
+    types_.reserve(static_cast<std::size_t>(columns));
+    for (int i = 0; i < columns; ++i)
+        types_.push_back(FieldTypeFromDeclaration(stmt_.declaredType(i)));
+}
+
+bool StatementRows::Next()
+{
+    if (!stmt_.step())
+        return false;
+    if (!typed_) {
+        typed_ = true;
+        sqlite3_stmt *s = stmt_.handle();
+        for (std::size_t i = 0; i < types_.size(); ++i) {
+            if (types_[i] != FieldType::Unknown)
+                continue;
+            switch (sqlite3_column_type(s, static_cast<int>(i))) {
+            case SQLITE_INTEGER:
+                types_[i] = FieldType::Integer;
+                break;
+            case SQLITE_FLOAT:
+                types_[i] = FieldType::Float;
+                break;
+            case SQLITE_TEXT:
+                types_[i] = FieldType::Memo;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+StatementColumn StatementRows::Column(const QString &Name) const
+{
+    for (int i = 0; i < static_cast<int>(types_.size()); ++i)
+        if (Name.compare(stmt_.columnName(i), Qt::CaseInsensitive) == 0)
+            return StatementColumn(*this, i);
+    throw DbError(QStringLiteral("Field '%1' not found").arg(Name), stmt_.sql());
+}
+
+detail::StoredValue StatementColumn::Stored() const
+{
+    sqlite3_stmt *s = rows_->stmt_.handle();
+    const FieldType type = rows_->types_[static_cast<std::size_t>(column_)];
+    switch (sqlite3_column_type(s, column_)) {
+    case SQLITE_INTEGER:
+        return detail::StoredInt(sqlite3_column_int64(s, column_), type);
+    case SQLITE_FLOAT:
+        return detail::StoredReal(sqlite3_column_double(s, column_), type);
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, column_));
+        return detail::StoredText(
+            QString::fromUtf8(text, static_cast<qsizetype>(sqlite3_column_bytes(s, column_))),
+            type);
+    }
+    case SQLITE_BLOB: {
+        detail::StoredValue other;
+        other.kind = detail::StoredValue::Other;
+        return other;
+    }
+    default:
+        return {};
+    }
+}
+
+// A blob: its bytes as they are stored.
+QVariant StatementColumn::Other() const
+{
+    sqlite3_stmt *s = rows_->stmt_.handle();
+    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(s, column_));
+    return QVariant(QByteArray(bytes, static_cast<qsizetype>(sqlite3_column_bytes(s, column_))));
+}
+
+QString StatementColumn::FieldName() const
+{
+    return rows_->stmt_.columnName(column_);
+}
+
+bool StatementColumn::IsNull() const
+{
+    return sqlite3_column_type(rows_->stmt_.handle(), column_) == SQLITE_NULL;
+}
+
+QString StatementColumn::AsString() const
+{
+    detail::StoredValue s = Stored();
+    if (s.kind != detail::StoredValue::Other)
+        return StoredAsString(std::move(s));
+    return VariantAsString(Other());
+}
+
+std::int64_t StatementColumn::AsLargeInt() const
+{
+    const StatementErrorNames names(rows_->stmt_, column_);
+    const detail::StoredValue s = Stored();
+    if (s.kind != detail::StoredValue::Other)
+        return StoredAsLargeInt(s, names);
+    return VariantAsLargeInt(Other(), names);
+}
+
+int StatementColumn::AsInteger() const
+{
+    return NarrowedInteger(AsLargeInt(), StatementErrorNames(rows_->stmt_, column_));
+}
+
+double StatementColumn::AsFloat() const
+{
+    const StatementErrorNames names(rows_->stmt_, column_);
+    const detail::StoredValue s = Stored();
+    if (s.kind != detail::StoredValue::Other)
+        return StoredAsFloat(s, names);
+    return VariantAsFloat(Other(), names);
+}
+
+bool StatementColumn::AsBoolean() const
+{
+    const StatementErrorNames names(rows_->stmt_, column_);
+    const detail::StoredValue s = Stored();
+    if (s.kind != detail::StoredValue::Other)
+        return StoredAsBoolean(s, names);
+    return VariantAsBoolean(Other(), names);
+}
+
+} // namespace brumeo

@@ -1,0 +1,63 @@
+#pragma once
+
+// The rows of a plain statement, read as a dataset's fields read them: each
+// column typed by its declaration (a column declared without a type takes
+// the type of the first row's value, as a dataset's field does), the texts
+// of String columns without their trailing blanks, and the same conversions
+// and errors (platform/db/storedvalue.h). For a reader that walks many rows
+// once: no snapshot of them is kept.
+
+#include "platform/db/columntype.h"
+#include "platform/db/connection.h"
+#include "platform/db/storedvalue.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace brumeo {
+
+class StatementRows;
+
+// One column of the current row of StatementRows, with the readers of a
+// dataset's field.
+class StatementColumn {
+public:
+    QString FieldName() const;
+    bool IsNull() const;
+    QString AsString() const;
+    std::int64_t AsLargeInt() const;
+    int AsInteger() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+
+private:
+    friend class StatementRows;
+    StatementColumn(const StatementRows &rows, int column) : rows_(&rows), column_(column) {}
+    detail::StoredValue Stored() const;
+    QVariant Other() const;
+
+    const StatementRows *rows_;
+    int column_;
+};
+
+class StatementRows {
+public:
+    // Stmt is prepared and bound, not yet stepped; it outlives the reader.
+    explicit StatementRows(Statement &Stmt);
+
+    // Steps to the next row; false after the last.
+    bool Next();
+    // The column named Name (without regard to case) of the current row;
+    // DbError when the statement has no such column.
+    StatementColumn Column(const QString &Name) const;
+
+private:
+    friend class StatementColumn;
+    Statement &stmt_;
+    std::vector<FieldType> types_;
+    bool typed_ = false; // the types of undeclared columns are known
+};
+
+} // namespace brumeo
