@@ -473,22 +473,20 @@ FieldCache &TDataModule3::Fields(Dataset &Q)
 
 // ---- Record readers ---------------------------------------------------------------------
 
-void TDataModule3::ReadTidRows()
+void TDataModule3::ReadTidRows(StatementRows &Rows)
 {
-    Dataset &Q = ADOQuery1;
-    if (Q.IsEmpty())
+    if (!Rows.Next())
         return;
-    FieldCache &f = Fields(Q);
-    Q.First();
-    Gnd.AxisFirst = f.Int("W");
-    const int rows = Q.RecordCount();
+    const std::vector<StatementColumn> columns = StatementColumnsOf(Rows, TimeAxisColumns);
+    Gnd.AxisFirst = Rows.Column(QStringLiteral("W")).AsInteger();
     int i = 0;
-    for (; !Q.Eof(); Q.Next()) {
+    do {
         if (++i > MaxTimeAxisPeriods)
             throw ModelError(
                 QStringLiteral("Tidsaxeln har fler än %1 perioder").arg(MaxTimeAxisPeriods));
         TimeAxisType &t = TimeAxis[i];
-        f.Read(t, TimeAxisColumns);
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            ReadColumnInto(t, TimeAxisColumns[c], columns[c]);
         // Sunrise and sunset as clock times of the zone one hour east of
         // Greenwich; day and night temperature from the day length.
         const int day = PeriodTextToDay(t.TmSW, Gnd.PeriodsPerYear);
@@ -500,7 +498,8 @@ void TDataModule3::ReadTidRows()
             static_cast<float>(t.YtterTemp + (24 - length) / 24 * (t.MedelMax - t.YtterTemp));
         t.TempNatt = static_cast<float>(t.YtterTemp + (t.MedelMin - t.YtterTemp) * length / 24);
         Gnd.AxisLast = t.W;
-    }
+    } while (Rows.Next());
+    const int rows = i;
     SetTimeAxisCount(rows);
     PlanStartIndex = PeriodCodeToIndex(Gnd.PlanStart);
     const int end = PlanStartIndex + Gnd.PlanLength;
@@ -936,8 +935,11 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
 
 void TDataModule3::LoadTid()
 {
-    OpenSQL(ADOQuery1, QStringLiteral("SELECT * FROM TidAxel ORDER BY TidAxel.W"));
-    ReadTidRows();
+    // The axis is read once, straight into the model: no snapshot of it.
+    Statement stmt = ADOQuery1.GetConnection()->prepare(
+        QStringLiteral("SELECT * FROM TidAxel ORDER BY TidAxel.W"));
+    StatementRows rows(stmt);
+    ReadTidRows(rows);
 }
 
 void TDataModule3::LoadEAC()

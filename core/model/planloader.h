@@ -30,6 +30,7 @@
 namespace brumeo {
 
 class FieldCache;
+class StatementRows;
 
 // A load announces the plan's caption and whether the house-group button
 // belongs on the main window as signals, which the shell connects.
@@ -117,7 +118,8 @@ public:
     void SetBudStart();
 
     // ---- Record readers (on the open queries) ----
-    void ReadTidRows();
+    // The time axis from the rows of the axis table, in period order.
+    void ReadTidRows(StatementRows &Rows);
     void ReadEAPrisRows();
     void ReadProcPrisRows();
     void ReadHusRows();
