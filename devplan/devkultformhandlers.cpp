@@ -421,7 +421,10 @@ void TDevKultForm::FormActivate()
 {
     if (!Data.TbKlt.Active())
         return; // the plan closed under the window
-    Data.ClearNewRowsConfirmed();
+    // Asked again when the grower comes back to the window, not each time
+    // the question's own box gives the window back.
+    if (!BackFromModal())
+        Data.ClearNewRowsConfirmed();
     SetTypLabels();
     const bool lm = LineProduction();
     if (lm) {

@@ -32,6 +32,24 @@ bool isEditing(const Dataset *ds)
     return ds && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert);
 }
 
+// A modifier pressed on its own (Shift for a capital letter, Ctrl before a
+// shortcut) reaches the grid when the cell editor leaves it; it moves nowhere.
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 // --- Model: the dataset's rows as a table -------------------------------------
@@ -1000,7 +1018,7 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     // A key the open cell editor left to the grid moves away from the cell:
     // not while the editor holds a value the field cannot take.
     if (const std::optional<QString> text = openEditorText(currentIndex());
-        text && complainAbout(currentIndex().column(), *text)) {
+        text && !isModifierKey(event->key()) && complainAbout(currentIndex().column(), *text)) {
         if (QWidget *editor = viewOf(currentIndex().column()).indexWidget(currentIndex()))
             editor->setFocus(Qt::OtherFocusReason);
         return;

@@ -14,6 +14,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace brumeo {
 
@@ -170,8 +171,13 @@ void Form::closeEvent(QCloseEvent *event)
 bool Form::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowDeactivate)
+        leftForModal_ = QApplication::activeModalWidget() != nullptr;
+    if (event->type() == QEvent::WindowActivate) {
+        backFromModal_ = std::exchange(leftForModal_, false);
         RunReported([this] { FormActivate(); });
+        backFromModal_ = false;
+    }
     return handled;
 }
 

@@ -54,6 +54,11 @@ protected:
     // its controls first. Return true to consume the key.
     virtual bool FormKeyDown(QKeyEvent &) { return false; }
 
+    // Whether the activation now running gives the window back after one of
+    // the program's own modal boxes or dialogs took it: the grower did not
+    // come back to the window, the window only waited for an answer.
+    bool BackFromModal() const { return backFromModal_; }
+
     // FormCloseQuery, then FormClose when the form may close; an error in
     // either is shown and keeps the form open. Whether it may close.
     bool RunCloseHandlers();
@@ -71,6 +76,8 @@ private:
     bool inWindowList_ = true;
     bool planBound_ = true;
     bool keyPreview_ = false;
+    bool leftForModal_ = false;
+    bool backFromModal_ = false;
 };
 
 // The one source of the window-list announcements: every form that is in

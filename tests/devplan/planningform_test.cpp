@@ -7,6 +7,7 @@
 #include "devplan/charts/weekcharts.h"
 #include "devplan/devkultform.h"
 #include "devplan/omginslpform.h"
+#include "platform/db/silentabort.h"
 #include "platform/ui/dbnavigator.h"
 #include "devplan/rules/devplanrules.h"
 #include "devplan/rules/lanesetup.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QFile>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,6 +224,49 @@ TEST_F(LaneFormTest, UnitLabelsFollowTheProgramLanguage)
         form.reset();
     }
     GlobSettings.EngelskText = false;
+}
+
+// "Ska nya rader skapas?" is asked once: its own box takes the window's
+// activation and gives it back, which is no new activation by the grower;
+// going to another window and back asks again.
+TEST_F(LaneFormTest, NewDevelopmentRowsAreConfirmedOnceUntilTheGrowerComesBack)
+{
+    plan.Insert(QStringLiteral("UtvTid"), {{"HGrupp", QStringLiteral("02")}, {"IDK", "ROS"}});
+    plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", QStringLiteral("02")},
+                                              {"IDK", "ROS"},
+                                              {"RadNr", 0},
+                                              {"TmSTPkt", "2011-10"},
+                                              {"UtvTid", 70},
+                                              {"TidIGro", 7},
+                                              {"UtvInnanRannor", 21}});
+    ShowForm();
+    messages.Clear();
+    Dataset &rows = data->TbUtvTidRad;
+    const auto activation = [this](QEvent::Type Type) {
+        QEvent event(Type);
+        QApplication::sendEvent(form.get(), &event);
+    };
+
+    messages.Answer(ModalResult::Yes);
+    rows.Append();
+    {
+        QDialog box(form.get());
+        box.setModal(true);
+        box.show();
+        activation(QEvent::WindowDeactivate);
+    }
+    activation(QEvent::WindowActivate);
+    rows.Post();
+    rows.Append();
+    rows.Post();
+    EXPECT_EQ(messages.Count(), 1);
+
+    activation(QEvent::WindowDeactivate);
+    activation(QEvent::WindowActivate);
+    messages.Answer(ModalResult::No);
+    EXPECT_THROW(rows.Append(), SilentAbort);
+    EXPECT_EQ(messages.Count(), 2);
+    EXPECT_EQ(rows.RecordCount(), 3);
 }
 
 TEST_F(LaneFormTest, LaneWithoutNurserySaysSoAndOpensAllTheSame)

@@ -341,6 +341,28 @@ TEST_F(GridFixture, AValueTheFieldCannotTakeKeepsItsCellOpen)
     SetEnglishTextsFlag(nullptr);
 }
 
+// After the message about a refused value the grower corrects it in the
+// cell: holding Shift or Ctrl (a capital letter, select all) is no attempt
+// to leave the cell and asks nothing more.
+TEST_F(GridFixture, CorrectingARefusedValueWithModifierKeysAsksNothingMore)
+{
+    test::ScriptedMessages boxes;
+    GoToCell(0, 2);
+    TypeIntoCell("2011-0010", Qt::Key_Tab);
+    ASSERT_EQ(boxes.Count(), 1);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, 'W', Qt::ShiftModifier);
+    QTest::keyClicks(editor, "11");
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(editor->text(), "W11");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Stored("Period", "A"), "W11");
+}
+
 TEST_F(GridFixture, DestroyingAFocusedGridRunsNoHandler)
 {
     int exits = 0;
