@@ -120,6 +120,13 @@ TMastData::~TMastData()
         MastData = nullptr;
 }
 
+CalcState &TMastData::Calc()
+{
+    if (!calc_)
+        calc_ = std::make_unique<CalcState>();
+    return *calc_;
+}
+
 void TMastData::OpenConn(const QString &FileName)
 {
     CloseConn();
@@ -178,7 +185,8 @@ void TMastData::CloseConn()
         close(ds);
     if (ADOConn.isOpen())
         ADOConn.close();
-    calc_->Clear();
+    if (calc_)
+        calc_->Clear();
     if (error)
         std::rethrow_exception(error);
 }

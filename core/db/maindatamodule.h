@@ -39,8 +39,9 @@ public:
     Connection ADOConn;
 
     // The results of the open plan's calculations; emptied when a plan opens
-    // or closes.
-    CalcState &Calc() { return *calc_; }
+    // or closes. Made on first use: its tables (about a megabyte, zeroed)
+    // are no part of the start.
+    CalcState &Calc();
 
     // Opens the plan database FileName (which must exist). Throws DbError.
     void OpenConn(const QString &FileName);
@@ -130,7 +131,7 @@ signals:
 
 private:
     std::unique_ptr<TDataModule3> loader_;
-    std::unique_ptr<CalcState> calc_ = std::make_unique<CalcState>();
+    std::unique_ptr<CalcState> calc_;
 };
 
 // The main data module of the program; created at start-up by the shell

@@ -77,6 +77,25 @@ int LoadedHouses()
 
 bool WordFromText(QStringView text, std::uint16_t &value)
 {
+    // The usual word, up to five digits, read directly; any other goes
+    // through the general reading of an integer.
+    if (!text.isEmpty() && text.size() <= 5) {
+        int n = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        if (digits) {
+            if (n > 65535)
+                return false;
+            value = static_cast<std::uint16_t>(n);
+            return true;
+        }
+    }
     bool ok = false;
     const int n = text.toInt(&ok);
     if (!ok || n < 0 || n > 65535)
@@ -132,7 +151,7 @@ void HValFromText(const QString &HValText, ValWeekNY &HVal, PhaseSlotsType &Slot
 
 void ReadHouseChoiceText(const QString &HValText, ValWeekNY &HVal)
 {
-    if (HValText.trimmed().isEmpty())
+    if (QStringView(HValText).trimmed().isEmpty())
         return;
     ParseChoice(HValText, HVal, true);
 }

@@ -196,13 +196,18 @@ private:
 
 namespace {
 
-template <class Column> int RowNumber(const Column &radNr)
+// A row number of 1..MaxRowNumber, or ModelError.
+int RowNumber(int r)
 {
-    const int r = radNr.AsInteger();
     if (r < 1 || r > MaxRowNumber)
         throw ModelError(
             QStringLiteral("Radnummer %1 ligger utanför 1..%2").arg(r).arg(MaxRowNumber));
     return r;
+}
+
+int RowNumber(const Field &radNr)
+{
+    return RowNumber(radNr.AsInteger());
 }
 
 int RowNumber(FieldCache &f, std::string_view name = "RadNr")
@@ -625,10 +630,13 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
             index = it == listIndex.end() ? 0 : it->second;
             started = false;
         }
-        if (index == 0 || (!started && radNr.AsInteger() != 1))
+        if (index == 0)
+            continue;
+        const int number = radNr.AsInteger();
+        if (!started && number != 1)
             continue;
         started = true;
-        const int r = RowNumber(radNr);
+        const int r = RowNumber(number);
         BatchRowType &row = BatchRowList[index].Rows[r];
         row.RadNr = static_cast<std::uint16_t>(r);
         for (std::size_t i = 0; i < columns.size(); ++i)
@@ -1249,7 +1257,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         return texts(text(c, capacity));
     };
     const bool classify = Gnd.GN[kGNTimeAxis].N > 0;
-    const PlanWindow window = CurrentPlanWindow();
+    const BatchTimeBounds bounds = TimeBoundsOf(CurrentPlanWindow());
     // The plan model holds at most BatchLimit batches: further batches are
     // only counted, for the message.
     int total = 0;
@@ -1280,9 +1288,9 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         OverforAllaHus(e.Till, e.HVal, e.TmSDel1, e.TmSDel2, e.TmSDel3, e.TmSDel4, e.TmSDel5);
         if (classify) {
             if (lane)
-                SetLaneBatchRecStatus(e, window);
+                SetLaneBatchRecStatus(e, bounds);
             else
-                SetBatchRecStatus(e, window);
+                SetBatchRecStatus(e, bounds);
         }
         BatchRowListType &batchRows = BatchRowList[i];
         batchRows.Rnum = e.Rnum;

@@ -38,27 +38,40 @@ PlanWindowTexts CurrentPlanWindowTexts()
     return window;
 }
 
-std::uint8_t BatchTimeClass(QStringView TmSUtv0, QStringView TmSUtv9, const PlanWindow &Plan)
+BatchTimeBounds TimeBoundsOf(const PlanWindow &Plan)
+{
+    const int p = PeriodCodeToIndex(Plan.PlanStart);
+    BatchTimeBounds bounds;
+    bounds.Start = PeriodCodeToText(Plan.PlanStart);
+    bounds.LongPast =
+        p > LongPastPeriods ? TimeAxis[p - LongPastPeriods].TmSW : PeriodCodeToText(0);
+    bounds.PlanEnd = p + Plan.PlanLength;
+    bounds.ScreenEnd = p + Plan.ScreenPeriods;
+    return bounds;
+}
+
+std::uint8_t BatchTimeClass(QStringView TmSUtv0, QStringView TmSUtv9,
+                            const BatchTimeBounds &Bounds)
 {
     const QStringView first = TmSUtv0.left(8);
     const QStringView last = TmSUtv9.left(8);
-    const int p = PeriodCodeToIndex(Plan.PlanStart);
-    const QString start = PeriodCodeToText(Plan.PlanStart);
-    const QString cutOff =
-        p > LongPastPeriods ? TimeAxis[p - LongPastPeriods].TmSW : PeriodCodeToText(0);
-
-    if (first < QStringView(start)) {
-        if (last < QStringView(cutOff))
+    if (first < QStringView(Bounds.Start)) {
+        if (last < QStringView(Bounds.LongPast))
             return 1;
-        if (last < QStringView(start))
+        if (last < QStringView(Bounds.Start))
             return 2;
         return 3;
     }
-    if (BeforeSlot(first, p + Plan.PlanLength))
+    if (BeforeSlot(first, Bounds.PlanEnd))
         return 4;
-    if (BeforeSlot(first, p + Plan.ScreenPeriods))
+    if (BeforeSlot(first, Bounds.ScreenEnd))
         return 5;
     return 1;
+}
+
+std::uint8_t BatchTimeClass(QStringView TmSUtv0, QStringView TmSUtv9, const PlanWindow &Plan)
+{
+    return BatchTimeClass(TmSUtv0, TmSUtv9, TimeBoundsOf(Plan));
 }
 
 } // namespace brumeo

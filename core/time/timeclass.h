@@ -51,6 +51,19 @@ constexpr int LongPastPeriods = 320;
 // class 4 (or 5 when only the screen horizon is missing).
 std::uint8_t BatchTimeClass(QStringView TmSUtv0, QStringView TmSUtv9, const PlanWindow &Plan);
 
+// What BatchTimeClass compares a batch's time points with, worked out once
+// for a window and the loaded axis (a list classifies all its batches by
+// one window).
+struct BatchTimeBounds {
+    QString Start;     // the plan's first period
+    QString LongPast;  // a batch ended before it is long past
+    int PlanEnd = 0;   // axis slot of the first period after the plan
+    int ScreenEnd = 0; // axis slot of the first period after the screen horizon
+};
+BatchTimeBounds TimeBoundsOf(const PlanWindow &Plan);
+std::uint8_t BatchTimeClass(QStringView TmSUtv0, QStringView TmSUtv9,
+                            const BatchTimeBounds &Bounds);
+
 // Sets the class of a batch record, a BatchList entry or a LaneBatchList
 // entry: any record with the period texts TmSUtv0, TmSUtv9 and the class
 // byte Status. Without a window they use the open plan's.
@@ -68,6 +81,16 @@ template <class BatchRecord>
 void SetLaneBatchRecStatus(BatchRecord &Rec, const PlanWindow &Plan = CurrentPlanWindow())
 {
     SetOmgStatus(Rec, Plan);
+}
+template <class BatchRecord>
+void SetBatchRecStatus(BatchRecord &Rec, const BatchTimeBounds &Bounds)
+{
+    Rec.Status = BatchTimeClass(Rec.TmSUtv0, Rec.TmSUtv9, Bounds);
+}
+template <class BatchRecord>
+void SetLaneBatchRecStatus(BatchRecord &Rec, const BatchTimeBounds &Bounds)
+{
+    Rec.Status = BatchTimeClass(Rec.TmSUtv0, Rec.TmSUtv9, Bounds);
 }
 
 } // namespace brumeo

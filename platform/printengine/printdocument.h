@@ -4,12 +4,15 @@
 // Every coordinate is in tenths of a millimetre, measured from the top left
 // corner of the page.
 
+#include "platform/printengine/documentmemory.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
 #include <deque>
+#include <memory_resource>
 #include <vector>
 
 namespace brumeo {
@@ -131,7 +134,8 @@ struct PrintPage {
     PrintOrientation orientation = PrintOrientation::Portrait;
     double width = A4Width;
     double height = A4Height;
-    std::vector<PrintObject> objects;
+    // In the memory of the document.
+    std::pmr::vector<PrintObject> objects;
 };
 
 // The pages, and what their objects share at addresses that never move
@@ -142,6 +146,8 @@ struct PrintDocument {
     PrintDocument(const PrintDocument &) = delete;
     PrintDocument &operator=(const PrintDocument &) = delete;
 
+    // Made first and given back last: the pages' objects are kept in it.
+    DocumentMemory memory;
     std::vector<PrintPage> pages;
     // Orientation asked of the printer when the document is printed.
     PrintOrientation deviceOrientation = PrintOrientation::Portrait;

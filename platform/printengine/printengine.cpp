@@ -152,7 +152,7 @@ void PrintEngine::ApplyPageSize(PrintPage &page) const
 
 void PrintEngine::NewPage()
 {
-    PrintPage page;
+    PrintPage page{.objects = std::pmr::vector<PrintObject>(&doc_->memory)};
     ApplyPageSize(page);
     // A page of a printout mostly holds as many objects as the one before:
     // room for them at once, so that the objects are not moved as the page
@@ -346,10 +346,23 @@ TextBlock PrintEngine::FitText(const QString &text, double width, double height,
         return static_cast<double>(block.LineCount()) <= lines;
     };
     TextBlock block = layout();
+    if (fits(block) || font.size <= kSmallestSize)
+        return block;
+    // A report repeats the same too large texts in boxes of the same size (a
+    // unit in every row): each is fitted once.
+    const FitKey key{text, font, width, height, !framed && style_.alignment != AlignLeft};
+    const auto known = fitted_.constFind(key);
+    if (known != fitted_.constEnd()) {
+        font.size = known->fontSize;
+        return known->block;
+    }
     while (!fits(block) && font.size > kSmallestSize) {
         font.size = std::max(kSmallestSize, font.size * 0.92);
         block = layout();
     }
+    if (fitted_.size() >= 1000) // texts that vary, such as numbers
+        fitted_.clear();
+    fitted_.insert(key, FittedText{block, font.size});
     return block;
 }
 

@@ -158,9 +158,30 @@ private:
     void PlacePicture(double left, double top, double right, double bottom, const QImage &picture,
                       const QString &name);
 
+    // A text drawn smaller to fit its box, by what decides its layout.
+    struct FitKey {
+        QString text;
+        PrintFont font;
+        double width;
+        double height;
+        bool keepGap;
+
+        bool operator==(const FitKey &) const = default;
+        friend size_t qHash(const FitKey &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.text, k.font.name, k.font.size, k.width, k.height,
+                              k.font.bold, k.font.underlined, k.keepGap);
+        }
+    };
+    struct FittedText {
+        TextBlock block;
+        double fontSize;
+    };
+
     std::shared_ptr<PrintBackend> backend_;
     std::shared_ptr<PrintDocument> doc_;
     TextMeasurer measurer_;
+    QHash<FitKey, FittedText> fitted_;
 
     PrintStyle style_;
     std::map<int, PrintStyle> styleSets_;

@@ -95,6 +95,9 @@ TEST_F(HouseChoiceTest, HouseChoiceTextIsReadSlotBySlot)
         {"4 7", {4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}},
         // A word that is not a number gives 0 and stays in the text.
         {"x 2", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // Numbers up to 65535, with leading zeros or a sign; a larger one is
+        // no house number.
+        {"65535 007 +4 0 0 0 0 0 0 0 0 0 0 0 0 65536", {65535, 7, 4}},
     };
     for (const auto &c : cases) {
         ValWeekNY hval{};

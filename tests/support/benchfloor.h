@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -308,6 +309,62 @@ inline bool ReplaceFileRaw(const std::string &Path, const char *Data, std::size_
     const bool written = std::fwrite(Data, 1, Size, out) == Size;
     return std::fclose(out) == 0 && written && std::rename(staged.c_str(), Path.c_str()) == 0;
 }
+
+// PDF text written the plain way: each cell a positioned text operator of
+// a standard face, each page's operators compressed as one stream by one
+// deflate state reset for every page into a buffer kept from page to page,
+// and written to the file at Path (nothing written when Path is empty).
+// Positions are in tenths of a millimetre from the top of an A4 page.
+class RawPdfText {
+public:
+    explicit RawPdfText(const std::string &Path)
+        : file_(Path.empty() ? nullptr : std::fopen(Path.c_str(), "wb"))
+    {
+        deflateInit(&stream_, 1);
+    }
+    ~RawPdfText()
+    {
+        EndPage();
+        deflateEnd(&stream_);
+        if (file_)
+            std::fclose(file_);
+    }
+    RawPdfText(const RawPdfText &) = delete;
+    RawPdfText &operator=(const RawPdfText &) = delete;
+
+    void Cell(int X, int Y, long Value)
+    {
+        char cell[96];
+        const int n = std::snprintf(cell, sizeof cell, "1 0 0 1 %.2f %.2f Tm (%ld) Tj\n",
+                                    X * 72 / 254.0, (2970 - Y) * 72 / 254.0, Value);
+        page_.append(cell, std::size_t(n));
+    }
+    void EndPage()
+    {
+        if (page_.empty())
+            return;
+        deflateReset(&stream_);
+        out_.resize(deflateBound(&stream_, uLong(page_.size())));
+        stream_.next_in = reinterpret_cast<Bytef *>(page_.data());
+        stream_.avail_in = uInt(page_.size());
+        stream_.next_out = out_.data();
+        stream_.avail_out = uInt(out_.size());
+        deflate(&stream_, Z_FINISH);
+        written_ += out_.size() - stream_.avail_out;
+        if (file_)
+            std::fwrite(out_.data(), 1, out_.size() - stream_.avail_out, file_);
+        page_.clear();
+    }
+    // Compressed bytes so far.
+    std::size_t Written() const { return written_; }
+
+private:
+    std::FILE *file_;
+    z_stream stream_{};
+    std::string page_;
+    std::vector<unsigned char> out_;
+    std::size_t written_ = 0;
+};
 
 // The console's report, keeping each benchmark's time per iteration (in
 // the unit it was set to) by its name for a table at the end.

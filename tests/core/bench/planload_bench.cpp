@@ -197,7 +197,9 @@ void LoadFloor(benchmark::State &state, int Batches)
     const QByteArray path = plan.DatabasePath().toUtf8();
     TimeIterations(state, "LoadFloor/" + std::to_string(Batches), [&] {
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        // Opened as the program opens its plans: one thread, no locking.
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
         std::int64_t sum = 0;
         for (const std::string &sql : statements) {
             sqlite3_stmt *stmt = nullptr;

@@ -8,7 +8,9 @@
 //   batch's row and rows read and its results written with the plain
 //   sqlite3 API in one transaction, and the same script text written raw.
 // - LpSolve: the solver program on that script (started and waited for).
-//   Floor: the script read raw and the report text written raw.
+//   Beside it the script read raw and the report text written raw: the
+//   files alone, not a floor of the solve (a solve has no plainer form
+//   here), so no ratio is printed for it.
 //
 // At the end a table prints each figure beside its floor, and the export's
 // target (3 s).
@@ -146,15 +148,12 @@ void PrintTable(const test::FloorReporter &Times)
 {
     std::printf("\n%-12s %10s %10s %7s %10s\n", "figure", "time ms", "floor ms", "ratio",
                 "target ms");
-    for (const char *figure : {"LpExport", "LpSolve"}) {
-        const double t = Times.Time(figure), floor = Times.Time(std::string(figure) + "Floor");
-        if (t < 0 || floor <= 0)
-            continue;
-        std::printf("%-12s %10.1f %10.1f %7.2f", figure, t, floor, t / floor);
-        if (std::string(figure) == "LpExport")
-            std::printf(" %10d", 3000);
-        std::printf("\n");
-    }
+    const double t = Times.Time("LpExport"), floor = Times.Time("LpExportFloor");
+    if (t >= 0 && floor > 0)
+        std::printf("%-12s %10.1f %10.1f %7.2f %10d\n", "LpExport", t, floor, t / floor, 3000);
+    if (const double solve = Times.Time("LpSolve"); solve >= 0)
+        std::printf("%-12s %10.1f %10s %7s %10s   (its files alone, raw: %.1f ms)\n", "LpSolve",
+                    solve, "-", "-", "-", Times.Time("LpSolveFloor"));
 }
 
 } // namespace

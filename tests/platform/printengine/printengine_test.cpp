@@ -245,6 +245,8 @@ TEST_F(EngineTest, ATextTooBigForItsCellIsDrawnSmallerNeverCut)
         {"Omg.spec", specWidth, h, AlignRight, true},    // but no blank before it
         {"Omg.spec", specWidth + blank, h, AlignRight, false},
         {"Särkost- nader", 130, 2 * h, AlignRight, false}, // two lines where two fit
+        {"Försäljningskostn", 100, h, AlignRight, true},   // the same in a narrower cell
+        {"kg/m²", 50, h, AlignLeft, true},                 // and again, as in every row
     };
     for (const auto &c : cases) {
         engine.TextAlignment(c.alignment);

@@ -8,7 +8,8 @@
 // written. The report's steps are timed one by one beside the whole; every
 // figure is the mean of its runs, the first included, and the table at the
 // end prints each beside its floor, and the memory the 12000-batch document
-// holds while it is shown (the heap taken by writing it, goal under 100 MB).
+// holds while it is shown (the heap taken by writing it and the blocks its
+// objects are kept in, goal under 100 MB).
 #include "core/db/maindatamodule.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
@@ -136,7 +137,8 @@ void BM_PerBatchReportToPdf(benchmark::State &state)
         const double heapBefore = HeapInUse();
         WritePerBatchDocument(form, r, QStringLiteral("per omgång"), 0, true);
         AddStep(state, "document_ms", timer);
-        gDocumentMB = std::max(gDocumentMB, (HeapInUse() - heapBefore) / 1e6);
+        const double objectBlocks = double(recorder->Document()->memory.Reserved());
+        gDocumentMB = std::max(gDocumentMB, (HeapInUse() - heapBefore + objectBlocks) / 1e6);
         timer.restart();
         WritePdf(*recorder->Document(), pdf);
         AddStep(state, "pdf_ms", timer);

@@ -176,7 +176,7 @@ BENCHMARK(BM_WeeklyWorkListToCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Floor of the list to PDF: the raw reads, then one positioned text
 // operator per cell of the same number of lines (eight cells a line),
-// compressed page by page and written.
+// compressed page by page and written (test::RawPdfText).
 void BM_FloorWorkListRawPdf(benchmark::State &state)
 {
     test::FixturePlan &plan = WorkPlan();
@@ -193,24 +193,13 @@ void BM_FloorWorkListRawPdf(benchmark::State &state)
     }
     for (auto _ : state) {
         benchmark::DoNotOptimize(RawWorkListReads(db, pass));
-        QFile file(pdf);
-        if (!file.open(QIODevice::WriteOnly))
-            state.SkipWithError("no file");
-        QByteArray page;
+        test::RawPdfText text(pdf.toStdString());
         for (int l = 0; l < lines; ++l) {
-            if (l % 50 == 0 && !page.isEmpty()) {
-                file.write(qCompress(page, 1));
-                page.clear();
-            }
-            for (int c = 0; c < 8; ++c) {
-                char cell[96];
-                const int n = std::snprintf(cell, sizeof cell, "1 0 0 1 %.2f %.2f Tm (%d) Tj\n",
-                                            (150 + c * 200) * 72 / 254.0,
-                                            (2900 - (l % 50) * 40) * 72 / 254.0, l * 8 + c);
-                page.append(cell, n);
-            }
+            if (l % 50 == 0)
+                text.EndPage();
+            for (int c = 0; c < 8; ++c)
+                text.Cell(150 + c * 200, 70 + (l % 50) * 40, l * 8 + c);
         }
-        file.write(qCompress(page, 1));
     }
     state.counters["lines"] = lines;
 }

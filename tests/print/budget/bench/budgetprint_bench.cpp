@@ -133,15 +133,14 @@ public:
         sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
         benchmark::DoNotOptimize(batches_.Run(true) + rows_.Run());
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        QByteArray page;
+        test::RawPdfText text({});
         for (int t = 0; t < texts; ++t) {
-            char cell[96];
-            const int n = std::snprintf(cell, sizeof cell, "1 0 0 1 %.2f %.2f Tm (%d) Tj\n",
-                                        (150 + t % 14 * 130) * 72 / 254.0,
-                                        (2970 - t % 60 * 45) * 72 / 254.0, t);
-            page.append(cell, n);
+            if (t % 840 == 0)
+                text.EndPage(); // 60 lines of 14 texts a page
+            text.Cell(150 + t % 14 * 130, t % 60 * 45, t);
         }
-        benchmark::DoNotOptimize(qCompress(page, 1));
+        text.EndPage();
+        benchmark::DoNotOptimize(text.Written());
     }
 
 private:

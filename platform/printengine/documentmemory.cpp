@@ -1,0 +1,64 @@
+#include "platform/printengine/documentmemory.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <new>
+
+namespace brumeo {
+
+namespace {
+
+// The size of a huge page, and of the blocks.
+constexpr std::size_t kBlock = std::size_t(2) << 20;
+
+} // namespace
+
+DocumentMemory::~DocumentMemory()
+{
+    for (const Block &block : blocks_)
+        munmap(block.start, block.size);
+}
+
+// A block of size bytes (a multiple of kBlock) that starts on a kBlock
+// boundary, as huge pages do.
+void *DocumentMemory::MapBlock(std::size_t size)
+{
+    blocks_.reserve(blocks_.size() + 1);
+    void *mapped =
+        mmap(nullptr, size + kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    char *raw = static_cast<char *>(mapped);
+    char *start = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(raw) + kBlock - 1)
+                                           & ~std::uintptr_t(kBlock - 1));
+    if (start > raw)
+        munmap(raw, std::size_t(start - raw));
+    const std::size_t tail = std::size_t(raw + size + kBlock - (start + size));
+    if (tail > 0)
+        munmap(start + size, tail);
+    // Only a wish: without huge pages the block is paged as any memory.
+    madvise(start, size, MADV_HUGEPAGE);
+    blocks_.push_back(Block{start, size});
+    reserved_ += size;
+    return start;
+}
+
+void *DocumentMemory::do_allocate(std::size_t bytes, std::size_t alignment)
+{
+    const auto aligned = [alignment](char *p) {
+        const std::uintptr_t a = alignment;
+        return reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(p) + a - 1) & ~(a - 1));
+    };
+    char *start = next_ ? aligned(next_) : nullptr;
+    if (!start || start + bytes > end_) {
+        const std::size_t size = (bytes + alignment + kBlock - 1) / kBlock * kBlock;
+        char *block = static_cast<char *>(MapBlock(size));
+        start = aligned(block);
+        end_ = block + size;
+    }
+    next_ = start + bytes;
+    return start;
+}
+
+} // namespace brumeo

@@ -1,0 +1,45 @@
+#include "platform/printengine/documentmemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace brumeo {
+namespace {
+
+// Requests small and large, of every alignment, each served aligned, apart
+// from every other and writable to its end; a request larger than a block
+// gets a block of its own.
+TEST(DocumentMemory, ServesEveryRequestAlignedAndApart)
+{
+    DocumentMemory memory;
+    const struct {
+        std::size_t bytes, alignment;
+    } cases[] = {{1, 1},        {88, 8},  {62000, 8},          {3, 2},    {64, 64},
+                 {5u << 20, 8}, {24, 16}, {(2u << 20) - 8, 8}, {7, 4096}, {100, 8}};
+    struct Served {
+        std::uintptr_t start;
+        std::size_t bytes;
+    };
+    std::vector<Served> served;
+    for (const auto &c : cases) {
+        void *p = memory.allocate(c.bytes, c.alignment);
+        const auto start = reinterpret_cast<std::uintptr_t>(p);
+        EXPECT_EQ(start % c.alignment, 0u) << c.bytes;
+        std::memset(p, 0xAB, c.bytes);
+        for (const Served &s : served)
+            EXPECT_TRUE(start >= s.start + s.bytes || start + c.bytes <= s.start) << c.bytes;
+        served.push_back({start, c.bytes});
+    }
+    EXPECT_GE(memory.Reserved(), std::size_t(7) << 20);
+    // A vector in the memory grows as any.
+    std::pmr::vector<int> numbers(&memory);
+    for (int i = 0; i < 100000; ++i)
+        numbers.push_back(i);
+    EXPECT_EQ(numbers[99999], 99999);
+}
+
+} // namespace
+} // namespace brumeo
