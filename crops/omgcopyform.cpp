@@ -167,8 +167,13 @@ SeriesAnswer TOmgCopyForm3::Ask(Dataset &Source)
 
 SeriesAnswer AskBatchSeries(Dataset &Source)
 {
-    const bool byHarvestDays = Gnd.MallTyp == 3 || Gnd.MallTyp == 4;
-    return byHarvestDays ? OmgCopyForm3->Ask(Source) : OmgCopyForm->Ask(Source);
+    if (Gnd.MallTyp == 3 || Gnd.MallTyp == 4)
+        return OmgCopyForm3->Ask(Source);
+    // Asked by periods there is no choice of weekdays: in line production
+    // every period of the series gets its batch, whatever its weekday.
+    SeriesAnswer answer = OmgCopyForm->Ask(Source);
+    answer.Weekdays = QStringLiteral("0123456");
+    return answer;
 }
 
 } // namespace brumeo

@@ -2,6 +2,8 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/planfile/installfile.h"
+#include "crops/omgcopyform.h"
+#include "crops/rules/batchbuilder.h"
 #include "crops/omgseqform.h"
 #include "devplan/charts/lanecharts.h"
 #include "devplan/charts/weekcharts.h"
@@ -372,6 +374,41 @@ TEST_F(LaneFormTest, NavigatorInsertAsksTheHarvestDayAndLaysTheBatchOut)
               QStringLiteral("1"))
         << "the grid shows the new batch in trays";
     EXPECT_EQ(form->PhaseEnd[0]->text(), QStringLiteral("11150"));
+}
+
+// A lane whose plan gives start periods (not harvest days) asks for the
+// series by periods: that dialog has no weekdays, and every period of the
+// series gets its batch.
+TEST_F(LaneFormTest, ASeriesAskedByStartPeriodsMakesABatchEachInterval)
+{
+    plan.Header().MallTyp = 2;
+    plan.WriteHeader();
+    const int odl = plan.AddTemplate(
+        {.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .Start = 1, .Slut = 4});
+    for (int r = 1; r <= 4; ++r)
+        plan.AddTemplateRow(odl, QStringLiteral("02"), QStringLiteral("ROS"), r, 1, 366, 7);
+    Batch02(100, 121, 1.08);
+    ShowForm();
+    TKData batchModule(plan.Mast());
+    KData = &batchModule;
+    TOmgCopyForm byPeriods;
+    TOmgCopyForm3 byDays;
+    OmgCopyForm = &byPeriods;
+    OmgCopyForm3 = &byDays;
+    ModalScript script;
+    ThenLook<TOmgCopyForm>(script, [this](TOmgCopyForm &d) {
+        d.MaskEdit1->SetValue(Day(110));
+        d.MaskEdit2->SetValue(Day(112));
+        d.PressButton(ModalResult::Ok);
+    });
+    ThenLook<TOmgSeqForm>(script, [](TOmgSeqForm &d) { d.ButtonLast->click(); });
+    form->findChild<QPushButton *>(QStringLiteral("SpeedButton16"))->click();
+    OmgCopyForm = nullptr;
+    OmgCopyForm3 = nullptr;
+    KData = nullptr;
+    EXPECT_EQ(script.PendingSteps(), 0);
+    EXPECT_EQ(Column("SELECT TmSStart FROM Omg ORDER BY Rnum"),
+              QStringList({Day(100), Day(110), Day(111), Day(112)}));
 }
 
 TEST_F(LaneFormTest, ClosingPostsTheCropOrStaysOpenWhenItsPostIsRefused)

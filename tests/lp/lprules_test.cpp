@@ -2,6 +2,7 @@
 // their size, the seasonal rise of the minimums, the penalty prices the
 // settings accept, and running the solver program.
 
+#include "core/planfile/globsettings.h"
 #include "lp/model/lpcollect.h"
 #include "lp/model/lpsettingsinput.h"
 #include "lp/model/lpsolverrun.h"
@@ -9,6 +10,7 @@
 #include "tests/support/tempdir.h"
 
 #include <QFile>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace brumeo::test {
@@ -117,14 +119,32 @@ QString WriteFile(const TempDir &Dir, const char *Name, const char *Text)
     return file.fileName();
 }
 
+// A missing solver is told in the program's language, and the status line
+// no longer says that the solver is at work.
 TEST(LpSolverRun, AMissingSolverIsReported)
 {
-    TempDir dir;
-    const LpSolverRun run = RunLpSolver(
-        dir.path(), WriteFile(dir, "LPPLAN.LTX", "MAX 3 OMG1\r\nEND\r\n GO\r\n"), LpProgress());
-    EXPECT_FALSE(run.Ok);
-    EXPECT_TRUE(run.Message.contains(QStringLiteral("kunde inte startas")))
-        << run.Message.toStdString();
+    const struct {
+        bool english;
+        const char *working;
+        const char *told;
+    } cases[] = {{false, "LP-lösaren arbetar med ", "kunde inte startas"},
+                 {true, "The LP solver is working on ", "could not be started"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.english);
+        GlobSettings.EngelskText = c.english;
+        TempDir dir;
+        QStringList shown;
+        const LpSolverRun run =
+            RunLpSolver(dir.path(), WriteFile(dir, "LPPLAN.LTX", "MAX 3 OMG1\r\nEND\r\n GO\r\n"),
+                        LpProgress([&](const QString &Text, bool) { shown << Text; }));
+        EXPECT_FALSE(run.Ok);
+        EXPECT_TRUE(run.Message.contains(QString::fromUtf8(c.told))) << run.Message.toStdString();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(shown.front().startsWith(QString::fromUtf8(c.working)))
+            << shown.front().toStdString();
+        EXPECT_EQ(shown.back(), QString());
+    }
+    GlobSettings.EngelskText = false;
 }
 
 TEST(LpSolverRun, ASolverErrorIsReportedAndTheOldReportIsGone)
