@@ -11,6 +11,10 @@
 //   Floor: every statement the load ran (recorded by a trace of the
 //   connection, with its bound values), prepared and stepped on a freshly
 //   opened connection, every column of every row read.
+// - FirstLoad: the same two, each the first and only load of a fresh
+//   process (this program started again on the plan's files), the program
+//   and the floor taking turns which goes first. Both start equally cold:
+//   nothing of the memory either touches has been touched before.
 // - ReadEveryBatch: every batch of the plan read with its rows, crop, work
 //   rows, lighting rows and prices, as the gross-margin run and the
 //   printouts do. Floor: asking SQLite per batch for its row and rows, and
@@ -18,27 +22,32 @@
 //   prepared statement per table, by the tables' indexes.
 //
 // At the end a table prints each figure beside its floor with the goal of
-// the ratio: the load within 1.3 x its floor, reading every batch within
-// 0.5 x its floor. The figures at the three sizes show how the work grows.
-// The first load of each size is printed apart from the mean of all loads;
-// for the first load of a fresh process run one size alone
-// (--benchmark_filter=/12000).
+// the ratio: the load (first and later) within 1.3 x its floor, reading
+// every batch within 0.5 x its floor. The figures at the three sizes show
+// how the work grows.
+#include "core/db/maindatamodule.h"
 #include "core/model/housechoice.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/application.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -137,34 +146,13 @@ bool LoadedWhole(int Batches)
            && Gnd.GN[kGNHouses].N == kHouses && TimeAxisCount() == kPeriods;
 }
 
-// The first iteration of each load, by its figure's name: the first load
-// of a process pays for memory it has not touched before, which later loads
-// reuse.
-std::map<std::string, double> gFirstMs;
-
-// Runs Body once per iteration, keeping the first iteration's time under
-// Name.
-template <class Body>
-void TimeIterations(benchmark::State &state, const std::string &Name, Body body)
-{
-    bool first = !gFirstMs.contains(Name);
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        body();
-        if (first)
-            gFirstMs[Name] = double(timer.nsecsElapsed()) / 1e6;
-        first = false;
-    }
-}
-
 void Load(benchmark::State &state, int Batches)
 {
     test::FixturePlan &plan = Plan(Batches);
-    TimeIterations(state, "Load/" + std::to_string(Batches), [&] {
+    for (auto _ : state) {
         plan.Mast().OpenConn(plan.DatabasePath());
         LoadPlan();
-    });
+    }
     if (!LoadedWhole(Batches))
         state.SkipWithError("the plan did not load completely");
 }
@@ -190,27 +178,123 @@ std::vector<std::string> LoadStatements(test::FixturePlan &plan)
     return statements;
 }
 
+// Every statement stepped raw on a freshly opened connection to Path, every
+// column of every row read.
+void StepStatementsRaw(const QByteArray &Path, const std::vector<std::string> &Statements)
+{
+    sqlite3 *db = nullptr;
+    // Opened as the program opens its plans: one thread, no locking.
+    sqlite3_open_v2(Path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::int64_t sum = 0;
+    for (const std::string &sql : Statements) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+            sum += test::StepAll(stmt);
+        sqlite3_finalize(stmt);
+    }
+    benchmark::DoNotOptimize(sum);
+    sqlite3_close_v2(db);
+}
+
 void LoadFloor(benchmark::State &state, int Batches)
 {
     test::FixturePlan &plan = Plan(Batches);
     const std::vector<std::string> statements = LoadStatements(plan);
     const QByteArray path = plan.DatabasePath().toUtf8();
-    TimeIterations(state, "LoadFloor/" + std::to_string(Batches), [&] {
-        sqlite3 *db = nullptr;
-        // Opened as the program opens its plans: one thread, no locking.
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr);
-        std::int64_t sum = 0;
-        for (const std::string &sql : statements) {
-            sqlite3_stmt *stmt = nullptr;
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
-                sum += test::StepAll(stmt);
-            sqlite3_finalize(stmt);
-        }
-        benchmark::DoNotOptimize(sum);
-        sqlite3_close_v2(db);
-    });
+    for (auto _ : state)
+        StepStatementsRaw(path, statements);
     state.counters["statements"] = static_cast<double>(statements.size());
+}
+
+// The first load of a fresh process. This program is started again with
+// kFirstRunFlag, the side ("program" or "floor") and the plan's files; the
+// child does that one load and prints its time in ms.
+constexpr const char *kFirstRunFlag = "--first-run";
+constexpr int kFirstRuns = 5;
+
+// The times of the first loads in fresh processes, by figure name.
+std::map<std::string, std::vector<double>> gFirstMs;
+
+double FirstRunInChild(const QStringList &Arguments)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), Arguments);
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double ms = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? ms : -1;
+}
+
+void FirstLoad(benchmark::State &state, int Batches)
+{
+    test::FixturePlan &plan = Plan(Batches);
+    const std::vector<std::string> statements = LoadStatements(plan);
+    const QString statementsPath = plan.DatabasePath() + QStringLiteral(".statements");
+    {
+        QFile file(statementsPath);
+        if (!file.open(QIODevice::WriteOnly))
+            state.SkipWithError("the statements could not be written");
+        for (const std::string &sql : statements) {
+            file.write(sql.data(), static_cast<qint64>(sql.size()));
+            file.write("\0", 1);
+        }
+    }
+    const QStringList program = {QString::fromLatin1(kFirstRunFlag), QStringLiteral("program"),
+                                 plan.HeaderPath(), plan.DatabasePath()};
+    const QStringList floor = {QString::fromLatin1(kFirstRunFlag), QStringLiteral("floor"),
+                               statementsPath, plan.DatabasePath()};
+    const std::string size = "/" + std::to_string(Batches);
+    bool programFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isProgram = (turn == 0) == programFirst;
+            const double ms = FirstRunInChild(isProgram ? program : floor);
+            if (ms < 0)
+                state.SkipWithError("a first load in a fresh process failed");
+            gFirstMs[(isProgram ? "Load" : "LoadFloor") + size].push_back(ms);
+        }
+        programFirst = !programFirst;
+    }
+}
+
+// The child's side of FirstLoad: Side is "program" (File: the plan's
+// header) or "floor" (File: the statements, each ended by a zero byte).
+int FirstRunChild(const char *Side, const QString &File, const QString &DatabasePath)
+{
+    const bool isProgram = std::strcmp(Side, "program") == 0;
+    std::vector<std::string> statements;
+    std::unique_ptr<TMastData> mast;
+    if (isProgram) {
+        Gnd = ReadPlanHeaderFile(File);
+        PlanFile = File;
+        mast = std::make_unique<TMastData>();
+        MastData = mast.get();
+    } else {
+        QFile file(File);
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        const QByteArray all = file.readAll();
+        for (const QByteArray &sql : all.split('\0'))
+            if (!sql.isEmpty())
+                statements.emplace_back(sql.constData(), static_cast<std::size_t>(sql.size()));
+    }
+    const QByteArray path = DatabasePath.toUtf8();
+    QElapsedTimer timer;
+    timer.start();
+    if (isProgram) {
+        mast->OpenConn(DatabasePath);
+        LoadPlan();
+    } else {
+        StepStatementsRaw(path, statements);
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("%.3f\n", ms);
+    if (isProgram && BatchCount <= 0)
+        return 1;
+    mast.reset();
+    MastData = nullptr;
+    return 0;
 }
 
 void ReadEveryBatch(benchmark::State &state, int Batches)
@@ -289,15 +373,26 @@ void ReadEveryBatchFloor(benchmark::State &state, int Batches)
 // The figures beside their floors, with the goal of each ratio.
 void PrintTable(const test::FloorReporter &reporter)
 {
-    std::printf("\n%-22s %8s %10s %10s %7s %6s\n", "first load", "batches", "time ms", "floor ms",
-                "ratio", "goal");
+    // First loads: min/median of the fresh processes, each side alike.
+    auto minMedian = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return std::pair<double, double>{v.front(), v[v.size() / 2]};
+    };
+    std::printf("\n%-22s %8s %16s %16s %12s %6s\n", "first load (fresh)", "batches",
+                "min/median ms", "floor ms", "ratio", "goal");
     for (int n : kSizes) {
         const std::string size = "/" + std::to_string(n);
         const auto t = gFirstMs.find("Load" + size);
         const auto floor = gFirstMs.find("LoadFloor" + size);
-        if (t != gFirstMs.end() && floor != gFirstMs.end() && floor->second > 0)
-            std::printf("%-22s %8d %10.1f %10.1f %7.2f %6.1f\n", "Load", n, t->second,
-                        floor->second, t->second / floor->second, 1.3);
+        if (t == gFirstMs.end() || floor == gFirstMs.end() || t->second.empty()
+            || floor->second.empty())
+            continue;
+        const auto [tMin, tMed] = minMedian(t->second);
+        const auto [fMin, fMed] = minMedian(floor->second);
+        if (fMin <= 0 || fMed <= 0)
+            continue;
+        std::printf("%-22s %8d %7.1f/%-8.1f %7.1f/%-8.1f %5.2f/%-6.2f %6.1f\n", "Load", n, tMin,
+                    tMed, fMin, fMed, tMin / fMin, tMed / fMed, 1.3);
     }
     std::printf("\n%-22s %8s %10s %10s %7s %6s\n", "figure", "batches", "time ms", "floor ms",
                 "ratio", "goal");
@@ -323,12 +418,24 @@ void PrintTable(const test::FloorReporter &reporter)
 int main(int argc, char **argv)
 {
     using namespace brumeo;
+    if (argc == 5 && std::strcmp(argv[1], kFirstRunFlag) == 0) {
+        // Set up as the benchmarks are (the program's application object),
+        // before the clock starts, alike for both sides.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        Application app(argc, argv);
+        SetMessageHandler([](const MessageRequest &) { return ModalResult::Ok; });
+        return FirstRunChild(argv[2], QString::fromLocal8Bit(argv[3]),
+                             QString::fromLocal8Bit(argv[4]));
+    }
     // Grouped by size, so that each plan is built once.
     for (int n : kSizes) {
         const std::string size = "/" + std::to_string(n);
         benchmark::RegisterBenchmark(("Load" + size).c_str(), Load, n)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("LoadFloor" + size).c_str(), LoadFloor, n)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("FirstLoad" + size).c_str(), FirstLoad, n)
+            ->Iterations(kFirstRuns)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("ReadEveryBatch" + size).c_str(), ReadEveryBatch, n)
             ->Unit(benchmark::kMillisecond);
