@@ -47,8 +47,16 @@ void ParseChoice(const QString &HValText, ValWeekNY &HVal, bool strict)
             throw ModelError(QStringLiteral("Ogiltigt husval: \"%1\" (%2)")
                                  .arg(HValText.trimmed(), word.toString()));
     };
+    // The first blank of s, -1 when it has none (the words are short: a
+    // plain scan).
+    const auto firstBlank = [](QStringView text) -> qsizetype {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i] == u' ')
+                return i;
+        return -1;
+    };
     for (int slot = 0; slot < 15; ++slot) {
-        const int blank = s.indexOf(u' ');
+        const qsizetype blank = firstBlank(s);
         std::uint16_t value = 0;
         if (blank >= 0 && WordFromText(s.left(blank), value)) {
             s = s.mid(blank + 1);

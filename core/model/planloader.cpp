@@ -16,11 +16,11 @@
 #include "platform/notify/usernotices.h"
 #include "platform/text/language.h"
 
-#include <QSet>
 
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -105,18 +105,30 @@ void ReadColumnInto(Record &record, const ColumnMember<Record> &c, const Column 
     }
 }
 
-// Texts that repeat from row to row (codes, period texts), each held once:
-// the entries that hold one share it.
+// The texts of the columns of one statement whose values repeat from row to
+// row (codes, period texts): each stored text of a column is read once, cut
+// to its capacity, and the entries that hold it share one copy.
 class SharedTexts {
 public:
-    SharedTexts() { texts_.reserve(4096); }
-    QString operator()(QString text)
+    QString operator()(const StatementColumn &c, int capacity)
     {
-        return text.isEmpty() ? text : *texts_.insert(std::move(text));
+        const std::optional<QByteArrayView> stored = c.StoredUtf8();
+        if (!stored)
+            return CutText(c.AsString(), capacity);
+        key_.clear();
+        key_.push_back(static_cast<char>(c.Index()));
+        key_.push_back(static_cast<char>(capacity));
+        key_.append(stored->data(), static_cast<std::size_t>(stored->size()));
+        if (const auto it = texts_.find(key_); it != texts_.end())
+            return it->second;
+        QString text = CutText(c.AsString(), capacity);
+        texts_.emplace(key_, text);
+        return text;
     }
 
 private:
-    QSet<QString> texts_;
+    std::string key_; // column, capacity and stored bytes
+    std::unordered_map<std::string, QString> texts_;
 };
 
 // The columns of Rows that Table names, in the table's order.
@@ -618,7 +630,7 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     const StatementColumn radNr = rows.Column(QStringLiteral("RadNr"));
     const std::vector<StatementColumn> columns = StatementColumnsOf(rows, BatchRowColumns);
     // The time points repeat (the periods of the time axis).
-    SharedTexts shared;
+    SharedTexts texts;
     std::optional<int> batch;
     int index = 0;
     bool started = false;
@@ -639,9 +651,13 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
         const int r = RowNumber(number);
         BatchRowType &row = BatchRowList[index].Rows[r];
         row.RadNr = static_cast<std::uint16_t>(r);
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            ReadColumnInto(row, BatchRowColumns[i], columns[i]);
-        row.TmSTPkt = shared(std::move(row.TmSTPkt));
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const ColumnMember<BatchRowType> &c = BatchRowColumns[i];
+            if (c.kind == ColumnKind::Text)
+                row.*MemberOf<QString>(c) = texts(columns[i], c.capacity);
+            else
+                ReadColumnInto(row, c, columns[i]);
+        }
     }
 }
 
@@ -1195,9 +1211,10 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     int &count = lane ? LaneBatchCount : BatchCount;
 
     const QString g = CurrentHouseGroup();
+    // The columns the list holds; its used houses come from the house choice.
     const QString select = QStringLiteral(
         "SELECT Recnum, Rnum, HGrupp, ID, IDK, IDP, Antal, Utfall, TmSUtv0, TmSUtv9, TmSStart, "
-        "TmSSlut, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, Till, HVal FROM Omg");
+        "TmSSlut, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, HVal FROM Omg");
     QString where;
     SqlParams params;
     QString rowSql = kBatchRowSelect + QStringLiteral(" ORDER BY ") + kBatchRowOrder;
@@ -1252,10 +1269,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     };
     // Codes and period texts repeat from batch to batch (a few hundred crops
     // and products, the periods of the time axis): the list holds each once.
-    SharedTexts texts;
-    const auto shared = [&texts, &text](const StatementColumn &c, int capacity) {
-        return texts(text(c, capacity));
-    };
+    SharedTexts shared;
     const bool classify = Gnd.GN[kGNTimeAxis].N > 0;
     const BatchTimeBounds bounds = TimeBoundsOf(CurrentPlanWindow());
     // The plan model holds at most BatchLimit batches: further batches are

@@ -99,6 +99,15 @@ QVariant StatementColumn::Other() const
     return QVariant(QByteArray(bytes, static_cast<qsizetype>(sqlite3_column_bytes(s, column_))));
 }
 
+std::optional<QByteArrayView> StatementColumn::StoredUtf8() const
+{
+    sqlite3_stmt *stmt = rows_->stmt_.handle();
+    if (sqlite3_column_type(stmt, column_) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column_));
+    return QByteArrayView(text, static_cast<qsizetype>(sqlite3_column_bytes(stmt, column_)));
+}
+
 QString StatementColumn::FieldName() const
 {
     return rows_->stmt_.columnName(column_);
@@ -119,6 +128,13 @@ QString StatementColumn::AsString() const
 
 std::int64_t StatementColumn::AsLargeInt() const
 {
+    // The usual cell, an integer of a column that is neither boolean nor
+    // real, reads as itself; every other goes through the stored value.
+    sqlite3_stmt *stmt = rows_->stmt_.handle();
+    const FieldType type = rows_->types_[static_cast<std::size_t>(column_)];
+    if (type != FieldType::Boolean && type != FieldType::Float
+        && sqlite3_column_type(stmt, column_) == SQLITE_INTEGER)
+        return sqlite3_column_int64(stmt, column_);
     const StatementErrorNames names(rows_->stmt_, column_);
     const detail::StoredValue s = Stored();
     if (s.kind != detail::StoredValue::Other)
@@ -133,6 +149,19 @@ int StatementColumn::AsInteger() const
 
 double StatementColumn::AsFloat() const
 {
+    // The usual cells, a number of a column that is not boolean, read as
+    // themselves; every other goes through the stored value.
+    sqlite3_stmt *stmt = rows_->stmt_.handle();
+    if (rows_->types_[static_cast<std::size_t>(column_)] != FieldType::Boolean) {
+        switch (sqlite3_column_type(stmt, column_)) {
+        case SQLITE_INTEGER:
+            return static_cast<double>(sqlite3_column_int64(stmt, column_));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, column_);
+        default:
+            break;
+        }
+    }
     const StatementErrorNames names(rows_->stmt_, column_);
     const detail::StoredValue s = Stored();
     if (s.kind != detail::StoredValue::Other)

@@ -11,9 +11,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/storedvalue.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace brumeo {
@@ -24,6 +26,8 @@ class StatementRows;
 // dataset's field.
 class StatementColumn {
 public:
+    // Position in the statement's result columns.
+    int Index() const { return column_; }
     QString FieldName() const;
     bool IsNull() const;
     QString AsString() const;
@@ -31,6 +35,10 @@ public:
     int AsInteger() const;
     double AsFloat() const;
     bool AsBoolean() const;
+    // The stored bytes (UTF-8) of a text value, none for a value of another
+    // kind. Within one statement the same bytes in one column always read
+    // the same, so a reader may read a repeated text once.
+    std::optional<QByteArrayView> StoredUtf8() const;
 
 private:
     friend class StatementRows;

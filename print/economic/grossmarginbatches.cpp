@@ -183,10 +183,12 @@ public:
     {
         std::vector<GrossMarginBatch> out;
         out.reserve(listIndices.size());
-        GrossMarginBatch b;
-        for (const int i : listIndices)
-            if (Read(i, b))
-                out.push_back(b);
+        // Each read in its place, without a copy.
+        for (const int i : listIndices) {
+            out.emplace_back();
+            if (!Read(i, out.back()))
+                out.pop_back();
+        }
         return out;
     }
 
