@@ -19,12 +19,13 @@ void FitOnScreen(QWidget &window)
 
 void WidenForCaption(QWidget &window)
 {
-    // Measured bold, as title bars draw it; the frame's icon and its three
-    // buttons take about six lines' height beside it.
+    // Measured bold, as title bars draw it; a caption stands centred between
+    // the frame's icon and its three buttons, which take about ten lines'
+    // height on the two sides together.
     QFont bold = window.font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    const int needed = metrics.horizontalAdvance(window.windowTitle()) + 6 * metrics.height();
+    const int needed = metrics.horizontalAdvance(window.windowTitle()) + 10 * metrics.height();
     if (window.width() < needed)
         window.resize(std::min(needed, std::max(window.maximumWidth(), window.width())),
                       window.height());
