@@ -132,8 +132,10 @@ void Form::showEvent(QShowEvent *event)
     // that is not a new showing of the form.
     if (event->spontaneous())
         return;
-    if (isWindow())
+    if (isWindow()) {
+        WidenForCaption(*this);
         FitOnScreen(*this);
+    }
     RunReported([this] {
         FormShow();
         if (inWindowList_)

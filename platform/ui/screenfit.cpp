@@ -1,5 +1,7 @@
 #include "platform/ui/screenfit.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -13,6 +15,20 @@ void FitOnScreen(QWidget &window)
     QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (screen)
         FitInto(window, screen->availableGeometry());
+}
+
+void WidenForCaption(QWidget &window)
+{
+    // Measured bold, as title bars draw it; a caption stands centred between
+    // the frame's icon and its three buttons, which take about ten lines'
+    // height on the two sides together.
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int needed = metrics.horizontalAdvance(window.windowTitle()) + 10 * metrics.height();
+    if (window.width() < needed)
+        window.resize(std::min(needed, std::max(window.maximumWidth(), window.width())),
+                      window.height());
 }
 
 void FitInto(QWidget &window, const QRect &area)

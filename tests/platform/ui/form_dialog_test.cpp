@@ -5,6 +5,8 @@
 #include "tests/platform/ui/dbfixture.h"
 #include "tests/support/modalscript.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -184,6 +186,20 @@ TEST_F(WindowListFixture, ModalDialogDrivenToOkAndCancel)
     EXPECT_EQ(script.Shown(), QStringList({"NameDialog", "NameDialog"}));
     EXPECT_EQ(dialog.log, QStringList({"show", "hide", "show", "hide"}));
     EXPECT_TRUE(windowList.isEmpty()) << "dialogs stay out of the window list";
+}
+
+// A small dialog is made wide enough for its caption.
+TEST(Dialog, IsShownAtLeastAsWideAsItsCaption)
+{
+    Dialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Skapa omgångar för rullande kulturer"));
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QPushButton(QStringLiteral("OK"), &dialog));
+    dialog.show();
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    EXPECT_GT(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()));
+    dialog.hide();
 }
 
 TEST(Dialog, RefusedOkKeepsTheDialogOpen)

@@ -199,34 +199,21 @@ private:
 void BM_FloorRawPdfTextOfTheSameCells(benchmark::State &state)
 {
     RecomputationFloor recomputation;
-    const QString pdf = gOut->file(QStringLiteral("floor-raw.pdf"));
+    const std::string pdf = gOut->file(QStringLiteral("floor-raw.pdf")).toStdString();
     for (auto _ : state) {
         recomputation.Run();
-        QFile file(pdf);
-        if (!file.open(QIODevice::WriteOnly))
-            state.SkipWithError("no file");
-        QByteArray page;
+        test::RawPdfText text(pdf);
         int line = 0;
-        const auto flush = [&] {
-            file.write(qCompress(page, 1));
-            page.clear();
-        };
         for (int pass = 0; pass < 4; ++pass)
             for (int b = 0; b < kBatches; ++b) {
                 if (++line > 55) {
-                    flush();
+                    text.EndPage();
                     line = 1;
                 }
                 const int top = 300 + line * 45;
-                for (int c = 0; c < 14; ++c) {
-                    char cell[96];
-                    const int n = std::snprintf(cell, sizeof cell, "1 0 0 1 %.2f %.2f Tm (%d) Tj\n",
-                                                (150 + c * 130) * 72 / 254.0,
-                                                (2970 - top) * 72 / 254.0, b * 7 + c);
-                    page.append(cell, n);
-                }
+                for (int c = 0; c < 14; ++c)
+                    text.Cell(150 + c * 130, top, b * 7 + c);
             }
-        flush();
     }
 }
 BENCHMARK(BM_FloorRawPdfTextOfTheSameCells)->Unit(benchmark::kMillisecond)->Iterations(2);
