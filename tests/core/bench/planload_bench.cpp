@@ -160,22 +160,8 @@ void Load(benchmark::State &state, int Batches)
 // The statements one load of the plan runs, with their bound values.
 std::vector<std::string> LoadStatements(test::FixturePlan &plan)
 {
-    std::vector<std::string> statements;
     plan.Mast().OpenConn(plan.DatabasePath());
-    sqlite3 *db = plan.Conn().handle();
-    sqlite3_trace_v2(
-        db, SQLITE_TRACE_STMT,
-        [](unsigned, void *context, void *p, void *) {
-            char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(p));
-            if (sql)
-                static_cast<std::vector<std::string> *>(context)->push_back(sql);
-            sqlite3_free(sql);
-            return 0;
-        },
-        &statements);
-    LoadPlan();
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
-    return statements;
+    return test::TracedStatements(plan.Conn().handle(), [] { LoadPlan(); });
 }
 
 // Every statement stepped raw on a freshly opened connection to Path, every
@@ -185,14 +171,7 @@ void StepStatementsRaw(const QByteArray &Path, const std::vector<std::string> &S
     sqlite3 *db = nullptr;
     // Opened as the program opens its plans: one thread, no locking.
     sqlite3_open_v2(Path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    std::int64_t sum = 0;
-    for (const std::string &sql : Statements) {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
-            sum += test::StepAll(stmt);
-        sqlite3_finalize(stmt);
-    }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(test::StepStatements(db, Statements));
     sqlite3_close_v2(db);
 }
 
