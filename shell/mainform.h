@@ -62,9 +62,9 @@ public:
     // A menu item by its name (the handler's name without "Click"); null
     // when there is none.
     QAction *MenuItem(const QString &name) const;
-    // Gives the menu item or main-window button called Name its command, in
-    // place of the note that it is not available yet. The folders that
-    // bring a window call it at start-up. An error of the command is shown
+    // Gives the menu item or main-window button called Name its command
+    // (a menu item left without one reports a fault of the program). The
+    // folders that bring a window call it at start-up. An error of the command is shown
     // where it stops, as for every other menu item.
     void SetCommand(const QString &Name, std::function<void()> Command);
 

@@ -26,7 +26,7 @@ struct MenuEntry {
     const char *name;
     const char16_t *swedish;
     const char16_t *english;
-    Handler handler; // null: not available yet
+    Handler handler; // null: given at start-up by SetCommand
 };
 
 constexpr Handler kNothing = &TMainForm::DoNothing;
