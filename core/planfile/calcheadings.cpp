@@ -13,7 +13,7 @@ namespace brumeo {
 
 namespace {
 
-constexpr int kHeadingRows = 31;
+constexpr int kStoredHeadingRows = 31;
 
 // Takes the text up to the next ";" off the front of Rest (all of it when
 // there is none).
@@ -37,7 +37,7 @@ void ReadKalkRub(const QString &Folder)
         ShowInfo(0, QStringLiteral("Planeringsprogrammet är felaktigt installerat!!"));
         return;
     }
-    for (int i = 1; i <= kHeadingRows; ++i) {
+    for (int i = 1; i <= kStoredHeadingRows; ++i) {
         const QString line = i <= lines.size() ? lines[i - 1] : QString();
         QStringView rest(line);
         NextField(rest); // the row number

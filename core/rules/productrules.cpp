@@ -16,20 +16,20 @@ namespace {
 
 const QString kDuplicatePricePeriod = QStringLiteral("Pris för denna vecka finns redan!");
 
-Field &F(Dataset &ds, const char *name)
+Field &ProductField(Dataset &ds, const char *name)
 {
     return ds.FieldByName(QString::fromLatin1(name));
 }
 
-double FloatOrZero(Dataset &ds, const char *name)
+double ProductFloatOrZero(Dataset &ds, const char *name)
 {
-    const Field &f = F(ds, name);
+    const Field &f = ProductField(ds, name);
     return f.IsNull() ? 0.0 : f.AsFloat();
 }
 
 QString PeriodOf(Dataset &ds)
 {
-    const Field &f = F(ds, "TmSPeriod");
+    const Field &f = ProductField(ds, "TmSPeriod");
     return f.IsNull() ? QString() : f.AsString().trimmed();
 }
 
@@ -61,18 +61,18 @@ void PriceBeforePost(TMastData &Mast, Dataset &Pris)
         throw SilentAbort{};
     }
     for (const char *price : {"Pris1", "Pris2"}) {
-        if (F(Pris, price).IsNull())
-            F(Pris, price).SetValue(0.0);
+        if (ProductField(Pris, price).IsNull())
+            ProductField(Pris, price).SetValue(0.0);
     }
     if (PeriodTextToCode(period) <= 0)
         throw SilentAbort{};
-    const QString product = F(Pris, "ProduktKod").AsString().trimmed();
+    const QString product = ProductField(Pris, "ProduktKod").AsString().trimmed();
     if (!PrisPeriodExists(Mast.Query1, product, period))
         return;
     const bool inserting = Pris.State() == DatasetState::Insert;
     if (inserting
         || Mast.Query1.FieldByName(QStringLiteral("Recnum")).AsLargeInt()
-               != F(Pris, "Recnum").AsLargeInt()) {
+               != ProductField(Pris, "Recnum").AsLargeInt()) {
         ShowInfoText(kDuplicatePricePeriod);
         throw SilentAbort{};
     }
@@ -90,15 +90,15 @@ void PriceBeforeInsert(TMastData &Mast, Dataset &Pris)
         return;
     }
     t.TmSPeriod = PeriodOf(Pris);
-    t.Pris1 = FloatOrZero(Pris, "Pris1");
-    t.Pris2 = FloatOrZero(Pris, "Pris2");
-    t.MinSale = FloatOrZero(Pris, "MinSale");
-    t.MaxSale = FloatOrZero(Pris, "MaxSale");
-    t.PlanKval1 = FloatOrZero(Pris, "PlanKval1");
-    t.PlanKval2 = FloatOrZero(Pris, "PlanKval2");
-    t.ProdKval1 = FloatOrZero(Pris, "ProdKval1");
-    t.ProdKval2 = FloatOrZero(Pris, "ProdKval2");
-    t.Svinn = FloatOrZero(Pris, "Svinn");
+    t.Pris1 = ProductFloatOrZero(Pris, "Pris1");
+    t.Pris2 = ProductFloatOrZero(Pris, "Pris2");
+    t.MinSale = ProductFloatOrZero(Pris, "MinSale");
+    t.MaxSale = ProductFloatOrZero(Pris, "MaxSale");
+    t.PlanKval1 = ProductFloatOrZero(Pris, "PlanKval1");
+    t.PlanKval2 = ProductFloatOrZero(Pris, "PlanKval2");
+    t.ProdKval1 = ProductFloatOrZero(Pris, "ProdKval1");
+    t.ProdKval2 = ProductFloatOrZero(Pris, "ProdKval2");
+    t.Svinn = ProductFloatOrZero(Pris, "Svinn");
     if (!ProductRules.FastPriceRows)
         return;
     // No line for the last two periods of the axis, none before the first,
@@ -110,7 +110,7 @@ void PriceBeforeInsert(TMastData &Mast, Dataset &Pris)
     const QString next = FastPeriodFrom(t.TmSPeriod, appended);
     if (next.isEmpty())
         throw SilentAbort{};
-    if (PrisPeriodExists(Mast.Query1, F(Pris, "ProduktKod").AsString().trimmed(), next))
+    if (PrisPeriodExists(Mast.Query1, ProductField(Pris, "ProduktKod").AsString().trimmed(), next))
         throw SilentAbort{};
 }
 
@@ -119,7 +119,7 @@ void PriceAfterInsert(TMastData &Mast, Dataset &Pris)
     const PriceRowTemplateType &t = ProductRules.PriceRowTemplate;
     const bool appended = ProductRules.InsertAppended;
     if (!appended && ProductRules.ProductWasEmpty) {
-        F(Pris, "TmSPeriod").SetValue(t.TmSPeriod);
+        ProductField(Pris, "TmSPeriod").SetValue(t.TmSPeriod);
     } else if (ProductRules.FastPriceRows) {
         const int i = PeriodTextToIndex(t.TmSPeriod);
         if (i > TimeAxisCount() - 2) {
@@ -129,7 +129,7 @@ void PriceAfterInsert(TMastData &Mast, Dataset &Pris)
         }
         const QString period = FastPeriodFrom(t.TmSPeriod, appended);
         if (!period.isEmpty())
-            F(Pris, "TmSPeriod").SetValue(period);
+            ProductField(Pris, "TmSPeriod").SetValue(period);
     }
     const std::pair<const char *, double> values[] = {
         {"Pris1", t.Pris1},         {"Pris2", t.Pris2},         {"PlanKval1", t.PlanKval1},
@@ -137,7 +137,7 @@ void PriceAfterInsert(TMastData &Mast, Dataset &Pris)
         {"Svinn", t.Svinn},         {"MinSale", t.MinSale},     {"MaxSale", t.MaxSale},
     };
     for (const auto &[name, value] : values)
-        F(Pris, name).SetValue(value);
+        ProductField(Pris, name).SetValue(value);
     const QString period = PeriodOf(Pris);
     if (!period.isEmpty())
         emit Mast.PriceRowPeriodSet(period);
