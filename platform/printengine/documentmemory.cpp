@@ -1,5 +1,7 @@
 #include "platform/printengine/documentmemory.h"
 
+#include "platform/memory/fillahead.h"
+
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -37,8 +39,7 @@ void *DocumentMemory::MapBlock(std::size_t size)
     const std::size_t tail = std::size_t(raw + size + kBlock - (start + size));
     if (tail > 0)
         munmap(start + size, tail);
-    // Only a wish: without huge pages the block is paged as any memory.
-    madvise(start, size, MADV_HUGEPAGE);
+    AdviseHugePages(start, start + size);
     blocks_.push_back(Block{start, size});
     reserved_ += size;
     return start;
