@@ -5,6 +5,7 @@
 #include "core/db/sqlhelpers.h"
 #include "core/messages.h"
 #include "core/model/housechoice.h"
+#include "core/model/sharedtexts.h"
 #include "core/planfile/planheader.h"
 #include "core/time/budgetperiods.h"
 #include "core/time/periods.h"
@@ -13,6 +14,7 @@
 #include "platform/calendar/sun.h"
 #include "platform/db/statementrows.h"
 #include "platform/db/writestamp.h"
+#include "platform/memory/fillahead.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/language.h"
 
@@ -104,32 +106,6 @@ void ReadColumnInto(Record &record, const ColumnMember<Record> &c, const Column 
         break;
     }
 }
-
-// The texts of the columns of one statement whose values repeat from row to
-// row (codes, period texts): each stored text of a column is read once, cut
-// to its capacity, and the entries that hold it share one copy.
-class SharedTexts {
-public:
-    QString operator()(const StatementColumn &c, int capacity)
-    {
-        const std::optional<QByteArrayView> stored = c.StoredUtf8();
-        if (!stored)
-            return CutText(c.AsString(), capacity);
-        key_.clear();
-        key_.push_back(static_cast<char>(c.Index()));
-        key_.push_back(static_cast<char>(capacity));
-        key_.append(stored->data(), static_cast<std::size_t>(stored->size()));
-        if (const auto it = texts_.find(key_); it != texts_.end())
-            return it->second;
-        QString text = CutText(c.AsString(), capacity);
-        texts_.emplace(key_, text);
-        return text;
-    }
-
-private:
-    std::string key_; // column, capacity and stored bytes
-    std::unordered_map<std::string, QString> texts_;
-};
 
 // The columns of Rows that Table names, in the table's order.
 template <class Record, std::size_t N>
@@ -633,13 +609,28 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     std::optional<int> batch;
     int index = 0;
     bool started = false;
+    // The rows of every batch go into one block, each batch's rows a run of
+    // it that its entry shares. A batch has at most MaxRowNumber rows, so the
+    // room reserved is never outgrown (what of it is not used is never
+    // touched).
+    auto block = std::make_shared<BatchRowSlots::Block>();
+    block->reserve(static_cast<std::size_t>(Count) * MaxRowNumber);
+    FillAhead ahead(block->data(), block->data() + block->capacity());
+    std::size_t first = 0; // the current batch's run
+    const auto share = [&block, &first, &index] {
+        if (index != 0)
+            BatchRowList[index].Rows.Share(block, first,
+                                           static_cast<int>(block->size() - first));
+    };
     while (rows.Next()) {
         const int o = omgRnum.AsInteger();
         if (batch != o) {
+            share();
             batch = o;
             const auto it = listIndex.find(o);
             index = it == listIndex.end() ? 0 : it->second;
             started = false;
+            first = block->size();
         }
         if (index == 0)
             continue;
@@ -648,7 +639,15 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
             continue;
         started = true;
         const int r = RowNumber(number);
-        BatchRowType &row = BatchRowList[index].Rows[r];
+        const std::size_t at = first + static_cast<std::size_t>(r - 1);
+        if (at >= block->size()) {
+            ahead.Reach(block->data() + at + 1);
+            if (at == block->size())
+                block->emplace_back();
+            else
+                block->resize(at + 1);
+        }
+        BatchRowType &row = (*block)[at];
         row.RadNr = static_cast<std::uint16_t>(r);
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const ColumnMember<BatchRowType> &c = BatchRowColumns[i];
@@ -658,6 +657,7 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
                 ReadColumnInto(row, c, columns[i]);
         }
     }
+    share();
 }
 
 void TDataModule3::ReadKltRecord()
@@ -1278,10 +1278,14 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     // only counted, for the message.
     int total = 0;
     int i = 0;
+    // Both tables are filled from their start: the system backs them ahead.
+    FillAhead ahead(&list[1], list.end());
+    FillAhead rowsAhead(&BatchRowList[1], BatchRowList.end());
     while (rows.Next()) {
         if (++total > BatchLimit)
             continue;
         BatchListType &e = list[++i];
+        ahead.Reach(&e + 1);
         e.Recnum = recnum.AsInteger();
         e.Rnum = rnum.AsInteger();
         e.HGrupp = shared(hGrupp, 4);
@@ -1309,8 +1313,10 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
                 SetBatchRecStatus(e, bounds);
         }
         BatchRowListType &batchRows = BatchRowList[i];
+        rowsAhead.Reach(&batchRows + 1);
         batchRows.Rnum = e.Rnum;
         batchRows.ID = e.ID;
+        batchRows.Rows.clear();
     }
     count = i;
     // One message from the BatchLimit-th batch on; the batches past it are

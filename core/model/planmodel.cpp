@@ -39,6 +39,48 @@ QString OmgCacheKey;
 
 IndexedArray<BatchSortEntry, 0, MaxBatchSortEntries> BatchSortTable;
 
+const BatchRowType &BatchRowSlots::operator[](int r) const
+{
+    Q_ASSERT(r >= 1 && r <= MaxRowNumber);
+    static const BatchRowType kNone;
+    if (r < 1 || r > size_)
+        return kNone;
+    const auto at = static_cast<std::size_t>(r - 1);
+    return shared_ ? (*shared_)[first_ + at] : own_[at];
+}
+
+BatchRowType &BatchRowSlots::Slot(int r)
+{
+    Q_ASSERT(r >= 1 && r <= MaxRowNumber);
+    if (shared_) {
+        const auto first = shared_->begin() + static_cast<std::ptrdiff_t>(first_);
+        own_.assign(first, first + size_);
+        shared_.reset();
+        first_ = 0;
+    }
+    if (r > size_) {
+        own_.resize(static_cast<std::size_t>(r));
+        size_ = r;
+    }
+    return own_[static_cast<std::size_t>(r - 1)];
+}
+
+void BatchRowSlots::clear()
+{
+    shared_.reset();
+    own_.clear();
+    first_ = 0;
+    size_ = 0;
+}
+
+void BatchRowSlots::Share(std::shared_ptr<const Block> Rows, std::size_t First, int Size)
+{
+    own_.clear();
+    shared_ = std::move(Rows);
+    first_ = First;
+    size_ = Size;
+}
+
 QString CutText(const QString &Text, int Capacity)
 {
     return Text.size() <= Capacity ? Text : Text.left(Capacity);

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -135,11 +136,35 @@ struct BatchRowType {
     double USkord = 0;
 };
 
+// The rows of one listed batch by row number 1..MaxRowNumber. Only the rows
+// up to the highest one set are held (a batch has its crop's few rows, not
+// MaxRowNumber): a row not held reads as an empty row. The loader reads the
+// rows of every batch into one block that the batches share, each its own
+// run of it; a batch whose row is set takes its rows out of the block first,
+// so batches never see each other's changes.
+class BatchRowSlots {
+public:
+    using Block = std::vector<BatchRowType>;
+
+    const BatchRowType &operator[](int r) const;
+    // The row numbered r, held from now on (with empty rows before it).
+    BatchRowType &Slot(int r);
+    void clear();
+    // Rows 1..Size are the Size rows of Rows from First on.
+    void Share(std::shared_ptr<const Block> Rows, std::size_t First, int Size);
+
+private:
+    std::shared_ptr<const Block> shared_;
+    std::size_t first_ = 0;
+    int size_ = 0;
+    Block own_; // the rows once one is set (shared_ is then empty)
+};
+
 // The rows of one listed batch, by row number.
 struct BatchRowListType {
     std::int32_t Rnum = 0;
     QString ID; // 12
-    IndexedArray<BatchRowType, 1, MaxRowNumber> Rows;
+    BatchRowSlots Rows;
 };
 
 // One row of a growing template (table OdlRad): 40 season intervals.

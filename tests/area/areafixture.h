@@ -126,7 +126,7 @@ public:
         rows = BatchRowListType{};
         rows.Rnum = i;
         for (size_t r = 0; r < B.Rows.size(); ++r) {
-            BatchRowType &row = rows.Rows[static_cast<int>(r + 1)];
+            BatchRowType &row = rows.Rows.Slot(static_cast<int>(r + 1));
             row.RadNr = static_cast<std::uint16_t>(r + 1);
             row.TmSTPkt = B.Rows[r].Slot > 0 ? Text(B.Rows[r].Slot) : QStringLiteral("2099-001");
             if (B.Rows[r].Slot > 0) {

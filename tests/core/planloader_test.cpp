@@ -257,6 +257,36 @@ TEST_F(PlanLoaderTest, BatchNameListsAndTheirTimeClasses)
     EXPECT_EQ(LaneBatchCount, 4);
 }
 
+// Each listed batch holds its own rows: a row past them reads empty, a row
+// set on one batch changes neither another batch nor a copy, and a batch
+// whose rows are gone has none when the list is built again.
+TEST_F(PlanLoaderTest, ListedBatchRowsAreEachBatchsOwn)
+{
+    dm().ReadAccessData();
+    dm().LoadOmgNames();
+    ASSERT_EQ(BatchCount, 4);
+    EXPECT_EQ(BatchRowList[1].Rows[3].TmSTPkt, QStringLiteral("2011-031"));
+    EXPECT_EQ(BatchRowList[1].Rows[4].RadNr, 0);
+    EXPECT_TRUE(BatchRowList[1].Rows[4].TmSTPkt.isEmpty());
+
+    const BatchRowListType copy = BatchRowList[1];
+    const QString fourth = BatchRowList[4].Rows[4].TmSTPkt;
+    BatchRowList[1].Rows.Slot(2).TmSTPkt = QStringLiteral("2011-099");
+    EXPECT_EQ(BatchRowList[1].Rows[2].TmSTPkt, QStringLiteral("2011-099"));
+    EXPECT_EQ(BatchRowList[1].Rows[3].TmSTPkt, QStringLiteral("2011-031"));
+    EXPECT_EQ(copy.Rows[2].TmSTPkt, QStringLiteral("2011-020"));
+    EXPECT_EQ(BatchRowList[4].Rows[4].TmSTPkt, fourth);
+
+    plan.Conn().execute(QStringLiteral("DELETE FROM OmgRad WHERE OmgRnum = ?"),
+                        {BatchList[4].Recnum});
+    dm().ReadAccessData();
+    dm().LoadOmgNames();
+    ASSERT_EQ(BatchCount, 4);
+    EXPECT_TRUE(BatchRowList[4].Rows[1].TmSTPkt.isEmpty());
+    EXPECT_TRUE(BatchRowList[4].Rows[4].TmSTPkt.isEmpty());
+    EXPECT_EQ(BatchRowList[1].Rows[2].TmSTPkt, QStringLiteral("2011-020"));
+}
+
 // The full load and the batch list read their tables again only when they
 // may have changed since they last read them: whichever way a batch or its
 // row changed in between, the next load shows it.

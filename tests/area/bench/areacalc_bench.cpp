@@ -96,8 +96,9 @@ AreaCrops &Crops()
             BatchRowListType &rows = BatchRowList[b];
             rows.Rnum = b;
             for (int r = 1; r <= kRows; ++r) {
-                rows.Rows[r].RadNr = static_cast<std::uint16_t>(r);
-                rows.Rows[r].TmSTPkt = TimeAxis[start + 2 * (r - 1)].TmSW;
+                BatchRowType &row = rows.Rows.Slot(r);
+                row.RadNr = static_cast<std::uint16_t>(r);
+                row.TmSTPkt = TimeAxis[start + 2 * (r - 1)].TmSW;
             }
         }
         BatchCount = LaneBatchCount = kBatches;

@@ -1,0 +1,54 @@
+#include "core/model/sharedtexts.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/statementrows.h"
+#include "tests/support/tempdir.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace brumeo {
+namespace {
+
+// Two thousand rows of 600 period texts, repeating (more distinct texts than
+// a column's first table holds), a constant text read at two capacities, a
+// number and a null: every cell reads as the column reads it, and equal
+// texts of one column share one copy.
+TEST(SharedTextsTest, ReadsEveryCellAndSharesEqualTexts)
+{
+    test::TempDir dir;
+    Connection conn;
+    conn.open(dir.file(QStringLiteral("texts.db")), Connection::OpenMode::Create);
+    Statement stmt = conn.prepare(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "SELECT printf('2000-%03d', i % 600) AS Period, 'ABCDEFGHIJ' AS Code, "
+        "i AS Number, NULL AS Missing FROM n"));
+    StatementRows rows(stmt);
+    const StatementColumn period = rows.Column(QStringLiteral("Period"));
+    const StatementColumn code = rows.Column(QStringLiteral("Code"));
+    const StatementColumn number = rows.Column(QStringLiteral("Number"));
+    const StatementColumn nothing = rows.Column(QStringLiteral("Missing"));
+    SharedTexts shared;
+    std::vector<QString> seen; // the period text of each of the first 600 rows
+    int i = 0;
+    while (rows.Next()) {
+        ++i;
+        const QString p = shared(period, 8);
+        ASSERT_EQ(p, QStringLiteral("2000-%1").arg(i % 600, 3, 10, QLatin1Char('0'))) << i;
+        if (i <= 600)
+            seen.push_back(p);
+        else
+            EXPECT_EQ(p.constData(), seen[static_cast<std::size_t>((i - 1) % 600)].constData())
+                << i;
+        EXPECT_EQ(shared(code, 4), QStringLiteral("ABCD"));
+        EXPECT_EQ(shared(code, 12), QStringLiteral("ABCDEFGHIJ"));
+        EXPECT_EQ(shared(number, 8), QString::number(i));
+        EXPECT_TRUE(shared(nothing, 8).isEmpty());
+    }
+    EXPECT_EQ(i, 2000);
+}
+
+} // namespace
+} // namespace brumeo
