@@ -613,7 +613,15 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     // it that its entry shares. A batch has at most MaxRowNumber rows, so the
     // room reserved is never outgrown (what of it is not used is never
     // touched).
-    auto block = std::make_shared<BatchRowSlots::Block>();
+    // The entries past this list let go of the last block too (the entries
+    // of the list have let go of it already).
+    for (int i = Count + 1; i <= rowBlockEntries_; ++i)
+        BatchRowList[i].Rows.clear();
+    if (!rowBlock_ || rowBlock_.use_count() > 1)
+        rowBlock_ = std::make_shared<BatchRowSlots::Block>();
+    const std::shared_ptr<BatchRowSlots::Block> block = rowBlock_;
+    rowBlockEntries_ = Count;
+    block->clear();
     block->reserve(static_cast<std::size_t>(Count) * MaxRowNumber);
     FillAhead ahead(block->data(), block->data() + block->capacity());
     std::size_t first = 0; // the current batch's run

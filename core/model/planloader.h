@@ -181,6 +181,11 @@ private:
 
     QString cropGroup_;    // group of the crop being read by ReadOmgR
     int loadedHouses_ = 0; // houses in Houses from the last house load
+    // The block of batch rows the last name list was read into, and how many
+    // entries of BatchRowList it was given to: the next list reads into it
+    // again when nothing else holds it (its memory is backed already).
+    std::shared_ptr<BatchRowSlots::Block> rowBlock_;
+    int rowBlockEntries_ = 0;
 };
 
 // The plan loader of the open plan (owned by MastData).
