@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <dlfcn.h>
 #include <zip.h>
 
 namespace brumeo {
@@ -141,10 +142,66 @@ QString CopyWholeFile(const QString &Source, const QString &Target)
 
 namespace {
 
-QString ZipErrorText(zip_error_t *error)
-{
-    return QString::fromLocal8Bit(zip_error_strerror(error));
-}
+// The functions of libzip that a backup uses. The library is loaded for the
+// backup and unloaded after it, not linked: it brings a large cryptography
+// library with it, which every start of the program would load and relocate
+// for nothing.
+class ZipLibrary {
+public:
+    ZipLibrary() : handle_(dlopen(BRUMEO_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL))
+    {
+        if (!handle_) {
+            error_ = QString::fromLocal8Bit(dlerror());
+            return;
+        }
+        const bool found = Find(open, "zip_open") && Find(close, "zip_close")
+                           && Find(discard, "zip_discard") && Find(fileAdd, "zip_file_add")
+                           && Find(sourceFile, "zip_source_file")
+                           && Find(sourceFree, "zip_source_free")
+                           && Find(getError, "zip_get_error")
+                           && Find(errorInitWithCode, "zip_error_init_with_code")
+                           && Find(errorStrerror, "zip_error_strerror")
+                           && Find(errorFini, "zip_error_fini");
+        if (!found)
+            error_ = QString::fromLocal8Bit(dlerror());
+    }
+    ~ZipLibrary()
+    {
+        if (handle_)
+            dlclose(handle_);
+    }
+    ZipLibrary(const ZipLibrary &) = delete;
+    ZipLibrary &operator=(const ZipLibrary &) = delete;
+
+    // Empty when every function was found, else why not.
+    const QString &Error() const { return error_; }
+
+    QString ErrorText(zip_error_t *error) const
+    {
+        return QString::fromLocal8Bit(errorStrerror(error));
+    }
+
+    decltype(&zip_open) open = nullptr;
+    decltype(&zip_close) close = nullptr;
+    decltype(&zip_discard) discard = nullptr;
+    decltype(&zip_file_add) fileAdd = nullptr;
+    decltype(&zip_source_file) sourceFile = nullptr;
+    decltype(&zip_source_free) sourceFree = nullptr;
+    decltype(&zip_get_error) getError = nullptr;
+    decltype(&zip_error_init_with_code) errorInitWithCode = nullptr;
+    decltype(&zip_error_strerror) errorStrerror = nullptr;
+    decltype(&zip_error_fini) errorFini = nullptr;
+
+private:
+    template <class Function> bool Find(Function &function, const char *name)
+    {
+        function = reinterpret_cast<Function>(dlsym(handle_, name));
+        return function != nullptr;
+    }
+
+    void *handle_;
+    QString error_;
+};
 
 } // namespace
 
@@ -154,37 +211,42 @@ QString WriteZipArchive(const QString &zipPath, const QStringList &files)
         if (!QFileInfo(file).isFile())
             return Text("%1: filen finns inte.", "%1: the file does not exist.").arg(file);
     }
+    const ZipLibrary zip;
+    if (!zip.Error().isEmpty())
+        return Text("%1: ZIP-biblioteket kan inte läsas in (%2).",
+                    "%1: the ZIP library cannot be loaded (%2).")
+            .arg(zipPath, zip.Error());
     int code = 0;
     const QByteArray archiveName = QFile::encodeName(zipPath);
-    zip_t *archive = zip_open(archiveName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t *archive = zip.open(archiveName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
         zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString text = QStringLiteral("%1: %2").arg(zipPath, ZipErrorText(&error));
-        zip_error_fini(&error);
+        zip.errorInitWithCode(&error, code);
+        const QString text = QStringLiteral("%1: %2").arg(zipPath, zip.ErrorText(&error));
+        zip.errorFini(&error);
         return text;
     }
     for (const QString &file : files) {
         const QByteArray path = QFile::encodeName(file);
-        zip_source_t *source = zip_source_file(archive, path.constData(), 0, -1);
+        zip_source_t *source = zip.sourceFile(archive, path.constData(), 0, -1);
         const QByteArray entry = NamePart(file).toUtf8();
         if (!source
-            || zip_file_add(archive, entry.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+            || zip.fileAdd(archive, entry.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
                    < 0) {
             const QString text =
-                QStringLiteral("%1: %2").arg(file, ZipErrorText(zip_get_error(archive)));
+                QStringLiteral("%1: %2").arg(file, zip.ErrorText(zip.getError(archive)));
             if (source)
-                zip_source_free(source);
-            zip_discard(archive);
+                zip.sourceFree(source);
+            zip.discard(archive);
             return text;
         }
     }
     // The archive is written to a temporary file and renamed over the old
     // one only when it is complete.
-    if (zip_close(archive) < 0) {
+    if (zip.close(archive) < 0) {
         const QString text =
-            QStringLiteral("%1: %2").arg(zipPath, ZipErrorText(zip_get_error(archive)));
-        zip_discard(archive);
+            QStringLiteral("%1: %2").arg(zipPath, zip.ErrorText(zip.getError(archive)));
+        zip.discard(archive);
         return text;
     }
     return {};

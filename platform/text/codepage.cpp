@@ -55,11 +55,13 @@ constexpr HighHalf kCp437High = {
 
 // One code page: the forward table and a reverse table over the whole
 // Basic Multilingual Plane (0 means "no byte", code 0 itself is ASCII).
+// Both are built by the compiler: the program does not fill 64 KB of each
+// when it first reads a text, only the pages of the table a lookup reaches
+// are ever read.
 class CodePage {
 public:
-    explicit CodePage(const HighHalf &high) : high_(high)
+    explicit constexpr CodePage(const HighHalf &high) : high_(high)
     {
-        reverse_.fill(0);
         for (int i = 0; i < 128; ++i)
             reverse_[high[i]] = static_cast<std::uint8_t>(0x80 + i);
     }
@@ -105,25 +107,25 @@ public:
     }
 
 private:
-    const HighHalf &high_;
-    std::array<std::uint8_t, 0x10000> reverse_;
+    HighHalf high_;
+    std::array<std::uint8_t, 0x10000> reverse_{};
 };
 
 const CodePage &cp1252()
 {
-    static const CodePage page(kCp1252High);
+    static constexpr CodePage page(kCp1252High);
     return page;
 }
 
 const CodePage &oem850()
 {
-    static const CodePage page(kOem850High);
+    static constexpr CodePage page(kOem850High);
     return page;
 }
 
 const CodePage &cp437()
 {
-    static const CodePage page(kCp437High);
+    static constexpr CodePage page(kCp437High);
     return page;
 }
 

@@ -1,11 +1,18 @@
 #pragma once
 
-// The end of one timed start-up run: the process ends at the first paint of
-// the window it watches, printing the milliseconds since its parent started
-// it (the parent's monotonic clock in BRUMEO_BENCH_LAUNCH_NS) and the
-// window's width and height.
+// The end of one timed start-up run: the process ends once the first frame
+// of the window it watches is painted, printing the milliseconds since its
+// parent started it (the parent's monotonic clock in BRUMEO_BENCH_LAUNCH_NS)
+// and the window's width and height.
+//
+// The first paint event reaches the window before anything of it is drawn,
+// the window's own background before its children (the menu bar, labels,
+// buttons); the whole frame is drawn and flushed in that one pass of the
+// event loop, so the run ends in the next pass, alike for every window.
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QMetaObject>
 #include <QObject>
 #include <QWidget>
 #include <QtGlobal>
@@ -29,16 +36,28 @@ class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint) {
-            const long long launched = qEnvironmentVariable(kLaunchVariable).toLongLong();
+        if (event->type() == QEvent::Paint && !painting_) {
+            painting_ = true;
             const QWidget *window = qobject_cast<QWidget *>(watched);
-            std::printf("%.3f %d %d\n", double(MonotonicNs() - launched) / 1e6,
-                        window ? window->width() : 0, window ? window->height() : 0);
-            std::fflush(stdout);
-            _exit(0);
+            const int width = window ? window->width() : 0;
+            const int height = window ? window->height() : 0;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [width, height] {
+                    const long long launched =
+                        qEnvironmentVariable(kLaunchVariable).toLongLong();
+                    std::printf("%.3f %d %d\n", double(MonotonicNs() - launched) / 1e6, width,
+                                height);
+                    std::fflush(stdout);
+                    _exit(0);
+                },
+                Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool painting_ = false;
 };
 
 } // namespace brumeo::test

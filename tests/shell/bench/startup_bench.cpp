@@ -1,14 +1,16 @@
 // Start-up to the first window, beside its floor: a bare Qt window.
 //
 // Each run is a fresh process: the time from the start of the process to
-// the first paint of its window, the program's main window after the
+// the end of the first paint of its window (every child drawn and the frame
+// flushed), the program's main window after the
 // program's own start (this program started again with --program: the forms
 // created, the main window shown) or a plain window of the same size in the
 // same style (bench_shell_bare beside it, a program of its own, so that the
 // floor pays nothing of this program's size or static start). The runs go
 // in pairs, the order turned each pair, and every run counts, the first
-// included. At the end a table prints the start-up beside the bare window
-// with the goal of the ratio (1.5).
+// included. At the end a table prints the least and the median time of
+// each side and their ratios (least to least, median to median) beside the
+// goal (1.5).
 //
 // Runs in the staged program folder when it exists (the start reads the
 // program's files from the working folder). The platform is the
@@ -97,7 +99,7 @@ int main(int argc, char **argv)
     int runs = 5;
     if (mode == u"--runs" && argc > 2)
         runs = std::clamp(std::atoi(argv[2]), 1, 100);
-    std::vector<double> program, bare, ratios;
+    std::vector<double> program, bare;
     // The bare window takes the size of the main window of the run before.
     QStringList size;
     for (int i = 0; i < runs; ++i) {
@@ -121,12 +123,13 @@ int main(int argc, char **argv)
                     qPrintable(size.join(u'x')));
         program.push_back(p);
         bare.push_back(b);
-        ratios.push_back(p / b);
     }
-    std::printf("\n%-24s %10s %10s %10s %10s %7s %6s\n", "first window", "min ms", "median ms",
-                "floor min", "floor med", "ratio", "goal");
-    std::printf("%-24s %10.1f %10.1f %10.1f %10.1f %7.2f %6.1f\n", "start-up",
-                *std::min_element(program.begin(), program.end()), Median(program),
-                *std::min_element(bare.begin(), bare.end()), Median(bare), Median(ratios), 1.5);
+    const double programMin = *std::min_element(program.begin(), program.end());
+    const double bareMin = *std::min_element(bare.begin(), bare.end());
+    std::printf("\n%-12s %9s %9s %9s %9s %9s %9s %5s\n", "first window", "min ms", "median ms",
+                "floor min", "floor med", "ratio min", "ratio med", "goal");
+    std::printf("%-12s %9.1f %9.1f %9.1f %9.1f %9.2f %9.2f %5.1f\n", "start-up", programMin,
+                Median(program), bareMin, Median(bare), programMin / bareMin,
+                Median(program) / Median(bare), 1.5);
     return 0;
 }
