@@ -612,9 +612,9 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     // The rows of every batch go into one block, each batch's rows a run of
     // it that its entry shares. A batch has at most MaxRowNumber rows, so the
     // room reserved is never outgrown (what of it is not used is never
-    // touched).
-    // The entries past this list let go of the last block too (the entries
-    // of the list have let go of it already).
+    // touched). The last list's block is read into again when nothing holds
+    // it any more (its memory is backed already): the entries of this list
+    // let go of it as the list was built, those past it let go here.
     for (int i = Count + 1; i <= rowBlockEntries_; ++i)
         BatchRowList[i].Rows.clear();
     if (!rowBlock_ || rowBlock_.use_count() > 1)
