@@ -120,6 +120,8 @@ bool StatementColumn::IsNull() const
 
 QString StatementColumn::AsString() const
 {
+    if (IsNull())
+        return QString();
     detail::StoredValue s = Stored();
     if (s.kind != detail::StoredValue::Other)
         return StoredAsString(std::move(s));
@@ -128,12 +130,15 @@ QString StatementColumn::AsString() const
 
 std::int64_t StatementColumn::AsLargeInt() const
 {
-    // The usual cell, an integer of a column that is neither boolean nor
-    // real, reads as itself; every other goes through the stored value.
+    // The usual cells, a null (0) and an integer of a column that is neither
+    // boolean nor real (itself), read straight; every other goes through the
+    // stored value.
     sqlite3_stmt *stmt = rows_->stmt_.handle();
     const FieldType type = rows_->types_[static_cast<std::size_t>(column_)];
-    if (type != FieldType::Boolean && type != FieldType::Float
-        && sqlite3_column_type(stmt, column_) == SQLITE_INTEGER)
+    const int stored = sqlite3_column_type(stmt, column_);
+    if (stored == SQLITE_NULL)
+        return 0;
+    if (type != FieldType::Boolean && type != FieldType::Float && stored == SQLITE_INTEGER)
         return sqlite3_column_int64(stmt, column_);
     const StatementErrorNames names(rows_->stmt_, column_);
     const detail::StoredValue s = Stored();
@@ -149,11 +154,14 @@ int StatementColumn::AsInteger() const
 
 double StatementColumn::AsFloat() const
 {
-    // The usual cells, a number of a column that is not boolean, read as
-    // themselves; every other goes through the stored value.
+    // The usual cells, a null (0) and a number of a column that is not
+    // boolean (itself), read straight; every other goes through the stored
+    // value.
     sqlite3_stmt *stmt = rows_->stmt_.handle();
     if (rows_->types_[static_cast<std::size_t>(column_)] != FieldType::Boolean) {
         switch (sqlite3_column_type(stmt, column_)) {
+        case SQLITE_NULL:
+            return 0.0;
         case SQLITE_INTEGER:
             return static_cast<double>(sqlite3_column_int64(stmt, column_));
         case SQLITE_FLOAT:
