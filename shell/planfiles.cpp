@@ -151,7 +151,7 @@ public:
     ZipLibrary() : handle_(dlopen(BRUMEO_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL))
     {
         if (!handle_) {
-            error_ = QString::fromLocal8Bit(dlerror());
+            error_ = LoaderError();
             return;
         }
         const bool found = Find(open, "zip_open") && Find(close, "zip_close")
@@ -163,7 +163,7 @@ public:
                            && Find(errorStrerror, "zip_error_strerror")
                            && Find(errorFini, "zip_error_fini");
         if (!found)
-            error_ = QString::fromLocal8Bit(dlerror());
+            error_ = LoaderError();
     }
     ~ZipLibrary()
     {
@@ -193,6 +193,14 @@ public:
     decltype(&zip_error_fini) errorFini = nullptr;
 
 private:
+    // The loader's reason; never empty, so that a failure is never taken
+    // for success.
+    static QString LoaderError()
+    {
+        const char *reason = dlerror();
+        return reason ? QString::fromLocal8Bit(reason) : QStringLiteral(BRUMEO_LIBZIP_SONAME);
+    }
+
     template <class Function> bool Find(Function &function, const char *name)
     {
         function = reinterpret_cast<Function>(dlsym(handle_, name));
