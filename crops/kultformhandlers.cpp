@@ -27,6 +27,7 @@
 #include "crops/valjklt.h"
 #include "pictures/fotoform.h"
 #include "platform/db/dataset.h"
+#include "platform/db/receivercallback.h"
 #include "platform/text/language.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
@@ -522,10 +523,11 @@ void TKultForm::ConnectHandlers()
             VeckoRadOdl();
         }
     };
-    m.OmgSrc.OnDataChange = [this](DataSource &, Field *field) {
+    // The data module's source outlives the form: the call ends with it.
+    m.OmgSrc.OnDataChange = WhileAlive(this, [this](DataSource &, Field *field) {
         if (!field)
             SkrivVeckoRad();
-    };
+    });
     SetKeyPreview(true);
 }
 

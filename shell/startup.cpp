@@ -150,6 +150,13 @@ template <class T, class... Args> void Create(T *&instance, Args &&...args)
     });
 }
 
+// Each window made on first use, made (when it is not yet) and handed back.
+std::vector<std::function<QWidget *()>> &firstUseWindows()
+{
+    static std::vector<std::function<QWidget *()>> windows;
+    return windows;
+}
+
 // Made when first used, by Make (which also wires the new window to the
 // others); freed with the rest, in the reverse order of making.
 template <class T, class Maker> void OnFirstUse(FormInstance<T> &instance, Maker Make)
@@ -164,6 +171,7 @@ template <class T, class Maker> void OnFirstUse(FormInstance<T> &instance, Maker
         return made;
     });
     pendingMakers().push_back([&instance] { instance.SetMaker(nullptr); });
+    firstUseWindows().push_back([&instance]() -> QWidget * { return instance.get(); });
 }
 
 template <class T> void OnFirstUse(FormInstance<T> &instance)
@@ -600,11 +608,32 @@ void CreateForms()
     AppStarted = true;
 }
 
+std::size_t FirstUseWindowCount()
+{
+    return firstUseWindows().size();
+}
+
+QWidget *MakeFirstUseWindow(std::size_t Index)
+{
+    return Index < firstUseWindows().size() ? firstUseWindows()[Index]() : nullptr;
+}
+
 void DestroyForms()
 {
     for (auto &dropMaker : pendingMakers())
         dropMaker();
     pendingMakers().clear();
+    firstUseWindows().clear();
+    // The plan's datasets close while every window still stands: closing
+    // tells their sources and rules, which may reach a window.
+    if (MastData) {
+        try {
+            MastData->CloseConn();
+        } catch (...) {
+            // The program ends: what a cancel rule could not undo was rolled
+            // back with the connection's open transaction.
+        }
+    }
     auto &instances = createdInstances();
     while (!instances.empty()) {
         instances.back()();

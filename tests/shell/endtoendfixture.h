@@ -69,9 +69,13 @@ protected:
     // from the files of the program folder.
     void Restart()
     {
-        if (MastData)
-            MastData->CloseConn();
         DestroyForms();
+        StartAgain();
+    }
+    // Starts the program again after it ended (DestroyForms, as at the end
+    // of main), with nothing in memory from before.
+    void StartAgain()
+    {
         GlobSettings = DefaultGlobSettings();
         PlanFile.clear();
         DbFile.clear();

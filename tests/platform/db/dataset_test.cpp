@@ -1,4 +1,5 @@
 #include "platform/db/dberror.h"
+#include "platform/db/receivercallback.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/statementrows.h"
 #include "platform/db/transaction.h"
@@ -677,6 +678,25 @@ TEST_F(DatasetTest, DisableControlsHoldsNotificationsUntilEnabled)
     houses.Next();
     EXPECT_EQ(link.scrolled, 1);
     EXPECT_EQ(states, (QStringList{"Ändrar", "Visar"}));
+}
+
+// A window's callback on a source that outlives the window: once the
+// window is gone, closing the dataset calls nothing.
+TEST_F(DatasetTest, ACallbackTiedToAReceiverEndsWithIt)
+{
+    openThree();
+    DataSource src(&houses);
+    int calls = 0;
+    auto *window = new QObject;
+    src.OnDataChange = WhileAlive(window, [&calls](DataSource &, Field *) { ++calls; });
+    src.OnStateChange = WhileAlive(window, [&calls](DataSource &) { ++calls; });
+    houses.Next(); // a data change
+    houses.Edit(); // a state change
+    EXPECT_EQ(calls, 2);
+    delete window;
+    houses.Cancel();
+    houses.Close();
+    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(DatasetTest, LinksAreToldWhatControlsNeed)

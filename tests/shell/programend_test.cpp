@@ -1,0 +1,93 @@
+// The end of the program with a plan open, after each window that is made on
+// first use: File > Exit, then the windows and data modules are freed in the
+// order main frees them. A window called into after it was freed crashes
+// the test (the address sanitizer names the call).
+
+#include "area/areaplan.h"
+#include "core/time/periods.h"
+#include "crops/kultform.h"
+#include "platform/ui/dialog.h"
+#include "tests/shell/endtoendfixture.h"
+
+#include <QPushButton>
+
+namespace brumeo::test {
+namespace {
+
+using ProgramEndTest = EndToEndTest;
+
+TEST_F(ProgramEndTest, FileExitEndsCleanlyAfterEveryWindowMadeOnFirstUse)
+{
+    const QString plan = MenuNewPlan(QStringLiteral("Slut.teu"));
+    ASSERT_EQ(PlanFile, plan) << Boxes();
+    const std::size_t windows = FirstUseWindowCount();
+    ASSERT_GT(windows, 0u);
+    for (std::size_t i = 0; i < windows; ++i) {
+        if (i > 0) {
+            MainForm->RecentList[0]->trigger();
+            ASSERT_EQ(PlanFile, plan) << Boxes();
+        }
+        QWidget *window = MakeFirstUseWindow(i);
+        ASSERT_NE(window, nullptr) << i;
+        const std::string name = window->metaObject()->className();
+        SCOPED_TRACE(name);
+        // A dialog is only made: it shows when a command asks it.
+        if (!qobject_cast<Dialog *>(window))
+            window->show();
+        Menu("FileExit");
+        if (MainForm->isVisible()) {
+            // Shown bare, without the command that fills it first, a window
+            // may keep the program open with its question: without it the
+            // program ends.
+            window->hide();
+            Menu("FileExit");
+        }
+        EXPECT_FALSE(MainForm->isVisible()) << Boxes();
+        DestroyForms();
+        EXPECT_EQ(MastData, nullptr);
+        StartAgain();
+    }
+}
+
+// An area planning run to its last batch is kept in the plan: after File >
+// Exit (the crop form open beside it) and a new start, "Ytor ej
+// kontrollerade" stays away.
+TEST_F(ProgramEndTest, AFinishedAreaPlanningIsKeptOverTheProgramsEnd)
+{
+    const QString plan = MenuNewPlan(QStringLiteral("Ytor.teu"));
+    Menu("Odlingsytor1");
+    AddHouse(QStringLiteral("A"), QStringLiteral("Norra"));
+    EXPECT_TRUE(Ytor->close());
+    Connection &c = MastData->ADOConn;
+    const int start = PeriodTextToIndex(PeriodCodeToText(Gnd.PlanStart));
+    const auto at = [start](int steps) { return TimeAxis[start + steps].TmSW.trimmed(); };
+    c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
+                             "VALUES (1, '0', 'ROS', 'Rosor', 1, 1)"));
+    // No plants in house A: it always fits.
+    c.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut, "
+                             "TmSUtv0, TmSUtv9, Antal, Utfall, HVal) "
+                             "VALUES (1, '0', 'ROS', 'B1', 1, ?, ?, ?, ?, 0, 100, ?)"),
+              {at(5), at(10), at(5), at(10), QStringLiteral("1") + QStringLiteral(" 0").repeated(15)});
+    // The plan read again with its batch.
+    Menu("CloseDBMenuChoice");
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan) << Boxes();
+    Menu("Kulturdata1");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone)) << "the crop form makes the areas unchecked";
+    Menu("Ytplanering1");
+    ASSERT_TRUE(AreaPlanning->isVisible()) << Boxes();
+    AreaPlanning->BitBtn4->click(); // on to the last batch
+    Menu("FileExit");
+    ASSERT_FALSE(MainForm->isVisible()) << Boxes();
+    DestroyForms();
+
+    StartAgain();
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan) << Boxes();
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_FALSE(MainForm->Button1->isVisible());
+}
+
+} // namespace
+} // namespace brumeo::test
