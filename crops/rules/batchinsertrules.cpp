@@ -164,7 +164,12 @@ void TbOmgBeforeInsert(TMastData &Mast, Dataset &DataSet)
             throw SilentAbort{};
         plan.TemplateVecka = answer.TmS;
         plan.TemplateAntal = answer.Antal;
-        plan.TemplateLoaded = Mast.Loader().LoadOdl(crop);
+        // A template that cannot be used (the loader said why) makes no
+        // batch: one with the staged values would have neither the start
+        // week nor the quantity just typed.
+        if (!Mast.Loader().LoadOdl(crop))
+            throw SilentAbort{};
+        plan.TemplateLoaded = true;
     }
 
     plan.Values = StageValues(DataSet, cropGroup, crop);
@@ -205,20 +210,20 @@ void TbOmgAfterInsert(TMastData &Mast, Dataset &DataSet)
             DataSet.Post();
             recnum = BatchRecnum(DataSet);
             MakeBatchRows(conn, DataSet, plan);
-            if (plan.TemplateLoaded) {
-                try {
-                    Mast.HamtaMallVarden(DataSet, PeriodTextToCode(plan.TemplateVecka), false,
-                                         plan.TemplateAntal);
-                } catch (const SilentAbort &) {
-                    // Refused by a post rule after its message: the batch
-                    // keeps the staged values.
-                }
-            }
+            // Nor does a template that cannot time the batch from the week
+            // typed (it said why, or a post rule refused): the whole insert
+            // is undone. Development times (template type 4) do not time
+            // batches here; such a batch keeps the staged values.
+            if (plan.TemplateLoaded
+                && !Mast.HamtaMallVarden(DataSet, PeriodTextToCode(plan.TemplateVecka), false,
+                                         plan.TemplateAntal)
+                && Gnd.MallTyp <= 3)
+                throw SilentAbort{};
             tx.commit();
         }
     } catch (...) {
         InsertingOmg = false;
-        if (DataSet.State() == DatasetState::Insert)
+        if (DataSet.State() == DatasetState::Insert || DataSet.State() == DatasetState::Edit)
             DataSet.Cancel();
         try {
             // The views forget the batch that was rolled back.

@@ -127,6 +127,23 @@ protected:
     int Current(Dataset &ds) { return ds.FieldByName(QStringLiteral("Recnum")).AsInteger(); }
 
 public:
+    // A template of crop ROS whose rows last 3 and 1 weeks, ending at the
+    // week asked for.
+    void AddTwoRowTemplate()
+    {
+        const int odl = plan.AddTemplate({.IDK = ROS, .Start = 1, .Slut = 2});
+        plan.AddTemplateRow(odl, QStringLiteral("0"), ROS, 1, 1, 53, 3);
+        plan.AddTemplateRow(odl, QStringLiteral("0"), ROS, 2, 1, 53, 1);
+    }
+    // Batches are timed by the crop's template; the new-batch dialog is
+    // answered with Week and 2.5 plants.
+    void AskForTemplateBatch(const QString &Week)
+    {
+        plan.Header().MallTyp = 1;
+        plan.WriteHeader();
+        cropForm.NewBatch = [Week](Dataset &) { return NewBatchAnswer{true, Week, 2.5}; };
+    }
+
     FixturePlan plan;
     std::vector<int> proposals;
     std::optional<int> chosenPlace;
@@ -221,18 +238,12 @@ TEST_F(BatchRulesTest, InsertThroughAllBatchesFindsTheNewBatchByItsOwnKey)
 TEST_F(BatchRulesTest, TemplateStartDialogTimesTheNewBatchFromTheTemplate)
 {
     AddCrop(ROS, 2);
-    const int odl = plan.AddTemplate({.IDK = ROS, .Start = 1, .Slut = 2});
-    plan.AddTemplateRow(odl, QStringLiteral("0"), ROS, 1, 1, 53, 3);
-    plan.AddTemplateRow(odl, QStringLiteral("0"), ROS, 2, 1, 53, 1);
+    AddTwoRowTemplate();
     Conn().execute(QStringLiteral("UPDATE Odl SET Utfall=95"));
-    plan.Header().MallTyp = 1;
-    plan.WriteHeader();
+    AskForTemplateBatch(QStringLiteral("2011-040"));
     AddBatch(ROS, 1, {QStringLiteral("2011-010"), QStringLiteral("2011-013")});
     Open();
     Mast().TbOdl.Open();
-    cropForm.NewBatch = [](Dataset &) {
-        return NewBatchAnswer{true, QStringLiteral("2011-040"), 2.5};
-    };
     Mast().TbOmg.Insert();
 
     const int recnum = Current(Mast().TbOmg);
@@ -304,6 +315,20 @@ INSTANTIATE_TEST_SUITE_P(
                           t.cropForm.NewBatch = [](Dataset &) { return NewBatchAnswer{}; };
                       },
                       ""},
+        // A template that cannot be used makes no batch at all: one with
+        // the staged values would drop the week and quantity typed.
+        RefusedInsert{"TemplateCannotBeUsed",
+                      [](BatchRulesTest &t) {
+                          t.plan.AddTemplate({.IDK = ROS, .Start = 1, .Slut = 0});
+                          t.AskForTemplateBatch(QStringLiteral("2011-040"));
+                      },
+                      "Slutfas saknas i odlingsmall"},
+        RefusedInsert{"TemplateCannotTimeTheWeekTyped",
+                      [](BatchRulesTest &t) {
+                          t.AddTwoRowTemplate();
+                          t.AskForTemplateBatch(QStringLiteral("2011-002"));
+                      },
+                      "Startvecka ligger före tidsaxelns början"},
         RefusedInsert{"PostRefusedInLineProduction",
                       [](BatchRulesTest &t) {
                           t.plan.Header().Linjeproduktion = true;
