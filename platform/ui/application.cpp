@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include "platform/db/silentabort.h"
+#include "platform/ui/callingwindow.h"
 #include "platform/ui/heldrowguard.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/screennotices.h"
@@ -34,6 +35,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // A pending row that holds the connection's changes is settled when the
     // user goes to another window.
     installEventFilter(new HeldRowGuard(this));
+    // Dialogs and message boxes stand over the window they are asked from.
+    FollowCallingWindows();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

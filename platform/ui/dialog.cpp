@@ -1,6 +1,7 @@
 #include "platform/ui/dialog.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/callingwindow.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -38,17 +39,27 @@ ModalResult Dialog::ShowModal()
 {
     modalResult_ = ModalResult::None;
     showingModal_ = true;
+    // A dialog made once for the whole program has no parent of its own:
+    // while it shows, the window it is asked from is its parent, so that it
+    // stands over that window. Afterwards it is free again, so that it never
+    // goes with that window.
+    QWidget *caller = parentWidget() ? nullptr : CallingWindow(this);
+    if (caller)
+        setParent(caller, windowFlags());
     setWindowModality(Qt::ApplicationModal);
 
     struct Finish {
         Dialog *dialog;
+        bool parented;
         ~Finish()
         {
             dialog->showingModal_ = false;
             dialog->hide();
             dialog->setWindowModality(Qt::NonModal);
+            if (parented)
+                dialog->setParent(nullptr, dialog->windowFlags());
         }
-    } finish{this};
+    } finish{this, caller != nullptr};
 
     show();
     if (const ModalDriver driver = installedDriver()) {

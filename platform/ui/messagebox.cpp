@@ -1,6 +1,7 @@
 #include "platform/ui/messagebox.h"
 
 #include "platform/text/language.h"
+#include "platform/ui/callingwindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -108,7 +109,7 @@ QString ButtonText(ModalResult result)
 ModalResult ShowMessageOnScreen(const MessageRequest &request)
 {
     QMessageBox box(iconOf(request.type), request.caption, request.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    CallingWindow());
     std::vector<std::pair<QAbstractButton *, ModalResult>> map;
     for (ModalResult result : request.buttons) {
         QAbstractButton *button = box.addButton(standardButtonOf(result));

@@ -202,6 +202,36 @@ TEST(Dialog, IsShownAtLeastAsWideAsItsCaption)
     dialog.hide();
 }
 
+// A dialog made once for the whole program stands over the window it is
+// asked from while it shows, and over the dialog it is asked from within;
+// afterwards it is free again, so that it never goes with either.
+TEST(Dialog, TheWindowItIsAskedFromIsItsParentWhileItShows)
+{
+    NameDialog outer, inner;
+    {
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QWidget *outerParent = nullptr, *innerParent = nullptr;
+        test::ModalScript script;
+        script
+            .Then([&](Dialog &) {
+                outerParent = outer.parentWidget();
+                inner.ShowModal();
+            })
+            .Then([&](Dialog &) { innerParent = inner.parentWidget(); });
+        outer.ShowModal();
+        EXPECT_EQ(outerParent, &window);
+        EXPECT_EQ(innerParent, &outer);
+        EXPECT_TRUE(outer.isWindow());
+    }
+    EXPECT_EQ(outer.parentWidget(), nullptr);
+    EXPECT_EQ(inner.parentWidget(), nullptr);
+}
+
 TEST(Dialog, RefusedOkKeepsTheDialogOpen)
 {
     NameDialog dialog;
