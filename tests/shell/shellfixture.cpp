@@ -1,6 +1,5 @@
 #include "tests/shell/shellfixture.h"
 
-#include "core/db/maindatamodule.h"
 #include "core/db/schemamodule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
@@ -49,8 +48,6 @@ void ShellFixture::SetUp()
 
 void ShellFixture::TearDown()
 {
-    if (MastData)
-        MastData->CloseConn();
     DestroyForms();
     messages_.reset();
     SetFileDialogHandler(previousHandler_);
