@@ -274,6 +274,17 @@ DbEdit *BoundEdit(QWidget *Parent, const char *Field)
 
 } // namespace
 
+QString LaneGutterHint()
+{
+    return QStringLiteral("Antal rännor: ett hus i banan med rännor är banans rännhus");
+}
+
+QString LaneNurseryHint()
+{
+    return QStringLiteral(
+        "Brickor i barnkammaren (BK): ett hus i banan med brickor här är banans barnkammare");
+}
+
 TYtor::TYtor(QWidget *parent) : Form(parent)
 {
     setObjectName(QStringLiteral("Ytor"));
@@ -348,6 +359,8 @@ QWidget *TYtor::BuildOverview()
         col("Arealtyp"),
     };
     columns[0].ReadOnly = true;
+    columns[5].Hint = LaneGutterHint();
+    columns[6].Hint = LaneNurseryHint();
     const std::pair<const char *, const char *> formats[] = {
         {"KVarde", "0.0"}, {"GyBy", "0.00"},   {"Luftbyten", "0.0"},  {"LuftVolym", "0.0"},
         {"YtLgd", "0.#"},  {"YtBredd", "0.#"}, {"StandSida", "0.00"}, {"Tm1K", "0.0"},
@@ -428,9 +441,18 @@ QWidget *TYtor::BuildHouseTab()
             "Tvåskiktsväv 70 %\nVävar påverkar energiförbrukningen på natten\n\n"
             "Fast isolering läggs i första hand på täckmaterial 1"),
         page);
+    MarvoGroup = new QGroupBox(QStringLiteral("Marvo"), page);
+    EditRannAnt = BoundEdit(MarvoGroup, "RannAnt");
+    EditBrickorIBK = BoundEdit(MarvoGroup, "BrickorIBK");
+    EditRannAnt->setToolTip(LaneGutterHint());
+    EditBrickorIBK->setToolTip(LaneNurseryHint());
+    auto *marvo = new QFormLayout(MarvoGroup);
+    marvo->addRow(QStringLiteral("Antal rännor (st)"), EditRannAnt);
+    marvo->addRow(QStringLiteral("Brickor i BK (st)"), EditBrickorIBK);
     auto *left = new QVBoxLayout;
     left->addLayout(keys);
     left->addLayout(inputs);
+    left->addWidget(MarvoGroup);
     auto *right = new QVBoxLayout;
     right->addWidget(glass);
     right->addWidget(results);
@@ -824,6 +846,7 @@ void TYtor::FormActivate()
         DBGrid1->SetColumnVisible(5, Gnd.Linjeproduktion);
         DBGrid1->SetColumnVisible(6, Gnd.Linjeproduktion);
     }
+    MarvoGroup->setVisible(Gnd.Linjeproduktion);
     // The numbers 3 and 4 (net and gross area) stay in every kind of plan.
     SetEnglishTexts(GlobSettings.EngelskText);
     FillHeatingFields();

@@ -363,10 +363,19 @@ void ConnectDataModules()
             timeAxis->ShowRowCount(rows);
     });
     TDataModule3 &loader = MastData->Loader();
+    // A load of a line-production plan (Banor's OK, area planning, LP
+    // optimisation) keeps the lane in the caption and the lane's buttons.
     QObject::connect(&loader, &TDataModule3::MainCaptionChanged, MainForm,
-                     &QWidget::setWindowTitle);
-    QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm->Button11,
-                     &QWidget::setVisible);
+                     [](const QString &caption) {
+                         MainForm->setWindowTitle(Gnd.Linjeproduktion ? TMainForm::PlanCaption()
+                                                                      : caption);
+                     });
+    QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm, [](bool visible) {
+        if (Gnd.Linjeproduktion)
+            MainForm->ShowPlanTypeItems();
+        else
+            MainForm->Button11->setVisible(visible);
+    });
     // Batches written by another window (the sales import): the crop
     // windows show them.
     QObject::connect(MastData, &TMastData::BatchesChanged, MastData, Reported([] {
