@@ -75,6 +75,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/datepicker.h"
 #include "platform/ui/monthcalendar.h"
+#include "platform/ui/pagecontrol.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/marvoutskform.h"
@@ -288,6 +289,18 @@ void CreatePlanningForms()
     static PlanningFormOnDemand<TLpKultForm> lpQuestions(LpKultForm);
     AnswerForPlanningForm(*MarvoData, marvoQuestions);
     AnswerForPlanningForm(*LpData, lpQuestions);
+    // A new batch of the LP data: its start field gets the focus on the
+    // batch page of the general crop form when that shows it, else on the
+    // LP form's.
+    QObject::connect(LpData, &TDevData::BatchInserted, LpData, [] {
+        if (TKultForm *crops = KultForm.Made();
+            crops && crops->isVisible() && crops->Pages->ActivePage() == crops->TabSheet6) {
+            crops->DBEdit16->setFocus();
+            return;
+        }
+        if (TLpKultForm *lp = LpKultForm.Made())
+            lp->FocusBatchStart();
+    });
     OnFirstUse(LPinfo);
     OnFirstUse(LPinst);
     ConnectLpMenu(*MainForm);
