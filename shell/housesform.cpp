@@ -8,6 +8,7 @@
 #include "core/rules/houserules.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
@@ -276,13 +277,15 @@ DbEdit *BoundEdit(QWidget *Parent, const char *Field)
 
 QString LaneGutterHint()
 {
-    return QStringLiteral("Antal rännor: ett hus i banan med rännor är banans rännhus");
+    return TextInLanguage("Antal rännor: ett hus i banan med rännor är banans rännhus",
+                          "Gutters: a house of the lane with gutters is the lane's gutter house");
 }
 
 QString LaneNurseryHint()
 {
-    return QStringLiteral(
-        "Brickor i barnkammaren (BK): ett hus i banan med brickor här är banans barnkammare");
+    return TextInLanguage(
+        "Brickor i barnkammaren (BK): ett hus i banan med brickor här är banans barnkammare",
+        "Trays in the nursery (BK): a house of the lane with trays here is the lane's nursery");
 }
 
 TYtor::TYtor(QWidget *parent) : Form(parent)
