@@ -16,16 +16,19 @@
 #include "print/lineprod/marvotextutskrift.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/flowlayout.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/popupmenu.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace brumeo {
@@ -156,7 +159,17 @@ std::array<QPushButton *, 3> FilterRow(QWidget *Parent, QHBoxLayout *Row, const 
 
 TDevKultForm::TDevKultForm(TDevData &DataModule, QWidget *parent) : Form(parent), Data(DataModule)
 {
-    auto *top = new QVBoxLayout(this);
+    // The window's contents scroll when it is made smaller than they need,
+    // so that every control stays within reach; the rows of buttons wrap
+    // first. The status line stays in sight below them.
+    auto *outer = new QVBoxLayout(this);
+    Contents = new QScrollArea(this);
+    Contents->setObjectName(QStringLiteral("Contents"));
+    Contents->setWidgetResizable(true);
+    Contents->setFrameShape(QFrame::NoFrame);
+    auto *inner = new QWidget(Contents);
+    auto *top = new QVBoxLayout(inner);
+    top->setContentsMargins(0, 0, 0, 0);
     auto *header = new QWidget(this);
     BuildHeader(header);
     top->addWidget(header);
@@ -186,9 +199,11 @@ TDevKultForm::TDevKultForm(TDevData &DataModule, QWidget *parent) : Form(parent)
             PageControl1->addTab(page, QString());
     }
     top->addWidget(PageControl1, 1);
+    Contents->setWidget(inner);
+    outer->addWidget(Contents, 1);
     StatusBar1 = new QLabel(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    top->addWidget(StatusBar1);
+    outer->addWidget(StatusBar1);
     PageControl1->SetActivePage(PlanningPage);
     ConnectModule();
     ConnectCharts();
@@ -291,7 +306,7 @@ void TDevKultForm::BuildHeader(QWidget *Panel)
         lane->addWidget(Button7);
     }
     lane->addStretch(1);
-    grid->addLayout(lane, 2, 0, 1, 3);
+    grid->addLayout(Wrapping(lane), 2, 0, 1, 3);
 
     auto *commands = new QHBoxLayout;
     // "Kör LP": the LP model of the plan written and solved.
@@ -316,7 +331,7 @@ void TDevKultForm::BuildHeader(QWidget *Panel)
     SpeedButton6 = Button(Panel, "SpeedButton6");
     commands->addWidget(SpeedButton6);
     commands->addStretch(1);
-    grid->addLayout(commands, 3, 0, 1, 3);
+    grid->addLayout(Wrapping(commands), 3, 0, 1, 3);
 }
 
 QWidget *TDevKultForm::BuildPlanningPage()
@@ -368,7 +383,7 @@ QWidget *TDevKultForm::BuildPlanningPage()
         row->addWidget(plant);
     }
     row->addStretch(1);
-    box->addLayout(row);
+    box->addLayout(Wrapping(row));
 
     DBGrid7 = new DbGrid(page);
     DBGrid7->setObjectName(QStringLiteral("DBGrid7"));
@@ -446,7 +461,7 @@ QWidget *TDevKultForm::BuildBatchesPage()
         row->addWidget(plant);
     }
     row->addStretch(1);
-    box->addLayout(row);
+    box->addLayout(Wrapping(row));
     DBGrid3 = new DbGrid(page);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
     DBGrid3->SetColumns({
@@ -520,8 +535,8 @@ QWidget *TDevKultForm::BuildCropPage()
         row->addWidget(Caption(page, "Produkt:", "Product:"));
         row->addWidget(FieldEdit(page, &Data.OdlSrc, "IDP", 80));
         row->addStretch(1);
-        box->addLayout(row);
-        box->addLayout(BatchUpdateButtons(*this, page));
+        box->addLayout(Wrapping(row));
+        box->addLayout(Wrapping(BatchUpdateButtons(*this, page)));
         box->addStretch(1);
         return CropPage;
     }
@@ -549,6 +564,13 @@ QWidget *TDevKultForm::BuildCropPage()
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
     DBComboBox1->SetDataSource(&Data.KltSrc);
     DBComboBox1->SetDataField(QStringLiteral("HusID"));
+    // The messages about a crop without its lane name this house by other
+    // words: the hint and the group carry them.
+    const QString laneHint = ProgramText(
+        "Kulturens bana: huset med kulturens rännor (banbeteckning i LP-data)",
+        "The crop's lane: the house with the crop's gutters (lane designation in the LP data)");
+    DBComboBox1->setToolTip(laneHint);
+    gutter->setToolTip(laneHint);
     Edit1 = new QLabel(gutter);
     Edit2 = new QLabel(gutter);
     g->addWidget(DBComboBox1, 0, 0, 1, 2);
@@ -570,7 +592,7 @@ QWidget *TDevKultForm::BuildCropPage()
     lower->addLayout(perTray);
     lower->addStretch(1);
     box->addLayout(lower);
-    box->addLayout(BatchUpdateButtons(*this, page));
+    box->addLayout(Wrapping(BatchUpdateButtons(*this, page)));
     return page;
 }
 
@@ -662,7 +684,7 @@ QWidget *TDevKultForm::BuildDevPage()
     for (QPushButton *b : {copyRows, delRows, write, read})
         row->addWidget(b);
     row->addStretch(1);
-    box->addLayout(row);
+    box->addLayout(Wrapping(row));
     DBGrid1 = new DbGrid(page);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetColumns({
@@ -718,6 +740,8 @@ QWidget *TDevKultForm::BuildBatchPage(bool LaneView)
         e->setObjectName(QStringLiteral("%1%2").arg(LaneView ? "Lane" : "Crop",
                                                      QLatin1String(f[0])));
         fields->addWidget(e, row + 1, col % 10);
+        if (col == 0 && LaneView == LineProduction())
+            BatchStart = e;
         ++col;
     }
     col = 5;
@@ -769,7 +793,7 @@ QWidget *TDevKultForm::BuildTemplatePage()
             [this] { CheckTemplateAgainstBatches(Data.TbKlt, Data.TbOdl); });
     row->addWidget(check);
     row->addStretch(1);
-    box->addLayout(row);
+    box->addLayout(Wrapping(row));
     box->addWidget(PhaseRowBox(page, MallPhaseStart, MallPhaseEnd, MallHouseRow, "Mall", true));
     auto *grids = new QHBoxLayout;
     auto *rows = new DbGrid(page);
@@ -856,7 +880,7 @@ QWidget *TDevKultForm::BuildSowingPage()
     SowingFilter = FilterRow(page, row, "SowingFilter");
     AddBatchListButton(*this, page, row);
     row->addStretch(1);
-    box->addLayout(row);
+    box->addLayout(Wrapping(row));
     DBGrid5 = new DbGrid(page);
     DBGrid5->setObjectName(QStringLiteral("DBGrid5"));
     DBGrid5->SetColumns({PlanCol("Rad", "", 29, true), PlanCol("Rnum", "", 40, true),
@@ -909,7 +933,7 @@ void TDevKultForm::SetLanguage()
         SpeedButton4->setText(ProgramText("alla", "all"));
         SpeedButton4->setToolTip(ProgramText("Visa Översiktsdiagram", "Show overview chart"));
     }
-    SpeedButton7->setText(ProgramText("X diagram", "X chart"));
+    SpeedButton7->setText(lm ? ProgramText("X diagram", "X chart") : QStringLiteral("X"));
     if (SpeedButton19)
         SpeedButton19->setText(ProgramText("Utv", "Dev"));
     if (SpeedButton2) {
@@ -999,6 +1023,8 @@ void TDevKultForm::SetLanguage()
         item("Justera enl. utv.tid", "Adjust by dev. time", [this] { RealignCurrentBatch(*this); });
     }
     item("Kör LP", "Run LP", [this] { MakeLPMatrix(); });
+    if (!lm)
+        item("Copy", "Copy", [] { QApplication::beep(); });
     AddLpPopupItems();
 }
 

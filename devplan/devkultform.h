@@ -27,6 +27,7 @@ class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace brumeo {
 
@@ -81,6 +82,8 @@ public:
     QPushButton *Button10 = nullptr;   // "Fl", the crop move (line production)
     QPushButton *SpeedButton6 = nullptr; // "Visa alla kulturer"
     QLabel *StatusBar1 = nullptr;
+    // Everything above the status line, scrolled when the window is small.
+    QScrollArea *Contents = nullptr;
     PageControl *PageControl1 = nullptr;
     QWidget *PlanningPage = nullptr, *BatchesPage = nullptr, *BatchPage = nullptr,
             *LaneBatchPage = nullptr, *CommentPage = nullptr, *DevPage = nullptr,
@@ -100,6 +103,14 @@ public:
     QPushButton *SpeedButton4 = nullptr;       // "alla" (line production)
     QPushButton *SpeedButton7 = nullptr;       // "X diagram"
     PopupMenu *PopupMenu1 = nullptr;
+
+    // ---- Batch page -----------------------------------------------------
+    // The start of the batch the page shows (DBEdit38 in line production,
+    // DBEdit16 in the LP form).
+    DbEdit *BatchStart = nullptr;
+    // After a new batch: the start field gets the focus when the window
+    // shows its batch page. False when it does not.
+    bool FocusBatchStart();
 
     // ---- Batch list -----------------------------------------------------
     DbGrid *DBGrid3 = nullptr;
@@ -254,6 +265,9 @@ protected:
     void FormShow() override;
     void FormActivate() override;
     bool FormCloseQuery() override;
+    // Rows typed in the window's other datasets and not posted: asked
+    // about (Yes posts, No drops them); false on Cancel.
+    bool SettleTypedRows();
     void FormClose() override;
 
 private:

@@ -30,6 +30,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/text/numformat.h"
@@ -143,6 +144,19 @@ void TDevKultForm::ConnectModule()
             [this](const QString &Start, const QString &Slut, const QString &IDP,
                    bool Recomputed) { RedrawVisibleCharts(Start, Slut, IDP, Recomputed); });
     connect(&Data, &TDevData::CropInserted, this, [this] { DBEdit1->setFocus(); });
+    // A new batch of the LP data may be taken by the general crop form
+    // first: the program connects that module's announcement.
+    if (LineProduction()) {
+        connect(&Data, &TDevData::BatchInserted, this, [this] { FocusBatchStart(); });
+        // The crop's lane is its gutter house: the page and field where it
+        // is set.
+        connect(&Data, &TDevData::GutterHouseMissing, this, [this] {
+            if (!isVisible())
+                return;
+            PageControl1->SetActivePage(CropPage);
+            DBComboBox1->setFocus();
+        });
+    }
     connect(&Data, &TDevData::CropScrolled, this, [this] {
         SetTypLabels();
         RedrawMinimalUseChart();
@@ -404,6 +418,14 @@ void TDevKultForm::FormShow()
     lastMatrixCrop_.clear();
 }
 
+bool TDevKultForm::FocusBatchStart()
+{
+    if (!isVisible() || !BatchStart || PageControl1->ActivePage() != BatchPage)
+        return false;
+    BatchStart->setFocus();
+    return true;
+}
+
 QString TDevKultForm::CaptionText() const
 {
     const QString firm = Gnd.Foretagsnamn.str();
@@ -423,8 +445,10 @@ void TDevKultForm::FormActivate()
         return; // the plan closed under the window
     // Asked again when the grower comes back to the window, not each time
     // the question's own box gives the window back.
-    if (!BackFromModal())
+    if (!BackFromModal()) {
         Data.ClearNewRowsConfirmed();
+        Data.ClearGutterHouseWarning();
+    }
     SetTypLabels();
     const bool lm = LineProduction();
     if (lm) {
@@ -475,8 +499,40 @@ bool TDevKultForm::FormCloseQuery()
         if (Data.TbKlt.Active() && Data.TbKlt.State() == DatasetState::Insert)
             Data.TbKlt.Post();
         PostIfEditing(MastData->TbHusGr);
+        return SettleTypedRows();
     } catch (const SilentAbort &) {
+        return false; // the rule that refused the row has said why
+    }
+}
+
+bool TDevKultForm::SettleTypedRows()
+{
+    // Closing the datasets would drop a row still being typed (a
+    // development-time row, a batch): the grower is asked about it first.
+    // An untouched new row is dropped unasked.
+    std::vector<Dataset *> typed;
+    for (Dataset *ds : Data.Datasets()) {
+        if (!ds->Active()
+            || (ds->State() != DatasetState::Edit && ds->State() != DatasetState::Insert))
+            continue;
+        if (ds->Modified())
+            typed.push_back(ds);
+        else
+            ds->Cancel();
+    }
+    if (typed.empty())
+        return true;
+    const ModalResult answer = MessageDlg(
+        ProgramText("Det finns ändringar som inte är sparade. Ska de sparas innan fönstret stängs?",
+                    "There are changes that are not saved. Save them before the window closes?"),
+        MsgDlgType::Confirmation, {ModalResult::Yes, ModalResult::No, ModalResult::Cancel});
+    if (answer == ModalResult::Cancel)
         return false;
+    for (Dataset *ds : typed) {
+        if (answer == ModalResult::Yes)
+            ds->Post();
+        else
+            ds->Cancel();
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/db/sqlhelpers.h"
+#include "core/messages.h"
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/budgetperiods.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/modeindicator.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
+#include "shell/housesform.h"
 #include "shell/mainform.h"
 #include "shell/planperiodchecks.h"
 
@@ -69,10 +71,15 @@ QString CurrentGroupCode()
     return g.isEmpty() ? QStringLiteral("0") : g;
 }
 
+// The main window follows the group in force: its caption and, in line
+// production, the lane's buttons.
 void ShowGroupCaption()
 {
-    if (MainForm && !PlanFile.isEmpty())
-        MainForm->setWindowTitle(THusGruppForm::GroupCaption());
+    if (!MainForm || PlanFile.isEmpty())
+        return;
+    MainForm->setWindowTitle(THusGruppForm::GroupCaption());
+    if (Gnd.Linjeproduktion)
+        MainForm->ShowPlanTypeItems();
 }
 
 void WriteHeaderOfOpenPlan()
@@ -230,13 +237,17 @@ void THusGruppForm::BindData()
             c.ReadOnly = readOnly;
             return c;
         };
-        DBGrid1->SetColumns({column("HusGID", QStringLiteral("Grupp"), false),
-                             column("HusID", QStringLiteral("Hus"), true),
-                             column("HusNr", QStringLiteral("Husnr"), false),
-                             column("HusNamn", QStringLiteral("Husnamn"), true),
-                             column("Skala", QStringLiteral("Skala"), false),
-                             column("RannAnt", QStringLiteral("Rännor"), true),
-                             column("Brickor", QStringLiteral("Brickor"), true)});
+        std::vector<DbGridColumn> columns{column("HusGID", QStringLiteral("Grupp"), false),
+                                          column("HusID", QStringLiteral("Hus"), true),
+                                          column("HusNr", QStringLiteral("Husnr"), false),
+                                          column("HusNamn", QStringLiteral("Husnamn"), true),
+                                          column("Skala", QStringLiteral("Skala"), false),
+                                          column("RannAnt", QStringLiteral("Rännor"), true),
+                                          column("Brickor", QStringLiteral("Brickor"), true)};
+        // The lane's gutter house and nursery are found from these two.
+        columns[5].Hint = LaneGutterHint();
+        columns[6].Hint = LaneNurseryHint();
+        DBGrid1->SetColumns(std::move(columns));
         HouseLookup->SetDataSource(&m.HGHSrc);
         HouseLookup->SetDataField(QStringLiteral("HusNr"));
         HouseLookup->SetListSource(&m.HusSrc, QStringLiteral("Nr"), QStringLiteral("ID"));
@@ -301,8 +312,12 @@ void THusGruppForm::FormActivate()
     ComboBox2->setEditText(PeriodCodeToText(Gnd.PlanStart));
     comboBox2EnterText_ = ComboBox2->currentText();
     MaskEdit1->SetValue(QString::number(Gnd.PlanLength));
-    Button3->setText(Gnd.TidKnapp1.str());
-    Button4->setText(Gnd.TidKnapp2.str());
+    // A quick button without its period (none given in the plan settings)
+    // would be a blank button that does nothing: it is not shown.
+    Button3->setText(Gnd.TidKnapp1.str().trimmed());
+    Button4->setText(Gnd.TidKnapp2.str().trimmed());
+    Button3->setVisible(!Button3->text().isEmpty());
+    Button4->setVisible(!Button4->text().isEmpty());
     CaptionButton5();
 }
 
@@ -322,6 +337,8 @@ void THusGruppForm::FormShow()
 
 void THusGruppForm::ComboBox1Enter()
 {
+    // A group still being typed is stored first, so that the list offers it.
+    PostPendingRows();
     const QString current = GroupChoiceText(CurrentGroupCode());
     ComboBox1->clear();
     ComboBox1->addItem(kAllHouses);
@@ -339,8 +356,7 @@ void THusGruppForm::ComboBox1Enter()
 
 void THusGruppForm::SetGroupFromChoice()
 {
-    const QString text = ComboBox1->currentText().trimmed();
-    Gnd.AktHusGrupp = text == kAllHouses || text.isEmpty() ? QStringLiteral("0") : text.left(4);
+    Gnd.AktHusGrupp = ChosenGroup();
 }
 
 bool THusGruppForm::ComboBox1Exit()
@@ -461,8 +477,64 @@ void THusGruppForm::DBGrid1Exit()
 
 // ---- OK, closing and hiding ------------------------------------------------
 
+QString THusGruppForm::ChosenGroup() const
+{
+    const QString text = ComboBox1->currentText().trimmed();
+    return text == kAllHouses || text.isEmpty() ? QStringLiteral("0") : text.left(4);
+}
+
+bool THusGruppForm::PostPendingRows()
+{
+    if (!MastData)
+        return true;
+    const auto pending = [](const Dataset &ds) {
+        return ds.Active()
+               && (ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert);
+    };
+    // The house first: the group it belongs to is stored already.
+    for (Dataset *ds : {&MastData->TbHusGHus, &MastData->TbHusGr}) {
+        if (!pending(*ds))
+            continue;
+        try {
+            ds->CheckBrowseMode();
+        } catch (const SilentAbort &) {
+            // A row the rule dropped (a house row without its house) is no
+            // reason to stay; one it keeps for correction, after its
+            // message, is.
+            if (pending(*ds))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool THusGruppForm::ChosenGroupHasHouses()
+{
+    const QString group = ChosenGroup();
+    if (group == QStringLiteral("0") || !MastData || !MastData->ADOConn.isOpen())
+        return true;
+    const int houses =
+        MastData->ADOConn
+            .queryValue(QStringLiteral("SELECT COUNT(*) FROM HusGHus WHERE HusGID=?"),
+                        {group})
+            .toInt();
+    if (houses > 0)
+        return true;
+    ShowInfo(0, QStringLiteral("Odlingsytor saknas i husgrupp ") + group);
+    // The group's house list, where its houses are chosen.
+    if (MastData->TbHusGr.Active())
+        MastData->TbHusGr.Locate(QStringLiteral("ID"), group);
+    HouseLookup->setFocus();
+    return false;
+}
+
 void THusGruppForm::Button1Click()
 {
+    // Rows still being typed are stored before anything is checked, and a
+    // group without houses is refused here rather than loaded: a refused OK
+    // leaves the header, the plan in memory and the window as they were.
+    if (!PostPendingRows() || !ChosenGroupHasHouses())
+        return;
     // The chosen group and planning period go to the header first, so that
     // the reload reads them.
     if (!FormCloseQuery())
@@ -486,6 +558,8 @@ void THusGruppForm::Button1Click()
 
 bool THusGruppForm::FormCloseQuery()
 {
+    if (!PostPendingRows())
+        return false;
     SetGroupFromChoice();
     bool ok = false;
     if (CheckComboBox2()) {

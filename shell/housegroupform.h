@@ -90,6 +90,14 @@ private:
     // Binds the controls to the main data module once it exists.
     void BindData();
     void SetGroupFromChoice();
+    // The group chosen in ComboBox1: its code, "0" for all houses.
+    QString ChosenGroup() const;
+    // Posts the group and house rows still being typed; false when a rule
+    // refuses one (it has shown why).
+    bool PostPendingRows();
+    // False, after "Odlingsytor saknas i husgrupp", with the focus on the
+    // house choice, when the chosen group has no houses.
+    bool ChosenGroupHasHouses();
     void ShowModeText();
     void CaptionButton5();
     void SetCaptions();

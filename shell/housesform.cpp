@@ -8,6 +8,7 @@
 #include "core/rules/houserules.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
@@ -274,6 +275,19 @@ DbEdit *BoundEdit(QWidget *Parent, const char *Field)
 
 } // namespace
 
+QString LaneGutterHint()
+{
+    return TextInLanguage("Antal rännor: ett hus i banan med rännor är banans rännhus",
+                          "Gutters: a house of the lane with gutters is the lane's gutter house");
+}
+
+QString LaneNurseryHint()
+{
+    return TextInLanguage(
+        "Brickor i barnkammaren (BK): ett hus i banan med brickor här är banans barnkammare",
+        "Trays in the nursery (BK): a house of the lane with trays here is the lane's nursery");
+}
+
 TYtor::TYtor(QWidget *parent) : Form(parent)
 {
     setObjectName(QStringLiteral("Ytor"));
@@ -348,6 +362,8 @@ QWidget *TYtor::BuildOverview()
         col("Arealtyp"),
     };
     columns[0].ReadOnly = true;
+    columns[5].Hint = LaneGutterHint();
+    columns[6].Hint = LaneNurseryHint();
     const std::pair<const char *, const char *> formats[] = {
         {"KVarde", "0.0"}, {"GyBy", "0.00"},   {"Luftbyten", "0.0"},  {"LuftVolym", "0.0"},
         {"YtLgd", "0.#"},  {"YtBredd", "0.#"}, {"StandSida", "0.00"}, {"Tm1K", "0.0"},
@@ -428,9 +444,18 @@ QWidget *TYtor::BuildHouseTab()
             "Tvåskiktsväv 70 %\nVävar påverkar energiförbrukningen på natten\n\n"
             "Fast isolering läggs i första hand på täckmaterial 1"),
         page);
+    MarvoGroup = new QGroupBox(QStringLiteral("Marvo"), page);
+    EditRannAnt = BoundEdit(MarvoGroup, "RannAnt");
+    EditBrickorIBK = BoundEdit(MarvoGroup, "BrickorIBK");
+    EditRannAnt->setToolTip(LaneGutterHint());
+    EditBrickorIBK->setToolTip(LaneNurseryHint());
+    auto *marvo = new QFormLayout(MarvoGroup);
+    marvo->addRow(QStringLiteral("Antal rännor (st)"), EditRannAnt);
+    marvo->addRow(QStringLiteral("Brickor i BK (st)"), EditBrickorIBK);
     auto *left = new QVBoxLayout;
     left->addLayout(keys);
     left->addLayout(inputs);
+    left->addWidget(MarvoGroup);
     auto *right = new QVBoxLayout;
     right->addWidget(glass);
     right->addWidget(results);
@@ -824,6 +849,7 @@ void TYtor::FormActivate()
         DBGrid1->SetColumnVisible(5, Gnd.Linjeproduktion);
         DBGrid1->SetColumnVisible(6, Gnd.Linjeproduktion);
     }
+    MarvoGroup->setVisible(Gnd.Linjeproduktion);
     // The numbers 3 and 4 (net and gross area) stay in every kind of plan.
     SetEnglishTexts(GlobSettings.EngelskText);
     FillHeatingFields();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -84,6 +85,12 @@ int RebuildBatchHouseTexts(Connection &Conn, const std::function<void(const QStr
 
 // ---- The window ---------------------------------------------------------------------
 
+// What makes a house of a lane its gutter house or its nursery: the hints
+// of the house fields that the lane messages ("Barnkammare måste anges för
+// vald bana!") are about.
+QString LaneGutterHint();
+QString LaneNurseryHint();
+
 class TYtor : public Form {
     Q_OBJECT
 public:
@@ -124,6 +131,10 @@ public:
     QLabel *LabelSidor, *LabelGavlar, *LabelTak;
     QLabel *LabelNetto, *LabelBrutto, *LabelLuftvolym, *LabelVarmefaktor, *LabelMantel;
     QPushButton *ButtonOverfor;
+    // Group "Marvo" (line production): "Antal rännor" and "Brickor i BK",
+    // which make a house of a lane its gutter house or its nursery.
+    QGroupBox *MarvoGroup = nullptr;
+    DbEdit *EditRannAnt = nullptr, *EditBrickorIBK = nullptr;
 
     // Tab "Uppvärmningssystem": the plan's settings (in the order of the
     // table of settings) and the means.

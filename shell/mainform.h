@@ -128,7 +128,9 @@ public:
     // windows show (the batches of the sales import, of a move of all
     // batches, of a cut of the time axis).
     bool SettleEditsBeforeChange();
-    // The buttons, menu items and caption that depend on line production.
+    // The buttons and menu items that depend on line production and on the
+    // lane in force. Run after every change of either (an open, a load, the
+    // plan settings, the lane chosen), so that they always match the plan.
     void ShowPlanTypeItems();
     void Backup(const QString &FilPath, const QString &FilNamn);
 

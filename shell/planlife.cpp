@@ -314,10 +314,10 @@ void TMainForm::ShowPlanTypeItems()
     if (Gnd.Linjeproduktion) {
         Button11->setText(QStringLiteral("Bana"));
         Button11->show();
-        if (laneChosen) {
-            for (QPushButton *b : {Button7, Button14, Button15, Button16})
-                b->show();
-        }
+        // The lane's buttons follow the lane in force: with "0" their
+        // commands have no lane to work on.
+        for (QPushButton *b : {Button7, Button14, Button15, Button16})
+            b->setVisible(laneChosen);
         husgrupper->setText(QStringLiteral("Banor"));
         husgrupper->setVisible(true);
         marvos->setVisible(true);
@@ -642,18 +642,8 @@ void TMainForm::ReopenAfterBackup()
     if (!OpenPlan(PlanFile))
         return;
     LoadOpenedPlan();
-    SetYtBtn();
-    QAction *husgrupper = MenuItem(QStringLiteral("Husgrupper1"));
-    if (Gnd.Linjeproduktion) {
-        Button11->setText(QStringLiteral("Bana"));
-        for (QPushButton *b : {Button11, Button14, Button7, Button15, Button16})
-            b->show();
-        husgrupper->setVisible(true);
-    } else {
-        for (QPushButton *b : {Button11, Button14, Button7, Button15, Button16})
-            b->hide();
-        husgrupper->setVisible(false);
-    }
+    // The lane buttons match the plan here too: none for lane "0".
+    ShowPlanTypeItems();
     setWindowTitle(PlanCaption());
 }
 

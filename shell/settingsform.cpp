@@ -773,8 +773,12 @@ bool TSettingsForm::FormCloseQuery()
     Gnd.TidKnapp2 = ComboBox5->currentText();
     WritePlanHeader();
     RememberGnd();
-    if (MainForm)
+    if (MainForm) {
+        // Line production switched on or off shows or hides the lanes at
+        // once, as opening the plan would.
+        MainForm->ShowPlanTypeItems();
         MainForm->setWindowTitle(TMainForm::PlanCaption(2));
+    }
     return ok;
 }
 

@@ -75,6 +75,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/datepicker.h"
 #include "platform/ui/monthcalendar.h"
+#include "platform/ui/pagecontrol.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/marvoutskform.h"
@@ -296,6 +297,18 @@ void CreatePlanningForms()
     static PlanningFormOnDemand<TLpKultForm> lpQuestions(LpKultForm);
     AnswerForPlanningForm(*MarvoData, marvoQuestions);
     AnswerForPlanningForm(*LpData, lpQuestions);
+    // A new batch of the LP data: its start field gets the focus on the
+    // batch page of the general crop form when that shows it, else on the
+    // LP form's.
+    QObject::connect(LpData, &TDevData::BatchInserted, LpData, [] {
+        if (TKultForm *crops = KultForm.Made();
+            crops && crops->isVisible() && crops->Pages->ActivePage() == crops->TabSheet6) {
+            crops->DBEdit16->setFocus();
+            return;
+        }
+        if (TLpKultForm *lp = LpKultForm.Made())
+            lp->FocusBatchStart();
+    });
     OnFirstUse(LPinfo);
     OnFirstUse(LPinst);
     ConnectLpMenu(*MainForm);
@@ -371,10 +384,19 @@ void ConnectDataModules()
             timeAxis->ShowRowCount(rows);
     });
     TDataModule3 &loader = MastData->Loader();
+    // A load of a line-production plan (Banor's OK, area planning, LP
+    // optimisation) keeps the lane in the caption and the lane's buttons.
     QObject::connect(&loader, &TDataModule3::MainCaptionChanged, MainForm,
-                     &QWidget::setWindowTitle);
-    QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm->Button11,
-                     &QWidget::setVisible);
+                     [](const QString &caption) {
+                         MainForm->setWindowTitle(Gnd.Linjeproduktion ? TMainForm::PlanCaption()
+                                                                      : caption);
+                     });
+    QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm, [](bool visible) {
+        if (Gnd.Linjeproduktion)
+            MainForm->ShowPlanTypeItems();
+        else
+            MainForm->Button11->setVisible(visible);
+    });
     // Batches written by another window (the sales import): the crop
     // windows show them.
     QObject::connect(MastData, &TMastData::BatchesChanged, MastData, Reported([] {

@@ -153,6 +153,13 @@ public:
     // The planning form was activated: "Ska nya rader skapas?" is asked
     // again before the next row is appended.
     void ClearNewRowsConfirmed() { newRowsConfirmed_ = false; }
+    // "Bana är ej angiven för denna kultur!" is said once for a crop
+    // (Crop: its lane and code) until it has its gutter house, or until the
+    // grower comes back to the window (ClearGutterHouseWarning). True when
+    // the message is due now.
+    bool GutterHouseWarningDue(const QString &Crop);
+    void GutterHouseFound() { gutterHouseWarned_.clear(); }
+    void ClearGutterHouseWarning() { gutterHouseWarned_.clear(); }
 
 signals:
     // The current crop's template proposes this maximum LP increase
@@ -182,6 +189,9 @@ signals:
     void BatchInserted();
     // A new crop was inserted: its code is typed next.
     void CropInserted();
+    // The current crop names no gutter house ("Hus för rännor"): the
+    // grower was told so and sets it next.
+    void GutterHouseMissing();
     // What the rules are busy with (empty text: nothing).
     void StatusChanged(const QString &Text);
 
@@ -219,6 +229,7 @@ private:
     int pendingTimes_[4] = {0, 0, 0, 0}; // UtvTid, TidIGro, UtvInnanRannor, TidIBK
     bool newRowsConfirmed_ = false;
     bool deletedAtEnd_ = false;
+    QString gutterHouseWarned_;
 };
 
 class TMarvoData : public TDevData {

@@ -96,10 +96,16 @@ bool CalcUtvMat(TDevData &Data, bool Calculate)
         return false;
     }
     if (!HasGutterHouse(Data)) {
-        ShowInfo(0, TextInLanguage("Bana är ej angiven för denna kultur!",
-                                   "No lane is given for this crop!"));
+        // The matrix is worked out again on many steps of the window: the
+        // grower is told once, and the window shows the field to set.
+        if (Data.GutterHouseWarningDue(hgrupp + QLatin1Char('\x1f') + crop)) {
+            ShowInfo(0, TextInLanguage("Bana är ej angiven för denna kultur!",
+                                       "No lane is given for this crop!"));
+            emit Data.GutterHouseMissing();
+        }
         return false;
     }
+    Data.GutterHouseFound();
     const double holes = Number(klt, "HalPerRanna");
     const double perTray = Number(klt, "AntPerBratt");
     if (holes == 0) {

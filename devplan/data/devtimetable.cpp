@@ -57,6 +57,14 @@ void TDevData::attachDevTimeRules()
     TbUtvTidRad.AfterDelete = [this](Dataset &ds) { utvTidRadAfterDelete(ds); };
 }
 
+bool TDevData::GutterHouseWarningDue(const QString &Crop)
+{
+    if (gutterHouseWarned_ == Crop)
+        return false;
+    gutterHouseWarned_ = Crop;
+    return true;
+}
+
 void TDevData::MakeUtvTidRad(const QString &TmSTid, int iFirstDay)
 {
     Conn().execute(

@@ -151,6 +151,9 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
+        if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section >= 0
+            && static_cast<size_t>(section) < shown.size() && !shown[section].Hint.isEmpty())
+            return shown[section].Hint;
         if (role != Qt::DisplayRole)
             return {};
         if (orientation == Qt::Horizontal) {

@@ -16,6 +16,7 @@ namespace brumeo {
 struct DbGridColumn {
     QString FieldName;
     QString Title; // empty: the field's label
+    QString Hint;  // shown over the column's title; empty: none
     bool ReadOnly = false;
     bool Visible = true;
     QStringList PickList;    // texts offered in a drop-down while editing

@@ -31,6 +31,8 @@
 #include <QAction>
 #include <QFile>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QScrollArea>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,6 +41,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace brumeo::test {
 namespace {
@@ -178,6 +181,59 @@ protected:
     }
 
     Dataset &View() { return data->TBHusOmg; }
+
+    // The development-time table of crop ROS in lane 02: weeks 10 to 12.
+    void AddDevelopmentTable()
+    {
+        AddDevHeader(QStringLiteral("ROS"));
+        plan.Conn().execute(QStringLiteral("UPDATE UtvTid SET HGrupp='02'"));
+        for (int week = 10; week <= 12; ++week)
+            plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", QStringLiteral("02")},
+                                                      {"IDK", QStringLiteral("ROS")},
+                                                      {"RadNr", 0},
+                                                      {"TmSTPkt", QStringLiteral("2011-%1").arg(week)},
+                                                      {"UtvTid", 60},
+                                                      {"TidIGro", 5},
+                                                      {"UtvInnanRannor", 20}});
+    }
+
+    // Crop ROS at 10 plants a tray with a four-row template and the
+    // development-time row of week 22: what a batch inserted in the lane
+    // view is laid out by.
+    void AddTemplateAndDevelopmentRow()
+    {
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10"));
+        const int odl = plan.AddTemplate(
+            {.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .Start = 1, .Slut = 4});
+        for (int r = 1; r <= 4; ++r)
+            plan.AddTemplateRow(odl, QStringLiteral("02"), QStringLiteral("ROS"), r, 1, 53, 7);
+        plan.Insert(QStringLiteral("UtvTid"), {{"HGrupp", "02"}, {"IDK", "ROS"}});
+        plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", "02"},
+                                                  {"IDK", "ROS"},
+                                                  {"TmSTPkt", "2011-22"},
+                                                  {"UtvTid", 70},
+                                                  {"TidIGro", 7},
+                                                  {"UtvInnanRannor", 21}});
+    }
+
+    // The planning navigator's insert, the harvest day 2011-150 and one
+    // thousand plants answered in its dialog (Look sees the dialog first).
+    void InsertThroughNavigator(const std::function<void(TOmgInsLPForm &)> &Look = {})
+    {
+        TOmgInsLPForm dialog;
+        OmgInsLPForm = &dialog;
+        ModalScript script;
+        ThenLook<TOmgInsLPForm>(script, [&Look](TOmgInsLPForm &d) {
+            if (Look)
+                Look(d);
+            d.Edit1->setText(QStringLiteral("2011-150"));
+            d.Edit2->setText(QStringLiteral("1"));
+            d.PressButton(ModalResult::Ok);
+        });
+        form->DBNavigator8->BtnClick(NavigateBtn::Insert);
+        OmgInsLPForm = nullptr;
+        EXPECT_EQ(script.PendingSteps(), 0);
+    }
 
     std::vector<int> houses;
     std::unique_ptr<TMarvoData> data;
@@ -342,32 +398,12 @@ TEST_F(LaneFormTest, QuantitiesSetByKeysAreNotTakenForTypedTrays)
 
 TEST_F(LaneFormTest, NavigatorInsertAsksTheHarvestDayAndLaysTheBatchOut)
 {
-    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10"));
-    const int odl = plan.AddTemplate(
-        {.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .Start = 1, .Slut = 4});
-    for (int r = 1; r <= 4; ++r)
-        plan.AddTemplateRow(odl, QStringLiteral("02"), QStringLiteral("ROS"), r, 1, 53, 7);
-    plan.Insert(QStringLiteral("UtvTid"), {{"HGrupp", "02"}, {"IDK", "ROS"}});
-    plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", "02"},
-                                              {"IDK", "ROS"},
-                                              {"TmSTPkt", "2011-22"},
-                                              {"UtvTid", 70},
-                                              {"TidIGro", 7},
-                                              {"UtvInnanRannor", 21}});
+    AddTemplateAndDevelopmentRow();
     ShowForm();
-    TOmgInsLPForm dialog;
-    OmgInsLPForm = &dialog;
-    ModalScript script;
-    ThenLook<TOmgInsLPForm>(script, [](TOmgInsLPForm &d) {
-        EXPECT_EQ(d.Label1->text(), QStringLiteral("Slutdag"));
-        d.Edit1->setText(QStringLiteral("2011-150"));
-        d.Edit2->setText(QStringLiteral("1"));
-        d.PressButton(ModalResult::Ok);
-    });
     form->DBGrid7->setFocus();
-    form->DBNavigator8->BtnClick(NavigateBtn::Insert);
-    OmgInsLPForm = nullptr;
-    EXPECT_EQ(script.PendingSteps(), 0);
+    InsertThroughNavigator([](TOmgInsLPForm &d) {
+        EXPECT_EQ(d.Label1->text(), QStringLiteral("Slutdag"));
+    });
     EXPECT_EQ(Column("SELECT TmSStart || ' ' || TmSSlut || ' ' || Antal FROM Omg"),
               QStringList({QStringLiteral("2011-080 2011-150 0.01")}));
     EXPECT_EQ(View().FieldByName(QStringLiteral("Brickor")).AsString().trimmed(),
@@ -593,18 +629,9 @@ TEST_F(LaneFormTest, OneBKDrawsTheNurseryChartAndLeavesTheLanesOwnBatchList)
 TEST_F(LaneFormTest, LpSetUpChartButtonShowsTheMinimalUseOfTheCropComputedAgain)
 {
     Batch02(100, 150, 1.08);
-    AddDevHeader(QStringLiteral("ROS"));
-    plan.Conn().execute(
-        QStringLiteral("UPDATE UtvTid SET HGrupp='02', BrickorIHus=800, SimLPLowBound=10"));
+    AddDevelopmentTable();
+    plan.Conn().execute(QStringLiteral("UPDATE UtvTid SET BrickorIHus=800, SimLPLowBound=10"));
     plan.Conn().execute(QStringLiteral("UPDATE Klt SET UtvStdAvik=5, Snabbast=1"));
-    for (int week = 10; week <= 12; ++week)
-        plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", QStringLiteral("02")},
-                                                  {"IDK", QStringLiteral("ROS")},
-                                                  {"RadNr", 0},
-                                                  {"TmSTPkt", QStringLiteral("2011-%1").arg(week)},
-                                                  {"UtvTid", 60},
-                                                  {"TidIGro", 5},
-                                                  {"UtvInnanRannor", 20}});
     ShowForm();
     charts = std::make_unique<LaneFormCharts>(plan.Mast());
     plan.Conn().execute(QStringLiteral("UPDATE UtvTidRad SET StartVecka = NULL"));
@@ -884,9 +911,14 @@ TEST_F(LaneFormTest, LpFormOnHouseGroupZeroShowsEveryFutureBatch)
             lpForm.SpeedButton8->click();
             EXPECT_TRUE(lpCharts.brick.LastOverview());
             lpCharts.tot.show();
+            EXPECT_EQ(lpForm.SpeedButton7->text(), QStringLiteral("X"));
             lpForm.SpeedButton7->click();
             EXPECT_EQ(lpCharts.Visible(), QStringLiteral("T")) << "its \"X\" leaves the others";
         }
+        // Its planning grid's menu holds "Copy", which only beeps.
+        const QList<QAction *> items = lpForm.PopupMenu1->actions();
+        EXPECT_TRUE(std::ranges::any_of(
+            items, [](QAction *a) { return a->text() == QStringLiteral("Copy"); }));
         // The comment page's buttons run the filters they are captioned.
         lpForm.CommentFilter[0]->click(); // "Alla"
         EXPECT_TRUE(lpForm.SowingFilter[0]->font().bold());
@@ -967,6 +999,112 @@ TEST_F(LaneFormTest, TypedMoveWeeksGapsAndRepeatsCloseFromThreePhasesOn)
         EXPECT_EQ(w[0], QString::fromLatin1(c.del1)) << c.first << "/" << c.second;
         EXPECT_EQ(w[1], QString::fromLatin1(c.del2)) << c.first << "/" << c.second;
     }
+}
+
+
+// The window fits a 1280 x 1024 screen without scrolling, and made smaller
+// it keeps every control within reach: the rows of buttons wrap and the
+// rest scrolls.
+TEST_F(LaneFormTest, WindowFitsTheScreenAndKeepsItsControlsReachableWhenSmaller)
+{
+    Batch02(100, 150, 1.08);
+    ShowForm();
+    QWidget *inner = form->Contents->widget();
+    // A frame of 20 x 40 pixels left for the window manager.
+    EXPECT_LE(form->width(), 1260);
+    EXPECT_LE(form->height(), 984);
+    EXPECT_LE(form->minimumSizeHint().width(), 1260);
+    EXPECT_LE(form->minimumSizeHint().height(), 984);
+    form->resize(1260, 984);
+    for (QWidget *page : {form->CropPage, form->DevPage, form->PlanningPage, form->BatchesPage,
+                          form->BatchPage, form->CommentPage}) {
+        form->PageControl1->SetActivePage(page);
+        QApplication::processEvents();
+        EXPECT_LE(inner->minimumSizeHint().width(), form->Contents->viewport()->width())
+            << page->objectName().toStdString() << ": no sideways scrolling at full size";
+    }
+
+    auto *del = form->PlanningPage->findChild<QPushButton *>(QStringLiteral("SpeedButton15"));
+    ASSERT_NE(del, nullptr);
+    form->PageControl1->SetActivePage(form->PlanningPage);
+    form->resize(640, 480);
+    QApplication::processEvents();
+    for (QWidget *control : {static_cast<QWidget *>(form->ComboBox1), static_cast<QWidget *>(del),
+                             static_cast<QWidget *>(form->SpeedButton6)}) {
+        form->Contents->ensureWidgetVisible(control);
+        const QRect shown(control->mapTo(form->Contents->viewport(), QPoint(0, 0)),
+                          control->size());
+        EXPECT_TRUE(form->Contents->viewport()->rect().contains(shown))
+            << control->objectName().toStdString();
+    }
+}
+
+// The window manager's close request closes the window; a row still being
+// typed is asked about first, and Cancel keeps the window with the row.
+TEST_F(LaneFormTest, CloseRequestAsksAboutATypedRowAndClosesTheWindow)
+{
+    Batch02(100, 150, 1.08);
+    ShowForm();
+    Dataset &lane = View();
+    lane.Edit();
+    lane.FieldByName(QStringLiteral("Antal")).SetAsFloat(2.16);
+    const auto closeRequest = [this] {
+        QCloseEvent request;
+        QApplication::sendEvent(form.get(), &request);
+        if (request.isAccepted())
+            form->hide();
+        return request.isAccepted();
+    };
+    messages.Answer(ModalResult::Cancel);
+    EXPECT_FALSE(closeRequest());
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Det finns ändringar som inte är sparade. Ska de sparas innan "
+                             "fönstret stängs?"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(lane.State(), DatasetState::Edit);
+
+    messages.Answer(ModalResult::Yes);
+    EXPECT_TRUE(closeRequest());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Column("SELECT Antal FROM Omg"), QStringList({QStringLiteral("2.16")}));
+
+    // Nothing typed: it closes without a word.
+    messages.Clear();
+    form->show();
+    EXPECT_TRUE(closeRequest());
+    EXPECT_EQ(messages.Count(), 0);
+}
+
+// A new batch inserted while the window shows its batch page puts the
+// focus on the batch's start.
+TEST_F(LaneFormTest, NewBatchOnTheBatchPageFocusesItsStart)
+{
+    AddTemplateAndDevelopmentRow();
+    ShowForm();
+    form->PageControl1->SetActivePage(form->BatchPage);
+    ASSERT_NE(form->BatchStart, nullptr);
+    EXPECT_EQ(form->BatchStart->objectName(), QStringLiteral("LaneTmSStart"));
+    InsertThroughNavigator();
+    ASSERT_EQ(Column("SELECT COUNT(*) FROM Omg"), QStringList({QStringLiteral("1")}));
+    EXPECT_EQ(form->focusWidget(), form->BatchStart);
+}
+
+// A crop without its gutter house is told so once, and the window shows the
+// field that sets it ("Hus för rännor"), whose hint names the lane.
+TEST_F(LaneFormTest, CropWithoutItsLaneIsToldOnceWithTheFieldInFocus)
+{
+    Batch02(100, 150, 1.08);
+    AddDevelopmentTable();
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET HusID=NULL"));
+    ShowForm();
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Bana är ej angiven för denna kultur!"));
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->CropPage);
+    EXPECT_EQ(form->focusWidget(), form->DBComboBox1);
+    EXPECT_TRUE(form->DBComboBox1->toolTip().contains(QStringLiteral("bana")));
+    form->UsedYtaSnabb(); // the matrix worked out again by a later step
+    EXPECT_EQ(messages.Count(), 1) << "said once";
 }
 
 } // namespace

@@ -41,6 +41,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -869,6 +870,109 @@ TEST_F(EndToEndTest, FirstHourOfANewUser)
                   .manhattanLength(),
               40);
     AboutForm->hide();
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+} // namespace
+} // namespace brumeo::test
+
+namespace brumeo::test {
+namespace {
+
+// Line production switched on in a new plan: the lanes are there at once,
+// a lane made in Banor is taken with the house still being chosen, and the
+// main window keeps the lane in its buttons and caption through the loads
+// that other commands run.
+TEST_F(EndToEndTest, LanesAppearWhenLineProductionIsSavedAndStayThroughReloads)
+{
+    const QString plan = MenuNewPlan(QStringLiteral("Linje.teu"));
+    Menu("Odlingsytor1");
+    AddHouse(QStringLiteral("L1"), QStringLiteral("Ranna"));
+    EXPECT_TRUE(Ytor->close());
+    QAction *lanes = MainForm->MenuItem(QStringLiteral("Husgrupper1"));
+    EXPECT_FALSE(lanes->isVisible());
+    EXPECT_FALSE(MainForm->Button11->isVisibleTo(MainForm));
+
+    Menu("Grunddata1");
+    SettingsForm->CheckBox1->setChecked(true);
+    EXPECT_TRUE(SettingsForm->close());
+    EXPECT_TRUE(lanes->isVisible());
+    EXPECT_EQ(lanes->text(), QStringLiteral("Banor"));
+    EXPECT_TRUE(MainForm->MenuItem(QStringLiteral("Marvoslistor1"))->isVisible());
+    EXPECT_TRUE(MainForm->Button11->isVisibleTo(MainForm));
+    EXPECT_EQ(MainForm->Button11->text(), QStringLiteral("Bana"));
+    EXPECT_FALSE(MainForm->Button14->isVisibleTo(MainForm)) << "no lane chosen yet";
+    // The house fields that make a house of a lane its gutter house or its
+    // nursery, which the lane messages speak of.
+    Menu("Odlingsytor1");
+    EXPECT_FALSE(Ytor->MarvoGroup->isHidden());
+    EXPECT_TRUE(Ytor->EditBrickorIBK->toolTip().contains(QStringLiteral("barnkammare")));
+    EXPECT_TRUE(Ytor->close());
+
+    // Lane 01 with house L1 chosen but not posted, then OK.
+    MainForm->Button11->click();
+    THusGruppForm &f = *HusGruppForm;
+    ASSERT_TRUE(f.isVisible());
+    for (QPushButton *b : f.findChildren<QPushButton *>())
+        EXPECT_TRUE(!b->isVisibleTo(&f) || !b->text().isEmpty() || !b->icon().isNull())
+            << "a shown button without a caption: " << b->objectName().toStdString();
+    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
+    QTest::keyClicks(f.DBEdit1, "01");
+    ASSERT_TRUE(f.DBEdit1->UpdateRecord());
+    f.DBGrid1Enter();
+    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
+    f.HouseLookup->setCurrentIndex(f.HouseLookup->findText(QStringLiteral("L1")));
+    emit f.HouseLookup->activated(f.HouseLookup->currentIndex());
+    f.DBGrid1Exit();
+    f.ComboBox1Enter();
+    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(QStringLiteral("01")));
+    f.ComboBox1Exit();
+    f.Button1->click();
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(Rows(QStringLiteral("HusGHus WHERE HusGID='01'")), 1);
+    EXPECT_EQ(ReadPlanHeaderFile(plan).AktHusGrupp.str().trimmed(), QStringLiteral("01"));
+    const auto expectLane = [&](const char *step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("     Bana 01")))
+            << MainForm->windowTitle().toStdString();
+        for (QPushButton *b : {MainForm->Button11, MainForm->Button14, MainForm->Button7,
+                               MainForm->Button15, MainForm->Button16})
+            EXPECT_TRUE(b->isVisibleTo(MainForm)) << b->text().toStdString();
+    };
+    expectLane("after Banor's OK");
+
+    // A lane without houses is refused by OK: nothing is loaded, the window
+    // stays with the house choice to fill in.
+    MainForm->Button11->click();
+    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
+    QTest::keyClicks(f.DBEdit1, "02");
+    ASSERT_TRUE(f.DBEdit1->UpdateRecord());
+    f.ComboBox1Enter();
+    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(QStringLiteral("02")));
+    f.ComboBox1Exit();
+    const QString captionBefore = MainForm->windowTitle();
+    f.Button1->click();
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Odlingsytor saknas i husgrupp 02"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(MastData->TbHusGr.FieldByName(QStringLiteral("ID")).AsString().trimmed(),
+              QStringLiteral("02"));
+    EXPECT_EQ(MainForm->windowTitle(), captionBefore);
+    messages_->Clear();
+    f.ComboBox1Enter();
+    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(QStringLiteral("01")));
+    f.ComboBox1Exit();
+    f.Button1->click();
+    EXPECT_FALSE(f.isVisible());
+    expectLane("back on lane 01");
+
+    // The full load of area planning and LP optimisation keeps the lane
+    // with the plan's periods.
+    MastData->Loader().ReadAccessData();
+    expectLane("after a full load");
+    EXPECT_TRUE(MainForm->windowTitle().endsWith(QStringLiteral("     Bana 01  2011-001 - 2011-052")))
+        << MainForm->windowTitle().toStdString();
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
