@@ -122,12 +122,11 @@ public:
     void Run(int Mode, bool PrSetup, const HouseUseSource &Source)
     {
         LoadListPlan(form_);
-        // The landscape mark as stored: the settings window may hold the
-        // settings datasets open.
-        landscape_ = form_.ReadSettingsRow(nr_).Liggande;
+        // The landscape mark as the settings window shows it.
+        landscape_ = form_.ReadSettingsRow(SettingsRowOf(Printout::AreaPlan)).Liggande;
         {
             BusySpell busy;
-            AreaPlanningSetAside aside;
+            AreaPlanningSetAside aside(state_);
             BuildGrid(Source ? Source : EngineHouseUseSource(state_));
         }
         form_.OpenVPEDoc(Mode, landscape_);

@@ -202,7 +202,7 @@ TEST_F(AreaChartTest, ANeedOf98PerCentOfTheFreeAreaFillsTheBandToItsTop)
     EXPECT_EQ(CountInColumn(rows, 2, QLatin1Char('B')), 129);
     EXPECT_EQ(CountInColumn(rows, 3, QLatin1Char('C')), 66);
     EXPECT_EQ(CountInColumn(rows, 3, QLatin1Char('D')), 134 - 66);
-    EXPECT_EQ(state->HouseUsedArea[1][2], 990) << "the chart leaves its booking";
+    EXPECT_EQ(state->HouseUsedArea[1][2], 0) << "the chart's own booking is not left behind";
 }
 
 TEST_F(AreaChartTest, ACircularPlanShowsTheBatchAgainInItsFirstColumns)
