@@ -95,16 +95,16 @@ QString ChartFixed(double v, int decimals)
     return FloatToStrF(v, FloatFormat::Fixed, 15, decimals);
 }
 
-// A one-line text in the current font, made smaller (down to 5 points)
-// when it does not fit Width; the size is restored.
+// A one-line text in the current font, made smaller (down to the smallest
+// readable size) when it does not fit Width; the size is restored.
 void WriteLegendFitted(TVPEngine &e, double Left, double Top, double Width, double Bottom,
                        const QString &Text)
 {
     const double size = e.CurrentStyle().font.size;
     double fitted = size;
-    for (e.RenderPrint(0, 0, Text); e.nRenderWidth() > Width && fitted > 5;
+    for (e.RenderPrint(0, 0, Text); e.nRenderWidth() > Width && fitted > MinReadableFontSize;
          e.RenderPrint(0, 0, Text)) {
-        fitted -= 0.5;
+        fitted = std::max(MinReadableFontSize, fitted - 0.5);
         e.FontSize(fitted);
     }
     e.Write(Left, Top, -Width, Bottom, Text);
