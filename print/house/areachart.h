@@ -2,7 +2,9 @@
 
 // The area plan chart ("ArealPlan"): a text chart of 160 rows that stand
 // for the houses' area (house 1 at the bottom, each house a band of whole
-// rows weighted by its scale) and one column per plan period, in which
+// rows weighted by its scale) and one column per plan period (a plan too
+// long for the page in a readable face is charted in spans of periods, one
+// after the other, each with the scale and the houses' labels), in which
 // every batch's area is poured phase by phase into the houses of its house
 // choice and marked with the batch's glyph; then a legend
 // ("Teckenförklaring") of the batches running at the plan start or
