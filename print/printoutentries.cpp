@@ -63,7 +63,7 @@ void StartWeeklyWorkList(TUtskrifter &form, const PrintoutCall &call)
 
 void StartSprayAndWaterBook(TUtskrifter &form, const PrintoutCall &call)
 {
-    SkrivDagbok(form, call.VBeg, call.nr, call.Mode, call.PrSetup);
+    SkrivDagbok(form, call.VBeg, call.Mode, call.PrSetup);
 }
 
 void StartOperatingBudget(TUtskrifter &form, const PrintoutCall &call)

@@ -401,16 +401,15 @@ void TDagbok::SprutGridDblClick()
 void TDagbok::SprayButtonClick()
 {
     Print(Printout::SprayAndWaterBook,
-          Text("Växtskydd och näring", "Plant protection and nutrition"), 17, false);
+          Text("Växtskydd och näring", "Plant protection and nutrition"), false);
 }
 
 void TDagbok::WeekButtonClick()
 {
-    Print(Printout::WeekSheet, Text("Veckoblad", "Week sheet"), 0, true);
+    Print(Printout::WeekSheet, Text("Veckoblad", "Week sheet"), true);
 }
 
-void TDagbok::Print(Printout which, const QString &title, int nr,
-                    bool askArea)
+void TDagbok::Print(Printout which, const QString &title, bool askArea)
 {
     // The printout reads the diary from the database: what is typed goes
     // there first.
@@ -424,7 +423,6 @@ void TDagbok::Print(Printout which, const QString &title, int nr,
     if (!chosen.ok)
         return;
     PrintoutCall call;
-    call.nr = nr;
     call.Mode = 0;
     call.PrSetup = true;
     call.VBeg = call.VEnd = chosen.Period.left(8);

@@ -82,8 +82,7 @@ private:
     void EnterLogGrid(DbGrid &grid);
     // A printout of the diary's period; button: the command pressed, named
     // when the printout is not part of the program yet.
-    void Print(Printout which, const QString &title, int nr,
-               bool askArea);
+    void Print(Printout which, const QString &title, bool askArea);
 
     DiaryBook book_;
     static QString chosenPeriod_;

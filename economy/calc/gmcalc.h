@@ -77,6 +77,11 @@ public:
     // named in one message at the end. The stored results of the batches
     // are one transaction: a walk stopped by a batch stores none of them.
     void ForEachBatch(const std::function<void(int ListIndex)> &Booked);
+    // Called by the runs above (InKalk, InKalkValda, InKalkOch) with each
+    // batch computed and stored (ListIndex: its BatchList index), while
+    // CurrentBatch holds it with its results: a report takes them from here
+    // instead of reading back what the run has just written.
+    std::function<void(int ListIndex)> Computed;
 
     // ---- Steps, also used on their own ----
     // Plants alive per work row of CurrentCrop (AktAntal) and

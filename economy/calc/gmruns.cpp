@@ -154,7 +154,9 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
     bool firstStatus = true;
     int done = 0;
     const auto chosen = [&](const BatchListType &entry) { return Chosen(entry, How, PrProdukt); };
-    Walk(batches, Period, chosen, [&](int, bool) {
+    Walk(batches, Period, chosen, [&](int i, bool tidOK) {
+        if (tidOK && Computed)
+            Computed(i);
         ++done;
         const OmgType &b = CurrentBatch;
         const bool shows = !TimeTotals || b.Antal > 0;

@@ -40,6 +40,10 @@ inline double LineStart(int alignment, double left, double right, double inset, 
 
 enum class PrintOrientation { Portrait, Landscape };
 
+// The smallest font size, in points, a reader can be given: the engine
+// shrinks a text to fit its box no further.
+inline constexpr double MinReadableFontSize = 6.0;
+
 // A4 in tenths of a millimetre.
 inline constexpr double A4Width = 2100.0;
 inline constexpr double A4Height = 2970.0;

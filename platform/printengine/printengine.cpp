@@ -334,7 +334,9 @@ double PrintEngine::ResolveEnd(double v, double start) const
 TextBlock PrintEngine::FitText(const QString &text, double width, double height, bool framed,
                                PrintFont &font)
 {
-    constexpr double kSmallestSize = 4.0;
+    // Never smaller than a reader can read; a text set smaller by its
+    // printout is left as it is.
+    constexpr double kSmallestSize = MinReadableFontSize;
     const auto layout = [&] {
         const bool keepGap = !framed && style_.alignment != AlignLeft;
         const double gap = keepGap ? measurer_.TextWidth(QStringLiteral(" "), font) : 0.0;

@@ -2,9 +2,48 @@
 
 namespace brumeo {
 
+namespace {
+
+RecordingBackend::SmallTextHandler &SmallTexts()
+{
+    static RecordingBackend::SmallTextHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void RecordingBackend::SetSmallTextHandler(SmallTextHandler handler)
+{
+    SmallTexts() = std::move(handler);
+}
+
+const RecordingBackend::SmallTextHandler &RecordingBackend::CurrentSmallTextHandler()
+{
+    return SmallTexts();
+}
+
+RecordingBackend::~RecordingBackend()
+{
+    CheckSmallTexts();
+}
+
+void RecordingBackend::CheckSmallTexts()
+{
+    if (checked_ || !doc_ || !SmallTexts())
+        return;
+    checked_ = true;
+    for (std::size_t p = 0; p < doc_->pages.size(); ++p)
+        for (const PrintObject &obj : doc_->pages[p].objects)
+            if (obj.kind == PrintObjectKind::Text && !obj.text.trimmed().isEmpty()
+                && obj.Style().font.size < MinReadableFontSize)
+                SmallTexts()({obj.text, obj.Style().font.size, static_cast<int>(p)});
+}
+
 void RecordingBackend::DocumentOpened(PrintEngine &, std::shared_ptr<const PrintDocument> doc)
 {
+    CheckSmallTexts();
     doc_ = std::move(doc);
+    checked_ = false;
     ++openCount_;
     previewShown_ = false;
     previewRect_ = QRect();
@@ -27,11 +66,13 @@ void RecordingBackend::Refresh()
 void RecordingBackend::Print(bool withSetup)
 {
     prints_.push_back(PrintRequest{withSetup, PageCount()});
+    CheckSmallTexts();
 }
 
 void RecordingBackend::DocumentClosed()
 {
     ++closeCount_;
+    CheckSmallTexts();
 }
 
 void RecordingBackend::ProgressChanged(const ProgressState &state)

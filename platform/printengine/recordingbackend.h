@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,24 @@ public:
         bool withSetup = false;
         int pageCount = 0;
     };
+
+    // A text a finished document holds below MinReadableFontSize.
+    struct SmallText {
+        QString text;
+        double size = 0;
+        int page = 0; // 0-based
+    };
+    using SmallTextHandler = std::function<void(const SmallText &)>;
+    // Every recorder hands each such text of each of its documents to the
+    // handler once the document is done: printed, closed, followed by the
+    // next one or left when the recorder ends. None is installed at first.
+    static void SetSmallTextHandler(SmallTextHandler handler);
+    static const SmallTextHandler &CurrentSmallTextHandler();
+
+    RecordingBackend() = default;
+    ~RecordingBackend() override;
+    RecordingBackend(const RecordingBackend &) = delete;
+    RecordingBackend &operator=(const RecordingBackend &) = delete;
 
     void DocumentOpened(PrintEngine &engine, std::shared_ptr<const PrintDocument> doc) override;
     void ShowPreview(const QRect &screenRect, bool show) override;
@@ -50,7 +69,10 @@ public:
     const std::vector<ProgressState> &Progress() const { return progress_; }
 
 private:
+    void CheckSmallTexts();
+
     std::shared_ptr<const PrintDocument> doc_;
+    bool checked_ = false;
     int openCount_ = 0;
     int closeCount_ = 0;
     bool previewShown_ = false;

@@ -2,12 +2,14 @@
 
 #include "print/core/utskrifter.h"
 
+#include <algorithm>
+
 namespace brumeo {
 
 namespace {
 
 // The smallest size a text is shrunk to, in points.
-constexpr double kSmallestFittedSize = 5;
+constexpr double kSmallestFittedSize = MinReadableFontSize;
 
 double FittedWidthOf(TVPEngine &e, const QString &text)
 {
@@ -21,7 +23,7 @@ double ShrinkToFit(TVPEngine &e, const QString &text, double width)
     const double size = e.CurrentStyle().font.size;
     double fitted = size;
     while (fitted > kSmallestFittedSize && FittedWidthOf(e, text.trimmed()) > width) {
-        fitted -= 0.5;
+        fitted = std::max(kSmallestFittedSize, fitted - 0.5);
         e.FontSize(fitted);
     }
     return size;

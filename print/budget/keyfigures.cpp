@@ -524,8 +524,10 @@ void SkrivNyckelTal(TUtskrifter &form, int Mode, bool PrSetup)
         DataModule3->LoadPriNames(true);
         DataModule3->LoadKltNames(true);
         CalcState &calc = MastData->Calc();
+        ComputedBatches computed;
         {
             TGMCalc1 engine(calc);
+            engine.Computed = KeepComputedBatches(computed);
             if (o.All)
                 engine.InKalk(Gnd.Linjar);
             else
@@ -545,7 +547,7 @@ void SkrivNyckelTal(TUtskrifter &form, int Mode, bool PrSetup)
         if (o.All)
             in.emptyFuelCost = emptyFuel;
         for (const GrossMarginGroup &g :
-             GroupReportedBatches(GrossMarginKind::PerBatch, o.All, o.ByProduct).Groups)
+             GroupReportedBatches(GrossMarginKind::PerBatch, o.All, o.ByProduct, computed).Groups)
             in.batches.insert(in.batches.end(), g.Batches.begin(), g.Batches.end());
         for (int h = 1; h <= std::min<int>(Gnd.GN[kGNHouses].N, MaxHouses); ++h)
             in.houses.push_back({Houses[h].YtaN, Houses[h].YtaB});

@@ -529,8 +529,10 @@ void SkrivPrisAnalys(TUtskrifter &form, int Mode, bool PrSetup)
         DataModule3->LoadPriNames(true);
         DataModule3->LoadKltNames(true);
         DataModule3->LoadOmgNames(true);
+        ComputedBatches computed;
         {
             TGMCalc1 engine(MastData->Calc());
+            engine.Computed = KeepComputedBatches(computed);
             if (o.Alla)
                 engine.InKalk(false);
             else
@@ -547,7 +549,7 @@ void SkrivPrisAnalys(TUtskrifter &form, int Mode, bool PrSetup)
         a.rates = PlanPriceRates();
         const QHash<QString, CropSales> crops = ReadCropSales(MastData->ADOConn);
         const GrossMarginReport r =
-            GroupReportedBatches(GrossMarginKind::PerBatch, o.Alla, a.byProduct);
+            GroupReportedBatches(GrossMarginKind::PerBatch, o.Alla, a.byProduct, computed);
         for (const GrossMarginGroup &g : r.Groups) {
             PriceAnalysisGroup group;
             group.name = g.Name;

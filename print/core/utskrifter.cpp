@@ -228,9 +228,17 @@ void TUtskrifter::RunPrintout(const std::function<void()> &printout)
 
 void TUtskrifter::OpenSettings()
 {
+    PostSettingsEdits();
     for (Dataset *d : {&TbUtsk, &TbKltUtsk, &TbProdUtsk})
         if (!d->Active())
             d->Open();
+}
+
+void TUtskrifter::PostSettingsEdits()
+{
+    for (Dataset *d : {&TbUtsk, &TbKltUtsk, &TbProdUtsk})
+        if (d->Active() && d->GetConnection() && d->GetConnection()->isOpen())
+            d->CheckBrowseMode();
 }
 
 void TUtskrifter::CloseSettings()
@@ -245,8 +253,8 @@ void TUtskrifter::CloseSettings()
 PrintoutOptions TUtskrifter::ApplySettingsRow(int Nr, int flagBit)
 {
     OpenSettings();
-    // The row as stored, not TbUtsk's copy: the settings window may hold
-    // TbUtsk open, and its cursor stays where the grower left it.
+    // Read by its own statement: the settings window may hold TbUtsk open,
+    // and its cursor stays where the grower left it.
     const PrintoutOptions o = ReadSettingsRow(Nr);
     if (!o.found)
         return o;
@@ -268,7 +276,10 @@ PrintoutOptions TUtskrifter::ApplySettingsRow(int Nr, int flagBit)
 
 PrintoutOptions TUtskrifter::ReadSettingsRow(int Nr)
 {
-    // A statement of its own: the printouts' work queries may be open.
+    // A mark changed in the open settings window counts as the grower sees
+    // it; then a statement of its own (the printouts' work queries may be
+    // open).
+    PostSettingsEdits();
     PrintoutOptions o;
     Statement q = TbUtsk.GetConnection()->prepare(
         QStringLiteral("SELECT Alla, Kultur, Liggande FROM Utskrifter WHERE Nr = ?"));

@@ -95,17 +95,24 @@ public:
     void RunPrintout(const std::function<void()> &printout);
 
     // ---- Settings rows ----
+    // Opens the settings datasets that are closed; a change the settings
+    // window holds unposted is posted first.
     void OpenSettings();
     void CloseSettings();
-    // Reads the settings row Nr as stored (the settings datasets are opened
-    // when closed, their cursors left alone) and applies it: the landscape mark sets letter Nr of
+    // Posts the change of a settings dataset that the settings window holds
+    // in edit, so that a printout reads what the window shows.
+    void PostSettingsEdits();
+    // Reads the settings row Nr as the settings window shows it (the
+    // settings datasets are opened when closed, their cursors left alone)
+    // and applies it: the landscape mark sets letter Nr of
     // GlobSettings.Orientering ("L" or "P"; row 0 has no letter) and, with
     // flagBit >= 0, Kultur clears (true) or sets (false) that element of
     // Gnd.UtskriftFlags. A missing row gives the defaults (not found).
     PrintoutOptions ApplySettingsRow(int Nr, int flagBit = -1);
-    // The options of settings row Nr as stored, without applying them and
-    // without touching the settings datasets or the work queries. A missing
-    // row gives the defaults (not found).
+    // The options of settings row Nr as the settings window shows them (a
+    // change it holds unposted is posted first), without applying them and
+    // without moving the settings datasets or touching the work queries. A
+    // missing row gives the defaults (not found).
     PrintoutOptions ReadSettingsRow(int Nr);
 
     // ---- Printouts ----

@@ -117,10 +117,10 @@ private:
 
 } // namespace
 
-void SkrivDagbok(TUtskrifter &form, const QString &VBeg, int nr, int Mode, bool PrSetup)
+void SkrivDagbok(TUtskrifter &form, const QString &VBeg, int Mode, bool PrSetup)
 {
     const QString period = VBeg.left(8);
-    form.ApplySettingsRow(nr);
+    form.ApplySettingsRow(SettingsRowOf(Printout::SprayAndWaterBook));
     form.OpenVPEDoc(Mode, true);
     TVPEngine &e = form.VPEngine1;
     e.nRightMargin(kDiaryRightMargin);

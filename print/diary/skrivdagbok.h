@@ -7,9 +7,8 @@
 // widths as they are printed, so nothing is cut; the engine's page flow
 // continues a long period on further pages. Changes no stored data.
 //
-// nr: the settings row whose landscape mark sets its letter of the
-// orientation settings (the diary passes 17); the page header shows no
-// page number.
+// Its own settings row's landscape mark sets its letter of the orientation
+// settings; the page header shows no page number.
 
 #include <QString>
 
@@ -17,6 +16,6 @@ namespace brumeo {
 
 class TUtskrifter;
 
-void SkrivDagbok(TUtskrifter &form, const QString &VBeg, int nr, int Mode, bool PrSetup);
+void SkrivDagbok(TUtskrifter &form, const QString &VBeg, int Mode, bool PrSetup);
 
 } // namespace brumeo

@@ -31,6 +31,11 @@ public:
 
     void WritePass(int pass, const QString &title)
     {
+        // The last page's row: code, batch and flag, sold quantity, sales
+        // costs, prices, share and yield before the unit.
+        last_ = pass == 4 ? pages_.WidenUnitCell(200 + 170 + 30 + 150 + 5 * 130 + 140 + 2 * 120
+                                                 + 130 + 100)
+                          : GrossMarginPages::UnitCellWidths{};
         pages_.StartPass(pass, title);
         GrandTotals grand;
         for (const GrossMarginGroup &g : r_.Groups) {
@@ -64,7 +69,8 @@ private:
             break;
         }
 
-        c_.Row({LeftCell(400, r_.PerProduct ? QStringLiteral("Produkt") : QStringLiteral("Kultur")),
+        c_.Row({LeftCell(400 - last_.shift,
+                         r_.PerProduct ? QStringLiteral("Produkt") : QStringLiteral("Kultur")),
                 {150, labels_.Quantity1}});
         switch (pass) {
         case 1:
@@ -95,7 +101,7 @@ private:
             break;
         }
 
-        c_.Row({{550, pass == 4 ? QStringLiteral("att sälja") : labels_.Quantity2}});
+        c_.Row({{550 - last_.shift, pass == 4 ? QStringLiteral("att sälja") : labels_.Quantity2}});
         switch (pass) {
         case 1:
             c_.Append({{150, QStringLiteral("lagervärde")},
@@ -162,7 +168,7 @@ private:
         pages_.RoomForGroup(int(g.Batches.size()));
         c_.Font(QStringLiteral("Arial"), 10);
         c_.Row({LeftCell(400, g.Name)});
-        c_.Row({LeftCell(400, g.Code)});
+        c_.Row({LeftCell(400 - last_.shift, g.Code)});
         c_.Font(QStringLiteral("Arial Narrow"), 9);
         const int pass = pages_.Pass();
         c_.Append({150, N0((pass == 4 ? t.SoldInPeriod : t.QuantityInPlan) * 1000)});
@@ -211,7 +217,7 @@ private:
                 c_.Append({100, N0(t.PercentSold)});
             else
                 c_.Append({100, QString()});
-            c_.Append(LeftCell(50, YieldUnitText(t.CropType)));
+            c_.Append(LeftCell(last_.unit, YieldUnitText(t.CropType)));
             break;
         }
         }
@@ -220,7 +226,7 @@ private:
 
     void BatchLine(const GrossMarginBatch &b)
     {
-        pages_.StartBatchLine(b);
+        pages_.StartBatchLine(b, GrossMarginPages::BatchCodeWidth - last_.shift);
         const BatchFigures v = FiguresOf(b, GrossMarginKind::PerBatch, r_.ComparisonDays);
         const int pass = pages_.Pass();
         if (pass == 4) {
@@ -257,8 +263,8 @@ private:
                        {130, ShareText(b, kGrouped, QStringLiteral(" %"))}});
             const bool counted = b.KulturTyp == 1 || b.KulturTyp == 7 || b.KulturTyp == 8;
             c_.Append({100, YieldText(b, v, kGrouped)});
-            c_.Append(
-                LeftCell(50, !counted || v.Quantity > 0 ? YieldUnitText(b.KulturTyp) : QString()));
+            c_.Append(LeftCell(last_.unit, !counted || v.Quantity > 0 ? YieldUnitText(b.KulturTyp)
+                                                                     : QString()));
             break;
         }
         }
@@ -267,7 +273,7 @@ private:
     void GrandTotal(const GrandTotals &g)
     {
         c_.Rule();
-        c_.Row({{350, QStringLiteral("SUMMA")}});
+        c_.Row({{350 - last_.shift, QStringLiteral("SUMMA")}});
         const int pass = pages_.Pass();
         c_.Append({200, N0((pass == 4 ? g.SoldInPeriod : g.Quantity) * 1000)});
         switch (pass) {
@@ -313,6 +319,7 @@ private:
 
     const GrossMarginReport &r_;
     PlanTypeLabels labels_;
+    GrossMarginPages::UnitCellWidths last_;
     GrossMarginPages pages_;
     ReportCells &c_;
 };

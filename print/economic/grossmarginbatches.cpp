@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace brumeo {
@@ -62,17 +63,11 @@ constexpr int kCostLineOfColumn[] = {8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 19,
 constexpr int kFirstCostColumn = 19;
 constexpr int kLightingColumn = kFirstCostColumn + 23;
 
-struct StoredBatch {
-    GrossMarginBatch batch; // without its crop type and plan flags
-    QString HGrupp;
-    QString TmSStart, TmSSlut;
-};
-
 // The stored results of every batch of the plan, in one statement, and
 // where each stands by its running number (the index holds small entries,
 // so that it grows without moving the large results).
 struct StoredResults {
-    std::vector<StoredBatch> batches;
+    std::vector<BatchResults> batches;
     QHash<int, qsizetype> byRnum;
 };
 
@@ -94,9 +89,9 @@ StoredResults ReadStoredResults(Connection &conn)
         out.byRnum.reserve(qsizetype(out.batches.capacity()));
     }
     while (st.step()) {
-        StoredBatch s;
+        BatchResults s;
         GrossMarginBatch &b = s.batch;
-        s.HGrupp = st.columnText(1).trimmed();
+        b.HGrupp = st.columnText(1).trimmed();
         b.IDK = st.columnText(2).trimmed();
         b.ID = st.columnText(3).trimmed();
         s.TmSStart = st.columnText(4).trimmed();
@@ -123,7 +118,6 @@ StoredResults ReadStoredResults(Connection &conn)
         b.IntSell = st.columnInt(6 + 18) != 0;
         for (std::size_t i = 0; i < std::size(kCostLineOfColumn); ++i)
             b.Cost[kCostLineOfColumn[i]] = real(kFirstCostColumn + int(i));
-        b.HGrupp = s.HGrupp;
         b.BelysnKWh = real(kLightingColumn);
         b.OmgDiv = real(kLightingColumn + 1);
         out.byRnum.insert(int(st.columnInt(0)), qsizetype(out.batches.size()));
@@ -155,9 +149,8 @@ CropFacts ReadCropFacts(Connection &conn)
 // running number.
 class ReportedBatches {
 public:
-    ReportedBatches()
-        : plan_(CurrentPlanSpan()), stored_(ReadStoredResults(MastData->ADOConn)),
-          crops_(ReadCropFacts(MastData->ADOConn))
+    explicit ReportedBatches(const ComputedBatches &Computed)
+        : plan_(CurrentPlanSpan()), computed_(Computed), crops_(ReadCropFacts(MastData->ADOConn))
     {}
 
     // The batch of BatchList entry i as a report line; false when the
@@ -165,17 +158,16 @@ public:
     bool Read(int i, GrossMarginBatch &out) const
     {
         const BatchListType &e = BatchList[i];
-        const auto it = stored_.byRnum.constFind(e.Rnum);
-        if (it == stored_.byRnum.constEnd())
+        const BatchResults *s = Find(e.Rnum);
+        if (!s)
             return false;
-        const StoredBatch &s = stored_.batches[*it];
-        const QString crop = CropKey(s.HGrupp, s.batch.IDK);
-        out = s.batch;
+        const QString crop = CropKey(s->batch.HGrupp, s->batch.IDK);
+        out = s->batch;
         out.KulturTyp = crops_.type.value(crop);
         out.RunningAtPlanStart = e.Status == 3;
-        const int start = PeriodTextToIndex(s.TmSStart);
+        const int start = PeriodTextToIndex(s->TmSStart);
         out.StartsInPlan = start > 0 && start >= plan_.first && start <= plan_.last;
-        out.EndsAfterPlan = LastPoint(i, crops_.workRows.value(crop), s.TmSSlut) > plan_.last;
+        out.EndsAfterPlan = LastPoint(i, crops_.workRows.value(crop), s->TmSSlut) > plan_.last;
         return true;
     }
 
@@ -204,8 +196,22 @@ private:
         return std::max(last, PeriodTextToIndex(TmSSlut));
     }
 
+    // The batch as computed, else as stored (all stored rows are read the
+    // first time one is needed).
+    const BatchResults *Find(int Rnum) const
+    {
+        const auto computed = computed_.constFind(Rnum);
+        if (computed != computed_.constEnd())
+            return &*computed;
+        if (!stored_)
+            stored_ = ReadStoredResults(MastData->ADOConn);
+        const auto it = stored_->byRnum.constFind(Rnum);
+        return it == stored_->byRnum.constEnd() ? nullptr : &stored_->batches[*it];
+    }
+
     PlanSpan plan_;
-    StoredResults stored_;
+    const ComputedBatches &computed_;
+    mutable std::optional<StoredResults> stored_;
     CropFacts crops_;
 };
 
@@ -228,7 +234,60 @@ bool Chosen(bool All, QChar mark)
 
 } // namespace
 
-GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerProduct)
+BatchResults ResultsOfCurrentBatch(int ListIndex)
+{
+    const OmgType &c = CurrentBatch;
+    BatchResults s;
+    s.TmSStart = c.TmSStart.trimmed();
+    s.TmSSlut = c.TmSSlut.trimmed();
+    GrossMarginBatch &b = s.batch;
+    b.IDK = c.IDK.trimmed();
+    b.ID = c.ID.trimmed();
+    // The batch readers leave CurrentBatch's group empty.
+    b.HGrupp = BatchList[ListIndex].HGrupp.trimmed();
+    b.Antal = c.Antal;
+    b.NoSoldInPer = c.NoSoldInPer;
+    b.NoSoldTotalt = c.NoSoldTotalt;
+    b.Pris1 = c.Pris1;
+    b.Pris2 = c.Pris2;
+    b.Proc1 = c.Proc1;
+    b.Utfall = c.Utfall;
+    b.Intakt = c.Intakt;
+    b.IntaktExt = c.IntaktExt;
+    b.TB = c.TB;
+    b.NettoTB = c.NettoTB;
+    b.BruttoTB = c.BruttoTB;
+    b.IngLager = c.IngLager;
+    b.UtgLager = c.UtgLager;
+    b.ArealSummaPer = c.ArealSummaPer;
+    b.ArealSummaN = c.ArealSummaN;
+    b.ArealSummaB = c.ArealSummaB;
+    b.EgnaPlant = c.EgnaPlant;
+    b.IntSell = c.IntSell;
+    // The cost columns in the order of kCostLineOfColumn.
+    const double costs[] = {c.Arbete,      c.BransleKost, c.BelysKost,    c.PlantKost,
+                            c.RoyaltyKost, c.KrukKost,    c.JordKost,     c.GodselKost,
+                            c.CO2Kost,     c.KemikalKost, c.RetardKost,   c.BioBekKost,
+                            c.UppbindKost, c.AnnatmatKost, c.MaskinKost,  c.DrKapKost,
+                            c.EtikettKost, c.EmbKost,     c.PasKost,      c.FraktKost,
+                            c.DivforsKost, c.OmgforsKost, c.ForsKost};
+    static_assert(std::size(costs) == std::size(kCostLineOfColumn));
+    for (std::size_t i = 0; i < std::size(costs); ++i)
+        b.Cost[kCostLineOfColumn[i]] = costs[i];
+    b.BelysnKWh = c.BelysnKWh;
+    b.OmgDiv = c.OmgDiv;
+    return s;
+}
+
+std::function<void(int ListIndex)> KeepComputedBatches(ComputedBatches &Into)
+{
+    return [&Into](int ListIndex) {
+        Into.insert(CurrentBatch.RNum, ResultsOfCurrentBatch(ListIndex));
+    };
+}
+
+GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerProduct,
+                                       const ComputedBatches &Computed)
 {
     GrossMarginReport r;
     r.Kind = kind;
@@ -250,7 +309,7 @@ GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerP
         if (Reported(e))
             byGroup[PerProduct ? e.IDP.trimmed() : CropKey(e.HGrupp, e.IDK)].push_back(i);
     }
-    const ReportedBatches batches;
+    const ReportedBatches batches(Computed);
 
     if (PerProduct) {
         const int products = std::min<int>(Gnd.GN[kGNProducts].N, MaxProducts);

@@ -1,15 +1,18 @@
 #pragma once
 
 // What the two gross-margin reports print, read from the open plan: the
-// reported batches with their stored results, grouped by crop or by
-// product. The page and CSV writers take the result and nothing else, so a
+// reported batches with the results the run before the report computed
+// (or, for a batch it did not compute, the stored ones), grouped by crop or
+// by product. The page and CSV writers take the result and nothing else, so a
 // test can hand them a report it filled itself.
 
 #include "print/economic/grossmarginvalues.h"
 
+#include <QHash>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace brumeo {
@@ -37,11 +40,30 @@ struct GrossMarginReport {
     std::vector<GrossMarginGroup> Groups; // the groups that are printed
 };
 
+// One batch with its results, as a report takes it: without its crop type
+// and plan flags, with the period texts that set them.
+struct BatchResults {
+    GrossMarginBatch batch;
+    QString TmSStart, TmSSlut;
+};
+// Batches with their results by running number.
+using ComputedBatches = QHash<int, BatchResults>;
+
+// CurrentBatch, BatchList entry ListIndex, with the results the
+// gross-margin engine has just computed and stored for it (for
+// TGMCalc1::Computed).
+BatchResults ResultsOfCurrentBatch(int ListIndex);
+// A run's Computed that keeps each batch's results in Into by its running
+// number.
+std::function<void(int ListIndex)> KeepComputedBatches(ComputedBatches &Into);
+
 // The reported batches of the current house group, on the loaded plan and
 // name lists: those running at the plan start or starting within the plan,
 // grouped by the chosen (or All) crops or products, each group's batches in
-// running-number order. Batches are read by their own keys.
-GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerProduct);
+// running-number order. A batch in Computed is taken as computed; the
+// others are read by their own keys with their stored results.
+GrossMarginReport GroupReportedBatches(GrossMarginKind kind, bool All, bool PerProduct,
+                                       const ComputedBatches &Computed = {});
 
 // Sum over the plan's periods of the fuel cost of empty house area, after
 // the empty-area calculation on the plan's calculation state; 0 when the

@@ -4,6 +4,8 @@
 #include "core/model/croptypes.h"
 #include "print/core/utskrifter.h"
 
+#include <algorithm>
+
 namespace brumeo {
 
 namespace {
@@ -57,13 +59,27 @@ void GrossMarginPages::RoomForGroup(int batches)
     lines_ += 3;
 }
 
-void GrossMarginPages::StartBatchLine(const GrossMarginBatch &b)
+void GrossMarginPages::StartBatchLine(const GrossMarginBatch &b, double codeWidth)
 {
     if (lines_ > kLastBatchLine)
         Heading(true);
     cells_.Font(kNarrow, 9);
     ++lines_;
-    cells_.Row({LeftCell(200, b.IDK), LeftCell(170, b.ID), LeftCell(30, BatchFlag(b))});
+    cells_.Row({LeftCell(codeWidth, b.IDK), LeftCell(170, b.ID), LeftCell(30, BatchFlag(b))});
+}
+
+GrossMarginPages::UnitCellWidths GrossMarginPages::WidenUnitCell(double rowWidth)
+{
+    TVPEngine &e = form_.VPEngine1;
+    e.SetFont(kNarrow, 9);
+    UnitCellWidths w;
+    for (int type = 1; type <= 8; ++type) {
+        // A cell's text keeps a blank's room from the page's edge.
+        e.RenderPrint(0, 0, YieldUnitText(type) + QLatin1Char(' '));
+        w.unit = std::max(w.unit, e.nRenderWidth());
+    }
+    w.shift = std::max(0.0, rowWidth + w.unit - (e.nRightMargin() - e.nLeftMargin()));
+    return w;
 }
 
 void GrossMarginPages::OwnUseLine(double width, double OwnUseRevenue)

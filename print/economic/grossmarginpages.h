@@ -42,8 +42,20 @@ public:
     // or a blank line); the block counts three lines.
     void RoomForGroup(int batches);
     // Room for a batch line (a new page past 55 lines), which counts one
-    // line; writes the line's code, batch and flag cells.
-    void StartBatchLine(const GrossMarginBatch &b);
+    // line; writes the line's code (codeWidth wide), batch and flag cells.
+    void StartBatchLine(const GrossMarginBatch &b, double codeWidth = BatchCodeWidth);
+    // The unit cell after the yield on the last page (50 as given) made as
+    // wide as the widest crop-type unit needs, so that no unit is cut or
+    // set too small to read; and what a row of rowWidth (without the unit)
+    // then needs beyond the printable width, which the page's rows take
+    // from their first and widest cell, the same on every row so that the
+    // columns stay under their headings.
+    struct UnitCellWidths {
+        double unit = 50;
+        double shift = 0;
+    };
+    UnitCellWidths WidenUnitCell(double rowWidth);
+    static constexpr double BatchCodeWidth = 200;
     // The line below a batch line for cuttings used in the firm: the
     // own-use revenue in parentheses, in a cell of the given width.
     void OwnUseLine(double width, double OwnUseRevenue);

@@ -29,6 +29,8 @@ GrossMarginReport CollectGrossMarginReport(TUtskrifter &form, GrossMarginKind ki
     const bool period = kind == GrossMarginKind::PerBatch && Gnd.Linjar;
     CalcState &calc = MastData->Calc();
     TGMCalc1 engine(calc);
+    ComputedBatches computed;
+    engine.Computed = KeepComputedBatches(computed);
     if (o.Alla)
         engine.InKalk(period);
     else
@@ -47,7 +49,7 @@ GrossMarginReport CollectGrossMarginReport(TUtskrifter &form, GrossMarginKind ki
     const bool areaPlanningDone = IsCalcFlag(3);
     const double fuel =
         kind == GrossMarginKind::PerBatch && areaPlanningDone ? EmptyAreaFuelCost(calc) : 0.0;
-    GrossMarginReport r = GroupReportedBatches(kind, o.Alla, perProduct);
+    GrossMarginReport r = GroupReportedBatches(kind, o.Alla, perProduct, computed);
     r.AreaPlanningDone = areaPlanningDone;
     r.EmptyAreaFuel = fuel;
     return r;

@@ -12,6 +12,7 @@
 #include "platform/printengine/fontsubstitution.h"
 #include "platform/text/codepage.h"
 #include "platform/text/numformat.h"
+#include "print/core/periodspans.h"
 #include "print/core/utskrifter.h"
 #include "print/lists/listplan.h"
 
@@ -95,16 +96,16 @@ QString ChartFixed(double v, int decimals)
     return FloatToStrF(v, FloatFormat::Fixed, 15, decimals);
 }
 
-// A one-line text in the current font, made smaller (down to 5 points)
-// when it does not fit Width; the size is restored.
+// A one-line text in the current font, made smaller (down to the smallest
+// readable size) when it does not fit Width; the size is restored.
 void WriteLegendFitted(TVPEngine &e, double Left, double Top, double Width, double Bottom,
                        const QString &Text)
 {
     const double size = e.CurrentStyle().font.size;
     double fitted = size;
-    for (e.RenderPrint(0, 0, Text); e.nRenderWidth() > Width && fitted > 5;
+    for (e.RenderPrint(0, 0, Text); e.nRenderWidth() > Width && fitted > MinReadableFontSize;
          e.RenderPrint(0, 0, Text)) {
-        fitted -= 0.5;
+        fitted = std::max(MinReadableFontSize, fitted - 0.5);
         e.FontSize(fitted);
     }
     e.Write(Left, Top, -Width, Bottom, Text);
@@ -122,12 +123,11 @@ public:
     void Run(int Mode, bool PrSetup, const HouseUseSource &Source)
     {
         LoadListPlan(form_);
-        // The landscape mark as stored: the settings window may hold the
-        // settings datasets open.
-        landscape_ = form_.ReadSettingsRow(nr_).Liggande;
+        // The landscape mark as the settings window shows it.
+        landscape_ = form_.ReadSettingsRow(SettingsRowOf(Printout::AreaPlan)).Liggande;
         {
             BusySpell busy;
-            AreaPlanningSetAside aside;
+            AreaPlanningSetAside aside(state_);
             BuildGrid(Source ? Source : EngineHouseUseSource(state_));
         }
         form_.OpenVPEDoc(Mode, landscape_);
@@ -227,7 +227,12 @@ private:
 
     // ---- Chart pages ----
 
-    int Columns() const { return std::clamp<int>(Gnd.PlanLength, 0, kChartColumns); }
+    // The plan periods the chart covers.
+    int Window() const { return std::clamp<int>(Gnd.PlanLength, 0, kChartColumns); }
+    // The periods of the span charted: its columns 1 .. Columns() are the
+    // plan's periods firstColumn_ + 1 ...
+    int Columns() const { return columns_; }
+    int SlotOf(int j) const { return PlanStartIndex + firstColumn_ + j - 1; }
 
     // The top or bottom frame: a tee at the first period of each year and
     // at every fifth period.
@@ -237,7 +242,7 @@ private:
         t.reserve(Columns() + 2);
         t += LineDrawChar(left);
         for (int j = 1; j <= Columns(); ++j) {
-            const int p = ChartPeriodNumber(PlanStartIndex + j - 1);
+            const int p = ChartPeriodNumber(SlotOf(j));
             t += LineDrawChar(p == 1 || (p != 0 && p % 5 == 0) ? tee : kChartHorizontal);
         }
         t += LineDrawChar(right);
@@ -251,7 +256,7 @@ private:
         QString t;
         int skip = 0;
         for (int j = 1; j <= Columns(); ++j) {
-            const int slot = PlanStartIndex + j - 1;
+            const int slot = SlotOf(j);
             const int p = ChartPeriodNumber(slot);
             if (p == 1) {
                 t += QString::number(ChartYear(slot)).rightJustified(4, QLatin1Char('0'))
@@ -274,7 +279,7 @@ private:
         QString t;
         t.reserve(Columns() + 2);
         t += LineDrawChar(frame);
-        for (int c = 1; c <= Columns(); ++c)
+        for (int c = firstColumn_ + 1; c <= firstColumn_ + Columns(); ++c)
             t += LineDrawChar(grid_[std::size_t(r) * (kChartColumns + 1) + std::size_t(c)]);
         t += LineDrawChar(frame);
         return t;
@@ -335,9 +340,38 @@ private:
         return landscape_ ? std::vector<int>{110, 52} : std::vector<int>{82};
     }
 
-    // The largest size up to 8 points in which the chart's lines fit the
-    // page's width and each page's rows its height. Top: where the first
-    // page's frame begins.
+    // The spans of periods the chart is drawn in: all periods in one when
+    // their lines fit the page's width in the smallest face, else as many
+    // as fit in each.
+    std::vector<PeriodSpan> Spans()
+    {
+        const double room = e_.nRightMargin() - e_.nLeftMargin() - kChartLeftCell - kChartLabelCell;
+        const int window = Window();
+        e_.SetFont(kChartFace, ChartMinFaceSize);
+        e_.RenderPrint(0, 0, QString(window + 2, QLatin1Char('x')));
+        // Every cell of the face is equally wide.
+        const double cell = e_.nRenderWidth() / (window + 2);
+        int most = cell > 0 ? std::min(int(room / cell) - 2, window) : window;
+        for (; most > 1; --most) {
+            columns_ = most;
+            e_.RenderPrint(0, 0, QString(std::max<qsizetype>(most + 2, WeekText().size()),
+                                         QLatin1Char('x')));
+            if (e_.nRenderWidth() <= room)
+                break;
+        }
+        return PeriodSpans(window, most);
+    }
+
+    void ChartSpan(const PeriodSpan &span)
+    {
+        firstColumn_ = span.first;
+        columns_ = span.count;
+    }
+
+    // The largest size up to 8 points, and at least the smallest readable
+    // one, in which the chart's lines of the span charted fit the page's
+    // width and each page's rows its height. Top: where the first page's
+    // frame begins.
     void FitFace(double Top)
     {
         QStringList labels;
@@ -374,7 +408,7 @@ private:
                 const double weekLine = k + 1 == lines.size() ? std::max(lh, unitH) : 0;
                 fits = from + lines[k] * lh + weekLine <= e_.nBottomMargin();
             }
-            if (fits || size <= 3)
+            if (fits || size <= ChartMinFaceSize)
                 break;
         }
         face_ = size;
@@ -404,9 +438,8 @@ private:
         e_.Write(PosPrevRight, PosPrevTop, PosFree, LH_, Text);
     }
 
-    void ChartPages()
+    void ChartHead()
     {
-        MapRows();
         if (landscape_)
             form_.HeadlineL(QStringLiteral("ArealPlan"), nr_, page_);
         else
@@ -414,7 +447,35 @@ private:
         e_.SetFont(kChartFace, 10);
         e_.TextAlignment(AlignRight);
         e_.Write(PosLeftMargin, PosPrevBottom, -kChartLeftCell, form_.LineHeight, QString());
+    }
+
+    // The chart, one span of periods after the other when the plan is too
+    // long for one: each span's pages with the scale and the houses'
+    // labels beside its rows.
+    void ChartPages()
+    {
+        MapRows();
+        const double headLine = form_.LineHeight;
+        const std::vector<PeriodSpan> spans = Spans();
+        ChartHead();
+        // The face of the widest span serves them all.
+        ChartSpan(*std::max_element(spans.begin(), spans.end(),
+                                    [](const PeriodSpan &a, const PeriodSpan &b) {
+                                        return a.count < b.count;
+                                    }));
         FitFace(e_.nBottom() + std::max(-form_.LineHeight, UnitHeight()));
+        for (std::size_t s = 0; s < spans.size(); ++s) {
+            if (s > 0) {
+                form_.LineHeight = headLine;
+                ChartHead();
+            }
+            ChartSpan(spans[s]);
+            ChartSpanPages();
+        }
+    }
+
+    void ChartSpanPages()
+    {
         WeekLine(form_.LineHeight);
         e_.RefreshDoc();
 
@@ -594,6 +655,8 @@ private:
     TVPEngine &e_;
     CalcState &state_;
     int nr_;
+    int firstColumn_ = 0; // of the span charted, from the plan start
+    int columns_ = 0;     // periods of the span charted
     bool landscape_ = false;
     std::vector<unsigned char> grid_;
     int houses_ = 0;

@@ -157,7 +157,7 @@ void WriteAreaTable(TUtskrifter &form, const CalcState &State, AreaTableKind Kin
 void DispYta(TUtskrifter &form, int Mode, bool PrSetup)
 {
     LoadListPlan(form); // the calculation reads the plan as it is stored
-    const PrintoutOptions row = form.ReadSettingsRow(3);
+    const PrintoutOptions row = form.ReadSettingsRow(SettingsRowOf(Printout::FreeAreas));
     CalcState &state = MastData->Calc();
     {
         TGMCalc1 calc(state);
@@ -171,7 +171,8 @@ void DispYta(TUtskrifter &form, int Mode, bool PrSetup)
         row.Alla ? QStringLiteral("Lediga ytor")
                  : QStringLiteral("Lediga ytor när plats avsatts till valda ")
                        + QString::fromUtf16(row.Kultur ? u"kulturer" : u"produkter");
-    WriteAreaTable(form, state, AreaTableKind::FreeArea, title, 3, Mode, PrSetup);
+    WriteAreaTable(form, state, AreaTableKind::FreeArea, title, HeaderNumberOf(Printout::FreeAreas),
+                   Mode, PrSetup);
     form.CloseSettings();
 }
 

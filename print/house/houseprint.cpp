@@ -61,7 +61,7 @@ public:
         LoadListPlan(form_);
         {
             BusySpell busy;
-            AreaPlanningSetAside aside;
+            AreaPlanningSetAside aside(state_);
             withoutPhase_ = BuildHouseUse(state_, c_.VBeg, c_.VEnd, c_.xHnr, *lists_,
                                           Source ? Source : EngineHouseUseSource(state_));
         }

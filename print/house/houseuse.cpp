@@ -288,18 +288,45 @@ HouseUseSource EngineHouseUseSource(CalcState &State)
     };
 }
 
-AreaPlanningSetAside::AreaPlanningSetAside() : bit3_(IsCalcFlag(3)), bit6_(IsCalcFlag(6))
+struct AreaPlanningSetAside::Saved {
+    using Table = IndexedArray<RlView, 1, MaxHouses>;
+    Table used, chosen, chart, night, day;
+    IndexedArray<std::vector<RlViewOmg>, 1, MaxHouses> views;
+    std::uint64_t cleared = 0;
+    GMResultType result;
+};
+
+AreaPlanningSetAside::AreaPlanningSetAside(CalcState &State)
+    : state_(State), bit3_(IsCalcFlag(3)), bit6_(IsCalcFlag(6)), saved_(std::make_unique<Saved>())
 {
+    // The pass starts from empty tables, which it clears anyway.
+    Exchange();
     ClearCalcFlag(3);
     ClearCalcFlag(6);
 }
 
 AreaPlanningSetAside::~AreaPlanningSetAside()
 {
+    Exchange();
     if (bit3_)
         SetCalcFlag(3);
     if (bit6_)
         SetCalcFlag(6);
+}
+
+void AreaPlanningSetAside::Exchange()
+{
+    Saved &s = *saved_;
+    // Element by element: a whole table is too large for the stack.
+    const auto swapTable = [](auto &a, auto &b) { std::swap_ranges(a.begin(), a.end(), b.begin()); };
+    swapTable(s.used, state_.HouseUsedArea);
+    swapTable(s.chosen, state_.BatchHouseArea);
+    swapTable(s.chart, state_.HouseChartArea);
+    swapTable(s.night, state_.HouseNightTemp);
+    swapTable(s.day, state_.HouseDayTemp);
+    swapTable(s.views, state_.HouseBatchViews);
+    std::swap(s.cleared, state_.AreaTablesCleared);
+    std::swap(s.result, state_.GMResult);
 }
 
 } // namespace brumeo

@@ -8,7 +8,8 @@
 //
 // The gross-margin engine computes each batch (running batches first) while
 // the area planning counts as not done, so the engine books nothing itself;
-// the flags are put back as they were when the calculation ends.
+// the flags and the area planning's result in memory are put back as they
+// were when the calculation ends.
 
 #include "core/model/calcstate.h"
 #include "core/model/gmresult.h"
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace brumeo {
@@ -108,17 +110,29 @@ struct PlanWindow {
 };
 PlanWindow WindowOf(const QString &VBeg, const QString &VEnd);
 
-// Clears the area-planning bits 3 and 6 of Gnd.CalcFlags while it lives and
-// puts them back as they were.
+// While it lives the area planning counts as not done (bits 3 and 6 of
+// Gnd.CalcFlags cleared, in memory), so that the gross-margin engine books
+// nothing into the houses and the printout may use State's area tables as
+// its working tables. On the way out the flags and every table the pass can
+// change (the houses' booked, chosen-batch and chart areas, their
+// temperatures, the houses' batch lists and the last result block) are put
+// back as they were: the house diagrams and the other readers of the area
+// planning's result never see the printout's placement as the planning's.
 class AreaPlanningSetAside {
 public:
-    AreaPlanningSetAside();
+    explicit AreaPlanningSetAside(CalcState &State);
     ~AreaPlanningSetAside();
     AreaPlanningSetAside(const AreaPlanningSetAside &) = delete;
     AreaPlanningSetAside &operator=(const AreaPlanningSetAside &) = delete;
 
 private:
+    // Trades State's area planning result for the saved one.
+    void Exchange();
+
+    struct Saved;
+    CalcState &state_;
     bool bit3_, bit6_;
+    std::unique_ptr<Saved> saved_;
 };
 
 } // namespace brumeo

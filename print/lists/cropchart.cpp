@@ -8,6 +8,7 @@
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmsteps.h"
 #include "economy/calc/productsums.h"
+#include "print/core/periodspans.h"
 #include "print/core/utskrifter.h"
 #include "print/lists/listplan.h"
 
@@ -43,9 +44,12 @@ public:
         length_ = std::max(int(Gnd.PlanLength), 0);
         // The window: the plan's periods on the axis, at most the chart's
         // columns.
-        columns_ = start_ < 1 ? 0 : std::min({length_, CropChartColumns, TimeAxisCount() - start_ + 1});
-        FitFace();
+        const int window =
+            start_ < 1 ? 0 : std::min({length_, CropChartColumns, TimeAxisCount() - start_ + 1});
+        const std::vector<PeriodSpan> spans = FitFace(window);
 
+        // The crops to chart with their batches.
+        std::vector<std::pair<int, std::vector<int>>> crops;
         const PlanBatches planBatches;
         for (const int j : ListedCrops(o.Alla)) {
             if (!DataModule3->ReadKlt(CropList[j].Rnum))
@@ -56,18 +60,32 @@ public:
             for (const int i : planBatches.OfCrop(code))
                 if (ReadListBatch(i) && CurrentBatch.Antal > 0)
                     batches.push_back(i);
-            for (const int i : batches)
-                BatchLine(i);
+            if (!batches.empty())
+                crops.emplace_back(CropList[j].Rnum, std::move(batches));
         }
-        if (counter_ == 0) {
+        if (crops.empty()) {
             // A plan without batches to chart: its head and a line that
             // says so.
+            SpanOf(spans.front(), window);
             NewPage();
             e_.SetFont(QStringLiteral("Arial Narrow"), 9);
             e_.Write(PosLeftMargin, PosPrevBottom, -1500, form_.LineHeight,
                      QStringLiteral("Inga omgångar att visa i diagrammet."));
+            Foot();
         }
-        Foot();
+        // A chart too wide for the page continues over the same batch
+        // lines, one span of periods after the other.
+        for (std::size_t s = 0; s < spans.size() && !crops.empty(); ++s) {
+            SpanOf(spans[s], window);
+            counter_ = 0;
+            for (const auto &[crop, batches] : crops) {
+                DataModule3->ReadKlt(crop);
+                DataModule3->LoadArbRader(CurrentCrop.ID.trimmed());
+                for (const int i : batches)
+                    BatchLine(i);
+            }
+            Foot();
+        }
         form_.NewLine();
         e_.SetFont(QStringLiteral("Arial Narrow"), 9);
         e_.Write(PosLeftMargin, PosPrevBottom, -500, form_.LineHeight,
@@ -82,34 +100,65 @@ public:
 private:
     // ---- the window ----
 
-    int Number(int i) const { return TimeAxis[start_ + i - 1].W & 0xFFFF; }
-    int Year(int i) const { return TimeAxis[start_ + i - 1].W >> 16; }
+    // Period i (1 ..) of the span charted.
+    int Number(int i) const { return TimeAxis[start_ + offset_ + i - 1].W & 0xFFFF; }
+    int Year(int i) const { return TimeAxis[start_ + offset_ + i - 1].W >> 16; }
     bool Grid(int i) const { return Number(i) == 1 || Number(i) % 5 == 0; }
 
-    // The chart's face at 8 points, smaller when a line of the plan's
-    // periods and the texts beside it would not fit between the margins.
-    void FitFace()
+    // The span charted next, of the window's Window periods.
+    void SpanOf(const PeriodSpan &span, int Window)
     {
-        e_.SetFont(kChartFace, kChartFontSize);
-        e_.RenderPrint(0, 0, QString(columns_ + 2, QChar(kHorizontal)));
-        const double room = e_.nRightMargin() - e_.nLeftMargin() - kBesideWidth;
-        face_ = kChartFontSize;
-        if (e_.nRenderWidth() > room && e_.nRenderWidth() > 0)
-            face_ = std::max(2.0, kChartFontSize * room / e_.nRenderWidth());
-        // One cell's width in the face: every line is as wide as its cells.
-        e_.SetFont(kChartFace, face_);
-        e_.RenderPrint(0, 0, QString(columns_ + 2, QChar(kHorizontal)));
-        cell_ = e_.nRenderWidth() / (columns_ + 2);
+        offset_ = span.first;
+        columns_ = span.count;
+        lastSpan_ = span.first + span.count >= Window;
     }
 
-    // Position of a period text on the window: its axis index from the
-    // plan start; a text off the axis lies before or after the whole axis.
+    // Width of a chart line of Columns periods in the chart's face at Size.
+    double LineWidth(int Columns, double Size)
+    {
+        e_.SetFont(kChartFace, Size);
+        e_.RenderPrint(0, 0, QString(Columns + 2, QChar(kHorizontal)));
+        return e_.nRenderWidth();
+    }
+
+    // The chart's face at 8 points, smaller when a line of the plan's
+    // periods and the texts beside it would not fit between the margins,
+    // but never below a readable size: a window wider than that is charted
+    // in spans of periods, each as wide as the page takes.
+    std::vector<PeriodSpan> FitFace(int Window)
+    {
+        // A chart line is written one unit wider than its cells.
+        const double room = e_.nRightMargin() - e_.nLeftMargin() - kBesideWidth - 1;
+        // Every cell of the face is equally wide.
+        const double cell = LineWidth(Window, ChartMinFaceSize) / (Window + 2);
+        int most = cell > 0 ? int(room / cell) - 2 : Window;
+        while (most > 1 && LineWidth(most, ChartMinFaceSize) > room)
+            --most;
+        const std::vector<PeriodSpan> spans = PeriodSpans(Window, std::min(most, Window));
+        int widest = 0;
+        for (const PeriodSpan &s : spans)
+            widest = std::max(widest, s.count);
+        const double width = LineWidth(widest, kChartFontSize);
+        face_ = kChartFontSize;
+        if (width > room && width > 0)
+            face_ = std::max(ChartMinFaceSize, kChartFontSize * room / width);
+        // The face's widths grow not quite in step with its size.
+        while (face_ > ChartMinFaceSize && LineWidth(widest, face_) > room)
+            face_ = std::max(ChartMinFaceSize, face_ - 0.05);
+        // One cell's width in the face: every line is as wide as its cells.
+        cell_ = LineWidth(widest, face_) / (widest + 2);
+        return spans;
+    }
+
+    // Position of a period text on the span charted: its axis index from
+    // the span's first period; a text off the axis lies before or after
+    // the whole axis.
     int PositionOf(const QString &text) const
     {
         const QString t = text.trimmed();
         const int m = PeriodTextToIndex(t);
         if (m > 0)
-            return m - start_ + 1;
+            return m - start_ - offset_ + 1;
         if (t.isEmpty() || TimeAxisCount() < 1 || t < TimeAxis[1].TmSW)
             return -100000;
         return 100000;
@@ -230,7 +279,7 @@ private:
         for (const QString &move : {CurrentBatch.TmSDel2, CurrentBatch.TmSDel1}) {
             const int m = PeriodTextToIndex(move.trimmed());
             if (m > 0 && m >= start_)
-                mark(m - start_ + 1, QLatin1Char('H'));
+                mark(m - start_ - offset_ + 1, QLatin1Char('H'));
         }
 
         QString line(1, QChar(rows > 0 && plant < 1 ? kLeftTee : kVertical));
@@ -240,7 +289,10 @@ private:
                                      : (Grid(p) ? QChar(kVertical) : QLatin1Char(' '));
             line += marks[std::size_t(p)] == QLatin1Char(' ') ? cell : marks[std::size_t(p)];
         }
-        line += QChar(rows > 0 && end > length_ ? kRightTee : kVertical);
+        // A bar past the span's last period goes on in the next span; past
+        // the last span's, beyond the plan.
+        const int rightEnd = lastSpan_ ? length_ - offset_ : columns_;
+        line += QChar(rows > 0 && end > rightEnd ? kRightTee : kVertical);
         ChartText(PosLeftMargin, PosPrevBottom, line);
 
         const int status = BatchList[i].Status;
@@ -266,7 +318,9 @@ private:
     int nr_;
     int start_ = 0;
     int length_ = 0;
-    int columns_ = 0;
+    int offset_ = 0;  // of the span charted from the plan start
+    int columns_ = 0; // periods of the span charted
+    bool lastSpan_ = true;
     double face_ = kChartFontSize;
     double cell_ = 0;
     int counter_ = 0;

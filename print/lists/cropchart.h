@@ -8,7 +8,10 @@
 // every fifth period, a ruler with the year and every tenth period number.
 // Beside each line the crop code, the batch, "<" or ">" for a batch
 // reaching before or beyond the plan, the plants planted and the number to
-// sell. 45 lines a page in blocks of five, and a legend at the end.
+// sell. 45 lines a page in blocks of five, and a legend at the end. The
+// face shrinks from 8 points to fit the page, down to 6: a plan longer than
+// that takes is charted in spans of periods, one after the other, each
+// span's pages with every batch line and the texts beside it.
 // nr is the number in the page header. Always portrait.
 
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "print/core/columnwidths.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/reportcells.h"
 
@@ -72,20 +73,38 @@ void WorkListDocument::Heading()
     cells_.Left();
     cells_.LineCell(200, QString());
     const int type = Gnd.Produktionstyp;
-    cells_.LineCell(140, QStringLiteral("Vecka"));
-    cells_.Cell(360, QStringLiteral("Kultur"));
-    cells_.Cell(350, AreaWord(type));
-    cells_.Cell(260, QStringLiteral("Moment"));
-    cells_.Cell(180, QStringLiteral("Tillgång"));
-    cells_.Cell(260, QStringLiteral("Kulturarbete"));
-    cells_.Cell(200, QStringLiteral("Skördearbete"));
-    cells_.Cell(200, ListsTemperature(type) ? QStringLiteral("Temperatur")
-                                            : QStringLiteral("Traktor"));
-    cells_.LineCell(1100, QString());
-    cells_.Cell(170, QStringLiteral("fast+eget"));
-    cells_.Cell(280, QStringLiteral("beräknat   utfall"));
-    cells_.Cell(240, QStringLiteral("beräknat   utfall"));
-    cells_.Cell(150, ListsTemperature(type) ? QStringLiteral("ändring") : QStringLiteral("timmar"));
+    HeadingLine({{140, QStringLiteral("Vecka")},
+                 {360, QStringLiteral("Kultur")},
+                 {350, AreaWord(type)},
+                 {260, QStringLiteral("Moment")},
+                 {180, QStringLiteral("Tillgång")},
+                 {260, QStringLiteral("Kulturarbete")},
+                 {200, QStringLiteral("Skördearbete")},
+                 {200, ListsTemperature(type) ? QStringLiteral("Temperatur")
+                                              : QStringLiteral("Traktor")}});
+    HeadingLine({{1100, QString()},
+                 {170, QStringLiteral("fast+eget")},
+                 {280, QStringLiteral("beräknat   utfall")},
+                 {240, QStringLiteral("beräknat   utfall")},
+                 {150, ListsTemperature(type) ? QStringLiteral("ändring")
+                                              : QStringLiteral("timmar")}});
+}
+
+void WorkListDocument::HeadingLine(const std::vector<std::pair<double, QString>> &Cells)
+{
+    // The headings' widths as given reach past the right margin: what they
+    // need beyond it is taken from the widest.
+    std::vector<double> widths;
+    for (const auto &c : Cells)
+        widths.push_back(c.first);
+    const TVPEngine &e = form_.VPEngine1;
+    FitColumnWidths(widths, e.nRightMargin() - e.nLeftMargin());
+    for (std::size_t k = 0; k < Cells.size(); ++k) {
+        if (k == 0)
+            cells_.LineCell(widths[k], Cells[k].second);
+        else
+            cells_.Cell(widths[k], Cells[k].second);
+    }
 }
 
 void WorkListDocument::Rule()

@@ -10,6 +10,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace brumeo {
 
 class TUtskrifter;
@@ -36,6 +39,8 @@ public:
 
 private:
     void Heading();
+    // One line of headings: each text in its width, fitted to the page.
+    void HeadingLine(const std::vector<std::pair<double, QString>> &Cells);
     void Rule();
     void Hours(double value);
 

@@ -47,7 +47,7 @@ protected:
         f.plan.Insert(QStringLiteral("Sprutbok"), {{"TPkt", QStringLiteral("2011-020")},
                                                    {"RadNr", 1},
                                                    {"Motiv", QStringLiteral("Annan vecka")}});
-        SkrivDagbok(*f.form, kPeriod, 17, 1, false);
+        SkrivDagbok(*f.form, kPeriod, 1, false);
     }
 
     inline static const QString kPeriod = QStringLiteral("2011-015");

@@ -124,26 +124,25 @@ TEST(GrossMarginPages, PerBatchReportWritesFourPassesOfTheTwoBatches)
         doc.pages[3],
         {
             "1520L:Försäljningsbundna kostnader",
-            "550L:Kultur 700R: Antal 830R:A25 960R:A26 1090R:A27 1220R:A28 1350R:A29 1490R:A31 "
-            "1610R:Pris "
-            "1730R:Pris 1860R:Andel 1990R:% Sålda",
-            "700R:att sälja 830R:B25 960R:B26 1090R:B27 1220R:B28 1350R:B29 1490R:B31 1610R:kv.1 "
-            "1730R:kv.2 1860R:1:or",
+            // The crop-type unit after the yield gets the room it needs: the
+            // first cell of every row gives it, so the columns keep their
+            // headings and end at the right margin.
+            "459L:Kultur 609R: Antal 739R:A25 869R:A26 999R:A27 1129R:A28 1259R:A29 1399R:A31 "
+            "1519R:Pris 1639R:Pris 1769R:Andel 1899R:% Sålda",
+            "609R:att sälja 739R:B25 869R:B26 999R:B27 1129R:B28 1259R:B29 1399R:B31 1519R:kv.1 "
+            "1639R:kv.2 1769R:1:or",
             "----",
             "550L:Rosor",
-            "550L:ROS 700R:2 000 830R:20 960R:0 1090R:0 1220R:0 1350R:24 1490R:0 1610R:7,25 "
-            "1730R:2,00 "
-            "1860R:90 % 1960R:73 2010L: stickl/planta",
+            "459L:ROS 609R:2 000 739R:20 869R:0 999R:0 1129R:0 1259R:24 1399R:0 1519R:7,25 "
+            "1639R:2,00 1769R:90 % 1869R:73 2020L: stickl/planta",
             "----",
-            "350L:ROS 520L:2011-012 700R:1 000 830R:20 960R:0 1090R:0 1220R:0 1350R:24 1490R:0 "
-            "1610R:12,50 1730R:3,00 1860R:80 % 1960R:90 2010L: % att sälja",
-            "350L:STI 520L:2011-005 550L:< 700R:1 000 830R:0 960R:0 1090R:0 1220R:0 1350R:0 "
-            "1490R:0 "
-            "1610R:2,00 1730R:(1,00) 1860R:100 % 1960R:40 2010L: stickl/planta",
+            "259L:ROS 429L:2011-012 609R:1 000 739R:20 869R:0 999R:0 1129R:0 1259R:24 1399R:0 "
+            "1519R:12,50 1639R:3,00 1769R:80 % 1869R:90 2020L: % att sälja",
+            "259L:STI 429L:2011-005 459L:< 609R:1 000 739R:0 869R:0 999R:0 1129R:0 1259R:0 "
+            "1399R:0 1519R:2,00 1639R:(1,00) 1769R:100 % 1869R:40 2020L: stickl/planta",
             "----",
-            "500R:SUMMA 700R:2 000 830R:20 960R:0 1090R:0 1220R:0 1350R:24 1490R:0 1610R:7,25 "
-            "1730R:2,00 "
-            "1860R:90 % 1990R:73 %",
+            "409R:SUMMA 609R:2 000 739R:20 869R:0 999R:0 1129R:0 1259R:24 1399R:0 1519R:7,25 "
+            "1639R:2,00 1769R:90 % 1899R:73 %",
         });
 }
 

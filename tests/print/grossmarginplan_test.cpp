@@ -6,6 +6,7 @@
 #include "tests/print/printfixture.h"
 
 #include "core/model/planloader.h"
+#include "economy/calc/gmcalc.h"
 #include "print/economic/grossmarginbatches.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,54 @@ TEST_F(GrossMarginPlan, AGroupWithoutQuantityIsLeftOutOfThePerBatchReportOnly)
     DataModule3->ReadAccessData();
     EXPECT_EQ(GroupReportedBatches(GrossMarginKind::PerBatch, true, false).Groups.size(), 2u);
     EXPECT_EQ(GroupReportedBatches(GrossMarginKind::Per1000, true, false).Groups.size(), 3u);
+}
+
+// Everything a report shows of a batch.
+QStringList Shown(const GrossMarginBatch &b)
+{
+    QStringList out{b.IDK, b.ID, b.HGrupp, QString::number(b.KulturTyp),
+                    QString::number(b.RunningAtPlanStart), QString::number(b.StartsInPlan),
+                    QString::number(b.EndsAfterPlan), QString::number(b.EgnaPlant),
+                    QString::number(b.IntSell)};
+    for (const double v : {b.Antal, b.NoSoldInPer, b.NoSoldTotalt, b.Pris1, b.Pris2, b.Proc1,
+                           b.Utfall, b.Intakt, b.IntaktExt, b.TB, b.NettoTB, b.BruttoTB,
+                           b.IngLager, b.UtgLager, b.ArealSummaPer, b.ArealSummaN, b.ArealSummaB,
+                           b.BelysnKWh, b.OmgDiv})
+        out << QString::number(v, 'g', 17);
+    for (const double v : b.Cost)
+        out << QString::number(v, 'g', 17);
+    return out;
+}
+
+// The report takes the batches as the run computed them instead of reading
+// back what the run wrote: the same lines, and a stored row changed behind
+// the run's back does not show.
+TEST_F(GrossMarginPlan, AReportTakesTheBatchesAsTheRunComputedThem)
+{
+    ComputedBatches computed;
+    {
+        TGMCalc1 engine(f.plan.Mast().Calc());
+        engine.Computed = KeepComputedBatches(computed);
+        engine.InKalk(false);
+    }
+    DataModule3->ReadAccessData();
+    DataModule3->LoadOmgNames(true);
+    ASSERT_FALSE(computed.isEmpty());
+    for (const GrossMarginKind kind : {GrossMarginKind::PerBatch, GrossMarginKind::Per1000})
+        for (const bool perProduct : {false, true}) {
+            const GrossMarginReport read = GroupReportedBatches(kind, true, perProduct);
+            const GrossMarginReport taken = GroupReportedBatches(kind, true, perProduct, computed);
+            ASSERT_EQ(read.Groups.size(), taken.Groups.size());
+            for (std::size_t g = 0; g < read.Groups.size(); ++g) {
+                ASSERT_EQ(read.Groups[g].Batches.size(), taken.Groups[g].Batches.size());
+                for (std::size_t i = 0; i < read.Groups[g].Batches.size(); ++i)
+                    EXPECT_EQ(Shown(read.Groups[g].Batches[i]), Shown(taken.Groups[g].Batches[i]));
+            }
+        }
+    f.plan.Conn().execute(QStringLiteral("UPDATE Omg SET TB = 12345"));
+    const GrossMarginReport r = GroupReportedBatches(GrossMarginKind::PerBatch, true, false, computed);
+    ASSERT_FALSE(r.Groups.empty());
+    EXPECT_NE(r.Groups[0].Batches[0].TB, 12345);
 }
 
 } // namespace

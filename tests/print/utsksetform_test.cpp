@@ -7,7 +7,9 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/pagecontrol.h"
 #include "print/choicedialogs.h"
+#include "print/printoutentries.h"
 #include "print/utsksetform.h"
+#include "tests/support/gridclicks.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
@@ -106,6 +108,35 @@ TEST(SettingsWindow, AreaNeedButtonAsksWhichBatchesThenPrintsTheirAreaNeed)
     EXPECT_TRUE(f.recorder->Texts().contains(QStringLiteral("Ytbehov för produkt ")));
     EXPECT_TRUE(f.form->TbUtsk.Active());
     EXPECT_TRUE(w.areaNeed.ChosenProducts->isChecked()) << "the dialog keeps the last choice";
+    w.form.CloseForm();
+}
+
+
+// The marks a grower clicks in the open window count for a printout
+// started while the window stays open, without leaving the row first.
+TEST(SettingsWindow, APrintoutStartedWhileTheWindowIsOpenPrintsTheMarksItShows)
+{
+    PrintFixture f;
+    SettingsWindow w(f);
+    w.form.ShowSettings();
+    w.form.PageControl1->SetActivePage(w.form.TabUtskriftsval);
+    DbGrid *grid = w.form.OvcDbTable1;
+    QAbstractItemModel *model = grid->model();
+    int row = -1;
+    for (int r = 0; r < model->rowCount() && row < 0; ++r)
+        if (grid->CellValue(r, "Namn").toString() == QStringLiteral("Lediga ytor"))
+            row = r;
+    ASSERT_GE(row, 0);
+    for (const char *mark : {"Alla", "Kultur"})
+        test::ClickCheckBox(*grid, model->index(row, grid->ColumnOf(QString::fromLatin1(mark))));
+    ASSERT_EQ(f.form->TbUtsk.State(), DatasetState::Edit) << "the marks are not posted yet";
+
+    PrintoutCall call;
+    call.nr = SettingsRowOf(Printout::FreeAreas);
+    f.form->RunPrintout([&] { StartOf(Printout::FreeAreas).entry(*f.form, call); });
+    EXPECT_TRUE(f.recorder->Texts().contains(
+        QStringLiteral("Lediga ytor när plats avsatts till valda produkter")))
+        << f.recorder->Texts().join(QLatin1Char('|')).toStdString();
     w.form.CloseForm();
 }
 

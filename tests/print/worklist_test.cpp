@@ -339,6 +339,9 @@ TEST_F(RoseWorkList, DocumentListsTasksMovesSalesAndSums)
     EXPECT_DOUBLE_EQ(hours->rect.left, 150 + 850 + 340);
     EXPECT_DOUBLE_EQ(hours->rect.right, 150 + 850 + 340 + 140);
     EXPECT_EQ(hours->Style().alignment, AlignRight);
+    // The headings too end at the right margin, none at the paper's edge.
+    for (const PrintObject &o : page.objects)
+        EXPECT_LE(o.rect.right, PortraitMargins.right + 0.5) << o.text.toStdString();
 }
 
 TEST_F(RoseWorkList, RangeEndingBeforeItsStartHoldsHeadingAndZeroTotal)

@@ -3,8 +3,10 @@
 // a display. Message boxes and modal dialogs are answered without a window
 // unless a test scripts them, and a request to end the program is only
 // recorded. An error that unwinds through Qt's event dispatch instead of
-// stopping at its handler fails the test it happened in.
+// stopping at its handler fails the test it happened in, and so does a text
+// of a recorded printout that is too small to read.
 #include "platform/printengine/qtprintbackend.h"
+#include "platform/printengine/recordingbackend.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/messagebox.h"
@@ -49,6 +51,10 @@ int main(int argc, char **argv)
     brumeo::SetProgramEndHandler([] {});
     // As in the program: an engine given no backend previews on screen.
     brumeo::SetDefaultPrintBackend([] { return std::make_shared<brumeo::QtPrintBackend>(); });
+    brumeo::RecordingBackend::SetSmallTextHandler([](const brumeo::RecordingBackend::SmallText &t) {
+        ADD_FAILURE() << "a printout text below the readable size: " << t.size << " pt on page "
+                      << t.page + 1 << ": \"" << t.text.toStdString() << '"';
+    });
     ::testing::InitGoogleTest(&argc, argv);
     auto *check = new EscapedErrorCheck;
     ::testing::UnitTest::GetInstance()->listeners().Append(check); // owned by the listener list

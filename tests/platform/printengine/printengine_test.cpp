@@ -222,7 +222,9 @@ TEST_F(EngineTest, TextWrapsInAFixedWidthBoxWithFreeHeight)
 
 // A cell of a given size shows all of its text on the lines it has room for,
 // in a smaller size when needed; a text that fits keeps its size.
-TEST_F(EngineTest, ATextTooBigForItsCellIsDrawnSmallerNeverCut)
+// Smaller, but never below the smallest readable size: a text that needs
+// less is left for its printout to give a wider column.
+TEST_F(EngineTest, ATextTooBigForItsCellIsDrawnSmallerDownToAReadableSize)
 {
     engine.SetFont("Arial Narrow", 9);
     const double h = LineHeight(); // minus one line
@@ -237,26 +239,32 @@ TEST_F(EngineTest, ATextTooBigForItsCellIsDrawnSmallerNeverCut)
         double width, height;
         int alignment;
         bool smaller;
+        bool fits = true; // at a readable size
     } cases[] = {
         {"kg/m²", 50, h, AlignLeft, true},               // a word wider than its cell
-        {"Försäljningskostn", 130, h, AlignRight, true}, // so is this heading
+        {"Försäljningskostn", 130, h, AlignRight, true, false}, // so is this heading, at 6 pt too
         {"Inkomster", 170, h, AlignRight, false},        // room to spare
         {"Omg.spec", specWidth, h, AlignLeft, false},    // exactly its width
         {"Omg.spec", specWidth, h, AlignRight, true},    // but no blank before it
         {"Omg.spec", specWidth + blank, h, AlignRight, false},
         {"Särkost- nader", 130, 2 * h, AlignRight, false}, // two lines where two fit
-        {"Försäljningskostn", 100, h, AlignRight, true},   // the same in a narrower cell
-        {"kg/m²", 50, h, AlignLeft, true},                 // and again, as in every row
+        {"Försäljningskostn", 100, h, AlignRight, true, false}, // the same in a narrower cell
+        {"kg/m²", 50, h, AlignLeft, true},                       // and again, as in every row
     };
     for (const auto &c : cases) {
         engine.TextAlignment(c.alignment);
         engine.Write(PosLeftMargin, 500, -c.width, c.height, QString::fromUtf8(c.text));
         const PrintObject &obj = LastObject();
+        if (!c.fits) {
+            EXPECT_EQ(obj.Style().font.size, MinReadableFontSize) << c.text;
+            continue;
+        }
         const double lines = std::floor(-c.height / obj.LineHeight() + 1e-6);
         EXPECT_LE(obj.Lines().size(), lines) << c.text;
         EXPECT_EQ(obj.Lines().join(QString()).remove(' '), QString::fromUtf8(c.text).remove(' '))
             << c.text;
         EXPECT_EQ(obj.Style().font.size < 9, c.smaller) << c.text;
+        EXPECT_GE(obj.Style().font.size, MinReadableFontSize) << c.text;
         for (const QString &line : obj.Lines()) {
             engine.SetFont("Arial Narrow", obj.Style().font.size);
             engine.RenderPrint(0, 0, line);

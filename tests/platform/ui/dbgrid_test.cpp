@@ -4,6 +4,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "tests/platform/ui/dbfixture.h"
+#include "tests/support/gridclicks.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QComboBox>
@@ -547,14 +548,7 @@ TEST_F(GridFixture, CheckBoxColumnTogglesItsRow)
     EXPECT_FALSE(model->data(model->index(0, 1), Qt::DisplayRole).isValid());
 
     // A click on the box of another row moves there and sets the mark.
-    const QRect cell = grid->visualRect(model->index(1, 1));
-    QStyleOptionViewItem option;
-    option.initFrom(grid->viewport());
-    option.rect = cell;
-    option.features = QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box =
-        grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+    test::ClickCheckBox(*grid, model->index(1, 1));
     EXPECT_EQ(ds.RecNo(), 2);
     EXPECT_EQ(ds.State(), DatasetState::Edit);
     EXPECT_TRUE(ds.FieldByName("Vald").AsBoolean());

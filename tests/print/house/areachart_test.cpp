@@ -202,7 +202,7 @@ TEST_F(AreaChartTest, ANeedOf98PerCentOfTheFreeAreaFillsTheBandToItsTop)
     EXPECT_EQ(CountInColumn(rows, 2, QLatin1Char('B')), 129);
     EXPECT_EQ(CountInColumn(rows, 3, QLatin1Char('C')), 66);
     EXPECT_EQ(CountInColumn(rows, 3, QLatin1Char('D')), 134 - 66);
-    EXPECT_EQ(state->HouseUsedArea[1][2], 990) << "the chart leaves its booking";
+    EXPECT_EQ(state->HouseUsedArea[1][2], 0) << "the chart's own booking is not left behind";
 }
 
 TEST_F(AreaChartTest, ACircularPlanShowsTheBatchAgainInItsFirstColumns)
@@ -273,6 +273,49 @@ TEST_F(AreaChartTest, PagesFollowTheOrientationAndNothingRunsOffThePage)
         }
         EXPECT_EQ(perPage, c.rowsPerPage) << c.landscape;
         EXPECT_EQ(Rows().front().text.size(), 106);
+        EXPECT_TRUE(test::CutTexts(Doc()).isEmpty()) << test::CutTexts(Doc()).join(u'\n').toStdString();
+        f.form->VPEngine1.CloseDoc();
+    }
+}
+
+// A plan too long for a readable face goes on in spans of periods, each
+// with the scale and the houses' labels, and nothing leaves the page.
+TEST_F(AreaChartTest, AFourHundredPeriodPlanGoesOnInSpansWithinThePage)
+{
+    AddHouse(QStringLiteral("H1"), 1000);
+    f.plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    f.plan.AddTimeAxis(2011, 1, 450, 53, kChartPlanStart);
+    f.plan.Header().PlanLength = 400;
+    f.plan.Header().ScreenPeriods = 405;
+    f.plan.WriteHeader();
+    for (const bool landscape : {true, false}) {
+        f.SetLandscape(1, landscape);
+        Print({ChartBatch(1, kChartPlanStart, kChartPlanStart + 399, 500, {1})});
+        const std::vector<ChartRow> rows = Rows();
+        ASSERT_EQ(rows.size() % 160, 0u);
+        const std::size_t spans = rows.size() / 160;
+        EXPECT_GE(spans, 2u) << landscape;
+        qsizetype periods = 0;
+        int labels = 0;
+        for (const ChartRow &r : rows) {
+            periods += r.text.size() - 2;
+            labels += r.label == QStringLiteral("Hus H1");
+        }
+        EXPECT_EQ(periods, 160 * 400) << "every period once in every row";
+        EXPECT_EQ(labels, int(spans)) << "each span labels its houses";
+        for (const PrintPage &page : Doc().pages) {
+            const PageMargins m = page.orientation == PrintOrientation::Landscape
+                                      ? LandscapeMargins
+                                      : PortraitMargins;
+            for (const PrintObject &o : page.objects) {
+                EXPECT_GE(o.rect.left, m.left - 0.5) << o.text.toStdString();
+                EXPECT_LE(o.rect.right, m.right + 0.5) << o.text.toStdString();
+                EXPECT_LE(o.rect.bottom, m.bottom + 0.5) << o.text.toStdString();
+                if (o.kind == PrintObjectKind::Text && !o.text.isEmpty()) {
+                    EXPECT_GE(o.Style().font.size, 6) << o.text.toStdString();
+                }
+            }
+        }
         EXPECT_TRUE(test::CutTexts(Doc()).isEmpty()) << test::CutTexts(Doc()).join(u'\n').toStdString();
         f.form->VPEngine1.CloseDoc();
     }

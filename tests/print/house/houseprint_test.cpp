@@ -7,6 +7,9 @@
 
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
+#include "economy/calc/gmcalc.h"
+#include "print/house/areachart.h"
+#include "print/lists/listplan.h"
 #include "tests/print/printchecks.h"
 #include "tests/print/printfixture.h"
 #include "tests/support/swedishformat.h"
@@ -277,7 +280,30 @@ TEST_F(HousePrint, ProductsGroupTheirBatchesAndOnlyListedProductsReduceTheFreeAr
     EXPECT_TRUE(pdf.contains(QStringLiteral("ROSX3")));
 }
 
-TEST_F(HousePrint, TheGrossMarginEngineGivesTheBatchesAndTheFlagsComeBack)
+// What the house diagram shows of one house: its booked area, the chosen
+// batch's and the running batches' area, its temperatures and its batches.
+struct HouseFigures {
+    std::vector<double> used, chosen, atStart, night, day;
+    std::vector<int> batches;
+    bool operator==(const HouseFigures &) const = default;
+};
+
+HouseFigures FiguresOf(const CalcState &state, int h)
+{
+    HouseFigures f;
+    for (int p = RlView::low(); p <= RlView::high(); ++p) {
+        f.used.push_back(state.HouseUsedArea[h][p]);
+        f.chosen.push_back(state.BatchHouseArea[h][p]);
+        f.atStart.push_back(state.HouseChartArea[h][p]);
+        f.night.push_back(state.HouseNightTemp[h][p]);
+        f.day.push_back(state.HouseDayTemp[h][p]);
+    }
+    for (const RlViewOmg &v : state.HouseBatchViews[h])
+        f.batches.push_back(v.RNum);
+    return f;
+}
+
+TEST_F(HousePrint, TheGrossMarginEngineGivesTheBatchesAndTheAreaPlanningStaysAsItWas)
 {
     f.plan.AddProduct(QStringLiteral("P1"), QStringLiteral("Krukväxter"));
     for (int w = 1; w <= 60; ++w)
@@ -292,19 +318,35 @@ TEST_F(HousePrint, TheGrossMarginEngineGivesTheBatchesAndTheFlagsComeBack)
                      .TmSStart = AxisText(12),
                      .TmSSlut = AxisText(14),
                      .HVal = "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ",
+                     .Till = "0",
                      .Antal = 0.04,
                      .RowTimes = {AxisText(12), AxisText(14)}});
     SetCalcFlag(3);
     SetCalcFlag(6);
     f.plan.WriteHeader();
+    // The area planning's result in memory, as the house diagram reads it;
+    // the batch's area in house A is the printout's own placement too, so
+    // a mark in the chosen batch's table shows whose figures are left.
+    LoadListPlan(*f.form);
+    TGMCalc1(*state).InKalk(false);
+    state->BatchHouseArea[1][Rel(13)] = 7;
+    const HouseFigures before = FiguresOf(*state, 1);
+    ASSERT_EQ(before.batches.size(), 1u) << "the area planning booked the batch";
+
     PrintHouseUse(*f.form, *state,
                   {.VBeg = AxisText(11), .VEnd = AxisText(15), .xHnr = 1, .ShowOmg = false});
-    EXPECT_TRUE(IsCalcFlag(3));
-    EXPECT_TRUE(IsCalcFlag(6));
-    EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][Rel(13)], 40);
     EXPECT_EQ(Rows(0), (QStringList{"Dag nr | Ledig yta Hus A", "2011-011 | 100", "2011-012 | 60",
                                     "2011-013 | 60", "2011-014 | 60", "2011-015 | 100"}))
         << Rows(0).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(IsCalcFlag(3));
+    EXPECT_TRUE(IsCalcFlag(6));
+    EXPECT_TRUE(FiguresOf(*state, 1) == before) << "the house diagram's figures are unchanged";
+
+    if (f.form->VPEngine1.IsOpen())
+        f.form->VPEngine1.CloseDoc();
+    PlottaHusGraf(*f.form, *state, 1, 0, true);
+    EXPECT_TRUE(IsCalcFlag(3));
+    EXPECT_TRUE(FiguresOf(*state, 1) == before) << "the area chart leaves them as well";
 }
 
 } // namespace

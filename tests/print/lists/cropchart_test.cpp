@@ -156,6 +156,48 @@ TEST_F(CropChartTest, The46thBatchStartsPage2AfterTheFirstPagesFoot)
     EXPECT_EQ(l.Texts().count(QStringLiteral("KulturDiagram")), 2);
 }
 
+// A plan too long for a readable face goes on in spans of periods, each
+// with the batch's texts beside its line, and nothing leaves the page.
+TEST_F(CropChartTest, AFourHundredPeriodPlanGoesOnInSpansWithinThePage)
+{
+    l.f.plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    l.f.plan.AddTimeAxis(2011, 1, 450, 53, 10);
+    l.f.plan.Header().PlanLength = 400;
+    l.f.plan.Header().ScreenPeriods = 405;
+    l.f.plan.WriteHeader();
+    Batch({test::AxisText(12), test::AxisText(200), test::AxisText(420)}, "lang");
+    KulturDiagram(*l.f.form, 2, 1, false);
+
+    // The batch's line in each span: every plan period once, the bar open
+    // where it goes on in the next span and past the plan at its end.
+    QString periods;
+    QStringList ends;
+    int beside = 0;
+    for (std::size_t p = 0; p < l.Doc().pages.size(); ++p)
+        for (const QString &line : ChartLines(l.Doc(), int(p)))
+            if (line.startsWith(QLatin1Char('|')) || line.startsWith(QLatin1Char('['))) {
+                periods += line.mid(1, line.size() - 2);
+                ends << line.left(1) + line.right(1);
+            }
+    for (const QString &t : l.Texts())
+        beside += t == QStringLiteral("lang");
+    EXPECT_EQ(periods.size(), 400);
+    ASSERT_GE(ends.size(), 2) << "more than one span";
+    EXPECT_EQ(beside, ends.size()) << "each span's line has its texts";
+    EXPECT_EQ(ends.front(), QStringLiteral("|]"));
+    EXPECT_EQ(ends.back(), QStringLiteral("[]"));
+
+    for (const PrintPage &page : l.Doc().pages)
+        for (const PrintObject &o : page.objects) {
+            EXPECT_GE(o.rect.left, PortraitMargins.left - 0.5) << o.text.toStdString();
+            EXPECT_LE(o.rect.right, PortraitMargins.right + 0.5) << o.text.toStdString();
+            EXPECT_LE(o.rect.bottom, PortraitMargins.bottom + 0.5) << o.text.toStdString();
+            if (o.kind == PrintObjectKind::Text) {
+                EXPECT_GE(o.Style().font.size, 6) << o.text.toStdString();
+            }
+        }
+}
+
 TEST_F(CropChartTest, AChosenHouseGroupChartsItsOwnBatchesAndAnEmptyChartSaysSo)
 {
     l.f.plan.AddCrop({.HGrupp = "2", .IDK = "G2", .Namn = "Tvåan", .Sista = 1});
