@@ -153,8 +153,11 @@ endfunction()
 # brumeo_tests(<name> [DEPS <targets>...])
 # In a folder under tests/: the folder's *.cpp files make one GoogleTest
 # executable registered with CTest; bench/*.cpp make one Google Benchmark
-# program (built, never run by CTest); fuzz/*.cpp make one libFuzzer target
-# each when BRUMEO_FUZZ is on.
+# program (built, never run by CTest); fuzz/*.cpp make one program each: a
+# libFuzzer target when BRUMEO_FUZZ is on, otherwise a test registered with
+# CTest that replays the target's seeds (fuzz/seeds/<target>/) and a few
+# hostile inputs, so that a target cannot stop compiling or start crashing
+# unseen.
 function(brumeo_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -180,13 +183,28 @@ function(brumeo_tests name)
       benchmark::benchmark)
   endif()
 
-  if(BRUMEO_FUZZ)
-    file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
-    foreach(src ${fuzz_srcs})
-      get_filename_component(stem ${src} NAME_WE)
-      add_executable(fuzz_${stem} ${src})
-      target_link_libraries(fuzz_${stem} PRIVATE ${ARG_DEPS})
+  file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
+  brumeo_qt_level(level ${ARG_DEPS})
+  foreach(src ${fuzz_srcs})
+    get_filename_component(stem ${src} NAME_WE)
+    add_executable(fuzz_${stem} ${src})
+    set_target_properties(fuzz_${stem} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(fuzz_${stem} PRIVATE ${ARG_DEPS})
+    if(BRUMEO_FUZZ)
       target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer,address)
-    endforeach()
-  endif()
+    else()
+      target_link_libraries(fuzz_${stem} PRIVATE brumeo_fuzz_replay)
+      if(level GREATER 0)
+        target_precompile_headers(fuzz_${stem} REUSE_FROM brumeo_pch_${level})
+      endif()
+      set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${stem})
+      if(NOT IS_DIRECTORY ${seeds})
+        set(seeds)
+      endif()
+      add_test(NAME fuzz_${stem} COMMAND fuzz_${stem} ${seeds})
+      set_tests_properties(fuzz_${stem} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+  endforeach()
 endfunction()

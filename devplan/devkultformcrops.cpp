@@ -250,7 +250,7 @@ void ReadCropFileClick(TDevKultForm &F)
     }
     Connection &conn = F.Data.Conn();
     const CropFileLayout layout = CropFileLayoutOf(conn);
-    const CropFileContent content = ParseCropFile(bytes, layout);
+    const CropFileContent content = ParseCropFile(bytes, layout, CropFilePlanOf(conn));
     if (!content.Ok()) {
         ShowWarning(ProgramText("Filen %1 läses inte in. Rad %2: %3.",
                                 "The file %1 is not read. Line %2: %3.")

@@ -21,7 +21,7 @@ constexpr int kFields = 10;
 // The weeks of a year, and the largest CO2 level a lighting row holds.
 constexpr int kLastWeek = 53;
 constexpr double kLargestPpm = 65535;
-constexpr int kFirstPpm = 7; // ppm1 among the values
+constexpr int kFirstPpm = 7; // ppm1 among the values; the hours per day come before
 
 // A number of the file: a decimal comma or point, blanks around it skipped.
 bool ReadNumber(const QString &text, double &value)
@@ -55,6 +55,10 @@ QString ReadLine(const QString &line, LightingWeek &week)
         if (!ReadNumber(fields[i], v))
             return TextInLanguage("\"%1\" är inget tal", "\"%1\" is not a number")
                 .arg(TextExcerpt(fields[i]));
+        if (i < kFirstPpm) {
+            if (QString problem = LightingHoursProblem(v, fields[i]); !problem.isEmpty())
+                return problem;
+        }
         if (i >= kFirstPpm && (v < 0 || v > kLargestPpm))
             return TextInLanguage("CO2-halten %1 ryms inte (0..%2)",
                                   "the CO2 level %1 does not fit (0..%2)")
@@ -66,6 +70,17 @@ QString ReadLine(const QString &line, LightingWeek &week)
 }
 
 } // namespace
+
+QString LightingHoursProblem(double Hours, const QString &Text)
+{
+    constexpr double kHoursPerDay = 24;
+    if (Hours >= 0 && Hours <= kHoursPerDay)
+        return {};
+    return TextInLanguage("%1 timmar per dygn ryms inte (0..%2)",
+                          "%1 hours per day do not fit (0..%2)")
+        .arg(TextExcerpt(Text))
+        .arg(kHoursPerDay);
+}
 
 QString LightingFileName(const QString &IDK)
 {

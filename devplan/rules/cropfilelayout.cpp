@@ -1,6 +1,7 @@
 #include "devplan/rules/cropfilelayout.h"
 
 #include "core/db/planschema.h"
+#include "platform/db/columntype.h"
 #include "platform/db/connection.h"
 #include "platform/text/numformat.h"
 
@@ -38,11 +39,50 @@ CropFileTable *CropFileTableOf(CropFileLayout &L, int I)
     return tables[I];
 }
 
-void CropFileAddColumn(CropFileTable &Table, const QString &Name, const QString &Type)
+// The width of a "CHAR (n)" column ("VARCHAR(n)" in the database); a
+// memo's bound for other texts.
+int CropFileWidthOfType(const QString &DeclaredType)
+{
+    int width = 0;
+    if (FieldTypeFromDeclaration(DeclaredType, &width) == FieldType::String && width > 0
+        && width < kCropFileMemoWidth)
+        return width;
+    return kCropFileMemoWidth;
+}
+
+bool NameStarts(const QString &Name, const char *Start)
+{
+    return Name.startsWith(QLatin1String(Start), Qt::CaseInsensitive);
+}
+
+// Batches and their rows hold time points of the plan's axis and the
+// houses they use; templates their houses; lighting weeks hours per day.
+CropFileColumn::Use CropFileUseOf(int Table, const QString &Name)
+{
+    using Use = CropFileColumn::Use;
+    const QLatin1String table(kCropFileTables[Table]);
+    if (table == QLatin1String("Omg") || table == QLatin1String("OmgRad")) {
+        if (NameStarts(Name, "TmSSdel"))
+            return Use::ShortTimePoint;
+        if (NameStarts(Name, "TmS") || Name.compare(QLatin1String("UTmSTPkt"), Qt::CaseInsensitive) == 0)
+            return Use::TimePoint;
+    }
+    if ((table == QLatin1String("Omg") || table == QLatin1String("Odl"))
+        && Name.compare(QLatin1String("HVal"), Qt::CaseInsensitive) == 0)
+        return Use::HouseChoice;
+    if (table == QLatin1String("Belysn") && (NameStarts(Name, "tim") || NameStarts(Name, "CO2tim")))
+        return Use::HoursPerDay;
+    return Use::Any;
+}
+
+void CropFileAddColumn(CropFileTable &Table, int TableIndex, const QString &Name,
+                       const QString &Type)
 {
     if (Name.compare(QLatin1String("Recnum"), Qt::CaseInsensitive) == 0)
         return;
-    Table.push_back({Name, CropFileKindOfType(Type)});
+    const CropFileColumn::Kind kind = CropFileKindOfType(Type);
+    Table.push_back({Name, kind, kind == CropFileColumn::Kind::Text ? CropFileWidthOfType(Type) : 0,
+                     CropFileUseOf(TableIndex, Name)});
 }
 
 } // namespace
@@ -55,7 +95,7 @@ CropFileLayout CropFileLayoutOf(Connection &Conn)
                                                   " ORDER BY cid"));
         q.bind({QString::fromLatin1(kCropFileTables[i])});
         while (q.step())
-            CropFileAddColumn(*CropFileTableOf(layout, i), q.columnText(0), q.columnText(1));
+            CropFileAddColumn(*CropFileTableOf(layout, i), i, q.columnText(0), q.columnText(1));
     }
     return layout;
 }
@@ -70,7 +110,8 @@ CropFileLayout PlanCropFileLayout()
         for (const QString &item : t->Columns.split(QLatin1Char(','))) {
             const QString c = item.trimmed();
             const qsizetype blank = c.indexOf(QLatin1Char(' '));
-            CropFileAddColumn(*CropFileTableOf(layout, i), c.left(blank), blank < 0 ? QString() : c.mid(blank + 1));
+            CropFileAddColumn(*CropFileTableOf(layout, i), i, c.left(blank),
+                              blank < 0 ? QString() : c.mid(blank + 1));
         }
     }
     for (const AddedColumn &a : UpgradeAddedColumns())
@@ -81,7 +122,8 @@ CropFileLayout PlanCropFileLayout()
                 for (const CropFileColumn &c : table)
                     there = there || c.Name.compare(QLatin1String(a.Name), Qt::CaseInsensitive) == 0;
                 if (!there)
-                    CropFileAddColumn(table, QString::fromLatin1(a.Name), QString::fromLatin1(a.Type));
+                    CropFileAddColumn(table, i, QString::fromLatin1(a.Name),
+                                      QString::fromLatin1(a.Type));
             }
     return layout;
 }

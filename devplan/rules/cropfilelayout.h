@@ -18,9 +18,23 @@ class Connection;
 
 struct CropFileColumn {
     enum class Kind { Text, Integer, Real, Bool };
+    // What a value must be beyond its kind for the receiving plan to use it.
+    enum class Use {
+        Any,
+        TimePoint,      // a period text of the plan's time axis, or unused
+        ShortTimePoint, // the short form of one
+        HouseChoice,    // sixteen house numbers of the plan (0 for none)
+        HoursPerDay,    // 0..24
+    };
     QString Name;
     Kind kind = Kind::Text;
+    int Width = 0; // the characters a text column holds
+    Use use = Use::Any;
 };
+
+// The characters a text column without a declared width (a memo) takes
+// from a file: far more than any remark a grower writes.
+inline constexpr int kCropFileMemoWidth = 64 * 1024;
 using CropFileTable = std::vector<CropFileColumn>;
 
 struct CropFileLayout {

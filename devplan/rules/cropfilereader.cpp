@@ -1,6 +1,9 @@
 #include "devplan/rules/cropfilereader.h"
 
+#include "core/model/housechoice.h"
 #include "core/model/planmodel.h"
+#include "core/time/periods.h"
+#include "crops/rules/lightingfile.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlidentifier.h"
 #include "platform/db/transaction.h"
@@ -8,17 +11,74 @@
 #include "platform/text/language.h"
 #include "platform/text/textexcerpt.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace brumeo {
 
 namespace {
 
+// A time point that is not used: none, blank or "0".
+bool UnusedTimePoint(const QString &Text)
+{
+    const QStringView t = QStringView(Text).trimmed();
+    return t.isEmpty() || t == u"0";
+}
+
+// What keeps the plan from using Value in column C, or an empty text.
+QString CropFileValueProblem(const CropFileColumn &C, const QVariant &Value,
+                             const CropFilePlan &Plan)
+{
+    using Use = CropFileColumn::Use;
+    if (Value.isNull())
+        return {};
+    const QString text = Value.toString();
+    if (C.Width > 0 && text.size() > C.Width)
+        return TextInLanguage("\"%1\" är längre än de %2 tecken som kolumnen %3 rymmer",
+                              "\"%1\" is longer than the %2 characters the column %3 holds")
+            .arg(TextExcerpt(text))
+            .arg(C.Width)
+            .arg(C.Name);
+    switch (C.use) {
+    case Use::Any:
+        break;
+    case Use::TimePoint:
+    case Use::ShortTimePoint:
+        if (!UnusedTimePoint(text)
+            && !(C.use == Use::TimePoint ? Plan.Periods : Plan.ShortPeriods)
+                    .contains(text.trimmed()))
+            return TextInLanguage("tidpunkten \"%1\" i kolumnen %2 finns inte på planens tidsaxel",
+                                  "the time point \"%1\" of the column %2 is not on the plan's "
+                                  "time axis")
+                .arg(TextExcerpt(text), C.Name);
+        break;
+    case Use::HouseChoice: {
+        ValWeekNY houses{};
+        try {
+            ReadHouseChoiceText(text, houses);
+        } catch (const ModelError &) {
+            return TextInLanguage("\"%1\" är inget husval", "\"%1\" is no house choice")
+                .arg(TextExcerpt(text));
+        }
+        for (const std::uint16_t house : houses)
+            if (house > Plan.Houses)
+                return TextInLanguage("husvalet nämner hus nr %1 som planen inte har",
+                                      "the house choice names house %1, which the plan does not "
+                                      "have")
+                    .arg(house);
+        break;
+    }
+    case Use::HoursPerDay:
+        return LightingHoursProblem(Value.toDouble(), text);
+    }
+    return {};
+}
+
 // Reads the file's lines one by one, each row's values by their kinds.
 class CropFileScanner {
 public:
-    CropFileScanner(const QByteArray &Bytes, CropFileContent &Content)
-        : lines_(FromCp1252(Bytes).split(QLatin1Char('\n'))), content_(Content)
+    CropFileScanner(const QByteArray &Bytes, const CropFilePlan &Plan, CropFileContent &Content)
+        : lines_(FromCp1252(Bytes).split(QLatin1Char('\n'))), plan_(Plan), content_(Content)
     {
         for (QString &l : lines_)
             if (l.endsWith(QLatin1Char('\r')))
@@ -39,6 +99,8 @@ public:
     }
     const QString *Peek() const { return AtEnd() ? nullptr : &lines_[next_]; }
     void Skip() { ++next_; }
+    // The 1-based number of the next line.
+    int NextLine() const { return static_cast<int>(next_ + 1); }
 
     // One row of Columns; in the crop part a value ends at its first ";;".
     bool Row(const CropFileTable &Columns, CropFileRow &Row, bool CropPart = false)
@@ -59,6 +121,8 @@ public:
                 return Refuse(TextInLanguage("\"%1\" passar inte i kolumnen %2",
                                              "\"%1\" does not fit the column %2")
                                   .arg(TextExcerpt(text), c.Name));
+            if (const QString problem = CropFileValueProblem(c, value, plan_); !problem.isEmpty())
+                return Refuse(problem);
             Row.push_back(value);
         }
         return true;
@@ -75,6 +139,7 @@ public:
 private:
     QStringList lines_;
     qsizetype next_ = 0;
+    const CropFilePlan &plan_;
     CropFileContent &content_;
 };
 
@@ -121,15 +186,33 @@ bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent 
                 return false;
         }
     }
+    // The line of the batch that took each running number and batch number.
+    const int rnum = CropFileColumnIndex(L.Omg, "Rnum");
+    const int omgNr = CropFileColumnIndex(L.Omg, "OmgNr");
+    QHash<qlonglong, int> rnums, omgNrs;
     while (In.Peek() && *In.Peek() == QLatin1String("Omg")) {
         if (C.Batches.size() >= static_cast<std::size_t>(BatchLimit))
             return In.Refuse(TextInLanguage("filen har fler än %1 omgångar",
                                             "the file holds more than %1 batches")
                                  .arg(BatchLimit));
         In.Skip();
+        const int first = In.NextLine(); // the line of the batch's first value
         C.Batches.emplace_back();
         if (!In.Row(L.Omg, C.Batches.back().Batch))
             return false;
+        for (const auto &[column, seen] : {std::pair{rnum, &rnums}, std::pair{omgNr, &omgNrs}}) {
+            if (column < 0)
+                continue;
+            const QVariant &number = C.Batches.back().Batch[static_cast<std::size_t>(column)];
+            if (number.isNull())
+                continue;
+            if (const auto earlier = seen->constFind(number.toLongLong()); earlier != seen->cend())
+                return In.Refuse(TextInLanguage("omgången på rad %1 står här en gång till",
+                                                "the batch of line %1 stands here once more")
+                                     .arg(*earlier),
+                                 first + column);
+            seen->insert(number.toLongLong(), first);
+        }
         while (In.Peek() && *In.Peek() == QLatin1String("OmgRad")) {
             In.Skip();
             C.Batches.back().Rows.emplace_back();
@@ -195,7 +278,21 @@ private:
 
 } // namespace
 
-CropFileContent ParseCropFile(const QByteArray &Bytes, const CropFileLayout &Layout)
+CropFilePlan CropFilePlanOf(Connection &Conn)
+{
+    CropFilePlan plan;
+    Statement q = Conn.prepare(QStringLiteral("SELECT TmSW FROM TidAxel"));
+    while (q.step()) {
+        const QString period = q.columnText(0).trimmed();
+        plan.Periods.insert(period);
+        plan.ShortPeriods.insert(PeriodTextToShort(period));
+    }
+    plan.Houses = Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Hus")).toInt();
+    return plan;
+}
+
+CropFileContent ParseCropFile(const QByteArray &Bytes, const CropFileLayout &Layout,
+                              const CropFilePlan &Plan)
 {
     CropFileContent content;
     if (Bytes.size() > kCropFileLimit) {
@@ -204,7 +301,7 @@ CropFileContent ParseCropFile(const QByteArray &Bytes, const CropFileLayout &Lay
                                          "the file is too large for a crop file");
         return content;
     }
-    CropFileScanner in(Bytes, content);
+    CropFileScanner in(Bytes, Plan, content);
     if (!ScanCropFile(in, Layout, content)) {
         const int line = content.BadLine;
         const QString problem = content.Problem;

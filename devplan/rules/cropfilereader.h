@@ -11,6 +11,8 @@
 // order, then batches ("Omg", each followed by its "OmgRad" rows); any
 // other line ends the reading ("Slut").
 //
+// Every value must be one the receiving plan can use (see ParseCropFile).
+//
 // The crop then goes into the current house group at the place chosen,
 // with its code unchanged, all in one transaction: every row takes the
 // house group, the template rows the new template, the batches places
@@ -20,6 +22,7 @@
 #include "devplan/rules/cropfilelayout.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -48,7 +51,22 @@ struct CropFileContent {
 // with every value long needs far less.
 inline constexpr qint64 kCropFileLimit = 64 * 1024 * 1024;
 
-CropFileContent ParseCropFile(const QByteArray &Bytes, const CropFileLayout &Layout);
+// What of the receiving plan a file's values must fit: the period texts of
+// its time axis and the number of its houses.
+struct CropFilePlan {
+    QSet<QString> Periods;      // "YYYY-PPP"
+    QSet<QString> ShortPeriods; // "YYPPP"
+    int Houses = 0;
+};
+CropFilePlan CropFilePlanOf(Connection &Conn);
+
+// Besides its kind, a value must fit its column: a text its width, a time
+// point of a batch or a batch row the plan's time axis (blank or "0" when
+// unused), a house choice the plan's houses, a lighting week's hours 0..24.
+// A batch whose running number or batch number an earlier batch of the
+// file has is refused as that batch once more.
+CropFileContent ParseCropFile(const QByteArray &Bytes, const CropFileLayout &Layout,
+                              const CropFilePlan &Plan);
 
 // "Kulturen <code> finns redan!" when a crop of that code is in the plan,
 // in any house group; empty when the file can be read in. A file with more

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QSet>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +21,11 @@ namespace brumeo {
 namespace {
 
 constexpr int kUtvFields = 11;
+// The fields that hold a time (days or weeks of development) rather than a
+// week or a day of the week: UtvTid, TidIGro, UtvInnanRannor, TidIBK and
+// TidIRannor. A time is never negative.
+constexpr std::array<bool, kUtvFields> kUtvTimeField = {false, false, false, true,  false, true,
+                                                        false, true,  true,  false, true};
 constexpr const char *kUtvFileColumns =
     "TmSTPkt, SkordeDag, SkordeVecka, UtvTid, StartVecka, TidIGro, UtstVecka, UtvInnanRannor,"
     " TidIBK, PlantVecka, TidIRannor";
@@ -68,6 +74,8 @@ QString ReadUtvLine(const QString &Line, UtvFileRow &Row)
         if (!ReadUtvWhole(fields[i], v))
             return TextInLanguage("\"%1\" är inget heltal", "\"%1\" is not a whole number")
                 .arg(TextExcerpt(fields[i]));
+        if (kUtvTimeField[static_cast<std::size_t>(i)] && v < 0)
+            return TextInLanguage("tiden %1 är negativ", "the time %1 is negative").arg(v);
         Row.Values[static_cast<std::size_t>(i - 1)] = v;
     }
     return {};

@@ -138,7 +138,10 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
     }
     LpReport report;
     try {
-        report = ParseLpReport(*text);
+        // The model holds one variable for each batch of the plan at most.
+        const qint64 planBatches =
+            Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toLongLong();
+        report = ParseLpReport(*text, static_cast<std::size_t>(planBatches));
     } catch (const LpReportError &e) {
         ShowWarning(BadLineText(Request.ReportPath, e.Line(), e.Reason()));
         result.End = LpImportEnd::Failed;

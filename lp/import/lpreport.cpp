@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <unordered_set>
 
 namespace brumeo {
 
@@ -159,7 +160,7 @@ LpQuantity RoundToTrays(const LpQuantity &Quantity, double PerTray)
     return LpQuantity{PerTray * double(trays) / 1000.0, Quantity.Thousandths};
 }
 
-LpReport ParseLpReport(std::string_view Text)
+LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches)
 {
     LpReport report;
     int lineNo = 0;
@@ -188,10 +189,15 @@ LpReport ParseLpReport(std::string_view Text)
         if (!nextLine(line))
             return report;
 
+    std::unordered_set<std::int64_t> named;
     while (nextLine(line)) {
         const std::string_view name = TrimReportBlanks(line.substr(0, 10));
         if (name.size() < 3 || name.substr(0, 3) != "OMG")
             break;
+        if (report.Batches.size() >= MaxBatches)
+            throw LpReportError(lineNo, ProgramText("modellen har bara %1 omgångsvariabler",
+                                                    "the model has only %1 batch variables")
+                                            .arg(MaxBatches));
         LpReportBatch batch;
         batch.Line = lineNo;
         const std::string_view number = name.substr(3);
@@ -211,6 +217,15 @@ LpReport ParseLpReport(std::string_view Text)
         if (!value || !cost)
             throw LpReportError(lineNo, ProgramText("%1 är inget tal", "%1 is not a number")
                                             .arg(QuotedReportField(value ? fields[1] : fields[0])));
+        // "-0.000000" is a zero; any other negative quantity is no plan.
+        if (value->Value() < 0)
+            throw LpReportError(lineNo, ProgramText("antalet %1 är negativt",
+                                                    "the quantity %1 is negative")
+                                            .arg(QuotedReportField(fields[0])));
+        if (!named.insert(batch.Rnum).second)
+            throw LpReportError(lineNo, ProgramText("variabeln %1 står redan på en tidigare rad",
+                                                    "variable %1 stands on an earlier line already")
+                                            .arg(QuotedReportField(name)));
         const std::optional<LpQuantity> quantity = CutToWholePlants(*value);
         if (!quantity)
             throw LpReportError(lineNo, ProgramText("värdet %1 är för stort", "value %1 is too large")

@@ -9,7 +9,8 @@
 //              characters 1 to 10 ("OMG" and the batch's running number),
 //              then the value and the reduced cost, separated by blanks,
 //              with a decimal point and perhaps an exponent; anything after
-//              the second number is not read.
+//              the second number is not read. A batch's quantity is never
+//              negative and each batch stands there once.
 // The table ends at the first line whose name is empty or does not begin
 // with "OMG" (the blank line after it, a spill variable, the end of the
 // file).
@@ -18,6 +19,8 @@
 // thousandth ("8.149000") is cut to whole plants as exactly that thousandth,
 // which a cut of the binary double would miss (8.149 * 1000 is a hair below
 // 8149). An unreadable line throws LpReportError naming its number.
+
+#include "core/model/planmodel.h"
 
 #include <QString>
 
@@ -102,7 +105,11 @@ struct LpReport {
 inline constexpr std::size_t kMaxLpReportBytes = std::size_t(256) << 20;
 
 // Reads the banner and the batch variables of a report's text. Throws
-// LpReportError for a table line whose numbers cannot be read or do not fit.
-LpReport ParseLpReport(std::string_view Text);
+// LpReportError for a table line whose numbers cannot be read or do not
+// fit, that gives a batch a negative quantity, that names a batch a line
+// before named already (a report lists each variable once), or that takes
+// the table past MaxBatches batch variables (the model the report answers
+// holds at most one a batch of the plan).
+LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches = BatchLimit);
 
 } // namespace brumeo

@@ -1,6 +1,7 @@
 #include "platform/printengine/documentmemory.h"
 
 #include "platform/memory/fillahead.h"
+#include "platform/memory/leakchecker.h"
 
 #include <sys/mman.h>
 
@@ -18,8 +19,10 @@ constexpr std::size_t kBlock = std::size_t(2) << 20;
 
 DocumentMemory::~DocumentMemory()
 {
-    for (const Block &block : blocks_)
+    for (const Block &block : blocks_) {
+        ForgetMappedBlock(block.start, block.size);
         munmap(block.start, block.size);
+    }
 }
 
 // A block of size bytes (a multiple of kBlock) that starts on a kBlock
@@ -41,6 +44,8 @@ void *DocumentMemory::MapBlock(std::size_t size)
         munmap(start + size, tail);
     AdviseHugePages(start, start + size);
     blocks_.push_back(Block{start, size});
+    // The pages' objects hold their texts from here.
+    WatchMappedBlock(start, size);
     reserved_ += size;
     return start;
 }

@@ -125,6 +125,10 @@ TEST_F(LightingFileTest, ATableTheCropCouldNotLoadIsRefusedWithNothingStored)
         {"week 0", "0" + rest, "vecka 0"},
         {"week 54", "54" + rest, "vecka 54"},
         {"a CO2 level past a word", "5;16;0;0;8;0;0;70000;0;0\r\n", "70000"},
+        // Hours per day lie in 0..24.
+        {"99999 lighting hours", "5" + rest + "6;99999;0;0;8;0;0;800;0;0\r\n", "Rad 2: 99999 timmar"},
+        {"-5 CO2 hours", "5;16;0;0;8;-5;0;800;0;0\r\n", "-5 timmar"},
+        {"1e300 lighting hours", "5;16;0;1e300;8;0;0;800;0;0\r\n", "1e300 timmar"},
         {"37 weeks", tooManyWeeks, "Rad 37"},
         {"a field of most of what a file may hold",
          "5;" + QByteArray(60 * 1024, '7') + "x;0;0;8;0;0;800;0;0\r\n", "\"7777777"},
@@ -148,9 +152,10 @@ TEST_F(LightingFileTest, ATableTheCropCouldNotLoadIsRefusedWithNothingStored)
 TEST(LightingFileParse, ReadsWeeksAndNamesTheFirstBadLine)
 {
     const LightingFileContent ok =
-        ParseLightingFile("12;16;0;0;8;0;0;800;0;0\r\n13; 12,5 ;;0;8;0;0;800;0;1e2\n");
-    ASSERT_TRUE(ok.Ok());
-    ASSERT_EQ(ok.Weeks.size(), 2u);
+        ParseLightingFile("12;16;0;0;8;0;0;800;0;0\r\n13; 12,5 ;;0;8;0;0;800;0;1e2\n"
+                          "14;24;0;0;24;0;0;0;0;0\r\n");
+    ASSERT_TRUE(ok.Ok()) << ok.Problem.toStdString();
+    ASSERT_EQ(ok.Weeks.size(), 3u);
     EXPECT_EQ(ok.Weeks[0].Vecka, 12);
     EXPECT_EQ(ok.Weeks[0].Values[0], 16.0);
     EXPECT_EQ(ok.Weeks[0].Values[3], 8.0);

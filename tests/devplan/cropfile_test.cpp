@@ -21,19 +21,26 @@ class CropFileTest : public test::TwoLanePlanTest {
 protected:
     const CropKey tomat{QStringLiteral("01"), QStringLiteral("TOMAT-1S")};
 
-    // Another plan's database, empty.
+    // Another plan's database with the same time axis, empty otherwise.
     struct OtherPlan {
         test::TempDir dir;
         Connection conn;
-        OtherPlan()
+        explicit OtherPlan(Connection &Axis)
         {
             conn.open(dir.file(QStringLiteral("other.mdb")), Connection::OpenMode::Create);
             TDataModule2 schema(conn);
             schema.CreateAllTables();
+            Statement q = Axis.prepare(QStringLiteral("SELECT W, TmSW, M, TmSM FROM TidAxel"));
+            while (q.step())
+                conn.execute(QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM) VALUES (?, ?, ?, ?)"),
+                             {q.columnValue(0), q.columnValue(1), q.columnValue(2), q.columnValue(3)});
         }
     };
 
-    CropFileContent Parse(const QByteArray &Bytes) { return ParseCropFile(Bytes, CropFileLayoutOf(Conn())); }
+    CropFileContent Parse(const QByteArray &Bytes)
+    {
+        return ParseCropFile(Bytes, CropFileLayoutOf(Conn()), CropFilePlanOf(Conn()));
+    }
 };
 
 TEST_F(CropFileTest, ACropWithItsBatchesGoesIntoAnotherPlanAsItWas)
@@ -46,9 +53,9 @@ TEST_F(CropFileTest, ACropWithItsBatchesGoesIntoAnotherPlanAsItWas)
     EXPECT_TRUE(file.contains("12,75\r\n")); // the user's decimal comma
     EXPECT_TRUE(file.endsWith("Slut\r\n"));
 
-    OtherPlan other;
+    OtherPlan other(Conn());
     const CropFileLayout layout = CropFileLayoutOf(other.conn);
-    const CropFileContent content = ParseCropFile(file, layout);
+    const CropFileContent content = ParseCropFile(file, layout, CropFilePlanOf(other.conn));
     ASSERT_TRUE(content.Ok()) << content.BadLine << " " << content.Problem.toStdString();
     EXPECT_EQ(content.IDK, "TOMAT-1S");
     EXPECT_EQ(content.Batches.size(), 3u);
@@ -139,14 +146,83 @@ TEST_F(CropFileTest, ALineThatDoesNotFitItsColumnIsRefusedWithItsNumberAndItsSta
     EXPECT_FALSE(Parse(QByteArray(kCropFileLimit + 1, 'x')).Ok());
 }
 
+TEST_F(CropFileTest, AValueThePlanCannotUseIsRefusedAtItsLine)
+{
+    plan.AddHouse({.ID = QStringLiteral("A")});
+    plan.AddHouse({.ID = QStringLiteral("B")});
+    const QByteArray good = CropFileText(Conn(), tomat, CropFileForm::Lp, true);
+    ASSERT_TRUE(Parse(good).Ok()) << Parse(good).Problem.toStdString();
+    const QList<QByteArray> lines = good.split('\n');
+    const CropFileLayout layout = CropFileLayoutOf(Conn());
+    // The line of Column's value in the first row of Section (1-based).
+    const auto lineOf = [&](const char *Section, const CropFileTable &Table, const char *Column) {
+        const int section = static_cast<int>(lines.indexOf(QByteArray(Section) + "\r"));
+        for (std::size_t c = 0; c < Table.size(); ++c)
+            if (Table[c].Name.compare(QLatin1String(Column), Qt::CaseInsensitive) == 0)
+                return section + 2 + static_cast<int>(c);
+        return -1;
+    };
+    const auto with = [&](int Line, const QByteArray &Text) {
+        QList<QByteArray> l = lines;
+        l[Line - 1] = Text + "\r";
+        return l.join('\n');
+    };
+    const int namn = 1 + 6; // after "Kultur", Namn is the sixth column after Recnum
+    ASSERT_EQ(lines[namn - 1], "TOMAT-1S;;Namn;;6\r");
+    // The first batch and its rows once more after it.
+    const qsizetype first = good.indexOf("\r\nOmg\r\n"), second = good.indexOf("\r\nOmg\r\n", first + 1);
+    QByteArray twice = good;
+    twice.insert(second, good.mid(first, second - first));
+    const int secondBatch = static_cast<int>(good.left(second).count('\n')) + 2;
+
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        int line;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"a name one past its width", with(namn, QByteArray(41, 'N') + ";;Namn;;6"), namn,
+         "de 40 tecken som kolumnen Namn rymmer"},
+        {"a name of megabytes", with(namn, QByteArray(4 << 20, 'N') + ";;Namn;;6"), namn, "Namn"},
+        {"a batch start off the time axis", with(lineOf("Omg", layout.Omg, "TmSStart"), "2099-001"),
+         lineOf("Omg", layout.Omg, "TmSStart"), "\"2099-001\" i kolumnen TmSStart"},
+        {"a move point off the axis", with(lineOf("Omg", layout.Omg, "TmSDel1"), "2011-999"),
+         lineOf("Omg", layout.Omg, "TmSDel1"), "TmSDel1"},
+        {"a batch row time off the axis", with(lineOf("OmgRad", layout.OmgRad, "TmSTPkt"), "1999-010"),
+         lineOf("OmgRad", layout.OmgRad, "TmSTPkt"), "TmSTPkt"},
+        {"a house the plan lacks", with(lineOf("Omg", layout.Omg, "HVal"), "3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+         lineOf("Omg", layout.Omg, "HVal"), "hus nr 3"},
+        {"a template house choice of words", with(lineOf("Odl", layout.Odl, "HVal"), "A B"),
+         lineOf("Odl", layout.Odl, "HVal"), "\"A B\" är inget husval"},
+        {"99999 lighting hours", with(lineOf("Belysn", layout.Belysn, "tim1"), "99999"),
+         lineOf("Belysn", layout.Belysn, "tim1"), "99999 timmar per dygn"},
+        {"a batch twice", twice, secondBatch + 1, "omgången på rad"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CropFileContent content = Parse(c.bytes);
+        ASSERT_FALSE(content.Ok());
+        EXPECT_EQ(content.BadLine, c.line) << content.Problem.toStdString();
+        EXPECT_TRUE(content.Problem.contains(QString::fromUtf8(c.said)))
+            << content.Problem.toStdString();
+        EXPECT_LT(content.Problem.size(), 200);
+        EXPECT_TRUE(content.Crop.empty() && content.Batches.empty());
+    }
+    // Unused time points and the plan's own houses are taken.
+    EXPECT_TRUE(Parse(with(lineOf("Omg", layout.Omg, "TmSDel1"), "0")).Ok());
+    EXPECT_TRUE(Parse(with(lineOf("Omg", layout.Omg, "HVal"), "2 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")).Ok());
+}
+
 TEST_F(CropFileTest, EveryCutOfAFileIsReadAsFarAsItGoesOrRefusedWithALine)
 {
     const QByteArray file = CropFileText(Conn(), tomat, CropFileForm::Lp, true);
     const CropFileLayout layout = CropFileLayoutOf(Conn());
+    const CropFilePlan plan = CropFilePlanOf(Conn());
     qsizetype at = 0;
     int cuts = 0;
     while ((at = file.indexOf('\n', at + 1)) > 0) {
-        const CropFileContent content = ParseCropFile(file.left(at + 1), layout);
+        const CropFileContent content = ParseCropFile(file.left(at + 1), layout, plan);
         if (content.Ok()) {
             // A file cut between rows holds whole rows only.
             EXPECT_EQ(content.Crop.size(), layout.Klt.size());

@@ -142,6 +142,12 @@ TEST_F(UtvFileTest, ABadLineIsRefusedWithItsNumberAndTheTableStaysAsItWas)
         {"2019-54;1;2;3;4;5;6;7;8;9;10", 1, "\"2019-54\" är ingen vecka (ÅÅÅÅ-VV)"},
         {"2019-10;1,5;2;3;4;5;6;7;8;9;10", 1, "\"1,5\" är inget heltal"},
         {"2019-10;;;;;;;;;;\n2019-10;;;;;;;;;;", 2, "vecka 2019-10 finns redan"},
+        // A development time is never negative, whichever of the five.
+        {"2019-10;1;2;-70;4;5;6;7;8;9;10", 1, "tiden -70 är negativ"},
+        {"2019-10;;;;;-1;;;;;", 1, "tiden -1 är negativ"},
+        {"2019-10;;;;;;;-1,0;;;", 1, "tiden -1 är negativ"},
+        {"2019-10;;;;;;;;-2;;", 1, "tiden -2 är negativ"},
+        {"2019-10;;;;;;;;;;\r\n2019-11;;;;;;;;;;-3", 2, "tiden -3 är negativ"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

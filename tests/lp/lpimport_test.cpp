@@ -94,17 +94,35 @@ TEST_F(LpImport, SetOrgAntalMakesTheSolutionTheCurrentPlanTwice)
     EXPECT_EQ(Value(a, "OrgAntal").toDouble(), 3);
 }
 
-TEST_F(LpImport, ABadNumberHalfwayLeavesEveryBatchAsItWas)
+TEST_F(LpImport, ALineRefusedHalfwayLeavesEveryBatchAsItWas)
 {
     const int a1 = Batch("A", 12, 20, 5), a2 = Batch("A", 12, 20, 5);
     SetGroup("A");
-    WriteReport({{"OMG1", "2.0"}, {"OMG2", "2,5"}});
-    EXPECT_EQ(Read(true).End, LpImportEnd::Failed);
-    EXPECT_TRUE(Value(a1, "LPAntal").isNull());
-    EXPECT_EQ(Value(a1, "Antal").toDouble(), 5);
-    EXPECT_TRUE(Value(a2, "LPAntal").isNull());
-    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("på rad 9")));
-    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("\"2,5\"")));
+    struct Case {
+        std::vector<std::vector<std::string>> lines;
+        const char *where;
+        const char *quoted;
+    };
+    const Case cases[] = {
+        {{{"OMG1", "2.0"}, {"OMG2", "2,5"}}, "på rad 9", "\"2,5\""},
+        {{{"OMG1", "2.0"}, {"OMG2", "-2.000000"}}, "på rad 9", "\"-2.000000\""},
+        {{{"OMG1", "2.0"}, {"OMG1", "3.0"}}, "på rad 9", "\"OMG1\""},
+        // The plan's two batches give the model two variables.
+        {{{"OMG1", "2.0"}, {"OMG2", "2.0"}, {"OMG3", "2.0"}}, "på rad 10", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        WriteReport(c.lines);
+        EXPECT_EQ(Read(true).End, LpImportEnd::Failed);
+        EXPECT_TRUE(Value(a1, "LPAntal").isNull());
+        EXPECT_EQ(Value(a1, "Antal").toDouble(), 5);
+        EXPECT_TRUE(Value(a2, "LPAntal").isNull());
+        EXPECT_TRUE(messages.Last().text.contains(QString::fromUtf8(c.where)))
+            << messages.Last().text.toStdString();
+        if (c.quoted) {
+            EXPECT_TRUE(messages.Last().text.contains(QString::fromUtf8(c.quoted)));
+        }
+    }
 }
 
 TEST_F(LpImport, RefusesAMissingStaleOrNonOptimalReport)

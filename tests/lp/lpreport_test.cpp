@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     Values, LpCut,
     ::testing::Values(CutCase{"8.149000", 8.149, true}, CutCase{"65.100000", 65.1, true},
                       CutCase{"0.000000", 0, false}, CutCase{"0.000400", 0.0004, false},
-                      CutCase{"0.000500", 0.0005, false}, CutCase{"-0.200000", -0.2, false},
+                      CutCase{"0.000500", 0.0005, false}, CutCase{"-0.000000", 0, false},
                       CutCase{"0.000600", 0, true}, CutCase{"1.23456", 1.234, true},
                       CutCase{"1.5E3", 1500, true}, CutCase{"2147483.648000", 2147483.648, true},
                       CutCase{"123456789012.3456", 123456789012.345, true}));
@@ -112,16 +112,30 @@ TEST(LpReport, OnlyOptimumFoundAtCharactersFourToSixteenIsASolution)
     }
 }
 
-TEST(LpReport, RefusesAnUnreadableLineNamingItsNumber)
+TEST(LpReport, RefusesALineThePlanCannotTakeNamingItsNumber)
 {
-    for (const std::string &bad : {ReportLine("OMG2", "1.2.3"), ReportLine("OMGX", "1"),
-                                   std::string("OMG2      1.0\r\n"), ReportLine("OMG2", "1", "abc"),
-                                   ReportLine("OMG2", "1e999"), ReportLine("OMG2", "1e30")}) {
+    struct Case {
+        std::string line;
+        std::size_t maxBatches;
+    };
+    const Case cases[] = {
+        {ReportLine("OMG2", "1.2.3"), 10},
+        {ReportLine("OMGX", "1"), 10},
+        {"OMG2      1.0\r\n", 10},
+        {ReportLine("OMG2", "1", "abc"), 10},
+        {ReportLine("OMG2", "1e999"), 10},
+        {ReportLine("OMG2", "1e30"), 10},
+        {ReportLine("OMG2", "-0.200000"), 10}, // a negative quantity
+        {ReportLine("OMG2", "-1e-9"), 10},
+        {ReportLine("OMG1", "2"), 10}, // the batch of line 8 again
+        {ReportLine("OMG2", "1"), 1},  // more variables than the model has
+    };
+    for (const Case &c : cases) {
         try {
-            ParseLpReport(std::string(kHead) + ReportLine("OMG1", "1") + bad);
-            ADD_FAILURE() << bad;
+            ParseLpReport(std::string(kHead) + ReportLine("OMG1", "1") + c.line, c.maxBatches);
+            ADD_FAILURE() << c.line;
         } catch (const LpReportError &e) {
-            EXPECT_EQ(e.Line(), 9) << bad;
+            EXPECT_EQ(e.Line(), 9) << c.line;
         }
     }
 }

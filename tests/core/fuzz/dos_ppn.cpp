@@ -1,4 +1,5 @@
 // Feeds arbitrary bytes to the reader of "PRODUKT.PPN" of an old DOS plan.
+// Seeds: seeds/dos_ppn (the file of a small DOS plan).
 #include "tests/core/fuzz/dosfuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

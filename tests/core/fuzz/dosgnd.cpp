@@ -3,6 +3,7 @@
 // rows of an imported batch. A file is either read whole or refused with the
 // file's error naming a line of it; no account row outside 1..63 is
 // changed, and no house row is wider than its phase allows.
+// Seeds: seeds/dosgnd (the three files of a small DOS plan).
 #include "core/dosimport/dosgnd.h"
 #include "core/dosimport/doshouserows.h"
 #include "core/dosimport/doslinereader.h"
@@ -26,7 +27,8 @@ template <typename Read> void ReadOrRefuse(const QByteArray &bytes, Read read)
     try {
         read(reader);
     } catch (const brumeo::DosFileError &error) {
-        Check(error.line() >= 1 && error.line() <= reader.LineCount() + 1);
+        // The line last read, an earlier one, or the one after it.
+        Check(error.line() >= 1 && error.line() <= reader.LineNo() + 1);
     }
 }
 

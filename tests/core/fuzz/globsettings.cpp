@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the settings file parser; what it reads must
 // write out as a file that reads back to the same settings.
+// Seeds: seeds/globsettings.
 #include "core/planfile/globsettings.h"
 
 #include <cmath>

@@ -8,6 +8,7 @@
 #include "core/db/schemamodule.h"
 #include "core/planfile/calcheadings.h"
 #include "core/planfile/fileerror.h"
+#include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -45,8 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Transaction transaction(conn);
     conn.execute(QStringLiteral("DELETE FROM Kontoplan"));
     conn.execute(QStringLiteral("DELETE FROM Utskrifter"));
-    const int accounts = schema->WriteKontoplan(dir.path());
-    const int printouts = schema->WriteUtsk(dir.path());
+    int accounts = 0, printouts = 0;
+    try {
+        accounts = schema->WriteKontoplan(dir.path());
+        printouts = schema->WriteUtsk(dir.path());
+    } catch (const FileError &) {
+        // Only a file larger than any installation file is unreadable here.
+        Check(size > std::size_t(kInstallFileLimit));
+        return 0;
+    }
     Check(conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Kontoplan")).toInt() == accounts);
     Check(conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Utskrifter")).toInt() == printouts);
     return 0;

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the development-time file reader. A file is read
 // whole or refused at a line with a short message; what is read is what the
-// table can store: weeks "YYYY-WW" that exist, each once, and whole numbers.
+// table can store: weeks "YYYY-WW" that exist, each once, and whole numbers,
+// the development times not negative.
 // Seeds: seeds/utvfile.
 #include "devplan/rules/utvfile.h"
 #include "core/time/periods.h"
@@ -27,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const UtvFileRow &row : content.Rows) {
         Check(row.TmSTPkt.size() == 7 && !WeekTextToDayText(row.TmSTPkt).isEmpty());
         Check(!weeks.contains(row.TmSTPkt));
+        for (const std::size_t time : {2, 4, 6, 7, 9}) // UtvTid .. TidIRannor
+            Check(!row.Values[time] || *row.Values[time] >= 0);
         Check(row.Line > line);
         line = row.Line;
         weeks.insert(row.TmSTPkt);

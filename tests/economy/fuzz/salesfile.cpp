@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the sales file reader: it must read the file
 // whole or refuse it at a line, never crash. Every line read must give a
 // batch identifier of the stored form and a grown quantity.
+// Seeds: seeds/salesfile.
 #include "economy/sales/salesfile.h"
 
 #include <QByteArray>

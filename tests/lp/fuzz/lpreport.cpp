@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to the reader of the solver's report: it must read
 // a report or refuse one of its lines with an LpReportError naming a line
-// of the input, never crash; every batch it reads stands on a table line.
+// of the input, never crash; every batch it reads stands on a table line,
+// once, with a quantity that is not negative. Seeds: seeds/lpreport.
 #include "lp/import/lpreport.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string_view>
 
 using namespace brumeo;
@@ -16,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
         const LpReport report = ParseLpReport(text);
         if (!report.Optimum && !report.Batches.empty())
             std::abort();
+        std::set<std::int64_t> named;
         for (const LpReportBatch &batch : report.Batches)
-            if (batch.Line < 8)
+            if (batch.Line < 8 || batch.Quantity.Value < 0 || !named.insert(batch.Rnum).second)
                 std::abort();
     } catch (const LpReportError &e) {
         if (e.Line() < 8)

@@ -2,6 +2,7 @@
 // script or refuse it with a ScriptError, never crash. Scripts that read
 // are turned into their programme; small ones are solved and their report
 // written, so odd numbers and shapes reach the solver and the report too.
+// Seeds: seeds/solverscript (scripts the model export writes).
 // The solver library's presolve leaks a few bytes on some inputs
 // (presolve_dupmajor), which is not ours to fix and harmless in a one-shot
 // program. That leak is suppressed below, so leak checking stays on for our

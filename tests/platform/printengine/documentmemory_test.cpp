@@ -1,4 +1,7 @@
 #include "platform/printengine/documentmemory.h"
+#include "platform/memory/leakchecker.h"
+
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,19 @@ TEST(DocumentMemory, ServesEveryRequestAlignedAndApart)
         numbers.push_back(i);
     EXPECT_EQ(numbers[99999], 99999);
 }
+
+#ifdef BRUMEO_LEAK_CHECKER
+// Texts whose only holders stand in the memory's blocks are still held:
+// the leak checker looks into the blocks.
+TEST(DocumentMemory, WhatItsObjectsHoldIsNoLeakWhileTheyLive)
+{
+    DocumentMemory memory;
+    std::pmr::vector<QString> texts(&memory);
+    for (int i = 0; i < 1000; ++i)
+        texts.push_back(QStringLiteral("sida %1").arg(i));
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+}
+#endif
 
 } // namespace
 } // namespace brumeo
