@@ -195,6 +195,7 @@ private:
     std::vector<std::size_t> rowPositions_;
     // The row's terms, handed over; the positions of their variables cleared.
     std::vector<ScriptTerm> TakeRowTerms();
+    void ClearRowTerms();
     bool rowStarted_ = false;
     int rowLine_ = 0;
     bool haveSign_ = false;
@@ -452,11 +453,17 @@ void Parser::AddTerm(std::vector<ScriptTerm> &terms, int variable, double coeffi
 
 std::vector<ScriptTerm> Parser::TakeRowTerms()
 {
+    // Copied out at their size: rowTerms_ keeps its room for the next row.
+    std::vector<ScriptTerm> taken(rowTerms_.begin(), rowTerms_.end());
+    ClearRowTerms();
+    return taken;
+}
+
+void Parser::ClearRowTerms()
+{
     for (const ScriptTerm &t : rowTerms_)
         rowPositions_[static_cast<std::size_t>(t.variable)] = 0;
-    std::vector<ScriptTerm> taken = std::move(rowTerms_);
     rowTerms_.clear();
-    return taken;
 }
 
 int Parser::Variable(std::string_view name, int line)
@@ -482,7 +489,7 @@ int Parser::ExistingVariable(std::string_view name) const
 
 void Parser::ResetRow()
 {
-    TakeRowTerms().clear();
+    ClearRowTerms();
     rowStarted_ = haveSign_ = haveNumber_ = needSign_ = false;
 }
 
