@@ -467,7 +467,7 @@ void TDataModule3::ReadTidRows(StatementRows &Rows)
         // Greenwich; day and night temperature from the day length.
         const int day = PeriodTextToDay(t.TmSW, Gnd.PeriodsPerYear);
         double rise = 0, set = 0, length = 0;
-        GetSunInfo(day, Gnd.Longitud - 15, Gnd.Latitud, rise, set, length);
+        sunDays_.Get(day, Gnd.Longitud - 15, Gnd.Latitud, rise, set, length);
         t.SolUpp = static_cast<float>(rise);
         t.SolNed = static_cast<float>(set);
         t.TempDag =

@@ -3,7 +3,6 @@
 #include <ClpSimplex.hpp>
 #include <ClpSolve.hpp>
 #include <CoinError.hpp>
-#include <CoinPackedMatrix.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +42,24 @@ SolverProblem BuildLinear(const SolverScript &script)
     for (const ScriptTerm &t : script.objective)
         objective[static_cast<std::size_t>(t.variable)] = t.coefficient;
     std::vector<int> column(script.variables.size());
-    for (std::size_t j = 0; j < script.variables.size(); ++j) {
+    const std::size_t n = script.variables.size();
+    p.names.reserve(n);
+    p.lower.reserve(n);
+    p.upper.reserve(n);
+    p.objective.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) {
         column[j] = static_cast<int>(j);
         AddColumn(p, script.variables[j], objective[j]);
     }
+    // The matrix is built in place: every row's terms counted first.
+    std::size_t terms = 0;
+    for (const ScriptRow &row : script.rows)
+        terms += row.terms.size();
+    p.index.reserve(terms);
+    p.value.reserve(terms);
+    p.rowStart.reserve(script.rows.size() + 1);
+    p.rowLower.reserve(script.rows.size());
+    p.rowUpper.reserve(script.rows.size());
     for (const ScriptRow &row : script.rows)
         AddRow(p, row.terms, column, row.sense, row.rhs);
     return p;
@@ -183,13 +196,23 @@ void LoadIntoClp(const SolverProblem &p, ClpSimplex &model, bool withQuadratic)
 {
     const int n = p.variableCount();
     const int m = p.rowCount();
-    std::vector<int> lengths(static_cast<std::size_t>(m));
+    // The rows turned into the solver's column order (each column's entries
+    // by row), as it would turn them itself.
+    std::vector<CoinBigIndex> colStart(static_cast<std::size_t>(n) + 1, 0);
+    for (const int j : p.index)
+        ++colStart[static_cast<std::size_t>(j) + 1];
+    for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j)
+        colStart[j + 1] += colStart[j];
+    std::vector<int> rowIndex(p.index.size());
+    std::vector<double> colValue(p.index.size());
+    std::vector<CoinBigIndex> next(colStart.begin(), colStart.end() - 1);
     for (int i = 0; i < m; ++i)
-        lengths[static_cast<std::size_t>(i)] =
-            p.rowStart[static_cast<std::size_t>(i) + 1] - p.rowStart[static_cast<std::size_t>(i)];
-    std::vector<CoinBigIndex> starts(p.rowStart.begin(), p.rowStart.end());
-    const CoinPackedMatrix matrix(false, n, m, static_cast<CoinBigIndex>(p.value.size()),
-                                  p.value.data(), p.index.data(), starts.data(), lengths.data());
+        for (int k = p.rowStart[static_cast<std::size_t>(i)];
+             k < p.rowStart[static_cast<std::size_t>(i) + 1]; ++k) {
+            const CoinBigIndex at = next[static_cast<std::size_t>(p.index[std::size_t(k)])]++;
+            rowIndex[static_cast<std::size_t>(at)] = i;
+            colValue[static_cast<std::size_t>(at)] = p.value[static_cast<std::size_t>(k)];
+        }
 
     auto clp = [](const std::vector<double> &v) {
         std::vector<double> out(v.size());
@@ -208,8 +231,8 @@ void LoadIntoClp(const SolverProblem &p, ClpSimplex &model, bool withQuadratic)
         for (double &c : objective)
             c = -c;
     }
-    model.loadProblem(matrix, lower.data(), upper.data(), objective.data(), rowLower.data(),
-                      rowUpper.data());
+    model.loadProblem(n, m, colStart.data(), rowIndex.data(), colValue.data(), lower.data(),
+                      upper.data(), objective.data(), rowLower.data(), rowUpper.data());
     model.setOptimizationDirection(p.sense == ObjectiveSense::Maximize && !negate ? -1.0 : 1.0);
 
     if (quadratic) {
@@ -258,13 +281,26 @@ SolveOutcome Feasibility(const SolverProblem &p)
     }
 }
 
-// A programme the solver did not find optimal: infeasible when no point
-// satisfies the rows and bounds, otherwise unbounded (it has points but
-// no optimum).
-SolveOutcome NoOptimumOutcome(const SolverProblem &p)
+// A programme the solver did not find optimal, loaded in model: infeasible
+// when no point satisfies the rows and bounds, otherwise unbounded (it has
+// points but no optimum). The question is asked of the same model with a
+// zero objective (as Feasibility asks it), so the programme is not built
+// and loaded a second time.
+SolveOutcome NoOptimumOutcome(ClpSimplex &model)
 {
-    const SolveOutcome feasible = Feasibility(p);
-    return feasible == SolveOutcome::Optimal ? SolveOutcome::Unbounded : feasible;
+    for (int j = 0; j < model.numberColumns(); ++j)
+        model.setObjectiveCoefficient(j, 0.0);
+    // Every basis is dual feasible for a zero objective: the dual simplex
+    // goes on from the basis the solve ended with.
+    model.dual();
+    switch (model.status()) {
+    case 0:
+        return SolveOutcome::Unbounded;
+    case 1:
+        return SolveOutcome::Infeasible;
+    default:
+        return SolveOutcome::NotSolved;
+    }
 }
 
 // The quadratic methods take for granted that the programme has an optimum:
@@ -432,7 +468,7 @@ void SolveLinearProgramme(const SolverProblem &p, SolverResult &result)
     if (status == 0)
         ReadSolution(p, model, result);
     else if (status == 1 || status == 2)
-        result.outcome = NoOptimumOutcome(p);
+        result.outcome = NoOptimumOutcome(model);
     else
         result.outcome = SolveOutcome::NotSolved;
 }

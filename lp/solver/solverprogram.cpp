@@ -3,8 +3,10 @@
 #include "lp/solver/solverreport.h"
 #include "lp/solver/solverscript.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <system_error>
 
 namespace brumeo {
@@ -17,8 +19,9 @@ constexpr std::uintmax_t kScriptLimit = 256u * 1024 * 1024;
 
 enum class ScriptRead { Done, CannotRead, TooLarge };
 
-// Reads the script whole; a larger file than kScriptLimit is refused before
-// it is read (or when more arrives than its size said).
+// Reads the script whole, straight into text; a larger file than
+// kScriptLimit is refused before it is read (or when more arrives than its
+// size said).
 ScriptRead ReadScript(const std::filesystem::path &path, std::string &text)
 {
     std::error_code ec;
@@ -27,18 +30,23 @@ ScriptRead ReadScript(const std::filesystem::path &path, std::string &text)
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (!ec && size > kScriptLimit)
         return ScriptRead::TooLarge;
-    std::ifstream file(path, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"),
+                                                           &std::fclose);
     if (!file)
         return ScriptRead::CannotRead;
-    if (!ec)
-        text.reserve(static_cast<std::size_t>(size));
-    char chunk[65536];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(file.gcount()));
-        if (text.size() > kScriptLimit)
+    // The size said, and one byte more to learn whether the file grew.
+    std::size_t filled = 0;
+    text.resize(ec ? std::size_t(65536) : static_cast<std::size_t>(size) + 1);
+    while (const std::size_t n = std::fread(text.data() + filled, 1, text.size() - filled,
+                                            file.get())) {
+        filled += n;
+        if (filled > kScriptLimit)
             return ScriptRead::TooLarge;
+        if (filled == text.size())
+            text.resize(std::min<std::size_t>(2 * text.size(), kScriptLimit + 1));
     }
-    return file.bad() ? ScriptRead::CannotRead : ScriptRead::Done;
+    text.resize(filled);
+    return std::ferror(file.get()) ? ScriptRead::CannotRead : ScriptRead::Done;
 }
 
 } // namespace

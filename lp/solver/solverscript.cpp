@@ -1,5 +1,6 @@
 #include "lp/solver/solverscript.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -189,7 +190,12 @@ private:
 
     // The row being read (the objective while in Section::Objective).
     std::vector<ScriptTerm> rowTerms_;
-    std::unordered_map<int, std::size_t> rowPositions_;
+    // By variable: 1 + the position of its term in rowTerms_, 0 for none
+    // (only the entries of rowTerms_ are ever set).
+    std::vector<std::size_t> rowPositions_;
+    // The row's terms, handed over; the positions of their variables cleared.
+    std::vector<ScriptTerm> TakeRowTerms();
+    void ClearRowTerms();
     bool rowStarted_ = false;
     int rowLine_ = 0;
     bool haveSign_ = false;
@@ -416,7 +422,7 @@ void Parser::CloseRow(const std::vector<Token> &tokens, std::size_t relationAt, 
 
     ScriptRow row;
     row.line = rowLine_;
-    row.terms = std::move(rowTerms_);
+    row.terms = TakeRowTerms();
     row.sense = tokens[relationAt].relation;
     row.rhs = sign * tokens[i].value;
     script_.rows.push_back(std::move(row));
@@ -427,17 +433,37 @@ void Parser::EndObjective(int line)
 {
     if (TermPending())
         throw ScriptError(line, "the objective ends with an incomplete term");
-    script_.objective = std::move(rowTerms_);
+    script_.objective = TakeRowTerms();
     ResetRow();
 }
 
 void Parser::AddTerm(std::vector<ScriptTerm> &terms, int variable, double coefficient)
 {
-    const auto [it, inserted] = rowPositions_.try_emplace(variable, terms.size());
-    if (inserted)
+    const auto v = static_cast<std::size_t>(variable);
+    if (v >= rowPositions_.size())
+        rowPositions_.resize(std::max(v + 1, 2 * rowPositions_.size()), 0);
+    std::size_t &position = rowPositions_[v];
+    if (position == 0) {
         terms.push_back({variable, coefficient});
-    else
-        terms[it->second].coefficient += coefficient;
+        position = terms.size();
+    } else {
+        terms[position - 1].coefficient += coefficient;
+    }
+}
+
+std::vector<ScriptTerm> Parser::TakeRowTerms()
+{
+    // Copied out at their size: rowTerms_ keeps its room for the next row.
+    std::vector<ScriptTerm> taken(rowTerms_.begin(), rowTerms_.end());
+    ClearRowTerms();
+    return taken;
+}
+
+void Parser::ClearRowTerms()
+{
+    for (const ScriptTerm &t : rowTerms_)
+        rowPositions_[static_cast<std::size_t>(t.variable)] = 0;
+    rowTerms_.clear();
 }
 
 int Parser::Variable(std::string_view name, int line)
@@ -463,8 +489,7 @@ int Parser::ExistingVariable(std::string_view name) const
 
 void Parser::ResetRow()
 {
-    rowTerms_.clear();
-    rowPositions_.clear();
+    ClearRowTerms();
     rowStarted_ = haveSign_ = haveNumber_ = needSign_ = false;
 }
 

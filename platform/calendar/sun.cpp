@@ -121,4 +121,23 @@ bool GetSunInfo(int DayNumber, double Longitude, double Latitude, double &SunRis
     return true;
 }
 
+bool SunDays::Get(int DayNumber, double Longitude, double Latitude, double &SunRise,
+                  double &SunSet, double &DayLength)
+{
+    // Another place (or one that is not a number) starts the table again.
+    if (!(Longitude == longitude_ && Latitude == latitude_) || days_.size() >= kMaxDays) {
+        days_.clear();
+        longitude_ = Longitude;
+        latitude_ = Latitude;
+    }
+    auto [it, added] = days_.try_emplace(DayNumber);
+    Day &d = it->second;
+    if (added)
+        d.Valid = GetSunInfo(DayNumber, Longitude, Latitude, d.Rise, d.Set, d.Length);
+    SunRise = d.Rise;
+    SunSet = d.Set;
+    DayLength = d.Length;
+    return d.Valid;
+}
+
 } // namespace brumeo

@@ -20,6 +20,9 @@
 //
 // Longitudes count positive east of Greenwich, latitudes positive north.
 
+#include <cstddef>
+#include <unordered_map>
+
 namespace brumeo {
 
 enum class SunDayKind {
@@ -50,5 +53,24 @@ SunInfo ComputeSunInfo(int DayNumber, double Latitude, double Longitude, double 
 // zone's clock times). False, with the outputs 0, for a place out of range.
 bool GetSunInfo(int DayNumber, double Longitude, double Latitude, double &SunRise, double &SunSet,
                 double &DayLength);
+
+// GetSunInfo with a table of the days already asked for at one place: a
+// day is computed once while the place stays the same (a plan's time axis
+// asks for the same days on every load). The answers are GetSunInfo's own.
+class SunDays {
+public:
+    bool Get(int DayNumber, double Longitude, double Latitude, double &SunRise, double &SunSet,
+             double &DayLength);
+
+private:
+    struct Day {
+        bool Valid;
+        double Rise, Set, Length;
+    };
+    // A daily axis at its longest stays well under this.
+    static constexpr std::size_t kMaxDays = 1 << 16;
+    double longitude_ = 0, latitude_ = 0;
+    std::unordered_map<int, Day> days_;
+};
 
 } // namespace brumeo

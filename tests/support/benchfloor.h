@@ -5,8 +5,9 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <zlib.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -310,22 +311,19 @@ inline bool ReplaceFileRaw(const std::string &Path, const char *Data, std::size_
     return std::fclose(out) == 0 && written && std::rename(staged.c_str(), Path.c_str()) == 0;
 }
 
-// PDF text written the plain way: each cell a positioned text operator of
-// a standard face, each page's operators compressed as one stream by one
-// deflate state reset for every page into a buffer kept from page to page,
-// and written to the file at Path (nothing written when Path is empty).
-// Positions are in tenths of a millimetre from the top of an A4 page.
+// PDF text written the plain way: each cell a positioned text operator
+// ("x y Td (value) Tj", whole points, the number appended as digits) in a
+// page buffer, each page's operators written to the file at Path as they
+// stand, nothing more (nothing written when Path is empty). Positions are
+// in tenths of a millimetre from the top of an A4 page.
 class RawPdfText {
 public:
     explicit RawPdfText(const std::string &Path)
         : file_(Path.empty() ? nullptr : std::fopen(Path.c_str(), "wb"))
-    {
-        deflateInit(&stream_, 1);
-    }
+    {}
     ~RawPdfText()
     {
         EndPage();
-        deflateEnd(&stream_);
         if (file_)
             std::fclose(file_);
     }
@@ -334,37 +332,61 @@ public:
 
     void Cell(int X, int Y, long Value)
     {
-        char cell[96];
-        const int n = std::snprintf(cell, sizeof cell, "1 0 0 1 %.2f %.2f Tm (%ld) Tj\n",
-                                    X * 72 / 254.0, (2970 - Y) * 72 / 254.0, Value);
-        page_.append(cell, std::size_t(n));
+        Number(X * 72L / 254);
+        page_ += ' ';
+        Number((2970 - Y) * 72L / 254);
+        page_ += " Td (";
+        Number(Value);
+        page_ += ") Tj\n";
     }
     void EndPage()
     {
         if (page_.empty())
             return;
-        deflateReset(&stream_);
-        out_.resize(deflateBound(&stream_, uLong(page_.size())));
-        stream_.next_in = reinterpret_cast<Bytef *>(page_.data());
-        stream_.avail_in = uInt(page_.size());
-        stream_.next_out = out_.data();
-        stream_.avail_out = uInt(out_.size());
-        deflate(&stream_, Z_FINISH);
-        written_ += out_.size() - stream_.avail_out;
+        written_ += page_.size();
         if (file_)
-            std::fwrite(out_.data(), 1, out_.size() - stream_.avail_out, file_);
+            std::fwrite(page_.data(), 1, page_.size(), file_);
         page_.clear();
     }
-    // Compressed bytes so far.
+    // Bytes so far.
     std::size_t Written() const { return written_; }
 
 private:
+    void Number(long Value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, Value).ptr;
+        page_.append(digits, std::size_t(end - digits));
+    }
     std::FILE *file_;
-    z_stream stream_{};
     std::string page_;
-    std::vector<unsigned char> out_;
     std::size_t written_ = 0;
 };
+
+// The least and the median of a list of figures (0 and 0 for none).
+struct MinMedian {
+    double min = 0, median = 0;
+};
+inline MinMedian MinAndMedian(std::vector<double> Values)
+{
+    if (Values.empty())
+        return {};
+    std::sort(Values.begin(), Values.end());
+    const std::size_t n = Values.size();
+    return {Values.front(), n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2};
+}
+
+// The ratio A[i] / B[i] of each pair of runs taken in turn (the machine's
+// speed drifts less within a pair than over a whole list), least and
+// median; runs without a partner or with a floor of 0 are left out.
+inline MinMedian PairRatios(const std::vector<double> &A, const std::vector<double> &B)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(A.size(), B.size()); ++i)
+        if (B[i] > 0 && A[i] >= 0)
+            ratios.push_back(A[i] / B[i]);
+    return MinAndMedian(std::move(ratios));
+}
 
 // The console's report, keeping each benchmark's time per iteration (in
 // the unit it was set to) by its name for a table at the end.

@@ -5,9 +5,11 @@
 // Figures and their floors:
 //   BM_CropFormRun, BM_LaneRun  one whole run of each calculation;
 //   BM_FloorBarePour            the floor of both: the same batch-periods
-//                               added into a flat table with no rule at all;
+//                               (every work row's area into all eight house
+//                               slots) added into a flat table with no rule;
 //   BM_LoadCrops                the crops with their work rows read for a run;
-//   BM_FloorRawSelectCrops      the floor: the same two tables read raw.
+//   BM_FloorRawSelectCrops      the floor: the same two tables stepped with
+//                               the plain sqlite3 API, every column read.
 #include "area/calc/ytcalc.h"
 #include "core/model/housechoice.h"
 #include "core/model/planmodel.h"
@@ -15,6 +17,8 @@
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
 #include "tests/core/axis_fixture.h"
+#include "core/time/periods.h"
+#include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
 
@@ -126,21 +130,42 @@ void BM_LaneRun(benchmark::State &state)
 }
 BENCHMARK(BM_LaneRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Every batch-period of the runs added into one flat table: what any
-// booking must touch at least.
+// Every batch-period of the runs added into one flat table of houses by
+// periods: for each batch, each of its work rows from the period the row
+// starts in to the next row's (the last to the batch's end), the row's
+// area for the batch poured into each of its eight house slots; no rule at
+// all. The rows' periods are found once, outside the runs.
 void BM_FloorBarePour(benchmark::State &state)
 {
-    Crops();
-    std::vector<double> table(static_cast<size_t>(kHouses) * 1000, 0.0);
+    AreaCrops &crops = Crops();
+    struct Pour {
+        int first, last;
+        double area;
+    };
+    std::vector<std::vector<Pour>> pours(static_cast<size_t>(kBatches) + 1);
+    for (int b = 1; b <= kBatches; ++b) {
+        const BatchListType &e = BatchList[b];
+        const AreaCrop *crop = crops.Find(e.HGrupp, e.IDK);
+        const int end = PeriodTextToIndex(e.TmSSlut);
+        for (int r = 1; r <= kRows; ++r) {
+            const int first = PeriodTextToIndex(BatchRowList[b].Rows.Slot(r).TmSTPkt);
+            const int last =
+                r < kRows ? PeriodTextToIndex(BatchRowList[b].Rows.Slot(r + 1).TmSTPkt) - 1 : end;
+            const double yta = crop ? crop->Rows[static_cast<size_t>(r - 1)].Yta : 0.0;
+            pours[static_cast<size_t>(b)].push_back({first, last, yta * e.Antal * 1000 / 8});
+        }
+    }
+    std::vector<double> table(static_cast<size_t>(kHouses) * (kPeriods + 1), 0.0);
     for (auto _ : state) {
         std::fill(table.begin(), table.end(), 0.0);
         for (int b = 1; b <= kBatches; ++b) {
             const BatchListType &e = BatchList[b];
-            const int first = 350 + b % 400;
-            for (int p = first; p <= first + kBatchLength; ++p)
-                for (int s = 0; s < 2; ++s)
-                    table[static_cast<size_t>(e.HVal[static_cast<size_t>(s)] - 1) * 1000
-                          + static_cast<size_t>(p - first + 400)] += e.Antal * 50;
+            for (const Pour &pour : pours[static_cast<size_t>(b)])
+                for (int p = pour.first; p <= pour.last; ++p)
+                    for (int s = 0; s < 8; ++s)
+                        table[static_cast<size_t>(e.HVal[static_cast<size_t>(s)] - 1)
+                                  * (kPeriods + 1)
+                              + static_cast<size_t>(p)] += pour.area;
         }
         benchmark::DoNotOptimize(table.data());
     }
@@ -176,16 +201,14 @@ BENCHMARK(BM_LoadCrops)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FloorRawSelectCrops(benchmark::State &state)
 {
-    Connection &conn = CropPlan().Conn();
-    for (auto _ : state) {
+    sqlite3 *db = CropPlan().Conn().handle();
+    for (auto _ : state)
         for (const char *sql : {"SELECT * FROM Klt", "SELECT * FROM ArbRad"}) {
-            Statement st = conn.prepare(QString::fromLatin1(sql));
-            const int columns = st.columnCount();
-            while (st.step())
-                for (int c = 0; c < columns; ++c)
-                    benchmark::DoNotOptimize(st.columnValue(c));
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+            benchmark::DoNotOptimize(test::StepAll(st));
+            sqlite3_finalize(st);
         }
-    }
 }
 BENCHMARK(BM_FloorRawSelectCrops)->Unit(benchmark::kMillisecond)->Iterations(5);
 

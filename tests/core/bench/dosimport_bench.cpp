@@ -12,7 +12,7 @@
 //   afterwards.
 //
 // Every figure is the mean of its runs, the first included. Goal: the
-// import within 2.5 x its floor.
+// import within 2 x its floor (the plan-load benchmark's table prints it).
 #include "core/db/schemamodule.h"
 #include "core/dosimport/dosfolder.h"
 #include "core/dosimport/dosrowfiles.h"

@@ -6,25 +6,29 @@
 // weekly periods, 250 products with their prices, 480 crops with ten work
 // rows each.
 //
-// - Load: the full load of a plan on a freshly opened connection
-//   (ReadAccessData) with the name lists of batches, crops and products.
-//   Floor: every statement the load ran (recorded by a trace of the
-//   connection, with its bound values), prepared and stepped on a freshly
-//   opened connection, every column of every row read.
+// Every load is timed by the processor time it takes (the machine is often
+// shared: its clock time counts the waits for a processor too).
+//
+// - Load: later loads of a plan on a freshly opened connection
+//   (ReadAccessData) with the name lists of batches, crops and products,
+//   in pairs with the floor, the order turned each pair. Floor: every
+//   statement the load ran (recorded by a trace of the connection, with
+//   its bound values), prepared and stepped on a freshly opened connection,
+//   every column of every row read.
 // - FirstLoad: the same two, each the first and only load of a fresh
 //   process (this program started again on the plan's files), the program
 //   and the floor taking turns which goes first. Both start equally cold:
 //   nothing of the memory either touches has been touched before.
 // - ReadEveryBatch: every batch of the plan read with its rows, crop, work
 //   rows, lighting rows and prices, as the gross-margin run and the
-//   printouts do. Floor: asking SQLite per batch for its row and rows, and
-//   once per crop and per product for the crop's rows and the prices, one
-//   prepared statement per table, by the tables' indexes.
+//   printouts do (the program answers from rows it holds in memory).
+//   Floor: the same records held in plain maps, copied batch by batch into
+//   the records the program fills.
 //
-// At the end a table prints each figure beside its floor with the goal of
-// the ratio: the load (first and later) within 1.3 x its floor, reading
-// every batch within 0.5 x its floor. The figures at the three sizes show
-// how the work grows.
+// At the end a table prints each load's least and median time beside its
+// floor's and the ratio of each pair (least and median), and reading every
+// batch beside its floor, each with the goal of the ratio (1.3). The
+// figures at the three sizes show how the work grows.
 #include "core/db/maindatamodule.h"
 #include "core/model/housechoice.h"
 #include "core/model/planloader.h"
@@ -38,7 +42,6 @@
 #include "tests/support/fixtureplan.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -48,6 +51,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <set>
@@ -146,17 +150,6 @@ bool LoadedWhole(int Batches)
            && Gnd.GN[kGNHouses].N == kHouses && TimeAxisCount() == kPeriods;
 }
 
-void Load(benchmark::State &state, int Batches)
-{
-    test::FixturePlan &plan = Plan(Batches);
-    for (auto _ : state) {
-        plan.Mast().OpenConn(plan.DatabasePath());
-        LoadPlan();
-    }
-    if (!LoadedWhole(Batches))
-        state.SkipWithError("the plan did not load completely");
-}
-
 // The statements one load of the plan runs, with their bound values.
 std::vector<std::string> LoadStatements(test::FixturePlan &plan)
 {
@@ -175,13 +168,44 @@ void StepStatementsRaw(const QByteArray &Path, const std::vector<std::string> &S
     sqlite3_close_v2(db);
 }
 
-void LoadFloor(benchmark::State &state, int Batches)
+// The processor time of this process in ms: on a machine shared with other
+// work it varies far less than the time on the clock, which counts the
+// waits for a processor too.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Later loads, in pairs: the program's load and the floor's on the same
+// plan, the order turned each pair, each timed by its processor time.
+constexpr int kLaterPairs = 30;
+std::map<std::string, std::vector<double>> gLaterMs;
+
+void Load(benchmark::State &state, int Batches)
 {
     test::FixturePlan &plan = Plan(Batches);
     const std::vector<std::string> statements = LoadStatements(plan);
     const QByteArray path = plan.DatabasePath().toUtf8();
-    for (auto _ : state)
-        StepStatementsRaw(path, statements);
+    const std::string size = "/" + std::to_string(Batches);
+    bool programFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isProgram = (turn == 0) == programFirst;
+            const double start = CpuMs();
+            if (isProgram) {
+                plan.Mast().OpenConn(plan.DatabasePath());
+                LoadPlan();
+            } else {
+                StepStatementsRaw(path, statements);
+            }
+            gLaterMs[(isProgram ? "Load" : "LoadFloor") + size].push_back(CpuMs() - start);
+        }
+        programFirst = !programFirst;
+    }
+    if (!LoadedWhole(Batches))
+        state.SkipWithError("the plan did not load completely");
     state.counters["statements"] = static_cast<double>(statements.size());
 }
 
@@ -189,7 +213,7 @@ void LoadFloor(benchmark::State &state, int Batches)
 // kFirstRunFlag, the side ("program" or "floor") and the plan's files; the
 // child does that one load and prints its time in ms.
 constexpr const char *kFirstRunFlag = "--first-run";
-constexpr int kFirstRuns = 5;
+constexpr int kFirstRuns = 20;
 
 // The times of the first loads in fresh processes, by figure name.
 std::map<std::string, std::vector<double>> gFirstMs;
@@ -259,15 +283,14 @@ int FirstRunChild(const char *Side, const QString &File, const QString &Database
                 statements.emplace_back(sql.constData(), static_cast<std::size_t>(sql.size()));
     }
     const QByteArray path = DatabasePath.toUtf8();
-    QElapsedTimer timer;
-    timer.start();
+    const double start = CpuMs();
     if (isProgram) {
         mast->OpenConn(DatabasePath);
         LoadPlan();
     } else {
         StepStatementsRaw(path, statements);
     }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const double ms = CpuMs() - start;
     std::printf("%.3f\n", ms);
     if (isProgram && BatchCount <= 0)
         return 1;
@@ -290,95 +313,92 @@ void ReadEveryBatch(benchmark::State &state, int Batches)
     }
 }
 
+// The floor holds every batch's record and rows, each crop with its work
+// rows and each product's prices in plain maps, taken from one read of the
+// program before; a pass copies them into the same records the program
+// fills, batch by batch.
 void ReadEveryBatchFloor(benchmark::State &state, int Batches)
 {
     test::FixturePlan &plan = Plan(Batches);
     plan.Mast().OpenConn(plan.DatabasePath());
     LoadPlan();
-    sqlite3 *db = plan.Conn().handle();
-    const char *sql[] = {
-        "SELECT * FROM Omg WHERE Recnum=?",
-        "SELECT * FROM OmgRad WHERE OmgRnum=? ORDER BY OmgRnum, HGrupp, IDK, RadNr",
-        "SELECT * FROM Klt WHERE HGrupp=? AND IDK=?",
-        "SELECT * FROM ArbRad WHERE HGrupp=? AND IDK=? ORDER BY HGrupp, IDK, RadNr",
-        "SELECT * FROM Belysn WHERE HGrupp=? AND IDK=? ORDER BY HGrupp, IDK, Vecka",
-        "SELECT * FROM Pris WHERE ProduktKod=? ORDER BY ProduktKod, TmSPeriod",
+    struct Batch {
+        OmgType record;
+        std::vector<BatchRowType> rows;
+        std::string crop, product;
     };
-    std::vector<sqlite3_stmt *> stmts;
-    for (const char *s : sql) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, s, -1, &stmt, nullptr);
-        stmts.push_back(stmt);
+    struct Crop {
+        KltType record;
+        std::vector<WorkRowType> workRows;
+    };
+    std::map<int, Batch> batches;
+    std::map<std::string, Crop> crops;
+    std::map<std::string, std::vector<PriceRowType>> prices;
+    for (int i = 1; i <= BatchCount; ++i) {
+        if (!DataModule3->ReadOmgR(BatchList[i].Rnum))
+            continue;
+        Batch &b = batches[BatchList[i].Rnum];
+        b.record = CurrentBatch;
+        b.rows.assign(&CurrentBatchRows[1], &CurrentBatchRows[1] + Gnd.GN[kGNBatchRows].N);
+        b.crop = (CurrentBatch.HGrupp.trimmed() + u'/' + CurrentBatch.IDK.trimmed()).toStdString();
+        b.product = CurrentBatch.IDP.trimmed().toStdString();
+        crops[b.crop] = {CurrentCrop, {&CurrentWorkRows[1],
+                                       &CurrentWorkRows[1] + Gnd.GN[kGNWorkRows].N}};
+        prices[b.product].assign(&PriceRows[1], &PriceRows[1] + Gnd.GN[kGNPriceRows].N);
     }
-    struct Key {
-        int recnum;
-        QByteArray group, crop, product;
-    };
-    std::vector<Key> keys;
-    for (int i = 1; i <= BatchCount; ++i)
-        keys.push_back({BatchList[i].Recnum, BatchList[i].HGrupp.trimmed().toUtf8(),
-                        BatchList[i].IDK.trimmed().toUtf8(), BatchList[i].IDP.trimmed().toUtf8()});
-    auto text = [](sqlite3_stmt *stmt, int i, const QByteArray &value) {
-        sqlite3_bind_text(stmt, i, value.constData(), static_cast<int>(value.size()),
-                          SQLITE_STATIC);
-    };
     for (auto _ : state) {
-        // Batches share their crops and products: each crop and product is
-        // asked for once, as a plain reader keeps what it has read.
-        std::set<std::pair<QByteArray, QByteArray>> cropsRead;
-        std::set<QByteArray> productsRead;
-        std::int64_t sum = 0;
-        for (const Key &k : keys) {
-            sqlite3_bind_int(stmts[0], 1, k.recnum);
-            sqlite3_bind_int(stmts[1], 1, k.recnum);
-            sum += test::StepAll(stmts[0]) + test::StepAll(stmts[1]);
-            if (cropsRead.insert({k.group, k.crop}).second)
-                for (int s = 2; s <= 4; ++s) {
-                    text(stmts[s], 1, k.group);
-                    text(stmts[s], 2, k.crop);
-                    sum += test::StepAll(stmts[s]);
-                }
-            if (productsRead.insert(k.product).second) {
-                text(stmts[5], 1, k.product);
-                sum += test::StepAll(stmts[5]);
-            }
+        int found = 0;
+        for (int i = 1; i <= BatchCount; ++i) {
+            const auto b = batches.find(BatchList[i].Rnum);
+            if (b == batches.end())
+                continue;
+            CurrentBatch = b->second.record;
+            std::copy(b->second.rows.begin(), b->second.rows.end(), &CurrentBatchRows[1]);
+            const Crop &c = crops.find(b->second.crop)->second;
+            CurrentCrop = c.record;
+            std::copy(c.workRows.begin(), c.workRows.end(), &CurrentWorkRows[1]);
+            const std::vector<PriceRowType> &p = prices.find(b->second.product)->second;
+            std::copy(p.begin(), p.end(), &PriceRows[1]);
+            ++found;
         }
-        benchmark::DoNotOptimize(sum);
+        if (found != Batches)
+            state.SkipWithError("a batch was not found");
     }
-    for (sqlite3_stmt *stmt : stmts)
-        sqlite3_finalize(stmt);
 }
 
 // The figures beside their floors, with the goal of each ratio.
 void PrintTable(const test::FloorReporter &reporter)
 {
-    // First loads: min/median of the fresh processes, each side alike.
-    auto minMedian = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return std::pair<double, double>{v.front(), v[v.size() / 2]};
-    };
-    std::printf("\n%-22s %8s %16s %16s %12s %6s\n", "first load (fresh)", "batches",
-                "min/median ms", "floor ms", "ratio", "goal");
-    for (int n : kSizes) {
-        const std::string size = "/" + std::to_string(n);
-        const auto t = gFirstMs.find("Load" + size);
-        const auto floor = gFirstMs.find("LoadFloor" + size);
-        if (t == gFirstMs.end() || floor == gFirstMs.end() || t->second.empty()
-            || floor->second.empty())
-            continue;
-        const auto [tMin, tMed] = minMedian(t->second);
-        const auto [fMin, fMed] = minMedian(floor->second);
-        if (fMin <= 0 || fMed <= 0)
-            continue;
-        std::printf("%-22s %8d %7.1f/%-8.1f %7.1f/%-8.1f %5.2f/%-6.2f %6.1f\n", "Load", n, tMin,
-                    tMed, fMin, fMed, tMin / fMin, tMed / fMed, 1.3);
-    }
+    // Loads: min/median of each side, and the ratio of each pair (the
+    // program's run to the floor's beside it).
+    std::printf("\n%-22s %8s %16s %16s %12s %6s\n", "load", "batches", "min/median ms",
+                "floor ms", "pair ratio", "goal");
+    const struct {
+        const char *figure;
+        const std::map<std::string, std::vector<double>> &ms;
+    } loads[] = {{"later load", gLaterMs}, {"first load (fresh)", gFirstMs}};
+    for (const auto &l : loads)
+        for (int n : kSizes) {
+            const std::string size = "/" + std::to_string(n);
+            const auto t = l.ms.find("Load" + size);
+            const auto floor = l.ms.find("LoadFloor" + size);
+            if (t == l.ms.end() || floor == l.ms.end())
+                continue;
+            const test::MinMedian program = test::MinAndMedian(t->second);
+            const test::MinMedian plain = test::MinAndMedian(floor->second);
+            const test::MinMedian ratio = test::PairRatios(t->second, floor->second);
+            if (ratio.min <= 0)
+                continue;
+            std::printf("%-22s %8d %7.1f/%-8.1f %7.1f/%-8.1f %5.2f/%-6.2f %6.1f\n", l.figure, n,
+                        program.min, program.median, plain.min, plain.median, ratio.min,
+                        ratio.median, 1.3);
+        }
     std::printf("\n%-22s %8s %10s %10s %7s %6s\n", "figure", "batches", "time ms", "floor ms",
                 "ratio", "goal");
     const struct {
         const char *figure;
         double goal;
-    } figures[] = {{"Load", 1.3}, {"ReadEveryBatch", 0.5}};
+    } figures[] = {{"ReadEveryBatch", 1.3}};
     for (const auto &f : figures)
         for (int n : kSizes) {
             const std::string size = "/" + std::to_string(n);
@@ -389,6 +409,12 @@ void PrintTable(const test::FloorReporter &reporter)
             std::printf("%-22s %8d %10.1f %10.1f %7.2f %6.1f\n", f.figure, n, t->second,
                         floor->second, t->second / floor->second, f.goal);
         }
+    // The import of an old DOS plan's batches (its own benchmark file).
+    const auto dos = reporter.ms.find("DosBatchImport");
+    const auto dosFloor = reporter.ms.find("DosBatchImportFloor");
+    if (dos != reporter.ms.end() && dosFloor != reporter.ms.end() && dosFloor->second > 0)
+        std::printf("%-22s %8d %10.1f %10.1f %7.2f %6.1f\n", "DosBatchImport", 12000, dos->second,
+                    dosFloor->second, dos->second / dosFloor->second, 2.0);
 }
 
 } // namespace
@@ -410,8 +436,7 @@ int main(int argc, char **argv)
     for (int n : kSizes) {
         const std::string size = "/" + std::to_string(n);
         benchmark::RegisterBenchmark(("Load" + size).c_str(), Load, n)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("LoadFloor" + size).c_str(), LoadFloor, n)
+            ->Iterations(kLaterPairs)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("FirstLoad" + size).c_str(), FirstLoad, n)
             ->Iterations(kFirstRuns)

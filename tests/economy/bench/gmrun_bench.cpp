@@ -15,7 +15,8 @@
 // - LoaderReadEveryBatch: every batch read with its crop, rows and prices,
 //   as the run reads them. Floor: the reads of the unchanged plan's floor.
 // - ProductPlanRecomputeAll: planned production and labour of every product
-//   into table Utfall ("Beräkna alla"), its rows made by a run before. Floor:
+//   into table Utfall ("Beräkna alla"), its rows made by a run before, on
+//   the plan with the model's limit of 250 products. Floor:
 //   the planned columns reset, every batch's row and rows, crop and prices
 //   read, each product's stored periods read, and every period the run
 //   writes updated by its key, in one transaction.
@@ -106,9 +107,10 @@ BENCHMARK(BM_InKalkOverTheUnchangedPlan)->Unit(benchmark::kMillisecond)->Iterati
 // Every batch's row and rows, crop and prices read; with Write, its result
 // columns written as well. More runs inside the transaction after the
 // batches.
-void Floor(benchmark::State &state, bool Write, const std::function<std::int64_t()> &More = {})
+void Floor(benchmark::State &state, bool Write, const std::function<std::int64_t()> &More = {},
+           int Products = test::kLimitPlanProducts)
 {
-    test::FixturePlan &p = test::LimitPlan();
+    test::FixturePlan &p = test::LimitPlan(Products);
     DataModule3->LoadOmgNames();
     std::vector<int> recnums;
     for (const int i : CurrentGroupBatches())
@@ -152,17 +154,18 @@ void RecomputeAllProducts()
 
 void BM_ProductPlanRecomputeAll(benchmark::State &state)
 {
-    test::LimitPlan();
+    test::LimitPlan(test::kLimitProducts);
     RecomputeAllProducts(); // the product rows are made once
     for (auto _ : state)
         RecomputeAllProducts();
     state.counters["batches"] = BatchCount;
+    state.counters["products"] = Gnd.GN[kGNProducts].N;
 }
 BENCHMARK(BM_ProductPlanRecomputeAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ProductPlanRecomputeAllFloor(benchmark::State &state)
 {
-    test::FixturePlan &p = test::LimitPlan();
+    test::FixturePlan &p = test::LimitPlan(test::kLimitProducts);
     RecomputeAllProducts();
     const char *planned = "PlanSlutOdl, PlanSalj, PlanKval1, PlanKval2, SkordeArb, PassArb, "
                           "StartArb, KrukArb, GlesArb, ToppArb, AnnatArb";
@@ -224,7 +227,7 @@ void BM_ProductPlanRecomputeAllFloor(benchmark::State &state)
             sqlite3_reset(update);
         }
         return sum;
-    });
+    }, test::kLimitProducts);
     sqlite3_finalize(reset);
     sqlite3_finalize(update);
     sqlite3_finalize(stored);

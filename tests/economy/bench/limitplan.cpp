@@ -21,10 +21,11 @@ constexpr int kPlanStart = 400;
 constexpr int kHouses = kLimitHouses;
 constexpr int kCrops = 480;
 constexpr int kBatches = 12000;
-constexpr int kProducts = 20;
 
 std::unique_ptr<FixturePlan> gPlan;
 std::unique_ptr<CalcState> gCalc;
+int gProducts = 0;
+bool gBudgetReady = false;
 
 QString Code(const char *prefix, int n)
 {
@@ -33,10 +34,13 @@ QString Code(const char *prefix, int n)
 
 } // namespace
 
-FixturePlan &LimitPlan()
+FixturePlan &LimitPlan(int Products)
 {
-    if (gPlan)
+    if (gPlan && gProducts == Products)
         return *gPlan;
+    FreeLimitPlan();
+    const int kProducts = Products;
+    gProducts = Products;
     gPlan = std::make_unique<FixturePlan>();
     FixturePlan &p = *gPlan;
     p.AddTimeAxis(2000, 1, kPeriods, 53, kPlanStart);
@@ -104,7 +108,8 @@ FixturePlan &LimitPlan()
 
 CalcState &LimitCalc()
 {
-    LimitPlan();
+    if (!gPlan)
+        LimitPlan();
     return *gCalc;
 }
 
@@ -112,6 +117,7 @@ void FreeLimitPlan()
 {
     gCalc.reset();
     gPlan.reset();
+    gBudgetReady = false;
 }
 
 // Chart of accounts: the system accounts, one account per booked heading
@@ -119,11 +125,10 @@ void FreeLimitPlan()
 // months.
 FixturePlan &LimitBudgetPlan()
 {
-    static bool ready = false;
     FixturePlan &p = LimitPlan();
-    if (ready)
+    if (gBudgetReady)
         return p;
-    ready = true;
+    gBudgetReady = true;
     Transaction tx(p.Conn());
     int next = 4000;
     for (int i = 1; i <= 31; ++i) {

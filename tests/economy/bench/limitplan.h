@@ -12,9 +12,16 @@ namespace brumeo::test {
 
 inline constexpr int kLimitPeriods = 1501;
 inline constexpr int kLimitHouses = 110;
+// The plan's products: 20, or the model's limit of 250 where the figure is
+// about the products (each batch then belongs to one of 250 products).
+inline constexpr int kLimitPlanProducts = 20;
+inline constexpr int kLimitProducts = 250;
 
-FixturePlan &LimitPlan();
-// A calculation state of its own for the plan.
+// The plan with Products products, built again when the plan held has
+// another number of them.
+FixturePlan &LimitPlan(int Products = kLimitPlanProducts);
+// A calculation state of its own for the plan held (the plan with 20
+// products when none is held).
 CalcState &LimitCalc();
 // The same plan with a chart of accounts and a budget over its months,
 // its gross margins and budget computed once (which makes the budget rows).

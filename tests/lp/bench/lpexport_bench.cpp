@@ -12,6 +12,19 @@
 //   files alone, not a floor of the solve (a solve has no plainer form
 //   here), so no ratio is printed for it.
 //
+// - The solver program as a whole process (started, reading the script,
+//   solving, writing its report) beside the command-line solvers clp and
+//   glpsol on the same model, converted once to a free MPS file, each
+//   writing its solution to a file, timed by the processor time the
+//   process took (user and system), on two models of the limit plan: the
+//   export's own (the batches under way held at their quantities, which
+//   the rows cannot all carry: infeasible, so the solve is the proof of
+//   that) and a feasible one (the same without those lower bounds). The
+//   runs go in rounds, the order turned each round; the table prints each
+//   side's least and median time and the program's ratio to each solver,
+//   pair by pair (least and median), goal 1.0. A solver that is not
+//   installed (Debian packages coinor-clp and glpk-utils) is left out.
+//
 // At the end a table prints each figure beside its floor, and the export's
 // target (3 s).
 #include "core/db/maindatamodule.h"
@@ -19,6 +32,8 @@
 #include "core/planfile/planheader.h"
 #include "lp/model/lpexport.h"
 #include "lp/model/lpsolverrun.h"
+#include "lp/solver/solvermodel.h"
+#include "lp/solver/solverscript.h"
 #include "tests/economy/bench/limitplan.h"
 #include "tests/lp/bench/lpimportbench.h"
 #include "tests/support/benchfloor.h"
@@ -26,12 +41,22 @@
 #include "tests/support/tempdir.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace brumeo {
 namespace {
@@ -144,6 +169,214 @@ void BM_LpSolveFloor(benchmark::State &state)
 }
 BENCHMARK(BM_LpSolveFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// ---- The solver program beside the command-line solvers ----
+
+// The programme written as a free MPS file, a minimisation (a maximised
+// objective negated), so that every solver reads the same model.
+bool WriteFreeMps(const SolverProblem &p, const std::string &Path)
+{
+    std::FILE *out = std::fopen(Path.c_str(), "wb");
+    if (!out)
+        return false;
+    const double sign = p.sense == ObjectiveSense::Maximize ? -1.0 : 1.0;
+    auto row = [](int i) { return "R" + std::to_string(i + 1); };
+    std::fprintf(out, "NAME LIMIT\nROWS\n N OBJ\n");
+    for (int i = 0; i < p.rowCount(); ++i) {
+        const double lo = p.rowLower[std::size_t(i)], up = p.rowUpper[std::size_t(i)];
+        // A row bounded on both sides is an "L" row with a range.
+        const char *kind = lo == up ? "E" : std::isinf(up) ? "G" : "L";
+        std::fprintf(out, " %s %s\n", kind, row(i).c_str());
+    }
+    // Columns: each variable's objective and row coefficients.
+    std::vector<std::vector<std::pair<int, double>>> columns(std::size_t(p.variableCount()));
+    for (int i = 0; i < p.rowCount(); ++i)
+        for (int k = p.rowStart[std::size_t(i)]; k < p.rowStart[std::size_t(i) + 1]; ++k)
+            columns[std::size_t(p.index[std::size_t(k)])].emplace_back(i, p.value[std::size_t(k)]);
+    std::fprintf(out, "COLUMNS\n");
+    for (int j = 0; j < p.variableCount(); ++j) {
+        const std::string &name = p.names[std::size_t(j)];
+        std::fprintf(out, " %s OBJ %.17g\n", name.c_str(), sign * p.objective[std::size_t(j)]);
+        for (const auto &[i, v] : columns[std::size_t(j)])
+            std::fprintf(out, " %s %s %.17g\n", name.c_str(), row(i).c_str(), v);
+    }
+    std::fprintf(out, "RHS\n");
+    for (int i = 0; i < p.rowCount(); ++i) {
+        const double lo = p.rowLower[std::size_t(i)], up = p.rowUpper[std::size_t(i)];
+        const double rhs = std::isinf(up) ? lo : up;
+        if (rhs != 0 && !std::isinf(rhs))
+            std::fprintf(out, " RHS %s %.17g\n", row(i).c_str(), rhs);
+    }
+    std::fprintf(out, "RANGES\n");
+    for (int i = 0; i < p.rowCount(); ++i) {
+        const double lo = p.rowLower[std::size_t(i)], up = p.rowUpper[std::size_t(i)];
+        if (!std::isinf(lo) && !std::isinf(up) && lo != up)
+            std::fprintf(out, " RNG %s %.17g\n", row(i).c_str(), up - lo);
+    }
+    std::fprintf(out, "BOUNDS\n");
+    for (int j = 0; j < p.variableCount(); ++j) {
+        const char *name = p.names[std::size_t(j)].c_str();
+        const double lo = p.lower[std::size_t(j)], up = p.upper[std::size_t(j)];
+        if (lo == up)
+            std::fprintf(out, " FX BND %s %.17g\n", name, lo);
+        else if (std::isinf(lo) && std::isinf(up))
+            std::fprintf(out, " FR BND %s\n", name);
+        else {
+            if (std::isinf(lo))
+                std::fprintf(out, " MI BND %s\n", name);
+            else if (lo != 0)
+                std::fprintf(out, " LO BND %s %.17g\n", name, lo);
+            if (!std::isinf(up))
+                std::fprintf(out, " UP BND %s %.17g\n", name, up);
+        }
+    }
+    std::fprintf(out, "ENDATA\n");
+    return std::fclose(out) == 0;
+}
+
+// The limit plan's model as the export writes it (Feasible false: the
+// batches under way are held at their quantities, which the house and
+// labour rows cannot all carry, so no point satisfies the model), or the
+// same model without those lower bounds (Feasible: the same variables and
+// rows, with an optimum), as the script and as free MPS.
+struct LimitModel {
+    QString script, mps;
+    int variables = 0, rows = 0;
+};
+
+const LimitModel &LimitLpModel(bool Feasible)
+{
+    static std::map<bool, LimitModel> models;
+    if (const auto it = models.find(Feasible); it != models.end())
+        return it->second;
+    if (!QFile::exists(ScriptPath()))
+        MakeLPMatrix(test::LimitCalc(), *DataModule3, test::LimitPlan().Conn(),
+                     LpExportForm::LpPlanning, LpFolder(), LpProgress());
+    QByteArray text;
+    for (const QByteArray &line : ReadAll(ScriptPath()).split('\n'))
+        if (!Feasible || !line.startsWith("SLB "))
+            text += line + '\n';
+    text.chop(1);
+    const QString name =
+        LpFolder() + (Feasible ? QStringLiteral("/feasible") : QStringLiteral("/infeasible"));
+    LimitModel &m = models[Feasible];
+    m.script = name + QStringLiteral(".ltx");
+    m.mps = name + QStringLiteral(".mps");
+    QFile file(m.script);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    file.close();
+    const SolverProblem problem = BuildSolverProblem(ParseSolverScript(text.toStdString()));
+    m.variables = problem.variableCount();
+    m.rows = problem.rowCount();
+    WriteFreeMps(problem, m.mps.toStdString());
+    return m;
+}
+
+// Processor milliseconds (user and system) of one whole run of Program,
+// its output thrown away, -1 when it failed: on a machine shared with
+// other work they vary far less than its time on the clock.
+double TimeProcess(const QString &Program, const QStringList &Arguments)
+{
+    std::vector<std::string> words{Program.toStdString()};
+    for (const QString &a : Arguments)
+        words.push_back(a.toStdString());
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status))
+        return -1;
+    auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+constexpr int kSolverRounds = 5;
+// Times by model ("feasible", "infeasible") and side.
+std::map<std::string, std::map<std::string, std::vector<double>>> gSolverMs;
+
+void WholeSolvers(benchmark::State &state, bool Feasible)
+{
+    const LimitModel &m = LimitLpModel(Feasible);
+    const QString report = LpFolder() + QStringLiteral("/solver.out");
+    struct Side {
+        const char *name;
+        QString program;
+        QStringList arguments;
+    };
+    std::vector<Side> sides{{"brumeo-lpsolver",
+                             LpFolder() + QStringLiteral("/brumeo-lpsolver"),
+                             {m.script, report}}};
+    if (const QString clp = QStandardPaths::findExecutable(QStringLiteral("clp")); !clp.isEmpty())
+        sides.push_back({"clp", clp,
+                         {m.mps, QStringLiteral("-solve"), QStringLiteral("-solution"),
+                          LpFolder() + QStringLiteral("/clp.out"), QStringLiteral("-quit")}});
+    if (const QString glpsol = QStandardPaths::findExecutable(QStringLiteral("glpsol"));
+        !glpsol.isEmpty())
+        sides.push_back({"glpsol", glpsol,
+                         {QStringLiteral("--freemps"), m.mps, QStringLiteral("-o"),
+                          LpFolder() + QStringLiteral("/glpsol.out")}});
+    auto &times = gSolverMs[Feasible ? "feasible" : "infeasible"];
+    std::size_t round = 0;
+    for (auto _ : state) {
+        for (std::size_t t = 0; t < sides.size(); ++t) {
+            const Side &side = sides[(t + round) % sides.size()];
+            const double ms = TimeProcess(side.program, side.arguments);
+            if (ms < 0)
+                state.SkipWithError((std::string(side.name) + " did not finish").c_str());
+            times[side.name].push_back(ms);
+        }
+        ++round;
+    }
+}
+
+void BM_SolverProcessFeasible(benchmark::State &state)
+{
+    WholeSolvers(state, true);
+}
+BENCHMARK(BM_SolverProcessFeasible)->Unit(benchmark::kMillisecond)->Iterations(kSolverRounds);
+
+void BM_SolverProcessInfeasible(benchmark::State &state)
+{
+    WholeSolvers(state, false);
+}
+BENCHMARK(BM_SolverProcessInfeasible)->Unit(benchmark::kMillisecond)->Iterations(kSolverRounds);
+
+void PrintSolverTable()
+{
+    if (gSolverMs.empty())
+        return;
+    std::printf("\n%-11s %-16s %17s %17s %12s %5s\n", "model", "solver", "min/median cpu ms",
+                "program cpu ms", "pair ratio", "goal");
+    for (const auto &[model, times] : gSolverMs) {
+        const auto program = times.find("brumeo-lpsolver");
+        if (program == times.end())
+            continue;
+        const LimitModel &m = LimitLpModel(model == "feasible");
+        std::printf("%s: %d variables x %d rows\n", model.c_str(), m.variables, m.rows);
+        const test::MinMedian own = test::MinAndMedian(program->second);
+        for (const auto &[name, ms] : times) {
+            if (name == program->first)
+                continue;
+            const test::MinMedian theirs = test::MinAndMedian(ms);
+            const test::MinMedian ratio = test::PairRatios(program->second, ms);
+            std::printf("%-11s %-16s %8.1f/%-8.1f %8.1f/%-8.1f %5.2f/%-6.2f %5.1f\n",
+                        model.c_str(), name.c_str(), theirs.min, theirs.median, own.min,
+                        own.median, ratio.min, ratio.median, 1.0);
+        }
+    }
+}
+
 void PrintTable(const test::FloorReporter &Times)
 {
     std::printf("\n%-12s %10s %10s %7s %10s\n", "figure", "time ms", "floor ms", "ratio",
@@ -163,6 +396,7 @@ int main(int argc, char **argv)
 {
     const auto tables = [](const brumeo::test::FloorReporter &Times) {
         brumeo::PrintTable(Times);
+        brumeo::PrintSolverTable();
         brumeo::PrintImportTable(Times);
     };
     return brumeo::test::RunFloorBenchmarks(argc, argv, tables, [] {

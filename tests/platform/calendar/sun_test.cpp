@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brumeo {
 namespace {
@@ -90,6 +91,39 @@ TEST(Sun, PlacesOutOfRangeAreRefused)
     EXPECT_EQ(length, 0);
     EXPECT_EQ(ComputeSunInfo(2451545, std::nan(""), 0, 0).Kind, SunDayKind::Invalid);
     EXPECT_EQ(ComputeSunInfo(2451545, 59.0, 18.0, 30.0).Kind, SunDayKind::Invalid);
+}
+
+// The table answers exactly what the direct computation does, for every day
+// of a leap year and the days around 29 February in other years, asked for
+// twice (the second time from the table), and starts again for another
+// place (north of the polar circle, with polar night and midnight sun).
+TEST(Sun, SunDaysAnswerAsTheDirectComputation)
+{
+    struct Place {
+        double lon, lat;
+    };
+    const Place places[] = {{13.19 - 15, 55.70}, {StockholmLon - 15, StockholmLat},
+                            {18.96 - 15, 69.65}, {13.19 - 15, 55.70}};
+    std::vector<int> days;
+    for (int d = JulDay(2024, 1, 1); d <= JulDay(2024, 12, 31); ++d)
+        days.push_back(d);
+    for (int y : {1999, 2000, 2023, 2028, 2100})
+        for (int d = JulDay(y, 2, 27); d <= JulDay(y, 3, 2); ++d)
+            days.push_back(d);
+    SunDays table;
+    for (const Place &p : places)
+        for (int pass = 0; pass < 2; ++pass)
+            for (int day : days) {
+                double rise = 0, set = 0, length = 0, r = 0, s = 0, l = 0;
+                const bool valid = GetSunInfo(day, p.lon, p.lat, rise, set, length);
+                ASSERT_EQ(table.Get(day, p.lon, p.lat, r, s, l), valid) << day;
+                ASSERT_EQ(r, rise) << day << " " << p.lat;
+                ASSERT_EQ(s, set) << day << " " << p.lat;
+                ASSERT_EQ(l, length) << day << " " << p.lat;
+            }
+    double r = 1, s = 1, l = 1;
+    EXPECT_FALSE(table.Get(JulDay(2024, 1, 1), 0, 95, r, s, l));
+    EXPECT_EQ(r + s + l, 0);
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 // menu starts it (reload, recomputation of every batch, collection, four
 // passes) into a PDF file and into its CSV file, beside its floor: the
 // recomputation's database work done raw (every batch's row and rows read,
-// its results written), then the same cells written as PDF text operators
-// without any document, or the same number of CSV lines formatted and
-// written. The report's steps are timed one by one beside the whole; every
+// its results written), then the same cells written as PDF text operators,
+// nothing more, or the plan's batches stepped raw and their fields' text
+// bytes written as CSV lines. The report's steps are timed one by one beside the whole; every
 // figure is the mean of its runs, the first included, and the table at the
 // end prints each beside its floor, and the memory the 12000-batch document
 // holds while it is shown (the heap taken by writing it and the blocks its
@@ -194,8 +194,7 @@ private:
 };
 
 // Floor of the report to PDF: the recomputation done raw, then the same
-// cells as positioned text operators of a standard face, compressed page by
-// page and written, with no document in between.
+// cells as positioned text operators, written page by page, nothing more.
 void BM_FloorRawPdfTextOfTheSameCells(benchmark::State &state)
 {
     RecomputationFloor recomputation;
@@ -219,27 +218,33 @@ void BM_FloorRawPdfTextOfTheSameCells(benchmark::State &state)
 BENCHMARK(BM_FloorRawPdfTextOfTheSameCells)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Floor of the report to CSV: the recomputation done raw, then the plan's
-// batches selected raw and written as lines of 40 formatted fields.
+// batches stepped with the plain sqlite3 API and 40 fields of each appended
+// as their text bytes to a line, the lines written to the file.
 void BM_FloorRawCsvOfTheSameBatches(benchmark::State &state)
 {
-    Connection &conn = Plan().Conn();
+    sqlite3 *db = Plan().Conn().handle();
     RecomputationFloor recomputation;
-    const QString csv = gOut->file(QStringLiteral("floor.csv"));
+    const std::string csv = gOut->file(QStringLiteral("floor.csv")).toStdString();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Omg ORDER BY Rnum", -1, &st, nullptr);
+    const int columns = sqlite3_column_count(st);
     for (auto _ : state) {
         recomputation.Run();
-        QByteArray bytes;
-        Statement st = conn.prepare(QStringLiteral("SELECT * FROM Omg ORDER BY Rnum"));
-        const int columns = st.columnCount();
-        while (st.step()) {
-            QString line;
-            for (int c = 0; c < 40; ++c)
-                line += st.columnValue(c % columns).toString() + QLatin1Char(';');
-            bytes += line.toLatin1() + "\r\n";
+        std::string bytes;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 40; ++c) {
+                const auto *text = sqlite3_column_text(st, c % columns);
+                bytes.append(text ? reinterpret_cast<const char *>(text) : "",
+                             text ? std::size_t(sqlite3_column_bytes(st, c % columns)) : 0);
+                bytes += ';';
+            }
+            bytes += "\r\n";
         }
-        QFile file(csv);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        sqlite3_reset(st);
+        if (!test::ReplaceFileRaw(csv, bytes.data(), bytes.size()))
             state.SkipWithError("no file");
     }
+    sqlite3_finalize(st);
 }
 BENCHMARK(BM_FloorRawCsvOfTheSameBatches)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -176,7 +176,7 @@ BENCHMARK(BM_WeeklyWorkListToCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Floor of the list to PDF: the raw reads, then one positioned text
 // operator per cell of the same number of lines (eight cells a line),
-// compressed page by page and written (test::RawPdfText).
+// written page by page (test::RawPdfText).
 void BM_FloorWorkListRawPdf(benchmark::State &state)
 {
     test::FixturePlan &plan = WorkPlan();

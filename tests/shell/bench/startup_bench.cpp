@@ -9,22 +9,27 @@
 // floor pays nothing of this program's size or static start). The runs go
 // in pairs, the order turned each pair, and every run counts, the first
 // included. At the end a table prints the least and the median time of
-// each side and their ratios (least to least, median to median) beside the
-// goal (1.5).
+// each side and the least and median of the ratios of the pairs, beside
+// the goal (1.5).
 //
-// Runs in the staged program folder when it exists (the start reads the
-// program's files from the working folder). The platform is the
-// environment's (offscreen when none is set).
+// Runs in a temporary copy of the staged program folder when it exists
+// (the start reads the program's files from the working folder and writes
+// its settings file there). The platform is QT_QPA_PLATFORM's, offscreen
+// when none is set, and the table says which it was.
 //
 //   bench_shell [--runs N]
 #include "platform/ui/application.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"
 #include "tests/shell/bench/firstpaint.h"
+#include "tests/support/benchfloor.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +41,21 @@ namespace {
 using brumeo::test::FirstPaint;
 using brumeo::test::kLaunchVariable;
 using brumeo::test::MonotonicNs;
+
+// Every file of From copied into To, folders with their contents; false
+// when one could not be copied.
+bool CopyFolder(const QString &From, const QString &To)
+{
+    bool ok = true;
+    QDirIterator it(From, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = To + u'/' + QDir(From).relativeFilePath(path);
+        ok = (it.fileInfo().isDir() ? QDir().mkpath(target) : QFile::copy(path, target)) && ok;
+    }
+    return ok;
+}
 
 int RunProgram(int argc, char **argv)
 {
@@ -54,10 +74,12 @@ struct FirstWindow {
     QStringList size; // width and height of the window painted
 };
 
-// One run of Program to its first paint; ms -1 when it did not get there.
-FirstWindow TimeRun(const QString &Program, const QStringList &Arguments)
+// One run of Program in Folder to its first paint; ms -1 when it did not
+// get there.
+FirstWindow TimeRun(const QString &Program, const QStringList &Arguments, const QString &Folder)
 {
     QProcess child;
+    child.setWorkingDirectory(Folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kLaunchVariable), QString::number(MonotonicNs()));
     child.setProcessEnvironment(env);
@@ -73,27 +95,25 @@ FirstWindow TimeRun(const QString &Program, const QStringList &Arguments)
     return {ms, printed.mid(1)};
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QString app = QString::fromUtf8(BRUMEO_APP_DIR);
-    if (QDir(app).exists())
-        QDir::setCurrent(app);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == u"--program")
         return RunProgram(argc, argv);
 
     QCoreApplication parent(argc, argv);
+    QTemporaryDir folder;
+    const QString app = QString::fromUtf8(BRUMEO_APP_DIR);
+    if (!folder.isValid() || (QDir(app).exists() && !CopyFolder(app, folder.path()))) {
+        std::fprintf(stderr, "the program folder could not be copied to a temporary folder\n");
+        return 1;
+    }
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    std::printf("platform: %s\n", qPrintable(platform));
     const QString self = QCoreApplication::applicationFilePath();
     const QString bareWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_shell_bare");
     int runs = 5;
@@ -107,12 +127,12 @@ int main(int argc, char **argv)
         // on what the other left in the caches.
         FirstWindow pw, bw;
         if (i % 2 == 0) {
-            pw = TimeRun(self, {QStringLiteral("--program")});
+            pw = TimeRun(self, {QStringLiteral("--program")}, folder.path());
             size = pw.size;
-            bw = TimeRun(bareWindow, size);
+            bw = TimeRun(bareWindow, size, folder.path());
         } else {
-            bw = TimeRun(bareWindow, size);
-            pw = TimeRun(self, {QStringLiteral("--program")});
+            bw = TimeRun(bareWindow, size, folder.path());
+            pw = TimeRun(self, {QStringLiteral("--program")}, folder.path());
         }
         const double p = pw.ms, b = bw.ms;
         if (p < 0 || b <= 0 || pw.size != bw.size) {
@@ -124,12 +144,13 @@ int main(int argc, char **argv)
         program.push_back(p);
         bare.push_back(b);
     }
-    const double programMin = *std::min_element(program.begin(), program.end());
-    const double bareMin = *std::min_element(bare.begin(), bare.end());
-    std::printf("\n%-12s %9s %9s %9s %9s %9s %9s %5s\n", "first window", "min ms", "median ms",
-                "floor min", "floor med", "ratio min", "ratio med", "goal");
-    std::printf("%-12s %9.1f %9.1f %9.1f %9.1f %9.2f %9.2f %5.1f\n", "start-up", programMin,
-                Median(program), bareMin, Median(bare), programMin / bareMin,
-                Median(program) / Median(bare), 1.5);
+    const brumeo::test::MinMedian p = brumeo::test::MinAndMedian(program);
+    const brumeo::test::MinMedian b = brumeo::test::MinAndMedian(bare);
+    const brumeo::test::MinMedian ratio = brumeo::test::PairRatios(program, bare);
+    std::printf("\n%-12s %9s %9s %9s %9s %9s %9s %5s   (%s)\n", "first window", "min ms",
+                "median ms", "floor min", "floor med", "pair min", "pair med", "goal",
+                qPrintable(platform));
+    std::printf("%-12s %9.1f %9.1f %9.1f %9.1f %9.2f %9.2f %5.1f\n", "start-up", p.min, p.median,
+                b.min, b.median, ratio.min, ratio.median, 1.5);
     return 0;
 }

@@ -213,7 +213,8 @@ BENCHMARK(RawOpenWalk)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(DatasetPostEdits)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(RawPostEdits)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Keeps each benchmark's time per iteration to print the ratios.
+// Keeps each benchmark's time per iteration to print the ratios, by its
+// name and size alone (the full name carries "/iterations:5" as well).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
@@ -221,7 +222,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times[run.run_name.function_name + "/" + run.run_name.args] =
+                    run.GetAdjustedRealTime();
         }
     }
     std::map<std::string, double> times;
