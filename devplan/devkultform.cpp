@@ -31,6 +31,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brumeo {
 
 FormInstance<TMarvoKultForm> MarvoKultForm;
@@ -48,6 +50,13 @@ DbGridColumn PlanCol(const char *Field, const char *Title, int Width, bool ReadO
     c.ReadOnly = ReadOnly;
     c.Color = Color;
     return c;
+}
+
+// A batch identifier (short start and end joined) shown whole in a grid's
+// font, beside its cell margins.
+int BatchIdWidth(const QWidget &Grid)
+{
+    return Grid.fontMetrics().horizontalAdvance(QStringLiteral("00000·00000")) + 12;
 }
 
 const QColor kInactiveCaptionText(212, 208, 200);
@@ -422,6 +431,7 @@ QWidget *TDevKultForm::BuildPlanningPage()
     for (int c : {kPlanBrickor, kPlanLPBrickor, kPlanMinBrickor, kPlanMaxBrickor, kPlanSlutdat,
                   kPlanSlutdag})
         cols[static_cast<std::size_t>(c)].ReadOnly = true;
+    cols[kPlanID].Width = std::max(cols[kPlanID].Width, BatchIdWidth(*DBGrid7));
     DBGrid7->SetColumns(cols);
     DBGrid7->SetDataSource(&Data.HusOmgSrc);
     box->addWidget(DBGrid7, 1);
@@ -467,7 +477,7 @@ QWidget *TDevKultForm::BuildBatchesPage()
     DBGrid3->SetColumns({
         PlanCol("Rad", "", 29, true, kMoneyGreen),
         PlanCol("Rnum", "", 40, true, kMoneyGreen),
-        PlanCol("ID", "", 80, true, kMoneyGreen),
+        PlanCol("ID", "", std::max(80, BatchIdWidth(*DBGrid3)), true, kMoneyGreen),
         PlanCol("Antal", "", 45),
         PlanCol("Brickor", "Bri", 40, true),
         PlanCol("MarknMin", "", 60),

@@ -7,6 +7,7 @@
 #include "lp/model/lperrors.h"
 #include "lp/model/lpexport.h"
 #include "lp/model/lpsolverrun.h"
+#include "platform/ui/application.h"
 #include "platform/ui/waitcursor.h"
 
 namespace brumeo {
@@ -39,7 +40,9 @@ void RunLpExport(LpExportForm Form)
         ShowInfo(0, refused.message());
         return;
     }
-    if (done.SolverScript.isEmpty())
+    // A grower who chose to end the program during the export gets the
+    // model written whole but no solver run.
+    if (done.SolverScript.isEmpty() || ProgramEndRequested())
         return;
     const LpSolverRun run = RunLpSolver(StartDir, done.SolverScript, progress);
     if (!run.Ok)

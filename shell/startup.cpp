@@ -432,6 +432,14 @@ void ConnectDataModules()
                      Reported([](const QString &File) { FollowInPictureViewer(File); }));
 }
 
+// The program end that was in force before the windows were made; given
+// back when they go.
+std::function<void()> &EndBeforeForms()
+{
+    static std::function<void()> previous;
+    return previous;
+}
+
 } // namespace
 
 void CreateForms()
@@ -445,6 +453,13 @@ void CreateForms()
     // Printouts go to the preview window and the system's printers.
     SetDefaultPrintBackend([] { return std::make_shared<QtPrintBackend>(); });
     Create(MainForm);
+    // "Abort" in an error box ends the program as File > Exit does, once the
+    // work that showed the box is over: unsaved edits are asked about, the
+    // windows close and the plan with them.
+    EndBeforeForms() = SetProgramEndHandler([] {
+        if (TMainForm *main = MainForm)
+            QMetaObject::invokeMethod(main, [main] { main->close(); }, Qt::QueuedConnection);
+    });
     Create(MastData);
     AttachHouseRules(*MastData);
     AttachTimeAxisRules(*MastData);
@@ -661,6 +676,7 @@ void DestroyForms()
         instances.back()();
         instances.pop_back();
     }
+    SetProgramEndHandler(std::move(EndBeforeForms()));
     AppStarted = false;
 }
 

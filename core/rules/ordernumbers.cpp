@@ -26,8 +26,10 @@ void RenumberDense(Connection &Conn, OrderTable Table)
         while (q.step())
             entries.push_back({q.columnInt(0), q.columnInt(1)});
     }
-    if (entries.empty())
+    if (entries.empty()) {
+        Gnd.GN[batches ? kGNBatches : kGNCrops].N = 0;
         return;
+    }
     Transaction tx(Conn);
     Statement update =
         Conn.prepare(QStringLiteral("UPDATE %1 SET Rnum=? WHERE Recnum=?").arg(table));

@@ -15,8 +15,7 @@ enum class OrderTable { Batches, Crops };
 // gaps; rows that share a number keep sharing one. One transaction; only
 // the rows whose number changes are written. Then the counter of the
 // current house group's rows (Gnd.GN[kGNBatches] or [kGNCrops]) := their
-// number (all rows for group "0"). An empty table is left as it is, and so
-// is the counter.
+// number (all rows for group "0"); 0 when the table is empty.
 void RenumberDense(Connection &Conn, OrderTable Table);
 
 // Moves the row at place From of the order to place To (1 = first, the

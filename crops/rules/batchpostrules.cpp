@@ -323,10 +323,6 @@ void TbOmgAfterDelete(TMastData &Mast, Dataset &)
             if (ds->Active())
                 ds->Locate(QStringLiteral("Rnum"), DeletedRnum - 1);
     Mast.Loader().LoadOmgNames(true);
-    // The renumbering counted the group's batches; none are left when the
-    // table is empty.
-    if (Mast.ADOConn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt() == 0)
-        Gnd.GN[kGNBatches].N = 0;
 }
 
 } // namespace brumeo

@@ -216,12 +216,6 @@ void KltBeforeDelete(Dataset &Klt)
         throw;
     }
     CropRules.DeletedRnum = rnum;
-    // The renumbering counts the rows it finds; with none left there was
-    // nothing to count.
-    if (CropCount(conn) == 0)
-        Gnd.GN[kGNCrops].N = 0;
-    if (hadBatches && conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt() == 0)
-        Gnd.GN[kGNBatches].N = 0;
 }
 
 void KltAfterDelete(Dataset &Klt, TMastData &Mast)

@@ -172,16 +172,16 @@ TBrickDiag::TBrickDiag(TMastData &Mast, QWidget *parent) : Form(parent), mast_(M
     Series3 = DayBars(*Chart1, QColor(128, 64, 64), true, false);
     Series4 = Chart1->AddLineSeries();
     Series4->Active = false;
-    Series5 = DayBars(*Chart1, Qt::green, false, true);
+    Series5 = DayBars(*Chart1, TotalColor(1), false, true);
     Series6 = DayBars(*Chart1, Qt::white, true, false);
     Series6->BorderColor = Qt::red;
 }
 
+// Green is the dark green (0, 128, 0) of the harvest bars, lime the light
+// one.
 QColor TBrickDiag::TotalColor(int Crops)
 {
     switch (Crops) {
-    case 1:
-        return Qt::green;
     case 2:
         return QColor(0, 255, 0);
     case 3:

@@ -16,6 +16,7 @@
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
+#include "platform/text/language.h"
 #include "platform/text/rounding.h"
 
 #include <algorithm>
@@ -209,8 +210,11 @@ void TDevData::utvTidRadBeforePost(Dataset &Rows)
         throw DbError(QStringLiteral("'%1' är ingen vecka").arg(DevRowTrimmed(Rows, "TmSTPkt")));
     const auto days = [&Rows](const char *name) {
         const Field &f = Rows.FieldByName(QString::fromLatin1(name));
+        // Told by the column's caption, as the grids tell a number they
+        // cannot read.
         if (f.IsNull())
-            throw DbError(QStringLiteral("'' is not a valid floating point value"));
+            throw DbError(
+                TextInLanguage("%1 måste vara ett tal", "%1 must be a number").arg(f.Label()));
         return f.AsFloat();
     };
     const DevRowWeeks derived =
@@ -231,10 +235,11 @@ void TDevData::utvTidRadBeforePost(Dataset &Rows)
 // gaps.
 void TDevData::utvTidRadBeforeDelete(Dataset &Rows)
 {
-    const int row = Rows.RecNo();
-    if (Rows.Eof() || row == Rows.RecordCount()) {
+    // The end counts only when the cursor was taken past it (Last or a step
+    // beyond the last row), not when it merely stands on the last row.
+    if (Rows.Eof()) {
         deletedAtEnd_ = true;
-    } else if (Rows.Bof() || row <= 1) {
+    } else if (Rows.Bof() || Rows.RecNo() <= 1) {
         deletedAtEnd_ = false;
     } else {
         Notices().ShowCaptioned(

@@ -555,12 +555,8 @@ void DevBatchRules::BeforeDelete(Dataset &Batch)
     deletedRnum_ = F(Batch, "Rnum").AsInteger();
     Transaction transaction(conn);
     conn.execute(QStringLiteral("DELETE FROM Omg WHERE Recnum=?"), {Batch.GetBookmark()});
-    const bool any = conn.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Omg)")).toBool();
-    if (any)
-        RenumberDense(conn, OrderTable::Batches);
+    RenumberDense(conn, OrderTable::Batches); // the batch counter follows
     transaction.commit();
-    if (!any)
-        Gnd.GN[kGNBatches].N = 0;
 }
 
 void DevBatchRules::AfterDelete(Dataset &)

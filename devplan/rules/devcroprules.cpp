@@ -365,16 +365,9 @@ void DevCropRules::BeforeDelete(Dataset &Klt)
         conn.execute(QStringLiteral("DELETE FROM Klt WHERE HGrupp=? AND IDK=?"),
                      {crop.HGrupp, crop.IDK});
         conn.execute(QStringLiteral("UPDATE Klt SET Rnum = Rnum - 1 WHERE Rnum > ?"), {rnum});
-        if (conn.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Klt)")).toBool())
-            RenumberDense(conn, OrderTable::Crops);
-        else
-            Gnd.GN[kGNCrops].N = 0;
-        if (hadBatches) {
-            if (conn.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Omg)")).toBool())
-                RenumberDense(conn, OrderTable::Batches);
-            else
-                Gnd.GN[kGNBatches].N = 0;
-        }
+        RenumberDense(conn, OrderTable::Crops);
+        if (hadBatches)
+            RenumberDense(conn, OrderTable::Batches);
         transaction.commit();
     } catch (...) {
         emit data_.StatusChanged(QString());

@@ -6,6 +6,7 @@
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "economy/calc/gmcalc.h"
+#include "lp/model/lpcollect.h"
 #include "platform/db/transaction.h"
 
 #include <cmath>
@@ -59,8 +60,7 @@ void WriteUtgAnt(CalcState &State, TDataModule3 &Loader, Connection &Conn)
             if (!lp)
                 continue;
             lpBatches.push_back(entry.Rnum);
-            ShowStatus(((QStringLiteral("Beräknar ") + entry.IDK).left(25) + u' ' + entry.ID)
-                           .left(37));
+            ShowStatus(CalculatingBatchText(entry.IDK, entry.ID));
             bool tidOK = false, prisOK = false, skordOK = false;
             calc.CalcOne(entry.Rnum, Gnd.Linjar, tidOK, prisOK, skordOK);
         }

@@ -91,6 +91,10 @@ std::vector<LpMotherCode> ScanMotherCodes(TDataModule3 &Loader, Connection &Conn
             throw LpExportRefused(QStringLiteral("För många modermaterialsartiklar"));
         Loader.LoadPri(code);
         codes.push_back({code, PriceRowsProduct.StickLagerTid});
+        // The ninth code is warned of; the model still has room up to the
+        // tenth.
+        if (codes.size() == 9)
+            ShowInfo(0, QStringLiteral("För många modermaterialsartiklar"));
         if (PriceRowsProduct.StickLagerTid > 0) {
             if (storable)
                 ShowInfo(0, QStringLiteral("Högst en typ av sticklingar kan lagras"));
@@ -180,7 +184,7 @@ void KeepMinimums(LpBatch &B, bool Quadratic)
 
 QString ProgressName(const OmgType &B)
 {
-    return (QStringLiteral("Beräknar ") + B.IDK).left(25).append(B.ID).left(37);
+    return CalculatingBatchText(B.IDK, B.ID);
 }
 
 void CollectProducts(LpModel &M, TDataModule3 &Loader)
@@ -224,6 +228,11 @@ LpLockRule LockRuleOf(Connection &Conn, LpExportForm Form)
 
 } // namespace
 
+QString CalculatingBatchText(const QString &IDK, const QString &ID)
+{
+    return (QStringLiteral("Beräknar ") + IDK).left(25).append(ID).left(37);
+}
+
 bool LpLockRule::Fixed(const QString &TmSUtv0, int Status) const
 {
     if (!LineProduction)
@@ -234,8 +243,10 @@ bool LpLockRule::Fixed(const QString &TmSUtv0, int Status) const
         return TmSUtv0 < PlanStart;
     if (TmSUtv0 < LockFrom)
         return true;
-    // An empty upper end leaves the window open upwards.
-    return Form == LpExportForm::LineProduction && !LockTo.isEmpty() && TmSUtv0 > LockTo;
+    // The line-production form's own export also keeps what starts after
+    // the window's upper end; an empty upper end lies before every period,
+    // so then every batch of the lane keeps its size.
+    return Form == LpExportForm::LineProduction && TmSUtv0 > LockTo;
 }
 
 bool SeasonalMinimum::Applies(double Floor, bool Inclusive) const

@@ -27,9 +27,15 @@ struct LpCollected {
 LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Conn,
                            LpExportForm Form, const LpProgress &Progress);
 
+// The status text of a batch whose gross margin is being computed: crop
+// code and batch identifier run together, cut as the status line takes it.
+QString CalculatingBatchText(const QString &IDK, const QString &ID);
+
 // The fixed-batch rule. TmSUtv0 is the batch's first time point, Status its
 // time class; LockFrom and LockTo are the lane's LP window (LpLockTPkt and
-// LpLockFrom), PlanStart the plan's first period text.
+// LpLockFrom), PlanStart the plan's first period text. An empty end lies
+// before every period: an empty upper end fixes every batch of the lane in
+// the line-production form's export.
 struct LpLockRule {
     bool LineProduction = false;
     LpExportForm Form = LpExportForm::LpPlanning;

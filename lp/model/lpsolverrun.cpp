@@ -5,6 +5,7 @@
 #include "lp/solver/solverprogram.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace brumeo {
@@ -20,14 +21,18 @@ LpSolverRun SolverRunOutcome(const QString &Folder, const QString &Script,
         return {false, ProgramText("Den gamla LP-lösningen %1 kan inte tas bort.",
                                    "The old LP solution %1 cannot be removed.")
                            .arg(report)};
+    if (!QFileInfo(program).isFile())
+        return {false, ProgramText("LP-lösaren hittades inte: %1",
+                                   "The LP solver was not found: %1")
+                           .arg(program)};
     Progress(ProgramText("LP-lösaren arbetar med ", "The LP solver is working on ") + Script, true);
     QProcess solver;
     solver.setWorkingDirectory(Folder);
     solver.start(program, {Script, report});
     if (!solver.waitForStarted(-1))
-        return {false, ProgramText("LP-lösaren %1 kunde inte startas: %2",
-                                   "The LP solver %1 could not be started: %2")
-                           .arg(program, solver.errorString())};
+        return {false, ProgramText("LP-lösaren %1 kunde inte startas.",
+                                   "The LP solver %1 could not be started.")
+                           .arg(program)};
     solver.waitForFinished(-1);
     if (solver.exitStatus() != QProcess::NormalExit || solver.exitCode() != 0) {
         const QString said =

@@ -1,5 +1,6 @@
 #include "print/lineprod/prodprognos.h"
 
+#include "core/planfile/planheader.h"
 #include "platform/db/connection.h"
 #include "platform/text/numformat.h"
 #include "print/core/utskrifter.h"
@@ -97,6 +98,12 @@ double WriteForecastHeadings(GridPen &pen, std::vector<ForecastHeading> headings
 QString ForecastSecondLine(const QString &text)
 {
     return QStringLiteral("\n\r") + text;
+}
+
+// The period text of the week "YYYY-WW" in a plan of weeks ("YYYY-0WW").
+QString WeekPeriodText(const QString &Week)
+{
+    return Week.left(5) + Week.mid(5).rightJustified(3, QLatin1Char('0'));
 }
 
 void DrawForecastRule(PrintEngine &e)
@@ -468,18 +475,31 @@ void ProdPrognosVecka(TUtskrifter &form, const QString &VeckoBeg, const QString 
 {
     const QString beg = VeckoBeg.left(8).trimmed();
     const QString end = VeckoEnd.left(8).trimmed();
-    const SundayWeeks weeks = WeeksOfRange(beg, end);
+    SundayWeeks weeks = WeeksOfRange(beg, end);
     if (RefuseInvalidDay(weeks.FirstDay) || RefuseInvalidDay(weeks.LastDay))
         return;
+    // A plan of weeks harvests in the weeks' own periods.
+    if (Gnd.PeriodsPerYear == 53) {
+        weeks.FirstDay = WeekPeriodText(beg);
+        weeks.LastDay = WeekPeriodText(end);
+    }
     Connection &conn = *form.ADOQuery1.GetConnection();
-    Statement products = conn.prepare(QStringLiteral(
-        "SELECT DISTINCT TRIM(IDP) FROM Omg WHERE TmSSlut >= ? AND TmSSlut <= ? ORDER BY 1"));
-    products.bind({weeks.FirstDay, weeks.LastDay});
+    QStringList products;
+    {
+        Statement q = conn.prepare(QStringLiteral(
+            "SELECT DISTINCT TRIM(IDP) FROM Omg WHERE TmSSlut >= ? AND TmSSlut <= ? ORDER BY 1"));
+        q.bind({weeks.FirstDay, weeks.LastDay});
+        while (q.step())
+            products << q.columnText(0);
+    }
+    // Nothing harvested in the weeks: nothing to print, not a blank page.
+    if (products.isEmpty())
+        return;
 
     form.OpenVPEDoc(Mode, false);
     WeekForecastWriter writer(form, QStringLiteral("Produktionsprognos vecka ") + beg);
-    while (products.step())
-        writer.Block(ReadWeekForecastBlock(conn, products.columnText(0), beg, end, weeks));
+    for (const QString &product : products)
+        writer.Block(ReadWeekForecastBlock(conn, product, beg, end, weeks));
     DrawForecastRule(form.VPEngine1);
     form.VPEngine1.RefreshDoc();
     form.CloseVPEDoc(Mode, PrSetup);

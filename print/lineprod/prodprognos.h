@@ -11,7 +11,8 @@
 //   weeks), the deviation (bold, dark red when below 0), pots, boxes
 //   (Produkter.AntPerLada plants a box, blank without) and the pots of each
 //   crop on a line of its own, the week's remark and comment. With no
-//   harvest in the weeks only the closing rule is written.
+//   harvest in the weeks nothing is printed. In a plan of weeks (not days)
+//   a batch counts in the week whose period holds its harvest.
 // - ProdPrognosLista, "Produktionsprognos" of one product: one row per week
 //   with prognosis, deviation, harvest days (distinct harvest days, the
 //   number placed left, centred or right in its box for fewer than five,

@@ -77,12 +77,15 @@ TEST_F(BatchOrderTest, RenumbersTheWholePlanAndCountsTheCurrentGroup)
     EXPECT_EQ(Gnd.GN[kGNCrops].N, 1);
 }
 
-TEST_F(BatchOrderTest, EmptyTablesAreLeftAsTheyAre)
+// An empty table has nothing to renumber, and its counter says so: a
+// counter kept from before the last rows went would place the next new
+// batch past the end of the order.
+TEST_F(BatchOrderTest, AnEmptyTableCountsNone)
 {
     Conn().execute(QStringLiteral("DELETE FROM Omg"));
     Gnd.GN[kGNBatches].N = 3;
     PackaRnum();
-    EXPECT_EQ(Gnd.GN[kGNBatches].N, 3);
+    EXPECT_EQ(Gnd.GN[kGNBatches].N, 0);
 }
 
 class BatchShiftTest : public test::BatchPlanTest {

@@ -144,6 +144,12 @@ TEST_F(DevTimeTableTest, DeletesOnlyAtTheEnds)
     rows.First();
     rows.Delete();
     EXPECT_EQ(rows.RecNo(), 1);
+    // The last row reached by a step forward, not past the end: refused.
+    rows.Last();
+    rows.Prior();
+    rows.Next();
+    EXPECT_THROW(rows.Delete(), SilentAbort);
+    EXPECT_EQ(rows.RecordCount(), 3);
     rows.Last();
     rows.Delete();
     EXPECT_EQ(rows.RecNo(), rows.RecordCount());

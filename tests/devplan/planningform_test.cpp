@@ -1,8 +1,10 @@
 #include "tests/devplan/laneplan_fixture.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "crops/omgcopyform.h"
+#include "crops/omgdelform.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/omgseqform.h"
 #include "devplan/charts/lanecharts.h"
@@ -235,6 +237,21 @@ protected:
         EXPECT_EQ(script.PendingSteps(), 0);
     }
 
+    // ROS's development-time table in lane 02, a row for each week: 70 days
+    // from start to harvest, 7 in germination, 21 before the gutters.
+    void DevTable02(std::initializer_list<const char *> Weeks)
+    {
+        plan.Insert(QStringLiteral("UtvTid"), {{"HGrupp", QStringLiteral("02")}, {"IDK", "ROS"}});
+        for (const char *week : Weeks)
+            plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", QStringLiteral("02")},
+                                                      {"IDK", "ROS"},
+                                                      {"RadNr", 0},
+                                                      {"TmSTPkt", week},
+                                                      {"UtvTid", 70},
+                                                      {"TidIGro", 7},
+                                                      {"UtvInnanRannor", 21}});
+    }
+
     std::vector<int> houses;
     std::unique_ptr<TMarvoData> data;
     std::unique_ptr<TOmgSeqForm> seq;
@@ -289,14 +306,7 @@ TEST_F(LaneFormTest, UnitLabelsFollowTheProgramLanguage)
 // going to another window and back asks again.
 TEST_F(LaneFormTest, NewDevelopmentRowsAreConfirmedOnceUntilTheGrowerComesBack)
 {
-    plan.Insert(QStringLiteral("UtvTid"), {{"HGrupp", QStringLiteral("02")}, {"IDK", "ROS"}});
-    plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", QStringLiteral("02")},
-                                              {"IDK", "ROS"},
-                                              {"RadNr", 0},
-                                              {"TmSTPkt", "2011-10"},
-                                              {"UtvTid", 70},
-                                              {"TidIGro", 7},
-                                              {"UtvInnanRannor", 21}});
+    DevTable02({"2011-10"});
     ShowForm();
     messages.Clear();
     Dataset &rows = data->TbUtvTidRad;
@@ -325,6 +335,39 @@ TEST_F(LaneFormTest, NewDevelopmentRowsAreConfirmedOnceUntilTheGrowerComesBack)
     EXPECT_THROW(rows.Append(), SilentAbort);
     EXPECT_EQ(messages.Count(), 2);
     EXPECT_EQ(rows.RecordCount(), 3);
+}
+
+// A development time emptied in the grid is refused by the column's caption,
+// in the program's language; the row keeps its stored time.
+TEST_F(LaneFormTest, AnEmptiedDevelopmentTimeIsRefusedByItsColumnsCaption)
+{
+    DevTable02({"2011-10"});
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->PageControl1->SetActivePage(form->DevPage);
+    DbGrid *grid = form->DBGrid1;
+    const struct {
+        bool english;
+        const char *told;
+    } cases[] = {{false, "Småplant måste vara ett tal"}, {true, "Småplant must be a number"}};
+    for (const auto &c : cases) {
+        GlobSettings.EngelskText = c.english;
+        messages.Clear();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 3)); // "Småplant", the days before the gutters
+        // A typed digit opens the cell; erased, the cell is left empty.
+        QTest::keyClick(grid, Qt::Key_1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        form->DBNavigator4->BtnClick(NavigateBtn::Post);
+        ASSERT_GE(messages.Count(), 1);
+        EXPECT_TRUE(messages.Last().text.startsWith(QString::fromUtf8(c.told)))
+            << messages.Last().text.toStdString();
+        data->TbUtvTidRad.Cancel();
+    }
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(Column("SELECT UtvInnanRannor FROM UtvTidRad"), QStringList({"21"}));
 }
 
 TEST_F(LaneFormTest, LaneWithoutNurserySaysSoAndOpensAllTheSame)
@@ -412,6 +455,105 @@ TEST_F(LaneFormTest, NavigatorInsertAsksTheHarvestDayAndLaysTheBatchOut)
     EXPECT_EQ(form->PhaseEnd[0]->text(), QStringLiteral("11150"));
 }
 
+// The first batch of a fresh crop: the harvest day proposed is the plan's
+// first day, which the development time would start before the time axis;
+// the batch is refused whole. A harvest day the axis allows makes the batch,
+// its identifier shown whole in the lane's grid.
+TEST_F(LaneFormTest, ABatchTheDevelopmentTimeStartsBeforeTheAxisIsRefused)
+{
+    const int odl = plan.AddTemplate(
+        {.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .Start = 1, .Slut = 4});
+    for (int r = 1; r <= 4; ++r)
+        plan.AddTemplateRow(odl, QStringLiteral("02"), QStringLiteral("ROS"), r, 1, 53, 7);
+    DevTable02({"2010-52", "2011-22"});
+    ShowForm();
+    TOmgInsLPForm dialog;
+    OmgInsLPForm = &dialog;
+    QString proposed;
+    ModalScript script;
+    ThenLook<TOmgInsLPForm>(script, [&proposed](TOmgInsLPForm &d) {
+        proposed = d.Edit1->text();
+        d.PressButton(ModalResult::Ok);
+    });
+    ThenLook<TOmgInsLPForm>(script, [](TOmgInsLPForm &d) {
+        d.Edit1->setText(QStringLiteral("2011-150"));
+        d.PressButton(ModalResult::Ok);
+    });
+    form->DBGrid7->setFocus();
+    form->DBNavigator8->BtnClick(NavigateBtn::Insert);
+    EXPECT_EQ(proposed, Day(1));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Startvecka ligger före tidsaxelns början"));
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM Omg"), QStringList({"0"}));
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM OmgRad"), QStringList({"0"}));
+
+    form->DBGrid7->setFocus();
+    form->DBNavigator8->BtnClick(NavigateBtn::Insert);
+    OmgInsLPForm = nullptr;
+    EXPECT_EQ(script.PendingSteps(), 0);
+    EXPECT_EQ(Column("SELECT TmSStart || ' ' || ID FROM Omg"),
+              QStringList({QString::fromUtf8("2011-080 11080·11150")}));
+    DbGrid *grid = form->DBGrid7;
+    const QString id = View().FieldByName(QStringLiteral("ID")).AsString();
+    EXPECT_GT(grid->columnWidth(kPlanID), grid->fontMetrics().horizontalAdvance(id))
+        << "the identifier is not cut";
+}
+
+// Two of six batches deleted in the window, then a batch made for a crop
+// without batches: the order dialog stands on the place after the last
+// batch, and the order stays without gaps. Then every batch deleted by a
+// start range ("Del"): the next new batch is the plan's first.
+TEST_F(LaneFormTest, DeletedBatchesLeaveNoGapForTheNextNewBatch)
+{
+    for (int i = 0; i < 6; ++i)
+        Batch02(100 + 10 * i, 150 + 10 * i, 1);
+    AddCrop(QStringLiteral("TOM"), QStringLiteral("02"));
+    ShowForm();
+    for (int i = 0; i < 2; ++i) {
+        messages.Answer(ModalResult::Ok);
+        form->DBNavigator8->BtnClick(NavigateBtn::Delete);
+    }
+    ASSERT_EQ(Column("SELECT COUNT(*) FROM Omg"), QStringList({"4"}));
+
+    const auto insertForTom = [this] {
+        ASSERT_TRUE(data->TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("TOM")));
+        ASSERT_TRUE(data->TbOmg.IsEmpty());
+        form->DBNavigator2->BtnClick(NavigateBtn::Insert);
+    };
+    {
+        ModalScript script;
+        ThenLook<TOmgSeqForm>(script, [](TOmgSeqForm &d) {
+            EXPECT_EQ(d.TbOmg.RecordCount(), 4);
+            d.ButtonLast->click();
+        });
+        insertForTom();
+        EXPECT_EQ(script.PendingSteps(), 0);
+    }
+    EXPECT_EQ(Column("SELECT Rnum || IDK FROM Omg ORDER BY Rnum"),
+              QStringList({"1ROS", "2ROS", "3ROS", "4ROS", "5TOM"}));
+
+    // Every batch of the plan goes by start ranges; the lane is then empty
+    // and its next batch needs no order dialog.
+    TOmgDelForm rangeDialog;
+    OmgDelForm = &rangeDialog;
+    for (const char *crop : {"ROS", "TOM"}) {
+        ASSERT_TRUE(data->TbKlt.Locate(QStringLiteral("IDK"), QString::fromLatin1(crop)));
+        ModalScript script;
+        ThenLook<TOmgDelForm>(script, [this](TOmgDelForm &d) {
+            d.MaskEdit1->SetValue(Day(1));
+            d.MaskEdit2->SetValue(Day(365));
+            d.PressButton(ModalResult::Ok);
+        });
+        messages.Answer(ModalResult::Yes);
+        form->findChild<QPushButton *>(QStringLiteral("SpeedButton15"))->click();
+        EXPECT_EQ(script.PendingSteps(), 0) << crop;
+    }
+    OmgDelForm = nullptr;
+    ASSERT_EQ(Column("SELECT COUNT(*) FROM Omg"), QStringList({"0"}));
+    ModalScript none; // no dialog is expected
+    insertForTom();
+    EXPECT_EQ(Column("SELECT Rnum || IDK FROM Omg"), QStringList({"1TOM"}));
+}
+
 // A lane whose plan gives start periods (not harvest days) asks for the
 // series by periods: that dialog has no weekdays, and every period of the
 // series gets its batch.
@@ -489,7 +631,7 @@ TEST_F(LaneFormTest, LaneOverviewsRunFromTodaysWeekToThePlansLastWeek)
 
 // "Kör LP" writes the lane's model into the program folder: a batch that
 // starts after the lane's LP window keeps its size; without the solver in
-// the folder the grower is told it could not be started.
+// the folder the grower is told it was not found.
 TEST_F(LaneFormTest, RunLpWritesTheLanesModelWithItsWindow)
 {
     test::TempDir folder;
@@ -518,8 +660,62 @@ TEST_F(LaneFormTest, RunLpWritesTheLanesModelWithItsWindow)
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("SLB  OMG%1  ").arg(rnumOf(inside))));
     ASSERT_GE(messages.Count(), 1);
-    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("kunde inte startas")))
-        << messages.Last().text.toStdString();
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("LP-lösaren hittades inte: ") + folder.file("brumeo-lpsolver"));
+}
+
+// A lane whose LP window has no upper end: the lane window's "Kör LP" keeps
+// every batch of the lane at its size, while the LP form's export leaves
+// the batches from the window's start free.
+TEST_F(LaneFormTest, EmptyUpperLockEndFixesEveryBatchOnlyInTheLaneWindowsExport)
+{
+    test::TempDir folder;
+    const QString previousStartDir = StartDir;
+    StartDir = folder.path();
+    for (int r = 1; r <= 4; ++r)
+        plan.AddWorkRow({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .RadNr = r});
+    Batch02(100, 150, 1.08);
+    Batch02(200, 250, 2.16);
+    // The window gives an empty lane its defaults when it opens; the grower
+    // then empties the upper end.
+    const auto emptyUpperEnd = [this] {
+        plan.Conn().execute(QStringLiteral("UPDATE HusGrupp SET LpLockTpkt = '2011-001', "
+                                           "LpLockFrom = NULL WHERE ID = '02'"));
+    };
+    const auto boundLines = [&folder] {
+        QFile script(folder.file(QStringLiteral("LPPLAN.LTX")));
+        EXPECT_TRUE(script.open(QIODevice::ReadOnly));
+        QStringList bounds;
+        for (const QString &line : QString::fromLatin1(script.readAll()).split(QStringLiteral("\r\n")))
+            if (line.startsWith(QStringLiteral("SLB ")) || line.startsWith(QStringLiteral("SUB ")))
+                bounds << line;
+        QFile::remove(script.fileName());
+        return bounds;
+    };
+
+    ShowForm();
+    emptyUpperEnd();
+    form->findChild<QPushButton *>(QStringLiteral("Button15"))->click();
+    EXPECT_EQ(boundLines(), QStringList({QStringLiteral("SLB  OMG1  1.080"),
+                                         QStringLiteral("SUB  OMG1  1.080"),
+                                         QStringLiteral("SLB  OMG2  2.160"),
+                                         QStringLiteral("SUB  OMG2  2.160")}));
+    form->close();
+    form.reset();
+
+    const auto lp = std::make_unique<TLpData>(plan.Mast());
+    AttachDevPlanRules(*lp);
+    LpData = lp.get();
+    {
+        TLpKultForm lpForm;
+        ShowLpForm(lpForm);
+        emptyUpperEnd();
+        lpForm.findChild<QPushButton *>(QStringLiteral("Button15"))->click();
+        EXPECT_EQ(boundLines(), QStringList());
+        lpForm.close();
+    }
+    LpData = nullptr;
+    StartDir = previousStartDir;
 }
 
 TEST_F(LaneFormTest, ChartButtonsShowTheirChartsOnTheLaneViewsBatch)

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace brumeo {
@@ -192,6 +193,23 @@ TEST_F(LpExportTest, ARefusalLeavesTheOldScriptAndTheBatchesAsTheyWere)
     EXPECT_DOUBLE_EQ(Column("SimAntal", 2), 9.0);
     EXPECT_DOUBLE_EQ(Column("TB", 3), tb);
     EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
+}
+
+// Nine mother-material codes: the ninth is warned of and the model is
+// written all the same.
+TEST_F(LpExportTest, TheNinthMotherMaterialCodeIsWarnedOfAndTheModelWritten)
+{
+    for (int i = 1; i <= 9; ++i)
+        plan.AddBatch(
+            {.IDK = QStringLiteral("K"), .TmSStart = T(10), .TmSSlut = T(12), .RowTimes = {T(10)}});
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET ModerMat = 'M' || Rnum WHERE Rnum > 3"));
+    Export();
+    const auto warned = std::count_if(
+        messages.Shown().begin(), messages.Shown().end(), [](const MessageRequest &m) {
+            return m.text == QStringLiteral("För många modermaterialsartiklar");
+        });
+    EXPECT_EQ(warned, 1);
+    EXPECT_NE(Read("LPPLAN.LTX").find("END\r\n"), std::string::npos);
 }
 
 TEST_F(LpExportTest, AQuadraticEntryWithoutPlantsToDivideByIsRefusedNamingTheCrop)

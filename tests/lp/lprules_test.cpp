@@ -62,9 +62,22 @@ INSTANTIATE_TEST_SUITE_P(
                  4, true},
         LockCase{"UpperEndKeepsItsOwnPeriod", true, kLine, "2011-010", "2011-030", "2011-030", 4,
                  false},
-        LockCase{"EmptyUpperEndLeavesTheWindowOpen", true, kLine, "2011-010", "", "2011-090", 4,
+        LockCase{"EmptyUpperEndFixesEveryBatchOfTheLane", true, kLine, "2011-010", "", "2011-010",
+                 4, true},
+        LockCase{"EmptyUpperEndMeansNothingToTheLpForm", true, kLp, "2011-010", "", "2011-090", 4,
                  false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// "Beräknar " with the crop code and the batch identifier run together,
+// the first part cut to 25 characters and the whole to 37.
+TEST(LpProgressText, CropCodeAndBatchIdentifierRunTogether)
+{
+    EXPECT_EQ(CalculatingBatchText(QStringLiteral("ROS"), QString::fromUtf8("11100·11170")),
+              QString::fromUtf8("Beräknar ROS11100·11170"));
+    EXPECT_EQ(CalculatingBatchText(QStringLiteral("SALLAT-BANA-0001"),
+                                   QString::fromUtf8("11100·11170")),
+              QString::fromUtf8("Beräknar SALLAT-BANA-000111100·11170"));
+}
 
 TEST(LpSeasonalRise, RaisesTheMinimumByTheCropsSeason)
 {
@@ -119,16 +132,15 @@ QString WriteFile(const TempDir &Dir, const char *Name, const char *Text)
     return file.fileName();
 }
 
-// A missing solver is told in the program's language, and the status line
-// no longer says that the solver is at work.
-TEST(LpSolverRun, AMissingSolverIsReported)
+// A missing solver is told in the program's language with the path looked
+// at (no system call's name), and the status line says nothing of a solver
+// at work.
+TEST(LpSolverRun, AMissingSolverIsReportedWithItsPath)
 {
     const struct {
         bool english;
-        const char *working;
         const char *told;
-    } cases[] = {{false, "LP-lösaren arbetar med ", "kunde inte startas"},
-                 {true, "The LP solver is working on ", "could not be started"}};
+    } cases[] = {{false, "LP-lösaren hittades inte: "}, {true, "The LP solver was not found: "}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.english);
         GlobSettings.EngelskText = c.english;
@@ -138,11 +150,8 @@ TEST(LpSolverRun, AMissingSolverIsReported)
             RunLpSolver(dir.path(), WriteFile(dir, "LPPLAN.LTX", "MAX 3 OMG1\r\nEND\r\n GO\r\n"),
                         LpProgress([&](const QString &Text, bool) { shown << Text; }));
         EXPECT_FALSE(run.Ok);
-        EXPECT_TRUE(run.Message.contains(QString::fromUtf8(c.told))) << run.Message.toStdString();
-        ASSERT_FALSE(shown.isEmpty());
-        EXPECT_TRUE(shown.front().startsWith(QString::fromUtf8(c.working)))
-            << shown.front().toStdString();
-        EXPECT_EQ(shown.back(), QString());
+        EXPECT_EQ(run.Message, QString::fromUtf8(c.told) + dir.file(QStringLiteral("brumeo-lpsolver")));
+        EXPECT_EQ(shown, QStringList({QString()}));
     }
     GlobSettings.EngelskText = false;
 }

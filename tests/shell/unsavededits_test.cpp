@@ -2,6 +2,7 @@
 // dataset: closing every window, closing the plan and ending the program
 // ask about it once; Cancel keeps everything open with the edit, No drops
 // it, Yes stores it.
+#include "core/messages.h"
 #include "economy/budform.h"
 #include "economy/kplform.h"
 #include "economy/prodformquorvel.h"
@@ -117,6 +118,32 @@ TEST_F(UnsavedEditsTest, EveryEndingAsksAboutTheEditOfAWindow)
         ASSERT_EQ(PlanFile, plan);
         EXPECT_EQ(stored(step), 1);
     }
+}
+
+// "Abort" in an error box (a lane crop without its gutter house during a
+// calculation) ends the program as File > Exit does once the calculation
+// is over: the edit is asked about and stored, the windows close.
+TEST_F(UnsavedEditsTest, AbortInAnErrorBoxEndsTheProgramAsExitDoes)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    Menu("Kontoplan1");
+    Dataset &accounts = BudForm->TbKpl;
+    accounts.Edit();
+    accounts.FieldByName(QStringLiteral("Namn")).SetAsString(QStringLiteral("Efter avbrott"));
+    messages_->Answer(ModalResult::Abort).Answer(ModalResult::Yes);
+    ShowErrorAbort(QStringLiteral("Banbeteckning saknas i LP-data"));
+    EXPECT_TRUE(MainForm->isVisible()) << "the calculation that asked runs to its end first";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(MainForm->isVisible()) << Boxes();
+    EXPECT_TRUE(messages_->Last().text.startsWith(
+        QStringLiteral("Det finns ändringar som inte är sparade.")));
+    Restart();
+    MainForm->RecentList[0]->trigger();
+    EXPECT_EQ(MastData->ADOConn
+                  .queryValue(QStringLiteral("SELECT COUNT(*) FROM Kontoplan WHERE Namn = ?"),
+                              {QStringLiteral("Efter avbrott")})
+                  .toInt(),
+              1);
 }
 
 } // namespace

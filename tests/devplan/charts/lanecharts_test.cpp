@@ -197,7 +197,8 @@ TEST_F(HarvestChartTest, HarvestOfOneRowIsSharedOverItsDaysInTrays)
     EXPECT_NEAR(total, 500, 1e-9);
     EXPECT_EQ(MarkedDays(*w.Series6), std::vector<int>{209}); // the batch's end day
     EXPECT_EQ(w.Chart1->Title, QStringLiteral("2012-209   27 jul   50 brickor"));
-    EXPECT_EQ(w.Series5->PointColor(0), TBrickDiag::TotalColor(1));
+    EXPECT_EQ(w.Series5->PointColor(0), QColor(0, 128, 0)) << "one crop: green";
+    EXPECT_EQ(TBrickDiag::TotalColor(2), QColor(0, 255, 0)) << "two crops: lime";
 }
 
 TEST_F(HarvestChartTest, HolidaysOfTheYearAreMarked)

@@ -141,6 +141,41 @@ TEST(LineProdPrintoutMenu, OkStartsThePrintoutInPreviewWithWhatWasChosen)
     }
 }
 
+// "2 - Produktionsprognos per vecka" prints the products harvested in the
+// week chosen, in a plan of days and in a plan of weeks; a week without
+// harvest prints nothing (no blank page).
+TEST(LineProdPrintoutMenu, TheWeeksForecastPrintsItsHarvestOrNothing)
+{
+    const struct {
+        int periodsPerYear;
+        const char *week;
+        bool printed;
+    } cases[] = {{366, "2011-11", true}, {366, "2011-12", false}, {53, "2011-12", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.week);
+        MenuPlan f;
+        f.plan.Header().PeriodsPerYear = static_cast<std::uint16_t>(c.periodsPerYear);
+        f.Product(QStringLiteral("P1"), 10, QStringLiteral("Krukad sallat"));
+        f.Batch("1", "ROS", "P1", "2011-005", "2011-012", 2.0); // week 12 of a plan of weeks
+        test::ModalScript script;
+        script.Then([&](Dialog &d) {
+            dynamic_cast<TUtskrVeckoValEnForm &>(d).ComboBox1->setCurrentText(
+                QString::fromLatin1(c.week));
+            d.PressButton(ModalResult::Ok);
+        });
+        f.menu.Button2->click();
+        EXPECT_EQ(script.PendingSteps(), 0);
+        EXPECT_EQ(f.recorder->OpenCount() > 0, c.printed);
+        if (c.printed) {
+            EXPECT_NE(f.recorder->FindText(QStringLiteral("Produktionsprognos vecka ") +
+                                           QString::fromLatin1(c.week)),
+                      nullptr);
+            EXPECT_NE(f.recorder->FindText(QStringLiteral("Krukad sallat")), nullptr);
+        }
+        EXPECT_EQ(f.messages.Count(), 0);
+    }
+}
+
 TEST(LineProdPrintoutMenu, ThePlanStatusAsksForItsDayAndPassesItsDayOfTheYear)
 {
     MenuPlan f;

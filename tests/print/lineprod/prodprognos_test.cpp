@@ -126,16 +126,37 @@ TEST(ProductionForecastPerWeek, CountsTheSundayBeforeItsMondayUpToItsSaturday)
         << test::CutTexts(f.Doc()).join('|').toStdString();
 }
 
-TEST(ProductionForecastPerWeek, AWeekWithoutHarvestGetsOnlyTheClosingRule)
+// A week with a prognosis but no harvest has nothing to show: no page at
+// all, not a blank one.
+TEST(ProductionForecastPerWeek, AWeekWithoutHarvestPrintsNothing)
 {
     LineProdPlan f;
     f.Product(QStringLiteral("P1"), 12);
     f.Prognosis(QStringLiteral("P1"), QStringLiteral("2011-20"), 400);
     ProdPrognosVecka(*f.form, QStringLiteral("2011-20"), QStringLiteral("2011-20"), 0, false, 0,
                      true);
-    ASSERT_EQ(f.Doc().pages.size(), 1u);
-    ASSERT_EQ(f.Doc().pages[0].objects.size(), 1u);
-    EXPECT_EQ(f.Doc().pages[0].objects[0].kind, PrintObjectKind::Line);
+    EXPECT_EQ(f.recorder->PageCount(), 0);
+    EXPECT_EQ(f.messages.Count(), 0);
+}
+
+// A lane plan of weeks: the batches harvested in the week's own period are
+// its block, those of the weeks beside it are not.
+TEST(ProductionForecastPerWeek, APlanOfWeeksCountsTheWeeksPeriod)
+{
+    LineProdPlan f;
+    f.plan.Header().PeriodsPerYear = 53;
+    f.Lane(QStringLiteral("1"));
+    f.Product(QStringLiteral("P1"), 10, QStringLiteral("Krukad sallat"));
+    f.Batch("1", "SAL-1", "P1", "2011-005", "2011-012", 2.0);
+    f.Batch("1", "SAL-1", "P1", "2011-006", "2011-013", 9.0);
+    f.Batch("1", "SAL-1", "P1", "2011-004", "2011-011", 9.0);
+    f.Prognosis(QStringLiteral("P1"), QStringLiteral("2011-12"), 1500);
+    ProdPrognosVecka(*f.form, QStringLiteral("2011-12"), QStringLiteral("2011-12"), 0, false, 0,
+                     true);
+    ASSERT_EQ(f.recorder->PageCount(), 1);
+    EXPECT_NE(f.One(QStringLiteral("Produktionsprognos vecka 2011-12")), nullptr);
+    EXPECT_EQ(TextsBeside(f, f.One(QStringLiteral("Krukad sallat"))),
+              (QStringList{"Krukad sallat", "1 500", "500", "2 000", "200", "SAL-1", "2 000"}));
 }
 
 TEST(ProductionForecastPerProduct, RowsShowPrognosisHarvestDaysPotsPerCropAndTotals)
