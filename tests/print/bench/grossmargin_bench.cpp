@@ -176,21 +176,25 @@ void BM_PerBatchReportToCsv(benchmark::State &state)
 }
 BENCHMARK(BM_PerBatchReportToCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The recomputation's share of a floor: every batch's row and rows read
-// and its results written, raw, in one transaction.
+// The recomputation's share of a floor: every batch's row and rows read,
+// raw, in one transaction, and its results written on the first pass only
+// (as the report's run writes only results that changed since it last
+// stored them).
 class RecomputationFloor {
 public:
     RecomputationFloor() : db_(Plan().Conn().handle()), pass_(db_, test::RawOmgRecnums(db_)) {}
     void Run()
     {
         sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(pass_.Run(true));
+        benchmark::DoNotOptimize(pass_.Run(!written_));
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        written_ = true;
     }
 
 private:
     sqlite3 *db_;
     test::RawBatchPass pass_;
+    bool written_ = false;
 };
 
 // Floor of the report to PDF: the recomputation done raw, then the same
