@@ -180,6 +180,10 @@ public:
     // The template Odl stands on: its house choice read, its phase and
     // house rows shown.
     void ShowTemplate(Dataset &Odl);
+    // What is typed in template house row Row (0..2) and in the move rows
+    // goes into the template; false (after the warning) when refused.
+    bool TakeTemplateHouseRow(int Row);
+    bool TakeTemplateMoves();
 
     // Questions of the crop rules.
     CropFormHouses *Houses(Dataset &Batches) override;
@@ -291,9 +295,10 @@ private:
     std::vector<std::function<QWidget *()>> companions_;
     // OdlHouses holds the house choice of the template shown.
     bool odlHousesShown_ = false;
-    // The template-row grid: the cell just left was empty; the grid is
-    // being moved by the form itself.
-    bool templateCellLeftEmpty_ = false, templateStepping_ = false;
+    // The template-row grid: RadNr of the row whose empty cell a key just
+    // left (0: none); the grid is being moved by the form itself.
+    int templateEmptyRowLeft_ = 0;
+    bool templateStepping_ = false;
     CostUnitLabels costLabels_;
     std::array<QLabel *, 10> legend_{};
     // Texts of both languages applied by SetLanguage.

@@ -214,6 +214,28 @@ TEST(MoveWeeks, CloseUp)
     }
 }
 
+TEST(MoveWeeks, TemplateMoveRowsCloseUpAndPhasesMayNotEndBeforeTheyStart)
+{
+    const struct {
+        std::array<int, 2> in, out;
+        const char *refused;
+    } cases[] = {
+        {{0, 3}, {3, 0}, ""},
+        {{3, 3}, {3, 0}, ""},
+        {{2, 3}, {2, 3}, ""},
+        {{1, 0}, {1, 0}, "Fas 1 skulle sluta före sin början (rad 1 till 0)"},
+        {{0, 1}, {1, 0}, "Fas 1 skulle sluta före sin början (rad 1 till 0)"},
+        {{3, 2}, {3, 2}, "Fas 2 skulle sluta före sin början (rad 3 till 1)"},
+    };
+    for (const auto &c : cases) {
+        std::array<int, 2> m = c.in;
+        const QString refused = CloseUpTemplateMoves(m, false);
+        EXPECT_EQ(m, c.out) << c.in[0] << "/" << c.in[1];
+        EXPECT_EQ(refused.section(u':', 0, 0), QString::fromUtf8(c.refused))
+            << c.in[0] << "/" << c.in[1];
+    }
+}
+
 TEST_F(StartFormTest, TheRowGridShowsTheRowsPictureInAVisibleViewerWhichClosesWithTheForm)
 {
     TempDir pictures;
