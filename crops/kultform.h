@@ -66,6 +66,7 @@ public:
     DbEdit *DBEdit15 = nullptr; // KrukTyp
     DbEdit *DBEdit17 = nullptr; // MGKod
     DbCheckBox *AreaReduction = nullptr;
+    DbMemo *CropComment = nullptr;                  // Kommentar
     DbLookupComboBox *DBLookupComboBox18 = nullptr; // HGrupp, locked
     QLabel *Label41 = nullptr;                      // its caption "Bana"
     QComboBox *ComboBox3 = nullptr;                 // crop type
@@ -260,9 +261,11 @@ private:
     // Caption, field and unit (when there is one) from Column on in row Row.
     static void AmountRow(QGridLayout &Layout, int Row, QLabel *Caption, QWidget *Field,
                           QLabel *Unit, int Column = 0);
+    // The three phase rows; MoveCaptions, when given, name the move each
+    // of rows 2 and 3 starts with.
     QGridLayout *PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3> &starts,
                                  std::array<MaskEdit *, 3> &ends, std::array<MaskEdit *, 3> &houses,
-                                 int width);
+                                 int width, const std::array<TextPair, 2> *MoveCaptions = nullptr);
     void ConnectHandlers();
     void ConnectRules();
     void ConnectCommands();

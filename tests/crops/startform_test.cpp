@@ -197,6 +197,25 @@ TEST_F(StartFormTest, AStartIsAdjustedThroughTheBatchPostRules)
     EXPECT_NE(Stored(moving, "ID"), id);
 }
 
+TEST_F(StartFormTest, TheCostPagesNameEachMaterialSetBesideItsCode)
+{
+    plan.Conn().execute(QStringLiteral("INSERT INTO MaterialSats (Kod, Namn) VALUES "
+                                       "('J1', 'Torvjord'), ('E1', 'Etiketter')"));
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET JordSats='J1', EtikettSats='E1'"));
+    form.hide();
+    form.show();
+    const auto shown = [this](QWidget *page, const char *field) {
+        for (const DbEdit *e : page->findChildren<DbEdit *>())
+            if (e->GetField() && e->GetField()->FieldName() == QLatin1String(field))
+                return e->text().trimmed();
+        return QStringLiteral("(no field)");
+    };
+    EXPECT_EQ(shown(form.TabProdCost, "JordSats"), QStringLiteral("J1"));
+    EXPECT_EQ(shown(form.TabProdCost, "JordSatsNamn"), QStringLiteral("Torvjord"));
+    EXPECT_EQ(shown(form.TabSalesCost, "EtikettSatsNamn"), QStringLiteral("Etiketter"));
+    EXPECT_EQ(shown(form.TabProdCost, "KrukSatsNamn"), QString()) << "no set chosen";
+}
+
 TEST(MoveWeeks, CloseUp)
 {
     const struct {

@@ -888,3 +888,23 @@ TEST_F(CropFormTest, ATemplateHouseRowRefusesNamesThatAreNoHouse)
 
 } // namespace
 } // namespace brumeo::test
+
+namespace brumeo::test {
+namespace {
+
+// The crop's comment is typed in the crop panel, whatever page is shown.
+TEST_F(CropFormTest, TheCropPanelTakesTheCropsComment)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    StoreCropWithTemplate();
+    ShowCropForm(&TKultForm::TabSheet4);
+    KultForm->CropComment->setFocus();
+    QTest::keyClicks(KultForm->CropComment, QStringLiteral("Sorten tål kyla"));
+    KultForm->DBEdit3->setFocus();
+    KultForm->DBNavigator1->Button(NavigateBtn::Post)->click();
+    EXPECT_EQ(Text(QStringLiteral("SELECT Kommentar FROM Klt")), QStringLiteral("Sorten tål kyla"));
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+} // namespace
+} // namespace brumeo::test
