@@ -160,6 +160,15 @@ void TKultForm::BuildCropPanel(QWidget *panel)
     grid->addWidget(label("Label28", u"K&od", u"C&ode", DBEdit17), 1, 2);
     grid->addWidget(DBEdit17, 1, 3);
     grid->addWidget(AreaReduction, 1, 4, 1, 2);
+    // The crop's comment, two lines high; Tab goes on to the next field.
+    CropComment = new DbMemo(panel);
+    CropComment->setObjectName(QStringLiteral("CropComment"));
+    CropComment->SetDataSource(&MastData->KltSrc);
+    CropComment->SetDataField(QStringLiteral("Kommentar"));
+    CropComment->setTabChangesFocus(true);
+    CropComment->setFixedHeight(CropComment->fontMetrics().lineSpacing() * 2 + 12);
+    grid->addWidget(label("Label42", u"Ko&mmentar", u"Co&mment", CropComment), 1, 6);
+    grid->addWidget(CropComment, 1, 7, 1, 2);
     // A line-production plan's house groups are its lines.
     Label41 = label("Label41", u"Bana", u"Bana", DBLookupComboBox18);
     grid->addWidget(Label41, 0, 6);
@@ -412,8 +421,11 @@ QWidget *TKultForm::BuildTemplatePage()
     g->addWidget(label(u"Slutfas:", u"End phase", TemplateEnd), 0, 4);
     g->addWidget(TemplateEnd, 0, 5);
 
-    g->addLayout(PhaseRowsLayout(page, TemplatePhaseStart, TemplatePhaseEnd, TemplateHouseRow, 50),
-                 1, 0, 1, 6);
+    static const std::array<TextPair, 2> moves{TextPair{u"1:a flyttn", u"1:st move"},
+                                               TextPair{u"2:a flyttn", u"2:nd move"}};
+    g->addLayout(
+        PhaseRowsLayout(page, TemplatePhaseStart, TemplatePhaseEnd, TemplateHouseRow, 50, &moves),
+        1, 0, 1, 6);
 
     // The lighting rows; hidden for crops grown without lighting.
     static const char *const fields[6] = {"Bel1b", "Bel1s", "Bel2b", "Bel2s", "Bel3b", "Bel3s"};
@@ -736,11 +748,13 @@ QWidget *TKultForm::LightingPanel(QWidget *page, const char *name, const Lightin
 
 QGridLayout *TKultForm::PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3> &starts,
                                         std::array<MaskEdit *, 3> &ends,
-                                        std::array<MaskEdit *, 3> &houses, int width)
+                                        std::array<MaskEdit *, 3> &houses, int width,
+                                        const std::array<TextPair, 2> *MoveCaptions)
 {
+    // Columns: phase number, move caption, start, end, houses.
     auto *phases = new QGridLayout;
     phases->addWidget(TextLabel(page, u"Fas", u"Phase", nullptr), 0, 0);
-    phases->addWidget(TextLabel(page, u"Ytor", u"Areas", nullptr), 0, 3);
+    phases->addWidget(TextLabel(page, u"Ytor", u"Areas", nullptr), 0, 4);
     for (int r = 0; r < 3; ++r) {
         starts[r] = new MaskEdit(page);
         ends[r] = new MaskEdit(page);
@@ -756,9 +770,13 @@ QGridLayout *TKultForm::PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3>
             shown->setFocusPolicy(Qt::NoFocus);
         }
         phases->addWidget(new QLabel(QString::number(r + 1), page), r + 1, 0);
-        phases->addWidget(starts[r], r + 1, 1);
-        phases->addWidget(ends[r], r + 1, 2);
-        phases->addWidget(houses[r], r + 1, 3);
+        if (MoveCaptions && r > 0) {
+            const TextPair &caption = (*MoveCaptions)[static_cast<std::size_t>(r - 1)];
+            phases->addWidget(TextLabel(page, caption.first, caption.second, starts[r]), r + 1, 1);
+        }
+        phases->addWidget(starts[r], r + 1, 2);
+        phases->addWidget(ends[r], r + 1, 3);
+        phases->addWidget(houses[r], r + 1, 4);
     }
     return phases;
 }

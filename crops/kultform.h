@@ -66,6 +66,7 @@ public:
     DbEdit *DBEdit15 = nullptr; // KrukTyp
     DbEdit *DBEdit17 = nullptr; // MGKod
     DbCheckBox *AreaReduction = nullptr;
+    DbMemo *CropComment = nullptr;                  // Kommentar
     DbLookupComboBox *DBLookupComboBox18 = nullptr; // HGrupp, locked
     QLabel *Label41 = nullptr;                      // its caption "Bana"
     QComboBox *ComboBox3 = nullptr;                 // crop type
@@ -180,6 +181,10 @@ public:
     // The template Odl stands on: its house choice read, its phase and
     // house rows shown.
     void ShowTemplate(Dataset &Odl);
+    // What is typed in template house row Row (0..2) and in the move rows
+    // goes into the template; false (after the warning) when refused.
+    bool TakeTemplateHouseRow(int Row);
+    bool TakeTemplateMoves();
 
     // Questions of the crop rules.
     CropFormHouses *Houses(Dataset &Batches) override;
@@ -256,9 +261,11 @@ private:
     // Caption, field and unit (when there is one) from Column on in row Row.
     static void AmountRow(QGridLayout &Layout, int Row, QLabel *Caption, QWidget *Field,
                           QLabel *Unit, int Column = 0);
+    // The three phase rows; MoveCaptions, when given, name the move each
+    // of rows 2 and 3 starts with.
     QGridLayout *PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3> &starts,
                                  std::array<MaskEdit *, 3> &ends, std::array<MaskEdit *, 3> &houses,
-                                 int width);
+                                 int width, const std::array<TextPair, 2> *MoveCaptions = nullptr);
     void ConnectHandlers();
     void ConnectRules();
     void ConnectCommands();
@@ -291,9 +298,10 @@ private:
     std::vector<std::function<QWidget *()>> companions_;
     // OdlHouses holds the house choice of the template shown.
     bool odlHousesShown_ = false;
-    // The template-row grid: the cell just left was empty; the grid is
-    // being moved by the form itself.
-    bool templateCellLeftEmpty_ = false, templateStepping_ = false;
+    // The template-row grid: RadNr of the row whose empty cell a key just
+    // left (0: none); the grid is being moved by the form itself.
+    int templateEmptyRowLeft_ = 0;
+    bool templateStepping_ = false;
     CostUnitLabels costLabels_;
     std::array<QLabel *, 10> legend_{};
     // Texts of both languages applied by SetLanguage.

@@ -13,7 +13,6 @@
 #include "core/time/timeaxis.h"
 #include "crops/arbmomvalform.h"
 #include "crops/kltseqform.h"
-#include "crops/templatecheckcommand.h"
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchfields.h"
 #include "crops/rules/batchorder.h"
@@ -23,11 +22,14 @@
 #include "crops/rules/cropruleevents.h"
 #include "crops/rules/croprules.h"
 #include "crops/rules/formhouses.h"
+#include "crops/rules/moveweeks.h"
 #include "crops/rules/workrowlayout.h"
+#include "crops/templatecheckcommand.h"
 #include "crops/valjklt.h"
 #include "pictures/fotoform.h"
 #include "platform/db/dataset.h"
 #include "platform/db/receivercallback.h"
+#include "platform/db/silentabort.h"
 #include "platform/text/language.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
@@ -78,6 +80,16 @@ void SetField(Dataset &d, const char *name, const QVariant &value)
 bool Defined(const QString &period)
 {
     return PeriodTextToCode(period) != 0;
+}
+
+// Whether every name in a typed house row is a house; if not, the warning
+// says what the row takes.
+bool HouseNamesKnown(const QString &Row)
+{
+    const QString problem = UnknownHousesProblem(Row, GlobSettings.EngelskText);
+    if (!problem.isEmpty())
+        ShowWarning(problem);
+    return problem.isEmpty();
 }
 
 // The move rows Del1..Del5 of the template Odl stands on.
@@ -257,32 +269,38 @@ void TKultForm::ConnectHandlers()
     };
     // Template rows are typed left to right: leaving a cell empty ends the
     // row and goes on to the next; past the second-last row (the last has
-    // no lengths) the move rows are next.
+    // no lengths) the move rows are next, and so they are when the last row
+    // is entered. The cell left is the one the rule reads; a click goes
+    // where it points.
     DBGrid5->OnColExit = [this, &m](DbGrid &g) {
         const Field *f = g.SelectedField();
-        templateCellLeftEmpty_ = !templateStepping_ && f && m.TbOdlR.Active() && !m.TbOdlR.IsEmpty()
-                                 && f->AsString().trimmed().isEmpty();
+        Dataset &rows = m.TbOdlR;
+        const bool leftEmpty = !templateStepping_ && !g.CellClicked() && f && rows.Active()
+                               && !rows.IsEmpty() && f->AsString().trimmed().isEmpty();
+        templateEmptyRowLeft_ =
+            leftEmpty ? rows.FieldByName(QStringLiteral("RadNr")).AsInteger() : 0;
     };
     DBGrid5->OnColEnter = [this, &m](DbGrid &) {
-        const bool leftEmpty = std::exchange(templateCellLeftEmpty_, false);
+        const int emptyRowLeft = std::exchange(templateEmptyRowLeft_, 0);
         Dataset &rows = m.TbOdlR;
         if (templateStepping_ || !rows.Active() || rows.IsEmpty() || m.TbKlt.IsEmpty())
             return;
         const int last = m.TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger();
         const int row = rows.FieldByName(QStringLiteral("RadNr")).AsInteger();
-        if (row != last && !leftEmpty)
+        if (row != last && emptyRowLeft == 0)
             return;
+        // 0: the move rows.
+        const int nextRow = row != last && emptyRowLeft < last - 1 ? emptyRowLeft + 1 : 0;
         // The grid is still moving to the cell entered: the step follows
         // once the key that moved it is done.
-        const bool nextRow = row < last - 1;
         QTimer::singleShot(0, this, Reported([this, &rows, nextRow] {
                                const QScopedValueRollback stepping(templateStepping_, true);
                                rows.CheckBrowseMode();
-                               if (!nextRow) {
+                               if (nextRow == 0) {
                                    TemplatePhaseStart[1]->setFocus();
                                    return;
                                }
-                               rows.Next();
+                               rows.Locate(QStringLiteral("RadNr"), nextRow);
                                DBGrid5->SetSelectedIndex(kTemplateFirstTypedColumn);
                                // Typing goes on in the grid, not in the
                                // editor of the cell left.
@@ -408,6 +426,8 @@ void TKultForm::ConnectHandlers()
             const QString text = BatchHouseRow[r]->text();
             if (!omg.Active() || omg.IsEmpty() || text == OmgHouses.HouseRowEntry[i])
                 return true;
+            if (!HouseNamesKnown(text))
+                return false;
             if (!Editing(omg))
                 omg.Edit();
             TakeHouseRow(OmgHouses, r, text, MovePointsOfBatch(omg));
@@ -418,64 +438,31 @@ void TKultForm::ConnectHandlers()
         });
         AttachEnterEvent(TemplateHouseRow[r],
                          [this, i] { OdlHouses.HouseRowEntry[i] = TemplateHouseRow[i]->text(); });
-        ExitValidator::Attach(TemplateHouseRow[r], [this, &m, r, i] {
-            Dataset &odl = m.TbOdl;
-            const QString text = TemplateHouseRow[r]->text();
-            if (!odl.Active() || odl.IsEmpty() || text == OdlHouses.HouseRowEntry[i])
-                return true;
-            if (!Editing(odl))
-                odl.Edit();
-            TakeHouseRow(OdlHouses, r, text, TemplateMoves(odl));
-            OdlHusRad(r + 1);
-            OdlHouses.HouseRowEntry[i] = TemplateHouseRow[r]->text();
-            return true;
-        });
+        ExitValidator::Attach(TemplateHouseRow[r], [this, r] { return TakeTemplateHouseRow(r); });
     }
 
     // Move rows of the template (phase rows 2 and 3).
-    for (int r = 1; r < 3; ++r) {
-        MaskEdit *edit = TemplatePhaseStart[r];
-        ExitValidator::Attach(edit, [this, &m, edit] {
-            Dataset &odl = m.TbOdl;
-            if (!odl.Active() || odl.IsEmpty())
-                return true;
-            const QString text = edit->text().trimmed();
-            bool ok = text.isEmpty();
-            const int n = text.isEmpty() ? 0 : text.toInt(&ok);
-            if (!ok) {
-                ShowWarning(GlobSettings.EngelskText
-                                ? QStringLiteral("A move row must be a row number.")
-                                : QStringLiteral("En flyttrad måste vara ett radnummer."));
-                return false;
-            }
-            const QString refused = CheckTemplateRow(
-                text, 9, m.TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger(), {});
-            if (!refused.isEmpty()) {
-                ShowWarning(refused);
-                return false;
-            }
-            (void)n;
-            std::array<int, 2> v{TemplatePhaseStart[1]->text().trimmed().toInt(),
-                                 TemplatePhaseStart[2]->text().trimmed().toInt()};
-            if (v[0] <= 0 && v[1] > 0)
-                std::swap(v[0], v[1]);
-            if (v[0] == v[1])
-                v[1] = 0;
-            const auto stored = [&](const char *f) {
-                return odl.FieldByName(QString::fromLatin1(f)).AsInteger();
-            };
-            if (v[0] != stored("Del1") || v[1] != stored("Del2") || stored("Del3") != 0) {
-                SetField(odl, "Del1", v[0] > 0 ? QVariant(v[0]) : QVariant());
-                SetField(odl, "Del2", v[1] > 0 ? QVariant(v[1]) : QVariant());
-                for (const char *f : {"Del3", "Del4", "Del5"})
-                    SetField(odl, f, QVariant());
-                VeckoRadOdl();
-                OdlHusRad(0);
-                SetField(odl, "HVal", HouseChoiceText(OdlHouses.HVal));
-            }
-            return true;
-        });
-    }
+    for (int r = 1; r < 3; ++r)
+        ExitValidator::Attach(TemplatePhaseStart[r], [this] { return TakeTemplateMoves(); });
+    // The template's post takes what is typed in its phase rows, the row
+    // of its grid being edited included; its cancel takes all of it back.
+    DBNavigator4->BeforeAction = [this, &m](DbNavigator &, NavigateBtn b) {
+        if (b == NavigateBtn::Post) {
+            for (int r = 0; r < 3; ++r)
+                if (!TakeTemplateHouseRow(r))
+                    throw SilentAbort{};
+            if (!TakeTemplateMoves())
+                throw SilentAbort{};
+            if (m.TbOdlR.Active())
+                m.TbOdlR.CheckBrowseMode();
+        } else if (b == NavigateBtn::Cancel && m.TbOdlR.Active() && Editing(m.TbOdlR)) {
+            m.TbOdlR.Cancel();
+        }
+    };
+    DBNavigator4->OnClick = [this, &m](DbNavigator &, NavigateBtn b) {
+        if (b == NavigateBtn::Cancel && m.TbOdl.Active() && !m.TbOdl.IsEmpty())
+            ShowTemplate(m.TbOdl);
+    };
 
     // Navigators and the popup menu of the batch grids. A batch is made
     // only by a navigator's Insert (the popup's "Infoga omgång" presses
@@ -641,6 +628,66 @@ bool TKultForm::ValjVecka()
     PhaseSlots(h.Slots, h.Phases, MovePointsOfBatch(omg));
     OmgHusRad();
     SetField(omg, "HVal", HouseChoiceText(h.HVal));
+    return true;
+}
+
+bool TKultForm::TakeTemplateHouseRow(int Row)
+{
+    Dataset &odl = MastData->TbOdl;
+    const auto i = static_cast<std::size_t>(Row);
+    const QString text = TemplateHouseRow[i]->text();
+    if (!odl.Active() || odl.IsEmpty() || text == OdlHouses.HouseRowEntry[i])
+        return true;
+    if (!HouseNamesKnown(text))
+        return false;
+    if (!Editing(odl))
+        odl.Edit();
+    TakeHouseRow(OdlHouses, Row, text, TemplateMoves(odl));
+    OdlHusRad(Row + 1);
+    OdlHouses.HouseRowEntry[i] = TemplateHouseRow[i]->text();
+    return true;
+}
+
+bool TKultForm::TakeTemplateMoves()
+{
+    Dataset &odl = MastData->TbOdl;
+    if (!odl.Active() || odl.IsEmpty())
+        return true;
+    const int last = MastData->TbKlt.FieldByName(QStringLiteral("Sista")).AsInteger();
+    std::array<int, 2> v{};
+    for (int r = 1; r < 3; ++r) {
+        const QString text = TemplatePhaseStart[r]->text().trimmed();
+        bool ok = text.isEmpty();
+        const int n = text.isEmpty() ? 0 : text.toInt(&ok);
+        if (!ok) {
+            ShowWarning(GlobSettings.EngelskText
+                            ? QStringLiteral("A move row must be a row number.")
+                            : QStringLiteral("En flyttrad måste vara ett radnummer."));
+            return false;
+        }
+        if (const QString refused = CheckTemplateRow(text, 9, last, {}); !refused.isEmpty()) {
+            ShowWarning(refused);
+            return false;
+        }
+        v[static_cast<std::size_t>(r - 1)] = n;
+    }
+    if (const QString refused = CloseUpTemplateMoves(v, GlobSettings.EngelskText);
+        !refused.isEmpty()) {
+        ShowWarning(refused);
+        return false;
+    }
+    const auto stored = [&](const char *f) {
+        return odl.FieldByName(QString::fromLatin1(f)).AsInteger();
+    };
+    if (v[0] != stored("Del1") || v[1] != stored("Del2") || stored("Del3") != 0) {
+        SetField(odl, "Del1", v[0] > 0 ? QVariant(v[0]) : QVariant());
+        SetField(odl, "Del2", v[1] > 0 ? QVariant(v[1]) : QVariant());
+        for (const char *f : {"Del3", "Del4", "Del5"})
+            SetField(odl, f, QVariant());
+        VeckoRadOdl();
+        OdlHusRad(0);
+        SetField(odl, "HVal", HouseChoiceText(OdlHouses.HVal));
+    }
     return true;
 }
 

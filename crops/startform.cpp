@@ -42,6 +42,12 @@ constexpr int kAntalColumn = 4;
 constexpr int kPointColumn = 2;
 constexpr int kOutcomeColumn = 5;
 
+// The lookup field of TbStartKlt holding the name of a cost row's material set.
+QString MaterialSetNameField(const CostRow &Row)
+{
+    return QString::fromLatin1(Row.Set) + QStringLiteral("Namn");
+}
+
 DbGridColumn Col(const char *field, int width = 0, bool readOnly = true)
 {
     DbGridColumn c;
@@ -68,11 +74,10 @@ TStartForm::TStartForm(QWidget *parent) : Form(parent)
 {
     setObjectName(QStringLiteral("StartForm"));
     Connection *conn = &MastData->ADOConn;
-    const std::pair<Dataset *, const char *> sets[] = {{&TbStartTid, "TbStartTid"},
-                                                       {&TbStartKlt, "TbStartKlt"},
-                                                       {&TbStartArbRad, "TbStartArbRad"},
-                                                       {&TbStartOmg, "TbStartOmg"},
-                                                       {&TbStartOmgR, "TbStartOmgR"}};
+    const std::pair<Dataset *, const char *> sets[] = {
+        {&TbStartTid, "TbStartTid"},       {&TbStartKlt, "TbStartKlt"},
+        {&TbStartArbRad, "TbStartArbRad"}, {&TbStartOmg, "TbStartOmg"},
+        {&TbStartOmgR, "TbStartOmgR"},     {&TbStartMatSats, "TbStartMatSats"}};
     for (const auto &[ds, name] : sets) {
         ds->SetConnection(conn);
         ds->Name = QString::fromLatin1(name);
@@ -106,6 +111,13 @@ TStartForm::TStartForm(QWidget *parent) : Form(parent)
     TbStartOmgR.AddLookupField(QStringLiteral("KltAktAnt"), FieldType::Float, rowKey,
                                &TbStartArbRad, rowKey, QStringLiteral("AktAntal"));
     TbStartOmgR.AddCalculatedField(QStringLiteral("Sell"), FieldType::String, 1);
+    TbStartMatSats.SetSQL(QStringLiteral("SELECT Kod, Namn FROM MaterialSats"));
+    TbStartMatSats.ReadOnly = true;
+    for (const auto rows : {GrowingCostRows(), SalesCostRows()})
+        for (const CostRow &row : rows)
+            TbStartKlt.AddLookupField(MaterialSetNameField(row), FieldType::String,
+                                      QString::fromLatin1(row.Set), &TbStartMatSats,
+                                      QStringLiteral("Kod"), QStringLiteral("Namn"), 28);
     TbStartOmgR.AddCalculatedField(QStringLiteral("PlanSkord"), FieldType::Float);
 
     auto *outer = new QHBoxLayout(this);
@@ -304,14 +316,15 @@ QWidget *TStartForm::BuildCostPage(bool Sales)
         g->addWidget(amount, r, 1);
         g->addWidget(unit, r, 2);
         g->addWidget(shown(row.Set, 120), r, 3);
+        g->addWidget(shown(MaterialSetNameField(row).toLatin1().constData(), 220), r, 4);
         if (row.Percent) {
-            g->addWidget(shown(row.Percent, 60), r, 4);
-            g->addWidget(new QLabel(QStringLiteral("%"), page), r, 5);
+            g->addWidget(shown(row.Percent, 60), r, 5);
+            g->addWidget(new QLabel(QStringLiteral("%"), page), r, 6);
         }
         ++r;
     }
     g->setRowStretch(r, 1);
-    g->setColumnStretch(6, 1);
+    g->setColumnStretch(7, 1);
     return page;
 }
 
@@ -390,8 +403,9 @@ void TStartForm::FormShow()
     WaitCursor wait;
     if (!TbStartTid.Active())
         TbStartTid.Open();
-    for (Dataset *ds : {&TbStartOmgR, &TbStartOmg, &TbStartArbRad, &TbStartKlt})
+    for (Dataset *ds : {&TbStartOmgR, &TbStartOmg, &TbStartArbRad, &TbStartKlt, &TbStartMatSats})
         ds->Close();
+    TbStartMatSats.Open();
     const QString g = Gnd.AktHusGrupp.str().trimmed();
     const std::pair<Dataset *, const char *> tables[] = {{&TbStartKlt, "Klt"},
                                                          {&TbStartArbRad, "ArbRad"},

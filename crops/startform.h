@@ -36,6 +36,8 @@ public:
     ~TStartForm() override;
 
     Dataset TbStartTid, TbStartKlt, TbStartArbRad, TbStartOmg, TbStartOmgR;
+    // The material sets, whose names the cost pages show beside their codes.
+    Dataset TbStartMatSats;
     DataSource TidSrc, KltSrc, ArbRadSrc, OmgSrc, OmgRSrc;
 
     PageControl *Pages = nullptr;

@@ -1,5 +1,11 @@
 #include "crops/rules/formhouses.h"
 
+#include "core/model/planmodel.h"
+#include "core/planfile/planheader.h"
+
+#include <QStringList>
+#include <algorithm>
+
 namespace brumeo {
 
 namespace {
@@ -22,6 +28,32 @@ void ReadFormHouses(CropFormHouses &H, const QString &HValText, const MovePoints
     PhaseSlots(H.Slots, H.Phases, Del);
     BuildRows(H);
     H.HouseRowEntry = H.HouseRowText;
+}
+
+QString UnknownHousesProblem(const QString &Text, bool English)
+{
+    QString text = Text;
+    text.replace(u',', u' ').replace(u'.', u' ').replace(u'_', u' ');
+    for (const QString &name : text.split(u' ', Qt::SkipEmptyParts)) {
+        // A name is read as its first four characters, as a house ID is.
+        if (FindHouseByName(name.left(4)) != 0)
+            continue;
+        QStringList houses;
+        const int loaded = std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
+        for (int h = 1; h <= loaded; ++h)
+            houses << Houses[h].ID.trimmed();
+        const QString known =
+            houses.isEmpty() ? (English ? QStringLiteral("there are no houses")
+                                        : QStringLiteral("inga hus finns"))
+                             : (English ? QStringLiteral("houses: ") : QStringLiteral("husen: "))
+                                   + houses.join(QStringLiteral(", "));
+        return (English ? QStringLiteral("Unknown house \"%1\". Areas takes house IDs "
+                                         "separated by blanks (%2).")
+                        : QStringLiteral("Okänt hus \"%1\". Ytor tar husens ID åtskilda med "
+                                         "mellanslag (%2)."))
+            .arg(name, known);
+    }
+    return {};
 }
 
 void TakeHouseRow(CropFormHouses &H, int Row, const QString &Text, const MovePoints &Del)

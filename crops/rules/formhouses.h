@@ -20,4 +20,9 @@ void ReadFormHouses(CropFormHouses &H, const QString &HValText, const MovePoints
 // count follows Del, and every house row is built again.
 void TakeHouseRow(CropFormHouses &H, int Row, const QString &Text, const MovePoints &Del);
 
+// Empty when every name in a typed house row (names apart by blanks,
+// commas, points or underscores) is a house of the plan; else the warning,
+// naming the first that is not and what the row takes.
+QString UnknownHousesProblem(const QString &Text, bool English);
+
 } // namespace brumeo

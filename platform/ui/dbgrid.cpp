@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -501,7 +502,9 @@ public:
 
     bool OpenEditor(const QModelIndex &index, EditTrigger trigger, QEvent *event)
     {
-        return QTableView::edit(index, trigger, event);
+        const bool accepted = QTableView::edit(index, trigger, event);
+        grid_.noteClickEdit(index, trigger, accepted);
+        return accepted;
     }
 
     // Puts an open editor's text into the record and closes the editor, as
@@ -519,7 +522,7 @@ protected:
     {
         if (const std::optional<bool> stop = grid_.refuseEdit(index, trigger, event))
             return *stop;
-        return QTableView::edit(index, trigger, event);
+        return OpenEditor(index, trigger, event);
     }
 
     // Keys a locked cell's editor leaves go on to the grid (the parent), so
@@ -530,6 +533,7 @@ protected:
     {
         if (grid_.focusPolicy() & Qt::ClickFocus)
             grid_.setFocus(Qt::MouseFocusReason);
+        const QScopedValueRollback clicking(grid_.clicking_, true);
         QTableView::mousePressEvent(event);
     }
 
@@ -831,15 +835,26 @@ void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     QTableView::currentChanged(current, previous);
     if (syncing_ || !current.isValid())
         return;
+    // The cell left hears of it first, while the dataset still stands on
+    // its row (holding what was typed there) and SelectedIndex is its
+    // column; the cell entered hears of it once the dataset stands on the
+    // row entered.
     Dataset *ds = DataSet();
-    if (ds && ds->Active() && current.row() != ds->CurrentRow()) {
+    const bool rowMoves = ds && ds->Active() && current.row() != ds->CurrentRow();
+    const bool cellLeft = previous.isValid() && (rowMoves || current.column() != selectedIndex_);
+    if (cellLeft && OnColExit)
+        RunReported([&] { OnColExit(*this); });
+    if (rowMoves) {
         moveToRow(current.row());
         // A refused move also keeps the column.
         syncCurrent(ds->CurrentRow() == current.row() ? current.column() : previous.column());
     }
     const int column = currentIndex().isValid() ? currentIndex().column() : current.column();
-    if (column != selectedIndex_)
-        columnChanged(column);
+    if (cellLeft || column != selectedIndex_) {
+        selectedIndex_ = column;
+        if (OnColEnter)
+            RunReported([&] { OnColEnter(*this); });
+    }
 }
 
 void DbGrid::moveToRow(int row)
@@ -974,7 +989,58 @@ bool DbGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
         return *stop;
     if (isLocked(index.column()))
         return lockedView_->OpenEditor(index, trigger, event);
-    return QTableView::edit(index, trigger, event);
+    const bool accepted = QTableView::edit(index, trigger, event);
+    noteClickEdit(index, trigger, accepted);
+    return accepted;
+}
+
+void DbGrid::noteClickEdit(const QModelIndex &index, EditTrigger trigger, bool accepted)
+{
+    switch (trigger) {
+    case SelectedClicked:
+        // An accepted click on the current cell waits for a double click;
+        // a refused one leaves any wait as it is.
+        if (accepted)
+            clickEditPending_ = index.isValid() && (model_->flags(index) & Qt::ItemIsEditable)
+                                && !viewOf(index.column()).indexWidget(index);
+        return;
+    case NoEditTriggers:
+    case AnyKeyPressed:
+    case EditKeyPressed:
+        // The view keeps waiting through these.
+        return;
+    default:
+        // A move, a double click or the end of the wait settles it.
+        clickEditPending_ = false;
+        return;
+    }
+}
+
+bool DbGrid::openClickedCell(QKeyEvent &event)
+{
+    const QModelIndex cell = currentIndex();
+    if (!clickEditPending_ || !cell.isValid() || (event.modifiers() & ~Qt::KeypadModifier))
+        return false;
+    const bool f2 = event.key() == Qt::Key_F2;
+    const QString text = event.text();
+    if (!f2 && (text.isEmpty() || !text.front().isPrint()))
+        return false;
+    clickEditPending_ = false;
+    // Typing starts the record's edit, as any typing into a cell does.
+    if (!f2 && refuseEdit(cell, AnyKeyPressed, &event))
+        return true;
+    // Asked for as by a double click, the view drops the click's wait and
+    // opens the editor now; the typed key is then the editor's first.
+    QTableView &view = viewOf(cell.column());
+    const bool opened = isLocked(cell.column())
+                            ? lockedView_->OpenEditor(cell, DoubleClicked, nullptr)
+                            : QTableView::edit(cell, DoubleClicked, nullptr);
+    QWidget *editor = opened ? view.indexWidget(cell) : nullptr;
+    if (editor && !f2) {
+        QWidget *target = editor->focusProxy() ? editor->focusProxy() : editor;
+        QApplication::sendEvent(target, &event);
+    }
+    return true;
 }
 
 std::optional<bool> DbGrid::refuseEdit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
@@ -1088,6 +1154,8 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
         keepingFocus([&] { ds->Append(); });
         return;
     }
+    if (openClickedCell(*event))
+        return;
     QTableView::keyPressEvent(event);
     selectCurrent();
 }
@@ -1138,7 +1206,10 @@ void DbGrid::mousePressEvent(QMouseEvent *event)
     if (const std::optional<QString> text = openEditorText(currentIndex());
         text && !entryProblem(currentIndex().column(), *text).isEmpty())
         return;
-    QTableView::mousePressEvent(event);
+    {
+        const QScopedValueRollback clicking(clicking_, true);
+        QTableView::mousePressEvent(event);
+    }
     // A right click's release goes to the popup menu it opens, so the cell
     // a column-enter handler moved on to is selected here already.
     selectCurrent();

@@ -69,6 +69,9 @@ public:
 
     // The current column.
     int SelectedIndex() const { return selectedIndex_; }
+    // True while the column events run for a cell the user clicked (a key
+    // or the program moved to the others).
+    bool CellClicked() const { return clicking_; }
     void SetSelectedIndex(int column);
     Field *SelectedField() const { return ColumnField(selectedIndex_); }
 
@@ -92,6 +95,10 @@ public:
     // Events. A callback may throw SilentAbort to stop quietly.
     std::function<void(DbGrid &, int row, int column, bool selected, DbGridCellColors &)>
         OnCellColors;
+    // A move to another cell (by a key, a click or SetSelectedIndex, not a
+    // move of the dataset by itself) runs OnColExit on the cell left (the
+    // dataset still on its row, SelectedIndex its column), then OnColEnter
+    // on the cell entered.
     std::function<void(DbGrid &)> OnColEnter;
     std::function<void(DbGrid &)> OnColExit;
     std::function<void(DbGrid &, int column)> OnTitleClick;
@@ -163,6 +170,11 @@ private:
     void enterTypingCell();
     bool canModify() const;
     void deleteRecord();
+    // A click on the current cell opens its editor only once no double
+    // click can follow; a key typed (or F2) before then opens it at once,
+    // the typed key its first character.
+    void noteClickEdit(const QModelIndex &index, EditTrigger trigger, bool accepted);
+    bool openClickedCell(QKeyEvent &event);
 
     std::unique_ptr<Model> model_;
     LockedView *lockedView_ = nullptr;
@@ -173,6 +185,8 @@ private:
     bool syncing_ = false;
     bool moving_ = false;
     bool complaining_ = false;
+    bool clicking_ = false;
+    bool clickEditPending_ = false;
 };
 
 } // namespace brumeo

@@ -197,6 +197,25 @@ TEST_F(StartFormTest, AStartIsAdjustedThroughTheBatchPostRules)
     EXPECT_NE(Stored(moving, "ID"), id);
 }
 
+TEST_F(StartFormTest, TheCostPagesNameEachMaterialSetBesideItsCode)
+{
+    plan.Conn().execute(QStringLiteral("INSERT INTO MaterialSats (Kod, Namn) VALUES "
+                                       "('J1', 'Torvjord'), ('E1', 'Etiketter')"));
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET JordSats='J1', EtikettSats='E1'"));
+    form.hide();
+    form.show();
+    const auto shown = [this](QWidget *page, const char *field) {
+        for (const DbEdit *e : page->findChildren<DbEdit *>())
+            if (e->GetField() && e->GetField()->FieldName() == QLatin1String(field))
+                return e->text().trimmed();
+        return QStringLiteral("(no field)");
+    };
+    EXPECT_EQ(shown(form.TabProdCost, "JordSats"), QStringLiteral("J1"));
+    EXPECT_EQ(shown(form.TabProdCost, "JordSatsNamn"), QStringLiteral("Torvjord"));
+    EXPECT_EQ(shown(form.TabSalesCost, "EtikettSatsNamn"), QStringLiteral("Etiketter"));
+    EXPECT_EQ(shown(form.TabProdCost, "KrukSatsNamn"), QString()) << "no set chosen";
+}
+
 TEST(MoveWeeks, CloseUp)
 {
     const struct {
@@ -211,6 +230,28 @@ TEST(MoveWeeks, CloseUp)
         std::array<QString, 2> m = c.in;
         CloseUpMoveWeeks(m);
         EXPECT_EQ(m, c.out) << c.in[0].toStdString() << "/" << c.in[1].toStdString();
+    }
+}
+
+TEST(MoveWeeks, TemplateMoveRowsCloseUpAndPhasesMayNotEndBeforeTheyStart)
+{
+    const struct {
+        std::array<int, 2> in, out;
+        const char *refused;
+    } cases[] = {
+        {{0, 3}, {3, 0}, ""},
+        {{3, 3}, {3, 0}, ""},
+        {{2, 3}, {2, 3}, ""},
+        {{1, 0}, {1, 0}, "Fas 1 skulle sluta före sin början (rad 1 till 0)"},
+        {{0, 1}, {1, 0}, "Fas 1 skulle sluta före sin början (rad 1 till 0)"},
+        {{3, 2}, {3, 2}, "Fas 2 skulle sluta före sin början (rad 3 till 1)"},
+    };
+    for (const auto &c : cases) {
+        std::array<int, 2> m = c.in;
+        const QString refused = CloseUpTemplateMoves(m, false);
+        EXPECT_EQ(m, c.out) << c.in[0] << "/" << c.in[1];
+        EXPECT_EQ(refused.section(u':', 0, 0), QString::fromUtf8(c.refused))
+            << c.in[0] << "/" << c.in[1];
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace brumeo::test {
@@ -55,6 +56,62 @@ protected:
         KultForm->ComboBox3->setCurrentIndex(typeIndex);
         emit KultForm->ComboBox3->activated(typeIndex);
         KultForm->DBNavigator1->Button(NavigateBtn::Post)->click();
+    }
+    // Houses A and B, added in the houses window.
+    void AddHousesAB()
+    {
+        Menu("Odlingsytor1");
+        AddHouse(QStringLiteral("A"), QStringLiteral("Norra"));
+        AddHouse(QStringLiteral("B"), QStringLiteral("Sodra"));
+        EXPECT_TRUE(Ytor->close());
+    }
+    // Crop ROS with three work rows and a growing template of three empty
+    // rows, stored in the plan.
+    void StoreCropWithTemplate()
+    {
+        Connection &c = MastData->ADOConn;
+        c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
+                                 "VALUES (1, '0', 'ROS', 'Rosor', 3, 1)"));
+        c.execute(QStringLiteral("INSERT INTO Odl (HGrupp, IDK, OmgNr, IDP, Start, Slut) "
+                                 "VALUES ('0', 'ROS', 1, '', 1, 3)"));
+        const int odl = c.queryValue(QStringLiteral("SELECT Recnum FROM Odl")).toInt();
+        for (int r = 1; r <= 3; ++r) {
+            c.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Mom) "
+                                     "VALUES ('0', 'ROS', ?, 'Rad')"),
+                      {r});
+            c.execute(
+                QStringLiteral("INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, RadNr, RefRad) "
+                               "VALUES (?, '0', 'ROS', 1, ?, ?)"),
+                {odl, r, r});
+        }
+    }
+    // The crop form shown on Page.
+    void ShowCropForm(QWidget *TKultForm::*Page)
+    {
+        Menu("Kulturdata1");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+        KultForm->Pages->SetActivePage((*KultForm).*Page);
+    }
+    // A click into a cell of a grid, and what the click leaves to do.
+    static void ClickCell(DbGrid &grid, int row, int column)
+    {
+        const QModelIndex cell = grid.model()->index(row, column);
+        static_cast<QTableView &>(grid).scrollTo(cell); // public in the view
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+        QCoreApplication::processEvents();
+    }
+    static bool HasFocus(const QWidget *w)
+    {
+        const QWidget *f = QApplication::focusWidget();
+        return f && (f == w || w->isAncestorOf(f));
+    }
+    // Types into a field that has the focus, then moves the focus on.
+    static void TypeAndLeave(QLineEdit *edit, const QString &text, QWidget *next)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        next->setFocus();
     }
     // Work rows typed as digits into the description column.
     void AddWorkRows(const QStringList &digits)
@@ -237,10 +294,7 @@ namespace {
 TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
 {
     MenuNewPlan(QStringLiteral("Ros.teu"));
-    Menu("Odlingsytor1");
-    AddHouse(QStringLiteral("A"), QStringLiteral("Norra"));
-    AddHouse(QStringLiteral("B"), QStringLiteral("Sodra"));
-    EXPECT_TRUE(Ytor->close());
+    AddHousesAB();
     Menu("Kulturdata1");
     ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
     AddCrop(QStringLiteral("ROS"), QStringLiteral("Rosor"), 0);
@@ -612,20 +666,7 @@ namespace {
 TEST_F(CropFormTest, ATemplateRowTypedBeforeTheWindowClosesIsStored)
 {
     MenuNewPlan(QStringLiteral("Ros.teu"));
-    Connection &c = MastData->ADOConn;
-    c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
-                             "VALUES (1, '0', 'ROS', 'Rosor', 3, 1)"));
-    c.execute(QStringLiteral("INSERT INTO Odl (HGrupp, IDK, OmgNr, IDP, Start, Slut) "
-                             "VALUES ('0', 'ROS', 1, '', 1, 3)"));
-    const int odl = c.queryValue(QStringLiteral("SELECT Recnum FROM Odl")).toInt();
-    for (int r = 1; r <= 3; ++r) {
-        c.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Mom) "
-                                 "VALUES ('0', 'ROS', ?, 'Rad')"),
-                  {r});
-        c.execute(QStringLiteral("INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, RadNr, RefRad) "
-                                 "VALUES (?, '0', 'ROS', 1, ?, ?)"),
-                  {odl, r, r});
-    }
+    StoreCropWithTemplate();
     const auto stored = [this] {
         return Text(QStringLiteral("SELECT IFNULL(Frm1,'')||'-'||IFNULL(Tom1,'') FROM OdlRad "
                                    "WHERE RadNr = 1"))
@@ -654,6 +695,214 @@ TEST_F(CropFormTest, ATemplateRowTypedBeforeTheWindowClosesIsStored)
         EXPECT_TRUE(KultForm->close()) << k.how;
         EXPECT_EQ(stored(), k.expected) << k.how;
     }
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+} // namespace
+} // namespace brumeo::test
+
+namespace brumeo::test {
+namespace {
+
+std::string FocusName()
+{
+    const QWidget *f = QApplication::focusWidget();
+    return f ? (f->objectName() + u' ' + QString::fromLatin1(f->metaObject()->className()))
+                   .toStdString()
+             : "none";
+}
+
+// A grid filled as a grower fills it: row 1 typed cell by cell, then a
+// click into row 2, whose typing lands there; read back once the window
+// was closed. Leaving a work row's description names its step digit.
+TEST_F(CropFormTest, TypingAfterAClickIntoTheNextRowLandsInThatRow)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    StoreCropWithTemplate();
+    const struct {
+        const char *grid;
+        QWidget *TKultForm::*page;
+        DbGrid *TKultForm::*rows;
+        int column;
+        QStringList row1, row2;
+        const char *stored;
+        QStringList expected;
+    } cases[] = {
+        {"template rows", &TKultForm::TabSheet4, &TKultForm::DBGrid5,
+         TKultForm::kTemplateFirstTypedColumn, QStringList{"1", "53", "4"},
+         QStringList{"2", "52", "3"},
+         "SELECT Frm1||'-'||Tom1||':'||Vec1 FROM OdlRad WHERE Vec1 IS NOT NULL ORDER BY RadNr",
+         QStringList{"1-53:4", "2-52:3"}},
+        {"work rows", &TKultForm::TabSheet1, &TKultForm::DBGrid2, ColMom, QStringList{"3", "2"},
+         QStringList{"9", "1"}, "SELECT Mom||':'||IFNULL(MomTyp,'') FROM ArbRad ORDER BY RadNr",
+         QStringList{"Inkrukning:2", "Försäljning:1", "Rad:"}},
+    };
+    for (const auto &k : cases) {
+        ShowCropForm(k.page);
+        DbGrid &grid = *((*KultForm).*k.rows);
+        const auto typeRow = [&](int row, const QStringList &texts) {
+            ClickCell(grid, row, k.column);
+            for (int i = 0; i < texts.size(); ++i) {
+                if (i > 0)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                TypeText(texts[i]);
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(HasFocus(&grid)) << k.grid << " row " << row << ": " << FocusName();
+                EXPECT_EQ(grid.currentIndex().row(), row) << k.grid;
+                EXPECT_EQ(grid.currentIndex().column(), k.column + i) << k.grid;
+            }
+        };
+        typeRow(0, k.row1);
+        typeRow(1, k.row2);
+        EXPECT_TRUE(KultForm->close()) << k.grid;
+        EXPECT_EQ(ColumnTexts(MastData->ADOConn, QString::fromLatin1(k.stored)), k.expected)
+            << k.grid;
+    }
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+// The first key typed on a clicked cell is its first character, whether
+// the cell was clicked once or again; F2 opens a clicked cell.
+TEST_F(CropFormTest, AClickedCellKeepsTheFirstKeyAndF2OpensIt)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    StoreCropWithTemplate();
+    ShowCropForm(&TKultForm::TabSheet4);
+    DbGrid &grid = *KultForm->DBGrid5;
+    const int frm1 = TKultForm::kTemplateFirstTypedColumn;
+    const struct {
+        const char *how;
+        int row, column, clicks;
+        bool f2;
+        const char *typed;
+    } cases[] = {{"typed on a cell clicked once", 0, frm1, 1, false, "12"},
+                 {"typed on a cell clicked again", 0, frm1 + 1, 2, false, "34"},
+                 {"F2 on a cell clicked once", 1, frm1, 1, true, "5"},
+                 {"F2 on a cell clicked again", 1, frm1 + 1, 2, true, "6"}};
+    for (const auto &k : cases) {
+        for (int i = 0; i < k.clicks; ++i)
+            ClickCell(grid, k.row, k.column);
+        if (k.f2) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            EXPECT_TRUE(qobject_cast<QLineEdit *>(QApplication::focusWidget())
+                        && grid.isAncestorOf(QApplication::focusWidget()))
+                << k.how << ": " << FocusName();
+        }
+        TypeText(QString::fromLatin1(k.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor confirms its cell once back in the loop
+    }
+    EXPECT_TRUE(KultForm->close());
+    EXPECT_EQ(ColumnTexts(MastData->ADOConn,
+                          QStringLiteral("SELECT IFNULL(Frm1,'')||'-'||IFNULL(Tom1,'') FROM OdlRad "
+                                         "ORDER BY RadNr")),
+              (QStringList{"12-34", "5-6", "-"}));
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+// The template's move rows: a phase ending before it starts is refused
+// on leaving the field and on the template's post, with nothing stored;
+// the template's cancel takes back the phase rows and the template row
+// being typed.
+TEST_F(CropFormTest, TemplatePhasesEndingBeforeTheyStartAreRefusedAndCancelTakesAllBack)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    StoreCropWithTemplate();
+    ShowCropForm(&TKultForm::TabSheet4);
+    TKultForm &f = *KultForm;
+    const auto moves = [this] {
+        return Text(QStringLiteral("SELECT IFNULL(Del1,'')||'-'||IFNULL(Del2,'') FROM Odl"))
+            .toStdString();
+    };
+    const auto frm1 = [this] {
+        return Text(QStringLiteral("SELECT IFNULL(Frm1,'') FROM OdlRad WHERE RadNr = 1"));
+    };
+
+    // A row typed in the grid and a move typed, then cancelled.
+    ClickCell(*f.DBGrid5, 0, TKultForm::kTemplateFirstTypedColumn);
+    TypeText(QStringLiteral("5"));
+    TypeAndLeave(f.TemplatePhaseStart[1], QStringLiteral("2"), f.TemplateHouseRow[1]);
+    EXPECT_EQ(f.TemplatePhaseEnd[0]->text(), QStringLiteral("1"));
+    f.DBNavigator4->Button(NavigateBtn::Cancel)->click();
+    EXPECT_EQ(f.TemplatePhaseStart[1]->text(), QString());
+    EXPECT_EQ(f.TemplatePhaseEnd[0]->text(), QStringLiteral("3"));
+    EXPECT_EQ(f.DBGrid5->model()->index(0, TKultForm::kTemplateFirstTypedColumn).data().toString(),
+              QString());
+    EXPECT_EQ(moves(), "-");
+    EXPECT_EQ(frm1(), QString());
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+
+    // Phase 1 from row 1 to row 0: refused on leaving the field.
+    TypeAndLeave(f.TemplatePhaseStart[1], QStringLiteral("1"), f.TemplateHouseRow[1]);
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Fas 1 skulle sluta före sin början (rad 1 till 0): en flyttrad "
+                             "måste ligga efter fasens första rad."));
+    EXPECT_TRUE(f.TemplatePhaseStart[1]->hasFocus());
+    // Phase 2 from row 3 to row 1: refused by the post, nothing stored.
+    TypeAndLeave(f.TemplatePhaseStart[1], QStringLiteral("3"), f.TemplateHouseRow[1]);
+    EXPECT_EQ(messages_->Count(), 1) << Boxes();
+    f.TemplatePhaseStart[2]->setFocus();
+    f.TemplatePhaseStart[2]->selectAll();
+    QTest::keyClicks(f.TemplatePhaseStart[2], QStringLiteral("2"));
+    f.DBNavigator4->Button(NavigateBtn::Post)->click();
+    ASSERT_EQ(messages_->Count(), 2) << Boxes();
+    EXPECT_TRUE(messages_->Last().text.startsWith(
+        QStringLiteral("Fas 2 skulle sluta före sin början (rad 3 till 1)")))
+        << Boxes();
+    EXPECT_EQ(moves(), "-");
+    // Corrected, the post stores the moves.
+    f.TemplatePhaseStart[2]->clear();
+    f.DBNavigator4->Button(NavigateBtn::Post)->click();
+    EXPECT_EQ(messages_->Count(), 2) << Boxes();
+    EXPECT_EQ(moves(), "3-");
+    EXPECT_EQ(f.TemplatePhaseEnd[0]->text(), QStringLiteral("2"));
+}
+
+// The house row of a template phase takes house IDs: a name that is no
+// house is refused with a message saying what the row takes.
+TEST_F(CropFormTest, ATemplateHouseRowRefusesNamesThatAreNoHouse)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    AddHousesAB();
+    StoreCropWithTemplate();
+    ShowCropForm(&TKultForm::TabSheet4);
+    TKultForm &f = *KultForm;
+    for (const char *typed : {"1-3", "A 1"}) {
+        messages_->Clear();
+        TypeAndLeave(f.TemplateHouseRow[0], QString::fromLatin1(typed), f.TemplateStart);
+        ASSERT_EQ(messages_->Count(), 1) << typed << Boxes();
+        EXPECT_EQ(messages_->Last().text.toStdString(),
+                  QStringLiteral("Okänt hus \"%1\". Ytor tar husens ID åtskilda med mellanslag "
+                                 "(husen: B, A).") // in the plan's house order
+                      .arg(QString::fromLatin1(typed).section(u' ', -1))
+                      .toStdString());
+        EXPECT_TRUE(f.TemplateHouseRow[0]->hasFocus()) << typed;
+    }
+    messages_->Clear();
+    TypeAndLeave(f.TemplateHouseRow[0], QStringLiteral("B A"), f.TemplateStart);
+    f.DBNavigator4->Button(NavigateBtn::Post)->click();
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(Text(QStringLiteral("SELECT HusVal0 FROM Odl")), QStringLiteral("B   A"));
+}
+
+} // namespace
+} // namespace brumeo::test
+
+namespace brumeo::test {
+namespace {
+
+// The crop's comment is typed in the crop panel, whatever page is shown.
+TEST_F(CropFormTest, TheCropPanelTakesTheCropsComment)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    StoreCropWithTemplate();
+    ShowCropForm(&TKultForm::TabSheet4);
+    KultForm->CropComment->setFocus();
+    QTest::keyClicks(KultForm->CropComment, QStringLiteral("Sorten tål kyla"));
+    KultForm->DBEdit3->setFocus();
+    KultForm->DBNavigator1->Button(NavigateBtn::Post)->click();
+    EXPECT_EQ(Text(QStringLiteral("SELECT Kommentar FROM Klt")), QStringLiteral("Sorten tål kyla"));
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
+#include <functional>
 
 namespace brumeo {
 namespace {
@@ -144,6 +145,84 @@ TEST_F(GridFixture, ColumnEventsAndAForcedColumn)
                       grid->visualRect(grid->model()->index(1, 0)).center());
     EXPECT_EQ(grid->currentIndex().column(), 1);
     EXPECT_EQ(selectedCells(), (std::vector<std::pair<int, int>>{{1, 1}}));
+}
+
+// The exit event sees the cell left (its row, its column, what was typed
+// there), the enter event the cell entered, however the cursor moved.
+TEST_F(GridFixture, ColumnEventsSeeTheCellLeftAndTheCellEntered)
+{
+    QStringList log;
+    const auto note = [&](const char *what, DbGrid &g) {
+        log << QStringLiteral("%1 %2:%3 %4")
+                   .arg(QLatin1String(what))
+                   .arg(ds.RecNo())
+                   .arg(g.SelectedIndex())
+                   .arg(g.SelectedField()->AsString());
+    };
+    grid->OnColExit = [&](DbGrid &g) { note("exit", g); };
+    grid->OnColEnter = [&](DbGrid &g) { note("enter", g); };
+    const auto clickCell = [this](int row, int column) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, column)).center());
+    };
+    GoToCell(0, 1);
+    const struct {
+        const char *move;
+        std::function<void()> act;
+        QStringList expected;
+    } cases[] = {
+        {"a click into another row and column",
+         [&] {
+             QTest::keyClick(grid, '7');
+             clickCell(1, 2);
+         },
+         {"exit 1:1 7", "enter 2:2 2011-002"}},
+        {"the down arrow",
+         [&] { QTest::keyClick(grid, Qt::Key_Down); },
+         {"exit 2:2 2011-002", "enter 3:2 2011-003"}},
+        {"Tab back to the row above",
+         [&] {
+             QTest::keyClick(grid, Qt::Key_Up);
+             log.clear();
+             QTest::keyClick(grid, Qt::Key_Tab);
+         },
+         {"exit 2:2 2011-002", "enter 3:0 C"}},
+        {"a click into the same column of another row",
+         [&] { clickCell(0, 0); },
+         {"exit 3:0 C", "enter 1:0 A"}},
+    };
+    for (const auto &k : cases) {
+        log.clear();
+        k.act();
+        EXPECT_EQ(log, k.expected) << k.move;
+    }
+    EXPECT_EQ(Stored("Antal", "A").toInt(), 7) << "the typed cell was posted on leaving its row";
+}
+
+// A key typed on a cell just clicked, even the current one (whose editor
+// waits to see whether a double click follows), is the cell's first
+// character; F2 then opens the cell at once too.
+TEST_F(GridFixture, AClickedCellTakesTheFirstKeyTyped)
+{
+    const auto clickCell = [this](int row, int column) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, column)).center());
+    };
+    for (const char *namn : {"A", "B"}) {
+        const int row = namn[0] - 'A';
+        clickCell(row, 1);
+        clickCell(row, 1);
+        if (row == 1) {
+            QTest::keyClick(grid, Qt::Key_F2);
+            ASSERT_TRUE(qobject_cast<QLineEdit *>(QApplication::focusWidget())) << namn;
+        }
+        QTest::keyClick(QApplication::focusWidget(), '1');
+        QTest::keyClicks(QApplication::focusWidget(), "000");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor confirms its cell once back in the loop
+        ds.Post();
+        EXPECT_EQ(Stored("Antal", namn).toInt(), 1000) << namn;
+    }
 }
 
 TEST_F(GridFixture, TitleClickDoubleClickAndCellColours)
