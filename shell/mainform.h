@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/planlock.h"
+
 #include <QAction>
 #include <QMainWindow>
 #include <QString>
@@ -225,6 +227,9 @@ private:
     bool SettleEditsBeforeCopy();
 
     std::vector<QMenu *> topMenus_;
+    // Held from the open of a plan to its close (and through the reopen of
+    // a backup).
+    PlanLock planLock_;
 };
 
 extern TMainForm *MainForm;

@@ -6,10 +6,18 @@
 #include "platform/db/dberror.h"
 #include "platform/text/language.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <dlfcn.h>
 #include <zip.h>
@@ -21,6 +29,24 @@ namespace {
 QString Text(const char *swedish, const char *english)
 {
     return TextInLanguage(swedish, english);
+}
+
+// Objects of the database that no plan has and that could act on their
+// own (triggers) or stand in for what a plan reads (views), named in one
+// text; empty when there are none.
+QString ForeignObjects(Connection &conn)
+{
+    QStringList named;
+    Statement objects = conn.prepare(QStringLiteral(
+        "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY type, name"));
+    while (objects.step()) {
+        const QString name = objects.columnText(1);
+        named << (objects.columnText(0) == QLatin1String("trigger")
+                      ? Text("triggern %1", "the trigger %1")
+                      : Text("vyn %1", "the view %1"))
+                     .arg(name);
+    }
+    return named.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -88,6 +114,11 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
                         "%1 is not a plan database: the tables %2 are missing.")
                 .arg(dbPath, tables.join(QStringLiteral(", ")));
         missing = MissingPlanSchema(conn);
+        const QString foreign = ForeignObjects(conn);
+        if (!foreign.isEmpty())
+            return Text("Plandatabasen %1 innehåller %2, som ingen plan har, och öppnas inte.",
+                        "The plan database %1 holds %2, which no plan has, and is not opened.")
+                .arg(dbPath, foreign);
     } catch (const DbError &error) {
         return Text("%1 är ingen plandatabas (%2).", "%1 is not a plan database (%2).")
             .arg(dbPath, error.message());
@@ -105,38 +136,204 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
     return {};
 }
 
-QString CopyWholeFile(const QString &Source, const QString &Target)
+namespace {
+
+// Why a write to Path failed: a full disk is said as such, anything else in
+// the system's words.
+QString WriteFailure(const QString &Path, int Error)
+{
+    if (Error == ENOSPC || Error == EDQUOT)
+        return Text("Disken är full: %1 kan inte skrivas.",
+                    "The disk is full: %1 cannot be written.")
+            .arg(Path);
+    return QStringLiteral("%1: %2").arg(Path, QString::fromLocal8Bit(std::strerror(Error)));
+}
+
+// A new file written beside Target under a name of its own. It is removed
+// again unless it has replaced Target.
+class SideFile {
+public:
+    explicit SideFile(const QString &Target) : target_(Target), file_(Target + ".XXXXXX") {}
+
+    // Empty, or why the file cannot be made.
+    QString Create()
+    {
+        if (!file_.open())
+            return QStringLiteral("%1: %2").arg(target_, file_.errorString());
+        // The file that replaces the target keeps its permissions; a new
+        // one gets those of an ordinary file.
+        const QFileInfo target(target_);
+        file_.setPermissions(target.exists() ? target.permissions()
+                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   | QFileDevice::ReadGroup
+                                                   | QFileDevice::ReadOther);
+        return {};
+    }
+
+    QString Write(const char *data, qint64 size)
+    {
+        while (size > 0) {
+            const ssize_t written = ::write(file_.handle(), data, static_cast<size_t>(size));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return WriteFailure(target_, written < 0 ? errno : ENOSPC);
+            data += written;
+            size -= written;
+        }
+        return {};
+    }
+
+    // Puts the file's bytes on the disk (a full disk may show only here)
+    // and checks that it holds Size bytes.
+    QString Finish(qint64 Size)
+    {
+        if (::fsync(file_.handle()) != 0)
+            return WriteFailure(target_, errno);
+        struct stat info {};
+        if (::fstat(file_.handle(), &info) != 0)
+            return WriteFailure(target_, errno);
+        if (info.st_size != Size)
+            return Text("%1: kopian blev inte hel (%2 av %3 byte).",
+                        "%1: the copy is not whole (%2 of %3 bytes).")
+                .arg(target_)
+                .arg(qint64(info.st_size))
+                .arg(Size);
+        file_.close();
+        return {};
+    }
+
+    QString Path() const { return file_.fileName(); }
+
+    // Renames the file over its target.
+    QString Replace()
+    {
+        if (::rename(QFile::encodeName(Path()).constData(), QFile::encodeName(target_).constData())
+            != 0)
+            return WriteFailure(target_, errno);
+        file_.setAutoRemove(false);
+        return {};
+    }
+
+private:
+    QString target_;
+    QTemporaryFile file_;
+};
+
+// Copies the file Source into Side whole.
+QString CopyInto(const QString &Source, SideFile &Side)
 {
     QFile source(Source);
     if (!source.open(QIODevice::ReadOnly))
         return QStringLiteral("%1: %2").arg(Source, source.errorString());
-    if (QFileInfo::exists(Target) && !QFile::remove(Target)) {
-        QFile target(Target);
-        return QStringLiteral("%1: %2").arg(
-            Target, target.open(QIODevice::ReadWrite)
-                        ? Text("filen kan inte ersättas", "the file cannot be replaced")
-                        : target.errorString());
-    }
-    QFile target(Target);
-    if (!target.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1: %2").arg(Target, target.errorString());
-    QString error;
+    const qint64 size = source.size();
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
-            error = QStringLiteral("%1: %2").arg(Source, source.errorString());
-            break;
-        }
-        if (target.write(chunk) != chunk.size()) {
-            error = QStringLiteral("%1: %2").arg(Target, target.errorString());
-            break;
-        }
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+            return QStringLiteral("%1: %2").arg(Source, source.errorString());
+        const QString error = Side.Write(chunk.constData(), chunk.size());
+        if (!error.isEmpty())
+            return error;
     }
-    if (error.isEmpty() && !target.flush())
-        error = QStringLiteral("%1: %2").arg(Target, target.errorString());
-    target.close();
+    return Side.Finish(size);
+}
+
+// Empty when the database file passes SQLite's integrity check.
+QString CheckCopiedDatabase(const QString &Path, const QString &Target)
+{
+    try {
+        Connection conn;
+        conn.open(Path);
+        const QString result = conn.queryValue(QStringLiteral("PRAGMA quick_check")).toString();
+        if (result == QLatin1String("ok"))
+            return {};
+    } catch (const DbError &) {
+    }
+    return Text("%1: kopian av databasen är skadad.", "%1: the copy of the database is damaged.")
+        .arg(Target);
+}
+
+} // namespace
+
+QString ReplacePlanFiles(const QString &SourceDb, const QByteArray &Header, const QString &Base)
+{
+    const QString database = Base + QStringLiteral(".mdb");
+    const QString header = Base + QStringLiteral(".teu");
+    SideFile newDatabase(database);
+    SideFile newHeader(header);
+    QString error = newDatabase.Create();
+    if (error.isEmpty())
+        error = CopyInto(SourceDb, newDatabase);
+    if (error.isEmpty())
+        error = CheckCopiedDatabase(newDatabase.Path(), database);
+    if (error.isEmpty())
+        error = newHeader.Create();
+    if (error.isEmpty())
+        error = newHeader.Write(Header.constData(), Header.size());
+    if (error.isEmpty())
+        error = newHeader.Finish(Header.size());
     if (!error.isEmpty())
-        QFile::remove(Target);
+        return error;
+    // The old database is kept until the header is in place too, so that a
+    // failed rename of the header can put it back.
+    const bool hadDatabase = QFileInfo::exists(database);
+    KeptPlanFiles old({database});
+    if (!old.Reason().isEmpty())
+        return old.Reason();
+    error = newDatabase.Replace();
+    if (error.isEmpty()) {
+        error = newHeader.Replace();
+        if (!error.isEmpty() && !hadDatabase)
+            QFile::remove(database);
+        else if (!error.isEmpty())
+            old.Restore();
+    }
+    return error;
+}
+
+KeptPlanFiles::KeptPlanFiles(const QStringList &Files)
+{
+    for (const QString &path : Files) {
+        if (!QFileInfo::exists(path))
+            continue;
+        // A name of this process's own: several sets may be kept at once.
+        static int sets = 0;
+        const QString keptAs =
+            path + QStringLiteral(".%1-%2~").arg(QCoreApplication::applicationPid()).arg(++sets);
+        QFile::remove(keptAs);
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(keptAs).constData())
+            != 0) {
+            // A file system without hard links: a copy of the file.
+            SideFile copy(keptAs);
+            QString error = copy.Create();
+            if (error.isEmpty())
+                error = CopyInto(path, copy);
+            if (error.isEmpty())
+                error = copy.Replace();
+            if (!error.isEmpty()) {
+                reason_ = error;
+                return;
+            }
+        }
+        kept_.push_back({path, keptAs});
+    }
+}
+
+KeptPlanFiles::~KeptPlanFiles()
+{
+    for (const Kept &k : kept_)
+        QFile::remove(k.keptAs);
+}
+
+QString KeptPlanFiles::Restore()
+{
+    QString error;
+    for (const Kept &k : kept_) {
+        if (::rename(QFile::encodeName(k.keptAs).constData(), QFile::encodeName(k.path).constData())
+            != 0)
+            error = WriteFailure(k.path, errno);
+    }
+    kept_.clear();
     return error;
 }
 

@@ -2,10 +2,13 @@
 
 // File work of the plan life cycle that needs no window: the names of a
 // plan's two files, the check that a database is a plan database, the copy
-// of a database and the ZIP backup.
+// of a plan's files and the ZIP backup.
 
 #include <QString>
+#include <QByteArray>
 #include <QStringList>
+
+#include <vector>
 
 namespace brumeo {
 
@@ -34,12 +37,45 @@ const QStringList &RequiredPlanTables();
 // Empty when the file is an SQLite database holding every table and column
 // of the current layout, or lacking only parts that the upgrade of an older
 // plan adds (listed in upgradable when given); otherwise a message naming
-// the file and what is missing. Only reads.
+// the file and what is wrong: what is missing, or triggers and views
+// (which no plan has). Only reads.
 QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable = nullptr);
 
-// Copies Source to Target as a whole, replacing Target. Nothing is left at
-// Target when the copy fails. Empty on success, else the system's reason.
-QString CopyWholeFile(const QString &Source, const QString &Target);
+// Makes the plan Base (Base.mdb and Base.teu) a copy of the database
+// SourceDb with the header record Header, replacing a plan of that name.
+// Both files are first written whole beside their targets under names of
+// their own and checked (size, the database's integrity); only then do they
+// replace the old files by renames, the database first and the header last.
+// On any failure the old plan is left as it was and nothing new stays
+// behind. Empty on success, else the reason (a full disk said as such, with
+// the path).
+QString ReplacePlanFiles(const QString &SourceDb, const QByteArray &Header, const QString &Base);
+
+// The files of a plan about to be replaced, kept under second names (hard
+// links, or copies where the file system has none) while the new plan is
+// made. Restore puts them back; otherwise the second names go with the
+// object.
+class KeptPlanFiles {
+public:
+    // Keeps those of Files that exist. Reason() is empty when each could be
+    // kept.
+    explicit KeptPlanFiles(const QStringList &Files);
+    ~KeptPlanFiles();
+    KeptPlanFiles(const KeptPlanFiles &) = delete;
+    KeptPlanFiles &operator=(const KeptPlanFiles &) = delete;
+
+    const QString &Reason() const { return reason_; }
+    // Puts every kept file back under its own name; empty, or the reason.
+    QString Restore();
+
+private:
+    struct Kept {
+        QString path;
+        QString keptAs;
+    };
+    std::vector<Kept> kept_;
+    QString reason_;
+};
 
 // Writes a ZIP archive at zipPath holding the files under their own names,
 // replacing an older archive only when the new one is complete. Empty on

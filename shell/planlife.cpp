@@ -87,6 +87,14 @@ int LastInstalledPrintoutNr()
     return last;
 }
 
+// The refusal of a plan that another program has open.
+QString PlanOpenElsewhere(const QString &HeaderPath)
+{
+    return TextInLanguage("Planen är öppen i ett annat fönster.",
+                          "The plan is open in another window.")
+           + QLatin1Char('\n') + HeaderPath;
+}
+
 void ShowPlain(const QString &text)
 {
     SystemMessageBox(text, QStringLiteral("Brumeo"));
@@ -139,7 +147,11 @@ bool TMainForm::OpenPlan(const QString &Path)
     QString refusal;
     QStringList upgradable;
     GndType header{};
-    if (headerExists && dbExists) {
+    // A plan that another program has open is not opened a second time:
+    // the header writes of one would be lost under the other's.
+    if ((headerExists || dbExists) && !planLock_.Take(Path))
+        refusal = PlanOpenElsewhere(Path);
+    if (refusal.isEmpty() && headerExists && dbExists) {
         try {
             header = ReadPlanHeaderFile(Path);
         } catch (const FileError &error) {
@@ -191,6 +203,7 @@ bool TMainForm::OpenPlan(const QString &Path)
 
     if (!refusal.isEmpty()) {
         MastData->CloseConn();
+        planLock_.Release();
         PlanFile.clear();
         DbFile.clear();
         LabelErr->setText(refusal);
@@ -217,6 +230,8 @@ bool TMainForm::OpenPlan(const QString &Path)
         break;
     }
     LabelErr->setText(errorText);
+    if (!MastData->ADOConn.isOpen())
+        planLock_.Release();
     if (code != 0) {
         const QString missing = code == 1   ? Path
                                 : code == 2 ? DbFile
@@ -414,6 +429,7 @@ bool TMainForm::ClosePlan()
     if (!ClosePlanWindows())
         return false;
     MastData->CloseConn();
+    planLock_.Release();
     DbFile.clear();
     PlanFile.clear();
     for (QLabel *label : {labelGndF, LabelMDB, LabelErr})
@@ -439,16 +455,13 @@ bool TMainForm::CopyPlanTemplate(const QString &Source, const QString &Base)
                       .arg(database));
         return false;
     }
-    const QString copyError = CopyWholeFile(Source, database);
-    if (!copyError.isEmpty()) {
-        ShowPlain(copyError);
+    if (PlanLock::HeldElsewhere(header)) {
+        ShowPlain(PlanOpenElsewhere(header));
         return false;
     }
-    try {
-        WritePlanHeaderFile(header, Gnd);
-    } catch (const FileError &error) {
-        QFile::remove(database);
-        ShowPlain(error.message());
+    const QString copyError = ReplacePlanFiles(Source, EncodePlanHeader(Gnd), Base);
+    if (!copyError.isEmpty()) {
+        ShowPlain(copyError);
         return false;
     }
     return true;
@@ -467,17 +480,27 @@ void TMainForm::FileNew()
     SetStatusText(QStringLiteral("InitGnd"));
     InitGnd();
     SetStatusText(QStringLiteral("Kopierar planmall"));
+    const QString header = base + QStringLiteral(".teu");
+    const QString database = base + QStringLiteral(".mdb");
+    // A plan of the same name is kept aside until the new one is complete.
+    KeptPlanFiles old({header, database});
+    if (!old.Reason().isEmpty()) {
+        ShowPlain(old.Reason());
+        return;
+    }
     if (!CopyPlanTemplate(TemplatePath(), base))
         return;
 
-    const QString header = base + QStringLiteral(".teu");
-    const QString database = base + QStringLiteral(".mdb");
-    // A plan that cannot be made completely is not left behind.
+    // A plan that cannot be made completely is not left behind; the plan
+    // it was to replace is put back.
     const auto discard = [&] {
         CloseDBMenuChoiceClick();
         QFile::remove(header);
         QFile::remove(database);
+        const QString notRestored = old.Restore();
         SetStatusText(QString()); // no step of the refused plan stays in the status line
+        if (!notRestored.isEmpty())
+            ShowPlain(notRestored);
     };
     SetStatusText(QStringLiteral("OpenDBConnection"));
     if (!OpenPlan(header)) {

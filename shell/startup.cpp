@@ -10,6 +10,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/db/schemamodule.h"
 #include "core/model/planloader.h"
+#include "core/planfile/planheader.h"
 #include "core/rules/houserules.h"
 #include "core/rules/timeaxisrules.h"
 #include "crops/arbmomvalform.h"

@@ -368,6 +368,8 @@ void WritePlanHeader()
     WritePlanHeaderFile(PlanFile, Gnd);
 }
 
+std::function<void()> BetweenCommitAndHeader;
+
 void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Change)
 {
     const GndType before = Gnd;
@@ -380,6 +382,8 @@ void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Chan
         Change();
         transaction.commit();
         if (!enclosed) {
+            if (BetweenCommitAndHeader)
+                BetweenCommitAndHeader();
             try {
                 WritePlanHeader();
             } catch (...) {

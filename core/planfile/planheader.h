@@ -383,6 +383,10 @@ void WritePlanHeader();
 // caller either way. Inside an open transaction of Conn (part of a larger
 // change) it only runs Change: the larger change writes the header.
 void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Change);
+// Runs between the commit of such a change and the write of its header,
+// when set: tests take the state a kill there would leave. Unset in the
+// program.
+extern std::function<void()> BetweenCommitAndHeader;
 
 // Fills Gnd with the values of a new plan, partly from GlobSettings, and
 // reads the calculation headings (ReadKalkRub in StartDir). Fields a new plan does not set (among

@@ -6,6 +6,7 @@
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/budgettotals.h"
+#include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
@@ -107,6 +108,27 @@ bool BudgetCalc::BudBer()
     }
     bool built = false;
     zeroReported_ = false;
+    // The header says the budget is to be computed before its rows change:
+    // a program killed after the commit of the new budget and before the
+    // header's write leaves a header that asks for the budget again, and
+    // the next run makes the header and the rows agree. A run that fails
+    // puts the header back as it was.
+    const GndType before = Gnd;
+    const auto putBack = [&] {
+        Gnd = before;
+        try {
+            WritePlanHeader();
+        } catch (const FileError &) {
+            // The header keeps asking for the budget: still true of the plan.
+        }
+    };
+    SetCalcFlag(kBudgetMatrixDue);
+    try {
+        WritePlanHeader();
+    } catch (...) {
+        Gnd = before;
+        throw;
+    }
     try {
         ChangeDatabaseAndHeader(conn_, [&] {
             if (!LoadBudMat(conn_, bud_))
@@ -125,6 +147,10 @@ bool BudgetCalc::BudBer()
         });
     } catch (const SilentAbort &) {
         built = false;
+        putBack();
+    } catch (...) {
+        putBack();
+        throw;
     }
     Status(QString());
     return built;

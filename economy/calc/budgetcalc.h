@@ -36,8 +36,10 @@ public:
     // the plan has two or more batches and the area planning is not done
     // (nothing else happens). Otherwise loads the budget; with batches,
     // builds it, runs the VAT and liquidity steps that are due and stores
-    // it with the time-axis totals; writes the plan header. True when the
-    // budget was built and stored.
+    // it with the time-axis totals; writes the plan header. The header is
+    // first written saying the budget is due, so that a program killed
+    // between the two writes leaves a plan whose next run repairs it. True
+    // when the budget was built and stored.
     bool BudBer();
 
     // Status texts also go here (the budget form's status bar).

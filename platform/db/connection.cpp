@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/dberror.h"
+#include "platform/text/language.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -41,8 +42,9 @@ Statement::~Statement()
 
 void Statement::fail() const
 {
-    throw DbError(lastMessage(sqlite3_db_handle(stmt_)), sql_,
-                  sqlite3_extended_errcode(sqlite3_db_handle(stmt_)));
+    sqlite3 *db = sqlite3_db_handle(stmt_);
+    throw DbError::FromDatabase(sqlite3_extended_errcode(db), lastMessage(db), sql_,
+                                conn_->fileName());
 }
 
 void Statement::bind(const SqlParams &params)
@@ -157,7 +159,7 @@ bool Statement::step()
     const QString message = lastMessage(db);
     const int code = sqlite3_extended_errcode(db);
     sqlite3_reset(stmt_);
-    throw DbError(message, sql_, code);
+    throw DbError::FromDatabase(code, message, sql_, conn_->fileName());
 }
 
 void Statement::run()
@@ -251,7 +253,8 @@ void Connection::open(const QString &fileName, OpenMode mode)
 {
     close();
     if (mode == OpenMode::Existing && !QFileInfo(fileName).isFile())
-        throw DbError(QStringLiteral("The database file %1 does not exist").arg(fileName));
+        throw DbError(TextInLanguage("Databasen %1 finns inte.", "The database %1 does not exist.")
+                          .arg(fileName));
     // One connection is used by one thread: no locking inside the library.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX
                       | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
@@ -260,7 +263,7 @@ void Connection::open(const QString &fileName, OpenMode mode)
     if (rc != SQLITE_OK) {
         const QString message = lastMessage(db);
         sqlite3_close_v2(db);
-        throw DbError(QStringLiteral("Cannot open %1: %2").arg(fileName, message), {}, rc);
+        throw DbError::FromDatabase(rc, message, {}, fileName);
     }
     db_ = db;
     fileName_ = fileName;
@@ -340,7 +343,9 @@ void Connection::close()
 
 void Connection::fail(const QString &sql) const
 {
-    throw DbError(lastMessage(db_), sql, db_ ? sqlite3_extended_errcode(db_) : 0);
+    if (!db_)
+        throw DbError(lastMessage(db_), sql);
+    throw DbError::FromDatabase(sqlite3_extended_errcode(db_), lastMessage(db_), sql, fileName_);
 }
 
 Statement Connection::prepare(const QString &sql)
@@ -404,7 +409,7 @@ void Connection::executeScript(const QString &sql)
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : lastMessage(db_);
         sqlite3_free(error);
-        throw DbError(message, sql, sqlite3_extended_errcode(db_));
+        throw DbError::FromDatabase(sqlite3_extended_errcode(db_), message, sql, fileName_);
     }
 }
 

@@ -688,9 +688,10 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
         const QByteArray utf8 = s.toUtf8();
         row.setText(c, utf8.constData(), static_cast<std::size_t>(utf8.size()), detail::CellText);
     };
-    auto badValue = [&](const char *what) {
-        throw DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
-                          .arg(value.toString(), QLatin1String(what), field.name_));
+    auto badValue = [&](const char *swedish, const char *english) {
+        throw DbError(TextInLanguage("Värdet '%1' i fältet %2 är inte %3",
+                                     "The value '%1' in field %2 is not %3")
+                          .arg(value.toString(), field.name_, TextInLanguage(swedish, english)));
     };
     switch (field.type_) {
     case FieldType::AutoInc:
@@ -705,7 +706,7 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
             bool ok = false;
             n = value.toString().trimmed().toLongLong(&ok);
             if (!ok)
-                badValue("integer");
+                badValue("ett heltal", "an integer");
         }
         c.type = detail::CellInt;
         c.v.i = n;
@@ -721,7 +722,7 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
             t.replace(QLatin1Char(','), QLatin1Char('.'));
             d = t.toDouble(&ok);
             if (!ok)
-                badValue("floating point");
+                badValue("ett tal", "a number");
         }
         c.type = detail::CellReal;
         c.v.d = d;
@@ -736,7 +737,7 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
             else if (t == QLatin1String("false") || t == QLatin1String("0"))
                 b = false;
             else
-                badValue("boolean");
+                badValue("sant eller falskt", "true or false");
         } else {
             b = value.toDouble() != 0.0;
         }

@@ -6,23 +6,35 @@
 
 namespace brumeo {
 
-// A failure reported by the database or by the dataset layer. Carries the
-// database's own message, its result code (0 when the error comes from the
-// dataset layer itself) and the statement that failed (empty when none).
+// A failure reported by the database or by the dataset layer. Its message
+// is what the user is shown: for a failure of the database, one short text
+// in the program's language saying what is wrong and where (a locked plan,
+// a full disk, a row that breaks a rule of its table). The database's own
+// text and the statement that failed are kept for the log, never shown.
 class DbError : public std::runtime_error {
 public:
     DbError(const QString &message, const QString &sql = {}, int code = 0);
 
+    // A failure that the database reported with its result code and its own
+    // Text while running Sql (empty when none) on the database File.
+    static DbError FromDatabase(int Code, const QString &Text, const QString &Sql,
+                                const QString &File = {});
+
     const QString &message() const { return message_; }
     const QString &sql() const { return sql_; }
+    // The database's own text (empty when the error is the dataset layer's).
+    const QString &detail() const { return detail_; }
     int code() const { return code_; }
     // Whether the row broke a unique key (or the primary key): the table
     // already has a row with those values.
     bool duplicateKey() const;
+    // The database's text and the statement, for the log.
+    QString logText() const;
 
 private:
     QString message_;
     QString sql_;
+    QString detail_;
     int code_;
 };
 

@@ -11,10 +11,16 @@ namespace brumeo {
 
 namespace {
 
-[[noreturn]] void throwNotConvertible(const ValueNames &names, const QString &text, const char *what)
+// A stored text that is not of the column's kind (swedish, english: a
+// number, an integer ...): the value is named with its table and column.
+[[noreturn]] void throwNotConvertible(const ValueNames &names, const QString &text,
+                                      const char *swedish, const char *english)
 {
-    throw DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
-                      .arg(text, QLatin1String(what), names.Column()));
+    const QString table = names.Table();
+    throw DbError(TextInLanguage("Värdet '%1' i kolumnen %2 i tabellen %3 är inte %4",
+                                 "The value '%1' in column %2 of table %3 is not %4")
+                      .arg(text, names.Column(), table.isEmpty() ? QStringLiteral("?") : table,
+                           TextInLanguage(swedish, english)));
 }
 
 // A stored number that does not fit the integer the caller asks for: the
@@ -34,7 +40,7 @@ double realOfStoredText(const QString &text, const ValueNames &names)
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     const double d = t.toDouble(&ok);
     if (!ok)
-        throwNotConvertible(names, text, "floating point");
+        throwNotConvertible(names, text, "ett tal", "a number");
     return d;
 }
 
@@ -44,7 +50,7 @@ std::int64_t integerOfStoredText(const QString &text, const ValueNames &names)
     const QString t = text.trimmed();
     const qlonglong n = t.toLongLong(&ok);
     if (!ok)
-        throwNotConvertible(names, t, "integer");
+        throwNotConvertible(names, t, "ett heltal", "an integer");
     return n;
 }
 
@@ -62,7 +68,7 @@ bool booleanOfStoredText(const QString &text, const ValueNames &names)
     bool ok = false;
     const bool b = ParseEnteredBool(text, &ok);
     if (!ok)
-        throwNotConvertible(names, text, "boolean");
+        throwNotConvertible(names, text, "sant eller falskt", "true or false");
     return b;
 }
 

@@ -1,11 +1,13 @@
 #include "platform/ui/application.h"
 
+#include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/ui/callingwindow.h"
 #include "platform/ui/heldrowguard.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/screennotices.h"
 
+#include <QDebug>
 #include <QMetaObject>
 
 namespace brumeo {
@@ -62,6 +64,11 @@ void ReportException(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const SilentAbort &) {
         return;
+    } catch (const DbError &e) {
+        // The user reads the short text; the database's own text and the
+        // statement go to the log.
+        qWarning().noquote() << e.logText();
+        text = e.message();
     } catch (const std::exception &e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {

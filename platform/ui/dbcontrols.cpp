@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/entryproblem.h"
 #include "platform/db/field.h"
+#include "platform/text/language.h"
 #include "platform/ui/application.h"
 #include "platform/ui/validateonexit.h"
 
@@ -174,8 +175,27 @@ void DbMemo::load()
 {
     loading_ = true;
     Field *field = link_.GetField();
-    setPlainText(field ? field->AsString() : QString());
-    setReadOnly(!link_.CanModify());
+    QString text = field ? field->AsString() : QString();
+    // A text far longer than any note a grower writes (from a plan made
+    // elsewhere) would take the memory of its layout: its start is shown
+    // with a note, and it cannot be edited here (storing the start would
+    // cut the rest off).
+    const qsizetype length = text.size();
+    const bool cut = length > kLongestShownMemo;
+    if (cut) {
+        qsizetype shown = kLongestShownMemo;
+        if (text.at(shown - 1).isHighSurrogate())
+            --shown;
+        text.truncate(shown);
+        text += QStringLiteral("\n\n")
+                + TextInLanguage("[Texten är %1 tecken lång; bara början visas och den kan inte "
+                                 "ändras här.]",
+                                 "[The text is %1 characters long; only its start is shown and "
+                                 "it cannot be changed here.]")
+                      .arg(length);
+    }
+    setPlainText(text);
+    setReadOnly(cut || !link_.CanModify());
     link_.Modified = false;
     loading_ = false;
 }

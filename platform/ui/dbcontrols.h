@@ -50,7 +50,12 @@ private:
     bool loading_ = false;
 };
 
-// Multi-line text (memo fields).
+// The most characters a memo shows of its field: far above any note a
+// grower writes.
+inline constexpr qsizetype kLongestShownMemo = 1 << 16;
+
+// Multi-line text (memo fields). A longer text is shown by its first
+// kLongestShownMemo characters and a note, and is read-only.
 class DbMemo : public QPlainTextEdit, public ControlEvents {
     Q_OBJECT
 public:

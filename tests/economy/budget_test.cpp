@@ -15,6 +15,7 @@
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -311,6 +312,55 @@ TEST_F(BudgetTest, ARebuildGivesTheSameFigures)
     const GndType again = ReadPlanHeaderFile(plan.HeaderPath());
     for (int i = 1; i <= 13; ++i)
         EXPECT_DOUBLE_EQ(again.BudSummor[i], header.BudSummor[i]) << i;
+}
+
+// A program killed after the commit of a new budget and before the write
+// of the header leaves a header that asks for the budget again (and that
+// reads as a plan header), beside the new rows; the next run makes both
+// what an uninterrupted run makes.
+TEST_F(BudgetTest, AKillBetweenTheBudgetAndItsHeaderIsRepairedByTheNextRun)
+{
+    ASSERT_TRUE(Run());
+    ASSERT_FALSE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kBudgetMatrixDue));
+    // The rent is raised: the next budget differs from the stored one.
+    plan.Conn().execute(QStringLiteral("UPDATE LikvBud SET Fakt = 2500 WHERE Konto = '5010'"));
+    auto bytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QByteArray killedHeader;
+    QByteArray killedDatabase;
+    BetweenCommitAndHeader = [&] {
+        killedHeader = bytes(plan.HeaderPath());
+        killedDatabase = bytes(plan.DatabasePath());
+    };
+    const bool built = Run();
+    BetweenCommitAndHeader = nullptr;
+    ASSERT_TRUE(built);
+    const QStringList whole = Dump();
+    const GndType wholeHeader = ReadPlanHeaderFile(plan.HeaderPath());
+    ASSERT_FALSE(killedDatabase.isEmpty());
+
+    // The files as the kill left them.
+    plan.Mast().CloseConn();
+    for (const auto &[path, content] : {std::pair{plan.HeaderPath(), killedHeader},
+                                        std::pair{plan.DatabasePath(), killedDatabase}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(content), content.size());
+    }
+    plan.Mast().OpenConn(plan.DatabasePath());
+    EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
+    const GndType killed = ReadPlanHeaderFile(plan.HeaderPath());
+    EXPECT_TRUE(killed.CalcFlags.contains(kBudgetMatrixDue));
+
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(Dump(), whole);
+    const GndType repaired = ReadPlanHeaderFile(plan.HeaderPath());
+    EXPECT_FALSE(repaired.CalcFlags.contains(kBudgetMatrixDue));
+    for (int i = 1; i <= 13; ++i)
+        EXPECT_DOUBLE_EQ(repaired.BudSummor[i], wholeHeader.BudSummor[i]) << i;
 }
 
 TEST_F(BudgetTest, RefusalsLeaveDatabaseAndHeaderAsTheyWere)

@@ -13,6 +13,7 @@
 #include "shell/mainform.h"
 #include "shell/materialgroupform.h"
 #include "shell/planfiles.h"
+#include "shell/planlock.h"
 #include "shell/startup.h"
 #include "shell/systform.h"
 #include "shell/workstepform.h"
@@ -29,6 +30,14 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace brumeo::test {
 namespace {
@@ -445,8 +454,13 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
     }
     // Good headers beside databases without a table or a column that no
     // upgrade adds.
+    // Beside them, databases holding what no plan has: a trigger that would
+    // act on its own, a view.
     const std::pair<const char *, const char *> damaged[] = {
-        {"NoArbMom", "DROP TABLE ArbMom"}, {"NoName", "ALTER TABLE Hus DROP COLUMN Namn"}};
+        {"NoArbMom", "DROP TABLE ArbMom"},
+        {"NoName", "ALTER TABLE Hus DROP COLUMN Namn"},
+        {"Trigger", "CREATE TRIGGER Wipe AFTER UPDATE ON LikvBud BEGIN DELETE FROM Pris; END"},
+        {"View", "CREATE VIEW Extra AS SELECT * FROM Hus"}};
     for (const auto &[name, sql] : damaged) {
         const QString base = File(QString::fromLatin1(name));
         QFile::copy(File(QStringLiteral("Good.teu")), base + QStringLiteral(".teu"));
@@ -458,9 +472,12 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
     const std::map<QString, QString> alsoNamed = {
         {QStringLiteral("NoArbMom"), QStringLiteral("ArbMom")},
         {QStringLiteral("NoName"), QStringLiteral("Hus.Namn")},
-        {QStringLiteral("Ff"), QStringLiteral("Version")}};
+        {QStringLiteral("Ff"), QStringLiteral("Version")},
+        {QStringLiteral("Trigger"), QStringLiteral("triggern Wipe")},
+        {QStringLiteral("View"), QStringLiteral("vyn Extra")}};
 
-    for (const char *name : {"Short", "Text", "Empty", "Ff", "Long", "NoArbMom", "NoName"}) {
+    for (const char *name : {"Short", "Text", "Empty", "Ff", "Long", "NoArbMom", "NoName",
+                             "Trigger", "View"}) {
         const QString header = File(QString::fromLatin1(name) + QStringLiteral(".teu"));
         const QString db = File(QString::fromLatin1(name) + QStringLiteral(".mdb"));
         const QByteArray headerBefore = FileBytes(header);
@@ -551,6 +568,229 @@ TEST_F(PlanLifeTest, CurrentPlanLackingWhatTheUpgradeAddsIsOfferedTheUpgrade)
     check.open(db);
     const std::vector<QString> columns = check.tableColumns(QStringLiteral("Klt"));
     EXPECT_NE(std::find(columns.begin(), columns.end(), QStringLiteral("Lista")), columns.end());
+}
+
+// The names in a folder, sorted.
+QStringList FolderNames(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A small file system of its own (2 MB in memory) at a folder, while the
+// test may mount one; unmounted at the end.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString &folder) : folder_(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=2m") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    // Fills what is left of the disk with one file.
+    void Fill(const QString &file) const
+    {
+        QFile filler(file);
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {}
+    }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+};
+
+// A copy onto a plan of the same name on a disk too full for it (save a
+// copy, and File > New) leaves that plan whole, says why with the path, in
+// both languages, and leaves nothing else behind; once there is room the
+// same copy replaces the plan.
+TEST_F(PlanLifeTest, CopyOntoAPlanOnAFullDiskLeavesThatPlanWhole)
+{
+    const QString small = File(QStringLiteral("small"));
+    const SmallDisk disk(small);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    MastData->ADOConn.execute(
+        QStringLiteral("INSERT INTO Hus (Nr, ID, Namn) VALUES (1, 'A', 'Norra')"));
+    MainForm->CloseDBMenuChoiceClick();
+    const QString old = small + QStringLiteral("/Gammal");
+    for (const char *ext : {".teu", ".mdb"})
+        ASSERT_TRUE(QFile::copy(File(QStringLiteral("Ros")) + QLatin1String(ext),
+                                old + QLatin1String(ext)));
+    const QByteArray header = FileBytes(old + QStringLiteral(".teu"));
+    const QByteArray database = FileBytes(old + QStringLiteral(".mdb"));
+    disk.Fill(small + QStringLiteral("/filler"));
+    const QStringList names = FolderNames(small);
+
+    AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
+    MainForm->FileOpen();
+    const struct Attempt {
+        const char *name;
+        bool english;
+        std::function<void()> copy;
+        const char *reason;
+    } attempts[] = {
+        {"save a copy", false, [] { MainForm->FileSaveAs(); }, "Disken är full: "},
+        {"new plan", true, [] { MainForm->FileNew(); }, "The disk is full: "},
+    };
+    for (const Attempt &a : attempts) {
+        SCOPED_TRACE(a.name);
+        GlobSettings.EngelskText = a.english;
+        messages_->Clear();
+        AnswerFileDialogs({old + QStringLiteral(".teu")});
+        a.copy();
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_TRUE(messages_->Last().text.startsWith(QString::fromUtf8(a.reason)))
+            << messages_->Last().text.toStdString();
+        EXPECT_TRUE(messages_->Last().text.contains(old + QStringLiteral(".mdb")));
+        EXPECT_EQ(FileBytes(old + QStringLiteral(".teu")), header);
+        EXPECT_EQ(FileBytes(old + QStringLiteral(".mdb")), database);
+        EXPECT_EQ(FolderNames(small), names);
+    }
+    GlobSettings.EngelskText = false;
+
+    // The old plan opens as it was.
+    AnswerFileDialogs({old + QStringLiteral(".teu")});
+    MainForm->FileOpen();
+    EXPECT_TRUE(PlanMenusUsable());
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT Namn FROM Hus")).toString(),
+              QStringLiteral("Norra"));
+
+    // With room, the copy of another plan replaces it whole.
+    ASSERT_TRUE(QFile::remove(small + QStringLiteral("/filler")));
+    AnswerFileDialogs({File(QStringLiteral("Tom.teu"))});
+    MainForm->FileNew();
+    AnswerFileDialogs({old + QStringLiteral(".teu")});
+    MainForm->FileSaveAs();
+    EXPECT_EQ(FileBytes(old + QStringLiteral(".mdb")), FileBytes(DbFile));
+    EXPECT_EQ(ReadPlanHeaderFile(old + QStringLiteral(".teu")).Version.str(),
+              QStringLiteral("3.20"));
+    EXPECT_EQ(FolderNames(small), (QStringList{"Gammal.mdb", "Gammal.teu"}));
+}
+
+// A new plan over a plan of the same name that cannot be made puts that
+// plan back as it was.
+TEST_F(PlanLifeTest, NewPlanThatFailsPutsBackThePlanItWasToReplace)
+{
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    MastData->ADOConn.execute(
+        QStringLiteral("INSERT INTO Hus (Nr, ID, Namn) VALUES (1, 'A', 'Norra')"));
+    MainForm->CloseDBMenuChoiceClick();
+    const QByteArray header = FileBytes(File(QStringLiteral("Ros.teu")));
+    const QByteArray database = FileBytes(File(QStringLiteral("Ros.mdb")));
+    const QStringList names = FolderNames(Dir());
+
+    GlobSettings.Temperaturfil = QStringLiteral("SAKNAS");
+    AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
+    EXPECT_THROW(MainForm->FileNew(), SilentAbort);
+    EXPECT_TRUE(PlanFile.isEmpty());
+    EXPECT_EQ(FileBytes(File(QStringLiteral("Ros.teu"))), header);
+    EXPECT_EQ(FileBytes(File(QStringLiteral("Ros.mdb"))), database);
+    EXPECT_EQ(FolderNames(Dir()), names);
+}
+
+// Another program holding a plan's lock file locked, as this program does,
+// until it is killed.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString &lockFile)
+    {
+        const QByteArray name = QFile::encodeName(lockFile);
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only system calls in the child of a program with threads.
+            const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0644);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "1", 1) != 1)
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char c = 0;
+        locked_ = pid_ > 0 && ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~OtherProgram() { Kill(); }
+    bool Locked() const { return locked_; }
+    void Kill()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool locked_ = false;
+};
+
+// A plan open in another program is not opened a second time, nor copied
+// over; the lock of a program that was killed does not hold it.
+TEST_F(PlanLifeTest, APlanOpenInAnotherProgramIsNotOpenedTwice)
+{
+    const QString plan = NewPlan(File(QStringLiteral("Ros.teu")));
+    // While open here, it is locked for every other holder.
+    EXPECT_TRUE(PlanLock::HeldElsewhere(plan));
+    MainForm->CloseDBMenuChoiceClick();
+    EXPECT_FALSE(PlanLock::HeldElsewhere(plan));
+    EXPECT_FALSE(QFileInfo::exists(plan + QStringLiteral(".lock")));
+    NewPlan(File(QStringLiteral("Annan.teu")));
+    MainForm->CloseDBMenuChoiceClick();
+    const QByteArray header = FileBytes(plan);
+    const QByteArray database = FileBytes(File(QStringLiteral("Ros.mdb")));
+
+    OtherProgram other(plan + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.Locked());
+
+    for (const bool english : {false, true}) {
+        GlobSettings.EngelskText = english;
+        const QString refusal = (english ? QStringLiteral("The plan is open in another window.")
+                                         : QStringLiteral("Planen är öppen i ett annat fönster."))
+                                + QLatin1Char('\n') + plan;
+        messages_->Clear();
+        AnswerFileDialogs({plan});
+        MainForm->FileOpen();
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_EQ(messages_->Last().text, refusal);
+        EXPECT_TRUE(PlanFile.isEmpty());
+        EXPECT_FALSE(MastData->ADOConn.isOpen());
+        EXPECT_FALSE(PlanMenusUsable());
+
+        // Nor is it copied over from another plan.
+        AnswerFileDialogs({File(QStringLiteral("Annan.teu"))});
+        MainForm->FileOpen();
+        messages_->Clear();
+        AnswerFileDialogs({plan});
+        MainForm->FileSaveAs();
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_EQ(messages_->Last().text, refusal);
+        MainForm->CloseDBMenuChoiceClick();
+    }
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(FileBytes(plan), header);
+    EXPECT_EQ(FileBytes(File(QStringLiteral("Ros.mdb"))), database);
+
+    // The other program is killed: its lock file stays, its lock goes.
+    other.Kill();
+    ASSERT_TRUE(QFileInfo::exists(plan + QStringLiteral(".lock")));
+    messages_->Clear();
+    AnswerFileDialogs({plan});
+    MainForm->FileOpen();
+    EXPECT_EQ(PlanFile, plan);
+    EXPECT_TRUE(PlanMenusUsable());
+    EXPECT_EQ(messages_->Count(), 0);
 }
 
 TEST_F(PlanLifeTest, FailedTemplateCopyShowsTheReasonAndLeavesNoPlan)

@@ -2,6 +2,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/db/writestamp.h"
+#include "platform/text/language.h"
 #include "tests/platform/db/dbfixture.h"
 
 #include <QFile>
@@ -31,16 +32,62 @@ TEST_F(ConnectionTest, OpeningAMissingFileFailsWithoutCreatingIt)
     EXPECT_FALSE(other.isOpen());
 }
 
-TEST_F(ConnectionTest, ForeignKeysAreEnforced)
+// A failure of the database reaches the user as one short text in the
+// program's language that names the table and what is wrong; the
+// database's own text and the statement are kept for the log only.
+TEST_F(ConnectionTest, DatabaseFailuresAreToldShortlyInTheProgramLanguage)
 {
-    try {
-        conn.execute(QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('X', 1)"));
-        FAIL() << "orphan row accepted";
-    } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive));
-        EXPECT_TRUE(e.sql().contains(QLatin1String("INSERT INTO HusGHus")));
-        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QLatin1String("HusGHus")));
+    addHouse(1, QStringLiteral("A"));
+    conn.executeScript(QStringLiteral(
+        "CREATE TRIGGER Stop BEFORE DELETE ON Hus BEGIN SELECT RAISE(ABORT, 'Hus 1 stays'); END;"
+        "PRAGMA busy_timeout = 0;"));
+    Connection other;
+    other.open(conn.fileName());
+    const struct Case {
+        const char *name;
+        const char *sql;
+        const char *swedish;
+        const char *english;
+    } cases[] = {
+        {"orphan row", "INSERT INTO HusGHus(HusGID, HusNr) VALUES ('X', 1)",
+         "Ändringen bryter sambandet mellan planens tabeller (tabellen HusGHus).",
+         "The change breaks a link between the plan's tables (table HusGHus)."},
+        {"duplicate key", "INSERT INTO Hus(Nr, ID) VALUES (1, 'B')",
+         "Det finns redan en rad med samma Nr (tabellen Hus).",
+         "There is already a row with the same Nr (table Hus)."},
+        {"missing value", "INSERT INTO Hus(ID) VALUES ('C')",
+         "Nr måste ha ett värde (tabellen Hus).", "Nr must have a value (table Hus)."},
+        {"trigger's abort", "DELETE FROM Hus", "Databasen stoppade ändringen (tabellen Hus): Hus 1 stays",
+         "The database stopped the change (table Hus): Hus 1 stays"},
+        {"locked by another program", "UPDATE Hus SET Namn = 'x'",
+         "Planen är låst av ett annat program (tabellen Hus).",
+         "The plan is locked by another program (table Hus)."},
+    };
+    for (const bool english : {false, true}) {
+        static bool inEnglish;
+        inEnglish = english;
+        SetEnglishTextsFlag([] { return inEnglish; });
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            const bool locking = QByteArray(c.name).startsWith("locked");
+            if (locking)
+                other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+            try {
+                conn.execute(QString::fromLatin1(c.sql));
+                ADD_FAILURE() << "accepted";
+            } catch (const DbError &e) {
+                EXPECT_EQ(e.message(), QString::fromUtf8(english ? c.english : c.swedish));
+                EXPECT_EQ(QString::fromStdString(e.what()), e.message());
+                EXPECT_EQ(e.sql(), QString::fromLatin1(c.sql));
+                EXPECT_TRUE(e.logText().contains(e.sql()));
+                EXPECT_FALSE(e.detail().isEmpty());
+            }
+            if (locking)
+                other.executeScript(QStringLiteral("ROLLBACK"));
+        }
     }
+    SetEnglishTextsFlag(nullptr);
+    EXPECT_EQ(count(QStringLiteral("Hus")), 1);
 }
 
 TEST_F(ConnectionTest, ValuesAreBoundNeverPasted)

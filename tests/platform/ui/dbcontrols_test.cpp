@@ -186,6 +186,38 @@ TEST_F(EditFixture, MemoCheckBoxAndComboWriteTheirFields)
     EXPECT_EQ(Stored("Vald", "Gurka").toInt(), 1);
 }
 
+// A text far longer than any note (a plan made elsewhere) is shown by its
+// start with a note, in the program's language, and typing cannot store
+// the start in its place.
+TEST_F(EditFixture, MemoShowsOnlyTheStartOfAHugeText)
+{
+    conn.execute("UPDATE T SET Anm = printf('%.*c', ?, 'x') WHERE Namn = 'A'",
+                 {kLongestShownMemo + 10});
+    ds.Close();
+    ds.Open();
+    DbMemo memo;
+    memo.SetDataSource(&src);
+    memo.SetDataField("Anm");
+    layout->addWidget(&memo);
+    ShowWindow();
+
+    const QString shown = memo.toPlainText();
+    EXPECT_TRUE(shown.startsWith(QString(kLongestShownMemo, u'x') + "\n\n[Texten är "))
+        << shown.right(120).toStdString();
+    EXPECT_TRUE(shown.contains(QString::number(kLongestShownMemo + 10)));
+    EXPECT_TRUE(memo.isReadOnly());
+    memo.setFocus();
+    QTest::keyClicks(&memo, "abc");
+    EXPECT_TRUE(memo.UpdateRecord());
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_EQ(Stored("Anm", "A").toString().size(), kLongestShownMemo + 10);
+
+    // A row with a short note is shown whole and can be edited again.
+    ds.Next();
+    EXPECT_EQ(memo.toPlainText(), QString());
+    EXPECT_FALSE(memo.isReadOnly());
+}
+
 TEST_F(EditFixture, LookupComboShowsListAndWritesKey)
 {
     conn.executeScript("CREATE TABLE G (Recnum INTEGER PRIMARY KEY AUTOINCREMENT,"
