@@ -2,6 +2,7 @@
 
 #include "core/planfile/planheader.h"
 #include "platform/db/connection.h"
+#include "platform/printengine/printdocument.h"
 #include "platform/text/numformat.h"
 #include "print/core/utskrifter.h"
 #include "print/lineprod/dayweeks.h"
@@ -50,22 +51,35 @@ struct ForecastHeading {
     double size = 8;
 };
 
-// The size, at most Size, in which every line of a heading fits its box
-// side to side (a crop code may be longer than its column is wide).
-double FittingHeadingSize(GridPen &pen, const ForecastHeading &h)
+// Fits a heading to its box side to side (a crop code may be longer than
+// its column is wide): its size shrinks from Size, but not below the
+// readable size; a line still too wide there is broken into lines that fit.
+void FitHeading(GridPen &pen, ForecastHeading &h)
 {
-    constexpr double kSmallestSize = 4;
     const double room = h.width - 2 * BoxInsetX - 1;
-    double size = h.size;
     const QStringList lines = QString(h.text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
-        pen.Font(size);
-        while (size > kSmallestSize && pen.TextWidth(line) > room) {
-            size = std::max(kSmallestSize, size * 0.92);
-            pen.Font(size);
+        pen.Font(h.size);
+        while (h.size > MinReadableFontSize && pen.TextWidth(line) > room) {
+            h.size = std::max(MinReadableFontSize, h.size * 0.92);
+            pen.Font(h.size);
         }
     }
-    return size;
+    pen.Font(h.size);
+    QStringList fitted;
+    for (const QString &line : lines) {
+        QString rest = line;
+        while (rest.size() > 1 && pen.TextWidth(rest) > room) {
+            qsizetype n = rest.size() - 1;
+            while (n > 1 && pen.TextWidth(rest.left(n)) > room)
+                --n;
+            fitted << rest.left(n);
+            rest = rest.mid(n);
+        }
+        fitted << rest;
+    }
+    if (fitted.size() != lines.size())
+        h.text = fitted.join(QStringLiteral("\n\r"));
 }
 
 // Below the page header: the previous bottom moved 40 up, a blank line,
@@ -81,7 +95,7 @@ double WriteForecastHeadings(GridPen &pen, std::vector<ForecastHeading> headings
     pen.Align(AlignCentred);
     double height = 0;
     for (ForecastHeading &h : headings) {
-        h.size = FittingHeadingSize(pen, h);
+        FitHeading(pen, h);
         pen.Font(h.size);
         height = std::max(height, pen.BoxHeight(h.text));
     }

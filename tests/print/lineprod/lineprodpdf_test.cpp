@@ -10,12 +10,10 @@
 #include "print/lineprod/statuslistor.h"
 #include "tests/print/lineprod/lineprodplan.h"
 #include "tests/print/printchecks.h"
-#include "tests/support/printrecording.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 
 namespace brumeo {
 namespace {
@@ -28,9 +26,6 @@ TEST(LineProdPrintoutsAsPdf, ShowTheirTitlesHeadingsAndFigures)
         const char *file;
         std::function<void(TUtskrifter &)> print;
         std::vector<const char *> words;
-        // The forecast list still shrinks a crop code wider than its column
-        // below the readable size (its heading fitting is not mended yet).
-        bool shrinksHeadings = false;
     } cases[] = {
         {"salista.pdf",
          [](TUtskrifter &f) {
@@ -81,8 +76,7 @@ TEST(LineProdPrintoutsAsPdf, ShowTheirTitlesHeadingsAndFigures)
                               QStringLiteral("KRUKSAL"), 0, false, 0, true);
          },
          {"Produktionsprognos KRUKSAL", "2011-065 - 2011-085", "Lådor/dag", "SALLATSKRUKA",
-          "123 440", "10 287", "Vecka"},
-         true},
+          "123 440", "10 287", "Vecka"}},
         {"planstatus.pdf",
          [](TUtskrifter &f) { PlanStatus(f, QStringLiteral("2011-036"), 0, false, 0, true); },
          {"Planeringsstatus", "Lp-låst", "Plan till", "Sista omgång", "SALLATSKRUKA", "B1"}},
@@ -95,9 +89,6 @@ TEST(LineProdPrintoutsAsPdf, ShowTheirTitlesHeadingsAndFigures)
          {"Kommentarer för bana 1", "Bankommentar:", "Kulturer:", "SALLATSKRUKA"}},
     };
     for (const auto &c : cases) {
-        std::optional<test::AllowSmallTexts> allow;
-        if (c.shrinksHeadings)
-            allow.emplace();
         LineProdPlan f;
         f.Lane(QStringLiteral("1"));
         f.Product(QStringLiteral("KRUKSAL"), 12, QStringLiteral("Krukad sallat"));
