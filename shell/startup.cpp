@@ -75,6 +75,7 @@
 #include "platform/printengine/qtprintbackend.h"
 #include "platform/ui/application.h"
 #include "platform/ui/datepicker.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/monthcalendar.h"
 #include "platform/ui/pagecontrol.h"
 #include "print/choicedialogs.h"
