@@ -75,7 +75,9 @@ TEST(LineProdPrintoutsAsPdf, ShowTheirTitlesHeadingsAndFigures)
              ProdPrognosLista(f, QStringLiteral("2011-10"), QStringLiteral("2011-12"),
                               QStringLiteral("KRUKSAL"), 0, false, 0, true);
          },
-         {"Produktionsprognos KRUKSAL", "2011-065 - 2011-085", "Lådor/dag", "SALLATSKRUKA",
+         // The crop code is wider than its column even at the readable size:
+         // its heading goes on over two lines.
+         {"Produktionsprognos KRUKSAL", "2011-065 - 2011-085", "Lådor/dag", "SALLATSKR\n", "UKA",
           "123 440", "10 287", "Vecka"}},
         {"planstatus.pdf",
          [](TUtskrifter &f) { PlanStatus(f, QStringLiteral("2011-036"), 0, false, 0, true); },
