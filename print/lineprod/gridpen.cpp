@@ -51,6 +51,12 @@ double GridPen::BoxHeight(const QString &text)
     return Engine().nRenderHeight();
 }
 
+double GridPen::BoxHeight(const QString &text, double width)
+{
+    Engine().RenderWriteBox(0, 0, -width, PosFree, text);
+    return Engine().nRenderHeight();
+}
+
 double GridPen::TextWidth(const QString &text)
 {
     Engine().RenderPrint(0, 0, text);

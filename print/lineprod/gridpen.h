@@ -36,6 +36,8 @@ public:
     double LineHeight();
     // Height of a text written framed in the current font.
     double BoxHeight(const QString &text);
+    // Height of a framed box of the given width, its text wrapped to it.
+    double BoxHeight(const QString &text, double width);
     // Width of a text on one line in the current font.
     double TextWidth(const QString &text);
 

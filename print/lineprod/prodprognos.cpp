@@ -51,35 +51,23 @@ struct ForecastHeading {
     double size = 8;
 };
 
-// Fits a heading to its box side to side (a crop code may be longer than
-// its column is wide): its size shrinks from Size, but not below the
-// readable size; a line still too wide there is broken into lines that fit.
-void FitHeading(GridPen &pen, ForecastHeading &h)
+// The size, at most Size, in which every line of a heading fits its box
+// side to side (a crop code may be longer than its column is wide), but
+// never below the readable size: a line still too wide there is wrapped
+// by the box.
+double FittingHeadingSize(GridPen &pen, const ForecastHeading &h)
 {
     const double room = h.width - 2 * BoxInsetX - 1;
+    double size = h.size;
     const QStringList lines = QString(h.text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
-        pen.Font(h.size);
-        while (h.size > MinReadableFontSize && pen.TextWidth(line) > room) {
-            h.size = std::max(MinReadableFontSize, h.size * 0.92);
-            pen.Font(h.size);
+        pen.Font(size);
+        while (size > MinReadableFontSize && pen.TextWidth(line) > room) {
+            size = std::max(MinReadableFontSize, size * 0.92);
+            pen.Font(size);
         }
     }
-    pen.Font(h.size);
-    QStringList fitted;
-    for (const QString &line : lines) {
-        QString rest = line;
-        while (rest.size() > 1 && pen.TextWidth(rest) > room) {
-            qsizetype n = rest.size() - 1;
-            while (n > 1 && pen.TextWidth(rest.left(n)) > room)
-                --n;
-            fitted << rest.left(n);
-            rest = rest.mid(n);
-        }
-        fitted << rest;
-    }
-    if (fitted.size() != lines.size())
-        h.text = fitted.join(QStringLiteral("\n\r"));
+    return size;
 }
 
 // Below the page header: the previous bottom moved 40 up, a blank line,
@@ -95,9 +83,9 @@ double WriteForecastHeadings(GridPen &pen, std::vector<ForecastHeading> headings
     pen.Align(AlignCentred);
     double height = 0;
     for (ForecastHeading &h : headings) {
-        FitHeading(pen, h);
+        h.size = FittingHeadingSize(pen, h);
         pen.Font(h.size);
-        height = std::max(height, pen.BoxHeight(h.text));
+        height = std::max(height, pen.BoxHeight(h.text, h.width));
     }
     double x = pen.LeftMargin();
     for (const ForecastHeading &h : headings) {
