@@ -150,11 +150,18 @@ void TDevKultForm::ConnectModule()
         connect(&Data, &TDevData::BatchInserted, this, [this] { FocusBatchStart(); });
         // The crop's lane is its gutter house: the page and field where it
         // is set.
-        connect(&Data, &TDevData::GutterHouseMissing, this, [this] {
+        connect(&Data, &TDevData::CropFieldMissing, this, [this](const QString &FieldName) {
             if (!isVisible())
                 return;
+            if (FieldName == QStringLiteral("HalPerRanna")) {
+                DBEdit37->setFocus(); // above the pages
+                return;
+            }
             PageControl1->SetActivePage(CropPage);
-            DBComboBox1->setFocus();
+            if (FieldName == QStringLiteral("AntPerBratt"))
+                DBEdit10->setFocus();
+            else
+                DBComboBox1->setFocus();
         });
     }
     connect(&Data, &TDevData::CropScrolled, this, [this] {
@@ -447,7 +454,7 @@ void TDevKultForm::FormActivate()
     // the question's own box gives the window back.
     if (!BackFromModal()) {
         Data.ClearNewRowsConfirmed();
-        Data.ClearGutterHouseWarning();
+        Data.ClearCropFigureWarning();
     }
     SetTypLabels();
     const bool lm = LineProduction();

@@ -472,7 +472,10 @@ void THusGruppForm::DBGrid1Enter()
 
 void THusGruppForm::DBGrid1Exit()
 {
-    SwitchToMembers(false);
+    // The grid hears of its exit after the widget entered has: leaving the
+    // grid for the house choice below it keeps the membership rows active,
+    // so the navigator posts the row whose house is being chosen.
+    SwitchToMembers(HouseLookup->hasFocus());
 }
 
 // ---- OK, closing and hiding ------------------------------------------------

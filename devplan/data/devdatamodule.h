@@ -153,13 +153,14 @@ public:
     // The planning form was activated: "Ska nya rader skapas?" is asked
     // again before the next row is appended.
     void ClearNewRowsConfirmed() { newRowsConfirmed_ = false; }
-    // "Bana är ej angiven för denna kultur!" is said once for a crop
-    // (Crop: its lane and code) until it has its gutter house, or until the
-    // grower comes back to the window (ClearGutterHouseWarning). True when
-    // the message is due now.
-    bool GutterHouseWarningDue(const QString &Crop);
-    void GutterHouseFound() { gutterHouseWarned_.clear(); }
-    void ClearGutterHouseWarning() { gutterHouseWarned_.clear(); }
+    // A crop figure the development-time matrix needs and misses (the
+    // gutter house "HusID", "HalPerRanna", "AntPerBratt") is told once for a
+    // crop (Crop: its lane and code) until the matrix is worked out whole,
+    // or until the grower comes back to the window (ClearCropFigureWarning).
+    // True when the message is due now.
+    bool CropFigureWarningDue(const QString &Crop, const QString &FieldName);
+    void CropFiguresFound() { cropFigureWarned_.clear(); }
+    void ClearCropFigureWarning() { cropFigureWarned_.clear(); }
 
 signals:
     // The current crop's template proposes this maximum LP increase
@@ -189,9 +190,10 @@ signals:
     void BatchInserted();
     // A new crop was inserted: its code is typed next.
     void CropInserted();
-    // The current crop names no gutter house ("Hus för rännor"): the
-    // grower was told so and sets it next.
-    void GutterHouseMissing();
+    // The current crop misses the figure of its field FieldName (the gutter
+    // house "HusID", "HalPerRanna", "AntPerBratt"): the grower was told so
+    // and sets it next.
+    void CropFieldMissing(const QString &FieldName);
     // What the rules are busy with (empty text: nothing).
     void StatusChanged(const QString &Text);
 
@@ -229,7 +231,7 @@ private:
     int pendingTimes_[4] = {0, 0, 0, 0}; // UtvTid, TidIGro, UtvInnanRannor, TidIBK
     bool newRowsConfirmed_ = false;
     bool deletedAtEnd_ = false;
-    QString gutterHouseWarned_;
+    QString cropFigureWarned_;
 };
 
 class TMarvoData : public TDevData {

@@ -95,28 +95,26 @@ bool CalcUtvMat(TDevData &Data, bool Calculate)
                "The crop %1 has a development-time row without time in the gutters.", crop);
         return false;
     }
-    if (!HasGutterHouse(Data)) {
-        // The matrix is worked out again on many steps of the window: the
-        // grower is told once, and the window shows the field to set.
-        if (Data.GutterHouseWarningDue(hgrupp + QLatin1Char('\x1f') + crop)) {
-            ShowInfo(0, TextInLanguage("Bana är ej angiven för denna kultur!",
-                                       "No lane is given for this crop!"));
-            emit Data.GutterHouseMissing();
+    // The matrix is worked out again on many steps of the window: the grower
+    // is told of a missing figure once, and the window shows its field.
+    const QString cropKey = hgrupp + QLatin1Char('\x1f') + crop;
+    auto missing = [&](const char *fieldName, const char *sv, const char *en) {
+        if (Data.CropFigureWarningDue(cropKey, QString::fromLatin1(fieldName))) {
+            ShowInfo(0, TextInLanguage(sv, en));
+            emit Data.CropFieldMissing(QString::fromLatin1(fieldName));
         }
         return false;
-    }
-    Data.GutterHouseFound();
+    };
+    if (!HasGutterHouse(Data))
+        return missing("HusID", "Bana är ej angiven för denna kultur!",
+                       "No lane is given for this crop!");
     const double holes = Number(klt, "HalPerRanna");
     const double perTray = Number(klt, "AntPerBratt");
-    if (holes == 0) {
-        ShowInfo(0, TextInLanguage("Ange antal hål per ränna!", "Enter holes per gutter!"));
-        return false;
-    }
-    if (perTray == 0) {
-        ShowInfo(0,
-                 TextInLanguage("Ange antal plantor per brätt!", "Enter plants per tray!"));
-        return false;
-    }
+    if (holes == 0)
+        return missing("HalPerRanna", "Ange antal hål per ränna!", "Enter holes per gutter!");
+    if (perTray == 0)
+        return missing("AntPerBratt", "Ange antal plantor per brätt!", "Enter plants per tray!");
+    Data.CropFiguresFound();
     const LpFigures figures = MakeLpFigures(GutterCount(Data), holes, perTray, maxTime, minTime);
 
     {

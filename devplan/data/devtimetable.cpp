@@ -58,11 +58,12 @@ void TDevData::attachDevTimeRules()
     TbUtvTidRad.AfterDelete = [this](Dataset &ds) { utvTidRadAfterDelete(ds); };
 }
 
-bool TDevData::GutterHouseWarningDue(const QString &Crop)
+bool TDevData::CropFigureWarningDue(const QString &Crop, const QString &FieldName)
 {
-    if (gutterHouseWarned_ == Crop)
+    const QString key = Crop + QLatin1Char('\x1f') + FieldName;
+    if (cropFigureWarned_ == key)
         return false;
-    gutterHouseWarned_ = Crop;
+    cropFigureWarned_ = key;
     return true;
 }
 

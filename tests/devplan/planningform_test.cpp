@@ -1286,21 +1286,45 @@ TEST_F(LaneFormTest, NewBatchOnTheBatchPageFocusesItsStart)
     EXPECT_EQ(form->focusWidget(), form->BatchStart);
 }
 
-// A crop without its gutter house is told so once, and the window shows the
-// field that sets it ("Hus för rännor"), whose hint names the lane.
-TEST_F(LaneFormTest, CropWithoutItsLaneIsToldOnceWithTheFieldInFocus)
+// A crop without a figure the lane's matrix needs is told so once, and the
+// window shows the field that sets it; the gutter house's field ("Hus för
+// rännor") has a hint naming the lane.
+TEST_F(LaneFormTest, CropMissingAFigureIsToldOnceWithTheFieldInFocus)
 {
+    struct Case {
+        const char *update;
+        const char *message;
+        QWidget *(*field)(TDevKultForm &);
+        bool onCropPage;
+    };
+    const Case cases[] = {
+        {"UPDATE Klt SET HusID=NULL", "Bana är ej angiven för denna kultur!",
+         [](TDevKultForm &f) -> QWidget * { return f.DBComboBox1; }, true},
+        {"UPDATE Klt SET AntPerBratt=0", "Ange antal plantor per brätt!",
+         [](TDevKultForm &f) -> QWidget * { return f.DBEdit10; }, true},
+        {"UPDATE Klt SET HalPerRanna=0", "Ange antal hål per ränna!",
+         [](TDevKultForm &f) -> QWidget * { return f.DBEdit37; }, false},
+    };
     Batch02(100, 150, 1.08);
     AddDevelopmentTable();
-    plan.Conn().execute(QStringLiteral("UPDATE Klt SET HusID=NULL"));
-    ShowForm();
-    ASSERT_EQ(messages.Count(), 1);
-    EXPECT_EQ(messages.Last().text, QStringLiteral("Bana är ej angiven för denna kultur!"));
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->CropPage);
-    EXPECT_EQ(form->focusWidget(), form->DBComboBox1);
-    EXPECT_TRUE(form->DBComboBox1->toolTip().contains(QStringLiteral("bana")));
-    form->UsedYtaSnabb(); // the matrix worked out again by a later step
-    EXPECT_EQ(messages.Count(), 1) << "said once";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.update);
+        plan.Conn().execute(
+            QStringLiteral("UPDATE Klt SET HusID='1R', AntPerBratt=54, HalPerRanna=25"));
+        plan.Conn().execute(QString::fromLatin1(c.update));
+        messages.Clear();
+        ShowForm();
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.message));
+        if (c.onCropPage) {
+            EXPECT_EQ(form->PageControl1->ActivePage(), form->CropPage);
+        }
+        EXPECT_EQ(form->focusWidget(), c.field(*form));
+        form->UsedYtaSnabb(); // the matrix worked out again by a later step
+        EXPECT_EQ(messages.Count(), 1) << "said once";
+        EXPECT_TRUE(form->DBComboBox1->toolTip().contains(QStringLiteral("bana")));
+        form.reset();
+    }
 }
 
 } // namespace

@@ -116,6 +116,29 @@ TEST_F(HusGruppFormTest, GroupWithMemberHousesCreatedEditedAndDeleted)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusGID='1'"), 1);
 }
 
+// The house of a new membership row is chosen in the drop-down below the
+// grid; going there from the grid keeps the navigator on the houses, so the
+// row can be posted.
+TEST_F(HusGruppFormTest, HouseChosenBelowTheGridIsPostedByTheNavigator)
+{
+    THusGruppForm &f = Form();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.DBGrid1->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
+    f.HouseLookup->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.ActiveSource.DataSet(), &plan_.Mast().TbHusGHus);
+    EXPECT_EQ(f.ModeIndicator->text(), "[Hus: Ny rad]");
+    const int index = f.HouseLookup->findText(QStringLiteral("B"));
+    ASSERT_GE(index, 0);
+    f.HouseLookup->setCurrentIndex(index);
+    emit f.HouseLookup->activated(index);
+    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Post));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusNr=2"), 1);
+}
+
 TEST_F(HusGruppFormTest, CurrentGroupChoiceIsWrittenAndRemembered)
 {
     plan_.AddHouseGroup("2");
