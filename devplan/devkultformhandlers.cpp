@@ -455,6 +455,10 @@ void TDevKultForm::FormActivate()
     if (!BackFromModal()) {
         Data.ClearNewRowsConfirmed();
         Data.ClearCropFigureWarning();
+        // The crop's growing template is made and changed in the crop
+        // window: a new batch here is timed by the template as it now is.
+        if (Data.TbOdl.Active() && Data.TbOdl.State() == DatasetState::Browse)
+            Data.TbOdl.Refresh();
     }
     SetTypLabels();
     const bool lm = LineProduction();

@@ -1286,6 +1286,18 @@ TEST_F(LaneFormTest, NewBatchOnTheBatchPageFocusesItsStart)
     EXPECT_EQ(form->focusWidget(), form->BatchStart);
 }
 
+// A template made in the crop window while this window stays open times the
+// next batch inserted here once the grower comes back to the window.
+TEST_F(LaneFormTest, TemplateMadeElsewhereTimesTheNextBatch)
+{
+    ShowForm();
+    AddTemplateAndDevelopmentRow(); // the crop window writes the template
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(form.get(), &activate);
+    InsertThroughNavigator();
+    EXPECT_EQ(Column("SELECT TmSSlut FROM Omg"), QStringList({QStringLiteral("2011-150")}));
+}
+
 // A crop without a figure the lane's matrix needs is told so once, and the
 // window shows the field that sets it; the gutter house's field ("Hus för
 // rännor") has a hint naming the lane.
