@@ -2,6 +2,7 @@
 
 #include "core/model/housechoice.h"
 #include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "devplan/data/devtimeformulas.h"
@@ -14,12 +15,14 @@ namespace brumeo {
 
 namespace {
 
-// The calendar day number of a day text, nothing when it is none.
+// The calendar day number of a period text (a week counts from its Monday,
+// as the batch's own post rule counts it), nothing when it is none.
 std::optional<int> RealignDayNumber(const QString &Text)
 {
-    if (ParsePeriodText(Text) == 0)
+    const int code = ParsePeriodText(Text);
+    if (code == 0)
         return std::nullopt;
-    return PeriodTextToDay(Text.trimmed(), 366);
+    return PeriodFirstDay(code, Gnd.PeriodsPerYear);
 }
 
 QString RealignAxisText(int Index)
@@ -174,10 +177,10 @@ RealignReport SyncWeekBatches(Connection &Conn, const QString &HGrupp, const QSt
                               const QString &Week, const DevTimes &Times)
 {
     const QString sunday = WeekTextToSundayText(Week.trimmed());
-    const std::optional<int> first = RealignDayNumber(sunday);
-    if (!first)
+    if (ParsePeriodText(sunday) == 0)
         return {};
-    const QString last = DayTextOfDay(*first + 6); // the Saturday
+    const int first = PeriodTextToDay(sunday, 366);
+    const QString last = DayTextOfDay(first + 6); // the Saturday
     const std::vector<RealignedBatch> batches = ReadRealignedBatches(
         Conn,
         QLatin1String(kRealignColumns)

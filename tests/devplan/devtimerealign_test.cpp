@@ -113,5 +113,17 @@ TEST_F(RealignTest, TheRecountStoresOnlyCountsThatDiffer)
     EXPECT_EQ(BatchText(other, "BkTid"), "");
 }
 
+// A weekly plan counts the days between the weeks' Mondays, as the batch's
+// own post rule does: eight weeks are 56 days, not 8.
+TEST_F(RealignTest, TheRecountOfAWeeklyPlanCountsDays)
+{
+    const int perYear = Gnd.PeriodsPerYear;
+    Gnd.PeriodsPerYear = 53;
+    const int batch = AddBatch("1", "2026-012", "2026-020", {"2026-012", "2026-013", "2026-015"});
+    EXPECT_EQ(RecountLaneDayCounts(plan.Conn(), QStringLiteral("1")), 1);
+    Gnd.PeriodsPerYear = perYear;
+    EXPECT_EQ(BatchText(batch, "UtvTid") + "/" + BatchText(batch, "BkTid"), "56/21");
+}
+
 } // namespace
 } // namespace brumeo::test
