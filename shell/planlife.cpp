@@ -532,6 +532,12 @@ void TMainForm::FileNew()
         double longitude = 0;
         if (!ReadClimateCsv(StartDir, GlobSettings.Temperaturfil.str(), latitude, longitude))
             throw SilentAbort{}; // the reader has said why
+        // The plan lies where its climate file was measured, as a change of
+        // the temperature zone places it: the sun times of its periods (day
+        // lengths, lighting) follow from that place, not from 0, 0.
+        Gnd.Latitud = latitude;
+        Gnd.Longitud = longitude;
+        WritePlanHeader();
         int code = AppendNewAxisRow(MastData->ADOConn,
                                     ParsePeriodText(GlobSettings.AxisStart.str()), true);
         for (int k = 1; k < GlobSettings.AxisLength; ++k) {

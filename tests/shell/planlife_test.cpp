@@ -117,6 +117,7 @@ TEST_F(PlanLifeTest, NewPlanBuildsItsTimeAxisFromTheGlobalSettings)
 {
     GlobSettings.AxisStart = QStringLiteral("2010-050");
     GlobSettings.AxisLength = 500;
+    Gnd.Latitud = Gnd.Longitud = 0; // as at the program's start
     NewPlan(File(QStringLiteral("Ros.teu")));
 
     EXPECT_EQ(Rows(QStringLiteral("TidAxel")), 500);
@@ -127,6 +128,11 @@ TEST_F(PlanLifeTest, NewPlanBuildsItsTimeAxisFromTheGlobalSettings)
         first << s.columnValue(0).toString();
     EXPECT_EQ(first, (QStringList{"2010-050", "2010-051", "2010-052", "2011-001"}));
     EXPECT_GT(Rows(QStringLiteral("LikvBud")), 0) << "budget rows over the budget period";
+    // The plan lies where its climate file says: its sun times are that
+    // place's, not the equator's.
+    const GndType header = ReadPlanHeaderFile(PlanFile);
+    EXPECT_NEAR(header.Latitud, 55.7, 1e-9);
+    EXPECT_NEAR(header.Longitud, 13.2, 1e-9);
 }
 
 // Every date of a 53-week year after 2020 must find its ISO week on a new
