@@ -1,8 +1,7 @@
 #include "economy/calc/gmsteps.h"
 
 #include "core/planfile/planheader.h"
-
-#include <QDate>
+#include "core/time/periods.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,26 +27,17 @@ double PeriodCost(const GMResultType &G, int k)
            + G.SerForsKost[k];
 }
 
-namespace {
-
-QDate DayTextDate(const QString &Text)
-{
-    bool yearOk = false, dayOk = false;
-    const int year = Text.mid(0, 4).toInt(&yearOk);
-    const int day = Text.mid(5, 3).trimmed().toInt(&dayOk);
-    if (!yearOk || !dayOk || year < 1 || day < 1 || day > 366)
-        return {};
-    return QDate(year, 1, 1).addDays(day - 1);
-}
-
-} // namespace
-
 int DaysBetween(const QString &From, const QString &To)
 {
-    const QDate a = DayTextDate(From), b = DayTextDate(To);
-    if (!a.isValid() || !b.isValid())
+    if (ParsePeriodText(From) == 0 || ParsePeriodText(To) == 0)
         return 0;
-    return static_cast<int>(std::llabs(a.daysTo(b)));
+    // Weeks and months are counted by their days, so a weekly plan's eight
+    // weeks are 56 days as in a day plan; a plan without its unit counts
+    // days.
+    const int perYear = Gnd.PeriodsPerYear == 12 || Gnd.PeriodsPerYear == 53 ? Gnd.PeriodsPerYear : 366;
+    const int a = PeriodTextToDay(QStringView(From).trimmed(), perYear);
+    const int b = PeriodTextToDay(QStringView(To).trimmed(), perYear);
+    return std::abs(b - a);
 }
 
 int LightingRowOfWeek(const KltType &Crop, int w)

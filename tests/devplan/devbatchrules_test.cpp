@@ -250,6 +250,28 @@ TEST_F(LaneBatchPostTest, DevelopmentDaysAndSoldShareFromTheBatch)
               QStringList({QString::fromUtf8("11100·11170 70 21 720.0")}));
 }
 
+// A weekly plan counts the days from the weeks' Mondays: eight weeks are 56.
+TEST_F(LaneBatchPostTest, DevelopmentDaysOfAWeeklyPlan)
+{
+    plan.Header().PeriodsPerYear = 53;
+    plan.WriteHeader();
+    const int b = plan.AddBatch({.HGrupp = QStringLiteral("1"),
+                                 .IDK = QStringLiteral("ROS"),
+                                 .TmSStart = QStringLiteral("2026-012"),
+                                 .TmSSlut = QStringLiteral("2026-020"),
+                                 .Antal = 1,
+                                 .RowTimes = {QStringLiteral("2026-012"), QStringLiteral("2026-013"),
+                                              QStringLiteral("2026-015"),
+                                              QStringLiteral("2026-020")}});
+    const auto data = OpenWithRules<TMarvoData>();
+    Dataset &lane = data->TBHusOmg;
+    lane.Edit();
+    lane.FieldByName(QStringLiteral("Utfall")).SetAsFloat(90);
+    lane.Post();
+    EXPECT_EQ(plan.Conn().queryValue(QStringLiteral("SELECT UtvTid || '/' || BkTid FROM Omg WHERE Recnum=?"), {b}).toString(),
+              QStringLiteral("56/21"));
+}
+
 TEST_F(LaneBatchPostTest, DeleteClosesTheOrderAndStandsOnTheBatchBefore)
 {
     for (int i = 0; i < 6; ++i)

@@ -456,6 +456,29 @@ TEST(GMLightingTable, WeekFallsToTheIntervalItLiesInAcrossTheTurnOfTheYear)
 
 // ---- Write-back ----
 
+// A batch's days from start to end are days in every plan unit: eight
+// weeks of a weekly plan are 56, not 8.
+TEST(GMDaysBetween, CountsDaysInThePlansUnit)
+{
+    struct Case {
+        int perYear;
+        const char *from, *to;
+        int days;
+    };
+    const Case cases[] = {
+        {366, "2011-100", "2011-170", 70}, {366, "2011-360", "2012-005", 10},
+        {53, "2026-012", "2026-020", 56},  {12, "2026-003", "2026-005", 60},
+        {53, "2026-012", "", 0},
+    };
+    const int perYear = Gnd.PeriodsPerYear;
+    for (const Case &c : cases) {
+        Gnd.PeriodsPerYear = static_cast<std::uint16_t>(c.perYear);
+        EXPECT_EQ(DaysBetween(QString::fromLatin1(c.from), QString::fromLatin1(c.to)), c.days)
+            << c.perYear << " " << c.from << " " << c.to;
+    }
+    Gnd.PeriodsPerYear = static_cast<std::uint16_t>(perYear);
+}
+
 TEST_F(GMCalcTest, RepeatedRunStoresNothingAndAMovedCostIsStored)
 {
     Crop(2, {{"Krukor", 10.0}});
