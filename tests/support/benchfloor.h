@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include <time.h>
+
 namespace brumeo::test {
 
 // The sum of every column of the current row, each read by its type.
@@ -386,6 +388,65 @@ inline MinMedian PairRatios(const std::vector<double> &A, const std::vector<doub
         if (B[i] > 0 && A[i] >= 0)
             ratios.push_back(A[i] / B[i]);
     return MinAndMedian(std::move(ratios));
+}
+
+// The processor time of this process in ms (user and system): on a machine
+// shared with other work it varies far less than the time on the clock.
+inline double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The runs of a figure and of its floor, taken in pairs.
+struct PairedTimes {
+    std::vector<double> program, floor;
+};
+
+// Program and Floor run once each per iteration, the order turned each
+// iteration, each timed by the processor time it takes; the iteration's
+// time is the program's (register the benchmark with UseManualTime).
+template <class ProgramFn, class FloorFn>
+void RunInPairs(benchmark::State &state, PairedTimes &Times, ProgramFn &&Program, FloorFn &&Floor)
+{
+    const auto timed = [](auto &run) {
+        const double start = ProcessCpuMs();
+        run();
+        return ProcessCpuMs() - start;
+    };
+    for (auto _ : state) {
+        double program = 0, floor = 0;
+        if (Times.program.size() % 2 == 1) {
+            floor = timed(Floor);
+            program = timed(Program);
+        } else {
+            program = timed(Program);
+            floor = timed(Floor);
+        }
+        Times.program.push_back(program);
+        Times.floor.push_back(floor);
+        state.SetIterationTime(program / 1e3);
+    }
+}
+
+// A table of paired figures: each side's least and median processor time
+// and the least and median ratio of the pairs, beside the goal.
+inline void PrintPairedHeader()
+{
+    std::printf("\n%-28s %17s %17s %13s %5s\n", "figure (cpu ms, pairs)", "min/median",
+                "floor min/median", "pair ratio", "goal");
+}
+inline void PrintPairedLine(const std::string &Figure, const PairedTimes &Times, double Goal)
+{
+    if (Times.program.empty() || Times.floor.empty())
+        return;
+    const MinMedian program = MinAndMedian(Times.program);
+    const MinMedian floor = MinAndMedian(Times.floor);
+    const MinMedian ratio = PairRatios(Times.program, Times.floor);
+    std::printf("%-28s %8.1f/%-8.1f %8.1f/%-8.1f %6.2f/%-6.2f %5.1f\n",
+                (Figure + " (" + std::to_string(Times.program.size()) + ")").c_str(), program.min,
+                program.median, floor.min, floor.median, ratio.min, ratio.median, Goal);
 }
 
 // The console's report, keeping each benchmark's time per iteration (in
