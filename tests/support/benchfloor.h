@@ -405,36 +405,51 @@ struct PairedTimes {
 };
 
 // Program and Floor run once each per iteration, the order turned each
-// iteration, each timed by the processor time it takes; the iteration's
-// time is the program's (register the benchmark with UseManualTime).
-template <class ProgramFn, class FloorFn>
-void RunInPairs(benchmark::State &state, PairedTimes &Times, ProgramFn &&Program, FloorFn &&Floor)
+// iteration, each timed by the processor time it takes; Prepare, untimed,
+// before each run of Program. The iteration's time is the program's
+// (register the benchmark with UseManualTime).
+template <class ProgramFn, class FloorFn, class PrepareFn = void (*)()>
+void RunInPairs(
+    benchmark::State &state, PairedTimes &Times, ProgramFn &&Program, FloorFn &&Floor,
+    PrepareFn &&Prepare = [] {})
 {
     const auto timed = [](auto &run) {
         const double start = ProcessCpuMs();
         run();
         return ProcessCpuMs() - start;
     };
+    const auto program = [&] {
+        Prepare();
+        return timed(Program);
+    };
     for (auto _ : state) {
-        double program = 0, floor = 0;
+        double programMs = 0, floorMs = 0;
         if (Times.program.size() % 2 == 1) {
-            floor = timed(Floor);
-            program = timed(Program);
+            floorMs = timed(Floor);
+            programMs = program();
         } else {
-            program = timed(Program);
-            floor = timed(Floor);
+            programMs = program();
+            floorMs = timed(Floor);
         }
-        Times.program.push_back(program);
-        Times.floor.push_back(floor);
-        state.SetIterationTime(program / 1e3);
+        Times.program.push_back(programMs);
+        Times.floor.push_back(floorMs);
+        state.SetIterationTime(programMs / 1e3);
     }
 }
 
+// The paired times of a program's figures by name, for its table.
+inline std::map<std::string, PairedTimes> &PairedFigures()
+{
+    static std::map<std::string, PairedTimes> figures;
+    return figures;
+}
+
 // A table of paired figures: each side's least and median processor time
-// and the least and median ratio of the pairs, beside the goal.
+// and the least and median ratio of the pairs, beside the goal (none when
+// Goal is 0).
 inline void PrintPairedHeader()
 {
-    std::printf("\n%-28s %17s %17s %13s %5s\n", "figure (cpu ms, pairs)", "min/median",
+    std::printf("\n%-32s %17s %17s %13s %5s\n", "figure (cpu ms, pairs)", "min/median",
                 "floor min/median", "pair ratio", "goal");
 }
 inline void PrintPairedLine(const std::string &Figure, const PairedTimes &Times, double Goal)
@@ -444,9 +459,10 @@ inline void PrintPairedLine(const std::string &Figure, const PairedTimes &Times,
     const MinMedian program = MinAndMedian(Times.program);
     const MinMedian floor = MinAndMedian(Times.floor);
     const MinMedian ratio = PairRatios(Times.program, Times.floor);
-    std::printf("%-28s %8.1f/%-8.1f %8.1f/%-8.1f %6.2f/%-6.2f %5.1f\n",
+    const std::string goal = Goal > 0 ? std::to_string(Goal).substr(0, 3) : "-";
+    std::printf("%-32s %8.1f/%-8.1f %8.1f/%-8.1f %6.2f/%-6.2f %5s\n",
                 (Figure + " (" + std::to_string(Times.program.size()) + ")").c_str(), program.min,
-                program.median, floor.min, floor.median, ratio.min, ratio.median, Goal);
+                program.median, floor.min, floor.median, ratio.min, ratio.median, goal.c_str());
 }
 
 // The console's report, keeping each benchmark's time per iteration (in

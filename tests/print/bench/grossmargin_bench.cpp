@@ -257,7 +257,7 @@ void PrintTable()
     test::PrintPairedLine("PerBatchReportToCsv", gCsvTimes, 2.0);
     test::PrintPairedLine("PerBatchReportToPdf", gPdfTimes, 2.0);
     if (gDocumentMB > 0)
-        std::printf("%-28s %8.1f MB, goal under 100 MB\n", "PerBatchDocument", gDocumentMB);
+        std::printf("%-32s %8.1f MB, goal under 100 MB\n", "PerBatchDocument", gDocumentMB);
 }
 
 } // namespace
