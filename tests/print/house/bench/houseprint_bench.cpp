@@ -1,11 +1,12 @@
 // The house printouts, the area plan chart and the area tables of the plan
-// at the model's limits (12000 batches, 110 houses, 1501 periods), each as
-// its menu starts it: the gross-margin run included, the document written
-// on the recording backend (the area plan chart then also into a PDF file). Each beside its floor: every batch's row and rows read and its
-// results written raw, and the same number of texts written as raw PDF
-// text operators. Every figure is the mean of its runs, the first
-// included; the table at the end prints each beside its floor and the 5 s
-// the printouts should stay under.
+// at the model's limits (12000 batches, 110 houses, 1501 periods, 250
+// products), each as its menu starts it: the gross-margin run included,
+// the document written on the recording backend (the area plan chart then
+// also into a PDF file). Each beside its floor: every batch's row and rows
+// read and its results written raw, and the same number of texts written
+// as raw PDF text operators; the two run in pairs, the first included. The
+// table at the end prints each beside its floor and the 5 s the printouts
+// should stay under.
 #include "core/db/maindatamodule.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
@@ -30,74 +31,6 @@
 
 namespace brumeo {
 namespace {
-
-std::map<std::string, int> gHouseTexts;
-
-void HousePrintout(benchmark::State &state, const char *name,
-                   const std::function<void(TUtskrifter &)> &start)
-{
-    test::FixturePlan &plan = test::LimitPlan();
-    auto recorder = std::make_shared<RecordingBackend>();
-    TUtskrifter form(plan.Conn(), recorder);
-    for (auto _ : state) {
-        start(form);
-        state.PauseTiming();
-        if (form.VPEngine1.IsOpen())
-            form.VPEngine1.CloseDoc();
-        state.ResumeTiming();
-    }
-    gHouseTexts[name] = recorder->Document() ? int(recorder->Texts().size()) : 0;
-    state.counters["pages"] = recorder->PageCount();
-    state.counters["texts"] = gHouseTexts[name];
-}
-
-// The chosen house over the plan's screen periods.
-HousePrintoutCall WholeRange(bool ShowOmg)
-{
-    const int first = PlanStartIndex;
-    const int last = std::min(first + int(Gnd.ScreenPeriods), TimeAxisCount());
-    return {TimeAxis[first].TmSW, TimeAxis[last].TmSW, 1, 0, true, true, ShowOmg};
-}
-
-void BM_HouseBatches(benchmark::State &state)
-{
-    HousePrintout(state, "HouseBatches", [](TUtskrifter &form) {
-        PrintHouseUse(form, MastData->Calc(), WholeRange(true));
-    });
-}
-BENCHMARK(BM_HouseBatches)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void BM_HouseFreeArea(benchmark::State &state)
-{
-    HousePrintout(state, "HouseFreeArea", [](TUtskrifter &form) {
-        PrintHouseUse(form, MastData->Calc(), WholeRange(false));
-    });
-}
-BENCHMARK(BM_HouseFreeArea)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// The area plan chart as the menu starts it, then written into a PDF file.
-void BM_AreaPlan(benchmark::State &state)
-{
-    test::TempDir out;
-    HousePrintout(state, "AreaPlan", [&out](TUtskrifter &form) {
-        PlottaHusGraf(form, MastData->Calc(), 1, 0, true);
-        WritePdf(*form.VPEngine1.Document(), out.file(QStringLiteral("arealplan.pdf")));
-    });
-}
-BENCHMARK(BM_AreaPlan)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void BM_FreeAreas(benchmark::State &state)
-{
-    HousePrintout(state, "FreeAreas", [](TUtskrifter &form) { DispYta(form, 0, true); });
-}
-BENCHMARK(BM_FreeAreas)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void BM_AreaNeed(benchmark::State &state)
-{
-    HousePrintout(state, "AreaNeed",
-                  [](TUtskrifter &form) { UsedYta(form, 0, true, true, false, false); });
-}
-BENCHMARK(BM_AreaNeed)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The floor: every batch read and its results written raw, then the texts
 // as raw PDF text operators.
@@ -125,33 +58,85 @@ private:
     test::RawBatchPass batches_;
 };
 
-void BM_HouseFloor(benchmark::State &state, const char *printout)
+// The printout in pairs with its floor (the floor writes as many texts as
+// the printout's last run did; the first pair runs the printout first).
+void HousePrintout(benchmark::State &state, const char *name,
+                   const std::function<void(TUtskrifter &)> &start)
 {
+    test::FixturePlan &plan = test::LimitPlan();
+    auto recorder = std::make_shared<RecordingBackend>();
+    TUtskrifter form(plan.Conn(), recorder);
     HouseFloor floor;
-    for (auto _ : state)
-        floor.Run(gHouseTexts[printout]);
+    int texts = 0;
+    test::RunInPairs(
+        state, test::PairedFigures()[name],
+        [&] {
+            start(form);
+            texts = recorder->Document() ? int(recorder->Texts().size()) : 0;
+        },
+        [&] { floor.Run(texts); },
+        [&] {
+            if (form.VPEngine1.IsOpen())
+                form.VPEngine1.CloseDoc();
+        });
+    state.counters["pages"] = recorder->PageCount();
+    state.counters["texts"] = texts;
 }
-BENCHMARK_CAPTURE(BM_HouseFloor, HouseBatches, "HouseBatches")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
-BENCHMARK_CAPTURE(BM_HouseFloor, HouseFreeArea, "HouseFreeArea")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
-BENCHMARK_CAPTURE(BM_HouseFloor, AreaPlan, "AreaPlan")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_HouseFloor, FreeAreas, "FreeAreas")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_HouseFloor, AreaNeed, "AreaNeed")->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void PrintHouseTable(const test::FloorReporter &reporter)
+// The chosen house over the plan's screen periods.
+HousePrintoutCall WholeRange(bool ShowOmg)
 {
-    std::printf("\n%-14s %10s %10s %7s %8s\n", "printout", "time ms", "floor ms", "ratio",
-                "target");
-    for (const auto &[name, texts] : gHouseTexts) {
-        const auto t = reporter.ms.find("BM_" + name);
-        const auto floor = reporter.ms.find("BM_HouseFloor/" + name);
-        if (t != reporter.ms.end() && floor != reporter.ms.end() && floor->second > 0)
-            std::printf("%-14s %10.1f %10.1f %7.2f %8s\n", name.c_str(), t->second,
-                        floor->second, t->second / floor->second, "5000");
-    }
+    const int first = PlanStartIndex;
+    const int last = std::min(first + int(Gnd.ScreenPeriods), TimeAxisCount());
+    return {TimeAxis[first].TmSW, TimeAxis[last].TmSW, 1, 0, true, true, ShowOmg};
+}
+
+void BM_HouseBatches(benchmark::State &state)
+{
+    HousePrintout(state, "HouseBatches", [](TUtskrifter &form) {
+        PrintHouseUse(form, MastData->Calc(), WholeRange(true));
+    });
+}
+BENCHMARK(BM_HouseBatches)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
+
+void BM_HouseFreeArea(benchmark::State &state)
+{
+    HousePrintout(state, "HouseFreeArea", [](TUtskrifter &form) {
+        PrintHouseUse(form, MastData->Calc(), WholeRange(false));
+    });
+}
+BENCHMARK(BM_HouseFreeArea)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
+
+// The area plan chart as the menu starts it, then written into a PDF file.
+void BM_AreaPlan(benchmark::State &state)
+{
+    test::TempDir out;
+    HousePrintout(state, "AreaPlan", [&out](TUtskrifter &form) {
+        PlottaHusGraf(form, MastData->Calc(), 1, 0, true);
+        WritePdf(*form.VPEngine1.Document(), out.file(QStringLiteral("arealplan.pdf")));
+    });
+}
+BENCHMARK(BM_AreaPlan)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
+
+void BM_FreeAreas(benchmark::State &state)
+{
+    HousePrintout(state, "FreeAreas", [](TUtskrifter &form) { DispYta(form, 0, true); });
+}
+BENCHMARK(BM_FreeAreas)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
+
+void BM_AreaNeed(benchmark::State &state)
+{
+    HousePrintout(state, "AreaNeed",
+                  [](TUtskrifter &form) { UsedYta(form, 0, true, true, false, false); });
+}
+BENCHMARK(BM_AreaNeed)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
+
+void PrintHouseTable()
+{
+    test::PrintPairedHeader();
+    for (const auto &[name, times] : test::PairedFigures())
+        test::PrintPairedLine(name, times, 0);
+    std::printf("(target of each: under 5000 ms)\n");
 }
 
 } // namespace
@@ -159,12 +144,8 @@ void PrintHouseTable(const test::FloorReporter &reporter)
 
 int main(int argc, char **argv)
 {
-    brumeo::test::FloorReporter reporter;
-    return brumeo::test::RunProgramBenchmarks(
-        argc, argv,
-        [&] {
-            brumeo::PrintHouseTable(reporter);
-            brumeo::test::FreeLimitPlan();
-        },
-        &reporter);
+    return brumeo::test::RunProgramBenchmarks(argc, argv, [] {
+        brumeo::PrintHouseTable();
+        brumeo::test::FreeLimitPlan();
+    });
 }
