@@ -365,6 +365,20 @@ private:
     std::size_t written_ = 0;
 };
 
+// Texts as raw PDF text operators, 60 lines of 14 a page, kept in memory:
+// the text part of a printout's floor. The bytes written.
+inline std::size_t RawPdfTexts(int Texts)
+{
+    RawPdfText text({});
+    for (int t = 0; t < Texts; ++t) {
+        if (t % 840 == 0)
+            text.EndPage();
+        text.Cell(150 + t % 14 * 130, t % 60 * 45, t);
+    }
+    text.EndPage();
+    return text.Written();
+}
+
 // The least and the median of a list of figures (0 and 0 for none).
 struct MinMedian {
     double min = 0, median = 0;
@@ -463,6 +477,15 @@ inline void PrintPairedLine(const std::string &Figure, const PairedTimes &Times,
     std::printf("%-32s %8.1f/%-8.1f %8.1f/%-8.1f %6.2f/%-6.2f %5s\n",
                 (Figure + " (" + std::to_string(Times.program.size()) + ")").c_str(), program.min,
                 program.median, floor.min, floor.median, ratio.min, ratio.median, goal.c_str());
+}
+
+// The table of every paired figure of the program, by name, with one goal
+// (none when 0).
+inline void PrintEveryPairedFigure(double Goal)
+{
+    PrintPairedHeader();
+    for (const auto &[name, times] : PairedFigures())
+        PrintPairedLine(name, times, Goal);
 }
 
 // The console's report, keeping each benchmark's time per iteration (in

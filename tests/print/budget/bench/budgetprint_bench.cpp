@@ -19,6 +19,7 @@
 #include "print/budget/priceanalysis.h"
 #include "print/core/utskrifter.h"
 #include "tests/economy/bench/limitplan.h"
+#include "tests/print/bench/printoutpairs.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 
@@ -58,14 +59,7 @@ public:
         sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
         benchmark::DoNotOptimize(batches_.Run(true) + rows_.Run());
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        test::RawPdfText text({});
-        for (int t = 0; t < texts; ++t) {
-            if (t % 840 == 0)
-                text.EndPage(); // 60 lines of 14 texts a page
-            text.Cell(150 + t % 14 * 130, t % 60 * 45, t);
-        }
-        text.EndPage();
-        benchmark::DoNotOptimize(text.Written());
+        benchmark::DoNotOptimize(test::RawPdfTexts(texts));
     }
 
 private:
@@ -74,31 +68,18 @@ private:
     test::RawBudgetRows rows_;
 };
 
-// The printout in pairs with its floor (the floor writes as many texts as
-// the printout's last run did; the first pair runs the printout first).
+// The printout in pairs with its floor.
 void Printout(benchmark::State &state, const char *name,
               const std::function<void(TUtskrifter &)> &start)
 {
     test::FixturePlan &plan = Plan();
-    auto recorder = std::make_shared<RecordingBackend>();
-    TUtskrifter form(plan.Conn(), recorder);
     RawFloor floor;
-    int texts = 0;
-    test::RunInPairs(
-        state, test::PairedFigures()[name],
+    test::PrintoutInPairs(
+        state, name, plan, start, [&](int texts) { floor.Run(texts); },
         [&] {
-            start(form);
-            texts = recorder->Document() ? int(recorder->Texts().size()) : 0;
-        },
-        [&] { floor.Run(texts); },
-        [&] {
-            if (form.VPEngine1.IsOpen())
-                form.VPEngine1.CloseDoc();
             SetCalcFlag(kBudgetMatrixDue);
             plan.WriteHeader();
         });
-    state.counters["pages"] = recorder->PageCount();
-    state.counters["texts"] = texts;
 }
 
 void BM_OperatingBudget(benchmark::State &state)
@@ -153,21 +134,14 @@ void BM_PriceAnalysis(benchmark::State &state)
 }
 BENCHMARK(BM_PriceAnalysis)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
-void PrintTable()
-{
-    test::PrintPairedHeader();
-    for (const auto &[name, times] : test::PairedFigures())
-        test::PrintPairedLine(name, times, 0);
-    std::printf("(target of each: under 3000 ms)\n");
-}
-
 } // namespace
 } // namespace brumeo
 
 int main(int argc, char **argv)
 {
     return brumeo::test::RunProgramBenchmarks(argc, argv, [] {
-        brumeo::PrintTable();
+        brumeo::test::PrintEveryPairedFigure(0);
+        std::printf("(target of each: under 3000 ms)\n");
         brumeo::test::FreeLimitPlan();
     });
 }

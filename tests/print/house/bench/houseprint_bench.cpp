@@ -18,6 +18,7 @@
 #include "print/house/areatables.h"
 #include "print/house/houseprint.h"
 #include "tests/economy/bench/limitplan.h"
+#include "tests/print/bench/printoutpairs.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/tempdir.h"
@@ -43,14 +44,7 @@ public:
         sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
         benchmark::DoNotOptimize(batches_.Run(true));
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        test::RawPdfText text({});
-        for (int t = 0; t < texts; ++t) {
-            if (t % 840 == 0)
-                text.EndPage(); // 60 lines of 14 texts a page
-            text.Cell(150 + t % 14 * 130, t % 60 * 45, t);
-        }
-        text.EndPage();
-        benchmark::DoNotOptimize(text.Written());
+        benchmark::DoNotOptimize(test::RawPdfTexts(texts));
     }
 
 private:
@@ -58,29 +52,13 @@ private:
     test::RawBatchPass batches_;
 };
 
-// The printout in pairs with its floor (the floor writes as many texts as
-// the printout's last run did; the first pair runs the printout first).
+// The printout in pairs with its floor.
 void HousePrintout(benchmark::State &state, const char *name,
                    const std::function<void(TUtskrifter &)> &start)
 {
-    test::FixturePlan &plan = test::LimitPlan();
-    auto recorder = std::make_shared<RecordingBackend>();
-    TUtskrifter form(plan.Conn(), recorder);
     HouseFloor floor;
-    int texts = 0;
-    test::RunInPairs(
-        state, test::PairedFigures()[name],
-        [&] {
-            start(form);
-            texts = recorder->Document() ? int(recorder->Texts().size()) : 0;
-        },
-        [&] { floor.Run(texts); },
-        [&] {
-            if (form.VPEngine1.IsOpen())
-                form.VPEngine1.CloseDoc();
-        });
-    state.counters["pages"] = recorder->PageCount();
-    state.counters["texts"] = texts;
+    test::PrintoutInPairs(state, name, test::LimitPlan(), start,
+                          [&](int texts) { floor.Run(texts); });
 }
 
 // The chosen house over the plan's screen periods.
@@ -131,21 +109,14 @@ void BM_AreaNeed(benchmark::State &state)
 }
 BENCHMARK(BM_AreaNeed)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
-void PrintHouseTable()
-{
-    test::PrintPairedHeader();
-    for (const auto &[name, times] : test::PairedFigures())
-        test::PrintPairedLine(name, times, 0);
-    std::printf("(target of each: under 5000 ms)\n");
-}
-
 } // namespace
 } // namespace brumeo
 
 int main(int argc, char **argv)
 {
     return brumeo::test::RunProgramBenchmarks(argc, argv, [] {
-        brumeo::PrintHouseTable();
+        brumeo::test::PrintEveryPairedFigure(0);
+        std::printf("(target of each: under 5000 ms)\n");
         brumeo::test::FreeLimitPlan();
     });
 }
