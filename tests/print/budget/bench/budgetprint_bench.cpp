@@ -11,7 +11,6 @@
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
-#include "platform/printengine/recordingbackend.h"
 #include "print/budget/budgetprintouts.h"
 #include "print/budget/fuelchart.h"
 #include "print/budget/keyfigures.h"
@@ -28,8 +27,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <map>
-#include <memory>
 
 namespace brumeo {
 namespace {

@@ -12,7 +12,6 @@
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "platform/printengine/pagerenderer.h"
-#include "platform/printengine/recordingbackend.h"
 #include "print/core/utskrifter.h"
 #include "print/house/areachart.h"
 #include "print/house/areatables.h"
@@ -28,7 +27,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <map>
 
 namespace brumeo {
 namespace {
