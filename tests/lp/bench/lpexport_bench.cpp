@@ -379,9 +379,10 @@ void PrintSolverTable()
 void PrintTable(const test::FloorReporter &Times)
 {
     test::PrintPairedHeader();
-    if (const auto t = test::PairedFigures().find("LpExport"); t != test::PairedFigures().end())
+    if (const auto t = test::PairedFigures().find("LpExport"); t != test::PairedFigures().end()) {
         test::PrintPairedLine("LpExport", t->second, 0);
-    std::printf("(target of LpExport: 3000 ms)\n");
+        std::printf("(target of LpExport: 3000 ms)\n");
+    }
     if (const double solve = Times.Time("LpSolve"); solve >= 0)
         std::printf("LpSolve %.1f ms, no floor (its files alone, raw: %.1f ms)\n", solve,
                     Times.Time("LpSolveFloor"));

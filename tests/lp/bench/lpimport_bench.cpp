@@ -146,10 +146,14 @@ BENCHMARK(BM_ReadLPsetOrgAntal)->Unit(benchmark::kMillisecond)->Iterations(6)->U
 
 void PrintImportTable()
 {
+    bool printed = false;
     for (const char *figure : {"ReadLP", "ReadLPsetOrgAntal"})
-        if (const auto t = test::PairedFigures().find(figure); t != test::PairedFigures().end())
+        if (const auto t = test::PairedFigures().find(figure); t != test::PairedFigures().end()) {
             test::PrintPairedLine(figure, t->second, 0);
-    std::printf("(target of each: 1000 ms)\n");
+            printed = true;
+        }
+    if (printed)
+        std::printf("(target of each: 1000 ms)\n");
 }
 
 } // namespace brumeo
