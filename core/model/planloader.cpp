@@ -920,7 +920,9 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     int i = 0;
     if (LocateIn(QueryPris, QStringLiteral("ProduktKod"), {QVariant(p)})) {
         FieldCache &f = Fields(QueryPris);
-        for (; !QueryPris.Eof() && SameKey(f("ProduktKod").AsString(), p); QueryPris.Next()) {
+        Field &product = f("ProduktKod");
+        const QString key = Fold(p);
+        for (; !QueryPris.Eof() && Fold(product.AsString()) == key; QueryPris.Next()) {
             if (++i > MaxPriceRows)
                 throw ModelError(QStringLiteral("Produkten %1 har fler än %2 prisrader")
                                      .arg(p)
@@ -934,9 +936,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp,
                     {QueryPris.ContentVersion()}, cache.priceStamp);
     cache.priceStamp = p;
-    std::vector<PriceRowType> &kept = cache.prices[p];
-    for (int k = 1; k <= i; ++k)
-        kept.push_back(PriceRows[k]);
+    cache.prices[p].assign(&PriceRows[1], &PriceRows[1] + i);
 }
 
 // ---- Loaders ------------------------------------------------------------------------------

@@ -251,14 +251,36 @@ void LoadIntoClp(const SolverProblem &p, ClpSimplex &model, bool withQuadratic)
     }
 }
 
+// The solve of a loaded linear programme. When presolve alone finds that
+// the rows and bounds leave no point (or that the objective has no limit)
+// the solve stops there instead of going on to the simplex on the whole
+// programme, which would only prove the same at far greater cost; the
+// model then holds no basis.
+struct LinearSolve {
+    int status = 0; // 0 optimal, 1 infeasible, 2 unbounded, else not settled
+    bool stoppedByPresolve = false;
+};
+
+LinearSolve SolveLoaded(ClpSimplex &model)
+{
+    ClpSolve options;
+    options.setInfeasibleReturn(true);
+    const bool stopped = model.initialSolve(options) < 0;
+    return {model.status(), stopped && model.status() != 0};
+}
+
 // The solver's status of a linear programme: 0 optimal, 1 infeasible,
 // 2 unbounded, anything else not settled.
-int SolveLinear(const SolverProblem &p, ClpSimplex &model)
+LinearSolve SolveLinearProblem(const SolverProblem &p, ClpSimplex &model)
 {
     model.setLogLevel(0);
     LoadIntoClp(p, model, false);
-    model.initialSolve();
-    return model.status();
+    return SolveLoaded(model);
+}
+
+int SolveLinear(const SolverProblem &p, ClpSimplex &model)
+{
+    return SolveLinearProblem(p, model).status;
 }
 
 // Whether the rows and bounds leave any point at all: a programme with a
@@ -286,13 +308,18 @@ SolveOutcome Feasibility(const SolverProblem &p)
 // points but no optimum). The question is asked of the same model with a
 // zero objective (as Feasibility asks it), so the programme is not built
 // and loaded a second time.
-SolveOutcome NoOptimumOutcome(ClpSimplex &model)
+SolveOutcome NoOptimumOutcome(ClpSimplex &model, bool stoppedByPresolve)
 {
     for (int j = 0; j < model.numberColumns(); ++j)
         model.setObjectiveCoefficient(j, 0.0);
     // Every basis is dual feasible for a zero objective: the dual simplex
-    // goes on from the basis the solve ended with.
-    model.dual();
+    // goes on from the basis the solve ended with. Without a basis (presolve
+    // stopped the solve) presolve is asked first: on a zero objective it
+    // can only find that no point satisfies the rows and bounds.
+    if (stoppedByPresolve)
+        SolveLoaded(model);
+    else
+        model.dual();
     switch (model.status()) {
     case 0:
         return SolveOutcome::Unbounded;
@@ -463,12 +490,13 @@ void ReadSolution(const SolverProblem &p, const ClpSimplex &model, SolverResult 
 void SolveLinearProgramme(const SolverProblem &p, SolverResult &result)
 {
     ClpSimplex model;
-    const int status = SolveLinear(p, model);
+    const LinearSolve solve = SolveLinearProblem(p, model);
+    const int status = solve.status;
     result.iterations = model.numberIterations();
     if (status == 0)
         ReadSolution(p, model, result);
     else if (status == 1 || status == 2)
-        result.outcome = NoOptimumOutcome(model);
+        result.outcome = NoOptimumOutcome(model, solve.stoppedByPresolve);
     else
         result.outcome = SolveOutcome::NotSolved;
 }

@@ -19,10 +19,28 @@ constexpr std::uintmax_t kScriptLimit = 256u * 1024 * 1024;
 
 enum class ScriptRead { Done, CannotRead, TooLarge };
 
+// The bytes of a script, in a buffer that is not cleared before the file
+// is read into it (the script of a plan at the limits is many megabytes).
+struct ScriptText {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t room = 0;
+
+    void Reserve(std::size_t n)
+    {
+        std::unique_ptr<char[]> larger(new char[n]);
+        if (size > 0)
+            std::copy_n(bytes.get(), size, larger.get());
+        bytes = std::move(larger);
+        room = n;
+    }
+    std::string_view View() const { return {bytes.get(), size}; }
+};
+
 // Reads the script whole, straight into text; a larger file than
 // kScriptLimit is refused before it is read (or when more arrives than its
 // size said).
-ScriptRead ReadScript(const std::filesystem::path &path, std::string &text)
+ScriptRead ReadScript(const std::filesystem::path &path, ScriptText &text)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
@@ -35,17 +53,15 @@ ScriptRead ReadScript(const std::filesystem::path &path, std::string &text)
     if (!file)
         return ScriptRead::CannotRead;
     // The size said, and one byte more to learn whether the file grew.
-    std::size_t filled = 0;
-    text.resize(ec ? std::size_t(65536) : static_cast<std::size_t>(size) + 1);
-    while (const std::size_t n = std::fread(text.data() + filled, 1, text.size() - filled,
-                                            file.get())) {
-        filled += n;
-        if (filled > kScriptLimit)
+    text.Reserve(ec ? std::size_t(65536) : static_cast<std::size_t>(size) + 1);
+    while (const std::size_t n =
+               std::fread(text.bytes.get() + text.size, 1, text.room - text.size, file.get())) {
+        text.size += n;
+        if (text.size > kScriptLimit)
             return ScriptRead::TooLarge;
-        if (filled == text.size())
-            text.resize(std::min<std::size_t>(2 * text.size(), kScriptLimit + 1));
+        if (text.size == text.room)
+            text.Reserve(std::min<std::size_t>(2 * text.room, kScriptLimit + 1));
     }
-    text.resize(filled);
     return std::ferror(file.get()) ? ScriptRead::CannotRead : ScriptRead::Done;
 }
 
@@ -78,7 +94,7 @@ int RunSolverProgram(const std::vector<std::string> &args, std::ostream &err)
         return kSolverExitReportError;
     }
 
-    std::string text;
+    ScriptText text;
     switch (ReadScript(scriptPath, text)) {
     case ScriptRead::Done:
         break;
@@ -93,7 +109,8 @@ int RunSolverProgram(const std::vector<std::string> &args, std::ostream &err)
 
     SolverProblem problem;
     try {
-        const SolverScript script = ParseSolverScript(text);
+        const SolverScript script = ParseSolverScript(text.View());
+        text = {}; // its room is taken again by the model
         if (!script.solveRequested) {
             err << scriptPath.string() << ": the script asks for no solution (no GO); "
                 << "no report written\n";

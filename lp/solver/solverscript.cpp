@@ -1,7 +1,6 @@
 #include "lp/solver/solverscript.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
@@ -44,11 +43,17 @@ bool IsNameChar(char c)
     return IsNameStart(c) || IsDigit(c);
 }
 
+// Names and keywords are made of ASCII letters, digits and '_' only.
+char UpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 std::string Upper(std::string_view s)
 {
     std::string out(s);
     for (char &c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = UpperAscii(c);
     return out;
 }
 
@@ -57,7 +62,7 @@ bool SameWord(std::string_view a, std::string_view keyword)
     if (a.size() != keyword.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != keyword[i])
+        if (UpperAscii(a[i]) != keyword[i])
             return false;
     }
     return true;
@@ -96,10 +101,11 @@ double ParseNumber(std::string_view text, int line)
     return value;
 }
 
-// Splits the part of a line before its comment into tokens.
-std::vector<Token> Tokenize(std::string_view s, int line)
+// Splits the part of a line before its comment into tokens (tokens is
+// reused from line to line, so that its room is kept).
+const std::vector<Token> &Tokenize(std::string_view s, int line, std::vector<Token> &tokens)
 {
-    std::vector<Token> tokens;
+    tokens.clear();
     std::size_t i = 0;
     while (i < s.size()) {
         const char c = s[i];
@@ -186,7 +192,16 @@ private:
 
     SolverScript script_;
     Section section_ = Section::Preamble;
-    std::unordered_map<std::string, int> names_; // upper-case name -> index
+    // Looked up by a view of the name in upper case, made without a string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const
+        {
+            return std::hash<std::string_view>()(s);
+        }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>>
+        names_; // upper-case name -> index
 
     // The row being read (the objective while in Section::Objective).
     std::vector<ScriptTerm> rowTerms_;
@@ -198,6 +213,7 @@ private:
     void ClearRowTerms();
     bool rowStarted_ = false;
     int rowLine_ = 0;
+    std::vector<Token> tokens_; // the current line's
     bool haveSign_ = false;
     double sign_ = 1.0;
     bool haveNumber_ = false;
@@ -222,7 +238,7 @@ SolverScript Parser::Run(std::string_view text)
             content = content.substr(0, bang);
         content = Trim(content);
         if (section_ == Section::Objective || section_ == Section::Rows) {
-            ModelLine(Tokenize(content, line), line);
+            ModelLine(Tokenize(content, line, tokens_), line);
         } else if (!content.empty()) {
             // A command's first word decides how the rest is read: the file
             // name after DIVERT is taken as it stands.
@@ -236,7 +252,7 @@ SolverScript Parser::Run(std::string_view text)
                 script_.divertFile = std::string(file);
                 continue;
             }
-            CommandLine(content, Tokenize(content, line), line);
+            CommandLine(content, Tokenize(content, line, tokens_), line);
         }
     }
 
@@ -466,24 +482,37 @@ void Parser::ClearRowTerms()
     rowTerms_.clear();
 }
 
+// A name of up to kMaxVariableNameLength characters in upper case, in a
+// buffer of the caller's.
+std::string_view UpperName(std::string_view name, char (&buffer)[kMaxVariableNameLength])
+{
+    std::transform(name.begin(), name.end(), buffer, UpperAscii);
+    return {buffer, name.size()};
+}
+
 int Parser::Variable(std::string_view name, int line)
 {
-    std::string key = Upper(name);
-    const auto it = names_.find(key);
-    if (it != names_.end())
-        return it->second;
+    // A longer name is never among the variables.
     if (name.size() > kMaxVariableNameLength)
         throw ScriptError(line, "variable name '" + std::string(name) + "' is longer than "
                                     + std::to_string(kMaxVariableNameLength) + " characters");
+    char buffer[kMaxVariableNameLength];
+    const std::string_view key = UpperName(name, buffer);
+    const auto it = names_.find(key);
+    if (it != names_.end())
+        return it->second;
     const int index = static_cast<int>(script_.variables.size());
     script_.variables.push_back({std::string(name)});
-    names_.emplace(std::move(key), index);
+    names_.emplace(key, index);
     return index;
 }
 
 int Parser::ExistingVariable(std::string_view name) const
 {
-    const auto it = names_.find(Upper(name));
+    if (name.size() > kMaxVariableNameLength)
+        return -1;
+    char buffer[kMaxVariableNameLength];
+    const auto it = names_.find(UpperName(name, buffer));
     return it == names_.end() ? -1 : it->second;
 }
 

@@ -128,6 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
                   SolveOutcome::Unbounded,
                   0,
                   {}},
+        // Infeasible in a way that no row read against the bounds alone
+        // shows, so the simplex proves it: the second and third rows added
+        // ask y >= 6, which the last cannot hold with x and z non-negative.
+        ModelCase{"infeasible only to the simplex",
+                  "MAX x + y\nSUBJECT TO\nx + y + z >= 4\nx - y + z >= 3\n2 y - x - z >= 3\n"
+                  "x + y + z <= 5\nEND\nGO\n",
+                  SolveOutcome::Infeasible,
+                  0,
+                  {}},
         // Infeasible and open in a direction at once: infeasible wins.
         ModelCase{"infeasible with an open direction",
                   "MAX x + y\nSUBJECT TO\nx >= 5\nEND\nSUB x 1\nGO\n",

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include <time.h>
+
 namespace brumeo::test {
 
 // The sum of every column of the current row, each read by its type.
@@ -363,6 +365,20 @@ private:
     std::size_t written_ = 0;
 };
 
+// Texts as raw PDF text operators, 60 lines of 14 a page, kept in memory:
+// the text part of a printout's floor. The bytes written.
+inline std::size_t RawPdfTexts(int Texts)
+{
+    RawPdfText text({});
+    for (int t = 0; t < Texts; ++t) {
+        if (t % 840 == 0)
+            text.EndPage();
+        text.Cell(150 + t % 14 * 130, t % 60 * 45, t);
+    }
+    text.EndPage();
+    return text.Written();
+}
+
 // The least and the median of a list of figures (0 and 0 for none).
 struct MinMedian {
     double min = 0, median = 0;
@@ -386,6 +402,90 @@ inline MinMedian PairRatios(const std::vector<double> &A, const std::vector<doub
         if (B[i] > 0 && A[i] >= 0)
             ratios.push_back(A[i] / B[i]);
     return MinAndMedian(std::move(ratios));
+}
+
+// The processor time of this process in ms (user and system): on a machine
+// shared with other work it varies far less than the time on the clock.
+inline double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The runs of a figure and of its floor, taken in pairs.
+struct PairedTimes {
+    std::vector<double> program, floor;
+};
+
+// Program and Floor run once each per iteration, the order turned each
+// iteration, each timed by the processor time it takes; Prepare, untimed,
+// before each run of Program. The iteration's time is the program's
+// (register the benchmark with UseManualTime).
+template <class ProgramFn, class FloorFn, class PrepareFn = void (*)()>
+void RunInPairs(
+    benchmark::State &state, PairedTimes &Times, ProgramFn &&Program, FloorFn &&Floor,
+    PrepareFn &&Prepare = [] {})
+{
+    const auto timed = [](auto &run) {
+        const double start = ProcessCpuMs();
+        run();
+        return ProcessCpuMs() - start;
+    };
+    const auto program = [&] {
+        Prepare();
+        return timed(Program);
+    };
+    for (auto _ : state) {
+        double programMs = 0, floorMs = 0;
+        if (Times.program.size() % 2 == 1) {
+            floorMs = timed(Floor);
+            programMs = program();
+        } else {
+            programMs = program();
+            floorMs = timed(Floor);
+        }
+        Times.program.push_back(programMs);
+        Times.floor.push_back(floorMs);
+        state.SetIterationTime(programMs / 1e3);
+    }
+}
+
+// The paired times of a program's figures by name, for its table.
+inline std::map<std::string, PairedTimes> &PairedFigures()
+{
+    static std::map<std::string, PairedTimes> figures;
+    return figures;
+}
+
+// A table of paired figures: each side's least and median processor time
+// and the least and median ratio of the pairs, beside the goal (none when
+// Goal is 0).
+inline void PrintPairedHeader()
+{
+    std::printf("\n%-32s %17s %17s %13s %5s\n", "figure (cpu ms, pairs)", "min/median",
+                "floor min/median", "pair ratio", "goal");
+}
+inline void PrintPairedLine(const std::string &Figure, const PairedTimes &Times, double Goal)
+{
+    if (Times.program.empty() || Times.floor.empty())
+        return;
+    const MinMedian program = MinAndMedian(Times.program);
+    const MinMedian floor = MinAndMedian(Times.floor);
+    const MinMedian ratio = PairRatios(Times.program, Times.floor);
+    const std::string goal = Goal > 0 ? std::to_string(Goal).substr(0, 3) : "-";
+    std::printf("%-32s %8.1f/%-8.1f %8.1f/%-8.1f %6.2f/%-6.2f %5s\n",
+                (Figure + " (" + std::to_string(Times.program.size()) + ")").c_str(), program.min,
+                program.median, floor.min, floor.median, ratio.min, ratio.median, goal.c_str());
+}
+
+// The table of every paired figure of the program, by name, with one goal
+// (none when 0).
+inline void PrintEveryPairedFigure(double Goal)
+{
+    PrintPairedHeader();
+    for (const auto &[name, times] : PairedFigures())
+        PrintPairedLine(name, times, Goal);
 }
 
 // The console's report, keeping each benchmark's time per iteration (in

@@ -15,16 +15,18 @@
 // - LoaderReadEveryBatch: every batch read with its crop, rows and prices,
 //   as the run reads them. Floor: the reads of the unchanged plan's floor.
 // - ProductPlanRecomputeAll: planned production and labour of every product
-//   into table Utfall ("Beräkna alla"), its rows made by a run before, on
-//   the plan with the model's limit of 250 products. Floor:
-//   the planned columns reset, every batch's row and rows, crop and prices
-//   read, each product's stored periods read, and every period the run
-//   writes updated by its key, in one transaction.
+//   of the plan's 250 into table Utfall ("Beräkna alla"), its rows made by
+//   a run before. Floor: the planned columns reset, every batch's row and
+//   rows, crop and prices read, each product's stored periods read, and
+//   every period the run writes updated by its key, in one transaction.
 //
 // Every batch's floor reads its crop and its product's prices once a pass
-// (test::RawBatchPass). Every figure is the mean of its runs, the first
-// included. At the end a table prints each figure beside its floor, with
-// the goal of the ratio where there is one.
+// (test::RawBatchPass). Each figure runs in pairs with its floor, the order
+// turned each pair, each run timed by the processor time it takes, the
+// first included (the floor of InKalkStoringEveryBatch also alone, for the
+// peak memory of a process that runs only it). At the end a table prints
+// each side's least and median time and the least and median ratio of the
+// pairs, with the goal of the ratio where there is one.
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
@@ -47,103 +49,108 @@
 namespace brumeo {
 namespace {
 
-void BM_LoaderFullLoad(benchmark::State &state)
-{
-    test::LimitPlan();
-    for (auto _ : state)
-        DataModule3->ReadAccessData();
-    if (TimeAxisCount() != test::kLimitPeriods || Gnd.GN[kGNHouses].N != test::kLimitHouses)
-        state.SkipWithError("the plan did not load completely");
-}
-BENCHMARK(BM_LoaderFullLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Every batch's row and rows, crop and prices read; with Write, its result
+// columns written as well; More runs inside the transaction after the
+// batches. Made for the plan once its batch list is read.
+class BatchFloor {
+public:
+    BatchFloor() : db_(test::LimitPlan().Conn().handle()), pass_(db_, Recnums()) {}
+    std::int64_t Run(bool Write, const std::function<std::int64_t()> &More = {})
+    {
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        std::int64_t sum = pass_.Run(Write);
+        if (More)
+            sum += More();
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        return sum;
+    }
 
-void BM_LoaderFullLoadFloor(benchmark::State &state)
+private:
+    static std::vector<int> Recnums()
+    {
+        DataModule3->LoadOmgNames();
+        std::vector<int> recnums;
+        for (const int i : CurrentGroupBatches())
+            recnums.push_back(BatchList[i].Recnum);
+        return recnums;
+    }
+    sqlite3 *db_;
+    test::RawBatchPass pass_;
+};
+
+void BM_LoaderFullLoad(benchmark::State &state)
 {
     sqlite3 *db = test::LimitPlan().Conn().handle();
     const std::vector<std::string> statements =
         test::TracedStatements(db, [] { DataModule3->ReadAccessData(); });
-    for (auto _ : state)
-        benchmark::DoNotOptimize(test::StepStatements(db, statements));
+    test::RunInPairs(
+        state, test::PairedFigures()["LoaderFullLoad"], [] { DataModule3->ReadAccessData(); },
+        [&] { benchmark::DoNotOptimize(test::StepStatements(db, statements)); });
+    if (TimeAxisCount() != test::kLimitPeriods || Gnd.GN[kGNHouses].N != test::kLimitHouses)
+        state.SkipWithError("the plan did not load completely");
     state.counters["statements"] = static_cast<double>(statements.size());
 }
-BENCHMARK(BM_LoaderFullLoadFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoaderFullLoad)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
 // Every batch read with its crop, rows and prices, as the run reads them.
 void BM_LoaderReadEveryBatch(benchmark::State &state)
 {
     test::LimitPlan();
+    BatchFloor floor;
     DataModule3->LoadOmgNames();
-    for (auto _ : state)
-        for (const int i : CurrentGroupBatches())
-            DataModule3->ReadOmgR(BatchList[i].Rnum);
+    test::RunInPairs(
+        state, test::PairedFigures()["LoaderReadEveryBatch"],
+        [] {
+            for (const int i : CurrentGroupBatches())
+                DataModule3->ReadOmgR(BatchList[i].Rnum);
+        },
+        [&] { benchmark::DoNotOptimize(floor.Run(false)); });
 }
-BENCHMARK(BM_LoaderReadEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoaderReadEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
+// A run after every stored result was cleared, so that it writes every
+// batch; its floor writes every batch's results.
 void BM_InKalkStoringEveryBatch(benchmark::State &state)
 {
     test::FixturePlan &p = test::LimitPlan();
-    for (auto _ : state) {
-        state.PauseTiming();
-        p.Conn().execute(QStringLiteral("UPDATE Omg SET TB = NULL"));
-        state.ResumeTiming();
-        TGMCalc1(test::LimitCalc()).InKalk(true);
-    }
+    BatchFloor floor;
+    test::RunInPairs(
+        state, test::PairedFigures()["InKalkStoringEveryBatch"],
+        [] { TGMCalc1(test::LimitCalc()).InKalk(true); },
+        [&] { benchmark::DoNotOptimize(floor.Run(true)); },
+        [&] { p.Conn().execute(QStringLiteral("UPDATE Omg SET TB = NULL")); });
     state.counters["batches"] = BatchCount;
     state.counters["SumAntal"] = Gnd.SumAntal;
 }
-BENCHMARK(BM_InKalkStoringEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InKalkStoringEveryBatch)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6)
+    ->UseManualTime();
+
+// The floor alone, for the peak memory of a process that runs only it.
+void BM_InKalkStoringEveryBatchFloor(benchmark::State &state)
+{
+    test::LimitPlan();
+    BatchFloor floor;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(floor.Run(true));
+}
+BENCHMARK(BM_InKalkStoringEveryBatchFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_InKalkOverTheUnchangedPlan(benchmark::State &state)
 {
     test::LimitPlan();
     TGMCalc1(test::LimitCalc()).InKalk(true);
-    for (auto _ : state)
-        TGMCalc1(test::LimitCalc()).InKalk(true);
+    BatchFloor floor;
+    test::RunInPairs(
+        state, test::PairedFigures()["InKalkOverTheUnchangedPlan"],
+        [] { TGMCalc1(test::LimitCalc()).InKalk(true); },
+        [&] { benchmark::DoNotOptimize(floor.Run(false)); });
 }
-BENCHMARK(BM_InKalkOverTheUnchangedPlan)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// ---- Floors: the same database work with the plain sqlite3 API ----
-
-// Every batch's row and rows, crop and prices read; with Write, its result
-// columns written as well. More runs inside the transaction after the
-// batches.
-void Floor(benchmark::State &state, bool Write, const std::function<std::int64_t()> &More = {},
-           int Products = test::kLimitPlanProducts)
-{
-    test::FixturePlan &p = test::LimitPlan(Products);
-    DataModule3->LoadOmgNames();
-    std::vector<int> recnums;
-    for (const int i : CurrentGroupBatches())
-        recnums.push_back(BatchList[i].Recnum);
-    sqlite3 *db = p.Conn().handle();
-    test::RawBatchPass pass(db, std::move(recnums));
-    for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        std::int64_t sum = pass.Run(Write);
-        if (More)
-            sum += More();
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(sum);
-    }
-}
-
-void BM_InKalkStoringEveryBatchFloor(benchmark::State &state)
-{
-    Floor(state, true);
-}
-BENCHMARK(BM_InKalkStoringEveryBatchFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_InKalkOverTheUnchangedPlanFloor(benchmark::State &state)
-{
-    Floor(state, false);
-}
-BENCHMARK(BM_InKalkOverTheUnchangedPlanFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_LoaderReadEveryBatchFloor(benchmark::State &state)
-{
-    Floor(state, false);
-}
-BENCHMARK(BM_LoaderReadEveryBatchFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InKalkOverTheUnchangedPlan)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6)
+    ->UseManualTime();
 
 // ---- Planned production of every product ----
 
@@ -152,20 +159,11 @@ void RecomputeAllProducts()
     TProductPlan(test::LimitCalc()).RecomputeAll(ProductPlanTable::Utfall);
 }
 
+// Planned production of every product; the product rows are made by a run
+// before.
 void BM_ProductPlanRecomputeAll(benchmark::State &state)
 {
-    test::LimitPlan(test::kLimitProducts);
-    RecomputeAllProducts(); // the product rows are made once
-    for (auto _ : state)
-        RecomputeAllProducts();
-    state.counters["batches"] = BatchCount;
-    state.counters["products"] = Gnd.GN[kGNProducts].N;
-}
-BENCHMARK(BM_ProductPlanRecomputeAll)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_ProductPlanRecomputeAllFloor(benchmark::State &state)
-{
-    test::FixturePlan &p = test::LimitPlan(test::kLimitProducts);
+    test::FixturePlan &p = test::LimitPlan();
     RecomputeAllProducts();
     const char *planned = "PlanSlutOdl, PlanSalj, PlanKval1, PlanKval2, SkordeArb, PassArb, "
                           "StartArb, KrukArb, GlesArb, ToppArb, AnnatArb";
@@ -209,7 +207,10 @@ void BM_ProductPlanRecomputeAllFloor(benchmark::State &state)
                        "SkordeArb=?, PassArb=?, StartArb=?, KrukArb=?, GlesArb=?, ToppArb=?, "
                        "AnnatArb=? WHERE ProduktKod=? AND TmSPeriod=?",
                        -1, &update, nullptr);
-    Floor(state, false, [&]() -> std::int64_t {
+    // The floor: the planned columns reset, every batch's row and rows,
+    // crop and prices read, each product's stored periods read, and every
+    // period the run writes updated by its key, in one transaction.
+    const auto plannedRows = [&]() -> std::int64_t {
         sqlite3_bind_text(reset, 1, planStart.c_str(), -1, SQLITE_STATIC);
         sqlite3_step(reset);
         sqlite3_reset(reset);
@@ -227,34 +228,39 @@ void BM_ProductPlanRecomputeAllFloor(benchmark::State &state)
             sqlite3_reset(update);
         }
         return sum;
-    }, test::kLimitProducts);
+    };
+    BatchFloor floor;
+    test::RunInPairs(state, test::PairedFigures()["ProductPlanRecomputeAll"], RecomputeAllProducts,
+                     [&] { benchmark::DoNotOptimize(floor.Run(false, plannedRows)); });
     sqlite3_finalize(reset);
     sqlite3_finalize(update);
     sqlite3_finalize(stored);
+    state.counters["batches"] = BatchCount;
+    state.counters["products"] = Gnd.GN[kGNProducts].N;
     state.counters["rows written"] = static_cast<double>(written.size());
 }
-BENCHMARK(BM_ProductPlanRecomputeAllFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ProductPlanRecomputeAll)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6)
+    ->UseManualTime();
 
-void PrintTable(const test::FloorReporter &reporter)
+// Each figure beside its floor, with the goal of the ratio where there is
+// one.
+void PrintTable()
 {
     const struct {
-        const char *figure, *floor, *goal;
+        const char *figure;
+        double goal;
     } rows[] = {
-        {"InKalkStoringEveryBatch", "InKalkStoringEveryBatchFloor", "-"},
-        {"InKalkOverTheUnchangedPlan", "InKalkOverTheUnchangedPlanFloor", "-"},
-        {"ProductPlanRecomputeAll", "ProductPlanRecomputeAllFloor", "1.5"},
-        {"BudBer", "BudBerFloor", "-"},
-        {"SalesImport", "SalesImportFloor", "-"},
-        {"LoaderFullLoad", "LoaderFullLoadFloor", "-"},
-        {"LoaderReadEveryBatch", "LoaderReadEveryBatchFloor", "-"},
+        {"InKalkStoringEveryBatch", 0},   {"InKalkOverTheUnchangedPlan", 0},
+        {"ProductPlanRecomputeAll", 1.5}, {"BudBer", 0},
+        {"SalesImport", 0},               {"LoaderFullLoad", 0},
+        {"LoaderReadEveryBatch", 0},
     };
-    std::printf("\n%-28s %10s %10s %7s %6s\n", "figure", "time ms", "floor ms", "ratio", "goal");
-    for (const auto &row : rows) {
-        const double t = reporter.Time(row.figure), floor = reporter.Time(row.floor);
-        if (t >= 0 && floor > 0)
-            std::printf("%-28s %10.1f %10.1f %7.2f %6s\n", row.figure, t, floor, t / floor,
-                        row.goal);
-    }
+    test::PrintPairedHeader();
+    for (const auto &row : rows)
+        if (const auto t = test::PairedFigures().find(row.figure); t != test::PairedFigures().end())
+            test::PrintPairedLine(row.figure, t->second, row.goal);
 }
 
 } // namespace
@@ -262,6 +268,8 @@ void PrintTable(const test::FloorReporter &reporter)
 
 int main(int argc, char **argv)
 {
-    return brumeo::test::RunFloorBenchmarks(argc, argv, brumeo::PrintTable,
-                                            [] { brumeo::test::FreeLimitPlan(); });
+    return brumeo::test::RunProgramBenchmarks(argc, argv, [] {
+        brumeo::PrintTable();
+        brumeo::test::FreeLimitPlan();
+    });
 }

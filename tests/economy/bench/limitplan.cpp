@@ -24,7 +24,6 @@ constexpr int kBatches = 12000;
 
 std::unique_ptr<FixturePlan> gPlan;
 std::unique_ptr<CalcState> gCalc;
-int gProducts = 0;
 bool gBudgetReady = false;
 
 QString Code(const char *prefix, int n)
@@ -34,13 +33,11 @@ QString Code(const char *prefix, int n)
 
 } // namespace
 
-FixturePlan &LimitPlan(int Products)
+FixturePlan &LimitPlan()
 {
-    if (gPlan && gProducts == Products)
+    if (gPlan)
         return *gPlan;
-    FreeLimitPlan();
-    const int kProducts = Products;
-    gProducts = Products;
+    constexpr int kProducts = kLimitProducts;
     gPlan = std::make_unique<FixturePlan>();
     FixturePlan &p = *gPlan;
     p.AddTimeAxis(2000, 1, kPeriods, 53, kPlanStart);

@@ -6,9 +6,9 @@
 // a batch it lacks). Beside it its floor: the same file read raw and its
 // fields parsed with strtoll, the same selects stepped raw, the same
 // updates bound and stepped raw in one transaction, and the same error
-// lines written raw to files put in place after the commit. Every figure is
-// the mean of its runs, the first included; the table at the end of the
-// economic benchmarks prints the two side by side.
+// lines written raw to files put in place after the commit. The two run in
+// pairs (the first included); the table at the end of the economic
+// benchmarks prints them side by side.
 #include "core/db/schemamodule.h"
 #include "economy/sales/salesfile.h"
 #include "economy/sales/salesimport.h"
@@ -99,22 +99,6 @@ SalesPlan &Plan()
     return *plan;
 }
 
-void BM_SalesImport(benchmark::State &state)
-{
-    SalesPlan &plan = Plan();
-    SalesImportResult result;
-    for (auto _ : state) {
-        QByteArray bytes;
-        QString problem;
-        if (!ReadBoundedFile(plan.file, kSalesFileLimit, bytes, problem))
-            state.SkipWithError("the file was not read");
-        const SalesFileContent content = ParseSalesFile(bytes);
-        result = ImportSales(plan.conn, content.Lines, SalesToday(), plan.dir.path());
-    }
-    state.counters["updated"] = result.Updated;
-    state.counters["missing"] = double(result.MissingCrops.size() + result.MissingBatches.size());
-}
-BENCHMARK(BM_SalesImport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // ---- The floor ----
 
@@ -179,9 +163,19 @@ bool StageRaw(const std::string &path, const std::string &heading,
     return std::fclose(out) == 0 && written;
 }
 
-void BM_SalesImportFloor(benchmark::State &state)
+// The import, in pairs with its floor.
+void BM_SalesImport(benchmark::State &state)
 {
     SalesPlan &plan = Plan();
+    SalesImportResult result;
+    const auto program = [&] {
+        QByteArray bytes;
+        QString problem;
+        if (!ReadBoundedFile(plan.file, kSalesFileLimit, bytes, problem))
+            state.SkipWithError("the file was not read");
+        const SalesFileContent content = ParseSalesFile(bytes);
+        result = ImportSales(plan.conn, content.Lines, SalesToday(), plan.dir.path());
+    };
     sqlite3 *db = plan.conn.handle();
     const std::string file = plan.file.toStdString();
     const std::string folder = plan.dir.path().toStdString() + "/";
@@ -200,7 +194,7 @@ void BM_SalesImportFloor(benchmark::State &state)
     // The file's two-digit years for today (week 25: h = 24).
     const int h = SalesToday().weekNumber() - 1, yy = SalesToday().year() - 2000;
     int updated = 0;
-    for (auto _ : state) {
+    const auto floor = [&] {
         const std::vector<RawSalesLine> lines = ParseRaw(test::ReadFileRaw(file));
         std::unordered_set<std::string> cropSet, templateSet;
         while (sqlite3_step(crops) == SQLITE_ROW)
@@ -266,12 +260,15 @@ void BM_SalesImportFloor(benchmark::State &state)
             staged = std::rename((name + ".new").c_str(), name.c_str()) == 0 && staged;
         if (!staged)
             state.SkipWithError("an error file was not written");
-    }
+    };
+    test::RunInPairs(state, test::PairedFigures()["SalesImport"], program, floor);
     for (sqlite3_stmt *stmt : {crops, templates, batches, update})
         sqlite3_finalize(stmt);
-    state.counters["updated"] = updated;
+    state.counters["updated"] = result.Updated;
+    state.counters["missing"] = double(result.MissingCrops.size() + result.MissingBatches.size());
+    state.counters["floor updated"] = updated;
 }
-BENCHMARK(BM_SalesImportFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SalesImport)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
 } // namespace
 } // namespace brumeo

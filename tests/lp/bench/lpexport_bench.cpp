@@ -1,12 +1,13 @@
 // The LP export and solve of the plan at the model's limits (12000 batches
-// in 110 houses, 1501 periods; tests/economy/bench/limitplan.h), planned
-// over 400 periods with 405 on screen so that every batch is an LP batch,
-// with labour and sales rows. Times, each beside its floor:
+// in 110 houses, 1501 periods, 250 products;
+// tests/economy/bench/limitplan.h), planned over 400 periods with 405 on
+// screen so that every batch is an LP batch, with labour and sales rows. Times, each beside its floor:
 //
 // - LpExport: the export as "Optimering" runs it, the gross-margin run of
 //   every LP batch included, into a program folder of its own. Floor: every
 //   batch's row and rows read and its results written with the plain
-//   sqlite3 API in one transaction, and the same script text written raw.
+//   sqlite3 API in one transaction, and the same script text written raw;
+//   the two run in pairs, timed by processor time.
 // - LpSolve: the solver program on that script (started and waited for).
 //   Beside it the script read raw and the report text written raw: the
 //   files alone, not a floor of the solve (a solve has no plainer form
@@ -94,47 +95,45 @@ QByteArray ReadAll(const QString &Path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The export in pairs with its floor (the stored results cleared before
+// each export, untimed, so that it writes every batch).
 void BM_LpExport(benchmark::State &state)
 {
     const QString folder = LpFolder();
     test::FixturePlan &p = test::LimitPlan();
+    // The script the program wrote (the first pair runs the program first).
+    QByteArray script;
+    const std::string rawPath = (folder + QStringLiteral("/raw.ltx")).toStdString();
+    sqlite3 *db = p.Conn().handle();
+    test::RawBatchPass pass(db, test::RawOmgRecnums(db));
     int batches = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        p.Conn().execute(QStringLiteral("UPDATE Omg SET TB = NULL"));
-        test::LimitCalc().GMStored.Rows.clear();
-        state.ResumeTiming();
-        const LpExportOutcome done = MakeLPMatrix(test::LimitCalc(), *DataModule3, p.Conn(),
-                                                  LpExportForm::LpPlanning, folder, LpProgress());
-        if (done.SolverScript.isEmpty())
-            state.SkipWithError("no LP batch");
-        batches = BatchCount;
-    }
+    test::RunInPairs(
+        state, test::PairedFigures()["LpExport"],
+        [&] {
+            const LpExportOutcome done =
+                MakeLPMatrix(test::LimitCalc(), *DataModule3, p.Conn(), LpExportForm::LpPlanning,
+                             folder, LpProgress());
+            if (done.SolverScript.isEmpty())
+                state.SkipWithError("no LP batch");
+            batches = BatchCount;
+        },
+        [&] {
+            if (script.isEmpty())
+                script = ReadAll(ScriptPath());
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            benchmark::DoNotOptimize(pass.Run(true));
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            if (!test::ReplaceFileRaw(rawPath, script.constData(), std::size_t(script.size())))
+                state.SkipWithError("the raw script was not written");
+        },
+        [&] {
+            p.Conn().execute(QStringLiteral("UPDATE Omg SET TB = NULL"));
+            test::LimitCalc().GMStored.Rows.clear();
+        });
     state.counters["batches"] = batches;
     state.counters["script_MB"] = static_cast<double>(ReadAll(ScriptPath()).size()) / 1e6;
 }
-BENCHMARK(BM_LpExport)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_LpExportFloor(benchmark::State &state)
-{
-    test::FixturePlan &p = test::LimitPlan();
-    if (!QFile::exists(ScriptPath()))
-        MakeLPMatrix(test::LimitCalc(), *DataModule3, p.Conn(), LpExportForm::LpPlanning,
-                     LpFolder(), LpProgress());
-    const QByteArray script = ReadAll(ScriptPath());
-    const std::string rawPath = (LpFolder() + QStringLiteral("/raw.ltx")).toStdString();
-    sqlite3 *db = p.Conn().handle();
-    test::RawBatchPass pass(db, test::RawOmgRecnums(db));
-    for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(pass.Run(true));
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        std::FILE *out = std::fopen(rawPath.c_str(), "wb");
-        std::fwrite(script.constData(), 1, static_cast<std::size_t>(script.size()), out);
-        std::fclose(out);
-    }
-}
-BENCHMARK(BM_LpExportFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LpExport)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
 void BM_LpSolve(benchmark::State &state)
 {
@@ -379,14 +378,14 @@ void PrintSolverTable()
 
 void PrintTable(const test::FloorReporter &Times)
 {
-    std::printf("\n%-12s %10s %10s %7s %10s\n", "figure", "time ms", "floor ms", "ratio",
-                "target ms");
-    const double t = Times.Time("LpExport"), floor = Times.Time("LpExportFloor");
-    if (t >= 0 && floor > 0)
-        std::printf("%-12s %10.1f %10.1f %7.2f %10d\n", "LpExport", t, floor, t / floor, 3000);
+    test::PrintPairedHeader();
+    if (const auto t = test::PairedFigures().find("LpExport"); t != test::PairedFigures().end()) {
+        test::PrintPairedLine("LpExport", t->second, 0);
+        std::printf("(target of LpExport: 3000 ms)\n");
+    }
     if (const double solve = Times.Time("LpSolve"); solve >= 0)
-        std::printf("%-12s %10.1f %10s %7s %10s   (its files alone, raw: %.1f ms)\n", "LpSolve",
-                    solve, "-", "-", "-", Times.Time("LpSolveFloor"));
+        std::printf("LpSolve %.1f ms, no floor (its files alone, raw: %.1f ms)\n", solve,
+                    Times.Time("LpSolveFloor"));
 }
 
 } // namespace
@@ -397,7 +396,7 @@ int main(int argc, char **argv)
     const auto tables = [](const brumeo::test::FloorReporter &Times) {
         brumeo::PrintTable(Times);
         brumeo::PrintSolverTable();
-        brumeo::PrintImportTable(Times);
+        brumeo::PrintImportTable();
     };
     return brumeo::test::RunFloorBenchmarks(argc, argv, tables, [] {
         brumeo::gFolder.reset();

@@ -4,9 +4,9 @@
 // LP quantity and reduced cost written in one transaction. Beside it its
 // floor: the same file read raw, its numbers parsed with strtod, the same
 // batch query stepped and the same updates written raw in one transaction.
-// Every figure is the mean of its runs, the first included; the table at
-// the end prints each beside its floor and the 1 s target (the program's
-// main is the export benchmark's).
+// The two run in pairs, the first included; the table at the end prints
+// each beside its floor and the 1 s target (the program's main is the
+// export benchmark's).
 #include "core/db/maindatamodule.h"
 #include "core/planfile/planheader.h"
 #include "lp/import/lpimport.h"
@@ -55,43 +55,38 @@ const QString &ReportFile()
     return path;
 }
 
-void BM_ReadLP(benchmark::State &state)
-{
-    test::FixturePlan &plan = test::LimitPlan();
-    Gnd.AktHusGrupp = QStringLiteral("0");
-    LpImportRequest request;
-    request.ReportPath = ReportFile();
-    int written = 0;
-    for (auto _ : state)
-        written = ReadLP(plan.Conn(), request).Written;
-    state.counters["batches"] = written;
-    if (written != kReportBatches)
-        state.SkipWithError("not every batch was written");
-}
-BENCHMARK(BM_ReadLP)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The floor: the report read raw, its numbers parsed with strtod, the
+// batch query stepped and the updates written raw in one transaction.
+class ReadLPFloor {
+public:
+    explicit ReadLPFloor(sqlite3 *db) : db_(db), path_(ReportFile().toStdString())
+    {
+        sqlite3_prepare_v2(db, "SELECT Recnum, Rnum, HGrupp, IDK, Antal FROM Omg", -1, &select_,
+                           nullptr);
+        sqlite3_prepare_v2(db, "UPDATE Omg SET LPAntal = ?, Reduced_Cost = ? WHERE Recnum = ?",
+                           -1, &update_, nullptr);
+    }
+    ~ReadLPFloor()
+    {
+        sqlite3_finalize(select_);
+        sqlite3_finalize(update_);
+    }
+    ReadLPFloor(const ReadLPFloor &) = delete;
+    ReadLPFloor &operator=(const ReadLPFloor &) = delete;
 
-void BM_ReadLPFloor(benchmark::State &state)
-{
-    test::FixturePlan &plan = test::LimitPlan();
-    sqlite3 *db = plan.Conn().handle();
-    sqlite3_stmt *select = nullptr, *update = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Recnum, Rnum, HGrupp, IDK, Antal FROM Omg", -1, &select,
-                       nullptr);
-    sqlite3_prepare_v2(db, "UPDATE Omg SET LPAntal = ?, Reduced_Cost = ? WHERE Recnum = ?", -1,
-                       &update, nullptr);
-    const std::string path = ReportFile().toStdString();
-    for (auto _ : state) {
-        std::ifstream file(path, std::ios::binary);
+    void Run()
+    {
+        std::ifstream file(path_, std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
         std::vector<std::int64_t> recnumOf(kReportBatches + 1, 0);
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            const std::int64_t rnum = sqlite3_column_int64(select, 1);
+        while (sqlite3_step(select_) == SQLITE_ROW) {
+            const std::int64_t rnum = sqlite3_column_int64(select_, 1);
             if (rnum >= 1 && rnum <= kReportBatches)
-                recnumOf[std::size_t(rnum)] = sqlite3_column_int64(select, 0);
+                recnumOf[std::size_t(rnum)] = sqlite3_column_int64(select_, 0);
         }
-        sqlite3_reset(select);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_reset(select_);
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
         std::string line;
         for (int n = 1; std::getline(text, line); ++n) {
             if (n < 8 || line.compare(0, 3, "OMG") != 0)
@@ -100,43 +95,65 @@ void BM_ReadLPFloor(benchmark::State &state)
             char *end = nullptr;
             const double value = std::strtod(line.c_str() + 10, &end);
             const double cost = std::strtod(end, nullptr);
-            sqlite3_bind_double(update, 1, value);
-            sqlite3_bind_double(update, 2, cost);
-            sqlite3_bind_int64(update, 3, recnumOf[std::size_t(rnum)]);
-            sqlite3_step(update);
-            sqlite3_reset(update);
+            sqlite3_bind_double(update_, 1, value);
+            sqlite3_bind_double(update_, 2, cost);
+            sqlite3_bind_int64(update_, 3, recnumOf[std::size_t(rnum)]);
+            sqlite3_step(update_);
+            sqlite3_reset(update_);
         }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_finalize(select);
-    sqlite3_finalize(update);
+
+private:
+    sqlite3 *db_;
+    std::string path_;
+    sqlite3_stmt *select_ = nullptr, *update_ = nullptr;
+};
+
+// The import with Request, in pairs with the floor.
+void ReadInPairs(benchmark::State &state, const char *Figure, LpImportRequest Request)
+{
+    test::FixturePlan &plan = test::LimitPlan();
+    Gnd.AktHusGrupp = QStringLiteral("0");
+    Request.ReportPath = ReportFile();
+    ReadLPFloor floor(plan.Conn().handle());
+    int written = 0;
+    test::RunInPairs(
+        state, test::PairedFigures()[Figure],
+        [&] { written = ReadLP(plan.Conn(), Request).Written; }, [&] { floor.Run(); });
+    state.counters["batches"] = written;
+    if (written != kReportBatches)
+        state.SkipWithError("not every batch was written");
 }
-BENCHMARK(BM_ReadLPFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReadLP(benchmark::State &state)
+{
+    ReadInPairs(state, "ReadLP", {});
+}
+BENCHMARK(BM_ReadLP)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
 // ReadLPsetOrgAntal writes the current plan as well and loads the plan
 // again afterwards (the calculations read Antal from memory).
 void BM_ReadLPsetOrgAntal(benchmark::State &state)
 {
-    test::FixturePlan &plan = test::LimitPlan();
-    Gnd.AktHusGrupp = QStringLiteral("0");
     LpImportRequest request;
     request.SetOrgAntal = true;
-    request.ReportPath = ReportFile();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ReadLP(plan.Conn(), request).Written);
+    ReadInPairs(state, "ReadLPsetOrgAntal", request);
 }
-BENCHMARK(BM_ReadLPsetOrgAntal)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadLPsetOrgAntal)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
 } // namespace
 
-void PrintImportTable(const test::FloorReporter &Times)
+void PrintImportTable()
 {
-    std::printf("\n%-24s %10s %10s %7s %10s\n", "figure", "time ms", "floor ms", "ratio",
-                "target ms");
-    const double floor = Times.Time("ReadLPFloor");
+    bool printed = false;
     for (const char *figure : {"ReadLP", "ReadLPsetOrgAntal"})
-        if (const double t = Times.Time(figure); t >= 0 && floor > 0)
-            std::printf("%-24s %10.1f %10.1f %7.2f %10d\n", figure, t, floor, t / floor, 1000);
+        if (const auto t = test::PairedFigures().find(figure); t != test::PairedFigures().end()) {
+            test::PrintPairedLine(figure, t->second, 0);
+            printed = true;
+        }
+    if (printed)
+        std::printf("(target of each: 1000 ms)\n");
 }
 
 } // namespace brumeo

@@ -6,6 +6,6 @@
 
 namespace brumeo {
 
-void PrintImportTable(const test::FloorReporter &Times);
+void PrintImportTable();
 
 } // namespace brumeo

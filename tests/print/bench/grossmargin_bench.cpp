@@ -1,14 +1,16 @@
 // The gross-margin report per batch of a plan at the model's limits: 12000
 // batches of 480 crops and 250 products. Times the whole report as the
 // menu starts it (reload, recomputation of every batch, collection, four
-// passes) into a PDF file and into its CSV file, beside its floor: the
-// recomputation's database work done raw (every batch's row and rows read,
-// its results written), then the same cells written as PDF text operators,
-// nothing more, or the plan's batches stepped raw and their fields' text
-// bytes written as CSV lines. The report's steps are timed one by one beside the whole; every
-// figure is the mean of its runs, the first included, and the table at the
-// end prints each beside its floor, and the memory the 12000-batch document
-// holds while it is shown (the heap taken by writing it and the blocks its
+// passes) into a PDF file and into its CSV file, each in pairs with its
+// floor (the order turned each pair, each run timed by the processor time
+// it takes, the first included): the recomputation's database work done
+// raw (every batch's row and rows read, its results written), then the
+// same cells written as PDF text operators, nothing more, or the plan's
+// batches stepped raw and their fields' text bytes written as CSV lines.
+// The report's steps are timed one by one beside the whole. The table at
+// the end prints each side's least and median time and the least and
+// median ratio of the pairs, and the memory the 12000-batch document holds
+// while it is shown (the heap taken by writing it and the blocks its
 // objects are kept in, goal under 100 MB).
 #include "core/db/maindatamodule.h"
 #include "core/model/planloader.h"
@@ -120,62 +122,6 @@ void AddStep(benchmark::State &state, const char *name, QElapsedTimer &timer)
     timer.restart();
 }
 
-// The report to a recorded document, then into a PDF file as the
-// preview's "save as PDF" does; the steps are timed one by one (collect
-// holds the reloads and the recomputation of every batch).
-void BM_PerBatchReportToPdf(benchmark::State &state)
-{
-    test::FixturePlan &plan = Plan();
-    auto recorder = std::make_shared<RecordingBackend>();
-    TUtskrifter form(plan.Conn(), recorder);
-    const QString pdf = gOut->file(QStringLiteral("bidrkalk.pdf"));
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        timer.start();
-        const GrossMarginReport r = CollectGrossMarginReport(form, GrossMarginKind::PerBatch);
-        AddStep(state, "collect_ms", timer);
-        const double heapBefore = HeapInUse();
-        WritePerBatchDocument(form, r, QStringLiteral("per omgång"), 0, true);
-        AddStep(state, "document_ms", timer);
-        const double objectBlocks = double(recorder->Document()->memory.Reserved());
-        gDocumentMB = std::max(gDocumentMB, (HeapInUse() - heapBefore + objectBlocks) / 1e6);
-        timer.restart();
-        WritePdf(*recorder->Document(), pdf);
-        AddStep(state, "pdf_ms", timer);
-        form.VPEngine1.CloseDoc();
-    }
-    state.counters["pages"] = recorder->PageCount();
-    state.counters["document_MB"] = gDocumentMB;
-    state.counters["pdf_MB"] = double(QFile(pdf).size()) / 1e6;
-}
-BENCHMARK(BM_PerBatchReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// The part of the report that is the engine's: every batch recomputed.
-void BM_RecomputationOfEveryBatch(benchmark::State &state)
-{
-    Plan();
-    for (auto _ : state)
-        TGMCalc1(MastData->Calc()).InKalk(false);
-}
-BENCHMARK(BM_RecomputationOfEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void BM_PerBatchReportToCsv(benchmark::State &state)
-{
-    test::FixturePlan &plan = Plan();
-    TUtskrifter form(plan.Conn(), std::make_shared<RecordingBackend>());
-    const QString csv = gOut->file(QStringLiteral("bidrkalk.csv"));
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        timer.start();
-        const GrossMarginReport r = CollectGrossMarginReport(form, GrossMarginKind::PerBatch);
-        AddStep(state, "collect_ms", timer);
-        WritePerBatchCsv(r, csv);
-        AddStep(state, "csv_ms", timer);
-    }
-    state.counters["bytes"] = QFile(csv).size();
-}
-BENCHMARK(BM_PerBatchReportToCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
-
 // The recomputation's share of a floor: every batch's row and rows read,
 // raw, in one transaction, and its results written on the first pass only
 // (as the report's run writes only results that changed since it last
@@ -197,15 +143,40 @@ private:
     bool written_ = false;
 };
 
-// Floor of the report to PDF: the recomputation done raw, then the same
-// cells as positioned text operators, written page by page, nothing more.
-void BM_FloorRawPdfTextOfTheSameCells(benchmark::State &state)
+// Each report run in pairs with its floor.
+test::PairedTimes gPdfTimes, gCsvTimes;
+
+// The report to a recorded document, then into a PDF file as the
+// preview's "save as PDF" does; the steps are timed one by one (collect
+// holds the reloads and the recomputation of every batch). In pairs with
+// its floor: the recomputation done raw, then the same cells as
+// positioned text operators, written page by page, nothing more.
+void BM_PerBatchReportToPdf(benchmark::State &state)
 {
+    test::FixturePlan &plan = Plan();
+    auto recorder = std::make_shared<RecordingBackend>();
+    TUtskrifter form(plan.Conn(), recorder);
+    const QString pdf = gOut->file(QStringLiteral("bidrkalk.pdf"));
+    const std::string floorPdf = gOut->file(QStringLiteral("floor-raw.pdf")).toStdString();
     RecomputationFloor recomputation;
-    const std::string pdf = gOut->file(QStringLiteral("floor-raw.pdf")).toStdString();
-    for (auto _ : state) {
+    QElapsedTimer timer;
+    const auto program = [&] {
+        timer.start();
+        const GrossMarginReport r = CollectGrossMarginReport(form, GrossMarginKind::PerBatch);
+        AddStep(state, "collect_ms", timer);
+        const double heapBefore = HeapInUse();
+        WritePerBatchDocument(form, r, QStringLiteral("per omgång"), 0, true);
+        AddStep(state, "document_ms", timer);
+        const double objectBlocks = double(recorder->Document()->memory.Reserved());
+        gDocumentMB = std::max(gDocumentMB, (HeapInUse() - heapBefore + objectBlocks) / 1e6);
+        timer.restart();
+        WritePdf(*recorder->Document(), pdf);
+        AddStep(state, "pdf_ms", timer);
+        form.VPEngine1.CloseDoc();
+    };
+    const auto floor = [&] {
         recomputation.Run();
-        test::RawPdfText text(pdf);
+        test::RawPdfText text(floorPdf);
         int line = 0;
         for (int pass = 0; pass < 4; ++pass)
             for (int b = 0; b < kBatches; ++b) {
@@ -217,22 +188,47 @@ void BM_FloorRawPdfTextOfTheSameCells(benchmark::State &state)
                 for (int c = 0; c < 14; ++c)
                     text.Cell(150 + c * 130, top, b * 7 + c);
             }
-    }
+    };
+    test::RunInPairs(state, gPdfTimes, program, floor);
+    state.counters["pages"] = recorder->PageCount();
+    state.counters["document_MB"] = gDocumentMB;
+    state.counters["pdf_MB"] = double(QFile(pdf).size()) / 1e6;
 }
-BENCHMARK(BM_FloorRawPdfTextOfTheSameCells)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PerBatchReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
-// Floor of the report to CSV: the recomputation done raw, then the plan's
-// batches stepped with the plain sqlite3 API and 40 fields of each appended
-// as their text bytes to a line, the lines written to the file.
-void BM_FloorRawCsvOfTheSameBatches(benchmark::State &state)
+// The part of the report that is the engine's: every batch recomputed.
+void BM_RecomputationOfEveryBatch(benchmark::State &state)
 {
-    sqlite3 *db = Plan().Conn().handle();
+    Plan();
+    for (auto _ : state)
+        TGMCalc1(MastData->Calc()).InKalk(false);
+}
+BENCHMARK(BM_RecomputationOfEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The report into its CSV file, in pairs with its floor: the recomputation
+// done raw, then the plan's batches stepped with the plain sqlite3 API and
+// 40 fields of each appended as their text bytes to a line, the lines
+// written to the file.
+void BM_PerBatchReportToCsv(benchmark::State &state)
+{
+    test::FixturePlan &plan = Plan();
+    TUtskrifter form(plan.Conn(), std::make_shared<RecordingBackend>());
+    const QString csv = gOut->file(QStringLiteral("bidrkalk.csv"));
+    sqlite3 *db = plan.Conn().handle();
     RecomputationFloor recomputation;
-    const std::string csv = gOut->file(QStringLiteral("floor.csv")).toStdString();
+    const std::string floorCsv = gOut->file(QStringLiteral("floor.csv")).toStdString();
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM Omg ORDER BY Rnum", -1, &st, nullptr);
     const int columns = sqlite3_column_count(st);
-    for (auto _ : state) {
+    QElapsedTimer timer;
+    const auto program = [&] {
+        timer.start();
+        const GrossMarginReport r = CollectGrossMarginReport(form, GrossMarginKind::PerBatch);
+        AddStep(state, "collect_ms", timer);
+        WritePerBatchCsv(r, csv);
+        AddStep(state, "csv_ms", timer);
+    };
+    const auto floor = [&] {
         recomputation.Run();
         std::string bytes;
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -245,31 +241,23 @@ void BM_FloorRawCsvOfTheSameBatches(benchmark::State &state)
             bytes += "\r\n";
         }
         sqlite3_reset(st);
-        if (!test::ReplaceFileRaw(csv, bytes.data(), bytes.size()))
+        if (!test::ReplaceFileRaw(floorCsv, bytes.data(), bytes.size()))
             state.SkipWithError("no file");
-    }
+    };
+    test::RunInPairs(state, gCsvTimes, program, floor);
     sqlite3_finalize(st);
+    state.counters["bytes"] = QFile(csv).size();
 }
-BENCHMARK(BM_FloorRawCsvOfTheSameBatches)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PerBatchReportToCsv)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
 // Each report beside its floor.
-void PrintTable(const test::FloorReporter &reporter)
+void PrintTable()
 {
-    std::printf("\n%-24s %10s %10s %7s %6s\n", "figure", "time ms", "floor ms", "ratio", "goal");
-    const struct {
-        const char *figure, *floor;
-    } figures[] = {{"BM_PerBatchReportToCsv", "BM_FloorRawCsvOfTheSameBatches"},
-                   {"BM_PerBatchReportToPdf", "BM_FloorRawPdfTextOfTheSameCells"}};
-    for (const auto &f : figures) {
-        const auto t = reporter.ms.find(f.figure);
-        const auto floor = reporter.ms.find(f.floor);
-        if (t != reporter.ms.end() && floor != reporter.ms.end() && floor->second > 0)
-            std::printf("%-24s %10.1f %10.1f %7.2f %6.1f\n", f.figure + 3, t->second, floor->second,
-                        t->second / floor->second, 2.0);
-    }
+    test::PrintPairedHeader();
+    test::PrintPairedLine("PerBatchReportToCsv", gCsvTimes, 2.0);
+    test::PrintPairedLine("PerBatchReportToPdf", gPdfTimes, 2.0);
     if (gDocumentMB > 0)
-        std::printf("%-24s %10.1f %10s %7s %6s\n", "PerBatchDocument MB", gDocumentMB, "-", "-",
-                    "<100");
+        std::printf("%-32s %8.1f MB, goal under 100 MB\n", "PerBatchDocument", gDocumentMB);
 }
 
 } // namespace
@@ -277,13 +265,9 @@ void PrintTable(const test::FloorReporter &reporter)
 
 int main(int argc, char **argv)
 {
-    brumeo::test::FloorReporter reporter;
-    return brumeo::test::RunProgramBenchmarks(
-        argc, argv,
-        [&] {
-            brumeo::PrintTable(reporter);
-            brumeo::gPlan.reset();
-            brumeo::gOut.reset();
-        },
-        &reporter);
+    return brumeo::test::RunProgramBenchmarks(argc, argv, [] {
+        brumeo::PrintTable();
+        brumeo::gPlan.reset();
+        brumeo::gOut.reset();
+    });
 }

@@ -1,22 +1,23 @@
 // The house printouts, the area plan chart and the area tables of the plan
-// at the model's limits (12000 batches, 110 houses, 1501 periods), each as
-// its menu starts it: the gross-margin run included, the document written
-// on the recording backend (the area plan chart then also into a PDF file). Each beside its floor: every batch's row and rows read and its
-// results written raw, and the same number of texts written as raw PDF
-// text operators. Every figure is the mean of its runs, the first
-// included; the table at the end prints each beside its floor and the 5 s
-// the printouts should stay under.
+// at the model's limits (12000 batches, 110 houses, 1501 periods, 250
+// products), each as its menu starts it: the gross-margin run included,
+// the document written on the recording backend (the area plan chart then
+// also into a PDF file). Each beside its floor: every batch's row and rows
+// read and its results written raw, and the same number of texts written
+// as raw PDF text operators; the two run in pairs, the first included. The
+// table at the end prints each beside its floor and the 5 s the printouts
+// should stay under.
 #include "core/db/maindatamodule.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "platform/printengine/pagerenderer.h"
-#include "platform/printengine/recordingbackend.h"
 #include "print/core/utskrifter.h"
 #include "print/house/areachart.h"
 #include "print/house/areatables.h"
 #include "print/house/houseprint.h"
 #include "tests/economy/bench/limitplan.h"
+#include "tests/print/bench/printoutpairs.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/tempdir.h"
@@ -26,29 +27,36 @@
 
 #include <cstdio>
 #include <functional>
-#include <map>
 
 namespace brumeo {
 namespace {
 
-std::map<std::string, int> gHouseTexts;
+// The floor: every batch read and its results written raw, then the texts
+// as raw PDF text operators.
+class HouseFloor {
+public:
+    HouseFloor() : db_(test::LimitPlan().Conn().handle()), batches_(db_, test::RawOmgRecnums(db_)) {}
 
+    void Run(int texts)
+    {
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(batches_.Run(true));
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(test::RawPdfTexts(texts));
+    }
+
+private:
+    sqlite3 *db_;
+    test::RawBatchPass batches_;
+};
+
+// The printout in pairs with its floor.
 void HousePrintout(benchmark::State &state, const char *name,
                    const std::function<void(TUtskrifter &)> &start)
 {
-    test::FixturePlan &plan = test::LimitPlan();
-    auto recorder = std::make_shared<RecordingBackend>();
-    TUtskrifter form(plan.Conn(), recorder);
-    for (auto _ : state) {
-        start(form);
-        state.PauseTiming();
-        if (form.VPEngine1.IsOpen())
-            form.VPEngine1.CloseDoc();
-        state.ResumeTiming();
-    }
-    gHouseTexts[name] = recorder->Document() ? int(recorder->Texts().size()) : 0;
-    state.counters["pages"] = recorder->PageCount();
-    state.counters["texts"] = gHouseTexts[name];
+    HouseFloor floor;
+    test::PrintoutInPairs(state, name, test::LimitPlan(), start,
+                          [&](int texts) { floor.Run(texts); });
 }
 
 // The chosen house over the plan's screen periods.
@@ -65,7 +73,7 @@ void BM_HouseBatches(benchmark::State &state)
         PrintHouseUse(form, MastData->Calc(), WholeRange(true));
     });
 }
-BENCHMARK(BM_HouseBatches)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_HouseBatches)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 void BM_HouseFreeArea(benchmark::State &state)
 {
@@ -73,7 +81,7 @@ void BM_HouseFreeArea(benchmark::State &state)
         PrintHouseUse(form, MastData->Calc(), WholeRange(false));
     });
 }
-BENCHMARK(BM_HouseFreeArea)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_HouseFreeArea)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 // The area plan chart as the menu starts it, then written into a PDF file.
 void BM_AreaPlan(benchmark::State &state)
@@ -84,87 +92,29 @@ void BM_AreaPlan(benchmark::State &state)
         WritePdf(*form.VPEngine1.Document(), out.file(QStringLiteral("arealplan.pdf")));
     });
 }
-BENCHMARK(BM_AreaPlan)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AreaPlan)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 void BM_FreeAreas(benchmark::State &state)
 {
     HousePrintout(state, "FreeAreas", [](TUtskrifter &form) { DispYta(form, 0, true); });
 }
-BENCHMARK(BM_FreeAreas)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FreeAreas)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 void BM_AreaNeed(benchmark::State &state)
 {
     HousePrintout(state, "AreaNeed",
                   [](TUtskrifter &form) { UsedYta(form, 0, true, true, false, false); });
 }
-BENCHMARK(BM_AreaNeed)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// The floor: every batch read and its results written raw, then the texts
-// as raw PDF text operators.
-class HouseFloor {
-public:
-    HouseFloor() : db_(test::LimitPlan().Conn().handle()), batches_(db_, test::RawOmgRecnums(db_)) {}
-
-    void Run(int texts)
-    {
-        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(batches_.Run(true));
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        test::RawPdfText text({});
-        for (int t = 0; t < texts; ++t) {
-            if (t % 840 == 0)
-                text.EndPage(); // 60 lines of 14 texts a page
-            text.Cell(150 + t % 14 * 130, t % 60 * 45, t);
-        }
-        text.EndPage();
-        benchmark::DoNotOptimize(text.Written());
-    }
-
-private:
-    sqlite3 *db_;
-    test::RawBatchPass batches_;
-};
-
-void BM_HouseFloor(benchmark::State &state, const char *printout)
-{
-    HouseFloor floor;
-    for (auto _ : state)
-        floor.Run(gHouseTexts[printout]);
-}
-BENCHMARK_CAPTURE(BM_HouseFloor, HouseBatches, "HouseBatches")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
-BENCHMARK_CAPTURE(BM_HouseFloor, HouseFreeArea, "HouseFreeArea")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
-BENCHMARK_CAPTURE(BM_HouseFloor, AreaPlan, "AreaPlan")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_HouseFloor, FreeAreas, "FreeAreas")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_HouseFloor, AreaNeed, "AreaNeed")->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void PrintHouseTable(const test::FloorReporter &reporter)
-{
-    std::printf("\n%-14s %10s %10s %7s %8s\n", "printout", "time ms", "floor ms", "ratio",
-                "target");
-    for (const auto &[name, texts] : gHouseTexts) {
-        const auto t = reporter.ms.find("BM_" + name);
-        const auto floor = reporter.ms.find("BM_HouseFloor/" + name);
-        if (t != reporter.ms.end() && floor != reporter.ms.end() && floor->second > 0)
-            std::printf("%-14s %10.1f %10.1f %7.2f %8s\n", name.c_str(), t->second,
-                        floor->second, t->second / floor->second, "5000");
-    }
-}
+BENCHMARK(BM_AreaNeed)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 } // namespace
 } // namespace brumeo
 
 int main(int argc, char **argv)
 {
-    brumeo::test::FloorReporter reporter;
-    return brumeo::test::RunProgramBenchmarks(
-        argc, argv,
-        [&] {
-            brumeo::PrintHouseTable(reporter);
-            brumeo::test::FreeLimitPlan();
-        },
-        &reporter);
+    return brumeo::test::RunProgramBenchmarks(argc, argv, [] {
+        brumeo::test::PrintEveryPairedFigure(0);
+        std::printf("(target of each: under 5000 ms)\n");
+        brumeo::test::FreeLimitPlan();
+    });
 }
