@@ -23,6 +23,9 @@ FixturePlan &LimitPlan(int Products = kLimitPlanProducts);
 // A calculation state of its own for the plan held (the plan with 20
 // products when none is held).
 CalcState &LimitCalc();
+// Frees that calculation state, for benchmarks that measure the memory of
+// the program's own (LimitCalc makes a new one).
+void FreeLimitCalc();
 // The same plan with a chart of accounts and a budget over its months,
 // its gross margins and budget computed once (which makes the budget rows).
 FixturePlan &LimitBudgetPlan();
