@@ -1,62 +1,48 @@
 // The house printouts, the area plan chart and the area tables of the plan
 // at the model's limits (12000 batches, 110 houses, 1501 periods), each as
-// its menu starts it: the gross-margin run included, the document written
-// on the recording backend (the area plan chart then also into a PDF file). Each beside its floor: every batch's row and rows read and its
-// results written raw, and the same number of texts written as raw PDF
-// text operators. Every figure is the mean of its runs, the first
-// included; the table at the end prints each beside its floor and the 5 s
-// the printouts should stay under.
+// its menu starts it, the gross-margin run included, and printed (a PDF
+// file as the printer gets it), in pairs with its floor (printbench.h):
+// the statements it runs stepped raw with the sqlite3 API, then the same
+// texts, lines and frames of its pages written into a PDF file the plain
+// way; the area plan chart, whose line-drawing characters are painted,
+// painted with QPainter into a PDF writer, a font and a text at a time.
+// First runs are included; the table at the end gives each side's
+// processor time, the ratio pair by pair and the 5 s the printouts should
+// stay under.
 #include "core/db/maindatamodule.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
-#include "platform/printengine/pagerenderer.h"
-#include "platform/printengine/recordingbackend.h"
 #include "print/core/utskrifter.h"
 #include "print/house/areachart.h"
 #include "print/house/areatables.h"
 #include "print/house/houseprint.h"
 #include "tests/economy/bench/limitplan.h"
-#include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/printbench.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <functional>
-#include <map>
 
 namespace brumeo {
 namespace {
 
-std::map<std::string, int> gHouseTexts;
+test::PairTable gTable;
 
 void HousePrintout(benchmark::State &state, const char *name,
                    const std::function<void(TUtskrifter &)> &start)
 {
-    test::FixturePlan &plan = test::LimitPlan();
-    auto recorder = std::make_shared<RecordingBackend>();
-    TUtskrifter form(plan.Conn(), recorder);
-    for (auto _ : state) {
-        start(form);
-        state.PauseTiming();
-        if (form.VPEngine1.IsOpen())
-            form.VPEngine1.CloseDoc();
-        state.ResumeTiming();
-    }
-    gHouseTexts[name] = recorder->Document() ? int(recorder->Texts().size()) : 0;
-    state.counters["pages"] = recorder->PageCount();
-    state.counters["texts"] = gHouseTexts[name];
+    test::PrintoutPairs(state, gTable, name, 5000, test::LimitPlan(), start);
 }
 
-// The chosen house over the plan's screen periods.
+// The chosen house over the plan's screen periods, printed.
 HousePrintoutCall WholeRange(bool ShowOmg)
 {
     const int first = PlanStartIndex;
     const int last = std::min(first + int(Gnd.ScreenPeriods), TimeAxisCount());
-    return {TimeAxis[first].TmSW, TimeAxis[last].TmSW, 1, 0, true, true, ShowOmg};
+    return {TimeAxis[first].TmSW, TimeAxis[last].TmSW, 1, 1, false, true, ShowOmg};
 }
 
 void BM_HouseBatches(benchmark::State &state)
@@ -65,7 +51,7 @@ void BM_HouseBatches(benchmark::State &state)
         PrintHouseUse(form, MastData->Calc(), WholeRange(true));
     });
 }
-BENCHMARK(BM_HouseBatches)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_HouseBatches)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_HouseFreeArea(benchmark::State &state)
 {
@@ -73,98 +59,35 @@ void BM_HouseFreeArea(benchmark::State &state)
         PrintHouseUse(form, MastData->Calc(), WholeRange(false));
     });
 }
-BENCHMARK(BM_HouseFreeArea)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_HouseFreeArea)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// The area plan chart as the menu starts it, then written into a PDF file.
 void BM_AreaPlan(benchmark::State &state)
 {
-    test::TempDir out;
-    HousePrintout(state, "AreaPlan", [&out](TUtskrifter &form) {
-        PlottaHusGraf(form, MastData->Calc(), 1, 0, true);
-        WritePdf(*form.VPEngine1.Document(), out.file(QStringLiteral("arealplan.pdf")));
-    });
+    HousePrintout(state, "AreaPlan",
+                  [](TUtskrifter &form) { PlottaHusGraf(form, MastData->Calc(), 1, 1, false); });
 }
-BENCHMARK(BM_AreaPlan)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AreaPlan)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_FreeAreas(benchmark::State &state)
 {
-    HousePrintout(state, "FreeAreas", [](TUtskrifter &form) { DispYta(form, 0, true); });
+    HousePrintout(state, "FreeAreas", [](TUtskrifter &form) { DispYta(form, 1, false); });
 }
-BENCHMARK(BM_FreeAreas)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FreeAreas)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_AreaNeed(benchmark::State &state)
 {
     HousePrintout(state, "AreaNeed",
-                  [](TUtskrifter &form) { UsedYta(form, 0, true, true, false, false); });
+                  [](TUtskrifter &form) { UsedYta(form, 1, false, true, false, false); });
 }
-BENCHMARK(BM_AreaNeed)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// The floor: every batch read and its results written raw, then the texts
-// as raw PDF text operators.
-class HouseFloor {
-public:
-    HouseFloor() : db_(test::LimitPlan().Conn().handle()), batches_(db_, test::RawOmgRecnums(db_)) {}
-
-    void Run(int texts)
-    {
-        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(batches_.Run(true));
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        test::RawPdfText text({});
-        for (int t = 0; t < texts; ++t) {
-            if (t % 840 == 0)
-                text.EndPage(); // 60 lines of 14 texts a page
-            text.Cell(150 + t % 14 * 130, t % 60 * 45, t);
-        }
-        text.EndPage();
-        benchmark::DoNotOptimize(text.Written());
-    }
-
-private:
-    sqlite3 *db_;
-    test::RawBatchPass batches_;
-};
-
-void BM_HouseFloor(benchmark::State &state, const char *printout)
-{
-    HouseFloor floor;
-    for (auto _ : state)
-        floor.Run(gHouseTexts[printout]);
-}
-BENCHMARK_CAPTURE(BM_HouseFloor, HouseBatches, "HouseBatches")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
-BENCHMARK_CAPTURE(BM_HouseFloor, HouseFreeArea, "HouseFreeArea")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
-BENCHMARK_CAPTURE(BM_HouseFloor, AreaPlan, "AreaPlan")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_HouseFloor, FreeAreas, "FreeAreas")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_HouseFloor, AreaNeed, "AreaNeed")->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void PrintHouseTable(const test::FloorReporter &reporter)
-{
-    std::printf("\n%-14s %10s %10s %7s %8s\n", "printout", "time ms", "floor ms", "ratio",
-                "target");
-    for (const auto &[name, texts] : gHouseTexts) {
-        const auto t = reporter.ms.find("BM_" + name);
-        const auto floor = reporter.ms.find("BM_HouseFloor/" + name);
-        if (t != reporter.ms.end() && floor != reporter.ms.end() && floor->second > 0)
-            std::printf("%-14s %10.1f %10.1f %7.2f %8s\n", name.c_str(), t->second,
-                        floor->second, t->second / floor->second, "5000");
-    }
-}
+BENCHMARK(BM_AreaNeed)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 } // namespace brumeo
 
 int main(int argc, char **argv)
 {
-    brumeo::test::FloorReporter reporter;
-    return brumeo::test::RunProgramBenchmarks(
-        argc, argv,
-        [&] {
-            brumeo::PrintHouseTable(reporter);
-            brumeo::test::FreeLimitPlan();
-        },
-        &reporter);
+    return brumeo::test::RunProgramBenchmarks(argc, argv, [] {
+        brumeo::gTable.Print();
+        brumeo::test::FreeLimitPlan();
+    });
 }
