@@ -207,12 +207,23 @@ void MaterialRows::AddCropNeeds(const QString &MatKod)
     }
 }
 
+const std::vector<int> &MaterialRows::BatchesOf(const QString &HGrupp, const QString &IDK)
+{
+    if (!batchesRead_) {
+        batchesRead_ = true;
+        for (int i = 1; i <= BatchCount; ++i)
+            batches_[{BatchList[i].HGrupp.trimmed(), BatchList[i].IDK.trimmed()}].push_back(i);
+    }
+    static const std::vector<int> none;
+    const auto it = batches_.find({HGrupp.trimmed(), IDK.trimmed()});
+    return it == batches_.end() ? none : it->second;
+}
+
 void MaterialRows::KrukBehovBer(const QString &HGrupp, const QString &IDK, double ArtAntal)
 {
-    for (int i = 1; i <= BatchCount; ++i) {
+    for (const int i : BatchesOf(HGrupp, IDK)) {
         const BatchListType &b = BatchList[i];
-        if (b.IDK.trimmed() != IDK.trimmed() || b.HGrupp.trimmed() != HGrupp.trimmed()
-            || !(b.Antal > 0) || !Inside(b.TmSUtv0.trimmed(), start_, slut_))
+        if (!(b.Antal > 0) || !Inside(b.TmSUtv0.trimmed(), start_, slut_))
             continue;
         if (MaterialPlanRow *row = At(b.TmSUtv0.trimmed()))
             row->Planbehov += b.Antal * ArtAntal;
@@ -222,10 +233,9 @@ void MaterialRows::KrukBehovBer(const QString &HGrupp, const QString &IDK, doubl
 void MaterialRows::SatsBehovBer(const QString &HGrupp, const QString &IDK, double ArtAntal)
 {
     std::set<QString> products;
-    for (int i = 1; i <= BatchCount; ++i) {
+    for (const int i : BatchesOf(HGrupp, IDK)) {
         const BatchListType &entry = BatchList[i];
-        if (entry.IDK.trimmed() != IDK.trimmed() || entry.HGrupp.trimmed() != HGrupp.trimmed()
-            || !(entry.Antal > 0) || entry.TmSUtv9.trimmed() < start_
+        if (!(entry.Antal > 0) || entry.TmSUtv9.trimmed() < start_
             || entry.TmSUtv0.trimmed() > slut_)
             continue;
         if (!DataModule3->ReadOmgR(entry.Rnum))

@@ -15,7 +15,9 @@
 
 #include <QString>
 
+#include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace brumeo {
@@ -47,9 +49,15 @@ public:
     void MoveNeedToBudget();
 
 private:
+    // The BatchList entries of a crop (its group and code, trimmed), in
+    // their order; made from BatchList on first use, as it stands then.
+    const std::vector<int> &BatchesOf(const QString &HGrupp, const QString &IDK);
+
     QString start_, slut_;
     std::vector<MaterialPlanRow> rows_;
     std::set<QString> counted_; // products whose production was counted
+    std::map<std::pair<QString, QString>, std::vector<int>> batches_;
+    bool batchesRead_ = false;
 };
 
 // The rows of one article's plan, balances included: LagTP its stocktaking

@@ -6,10 +6,16 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <malloc.h>
+#include <time.h>
+
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -254,23 +260,42 @@ private:
     double value_ = 1;
 };
 
+// Statements as a program runs them, each run recorded as its SQL with
+// its bound values (read back from the SQL with the values written in).
+class StatementTrace {
+public:
+    struct Executed {
+        std::string sql, expanded;
+    };
+    // Work run with every statement start on Db recorded.
+    static std::vector<Executed> Of(sqlite3 *Db, const std::function<void()> &Work)
+    {
+        std::vector<Executed> executed;
+        sqlite3_trace_v2(
+            Db, SQLITE_TRACE_STMT,
+            [](unsigned, void *context, void *p, void *) {
+                auto *stmt = static_cast<sqlite3_stmt *>(p);
+                if (char *expanded = sqlite3_expanded_sql(stmt)) {
+                    static_cast<std::vector<Executed> *>(context)->push_back(
+                        {sqlite3_sql(stmt), expanded});
+                    sqlite3_free(expanded);
+                }
+                return 0;
+            },
+            &executed);
+        Work();
+        sqlite3_trace_v2(Db, 0, nullptr, nullptr);
+        return executed;
+    }
+};
+
 // The statements Work runs on db, in their order, each with its bound
 // values written into it.
 inline std::vector<std::string> TracedStatements(sqlite3 *db, const std::function<void()> &Work)
 {
     std::vector<std::string> statements;
-    sqlite3_trace_v2(
-        db, SQLITE_TRACE_STMT,
-        [](unsigned, void *context, void *p, void *) {
-            if (char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(p))) {
-                static_cast<std::vector<std::string> *>(context)->push_back(sql);
-                sqlite3_free(sql);
-            }
-            return 0;
-        },
-        &statements);
-    Work();
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    for (StatementTrace::Executed &e : StatementTrace::Of(db, Work))
+        statements.push_back(std::move(e.expanded));
     return statements;
 }
 
@@ -487,6 +512,116 @@ inline void PrintEveryPairedFigure(double Goal)
     for (const auto &[name, times] : PairedFigures())
         PrintPairedLine(name, times, Goal);
 }
+inline double WallMs()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The peak resident size of the process (VmHWM) since it started or since
+// ResetPeakResident, in MB; 0 where the system does not tell.
+inline double PeakResidentMB()
+{
+    double mb = 0;
+    if (std::FILE *status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "VmHWM:", 6) == 0)
+                mb = std::atof(line + 6) / 1024.0; // kB
+        std::fclose(status);
+    }
+    return mb;
+}
+
+// Starts the peak resident size again from the size the process has now.
+inline void ResetPeakResident()
+{
+    if (std::FILE *refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
+// Runs of a program's work paired with runs of its floor, kept by name in
+// the order the names first came, and printed as one table: processor
+// time least and median of each side, the ratio pair by pair, the median
+// clock time, the peak resident size of the process while the program ran
+// (the size the first run started from, the plan it works on included,
+// plus the most a run added) and the most a run of each side added.
+class PairTable {
+public:
+    struct Run {
+        double cpuMs = 0, wallMs = 0, peakMB = 0, startMB = 0;
+    };
+    struct Figure {
+        std::vector<Run> program, floor;
+        double goalMs = 0;
+        int pages = 0;
+    };
+
+    // Work run once, measured.
+    static Run Measure(const std::function<void()> &Work)
+    {
+        malloc_trim(0); // what was freed before goes back to the system
+        ResetPeakResident();
+        const double start = PeakResidentMB();
+        const double cpu = ProcessCpuMs(), wall = WallMs();
+        Work();
+        return {ProcessCpuMs() - cpu, WallMs() - wall, PeakResidentMB(), start};
+    }
+
+    Figure &operator[](const std::string &Name)
+    {
+        for (auto &[name, figure] : figures_)
+            if (name == Name)
+                return figure;
+        return figures_.emplace_back(Name, Figure{}).second;
+    }
+
+    // One line a figure; GoalMB, when above 0, is the peak resident size
+    // every figure should stay under.
+    void Print(double GoalMB = 0) const
+    {
+        std::printf("\nprocessor time in ms (least/median), ratio pair by pair, clock time"
+                    " median, peak resident MB of the process and what the run added to it\n");
+        std::printf("%-28s %17s %17s %11s %8s %7s %7s %7s %6s %7s\n", "figure", "program ms",
+                    "floor ms", "ratio", "wall ms", "MB", "+MB", "floor+", "pages", "goal ms");
+        for (const auto &[name, f] : figures_) {
+            const auto side = [](const std::vector<Run> &runs, double Run::*field) {
+                std::vector<double> values;
+                for (const Run &r : runs)
+                    values.push_back(r.*field);
+                return values;
+            };
+            const std::vector<double> cpu = side(f.program, &Run::cpuMs);
+            const std::vector<double> floor = side(f.floor, &Run::cpuMs);
+            const MinMedian p = MinAndMedian(cpu), fl = MinAndMedian(floor);
+            const MinMedian ratio = PairRatios(cpu, floor);
+            // The process as the first run found it, and the most a run added to it
+            // (later runs find the floor's data kept as well).
+            double added = 0, floorAdded = 0;
+            for (const Run &r : f.program)
+                added = std::max(added, r.peakMB - r.startMB);
+            for (const Run &r : f.floor)
+                floorAdded = std::max(floorAdded, r.peakMB - r.startMB);
+            const double mb = f.program.empty() ? 0 : f.program.front().startMB + added;
+            char floorText[32] = "-", ratioText[32] = "-";
+            if (!floor.empty()) {
+                std::snprintf(floorText, sizeof floorText, "%.1f/%.1f", fl.min, fl.median);
+                std::snprintf(ratioText, sizeof ratioText, "%.2f/%.2f", ratio.min, ratio.median);
+            }
+            std::printf("%-28s %8.1f/%-8.1f %17s %11s %8.1f %7.1f %7.1f %7.1f %6d %7.0f\n",
+                        name.c_str(), p.min, p.median, floorText, ratioText,
+                        MinAndMedian(side(f.program, &Run::wallMs)).median, mb, added, floorAdded,
+                        f.pages, f.goalMs);
+        }
+        if (GoalMB > 0)
+            std::printf("goal: peak resident size under %.0f MB\n", GoalMB);
+    }
+
+private:
+    std::vector<std::pair<std::string, Figure>> figures_;
+};
 
 // The console's report, keeping each benchmark's time per iteration (in
 // the unit it was set to) by its name for a table at the end.

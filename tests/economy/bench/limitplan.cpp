@@ -107,7 +107,14 @@ CalcState &LimitCalc()
 {
     if (!gPlan)
         LimitPlan();
+    if (!gCalc)
+        gCalc = std::make_unique<CalcState>();
     return *gCalc;
+}
+
+void FreeLimitCalc()
+{
+    gCalc.reset();
 }
 
 void FreeLimitPlan()

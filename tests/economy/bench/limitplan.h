@@ -19,6 +19,9 @@ inline constexpr int kLimitProducts = 250;
 FixturePlan &LimitPlan();
 // A calculation state of its own for the plan.
 CalcState &LimitCalc();
+// Frees that calculation state, for benchmarks that measure the memory of
+// the program's own (LimitCalc makes a new one).
+void FreeLimitCalc();
 // The same plan with a chart of accounts and a budget over its months,
 // its gross margins and budget computed once (which makes the budget rows).
 FixturePlan &LimitBudgetPlan();

@@ -5,7 +5,6 @@
 // batches). Printed beside its floor: the same statements stepped raw with
 // the sqlite3 API and the same figures formatted as texts into one list, no
 // document. First runs are included.
-#include "platform/db/transaction.h"
 #include "platform/printengine/recordingbackend.h"
 #include "platform/text/numformat.h"
 #include "print/core/utskrifter.h"
@@ -13,7 +12,6 @@
 #include "print/lineprod/prodprognos.h"
 #include "tests/print/lineprod/bench/limitlineplan.h"
 
-#include <QDate>
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -24,26 +22,6 @@
 
 namespace brumeo {
 namespace {
-
-void AddProductsAndPrognoses(test::FixturePlan &p)
-{
-    Transaction tx(p.Conn());
-    for (int i = 0; i < test::kLimitProducts; ++i) {
-        const QString code = QStringLiteral("P%1").arg(i);
-        p.Insert(QStringLiteral("Produkter"), {{"ProduktKod", code},
-                                               {"ProduktNamn", QStringLiteral("Produkt ") + code},
-                                               {"AntPerLada", 12}});
-        for (QDate monday(2010, 1, 4); monday <= QDate(2014, 2, 3); monday = monday.addDays(7)) {
-            int year = 0;
-            const int week = monday.weekNumber(&year);
-            p.Insert(QStringLiteral("VeckoProd"),
-                     {{"IDP", code},
-                      {"TmSVecka", QStringLiteral("%1-%2").arg(year).arg(week, 2, 10, QChar('0'))},
-                      {"SaljProg", 250000 + 1000 * i}});
-        }
-    }
-    tx.commit();
-}
 
 QString RawForecastText(sqlite3_stmt *s, int c)
 {
@@ -127,7 +105,7 @@ void BM_WeeklyForecastOfALimitSizePlan(benchmark::State &state)
 {
     test::FixturePlan plan;
     test::BuildLimitLinePlan(plan);
-    AddProductsAndPrognoses(plan);
+    test::AddLimitProducts(plan);
     auto recorder = std::make_shared<RecordingBackend>();
     TUtskrifter form(plan.Conn(), recorder);
     const struct {

@@ -3,6 +3,8 @@
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
 
+#include <QDate>
+
 namespace brumeo::test {
 
 QString LimitLaneId(int l)
@@ -14,12 +16,12 @@ void BuildLimitLinePlan(FixturePlan &p)
 {
     p.AddTimeAxis(2010, 1, kLimitDays, 366, 1);
     Transaction tx(p.Conn());
-    for (int h = 1; h <= kLimitHouses; ++h)
+    for (int h = 1; h <= kLimitLineHouses; ++h)
         p.AddHouse({.ID = QStringLiteral("H%1").arg(h)});
     for (int l = 1; l <= kLimitLanes; ++l) {
         p.AddHouseGroup(LimitLaneId(l));
         p.AddGroupMember(LimitLaneId(l), l, 1);
-        if (l <= kLimitHouses - kLimitLanes)
+        if (l <= kLimitLineHouses - kLimitLanes)
             p.AddGroupMember(LimitLaneId(l), kLimitLanes + l, 1);
         p.AddCrop({.HGrupp = LimitLaneId(l), .IDK = QStringLiteral("K%1").arg(l)});
     }
@@ -29,10 +31,30 @@ void BuildLimitLinePlan(FixturePlan &p)
         BatchSpec spec;
         spec.HGrupp = LimitLaneId(lane);
         spec.IDK = QStringLiteral("K%1").arg(lane);
-        spec.IDP = QStringLiteral("P%1").arg(b % kLimitProducts);
+        spec.IDP = QStringLiteral("P%1").arg(b % kLimitLineProducts);
         spec.TmSStart = TimeAxis[start].TmSW;
         spec.TmSSlut = TimeAxis[start + 35].TmSW;
         p.AddBatch(spec);
+    }
+    tx.commit();
+}
+
+void AddLimitProducts(FixturePlan &p)
+{
+    Transaction tx(p.Conn());
+    for (int i = 0; i < kLimitLineProducts; ++i) {
+        const QString code = QStringLiteral("P%1").arg(i);
+        p.Insert(QStringLiteral("Produkter"), {{"ProduktKod", code},
+                                               {"ProduktNamn", QStringLiteral("Produkt ") + code},
+                                               {"AntPerLada", 12}});
+        for (QDate monday(2010, 1, 4); monday <= QDate(2014, 2, 3); monday = monday.addDays(7)) {
+            int year = 0;
+            const int week = monday.weekNumber(&year);
+            p.Insert(QStringLiteral("VeckoProd"),
+                     {{"IDP", code},
+                      {"TmSVecka", QStringLiteral("%1-%2").arg(year).arg(week, 2, 10, QChar('0'))},
+                      {"SaljProg", 250000 + 1000 * i}});
+        }
     }
     tx.commit();
 }

@@ -12,12 +12,15 @@
 namespace brumeo::test {
 
 inline constexpr int kLimitDays = 1501;
-inline constexpr int kLimitHouses = 110;
+inline constexpr int kLimitLineHouses = 110;
 inline constexpr int kLimitLanes = 100;
 inline constexpr int kLimitBatches = 12000;
-inline constexpr int kLimitProducts = 40;
+inline constexpr int kLimitLineProducts = 40;
 
 QString LimitLaneId(int l);
 void BuildLimitLinePlan(FixturePlan &p);
+// The plan's products, each with plants per box and a sales prognosis for
+// every week of the axis.
+void AddLimitProducts(FixturePlan &p);
 
 } // namespace brumeo::test

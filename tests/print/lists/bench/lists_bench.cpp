@@ -1,26 +1,24 @@
 // The planning lists of a plan at the model's limits: 12000 batches of 480
 // crops, 110 houses, 1501 periods, a plan of 104 weeks. Each list is
-// written as the menu starts it (reload, collection, document) and then
-// into a PDF file, beside its floor: the tables it reads stepped raw with
-// the sqlite3 API and the same texts written raw into a file, no document.
-// First runs are included.
+// printed as the menu starts it (reload, collection, document, a PDF file
+// as the printer gets it), in pairs with its floor (printbench.h): the
+// statements it runs stepped raw with the sqlite3 API, then the same texts,
+// lines and frames of its pages written into a PDF file the plain way; the
+// crop chart, whose line-drawing characters are painted, painted with
+// QPainter into a PDF writer, a font and a text at a time. First runs are
+// included; the table at the end gives each side's processor time and the
+// ratio pair by pair.
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
-#include "platform/printengine/pagerenderer.h"
-#include "platform/printengine/recordingbackend.h"
 #include "print/core/utskrifter.h"
 #include "print/lists/cropchart.h"
 #include "print/lists/plantingfollowup.h"
 #include "print/lists/salesforecast.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
-#include "tests/support/tempdir.h"
-
-#include <QElapsedTimer>
-#include <QFile>
+#include "tests/support/printbench.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -59,8 +57,8 @@ test::FixturePlan &LimitPlan()
         const QString code = QStringLiteral("K%1").arg(c);
         p.AddCrop({.IDK = code, .Namn = QStringLiteral("Kultur %1").arg(c), .Sista = 2});
         p.AddWorkRow({.IDK = code, .RadNr = 1, .Mom = QStringLiteral("Start")});
-        p.AddWorkRow({.IDK = code, .RadNr = 2, .Mom = QStringLiteral("Sälj"), .Skord = 100,
-                      .Ettor = 100});
+        p.AddWorkRow(
+            {.IDK = code, .RadNr = 2, .Mom = QStringLiteral("Sälj"), .Skord = 100, .Ettor = 100});
     }
     for (int b = 1; b <= kBatches; ++b) {
         const int start = kPlanStartSlot - 5 + b % kPlanLength;
@@ -77,51 +75,14 @@ test::FixturePlan &LimitPlan()
     return p;
 }
 
-// The floor: the plan's batch, row, work-row and price tables stepped raw,
-// and the document's texts written raw.
-void RawFloor(sqlite3 *db, const PrintDocument &doc, const QString &file)
-{
-    for (const char *sql : {"SELECT * FROM Omg ORDER BY Rnum", "SELECT * FROM OmgRad ORDER BY OmgRnum, RadNr",
-                            "SELECT * FROM ArbRad ORDER BY IDK, RadNr", "SELECT * FROM Klt ORDER BY Rnum",
-                            "SELECT * FROM Pris ORDER BY ProduktKod, TmSPeriod"}) {
-        sqlite3_stmt *q = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &q, nullptr);
-        while (sqlite3_step(q) == SQLITE_ROW)
-            benchmark::DoNotOptimize(sqlite3_column_text(q, 1));
-        sqlite3_finalize(q);
-    }
-    QByteArray out;
-    for (const PrintPage &page : doc.pages)
-        for (const PrintObject &o : page.objects)
-            if (o.kind == PrintObjectKind::Text)
-                out += o.text.toUtf8() + '\n';
-    QFile f(file);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(out);
-}
+test::PairTable gTable;
 
+// A list as the menu starts it, printed into a PDF file, in pairs with its
+// floor.
 void TimeList(benchmark::State &state, const char *name,
               const std::function<void(TUtskrifter &)> &list)
 {
-    test::FixturePlan &plan = LimitPlan();
-    test::TempDir out;
-    auto recorder = std::make_shared<RecordingBackend>();
-    TUtskrifter form(plan.Conn(), recorder);
-    const QString pdf = out.file(QString::fromLatin1(name) + QStringLiteral(".pdf"));
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        timer.start();
-        list(form);
-        WritePdf(*recorder->Document(), pdf);
-        state.counters["list_ms"] += double(timer.nsecsElapsed()) / 1e6;
-        timer.start();
-        RawFloor(plan.Conn().handle(), *recorder->Document(), out.file(QStringLiteral("raw.txt")));
-        state.counters["floor_ms"] += double(timer.nsecsElapsed()) / 1e6;
-    }
-    state.counters["list_ms"].flags = benchmark::Counter::kAvgIterations;
-    state.counters["floor_ms"].flags = benchmark::Counter::kAvgIterations;
-    state.counters["target_ms"] = 5000;
-    state.counters["pages"] = recorder->PageCount();
+    test::PrintoutPairs(state, gTable, name, 5000, LimitPlan(), list);
 }
 
 QString PlanEnd()
@@ -131,30 +92,33 @@ QString PlanEnd()
 
 void BM_WeeklySalesForecastToPdf(benchmark::State &state)
 {
-    TimeList(state, "prognos", [](TUtskrifter &form) {
+    TimeList(state, "WeeklySalesForecast", [](TUtskrifter &form) {
         MasterGronLista(form, TimeAxis[kPlanStartSlot].TmSW, PlanEnd(), 1, false);
     });
 }
-BENCHMARK(BM_WeeklySalesForecastToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WeeklySalesForecastToPdf)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_CropChartToPdf(benchmark::State &state)
 {
-    TimeList(state, "diagram", [](TUtskrifter &form) { KulturDiagram(form, 2, 1, false); });
+    TimeList(state, "CropChart", [](TUtskrifter &form) { KulturDiagram(form, 2, 1, false); });
 }
-BENCHMARK(BM_CropChartToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CropChartToPdf)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_PlantingFollowUpToPdf(benchmark::State &state)
 {
-    TimeList(state, "plantering", [](TUtskrifter &form) {
+    TimeList(state, "PlantingFollowUp", [](TUtskrifter &form) {
         StartPerCrop(form, TimeAxis[kPlanStartSlot].TmSW, PlanEnd(), 1, false);
     });
 }
-BENCHMARK(BM_PlantingFollowUpToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlantingFollowUpToPdf)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 } // namespace brumeo
 
 int main(int argc, char **argv)
 {
-    return brumeo::test::RunProgramBenchmarks(argc, argv, [] { brumeo::gListPlan.reset(); });
+    return brumeo::test::RunProgramBenchmarks(argc, argv, [] {
+        brumeo::gTable.Print();
+        brumeo::gListPlan.reset();
+    });
 }

@@ -1,0 +1,523 @@
+#pragma once
+
+// Pieces of the printout benchmarks: a printer that writes every printed
+// document into a PDF file, the floor of a printout (the statements it
+// ran stepped raw with the sqlite3 API, then the same texts, lines and
+// frames written into a PDF file the plain way) and the runs of a printout
+// paired with runs of its floor.
+
+#include "platform/printengine/fontsubstitution.h"
+#include "platform/printengine/pagerenderer.h"
+#include "platform/printengine/pdfwriter.h"
+#include "platform/printengine/printdocument.h"
+#include "platform/printengine/recordingbackend.h"
+#include "print/core/utskrifter.h"
+#include "tests/support/benchfloor.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/tempdir.h"
+
+#include <QFont>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brumeo::test {
+
+// The texts, lines and frames of printed documents, kept as numbers and
+// bytes, and written the plain way as the program's PDF step writes them:
+// a document whose texts all fit the standard faces as PDF operators (each
+// page's operators appended to a buffer, numbers as digits in whole
+// points, the buffer written to the file, nothing more), any other
+// document painted with QPainter into a PDF writer of the same resolution:
+// a font, a text, a rectangle or a line at a time.
+class RawPdfDocuments {
+public:
+    void Add(const PrintDocument &Doc)
+    {
+        if (FitsStandardPdfFonts(Doc))
+            AddOperators(Doc);
+        else
+            AddPainted(Doc);
+    }
+    bool Empty() const { return pages_.empty() && painted_.empty(); }
+    // Each painted document goes into a file of its own beside Path.
+    std::size_t Write(const std::string &Path) const
+    {
+        std::size_t written = WriteOperators(Path);
+        for (std::size_t d = 0; d < painted_.size(); ++d)
+            written += Paint(painted_[d], QString::fromStdString(Path + "-" + std::to_string(d)));
+        return written;
+    }
+
+private:
+    struct Op {
+        char kind; // T text line, L line, R frame, F filled box
+        long a, b, c, d;
+        std::string text;
+    };
+    struct PaintOp {
+        char kind; // as Op
+        QRectF rect;
+        int font = -1; // texts
+        QColor colour;
+        QString text;
+    };
+    struct PaintedPage {
+        bool landscape = false;
+        std::vector<PaintOp> ops;
+    };
+    struct PaintedDocument {
+        std::vector<QFont> fonts;
+        std::vector<PaintedPage> pages;
+    };
+
+    void AddOperators(const PrintDocument &Doc)
+    {
+        for (const PrintPage &page : Doc.pages) {
+            std::vector<Op> &ops = pages_.emplace_back();
+            const auto x = [](double v) { return long(v * 72 / 254); };
+            const auto y = [&page](double v) { return long((page.height - v) * 72 / 254); };
+            for (const PrintObject &o : page.objects) {
+                const PrintRect &r = o.rect;
+                if (o.kind == PrintObjectKind::Line) {
+                    ops.push_back({'L', x(r.left), y(r.top), x(r.right), y(r.bottom), {}});
+                    continue;
+                }
+                if (o.kind != PrintObjectKind::Text)
+                    continue;
+                if (o.Style().bkgMode == BkgSolid)
+                    ops.push_back({'F',
+                                   x(r.left),
+                                   y(r.bottom),
+                                   x(r.right) - x(r.left),
+                                   y(r.top) - y(r.bottom),
+                                   {}});
+                if (o.framed)
+                    ops.push_back({'R',
+                                   x(r.left),
+                                   y(r.bottom),
+                                   x(r.right) - x(r.left),
+                                   y(r.top) - y(r.bottom),
+                                   {}});
+                const long size = long(o.Style().font.size);
+                for (qsizetype i = 0; i < o.LineCount(); ++i)
+                    ops.push_back({'T', x(r.left), y(r.top + (i + 1) * o.LineHeight()), size, 0,
+                                   o.Line(i).toStdString()});
+            }
+        }
+    }
+
+    void AddPainted(const PrintDocument &Doc)
+    {
+        PaintedDocument &doc = painted_.emplace_back();
+        std::map<const PrintLook *, int> fonts;
+        const double scale = kResolution / 254.0; // device pixels a tenth of a millimetre
+        for (const PrintPage &page : Doc.pages) {
+            PaintedPage &out = doc.pages.emplace_back();
+            out.landscape = page.orientation == PrintOrientation::Landscape;
+            for (const PrintObject &o : page.objects) {
+                const PrintRect &r = o.rect;
+                const QRectF rect(QPointF(r.left * scale, r.top * scale),
+                                  QPointF(r.right * scale, r.bottom * scale));
+                if (o.kind == PrintObjectKind::Line) {
+                    out.ops.push_back({'L', rect, -1, o.Style().textColor, {}});
+                    continue;
+                }
+                if (o.kind != PrintObjectKind::Text)
+                    continue;
+                if (o.Style().bkgMode == BkgSolid)
+                    out.ops.push_back({'F', rect, -1, o.Style().bkgColor, {}});
+                if (o.framed)
+                    out.ops.push_back({'R', rect, -1, Qt::black, {}});
+                auto [at, added] = fonts.emplace(o.look, int(doc.fonts.size()));
+                if (added) {
+                    const PrintFont &f = o.Style().font;
+                    QFont font(SubstituteFontFamily(f.name));
+                    font.setPointSizeF(f.size);
+                    font.setBold(f.bold);
+                    font.setUnderline(f.underlined);
+                    doc.fonts.push_back(font);
+                }
+                for (qsizetype i = 0; i < o.LineCount(); ++i)
+                    out.ops.push_back({'T',
+                                       QRectF(rect.left(), rect.top() + i * o.LineHeight() * scale,
+                                              rect.width(), o.LineHeight() * scale),
+                                       at->second, o.Style().textColor, o.Line(i)});
+            }
+        }
+    }
+
+    std::size_t WriteOperators(const std::string &Path) const
+    {
+        if (pages_.empty())
+            return 0;
+        std::FILE *file = std::fopen(Path.c_str(), "wb");
+        std::size_t written = 0;
+        std::string page;
+        for (const std::vector<Op> &ops : pages_) {
+            page.clear();
+            for (const Op &op : ops) {
+                switch (op.kind) {
+                case 'T':
+                    page += "BT /F1 ";
+                    Number(page, op.c);
+                    page += " Tf ";
+                    Numbers(page, op.a, op.b);
+                    page += " Td (";
+                    page += op.text;
+                    page += ") Tj ET\n";
+                    break;
+                case 'L':
+                    Numbers(page, op.a, op.b);
+                    page += " m ";
+                    Numbers(page, op.c, op.d);
+                    page += " l S\n";
+                    break;
+                default:
+                    Numbers(page, op.a, op.b);
+                    page += ' ';
+                    Numbers(page, op.c, op.d);
+                    page += op.kind == 'F' ? " re f\n" : " re S\n";
+                    break;
+                }
+            }
+            written += page.size();
+            if (file)
+                std::fwrite(page.data(), 1, page.size(), file);
+        }
+        if (file)
+            std::fclose(file);
+        return written;
+    }
+
+    // Painted objects.
+    static std::size_t Paint(const PaintedDocument &Doc, const QString &File)
+    {
+        QPdfWriter writer(File);
+        writer.setResolution(kResolution);
+        std::size_t painted = 0;
+        QPainter painter;
+        for (std::size_t p = 0; p < Doc.pages.size(); ++p) {
+            const PaintedPage &page = Doc.pages[p];
+            writer.setPageOrientation(page.landscape ? QPageLayout::Landscape
+                                                     : QPageLayout::Portrait);
+            if (p == 0)
+                painter.begin(&writer);
+            else
+                writer.newPage();
+            for (const PaintOp &op : page.ops) {
+                switch (op.kind) {
+                case 'T':
+                    painter.setFont(Doc.fonts[std::size_t(op.font)]);
+                    painter.setPen(op.colour);
+                    painter.drawText(op.rect, Qt::AlignLeft | Qt::AlignTop, op.text);
+                    break;
+                case 'L':
+                    painter.setPen(op.colour);
+                    painter.drawLine(op.rect.topLeft(), op.rect.bottomRight());
+                    break;
+                case 'F':
+                    painter.fillRect(op.rect, op.colour);
+                    break;
+                default:
+                    painter.setPen(op.colour);
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRect(op.rect);
+                    break;
+                }
+                ++painted;
+            }
+        }
+        if (painter.isActive())
+            painter.end();
+        return painted;
+    }
+
+    static void Number(std::string &Out, long Value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, Value).ptr;
+        Out.append(digits, std::size_t(end - digits));
+    }
+    static void Numbers(std::string &Out, long A, long B)
+    {
+        Number(Out, A);
+        Out += ' ';
+        Number(Out, B);
+    }
+
+    static constexpr int kResolution = 1200; // as the program's PDF writer
+    std::vector<std::vector<Op>> pages_;
+    std::vector<PaintedDocument> painted_;
+};
+
+// A printer for the benchmarks: every document printed is written into a
+// PDF file (the files of a run take turns in a few names) and, while
+// capture is on, kept for the floor.
+class PdfPrinterBackend : public RecordingBackend {
+public:
+    explicit PdfPrinterBackend(QString Folder) : folder_(std::move(Folder)) {}
+
+    void Print(bool withSetup) override
+    {
+        RecordingBackend::Print(withSetup);
+        if (!Document())
+            return;
+        WritePdf(*Document(), folder_ + QStringLiteral("/printed%1.pdf").arg(printed_++ % 4));
+        pages_ += PageCount();
+        if (capture)
+            documents.Add(*Document());
+    }
+    // Pages printed since the last call.
+    int TakePages() { return std::exchange(pages_, 0); }
+
+    bool capture = false;
+    RawPdfDocuments documents;
+
+private:
+    QString folder_;
+    int printed_ = 0;
+    int pages_ = 0;
+};
+
+// The statements a program ran, stepped the plain way: each distinct SQL
+// prepared once, and each run of it bound with the same values and stepped
+// to its end, every column of every row read; all in one transaction that
+// is rolled back (so that writes can be stepped again). The program's own
+// transaction statements are left out.
+class RawStatements {
+public:
+    RawStatements() = default;
+    RawStatements(sqlite3 *Db, const std::vector<StatementTrace::Executed> &Executed) : db_(Db)
+    {
+        std::map<std::string, std::size_t> prepared;
+        for (const StatementTrace::Executed &e : Executed) {
+            const std::string head = e.sql.substr(0, 8);
+            if (!head.rfind("BEGIN", 0) || !head.rfind("COMMIT", 0) || !head.rfind("END", 0)
+                || !head.rfind("ROLLBACK", 0) || !head.rfind("SAVEPOIN", 0)
+                || !head.rfind("RELEASE", 0))
+                continue;
+            Call run;
+            const bool bound = Values(e.sql, e.expanded, run.values);
+            const std::string &sql = bound ? e.sql : e.expanded;
+            if (!bound)
+                run.values.clear();
+            const auto [at, added] = prepared.emplace(sql, sqls_.size());
+            if (added)
+                sqls_.push_back(sql);
+            run.statement = at->second;
+            runs_.push_back(std::move(run));
+        }
+    }
+    ~RawStatements() { Finalize(); }
+    RawStatements(const RawStatements &) = delete;
+    RawStatements &operator=(RawStatements &&o) noexcept
+    {
+        Finalize();
+        db_ = o.db_;
+        sqls_ = std::move(o.sqls_);
+        runs_ = std::move(o.runs_);
+        stmts_ = std::move(o.stmts_);
+        o.stmts_.clear();
+        return *this;
+    }
+
+    std::int64_t Run()
+    {
+        if (!db_)
+            return 0;
+        Finalize();
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        stmts_.assign(sqls_.size(), nullptr);
+        for (std::size_t i = 0; i < sqls_.size(); ++i)
+            sqlite3_prepare_v2(db_, sqls_[i].c_str(), -1, &stmts_[i], nullptr);
+        std::int64_t sum = 0;
+        for (const Call &run : runs_) {
+            sqlite3_stmt *stmt = stmts_[run.statement];
+            if (!stmt)
+                continue;
+            int n = 0;
+            for (const Value &v : run.values) {
+                ++n;
+                switch (v.type) {
+                case SQLITE_INTEGER:
+                    sqlite3_bind_int64(stmt, n, std::strtoll(v.text.c_str(), nullptr, 10));
+                    break;
+                case SQLITE_FLOAT:
+                    sqlite3_bind_double(stmt, n, std::strtod(v.text.c_str(), nullptr));
+                    break;
+                case SQLITE_TEXT:
+                    sqlite3_bind_text(stmt, n, v.text.data(), int(v.text.size()), SQLITE_STATIC);
+                    break;
+                default:
+                    sqlite3_bind_null(stmt, n);
+                    break;
+                }
+            }
+            sum += StepAll(stmt);
+        }
+        Finalize();
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return sum;
+    }
+    std::size_t Count() const { return runs_.size(); }
+
+private:
+    struct Value {
+        int type = SQLITE_NULL;
+        std::string text;
+    };
+    struct Call {
+        std::size_t statement = 0;
+        std::vector<Value> values;
+    };
+
+    // The values of the parameters ("?") of Sql as Expanded writes them in;
+    // false when the two do not match up (a parameter of another form).
+    static bool Values(const std::string &Sql, const std::string &Expanded, std::vector<Value> &Out)
+    {
+        std::size_t e = 0;
+        char quote = 0;
+        for (std::size_t s = 0; s < Sql.size(); ++s) {
+            const char c = Sql[s];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+            } else if (c == '?' || c == ':' || c == '@' || c == '$') {
+                if (c != '?')
+                    return false;
+                while (s + 1 < Sql.size() && std::isdigit(static_cast<unsigned char>(Sql[s + 1])))
+                    ++s;
+                Value v;
+                if (e < Expanded.size() && Expanded[e] == '\'') {
+                    v.type = SQLITE_TEXT;
+                    for (++e; e < Expanded.size(); ++e) {
+                        if (Expanded[e] == '\'') {
+                            if (e + 1 < Expanded.size() && Expanded[e + 1] == '\'') {
+                                v.text += '\'';
+                                ++e;
+                                continue;
+                            }
+                            break;
+                        }
+                        v.text += Expanded[e];
+                    }
+                    ++e;
+                } else if (!Expanded.compare(e, 4, "NULL")) {
+                    e += 4;
+                } else {
+                    const std::size_t from = e;
+                    while (e < Expanded.size()
+                           && (std::isdigit(static_cast<unsigned char>(Expanded[e]))
+                               || std::strchr("+-.eE", Expanded[e])))
+                        ++e;
+                    if (e == from)
+                        return false; // a blob or another form
+                    v.text = Expanded.substr(from, e - from);
+                    v.type = v.text.find_first_of(".eE") == std::string::npos ? SQLITE_INTEGER
+                                                                              : SQLITE_FLOAT;
+                }
+                Out.push_back(std::move(v));
+                continue;
+            }
+            if (e >= Expanded.size() || Expanded[e] != c)
+                return false;
+            ++e;
+        }
+        return e == Expanded.size();
+    }
+
+    void Finalize()
+    {
+        for (sqlite3_stmt *stmt : stmts_)
+            sqlite3_finalize(stmt);
+        stmts_.clear();
+    }
+
+    sqlite3 *db_ = nullptr;
+    std::vector<std::string> sqls_;
+    std::vector<Call> runs_;
+    std::vector<sqlite3_stmt *> stmts_;
+};
+
+// The runs of a printout (Program prints on Printer), each paired with a
+// run of its floor, the pairs taken in turn, the first runs included:
+// after the first run of the printout, a run of it that is not measured
+// gives the floor the statements it runs on Db (stepped raw, each prepared
+// once and bound with the same values) and the pages it prints (written
+// into FloorFile the plain way). The first two pairs run the printout
+// first (its first run may read more than the later ones do), then the
+// sides take turns.
+inline void PairPrintoutRuns(benchmark::State &state, PairTable::Figure &Figure, sqlite3 *Db,
+                             PdfPrinterBackend &Printer, const std::function<void()> &Program,
+                             const std::string &FloorFile)
+{
+    RawStatements statements;
+    const auto floor = [&] {
+        benchmark::DoNotOptimize(statements.Run());
+        benchmark::DoNotOptimize(Printer.documents.Write(FloorFile));
+    };
+    int run = 0;
+    for (auto _ : state) {
+        if (run == 0) {
+            Figure.program.push_back(PairTable::Measure(Program));
+            Figure.pages = Printer.TakePages();
+            Printer.capture = true;
+            statements = RawStatements(Db, StatementTrace::Of(Db, Program));
+            Printer.capture = false;
+            Printer.TakePages();
+            Figure.floor.push_back(PairTable::Measure(floor));
+        } else if (run % 2 == 0) {
+            Figure.floor.push_back(PairTable::Measure(floor));
+            Figure.program.push_back(PairTable::Measure(Program));
+        } else {
+            Figure.program.push_back(PairTable::Measure(Program));
+            Figure.floor.push_back(PairTable::Measure(floor));
+        }
+        ++run;
+    }
+    state.counters["pages"] = Figure.pages;
+    state.counters["statements"] = double(statements.Count());
+}
+
+// A printout started by Start on a print form of its own over Plan, run as
+// PairPrintoutRuns says and kept in Table as figure Name. The form's
+// program folder (where printouts write their files) is a temporary one; a
+// document left open is closed after each run.
+inline void PrintoutPairs(benchmark::State &state, PairTable &Table, const char *Name,
+                          double GoalMs, FixturePlan &Plan,
+                          const std::function<void(TUtskrifter &)> &Start)
+{
+    TempDir out;
+    auto printer = std::make_shared<PdfPrinterBackend>(out.path());
+    TUtskrifter form(Plan.Conn(), printer);
+    form.ProgramFolder = out.path();
+    PairTable::Figure &figure = Table[Name];
+    figure.goalMs = GoalMs;
+    PairPrintoutRuns(
+        state, figure, Plan.Conn().handle(), *printer,
+        [&] {
+            Start(form);
+            if (form.VPEngine1.IsOpen())
+                form.VPEngine1.CloseDoc();
+        },
+        out.file(QStringLiteral("floor.pdf")).toStdString());
+}
+
+} // namespace brumeo::test
