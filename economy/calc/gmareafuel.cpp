@@ -141,7 +141,7 @@ public:
     }
 
     // The batch's own area of house h per relative period.
-    RlView &Of(int h)
+    BookedArea &Of(int h)
     {
         if (std::find(houses_.begin(), houses_.end(), h) == houses_.end()) {
             houses_.push_back(h);
@@ -156,7 +156,7 @@ public:
     void Finish()
     {
         for (const int h : houses_) {
-            const RlView &area = state_.HouseBatchViews[h].back().Antal;
+            const BookedArea &area = state_.HouseBatchViews[h].back().Antal;
             if (std::none_of(area.begin(), area.end(), [](double v) { return v > 0; }))
                 state_.HouseBatchViews[h].pop_back();
         }
