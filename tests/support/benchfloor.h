@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <set>
@@ -362,6 +363,16 @@ private:
     std::string page_;
     std::size_t written_ = 0;
 };
+
+// The processor time of this process in ms: on a machine shared with other
+// work it varies far less than the time on the clock, which counts the
+// waits for a processor too.
+inline double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // The least and the median of a list of figures (0 and 0 for none).
 struct MinMedian {
