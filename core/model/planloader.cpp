@@ -11,7 +11,6 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "core/time/timeclass.h"
-#include "platform/calendar/sun.h"
 #include "platform/db/statementrows.h"
 #include "platform/db/writestamp.h"
 #include "platform/memory/fillahead.h"
@@ -451,10 +450,14 @@ FieldCache &TDataModule3::Fields(Dataset &Q)
 
 void TDataModule3::ReadTidRows(StatementRows &Rows)
 {
+    // None are due for an axis left unread.
+    SunTimesDue({}, 0, 0);
     if (!Rows.Next())
         return;
     const std::vector<StatementColumn> columns = StatementColumnsOf(Rows, TimeAxisColumns);
     Gnd.AxisFirst = Rows.Column(QStringLiteral("W")).AsInteger();
+    std::vector<int> days;
+    days.reserve(MaxTimeAxisPeriods);
     int i = 0;
     do {
         if (++i > MaxTimeAxisPeriods)
@@ -463,20 +466,14 @@ void TDataModule3::ReadTidRows(StatementRows &Rows)
         TimeAxisType &t = TimeAxis[i];
         for (std::size_t c = 0; c < columns.size(); ++c)
             ReadColumnInto(t, TimeAxisColumns[c], columns[c]);
-        // Sunrise and sunset as clock times of the zone one hour east of
-        // Greenwich; day and night temperature from the day length.
-        const int day = PeriodTextToDay(t.TmSW, Gnd.PeriodsPerYear);
-        double rise = 0, set = 0, length = 0;
-        sunDays_.Get(day, Gnd.Longitud - 15, Gnd.Latitud, rise, set, length);
-        t.SolUpp = static_cast<float>(rise);
-        t.SolNed = static_cast<float>(set);
-        t.TempDag =
-            static_cast<float>(t.YtterTemp + (24 - length) / 24 * (t.MedelMax - t.YtterTemp));
-        t.TempNatt = static_cast<float>(t.YtterTemp + (t.MedelMin - t.YtterTemp) * length / 24);
+        // The day of the period, for its sun times (worked out when first
+        // needed).
+        days.push_back(PeriodTextToDay(t.TmSW, Gnd.PeriodsPerYear));
         Gnd.AxisLast = t.W;
     } while (Rows.Next());
     const int rows = i;
     SetTimeAxisCount(rows);
+    SunTimesDue(std::move(days), Gnd.Longitud - 15, Gnd.Latitud);
     PlanStartIndex = PeriodCodeToIndex(Gnd.PlanStart);
     const int end = PlanStartIndex + Gnd.PlanLength;
     if (rows < end + 10)

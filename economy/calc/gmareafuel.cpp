@@ -75,6 +75,7 @@ struct Energy {
 Energy EnergyOf(const Greenhouse &G, double Area, int p, double LightDays, const PeriodLight &L,
                 const WorkRowType &Row)
 {
+    EnsureSunTimes();
     const TimeAxisType &t = TimeAxis[p];
     const double days = t.PerLgd;
     const double dayLength = t.SolNed - t.SolUpp;
