@@ -546,43 +546,39 @@ bool TDataModule3::ReadOmgRecord(int Og)
     return true;
 }
 
-namespace {
-
-// Walks the rows of one batch in the batch-row query, from its row 1 on;
-// false when the batch has no row 1.
-template <class RowFn> bool WalkBatchRows(FieldCache &f, int OmgRecnum, RowFn rowFn)
-{
-    Dataset &Q = f.ds();
-    if (!LocateIn(Q, QStringLiteral("OmgRnum"), {QVariant(OmgRecnum)}))
-        return false;
-    Field &omgRnum = f("OmgRnum");
-    Field &radNr = f("RadNr");
-    bool started = false;
-    for (; !Q.Eof() && omgRnum.AsInteger() == OmgRecnum; Q.Next()) {
-        if (!started && radNr.AsInteger() != 1)
-            continue;
-        started = true;
-        const int r = RowNumber(radNr);
-        rowFn(r, f);
-    }
-    return started;
-}
-
-void FillBatchRow(BatchRowType &row, int r, FieldCache &f)
-{
-    row.RadNr = static_cast<std::uint16_t>(r);
-    f.Read(row, BatchRowColumns);
-}
-
-} // namespace
-
 void TDataModule3::ReadOmgRadRows()
 {
+    // The batch's rows as the batch-row query shows them (under its house
+    // group condition, when it has one), read by the batch's key straight
+    // from the table: the table's index gives them in the query's order, so
+    // no snapshot of every batch row of the plan is kept for the lookup.
+    const SqlParams &group = QueryOmgRad.Params();
+    SqlParams params{CurrentBatch.Recnum};
+    params.insert(params.end(), group.begin(), group.end());
+    const QString sql = kBatchRowSelect
+                        + (group.empty() ? QStringLiteral(" WHERE OmgRnum=?")
+                                         : QStringLiteral(" WHERE OmgRnum=? AND HGrupp=?"))
+                        + QStringLiteral(" ORDER BY ") + kBatchRowOrder;
+    Statement stmt = QueryOmgRad.GetConnection()->prepare(sql);
+    stmt.bind(params);
+    StatementRows rows(stmt);
+    const StatementColumn radNr = rows.Column(QStringLiteral("RadNr"));
+    const std::vector<StatementColumn> columns = StatementColumnsOf(rows, BatchRowColumns);
+    // From the batch's row 1 on.
     int last = 0;
-    WalkBatchRows(Fields(QueryOmgRad), CurrentBatch.Recnum, [&](int r, FieldCache &f) {
-        FillBatchRow(CurrentBatchRows[r], r, f);
+    bool started = false;
+    while (rows.Next()) {
+        const int number = radNr.AsInteger();
+        if (!started && number != 1)
+            continue;
+        started = true;
+        const int r = RowNumber(number);
+        BatchRowType &row = CurrentBatchRows[r];
+        row.RadNr = static_cast<std::uint16_t>(r);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            ReadColumnInto(row, BatchRowColumns[i], columns[i]);
         last = r;
-    });
+    }
     SetCounter(kGNBatchRows, last);
 }
 
@@ -593,7 +589,7 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     listIndex.reserve(static_cast<std::size_t>(Count));
     for (int i = 1; i <= Count; ++i)
         listIndex.emplace(List[i].Recnum, i);
-    // The statement gives each batch's rows together: as WalkBatchRows does
+    // The statement gives each batch's rows together: as ReadOmgRadRows does
     // for one batch, a batch's rows are read from its row 1 on.
     Statement stmt = QueryOmgRad.GetConnection()->prepare(Sql);
     stmt.bind(Params);
@@ -1195,8 +1191,9 @@ void TDataModule3::ReadAccessData()
     PrepareGroupQuery(QueryKlt, QStringLiteral("Klt"), QStringLiteral("Klt.Rnum"));
     CountGroupRows(QStringLiteral("Klt"), kGNCrops);
     // The batch list, built next as a rule, reads the batch rows with a
-    // statement of its own. The order is that of the table's index (a
-    // batch's rows share its group and crop), so SQLite sorts nothing.
+    // statement of its own, and a batch read later its own rows under this
+    // query's condition. The order is that of the table's index (a batch's
+    // rows share its group and crop), so SQLite sorts nothing.
     const GroupSql batchRows =
         GroupFiltered(kBatchRowSelect, QStringLiteral("HGrupp"), kBatchRowOrder);
     readCache_->Prepare(QueryOmgRad, batchRows.sql, batchRows.params, u"OmgRad");
@@ -1235,10 +1232,9 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         where = QStringLiteral(" WHERE HusVal1 LIKE ?");
         params.emplace_back(QStringLiteral("1BK%"));
     }
-    // The batch-row query is read again, when a batch is first read, only
-    // when the table may have changed since it was last read (or the
-    // statement is another); the list reads the rows with a statement of its
-    // own.
+    // The batch-row query takes the list's condition, which ReadOmgRadRows
+    // reads a batch's rows under; the list reads the rows with a statement
+    // of its own.
     ReadCache &cache = *readCache_;
     cache.Prepare(QueryOmgRad, rowSql, rowParams, u"OmgRad");
     ShowStatus(QStringLiteral("Skapar sökfil"));
