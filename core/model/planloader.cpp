@@ -927,9 +927,8 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp,
                     {QueryPris.ContentVersion()}, cache.priceStamp);
     cache.priceStamp = p;
-    std::vector<PriceRowType> &kept = cache.prices[p];
-    for (int k = 1; k <= i; ++k)
-        kept.push_back(PriceRows[k]);
+    // Kept at their size: a plan at its limits keeps thousands of rows.
+    cache.prices[p].assign(&PriceRows[1], &PriceRows[1] + i);
 }
 
 // ---- Loaders ------------------------------------------------------------------------------
