@@ -9,9 +9,11 @@
 //   transaction.
 // - InKalkOverTheUnchangedPlan: a run over the plan as the run before left
 //   it, which writes nothing. Floor: every batch's row and rows read.
-// - LoaderFullLoad: the plan loaded again on its connection. Floor: the
-//   statements that load runs (recorded by a trace, with their bound
-//   values) stepped raw, every column of every row read.
+// - LoaderFullLoad: the plan's tables read again on its connection
+//   (ReadAccessData), in pairs with its floor, the order turned each pair,
+//   each timed by its processor time. Floor: the statements that load runs
+//   (recorded by a trace, with their bound values) stepped raw, every
+//   column of every row read.
 // - LoaderReadEveryBatch: every batch read with its crop, rows and prices,
 //   as the run reads them. Floor: the reads of the unchanged plan's floor.
 // - ProductPlanRecomputeAll: planned production and labour of every product
@@ -22,9 +24,10 @@
 //   writes updated by its key, in one transaction.
 //
 // Every batch's floor reads its crop and its product's prices once a pass
-// (test::RawBatchPass). Every figure is the mean of its runs, the first
-// included. At the end a table prints each figure beside its floor, with
-// the goal of the ratio where there is one.
+// (test::RawBatchPass). Every other figure is the mean of its runs, the
+// first included. At the end a table prints each figure beside its floor,
+// with the goal of the ratio where there is one, and the loader's pairs
+// with the least and median ratio of a pair.
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
@@ -47,26 +50,32 @@
 namespace brumeo {
 namespace {
 
-void BM_LoaderFullLoad(benchmark::State &state)
-{
-    test::LimitPlan();
-    for (auto _ : state)
-        DataModule3->ReadAccessData();
-    if (TimeAxisCount() != test::kLimitPeriods || Gnd.GN[kGNHouses].N != test::kLimitHouses)
-        state.SkipWithError("the plan did not load completely");
-}
-BENCHMARK(BM_LoaderFullLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The times of the loader's reads and of their floor's, pair by pair.
+std::vector<double> gLoaderMs, gLoaderFloorMs;
 
-void BM_LoaderFullLoadFloor(benchmark::State &state)
+void BM_LoaderFullLoad(benchmark::State &state)
 {
     sqlite3 *db = test::LimitPlan().Conn().handle();
     const std::vector<std::string> statements =
         test::TracedStatements(db, [] { DataModule3->ReadAccessData(); });
-    for (auto _ : state)
-        benchmark::DoNotOptimize(test::StepStatements(db, statements));
+    bool programFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isProgram = (turn == 0) == programFirst;
+            const double start = test::ProcessCpuMs();
+            if (isProgram)
+                DataModule3->ReadAccessData();
+            else
+                benchmark::DoNotOptimize(test::StepStatements(db, statements));
+            (isProgram ? gLoaderMs : gLoaderFloorMs).push_back(test::ProcessCpuMs() - start);
+        }
+        programFirst = !programFirst;
+    }
+    if (TimeAxisCount() != test::kLimitPeriods || Gnd.GN[kGNHouses].N != test::kLimitHouses)
+        state.SkipWithError("the plan did not load completely");
     state.counters["statements"] = static_cast<double>(statements.size());
 }
-BENCHMARK(BM_LoaderFullLoadFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoaderFullLoad)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // Every batch read with its crop, rows and prices, as the run reads them.
 void BM_LoaderReadEveryBatch(benchmark::State &state)
@@ -245,7 +254,6 @@ void PrintTable(const test::FloorReporter &reporter)
         {"ProductPlanRecomputeAll", "ProductPlanRecomputeAllFloor", "1.5"},
         {"BudBer", "BudBerFloor", "-"},
         {"SalesImport", "SalesImportFloor", "-"},
-        {"LoaderFullLoad", "LoaderFullLoadFloor", "-"},
         {"LoaderReadEveryBatch", "LoaderReadEveryBatchFloor", "-"},
     };
     std::printf("\n%-28s %10s %10s %7s %6s\n", "figure", "time ms", "floor ms", "ratio", "goal");
@@ -254,6 +262,16 @@ void PrintTable(const test::FloorReporter &reporter)
         if (t >= 0 && floor > 0)
             std::printf("%-28s %10.1f %10.1f %7.2f %6s\n", row.figure, t, floor, t / floor,
                         row.goal);
+    }
+    const test::MinMedian ratio = test::PairRatios(gLoaderMs, gLoaderFloorMs);
+    if (ratio.min > 0) {
+        const test::MinMedian program = test::MinAndMedian(gLoaderMs);
+        const test::MinMedian plain = test::MinAndMedian(gLoaderFloorMs);
+        std::printf("\n%-28s %16s %16s %12s %6s\n", "in pairs", "min/median ms", "floor ms",
+                    "pair ratio", "goal");
+        std::printf("%-28s %7.1f/%-8.1f %7.1f/%-8.1f %5.2f/%-6.2f %6.1f\n", "LoaderFullLoad",
+                    program.min, program.median, plain.min, plain.median, ratio.min, ratio.median,
+                    1.3);
     }
 }
 
