@@ -133,14 +133,9 @@ void TDevKultForm::ShowOrderChanged(int Rnum)
         view->Locate(QStringLiteral("Rnum"), Rnum);
     }
     // The lane batch list reads the batch rows again itself when they
-    // changed; without it they are read again here.
-    TDataModule3 &loader = Data.Mast().Loader();
-    if (Gnd.Linjeproduktion) {
-        loader.LoadMarvoOmgNames(true);
-    } else if (loader.QueryOmgRad.Active()) {
-        loader.QueryOmgRad.Close();
-        loader.QueryOmgRad.Open();
-    }
+    // changed (a batch read alone reads its rows from the table).
+    if (Gnd.Linjeproduktion)
+        Data.Mast().Loader().LoadMarvoOmgNames(true);
     RepaintPlanning();
 }
 

@@ -15,7 +15,7 @@ std::vector<int> UnbookLast(CalcState &State, int Rnum)
         if (list.empty() || list.back().RNum != Rnum)
             continue;
         RlView &used = State.HouseUsedArea[h];
-        const RlView &mine = list.back().Antal;
+        const BookedArea &mine = list.back().Antal;
         for (int c = RlView::low(); c <= RlView::high(); ++c) {
             if (mine[c] == 0)
                 continue;

@@ -69,6 +69,7 @@ void CalcEmptyAreaFuel(CalcState &Calc)
     if (type == 4 || type == 6 || type > 7 || p0 < 1)
         return;
 
+    EnsureSunTimes();
     // Plan indexes of the budget periods that the per-house tables hold.
     const int jFirst = std::max(first - p0, RlView::low());
     const int jLast = std::min(last - p0, RlView::high());

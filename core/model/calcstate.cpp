@@ -11,6 +11,21 @@
 
 namespace brumeo {
 
+double &BookedArea::operator[](int c)
+{
+    Q_ASSERT(c >= RlView::low() && c <= RlView::high());
+    if (values_.empty()) {
+        first_ = c;
+        values_.push_back(0.0);
+    } else if (c < first_) {
+        values_.insert(values_.begin(), static_cast<std::size_t>(first_ - c), 0.0);
+        first_ = c;
+    } else if (static_cast<std::size_t>(c - first_) >= values_.size()) {
+        values_.resize(static_cast<std::size_t>(c - first_) + 1, 0.0);
+    }
+    return values_[static_cast<std::size_t>(c - first_)];
+}
+
 // calloc gives memory that reads as zero (zero bits are 0.0) and, for a
 // block this large, leaves its pages untouched until they are used.
 ZeroedAreaTables::ZeroedAreaTables()

@@ -24,12 +24,35 @@ namespace brumeo {
 using RlView = IndexedArray<double, -320, 405>;
 using RlViewWide = IndexedArray<double, -320, 500>; // the lane calculation's occupancy
 
+// One batch's area in one house per column of RlView. Only the stretch from
+// the first to the last column written is held; every other column reads 0.
+// A run keeps one for each house of each batch of the plan, and a batch
+// books a few dozen of the table's 726 columns.
+class BookedArea {
+public:
+    double operator[](int c) const
+    {
+        Q_ASSERT(c >= RlView::low() && c <= RlView::high());
+        const auto i = static_cast<std::size_t>(c - first_);
+        return c >= first_ && i < values_.size() ? values_[i] : 0.0;
+    }
+    // Column c, held from now on.
+    double &operator[](int c);
+    // The held columns (the others are 0).
+    const double *begin() const { return values_.data(); }
+    const double *end() const { return values_.data() + values_.size(); }
+
+private:
+    int first_ = 0;
+    std::vector<double> values_;
+};
+
 // One batch's area use in one house.
 struct RlViewOmg {
     std::int32_t RNum = 0;
     QString OmgKod;   // 28: the batch's IDK followed by its ID
     QString TmSStart; // 8
-    RlView Antal{};   // area per relative period
+    BookedArea Antal; // area per relative period
 };
 
 // The per-house period tables of the area booking: about 5 MB of numbers of

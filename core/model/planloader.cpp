@@ -11,7 +11,6 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "core/time/timeclass.h"
-#include "platform/calendar/sun.h"
 #include "platform/db/statementrows.h"
 #include "platform/db/writestamp.h"
 #include "platform/memory/fillahead.h"
@@ -451,10 +450,14 @@ FieldCache &TDataModule3::Fields(Dataset &Q)
 
 void TDataModule3::ReadTidRows(StatementRows &Rows)
 {
+    // None are due for an axis left unread.
+    SunTimesDue({}, 0, 0);
     if (!Rows.Next())
         return;
     const std::vector<StatementColumn> columns = StatementColumnsOf(Rows, TimeAxisColumns);
     Gnd.AxisFirst = Rows.Column(QStringLiteral("W")).AsInteger();
+    std::vector<int> days;
+    days.reserve(MaxTimeAxisPeriods);
     int i = 0;
     do {
         if (++i > MaxTimeAxisPeriods)
@@ -463,20 +466,14 @@ void TDataModule3::ReadTidRows(StatementRows &Rows)
         TimeAxisType &t = TimeAxis[i];
         for (std::size_t c = 0; c < columns.size(); ++c)
             ReadColumnInto(t, TimeAxisColumns[c], columns[c]);
-        // Sunrise and sunset as clock times of the zone one hour east of
-        // Greenwich; day and night temperature from the day length.
-        const int day = PeriodTextToDay(t.TmSW, Gnd.PeriodsPerYear);
-        double rise = 0, set = 0, length = 0;
-        sunDays_.Get(day, Gnd.Longitud - 15, Gnd.Latitud, rise, set, length);
-        t.SolUpp = static_cast<float>(rise);
-        t.SolNed = static_cast<float>(set);
-        t.TempDag =
-            static_cast<float>(t.YtterTemp + (24 - length) / 24 * (t.MedelMax - t.YtterTemp));
-        t.TempNatt = static_cast<float>(t.YtterTemp + (t.MedelMin - t.YtterTemp) * length / 24);
+        // The day of the period, for its sun times (worked out when first
+        // needed).
+        days.push_back(PeriodTextToDay(t.TmSW, Gnd.PeriodsPerYear));
         Gnd.AxisLast = t.W;
     } while (Rows.Next());
     const int rows = i;
     SetTimeAxisCount(rows);
+    SunTimesDue(std::move(days), Gnd.Longitud - 15, Gnd.Latitud);
     PlanStartIndex = PeriodCodeToIndex(Gnd.PlanStart);
     const int end = PlanStartIndex + Gnd.PlanLength;
     if (rows < end + 10)
@@ -549,43 +546,39 @@ bool TDataModule3::ReadOmgRecord(int Og)
     return true;
 }
 
-namespace {
-
-// Walks the rows of one batch in the batch-row query, from its row 1 on;
-// false when the batch has no row 1.
-template <class RowFn> bool WalkBatchRows(FieldCache &f, int OmgRecnum, RowFn rowFn)
-{
-    Dataset &Q = f.ds();
-    if (!LocateIn(Q, QStringLiteral("OmgRnum"), {QVariant(OmgRecnum)}))
-        return false;
-    Field &omgRnum = f("OmgRnum");
-    Field &radNr = f("RadNr");
-    bool started = false;
-    for (; !Q.Eof() && omgRnum.AsInteger() == OmgRecnum; Q.Next()) {
-        if (!started && radNr.AsInteger() != 1)
-            continue;
-        started = true;
-        const int r = RowNumber(radNr);
-        rowFn(r, f);
-    }
-    return started;
-}
-
-void FillBatchRow(BatchRowType &row, int r, FieldCache &f)
-{
-    row.RadNr = static_cast<std::uint16_t>(r);
-    f.Read(row, BatchRowColumns);
-}
-
-} // namespace
-
 void TDataModule3::ReadOmgRadRows()
 {
+    // The batch's rows as the batch-row query shows them (under its house
+    // group condition, when it has one), read by the batch's key straight
+    // from the table: the table's index gives them in the query's order, so
+    // no snapshot of every batch row of the plan is kept for the lookup.
+    const SqlParams &group = QueryOmgRad.Params();
+    SqlParams params{CurrentBatch.Recnum};
+    params.insert(params.end(), group.begin(), group.end());
+    const QString sql = kBatchRowSelect
+                        + (group.empty() ? QStringLiteral(" WHERE OmgRnum=?")
+                                         : QStringLiteral(" WHERE OmgRnum=? AND HGrupp=?"))
+                        + QStringLiteral(" ORDER BY ") + kBatchRowOrder;
+    Statement stmt = QueryOmgRad.GetConnection()->prepare(sql);
+    stmt.bind(params);
+    StatementRows rows(stmt);
+    const StatementColumn radNr = rows.Column(QStringLiteral("RadNr"));
+    const std::vector<StatementColumn> columns = StatementColumnsOf(rows, BatchRowColumns);
+    // From the batch's row 1 on.
     int last = 0;
-    WalkBatchRows(Fields(QueryOmgRad), CurrentBatch.Recnum, [&](int r, FieldCache &f) {
-        FillBatchRow(CurrentBatchRows[r], r, f);
+    bool started = false;
+    while (rows.Next()) {
+        const int number = radNr.AsInteger();
+        if (!started && number != 1)
+            continue;
+        started = true;
+        const int r = RowNumber(number);
+        BatchRowType &row = CurrentBatchRows[r];
+        row.RadNr = static_cast<std::uint16_t>(r);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            ReadColumnInto(row, BatchRowColumns[i], columns[i]);
         last = r;
-    });
+    }
     SetCounter(kGNBatchRows, last);
 }
 
@@ -596,7 +589,7 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     listIndex.reserve(static_cast<std::size_t>(Count));
     for (int i = 1; i <= Count; ++i)
         listIndex.emplace(List[i].Recnum, i);
-    // The statement gives each batch's rows together: as WalkBatchRows does
+    // The statement gives each batch's rows together: as ReadOmgRadRows does
     // for one batch, a batch's rows are read from its row 1 on.
     Statement stmt = QueryOmgRad.GetConnection()->prepare(Sql);
     stmt.bind(Params);
@@ -936,6 +929,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp,
                     {QueryPris.ContentVersion()}, cache.priceStamp);
     cache.priceStamp = p;
+    // Kept at their size: a plan at its limits keeps thousands of rows.
     cache.prices[p].assign(&PriceRows[1], &PriceRows[1] + i);
 }
 
@@ -1198,8 +1192,9 @@ void TDataModule3::ReadAccessData()
     PrepareGroupQuery(QueryKlt, QStringLiteral("Klt"), QStringLiteral("Klt.Rnum"));
     CountGroupRows(QStringLiteral("Klt"), kGNCrops);
     // The batch list, built next as a rule, reads the batch rows with a
-    // statement of its own. The order is that of the table's index (a
-    // batch's rows share its group and crop), so SQLite sorts nothing.
+    // statement of its own, and a batch read later its own rows under this
+    // query's condition. The order is that of the table's index (a batch's
+    // rows share its group and crop), so SQLite sorts nothing.
     const GroupSql batchRows =
         GroupFiltered(kBatchRowSelect, QStringLiteral("HGrupp"), kBatchRowOrder);
     readCache_->Prepare(QueryOmgRad, batchRows.sql, batchRows.params, u"OmgRad");
@@ -1238,10 +1233,9 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         where = QStringLiteral(" WHERE HusVal1 LIKE ?");
         params.emplace_back(QStringLiteral("1BK%"));
     }
-    // The batch-row query is read again, when a batch is first read, only
-    // when the table may have changed since it was last read (or the
-    // statement is another); the list reads the rows with a statement of its
-    // own.
+    // The batch-row query takes the list's condition, which ReadOmgRadRows
+    // reads a batch's rows under; the list reads the rows with a statement
+    // of its own.
     ReadCache &cache = *readCache_;
     cache.Prepare(QueryOmgRad, rowSql, rowParams, u"OmgRad");
     ShowStatus(QStringLiteral("Skapar sökfil"));

@@ -17,7 +17,6 @@
 
 #include "core/model/planmodel.h"
 #include "platform/db/connection.h"
-#include "platform/calendar/sun.h"
 #include "platform/db/dataset.h"
 
 #include <QObject>
@@ -179,9 +178,6 @@ private:
     // batches of different crops read each crop once.
     struct ReadCache;
     std::unique_ptr<ReadCache> readCache_;
-
-    // Sunrise and sunset of the time axis's days at the plan's place.
-    SunDays sunDays_;
 
     QString cropGroup_;    // group of the crop being read by ReadOmgR
     int loadedHouses_ = 0; // houses in Houses from the last house load

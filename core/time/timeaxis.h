@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace brumeo {
 
@@ -22,10 +23,10 @@ struct TimeAxisType {
     float MedelMax = 0;  // mean maximum temperature
     float MedelMin = 0;  // mean minimum temperature
     float SolkWh = 0;    // solar energy
-    float SolUpp = 0;    // sunrise, hours
+    float SolUpp = 0;    // sunrise, hours (see EnsureSunTimes)
     float SolNed = 0;    // sunset, hours
-    float TempDag = 0;   // day temperature, computed at load
-    float TempNatt = 0;  // night temperature, computed at load
+    float TempDag = 0;   // day temperature, from the day length
+    float TempNatt = 0;  // night temperature, from the day length
     // Sums per period that the calculations write back.
     float EgetArbete = 0;
     float FastArbete = 0;
@@ -48,5 +49,17 @@ extern std::array<TimeAxisType, MaxTimeAxisPeriods + 1> TimeAxis;
 // 0..MaxTimeAxisPeriods.
 int TimeAxisCount();
 void SetTimeAxisCount(int Count);
+
+// Sunrise and sunset of each period (SolUpp, SolNed) and its day and night
+// temperatures (TempDag, TempNatt) follow from the period's day, its
+// temperatures and the plan's place. Reading the axis notes the day of each
+// period (Days[i - 1] that of slot i) and the place; the figures are worked
+// out for the whole axis when a calculation first asks for them, since most
+// loads of a plan lead to no calculation that does. Sunrise and sunset are
+// clock times of the zone one hour east of Greenwich.
+void SunTimesDue(std::vector<int> Days, double Longitude, double Latitude);
+// Works out the figures noted by SunTimesDue, once; nothing when they are
+// worked out already.
+void EnsureSunTimes();
 
 } // namespace brumeo

@@ -390,11 +390,9 @@ void DevBatchRules::ShowBatch(int Rnum)
 
 void DevBatchRules::AfterBatchesChanged()
 {
+    // A batch's rows are read from the table whenever the batch is read;
+    // the lane batch list is read again here.
     TDataModule3 &loader = data_.Mast().Loader();
-    if (loader.QueryOmgRad.Active()) {
-        loader.QueryOmgRad.Close();
-        loader.QueryOmgRad.Open();
-    }
     if (Gnd.Linjeproduktion) {
         loader.LoadMarvoOmgNames(true);
         emit data_.LaneBatchesChanged();

@@ -75,6 +75,7 @@ struct Energy {
 Energy EnergyOf(const Greenhouse &G, double Area, int p, double LightDays, const PeriodLight &L,
                 const WorkRowType &Row)
 {
+    EnsureSunTimes();
     const TimeAxisType &t = TimeAxis[p];
     const double days = t.PerLgd;
     const double dayLength = t.SolNed - t.SolUpp;
@@ -141,7 +142,7 @@ public:
     }
 
     // The batch's own area of house h per relative period.
-    RlView &Of(int h)
+    BookedArea &Of(int h)
     {
         if (std::find(houses_.begin(), houses_.end(), h) == houses_.end()) {
             houses_.push_back(h);
@@ -156,7 +157,7 @@ public:
     void Finish()
     {
         for (const int h : houses_) {
-            const RlView &area = state_.HouseBatchViews[h].back().Antal;
+            const BookedArea &area = state_.HouseBatchViews[h].back().Antal;
             if (std::none_of(area.begin(), area.end(), [](double v) { return v > 0; }))
                 state_.HouseBatchViews[h].pop_back();
         }

@@ -60,12 +60,18 @@ FieldType FieldTypeFromDeclaration(const QString &declared, int *size)
     static const QRegularExpression sizePattern(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
     const QString d = declared.trimmed().toUpper();
     int length = 0;
-    const auto match = sizePattern.match(d);
-    if (match.hasMatch())
-        length = match.captured(1).toInt();
+    if (d.contains(u'(')) {
+        const auto match = sizePattern.match(d);
+        if (match.hasMatch())
+            length = match.captured(1).toInt();
+    }
     if (size)
         *size = 0;
-    const QString word = d.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0);
+    // The first word: up to the first blank or opening parenthesis.
+    qsizetype wordEnd = 0;
+    while (wordEnd < d.size() && !d[wordEnd].isSpace() && d[wordEnd] != u'(')
+        ++wordEnd;
+    const QString word = d.first(wordEnd);
     if (word.isEmpty())
         return FieldType::Unknown;
     if (word == QLatin1String("COUNTER") || word == QLatin1String("AUTOINCREMENT")

@@ -94,7 +94,11 @@ void Statement::bindText(int index, const QString &value)
 
 void Statement::bindUtf8(int index, const char *utf8, int bytes)
 {
-    if (sqlite3_bind_text(stmt_, index, utf8, bytes, SQLITE_TRANSIENT) != SQLITE_OK)
+    // An empty text is bound from a constant: the library keeps no copy of
+    // it (imports bind thousands of empty columns).
+    const int rc = bytes == 0 ? sqlite3_bind_text(stmt_, index, "", 0, SQLITE_STATIC)
+                              : sqlite3_bind_text(stmt_, index, utf8, bytes, SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
         fail();
 }
 

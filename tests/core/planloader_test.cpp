@@ -586,6 +586,7 @@ TEST_F(PlanLoaderTest, TemplatesAreCheckedBeforeUse)
 TEST_F(PlanLoaderTest, TimeAxisTemperaturesFollowTheDayLength)
 {
     dm().ReadAccessData();
+    EnsureSunTimes();
     const TimeAxisType &t = TimeAxis[26];
     double rise = 0, set = 0, length = 0;
     ASSERT_TRUE(

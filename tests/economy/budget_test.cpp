@@ -152,6 +152,8 @@ protected:
     void Load()
     {
         DataModule3->ReadAccessData();
+        // The weather below replaces what the axis's sun times give.
+        EnsureSunTimes();
         for (int p = 1; p <= TimeAxisCount(); ++p)
             TimeAxis[p].TempDag = TimeAxis[p].TempNatt = 30;
     }

@@ -2,22 +2,25 @@
 // batches (ten rows each, 200 crops, 110 houses), beside its floor: the
 // same rows written through the plain sqlite3 API.
 //
-// - DosBatchImport: "OmgF.TXT" read into the plan with its batch rows, and
-//   the first and last row time of every batch set, inside a transaction
-//   that is rolled back afterwards.
-// - DosBatchImportFloor: the file read raw and each of its lines converted
-//   with strtod, then the same INSERT statements prepared once, bound with
-//   the values the import wrote (taken from one import made before) and
+// - The import: "OmgF.TXT" read into the plan with its batch rows, and the
+//   first and last row time of every batch set, inside a transaction that
+//   is rolled back afterwards.
+// - Its floor: the file read raw and each of its lines converted with
+//   strtod, then the same INSERT statements prepared once, bound with the
+//   values the import wrote (taken from one import made before) and
 //   stepped, and the same row-time UPDATE, in a transaction rolled back
 //   afterwards.
 //
-// Every figure is the mean of its runs, the first included. Goal: the
-// import within 2 x its floor (the plan-load benchmark's table prints it).
+// The two run in pairs, the order turned each pair, each timed by the
+// processor time it takes; the plan-load benchmark's table prints the
+// least and median time of each side and the ratio of each pair (goal: the
+// import within 2 x its floor).
 #include "core/db/schemamodule.h"
 #include "core/dosimport/dosfolder.h"
 #include "core/dosimport/dosrowfiles.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "tests/core/bench/pairedtimes.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/dosplanfiles.h"
 #include "tests/support/tempdir.h"
@@ -101,18 +104,6 @@ void ImportBatches(DosPlan &plan)
     QStringList skipped;
     WriteOmg(plan.conn, plan.Folder(), skipped);
     SetOmgUtv09(plan.conn);
-}
-
-void DosBatchImport(benchmark::State &state)
-{
-    DosPlan &plan = Plan();
-    for (auto _ : state) {
-        Transaction tx(plan.conn);
-        ImportBatches(plan);
-        if (plan.conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM OmgRad")).toInt()
-            != kBatches * 10)
-            state.SkipWithError("the batch rows were not all written");
-    }
 }
 
 // The statements and rows one import writes.
@@ -203,7 +194,15 @@ double ReadLinesRaw(const std::string &path)
     return sum;
 }
 
-void DosBatchImportFloor(benchmark::State &state)
+// The rows of OmgRad after a run, which both sides check.
+bool AllRowsWritten(DosPlan &plan)
+{
+    return plan.conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM OmgRad")).toInt()
+           == kBatches * 10;
+}
+
+// The import and its floor in pairs, the order turned each pair.
+void DosBatchImport(benchmark::State &state)
 {
     DosPlan &plan = Plan();
     Written w;
@@ -214,21 +213,38 @@ void DosBatchImportFloor(benchmark::State &state)
     }
     sqlite3 *db = plan.conn.handle();
     const std::string file = plan.dir.file(QStringLiteral("OmgF.TXT")).toStdString();
-    for (auto _ : state) {
+    const auto program = [&] {
+        Transaction tx(plan.conn);
+        ImportBatches(plan);
+        return AllRowsWritten(plan);
+    };
+    const auto floor = [&] {
         benchmark::DoNotOptimize(ReadLinesRaw(file));
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         Insert(db, w.sql[0], w.omg);
         Insert(db, w.sql[1], w.omgRad);
         sqlite3_exec(db, w.sql[2].c_str(), nullptr, nullptr, nullptr);
-        if (plan.conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM OmgRad")).toInt()
-            != kBatches * 10)
-            state.SkipWithError("the batch rows were not all written");
+        const bool written = AllRowsWritten(plan);
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return written;
+    };
+    std::vector<double> &programMs = test::PairedMs()["DosBatchImport"];
+    std::vector<double> &floorMs = test::PairedMs()["DosBatchImportFloor"];
+    bool programFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isProgram = (turn == 0) == programFirst;
+            const double start = test::ProcessCpuMs();
+            const bool written = isProgram ? program() : floor();
+            (isProgram ? programMs : floorMs).push_back(test::ProcessCpuMs() - start);
+            if (!written)
+                state.SkipWithError("the batch rows were not all written");
+        }
+        programFirst = !programFirst;
     }
 }
 
-BENCHMARK(DosBatchImport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(DosBatchImportFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DosBatchImport)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace
 } // namespace brumeo

@@ -26,9 +26,10 @@
 //   the records the program fills.
 //
 // At the end a table prints each load's least and median time beside its
-// floor's and the ratio of each pair (least and median), and reading every
-// batch beside its floor, each with the goal of the ratio (1.3). The
-// figures at the three sizes show how the work grows.
+// floor's and the ratio of each pair (least and median), the same for the
+// DOS batch import (dosimport_bench.cpp), and reading every batch beside
+// its floor, each with the goal of its ratio. The figures at the three
+// sizes show how the work grows.
 #include "core/db/maindatamodule.h"
 #include "core/model/housechoice.h"
 #include "core/model/planloader.h"
@@ -37,6 +38,7 @@
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/application.h"
+#include "tests/core/bench/pairedtimes.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
@@ -51,7 +53,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <set>
@@ -168,16 +169,6 @@ void StepStatementsRaw(const QByteArray &Path, const std::vector<std::string> &S
     sqlite3_close_v2(db);
 }
 
-// The processor time of this process in ms: on a machine shared with other
-// work it varies far less than the time on the clock, which counts the
-// waits for a processor too.
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 // Later loads, in pairs: the program's load and the floor's on the same
 // plan, the order turned each pair, each timed by its processor time.
 constexpr int kLaterPairs = 30;
@@ -193,14 +184,14 @@ void Load(benchmark::State &state, int Batches)
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
             const bool isProgram = (turn == 0) == programFirst;
-            const double start = CpuMs();
+            const double start = test::ProcessCpuMs();
             if (isProgram) {
                 plan.Mast().OpenConn(plan.DatabasePath());
                 LoadPlan();
             } else {
                 StepStatementsRaw(path, statements);
             }
-            gLaterMs[(isProgram ? "Load" : "LoadFloor") + size].push_back(CpuMs() - start);
+            gLaterMs[(isProgram ? "Load" : "LoadFloor") + size].push_back(test::ProcessCpuMs() - start);
         }
         programFirst = !programFirst;
     }
@@ -283,14 +274,14 @@ int FirstRunChild(const char *Side, const QString &File, const QString &Database
                 statements.emplace_back(sql.constData(), static_cast<std::size_t>(sql.size()));
     }
     const QByteArray path = DatabasePath.toUtf8();
-    const double start = CpuMs();
+    const double start = test::ProcessCpuMs();
     if (isProgram) {
         mast->OpenConn(DatabasePath);
         LoadPlan();
     } else {
         StepStatementsRaw(path, statements);
     }
-    const double ms = CpuMs() - start;
+    const double ms = test::ProcessCpuMs() - start;
     std::printf("%.3f\n", ms);
     if (isProgram && BatchCount <= 0)
         return 1;
@@ -369,10 +360,21 @@ void ReadEveryBatchFloor(benchmark::State &state, int Batches)
 // The figures beside their floors, with the goal of each ratio.
 void PrintTable(const test::FloorReporter &reporter)
 {
-    // Loads: min/median of each side, and the ratio of each pair (the
-    // program's run to the floor's beside it).
-    std::printf("\n%-22s %8s %16s %16s %12s %6s\n", "load", "batches", "min/median ms",
+    // Runs in pairs: min/median of each side, and the ratio of each pair
+    // (the program's run to the floor's beside it).
+    std::printf("\n%-22s %8s %16s %16s %12s %6s\n", "in pairs", "batches", "min/median ms",
                 "floor ms", "pair ratio", "goal");
+    const auto pairRow = [](const char *figure, int n, const std::vector<double> &ms,
+                            const std::vector<double> &floorMs, double goal) {
+        const test::MinMedian ratio = test::PairRatios(ms, floorMs);
+        if (ratio.min <= 0)
+            return;
+        const test::MinMedian program = test::MinAndMedian(ms);
+        const test::MinMedian plain = test::MinAndMedian(floorMs);
+        std::printf("%-22s %8d %7.1f/%-8.1f %7.1f/%-8.1f %5.2f/%-6.2f %6.1f\n", figure, n,
+                    program.min, program.median, plain.min, plain.median, ratio.min, ratio.median,
+                    goal);
+    };
     const struct {
         const char *figure;
         const std::map<std::string, std::vector<double>> &ms;
@@ -382,17 +384,13 @@ void PrintTable(const test::FloorReporter &reporter)
             const std::string size = "/" + std::to_string(n);
             const auto t = l.ms.find("Load" + size);
             const auto floor = l.ms.find("LoadFloor" + size);
-            if (t == l.ms.end() || floor == l.ms.end())
-                continue;
-            const test::MinMedian program = test::MinAndMedian(t->second);
-            const test::MinMedian plain = test::MinAndMedian(floor->second);
-            const test::MinMedian ratio = test::PairRatios(t->second, floor->second);
-            if (ratio.min <= 0)
-                continue;
-            std::printf("%-22s %8d %7.1f/%-8.1f %7.1f/%-8.1f %5.2f/%-6.2f %6.1f\n", l.figure, n,
-                        program.min, program.median, plain.min, plain.median, ratio.min,
-                        ratio.median, 1.3);
+            if (t != l.ms.end() && floor != l.ms.end())
+                pairRow(l.figure, n, t->second, floor->second, 1.3);
         }
+    // The import of an old DOS plan's batches (its own benchmark file).
+    std::map<std::string, std::vector<double>> &paired = test::PairedMs();
+    pairRow("DOS batch import", 12000, paired["DosBatchImport"], paired["DosBatchImportFloor"],
+            2.0);
     std::printf("\n%-22s %8s %10s %10s %7s %6s\n", "figure", "batches", "time ms", "floor ms",
                 "ratio", "goal");
     const struct {
@@ -409,12 +407,6 @@ void PrintTable(const test::FloorReporter &reporter)
             std::printf("%-22s %8d %10.1f %10.1f %7.2f %6.1f\n", f.figure, n, t->second,
                         floor->second, t->second / floor->second, f.goal);
         }
-    // The import of an old DOS plan's batches (its own benchmark file).
-    const auto dos = reporter.ms.find("DosBatchImport");
-    const auto dosFloor = reporter.ms.find("DosBatchImportFloor");
-    if (dos != reporter.ms.end() && dosFloor != reporter.ms.end() && dosFloor->second > 0)
-        std::printf("%-22s %8d %10.1f %10.1f %7.2f %6.1f\n", "DosBatchImport", 12000, dos->second,
-                    dosFloor->second, dos->second / dosFloor->second, 2.0);
 }
 
 } // namespace

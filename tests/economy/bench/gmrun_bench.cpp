@@ -90,7 +90,7 @@ void BM_LoaderFullLoad(benchmark::State &state)
         state.SkipWithError("the plan did not load completely");
     state.counters["statements"] = static_cast<double>(statements.size());
 }
-BENCHMARK(BM_LoaderFullLoad)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
+BENCHMARK(BM_LoaderFullLoad)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 
 // Every batch read with its crop, rows and prices, as the run reads them.
 void BM_LoaderReadEveryBatch(benchmark::State &state)
@@ -254,7 +254,7 @@ void PrintTable()
     } rows[] = {
         {"InKalkStoringEveryBatch", 0},   {"InKalkOverTheUnchangedPlan", 0},
         {"ProductPlanRecomputeAll", 1.5}, {"BudBer", 0},
-        {"SalesImport", 0},               {"LoaderFullLoad", 0},
+        {"SalesImport", 0},               {"LoaderFullLoad", 1.3},
         {"LoaderReadEveryBatch", 0},
     };
     test::PrintPairedHeader();
