@@ -238,12 +238,14 @@ void THusGruppForm::BindData()
             return c;
         };
         std::vector<DbGridColumn> columns{column("HusGID", QStringLiteral("Grupp"), false),
-                                          column("HusID", QStringLiteral("Hus"), true),
+                                          column("HusID", QStringLiteral("Hus"), false),
                                           column("HusNr", QStringLiteral("Husnr"), false),
                                           column("HusNamn", QStringLiteral("Husnamn"), true),
                                           column("Skala", QStringLiteral("Skala"), false),
                                           column("RannAnt", QStringLiteral("Rännor"), true),
                                           column("Brickor", QStringLiteral("Brickor"), true)};
+        // The house is chosen by its code in a drop-down of the houses.
+        columns[1].ChooseLookup = true;
         // The lane's gutter house and nursery are found from these two.
         columns[5].Hint = LaneGutterHint();
         columns[6].Hint = LaneNurseryHint();

@@ -28,6 +28,40 @@ namespace brumeo {
 
 namespace {
 
+// What a lookup column offers to choose: the rows of the field's list, shown
+// by their result and stored as their key in the dataset's own key field.
+struct LookupChoice {
+    Field *key = nullptr;
+    Dataset *list = nullptr;
+    Field *listKey = nullptr;
+    Field *listResult = nullptr;
+    explicit operator bool() const { return key && list && listKey && listResult; }
+
+    // The list's row shown as Text, -1 when none is.
+    int RowOf(const QString &Text) const
+    {
+        for (int r = 0; r < list->RecordCount(); ++r)
+            if (list->RowDisplayText(r, *listResult) == Text)
+                return r;
+        return -1;
+    }
+};
+
+LookupChoice LookupChoiceOf(const Field &F)
+{
+    if (F.Kind() != FieldKind::Lookup || !F.LookupDataSet || !F.LookupDataSet->Active()
+        || F.KeyFields.contains(QLatin1Char(';')))
+        return {};
+    LookupChoice c;
+    c.key = F.DataSet().FindField(F.KeyFields);
+    c.list = F.LookupDataSet;
+    c.listKey = c.list->FindField(F.LookupKeyFields);
+    c.listResult = c.list->FindField(F.LookupResultField);
+    if (c.key && c.key->ReadOnly)
+        return {};
+    return c;
+}
+
 bool isEditing(const Dataset *ds)
 {
     return ds && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert);
@@ -190,8 +224,12 @@ public:
     bool CellEditable(int column) const
     {
         Field *field = FieldAt(column);
-        return field && grid_.canModify() && !shown[column].ReadOnly && !field->ReadOnly
-               && !field->IsCalculated();
+        if (!field || !grid_.canModify() || shown[column].ReadOnly)
+            return false;
+        // A lookup is never typed itself; a chosen one sets its key field.
+        if (field->Kind() == FieldKind::Lookup)
+            return shown[column].ChooseLookup && static_cast<bool>(LookupChoiceOf(*field));
+        return !field->ReadOnly && !field->IsCalculated();
     }
 
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
@@ -211,6 +249,16 @@ public:
         const QString text = value.toString();
         if (!isEditing(ds) && text == field->Text())
             return true;
+        if (field->Kind() == FieldKind::Lookup) {
+            const LookupChoice choice = LookupChoiceOf(*field);
+            const int row = choice ? choice.RowOf(text) : -1;
+            if (row < 0)
+                return false;
+            return RunReported([&] {
+                startEdit(ds);
+                choice.key->SetValue(choice.list->RowValue(row, *choice.listKey));
+            });
+        }
         // A value the field cannot take is refused with the column's
         // caption, never cut or changed.
         if (grid_.complainAbout(index.column(), text))
@@ -344,6 +392,14 @@ public:
     {
         const DbGridColumn &column = grid_.model_->shown[index.column()];
         Field *field = grid_.model_->FieldAt(index.column());
+        if (const LookupChoice choice =
+                column.ChooseLookup && field ? LookupChoiceOf(*field) : LookupChoice{}) {
+            auto *combo = new QComboBox(parent);
+            combo->setMaxVisibleItems(10);
+            for (int r = 0; r < choice.list->RecordCount(); ++r)
+                combo->addItem(choice.list->RowDisplayText(r, *choice.listResult));
+            return combo;
+        }
         if (!column.PickList.isEmpty()) {
             auto *combo = new QComboBox(parent);
             combo->setEditable(true);
@@ -374,7 +430,10 @@ public:
     {
         const QString text = index.data(Qt::EditRole).toString();
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            combo->setEditText(text);
+            if (combo->isEditable())
+                combo->setEditText(text);
+            else
+                combo->setCurrentIndex(combo->findText(text));
         } else if (auto *ellipsis = dynamic_cast<EllipsisEditor *>(editor)) {
             ellipsis->edit->setText(text);
         } else if (auto *edit = qobject_cast<QLineEdit *>(editor);
@@ -933,7 +992,7 @@ std::optional<QString> DbGrid::openEditorText(const QModelIndex &index)
 QString DbGrid::entryProblem(int column, const QString &text) const
 {
     Field *field = ColumnField(column);
-    if (!field)
+    if (!field || field->Kind() == FieldKind::Lookup) // chosen from its list
         return {};
     return EntryProblem(*field, text,
                         model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());

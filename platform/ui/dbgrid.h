@@ -22,6 +22,9 @@ struct DbGridColumn {
     QStringList PickList;    // texts offered in a drop-down while editing
     bool EditButton = false; // an ellipsis button in the cell editor
     bool CheckBox = false;   // a Boolean field shown and set as a check box
+    // A lookup field chosen from the rows of its list in a drop-down: the
+    // choice is stored in the dataset's key field (one key field only).
+    bool ChooseLookup = false;
     int Width = 0;           // pixels; 0 keeps the default
     QColor Color;            // cell background; invalid = the grid's
 };

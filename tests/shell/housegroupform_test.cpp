@@ -44,6 +44,17 @@ protected:
             form_->hide();
         form_.reset();
     }
+    // The window active, the focus in its grid and a new house row there.
+    bool NewHouseRowInTheGrid()
+    {
+        THusGruppForm &f = Form();
+        f.activateWindow();
+        if (!QTest::qWaitForWindowActive(&f))
+            return false;
+        f.DBGrid1->setFocus();
+        QApplication::processEvents();
+        return f.Navigator->BtnClick(NavigateBtn::Insert);
+    }
     THusGruppForm &Form()
     {
         if (!form_) {
@@ -122,11 +133,7 @@ TEST_F(HusGruppFormTest, GroupWithMemberHousesCreatedEditedAndDeleted)
 TEST_F(HusGruppFormTest, HouseChosenBelowTheGridIsPostedByTheNavigator)
 {
     THusGruppForm &f = Form();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.DBGrid1->setFocus();
-    QApplication::processEvents();
-    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Insert));
+    ASSERT_TRUE(NewHouseRowInTheGrid());
     f.HouseLookup->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(f.ActiveSource.DataSet(), &plan_.Mast().TbHusGHus);
@@ -137,6 +144,22 @@ TEST_F(HusGruppFormTest, HouseChosenBelowTheGridIsPostedByTheNavigator)
     emit f.HouseLookup->activated(index);
     ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Post));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusNr=2"), 1);
+}
+
+// In the grid the house is chosen in its cell: the first letter typed picks
+// the house of that code from the cell's drop-down.
+TEST_F(HusGruppFormTest, HouseTypedIntoItsCellIsChosen)
+{
+    THusGruppForm &f = Form();
+    ASSERT_TRUE(NewHouseRowInTheGrid());
+    ASSERT_EQ(f.DBGrid1->SelectedField()->FieldName(), "HusID");
+    QTest::keyClick(f.DBGrid1, Qt::Key_C);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QComboBox *>(editor), nullptr) << "the cell's drop-down";
+    EXPECT_EQ(qobject_cast<QComboBox *>(editor)->currentText(), "C");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Post));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusNr=3"), 1);
 }
 
 TEST_F(HusGruppFormTest, CurrentGroupChoiceIsWrittenAndRemembered)
