@@ -24,7 +24,7 @@ bool WriteSalesTerms(LpRowState &S, const LpTerms &Terms)
         S.BreakAbove(2);
         if (!S.First)
             S.Out << " + ";
-        S.Out << LpPlain(v, 3) << " OMG" << S.Model.Batches[static_cast<std::size_t>(j)].Rnum;
+        S.Out << LpPlainText(v, 3) << " OMG" << S.Model.Batches[static_cast<std::size_t>(j)].Rnum;
         S.First = false;
         ++S.k;
     }
@@ -146,7 +146,7 @@ void WriteCodeRows(LpRowState &S, const LpMotherCode &Code, bool Storage)
             S.BreakAbove(2);
             if (!S.First)
                 S.Out << (value >= 0 ? " + " : " ");
-            S.Out << LpPlain(value, 5) << " OMG" << m.Batches[static_cast<std::size_t>(j)].Rnum;
+            S.Out << LpPlainText(value, 5) << " OMG" << m.Batches[static_cast<std::size_t>(j)].Rnum;
             S.First = false;
             ++S.k;
         }
