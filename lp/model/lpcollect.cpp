@@ -201,6 +201,7 @@ void CollectProducts(LpModel &M, TDataModule3 &Loader)
         Loader.LoadPri(code);
         LpProduct product{code, {}};
         const int rows = std::min<int>(Gnd.GN[7].N, MaxPriceRows);
+        product.Prices.reserve(static_cast<std::size_t>(std::max(rows, 0)));
         for (int r = 1; r <= rows; ++r)
             product.Prices.push_back(
                 {PriceRows[r].TmSPeriod, PriceRows[r].MinSale, PriceRows[r].MaxSale});

@@ -134,7 +134,9 @@ LpExportOutcome MakeLPMatrix(CalcState &Calc, TDataModule3 &Loader, Connection &
     try {
         LpExportOutcome outcome = Export(Calc, Loader, Conn, Form, Folder, Progress);
         WritePlanHeader();
-        Loader.LoadOmgNames(true);
+        // The batch list built at the start still holds what a new build
+        // would read: the export writes only the batches' results and start
+        // sizes, which the list does not hold.
         ShowStatus(QString());
         return outcome;
     } catch (...) {

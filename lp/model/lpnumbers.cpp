@@ -2,23 +2,34 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace brumeo {
 
-std::string LpPlain(double V, int Decimals)
+LpNumberText LpPlainText(double V, int Decimals)
 {
     if (!std::isfinite(V))
         V = 0;
+    LpNumberText t;
     // to_chars, unlike printf, never follows the locale the program runs in.
-    char text[400];
-    const auto end = std::to_chars(text, text + sizeof text, V, std::chars_format::fixed, Decimals);
-    if (end.ec != std::errc{})
-        return "0";
-    std::string s(text, end.ptr);
+    char *const text = t.text_;
+    const auto end =
+        std::to_chars(text, text + sizeof t.text_, V, std::chars_format::fixed, Decimals);
+    if (end.ec != std::errc{}) {
+        text[0] = '0';
+        t.size_ = 1;
+        return t;
+    }
+    t.size_ = std::size_t(end.ptr - text);
     // "-0.00": a negative value that rounds to zero is written as zero.
-    if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos)
-        s.erase(0, 1);
-    return s;
+    if (text[0] == '-' && t.view().find_first_not_of("-0.") == std::string_view::npos)
+        std::memmove(text, text + 1, --t.size_);
+    return t;
+}
+
+std::string LpPlain(double V, int Decimals)
+{
+    return std::string(LpPlainText(V, Decimals).view());
 }
 
 std::string LpPadded(double V, int Width, int Decimals)

@@ -7,6 +7,8 @@
 #include "lp/model/lpscript.h"
 #include "lp/model/scriptout.h"
 
+#include <QHash>
+
 #include <map>
 
 namespace brumeo {
@@ -24,23 +26,21 @@ bool WriteSalesTerms(LpRowState &S, const LpTerms &Terms)
         S.BreakAbove(2);
         if (!S.First)
             S.Out << " + ";
-        S.Out << LpPlain(v, 3) << " OMG" << S.Model.Batches[static_cast<std::size_t>(j)].Rnum;
+        S.Out << LpPlainText(v, 3) << " OMG" << S.Model.Batches[static_cast<std::size_t>(j)].Rnum;
         S.First = false;
         ++S.k;
     }
     return !S.First;
 }
 
-void WriteProductSalesRows(LpRowState &S, const LpProduct &Product)
+// The sales rows of one product, whose batches are Listed (their indices
+// in the model, in order).
+void WriteProductSalesRows(LpRowState &S, const LpProduct &Product, const std::vector<int> &Listed)
 {
     const LpModel &m = S.Model;
-    std::vector<int> listed;
-    for (int j = 0; j < static_cast<int>(m.Batches.size()); ++j)
-        if (m.Batches[static_cast<std::size_t>(j)].IDP == Product.Code)
-            listed.push_back(j);
-    if (listed.empty())
+    if (Listed.empty())
         return;
-    const std::vector<LpTerms> v = FillSalesVectors(m, listed);
+    const std::vector<LpTerms> v = FillSalesVectors(m, Listed);
     const int rows = static_cast<int>(Product.Prices.size());
     const auto row = [&](int c) -> const LpPriceRow & {
         return Product.Prices[static_cast<std::size_t>(c - 1)];
@@ -146,7 +146,7 @@ void WriteCodeRows(LpRowState &S, const LpMotherCode &Code, bool Storage)
             S.BreakAbove(2);
             if (!S.First)
                 S.Out << (value >= 0 ? " + " : " ");
-            S.Out << LpPlain(value, 5) << " OMG" << m.Batches[static_cast<std::size_t>(j)].Rnum;
+            S.Out << LpPlainText(value, 5) << " OMG" << m.Batches[static_cast<std::size_t>(j)].Rnum;
             S.First = false;
             ++S.k;
         }
@@ -201,8 +201,13 @@ void WriteCodeRows(LpRowState &S, const LpMotherCode &Code, bool Storage)
 void WriteSalesRows(LpRowState &State, const LpProgress &Progress)
 {
     Progress(QStringLiteral("Skriver försäljningsrestriktioner"), true);
-    for (const LpProduct &product : State.Model.Products)
-        WriteProductSalesRows(State, product);
+    // Each product's batches, found in one pass over the batches.
+    const LpModel &m = State.Model;
+    QHash<QString, std::vector<int>> byProduct;
+    for (int j = 0; j < static_cast<int>(m.Batches.size()); ++j)
+        byProduct[m.Batches[static_cast<std::size_t>(j)].IDP].push_back(j);
+    for (const LpProduct &product : m.Products)
+        WriteProductSalesRows(State, product, byProduct.value(product.Code));
 }
 
 void WriteCuttingsRows(LpRowState &State)

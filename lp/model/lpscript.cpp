@@ -19,11 +19,19 @@ std::string Text(const QString &Value)
     return Value.toStdString();
 }
 
+// A text of the rows for the quadratic script, when it is to be written.
+void Keep(std::vector<std::string> *RowTexts, std::string Text)
+{
+    if (RowTexts)
+        RowTexts->push_back(std::move(Text));
+}
+
 // The batch terms of one row: the LP batches with a value above 0 in the
-// period, a line end once k passes Above. The quadratic script gets a
-// text per term. Returns the number of terms written.
+// period, a line end once k passes Above. RowTexts, when given (the
+// quadratic script needs them), gets a text per term. Returns the number of
+// terms written.
 int WriteBatchTerms(LpRowState &S, const LpTerms &Terms, int Above,
-                    std::vector<std::string> &RowTexts)
+                    std::vector<std::string> *RowTexts)
 {
     S.k = 0;
     S.First = true;
@@ -34,10 +42,11 @@ int WriteBatchTerms(LpRowState &S, const LpTerms &Terms, int Above,
         S.BreakAbove(Above);
         if (!S.First)
             S.Out << " + ";
-        const std::string value = LpPlain(v, 5);
+        const LpNumberText value = LpPlainText(v, 5);
         const int rnum = S.Model.Batches[static_cast<std::size_t>(j)].Rnum;
         S.Out << value << " OMG" << rnum;
-        RowTexts.push_back("+" + value + " OMG" + Num(rnum) + "<");
+        if (RowTexts)
+            Keep(RowTexts, "+" + std::string(value.view()) + " OMG" + Num(rnum) + "<");
         S.First = false;
         ++S.k;
         ++written;
@@ -47,7 +56,7 @@ int WriteBatchTerms(LpRowState &S, const LpTerms &Terms, int Above,
 
 // The sense, the right-hand side and the comment line that close a row.
 void CloseRow(LpRowState &S, double Rhs, const std::string &CommentLead, const std::string &Comment,
-              std::vector<std::string> &RowTexts)
+              std::vector<std::string> *RowTexts)
 {
     ++S.r;
     const std::string rhs = LpPlain(Rhs, 0);
@@ -56,9 +65,9 @@ void CloseRow(LpRowState &S, double Rhs, const std::string &CommentLead, const s
     const std::string comment = Comment + "  r" + Num(S.r);
     S.Out << CommentLead << comment;
     S.Out.EndLine();
-    RowTexts.push_back("<=");
-    RowTexts.push_back(rhs);
-    RowTexts.push_back(comment);
+    Keep(RowTexts, "<=");
+    Keep(RowTexts, rhs);
+    Keep(RowTexts, comment);
 }
 
 bool SpillOfType(const LpModel &M, int t)
@@ -115,7 +124,7 @@ void WriteSpillObjective(LpRowState &S, LpScriptResult &Result)
     }
 }
 
-void WriteLabourRows(LpRowState &S, std::vector<std::string> &RowTexts, const LpProgress &Progress)
+void WriteLabourRows(LpRowState &S, std::vector<std::string> *RowTexts, const LpProgress &Progress)
 {
     const LpModel &m = S.Model;
     Progress(QStringLiteral("Skriver arbetsrestriktioner"), false);
@@ -128,7 +137,7 @@ void WriteLabourRows(LpRowState &S, std::vector<std::string> &RowTexts, const Lp
     }
 }
 
-void WriteTotalAreaRows(LpRowState &S, std::vector<std::string> &RowTexts,
+void WriteTotalAreaRows(LpRowState &S, std::vector<std::string> *RowTexts,
                         const LpProgress &Progress)
 {
     const LpModel &m = S.Model;
@@ -141,7 +150,7 @@ void WriteTotalAreaRows(LpRowState &S, std::vector<std::string> &RowTexts,
             S.BreakAbove(3);
             if (m.Options.LPVal[0]) {
                 S.Out << " - 1 Pa" << p;
-                RowTexts.push_back("-1 Pa" + Num(p) + "<");
+                Keep(RowTexts, "-1 Pa" + Num(p) + "<");
                 ++S.k;
             }
         }
@@ -149,7 +158,7 @@ void WriteTotalAreaRows(LpRowState &S, std::vector<std::string> &RowTexts,
     }
 }
 
-void WriteAreaTypeRows(LpRowState &S, std::vector<std::string> &RowTexts,
+void WriteAreaTypeRows(LpRowState &S, std::vector<std::string> *RowTexts,
                        const LpProgress &Progress)
 {
     const LpModel &m = S.Model;
@@ -165,7 +174,7 @@ void WriteAreaTypeRows(LpRowState &S, std::vector<std::string> &RowTexts,
                 if (m.Options.LPVal[static_cast<std::size_t>(t)]) {
                     S.Out.EndLine();
                     S.Out << " - 1 " << spill << p;
-                    RowTexts.push_back("-1 " + spill + Num(p) + "<");
+                    Keep(RowTexts, "-1 " + spill + Num(p) + "<");
                     ++S.k;
                 }
             }
@@ -175,7 +184,7 @@ void WriteAreaTypeRows(LpRowState &S, std::vector<std::string> &RowTexts,
     }
 }
 
-void WriteSpillLimitRows(LpRowState &S, std::vector<std::string> &RowTexts)
+void WriteSpillLimitRows(LpRowState &S, std::vector<std::string> *RowTexts)
 {
     const LpModel &m = S.Model;
     if (!m.Options.LPVal[6])
@@ -183,7 +192,7 @@ void WriteSpillLimitRows(LpRowState &S, std::vector<std::string> &RowTexts)
     if (m.Options.LPVal[0] && SpillOfType(m, 0)) {
         for (int p = 1; p <= m.N; ++p) {
             S.Out << " 1 Pa" << p;
-            RowTexts.push_back("+1 Pa" + Num(p) + "<");
+            Keep(RowTexts, "+1 Pa" + Num(p) + "<");
             CloseRow(S, m.T[6], " ", "!  " + Text(m.PeriodText(p - 1)), RowTexts);
         }
     }
@@ -196,7 +205,7 @@ void WriteSpillLimitRows(LpRowState &S, std::vector<std::string> &RowTexts)
             if (written > 0)
                 S.Out << " + ";
             S.Out << " 1 " << name;
-            RowTexts.push_back("+1 " + name + "<");
+            Keep(RowTexts, "+1 " + name + "<");
             ++written;
         }
         if (written > 0)
@@ -271,7 +280,7 @@ LpScriptResult WriteLpScript(const LpModel &Model, QIODevice &Device, bool Write
     out.Line("SUBJECT TO");
     Progress(QStringLiteral("Skriver målfunktion"), true);
 
-    std::vector<std::string> &rows = result.RowTexts;
+    std::vector<std::string> *rows = Model.Options.Kvadratisk ? &result.RowTexts : nullptr;
     if (Model.Options.Arbete)
         WriteLabourRows(s, rows, Progress);
     WriteTotalAreaRows(s, rows, Progress);
@@ -281,7 +290,7 @@ LpScriptResult WriteLpScript(const LpModel &Model, QIODevice &Device, bool Write
         WriteSalesRows(s, Progress);
     WriteCuttingsRows(s);
     out.Line("END");
-    rows.push_back("END");
+    Keep(rows, "END");
 
     WriteBounds(s, result, WriteMinimums, BatchListCount, Progress);
     out.EndLine();

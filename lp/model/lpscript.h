@@ -30,9 +30,9 @@ struct QpEntry {
 // What the linear script hands on.
 struct LpScriptResult {
     bool HasBatches = false;
-    // The variables and the texts of the labour, area and spill-limit rows
-    // (terms, sense, right-hand side, comment), ending with "END", for the
-    // quadratic script.
+    // The variables and, of a quadratic model, the texts of the labour,
+    // area and spill-limit rows (terms, sense, right-hand side, comment),
+    // ending with "END", for the quadratic script.
     std::vector<QpEntry> Entries;
     std::vector<std::string> RowTexts;
     // The starting sizes to store in the batches (Rnum, size), when the

@@ -1,9 +1,12 @@
 #include "lp/model/scriptout.h"
 
 #include "lp/model/lperrors.h"
+#include "lp/model/lpnumbers.h"
 #include "platform/text/codepage.h"
 
 #include <QIODevice>
+
+#include <charconv>
 
 namespace brumeo {
 
@@ -34,7 +37,14 @@ ScriptOut &ScriptOut::operator<<(const QString &Text)
 
 ScriptOut &ScriptOut::operator<<(int Number)
 {
-    return *this << std::string_view(std::to_string(Number));
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, Number).ptr;
+    return *this << std::string_view(digits, std::size_t(end - digits));
+}
+
+ScriptOut &ScriptOut::operator<<(const LpNumberText &Number)
+{
+    return *this << Number.view();
 }
 
 void ScriptOut::EndLine()

@@ -12,6 +12,8 @@ class QIODevice;
 
 namespace brumeo {
 
+class LpNumberText;
+
 class ScriptOut {
 public:
     explicit ScriptOut(QIODevice &Device);
@@ -24,6 +26,7 @@ public:
     ScriptOut &operator<<(const std::string &Text) { return *this << std::string_view(Text); }
     ScriptOut &operator<<(const QString &Text);
     ScriptOut &operator<<(int Number);
+    ScriptOut &operator<<(const LpNumberText &Number);
     // CR LF.
     void EndLine();
     // A whole line: Text and CR LF.

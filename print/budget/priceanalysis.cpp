@@ -541,7 +541,9 @@ void SkrivPrisAnalys(TUtskrifter &form, int Mode, bool PrSetup)
         DataModule3->ReadAccessData();
         DataModule3->LoadPriNames(true);
         DataModule3->LoadKltNames(true);
-        DataModule3->LoadOmgNames(true);
+        // The batch list the run was walked by still holds what a new
+        // build would read: the run writes only the batches' results,
+        // which the list does not hold.
         a.areaPlanningDone = IsCalcFlag(kAreaPlanDone);
         a.Produktionstyp = Gnd.Produktionstyp;
         a.currency = Gnd.Valuta.str().trimmed();

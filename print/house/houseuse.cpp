@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace brumeo {
 
@@ -42,17 +43,31 @@ public:
     // False when a phase was left out.
     bool Place(const HouseUseBatch &b)
     {
-        for (int h = 1; h <= MaxHouses; ++h)
+        // Only the houses the last batch was placed in hold any area.
+        for (const int h : placedIn_) {
             std::fill(area_[h].begin(), area_[h].end(), 0.0);
+            placed_[h] = false;
+        }
+        placedIn_.clear();
         std::fill(inHouse_.begin(), inHouse_.end(), std::uint8_t{0});
-        return PourBatch(state_, b, [this](const PourStep &s) {
+        const bool whole = PourBatch(state_, b, [this](const PourStep &s) {
             if (s.House == xHnr_)
                 inHouse_[s.Period] = 1;
-            if (s.Placed > 0)
+            if (s.Placed > 0) {
                 area_[s.House][s.Period] += s.Placed;
+                if (!placed_[s.House]) {
+                    placed_[s.House] = true;
+                    placedIn_.push_back(s.House);
+                }
+            }
         });
+        std::sort(placedIn_.begin(), placedIn_.end());
+        return whole;
     }
 
+    // The houses the batch was placed in, in order: every other house has
+    // no area of it.
+    const std::vector<int> &PlacedIn() const { return placedIn_; }
     const RlView &AreaIn(int h) const { return area_[h]; }
     bool InHouse(int p) const { return inHouse_[p] != 0; }
 
@@ -60,6 +75,8 @@ private:
     CalcState &state_;
     int xHnr_;
     IndexedArray<RlView, 1, MaxHouses> area_{};
+    IndexedArray<bool, 1, MaxHouses> placed_{};
+    std::vector<int> placedIn_;
     IndexedArray<std::uint8_t, -320, 405> inHouse_{};
 };
 
@@ -78,7 +95,8 @@ public:
         std::array<int, 7> bounds{};
         bounds[0] = b_.FirstIdx;
         for (int k = 1; k < n; ++k)
-            bounds[static_cast<std::size_t>(k)] = PeriodTextToIndex(f.Del[static_cast<std::size_t>(k - 1)]);
+            bounds[static_cast<std::size_t>(k)] =
+                PeriodTextToIndex(f.Del[static_cast<std::size_t>(k - 1)]);
         bool whole = true;
         for (int k = 0; k < n; ++k) {
             const int from = bounds[static_cast<std::size_t>(k)];
@@ -91,8 +109,8 @@ public:
             }
             if (to < from)
                 continue; // two moves in one period: an empty phase
-            const SlotRange r = kHouseUsePhaseSlots[static_cast<std::size_t>(n)]
-                                                   [static_cast<std::size_t>(k)];
+            const SlotRange r =
+                kHouseUsePhaseSlots[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
             Phase(from, to, r.first, r.last);
         }
         return whole;
@@ -237,7 +255,7 @@ QStringList BuildHouseUse(CalcState &State, const QString &VBeg, const QString &
         double harvest = 0;
         for (const double v : b.Harvest)
             harvest += v;
-        for (int r = 1; r <= MaxHouses; ++r) {
+        for (const int r : booking->PlacedIn()) {
             const RlView &area = booking->AreaIn(r);
             bool used = false;
             for (int p = w.FromRel; p <= w.ToRel && !used; ++p)
@@ -318,7 +336,9 @@ void AreaPlanningSetAside::Exchange()
 {
     Saved &s = *saved_;
     // Element by element: a whole table is too large for the stack.
-    const auto swapTable = [](auto &a, auto &b) { std::swap_ranges(a.begin(), a.end(), b.begin()); };
+    const auto swapTable = [](auto &a, auto &b) {
+        std::swap_ranges(a.begin(), a.end(), b.begin());
+    };
     swapTable(s.used, state_.HouseUsedArea);
     swapTable(s.chosen, state_.BatchHouseArea);
     swapTable(s.chart, state_.HouseChartArea);

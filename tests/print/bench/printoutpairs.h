@@ -14,13 +14,13 @@
 
 namespace brumeo::test {
 
-// Start writes the printout on a recording backend; Floor(texts) is its
-// floor, given as many texts as the printout's last run wrote (the first
-// pair runs the printout first). Before each run of the printout, untimed,
-// its last document is closed and Reset runs.
+// Start writes the printout on a recording backend; Floor(texts, document)
+// is its floor, given as many texts as the printout's last run wrote and
+// the document it wrote (the first pair runs the printout first). Before each run of the printout,
+// untimed, its last document is closed and Reset runs.
 inline void PrintoutInPairs(benchmark::State &state, const char *Name, FixturePlan &Plan,
                             const std::function<void(TUtskrifter &)> &Start,
-                            const std::function<void(int)> &Floor,
+                            const std::function<void(int, const PrintDocument *)> &Floor,
                             const std::function<void()> &Reset = {})
 {
     auto recorder = std::make_shared<RecordingBackend>();
@@ -32,7 +32,7 @@ inline void PrintoutInPairs(benchmark::State &state, const char *Name, FixturePl
             Start(form);
             texts = recorder->Document() ? int(recorder->Texts().size()) : 0;
         },
-        [&] { Floor(texts); },
+        [&] { Floor(texts, recorder->Document()); },
         [&] {
             if (form.VPEngine1.IsOpen())
                 form.VPEngine1.CloseDoc();

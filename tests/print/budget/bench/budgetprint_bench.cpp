@@ -72,7 +72,7 @@ void Printout(benchmark::State &state, const char *name,
     test::FixturePlan &plan = Plan();
     RawFloor floor;
     test::PrintoutInPairs(
-        state, name, plan, start, [&](int texts) { floor.Run(texts); },
+        state, name, plan, start, [&](int texts, const PrintDocument *) { floor.Run(texts); },
         [&] {
             SetCalcFlag(kBudgetMatrixDue);
             plan.WriteHeader();
@@ -81,9 +81,8 @@ void Printout(benchmark::State &state, const char *name,
 
 void BM_OperatingBudget(benchmark::State &state)
 {
-    Printout(state, "OperatingBudget", [](TUtskrifter &form) {
-        Operatingbudget(form, Gnd.BudAckumulerad, 0, true);
-    });
+    Printout(state, "OperatingBudget",
+             [](TUtskrifter &form) { Operatingbudget(form, Gnd.BudAckumulerad, 0, true); });
 }
 BENCHMARK(BM_OperatingBudget)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 

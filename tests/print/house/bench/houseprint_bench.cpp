@@ -4,14 +4,18 @@
 // the document written on the recording backend (the area plan chart then
 // also into a PDF file). Each beside its floor: every batch's row and rows
 // read and its results written raw, and the same number of texts written
-// as raw PDF text operators; the two run in pairs, the first included. The
-// table at the end prints each beside its floor and the 5 s the printouts
-// should stay under.
+// as raw PDF text operators (for the chart: its texts and lines drawn raw
+// into the PDF device the chart is written to); the two run in pairs, the
+// first included. The table at the end prints each beside its floor and
+// the 5 s the printouts should stay under.
 #include "core/db/maindatamodule.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "platform/printengine/pagerenderer.h"
+#include "platform/printengine/pdfwriter.h"
+#include "platform/printengine/printdocument.h"
+#include "platform/printengine/textmeasurer.h"
 #include "print/core/utskrifter.h"
 #include "print/house/areachart.h"
 #include "print/house/areatables.h"
@@ -22,6 +26,9 @@
 #include "tests/support/benchmain.h"
 #include "tests/support/tempdir.h"
 
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -35,14 +42,19 @@ namespace {
 // as raw PDF text operators.
 class HouseFloor {
 public:
-    HouseFloor() : db_(test::LimitPlan().Conn().handle()), batches_(db_, test::RawOmgRecnums(db_)) {}
+    HouseFloor() : db_(test::LimitPlan().Conn().handle()), batches_(db_, test::RawOmgRecnums(db_))
+    {}
 
     void Run(int texts)
+    {
+        RunBatches();
+        benchmark::DoNotOptimize(test::RawPdfTexts(texts));
+    }
+    void RunBatches()
     {
         sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
         benchmark::DoNotOptimize(batches_.Run(true));
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(test::RawPdfTexts(texts));
     }
 
 private:
@@ -56,7 +68,46 @@ void HousePrintout(benchmark::State &state, const char *name,
 {
     HouseFloor floor;
     test::PrintoutInPairs(state, name, test::LimitPlan(), start,
-                          [&](int texts) { floor.Run(texts); });
+                          [&](int texts, const PrintDocument *) { floor.Run(texts); });
+}
+
+// The drawing part of a chart's floor: the texts and lines of the chart's
+// document drawn as they stand into the device the chart is written to (a
+// PDF writer at the same resolution), each text line from its box's top
+// left in its font, each line from end to end: no measuring, aligning or
+// clipping.
+void DrawRawPdf(const PrintDocument &Document, const QString &Path)
+{
+    QPdfWriter writer(Path);
+    writer.setResolution(1200);
+    if (!Document.pages.empty()
+        && Document.pages.front().orientation == PrintOrientation::Landscape)
+        writer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter(&writer);
+    const double ppu = writer.logicalDpiX() / 254.0;
+    const PrintLook *look = nullptr;
+    for (std::size_t p = 0; p < Document.pages.size(); ++p) {
+        if (p > 0)
+            writer.newPage();
+        for (const PrintObject &o : Document.pages[p].objects) {
+            const PrintRect &r = o.rect;
+            if (o.kind == PrintObjectKind::Line) {
+                painter.drawLine(QPointF(r.left * ppu, r.top * ppu),
+                                 QPointF(r.right * ppu, r.bottom * ppu));
+                continue;
+            }
+            if (o.kind != PrintObjectKind::Text)
+                continue;
+            if (o.look != look) {
+                look = o.look;
+                painter.setFont(TextMeasurer::MakeQFont(o.Style().font));
+            }
+            for (qsizetype i = 0; i < o.LineCount(); ++i)
+                painter.drawText(
+                    QPointF(r.left * ppu, (r.top + (double(i) + 1) * o.LineHeight()) * ppu),
+                    o.Line(i));
+        }
+    }
 }
 
 // The chosen house over the plan's screen periods.
@@ -83,14 +134,27 @@ void BM_HouseFreeArea(benchmark::State &state)
 }
 BENCHMARK(BM_HouseFreeArea)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
-// The area plan chart as the menu starts it, then written into a PDF file.
+// The area plan chart as the menu starts it, then written into a PDF file;
+// its floor draws the chart's texts and lines into a PDF file raw.
 void BM_AreaPlan(benchmark::State &state)
 {
     test::TempDir out;
-    HousePrintout(state, "AreaPlan", [&out](TUtskrifter &form) {
-        PlottaHusGraf(form, MastData->Calc(), 1, 0, true);
-        WritePdf(*form.VPEngine1.Document(), out.file(QStringLiteral("arealplan.pdf")));
-    });
+    HouseFloor floor;
+    test::PrintoutInPairs(
+        state, "AreaPlan", test::LimitPlan(),
+        [&out](TUtskrifter &form) {
+            PlottaHusGraf(form, MastData->Calc(), 1, 0, true);
+            WritePdf(*form.VPEngine1.Document(), out.file(QStringLiteral("arealplan.pdf")));
+        },
+        [&](int texts, const PrintDocument *chart) {
+            floor.RunBatches();
+            // The device the chart is written to: the standard faces' PDF
+            // text when its texts fit them, else a PDF writer's painting.
+            if (!chart || FitsStandardPdfFonts(*chart))
+                benchmark::DoNotOptimize(test::RawPdfTexts(texts));
+            else
+                DrawRawPdf(*chart, out.file(QStringLiteral("raw.pdf")));
+        });
 }
 BENCHMARK(BM_AreaPlan)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
