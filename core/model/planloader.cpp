@@ -19,11 +19,14 @@
 
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace brumeo {
 
@@ -119,6 +122,25 @@ std::vector<StatementColumn> StatementColumnsOf(const StatementRows &Rows,
     return columns;
 }
 
+// The columns of Table by name, in the table's order, for a statement that
+// selects them.
+template <class Record, std::size_t N> QString ColumnNames(const ColumnMember<Record> (&Table)[N])
+{
+    QStringList names;
+    for (const ColumnMember<Record> &c : Table)
+        names << QString::fromLatin1(c.column.data(), qsizetype(c.column.size()));
+    return names.join(u',');
+}
+
+// Fills the members of Record that Table names from the current row of a
+// statement that selects ColumnNames(Table).
+template <class Record, std::size_t N>
+void ReadRecord(const StatementRows &Rows, Record &record, const ColumnMember<Record> (&Table)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        ReadColumnInto(record, Table[i], Rows.At(static_cast<int>(i)));
+}
+
 } // namespace
 
 // Field lookups by name, cached for the life of the loader: the readers read
@@ -210,6 +232,15 @@ QString Fold(const QString &text)
 bool SameKey(const QString &a, const QString &b)
 {
     return Fold(a) == Fold(b);
+}
+
+// The same parameters, by name and value.
+bool SameParams(const SqlParams &A, const SqlParams &B)
+{
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                      [](const SqlParam &a, const SqlParam &b) {
+                          return a.name == b.name && a.value == b.value;
+                      });
 }
 
 void EnsureOpen(Dataset &Q)
@@ -316,6 +347,67 @@ TDataModule3::~TDataModule3()
         DataModule3 = nullptr;
 }
 
+namespace {
+
+// A product's price rows as the read cache keeps them: each row's period and
+// those of its numbers that are not 0, so that a plan of many products with
+// long price lists (most of a row's numbers 0) keeps a fraction of the rows'
+// full size. A row unpacked is the row as read: every member the table's
+// columns fill, the numbers bit for bit.
+class PackedPriceRows {
+public:
+    void Add(const PriceRowType &Row, std::unordered_set<QString> &Periods)
+    {
+        Packed packed{*Periods.insert(Row.TmSPeriod).first, 0,
+                      static_cast<std::uint32_t>(values_.size())};
+        for (std::size_t n = 0; n < kReals.size(); ++n)
+            if (const double v = Row.*kReals[n]; std::bit_cast<std::uint64_t>(v) != 0) {
+                packed.held |= 1u << n;
+                values_.push_back(v);
+            }
+        rows_.push_back(std::move(packed));
+    }
+    int Size() const { return static_cast<int>(rows_.size()); }
+    void Unpack(int K, PriceRowType &Row) const
+    {
+        const Packed &packed = rows_[static_cast<std::size_t>(K)];
+        Row.TmSPeriod = packed.period;
+        std::uint32_t at = packed.first;
+        for (std::size_t n = 0; n < kReals.size(); ++n)
+            Row.*kReals[n] = packed.held & (1u << n) ? values_[at++] : 0.0;
+    }
+    void ShrinkToFit()
+    {
+        rows_.shrink_to_fit();
+        values_.shrink_to_fit();
+    }
+
+private:
+    // The number members the table's columns fill, in the columns' order.
+    static constexpr std::size_t kRealCount =
+        std::count_if(std::begin(PriceColumns), std::end(PriceColumns),
+                      [](const ColumnMember<PriceRowType> &c) { return c.kind == ColumnKind::Real; });
+    static_assert(kRealCount + 1 == std::size(PriceColumns) && kRealCount <= 32,
+                  "a price row is its period and at most 32 numbers");
+    static constexpr std::array<double PriceRowType::*, kRealCount> kReals = [] {
+        std::array<double PriceRowType::*, kRealCount> reals{};
+        std::size_t n = 0;
+        for (const ColumnMember<PriceRowType> &c : PriceColumns)
+            if (c.kind == ColumnKind::Real)
+                reals[n++] = std::get<double PriceRowType::*>(c.member);
+        return reals;
+    }();
+    struct Packed {
+        QString period;
+        std::uint32_t held;  // bit n: the n-th number is not 0
+        std::uint32_t first; // its first number in values_
+    };
+    std::vector<Packed> rows_;
+    std::vector<double> values_;
+};
+
+} // namespace
+
 struct TDataModule3::ReadCache {
     // What ReadKltByCode leaves behind: the crop with its lighting rows, the
     // work rows it wrote and their count, and KltCacheKey.
@@ -329,10 +421,21 @@ struct TDataModule3::ReadCache {
     QString cropStamp;                       // KltCacheKey as the readers left it
     std::unordered_map<QString, Crop> crops; // by group and crop code
 
+    // Where each batch of QueryOmg's house group stands in table Omg: its
+    // Recnum (the table's key) by its Rnum, the first of an Rnum that
+    // repeats; the group and the state of the table it was read under.
+    struct BatchKeys {
+        SqlParams group;
+        WriteStamp stamp;
+        std::unordered_map<int, std::int64_t> recnums;
+    };
+    std::optional<BatchKeys> batchKeys;
+
     // What ReadPrisRows leaves behind: the price rows and their count.
     std::vector<std::uint64_t> priceVersions; // of QueryPris
     QString priceStamp;                       // PriceCacheKey as the reader left it
-    std::unordered_map<QString, std::vector<PriceRowType>> prices; // by product code
+    std::unordered_map<QString, PackedPriceRows> prices; // by product code
+    std::unordered_set<QString> pricePeriods;            // their period texts, shared
 
     // What each loader query showed when it was last read: the state of
     // its table then and the query's version after the read.
@@ -352,10 +455,7 @@ struct TDataModule3::ReadCache {
         if (read == queryReads.end() || !Q.Active() || Q.ContentVersion() != read->second.version
             || Q.SQL() != Sql)
             return false;
-        auto same = [](const SqlParam &a, const SqlParam &b) {
-            return a.name == b.name && a.value == b.value;
-        };
-        return std::equal(Params.begin(), Params.end(), Q.Params().begin(), Q.Params().end(), same)
+        return SameParams(Params, Q.Params())
                && read->second.stamp == TablesWriteStamp(*Q.GetConnection(), {Table});
     }
     // Q shows Sql with Params when it is next used: it is closed, to be
@@ -536,11 +636,64 @@ void TDataModule3::ReadHusRows()
 
 bool TDataModule3::ReadOmgRecord(int Og)
 {
-    if (!LocateIn(QueryOmg, QStringLiteral("Rnum"), {QVariant(Og)}))
-        return false;
-    FieldCache &f = Fields(QueryOmg);
+    // The batch is read by its key straight from the table, under the
+    // batch query's house group condition, instead of from a snapshot of
+    // every batch of the plan. The table has no index by Rnum: where each
+    // Rnum stands is read in one pass and kept; it is read again when a
+    // batch is not where it was and the table has changed since.
+    Connection &conn = *QueryOmg.GetConnection();
+    const SqlParams &group = QueryOmg.Params();
+    std::optional<ReadCache::BatchKeys> &keys = readCache_->batchKeys;
+    const auto readKeys = [&] {
+        keys.emplace();
+        keys->group = group;
+        keys->stamp = TablesWriteStamp(conn, {u"Omg"});
+        Statement stmt = conn.prepare(group.empty()
+                                          ? QStringLiteral("SELECT Recnum, Rnum FROM Omg")
+                                          : QStringLiteral("SELECT Recnum, Rnum FROM Omg WHERE HGrupp=?"));
+        stmt.bind(group);
+        StatementRows rows(stmt);
+        const StatementColumn recnum = rows.Column(QStringLiteral("Recnum"));
+        const StatementColumn rnum = rows.Column(QStringLiteral("Rnum"));
+        while (rows.Next()) {
+            // In the table's order: the first row of an Rnum has the least Recnum.
+            const std::int64_t r = recnum.AsLargeInt();
+            const auto [at, added] = keys->recnums.try_emplace(rnum.AsInteger(), r);
+            if (!added && r < at->second)
+                at->second = r;
+        }
+    };
+    if (!keys || !SameParams(keys->group, group))
+        readKeys();
+    // A batch is read thousands of times in a run: its columns are named in
+    // the record's order, none looked up by its name.
+    static_assert(BatchColumns[1].column == "Rnum");
+    static const QString all = QStringLiteral("SELECT ") + ColumnNames(BatchColumns)
+                               + QStringLiteral(" FROM Omg WHERE Recnum=?");
+    static const QString inGroup = all + QStringLiteral(" AND HGrupp=?");
+    const QString &sql = group.empty() ? all : inGroup;
+    const auto readRecord = [&]() -> bool {
+        const auto at = keys->recnums.find(Og);
+        if (at == keys->recnums.end())
+            return false;
+        SqlParams params{at->second};
+        params.insert(params.end(), group.begin(), group.end());
+        Statement stmt = conn.prepare(sql);
+        stmt.bind(params);
+        StatementRows rows(stmt);
+        if (!rows.Next() || rows.At(1).AsInteger() != Og)
+            return false;
+        ReadRecord(rows, CurrentBatch, BatchColumns);
+        return true;
+    };
+    if (!readRecord()) {
+        if (keys->stamp == TablesWriteStamp(conn, {u"Omg"}))
+            return false;
+        readKeys();
+        if (!readRecord())
+            return false;
+    }
     OmgType &b = CurrentBatch;
-    f.Read(b, BatchColumns);
     // A batch without a house choice has no houses (never those of the
     // batch read before).
     b.HVal = {};
@@ -907,34 +1060,42 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp,
                     {QueryPris.ContentVersion()}, PriceCacheKey);
     if (const auto it = cache.prices.find(p); it != cache.prices.end()) {
-        const std::vector<PriceRowType> &rows = it->second;
-        for (std::size_t k = 0; k < rows.size(); ++k)
-            PriceRows[static_cast<int>(k) + 1] = rows[k];
+        const PackedPriceRows &rows = it->second;
+        for (int k = 0; k < rows.Size(); ++k)
+            rows.Unpack(k, PriceRows[k + 1]);
         PriceCacheKey = cache.priceStamp = p;
-        SetCounter(kGNPriceRows, static_cast<int>(rows.size()));
+        SetCounter(kGNPriceRows, rows.Size());
         return;
     }
+    // The product's rows by its key straight from the table (its index by
+    // product and period gives them in order; the code compares without
+    // regard to case, as the table's text columns do), instead of from a
+    // snapshot of every price row of the plan.
+    static const QString sql = QStringLiteral("SELECT ") + ColumnNames(PriceColumns)
+                               + QStringLiteral(" FROM Pris WHERE ProduktKod=? "
+                                                "ORDER BY ProduktKod, TmSPeriod");
+    Statement stmt = ADOQuery1.GetConnection()->prepare(sql);
+    stmt.bind({p});
+    StatementRows rows(stmt);
     int i = 0;
-    if (LocateIn(QueryPris, QStringLiteral("ProduktKod"), {QVariant(p)})) {
-        FieldCache &f = Fields(QueryPris);
-        Field &product = f("ProduktKod");
-        const QString key = Fold(p);
-        for (; !QueryPris.Eof() && Fold(product.AsString()) == key; QueryPris.Next()) {
-            if (++i > MaxPriceRows)
-                throw ModelError(QStringLiteral("Produkten %1 har fler än %2 prisrader")
-                                     .arg(p)
-                                     .arg(MaxPriceRows));
-            PriceRowType &r = PriceRows[i];
-            f.Read(r, PriceColumns);
-        }
+    while (rows.Next()) {
+        if (++i > MaxPriceRows)
+            throw ModelError(
+                QStringLiteral("Produkten %1 har fler än %2 prisrader").arg(p).arg(MaxPriceRows));
+        ReadRecord(rows, PriceRows[i], PriceColumns);
     }
     PriceCacheKey = p;
     SetCounter(kGNPriceRows, i);
     ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp,
                     {QueryPris.ContentVersion()}, cache.priceStamp);
     cache.priceStamp = p;
-    // Kept at their size: a plan at its limits keeps thousands of rows.
-    cache.prices[p].assign(&PriceRows[1], &PriceRows[1] + i);
+    if (cache.prices.empty())
+        cache.pricePeriods.clear();
+    PackedPriceRows &kept = cache.prices[p];
+    kept = {};
+    for (int k = 1; k <= i; ++k)
+        kept.Add(PriceRows[k], cache.pricePeriods);
+    kept.ShrinkToFit();
 }
 
 // ---- Loaders ------------------------------------------------------------------------------
@@ -1017,7 +1178,6 @@ void TDataModule3::LoadPri(const QString &IDP)
     } else {
         PriceRowsProduct = {};
     }
-    EnsureOpen(QueryPris);
     ReadPrisRows(IDP);
 }
 
@@ -1043,7 +1203,6 @@ bool TDataModule3::ReadOmgR(int Og)
         throw;
     }
     cropGroup_.clear();
-    EnsureOpen(QueryPris);
     ReadPrisRows(b.IDP);
     // First and last time point including the rows (text order is time
     // order for period texts). A batch without rows has only its own.

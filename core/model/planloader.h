@@ -123,7 +123,8 @@ public:
     void ReadEAPrisRows();
     void ReadProcPrisRows();
     void ReadHusRows();
-    // False when batch Og is not in QueryOmg.
+    // False when batch Og is not among the batches of QueryOmg's house
+    // group (read from the table, not from the query's rows).
     bool ReadOmgRecord(int Og);
     void ReadOmgRadRows();
     // The rows of the first Count batches of List into BatchRowList, in one

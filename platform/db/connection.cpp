@@ -24,12 +24,13 @@ QString lastMessage(sqlite3 *db)
 
 // --- Statement ---------------------------------------------------------------
 
-Statement::Statement(Connection &conn, sqlite3_stmt *stmt, QString sql)
-    : conn_(&conn), stmt_(stmt), sql_(std::move(sql))
+Statement::Statement(Connection &conn, sqlite3_stmt *stmt, QString sql, FieldTypes types)
+    : conn_(&conn), stmt_(stmt), sql_(std::move(sql)), types_(std::move(types))
 {}
 
 Statement::Statement(Statement &&other) noexcept
-    : conn_(other.conn_), stmt_(other.stmt_), sql_(std::move(other.sql_))
+    : conn_(other.conn_), stmt_(other.stmt_), sql_(std::move(other.sql_)),
+      types_(std::move(other.types_))
 {
     other.stmt_ = nullptr;
 }
@@ -37,7 +38,22 @@ Statement::Statement(Statement &&other) noexcept
 Statement::~Statement()
 {
     if (stmt_)
-        conn_->release(stmt_, sql_);
+        conn_->release(stmt_, sql_, std::move(types_));
+}
+
+const std::vector<FieldType> &Statement::declaredFieldTypes()
+{
+    // The database prepares a statement again by itself when the schema
+    // changes; a result of another width is read again.
+    const int columns = columnCount();
+    if (!types_ || static_cast<int>(types_->size()) != columns) {
+        auto types = std::make_shared<std::vector<FieldType>>();
+        types->reserve(static_cast<std::size_t>(columns));
+        for (int i = 0; i < columns; ++i)
+            types->push_back(FieldTypeFromDeclaration(declaredType(i)));
+        types_ = std::move(types);
+    }
+    return *types_;
 }
 
 void Statement::fail() const
@@ -327,7 +343,7 @@ std::int64_t Connection::unreportedWrites() const
 void Connection::finalizeCache()
 {
     for (auto &entry : cache_)
-        sqlite3_finalize(entry.second);
+        sqlite3_finalize(entry.second.stmt);
     cache_.clear();
 }
 
@@ -358,9 +374,9 @@ Statement Connection::prepare(const QString &sql)
         throw DbError(QStringLiteral("The database is not open"), sql);
     auto it = cache_.find(sql);
     if (it != cache_.end()) {
-        sqlite3_stmt *stmt = it->second;
+        Cached cached = std::move(it->second);
         cache_.erase(it);
-        return Statement(*this, stmt, sql);
+        return Statement(*this, cached.stmt, sql, std::move(cached.types));
     }
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
@@ -383,7 +399,7 @@ Statement Connection::prepare(const QString &sql)
     return Statement(*this, stmt, sql);
 }
 
-void Connection::release(sqlite3_stmt *stmt, const QString &sql)
+void Connection::release(sqlite3_stmt *stmt, const QString &sql, Statement::FieldTypes types)
 {
     if (!db_ || sqlite3_db_handle(stmt) != db_) {
         sqlite3_finalize(stmt);
@@ -395,7 +411,7 @@ void Connection::release(sqlite3_stmt *stmt, const QString &sql)
         // Simple eviction: drop the whole cache; it refills with what is used.
         finalizeCache();
     }
-    cache_.emplace(sql, stmt);
+    cache_.emplace(sql, Cached{stmt, std::move(types)});
 }
 
 void Connection::execute(const QString &sql, const SqlParams &params)

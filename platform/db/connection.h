@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/columntype.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -89,17 +91,25 @@ public:
     QString columnText(int col) const;
     QVariant columnValue(int col) const;
 
+    // The field type of each result column as its declaration reads (Unknown
+    // for an expression), worked out once for the statement and kept with it
+    // in the connection's cache: a statement stepped again and again reads
+    // its declarations once.
+    const std::vector<FieldType> &declaredFieldTypes();
+
     sqlite3_stmt *handle() const { return stmt_; }
     const QString &sql() const { return sql_; }
 
 private:
     friend class Connection;
-    Statement(Connection &conn, sqlite3_stmt *stmt, QString sql);
+    using FieldTypes = std::shared_ptr<std::vector<FieldType>>;
+    Statement(Connection &conn, sqlite3_stmt *stmt, QString sql, FieldTypes types = {});
     [[noreturn]] void fail() const;
 
     Connection *conn_;
     sqlite3_stmt *stmt_;
     QString sql_;
+    FieldTypes types_;
 };
 
 // The one connection to a plan database (an SQLite 3 file). Foreign keys are
@@ -154,13 +164,17 @@ public:
 private:
     friend class Statement;
     friend class Transaction;
-    void release(sqlite3_stmt *stmt, const QString &sql);
+    void release(sqlite3_stmt *stmt, const QString &sql, Statement::FieldTypes types);
     [[noreturn]] void fail(const QString &sql) const;
     void finalizeCache();
 
     sqlite3 *db_ = nullptr;
     QString fileName_;
-    std::multimap<QString, sqlite3_stmt *> cache_;
+    struct Cached {
+        sqlite3_stmt *stmt;
+        Statement::FieldTypes types; // declaredFieldTypes, once asked
+    };
+    std::multimap<QString, Cached> cache_;
     // Rows written per table (names folded to lower case), their sum, and
     // the last table written with its entry.
     struct TableWrites {

@@ -22,13 +22,8 @@ private:
 
 } // namespace
 
-StatementRows::StatementRows(Statement &Stmt) : stmt_(Stmt)
-{
-    const int columns = stmt_.columnCount();
-    types_.reserve(static_cast<std::size_t>(columns));
-    for (int i = 0; i < columns; ++i)
-        types_.push_back(FieldTypeFromDeclaration(stmt_.declaredType(i)));
-}
+StatementRows::StatementRows(Statement &Stmt) : stmt_(Stmt), types_(Stmt.declaredFieldTypes())
+{}
 
 bool StatementRows::Next()
 {
@@ -64,6 +59,13 @@ StatementColumn StatementRows::Column(const QString &Name) const
         if (Name.compare(stmt_.columnName(i), Qt::CaseInsensitive) == 0)
             return StatementColumn(*this, i);
     throw DbError(QStringLiteral("Field '%1' not found").arg(Name), stmt_.sql());
+}
+
+StatementColumn StatementRows::At(int Index) const
+{
+    if (Index < 0 || Index >= static_cast<int>(types_.size()))
+        throw DbError(QStringLiteral("Column %1 not found").arg(Index), stmt_.sql());
+    return StatementColumn(*this, Index);
 }
 
 detail::StoredValue StatementColumn::Stored() const

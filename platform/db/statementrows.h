@@ -60,6 +60,9 @@ public:
     // The column named Name (without regard to case) of the current row;
     // DbError when the statement has no such column.
     StatementColumn Column(const QString &Name) const;
+    // The column at Index (0-based) of the statement's result columns, for
+    // a reader that names its columns in the statement in a known order.
+    StatementColumn At(int Index) const;
 
 private:
     friend class StatementColumn;

@@ -17,6 +17,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -491,6 +493,58 @@ TEST_F(PlanLoaderTest, PriceRowsAreReadOncePerProduct)
     dm().LoadPri(QStringLiteral("NONE"));
     EXPECT_EQ(PriceRowsProduct.ProduktKod, QString());
     EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 0);
+}
+
+// A batch is read as its table holds it now: written, added or removed
+// since the batch read before, without a reload; and a product's price rows
+// read again from what was kept are the rows as read, every number of them.
+TEST_F(PlanLoaderTest, BatchesAndPricesAreReadAsTheTablesHoldThem)
+{
+    dm().ReadAccessData();
+    ASSERT_TRUE(dm().ReadOmgR(1));
+    EXPECT_FALSE(dm().ReadOmgR(9));
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 250 WHERE Rnum = 1"));
+    plan.AddBatch({.HGrupp = "2", .IDK = "TUL", .Rnum = 9, .TmSStart = "2011-012",
+                   .TmSSlut = "2011-020", .RowTimes = {"2011-012", "2011-020"}});
+    plan.Conn().execute(QStringLiteral("DELETE FROM OmgRad WHERE OmgRnum IN "
+                                       "(SELECT Recnum FROM Omg WHERE Rnum = 3)"));
+    plan.Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Rnum = 3"));
+    ASSERT_TRUE(dm().ReadOmgR(1));
+    EXPECT_EQ(CurrentBatch.Antal, 250);
+    ASSERT_TRUE(dm().ReadOmgR(9));
+    EXPECT_EQ(CurrentBatch.TmSStart, QStringLiteral("2011-012"));
+    EXPECT_EQ(Gnd.GN[kGNBatchRows].N, 2);
+    EXPECT_FALSE(dm().ReadOmgR(3));
+
+    plan.Insert(QStringLiteral("Pris"), {{"ProduktKod", "P2"},
+                                         {"TmSPeriod", "2011-030"},
+                                         {"Pris1", 7.25},
+                                         {"Pris2", 0.0},
+                                         {"MinSale", 3.0},
+                                         {"AnnatArbR", -1.5}});
+    PriceCacheKey.clear();
+    const auto read = [this](const char *product) {
+        dm().LoadPri(QString::fromLatin1(product));
+        return std::vector<PriceRowType>(&PriceRows[1], &PriceRows[1] + Gnd.GN[kGNPriceRows].N);
+    };
+    const std::vector<PriceRowType> first = read("P2");
+    read("P1");
+    const std::vector<PriceRowType> again = read("P2");
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(again.size(), 2u);
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(again[k].TmSPeriod, first[k].TmSPeriod);
+        for (double PriceRowType::*n : {&PriceRowType::Pris1, &PriceRowType::Pris2,
+                                        &PriceRowType::MinSale, &PriceRowType::AnnatArbR,
+                                        &PriceRowType::PlanKval1})
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(again[k].*n),
+                      std::bit_cast<std::uint64_t>(first[k].*n));
+    }
+    EXPECT_EQ(again[1].Pris1, 7.25);
+    EXPECT_EQ(again[1].Pris2, 0);
+    EXPECT_EQ(again[1].MinSale, 3);
+    EXPECT_EQ(again[1].AnnatArbR, -1.5);
 }
 
 // With all groups current the template is the crop's own (group and code),

@@ -204,7 +204,7 @@ void Load(benchmark::State &state, int Batches)
 // kFirstRunFlag, the side ("program" or "floor") and the plan's files; the
 // child does that one load and prints its time in ms.
 constexpr const char *kFirstRunFlag = "--first-run";
-constexpr int kFirstRuns = 20;
+constexpr int kFirstRuns = 40;
 
 // The times of the first loads in fresh processes, by figure name.
 std::map<std::string, std::vector<double>> gFirstMs;
