@@ -526,15 +526,11 @@ struct TDataModule3::ReadCache {
 
     // Empties the entries of one kind unless the versions of their queries
     // and the cache key of the plan model are those they were read under.
-    // A cleared key ("" or "+-", a reload or a calculation that only asks
-    // for the rows and their count afresh) keeps them: the entries are
-    // copies of what their queries held, and those are unchanged.
     template <class Map>
     static void Keep(Map &entries, std::vector<std::uint64_t> &versions, QString &stamp,
                      const std::vector<std::uint64_t> &now, const QString &key)
     {
-        const bool cleared = key.isEmpty() || key == QStringLiteral("+-");
-        if (versions != now || (stamp != key && !cleared)) {
+        if (versions != now || stamp != key) {
             entries.clear();
             versions = now;
             stamp = key;
