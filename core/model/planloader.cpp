@@ -1066,19 +1066,34 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     // The product's rows by its key straight from the table (its index by
     // product and period gives them in order; the code compares without
     // regard to case, as the table's text columns do), instead of from a
-    // snapshot of every price row of the plan.
-    static const QString sql = QStringLiteral("SELECT ") + ColumnNames(PriceColumns)
-                               + QStringLiteral(" FROM Pris WHERE ProduktKod=? "
-                                                "ORDER BY ProduktKod, TmSPeriod");
-    Statement stmt = ADOQuery1.GetConnection()->prepare(sql);
-    stmt.bind({p});
-    StatementRows rows(stmt);
+    // snapshot of every price row of the plan. A code stored with blanks
+    // after it is the same product, as everywhere codes are compared
+    // trimmed: when the key finds no row, the codes that begin with it are
+    // looked through, and those that differ beyond the blanks passed over.
+    static const QString select = QStringLiteral("SELECT ") + ColumnNames(PriceColumns)
+                                  + QStringLiteral(", ProduktKod FROM Pris WHERE ");
+    static const QString exact =
+        select + QStringLiteral("ProduktKod=? ORDER BY ProduktKod, TmSPeriod");
+    static const QString blanks =
+        select + QStringLiteral("ProduktKod>? AND ProduktKod<? ORDER BY ProduktKod, TmSPeriod");
+    const int codeColumn = static_cast<int>(std::size(PriceColumns));
+    const QString key = Fold(p);
     int i = 0;
-    while (rows.Next()) {
-        if (++i > MaxPriceRows)
-            throw ModelError(
-                QStringLiteral("Produkten %1 har fler än %2 prisrader").arg(p).arg(MaxPriceRows));
-        ReadRecord(rows, PriceRows[i], PriceColumns);
+    for (const bool byKey : {true, false}) {
+        Statement stmt = ADOQuery1.GetConnection()->prepare(byKey ? exact : blanks);
+        stmt.bind(byKey ? SqlParams{p} : SqlParams{p, p + QChar(0xFFFF)});
+        StatementRows rows(stmt);
+        while (rows.Next()) {
+            if (!byKey && Fold(rows.At(codeColumn).AsString()) != key)
+                continue;
+            if (++i > MaxPriceRows)
+                throw ModelError(QStringLiteral("Produkten %1 har fler än %2 prisrader")
+                                     .arg(p)
+                                     .arg(MaxPriceRows));
+            ReadRecord(rows, PriceRows[i], PriceColumns);
+        }
+        if (i > 0)
+            break;
     }
     PriceCacheKey = p;
     SetCounter(kGNPriceRows, i);

@@ -547,6 +547,23 @@ TEST_F(PlanLoaderTest, BatchesAndPricesAreReadAsTheTablesHoldThem)
     EXPECT_EQ(again[1].AnnatArbR, -1.5);
 }
 
+// A product's price rows are found whatever the case of the stored code and
+// blanks after it, and never those of a longer code that begins with it.
+TEST_F(PlanLoaderTest, PriceRowsOfACodeStoredWithBlanksOrAnotherCase)
+{
+    dm().ReadAccessData();
+    for (const char *code : {"ros ", "ROSA", "RO"}) {
+        plan.AddProduct(QString::fromLatin1(code));
+        plan.Insert(QStringLiteral("Pris"), {{"ProduktKod", QString::fromLatin1(code)},
+                                             {"TmSPeriod", "2011-030"},
+                                             {"Pris1", 4.5}});
+    }
+    PriceCacheKey.clear();
+    dm().LoadPri(QStringLiteral("ROS"));
+    ASSERT_EQ(Gnd.GN[kGNPriceRows].N, 1);
+    EXPECT_EQ(PriceRows[1].Pris1, 4.5);
+}
+
 // With all groups current the template is the crop's own (group and code),
 // never whichever group's template of the code was stored first.
 TEST_F(PlanLoaderTest, TemplateUnderAllGroupsIsTheCropsOwn)
