@@ -503,4 +503,32 @@ int PeriodTextToDay(QStringView Text, int PerYear)
     }
 }
 
+int PeriodFirstDay(int Code, int PerYear)
+{
+    const int year = Code >> 16;
+    const int number = Code & 0xFFFF;
+    switch (PerYear) {
+    case 53:
+        return IsoWeekMonday(year, number);
+    case 12:
+        return JulDay(year, number, 1);
+    default:
+        return DayOfYearToJulDay(year, number);
+    }
+}
+
+int PeriodLastDay(int Code, int PerYear)
+{
+    const int year = Code >> 16;
+    const int number = Code & 0xFFFF;
+    switch (PerYear) {
+    case 53:
+        return IsoWeekMonday(year, number) + 6;
+    case 12:
+        return JulDay(year, number, DaysInMonth(year, number));
+    default:
+        return DayOfYearToJulDay(year, number);
+    }
+}
+
 } // namespace brumeo

@@ -160,6 +160,14 @@ QString AddWeeksText(QStringView Week, int N);
 // (12); 0 for any other PerYear. Throws.
 int PeriodTextToDay(QStringView Text, int PerYear);
 
+// First and last calendar day number of the period with code Code in a plan
+// of PerYear periods a year (366 days, 53 ISO weeks, 12 months): the day
+// itself, the week's Monday and Sunday, the month's first and last day; any
+// other PerYear counts days. Days between two periods are counted from
+// their first days.
+int PeriodFirstDay(int Code, int PerYear);
+int PeriodLastDay(int Code, int PerYear);
+
 // ---------------------------------------------------------------------------
 
 template <class PeriodOfRowFn>

@@ -9,6 +9,7 @@
 // Days are day numbers of platform/calendar (Julian day numbers).
 
 #include "core/model/laneresults.h"
+#include "core/time/periods.h"
 
 #include <QString>
 
@@ -47,11 +48,7 @@ int IsoMondayDayOfYear(int Year, int Week);
 
 // ---- Periods as days ----------------------------------------------------
 
-// First and last day of the period with code Code in a plan of PerYear
-// periods a year (366 days, 53 ISO weeks, 12 months): the day itself, the
-// week's Monday and Sunday, the month's first and last day.
-int PeriodFirstDay(int Code, int PerYear);
-int PeriodLastDay(int Code, int PerYear);
+// PeriodFirstDay and PeriodLastDay: core/time/periods.h.
 // The week text "YYYY-WW" of the ISO week holding a day.
 QString WeekTextOfDay(int Day);
 // The week text of a period's first day (the plan start's week, from which

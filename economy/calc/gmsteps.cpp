@@ -29,15 +29,12 @@ double PeriodCost(const GMResultType &G, int k)
 
 int DaysBetween(const QString &From, const QString &To)
 {
-    if (ParsePeriodText(From) == 0 || ParsePeriodText(To) == 0)
+    const int a = ParsePeriodText(From), b = ParsePeriodText(To);
+    if (a == 0 || b == 0)
         return 0;
-    // Weeks and months are counted by their days, so a weekly plan's eight
-    // weeks are 56 days as in a day plan; a plan without its unit counts
-    // days.
-    const int perYear = Gnd.PeriodsPerYear == 12 || Gnd.PeriodsPerYear == 53 ? Gnd.PeriodsPerYear : 366;
-    const int a = PeriodTextToDay(QStringView(From).trimmed(), perYear);
-    const int b = PeriodTextToDay(QStringView(To).trimmed(), perYear);
-    return std::abs(b - a);
+    // Counted between the periods' first days, so a weekly plan's eight
+    // weeks are 56 days, as in a day plan.
+    return std::abs(PeriodFirstDay(b, Gnd.PeriodsPerYear) - PeriodFirstDay(a, Gnd.PeriodsPerYear));
 }
 
 int LightingRowOfWeek(const KltType &Crop, int w)

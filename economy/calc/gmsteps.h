@@ -33,8 +33,8 @@ inline bool InSeries(int k)
 // (labour, tractor, fuel, lighting, CO2, supplies and sales costs).
 double PeriodCost(const GMResultType &G, int k);
 
-// Days between two period texts of the plan's unit (a week counts 7 days,
-// a month 30), as a positive number; 0 when either is no period text.
+// Days between the first days of two periods of the plan's unit, as a
+// positive number; 0 when either is no period text.
 int DaysBetween(const QString &From, const QString &To);
 
 // Row of the crop's lighting table that holds week w (the table's weeks
