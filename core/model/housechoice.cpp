@@ -39,17 +39,15 @@ bool MoveUsed(const QVariant &v)
     return !(ok && d == 0);
 }
 
-void ParseChoice(const QString &HValText, ValWeekNY &HVal, bool strict)
+// The parse of a house-choice text S (already trimmed) into HVal, for a
+// text of characters or of bytes: Word reads a number, Fail hears of a word
+// that is not one.
+template <class View, class Word, class Fail>
+void ParseWords(View s, ValWeekNY &HVal, Word word, Fail fail)
 {
-    QStringView s = QStringView(HValText).trimmed();
-    auto fail = [&](QStringView word) {
-        if (strict)
-            throw ModelError(QStringLiteral("Ogiltigt husval: \"%1\" (%2)")
-                                 .arg(HValText.trimmed(), word.toString()));
-    };
     // The first blank of s, -1 when it has none (the words are short: a
     // plain scan).
-    const auto firstBlank = [](QStringView text) -> qsizetype {
+    const auto firstBlank = [](View text) -> qsizetype {
         for (qsizetype i = 0; i < text.size(); ++i)
             if (text[i] == u' ')
                 return i;
@@ -58,22 +56,31 @@ void ParseChoice(const QString &HValText, ValWeekNY &HVal, bool strict)
     for (int slot = 0; slot < 15; ++slot) {
         const qsizetype blank = firstBlank(s);
         std::uint16_t value = 0;
-        if (blank >= 0 && WordFromText(s.left(blank), value)) {
-            s = s.mid(blank + 1);
+        if (blank >= 0 && word(s.first(blank), value)) {
+            s = s.sliced(blank + 1);
         } else {
             if (blank > 0)
-                fail(s.left(blank));
+                fail(s.first(blank));
             value = 0;
         }
         HVal[slot] = value;
     }
-    const QStringView rest = s.trimmed();
+    const View rest = s.trimmed();
     std::uint16_t last = 0;
-    if (!rest.isEmpty() && !WordFromText(rest, last)) {
+    if (!rest.isEmpty() && !word(rest, last)) {
         fail(rest);
         last = 0;
     }
     HVal[15] = last;
+}
+
+void ParseChoice(const QString &HValText, ValWeekNY &HVal, bool strict)
+{
+    ParseWords(QStringView(HValText).trimmed(), HVal, WordFromText, [&](QStringView word) {
+        if (strict)
+            throw ModelError(QStringLiteral("Ogiltigt husval: \"%1\" (%2)")
+                                 .arg(HValText.trimmed(), word.toString()));
+    });
 }
 
 int LoadedHouses()
@@ -87,22 +94,11 @@ bool WordFromText(QStringView text, std::uint16_t &value)
 {
     // The usual word, up to five digits, read directly; any other goes
     // through the general reading of an integer.
-    if (!text.isEmpty() && text.size() <= 5) {
-        int n = 0;
-        bool digits = true;
-        for (const QChar c : text) {
-            if (c < u'0' || c > u'9') {
-                digits = false;
-                break;
-            }
-            n = n * 10 + (c.unicode() - u'0');
-        }
-        if (digits) {
-            if (n > 65535)
-                return false;
-            value = static_cast<std::uint16_t>(n);
-            return true;
-        }
+    if (int n = 0; PlainDigits(text, 5, n)) {
+        if (n > 65535)
+            return false;
+        value = static_cast<std::uint16_t>(n);
+        return true;
     }
     bool ok = false;
     const int n = text.toInt(&ok);
@@ -155,6 +151,35 @@ void HValFromText(const QString &HValText, ValWeekNY &HVal, PhaseSlotsType &Slot
         return;
     ParseChoice(HValText, HVal, false);
     PhaseSlots(Slots, Phases, Del);
+}
+
+bool ReadPlainHouseChoice(QByteArrayView Stored, ValWeekNY &HVal)
+{
+    for (const char c : Stored)
+        if (c != ' ' && (c < '0' || c > '9'))
+            return false;
+    const QByteArrayView s = Stored.trimmed();
+    if (s.isEmpty())
+        return true;
+    // A word of digits is a house number when it is at most 65535, however
+    // many leading zeros it has.
+    const auto word = [](QByteArrayView text, std::uint16_t &value) {
+        if (text.isEmpty())
+            return false;
+        std::uint32_t n = 0;
+        for (const char c : text) {
+            if (c < '0' || c > '9')
+                return false;
+            n = std::min<std::uint32_t>(n * 10 + static_cast<std::uint32_t>(c - '0'), 65536);
+        }
+        if (n > 65535)
+            return false;
+        value = static_cast<std::uint16_t>(n);
+        return true;
+    };
+    bool plain = true;
+    ParseWords(s, HVal, word, [&plain](QByteArrayView) { plain = false; });
+    return plain;
 }
 
 void ReadHouseChoiceText(const QString &HValText, ValWeekNY &HVal)

@@ -614,20 +614,26 @@ void TDataModule3::ReadProcPrisRows()
     SetCounter(kGNProcPriceRows, i + 1);
 }
 
-void TDataModule3::ReadHusRows()
+bool TDataModule3::ReadHusRows(StatementRows &Rows)
 {
-    Dataset &Q = ADOQuery1;
-    FieldCache &f = Fields(Q);
-    int i = 0;
-    for (Q.First(); !Q.Eof(); Q.Next()) {
-        if (++i > MaxHouses)
-            throw ModelError(QStringLiteral("För många odlingsytor. %1 är max!").arg(MaxHouses));
-        HouseType &h = Houses[i];
-        f.Read(h, HouseColumns);
+    // Each house is read over its entry (what the table does not hold is
+    // kept), and the entries change only when the plan's houses fit.
+    const std::vector<StatementColumn> columns = StatementColumnsOf(Rows, HouseColumns);
+    std::vector<HouseType> read;
+    while (Rows.Next()) {
+        const std::size_t i = read.size() + 1;
+        if (i > static_cast<std::size_t>(MaxHouses))
+            return false;
+        HouseType &h = read.emplace_back(Houses[i]);
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            ReadColumnInto(h, HouseColumns[c], columns[c]);
         h.GruppSkala = 0;
     }
-    SetCounter(kGNHouses, i);
-    loadedHouses_ = i;
+    std::move(read.begin(), read.end(), &Houses[1]);
+    const int n = static_cast<int>(read.size());
+    SetCounter(kGNHouses, n);
+    loadedHouses_ = n;
+    return true;
 }
 
 bool TDataModule3::ReadOmgRecord(int Og)
@@ -736,7 +742,8 @@ void TDataModule3::ReadOmgRadRows()
 }
 
 void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatchEntries> &List,
-                                    int Count, const QString &Sql, const SqlParams &Params)
+                                    int Count, const QString &Sql, const SqlParams &Params,
+                                    SharedTexts &Texts)
 {
     std::unordered_map<int, int> listIndex; // by the batch's Recnum
     listIndex.reserve(static_cast<std::size_t>(Count));
@@ -750,8 +757,6 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     const StatementColumn omgRnum = rows.Column(QStringLiteral("OmgRnum"));
     const StatementColumn radNr = rows.Column(QStringLiteral("RadNr"));
     const std::vector<StatementColumn> columns = StatementColumnsOf(rows, BatchRowColumns);
-    // The time points repeat (the periods of the time axis).
-    SharedTexts texts;
     std::optional<int> batch;
     int index = 0;
     bool started = false;
@@ -806,7 +811,7 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const ColumnMember<BatchRowType> &c = BatchRowColumns[i];
             if (c.kind == ColumnKind::Text)
-                row.*MemberOf<QString>(c) = texts(columns[i], c.capacity);
+                row.*MemberOf<QString>(c) = Texts(columns[i], c.capacity);
             else
                 ReadColumnInto(row, c, columns[i]);
         }
@@ -1134,8 +1139,10 @@ void TDataModule3::LoadProcP()
 
 void TDataModule3::LoadHus()
 {
-    OpenSQL(ADOQuery1, QStringLiteral("SELECT * FROM Hus ORDER BY Hus.Nr"));
-    if (ADOQuery1.RecordCount() > MaxHouses) {
+    Statement stmt =
+        ADOQuery1.GetConnection()->prepare(QStringLiteral("SELECT * FROM Hus ORDER BY Hus.Nr"));
+    StatementRows rows(stmt);
+    if (!ReadHusRows(rows)) {
         ShowWarning(TextInLanguage("För många odlingsytor. %1 är max!",
                                    "Too many houses. %1 is the maximum!")
                         .arg(MaxHouses));
@@ -1144,7 +1151,6 @@ void TDataModule3::LoadHus()
         SetCounter(kGNHouses, loadedHouses_);
         return;
     }
-    ReadHusRows();
     LoadAktHus();
 }
 
@@ -1480,7 +1486,9 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         e.TmSDel4 = shared(del4, 8);
         e.TmSDel5 = shared(del5, 8);
         e.HVal = {};
-        ReadHouseChoiceText(hVal.AsString(), e.HVal);
+        if (const std::optional<QByteArrayView> stored = hVal.StoredUtf8();
+            !stored || !ReadPlainHouseChoice(*stored, e.HVal))
+            ReadHouseChoiceText(hVal.AsString(), e.HVal);
         OverforAllaHus(e.Till, e.HVal, e.TmSDel1, e.TmSDel2, e.TmSDel3, e.TmSDel4, e.TmSDel5);
         if (classify) {
             if (lane)
@@ -1499,7 +1507,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     // left out of the list.
     if (total >= BatchLimit)
         ShowWarning(TextInLanguage("För många omgångar %1", "Too many batches %1").arg(total));
-    ReadNameListRows(list, count, rowSql, rowParams);
+    ReadNameListRows(list, count, rowSql, rowParams, shared);
     if (!lane) {
         built.total = total;
         built.count = count;
@@ -1529,20 +1537,27 @@ void TDataModule3::LoadKltNames(bool)
     const GroupSql s =
         GroupFiltered(QStringLiteral("SELECT Rnum, IDK, Namn, OmgAnt, Vald FROM Klt"),
                       QStringLiteral("HGrupp"), QStringLiteral("Klt.Rnum"));
-    OpenSQL(ADOQuery1, s.sql, s.params);
+    Statement stmt = ADOQuery1.GetConnection()->prepare(s.sql);
+    stmt.bind(s.params);
+    StatementRows rows(stmt);
     ShowStatus(QStringLiteral("Skapar sökfil"));
-    if (ADOQuery1.RecordCount() > MaxBatchEntries)
-        throw ModelError(QStringLiteral("Fler än %1 kulturer").arg(MaxBatchEntries));
-    FieldCache &f = Fields(ADOQuery1);
+    const StatementColumn rnum = rows.Column(QStringLiteral("Rnum")),
+                          idk = rows.Column(QStringLiteral("IDK")),
+                          namn = rows.Column(QStringLiteral("Namn")),
+                          omgAnt = rows.Column(QStringLiteral("OmgAnt")),
+                          vald = rows.Column(QStringLiteral("Vald"));
     int i = 0;
-    for (ADOQuery1.First(); !ADOQuery1.Eof(); ADOQuery1.Next()) {
+    while (rows.Next()) {
+        // The count stays 0 when the plan has more crops than the list holds.
+        if (i == MaxBatchEntries)
+            throw ModelError(QStringLiteral("Fler än %1 kulturer").arg(MaxBatchEntries));
         CropListType &c = CropList[++i];
-        c.Rnum = f.Int("Rnum");
-        c.IDK = f.Text("IDK", 16);
-        c.Namn = f.Text("Namn", 40);
-        c.ValdMark = f.Bool("Vald") ? u'X' : u' ';
+        c.Rnum = rnum.AsInteger();
+        c.IDK = CutText(idk.AsString(), 16);
+        c.Namn = CutText(namn.AsString(), 40);
+        c.ValdMark = vald.AsBoolean() ? u'X' : u' ';
         c.ListNr = static_cast<std::uint16_t>(i);
-        c.OmgAnt = f.Int("OmgAnt");
+        c.OmgAnt = omgAnt.AsInteger();
     }
     CropCount = i;
     ShowStatus(QString());
@@ -1550,18 +1565,24 @@ void TDataModule3::LoadKltNames(bool)
 
 void TDataModule3::LoadPriNames(bool)
 {
-    OpenSQL(ADOQuery1, QStringLiteral("SELECT * FROM Produkter ORDER BY Produkter.ProduktKod"));
-    if (ADOQuery1.RecordCount() > MaxProducts)
-        throw ModelError(QStringLiteral("Fler än %1 produkter").arg(MaxProducts));
-    FieldCache &f = Fields(ADOQuery1);
-    int i = 0;
-    for (ADOQuery1.First(); !ADOQuery1.Eof(); ADOQuery1.Next()) {
-        ProductListType &p = ProductList[++i];
-        p.ProduktKod = f.Text("ProduktKod", 8);
-        p.ProduktNamn = f.Text("ProduktNamn", 40);
-        p.ValdMark = f.Bool("Vald") ? u'X' : u' ';
+    Statement stmt = ADOQuery1.GetConnection()->prepare(
+        QStringLiteral("SELECT * FROM Produkter ORDER BY Produkter.ProduktKod"));
+    StatementRows rows(stmt);
+    const StatementColumn kod = rows.Column(QStringLiteral("ProduktKod")),
+                          namn = rows.Column(QStringLiteral("ProduktNamn")),
+                          vald = rows.Column(QStringLiteral("Vald"));
+    // The list changes only when the plan's products fit in it.
+    std::vector<ProductListType> read;
+    while (rows.Next()) {
+        if (read.size() == static_cast<std::size_t>(MaxProducts))
+            throw ModelError(QStringLiteral("Fler än %1 produkter").arg(MaxProducts));
+        ProductListType &p = read.emplace_back();
+        p.ProduktKod = CutText(kod.AsString(), 8);
+        p.ProduktNamn = CutText(namn.AsString(), 40);
+        p.ValdMark = vald.AsBoolean() ? u'X' : u' ';
     }
-    SetCounter(kGNProducts, i);
+    std::move(read.begin(), read.end(), &ProductList[1]);
+    SetCounter(kGNProducts, static_cast<int>(read.size()));
 }
 
 void TDataModule3::FindKOmg(const QString &IDK)

@@ -30,6 +30,7 @@
 namespace brumeo {
 
 class FieldCache;
+class SharedTexts;
 class StatementRows;
 
 // A load announces the plan's caption and whether the house-group button
@@ -122,16 +123,18 @@ public:
     void ReadTidRows(StatementRows &Rows);
     void ReadEAPrisRows();
     void ReadProcPrisRows();
-    void ReadHusRows();
+    // The houses of Rows into Houses; false, with Houses unchanged, when
+    // there are more than the model holds.
+    bool ReadHusRows(StatementRows &Rows);
     // False when batch Og is not among the batches of QueryOmg's house
     // group (read from the table, not from the query's rows).
     bool ReadOmgRecord(int Og);
     void ReadOmgRadRows();
     // The rows of the first Count batches of List into BatchRowList, in one
     // pass over the batch rows that Sql with Params selects (in the order of
-    // the batch-row query).
+    // the batch-row query). Their time points share the texts of Texts.
     void ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count,
-                          const QString &Sql, const SqlParams &Params);
+                          const QString &Sql, const SqlParams &Params, SharedTexts &Texts);
     void ReadKltRecord();
     // Written, when given, receives each work row written with its number.
     void ReadArbRadRows(const QString &IDK,

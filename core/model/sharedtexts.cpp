@@ -10,89 +10,116 @@ namespace {
 
 constexpr std::size_t kFirstCells = 1024;
 
-// A hash of the stored bytes, eight at a time: the texts are short codes and
-// period texts.
-std::uint64_t HashOfText(QByteArrayView Text)
+// The first eight stored bytes of a text (fewer: the rest zeros) as one
+// number: most texts are codes and period texts of at most eight bytes,
+// which this alone tells apart.
+std::uint64_t HeadOf(QByteArrayView Text)
 {
-    const char *p = Text.data();
-    std::size_t n = static_cast<std::size_t>(Text.size());
-    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ n;
-    while (n > 0) {
-        std::uint64_t chunk = 0;
-        const std::size_t take = n < 8 ? n : 8;
-        std::memcpy(&chunk, p, take);
-        h = (h ^ chunk) * 0xBF58476D1CE4E5B9ULL;
-        h ^= h >> 31;
-        p += take;
-        n -= take;
+    std::uint64_t head = 0;
+    if (Text.size() >= 8) {
+        std::memcpy(&head, Text.data(), 8);
+        return head;
     }
+    for (qsizetype i = 0; i < Text.size(); ++i)
+        head |= std::uint64_t(static_cast<unsigned char>(Text[i])) << (8 * i);
+    return head;
+}
+
+std::uint64_t Mixed(std::uint64_t h)
+{
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return h ^ (h >> 31);
+}
+
+// A hash of the text: its head and size, then every further eight bytes.
+std::uint32_t HashOfText(std::uint64_t Head, QByteArrayView Text)
+{
+    std::uint64_t h = Mixed(0x9E3779B97F4A7C15ULL ^ Head ^ (std::uint64_t(Text.size()) << 56));
+    for (qsizetype at = 8; at < Text.size(); at += 8)
+        h = Mixed(h ^ HeadOf(Text.sliced(at)));
     // Every byte reaches the low bits, which pick the cell.
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDULL;
     h ^= h >> 33;
-    return h;
+    return static_cast<std::uint32_t>(h);
 }
 
 } // namespace
 
+SharedTexts::Pool &SharedTexts::PoolOf(const StatementColumn &C, int Capacity)
+{
+    // The pool last used for a column at this position, when it is the one.
+    const FieldType type = C.Type();
+    std::uint8_t &last = lastPool_[static_cast<std::size_t>(C.Index()) % lastPool_.size()];
+    if (last < pools_.size()) {
+        Pool &p = pools_[last];
+        if (p.capacity == Capacity && p.type == type)
+            return p;
+    }
+    for (std::size_t i = 0; i < pools_.size(); ++i)
+        if (pools_[i].capacity == Capacity && pools_[i].type == type) {
+            last = static_cast<std::uint8_t>(i);
+            return pools_[i];
+        }
+    if (pools_.size() < 255)
+        last = static_cast<std::uint8_t>(pools_.size());
+    Pool &p = pools_.emplace_back();
+    p.type = type;
+    p.capacity = Capacity;
+    p.cells.resize(kFirstCells);
+    return p;
+}
+
 QString SharedTexts::operator()(const StatementColumn &C, int Capacity)
 {
+    // A value that is not a text is read as it stands.
     const std::optional<QByteArrayView> stored = C.StoredUtf8();
-    const auto position = static_cast<std::size_t>(C.Index());
-    if (position >= columns_.size())
-        columns_.resize(position + 1);
-    Column &column = columns_[position];
-    if (column.capacity < 0) {
-        column.capacity = Capacity;
-        column.cells.resize(kFirstCells);
-    }
-    // A value that is not a text, or a column read at two capacities, is
-    // read as it stands.
-    if (!stored || column.capacity != Capacity)
+    if (!stored)
         return CutText(C.AsString(), Capacity);
-    const auto hash = static_cast<std::uint32_t>(HashOfText(*stored));
-    Cell &cell = Find(column, hash, *stored);
-    if (cell.text != 0)
-        return column.texts[cell.text - 1].text;
-    column.texts.push_back({static_cast<std::uint32_t>(column.bytes.size()),
-                            static_cast<std::uint32_t>(stored->size()),
-                            CutText(C.AsString(), Capacity)});
-    column.bytes.append(stored->data(), static_cast<std::size_t>(stored->size()));
-    cell = {hash, static_cast<std::uint32_t>(column.texts.size())};
-    const QString text = column.texts.back().text;
-    if (column.texts.size() * 2 > column.cells.size())
-        Grow(column);
+    Pool &pool = PoolOf(C, Capacity);
+    const std::uint64_t head = HeadOf(*stored);
+    const std::uint32_t hash = HashOfText(head, *stored);
+    const auto size = static_cast<std::uint32_t>(stored->size());
+    // The cell of the text in the pool's open table, or the free cell where
+    // it goes.
+    const std::size_t mask = pool.cells.size() - 1;
+    std::size_t i = hash & mask;
+    for (;; i = (i + 1) & mask) {
+        const Cell &cell = pool.cells[i];
+        if (cell.text == 0)
+            break;
+        if (cell.hash != hash)
+            continue;
+        const Text &t = pool.texts[cell.text - 1];
+        if (t.size == size && t.head == head
+            && (size <= 8
+                || std::memcmp(pool.bytes.data() + t.at, stored->data() + 8, size - 8) == 0))
+            return t.text;
+    }
+    // The bytes past the head are kept for telling longer texts apart.
+    const auto at = static_cast<std::uint32_t>(pool.bytes.size());
+    if (size > 8)
+        pool.bytes.append(stored->data() + 8, size - 8);
+    pool.texts.push_back({head, at, size, CutText(C.AsString(), Capacity)});
+    pool.cells[i] = {hash, static_cast<std::uint32_t>(pool.texts.size())};
+    const QString text = pool.texts.back().text;
+    if (pool.texts.size() * 2 > pool.cells.size())
+        Grow(pool);
     return text;
 }
 
-SharedTexts::Cell &SharedTexts::Find(Column &C, std::uint32_t Hash, QByteArrayView Stored)
+void SharedTexts::Grow(Pool &P)
 {
-    const std::size_t mask = C.cells.size() - 1;
-    const auto size = static_cast<std::uint32_t>(Stored.size());
-    for (std::size_t i = Hash & mask;; i = (i + 1) & mask) {
-        Cell &cell = C.cells[i];
-        if (cell.text == 0)
-            return cell;
-        if (cell.hash == Hash) {
-            const Text &t = C.texts[cell.text - 1];
-            if (t.size == size && std::memcmp(C.bytes.data() + t.at, Stored.data(), size) == 0)
-                return cell;
-        }
-    }
-}
-
-void SharedTexts::Grow(Column &C)
-{
-    std::vector<Cell> old(C.cells.size() * 2);
-    old.swap(C.cells);
-    const std::size_t mask = C.cells.size() - 1;
+    std::vector<Cell> old(P.cells.size() * 2);
+    old.swap(P.cells);
+    const std::size_t mask = P.cells.size() - 1;
     for (const Cell &cell : old) {
         if (cell.text == 0)
             continue;
         std::size_t i = cell.hash & mask;
-        while (C.cells[i].text != 0)
+        while (P.cells[i].text != 0)
             i = (i + 1) & mask;
-        C.cells[i] = cell;
+        P.cells[i] = cell;
     }
 }
 

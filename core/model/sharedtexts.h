@@ -1,17 +1,19 @@
 #pragma once
 
-// The texts of the columns of one statement whose values repeat from row to
-// row (codes, period texts): each stored text of a column is read once, cut
-// to its capacity, and every entry that holds it shares that one copy. The
-// loader asks for hundreds of thousands of such cells, most of them one of a
-// few hundred texts, so a lookup is a hash of the stored bytes and a probe of
-// the column's own open table, with no allocation.
+// The texts of columns whose values repeat from row to row (codes, period
+// texts): each stored text is read once for its column's type and the
+// capacity it is cut to, and every entry that holds it shares that one copy,
+// across columns and statements (the period texts of a batch's start, end
+// and rows are mostly the same few hundred). The loader asks for hundreds of
+// thousands of such cells, so a lookup is a hash of the stored bytes and a
+// probe of an open table, with no allocation.
 
 #include "platform/db/statementrows.h"
 
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,21 +33,31 @@ private:
         std::uint32_t text = 0;
     };
     struct Text {
-        std::uint32_t at = 0; // the stored bytes in the column's bytes
+        std::uint64_t head = 0; // the first eight stored bytes
+        std::uint32_t at = 0;   // the stored bytes past them in the pool's bytes
         std::uint32_t size = 0;
         QString text;
     };
-    // The texts of one column read at one capacity.
-    struct Column {
-        int capacity = -1;        // -1: not yet used
-        std::vector<Cell> cells;  // a power of two, at most half full
+    // The texts read from columns of one type at one capacity (the same
+    // stored bytes read the same there).
+    struct Pool {
+        FieldType type = FieldType::Unknown;
+        int capacity = 0;
+        std::vector<Cell> cells; // a power of two, at most half full
         std::vector<Text> texts;
-        std::string bytes; // the stored bytes of every text
+        std::string bytes; // the stored bytes of every text past its head
     };
-    static Cell &Find(Column &C, std::uint32_t Hash, QByteArrayView Stored);
-    static void Grow(Column &C);
+    Pool &PoolOf(const StatementColumn &C, int Capacity);
+    static void Grow(Pool &P);
 
-    std::vector<Column> columns_; // by the column's position
+    std::vector<Pool> pools_; // a few: one per type and capacity read
+    // The pool last used for a column, by its position (of either statement
+    // read); past the pools when none.
+    std::array<std::uint8_t, 32> lastPool_ = [] {
+        std::array<std::uint8_t, 32> none{};
+        none.fill(255);
+        return none;
+    }();
 };
 
 } // namespace brumeo

@@ -34,7 +34,10 @@ std::optional<int> ToInt(QStringView Text)
 
 int ToIntOrThrow(QStringView Text)
 {
-    return StrToInt(Text.toString());
+    // Period texts are plain digits: read them straight, without a copy;
+    // anything else goes through the full number rules.
+    int value = 0;
+    return PlainDigits(Text, 9, value) ? value : StrToInt(Text.toString());
 }
 
 int Year(int Code)

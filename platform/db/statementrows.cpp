@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 namespace brumeo {
 
 namespace {
@@ -122,8 +124,21 @@ bool StatementColumn::IsNull() const
 
 QString StatementColumn::AsString() const
 {
-    if (IsNull())
+    // A null and a text, the usual cells, read straight; every other goes
+    // through the stored value.
+    sqlite3_stmt *stmt = rows_->stmt_.handle();
+    switch (sqlite3_column_type(stmt, column_)) {
+    case SQLITE_NULL:
         return QString();
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column_));
+        return detail::ColumnText(
+            QString::fromUtf8(text, static_cast<qsizetype>(sqlite3_column_bytes(stmt, column_))),
+            rows_->types_[static_cast<std::size_t>(column_)]);
+    }
+    default:
+        break;
+    }
     detail::StoredValue s = Stored();
     if (s.kind != detail::StoredValue::Other)
         return StoredAsString(std::move(s));
@@ -151,6 +166,16 @@ std::int64_t StatementColumn::AsLargeInt() const
 
 int StatementColumn::AsInteger() const
 {
+    // The usual cell, an integer of a column that is neither boolean nor
+    // real, read straight.
+    sqlite3_stmt *stmt = rows_->stmt_.handle();
+    const FieldType type = rows_->types_[static_cast<std::size_t>(column_)];
+    if (type != FieldType::Boolean && type != FieldType::Float
+        && sqlite3_column_type(stmt, column_) == SQLITE_INTEGER) {
+        const std::int64_t v = sqlite3_column_int64(stmt, column_);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return static_cast<int>(v);
+    }
     return NarrowedInteger(AsLargeInt(), StatementErrorNames(rows_->stmt_, column_));
 }
 

@@ -29,6 +29,8 @@ public:
     // Position in the statement's result columns.
     int Index() const { return column_; }
     QString FieldName() const;
+    // The column's type, by which its values read.
+    FieldType Type() const;
     bool IsNull() const;
     QString AsString() const;
     std::int64_t AsLargeInt() const;
@@ -70,5 +72,10 @@ private:
     std::vector<FieldType> types_;
     bool typed_ = false; // the types of undeclared columns are known
 };
+
+inline FieldType StatementColumn::Type() const
+{
+    return rows_->types_[static_cast<std::size_t>(column_)];
+}
 
 } // namespace brumeo

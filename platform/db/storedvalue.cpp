@@ -120,8 +120,13 @@ StoredValue StoredText(QString text, FieldType type)
 {
     StoredValue out;
     out.kind = StoredValue::Text;
-    out.text = type == FieldType::String ? withoutTrailingBlanks(std::move(text)) : std::move(text);
+    out.text = ColumnText(std::move(text), type);
     return out;
+}
+
+QString ColumnText(QString text, FieldType type)
+{
+    return type == FieldType::String ? withoutTrailingBlanks(std::move(text)) : std::move(text);
 }
 
 } // namespace detail

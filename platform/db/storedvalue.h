@@ -34,6 +34,8 @@ struct StoredValue {
 StoredValue StoredInt(std::int64_t value, FieldType type);
 StoredValue StoredReal(double value, FieldType type);
 StoredValue StoredText(QString text, FieldType type);
+// The text alone, as StoredText reads it.
+QString ColumnText(QString text, FieldType type);
 
 } // namespace detail
 

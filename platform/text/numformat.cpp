@@ -819,6 +819,20 @@ bool TryStrToInt(const QString &text, int &value)
     return true;
 }
 
+bool PlainDigits(QStringView Text, int MaxDigits, int &Value)
+{
+    if (Text.isEmpty() || Text.size() > std::min(MaxDigits, 9))
+        return false;
+    int n = 0;
+    for (const QChar c : Text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    Value = n;
+    return true;
+}
+
 int StrToInt(const QString &text)
 {
     int value = 0;

@@ -113,6 +113,10 @@ QString Format(const QString &format, std::initializer_list<FormatArg> args,
 // or hexadecimal after "$" or "0x"; nothing may follow. Out of range or any
 // other text: EConvertError "'<text>' is not a valid integer value".
 int StrToInt(const QString &text);
+// Text as a whole number when it is 1..MaxDigits plain digits (MaxDigits at
+// most 9), read without a copy: the usual codes and period texts. False,
+// Value unchanged, for any other text.
+bool PlainDigits(QStringView Text, int MaxDigits, int &Value);
 std::int64_t StrToInt64(const QString &text);
 int StrToIntDef(const QString &text, int fallback);
 bool TryStrToInt(const QString &text, int &value);

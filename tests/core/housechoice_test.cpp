@@ -129,6 +129,40 @@ TEST_F(HouseChoiceTest, HouseChoiceTextIsReadSlotBySlot)
     EXPECT_EQ(HouseChoiceText(strict), QStringLiteral("1 2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 "));
 }
 
+
+// The loader reads the usual stored text from its bytes: wherever it says it
+// read the text, it got what the reading of the text gets, and it leaves
+// every other text (and every fault) to that reading.
+TEST_F(HouseChoiceTest, StoredBytesReadAsTheTextReads)
+{
+    const struct {
+        const char *text;
+        bool plain;
+    } cases[] = {
+        {"1 2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 ", true},
+        {"  4 7  ", true},           // blanks around, last number in slot 15
+        {"1  2 0 0", false},         // a double blank leaves "2 0 0" for slot 15: a fault
+        {"65535 0000000000007", true}, // leading zeros, however many
+        {"", true},                  // empty: nothing changes
+        {"   ", true},
+        {"1 70000 0", false},        // not a house number: a fault
+        {"1 99999999999 0", false},
+        {"1 x 3", false},            // not digits
+        {"+4 0", false},             // a sign: the text reading takes it
+        {"1\t2", false},
+    };
+    for (const auto &c : cases) {
+        ValWeekNY fromBytes{};
+        fromBytes.fill(99);
+        EXPECT_EQ(ReadPlainHouseChoice(QByteArrayView(c.text), fromBytes), c.plain) << c.text;
+        if (!c.plain)
+            continue;
+        ValWeekNY fromText{};
+        fromText.fill(99);
+        ReadHouseChoiceText(QString::fromLatin1(c.text), fromText);
+        EXPECT_EQ(fromBytes, fromText) << c.text;
+    }
+}
 TEST_F(HouseChoiceTest, UsedSlots)
 {
     EXPECT_EQ(UsedSlotsFromText(QStringLiteral("0 3 17")).word(), (1u << 0) | (1u << 3));

@@ -50,5 +50,49 @@ TEST(SharedTextsTest, ReadsEveryCellAndSharesEqualTexts)
     EXPECT_EQ(i, 2000);
 }
 
+// One reader serves several columns and statements: a text read from a
+// column of one type at one capacity is the same copy wherever it comes
+// from, a column of another type reads the same bytes its own way (a String
+// column drops trailing blanks, a memo keeps them), and long texts that
+// share their first eight bytes stay apart.
+TEST(SharedTextsTest, SharesTextsAcrossColumnsAndStatementsByTypeAndCapacity)
+{
+    test::TempDir dir;
+    Connection conn;
+    conn.open(dir.file(QStringLiteral("texts.db")), Connection::OpenMode::Create);
+    conn.executeScript(QStringLiteral(
+        "CREATE TABLE A (Code VARCHAR(12), Note MEMO);"
+        "CREATE TABLE B (Other VARCHAR(12));"
+        "INSERT INTO A VALUES ('X1  ', 'X1  '), ('PERIOD-2007-01', 'PERIOD-2007-01');"
+        "INSERT INTO B VALUES ('PERIOD-2007-02'), ('X1  '), ('PERIOD-2007-01');"));
+    SharedTexts shared;
+    std::vector<QString> codes, notes;
+    {
+        Statement stmt = conn.prepare(QStringLiteral("SELECT Code, Note FROM A ORDER BY rowid"));
+        StatementRows rows(stmt);
+        const StatementColumn code = rows.Column(QStringLiteral("Code"));
+        const StatementColumn note = rows.Column(QStringLiteral("Note"));
+        while (rows.Next()) {
+            codes.push_back(shared(code, 12));
+            notes.push_back(shared(note, 12));
+        }
+    }
+    EXPECT_EQ(codes, (std::vector<QString>{QStringLiteral("X1"), QStringLiteral("PERIOD-2007-")}));
+    EXPECT_EQ(notes, (std::vector<QString>{QStringLiteral("X1  "), QStringLiteral("PERIOD-2007-")}));
+    Statement stmt = conn.prepare(QStringLiteral("SELECT Other FROM B ORDER BY rowid"));
+    StatementRows rows(stmt);
+    const StatementColumn other = rows.Column(QStringLiteral("Other"));
+    std::vector<QString> others;
+    while (rows.Next())
+        others.push_back(shared(other, 12));
+    ASSERT_EQ(others.size(), 3u);
+    // Cut to twelve characters the two periods read alike, but they are two
+    // stored texts: each has its own copy.
+    EXPECT_EQ(others[0], QStringLiteral("PERIOD-2007-"));
+    EXPECT_NE(others[0].constData(), codes[1].constData());
+    EXPECT_EQ(others[1].constData(), codes[0].constData());
+    EXPECT_EQ(others[2].constData(), codes[1].constData());
+}
+
 } // namespace
 } // namespace brumeo
