@@ -39,15 +39,17 @@ bool MoveUsed(const QVariant &v)
     return !(ok && d == 0);
 }
 
-// The parse of a house-choice text S (already trimmed) into HVal, for a
-// text of characters or of bytes: Word reads a number, Fail hears of a word
-// that is not one.
-template <class View, class Word, class Fail>
-void ParseWords(View s, ValWeekNY &HVal, Word word, Fail fail)
+void ParseChoice(const QString &HValText, ValWeekNY &HVal, bool strict)
 {
+    QStringView s = QStringView(HValText).trimmed();
+    auto fail = [&](QStringView word) {
+        if (strict)
+            throw ModelError(QStringLiteral("Ogiltigt husval: \"%1\" (%2)")
+                                 .arg(HValText.trimmed(), word.toString()));
+    };
     // The first blank of s, -1 when it has none (the words are short: a
     // plain scan).
-    const auto firstBlank = [](View text) -> qsizetype {
+    const auto firstBlank = [](QStringView text) -> qsizetype {
         for (qsizetype i = 0; i < text.size(); ++i)
             if (text[i] == u' ')
                 return i;
@@ -56,31 +58,22 @@ void ParseWords(View s, ValWeekNY &HVal, Word word, Fail fail)
     for (int slot = 0; slot < 15; ++slot) {
         const qsizetype blank = firstBlank(s);
         std::uint16_t value = 0;
-        if (blank >= 0 && word(s.first(blank), value)) {
-            s = s.sliced(blank + 1);
+        if (blank >= 0 && WordFromText(s.left(blank), value)) {
+            s = s.mid(blank + 1);
         } else {
             if (blank > 0)
-                fail(s.first(blank));
+                fail(s.left(blank));
             value = 0;
         }
         HVal[slot] = value;
     }
-    const View rest = s.trimmed();
+    const QStringView rest = s.trimmed();
     std::uint16_t last = 0;
-    if (!rest.isEmpty() && !word(rest, last)) {
+    if (!rest.isEmpty() && !WordFromText(rest, last)) {
         fail(rest);
         last = 0;
     }
     HVal[15] = last;
-}
-
-void ParseChoice(const QString &HValText, ValWeekNY &HVal, bool strict)
-{
-    ParseWords(QStringView(HValText).trimmed(), HVal, WordFromText, [&](QStringView word) {
-        if (strict)
-            throw ModelError(QStringLiteral("Ogiltigt husval: \"%1\" (%2)")
-                                 .arg(HValText.trimmed(), word.toString()));
-    });
 }
 
 int LoadedHouses()
@@ -155,31 +148,31 @@ void HValFromText(const QString &HValText, ValWeekNY &HVal, PhaseSlotsType &Slot
 
 bool ReadPlainHouseChoice(QByteArrayView Stored, ValWeekNY &HVal)
 {
-    for (const char c : Stored)
-        if (c != ' ' && (c < '0' || c > '9'))
-            return false;
-    const QByteArrayView s = Stored.trimmed();
-    if (s.isEmpty())
-        return true;
-    // A word of digits is a house number when it is at most 65535, however
-    // many leading zeros it has.
-    const auto word = [](QByteArrayView text, std::uint16_t &value) {
-        if (text.isEmpty())
-            return false;
-        std::uint32_t n = 0;
-        for (const char c : text) {
-            if (c < '0' || c > '9')
+    // The form the program stores: sixteen house numbers, each of one to
+    // five digits and at most 65535, each followed by one blank (the last
+    // may lack it). It reads as ReadHouseChoiceText reads it.
+    std::size_t slot = 0;
+    std::uint32_t n = 0;
+    int digits = 0;
+    for (const char c : Stored) {
+        if (c >= '0' && c <= '9') {
+            if (++digits > 5 || slot == HVal.size())
                 return false;
-            n = std::min<std::uint32_t>(n * 10 + static_cast<std::uint32_t>(c - '0'), 65536);
-        }
-        if (n > 65535)
+            n = n * 10 + static_cast<std::uint32_t>(c - '0');
+        } else if (c == ' ' && digits > 0 && n <= 65535) {
+            HVal[slot++] = static_cast<std::uint16_t>(n);
+            n = 0;
+            digits = 0;
+        } else {
             return false;
-        value = static_cast<std::uint16_t>(n);
-        return true;
-    };
-    bool plain = true;
-    ParseWords(s, HVal, word, [&plain](QByteArrayView) { plain = false; });
-    return plain;
+        }
+    }
+    if (digits > 0) {
+        if (n > 65535 || slot == HVal.size())
+            return false;
+        HVal[slot++] = static_cast<std::uint16_t>(n);
+    }
+    return slot == HVal.size();
 }
 
 void ReadHouseChoiceText(const QString &HValText, ValWeekNY &HVal)

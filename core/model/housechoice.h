@@ -60,10 +60,10 @@ void HValFromText(const QString &HValText, ValWeekNY &HVal, PhaseSlotsType &Slot
 // 0..65535 is an error (ModelError) instead of 0. An empty text leaves HVal
 // as it was.
 void ReadHouseChoiceText(const QString &HValText, ValWeekNY &HVal);
-// The same for the stored bytes of the usual text, blanks and digits only,
-// read without a copy: false when the text is of another kind or has a word
-// that is not a house number (ReadHouseChoiceText then reads it, or names
-// the fault), HVal then undefined.
+// The same for the stored bytes of the text in the form the program writes
+// (HouseChoiceText), read without a copy: false for a text of any other form
+// (ReadHouseChoiceText then reads it, or names its fault), HVal then
+// undefined.
 bool ReadPlainHouseChoice(QByteArrayView Stored, ValWeekNY &HVal);
 
 // A house number of a house-choice text: a whole number 0..65535 (false,

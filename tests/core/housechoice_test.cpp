@@ -130,39 +130,43 @@ TEST_F(HouseChoiceTest, HouseChoiceTextIsReadSlotBySlot)
 }
 
 
-// The loader reads the usual stored text from its bytes: wherever it says it
-// read the text, it got what the reading of the text gets, and it leaves
-// every other text (and every fault) to that reading.
+// The loader reads the stored form from its bytes: wherever it says it read
+// the text, it got what the reading of the text gets, and it leaves every
+// other text (and every fault) to that reading.
 TEST_F(HouseChoiceTest, StoredBytesReadAsTheTextReads)
 {
     const struct {
         const char *text;
-        bool plain;
+        bool read;
     } cases[] = {
         {"1 2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 ", true},
-        {"  4 7  ", true},           // blanks around, last number in slot 15
-        {"1  2 0 0", false},         // a double blank leaves "2 0 0" for slot 15: a fault
-        {"65535 0000000000007", true}, // leading zeros, however many
-        {"", true},                  // empty: nothing changes
-        {"   ", true},
-        {"1 70000 0", false},        // not a house number: a fault
-        {"1 99999999999 0", false},
-        {"1 x 3", false},            // not digits
-        {"+4 0", false},             // a sign: the text reading takes it
-        {"1\t2", false},
+        {"65535 7 0 0 0 0 0 0 0 0 0 0 0 0 0 12", true}, // no last blank
+        {"", false},                                    // other forms: the text reading
+        {"4 7", false},
+        {" 1 2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 ", false},
+        {"1  2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 ", false},
+        {"1 2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 9 ", false},  // seventeen
+        {"1 007000 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ", false},
+        {"1 65536 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ", false}, // no house number: a fault
+        {"1 x 3 0 0 0 0 0 0 0 0 0 0 0 0 0 ", false},
+        {"+4 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ", false},
     };
     for (const auto &c : cases) {
         ValWeekNY fromBytes{};
-        fromBytes.fill(99);
-        EXPECT_EQ(ReadPlainHouseChoice(QByteArrayView(c.text), fromBytes), c.plain) << c.text;
-        if (!c.plain)
+        EXPECT_EQ(ReadPlainHouseChoice(QByteArrayView(c.text), fromBytes), c.read) << c.text;
+        if (!c.read)
             continue;
         ValWeekNY fromText{};
-        fromText.fill(99);
         ReadHouseChoiceText(QString::fromLatin1(c.text), fromText);
         EXPECT_EQ(fromBytes, fromText) << c.text;
     }
+    // Every text the program writes reads from its bytes.
+    const ValWeekNY written{1, 110, 0, 65535, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 9};
+    ValWeekNY read{};
+    ASSERT_TRUE(ReadPlainHouseChoice(HouseChoiceText(written).toLatin1(), read));
+    EXPECT_EQ(read, written);
 }
+
 TEST_F(HouseChoiceTest, UsedSlots)
 {
     EXPECT_EQ(UsedSlotsFromText(QStringLiteral("0 3 17")).word(), (1u << 0) | (1u << 3));
