@@ -339,6 +339,7 @@ TDataModule3::TDataModule3(Connection &Conn)
         if (*q.sql)
             q.ds->SetSQL(QString::fromLatin1(q.sql));
     }
+    texts_ = std::make_unique<SharedTexts>();
 }
 
 TDataModule3::~TDataModule3()
@@ -558,14 +559,25 @@ void TDataModule3::ReadTidRows(StatementRows &Rows)
     Gnd.AxisFirst = Rows.Column(QStringLiteral("W")).AsInteger();
     std::vector<int> days;
     days.reserve(MaxTimeAxisPeriods);
+    // The axis is filled from its start: the system backs it ahead.
+    FillAhead ahead(&TimeAxis[1], TimeAxis.data() + TimeAxis.size());
+    SharedTexts &texts = *texts_;
     int i = 0;
     do {
         if (++i > MaxTimeAxisPeriods)
             throw ModelError(
                 QStringLiteral("Tidsaxeln har fler än %1 perioder").arg(MaxTimeAxisPeriods));
         TimeAxisType &t = TimeAxis[i];
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            ReadColumnInto(t, TimeAxisColumns[c], columns[c]);
+        ahead.Reach(&t + 1);
+        // The period texts are those the batches hold (and a month's text
+        // repeats for its weeks): they are read into the plan's texts.
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const ColumnMember<TimeAxisType> &m = TimeAxisColumns[c];
+            if (m.kind == ColumnKind::Text)
+                t.*MemberOf<QString>(m) = texts(columns[c], m.capacity);
+            else
+                ReadColumnInto(t, m, columns[c]);
+        }
         // The day of the period, for its sun times (worked out when first
         // needed).
         days.push_back(PeriodTextToDay(t.TmSW, Gnd.PeriodsPerYear));
@@ -742,13 +754,14 @@ void TDataModule3::ReadOmgRadRows()
 }
 
 void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatchEntries> &List,
-                                    int Count, const QString &Sql, const SqlParams &Params,
-                                    SharedTexts &Texts)
+                                    int Count, const QString &Sql, const SqlParams &Params)
 {
-    std::unordered_map<int, int> listIndex; // by the batch's Recnum
+    // The entries by the batch's Recnum (one block, no node per entry).
+    std::vector<std::pair<int, int>> listIndex;
     listIndex.reserve(static_cast<std::size_t>(Count));
     for (int i = 1; i <= Count; ++i)
-        listIndex.emplace(List[i].Recnum, i);
+        listIndex.emplace_back(List[i].Recnum, i);
+    std::sort(listIndex.begin(), listIndex.end());
     // The statement gives each batch's rows together: as ReadOmgRadRows does
     // for one batch, a batch's rows are read from its row 1 on.
     Statement stmt = QueryOmgRad.GetConnection()->prepare(Sql);
@@ -757,6 +770,7 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     const StatementColumn omgRnum = rows.Column(QStringLiteral("OmgRnum"));
     const StatementColumn radNr = rows.Column(QStringLiteral("RadNr"));
     const std::vector<StatementColumn> columns = StatementColumnsOf(rows, BatchRowColumns);
+    SharedTexts &texts = *texts_;
     std::optional<int> batch;
     int index = 0;
     bool started = false;
@@ -786,8 +800,9 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
         if (batch != o) {
             share();
             batch = o;
-            const auto it = listIndex.find(o);
-            index = it == listIndex.end() ? 0 : it->second;
+            const auto it = std::lower_bound(listIndex.begin(), listIndex.end(),
+                                             std::pair<int, int>(o, 0));
+            index = it == listIndex.end() || it->first != o ? 0 : it->second;
             started = false;
             first = block->size();
         }
@@ -811,7 +826,7 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const ColumnMember<BatchRowType> &c = BatchRowColumns[i];
             if (c.kind == ColumnKind::Text)
-                row.*MemberOf<QString>(c) = Texts(columns[i], c.capacity);
+                row.*MemberOf<QString>(c) = texts(columns[i], c.capacity);
             else
                 ReadColumnInto(row, c, columns[i]);
         }
@@ -1354,6 +1369,7 @@ void TDataModule3::ReadAccessData()
     // counts them again (from the read cache when nothing changed).
     KltCacheKey.clear();
     PriceCacheKey.clear();
+    texts_ = std::make_unique<SharedTexts>();
     // A plan of an earlier version is brought up to date first (the user
     // is asked how; Cancel ends the load with SilentAbort).
     if (IsOlderPlan(Gnd)) {
@@ -1453,7 +1469,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     };
     // Codes and period texts repeat from batch to batch (a few hundred crops
     // and products, the periods of the time axis): the list holds each once.
-    SharedTexts shared;
+    SharedTexts &shared = *texts_;
     const bool classify = Gnd.GN[kGNTimeAxis].N > 0;
     const BatchTimeBounds bounds = TimeBoundsOf(CurrentPlanWindow());
     // The plan model holds at most BatchLimit batches: further batches are
@@ -1507,7 +1523,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     // left out of the list.
     if (total >= BatchLimit)
         ShowWarning(TextInLanguage("För många omgångar %1", "Too many batches %1").arg(total));
-    ReadNameListRows(list, count, rowSql, rowParams, shared);
+    ReadNameListRows(list, count, rowSql, rowParams);
     if (!lane) {
         built.total = total;
         built.count = count;

@@ -132,9 +132,9 @@ public:
     void ReadOmgRadRows();
     // The rows of the first Count batches of List into BatchRowList, in one
     // pass over the batch rows that Sql with Params selects (in the order of
-    // the batch-row query). Their time points share the texts of Texts.
+    // the batch-row query).
     void ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count,
-                          const QString &Sql, const SqlParams &Params, SharedTexts &Texts);
+                          const QString &Sql, const SqlParams &Params);
     void ReadKltRecord();
     // Written, when given, receives each work row written with its number.
     void ReadArbRadRows(const QString &IDK,
@@ -190,6 +190,10 @@ private:
     // again when nothing else holds it (its memory is backed already).
     std::shared_ptr<BatchRowSlots::Block> rowBlock_;
     int rowBlockEntries_ = 0;
+    // The repeated texts of the plan being loaded (period texts and codes),
+    // read once and shared by the time axis, the batch list and the batches'
+    // rows; emptied when a plan is loaded.
+    std::unique_ptr<SharedTexts> texts_;
 };
 
 // The plan loader of the open plan (owned by MastData).

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::uintptr_t kPage = 4096;
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+constexpr std::size_t kLongestStretch = std::size_t(4) << 20;
 
 std::uintptr_t Down(const void *p, std::uintptr_t unit)
 {
@@ -32,10 +33,12 @@ void AdviseHugePages(void *Begin, void *End)
         madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
 }
 
-FillAhead::FillAhead(void *Begin, void *End, std::size_t Stretch)
-    : ready_(static_cast<char *>(Begin)), end_(static_cast<char *>(End)), stretch_(Stretch)
+FillAhead::FillAhead(void *Begin, void *End, std::size_t First)
+    : ready_(static_cast<char *>(Begin)), end_(static_cast<char *>(End)), stretch_(First)
 {
-    AdviseHugePages(Begin, End);
+    // No huge pages: where the system must first make room for one, a
+    // single huge page takes milliseconds, more than backing its small
+    // pages does.
 }
 
 void FillAhead::Extend(const char *At)
@@ -43,6 +46,7 @@ void FillAhead::Extend(const char *At)
     if (ready_ >= end_)
         return;
     char *to = std::min(end_, std::max(const_cast<char *>(At), ready_ + stretch_));
+    stretch_ = std::min(stretch_ * 2, kLongestStretch);
     // The pages that hold ready_..to, each written once now by the system
     // instead of faulting on first use. The first and last may be shared
     // with memory around the table: backing a page changes nothing in it.
