@@ -122,6 +122,21 @@ std::vector<StatementColumn> StatementColumnsOf(const StatementRows &Rows,
     return columns;
 }
 
+// Fills the members of Record that Table names from Columns (found by
+// StatementColumnsOf), its texts (plain Text columns) through Texts.
+template <class Record, std::size_t N>
+void ReadSharingTexts(Record &record, const ColumnMember<Record> (&Table)[N],
+                      const std::vector<StatementColumn> &Columns, SharedTexts &Texts)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        const ColumnMember<Record> &c = Table[i];
+        if (c.kind == ColumnKind::Text)
+            record.*MemberOf<QString>(c) = Texts(Columns[i], c.capacity);
+        else
+            ReadColumnInto(record, c, Columns[i]);
+    }
+}
+
 // The columns of Table by name, in the table's order, for a statement that
 // selects them.
 template <class Record, std::size_t N> QString ColumnNames(const ColumnMember<Record> (&Table)[N])
@@ -571,13 +586,7 @@ void TDataModule3::ReadTidRows(StatementRows &Rows)
         ahead.Reach(&t + 1);
         // The period texts are those the batches hold (and a month's text
         // repeats for its weeks): they are read into the plan's texts.
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const ColumnMember<TimeAxisType> &m = TimeAxisColumns[c];
-            if (m.kind == ColumnKind::Text)
-                t.*MemberOf<QString>(m) = texts(columns[c], m.capacity);
-            else
-                ReadColumnInto(t, m, columns[c]);
-        }
+        ReadSharingTexts(t, TimeAxisColumns, columns, texts);
         // The day of the period, for its sun times (worked out when first
         // needed).
         days.push_back(PeriodTextToDay(t.TmSW, Gnd.PeriodsPerYear));
@@ -823,13 +832,7 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
         }
         BatchRowType &row = (*block)[at];
         row.RadNr = static_cast<std::uint16_t>(r);
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const ColumnMember<BatchRowType> &c = BatchRowColumns[i];
-            if (c.kind == ColumnKind::Text)
-                row.*MemberOf<QString>(c) = texts(columns[i], c.capacity);
-            else
-                ReadColumnInto(row, c, columns[i]);
-        }
+        ReadSharingTexts(row, BatchRowColumns, columns, texts);
     }
     share();
 }
