@@ -10,6 +10,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -314,6 +315,176 @@ inline std::int64_t StepStatements(sqlite3 *db, const std::vector<std::string> &
     return sum;
 }
 
+// Statements as a program ran them (StatementTrace), run again the plain
+// way: each distinct statement text prepared once, and each run bound with
+// the values it ran with and stepped to its end, every column of every row
+// read. The values are read back from the expanded text before any run; a
+// run whose values cannot be read back is prepared whole once instead.
+class StatementReplay {
+public:
+    StatementReplay(sqlite3 *Db, const std::vector<StatementTrace::Executed> &Runs)
+    {
+        std::map<std::string, sqlite3_stmt *> prepared;
+        const auto prepare = [&](const std::string &sql) {
+            sqlite3_stmt *&stmt = prepared[sql];
+            if (!stmt && sqlite3_prepare_v2(Db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+                stmts_.push_back(stmt);
+            return stmt;
+        };
+        for (const StatementTrace::Executed &e : Runs) {
+            Step step{prepare(e.sql), {}};
+            if (!step.stmt || !ReadValues(e.sql, e.expanded, step.values)
+                || int(step.values.size()) != sqlite3_bind_parameter_count(step.stmt))
+                step = {prepare(e.expanded), {}};
+            if (step.stmt)
+                steps_.push_back(std::move(step));
+        }
+    }
+    ~StatementReplay()
+    {
+        for (sqlite3_stmt *stmt : stmts_)
+            sqlite3_finalize(stmt);
+    }
+    StatementReplay(const StatementReplay &) = delete;
+    StatementReplay &operator=(const StatementReplay &) = delete;
+
+    std::int64_t Run() const
+    {
+        std::int64_t sum = 0;
+        for (const Step &step : steps_) {
+            for (int v = 0; v < int(step.values.size()); ++v) {
+                const Value &value = step.values[std::size_t(v)];
+                switch (value.type) {
+                case SQLITE_INTEGER:
+                    sqlite3_bind_int64(step.stmt, v + 1, value.integer);
+                    break;
+                case SQLITE_FLOAT:
+                    sqlite3_bind_double(step.stmt, v + 1, value.real);
+                    break;
+                case SQLITE_TEXT:
+                    sqlite3_bind_text(step.stmt, v + 1, value.bytes.data(), int(value.bytes.size()),
+                                      SQLITE_STATIC);
+                    break;
+                case SQLITE_BLOB:
+                    sqlite3_bind_blob(step.stmt, v + 1, value.bytes.data(), int(value.bytes.size()),
+                                      SQLITE_STATIC);
+                    break;
+                default:
+                    sqlite3_bind_null(step.stmt, v + 1);
+                }
+            }
+            sum += StepAll(step.stmt);
+        }
+        return sum;
+    }
+    // The runs, and the distinct statements prepared for them.
+    std::size_t Runs() const { return steps_.size(); }
+    std::size_t Prepared() const { return stmts_.size(); }
+
+private:
+    struct Value {
+        int type = SQLITE_NULL;
+        std::int64_t integer = 0;
+        double real = 0;
+        std::string bytes;
+    };
+    struct Step {
+        sqlite3_stmt *stmt;
+        std::vector<Value> values;
+    };
+
+    // The values of Expanded where Sql has a parameter ("?" or "?NNN"), in
+    // their order; false where the two texts do not match.
+    static bool ReadValues(const std::string &Sql, const std::string &Expanded,
+                           std::vector<Value> &Values)
+    {
+        std::size_t i = 0, j = 0;
+        while (i < Sql.size()) {
+            const char c = Sql[i];
+            if (c == '\'' || c == '"' || c == '`') { // a quoted text: the same in both
+                const std::size_t end = Quoted(Sql, i);
+                if (Expanded.compare(j, end - i, Sql, i, end - i) != 0)
+                    return false;
+                j += end - i;
+                i = end;
+            } else if (c == '?') {
+                for (++i; i < Sql.size() && std::isdigit(static_cast<unsigned char>(Sql[i]));)
+                    ++i;
+                Value value;
+                if (!ReadValue(Expanded, j, value))
+                    return false;
+                Values.push_back(std::move(value));
+            } else {
+                if (j >= Expanded.size() || Expanded[j] != c)
+                    return false;
+                ++i;
+                ++j;
+            }
+        }
+        return j == Expanded.size();
+    }
+    // The end of the quoted text that starts at At (a doubled quote stays
+    // inside it).
+    static std::size_t Quoted(const std::string &Text, std::size_t At)
+    {
+        const char quote = Text[At];
+        std::size_t k = At + 1;
+        for (; k < Text.size(); ++k)
+            if (Text[k] == quote) {
+                if (k + 1 < Text.size() && Text[k + 1] == quote)
+                    ++k;
+                else
+                    return k + 1;
+            }
+        return k;
+    }
+    // One value as the expanded text writes it: NULL, a number, 'text' or
+    // x'hex'.
+    static bool ReadValue(const std::string &Text, std::size_t &At, Value &V)
+    {
+        if (Text.compare(At, 4, "NULL") == 0) {
+            At += 4;
+            return true;
+        }
+        if (At + 1 < Text.size() && (Text[At] == 'x' || Text[At] == 'X') && Text[At + 1] == '\'') {
+            const std::size_t end = Quoted(Text, At + 1);
+            V.type = SQLITE_BLOB;
+            for (std::size_t k = At + 2; k + 2 < end; k += 2)
+                V.bytes += char(std::stoi(Text.substr(k, 2), nullptr, 16));
+            At = end;
+            return true;
+        }
+        if (At < Text.size() && Text[At] == '\'') {
+            const std::size_t end = Quoted(Text, At);
+            V.type = SQLITE_TEXT;
+            for (std::size_t k = At + 1; k + 1 < end; ++k) {
+                V.bytes += Text[k];
+                if (Text[k] == '\'')
+                    ++k;
+            }
+            At = end;
+            return true;
+        }
+        const char *start = Text.c_str() + At;
+        char *end = nullptr;
+        const std::size_t length = std::strspn(start, "+-0123456789.eE");
+        if (length == 0)
+            return false;
+        if (std::string(start, length).find_first_of(".eE") == std::string::npos) {
+            V.type = SQLITE_INTEGER;
+            V.integer = std::strtoll(start, &end, 10);
+        } else {
+            V.type = SQLITE_FLOAT;
+            V.real = std::strtod(start, &end);
+        }
+        At += std::size_t(end - start);
+        return end != start;
+    }
+
+    std::vector<sqlite3_stmt *> stmts_;
+    std::vector<Step> steps_;
+};
+
 // The whole of a file read with fread, empty when it cannot be read.
 inline std::string ReadFileRaw(const std::string &Path)
 {
@@ -444,37 +615,44 @@ struct PairedTimes {
     std::vector<double> program, floor;
 };
 
-// Program and Floor run once each per iteration, the order turned each
-// iteration, each timed by the processor time it takes; Prepare, untimed,
-// before each run of Program. The iteration's time is the program's
-// (register the benchmark with UseManualTime).
-template <class ProgramFn, class FloorFn, class PrepareFn = void (*)()>
-void RunInPairs(
-    benchmark::State &state, PairedTimes &Times, ProgramFn &&Program, FloorFn &&Floor,
-    PrepareFn &&Prepare = [] {})
+// One pair: Program and Floor run once each, the order turned from the
+// pair before, each timed by the processor time it takes; Prepare, untimed,
+// before Program, and PrepareFloor before Floor. The program's time.
+template <class ProgramFn, class FloorFn, class PrepareFn = void (*)(),
+          class PrepareFloorFn = void (*)()>
+double RunPair(
+    PairedTimes &Times, ProgramFn &&Program, FloorFn &&Floor, PrepareFn &&Prepare = [] {},
+    PrepareFloorFn &&PrepareFloor = [] {})
 {
-    const auto timed = [](auto &run) {
+    const auto timed = [](auto &prepare, auto &run) {
+        prepare();
         const double start = ProcessCpuMs();
         run();
         return ProcessCpuMs() - start;
     };
-    const auto program = [&] {
-        Prepare();
-        return timed(Program);
-    };
-    for (auto _ : state) {
-        double programMs = 0, floorMs = 0;
-        if (Times.program.size() % 2 == 1) {
-            floorMs = timed(Floor);
-            programMs = program();
-        } else {
-            programMs = program();
-            floorMs = timed(Floor);
-        }
-        Times.program.push_back(programMs);
-        Times.floor.push_back(floorMs);
-        state.SetIterationTime(programMs / 1e3);
+    double programMs = 0, floorMs = 0;
+    if (Times.program.size() % 2 == 1) {
+        floorMs = timed(PrepareFloor, Floor);
+        programMs = timed(Prepare, Program);
+    } else {
+        programMs = timed(Prepare, Program);
+        floorMs = timed(PrepareFloor, Floor);
     }
+    Times.program.push_back(programMs);
+    Times.floor.push_back(floorMs);
+    return programMs;
+}
+
+// One pair (RunPair) per iteration. The iteration's time is the program's
+// (register the benchmark with UseManualTime).
+template <class ProgramFn, class FloorFn, class PrepareFn = void (*)(),
+          class PrepareFloorFn = void (*)()>
+void RunInPairs(
+    benchmark::State &state, PairedTimes &Times, ProgramFn &&Program, FloorFn &&Floor,
+    PrepareFn &&Prepare = [] {}, PrepareFloorFn &&PrepareFloor = [] {})
+{
+    for (auto _ : state)
+        state.SetIterationTime(RunPair(Times, Program, Floor, Prepare, PrepareFloor) / 1e3);
 }
 
 // The paired times of a program's figures by name, for its table.
@@ -503,6 +681,14 @@ inline void PrintPairedLine(const std::string &Figure, const PairedTimes &Times,
     std::printf("%-32s %8.1f/%-8.1f %8.1f/%-8.1f %6.2f/%-6.2f %5s\n",
                 (Figure + " (" + std::to_string(Times.program.size()) + ")").c_str(), program.min,
                 program.median, floor.min, floor.median, ratio.min, ratio.median, goal.c_str());
+}
+
+// One figure's table, header and line, printed as soon as its pairs have
+// run (for a program whose table at the end does not list it).
+inline void PrintPairedFigure(const std::string &Figure, const PairedTimes &Times, double Goal)
+{
+    PrintPairedHeader();
+    PrintPairedLine(Figure, Times, Goal);
 }
 
 // The table of every paired figure of the program, by name, with one goal
