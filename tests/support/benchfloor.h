@@ -485,6 +485,43 @@ private:
     std::vector<Step> steps_;
 };
 
+// The floor of a pass a program makes again and again (reading every
+// batch, say): the statements of the first pass after a reset and those of
+// the pass after it, each replayed (StatementReplay) on the connection
+// Reset leaves. Reset (a load, say) gives the connection the pass works
+// on. Made after a reset and a pass, so that the traced passes follow a
+// later reset as the timed ones do; leaves the program just reset.
+class RepeatedPassFloor {
+public:
+    RepeatedPassFloor(const std::function<sqlite3 *()> &Reset, const std::function<void()> &Pass)
+        : RepeatedPassFloor(Trace(Reset, Pass))
+    {}
+
+    // The first pass's statements on the first run, the later pass's after.
+    std::int64_t Run() { return (runs_++ == 0 ? first_ : later_).Run(); }
+    const StatementReplay &First() const { return first_; }
+    const StatementReplay &Later() const { return later_; }
+
+private:
+    struct Traced {
+        sqlite3 *db;
+        std::vector<StatementTrace::Executed> first, later;
+    };
+    static Traced Trace(const std::function<sqlite3 *()> &Reset, const std::function<void()> &Pass)
+    {
+        Reset();
+        Pass();
+        sqlite3 *db = Reset();
+        std::vector<StatementTrace::Executed> first = StatementTrace::Of(db, Pass);
+        std::vector<StatementTrace::Executed> later = StatementTrace::Of(db, Pass);
+        return {Reset(), std::move(first), std::move(later)};
+    }
+    explicit RepeatedPassFloor(const Traced &T) : first_(T.db, T.first), later_(T.db, T.later) {}
+
+    StatementReplay first_, later_;
+    int runs_ = 0;
+};
+
 // The whole of a file read with fread, empty when it cannot be read.
 inline std::string ReadFileRaw(const std::string &Path)
 {

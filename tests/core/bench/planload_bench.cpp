@@ -308,32 +308,23 @@ void ReadEveryBatchOnce(int Batches, benchmark::State &state)
 // processor time; the first pass after the load is the first pair's. The
 // floor replays the statements the program ran: those of a first pass
 // after a load for the first pair, those of the pass after it for the
-// others (recorded by a trace on a load made before, alike).
+// others.
 void ReadEveryBatch(benchmark::State &state, int Batches)
 {
     test::FixturePlan &plan = Plan(Batches);
-    const auto load = [&] {
-        plan.Mast().OpenConn(plan.DatabasePath());
-        LoadPlan();
-    };
     const auto pass = [&] { ReadEveryBatchOnce(Batches, state); };
-    // A load and a pass before, so that the traced load is a later one as
-    // the timed load is.
-    load();
-    pass();
-    load();
-    const auto firstRuns = test::StatementTrace::Of(plan.Conn().handle(), pass);
-    const auto laterRuns = test::StatementTrace::Of(plan.Conn().handle(), pass);
-    load();
-    const test::StatementReplay first(plan.Conn().handle(), firstRuns);
-    const test::StatementReplay later(plan.Conn().handle(), laterRuns);
-    test::PairedTimes &times = test::PairedFigures()["ReadEveryBatch/" + std::to_string(Batches)];
-    test::RunInPairs(state, times, pass, [&] {
-        benchmark::DoNotOptimize((times.floor.empty() ? first : later).Run());
-    });
-    state.counters["statements"] = static_cast<double>(later.Runs());
-    state.counters["first pass"] = static_cast<double>(first.Runs());
-    state.counters["prepared"] = static_cast<double>(first.Prepared());
+    test::RepeatedPassFloor floor(
+        [&] {
+            plan.Mast().OpenConn(plan.DatabasePath());
+            LoadPlan();
+            return plan.Conn().handle();
+        },
+        pass);
+    test::RunInPairs(state, test::PairedFigures()["ReadEveryBatch/" + std::to_string(Batches)],
+                     pass, [&] { benchmark::DoNotOptimize(floor.Run()); });
+    state.counters["statements"] = static_cast<double>(floor.Later().Runs());
+    state.counters["first pass"] = static_cast<double>(floor.First().Runs());
+    state.counters["prepared"] = static_cast<double>(floor.First().Prepared());
 }
 
 // The figures beside their floors, with the goal of each ratio.
