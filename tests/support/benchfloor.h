@@ -315,179 +315,179 @@ inline std::int64_t StepStatements(sqlite3 *db, const std::vector<std::string> &
     return sum;
 }
 
-// Statements as a program ran them (StatementTrace), run again the plain
-// way: each distinct statement text prepared once, and each run bound with
-// the values it ran with and stepped to its end, every column of every row
-// read. The values are read back from the expanded text before any run; a
-// run whose values cannot be read back is prepared whole once instead.
-class StatementReplay {
+// The statements a program ran, stepped the plain way: each distinct SQL
+// prepared once, and each run of it bound with the same values and stepped
+// to its end, every column of every row read; all in one transaction that
+// is rolled back (so that writes can be stepped again), or, for reads
+// without Transaction, each on its own as the program ran them. The
+// program's own transaction statements are left out.
+class RawStatements {
 public:
-    StatementReplay(sqlite3 *Db, const std::vector<StatementTrace::Executed> &Runs)
+    RawStatements() = default;
+    RawStatements(sqlite3 *Db, const std::vector<StatementTrace::Executed> &Executed,
+                  bool Transaction = true)
+        : db_(Db), transaction_(Transaction)
     {
-        std::map<std::string, sqlite3_stmt *> prepared;
-        const auto prepare = [&](const std::string &sql) {
-            sqlite3_stmt *&stmt = prepared[sql];
-            if (!stmt && sqlite3_prepare_v2(Db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
-                stmts_.push_back(stmt);
-            return stmt;
-        };
-        for (const StatementTrace::Executed &e : Runs) {
-            Step step{prepare(e.sql), {}};
-            if (!step.stmt || !ReadValues(e.sql, e.expanded, step.values)
-                || int(step.values.size()) != sqlite3_bind_parameter_count(step.stmt))
-                step = {prepare(e.expanded), {}};
-            if (step.stmt)
-                steps_.push_back(std::move(step));
+        std::map<std::string, std::size_t> prepared;
+        for (const StatementTrace::Executed &e : Executed) {
+            const std::string head = e.sql.substr(0, 8);
+            if (!head.rfind("BEGIN", 0) || !head.rfind("COMMIT", 0) || !head.rfind("END", 0)
+                || !head.rfind("ROLLBACK", 0) || !head.rfind("SAVEPOIN", 0)
+                || !head.rfind("RELEASE", 0))
+                continue;
+            Call run;
+            const bool bound = Values(e.sql, e.expanded, run.values);
+            const std::string &sql = bound ? e.sql : e.expanded;
+            if (!bound)
+                run.values.clear();
+            const auto [at, added] = prepared.emplace(sql, sqls_.size());
+            if (added)
+                sqls_.push_back(sql);
+            run.statement = at->second;
+            runs_.push_back(std::move(run));
         }
     }
-    ~StatementReplay()
+    ~RawStatements() { Finalize(); }
+    RawStatements(const RawStatements &) = delete;
+    RawStatements &operator=(RawStatements &&o) noexcept
     {
-        for (sqlite3_stmt *stmt : stmts_)
-            sqlite3_finalize(stmt);
+        Finalize();
+        db_ = o.db_;
+        transaction_ = o.transaction_;
+        sqls_ = std::move(o.sqls_);
+        runs_ = std::move(o.runs_);
+        stmts_ = std::move(o.stmts_);
+        o.stmts_.clear();
+        return *this;
     }
-    StatementReplay(const StatementReplay &) = delete;
-    StatementReplay &operator=(const StatementReplay &) = delete;
 
-    std::int64_t Run() const
+    std::int64_t Run()
     {
+        if (!db_)
+            return 0;
+        Finalize();
+        if (transaction_)
+            sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        stmts_.assign(sqls_.size(), nullptr);
+        for (std::size_t i = 0; i < sqls_.size(); ++i)
+            sqlite3_prepare_v2(db_, sqls_[i].c_str(), -1, &stmts_[i], nullptr);
         std::int64_t sum = 0;
-        for (const Step &step : steps_) {
-            for (int v = 0; v < int(step.values.size()); ++v) {
-                const Value &value = step.values[std::size_t(v)];
-                switch (value.type) {
+        for (const Call &run : runs_) {
+            sqlite3_stmt *stmt = stmts_[run.statement];
+            if (!stmt)
+                continue;
+            int n = 0;
+            for (const Value &v : run.values) {
+                ++n;
+                switch (v.type) {
                 case SQLITE_INTEGER:
-                    sqlite3_bind_int64(step.stmt, v + 1, value.integer);
+                    sqlite3_bind_int64(stmt, n, std::strtoll(v.text.c_str(), nullptr, 10));
                     break;
                 case SQLITE_FLOAT:
-                    sqlite3_bind_double(step.stmt, v + 1, value.real);
+                    sqlite3_bind_double(stmt, n, std::strtod(v.text.c_str(), nullptr));
                     break;
                 case SQLITE_TEXT:
-                    sqlite3_bind_text(step.stmt, v + 1, value.bytes.data(), int(value.bytes.size()),
-                                      SQLITE_STATIC);
-                    break;
-                case SQLITE_BLOB:
-                    sqlite3_bind_blob(step.stmt, v + 1, value.bytes.data(), int(value.bytes.size()),
-                                      SQLITE_STATIC);
+                    sqlite3_bind_text(stmt, n, v.text.data(), int(v.text.size()), SQLITE_STATIC);
                     break;
                 default:
-                    sqlite3_bind_null(step.stmt, v + 1);
+                    sqlite3_bind_null(stmt, n);
+                    break;
                 }
             }
-            sum += StepAll(step.stmt);
+            sum += StepAll(stmt);
         }
+        Finalize();
+        if (transaction_)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return sum;
     }
-    // The runs, and the distinct statements prepared for them.
-    std::size_t Runs() const { return steps_.size(); }
-    std::size_t Prepared() const { return stmts_.size(); }
+    std::size_t Count() const { return runs_.size(); }
 
 private:
     struct Value {
         int type = SQLITE_NULL;
-        std::int64_t integer = 0;
-        double real = 0;
-        std::string bytes;
+        std::string text;
     };
-    struct Step {
-        sqlite3_stmt *stmt;
+    struct Call {
+        std::size_t statement = 0;
         std::vector<Value> values;
     };
 
-    // The values of Expanded where Sql has a parameter ("?" or "?NNN"), in
-    // their order; false where the two texts do not match.
-    static bool ReadValues(const std::string &Sql, const std::string &Expanded,
-                           std::vector<Value> &Values)
+    // The values of the parameters ("?") of Sql as Expanded writes them in;
+    // false when the two do not match up (a parameter of another form).
+    static bool Values(const std::string &Sql, const std::string &Expanded, std::vector<Value> &Out)
     {
-        std::size_t i = 0, j = 0;
-        while (i < Sql.size()) {
-            const char c = Sql[i];
-            if (c == '\'' || c == '"' || c == '`') { // a quoted text: the same in both
-                const std::size_t end = Quoted(Sql, i);
-                if (Expanded.compare(j, end - i, Sql, i, end - i) != 0)
+        std::size_t e = 0;
+        char quote = 0;
+        for (std::size_t s = 0; s < Sql.size(); ++s) {
+            const char c = Sql[s];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+            } else if (c == '?' || c == ':' || c == '@' || c == '$') {
+                if (c != '?')
                     return false;
-                j += end - i;
-                i = end;
-            } else if (c == '?') {
-                for (++i; i < Sql.size() && std::isdigit(static_cast<unsigned char>(Sql[i]));)
-                    ++i;
-                Value value;
-                if (!ReadValue(Expanded, j, value))
-                    return false;
-                Values.push_back(std::move(value));
-            } else {
-                if (j >= Expanded.size() || Expanded[j] != c)
-                    return false;
-                ++i;
-                ++j;
+                while (s + 1 < Sql.size() && std::isdigit(static_cast<unsigned char>(Sql[s + 1])))
+                    ++s;
+                Value v;
+                if (e < Expanded.size() && Expanded[e] == '\'') {
+                    v.type = SQLITE_TEXT;
+                    for (++e; e < Expanded.size(); ++e) {
+                        if (Expanded[e] == '\'') {
+                            if (e + 1 < Expanded.size() && Expanded[e + 1] == '\'') {
+                                v.text += '\'';
+                                ++e;
+                                continue;
+                            }
+                            break;
+                        }
+                        v.text += Expanded[e];
+                    }
+                    ++e;
+                } else if (!Expanded.compare(e, 4, "NULL")) {
+                    e += 4;
+                } else {
+                    const std::size_t from = e;
+                    while (e < Expanded.size()
+                           && (std::isdigit(static_cast<unsigned char>(Expanded[e]))
+                               || std::strchr("+-.eE", Expanded[e])))
+                        ++e;
+                    if (e == from)
+                        return false; // a blob or another form
+                    v.text = Expanded.substr(from, e - from);
+                    v.type = v.text.find_first_of(".eE") == std::string::npos ? SQLITE_INTEGER
+                                                                              : SQLITE_FLOAT;
+                }
+                Out.push_back(std::move(v));
+                continue;
             }
+            if (e >= Expanded.size() || Expanded[e] != c)
+                return false;
+            ++e;
         }
-        return j == Expanded.size();
-    }
-    // The end of the quoted text that starts at At (a doubled quote stays
-    // inside it).
-    static std::size_t Quoted(const std::string &Text, std::size_t At)
-    {
-        const char quote = Text[At];
-        std::size_t k = At + 1;
-        for (; k < Text.size(); ++k)
-            if (Text[k] == quote) {
-                if (k + 1 < Text.size() && Text[k + 1] == quote)
-                    ++k;
-                else
-                    return k + 1;
-            }
-        return k;
-    }
-    // One value as the expanded text writes it: NULL, a number, 'text' or
-    // x'hex'.
-    static bool ReadValue(const std::string &Text, std::size_t &At, Value &V)
-    {
-        if (Text.compare(At, 4, "NULL") == 0) {
-            At += 4;
-            return true;
-        }
-        if (At + 1 < Text.size() && (Text[At] == 'x' || Text[At] == 'X') && Text[At + 1] == '\'') {
-            const std::size_t end = Quoted(Text, At + 1);
-            V.type = SQLITE_BLOB;
-            for (std::size_t k = At + 2; k + 2 < end; k += 2)
-                V.bytes += char(std::stoi(Text.substr(k, 2), nullptr, 16));
-            At = end;
-            return true;
-        }
-        if (At < Text.size() && Text[At] == '\'') {
-            const std::size_t end = Quoted(Text, At);
-            V.type = SQLITE_TEXT;
-            for (std::size_t k = At + 1; k + 1 < end; ++k) {
-                V.bytes += Text[k];
-                if (Text[k] == '\'')
-                    ++k;
-            }
-            At = end;
-            return true;
-        }
-        const char *start = Text.c_str() + At;
-        char *end = nullptr;
-        const std::size_t length = std::strspn(start, "+-0123456789.eE");
-        if (length == 0)
-            return false;
-        if (std::string(start, length).find_first_of(".eE") == std::string::npos) {
-            V.type = SQLITE_INTEGER;
-            V.integer = std::strtoll(start, &end, 10);
-        } else {
-            V.type = SQLITE_FLOAT;
-            V.real = std::strtod(start, &end);
-        }
-        At += std::size_t(end - start);
-        return end != start;
+        return e == Expanded.size();
     }
 
+    void Finalize()
+    {
+        for (sqlite3_stmt *stmt : stmts_)
+            sqlite3_finalize(stmt);
+        stmts_.clear();
+    }
+
+    sqlite3 *db_ = nullptr;
+    bool transaction_ = true;
+    std::vector<std::string> sqls_;
+    std::vector<Call> runs_;
     std::vector<sqlite3_stmt *> stmts_;
-    std::vector<Step> steps_;
 };
 
 // The floor of a pass a program makes again and again (reading every
 // batch, say): the statements of the first pass after a reset and those of
-// the pass after it, each replayed (StatementReplay) on the connection
+// the pass after it, each stepped raw on its own (RawStatements, no
+// transaction around them, as the program runs them) on the connection
 // Reset leaves. Reset (a load, say) gives the connection the pass works
 // on. Made after a reset and a pass, so that the traced passes follow a
 // later reset as the timed ones do; leaves the program just reset.
@@ -499,8 +499,8 @@ public:
 
     // The first pass's statements on the first run, the later pass's after.
     std::int64_t Run() { return (runs_++ == 0 ? first_ : later_).Run(); }
-    const StatementReplay &First() const { return first_; }
-    const StatementReplay &Later() const { return later_; }
+    const RawStatements &First() const { return first_; }
+    const RawStatements &Later() const { return later_; }
 
 private:
     struct Traced {
@@ -516,9 +516,11 @@ private:
         std::vector<StatementTrace::Executed> later = StatementTrace::Of(db, Pass);
         return {Reset(), std::move(first), std::move(later)};
     }
-    explicit RepeatedPassFloor(const Traced &T) : first_(T.db, T.first), later_(T.db, T.later) {}
+    explicit RepeatedPassFloor(const Traced &T)
+        : first_(T.db, T.first, false), later_(T.db, T.later, false)
+    {}
 
-    StatementReplay first_, later_;
+    RawStatements first_, later_;
     int runs_ = 0;
 };
 

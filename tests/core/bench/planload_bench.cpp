@@ -322,9 +322,8 @@ void ReadEveryBatch(benchmark::State &state, int Batches)
         pass);
     test::RunInPairs(state, test::PairedFigures()["ReadEveryBatch/" + std::to_string(Batches)],
                      pass, [&] { benchmark::DoNotOptimize(floor.Run()); });
-    state.counters["statements"] = static_cast<double>(floor.Later().Runs());
-    state.counters["first pass"] = static_cast<double>(floor.First().Runs());
-    state.counters["prepared"] = static_cast<double>(floor.First().Prepared());
+    state.counters["statements"] = static_cast<double>(floor.Later().Count());
+    state.counters["first pass"] = static_cast<double>(floor.First().Count());
 }
 
 // The figures beside their floors, with the goal of each ratio.

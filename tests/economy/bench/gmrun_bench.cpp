@@ -113,7 +113,7 @@ void BM_LoaderReadEveryBatch(benchmark::State &state)
         pass);
     test::RunInPairs(state, test::PairedFigures()["LoaderReadEveryBatch"], pass,
                      [&] { benchmark::DoNotOptimize(floor.Run()); });
-    state.counters["statements"] = static_cast<double>(floor.Later().Runs());
+    state.counters["statements"] = static_cast<double>(floor.Later().Count());
 }
 BENCHMARK(BM_LoaderReadEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
