@@ -10,6 +10,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -314,6 +315,215 @@ inline std::int64_t StepStatements(sqlite3 *db, const std::vector<std::string> &
     return sum;
 }
 
+// The statements a program ran, stepped the plain way: each distinct SQL
+// prepared once, and each run of it bound with the same values and stepped
+// to its end, every column of every row read; all in one transaction that
+// is rolled back (so that writes can be stepped again), or, for reads
+// without Transaction, each on its own as the program ran them. The
+// program's own transaction statements are left out.
+class RawStatements {
+public:
+    RawStatements() = default;
+    RawStatements(sqlite3 *Db, const std::vector<StatementTrace::Executed> &Executed,
+                  bool Transaction = true)
+        : db_(Db), transaction_(Transaction)
+    {
+        std::map<std::string, std::size_t> prepared;
+        for (const StatementTrace::Executed &e : Executed) {
+            const std::string head = e.sql.substr(0, 8);
+            if (!head.rfind("BEGIN", 0) || !head.rfind("COMMIT", 0) || !head.rfind("END", 0)
+                || !head.rfind("ROLLBACK", 0) || !head.rfind("SAVEPOIN", 0)
+                || !head.rfind("RELEASE", 0))
+                continue;
+            Call run;
+            const bool bound = Values(e.sql, e.expanded, run.values);
+            const std::string &sql = bound ? e.sql : e.expanded;
+            if (!bound)
+                run.values.clear();
+            const auto [at, added] = prepared.emplace(sql, sqls_.size());
+            if (added)
+                sqls_.push_back(sql);
+            run.statement = at->second;
+            runs_.push_back(std::move(run));
+        }
+    }
+    ~RawStatements() { Finalize(); }
+    RawStatements(const RawStatements &) = delete;
+    RawStatements &operator=(RawStatements &&o) noexcept
+    {
+        Finalize();
+        db_ = o.db_;
+        transaction_ = o.transaction_;
+        sqls_ = std::move(o.sqls_);
+        runs_ = std::move(o.runs_);
+        stmts_ = std::move(o.stmts_);
+        o.stmts_.clear();
+        return *this;
+    }
+
+    std::int64_t Run()
+    {
+        if (!db_)
+            return 0;
+        Finalize();
+        if (transaction_)
+            sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        stmts_.assign(sqls_.size(), nullptr);
+        for (std::size_t i = 0; i < sqls_.size(); ++i)
+            sqlite3_prepare_v2(db_, sqls_[i].c_str(), -1, &stmts_[i], nullptr);
+        std::int64_t sum = 0;
+        for (const Call &run : runs_) {
+            sqlite3_stmt *stmt = stmts_[run.statement];
+            if (!stmt)
+                continue;
+            int n = 0;
+            for (const Value &v : run.values) {
+                ++n;
+                switch (v.type) {
+                case SQLITE_INTEGER:
+                    sqlite3_bind_int64(stmt, n, std::strtoll(v.text.c_str(), nullptr, 10));
+                    break;
+                case SQLITE_FLOAT:
+                    sqlite3_bind_double(stmt, n, std::strtod(v.text.c_str(), nullptr));
+                    break;
+                case SQLITE_TEXT:
+                    sqlite3_bind_text(stmt, n, v.text.data(), int(v.text.size()), SQLITE_STATIC);
+                    break;
+                default:
+                    sqlite3_bind_null(stmt, n);
+                    break;
+                }
+            }
+            sum += StepAll(stmt);
+        }
+        Finalize();
+        if (transaction_)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return sum;
+    }
+    std::size_t Count() const { return runs_.size(); }
+
+private:
+    struct Value {
+        int type = SQLITE_NULL;
+        std::string text;
+    };
+    struct Call {
+        std::size_t statement = 0;
+        std::vector<Value> values;
+    };
+
+    // The values of the parameters ("?") of Sql as Expanded writes them in;
+    // false when the two do not match up (a parameter of another form).
+    static bool Values(const std::string &Sql, const std::string &Expanded, std::vector<Value> &Out)
+    {
+        std::size_t e = 0;
+        char quote = 0;
+        for (std::size_t s = 0; s < Sql.size(); ++s) {
+            const char c = Sql[s];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+            } else if (c == '?' || c == ':' || c == '@' || c == '$') {
+                if (c != '?')
+                    return false;
+                while (s + 1 < Sql.size() && std::isdigit(static_cast<unsigned char>(Sql[s + 1])))
+                    ++s;
+                Value v;
+                if (e < Expanded.size() && Expanded[e] == '\'') {
+                    v.type = SQLITE_TEXT;
+                    for (++e; e < Expanded.size(); ++e) {
+                        if (Expanded[e] == '\'') {
+                            if (e + 1 < Expanded.size() && Expanded[e + 1] == '\'') {
+                                v.text += '\'';
+                                ++e;
+                                continue;
+                            }
+                            break;
+                        }
+                        v.text += Expanded[e];
+                    }
+                    ++e;
+                } else if (!Expanded.compare(e, 4, "NULL")) {
+                    e += 4;
+                } else {
+                    const std::size_t from = e;
+                    while (e < Expanded.size()
+                           && (std::isdigit(static_cast<unsigned char>(Expanded[e]))
+                               || std::strchr("+-.eE", Expanded[e])))
+                        ++e;
+                    if (e == from)
+                        return false; // a blob or another form
+                    v.text = Expanded.substr(from, e - from);
+                    v.type = v.text.find_first_of(".eE") == std::string::npos ? SQLITE_INTEGER
+                                                                              : SQLITE_FLOAT;
+                }
+                Out.push_back(std::move(v));
+                continue;
+            }
+            if (e >= Expanded.size() || Expanded[e] != c)
+                return false;
+            ++e;
+        }
+        return e == Expanded.size();
+    }
+
+    void Finalize()
+    {
+        for (sqlite3_stmt *stmt : stmts_)
+            sqlite3_finalize(stmt);
+        stmts_.clear();
+    }
+
+    sqlite3 *db_ = nullptr;
+    bool transaction_ = true;
+    std::vector<std::string> sqls_;
+    std::vector<Call> runs_;
+    std::vector<sqlite3_stmt *> stmts_;
+};
+
+// The floor of a pass a program makes again and again (reading every
+// batch, say): the statements of the first pass after a reset and those of
+// the pass after it, each stepped raw on its own (RawStatements, no
+// transaction around them, as the program runs them) on the connection
+// Reset leaves. Reset (a load, say) gives the connection the pass works
+// on. Made after a reset and a pass, so that the traced passes follow a
+// later reset as the timed ones do; leaves the program just reset.
+class RepeatedPassFloor {
+public:
+    RepeatedPassFloor(const std::function<sqlite3 *()> &Reset, const std::function<void()> &Pass)
+        : RepeatedPassFloor(Trace(Reset, Pass))
+    {}
+
+    // The first pass's statements on the first run, the later pass's after.
+    std::int64_t Run() { return (runs_++ == 0 ? first_ : later_).Run(); }
+    const RawStatements &First() const { return first_; }
+    const RawStatements &Later() const { return later_; }
+
+private:
+    struct Traced {
+        sqlite3 *db;
+        std::vector<StatementTrace::Executed> first, later;
+    };
+    static Traced Trace(const std::function<sqlite3 *()> &Reset, const std::function<void()> &Pass)
+    {
+        Reset();
+        Pass();
+        sqlite3 *db = Reset();
+        std::vector<StatementTrace::Executed> first = StatementTrace::Of(db, Pass);
+        std::vector<StatementTrace::Executed> later = StatementTrace::Of(db, Pass);
+        return {Reset(), std::move(first), std::move(later)};
+    }
+    explicit RepeatedPassFloor(const Traced &T)
+        : first_(T.db, T.first, false), later_(T.db, T.later, false)
+    {}
+
+    RawStatements first_, later_;
+    int runs_ = 0;
+};
+
 // The whole of a file read with fread, empty when it cannot be read.
 inline std::string ReadFileRaw(const std::string &Path)
 {
@@ -444,37 +654,44 @@ struct PairedTimes {
     std::vector<double> program, floor;
 };
 
-// Program and Floor run once each per iteration, the order turned each
-// iteration, each timed by the processor time it takes; Prepare, untimed,
-// before each run of Program. The iteration's time is the program's
-// (register the benchmark with UseManualTime).
-template <class ProgramFn, class FloorFn, class PrepareFn = void (*)()>
-void RunInPairs(
-    benchmark::State &state, PairedTimes &Times, ProgramFn &&Program, FloorFn &&Floor,
-    PrepareFn &&Prepare = [] {})
+// One pair: Program and Floor run once each, the order turned from the
+// pair before, each timed by the processor time it takes; Prepare, untimed,
+// before Program, and PrepareFloor before Floor. The program's time.
+template <class ProgramFn, class FloorFn, class PrepareFn = void (*)(),
+          class PrepareFloorFn = void (*)()>
+double RunPair(
+    PairedTimes &Times, ProgramFn &&Program, FloorFn &&Floor, PrepareFn &&Prepare = [] {},
+    PrepareFloorFn &&PrepareFloor = [] {})
 {
-    const auto timed = [](auto &run) {
+    const auto timed = [](auto &prepare, auto &run) {
+        prepare();
         const double start = ProcessCpuMs();
         run();
         return ProcessCpuMs() - start;
     };
-    const auto program = [&] {
-        Prepare();
-        return timed(Program);
-    };
-    for (auto _ : state) {
-        double programMs = 0, floorMs = 0;
-        if (Times.program.size() % 2 == 1) {
-            floorMs = timed(Floor);
-            programMs = program();
-        } else {
-            programMs = program();
-            floorMs = timed(Floor);
-        }
-        Times.program.push_back(programMs);
-        Times.floor.push_back(floorMs);
-        state.SetIterationTime(programMs / 1e3);
+    double programMs = 0, floorMs = 0;
+    if (Times.program.size() % 2 == 1) {
+        floorMs = timed(PrepareFloor, Floor);
+        programMs = timed(Prepare, Program);
+    } else {
+        programMs = timed(Prepare, Program);
+        floorMs = timed(PrepareFloor, Floor);
     }
+    Times.program.push_back(programMs);
+    Times.floor.push_back(floorMs);
+    return programMs;
+}
+
+// One pair (RunPair) per iteration. The iteration's time is the program's
+// (register the benchmark with UseManualTime).
+template <class ProgramFn, class FloorFn, class PrepareFn = void (*)(),
+          class PrepareFloorFn = void (*)()>
+void RunInPairs(
+    benchmark::State &state, PairedTimes &Times, ProgramFn &&Program, FloorFn &&Floor,
+    PrepareFn &&Prepare = [] {}, PrepareFloorFn &&PrepareFloor = [] {})
+{
+    for (auto _ : state)
+        state.SetIterationTime(RunPair(Times, Program, Floor, Prepare, PrepareFloor) / 1e3);
 }
 
 // The paired times of a program's figures by name, for its table.
@@ -503,6 +720,14 @@ inline void PrintPairedLine(const std::string &Figure, const PairedTimes &Times,
     std::printf("%-32s %8.1f/%-8.1f %8.1f/%-8.1f %6.2f/%-6.2f %5s\n",
                 (Figure + " (" + std::to_string(Times.program.size()) + ")").c_str(), program.min,
                 program.median, floor.min, floor.median, ratio.min, ratio.median, goal.c_str());
+}
+
+// One figure's table, header and line, printed as soon as its pairs have
+// run (for a program whose table at the end does not list it).
+inline void PrintPairedFigure(const std::string &Figure, const PairedTimes &Times, double Goal)
+{
+    PrintPairedHeader();
+    PrintPairedLine(Figure, Times, Goal);
 }
 
 // The table of every paired figure of the program, by name, with one goal

@@ -3,13 +3,17 @@
 // house slots each, crops of types 1 and 2 (480 crops).
 //
 // Figures and their floors:
-//   BM_CropFormRun, BM_LaneRun  one whole run of each calculation;
-//   BM_FloorBarePour            the floor of both: the same batch-periods
-//                               (every work row's area into all eight house
-//                               slots) added into a flat table with no rule;
-//   BM_LoadCrops                the crops with their work rows read for a run;
-//   BM_FloorRawSelectCrops      the floor: the same two tables stepped with
+//   BM_CropFormRun, BM_LaneRun  one whole run of each calculation; floor of
+//                               both: the same batch-periods (every work
+//                               row's area into all eight house slots)
+//                               added into a flat table with no rule;
+//   BM_LoadCrops                the crops with their work rows read for a
+//                               run; floor: the same two tables stepped with
 //                               the plain sqlite3 API, every column read.
+// Each runs in pairs with its floor, the order turned each pair, each run
+// timed by the processor time it takes, the first included; at the end a
+// table gives each side's least and median time and the ratio pair by
+// pair.
 #include "area/calc/ytcalc.h"
 #include "core/model/housechoice.h"
 #include "core/model/planmodel.h"
@@ -24,7 +28,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace brumeo {
 
@@ -111,66 +117,77 @@ AreaCrops &Crops()
     return crops;
 }
 
-void BM_CropFormRun(benchmark::State &state)
-{
-    AreaCrops &crops = Crops();
-    auto calc = std::make_unique<CalcState>();
-    for (auto _ : state)
-        TYtCalc13Snabb(*calc, crops).YtInKalk(true, 1);
-    state.counters["slack_m2"] = Houses[Gnd.GN[kGNHouses].N].YtaN;
-}
-BENCHMARK(BM_CropFormRun)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_LaneRun(benchmark::State &state)
-{
-    AreaCrops &crops = Crops();
-    auto calc = std::make_unique<CalcState>();
-    for (auto _ : state)
-        TYtCalcSnabb(*calc, crops).YtInKalk(true, 1);
-}
-BENCHMARK(BM_LaneRun)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 // Every batch-period of the runs added into one flat table of houses by
 // periods: for each batch, each of its work rows from the period the row
 // starts in to the next row's (the last to the batch's end), the row's
 // area for the batch poured into each of its eight house slots; no rule at
-// all. The rows' periods are found once, outside the runs.
-void BM_FloorBarePour(benchmark::State &state)
-{
-    AreaCrops &crops = Crops();
+// all. The rows' periods are found once, before the runs.
+class BarePour {
+public:
+    explicit BarePour(AreaCrops &crops) : pours_(static_cast<size_t>(kBatches) + 1)
+    {
+        for (int b = 1; b <= kBatches; ++b) {
+            const BatchListType &e = BatchList[b];
+            const AreaCrop *crop = crops.Find(e.HGrupp, e.IDK);
+            const int end = PeriodTextToIndex(e.TmSSlut);
+            for (int r = 1; r <= kRows; ++r) {
+                const int first = PeriodTextToIndex(BatchRowList[b].Rows.Slot(r).TmSTPkt);
+                const int last =
+                    r < kRows ? PeriodTextToIndex(BatchRowList[b].Rows.Slot(r + 1).TmSTPkt) - 1
+                              : end;
+                const double yta = crop ? crop->Rows[static_cast<size_t>(r - 1)].Yta : 0.0;
+                pours_[static_cast<size_t>(b)].push_back({first, last, yta * e.Antal * 1000 / 8});
+            }
+        }
+    }
+    void Run()
+    {
+        std::fill(table_.begin(), table_.end(), 0.0);
+        for (int b = 1; b <= kBatches; ++b) {
+            const BatchListType &e = BatchList[b];
+            for (const Pour &pour : pours_[static_cast<size_t>(b)])
+                for (int p = pour.first; p <= pour.last; ++p)
+                    for (int s = 0; s < 8; ++s)
+                        table_[static_cast<size_t>(e.HVal[static_cast<size_t>(s)] - 1)
+                                   * (kPeriods + 1)
+                               + static_cast<size_t>(p)] += pour.area;
+        }
+        benchmark::DoNotOptimize(table_.data());
+    }
+
+private:
     struct Pour {
         int first, last;
         double area;
     };
-    std::vector<std::vector<Pour>> pours(static_cast<size_t>(kBatches) + 1);
-    for (int b = 1; b <= kBatches; ++b) {
-        const BatchListType &e = BatchList[b];
-        const AreaCrop *crop = crops.Find(e.HGrupp, e.IDK);
-        const int end = PeriodTextToIndex(e.TmSSlut);
-        for (int r = 1; r <= kRows; ++r) {
-            const int first = PeriodTextToIndex(BatchRowList[b].Rows.Slot(r).TmSTPkt);
-            const int last =
-                r < kRows ? PeriodTextToIndex(BatchRowList[b].Rows.Slot(r + 1).TmSTPkt) - 1 : end;
-            const double yta = crop ? crop->Rows[static_cast<size_t>(r - 1)].Yta : 0.0;
-            pours[static_cast<size_t>(b)].push_back({first, last, yta * e.Antal * 1000 / 8});
-        }
-    }
-    std::vector<double> table(static_cast<size_t>(kHouses) * (kPeriods + 1), 0.0);
-    for (auto _ : state) {
-        std::fill(table.begin(), table.end(), 0.0);
-        for (int b = 1; b <= kBatches; ++b) {
-            const BatchListType &e = BatchList[b];
-            for (const Pour &pour : pours[static_cast<size_t>(b)])
-                for (int p = pour.first; p <= pour.last; ++p)
-                    for (int s = 0; s < 8; ++s)
-                        table[static_cast<size_t>(e.HVal[static_cast<size_t>(s)] - 1)
-                                  * (kPeriods + 1)
-                              + static_cast<size_t>(p)] += pour.area;
-        }
-        benchmark::DoNotOptimize(table.data());
-    }
+    std::vector<std::vector<Pour>> pours_;
+    std::vector<double> table_ = std::vector<double>(static_cast<size_t>(kHouses) * (kPeriods + 1));
+};
+
+// A whole run of a calculation in pairs with the bare pour, the order
+// turned each pair, each run timed by the processor time it takes.
+template <class Calculation> void RunInPairsWithPour(benchmark::State &state, const char *Figure)
+{
+    AreaCrops &crops = Crops();
+    auto calc = std::make_unique<CalcState>();
+    BarePour pour(crops);
+    test::RunInPairs(
+        state, test::PairedFigures()[Figure], [&] { Calculation(*calc, crops).YtInKalk(true, 1); },
+        [&] { pour.Run(); });
 }
-BENCHMARK(BM_FloorBarePour)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CropFormRun(benchmark::State &state)
+{
+    RunInPairsWithPour<TYtCalc13Snabb>(state, "CropFormRun");
+    state.counters["slack_m2"] = Houses[Gnd.GN[kGNHouses].N].YtaN;
+}
+BENCHMARK(BM_CropFormRun)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
+
+void BM_LaneRun(benchmark::State &state)
+{
+    RunInPairsWithPour<TYtCalcSnabb>(state, "LaneRun");
+}
+BENCHMARK(BM_LaneRun)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
 test::FixturePlan &CropPlan()
 {
@@ -188,34 +205,34 @@ test::FixturePlan &CropPlan()
     return *gPlan;
 }
 
+// The crops loaded in pairs with the floor: the same two tables stepped
+// with the plain sqlite3 API, every column read.
 void BM_LoadCrops(benchmark::State &state)
 {
     Connection &conn = CropPlan().Conn();
     AreaCrops crops;
-    for (auto _ : state)
-        crops.Load(conn);
+    test::RunInPairs(
+        state, test::PairedFigures()["LoadCrops"], [&] { crops.Load(conn); },
+        [&] {
+            for (const char *sql : {"SELECT * FROM Klt", "SELECT * FROM ArbRad"}) {
+                sqlite3_stmt *st = nullptr;
+                sqlite3_prepare_v2(conn.handle(), sql, -1, &st, nullptr);
+                benchmark::DoNotOptimize(test::StepAll(st));
+                sqlite3_finalize(st);
+            }
+        });
     if (crops.Count() != kCrops)
         state.SkipWithError("not every crop was loaded");
 }
-BENCHMARK(BM_LoadCrops)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_FloorRawSelectCrops(benchmark::State &state)
-{
-    sqlite3 *db = CropPlan().Conn().handle();
-    for (auto _ : state)
-        for (const char *sql : {"SELECT * FROM Klt", "SELECT * FROM ArbRad"}) {
-            sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-            benchmark::DoNotOptimize(test::StepAll(st));
-            sqlite3_finalize(st);
-        }
-}
-BENCHMARK(BM_FloorRawSelectCrops)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadCrops)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
 } // namespace
 } // namespace brumeo
 
 int main(int argc, char **argv)
 {
-    return brumeo::test::RunProgramBenchmarks(argc, argv, [] { brumeo::gPlan.reset(); });
+    return brumeo::test::RunProgramBenchmarks(argc, argv, [] {
+        brumeo::test::PrintEveryPairedFigure(0);
+        brumeo::gPlan.reset();
+    });
 }

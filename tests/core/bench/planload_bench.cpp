@@ -21,14 +21,15 @@
 //   nothing of the memory either touches has been touched before.
 // - ReadEveryBatch: every batch of the plan read with its rows, crop, work
 //   rows, lighting rows and prices, as the gross-margin run and the
-//   printouts do (the program answers from rows it holds in memory).
-//   Floor: the same records held in plain maps, copied batch by batch into
-//   the records the program fills.
+//   printouts do, in pairs with the floor, the order turned each pair.
+//   Floor: the statements such a pass ran (recorded by a trace, with their
+//   bound values), each prepared once and bound and stepped raw on the same
+//   connection, every column of every row read.
 //
-// At the end a table prints each load's least and median time beside its
-// floor's and the ratio of each pair (least and median), the same for the
-// DOS batch import (dosimport_bench.cpp), and reading every batch beside
-// its floor, each with the goal of its ratio. The figures at the three
+// At the end a table prints each figure's least and median time beside its
+// floor's and the ratio of each pair (least and median), for the loads,
+// the DOS batch import (dosimport_bench.cpp) and reading every batch, each
+// with the goal of its ratio. The figures at the three
 // sizes show how the work grows.
 #include "core/db/maindatamodule.h"
 #include "core/model/housechoice.h"
@@ -53,9 +54,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -290,75 +291,43 @@ int FirstRunChild(const char *Side, const QString &File, const QString &Database
     return 0;
 }
 
+// Every batch of the plan read as the gross-margin run and the printouts
+// read them.
+constexpr int kReadPairs = 10;
+
+void ReadEveryBatchOnce(int Batches, benchmark::State &state)
+{
+    int found = 0;
+    for (int i = 1; i <= BatchCount; ++i)
+        found += DataModule3->ReadOmgR(BatchList[i].Rnum) ? 1 : 0;
+    if (found != Batches)
+        state.SkipWithError("a batch was not found");
+}
+
+// In pairs with the floor, the order turned each pair, each timed by its
+// processor time; the first pass after the load is the first pair's. The
+// floor replays the statements the program ran: those of a first pass
+// after a load for the first pair, those of the pass after it for the
+// others.
 void ReadEveryBatch(benchmark::State &state, int Batches)
 {
     test::FixturePlan &plan = Plan(Batches);
-    plan.Mast().OpenConn(plan.DatabasePath());
-    LoadPlan();
-    for (auto _ : state) {
-        int found = 0;
-        for (int i = 1; i <= BatchCount; ++i)
-            found += DataModule3->ReadOmgR(BatchList[i].Rnum) ? 1 : 0;
-        if (found != Batches)
-            state.SkipWithError("a batch was not found");
-    }
-}
-
-// The floor holds every batch's record and rows, each crop with its work
-// rows and each product's prices in plain maps, taken from one read of the
-// program before; a pass copies them into the same records the program
-// fills, batch by batch.
-void ReadEveryBatchFloor(benchmark::State &state, int Batches)
-{
-    test::FixturePlan &plan = Plan(Batches);
-    plan.Mast().OpenConn(plan.DatabasePath());
-    LoadPlan();
-    struct Batch {
-        OmgType record;
-        std::vector<BatchRowType> rows;
-        std::string crop, product;
-    };
-    struct Crop {
-        KltType record;
-        std::vector<WorkRowType> workRows;
-    };
-    std::map<int, Batch> batches;
-    std::map<std::string, Crop> crops;
-    std::map<std::string, std::vector<PriceRowType>> prices;
-    for (int i = 1; i <= BatchCount; ++i) {
-        if (!DataModule3->ReadOmgR(BatchList[i].Rnum))
-            continue;
-        Batch &b = batches[BatchList[i].Rnum];
-        b.record = CurrentBatch;
-        b.rows.assign(&CurrentBatchRows[1], &CurrentBatchRows[1] + Gnd.GN[kGNBatchRows].N);
-        b.crop = (CurrentBatch.HGrupp.trimmed() + u'/' + CurrentBatch.IDK.trimmed()).toStdString();
-        b.product = CurrentBatch.IDP.trimmed().toStdString();
-        crops[b.crop] = {CurrentCrop, {&CurrentWorkRows[1],
-                                       &CurrentWorkRows[1] + Gnd.GN[kGNWorkRows].N}};
-        prices[b.product].assign(&PriceRows[1], &PriceRows[1] + Gnd.GN[kGNPriceRows].N);
-    }
-    for (auto _ : state) {
-        int found = 0;
-        for (int i = 1; i <= BatchCount; ++i) {
-            const auto b = batches.find(BatchList[i].Rnum);
-            if (b == batches.end())
-                continue;
-            CurrentBatch = b->second.record;
-            std::copy(b->second.rows.begin(), b->second.rows.end(), &CurrentBatchRows[1]);
-            const Crop &c = crops.find(b->second.crop)->second;
-            CurrentCrop = c.record;
-            std::copy(c.workRows.begin(), c.workRows.end(), &CurrentWorkRows[1]);
-            const std::vector<PriceRowType> &p = prices.find(b->second.product)->second;
-            std::copy(p.begin(), p.end(), &PriceRows[1]);
-            ++found;
-        }
-        if (found != Batches)
-            state.SkipWithError("a batch was not found");
-    }
+    const auto pass = [&] { ReadEveryBatchOnce(Batches, state); };
+    test::RepeatedPassFloor floor(
+        [&] {
+            plan.Mast().OpenConn(plan.DatabasePath());
+            LoadPlan();
+            return plan.Conn().handle();
+        },
+        pass);
+    test::RunInPairs(state, test::PairedFigures()["ReadEveryBatch/" + std::to_string(Batches)],
+                     pass, [&] { benchmark::DoNotOptimize(floor.Run()); });
+    state.counters["statements"] = static_cast<double>(floor.Later().Count());
+    state.counters["first pass"] = static_cast<double>(floor.First().Count());
 }
 
 // The figures beside their floors, with the goal of each ratio.
-void PrintTable(const test::FloorReporter &reporter)
+void PrintTable()
 {
     // Runs in pairs: min/median of each side, and the ratio of each pair
     // (the program's run to the floor's beside it).
@@ -391,22 +360,20 @@ void PrintTable(const test::FloorReporter &reporter)
     std::map<std::string, std::vector<double>> &paired = test::PairedMs();
     pairRow("DOS batch import", 12000, paired["DosBatchImport"], paired["DosBatchImportFloor"],
             2.0);
-    std::printf("\n%-22s %8s %10s %10s %7s %6s\n", "figure", "batches", "time ms", "floor ms",
-                "ratio", "goal");
-    const struct {
-        const char *figure;
-        double goal;
-    } figures[] = {{"ReadEveryBatch", 1.3}};
-    for (const auto &f : figures)
-        for (int n : kSizes) {
-            const std::string size = "/" + std::to_string(n);
-            const auto t = reporter.ms.find(f.figure + size);
-            const auto floor = reporter.ms.find(f.figure + std::string("Floor") + size);
-            if (t == reporter.ms.end() || floor == reporter.ms.end() || floor->second <= 0)
-                continue;
-            std::printf("%-22s %8d %10.1f %10.1f %7.2f %6.1f\n", f.figure, n, t->second,
-                        floor->second, t->second / floor->second, f.goal);
-        }
+    // Reading every batch with its rows, crop and prices, paired the same way.
+    for (int n : kSizes) {
+        const auto t = test::PairedFigures().find("ReadEveryBatch/" + std::to_string(n));
+        if (t != test::PairedFigures().end())
+            pairRow("read every batch", n, t->second.program, t->second.floor, 1.3);
+    }
+    // The batch maintenance commands at 12000 batches
+    // (batchmaintenance_bench.cpp), no goal.
+    const char *maintenance[] = {"SortBatches", "RecomputeSold"};
+    if (std::any_of(std::begin(maintenance), std::end(maintenance),
+                    [](const char *figure) { return test::PairedFigures().count(figure) > 0; }))
+        test::PrintPairedHeader();
+    for (const char *figure : maintenance)
+        test::PrintPairedLine(figure, test::PairedFigures()[figure], 0);
 }
 
 } // namespace
@@ -434,16 +401,12 @@ int main(int argc, char **argv)
             ->Iterations(kFirstRuns)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("ReadEveryBatch" + size).c_str(), ReadEveryBatch, n)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ReadEveryBatchFloor" + size).c_str(), ReadEveryBatchFloor, n)
+            ->Iterations(kReadPairs)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
-    test::FloorReporter reporter;
-    return test::RunProgramBenchmarks(
-        argc, argv,
-        [&] {
-            PrintTable(reporter);
-            gPlan.reset();
-        },
-        &reporter);
+    return test::RunProgramBenchmarks(argc, argv, [] {
+        PrintTable();
+        gPlan.reset();
+    });
 }

@@ -2,17 +2,23 @@
 // a plan at the model's limits: 12000 batches, 3000 of them of the crop
 // (59 work rows, 59 rows each batch, a template of 59 rows: room for one more), the others of
 // 30 crops with 10 rows each. Beside it the floor: the same renumbering
-// and the same batch rows in and out by raw SQL in one transaction.
+// and the same batch rows in and out by raw SQL in one transaction. The two
+// run in pairs, the order turned each pair, each run timed by the
+// processor time it takes, the first included; at the end a table gives
+// each side's least and median time and the ratio pair by pair.
 #include "core/db/maindatamodule.h"
 #include "crops/rules/croprules.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
+#include "tests/support/benchfloor.h"
 #include "tests/support/fixtureplan.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <memory>
+#include <string>
 
 namespace brumeo {
 
@@ -66,55 +72,51 @@ test::FixturePlan &Plan()
     return p;
 }
 
+// The floor: the same renumbering and the same batch rows in and out by
+// raw SQL run with sqlite3_exec in one transaction.
+void RawRenumberingInAndOut(sqlite3 *db)
+{
+    const auto run = [db](const std::string &sql) {
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    };
+    const auto renumber = [&](const char *step) {
+        for (const std::string table : {"ArbRad", "OmgRad", "OdlRad"}) {
+            run("UPDATE " + table + " SET RadNr = -(RadNr " + step
+                + " 1) WHERE HGrupp='1' AND IDK='BIG'");
+            run("UPDATE " + table
+                + " SET RadNr = -RadNr WHERE HGrupp='1' AND IDK='BIG' AND RadNr < 0");
+        }
+    };
+    run("BEGIN");
+    renumber("+");
+    run("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, RefRad, TmSTPkt)"
+        " SELECT Recnum, HGrupp, IDK, 0, 1, 1, '' FROM Omg WHERE HGrupp='1' AND IDK='BIG'");
+    run("DELETE FROM OmgRad WHERE HGrupp='1' AND IDK='BIG' AND RadNr = 1");
+    renumber("-");
+    run("COMMIT");
+}
+
+// The row inserted and deleted in pairs with the floor, the order turned
+// each pair, each run timed by the processor time it takes.
 void BM_WorkRowInsertedAndDeleted(benchmark::State &state)
 {
     Dataset &rows = Plan().Mast().TbArbRad;
-    for (auto _ : state) {
-        rows.First();
-        rows.Insert();
-        rows.First();
-        rows.Delete();
-    }
+    test::RunInPairs(
+        state, test::PairedFigures()["WorkRowInsertedAndDeleted"],
+        [&] {
+            rows.First();
+            rows.Insert();
+            rows.First();
+            rows.Delete();
+        },
+        [&] { RawRenumberingInAndOut(Plan().Conn().handle()); });
     if (rows.RecordCount() != kRows)
         state.SkipWithError("the work rows did not come back");
 }
-BENCHMARK(BM_WorkRowInsertedAndDeleted)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_FloorRawRenumberingInAndOut(benchmark::State &state)
-{
-    Connection &conn = Plan().Conn();
-    for (auto _ : state) {
-        Transaction tx(conn);
-        for (const char *table : {"ArbRad", "OmgRad", "OdlRad"}) {
-            const QString t = QString::fromLatin1(table);
-            conn.execute(
-                QStringLiteral("UPDATE %1 SET RadNr = -(RadNr + 1) WHERE HGrupp='1' AND IDK='BIG'")
-                    .arg(t));
-            conn.execute(
-                QStringLiteral(
-                    "UPDATE %1 SET RadNr = -RadNr WHERE HGrupp='1' AND IDK='BIG' AND RadNr < 0")
-                    .arg(t));
-        }
-        conn.execute(QStringLiteral(
-            "INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, RefRad, TmSTPkt)"
-            " SELECT Recnum, HGrupp, IDK, 0, 1, 1, '' FROM Omg"
-            " WHERE HGrupp='1' AND IDK='BIG'"));
-        conn.execute(
-            QStringLiteral("DELETE FROM OmgRad WHERE HGrupp='1' AND IDK='BIG' AND RadNr = 1"));
-        for (const char *table : {"ArbRad", "OmgRad", "OdlRad"}) {
-            const QString t = QString::fromLatin1(table);
-            conn.execute(
-                QStringLiteral("UPDATE %1 SET RadNr = -(RadNr - 1) WHERE HGrupp='1' AND IDK='BIG'")
-                    .arg(t));
-            conn.execute(
-                QStringLiteral(
-                    "UPDATE %1 SET RadNr = -RadNr WHERE HGrupp='1' AND IDK='BIG' AND RadNr < 0")
-                    .arg(t));
-        }
-        tx.commit();
-    }
-}
-BENCHMARK(BM_FloorRawRenumberingInAndOut)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WorkRowInsertedAndDeleted)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6)
+    ->UseManualTime();
 
 } // namespace
 } // namespace brumeo
@@ -128,6 +130,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    brumeo::test::PrintEveryPairedFigure(0);
     brumeo::gPlan.reset();
     return 0;
 }

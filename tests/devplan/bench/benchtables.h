@@ -3,12 +3,11 @@
 // The figure tables of the benchmark files of this program, printed by its
 // one entry after the runs.
 
-#include "tests/support/benchfloor.h"
-
 namespace brumeo::benchtables {
 
-// The lane sort (lanesort_bench.cpp): its table, and its plan freed.
-void PrintLaneSort(const test::FloorReporter &Reporter);
+// The lane sort (lanesort_bench.cpp): its lines of the table of paired
+// figures, and its plan freed.
+void PrintLaneSort();
 void FreeLaneSortPlan();
 
 } // namespace brumeo::benchtables

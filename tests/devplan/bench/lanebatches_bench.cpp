@@ -6,8 +6,10 @@
 //
 // Floor: the same batch statement stepped raw with the plain sqlite3 API,
 // and the crops' trays per bench and development-time rows the calculated
-// fields read, each table once, every column of every row read. First runs
-// are included (no warm-up). Target: the open and walk under 1 s.
+// fields read, each table once, every column of every row read. The two run
+// in pairs, the order turned each pair, each run timed by the processor
+// time it takes, first runs included (no warm-up). Target: the open and
+// walk under 1 s.
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
@@ -100,21 +102,42 @@ std::int64_t WalkCalculatedFields(Dataset &View)
     return sum;
 }
 
+// The view opened and walked in pairs with its floor, the order turned each
+// pair, each run timed by the processor time it takes.
 void BM_LaneViewOpenedAndWalked(benchmark::State &state)
 {
     test::FixturePlan &p = Plan();
     TMarvoData data(p.Mast());
-    std::int64_t sum = 0;
-    for (auto _ : state) {
-        data.CloseAll();
-        data.ForgetUtvCache();
-        data.OpenLane(QStringLiteral("0"));
-        sum += WalkCalculatedFields(data.TBHusOmg);
+    std::vector<sqlite3_stmt *> stmts;
+    for (const char *sql :
+         {"SELECT * FROM Omg ORDER BY Rnum", "SELECT HGrupp, IDK, AntPerBratt FROM Klt",
+          "SELECT * FROM UtvTidRad ORDER BY HGrupp, IDK, TmSTPkt"}) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(p.Conn().handle(), sql, -1, &stmt, nullptr);
+        stmts.push_back(stmt);
     }
+    std::int64_t sum = 0;
+    test::RunInPairs(
+        state, test::PairedFigures()["LaneViewOpenedAndWalked"],
+        [&] {
+            data.CloseAll();
+            data.ForgetUtvCache();
+            data.OpenLane(QStringLiteral("0"));
+            sum += WalkCalculatedFields(data.TBHusOmg);
+        },
+        [&] {
+            for (sqlite3_stmt *stmt : stmts)
+                sum += test::StepAll(stmt);
+        });
+    for (sqlite3_stmt *stmt : stmts)
+        sqlite3_finalize(stmt);
     benchmark::DoNotOptimize(sum);
     state.counters["batches"] = data.TBHusOmg.RecordCount();
 }
-BENCHMARK(BM_LaneViewOpenedAndWalked)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LaneViewOpenedAndWalked)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6)
+    ->UseManualTime();
 
 // The open alone (every dataset of the module on lane "0"), for telling the
 // open from the walk.
@@ -130,39 +153,16 @@ void BM_LaneViewOpened(benchmark::State &state)
 }
 BENCHMARK(BM_LaneViewOpened)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_LaneViewOpenedAndWalkedFloor(benchmark::State &state)
-{
-    test::FixturePlan &p = Plan();
-    std::vector<sqlite3_stmt *> stmts;
-    for (const char *sql :
-         {"SELECT * FROM Omg ORDER BY Rnum", "SELECT HGrupp, IDK, AntPerBratt FROM Klt",
-          "SELECT * FROM UtvTidRad ORDER BY HGrupp, IDK, TmSTPkt"}) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(p.Conn().handle(), sql, -1, &stmt, nullptr);
-        stmts.push_back(stmt);
-    }
-    std::int64_t sum = 0;
-    for (auto _ : state)
-        for (sqlite3_stmt *stmt : stmts)
-            sum += test::StepAll(stmt);
-    for (sqlite3_stmt *stmt : stmts)
-        sqlite3_finalize(stmt);
-    benchmark::DoNotOptimize(sum);
-}
-BENCHMARK(BM_LaneViewOpenedAndWalkedFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
-
+// Each figure beside its floor (target of each: 1000 ms).
 void PrintTable(const test::FloorReporter &reporter)
 {
-    const auto time = [&](const std::string &name) {
-        const auto t = reporter.ms.find("BM_" + name);
-        return t == reporter.ms.end() ? -1.0 : t->second;
-    };
-    const double t = time("LaneViewOpenedAndWalked");
-    const double floor = time("LaneViewOpenedAndWalkedFloor");
-    std::printf("\n%-26s %10s %10s %10s\n", "figure", "time ms", "floor ms", "target ms");
-    std::printf("%-26s %10.1f %10.1f %10d\n", "LaneViewOpenedAndWalked", t, floor, 1000);
-    std::printf("%-26s %10.1f\n", "of it the open", time("LaneViewOpened"));
-    benchtables::PrintLaneSort(reporter);
+    test::PrintPairedHeader();
+    test::PrintPairedLine("LaneViewOpenedAndWalked",
+                          test::PairedFigures()["LaneViewOpenedAndWalked"], 0);
+    benchtables::PrintLaneSort();
+    std::printf("of the view opened and walked, the open (mean ms): %.1f\n",
+                reporter.Time("LaneViewOpened"));
+    std::printf("target of each: under 1000 ms\n");
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 //
 // Floor: the same statements run raw with the plain sqlite3 API in one
 // transaction (the ordered selects stepped, one update a moved batch).
-// First runs are included (no warm-up). Target: under 1 s.
+// Each runs in pairs with the floor, the order turned each pair, each run
+// timed by the processor time it takes, first runs included (no warm-up).
+// Target: under 1 s.
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
@@ -16,9 +18,10 @@
 #include "devplan/devkultform.h"
 #include "devplan/rules/devplanrules.h"
 #include "devplan/rules/lanesort.h"
-#include "platform/ui/messagebox.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/messagebox.h"
 #include "tests/devplan/bench/benchtables.h"
+#include "tests/support/benchfloor.h"
 #include "tests/support/fixtureplan.h"
 
 #include <benchmark/benchmark.h>
@@ -75,40 +78,110 @@ test::FixturePlan &SortPlan()
 
 // The places scrambled again before every run, so that every run sorts
 // (a permutation of 1..12000: 7919 is prime to 12000). Not timed.
-void ScrambleSortPlan(benchmark::State &state, test::FixturePlan &p)
+void ScrambleSortPlan(test::FixturePlan &p)
 {
-    state.PauseTiming();
     p.Conn().execute(QStringLiteral("UPDATE Omg SET Rnum = ((Recnum * 7919) % 12000) + 1"));
-    state.ResumeTiming();
+}
+
+// The same sort the plainest way: the lane's batches stepped in their new
+// order, every batch from the lane's first place read, the changed places
+// written one batch at a time in one transaction, and the batch order read
+// once more for its gaps (none here).
+class RawLaneSort {
+public:
+    explicit RawLaneSort(sqlite3 *Db) : db_(Db)
+    {
+        sqlite3_prepare_v2(db_,
+                           "SELECT Recnum, Rnum, ID, HGrupp, IDK FROM Omg WHERE HGrupp = '1'"
+                           " ORDER BY HGrupp, ID, IDK, Rnum",
+                           -1, &lane_, nullptr);
+        sqlite3_prepare_v2(db_,
+                           "SELECT Recnum, Rnum FROM Omg WHERE Rnum >= 1 ORDER BY Rnum, Recnum", -1,
+                           &all_, nullptr);
+        sqlite3_prepare_v2(db_, "SELECT Recnum, Rnum FROM Omg ORDER BY Rnum, Recnum", -1, &dense_,
+                           nullptr);
+        sqlite3_prepare_v2(db_, "UPDATE Omg SET Rnum = ? WHERE Recnum = ?", -1, &update_, nullptr);
+    }
+    ~RawLaneSort()
+    {
+        for (sqlite3_stmt *s : {lane_, all_, update_, dense_})
+            sqlite3_finalize(s);
+    }
+    RawLaneSort(const RawLaneSort &) = delete;
+    RawLaneSort &operator=(const RawLaneSort &) = delete;
+
+    std::int64_t Run()
+    {
+        struct Place {
+            std::int64_t recnum, rnum;
+        };
+        std::vector<Place> sorted;
+        std::int64_t sum = 0;
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        while (sqlite3_step(lane_) == SQLITE_ROW)
+            sorted.push_back({sqlite3_column_int64(lane_, 0), sqlite3_column_int64(lane_, 1)});
+        sqlite3_reset(lane_);
+        while (sqlite3_step(all_) == SQLITE_ROW)
+            sum += sqlite3_column_int64(all_, 0); // one lane: no other batch follows
+        sqlite3_reset(all_);
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (sorted[i].rnum == static_cast<std::int64_t>(i + 1))
+                continue;
+            sqlite3_bind_int64(update_, 1, static_cast<std::int64_t>(i + 1));
+            sqlite3_bind_int64(update_, 2, sorted[i].recnum);
+            sqlite3_step(update_);
+            sqlite3_reset(update_);
+        }
+        while (sqlite3_step(dense_) == SQLITE_ROW)
+            sum += sqlite3_column_int64(dense_, 1);
+        sqlite3_reset(dense_);
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        return sum;
+    }
+
+private:
+    sqlite3 *db_;
+    sqlite3_stmt *lane_ = nullptr, *all_ = nullptr, *update_ = nullptr, *dense_ = nullptr;
+};
+
+// Program in pairs with the raw sort, the order turned each pair, each run
+// timed by the processor time it takes, the plan scrambled (untimed)
+// before each run of either side.
+template <class ProgramFn>
+void SortInPairs(benchmark::State &state, const char *Figure, ProgramFn &&Program)
+{
+    test::FixturePlan &p = SortPlan();
+    RawLaneSort floor(p.Conn().handle());
+    const auto scramble = [&] { ScrambleSortPlan(p); };
+    test::RunInPairs(
+        state, test::PairedFigures()[Figure], Program,
+        [&] { benchmark::DoNotOptimize(floor.Run()); }, scramble, scramble);
 }
 
 void BM_LaneSortChronological(benchmark::State &state)
 {
     test::FixturePlan &p = SortPlan();
-    int first = 0;
-    for (auto _ : state) {
-        ScrambleSortPlan(state, p);
-        first = SortLaneBatches(p.Conn(), QStringLiteral("1"), LaneSortOrder::Chronological);
-    }
-    benchmark::DoNotOptimize(first);
+    SortInPairs(state, "LaneSortChronological", [&] {
+        benchmark::DoNotOptimize(
+            SortLaneBatches(p.Conn(), QStringLiteral("1"), LaneSortOrder::Chronological));
+    });
 }
-BENCHMARK(BM_LaneSortChronological)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LaneSortChronological)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 void BM_LaneSortWithViews(benchmark::State &state)
 {
     test::FixturePlan &p = SortPlan();
     TMarvoData data(p.Mast());
     data.OpenLane(QStringLiteral("1"));
-    for (auto _ : state) {
-        ScrambleSortPlan(state, p);
+    SortInPairs(state, "LaneSortWithViews", [&] {
         SortLaneBatches(p.Conn(), QStringLiteral("1"), LaneSortOrder::Chronological);
         data.TbOmg.Requery();
         data.TBHusOmg.Requery();
         data.TBHusOmg.Locate(QStringLiteral("Rnum"), 1);
         p.Mast().Loader().LoadMarvoOmgNames(true);
-    }
+    });
 }
-BENCHMARK(BM_LaneSortWithViews)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LaneSortWithViews)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 // What the grower waits for: "Sortera kronologiskt" in the planning window
 // on the lane, from the question answered to the views shown again on
@@ -126,86 +199,22 @@ void BM_LaneSortInWindow(benchmark::State &state)
         form.show();
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&form, &activate);
-        for (auto _ : state) {
-            ScrambleSortPlan(state, p);
-            form.SortLane(false);
-        }
+        SortInPairs(state, "LaneSortInWindow", [&] { form.SortLane(false); });
         form.hide();
     }
     SetMessageHandler(before);
     MarvoData = nullptr;
 }
-BENCHMARK(BM_LaneSortInWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The same sort the plainest way: the lane's batches stepped in their new
-// order, every batch from the lane's first place read, the changed places
-// written one batch at a time in one transaction, and the batch order read
-// once more for its gaps (none here).
-void BM_LaneSortChronologicalFloor(benchmark::State &state)
-{
-    test::FixturePlan &p = SortPlan();
-    sqlite3 *db = p.Conn().handle();
-    sqlite3_stmt *lane = nullptr, *all = nullptr, *update = nullptr, *dense = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT Recnum, Rnum, ID, HGrupp, IDK FROM Omg WHERE HGrupp = '1'"
-                       " ORDER BY HGrupp, ID, IDK, Rnum",
-                       -1, &lane, nullptr);
-    sqlite3_prepare_v2(db, "SELECT Recnum, Rnum FROM Omg WHERE Rnum >= 1 ORDER BY Rnum, Recnum",
-                       -1, &all, nullptr);
-    sqlite3_prepare_v2(db, "SELECT Recnum, Rnum FROM Omg ORDER BY Rnum, Recnum", -1, &dense,
-                       nullptr);
-    sqlite3_prepare_v2(db, "UPDATE Omg SET Rnum = ? WHERE Recnum = ?", -1, &update, nullptr);
-    struct Place {
-        std::int64_t recnum, rnum;
-    };
-    std::vector<Place> sorted;
-    std::int64_t sum = 0;
-    for (auto _ : state) {
-        ScrambleSortPlan(state, p);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sorted.clear();
-        while (sqlite3_step(lane) == SQLITE_ROW)
-            sorted.push_back({sqlite3_column_int64(lane, 0), sqlite3_column_int64(lane, 1)});
-        sqlite3_reset(lane);
-        while (sqlite3_step(all) == SQLITE_ROW)
-            sum += sqlite3_column_int64(all, 0); // one lane: no other batch follows
-        sqlite3_reset(all);
-        for (std::size_t i = 0; i < sorted.size(); ++i) {
-            if (sorted[i].rnum == static_cast<std::int64_t>(i + 1))
-                continue;
-            sqlite3_bind_int64(update, 1, static_cast<std::int64_t>(i + 1));
-            sqlite3_bind_int64(update, 2, sorted[i].recnum);
-            sqlite3_step(update);
-            sqlite3_reset(update);
-        }
-        while (sqlite3_step(dense) == SQLITE_ROW)
-            sum += sqlite3_column_int64(dense, 1);
-        sqlite3_reset(dense);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    benchmark::DoNotOptimize(sum);
-    for (sqlite3_stmt *s : {lane, all, update, dense})
-        sqlite3_finalize(s);
-}
-BENCHMARK(BM_LaneSortChronologicalFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LaneSortInWindow)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 } // namespace
 
 namespace benchtables {
 
-void PrintLaneSort(const test::FloorReporter &Reporter)
+void PrintLaneSort()
 {
-    const auto time = [&](const std::string &name) {
-        const auto t = Reporter.ms.find("BM_" + name);
-        return t == Reporter.ms.end() ? -1.0 : t->second;
-    };
-    const double floor = time("LaneSortChronologicalFloor");
-    std::printf("%-26s %10.1f %10.1f %10d\n", "LaneSortChronological",
-                time("LaneSortChronological"), floor, 1000);
-    std::printf("%-26s %10.1f %10.1f %10d\n", "LaneSortWithViews", time("LaneSortWithViews"),
-                floor, 1000);
-    std::printf("%-26s %10.1f %10.1f %10d\n", "LaneSortInWindow", time("LaneSortInWindow"),
-                floor, 1000);
+    for (const char *figure : {"LaneSortChronological", "LaneSortWithViews", "LaneSortInWindow"})
+        test::PrintPairedLine(figure, test::PairedFigures()[figure], 0);
 }
 
 void FreeLaneSortPlan()

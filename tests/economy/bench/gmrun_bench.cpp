@@ -13,15 +13,18 @@
 //   statements that load runs (recorded by a trace, with their bound
 //   values) stepped raw, every column of every row read.
 // - LoaderReadEveryBatch: every batch read with its crop, rows and prices,
-//   as the run reads them. Floor: the reads of the unchanged plan's floor.
+//   as the run reads them, from a load on. Floor: the statements a pass
+//   ran (recorded by a trace, with their bound values; those of the first
+//   pass after a load for the first pair), each prepared once and bound and
+//   stepped raw, every column of every row read.
 // - ProductPlanRecomputeAll: planned production and labour of every product
 //   of the plan's 250 into table Utfall ("Beräkna alla"), its rows made by
 //   a run before. Floor: the planned columns reset, every batch's row and
 //   rows, crop and prices read, each product's stored periods read, and
 //   every period the run writes updated by its key, in one transaction.
 //
-// Every batch's floor reads its crop and its product's prices once a pass
-// (test::RawBatchPass). Each figure runs in pairs with its floor, the order
+// The runs' floors read each batch's crop and its product's prices once a
+// pass (test::RawBatchPass). Each figure runs in pairs with its floor, the order
 // turned each pair, each run timed by the processor time it takes, the
 // first included (the floor of InKalkStoringEveryBatch also alone, for the
 // peak memory of a process that runs only it). At the end a table prints
@@ -92,19 +95,25 @@ void BM_LoaderFullLoad(benchmark::State &state)
 }
 BENCHMARK(BM_LoaderFullLoad)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 
-// Every batch read with its crop, rows and prices, as the run reads them.
+// Every batch read with its crop, rows and prices, as the run reads them,
+// the first pass after a load included.
 void BM_LoaderReadEveryBatch(benchmark::State &state)
 {
-    test::LimitPlan();
-    BatchFloor floor;
-    DataModule3->LoadOmgNames();
-    test::RunInPairs(
-        state, test::PairedFigures()["LoaderReadEveryBatch"],
-        [] {
-            for (const int i : CurrentGroupBatches())
-                DataModule3->ReadOmgR(BatchList[i].Rnum);
+    sqlite3 *db = test::LimitPlan().Conn().handle();
+    const auto pass = [] {
+        for (const int i : CurrentGroupBatches())
+            DataModule3->ReadOmgR(BatchList[i].Rnum);
+    };
+    test::RepeatedPassFloor floor(
+        [db] {
+            DataModule3->ReadAccessData();
+            DataModule3->LoadOmgNames();
+            return db;
         },
-        [&] { benchmark::DoNotOptimize(floor.Run(false)); });
+        pass);
+    test::RunInPairs(state, test::PairedFigures()["LoaderReadEveryBatch"], pass,
+                     [&] { benchmark::DoNotOptimize(floor.Run()); });
+    state.counters["statements"] = static_cast<double>(floor.Later().Count());
 }
 BENCHMARK(BM_LoaderReadEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 

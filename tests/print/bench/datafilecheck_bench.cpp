@@ -3,15 +3,16 @@
 // last row number is wrong, so that the check writes about 1250 lines on
 // some 45 pages. Printed beside its floor: the same statements stepped raw
 // with the sqlite3 API and the same lines formatted into one text, no
-// document. First runs are included.
+// document. The two run in pairs, the order turned each pair, each run
+// timed by the processor time it takes, the first included; the ratio is
+// taken pair by pair.
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
 #include "platform/printengine/recordingbackend.h"
 #include "print/core/utskrifter.h"
 #include "print/crop/odlmallkoll.h"
+#include "tests/support/benchfloor.h"
 #include "tests/support/fixtureplan.h"
-
-#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -121,21 +122,20 @@ void BM_DataFileCheckOfALimitSizePlan(benchmark::State &state)
     BuildLimitPlan(plan);
     auto recorder = std::make_shared<RecordingBackend>();
     TUtskrifter form(plan.Conn(), recorder);
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        timer.start();
-        OdlMallKoll(form, 1, false);
-        state.counters["check_ms"] += double(timer.nsecsElapsed()) / 1e6;
-        timer.start();
-        benchmark::DoNotOptimize(RawCheck(plan.Conn().handle()));
-        state.counters["floor_ms"] += double(timer.nsecsElapsed()) / 1e6;
-    }
-    state.counters["check_ms"].flags = benchmark::Counter::kAvgIterations;
-    state.counters["floor_ms"].flags = benchmark::Counter::kAvgIterations;
+    test::PairedTimes &times = test::PairedFigures()["DataFileCheck"];
+    test::RunInPairs(
+        state, times, [&] { OdlMallKoll(form, 1, false); },
+        [&] { benchmark::DoNotOptimize(RawCheck(plan.Conn().handle())); });
     state.counters["target_ms"] = 3000;
     state.counters["pages"] = recorder->PageCount();
+    // Printed at once: this program's table at the end lists the reports
+    // of another file.
+    test::PrintPairedFigure("DataFileCheck", times, 0);
 }
-BENCHMARK(BM_DataFileCheckOfALimitSizePlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DataFileCheckOfALimitSizePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6)
+    ->UseManualTime();
 
 } // namespace
 } // namespace brumeo

@@ -6,7 +6,10 @@
 // database work done raw (every batch's row and rows read, its results
 // written), the batches and work rows of the window stepped raw, and the
 // same number of lines written raw as PDF text operators or CSV lines.
-// First runs are included.
+// Each list runs in pairs with its floor, the order turned each pair, each
+// run timed by the processor time it takes, the first included; each
+// prints its least and median time beside its floor's and the least and
+// median ratio of the pairs.
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
 #include "platform/printengine/pagerenderer.h"
@@ -143,89 +146,86 @@ std::int64_t RawWorkListReads(sqlite3 *db, test::RawBatchPass &pass)
     return sum;
 }
 
+// The list's lines as its CSV file holds them, the file written once
+// (untimed) where no run has written it yet.
+QByteArray WorkListCsv(TUtskrifter &Form, const QString &Csv)
+{
+    if (!QFile::exists(Csv))
+        VeckoArbetsLista(Form, FirstWeek(), LastWeek(), 11, 0, true, true, Csv);
+    QFile f(Csv);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The list to PDF. Floor: the raw reads, then one positioned text operator
+// per cell of as many lines as the CSV file of the list holds (eight cells
+// a line), written page by page (test::RawPdfText).
 void BM_WeeklyWorkListToPdf(benchmark::State &state)
 {
     test::FixturePlan &plan = WorkPlan();
     auto recorder = std::make_shared<RecordingBackend>();
     TUtskrifter form(plan.Conn(), recorder);
     const QString pdf = plan.DatabasePath() + QStringLiteral(".pdf");
+    const QString floorPdf = plan.DatabasePath() + QStringLiteral(".floor.pdf");
+    const int lines =
+        int(WorkListCsv(form, plan.DatabasePath() + QStringLiteral(".csv")).count('\n'));
+    sqlite3 *db = plan.Conn().handle();
+    test::RawBatchPass pass(db, BatchRecnums(plan.Conn()));
     QElapsedTimer timer;
-    for (auto _ : state) {
-        timer.start();
-        VeckoArbetsLista(form, FirstWeek(), LastWeek(), 11, 1, false, false);
-        AddMs(state, "list_ms", timer);
-        WritePdf(*recorder->Document(), pdf);
-        AddMs(state, "pdf_ms", timer);
-    }
+    test::PairedTimes &times = test::PairedFigures()["WeeklyWorkListToPdf"];
+    test::RunInPairs(
+        state, times,
+        [&] {
+            timer.start();
+            VeckoArbetsLista(form, FirstWeek(), LastWeek(), 11, 1, false, false);
+            AddMs(state, "list_ms", timer);
+            WritePdf(*recorder->Document(), pdf);
+            AddMs(state, "pdf_ms", timer);
+        },
+        [&] {
+            benchmark::DoNotOptimize(RawWorkListReads(db, pass));
+            test::RawPdfText text(floorPdf.toStdString());
+            for (int l = 0; l < lines; ++l) {
+                if (l % 50 == 0)
+                    text.EndPage();
+                for (int c = 0; c < 8; ++c)
+                    text.Cell(150 + c * 200, 70 + (l % 50) * 40, l * 8 + c);
+            }
+        });
     state.counters["pages"] = recorder->PageCount();
+    state.counters["lines"] = lines;
     state.counters["target_ms"] = 5000;
+    // Printed at once: this program's table at the end lists the reports
+    // of another file.
+    test::PrintPairedFigure("WeeklyWorkListToPdf", times, 0);
 }
-BENCHMARK(BM_WeeklyWorkListToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WeeklyWorkListToPdf)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
+// The list to its CSV file. Floor: the raw reads, then the same bytes
+// written.
 void BM_WeeklyWorkListToCsv(benchmark::State &state)
 {
     test::FixturePlan &plan = WorkPlan();
     TUtskrifter form(plan.Conn(), std::make_shared<RecordingBackend>());
     const QString csv = plan.DatabasePath() + QStringLiteral(".csv");
-    for (auto _ : state)
-        VeckoArbetsLista(form, FirstWeek(), LastWeek(), 11, 0, true, true, csv);
+    const QByteArray bytes = WorkListCsv(form, csv);
+    const QString out = plan.DatabasePath() + QStringLiteral(".floor.csv");
+    sqlite3 *db = plan.Conn().handle();
+    test::RawBatchPass pass(db, BatchRecnums(plan.Conn()));
+    test::PairedTimes &times = test::PairedFigures()["WeeklyWorkListToCsv"];
+    test::RunInPairs(
+        state, times,
+        [&] { VeckoArbetsLista(form, FirstWeek(), LastWeek(), 11, 0, true, true, csv); },
+        [&] {
+            benchmark::DoNotOptimize(RawWorkListReads(db, pass));
+            QFile file(out);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                state.SkipWithError("no file");
+        });
     state.counters["bytes"] = QFile(csv).size();
     state.counters["target_ms"] = 5000;
+    test::PrintPairedFigure("WeeklyWorkListToCsv", times, 0);
 }
-BENCHMARK(BM_WeeklyWorkListToCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// Floor of the list to PDF: the raw reads, then one positioned text
-// operator per cell of the same number of lines (eight cells a line),
-// written page by page (test::RawPdfText).
-void BM_FloorWorkListRawPdf(benchmark::State &state)
-{
-    test::FixturePlan &plan = WorkPlan();
-    sqlite3 *db = plan.Conn().handle();
-    test::RawBatchPass pass(db, BatchRecnums(plan.Conn()));
-    const QString pdf = plan.DatabasePath() + QStringLiteral(".floor.pdf");
-    const QString csv = plan.DatabasePath() + QStringLiteral(".csv");
-    // As many lines as the CSV file of the list holds.
-    int lines = 0;
-    {
-        QFile f(csv);
-        if (f.open(QIODevice::ReadOnly))
-            lines = int(f.readAll().count('\n'));
-    }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(RawWorkListReads(db, pass));
-        test::RawPdfText text(pdf.toStdString());
-        for (int l = 0; l < lines; ++l) {
-            if (l % 50 == 0)
-                text.EndPage();
-            for (int c = 0; c < 8; ++c)
-                text.Cell(150 + c * 200, 70 + (l % 50) * 40, l * 8 + c);
-        }
-    }
-    state.counters["lines"] = lines;
-}
-BENCHMARK(BM_FloorWorkListRawPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// Floor of the list to CSV: the raw reads, then the same bytes written.
-void BM_FloorWorkListRawCsv(benchmark::State &state)
-{
-    test::FixturePlan &plan = WorkPlan();
-    sqlite3 *db = plan.Conn().handle();
-    test::RawBatchPass pass(db, BatchRecnums(plan.Conn()));
-    QByteArray bytes;
-    {
-        QFile f(plan.DatabasePath() + QStringLiteral(".csv"));
-        if (f.open(QIODevice::ReadOnly))
-            bytes = f.readAll();
-    }
-    const QString out = plan.DatabasePath() + QStringLiteral(".floor.csv");
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(RawWorkListReads(db, pass));
-        QFile file(out);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            state.SkipWithError("no file");
-    }
-}
-BENCHMARK(BM_FloorWorkListRawCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WeeklyWorkListToCsv)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 } // namespace
 } // namespace brumeo

@@ -1,12 +1,16 @@
 // Dataset against the plain sqlite3 API on a table shaped like the batch
 // table (about 150 columns; 1000, 4000 and 12000 rows): opening and walking
-// it, and posting up to 1000 edits in one transaction. Prints the ratio of
-// each pair at each size at the end; the aim is a dataset figure within
-// three times its raw twin, growing with the rows as the raw one does.
+// it, and posting up to 1000 edits in one transaction. The dataset and its
+// raw twin run in pairs, the order turned each pair, each run timed by the
+// processor time it takes, the first included; at the end a table prints
+// each side's least and median time and the least and median ratio of the
+// pairs at each size. The aim is a dataset figure within three times its
+// raw twin, growing with the rows as the raw one does.
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/transaction.h"
+#include "tests/support/benchfloor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,108 +102,114 @@ BenchDb &db(int rows)
     return *instance;
 }
 
-void DatasetOpenWalk(benchmark::State &state)
+void DatasetOpenWalk(Dataset &ds)
 {
-    Dataset ds(&db(static_cast<int>(state.range(0))).conn);
+    ds.Open();
+    std::vector<Field *> fields;
+    for (const char *name : kReadFields)
+        fields.push_back(&ds.FieldByName(QLatin1String(name)));
+    double sum = 0;
+    qsizetype chars = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        sum += fields[0]->AsInteger() + fields[1]->AsInteger() + fields[6]->AsInteger()
+               + fields[7]->AsFloat() + fields[8]->AsInteger();
+        chars += fields[2]->AsString().size() + fields[3]->AsString().size()
+                 + fields[4]->AsString().size() + fields[5]->AsString().size()
+                 + fields[9]->AsString().size();
+    }
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(chars);
+    ds.Close();
+}
+
+void RawOpenWalk(sqlite3 *h)
+{
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(h, "SELECT * FROM Omg", -1, &stmt, nullptr);
+    int idx[10];
+    for (int k = 0; k < 10; ++k) {
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            if (std::string(sqlite3_column_name(stmt, c)) == kReadFields[k])
+                idx[k] = c;
+        }
+    }
+    double sum = 0;
+    qsizetype chars = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        sum += sqlite3_column_int(stmt, idx[0]) + sqlite3_column_int(stmt, idx[1])
+               + sqlite3_column_int(stmt, idx[6]) + sqlite3_column_double(stmt, idx[7])
+               + sqlite3_column_int(stmt, idx[8]);
+        for (int k : {2, 3, 4, 5, 9}) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, idx[k]));
+            chars += QString::fromUtf8(text, sqlite3_column_bytes(stmt, idx[k])).size();
+        }
+    }
+    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(chars);
+}
+
+void DatasetPostEdits(BenchDb &bench, Dataset &ds, int edits, int round)
+{
+    Field &a = ds.FieldByName(QStringLiteral("I7"));
+    Field &b = ds.FieldByName(QStringLiteral("T5"));
+    Transaction tx(bench.conn);
+    ds.First();
+    for (int i = 0; i < edits; ++i) {
+        ds.Edit();
+        a.SetAsInteger(round * 10000 + i);
+        b.SetAsString(QStringLiteral("2012-%1").arg(round % 900 + 100));
+        ds.Post();
+        ds.Next();
+    }
+    tx.commit();
+}
+
+void RawPostEdits(sqlite3 *h, int edits, int round)
+{
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(h, "UPDATE Omg SET I7=?, T5=? WHERE Recnum=?", -1, &stmt, nullptr);
+    for (int i = 0; i < edits; ++i) {
+        const QByteArray text = QStringLiteral("2012-%1").arg(round % 900 + 100).toUtf8();
+        sqlite3_bind_int(stmt, 1, round * 10000 + i);
+        sqlite3_bind_text(stmt, 2, text.constData(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_int(stmt, 3, i + 1);
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// The runs of a pair of figures by its name and size.
+test::PairedTimes &Times(const char *Pair, const benchmark::State &state)
+{
+    return test::PairedFigures()[std::string(Pair) + "/" + std::to_string(state.range(0))];
+}
+
+void OpenWalk(benchmark::State &state)
+{
+    BenchDb &bench = db(static_cast<int>(state.range(0)));
+    Dataset ds(&bench.conn);
     ds.SetSQL(QStringLiteral("SELECT * FROM Omg"));
-    for (auto _ : state) {
-        ds.Open();
-        std::vector<Field *> fields;
-        for (const char *name : kReadFields)
-            fields.push_back(&ds.FieldByName(QLatin1String(name)));
-        double sum = 0;
-        qsizetype chars = 0;
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            sum += fields[0]->AsInteger() + fields[1]->AsInteger() + fields[6]->AsInteger()
-                   + fields[7]->AsFloat() + fields[8]->AsInteger();
-            chars += fields[2]->AsString().size() + fields[3]->AsString().size()
-                     + fields[4]->AsString().size() + fields[5]->AsString().size()
-                     + fields[9]->AsString().size();
-        }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
-        ds.Close();
-    }
+    test::RunInPairs(
+        state, Times("OpenWalk", state), [&] { DatasetOpenWalk(ds); },
+        [&] { RawOpenWalk(bench.conn.handle()); });
 }
 
-void RawOpenWalk(benchmark::State &state)
-{
-    sqlite3 *h = db(static_cast<int>(state.range(0))).conn.handle();
-    for (auto _ : state) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(h, "SELECT * FROM Omg", -1, &stmt, nullptr);
-        int idx[10];
-        for (int k = 0; k < 10; ++k) {
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                if (std::string(sqlite3_column_name(stmt, c)) == kReadFields[k])
-                    idx[k] = c;
-            }
-        }
-        double sum = 0;
-        qsizetype chars = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            sum += sqlite3_column_int(stmt, idx[0]) + sqlite3_column_int(stmt, idx[1])
-                   + sqlite3_column_int(stmt, idx[6]) + sqlite3_column_double(stmt, idx[7])
-                   + sqlite3_column_int(stmt, idx[8]);
-            for (int k : {2, 3, 4, 5, 9}) {
-                const auto *text =
-                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, idx[k]));
-                chars += QString::fromUtf8(text, sqlite3_column_bytes(stmt, idx[k])).size();
-            }
-        }
-        sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
-    }
-}
-
-void DatasetPostEdits(benchmark::State &state)
+void PostEdits(benchmark::State &state)
 {
     const int edits = std::min(kEdits, static_cast<int>(state.range(0)));
     BenchDb &bench = db(static_cast<int>(state.range(0)));
     Dataset ds(&bench.conn);
     ds.SetSQL(QStringLiteral("SELECT * FROM Omg"));
     ds.Open();
-    Field &a = ds.FieldByName(QStringLiteral("I7"));
-    Field &b = ds.FieldByName(QStringLiteral("T5"));
     int round = 0;
-    for (auto _ : state) {
-        ++round;
-        Transaction tx(bench.conn);
-        ds.First();
-        for (int i = 0; i < edits; ++i) {
-            ds.Edit();
-            a.SetAsInteger(round * 10000 + i);
-            b.SetAsString(QStringLiteral("2012-%1").arg(round % 900 + 100));
-            ds.Post();
-            ds.Next();
-        }
-        tx.commit();
-    }
-}
-
-void RawPostEdits(benchmark::State &state)
-{
-    const int edits = std::min(kEdits, static_cast<int>(state.range(0)));
-    sqlite3 *h = db(static_cast<int>(state.range(0))).conn.handle();
-    int round = 0;
-    for (auto _ : state) {
-        ++round;
-        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(h, "UPDATE Omg SET I7=?, T5=? WHERE Recnum=?", -1, &stmt, nullptr);
-        for (int i = 0; i < edits; ++i) {
-            const QByteArray text = QStringLiteral("2012-%1").arg(round % 900 + 100).toUtf8();
-            sqlite3_bind_int(stmt, 1, round * 10000 + i);
-            sqlite3_bind_text(stmt, 2, text.constData(), static_cast<int>(text.size()),
-                              SQLITE_TRANSIENT);
-            sqlite3_bind_int(stmt, 3, i + 1);
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    }
+    test::RunInPairs(
+        state, Times("PostEdits", state), [&] { DatasetPostEdits(bench, ds, edits, ++round); },
+        [&] { RawPostEdits(bench.conn.handle(), edits, ++round); });
 }
 
 void Sizes(benchmark::internal::Benchmark *b)
@@ -208,26 +218,17 @@ void Sizes(benchmark::internal::Benchmark *b)
         b->Arg(n);
 }
 
-BENCHMARK(DatasetOpenWalk)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(RawOpenWalk)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(DatasetPostEdits)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(RawPostEdits)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Keeps each benchmark's time per iteration to print the ratios, by its
-// name and size alone (the full name carries "/iterations:5" as well).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
+constexpr int kPairs = 10;
+BENCHMARK(OpenWalk)
+    ->Apply(Sizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPairs)
+    ->UseManualTime();
+BENCHMARK(PostEdits)
+    ->Apply(Sizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPairs)
+    ->UseManualTime();
 
 } // namespace
 
@@ -237,18 +238,13 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     for (int n : kSizes)
         db(n); // build the tables before timing
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-10s %6s %12s %8s %14s\n", "pair", "rows", "dataset ms", "raw ms",
-                "dataset/raw");
+    benchmark::RunSpecifiedBenchmarks();
+    // The dataset beside its raw twin (goal: within 3 x).
+    test::PrintPairedHeader();
     for (const char *pair : {"OpenWalk", "PostEdits"})
         for (int n : kSizes) {
-            const std::string size = "/" + std::to_string(n);
-            const auto d = reporter.times.find(std::string("Dataset") + pair + size);
-            const auto r = reporter.times.find(std::string("Raw") + pair + size);
-            if (d != reporter.times.end() && r != reporter.times.end() && r->second > 0)
-                std::printf("%-10s %6d %12.2f %8.2f %8.2f (target <= 3)\n", pair, n, d->second,
-                            r->second, d->second / r->second);
+            const std::string name = std::string(pair) + "/" + std::to_string(n);
+            test::PrintPairedLine(name, test::PairedFigures()[name], 3.0);
         }
     benchmark::Shutdown();
     return 0;

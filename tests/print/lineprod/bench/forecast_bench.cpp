@@ -4,15 +4,17 @@
 // and every week of the axis at once (a block per product over all 12000
 // batches). Printed beside its floor: the same statements stepped raw with
 // the sqlite3 API and the same figures formatted as texts into one list, no
-// document. First runs are included.
+// document. Each runs in pairs with its floor, the order turned each pair,
+// each run timed by the processor time it takes, the first included; the
+// table at the end gives the ratio pair by pair.
 #include "platform/printengine/recordingbackend.h"
 #include "platform/text/numformat.h"
 #include "print/core/utskrifter.h"
 #include "print/lineprod/dayweeks.h"
 #include "print/lineprod/prodprognos.h"
 #include "tests/print/lineprod/bench/limitlineplan.h"
+#include "tests/support/benchfloor.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
@@ -113,24 +115,19 @@ void BM_WeeklyForecastOfALimitSizePlan(benchmark::State &state)
         QString from, to;
     } runs[] = {{"week", QStringLiteral("2012-20"), QStringLiteral("2012-20")},
                 {"axis", QStringLiteral("2010-01"), QStringLiteral("2014-05")}};
-    QElapsedTimer timer;
-    for (auto _ : state) {
+    for (auto _ : state)
         for (const auto &r : runs) {
-            const std::string name = r.name;
-            timer.start();
-            ProdPrognosVecka(form, r.from, r.to, 0, false, 1, false);
-            state.counters[name + "_ms"] += double(timer.nsecsElapsed()) / 1e6;
-            state.counters[name + "_pages"] = recorder->PageCount();
-            timer.start();
-            benchmark::DoNotOptimize(RawWeekForecast(plan.Conn().handle(), r.from, r.to));
-            state.counters[name + "_floor_ms"] += double(timer.nsecsElapsed()) / 1e6;
+            test::RunPair(
+                test::PairedFigures()[std::string("WeeklyForecast/") + r.name],
+                [&] { ProdPrognosVecka(form, r.from, r.to, 0, false, 1, false); },
+                [&] {
+                    benchmark::DoNotOptimize(RawWeekForecast(plan.Conn().handle(), r.from, r.to));
+                });
+            state.counters[std::string(r.name) + "_pages"] = recorder->PageCount();
         }
-    }
-    for (const char *name : {"week_ms", "week_floor_ms", "axis_ms", "axis_floor_ms"})
-        state.counters[name].flags = benchmark::Counter::kAvgIterations;
     state.counters["target_ms"] = 3000;
 }
-BENCHMARK(BM_WeeklyForecastOfALimitSizePlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WeeklyForecastOfALimitSizePlan)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 } // namespace brumeo

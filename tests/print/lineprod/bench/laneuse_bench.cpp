@@ -3,14 +3,16 @@
 // every week of the axis (213 weeks, 8 groups of lanes, 40 pages).
 // Printed beside its floor: the same two statements stepped raw with the
 // sqlite3 API and the same cell texts put into one table, no document.
-// First runs are included.
+// The two run in pairs, the order turned each pair, each run timed by the
+// processor time it takes, the first included. At the end a table gives
+// each figure of this program (the weekly forecast's as well) beside its
+// floor, with the ratio pair by pair.
 #include "platform/printengine/recordingbackend.h"
 #include "print/core/utskrifter.h"
 #include "print/lineprod/odlingsoversikt.h"
 #include "tests/print/lineprod/bench/limitlineplan.h"
 #include "tests/support/benchmain.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 
 #include <benchmark/benchmark.h>
@@ -74,27 +76,26 @@ void BM_LaneUtilisationOfALimitSizePlan(benchmark::State &state)
     // From the axis's first whole week to its last.
     const QString firstWeek = QStringLiteral("2010-01");
     const QString lastWeek = QStringLiteral("2014-05");
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        timer.start();
-        OdlingsOversikt(form, firstWeek, lastWeek, 0, false, 1, false);
-        state.counters["laneuse_ms"] += double(timer.nsecsElapsed()) / 1e6;
-        timer.start();
-        benchmark::DoNotOptimize(RawLaneUse(plan.Conn().handle(), QStringLiteral("2010-003"),
-                                            QStringLiteral("2014-032"), 213));
-        state.counters["floor_ms"] += double(timer.nsecsElapsed()) / 1e6;
-    }
-    state.counters["laneuse_ms"].flags = benchmark::Counter::kAvgIterations;
-    state.counters["floor_ms"].flags = benchmark::Counter::kAvgIterations;
+    test::RunInPairs(
+        state, test::PairedFigures()["LaneUtilisation"],
+        [&] { OdlingsOversikt(form, firstWeek, lastWeek, 0, false, 1, false); },
+        [&] {
+            benchmark::DoNotOptimize(RawLaneUse(plan.Conn().handle(), QStringLiteral("2010-003"),
+                                                QStringLiteral("2014-032"), 213));
+        });
     state.counters["target_ms"] = 3000;
     state.counters["pages"] = recorder->PageCount();
 }
-BENCHMARK(BM_LaneUtilisationOfALimitSizePlan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LaneUtilisationOfALimitSizePlan)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->UseManualTime();
 
 } // namespace
 } // namespace brumeo
 
 int main(int argc, char **argv)
 {
-    return brumeo::test::RunProgramBenchmarks(argc, argv);
+    return brumeo::test::RunProgramBenchmarks(argc, argv,
+                                              [] { brumeo::test::PrintEveryPairedFigure(0); });
 }
