@@ -650,6 +650,7 @@ bool TDataModule3::ReadHusRows(StatementRows &Rows)
             ReadColumnInto(h, HouseColumns[c], columns[c]);
         h.GruppSkala = 0;
     }
+    FillAhead(&Houses[1], Houses.end()).Reach(&Houses[1] + read.size());
     std::move(read.begin(), read.end(), &Houses[1]);
     const int n = static_cast<int>(read.size());
     SetCounter(kGNHouses, n);
@@ -1565,12 +1566,14 @@ void TDataModule3::LoadKltNames(bool)
                           namn = rows.Column(QStringLiteral("Namn")),
                           omgAnt = rows.Column(QStringLiteral("OmgAnt")),
                           vald = rows.Column(QStringLiteral("Vald"));
+    FillAhead ahead(&CropList[1], CropList.end());
     int i = 0;
     while (rows.Next()) {
         // The count stays 0 when the plan has more crops than the list holds.
         if (i == MaxBatchEntries)
             throw ModelError(QStringLiteral("Fler än %1 kulturer").arg(MaxBatchEntries));
         CropListType &c = CropList[++i];
+        ahead.Reach(&c + 1);
         c.Rnum = rnum.AsInteger();
         c.IDK = CutText(idk.AsString(), 16);
         c.Namn = CutText(namn.AsString(), 40);
@@ -1600,6 +1603,7 @@ void TDataModule3::LoadPriNames(bool)
         p.ProduktNamn = CutText(namn.AsString(), 40);
         p.ValdMark = vald.AsBoolean() ? u'X' : u' ';
     }
+    FillAhead(&ProductList[1], ProductList.end()).Reach(&ProductList[1] + read.size());
     std::move(read.begin(), read.end(), &ProductList[1]);
     SetCounter(kGNProducts, static_cast<int>(read.size()));
 }
