@@ -46,25 +46,17 @@ std::uint32_t HashOfText(std::uint64_t Head, QByteArrayView Text)
 
 } // namespace
 
-SharedTexts::Pool &SharedTexts::PoolOf(const StatementColumn &C, int Capacity)
+SharedTexts::Pool &SharedTexts::FindPool(FieldType Type, int Capacity, std::uint8_t &Last)
 {
-    // The pool last used for a column at this position, when it is the one.
-    const FieldType type = C.Type();
-    std::uint8_t &last = lastPool_[static_cast<std::size_t>(C.Index()) % lastPool_.size()];
-    if (last < pools_.size()) {
-        Pool &p = pools_[last];
-        if (p.capacity == Capacity && p.type == type)
-            return p;
-    }
     for (std::size_t i = 0; i < pools_.size(); ++i)
-        if (pools_[i].capacity == Capacity && pools_[i].type == type) {
-            last = static_cast<std::uint8_t>(i);
+        if (pools_[i].capacity == Capacity && pools_[i].type == Type) {
+            Last = static_cast<std::uint8_t>(i);
             return pools_[i];
         }
     if (pools_.size() < 255)
-        last = static_cast<std::uint8_t>(pools_.size());
+        Last = static_cast<std::uint8_t>(pools_.size());
     Pool &p = pools_.emplace_back();
-    p.type = type;
+    p.type = Type;
     p.capacity = Capacity;
     p.cells.resize(kFirstCells);
     return p;
@@ -76,7 +68,13 @@ QString SharedTexts::operator()(const StatementColumn &C, int Capacity)
     const std::optional<QByteArrayView> stored = C.StoredUtf8();
     if (!stored)
         return CutText(C.AsString(), Capacity);
-    Pool &pool = PoolOf(C, Capacity);
+    // The pool last used for a column at this position, when it is the one.
+    const FieldType type = C.Type();
+    std::uint8_t &last = lastPool_[static_cast<std::size_t>(C.Index()) % lastPool_.size()];
+    Pool &pool = last < pools_.size() && pools_[last].capacity == Capacity
+                         && pools_[last].type == type
+                     ? pools_[last]
+                     : FindPool(type, Capacity, last);
     const std::uint64_t head = HeadOf(*stored);
     const std::uint32_t hash = HashOfText(head, *stored);
     const auto size = static_cast<std::uint32_t>(stored->size());

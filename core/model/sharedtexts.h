@@ -47,7 +47,9 @@ private:
         std::vector<Text> texts;
         std::string bytes; // the stored bytes of every text past its head
     };
-    Pool &PoolOf(const StatementColumn &C, int Capacity);
+    // The pool of Type and Capacity, made when there is none; Last is set to
+    // its place.
+    Pool &FindPool(FieldType Type, int Capacity, std::uint8_t &Last);
     static void Grow(Pool &P);
 
     std::vector<Pool> pools_; // a few: one per type and capacity read
