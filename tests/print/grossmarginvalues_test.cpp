@@ -5,6 +5,10 @@
 
 #include "print/economic/grossmarginvalues.h"
 
+#include "platform/text/formatsettings.h"
+#include "platform/text/numformat.h"
+#include "print/economic/reportcells.h"
+
 #include <gtest/gtest.h>
 
 namespace brumeo {
@@ -188,6 +192,29 @@ TEST(GrossMarginValues, SumsWithoutAreaOrSalesAreZeroNotDividedByZero)
     GrandTotals empty;
     FinishGrandTotals(empty, 1, 1, 500);
     EXPECT_DOUBLE_EQ(empty.NetAfterEmpty, 0.0);
+}
+
+// The cells' number texts, a zero's among them, follow the separators in
+// use when they change between two printouts.
+TEST(GrossMarginValues, ZeroCellsFollowTheSeparatorsInUse)
+{
+    FormatSettings point;
+    point.DecimalSeparator = QLatin1Char('.');
+    point.ThousandSeparator = QLatin1Char(',');
+    const FormatSettings before = SetFormatSettings(FormatSettings::Swedish());
+    for (const FormatSettings &fs : {FormatSettings::Swedish(), point, FormatSettings::Swedish()}) {
+        SetFormatSettings(fs);
+        for (const double value : {0.0, -0.0, 1234.5})
+            for (int decimals = 0; decimals <= 8; ++decimals)
+                EXPECT_EQ(GroupedNumber(value, decimals),
+                          FloatToStrF(value, FloatFormat::Number, 18, decimals, fs))
+                    << value << " " << decimals;
+    }
+    EXPECT_EQ(GroupedNumber(0, 2), QStringLiteral("0,00"));
+    SetFormatSettings(point);
+    EXPECT_EQ(GroupedNumber(0, 2), QStringLiteral("0.00"))
+        << "the zero made under the Swedish settings is not kept";
+    SetFormatSettings(before);
 }
 
 } // namespace
