@@ -172,10 +172,8 @@ void RenderDocument(const PrintDocument &doc, QPagedPaintDevice &device)
 
 void WritePdf(const PrintDocument &doc, const QString &fileName)
 {
-    if (FitsStandardPdfFonts(doc)) {
-        WriteStandardFontPdf(doc, fileName);
+    if (WriteStandardFontPdf(doc, fileName, true))
         return;
-    }
     QPdfWriter writer(fileName);
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("Brumeo"));

@@ -84,24 +84,41 @@ void AppendInt(std::string &out, long long value)
     out.append(digits, end - digits);
 }
 
-// A PDF string of the line's Windows-1252 codes.
-void AppendString(std::string &out, const QString &text)
+// True when the character has a Windows-1252 code.
+bool FitsCp1252(QChar ch)
 {
-    out += '(';
+    return Cp1252(ch) != '?' || ch == u'?';
+}
+
+// A PDF string of the line's Windows-1252 codes; false when one of its
+// characters has none (it is written as "?").
+bool AppendString(std::string &out, const QString &text)
+{
+    // At most four bytes a character, and the parentheses.
+    const std::size_t start = out.size();
+    out.resize(start + 4 * std::size_t(text.size()) + 2);
+    char *p = out.data() + start;
+    bool fits = true;
+    *p++ = '(';
     for (const QChar ch : text) {
         const char c = Cp1252(ch);
+        if (c == '?')
+            fits = fits && ch == u'?';
         if (c == '(' || c == ')' || c == '\\') {
-            out += '\\';
-            out += c;
+            *p++ = '\\';
+            *p++ = c;
         } else if (static_cast<unsigned char>(c) < 0x20) {
-            char code[5] = {'\\', char('0' + ((c >> 6) & 3)), char('0' + ((c >> 3) & 7)),
-                            char('0' + (c & 7)), 0};
-            out += code;
+            *p++ = '\\';
+            *p++ = char('0' + ((c >> 6) & 3));
+            *p++ = char('0' + ((c >> 3) & 7));
+            *p++ = char('0' + (c & 7));
         } else {
-            out += c;
+            *p++ = c;
         }
     }
-    out += ')';
+    *p++ = ')';
+    out.resize(std::size_t(p - out.data()));
+    return fits;
 }
 
 // The operators of one page, in points from its bottom left corner. Only
@@ -130,6 +147,8 @@ public:
     }
 
     const std::string &Bytes() const { return out_; }
+    // False when a text has a character without a Windows-1252 code.
+    bool Fits() const { return fits_; }
 
 private:
     struct State {
@@ -280,7 +299,7 @@ private:
             X(x);
             Y(y);
             out_ += "Tm ";
-            AppendString(out_, obj.Line(i));
+            fits_ = AppendString(out_, obj.Line(i)) && fits_;
             out_ += " Tj\n";
             if (font.underlined)
                 underlines_.push_back({x, y, widths_[i]});
@@ -353,6 +372,7 @@ private:
     PrintFont font_{QString(), 0, false, false}; // of choice_
     FaceChoice choice_{Sans, 100};
     bool inText_ = false;
+    bool fits_ = true;
     std::vector<double> widths_;
     std::vector<Underline> underlines_;
 };
@@ -482,12 +502,17 @@ bool FitsStandardPdfFonts(const PrintDocument &doc)
         for (const PrintObject &obj : page.objects)
             for (qsizetype i = 0; i < obj.LineCount(); ++i)
                 for (const QChar ch : obj.Line(i))
-                    if (Cp1252(ch) == '?' && ch != u'?')
+                    if (!FitsCp1252(ch))
                         return false;
     return true;
 }
 
 void WriteStandardFontPdf(const PrintDocument &doc, const QString &fileName)
+{
+    WriteStandardFontPdf(doc, fileName, false);
+}
+
+bool WriteStandardFontPdf(const PrintDocument &doc, const QString &fileName, bool onlyWhenFits)
 {
     PdfFile pdf(fileName);
     const int catalog = pdf.Reserve();
@@ -526,6 +551,9 @@ void WriteStandardFontPdf(const PrintDocument &doc, const QString &fileName)
     std::string kids;
     for (const PrintPage &page : doc.pages) {
         const PageContent content(page, measurer, imageNumber);
+        // The file is left as it was: nothing written is kept.
+        if (onlyWhenFits && !content.Fits())
+            return false;
         const int contents = pdf.Reserve();
         pdf.Stream(contents, std::string(), content.Bytes().data(),
                    qsizetype(content.Bytes().size()));
@@ -575,6 +603,7 @@ void WriteStandardFontPdf(const PrintDocument &doc, const QString &fileName)
     pdf.Object(catalog, root);
     pdf.Object(info, "<</Creator (Brumeo) /Producer (Brumeo)>>");
     pdf.Finish(catalog, info);
+    return true;
 }
 
 } // namespace brumeo

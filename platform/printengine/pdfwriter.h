@@ -25,5 +25,9 @@ bool FitsStandardPdfFonts(const PrintDocument &doc);
 // written. Characters without a Windows-1252 code come out as "?": check
 // FitsStandardPdfFonts first.
 void WriteStandardFontPdf(const PrintDocument &doc, const QString &fileName);
+// The same, when onlyWhenFits is false; when it is true, the file is
+// written only when every text fits the standard faces (false is returned
+// and the file left as it was otherwise), without reading the texts twice.
+bool WriteStandardFontPdf(const PrintDocument &doc, const QString &fileName, bool onlyWhenFits);
 
 } // namespace brumeo

@@ -87,11 +87,16 @@ double TextMeasurer::Width(const Entry &e, const QString &s) const
     double px = 0;
     for (const QChar ch : s) {
         const char16_t c = ch.unicode();
+        // The advances of printable Latin-1 characters (every character of
+        // most texts) are read straight from the table.
+        if (c >= 0x20 && c < 256) {
+            const double known = e.latin[c];
+            px += known >= 0 ? known : CharAdvance(e, c);
+            continue;
+        }
         if (!SimpleAdvance(c))
             return e.metrics.horizontalAdvance(s) / kPixelsPerUnit;
-        // The advances of Latin-1 characters are read straight from the table.
-        const double known = c < 256 ? e.latin[c] : -1.0;
-        px += known >= 0 ? known : CharAdvance(e, c);
+        px += CharAdvance(e, c);
     }
     return px / kPixelsPerUnit;
 }

@@ -39,10 +39,12 @@ public:
         pages_.StartPass(pass, title);
         GrandTotals grand;
         for (const GrossMarginGroup &g : r_.Groups) {
-            AddGroup(grand, g.Batches, r_.ComparisonDays);
-            GroupBlock(g, TotalsOf(g.Batches, r_.ComparisonDays));
-            for (const GrossMarginBatch &b : g.Batches)
-                BatchLine(b);
+            // Each batch's figures once, for the sums and for its line.
+            const std::vector<BatchFigures> figures = PerBatchFigures(g.Batches, r_.ComparisonDays);
+            AddGroup(grand, g.Batches, figures);
+            GroupBlock(g, TotalsOf(g.Batches, figures));
+            for (std::size_t i = 0; i < g.Batches.size(); ++i)
+                BatchLine(g.Batches[i], figures[i]);
         }
         FinishGrandTotals(grand, r_.Produktionstyp, r_.ComparisonDays, r_.EmptyAreaFuel);
         GrandTotal(grand);
@@ -224,10 +226,9 @@ private:
         c_.Rule();
     }
 
-    void BatchLine(const GrossMarginBatch &b)
+    void BatchLine(const GrossMarginBatch &b, const BatchFigures &v)
     {
         pages_.StartBatchLine(b, GrossMarginPages::BatchCodeWidth - last_.shift);
-        const BatchFigures v = FiguresOf(b, GrossMarginKind::PerBatch, r_.ComparisonDays);
         const int pass = pages_.Pass();
         if (pass == 4) {
             c_.Append({150, N0(v.SoldInPeriod * 1000)});

@@ -282,7 +282,11 @@ BatchResults ResultsOfCurrentBatch(int ListIndex)
 std::function<void(int ListIndex)> KeepComputedBatches(ComputedBatches &Into)
 {
     return [&Into](int ListIndex) {
-        Into.insert(CurrentBatch.RNum, ResultsOfCurrentBatch(ListIndex));
+        // Room for every batch of the list at once: the results are large,
+        // and a table grown batch by batch would move them as it grows.
+        if (Into.isEmpty())
+            Into.reserve(BatchCount);
+        Into.emplace(CurrentBatch.RNum, ResultsOfCurrentBatch(ListIndex));
     };
 }
 

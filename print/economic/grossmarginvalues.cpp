@@ -81,11 +81,23 @@ BatchFigures FiguresOf(const GrossMarginBatch &b, GrossMarginKind kind, int Comp
     return v;
 }
 
-GroupTotals TotalsOf(const std::vector<GrossMarginBatch> &batches, int ComparisonDays)
+std::vector<BatchFigures> PerBatchFigures(const std::vector<GrossMarginBatch> &batches,
+                                          int ComparisonDays)
+{
+    std::vector<BatchFigures> figures;
+    figures.reserve(batches.size());
+    for (const GrossMarginBatch &b : batches)
+        figures.push_back(FiguresOf(b, GrossMarginKind::PerBatch, ComparisonDays));
+    return figures;
+}
+
+GroupTotals TotalsOf(const std::vector<GrossMarginBatch> &batches,
+                     const std::vector<BatchFigures> &figures)
 {
     GroupTotals t;
-    for (const GrossMarginBatch &b : batches) {
-        const BatchFigures v = FiguresOf(b, GrossMarginKind::PerBatch, ComparisonDays);
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        const GrossMarginBatch &b = batches[i];
+        const BatchFigures &v = figures[i];
         t.Quantity += v.Quantity;
         t.QuantityInPlan += v.QuantityInPlan;
         t.AreaN += v.AreaN;
@@ -136,9 +148,10 @@ GroupTotals TotalsOf(const std::vector<GrossMarginBatch> &batches, int Compariso
     return t;
 }
 
-void AddGroup(GrandTotals &g, const std::vector<GrossMarginBatch> &batches, int ComparisonDays)
+void AddGroup(GrandTotals &g, const std::vector<GrossMarginBatch> &batches,
+              const std::vector<BatchFigures> &figures)
 {
-    const GroupTotals t = TotalsOf(batches, ComparisonDays);
+    const GroupTotals t = TotalsOf(batches, figures);
     g.Quantity += t.Quantity;
     for (int k = FirstCostLine; k <= LastCostLine; ++k)
         g.Cost[k] += t.Cost[k];
@@ -146,8 +159,9 @@ void AddGroup(GrandTotals &g, const std::vector<GrossMarginBatch> &batches, int 
     g.AreaTime += t.AreaTime;
     g.OpeningStock += t.OpeningStock;
     g.ClosingStock += t.ClosingStock;
-    for (const GrossMarginBatch &b : batches) {
-        const BatchFigures v = FiguresOf(b, GrossMarginKind::PerBatch, ComparisonDays);
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        const GrossMarginBatch &b = batches[i];
+        const BatchFigures &v = figures[i];
         g.AreaN += v.AreaN;
         g.AreaB += v.AreaB;
         if (CountsAsSale(b)) {

@@ -94,7 +94,14 @@ struct GroupTotals {
     double NetPerArea = 0, GrossPerArea = 0;
 };
 
-GroupTotals TotalsOf(const std::vector<GrossMarginBatch> &batches, int ComparisonDays);
+// The per-batch figures of each of a group's batches, in its order, so
+// that a report that sums a group and prints its lines works them out once.
+std::vector<BatchFigures> PerBatchFigures(const std::vector<GrossMarginBatch> &batches,
+                                          int ComparisonDays);
+
+// The sums of the batches, figures being their PerBatchFigures.
+GroupTotals TotalsOf(const std::vector<GrossMarginBatch> &batches,
+                     const std::vector<BatchFigures> &figures);
 
 // The sums of a pass over all groups and the values derived from them.
 struct GrandTotals {
@@ -111,8 +118,9 @@ struct GrandTotals {
     double NetAfterEmpty = 0, GrossAfterEmpty = 0; // after the empty-area fuel cost
 };
 
-// Adds a group's batches to the grand sums.
-void AddGroup(GrandTotals &g, const std::vector<GrossMarginBatch> &batches, int ComparisonDays);
+// Adds a group's batches, with their PerBatchFigures, to the grand sums.
+void AddGroup(GrandTotals &g, const std::vector<GrossMarginBatch> &batches,
+              const std::vector<BatchFigures> &figures);
 // Forms the derived grand values. EmptyAreaFuel is the fuel cost of the
 // empty house area over the plan.
 void FinishGrandTotals(GrandTotals &g, int Produktionstyp, int ComparisonDays,

@@ -54,6 +54,24 @@ void ReportCells::Rule()
 // format text for each of the many numbers of a report.
 QString GroupedNumber(double value, int decimals)
 {
+    // Most cells of a cost report are zeros (the cost lines a crop does not
+    // use): the text of a zero is made once for each number of decimals and
+    // shared by every cell that shows it, as long as the separators stay.
+    constexpr int kSharedZeros = 7; // 0..6 decimals
+    if (value == 0 && decimals >= 0 && decimals < kSharedZeros) {
+        struct Zero {
+            QChar decimal, thousand;
+            QString text;
+        };
+        thread_local Zero zeros[kSharedZeros];
+        const FormatSettings &fs = CurrentFormatSettings();
+        Zero &z = zeros[decimals];
+        if (z.text.isNull() || z.decimal != fs.DecimalSeparator
+            || z.thousand != fs.ThousandSeparator)
+            z = {fs.DecimalSeparator, fs.ThousandSeparator,
+                 FloatToStrF(0.0, FloatFormat::Number, 18, decimals, fs)};
+        return z.text;
+    }
     return FloatToStrF(value, FloatFormat::Number, 18, decimals);
 }
 

@@ -5,6 +5,10 @@
 
 #include "print/economic/grossmarginvalues.h"
 
+#include "platform/text/formatsettings.h"
+#include "platform/text/numformat.h"
+#include "print/economic/reportcells.h"
+
 #include <gtest/gtest.h>
 
 namespace brumeo {
@@ -129,7 +133,8 @@ TEST(GrossMarginValues, GroupSumsLeaveOutOwnPlantsAndInternalSales)
     cuttings.IntSell = true;
     const std::vector<GrossMarginBatch> group{own, internal, before, cuttings};
 
-    const GroupTotals t = TotalsOf(group, 1);
+    const std::vector<BatchFigures> figures = PerBatchFigures(group, 1);
+    const GroupTotals t = TotalsOf(group, figures);
     EXPECT_DOUBLE_EQ(t.Quantity, 8.0);
     EXPECT_DOUBLE_EQ(t.QuantityInPlan, 4.0) << "the batch before the plan is left out";
     EXPECT_DOUBLE_EQ(t.Cost[12], 12.0 * 3)
@@ -152,7 +157,7 @@ TEST(GrossMarginValues, GroupSumsLeaveOutOwnPlantsAndInternalSales)
         << "a group's direct costs include own plants";
 
     GrandTotals g;
-    AddGroup(g, group, 1);
+    AddGroup(g, group, figures);
     FinishGrandTotals(g, 1, 1, 1000);
     EXPECT_DOUBLE_EQ(g.DirectCosts, t.DirectCosts - 12.0)
         << "the grand direct costs leave own plants out";
@@ -170,14 +175,16 @@ TEST(GrossMarginValues, SumsWithoutAreaOrSalesAreZeroNotDividedByZero)
     b.ArealSummaPer = 0;
     b.ArealSummaB = 0;
     b.NoSoldInPer = 0;
-    const GroupTotals t = TotalsOf({b}, 365);
+    const std::vector<GrossMarginBatch> one{b};
+    const GroupTotals t = TotalsOf(one, PerBatchFigures(one, 365));
     EXPECT_DOUBLE_EQ(t.NetPerArea, 0.0);
     EXPECT_DOUBLE_EQ(t.AveragePrice1, 0.0);
     EXPECT_DOUBLE_EQ(t.PercentSold, 0.0);
 
     b.ArealSummaPer = 10;
     GrandTotals g;
-    AddGroup(g, {b}, 365);
+    const std::vector<GrossMarginBatch> withArea{b};
+    AddGroup(g, withArea, PerBatchFigures(withArea, 365));
     FinishGrandTotals(g, 4, 365, 0);
     EXPECT_DOUBLE_EQ(g.NetPerArea, 0.0) << "field crops divide by the sold quantity, here none";
     EXPECT_DOUBLE_EQ(g.GrossPerArea, 0.0) << "no gross area";
@@ -185,6 +192,29 @@ TEST(GrossMarginValues, SumsWithoutAreaOrSalesAreZeroNotDividedByZero)
     GrandTotals empty;
     FinishGrandTotals(empty, 1, 1, 500);
     EXPECT_DOUBLE_EQ(empty.NetAfterEmpty, 0.0);
+}
+
+// The cells' number texts, a zero's among them, follow the separators in
+// use when they change between two printouts.
+TEST(GrossMarginValues, ZeroCellsFollowTheSeparatorsInUse)
+{
+    FormatSettings point;
+    point.DecimalSeparator = QLatin1Char('.');
+    point.ThousandSeparator = QLatin1Char(',');
+    const FormatSettings before = SetFormatSettings(FormatSettings::Swedish());
+    for (const FormatSettings &fs : {FormatSettings::Swedish(), point, FormatSettings::Swedish()}) {
+        SetFormatSettings(fs);
+        for (const double value : {0.0, -0.0, 1234.5})
+            for (int decimals = 0; decimals <= 8; ++decimals)
+                EXPECT_EQ(GroupedNumber(value, decimals),
+                          FloatToStrF(value, FloatFormat::Number, 18, decimals, fs))
+                    << value << " " << decimals;
+    }
+    EXPECT_EQ(GroupedNumber(0, 2), QStringLiteral("0,00"));
+    SetFormatSettings(point);
+    EXPECT_EQ(GroupedNumber(0, 2), QStringLiteral("0.00"))
+        << "the zero made under the Swedish settings is not kept";
+    SetFormatSettings(before);
 }
 
 } // namespace

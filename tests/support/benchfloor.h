@@ -78,6 +78,15 @@ inline constexpr const char *kResultColumns[] = {
     "DivforsKost",  "DrKapKost",   "PlantKost",     "RoyaltyKost",  "OmgSpecKost", "NoSoldTotalt",
     "ResR3",        "StartAnt",    "UtvTid",        "BkTid"};
 
+// The statements that read a batch's row by its Recnum and its rows by
+// their OmgRnum: every column unless a benchmark names the columns its
+// program reads.
+struct RawBatchReads {
+    std::string batch = "SELECT * FROM Omg WHERE Recnum = ?";
+    std::string rows =
+        "SELECT * FROM OmgRad WHERE OmgRnum = ? ORDER BY OmgRnum, HGrupp, IDK, RadNr";
+};
+
 // The plain form of a pass over batches: each batch's row and its rows read
 // by their keys, its crop (the crop's row, work rows and lighting rows) and
 // its product's prices read by theirs, each crop and product once a pass
@@ -87,7 +96,8 @@ inline constexpr const char *kResultColumns[] = {
 // The caller holds the transaction.
 class RawBatchPass {
 public:
-    RawBatchPass(sqlite3 *db, std::vector<int> Recnums) : recnums_(std::move(Recnums))
+    RawBatchPass(sqlite3 *db, std::vector<int> Recnums, const RawBatchReads &Reads = {})
+        : recnums_(std::move(Recnums))
     {
         std::string update = "UPDATE Omg SET ";
         for (const char *column : kResultColumns)
@@ -95,8 +105,8 @@ public:
         update.resize(update.size() - 2);
         update += " WHERE Recnum = ?";
         const char *sql[kStatements] = {
-            "SELECT * FROM Omg WHERE Recnum = ?",
-            "SELECT * FROM OmgRad WHERE OmgRnum = ? ORDER BY OmgRnum, HGrupp, IDK, RadNr",
+            Reads.batch.c_str(),
+            Reads.rows.c_str(),
             "SELECT * FROM Klt WHERE HGrupp = ? AND IDK = ?",
             "SELECT * FROM ArbRad WHERE HGrupp = ? AND IDK = ? ORDER BY HGrupp, IDK, RadNr",
             "SELECT * FROM Belysn WHERE HGrupp = ? AND IDK = ? ORDER BY HGrupp, IDK, Vecka",

@@ -148,6 +148,8 @@ TEST(StandardFontPdf, OnlyTextsWithWindows1252CodesFitTheStandardFaces)
         {QString::fromUtf8("┌────┐"), false},
         {QString::fromUtf8("Ω"), false},
     };
+    test::TempDir dir;
+    const QString pdf = dir.file("fits.pdf");
     for (const auto &c : cases) {
         PrintEngine engine;
         test::RecordPrintouts(engine);
@@ -156,6 +158,19 @@ TEST(StandardFontPdf, OnlyTextsWithWindows1252CodesFitTheStandardFaces)
         engine.PageBreak();
         engine.Print(0, 0, c.text);
         EXPECT_EQ(FitsStandardPdfFonts(*engine.Document()), c.fits) << c.text.toStdString();
+
+        // Written in the standard faces only when the texts fit them; a
+        // file that does not fit leaves the one before in place.
+        {
+            QFile before(pdf);
+            ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+            before.write("before");
+        }
+        EXPECT_EQ(WriteStandardFontPdf(*engine.Document(), pdf, true), c.fits)
+            << c.text.toStdString();
+        QFile after(pdf);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll().startsWith("%PDF-"), c.fits) << c.text.toStdString();
     }
 }
 

@@ -4,7 +4,8 @@
 // passes) into a PDF file and into its CSV file, each in pairs with its
 // floor (the order turned each pair, each run timed by the processor time
 // it takes, the first included): the recomputation's database work done
-// raw (every batch's row and rows read, its results written), then the
+// raw (the batch list read, every batch's row and rows read with the
+// columns the program reads, its results written), then the
 // same cells written as PDF text operators, nothing more, or the plan's
 // batches stepped raw and their fields' text bytes written as CSV lines.
 // The report's steps are timed one by one beside the whole. The table at
@@ -13,6 +14,7 @@
 // while it is shown (the heap taken by writing it and the blocks its
 // objects are kept in, goal under 100 MB).
 #include "core/db/maindatamodule.h"
+#include "core/db/recordcolumns.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
@@ -39,6 +41,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace brumeo {
@@ -122,16 +125,60 @@ void AddStep(benchmark::State &state, const char *name, QElapsedTimer &timer)
     timer.restart();
 }
 
-// The recomputation's share of a floor: every batch's row and rows read,
-// raw, in one transaction, and its results written on the first pass only
-// (as the report's run writes only results that changed since it last
-// stored them).
+// The names of a column table's columns, joined by commas.
+template <class Record, std::size_t N>
+std::string ColumnList(const ColumnMember<Record> (&Table)[N])
+{
+    std::string names;
+    for (const ColumnMember<Record> &c : Table)
+        names += (names.empty() ? "" : ",") + std::string(c.column);
+    return names;
+}
+
+// A batch's row and rows read by their keys with the columns the program's
+// batch reader reads (not every column of the tables).
+test::RawBatchReads ProgramBatchReads()
+{
+    return {"SELECT " + ColumnList(BatchColumns) + " FROM Omg WHERE Recnum = ?",
+            "SELECT OmgRnum,RadNr," + ColumnList(BatchRowColumns)
+                + " FROM OmgRad WHERE OmgRnum = ? ORDER BY OmgRnum, HGrupp, IDK, RadNr"};
+}
+
+// The recomputation's share of a floor, raw, in one transaction: every
+// batch's row and rows read by their keys with the program's columns, and,
+// on the first pass only, the batch list read (its columns of every batch,
+// and every batch's rows in one ordered statement) and the results written
+// (as the report's run builds the list again only when the batches have
+// changed, and writes only results that changed since it last stored them).
 class RecomputationFloor {
 public:
-    RecomputationFloor() : db_(Plan().Conn().handle()), pass_(db_, test::RawOmgRecnums(db_)) {}
+    RecomputationFloor()
+        : db_(Plan().Conn().handle()), pass_(db_, test::RawOmgRecnums(db_), ProgramBatchReads())
+    {
+        sqlite3_prepare_v2(db_,
+                           "SELECT Recnum, Rnum, HGrupp, ID, IDK, IDP, Antal, Utfall, TmSUtv0, "
+                           "TmSUtv9, TmSStart, TmSSlut, TmSDel1, TmSDel2, TmSDel3, TmSDel4, "
+                           "TmSDel5, HVal FROM Omg ORDER BY Omg.Rnum",
+                           -1, &list_, nullptr);
+        sqlite3_prepare_v2(db_,
+                           ("SELECT OmgRnum,RadNr," + ColumnList(BatchRowColumns)
+                            + " FROM OmgRad ORDER BY OmgRnum, HGrupp, IDK, RadNr")
+                               .c_str(),
+                           -1, &listRows_, nullptr);
+    }
+    ~RecomputationFloor()
+    {
+        sqlite3_finalize(list_);
+        sqlite3_finalize(listRows_);
+    }
+    RecomputationFloor(const RecomputationFloor &) = delete;
+    RecomputationFloor &operator=(const RecomputationFloor &) = delete;
+
     void Run()
     {
         sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        if (!written_)
+            benchmark::DoNotOptimize(test::StepAll(list_) + test::StepAll(listRows_));
         benchmark::DoNotOptimize(pass_.Run(!written_));
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         written_ = true;
@@ -140,6 +187,8 @@ public:
 private:
     sqlite3 *db_;
     test::RawBatchPass pass_;
+    sqlite3_stmt *list_ = nullptr;
+    sqlite3_stmt *listRows_ = nullptr;
     bool written_ = false;
 };
 
