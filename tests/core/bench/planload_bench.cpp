@@ -51,6 +51,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -391,6 +393,12 @@ int main(int argc, char **argv)
         return FirstRunChild(argv[2], QString::fromLocal8Bit(argv[3]),
                              QString::fromLocal8Bit(argv[4]));
     }
+    // Memory freed by one side's run stays with the process for the next run
+    // of either side: otherwise whichever side happens to free the top of
+    // the heap gives it back to the system and pays a page fault for each
+    // of its pages on the next run (the floor at 1000 batches took 70 %
+    // longer for it), which is not work of the load.
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     // Grouped by size, so that each plan is built once.
     for (int n : kSizes) {
         const std::string size = "/" + std::to_string(n);
