@@ -431,11 +431,25 @@ struct TDataModule3::ReadCache {
     };
     std::optional<BatchKeys> batchKeys;
 
-    // What ReadPrisRows leaves behind: the price rows and their count.
-    std::vector<std::uint64_t> priceVersions; // of QueryPris
-    QString priceStamp;                       // PriceCacheKey as the reader left it
+    // What ReadPrisRows read from table Pris: each product's price rows, and
+    // the state of the table they were read in. They are the table's rows
+    // while the table's state is that one, whoever cleared PriceCacheKey
+    // since: any write to the table moves it, and so does a rollback of
+    // rows written anywhere.
+    WriteStamp priceStamp;
     std::unordered_map<QString, PackedPriceRows> prices; // by product code
     std::unordered_set<QString> pricePeriods;            // their period texts, shared
+
+    // Empties the price rows kept unless the table is as they were read.
+    void KeepPrices(Connection &Conn)
+    {
+        WriteStamp now = TablesWriteStamp(Conn, {u"Pris"});
+        if (now == priceStamp)
+            return;
+        prices.clear();
+        pricePeriods.clear();
+        priceStamp = std::move(now);
+    }
 
     // What each loader query showed when it was last read: the state of
     // its table then and the query's version after the read.
@@ -1046,20 +1060,19 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
         // No product: no price rows, whatever the key said (a cleared key
         // must not leave another product's rows in place).
         PriceCacheKey.clear();
-        readCache_->priceStamp.clear();
         SetCounter(kGNPriceRows, 0);
         return;
     }
     if (PriceCacheKey == p)
         return;
     ReadCache &cache = *readCache_;
-    ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp,
-                    {QueryPris.ContentVersion()}, PriceCacheKey);
+    Connection &conn = *ADOQuery1.GetConnection();
+    cache.KeepPrices(conn);
     if (const auto it = cache.prices.find(p); it != cache.prices.end()) {
         const PackedPriceRows &rows = it->second;
         for (int k = 0; k < rows.Size(); ++k)
             rows.Unpack(k, PriceRows[k + 1]);
-        PriceCacheKey = cache.priceStamp = p;
+        PriceCacheKey = p;
         SetCounter(kGNPriceRows, rows.Size());
         return;
     }
@@ -1080,7 +1093,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     const QString key = Fold(p);
     int i = 0;
     for (const bool byKey : {true, false}) {
-        Statement stmt = ADOQuery1.GetConnection()->prepare(byKey ? exact : blanks);
+        Statement stmt = conn.prepare(byKey ? exact : blanks);
         stmt.bind(byKey ? SqlParams{p} : SqlParams{p, p + QChar(0xFFFF)});
         StatementRows rows(stmt);
         while (rows.Next()) {
@@ -1097,11 +1110,6 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     }
     PriceCacheKey = p;
     SetCounter(kGNPriceRows, i);
-    ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp,
-                    {QueryPris.ContentVersion()}, cache.priceStamp);
-    cache.priceStamp = p;
-    if (cache.prices.empty())
-        cache.pricePeriods.clear();
     PackedPriceRows &kept = cache.prices[p];
     kept = {};
     for (int k = 1; k <= i; ++k)

@@ -173,10 +173,11 @@ private:
     FieldCache &Fields(Dataset &Q);
     std::unordered_map<const Dataset *, std::unique_ptr<FieldCache>> fieldCaches_;
 
-    // Crops (with work and lighting rows) and price rows read before, by
-    // their key, kept while the queries they came from show the same rows
-    // and nobody else has changed KltCacheKey or PriceCacheKey: consecutive
-    // batches of different crops read each crop once.
+    // Crops (with work and lighting rows) read before, by their key, kept
+    // while the queries they came from show the same rows and nobody else
+    // has changed KltCacheKey; price rows read before, by product, kept
+    // while table Pris is unchanged: consecutive batches of different crops
+    // and products read each crop and price list once.
     struct ReadCache;
     std::unique_ptr<ReadCache> readCache_;
 

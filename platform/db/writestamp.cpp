@@ -11,7 +11,10 @@ WriteStamp CurrentWriteStamp(Connection &Conn)
     if (!Conn.isOpen())
         return {};
     return {Conn.session(), Conn.handle(), Conn.fileName(), sqlite3_total_changes64(Conn.handle()),
-            Conn.queryValue(QStringLiteral("PRAGMA data_version")).toLongLong()};
+            Conn.queryValue(QStringLiteral("PRAGMA data_version")).toLongLong(),
+            -1,
+            -1,
+            Conn.reverts()};
 }
 
 WriteStamp TablesWriteStamp(Connection &Conn, std::initializer_list<QStringView> Tables)
@@ -27,7 +30,8 @@ WriteStamp TablesWriteStamp(Connection &Conn, std::initializer_list<QStringView>
             rows,
             Conn.queryValue(QStringLiteral("PRAGMA data_version")).toLongLong(),
             Conn.unreportedWrites(),
-            Conn.queryValue(QStringLiteral("PRAGMA schema_version")).toLongLong()};
+            Conn.queryValue(QStringLiteral("PRAGMA schema_version")).toLongLong(),
+            Conn.reverts()};
 }
 
 } // namespace brumeo

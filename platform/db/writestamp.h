@@ -12,9 +12,10 @@ class Connection;
 
 // What a connection can tell of its database's state: the connection (and
 // which of its openings) and its file, the rows written on it since it
-// opened (by triggers and cascades too) and the file's data version, which
-// moves whenever another connection commits. While two stamps are equal, nothing has changed the
-// database between them.
+// opened (by triggers and cascades too), the times written rows were put
+// back on it (rollbacks, a restored copy) and the file's data version,
+// which moves whenever another connection commits. While two stamps are
+// equal, nothing has changed the database between them.
 struct WriteStamp {
     std::uint64_t Session = 0; // of the connection's opening
     const void *Handle = nullptr;
@@ -23,6 +24,7 @@ struct WriteStamp {
     std::int64_t Version = -1;
     std::int64_t Unreported = -1; // of a stamp of tables
     std::int64_t Schema = -1;     // of a stamp of tables
+    std::int64_t Reverts = -1;
     bool operator==(const WriteStamp &) const = default;
 };
 
@@ -33,7 +35,8 @@ WriteStamp CurrentWriteStamp(Connection &Conn);
 // tables are equal, no row of them was written between. Writes to other
 // tables leave it as it was; a change of the schema, a commit of another
 // connection and rows written that the connection could not tell apart by
-// table (a table emptied at once) change it.
+// table (a table emptied at once) change it, and so does any rollback of
+// rows written, even rows of other tables.
 WriteStamp TablesWriteStamp(Connection &Conn, std::initializer_list<QStringView> Tables);
 
 } // namespace brumeo
