@@ -251,16 +251,16 @@ void TGMCalc1::WriteBack()
 
 void TGMCalc1::CheckStoredResults()
 {
-    if (state_.GMStored.TrueAt != CurrentWriteStamp(conn_))
+    if (state_.GMStored.TrueAt != TablesWriteStamp(conn_, {u"Omg"}))
         state_.GMStored.Rows.clear();
     storedChecked_ = true;
 }
 
 void TGMCalc1::KeepStoredResults()
 {
-    // Inside a caller's transaction the rows may still be rolled back.
-    state_.GMStored.TrueAt =
-        conn_.transactionDepth() == 0 ? CurrentWriteStamp(conn_) : WriteStamp{};
+    // Also inside a caller's transaction: should it roll the rows back, the
+    // table's state moves.
+    state_.GMStored.TrueAt = TablesWriteStamp(conn_, {u"Omg"});
 }
 
 } // namespace brumeo
