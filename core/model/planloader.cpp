@@ -719,18 +719,21 @@ void TDataModule3::ReadOmgRadRows()
     // group condition, when it has one), read by the batch's key straight
     // from the table: the table's index gives them in the query's order, so
     // no snapshot of every batch row of the plan is kept for the lookup.
+    // A batch's rows are read thousands of times in a run: the statement
+    // names RadNr and then the record's columns in the record's order, none
+    // looked up by its name.
+    static const QString select = QStringLiteral("SELECT RadNr, ") + ColumnNames(BatchRowColumns)
+                                  + QStringLiteral(" FROM OmgRad WHERE OmgRnum=?");
+    static const QString order = QStringLiteral(" ORDER BY ") + kBatchRowOrder;
+    static const QString all = select + order;
+    static const QString inGroup = select + QStringLiteral(" AND HGrupp=?") + order;
     const SqlParams &group = QueryOmgRad.Params();
     SqlParams params{CurrentBatch.Recnum};
     params.insert(params.end(), group.begin(), group.end());
-    const QString sql = kBatchRowSelect
-                        + (group.empty() ? QStringLiteral(" WHERE OmgRnum=?")
-                                         : QStringLiteral(" WHERE OmgRnum=? AND HGrupp=?"))
-                        + QStringLiteral(" ORDER BY ") + kBatchRowOrder;
-    Statement stmt = QueryOmgRad.GetConnection()->prepare(sql);
+    Statement stmt = QueryOmgRad.GetConnection()->prepare(group.empty() ? all : inGroup);
     stmt.bind(params);
     StatementRows rows(stmt);
-    const StatementColumn radNr = rows.Column(QStringLiteral("RadNr"));
-    const std::vector<StatementColumn> columns = StatementColumnsOf(rows, BatchRowColumns);
+    const StatementColumn radNr = rows.At(0);
     // From the batch's row 1 on.
     int last = 0;
     bool started = false;
@@ -742,8 +745,8 @@ void TDataModule3::ReadOmgRadRows()
         const int r = RowNumber(number);
         BatchRowType &row = CurrentBatchRows[r];
         row.RadNr = static_cast<std::uint16_t>(r);
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            ReadColumnInto(row, BatchRowColumns[i], columns[i]);
+        for (std::size_t i = 0; i < std::size(BatchRowColumns); ++i)
+            ReadColumnInto(row, BatchRowColumns[i], rows.At(static_cast<int>(i) + 1));
         last = r;
     }
     SetCounter(kGNBatchRows, last);
