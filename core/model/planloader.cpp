@@ -1519,6 +1519,28 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     ShowStatus(QString());
 }
 
+std::optional<WriteStamp> TDataModule3::CurrentBatchListStamp()
+{
+    ReadCache &cache = *readCache_;
+    if (!cache.BatchListCurrent(*QueryOmgRad.GetConnection()))
+        return std::nullopt;
+    return cache.batchList->stamp;
+}
+
+void TDataModule3::KeepBatchListThrough(const WriteStamp &Before, std::int64_t RowsWritten)
+{
+    std::optional<ReadCache::BatchListBuilt> &list = readCache_->batchList;
+    if (!list || list->stamp != Before)
+        return;
+    // Each row the writer changed counts once among the tables' writes;
+    // any other row written, put back or unreported leaves them otherwise.
+    WriteStamp expected = Before;
+    expected.Changes += RowsWritten;
+    WriteStamp now = ReadCache::BatchListStamp(*QueryOmgRad.GetConnection());
+    if (now == expected)
+        list->stamp = std::move(now);
+}
+
 void TDataModule3::LoadOmgNames(bool)
 {
     BuildBatchList(BatchListKind::All);

@@ -18,12 +18,15 @@
 #include "core/model/planmodel.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/writestamp.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -100,6 +103,13 @@ public:
     // ---- Name lists and lookups ----
     // BatchList of every batch of the plan (all groups), BatchRowList.
     void LoadOmgNames(bool Get = true);
+    // For a writer of batch columns that BatchList does not hold (a run's
+    // results): the state of the list's tables when the list is current
+    // now, none when it is not. Handed back to KeepBatchListThrough with
+    // the rows of table Omg the writer changed since, it keeps the list
+    // current when no other row of those tables was written meanwhile.
+    std::optional<WriteStamp> CurrentBatchListStamp();
+    void KeepBatchListThrough(const WriteStamp &Before, std::int64_t RowsWritten);
     // LaneBatchList of the current group's batches, BatchRowList.
     void LoadMarvoOmgNames(bool Get = true);
     // LaneBatchList of the batches whose first-phase house row begins with

@@ -245,6 +245,7 @@ void TGMCalc1::WriteBack()
     update.bindInt(kResultCount, b.BkTid);
     update.bindInt(kResultCount + 1, b.Recnum);
     update.run();
+    batchRowsWritten_ += conn_.changes();
     update.reset();
     stored[b.Recnum] = row;
 }
