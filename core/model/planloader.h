@@ -103,11 +103,12 @@ public:
     // ---- Name lists and lookups ----
     // BatchList of every batch of the plan (all groups), BatchRowList.
     void LoadOmgNames(bool Get = true);
-    // For a writer of batch columns that BatchList does not hold (a run's
-    // results): the state of the list's tables when the list is current
+    // For a writer of columns that BatchList neither holds nor classifies
+    // its batches by (a run's results, the time axis's totals): the state
+    // of the list's tables (Omg, OmgRad, TidAxel) when the list is current
     // now, none when it is not. Handed back to KeepBatchListThrough with
-    // the rows of table Omg the writer changed since, it keeps the list
-    // current when no other row of those tables was written meanwhile.
+    // the rows of those tables the writer changed since, it keeps the list
+    // current when no other row of them was written meanwhile.
     std::optional<WriteStamp> CurrentBatchListStamp();
     void KeepBatchListThrough(const WriteStamp &Before, std::int64_t RowsWritten);
     // LaneBatchList of the current group's batches, BatchRowList.

@@ -576,6 +576,13 @@ TEST_F(GMCalcTest, BatchListOutlivesARunsResultsButNoOtherWrite)
         bool rebuilt;
     } cases[] = {
         {"a run storing its results", [](TGMCalc1 &calc) { calc.InKalk(false); }, false},
+        {"a run storing the time axis's totals",
+         [](TGMCalc1 &calc) {
+             Gnd.BudStart = Gnd.PlanStart;
+             Gnd.BudEnd = TimeAxis[kPlanStart + 51].W;
+             calc.TidMatBer(false, false, true);
+         },
+         false},
         {"a count written during the run",
          [&](TGMCalc1 &calc) {
              calc.Computed = [&](int) {
