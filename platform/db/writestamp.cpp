@@ -2,20 +2,7 @@
 
 #include "platform/db/connection.h"
 
-#include <sqlite3.h>
-
 namespace brumeo {
-
-WriteStamp CurrentWriteStamp(Connection &Conn)
-{
-    if (!Conn.isOpen())
-        return {};
-    return {Conn.session(), Conn.handle(), Conn.fileName(), sqlite3_total_changes64(Conn.handle()),
-            Conn.queryValue(QStringLiteral("PRAGMA data_version")).toLongLong(),
-            -1,
-            -1,
-            Conn.reverts()};
-}
 
 WriteStamp TablesWriteStamp(Connection &Conn, std::initializer_list<QStringView> Tables)
 {

@@ -244,13 +244,14 @@ TEST_F(ConnectionTest, TableStampsMoveWhenWrittenRowsArePutBack)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        WriteStamp houses, whole;
+        WriteStamp houses, groups;
         c.run([&] {
             houses = TablesWriteStamp(conn, {u"Hus"});
-            whole = CurrentWriteStamp(conn);
+            groups = TablesWriteStamp(conn, {u"HusGrupp"});
         });
         EXPECT_EQ(TablesWriteStamp(conn, {u"Hus"}) != houses, c.moves);
-        EXPECT_EQ(CurrentWriteStamp(conn) != whole, c.moves);
+        // Rows put back are not told table by table.
+        EXPECT_EQ(TablesWriteStamp(conn, {u"HusGrupp"}) != groups, c.moves);
     }
 }
 
