@@ -76,15 +76,16 @@ struct GMResultType {
 };
 
 // The result columns of table Omg as the gross-margin engine last stored
-// them or found them stored, by the batch's Recnum, with the state of the
-// database they hold for: while the database has not been written since
-// (by anyone), a run need not ask it again whether a row holds its result.
+// them or found them stored, by the batch's Recnum, with the state of
+// table Omg they hold for: while no row of it has been written since (by
+// anyone, nor put back by a rollback), a run need not ask it again whether
+// a row holds its result.
 struct GMStoredResults {
     static constexpr int Columns = 46;
     using Row = std::array<double, Columns>;
 
     std::unordered_map<std::int32_t, Row> Rows;
-    WriteStamp TrueAt; // the database they hold for
+    WriteStamp TrueAt; // the state of table Omg they hold for
 };
 
 } // namespace brumeo

@@ -447,11 +447,25 @@ struct TDataModule3::ReadCache {
     };
     std::optional<BatchKeys> batchKeys;
 
-    // What ReadPrisRows leaves behind: the price rows and their count.
-    std::vector<std::uint64_t> priceVersions; // of QueryPris
-    QString priceStamp;                       // PriceCacheKey as the reader left it
+    // What ReadPrisRows read from table Pris: each product's price rows, and
+    // the state of the table they were read in. They are the table's rows
+    // while the table's state is that one, whoever cleared PriceCacheKey
+    // since: any write to the table moves it, and so does a rollback of
+    // rows written anywhere.
+    WriteStamp priceStamp;
     std::unordered_map<QString, PackedPriceRows> prices; // by product code
     std::unordered_set<QString> pricePeriods;            // their period texts, shared
+
+    // Empties the price rows kept unless the table is as they were read.
+    void KeepPrices(Connection &Conn)
+    {
+        WriteStamp now = TablesWriteStamp(Conn, {u"Pris"});
+        if (now == priceStamp)
+            return;
+        prices.clear();
+        pricePeriods.clear();
+        priceStamp = std::move(now);
+    }
 
     // What each loader query showed when it was last read: the state of
     // its table then and the query's version after the read.
@@ -733,18 +747,21 @@ void TDataModule3::ReadOmgRadRows()
     // group condition, when it has one), read by the batch's key straight
     // from the table: the table's index gives them in the query's order, so
     // no snapshot of every batch row of the plan is kept for the lookup.
+    // A batch's rows are read thousands of times in a run: the statement
+    // names RadNr and then the record's columns in the record's order, none
+    // looked up by its name.
+    static const QString select = QStringLiteral("SELECT RadNr, ") + ColumnNames(BatchRowColumns)
+                                  + QStringLiteral(" FROM OmgRad WHERE OmgRnum=?");
+    static const QString order = QStringLiteral(" ORDER BY ") + kBatchRowOrder;
+    static const QString all = select + order;
+    static const QString inGroup = select + QStringLiteral(" AND HGrupp=?") + order;
     const SqlParams &group = QueryOmgRad.Params();
     SqlParams params{CurrentBatch.Recnum};
     params.insert(params.end(), group.begin(), group.end());
-    const QString sql = kBatchRowSelect
-                        + (group.empty() ? QStringLiteral(" WHERE OmgRnum=?")
-                                         : QStringLiteral(" WHERE OmgRnum=? AND HGrupp=?"))
-                        + QStringLiteral(" ORDER BY ") + kBatchRowOrder;
-    Statement stmt = QueryOmgRad.GetConnection()->prepare(sql);
+    Statement stmt = QueryOmgRad.GetConnection()->prepare(group.empty() ? all : inGroup);
     stmt.bind(params);
     StatementRows rows(stmt);
-    const StatementColumn radNr = rows.Column(QStringLiteral("RadNr"));
-    const std::vector<StatementColumn> columns = StatementColumnsOf(rows, BatchRowColumns);
+    const StatementColumn radNr = rows.At(0);
     // From the batch's row 1 on.
     int last = 0;
     bool started = false;
@@ -756,8 +773,8 @@ void TDataModule3::ReadOmgRadRows()
         const int r = RowNumber(number);
         BatchRowType &row = CurrentBatchRows[r];
         row.RadNr = static_cast<std::uint16_t>(r);
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            ReadColumnInto(row, BatchRowColumns[i], columns[i]);
+        for (std::size_t i = 0; i < std::size(BatchRowColumns); ++i)
+            ReadColumnInto(row, BatchRowColumns[i], rows.At(static_cast<int>(i) + 1));
         last = r;
     }
     SetCounter(kGNBatchRows, last);
@@ -1070,20 +1087,19 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
         // No product: no price rows, whatever the key said (a cleared key
         // must not leave another product's rows in place).
         PriceCacheKey.clear();
-        readCache_->priceStamp.clear();
         SetCounter(kGNPriceRows, 0);
         return;
     }
     if (PriceCacheKey == p)
         return;
     ReadCache &cache = *readCache_;
-    ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp,
-                    {QueryPris.ContentVersion()}, PriceCacheKey);
+    Connection &conn = *ADOQuery1.GetConnection();
+    cache.KeepPrices(conn);
     if (const auto it = cache.prices.find(p); it != cache.prices.end()) {
         const PackedPriceRows &rows = it->second;
         for (int k = 0; k < rows.Size(); ++k)
             rows.Unpack(k, PriceRows[k + 1]);
-        PriceCacheKey = cache.priceStamp = p;
+        PriceCacheKey = p;
         SetCounter(kGNPriceRows, rows.Size());
         return;
     }
@@ -1104,7 +1120,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     const QString key = Fold(p);
     int i = 0;
     for (const bool byKey : {true, false}) {
-        Statement stmt = ADOQuery1.GetConnection()->prepare(byKey ? exact : blanks);
+        Statement stmt = conn.prepare(byKey ? exact : blanks);
         stmt.bind(byKey ? SqlParams{p} : SqlParams{p, p + QChar(0xFFFF)});
         StatementRows rows(stmt);
         while (rows.Next()) {
@@ -1121,11 +1137,6 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     }
     PriceCacheKey = p;
     SetCounter(kGNPriceRows, i);
-    ReadCache::Keep(cache.prices, cache.priceVersions, cache.priceStamp,
-                    {QueryPris.ContentVersion()}, cache.priceStamp);
-    cache.priceStamp = p;
-    if (cache.prices.empty())
-        cache.pricePeriods.clear();
     PackedPriceRows &kept = cache.prices[p];
     kept = {};
     for (int k = 1; k <= i; ++k)
@@ -1534,6 +1545,28 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         cache.batchList = built;
     }
     ShowStatus(QString());
+}
+
+std::optional<WriteStamp> TDataModule3::CurrentBatchListStamp()
+{
+    ReadCache &cache = *readCache_;
+    if (!cache.BatchListCurrent(*QueryOmgRad.GetConnection()))
+        return std::nullopt;
+    return cache.batchList->stamp;
+}
+
+void TDataModule3::KeepBatchListThrough(const WriteStamp &Before, std::int64_t RowsWritten)
+{
+    std::optional<ReadCache::BatchListBuilt> &list = readCache_->batchList;
+    if (!list || list->stamp != Before)
+        return;
+    // Each row the writer changed counts once among the tables' writes;
+    // any other row written, put back or unreported leaves them otherwise.
+    WriteStamp expected = Before;
+    expected.Changes += RowsWritten;
+    WriteStamp now = ReadCache::BatchListStamp(*QueryOmgRad.GetConnection());
+    if (now == expected)
+        list->stamp = std::move(now);
 }
 
 void TDataModule3::LoadOmgNames(bool)

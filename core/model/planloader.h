@@ -18,12 +18,15 @@
 #include "core/model/planmodel.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/writestamp.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -101,6 +104,14 @@ public:
     // ---- Name lists and lookups ----
     // BatchList of every batch of the plan (all groups), BatchRowList.
     void LoadOmgNames(bool Get = true);
+    // For a writer of columns that BatchList neither holds nor classifies
+    // its batches by (a run's results, the time axis's totals): the state
+    // of the list's tables (Omg, OmgRad, TidAxel) when the list is current
+    // now, none when it is not. Handed back to KeepBatchListThrough with
+    // the rows of those tables the writer changed since, it keeps the list
+    // current when no other row of them was written meanwhile.
+    std::optional<WriteStamp> CurrentBatchListStamp();
+    void KeepBatchListThrough(const WriteStamp &Before, std::int64_t RowsWritten);
     // LaneBatchList of the current group's batches, BatchRowList.
     void LoadMarvoOmgNames(bool Get = true);
     // LaneBatchList of the batches whose first-phase house row begins with
@@ -176,10 +187,11 @@ private:
     FieldCache &Fields(Dataset &Q);
     std::unordered_map<const Dataset *, std::unique_ptr<FieldCache>> fieldCaches_;
 
-    // Crops (with work and lighting rows) and price rows read before, by
-    // their key, kept while the queries they came from show the same rows
-    // and nobody else has changed KltCacheKey or PriceCacheKey: consecutive
-    // batches of different crops read each crop once.
+    // Crops (with work and lighting rows) read before, by their key, kept
+    // while the queries they came from show the same rows and nobody else
+    // has changed KltCacheKey; price rows read before, by product, kept
+    // while table Pris is unchanged: consecutive batches of different crops
+    // and products read each crop and price list once.
     struct ReadCache;
     std::unique_ptr<ReadCache> readCache_;
 

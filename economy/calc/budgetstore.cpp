@@ -2,13 +2,18 @@
 
 #include "core/messages.h"
 #include "core/model/budgetmatrix.h"
+#include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/connection.h"
+#include "platform/db/writestamp.h"
 
 #include <QHash>
+
+#include <cstdint>
+#include <optional>
 
 namespace brumeo {
 
@@ -197,6 +202,11 @@ void StoreTidMat(Connection &Conn)
     if (first < 1)
         return;
     ShowStatus(QStringLiteral("Lagrar tidsaxeln....."));
+    // The totals are none of what the batch list classifies its batches
+    // by: the list stays current through them.
+    const std::optional<WriteStamp> listBefore =
+        DataModule3 ? DataModule3->CurrentBatchListStamp() : std::nullopt;
+    std::int64_t written = 0;
     Statement update = Conn.prepare(
         QStringLiteral("UPDATE TidAxel SET Arbete = ?, ArbKost = ?, Bransle = ?, TomBransle = ?, "
                        "TomCO2 = ?, SlaskYta = ? WHERE W = ?"));
@@ -205,8 +215,11 @@ void StoreTidMat(Connection &Conn)
         update.bind({double(t.Arbete), double(t.ArbKost), double(t.Bransle), double(t.TomBransle),
                      double(t.TomCO2), double(t.SlaskYta), t.W});
         update.run();
+        written += Conn.changes();
         update.reset();
     }
+    if (listBefore)
+        DataModule3->KeepBatchListThrough(*listBefore, written);
     ShowStatus(QString());
 }
 

@@ -152,6 +152,9 @@ private:
     TDataModule3 &loader_;
     Connection &conn_;
     std::optional<Statement> writeBack_, storeAktAntal_, storeStartAnt_;
+    // Rows of table Omg changed by the two batch statements above, which
+    // write only columns the batch list does not hold.
+    std::int64_t batchRowsWritten_ = 0;
     bool deferStartAnt_ = false;
     bool storedChecked_ = false;
     int dirtySpan_ = GMSeries::high(); // series positions that may hold values

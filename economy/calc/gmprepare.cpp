@@ -60,6 +60,7 @@ void TGMCalc1::StoreStartAnt()
     storeStartAnt_->bindDouble(1, CurrentBatch.StartAnt);
     storeStartAnt_->bindInt(2, CurrentBatch.Recnum);
     storeStartAnt_->run();
+    batchRowsWritten_ += conn_.changes();
     storeStartAnt_->reset();
     state_.GMStored.Rows.erase(CurrentBatch.Recnum);
 }

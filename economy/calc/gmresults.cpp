@@ -245,22 +245,23 @@ void TGMCalc1::WriteBack()
     update.bindInt(kResultCount, b.BkTid);
     update.bindInt(kResultCount + 1, b.Recnum);
     update.run();
+    batchRowsWritten_ += conn_.changes();
     update.reset();
     stored[b.Recnum] = row;
 }
 
 void TGMCalc1::CheckStoredResults()
 {
-    if (state_.GMStored.TrueAt != CurrentWriteStamp(conn_))
+    if (state_.GMStored.TrueAt != TablesWriteStamp(conn_, {u"Omg"}))
         state_.GMStored.Rows.clear();
     storedChecked_ = true;
 }
 
 void TGMCalc1::KeepStoredResults()
 {
-    // Inside a caller's transaction the rows may still be rolled back.
-    state_.GMStored.TrueAt =
-        conn_.transactionDepth() == 0 ? CurrentWriteStamp(conn_) : WriteStamp{};
+    // Also inside a caller's transaction: should it roll the rows back, the
+    // table's state moves.
+    state_.GMStored.TrueAt = TablesWriteStamp(conn_, {u"Omg"});
 }
 
 } // namespace brumeo

@@ -93,6 +93,10 @@ void TGMCalc1::Walk(const std::vector<int> &Batches, bool Period,
                     const std::function<bool(const BatchListType &)> &Take,
                     const std::function<void(int ListIndex, bool TidOK)> &Done)
 {
+    // The run writes only the batches' results, which the batch list does
+    // not hold: the list stays current through them.
+    const std::optional<WriteStamp> listBefore = loader_.CurrentBatchListStamp();
+    batchRowsWritten_ = 0;
     inRun_ = true;
     try {
         for (const bool runningFirst : {true, false})
@@ -114,6 +118,8 @@ void TGMCalc1::Walk(const std::vector<int> &Batches, bool Period,
         throw;
     }
     inRun_ = false;
+    if (listBefore)
+        loader_.KeepBatchListThrough(*listBefore, batchRowsWritten_);
 }
 
 void TGMCalc1::ForEachBatch(const std::function<void(int ListIndex)> &Booked)

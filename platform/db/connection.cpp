@@ -296,6 +296,10 @@ void Connection::open(const QString &fileName, OpenMode mode)
             rowWritten(self, op, db, table, rowid);
         },
         writes_.get());
+    // A whole transaction rolled back (by ROLLBACK, or by the database
+    // after an error) puts its rows back unreported.
+    sqlite3_rollback_hook(
+        db_, [](void *self) { ++static_cast<TableWrites *>(self)->reverts; }, writes_.get());
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
     try {
@@ -340,6 +344,22 @@ std::int64_t Connection::unreportedWrites() const
     return sqlite3_total_changes64(db_) - writes_->reported;
 }
 
+std::int64_t Connection::reverts() const
+{
+    return writes_ ? writes_->reverts : 0;
+}
+
+std::int64_t Connection::writesSoFar() const
+{
+    return db_ ? sqlite3_total_changes64(db_) + writes_->reported : 0;
+}
+
+void Connection::noteRevert()
+{
+    if (writes_)
+        ++writes_->reverts;
+}
+
 void Connection::finalizeCache()
 {
     for (auto &entry : cache_)
@@ -353,6 +373,7 @@ void Connection::close()
         return;
     finalizeCache();
     sqlite3_update_hook(db_, nullptr, nullptr);
+    sqlite3_rollback_hook(db_, nullptr, nullptr);
     sqlite3_close_v2(db_);
     db_ = nullptr;
     session_ = 0;

@@ -158,12 +158,18 @@ public:
     // Rows written on this connection that were not reported one by one (a
     // table emptied at once); what they touched is not known.
     std::int64_t unreportedWrites() const;
+    // Times rows written were put back on this connection since it opened:
+    // a rollback (of a whole transaction, or of a savepoint after rows were
+    // written inside it) or the database restored from a copy. The rows put
+    // back are not reported, so what they touched is not known.
+    std::int64_t reverts() const;
 
     sqlite3 *handle() const { return db_; }
 
 private:
     friend class Statement;
     friend class Transaction;
+    friend class DatabaseCopy;
     void release(sqlite3_stmt *stmt, const QString &sql, Statement::FieldTypes types);
     [[noreturn]] void fail(const QString &sql) const;
     void finalizeCache();
@@ -175,17 +181,22 @@ private:
         Statement::FieldTypes types; // declaredFieldTypes, once asked
     };
     std::multimap<QString, Cached> cache_;
-    // Rows written per table (names folded to lower case), their sum, and
-    // the last table written with its entry.
+    // Rows written per table (names folded to lower case), their sum, the
+    // last table written with its entry, and the reverts.
     struct TableWrites {
         std::map<std::string, std::int64_t> byTable;
         std::int64_t reported = 0;
         std::string lastName;
         std::int64_t *lastCount = nullptr;
+        std::int64_t reverts = 0;
     };
     std::unique_ptr<TableWrites> writes_;
     static void rowWritten(void *self, int op, const char *db, const char *table,
                            std::int64_t rowid);
+    // Every row written so far, reported or not: a savepoint compares it
+    // when it is rolled back, to tell whether anything was put back.
+    std::int64_t writesSoFar() const;
+    void noteRevert();
     int txDepth_ = 0;
     int txCounter_ = 0;
     std::uint64_t session_ = 0;

@@ -14,6 +14,7 @@ Transaction::Transaction(Connection &conn) : conn_(conn)
     name_ = QStringLiteral("brumeo_tx_%1").arg(++conn_.txCounter_);
     conn_.executeScript(QStringLiteral("SAVEPOINT ") + name_);
     ++conn_.txDepth_;
+    writesAtStart_ = conn_.writesSoFar();
 }
 
 Transaction::~Transaction()
@@ -43,6 +44,10 @@ void Transaction::rollback()
         return;
     open_ = false;
     --conn_.txDepth_;
+    // Rows written inside are put back: whoever read them since must not
+    // take them for what the database holds.
+    if (conn_.writesSoFar() != writesAtStart_)
+        conn_.noteRevert();
     conn_.executeScript(QStringLiteral("ROLLBACK TO ") + name_ + QStringLiteral("; RELEASE ")
                         + name_);
 }
@@ -95,6 +100,7 @@ DatabaseCopy::~DatabaseCopy()
 
 void DatabaseCopy::restore()
 {
+    conn_.noteRevert();
     CopyDatabase(conn_.handle(), copy_, "The database cannot be put back");
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 struct sqlite3;
 
 namespace brumeo {
@@ -29,6 +31,7 @@ public:
 private:
     Connection &conn_;
     QString name_;
+    std::int64_t writesAtStart_ = 0;
     bool open_ = true;
 };
 

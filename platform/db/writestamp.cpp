@@ -2,17 +2,7 @@
 
 #include "platform/db/connection.h"
 
-#include <sqlite3.h>
-
 namespace brumeo {
-
-WriteStamp CurrentWriteStamp(Connection &Conn)
-{
-    if (!Conn.isOpen())
-        return {};
-    return {Conn.session(), Conn.handle(), Conn.fileName(), sqlite3_total_changes64(Conn.handle()),
-            Conn.queryValue(QStringLiteral("PRAGMA data_version")).toLongLong()};
-}
 
 WriteStamp TablesWriteStamp(Connection &Conn, std::initializer_list<QStringView> Tables)
 {
@@ -27,7 +17,8 @@ WriteStamp TablesWriteStamp(Connection &Conn, std::initializer_list<QStringView>
             rows,
             Conn.queryValue(QStringLiteral("PRAGMA data_version")).toLongLong(),
             Conn.unreportedWrites(),
-            Conn.queryValue(QStringLiteral("PRAGMA schema_version")).toLongLong()};
+            Conn.queryValue(QStringLiteral("PRAGMA schema_version")).toLongLong(),
+            Conn.reverts()};
 }
 
 } // namespace brumeo

@@ -10,30 +10,31 @@ namespace brumeo {
 
 class Connection;
 
-// What a connection can tell of its database's state: the connection (and
-// which of its openings) and its file, the rows written on it since it
-// opened (by triggers and cascades too) and the file's data version, which
-// moves whenever another connection commits. While two stamps are equal, nothing has changed the
-// database between them.
+// What a connection can tell of the state of some of its database's
+// tables: the connection (and which of its openings) and its file, the rows
+// of the tables written on it since it opened (by triggers and cascades
+// too), the rows written that it could not tell apart by table, the times
+// written rows were put back on it (rollbacks, a restored copy), the
+// schema's version and the file's data version, which moves whenever
+// another connection commits.
 struct WriteStamp {
     std::uint64_t Session = 0; // of the connection's opening
     const void *Handle = nullptr;
     QString File;
     std::int64_t Changes = -1;
     std::int64_t Version = -1;
-    std::int64_t Unreported = -1; // of a stamp of tables
-    std::int64_t Schema = -1;     // of a stamp of tables
+    std::int64_t Unreported = -1;
+    std::int64_t Schema = -1;
+    std::int64_t Reverts = -1;
     bool operator==(const WriteStamp &) const = default;
 };
-
-// The state of Conn's database as of now (an empty stamp when it is closed).
-WriteStamp CurrentWriteStamp(Connection &Conn);
 
 // The state of some tables of Conn's database: while two stamps of the same
 // tables are equal, no row of them was written between. Writes to other
 // tables leave it as it was; a change of the schema, a commit of another
 // connection and rows written that the connection could not tell apart by
-// table (a table emptied at once) change it.
+// table (a table emptied at once) change it, and so does any rollback of
+// rows written, even rows of other tables.
 WriteStamp TablesWriteStamp(Connection &Conn, std::initializer_list<QStringView> Tables);
 
 } // namespace brumeo

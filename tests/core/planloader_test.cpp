@@ -547,6 +547,55 @@ TEST_F(PlanLoaderTest, BatchesAndPricesAreReadAsTheTablesHoldThem)
     EXPECT_EQ(again[1].AnnatArbR, -1.5);
 }
 
+// Price rows kept from an earlier read are given again (as a calculation
+// that clears the key reads them) only while the table holds them: a price
+// written since, one written and rolled back with a savepoint, and a
+// committed change undone from a copy are each read as the table holds
+// them at that moment.
+TEST_F(PlanLoaderTest, KeptPriceRowsFollowEveryChangeOfThePriceTable)
+{
+    dm().ReadAccessData();
+    Connection &conn = plan.Conn();
+    const auto firstPrice = [this] {
+        PriceCacheKey.clear();
+        dm().LoadPri(QStringLiteral("P1"));
+        return Gnd.GN[kGNPriceRows].N > 0 ? PriceRows[1].Pris1 : -1.0;
+    };
+    const auto setPrice = [&](double price) {
+        conn.execute(QStringLiteral("UPDATE Pris SET Pris1=? WHERE ProduktKod='P1' AND "
+                                    "TmSPeriod='2011-001'"),
+                     {price});
+    };
+    ASSERT_EQ(firstPrice(), 10);
+    dm().LoadPri(QStringLiteral("P2")); // P1's rows are now kept, not current
+
+    setPrice(11);
+    EXPECT_EQ(firstPrice(), 11);
+
+    {
+        Transaction outer(conn);
+        {
+            Transaction inner(conn);
+            setPrice(99);
+            EXPECT_EQ(firstPrice(), 99);
+        }
+        EXPECT_EQ(firstPrice(), 11);
+        outer.commit();
+    }
+    EXPECT_EQ(firstPrice(), 11);
+
+    {
+        DatabaseCopy copy(conn);
+        setPrice(77);
+        EXPECT_EQ(firstPrice(), 77);
+        copy.restore();
+    }
+    EXPECT_EQ(firstPrice(), 11);
+
+    conn.execute(QStringLiteral("DELETE FROM Pris WHERE ProduktKod='P1'"));
+    EXPECT_EQ(firstPrice(), -1);
+}
+
 // A product's price rows are found whatever the case of the stored code and
 // blanks after it, and never those of a longer code that begins with it.
 TEST_F(PlanLoaderTest, PriceRowsOfACodeStoredWithBlanksOrAnotherCase)

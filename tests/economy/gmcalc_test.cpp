@@ -558,6 +558,65 @@ INSTANTIATE_TEST_SUITE_P(Changes, GMStoredResultsMeddled,
                                            Meddling::RolledBackByTheCaller),
                          MeddlingName);
 
+// A run's own results leave the batch list as it was built (the list holds
+// none of them), but a write of the batches during the run by anything
+// else, and a rollback of the run, make the next list read the table again.
+TEST_F(GMCalcTest, BatchListOutlivesARunsResultsButNoOtherWrite)
+{
+    Crop(2);
+    Row(1, {{"Passning", 1.0}});
+    for (int rnum : {1, 2})
+        Batch({.Rnum = rnum, .TmSStart = T(40), .TmSSlut = T(42), .RowTimes = {T(40)}},
+              {{"Antal", 100.0}});
+    Load();
+    Connection &conn = plan.Conn();
+    const struct {
+        const char *what;
+        std::function<void(TGMCalc1 &)> run;
+        bool rebuilt;
+    } cases[] = {
+        {"a run storing its results", [](TGMCalc1 &calc) { calc.InKalk(false); }, false},
+        {"a run storing the time axis's totals",
+         [](TGMCalc1 &calc) {
+             Gnd.BudStart = Gnd.PlanStart;
+             Gnd.BudEnd = TimeAxis[kPlanStart + 51].W;
+             calc.TidMatBer(false, false, true);
+         },
+         false},
+        {"a count written during the run",
+         [&](TGMCalc1 &calc) {
+             calc.Computed = [&](int) {
+                 conn.execute(QStringLiteral("UPDATE Omg SET Antal = Antal + 1"));
+             };
+             calc.InKalk(false);
+         },
+         true},
+        {"a run rolled back by its caller",
+         [&](TGMCalc1 &calc) {
+             Transaction caller(conn);
+             calc.InKalk(false);
+         },
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Results the run will store again.
+        conn.execute(QStringLiteral("UPDATE Omg SET TB = 5"));
+        DataModule3->LoadOmgNames(true);
+        {
+            TGMCalc1 calc(*state);
+            c.run(calc);
+        }
+        // A mark in the list: gone only when the list is read again.
+        BatchList[1].Utfall = -1;
+        DataModule3->LoadOmgNames(true);
+        EXPECT_EQ(BatchList[1].Utfall == -1, !c.rebuilt);
+        EXPECT_EQ(BatchList[1].Antal,
+                  conn.queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Rnum = 1"))
+                      .toDouble());
+    }
+}
+
 TEST_F(GMCalcTest, StoredMarginBeyondAMillionIsReplaced)
 {
     Crop(2);

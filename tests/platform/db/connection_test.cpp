@@ -194,6 +194,67 @@ TEST_F(ConnectionTest, TableStampsFollowWritesToTheirTablesOnly)
     }
 }
 
+// Rows put back after a stamp was taken (a savepoint rolled back, a whole
+// transaction rolled back, the database restored from a copy) move it, so
+// what was read in between is not taken for what the table holds; a
+// rollback that put nothing back leaves it.
+TEST_F(ConnectionTest, TableStampsMoveWhenWrittenRowsArePutBack)
+{
+    addHouse(1, QStringLiteral("A"));
+    const auto update = [&] { conn.execute(QStringLiteral("UPDATE Hus SET YtaN=YtaN+1")); };
+    const struct {
+        const char *what;
+        std::function<void(const std::function<void()> &atStamp)> run;
+        bool moves;
+    } cases[] = {
+        {"a savepoint rolled back inside a transaction",
+         [&](const std::function<void()> &atStamp) {
+             Transaction outer(conn);
+             {
+                 Transaction inner(conn);
+                 update();
+                 atStamp();
+             }
+             outer.commit();
+         },
+         true},
+        {"a transaction rolled back by the database's own command",
+         [&](const std::function<void()> &atStamp) {
+             conn.executeScript(QStringLiteral("BEGIN"));
+             update();
+             atStamp();
+             conn.executeScript(QStringLiteral("ROLLBACK"));
+         },
+         true},
+        {"a committed change undone from a copy",
+         [&](const std::function<void()> &atStamp) {
+             DatabaseCopy copy(conn);
+             update();
+             atStamp();
+             copy.restore();
+         },
+         true},
+        {"a savepoint rolled back with nothing written",
+         [&](const std::function<void()> &atStamp) {
+             update();
+             Transaction tx(conn);
+             atStamp();
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteStamp houses, groups;
+        c.run([&] {
+            houses = TablesWriteStamp(conn, {u"Hus"});
+            groups = TablesWriteStamp(conn, {u"HusGrupp"});
+        });
+        EXPECT_EQ(TablesWriteStamp(conn, {u"Hus"}) != houses, c.moves);
+        // Rows put back are not told table by table.
+        EXPECT_EQ(TablesWriteStamp(conn, {u"HusGrupp"}) != groups, c.moves);
+    }
+}
+
 TEST(ColumnTypeTest, ClassicTypesMapToSqliteDeclarations)
 {
     struct Case {
