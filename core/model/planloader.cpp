@@ -39,6 +39,9 @@ const QString kOdlCaption = QStringLiteral("Odlingsmall kan ej användas");
 // table's unique index (the rows of a batch share its group and crop
 // through the relation to the batch).
 const QString kBatchRowOrder = QStringLiteral("OmgRnum, HGrupp, IDK, RadNr");
+// The shared texts kept between loads: a plan at the model's limits has some
+// twenty thousand (periods, crop and product codes).
+constexpr std::size_t kMostSharedTexts = 100000;
 // The columns of the batch rows that the loader reads (the walk by batch and
 // row number, and the batch-row record): the other columns of the table are
 // not held in memory for every row of the plan.
@@ -131,7 +134,7 @@ void ReadSharingTexts(Record &record, const ColumnMember<Record> (&Table)[N],
     for (std::size_t i = 0; i < N; ++i) {
         const ColumnMember<Record> &c = Table[i];
         if (c.kind == ColumnKind::Text)
-            record.*MemberOf<QString>(c) = Texts(Columns[i], c.capacity);
+            AssignShared(record.*MemberOf<QString>(c), Texts(Columns[i], c.capacity));
         else
             ReadColumnInto(record, c, Columns[i]);
     }
@@ -1384,7 +1387,11 @@ void TDataModule3::ReadAccessData()
     // counts them again (from the read cache when nothing changed).
     KltCacheKey.clear();
     PriceCacheKey.clear();
-    texts_ = std::make_unique<SharedTexts>();
+    // The texts stay from load to load (stored bytes read the same in any
+    // plan), so a plan loaded again shares what its model held before; a
+    // session that has read far more than a plan's worth starts anew.
+    if (texts_->Count() > kMostSharedTexts)
+        texts_ = std::make_unique<SharedTexts>();
     // A plan of an earlier version is brought up to date first (the user
     // is asked how; Cancel ends the load with SilentAbort).
     if (IsOlderPlan(Gnd)) {
@@ -1501,21 +1508,21 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         ahead.Reach(&e + 1);
         e.Recnum = recnum.AsInteger();
         e.Rnum = rnum.AsInteger();
-        e.HGrupp = shared(hGrupp, 4);
+        AssignShared(e.HGrupp, shared(hGrupp, 4));
         e.ID = text(id, 12);
-        e.IDK = shared(idk, 16);
-        e.IDP = shared(idp, 8);
+        AssignShared(e.IDK, shared(idk, 16));
+        AssignShared(e.IDP, shared(idp, 8));
         e.Antal = antal.AsFloat();
         e.Utfall = utfall.AsFloat();
-        e.TmSUtv0 = shared(utv0, 8);
-        e.TmSUtv9 = shared(utv9, 8);
-        e.TmSStart = shared(start, 8);
-        e.TmSSlut = shared(slut, 8);
-        e.TmSDel1 = shared(del1, 8);
-        e.TmSDel2 = shared(del2, 8);
-        e.TmSDel3 = shared(del3, 8);
-        e.TmSDel4 = shared(del4, 8);
-        e.TmSDel5 = shared(del5, 8);
+        AssignShared(e.TmSUtv0, shared(utv0, 8));
+        AssignShared(e.TmSUtv9, shared(utv9, 8));
+        AssignShared(e.TmSStart, shared(start, 8));
+        AssignShared(e.TmSSlut, shared(slut, 8));
+        AssignShared(e.TmSDel1, shared(del1, 8));
+        AssignShared(e.TmSDel2, shared(del2, 8));
+        AssignShared(e.TmSDel3, shared(del3, 8));
+        AssignShared(e.TmSDel4, shared(del4, 8));
+        AssignShared(e.TmSDel5, shared(del5, 8));
         e.HVal = {};
         if (const std::optional<QByteArrayView> stored = hVal.StoredUtf8();
             !stored || !ReadPlainHouseChoice(*stored, e.HVal))

@@ -202,9 +202,9 @@ private:
     // again when nothing else holds it (its memory is backed already).
     std::shared_ptr<BatchRowSlots::Block> rowBlock_;
     int rowBlockEntries_ = 0;
-    // The repeated texts of the plan being loaded (period texts and codes),
-    // read once and shared by the time axis, the batch list and the batches'
-    // rows; emptied when a plan is loaded.
+    // The repeated texts of the plans loaded (period texts and codes), read
+    // once and shared by the time axis, the batch list and the batches'
+    // rows.
     std::unique_ptr<SharedTexts> texts_;
 };
 

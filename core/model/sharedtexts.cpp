@@ -62,12 +62,22 @@ SharedTexts::Pool &SharedTexts::FindPool(FieldType Type, int Capacity, std::uint
     return p;
 }
 
-QString SharedTexts::operator()(const StatementColumn &C, int Capacity)
+std::size_t SharedTexts::Count() const
+{
+    std::size_t n = 0;
+    for (const Pool &p : pools_)
+        n += p.texts.size();
+    return n;
+}
+
+const QString &SharedTexts::operator()(const StatementColumn &C, int Capacity)
 {
     // A value that is not a text is read as it stands.
     const std::optional<QByteArrayView> stored = C.StoredUtf8();
-    if (!stored)
-        return CutText(C.AsString(), Capacity);
+    if (!stored) {
+        other_ = CutText(C.AsString(), Capacity);
+        return other_;
+    }
     // The pool last used for a column at this position, when it is the one.
     const FieldType type = C.Type();
     std::uint8_t &last = lastPool_[static_cast<std::size_t>(C.Index()) % lastPool_.size()];
@@ -100,10 +110,9 @@ QString SharedTexts::operator()(const StatementColumn &C, int Capacity)
         pool.bytes.append(stored->data() + 8, size - 8);
     pool.texts.push_back({head, at, size, CutText(C.AsString(), Capacity)});
     pool.cells[i] = {hash, static_cast<std::uint32_t>(pool.texts.size())};
-    const QString text = pool.texts.back().text;
     if (pool.texts.size() * 2 > pool.cells.size())
         Grow(pool);
-    return text;
+    return pool.texts.back().text;
 }
 
 void SharedTexts::Grow(Pool &P)

@@ -22,8 +22,11 @@ namespace brumeo {
 
 class SharedTexts {
 public:
-    // The text of C, cut to Capacity.
-    QString operator()(const StatementColumn &C, int Capacity);
+    // The text of C, cut to Capacity; the reference holds until the next
+    // call.
+    const QString &operator()(const StatementColumn &C, int Capacity);
+    // The texts held.
+    std::size_t Count() const;
 
 private:
     // A cell of a column's open table: the low half of the text's hash and
@@ -53,6 +56,7 @@ private:
     static void Grow(Pool &P);
 
     std::vector<Pool> pools_; // a few: one per type and capacity read
+    QString other_;           // the last value that is not a stored text
     // The pool last used for a column, by its position (of either statement
     // read); past the pools when none.
     std::array<std::uint8_t, 32> lastPool_ = [] {
@@ -61,5 +65,14 @@ private:
         return none;
     }();
 };
+
+// To = From, where To may already hold From's very text (from an earlier
+// read of the same texts): then it is left alone, without touching the
+// text's count of holders.
+inline void AssignShared(QString &To, const QString &From)
+{
+    if (To.constData() != From.constData() || To.size() != From.size())
+        To = From;
+}
 
 } // namespace brumeo
