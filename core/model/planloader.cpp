@@ -14,6 +14,7 @@
 #include "platform/db/statementrows.h"
 #include "platform/db/writestamp.h"
 #include "platform/memory/fillahead.h"
+#include "platform/memory/heapahead.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/language.h"
 
@@ -42,6 +43,10 @@ const QString kBatchRowOrder = QStringLiteral("OmgRnum, HGrupp, IDK, RadNr");
 // The shared texts kept between loads: a plan at the model's limits has some
 // twenty thousand (periods, crop and product codes).
 constexpr std::size_t kMostSharedTexts = 100000;
+// The heap a plan load takes: the database's page cache (2 MB at most) and
+// about half a kilobyte of texts and rows per batch.
+constexpr std::size_t kLoadHeapBase = std::size_t(2) << 20;
+constexpr std::size_t kLoadHeapPerBatch = 512;
 // The columns of the batch rows that the loader reads (the walk by batch and
 // row number, and the batch-row record): the other columns of the table are
 // not held in memory for every row of the plan.
@@ -1382,6 +1387,13 @@ void TDataModule3::ReadAccessOmgData()
 void TDataModule3::ReadAccessData()
 {
     ReadPlanHeader();
+    // The load takes the heap it needs (the database's page cache, the
+    // model's texts and rows) backed ahead, once for a plan of this size.
+    const std::size_t heap = kLoadHeapBase + kLoadHeapPerBatch * Gnd.GN[kGNBatches].N;
+    if (heap > heapBacked_) {
+        BackHeapAhead(heap);
+        heapBacked_ = heap;
+    }
     // The header brings the row counters of the file back: the crop and
     // price rows held in memory no longer have theirs, so the next read
     // counts them again (from the read cache when nothing changed).

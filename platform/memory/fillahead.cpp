@@ -33,6 +33,16 @@ void AdviseHugePages(void *Begin, void *End)
         madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
 }
 
+void BackPages(void *Begin, void *End)
+{
+    // The first and last page may be shared with memory around the range:
+    // backing a page changes nothing in it.
+    const std::uintptr_t first = Down(Begin, kPage);
+    const std::uintptr_t last = Up(End, kPage);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+}
+
 FillAhead::FillAhead(void *Begin, void *End, std::size_t First)
     : ready_(static_cast<char *>(Begin)), end_(static_cast<char *>(End)), stretch_(First)
 {
@@ -48,12 +58,8 @@ void FillAhead::Extend(const char *At)
     char *to = std::min(end_, std::max(const_cast<char *>(At), ready_ + stretch_));
     stretch_ = std::min(stretch_ * 2, kLongestStretch);
     // The pages that hold ready_..to, each written once now by the system
-    // instead of faulting on first use. The first and last may be shared
-    // with memory around the table: backing a page changes nothing in it.
-    const std::uintptr_t first = Down(ready_, kPage);
-    const std::uintptr_t last = Up(to, kPage);
-    if (last > first)
-        madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+    // instead of faulting on first use.
+    BackPages(ready_, to);
     ready_ = to;
 }
 

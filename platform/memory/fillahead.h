@@ -17,6 +17,9 @@ namespace brumeo {
 // when they are first touched.
 void AdviseHugePages(void *Begin, void *End);
 
+// Asks the system to back the pages of Begin..End now.
+void BackPages(void *Begin, void *End);
+
 class FillAhead {
 public:
     // The table spans Begin..End; it is backed First bytes ahead at first,
