@@ -194,7 +194,6 @@ public:
     double Real(std::string_view name) { return (*this)(name).AsFloat(); }
     float Single(std::string_view name) { return static_cast<float>((*this)(name).AsFloat()); }
     std::int32_t Int(std::string_view name) { return (*this)(name).AsInteger(); }
-    bool Bool(std::string_view name) { return (*this)(name).AsBoolean(); }
     std::uint16_t Word(std::string_view name) { return Ranged<std::uint16_t>(name, 65535); }
     std::uint8_t Byte(std::string_view name) { return Ranged<std::uint8_t>(name, 255); }
 
@@ -672,7 +671,6 @@ bool TDataModule3::ReadHusRows(StatementRows &Rows)
             ReadColumnInto(h, HouseColumns[c], columns[c]);
         h.GruppSkala = 0;
     }
-    FillAhead(&Houses[1], Houses.end()).Reach(&Houses[1] + read.size());
     std::move(read.begin(), read.end(), &Houses[1]);
     const int n = static_cast<int>(read.size());
     SetCounter(kGNHouses, n);
@@ -1655,7 +1653,6 @@ void TDataModule3::LoadPriNames(bool)
         p.ProduktNamn = CutText(namn.AsString(), 40);
         p.ValdMark = vald.AsBoolean() ? u'X' : u' ';
     }
-    FillAhead(&ProductList[1], ProductList.end()).Reach(&ProductList[1] + read.size());
     std::move(read.begin(), read.end(), &ProductList[1]);
     SetCounter(kGNProducts, static_cast<int>(read.size()));
 }

@@ -29,8 +29,8 @@ public:
     std::size_t Count() const;
 
 private:
-    // A cell of a column's open table: the low half of the text's hash and
-    // 1 + the text's place in the column's texts (0: the cell is free).
+    // A cell of a pool's open table: the low half of the text's hash and
+    // 1 + the text's place in the pool's texts (0: the cell is free).
     struct Cell {
         std::uint32_t hash = 0;
         std::uint32_t text = 0;

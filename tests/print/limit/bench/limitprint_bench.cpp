@@ -42,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace brumeo {
 namespace {
@@ -288,8 +289,8 @@ PrintoutCall LineCall()
     return call;
 }
 
-void LineStart(benchmark::State &state, const char *name, Printout printout,
-               const std::function<void(PrintoutCall &)> &adjust = {})
+void StartLinePrintout(benchmark::State &state, const char *name, Printout printout,
+                       const std::function<void(PrintoutCall &)> &adjust = {})
 {
     test::FixturePlan &plan = LinePlan();
     PrintoutCall call = LineCall();
@@ -304,84 +305,41 @@ void OneWeek(PrintoutCall &call)
     call.Lista = QStringLiteral("alla");
 }
 
-void BM_LineSowingList(benchmark::State &state)
-{
-    LineStart(state, "LineSowingList", Printout::SowingListPerCrop, OneWeek);
-}
-BENCHMARK(BM_LineSowingList)->Unit(benchmark::kMillisecond)->Iterations(4);
-
-void BM_LineSowingOverview(benchmark::State &state)
-{
-    LineStart(state, "LineSowingOverview", Printout::SowingOverviewPerProduct, OneWeek);
-}
-BENCHMARK(BM_LineSowingOverview)->Unit(benchmark::kMillisecond)->Iterations(4);
-
-void BM_LaneSowingOverview(benchmark::State &state)
-{
-    LineStart(state, "LaneSowingOverview", Printout::SowingOverviewPerLane);
-}
-BENCHMARK(BM_LaneSowingOverview)->Unit(benchmark::kMillisecond)->Iterations(4);
-
-void BM_LaneHarvestOverview(benchmark::State &state)
-{
-    LineStart(state, "LaneHarvestOverview", Printout::HarvestOverviewPerLane);
-}
-BENCHMARK(BM_LaneHarvestOverview)->Unit(benchmark::kMillisecond)->Iterations(4);
-
-void BM_ProductHarvestOverview(benchmark::State &state)
-{
-    LineStart(state, "ProductHarvestOverview", Printout::ProductHarvestOverview);
-}
-BENCHMARK(BM_ProductHarvestOverview)->Unit(benchmark::kMillisecond)->Iterations(4);
-
-void BM_LaneUtilisation(benchmark::State &state)
-{
-    LineStart(state, "LaneUtilisation", Printout::LaneUtilisation);
-}
-BENCHMARK(BM_LaneUtilisation)->Unit(benchmark::kMillisecond)->Iterations(4);
-
-void BM_LanePlanStatus(benchmark::State &state)
-{
-    LineStart(state, "LanePlanStatus", Printout::LanePlanStatus,
-              [](PrintoutCall &call) { call.VBeg = QStringLiteral("2012-150"); });
-}
-BENCHMARK(BM_LanePlanStatus)->Unit(benchmark::kMillisecond)->Iterations(4);
-
-void BM_LineCropOverview(benchmark::State &state)
-{
-    LineStart(state, "LineCropOverview", Printout::CropOverview);
-}
-BENCHMARK(BM_LineCropOverview)->Unit(benchmark::kMillisecond)->Iterations(4);
-
-void BM_LineProductOverview(benchmark::State &state)
-{
-    LineStart(state, "LineProductOverview", Printout::ProductOverview);
-}
-BENCHMARK(BM_LineProductOverview)->Unit(benchmark::kMillisecond)->Iterations(4);
-
-void BM_LaneTexts(benchmark::State &state)
-{
-    LineStart(state, "LaneTexts", Printout::LaneTexts);
-}
-BENCHMARK(BM_LaneTexts)->Unit(benchmark::kMillisecond)->Iterations(4);
-
-void BM_ProductionForecastWeek(benchmark::State &state)
-{
-    LineStart(state, "ProductionForecastWeek", Printout::ProductionForecastWeek);
-}
-BENCHMARK(BM_ProductionForecastWeek)->Unit(benchmark::kMillisecond)->Iterations(4);
-
-void BM_ProductionForecastList(benchmark::State &state)
-{
-    LineStart(state, "ProductionForecastList", Printout::ProductionForecastList);
-}
-BENCHMARK(BM_ProductionForecastList)->Unit(benchmark::kMillisecond)->Iterations(4);
+// The line-production printouts, each started from the line plan with the
+// call of LineCall, Adjust when given.
+const struct {
+    const char *name;
+    Printout printout;
+    void (*adjust)(PrintoutCall &);
+} kLinePrintouts[] = {
+    {"LineSowingList", Printout::SowingListPerCrop, OneWeek},
+    {"LineSowingOverview", Printout::SowingOverviewPerProduct, OneWeek},
+    {"LaneSowingOverview", Printout::SowingOverviewPerLane, nullptr},
+    {"LaneHarvestOverview", Printout::HarvestOverviewPerLane, nullptr},
+    {"ProductHarvestOverview", Printout::ProductHarvestOverview, nullptr},
+    {"LaneUtilisation", Printout::LaneUtilisation, nullptr},
+    {"LanePlanStatus", Printout::LanePlanStatus,
+     [](PrintoutCall &call) { call.VBeg = QStringLiteral("2012-150"); }},
+    {"LineCropOverview", Printout::CropOverview, nullptr},
+    {"LineProductOverview", Printout::ProductOverview, nullptr},
+    {"LaneTexts", Printout::LaneTexts, nullptr},
+    {"ProductionForecastWeek", Printout::ProductionForecastWeek, nullptr},
+    {"ProductionForecastList", Printout::ProductionForecastList, nullptr},
+};
 
 } // namespace
 } // namespace brumeo
 
 int main(int argc, char **argv)
 {
+    for (const auto &line : brumeo::kLinePrintouts)
+        benchmark::RegisterBenchmark((std::string("BM_") + line.name).c_str(),
+                                     [&line](benchmark::State &state) {
+                                         brumeo::StartLinePrintout(state, line.name, line.printout,
+                                                           line.adjust);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(4);
     return brumeo::test::RunProgramBenchmarks(argc, argv, [] {
         brumeo::gTable.Print(300);
         brumeo::gLinePlan.reset();
