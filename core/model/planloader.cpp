@@ -1508,9 +1508,10 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     // only counted, for the message.
     int total = 0;
     int i = 0;
-    // Both tables are filled from their start: the system backs them ahead.
-    FillAhead ahead(&list[1], list.end());
-    FillAhead rowsAhead(&BatchRowList[1], BatchRowList.end());
+    // Both tables are filled from their start: the system backs them ahead
+    // (from their first entry, which starts on a huge page).
+    FillAhead ahead(&list[0], list.end());
+    FillAhead rowsAhead(&BatchRowList[0], BatchRowList.end());
     while (rows.Next()) {
         if (++total > BatchLimit)
             continue;

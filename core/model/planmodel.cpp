@@ -18,10 +18,13 @@ IndexedArray<std::uint16_t, 1, MaxCropBatchIndex> CropBatchIndex{};
 IndexedArray<ProcPrisRowType, 0, MaxProcPrisRows> ProcPrisRows;
 IndexedArray<TemplateRowType, 1, MaxRowNumber> CurrentTemplateRows;
 
+// The lists a load fills start on a huge page, so that all of each list
+// but its last part can be backed by huge pages (fillahead.h).
+constexpr std::size_t kListAlignment = std::size_t(2) << 20;
 IndexedArray<CropListType, 0, MaxBatchEntries> CropList;
-IndexedArray<BatchListType, 0, MaxBatchEntries> BatchList;
-IndexedArray<BatchListType, 0, MaxBatchEntries> LaneBatchList;
-IndexedArray<BatchRowListType, 0, MaxBatchEntries> BatchRowList;
+alignas(kListAlignment) IndexedArray<BatchListType, 0, MaxBatchEntries> BatchList;
+alignas(kListAlignment) IndexedArray<BatchListType, 0, MaxBatchEntries> LaneBatchList;
+alignas(kListAlignment) IndexedArray<BatchRowListType, 0, MaxBatchEntries> BatchRowList;
 int BatchCount = 0;
 int LaneBatchCount = 0;
 int CropCount = 0;

@@ -12,6 +12,9 @@ namespace {
 constexpr std::uintptr_t kPage = 4096;
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
 constexpr std::size_t kLongestStretch = std::size_t(4) << 20;
+// Older systems lack the call that makes huge pages of pages in use; they
+// refuse it and the pages stay as they are.
+constexpr int kCollapse = 25;
 
 std::uintptr_t Down(const void *p, std::uintptr_t unit)
 {
@@ -25,12 +28,33 @@ std::uintptr_t Up(const void *p, std::uintptr_t unit)
 
 } // namespace
 
+std::size_t HugePagesWithin(const void *Begin, const void *End)
+{
+    const std::uintptr_t first = Up(Begin, kHugePage);
+    const std::uintptr_t last = Down(End, kHugePage);
+    return last > first ? last - first : 0;
+}
+
 void AdviseHugePages(void *Begin, void *End)
 {
     const std::uintptr_t first = Up(Begin, kHugePage);
     const std::uintptr_t last = Down(End, kHugePage);
     if (last > first)
         madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+}
+
+void BackByHugePages(void *Begin, void *End)
+{
+    // A huge page the range shares with memory around it is that memory's
+    // too: backing it by a huge page changes nothing in it. A huge page
+    // that reaches past the mapping the range lies in is left as it is.
+    const std::uintptr_t first = Down(Begin, kHugePage);
+    const std::uintptr_t last = Up(End, kHugePage);
+    if (last <= first)
+        return;
+    void *const from = reinterpret_cast<void *>(first);
+    madvise(from, last - first, MADV_HUGEPAGE);
+    madvise(from, last - first, kCollapse);
 }
 
 void BackPages(void *Begin, void *End)
@@ -46,9 +70,7 @@ void BackPages(void *Begin, void *End)
 FillAhead::FillAhead(void *Begin, void *End, std::size_t First)
     : ready_(static_cast<char *>(Begin)), end_(static_cast<char *>(End)), stretch_(First)
 {
-    // No huge pages: where the system must first make room for one, a
-    // single huge page takes milliseconds, more than backing its small
-    // pages does.
+    AdviseHugePages(Begin, End);
 }
 
 void FillAhead::Extend(const char *At)

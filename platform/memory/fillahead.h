@@ -1,21 +1,30 @@
 #pragma once
 
 // Memory a large table is filled into from its start on, entry by entry.
-// Each first touch of a page costs a page fault, which on a virtual machine
-// costs about ten times what asking the system to back the pages in one
-// call does, and the tables of a large plan span thousands of pages: the
-// system is asked to back the table a stretch ahead of the filling, the
-// stretch doubling each time (so a small table is backed little past its
-// end, a large one in few calls). Only a wish: where the system cannot, the
-// memory is paged as any memory is.
+// On a virtual machine the first touch of each small page is dear: about
+// 10 microseconds whether the page is faulted in or asked for ahead, while
+// a huge page (2 MB, 512 small pages) costs about what one small page does.
+// A table is therefore asked to be backed by huge pages, a stretch ahead of
+// the filling, the stretch doubling each time (so a small table is backed
+// little past its end, a large one in few calls). Only a wish: where the
+// system has no huge page to give, the memory is paged as any memory is.
 
 #include <cstddef>
 
 namespace brumeo {
 
+// The bytes of the whole huge pages within Begin..End.
+std::size_t HugePagesWithin(const void *Begin, const void *End);
+
 // Asks that the whole huge pages within Begin..End be backed by huge pages
 // when they are first touched.
 void AdviseHugePages(void *Begin, void *End);
+
+// Asks that every huge page Begin..End reaches into be backed by a huge page:
+// those that hold no page yet at their first touch, those that already hold
+// pages (written by their neighbours in memory) at once, their contents
+// kept.
+void BackByHugePages(void *Begin, void *End);
 
 // Asks the system to back the pages of Begin..End now.
 void BackPages(void *Begin, void *End);
