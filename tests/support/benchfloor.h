@@ -140,7 +140,7 @@ public:
                 || !head.rfind("RELEASE", 0))
                 continue;
             Call run;
-            const bool bound = Values(e.sql, e.expanded, run.values);
+            const bool bound = Values(e.sql, e.expanded, run.values, texts_);
             const std::string &sql = bound ? e.sql : e.expanded;
             if (!bound)
                 run.values.clear();
@@ -160,6 +160,7 @@ public:
         transaction_ = o.transaction_;
         sqls_ = std::move(o.sqls_);
         runs_ = std::move(o.runs_);
+        texts_ = std::move(o.texts_);
         stmts_ = std::move(o.stmts_);
         o.stmts_.clear();
         return *this;
@@ -184,13 +185,13 @@ public:
                 const int n = v.number;
                 switch (v.type) {
                 case SQLITE_INTEGER:
-                    sqlite3_bind_int64(stmt, n, std::strtoll(v.text.c_str(), nullptr, 10));
+                    sqlite3_bind_int64(stmt, n, v.integer);
                     break;
                 case SQLITE_FLOAT:
-                    sqlite3_bind_double(stmt, n, std::strtod(v.text.c_str(), nullptr));
+                    sqlite3_bind_double(stmt, n, v.real);
                     break;
                 case SQLITE_TEXT:
-                    sqlite3_bind_text(stmt, n, v.text.data(), int(v.text.size()), SQLITE_STATIC);
+                    sqlite3_bind_text(stmt, n, texts_.data() + v.at, int(v.size), SQLITE_STATIC);
                     break;
                 default:
                     sqlite3_bind_null(stmt, n);
@@ -207,10 +208,14 @@ public:
     std::size_t Count() const { return runs_.size(); }
 
 private:
+    // A value as the program bound it: a number as its type, a text as a
+    // stretch of the texts of all runs.
     struct Value {
         int number = 0; // of the parameter
         int type = SQLITE_NULL;
-        std::string text;
+        std::int64_t integer = 0;
+        double real = 0;
+        std::uint32_t at = 0, size = 0; // in texts_
     };
     struct Call {
         std::size_t statement = 0;
@@ -218,9 +223,10 @@ private:
     };
 
     // The values of the parameters ("?" or "?N") of Sql as Expanded writes
-    // them in, each once by its number; false when the two do not match up
-    // (a parameter of another form).
-    static bool Values(const std::string &Sql, const std::string &Expanded, std::vector<Value> &Out)
+    // them in, each once by its number, their texts appended to Texts; false
+    // when the two do not match up (a parameter of another form).
+    static bool Values(const std::string &Sql, const std::string &Expanded, std::vector<Value> &Out,
+                       std::string &Texts)
     {
         std::size_t e = 0;
         int lastNumber = 0;
@@ -247,17 +253,19 @@ private:
                 }
                 if (e < Expanded.size() && Expanded[e] == '\'') {
                     v.type = SQLITE_TEXT;
+                    v.at = std::uint32_t(Texts.size());
                     for (++e; e < Expanded.size(); ++e) {
                         if (Expanded[e] == '\'') {
                             if (e + 1 < Expanded.size() && Expanded[e + 1] == '\'') {
-                                v.text += '\'';
+                                Texts += '\'';
                                 ++e;
                                 continue;
                             }
                             break;
                         }
-                        v.text += Expanded[e];
+                        Texts += Expanded[e];
                     }
+                    v.size = std::uint32_t(Texts.size() - v.at);
                     ++e;
                 } else if (!Expanded.compare(e, 4, "NULL")) {
                     e += 4;
@@ -269,9 +277,13 @@ private:
                         ++e;
                     if (e == from)
                         return false; // a blob or another form
-                    v.text = Expanded.substr(from, e - from);
-                    v.type = v.text.find_first_of(".eE") == std::string::npos ? SQLITE_INTEGER
+                    const std::string number = Expanded.substr(from, e - from);
+                    v.type = number.find_first_of(".eE") == std::string::npos ? SQLITE_INTEGER
                                                                               : SQLITE_FLOAT;
+                    if (v.type == SQLITE_INTEGER)
+                        v.integer = std::strtoll(number.c_str(), nullptr, 10);
+                    else
+                        v.real = std::strtod(number.c_str(), nullptr);
                 }
                 // A number used again is bound once.
                 if (seen.size() <= std::size_t(v.number))
@@ -300,6 +312,7 @@ private:
     bool transaction_ = true;
     std::vector<std::string> sqls_;
     std::vector<Call> runs_;
+    std::string texts_; // of the values of every run
     std::vector<sqlite3_stmt *> stmts_;
 };
 

@@ -19,17 +19,17 @@
 //   pass after a load for the first pair), each prepared once and bound and
 //   stepped raw, every column of every row read.
 //
-// The floor of the runs and of planned production: the statements a run
-// ran (recorded by a trace of a run after the first, with their bound
-// values) stepped raw on a copy of the plan made as that run left it, each
-// prepared once, in one transaction that is committed (test::RunInReplayedPairs):
-// the same reads, and the same values written where the run writes them.
-// Each figure runs in pairs with its floor, the order turned each pair,
-// each run timed by the processor time it takes, the first included. The
-// floor of InKalkStoringEveryBatch runs also alone, for the peak memory of
-// a process that runs only it. At the end a table prints each side's least
-// and median time and the least and median ratio of the pairs, with the
-// goal of the ratio where there is one.
+// The floor of the runs, of the budget and of planned production: the
+// statements a run ran (recorded by a trace of a run after the first, with
+// their bound values) stepped raw on a copy of the plan made as that run
+// left it, each prepared once, in one transaction that is committed
+// (test::RunInReplayedPairs): the same reads, and the same values written
+// where the run writes them. Each figure runs in pairs with its floor, the
+// order turned each pair, each run timed by the processor time it takes,
+// the first included. InKalkStoringEveryBatch and its floor run also
+// alone, each for the peak memory of a process that runs only it. At the
+// end a table prints each side's least and median time and the least and
+// median ratio of the pairs, with the goal of the ratio where there is one.
 #include "core/db/recordcolumns.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
@@ -110,6 +110,19 @@ BENCHMARK(BM_InKalkStoringEveryBatch)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6)
     ->UseManualTime();
+
+// The run that stores every batch alone, for the peak memory of a process
+// that runs only it (the process of the pairs also holds the statements
+// its floor replays).
+void BM_InKalkStoringEveryBatchAlone(benchmark::State &state)
+{
+    sqlite3 *db = test::LimitPlan().Conn().handle();
+    for (auto _ : state) {
+        ClearStoredResults(db);
+        TGMCalc1(test::LimitCalc()).InKalk(true);
+    }
+}
+BENCHMARK(BM_InKalkStoringEveryBatchAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The floor of a run that stores every batch, alone, for the peak memory
 // of a process that runs nothing else (so no run of the program to replay):
