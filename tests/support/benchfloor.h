@@ -396,8 +396,11 @@ public:
         if (sqlite3_open_v2(path_.c_str(), &copy_,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr)
-            != SQLITE_OK)
+            != SQLITE_OK) {
+            sqlite3_close_v2(copy_);
+            copy_ = nullptr;
             return false;
+        }
         sqlite3_backup *backup = sqlite3_backup_init(copy_, "main", db_, "main");
         const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
         sqlite3_backup_finish(backup);
@@ -415,14 +418,11 @@ public:
     }
     // The copy's connection (null before the trace).
     sqlite3 *Copy() const { return copy_; }
-    std::size_t Count() const { return statements_.Count(); }
-    // Rows the traced run of the program wrote, and the last floor run.
-    std::int64_t TracedRowsWritten() const { return tracedWritten_; }
-    std::int64_t RowsWritten() const { return written_; }
-    // Both as counters of State.
-    void Count(benchmark::State &State) const
+    // The statements, the rows the traced run of the program wrote and the
+    // rows the last floor run wrote, as counters of State.
+    void SetCounters(benchmark::State &State) const
     {
-        State.counters["statements"] = static_cast<double>(Count());
+        State.counters["statements"] = static_cast<double>(statements_.Count());
         State.counters["rows written"] = static_cast<double>(tracedWritten_);
         State.counters["floor rows written"] = static_cast<double>(written_);
     }
@@ -611,11 +611,10 @@ void RunInPairs(
 // of a printout written, say). The statements are traced, untimed, before
 // the first floor run, from a run of the program after Prepare;
 // PrepareCopy(copy), untimed, does to the copy before each floor run what
-// Prepare does to the program's database. False when the copy could not
-// be made.
+// Prepare does to the program's database.
 template <class ProgramFn, class MoreFn, class PrepareFn = void (*)(),
           class PrepareCopyFn = void (*)(sqlite3 *)>
-bool RunInReplayedPairs(
+void RunInReplayedPairs(
     benchmark::State &state, PairedTimes &Times, sqlite3 *Db, ProgramFn &&Program, MoreFn &&More,
     PrepareFn &&Prepare = [] {}, PrepareCopyFn &&PrepareCopy = [](sqlite3 *) {})
 {
@@ -633,12 +632,12 @@ bool RunInReplayedPairs(
                 Prepare();
                 copied = floor.Trace(Program);
             }
-            PrepareCopy(floor.Copy());
+            if (floor.Copy())
+                PrepareCopy(floor.Copy());
         });
-    floor.Count(state);
+    floor.SetCounters(state);
     if (!copied)
         state.SkipWithError("the floor's copy of the plan was not made");
-    return copied;
 }
 
 // The paired times of a program's figures by name, for its table.

@@ -332,7 +332,7 @@ inline void PairPrintoutRuns(benchmark::State &state, PairTable::Figure &Figure,
         ++run;
     }
     state.counters["pages"] = Figure.pages;
-    statements.Count(state);
+    statements.SetCounters(state);
 }
 
 // A printout started by Start on a print form of its own over Plan, run as
