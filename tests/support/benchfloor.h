@@ -20,7 +20,6 @@
 #include <ctime>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,211 +65,6 @@ inline std::int64_t StepAll(sqlite3_stmt *stmt)
     sqlite3_reset(stmt);
     return sum;
 }
-
-// The result columns of a batch that a gross-margin run writes.
-inline constexpr const char *kResultColumns[] = {
-    "TB",           "NettoTB",     "BruttoTB",      "ArbetsSumma",  "RelAvk",      "Intakt",
-    "IntaktExt",    "NoSoldInPer", "Pris1",         "Pris2",        "Proc1",       "Arbete",
-    "BransleKost",  "BelysKost",   "BelysnKWh",     "BransleSumma", "CO2Kost",     "MaskinKost",
-    "ArealSummaN",  "ArealSummaB", "ArealSummaPer", "IngLager",     "UtgLager",    "KrukKost",
-    "JordKost",     "GodselKost",  "KemikalKost",   "RetardKost",   "BioBekKost",  "UppbindKost",
-    "AnnatMatKost", "EtikettKost", "EmbKost",       "PasKost",      "FraktKost",   "ForsKost",
-    "DivforsKost",  "DrKapKost",   "PlantKost",     "RoyaltyKost",  "OmgSpecKost", "NoSoldTotalt",
-    "ResR3",        "StartAnt",    "UtvTid",        "BkTid"};
-
-// The statements that read a batch's row by its Recnum and its rows by
-// their OmgRnum: every column unless a benchmark names the columns its
-// program reads.
-struct RawBatchReads {
-    std::string batch = "SELECT * FROM Omg WHERE Recnum = ?";
-    std::string rows =
-        "SELECT * FROM OmgRad WHERE OmgRnum = ? ORDER BY OmgRnum, HGrupp, IDK, RadNr";
-};
-
-// The plain form of a pass over batches: each batch's row and its rows read
-// by their keys, its crop (the crop's row, work rows and lighting rows) and
-// its product's prices read by theirs, each crop and product once a pass
-// (batches share them, and a plain reader keeps what it has read), and,
-// with Write, its result columns written by its Recnum as a gross-margin
-// run stores them (other values on each pass, so that every row changes).
-// The caller holds the transaction.
-class RawBatchPass {
-public:
-    RawBatchPass(sqlite3 *db, std::vector<int> Recnums, const RawBatchReads &Reads = {})
-        : recnums_(std::move(Recnums))
-    {
-        std::string update = "UPDATE Omg SET ";
-        for (const char *column : kResultColumns)
-            update += std::string(column) + " = ?, ";
-        update.resize(update.size() - 2);
-        update += " WHERE Recnum = ?";
-        const char *sql[kStatements] = {
-            Reads.batch.c_str(),
-            Reads.rows.c_str(),
-            "SELECT * FROM Klt WHERE HGrupp = ? AND IDK = ?",
-            "SELECT * FROM ArbRad WHERE HGrupp = ? AND IDK = ? ORDER BY HGrupp, IDK, RadNr",
-            "SELECT * FROM Belysn WHERE HGrupp = ? AND IDK = ? ORDER BY HGrupp, IDK, Vecka",
-            "SELECT * FROM Pris WHERE ProduktKod = ? ORDER BY ProduktKod, TmSPeriod",
-            update.c_str()};
-        for (int i = 0; i < kStatements; ++i)
-            sqlite3_prepare_v2(db, sql[i], -1, &stmts_[i], nullptr);
-        for (int c = 0; c < sqlite3_column_count(stmts_[kBatch]); ++c) {
-            const std::string name = sqlite3_column_name(stmts_[kBatch], c);
-            if (name == "HGrupp")
-                group_ = c;
-            else if (name == "IDK")
-                crop_ = c;
-            else if (name == "IDP")
-                product_ = c;
-        }
-    }
-    ~RawBatchPass()
-    {
-        for (sqlite3_stmt *stmt : stmts_)
-            sqlite3_finalize(stmt);
-    }
-    RawBatchPass(const RawBatchPass &) = delete;
-    RawBatchPass &operator=(const RawBatchPass &) = delete;
-
-    std::int64_t Run(bool Write)
-    {
-        constexpr int columns = int(std::size(kResultColumns));
-        std::set<std::pair<std::string, std::string>> cropsRead;
-        std::set<std::string> productsRead;
-        std::int64_t sum = 0;
-        for (const int recnum : recnums_) {
-            sqlite3_stmt *batch = stmts_[kBatch];
-            sqlite3_bind_int(batch, 1, recnum);
-            std::string group, crop, product;
-            if (sqlite3_step(batch) == SQLITE_ROW) {
-                sum += SumRow(batch);
-                group = Text(batch, group_);
-                crop = Text(batch, crop_);
-                product = Text(batch, product_);
-            }
-            sqlite3_reset(batch);
-            sqlite3_bind_int(stmts_[kRows], 1, recnum);
-            sum += StepAll(stmts_[kRows]);
-            if (cropsRead.insert({group, crop}).second)
-                for (const int s : {kCrop, kWorkRows, kLighting}) {
-                    sqlite3_bind_text(stmts_[s], 1, group.c_str(), -1, SQLITE_STATIC);
-                    sqlite3_bind_text(stmts_[s], 2, crop.c_str(), -1, SQLITE_STATIC);
-                    sum += StepAll(stmts_[s]);
-                }
-            if (!product.empty() && productsRead.insert(product).second) {
-                sqlite3_bind_text(stmts_[kPrices], 1, product.c_str(), -1, SQLITE_STATIC);
-                sum += StepAll(stmts_[kPrices]);
-            }
-            if (!Write)
-                continue;
-            sqlite3_stmt *update = stmts_[kUpdate];
-            value_ += 1;
-            for (int c = 1; c <= columns; ++c)
-                sqlite3_bind_double(update, c, value_);
-            sqlite3_bind_int(update, columns + 1, recnum);
-            sqlite3_step(update);
-            sqlite3_reset(update);
-        }
-        return sum;
-    }
-
-private:
-    enum { kBatch, kRows, kCrop, kWorkRows, kLighting, kPrices, kUpdate, kStatements };
-    static std::string Text(sqlite3_stmt *stmt, int column)
-    {
-        const unsigned char *text = column < 0 ? nullptr : sqlite3_column_text(stmt, column);
-        return text ? reinterpret_cast<const char *>(text) : std::string();
-    }
-    std::vector<int> recnums_;
-    sqlite3_stmt *stmts_[kStatements] = {};
-    int group_ = -1, crop_ = -1, product_ = -1;
-    double value_ = 0;
-};
-
-// The Recnum of every batch of the plan, read raw.
-inline std::vector<int> RawOmgRecnums(sqlite3 *db)
-{
-    std::vector<int> recnums;
-    sqlite3_stmt *select = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Recnum FROM Omg", -1, &select, nullptr);
-    while (sqlite3_step(select) == SQLITE_ROW)
-        recnums.push_back(sqlite3_column_int(select, 0));
-    sqlite3_finalize(select);
-    return recnums;
-}
-
-// The budget's own database work, raw: the chart of accounts and the
-// budget rows (LikvBud) read, every budget row written by one prepared
-// update, and every period of the time axis from FirstPeriod to LastPeriod
-// (the budget's) written by its key, other values on each pass, as the
-// budget loads and stores them. The caller holds the transaction.
-class RawBudgetRows {
-public:
-    RawBudgetRows(sqlite3 *db, std::int64_t FirstPeriod, std::int64_t LastPeriod)
-    {
-        const char *sql[kStatements] = {
-            "SELECT Konto, Namn, RadNr, MomsRegel, KreditTid, Inbetalning, Sarkost, MedILbud, "
-            "VisaILbud, MedIRbud, VisaIRbud, IB, UB FROM Kontoplan ORDER BY Konto",
-            "SELECT Konto, TmSMonth, Fakt, Bet, BetManad FROM LikvBud",
-            "UPDATE LikvBud SET Fakt = ?, Bet = ? WHERE TmSMonth = ? AND Konto = ?",
-            "UPDATE TidAxel SET Arbete = ?, ArbKost = ?, Bransle = ?, TomBransle = ?, TomCO2 = ?, "
-            "SlaskYta = ? WHERE W = ?"};
-        for (int i = 0; i < kStatements; ++i)
-            sqlite3_prepare_v2(db, sql[i], -1, &stmts_[i], nullptr);
-        sqlite3_stmt *select = nullptr;
-        sqlite3_prepare_v2(db, "SELECT TmSMonth, Konto FROM LikvBud", -1, &select, nullptr);
-        while (sqlite3_step(select) == SQLITE_ROW)
-            rows_.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(select, 0)),
-                               reinterpret_cast<const char *>(sqlite3_column_text(select, 1)));
-        sqlite3_finalize(select);
-        sqlite3_prepare_v2(db, "SELECT W FROM TidAxel WHERE W >= ? AND W <= ? ORDER BY W", -1,
-                           &select, nullptr);
-        sqlite3_bind_int64(select, 1, FirstPeriod);
-        sqlite3_bind_int64(select, 2, LastPeriod);
-        while (sqlite3_step(select) == SQLITE_ROW)
-            periods_.push_back(sqlite3_column_int64(select, 0));
-        sqlite3_finalize(select);
-    }
-    ~RawBudgetRows()
-    {
-        for (sqlite3_stmt *stmt : stmts_)
-            sqlite3_finalize(stmt);
-    }
-    RawBudgetRows(const RawBudgetRows &) = delete;
-    RawBudgetRows &operator=(const RawBudgetRows &) = delete;
-
-    std::int64_t Run()
-    {
-        std::int64_t sum = StepAll(stmts_[kAccounts]) + StepAll(stmts_[kRows]);
-        sqlite3_stmt *update = stmts_[kUpdateRow];
-        for (const auto &[month, konto] : rows_) {
-            sqlite3_bind_double(update, 1, value_);
-            sqlite3_bind_double(update, 2, value_ += 1);
-            sqlite3_bind_text(update, 3, month.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(update, 4, konto.c_str(), -1, SQLITE_STATIC);
-            sqlite3_step(update);
-            sqlite3_reset(update);
-        }
-        update = stmts_[kUpdatePeriod];
-        for (const std::int64_t w : periods_) {
-            for (int c = 1; c <= 6; ++c)
-                sqlite3_bind_double(update, c, value_ + c);
-            sqlite3_bind_int64(update, 7, w);
-            sqlite3_step(update);
-            sqlite3_reset(update);
-        }
-        return sum;
-    }
-    std::size_t Count() const { return rows_.size(); }
-    std::size_t Periods() const { return periods_.size(); }
-
-private:
-    enum { kAccounts, kRows, kUpdateRow, kUpdatePeriod, kStatements };
-    sqlite3_stmt *stmts_[kStatements] = {};
-    std::vector<std::pair<std::string, std::string>> rows_;
-    std::vector<std::int64_t> periods_;
-    double value_ = 1;
-};
 
 // Statements as a program runs them, each run recorded as its SQL with
 // its bound values (read back from the SQL with the values written in).
@@ -328,7 +122,7 @@ inline std::int64_t StepStatements(sqlite3 *db, const std::vector<std::string> &
 // The statements a program ran, stepped the plain way: each distinct SQL
 // prepared once, and each run of it bound with the same values and stepped
 // to its end, every column of every row read; all in one transaction that
-// is rolled back (so that writes can be stepped again), or, for reads
+// is committed (the writes kept, as the program keeps them), or, for reads
 // without Transaction, each on its own as the program ran them. The
 // program's own transaction statements are left out.
 class RawStatements {
@@ -346,7 +140,7 @@ public:
                 || !head.rfind("RELEASE", 0))
                 continue;
             Call run;
-            const bool bound = Values(e.sql, e.expanded, run.values);
+            const bool bound = Values(e.sql, e.expanded, run.values, texts_);
             const std::string &sql = bound ? e.sql : e.expanded;
             if (!bound)
                 run.values.clear();
@@ -366,6 +160,7 @@ public:
         transaction_ = o.transaction_;
         sqls_ = std::move(o.sqls_);
         runs_ = std::move(o.runs_);
+        texts_ = std::move(o.texts_);
         stmts_ = std::move(o.stmts_);
         o.stmts_.clear();
         return *this;
@@ -386,18 +181,17 @@ public:
             sqlite3_stmt *stmt = stmts_[run.statement];
             if (!stmt)
                 continue;
-            int n = 0;
             for (const Value &v : run.values) {
-                ++n;
+                const int n = v.number;
                 switch (v.type) {
                 case SQLITE_INTEGER:
-                    sqlite3_bind_int64(stmt, n, std::strtoll(v.text.c_str(), nullptr, 10));
+                    sqlite3_bind_int64(stmt, n, v.integer);
                     break;
                 case SQLITE_FLOAT:
-                    sqlite3_bind_double(stmt, n, std::strtod(v.text.c_str(), nullptr));
+                    sqlite3_bind_double(stmt, n, v.real);
                     break;
                 case SQLITE_TEXT:
-                    sqlite3_bind_text(stmt, n, v.text.data(), int(v.text.size()), SQLITE_STATIC);
+                    sqlite3_bind_text(stmt, n, texts_.data() + v.at, int(v.size), SQLITE_STATIC);
                     break;
                 default:
                     sqlite3_bind_null(stmt, n);
@@ -408,26 +202,35 @@ public:
         }
         Finalize();
         if (transaction_)
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         return sum;
     }
     std::size_t Count() const { return runs_.size(); }
 
 private:
+    // A value as the program bound it: a number as its type, a text as a
+    // stretch of the texts of all runs.
     struct Value {
+        int number = 0; // of the parameter
         int type = SQLITE_NULL;
-        std::string text;
+        std::int64_t integer = 0;
+        double real = 0;
+        std::uint32_t at = 0, size = 0; // in texts_
     };
     struct Call {
         std::size_t statement = 0;
         std::vector<Value> values;
     };
 
-    // The values of the parameters ("?") of Sql as Expanded writes them in;
-    // false when the two do not match up (a parameter of another form).
-    static bool Values(const std::string &Sql, const std::string &Expanded, std::vector<Value> &Out)
+    // The values of the parameters ("?" or "?N") of Sql as Expanded writes
+    // them in, each once by its number, their texts appended to Texts; false
+    // when the two do not match up (a parameter of another form).
+    static bool Values(const std::string &Sql, const std::string &Expanded, std::vector<Value> &Out,
+                       std::string &Texts)
     {
         std::size_t e = 0;
+        int lastNumber = 0;
+        std::vector<bool> seen;
         char quote = 0;
         for (std::size_t s = 0; s < Sql.size(); ++s) {
             const char c = Sql[s];
@@ -439,22 +242,30 @@ private:
             } else if (c == '?' || c == ':' || c == '@' || c == '$') {
                 if (c != '?')
                     return false;
-                while (s + 1 < Sql.size() && std::isdigit(static_cast<unsigned char>(Sql[s + 1])))
-                    ++s;
                 Value v;
+                v.number = ++lastNumber;
+                if (s + 1 < Sql.size() && std::isdigit(static_cast<unsigned char>(Sql[s + 1]))) {
+                    v.number = 0;
+                    while (s + 1 < Sql.size()
+                           && std::isdigit(static_cast<unsigned char>(Sql[s + 1])))
+                        v.number = v.number * 10 + (Sql[++s] - '0');
+                    lastNumber = std::max(lastNumber, v.number);
+                }
                 if (e < Expanded.size() && Expanded[e] == '\'') {
                     v.type = SQLITE_TEXT;
+                    v.at = std::uint32_t(Texts.size());
                     for (++e; e < Expanded.size(); ++e) {
                         if (Expanded[e] == '\'') {
                             if (e + 1 < Expanded.size() && Expanded[e + 1] == '\'') {
-                                v.text += '\'';
+                                Texts += '\'';
                                 ++e;
                                 continue;
                             }
                             break;
                         }
-                        v.text += Expanded[e];
+                        Texts += Expanded[e];
                     }
+                    v.size = std::uint32_t(Texts.size() - v.at);
                     ++e;
                 } else if (!Expanded.compare(e, 4, "NULL")) {
                     e += 4;
@@ -466,11 +277,21 @@ private:
                         ++e;
                     if (e == from)
                         return false; // a blob or another form
-                    v.text = Expanded.substr(from, e - from);
-                    v.type = v.text.find_first_of(".eE") == std::string::npos ? SQLITE_INTEGER
+                    const std::string number = Expanded.substr(from, e - from);
+                    v.type = number.find_first_of(".eE") == std::string::npos ? SQLITE_INTEGER
                                                                               : SQLITE_FLOAT;
+                    if (v.type == SQLITE_INTEGER)
+                        v.integer = std::strtoll(number.c_str(), nullptr, 10);
+                    else
+                        v.real = std::strtod(number.c_str(), nullptr);
                 }
-                Out.push_back(std::move(v));
+                // A number used again is bound once.
+                if (seen.size() <= std::size_t(v.number))
+                    seen.resize(std::size_t(v.number) + 1);
+                if (!seen[std::size_t(v.number)]) {
+                    seen[std::size_t(v.number)] = true;
+                    Out.push_back(std::move(v));
+                }
                 continue;
             }
             if (e >= Expanded.size() || Expanded[e] != c)
@@ -491,6 +312,7 @@ private:
     bool transaction_ = true;
     std::vector<std::string> sqls_;
     std::vector<Call> runs_;
+    std::string texts_; // of the values of every run
     std::vector<sqlite3_stmt *> stmts_;
 };
 
@@ -532,6 +354,85 @@ private:
 
     RawStatements first_, later_;
     int runs_ = 0;
+};
+
+// The floor of a run of a program: the statements one run of it ran
+// (traced once, untimed) stepped raw (RawStatements: each distinct SQL
+// prepared once, every run of it bound with the same values, all in one
+// transaction that is committed) on a copy of the program's database made
+// as that run left it, through a connection of its own opened as the
+// program opens its own. Each run so does the program's reads and writes,
+// the same values written, and leaves the copy as the program's run leaves
+// the plan, so that the two sides go through the same states; the
+// program's connection sees none of it (a write or rollback on it would
+// tell the program that its tables may have changed, and its next run
+// would read and store again what it had kept).
+class ReplayedRunFloor {
+public:
+    explicit ReplayedRunFloor(sqlite3 *Db)
+        : db_(Db), path_(std::string(sqlite3_db_filename(Db, "main")) + "-floor")
+    {}
+    ~ReplayedRunFloor()
+    {
+        statements_ = RawStatements();
+        if (copy_) {
+            sqlite3_close_v2(copy_);
+            std::remove(path_.c_str());
+            std::remove((path_ + "-journal").c_str());
+        }
+    }
+    ReplayedRunFloor(const ReplayedRunFloor &) = delete;
+    ReplayedRunFloor &operator=(const ReplayedRunFloor &) = delete;
+
+    bool Traced() const { return copy_ != nullptr; }
+    // Run once with every statement it runs on the program's connection
+    // traced, then the database copied as it left it. False when the copy
+    // could not be made.
+    bool Trace(const std::function<void()> &Run)
+    {
+        const std::int64_t before = sqlite3_total_changes64(db_);
+        const std::vector<StatementTrace::Executed> executed = StatementTrace::Of(db_, Run);
+        tracedWritten_ = sqlite3_total_changes64(db_) - before;
+        if (sqlite3_open_v2(path_.c_str(), &copy_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr)
+            != SQLITE_OK) {
+            sqlite3_close_v2(copy_);
+            copy_ = nullptr;
+            return false;
+        }
+        sqlite3_backup *backup = sqlite3_backup_init(copy_, "main", db_, "main");
+        const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        sqlite3_backup_finish(backup);
+        sqlite3_exec(copy_, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+        statements_ = RawStatements(copy_, executed);
+        return copied;
+    }
+    // The traced statements stepped on the copy.
+    std::int64_t Run()
+    {
+        const std::int64_t before = copy_ ? sqlite3_total_changes64(copy_) : 0;
+        const std::int64_t sum = statements_.Run();
+        written_ = copy_ ? sqlite3_total_changes64(copy_) - before : 0;
+        return sum;
+    }
+    // The copy's connection (null before the trace).
+    sqlite3 *Copy() const { return copy_; }
+    // The statements, the rows the traced run of the program wrote and the
+    // rows the last floor run wrote, as counters of State.
+    void SetCounters(benchmark::State &State) const
+    {
+        State.counters["statements"] = static_cast<double>(statements_.Count());
+        State.counters["rows written"] = static_cast<double>(tracedWritten_);
+        State.counters["floor rows written"] = static_cast<double>(written_);
+    }
+
+private:
+    sqlite3 *db_;
+    std::string path_;
+    sqlite3 *copy_ = nullptr;
+    RawStatements statements_;
+    std::int64_t tracedWritten_ = 0, written_ = 0;
 };
 
 // The whole of a file read with fread, empty when it cannot be read.
@@ -702,6 +603,41 @@ void RunInPairs(
 {
     for (auto _ : state)
         state.SetIterationTime(RunPair(Times, Program, Floor, Prepare, PrepareFloor) / 1e3);
+}
+
+// Pairs (RunInPairs) of a run of the program and its floor: the
+// statements a run of the program runs on Db replayed on a copy of the
+// database (ReplayedRunFloor), then More, the rest of the floor (the texts
+// of a printout written, say). The statements are traced, untimed, before
+// the first floor run, from a run of the program after Prepare;
+// PrepareCopy(copy), untimed, does to the copy before each floor run what
+// Prepare does to the program's database.
+template <class ProgramFn, class MoreFn, class PrepareFn = void (*)(),
+          class PrepareCopyFn = void (*)(sqlite3 *)>
+void RunInReplayedPairs(
+    benchmark::State &state, PairedTimes &Times, sqlite3 *Db, ProgramFn &&Program, MoreFn &&More,
+    PrepareFn &&Prepare = [] {}, PrepareCopyFn &&PrepareCopy = [](sqlite3 *) {})
+{
+    ReplayedRunFloor floor(Db);
+    bool copied = true;
+    RunInPairs(
+        state, Times, Program,
+        [&] {
+            benchmark::DoNotOptimize(floor.Run());
+            More();
+        },
+        Prepare,
+        [&] {
+            if (!floor.Traced()) {
+                Prepare();
+                copied = floor.Trace(Program);
+            }
+            if (floor.Copy())
+                PrepareCopy(floor.Copy());
+        });
+    floor.SetCounters(state);
+    if (!copied)
+        state.SkipWithError("the floor's copy of the plan was not made");
 }
 
 // The paired times of a program's figures by name, for its table.

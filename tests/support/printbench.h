@@ -296,16 +296,17 @@ private:
 // The runs of a printout (Program prints on Printer), each paired with a
 // run of its floor, the pairs taken in turn, the first runs included:
 // after the first run of the printout, a run of it that is not measured
-// gives the floor the statements it runs on Db (stepped raw, each prepared
-// once and bound with the same values) and the pages it prints (written
-// into FloorFile the plain way). The first two pairs run the printout
-// first (its first run may read more than the later ones do), then the
-// sides take turns.
+// gives the floor the statements it runs on Db (ReplayedRunFloor: stepped
+// raw on a copy of the database, each prepared once and bound with the
+// same values, the writes committed) and the pages it prints (written into
+// FloorFile the plain way). The first two pairs run the printout first
+// (its first run may read more than the later ones do), then the sides
+// take turns.
 inline void PairPrintoutRuns(benchmark::State &state, PairTable::Figure &Figure, sqlite3 *Db,
                              PdfPrinterBackend &Printer, const std::function<void()> &Program,
                              const std::string &FloorFile)
 {
-    RawStatements statements;
+    ReplayedRunFloor statements(Db);
     const auto floor = [&] {
         benchmark::DoNotOptimize(statements.Run());
         benchmark::DoNotOptimize(Printer.documents.Write(FloorFile));
@@ -316,7 +317,8 @@ inline void PairPrintoutRuns(benchmark::State &state, PairTable::Figure &Figure,
             Figure.program.push_back(PairTable::Measure(Program));
             Figure.pages = Printer.TakePages();
             Printer.capture = true;
-            statements = RawStatements(Db, StatementTrace::Of(Db, Program));
+            if (!statements.Trace(Program))
+                state.SkipWithError("the floor's copy of the plan was not made");
             Printer.capture = false;
             Printer.TakePages();
             Figure.floor.push_back(PairTable::Measure(floor));
@@ -330,7 +332,7 @@ inline void PairPrintoutRuns(benchmark::State &state, PairTable::Figure &Figure,
         ++run;
     }
     state.counters["pages"] = Figure.pages;
-    state.counters["statements"] = double(statements.Count());
+    statements.SetCounters(state);
 }
 
 // A printout started by Start on a print form of its own over Plan, run as

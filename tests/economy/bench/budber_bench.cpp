@@ -1,11 +1,11 @@
 // The budget over the plan at the model's limits (limitplan.h), after a
-// gross-margin run, beside its floor: the same database work in plain
-// SQLite (every batch's row and rows, crop and prices read, the chart of
-// accounts and the budget rows read, the budget rows written one prepared
-// update per account and month and the budget's periods of the time axis
-// one each, as the budget stores them) and the plan header written raw,
-// the two run in pairs (the first included). The table at the end of the
-// economic benchmarks prints them side by side.
+// gross-margin run, beside its floor: the statements a run of the budget
+// ran (its pass over the batches, the chart of accounts and budget rows
+// read, the budget rows and periods written) stepped raw on a copy of the
+// plan, each prepared once and bound with the same values, in one
+// transaction that is committed, and the plan header written raw; the two
+// run in pairs (the first included). The table at the end of the economic
+// benchmarks prints them side by side.
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
@@ -19,28 +19,17 @@
 namespace brumeo {
 namespace {
 
-// The budget, in pairs with its floor: in one transaction, then the
-// header file.
+// The budget, in pairs with its floor.
 void BM_BudBer(benchmark::State &state)
 {
     test::FixturePlan &p = test::LimitBudgetPlan();
-    DataModule3->LoadOmgNames();
-    std::vector<int> recnums;
-    for (const int i : CurrentGroupBatches())
-        recnums.push_back(BatchList[i].Recnum);
-    sqlite3 *db = p.Conn().handle();
-    test::RawBatchPass batches(db, std::move(recnums));
-    test::RawBudgetRows rows(db, Gnd.BudStart, Gnd.BudEnd);
     const QByteArray header = EncodePlanHeader(Gnd);
     const std::string headerPath = (p.HeaderPath() + QStringLiteral(".floor")).toStdString();
     bool built = true;
-    test::RunInPairs(
-        state, test::PairedFigures()["BudBer"],
+    test::RunInReplayedPairs(
+        state, test::PairedFigures()["BudBer"], p.Conn().handle(),
         [&] { built = BudgetCalc(test::LimitCalc()).BudBer() && built; },
         [&] {
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            benchmark::DoNotOptimize(batches.Run(false) + rows.Run());
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             if (!test::ReplaceFileRaw(headerPath, header.constData(), std::size_t(header.size())))
                 state.SkipWithError("the header was not written");
         });
@@ -48,8 +37,6 @@ void BM_BudBer(benchmark::State &state)
         state.SkipWithError("the budget was refused");
     state.counters["months"] = test::LimitCalc().Budget.MonthCount;
     state.counters["accounts"] = test::LimitCalc().Budget.BudAccountCount;
-    state.counters["rows"] = static_cast<double>(rows.Count());
-    state.counters["periods"] = static_cast<double>(rows.Periods());
 }
 BENCHMARK(BM_BudBer)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 

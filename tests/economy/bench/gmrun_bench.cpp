@@ -4,11 +4,12 @@
 // loader's figures on the same plan:
 //
 // - InKalkStoringEveryBatch: a run after every stored result was cleared,
-//   so that it writes every batch. Floor: every batch's row and rows read
-//   by their keys and its 46 result columns written by its Recnum, in one
-//   transaction.
+//   so that it writes every batch.
 // - InKalkOverTheUnchangedPlan: a run over the plan as the run before left
-//   it, which writes nothing. Floor: every batch's row and rows read.
+//   it, which writes nothing.
+// - ProductPlanRecomputeAll: planned production and labour of every product
+//   of the plan's 250 into table Utfall ("Beräkna alla"), its rows made by
+//   a run before.
 // - LoaderFullLoad: the plan loaded again on its connection. Floor: the
 //   statements that load runs (recorded by a trace, with their bound
 //   values) stepped raw, every column of every row read.
@@ -17,23 +18,22 @@
 //   ran (recorded by a trace, with their bound values; those of the first
 //   pass after a load for the first pair), each prepared once and bound and
 //   stepped raw, every column of every row read.
-// - ProductPlanRecomputeAll: planned production and labour of every product
-//   of the plan's 250 into table Utfall ("Beräkna alla"), its rows made by
-//   a run before. Floor: the planned columns reset, every batch's row and
-//   rows, crop and prices read, each product's stored periods read, and
-//   every period the run writes updated by its key, in one transaction.
 //
-// The runs' floors read each batch's crop and its product's prices once a
-// pass (test::RawBatchPass). Each figure runs in pairs with its floor, the order
-// turned each pair, each run timed by the processor time it takes, the
-// first included (the floor of InKalkStoringEveryBatch also alone, for the
-// peak memory of a process that runs only it). At the end a table prints
-// each side's least and median time and the least and median ratio of the
-// pairs, with the goal of the ratio where there is one.
+// The floor of the runs, of the budget and of planned production: the
+// statements a run ran (recorded by a trace of a run after the first, with
+// their bound values) stepped raw on a copy of the plan made as that run
+// left it, each prepared once, in one transaction that is committed
+// (test::RunInReplayedPairs): the same reads, and the same values written
+// where the run writes them. Each figure runs in pairs with its floor, the
+// order turned each pair, each run timed by the processor time it takes,
+// the first included. InKalkStoringEveryBatch and its floor run also
+// alone, each for the peak memory of a process that runs only it. At the
+// end a table prints each side's least and median time and the least and
+// median ratio of the pairs, with the goal of the ratio where there is one.
+#include "core/db/recordcolumns.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
-#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmcalc.h"
 #include "economy/calc/productplan.h"
@@ -46,40 +46,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace brumeo {
 namespace {
-
-// Every batch's row and rows, crop and prices read; with Write, its result
-// columns written as well; More runs inside the transaction after the
-// batches. Made for the plan once its batch list is read.
-class BatchFloor {
-public:
-    BatchFloor() : db_(test::LimitPlan().Conn().handle()), pass_(db_, Recnums()) {}
-    std::int64_t Run(bool Write, const std::function<std::int64_t()> &More = {})
-    {
-        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        std::int64_t sum = pass_.Run(Write);
-        if (More)
-            sum += More();
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        return sum;
-    }
-
-private:
-    static std::vector<int> Recnums()
-    {
-        DataModule3->LoadOmgNames();
-        std::vector<int> recnums;
-        for (const int i : CurrentGroupBatches())
-            recnums.push_back(BatchList[i].Recnum);
-        return recnums;
-    }
-    sqlite3 *db_;
-    test::RawBatchPass pass_;
-};
 
 void BM_LoaderFullLoad(benchmark::State &state)
 {
@@ -117,17 +89,20 @@ void BM_LoaderReadEveryBatch(benchmark::State &state)
 }
 BENCHMARK(BM_LoaderReadEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
+void ClearStoredResults(sqlite3 *Db)
+{
+    sqlite3_exec(Db, "UPDATE Omg SET TB = NULL", nullptr, nullptr, nullptr);
+}
+
 // A run after every stored result was cleared, so that it writes every
-// batch; its floor writes every batch's results.
+// batch.
 void BM_InKalkStoringEveryBatch(benchmark::State &state)
 {
-    test::FixturePlan &p = test::LimitPlan();
-    BatchFloor floor;
-    test::RunInPairs(
-        state, test::PairedFigures()["InKalkStoringEveryBatch"],
-        [] { TGMCalc1(test::LimitCalc()).InKalk(true); },
-        [&] { benchmark::DoNotOptimize(floor.Run(true)); },
-        [&] { p.Conn().execute(QStringLiteral("UPDATE Omg SET TB = NULL")); });
+    sqlite3 *db = test::LimitPlan().Conn().handle();
+    test::RunInReplayedPairs(
+        state, test::PairedFigures()["InKalkStoringEveryBatch"], db,
+        [] { TGMCalc1(test::LimitCalc()).InKalk(true); }, [] {}, [db] { ClearStoredResults(db); },
+        ClearStoredResults);
     state.counters["batches"] = BatchCount;
     state.counters["SumAntal"] = Gnd.SumAntal;
 }
@@ -136,13 +111,136 @@ BENCHMARK(BM_InKalkStoringEveryBatch)
     ->Iterations(6)
     ->UseManualTime();
 
-// The floor alone, for the peak memory of a process that runs only it.
+// The run that stores every batch alone, for the peak memory of a process
+// that runs only it (the process of the pairs also holds the statements
+// its floor replays).
+void BM_InKalkStoringEveryBatchAlone(benchmark::State &state)
+{
+    sqlite3 *db = test::LimitPlan().Conn().handle();
+    for (auto _ : state) {
+        ClearStoredResults(db);
+        TGMCalc1(test::LimitCalc()).InKalk(true);
+    }
+}
+BENCHMARK(BM_InKalkStoringEveryBatchAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor of a run that stores every batch, alone, for the peak memory
+// of a process that runs nothing else (so no run of the program to replay):
+// the batch list read, every batch's row and rows read by their keys with
+// the columns the run reads, each product's price rows read once, and each
+// batch's result columns written by its Recnum as the run writes them
+// (only where the row differs), the values its row holds with TB, which
+// each pass clears first as the pairs do, written as 0. One transaction a
+// pass.
+class StoringPassAlone {
+public:
+    explicit StoringPassAlone(sqlite3 *Db) : db_(Db)
+    {
+        std::string update = "UPDATE Omg SET ", same, results;
+        for (std::size_t c = 0; c < std::size(kResults); ++c) {
+            const std::string n = "?" + std::to_string(c + 1);
+            update += std::string(c ? ", " : "") + kResults[c] + " = " + n;
+            same += std::string(c ? " AND " : "") + kResults[c] + " IS " + n;
+            results += std::string(c ? "," : "") + kResults[c];
+        }
+        update += " WHERE Recnum = ?" + std::to_string(std::size(kResults) + 1) + " AND NOT ("
+                  + same + ")";
+        const std::string sql[kStatements] = {
+            "SELECT Recnum, Rnum, HGrupp, ID, IDK, IDP, Antal, Utfall, TmSUtv0, TmSUtv9, "
+            "TmSStart, TmSSlut, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, HVal FROM Omg "
+            "ORDER BY Omg.Rnum",
+            "SELECT " + ColumnList(BatchColumns) + "," + results + " FROM Omg WHERE Recnum = ?",
+            "SELECT RadNr," + ColumnList(BatchRowColumns)
+                + " FROM OmgRad WHERE OmgRnum = ? ORDER BY OmgRnum, HGrupp, IDK, RadNr",
+            "SELECT TmSPeriod," + ColumnList(PriceColumns) + " FROM Pris WHERE ProduktKod = ?",
+            update};
+        for (int i = 0; i < kStatements; ++i)
+            sqlite3_prepare_v2(db_, sql[i].c_str(), -1, &stmts_[i], nullptr);
+        resultsAt_ = int(std::size(BatchColumns));
+    }
+    ~StoringPassAlone()
+    {
+        for (sqlite3_stmt *stmt : stmts_)
+            sqlite3_finalize(stmt);
+    }
+    StoringPassAlone(const StoringPassAlone &) = delete;
+    StoringPassAlone &operator=(const StoringPassAlone &) = delete;
+
+    std::int64_t Run()
+    {
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "UPDATE Omg SET TB = NULL", nullptr, nullptr, nullptr);
+        std::vector<std::pair<int, std::string>> batches; // Recnum, product
+        sqlite3_stmt *list = stmts_[kList];
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            const unsigned char *product = sqlite3_column_text(list, 5);
+            batches.emplace_back(sqlite3_column_int(list, 0),
+                                 product ? reinterpret_cast<const char *>(product) : "");
+        }
+        sqlite3_reset(list);
+        std::set<std::string> pricesRead;
+        std::int64_t sum = 0;
+        sqlite3_stmt *batch = stmts_[kBatch], *update = stmts_[kUpdate];
+        constexpr int results = int(std::size(kResults));
+        for (const auto &[recnum, product] : batches) {
+            sqlite3_bind_int(batch, 1, recnum);
+            if (sqlite3_step(batch) == SQLITE_ROW) {
+                for (int c = 0; c < results; ++c)
+                    sqlite3_bind_double(update, c + 1,
+                                        c == 0 ? 0 : sqlite3_column_double(batch, resultsAt_ + c));
+                sqlite3_bind_int(update, results + 1, recnum);
+                sum += test::SumRow(batch);
+            }
+            sqlite3_reset(batch);
+            sqlite3_bind_int(stmts_[kRows], 1, recnum);
+            sum += test::StepAll(stmts_[kRows]);
+            if (pricesRead.insert(product).second) {
+                sqlite3_bind_text(stmts_[kPrices], 1, product.c_str(), -1, SQLITE_STATIC);
+                sum += test::StepAll(stmts_[kPrices]);
+            }
+            sqlite3_step(update);
+            sqlite3_reset(update);
+        }
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        return sum;
+    }
+
+private:
+    template <class Record, std::size_t N>
+    static std::string ColumnList(const ColumnMember<Record> (&Table)[N])
+    {
+        std::string names;
+        for (const ColumnMember<Record> &c : Table)
+            names += (names.empty() ? "" : ",") + std::string(c.column);
+        return names;
+    }
+    static constexpr const char *kResults[] = {"TB",           "NettoTB",     "BruttoTB",
+                                               "ArbetsSumma",  "RelAvk",      "Intakt",
+                                               "IntaktExt",    "NoSoldInPer", "Pris1",
+                                               "Pris2",        "Proc1",       "Arbete",
+                                               "BransleKost",  "BelysKost",   "BelysnKWh",
+                                               "BransleSumma", "CO2Kost",     "MaskinKost",
+                                               "ArealSummaN",  "ArealSummaB", "ArealSummaPer",
+                                               "IngLager",     "UtgLager",    "KrukKost",
+                                               "JordKost",     "GodselKost",  "KemikalKost",
+                                               "RetardKost",   "BioBekKost",  "UppbindKost",
+                                               "AnnatMatKost", "EtikettKost", "EmbKost",
+                                               "PasKost",      "FraktKost",   "ForsKost",
+                                               "DivforsKost",  "DrKapKost",   "PlantKost",
+                                               "RoyaltyKost",  "OmgSpecKost", "NoSoldTotalt",
+                                               "ResR3",        "StartAnt",    "UtvTid",
+                                               "BkTid"};
+    enum { kList, kBatch, kRows, kPrices, kUpdate, kStatements };
+    sqlite3 *db_;
+    sqlite3_stmt *stmts_[kStatements] = {};
+    int resultsAt_ = 0;
+};
+
 void BM_InKalkStoringEveryBatchFloor(benchmark::State &state)
 {
-    test::LimitPlan();
-    BatchFloor floor;
+    StoringPassAlone floor(test::LimitPlan().Conn().handle());
     for (auto _ : state)
-        benchmark::DoNotOptimize(floor.Run(true));
+        benchmark::DoNotOptimize(floor.Run());
 }
 BENCHMARK(BM_InKalkStoringEveryBatchFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -150,11 +248,9 @@ void BM_InKalkOverTheUnchangedPlan(benchmark::State &state)
 {
     test::LimitPlan();
     TGMCalc1(test::LimitCalc()).InKalk(true);
-    BatchFloor floor;
-    test::RunInPairs(
+    test::RunInReplayedPairs(
         state, test::PairedFigures()["InKalkOverTheUnchangedPlan"],
-        [] { TGMCalc1(test::LimitCalc()).InKalk(true); },
-        [&] { benchmark::DoNotOptimize(floor.Run(false)); });
+        test::LimitPlan().Conn().handle(), [] { TGMCalc1(test::LimitCalc()).InKalk(true); }, [] {});
 }
 BENCHMARK(BM_InKalkOverTheUnchangedPlan)
     ->Unit(benchmark::kMillisecond)
@@ -174,79 +270,10 @@ void BM_ProductPlanRecomputeAll(benchmark::State &state)
 {
     test::FixturePlan &p = test::LimitPlan();
     RecomputeAllProducts();
-    const char *planned = "PlanSlutOdl, PlanSalj, PlanKval1, PlanKval2, SkordeArb, PassArb, "
-                          "StartArb, KrukArb, GlesArb, ToppArb, AnnatArb";
-    struct Written {
-        std::string product, period;
-        double values[11];
-    };
-    std::vector<Written> written;
-    sqlite3 *db = p.Conn().handle();
-    sqlite3_stmt *read = nullptr;
-    sqlite3_prepare_v2(db,
-                       (std::string("SELECT ProduktKod, TmSPeriod, ") + planned
-                        + " FROM Utfall WHERE PlanKval1 > 0 OR PlanKval2 > 0 OR SkordeArb > 0 "
-                          "OR PassArb > 0 OR StartArb > 0 OR KrukArb > 0 OR GlesArb > 0 "
-                          "OR ToppArb > 0 OR AnnatArb > 0")
-                           .c_str(),
-                       -1, &read, nullptr);
-    while (sqlite3_step(read) == SQLITE_ROW) {
-        Written w{reinterpret_cast<const char *>(sqlite3_column_text(read, 0)),
-                  reinterpret_cast<const char *>(sqlite3_column_text(read, 1)),
-                  {}};
-        for (int c = 0; c < 11; ++c)
-            w.values[c] = sqlite3_column_double(read, c + 2);
-        written.push_back(w);
-    }
-    sqlite3_finalize(read);
-    const std::string planStart = PeriodCodeToText(Gnd.PlanStart).trimmed().toStdString();
-    std::vector<std::string> products;
-    for (int i = 1; i <= Gnd.GN[kGNProducts].N; ++i)
-        products.push_back(ProductList[i].ProduktKod.trimmed().toStdString());
-    sqlite3_stmt *reset = nullptr, *update = nullptr, *stored = nullptr;
-    sqlite3_prepare_v2(db, "SELECT TmSPeriod FROM Utfall WHERE ProduktKod = ?", -1, &stored,
-                       nullptr);
-    sqlite3_prepare_v2(db,
-                       "UPDATE Utfall SET PlanPlant=0, PlanSlutOdl=0, PlanSalj=0, PlanKval1=0, "
-                       "PlanKval2=0, SkordeArb=0, PassArb=0, StartArb=0, KrukArb=0, GlesArb=0, "
-                       "ToppArb=0, AnnatArb=0 WHERE TmSPeriod >= ?",
-                       -1, &reset, nullptr);
-    sqlite3_prepare_v2(db,
-                       "UPDATE Utfall SET PlanSlutOdl=?, PlanSalj=?, PlanKval1=?, PlanKval2=?, "
-                       "SkordeArb=?, PassArb=?, StartArb=?, KrukArb=?, GlesArb=?, ToppArb=?, "
-                       "AnnatArb=? WHERE ProduktKod=? AND TmSPeriod=?",
-                       -1, &update, nullptr);
-    // The floor: the planned columns reset, every batch's row and rows,
-    // crop and prices read, each product's stored periods read, and every
-    // period the run writes updated by its key, in one transaction.
-    const auto plannedRows = [&]() -> std::int64_t {
-        sqlite3_bind_text(reset, 1, planStart.c_str(), -1, SQLITE_STATIC);
-        sqlite3_step(reset);
-        sqlite3_reset(reset);
-        std::int64_t sum = 0;
-        for (const std::string &product : products) {
-            sqlite3_bind_text(stored, 1, product.c_str(), -1, SQLITE_STATIC);
-            sum += test::StepAll(stored);
-        }
-        for (const Written &w : written) {
-            for (int c = 0; c < 11; ++c)
-                sqlite3_bind_double(update, c + 1, w.values[c]);
-            sqlite3_bind_text(update, 12, w.product.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(update, 13, w.period.c_str(), -1, SQLITE_STATIC);
-            sqlite3_step(update);
-            sqlite3_reset(update);
-        }
-        return sum;
-    };
-    BatchFloor floor;
-    test::RunInPairs(state, test::PairedFigures()["ProductPlanRecomputeAll"], RecomputeAllProducts,
-                     [&] { benchmark::DoNotOptimize(floor.Run(false, plannedRows)); });
-    sqlite3_finalize(reset);
-    sqlite3_finalize(update);
-    sqlite3_finalize(stored);
+    test::RunInReplayedPairs(state, test::PairedFigures()["ProductPlanRecomputeAll"],
+                             p.Conn().handle(), RecomputeAllProducts, [] {});
     state.counters["batches"] = BatchCount;
     state.counters["products"] = Gnd.GN[kGNProducts].N;
-    state.counters["rows written"] = static_cast<double>(written.size());
 }
 BENCHMARK(BM_ProductPlanRecomputeAll)
     ->Unit(benchmark::kMillisecond)
@@ -261,9 +288,12 @@ void PrintTable()
         const char *figure;
         double goal;
     } rows[] = {
-        {"InKalkStoringEveryBatch", 0},   {"InKalkOverTheUnchangedPlan", 0},
-        {"ProductPlanRecomputeAll", 1.5}, {"BudBer", 0},
-        {"SalesImport", 0},               {"LoaderFullLoad", 1.3},
+        {"InKalkStoringEveryBatch", 0},
+        {"InKalkOverTheUnchangedPlan", 0},
+        {"ProductPlanRecomputeAll", 1.5},
+        {"BudBer", 0},
+        {"SalesImport", 0},
+        {"LoaderFullLoad", 1.3},
         {"LoaderReadEveryBatch", 0},
     };
     test::PrintPairedHeader();

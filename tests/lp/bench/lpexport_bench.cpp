@@ -4,10 +4,11 @@
 // screen so that every batch is an LP batch, with labour and sales rows. Times, each beside its floor:
 //
 // - LpExport: the export as "Optimering" runs it, the gross-margin run of
-//   every LP batch included, into a program folder of its own. Floor: every
-//   batch's row and rows read and its results written with the plain
-//   sqlite3 API in one transaction, and the same script text written raw;
-//   the two run in pairs, timed by processor time.
+//   every LP batch included, into a program folder of its own. Floor: the
+//   statements the export ran stepped raw on a copy of the plan, each
+//   prepared once and bound with the same values, in one transaction that
+//   is committed (test::RunInReplayedPairs), and the same script text
+//   written raw; the two run in pairs, timed by processor time.
 // - LpSolve: the solver program on that script (started and waited for).
 //   Beside it the script read raw and the report text written raw: the
 //   files alone, not a floor of the solve (a solve has no plainer form
@@ -96,19 +97,18 @@ QByteArray ReadAll(const QString &Path)
 }
 
 // The export in pairs with its floor (the stored results cleared before
-// each export, untimed, so that it writes every batch).
+// each export, and before each floor run in the floor's copy of the plan,
+// untimed, so that both write every batch).
 void BM_LpExport(benchmark::State &state)
 {
     const QString folder = LpFolder();
     test::FixturePlan &p = test::LimitPlan();
-    // The script the program wrote (the first pair runs the program first).
+    // The script the program wrote (taken after the traced run).
     QByteArray script;
     const std::string rawPath = (folder + QStringLiteral("/raw.ltx")).toStdString();
-    sqlite3 *db = p.Conn().handle();
-    test::RawBatchPass pass(db, test::RawOmgRecnums(db));
     int batches = 0;
-    test::RunInPairs(
-        state, test::PairedFigures()["LpExport"],
+    test::RunInReplayedPairs(
+        state, test::PairedFigures()["LpExport"], p.Conn().handle(),
         [&] {
             const LpExportOutcome done =
                 MakeLPMatrix(test::LimitCalc(), *DataModule3, p.Conn(), LpExportForm::LpPlanning,
@@ -118,17 +118,17 @@ void BM_LpExport(benchmark::State &state)
             batches = BatchCount;
         },
         [&] {
-            if (script.isEmpty())
-                script = ReadAll(ScriptPath());
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            benchmark::DoNotOptimize(pass.Run(true));
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             if (!test::ReplaceFileRaw(rawPath, script.constData(), std::size_t(script.size())))
                 state.SkipWithError("the raw script was not written");
         },
         [&] {
             p.Conn().execute(QStringLiteral("UPDATE Omg SET TB = NULL"));
             test::LimitCalc().GMStored.Rows.clear();
+        },
+        [&](sqlite3 *copy) {
+            sqlite3_exec(copy, "UPDATE Omg SET TB = NULL", nullptr, nullptr, nullptr);
+            if (script.isEmpty())
+                script = ReadAll(ScriptPath());
         });
     state.counters["batches"] = batches;
     state.counters["script_MB"] = static_cast<double>(ReadAll(ScriptPath()).size()) / 1e6;

@@ -3,18 +3,16 @@
 // menu starts it (reload, recomputation of every batch, collection, four
 // passes) into a PDF file and into its CSV file, each in pairs with its
 // floor (the order turned each pair, each run timed by the processor time
-// it takes, the first included): the recomputation's database work done
-// raw (the batch list read, every batch's row and rows read with the
-// columns the program reads, its results written), then the
-// same cells written as PDF text operators, nothing more, or the plan's
-// batches stepped raw and their fields' text bytes written as CSV lines.
+// it takes, the first included): the statements the report ran stepped
+// raw on a copy of the plan, each prepared once and bound with the same
+// values (test::RunInReplayedPairs), then the same cells written as PDF
+// text operators, nothing more, or the same bytes written to a CSV file.
 // The report's steps are timed one by one beside the whole. The table at
 // the end prints each side's least and median time and the least and
 // median ratio of the pairs, and the memory the 12000-batch document holds
 // while it is shown (the heap taken by writing it and the blocks its
 // objects are kept in, goal under 100 MB).
 #include "core/db/maindatamodule.h"
-#include "core/db/recordcolumns.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
@@ -125,80 +123,13 @@ void AddStep(benchmark::State &state, const char *name, QElapsedTimer &timer)
     timer.restart();
 }
 
-// The names of a column table's columns, joined by commas.
-template <class Record, std::size_t N>
-std::string ColumnList(const ColumnMember<Record> (&Table)[N])
-{
-    std::string names;
-    for (const ColumnMember<Record> &c : Table)
-        names += (names.empty() ? "" : ",") + std::string(c.column);
-    return names;
-}
-
-// A batch's row and rows read by their keys with the columns the program's
-// batch reader reads (not every column of the tables).
-test::RawBatchReads ProgramBatchReads()
-{
-    return {"SELECT " + ColumnList(BatchColumns) + " FROM Omg WHERE Recnum = ?",
-            "SELECT OmgRnum,RadNr," + ColumnList(BatchRowColumns)
-                + " FROM OmgRad WHERE OmgRnum = ? ORDER BY OmgRnum, HGrupp, IDK, RadNr"};
-}
-
-// The recomputation's share of a floor, raw, in one transaction: every
-// batch's row and rows read by their keys with the program's columns, and,
-// on the first pass only, the batch list read (its columns of every batch,
-// and every batch's rows in one ordered statement) and the results written
-// (as the report's run builds the list again only when the batches have
-// changed, and writes only results that changed since it last stored them).
-class RecomputationFloor {
-public:
-    RecomputationFloor()
-        : db_(Plan().Conn().handle()), pass_(db_, test::RawOmgRecnums(db_), ProgramBatchReads())
-    {
-        sqlite3_prepare_v2(db_,
-                           "SELECT Recnum, Rnum, HGrupp, ID, IDK, IDP, Antal, Utfall, TmSUtv0, "
-                           "TmSUtv9, TmSStart, TmSSlut, TmSDel1, TmSDel2, TmSDel3, TmSDel4, "
-                           "TmSDel5, HVal FROM Omg ORDER BY Omg.Rnum",
-                           -1, &list_, nullptr);
-        sqlite3_prepare_v2(db_,
-                           ("SELECT OmgRnum,RadNr," + ColumnList(BatchRowColumns)
-                            + " FROM OmgRad ORDER BY OmgRnum, HGrupp, IDK, RadNr")
-                               .c_str(),
-                           -1, &listRows_, nullptr);
-    }
-    ~RecomputationFloor()
-    {
-        sqlite3_finalize(list_);
-        sqlite3_finalize(listRows_);
-    }
-    RecomputationFloor(const RecomputationFloor &) = delete;
-    RecomputationFloor &operator=(const RecomputationFloor &) = delete;
-
-    void Run()
-    {
-        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        if (!written_)
-            benchmark::DoNotOptimize(test::StepAll(list_) + test::StepAll(listRows_));
-        benchmark::DoNotOptimize(pass_.Run(!written_));
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        written_ = true;
-    }
-
-private:
-    sqlite3 *db_;
-    test::RawBatchPass pass_;
-    sqlite3_stmt *list_ = nullptr;
-    sqlite3_stmt *listRows_ = nullptr;
-    bool written_ = false;
-};
-
 // Each report run in pairs with its floor.
 test::PairedTimes gPdfTimes, gCsvTimes;
 
 // The report to a recorded document, then into a PDF file as the
 // preview's "save as PDF" does; the steps are timed one by one (collect
 // holds the reloads and the recomputation of every batch). In pairs with
-// its floor: the recomputation done raw, then the same cells as
+// its floor: the statements it ran replayed raw, then the same cells as
 // positioned text operators, written page by page, nothing more.
 void BM_PerBatchReportToPdf(benchmark::State &state)
 {
@@ -207,7 +138,6 @@ void BM_PerBatchReportToPdf(benchmark::State &state)
     TUtskrifter form(plan.Conn(), recorder);
     const QString pdf = gOut->file(QStringLiteral("bidrkalk.pdf"));
     const std::string floorPdf = gOut->file(QStringLiteral("floor-raw.pdf")).toStdString();
-    RecomputationFloor recomputation;
     QElapsedTimer timer;
     const auto program = [&] {
         timer.start();
@@ -223,8 +153,7 @@ void BM_PerBatchReportToPdf(benchmark::State &state)
         AddStep(state, "pdf_ms", timer);
         form.VPEngine1.CloseDoc();
     };
-    const auto floor = [&] {
-        recomputation.Run();
+    const auto cells = [&] {
         test::RawPdfText text(floorPdf);
         int line = 0;
         for (int pass = 0; pass < 4; ++pass)
@@ -238,7 +167,7 @@ void BM_PerBatchReportToPdf(benchmark::State &state)
                     text.Cell(150 + c * 130, top, b * 7 + c);
             }
     };
-    test::RunInPairs(state, gPdfTimes, program, floor);
+    test::RunInReplayedPairs(state, gPdfTimes, plan.Conn().handle(), program, cells);
     state.counters["pages"] = recorder->PageCount();
     state.counters["document_MB"] = gDocumentMB;
     state.counters["pdf_MB"] = double(QFile(pdf).size()) / 1e6;
@@ -254,21 +183,15 @@ void BM_RecomputationOfEveryBatch(benchmark::State &state)
 }
 BENCHMARK(BM_RecomputationOfEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The report into its CSV file, in pairs with its floor: the recomputation
-// done raw, then the plan's batches stepped with the plain sqlite3 API and
-// 40 fields of each appended as their text bytes to a line, the lines
-// written to the file.
+// The report into its CSV file, in pairs with its floor: the statements
+// it ran replayed raw, then the same bytes written to a file.
 void BM_PerBatchReportToCsv(benchmark::State &state)
 {
     test::FixturePlan &plan = Plan();
     TUtskrifter form(plan.Conn(), std::make_shared<RecordingBackend>());
     const QString csv = gOut->file(QStringLiteral("bidrkalk.csv"));
-    sqlite3 *db = plan.Conn().handle();
-    RecomputationFloor recomputation;
     const std::string floorCsv = gOut->file(QStringLiteral("floor.csv")).toStdString();
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM Omg ORDER BY Rnum", -1, &st, nullptr);
-    const int columns = sqlite3_column_count(st);
+    QByteArray bytes; // as the program wrote them
     QElapsedTimer timer;
     const auto program = [&] {
         timer.start();
@@ -277,24 +200,17 @@ void BM_PerBatchReportToCsv(benchmark::State &state)
         WritePerBatchCsv(r, csv);
         AddStep(state, "csv_ms", timer);
     };
-    const auto floor = [&] {
-        recomputation.Run();
-        std::string bytes;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 40; ++c) {
-                const auto *text = sqlite3_column_text(st, c % columns);
-                bytes.append(text ? reinterpret_cast<const char *>(text) : "",
-                             text ? std::size_t(sqlite3_column_bytes(st, c % columns)) : 0);
-                bytes += ';';
-            }
-            bytes += "\r\n";
-        }
-        sqlite3_reset(st);
-        if (!test::ReplaceFileRaw(floorCsv, bytes.data(), bytes.size()))
-            state.SkipWithError("no file");
-    };
-    test::RunInPairs(state, gCsvTimes, program, floor);
-    sqlite3_finalize(st);
+    test::RunInReplayedPairs(
+        state, gCsvTimes, plan.Conn().handle(), program,
+        [&] {
+            if (!test::ReplaceFileRaw(floorCsv, bytes.constData(), std::size_t(bytes.size())))
+                state.SkipWithError("no file");
+        },
+        [] {},
+        [&](sqlite3 *) {
+            if (bytes.isEmpty())
+                bytes = QByteArray::fromStdString(test::ReadFileRaw(csv.toStdString()));
+        });
     state.counters["bytes"] = QFile(csv).size();
 }
 BENCHMARK(BM_PerBatchReportToCsv)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();

@@ -14,10 +14,12 @@
 
 namespace brumeo::test {
 
-// Start writes the printout on a recording backend; Floor(texts, document)
-// is its floor, given as many texts as the printout's last run wrote and
-// the document it wrote (the first pair runs the printout first). Before each run of the printout,
-// untimed, its last document is closed and Reset runs.
+// Start writes the printout on a recording backend. Its floor: the
+// statements a run of it runs replayed raw on a copy of the plan
+// (RunInReplayedPairs), then Floor(texts, document), given as many texts as
+// the printout's last run wrote and the document it wrote (the first pair
+// runs the printout first). Before each run of the printout, untimed, its
+// last document is closed and Reset runs.
 inline void PrintoutInPairs(benchmark::State &state, const char *Name, FixturePlan &Plan,
                             const std::function<void(TUtskrifter &)> &Start,
                             const std::function<void(int, const PrintDocument *)> &Floor,
@@ -26,8 +28,8 @@ inline void PrintoutInPairs(benchmark::State &state, const char *Name, FixturePl
     auto recorder = std::make_shared<RecordingBackend>();
     TUtskrifter form(Plan.Conn(), recorder);
     int texts = 0;
-    RunInPairs(
-        state, PairedFigures()[Name],
+    RunInReplayedPairs(
+        state, PairedFigures()[Name], Plan.Conn().handle(),
         [&] {
             Start(form);
             texts = recorder->Document() ? int(recorder->Texts().size()) : 0;

@@ -2,10 +2,10 @@
 // 480 crops with ten work rows each (planting, harvest under way, a move),
 // 110 houses, 1501 periods; 52 weeks from the plan start, to a PDF file and
 // to its CSV file, each as the menu starts it (settings, reload, labour of
-// every batch, marks, walk). Printed beside its floor: the labour pass's
-// database work done raw (every batch's row and rows read, its results
-// written), the batches and work rows of the window stepped raw, and the
-// same number of lines written raw as PDF text operators or CSV lines.
+// every batch, marks, walk). Printed beside its floor: the statements the
+// list runs stepped raw on a copy of the plan, each prepared once and bound
+// with the same values (test::RunInReplayedPairs), and the same number of
+// lines written raw as PDF text operators, or the same CSV bytes.
 // Each list runs in pairs with its floor, the order turned each pair, each
 // run timed by the processor time it takes, the first included; each
 // prints its least and median time beside its floor's and the least and
@@ -23,7 +23,6 @@
 #include <QFile>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <memory>
@@ -120,32 +119,6 @@ void AddMs(benchmark::State &state, const char *name, QElapsedTimer &timer)
     timer.restart();
 }
 
-std::vector<int> BatchRecnums(Connection &conn)
-{
-    std::vector<int> recnums;
-    Statement st = conn.prepare(QStringLiteral("SELECT Recnum FROM Omg"));
-    while (st.step())
-        recnums.push_back(int(st.columnInt(0)));
-    return recnums;
-}
-
-// The raw part of every floor: the labour pass's reads and writes, then the
-// batches, batch rows and work rows the list reads.
-std::int64_t RawWorkListReads(sqlite3 *db, test::RawBatchPass &pass)
-{
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    std::int64_t sum = pass.Run(true);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    for (const char *sql : {"SELECT * FROM Omg ORDER BY Rnum", "SELECT * FROM OmgRad",
-                            "SELECT * FROM ArbRad ORDER BY IDK, RadNr"}) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        sum += test::StepAll(stmt);
-        sqlite3_finalize(stmt);
-    }
-    return sum;
-}
-
 // The list's lines as its CSV file holds them, the file written once
 // (untimed) where no run has written it yet.
 QByteArray WorkListCsv(TUtskrifter &Form, const QString &Csv)
@@ -156,9 +129,10 @@ QByteArray WorkListCsv(TUtskrifter &Form, const QString &Csv)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The list to PDF. Floor: the raw reads, then one positioned text operator
-// per cell of as many lines as the CSV file of the list holds (eight cells
-// a line), written page by page (test::RawPdfText).
+// The list to PDF. Floor: the statements the list ran (the labour pass
+// and the list's reads) replayed raw, then one positioned text operator per
+// cell of as many lines as the CSV file of the list holds (eight cells a
+// line), written page by page (test::RawPdfText).
 void BM_WeeklyWorkListToPdf(benchmark::State &state)
 {
     test::FixturePlan &plan = WorkPlan();
@@ -168,12 +142,10 @@ void BM_WeeklyWorkListToPdf(benchmark::State &state)
     const QString floorPdf = plan.DatabasePath() + QStringLiteral(".floor.pdf");
     const int lines =
         int(WorkListCsv(form, plan.DatabasePath() + QStringLiteral(".csv")).count('\n'));
-    sqlite3 *db = plan.Conn().handle();
-    test::RawBatchPass pass(db, BatchRecnums(plan.Conn()));
     QElapsedTimer timer;
     test::PairedTimes &times = test::PairedFigures()["WeeklyWorkListToPdf"];
-    test::RunInPairs(
-        state, times,
+    test::RunInReplayedPairs(
+        state, times, plan.Conn().handle(),
         [&] {
             timer.start();
             VeckoArbetsLista(form, FirstWeek(), LastWeek(), 11, 1, false, false);
@@ -182,7 +154,6 @@ void BM_WeeklyWorkListToPdf(benchmark::State &state)
             AddMs(state, "pdf_ms", timer);
         },
         [&] {
-            benchmark::DoNotOptimize(RawWorkListReads(db, pass));
             test::RawPdfText text(floorPdf.toStdString());
             for (int l = 0; l < lines; ++l) {
                 if (l % 50 == 0)
@@ -200,8 +171,8 @@ void BM_WeeklyWorkListToPdf(benchmark::State &state)
 }
 BENCHMARK(BM_WeeklyWorkListToPdf)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
-// The list to its CSV file. Floor: the raw reads, then the same bytes
-// written.
+// The list to its CSV file. Floor: the statements the list ran replayed
+// raw, then the same bytes written.
 void BM_WeeklyWorkListToCsv(benchmark::State &state)
 {
     test::FixturePlan &plan = WorkPlan();
@@ -209,16 +180,13 @@ void BM_WeeklyWorkListToCsv(benchmark::State &state)
     const QString csv = plan.DatabasePath() + QStringLiteral(".csv");
     const QByteArray bytes = WorkListCsv(form, csv);
     const QString out = plan.DatabasePath() + QStringLiteral(".floor.csv");
-    sqlite3 *db = plan.Conn().handle();
-    test::RawBatchPass pass(db, BatchRecnums(plan.Conn()));
     test::PairedTimes &times = test::PairedFigures()["WeeklyWorkListToCsv"];
-    test::RunInPairs(
-        state, times,
+    test::RunInReplayedPairs(
+        state, times, plan.Conn().handle(),
         [&] { VeckoArbetsLista(form, FirstWeek(), LastWeek(), 11, 0, true, true, csv); },
         [&] {
-            benchmark::DoNotOptimize(RawWorkListReads(db, pass));
-            QFile file(out);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            if (!test::ReplaceFileRaw(out.toStdString(), bytes.constData(),
+                                      std::size_t(bytes.size())))
                 state.SkipWithError("no file");
         });
     state.counters["bytes"] = QFile(csv).size();

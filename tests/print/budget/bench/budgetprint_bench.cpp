@@ -3,10 +3,11 @@
 // houses, 1501 periods, 250 products), each as its menu starts it: the
 // budget refresh and the gross-margin run the printout needs included, the
 // document written on the recording backend. Each beside its floor: the
-// same database work done raw (every batch's row and rows read and its
-// results written, the budget rows written one prepared update each) and
-// the same number of texts written as raw PDF text operators; the two run
-// in pairs, the first included. The table at the end prints each beside
+// statements the printout runs (those of the budget and of every
+// gross-margin pass it makes) stepped raw on a copy of the plan, each
+// prepared once and bound with the same values, and the same number of
+// texts written as raw PDF text operators; the two run in pairs, the first
+// included. The table at the end prints each beside
 // its floor and the 3 s the printouts should stay under.
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
@@ -23,7 +24,6 @@
 #include "tests/support/benchmain.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <functional>
@@ -40,39 +40,18 @@ test::FixturePlan &Plan()
     return p;
 }
 
-// The floor's database work: every batch read and written raw (the
-// gross-margin run or the budget's pass over the batches, each with its
-// crop and prices), the chart of accounts and budget rows read, and every
-// budget row and budget period written by one prepared update.
-class RawFloor {
-public:
-    RawFloor()
-        : db_(Plan().Conn().handle()), batches_(db_, test::RawOmgRecnums(db_)),
-          rows_(db_, Gnd.BudStart, Gnd.BudEnd)
-    {}
-
-    void Run(int texts)
-    {
-        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(batches_.Run(true) + rows_.Run());
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(test::RawPdfTexts(texts));
-    }
-
-private:
-    sqlite3 *db_;
-    test::RawBatchPass batches_;
-    test::RawBudgetRows rows_;
-};
-
-// The printout in pairs with its floor.
+// The printout in pairs with its floor: the statements it ran (the budget
+// refresh and the gross-margin passes it runs included) replayed raw, then
+// its texts as raw PDF text operators.
 void Printout(benchmark::State &state, const char *name,
               const std::function<void(TUtskrifter &)> &start)
 {
     test::FixturePlan &plan = Plan();
-    RawFloor floor;
     test::PrintoutInPairs(
-        state, name, plan, start, [&](int texts, const PrintDocument *) { floor.Run(texts); },
+        state, name, plan, start,
+        [](int texts, const PrintDocument *) {
+            benchmark::DoNotOptimize(test::RawPdfTexts(texts));
+        },
         [&] {
             SetCalcFlag(kBudgetMatrixDue);
             plan.WriteHeader();

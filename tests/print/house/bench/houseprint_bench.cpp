@@ -2,12 +2,14 @@
 // at the model's limits (12000 batches, 110 houses, 1501 periods, 250
 // products), each as its menu starts it: the gross-margin run included,
 // the document written on the recording backend (the area plan chart then
-// also into a PDF file). Each beside its floor: every batch's row and rows
-// read and its results written raw, and the same number of texts written
-// as raw PDF text operators (for the chart: its texts and lines drawn raw
-// into the PDF device the chart is written to); the two run in pairs, the
-// first included. The table at the end prints each beside its floor and
-// the 5 s the printouts should stay under.
+// also into a PDF file). Each beside its floor: the statements the
+// printout runs (those of its gross-margin run included) stepped raw on a
+// copy of the plan, each prepared once and bound with the same values, and
+// the same number of texts written as raw PDF text operators (for the
+// chart: its texts and lines drawn raw into the PDF device the chart is
+// written to); the two run in pairs, the first included. The table at the
+// end prints each beside its floor and the 5 s the printouts should stay
+// under.
 #include "core/db/maindatamodule.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
@@ -30,7 +32,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <functional>
@@ -38,37 +39,15 @@
 namespace brumeo {
 namespace {
 
-// The floor: every batch read and its results written raw, then the texts
-// as raw PDF text operators.
-class HouseFloor {
-public:
-    HouseFloor() : db_(test::LimitPlan().Conn().handle()), batches_(db_, test::RawOmgRecnums(db_))
-    {}
-
-    void Run(int texts)
-    {
-        RunBatches();
-        benchmark::DoNotOptimize(test::RawPdfTexts(texts));
-    }
-    void RunBatches()
-    {
-        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(batches_.Run(true));
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    }
-
-private:
-    sqlite3 *db_;
-    test::RawBatchPass batches_;
-};
-
-// The printout in pairs with its floor.
+// The printout in pairs with its floor: the statements it ran replayed
+// raw, then its texts as raw PDF text operators.
 void HousePrintout(benchmark::State &state, const char *name,
                    const std::function<void(TUtskrifter &)> &start)
 {
-    HouseFloor floor;
     test::PrintoutInPairs(state, name, test::LimitPlan(), start,
-                          [&](int texts, const PrintDocument *) { floor.Run(texts); });
+                          [](int texts, const PrintDocument *) {
+                              benchmark::DoNotOptimize(test::RawPdfTexts(texts));
+                          });
 }
 
 // The drawing part of a chart's floor: the texts and lines of the chart's
@@ -139,7 +118,6 @@ BENCHMARK(BM_HouseFreeArea)->Unit(benchmark::kMillisecond)->Iterations(4)->UseMa
 void BM_AreaPlan(benchmark::State &state)
 {
     test::TempDir out;
-    HouseFloor floor;
     test::PrintoutInPairs(
         state, "AreaPlan", test::LimitPlan(),
         [&out](TUtskrifter &form) {
@@ -147,7 +125,6 @@ void BM_AreaPlan(benchmark::State &state)
             WritePdf(*form.VPEngine1.Document(), out.file(QStringLiteral("arealplan.pdf")));
         },
         [&](int texts, const PrintDocument *chart) {
-            floor.RunBatches();
             // The device the chart is written to: the standard faces' PDF
             // text when its texts fit them, else a PDF writer's painting.
             if (!chart || FitsStandardPdfFonts(*chart))

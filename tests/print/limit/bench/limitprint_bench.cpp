@@ -13,9 +13,10 @@
 //     lists, the lane texts and the production forecasts.
 // Each run of a printout is paired with a run of its floor, taken in turn
 // (the first runs included; printbench.h): the statements the printout
-// runs stepped raw with the sqlite3 API, then the same texts, lines and
-// frames of every page it prints written into a file the plain way (PDF
-// operators, or painted into a PDF writer where the program paints). The
+// runs stepped raw with the sqlite3 API on a copy of the plan, the writes
+// committed with the same values, then the same texts, lines and frames of
+// every page it prints written into a file the plain way (PDF operators,
+// or painted into a PDF writer where the program paints). The
 // table at the end gives the processor time of each side, the ratio pair by
 // pair, the clock time and the process's peak resident size (VmHWM,
 // started again before each run). Goals: each printout under 3 s, the
@@ -336,7 +337,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark((std::string("BM_") + line.name).c_str(),
                                      [&line](benchmark::State &state) {
                                          brumeo::StartLinePrintout(state, line.name, line.printout,
-                                                           line.adjust);
+                                                                   line.adjust);
                                      })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(4);

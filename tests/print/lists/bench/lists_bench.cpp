@@ -2,10 +2,11 @@
 // crops, 110 houses, 1501 periods, a plan of 104 weeks. Each list is
 // printed as the menu starts it (reload, collection, document, a PDF file
 // as the printer gets it), in pairs with its floor (printbench.h): the
-// statements it runs stepped raw with the sqlite3 API, then the same texts,
-// lines and frames of its pages written into a PDF file the plain way; the
-// crop chart, whose line-drawing characters are painted, painted with
-// QPainter into a PDF writer, a font and a text at a time. First runs are
+// statements it runs stepped raw with the sqlite3 API on a copy of the
+// plan, then the same texts, lines and frames of its pages written into a
+// PDF file the plain way; the crop chart, whose line-drawing characters
+// are painted, painted with QPainter into a PDF writer, a font and a text
+// at a time. First runs are
 // included; the table at the end gives each side's processor time and the
 // ratio pair by pair.
 #include "core/time/timeaxis.h"
