@@ -155,6 +155,15 @@ template <class Record, std::size_t N> QString ColumnNames(const ColumnMember<Re
     return names.join(u',');
 }
 
+// Binds the key of a row read by its key (the statement's first parameter)
+// and the house group's condition after it.
+void BindKeyInGroup(Statement &Stmt, std::int64_t Key, const SqlParams &Group)
+{
+    Stmt.bindInt(1, Key);
+    for (std::size_t i = 0; i < Group.size(); ++i)
+        Stmt.bindValue(static_cast<int>(i) + 2, Group[i].value);
+}
+
 // Fills the members of Record that Table names from the current row of a
 // statement that selects ColumnNames(Table).
 template <class Record, std::size_t N>
@@ -709,21 +718,21 @@ bool TDataModule3::ReadOmgRecord(int Og)
     };
     if (!keys || !SameParams(keys->group, group))
         readKeys();
-    // A batch is read thousands of times in a run: its columns are named in
-    // the record's order, none looked up by its name.
+    // A batch is read thousands of times in a run: its statement is kept by
+    // the connection and found without its text, and its columns are named
+    // in the record's order, none looked up by its name.
     static_assert(BatchColumns[1].column == "Rnum");
-    static const QString all = QStringLiteral("SELECT ") + ColumnNames(BatchColumns)
-                               + QStringLiteral(" FROM Omg WHERE Recnum=?");
-    static const QString inGroup = all + QStringLiteral(" AND HGrupp=?");
-    const QString &sql = group.empty() ? all : inGroup;
+    static const QString select = QStringLiteral("SELECT ") + ColumnNames(BatchColumns)
+                                  + QStringLiteral(" FROM Omg WHERE Recnum=?");
+    static const KeptStatement all(select);
+    static const KeptStatement inGroup(select + QStringLiteral(" AND HGrupp=?"));
+    const KeptStatement &sql = group.empty() ? all : inGroup;
     const auto readRecord = [&]() -> bool {
         const auto at = keys->recnums.find(Og);
         if (at == keys->recnums.end())
             return false;
-        SqlParams params{at->second};
-        params.insert(params.end(), group.begin(), group.end());
         Statement stmt = conn.prepare(sql);
-        stmt.bind(params);
+        BindKeyInGroup(stmt, at->second, group);
         StatementRows rows(stmt);
         if (!rows.Next() || rows.At(1).AsInteger() != Og)
             return false;
@@ -753,19 +762,17 @@ void TDataModule3::ReadOmgRadRows()
     // group condition, when it has one), read by the batch's key straight
     // from the table: the table's index gives them in the query's order, so
     // no snapshot of every batch row of the plan is kept for the lookup.
-    // A batch's rows are read thousands of times in a run: the statement
-    // names RadNr and then the record's columns in the record's order, none
-    // looked up by its name.
+    // A batch's rows are read thousands of times in a run: the statement is
+    // kept by the connection, and it names RadNr and then the record's
+    // columns in the record's order, none looked up by its name.
     static const QString select = QStringLiteral("SELECT RadNr, ") + ColumnNames(BatchRowColumns)
                                   + QStringLiteral(" FROM OmgRad WHERE OmgRnum=?");
     static const QString order = QStringLiteral(" ORDER BY ") + kBatchRowOrder;
-    static const QString all = select + order;
-    static const QString inGroup = select + QStringLiteral(" AND HGrupp=?") + order;
+    static const KeptStatement all(select + order);
+    static const KeptStatement inGroup(select + QStringLiteral(" AND HGrupp=?") + order);
     const SqlParams &group = QueryOmgRad.Params();
-    SqlParams params{CurrentBatch.Recnum};
-    params.insert(params.end(), group.begin(), group.end());
     Statement stmt = QueryOmgRad.GetConnection()->prepare(group.empty() ? all : inGroup);
-    stmt.bind(params);
+    BindKeyInGroup(stmt, CurrentBatch.Recnum, group);
     StatementRows rows(stmt);
     const StatementColumn radNr = rows.At(0);
     // From the batch's row 1 on.

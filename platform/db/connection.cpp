@@ -9,6 +9,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <utility>
+
 namespace brumeo {
 
 namespace {
@@ -22,15 +25,24 @@ QString lastMessage(sqlite3 *db)
 
 } // namespace
 
+// --- KeptStatement -----------------------------------------------------------
+
+KeptStatement::KeptStatement(QString sql) : sql_(std::move(sql))
+{
+    static std::atomic<std::size_t> made{0};
+    slot_ = made++;
+}
+
 // --- Statement ---------------------------------------------------------------
 
-Statement::Statement(Connection &conn, sqlite3_stmt *stmt, QString sql, FieldTypes types)
-    : conn_(&conn), stmt_(stmt), sql_(std::move(sql)), types_(std::move(types))
+Statement::Statement(Connection &conn, sqlite3_stmt *stmt, QString sql, FieldTypes types,
+                     std::size_t slot)
+    : conn_(&conn), stmt_(stmt), sql_(std::move(sql)), types_(std::move(types)), slot_(slot)
 {}
 
 Statement::Statement(Statement &&other) noexcept
     : conn_(other.conn_), stmt_(other.stmt_), sql_(std::move(other.sql_)),
-      types_(std::move(other.types_))
+      types_(std::move(other.types_)), slot_(other.slot_)
 {
     other.stmt_ = nullptr;
 }
@@ -38,22 +50,30 @@ Statement::Statement(Statement &&other) noexcept
 Statement::~Statement()
 {
     if (stmt_)
-        conn_->release(stmt_, sql_, std::move(types_));
+        conn_->release(stmt_, sql_, std::move(types_), slot_);
+}
+
+int Statement::preparedAgain() const
+{
+    return sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
 }
 
 const std::vector<FieldType> &Statement::declaredFieldTypes()
 {
     // The database prepares a statement again by itself when the schema
-    // changes; a result of another width is read again.
-    const int columns = columnCount();
-    if (!types_ || static_cast<int>(types_->size()) != columns) {
-        auto types = std::make_shared<std::vector<FieldType>>();
-        types->reserve(static_cast<std::size_t>(columns));
+    // changes (at its next step): the declarations are read again then, as
+    // a column may have changed its type and kept its place.
+    const int again = preparedAgain();
+    if (!types_ || types_->preparedAgain != again) {
+        auto types = std::make_shared<DeclaredTypes>();
+        types->preparedAgain = again;
+        const int columns = columnCount();
+        types->types.reserve(static_cast<std::size_t>(columns));
         for (int i = 0; i < columns; ++i)
-            types->push_back(FieldTypeFromDeclaration(declaredType(i)));
+            types->types.push_back(FieldTypeFromDeclaration(declaredType(i)));
         types_ = std::move(types);
     }
-    return *types_;
+    return types_->types;
 }
 
 void Statement::fail() const
@@ -372,6 +392,9 @@ void Connection::close()
     if (!db_)
         return;
     finalizeCache();
+    for (Cached &kept : kept_)
+        sqlite3_finalize(kept.stmt);
+    kept_.clear();
     sqlite3_update_hook(db_, nullptr, nullptr);
     sqlite3_rollback_hook(db_, nullptr, nullptr);
     sqlite3_close_v2(db_);
@@ -399,6 +422,23 @@ Statement Connection::prepare(const QString &sql)
         cache_.erase(it);
         return Statement(*this, cached.stmt, sql, std::move(cached.types));
     }
+    return Statement(*this, compile(sql), sql);
+}
+
+Statement Connection::prepare(const KeptStatement &kept)
+{
+    if (!db_)
+        throw DbError(QStringLiteral("The database is not open"), kept.sql_);
+    const std::size_t slot = kept.slot_;
+    if (slot < kept_.size() && kept_[slot].stmt) {
+        Cached cached = std::exchange(kept_[slot], {});
+        return Statement(*this, cached.stmt, kept.sql_, std::move(cached.types), slot + 1);
+    }
+    return Statement(*this, compile(kept.sql_), kept.sql_, {}, slot + 1);
+}
+
+sqlite3_stmt *Connection::compile(const QString &sql)
+{
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
@@ -417,10 +457,11 @@ Statement Connection::prepare(const QString &sql)
             }
         }
     }
-    return Statement(*this, stmt, sql);
+    return stmt;
 }
 
-void Connection::release(sqlite3_stmt *stmt, const QString &sql, Statement::FieldTypes types)
+void Connection::release(sqlite3_stmt *stmt, const QString &sql, Statement::FieldTypes types,
+                         std::size_t slot)
 {
     if (!db_ || sqlite3_db_handle(stmt) != db_) {
         sqlite3_finalize(stmt);
@@ -428,6 +469,16 @@ void Connection::release(sqlite3_stmt *stmt, const QString &sql, Statement::Fiel
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    if (slot > 0) {
+        if (kept_.size() < slot)
+            kept_.resize(slot);
+        // A second one of the same statement, in use at the same time, is
+        // kept by its text.
+        if (Cached &kept = kept_[slot - 1]; !kept.stmt) {
+            kept = {stmt, std::move(types)};
+            return;
+        }
+    }
     if (cache_.size() >= kMaxCachedStatements) {
         // Simple eviction: drop the whole cache; it refills with what is used.
         finalizeCache();

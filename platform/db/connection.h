@@ -55,6 +55,26 @@ private:
 };
 using SqlParams = std::vector<SqlParam>;
 
+// A statement that its user runs again and again (thousands of times in a
+// pass): each connection prepares it once, keeps it while it is open and
+// finds it again by a number this object is given when it is made, without
+// comparing its text with those of the other statements it keeps. Made once
+// for the life of the process (a static of its user); any connection runs
+// it.
+class KeptStatement {
+public:
+    explicit KeptStatement(QString sql);
+    KeptStatement(const KeptStatement &) = delete;
+    KeptStatement &operator=(const KeptStatement &) = delete;
+
+    const QString &sql() const { return sql_; }
+
+private:
+    friend class Connection;
+    QString sql_;
+    std::size_t slot_;
+};
+
 // A prepared statement borrowed from the connection's cache. Binding, stepping
 // and reading columns; on destruction the statement is reset and handed back.
 class Statement {
@@ -94,22 +114,33 @@ public:
     // The field type of each result column as its declaration reads (Unknown
     // for an expression), worked out once for the statement and kept with it
     // in the connection's cache: a statement stepped again and again reads
-    // its declarations once.
+    // its declarations once, and again after the database prepared it anew
+    // (the schema changed).
     const std::vector<FieldType> &declaredFieldTypes();
+    // How many times the database has prepared the statement anew since it
+    // was first prepared (after a change of the schema, at a step).
+    int preparedAgain() const;
 
     sqlite3_stmt *handle() const { return stmt_; }
     const QString &sql() const { return sql_; }
 
 private:
     friend class Connection;
-    using FieldTypes = std::shared_ptr<std::vector<FieldType>>;
-    Statement(Connection &conn, sqlite3_stmt *stmt, QString sql, FieldTypes types = {});
+    struct DeclaredTypes {
+        std::vector<FieldType> types;
+        int preparedAgain = 0; // preparedAgain() when they were read
+    };
+    using FieldTypes = std::shared_ptr<DeclaredTypes>;
+    // Slot: 1 + the slot of a KeptStatement, 0 for one found by its text.
+    Statement(Connection &conn, sqlite3_stmt *stmt, QString sql, FieldTypes types = {},
+              std::size_t slot = 0);
     [[noreturn]] void fail() const;
 
     Connection *conn_;
     sqlite3_stmt *stmt_;
     QString sql_;
     FieldTypes types_;
+    std::size_t slot_;
 };
 
 // The one connection to a plan database (an SQLite 3 file). Foreign keys are
@@ -141,6 +172,8 @@ public:
     QVariant queryValue(const QString &sql, const SqlParams &params = {});
     // Prepares (or takes from the cache) one statement. Throws DbError.
     Statement prepare(const QString &sql);
+    // The same for a statement kept by its number.
+    Statement prepare(const KeptStatement &kept);
 
     std::int64_t lastInsertRowId() const;
     int changes() const;
@@ -170,17 +203,22 @@ private:
     friend class Statement;
     friend class Transaction;
     friend class DatabaseCopy;
-    void release(sqlite3_stmt *stmt, const QString &sql, Statement::FieldTypes types);
+    void release(sqlite3_stmt *stmt, const QString &sql, Statement::FieldTypes types,
+                 std::size_t slot);
     [[noreturn]] void fail(const QString &sql) const;
+    sqlite3_stmt *compile(const QString &sql);
     void finalizeCache();
 
     sqlite3 *db_ = nullptr;
     QString fileName_;
     struct Cached {
-        sqlite3_stmt *stmt;
+        sqlite3_stmt *stmt = nullptr;
         Statement::FieldTypes types; // declaredFieldTypes, once asked
     };
     std::multimap<QString, Cached> cache_;
+    // The kept statements by their slots (none in a slot whose statement is
+    // in use, or not prepared on this opening).
+    std::vector<Cached> kept_;
     // Rows written per table (names folded to lower case), their sum, the
     // last table written with its entry, and the reverts.
     struct TableWrites {

@@ -24,7 +24,8 @@ private:
 
 } // namespace
 
-StatementRows::StatementRows(Statement &Stmt) : stmt_(Stmt), types_(Stmt.declaredFieldTypes())
+StatementRows::StatementRows(Statement &Stmt)
+    : stmt_(Stmt), types_(Stmt.declaredFieldTypes()), preparedAgain_(Stmt.preparedAgain())
 {}
 
 bool StatementRows::Next()
@@ -33,6 +34,10 @@ bool StatementRows::Next()
         return false;
     if (!typed_) {
         typed_ = true;
+        // A statement kept since the schema changed is prepared anew at its
+        // first step: its columns are those the schema declares now.
+        if (stmt_.preparedAgain() != preparedAgain_)
+            types_ = stmt_.declaredFieldTypes();
         sqlite3_stmt *s = stmt_.handle();
         for (std::size_t i = 0; i < types_.size(); ++i) {
             if (types_[i] != FieldType::Unknown)
@@ -206,6 +211,19 @@ double StatementColumn::AsFloat() const
 
 bool StatementColumn::AsBoolean() const
 {
+    // A null (false) and a number (true unless 0) read straight, in a column
+    // of any type; a text goes through the stored value.
+    sqlite3_stmt *stmt = rows_->stmt_.handle();
+    switch (sqlite3_column_type(stmt, column_)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(stmt, column_) != 0;
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, column_) != 0.0;
+    default:
+        break;
+    }
     const StatementErrorNames names(rows_->stmt_, column_);
     const detail::StoredValue s = Stored();
     if (s.kind != detail::StoredValue::Other)

@@ -70,6 +70,7 @@ private:
     friend class StatementColumn;
     Statement &stmt_;
     std::vector<FieldType> types_;
+    int preparedAgain_;  // the statement's preparedAgain() when types_ were read
     bool typed_ = false; // the types of undeclared columns are known
 };
 

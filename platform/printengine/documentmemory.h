@@ -4,7 +4,9 @@
 // handed out in order and given back only with the document. A long report
 // holds hundreds of thousands of objects; in blocks that the system may back
 // with huge pages, first touching them costs one page fault for every two
-// megabytes instead of one for every four kilobytes.
+// megabytes instead of one for every four kilobytes. The blocks of a
+// document gone are kept for the next, up to 64 MB: the system clears
+// memory it backs anew, which costs a report more than its objects do.
 
 #include <cstddef>
 #include <memory_resource>

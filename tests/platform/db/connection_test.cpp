@@ -1,5 +1,6 @@
 #include "platform/db/columntype.h"
 #include "platform/db/dberror.h"
+#include "platform/db/statementrows.h"
 #include "platform/db/transaction.h"
 #include "platform/db/writestamp.h"
 #include "platform/text/language.h"
@@ -109,6 +110,73 @@ TEST_F(ConnectionTest, ValuesAreBoundNeverPasted)
     // One statement per call: a second one is refused, not run.
     EXPECT_THROW(conn.execute(QStringLiteral("DELETE FROM HusGrupp; DROP TABLE Hus")), DbError);
     EXPECT_TRUE(conn.tableExists(QStringLiteral("Hus")));
+}
+
+// A kept statement is prepared once for each opening of a connection and
+// taken again without its text; one in use at the same time is a statement
+// of its own; after the connection opens another file it reads that file.
+TEST_F(ConnectionTest, AKeptStatementIsPreparedOnceForEachOpening)
+{
+    addHouse(1, QStringLiteral("A"));
+    addHouse(2, QStringLiteral("B"));
+    static const KeptStatement byNr(QStringLiteral("SELECT ID FROM Hus WHERE Nr=?"));
+    const auto idOf = [&](Statement &stmt, int nr) {
+        stmt.bindInt(1, nr);
+        const QString id = stmt.step() ? stmt.columnText(0) : QStringLiteral("none");
+        stmt.reset();
+        return id;
+    };
+    sqlite3_stmt *first = nullptr;
+    {
+        Statement stmt = conn.prepare(byNr);
+        first = stmt.handle();
+        EXPECT_EQ(idOf(stmt, 1), QStringLiteral("A"));
+    }
+    {
+        Statement again = conn.prepare(byNr);
+        EXPECT_EQ(again.handle(), first);
+        Statement inner = conn.prepare(byNr);
+        EXPECT_NE(inner.handle(), first);
+        EXPECT_EQ(idOf(again, 2), QStringLiteral("B"));
+        EXPECT_EQ(idOf(inner, 1), QStringLiteral("A"));
+    }
+
+    const QString path = conn.fileName();
+    const QString other = dir.file(QStringLiteral("other.mdb"));
+    conn.close();
+    ASSERT_TRUE(QFile::copy(path, other));
+    conn.open(other);
+    conn.execute(QStringLiteral("UPDATE Hus SET ID = 'C' WHERE Nr = 1"));
+    Statement stmt = conn.prepare(byNr);
+    EXPECT_EQ(idOf(stmt, 1), QStringLiteral("C"));
+    conn.close();
+    EXPECT_THROW(conn.prepare(byNr), DbError);
+}
+
+// A statement kept (by its text or as a kept statement) while its table
+// was made anew reads the columns as the new table declares them: a text
+// column that became a memo keeps its trailing blanks.
+TEST_F(ConnectionTest, AStatementKeptOverAChangeOfTheSchemaReadsTheNewColumns)
+{
+    static const KeptStatement kept(QStringLiteral("SELECT Note FROM Notes"));
+    const QString byText = QStringLiteral("SELECT Note FROM Notes WHERE 1");
+    const std::function<Statement()> ways[] = {[&] { return conn.prepare(kept); },
+                                               [&] { return conn.prepare(byText); }};
+    for (const auto &prepare : ways) {
+        const auto note = [&] {
+            Statement stmt = prepare();
+            StatementRows rows(stmt);
+            return rows.Next() ? rows.At(0).AsString() : QStringLiteral("none");
+        };
+        conn.executeScript(QStringLiteral("CREATE TABLE Notes(Note VARCHAR(8));"
+                                          "INSERT INTO Notes VALUES ('ab   ');"));
+        EXPECT_EQ(note(), QStringLiteral("ab"));
+        conn.executeScript(QStringLiteral("DROP TABLE Notes; CREATE TABLE Notes(Note MEMO);"
+                                          "INSERT INTO Notes VALUES ('ab   ');"));
+        EXPECT_EQ(note(), QStringLiteral("ab   "));
+        EXPECT_EQ(note(), QStringLiteral("ab   "));
+        conn.executeScript(QStringLiteral("DROP TABLE Notes"));
+    }
 }
 
 TEST_F(ConnectionTest, TransactionRolledBackByException)

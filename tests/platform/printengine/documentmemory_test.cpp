@@ -44,6 +44,32 @@ TEST(DocumentMemory, ServesEveryRequestAlignedAndApart)
     EXPECT_EQ(numbers[99999], 99999);
 }
 
+// The next document takes the blocks of one gone, as they are, up to 64 MB
+// of them; the rest go back to the system.
+TEST(DocumentMemory, TheNextDocumentTakesUpTo64MBOfTheBlocksOfOneGone)
+{
+    // Each request takes a block of its own (two do not fit one block).
+    constexpr std::size_t kRequest = std::size_t(3) << 19;
+    constexpr int kBlocks = 40;
+    {
+        DocumentMemory memory;
+        for (int i = 0; i < kBlocks; ++i)
+            std::memset(memory.allocate(kRequest, 8), 0xCD, kRequest);
+    }
+    // A block taken again holds what the document gone wrote; one the
+    // system gives anew is cleared.
+    DocumentMemory next;
+    int taken = 0;
+    for (int i = 0; i < kBlocks; ++i) {
+        auto *p = static_cast<unsigned char *>(next.allocate(kRequest, 8));
+        taken += p[0] == 0xCD && p[kRequest - 1] == 0xCD;
+        std::memset(p, i, kRequest);
+        EXPECT_EQ(p[kRequest - 1], i);
+    }
+    EXPECT_EQ(taken, 32);
+    EXPECT_EQ(next.Reserved(), std::size_t(kBlocks) * (std::size_t(2) << 20));
+}
+
 #ifdef BRUMEO_LEAK_CHECKER
 // Texts whose only holders stand in the memory's blocks are still held:
 // the leak checker looks into the blocks.
