@@ -72,6 +72,7 @@ QString CurrentGroup()
 // each text (a text names every slot that carries it).
 struct AxisTexts {
     std::vector<QString> text; // by slot, 1..count
+    std::vector<QByteArray> utf8; // the same, as bound to statements
     std::vector<char> beforeStart;
     QHash<QString, std::vector<int>> slotsOfText;
 
@@ -80,10 +81,12 @@ struct AxisTexts {
         const int count = TimeAxisCount();
         const QString planStart = PlanStartText();
         text.resize(static_cast<std::size_t>(count) + 1);
+        utf8.resize(text.size());
         beforeStart.resize(text.size());
         for (int i = 1; i <= count; ++i) {
             QString &t = text[static_cast<std::size_t>(i)];
             t = TimeAxis[i].TmSW.trimmed();
+            utf8[static_cast<std::size_t>(i)] = t.toUtf8();
             beforeStart[static_cast<std::size_t>(i)] = t < planStart;
             slotsOfText[t].push_back(i);
         }
@@ -240,16 +243,16 @@ void TProductPlan::SkrivGrp(ProductPlanTable Table, const std::vector<int> &KGOm
                                 sets.join(QStringLiteral(", ")))
                            .arg(keyAt)
                            .arg(keyAt + 1));
-    const int count = TimeAxisCount();
-    for (int i = 1; i <= count; ++i) {
+    update.bindText(keyAt, product); // kept by every run below
+    for (int i = sums.First(); i <= sums.Last(); ++i) {
         const PeriodSums &sum = sums[i];
         const auto slot = static_cast<std::size_t>(i);
         if (!sum.AnyPlanned() || !stored[slot] || (general && axis.beforeStart[slot]))
             continue;
         for (std::size_t k = 0; k < columns.size(); ++k)
             update.bindDouble(static_cast<int>(k) + 1, sum.*columns[k].member);
-        update.bindText(keyAt, product);
-        update.bindText(keyAt + 1, axis.text[slot]);
+        const QByteArray &period = axis.utf8[slot];
+        update.bindUtf8(keyAt + 1, period.constData(), static_cast<int>(period.size()));
         update.run();
         update.reset();
     }
@@ -264,7 +267,7 @@ void TProductPlan::SkrivGrp(ProductPlanTable Table, const std::vector<int> &KGOm
         for (int r = 1; r <= std::min<int>(Gnd.GN[kGNPriceRows].N, MaxPriceRows); ++r) {
             PriceRowType &row = PriceRows[r];
             const int i = PeriodTextToIndex(row.TmSPeriod);
-            const PeriodSums s = i > 0 && i <= count ? sums[i] : PeriodSums{};
+            const PeriodSums s = i > 0 && i <= TimeAxisCount() ? sums[i] : PeriodSums{};
             row.PlanKval1 = s.PlanKval1;
             row.PlanKval2 = s.PlanKval2;
             row.SkordeArb = s.SkordeArb;
