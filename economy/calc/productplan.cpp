@@ -90,7 +90,29 @@ struct AxisTexts {
             beforeStart[static_cast<std::size_t>(i)] = t < planStart;
             slotsOfText[t].push_back(i);
         }
+        unique = slotsOfText.size() == count;
     }
+
+    // Calls Mark with each slot whose text is Text. Where every slot has a
+    // text of its own, the slot of Text's period is the only one it can
+    // be.
+    template <class Fn>
+    void ForSlotsOf(const QString &Text, Fn &&Mark) const
+    {
+        if (unique) {
+            const int i = PeriodTextToIndex(Text);
+            if (i > 0 && text[static_cast<std::size_t>(i)] == Text) {
+                Mark(i);
+                return;
+            }
+        }
+        if (const auto same = slotsOfText.constFind(Text); same != slotsOfText.cend())
+            for (const int i : *same)
+                Mark(i);
+    }
+
+private:
+    bool unique = false;
 };
 
 } // namespace
@@ -121,10 +143,8 @@ struct TProductPlan::Impl {
                                                         "WHERE ProduktKod = ?"));
         q.bindText(1, Product);
         while (q.step())
-            if (const auto same = Axis.slotsOfText.constFind(q.columnText(0).trimmed());
-                same != Axis.slotsOfText.cend())
-                for (const int i : *same)
-                    stored[static_cast<std::size_t>(i)] = 1;
+            Axis.ForSlotsOf(q.columnText(0).trimmed(),
+                            [&](int i) { stored[static_cast<std::size_t>(i)] = 1; });
         return stored;
     }
 
@@ -202,8 +222,8 @@ void TProductPlan::SkrivGrp(ProductPlanTable Table, const std::vector<int> &KGOm
                 const QString &period = axis.text[slot];
                 if (period.isEmpty() || (general && axis.beforeStart[slot]) || stored[slot])
                     continue;
-                for (const int same : axis.slotsOfText[period])
-                    stored[static_cast<std::size_t>(same)] = 1;
+                axis.ForSlotsOf(period,
+                                [&](int same) { stored[static_cast<std::size_t>(same)] = 1; });
                 missing.push_back(period);
             }
         }
