@@ -154,7 +154,18 @@ QString PeriodCodeToText(int Code)
 {
     if (Code == 0)
         return QString(8, u' ');
-    return (ZeroPadInt(Year(Code), 4) + u'-' + ZeroPadInt(Number(Code), 3)).left(8);
+    const int year = Year(Code), number = Number(Code);
+    if (year > 9999 || number > 999)
+        return (ZeroPadInt(year, 4) + u'-' + ZeroPadInt(number, 3)).left(8);
+    // The common form, written digit by digit: the readers of batches ask
+    // for it for every batch they read.
+    QString text(8, u'-');
+    QChar *c = text.data();
+    for (int i = 3, v = year; i >= 0; --i, v /= 10)
+        c[i] = QChar(u'0' + v % 10);
+    for (int i = 7, v = number; i >= 5; --i, v /= 10)
+        c[i] = QChar(u'0' + v % 10);
+    return text;
 }
 
 QString PeriodCodeToShort(int Code)

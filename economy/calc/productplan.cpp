@@ -16,10 +16,11 @@
 #include "platform/notify/usernotices.h"
 #include "platform/text/language.h"
 
-#include <QSet>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 namespace brumeo {
@@ -66,6 +67,54 @@ QString CurrentGroup()
     return g.isEmpty() ? QStringLiteral("0") : g;
 }
 
+// The time axis as the computation compares it: each slot's trimmed
+// period text, whether it lies before the plan start, and the slots of
+// each text (a text names every slot that carries it).
+struct AxisTexts {
+    std::vector<QString> text; // by slot, 1..count
+    std::vector<QByteArray> utf8; // the same, as bound to statements
+    std::vector<char> beforeStart;
+    QHash<QString, std::vector<int>> slotsOfText;
+
+    AxisTexts()
+    {
+        const int count = TimeAxisCount();
+        const QString planStart = PlanStartText();
+        text.resize(static_cast<std::size_t>(count) + 1);
+        utf8.resize(text.size());
+        beforeStart.resize(text.size());
+        for (int i = 1; i <= count; ++i) {
+            QString &t = text[static_cast<std::size_t>(i)];
+            t = TimeAxis[i].TmSW.trimmed();
+            utf8[static_cast<std::size_t>(i)] = t.toUtf8();
+            beforeStart[static_cast<std::size_t>(i)] = t < planStart;
+            slotsOfText[t].push_back(i);
+        }
+        unique = slotsOfText.size() == count;
+    }
+
+    // Calls Mark with each slot whose text is Text. Where every slot has a
+    // text of its own, the slot of Text's period is the only one it can
+    // be.
+    template <class Fn>
+    void ForSlotsOf(const QString &Text, Fn &&Mark) const
+    {
+        if (unique) {
+            const int i = PeriodTextToIndex(Text);
+            if (i > 0 && text[static_cast<std::size_t>(i)] == Text) {
+                Mark(i);
+                return;
+            }
+        }
+        if (const auto same = slotsOfText.constFind(Text); same != slotsOfText.cend())
+            for (const int i : *same)
+                Mark(i);
+    }
+
+private:
+    bool unique = false;
+};
+
 } // namespace
 
 struct TProductPlan::Impl {
@@ -78,10 +127,15 @@ struct TProductPlan::Impl {
     Connection &conn;
     TDataModule2 schema;
 
-    // The periods (trimmed texts) that have a row of the product in Table.
-    QSet<QString> StoredPeriods(ProductPlanTable Table, const QString &Product)
+    // Held by a recomputation of every product, which does not change the
+    // axis while it runs.
+    std::optional<AxisTexts> axis;
+
+    // The slots whose period (trimmed) has a row of the product in Table.
+    std::vector<char> StoredSlots(ProductPlanTable Table, const QString &Product,
+                                  const AxisTexts &Axis)
     {
-        QSet<QString> periods;
+        std::vector<char> stored(Axis.text.size());
         Statement q = conn.prepare(Table == ProductPlanTable::Utfall
                                        ? QStringLiteral("SELECT TmSPeriod FROM Utfall "
                                                         "WHERE ProduktKod = ?")
@@ -89,8 +143,9 @@ struct TProductPlan::Impl {
                                                         "WHERE ProduktKod = ?"));
         q.bindText(1, Product);
         while (q.step())
-            periods.insert(q.columnText(0).trimmed());
-        return periods;
+            Axis.ForSlotsOf(q.columnText(0).trimmed(),
+                            [&](int i) { stored[static_cast<std::size_t>(i)] = 1; });
+        return stored;
     }
 
     // Reloads the house group's plan and the name lists the computation
@@ -122,13 +177,11 @@ void TProductPlan::Status(const QString &Text) const
         Notices().SetStatus(Text);
 }
 
-std::vector<int> TProductPlan::ProductBatches(const QString &ProduktKod)
+std::unordered_map<QString, std::vector<int>> TProductPlan::BatchesByProduct()
 {
-    std::vector<int> batches;
-    const QString code = ProduktKod.trimmed();
+    std::unordered_map<QString, std::vector<int>> batches;
     for (int i = 1; i <= BatchCount; ++i)
-        if (BatchList[i].IDP.trimmed() == code)
-            batches.push_back(BatchList[i].Rnum);
+        batches[BatchList[i].IDP.trimmed()].push_back(BatchList[i].Rnum);
     return batches;
 }
 
@@ -138,8 +191,9 @@ void TProductPlan::SkrivGrp(ProductPlanTable Table, const std::vector<int> &KGOm
 {
     Impl &d = *d_;
     const bool general = Table == ProductPlanTable::Utfall;
-    const QString planStart = PlanStartText();
     const int p0 = PeriodCodeToIndex(Gnd.PlanStart);
+    std::optional<AxisTexts> ownAxis;
+    const AxisTexts &axis = d.axis ? *d.axis : ownAxis.emplace();
 
     Transaction tx(d.conn);
     TGMCalc1 calc(d.state, d.loader, d.conn);
@@ -149,7 +203,7 @@ void TProductPlan::SkrivGrp(ProductPlanTable Table, const std::vector<int> &KGOm
 
     ProductSums sums(TimeAxisCount(), p0);
     QString product;
-    QSet<QString> stored;
+    std::vector<char> stored; // by slot: the product has a row of its period
     std::vector<QString> missing; // periods to insert, in the order found
     bool storedRead = false;
 
@@ -158,16 +212,18 @@ void TProductPlan::SkrivGrp(ProductPlanTable Table, const std::vector<int> &KGOm
             continue; // no such batch: nothing of it to add
         if (!storedRead) {
             product = CurrentBatch.IDP.trimmed();
-            stored = d.StoredPeriods(Table, product);
+            stored = d.StoredSlots(Table, product, axis);
             storedRead = true;
         }
         const BatchSpan span = BatchSpanOfCurrent();
         if (span.first > 0 && !(general && span.last < p0)) {
             for (int i = span.first; i <= span.last; ++i) {
-                const QString period = TimeAxis[i].TmSW.trimmed();
-                if (period.isEmpty() || (general && period < planStart) || stored.contains(period))
+                const auto slot = static_cast<std::size_t>(i);
+                const QString &period = axis.text[slot];
+                if (period.isEmpty() || (general && axis.beforeStart[slot]) || stored[slot])
                     continue;
-                stored.insert(period);
+                axis.ForSlotsOf(period,
+                                [&](int same) { stored[static_cast<std::size_t>(same)] = 1; });
                 missing.push_back(period);
             }
         }
@@ -207,16 +263,16 @@ void TProductPlan::SkrivGrp(ProductPlanTable Table, const std::vector<int> &KGOm
                                 sets.join(QStringLiteral(", ")))
                            .arg(keyAt)
                            .arg(keyAt + 1));
-    const int count = TimeAxisCount();
-    for (int i = 1; i <= count; ++i) {
+    update.bindText(keyAt, product); // kept by every run below
+    for (int i = sums.First(); i <= sums.Last(); ++i) {
         const PeriodSums &sum = sums[i];
-        const QString period = TimeAxis[i].TmSW.trimmed();
-        if (!sum.AnyPlanned() || !stored.contains(period) || (general && period < planStart))
+        const auto slot = static_cast<std::size_t>(i);
+        if (!sum.AnyPlanned() || !stored[slot] || (general && axis.beforeStart[slot]))
             continue;
         for (std::size_t k = 0; k < columns.size(); ++k)
             update.bindDouble(static_cast<int>(k) + 1, sum.*columns[k].member);
-        update.bindText(keyAt, product);
-        update.bindText(keyAt + 1, period);
+        const QByteArray &period = axis.utf8[slot];
+        update.bindUtf8(keyAt + 1, period.constData(), static_cast<int>(period.size()));
         update.run();
         update.reset();
     }
@@ -231,7 +287,7 @@ void TProductPlan::SkrivGrp(ProductPlanTable Table, const std::vector<int> &KGOm
         for (int r = 1; r <= std::min<int>(Gnd.GN[kGNPriceRows].N, MaxPriceRows); ++r) {
             PriceRowType &row = PriceRows[r];
             const int i = PeriodTextToIndex(row.TmSPeriod);
-            const PeriodSums s = i > 0 && i <= count ? sums[i] : PeriodSums{};
+            const PeriodSums s = i > 0 && i <= TimeAxisCount() ? sums[i] : PeriodSums{};
             row.PlanKval1 = s.PlanKval1;
             row.PlanKval2 = s.PlanKval2;
             row.SkordeArb = s.SkordeArb;
@@ -301,22 +357,25 @@ void TProductPlan::Recompute(ProductPlanTable Table,
             d.Reload();
         {
             Transaction tx(d.conn);
+            const std::unordered_map<QString, std::vector<int>> byProduct = BatchesByProduct();
+            d.axis.emplace();
             for (const QString &code : Reset()) {
                 Status(TextInLanguage("Beräknar planerad försäljning för ",
                                       "Computing the planned sales for ")
                        + code + TextInLanguage("  VÄNTA.........", "  WAIT........."));
                 PriceCacheKey.clear();
                 d.loader.LoadPri(code);
-                const std::vector<int> batches = ProductBatches(code);
-                if (!batches.empty())
-                    SkrivGrp(Table, batches);
+                if (const auto batches = byProduct.find(code); batches != byProduct.end())
+                    SkrivGrp(Table, batches->second);
             }
             tx.commit();
+            d.axis.reset();
         }
     } catch (...) {
         // The transaction is rolled back; the price rows read inside it are
         // forgotten, the plan goes back to its group whatever failed, and
         // the error passes on.
+        d.axis.reset();
         d.loader.QueryPris.Close();
         PriceCacheKey.clear();
         if (CurrentGroup() != remembered) {

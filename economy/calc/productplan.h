@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace brumeo {
@@ -45,9 +46,10 @@ public:
     TProductPlan &operator=(const TProductPlan &) = delete;
 
     // ---- The computation ----
-    // Omg.Rnum of the batches of one product, in BatchList order, with
-    // house group "0" loaded (BatchList holds every batch of the plan).
-    static std::vector<int> ProductBatches(const QString &ProduktKod);
+    // Omg.Rnum of the batches of each product (by its trimmed code), in
+    // BatchList order, with house group "0" loaded (BatchList holds every
+    // batch of the plan).
+    static std::unordered_map<QString, std::vector<int>> BatchesByProduct();
 
     // Planned production and labour of the batches KGOmg (Omg.Rnum each,
     // all of one product, at least one) into Table. Preconditions: house

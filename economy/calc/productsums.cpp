@@ -40,13 +40,16 @@ BatchSpan BatchSpanOfCurrent()
 }
 
 ProductSums::ProductSums(int AxisCount, int PlanStartSlot)
-    : sums_(static_cast<std::size_t>(std::max(AxisCount, 0)) + 1), p0_(PlanStartSlot)
+    : sums_(static_cast<std::size_t>(std::max(AxisCount, 0)) + 1), p0_(PlanStartSlot),
+      first_(static_cast<int>(sums_.size()))
 {}
 
 PeriodSums *ProductSums::At(int Slot)
 {
     if (Slot < 1 || Slot >= static_cast<int>(sums_.size()))
         return nullptr;
+    first_ = std::min(first_, Slot);
+    last_ = std::max(last_, Slot);
     return &sums_[static_cast<std::size_t>(Slot)];
 }
 

@@ -42,6 +42,10 @@ public:
 
     // The sums of slot Slot (1..AxisCount).
     const PeriodSums &operator[](int Slot) const { return sums_[static_cast<std::size_t>(Slot)]; }
+    // The first and last slot anything was added to (First > Last when
+    // nothing was); the slots outside hold nothing.
+    int First() const { return first_; }
+    int Last() const { return last_; }
 
 private:
     PeriodSums *At(int Slot);
@@ -50,6 +54,8 @@ private:
 
     std::vector<PeriodSums> sums_;
     int p0_ = 0;
+    int first_;
+    int last_ = 0;
 };
 
 } // namespace brumeo

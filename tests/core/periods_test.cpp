@@ -26,6 +26,11 @@ TEST(PeriodTexts, CodesToTexts)
     EXPECT_EQ(PeriodCodeToText(Code(2011, 1)), "2011-001");
     EXPECT_EQ(PeriodCodeToText(Code(2020, 366)), "2020-366");
     EXPECT_EQ(PeriodCodeToText(0), "        ");
+    // Padded with zeros, and cut to eight characters where a part is wider.
+    EXPECT_EQ(PeriodCodeToText(Code(999, 5)), "0999-005");
+    EXPECT_EQ(PeriodCodeToText(Code(0, 7)), "0000-007");
+    EXPECT_EQ(PeriodCodeToText(Code(2011, 1000)), "2011-100");
+    EXPECT_EQ(PeriodCodeToText(Code(12345, 1)), "12345-00");
     EXPECT_EQ(PeriodCodeToShort(Code(2011, 1)), "11001");
     EXPECT_EQ(PeriodCodeToShort(Code(1999, 53)), "99053");
     EXPECT_EQ(PeriodCodeToShort(0), "     ");
