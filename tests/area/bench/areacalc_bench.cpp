@@ -8,8 +8,8 @@
 //                               row's area into all eight house slots)
 //                               added into a flat table with no rule;
 //   BM_LoadCrops                the crops with their work rows read for a
-//                               run; floor: the same two tables stepped with
-//                               the plain sqlite3 API, every column read.
+//                               run; floor: the statements the load runs,
+//                               stepped with the plain sqlite3 API.
 // Each runs in pairs with its floor, the order turned each pair, each run
 // timed by the processor time it takes, the first included; at the end a
 // table gives each side's least and median time and the ratio pair by
@@ -205,24 +205,22 @@ test::FixturePlan &CropPlan()
     return *gPlan;
 }
 
-// The crops loaded in pairs with the floor: the same two tables stepped
-// with the plain sqlite3 API, every column read.
+// The crops loaded in pairs with the floor: the statements a load runs,
+// traced with their bound values and stepped with the plain sqlite3 API,
+// each prepared once, every column read.
 void BM_LoadCrops(benchmark::State &state)
 {
     Connection &conn = CropPlan().Conn();
     AreaCrops crops;
+    test::RawStatements floor(conn.handle(),
+                              test::StatementTrace::Of(conn.handle(), [&] { crops.Load(conn); }),
+                              false);
     test::RunInPairs(
         state, test::PairedFigures()["LoadCrops"], [&] { crops.Load(conn); },
-        [&] {
-            for (const char *sql : {"SELECT * FROM Klt", "SELECT * FROM ArbRad"}) {
-                sqlite3_stmt *st = nullptr;
-                sqlite3_prepare_v2(conn.handle(), sql, -1, &st, nullptr);
-                benchmark::DoNotOptimize(test::StepAll(st));
-                sqlite3_finalize(st);
-            }
-        });
+        [&] { benchmark::DoNotOptimize(floor.Run()); });
     if (crops.Count() != kCrops)
         state.SkipWithError("not every crop was loaded");
+    state.counters["statements"] = static_cast<double>(floor.Count());
 }
 BENCHMARK(BM_LoadCrops)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
