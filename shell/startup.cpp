@@ -9,6 +9,7 @@
 #include "area/valjplanomg.h"
 #include "core/db/maindatamodule.h"
 #include "core/db/schemamodule.h"
+#include "core/messages.h"
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/houserules.h"
@@ -595,6 +596,8 @@ void CreateForms()
             return;
         ShowWaitText();
         ShowCommand(KultForm)();
+        // The wait is over once the window shows, shown before or not.
+        ShowStatus(QString());
         MainForm->SetYtBtn();
     });
     // Budget: the budget form and the chart of accounts on the budget

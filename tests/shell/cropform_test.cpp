@@ -12,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/pagecontrol.h"
+#include "platform/ui/waitcursor.h"
 #include "tests/shell/endtoendfixture.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/modalscript.h"
@@ -669,6 +670,20 @@ TEST_F(CropFormTest, OnlyAStoredChangeOfCropDataUnchecksTheAreas)
     EXPECT_TRUE(KultForm->close());
     EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
     EXPECT_TRUE(markOnDisk());
+}
+
+// "Vänta ......." stands in the main window's status line only while the
+// crop window opens: shown the first time, raised again, closed.
+TEST_F(CropFormTest, TheWaitTextGoesOnceTheCropWindowShows)
+{
+    MenuNewPlan(QStringLiteral("Vanta.teu"));
+    for (int i = 0; i < 2; ++i) {
+        Menu("Kulturdata1");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+        EXPECT_EQ(StatusText(), QString()) << i;
+    }
+    EXPECT_TRUE(KultForm->close());
+    EXPECT_EQ(StatusText(), QString());
 }
 
 TEST_F(CropFormTest, ADayPlansTemplateLengthsAreDays)
