@@ -5,6 +5,7 @@
 #include "core/model/housechoice.h"
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
@@ -225,6 +226,12 @@ void HusBeforeDelete(Dataset &Hus)
         transaction.commit();
     }
     HouseRules.SavedHouseNr = c;
+    // Batches without their house are not placed as the area planning left
+    // them: the areas are unchecked until it runs again.
+    if (lost.Batches > 0 && IsCalcFlag(kAreaPlanDone)) {
+        ClearCalcFlag(kAreaPlanDone);
+        WritePlanHeader();
+    }
     HouseRules.LostNotice =
         lost.Batches + lost.Templates > 0 ? HousesLostText(c, id, lost) : QString();
 }

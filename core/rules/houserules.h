@@ -17,7 +17,8 @@
 // - deleting house c moves the houses after it down by one and the house
 //   choices with them; a choice of house c becomes empty (it never passes
 //   to another house), the house-row texts of those choices follow, and the
-//   grower is told how many batches and templates lost their house.
+//   grower is told how many batches and templates lost their house; when
+//   batches did, the areas are unchecked.
 // Each renumbering (houses and house choices) runs in one transaction, so it
 // is done whole or not at all. A house that a house group lists is not
 // deleted: the membership must go first.

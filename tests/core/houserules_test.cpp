@@ -430,6 +430,7 @@ protected:
 
 TEST_F(HouseDeleteTest, ChoicesOfTheDeletedHouseEmptyAndEveryOtherKeepsItsHouse)
 {
+    SetCalcFlag(kAreaPlanDone);
     std::vector<QStringList> before;
     for (const Row &r : rows)
         before.push_back(HouseIds(r));
@@ -453,6 +454,8 @@ TEST_F(HouseDeleteTest, ChoicesOfTheDeletedHouseEmptyAndEveryOtherKeepsItsHouse)
               QStringLiteral("Odlingsytan nr 3 (C) är borttagen. 2 omgångar och 1 odlingsprogram "
                              "stod i den och saknar nu odlingsyta där. Välj en ny odlingsyta för "
                              "dem."));
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone)) << "batches lost a house: the areas are unchecked";
+    EXPECT_FALSE(ReadPlanHeaderFile(PlanFile).CalcFlags.contains(kAreaPlanDone));
     // The houses in memory and the batches read again agree with the plan.
     ASSERT_EQ(Gnd.GN[kGNHouses].N, 4);
     EXPECT_EQ(Houses[3].ID.trimmed(), QStringLiteral("D"));
@@ -487,9 +490,11 @@ TEST_F(HouseDeleteTest, TheNoticeFollowsTheLanguageAndIsLeftOutWhenNothingLostAH
     conn().execute(QStringLiteral("UPDATE Odl SET HVal = ?"), {Choice({1})});
     hus().Requery();
     ASSERT_TRUE(hus().Locate(QStringLiteral("Nr"), 2));
+    SetCalcFlag(kAreaPlanDone);
     messages.Answer(ModalResult::Yes);
     hus().Delete();
     EXPECT_EQ(messages.Count(), 1) << "the question only";
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone)) << "every batch kept its houses";
 }
 
 TEST_F(HouseDeleteTest, AFailedWriteLeavesHousesChoicesAndTextsAsTheyWere)
