@@ -438,12 +438,12 @@ bool BatchesOrTemplatesExist(Connection &Conn)
 
 QString HousesLostText(int Nr, const QString &ID, const HousesLost &Lost)
 {
-    return ProgramText("Odlingsytan nr %1 (%2) är borttagen. %3 omgångar och %4 "
-                       "odlingsprogram stod i den och saknar nu odlingsyta där. Välj en ny "
-                       "odlingsyta för dem.",
-                       "Area no %1 (%2) has been erased. %3 batches and %4 growing "
-                       "programmes stood in it and now have no area there. Choose a new area "
-                       "for them.")
+    return ProgramText("Odlingsytan nr %1 (%2) är borttagen. Omgångar som stod i den: %3, "
+                       "odlingsprogram: %4. De saknar nu odlingsyta där; välj en ny odlingsyta "
+                       "för dem.",
+                       "Area no %1 (%2) has been erased. Batches that stood in it: %3, growing "
+                       "programmes: %4. They now have no area there; choose a new area for "
+                       "them.")
         .arg(Nr)
         .arg(ID)
         .arg(Lost.Batches)

@@ -193,9 +193,9 @@ ProductUse ProductUseOf(Connection &Conn, const QString &Product)
 
 QString ProductUseText(const QString &Product, const ProductUse &Use)
 {
-    return ProgramText("Produkten %1 används av %2 omgångar och %3 odlingsprogram. Tas den bort "
+    return ProgramText("Produkten %1 säljs av omgångar: %2, odlingsprogram: %3. Tas den bort "
                        "får de ingen intäkt.",
-                       "Product %1 is used by %2 batches and %3 growing programmes. If it is "
+                       "Product %1 is sold by batches: %2, growing programmes: %3. If it is "
                        "erased they get no income.")
         .arg(Product.trimmed())
         .arg(Use.Batches)

@@ -451,9 +451,9 @@ TEST_F(HouseDeleteTest, ChoicesOfTheDeletedHouseEmptyAndEveryOtherKeepsItsHouse)
 
     ASSERT_EQ(messages.Count(), 2);
     EXPECT_EQ(messages.Last().text,
-              QStringLiteral("Odlingsytan nr 3 (C) är borttagen. 2 omgångar och 1 odlingsprogram "
-                             "stod i den och saknar nu odlingsyta där. Välj en ny odlingsyta för "
-                             "dem."));
+              QStringLiteral("Odlingsytan nr 3 (C) är borttagen. Omgångar som stod i den: 2, "
+                             "odlingsprogram: 1. De saknar nu odlingsyta där; välj en ny "
+                             "odlingsyta för dem."));
     EXPECT_FALSE(IsCalcFlag(kAreaPlanDone)) << "batches lost a house: the areas are unchecked";
     EXPECT_FALSE(ReadPlanHeaderFile(PlanFile).CalcFlags.contains(kAreaPlanDone));
     // The houses in memory and the batches read again agree with the plan.
@@ -480,9 +480,9 @@ TEST_F(HouseDeleteTest, TheNoticeFollowsTheLanguageAndIsLeftOutWhenNothingLostAH
     DeleteC();
     GlobSettings.EngelskText = false;
     EXPECT_EQ(messages.Last().text,
-              QStringLiteral("Area no 3 (C) has been erased. 2 batches and 1 growing programmes "
-                             "stood in it and now have no area there. Choose a new area for "
-                             "them."));
+              QStringLiteral("Area no 3 (C) has been erased. Batches that stood in it: 2, "
+                             "growing programmes: 1. They now have no area there; choose a new "
+                             "area for them."));
     // House B (now 2) is named, but only as a house that stays: a delete of
     // a house nobody names tells nothing more.
     messages.Clear();

@@ -194,9 +194,9 @@ TEST_F(ProductRulesTest, DeletingAProductInUseSaysHowManyBatchesAndTemplatesSell
         const char *text;
     };
     for (const Case c :
-         {Case{false, "Produkten ROS används av 2 omgångar och 1 odlingsprogram. Tas den bort får "
+         {Case{false, "Produkten ROS säljs av omgångar: 2, odlingsprogram: 1. Tas den bort får "
                       "de ingen intäkt."},
-          Case{true, "Product ROS is used by 2 batches and 1 growing programmes. If it is erased "
+          Case{true, "Product ROS is sold by batches: 2, growing programmes: 1. If it is erased "
                      "they get no income."}}) {
         GlobSettings.EngelskText = c.english;
         messages.Clear();
