@@ -30,13 +30,17 @@ FormInstance<TAreaPlanning> AreaPlanning;
 
 namespace {
 
-// The unit of Antal by crop type 1..8.
+// The unit of Antal by crop type 1..8. Antal counts thousands of the
+// type's unit (hectares themselves for field vegetables), and the unit says
+// so.
 QString UnitText(int KulturTyp)
 {
-    static const char *const swedish[] = {"plantor", "m²",     "m²",      "ha",
-                                          "lådor",   "sängm.", "plantor", "thousand plants"};
-    static const char *const english[] = {"plants", "m²",     "m²",     "ha",
-                                          "boxes",  "bed m.", "plants", "thousand plants"};
+    static const char *const swedish[] = {"1000 plantor", "1000 m²",        "1000 m²",
+                                          "ha",           "1000 lådor",     "1000 sängm.",
+                                          "1000 plantor", "thousand plants"};
+    static const char *const english[] = {"1000 plants", "1000 m²",        "1000 m²",
+                                          "ha",          "1000 boxes",     "1000 bed m.",
+                                          "1000 plants", "thousand plants"};
     if (KulturTyp < 1 || KulturTyp > 8)
         return QString();
     return ProgramText(swedish[KulturTyp - 1], english[KulturTyp - 1]);
@@ -388,10 +392,12 @@ void TAreaPlanning::ShowFields()
     MaskEdit4->setText(rows[1]);
     MaskEdit7->setText(Gnd.MaxFlytt >= 1 ? rows[2] : QString());
     MaskEdit10->setText(Gnd.MaxFlytt >= 2 ? rows[3] : QString());
-    Button2->setText(
-        QStringLiteral("Max = ")
-        + FloatToStrF(planner_.MaxAntal(), FloatFormat::Fixed, 15, 3).rightJustified(9));
-    Label6->setText(UnitText(CurrentCrop.KulturTyp));
+    // The largest quantity in the unit of the quantity field.
+    const QString unit = UnitText(CurrentCrop.KulturTyp);
+    Button2->setText(QStringLiteral("Max = ")
+                     + FloatToStrF(planner_.MaxAntal(), FloatFormat::Fixed, 15, 3).rightJustified(9)
+                     + (unit.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(unit)));
+    Label6->setText(unit);
     MaskEdit *const editable[5] = {MaskEdit5, MaskEdit8, MaskEdit4, MaskEdit7, MaskEdit10};
     for (size_t i = 0; i < 5; ++i)
         enteredText_[i] = editable[i]->text();

@@ -23,6 +23,7 @@
 #include "crops/rules/batchrulesupport.h"
 #include "crops/rules/cropcopy.h"
 #include "crops/rules/maxplants.h"
+#include "crops/rules/plandatamarks.h"
 #include "platform/db/dataset.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/application.h"
@@ -61,9 +62,11 @@ bool CurrentRow(Dataset &d)
     return !d.IsEmpty();
 }
 
-// The batch views and the plan model see what a command changed.
+// The batch views and the plan model see what a command changed; the
+// areas are unchecked.
 void RequeryBatches()
 {
+    MarkCropDataChanged();
     DataModule3->ReadAccessOmgData();
     DataModule3->LoadOmgNames(true);
     TMastData &m = *MastData;

@@ -23,6 +23,7 @@
 #include "crops/rules/croprules.h"
 #include "crops/rules/formhouses.h"
 #include "crops/rules/moveweeks.h"
+#include "crops/rules/plandatamarks.h"
 #include "crops/rules/workrowlayout.h"
 #include "crops/templatecheckcommand.h"
 #include "crops/valjklt.h"
@@ -897,12 +898,9 @@ void TKultForm::FormShow()
 void TKultForm::FormActivate()
 {
     ShowCostUnits();
-    if (!PlanFile.isEmpty()) {
-        ClearCalcFlag(kAreaPlanDone);
-        SetCalcFlag(kCalcRun);
-        SetCalcFlag(kBudgetMatrixDue);
-        WritePlanHeader();
-    }
+    // Only a change of the crop data unchecks the areas (the rules see to
+    // it); the focus coming back changes nothing.
+    MarkCalculationsDue();
     // Back from a dialog the form asked itself: the batch it made may
     // still be moved as a whole.
     if (deactivatedForDialog_) {

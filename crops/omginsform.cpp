@@ -8,6 +8,7 @@
 #include "core/time/periods.h"
 #include "crops/dialogparts.h"
 #include "crops/rules/batchproposals.h"
+#include "crops/rules/workrowlayout.h"
 #include "platform/db/dataset.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/dbgrid.h"
@@ -34,6 +35,8 @@ TOmgInsForm::TOmgInsForm(QWidget *parent) : Dialog(parent)
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Label2->setBuddy(Edit2);
+    UnitLabel = new QLabel(this);
+    UnitLabel->setObjectName(QStringLiteral("UnitLabel"));
     Label3 = new QLabel(this);
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -50,9 +53,10 @@ TOmgInsForm::TOmgInsForm(QWidget *parent) : Dialog(parent)
     grid->addWidget(Edit1, 0, 1);
     grid->addWidget(Label2, 1, 0);
     grid->addWidget(Edit2, 1, 1);
-    grid->addWidget(Label3, 2, 0, 1, 2);
-    grid->addWidget(DBGrid1, 3, 0, 1, 2);
-    grid->addLayout(OkCancelRow(*this, Button1, Button2), 4, 0, 1, 2);
+    grid->addWidget(UnitLabel, 1, 2);
+    grid->addWidget(Label3, 2, 0, 1, 3);
+    grid->addWidget(DBGrid1, 3, 0, 1, 3);
+    grid->addLayout(OkCancelRow(*this, Button1, Button2), 4, 0, 1, 3);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, DBGrid1);
     setTabOrder(DBGrid1, Button1);
@@ -69,6 +73,19 @@ DataSource *TOmgInsForm::TemplateSource()
     return MastData ? &MastData->OdlSrc : nullptr;
 }
 
+int TOmgInsForm::CropTypeOf(const Dataset *Crops)
+{
+    if (!Crops || !Crops->Active() || Crops->IsEmpty())
+        return 0;
+    const Field &type = Crops->FieldByName(QStringLiteral("KulturTyp"));
+    return type.IsNull() ? 0 : type.AsInteger();
+}
+
+int TOmgInsForm::CropType() const
+{
+    return CropTypeOf(MastData ? &MastData->TbKlt : nullptr);
+}
+
 QString TOmgInsForm::Caption() const
 {
     return ProgramText("Skapa omgång", "Create batch");
@@ -83,6 +100,8 @@ void TOmgInsForm::ApplyLanguage()
 {
     setWindowTitle(Caption());
     Label2->setText(ProgramText("Antal", "Number"));
+    // The quantity is counted in thousands: the unit stands beside it.
+    UnitLabel->setText(BatchQuantityUnit(CropType(), GlobSettings.EngelskText));
     Label3->setText(ProgramText("Odlingsmall används", "Growing template used"));
     Button2->setText(ProgramText("Avbryt", "Cancel"));
 }

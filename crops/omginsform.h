@@ -28,6 +28,7 @@ public:
     QLineEdit *Edit1 = nullptr;     // the time point
     QLabel *Label2 = nullptr;       // "Antal"
     QLineEdit *Edit2 = nullptr;     // the number of plants
+    QLabel *UnitLabel = nullptr;    // its unit, "1000 plantor" for pot plants
     QLabel *Label3 = nullptr;       // "Odlingsmall används"
     DbGrid *DBGrid1 = nullptr;      // the crop's template (IDK, IDP), read-only
     QPushButton *Button1 = nullptr; // "OK"
@@ -52,6 +53,10 @@ protected:
     virtual QString Caption() const;
     virtual QString TimeLabel() const;
     virtual bool FourFromEnd() const { return false; }
+    // The crop type of the crop the batch is made for (0: none known).
+    virtual int CropType() const;
+    // The type of the current crop of Crops (0 without one).
+    static int CropTypeOf(const Dataset *Crops);
 
 private:
     void Propose(Dataset &Batches);

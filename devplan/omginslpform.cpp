@@ -46,6 +46,11 @@ DataSource *TOmgInsLPForm::TemplateSource()
     return data_ ? &data_->OdlSrc : nullptr;
 }
 
+int TOmgInsLPForm::CropType() const
+{
+    return CropTypeOf(data_ ? &data_->TbKlt : nullptr);
+}
+
 QString TOmgInsLPForm::Caption() const
 {
     return ProgramText("Skapa omgång (LP)", "Create batch (LP)");

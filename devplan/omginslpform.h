@@ -28,6 +28,7 @@ protected:
     QString Caption() const override;
     QString TimeLabel() const override;
     bool FourFromEnd() const override { return true; }
+    int CropType() const override;
 
 private:
     TDevData *data_ = nullptr;

@@ -870,6 +870,9 @@ void TYtor::FormClose()
     if (DataModule3)
         DataModule3->LoadHus();
     FixaHusBet();
+    // A delete may have unchecked the areas.
+    if (MainForm)
+        MainForm->SetYtBtn();
 }
 
 } // namespace brumeo

@@ -13,6 +13,7 @@
 #include "platform/ui/uppercasecode.h"
 #include "shell/productpicker.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -118,11 +119,27 @@ PriceWindow::PriceWindow(QWidget *parent, std::vector<DbGridColumn> valueColumns
     DBNavigator1->OnClick = [this](DbNavigator &, NavigateBtn button) {
         if (button == NavigateBtn::Insert && pricesActive_)
             PriceGrid->SetSelectedIndex(1);
+        // A price line stored or dropped outside the grid hands the
+        // navigator back to the product.
+        FollowFocus();
     };
+    // The focus moving to the product fields leaves the navigator on a
+    // pending price line (the grid's own entry and exit handle the grid).
+    focusFollowed_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && isAncestorOf(now) && now != PriceGrid && !PriceGrid->isAncestorOf(now))
+                FollowFocus();
+        });
     ActiveSource.OnStateChange = [this](DataSource &) { ShowModeText(); };
     connect(SlowFastButton, &QPushButton::clicked, this, Reported([this] { SlowFastClick(); }));
     connect(PickButton, &QToolButton::clicked, this, Reported([this] { PickClick(); }));
     ShowSlowFast();
+}
+
+PriceWindow::~PriceWindow()
+{
+    // No focus moved while the window is taken down reaches it.
+    disconnect(focusFollowed_);
 }
 
 void PriceWindow::FormShow()
@@ -179,8 +196,25 @@ void PriceWindow::PriceGridEnter()
 
 void PriceWindow::PriceGridExit()
 {
-    pricesActive_ = false;
-    ActiveSource.SetDataSet(&MastData->TbProd);
+    FollowFocus();
+}
+
+bool PriceWindow::PriceLinePending() const
+{
+    const Dataset &pris = MastData->TbPris;
+    return pris.Active()
+           && (pris.State() == DatasetState::Edit || pris.State() == DatasetState::Insert);
+}
+
+void PriceWindow::FollowFocus()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    const bool inGrid = focus && (focus == PriceGrid || PriceGrid->isAncestorOf(focus));
+    const bool prices = inGrid || PriceLinePending();
+    if (prices != pricesActive_) {
+        pricesActive_ = prices;
+        ActiveSource.SetDataSet(prices ? &MastData->TbPris : &MastData->TbProd);
+    }
     ShowModeText();
 }
 

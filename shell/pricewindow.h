@@ -39,6 +39,8 @@ public:
     // The price grid's source: the current product's price lines.
     DataSource PricesSrc;
 
+    ~PriceWindow() override;
+
     DbNavigator *DBNavigator1 = nullptr;
     QLabel *ModeLabel = nullptr;
     QToolButton *PickButton = nullptr; // "Välj produkt"
@@ -84,11 +86,18 @@ protected:
     void RequeryPricesAt(const QString &Period);
 
 private:
+    // The navigator acts on the price lines while the grid has the focus or
+    // a price line is pending (so that its post and cancel buttons store or
+    // drop the line wherever the focus is in the window), on the product
+    // otherwise.
+    void FollowFocus();
+    bool PriceLinePending() const;
     void ShowModeText();
     void ShowSlowFast();
     bool pricesActive_ = false;
     // While the window shows, a new price line's period is its status text.
     QMetaObject::Connection newPeriodShown_;
+    QMetaObject::Connection focusFollowed_;
 };
 
 } // namespace brumeo

@@ -9,6 +9,7 @@
 #include "area/valjplanomg.h"
 #include "core/db/maindatamodule.h"
 #include "core/db/schemamodule.h"
+#include "core/messages.h"
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/houserules.h"
@@ -43,15 +44,15 @@
 #include "devplan/kopieratillform.h"
 #include "devplan/omginslpform.h"
 #include "devplan/omgrangeforms.h"
-#include "devplan/sammaantalform.h"
 #include "devplan/prognosis/calc/weekrowrules.h"
 #include "devplan/prognosis/hamtabanprod.h"
 #include "devplan/prognosis/valjmarvoprod.h"
 #include "devplan/prognosis/valtosalj.h"
 #include "devplan/prognosis/veckoprodform.h"
+#include "devplan/rules/devplanrules.h"
+#include "devplan/sammaantalform.h"
 #include "devplan/utvcopyform.h"
 #include "devplan/utvtiddelform.h"
-#include "devplan/rules/devplanrules.h"
 #include "economy/budform.h"
 #include "economy/budraddelform.h"
 #include "economy/budsetform.h"
@@ -419,6 +420,10 @@ void ConnectDataModules()
     });
     QObject::connect(MastData, &TMastData::BatchesChanged, MastData, endAreaPlanning);
     QObject::connect(&CropEvents(), &CropRuleEvents::BatchInserted, MastData, endAreaPlanning);
+    // Crop data changed after the area planning: the main window offers it
+    // again.
+    QObject::connect(&CropEvents(), &CropRuleEvents::AreasUnchecked, MainForm,
+                     [] { MainForm->SetYtBtn(); });
     // While the area chart shows, a batch change recomputes the area use
     // and redraws it.
     QObject::connect(&CropEvents(), &CropRuleEvents::BatchAreaChanged, MastData,
@@ -591,6 +596,8 @@ void CreateForms()
             return;
         ShowWaitText();
         ShowCommand(KultForm)();
+        // The wait is over once the window shows, shown before or not.
+        ShowStatus(QString());
         MainForm->SetYtBtn();
     });
     // Budget: the budget form and the chart of accounts on the budget

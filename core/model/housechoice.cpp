@@ -5,6 +5,7 @@
 #include "platform/text/numformat.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace brumeo {
 
@@ -79,6 +80,37 @@ void ParseChoice(const QString &HValText, ValWeekNY &HVal, bool strict)
 int LoadedHouses()
 {
     return std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
+}
+
+// The house-row texts of HVal; IdOf(h) is the ID of house h (1..Houses).
+template <class IdOf>
+void RowTexts(HRType &HR, ValWeekNY HVal, std::uint8_t Phases, int Houses, const IdOf &IdOfHouse)
+{
+    const int phases = std::clamp<int>(Phases, 1, 6);
+    // A house repeated within a phase is shown once. A single phase covers
+    // the slots 0..9 here.
+    for (int p = 0; p < phases; ++p) {
+        const int first = kRanges[phases][p][0];
+        const int last = phases == 1 ? 9 : kRanges[phases][p][1];
+        for (int s = first + 1; s <= last; ++s)
+            for (int e = first; e < s; ++e)
+                if (HVal[s] != 0 && HVal[s] == HVal[e]) {
+                    HVal[s] = 0;
+                    break;
+                }
+    }
+    for (auto &row : HR)
+        row.clear();
+    int row = 1;
+    for (int s = 0; s <= 7; ++s) {
+        const int h = HVal[s];
+        if (h >= 1 && h <= Houses)
+            HR[row] += PadRight(IdOfHouse(h).trimmed(), 3) + u' ';
+        if (row < phases && s == kRanges[phases][row - 1][1])
+            ++row;
+    }
+    for (int p = 1; p <= phases; ++p)
+        HR[p] = PadRight(HR[p], kRowWidths[phases][p - 1]);
 }
 
 } // namespace
@@ -204,32 +236,17 @@ UsedHousesTyp UsedSlotsFromText(const QString &TillText)
 
 void HouseRowTexts(HRType &HR, ValWeekNY HVal, std::uint8_t Phases)
 {
-    const int phases = std::clamp<int>(Phases, 1, 6);
-    // A house repeated within a phase is shown once. A single phase covers
-    // the slots 0..9 here.
-    for (int p = 0; p < phases; ++p) {
-        const int first = kRanges[phases][p][0];
-        const int last = phases == 1 ? 9 : kRanges[phases][p][1];
-        for (int s = first + 1; s <= last; ++s)
-            for (int e = first; e < s; ++e)
-                if (HVal[s] != 0 && HVal[s] == HVal[e]) {
-                    HVal[s] = 0;
-                    break;
-                }
-    }
-    for (auto &row : HR)
-        row.clear();
-    const int houses = LoadedHouses();
-    int row = 1;
-    for (int s = 0; s <= 7; ++s) {
-        const int h = HVal[s];
-        if (h >= 1 && h <= houses)
-            HR[row] += PadRight(Houses[h].ID.trimmed(), 3) + u' ';
-        if (row < phases && s == kRanges[phases][row - 1][1])
-            ++row;
-    }
-    for (int p = 1; p <= phases; ++p)
-        HR[p] = PadRight(HR[p], kRowWidths[phases][p - 1]);
+    RowTexts(HR, HVal, Phases, LoadedHouses(),
+             [](int h) -> const QString & { return Houses[h].ID; });
+}
+
+void HouseRowTexts(HRType &HR, ValWeekNY HVal, std::uint8_t Phases,
+                   const std::vector<QString> &HouseIds)
+{
+    RowTexts(HR, HVal, Phases, static_cast<int>(HouseIds.size()),
+             [&HouseIds](int h) -> const QString & {
+                 return HouseIds[static_cast<std::size_t>(h) - 1];
+             });
 }
 
 void HousesFromPhaseText(std::uint8_t &Phases, PhaseSlotsType &Slots, ValWeekNY &HVal, int Edit,

@@ -29,6 +29,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <vector>
 
 namespace brumeo {
 
@@ -83,6 +84,10 @@ UsedHousesTyp UsedSlotsFromText(const QString &TillText);
 // phase (a single phase: 21 characters). Rows past Phases are empty. House
 // numbers that name no loaded house are skipped.
 void HouseRowTexts(HRType &HR, ValWeekNY HVal, std::uint8_t Phases);
+// The same with the IDs of houses 1, 2, ... given (HouseIds[0] is house 1)
+// instead of the loaded houses.
+void HouseRowTexts(HRType &HR, ValWeekNY HVal, std::uint8_t Phases,
+                   const std::vector<QString> &HouseIds);
 
 // Stores the house IDs typed for one phase into its slots. Edit 6..11 names
 // phase 1..6 (an Edit beyond the last phase means the last phase). ",", "."

@@ -3,7 +3,9 @@
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/model/housechoice.h"
+#include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
@@ -13,12 +15,37 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace brumeo {
 
 HouseRuleState HouseRules;
 
 namespace {
+
+// A house-choice text with every house number n replaced by Map(n). The
+// first fifteen numbers are the blank-separated words, the rest of the text
+// is the sixteenth; a word that is not a number counts 0. An empty text
+// stays empty.
+template <class Mapping> QString MapHouseChoice(const QString &Text, const Mapping &Map)
+{
+    if (Text.trimmed().isEmpty())
+        return Text;
+    const QStringList words = Text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ValWeekNY hval{};
+    for (int slot = 0; slot < 16; ++slot) {
+        int nr = 0;
+        if (slot < 15) {
+            if (slot < words.size())
+                nr = words[slot].toInt();
+        } else if (words.size() > 15) {
+            nr = words.mid(15).join(QLatin1Char(' ')).toInt();
+        }
+        hval[slot] = static_cast<std::uint16_t>(std::clamp(Map(nr), 0, 65535));
+    }
+    return HouseChoiceText(hval);
+}
 
 void SetStatus(TMastData &Mast, const QString &Text)
 {
@@ -163,13 +190,17 @@ void HusAfterCancel(Dataset &Hus)
     GotoHouse(Hus, HouseRules.SavedHouseNr);
 }
 
-// The whole delete happens here, in one transaction: the house choices
-// move down, the house row goes, the houses after it move down. The
-// dataset's own delete by Recnum then finds nothing left to delete.
+// The whole delete happens here, in one transaction: the house row goes,
+// the houses after it move down, and the house choices follow: a choice of
+// the deleted house becomes empty, a choice of a later house names it under
+// its new number. The dataset's own delete by Recnum then finds nothing
+// left to delete. The grower is told which batches and templates lost
+// their house, so they can be given a new one.
 void HusBeforeDelete(Dataset &Hus)
 {
     Connection &conn = *Hus.GetConnection();
     const int c = HouseNr(Hus);
+    const QString id = TextOf(Hus, "ID", 3);
     if (HouseInGroup(conn, c)) {
         ShowWarning(GlobSettings.EngelskText
                         ? QStringLiteral("Area no %1 belongs to a house group and cannot be "
@@ -185,15 +216,36 @@ void HusBeforeDelete(Dataset &Hus)
                                   "nr %1 likväl tas bort?")
                        .arg(c)))
         throw SilentAbort{};
+    HousesLost lost;
     {
         BusySpell wait;
         Transaction transaction(conn);
-        ShiftHouseChoices(conn, c, -1);
         conn.execute(QStringLiteral("DELETE FROM Hus WHERE Nr = ?"), {c});
         ShiftHouseNumbers(conn, c + 1, -1);
+        lost = RemoveHouseFromChoices(conn, c);
         transaction.commit();
     }
     HouseRules.SavedHouseNr = c;
+    // Batches without their house are not placed as the area planning left
+    // them: the areas are unchecked until it runs again.
+    if (lost.Batches > 0 && IsCalcFlag(kAreaPlanDone)) {
+        ClearCalcFlag(kAreaPlanDone);
+        WritePlanHeader();
+    }
+    HouseRules.LostNotice =
+        lost.Batches + lost.Templates > 0 ? HousesLostText(c, id, lost) : QString();
+}
+
+// The houses in memory take the new numbering at once (the house rows of
+// every window read them), and the window shows the houses as they now
+// are before the grower reads what the delete did.
+void HusAfterDelete(TMastData &Mast, Dataset &Hus)
+{
+    const QString notice = std::exchange(HouseRules.LostNotice, QString());
+    Mast.Loader().LoadHus();
+    GotoHouse(Hus, HouseRules.SavedHouseNr);
+    if (!notice.isEmpty())
+        ShowInfo(0, notice);
 }
 
 } // namespace
@@ -245,23 +297,24 @@ NewHouseValues CopyHouseValues(const Dataset &Hus, int Nr)
 
 QString ShiftHouseChoice(const QString &Text, int From, int Delta)
 {
-    if (Text.trimmed().isEmpty())
-        return Text;
-    const QStringList words = Text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    ValWeekNY hval{};
-    for (int slot = 0; slot < 16; ++slot) {
-        int nr = 0;
-        if (slot < 15) {
-            if (slot < words.size())
-                nr = words[slot].toInt();
-        } else if (words.size() > 15) {
-            nr = words.mid(15).join(QLatin1Char(' ')).toInt();
+    return MapHouseChoice(Text, [From, Delta](int nr) {
+        return nr >= From && nr > 0 ? std::max(0, nr + Delta) : nr;
+    });
+}
+
+QString RemoveHouseFromChoice(const QString &Text, int House, bool *Lost)
+{
+    bool lost = false;
+    QString text = MapHouseChoice(Text, [House, &lost](int nr) {
+        if (nr == House && nr > 0) {
+            lost = true;
+            return 0;
         }
-        if (nr >= From && nr > 0)
-            nr = std::max(0, nr + Delta);
-        hval[slot] = static_cast<std::uint16_t>(std::clamp(nr, 0, 65535));
-    }
-    return HouseChoiceText(hval);
+        return nr > House ? nr - 1 : nr;
+    });
+    if (Lost)
+        *Lost = lost;
+    return text;
 }
 
 void ShiftHouseChoices(Connection &Conn, int From, int Delta)
@@ -295,6 +348,78 @@ void ShiftHouseChoices(Connection &Conn, int From, int Delta)
     }
 }
 
+HousesLost RemoveHouseFromChoices(Connection &Conn, int House)
+{
+    std::vector<QString> ids;
+    {
+        Statement houses = Conn.prepare(QStringLiteral("SELECT ID FROM Hus ORDER BY Nr"));
+        while (houses.step())
+            ids.push_back(houses.isNull(0) ? QString() : houses.columnText(0));
+    }
+    HousesLost lost;
+    const struct {
+        const char *table;
+        const char *moves; // the five move points, for the phases
+        int *count;
+    } tables[] = {
+        {"Omg", "TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5", &lost.Batches},
+        {"Odl", "Del1, Del2, Del3, Del4, Del5", &lost.Templates},
+    };
+    for (const auto &t : tables) {
+        struct Row {
+            qint64 recnum;
+            QString choice;
+            bool lost;
+            HRType rows;
+        };
+        std::vector<Row> changed;
+        {
+            Statement select =
+                Conn.prepare(QStringLiteral("SELECT Recnum, HVal, %1 FROM %2 ORDER BY Recnum")
+                                 .arg(QLatin1String(t.moves), QLatin1String(t.table)));
+            while (select.step()) {
+                const QString old = select.isNull(1) ? QString() : select.columnText(1);
+                Row row{select.columnInt(0), {}, false, {}};
+                row.choice = RemoveHouseFromChoice(old, House, &row.lost);
+                if (row.choice == old)
+                    continue;
+                if (row.lost) {
+                    // The house-row texts follow the choice that lost a house.
+                    const auto move = [&select](int col) {
+                        return select.isNull(col) ? QVariant() : select.columnValue(col);
+                    };
+                    const MovePoints del{move(2), move(3), move(4), move(5), move(6)};
+                    ValWeekNY hval{};
+                    PhaseSlotsType phaseSlots{};
+                    std::uint8_t phases = 1;
+                    HValFromText(row.choice, hval, phaseSlots, phases, del);
+                    HouseRowTexts(row.rows, hval, phases, ids);
+                    ++*t.count;
+                }
+                changed.push_back(std::move(row));
+            }
+        }
+        Statement choice = Conn.prepare(
+            QStringLiteral("UPDATE %1 SET HVal = ? WHERE Recnum = ?").arg(QLatin1String(t.table)));
+        Statement texts = Conn.prepare(
+            QStringLiteral("UPDATE %1 SET HVal = ?, HusVal0 = ?, HusVal1 = ?, HusVal2 = ?, "
+                           "HusVal3 = ?, HusVal4 = ?, HusVal5 = ? WHERE Recnum = ?")
+                .arg(QLatin1String(t.table)));
+        for (const Row &row : changed) {
+            Statement &update = row.lost ? texts : choice;
+            update.reset();
+            if (row.lost)
+                update.bind({row.choice, row.rows[1].trimmed(), row.rows[2].trimmed(),
+                             row.rows[3].trimmed(), row.rows[4].trimmed(), row.rows[5].trimmed(),
+                             row.rows[6].trimmed(), row.recnum});
+            else
+                update.bind({row.choice, row.recnum});
+            update.run();
+        }
+    }
+    return lost;
+}
+
 void ShiftHouseNumbers(Connection &Conn, int From, int Delta)
 {
     // First to the negative of the new number, then back: no new number can
@@ -311,6 +436,20 @@ bool BatchesOrTemplatesExist(Connection &Conn)
         .toBool();
 }
 
+QString HousesLostText(int Nr, const QString &ID, const HousesLost &Lost)
+{
+    return ProgramText("Odlingsytan nr %1 (%2) är borttagen. Omgångar som stod i den: %3, "
+                       "odlingsprogram: %4. De saknar nu odlingsyta där; välj en ny odlingsyta "
+                       "för dem.",
+                       "Area no %1 (%2) has been erased. Batches that stood in it: %3, growing "
+                       "programmes: %4. They now have no area there; choose a new area for "
+                       "them.")
+        .arg(Nr)
+        .arg(ID)
+        .arg(Lost.Batches)
+        .arg(Lost.Templates);
+}
+
 void AttachHouseRules(TMastData &Mast)
 {
     Dataset &hus = Mast.TbHus;
@@ -325,7 +464,7 @@ void AttachHouseRules(TMastData &Mast)
     hus.BeforeCancel = [](Dataset &ds) { HouseRules.SavedHouseNr = HouseNr(ds); };
     hus.AfterCancel = HusAfterCancel;
     hus.BeforeDelete = HusBeforeDelete;
-    hus.AfterDelete = [](Dataset &ds) { GotoHouse(ds, HouseRules.SavedHouseNr); };
+    hus.AfterDelete = [&Mast](Dataset &ds) { HusAfterDelete(Mast, ds); };
     // Closed with a pending house whose cancel events could not run.
     hus.AfterClose = [](Dataset &) { HouseRules.HouseInsertedBetween = false; };
 }

@@ -15,8 +15,10 @@
 //   of the insert (cancel, the window or the plan closed, program exit)
 //   closes it again with the house choices;
 // - deleting house c moves the houses after it down by one and the house
-//   choices with them (a choice of house c names house c - 1 afterwards, or
-//   no house when c was 1).
+//   choices with them; a choice of house c becomes empty (it never passes
+//   to another house), the house-row texts of those choices follow, and the
+//   grower is told how many batches and templates lost their house; when
+//   batches did, the areas are unchecked.
 // Each renumbering (houses and house choices) runs in one transaction, so it
 // is done whole or not at all. A house that a house group lists is not
 // deleted: the membership must go first.
@@ -49,6 +51,8 @@ struct HouseRuleState {
     bool HouseInsertedBetween = false;
     // Number of the house being deleted or cancelled.
     int SavedHouseNr = 0;
+    // What the grower is told once a delete is done (empty: nothing).
+    QString LostNotice;
 };
 extern HouseRuleState HouseRules;
 
@@ -70,6 +74,30 @@ NewHouseValues CopyHouseValues(const Dataset &Hus, int Nr);
 // sixteenth; a word that is not a number counts 0. An empty text stays
 // empty.
 QString ShiftHouseChoice(const QString &Text, int From, int Delta);
+
+// A house-choice text after house House is deleted: a slot naming it
+// becomes 0, a slot naming a later house names it under its number one
+// lower, every other slot stays. Lost, when given, tells whether any slot
+// named the house. An empty text stays empty.
+QString RemoveHouseFromChoice(const QString &Text, int House, bool *Lost = nullptr);
+
+// How many batches and growing templates named a deleted house.
+struct HousesLost {
+    int Batches = 0;
+    int Templates = 0;
+};
+
+// Rewrites the house choices of every batch and growing template after
+// house House was deleted and the houses after it renumbered (Hus already
+// holds the new numbering), with RemoveHouseFromChoice; the rows that named
+// the house get their house-row texts (HusVal0..HusVal5) built again from
+// the houses' IDs. Only changed rows are written. Runs on the caller's
+// transaction.
+HousesLost RemoveHouseFromChoices(Connection &Conn, int House);
+
+// What the grower is told after house Nr (code ID) was deleted from the
+// choices of Lost's batches and templates.
+QString HousesLostText(int Nr, const QString &ID, const HousesLost &Lost);
 
 // Rewrites the house choices of every batch and growing template with
 // ShiftHouseChoice; only changed rows are written. Runs on the caller's

@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -178,9 +179,36 @@ void DeleteProductPrices(TMastData &Mast)
         Pris.Delete();
 }
 
+ProductUse ProductUseOf(Connection &Conn, const QString &Product)
+{
+    const auto count = [&Conn, &Product](const char *table) {
+        return Conn
+            .queryValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRIM(IDP) = ?")
+                            .arg(QLatin1String(table)),
+                        {Product.trimmed()})
+            .toInt();
+    };
+    return {count("Omg"), count("Odl")};
+}
+
+QString ProductUseText(const QString &Product, const ProductUse &Use)
+{
+    return ProgramText("Produkten %1 säljs av omgångar: %2, odlingsprogram: %3. Tas den bort "
+                       "får de ingen intäkt.",
+                       "Product %1 is sold by batches: %2, growing programmes: %3. If it is "
+                       "erased they get no income.")
+        .arg(Product.trimmed())
+        .arg(Use.Batches)
+        .arg(Use.Templates);
+}
+
 void AttachProductRules(TMastData &Mast)
 {
-    Mast.TbProd.BeforeDelete = [&Mast](Dataset &) {
+    Mast.TbProd.BeforeDelete = [&Mast](Dataset &Prod) {
+        const QString product = ProductField(Prod, "ProduktKod").AsString();
+        if (const ProductUse use = ProductUseOf(Mast.ADOConn, product);
+            use.Batches + use.Templates > 0)
+            ShowWarning(ProductUseText(product, use));
         if (!AskYes(QStringLiteral("Ta bort Produkt och tillhörande prislinjer?")))
             throw SilentAbort{};
         DeleteProductPrices(Mast);

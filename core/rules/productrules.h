@@ -13,12 +13,15 @@
 //   "Fast" mode it also takes its period from the time axis: the period
 //   after the current line's when the line is appended at the end, the one
 //   before when it is inserted in place.
-// - Deleting a product asks first and takes its price lines with it.
+// - Deleting a product asks first and takes its price lines with it. The
+//   batches and growing templates that sell the product are counted for
+//   the grower before the question: without the product they earn nothing.
 
 #include <QString>
 
 namespace brumeo {
 
+class Connection;
 class Dataset;
 class TMastData;
 
@@ -44,6 +47,15 @@ extern ProductRuleState ProductRules;
 // Whether product Product has a price line for Period; Q is left open on
 // that line when it has.
 bool PrisPeriodExists(Dataset &Q, const QString &Product, const QString &Period);
+
+// How many batches and growing templates sell product Product.
+struct ProductUse {
+    int Batches = 0;
+    int Templates = 0;
+};
+ProductUse ProductUseOf(Connection &Conn, const QString &Product);
+// What the grower is told of that use before a delete.
+QString ProductUseText(const QString &Product, const ProductUse &Use);
 
 // Deletes the price lines of the current product through Mast.TbPris.
 void DeleteProductPrices(TMastData &Mast);

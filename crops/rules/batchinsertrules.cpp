@@ -12,6 +12,10 @@
 #include "crops/rules/newbatchcolumns.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/notify/collectednotices.h"
+
+#include <optional>
+#include <vector>
 
 namespace brumeo {
 
@@ -29,6 +33,29 @@ bool SameCode(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+// Holds the rules' information messages (a template that cannot time the
+// batch, for one) while it lives and shows them when it ends: by then the
+// insert is whole or undone and the batch views show which, so no
+// half-made batch stands behind a message.
+class MessagesAfterInsert {
+public:
+    MessagesAfterInsert() = default;
+    MessagesAfterInsert(const MessagesAfterInsert &) = delete;
+    MessagesAfterInsert &operator=(const MessagesAfterInsert &) = delete;
+    ~MessagesAfterInsert()
+    {
+        const std::vector<QString> texts = held_->Take();
+        held_.reset();
+        try {
+            for (const QString &text : texts)
+                Notices().Show(NoticeKind::Information, text);
+        } catch (...) {}
+    }
+
+private:
+    std::optional<CollectedNotices> held_{std::in_place};
+};
 
 bool CropHasTemplate(Connection &Conn, const QString &HGrupp, const QString &IDK)
 {
@@ -196,6 +223,7 @@ void TbOmgAfterInsert(TMastData &Mast, Dataset &DataSet)
     const NewBatchPlan &plan = NewOmgSource;
     Connection &conn = Mast.ADOConn;
     int recnum = 0;
+    const MessagesAfterInsert messages;
     try {
         // The gap in the order, the batch, its rows and its timing: all or
         // nothing.

@@ -14,6 +14,7 @@
 #include "crops/rules/batchstate.h"
 #include "crops/rules/cropformquestions.h"
 #include "crops/rules/cropruleevents.h"
+#include "crops/rules/plandatamarks.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 
@@ -211,6 +212,7 @@ void TbOmgBeforePost(TMastData &Mast, Dataset &DataSet)
 void TbOmgAfterPost(TMastData &Mast, Dataset &DataSet)
 {
     OmgCacheKey = QStringLiteral("-+");
+    MarkCropDataChanged();
     const int recnum = BatchRecnum(DataSet);
     if (DataSet.FieldByName(QStringLiteral("Rnum")).IsNull() || BatchCount == 0)
         return;
@@ -317,6 +319,7 @@ void TbOmgBeforeDelete(TMastData &Mast, Dataset &DataSet)
 
 void TbOmgAfterDelete(TMastData &Mast, Dataset &)
 {
+    MarkCropDataChanged();
     RequeryBatchViews(Mast);
     if (DeletedRnum > 1)
         for (Dataset *ds : {&Mast.TbOmg, &Mast.TbAllaOmg})

@@ -5,6 +5,7 @@
 #include "crops/rules/batchinsertrules.h"
 #include "crops/rules/batchpostrules.h"
 #include "crops/rules/batchrowrules.h"
+#include "crops/rules/plandatamarks.h"
 
 namespace brumeo {
 
@@ -28,6 +29,7 @@ void AttachBatchRules(TMastData &Mast)
     for (Dataset *ds : {&Mast.TbOmgR, &Mast.TbAllaOmgR}) {
         ds->BeforeInsert = TbOmgRBeforeInsert;
         ds->BeforePost = [mast](Dataset &d) { TbOmgRBeforePost(*mast, d); };
+        ds->AfterPost = [](Dataset &) { MarkCropDataChanged(); };
         ds->BeforeScroll = TbOmgRBeforeScroll;
         ds->AfterScroll = [mast](Dataset &d) { TbOmgRAfterScroll(*mast, d); };
         ds->OnCalcFields = [mast](Dataset &d) { TbOmgRCalcFields(*mast, d); };

@@ -60,6 +60,11 @@ signals:
     // The batch with order number Rnum, over Start..Slut, was changed or
     // scrolled to: the area use around it is to be redrawn.
     void BatchAreaChanged(int Rnum, const QString &Start, const QString &Slut);
+
+    // ---- Plan marks ------------------------------------------------------
+    // Crop data changed after the area planning was done: the areas are
+    // unchecked again.
+    void AreasUnchecked();
 };
 
 // The one sender of the crop and batch rules' announcements.

@@ -10,6 +10,7 @@
 #include "crops/rules/croprows.h"
 #include "crops/rules/cropruleevents.h"
 #include "crops/rules/lightingrules.h"
+#include "crops/rules/plandatamarks.h"
 #include "crops/rules/templaterules.h"
 #include "crops/rules/workrowrules.h"
 #include "platform/db/silentabort.h"
@@ -149,6 +150,7 @@ void KltAfterInsert(Dataset &Klt, TMastData &Mast)
 
 void KltAfterPost(Dataset &Klt, TMastData &Mast)
 {
+    MarkCropDataChanged();
     newCrop.counted = false;
     const QString before = CropRules.KltIDKBeforeEdit;
     const QString code = CropKeyOf(Klt).IDK;
@@ -220,6 +222,7 @@ void KltBeforeDelete(Dataset &Klt)
 
 void KltAfterDelete(Dataset &Klt, TMastData &Mast)
 {
+    MarkCropDataChanged();
     if (!Klt.IsEmpty()) {
         Klt.Requery();
         RequeryIfOpen(Mast.TbOmg);

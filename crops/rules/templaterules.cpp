@@ -8,6 +8,7 @@
 #include "crops/rules/cropformquestions.h"
 #include "crops/rules/croprows.h"
 #include "crops/rules/cropruleevents.h"
+#include "crops/rules/plandatamarks.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 
@@ -99,6 +100,7 @@ void OdlAfterScroll(Dataset &Odl, TMastData &Mast)
 
 void OdlAfterDelete(Dataset &)
 {
+    MarkCropDataChanged();
     // Its rows went with it by the cascading key.
     Gnd.GNOdl.N = static_cast<std::uint16_t>(std::max(0, Gnd.GNOdl.N - 1));
     emit CropEvents().TemplateCleared();
@@ -166,6 +168,7 @@ void AttachTemplateRules(TMastData &Mast)
     odl.AfterInsert = [mast](Dataset &ds) { OdlAfterInsert(ds, *mast); };
     odl.BeforePost = [](Dataset &ds) { CropForm().StoreTemplateFields(ds); };
     odl.AfterScroll = [mast](Dataset &ds) { OdlAfterScroll(ds, *mast); };
+    odl.AfterPost = [](Dataset &) { MarkCropDataChanged(); };
     odl.AfterDelete = OdlAfterDelete;
 
     Dataset &odlR = Mast.TbOdlR;
@@ -177,7 +180,10 @@ void AttachTemplateRules(TMastData &Mast)
                         QStringLiteral("Mom"), 16);
     odlR.AddCalculatedField(QStringLiteral("Sell"), FieldType::String, 1);
     odlR.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
-    odlR.AfterPost = [](Dataset &) { OdlCacheKey = QStringLiteral("--"); };
+    odlR.AfterPost = [](Dataset &) {
+        OdlCacheKey = QStringLiteral("--");
+        MarkCropDataChanged();
+    };
     odlR.AfterScroll = OdlRAfterScroll;
     odlR.OnCalcFields = OdlRCalcFields;
 }

@@ -65,4 +65,12 @@ WorkRowLayout WorkRowLayoutFor(int KulturTyp, bool English)
     return layout;
 }
 
+QString BatchQuantityUnit(int KulturTyp, bool English)
+{
+    const WorkRowLayout layout = WorkRowLayoutFor(KulturTyp, English);
+    if (layout.Known)
+        return layout.Label57;
+    return English ? QStringLiteral("1000 plants") : QStringLiteral("1000 plantor");
+}
+
 } // namespace brumeo

@@ -51,4 +51,9 @@ struct WorkRowLayout {
 // set.
 WorkRowLayout WorkRowLayoutFor(int KulturTyp, bool English);
 
+// The unit of a batch's quantity (Antal) for crop type KulturTyp, as the
+// batch page labels it; "1000 plantor" ("1000 plants") for a type without
+// a label of its own.
+QString BatchQuantityUnit(int KulturTyp, bool English);
+
 } // namespace brumeo

@@ -7,6 +7,7 @@
 #include "core/planfile/planheader.h"
 #include "crops/rules/cropformquestions.h"
 #include "crops/rules/croprows.h"
+#include "crops/rules/plandatamarks.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 
@@ -275,6 +276,7 @@ void ArbRadBeforeDelete(Dataset &ArbRad, TMastData &Mast)
 
 void ArbRadAfterDelete(Dataset &ArbRad, TMastData &Mast)
 {
+    MarkCropDataChanged();
     Mast.TbKlt.Refresh();
     ArbRad.Requery();
     // The row that took the deleted one's place, or the new last row.
@@ -293,7 +295,10 @@ void AttachWorkRowRules(TMastData &Mast)
     arbRad.BeforeInsert = [mast](Dataset &ds) { ArbRadBeforeInsert(ds, *mast); };
     arbRad.AfterInsert = [mast](Dataset &ds) { ArbRadAfterInsert(ds, *mast); };
     arbRad.BeforePost = ArbRadBeforePost;
-    arbRad.AfterPost = [](Dataset &) { KltCacheKey = QStringLiteral("+-"); };
+    arbRad.AfterPost = [](Dataset &) {
+        KltCacheKey = QStringLiteral("+-");
+        MarkCropDataChanged();
+    };
     arbRad.BeforeDelete = [mast](Dataset &ds) { ArbRadBeforeDelete(ds, *mast); };
     arbRad.AfterDelete = [mast](Dataset &ds) { ArbRadAfterDelete(ds, *mast); };
 }

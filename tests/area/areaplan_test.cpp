@@ -118,10 +118,10 @@ TEST_F(AreaPlanningWindow, StepsThroughThePlanAndWritesHousesAndMovesBack)
     EXPECT_FALSE(IsCalcFlag(kAreaPlanDone)) << "cleared while planning";
     EXPECT_EQ(w.StatusText(2), QStringLiteral("Omg. 1"));
     EXPECT_EQ(w.StatusText(1), QStringLiteral("K  ") + CurrentBatch.ID);
-    EXPECT_EQ(w.Label6->text(), QStringLiteral("m²"));
+    EXPECT_EQ(w.Label6->text(), QStringLiteral("1000 m²"));
     EXPECT_EQ(w.MaskEdit4->text().trimmed(), QStringLiteral("A"));
     EXPECT_EQ(w.MaskEdit2->text(), QStringLiteral("11010"));
-    EXPECT_EQ(w.Button2->text(), QStringLiteral("Max =     0,500"));
+    EXPECT_EQ(w.Button2->text(), QStringLiteral("Max =     0,500 (1000 m²)"));
 
     Key(w.OvcNumericField1, Qt::Key_PageDown);
     EXPECT_EQ(w.Planner().PlanPos(), 2);

@@ -3,6 +3,10 @@
 #include "core/model/housechoice.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/model/planloader.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
 #include "platform/db/silentabort.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
@@ -259,10 +263,12 @@ TEST_F(HouseRulesTest, DeletingAHouseMovesTheChoicesDown)
     };
     // Houses 3 and 4 are group members; drop the memberships first.
     conn().execute(QStringLiteral("DELETE FROM HusGHus"));
+    // A choice of the deleted house becomes empty; later houses keep their
+    // house under its new number.
     const Case cases[] = {
-        {2, "1A2C3D", Choice({1, 1, 2, 3, 0, 2}), Choice({2, 0, 3})},
+        {2, "1A2C3D", Choice({1, 0, 2, 3, 0, 2}), Choice({2, 0, 3})},
         {1, "1B2C3D", Choice({0, 1, 2, 3, 0, 2}), Choice({2, 0, 3})},
-        {4, "1A2B3C", Choice({1, 2, 3, 3, 0, 3}), Choice({3, 0, 3})},
+        {4, "1A2B3C", Choice({1, 2, 3, 0, 0, 3}), Choice({3, 0, 0})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.house);
@@ -273,9 +279,11 @@ TEST_F(HouseRulesTest, DeletingAHouseMovesTheChoicesDown)
             plan.Insert(QStringLiteral("Hus"), {{"Nr", i + 1}, {"ID", QString(QChar(u'A' + i))}});
         hus().Requery();
         GoTo(c.house);
+        messages.Clear();
         messages.Answer(ModalResult::Yes);
         hus().Delete();
-        EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("nr %1 likväl").arg(c.house)));
+        ASSERT_EQ(messages.Count(), 2);
+        EXPECT_TRUE(messages.Shown()[0].text.contains(QStringLiteral("nr %1 likväl").arg(c.house)));
         EXPECT_EQ(Houses(), QString::fromLatin1(c.houses));
         EXPECT_EQ(BatchChoice(), c.batch);
         EXPECT_EQ(TemplateChoice(), c.tmpl);
@@ -320,6 +328,194 @@ TEST_F(HouseRulesTest, TheFirstHouseGetsTheDefaultsAndScrollAndPostAreAnnounced)
     EXPECT_EQ(medel, 1);
     hus().First();
     EXPECT_GE(kalk, 1);
+}
+
+// Five houses A..E; batches and templates of one and two phases name the
+// house C that goes and the houses on both sides of it.
+class HouseDeleteTest : public ::testing::Test {
+protected:
+    struct Row {
+        const char *table;
+        int recnum;
+    };
+
+    HouseDeleteTest()
+    {
+        plan.AddTimeAxis(2011, 1, 100);
+        for (const char *id : {"A", "B", "C", "D", "E"})
+            plan.AddHouse({.ID = QString::fromLatin1(id)});
+        plan.AddCrop({.IDK = QStringLiteral("ROS")});
+        plan.AddCrop({.IDK = QStringLiteral("TUL")});
+        const auto batch = [this](const char *move, QString hval) {
+            return Row{"Omg", plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                                             .TmSStart = QStringLiteral("2011-010"),
+                                             .TmSSlut = QStringLiteral("2011-030"),
+                                             .TmSDel1 = QString::fromLatin1(move),
+                                             .HVal = std::move(hval)})};
+        };
+        const auto tmpl = [this](const char *crop, QVariant move, QString hval) {
+            return Row{"Odl", plan.AddTemplate({.IDK = QString::fromLatin1(crop),
+                                                .Del1 = std::move(move),
+                                                .HVal = std::move(hval)})};
+        };
+        rows = {
+            batch("2011-020", Choice({2, 0, 0, 0, 3})),          // B, moving into C
+            batch("2011-020", Choice({3, 4, 0, 0, 2})),          // C and D, moving to B
+            batch("", Choice({1, 5})),                           // A and E
+            tmpl("ROS", 2, Choice({3, 0, 0, 0, 4})),             // C, moving to D
+            tmpl("TUL", QVariant(), Choice({5, 0, 0, 0, 0, 1})), // E and A
+        };
+        const char *const texts[][2] = {
+            {"B", "C"}, {"C   D", "B"}, {"A   E", ""}, {"C", "D"}, {"E   A", ""}};
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            WriteHouseTexts(rows[i], texts[i][0], texts[i][1]);
+        AttachHouseRules(plan.Mast());
+        HouseRules = HouseRuleState{};
+        DataModule3->ReadAccessData();
+        hus().Open();
+        messages.Clear(); // what the load said of the short axis
+    }
+
+    Connection &conn() { return plan.Conn(); }
+    Dataset &hus() { return plan.Mast().TbHus; }
+
+    // The house-row texts of phases 1 and 2 as the crop form writes them.
+    void WriteHouseTexts(const Row &r, const char *Phase1, const char *Phase2)
+    {
+        conn().execute(QStringLiteral("UPDATE %1 SET HusVal0 = ?, HusVal1 = ? WHERE Recnum = ?")
+                           .arg(QLatin1String(r.table)),
+                       {QString::fromLatin1(Phase1), QString::fromLatin1(Phase2), r.recnum});
+    }
+    // The code of the house named by each of the slots 0..7 of the row's
+    // choice ("-" for none).
+    QStringList HouseIds(const Row &r)
+    {
+        const QString text = conn()
+                                 .queryValue(QStringLiteral("SELECT HVal FROM %1 WHERE Recnum = ?")
+                                                 .arg(QLatin1String(r.table)),
+                                             {r.recnum})
+                                 .toString();
+        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList ids;
+        for (int slot = 0; slot < 8; ++slot) {
+            const int nr = words.value(slot).toInt();
+            ids << (nr == 0
+                        ? QStringLiteral("-")
+                        : conn()
+                              .queryValue(QStringLiteral("SELECT ID FROM Hus WHERE Nr = ?"), {nr})
+                              .toString());
+        }
+        return ids;
+    }
+    QString Texts(const Row &r)
+    {
+        return conn()
+            .queryValue(QStringLiteral("SELECT IFNULL(HusVal0, '') || '/' || IFNULL(HusVal1, '')"
+                                       " FROM %1 WHERE Recnum = ?")
+                            .arg(QLatin1String(r.table)),
+                        {r.recnum})
+            .toString();
+    }
+    void DeleteC()
+    {
+        ASSERT_TRUE(hus().Locate(QStringLiteral("Nr"), 3));
+        messages.Answer(ModalResult::Yes);
+        hus().Delete();
+    }
+
+    test::FixturePlan plan;
+    test::ScriptedMessages messages;
+    std::vector<Row> rows;
+};
+
+TEST_F(HouseDeleteTest, ChoicesOfTheDeletedHouseEmptyAndEveryOtherKeepsItsHouse)
+{
+    SetCalcFlag(kAreaPlanDone);
+    std::vector<QStringList> before;
+    for (const Row &r : rows)
+        before.push_back(HouseIds(r));
+
+    DeleteC();
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        QStringList expected = before[i];
+        expected.replaceInStrings(QStringLiteral("C"), QStringLiteral("-"));
+        EXPECT_EQ(HouseIds(rows[i]), expected);
+    }
+    // The house-row texts follow the choices that lost C; the others keep
+    // theirs.
+    const char *const texts[] = {"B/", "D/B", "A   E/", "/D", "E   A/"};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(Texts(rows[i]), QString::fromLatin1(texts[i])) << i;
+
+    ASSERT_EQ(messages.Count(), 2);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Odlingsytan nr 3 (C) är borttagen. Omgångar som stod i den: 2, "
+                             "odlingsprogram: 1. De saknar nu odlingsyta där; välj en ny "
+                             "odlingsyta för dem."));
+    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone)) << "batches lost a house: the areas are unchecked";
+    EXPECT_FALSE(ReadPlanHeaderFile(PlanFile).CalcFlags.contains(kAreaPlanDone));
+    // The houses in memory and the batches read again agree with the plan.
+    ASSERT_EQ(Gnd.GN[kGNHouses].N, 4);
+    EXPECT_EQ(Houses[3].ID.trimmed(), QStringLiteral("D"));
+    DataModule3->ReadAccessData();
+    DataModule3->LoadOmgNames(true);
+    const QString stored =
+        conn()
+            .queryValue(QStringLiteral("SELECT HVal FROM Omg WHERE Recnum = ?"), {rows[1].recnum})
+            .toString();
+    bool found = false;
+    for (int i = 1; i <= Gnd.GN[kGNBatches].N; ++i)
+        if (BatchList[i].Recnum == rows[1].recnum) {
+            found = true;
+            EXPECT_EQ(HouseChoiceText(BatchList[i].HVal), stored);
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(HouseDeleteTest, TheNoticeFollowsTheLanguageAndIsLeftOutWhenNothingLostAHouse)
+{
+    GlobSettings.EngelskText = true;
+    DeleteC();
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Area no 3 (C) has been erased. Batches that stood in it: 2, "
+                             "growing programmes: 1. They now have no area there; choose a new "
+                             "area for them."));
+    // House B (now 2) is named, but only as a house that stays: a delete of
+    // a house nobody names tells nothing more.
+    messages.Clear();
+    conn().execute(QStringLiteral("UPDATE Omg SET HVal = ?"), {Choice({1})});
+    conn().execute(QStringLiteral("UPDATE Odl SET HVal = ?"), {Choice({1})});
+    hus().Requery();
+    ASSERT_TRUE(hus().Locate(QStringLiteral("Nr"), 2));
+    SetCalcFlag(kAreaPlanDone);
+    messages.Answer(ModalResult::Yes);
+    hus().Delete();
+    EXPECT_EQ(messages.Count(), 1) << "the question only";
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone)) << "every batch kept its houses";
+}
+
+TEST_F(HouseDeleteTest, AFailedWriteLeavesHousesChoicesAndTextsAsTheyWere)
+{
+    std::vector<QString> before;
+    for (const Row &r : rows)
+        before.push_back(HouseIds(r).join(QLatin1Char(',')) + Texts(r));
+    conn().execute(QStringLiteral("CREATE TRIGGER NoTemplates BEFORE UPDATE ON Odl BEGIN"
+                                  " SELECT RAISE(ABORT, 'disk full'); END"));
+    ASSERT_TRUE(hus().Locate(QStringLiteral("Nr"), 3));
+    messages.Answer(ModalResult::Yes);
+    EXPECT_ANY_THROW(hus().Delete());
+    EXPECT_EQ(conn().transactionDepth(), 0);
+    EXPECT_EQ(conn()
+                  .queryValue(QStringLiteral("SELECT group_concat(Nr || ID, '') FROM "
+                                             "(SELECT Nr, ID FROM Hus ORDER BY Nr)"))
+                  .toString(),
+              QStringLiteral("1A2B3C4D5E"));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(HouseIds(rows[i]).join(QLatin1Char(',')) + Texts(rows[i]), before[i]) << i;
+    EXPECT_EQ(messages.Count(), 1) << "no notice of a delete that did not happen";
 }
 
 TEST(HouseChoiceShift, ZeroStaysAndTheTextFormIsKept)

@@ -1,6 +1,7 @@
 #include "core/rules/productrules.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/planfile/globsettings.h"
 #include "platform/db/silentabort.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
@@ -175,6 +176,39 @@ TEST_F(ProductRulesTest, DeletingAProductAsksAndTakesItsLines)
             .isNull());
     EXPECT_EQ(messages.Shown().front().text,
               QStringLiteral("Ta bort Produkt och tillhörande prislinjer?"));
+}
+
+// Batches and templates that sell the product lose their income with it:
+// the grower reads how many before the question, in either language.
+TEST_F(ProductRulesTest, DeletingAProductInUseSaysHowManyBatchesAndTemplatesSellIt)
+{
+    plan.AddCrop({.IDK = QStringLiteral("K")});
+    for (const char *product : {"ROS", "ROS", "TUL"})
+        plan.AddBatch({.IDK = QStringLiteral("K"),
+                       .IDP = QString::fromLatin1(product),
+                       .TmSStart = QStringLiteral("2011-010"),
+                       .TmSSlut = QStringLiteral("2011-020")});
+    plan.AddTemplate({.IDK = QStringLiteral("K"), .IDP = QStringLiteral("ROS")});
+    struct Case {
+        bool english;
+        const char *text;
+    };
+    for (const Case c :
+         {Case{false, "Produkten ROS säljs av omgångar: 2, odlingsprogram: 1. Tas den bort får "
+                      "de ingen intäkt."},
+          Case{true, "Product ROS is sold by batches: 2, growing programmes: 1. If it is erased "
+                     "they get no income."}}) {
+        GlobSettings.EngelskText = c.english;
+        messages.Clear();
+        messages.Answer(ModalResult::No);
+        EXPECT_THROW(prod().Delete(), SilentAbort);
+        GlobSettings.EngelskText = false;
+        ASSERT_EQ(messages.Count(), 2);
+        EXPECT_EQ(messages.Shown()[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(messages.Shown()[1].text,
+                  QStringLiteral("Ta bort Produkt och tillhörande prislinjer?"));
+        EXPECT_EQ(Lines(QStringLiteral("ROS")), 2);
+    }
 }
 
 } // namespace

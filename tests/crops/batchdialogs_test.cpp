@@ -104,6 +104,36 @@ TEST_F(BatchDialogTest, NewBatchProposesThePlanStartOrThePeriodAfterTheBatchByTe
     }
 }
 
+// The number typed counts thousands: the unit of the crop's type stands
+// beside it, in the program's language.
+TEST_F(BatchDialogTest, NewBatchShowsTheUnitOfTheQuantityBesideIt)
+{
+    struct Case {
+        int kulturTyp; // 0: no current crop
+        bool english;
+        const char *unit;
+    };
+    Dataset &crops = plan.Mast().TbKlt;
+    for (const Case c :
+         {Case{1, false, "1000 plantor"}, Case{1, true, "1000 plants"}, Case{2, false, "1000 m²"},
+          Case{4, true, "ha"}, Case{0, false, "1000 plantor"}}) {
+        SCOPED_TRACE(c.unit);
+        GlobSettings.EngelskText = c.english;
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET KulturTyp = ?"), {c.kulturTyp});
+        crops.Close();
+        if (c.kulturTyp != 0)
+            crops.Open();
+        ModalScript script;
+        ThenLook<TOmgInsForm>(script, [&](TOmgInsForm &d) {
+            EXPECT_EQ(d.UnitLabel->text(), QString::fromUtf8(c.unit));
+            d.PressButton(ModalResult::Cancel);
+        });
+        TOmgInsForm dialog;
+        dialog.Ask(*Batches());
+    }
+    GlobSettings.EngelskText = false;
+}
+
 TEST(BatchDialogLabels, TimeCaptionFollowsTemplateUseAndPlanType)
 {
     struct Case {

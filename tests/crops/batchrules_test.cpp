@@ -277,10 +277,22 @@ TEST_P(RefusedInsertTest, LeavesOrderAndRowsUnchanged)
     ASSERT_TRUE(Mast().TbOmg.Locate(QStringLiteral("Rnum"), 2));
 
     ScriptedMessages messages;
+    // What the batch views show while each message is up: nothing
+    // half-made may stand behind it.
+    QStringList behind;
+    const MessageHandler scripted = SetMessageHandler([&](const MessageRequest &box) {
+        behind << QStringLiteral("%1 rows, %2")
+                      .arg(Mast().TbOmg.RecordCount())
+                      .arg(Mast().TbOmg.State() == DatasetState::Browse ? "browsing" : "editing");
+        return scripted(box);
+    });
     try {
         Mast().TbOmg.Insert();
     } catch (const SilentAbort &) {
     } catch (const std::exception &) {}
+    SetMessageHandler(scripted);
+    for (const QString &view : behind)
+        EXPECT_EQ(view, QStringLiteral("3 rows, browsing"));
 
     EXPECT_EQ(Order(), order);
     EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM OmgRad")).toInt(), rows);

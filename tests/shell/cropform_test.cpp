@@ -12,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/pagecontrol.h"
+#include "platform/ui/waitcursor.h"
 #include "tests/shell/endtoendfixture.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/modalscript.h"
@@ -611,6 +612,80 @@ TEST_F(CropFormTest, CropTypeCaptionsUnitsAndTheMissingPriceMark)
 }
 
 // In a day plan the template rows' lengths count days.
+// The mark "area planning done" stays while the crop form only gains and
+// loses the focus, and goes with the first stored change of a batch, a
+// crop or a template; the main window offers "Ytor ej kontrollerade" again.
+TEST_F(CropFormTest, OnlyAStoredChangeOfCropDataUnchecksTheAreas)
+{
+    MenuNewPlan(QStringLiteral("Mark.teu"));
+    AddHousesAB();
+    StoreCropWithTemplate();
+    const QString start = PeriodCodeToText(Gnd.PlanStart);
+    const QString end = TimeAxis[PeriodTextToIndex(start) + 5].TmSW.trimmed();
+    MastData->ADOConn.execute(
+        QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut, Antal) "
+                       "VALUES (1, '0', 'ROS', 'B1', 1, ?, ?, 1)"),
+        {start, end});
+    ShowCropForm(&TKultForm::TabSheet5);
+    const auto edit = [](Dataset &d, const char *field, const QVariant &value) {
+        ASSERT_FALSE(d.IsEmpty());
+        d.Edit();
+        d.FieldByName(QString::fromLatin1(field)).SetValue(value);
+        d.Post();
+    };
+    const struct Change {
+        const char *what;
+        std::function<void()> make;
+    } changes[] = {
+        {"batch", [&] { edit(M().TbOmg, "Antal", 2.0); }},
+        {"crop", [&] { edit(M().TbKlt, "Namn", QStringLiteral("Rosa")); }},
+        {"template", [&] { edit(M().TbOdl, "Utfall", 90.0); }},
+        {"batch deleted", [&] { M().TbOmg.Delete(); }},
+    };
+    const auto markOnDisk = [] {
+        return ReadPlanHeaderFile(PlanFile).CalcFlags.contains(kAreaPlanDone);
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.what);
+        SetCalcFlag(kAreaPlanDone);
+        WritePlanHeader();
+        MainForm->SetYtBtn();
+        // The focus goes to the main window and back.
+        MainForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm, 2000));
+        KultForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+        EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
+        EXPECT_TRUE(markOnDisk());
+        EXPECT_FALSE(MainForm->Button1->isVisible());
+
+        change.make();
+        EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
+        EXPECT_FALSE(markOnDisk());
+        EXPECT_TRUE(MainForm->Button1->isVisible());
+    }
+    // Closed without a change, the window leaves the mark too.
+    SetCalcFlag(kAreaPlanDone);
+    WritePlanHeader();
+    EXPECT_TRUE(KultForm->close());
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone));
+    EXPECT_TRUE(markOnDisk());
+}
+
+// "Vänta ......." stands in the main window's status line only while the
+// crop window opens: shown the first time, raised again, closed.
+TEST_F(CropFormTest, TheWaitTextGoesOnceTheCropWindowShows)
+{
+    MenuNewPlan(QStringLiteral("Vanta.teu"));
+    for (int i = 0; i < 2; ++i) {
+        Menu("Kulturdata1");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+        EXPECT_EQ(StatusText(), QString()) << i;
+    }
+    EXPECT_TRUE(KultForm->close());
+    EXPECT_EQ(StatusText(), QString());
+}
+
 TEST_F(CropFormTest, ADayPlansTemplateLengthsAreDays)
 {
     GlobSettings.PeriodsPerYear = 366;

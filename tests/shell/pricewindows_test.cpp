@@ -267,6 +267,43 @@ TEST_F(PriceWindowsTest, ALineTypedIntoTheGridIsStored)
     }
 }
 
+// A line typed into the grid and left there pending when the focus goes to
+// the product fields is still the navigator's: its post and cancel buttons
+// store or drop it there, and the navigator then acts on the product again.
+TEST_F(PriceWindowsTest, APendingLineIsStoredOrDroppedWhereverTheFocusIs)
+{
+    struct Case {
+        NavigateBtn button;
+        int added;
+    };
+    for (const Case c : {Case{NavigateBtn::Post, 1}, Case{NavigateBtn::Cancel, 0}}) {
+        SCOPED_TRACE(c.added);
+        TPrisForm window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const int before = Lines();
+        window.PriceGrid->setFocus();
+        QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Insert), Qt::LeftButton);
+        TypeKeys(QStringLiteral("2011030"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        TypeKeys(QStringLiteral("12"));
+        window.NameEdit->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(window.NameEdit->hasFocus());
+        ASSERT_EQ(plan.Mast().TbPris.State(), DatasetState::Insert);
+        EXPECT_EQ(window.ModeLabel->text(), QStringLiteral("[Pris: Ny rad]"));
+        QToolButton *button = window.DBNavigator1->Button(c.button);
+        EXPECT_TRUE(button->isEnabled());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+        EXPECT_EQ(plan.Mast().TbPris.State(), DatasetState::Browse);
+        EXPECT_EQ(Lines(), before + c.added);
+        EXPECT_EQ(window.ModeLabel->text(), QStringLiteral("[Produkt: Visar]"));
+        window.close();
+    }
+}
+
 TEST_F(PriceWindowsTest, MinMaxSetsTheRangeAndRefusesWhatIsNotANumber)
 {
     TPrisForm2 form;

@@ -74,7 +74,7 @@ TEST_F(ProgramEndTest, AFinishedAreaPlanningIsKeptOverTheProgramsEnd)
     ASSERT_EQ(PlanFile, plan) << Boxes();
     Menu("Kulturdata1");
     ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
-    EXPECT_FALSE(IsCalcFlag(kAreaPlanDone)) << "the crop form makes the areas unchecked";
+    EXPECT_TRUE(IsCalcFlag(kAreaPlanDone)) << "opening the crop form changes no crop data";
     Menu("Ytplanering1");
     ASSERT_TRUE(AreaPlanning->isVisible()) << Boxes();
     AreaPlanning->BitBtn4->click(); // on to the last batch

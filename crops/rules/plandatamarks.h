@@ -1,0 +1,25 @@
+#pragma once
+
+// The marks of the plan header that say what the crop data is up to date
+// with. The mark "area planning done" holds for the batches, crops and
+// templates as they were when the area planning went through them: whatever
+// the crop form or its rules store or delete of them (a batch, a batch row,
+// a crop, a work row, a template or a template row) clears it, and marks
+// the calculations and the budget as due. A window only gaining the focus
+// changes no data and leaves the mark as it is.
+//
+// The header is written only when a mark changes.
+
+namespace brumeo {
+
+// The crop data changed: the area planning is no longer done (announced by
+// CropRuleEvents::AreasUnchecked when it was), the calculations and the
+// budget are due. Nothing happens without an open plan.
+void MarkCropDataChanged();
+
+// The calculations and the budget are due, the area mark stays (the crop
+// form does this when it is activated). Nothing happens without an open
+// plan.
+void MarkCalculationsDue();
+
+} // namespace brumeo
