@@ -1,5 +1,7 @@
 #include "print/lineprod/prodprognos.h"
 
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
 #include "platform/db/connection.h"
 #include "platform/printengine/printdocument.h"
 #include "platform/text/numformat.h"
@@ -483,9 +485,12 @@ void ProdPrognosVecka(TUtskrifter &form, const QString &VeckoBeg, const QString 
         while (q.step())
             products << q.columnText(0);
     }
-    // Nothing harvested in the weeks: nothing to print, not a blank page.
-    if (products.isEmpty())
+    // Nothing harvested in the week: said, instead of a blank page.
+    if (products.isEmpty()) {
+        ShowInfoText(ProgramText("Ingenting skördas vecka %1.", "Nothing is harvested in week %1.")
+                         .arg(beg));
         return;
+    }
 
     form.OpenVPEDoc(Mode, false);
     WeekForecastWriter writer(form, QStringLiteral("Produktionsprognos vecka ") + beg);

@@ -13,7 +13,7 @@
 //   weeks), the deviation (bold, dark red when below 0), pots, boxes
 //   (Produkter.AntPerLada plants a box, blank without) and the pots of each
 //   crop on a line of its own, the week's remark and comment. With no
-//   harvest in the weeks nothing is printed.
+//   harvest in the weeks nothing is printed and the grower is told so.
 // - ProdPrognosLista, "Produktionsprognos" of one product: one row per week
 //   with prognosis, deviation, harvest days (distinct harvest days, the
 //   number placed left, centred or right in its box for fewer than five,

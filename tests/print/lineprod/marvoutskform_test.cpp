@@ -143,7 +143,7 @@ TEST(LineProdPrintoutMenu, OkStartsThePrintoutInPreviewWithWhatWasChosen)
 
 // "2 - Produktionsprognos per vecka" prints the products harvested in the
 // week chosen, in a plan of days and in a plan of weeks; a week without
-// harvest prints nothing (no blank page).
+// harvest prints nothing (no blank page) and says so.
 TEST(LineProdPrintoutMenu, TheWeeksForecastPrintsItsHarvestOrNothing)
 {
     const struct {
@@ -172,7 +172,7 @@ TEST(LineProdPrintoutMenu, TheWeeksForecastPrintsItsHarvestOrNothing)
                       nullptr);
             EXPECT_NE(f.recorder->FindText(QStringLiteral("Krukad sallat")), nullptr);
         }
-        EXPECT_EQ(f.messages.Count(), 0);
+        EXPECT_EQ(f.messages.Count(), c.printed ? 0 : 1);
     }
 }
 

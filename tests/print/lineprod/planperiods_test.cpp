@@ -141,7 +141,7 @@ TEST(LineProdPlanKinds, ProductOverviewAndForecastListSetThePotsInTheirHarvestWe
     }
 }
 
-TEST(LineProdPlanKinds, TheForecastOfAWeekListsItsHarvest)
+TEST(LineProdPlanKinds, TheForecastOfAWeekListsItsHarvestAndSaysWhenThereIsNone)
 {
     for (const PlanKind &k : kKinds) {
         SCOPED_TRACE(k.perYear);
@@ -159,6 +159,9 @@ TEST(LineProdPlanKinds, TheForecastOfAWeekListsItsHarvest)
             const auto f = PlanOf(k);
             ProdPrognosVecka(*f->form, Week(k.sowWeek1), Week(k.sowWeek1), 0, false, 0, true);
             EXPECT_EQ(f->recorder->OpenCount(), 0);
+            ASSERT_EQ(f->messages.Count(), 1);
+            EXPECT_EQ(f->messages.Last().text, QStringLiteral("Ingenting skördas vecka ")
+                                                   + Week(k.sowWeek1) + QLatin1Char('.'));
         }
     }
 }
