@@ -620,6 +620,11 @@ TVeckoProdValForm::TVeckoProdValForm(QWidget *parent) : Form(parent)
     auto *grid = new QGridLayout(this);
     ComboBox1 = EditableBox(this);
     Button3 = new QPushButton(this);
+    // Its caption is a week alone: the hint says what it is for.
+    Button3->setToolTip(ProgramText("Byter Fr.o.m mot veckan på knappen (först planens första "
+                                    "vecka); ett nytt klick byter tillbaka.",
+                                    "Swaps From with the week on the button (at first the plan's "
+                                    "first week); a second click swaps back."));
     AddLabel(grid, ProgramText("&Fr.o.m", "&From"), 0, 0, ComboBox1);
     grid->addWidget(ComboBox1, 0, 1);
     grid->addWidget(Button3, 0, 2);

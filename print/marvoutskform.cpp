@@ -28,9 +28,8 @@ TMarvoUtskForm::TMarvoUtskForm(QWidget *parent) : Form(parent)
         return b;
     };
     Button1 = button("1 - Kulturöversikt", "1 - Crop overview", "Button1");
-    Button2 = button("2 - Produktionsprognos per vecka", "2 - Production forecast per week",
-                     "Button2");
-    Button10 = button("2 - Produktöversikt", "2 - Product overview", "Button10");
+    Button2 =
+        button("2 - Produktionsprognos per vecka", "2 - Production forecast per week", "Button2");
     Button3 = button("3 - Skördeöversikt per bana", "3 - Harvest overview per lane", "Button3");
     Button4 = button("4 - Såddöversikt per bana", "4 - Sowing overview per lane", "Button4");
     Button5 = button("5 - Sålista per kultur", "5 - Sowing list per crop", "Button5");
@@ -40,6 +39,9 @@ TMarvoUtskForm::TMarvoUtskForm(QWidget *parent) : Form(parent)
     Button8 = button("8 - Produktionsprognos per produkt", "8 - Production forecast per product",
                      "Button8");
     Button9 = button("9 - Banutnyttjande", "9 - Lane utilisation", "Button9");
+    // The tenth button stands last, after "9 -"; its caption is the menu's
+    // own text, "2 -" and all.
+    Button10 = button("2 - Produktöversikt", "2 - Product overview", "Button10");
     layout->addStretch();
 
     const auto on = [this](QPushButton *b, void (TMarvoUtskForm::*handler)()) {

@@ -166,7 +166,29 @@ void PhaseSlots(PhaseSlotsType &Slots, std::uint8_t &Phases, const MovePoints &D
     else
         Phases = 1;
     for (int p = 1; p <= Phases; ++p)
-        Slots[p] = {kRanges[Phases][p - 1][0], kRanges[Phases][p - 1][1]};
+        Slots[p] = PhaseSlotRangeOf(Phases, p);
+}
+
+PhaseSlotRange PhaseSlotRangeOf(int Phases, int Phase)
+{
+    if (Phases < 1 || Phases > 6 || Phase < 1 || Phase > Phases)
+        return {};
+    return {kRanges[Phases][Phase - 1][0], kRanges[Phases][Phase - 1][1]};
+}
+
+std::vector<int> HousesOfPhase(const ValWeekNY &HVal, const UsedHousesTyp &Till, int Phases,
+                               int Phase)
+{
+    std::vector<int> houses;
+    if (Phase < 1 || Phase > Phases)
+        return houses;
+    const PhaseSlotRange r = PhaseSlotRangeOf(Phases, Phase);
+    for (int s = r.First; s <= r.Last; ++s) {
+        const int h = HVal[static_cast<std::size_t>(s)];
+        if (h > 0 && Till.contains(s) && std::find(houses.begin(), houses.end(), h) == houses.end())
+            houses.push_back(h);
+    }
+    return houses;
 }
 
 void HValFromText(const QString &HValText, ValWeekNY &HVal, PhaseSlotsType &Slots,

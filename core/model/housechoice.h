@@ -49,6 +49,16 @@ MovePoints MovePointsOf(const BatchListType &Entry);
 // exactly 5).
 void PhaseSlots(PhaseSlotsType &Slots, std::uint8_t &Phases, const MovePoints &Del);
 
+// The slot range of phase Phase of a batch of Phases phases (the table
+// above); (0, 0) for a phase outside 1..Phases or a count outside 1..6.
+PhaseSlotRange PhaseSlotRangeOf(int Phases, int Phase);
+
+// The houses of phase Phase of a batch of Phases phases: the house numbers
+// in the phase's slots that are in use (Till), in slot order (a house
+// repeated within the phase once).
+std::vector<int> HousesOfPhase(const ValWeekNY &HVal, const UsedHousesTyp &Till, int Phases,
+                               int Phase);
+
 // Reads a stored house-choice text into HVal, then PhaseSlots. An empty text
 // changes nothing. For slots 0..14 the characters before the first blank
 // are taken as a number and removed with the blank; when that fails (no

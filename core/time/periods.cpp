@@ -545,4 +545,25 @@ int PeriodLastDay(int Code, int PerYear)
     }
 }
 
+int PeriodTextFirstDay(QStringView Text, int PerYear)
+{
+    const int code = ParsePeriodText(Text);
+    const int year = Year(code);
+    const int number = Number(code);
+    if (code == 0 || year < 1)
+        return 0;
+    const int periods = PerYear == 53   ? IsoWeeksInYear(year)
+                        : PerYear == 12 ? 12
+                                        : DaysInYear(year);
+    if (number < 1 || number > periods)
+        return 0;
+    return PeriodFirstDay(code, PerYear);
+}
+
+QString PeriodFirstDayText(QStringView Text, int PerYear)
+{
+    const int day = PeriodTextFirstDay(Text, PerYear);
+    return day == 0 ? QString() : DayText(day);
+}
+
 } // namespace brumeo

@@ -168,6 +168,15 @@ int PeriodTextToDay(QStringView Text, int PerYear);
 int PeriodFirstDay(int Code, int PerYear);
 int PeriodLastDay(int Code, int PerYear);
 
+// The first calendar day (PeriodFirstDay) of a period text of a plan of
+// PerYear periods; 0 when the text is no period of such a plan (a number
+// outside the days, weeks or months of its year). This is how a time point
+// of a plan of weeks or months is set against days: a calendar of days
+// shows a week's point on its Monday and a month's on its 1st.
+int PeriodTextFirstDay(QStringView Text, int PerYear);
+// The same as a day text "YYYY-DDD"; empty when the text is no period.
+QString PeriodFirstDayText(QStringView Text, int PerYear);
+
 // ---------------------------------------------------------------------------
 
 template <class PeriodOfRowFn>

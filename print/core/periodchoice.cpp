@@ -57,14 +57,20 @@ QString WeekOfDayText(const QString &Day)
     }
 }
 
+QString WeekOfPlanPeriod(const QString &Period)
+{
+    const QString day = PeriodFirstDayText(Period.trimmed(), Gnd.PeriodsPerYear);
+    return day.isEmpty() ? QString() : WeekOfDayText(day);
+}
+
 QStringList AxisWeekTexts()
 {
     QStringList list;
     const int n = TimeAxisCount();
     if (n == 0)
         return list;
-    QString week = WeekOfDayText(TimeAxis[1].TmSW);
-    const QString last = WeekOfDayText(TimeAxis[n].TmSW);
+    QString week = WeekOfPlanPeriod(TimeAxis[1].TmSW);
+    const QString last = WeekOfPlanPeriod(TimeAxis[n].TmSW);
     if (week.isEmpty() || last.isEmpty())
         return list;
     while (week <= last) {
@@ -76,17 +82,17 @@ QStringList AxisWeekTexts()
 
 QString StartWeek()
 {
-    return WeekOfDayText(TUtskrifter::PlanStartText());
+    return WeekOfPlanPeriod(TUtskrifter::PlanStartText());
 }
 
 QString EndWeek()
 {
-    return WeekOfDayText(TUtskrifter::PlanEndText());
+    return WeekOfPlanPeriod(TUtskrifter::PlanEndText());
 }
 
 QString TodayWeek()
 {
-    return WeekOfDayText(CurrentPeriodText());
+    return WeekOfPlanPeriod(CurrentPeriodText());
 }
 
 QString PreselectedFromWeek(const QString &startWeek, const QString &todayWeek)
@@ -99,12 +105,12 @@ QString ProductOverviewEndWeek(const QString &FromWeek, bool landscape)
     const int n = TimeAxisCount();
     if (n == 0)
         return QString();
-    const QString monday = WeekTextToDayText(FromWeek);
-    int i = PeriodTextToIndex(monday);
-    if (i == 0)
-        i = (!monday.isEmpty() && monday > TimeAxis[n].TmSW) ? n : 1;
-    const int target = std::min(i + (landscape ? 182 : 294), n);
-    return WeekOfDayText(TimeAxis[target].TmSW);
+    const QString first = WeekOfPlanPeriod(TimeAxis[1].TmSW);
+    const QString last = WeekOfPlanPeriod(TimeAxis[n].TmSW);
+    const QString end =
+        AddWeeksText(WeekTextToDayText(FromWeek).isEmpty() ? first : std::max(FromWeek, first),
+                     landscape ? 26 : 42);
+    return end.isEmpty() || end > last ? last : end;
 }
 
 } // namespace brumeo

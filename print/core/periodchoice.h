@@ -30,12 +30,17 @@ QString DayOfYearText(QDate date);
 // The week of a period text read as a day text (year and day of the year);
 // empty when the text is no day text.
 QString WeekOfDayText(const QString &Day);
+// The week of a period of the open plan: of its day in a plan of days, of
+// its first day in a plan of weeks or months (PeriodFirstDayText); empty
+// when the text is no period.
+QString WeekOfPlanPeriod(const QString &Period);
 
 // Every week from the week of the first axis period to that of the last,
 // each once, in order.
 QStringList AxisWeekTexts();
 
-// Weeks of the plan start, of the plan's last period and of today.
+// Weeks of the plan start, of the plan's last period and of today (all by
+// WeekOfPlanPeriod).
 QString StartWeek();
 QString EndWeek();
 QString TodayWeek();
@@ -43,10 +48,10 @@ QString TodayWeek();
 // Today's week when it is later than the start week, else the start week.
 QString PreselectedFromWeek(const QString &startWeek, const QString &todayWeek);
 
-// The last week of the product harvest overview: the week of the axis
-// period 294 (portrait) or 182 (landscape) periods after the Monday of
-// FromWeek, held to the axis: a run past its end stops at its last period,
-// a Monday before its start counts from its first.
+// The last week of the product harvest overview: 42 weeks (portrait) or 26
+// weeks (landscape) after FromWeek (in a plan of days the week of the day
+// 294 or 182 days after its Monday), held to the axis: a run past its end
+// stops at its last week, a week before its start counts from its first.
 QString ProductOverviewEndWeek(const QString &FromWeek, bool landscape);
 
 } // namespace brumeo

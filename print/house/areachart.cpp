@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/model/calchelpers.h"
+#include "core/model/housechoice.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
@@ -568,9 +569,11 @@ private:
         return end > 0 && end > last ? end : last;
     }
 
-    void HouseCells(int from, int to)
+    // The IDs of the houses in the slots of one phase that the batch uses.
+    void HouseCells(int Phases, int Phase)
     {
-        for (int s = from; s <= to; ++s) {
+        const PhaseSlotRange r = PhaseSlotRangeOf(Phases, Phase);
+        for (int s = r.First; s <= r.Last; ++s) {
             if (!CurrentBatch.Till.contains(s))
                 continue;
             const int h = CurrentBatch.HVal[static_cast<std::size_t>(s)];
@@ -628,21 +631,21 @@ private:
             e_.Write(PosPrevRight, PosPrevTop, -kLegendGapW, PosPrevBottom, QStringLiteral(" "));
             switch (f.Count) {
             case 1:
-                HouseCells(0, 7);
+                HouseCells(f.Count, 1);
                 break;
             case 2:
-                HouseCells(0, 3);
+                HouseCells(f.Count, 1);
                 if (!b.TmSDel1.trimmed().isEmpty())
                     MoveCell(kLegendMove1X, 300, b.TmSDel1);
-                HouseCells(4, 7);
+                HouseCells(f.Count, 2);
                 break;
             case 3:
-                HouseCells(0, 1);
+                HouseCells(f.Count, 1);
                 MoveCell(kLegendMove1X, 300, b.TmSDel1);
-                HouseCells(2, 3);
+                HouseCells(f.Count, 2);
                 if (!b.TmSDel2.trimmed().isEmpty())
                     MoveCell(kLegendMove2X, 30, b.TmSDel2);
-                HouseCells(4, 7);
+                HouseCells(f.Count, 3);
                 break;
             default:
                 break; // four to six phases: no houses and moves

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/model/calchelpers.h"
+#include "core/model/housechoice.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
@@ -19,20 +20,6 @@ namespace {
 
 constexpr int kHouseUseLow = -320;
 constexpr int kHouseUseHigh = 405;
-
-// Slot ranges of the phases, by the number of phases.
-struct SlotRange {
-    int first, last;
-};
-constexpr std::array<std::array<SlotRange, 6>, 7> kHouseUsePhaseSlots{{
-    {},
-    {{{0, 7}}},
-    {{{0, 3}, {4, 7}}},
-    {{{0, 1}, {2, 3}, {4, 7}}},
-    {{{0, 0}, {1, 2}, {3, 4}, {5, 7}}},
-    {{{0, 0}, {1, 1}, {2, 3}, {4, 5}, {6, 7}}},
-    {{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 5}, {6, 7}}},
-}};
 
 // Places one batch for the house-use lists: its area per house and the
 // periods in which it stands in the chosen house.
@@ -109,9 +96,8 @@ public:
             }
             if (to < from)
                 continue; // two moves in one period: an empty phase
-            const SlotRange r =
-                kHouseUsePhaseSlots[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
-            Phase(from, to, r.first, r.last);
+            const PhaseSlotRange r = PhaseSlotRangeOf(n, k + 1);
+            Phase(from, to, r.First, r.Last);
         }
         return whole;
     }

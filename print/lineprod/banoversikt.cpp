@@ -60,11 +60,11 @@ std::vector<LaneWeek> ReadLaneWeeks(Connection &conn, const SundayWeeks &weeks,
                         " FROM Omg o LEFT JOIN Klt k ON k.IDK = o.IDK AND k.HGrupp IS o.HGrupp"
                         " WHERE o.HGrupp = ? AND o.TmSStart >= ? AND o.TmSStart <= ?"
                         " ORDER BY o.TmSStart, o.IDK, o.Rnum"));
-    q.bind({Bana, weeks.FirstDay, weeks.LastDay});
+    q.bind({Bana, weeks.FirstPoint, weeks.LastPoint});
     while (q.step()) {
         const QString crop = q.columnText(0).trimmed();
-        const QString start = q.columnText(1).trimmed();
-        const QString end = q.columnText(2).trimmed();
+        const QString start = PlanPointDay(q.columnText(1));
+        const QString end = PlanPointDay(q.columnText(2));
         const QString placed = byHarvest ? end : start;
         const QString other = byHarvest ? start : end;
         const int row = weeks.RowOfDay(placed);
@@ -212,10 +212,10 @@ void LaneOverview(TUtskrifter &form, const QString &VeckoBeg, const QString &Vec
 
     form.OpenVPEDoc(Mode, false);
     LaneGrid grid(form, byHarvest);
-    const QString title = (byHarvest ? QStringLiteral("Skördeöversikt bana ")
-                                     : QStringLiteral("Såddöversikt bana "))
-                          + lane + QStringLiteral("    ") + weeks.FirstDay + QStringLiteral(" - ")
-                          + weeks.LastDay;
+    const QString title =
+        (byHarvest ? QStringLiteral("Skördeöversikt bana ") : QStringLiteral("Såddöversikt bana "))
+        + lane + QStringLiteral("    ") + weeks.FirstPoint + QStringLiteral(" - ")
+        + weeks.LastPoint;
     ListPages pages(form, title, kLaneLinesPerPage, [&grid] { return grid.Headings(); });
     for (int w = 0; w < weeks.Count(); ++w) {
         const LaneWeek &week = rows[static_cast<std::size_t>(w)];

@@ -1,8 +1,9 @@
 #pragma once
 
 // The sowing and harvest overviews of one lane, from the batches (Omg) and
-// their crops (Klt) of a line-production plan (one period a day; a batch is
-// sown on its start day and harvested on its end day).
+// their crops (Klt) of a line-production plan (a batch is sown on its start
+// day and harvested on its end day; in a plan of weeks or months on the first
+// day of those periods, dayweeks.h).
 //
 // Both draw a calendar of Sunday-to-Saturday weeks from the week VeckoBeg
 // to the week VeckoEnd, one line per week and a second line for a week in

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 
 namespace brumeo {
@@ -59,6 +60,53 @@ int IsoWeekNumber(QStringView Day)
     return date.isValid() ? date.weekNumber() : 0;
 }
 
+namespace {
+
+// A plan of weeks or months; any other is read as a plan of days.
+bool PlanOfWeeksOrMonths()
+{
+    return Gnd.PeriodsPerYear == 53 || Gnd.PeriodsPerYear == 12;
+}
+
+// The first period of the plan that starts on or after Day.
+QString FirstPeriodFrom(QDate Day)
+{
+    const QString first = DateDayText(Day);
+    QString period = DatePeriodText(Day, Gnd.PeriodsPerYear);
+    while (PeriodFirstDayText(period, Gnd.PeriodsPerYear) < first) {
+        Day = Day.addDays(1);
+        period = DatePeriodText(Day, Gnd.PeriodsPerYear);
+    }
+    return period;
+}
+
+} // namespace
+
+QString PlanPointDay(QStringView Point)
+{
+    const QStringView point = Point.trimmed();
+    if (!PlanOfWeeksOrMonths())
+        return point.toString();
+    return PeriodFirstDayText(point, Gnd.PeriodsPerYear);
+}
+
+QString PlanPointOfDay(QStringView Day)
+{
+    const QDate date = DayTextDate(Day);
+    if (!date.isValid())
+        return {};
+    return PlanOfWeeksOrMonths() ? DatePeriodText(date, Gnd.PeriodsPerYear) : DateDayText(date);
+}
+
+PlanPoints PlanPointsOfDays(QStringView FirstDay, QStringView LastDay)
+{
+    const QDate first = DayTextDate(FirstDay);
+    const QDate last = DayTextDate(LastDay);
+    if (!PlanOfWeeksOrMonths() || !first.isValid() || !last.isValid())
+        return {FirstDay.trimmed().toString(), LastDay.trimmed().toString()};
+    return {FirstPeriodFrom(first), PlanPointOfDay(LastDay)};
+}
+
 bool RefuseInvalidDay(QStringView Day)
 {
     if (DayTextDate(Day).isValid())
@@ -86,6 +134,9 @@ SundayWeeks WeeksOfRange(QStringView VeckoBeg, QStringView VeckoEnd)
     const QDate last = DayTextDate(weeks.LastDay);
     if (!first.isValid() || !last.isValid())
         return weeks;
+    const PlanPoints points = PlanPointsOfDays(weeks.FirstDay, weeks.LastDay);
+    weeks.FirstPoint = points.First;
+    weeks.LastPoint = points.Last;
     for (QDate sunday = first; sunday <= last; sunday = sunday.addDays(7)) {
         const QString day = DateDayText(sunday);
         weeks.Sundays << day;

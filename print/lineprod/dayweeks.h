@@ -1,11 +1,15 @@
 #pragma once
 
-// The days and weeks of the line-production printouts. A line-production
-// plan has one period a day: a day text "YYYY-DDD" is a calendar day, and a
-// printout's range of weeks is laid out as Sunday-to-Saturday weeks, each
-// labelled with the week of its Monday (as DayTextToWeekTextSun labels a
-// day). Days are counted on the calendar, so a range reaching past either
-// end of the time axis still has its days and weeks.
+// The days and weeks of the line-production printouts. A printout's range
+// of weeks is laid out as Sunday-to-Saturday weeks, each labelled with the
+// week of its Monday (as DayTextToWeekTextSun labels a day), and a day text
+// "YYYY-DDD" is a calendar day. Days are counted on the calendar, so a
+// range reaching past either end of the time axis still has its days and
+// weeks.
+//
+// Line production is usually planned in days, a batch's start its sowing
+// day and its end its harvest day; a plan of weeks or months is read
+// through PlanPointDay, so that its batches fill the same weeks.
 
 #include <QDate>
 #include <QString>
@@ -34,6 +38,25 @@ int SundayWeekNumber(QStringView Day);
 // The ISO week number of the day; 0 when the text is no day.
 int IsoWeekNumber(QStringView Day);
 
+// A batch time point of the open plan (TmSStart, TmSSlut) as the day the
+// printouts place it on: in a plan of days the day itself, in a plan of
+// weeks or months the first day of its period (PeriodFirstDayText), so
+// that a point of week 20 lies in the week labelled 20. Empty when it is
+// no period.
+QString PlanPointDay(QStringView Point);
+
+// The plan's time point (period text) that holds the day: in a plan of days
+// the day itself. Empty when the text is no day.
+QString PlanPointOfDay(QStringView Day);
+
+// The plan's time points (period texts) whose day (PlanPointDay) lies from
+// FirstDay to LastDay (day texts): the bounds to select batches by, and to
+// name the range by in a title (in a plan of days the days themselves).
+struct PlanPoints {
+    QString First, Last;
+};
+PlanPoints PlanPointsOfDays(QStringView FirstDay, QStringView LastDay);
+
 // False when Day is a day; else tells that no valid week is chosen and
 // returns true (a printout then stops before it opens its document).
 bool RefuseInvalidDay(QStringView Day);
@@ -45,10 +68,14 @@ struct SundayWeeks {
     QString LastDay;      // the Saturday of VeckoEnd
     QStringList Labels;   // each week's label, in order
     QStringList Sundays;  // each week's first day
+    // PlanPointsOfDays(FirstDay, LastDay).
+    QString FirstPoint, LastPoint;
 
     int Count() const { return static_cast<int>(Labels.size()); }
     // 0-based row of the week the day falls in; -1 outside the range.
     int RowOfDay(QStringView Day) const;
+    // The same for a batch time point of the plan.
+    int RowOfPoint(QStringView Point) const { return RowOfDay(PlanPointDay(Point)); }
 };
 // No weeks when either week text is invalid or VeckoEnd lies before
 // VeckoBeg (the first and last day are then still set where they can be).

@@ -57,7 +57,7 @@ void OdlingsOversikt(TUtskrifter &form, const QString &VeckoBeg, const QString &
     Statement q = conn.prepare(QStringLiteral(
         "SELECT HGrupp, IDP, TmSSlut, Antal FROM Omg WHERE TmSSlut >= ? AND TmSSlut <= ?"
         " ORDER BY HGrupp, TmSSlut, Rnum"));
-    q.bind({weeks.FirstDay, weeks.LastDay});
+    q.bind({weeks.FirstPoint, weeks.LastPoint});
     while (q.step()) {
         const QString lane = q.columnText(0).trimmed();
         const auto column = laneColumn.constFind(lane);
@@ -66,7 +66,7 @@ void OdlingsOversikt(TUtskrifter &form, const QString &VeckoBeg, const QString &
                 unlisted << lane;
             continue;
         }
-        const int week = weeks.RowOfDay(q.columnText(2).trimmed());
+        const int week = weeks.RowOfPoint(q.columnText(2));
         if (week < 0 || !(q.columnDouble(3) > 0))
             continue;
         cells[static_cast<std::size_t>(*column) * static_cast<std::size_t>(weeks.Count())
@@ -79,8 +79,8 @@ void OdlingsOversikt(TUtskrifter &form, const QString &VeckoBeg, const QString &
 
     form.OpenVPEDoc(Mode, false);
     LanePages pages(form,
-                    QStringLiteral("Banutnyttjande    ") + weeks.FirstDay + QStringLiteral(" - ")
-                        + weeks.LastDay,
+                    QStringLiteral("Banutnyttjande    ") + weeks.FirstPoint + QStringLiteral(" - ")
+                        + weeks.LastPoint,
                     kUseLinesPerPage);
     for (int first = 0; first < lanes.size(); first += kUseLanesPerPage) {
         const int last = std::min<int>(first + kUseLanesPerPage, static_cast<int>(lanes.size()));

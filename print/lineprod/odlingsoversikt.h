@@ -4,7 +4,10 @@
 // Sunday-to-Saturday week from VeckoBeg to VeckoEnd and per lane of the
 // plan (HusGrupp, lane "0" left out), the product of the lane's last
 // harvest of the week with plants, or ". ". 13 lanes a page, 43 weeks a
-// page under repeated headings.
+// page under repeated headings. The title names the range in the plan's
+// own periods; a plan of weeks or months places each harvest on the first
+// day of its period (dayweeks.h), so a week plan fills the same weeks as a
+// plan of days.
 //
 // A plan without lanes is refused before the document opens. Batches on
 // lane "0" or on a lane the plan does not list are left out, their lanes

@@ -1,6 +1,7 @@
 #include "print/lineprod/prodprognos.h"
 
-#include "core/planfile/planheader.h"
+#include "core/messages.h"
+#include "core/planfile/globsettings.h"
 #include "platform/db/connection.h"
 #include "platform/printengine/printdocument.h"
 #include "platform/text/numformat.h"
@@ -102,12 +103,6 @@ QString ForecastSecondLine(const QString &text)
     return QStringLiteral("\n\r") + text;
 }
 
-// The period text of the week "YYYY-WW" in a plan of weeks ("YYYY-0WW").
-QString WeekPeriodText(const QString &Week)
-{
-    return Week.left(5) + Week.mid(5).rightJustified(3, QLatin1Char('0'));
-}
-
 void DrawForecastRule(PrintEngine &e)
 {
     const double y = e.nBottom();
@@ -148,7 +143,7 @@ WeekForecastBlock ReadWeekForecastBlock(Connection &conn, const QString &code,
     Statement batches = conn.prepare(
         QStringLiteral("SELECT IDK, Antal FROM Omg WHERE IDP = ? AND TmSSlut >= ? AND TmSSlut <= ?"
                        " ORDER BY IDK, TmSSlut"));
-    batches.bind({code, weeks.FirstDay, weeks.LastDay});
+    batches.bind({code, weeks.FirstPoint, weeks.LastPoint});
     while (batches.step()) {
         const QString crop = batches.columnText(0).trimmed();
         const double pots = ForecastFieldOrZero(batches, 1) * 1000;
@@ -265,7 +260,7 @@ ProductForecast ReadProductForecast(Connection &conn, const QString &ProdKod,
     Statement crops = conn.prepare(QStringLiteral(
         "SELECT DISTINCT TRIM(IDK) FROM Omg WHERE IDP = ? AND TmSSlut >= ? AND TmSSlut <= ?"
         " ORDER BY 1"));
-    crops.bind({ProdKod, range.FirstDay, range.LastDay});
+    crops.bind({ProdKod, range.FirstPoint, range.LastPoint});
     while (crops.step())
         f.crops << crops.columnText(0);
     const std::size_t columns = static_cast<std::size_t>(f.crops.size());
@@ -292,14 +287,15 @@ ProductForecast ReadProductForecast(Connection &conn, const QString &ProdKod,
         w.Memo = prognosis.columnText(3);
     }
 
-    // Ordered by day: the distinct harvest days of a week follow each other.
+    // Ordered by time point: the distinct harvest days of a week follow each
+    // other (in a plan of weeks or months each point counts as one day).
     Statement harvest = conn.prepare(QStringLiteral(
         "SELECT TRIM(IDK), TRIM(TmSSlut), Antal FROM Omg WHERE IDP = ? AND TmSSlut >= ?"
         " AND TmSSlut <= ? ORDER BY TmSSlut, IDK"));
-    harvest.bind({ProdKod, range.FirstDay, range.LastDay});
+    harvest.bind({ProdKod, range.FirstPoint, range.LastPoint});
     QString lastDay;
     while (harvest.step()) {
-        const QString day = harvest.columnText(1);
+        const QString day = PlanPointDay(harvest.columnText(1));
         const int row = range.RowOfDay(day);
         const qsizetype column = f.crops.indexOf(harvest.columnText(0));
         if (row < 0 || column < 0)
@@ -477,26 +473,24 @@ void ProdPrognosVecka(TUtskrifter &form, const QString &VeckoBeg, const QString 
 {
     const QString beg = VeckoBeg.left(8).trimmed();
     const QString end = VeckoEnd.left(8).trimmed();
-    SundayWeeks weeks = WeeksOfRange(beg, end);
+    const SundayWeeks weeks = WeeksOfRange(beg, end);
     if (RefuseInvalidDay(weeks.FirstDay) || RefuseInvalidDay(weeks.LastDay))
         return;
-    // A plan of weeks harvests in the weeks' own periods.
-    if (Gnd.PeriodsPerYear == 53) {
-        weeks.FirstDay = WeekPeriodText(beg);
-        weeks.LastDay = WeekPeriodText(end);
-    }
     Connection &conn = *form.ADOQuery1.GetConnection();
     QStringList products;
     {
         Statement q = conn.prepare(QStringLiteral(
             "SELECT DISTINCT TRIM(IDP) FROM Omg WHERE TmSSlut >= ? AND TmSSlut <= ? ORDER BY 1"));
-        q.bind({weeks.FirstDay, weeks.LastDay});
+        q.bind({weeks.FirstPoint, weeks.LastPoint});
         while (q.step())
             products << q.columnText(0);
     }
-    // Nothing harvested in the weeks: nothing to print, not a blank page.
-    if (products.isEmpty())
+    // Nothing harvested in the week: said, instead of a blank page.
+    if (products.isEmpty()) {
+        ShowInfoText(ProgramText("Ingenting skördas vecka %1.", "Nothing is harvested in week %1.")
+                         .arg(beg));
         return;
+    }
 
     form.OpenVPEDoc(Mode, false);
     WeekForecastWriter writer(form, QStringLiteral("Produktionsprognos vecka ") + beg);
@@ -519,7 +513,7 @@ void ProdPrognosLista(TUtskrifter &form, const QString &VeckoBeg, const QString 
 
     form.OpenVPEDoc(Mode, false);
     const QString title = QStringLiteral("Produktionsprognos ") + product + QStringLiteral("    ")
-                          + range.FirstDay + QStringLiteral(" - ") + range.LastDay;
+                          + range.FirstPoint + QStringLiteral(" - ") + range.LastPoint;
     // As many crop columns as the page has room for beside the others; the
     // rest on further sets of pages.
     const PrintEngine &e = form.VPEngine1;

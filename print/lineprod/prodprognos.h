@@ -4,15 +4,16 @@
 // plan (Omg: pots are Antal x 1000, counted in the week of the harvest day
 // TmSSlut) against the weekly sales prognosis (VeckoProd). Weeks run from
 // Sunday to Saturday and are labelled by their Monday's week, from the
-// Sunday before VeckoBeg's Monday to the Saturday of VeckoEnd.
+// Sunday before VeckoBeg's Monday to the Saturday of VeckoEnd. In a plan of
+// weeks or months a harvest counts on the first day of its period
+// (PlanPointDay), a week's in that week.
 //
 // - ProdPrognosVecka, "Produktionsprognos vecka": one block per product
 //   harvested in the weeks: its prognosis (the first prognosis row of the
 //   weeks), the deviation (bold, dark red when below 0), pots, boxes
 //   (Produkter.AntPerLada plants a box, blank without) and the pots of each
 //   crop on a line of its own, the week's remark and comment. With no
-//   harvest in the weeks nothing is printed. In a plan of weeks (not days)
-//   a batch counts in the week whose period holds its harvest.
+//   harvest in the weeks nothing is printed and the grower is told so.
 // - ProdPrognosLista, "Produktionsprognos" of one product: one row per week
 //   with prognosis, deviation, harvest days (distinct harvest days, the
 //   number placed left, centred or right in its box for fewer than five,

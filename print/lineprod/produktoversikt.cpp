@@ -50,7 +50,7 @@ QStringList HarvestLanes(Connection &conn, const QString &ProdKod, const SundayW
     Statement q = conn.prepare(QStringLiteral(
         "SELECT DISTINCT TRIM(HGrupp) FROM Omg WHERE IDP = ? AND TmSSlut >= ? AND TmSSlut <= ?"
         " ORDER BY 1"));
-    q.bind({ProdKod, weeks.FirstDay, weeks.LastDay});
+    q.bind({ProdKod, weeks.FirstPoint, weeks.LastPoint});
     QStringList lanes;
     while (q.step())
         lanes << q.columnText(0);
@@ -70,10 +70,10 @@ ProductHarvest ReadHarvest(Connection &conn, const QString &ProdKod, const Sunda
     Statement q = conn.prepare(QStringLiteral(
         "SELECT TRIM(HGrupp), TmSSlut, Antal FROM Omg WHERE IDP = ? AND TmSSlut >= ?"
         " AND TmSSlut <= ? ORDER BY HGrupp, TmSSlut, Rnum"));
-    q.bind({ProdKod, weeks.FirstDay, weeks.LastDay});
+    q.bind({ProdKod, weeks.FirstPoint, weeks.LastPoint});
     while (q.step()) {
         const qsizetype lane = h.lanes.indexOf(q.columnText(0));
-        const int week = weeks.RowOfDay(q.columnText(1).trimmed());
+        const int week = weeks.RowOfPoint(q.columnText(1));
         if (lane < 0 || week < 0)
             continue;
         const std::size_t l = static_cast<std::size_t>(lane);
@@ -203,7 +203,7 @@ void ProduktOversikt(TUtskrifter &form, const QString &VeckoBeg, const QString &
     form.OpenVPEDoc(Mode, Landscape);
     LanePages pages(form,
                     QStringLiteral("Skördeöversikt ") + name + QStringLiteral("    ")
-                        + weeks.FirstDay + QStringLiteral(" - ") + weeks.LastDay,
+                        + weeks.FirstPoint + QStringLiteral(" - ") + weeks.LastPoint,
                     Landscape ? 27 : 43);
     for (std::size_t page = 0; page < lanePages.size(); ++page) {
         const LanePage &lp = lanePages[page];

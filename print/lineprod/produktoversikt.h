@@ -9,7 +9,9 @@
 // harvests in the week ("." for five), 13 (21) on each further page; the
 // totals in pots, boxes (Produkter.AntPerLada plants) and boxes per harvest
 // day stand beside the last lanes when four of its places are free, else
-// on a page of their own. 43 lines a page (27 in landscape).
+// on a page of their own. 43 lines a page (27 in landscape). Harvests of a
+// plan of weeks or months count on the first day of their period
+// (dayweeks.h).
 //
 // Refused before the document opens, with a message: a product without
 // harvests in the range, and a product without plants per box. Sums are

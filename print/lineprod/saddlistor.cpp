@@ -157,15 +157,16 @@ std::vector<SowingCrop> ReadSownCrops(Connection &conn, const QString &firstDay,
         " FROM Omg o JOIN Klt k ON k.IDK = o.IDK AND k.HGrupp IS o.HGrupp"
         " WHERE o.TmSStart >= ? AND o.TmSStart <= ? AND (? OR k.Lista = ?)"
         " ORDER BY o.IDK, k.HGrupp, o.TmSStart, o.Rnum"));
-    q.bind({firstDay, lastDay, allLists, Lista});
+    const PlanPoints points = PlanPointsOfDays(firstDay, lastDay);
+    q.bind({points.First, points.Last, allLists, Lista});
     std::vector<SowingCrop> crops;
     while (q.step()) {
         const QString code = q.columnText(0).trimmed();
         const QString lane = q.columnText(1).trimmed();
         if (crops.empty() || crops.back().code != code || crops.back().lane != lane)
             crops.push_back({code, lane, {}});
-        const QString start = q.columnText(2).trimmed();
-        const QString end = q.columnText(3).trimmed();
+        const QString start = PlanPointDay(q.columnText(2));
+        const QString end = PlanPointDay(q.columnText(3));
         const QDate sown = DayTextDate(start);
         if (!sown.isValid())
             continue;
@@ -193,13 +194,14 @@ std::vector<SownProduct> ReadSownProducts(Connection &conn, const QString &first
         " FROM Omg o LEFT JOIN Klt k ON k.IDK = o.IDK AND k.HGrupp IS o.HGrupp"
         " WHERE o.TmSStart >= ? AND o.TmSStart <= ?"
         " ORDER BY o.IDP, o.TmSStart, o.Rnum"));
-    q.bind({firstDay, lastDay});
+    const PlanPoints points = PlanPointsOfDays(firstDay, lastDay);
+    q.bind({points.First, points.Last});
     std::vector<SownProduct> products;
     while (q.step()) {
         const QString code = q.columnText(0).trimmed();
         if (products.empty() || products.back().code != code)
             products.push_back({code, {}});
-        const QString start = q.columnText(2).trimmed();
+        const QString start = PlanPointDay(q.columnText(2));
         const QDate sown = DayTextDate(start);
         if (!sown.isValid())
             continue;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The weekly sowing lists of line production, from the batches (Omg) and
-// their crops (Klt) of a plan with one period a day: a batch is sown on its
-// start day and harvested on its end day, Antal is in thousands of plants
+// their crops (Klt) of a line-production plan: a batch is sown on its start
+// day and harvested on its end day (in a plan of weeks or months on the
+// first day of those periods, dayweeks.h), Antal is in thousands of plants
 // and a tray holds the crop's AntPerBratt plants.
 //
 // - SaddListaMarvoKlt, "Sålista": one row per crop (lane and code) sown in

@@ -50,6 +50,9 @@ void PlanStatus(TUtskrifter &form, const QString &TmSD, int, bool, int Mode, boo
     const QString day = TmSD.left(8);
     if (RefuseInvalidDay(day))
         return;
+    // The lanes' planned-until points are the plan's periods: the day is
+    // set against the period that holds it.
+    const QString point = PlanPointOfDay(day);
     Connection &conn = *form.ADOQuery1.GetConnection();
     Statement lanes = conn.prepare(QStringLiteral(
         "SELECT ID, Namn, LpLockTpkt, PlanTill, Kommentar FROM HusGrupp ORDER BY ID"));
@@ -78,7 +81,7 @@ void PlanStatus(TUtskrifter &form, const QString &TmSD, int, bool, int Mode, boo
         lock.size = 8;
         lock.down = 10;
         ItemCell until{100, ShortPoint(planTill)};
-        until.marked = planned.isEmpty() || planned < day;
+        until.marked = planned.isEmpty() || planned < point;
         rows.Row({{150, lane},
                   {200, PlainFieldText(lanes.columnValue(1))},
                   lock,

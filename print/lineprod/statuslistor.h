@@ -5,8 +5,8 @@
 //
 // - PlanStatus, "Planeringsstatus": per lane its LP lock point, the point
 //   its planning reaches (marked white on dark red when that is empty or
-//   before the day TmSD, "YYYY-DDD"), its latest batch and its comment;
-//   portrait.
+//   before the day TmSD, "YYYY-DDD", or in a plan of weeks or months before
+//   the period that holds it), its latest batch and its comment; portrait.
 // - KulturOversikt, "Kulturöversikt": per crop, lane by lane, its batches,
 //   list, holes per gutter, plants per tray, first and last batch and
 //   comment; landscape.

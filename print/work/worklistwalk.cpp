@@ -45,6 +45,19 @@ bool ContinuousWork(int KulturTyp, const WorkRowType &Row)
     }
 }
 
+// The last phase a batch stands in from phase First on before it moves
+// again: move point k leads into phase k + 1, and one that is empty or off
+// the axis is never made, so its phase goes with the phase before it.
+int LastPhaseBeforeMove(const OmgType &Batch, int First)
+{
+    const QString *const del[] = {&Batch.TmSDel1, &Batch.TmSDel2, &Batch.TmSDel3, &Batch.TmSDel4,
+                                  &Batch.TmSDel5};
+    for (int k = std::max(1, First); k <= 5; ++k)
+        if (AxisIndex(*del[k - 1]) > 0)
+            return k;
+    return 6;
+}
+
 void SetMember(BatchSet &Set, int Batch, bool In)
 {
     if (In)
@@ -266,20 +279,17 @@ void WorkListWalk::WriteLine(int b, int s, const WorkLine &line)
         const OmgType &batch = CurrentBatch;
         const bool moved1 = states_.Moved1.Contains(b);
         const bool moved2 = states_.Moved2.Contains(b);
-        const int from = moved2 ? 4 : moved1 ? 2 : 0;
-        const int to = batch.TmSDel2.trimmed().isEmpty() || moved2   ? 7
-                       : batch.TmSDel1.trimmed().isEmpty() || moved1 ? 3
-                                                                     : 1;
-        cells_.Houses = BatchHouseNames(batch, from, to);
+        // The first move leads into phase 2, the second into phase 3,
+        // whatever slots the batch's number of phases gives them.
+        const int phase = moved2 ? 3 : moved1 ? 2 : 1;
+        cells_.Houses = BatchHouseNames(batch, phase, LastPhaseBeforeMove(batch, phase));
         const int d1 = AxisIndex(batch.TmSDel1);
         const int d2 = AxisIndex(batch.TmSDel2);
         cells_.Move = (d2 == s && !moved2) || (d1 == s && !moved1);
-        if (cells_.Move && d1 == s) {
-            states_.Moved1.Include(b);
-            cells_.MovedTo = BatchHouseNames(batch, 2, 3);
-        } else if (cells_.Move) {
-            states_.Moved2.Include(b);
-            cells_.MovedTo = BatchHouseNames(batch, 4, 7);
+        if (cells_.Move) {
+            const int into = d1 == s ? 2 : 3;
+            (into == 2 ? states_.Moved1 : states_.Moved2).Include(b);
+            cells_.MovedTo = BatchHouseNames(batch, into, LastPhaseBeforeMove(batch, into));
         }
     }
     writer_.Line(cells_, line, moveText_);

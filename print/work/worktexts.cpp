@@ -1,10 +1,14 @@
 #include "print/work/worktexts.h"
 
 #include "core/model/croptypes.h"
+#include "core/model/housechoice.h"
 #include "core/planfile/globsettings.h"
 #include "platform/text/rounding.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 namespace brumeo {
 
@@ -12,7 +16,6 @@ namespace {
 
 constexpr int kHarvestTextLength = 28;
 constexpr int kHouseTextLength = 40;
-constexpr int kLastHouseSlot = 15;
 
 } // namespace
 
@@ -51,16 +54,19 @@ QString StartRowText(const QString &Mom, double Antal, int KulturTyp)
     return Mom.trimmed() + StartQuantityText(Antal) + QLatin1Char(' ') + TypeUnitText(KulturTyp);
 }
 
-QString BatchHouseNames(const OmgType &Batch, int FromSlot, int ToSlot)
+QString BatchHouseNames(const OmgType &Batch, int FirstPhase, int LastPhase)
 {
+    PhaseSlotsType ranges{};
+    std::uint8_t phases = 1;
+    PhaseSlots(ranges, phases, MovePointsOf(Batch));
+    std::vector<int> named;
     QString t;
-    for (int i = std::max(0, FromSlot); i <= ToSlot && i <= kLastHouseSlot; ++i) {
-        if (!Batch.Till.contains(i))
-            continue;
-        const int house = Batch.HVal[static_cast<std::size_t>(i)];
-        if (house >= 1 && house <= MaxHouses)
-            t += Houses[house].Namn.trimmed() + QLatin1Char(' ');
-    }
+    for (int p = std::max(1, FirstPhase); p <= LastPhase && p <= phases; ++p)
+        for (const int house : HousesOfPhase(Batch.HVal, Batch.Till, phases, p))
+            if (house <= MaxHouses && std::find(named.begin(), named.end(), house) == named.end()) {
+                named.push_back(house);
+                t += Houses[house].Namn.trimmed() + QLatin1Char(' ');
+            }
     return t.left(kHouseTextLength);
 }
 

@@ -36,10 +36,10 @@ QString StartQuantityText(double Antal);
 // crop type's unit.
 QString StartRowText(const QString &Mom, double Antal, int KulturTyp);
 
-// The names of the houses in slots FromSlot..ToSlot of the batch's house
-// choice that the batch uses, each followed by a blank; at most 40
-// characters.
-QString BatchHouseNames(const OmgType &Batch, int FromSlot, int ToSlot);
+// The names of the houses of phases FirstPhase..LastPhase of the batch (of
+// each phase the houses its slots of the house choice hold, by the batch's
+// number of phases), each followed by a blank; at most 40 characters.
+QString BatchHouseNames(const OmgType &Batch, int FirstPhase, int LastPhase);
 
 // The task types of the special work list, typed as numbers separated by
 // ",": blanks around a number are allowed, an empty text chooses none and

@@ -4,6 +4,7 @@
 
 #include "tests/print/printfixture.h"
 
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "platform/ui/datepicker.h"
@@ -262,6 +263,38 @@ TEST(WeekDialogs, ProductOverviewCoversFortyTwoOrTwentySixWeeksHeldToTheAxis)
     EXPECT_EQ(seen.VeckoEnd, QStringLiteral("2011-28"));
     EXPECT_EQ(seen.ProdKod, QStringLiteral("P2"));
     EXPECT_TRUE(seen.Landscape);
+}
+
+// A lane plan may be kept in weeks or months: the week dialogs offer the
+// weeks its periods stand in (a month by its first day), not the weeks of
+// days numbered like them.
+TEST(WeekDialogs, APlanOfWeeksOrMonthsOffersTheWeeksOfItsPeriods)
+{
+    PrintFixture f; // weeks from 2011-001, plan 2011-010 .. 2011-029
+    EXPECT_EQ(StartWeek(), QStringLiteral("2011-10"));
+    EXPECT_EQ(EndWeek(), QStringLiteral("2011-29"));
+    const QStringList weeks = AxisWeekTexts();
+    ASSERT_EQ(weeks.size(), 200);
+    EXPECT_EQ(weeks.first(), QStringLiteral("2011-01"));
+    EXPECT_EQ(ProductOverviewEndWeek(QStringLiteral("2011-10"), false), QStringLiteral("2011-52"));
+    EXPECT_EQ(ProductOverviewEndWeek(QStringLiteral("2011-10"), true), QStringLiteral("2011-36"));
+
+    // The product dialog's step button shows the start week, with a hint
+    // in both languages, since its caption is a week alone.
+    for (const bool english : {false, true}) {
+        GlobSettings.EngelskText = english;
+        TVeckoProdValForm dialog;
+        GlobSettings.EngelskText = false;
+        dialog.Prepare();
+        EXPECT_EQ(dialog.Button3->text(), QStringLiteral("2011-10"));
+        EXPECT_TRUE(dialog.Button3->toolTip().contains(english ? QStringLiteral("From")
+                                                               : QStringLiteral("Fr.o.m")));
+    }
+
+    f.plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    f.plan.AddTimeAxis(2011, 1, 120, 12, 4); // months, the plan from April 2011
+    EXPECT_EQ(StartWeek(), QStringLiteral("2011-13")) << "1 April 2011 is a Friday of week 13";
+    EXPECT_EQ(AxisWeekTexts().first(), QStringLiteral("2010-52"));
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 
 #include <QFile>
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace brumeo {
@@ -173,18 +175,22 @@ protected:
             {IDK});
     }
 
-    // A batch standing in house A1, moved to B2 at Del1 and to C3 at Del2.
+    // A batch standing in house A1, moved to B2 at Del1 and to C3 at Del2,
+    // its houses in the slots of its phases; without moves it stands in
+    // all three at once.
     void Batch(const QString &IDK, const QString &ID, double Antal, std::vector<QString> times,
                const QString &Del1 = QString(), const QString &Del2 = QString())
     {
+        const bool twoPhases = !Del1.isEmpty() && Del2.isEmpty();
         f.plan.AddBatch({.IDK = IDK,
                          .ID = ID,
                          .TmSStart = times.front(),
                          .TmSSlut = times.back(),
                          .TmSDel1 = Del1,
                          .TmSDel2 = Del2,
-                         .HVal = QStringLiteral("1 0 2 0 3 0 0 0 0 0 0 0 0 0 0 0 "),
-                         .Till = QStringLiteral("0 2 4"),
+                         .HVal = twoPhases ? QStringLiteral("1 0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 ")
+                                           : QStringLiteral("1 0 2 0 3 0 0 0 0 0 0 0 0 0 0 0 "),
+                         .Till = twoPhases ? QStringLiteral("0 4") : QStringLiteral("0 2 4"),
                          .Antal = Antal,
                          .RowTimes = times});
     }
@@ -204,6 +210,17 @@ protected:
     }
 
     QStringList AllRows() const { return test::AllCellRows(*f.recorder->Document()); }
+
+    // The CSV file of the weekly work list from one period to another, as
+    // written (empty when it could not be read back).
+    QByteArray Csv(const char *from, const char *to)
+    {
+        const QString path = f.programFolder.path() + QStringLiteral("/Arbete.csv");
+        VeckoArbetsLista(*f.form, QString::fromLatin1(from), QString::fromLatin1(to), 11, 0, true,
+                         true, path);
+        QFile written(path);
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    }
 
     // The rows from the first that starts with Text on.
     QStringList RowsFrom(const QString &Text) const
@@ -306,17 +323,17 @@ TEST_F(RoseWorkList, DocumentListsTasksMovesSalesAndSums)
                   QStringLiteral("Vecka | Kultur | på odlingsyta | Moment | Tillgång | "
                                  "Kulturarbete | Skördearbete | Temperatur"),
                   QStringLiteral("fast+eget | beräknat   utfall | beräknat   utfall | ändring"),
-                  QStringLiteral("2011-012 | ROS | R1 | A1 B2 C3  | Plantering 10.000 st | 5,0 | "
+                  QStringLiteral("2011-012 | ROS | R1 | A1  | Plantering 10.000 st | 5,0 | "
                                  "______ | 18°"),
                   QStringLiteral("SUMMA          | 120,0 | 5,0 | ______ | 0,0 | ______"),
-                  QStringLiteral("2011-013 | ROS | R1 | A1 B2 C3  | Flytta till hus  B2 "),
-                  QStringLiteral("2011-014 | ROS | R1 | B2 C3  | Skörd 2.500 st | 25,0 | ______ | "
+                  QStringLiteral("2011-013 | ROS | R1 | A1  | Flytta till hus  B2 "),
+                  QStringLiteral("2011-014 | ROS | R1 | B2  | Skörd 2.500 st | 25,0 | ______ | "
                                  "18° >20°"),
                   QStringLiteral("SUMMA          | 120,0 | 0,0 | ______ | 25,0 | ______"),
-                  QStringLiteral("2011-015 | ROS | R1 | B2 C3  | Försäljning 2.500 st | 25,0 | "
+                  QStringLiteral("2011-015 | ROS | R1 | B2  | Försäljning 2.500 st | 25,0 | "
                                  "______"),
                   QStringLiteral("SUMMA          | 120,0 | 0,0 | ______ | 25,0 | ______"),
-                  QStringLiteral("2011-016 | ROS | R1 | B2 C3  | Försäljning 2.500 st | 25,0 | "
+                  QStringLiteral("2011-016 | ROS | R1 | B2  | Försäljning 2.500 st | 25,0 | "
                                  "______"),
                   QStringLiteral("SUMMA          | 120,0 | 0,0 | ______ | 25,0 | ______"),
                   QStringLiteral("SUMMA för perioden  2011-012 - 2011-016 | 480,0 | 5,0 | ______ | "
@@ -411,6 +428,94 @@ TEST_F(WorkListTest, ProductionTypeFiveListsTractorHoursWithoutTractorSums)
                                           "______ | 0,0 | ______"));
 }
 
+// Batches of one, two and three phases, each house in the slots its
+// number of phases gives it: every line names the houses the batch stands
+// in then, and every move the houses it moves to, in the document and in
+// the CSV file alike.
+class PhasedWorkList : public WorkListTest {
+protected:
+    PhasedWorkList()
+    {
+        Crop(QStringLiteral("SAL"), 1,
+             {{"Plantering", 1, 0.5}, {"Glesning", 4, 0.5}, {"Putsning", 4, 0.5}, {"Slut", 2}});
+        const std::vector<QString> times{QStringLiteral("2011-012"), QStringLiteral("2011-014"),
+                                         QStringLiteral("2011-016"), QStringLiteral("2011-018")};
+        Batch(QStringLiteral("SAL"), QStringLiteral("E1"), 1, times);
+        Batch(QStringLiteral("SAL"), QStringLiteral("T2"), 1, times, times[1]);
+        Batch(QStringLiteral("SAL"), QStringLiteral("D3"), 1, times, times[1], times[2]);
+    }
+
+    struct Case {
+        const char *ID;
+        // Per period 12, 14, 16, 18: the houses of the line and the houses
+        // moved to ("" for no move).
+        std::array<const char *, 4> houses;
+        std::array<const char *, 4> movedTo;
+    };
+    static constexpr Case kCases[] = {
+        {"E1", {"A1 B2 C3", "A1 B2 C3", "A1 B2 C3", "A1 B2 C3"}, {"", "", "", ""}},
+        {"T2", {"A1", "A1", "B2", "B2"}, {"", "B2", "", ""}},
+        {"D3", {"A1", "A1", "B2", "C3"}, {"", "B2", "C3", ""}},
+    };
+    static constexpr const char *kPeriods[] = {"2011-012", "2011-014", "2011-016", "2011-018"};
+};
+
+TEST_F(PhasedWorkList, EachLineNamesTheHousesOfItsPhaseAndEachMoveItsDestination)
+{
+    Print("2011-012", "2011-018");
+    const QStringList rows = AllRows();
+    for (const Case &c : kCases) {
+        const QString id = QString::fromLatin1(c.ID);
+        for (std::size_t p = 0; p < 4; ++p) {
+            SCOPED_TRACE(c.ID + std::string(" ") + kPeriods[p]);
+            // The batch's first cells in the period, wherever the period's
+            // text stands.
+            const QString cells = QStringLiteral("SAL | ") + id + QStringLiteral(" | ")
+                                  + QString::fromLatin1(c.houses[p]) + QStringLiteral("  | ");
+            QString line;
+            bool inPeriod = false;
+            for (const QString &row : rows) {
+                if (row.startsWith(QString::fromLatin1(kPeriods[p])))
+                    inPeriod = true;
+                else if (inPeriod && row.startsWith(QStringLiteral("20")))
+                    break;
+                if (inPeriod && row.contains(QStringLiteral("| ") + id + QStringLiteral(" |"))) {
+                    line = row;
+                    break;
+                }
+            }
+            EXPECT_TRUE(line.contains(cells)) << line.toStdString();
+            const QString move = QStringLiteral("Flytta till hus  ")
+                                 + QString::fromLatin1(c.movedTo[p]) + QLatin1Char(' ');
+            if (*c.movedTo[p])
+                EXPECT_TRUE(line.endsWith(move)) << line.toStdString();
+            else
+                EXPECT_FALSE(line.contains(QStringLiteral("Flytta"))) << line.toStdString();
+        }
+    }
+}
+
+TEST_F(PhasedWorkList, TheCsvFileNamesTheSameHousesAndMoves)
+{
+    const QStringList lines =
+        QString::fromLatin1(Csv("2011-012", "2011-018")).split(QStringLiteral("\r\n"));
+    for (const Case &c : kCases)
+        for (std::size_t p = 0; p < 4; ++p) {
+            SCOPED_TRACE(c.ID + std::string(" ") + kPeriods[p]);
+            const QString start = QString::fromLatin1(kPeriods[p]) + QStringLiteral(";SAL;")
+                                  + QString::fromLatin1(c.ID) + QLatin1Char(';')
+                                  + QString::fromLatin1(c.houses[p]) + QStringLiteral(" ;");
+            const QStringList found = lines.filter(start);
+            ASSERT_EQ(found.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+            // The move rides on the batch's task line of the period.
+            EXPECT_EQ(found.front().contains(QStringLiteral("+Flytta till hus  ")
+                                             + QString::fromLatin1(c.movedTo[p])
+                                             + QStringLiteral(" ;")),
+                      *c.movedTo[p] != 0)
+                << found.front().toStdString();
+        }
+}
+
 // ----------------------------------------------------------- CSV file
 
 TEST_F(WorkListTest, CsvFileMatchesItsReference)
@@ -425,26 +530,17 @@ TEST_F(WorkListTest, CsvFileMatchesItsReference)
     // Tending between harvest and end.
     f.plan.Conn().execute(
         QStringLiteral("UPDATE ArbRad SET Passning = 0.2 WHERE IDK = 'ROS' AND RadNr = 2"));
-    const QString path = f.programFolder.path() + QStringLiteral("/Arbete.csv");
-    VeckoArbetsLista(*f.form, QStringLiteral("2011-012"), QStringLiteral("2011-016"), 11, 0, true,
-                     true, path);
-    QFile written(path);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = Csv("2011-012", "2011-016");
     QFile reference(QStringLiteral(BRUMEO_SOURCE_DIR "/tests/print/reference/worklist.csv"));
     ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
-    const QByteArray bytes = written.readAll();
     EXPECT_EQ(bytes, reference.readAll()) << bytes.toStdString();
     EXPECT_FALSE(f.recorder->Document());
 }
 
 TEST_F(RoseWorkList, CsvOfAnEmptyRangeHoldsTheHeaderAndAFailedWriteLeavesNoFile)
 {
-    const QString path = f.programFolder.path() + QStringLiteral("/Arbete.csv");
-    VeckoArbetsLista(*f.form, QStringLiteral("2011-016"), QStringLiteral("2011-012"), 11, 0, true,
-                     true, path);
-    QFile written(path);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), QByteArray("Vecka;Kultur;Omg\xe5ng;Yta;Typ;Arbete;tim;sk.tim;temp\r\n"));
+    EXPECT_EQ(Csv("2011-016", "2011-012"),
+              QByteArray("Vecka;Kultur;Omg\xe5ng;Yta;Typ;Arbete;tim;sk.tim;temp\r\n"));
 
     const QString missing = f.programFolder.path() + QStringLiteral("/saknas/Arbete.csv");
     EXPECT_THROW(VeckoArbetsLista(*f.form, QStringLiteral("2011-012"), QStringLiteral("2011-016"),
@@ -467,7 +563,7 @@ TEST_F(RoseWorkList, SpecialListShowsTheBatchesOfTheChosenTaskTypes)
     // row of that period, and no sales follow in 15 and 16. The move before
     // the listed periods is not known: R1 shows its first phase's houses.
     EXPECT_EQ(rows.mid(2), QStringList({
-                               QStringLiteral("2011-014 | ROS | R1 | A1 B2 C3  | Skörd 2.500 st | "
+                               QStringLiteral("2011-014 | ROS | R1 | A1  | Skörd 2.500 st | "
                                               "25,0 | ______ | 18° >20°"),
                                QStringLiteral("TOM | T1 | A1 B2 C3  | Sådd 2.000 st | 2,0 | "
                                               "______ | 0°"),

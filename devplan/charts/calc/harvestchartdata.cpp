@@ -16,16 +16,11 @@ namespace brumeo {
 
 namespace {
 
-// The calendar day number of a day text "YYYY-DDD"; 0 when it is none.
+// The calendar day a time point of the plan stands for (a day plan's day
+// itself); 0 when it is no period.
 int HarvestDayNumber(const QString &Text)
 {
-    const QString t = Text.trimmed();
-    bool okYear = false, okDay = false;
-    const int year = t.left(4).toInt(&okYear);
-    const int day = t.mid(5, 3).toInt(&okDay);
-    if (t.size() != 8 || !okYear || !okDay || year < 1 || day < 1)
-        return 0;
-    return DayOfYearToJulDay(year, day);
+    return PeriodTextFirstDay(Text, Gnd.PeriodsPerYear);
 }
 
 // The months whose first days, when a weekend, carry the month-end marks of
@@ -187,7 +182,7 @@ HarvestChart MakeHarvestChart(TDataModule3 &Loader, const AreaCrops &Crops,
     const double endTotal = endPos >= 0 ? rowSum(endIndex - f.PS + 1, HarvestCrops) : 0;
     QString dateText;
     if (HarvestDayNumber(slut) != 0)
-        dateText = DayTextToDateText(slut);
+        dateText = DayTextToDateText(PeriodFirstDayText(slut, Gnd.PeriodsPerYear));
     c.Title = slut + QStringLiteral("   ") + dateText + QStringLiteral("   ") +
               FloatToStrF(endTotal, FloatFormat::General, 6, 0) + QStringLiteral(" brickor");
 

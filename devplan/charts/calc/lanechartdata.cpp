@@ -67,13 +67,10 @@ bool DayChartValue(int X, double &Value)
 {
     if (X < 1 || X > TimeAxisCount())
         return false;
-    const QString text = TimeAxis[static_cast<size_t>(X)].TmSW.trimmed();
-    bool okYear = false, okDay = false;
-    const int year = text.left(4).toInt(&okYear);
-    const int day = text.mid(5, 3).toInt(&okDay);
-    if (!okYear || !okDay || year < 1)
+    const int day = PeriodTextFirstDay(TimeAxis[static_cast<size_t>(X)].TmSW, Gnd.PeriodsPerYear);
+    if (day == 0)
         return false;
-    Value = DayOfYearToJulDay(year, day) - JulDay(1899, 12, 30);
+    Value = day - JulDay(1899, 12, 30);
     return true;
 }
 

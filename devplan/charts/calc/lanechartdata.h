@@ -5,9 +5,10 @@
 // tables the lane area calculation left in the calculation state. The
 // chart windows (devplan/charts) only put these values into their series.
 //
-// Every chart works on a day plan: a period text "YYYY-DDD" is read as a
-// year and a day of the year. X values are dates as chart values (days
-// since 30 December 1899, platform/chart/chartaxis.h).
+// The charts count days: a period of a plan of days is its day; a period of
+// a plan of weeks or months stands for its first day (PeriodTextFirstDay).
+// X values are dates as chart values (days since 30 December 1899,
+// platform/chart/chartaxis.h).
 //
 // Range of the lane charts: in overview the screen periods after the plan
 // start (day i = 1..ScreenPeriods is the axis index PlanStart + i); in
@@ -53,8 +54,8 @@ struct LaneChartFrame {
 };
 LaneChartFrame MakeLaneChartFrame(bool Overview, const LaneChartBatch &Batch);
 
-// The date of the period with axis index X as a chart value; nothing
-// (false) when X is not on the axis or its text is not a day.
+// The date of the period with axis index X as a chart value (its first
+// day); nothing (false) when X is not on the axis or its text is no period.
 bool DayChartValue(int X, double &Value);
 
 // The nearest whole number of x, a half to the even neighbour, times 100.

@@ -44,13 +44,7 @@ int LastScreenDay()
 
 int ChartDayOfText(const QString &Text)
 {
-    const QString t = Text.trimmed();
-    bool okYear = false, okDay = false;
-    const int year = t.left(4).toInt(&okYear);
-    const int day = t.mid(5, 3).toInt(&okDay);
-    if (t.size() != 8 || !okYear || !okDay || year < 1 || day < 1 || day > DaysInYear(year))
-        return 0;
-    return DayOfYearToJulDay(year, day);
+    return PeriodTextFirstDay(Text, Gnd.PeriodsPerYear);
 }
 
 QString ChartWeekText(const QString &DayText)

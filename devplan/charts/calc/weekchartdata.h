@@ -25,12 +25,13 @@ namespace brumeo {
 
 class Connection;
 
-// The calendar day number of a period text "YYYY-DDD" read as a day; 0
-// when it is none.
+// The calendar day a time point of the open plan stands for: the day of a
+// plan of days, the first day of a week's or month's period
+// (PeriodTextFirstDay); 0 when the text is no period.
 int ChartDayOfText(const QString &Text);
-// "YYYY-WW": the ISO week-numbering year and week of a day text's day
-// (30 December 2013 gives "2014-01", 1 January 2016 "2015-53"); empty for
-// a text that is no day.
+// "YYYY-WW": the ISO week-numbering year and week of a time point's day
+// (in a plan of days 30 December 2013 gives "2014-01", 1 January 2016
+// "2015-53"); empty for a text that is no period.
 QString ChartWeekText(const QString &DayText);
 // The Sunday on or after the plan's first day (a day number).
 int ReferenceSunday();

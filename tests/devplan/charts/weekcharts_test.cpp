@@ -1,5 +1,8 @@
+#include "core/time/periods.h"
+#include "devplan/charts/calc/lanechartdata.h"
 #include "devplan/charts/weekcharts.h"
 #include "platform/calendar/calendar.h"
+#include "platform/chart/chartaxis.h"
 #include "tests/devplan/laneplan_fixture.h"
 
 namespace brumeo::test {
@@ -85,6 +88,46 @@ TEST_F(PrognosisChartTest, DevelopmentTimeChartShowsTheRowsOfTheScreenHorizon)
     w.Chart1->Layout(QRect(0, 0, 800, 500));
     EXPECT_DOUBLE_EQ(w.Chart1->LeftAxis().RangeMaximum(), 11);
     EXPECT_EQ(w.Chart1->Title, QStringLiteral("Aktuella utvecklingstider ROS"));
+}
+
+// A lane plan may be kept in days, weeks or months: a time point stands
+// for its period's first day in every chart (a week's Monday, a month's
+// 1st), so its dates, weeks and rows are those of its own period.
+TEST_F(PrognosisChartTest, ATimePointStandsForItsPeriodsFirstDayInEveryPlanKind)
+{
+    const struct {
+        int perYear;
+        const char *point;
+        QDate day;
+        const char *week;
+    } cases[] = {
+        {366, "2011-138", QDate(2011, 5, 18), "2011-20"},
+        {53, "2011-020", QDate(2011, 5, 16), "2011-20"},
+        {12, "2011-005", QDate(2011, 5, 1), "2011-17"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.perYear);
+        plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+        plan.AddTimeAxis(2011, 1, 200, c.perYear, 10);
+        const QString point = QString::fromLatin1(c.point);
+        EXPECT_EQ(ChartDayOfText(point), JulDay(c.day.year(), c.day.month(), c.day.day()));
+        EXPECT_EQ(ChartWeekText(point), QString::fromLatin1(c.week));
+        double x = 0;
+        ASSERT_TRUE(DayChartValue(PeriodTextToIndex(point), x));
+        EXPECT_EQ(ChartValueToDate(x), c.day);
+    }
+
+    // The development-time rows of a plan of weeks from week 10 on: from
+    // the plan start's own week, not from the week of day 10.
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2011-02"), 5, 1, 1);
+    AddDevRow(QStringLiteral("2011-10"), 8, 2, 3);
+    plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    plan.AddTimeAxis(2011, 1, 200, 53, 10);
+    const std::vector<DevTimeChartRow> rows =
+        FetchDevTimeRows(plan.Conn(), QStringLiteral("1"), QStringLiteral("ROS"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().UtvTid, 8);
 }
 
 } // namespace

@@ -6,12 +6,15 @@
 
 namespace brumeo::test {
 
-LineProdPlan::LineProdPlan() : previousForm_(Utskrifter)
+LineProdPlan::LineProdPlan(int PeriodsPerYear) : previousForm_(Utskrifter)
 {
-    plan.AddTimeAxis(2011, 1, 731, 366, 1);
+    // A year's plan on an axis long enough not to be warned of.
+    const int perYear = PeriodsPerYear == 53 ? 52 : PeriodsPerYear == 12 ? 12 : 365;
+    const int axis = PeriodsPerYear == 366 ? 731 : perYear + 110;
+    plan.AddTimeAxis(2011, 1, axis, PeriodsPerYear, 1);
     plan.Header().Foretagsnamn = QStringLiteral("Banodlaren");
     plan.Header().Linjeproduktion = true;
-    plan.Header().PlanLength = 365;
+    plan.Header().PlanLength = static_cast<std::uint16_t>(perYear);
     plan.WriteHeader();
     DataModule3->ReadAccessData();
     recorder = std::make_shared<RecordingBackend>();

@@ -1,8 +1,9 @@
 #pragma once
 
-// A line-production plan with one period a day (2011 and 2012), lanes,
-// crops with plants per tray, products and batches, and a print form whose
-// documents go to a recorder.
+// A line-production plan of 2011 on an axis from 2011 on, with one period a
+// day unless told otherwise (53: weeks, 12: months), lanes, crops with plants per
+// tray, products and batches, and a print form whose documents go to a
+// recorder.
 
 #include "print/core/utskrifter.h"
 #include "tests/support/fixtureplan.h"
@@ -19,7 +20,7 @@ namespace brumeo::test {
 
 class LineProdPlan {
 public:
-    LineProdPlan();
+    explicit LineProdPlan(int PeriodsPerYear = 366);
     ~LineProdPlan();
 
     void Lane(const QString &ID);

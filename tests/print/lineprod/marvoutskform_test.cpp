@@ -5,12 +5,14 @@
 
 #include "print/marvoutskform.h"
 
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "print/choicedialogs.h"
 #include "tests/print/lineprod/lineprodplan.h"
 #include "tests/support/modalscript.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -57,6 +59,43 @@ struct MenuPlan : LineProdPlan {
     TVeckoProdValForm product;
     TMarvoUtskForm menu;
 };
+
+// The ten buttons in the menu's order, 1 to 9 and then the product
+// overview, whose caption keeps its own "2 -", in both languages.
+TEST(LineProdPrintoutMenu, ListsItsButtonsOneToNineAndTheProductOverviewLast)
+{
+    const QStringList swedish{"1 - Kulturöversikt",
+                              "2 - Produktionsprognos per vecka",
+                              "3 - Skördeöversikt per bana",
+                              "4 - Såddöversikt per bana",
+                              "5 - Sålista per kultur",
+                              "6 - Såddöversikt per produkt",
+                              "7 - Planstatus",
+                              "8 - Produktionsprognos per produkt",
+                              "9 - Banutnyttjande",
+                              "2 - Produktöversikt"};
+    const QStringList english{"1 - Crop overview",
+                              "2 - Production forecast per week",
+                              "3 - Harvest overview per lane",
+                              "4 - Sowing overview per lane",
+                              "5 - Sowing list per crop",
+                              "6 - Sowing overview per product",
+                              "7 - Plan status",
+                              "8 - Production forecast per product",
+                              "9 - Lane utilisation",
+                              "2 - Product overview"};
+    for (const bool inEnglish : {false, true}) {
+        GlobSettings.EngelskText = inEnglish;
+        TMarvoUtskForm menu;
+        GlobSettings.EngelskText = false;
+        QStringList shown;
+        for (int i = 0; i < menu.layout()->count(); ++i)
+            if (auto *b = qobject_cast<QPushButton *>(menu.layout()->itemAt(i)->widget()))
+                shown << b->text();
+        EXPECT_EQ(shown, inEnglish ? english : swedish);
+        EXPECT_EQ(shown.last(), menu.Button10->text());
+    }
+}
 
 TEST(LineProdPrintoutMenu, CancelInADialogStartsNothingAndLeavesTheMenuOpen)
 {
@@ -143,7 +182,7 @@ TEST(LineProdPrintoutMenu, OkStartsThePrintoutInPreviewWithWhatWasChosen)
 
 // "2 - Produktionsprognos per vecka" prints the products harvested in the
 // week chosen, in a plan of days and in a plan of weeks; a week without
-// harvest prints nothing (no blank page).
+// harvest prints nothing (no blank page) and says so.
 TEST(LineProdPrintoutMenu, TheWeeksForecastPrintsItsHarvestOrNothing)
 {
     const struct {
@@ -172,7 +211,7 @@ TEST(LineProdPrintoutMenu, TheWeeksForecastPrintsItsHarvestOrNothing)
                       nullptr);
             EXPECT_NE(f.recorder->FindText(QStringLiteral("Krukad sallat")), nullptr);
         }
-        EXPECT_EQ(f.messages.Count(), 0);
+        EXPECT_EQ(f.messages.Count(), c.printed ? 0 : 1);
     }
 }
 

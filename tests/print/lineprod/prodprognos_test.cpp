@@ -3,6 +3,7 @@
 // pots and harvest days, blank boxes without plants per box, the pages,
 // and a failing statement closing the document.
 
+#include "core/planfile/globsettings.h"
 #include "platform/db/dberror.h"
 #include "print/lineprod/prodprognos.h"
 #include "tests/print/lineprod/lineprodplan.h"
@@ -127,16 +128,24 @@ TEST(ProductionForecastPerWeek, CountsTheSundayBeforeItsMondayUpToItsSaturday)
 }
 
 // A week with a prognosis but no harvest has nothing to show: no page at
-// all, not a blank one.
-TEST(ProductionForecastPerWeek, AWeekWithoutHarvestPrintsNothing)
+// all, not a blank one, and the grower is told why, in the program's
+// language.
+TEST(ProductionForecastPerWeek, AWeekWithoutHarvestPrintsNothingAndSaysSo)
 {
-    LineProdPlan f;
-    f.Product(QStringLiteral("P1"), 12);
-    f.Prognosis(QStringLiteral("P1"), QStringLiteral("2011-20"), 400);
-    ProdPrognosVecka(*f.form, QStringLiteral("2011-20"), QStringLiteral("2011-20"), 0, false, 0,
-                     true);
-    EXPECT_EQ(f.recorder->PageCount(), 0);
-    EXPECT_EQ(f.messages.Count(), 0);
+    for (const bool english : {false, true}) {
+        LineProdPlan f;
+        GlobSettings.EngelskText = english;
+        f.Product(QStringLiteral("P1"), 12);
+        f.Prognosis(QStringLiteral("P1"), QStringLiteral("2011-20"), 400);
+        ProdPrognosVecka(*f.form, QStringLiteral("2011-20"), QStringLiteral("2011-20"), 0, false, 0,
+                         true);
+        GlobSettings.EngelskText = false;
+        EXPECT_EQ(f.recorder->OpenCount(), 0);
+        ASSERT_EQ(f.messages.Count(), 1);
+        EXPECT_EQ(f.messages.Last().text,
+                  english ? QStringLiteral("Nothing is harvested in week 2011-20.")
+                          : QStringLiteral("Ingenting skördas vecka 2011-20."));
+    }
 }
 
 // A lane plan of weeks: the batches harvested in the week's own period are
