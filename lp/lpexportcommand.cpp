@@ -52,10 +52,12 @@ void RunLpExport(LpExportForm Form)
         return;
     }
     // A model without an optimum is told now, with why, not first when the
-    // solution is read.
+    // solution is read; the solver's progress is over.
     if (const LpOutcome outcome = ReadLpOutcome(LpFilePath(kLpReportFile));
-        outcome != LpOutcome::Optimum)
+        outcome != LpOutcome::Optimum) {
+        progress(QString(), true);
         ShowInfo(0, NoLpSolutionText(outcome, LpBatchNames(MastData->ADOConn, done.FreeBatches)));
+    }
 }
 
 } // namespace brumeo
