@@ -216,6 +216,7 @@ TDevKultForm::TDevKultForm(TDevData &DataModule, QWidget *parent) : Form(parent)
     PageControl1->SetActivePage(PlanningPage);
     ConnectModule();
     ConnectCharts();
+    ConnectLpCommands();
     BuildLanePopups();
     SetLanguage();
     Data.SetForm(this);

@@ -239,6 +239,9 @@ public:
     // ---- LP commands (devkultformlp.cpp) ----------------------------------
     // "Läs LP-lösning": the solution read, then the batch views read again.
     void ReadLPClick();
+    // After a solution is read (by any LP command): the batch views read
+    // again and, in line production, the LP columns shown.
+    void ShowLpSolution();
     // A move between the plan versions; the batch views are read again
     // whatever the answer, and after a move into the current plan the
     // lane's batch list and area use (line production).
@@ -282,6 +285,7 @@ private:
     QWidget *BuildSowingPage();
     void ConnectModule();
     void ConnectCharts();
+    void ConnectLpCommands();
     LaneHouses ChartHouses() const;
     // The gutter, nursery, harvest and prognosis charts, closed with the form.
     void CloseLaneCharts();

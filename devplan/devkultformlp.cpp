@@ -14,6 +14,7 @@
 #include "devplan/data/devdatamodule.h"
 #include "devplan/laneformfields.h"
 #include "lp/lpcommands.h"
+#include "lp/lpevents.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/popupmenu.h"
@@ -43,8 +44,26 @@ void TDevKultForm::RequeryBatchViews()
 
 void TDevKultForm::ReadLPClick()
 {
-    ReadLpSolution(false);
+    // A solution read shows itself in every planning window
+    // (ShowLpSolution); a refused one changed nothing.
+    if (ReadLpSolution(false).End != LpImportEnd::Imported)
+        RequeryBatchViews();
+}
+
+void TDevKultForm::ConnectLpCommands()
+{
+    connect(&LpCommandEvents(), &LpEvents::SolutionRead, this, [this] { ShowLpSolution(); });
+}
+
+void TDevKultForm::ShowLpSolution()
+{
+    if (!isVisible())
+        return;
     RequeryBatchViews();
+    // The closing message names LPAntal: its column shows (line production
+    // hides the LP columns until "Visa LP").
+    if (LineProduction() && !ShowLPColumns)
+        Button4Click();
 }
 
 void TDevKultForm::TransferClick(PlanTransfer Kind)

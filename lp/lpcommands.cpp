@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "lp/import/startingplan.h"
+#include "lp/lpevents.h"
 #include "lp/lpinfo.h"
 #include "platform/ui/waitcursor.h"
 
@@ -12,7 +13,10 @@ LpImportResult ReadLpSolution(bool SetOrgAntal)
     LpImportRequest request = ProgramLpImport(SetOrgAntal);
     if (LPinfo)
         request.Progress = [](const QString &Text) { LPinfo->ShowText(Text); };
-    return ReadLP(MastData->ADOConn, request);
+    const LpImportResult result = ReadLP(MastData->ADOConn, request);
+    if (result.End == LpImportEnd::Imported)
+        emit LpCommandEvents().SolutionRead();
+    return result;
 }
 
 bool TransferPlanVersion(PlanTransfer Kind)

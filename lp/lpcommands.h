@@ -4,7 +4,8 @@
 // planning windows run them: the solution import (with the progress window
 // for ReadLP), the transfers between the plan versions and the LP starting
 // plan. The work is lp/import's; a window that shows the batches re-queries
-// its own datasets afterwards.
+// its own datasets afterwards (after a solution read, on the signal of
+// lp/lpevents.h, whichever command read it).
 
 #include "lp/import/lpimport.h"
 #include "lp/import/plantransfers.h"

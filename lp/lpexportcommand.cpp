@@ -3,9 +3,11 @@
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/planfile/installfile.h"
+#include "lp/import/lpoutcome.h"
 #include "lp/lpinfo.h"
 #include "lp/model/lperrors.h"
 #include "lp/model/lpexport.h"
+#include "lp/model/lpfiles.h"
 #include "lp/model/lpsolverrun.h"
 #include "platform/ui/application.h"
 #include "platform/ui/waitcursor.h"
@@ -45,8 +47,17 @@ void RunLpExport(LpExportForm Form)
     if (done.SolverScript.isEmpty() || ProgramEndRequested())
         return;
     const LpSolverRun run = RunLpSolver(StartDir, done.SolverScript, progress);
-    if (!run.Ok)
+    if (!run.Ok) {
         ShowWarning(run.Message);
+        return;
+    }
+    // A model without an optimum is told now, with why, not first when the
+    // solution is read; the solver's progress is over.
+    if (const LpOutcome outcome = ReadLpOutcome(LpFilePath(kLpReportFile));
+        outcome != LpOutcome::Optimum) {
+        progress(QString(), true);
+        ShowInfo(0, NoLpSolutionText(outcome, LpBatchNames(MastData->ADOConn, done.FreeBatches)));
+    }
 }
 
 } // namespace brumeo

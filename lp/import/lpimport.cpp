@@ -4,9 +4,10 @@
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
-#include "lp/model/lpfiles.h"
+#include "lp/import/lpoutcome.h"
 #include "lp/import/lpreport.h"
 #include "lp/import/plantspertray.h"
+#include "lp/model/lpfiles.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/text/boundedfile.h"
@@ -147,8 +148,8 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
         result.End = LpImportEnd::Failed;
         return result;
     }
-    if (!report.Optimum) {
-        ShowInfo(0, QStringLiteral("LP-lösning existerar ej. Förändra begränsningarna och försök igen! "));
+    if (!report.Optimum()) {
+        ShowInfo(0, NoLpSolutionText(report.Outcome));
         result.End = LpImportEnd::NoOptimum;
         return result;
     }

@@ -39,6 +39,40 @@ QString QuotedReportField(std::string_view field)
     return u'"' + text + u'"';
 }
 
+// The first byte of a line that is not report text (printable ASCII,
+// blanks, tabs), or npos: a report in another encoding (UTF-16 has a zero
+// byte beside every letter) or a file of other bytes is no report.
+std::size_t FirstNonText(std::string_view line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if ((c < 0x20 || c > 0x7e) && c != '\t' && c != '\r')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// The running number of a batch variable: digits only, 1 or more.
+std::optional<std::int64_t> BatchNumber(std::string_view digits)
+{
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9')
+        return std::nullopt;
+    std::int64_t rnum = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), rnum);
+    if (ec != std::errc() || end != digits.data() + digits.size() || rnum < 1)
+        return std::nullopt;
+    return rnum;
+}
+
+// A negative value that is a solver's round-off of zero: at most 0.000001
+// below it, read from its decimal text.
+bool RoundOffOfZero(const DecimalText &value)
+{
+    bool exact = false;
+    const std::optional<std::int64_t> millionths = value.ScaledWhole(6, &exact);
+    return millionths && (*millionths == 0 || (*millionths == 1 && exact));
+}
+
 std::vector<std::string_view> SplitReportFields(std::string_view text)
 {
     std::vector<std::string_view> fields;
@@ -160,6 +194,21 @@ LpQuantity RoundToTrays(const LpQuantity &Quantity, double PerTray)
     return LpQuantity{PerTray * double(trays) / 1000.0, Quantity.Thousandths};
 }
 
+LpOutcome BannerOutcome(std::string_view Banner)
+{
+    const std::string_view banner = TrimReportBlanks(Banner);
+    if (banner.size() < 16)
+        return LpOutcome::NoSolution;
+    const std::string_view said = banner.substr(3);
+    if (said.substr(0, 13) == "OPTIMUM FOUND")
+        return LpOutcome::Optimum;
+    if (said.starts_with("INFEASIBLE"))
+        return LpOutcome::Infeasible;
+    if (said.starts_with("UNBOUNDED"))
+        return LpOutcome::Unbounded;
+    return LpOutcome::NoSolution;
+}
+
 LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches)
 {
     LpReport report;
@@ -175,15 +224,20 @@ LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches)
             line.remove_suffix(1);
         pos = end == std::string_view::npos ? Text.size() : end + 1;
         ++lineNo;
+        if (const std::size_t bad = FirstNonText(line); bad != std::string_view::npos)
+            throw LpReportError(lineNo, ProgramText("raden är inte text (tecknet 0x%1 i kolumn %2)",
+                                                    "the line is not text (byte 0x%1 in column %2)")
+                                            .arg(uint(static_cast<unsigned char>(line[bad])), 2, 16,
+                                                 QLatin1Char('0'))
+                                            .arg(bad + 1));
         return true;
     };
 
     std::string_view line;
     if (!nextLine(line))
         return report;
-    const std::string_view banner = TrimReportBlanks(line);
-    report.Optimum = banner.size() >= 16 && banner.substr(3, 13) == "OPTIMUM FOUND";
-    if (!report.Optimum)
+    report.Outcome = BannerOutcome(line);
+    if (!report.Optimum())
         return report;
     for (int head = 0; head < 6; ++head)
         if (!nextLine(line))
@@ -194,19 +248,27 @@ LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches)
         const std::string_view name = TrimReportBlanks(line.substr(0, 10));
         if (name.size() < 3 || name.substr(0, 3) != "OMG")
             break;
+        // A name that fills its ten characters and goes on is longer than
+        // the table's column: cut there, its rest would read as the value.
+        if (line.size() > 10 && !IsReportBlank(line[9]) && !IsReportBlank(line[10]))
+            throw LpReportError(lineNo,
+                                ProgramText("variabelnamnet %1 är längre än 10 tecken",
+                                            "the variable name %1 is longer than 10 characters")
+                                    .arg(QuotedReportField(SplitReportFields(line).front())));
         if (report.Batches.size() >= MaxBatches)
             throw LpReportError(lineNo, ProgramText("modellen har bara %1 omgångsvariabler",
                                                     "the model has only %1 batch variables")
                                             .arg(MaxBatches));
         LpReportBatch batch;
         batch.Line = lineNo;
-        const std::string_view number = name.substr(3);
-        const auto [end, ec] =
-            std::from_chars(number.data(), number.data() + number.size(), batch.Rnum);
-        if (number.empty() || ec != std::errc() || end != number.data() + number.size())
-            throw LpReportError(lineNo, ProgramText("variabeln %1 har inget omgångsnummer",
-                                                    "variable %1 has no batch number")
+        const std::optional<std::int64_t> rnum = BatchNumber(name.substr(3));
+        if (!rnum)
+            throw LpReportError(lineNo, ProgramText("variabeln %1 har inget omgångsnummer "
+                                                    "(ett heltal från 1)",
+                                                    "variable %1 has no batch number "
+                                                    "(a whole number from 1)")
                                             .arg(QuotedReportField(name)));
+        batch.Rnum = *rnum;
         const std::vector<std::string_view> fields =
             SplitReportFields(line.size() > 10 ? line.substr(10) : std::string_view());
         if (fields.size() < 2)
@@ -217,8 +279,10 @@ LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches)
         if (!value || !cost)
             throw LpReportError(lineNo, ProgramText("%1 är inget tal", "%1 is not a number")
                                             .arg(QuotedReportField(value ? fields[1] : fields[0])));
-        // "-0.000000" is a zero; any other negative quantity is no plan.
-        if (value->Value() < 0)
+        // A solver's round-off below zero is a zero; any other negative
+        // quantity is no plan.
+        const bool roundOff = value->Negative() && RoundOffOfZero(*value);
+        if (value->Negative() && !roundOff)
             throw LpReportError(lineNo, ProgramText("antalet %1 är negativt",
                                                     "the quantity %1 is negative")
                                             .arg(QuotedReportField(fields[0])));
@@ -226,7 +290,8 @@ LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches)
             throw LpReportError(lineNo, ProgramText("variabeln %1 står redan på en tidigare rad",
                                                     "variable %1 stands on an earlier line already")
                                             .arg(QuotedReportField(name)));
-        const std::optional<LpQuantity> quantity = CutToWholePlants(*value);
+        const std::optional<LpQuantity> quantity =
+            roundOff ? std::optional<LpQuantity>(LpQuantity{}) : CutToWholePlants(*value);
         if (!quantity)
             throw LpReportError(lineNo, ProgramText("värdet %1 är för stort", "value %1 is too large")
                                             .arg(QuotedReportField(fields[0])));

@@ -3,17 +3,24 @@
 // The reader of the solver's report (the file the LP model script diverts
 // the solver's output to):
 //   line 1     the banner: trimmed, its characters 4 to 16 read
-//              "OPTIMUM FOUND" when the solver found an optimum;
+//              "OPTIMUM FOUND" when the solver found an optimum (else
+//              "INFEASIBLE" or "UNBOUNDED" begins there when the solver
+//              found the model so; anything else is no solution either);
 //   lines 2-7  the report head, not read;
 //   line 8 on  the variable table, batch variables first: the name in
 //              characters 1 to 10 ("OMG" and the batch's running number),
 //              then the value and the reduced cost, separated by blanks,
 //              with a decimal point and perhaps an exponent; anything after
-//              the second number is not read. A batch's quantity is never
-//              negative and each batch stands there once.
+//              the second number is not read. A name that reaches
+//              character 10 ends there: character 11 is a blank. A batch
+//              is named by its running number (1 or more, digits only), its
+//              quantity is never negative (a round-off to -0.000001 is a
+//              zero) and each batch stands there once.
 // The table ends at the first line whose name is empty or does not begin
 // with "OMG" (the blank line after it, a spill variable, the end of the
-// file).
+// file). Every line read is plain text (printable characters and blanks):
+// a report of another encoding or a file of other bytes is refused at its
+// first line that is not.
 //
 // Numbers are read as decimal text: a value the solver prints as a whole
 // thousandth ("8.149000") is cut to whole plants as exactly that thousandth,
@@ -94,10 +101,17 @@ struct LpReportBatch {
     double ReducedCost = 0;
 };
 
+// How the solver ended, as its banner says.
+enum class LpOutcome { Optimum, Infeasible, Unbounded, NoSolution };
+
 struct LpReport {
-    bool Optimum = false;
+    LpOutcome Outcome = LpOutcome::NoSolution;
+    bool Optimum() const { return Outcome == LpOutcome::Optimum; }
     std::vector<LpReportBatch> Batches;
 };
+
+// The outcome a banner line tells (NoSolution for any other line).
+LpOutcome BannerOutcome(std::string_view Banner);
 
 // The largest report read: a model at the program's limits (12000 batches,
 // spill and sales variables of 110 houses over 405 periods) writes a few
@@ -105,11 +119,12 @@ struct LpReport {
 inline constexpr std::size_t kMaxLpReportBytes = std::size_t(256) << 20;
 
 // Reads the banner and the batch variables of a report's text. Throws
-// LpReportError for a table line whose numbers cannot be read or do not
-// fit, that gives a batch a negative quantity, that names a batch a line
-// before named already (a report lists each variable once), or that takes
-// the table past MaxBatches batch variables (the model the report answers
-// holds at most one a batch of the plan).
+// LpReportError for a line read that is not text, for a table line whose
+// name runs past character 10 or names no running number, whose numbers
+// cannot be read or do not fit, that gives a batch a negative quantity,
+// that names a batch a line before named already (a report lists each
+// variable once), or that takes the table past MaxBatches batch variables
+// (the model the report answers holds at most one a batch of the plan).
 LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches = BatchLimit);
 
 } // namespace brumeo

@@ -122,7 +122,7 @@ LpExportOutcome Export(CalcState &Calc, TDataModule3 &Loader, Connection &Conn, 
     if (model.Options.Kvadratisk)
         ShowInfoText(QStringLiteral("Indata för QP-optimering har skrivits till filen ")
                      + solverScript + QStringLiteral(" "));
-    return {solverScript};
+    return {solverScript, written.FreeBatches};
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace brumeo {
 
 struct CalcState;
@@ -32,6 +34,9 @@ struct LpExportOutcome {
     // The script the solver is to run; empty when there is nothing to solve
     // (no LP batch).
     QString SolverScript;
+    // The batches (Rnum) nothing in the model bounds (lpscript.h), to name
+    // when the solver finds the objective unbounded.
+    std::vector<int> FreeBatches;
 };
 
 // Questions and messages go through the installed UserNotices.

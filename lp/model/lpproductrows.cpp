@@ -16,7 +16,8 @@ namespace brumeo {
 namespace {
 
 // One sales row's terms: the batches selling in the period, three a line.
-bool WriteSalesTerms(LpRowState &S, const LpTerms &Terms)
+// A maximum row (HoldsDown) holds the batches' quantities down.
+bool WriteSalesTerms(LpRowState &S, const LpTerms &Terms, bool HoldsDown)
 {
     S.First = true;
     S.k = 0;
@@ -27,6 +28,8 @@ bool WriteSalesTerms(LpRowState &S, const LpTerms &Terms)
         if (!S.First)
             S.Out << " + ";
         S.Out << LpPlainText(v, 3) << " OMG" << S.Model.Batches[static_cast<std::size_t>(j)].Rnum;
+        if (HoldsDown)
+            S.HeldDown[static_cast<std::size_t>(j)] = 1;
         S.First = false;
         ++S.k;
     }
@@ -67,14 +70,14 @@ void WriteProductSalesRows(LpRowState &S, const LpProduct &Product, const std::v
             continue;
         const LpPriceRow &price = row(c);
         const std::string comment = " !förs " + code + " " + period.toStdString() + "  r";
-        if (price.MinSale > 0 && WriteSalesTerms(S, terms)) {
+        if (price.MinSale > 0 && WriteSalesTerms(S, terms, false)) {
             ++S.r;
             S.Out << " >= " << LpGeneral(price.MinSale);
             S.Out.EndLine();
             S.Out << QString::fromStdString(comment + std::to_string(S.r));
             S.Out.EndLine();
         }
-        if (price.MaxSale > 0 && price.MaxSale < 99999 && WriteSalesTerms(S, terms)) {
+        if (price.MaxSale > 0 && price.MaxSale < 99999 && WriteSalesTerms(S, terms, true)) {
             ++S.r;
             S.Out << " <= " << LpPlain(price.MaxSale, 0);
             S.Out.EndLine();
@@ -147,6 +150,9 @@ void WriteCodeRows(LpRowState &S, const LpMotherCode &Code, bool Storage)
             if (!S.First)
                 S.Out << (value >= 0 ? " + " : " ");
             S.Out << LpPlainText(value, 5) << " OMG" << m.Batches[static_cast<std::size_t>(j)].Rnum;
+            // The balance is a ">=" row: it holds its consumers down.
+            if (value < 0)
+                S.HeldDown[static_cast<std::size_t>(j)] = 1;
             S.First = false;
             ++S.k;
         }

@@ -44,6 +44,7 @@ int WriteBatchTerms(LpRowState &S, const LpTerms &Terms, int Above,
             S.Out << " + ";
         const LpNumberText value = LpPlainText(v, 5);
         const int rnum = S.Model.Batches[static_cast<std::size_t>(j)].Rnum;
+        S.HeldDown[static_cast<std::size_t>(j)] = 1; // every batch row is a "<=" row
         S.Out << value << " OMG" << rnum;
         if (RowTexts)
             Keep(RowTexts, "+" + std::string(value.view()) + " OMG" + Num(rnum) + "<");
@@ -240,6 +241,11 @@ void WriteBounds(LpRowState &S, LpScriptResult &Result, bool WriteMinimums, int 
             m.Options.LPVal[7] ? b.MarknMax < 999.99 : b.MarknMax > 0 && b.MarknMax < 999.99;
         if (upper)
             S.Out.Line("SUB" + var + LpPlain(b.MarknMax, 3));
+        // The objective's coefficient as written: a margin that rounds to
+        // 0.00 gains nothing.
+        else if (b.TB > 0 && LpPlain(b.TB, 2).find_first_of("123456789") != std::string::npos
+                 && !S.HeldDown[static_cast<std::size_t>(j - 1)])
+            Result.FreeBatches.push_back(b.Rnum);
     }
 }
 

@@ -38,6 +38,10 @@ struct LpScriptResult {
     // The starting sizes to store in the batches (Rnum, size), when the
     // minimums are written as batch sizes.
     std::vector<std::pair<int, double>> StartSizes;
+    // The batches (Rnum) whose quantity nothing in the model bounds: free,
+    // with a gain in the objective, no upper bound and no term in a row
+    // that holds it down. Each alone makes the objective unbounded.
+    std::vector<int> FreeBatches;
 };
 
 // Writes the script. WriteMinimums: the market minimums become the batches'
@@ -61,6 +65,9 @@ struct LpRowState {
     int k = 0;
     bool First = true;
     int r = 1;
+    // Per batch of the model: a row written holds its quantity down (a
+    // positive term in a "<=" row, a negative one in a ">=" row).
+    std::vector<char> HeldDown = std::vector<char>(Model.Batches.size(), 0);
     // A line end, and the term counter back to 0, once it is above Above.
     void BreakAbove(int Above);
 };

@@ -3,13 +3,18 @@
 #include "tests/devplan/laneplan_fixture.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/planfile/installfile.h"
 #include "crops/omgseqform.h"
 #include "devplan/devkultform.h"
 #include "devplan/rules/devplanrules.h"
+#include "devplan/rules/planninggrid.h"
+#include "lp/lpcommands.h"
 #include "platform/ui/popupmenu.h"
+#include "tests/support/tempdir.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 
 namespace brumeo::test {
@@ -121,6 +126,51 @@ TEST_F(LaneLpWindow, LpToPlanButtonMovesTheLpQuantityAndTheGridFollows)
     EXPECT_EQ(data->TBHusOmg.FieldByName("Antal").AsFloat(), 2.45);
     EXPECT_EQ(data->TBHusOmg.FieldByName("Rnum").AsInteger(), b) << "the grid stays on its batch";
     EXPECT_EQ(messages.Last().text, QStringLiteral("LP-Plan har nu lagts in som Aktuell plan"));
+}
+
+// A solution read by the main menu's "Läs LP-lösning" or by the window's
+// own button shows in the open window at once, in the LP columns the
+// closing message names (hidden until "Visa LP" before).
+TEST_F(LaneLpWindow, ASolutionReadShowsInTheOpenWindowWithItsLpColumns)
+{
+    TempDir programFolder;
+    const QString startDir = StartDir;
+    StartDir = programFolder.path();
+    const int b = AddBatch(20, 60, 1.0);
+    const struct {
+        const char *name;
+        std::function<void()> read;
+        double lp;
+        const char *shown;
+    } commands[] = {
+        {"menu", [] { ReadLpSolution(false); }, 2.5, "2,500"},
+        {"button", [this] { form->findChild<QPushButton *>(QStringLiteral("Button31"))->click(); },
+         3.0, "3,000"}};
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.name);
+        ShowForm();
+        ASSERT_TRUE(form->DBGrid7->isColumnHidden(kPlanLPAntal));
+        const double lp = command.lp;
+        QFile report(programFolder.file(QStringLiteral("WINLINDO.OUT")));
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+        report.write(QStringLiteral("LP OPTIMUM FOUND AFTER 1 ITERATIONS\r\n\r\n\r\n\r\n\r\n\r\n"
+                                    "VARIABLE   VALUE   COST\r\n"
+                                    "OMG%1           %2      0.0\r\n\r\n")
+                         .arg(b)
+                         .arg(lp, 0, 'f', 6)
+                         .toLatin1());
+        report.close();
+        command.read();
+        EXPECT_FALSE(form->DBGrid7->isColumnHidden(kPlanLPAntal));
+        EXPECT_EQ(form->Button4->text(), QStringLiteral("Dölj LP"));
+        data->TBHusOmg.Locate(QStringLiteral("Rnum"), b);
+        EXPECT_EQ(data->TBHusOmg.FieldByName("LPAntal").AsFloat(), lp);
+        const int row = form->DBGrid7->currentIndex().row();
+        EXPECT_EQ(form->DBGrid7->model()->index(row, kPlanLPAntal).data().toString(),
+                  QString::fromLatin1(command.shown));
+        form.reset(); // before its data module goes with the next ShowForm
+    }
+    StartDir = startDir;
 }
 
 } // namespace

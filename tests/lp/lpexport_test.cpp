@@ -4,8 +4,11 @@
 
 #include "core/model/calcstate.h"
 #include "core/model/planloader.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "lp/lpexportcommand.h"
 #include "lp/model/lperrors.h"
 #include "lp/model/lpexport.h"
 #include "lp/model/lpsolverrun.h"
@@ -231,6 +234,88 @@ TEST_F(LpExportTest, AQuadraticEntryWithoutPlantsToDivideByIsRefusedNamingTheCro
     }
     EXPECT_FALSE(Exists("LPPLAN.LTX"));
     EXPECT_FALSE(Exists("QMOD.LTX"));
+}
+
+// "Optimering" and the planning windows' "Kör LP" tell a model without an
+// optimum when they end, and why, in the program's language: an unbounded
+// one names the batches nothing bounds and what would bound them (in line
+// production the lane's gutters and trays).
+TEST_F(LpExportTest, AModelWithoutAnOptimumIsToldWhenTheOptimisationEnds)
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
+                            dir.file(QStringLiteral("brumeo-lpsolver"))));
+    const QString startDir = StartDir;
+    StartDir = dir.path();
+    const auto name = [this](int rnum) {
+        return QStringLiteral("K ")
+               + plan.Conn()
+                     .queryValue(QStringLiteral("SELECT ID FROM Omg WHERE Rnum = ?"), {rnum})
+                     .toString();
+    };
+    const QString noSolution =
+        QStringLiteral("LP-lösning existerar ej. Förändra begränsningarna och försök igen! \n");
+    enum Model { Feasible, Unbounded, Infeasible };
+    struct Case {
+        const char *name;
+        LpExportForm form;
+        bool english;
+        Model model;
+        QString told; // empty: nothing told
+    };
+    const Case cases[] = {
+        {"feasible", LpExportForm::LpPlanning, false, Feasible, QString()},
+        {"unbounded", LpExportForm::LpPlanning, false, Unbounded,
+         noSolution
+             + QStringLiteral("LP-lösaren fann målfunktionen obegränsad: inget begränsar antalet "
+                              "i omgångarna %1. Ange Markn.max för dem, eller arbetsrader som "
+                              "tar upp yta i husen.")
+                   .arg(name(2))},
+        {"unbounded lane", LpExportForm::LineProduction, true, Unbounded,
+         noSolution
+             + QStringLiteral("The LP solver found the objective unbounded: nothing limits the "
+                              "quantity of the batches %1. Give them a Markn.max, or gutters or "
+                              "trays in the lane's houses.")
+                   .arg(name(2))},
+        {"infeasible", LpExportForm::LpPlanning, false, Infeasible,
+         noSolution
+             + QStringLiteral("LP-lösaren fann modellen omöjlig: inga antal uppfyller alla "
+                              "begränsningar. Se över omgångarnas Markn.min och låsta antal mot "
+                              "ytorna, arbetet och försäljningsgränserna.")},
+        {"infeasible lane", LpExportForm::LineProduction, true, Infeasible,
+         noSolution
+             + QStringLiteral("The LP solver found the model infeasible: no quantities satisfy "
+                              "every constraint. Check the batches' Markn.min and locked "
+                              "quantities against the areas, the labour and the sales limits.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobSettings.EngelskText = c.english;
+        Gnd.Linjeproduktion = c.form == LpExportForm::LineProduction;
+        // Unbounded: no row takes up area or labour, and only batch 3 has a
+        // market maximum.
+        Gnd.LPArbete = c.model != Unbounded;
+        plan.WriteHeader();
+        plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET Yta = ?"),
+                            {c.model == Unbounded ? 0.0 : 10.0});
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET MarknMin = 0, MarknMax = 0"));
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET MarknMax = 4 WHERE Rnum = 3"));
+        // Infeasible: batch 2 must have far more plants than the house holds.
+        if (c.model == Infeasible)
+            plan.Conn().execute(
+                QStringLiteral("UPDATE Omg SET MarknMin = 900, MarknMax = 950 WHERE Rnum = 2"));
+        messages.Clear();
+        RunLpExport(c.form);
+        if (c.told.isEmpty()) {
+            for (const MessageRequest &m : messages.Shown())
+                EXPECT_FALSE(m.text.startsWith(noSolution.left(20))) << m.text.toStdString();
+            EXPECT_NE(Read("WINLINDO.OUT").find("OPTIMUM FOUND"), std::string::npos);
+            continue;
+        }
+        ASSERT_GE(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, c.told);
+    }
+    GlobSettings.EngelskText = false;
+    StartDir = startDir;
 }
 
 TEST_F(LpExportTest, WithoutLpBatchesTheGrowerIsToldAndNothingIsSolved)

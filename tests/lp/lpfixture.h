@@ -82,6 +82,10 @@ protected:
             text += name + "   " + row[1] + "   " + (row.size() > 2 ? row[2] : "0.000000") + "\r\n";
         }
         text += "\r\n";
+        WriteReportText(text);
+    }
+    void WriteReportText(const std::string &text)
+    {
         QFile file(ReportPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text.data(), qint64(text.size()));

@@ -22,6 +22,19 @@ protected:
         request.Progress = [this](const QString &text) { progress.push_back(text); };
         return ReadLP(plan.Conn(), request);
     }
+    void ExpectRefusedAndNothingWritten(int a1, int a2, const char *where, const char *quoted)
+    {
+        EXPECT_EQ(Read(true).End, LpImportEnd::Failed);
+        EXPECT_TRUE(Value(a1, "LPAntal").isNull());
+        EXPECT_EQ(Value(a1, "Antal").toDouble(), 5);
+        EXPECT_TRUE(Value(a2, "LPAntal").isNull());
+        EXPECT_TRUE(messages.Last().text.contains(QString::fromUtf8(where)))
+            << messages.Last().text.toStdString();
+        if (quoted) {
+            EXPECT_TRUE(messages.Last().text.contains(QString::fromUtf8(quoted)))
+                << messages.Last().text.toStdString();
+        }
+    }
     std::vector<QString> progress;
 };
 
@@ -113,15 +126,17 @@ TEST_F(LpImport, ALineRefusedHalfwayLeavesEveryBatchAsItWas)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.where);
         WriteReport(c.lines);
-        EXPECT_EQ(Read(true).End, LpImportEnd::Failed);
-        EXPECT_TRUE(Value(a1, "LPAntal").isNull());
-        EXPECT_EQ(Value(a1, "Antal").toDouble(), 5);
-        EXPECT_TRUE(Value(a2, "LPAntal").isNull());
-        EXPECT_TRUE(messages.Last().text.contains(QString::fromUtf8(c.where)))
-            << messages.Last().text.toStdString();
-        if (c.quoted) {
-            EXPECT_TRUE(messages.Last().text.contains(QString::fromUtf8(c.quoted)));
-        }
+        ExpectRefusedAndNothingWritten(a1, a2, c.where, c.quoted);
+    }
+    // A copy in UTF-16 and a file of other bytes are refused at line 1,
+    // not read as a report without an optimum.
+    std::string utf16 = "\xff\xfe";
+    for (const char ch : std::string("LP OPTIMUM FOUND AFTER 3 ITERATIONS\r\n"))
+        utf16 += std::string{ch, '\0'};
+    for (const std::string &text : {utf16, std::string("\x7f"
+                                                       "ELF\x02\x01\x01\0\0\0\n")}) {
+        WriteReportText(text);
+        ExpectRefusedAndNothingWritten(a1, a2, "på rad 1:", "inte text");
     }
 }
 
@@ -146,8 +161,10 @@ TEST_F(LpImport, RefusesAMissingStaleOrNonOptimalReport)
 
     WriteReport({{"OMG1", "2.0"}}, "LP INFEASIBLE: NO SOLUTION SATISFIES ALL ROWS");
     EXPECT_EQ(Read().End, LpImportEnd::NoOptimum);
-    EXPECT_EQ(messages.Last().text,
-              QStringLiteral("LP-lösning existerar ej. Förändra begränsningarna och försök igen! "));
+    EXPECT_TRUE(messages.Last().text.startsWith(
+        QStringLiteral("LP-lösning existerar ej. Förändra begränsningarna och försök igen! \n"
+                       "LP-lösaren fann modellen omöjlig")))
+        << messages.Last().text.toStdString();
     EXPECT_TRUE(Value(a, "LPAntal").isNull());
     EXPECT_TRUE(progress.empty());
 }

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CutCase{"8.149000", 8.149, true}, CutCase{"65.100000", 65.1, true},
                       CutCase{"0.000000", 0, false}, CutCase{"0.000400", 0.0004, false},
                       CutCase{"0.000500", 0.0005, false}, CutCase{"-0.000000", 0, false},
+                      // A solver's round-off below zero is a zero.
+                      CutCase{"-0.000001", 0, false}, CutCase{"-1e-9", 0, false},
                       CutCase{"0.000600", 0, true}, CutCase{"1.23456", 1.234, true},
                       CutCase{"1.5E3", 1500, true}, CutCase{"2147483.648000", 2147483.648, true},
                       CutCase{"123456789012.3456", 123456789012.345, true}));
@@ -77,7 +79,7 @@ TEST(LpReport, ReadsBatchNumbersAndReducedCostsUpToTheFirstOtherVariable)
     const LpReport report =
         ParseLpReport(std::string(kHead) + ReportLine("OMG12", "2.5", "-1.250000") +
                       ReportLine("OMG7", "3") + ReportLine("SLASK1", "9") + ReportLine("OMG9", "4"));
-    ASSERT_TRUE(report.Optimum);
+    ASSERT_TRUE(report.Optimum());
     ASSERT_EQ(report.Batches.size(), 2u);
     EXPECT_EQ(report.Batches[0].Rnum, 12);
     EXPECT_EQ(report.Batches[0].Line, 8);
@@ -92,23 +94,26 @@ TEST(LpReport, AFirstSpillVariableABlankLineOrABannerAloneGiveNoBatch)
           std::string(kHead) + "\r\n" + ReportLine("OMG1", "1"),
           std::string("LP OPTIMUM FOUND AFTER 1 ITERATIONS\r\n")}) {
         const LpReport report = ParseLpReport(text);
-        EXPECT_TRUE(report.Optimum);
+        EXPECT_TRUE(report.Optimum());
         EXPECT_TRUE(report.Batches.empty());
     }
 }
 
 TEST(LpReport, OnlyOptimumFoundAtCharactersFourToSixteenIsASolution)
 {
-    for (const auto &[banner, optimum] :
-         std::vector<std::pair<std::string, bool>>{{"  QP OPTIMUM FOUND", true},
-                                                   {"xy OPTIMUM FOUND and more", true},
-                                                   {"LP INFEASIBLE: NO SOLUTION", false},
-                                                   {"OPTIMUM FOUND", false},
-                                                   {"", false}}) {
+    using enum LpOutcome;
+    for (const auto &[banner, outcome] : std::vector<std::pair<std::string, LpOutcome>>{
+             {"  QP OPTIMUM FOUND", Optimum},
+             {"xy OPTIMUM FOUND and more", Optimum},
+             {"LP INFEASIBLE: NO SOLUTION SATISFIES ALL ROWS AND BOUNDS", Infeasible},
+             {"QP UNBOUNDED: THE OBJECTIVE HAS NO LIMIT", Unbounded},
+             {"LP NOT SOLVED: THE SOLVER STOPPED WITHOUT A SOLUTION", NoSolution},
+             {"OPTIMUM FOUND", NoSolution},
+             {"", NoSolution}}) {
         const LpReport report = ParseLpReport(banner + "\r\n" + std::string(kHead).substr(37) +
                                               ReportLine("OMG1", "1"));
-        EXPECT_EQ(report.Optimum, optimum) << banner;
-        EXPECT_EQ(report.Batches.empty(), !optimum) << banner;
+        EXPECT_EQ(report.Outcome, outcome) << banner;
+        EXPECT_EQ(report.Batches.empty(), outcome != Optimum) << banner;
     }
 }
 
@@ -125,10 +130,18 @@ TEST(LpReport, RefusesALineThePlanCannotTakeNamingItsNumber)
         {ReportLine("OMG2", "1", "abc"), 10},
         {ReportLine("OMG2", "1e999"), 10},
         {ReportLine("OMG2", "1e30"), 10},
-        {ReportLine("OMG2", "-0.200000"), 10}, // a negative quantity
-        {ReportLine("OMG2", "-1e-9"), 10},
-        {ReportLine("OMG1", "2"), 10}, // the batch of line 8 again
-        {ReportLine("OMG2", "1"), 1},  // more variables than the model has
+        {ReportLine("OMG2", "-0.200000"), 10},  // a negative quantity
+        {ReportLine("OMG2", "-0.0000011"), 10}, // more than a round-off
+        {ReportLine("OMG1", "2"), 10},          // the batch of line 8 again
+        {ReportLine("OMG2", "1"), 1},           // more variables than the model has
+        // A name longer than its ten characters, cut there, would read its
+        // rest as the value: batch 1234567 with 8 thousand plants.
+        {"OMG12345678         5.000000          0.000000\r\n", 10},
+        {ReportLine("OMG0", "1"), 10}, // running numbers begin at 1
+        {ReportLine("OMG-3", "1"), 10},
+        {ReportLine("OMG+3", "1"), 10},
+        {"OMG2      1.0 \x01 0.0\r\n", 10},  // a control character
+        {"OMG2      1.0  0.0 \xe9\r\n", 10}, // not ASCII: no report writes it
     };
     for (const Case &c : cases) {
         try {
@@ -136,6 +149,36 @@ TEST(LpReport, RefusesALineThePlanCannotTakeNamingItsNumber)
             ADD_FAILURE() << c.line;
         } catch (const LpReportError &e) {
             EXPECT_EQ(e.Line(), 9) << c.line;
+        }
+    }
+}
+
+// A copy of a report in another encoding, or a file of other bytes, is no
+// report: refused at its first line that is not text, not read as a report
+// without an optimum.
+TEST(LpReport, RefusesAFileThatIsNoTextAtItsFirstLine)
+{
+    std::string utf16 = "\xff\xfe";
+    for (const char c : std::string(kHead))
+        utf16 += std::string{c, '\0'};
+    std::string garbage;
+    for (int i = 0; i < 300; ++i)
+        garbage += static_cast<char>((i * 151 + 17) % 256);
+    struct Case {
+        const char *name;
+        std::string text;
+        int line;
+    };
+    const Case cases[] = {{"utf16", utf16, 1},
+                          {"garbage", garbage, 1},
+                          {"head", std::string(kHead).insert(37, "\xff"), 2}};
+    for (const Case &c : cases) {
+        try {
+            ParseLpReport(c.text);
+            ADD_FAILURE() << c.name;
+        } catch (const LpReportError &e) {
+            EXPECT_EQ(e.Line(), c.line) << c.name;
+            EXPECT_TRUE(e.Reason().contains(QStringLiteral("inte text"))) << c.name;
         }
     }
 }

@@ -192,6 +192,43 @@ TEST(LpScript, EachCuttingsCodeCarriesOnlyItsOwnStorage)
     ExpectGolden("cuttings_two_codes.ltx", s);
 }
 
+// The batches named when the solver finds the objective unbounded: a gain
+// in the objective, no upper bound, and no row that holds the quantity
+// down (a "<=" row it stands in, a cuttings balance it draws on).
+TEST(LpScript, FreeBatchesAreThoseNothingHoldsDown)
+{
+    LpModel m = TinyLpModel(3);
+    m.Options.Arbete = true;
+    m.Options.Forsaljning = true;
+    m.MotherCodes = {{QStringLiteral("M"), 0}};
+    m.Products.push_back({QStringLiteral("S"), {{QStringLiteral("2011-010"), 0, 50}}});
+    const auto batch = [&m](int Rnum, double Tb, double Area, double Hours) -> LpBatch & {
+        m.Batches.push_back(TinyLpBatch(Rnum, Tb, 100, 102, Area, Hours));
+        return m.Batches.back();
+    };
+    batch(1, 10, 2, 0);                 // in the area rows
+    batch(2, 10, 0, 1);                 // in the labour rows
+    batch(3, 10, 0, 0);                 // free
+    batch(4, 10, 0, 0).MarknMax = 5;    // an upper bound
+    batch(5, 0.004, 0, 0);              // its margin is written 0.00
+    batch(6, -3, 0, 0);                 // a loss
+    batch(7, 10, 0, 0).Fixed = true;    // kept at its size
+    LpBatch &sold = batch(8, 10, 0, 0); // in a sales maximum
+    sold.IDP = QStringLiteral("S");
+    sold.Sales = {100, {1, 1, 1}};
+    LpBatch &minimum = batch(9, 10, 0, 0); // a sales minimum does not hold it
+    minimum.IDP = QStringLiteral("T");
+    minimum.Sales = {100, {1, 1, 1}};
+    m.Products.push_back({QStringLiteral("T"), {{QStringLiteral("2011-010"), 5, 99999}}});
+    LpBatch &consumer = batch(10, 10, 0, 0); // draws on cuttings
+    consumer.ModerMat = QStringLiteral("M");
+    consumer.AntalSticklingar = 1;
+    LpBatch &mother = batch(11, 10, 0, 0); // gives cuttings
+    mother.IDP = QStringLiteral("M");
+    mother.Sales = {100, {1000, 1000, 1000}};
+    EXPECT_EQ(WriteScripts(m).Result.FreeBatches, (std::vector<int>{3, 9, 11}));
+}
+
 TEST(QpScript, WorkedExampleGivesTheBatchAndSpillRows)
 {
     // A batch with B = 0.125 (penalty price 4) and C = 1, and the spill
