@@ -224,12 +224,6 @@ TDevKultForm::TDevKultForm(TDevData &DataModule, QWidget *parent) : Form(parent)
 
 TDevKultForm::~TDevKultForm()
 {
-    // The focus leaves a grid while the window is taken down, after this
-    // destructor: its enter and exit rules must not reach the form then.
-    for (DbGrid *grid : findChildren<DbGrid *>()) {
-        grid->OnEnter = nullptr;
-        grid->OnExit = nullptr;
-    }
     Data.SetForm(nullptr);
 }
 

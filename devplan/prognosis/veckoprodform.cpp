@@ -204,11 +204,6 @@ TVeckoProdForm::TVeckoProdForm(TMarvoData &Data, WeekRowRules &Rules, QWidget *p
     resize(1000, 640);
 }
 
-TVeckoProdForm::~TVeckoProdForm()
-{
-    DBGrid1->OnExit = nullptr;
-}
-
 std::vector<Dataset *> TVeckoProdForm::EditedDatasets()
 {
     return {&data_.TBVeckoProd, &data_.TbProd};

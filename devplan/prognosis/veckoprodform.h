@@ -37,7 +37,6 @@ class TVeckoProdForm : public Form {
     Q_OBJECT
 public:
     TVeckoProdForm(TMarvoData &Data, WeekRowRules &Rules, QWidget *parent = nullptr);
-    ~TVeckoProdForm() override;
 
     // Before a computation writes: the pending edits of the plan's other
     // windows are settled (false: the user cancelled, nothing is computed).
