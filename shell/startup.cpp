@@ -457,10 +457,17 @@ void CreateForms()
     Create(MainForm);
     // "Abort" in an error box ends the program as File > Exit does, once the
     // work that showed the box is over: unsaved edits are asked about, the
-    // windows close and the plan with them.
+    // windows close and the plan with them. Cancel at that question keeps
+    // the program running as before the Abort.
     EndBeforeForms() = SetProgramEndHandler([] {
         if (TMainForm *main = MainForm)
-            QMetaObject::invokeMethod(main, [main] { main->close(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                main,
+                [main] {
+                    if (!main->close())
+                        CancelProgramEnd();
+                },
+                Qt::QueuedConnection);
     });
     Create(MastData);
     AttachHouseRules(*MastData);

@@ -6,6 +6,7 @@
 #include "area/areaplan.h"
 #include "core/time/periods.h"
 #include "crops/kultform.h"
+#include "platform/notify/usernotices.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialog.h"
 #include "tests/shell/endtoendfixture.h"
@@ -110,6 +111,36 @@ TEST_F(ProgramEndTest, FreeingShownWindowsWithAPendingCellRunsNoRuleOfThem)
         StartAgain();
     }
     EXPECT_GT(typedIn, 0);
+}
+
+// "Abort" in an error box asks the program to end; Cancel at the question
+// about unsaved changes keeps it running as it was: a later LP export
+// starts the solver again.
+TEST_F(ProgramEndTest, CancelAfterAbortLeavesTheSolverToRun)
+{
+    MenuNewPlan(QStringLiteral("Avbryt.teu"));
+    AddCropWithBatch();
+    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
+                            File(QStringLiteral("brumeo-lpsolver"))));
+    Dataset &crops = MastData->TbKlt;
+    crops.Open();
+    crops.Edit();
+    crops.FieldByName(QStringLiteral("Namn")).SetAsString(QStringLiteral("Rosor röda"));
+
+    messages_->Answer(ModalResult::Abort).Answer(ModalResult::Cancel);
+    Notices().ShowErrorOrAbort(QStringLiteral("För många omgångar 12000"));
+    QCoreApplication::processEvents(); // the close the Abort asked for
+    ASSERT_TRUE(MainForm->isVisible()) << Boxes();
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Det finns ändringar som inte är sparade. Ska de sparas innan "
+                             "programmet avslutas?"));
+    EXPECT_FALSE(ProgramEndRequested());
+
+    crops.Cancel();
+    Menu("Optimering");
+    EXPECT_TRUE(QFile::exists(File(QStringLiteral("LPPLAN.LTX")))) << Boxes();
+    EXPECT_TRUE(QFile::exists(File(QStringLiteral("WINLINDO.OUT")))) << Boxes();
+    EXPECT_EQ(messages_->UnusedAnswers(), 0);
 }
 
 // An area planning run to its last batch is kept in the plan: after File >
