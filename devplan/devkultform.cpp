@@ -12,6 +12,7 @@
 #include "devplan/rules/planninggrid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/openedits.h"
 #include "print/core/utskrifter.h"
 #include "print/lineprod/marvotextutskrift.h"
 #include "platform/ui/dbgrid.h"
@@ -857,6 +858,8 @@ QWidget *TDevKultForm::BuildCommentPage()
         BitBtn3->setToolTip(
             ProgramText("Skriv alla texter på kulturen", "Print all texts of the crop"));
         connect(BitBtn3, &QPushButton::clicked, this, [] {
+            if (!SettleOpenEdits())
+                return;
             if (Utskrifter)
                 MarvoTextUtskrift(*Utskrifter, 0, true);
         });

@@ -77,6 +77,7 @@
 #include "platform/ui/datepicker.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/monthcalendar.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/pagecontrol.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
@@ -213,14 +214,6 @@ void CreatePrintForms()
     ConnectPrintMenus(*MainForm);
 }
 
-// Before a command of one window writes batches: the edits of the other
-// windows not yet posted are asked about (posted, dropped, or the command
-// not run).
-bool SettleEditsBeforeBatchCommand()
-{
-    return MainForm->SettleEditsBeforeChange();
-}
-
 // The module asks its planning window through Questions until the window
 // is made and registers itself.
 void AnswerForPlanningForm(TDevData &Module, PlanningFormQuestions &Questions)
@@ -275,11 +268,7 @@ void CreateLineProductionWindows()
     OnFirstUse(ValjMarvoProd, [] { return new TValjMarvoProd(*MarvoData); });
     OnFirstUse(HamtaBanProd);
     OnFirstUse(ValToSalj);
-    OnFirstUse(VeckoProdForm, [weekRules] {
-        auto *form = new TVeckoProdForm(*MarvoData, *weekRules);
-        form->SettleEdits = SettleEditsBeforeBatchCommand;
-        return form;
-    });
+    OnFirstUse(VeckoProdForm, [weekRules] { return new TVeckoProdForm(*MarvoData, *weekRules); });
 }
 
 // The planning windows of line production and LP planning, reached from
@@ -469,6 +458,9 @@ void CreateForms()
                 },
                 Qt::QueuedConnection);
     });
+    // A command that reads the plan first settles what the open windows
+    // hold, as the program's end does.
+    SetOpenEditsSettler([] { return MainForm->SettleEditsBeforeChange(); });
     Create(MastData);
     AttachHouseRules(*MastData);
     AttachTimeAxisRules(*MastData);
@@ -510,11 +502,7 @@ void CreateForms()
     OnFirstUse(FotoForm);
     OnFirstUse(ArbMomValForm);
     CreateCropForm();
-    OnFirstUse(OmgFlyttForm, [] {
-        auto *form = new TOmgFlyttForm;
-        form->SettleEdits = SettleEditsBeforeBatchCommand;
-        return form;
-    });
+    OnFirstUse(OmgFlyttForm);
     OnFirstUse(StartForm);
     CreatePlanningForms();
     OnFirstUse(KultPris);
@@ -561,7 +549,6 @@ void CreateForms()
         auto *form = new TInSaleForm;
         form->AskBatchPlace = [] { return OmgSeqForm->Ask(OrderMode::Insert, OmgSeqPos); };
         form->PlanChanged = [] { MainForm->SetYtBtn(); };
-        form->SettleEdits = SettleEditsBeforeBatchCommand;
         return form;
     });
     OnFirstUse(ProdFormQuorvel);
@@ -686,6 +673,7 @@ void DestroyForms()
         instances.pop_back();
     }
     SetProgramEndHandler(std::move(EndBeforeForms()));
+    SetOpenEditsSettler(nullptr);
     AppStarted = false;
 }
 

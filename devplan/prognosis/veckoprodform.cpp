@@ -14,6 +14,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/uppercasecode.h"
 #include "platform/ui/waitcursor.h"
 
@@ -258,7 +259,7 @@ bool TVeckoProdForm::readyToCompute()
 {
     data_.TBVeckoProd.CheckBrowseMode();
     data_.TbProd.CheckBrowseMode();
-    if (SettleEdits && !SettleEdits())
+    if (!SettleOpenEdits())
         return false;
     if (!IsDayPlan()) {
         ShowInfo(0, NotDayPlanText(GlobSettings.EngelskText));
