@@ -12,6 +12,7 @@
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/numericfield.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 
@@ -274,6 +275,8 @@ void TAreaPlanning::SetCaptions()
 
 void TAreaPlanning::YtPlan()
 {
+    if (!SettleOpenEdits())
+        return;
     if (Gnd.Linjeproduktion && Gnd.AktHusGrupp.str().trimmed() == QStringLiteral("0")
         && !AskYes(ProgramText("När Husgrupp är satt till 0 tar planeringsrutinen MYCKET lång tid. "
                                "Vill du fortsätta?",
@@ -553,6 +556,8 @@ void TAreaPlanning::GoToLast()
 
 void TAreaPlanning::RestartPlanning()
 {
+    if (!SettleOpenEdits())
+        return;
     if (!RunGoesOn())
         return;
     WaitCursor wait;

@@ -29,6 +29,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/waitcursor.h"
@@ -138,6 +139,8 @@ void TKultForm::ConnectCommands()
 
 void TKultForm::Button1Click()
 {
+    if (!SettleOpenEdits())
+        return;
     TMastData &m = *MastData;
     Dataset &klt = m.TbKlt;
     if (!CurrentRow(klt) || !KltCopyForm || !KltSeqForm || !OmgSeqForm)
@@ -233,6 +236,8 @@ void TKultForm::MoveBatch(Dataset &Batches)
 
 void TKultForm::CopyBatchSeries(Dataset &Batches)
 {
+    if (!SettleOpenEdits())
+        return;
     TMastData &m = *MastData;
     if (!Batches.Active() || !OmgSeqForm || !OmgCopyForm || !OmgCopyForm3)
         return;
@@ -304,6 +309,8 @@ void TKultForm::ShowChangedBatches()
 
 void TKultForm::Berknamaxantal1Click()
 {
+    if (!SettleOpenEdits())
+        return;
     TMastData &m = *MastData;
     Dataset &omg = Pages->currentWidget() == TabSheet9 ? m.TbAllaOmg : m.TbOmg;
     if (!CurrentRow(omg))

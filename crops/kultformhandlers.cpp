@@ -38,6 +38,7 @@
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/modeindicator.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/validateonexit.h"
@@ -128,6 +129,8 @@ void TKultForm::ConnectHandlers()
     // The printouts of the crop and of the batch shown.
     const auto printCrop = [&m](void (*printout)(TUtskrifter &, const Dataset &, int, bool)) {
         return Reported([&m, printout] {
+            if (!SettleOpenEdits())
+                return;
             if (m.TbKlt.Active() && !m.TbKlt.IsEmpty())
                 Utskrifter->RunPrintout([&] { printout(*Utskrifter, m.TbKlt, 0, true); });
         });
@@ -135,6 +138,8 @@ void TKultForm::ConnectHandlers()
     connect(BitBtn2, &QPushButton::clicked, this, printCrop(&KltUtskrift));
     connect(BitBtn3, &QPushButton::clicked, this, printCrop(&TextUtskrift));
     connect(BitBtn1, &QPushButton::clicked, this, Reported([&m] {
+                if (!SettleOpenEdits())
+                    return;
                 if (m.TbKlt.Active() && !m.TbKlt.IsEmpty() && m.TbOmg.Active()
                     && !m.TbOmg.IsEmpty())
                     Utskrifter->RunPrintout(

@@ -8,6 +8,7 @@
 #include "platform/db/dberror.h"
 #include "platform/text/language.h"
 #include "platform/ui/filedialogs.h"
+#include "platform/ui/openedits.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,8 @@ bool ButtonCrop(CropKey &Crop)
 
 void WriteLightingFile(QWidget *Parent)
 {
+    if (!SettleOpenEdits())
+        return;
     CropKey crop;
     if (!ButtonCrop(crop))
         return;

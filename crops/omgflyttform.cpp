@@ -9,6 +9,7 @@
 #include "platform/text/numformat.h"
 #include "platform/ui/application.h"
 #include "platform/ui/numericfield.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QGridLayout>
@@ -65,7 +66,7 @@ void TOmgFlyttForm::Button1Click()
         OvcNumericField1->setFocus();
         return;
     }
-    if (!MastData->ADOConn.isOpen() || (SettleEdits && !SettleEdits()))
+    if (!MastData->ADOConn.isOpen() || !SettleOpenEdits())
         return;
     bool moved = false;
     {

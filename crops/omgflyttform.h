@@ -6,8 +6,6 @@
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
 
-#include <functional>
-
 class QLabel;
 class QPushButton;
 
@@ -28,11 +26,6 @@ public:
     // OK: the batches are moved and the window closes; a shift that is not
     // a whole number, or one that a batch cannot take, moves nothing.
     void Button1Click();
-
-    // Set at start-up: asked before the batches are moved, so that no edit
-    // of another window is left pending under the move (posted or dropped
-    // as the user answers); false moves nothing.
-    std::function<bool()> SettleEdits;
 
 protected:
     void FormActivate() override;

@@ -4,6 +4,7 @@
 #include "crops/rules/batchbuilder.h"
 #include "platform/db/dataset.h"
 #include "platform/text/language.h"
+#include "platform/ui/openedits.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/crop/mallutskrift.h"
@@ -12,6 +13,8 @@ namespace brumeo {
 
 void CheckTemplateAgainstBatches(const Dataset &Crop, Dataset &Template)
 {
+    if (!SettleOpenEdits())
+        return;
     if (!Template.Active() || Template.IsEmpty()
         || Template.FieldByName(QStringLiteral("IDK")).AsString().trimmed().isEmpty()) {
         ShowWarning(TextInLanguage("Odlingsmall saknas för denna kultur",

@@ -12,6 +12,7 @@
 #include "devplan/laneformfields.h"
 #include "devplan/omgrangeforms.h"
 #include "devplan/rules/batchrangeupdates.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QLabel>
@@ -71,6 +72,8 @@ void ShowBatchesWritten(TDevKultForm &Form, int Rnum)
 
 void CopyLaneBatchSeries(TDevKultForm &Form, Dataset &Batches)
 {
+    if (!SettleOpenEdits())
+        return;
     TDevData &d = Form.Data;
     if (!Batches.Active() || !OmgSeqForm || !OmgCopyForm || !OmgCopyForm3)
         return;

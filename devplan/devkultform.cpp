@@ -12,6 +12,7 @@
 #include "devplan/rules/planninggrid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/openedits.h"
 #include "print/core/utskrifter.h"
 #include "print/lineprod/marvotextutskrift.h"
 #include "platform/ui/dbgrid.h"
@@ -225,12 +226,6 @@ TDevKultForm::TDevKultForm(TDevData &DataModule, QWidget *parent) : Form(parent)
 
 TDevKultForm::~TDevKultForm()
 {
-    // The focus leaves a grid while the window is taken down, after this
-    // destructor: its enter and exit rules must not reach the form then.
-    for (DbGrid *grid : findChildren<DbGrid *>()) {
-        grid->OnEnter = nullptr;
-        grid->OnExit = nullptr;
-    }
     Data.SetForm(nullptr);
 }
 
@@ -864,6 +859,8 @@ QWidget *TDevKultForm::BuildCommentPage()
         BitBtn3->setToolTip(
             ProgramText("Skriv alla texter på kulturen", "Print all texts of the crop"));
         connect(BitBtn3, &QPushButton::clicked, this, [] {
+            if (!SettleOpenEdits())
+                return;
             if (Utskrifter)
                 MarvoTextUtskrift(*Utskrifter, 0, true);
         });

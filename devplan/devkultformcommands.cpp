@@ -18,6 +18,7 @@
 #include "devplan/rules/lanesort.h"
 #include "devplan/rules/planninggrid.h"
 #include "platform/db/silentabort.h"
+#include "platform/ui/openedits.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/lineprod/banoversikt.h"
@@ -203,6 +204,8 @@ void TDevKultForm::SortLane(bool ByCrop)
 
 void TDevKultForm::PrintLaneOverview(bool Harvest)
 {
+    if (!SettleOpenEdits())
+        return;
     if (!Utskrifter || TimeAxisCount() < 1)
         return;
     // Day plans: the period numbers are days of the year.
@@ -230,6 +233,8 @@ void TDevKultForm::PrintLpInput()
 
 void TDevKultForm::PrintSowingList(bool AllCrops)
 {
+    if (!SettleOpenEdits())
+        return;
     if (!Utskrifter || !UtskrValForm)
         return;
     Gnd.UtskriftFlags.clear();

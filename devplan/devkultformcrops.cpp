@@ -28,6 +28,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/waitcursor.h"
 
@@ -134,6 +135,8 @@ bool CropCmdWriteFile(const QString &Path, const QByteArray &Bytes)
 
 void CopyCropClick(TDevKultForm &F)
 {
+    if (!SettleOpenEdits())
+        return;
     if (!KltCopyLpForm || !KltSeqForm || !OmgSeqForm)
         return;
     TDevData &d = F.Data;
@@ -210,6 +213,8 @@ void CopyCropClick(TDevKultForm &F)
 
 void WriteCropFileClick(TDevKultForm &F)
 {
+    if (!SettleOpenEdits())
+        return;
     if (!KltToFilForm || !CropCmdSettle(F))
         return;
     const CropKey crop = CropCmdKey(F);
@@ -299,6 +304,8 @@ void ReadCropFileClick(TDevKultForm &F)
 
 void BatchListClick(TDevKultForm &F)
 {
+    if (!SettleOpenEdits())
+        return;
     CropCmdSettle(F);
     const QString path = BatchListFileName(PlanFile);
     if (!CropCmdWriteFile(path, BatchListFileText(F.Data.Conn())))
@@ -311,6 +318,8 @@ void BatchListClick(TDevKultForm &F)
 
 void FetchLaneBatchesClick(TDevKultForm &F)
 {
+    if (!SettleOpenEdits())
+        return;
     if (!HamtaOmgForm || !OmgSeqForm)
         return;
     HamtaOmgRequest request;
@@ -358,6 +367,8 @@ void FetchLaneBatchesClick(TDevKultForm &F)
 
 void LaneCommandClick(TDevKultForm &F, LaneCommand Command)
 {
+    if (!SettleOpenEdits())
+        return;
     LaneCopyDialog *dialogs[] = {SammaAntalForm, KopieraTillForm, KopieraMallTillForm};
     LaneCopyDialog *dialog = dialogs[static_cast<int>(Command)];
     if (!dialog || !CropCmdSettle(F))

@@ -16,6 +16,7 @@
 #include "devplan/utvtiddelform.h"
 #include "platform/text/language.h"
 #include "platform/ui/filedialogs.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QDir>
@@ -71,6 +72,8 @@ int LaneRnum(TDevData &Data)
 
 void CopyDevTableRows(TDevKultForm &Form)
 {
+    if (!SettleOpenEdits())
+        return;
     TDevData &d = Form.Data;
     CropKey crop;
     if (!UtvCopyForm || !DevTableCrop(d, crop))
@@ -110,6 +113,8 @@ void DeleteDevTableStart(TDevKultForm &Form)
 
 void WriteUtvFile(TDevKultForm &Form)
 {
+    if (!SettleOpenEdits())
+        return;
     TDevData &d = Form.Data;
     CropKey crop;
     if (!DevTableCrop(d, crop))

@@ -16,6 +16,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/waitcursor.h"
 
@@ -256,6 +257,8 @@ bool TBudForm::BudBer()
 
 void TBudForm::Button1Click()
 {
+    if (!SettleOpenEdits())
+        return;
     if (Gnd.GN[kGNBatches].N > 0 && !IsCalcFlag(kAreaPlanDone)) {
         SystemMessageBox(
             QStringLiteral("Ytplaneringen måste köras igenom innan budget kan beräknas!"),

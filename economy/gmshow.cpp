@@ -10,6 +10,7 @@
 #include "platform/chart/chart.h"
 #include "platform/db/silentabort.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/waitcursor.h"
 #include "print/core/utskrifter.h"
 #include "print/crop/kalkylutskrift.h"
@@ -414,11 +415,15 @@ void TForm8::SpeedButton1Click()
 
 void TForm8::SpeedButton2Click()
 {
+    if (!SettleOpenEdits())
+        return;
     Step(&GMStepping::Recalculate);
 }
 
 void TForm8::BitBtn1Click()
 {
+    if (!SettleOpenEdits())
+        return;
     // The sheet prints the figures of the batch shown, with the texts in
     // the language the window shows them in.
     const bool hasBatch = Gnd.GN[kGNBatches].N > 0 && stepping_.N() > 0;

@@ -16,6 +16,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/filedialogs.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QApplication>
@@ -321,11 +322,6 @@ void TInSaleForm::FormClose()
     InData->TbOmgSold.Close();
 }
 
-bool TInSaleForm::EditsSettled()
-{
-    return !SettleEdits || SettleEdits();
-}
-
 void TInSaleForm::SelectAntal()
 {
     const int antal = DBGrid1->ColumnOf(QStringLiteral("Antal"));
@@ -411,7 +407,7 @@ void TInSaleForm::Button6Click()
     if (!lines)
         return;
     InData->TbOmgSold.CheckBrowseMode();
-    if (!EditsSettled())
+    if (!SettleOpenEdits())
         return;
     InData->TbOmgSold.Close();
     SalesImportResult result;
@@ -453,7 +449,7 @@ void TInSaleForm::Button3Click()
     if (!choice)
         return;
     InData->TbOmgSold.CheckBrowseMode();
-    if (!EditsSettled())
+    if (!SettleOpenEdits())
         return;
     InData->TbOmgSold.Close();
     SalesBatchResult result;
@@ -486,7 +482,7 @@ void TInSaleForm::Button3Click()
 void TInSaleForm::PlanUpdate(SalesPlanUpdate Update)
 {
     InData->TbOmgSold.CheckBrowseMode();
-    if (!EditsSettled())
+    if (!SettleOpenEdits())
         return;
     InData->TbOmgSold.Close();
     try {
@@ -502,7 +498,7 @@ void TInSaleForm::PlanUpdate(SalesPlanUpdate Update)
 
 void TInSaleForm::Button1Click()
 {
-    if (!EditsSettled())
+    if (!SettleOpenEdits())
         return;
     AcceptSalesOnRow(MastData->ADOConn, InData->TbOmgSold);
     if (PlanChanged)

@@ -57,11 +57,6 @@ public:
     // quantities (the main window's area button).
     std::function<OrderAnswer()> AskBatchPlace;
     std::function<void()> PlanChanged;
-    // Set at start-up: asked before a command writes the batches (after
-    // the window's own row is posted), so that no edit of another window
-    // is left pending under it (posted or dropped as the user answers);
-    // false runs nothing.
-    std::function<bool()> SettleEdits;
 
     // Where the error files go; the plan's folder until the user chooses.
     QString ErrorFolder() const { return errorFolder_; }
@@ -89,8 +84,6 @@ private:
     void SetView(SalesView View);
     void SelectAntal();
     void PlanUpdate(SalesPlanUpdate Update);
-    // SettleEdits when it is set; false when the user cancelled.
-    bool EditsSettled();
     // The lines of the sales file the user chooses; nothing after Cancel or
     // when the file cannot be read (said).
     std::optional<std::vector<SalesLine>> ChooseSalesFile();

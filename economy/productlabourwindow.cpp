@@ -13,6 +13,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/modeindicator.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/waitcursor.h"
 #include "print/choicedialogs.h"
@@ -576,6 +577,8 @@ void ProductLabourWindow::NotAvailable(const QPushButton *button)
 
 void ProductLabourWindow::RunPrintout(const PrintoutEntry &entry, const ProductPrintoutCall &call)
 {
+    if (!SettleOpenEdits())
+        return;
     Utskrifter->RunPrintout([&] { entry(*Utskrifter, call); });
 }
 

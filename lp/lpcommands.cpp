@@ -4,12 +4,15 @@
 #include "lp/import/startingplan.h"
 #include "lp/lpevents.h"
 #include "lp/lpinfo.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/waitcursor.h"
 
 namespace brumeo {
 
 LpImportResult ReadLpSolution(bool SetOrgAntal)
 {
+    if (!SettleOpenEdits())
+        return {};
     LpImportRequest request = ProgramLpImport(SetOrgAntal);
     if (LPinfo)
         request.Progress = [](const QString &Text) { LPinfo->ShowText(Text); };
@@ -21,11 +24,15 @@ LpImportResult ReadLpSolution(bool SetOrgAntal)
 
 bool TransferPlanVersion(PlanTransfer Kind)
 {
+    if (!SettleOpenEdits())
+        return false;
     return RunPlanTransfer(MastData->ADOConn, Kind);
 }
 
 void WriteLpStartingPlan()
 {
+    if (!SettleOpenEdits())
+        return;
     WaitCursor wait;
     WriteUtgAnt(MastData->Calc(), MastData->Loader(), MastData->ADOConn);
 }

@@ -10,12 +10,15 @@
 #include "lp/model/lpfiles.h"
 #include "lp/model/lpsolverrun.h"
 #include "platform/ui/application.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/waitcursor.h"
 
 namespace brumeo {
 
 void RunLpExport(LpExportForm Form)
 {
+    if (!SettleOpenEdits())
+        return;
     if (!MastData || !MastData->ADOConn.isOpen())
         return;
     WaitCursor wait;

@@ -5,6 +5,7 @@
 #include "core/planfile/planheader.h"
 #include "platform/text/clock.h"
 #include "platform/ui/application.h"
+#include "platform/ui/openedits.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/printoutentries.h"
@@ -61,6 +62,8 @@ TMarvoUtskForm::TMarvoUtskForm(QWidget *parent) : Form(parent)
 
 void StartLineProdPrintout(Printout printout, PrintoutCall call)
 {
+    if (!SettleOpenEdits())
+        return;
     PrintoutStart &start = StartOf(printout);
     call.nr = 0;
     call.Mode = 0;

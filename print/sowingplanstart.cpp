@@ -1,6 +1,7 @@
 #include "print/sowingplanstart.h"
 
 #include "core/planfile/planheader.h"
+#include "platform/ui/openedits.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/lists/sowingplans.h"
@@ -9,6 +10,8 @@ namespace brumeo {
 
 void StartSowingPlanPerDay(bool WholePlan)
 {
+    if (!SettleOpenEdits())
+        return;
     Gnd.UtskriftFlags.clear();
     const PeriodChoice choice = UtskrValForm->Choose(QStringLiteral("Planteringslista"));
     if (!choice.ok)

@@ -4,6 +4,7 @@
 #include "core/planfile/globsettings.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/pagecontrol.h"
 #include "print/batchprint.h"
 #include "print/choicedialogs.h"
@@ -182,12 +183,16 @@ void TUtskSetForm::FormClose()
 
 void TUtskSetForm::Button1Click()
 {
+    if (!SettleOpenEdits())
+        return;
     PostPending();
     RunBatchPrint(print_, *UtskrValForm);
 }
 
 void TUtskSetForm::Button3Click()
 {
+    if (!SettleOpenEdits())
+        return;
     PostPending();
     const TYtUtskForm::Result choice = YtUtskForm->Choose();
     if (!choice.ok)

@@ -12,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/monthcalendar.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/pagecontrol.h"
 #include "print/choicedialogs.h"
 #include "print/core/periodchoice.h"
@@ -411,6 +412,8 @@ void TDagbok::WeekButtonClick()
 
 void TDagbok::Print(Printout which, const QString &title, bool askArea)
 {
+    if (!SettleOpenEdits())
+        return;
     // The printout reads the diary from the database: what is typed goes
     // there first.
     if (!book_.Settle())

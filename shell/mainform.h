@@ -126,9 +126,11 @@ public:
     // Offlist: shown plan windows outside the window list whose edits count too.
     bool SettlePendingEdits(const char *swedishQuestion, const char *englishQuestion,
                             const std::vector<Form *> &Offlist = {});
-    // The same before a command of one window writes rows that other
-    // windows show (the batches of the sales import, of a move of all
-    // batches, of a cut of the time axis).
+    // The same, with the shown plan windows outside the list, before a
+    // command reads the plan from the database or writes rows that other
+    // windows show (every printout, export, copy, file written, area,
+    // gross-margin and budget run, the sales import, a move of all
+    // batches, a cut of the time axis); SettleOpenEdits reaches it.
     bool SettleEditsBeforeChange();
     // The buttons and menu items that depend on line production and on the
     // lane in force. Run after every change of either (an open, a load, the

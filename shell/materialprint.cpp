@@ -6,6 +6,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "platform/ui/application.h"
+#include "platform/ui/openedits.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/printoutentries.h"
@@ -48,6 +49,8 @@ QString FieldText(Dataset &ds, const char *name)
 
 void PrintMaterialArticle()
 {
+    if (!SettleOpenEdits())
+        return;
     Dataset &art = MastData->TbMatArt;
     if (!art.Active() || art.IsEmpty())
         return;
@@ -82,6 +85,8 @@ void PrintMaterialArticle()
 
 void PrintMaterialGroup()
 {
+    if (!SettleOpenEdits())
+        return;
     Dataset &groups = MastData->TbMatGr;
     if (!groups.Active() || groups.IsEmpty())
         return;

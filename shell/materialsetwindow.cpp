@@ -118,15 +118,6 @@ TMatSatsForm::TMatSatsForm(QWidget *parent) : Form(parent)
     resize(620, 640);
 }
 
-TMatSatsForm::~TMatSatsForm()
-{
-    // The focus leaves the grid while the window is taken down, after its
-    // own members are gone.
-    DBGrid1->OnEnter = nullptr;
-    DBGrid1->OnExit = nullptr;
-    DBGrid1->OnColEnter = nullptr;
-}
-
 void TMatSatsForm::FormShow()
 {
     TMastData &m = *MastData;

@@ -24,7 +24,6 @@ class TMatSatsForm : public Form {
     Q_OBJECT
 public:
     explicit TMatSatsForm(QWidget *parent = nullptr);
-    ~TMatSatsForm() override;
 
     // The navigator's source: the sets, or their rows while the grid has
     // the focus.

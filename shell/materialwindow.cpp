@@ -174,17 +174,6 @@ TMatForm::TMatForm(QWidget *parent) : Form(parent)
     resize(600, 760);
 }
 
-TMatForm::~TMatForm()
-{
-    // The focus leaves the controls while the window is taken down, after
-    // its own members are gone.
-    PurchaseGrid->OnEnter = nullptr;
-    PurchaseGrid->OnExit = nullptr;
-    PurchaseGrid->OnColExit = nullptr;
-    PurchaseGrid->OnColEnter = nullptr;
-    CodeEdit->OnExit = nullptr;
-}
-
 void TMatForm::FormShow()
 {
     TMastData &m = *MastData;

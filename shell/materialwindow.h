@@ -30,7 +30,6 @@ class TMatForm : public Form {
     Q_OBJECT
 public:
     explicit TMatForm(QWidget *parent = nullptr);
-    ~TMatForm() override;
 
     // The navigator's source: the articles, or the purchase rows while the
     // grid has the focus.

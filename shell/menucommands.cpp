@@ -8,6 +8,7 @@
 #include "core/planfile/planheader.h"
 #include "economy/calc/gmcalc.h"
 #include "platform/text/numformat.h"
+#include "platform/ui/openedits.h"
 #include "shell/calcheadingsform.h"
 #include "shell/workingtimeform.h"
 
@@ -55,6 +56,8 @@ void TMainForm::Datornssnabbhet1Click()
 
 void TMainForm::Button2Click()
 {
+    if (!SettleOpenEdits())
+        return;
     QElapsedTimer clock;
     clock.start();
     if (MastData && MastData->ADOConn.isOpen())

@@ -633,7 +633,8 @@ void TMainForm::BackuppA1Click()
 bool TMainForm::SettleEditsBeforeChange()
 {
     return SettlePendingEdits("Det finns ändringar som inte är sparade. Ska de sparas först?",
-                              "There are changes that are not saved. Save them first?");
+                              "There are changes that are not saved. Save them first?",
+                              ShownPlanFormsOffList());
 }
 
 bool TMainForm::SettleEditsBeforeCopy()
@@ -644,7 +645,8 @@ bool TMainForm::SettleEditsBeforeCopy()
     // drop the edit besides.
     return SettlePendingEdits(
         "Det finns ändringar som inte är sparade. Ska de sparas innan planen kopieras?",
-        "There are changes that are not saved. Save them before the plan is copied?");
+        "There are changes that are not saved. Save them before the plan is copied?",
+        ShownPlanFormsOffList());
 }
 
 void TMainForm::Backup(const QString &FilPath, const QString &FilNamn)

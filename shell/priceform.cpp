@@ -7,6 +7,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/pricecommands.h"
 #include "shell/pricecopyform.h"
@@ -166,6 +167,8 @@ void TPrisForm::CreateThisClick()
 
 void TPrisForm::CopyClick()
 {
+    if (!SettleOpenEdits())
+        return;
     const QString product = CurrentProduct();
     if (product.isEmpty())
         return;

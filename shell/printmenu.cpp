@@ -6,6 +6,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/monthcalendar.h"
+#include "platform/ui/openedits.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
 #include "print/crop/odlmallkoll.h"
@@ -78,6 +79,8 @@ const PrintMenuItem kPrintMenuItems[] = {
 
 void StartFromMenu(TMainForm &main, const PrintMenuItem &item)
 {
+    if (!SettleOpenEdits())
+        return;
     PrintoutStart &start = StartOf(item.printout);
     if (item.reset)
         Gnd.UtskriftFlags.clear();
@@ -120,6 +123,8 @@ QString AskCsvFile(TMainForm &main, const QString &defaultName)
 // "Utskrifter till .csv Excelfil": a gross-margin report as a CSV file.
 void WriteGrossMarginCsv(TMainForm &main, GrossMarginKind kind)
 {
+    if (!SettleOpenEdits())
+        return;
     const bool perBatch = kind == GrossMarginKind::PerBatch;
     const QString path =
         AskCsvFile(main, GrossMarginCsvName(QLatin1String(perBatch ? GrossMarginPerBatchCsvPrefix
@@ -138,6 +143,8 @@ void WriteGrossMarginCsv(TMainForm &main, GrossMarginKind kind)
 // "Veckoarbetslista till csv-fil": the periods, then the file.
 void WriteWorkListCsv(TMainForm &main)
 {
+    if (!SettleOpenEdits())
+        return;
     const PeriodChoice choice = UtskrValForm->Choose(QStringLiteral("Veckoarbetslista"));
     if (!choice.ok)
         return;
@@ -153,6 +160,8 @@ void WriteWorkListCsv(TMainForm &main)
 // "Specialarbetslistor": the periods and the task types, then the list.
 void PrintSpecialWorkList(TMainForm &main)
 {
+    if (!SettleOpenEdits())
+        return;
     const TSpecArbValForm::Result choice =
         SpecArbValForm->Choose(ProgramText("Specialarbetslistor", "Special worklists"));
     if (!choice.ok)
@@ -195,6 +204,8 @@ void ConnectLineProdPrintouts(TMainForm &main)
 void StartHousePrintout(TMainForm &main, Printout printout, const QString &title, bool BatchMode,
                         bool showCurrentBatches)
 {
+    if (!SettleOpenEdits())
+        return;
     Gnd.UtskriftFlags.clear();
     const THSkrValForm::Result choice = HSkrValForm->Choose(title, BatchMode, showCurrentBatches);
     if (!choice.ok)
@@ -265,9 +276,13 @@ void ConnectPrintMenus(TMainForm &main)
     main.SetCommand(QStringLiteral("CsvVeckoarbetslista"), [&main] { WriteWorkListCsv(main); });
     main.SetCommand(QStringLiteral("Specialarbetslistor1"), [&main] { PrintSpecialWorkList(main); });
     main.SetCommand(QStringLiteral("Kontrolleradatafilen1"), [] {
+        if (!SettleOpenEdits())
+            return;
         Utskrifter->RunPrintout([] { OdlMallKoll(*Utskrifter, 0, true); });
     });
     main.SetCommand(QStringLiteral("Ytbehov1"), [&main] {
+        if (!SettleOpenEdits())
+            return;
         Utskrifter->RunPrintout([] { UsedYtaEntry(*Utskrifter, 0, true, true, false, false); });
     });
     ConnectLineProdPrintouts(main);

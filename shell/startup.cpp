@@ -78,6 +78,7 @@
 #include "platform/ui/datepicker.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/monthcalendar.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/pagecontrol.h"
 #include "print/choicedialogs.h"
 #include "print/core/utskrifter.h"
@@ -214,14 +215,6 @@ void CreatePrintForms()
     ConnectPrintMenus(*MainForm);
 }
 
-// Before a command of one window writes batches: the edits of the other
-// windows not yet posted are asked about (posted, dropped, or the command
-// not run).
-bool SettleEditsBeforeBatchCommand()
-{
-    return MainForm->SettleEditsBeforeChange();
-}
-
 // The module asks its planning window through Questions until the window
 // is made and registers itself.
 void AnswerForPlanningForm(TDevData &Module, PlanningFormQuestions &Questions)
@@ -276,11 +269,7 @@ void CreateLineProductionWindows()
     OnFirstUse(ValjMarvoProd, [] { return new TValjMarvoProd(*MarvoData); });
     OnFirstUse(HamtaBanProd);
     OnFirstUse(ValToSalj);
-    OnFirstUse(VeckoProdForm, [weekRules] {
-        auto *form = new TVeckoProdForm(*MarvoData, *weekRules);
-        form->SettleEdits = SettleEditsBeforeBatchCommand;
-        return form;
-    });
+    OnFirstUse(VeckoProdForm, [weekRules] { return new TVeckoProdForm(*MarvoData, *weekRules); });
 }
 
 // The planning windows of line production and LP planning, reached from
@@ -462,11 +451,21 @@ void CreateForms()
     Create(MainForm);
     // "Abort" in an error box ends the program as File > Exit does, once the
     // work that showed the box is over: unsaved edits are asked about, the
-    // windows close and the plan with them.
+    // windows close and the plan with them. Cancel at that question keeps
+    // the program running as before the Abort.
     EndBeforeForms() = SetProgramEndHandler([] {
         if (TMainForm *main = MainForm)
-            QMetaObject::invokeMethod(main, [main] { main->close(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                main,
+                [main] {
+                    if (!main->close())
+                        CancelProgramEnd();
+                },
+                Qt::QueuedConnection);
     });
+    // A command that reads the plan first settles what the open windows
+    // hold, as the program's end does.
+    SetOpenEditsSettler([] { return MainForm->SettleEditsBeforeChange(); });
     Create(MastData);
     AttachHouseRules(*MastData);
     AttachTimeAxisRules(*MastData);
@@ -508,11 +507,7 @@ void CreateForms()
     OnFirstUse(FotoForm);
     OnFirstUse(ArbMomValForm);
     CreateCropForm();
-    OnFirstUse(OmgFlyttForm, [] {
-        auto *form = new TOmgFlyttForm;
-        form->SettleEdits = SettleEditsBeforeBatchCommand;
-        return form;
-    });
+    OnFirstUse(OmgFlyttForm);
     OnFirstUse(StartForm);
     CreatePlanningForms();
     OnFirstUse(KultPris);
@@ -559,7 +554,6 @@ void CreateForms()
         auto *form = new TInSaleForm;
         form->AskBatchPlace = [] { return OmgSeqForm->Ask(OrderMode::Insert, OmgSeqPos); };
         form->PlanChanged = [] { MainForm->SetYtBtn(); };
-        form->SettleEdits = SettleEditsBeforeBatchCommand;
         return form;
     });
     OnFirstUse(ProdFormQuorvel);
@@ -686,6 +680,7 @@ void DestroyForms()
         instances.pop_back();
     }
     SetProgramEndHandler(std::move(EndBeforeForms()));
+    SetOpenEditsSettler(nullptr);
     AppStarted = false;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/uppercasecode.h"
 #include "platform/ui/waitcursor.h"
 
@@ -204,11 +205,6 @@ TVeckoProdForm::TVeckoProdForm(TMarvoData &Data, WeekRowRules &Rules, QWidget *p
     resize(1000, 640);
 }
 
-TVeckoProdForm::~TVeckoProdForm()
-{
-    DBGrid1->OnExit = nullptr;
-}
-
 std::vector<Dataset *> TVeckoProdForm::EditedDatasets()
 {
     return {&data_.TBVeckoProd, &data_.TbProd};
@@ -263,7 +259,7 @@ bool TVeckoProdForm::readyToCompute()
 {
     data_.TBVeckoProd.CheckBrowseMode();
     data_.TbProd.CheckBrowseMode();
-    if (SettleEdits && !SettleEdits())
+    if (!SettleOpenEdits())
         return false;
     if (!IsDayPlan()) {
         ShowInfo(0, NotDayPlanText(GlobSettings.EngelskText));

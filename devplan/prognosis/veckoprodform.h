@@ -17,8 +17,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -37,11 +35,6 @@ class TVeckoProdForm : public Form {
     Q_OBJECT
 public:
     TVeckoProdForm(TMarvoData &Data, WeekRowRules &Rules, QWidget *parent = nullptr);
-    ~TVeckoProdForm() override;
-
-    // Before a computation writes: the pending edits of the plan's other
-    // windows are settled (false: the user cancelled, nothing is computed).
-    std::function<bool()> SettleEdits;
 
     // Opens the products and their week rows (when not open already).
     void OpenDatasets();

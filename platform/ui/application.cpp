@@ -109,6 +109,11 @@ bool ProgramEndRequested()
     return programEnd().requested;
 }
 
+void CancelProgramEnd()
+{
+    programEnd().requested = false;
+}
+
 std::function<void()> SetProgramEndHandler(std::function<void()> handler)
 {
     std::function<void()> previous = std::move(programEnd().handler);

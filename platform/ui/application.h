@@ -58,6 +58,10 @@ template <class Handler> auto Reported(Handler handler)
 // code never ends the process itself.
 void RequestProgramEnd();
 bool ProgramEndRequested();
+// Drops the request: the close it led to was refused (the grower kept the
+// program at the question about unsaved changes), and the program goes on
+// as before it.
+void CancelProgramEnd();
 // Replaces what a request does (by default: quit the event loop once it
 // runs again). Tests install a handler that only records. Returns the
 // previous handler.

@@ -3,6 +3,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/entryproblem.h"
 #include "platform/db/field.h"
+#include "platform/db/receivercallback.h"
 #include "platform/db/silentabort.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbnavigator.h"
@@ -477,6 +478,10 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *editor = qobject_cast<QWidget *>(object);
+        // A cell of a window being taken down is left as it is: its text
+        // goes nowhere and nothing is said about it.
+        if (editor && TakenDown(&grid_))
+            return event->type() == QEvent::FocusOut;
         if (!editor || !leavesCell(*event))
             return QStyledItemDelegate::eventFilter(object, event);
         // The message box takes the focus from the editor: that is no
@@ -892,7 +897,7 @@ void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     if (isLocked(previous.column()))
         lockedView_->CloseEditor(previous);
     QTableView::currentChanged(current, previous);
-    if (syncing_ || !current.isValid())
+    if (syncing_ || !current.isValid() || TakenDown(this))
         return;
     // The cell left hears of it first, while the dataset still stands on
     // its row (holding what was typed there) and SelectedIndex is its
@@ -944,6 +949,8 @@ void DbGrid::moveToRow(int row)
 
 void DbGrid::columnChanged(int column)
 {
+    if (TakenDown(this))
+        return;
     if (OnColExit)
         RunReported([&] { OnColExit(*this); });
     selectedIndex_ = column;
@@ -1337,6 +1344,8 @@ void DbGrid::enterTypingCell()
 
 void DbGrid::focusChanged(QWidget *old, QWidget *now)
 {
+    if (TakenDown(this))
+        return;
     const bool wasInside = old && (old == this || isAncestorOf(old));
     const bool isInside = now && (now == this || isAncestorOf(now));
     if (!wasInside && isInside) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/receivercallback.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -26,6 +27,11 @@ FormSignals &FormSignals::Instance()
 
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {}
+
+Form::~Form()
+{
+    MarkTakenDown(*this);
+}
 
 bool Form::CloseForm()
 {

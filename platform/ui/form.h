@@ -17,6 +17,9 @@ class Form : public QWidget {
     Q_OBJECT
 public:
     explicit Form(QWidget *parent = nullptr);
+    // Marks the form as taken down before the window layer frees its
+    // controls: the focus leaving them then runs none of their handlers.
+    ~Form() override;
 
     // Whether this form appears in the window list (on by default).
     void SetInWindowList(bool on) { inWindowList_ = on; }

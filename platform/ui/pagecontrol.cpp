@@ -1,5 +1,6 @@
 #include "platform/ui/pagecontrol.h"
 
+#include "platform/db/receivercallback.h"
 #include "platform/ui/application.h"
 
 #include <QApplication>
@@ -43,7 +44,7 @@ PageControl::PageControl(QWidget *parent) : QTabWidget(parent)
 {
     setTabBar(new TabBar(*this));
     connect(this, &QTabWidget::currentChanged, this, Reported([this](int index) {
-                if (OnChange && index >= 0)
+                if (OnChange && index >= 0 && !TakenDown(this))
                     OnChange(widget(index));
             }));
     connect(qApp, &QApplication::focusChanged, this,
@@ -93,7 +94,7 @@ void PageControl::focusMoved(QWidget *now)
 {
     // The focus leaving the window, or coming back to where it was, is no
     // move between pages.
-    if (!now || now->window() != window())
+    if (!now || now->window() != window() || TakenDown(this))
         return;
     QWidget *page = pageOf(now);
     if (page == focusedPage_)

@@ -1,5 +1,6 @@
 #include "platform/ui/validateonexit.h"
 
+#include "platform/db/receivercallback.h"
 #include "platform/ui/application.h"
 
 #include <QAbstractSpinBox>
@@ -43,7 +44,8 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn && !anyCheckRunning && !movesWithWindow(event))
+        if (event->type() == QEvent::FocusIn && !anyCheckRunning && !movesWithWindow(event)
+            && !TakenDown(parent()))
             entered_();
         return false;
     }
@@ -75,7 +77,8 @@ ExitValidator::ExitValidator(QWidget *control) : QObject(control), control_(cont
 
 bool ExitValidator::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != control_ || event->type() != QEvent::FocusOut || anyCheckRunning)
+    if (watched != control_ || event->type() != QEvent::FocusOut || anyCheckRunning
+        || TakenDown(control_))
         return false;
     // Leaving the window (another program, a menu, a popup) is not leaving
     // the field.

@@ -676,17 +676,8 @@ TEST_F(EndToEndTest, GrossMarginReportsGoToACsvFileAndToThePreview)
 {
     MenuNewPlan(QStringLiteral("Ros.teu"));
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    const int start = AddCropWithBatch();
     Connection &db = MastData->ADOConn;
-    db.execute(QStringLiteral(
-        "INSERT INTO Klt (HGrupp, IDK, Namn, KulturTyp, Rnum) VALUES ('0', 'ROS', 'Rosor', 1, 1)"));
-    db.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Yta, Skord, Ettor) "
-                              "VALUES ('0', 'ROS', 1, 10, 100, 100)"));
-    const int start = PeriodCodeToIndex(Gnd.PlanStart) + 2;
-    db.execute(
-        QStringLiteral("INSERT INTO Omg (HGrupp, IDK, ID, Rnum, Antal, Utfall, TmSStart, TmSSlut, "
-                       "TmSUtv0, TmSUtv9) VALUES ('0', 'ROS', 'V10', 1, 2, 100, ?, ?, ?, ?)"),
-        {TimeAxis[start].TmSW, TimeAxis[start + 4].TmSW, TimeAxis[start].TmSW,
-         TimeAxis[start + 4].TmSW});
     const int batch = db.queryValue(QStringLiteral("SELECT Recnum FROM Omg")).toInt();
     db.execute(QStringLiteral("INSERT INTO OmgRad (HGrupp, IDK, OmgRnum, OmgNr, RadNr, TmSTPkt) "
                               "VALUES ('0', 'ROS', ?, 1, 1, ?)"),

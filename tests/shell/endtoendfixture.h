@@ -8,6 +8,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dbcontrols.h"
@@ -109,6 +110,24 @@ protected:
         for (const MessageRequest &box : messages_->Shown())
             all += "[" + box.caption.toStdString() + "] " + box.text.toStdString() + "\n";
         return all;
+    }
+    // A crop (ROS, one work row) with one batch (V10, 2000 plants) from two
+    // periods after the plan's start for four periods; the start's index
+    // on the time axis.
+    int AddCropWithBatch()
+    {
+        Connection &db = MastData->ADOConn;
+        db.execute(QStringLiteral("INSERT INTO Klt (HGrupp, IDK, Namn, KulturTyp, Rnum) "
+                                  "VALUES ('0', 'ROS', 'Rosor', 1, 1)"));
+        db.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Yta, Skord, Ettor) "
+                                  "VALUES ('0', 'ROS', 1, 10, 100, 100)"));
+        const int start = PeriodCodeToIndex(Gnd.PlanStart) + 2;
+        db.execute(QStringLiteral(
+                       "INSERT INTO Omg (HGrupp, IDK, ID, Rnum, Antal, Utfall, TmSStart, TmSSlut, "
+                       "TmSUtv0, TmSUtv9) VALUES ('0', 'ROS', 'V10', 1, 2, 100, ?, ?, ?, ?)"),
+                   {TimeAxis[start].TmSW, TimeAxis[start + 4].TmSW, TimeAxis[start].TmSW,
+                    TimeAxis[start + 4].TmSW});
+        return start;
     }
     // Adds a house through the window's navigator and key fields.
     void AddHouse(const QString &id, const QString &name)

@@ -6,6 +6,8 @@
 #include "area/areaplan.h"
 #include "core/time/periods.h"
 #include "crops/kultform.h"
+#include "platform/notify/usernotices.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialog.h"
 #include "tests/shell/endtoendfixture.h"
 
@@ -47,6 +49,98 @@ TEST_F(ProgramEndTest, FileExitEndsCleanlyAfterEveryWindowMadeOnFirstUse)
         EXPECT_EQ(MastData, nullptr);
         StartAgain();
     }
+}
+
+// The grid of Window that a grower would type in: the first shown one,
+// with a cell open on its first row holding a typed value when the grid
+// has a row and a cell that takes typing; else only the focus.
+DbGrid *FocusGridWithPendingCell(QWidget &Window)
+{
+    for (DbGrid *grid : Window.findChildren<DbGrid *>()) {
+        if (!grid->isVisibleTo(&Window) || !grid->isEnabled())
+            continue;
+        grid->setFocus(Qt::TabFocusReason);
+        QAbstractItemModel *model = grid->model();
+        for (int column = 0; model->rowCount() > 0 && column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(0, column);
+            if (grid->isColumnHidden(column) || !(model->flags(cell) & Qt::ItemIsEditable))
+                continue;
+            grid->setCurrentIndex(cell);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+            break;
+        }
+        return grid;
+    }
+    return nullptr;
+}
+
+// The windows freed as at the end of the program while each stands shown,
+// its grid's cell holding a typed value: freeing a window moves the focus
+// out of the cell, and no rule of a window half taken down may run then
+// (under the address sanitizer a freed window called crashes the test).
+TEST_F(ProgramEndTest, FreeingShownWindowsWithAPendingCellRunsNoRuleOfThem)
+{
+    const QString plan = MenuNewPlan(QStringLiteral("Celler.teu"));
+    ASSERT_EQ(PlanFile, plan) << Boxes();
+    Menu("Odlingsytor1");
+    AddHouse(QStringLiteral("A"), QStringLiteral("Norra"));
+    EXPECT_TRUE(Ytor->close());
+    AddCropWithBatch();
+    Menu("CloseDBMenuChoice");
+
+    int typedIn = 0;
+    for (std::size_t i = 0; i < FirstUseWindowCount(); ++i) {
+        MainForm->RecentList[0]->trigger();
+        ASSERT_EQ(PlanFile, plan) << Boxes();
+        QWidget *window = MakeFirstUseWindow(i);
+        ASSERT_NE(window, nullptr) << i;
+        SCOPED_TRACE(window->metaObject()->className());
+        if (!window->findChild<DbGrid *>()) {
+            Restart();
+            continue;
+        }
+        window->show();
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window, 1000);
+        DbGrid *grid = FocusGridWithPendingCell(*window);
+        if (grid && grid->indexWidget(grid->currentIndex()))
+            ++typedIn;
+        messages_->Clear();
+        DestroyForms();
+        EXPECT_EQ(messages_->Count(), 0) << Boxes();
+        StartAgain();
+    }
+    EXPECT_GT(typedIn, 0);
+}
+
+// "Abort" in an error box asks the program to end; Cancel at the question
+// about unsaved changes keeps it running as it was: a later LP export
+// starts the solver again.
+TEST_F(ProgramEndTest, CancelAfterAbortLeavesTheSolverToRun)
+{
+    MenuNewPlan(QStringLiteral("Avbryt.teu"));
+    AddCropWithBatch();
+    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
+                            File(QStringLiteral("brumeo-lpsolver"))));
+    Dataset &crops = MastData->TbKlt;
+    crops.Open();
+    crops.Edit();
+    crops.FieldByName(QStringLiteral("Namn")).SetAsString(QStringLiteral("Rosor röda"));
+
+    messages_->Answer(ModalResult::Abort).Answer(ModalResult::Cancel);
+    Notices().ShowErrorOrAbort(QStringLiteral("För många omgångar 12000"));
+    QCoreApplication::processEvents(); // the close the Abort asked for
+    ASSERT_TRUE(MainForm->isVisible()) << Boxes();
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Det finns ändringar som inte är sparade. Ska de sparas innan "
+                             "programmet avslutas?"));
+    EXPECT_FALSE(ProgramEndRequested());
+
+    crops.Cancel();
+    Menu("Optimering");
+    EXPECT_TRUE(QFile::exists(File(QStringLiteral("LPPLAN.LTX")))) << Boxes();
+    EXPECT_TRUE(QFile::exists(File(QStringLiteral("WINLINDO.OUT")))) << Boxes();
+    EXPECT_EQ(messages_->UnusedAnswers(), 0);
 }
 
 // An area planning run to its last batch is kept in the plan: after File >

@@ -3,11 +3,18 @@
 // ask about it once; Cancel keeps everything open with the edit, No drops
 // it, Yes stores it.
 #include "core/messages.h"
+#include "area/areaplan.h"
+#include "devplan/data/devdatamodule.h"
+#include "devplan/devkultform.h"
 #include "economy/budform.h"
 #include "economy/kplform.h"
 #include "economy/prodformquorvel.h"
+#include "platform/ui/pagecontrol.h"
+#include "print/core/utskrifter.h"
 #include "shell/rateform.h"
 #include "tests/shell/endtoendfixture.h"
+
+#include <QPushButton>
 
 #include <functional>
 
@@ -144,6 +151,125 @@ TEST_F(UnsavedEditsTest, AbortInAnErrorBoxEndsTheProgramAsExitDoes)
                               {QStringLiteral("Efter avbrott")})
                   .toInt(),
               1);
+}
+
+// A command that reads the plan from the database first settles the edits
+// the open windows hold, as the program's end does: one command of each
+// kind, with the crop's name typed in the crop window and not yet posted.
+// Cancel runs nothing and keeps the edit; Yes stores it and the command runs.
+TEST_F(UnsavedEditsTest, CommandsReadingThePlanSettleTheOpenEditsFirst)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    AddCropWithBatch();
+    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
+                            File(QStringLiteral("brumeo-lpsolver"))));
+    std::shared_ptr<const PrintDocument> shownDocument;
+    const auto fileWritten = [this](const char *name) {
+        return [this, name] { return QFile::exists(File(QString::fromLatin1(name))); };
+    };
+    const struct Case {
+        const char *kind;
+        std::function<void()> run;
+        std::function<bool()> done;
+    } cases[] = {
+        {"LP export", [this] { Menu("Optimering"); }, fileWritten("LPPLAN.LTX")},
+        {"printout",
+         [&] {
+             shownDocument = Utskrifter->VPEngine1.Document();
+             Menu("Arealplan1");
+         },
+         [&] { return Utskrifter->VPEngine1.Document() != shownDocument; }},
+        {"area calculation", [this] { Menu("Ytplanering1"); },
+         [] { return AreaPlanning.Made() && AreaPlanning->isVisible(); }},
+        {"gross-margin run", [this] { Menu("Datornssnabbhet1"); },
+         [] { return !MainForm->Button2->text().isEmpty(); }},
+        {"budget run",
+         [] {
+             SetCalcFlag(kAreaPlanDone);
+             BudForm->Button1->click();
+         },
+         [] { return !IsCalcFlag(kBudgetMatrixDue); }},
+        {"copy",
+         [this] {
+             AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});
+             Menu("FileSaveAs");
+         },
+         fileWritten("Kopia.mdb")},
+        {"file written",
+         [this] {
+             AnswerFileDialogs({File(QStringLiteral("marginaler.csv"))});
+             Menu("Bidragskalkylperodlatantal1");
+         },
+         fileWritten("marginaler.csv")},
+    };
+    Menu("Budget1");
+    int step = 0;
+    const auto typed = [&step] { return QStringLiteral("Rosor %1").arg(step); };
+    const auto stored = [&typed] {
+        return MastData->ADOConn
+            .queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE Namn = ?"), {typed()})
+            .toInt();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (const char *name : {"LPPLAN.LTX", "Kopia.mdb", "Kopia.teu", "marginaler.csv"})
+            QFile::remove(File(QString::fromLatin1(name)));
+        MainForm->Button2->setText(QString());
+        SetCalcFlag(kBudgetMatrixDue);
+        Menu("Kulturdata1");
+        Dataset &crops = MastData->TbKlt;
+        crops.Edit();
+        ++step;
+        crops.FieldByName(QStringLiteral("Namn")).SetAsString(typed());
+
+        const int before = messages_->Count();
+        messages_->Answer(ModalResult::Cancel);
+        c.run();
+        ASSERT_GT(messages_->Count(), before) << Boxes();
+        EXPECT_TRUE(messages_->Shown()[before].text.startsWith(
+            QStringLiteral("Det finns ändringar som inte är sparade. Ska de sparas")));
+        EXPECT_FALSE(c.done()) << Boxes();
+        EXPECT_EQ(crops.State(), DatasetState::Edit);
+        EXPECT_EQ(stored(), 0);
+
+        messages_->Answer(ModalResult::Yes);
+        c.run();
+        EXPECT_EQ(stored(), 1) << Boxes();
+        EXPECT_TRUE(c.done()) << Boxes();
+        EXPECT_EQ(messages_->UnusedAnswers(), 0) << Boxes();
+        if (AreaPlanning.Made())
+            AreaPlanning->hide();
+    }
+}
+
+// The planning window's batch page: Markn.max typed and left with Tab, the
+// row not yet posted; LP > Optimering asks, and the model it writes bounds
+// the batch by what was typed.
+TEST_F(UnsavedEditsTest, LpExportBoundsTheBatchByTheMarketMaximumJustTyped)
+{
+    MenuNewPlan(QStringLiteral("Lp.teu"));
+    AddCropWithBatch();
+    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
+                            File(QStringLiteral("brumeo-lpsolver"))));
+    Menu("Kulturdata2");
+    TLpKultForm &form = *LpKultForm;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 2000));
+    form.PageControl1->setCurrentWidget(form.BatchPage);
+    auto *edit = form.findChild<DbEdit *>(QStringLiteral("CropMarknMax"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("3"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    ASSERT_EQ(form.Data.TbOmg.State(), DatasetState::Edit) << Boxes();
+
+    messages_->Answer(ModalResult::Yes);
+    Menu("Optimering");
+    const QString script =
+        QString::fromLatin1(FileBytes(File(QStringLiteral("LPPLAN.LTX"))));
+    EXPECT_TRUE(script.contains(QStringLiteral("SUB  OMG1  3.000\r\n"))) << script.toStdString()
+                                                                         << Boxes();
+    EXPECT_EQ(messages_->UnusedAnswers(), 0) << Boxes();
 }
 
 } // namespace

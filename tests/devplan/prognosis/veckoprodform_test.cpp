@@ -5,6 +5,7 @@
 #include "devplan/prognosis/veckoprodform.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/openedits.h"
 #include "tests/devplan/laneplan_fixture.h"
 #include "tests/support/modalscript.h"
 
@@ -79,11 +80,11 @@ protected:
 TEST_F(VeckoProdFormTest, ComputingTheProductionShowsItAndClearsTheNotComputedLabel)
 {
     // A cancelled settling of the other windows' edits computes nothing.
-    form->SettleEdits = [] { return false; };
+    const auto settler = SetOpenEditsSettler([] { return false; });
     form->Button2->click();
     EXPECT_EQ(data->TBVeckoProd.RecordCount(), 0);
 
-    form->SettleEdits = [] { return true; };
+    SetOpenEditsSettler(settler);
     int announced = 0;
     QObject::connect(&plan.Mast(), &TMastData::BatchesChanged, [&announced] { ++announced; });
     EXPECT_TRUE(form->NotComputedLabel->isVisible());

@@ -1,5 +1,7 @@
+#include "platform/db/receivercallback.h"
 #include "platform/db/silentabort.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/form.h"
 #include "tests/platform/ui/dbfixture.h"
@@ -124,6 +126,38 @@ TEST_F(FormEscape, EscapePostsTheEditedRowAndClosesTheWindow)
     about.show();
     QTest::keyClick(&about, Qt::Key_Escape);
     EXPECT_FALSE(about.isVisible());
+}
+
+// A window freed while shown, a cell of its grid holding a typed value: the
+// focus leaves the cell as the window goes, and none of the window's
+// handlers runs then (its own parts are gone by that time), nor does the
+// typed value reach the record.
+using FormFreeing = test::DbFixture;
+
+TEST_F(FormFreeing, FocusLeavingAFreedWindowRunsNoneOfItsHandlers)
+{
+    QStringList heard; // outlives the window
+    auto *form = new Form;
+    auto *grid = new DbGrid(form);
+    (new QVBoxLayout(form))->addWidget(grid);
+    grid->SetDataSource(&src);
+    grid->OnExit = [&heard](DbGrid &) { heard << "exit"; };
+    grid->OnColExit = [&heard](DbGrid &) { heard << "column exit"; };
+    src.OnDataChange = WhileAlive(form, [&heard](DataSource &, Field *) { heard << "change"; });
+    form->show();
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, grid->ColumnOf("Antal")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    ASSERT_NE(grid->indexWidget(grid->currentIndex()), nullptr);
+    ASSERT_EQ(ds.State(), DatasetState::Edit);
+
+    heard.clear();
+    delete form;
+    EXPECT_EQ(heard, QStringList());
+    EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), 1);
+    ds.Cancel();
 }
 
 TEST_F(FormLifeCycle, FormOutsideTheWindowListIsNotReported)
