@@ -183,12 +183,18 @@ TEST_F(UnsavedEditsTest, CommandsReadingThePlanSettleTheOpenEditsFirst)
          [] { return AreaPlanning.Made() && AreaPlanning->isVisible(); }},
         {"gross-margin run", [this] { Menu("Datornssnabbhet1"); },
          [] { return !MainForm->Button2->text().isEmpty(); }},
+        // The crop change the answer stores leaves the areas unchecked, so
+        // the budget run goes on to say that the area planning is due.
         {"budget run",
          [] {
              SetCalcFlag(kAreaPlanDone);
              BudForm->Button1->click();
          },
-         [] { return !IsCalcFlag(kBudgetMatrixDue); }},
+         [this] {
+             return !IsCalcFlag(kBudgetMatrixDue)
+                    || messages_->Last().text.startsWith(
+                        QStringLiteral("Ytplaneringen måste köras igenom"));
+         }},
         {"copy",
          [this] {
              AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});
