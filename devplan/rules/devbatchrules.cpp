@@ -21,6 +21,8 @@
 #include "devplan/data/devtimematrix.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/text/numformat.h"
+#include "platform/text/rounding.h"
 
 #include <cmath>
 
@@ -118,8 +120,19 @@ void StoreLaneSchedule(TDevData &Data, Dataset &Batch, const LaneSchedule &Sched
                 const int days = Schedule.Days.UtvTid - Schedule.Days.UtvInnanRannor;
                 if (days > 0) {
                     const double normal = CalcNormPlantor(Data, days);
-                    if (normal > 0)
+                    if (normal > 0) {
+                        // The grower is told when the number typed gives way.
+                        if (ValtAntal != 0 && Round(ValtAntal * 1000) != Round(normal * 1000))
+                            ShowInfo(0, ProgramText("Omgången får normalantalet %1 (1000 plantor) "
+                                                    "från utvecklingstiderna i stället för det "
+                                                    "angivna antalet %2.",
+                                                    "The batch gets the normal quantity %1 (1000 "
+                                                    "plants) from the development times instead "
+                                                    "of the quantity entered, %2.")
+                                            .arg(Format(QStringLiteral("%.3n"), {normal}),
+                                                 Format(QStringLiteral("%.3n"), {ValtAntal})));
                         antal = normal;
+                    }
                 } else {
                     // The normal quantity needs days in the gutters, which
                     // only a development-time row gives.

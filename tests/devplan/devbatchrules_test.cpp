@@ -101,6 +101,28 @@ TEST_F(NewLaneBatchTest, DevelopmentTimesLayTheRowsOutBackwardsFromTheHarvestDay
                      "|| BkTid FROM Omg"),
               QStringList({QStringLiteral("2011-080 2011-150 0.01 70 21")}));
     EXPECT_EQ(data->TBHusOmg.FieldByName(QStringLiteral("MallTid")).AsInteger(), 70);
+    // The number typed gave way to the normal quantity: the grower is told.
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Omgången får normalantalet 0,010 (1000 plantor) från "
+                             "utvecklingstiderna i stället för det angivna antalet 2,500."));
+}
+
+TEST_F(NewLaneBatchTest, TheNormalQuantityIsAnnouncedOnlyWhenItReplacesANumberTyped)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10"));
+    AddTemplate();
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2011-22"), 70, 7, 21);
+    const auto data = OpenWithRules<TMarvoData>();
+    for (const double typed : {0.01, 0.0}) {
+        SCOPED_TRACE(typed);
+        messages.Clear();
+        form.newBatch.Antal = typed;
+        data->NavigatorInsert = true;
+        data->TBHusOmg.Append();
+        EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+        EXPECT_DOUBLE_EQ(data->TBHusOmg.FieldByName(QStringLiteral("Antal")).AsFloat(), 0.01);
+    }
 }
 
 TEST_F(NewLaneBatchTest, InsertOpensAGapInTheOrder)
