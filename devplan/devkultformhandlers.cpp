@@ -302,6 +302,15 @@ void TDevKultForm::ConnectModule()
                 Grid.SetSelectedIndex(c);
         };
         DBGrid1->OnKeyDown = [this](DbGrid &, QKeyEvent &Key) { return DBGrid1KeyDown(Key); };
+        // A crop without a development-time table gets it from "+" as from
+        // entering the grid: a row for every week of the plan.
+        DBNavigator4->BeforeAction = [this](DbNavigator &, NavigateBtn Button) {
+            Dataset &header = Data.TbUtvTid;
+            if (Button != NavigateBtn::Insert || !header.Active() || !header.IsEmpty())
+                return;
+            header.Append();
+            throw SilentAbort{};
+        };
         connect(Button24, &QPushButton::clicked, this, [this] { FilterDevRowsClick(false); });
         connect(Button23, &QPushButton::clicked, this, [this] { FilterDevRowsClick(true); });
         connect(Button21, &QPushButton::clicked, this, [this] { Button21Click(); });

@@ -461,6 +461,13 @@ int TDevData::FindUtvCacheRow(const QString &Week, int *BkMall)
     return row.UtvTid;
 }
 
+void TDevData::TraySizesChanged()
+{
+    for (Dataset *view : {&TbOmg, &TBHusOmg})
+        if (view->Active())
+            view->RecalculateFields();
+}
+
 QVariant TDevData::PlantsPerTray(const Dataset &)
 {
     return TbKlt.Active() && !TbKlt.IsEmpty() ? F(TbKlt, "AntPerBratt").Value() : QVariant();
@@ -640,8 +647,14 @@ void TMarvoData::OpenLane(const QString &Lane)
     TbProd.Open();
     TBVeckoProd.Open();
     // The view opened before the tray sizes were read.
-    TBHusOmg.RecalculateFields();
-    TbOmg.RecalculateFields();
+    TDevData::TraySizesChanged();
+}
+
+void TMarvoData::TraySizesChanged()
+{
+    if (AntPerBrattQuery.Active())
+        AntPerBrattQuery.Requery();
+    TDevData::TraySizesChanged();
 }
 
 QVariant TMarvoData::PlantsPerTray(const Dataset &Batch)

@@ -352,6 +352,38 @@ TEST_F(LaneCropTest, FirstCropOfALaneStartsReadyToPlan)
     EXPECT_EQ(data->TbUtvTid.RecordCount(), 1);
 }
 
+// A new crop has no batches: the crop's batch views show none, and the
+// rows of the crop the dataset stood on are gone from them.
+TEST_F(LaneCropTest, ANewCropShowsNoneOfThePreviousCropsBatches)
+{
+    AddBatch(10, 80, 1);
+    AddBatch(20, 90, 1);
+    const auto data = OpenWithRules<TMarvoData>();
+    ASSERT_EQ(data->TbOmg.RecordCount(), 2);
+    data->TbKlt.Append();
+    ASSERT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("NY"));
+    EXPECT_TRUE(data->TbOmg.IsEmpty());
+    EXPECT_TRUE(data->TbOmgR.IsEmpty());
+    EXPECT_TRUE(data->TbUtvTidRad.IsEmpty());
+    EXPECT_EQ(data->TbOdl.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("NY"));
+}
+
+// Plants per tray set on a crop that had none: the tray columns of its
+// batches show trays at once, in both batch views.
+TEST_F(LaneCropTest, TrayColumnsFollowThePlantsPerTrayStored)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=NULL"));
+    AddBatch(10, 80, 2.45);
+    const auto data = OpenWithRules<TMarvoData>();
+    ASSERT_EQ(data->TBHusOmg.FieldByName(QStringLiteral("Brickor")).AsString(), "#");
+    data->TbKlt.Edit();
+    data->TbKlt.FieldByName(QStringLiteral("AntPerBratt")).SetAsFloat(49);
+    data->TbKlt.Post();
+    for (Dataset *view : {&data->TBHusOmg, &data->TbOmg})
+        EXPECT_EQ(view->FieldByName(QStringLiteral("Brickor")).AsString(), QStringLiteral("50"))
+            << view->Name.toStdString();
+}
+
 TEST_F(LaneCropTest, CopiedCropsGetCodesOfTheirOwnAndKeepThem)
 {
     const auto data = OpenWithRules<TMarvoData>();

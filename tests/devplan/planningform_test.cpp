@@ -337,6 +337,66 @@ TEST_F(LaneFormTest, NewDevelopmentRowsAreConfirmedOnceUntilTheGrowerComesBack)
     EXPECT_EQ(rows.RecordCount(), 3);
 }
 
+// "+" in the empty grid of a crop without a development-time table makes the
+// table, a row for each week of the plan, as entering the grid does.
+TEST_F(LaneFormTest, PlusInAnEmptyDevelopmentGridMakesTheTable)
+{
+    ShowForm();
+    form->PageControl1->SetActivePage(form->DevPage);
+    ASSERT_TRUE(data->TbUtvTid.IsEmpty());
+    messages.Clear();
+    form->DBNavigator4->BtnClick(NavigateBtn::Insert);
+    EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM UtvTid WHERE HGrupp='02' AND IDK='ROS'"),
+              QStringList({"1"}));
+    // The plan's 365 days from Saturday 1 January 2011: 53 weeks.
+    EXPECT_EQ(data->TbUtvTidRad.RecordCount(), 53);
+    EXPECT_EQ(data->TbUtvTidRad.State(), DatasetState::Browse);
+    // With the table there, "+" appends a row after asking, as before.
+    messages.Answer(ModalResult::Yes);
+    data->TbUtvTidRad.Last();
+    form->DBNavigator4->BtnClick(NavigateBtn::Insert);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Ska nya rader skapas?"));
+    EXPECT_EQ(data->TbUtvTidRad.State(), DatasetState::Insert);
+    data->TbUtvTidRad.Cancel();
+}
+
+// Left Shift+Down repeats the row's value on the next row in every time and
+// outcome column; Shift+Right steps only the times.
+TEST_F(LaneFormTest, ShiftKeysInTheDevelopmentGridRepeatAndStepTheRowsValues)
+{
+    DevTable02({"2011-10", "2011-11"});
+    plan.Conn().execute(QStringLiteral("UPDATE UtvTidRad SET UtvTidUtfall=66,"
+                                       " PlanteringUtfall=18 WHERE TmSTPkt='2011-10'"));
+    ShowForm();
+    form->PageControl1->SetActivePage(form->DevPage);
+    Dataset &rows = data->TbUtvTidRad;
+    const struct {
+        int column;
+        const char *field;
+        int after; // the next row's value after Shift+Down, then Shift+Right
+    } cases[] = {{1, "UtvTid", 71},         {2, "UtvTidUtfall", 66}, {3, "UtvInnanRannor", 22},
+                 {4, "PlanteringUtfall", 18}, {6, "TidIGro", 8}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        plan.Conn().execute(
+            QStringLiteral("UPDATE UtvTidRad SET %1=0 WHERE TmSTPkt='2011-11'").arg(c.field));
+        rows.Refresh();
+        rows.First();
+        form->DBGrid1->SetSelectedIndex(c.column);
+        Key(form->DBGrid1, Qt::Key_Down);
+        ASSERT_EQ(rows.FieldByName(QStringLiteral("TmSTPkt")).AsString(), "2011-11");
+        rows.Post();
+        Key(form->DBGrid1, Qt::Key_Right);
+        if (rows.State() != DatasetState::Browse)
+            rows.Post();
+        EXPECT_EQ(Column(QStringLiteral("SELECT %1 FROM UtvTidRad WHERE TmSTPkt='2011-11'")
+                             .arg(c.field)
+                             .toUtf8()),
+                  QStringList({QString::number(c.after)}));
+    }
+}
+
 // A development time emptied in the grid is refused by the column's caption,
 // in the program's language; the row keeps its stored time.
 TEST_F(LaneFormTest, AnEmptiedDevelopmentTimeIsRefusedByItsColumnsCaption)
