@@ -254,6 +254,7 @@ public:
     OrderAnswer AskBatchPlace(OrderMode Mode, int Proposal) override;
     OrderAnswer AskCropPlace(OrderMode Mode, int Proposal) override;
     bool BatchGridFocused() override;
+    QString TemplatePhaseField(bool Start) override;
     void ShowBatchPhases(Dataset &CropBatch, Dataset &LaneBatch) override;
     void ShowTemplatePhases(Dataset &Odl) override;
     void StoreTemplateFields(Dataset &Odl) override;

@@ -632,6 +632,18 @@ bool TDevKultForm::BatchGridFocused()
     return Focused(DBGrid7);
 }
 
+QString TDevKultForm::TemplatePhaseField(bool Start)
+{
+    // The line-production window shows the template's phase rows on its
+    // crop page; the LP window shows none.
+    if (!LineProduction())
+        return QString();
+    return Start ? ProgramText("fältet \"Start\" på sidan Kulturdata",
+                               "the field \"Start\" on the page Crop data")
+                 : ProgramText("fältet \"Slut\" på sidan Kulturdata",
+                               "the field \"End\" on the page Crop data");
+}
+
 Dataset &TDevKultForm::PhaseBatch()
 {
     return LineProduction() ? Data.TBHusOmg : Data.TbOmg;

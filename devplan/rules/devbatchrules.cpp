@@ -21,6 +21,7 @@
 #include "devplan/data/devtimematrix.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/notify/usernotices.h"
 #include "platform/text/numformat.h"
 #include "platform/text/rounding.h"
 
@@ -50,6 +51,30 @@ Field &F(Dataset &Ds, const char *Name)
 } // namespace
 
 // ---- Scheduling from the template ---------------------------------------------
+
+bool TemplatePhasesGiven(TDevData &Data, const CropKey &Crop)
+{
+    Statement q = Data.Conn().prepare(QStringLiteral(
+        "SELECT IFNULL(Start, 0), IFNULL(Slut, 0) FROM Odl WHERE HGrupp=? AND IDK=?"));
+    q.bind({Crop.HGrupp, Crop.IDK});
+    if (!q.step())
+        return true;
+    // In the order the template's loading checks them.
+    for (const bool start : {true, false}) {
+        if (q.columnInt(start ? 0 : 1) != 0)
+            continue;
+        const QString field = Data.Form().TemplatePhaseField(start);
+        if (field.isEmpty())
+            return true;
+        Notices().ShowCaptioned((start ? QStringLiteral("Startfas saknas i odlingsmall")
+                                       : QStringLiteral("Slutfas saknas i odlingsmall")) +
+                                    QLatin1Char('\n') +
+                                    ProgramText("Fyll i %1.", "Fill in %1.").arg(field),
+                                QStringLiteral("Odlingsmall kan ej användas"));
+        return false;
+    }
+    return true;
+}
 
 std::optional<LaneSchedule> PrepareLaneSchedule(TDevData &Data, const CropKey &Crop, int Vecka,
                                                 bool ForNewBatch)
@@ -87,7 +112,7 @@ std::optional<LaneSchedule> PrepareLaneSchedule(TDevData &Data, const CropKey &C
         ShowInfoText(QString::fromUtf16(kTemplateMissingText));
         return std::nullopt;
     }
-    if (!Data.Mast().Loader().LoadOdl(Crop.IDK))
+    if (!TemplatePhasesGiven(Data, Crop) || !Data.Mast().Loader().LoadOdl(Crop.IDK))
         return std::nullopt;
     const int anchor = TemplateAnchorRow(CurrentTemplate, mallTyp);
     if (anchor == 0)

@@ -515,6 +515,32 @@ TEST_F(LaneFormTest, NavigatorInsertAsksTheHarvestDayAndLaysTheBatchOut)
     EXPECT_EQ(form->PhaseEnd[0]->text(), QStringLiteral("11150"));
 }
 
+// A template without its start row: the message names the field as this
+// window shows it, in the program's language; no batch is made.
+TEST_F(LaneFormTest, AMissingStartPhaseIsNamedByTheWindowsField)
+{
+    AddTemplateAndDevelopmentRow();
+    plan.Conn().execute(QStringLiteral("UPDATE Odl SET Start=0"));
+    ShowForm();
+    const struct {
+        bool english;
+        const char *told;
+    } cases[] = {
+        {false, "Startfas saknas i odlingsmall\nFyll i fältet \"Start\" på sidan Kulturdata."},
+        {true, "Startfas saknas i odlingsmall\nFill in the field \"Start\" on the page Crop data."}};
+    for (const auto &c : cases) {
+        GlobSettings.EngelskText = c.english;
+        messages.Clear();
+        form->DBGrid7->setFocus();
+        InsertThroughNavigator();
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.told));
+        EXPECT_EQ(messages.Last().caption, QStringLiteral("Odlingsmall kan ej användas"));
+        EXPECT_EQ(Column("SELECT COUNT(*) FROM Omg"), QStringList({"0"}));
+    }
+    GlobSettings.EngelskText = false;
+}
+
 // The first batch of a fresh crop: the harvest day proposed is the plan's
 // first day, which the development time would start before the time axis;
 // the batch is refused whole. A harvest day the axis allows makes the batch,
