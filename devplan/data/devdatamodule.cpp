@@ -185,8 +185,11 @@ void TDevData::setUpDatasets()
 
     for (Dataset *batches : {&TbOmg, &TBHusOmg}) {
         batches->AddCalculatedField(QStringLiteral("Rad"), FieldType::Integer);
+        // Room for the whole text of any count TrayText gives ("<" and a
+        // 32-bit count): a text cut to four characters would show another
+        // number.
         for (const char *tray : {"Brickor", "MaxBrickor", "MinBrickor", "LPBrickor"})
-            batches->AddCalculatedField(QString::fromLatin1(tray), FieldType::String, 4);
+            batches->AddCalculatedField(QString::fromLatin1(tray), FieldType::String, 12);
         for (const char *day : {"Startdat", "Startdag", "Slutdat", "Slutdag"})
             batches->AddCalculatedField(QString::fromLatin1(day), FieldType::String, 6);
         batches->AddCalculatedField(QStringLiteral("MallTid"), FieldType::Integer);

@@ -206,6 +206,9 @@ void DevBatchRules::BeforeInsert(Dataset &View)
     klt.CheckBrowseMode();
     if (!klt.Active() || klt.IsEmpty())
         throw SilentAbort{};
+    // The batch is laid out by the template as typed on the crop page.
+    if (data.TbOdl.Active())
+        data.TbOdl.CheckBrowseMode();
     const CropKey crop = CropKeyOf(klt);
     if (Gnd.AktHusGrupp.str().trimmed() != crop.HGrupp) {
         ShowInfo(0, ProgramText("Nya omgångar kan bara skapas om vald HUSGRUPP är samma som "

@@ -515,13 +515,15 @@ TEST_F(LaneFormTest, NavigatorInsertAsksTheHarvestDayAndLaysTheBatchOut)
     EXPECT_EQ(form->PhaseEnd[0]->text(), QStringLiteral("11150"));
 }
 
-// A template without its start row: the message names the field as this
-// window shows it, in the program's language; no batch is made.
+// A template without its start row, as typed: the message names the field
+// as this window shows it, in the program's language; no batch is made.
 TEST_F(LaneFormTest, AMissingStartPhaseIsNamedByTheWindowsField)
 {
     AddTemplateAndDevelopmentRow();
-    plan.Conn().execute(QStringLiteral("UPDATE Odl SET Start=0"));
     ShowForm();
+    // The start row emptied on the crop page and not yet stored.
+    data->TbOdl.Edit();
+    data->TbOdl.FieldByName(QStringLiteral("Start")).SetAsInteger(0);
     const struct {
         bool english;
         const char *told;
