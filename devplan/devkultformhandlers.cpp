@@ -143,7 +143,10 @@ void TDevKultForm::ConnectModule()
     connect(&Data, &TDevData::LaneBatchShown, this,
             [this](const QString &Start, const QString &Slut, const QString &IDP,
                    bool Recomputed) { RedrawVisibleCharts(Start, Slut, IDP, Recomputed); });
-    connect(&Data, &TDevData::CropInserted, this, [this] { DBEdit1->setFocus(); });
+    connect(&Data, &TDevData::CropInserted, this, [this] {
+        ShowCropsOwnBatch();
+        DBEdit1->setFocus();
+    });
     // A new batch of the LP data may be taken by the general crop form
     // first: the program connects that module's announcement.
     if (LineProduction()) {
@@ -165,6 +168,7 @@ void TDevKultForm::ConnectModule()
         });
     }
     connect(&Data, &TDevData::CropScrolled, this, [this] {
+        ShowCropsOwnBatch();
         SetTypLabels();
         RedrawMinimalUseChart();
     });
@@ -655,6 +659,30 @@ void TDevKultForm::ShowBatchPhases(Dataset &, Dataset &)
     SkrivVeckoRad();
     SkrivVeckoRadLP();
     OmgHusRad();
+    ShowCropsOwnBatch();
+}
+
+void TDevKultForm::ShowCropsOwnBatch()
+{
+    if (!LineProduction())
+        return;
+    const Dataset &lane = Data.TBHusOmg;
+    const bool own = !HasRow(Data.TbKlt) ||
+                     (HasRow(lane) && FieldText(lane, "HGrupp") == FieldText(Data.TbKlt, "HGrupp") &&
+                      FieldText(lane, "IDK") == FieldText(Data.TbKlt, "IDK"));
+    const bool shown = BatchPageSrc.DataSet() != nullptr;
+    if (own != shown) {
+        BatchPageSrc.SetDataSet(own ? &Data.TBHusOmg : nullptr);
+        BatchRowsPageSrc.SetDataSet(own ? &Data.TbHusOmgR : nullptr);
+    }
+    for (auto *edits : {&PhaseStart, &PhaseEnd, &HouseRow})
+        for (MaskEdit *e : *edits) {
+            if (!own)
+                e->clear();
+            e->setEnabled(own);
+        }
+    if (own && !shown)
+        ShowBatchPhases(Data.TbOmg, Data.TBHusOmg);
 }
 
 void TDevKultForm::ShowTemplatePhases(Dataset &Odl)

@@ -6,6 +6,7 @@
 #include "crops/omgcopyform.h"
 #include "crops/omgdelform.h"
 #include "crops/rules/batchbuilder.h"
+#include "crops/kltseqform.h"
 #include "crops/omgseqform.h"
 #include "devplan/charts/lanecharts.h"
 #include "devplan/charts/weekcharts.h"
@@ -1372,6 +1373,37 @@ TEST_F(LaneFormTest, NewBatchOnTheBatchPageFocusesItsStart)
     InsertThroughNavigator();
     ASSERT_EQ(Column("SELECT COUNT(*) FROM Omg"), QStringList({QStringLiteral("1")}));
     EXPECT_EQ(form->focusWidget(), form->BatchStart);
+}
+
+// A new crop has no batches: the batch page shows none of them rather than
+// the batch of the crop shown before, and takes no typing; the crop before
+// shows its batch again.
+TEST_F(LaneFormTest, ANewCropsBatchPageShowsNoBatchOfTheCropBefore)
+{
+    Batch02(100, 150, 1.08);
+    ShowForm();
+    form->PageControl1->SetActivePage(form->BatchPage);
+    ASSERT_EQ(form->BatchStart->text(), QStringLiteral("2011-100"));
+    ASSERT_FALSE(form->PhaseEnd[0]->text().isEmpty());
+    TKltSeqForm order;
+    KltSeqForm = &order;
+    {
+        ModalScript script;
+        ThenLook<TKltSeqForm>(script, [](TKltSeqForm &d) { d.ButtonLast->click(); });
+        form->DBNavigator1->BtnClick(NavigateBtn::Insert);
+    }
+    KltSeqForm = nullptr;
+    ASSERT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("NY"));
+    EXPECT_EQ(form->BatchStart->text(), QString());
+    QTest::keyClicks(form->BatchStart, "2011-120");
+    EXPECT_EQ(form->BatchStart->text(), QString());
+    EXPECT_EQ(form->PhaseEnd[0]->text(), QString());
+    EXPECT_EQ(form->DBGrid6->model()->rowCount(), 0);
+
+    ASSERT_TRUE(data->TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("ROS")));
+    EXPECT_EQ(form->BatchStart->text(), QStringLiteral("2011-100"));
+    EXPECT_FALSE(form->PhaseEnd[0]->text().isEmpty());
+    EXPECT_EQ(Column("SELECT TmSStart FROM Omg"), QStringList({"2011-100"}));
 }
 
 // A template made in the crop window while this window stays open times the
