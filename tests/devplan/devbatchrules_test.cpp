@@ -1,6 +1,7 @@
 #include "tests/devplan/laneplan_fixture.h"
 
 #include "devplan/rules/devplanrules.h"
+#include "economy/calc/gmcalc.h"
 #include "platform/db/silentabort.h"
 
 namespace brumeo::test {
@@ -122,6 +123,37 @@ TEST_F(NewLaneBatchTest, TheNormalQuantityIsAnnouncedOnlyWhenItReplacesANumberTy
         data->TBHusOmg.Append();
         EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
         EXPECT_DOUBLE_EQ(data->TBHusOmg.FieldByName(QStringLiteral("Antal")).AsFloat(), 0.01);
+    }
+}
+
+// A week plan's batch made from the development-time row of its harvest
+// week keeps its days to planting ("Bk", 14 as "BkMall") through the
+// gross-margin runs that the LP export and the printouts make, also once
+// the area planning is done.
+TEST_F(NewLaneBatchTest, AWeekPlansDaysToPlantingSurviveTheGrossMarginRuns)
+{
+    plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    plan.AddTimeAxis(2025, 1, 120, 53, 53); // from 2026-001
+    plan.Header().PlanLength = 60;
+    plan.WriteHeader();
+    AddTemplate();
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2026-20"), 35, 0, 14);
+    for (int r = 1; r <= 4; ++r)
+        plan.AddWorkRow({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS"), .RadNr = r});
+    const auto data = OpenWithRules<TMarvoData>();
+    form.newBatch = {true, QStringLiteral("2026-020"), 4};
+    data->NavigatorInsert = true;
+    data->TBHusOmg.Append();
+    const QStringList made = {QString::fromUtf8("26015·26020 35 14")};
+    ASSERT_EQ(Column("SELECT ID || ' ' || UtvTid || ' ' || BkTid FROM Omg"), made);
+    for (const bool areasDone : {false, true}) {
+        SCOPED_TRACE(areasDone);
+        if (areasDone)
+            SetCalcFlag(kAreaPlanDone);
+        DataModule3->ReadAccessData();
+        TGMCalc1(plan.Mast().Calc(), plan.Mast().Loader(), plan.Conn()).InKalk(false);
+        EXPECT_EQ(Column("SELECT ID || ' ' || UtvTid || ' ' || BkTid FROM Omg"), made);
     }
 }
 
