@@ -12,6 +12,7 @@
 #include "devplan/laneformfields.h"
 #include "devplan/omgrangeforms.h"
 #include "devplan/rules/batchrangeupdates.h"
+#include "devplan/rules/devbatchrules.h"
 #include "platform/ui/openedits.h"
 #include "platform/ui/waitcursor.h"
 
@@ -82,6 +83,8 @@ void CopyLaneBatchSeries(TDevKultForm &Form, Dataset &Batches)
     const QString group = hasBatch ? FieldText(Batches, "HGrupp") : QString();
     const QString crop = hasBatch ? FieldText(Batches, "IDK") : QString();
     if (!SeriesSourceReady(d.Conn(), group, crop, hasBatch))
+        return;
+    if (Gnd.MallTyp > 0 && !TemplatePhasesGiven(d, {group, crop}))
         return;
     const SeriesAnswer series = AskBatchSeries(Batches);
     if (!series.ok)

@@ -723,7 +723,13 @@ QWidget *TDevKultForm::BuildBatchPage(bool LaneView)
 {
     auto *page = new QWidget(this);
     page->setObjectName(LaneView ? QStringLiteral("TabSheet4") : QStringLiteral("TabSheet6"));
-    DataSource *source = LaneView ? &Data.HusOmgSrc : &Data.OmgSrc;
+    // Line production's page follows the lane view through its own sources.
+    const bool ownSources = LaneView && LineProduction();
+    if (ownSources) {
+        BatchPageSrc.SetDataSet(&Data.TBHusOmg);
+        BatchRowsPageSrc.SetDataSet(&Data.TbHusOmgR);
+    }
+    DataSource *source = ownSources ? &BatchPageSrc : LaneView ? &Data.HusOmgSrc : &Data.OmgSrc;
     auto *box = new QVBoxLayout(page);
     auto *fields = new QGridLayout;
     // Two rows: the batch's times, quantities and product; its mother
@@ -781,7 +787,9 @@ QWidget *TDevKultForm::BuildBatchPage(bool LaneView)
     rows->SetColumns({PlanCol("RadNr", "Rad", 30, true), PlanCol("Mom", "Moment", 120, true),
                       PlanCol("TmSTPkt", "Tidpunkt", 80), PlanCol("Sell", "", 30, true),
                       PlanCol("Bild", "", 80, true)});
-    rows->SetDataSource(LaneView ? &Data.HusOmgRSrc : &Data.OmgRSrc);
+    rows->SetDataSource(ownSources ? &BatchRowsPageSrc
+                        : LaneView ? &Data.HusOmgRSrc
+                                   : &Data.OmgRSrc);
     (LaneView ? DBGrid6 : DBGrid4) = rows;
     box->addWidget(rows, 1);
     return page;

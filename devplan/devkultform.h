@@ -16,6 +16,7 @@
 #include "devplan/data/planningform.h"
 #include "devplan/rules/lanesetup.h"
 #include "lp/import/plantransfers.h"
+#include "platform/db/datasource.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
 
@@ -108,6 +109,12 @@ public:
     // The start of the batch the page shows (DBEdit38 in line production,
     // DBEdit16 in the LP form).
     DbEdit *BatchStart = nullptr;
+    // Line production: the batch page's view of the lane view's batch and
+    // its rows. It shows the batch only while it is one of the current
+    // crop's: a crop without batches (a new one) shows none rather than the
+    // batch of the crop shown before.
+    DataSource BatchPageSrc, BatchRowsPageSrc;
+    void ShowCropsOwnBatch();
     // After a new batch: the start field gets the focus when the window
     // shows its batch page. False when it does not.
     bool FocusBatchStart();
@@ -257,6 +264,7 @@ public:
     OrderAnswer AskBatchPlace(OrderMode Mode, int Proposal) override;
     OrderAnswer AskCropPlace(OrderMode Mode, int Proposal) override;
     bool BatchGridFocused() override;
+    QString TemplatePhaseField(bool Start) override;
     void ShowBatchPhases(Dataset &CropBatch, Dataset &LaneBatch) override;
     void ShowTemplatePhases(Dataset &Odl) override;
     void StoreTemplateFields(Dataset &Odl) override;

@@ -431,7 +431,7 @@ bool TDevKultForm::DBGrid1KeyDown(QKeyEvent &Key)
     }
     case Qt::Key_Right:
     case Qt::Key_Left:
-        if (column == 4)
+        if (!DevRowStepsInColumn(column))
             return false;
         if (rows.State() == DatasetState::Browse)
             rows.Edit();

@@ -143,7 +143,10 @@ void TDevKultForm::ConnectModule()
     connect(&Data, &TDevData::LaneBatchShown, this,
             [this](const QString &Start, const QString &Slut, const QString &IDP,
                    bool Recomputed) { RedrawVisibleCharts(Start, Slut, IDP, Recomputed); });
-    connect(&Data, &TDevData::CropInserted, this, [this] { DBEdit1->setFocus(); });
+    connect(&Data, &TDevData::CropInserted, this, [this] {
+        ShowCropsOwnBatch();
+        DBEdit1->setFocus();
+    });
     // A new batch of the LP data may be taken by the general crop form
     // first: the program connects that module's announcement.
     if (LineProduction()) {
@@ -165,6 +168,7 @@ void TDevKultForm::ConnectModule()
         });
     }
     connect(&Data, &TDevData::CropScrolled, this, [this] {
+        ShowCropsOwnBatch();
         SetTypLabels();
         RedrawMinimalUseChart();
     });
@@ -302,6 +306,15 @@ void TDevKultForm::ConnectModule()
                 Grid.SetSelectedIndex(c);
         };
         DBGrid1->OnKeyDown = [this](DbGrid &, QKeyEvent &Key) { return DBGrid1KeyDown(Key); };
+        // A crop without a development-time table gets it from "+" as from
+        // entering the grid: a row for every week of the plan.
+        DBNavigator4->BeforeAction = [this](DbNavigator &, NavigateBtn Button) {
+            Dataset &header = Data.TbUtvTid;
+            if (Button != NavigateBtn::Insert || !header.Active() || !header.IsEmpty())
+                return;
+            header.Append();
+            throw SilentAbort{};
+        };
         connect(Button24, &QPushButton::clicked, this, [this] { FilterDevRowsClick(false); });
         connect(Button23, &QPushButton::clicked, this, [this] { FilterDevRowsClick(true); });
         connect(Button21, &QPushButton::clicked, this, [this] { Button21Click(); });
@@ -623,6 +636,18 @@ bool TDevKultForm::BatchGridFocused()
     return Focused(DBGrid7);
 }
 
+QString TDevKultForm::TemplatePhaseField(bool Start)
+{
+    // The line-production window shows the template's phase rows on its
+    // crop page; the LP window shows none.
+    if (!LineProduction())
+        return QString();
+    return Start ? ProgramText("fältet \"Start\" på sidan Kulturdata",
+                               "the field \"Start\" on the page Crop data")
+                 : ProgramText("fältet \"Slut\" på sidan Kulturdata",
+                               "the field \"End\" on the page Crop data");
+}
+
 Dataset &TDevKultForm::PhaseBatch()
 {
     return LineProduction() ? Data.TBHusOmg : Data.TbOmg;
@@ -634,6 +659,30 @@ void TDevKultForm::ShowBatchPhases(Dataset &, Dataset &)
     SkrivVeckoRad();
     SkrivVeckoRadLP();
     OmgHusRad();
+    ShowCropsOwnBatch();
+}
+
+void TDevKultForm::ShowCropsOwnBatch()
+{
+    if (!LineProduction())
+        return;
+    const Dataset &lane = Data.TBHusOmg;
+    const bool own = !HasRow(Data.TbKlt) ||
+                     (HasRow(lane) && FieldText(lane, "HGrupp") == FieldText(Data.TbKlt, "HGrupp") &&
+                      FieldText(lane, "IDK") == FieldText(Data.TbKlt, "IDK"));
+    const bool shown = BatchPageSrc.DataSet() != nullptr;
+    if (own != shown) {
+        BatchPageSrc.SetDataSet(own ? &Data.TBHusOmg : nullptr);
+        BatchRowsPageSrc.SetDataSet(own ? &Data.TbHusOmgR : nullptr);
+    }
+    for (auto *edits : {&PhaseStart, &PhaseEnd, &HouseRow})
+        for (MaskEdit *e : *edits) {
+            if (!own)
+                e->clear();
+            e->setEnabled(own);
+        }
+    if (own && !shown)
+        ShowBatchPhases(Data.TbOmg, Data.TBHusOmg);
 }
 
 void TDevKultForm::ShowTemplatePhases(Dataset &Odl)

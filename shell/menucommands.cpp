@@ -67,8 +67,9 @@ void TMainForm::Button2Click()
 
 void TMainForm::Button11Exit()
 {
+    // "Produkter" and "Prognos" need no lane: they stay whatever the lane.
     const bool lane = Gnd.AktHusGrupp.str().trimmed() != QLatin1String("0");
-    for (QPushButton *b : {Button14, Button15, Button16, Button7})
+    for (QPushButton *b : {Button14, Button15})
         b->setVisible(lane);
 }
 

@@ -329,10 +329,13 @@ void TMainForm::ShowPlanTypeItems()
     if (Gnd.Linjeproduktion) {
         Button11->setText(QStringLiteral("Bana"));
         Button11->show();
-        // The lane's buttons follow the lane in force: with "0" their
-        // commands have no lane to work on.
-        for (QPushButton *b : {Button7, Button14, Button15, Button16})
+        // "Planering" and "Utskrifter" follow the lane in force: with "0"
+        // their commands have no lane to work on. "Produkter" and "Prognos"
+        // need no lane and stay.
+        for (QPushButton *b : {Button14, Button15})
             b->setVisible(laneChosen);
+        for (QPushButton *b : {Button7, Button16})
+            b->show();
         husgrupper->setText(QStringLiteral("Banor"));
         husgrupper->setVisible(true);
         marvos->setVisible(true);

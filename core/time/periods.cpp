@@ -477,11 +477,16 @@ QString WeekTextToSundayText(QStringView Week)
     return monday ? DayText(*monday - 1) : QString();
 }
 
+int WeeksInWeekYear(int Year)
+{
+    return IsoWeeksInYear(Year);
+}
+
 QString NextWeekText(QStringView Week)
 {
     const WeekOfText w = ParseWeekText(Week);
     // A week number past the year's last week also moves on to week 1.
-    if (w.Week >= IsoWeeksInYear(w.Year))
+    if (w.Week >= WeeksInWeekYear(w.Year))
         return WeekText(w.Year + 1, 1);
     return WeekText(w.Year, w.Week + 1);
 }
@@ -490,7 +495,7 @@ QString PreviousWeekText(QStringView Week)
 {
     const WeekOfText w = ParseWeekText(Week);
     if (w.Week <= 1)
-        return WeekText(w.Year - 1, IsoWeeksInYear(w.Year - 1));
+        return WeekText(w.Year - 1, WeeksInWeekYear(w.Year - 1));
     return WeekText(w.Year, w.Week - 1);
 }
 

@@ -149,6 +149,10 @@ QString DayTextToWeekTextSun(QStringView Day);
 QString WeekTextToDayText(QStringView Week);
 // Day text of the Sunday before the week's Monday; empty when invalid.
 QString WeekTextToSundayText(QStringView Week);
+// The number of ISO weeks of the week-numbering year Year: 52 or 53 (the
+// week before week 1 of Year + 1). Counting weeks over a year end goes
+// through this, never through a fixed count.
+int WeeksInWeekYear(int Year);
 // The following and the preceding week text. Throw.
 QString NextWeekText(QStringView Week);
 QString PreviousWeekText(QStringView Week);

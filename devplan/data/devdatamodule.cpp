@@ -185,8 +185,11 @@ void TDevData::setUpDatasets()
 
     for (Dataset *batches : {&TbOmg, &TBHusOmg}) {
         batches->AddCalculatedField(QStringLiteral("Rad"), FieldType::Integer);
+        // Room for the whole text of any count TrayText gives ("<" and a
+        // 32-bit count): a text cut to four characters would show another
+        // number.
         for (const char *tray : {"Brickor", "MaxBrickor", "MinBrickor", "LPBrickor"})
-            batches->AddCalculatedField(QString::fromLatin1(tray), FieldType::String, 4);
+            batches->AddCalculatedField(QString::fromLatin1(tray), FieldType::String, 12);
         for (const char *day : {"Startdat", "Startdag", "Slutdat", "Slutdag"})
             batches->AddCalculatedField(QString::fromLatin1(day), FieldType::String, 6);
         batches->AddCalculatedField(QStringLiteral("MallTid"), FieldType::Integer);
@@ -461,6 +464,13 @@ int TDevData::FindUtvCacheRow(const QString &Week, int *BkMall)
     return row.UtvTid;
 }
 
+void TDevData::TraySizesChanged()
+{
+    for (Dataset *view : {&TbOmg, &TBHusOmg})
+        if (view->Active())
+            view->RecalculateFields();
+}
+
 QVariant TDevData::PlantsPerTray(const Dataset &)
 {
     return TbKlt.Active() && !TbKlt.IsEmpty() ? F(TbKlt, "AntPerBratt").Value() : QVariant();
@@ -640,8 +650,14 @@ void TMarvoData::OpenLane(const QString &Lane)
     TbProd.Open();
     TBVeckoProd.Open();
     // The view opened before the tray sizes were read.
-    TBHusOmg.RecalculateFields();
-    TbOmg.RecalculateFields();
+    TDevData::TraySizesChanged();
+}
+
+void TMarvoData::TraySizesChanged()
+{
+    if (AntPerBrattQuery.Active())
+        AntPerBrattQuery.Requery();
+    TDevData::TraySizesChanged();
 }
 
 QVariant TMarvoData::PlantsPerTray(const Dataset &Batch)

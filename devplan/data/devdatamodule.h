@@ -129,6 +129,9 @@ public:
     void ForgetUtvCache() { UtvCache().Clear(); }
 
     // ---- Crop ------------------------------------------------------------
+    // A crop was stored or made, and with it perhaps its plants per tray:
+    // the batch views' tray columns are worked out again.
+    virtual void TraySizesChanged();
     // Announces whether the work-row grid shows its "st/m2" column for the
     // current crop's type (shown for 1, 5, 7, hidden for 2, 3, 4, 6).
     void SetWorkRows();
@@ -247,6 +250,8 @@ public:
 
     std::vector<Dataset *> Datasets() override;
     void OpenLane(const QString &Lane) override;
+    // The lane's plants per tray are read again first.
+    void TraySizesChanged() override;
 
 protected:
     QVariant PlantsPerTray(const Dataset &Batch) override;

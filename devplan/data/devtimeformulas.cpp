@@ -25,12 +25,20 @@ QString TrayText(double Value, double PerTray)
     return (static_cast<double>(n) >= x ? QStringLiteral("<") : QStringLiteral(">")) + number;
 }
 
-DevRowWeeks DeriveDevRow(int HarvestWeek, double U, double G, double R)
+DevRowWeeks DeriveDevRow(int Year, int HarvestWeek, double U, double G, double R)
 {
-    const double w = HarvestWeek;
     DevRowWeeks out;
-    out.StartVecka = U / 7 < w ? w - U / 7 : w + 53 - U / 7;
-    const auto wrap = [](double week) { return week > 53.5 ? week - 53 : week; };
+    int startYear = Year;
+    double start = HarvestWeek - U / 7;
+    // Week 0 is the last week of the year before, whether it has 52 weeks
+    // or 53; a start further back counts on into the years before that.
+    while (start <= 0 && startYear > 1) {
+        --startYear;
+        start += WeeksInWeekYear(startYear);
+    }
+    out.StartVecka = start;
+    const double weeks = WeeksInWeekYear(startYear);
+    const auto wrap = [weeks](double week) { return week > weeks + 0.5 ? week - weeks : week; };
     out.UtstVecka = wrap(out.StartVecka + G / 7);
     out.TidIBK = R - G;
     out.PlantVecka = wrap(out.StartVecka + (G + R) / 7);
@@ -121,7 +129,8 @@ UtvMatRow MakeUtvMatRow(const QString &TmSTPkt, int SkordeDag, int UtvTid, int T
     row.UtvTid = UtvTid;
     row.TidIGro = TidIGro;
     row.UtvInnanRannor = UtvInnanRannor;
-    const DevRowWeeks weeks = DeriveDevRow(static_cast<int>(row.HarvestWeek), UtvTid, TidIGro,
+    const DevRowWeeks weeks = DeriveDevRow(TmSTPkt.left(4).toInt(),
+                                           static_cast<int>(row.HarvestWeek), UtvTid, TidIGro,
                                            UtvInnanRannor);
     row.StartVecka = weeks.StartVecka;
     row.UtstVecka = weeks.UtstVecka;

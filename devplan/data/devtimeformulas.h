@@ -28,11 +28,14 @@ QString TrayText(double Value, double PerTray);
 
 // ---- Development-time rows ----------------------------------------------
 
-// The weeks and days that follow from a harvest week W and the days U
-// (start to harvest), G (in germination) and R (before the gutters):
-// start S = W - U/7 (W + 53 - U/7 when U/7 is not below W); setting out
-// S + G/7 and planting S + (G + R)/7, each less 53 when above 53.5;
-// nursery R - G and gutters U - R days. Unrounded.
+// The weeks and days that follow from harvest week W of the week-numbering
+// year Year and the days U (start to harvest), G (in germination) and R
+// (before the gutters): start S = W - U/7; a start that is not above 0
+// lies in the year before and counts back from that year's last week
+// (W + 52 - U/7 or W + 53 - U/7, by the calendar). Setting out S + G/7 and
+// planting S + (G + R)/7, each less the weeks N of the start's year when
+// above N + 0.5 (it lies in the following year then); nursery R - G and
+// gutters U - R days. Unrounded.
 struct DevRowWeeks {
     double StartVecka = 0;
     double UtstVecka = 0;
@@ -40,7 +43,7 @@ struct DevRowWeeks {
     double PlantVecka = 0;
     double TidIRannor = 0;
 };
-DevRowWeeks DeriveDevRow(int HarvestWeek, double U, double G, double R);
+DevRowWeeks DeriveDevRow(int Year, int HarvestWeek, double U, double G, double R);
 
 // The day of the year of the Monday of ISO week Week of Year, counted in
 // the calendar year the Monday falls in (week 1 may begin in December).

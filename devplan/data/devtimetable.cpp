@@ -219,7 +219,8 @@ void TDevData::utvTidRadBeforePost(Dataset &Rows)
         return f.AsFloat();
     };
     const DevRowWeeks derived =
-        DeriveDevRow(week->second, days("UtvTid"), days("TidIGro"), days("UtvInnanRannor"));
+        DeriveDevRow(week->first, week->second, days("UtvTid"), days("TidIGro"),
+                     days("UtvInnanRannor"));
     const auto set = [&Rows](const char *name, double value) {
         Rows.FieldByName(QString::fromLatin1(name)).SetAsLargeInt(Round(value));
     };

@@ -22,6 +22,11 @@ bool PlanningFormQuestions::BatchGridFocused()
     return false;
 }
 
+QString PlanningFormQuestions::TemplatePhaseField(bool)
+{
+    return QString();
+}
+
 void PlanningFormQuestions::ShowBatchPhases(Dataset &, Dataset &) {}
 void PlanningFormQuestions::ShowTemplatePhases(Dataset &) {}
 void PlanningFormQuestions::StoreTemplateFields(Dataset &) {}

@@ -10,6 +10,8 @@
 
 #include "crops/rules/cropformquestions.h"
 
+#include <QString>
+
 namespace brumeo {
 
 class Dataset;
@@ -28,6 +30,10 @@ public:
     virtual OrderAnswer AskCropPlace(OrderMode Mode, int Proposal);
     // The planning grid of the lane's batches has the focus.
     virtual bool BatchGridFocused();
+    // The field in which the form shows the template's start row (Start
+    // true) or end row, as the form names it ("fältet Start på sidan
+    // Kulturdata"); empty when the form shows no such field.
+    virtual QString TemplatePhaseField(bool Start);
 
     // The batch page shows the phases and house rows of the crop's batch
     // CropBatch and the phase weeks of the lane's batch LaneBatch.

@@ -126,7 +126,24 @@ TVeckoProdForm::TVeckoProdForm(TMarvoData &Data, WeekRowRules &Rules, QWidget *p
     WeekNavigator = new DbNavigator(this);
     WeekNavigator->setObjectName(QStringLiteral("WeekNavigator"));
     WeekNavigator->SetDataSource(&data_.VeckoProdSrc);
-    weeks->addWidget(WeekNavigator);
+    auto *navigation = new QHBoxLayout;
+    navigation->addWidget(WeekNavigator);
+    // With no action behind them they are shown disabled, so that a click
+    // is not taken for a command that did nothing.
+    const std::pair<QToolButton **, const char *> idle[] = {
+        {&SpeedButton2, "Del"}, {&SpeedButton3, "Kop"}};
+    for (const auto &[button, caption] : idle) {
+        *button = new QToolButton(this);
+        (*button)->setText(QString::fromLatin1(caption));
+        (*button)->setEnabled(false);
+        navigation->addWidget(*button);
+    }
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setToolTip(QStringLiteral("Radera flera prisrader"));
+    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+    SpeedButton3->setToolTip(QStringLiteral("Kopiera priser"));
+    navigation->addStretch();
+    weeks->addLayout(navigation);
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetDataSource(&data_.VeckoProdSrc);

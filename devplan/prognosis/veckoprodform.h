@@ -52,6 +52,10 @@ public:
     void SpeedButton1Click(); // the product picker
 
     QToolButton *SpeedButton1 = nullptr;
+    // "Del" (hint "Radera flera prisrader") and "Kop" (hint "Kopiera
+    // priser") beside the week rows' navigator: they carry no action.
+    QToolButton *SpeedButton2 = nullptr;
+    QToolButton *SpeedButton3 = nullptr;
     DbNavigator *ProdNavigator = nullptr;
     DbNavigator *WeekNavigator = nullptr;
     DbEdit *EditProduktKod = nullptr;

@@ -21,6 +21,9 @@
 #include "devplan/data/devtimematrix.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/notify/usernotices.h"
+#include "platform/text/numformat.h"
+#include "platform/text/rounding.h"
 
 #include <cmath>
 
@@ -48,6 +51,30 @@ Field &F(Dataset &Ds, const char *Name)
 } // namespace
 
 // ---- Scheduling from the template ---------------------------------------------
+
+bool TemplatePhasesGiven(TDevData &Data, const CropKey &Crop)
+{
+    Statement q = Data.Conn().prepare(QStringLiteral(
+        "SELECT IFNULL(Start, 0), IFNULL(Slut, 0) FROM Odl WHERE HGrupp=? AND IDK=?"));
+    q.bind({Crop.HGrupp, Crop.IDK});
+    if (!q.step())
+        return true;
+    // In the order the template's loading checks them.
+    for (const bool start : {true, false}) {
+        if (q.columnInt(start ? 0 : 1) != 0)
+            continue;
+        const QString field = Data.Form().TemplatePhaseField(start);
+        if (field.isEmpty())
+            return true;
+        Notices().ShowCaptioned((start ? QStringLiteral("Startfas saknas i odlingsmall")
+                                       : QStringLiteral("Slutfas saknas i odlingsmall")) +
+                                    QLatin1Char('\n') +
+                                    ProgramText("Fyll i %1.", "Fill in %1.").arg(field),
+                                QStringLiteral("Odlingsmall kan ej användas"));
+        return false;
+    }
+    return true;
+}
 
 std::optional<LaneSchedule> PrepareLaneSchedule(TDevData &Data, const CropKey &Crop, int Vecka,
                                                 bool ForNewBatch)
@@ -85,7 +112,7 @@ std::optional<LaneSchedule> PrepareLaneSchedule(TDevData &Data, const CropKey &C
         ShowInfoText(QString::fromUtf16(kTemplateMissingText));
         return std::nullopt;
     }
-    if (!Data.Mast().Loader().LoadOdl(Crop.IDK))
+    if (!TemplatePhasesGiven(Data, Crop) || !Data.Mast().Loader().LoadOdl(Crop.IDK))
         return std::nullopt;
     const int anchor = TemplateAnchorRow(CurrentTemplate, mallTyp);
     if (anchor == 0)
@@ -118,8 +145,19 @@ void StoreLaneSchedule(TDevData &Data, Dataset &Batch, const LaneSchedule &Sched
                 const int days = Schedule.Days.UtvTid - Schedule.Days.UtvInnanRannor;
                 if (days > 0) {
                     const double normal = CalcNormPlantor(Data, days);
-                    if (normal > 0)
+                    if (normal > 0) {
+                        // The grower is told when the number typed gives way.
+                        if (ValtAntal != 0 && Round(ValtAntal * 1000) != Round(normal * 1000))
+                            ShowInfo(0, ProgramText("Omgången får normalantalet %1 (1000 plantor) "
+                                                    "från utvecklingstiderna i stället för det "
+                                                    "angivna antalet %2.",
+                                                    "The batch gets the normal quantity %1 (1000 "
+                                                    "plants) from the development times instead "
+                                                    "of the quantity entered, %2.")
+                                            .arg(Format(QStringLiteral("%.3n"), {normal}),
+                                                 Format(QStringLiteral("%.3n"), {ValtAntal})));
                         antal = normal;
+                    }
                 } else {
                     // The normal quantity needs days in the gutters, which
                     // only a development-time row gives.
@@ -168,6 +206,9 @@ void DevBatchRules::BeforeInsert(Dataset &View)
     klt.CheckBrowseMode();
     if (!klt.Active() || klt.IsEmpty())
         throw SilentAbort{};
+    // The batch is laid out by the template as typed on the crop page.
+    if (data.TbOdl.Active())
+        data.TbOdl.CheckBrowseMode();
     const CropKey crop = CropKeyOf(klt);
     if (Gnd.AktHusGrupp.str().trimmed() != crop.HGrupp) {
         ShowInfo(0, ProgramText("Nya omgångar kan bara skapas om vald HUSGRUPP är samma som "

@@ -26,6 +26,12 @@ struct LaneSchedule {
     DevelopmentTimes Days;
 };
 
+// Whether crop Crop's template has its start and end rows. A missing one is
+// told by the template's message with the field in which the planning form
+// shows it; false then. True when the form shows no such field (the
+// template's loading tells it) or there is no template.
+bool TemplatePhasesGiven(TDevData &Data, const CropKey &Crop);
+
 // Loads crop Crop's template and, for template use 4, its development-time
 // row of the week of Vecka, and schedules the rows; nothing (after its
 // message) when any of it is missing or the schedule is refused, and for

@@ -295,6 +295,7 @@ void DevCropRules::AfterInsert(Dataset &Klt)
         if (ds->Active())
             ds->Refresh();
     data_.SetWorkRows();
+    data_.TraySizesChanged();
     emit data_.CropInserted();
 }
 
@@ -338,6 +339,7 @@ void DevCropRules::AfterPost(Dataset &Klt)
     }
     codeBeforeEdit_.clear();
     KltCacheKey = QStringLiteral("+-");
+    data_.TraySizesChanged();
 }
 
 void DevCropRules::BeforeScroll(Dataset &)

@@ -123,7 +123,7 @@ DevCopyResult CopyDevRows(Connection &Conn, const CropKey &Crop, const QString &
         const int year = week.left(4).toInt();
         const int number = week.right(2).toInt();
         const DevRowWeeks derived =
-            DeriveDevRow(number, row.UtvTid.toDouble(), row.TidIGro.toDouble(),
+            DeriveDevRow(year, number, row.UtvTid.toDouble(), row.TidIGro.toDouble(),
                          row.UtvInnanRannor.toDouble());
         insert.reset();
         insert.bind({Crop.HGrupp, Crop.IDK, week, IsoMondayDayOfYear(year, number), number,

@@ -55,6 +55,8 @@ QString DevRowKeyField(int Column)
     switch (Column) {
     case 1:
         return QStringLiteral("UtvTid");
+    case 2:
+        return QStringLiteral("UtvTidUtfall");
     case 3:
         return QStringLiteral("UtvInnanRannor");
     case 4:
@@ -64,6 +66,11 @@ QString DevRowKeyField(int Column)
     default:
         return QString();
     }
+}
+
+bool DevRowStepsInColumn(int Column)
+{
+    return Column == 1 || Column == 3 || Column == 6;
 }
 
 std::optional<double> TrayStep(double Value, double PerTray, bool Up)

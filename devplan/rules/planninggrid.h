@@ -48,9 +48,12 @@ QString PlanningKeyField(int Column);
 // are left for the times.
 int DevRowColumnClamp(int Column);
 // The field the key commands of the development-time grid change in
-// Column (UtvTid, UtvInnanRannor, PlanteringUtfall, TidIGro); empty for
-// the others. Only the copy works on PlanteringUtfall.
+// Column (UtvTid, UtvTidUtfall, UtvInnanRannor, PlanteringUtfall,
+// TidIGro); empty for the others.
 QString DevRowKeyField(int Column);
+// The development-time grid's Shift+Right and Shift+Left step the times
+// of Column; the outcome columns take only the copy to the next row.
+bool DevRowStepsInColumn(int Column);
 
 // One step of whole trays of PerTray plants from Value (thousands of
 // plants): a whole number of trays goes one tray up or down; otherwise up

@@ -1,6 +1,7 @@
 #include "tests/devplan/laneplan_fixture.h"
 
 #include "devplan/rules/devplanrules.h"
+#include "economy/calc/gmcalc.h"
 #include "platform/db/silentabort.h"
 
 namespace brumeo::test {
@@ -101,6 +102,59 @@ TEST_F(NewLaneBatchTest, DevelopmentTimesLayTheRowsOutBackwardsFromTheHarvestDay
                      "|| BkTid FROM Omg"),
               QStringList({QStringLiteral("2011-080 2011-150 0.01 70 21")}));
     EXPECT_EQ(data->TBHusOmg.FieldByName(QStringLiteral("MallTid")).AsInteger(), 70);
+    // The number typed gave way to the normal quantity: the grower is told.
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Omgången får normalantalet 0,010 (1000 plantor) från "
+                             "utvecklingstiderna i stället för det angivna antalet 2,500."));
+}
+
+TEST_F(NewLaneBatchTest, TheNormalQuantityIsAnnouncedOnlyWhenItReplacesANumberTyped)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10"));
+    AddTemplate();
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2011-22"), 70, 7, 21);
+    const auto data = OpenWithRules<TMarvoData>();
+    for (const double typed : {0.01, 0.0}) {
+        SCOPED_TRACE(typed);
+        messages.Clear();
+        form.newBatch.Antal = typed;
+        data->NavigatorInsert = true;
+        data->TBHusOmg.Append();
+        EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+        EXPECT_DOUBLE_EQ(data->TBHusOmg.FieldByName(QStringLiteral("Antal")).AsFloat(), 0.01);
+    }
+}
+
+// A week plan's batch made from the development-time row of its harvest
+// week keeps its days to planting ("Bk", 14 as "BkMall") through the
+// gross-margin runs that the LP export and the printouts make, also once
+// the area planning is done.
+TEST_F(NewLaneBatchTest, AWeekPlansDaysToPlantingSurviveTheGrossMarginRuns)
+{
+    plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    plan.AddTimeAxis(2025, 1, 120, 53, 53); // from 2026-001
+    plan.Header().PlanLength = 60;
+    plan.WriteHeader();
+    AddTemplate();
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2026-20"), 35, 0, 14);
+    for (int r = 1; r <= 4; ++r)
+        plan.AddWorkRow({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS"), .RadNr = r});
+    const auto data = OpenWithRules<TMarvoData>();
+    form.newBatch = {true, QStringLiteral("2026-020"), 4};
+    data->NavigatorInsert = true;
+    data->TBHusOmg.Append();
+    const QStringList made = {QString::fromUtf8("26015·26020 35 14")};
+    ASSERT_EQ(Column("SELECT ID || ' ' || UtvTid || ' ' || BkTid FROM Omg"), made);
+    for (const bool areasDone : {false, true}) {
+        SCOPED_TRACE(areasDone);
+        if (areasDone)
+            SetCalcFlag(kAreaPlanDone);
+        DataModule3->ReadAccessData();
+        TGMCalc1(plan.Mast().Calc(), plan.Mast().Loader(), plan.Conn()).InKalk(false);
+        EXPECT_EQ(Column("SELECT ID || ' ' || UtvTid || ' ' || BkTid FROM Omg"), made);
+    }
 }
 
 TEST_F(NewLaneBatchTest, InsertOpensAGapInTheOrder)
@@ -328,6 +382,38 @@ TEST_F(LaneCropTest, FirstCropOfALaneStartsReadyToPlan)
     EXPECT_EQ(Column("SELECT COUNT(*) FROM UtvTidRad WHERE HGrupp='3'"), QStringList({"0"}));
     EXPECT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("NY"));
     EXPECT_EQ(data->TbUtvTid.RecordCount(), 1);
+}
+
+// A new crop has no batches: the crop's batch views show none, and the
+// rows of the crop the dataset stood on are gone from them.
+TEST_F(LaneCropTest, ANewCropShowsNoneOfThePreviousCropsBatches)
+{
+    AddBatch(10, 80, 1);
+    AddBatch(20, 90, 1);
+    const auto data = OpenWithRules<TMarvoData>();
+    ASSERT_EQ(data->TbOmg.RecordCount(), 2);
+    data->TbKlt.Append();
+    ASSERT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("NY"));
+    EXPECT_TRUE(data->TbOmg.IsEmpty());
+    EXPECT_TRUE(data->TbOmgR.IsEmpty());
+    EXPECT_TRUE(data->TbUtvTidRad.IsEmpty());
+    EXPECT_EQ(data->TbOdl.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("NY"));
+}
+
+// Plants per tray set on a crop that had none: the tray columns of its
+// batches show trays at once, in both batch views.
+TEST_F(LaneCropTest, TrayColumnsFollowThePlantsPerTrayStored)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=NULL"));
+    AddBatch(10, 80, 2.45);
+    const auto data = OpenWithRules<TMarvoData>();
+    ASSERT_EQ(data->TBHusOmg.FieldByName(QStringLiteral("Brickor")).AsString(), "#");
+    data->TbKlt.Edit();
+    data->TbKlt.FieldByName(QStringLiteral("AntPerBratt")).SetAsFloat(49);
+    data->TbKlt.Post();
+    for (Dataset *view : {&data->TBHusOmg, &data->TbOmg})
+        EXPECT_EQ(view->FieldByName(QStringLiteral("Brickor")).AsString(), QStringLiteral("50"))
+            << view->Name.toStdString();
 }
 
 TEST_F(LaneCropTest, CopiedCropsGetCodesOfTheirOwnAndKeepThem)

@@ -22,12 +22,14 @@ TEST_F(BatchFieldsTest, TrayColumnsShowEachBatchInItsOwnCropsTrays)
     const int b2 = AddBatch(10, 80, 2.4);
     AddBatch(10, 80, 2.47);
     AddBatch(10, 80, 1, QStringLiteral("TOM"));
+    const int b5 = AddBatch(10, 80, 4000);
     plan.Conn().execute(
         QStringLiteral("UPDATE Omg SET MarknMax=9999990, MarknMin=2.45, LPAntal=NULL"));
     plan.Conn().execute(QStringLiteral("UPDATE Omg SET MarknMax=NULL WHERE Recnum=?"), {b2});
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET LPAntal=612.5 WHERE Recnum=?"), {b5});
     const auto data = Open<TMarvoData>();
     Dataset &lane = data->TBHusOmg;
-    ASSERT_EQ(lane.RecordCount(), 4);
+    ASSERT_EQ(lane.RecordCount(), 5);
     struct Row {
         const char *brickor, *max, *min, *lp;
         int rad;
@@ -35,7 +37,9 @@ TEST_F(BatchFieldsTest, TrayColumnsShowEachBatchInItsOwnCropsTrays)
     const Row rows[] = {{"50", ">>", "50", "#", 1},
                         {"<49", "#", "50", "#", 2},
                         {">50", ">>", "50", "#", 3},
-                        {"#", "#", "#", "#", 4}};
+                        {"#", "#", "#", "#", 4},
+                        // Counts of five figures are shown whole.
+                        {"<81633", ">>", "50", "12500", 5}};
     for (const Row &r : rows) {
         EXPECT_EQ(Text(lane, "Brickor"), QString::fromLatin1(r.brickor)) << r.rad;
         EXPECT_EQ(Text(lane, "MaxBrickor"), QString::fromLatin1(r.max)) << r.rad;

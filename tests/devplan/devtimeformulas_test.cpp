@@ -33,29 +33,61 @@ TEST(TrayTextTest, ShowsWholeTraysOrWhichWayTheCountWasRounded)
 TEST(DeriveDevRowTest, DerivesWeeksAndDaysWrappingAroundTheYear)
 {
     struct Case {
-        int week;
+        int year, week;
         double u, g, r;
         double start, utst, bk, plant, rannor;
     };
     const Case cases[] = {
-        // U 70 in week 5 starts in week 48 of the year before.
-        {5, 70, 0, 0, 48, 48, 0, 48, 70},
-        {10, 14, 7, 21, 8, 9, 14, 12, -7},
-        // A start of 50 with 28 days in germination is set out in week 1;
-        // exactly 53.5 is not wrapped.
-        {52, 14, 28, 0, 50, 1, -28, 1, 14},
-        {52, 14, 24.5, 0, 50, 53.5, -24.5, 53.5, 14},
-        {10, 70, 0, 0, 53, 53, 0, 53, 70},
-        {10, 63, 0, 0, 1, 1, 0, 1, 63},
-        {52, 17.5, 10.5, 0, 49.5, 51, -10.5, 51, 17.5},
+        // U 70 in week 5 starts in week 48 of a year of 53 weeks (2026).
+        {2027, 5, 70, 0, 0, 48, 48, 0, 48, 70},
+        {2026, 10, 14, 7, 21, 8, 9, 14, 12, -7},
+        // A start of 50 with 28 days in germination is set out in week 1 of
+        // the next year; exactly half a week past the last week is not
+        // wrapped.
+        {2026, 52, 14, 28, 0, 50, 1, -28, 1, 14},
+        {2026, 52, 14, 24.5, 0, 50, 53.5, -24.5, 53.5, 14},
+        {2027, 10, 70, 0, 0, 53, 53, 0, 53, 70},
+        {2026, 10, 63, 0, 0, 1, 1, 0, 1, 63},
+        {2026, 52, 17.5, 10.5, 0, 49.5, 51, -10.5, 51, 17.5},
     };
     for (const Case &c : cases) {
-        const DevRowWeeks d = DeriveDevRow(c.week, c.u, c.g, c.r);
-        EXPECT_DOUBLE_EQ(d.StartVecka, c.start) << c.week << " " << c.u;
-        EXPECT_DOUBLE_EQ(d.UtstVecka, c.utst) << c.week << " " << c.u;
+        const DevRowWeeks d = DeriveDevRow(c.year, c.week, c.u, c.g, c.r);
+        EXPECT_DOUBLE_EQ(d.StartVecka, c.start) << c.year << "-" << c.week << " " << c.u;
+        EXPECT_DOUBLE_EQ(d.UtstVecka, c.utst) << c.year << "-" << c.week << " " << c.u;
         EXPECT_DOUBLE_EQ(d.TidIBK, c.bk);
-        EXPECT_DOUBLE_EQ(d.PlantVecka, c.plant) << c.week << " " << c.u;
+        EXPECT_DOUBLE_EQ(d.PlantVecka, c.plant) << c.year << "-" << c.week << " " << c.u;
         EXPECT_DOUBLE_EQ(d.TidIRannor, c.rannor);
+    }
+}
+
+// A start before week 1 lies in the year before, which has 52 weeks (2025)
+// or 53 (2026) by the calendar; setting out and planting go on into the
+// harvest year past that year's own last week.
+TEST(DeriveDevRowTest, CountsBackOverTheYearEndWithTheWeeksOfTheYearBefore)
+{
+    struct Case {
+        int year, week;
+        double u, g, r;
+        double start, utst, plant;
+    };
+    const Case cases[] = {
+        {2026, 1, 35, 0, 0, 48, 48, 48},
+        {2026, 2, 35, 0, 0, 49, 49, 49},
+        {2026, 5, 35, 0, 0, 52, 52, 52},      // 2025 has no week 53
+        {2026, 3, 35, 0, 14, 50, 50, 52},     // 21 days in the gutters
+        {2026, 2, 35, 28, 0, 49, 1, 1},       // set out in 2026-01, not 2025-53
+        {2026, 6, 35, 0, 0, 1, 1, 1},         // within the year
+        {2027, 1, 35, 0, 0, 49, 49, 49},
+        {2027, 5, 35, 0, 0, 53, 53, 53},      // 2026 has week 53
+        {2027, 3, 35, 0, 14, 51, 51, 53},
+        {2027, 2, 35, 28, 0, 50, 1, 1},
+        {2026, 1, 420, 0, 0, 45, 45, 45},     // two year ends: 2025, then 2024 (52 weeks)
+    };
+    for (const Case &c : cases) {
+        const DevRowWeeks d = DeriveDevRow(c.year, c.week, c.u, c.g, c.r);
+        EXPECT_DOUBLE_EQ(d.StartVecka, c.start) << c.year << "-" << c.week << " " << c.u;
+        EXPECT_DOUBLE_EQ(d.UtstVecka, c.utst) << c.year << "-" << c.week << " " << c.u;
+        EXPECT_DOUBLE_EQ(d.PlantVecka, c.plant) << c.year << "-" << c.week << " " << c.u;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/planfile/globsettings.h"
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
+#include "devplan/data/devtimematrix.h"
 
 namespace brumeo::test {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(DevTimeTableTest, PostDerivesWeeksAndDays)
     const struct {
         int u, g, r;
         const char *derived; // start/setting out/nursery/planting/gutters/harvest day
-    } cases[] = {{14, 7, 21, "8/9/14/12/-7/66"}, {70, 0, 0, "53/53/0/53/70/66"}};
+    } cases[] = {{14, 7, 21, "8/9/14/12/-7/66"}, {70, 0, 0, "52/52/0/52/70/66"}}; // 2010: 52 weeks
     for (const auto &c : cases) {
         rows.Edit();
         rows.FieldByName(QStringLiteral("UtvTid")).SetAsInteger(c.u);
@@ -126,6 +127,54 @@ TEST_F(DevTimeTableTest, PostDerivesWeeksAndDays)
     EXPECT_THROW(rows.Post(), DbError);
     EXPECT_EQ(rows.State(), DatasetState::Edit);
     rows.Cancel();
+}
+
+// A day plan over two year ends: the table's rows and the matrix count a
+// start before week 1 back from the last week of the year before, 52 in
+// 2025 and 53 in 2026.
+TEST_F(DevTimeTableTest, WeeksBeforeWeekOneAreTheCalendarWeeksOfTheYearBefore)
+{
+    plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    plan.AddTimeAxis(2025, 335, 500, 366); // from 1 December 2025
+    plan.Header().PlanLength = 450;
+    plan.WriteHeader();
+    AddDevHeader();
+    const struct {
+        const char *week;
+        int u, g, r;
+        const char *derived; // start/setting out/planting
+    } cases[] = {
+        {"2026-01", 35, 0, 0, "48/48/48"}, {"2026-02", 35, 28, 0, "49/1/1"},
+        {"2026-03", 35, 0, 14, "50/50/52"}, {"2026-05", 35, 0, 0, "52/52/52"},
+        {"2027-01", 35, 0, 0, "49/49/49"}, {"2027-03", 35, 0, 14, "51/51/53"},
+        {"2027-05", 35, 0, 0, "53/53/53"},
+    };
+    for (const auto &c : cases)
+        AddDevRow(QString::fromLatin1(c.week), 0, 0, 0);
+    const auto data = Open<TMarvoData>();
+    const auto derived = [&](const char *week) {
+        return ColumnTexts(plan.Conn(),
+                           QStringLiteral("SELECT StartVecka||'/'||UtstVecka||'/'||PlantVecka"
+                                          " FROM UtvTidRad WHERE TmSTPkt=?"),
+                           {QString::fromLatin1(week)});
+    };
+    Dataset &rows = data->TbUtvTidRad;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.week);
+        ASSERT_TRUE(rows.Locate(QStringLiteral("TmSTPkt"), QString::fromLatin1(c.week)));
+        rows.Edit();
+        rows.FieldByName(QStringLiteral("UtvTid")).SetAsInteger(c.u);
+        rows.FieldByName(QStringLiteral("TidIGro")).SetAsInteger(c.g);
+        rows.FieldByName(QStringLiteral("UtvInnanRannor")).SetAsInteger(c.r);
+        rows.Post();
+        EXPECT_EQ(derived(c.week), QStringList({QString::fromLatin1(c.derived)}));
+    }
+    // The matrix derives the same weeks and writes them back.
+    plan.Conn().execute(QStringLiteral("UPDATE UtvTidRad SET StartVecka=0, UtstVecka=0,"
+                                       " PlantVecka=0"));
+    CalcUtvMat(*data, true);
+    for (const auto &c : cases)
+        EXPECT_EQ(derived(c.week), QStringList({QString::fromLatin1(c.derived)})) << c.week;
 }
 
 TEST_F(DevTimeTableTest, DeletesOnlyAtTheEnds)

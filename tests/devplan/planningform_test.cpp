@@ -6,6 +6,7 @@
 #include "crops/omgcopyform.h"
 #include "crops/omgdelform.h"
 #include "crops/rules/batchbuilder.h"
+#include "crops/kltseqform.h"
 #include "crops/omgseqform.h"
 #include "devplan/charts/lanecharts.h"
 #include "devplan/charts/weekcharts.h"
@@ -337,6 +338,66 @@ TEST_F(LaneFormTest, NewDevelopmentRowsAreConfirmedOnceUntilTheGrowerComesBack)
     EXPECT_EQ(rows.RecordCount(), 3);
 }
 
+// "+" in the empty grid of a crop without a development-time table makes the
+// table, a row for each week of the plan, as entering the grid does.
+TEST_F(LaneFormTest, PlusInAnEmptyDevelopmentGridMakesTheTable)
+{
+    ShowForm();
+    form->PageControl1->SetActivePage(form->DevPage);
+    ASSERT_TRUE(data->TbUtvTid.IsEmpty());
+    messages.Clear();
+    form->DBNavigator4->BtnClick(NavigateBtn::Insert);
+    EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM UtvTid WHERE HGrupp='02' AND IDK='ROS'"),
+              QStringList({"1"}));
+    // The plan's 365 days from Saturday 1 January 2011: 53 weeks.
+    EXPECT_EQ(data->TbUtvTidRad.RecordCount(), 53);
+    EXPECT_EQ(data->TbUtvTidRad.State(), DatasetState::Browse);
+    // With the table there, "+" appends a row after asking, as before.
+    messages.Answer(ModalResult::Yes);
+    data->TbUtvTidRad.Last();
+    form->DBNavigator4->BtnClick(NavigateBtn::Insert);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Ska nya rader skapas?"));
+    EXPECT_EQ(data->TbUtvTidRad.State(), DatasetState::Insert);
+    data->TbUtvTidRad.Cancel();
+}
+
+// Left Shift+Down repeats the row's value on the next row in every time and
+// outcome column; Shift+Right steps only the times.
+TEST_F(LaneFormTest, ShiftKeysInTheDevelopmentGridRepeatAndStepTheRowsValues)
+{
+    DevTable02({"2011-10", "2011-11"});
+    plan.Conn().execute(QStringLiteral("UPDATE UtvTidRad SET UtvTidUtfall=66,"
+                                       " PlanteringUtfall=18 WHERE TmSTPkt='2011-10'"));
+    ShowForm();
+    form->PageControl1->SetActivePage(form->DevPage);
+    Dataset &rows = data->TbUtvTidRad;
+    const struct {
+        int column;
+        const char *field;
+        int after; // the next row's value after Shift+Down, then Shift+Right
+    } cases[] = {{1, "UtvTid", 71},         {2, "UtvTidUtfall", 66}, {3, "UtvInnanRannor", 22},
+                 {4, "PlanteringUtfall", 18}, {6, "TidIGro", 8}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        plan.Conn().execute(
+            QStringLiteral("UPDATE UtvTidRad SET %1=0 WHERE TmSTPkt='2011-11'").arg(c.field));
+        rows.Refresh();
+        rows.First();
+        form->DBGrid1->SetSelectedIndex(c.column);
+        Key(form->DBGrid1, Qt::Key_Down);
+        ASSERT_EQ(rows.FieldByName(QStringLiteral("TmSTPkt")).AsString(), "2011-11");
+        rows.Post();
+        Key(form->DBGrid1, Qt::Key_Right);
+        if (rows.State() != DatasetState::Browse)
+            rows.Post();
+        EXPECT_EQ(Column(QStringLiteral("SELECT %1 FROM UtvTidRad WHERE TmSTPkt='2011-11'")
+                             .arg(c.field)
+                             .toUtf8()),
+                  QStringList({QString::number(c.after)}));
+    }
+}
+
 // A development time emptied in the grid is refused by the column's caption,
 // in the program's language; the row keeps its stored time.
 TEST_F(LaneFormTest, AnEmptiedDevelopmentTimeIsRefusedByItsColumnsCaption)
@@ -453,6 +514,34 @@ TEST_F(LaneFormTest, NavigatorInsertAsksTheHarvestDayAndLaysTheBatchOut)
               QStringLiteral("1"))
         << "the grid shows the new batch in trays";
     EXPECT_EQ(form->PhaseEnd[0]->text(), QStringLiteral("11150"));
+}
+
+// A template without its start row, as typed: the message names the field
+// as this window shows it, in the program's language; no batch is made.
+TEST_F(LaneFormTest, AMissingStartPhaseIsNamedByTheWindowsField)
+{
+    AddTemplateAndDevelopmentRow();
+    ShowForm();
+    // The start row emptied on the crop page and not yet stored.
+    data->TbOdl.Edit();
+    data->TbOdl.FieldByName(QStringLiteral("Start")).SetAsInteger(0);
+    const struct {
+        bool english;
+        const char *told;
+    } cases[] = {
+        {false, "Startfas saknas i odlingsmall\nFyll i fältet \"Start\" på sidan Kulturdata."},
+        {true, "Startfas saknas i odlingsmall\nFill in the field \"Start\" on the page Crop data."}};
+    for (const auto &c : cases) {
+        GlobSettings.EngelskText = c.english;
+        messages.Clear();
+        form->DBGrid7->setFocus();
+        InsertThroughNavigator();
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.told));
+        EXPECT_EQ(messages.Last().caption, QStringLiteral("Odlingsmall kan ej användas"));
+        EXPECT_EQ(Column("SELECT COUNT(*) FROM Omg"), QStringList({"0"}));
+    }
+    GlobSettings.EngelskText = false;
 }
 
 // The first batch of a fresh crop: the harvest day proposed is the plan's
@@ -1284,6 +1373,37 @@ TEST_F(LaneFormTest, NewBatchOnTheBatchPageFocusesItsStart)
     InsertThroughNavigator();
     ASSERT_EQ(Column("SELECT COUNT(*) FROM Omg"), QStringList({QStringLiteral("1")}));
     EXPECT_EQ(form->focusWidget(), form->BatchStart);
+}
+
+// A new crop has no batches: the batch page shows none of them rather than
+// the batch of the crop shown before, and takes no typing; the crop before
+// shows its batch again.
+TEST_F(LaneFormTest, ANewCropsBatchPageShowsNoBatchOfTheCropBefore)
+{
+    Batch02(100, 150, 1.08);
+    ShowForm();
+    form->PageControl1->SetActivePage(form->BatchPage);
+    ASSERT_EQ(form->BatchStart->text(), QStringLiteral("2011-100"));
+    ASSERT_FALSE(form->PhaseEnd[0]->text().isEmpty());
+    TKltSeqForm order;
+    KltSeqForm = &order;
+    {
+        ModalScript script;
+        ThenLook<TKltSeqForm>(script, [](TKltSeqForm &d) { d.ButtonLast->click(); });
+        form->DBNavigator1->BtnClick(NavigateBtn::Insert);
+    }
+    KltSeqForm = nullptr;
+    ASSERT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("NY"));
+    EXPECT_EQ(form->BatchStart->text(), QString());
+    QTest::keyClicks(form->BatchStart, "2011-120");
+    EXPECT_EQ(form->BatchStart->text(), QString());
+    EXPECT_EQ(form->PhaseEnd[0]->text(), QString());
+    EXPECT_EQ(form->DBGrid6->model()->rowCount(), 0);
+
+    ASSERT_TRUE(data->TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("ROS")));
+    EXPECT_EQ(form->BatchStart->text(), QStringLiteral("2011-100"));
+    EXPECT_FALSE(form->PhaseEnd[0]->text().isEmpty());
+    EXPECT_EQ(Column("SELECT TmSStart FROM Omg"), QStringList({"2011-100"}));
 }
 
 // A template made in the crop window while this window stays open times the

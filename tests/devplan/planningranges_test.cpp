@@ -126,10 +126,11 @@ TEST_F(PlanningToolsTest, TheFileRoundTripsAndABadOrHugeFileChangesNothing)
               QStringLiteral("Utvecklingstider har skrivits till filen ") + path);
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    // The derived weeks and days as the window's activation computed them.
-    EXPECT_EQ(written.readAll(), QByteArray("2011-05;31;;70;48;7;49;28;21;53;42\r\n"
-                                            "2011-06;38;;70;49;7;50;28;21;1;42\r\n"
-                                            "2011-07;45;;70;50;7;51;28;21;2;42\r\n"));
+    // The derived weeks and days as the window's activation computed them
+    // (the starts lie in 2010, a year of 52 weeks).
+    EXPECT_EQ(written.readAll(), QByteArray("2011-05;31;;70;47;7;48;28;21;52;42\r\n"
+                                            "2011-06;38;;70;48;7;49;28;21;1;42\r\n"
+                                            "2011-07;45;;70;49;7;50;28;21;2;42\r\n"));
     const QStringList before = Weeks();
     const QString bad = folder.file(QStringLiteral("bad.utv"));
     const QString huge = folder.file(QStringLiteral("huge.utv"));

@@ -157,18 +157,31 @@ TEST_F(MainMenuCommandsTest, WeeklyPrognosisOpensFromTheMenuAndThePrognosisButto
     }
 }
 
-TEST_F(MainMenuCommandsTest, LeavingTheLaneButtonShowsTheLaneButtonsOnlyForALane)
+// "Planering" and "Utskrifter" need a lane; "Produkter" and "Prognos" do
+// not and stay shown with lane "0", when the plan is shown and when the lane
+// button is left.
+TEST_F(MainMenuCommandsTest, OnlyTheButtonsThatNeedALaneGoWithLaneZero)
 {
     NewPlan(File(QStringLiteral("Bana.teu")));
+    Gnd.Linjeproduktion = true;
     for (const char *lane : {"3", "0"}) {
         SCOPED_TRACE(lane);
+        const bool chosen = QString::fromLatin1(lane) != QLatin1String("0");
         Gnd.AktHusGrupp = QString::fromLatin1(lane);
+        const auto expectShown = [chosen] {
+            for (QPushButton *b : {MainForm->Button14, MainForm->Button15})
+                EXPECT_EQ(!b->isHidden(), chosen) << b->objectName().toStdString();
+            for (QPushButton *b : {MainForm->Button7, MainForm->Button16, MainForm->Button11})
+                EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();
+        };
+        for (QPushButton *b : {MainForm->Button14, MainForm->Button15, MainForm->Button16,
+                               MainForm->Button7})
+            b->hide();
+        MainForm->ShowPlanTypeItems();
+        expectShown();
         QFocusEvent leave(QEvent::FocusOut);
         QCoreApplication::sendEvent(MainForm->Button11, &leave);
-        for (QPushButton *b :
-             {MainForm->Button14, MainForm->Button15, MainForm->Button16, MainForm->Button7})
-            EXPECT_EQ(!b->isHidden(), QString::fromLatin1(lane) != QLatin1String("0"))
-                << b->objectName().toStdString();
+        expectShown();
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace brumeo::test {
 namespace {
@@ -94,6 +95,33 @@ TEST_F(VeckoProdFormTest, ComputingTheProductionShowsItAndClearsTheNotComputedLa
     EXPECT_DOUBLE_EQ(Column(QStringLiteral("2011-07"), "ProdProg"), 1000);
     EXPECT_FALSE(form->NotComputedLabel->isVisible());
     EXPECT_EQ(data->TBVeckoProd.RecordCount(), 63); // 365 / 7 + 10 = 62.1: weeks 0..62
+}
+
+// "Del" and "Kop" stand beside the week rows with their hints and carry no
+// action: a click changes no row and says nothing.
+TEST_F(VeckoProdFormTest, DelAndKopCarryNoAction)
+{
+    form->Button1->click();
+    const int rows = data->TBVeckoProd.RecordCount();
+    ASSERT_GT(rows, 0);
+    messages.Clear();
+    const struct {
+        QToolButton *button;
+        const char *caption, *hint;
+    } cases[] = {{form->SpeedButton2, "Del", "Radera flera prisrader"},
+                 {form->SpeedButton3, "Kop", "Kopiera priser"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_NE(c.button, nullptr);
+        EXPECT_TRUE(c.button->isVisible());
+        EXPECT_EQ(c.button->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(c.button->toolTip(), QString::fromLatin1(c.hint));
+        EXPECT_FALSE(c.button->isEnabled());
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(data->TBVeckoProd.RecordCount(), rows);
+        EXPECT_EQ(data->TBVeckoProd.State(), DatasetState::Browse);
+    }
+    EXPECT_EQ(messages.Count(), 0);
 }
 
 TEST_F(VeckoProdFormTest, LaneProductionComesFromTheLaneTheGrowerPicks)
