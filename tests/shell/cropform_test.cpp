@@ -737,8 +737,8 @@ TEST_F(CropFormTest, EnglishTextsAfterALanguageChange)
         return l ? l->text() : QString();
     };
     for (int step = 1; step <= 9; ++step)
-        EXPECT_EQ(legend(step), QStringLiteral("%1 - %2").arg(step).arg(WorkStepText(
-                                    QString::number(step), true, false, false)));
+        EXPECT_EQ(legend(step), QStringLiteral("%1 - %2").arg(step).arg(
+                                    WorkStepText(QString::number(step), true, false, false)));
     EXPECT_EQ(legend(2), QStringLiteral("2 - Spacing"));
     KultForm->hide();
     Gnd.Produktionstyp = 4;

@@ -269,8 +269,7 @@ TEST_F(HousesWindowTest, HouseTextsOfBatchesAndTemplatesFollowTheHousesWhenTheyC
     ValWeekNY twoPhases{};
     twoPhases[0] = 1;
     twoPhases[4] = 2;
-    plan.AddTemplate(
-        {.IDK = QStringLiteral("ROS"), .Del1 = 2, .HVal = HouseChoiceText(twoPhases)});
+    plan.AddTemplate({.IDK = QStringLiteral("ROS"), .Del1 = 2, .HVal = HouseChoiceText(twoPhases)});
     Connection &conn = plan.Conn();
     conn.execute(QStringLiteral("UPDATE Odl SET HusVal0 = 'A', HusVal1 = 'B', HusVal2 = ''"));
     DataModule3->LoadHus();
