@@ -408,10 +408,19 @@ void TAreaPlanning::ShowFields()
 
 void TAreaPlanning::ShowRefusal(PlanRefusal Why)
 {
-    const QString text =
-        Why == PlanRefusal::NoHouse
-            ? ProgramText("Välj odlingsyta", "Choose a growing area")
-            : ProgramText("Det finns inte plats!", "There is not space for the batch!");
+    QString text;
+    switch (Why) {
+    case PlanRefusal::NoHouse:
+        text = ProgramText("Välj odlingsyta", "Choose a growing area");
+        break;
+    case PlanRefusal::NoHouseInPhase:
+        text = ProgramText("Fas %1 saknar odlingsyta. Välj odlingsyta för fasen!",
+                           "Phase %1 has no growing area. Choose a growing area for the phase!")
+                   .arg(planner_.RefusedPhase());
+        break;
+    default:
+        text = ProgramText("Det finns inte plats!", "There is not space for the batch!");
+    }
     SetStatus(StatusBar3, text, kBoldRed);
     QApplication::beep();
 }

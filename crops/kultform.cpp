@@ -2,6 +2,7 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
 #include "crops/costrows.h"
 #include "crops/lightingfilecommands.h"
 #include "crops/rules/workrowlayout.h"
@@ -292,19 +293,13 @@ QWidget *TKultForm::BuildWorkRowPage()
                          Col("Ettor", u"1:or", 40), Col("SkPrest", u"SkPrest", 45)});
     v->addWidget(DBGrid2, 1);
     auto *legend = new QGridLayout;
-    static const char16_t *const sv[10] = {
-        u"0 - Tom rad",       u"1 - Start",       u"2 - Glesning",     u"3 - Inkrukning",
-        u"4 - Toppning",      u"5 - Uppbindning", u"6 - Hopflyttning", u"7 - Temperaturänd.",
-        u"8 - KD-behandling", u"9 - Försäljning"};
-    static const char16_t *const en[10] = {
-        u"0 - Empty line",    u"1 - Soil treatment", u"2 - Sowing",         u"3 - Irrigation",
-        u"4 - Fertilization", u"5 - Hand hoeing",    u"6 - Tractor hoeing", u"7 - Weed spraying",
-        u"8 - Pest control",  u"9 - Harvesting"};
     for (int i = 0; i < 10; ++i) {
         legend_[i] = new QLabel(page);
-        texts_.push_back({legend_[i], sv[i], en[i]});
+        // Label96 is "0 - Tom rad", Label87..Label95 the steps 1..9.
+        legend_[i]->setObjectName(QStringLiteral("Label%1").arg(i == 0 ? 96 : 86 + i));
         legend->addWidget(legend_[i], i % 5, i / 5);
     }
+    ShowWorkStepLegend();
     v->addLayout(legend);
     return page;
 }
@@ -779,6 +774,31 @@ QGridLayout *TKultForm::PhaseRowsLayout(QWidget *page, std::array<MaskEdit *, 3>
         phases->addWidget(houses[r], r + 1, 4);
     }
     return phases;
+}
+
+// The task-type legend tells what a digit typed as a labour row's
+// description becomes in this plan (WorkStepText): in English the steps of
+// field crops in a plan of field vegetables and the pot-plant steps in any
+// other, in Swedish "Skörd" for 9 in line production.
+void TKultForm::ShowWorkStepLegend()
+{
+    static const char16_t *const sv[10] = {
+        u"0 - Tom rad",       u"1 - Start",       u"2 - Glesning",     u"3 - Inkrukning",
+        u"4 - Toppning",      u"5 - Uppbindning", u"6 - Hopflyttning", u"7 - Temperaturänd.",
+        u"8 - KD-behandling", u"9 - Försäljning"};
+    static const char16_t *const fieldCrops[10] = {
+        u"0 - Empty line",    u"1 - Soil treatment", u"2 - Sowing",         u"3 - Irrigation",
+        u"4 - Fertilization", u"5 - Hand hoeing",    u"6 - Tractor hoeing", u"7 - Weed spraying",
+        u"8 - Pest control",  u"9 - Harvesting"};
+    const bool english = GlobSettings.EngelskText;
+    const bool fieldVegetables = Gnd.Produktionstyp == 4;
+    for (int i = 0; i < 10; ++i) {
+        QString text = QString::fromUtf16(english ? fieldCrops[i] : sv[i]);
+        if (i > 0 && (english ? !fieldVegetables : i == 9 && Gnd.Linjeproduktion))
+            text = QStringLiteral("%1 - %2").arg(i).arg(
+                WorkStepText(QString::number(i), english, fieldVegetables, Gnd.Linjeproduktion));
+        legend_[i]->setText(text);
+    }
 }
 
 void TKultForm::SetLanguage()

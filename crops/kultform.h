@@ -275,6 +275,9 @@ private:
     // The overview-chart button of the crop panel.
     QWidget *OverviewButton(QWidget *Panel);
     void SetLanguage();
+    // The task-type legend in the language and for the plan's production
+    // type and mode, as typed digits name the steps.
+    void ShowWorkStepLegend();
     void ShowWorkRows(const WorkRowLayout &Layout);
 
     // Exit checks of the batch page.

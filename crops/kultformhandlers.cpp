@@ -887,8 +887,7 @@ void TKultForm::FormShow()
         DBGrid5->SetColumnTitle(TemplateLengthColumn(i), Gnd.PeriodsPerYear > 100
                                                              ? QStringLiteral("Dag%1").arg(i)
                                                              : QStringLiteral("Vec%1").arg(i));
-    if (Gnd.Linjeproduktion && !GlobSettings.EngelskText)
-        legend_[9]->setText(QStringLiteral("9 - Skörd"));
+    ShowWorkStepLegend();
     ActiveSourceStateChange();
     SkrivVeckoRad();
     if (m.TbOmg.IsEmpty())

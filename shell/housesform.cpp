@@ -167,29 +167,42 @@ HouseMeans HouseMeansOf(const Dataset &Hus)
     return m;
 }
 
-int RebuildBatchHouseTexts(Connection &Conn, const std::function<void(const QString &)> &Progress)
+int RebuildHouseRowTexts(Connection &Conn, const std::function<void(const QString &)> &Progress)
 {
+    // Batches by Rnum, as the Part's walk goes; growing templates by Recnum.
+    // A template's texts are what its new batches start with, so they
+    // follow the houses as the batches' do.
+    const struct {
+        const char *table;
+        const char *key;
+        const char *label; // shown as the progress
+        const char *moves; // the five move points, for the phases
+    } tables[] = {
+        {"Omg", "Rnum", "IDK || ' ' || ID", "TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5"},
+        {"Odl", "Recnum", "IDK", "Del1, Del2, Del3, Del4, Del5"},
+    };
     struct Change {
-        qint64 rnum;
+        qint64 key;
         QString rows[3];
     };
-    std::vector<Change> changes;
-    {
-        Statement select = Conn.prepare(QStringLiteral(
-            "SELECT Rnum, IDK, ID, HVal, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, HusVal0, "
-            "HusVal1, HusVal2 FROM Omg ORDER BY Rnum"));
-        int count = 0;
+    std::vector<std::vector<Change>> changes(std::size(tables));
+    int count = 0;
+    for (std::size_t t = 0; t < std::size(tables); ++t) {
+        Statement select = Conn.prepare(
+            QStringLiteral("SELECT %1, %2, HVal, %3, HusVal0, HusVal1, HusVal2 FROM %4 ORDER BY %1")
+                .arg(QLatin1String(tables[t].key), QLatin1String(tables[t].label),
+                     QLatin1String(tables[t].moves), QLatin1String(tables[t].table)));
         while (select.step()) {
             if (Progress && count++ % 64 == 0)
-                Progress(select.columnText(1).trimmed() + QLatin1Char(' ') + select.columnText(2));
+                Progress(select.columnText(1).trimmed());
             auto point = [&select](int col) {
                 return select.isNull(col) ? QVariant() : QVariant(select.columnText(col));
             };
-            const MovePoints del{point(4), point(5), point(6), point(7), point(8)};
+            const MovePoints del{point(3), point(4), point(5), point(6), point(7)};
             ValWeekNY hval{};
             PhaseSlotsType phaseSlots{};
             std::uint8_t phases = 1;
-            HValFromText(select.isNull(3) ? QString() : select.columnText(3), hval, phaseSlots,
+            HValFromText(select.isNull(2) ? QString() : select.columnText(2), hval, phaseSlots,
                          phases, del);
             PhaseSlots(phaseSlots, phases, del);
             HRType hr;
@@ -198,25 +211,32 @@ int RebuildBatchHouseTexts(Connection &Conn, const std::function<void(const QStr
             bool differs = false;
             for (int i = 0; i < 3; ++i) {
                 change.rows[i] = hr[i + 1].trimmed();
-                if (select.isNull(9 + i) || select.columnText(9 + i).trimmed() != change.rows[i])
+                if (select.isNull(8 + i) || select.columnText(8 + i).trimmed() != change.rows[i])
                     differs = true;
             }
             if (differs)
-                changes.push_back(std::move(change));
+                changes[t].push_back(std::move(change));
         }
     }
-    if (changes.empty())
+    if (std::all_of(changes.begin(), changes.end(), [](const auto &c) { return c.empty(); }))
         return 0;
+    int written = 0;
     Transaction transaction(Conn);
-    Statement update = Conn.prepare(
-        QStringLiteral("UPDATE Omg SET HusVal0 = ?, HusVal1 = ?, HusVal2 = ? WHERE Rnum = ?"));
-    for (const Change &c : changes) {
-        update.reset();
-        update.bind({c.rows[0], c.rows[1], c.rows[2], c.rnum});
-        update.run();
+    for (std::size_t t = 0; t < std::size(tables); ++t) {
+        if (changes[t].empty())
+            continue;
+        Statement update = Conn.prepare(
+            QStringLiteral("UPDATE %1 SET HusVal0 = ?, HusVal1 = ?, HusVal2 = ? WHERE %2 = ?")
+                .arg(QLatin1String(tables[t].table), QLatin1String(tables[t].key)));
+        for (const Change &c : changes[t]) {
+            update.reset();
+            update.bind({c.rows[0], c.rows[1], c.rows[2], c.key});
+            update.run();
+            ++written;
+        }
     }
     transaction.commit();
-    return static_cast<int>(changes.size());
+    return written;
 }
 
 // ---- The window ---------------------------------------------------------------------
@@ -788,7 +808,7 @@ void TYtor::SettleHouse()
 void TYtor::FixaHusBet()
 {
     WaitCursor wait;
-    RebuildBatchHouseTexts(MastData->ADOConn, [this](const QString &text) {
+    RebuildHouseRowTexts(MastData->ADOConn, [this](const QString &text) {
         StatusBar1->showMessage(text);
         StatusBar1->repaint();
     });

@@ -77,11 +77,12 @@ struct HouseMeans {
 // Reads every visible row of Hus without moving its cursor.
 HouseMeans HouseMeansOf(const Dataset &Hus);
 
-// Rewrites the house-row texts (HusVal0..2) of every batch whose texts
-// differ from those its house choice gives with the loaded houses; returns
-// the number of batches written. Progress gets each batch's crop and
-// batch code now and then. Runs in one transaction.
-int RebuildBatchHouseTexts(Connection &Conn, const std::function<void(const QString &)> &Progress);
+// Rewrites the house-row texts (HusVal0..2) of every batch and growing
+// template whose texts differ from those its house choice gives with the
+// loaded houses; returns the number of rows written. Progress gets a
+// batch's crop and batch code (a template's crop code) now and then. Runs
+// in one transaction.
+int RebuildHouseRowTexts(Connection &Conn, const std::function<void(const QString &)> &Progress);
 
 // ---- The window ---------------------------------------------------------------------
 

@@ -287,7 +287,8 @@ void TAreaPlanner::GoToBatch(int n)
         while (planPos_ < n && batchPlaced_ && planPos_ < positions_.Count())
             Fram(true);
     } else if (!batchPlaced_) {
-        Refuse(PlanRefusal::NoSpace);
+        // The batch stays refused for the reason it was refused.
+        Refuse(lastRefusal_ == PlanRefusal::None ? PlanRefusal::NoSpace : lastRefusal_);
     }
     ReleaseRedraw();
 }
@@ -363,6 +364,17 @@ double TAreaPlanner::FreeIn(int SlotFirst, int SlotLast, int Col) const
     return free;
 }
 
+bool TAreaPlanner::HasHouse(const Phase &Ph) const
+{
+    const int houses = LoadedHouses();
+    for (int s = Ph.SlotFirst; s <= Ph.SlotLast; ++s) {
+        const int h = CurrentBatch.HVal[static_cast<size_t>(s)];
+        if (h >= 1 && h <= houses)
+            return true;
+    }
+    return false;
+}
+
 bool TAreaPlanner::CheckHouseChoice()
 {
     const int houses = LoadedHouses();
@@ -395,13 +407,23 @@ bool TAreaPlanner::PhaseFits(const Phase &Ph) const
     return true;
 }
 
+// A phase that needs area but has no house of its own (its house deleted,
+// or never chosen) is refused for that, not for a lack of room: no quantity
+// would fit there until a house is chosen.
 bool TAreaPlanner::BatchFits()
 {
-    for (int p = 1; p <= phaseCount_; ++p)
-        if (!PhaseFits(PhaseAt(p))) {
+    for (int p = 1; p <= phaseCount_; ++p) {
+        const Phase ph = PhaseAt(p);
+        if (PhaseFits(ph))
+            continue;
+        if (HasHouse(ph)) {
             Refuse(PlanRefusal::NoSpace);
-            return false;
+        } else {
+            refusedPhase_ = p;
+            Refuse(PlanRefusal::NoHouseInPhase);
         }
+        return false;
+    }
     return true;
 }
 
@@ -672,6 +694,7 @@ bool TAreaPlanner::ChangePhaseHouses(int Row, const QString &Text)
 
 void TAreaPlanner::Refuse(PlanRefusal Why)
 {
+    lastRefusal_ = Why;
     if (On.Refused)
         On.Refused(Why);
 }

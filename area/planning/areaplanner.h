@@ -64,8 +64,9 @@ public:
 // Why the current batch was not booked.
 enum class PlanRefusal {
     None,
-    NoHouse, // "Välj odlingsyta": no house in slots 0..9
-    NoSpace, // "Det finns inte plats!"
+    NoHouse,        // "Välj odlingsyta": no house in slots 0..9
+    NoHouseInPhase, // a phase that needs area has no house (RefusedPhase)
+    NoSpace,        // "Det finns inte plats!"
 };
 
 // The outcome of a typed move point.
@@ -174,6 +175,8 @@ public:
 
     // Slot ranges of the phases as the booking uses them.
     const PhaseSlotsType &PhaseSlotRanges() const { return phaseSlots_; }
+    // The phase named by the last NoHouseInPhase refusal.
+    int RefusedPhase() const { return refusedPhase_; }
 
 private:
     struct Phase {
@@ -184,6 +187,7 @@ private:
     double AreaPerUnit(int Offset) const;
     int Column(int Relative) const;
     double FreeIn(int SlotFirst, int SlotLast, int Column) const;
+    bool HasHouse(const Phase &Ph) const;
     bool PhaseFits(const Phase &Ph) const;
     void BookPhase(const Phase &Ph, std::vector<RlViewOmg> &Own);
     double PhaseMax(const Phase &Ph) const;
@@ -223,6 +227,8 @@ private:
     std::array<QString, 6> phaseWeeks_;
     int redrawHold_ = 0;
     std::optional<bool> redrawPending_;
+    PlanRefusal lastRefusal_ = PlanRefusal::None;
+    int refusedPhase_ = 0;
 };
 
 } // namespace brumeo

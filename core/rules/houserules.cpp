@@ -458,7 +458,12 @@ void AttachHouseRules(TMastData &Mast)
     hus.AfterInsert = [](Dataset &ds) { WriteNewHouse(ds, HouseRules.NewHouse); };
     hus.BeforePost = HusBeforePost;
     hus.AfterPost = [&Mast](Dataset &) {
-        HouseRules.HouseInsertedBetween = false;
+        // A house posted between others has renumbered the houses after it
+        // and the house choices with them: the houses in memory take the new
+        // numbering at once, as after a delete, so that a house typed by its
+        // code in another window gets its new number.
+        if (std::exchange(HouseRules.HouseInsertedBetween, false))
+            Mast.Loader().LoadHus();
         emit Mast.HousePosted();
     };
     hus.BeforeCancel = [](Dataset &ds) { HouseRules.SavedHouseNr = HouseNr(ds); };

@@ -13,7 +13,8 @@
 // - the gap opened for an inserted house lasts only as long as the insert:
 //   the house table holds it until the house is posted, and every other end
 //   of the insert (cancel, the window or the plan closed, program exit)
-//   closes it again with the house choices;
+//   closes it again with the house choices; once the house is posted, the
+//   houses in memory take the new numbering;
 // - deleting house c moves the houses after it down by one and the house
 //   choices with them; a choice of house c becomes empty (it never passes
 //   to another house), the house-row texts of those choices follow, and the

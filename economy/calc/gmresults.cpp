@@ -90,13 +90,13 @@ void TGMCalc1::SumResults(bool Period)
         b.AnnatmatKost = g.AnnatmatKost;
         b.MaskinKost = g.MaskinKost;
     };
+    // Each margin per area-time is guarded by its own area: a batch whose
+    // gross area is 0 (a gross/net ratio of 0, or no area booked into its
+    // houses) keeps its margin per net area-time, which shares the margin
+    // out over the plan below; otherwise its margin would count as 0.
     auto setAreaMargins = [&] {
-        if (b.ArealSummaN == 0 || b.ArealSummaB == 0) {
-            b.NettoTB = b.BruttoTB = 0;
-        } else {
-            b.NettoTB = b.TB / b.ArealSummaN;
-            b.BruttoTB = b.TB / b.ArealSummaB;
-        }
+        b.NettoTB = b.ArealSummaN == 0 ? 0 : b.TB / b.ArealSummaN;
+        b.BruttoTB = b.ArealSummaB == 0 ? 0 : b.TB / b.ArealSummaB;
     };
 
     if (!Period) {

@@ -10,6 +10,7 @@
 #include "area/valjplanomg.h"
 #include "core/model/calcstate.h"
 #include "core/model/planloader.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmcalc.h"
@@ -127,10 +128,17 @@ TEST_F(AreaPlanningWindow, StepsThroughThePlanAndWritesHousesAndMovesBack)
     EXPECT_EQ(w.Planner().PlanPos(), 2);
     EXPECT_DOUBLE_EQ(state->HouseUsedArea[1][16 - 1], 400);
 
-    // A move at week 20 gives a second phase without a house: refused.
+    // A move at week 20 gives a second phase without a house: refused for
+    // that, not for a lack of room; End repeats why, in either language.
     Key(w.MaskEdit5, Qt::Key_PageDown, QStringLiteral("11020"));
     EXPECT_EQ(w.Planner().PlanPos(), 2);
-    EXPECT_EQ(w.StatusText(3), QStringLiteral("Det finns inte plats!"));
+    EXPECT_EQ(w.StatusText(3),
+              QStringLiteral("Fas 2 saknar odlingsyta. Välj odlingsyta för fasen!"));
+    GlobSettings.EngelskText = true;
+    Key(w.OvcNumericField1, Qt::Key_End);
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(w.StatusText(3),
+              QStringLiteral("Phase 2 has no growing area. Choose a growing area for the phase!"));
     EXPECT_EQ(w.MaskEdit3->text(), QStringLiteral("11019"));
     EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("TmSDel1"), 2), W(20))
         << "a refused batch keeps the move typed";

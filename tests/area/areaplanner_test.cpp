@@ -301,7 +301,8 @@ TEST_F(AreaPlannerTest, TypedHousesFillThePhaseSlotsInOrder)
     EXPECT_EQ(CurrentBatch.HVal[0], a);
     EXPECT_EQ(CurrentBatch.HVal[1], 0);
     EXPECT_EQ(CurrentBatch.HVal[2], b);
-    EXPECT_EQ(refusals.back(), PlanRefusal::NoSpace) << "phase 2 has no house";
+    EXPECT_EQ(refusals.back(), PlanRefusal::NoHouseInPhase) << "phase 2 has no house";
+    EXPECT_EQ(planner.RefusedPhase(), 2);
     EXPECT_TRUE(planner.ChangePhaseHouses(2, QStringLiteral("A B")));
     EXPECT_EQ(planner.PhaseHouseRows()[1], QStringLiteral("A B             "));
     EXPECT_EQ(source.Rows[1].HusVal[1], QStringLiteral("A B             "));

@@ -96,6 +96,7 @@ protected:
 
 TEST_F(HouseRulesTest, InsertingBeforeAHouseRenumbersHousesChoicesAndMemberships)
 {
+    DataModule3->LoadHus();
     GoTo(3);
     messages.Answer(ModalResult::Yes);
     hus().Insert();
@@ -120,6 +121,12 @@ TEST_F(HouseRulesTest, InsertingBeforeAHouseRenumbersHousesChoicesAndMemberships
     hus().Post();
     EXPECT_FALSE(HouseRules.HouseInsertedBetween);
     EXPECT_EQ(Houses(), QStringLiteral("1A2B3N4C5D"));
+    // The houses in memory follow at once: a number in a choice names the
+    // same house there as in the table, and a code typed elsewhere finds
+    // its new number.
+    ASSERT_EQ(Gnd.GN[kGNHouses].N, 5);
+    for (const auto &[nr, id] : {std::pair{3, "N"}, {4, "C"}, {5, "D"}})
+        EXPECT_EQ(brumeo::Houses[nr].ID.trimmed(), QString::fromLatin1(id)) << nr;
 }
 
 TEST_F(HouseRulesTest, CancellingAnInsertedHouseClosesTheGap)

@@ -787,6 +787,29 @@ INSTANTIATE_TEST_SUITE_P(
                       PeriodCase{5, 110, 113, -400, 0, 200} // no area, 2 of 4 in the plan
                       ));
 
+// A pot plant of 25 plants a m2 (40 m2 a 1000 plants) harvested wholly
+// inside the plan, worth 5000: with no gross area (a gross/net ratio of 0)
+// the plan's share of the margin is still the whole margin, by net
+// area-time; only the margin per gross area is 0.
+TEST_F(GMCalcTest, PlanShareOfTheMarginNeedsNoGrossArea)
+{
+    Crop(1);
+    Row(1, {{"Yta", 25.0}, {"Skord", 100.0}, {"Ettor", 100.0}});
+    Batch({.Rnum = 1, .TmSStart = T(70), .TmSSlut = T(72), .RowTimes = {T(70)}});
+    Load();
+    Gnd.BruttoNettoKvot = 0;
+
+    const OmgType whole = Calc(1, false);
+    ASSERT_DOUBLE_EQ(whole.TB, 5000);
+    const OmgType b = Calc(1, true);
+    EXPECT_DOUBLE_EQ(b.ArealSummaN, 3 * 7 * 40);
+    EXPECT_EQ(b.ArealSummaB, 0);
+    EXPECT_DOUBLE_EQ(b.TB, 5000);
+    EXPECT_DOUBLE_EQ(b.NettoTB, 5000 / b.ArealSummaN);
+    EXPECT_EQ(b.BruttoTB, 0);
+    EXPECT_DOUBLE_EQ(Stored(QStringLiteral("TB"), 1), 5000);
+}
+
 // Both walks over all batches: the gross-margin run and the walk behind the
 // budget and the house printouts.
 TEST_F(GMCalcTest, WalkStoppedByABatchLeavesTheStoredResultsAsTheyWere)

@@ -728,6 +728,23 @@ TEST_F(CropFormTest, EnglishTextsAfterALanguageChange)
     EXPECT_EQ(KultForm->Button13->text(), QStringLiteral("Check pattern against batches"));
     EXPECT_EQ(KultForm->FilterButtons[1][0]->text(), QStringLiteral("All"));
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
+
+    // The task-type legend names the steps the typed digits give: those of
+    // pot plants in this plan, those of field crops in a plan of field
+    // vegetables.
+    const auto legend = [](int step) {
+        const QLabel *l = KultForm->findChild<QLabel *>(QStringLiteral("Label%1").arg(86 + step));
+        return l ? l->text() : QString();
+    };
+    for (int step = 1; step <= 9; ++step)
+        EXPECT_EQ(legend(step), QStringLiteral("%1 - %2").arg(step).arg(
+                                    WorkStepText(QString::number(step), true, false, false)));
+    EXPECT_EQ(legend(2), QStringLiteral("2 - Spacing"));
+    KultForm->hide();
+    Gnd.Produktionstyp = 4;
+    Menu("Kulturdata1");
+    EXPECT_EQ(legend(2), QStringLiteral("2 - Sowing"));
+    EXPECT_EQ(legend(7), QStringLiteral("7 - Weed spraying"));
 }
 
 } // namespace

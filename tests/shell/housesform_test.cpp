@@ -250,7 +250,10 @@ TEST_F(HousesWindowTest, FieldVegetablesShowOnlyTheOverviewAndNotes)
     ytor.hide();
 }
 
-TEST_F(HousesWindowTest, BatchHouseTextsAreWrittenOnlyWhenTheyChange)
+// A house given another code: the house-row texts of the batches and of
+// the growing templates (which new batches take theirs from) follow it; a
+// second run writes nothing.
+TEST_F(HousesWindowTest, HouseTextsOfBatchesAndTemplatesFollowTheHousesWhenTheyChange)
 {
     plan.AddHouse({.ID = QStringLiteral("A")});
     plan.AddHouse({.ID = QStringLiteral("B")});
@@ -262,13 +265,27 @@ TEST_F(HousesWindowTest, BatchHouseTextsAreWrittenOnlyWhenTheyChange)
                    .TmSStart = QStringLiteral("2011-010"),
                    .TmSSlut = QStringLiteral("2011-030"),
                    .HVal = HouseChoiceText(hval)});
-    DataModule3->LoadHus();
+    // A template of two phases: A, then B from its second row on.
+    ValWeekNY twoPhases{};
+    twoPhases[0] = 1;
+    twoPhases[4] = 2;
+    plan.AddTemplate({.IDK = QStringLiteral("ROS"), .Del1 = 2, .HVal = HouseChoiceText(twoPhases)});
     Connection &conn = plan.Conn();
-    EXPECT_EQ(RebuildBatchHouseTexts(conn, {}), 1);
-    const QString row1 = conn.queryValue(QStringLiteral("SELECT HusVal0 FROM Omg")).toString();
-    EXPECT_TRUE(row1.startsWith(QStringLiteral("A"))) << row1.toStdString();
-    EXPECT_TRUE(row1.contains(QStringLiteral("B"))) << row1.toStdString();
-    EXPECT_EQ(RebuildBatchHouseTexts(conn, {}), 0);
+    conn.execute(QStringLiteral("UPDATE Odl SET HusVal0 = 'A', HusVal1 = 'B', HusVal2 = ''"));
+    DataModule3->LoadHus();
+    EXPECT_EQ(RebuildHouseRowTexts(conn, {}), 1) << "the batch had no texts; the template's hold";
+    const auto text = [&conn](const char *table, const char *column) {
+        return conn.queryValue(QStringLiteral("SELECT %1 FROM %2").arg(column, table)).toString();
+    };
+    EXPECT_EQ(text("Omg", "HusVal0"), QStringLiteral("A   B"));
+
+    conn.execute(QStringLiteral("UPDATE Hus SET ID = 'C' WHERE Nr = 2"));
+    DataModule3->LoadHus();
+    EXPECT_EQ(RebuildHouseRowTexts(conn, {}), 2);
+    EXPECT_EQ(text("Omg", "HusVal0"), QStringLiteral("A   C"));
+    EXPECT_EQ(text("Odl", "HusVal0"), QStringLiteral("A"));
+    EXPECT_EQ(text("Odl", "HusVal1"), QStringLiteral("C"));
+    EXPECT_EQ(RebuildHouseRowTexts(conn, {}), 0);
 }
 
 } // namespace
