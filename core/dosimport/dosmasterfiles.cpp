@@ -1,6 +1,7 @@
 // Readers of the master data files of a DOS plan: houses, time axis,
 // energy and labour prices, products with their prices.
 #include "core/db/schemamodule.h"
+#include "core/model/houserow.h"
 #include "core/dosimport/dosfolder.h"
 #include "core/dosimport/doslinereader.h"
 #include "core/dosimport/dosrow.h"
@@ -25,9 +26,14 @@ void WriteHusF(Connection &conn, const DosFolder &folder)
         if (!r.StartRecord(13, Mark::EmptyLine))
             continue;
         DosRow row(QStringLiteral("Hus"));
-        row.Set(QStringLiteral("ID"), DosText(r.Current()));
-        row.Read(r, {"Namn", "YtaN", "YtaB", "KVarde", "Watt", "TomTemp", "SomTemp", "CO2VaxtKons",
-                     "Luftbyten", "LuftVolym", "Skala", "Arealtyp"});
+        row.SetRead(r, QStringLiteral("ID"), DosText(r.Current()));
+        row.Read(r, {"Namn"});
+        for (const char *area : {"YtaN", "YtaB"})
+            row.ReadOne(r, QString::fromLatin1(area), [](const QVariant &value, const QString &text) {
+                return HouseAreaProblem(value.toDouble(), text);
+            });
+        row.Read(r, {"KVarde", "Watt", "TomTemp", "SomTemp", "CO2VaxtKons", "Luftbyten",
+                     "LuftVolym", "Skala", "Arealtyp"});
         row.Set(QStringLiteral("Nr"), ++nr).Set(QStringLiteral("MarvoYta"), QString());
         row.SetAll({"YtLgd", "YtBredd", "AntSkepp", "Takvinkel", "StandSida", "Tm1K", "Tm2Proc",
                     "Tm2K", "FastProc", "FastK", "RorligSparProc", "NyttjandeGrad", "RannAnt",
@@ -121,12 +127,12 @@ void WriteProdName(Connection &conn, const QString &path)
     DosLineReader r(path);
     DosRow row(QStringLiteral("Produkter"));
     const QString kod = DosText(r.Line());
+    row.SetRead(r, QStringLiteral("ProduktKod"), kod).Set(QStringLiteral("Vald"), false);
     // A quote in a product name is stored as a blank (the stored format).
     QString namn = r.Line().trimmed();
     namn.replace(u'\'', u' ');
-    row.Set(QStringLiteral("ProduktKod"), kod).Set(QStringLiteral("Vald"), false);
-    row.Set(QStringLiteral("ProduktNamn"), DosText(namn));
-    row.Set(QStringLiteral("Enhet"), DosText(r.Line()));
+    row.SetRead(r, QStringLiteral("ProduktNamn"), DosText(namn));
+    row.SetRead(r, QStringLiteral("Enhet"), DosText(r.Line()));
     row.Set(QStringLiteral("SkEnhet"), QString()).Set(QStringLiteral("Start"), QString());
     row.Set(QStringLiteral("MarketPenalty"), ParseDosReal(r.Line()).value_or(0.0));
     const qint64 stock = ParseDosWhole(r.Line()).value_or(0);
