@@ -1,12 +1,12 @@
 // Readers of the master data files of a DOS plan: houses, time axis,
 // energy and labour prices, products with their prices.
 #include "core/db/schemamodule.h"
-#include "core/model/houserow.h"
 #include "core/dosimport/dosfolder.h"
 #include "core/dosimport/doslinereader.h"
 #include "core/dosimport/dosrow.h"
 #include "core/dosimport/dosrowfiles.h"
 #include "core/messages.h"
+#include "core/model/houserow.h"
 #include "platform/db/dberror.h"
 #include "platform/text/language.h"
 
@@ -29,9 +29,10 @@ void WriteHusF(Connection &conn, const DosFolder &folder)
         row.SetRead(r, QStringLiteral("ID"), DosText(r.Current()));
         row.Read(r, {"Namn"});
         for (const char *area : {"YtaN", "YtaB"})
-            row.ReadOne(r, QString::fromLatin1(area), [](const QVariant &value, const QString &text) {
-                return HouseAreaProblem(value.toDouble(), text);
-            });
+            row.ReadOne(r, QString::fromLatin1(area),
+                        [](const QVariant &value, const QString &text) {
+                            return HouseAreaProblem(value.toDouble(), text);
+                        });
         row.Read(r, {"KVarde", "Watt", "TomTemp", "SomTemp", "CO2VaxtKons", "Luftbyten",
                      "LuftVolym", "Skala", "Arealtyp"});
         row.Set(QStringLiteral("Nr"), ++nr).Set(QStringLiteral("MarvoYta"), QString());

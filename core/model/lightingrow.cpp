@@ -34,9 +34,8 @@ LightingValue LightingValueOf(QStringView Column)
 QString LightingValueProblem(LightingValue Kind, std::optional<double> Value, const QString &Text)
 {
     if (!Value)
-        return Kind == LightingValue::Vecka
-                   ? TextInLanguage("veckan saknas", "the week is missing")
-                   : QString();
+        return Kind == LightingValue::Vecka ? TextInLanguage("veckan saknas", "the week is missing")
+                                            : QString();
     const double v = *Value;
     switch (Kind) {
     case LightingValue::Vecka:

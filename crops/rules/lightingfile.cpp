@@ -6,8 +6,8 @@
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
-#include "platform/text/textlines.h"
 #include "platform/text/textexcerpt.h"
+#include "platform/text/textlines.h"
 
 namespace brumeo {
 
@@ -18,10 +18,9 @@ constexpr const char *kLightingColumns =
 constexpr int kFields = 10;
 // The kind of each field, in the order of kLightingColumns.
 constexpr LightingValue kFieldKinds[kFields] = {
-    LightingValue::Vecka,    LightingValue::Hours,    LightingValue::Hours,
-    LightingValue::Hours,    LightingValue::Hours,    LightingValue::Hours,
-    LightingValue::Hours,    LightingValue::Co2Level, LightingValue::Co2Level,
-    LightingValue::Co2Level};
+    LightingValue::Vecka,    LightingValue::Hours,   LightingValue::Hours, LightingValue::Hours,
+    LightingValue::Hours,    LightingValue::Hours,   LightingValue::Hours, LightingValue::Co2Level,
+    LightingValue::Co2Level, LightingValue::Co2Level};
 
 // A number of the file: a decimal comma or point, blanks around it skipped.
 bool ReadNumber(const QString &text, double &value)

@@ -6,8 +6,8 @@
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
-#include "platform/text/textlines.h"
 #include "platform/text/textexcerpt.h"
+#include "platform/text/textlines.h"
 
 #include <QDir>
 

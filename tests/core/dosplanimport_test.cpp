@@ -212,8 +212,8 @@ TEST_F(DosPlanImportTest, BadDosPlanLeavesThePlanAsItWas)
         {"a house ID of 300 characters", house({{"ID", QString(300, u'H')}}), "HUSF.TXT", 1,
          "\"HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH...\" är längre än de 3 tecken som kolumnen "
          "ID rymmer"},
-        {"a house name of 9 characters", house({{"ID", "A"}, {"Namn", "Norrhuset"}}), "HUSF.TXT",
-         2, "de 8 tecken som kolumnen Namn rymmer"},
+        {"a house name of 9 characters", house({{"ID", "A"}, {"Namn", "Norrhuset"}}), "HUSF.TXT", 2,
+         "de 8 tecken som kolumnen Namn rymmer"},
         {"a crop code of 17 characters", lights({}, "ROSOR-I-VAXTHUS-1"), "KltF.TXT", 1,
          "kolumnen IDK"},
         // Areas a house can have.
@@ -224,8 +224,8 @@ TEST_F(DosPlanImportTest, BadDosPlanLeavesThePlanAsItWas)
         // Lighting rows as the lighting file refuses them.
         {"lighting week 54", lights({light(54)}), "KltF.TXT", kFirstLight,
          "vecka 54 finns inte (1..53)"},
-        {"a CO2 level of 70000", lights({light(5, {{"ppm1", 70000}})}), "KltF.TXT",
-         kFirstLight + 5, "CO2-halten 70000 ryms inte"},
+        {"a CO2 level of 70000", lights({light(5, {{"ppm1", 70000}})}), "KltF.TXT", kFirstLight + 5,
+         "CO2-halten 70000 ryms inte"},
         {"25 lighting hours a day", lights({light(5, {{"CO2tim2", 25}})}), "KltF.TXT",
          kFirstLight + 4, "25 timmar per dygn ryms inte"},
         {"a lighting week twice", lights({light(5), light(5)}), "KltF.TXT", kFirstLight + 7,

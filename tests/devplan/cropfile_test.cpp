@@ -8,8 +8,8 @@
 #include "core/db/schemamodule.h"
 #include "core/planfile/globsettings.h"
 #include "platform/db/dberror.h"
-#include "tests/support/dbrows.h"
 #include "platform/text/codepage.h"
+#include "tests/support/dbrows.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
@@ -203,9 +203,11 @@ TEST_F(CropFileTest, AValueThePlanCannotUseIsRefusedAtItsLine)
          lineOf("Omg", layout.Omg, "TmSStart"), "\"2099-001\" i kolumnen TmSStart"},
         {"a move point off the axis", with(lineOf("Omg", layout.Omg, "TmSDel1"), "2011-999"),
          lineOf("Omg", layout.Omg, "TmSDel1"), "TmSDel1"},
-        {"a batch row time off the axis", with(lineOf("OmgRad", layout.OmgRad, "TmSTPkt"), "1999-010"),
+        {"a batch row time off the axis",
+         with(lineOf("OmgRad", layout.OmgRad, "TmSTPkt"), "1999-010"),
          lineOf("OmgRad", layout.OmgRad, "TmSTPkt"), "TmSTPkt"},
-        {"a house the plan lacks", with(lineOf("Omg", layout.Omg, "HVal"), "3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+        {"a house the plan lacks",
+         with(lineOf("Omg", layout.Omg, "HVal"), "3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
          lineOf("Omg", layout.Omg, "HVal"), "hus nr 3"},
         {"a template house choice of words", with(lineOf("Odl", layout.Odl, "HVal"), "A B"),
          lineOf("Odl", layout.Odl, "HVal"), "\"A B\" är inget husval"},
@@ -221,8 +223,8 @@ TEST_F(CropFileTest, AValueThePlanCannotUseIsRefusedAtItsLine)
          "tiden -5 är negativ"},
         {"a development time beyond an integer", with(devLine("TidIGro"), "99999999999"),
          devLine("TidIGro"), "99999999999 ryms inte i kolumnen TidIGro"},
-        {"a week the calendar lacks", with(devLine("TmSTPkt", 1), "2011-99"),
-         devLine("TmSTPkt", 1), "\"2011-99\" är ingen vecka (ÅÅÅÅ-VV)"},
+        {"a week the calendar lacks", with(devLine("TmSTPkt", 1), "2011-99"), devLine("TmSTPkt", 1),
+         "\"2011-99\" är ingen vecka (ÅÅÅÅ-VV)"},
         {"a harvest week twice", with(devLine("TmSTPkt", 2), "2011-10"), devLine("TmSTPkt", 2),
          "vecka 2011-10 finns redan"},
         {"a negative harvest day", with(devLine("SkordeDag"), "-5"), devLine("SkordeDag"),
@@ -232,8 +234,7 @@ TEST_F(CropFileTest, AValueThePlanCannotUseIsRefusedAtItsLine)
         {"a lighting week 54", with(week, "54"), week, "vecka 54 finns inte (1..53)"},
         {"a lighting row without a week", with(week, "Null"), week, "veckan saknas"},
         {"a lighting week twice", twoWeeks,
-         week + static_cast<int>(good.mid(light, odl - light).count('\n')),
-         "vecka 10 finns redan"},
+         week + static_cast<int>(good.mid(light, odl - light).count('\n')), "vecka 10 finns redan"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

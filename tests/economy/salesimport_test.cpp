@@ -60,8 +60,8 @@ std::vector<SalesLine> Lines(std::initializer_list<QByteArray> lines)
 
 TEST(SalesFileTest, ReadsTheFieldsOfEachLineAfterTheHeading)
 {
-    const SalesFileContent content =
-        ParseSalesFile(SalesFile({"O'HARA;18;2; 5000 ;4000;0;1;2;3", "", "X Y;8;40;1;2;3;4;5;6"}), 53);
+    const SalesFileContent content = ParseSalesFile(
+        SalesFile({"O'HARA;18;2; 5000 ;4000;0;1;2;3", "", "X Y;8;40;1;2;3;4;5;6"}), 53);
     ASSERT_EQ(content.BadLine, 0);
     ASSERT_EQ(content.Lines.size(), 2u); // the blank line is passed over
     const SalesLine &first = content.Lines[0];
@@ -82,9 +82,11 @@ TEST(SalesFileTest, RefusesTheWholeFileAtItsFirstBadLine)
         const char *problem;
     };
     const Case cases[] = {
-        {"ROS;20;10;5000;4000;0;0;12,5;0", "fält 8"}, {"ROS;20;10;5000;4000;0;0;0", "för få fält"},
+        {"ROS;20;10;5000;4000;0;0;12,5;0", "fält 8"},
+        {"ROS;20;10;5000;4000;0;0;0", "för få fält"},
         {"ROS;20;10;5000;4000;0;0;0;0;1", "fält 9"}, // the ninth field is the rest of the line
-        {"ROS;1234;10;5000;4000;0;0;0;0", "fält 2"},  {"ROS;20;x;5000;4000;0;0;0;0", "fält 3"},
+        {"ROS;1234;10;5000;4000;0;0;0;0", "fält 2"},
+        {"ROS;20;x;5000;4000;0;0;0;0", "fält 3"},
         // Periods a year of weeks does not have.
         {"ROS;99;10;5000;4000;0;0;0;0", "fält 2: planens år har ingen period 99 (1..53)"},
         {"ROS;20;0;5000;4000;0;0;0;0", "fält 3: planens år har ingen period 0"},
@@ -408,8 +410,8 @@ TEST_F(SalesBatchesTest, WithoutTemplatesABatchTakesTheLinesTimes)
 TEST_F(SalesBatchesTest, ACropWithoutTemplateIsPassedOverOrEndsTheRunAsAnswered)
 {
     const QStringList before = Snapshot();
-    const std::initializer_list<QByteArray> lines = {"ROS;30;25;100;0;0;0;0;0", "LIL;30;25;100;0;0;0;0;0",
-                        "ROS;40;35;100;0;0;0;0;0"};
+    const std::initializer_list<QByteArray> lines = {
+        "ROS;30;25;100;0;0;0;0;0", "LIL;30;25;100;0;0;0;0;0", "ROS;40;35;100;0;0;0;0;0"};
     {
         messages.Answer(ModalResult::No);
         const SalesBatchResult result = Make(lines);

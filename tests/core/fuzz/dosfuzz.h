@@ -65,10 +65,9 @@ inline bool StoredRowsFit(Connection &conn)
             columns.bind({QString::fromLatin1(table)});
             while (columns.step()) {
                 int w = 0;
-                width.push_back(FieldTypeFromDeclaration(columns.columnText(0), &w)
-                                        == FieldType::String
-                                    ? w
-                                    : 0);
+                width.push_back(
+                    FieldTypeFromDeclaration(columns.columnText(0), &w) == FieldType::String ? w
+                                                                                             : 0);
             }
         }
         Statement rows = conn.prepare(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
@@ -85,8 +84,7 @@ inline bool StoredRowsFit(Connection &conn)
                     && !HouseAreaProblem(rows.columnDouble(c), QString()).isEmpty())
                     return false;
                 if (t == QLatin1StringView("Belysn")
-                    && !LightingValueProblem(LightingValueOf(name), rows.columnDouble(c),
-                                             QString())
+                    && !LightingValueProblem(LightingValueOf(name), rows.columnDouble(c), QString())
                             .isEmpty())
                     return false;
             }

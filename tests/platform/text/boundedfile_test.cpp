@@ -33,8 +33,10 @@ TEST(BoundedFileTest, AFileIsReadWholeUpToItsLimitAndRefusedBeyondIt)
         {"a file at the limit", write("full", full), kLimit, true, kLimit},
         {"a byte beyond it", write("over", full + 'y'), kLimit, false, 0},
         // A file of the system that tells the size 0 however much it holds.
-        {"a file without a size, small", QStringLiteral("/proc/self/status"), 1024 * 1024, true, -1},
-        {"a file without a size, beyond the limit", QStringLiteral("/proc/self/status"), 16, false, 0},
+        {"a file without a size, small", QStringLiteral("/proc/self/status"), 1024 * 1024, true,
+         -1},
+        {"a file without a size, beyond the limit", QStringLiteral("/proc/self/status"), 16, false,
+         0},
         {"a file that is not there", dir.file(QStringLiteral("missing")), kLimit, false, 0},
     };
     for (const Case &c : cases) {
