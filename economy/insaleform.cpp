@@ -388,7 +388,7 @@ std::optional<std::vector<SalesLine>> TInSaleForm::ChooseSalesFile()
                      + QStringLiteral("\n") + problem);
         return std::nullopt;
     }
-    SalesFileContent content = ParseSalesFile(bytes);
+    SalesFileContent content = ParseSalesFile(bytes, Gnd.PeriodsPerYear);
     if (content.BadLine != 0) {
         ShowInfoText(ProgramText("Filen %1 kan inte läsas in.\nRad %2: %3\nIngenting har ändrats.",
                                  "The file %1 cannot be imported.\nLine %2: %3\nNothing has "

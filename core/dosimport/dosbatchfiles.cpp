@@ -118,9 +118,9 @@ void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
             continue;
         const QString IDK = DosText(r.Current());
         DosRow row(QStringLiteral("Omg"));
-        row.Set(QStringLiteral("IDK"), IDK);
+        row.SetRead(r, QStringLiteral("IDK"), IDK);
         const QString ID = r.Line().trimmed();
-        row.Set(QStringLiteral("ID"), ID);
+        row.SetRead(r, QStringLiteral("ID"), ID);
         row.Read(r, {"OmgNr", "IDP", "KNr", "-"});
         for (const char *column :
              {"TmSStart", "TmSSlut", "TmSBel1b", "TmSBel1s", "TmSBel2b", "TmSBel2s"})
@@ -224,7 +224,7 @@ void WriteOdl(Connection &conn, const DosFolder &folder, QStringList &skipped)
         const QString IDK = DosText(r.Current());
         ShowStatus(TextInLanguage("Läser odlingsmall ", "Reading growing template ") + IDK);
         DosRow row(QStringLiteral("Odl"));
-        row.Set(QStringLiteral("IDK"), IDK);
+        row.SetRead(r, QStringLiteral("IDK"), IDK);
         row.Read(r, {"-", "OmgNr", "IDP", "KNr", "-", "Start", "Slut", "Bel1b", "Bel1s", "Bel2b",
                      "Bel2s", "Del1", "Del2"});
         const DosSlotLines slotLines = ReadSlotLines(r);

@@ -5,6 +5,7 @@
 #include "core/dosimport/dosrow.h"
 #include "core/dosimport/dosrowfiles.h"
 #include "core/messages.h"
+#include "core/model/lightingrow.h"
 #include "platform/db/connection.h"
 #include "platform/text/language.h"
 
@@ -55,7 +56,7 @@ QString AddArbRad(Connection &conn, DosLineReader &r)
         return QString();
     const QString IDK = DosText(r.Current());
     DosRow row(QStringLiteral("ArbRad"));
-    row.Set(QStringLiteral("HGrupp"), QStringLiteral("0")).Set(QStringLiteral("IDK"), IDK);
+    row.Set(QStringLiteral("HGrupp"), QStringLiteral("0")).SetRead(r, QStringLiteral("IDK"), IDK);
     row.Read(r, {"RadNr",    "RefRad",  "Mom",     "Yta",      "NatTemp",  "DagTemp",
                  "Skord",    "Ettor",   "Timmar",  "Passning", "SkPrest",  "RutArb1",
                  "RutArb2",  "RutArb3", "Maskin1", "Svinn",    "AktAntal", "Reserv2",
@@ -72,15 +73,29 @@ QString AddArbRad(Connection &conn, DosLineReader &r)
     return IDK;
 }
 
-void AddBelRad(Connection &conn, DosLineReader &r, const QString &IDK)
+void AddBelRad(Connection &conn, DosLineReader &r, const QString &IDK, LightingWeeks &weeks)
 {
     const int first = r.LineNo() + 1;
     if (!r.StartRecord(kLightRowLines, Mark::NotPositive))
         return;
     DosRow row(QStringLiteral("Belysn"));
     row.Set(QStringLiteral("HGrupp"), QStringLiteral("0")).Set(QStringLiteral("IDK"), IDK);
-    row.Set(QStringLiteral("Vecka"), CurrentWhole(r));
-    row.Read(r, {"tim1", "tim2", "CO2tim1", "CO2tim2", "ppm1", "ppm2"});
+    // The values of the row as the lighting-row rule takes them.
+    const int week = CurrentWhole(r);
+    const QString weekProblem =
+        LightingValueProblem(LightingValue::Vecka, week, r.Current().trimmed());
+    if (!weekProblem.isEmpty())
+        r.Fail(weekProblem);
+    if (const QString problem = weeks.Add(week); !problem.isEmpty())
+        r.Fail(problem);
+    row.Set(QStringLiteral("Vecka"), week);
+    for (const char *column : {"tim1", "tim2", "CO2tim1", "CO2tim2", "ppm1", "ppm2"}) {
+        const QString name = QString::fromLatin1(column);
+        const LightingValue kind = LightingValueOf(name);
+        row.ReadOne(r, name, [kind](const QVariant &value, const QString &text) {
+            return LightingValueProblem(kind, value.toDouble(), text);
+        });
+    }
     row.SetAll({"tim3", "CO2tim3", "ppm3"}, 0);
     row.Insert(conn, r, first);
 }
@@ -98,7 +113,7 @@ void WriteKlt(Connection &conn, const DosFolder &folder)
         const QString IDK = DosText(r.Current());
         ShowStatus(TextInLanguage("Läser kulturdata ", "Reading crop data ") + IDK);
         DosRow row(QStringLiteral("Klt"));
-        row.Set(QStringLiteral("IDK"), IDK);
+        row.SetRead(r, QStringLiteral("IDK"), IDK);
         row.Read(r,
                  {"Namn",        "MGKod",      "KrukTyp",   "SistaOmg", "Sista",       "KulturTyp",
                   "ArealMinskn", "RutRub1",    "RutRub2",   "RutRub3",  "ArbTyp1",     "ArbTyp2",
@@ -121,8 +136,9 @@ void WriteKlt(Connection &conn, const DosFolder &folder)
         row.Insert(conn, r, first);
         for (int i = 0; i < kWorkRows; ++i)
             AddArbRad(conn, r);
+        LightingWeeks weeks;
         for (int i = 0; i < kLightRows; ++i)
-            AddBelRad(conn, r, IDK);
+            AddBelRad(conn, r, IDK, weeks);
     }
 }
 

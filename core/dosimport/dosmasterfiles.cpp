@@ -6,6 +6,7 @@
 #include "core/dosimport/dosrow.h"
 #include "core/dosimport/dosrowfiles.h"
 #include "core/messages.h"
+#include "core/model/houserow.h"
 #include "platform/db/dberror.h"
 #include "platform/text/language.h"
 
@@ -25,9 +26,15 @@ void WriteHusF(Connection &conn, const DosFolder &folder)
         if (!r.StartRecord(13, Mark::EmptyLine))
             continue;
         DosRow row(QStringLiteral("Hus"));
-        row.Set(QStringLiteral("ID"), DosText(r.Current()));
-        row.Read(r, {"Namn", "YtaN", "YtaB", "KVarde", "Watt", "TomTemp", "SomTemp", "CO2VaxtKons",
-                     "Luftbyten", "LuftVolym", "Skala", "Arealtyp"});
+        row.SetRead(r, QStringLiteral("ID"), DosText(r.Current()));
+        row.Read(r, {"Namn"});
+        for (const char *area : {"YtaN", "YtaB"})
+            row.ReadOne(r, QString::fromLatin1(area),
+                        [](const QVariant &value, const QString &text) {
+                            return HouseAreaProblem(value.toDouble(), text);
+                        });
+        row.Read(r, {"KVarde", "Watt", "TomTemp", "SomTemp", "CO2VaxtKons", "Luftbyten",
+                     "LuftVolym", "Skala", "Arealtyp"});
         row.Set(QStringLiteral("Nr"), ++nr).Set(QStringLiteral("MarvoYta"), QString());
         row.SetAll({"YtLgd", "YtBredd", "AntSkepp", "Takvinkel", "StandSida", "Tm1K", "Tm2Proc",
                     "Tm2K", "FastProc", "FastK", "RorligSparProc", "NyttjandeGrad", "RannAnt",
@@ -121,12 +128,12 @@ void WriteProdName(Connection &conn, const QString &path)
     DosLineReader r(path);
     DosRow row(QStringLiteral("Produkter"));
     const QString kod = DosText(r.Line());
+    row.SetRead(r, QStringLiteral("ProduktKod"), kod).Set(QStringLiteral("Vald"), false);
     // A quote in a product name is stored as a blank (the stored format).
     QString namn = r.Line().trimmed();
     namn.replace(u'\'', u' ');
-    row.Set(QStringLiteral("ProduktKod"), kod).Set(QStringLiteral("Vald"), false);
-    row.Set(QStringLiteral("ProduktNamn"), DosText(namn));
-    row.Set(QStringLiteral("Enhet"), DosText(r.Line()));
+    row.SetRead(r, QStringLiteral("ProduktNamn"), DosText(namn));
+    row.SetRead(r, QStringLiteral("Enhet"), DosText(r.Line()));
     row.Set(QStringLiteral("SkEnhet"), QString()).Set(QStringLiteral("Start"), QString());
     row.Set(QStringLiteral("MarketPenalty"), ParseDosReal(r.Line()).value_or(0.0));
     const qint64 stock = ParseDosWhole(r.Line()).value_or(0);

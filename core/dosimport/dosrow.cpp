@@ -3,10 +3,12 @@
 #include "core/db/planschema.h"
 #include "core/dosimport/doslinereader.h"
 #include "core/time/periods.h"
+#include "platform/db/columntype.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/text/language.h"
 #include "platform/text/rounding.h"
+#include "platform/text/textexcerpt.h"
 
 #include <QHash>
 #include <QStringList>
@@ -25,6 +27,7 @@ enum class Kind { Whole16, Whole32, Real, Boolean, Text };
 struct Column {
     QString name;
     Kind kind;
+    int width; // the characters a CHAR (n) column holds; 0 for any other
 };
 
 Kind KindOf(const QString &type)
@@ -70,9 +73,28 @@ const TableColumns &ColumnsOf(const QString &table)
         const qsizetype blank = trimmed.indexOf(u' ');
         const QString name = trimmed.left(blank);
         columns.index.insert(name, static_cast<int>(columns.list.size()));
-        columns.list.push_back({name, KindOf(trimmed.mid(blank + 1))});
+        const QString type = trimmed.mid(blank + 1);
+        int width = 0;
+        if (FieldTypeFromDeclaration(type, &width) != FieldType::String)
+            width = 0;
+        columns.list.push_back({name, KindOf(type), width});
     }
     return cache.emplace(table, std::move(columns)).first->second;
+}
+
+// Refuses a text longer than its column holds, at the line last read or at
+// the given one.
+void CheckWidth(const DosLineReader &r, const Column &column, const QVariant &value, int line = 0)
+{
+    if (column.width == 0 || value.typeId() != QMetaType::QString)
+        return;
+    const QString text = value.toString();
+    if (text.size() <= column.width)
+        return;
+    const QString problem = TextTooWide(text, column.width, column.name);
+    if (line > 0)
+        r.FailAt(line, problem);
+    r.Fail(problem);
 }
 
 QVariant ReadValue(DosLineReader &r, Kind kind)
@@ -151,7 +173,24 @@ QVariant DosRow::ReadOne(DosLineReader &r, const QString &column)
 {
     const int index = ColumnIndex(column);
     values_[index] = ReadValue(r, columns_->list[index].kind);
+    CheckWidth(r, columns_->list[index], values_[index]);
     return values_[index];
+}
+
+QVariant DosRow::ReadOne(DosLineReader &r, const QString &column, const DosValueRule &rule)
+{
+    const QVariant value = ReadOne(r, column);
+    if (const QString problem = rule(value, r.Current().trimmed()); !problem.isEmpty())
+        r.Fail(problem);
+    return value;
+}
+
+DosRow &DosRow::SetRead(const DosLineReader &r, const QString &column, const QString &text)
+{
+    Set(column, text);
+    const int index = ColumnIndex(column);
+    CheckWidth(r, columns_->list[index], values_[index]);
+    return *this;
 }
 
 void DosRow::Read(DosLineReader &r, std::initializer_list<const char *> columns)
@@ -186,6 +225,8 @@ QVariant DosRow::Value(const QString &column) const
 
 qint64 DosRow::Insert(Connection &conn, const DosLineReader &r, int line) const
 {
+    for (size_t i = 0; i < values_.size(); ++i)
+        CheckWidth(r, columns_->list[i], values_[i], line);
     std::vector<bool> named(values_.size());
     SqlParams params;
     params.reserve(values_.size());

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -25,20 +26,30 @@ public:
     // Reads the next lines, one per named column, each by its column's type:
     // INTEGER and SMALLINT a number rounded to a whole one in the column's
     // range, REAL and FLOAT a real, BIT a Boolean, CHAR and TEXT the text
-    // without trailing blanks. "-" passes one line over.
+    // without trailing blanks, within the width of a CHAR (n) column. "-"
+    // passes one line over. A value that does not fit refuses its line.
     void Read(DosLineReader &r, std::initializer_list<const char *> columns);
     // Reads one line into column (as Read).
     QVariant ReadOne(DosLineReader &r, const QString &column);
+    // The same, the value then given to the rule of its kind of row, which
+    // refuses the line by what it answers (the value as read and the
+    // line's text, trimmed; an empty answer takes it).
+    using DosValueRule = std::function<QString(const QVariant &value, const QString &text)>;
+    QVariant ReadOne(DosLineReader &r, const QString &column, const DosValueRule &rule);
 
     DosRow &Set(const QString &column, const QVariant &value);
+    // Sets a text taken from the line last read; a text wider than its
+    // column refuses that line.
+    DosRow &SetRead(const DosLineReader &r, const QString &column, const QString &text);
     // Sets every named column to the same value.
     DosRow &SetAll(std::initializer_list<const char *> columns, const QVariant &value);
     QVariant Value(const QString &column) const;
 
     // INSERT INTO the table with the columns set so far in the table's
-    // column order; returns the new row's Recnum. A refused insert (a
-    // repeated key, a missing parent row) throws DosFileError naming the
-    // reader's file and line, the first line of the record.
+    // column order; returns the new row's Recnum. A text wider than its
+    // column or a refused insert (a repeated key, a missing parent row)
+    // throws DosFileError naming the reader's file and line, the first line
+    // of the record.
     qint64 Insert(Connection &conn, const DosLineReader &r, int line) const;
 
     struct Columns;

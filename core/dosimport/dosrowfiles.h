@@ -22,6 +22,7 @@ namespace brumeo {
 class Connection;
 class DosFolder;
 class DosLineReader;
+class LightingWeeks;
 
 // "HUSF.TXT": houses, numbered 1, 2, ... in file order.
 void WriteHusF(Connection &conn, const DosFolder &folder);
@@ -54,8 +55,10 @@ void WriteEAPris(Connection &conn, const DosFolder &folder);
 // is none of the import's nine and not yet a work step is added to the work
 // steps. Returns the row's crop code, empty for an empty row.
 QString AddArbRad(Connection &conn, DosLineReader &r);
-// One lighting row of 7 lines for crop IDK (an empty one is passed over).
-void AddBelRad(Connection &conn, DosLineReader &r, const QString &IDK);
+// One lighting row of 7 lines for crop IDK (an empty one is passed over),
+// its values as the lighting-row rule takes them (core/model/lightingrow.h)
+// and its week not among the crop's weeks read before it.
+void AddBelRad(Connection &conn, DosLineReader &r, const QString &IDK, LightingWeeks &weeks);
 
 // The step type of a work row by its step name (trimmed) as the import
 // knows them: "Start" 1, "Glesning" 2, "Inkrukning" 3, "Toppning" 4,

@@ -1,15 +1,13 @@
 #include "crops/rules/lightingfile.h"
 
-#include "core/model/planmodel.h"
+#include "core/model/lightingrow.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
-#include "platform/text/textlines.h"
 #include "platform/text/textexcerpt.h"
-
-#include <QSet>
+#include "platform/text/textlines.h"
 
 namespace brumeo {
 
@@ -18,10 +16,11 @@ namespace {
 constexpr const char *kLightingColumns =
     "Vecka, tim1, tim2, tim3, CO2tim1, CO2tim2, CO2tim3, ppm1, ppm2, ppm3";
 constexpr int kFields = 10;
-// The weeks of a year, and the largest CO2 level a lighting row holds.
-constexpr int kLastWeek = 53;
-constexpr double kLargestPpm = 65535;
-constexpr int kFirstPpm = 7; // ppm1 among the values; the hours per day come before
+// The kind of each field, in the order of kLightingColumns.
+constexpr LightingValue kFieldKinds[kFields] = {
+    LightingValue::Vecka,    LightingValue::Hours,   LightingValue::Hours, LightingValue::Hours,
+    LightingValue::Hours,    LightingValue::Hours,   LightingValue::Hours, LightingValue::Co2Level,
+    LightingValue::Co2Level, LightingValue::Co2Level};
 
 // A number of the file: a decimal comma or point, blanks around it skipped.
 bool ReadNumber(const QString &text, double &value)
@@ -43,10 +42,10 @@ QString ReadLine(const QString &line, LightingWeek &week)
     if (!TryReadIntegerText(fields[0], vecka))
         return TextInLanguage("\"%1\" är inget veckonummer", "\"%1\" is not a week number")
             .arg(TextExcerpt(fields[0]));
-    if (vecka < 1 || vecka > kLastWeek)
-        return TextInLanguage("vecka %1 finns inte (1..%2)", "there is no week %1 (1..%2)")
-            .arg(vecka)
-            .arg(kLastWeek);
+    if (QString problem =
+            LightingValueProblem(kFieldKinds[0], static_cast<double>(vecka), fields[0]);
+        !problem.isEmpty())
+        return problem;
     week.Vecka = static_cast<int>(vecka);
     for (int i = 1; i < kFields; ++i) {
         if (fields[i].trimmed().isEmpty())
@@ -55,32 +54,15 @@ QString ReadLine(const QString &line, LightingWeek &week)
         if (!ReadNumber(fields[i], v))
             return TextInLanguage("\"%1\" är inget tal", "\"%1\" is not a number")
                 .arg(TextExcerpt(fields[i]));
-        if (i < kFirstPpm) {
-            if (QString problem = LightingHoursProblem(v, fields[i]); !problem.isEmpty())
-                return problem;
-        }
-        if (i >= kFirstPpm && (v < 0 || v > kLargestPpm))
-            return TextInLanguage("CO2-halten %1 ryms inte (0..%2)",
-                                  "the CO2 level %1 does not fit (0..%2)")
-                .arg(TextExcerpt(fields[i]))
-                .arg(kLargestPpm);
+        if (QString problem = LightingValueProblem(kFieldKinds[i], v, fields[i]);
+            !problem.isEmpty())
+            return problem;
         week.Values[static_cast<std::size_t>(i - 1)] = v;
     }
     return {};
 }
 
 } // namespace
-
-QString LightingHoursProblem(double Hours, const QString &Text)
-{
-    constexpr double kHoursPerDay = 24;
-    if (Hours >= 0 && Hours <= kHoursPerDay)
-        return {};
-    return TextInLanguage("%1 timmar per dygn ryms inte (0..%2)",
-                          "%1 hours per day do not fit (0..%2)")
-        .arg(TextExcerpt(Text))
-        .arg(kHoursPerDay);
-}
 
 QString LightingFileName(const QString &IDK)
 {
@@ -106,21 +88,14 @@ QByteArray LightingFileText(Connection &Conn, const CropKey &Crop, const FormatS
 LightingFileContent ParseLightingFile(const QByteArray &Bytes)
 {
     LightingFileContent content;
-    QSet<int> seen;
+    LightingWeeks weeks;
     const TextLineProblem stop = ReadAnsiTextLines(Bytes, [&](const QString &line, int) {
         LightingWeek week;
         QString problem = ReadLine(line, week);
-        if (problem.isEmpty() && seen.contains(week.Vecka))
-            problem =
-                TextInLanguage("vecka %1 finns redan", "week %1 is there twice").arg(week.Vecka);
-        if (problem.isEmpty() && content.Weeks.size() == std::size_t(MaxLightingRows))
-            problem = TextInLanguage("en kultur har högst %1 belysningsveckor",
-                                     "a crop has at most %1 lighting weeks")
-                          .arg(MaxLightingRows);
-        if (problem.isEmpty()) {
-            seen.insert(week.Vecka);
+        if (problem.isEmpty())
+            problem = weeks.Add(week.Vecka);
+        if (problem.isEmpty())
             content.Weeks.push_back(week);
-        }
         return problem;
     });
     if (stop.Line != 0) {

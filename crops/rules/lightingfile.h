@@ -43,18 +43,16 @@ QString LightingFileName(const QString &IDK);
 QByteArray LightingFileText(Connection &Conn, const CropKey &Crop,
                             const FormatSettings &Fs = CurrentFormatSettings());
 
-// Reads a file's text. Every line must hold ten fields with a whole week
-// number 1..53 and numbers (decimal comma or point, hours per day 0..24,
-// CO2 levels 0..65535) or empty texts; a week may come only once, and a crop holds at most 36
-// weeks. Empty lines are skipped. What the crop could not load is refused
-// here, before anything is stored; a bad text is quoted by its start.
+// Reads a file's text. Every line must hold ten fields: a whole week number
+// and numbers (decimal comma or point) or empty texts, each a value the
+// lighting-row rule takes (core/model/lightingrow.h: weeks 1..53 each once,
+// at most 36 of them, hours per day 0..24, whole CO2 levels 0..65535).
+// Empty lines are skipped; a line holding a control character is refused.
+// What the crop could not load is refused here, before anything is stored;
+// a bad text is quoted by its start.
 // Files larger than kLightingFileLimit are refused unread.
 inline constexpr qint64 kLightingFileLimit = 64 * 1024; // 36 lines of ten numbers need 10 KB
 LightingFileContent ParseLightingFile(const QByteArray &Bytes);
-
-// Why Hours (Text as the file writes it) are no lighting or CO2 hours per
-// day, 0..24; empty when they are.
-QString LightingHoursProblem(double Hours, const QString &Text);
 
 // Whether the crop has lighting weeks.
 bool HasLightingWeeks(Connection &Conn, const CropKey &Crop);

@@ -6,6 +6,7 @@
 #include "platform/text/numformat.h"
 
 #include <cmath>
+#include <limits>
 
 namespace brumeo {
 
@@ -56,7 +57,8 @@ bool NameStarts(const QString &Name, const char *Start)
 }
 
 // Batches and their rows hold time points of the plan's axis and the
-// houses they use; templates their houses; lighting weeks hours per day.
+// houses they use; templates their houses; lighting and development-time
+// rows what their rules take.
 CropFileColumn::Use CropFileUseOf(int Table, const QString &Name)
 {
     using Use = CropFileColumn::Use;
@@ -70,8 +72,10 @@ CropFileColumn::Use CropFileUseOf(int Table, const QString &Name)
     if ((table == QLatin1String("Omg") || table == QLatin1String("Odl"))
         && Name.compare(QLatin1String("HVal"), Qt::CaseInsensitive) == 0)
         return Use::HouseChoice;
-    if (table == QLatin1String("Belysn") && (NameStarts(Name, "tim") || NameStarts(Name, "CO2tim")))
-        return Use::HoursPerDay;
+    if (table == QLatin1String("Belysn"))
+        return Use::LightingRow;
+    if (table == QLatin1String("UtvTidRad"))
+        return Use::DevTimeRow;
     return Use::Any;
 }
 
@@ -80,9 +84,20 @@ void CropFileAddColumn(CropFileTable &Table, int TableIndex, const QString &Name
 {
     if (Name.compare(QLatin1String("Recnum"), Qt::CaseInsensitive) == 0)
         return;
-    const CropFileColumn::Kind kind = CropFileKindOfType(Type);
-    Table.push_back({Name, kind, kind == CropFileColumn::Kind::Text ? CropFileWidthOfType(Type) : 0,
-                     CropFileUseOf(TableIndex, Name)});
+    CropFileColumn c;
+    c.Name = Name;
+    c.kind = CropFileKindOfType(Type);
+    if (c.kind == CropFileColumn::Kind::Text)
+        c.Width = CropFileWidthOfType(Type);
+    if (c.kind == CropFileColumn::Kind::Integer) {
+        const bool small = FieldTypeFromDeclaration(Type) == FieldType::SmallInt;
+        c.Low = small ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
+        c.High = small ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
+    }
+    c.use = CropFileUseOf(TableIndex, Name);
+    c.Lighting = LightingValueOf(Name);
+    c.DevTime = DevTimeValueOf(Name);
+    Table.push_back(c);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // file matches values to columns by position, so the receiving plan's own
 // layout is what a file is read with.
 
+#include "core/model/lightingrow.h"
+#include "devplan/data/devtimerow.h"
 #include "platform/text/formatsettings.h"
 
 #include <QString>
@@ -24,12 +26,18 @@ struct CropFileColumn {
         TimePoint,      // a period text of the plan's time axis, or unused
         ShortTimePoint, // the short form of one
         HouseChoice,    // sixteen house numbers of the plan (0 for none)
-        HoursPerDay,    // 0..24
+        LightingRow,    // what the lighting-row rule takes (core/model/lightingrow.h)
+        DevTimeRow,     // what the development-time row rule takes (devplan/data/devtimerow.h)
     };
     QString Name;
     Kind kind = Kind::Text;
     int Width = 0; // the characters a text column holds
+    // The whole numbers an integer column holds: 16 bits for a SMALLINT,
+    // 32 for an INTEGER, as the plan model reads them.
+    qint64 Low = 0, High = 0;
     Use use = Use::Any;
+    LightingValue Lighting = LightingValue::Other; // the column's kind in a lighting row
+    DevTimeValue DevTime = DevTimeValue::Other;    // in a development-time row
 };
 
 // The characters a text column without a declared width (a memo) takes

@@ -3,13 +3,13 @@
 #include "core/model/housechoice.h"
 #include "core/model/planmodel.h"
 #include "core/time/periods.h"
-#include "crops/rules/lightingfile.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlidentifier.h"
 #include "platform/db/transaction.h"
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
 #include "platform/text/textexcerpt.h"
+#include "platform/text/textlines.h"
 
 #include <QHash>
 #include <QStringList>
@@ -30,15 +30,25 @@ QString CropFileValueProblem(const CropFileColumn &C, const QVariant &Value,
                              const CropFilePlan &Plan)
 {
     using Use = CropFileColumn::Use;
-    if (Value.isNull())
+    if (Value.isNull()) {
+        // The rows with rules of their own refuse a missing value as their
+        // other readers do.
+        if (C.use == Use::LightingRow)
+            return LightingValueProblem(C.Lighting, std::nullopt, QString());
+        if (C.use == Use::DevTimeRow && C.DevTime == DevTimeValue::Week)
+            return DevTimeWeekProblem(QString());
         return {};
+    }
     const QString text = Value.toString();
+    if (C.kind == CropFileColumn::Kind::Integer
+        && (Value.toLongLong() < C.Low || Value.toLongLong() > C.High))
+        return TextInLanguage("%1 ryms inte i kolumnen %2 (%3..%4)",
+                              "%1 does not fit the column %2 (%3..%4)")
+            .arg(TextExcerpt(text), C.Name)
+            .arg(C.Low)
+            .arg(C.High);
     if (C.Width > 0 && text.size() > C.Width)
-        return TextInLanguage("\"%1\" är längre än de %2 tecken som kolumnen %3 rymmer",
-                              "\"%1\" is longer than the %2 characters the column %3 holds")
-            .arg(TextExcerpt(text))
-            .arg(C.Width)
-            .arg(C.Name);
+        return TextTooWide(text, C.Width, C.Name);
     switch (C.use) {
     case Use::Any:
         break;
@@ -68,8 +78,11 @@ QString CropFileValueProblem(const CropFileColumn &C, const QVariant &Value,
                     .arg(house);
         break;
     }
-    case Use::HoursPerDay:
-        return LightingHoursProblem(Value.toDouble(), text);
+    case Use::LightingRow:
+        return LightingValueProblem(C.Lighting, Value.toDouble(), text);
+    case Use::DevTimeRow:
+        return C.DevTime == DevTimeValue::Week ? DevTimeWeekProblem(text)
+                                               : DevTimeValueProblem(C.DevTime, Value.toLongLong());
     }
     return {};
 }
@@ -95,6 +108,8 @@ public:
             return Refuse(TextInLanguage("filen tar slut mitt i en rad",
                                          "the file ends in the middle of a row"));
         Line = lines_[next_++];
+        if (const QString problem = ControlCharacterProblem(Line); !problem.isEmpty())
+            return Refuse(problem);
         return true;
     }
     const QString *Peek() const { return AtEnd() ? nullptr : &lines_[next_]; }
@@ -178,12 +193,31 @@ bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent 
                       {"OdlRad", {&L.OdlRad, &C.OdlRad}},
                       {"UtvTid", {&L.UtvTid, &C.UtvTid}},
                       {"UtvTidRad", {&L.UtvTidRad, &C.UtvTidRad}}};
+    // The weeks of the lighting and development-time rows, each once, as
+    // their own files have them.
+    LightingWeeks lightingWeeks;
+    DevTimeWeeks devWeeks;
+    const int vecka = CropFileColumnIndex(L.Belysn, "Vecka");
+    const int harvestWeek = CropFileColumnIndex(L.UtvTidRad, "TmSTPkt");
     for (const auto &[name, section] : sections) {
         while (In.Peek() && *In.Peek() == QLatin1String(name)) {
             In.Skip();
+            const int first = In.NextLine();
             section.second->emplace_back();
-            if (!In.Row(*section.first, section.second->back()))
+            CropFileRow &row = section.second->back();
+            if (!In.Row(*section.first, row))
                 return false;
+            QString problem;
+            int at = 0;
+            if (section.first == &L.Belysn && vecka >= 0) {
+                at = vecka;
+                problem = lightingWeeks.Add(row[static_cast<std::size_t>(vecka)].toInt());
+            } else if (section.first == &L.UtvTidRad && harvestWeek >= 0) {
+                at = harvestWeek;
+                problem = devWeeks.Add(row[static_cast<std::size_t>(harvestWeek)].toString());
+            }
+            if (!problem.isEmpty())
+                return In.Refuse(problem, first + at);
         }
     }
     // The line of the batch that took each running number and batch number.

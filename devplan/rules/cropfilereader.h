@@ -60,11 +60,15 @@ struct CropFilePlan {
 };
 CropFilePlan CropFilePlanOf(Connection &Conn);
 
-// Besides its kind, a value must fit its column: a text its width, a time
-// point of a batch or a batch row the plan's time axis (blank or "0" when
-// unused), a house choice the plan's houses, a lighting week's hours 0..24.
-// A batch whose running number or batch number an earlier batch of the
-// file has is refused as that batch once more.
+// Besides its kind, a value must fit its column: a text its width, a whole
+// number its column's range (16 bits for a SMALLINT, 32 for an INTEGER), a
+// time point of a batch or a batch row the plan's time axis (blank or "0"
+// when unused), a house choice the plan's houses. Lighting and
+// development-time rows must hold what their own files may hold, by the
+// same rules (core/model/lightingrow.h, devplan/data/devtimerow.h), their
+// weeks each once. A batch whose running number or batch number an earlier
+// batch of the file has is refused as that batch once more. A line holding
+// a control character is refused.
 CropFileContent ParseCropFile(const QByteArray &Bytes, const CropFileLayout &Layout,
                               const CropFilePlan &Plan);
 

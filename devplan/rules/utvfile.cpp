@@ -1,18 +1,16 @@
 #include "devplan/rules/utvfile.h"
 
-#include "core/time/periods.h"
+#include "devplan/data/devtimerow.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
-#include "platform/text/textlines.h"
 #include "platform/text/textexcerpt.h"
+#include "platform/text/textlines.h"
 
 #include <QDir>
-#include <QSet>
 
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -21,20 +19,14 @@ namespace brumeo {
 namespace {
 
 constexpr int kUtvFields = 11;
-// The fields that hold a time (days or weeks of development) rather than a
-// week or a day of the week: UtvTid, TidIGro, UtvInnanRannor, TidIBK and
-// TidIRannor. A time is never negative.
-constexpr std::array<bool, kUtvFields> kUtvTimeField = {false, false, false, true,  false, true,
-                                                        false, true,  true,  false, true};
 constexpr const char *kUtvFileColumns =
     "TmSTPkt, SkordeDag, SkordeVecka, UtvTid, StartVecka, TidIGro, UtstVecka, UtvInnanRannor,"
     " TidIBK, PlantVecka, TidIRannor";
-
-// A week text of the file: "YYYY-WW" of a week that exists.
-bool IsUtvWeekText(const QString &Text)
-{
-    return Text.size() == 7 && Text[4] == QLatin1Char('-') && !WeekTextToDayText(Text).isEmpty();
-}
+// The kind of each field, in the order of kUtvFileColumns.
+constexpr DevTimeValue kUtvFieldKinds[kUtvFields] = {
+    DevTimeValue::Week,  DevTimeValue::HarvestDay, DevTimeValue::Other, DevTimeValue::Time,
+    DevTimeValue::Other, DevTimeValue::Time,       DevTimeValue::Other, DevTimeValue::Time,
+    DevTimeValue::Time,  DevTimeValue::Other,      DevTimeValue::Time};
 
 // A whole number of the file; a decimal comma or point is taken when the
 // value is whole.
@@ -63,10 +55,9 @@ QString ReadUtvLine(const QString &Line, UtvFileRow &Row)
         return TextInLanguage("raden har %1 fält i stället för 11",
                               "the line has %1 fields instead of 11")
             .arg(fields.size());
+    if (QString problem = DevTimeWeekProblem(fields[0]); !problem.isEmpty())
+        return problem;
     Row.TmSTPkt = fields[0].trimmed();
-    if (!IsUtvWeekText(Row.TmSTPkt))
-        return TextInLanguage("\"%1\" är ingen vecka (ÅÅÅÅ-VV)", "\"%1\" is no week (YYYY-WW)")
-            .arg(TextExcerpt(fields[0]));
     for (int i = 1; i < kUtvFields; ++i) {
         if (fields[i].trimmed().isEmpty())
             continue;
@@ -74,8 +65,8 @@ QString ReadUtvLine(const QString &Line, UtvFileRow &Row)
         if (!ReadUtvWhole(fields[i], v))
             return TextInLanguage("\"%1\" är inget heltal", "\"%1\" is not a whole number")
                 .arg(TextExcerpt(fields[i]));
-        if (kUtvTimeField[static_cast<std::size_t>(i)] && v < 0)
-            return TextInLanguage("tiden %1 är negativ", "the time %1 is negative").arg(v);
+        if (QString problem = DevTimeValueProblem(kUtvFieldKinds[i], v); !problem.isEmpty())
+            return problem;
         Row.Values[static_cast<std::size_t>(i - 1)] = v;
     }
     return {};
@@ -114,18 +105,15 @@ QByteArray UtvFileText(Connection &Conn, const CropKey &Crop, const QString &Fro
 UtvFileContent ParseUtvFile(const QByteArray &Bytes)
 {
     UtvFileContent content;
-    QSet<QString> seen;
+    DevTimeWeeks weeks;
     const TextLineProblem stop = ReadAnsiTextLines(Bytes, [&](const QString &line, int number) {
         UtvFileRow row;
         row.Line = number;
         QString problem = ReadUtvLine(line, row);
-        if (problem.isEmpty() && seen.contains(row.TmSTPkt))
-            problem = TextInLanguage("vecka %1 finns redan", "week %1 is there twice")
-                          .arg(row.TmSTPkt);
-        if (problem.isEmpty()) {
-            seen.insert(row.TmSTPkt);
+        if (problem.isEmpty())
+            problem = weeks.Add(row.TmSTPkt);
+        if (problem.isEmpty())
             content.Rows.push_back(row);
-        }
         return problem;
     });
     if (stop.Line != 0) {

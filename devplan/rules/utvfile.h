@@ -49,9 +49,12 @@ QString UtvFilePath(const QString &Folder, const QString &IDK);
 QByteArray UtvFileText(Connection &Conn, const CropKey &Crop, const QString &FromWeek);
 
 // Reads a file's text. Every line must hold eleven fields: a week text and
-// whole numbers (a decimal comma or point allowed when the value is whole;
-// the development times not negative) or empty texts; a week may come once. Empty lines are skipped. A bad
-// text is quoted by its start. Files larger than kUtvFileLimit are refused
+// whole numbers (a decimal comma or point allowed when the value is whole)
+// or empty texts, each a value the development-time row rule takes
+// (devplan/data/devtimerow.h: each week once, the development times not
+// negative, the harvest day 0..366). Empty lines are skipped; a line
+// holding a control character is refused. A bad text is quoted by its
+// start. Files larger than kUtvFileLimit are refused
 // unread by the caller.
 inline constexpr qint64 kUtvFileLimit = 256 * 1024; // the longest time axis needs 30 KB
 UtvFileContent ParseUtvFile(const QByteArray &Bytes);

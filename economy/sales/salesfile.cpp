@@ -3,6 +3,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
 #include "platform/text/textexcerpt.h"
+#include "platform/text/textlines.h"
 
 #include <QStringList>
 
@@ -11,6 +12,8 @@ namespace brumeo {
 namespace {
 
 constexpr int kFields = 9;
+// The characters of a crop code (Klt.IDK): a longer code names no crop.
+constexpr int kCropCodeWidth = 16;
 
 // A whole number written in decimal digits with an optional sign, blanks
 // around it allowed. Quantities above 15 digits are not quantities.
@@ -47,9 +50,35 @@ bool ReadPeriodNumber(const QString &text, int &value)
     return true;
 }
 
-// The problem of a line, empty when it is a sales line.
-QString ReadLine(const QString &text, SalesLine &line)
+// The periods of a year of the plan: 12 months, 53 weeks or 366 days.
+int PeriodsInYear(int PeriodsPerYear)
 {
+    return PeriodsPerYear == 12 || PeriodsPerYear == 53 ? PeriodsPerYear : 366;
+}
+
+// The problem of period field Field (2 or 3), empty when it holds a period
+// number of the plan's year.
+QString PeriodProblem(const QString &text, int Field, int Last, int &value)
+{
+    if (!ReadPeriodNumber(text, value))
+        return TextInLanguage("fält %1 är inget periodnummer (1 till 3 siffror): \"",
+                              "field %1 is no period number (1 to 3 digits): \"")
+                   .arg(Field)
+               + TextExcerpt(text) + QLatin1Char('"');
+    if (value < 1 || value > Last)
+        return TextInLanguage("fält %1: planens år har ingen period %2 (1..%3)",
+                              "field %1: the plan's year has no period %2 (1..%3)")
+            .arg(Field)
+            .arg(value)
+            .arg(Last);
+    return {};
+}
+
+// The problem of a line, empty when it is a sales line.
+QString ReadLine(const QString &text, int LastPeriod, SalesLine &line)
+{
+    if (QString problem = ControlCharacterProblem(text); !problem.isEmpty())
+        return problem;
     QStringList fields = text.split(QLatin1Char(';'));
     if (fields.size() < kFields)
         return TextInLanguage("för få fält (9 fält åtskilda av \";\" behövs)",
@@ -57,14 +86,17 @@ QString ReadLine(const QString &text, SalesLine &line)
     // The ninth field is the rest of the line.
     fields[kFields - 1] = fields.mid(kFields - 1).join(QLatin1Char(';'));
     line.IDK = fields[0];
-    if (!ReadPeriodNumber(fields[1], line.EndPeriod))
-        return TextInLanguage("fält 2 är inget periodnummer (1 till 3 siffror): \"",
-                              "field 2 is no period number (1 to 3 digits): \"")
-               + TextExcerpt(fields[1]) + QLatin1Char('"');
-    if (!ReadPeriodNumber(fields[2], line.StartPeriod))
-        return TextInLanguage("fält 3 är inget periodnummer (1 till 3 siffror): \"",
-                              "field 3 is no period number (1 to 3 digits): \"")
-               + TextExcerpt(fields[2]) + QLatin1Char('"');
+    if (line.IDK.size() > kCropCodeWidth)
+        return TextInLanguage("kulturkoden \"%1\" är längre än %2 tecken",
+                              "the crop code \"%1\" is longer than %2 characters")
+            .arg(TextExcerpt(line.IDK))
+            .arg(kCropCodeWidth);
+    if (QString problem = PeriodProblem(fields[1], 2, LastPeriod, line.EndPeriod);
+        !problem.isEmpty())
+        return problem;
+    if (QString problem = PeriodProblem(fields[2], 3, LastPeriod, line.StartPeriod);
+        !problem.isEmpty())
+        return problem;
     std::int64_t *const quantities[] = {&line.Order, &line.Ordered, &line.Planned,
                                         &line.Sown,  &line.Sorted,  &line.Potted};
     for (int f = 3; f < kFields; ++f) {
@@ -91,8 +123,9 @@ QString Padded(int value, int width)
 
 } // namespace
 
-SalesFileContent ParseSalesFile(const QByteArray &Bytes)
+SalesFileContent ParseSalesFile(const QByteArray &Bytes, int PeriodsPerYear)
 {
+    const int lastPeriod = PeriodsInYear(PeriodsPerYear);
     SalesFileContent content;
     const QStringList lines = FromCp1252(Bytes).split(QLatin1Char('\n'));
     // The first line is the heading.
@@ -104,7 +137,7 @@ SalesFileContent ParseSalesFile(const QByteArray &Bytes)
             continue;
         SalesLine line;
         line.LineNo = static_cast<int>(n + 1);
-        const QString problem = ReadLine(text, line);
+        const QString problem = ReadLine(text, lastPeriod, line);
         if (!problem.isEmpty()) {
             content.Lines.clear();
             content.BadLine = line.LineNo;

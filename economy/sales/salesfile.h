@@ -32,14 +32,18 @@ struct SalesLine {
 };
 
 // A file is read whole or not at all: on the first line that is not a sales
-// line, Lines is empty and BadLine / Problem say where and why.
+// line, Lines is empty and BadLine / Problem say where and why. A crop code
+// longer than a crop code (16 characters) and a period number that is no
+// period of a year of the plan (1..12, 1..53 or 1..366 by PeriodsPerYear;
+// 1..366 for a plan of another kind) are refused, and so is a line holding
+// a control character.
 struct SalesFileContent {
     std::vector<SalesLine> Lines;
     int BadLine = 0;
     QString Problem; // in the language of the program's texts
 };
 
-SalesFileContent ParseSalesFile(const QByteArray &Bytes);
+SalesFileContent ParseSalesFile(const QByteArray &Bytes, int PeriodsPerYear);
 
 // Files larger than this are refused unread: a plan holds at most 12000
 // batches and the file has a line of some 40 bytes per batch, so a real

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace brumeo {
 
 namespace {
@@ -15,6 +17,10 @@ QString TooLarge(qint64 Limit)
         .arg(Limit);
 }
 
+// What a read asks for beyond the size the file had when it was opened: a
+// file that grows, or a device that tells no size.
+constexpr qint64 kReadChunk = 64 * 1024;
+
 } // namespace
 
 bool ReadBoundedFile(const QString &Path, qint64 Limit, QByteArray &Bytes, QString &Problem)
@@ -25,22 +31,32 @@ bool ReadBoundedFile(const QString &Path, qint64 Limit, QByteArray &Bytes, QStri
         Problem = file.errorString();
         return false;
     }
-    if (file.size() > Limit) {
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    if (size > Limit) {
         Problem = TooLarge(Limit);
         return false;
     }
-    Bytes = file.read(Limit + 1);
-    if (file.error() != QFileDevice::NoError) {
-        Problem = file.errorString();
-        Bytes.clear();
-        return false;
+    // Each read reserves what it asks for, so the first asks for the file's
+    // size and one byte more (which shows the end), not for the limit.
+    qint64 ask = (file.isSequential() ? std::min(Limit, kReadChunk) : size) + 1;
+    for (;;) {
+        const QByteArray part = file.read(std::min(ask, Limit + 1 - Bytes.size()));
+        if (file.error() != QFileDevice::NoError) {
+            Problem = file.errorString();
+            Bytes.clear();
+            return false;
+        }
+        Bytes += part;
+        if (Bytes.size() > Limit) {
+            Problem = TooLarge(Limit);
+            Bytes.clear();
+            return false;
+        }
+        // A file read short has ended; a device may hand its bytes in parts.
+        if (part.isEmpty() || (part.size() < ask && !file.isSequential()))
+            return true;
+        ask = kReadChunk;
     }
-    if (Bytes.size() > Limit) {
-        Problem = TooLarge(Limit);
-        Bytes.clear();
-        return false;
-    }
-    return true;
 }
 
 } // namespace brumeo

@@ -10,4 +10,8 @@ namespace brumeo {
 // enough of it to find it.
 QString TextExcerpt(const QString &Text, int MaxChars = 40);
 
+// The refusal of a text read from a file that is longer than the Width
+// characters its column holds, quoting the text's start.
+QString TextTooWide(const QString &Text, int Width, const QString &Column);
+
 } // namespace brumeo

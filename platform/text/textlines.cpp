@@ -1,10 +1,24 @@
 #include "platform/text/textlines.h"
 
 #include "platform/text/codepage.h"
+#include "platform/text/language.h"
 
 #include <QStringList>
 
 namespace brumeo {
+
+QString ControlCharacterProblem(QStringView Line)
+{
+    for (qsizetype i = 0; i < Line.size(); ++i) {
+        const char16_t c = Line[i].unicode();
+        if ((c < u' ' && c != u'\t') || c == 0x7F)
+            return TextInLanguage("raden har ett styrtecken (kod %1) vid tecken %2",
+                                  "the line holds a control character (code %1) at character %2")
+                .arg(static_cast<int>(c))
+                .arg(i + 1);
+    }
+    return {};
+}
 
 TextLineProblem ReadAnsiTextLines(const QByteArray &Bytes,
                                   const std::function<QString(const QString &Line, int Number)> &Take)
@@ -16,7 +30,9 @@ TextLineProblem ReadAnsiTextLines(const QByteArray &Bytes,
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        QString problem = Take(line, n + 1);
+        QString problem = ControlCharacterProblem(line);
+        if (problem.isEmpty())
+            problem = Take(line, n + 1);
         if (!problem.isEmpty())
             return {n + 1, problem};
     }

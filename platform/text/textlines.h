@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 
@@ -17,9 +18,16 @@ struct TextLineProblem {
     QString Problem;
 };
 
+// Why a line of a text file from outside is no text: it holds a control
+// character other than the tab (a NUL byte of a damaged file, say), told by
+// its code and place; empty when it holds none. Number readers pass over
+// such characters as blanks, so a reader asks this of every line first.
+QString ControlCharacterProblem(QStringView Line);
+
 // Hands each line that is not blank (without its line end) and its number
 // to Take, which returns what is wrong with it or an empty text when it
-// took the line; reading stops at the first problem.
+// took the line; reading stops at the first problem. A line holding a
+// control character is refused before Take sees it.
 TextLineProblem ReadAnsiTextLines(const QByteArray &Bytes,
                                   const std::function<QString(const QString &Line, int Number)> &Take);
 

@@ -169,11 +169,36 @@ TEST_F(DosPlanImportTest, FullImportReplacesThePlanByTheDosPlan)
 
 TEST_F(DosPlanImportTest, BadDosPlanLeavesThePlanAsItWas)
 {
+    // A house, or a crop with lighting rows, in place of the plan's.
+    using Values = std::vector<std::pair<QString, QVariant>>;
+    const auto house = [](const Values &Lines) {
+        return [Lines](DosPlan &d) {
+            DosRecord r(DosLayout::House());
+            for (const auto &[name, value] : Lines)
+                r.Set(name, value);
+            d.Husf = DosFile();
+            d.Husf.Add(r);
+        };
+    };
+    const auto lights = [](std::vector<DosRecord> Lights, const char *IDK = "ROS") {
+        return [Lights, IDK](DosPlan &d) {
+            d.Kltf = DosFile();
+            d.Kltf.Add(DosCrop{DosRecord(DosLayout::Crop(), {{"IDK", IDK}}), {}, Lights}.Lines());
+        };
+    };
+    const auto light = [](int Vecka, const Values &Lines = {}) {
+        DosRecord r(DosLayout::LightRow(), {{QStringLiteral("Vecka"), Vecka}});
+        for (const auto &[name, value] : Lines)
+            r.Set(name, value);
+        return r;
+    };
+    constexpr int kFirstLight = 39 + 10 * 25 + 1; // a crop's first lighting line
     const struct {
         const char *what;
         std::function<void(DosPlan &)> spoil;
         const char *file;
         int line;
+        const char *said = nullptr;
     } cases[] = {
         {"batch file ends early", [](DosPlan &d) { d.Omgf.Truncate(140); }, "OmgF.TXT", 141},
         {"period code not a number",
@@ -183,6 +208,28 @@ TEST_F(DosPlanImportTest, BadDosPlanLeavesThePlanAsItWas)
          },
          "TIDF.TXT", 1},
         {"energy prices missing", [](DosPlan &d) { d.Eacf = DosFile(); }, "EACF.TXT", 0},
+        // Texts wider than their columns, as the crop data file refuses them.
+        {"a house ID of 300 characters", house({{"ID", QString(300, u'H')}}), "HUSF.TXT", 1,
+         "\"HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH...\" är längre än de 3 tecken som kolumnen "
+         "ID rymmer"},
+        {"a house name of 9 characters", house({{"ID", "A"}, {"Namn", "Norrhuset"}}), "HUSF.TXT", 2,
+         "de 8 tecken som kolumnen Namn rymmer"},
+        {"a crop code of 17 characters", lights({}, "ROSOR-I-VAXTHUS-1"), "KltF.TXT", 1,
+         "kolumnen IDK"},
+        // Areas a house can have.
+        {"a negative net area", house({{"ID", "A"}, {"YtaN", -5}}), "HUSF.TXT", 3,
+         "ytan -5 m² ryms inte (0..100000000)"},
+        {"a gross area of 1e20", house({{"ID", "A"}, {"YtaB", "1e20"}}), "HUSF.TXT", 4,
+         "ytan 1e20 m²"},
+        // Lighting rows as the lighting file refuses them.
+        {"lighting week 54", lights({light(54)}), "KltF.TXT", kFirstLight,
+         "vecka 54 finns inte (1..53)"},
+        {"a CO2 level of 70000", lights({light(5, {{"ppm1", 70000}})}), "KltF.TXT", kFirstLight + 5,
+         "CO2-halten 70000 ryms inte"},
+        {"25 lighting hours a day", lights({light(5, {{"CO2tim2", 25}})}), "KltF.TXT",
+         kFirstLight + 4, "25 timmar per dygn ryms inte"},
+        {"a lighting week twice", lights({light(5), light(5)}), "KltF.TXT", kFirstLight + 7,
+         "vecka 5 finns redan"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,6 +246,10 @@ TEST_F(DosPlanImportTest, BadDosPlanLeavesThePlanAsItWas)
             EXPECT_TRUE(error.fileName().endsWith(QString::fromLatin1(c.file)))
                 << error.fileName().toStdString();
             EXPECT_EQ(error.line(), c.line);
+            if (c.said) {
+                EXPECT_TRUE(error.problem().contains(QString::fromUtf8(c.said)))
+                    << error.problem().toStdString();
+            }
         }
         EXPECT_EQ(Snapshot(), before);
     }

@@ -125,8 +125,12 @@ TEST_F(LightingFileTest, ATableTheCropCouldNotLoadIsRefusedWithNothingStored)
         {"week 0", "0" + rest, "vecka 0"},
         {"week 54", "54" + rest, "vecka 54"},
         {"a CO2 level past a word", "5;16;0;0;8;0;0;70000;0;0\r\n", "70000"},
+        {"a CO2 level that is not whole", "5;16;0;0;8;0;0;800,5;0;0\r\n", "CO2-halten 800,5"},
+        {"a NUL byte in a field", "5" + rest + QByteArray("6;16\0;0;0;8;0;0;800;0;0\r\n", 25),
+         "Rad 2: raden har ett styrtecken (kod 0)"},
         // Hours per day lie in 0..24.
-        {"99999 lighting hours", "5" + rest + "6;99999;0;0;8;0;0;800;0;0\r\n", "Rad 2: 99999 timmar"},
+        {"99999 lighting hours", "5" + rest + "6;99999;0;0;8;0;0;800;0;0\r\n",
+         "Rad 2: 99999 timmar"},
         {"-5 CO2 hours", "5;16;0;0;8;-5;0;800;0;0\r\n", "-5 timmar"},
         {"1e300 lighting hours", "5;16;0;1e300;8;0;0;800;0;0\r\n", "1e300 timmar"},
         {"37 weeks", tooManyWeeks, "Rad 37"},

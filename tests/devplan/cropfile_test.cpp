@@ -6,7 +6,10 @@
 #include "tests/devplan/twolane_fixture.h"
 
 #include "core/db/schemamodule.h"
+#include "core/planfile/globsettings.h"
+#include "platform/db/dberror.h"
 #include "platform/text/codepage.h"
+#include "tests/support/dbrows.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
@@ -154,12 +157,15 @@ TEST_F(CropFileTest, AValueThePlanCannotUseIsRefusedAtItsLine)
     ASSERT_TRUE(Parse(good).Ok()) << Parse(good).Problem.toStdString();
     const QList<QByteArray> lines = good.split('\n');
     const CropFileLayout layout = CropFileLayoutOf(Conn());
-    // The line of Column's value in the first row of Section (1-based).
-    const auto lineOf = [&](const char *Section, const CropFileTable &Table, const char *Column) {
-        const int section = static_cast<int>(lines.indexOf(QByteArray(Section) + "\r"));
+    // The line of Column's value in row Row (0 the first) of Section (1-based).
+    const auto lineOf = [&](const char *Section, const CropFileTable &Table, const char *Column,
+                            int Row = 0) {
+        qsizetype section = -1;
+        for (int r = 0; r <= Row; ++r)
+            section = lines.indexOf(QByteArray(Section) + "\r", section + 1);
         for (std::size_t c = 0; c < Table.size(); ++c)
             if (Table[c].Name.compare(QLatin1String(Column), Qt::CaseInsensitive) == 0)
-                return section + 2 + static_cast<int>(c);
+                return static_cast<int>(section) + 2 + static_cast<int>(c);
         return -1;
     };
     const auto with = [&](int Line, const QByteArray &Text) {
@@ -167,6 +173,14 @@ TEST_F(CropFileTest, AValueThePlanCannotUseIsRefusedAtItsLine)
         l[Line - 1] = Text + "\r";
         return l.join('\n');
     };
+    const auto devLine = [&](const char *Column, int Row = 0) {
+        return lineOf("UtvTidRad", layout.UtvTidRad, Column, Row);
+    };
+    const int week = lineOf("Belysn", layout.Belysn, "Vecka");
+    // The lighting row once more after it.
+    const qsizetype light = good.indexOf("\r\nBelysn\r\n"), odl = good.indexOf("\r\nOdl\r\n");
+    QByteArray twoWeeks = good;
+    twoWeeks.insert(odl, good.mid(light, odl - light));
     const int namn = 1 + 6; // after "Kultur", Namn is the sixth column after Recnum
     ASSERT_EQ(lines[namn - 1], "TOMAT-1S;;Namn;;6\r");
     // The first batch and its rows once more after it.
@@ -189,15 +203,38 @@ TEST_F(CropFileTest, AValueThePlanCannotUseIsRefusedAtItsLine)
          lineOf("Omg", layout.Omg, "TmSStart"), "\"2099-001\" i kolumnen TmSStart"},
         {"a move point off the axis", with(lineOf("Omg", layout.Omg, "TmSDel1"), "2011-999"),
          lineOf("Omg", layout.Omg, "TmSDel1"), "TmSDel1"},
-        {"a batch row time off the axis", with(lineOf("OmgRad", layout.OmgRad, "TmSTPkt"), "1999-010"),
+        {"a batch row time off the axis",
+         with(lineOf("OmgRad", layout.OmgRad, "TmSTPkt"), "1999-010"),
          lineOf("OmgRad", layout.OmgRad, "TmSTPkt"), "TmSTPkt"},
-        {"a house the plan lacks", with(lineOf("Omg", layout.Omg, "HVal"), "3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+        {"a house the plan lacks",
+         with(lineOf("Omg", layout.Omg, "HVal"), "3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
          lineOf("Omg", layout.Omg, "HVal"), "hus nr 3"},
         {"a template house choice of words", with(lineOf("Odl", layout.Odl, "HVal"), "A B"),
          lineOf("Odl", layout.Odl, "HVal"), "\"A B\" är inget husval"},
         {"99999 lighting hours", with(lineOf("Belysn", layout.Belysn, "tim1"), "99999"),
          lineOf("Belysn", layout.Belysn, "tim1"), "99999 timmar per dygn"},
         {"a batch twice", twice, secondBatch + 1, "omgången på rad"},
+        {"a whole number past its column", with(2, "99999999999;;Rnum;;1"), 2,
+         "99999999999 ryms inte i kolumnen Rnum"},
+        {"a NUL byte in a name", with(namn, QByteArray("TOMAT\0-1S;;Namn;;6", 18)), namn,
+         "styrtecken (kod 0) vid tecken 6"},
+        // Development-time and lighting rows as their own files may hold them.
+        {"a negative development time", with(devLine("UtvTid"), "-5"), devLine("UtvTid"),
+         "tiden -5 är negativ"},
+        {"a development time beyond an integer", with(devLine("TidIGro"), "99999999999"),
+         devLine("TidIGro"), "99999999999 ryms inte i kolumnen TidIGro"},
+        {"a week the calendar lacks", with(devLine("TmSTPkt", 1), "2011-99"), devLine("TmSTPkt", 1),
+         "\"2011-99\" är ingen vecka (ÅÅÅÅ-VV)"},
+        {"a harvest week twice", with(devLine("TmSTPkt", 2), "2011-10"), devLine("TmSTPkt", 2),
+         "vecka 2011-10 finns redan"},
+        {"a negative harvest day", with(devLine("SkordeDag"), "-5"), devLine("SkordeDag"),
+         "skördedagen -5 ryms inte (0..366)"},
+        {"a CO2 level of 70000", with(lineOf("Belysn", layout.Belysn, "ppm1"), "70000"),
+         lineOf("Belysn", layout.Belysn, "ppm1"), "CO2-halten 70000 ryms inte"},
+        {"a lighting week 54", with(week, "54"), week, "vecka 54 finns inte (1..53)"},
+        {"a lighting row without a week", with(week, "Null"), week, "veckan saknas"},
+        {"a lighting week twice", twoWeeks,
+         week + static_cast<int>(good.mid(light, odl - light).count('\n')), "vecka 10 finns redan"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,9 +246,37 @@ TEST_F(CropFileTest, AValueThePlanCannotUseIsRefusedAtItsLine)
         EXPECT_LT(content.Problem.size(), 200);
         EXPECT_TRUE(content.Crop.empty() && content.Batches.empty());
     }
+    // The refusal speaks the program's language.
+    GlobSettings.EngelskText = true;
+    const CropFileContent english = Parse(with(devLine("UtvTid"), "-5"));
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(english.Problem, "the time -5 is negative");
     // Unused time points and the plan's own houses are taken.
     EXPECT_TRUE(Parse(with(lineOf("Omg", layout.Omg, "TmSDel1"), "0")).Ok());
     EXPECT_TRUE(Parse(with(lineOf("Omg", layout.Omg, "HVal"), "2 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")).Ok());
+}
+
+TEST_F(CropFileTest, AFileTheDatabaseRefusesHalfWayLeavesThePlanAsItWas)
+{
+    // A lighting row of a crop the receiving plan lacks fits every column
+    // but not the plan: its insert fails after the crop's.
+    QByteArray file = CropFileText(Conn(), tomat, CropFileForm::Lp, true);
+    const qsizetype light = file.indexOf("\r\nBelysn\r\n");
+    file.replace(file.indexOf("TOMAT-1S", light), 8, "ANNAN");
+    OtherPlan other(Conn());
+    other.conn.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) VALUES (1, '07',"
+                                      " 'GURKA', 'Gurka')"));
+    const auto everything = [&] {
+        return test::TableRows(other.conn, {"Klt", "ArbRad", "Belysn", "Odl", "OdlRad", "UtvTid",
+                                            "UtvTidRad", "Omg", "OmgRad"});
+    };
+    const QStringList before = everything();
+    const CropFileLayout layout = CropFileLayoutOf(other.conn);
+    const CropFileContent content = ParseCropFile(file, layout, CropFilePlanOf(other.conn));
+    ASSERT_TRUE(content.Ok()) << content.Problem.toStdString();
+    EXPECT_THROW(ReadWinKultData(other.conn, layout, content, {QStringLiteral("07"), 1, 1}),
+                 DbError);
+    EXPECT_EQ(everything(), before);
 }
 
 TEST_F(CropFileTest, EveryCutOfAFileIsReadAsFarAsItGoesOrRefusedWithALine)

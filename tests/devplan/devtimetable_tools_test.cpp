@@ -132,7 +132,7 @@ TEST_F(UtvFileTest, ARoundTripKeepsEmptyFieldsAndTheFileNameItsLetters)
 TEST_F(UtvFileTest, ABadLineIsRefusedWithItsNumberAndTheTableStaysAsItWas)
 {
     struct Case {
-        const char *text;
+        QByteArray text;
         int line;
         const char *problem;
     } cases[] = {
@@ -148,10 +148,18 @@ TEST_F(UtvFileTest, ABadLineIsRefusedWithItsNumberAndTheTableStaysAsItWas)
         {"2019-10;;;;;;;-1,0;;;", 1, "tiden -1 är negativ"},
         {"2019-10;;;;;;;;-2;;", 1, "tiden -2 är negativ"},
         {"2019-10;;;;;;;;;;\r\n2019-11;;;;;;;;;;-3", 2, "tiden -3 är negativ"},
+        {"2019-10;;;99999999999;;;;;;;", 1, "\"99999999999\" är inget heltal"},
+        // The harvest day is a day of the year.
+        {"2019-10;-5;;;;;;;;;", 1, "skördedagen -5 ryms inte (0..366)"},
+        {"2019-10;367;;;;;;;;;", 1, "skördedagen 367 ryms inte (0..366)"},
+        {"2011-99;;;;;;;;;;", 1, "\"2011-99\" är ingen vecka (ÅÅÅÅ-VV)"},
+        {"+019-10;;;;;;;;;;", 1, "\"+019-10\" är ingen vecka (ÅÅÅÅ-VV)"},
+        {QByteArray("2019-10;7\0;;;;;;;;;", 19), 1,
+         "raden har ett styrtecken (kod 0) vid tecken 10"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        const UtvFileContent content = ParseUtvFile(QByteArray(c.text));
+        SCOPED_TRACE(c.text.toStdString());
+        const UtvFileContent content = ParseUtvFile(c.text);
         EXPECT_EQ(content.BadLine, c.line);
         EXPECT_EQ(content.Problem, QString::fromUtf8(c.problem));
         EXPECT_TRUE(content.Rows.empty());

@@ -42,26 +42,26 @@ namespace {
 // later of a line within one year is this year's.
 const QDate kToday(2024, 2, 7);
 
-QByteArray SalesFile(std::initializer_list<const char *> lines)
+QByteArray SalesFile(std::initializer_list<QByteArray> lines)
 {
     QString text =
         QString::fromUtf8("Kultur;Slut;Start;Order;Beställt;FVplan;Sått;Sorterat;FV\r\n");
-    for (const char *line : lines)
+    for (const QByteArray &line : lines)
         text += QString::fromUtf8(line) + QStringLiteral("\r\n");
     return ToCp1252(text);
 }
 
-std::vector<SalesLine> Lines(std::initializer_list<const char *> lines)
+std::vector<SalesLine> Lines(std::initializer_list<QByteArray> lines)
 {
-    SalesFileContent content = ParseSalesFile(SalesFile(lines));
+    SalesFileContent content = ParseSalesFile(SalesFile(lines), 53);
     EXPECT_EQ(content.BadLine, 0) << content.Problem.toStdString();
     return content.Lines;
 }
 
 TEST(SalesFileTest, ReadsTheFieldsOfEachLineAfterTheHeading)
 {
-    const SalesFileContent content =
-        ParseSalesFile(SalesFile({"O'HARA;18;2; 5000 ;4000;0;1;2;3", "", "X Y;8;40;1;2;3;4;5;6"}));
+    const SalesFileContent content = ParseSalesFile(
+        SalesFile({"O'HARA;18;2; 5000 ;4000;0;1;2;3", "", "X Y;8;40;1;2;3;4;5;6"}), 53);
     ASSERT_EQ(content.BadLine, 0);
     ASSERT_EQ(content.Lines.size(), 2u); // the blank line is passed over
     const SalesLine &first = content.Lines[0];
@@ -78,23 +78,35 @@ TEST(SalesFileTest, ReadsTheFieldsOfEachLineAfterTheHeading)
 TEST(SalesFileTest, RefusesTheWholeFileAtItsFirstBadLine)
 {
     struct Case {
-        const char *line;
+        QByteArray line;
         const char *problem;
     };
     const Case cases[] = {
-        {"ROS;20;10;5000;4000;0;0;12,5;0", "fält 8"}, {"ROS;20;10;5000;4000;0;0;0", "för få fält"},
+        {"ROS;20;10;5000;4000;0;0;12,5;0", "fält 8"},
+        {"ROS;20;10;5000;4000;0;0;0", "för få fält"},
         {"ROS;20;10;5000;4000;0;0;0;0;1", "fält 9"}, // the ninth field is the rest of the line
-        {"ROS;1234;10;5000;4000;0;0;0;0", "fält 2"},  {"ROS;20;x;5000;4000;0;0;0;0", "fält 3"},
+        {"ROS;1234;10;5000;4000;0;0;0;0", "fält 2"},
+        {"ROS;20;x;5000;4000;0;0;0;0", "fält 3"},
+        // Periods a year of weeks does not have.
+        {"ROS;99;10;5000;4000;0;0;0;0", "fält 2: planens år har ingen period 99 (1..53)"},
+        {"ROS;20;0;5000;4000;0;0;0;0", "fält 3: planens år har ingen period 0"},
+        // A code no crop can have, quoted by its start only.
+        {QByteArray(300, 'K') + ";20;10;5000;4000;0;0;0;0", "är längre än 16 tecken"},
+        {QByteArray("ROS;20;10;5000", 14) + '\0' + ";4000;0;0;0;0", "styrtecken (kod 0)"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.line);
-        const SalesFileContent content =
-            ParseSalesFile(SalesFile({"ROS;20;10;1;1;1;1;1;1", c.line, "ROS;21;10;1;1;1;1;1;1"}));
+        SCOPED_TRACE(c.line.left(40).toStdString());
+        const SalesFileContent content = ParseSalesFile(
+            SalesFile({"ROS;20;10;1;1;1;1;1;1", c.line, "ROS;21;10;1;1;1;1;1;1"}), 53);
         EXPECT_EQ(content.BadLine, 3);
         EXPECT_TRUE(content.Lines.empty());
         EXPECT_TRUE(content.Problem.contains(QString::fromUtf8(c.problem)))
             << content.Problem.toStdString();
+        EXPECT_LT(content.Problem.size(), 120);
     }
+    // A plan of days has a day 99; of months no month 13.
+    EXPECT_EQ(ParseSalesFile(SalesFile({"ROS;99;10;1;1;1;1;1;1"}), 366).BadLine, 0);
+    EXPECT_EQ(ParseSalesFile(SalesFile({"ROS;13;10;1;1;1;1;1;1"}), 12).BadLine, 2);
 }
 
 TEST(SalesFileTest, BatchIDIsTheNextComingBatchWithThosePeriods)
@@ -338,7 +350,7 @@ TEST_F(SalesImportTest, AcceptingOneRowTakesItsGrownQuantityAndMovesOn)
 // five weeks from start to end), the others none.
 class SalesBatchesTest : public SalesImportTest {
 protected:
-    SalesBatchResult Make(std::initializer_list<const char *> lines, AskBatchPlace ask = {})
+    SalesBatchResult Make(std::initializer_list<QByteArray> lines, AskBatchPlace ask = {})
     {
         return MakeMissingBatches(plan.Mast(), *kdata, Lines(lines), kToday,
                                   {.Antal = 6.5, .Weekdays = {}}, ask, folder.path());
@@ -398,8 +410,8 @@ TEST_F(SalesBatchesTest, WithoutTemplatesABatchTakesTheLinesTimes)
 TEST_F(SalesBatchesTest, ACropWithoutTemplateIsPassedOverOrEndsTheRunAsAnswered)
 {
     const QStringList before = Snapshot();
-    const auto lines = {"ROS;30;25;100;0;0;0;0;0", "LIL;30;25;100;0;0;0;0;0",
-                        "ROS;40;35;100;0;0;0;0;0"};
+    const std::initializer_list<QByteArray> lines = {
+        "ROS;30;25;100;0;0;0;0;0", "LIL;30;25;100;0;0;0;0;0", "ROS;40;35;100;0;0;0;0;0"};
     {
         messages.Answer(ModalResult::No);
         const SalesBatchResult result = Make(lines);
@@ -546,6 +558,9 @@ TEST_F(SalesWindowTest, ABadFileIsRefusedWithAShortMessageAndNothingStored)
              + "x;0;0;0;0;0\r\n",
          "\"7777777"},
         {"a file far too large", QByteArray(kSalesFileLimit + 1, '\n'), "4194304 byte"},
+        {"a crop code of 300 characters",
+         SalesFile({"ROS;20;10;5000;0;0;0;0;0", QByteArray(300, 'K') + ";20;10;1;0;0;0;0;0"}),
+         "Rad 3: kulturkoden \"KKKKK"},
     };
     const QString before = Sales(batch) + Sales(lil);
     for (const auto &c : cases) {

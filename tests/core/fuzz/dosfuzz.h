@@ -4,12 +4,17 @@
 // database in memory with a house, two crops and a batch, and a DOS folder.
 // Each input becomes the reader's file; the reader runs inside a
 // transaction that is rolled back afterwards. A reader may refuse the file
-// with DosFileError; any other exception or a crash is a finding.
+// with DosFileError; any other exception or a crash is a finding, and so
+// is a stored row the plan cannot use: a text wider than its column, a
+// house area no house has, a lighting value the lighting rule refuses.
 
 #include "core/db/schemamodule.h"
 #include "core/dosimport/dosfolder.h"
 #include "core/dosimport/doslinereader.h"
 #include "core/dosimport/dosrowfiles.h"
+#include "core/model/houserow.h"
+#include "core/model/lightingrow.h"
+#include "platform/db/columntype.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
@@ -20,6 +25,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace brumeo::fuzz {
 
@@ -42,6 +49,50 @@ inline Connection &FuzzPlan()
     return conn;
 }
 
+// Whether every row the readers may have written holds what the plan can
+// use.
+inline bool StoredRowsFit(Connection &conn)
+{
+    // The width of each text column of a table (0 for the other columns),
+    // in the order of its columns.
+    static std::map<QString, std::vector<int>> widths;
+    for (const char *table : {"Hus", "TidAxel", "EAPris", "Produkter", "Pris", "Klt", "ArbRad",
+                              "ArbMom", "Belysn", "Omg", "OmgRad", "Odl", "OdlRad"}) {
+        std::vector<int> &width = widths[QString::fromLatin1(table)];
+        if (width.empty()) {
+            Statement columns =
+                conn.prepare(QStringLiteral("SELECT type FROM pragma_table_info(?) ORDER BY cid"));
+            columns.bind({QString::fromLatin1(table)});
+            while (columns.step()) {
+                int w = 0;
+                width.push_back(
+                    FieldTypeFromDeclaration(columns.columnText(0), &w) == FieldType::String ? w
+                                                                                             : 0);
+            }
+        }
+        Statement rows = conn.prepare(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+        while (rows.step()) {
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                const QString name = rows.columnName(c);
+                const int w = width[static_cast<std::size_t>(c)];
+                if (w > 0 && rows.columnText(c).size() > w)
+                    return false;
+                if (rows.isNull(c))
+                    continue;
+                const QLatin1StringView t(table);
+                if (t == QLatin1StringView("Hus") && (name == u"YtaN" || name == u"YtaB")
+                    && !HouseAreaProblem(rows.columnDouble(c), QString()).isEmpty())
+                    return false;
+                if (t == QLatin1StringView("Belysn")
+                    && !LightingValueProblem(LightingValueOf(name), rows.columnDouble(c), QString())
+                            .isEmpty())
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 inline int RunDosReader(const std::uint8_t *data, std::size_t size, const char *fileName,
                         const DosReader &reader)
 {
@@ -59,6 +110,8 @@ inline int RunDosReader(const std::uint8_t *data, std::size_t size, const char *
     try {
         reader(conn, folder, skipped);
     } catch (const DosFileError &) {}
+    if (!StoredRowsFit(conn))
+        std::abort();
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the lighting table reader. A file is read whole
 // or refused at a line with a short message; what is read is what a crop can
-// hold: at most 36 weeks, each once, weeks 1..53, hours per day 0..24, CO2
-// levels 0..65535 and finite numbers. Seeds: seeds/lightingfile.
+// hold: at most 36 weeks, each once, weeks 1..53, hours per day 0..24, whole
+// CO2 levels 0..65535 and finite numbers. Seeds: seeds/lightingfile.
 #include "crops/rules/lightingfile.h"
 #include "core/model/planmodel.h"
 #include "tests/support/fuzzcheck.h"
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const double v = *week.Values[i];
             Check(std::isfinite(v));
             if (i >= 6) // ppm1..ppm3
-                Check(v >= 0 && v <= 65535);
+                Check(v >= 0 && v <= 65535 && v == std::trunc(v));
             else // hours per day
                 Check(v >= 0 && v <= 24);
         }

@@ -2,8 +2,9 @@
 // the plans this program makes and a plan of one year of weeks and three
 // houses. A file is read whole or refused at a line with a short message;
 // what is read holds one value for each column of each row, of the
-// column's kind and within its width, time points of the plan's axis, the
-// crop's code and at most the plan's batch limit. Seeds: seeds/cropfile.
+// column's kind and within its width or range, time points of the plan's
+// axis, lighting and development-time values their rules take, the crop's
+// code and at most the plan's batch limit. Seeds: seeds/cropfile.
 #include "core/model/planmodel.h"
 #include "devplan/rules/cropfilereader.h"
 #include "tests/support/fuzzcheck.h"
@@ -32,6 +33,17 @@ bool RowFits(const brumeo::CropFileRow &Row, const brumeo::CropFileTable &Column
         if (Columns[i].use == U::TimePoint && !point.isEmpty() && point != QLatin1String("0")
             && !Plan.Periods.contains(point))
             return false;
+        // Lighting and development-time rows as their own files must hold them.
+        if (Columns[i].use == U::LightingRow
+            && !brumeo::LightingValueProblem(Columns[i].Lighting, v.toDouble(), v.toString())
+                    .isEmpty())
+            return false;
+        if (Columns[i].use == U::DevTimeRow
+            && !(Columns[i].DevTime == brumeo::DevTimeValue::Week
+                     ? brumeo::DevTimeWeekProblem(v.toString())
+                     : brumeo::DevTimeValueProblem(Columns[i].DevTime, v.toLongLong()))
+                    .isEmpty())
+            return false;
         switch (Columns[i].kind) {
         case K::Real:
             if (!std::isfinite(v.toDouble()))
@@ -42,7 +54,8 @@ bool RowFits(const brumeo::CropFileRow &Row, const brumeo::CropFileTable &Column
                 return false;
             break;
         case K::Integer:
-            if (v.typeId() != QMetaType::LongLong)
+            if (v.typeId() != QMetaType::LongLong || v.toLongLong() < Columns[i].Low
+                || v.toLongLong() > Columns[i].High)
                 return false;
             break;
         case K::Text:

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the development-time file reader. A file is read
 // whole or refused at a line with a short message; what is read is what the
 // table can store: weeks "YYYY-WW" that exist, each once, and whole numbers,
-// the development times not negative.
+// the development times not negative, the harvest day 0..366.
 // Seeds: seeds/utvfile.
 #include "devplan/rules/utvfile.h"
 #include "core/time/periods.h"
@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Check(!weeks.contains(row.TmSTPkt));
         for (const std::size_t time : {2, 4, 6, 7, 9}) // UtvTid .. TidIRannor
             Check(!row.Values[time] || *row.Values[time] >= 0);
+        Check(!row.Values[0] || (*row.Values[0] >= 0 && *row.Values[0] <= 366)); // SkordeDag
         Check(row.Line > line);
         line = row.Line;
         weeks.insert(row.TmSTPkt);

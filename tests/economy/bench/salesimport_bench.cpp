@@ -173,7 +173,7 @@ void BM_SalesImport(benchmark::State &state)
         QString problem;
         if (!ReadBoundedFile(plan.file, kSalesFileLimit, bytes, problem))
             state.SkipWithError("the file was not read");
-        const SalesFileContent content = ParseSalesFile(bytes);
+        const SalesFileContent content = ParseSalesFile(bytes, 53); // a plan of weeks
         result = ImportSales(plan.conn, content.Lines, SalesToday(), plan.dir.path());
     };
     sqlite3 *db = plan.conn.handle();

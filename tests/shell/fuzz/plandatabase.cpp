@@ -28,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -107,11 +108,24 @@ void CopyFirstCrop(Connection &conn)
     } catch (const SilentAbort &) {}
 }
 
+// The folder of the plans: in memory where the system offers a folder
+// there, for every input is a plan database written and synced several
+// times over, and on a disk the syncs, not the program, took most of each
+// run's time.
+QString ScratchTemplate()
+{
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    return memory.isDir() && memory.isWritable()
+               ? memory.filePath() + QStringLiteral("/brumeo-fuzz-XXXXXX")
+               : QString();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static QTemporaryDir dir;
+    static const QString scratch = ScratchTemplate();
+    static QTemporaryDir dir = scratch.isEmpty() ? QTemporaryDir() : QTemporaryDir(scratch);
     static const QString current = QDir(dir.path()).filePath(QStringLiteral("current.mdb"));
     static const QString path = QDir(dir.path()).filePath(QStringLiteral("plan.mdb"));
     static const bool made = [] {
