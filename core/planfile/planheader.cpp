@@ -11,13 +11,13 @@
 #include "core/time/timeaxis.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "platform/files/sidefile.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/language.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cstring>
 #include <optional>
@@ -63,12 +63,6 @@ QString NotAHeader(const QString &path, const QString &reason)
 {
     return Text("Planfilen %1 är inget planhuvud och öppnas inte: %2",
                 "The plan file %1 is not a plan header and is not opened: %2")
-        .arg(path, reason);
-}
-
-QString WriteFailure(const QString &path, const QString &reason)
-{
-    return Text("Planfilen %1 kan inte skrivas: %2", "The plan file %1 cannot be written: %2")
         .arg(path, reason);
 }
 
@@ -316,13 +310,12 @@ void WritePlanHeaderFile(const QString &path, const GndType &gnd)
 {
     if (path.isEmpty())
         throw FileError(path, Text("Ingen plan är öppen.", "No plan is open."));
-    // The record goes to a temporary file beside the header, which then
-    // replaces it by a rename: a failure or a crash never leaves half a
-    // header behind.
-    QSaveFile file(path);
-    const QByteArray bytes = EncodePlanHeader(gnd);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(path, WriteFailure(path, file.errorString()));
+    // The record goes to a side file beside the header, which then replaces
+    // it by a rename: a failure or a crash never leaves half a header
+    // behind, and what a killed program left beside it is removed.
+    const QString error = WriteWholeFile(path, EncodePlanHeader(gnd));
+    if (!error.isEmpty())
+        throw FileError(path, error);
 }
 
 QString ComparisonUnitExact(std::int32_t days)
