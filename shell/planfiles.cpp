@@ -2,6 +2,7 @@
 
 #include "core/db/planschema.h"
 #include "core/db/schemamodule.h"
+#include "core/db/storedvaluecheck.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/files/sidefile.h"
@@ -46,6 +47,18 @@ QString ForeignObjects(Connection &conn)
                      .arg(name);
     }
     return named.join(QStringLiteral(", "));
+}
+
+// The first table of the plan's layout whose name a view has taken.
+QString ViewInPlaceOfTable(Connection &conn)
+{
+    Statement views =
+        conn.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
+    while (views.step()) {
+        if (const TableLayout *table = FindTableLayout(views.columnText(0)))
+            return QString::fromLatin1(table->Name);
+    }
+    return {};
 }
 
 } // namespace
@@ -99,10 +112,17 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
     if (!info.isFile())
         return Text("%1 är ingen fil.", "%1 is not a file.").arg(dbPath);
     QStringList missing;
+    QString unusable;
     try {
         Connection conn;
         conn.open(dbPath);
         conn.queryValue(QStringLiteral("PRAGMA query_only = 1"));
+        const QString view = ViewInPlaceOfTable(conn);
+        if (!view.isEmpty())
+            return Text("Plandatabasen %1 öppnas inte: där tabellen %2 ska stå finns en vy.",
+                        "The plan database %1 is not opened: a view stands where the table %2 "
+                        "should be.")
+                .arg(dbPath, view);
         QStringList tables;
         for (const QString &table : RequiredPlanTables()) {
             if (!conn.tableExists(table))
@@ -118,6 +138,7 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
             return Text("Plandatabasen %1 innehåller %2, som ingen plan har, och öppnas inte.",
                         "The plan database %1 holds %2, which no plan has, and is not opened.")
                 .arg(dbPath, foreign);
+        unusable = UnusableStoredValue(conn);
     } catch (const DbError &error) {
         return Text("%1 är ingen plandatabas (%2).", "%1 is not a plan database (%2).")
             .arg(dbPath, error.message());
@@ -130,6 +151,12 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
         return Text("Plandatabasen %1 saknar %2 och kan inte öppnas.",
                     "The plan database %1 lacks %2 and cannot be opened.")
             .arg(dbPath, lacking.join(QStringLiteral(", ")));
+    if (!unusable.isEmpty()) {
+        // Nothing reads or writes a value the program cannot use.
+        unusable[0] = unusable[0].toLower();
+        return Text("Plandatabasen %1 öppnas inte: %2.", "The plan database %1 is not opened: %2.")
+            .arg(dbPath, unusable);
+    }
     if (upgradable)
         *upgradable = added;
     return {};

@@ -37,8 +37,9 @@ const QStringList &RequiredPlanTables();
 // Empty when the file is an SQLite database holding every table and column
 // of the current layout, or lacking only parts that the upgrade of an older
 // plan adds (listed in upgradable when given); otherwise a message naming
-// the file and what is wrong: what is missing, or triggers and views
-// (which no plan has). Only reads.
+// the file and what is wrong: a view where a table of the plan should be,
+// what is missing, triggers and views (which no plan has), or a stored
+// value the program cannot use (core/db/storedvaluecheck.h). Only reads.
 QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable = nullptr);
 
 // Makes the plan Base (Base.mdb and Base.teu) a copy of the database

@@ -708,6 +708,15 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
             if (!ok)
                 badValue("ett heltal", "an integer");
         }
+        // A plan holding an integer beyond its column is refused when it is
+        // opened: such a value is never stored.
+        if (const IntegerRange range = IntegerRangeOf(field.type_); !range.Holds(n))
+            throw DbError(TextInLanguage("Värdet %1 i fältet %2 ryms inte i kolumnen (%3..%4)",
+                                         "The value %1 in field %2 does not fit the column (%3..%4)")
+                              .arg(n)
+                              .arg(field.name_)
+                              .arg(range.low)
+                              .arg(range.high));
         c.type = detail::CellInt;
         c.v.i = n;
         break;
