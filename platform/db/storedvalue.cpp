@@ -1,6 +1,7 @@
 #include "platform/db/storedvalue.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/entryproblem.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
 
