@@ -247,9 +247,9 @@ KeptPlanFiles::KeptPlanFiles(const QStringList &Files)
         bool linked = false;
         for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
             keptAs = NewSideName(path);
-            linked = ::link(QFile::encodeName(path).constData(),
-                            QFile::encodeName(keptAs).constData())
-                     == 0;
+            linked =
+                ::link(QFile::encodeName(path).constData(), QFile::encodeName(keptAs).constData())
+                == 0;
             if (!linked && errno != EEXIST)
                 break;
         }

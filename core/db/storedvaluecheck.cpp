@@ -82,14 +82,14 @@ QString Shown(sqlite3_stmt *Stmt, int Index)
     case SQLITE_BLOB: {
         const QByteArray bytes(static_cast<const char *>(sqlite3_column_blob(Stmt, Index)),
                                std::min(sqlite3_column_bytes(Stmt, Index), 16));
-        return QStringLiteral("x'%1%2'")
-            .arg(QString::fromLatin1(bytes.toHex().toUpper()),
-                 sqlite3_column_bytes(Stmt, Index) > 16 ? QStringLiteral("...") : QString());
+        return QStringLiteral("x'%1%2'").arg(
+            QString::fromLatin1(bytes.toHex().toUpper()),
+            sqlite3_column_bytes(Stmt, Index) > 16 ? QStringLiteral("...") : QString());
     }
     default:
-        return QStringLiteral("'%1'").arg(TextExcerpt(QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(Stmt, Index)),
-            sqlite3_column_bytes(Stmt, Index))));
+        return QStringLiteral("'%1'").arg(TextExcerpt(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(Stmt, Index)),
+                              sqlite3_column_bytes(Stmt, Index))));
     }
 }
 
@@ -140,9 +140,9 @@ QString Judge(sqlite3_stmt *Stmt, int Index, FieldType Type, const Names &Where)
         case FieldType::Integer: {
             if (kind == SQLITE_BLOB || kind == SQLITE_FLOAT)
                 return NotOfKind(value, Where, "ett heltal", "an integer");
-            const std::int64_t n =
-                kind == SQLITE_TEXT ? StoredAsLargeInt(detail::StoredText(text(), Type), Where)
-                                    : sqlite3_column_int64(Stmt, Index);
+            const std::int64_t n = kind == SQLITE_TEXT
+                                       ? StoredAsLargeInt(detail::StoredText(text(), Type), Where)
+                                       : sqlite3_column_int64(Stmt, Index);
             const IntegerRange range = IntegerRangeOf(Type);
             if (!range.Holds(n))
                 return OutOfRange(value, Where, range);
@@ -182,7 +182,8 @@ std::vector<CheckedColumn> ColumnsToCheck(Connection &Conn, const TableLayout &T
             return p.compare(name, Qt::CaseInsensitive) == 0;
         });
         if (there)
-            columns.push_back({name, FieldTypeFromDeclaration(trimmed.section(QLatin1Char(' '), 1))});
+            columns.push_back(
+                {name, FieldTypeFromDeclaration(trimmed.section(QLatin1Char(' '), 1))});
     }
     return columns;
 }
@@ -202,10 +203,10 @@ QString UnusableStoredValue(Connection &Conn)
             selected << QuotedIdentifier(column.name);
             suspects << Suspect(column);
         }
-        Statement rows = Conn.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                          .arg(selected.join(QLatin1Char(',')),
-                                               QuotedIdentifier(name),
-                                               suspects.join(QStringLiteral(" OR "))));
+        Statement rows =
+            Conn.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                             .arg(selected.join(QLatin1Char(',')), QuotedIdentifier(name),
+                                  suspects.join(QStringLiteral(" OR "))));
         while (rows.step()) {
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 const QString problem = Judge(rows.handle(), static_cast<int>(i), columns[i].type,

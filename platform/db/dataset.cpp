@@ -731,12 +731,13 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
         // A plan holding an integer beyond its column is refused when it is
         // opened: such a value is never stored.
         if (const IntegerRange range = IntegerRangeOf(field.type_); !range.Holds(n))
-            throw DbError(TextInLanguage("Värdet %1 i fältet %2 ryms inte i kolumnen (%3..%4)",
-                                         "The value %1 in field %2 does not fit the column (%3..%4)")
-                              .arg(n)
-                              .arg(field.name_)
-                              .arg(range.low)
-                              .arg(range.high));
+            throw DbError(
+                TextInLanguage("Värdet %1 i fältet %2 ryms inte i kolumnen (%3..%4)",
+                               "The value %1 in field %2 does not fit the column (%3..%4)")
+                    .arg(n)
+                    .arg(field.name_)
+                    .arg(range.low)
+                    .arg(range.high));
         c.type = detail::CellInt;
         c.v.i = n;
         break;
@@ -1253,9 +1254,8 @@ void Dataset::loadRows()
             inTable_[at] = true;
             originNames_[at] = heads.names[k];
             headColumns_[at] = 1;
-            headReaders_.emplace_back(
-                i, detail::MemoHeadReader(conn_->handle(), heads.database, heads.table,
-                                          heads.names[k]));
+            headReaders_.emplace_back(i, detail::MemoHeadReader(conn_->handle(), heads.database,
+                                                                heads.table, heads.names[k]));
         }
     }
     // The readers hold the table open only while the rows load.

@@ -85,10 +85,10 @@ MemoHeadPlan PlanMemoHeads(Connection &Conn, const QString &Sql, const QString &
         if (origin.compare(QLatin1String("Recnum"), Qt::CaseInsensitive) == 0) {
             // The counter is the row id only as an AUTOINCREMENT key.
             int notNull = 0, primary = 0, autoIncrement = 0;
-            counter = sqlite3_table_column_metadata(
-                          Conn.handle(), database.toUtf8().constData(), table.toUtf8().constData(),
-                          origin.toUtf8().constData(), nullptr, nullptr, &notNull, &primary,
-                          &autoIncrement)
+            counter = sqlite3_table_column_metadata(Conn.handle(), database.toUtf8().constData(),
+                                                    table.toUtf8().constData(),
+                                                    origin.toUtf8().constData(), nullptr, nullptr,
+                                                    &notNull, &primary, &autoIncrement)
                           == SQLITE_OK
                       && autoIncrement;
         } else if (FieldTypeFromDeclaration(Utf8(sqlite3_column_decltype(*stmt, i)))

@@ -38,10 +38,10 @@ namespace detail {
 
 // How a dataset reads its statement Sql, which posts to PostTable.
 struct MemoHeadPlan {
-    QString sql;              // the statement to run; empty: Sql as it stands
-    std::vector<int> columns; // result columns read by their start
+    QString sql;                // the statement to run; empty: Sql as it stands
+    std::vector<int> columns;   // result columns read by their start
     std::vector<QString> names; // their names in the table
-    QString database;         // of the table
+    QString database;           // of the table
     QString table;
 };
 

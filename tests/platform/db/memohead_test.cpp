@@ -16,8 +16,9 @@ protected:
         for (int nr = 1; nr <= 5; ++nr)
             addHouse(nr, QStringLiteral("H%1").arg(nr));
         // 3 MB of one letter, made by the database.
-        conn.execute(QStringLiteral("UPDATE Hus SET Kommentar = printf('%.*c', ?, 'x') WHERE Nr = 1"),
-                     {kLong});
+        conn.execute(
+            QStringLiteral("UPDATE Hus SET Kommentar = printf('%.*c', ?, 'x') WHERE Nr = 1"),
+            {kLong});
         conn.execute(QStringLiteral("UPDATE Hus SET Kommentar = ? WHERE Nr = 2"),
                      {QString(70000, u'ä')});
         QString faces;
@@ -93,9 +94,9 @@ TEST_F(MemoHeadTest, AMemoReadByItsStartIsNeverStored)
     }
     houses.FieldByName(QStringLiteral("Namn")).SetAsString(QStringLiteral("Norra"));
     houses.Post();
-    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT length(Kommentar) FROM Hus WHERE Nr = 1"))
-                  .toInt(),
-              kLong);
+    EXPECT_EQ(
+        conn.queryValue(QStringLiteral("SELECT length(Kommentar) FROM Hus WHERE Nr = 1")).toInt(),
+        kLong);
     EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT Namn FROM Hus WHERE Nr = 1")).toString(),
               QStringLiteral("Norra"));
     EXPECT_EQ(memo.WholeTextBytes(), kLong) << "the posted row keeps its start";
