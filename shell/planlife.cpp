@@ -18,7 +18,6 @@
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
-#include "platform/files/sidefile.h"
 #include "platform/text/language.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/form.h"
@@ -154,10 +153,8 @@ bool TMainForm::OpenPlan(const QString &Path)
         refusal = PlanOpenElsewhere(Path);
     // What a program killed while it wrote this plan's files (a copy, a
     // header) left beside them goes now.
-    if (refusal.isEmpty()) {
-        RemoveStaleSideFiles(Path);
-        RemoveStaleSideFiles(DbFile);
-    }
+    if (refusal.isEmpty())
+        SettleKilledPlanWrites(Path, DbFile);
     if (refusal.isEmpty() && headerExists && dbExists) {
         try {
             header = ReadPlanHeaderFile(Path);

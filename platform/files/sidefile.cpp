@@ -79,9 +79,9 @@ bool IsSideNameOf(const QString &Name, const QString &TargetName, qint64 *Pid, Q
         return false;
     static const QRegularExpression rest(
         QStringLiteral("(\\d{1,10})-\\d{1,10}\\.([A-Za-z0-9_-]+)~(\\.[^/]*)?$"));
-    const QRegularExpressionMatch match = rest.match(Name, TargetName.size() + mark.size(),
-                                                     QRegularExpression::NormalMatch,
-                                                     QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch match =
+        rest.match(Name, TargetName.size() + mark.size(), QRegularExpression::NormalMatch,
+                   QRegularExpression::AnchorAtOffsetMatchOption);
     if (!match.hasMatch())
         return false;
     if (Pid)
@@ -91,25 +91,33 @@ bool IsSideNameOf(const QString &Name, const QString &TargetName, qint64 *Pid, Q
     return true;
 }
 
-void RemoveStaleSideFiles(const QString &Target)
+QStringList StaleSideFiles(const QString &Target)
 {
+    QStringList stale;
     const QString targetName = NameOf(Target);
     if (targetName.isEmpty())
-        return;
+        return stale;
     const QDir folder(FolderOf(Target));
     const QStringList names =
         folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
         qint64 pid = 0;
         QString host;
-        if (!IsSideNameOf(name, targetName, &pid, &host) || host != ThisHost()
-            || pid == ::getpid() || ProcessRuns(pid))
-            continue;
-        ::unlink(QFile::encodeName(folder.filePath(name)).constData());
+        if (IsSideNameOf(name, targetName, &pid, &host) && host == ThisHost() && pid != ::getpid()
+            && !ProcessRuns(pid))
+            stale << folder.filePath(name);
     }
+    return stale;
 }
 
-SideFile::SideFile(QString Target) : target_(std::move(Target)) {}
+void RemoveStaleSideFiles(const QString &Target)
+{
+    for (const QString &path : StaleSideFiles(Target))
+        ::unlink(QFile::encodeName(path).constData());
+}
+
+SideFile::SideFile(QString Target) : target_(std::move(Target))
+{}
 
 SideFile::~SideFile()
 {
@@ -174,8 +182,7 @@ QString SideFile::Finish(qint64 Size)
 
 QString SideFile::Replace()
 {
-    if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData())
-        != 0)
+    if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) != 0)
         return WriteFailure(target_, errno);
     replaced_ = true;
     return {};

@@ -13,6 +13,7 @@
 // another name are never touched.
 
 #include <QString>
+#include <QStringList>
 
 namespace brumeo {
 
@@ -26,8 +27,10 @@ QString NewSideName(const QString &Target);
 bool IsSideNameOf(const QString &Name, const QString &TargetName, qint64 *Pid = nullptr,
                   QString *Host = nullptr);
 
-// Removes the side files of Target that programs on this computer left and
-// no longer own. Nothing else in the folder is touched; files that cannot
+// The side files of Target (their paths) that programs on this computer
+// left and no longer own.
+QStringList StaleSideFiles(const QString &Target);
+// Removes them. Nothing else in the folder is touched; files that cannot
 // be removed are left.
 void RemoveStaleSideFiles(const QString &Target);
 

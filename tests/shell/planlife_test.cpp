@@ -7,6 +7,7 @@
 #include "devplan/data/devdatamodule.h"
 #include "platform/db/connection.h"
 #include "platform/db/silentabort.h"
+#include "platform/files/sidefile.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/aboutform.h"
 #include "shell/calcheadingsform.h"
@@ -17,9 +18,11 @@
 #include "shell/startup.h"
 #include "shell/systform.h"
 #include "shell/workstepform.h"
+#include "tests/shell/killedrun.h"
 #include "tests/shell/shellfixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -947,6 +950,82 @@ TEST_F(PlanLifeTest, SaveACopyLeavesTheOpenPlanAndTheRecentListAlone)
     MainForm->FileSaveAs();
     EXPECT_EQ(messages_->Count(), 1);
     EXPECT_EQ(FileBytes(DbFile), before);
+}
+
+// A copy killed on the way leaves its part-written database beside the
+// plan it was to replace, under a side name; the next open of that plan,
+// or the next copy onto it, removes it. Files that only look like it, or
+// lie in another folder, stay.
+TEST_F(PlanLifeTest, WhatAKilledCopyLeftIsRemovedByTheNextOpenOrCopy)
+{
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});
+    MainForm->FileSaveAs();
+    MainForm->CloseDBMenuChoiceClick();
+    const QByteArray copied = FileBytes(File(QStringLiteral("Kopia.mdb")));
+    // The copy's source is a database of a gigabyte with nothing in it (a
+    // file with a hole): the copy is killed once it has written a
+    // megabyte.
+    const TempDir source;
+    ASSERT_TRUE(
+        QFile::copy(File(QStringLiteral("Ros.teu")), source.file(QStringLiteral("Ros.teu"))));
+    {
+        QFile hole(source.file(QStringLiteral("Ros.mdb")));
+        ASSERT_TRUE(hole.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(hole.resize(qint64(1) << 30));
+    }
+    const auto killedCopy = [&]() -> QString {
+        KilledRunChild child({QStringLiteral("copy"), source.file(QStringLiteral("Ros.teu")),
+                              File(QStringLiteral("Kopia"))},
+                             source.file(QStringLiteral("child.log")));
+        EXPECT_EQ(child.Next(), 'S');
+        QElapsedTimer waited;
+        waited.start();
+        QString left;
+        while (left.isEmpty() && waited.elapsed() < 20000) {
+            for (const QString &name : QDir(Dir()).entryList(QDir::Files))
+                if (IsSideNameOf(name, QStringLiteral("Kopia.mdb"))
+                    && QFileInfo(File(name)).size() >= (1 << 20))
+                    left = name;
+        }
+        child.Kill();
+        return left;
+    };
+    const QString left = killedCopy();
+    ASSERT_FALSE(left.isEmpty());
+    EXPECT_EQ(FileBytes(File(QStringLiteral("Kopia.mdb"))), copied);
+    const TempDir other;
+    const QStringList lookalikes = {QStringLiteral("Kopia.mdb.a1B2c3"),
+                                    QStringLiteral("Kopia.mdb.brumeo-kopia"),
+                                    QStringLiteral("Kopia.teux.brumeo-1-1.h~")};
+    for (const QString &name : lookalikes)
+        ASSERT_TRUE(QFile::copy(File(left), File(name)));
+    ASSERT_TRUE(QFile::copy(File(left), other.file(left)));
+    // The files of the folder but the lock of the plan open.
+    const auto beside = [&] {
+        QStringList names = FolderNames(Dir());
+        names.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".lock")); });
+        return names.join(u' ').toStdString();
+    };
+    const std::string names = beside();
+
+    AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});
+    MainForm->FileOpen();
+    EXPECT_TRUE(PlanMenusUsable());
+    const std::string expected = QString::fromStdString(names).remove(left + u' ').toStdString();
+    EXPECT_EQ(beside(), expected);
+    EXPECT_TRUE(QFileInfo::exists(other.file(left)));
+
+    // Killed again; the next copy onto the plan takes its place.
+    MainForm->CloseDBMenuChoiceClick();
+    const QString again = killedCopy();
+    ASSERT_FALSE(again.isEmpty());
+    AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
+    MainForm->FileOpen();
+    AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});
+    MainForm->FileSaveAs();
+    EXPECT_EQ(beside(), expected);
+    EXPECT_EQ(FileBytes(File(QStringLiteral("Kopia.mdb"))), FileBytes(DbFile));
 }
 
 // A copy is taken of the database file: an edit not yet posted is asked

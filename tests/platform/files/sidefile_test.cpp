@@ -14,19 +14,6 @@
 namespace brumeo {
 namespace {
 
-QByteArray Bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 QStringList Names(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -60,11 +47,11 @@ TEST(SideFileTest, AWholeWriteReplacesTheTargetAndLeavesNothingElse)
 {
     test::TempDir dir;
     const QString target = dir.file(QStringLiteral("T.teu"));
-    Put(target, "old");
+    ASSERT_TRUE(test::PutFileBytes(target, "old"));
     ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     const QFileDevice::Permissions permissions = QFile::permissions(target);
     EXPECT_EQ(WriteWholeFile(target, "new header"), QString());
-    EXPECT_EQ(Bytes(target), "new header");
+    EXPECT_EQ(test::FileBytes(target), "new header");
     EXPECT_EQ(QFile::permissions(target), permissions);
     EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("T.teu")});
 
@@ -76,7 +63,7 @@ TEST(SideFileTest, AWholeWriteReplacesTheTargetAndLeavesNothingElse)
         EXPECT_TRUE(QFileInfo::exists(file.Path()));
     }
     EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("T.teu")});
-    EXPECT_EQ(Bytes(target), "new header");
+    EXPECT_EQ(test::FileBytes(target), "new header");
 }
 
 // What a killed writer left beside its target goes with the next write of
@@ -88,31 +75,33 @@ TEST(SideFileTest, TheNextWriteRemovesOnlyWhatAKilledWriterLeft)
     test::TempDir dir;
     test::TempDir other;
     const QString target = dir.file(QStringLiteral("T.mdb"));
-    Put(target, "old");
+    ASSERT_TRUE(test::PutFileBytes(target, "old"));
     const QString killed = LeftByAKilledWriter(target);
     ASSERT_FALSE(killed.isEmpty());
-    EXPECT_EQ(Bytes(dir.file(killed)), "half a file");
+    EXPECT_EQ(test::FileBytes(dir.file(killed)), "half a file");
     EXPECT_TRUE(IsSideNameOf(killed, QStringLiteral("T.mdb")));
     // A library's own temporary named after the side file is its too.
     const QString libraryTemporary = killed + QStringLiteral(".a1B2c3");
-    Put(dir.file(libraryTemporary), "zip");
+    ASSERT_TRUE(test::PutFileBytes(dir.file(libraryTemporary), "zip"));
 
     const QString killedOther = LeftByAKilledWriter(other.file(QStringLiteral("T.mdb")));
     const QString killedU = LeftByAKilledWriter(dir.file(QStringLiteral("U.mdb")));
     const QString pidPart = killed.section(QLatin1Char('-'), 1, 1);
-    const QString running = QString(killed).replace(
-        QStringLiteral("-%1-").arg(pidPart), QStringLiteral("-%1-").arg(::getppid()));
+    const QString running = QString(killed).replace(QStringLiteral("-%1-").arg(pidPart),
+                                                    QStringLiteral("-%1-").arg(::getppid()));
     const QString elsewhere =
         killed.left(killed.lastIndexOf(QLatin1Char('.')) + 1) + QStringLiteral("annan-dator~");
     const QStringList lookalikes = {
-        QStringLiteral("T.mdb.XXx7Qa"),                // an ordinary temporary
-        QStringLiteral("T.mdb.brumeo-kopia"),          // not a side name
-        QStringLiteral("T.mdbx.brumeo-12-1.h~"),       // another name
-        QStringLiteral("xT.mdb.brumeo-12-1.h~"),       // another name
-        QStringLiteral("T.mdb.lock"), running, elsewhere,
+        QStringLiteral("T.mdb.XXx7Qa"),          // an ordinary temporary
+        QStringLiteral("T.mdb.brumeo-kopia"),    // not a side name
+        QStringLiteral("T.mdbx.brumeo-12-1.h~"), // another name
+        QStringLiteral("xT.mdb.brumeo-12-1.h~"), // another name
+        QStringLiteral("T.mdb.lock"),
+        running,
+        elsewhere,
     };
     for (const QString &name : lookalikes)
-        Put(dir.file(name), "keep");
+        ASSERT_TRUE(test::PutFileBytes(dir.file(name), "keep"));
 
     EXPECT_EQ(WriteWholeFile(target, "new"), QString());
 
