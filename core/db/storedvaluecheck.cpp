@@ -4,6 +4,7 @@
 #include "platform/db/columntype.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/memohead.h"
 #include "platform/db/sqlidentifier.h"
 #include "platform/db/storedvalue.h"
 #include "platform/text/language.h"
@@ -52,6 +53,10 @@ QString Suspect(const CheckedColumn &Column)
     case FieldType::AutoInc:
     case FieldType::Boolean:
         return QStringLiteral("%1 <> CAST(%1 AS INTEGER)").arg(c);
+    case FieldType::Memo:
+        // The kind alone: the database reads no byte of a long memo for it
+        // (a comparison would read it whole).
+        return QStringLiteral("typeof(%1) NOT IN ('text','null')").arg(QuotedIdentifier(Column.name));
     default:
         // Every text lies between the empty text and the empty blob (an
         // empty blob, the one blob let through, reads as an empty text).
@@ -86,10 +91,14 @@ QString Shown(sqlite3_stmt *Stmt, int Index)
             QString::fromLatin1(bytes.toHex().toUpper()),
             sqlite3_column_bytes(Stmt, Index) > 16 ? QStringLiteral("...") : QString());
     }
-    default:
-        return QStringLiteral("'%1'").arg(TextExcerpt(
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(Stmt, Index)),
-                              sqlite3_column_bytes(Stmt, Index))));
+    default: {
+        // Its start only: the excerpt shows no more.
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(Stmt, Index));
+        const std::size_t start = detail::Utf8HeadBytes(
+            text, static_cast<std::size_t>(sqlite3_column_bytes(Stmt, Index)), 100);
+        return QStringLiteral("'%1'").arg(
+            TextExcerpt(QString::fromUtf8(text, static_cast<qsizetype>(start))));
+    }
     }
 }
 
@@ -200,7 +209,13 @@ QString UnusableStoredValue(Connection &Conn)
         QStringList selected;
         QStringList suspects;
         for (const CheckedColumn &column : columns) {
-            selected << QuotedIdentifier(column.name);
+            // A memo's text is never needed (any text is one), and a long
+            // one would be read whole: only another value is selected.
+            selected << (column.type == FieldType::Memo
+                             ? QStringLiteral("CASE WHEN typeof(%1) IN ('text','null') THEN NULL"
+                                              " ELSE %1 END")
+                                   .arg(QuotedIdentifier(column.name))
+                             : QuotedIdentifier(column.name));
             suspects << Suspect(column);
         }
         Statement rows =
