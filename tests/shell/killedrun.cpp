@@ -139,8 +139,8 @@ bool RunChildOperation()
     try {
         const QString database = PlanDbPath(header);
         if (operation == QLatin1String("copy")) {
-            // A copy of the plan (its database may be a pipe the parent
-            // fills) onto the plan Input.
+            // A copy of the plan onto the plan Input, as "Spara en kopia"
+            // makes it.
             const QByteArray record = EncodePlanHeader(ReadPlanHeaderFile(header));
             Say('S');
             const QString error = ReplacePlanFiles(database, record, input);
