@@ -2,21 +2,21 @@
 
 #include "core/db/planschema.h"
 #include "core/db/schemamodule.h"
+#include "core/db/storedvaluecheck.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/files/sidefile.h"
+#include "platform/files/writefailure.h"
 #include "platform/text/language.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <dlfcn.h>
@@ -47,6 +47,18 @@ QString ForeignObjects(Connection &conn)
                      .arg(name);
     }
     return named.join(QStringLiteral(", "));
+}
+
+// The first table of the plan's layout whose name a view has taken.
+QString ViewInPlaceOfTable(Connection &conn)
+{
+    Statement views =
+        conn.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
+    while (views.step()) {
+        if (const TableLayout *table = FindTableLayout(views.columnText(0)))
+            return QString::fromLatin1(table->Name);
+    }
+    return {};
 }
 
 } // namespace
@@ -100,10 +112,17 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
     if (!info.isFile())
         return Text("%1 är ingen fil.", "%1 is not a file.").arg(dbPath);
     QStringList missing;
+    QString unusable;
     try {
         Connection conn;
         conn.open(dbPath);
         conn.queryValue(QStringLiteral("PRAGMA query_only = 1"));
+        const QString view = ViewInPlaceOfTable(conn);
+        if (!view.isEmpty())
+            return Text("Plandatabasen %1 öppnas inte: där tabellen %2 ska stå finns en vy.",
+                        "The plan database %1 is not opened: a view stands where the table %2 "
+                        "should be.")
+                .arg(dbPath, view);
         QStringList tables;
         for (const QString &table : RequiredPlanTables()) {
             if (!conn.tableExists(table))
@@ -119,6 +138,7 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
             return Text("Plandatabasen %1 innehåller %2, som ingen plan har, och öppnas inte.",
                         "The plan database %1 holds %2, which no plan has, and is not opened.")
                 .arg(dbPath, foreign);
+        unusable = UnusableStoredValue(conn);
     } catch (const DbError &error) {
         return Text("%1 är ingen plandatabas (%2).", "%1 is not a plan database (%2).")
             .arg(dbPath, error.message());
@@ -131,94 +151,18 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
         return Text("Plandatabasen %1 saknar %2 och kan inte öppnas.",
                     "The plan database %1 lacks %2 and cannot be opened.")
             .arg(dbPath, lacking.join(QStringLiteral(", ")));
+    if (!unusable.isEmpty()) {
+        // Nothing reads or writes a value the program cannot use.
+        unusable[0] = unusable[0].toLower();
+        return Text("Plandatabasen %1 öppnas inte: %2.", "The plan database %1 is not opened: %2.")
+            .arg(dbPath, unusable);
+    }
     if (upgradable)
         *upgradable = added;
     return {};
 }
 
 namespace {
-
-// Why a write to Path failed: a full disk is said as such, anything else in
-// the system's words.
-QString WriteFailure(const QString &Path, int Error)
-{
-    if (Error == ENOSPC || Error == EDQUOT)
-        return Text("Disken är full: %1 kan inte skrivas.",
-                    "The disk is full: %1 cannot be written.")
-            .arg(Path);
-    return QStringLiteral("%1: %2").arg(Path, QString::fromLocal8Bit(std::strerror(Error)));
-}
-
-// A new file written beside Target under a name of its own. It is removed
-// again unless it has replaced Target.
-class SideFile {
-public:
-    explicit SideFile(const QString &Target) : target_(Target), file_(Target + ".XXXXXX") {}
-
-    // Empty, or why the file cannot be made.
-    QString Create()
-    {
-        if (!file_.open())
-            return QStringLiteral("%1: %2").arg(target_, file_.errorString());
-        // The file that replaces the target keeps its permissions; a new
-        // one gets those of an ordinary file.
-        const QFileInfo target(target_);
-        file_.setPermissions(target.exists() ? target.permissions()
-                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                   | QFileDevice::ReadGroup
-                                                   | QFileDevice::ReadOther);
-        return {};
-    }
-
-    QString Write(const char *data, qint64 size)
-    {
-        while (size > 0) {
-            const ssize_t written = ::write(file_.handle(), data, static_cast<size_t>(size));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return WriteFailure(target_, written < 0 ? errno : ENOSPC);
-            data += written;
-            size -= written;
-        }
-        return {};
-    }
-
-    // Puts the file's bytes on the disk (a full disk may show only here)
-    // and checks that it holds Size bytes.
-    QString Finish(qint64 Size)
-    {
-        if (::fsync(file_.handle()) != 0)
-            return WriteFailure(target_, errno);
-        struct stat info {};
-        if (::fstat(file_.handle(), &info) != 0)
-            return WriteFailure(target_, errno);
-        if (info.st_size != Size)
-            return Text("%1: kopian blev inte hel (%2 av %3 byte).",
-                        "%1: the copy is not whole (%2 of %3 bytes).")
-                .arg(target_)
-                .arg(qint64(info.st_size))
-                .arg(Size);
-        file_.close();
-        return {};
-    }
-
-    QString Path() const { return file_.fileName(); }
-
-    // Renames the file over its target.
-    QString Replace()
-    {
-        if (::rename(QFile::encodeName(Path()).constData(), QFile::encodeName(target_).constData())
-            != 0)
-            return WriteFailure(target_, errno);
-        file_.setAutoRemove(false);
-        return {};
-    }
-
-private:
-    QString target_;
-    QTemporaryFile file_;
-};
 
 // Copies the file Source into Side whole.
 QString CopyInto(const QString &Source, SideFile &Side)
@@ -294,15 +238,22 @@ QString ReplacePlanFiles(const QString &SourceDb, const QByteArray &Header, cons
 KeptPlanFiles::KeptPlanFiles(const QStringList &Files)
 {
     for (const QString &path : Files) {
+        // Second names left by a program killed while it replaced this file
+        // hold a whole old plan each.
+        RemoveStaleSideFiles(path);
         if (!QFileInfo::exists(path))
             continue;
-        // A name of this process's own: several sets may be kept at once.
-        static int sets = 0;
-        const QString keptAs =
-            path + QStringLiteral(".%1-%2~").arg(QCoreApplication::applicationPid()).arg(++sets);
-        QFile::remove(keptAs);
-        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(keptAs).constData())
-            != 0) {
+        QString keptAs;
+        bool linked = false;
+        for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
+            keptAs = NewSideName(path);
+            linked =
+                ::link(QFile::encodeName(path).constData(), QFile::encodeName(keptAs).constData())
+                == 0;
+            if (!linked && errno != EEXIST)
+                break;
+        }
+        if (!linked) {
             // A file system without hard links: a copy of the file.
             SideFile copy(keptAs);
             QString error = copy.Create();
@@ -421,8 +372,14 @@ QString WriteZipArchive(const QString &zipPath, const QStringList &files)
         return Text("%1: ZIP-biblioteket kan inte läsas in (%2).",
                     "%1: the ZIP library cannot be loaded (%2).")
             .arg(zipPath, zip.Error());
+    // The archive is written under a side name of its own (the library
+    // writes that through a temporary named after it) and renamed over an
+    // older archive only when it is complete. What a backup killed on the
+    // way left beside the archive goes first.
+    RemoveStaleSideFiles(zipPath);
+    const QString side = NewSideName(zipPath);
     int code = 0;
-    const QByteArray archiveName = QFile::encodeName(zipPath);
+    const QByteArray archiveName = QFile::encodeName(side);
     zip_t *archive = zip.open(archiveName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
         zip_error_t error;
@@ -446,12 +403,16 @@ QString WriteZipArchive(const QString &zipPath, const QStringList &files)
             return text;
         }
     }
-    // The archive is written to a temporary file and renamed over the old
-    // one only when it is complete.
     if (zip.close(archive) < 0) {
         const QString text =
             QStringLiteral("%1: %2").arg(zipPath, zip.ErrorText(zip.getError(archive)));
         zip.discard(archive);
+        QFile::remove(side);
+        return text;
+    }
+    if (::rename(archiveName.constData(), QFile::encodeName(zipPath).constData()) != 0) {
+        const QString text = WriteFailure(zipPath, errno);
+        QFile::remove(side);
         return text;
     }
     return {};

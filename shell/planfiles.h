@@ -37,24 +37,27 @@ const QStringList &RequiredPlanTables();
 // Empty when the file is an SQLite database holding every table and column
 // of the current layout, or lacking only parts that the upgrade of an older
 // plan adds (listed in upgradable when given); otherwise a message naming
-// the file and what is wrong: what is missing, or triggers and views
-// (which no plan has). Only reads.
+// the file and what is wrong: a view where a table of the plan should be,
+// what is missing, triggers and views (which no plan has), or a stored
+// value the program cannot use (core/db/storedvaluecheck.h). Only reads.
 QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable = nullptr);
 
 // Makes the plan Base (Base.mdb and Base.teu) a copy of the database
 // SourceDb with the header record Header, replacing a plan of that name.
-// Both files are first written whole beside their targets under names of
-// their own and checked (size, the database's integrity); only then do they
-// replace the old files by renames, the database first and the header last.
-// On any failure the old plan is left as it was and nothing new stays
-// behind. Empty on success, else the reason (a full disk said as such, with
-// the path).
+// Both files are first written whole beside their targets under side names
+// (platform/files/sidefile.h) and checked (size, the database's
+// integrity); only then do they replace the old files by renames, the
+// database first and the header last. On any failure the old plan is left
+// as it was and nothing new stays behind; side files of these targets that
+// a killed program left are removed first. Empty on success, else the
+// reason (a full disk said as such, with the path).
 QString ReplacePlanFiles(const QString &SourceDb, const QByteArray &Header, const QString &Base);
 
-// The files of a plan about to be replaced, kept under second names (hard
+// The files of a plan about to be replaced, kept under side names (hard
 // links, or copies where the file system has none) while the new plan is
-// made. Restore puts them back; otherwise the second names go with the
-// object.
+// made. Restore puts them back; otherwise the side names go with the
+// object. Side files of these files that a killed program left are removed
+// first.
 class KeptPlanFiles {
 public:
     // Keeps those of Files that exist. Reason() is empty when each could be
@@ -78,8 +81,9 @@ private:
 };
 
 // Writes a ZIP archive at zipPath holding the files under their own names,
-// replacing an older archive only when the new one is complete. Empty on
-// success, else the reason.
+// replacing an older archive only when the new one is complete (written
+// under a side name; those a killed backup left are removed first). Empty
+// on success, else the reason.
 QString WriteZipArchive(const QString &zipPath, const QStringList &files);
 
 // The folder a backup to removable media starts in: the system's

@@ -151,6 +151,10 @@ bool TMainForm::OpenPlan(const QString &Path)
     // the header writes of one would be lost under the other's.
     if ((headerExists || dbExists) && !planLock_.Take(Path))
         refusal = PlanOpenElsewhere(Path);
+    // What a program killed while it wrote this plan's files (a copy, a
+    // header) left beside them goes now.
+    if (refusal.isEmpty())
+        SettleKilledPlanWrites(Path, DbFile);
     if (refusal.isEmpty() && headerExists && dbExists) {
         try {
             header = ReadPlanHeaderFile(Path);

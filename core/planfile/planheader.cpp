@@ -10,15 +10,19 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
+#include "platform/files/sidefile.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/language.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -63,12 +67,6 @@ QString NotAHeader(const QString &path, const QString &reason)
 {
     return Text("Planfilen %1 är inget planhuvud och öppnas inte: %2",
                 "The plan file %1 is not a plan header and is not opened: %2")
-        .arg(path, reason);
-}
-
-QString WriteFailure(const QString &path, const QString &reason)
-{
-    return Text("Planfilen %1 kan inte skrivas: %2", "The plan file %1 cannot be written: %2")
         .arg(path, reason);
 }
 
@@ -316,13 +314,12 @@ void WritePlanHeaderFile(const QString &path, const GndType &gnd)
 {
     if (path.isEmpty())
         throw FileError(path, Text("Ingen plan är öppen.", "No plan is open."));
-    // The record goes to a temporary file beside the header, which then
-    // replaces it by a rename: a failure or a crash never leaves half a
-    // header behind.
-    QSaveFile file(path);
-    const QByteArray bytes = EncodePlanHeader(gnd);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(path, WriteFailure(path, file.errorString()));
+    // The record goes to a side file beside the header, which then replaces
+    // it by a rename: a failure or a crash never leaves half a header
+    // behind, and what a killed program left beside it is removed.
+    const QString error = WriteWholeFile(path, EncodePlanHeader(gnd));
+    if (!error.isEmpty())
+        throw FileError(path, error);
 }
 
 QString ComparisonUnitExact(std::int32_t days)
@@ -370,6 +367,28 @@ void WritePlanHeader()
 
 std::function<void()> BetweenCommitAndHeader;
 
+namespace {
+
+// What a database notes of the header written for its change: a number of
+// the side file's name and record, never 0 (the number of a plan that
+// notes none).
+std::int32_t HeaderMark(const QString &SideName, const QByteArray &Record)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(SideName.toUtf8());
+    hash.addData(Record);
+    std::int32_t mark = 0;
+    std::memcpy(&mark, hash.result().constData(), sizeof mark);
+    return mark == 0 ? 1 : mark;
+}
+
+QString SideNameOnly(const QString &Path)
+{
+    return Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
 void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Change)
 {
     const GndType before = Gnd;
@@ -380,21 +399,75 @@ void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Chan
     try {
         Transaction transaction(Conn);
         Change();
+        if (enclosed) {
+            transaction.commit();
+            return;
+        }
+        // The new header is written whole beside its file before the
+        // database commits, and the database notes which file that is (in
+        // its user version): a program killed between the commit and the
+        // rename leaves the header of the committed database beside the
+        // old one, and the next open puts it in place
+        // (SettleKilledPlanWrites). Killed before the commit, the database
+        // rolls back and that side file is removed.
+        SideFile header(PlanFile);
+        const QByteArray record = EncodePlanHeader(Gnd);
+        QString error = header.Create();
+        if (error.isEmpty())
+            error = header.Write(record.constData(), record.size());
+        if (error.isEmpty())
+            error = header.Finish(record.size());
+        if (!error.isEmpty())
+            throw FileError(PlanFile, error);
+        Conn.execute(QStringLiteral("PRAGMA user_version = %1")
+                         .arg(HeaderMark(SideNameOnly(header.Path()), record)));
         transaction.commit();
-        if (!enclosed) {
-            if (BetweenCommitAndHeader)
-                BetweenCommitAndHeader();
-            try {
-                WritePlanHeader();
-            } catch (...) {
-                copy->restore();
-                throw;
-            }
+        if (BetweenCommitAndHeader)
+            BetweenCommitAndHeader();
+        error = header.Replace();
+        if (!error.isEmpty()) {
+            copy->restore();
+            throw FileError(PlanFile, error);
         }
     } catch (...) {
         Gnd = before;
         throw;
     }
+}
+
+void SettleKilledPlanWrites(const QString &HeaderPath, const QString &DbPath)
+{
+    const QStringList headers = StaleSideFiles(HeaderPath);
+    bool settled = headers.isEmpty();
+    if (!settled && QFileInfo(DbPath).isFile()) {
+        // Opening the database rolls back a change that did not commit:
+        // the user version read is that of the last change committed.
+        try {
+            Connection conn;
+            conn.open(DbPath);
+            const std::int32_t noted = static_cast<std::int32_t>(
+                conn.queryValue(QStringLiteral("PRAGMA user_version")).toLongLong());
+            settled = true;
+            for (const QString &side : headers) {
+                QFile file(side);
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray record = file.read(kGndSize + 1);
+                file.close();
+                if (record.size() == kGndSize && HeaderMark(SideNameOnly(side), record) == noted) {
+                    ::rename(QFile::encodeName(side).constData(),
+                             QFile::encodeName(HeaderPath).constData());
+                    break;
+                }
+            }
+        } catch (const DbError &) {
+            // A database that cannot be read says which header is its own
+            // no more than whether one is: the side headers stay.
+        }
+    }
+    if (settled)
+        RemoveStaleSideFiles(HeaderPath);
+    RemoveStaleSideFiles(DbPath);
 }
 
 void InitGnd()

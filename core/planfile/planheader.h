@@ -376,13 +376,24 @@ bool IsOlderPlan(const GndType &g);
 void WritePlanHeader();
 
 // A change that writes both plan files, so that they never disagree:
-// Change runs inside a transaction of Conn; once that has committed, Gnd is
-// written to the header. When Change fails, the database is rolled back
-// and Gnd restored; when the header cannot be written, the database is put
-// back as it was before the change and Gnd restored. The error reaches the
-// caller either way. Inside an open transaction of Conn (part of a larger
-// change) it only runs Change: the larger change writes the header.
+// Change runs inside a transaction of Conn; Gnd is written whole to a side
+// file beside the header before the transaction commits (the database
+// notes that file in its user version), and replaces the header once the
+// transaction has committed. When Change fails or the header cannot be
+// written, the database is rolled back and Gnd restored; when the header
+// cannot be put in place after the commit, the database is put back as it
+// was before the change and Gnd restored. The error reaches the caller
+// either way. A program killed between the commit and the rename leaves
+// the new header beside the old one: the next open puts it in place
+// (SettleKilledPlanWrites). Inside an open transaction of Conn (part of a
+// larger change) it only runs Change: the larger change writes the header.
 void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Change);
+// Settles what a program killed while it wrote the plan's files left beside
+// them (platform/files/sidefile.h), before the plan is opened: a header
+// that a change wrote for its database, which committed, takes the
+// header's place (ChangeDatabaseAndHeader); every other side file that no
+// running program owns is removed.
+void SettleKilledPlanWrites(const QString &HeaderPath, const QString &DbPath);
 // Runs between the commit of such a change and the write of its header,
 // when set: tests take the state a kill there would leave. Unset in the
 // program.

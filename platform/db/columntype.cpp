@@ -2,11 +2,25 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace brumeo {
 
 bool IsIntegerType(FieldType t)
 {
     return t == FieldType::AutoInc || t == FieldType::SmallInt || t == FieldType::Integer;
+}
+
+IntegerRange IntegerRangeOf(FieldType t)
+{
+    switch (t) {
+    case FieldType::SmallInt:
+        return {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
+    case FieldType::Integer:
+        return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    default:
+        return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+    }
 }
 
 bool IsNumericType(FieldType t)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace brumeo {
 
 // The kinds of column and field the plan database uses.
@@ -18,6 +20,17 @@ enum class FieldType {
 };
 
 bool IsIntegerType(FieldType t);
+
+// The integers a column of an integer type holds: 16 bits for SmallInt, 32
+// for Integer (the widths the program reads them in), 64 for the counter.
+// A value beyond them is refused when it is set and when a plan holding it
+// is opened.
+struct IntegerRange {
+    std::int64_t low;
+    std::int64_t high;
+    bool Holds(std::int64_t value) const { return value >= low && value <= high; }
+};
+IntegerRange IntegerRangeOf(FieldType t);
 bool IsNumericType(FieldType t);
 bool IsTextType(FieldType t);
 

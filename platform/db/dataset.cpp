@@ -22,7 +22,9 @@ namespace brumeo {
 
 namespace detail {
 
-enum CellType : std::uint8_t { CellNull, CellInt, CellReal, CellText, CellBlob };
+// CellTextHead: the start of a longer memo (platform/db/memohead.h); the
+// size of the whole in bytes stands in the 8 bytes before its text.
+enum CellType : std::uint8_t { CellNull, CellInt, CellReal, CellText, CellBlob, CellTextHead };
 
 // The value of one cell; what it holds is told by the row's type byte.
 union CellValue {
@@ -81,6 +83,17 @@ struct Row {
         c.v.s.len = static_cast<std::uint32_t>(len);
         bytes.append(data, len);
     }
+    void setHead(Cell c, const char *data, std::size_t len, std::int64_t whole)
+    {
+        bytes.append(reinterpret_cast<const char *>(&whole), sizeof whole);
+        setText(c, data, len, CellTextHead);
+    }
+    std::int64_t wholeOfHead(const Cell &c) const
+    {
+        std::int64_t whole = 0;
+        std::memcpy(&whole, bytes.data() + c.v.s.off - sizeof whole, sizeof whole);
+        return whole;
+    }
     // A copy without the bytes left over by edits.
     RowPtr compacted() const
     {
@@ -95,6 +108,12 @@ struct Row {
                 CellValue &v = r->vals[i];
                 const std::uint32_t off = static_cast<std::uint32_t>(r->bytes.size());
                 r->bytes.append(bytes.data() + v.s.off, v.s.len);
+                v.s.off = off;
+            } else if (r->types[i] == CellTextHead) {
+                CellValue &v = r->vals[i];
+                const std::size_t prefix = sizeof(std::int64_t);
+                const std::uint32_t off = static_cast<std::uint32_t>(r->bytes.size() + prefix);
+                r->bytes.append(bytes.data() + v.s.off - prefix, prefix + v.s.len);
                 v.s.off = off;
             }
         }
@@ -645,6 +664,7 @@ detail::StoredValue Dataset::storedValue(const Row &row, const Field &field) con
     case detail::CellReal:
         return detail::StoredReal(c.v.d, field.type_);
     case detail::CellText:
+    case detail::CellTextHead:
         return detail::StoredText(row.text(c), field.type_);
     default:
         out.kind = StoredValue::Other;
@@ -708,6 +728,16 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
             if (!ok)
                 badValue("ett heltal", "an integer");
         }
+        // A plan holding an integer beyond its column is refused when it is
+        // opened: such a value is never stored.
+        if (const IntegerRange range = IntegerRangeOf(field.type_); !range.Holds(n))
+            throw DbError(
+                TextInLanguage("Värdet %1 i fältet %2 ryms inte i kolumnen (%3..%4)",
+                               "The value %1 in field %2 does not fit the column (%3..%4)")
+                    .arg(n)
+                    .arg(field.name_)
+                    .arg(range.low)
+                    .arg(range.high));
         c.type = detail::CellInt;
         c.v.i = n;
         break;
@@ -812,6 +842,16 @@ QVariant Dataset::oldFieldValue(const Field &field) const
     return cellValue(*row, field);
 }
 
+std::int64_t Dataset::wholeTextBytes(const Field &field) const
+{
+    const Row *row = activeRow();
+    if (!row || field.kind_ != FieldKind::Data || field.column_ < 0
+        || field.column_ >= static_cast<int>(row->size()))
+        return -1;
+    const Cell c = row->cell(static_cast<std::size_t>(field.column_));
+    return c.type == detail::CellTextHead ? row->wholeOfHead(c) : -1;
+}
+
 void Dataset::setFieldValue(Field &field, const QVariant &value)
 {
     if (field.index_ < 0)
@@ -831,6 +871,13 @@ void Dataset::setFieldValue(Field &field, const QVariant &value)
                           .arg(Name.isEmpty() ? QString() : QStringLiteral(" ") + Name));
     Row &row = *editBuf_;
     const auto col = static_cast<std::size_t>(field.column_);
+    if (row.types[col] == detail::CellTextHead)
+        throw DbError(TextInLanguage("Texten i fältet %1 är %2 byte lång; bara dess början har "
+                                     "lästs och den kan inte ändras här.",
+                                     "The text in field %1 is %2 bytes long; only its start has "
+                                     "been read and it cannot be changed here.")
+                          .arg(field.name_)
+                          .arg(row.wholeOfHead(row.cell(col))));
     const std::uint8_t savedType = row.types[col];
     const detail::CellValue savedValue = row.vals[col];
     setCellValue(row, field, value);
@@ -1126,6 +1173,12 @@ void Dataset::loadRow(Statement &stmt, Row &row)
             c.v.d = sqlite3_value_double(value);
             break;
         case SQLITE_TEXT:
+            if (!headColumns_.empty() && headColumns_[static_cast<std::size_t>(i)]) {
+                // The kind of a long text, its start read after the row.
+                c.type = detail::CellTextHead;
+                c.v.i = 0;
+                break;
+            }
             sqlite3_value_text(value);
             c.type = detail::CellText;
             c.v.s.len = static_cast<std::uint32_t>(sqlite3_value_bytes(value));
@@ -1158,16 +1211,62 @@ void Dataset::loadRow(Statement &stmt, Row &row)
     }
     if (recnumColumn_ >= 0)
         row.recnum = row.vals[static_cast<std::size_t>(recnumColumn_)].i;
+    if (!headReaders_.empty())
+        readMemoHeads(row);
+}
+
+void Dataset::readMemoHeads(Row &row)
+{
+    std::string head;
+    for (auto &[column, reader] : headReaders_) {
+        Cell c = row.cell(static_cast<std::size_t>(column));
+        if (c.type != detail::CellTextHead)
+            continue;
+        std::int64_t whole = 0;
+        reader.Read(row.recnum, head, whole);
+        if (static_cast<std::int64_t>(head.size()) == whole)
+            row.setText(c, head.data(), head.size(), detail::CellText);
+        else
+            row.setHead(c, head.data(), head.size(), whole);
+    }
 }
 
 void Dataset::loadRows()
 {
     if (!conn_)
         throw DbError(QStringLiteral("No database connection"), sql_);
-    Statement stmt = conn_->prepare(sql_);
+    // Memo columns of the table are read by their start (memohead.h).
+    const detail::MemoHeadPlan heads = detail::PlanMemoHeads(*conn_, sql_, TableName());
+    Statement stmt = conn_->prepare(heads.sql.isEmpty() ? sql_ : heads.sql);
     stmt.bind(params_);
     bool first = stmt.step();
     bindFields(stmt);
+    headColumns_.clear();
+    headReaders_.clear();
+    if (!heads.sql.isEmpty() && recnumColumn_ >= 0) {
+        headColumns_.assign(static_cast<std::size_t>(dataColumns_), 0);
+        for (std::size_t k = 0; k < heads.columns.size(); ++k) {
+            const int i = heads.columns[k];
+            const auto at = static_cast<std::size_t>(i);
+            Field *f = fields_[at];
+            f->type_ = FieldType::Memo;
+            f->size_ = 0;
+            inTable_[at] = true;
+            originNames_[at] = heads.names[k];
+            headColumns_[at] = 1;
+            headReaders_.emplace_back(i, detail::MemoHeadReader(conn_->handle(), heads.database,
+                                                                heads.table, heads.names[k]));
+        }
+    }
+    // The readers hold the table open only while the rows load.
+    struct HeadsDone {
+        Dataset &ds;
+        ~HeadsDone()
+        {
+            ds.headColumns_.clear();
+            ds.headReaders_.clear();
+        }
+    } headsDone{*this};
     // A query read again mostly has as many rows as before.
     std::vector<detail::RowPtr> rows;
     rows.reserve(rows_.size());
@@ -1192,6 +1291,7 @@ void Dataset::loadRows()
                 f->type_ = FieldType::Float;
                 break;
             case detail::CellText:
+            case detail::CellTextHead:
                 f->type_ = FieldType::Memo;
                 break;
             default:
@@ -2143,6 +2243,9 @@ void Dataset::bindCell(Statement &stmt, int index, const Row &row, int column) c
         stmt.bindValue(index, QVariant(QByteArray(row.bytes.data() + c.v.s.off,
                                                   static_cast<qsizetype>(c.v.s.len))));
         break;
+    case detail::CellTextHead:
+        // Only the start was read: storing it would cut the text.
+        throw DbError(QStringLiteral("The start of a long text is never stored"), stmt.sql());
     }
 }
 

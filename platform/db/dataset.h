@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
+#include "platform/db/memohead.h"
 #include "platform/db/storedvalue.h"
 #include "platform/db/transaction.h"
 
@@ -339,6 +340,8 @@ private:
     QVariant fieldValue(const Field &field) const;
     QVariant oldFieldValue(const Field &field) const;
     void setFieldValue(Field &field, const QVariant &value);
+    std::int64_t wholeTextBytes(const Field &field) const;
+    void readMemoHeads(detail::Row &row);
     void notifySources(void (DataSource::*notify)());
     void fireDataSetChanged();
     void fireScrolled();
@@ -356,6 +359,10 @@ private:
     std::vector<bool> inTable_;           // per result column: a column of tableName_
     std::vector<QString> originNames_;    // per result column: its name in tableName_
     std::vector<sqlite3_value *> values_; // scratch of loadRow
+    // Memo columns read by their start (platform/db/memohead.h) while the
+    // rows load: per result column 1 when it is one, and their readers.
+    std::vector<std::uint8_t> headColumns_;
+    std::vector<std::pair<int, detail::MemoHeadReader>> headReaders_;
 
     DatasetState state_ = DatasetState::Inactive;
     std::vector<std::unique_ptr<Field>> ownedFields_; // never shrinks

@@ -1,5 +1,6 @@
 #include "platform/db/dberror.h"
 
+#include "platform/files/writefailure.h"
 #include "platform/text/language.h"
 
 #include <QRegularExpression>
@@ -80,9 +81,8 @@ QString UserText(int code, const QString &text, const QString &sql, const QStrin
                     "The plan is locked by another program%1.")
             .arg(place);
     case SQLITE_FULL:
-        return Text("Disken är full: planen%1 kan inte skrivas.",
-                    "The disk is full: the plan%1 cannot be written.")
-            .arg(plan);
+        // The same text as a full disk under any other file of the program.
+        return DiskFullText(file.isEmpty() ? Text("planen", "the plan") : file);
     case SQLITE_READONLY:
     case SQLITE_PERM:
         return Text("Planen%1 får inte skrivas.", "The plan%1 may not be written.").arg(plan);

@@ -37,9 +37,18 @@ QString EntryProblem(const Field &field, const QString &text, const QString &cap
     case FieldType::SmallInt:
     case FieldType::Integer: {
         std::int64_t n = 0;
-        if (t.isEmpty() || TryStrToInt64(t, n))
+        if (t.isEmpty())
             return {};
-        return TextInLanguage("%1 måste vara ett heltal", "%1 must be a whole number").arg(caption);
+        if (!TryStrToInt64(t, n))
+            return TextInLanguage("%1 måste vara ett heltal", "%1 must be a whole number")
+                .arg(caption);
+        if (const IntegerRange range = IntegerRangeOf(field.DataType()); !range.Holds(n))
+            return TextInLanguage("%1 måste vara ett heltal från %2 till %3",
+                                  "%1 must be a whole number from %2 to %3")
+                .arg(caption)
+                .arg(range.low)
+                .arg(range.high);
+        return {};
     }
     case FieldType::Float: {
         double d = 0;

@@ -58,6 +58,11 @@ QString Field::AsString() const
     return VariantAsString(Value());
 }
 
+std::int64_t Field::WholeTextBytes() const
+{
+    return dataset_->wholeTextBytes(*this);
+}
+
 std::int64_t Field::AsLargeInt() const
 {
     const detail::StoredValue s = dataset_->storedFieldValue(*this);

@@ -54,6 +54,12 @@ public:
     void Clear();
     // The value the current record had before editing began.
     QVariant OldValue() const;
+    // For a memo of which the dataset read only the start (kMemoHeadLength
+    // characters, platform/db/memohead.h): the size of the whole stored text
+    // in bytes. -1 when the value was read whole. Such a value reads as its
+    // start and refuses every write (DbError): storing the start would cut
+    // the rest off.
+    std::int64_t WholeTextBytes() const;
 
     // Text shown in a control: OnGetText when set, else the value formatted
     // with DisplayFormat. Text() is the editing text (OnGetText with

@@ -157,7 +157,7 @@ DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
     link_.OnDataChange = [this] { load(); };
-    link_.OnEditingChange = [this] { setReadOnly(!link_.CanModify()); };
+    link_.OnEditingChange = [this] { setReadOnly(cut_ || !link_.CanModify()); };
     link_.OnUpdateData = [this] {
         if (Field *field = link_.GetField())
             field->SetAsString(toPlainText());
@@ -179,23 +179,31 @@ void DbMemo::load()
     // A text far longer than any note a grower writes (from a plan made
     // elsewhere) would take the memory of its layout: its start is shown
     // with a note, and it cannot be edited here (storing the start would
-    // cut the rest off).
+    // cut the rest off). A dataset reads only the start of such a text and
+    // tells the size of the whole.
+    const std::int64_t whole = field ? field->WholeTextBytes() : -1;
     const qsizetype length = text.size();
-    const bool cut = length > kLongestShownMemo;
-    if (cut) {
-        qsizetype shown = kLongestShownMemo;
-        if (text.at(shown - 1).isHighSurrogate())
+    cut_ = whole >= 0 || length > kLongestShownMemo;
+    if (cut_) {
+        qsizetype shown = std::min(length, kLongestShownMemo);
+        if (shown > 0 && text.at(shown - 1).isHighSurrogate())
             --shown;
         text.truncate(shown);
         text += QStringLiteral("\n\n")
-                + TextInLanguage("[Texten är %1 tecken lång; bara början visas och den kan inte "
-                                 "ändras här.]",
-                                 "[The text is %1 characters long; only its start is shown and "
-                                 "it cannot be changed here.]")
-                      .arg(length);
+                + (whole >= 0
+                       ? TextInLanguage("[Texten är %1 byte lång; bara början visas och den kan "
+                                        "inte ändras här.]",
+                                        "[The text is %1 bytes long; only its start is shown and "
+                                        "it cannot be changed here.]")
+                             .arg(whole)
+                       : TextInLanguage("[Texten är %1 tecken lång; bara början visas och den "
+                                        "kan inte ändras här.]",
+                                        "[The text is %1 characters long; only its start is "
+                                        "shown and it cannot be changed here.]")
+                             .arg(length));
     }
     setPlainText(text);
-    setReadOnly(cut || !link_.CanModify());
+    setReadOnly(cut_ || !link_.CanModify());
     link_.Modified = false;
     loading_ = false;
 }

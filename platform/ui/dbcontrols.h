@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/memohead.h"
 #include "platform/ui/fielddatalink.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/validateonexit.h"
@@ -51,11 +52,12 @@ private:
 };
 
 // The most characters a memo shows of its field: far above any note a
-// grower writes.
-inline constexpr qsizetype kLongestShownMemo = 1 << 16;
+// grower writes, and what a dataset reads of a longer one.
+inline constexpr qsizetype kLongestShownMemo = kMemoHeadLength;
 
-// Multi-line text (memo fields). A longer text is shown by its first
-// kLongestShownMemo characters and a note, and is read-only.
+// Multi-line text (memo fields). A longer text (or one of which the
+// dataset read only the start) is shown by its first kLongestShownMemo
+// characters and a note, and is read-only.
 class DbMemo : public QPlainTextEdit, public ControlEvents {
     Q_OBJECT
 public:
@@ -75,6 +77,7 @@ private:
 
     FieldDataLink link_;
     bool loading_ = false;
+    bool cut_ = false; // only the start of the text is shown
 };
 
 // Check box on a Boolean field; a click writes the field at once.

@@ -7,6 +7,7 @@
 #include "devplan/data/devdatamodule.h"
 #include "platform/db/connection.h"
 #include "platform/db/silentabort.h"
+#include "platform/files/sidefile.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/aboutform.h"
 #include "shell/calcheadingsform.h"
@@ -17,9 +18,11 @@
 #include "shell/startup.h"
 #include "shell/systform.h"
 #include "shell/workstepform.h"
+#include "tests/shell/killedrun.h"
 #include "tests/shell/shellfixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -466,24 +469,26 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
         {"NoArbMom", "DROP TABLE ArbMom"},
         {"NoName", "ALTER TABLE Hus DROP COLUMN Namn"},
         {"Trigger", "CREATE TRIGGER Wipe AFTER UPDATE ON LikvBud BEGIN DELETE FROM Pris; END"},
-        {"View", "CREATE VIEW Extra AS SELECT * FROM Hus"}};
+        {"View", "CREATE VIEW Extra AS SELECT * FROM Hus"},
+        {"HusView", "DROP TABLE HusGHus; DROP TABLE Hus; CREATE VIEW Hus AS SELECT 1 AS Nr"}};
     for (const auto &[name, sql] : damaged) {
         const QString base = File(QString::fromLatin1(name));
         QFile::copy(File(QStringLiteral("Good.teu")), base + QStringLiteral(".teu"));
         QFile::copy(File(QStringLiteral("Good.mdb")), base + QStringLiteral(".mdb"));
         Connection conn;
         conn.open(base + QStringLiteral(".mdb"));
-        conn.execute(QString::fromLatin1(sql));
+        conn.executeScript(QString::fromLatin1(sql));
     }
     const std::map<QString, QString> alsoNamed = {
         {QStringLiteral("NoArbMom"), QStringLiteral("ArbMom")},
         {QStringLiteral("NoName"), QStringLiteral("Hus.Namn")},
         {QStringLiteral("Ff"), QStringLiteral("Version")},
         {QStringLiteral("Trigger"), QStringLiteral("triggern Wipe")},
-        {QStringLiteral("View"), QStringLiteral("vyn Extra")}};
+        {QStringLiteral("View"), QStringLiteral("vyn Extra")},
+        {QStringLiteral("HusView"), QStringLiteral("där tabellen Hus ska stå finns en vy")}};
 
     for (const char *name : {"Short", "Text", "Empty", "Ff", "Long", "NoArbMom", "NoName",
-                             "Trigger", "View"}) {
+                             "Trigger", "View", "HusView"}) {
         const QString header = File(QString::fromLatin1(name) + QStringLiteral(".teu"));
         const QString db = File(QString::fromLatin1(name) + QStringLiteral(".mdb"));
         const QByteArray headerBefore = FileBytes(header);
@@ -511,6 +516,110 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
     // The program stays usable: the good plan still opens.
     AnswerFileDialogs({File(QStringLiteral("Good.teu"))});
     MainForm->FileOpen();
+    EXPECT_TRUE(PlanMenusUsable());
+}
+
+// A value the program cannot use (not a finite number, of another kind
+// than its column's, an integer beyond its column) refuses the plan with a
+// message naming table, column and value, in both languages, and the plan
+// stays as it was.
+TEST_F(PlanLifeTest, StoredValuesTheProgramCannotUseRefuseThePlanUnchanged)
+{
+    NewPlan(File(QStringLiteral("Good.teu")));
+    MastData->ADOConn.executeScript(QStringLiteral(
+        "INSERT INTO Hus (Nr, ID, Namn, YtaN, YtaB) VALUES (1, 'A', 'Norra', 100, 110);"
+        "INSERT INTO Klt (HGrupp, IDK, Namn) VALUES ('0', 'ROS', 'Rosor');"
+        "INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, Antal, Utfall)"
+        " VALUES (1, '0', 'ROS', '1101-1110', 1, '2011-001', 1000, 90);"));
+    MainForm->CloseDBMenuChoiceClick();
+    const struct Case {
+        const char *name;
+        const char *sql;
+        const char *message;
+    } cases[] = {
+        {"Inf", "UPDATE Hus SET YtaN = 9e999",
+         "värdet inf i kolumnen YtaN i tabellen Hus är inte ett ändligt tal."},
+        {"MinusInf", "UPDATE Hus SET YtaB = -9e999",
+         "värdet -inf i kolumnen YtaB i tabellen Hus är inte ett ändligt tal."},
+        {"NaNText", "UPDATE Omg SET Utfall = 'NaN'",
+         "värdet 'NaN' i kolumnen Utfall i tabellen Omg är inte ett ändligt tal."},
+        {"Text", "UPDATE Omg SET Antal = 'abc'",
+         "värdet 'abc' i kolumnen Antal i tabellen Omg är inte ett tal."},
+        {"BlobNumber", "UPDATE Omg SET Utfall = x'00ff'",
+         "värdet x'00FF' i kolumnen Utfall i tabellen Omg är inte ett tal."},
+        {"BlobText", "UPDATE Klt SET Namn = x'41'",
+         "värdet x'41' i kolumnen Namn i tabellen Klt är inte en text."},
+        {"Wide", "UPDATE Omg SET OmgNr = 99999999999999",
+         "värdet 99999999999999 i kolumnen OmgNr i tabellen Omg ryms inte i kolumnen "
+         "(-2147483648..2147483647)."},
+        {"Small", "UPDATE Hus SET Nr = 40000",
+         "värdet 40000 i kolumnen Nr i tabellen Hus ryms inte i kolumnen (-32768..32767)."},
+        {"Fraction", "UPDATE Omg SET OmgNr = 2.5",
+         "värdet 2.5 i kolumnen OmgNr i tabellen Omg är inte ett heltal."},
+        {"Truth", "UPDATE Klt SET Vald = 'kanske'",
+         "värdet 'kanske' i kolumnen Vald i tabellen Klt är inte sant eller falskt."},
+        // A text column declared without a type keeps an integer as such.
+        {"IntegerText",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql,"
+         " 'TmSStart VARCHAR(8) COLLATE NOCASE', 'TmSStart') WHERE name = 'Omg'",
+         "värdet 201101 i kolumnen TmSStart i tabellen Omg är inte en text."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base = File(QString::fromLatin1(c.name));
+        QFile::copy(File(QStringLiteral("Good.teu")), base + QStringLiteral(".teu"));
+        QFile::copy(File(QStringLiteral("Good.mdb")), base + QStringLiteral(".mdb"));
+        {
+            Connection conn;
+            conn.open(base + QStringLiteral(".mdb"));
+            conn.executeScript(QString::fromLatin1(c.sql));
+        }
+        if (QLatin1String(c.name) == QLatin1String("IntegerText")) {
+            Connection conn;
+            conn.open(base + QStringLiteral(".mdb"));
+            conn.execute(QStringLiteral("UPDATE Omg SET TmSStart = 201101"));
+        }
+        const QByteArray headerBefore = FileBytes(base + QStringLiteral(".teu"));
+        const QByteArray dbBefore = FileBytes(base + QStringLiteral(".mdb"));
+        for (const bool english : {false, true}) {
+            GlobSettings.EngelskText = english;
+            messages_->Clear();
+            AnswerFileDialogs({base + QStringLiteral(".teu")});
+            MainForm->FileOpen();
+            EXPECT_FALSE(MastData->ADOConn.isOpen());
+            EXPECT_FALSE(PlanMenusUsable());
+            ASSERT_EQ(messages_->Count(), 1);
+            const QString text = messages_->Last().text;
+            if (english)
+                EXPECT_TRUE(text.startsWith(QStringLiteral("The plan database ") + base
+                                            + QStringLiteral(".mdb is not opened: the value ")))
+                    << text.toStdString();
+            else
+                EXPECT_EQ(text, QStringLiteral("Plandatabasen ") + base
+                                    + QStringLiteral(".mdb öppnas inte: ")
+                                    + QString::fromUtf8(c.message));
+            EXPECT_EQ(FileBytes(base + QStringLiteral(".teu")), headerBefore);
+            EXPECT_EQ(FileBytes(base + QStringLiteral(".mdb")), dbBefore);
+        }
+        GlobSettings.EngelskText = false;
+    }
+
+    // The values the program writes itself open as before: a number as a
+    // text with a decimal comma, a truth value as a word, Null anywhere.
+    const QString base = File(QStringLiteral("Usable"));
+    QFile::copy(File(QStringLiteral("Good.teu")), base + QStringLiteral(".teu"));
+    QFile::copy(File(QStringLiteral("Good.mdb")), base + QStringLiteral(".mdb"));
+    {
+        Connection conn;
+        conn.open(base + QStringLiteral(".mdb"));
+        conn.executeScript(QStringLiteral("UPDATE Omg SET Antal = '1,5', OmgNr = NULL;"
+                                          "UPDATE Klt SET Vald = 'True', MGKod = NULL;"));
+    }
+    messages_->Clear();
+    AnswerFileDialogs({base + QStringLiteral(".teu")});
+    MainForm->FileOpen();
+    EXPECT_EQ(messages_->Count(), 0)
+        << (messages_->Count() ? messages_->Last().text.toStdString() : "");
     EXPECT_TRUE(PlanMenusUsable());
 }
 
@@ -841,6 +950,82 @@ TEST_F(PlanLifeTest, SaveACopyLeavesTheOpenPlanAndTheRecentListAlone)
     MainForm->FileSaveAs();
     EXPECT_EQ(messages_->Count(), 1);
     EXPECT_EQ(FileBytes(DbFile), before);
+}
+
+// A copy killed on the way leaves its part-written database beside the
+// plan it was to replace, under a side name; the next open of that plan,
+// or the next copy onto it, removes it. Files that only look like it, or
+// lie in another folder, stay.
+TEST_F(PlanLifeTest, WhatAKilledCopyLeftIsRemovedByTheNextOpenOrCopy)
+{
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});
+    MainForm->FileSaveAs();
+    MainForm->CloseDBMenuChoiceClick();
+    const QByteArray copied = FileBytes(File(QStringLiteral("Kopia.mdb")));
+    // The copy's source is a database of a gigabyte with nothing in it (a
+    // file with a hole): the copy is killed once it has written a
+    // megabyte.
+    const TempDir source;
+    ASSERT_TRUE(
+        QFile::copy(File(QStringLiteral("Ros.teu")), source.file(QStringLiteral("Ros.teu"))));
+    {
+        QFile hole(source.file(QStringLiteral("Ros.mdb")));
+        ASSERT_TRUE(hole.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(hole.resize(qint64(1) << 30));
+    }
+    const auto killedCopy = [&]() -> QString {
+        KilledRunChild child({QStringLiteral("copy"), source.file(QStringLiteral("Ros.teu")),
+                              File(QStringLiteral("Kopia"))},
+                             source.file(QStringLiteral("child.log")));
+        EXPECT_EQ(child.Next(), 'S');
+        QElapsedTimer waited;
+        waited.start();
+        QString left;
+        while (left.isEmpty() && waited.elapsed() < 20000) {
+            for (const QString &name : QDir(Dir()).entryList(QDir::Files))
+                if (IsSideNameOf(name, QStringLiteral("Kopia.mdb"))
+                    && QFileInfo(File(name)).size() >= (1 << 20))
+                    left = name;
+        }
+        child.Kill();
+        return left;
+    };
+    const QString left = killedCopy();
+    ASSERT_FALSE(left.isEmpty());
+    EXPECT_EQ(FileBytes(File(QStringLiteral("Kopia.mdb"))), copied);
+    const TempDir other;
+    const QStringList lookalikes = {QStringLiteral("Kopia.mdb.a1B2c3"),
+                                    QStringLiteral("Kopia.mdb.brumeo-kopia"),
+                                    QStringLiteral("Kopia.teux.brumeo-1-1.h~")};
+    for (const QString &name : lookalikes)
+        ASSERT_TRUE(QFile::copy(File(left), File(name)));
+    ASSERT_TRUE(QFile::copy(File(left), other.file(left)));
+    // The files of the folder but the lock of the plan open.
+    const auto beside = [&] {
+        QStringList names = FolderNames(Dir());
+        names.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".lock")); });
+        return names.join(u' ').toStdString();
+    };
+    const std::string names = beside();
+
+    AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});
+    MainForm->FileOpen();
+    EXPECT_TRUE(PlanMenusUsable());
+    const std::string expected = QString::fromStdString(names).remove(left + u' ').toStdString();
+    EXPECT_EQ(beside(), expected);
+    EXPECT_TRUE(QFileInfo::exists(other.file(left)));
+
+    // Killed again; the next copy onto the plan takes its place.
+    MainForm->CloseDBMenuChoiceClick();
+    const QString again = killedCopy();
+    ASSERT_FALSE(again.isEmpty());
+    AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
+    MainForm->FileOpen();
+    AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});
+    MainForm->FileSaveAs();
+    EXPECT_EQ(beside(), expected);
+    EXPECT_EQ(FileBytes(File(QStringLiteral("Kopia.mdb"))), FileBytes(DbFile));
 }
 
 // A copy is taken of the database file: an edit not yet posted is asked

@@ -103,12 +103,4 @@ void CopyInstallation(const QString &from, const QString &to)
     }
 }
 
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 } // namespace brumeo::test

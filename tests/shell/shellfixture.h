@@ -53,7 +53,4 @@ private:
 // program folder.
 void CopyInstallation(const QString &from, const QString &to);
 
-// The bytes of a file (empty when it cannot be read).
-QByteArray FileBytes(const QString &path);
-
 } // namespace brumeo::test

@@ -1,5 +1,7 @@
 #include "tests/support/tempdir.h"
 
+#include <QFile>
+
 #include <stdexcept>
 
 namespace brumeo::test {
@@ -13,6 +15,21 @@ TempDir::TempDir()
 QString sourceDataDir()
 {
     return QStringLiteral(BRUMEO_SOURCE_DIR "/data");
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool PutFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(bytes) == bytes.size();
 }
 
 } // namespace brumeo::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,5 +20,10 @@ private:
 
 // Folder of the installation data in the source tree (data/).
 QString sourceDataDir();
+
+// The bytes of a file (empty when it cannot be read).
+QByteArray FileBytes(const QString &path);
+// Makes the file hold the bytes; false when it cannot be written.
+bool PutFileBytes(const QString &path, const QByteArray &bytes);
 
 } // namespace brumeo::test

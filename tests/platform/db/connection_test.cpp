@@ -63,6 +63,9 @@ TEST_F(ConnectionTest, DatabaseFailuresAreToldShortlyInTheProgramLanguage)
         {"locked by another program", "UPDATE Hus SET Namn = 'x'",
          "Planen är låst av ett annat program (tabellen Hus).",
          "The plan is locked by another program (table Hus)."},
+        // The words of a full disk under every file of the program.
+        {"full", "INSERT INTO Hus(Nr, Kommentar) VALUES (2, printf('%.*c', 100000, 'x'))",
+         "Disken är full: <plan> kan inte skrivas.", "The disk is full: <plan> cannot be written."},
     };
     for (const bool english : {false, true}) {
         static bool inEnglish;
@@ -73,11 +76,15 @@ TEST_F(ConnectionTest, DatabaseFailuresAreToldShortlyInTheProgramLanguage)
             const bool locking = QByteArray(c.name).startsWith("locked");
             if (locking)
                 other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+            if (QByteArray(c.name) == "full")
+                conn.execute(QStringLiteral("PRAGMA max_page_count = %1")
+                                 .arg(conn.queryValue(QStringLiteral("PRAGMA page_count")).toInt()));
             try {
                 conn.execute(QString::fromLatin1(c.sql));
                 ADD_FAILURE() << "accepted";
             } catch (const DbError &e) {
-                EXPECT_EQ(e.message(), QString::fromUtf8(english ? c.english : c.swedish));
+                EXPECT_EQ(e.message(), QString::fromUtf8(english ? c.english : c.swedish)
+                                           .replace(QStringLiteral("<plan>"), conn.fileName()));
                 EXPECT_EQ(QString::fromStdString(e.what()), e.message());
                 EXPECT_EQ(e.sql(), QString::fromLatin1(c.sql));
                 EXPECT_TRUE(e.logText().contains(e.sql()));

@@ -118,23 +118,39 @@ TEST_F(DatasetTest, TypedFieldsAndNulls)
     area.OnGetText = nullptr;
 
     // An entry the field cannot take is refused under the field's label,
-    // never cut.
+    // never cut, and so is an integer beyond its column, typed or set (a
+    // plan holding one is not opened again).
     houses.Edit();
     area.DisplayLabel = QStringLiteral("Nettoyta");
-    const std::pair<Field *, const char *> refused[] = {
-        {&area, "Nettoyta måste vara ett tal"},
-        {&name, "Namn får vara högst 8 tecken lång"},
+    Field &nr = houses.FieldByName(QStringLiteral("Nr"));
+    const struct {
+        Field *field;
+        const char *text;
+        const char *message;
+    } refused[] = {
+        {&area, "Växthus 12", "Nettoyta måste vara ett tal"},
+        {&name, "Växthus 12", "Namn får vara högst 8 tecken lång"},
+        {&nr, "40000", "Nr måste vara ett heltal från -32768 till 32767"},
     };
     const QString nameBefore = name.AsString();
-    for (const auto &[field, message] : refused) {
+    const int nrBefore = nr.AsInteger();
+    for (const auto &[field, text, message] : refused) {
         try {
-            field->SetText(QStringLiteral("Växthus 12"));
+            field->SetText(QString::fromUtf8(text));
             ADD_FAILURE() << message;
         } catch (const DbError &e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(message));
         }
     }
+    try {
+        nr.SetAsLargeInt(40000);
+        ADD_FAILURE() << "40000 set";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Värdet 40000 i fältet Nr ryms inte i kolumnen "
+                                              "(-32768..32767)"));
+    }
     EXPECT_EQ(name.AsString(), nameBefore);
+    EXPECT_EQ(nr.AsInteger(), nrBefore);
     area.SetText(QString());
     EXPECT_TRUE(area.IsNull());
     houses.Cancel();

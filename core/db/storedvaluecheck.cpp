@@ -1,0 +1,237 @@
+#include "core/db/storedvaluecheck.h"
+
+#include "core/db/planschema.h"
+#include "platform/db/columntype.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/memohead.h"
+#include "platform/db/sqlidentifier.h"
+#include "platform/db/storedvalue.h"
+#include "platform/text/language.h"
+#include "platform/text/textexcerpt.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace brumeo {
+
+namespace {
+
+struct CheckedColumn {
+    QString name;
+    FieldType type;
+};
+
+// What the database leaves out: a value of the column's own kind (and
+// range). Only the rows with another value are returned. The conditions
+// compare the stored value as it stands ("+c" takes no affinity from the
+// column, whatever its declaration in this file), in the database's order
+// of kinds: Null, numbers, texts, blobs. They are comparisons that read
+// each value once where they can, not calls of functions: on a plan at
+// the limits this statement reads some seven million values.
+QString Suspect(const CheckedColumn &Column)
+{
+    const QString c = QStringLiteral("+") + QuotedIdentifier(Column.name);
+    switch (Column.type) {
+    case FieldType::Float:
+        // A text, a blob and an infinity lie beyond the largest finite
+        // number; NaN cannot be stored as a number (the database keeps it
+        // as Null).
+        return QStringLiteral("NOT (%1 BETWEEN -1.7976931348623157e308 AND 1.7976931348623157e308)")
+            .arg(c);
+    case FieldType::SmallInt:
+    case FieldType::Integer: {
+        const IntegerRange range = IntegerRangeOf(Column.type);
+        return QStringLiteral("(NOT (%1 BETWEEN %2 AND %3) OR %1 <> CAST(%1 AS INTEGER))")
+            .arg(c)
+            .arg(range.low)
+            .arg(range.high);
+    }
+    case FieldType::AutoInc:
+    case FieldType::Boolean:
+        return QStringLiteral("%1 <> CAST(%1 AS INTEGER)").arg(c);
+    case FieldType::Memo:
+        // The kind alone: the database reads no byte of a long memo for it
+        // (a comparison would read it whole).
+        return QStringLiteral("typeof(%1) NOT IN ('text','null')").arg(QuotedIdentifier(Column.name));
+    default:
+        // Every text lies between the empty text and the empty blob (an
+        // empty blob, the one blob let through, reads as an empty text).
+        return QStringLiteral("NOT (%1 BETWEEN '' AND x'')").arg(c);
+    }
+}
+
+class Names : public ValueNames {
+public:
+    Names(const QString &Table, const QString &Column) : table_(Table), column_(Column) {}
+    QString Column() const override { return column_; }
+    QString Table() const override { return table_; }
+
+private:
+    QString table_;
+    QString column_;
+};
+
+// A value as a message shows it: a text quoted by its start, a blob by
+// its first bytes.
+QString Shown(sqlite3_stmt *Stmt, int Index)
+{
+    switch (sqlite3_column_type(Stmt, Index)) {
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(Stmt, Index));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_column_double(Stmt, Index), 'g', 17);
+    case SQLITE_BLOB: {
+        const QByteArray bytes(static_cast<const char *>(sqlite3_column_blob(Stmt, Index)),
+                               std::min(sqlite3_column_bytes(Stmt, Index), 16));
+        return QStringLiteral("x'%1%2'").arg(
+            QString::fromLatin1(bytes.toHex().toUpper()),
+            sqlite3_column_bytes(Stmt, Index) > 16 ? QStringLiteral("...") : QString());
+    }
+    default: {
+        // Its start only: the excerpt shows no more.
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(Stmt, Index));
+        const std::size_t start = detail::Utf8HeadBytes(
+            text, static_cast<std::size_t>(sqlite3_column_bytes(Stmt, Index)), 100);
+        return QStringLiteral("'%1'").arg(
+            TextExcerpt(QString::fromUtf8(text, static_cast<qsizetype>(start))));
+    }
+    }
+}
+
+QString NotOfKind(const QString &Value, const Names &Where, const char *Swedish,
+                  const char *English)
+{
+    return TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 är inte %4",
+                          "The value %1 in column %2 of table %3 is not %4")
+        .arg(Value, Where.Column(), Where.Table(), TextInLanguage(Swedish, English));
+}
+
+QString OutOfRange(const QString &Value, const Names &Where, IntegerRange Limits)
+{
+    return TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 ryms inte i kolumnen (%4..%5)",
+                          "The value %1 in column %2 of table %3 does not fit the column (%4..%5)")
+        .arg(Value, Where.Column(), Where.Table())
+        .arg(Limits.low)
+        .arg(Limits.high);
+}
+
+// Empty when the value at Index of the current row is usable in a column of
+// Type; otherwise why not. A text in a column of another kind is read by
+// the readers' own rule, with their message.
+QString Judge(sqlite3_stmt *Stmt, int Index, FieldType Type, const Names &Where)
+{
+    const int kind = sqlite3_column_type(Stmt, Index);
+    if (kind == SQLITE_NULL)
+        return {};
+    const QString value = Shown(Stmt, Index);
+    const auto text = [&] {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(Stmt, Index)),
+                                 sqlite3_column_bytes(Stmt, Index));
+    };
+    try {
+        switch (Type) {
+        case FieldType::Float: {
+            if (kind == SQLITE_BLOB)
+                return NotOfKind(value, Where, "ett tal", "a number");
+            const double d = kind == SQLITE_TEXT
+                                 ? StoredAsFloat(detail::StoredText(text(), Type), Where)
+                                 : sqlite3_column_double(Stmt, Index);
+            if (!std::isfinite(d))
+                return NotOfKind(value, Where, "ett ändligt tal", "a finite number");
+            return {};
+        }
+        case FieldType::AutoInc:
+        case FieldType::SmallInt:
+        case FieldType::Integer: {
+            if (kind == SQLITE_BLOB || kind == SQLITE_FLOAT)
+                return NotOfKind(value, Where, "ett heltal", "an integer");
+            const std::int64_t n = kind == SQLITE_TEXT
+                                       ? StoredAsLargeInt(detail::StoredText(text(), Type), Where)
+                                       : sqlite3_column_int64(Stmt, Index);
+            const IntegerRange range = IntegerRangeOf(Type);
+            if (!range.Holds(n))
+                return OutOfRange(value, Where, range);
+            return {};
+        }
+        case FieldType::Boolean:
+            if (kind == SQLITE_TEXT)
+                StoredAsBoolean(detail::StoredText(text(), Type), Where);
+            else if (kind != SQLITE_INTEGER)
+                return NotOfKind(value, Where, "sant eller falskt", "true or false");
+            return {};
+        default:
+            if (kind != SQLITE_TEXT)
+                return NotOfKind(value, Where, "en text", "a text");
+            return {};
+        }
+    } catch (const DbError &error) {
+        return error.message();
+    }
+}
+
+// The columns of the layout's Table that the database has, with the kinds
+// the layout gives them.
+std::vector<CheckedColumn> ColumnsToCheck(Connection &Conn, const TableLayout &Table)
+{
+    QStringList declared = Table.Columns.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const AddedColumn &added : UpgradeAddedColumns())
+        if (QLatin1String(added.Table) == QLatin1String(Table.Name))
+            declared << QStringLiteral("%1 %2").arg(QLatin1String(added.Name),
+                                                    QLatin1String(added.Type));
+    const std::vector<QString> present = Conn.tableColumns(QString::fromLatin1(Table.Name));
+    std::vector<CheckedColumn> columns;
+    for (const QString &item : declared) {
+        const QString trimmed = item.trimmed();
+        const QString name = trimmed.section(QLatin1Char(' '), 0, 0);
+        const bool there = std::any_of(present.begin(), present.end(), [&](const QString &p) {
+            return p.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (there)
+            columns.push_back(
+                {name, FieldTypeFromDeclaration(trimmed.section(QLatin1Char(' '), 1))});
+    }
+    return columns;
+}
+
+} // namespace
+
+QString UnusableStoredValue(Connection &Conn)
+{
+    for (const TableLayout &table : PlanTables()) {
+        const QString name = QString::fromLatin1(table.Name);
+        const std::vector<CheckedColumn> columns = ColumnsToCheck(Conn, table);
+        if (columns.empty())
+            continue;
+        QStringList selected;
+        QStringList suspects;
+        for (const CheckedColumn &column : columns) {
+            // A memo's text is never needed (any text is one), and a long
+            // one would be read whole: only another value is selected.
+            selected << (column.type == FieldType::Memo
+                             ? QStringLiteral("CASE WHEN typeof(%1) IN ('text','null') THEN NULL"
+                                              " ELSE %1 END")
+                                   .arg(QuotedIdentifier(column.name))
+                             : QuotedIdentifier(column.name));
+            suspects << Suspect(column);
+        }
+        Statement rows =
+            Conn.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                             .arg(selected.join(QLatin1Char(',')), QuotedIdentifier(name),
+                                  suspects.join(QStringLiteral(" OR "))));
+        while (rows.step()) {
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                const QString problem = Judge(rows.handle(), static_cast<int>(i), columns[i].type,
+                                              Names(name, columns[i].name));
+                if (!problem.isEmpty())
+                    return problem;
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace brumeo

@@ -1,0 +1,32 @@
+#pragma once
+
+// The check of a plan database's stored values when a plan is opened,
+// before anything reads or writes it. Every column of the plan's layout
+// (core/db/planschema.h) is checked by its kind:
+//   - numbers (REAL, FLOAT): an integer or a finite real; a text only when
+//     the program's readers read it as a finite number ("1,5");
+//   - integers (COUNTER, SMALLINT, INTEGER): an integer within the column
+//     (16 bits for SMALLINT, 32 for INTEGER); a text only when the readers
+//     read it as such an integer;
+//   - truth values (BIT): an integer, or a text the readers read as true
+//     or false;
+//   - texts (CHAR, TEXT): a text;
+// Null is usable everywhere; a blob nowhere. Each table is read once, by
+// one statement that leaves to the database every row whose values all
+// are of their column's own kind and range; only the rows it returns are
+// looked at here.
+
+#include <QString>
+
+namespace brumeo {
+
+class Connection;
+
+// Empty when every stored value of the plan's columns is one the program
+// can use; otherwise the first one that is not, named with its table and
+// column ("Värdet inf i kolumnen YtaN i tabellen Hus är inte ett ändligt
+// tal"). Only reads; a column of the layout that the database lacks is not
+// looked for (the schema check reports it).
+QString UnusableStoredValue(Connection &Conn);
+
+} // namespace brumeo

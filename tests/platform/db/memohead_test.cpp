@@ -1,0 +1,113 @@
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/memohead.h"
+#include "tests/platform/db/dbfixture.h"
+
+#include <sqlite3.h>
+
+namespace brumeo::test {
+namespace {
+
+class MemoHeadTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        for (int nr = 1; nr <= 5; ++nr)
+            addHouse(nr, QStringLiteral("H%1").arg(nr));
+        // 3 MB of one letter, made by the database.
+        conn.execute(
+            QStringLiteral("UPDATE Hus SET Kommentar = printf('%.*c', ?, 'x') WHERE Nr = 1"),
+            {kLong});
+        conn.execute(QStringLiteral("UPDATE Hus SET Kommentar = ? WHERE Nr = 2"),
+                     {QString(70000, u'ä')});
+        QString faces;
+        for (int i = 0; i < 40000; ++i)
+            faces += QStringLiteral("\U0001F600"); // two UTF-16 units, four bytes
+        conn.execute(QStringLiteral("UPDATE Hus SET Kommentar = ? WHERE Nr = 3"), {faces});
+        conn.execute(QStringLiteral("UPDATE Hus SET Kommentar = 'kort' WHERE Nr = 4"));
+        houses.SetSQL(QStringLiteral("select * from Hus order by Nr"));
+    }
+    QString Stored(int nr)
+    {
+        return conn.queryValue(QStringLiteral("SELECT Kommentar FROM Hus WHERE Nr = ?"), {nr})
+            .toString();
+    }
+
+    static constexpr int kLong = 3 << 20;
+    Dataset houses{&conn};
+};
+
+// A memo longer than what a window shows is read by its start and the size
+// of the whole, without the database loading the rest; a shorter one is
+// read whole.
+TEST_F(MemoHeadTest, ALongMemoIsReadByItsStartAndTheSizeOfTheWhole)
+{
+    sqlite3_int64 before = 0;
+    sqlite3_int64 peak = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &before, &peak, 1);
+    houses.Open();
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &before, &peak, 0);
+    EXPECT_LT(peak - before, 1 << 20) << "the database read more than the starts";
+
+    const struct {
+        int nr;
+        QString start;      // the start read
+        std::int64_t whole; // bytes; -1: read whole
+    } cases[] = {
+        {1, QString(kMemoHeadLength, u'x'), kLong},
+        {2, QString(kMemoHeadLength, u'ä'), 140000},
+        {3, Stored(3).left(kMemoHeadLength), 160000},
+        {4, QStringLiteral("kort"), -1},
+        {5, QString(), -1},
+    };
+    Field &memo = houses.FieldByName(QStringLiteral("Kommentar"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nr);
+        ASSERT_TRUE(houses.Locate(QStringLiteral("Nr"), std::vector<QVariant>{c.nr}));
+        EXPECT_EQ(memo.AsString(), c.start);
+        EXPECT_EQ(memo.WholeTextBytes(), c.whole);
+    }
+    EXPECT_TRUE(memo.IsNull());
+    EXPECT_EQ(memo.DataType(), FieldType::Memo);
+}
+
+// The start of a memo is never stored in place of the whole: writing the
+// field is refused with a message, and posting the row's other fields
+// leaves the stored text as it was.
+TEST_F(MemoHeadTest, AMemoReadByItsStartIsNeverStored)
+{
+    houses.Open();
+    Field &memo = houses.FieldByName(QStringLiteral("Kommentar"));
+    houses.Edit();
+    for (const auto &write : {std::function<void()>([&] { memo.SetAsString("ny"); }),
+                              std::function<void()>([&] { memo.Clear(); })}) {
+        try {
+            write();
+            ADD_FAILURE() << "the start was written";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Texten i fältet Kommentar är %1 byte lång; bara "
+                                                  "dess början har lästs och den kan inte ändras "
+                                                  "här.")
+                                       .arg(kLong));
+        }
+    }
+    houses.FieldByName(QStringLiteral("Namn")).SetAsString(QStringLiteral("Norra"));
+    houses.Post();
+    EXPECT_EQ(
+        conn.queryValue(QStringLiteral("SELECT length(Kommentar) FROM Hus WHERE Nr = 1")).toInt(),
+        kLong);
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT Namn FROM Hus WHERE Nr = 1")).toString(),
+              QStringLiteral("Norra"));
+    EXPECT_EQ(memo.WholeTextBytes(), kLong) << "the posted row keeps its start";
+
+    // A memo read whole is written as any field.
+    ASSERT_TRUE(houses.Locate(QStringLiteral("Nr"), std::vector<QVariant>{4}));
+    houses.Edit();
+    memo.SetAsString(QStringLiteral("längre"));
+    houses.Post();
+    EXPECT_EQ(Stored(4), QStringLiteral("längre"));
+}
+
+} // namespace
+} // namespace brumeo::test

@@ -1,0 +1,283 @@
+// Operations killed (SIGKILL) at random moments: the crop-file read, the
+// import of a whole DOS plan and a gross-margin run storing every batch
+// each leave the plan whole (integrity and foreign keys), with its tables
+// and header either as before or as after, and nothing beside its files
+// once it is opened again. Each operation runs first to its end, for the
+// state after it and its length, then BRUMEO_KILLS times (3 unless the
+// environment says otherwise; 20 for a longer run by hand) killed at a
+// moment drawn between its start and its end. The counts are printed.
+#include "core/db/maindatamodule.h"
+#include "core/planfile/planheader.h"
+#include "crops/rules/croprows.h"
+#include "devplan/rules/cropfilewriter.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "tests/core/dossampleplan.h"
+#include "tests/shell/killedrun.h"
+#include "tests/support/fixtureplan.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <thread>
+
+namespace brumeo::test {
+namespace {
+
+// The child's side: does what its environment says, and fails when it
+// cannot.
+TEST(KilledRunChild, DISABLED_Run)
+{
+    ASSERT_TRUE(RunChildOperation());
+}
+
+int Kills()
+{
+    bool ok = false;
+    const int kills = qEnvironmentVariableIntValue("BRUMEO_KILLS", &ok);
+    return ok && kills > 0 ? kills : 3;
+}
+
+QString Differs(const QStringList &a, const QStringList &b)
+{
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return a[i].left(200) + QStringLiteral("  <>  ") + b[i].left(200);
+    return QStringLiteral("%1 rows against %2").arg(a.size()).arg(b.size());
+}
+
+// A plan made by the test in its own folder, and the input of the
+// operation beside it.
+class KilledRunsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The plan is built on the fixture's connection, which then lets go:
+        // only the children and the checks open it.
+        plan.emplace();
+    }
+
+    QString Header() const { return plan->HeaderPath(); }
+    QString Folder() const { return QFileInfo(Header()).path(); }
+
+    // The plan as the test made it, put back before each run.
+    void KeepPlan()
+    {
+        plan->Mast().CloseConn();
+        files = QDir(Folder()).entryList(QDir::Files | QDir::Hidden);
+        headerBefore = FileBytes(Header());
+        databaseBefore = FileBytes(plan->DatabasePath());
+        before = ReadPlanState(Header(), files);
+        ASSERT_EQ(before.Problem, QString());
+    }
+    void PutPlanBack()
+    {
+        for (const QString &name : QDir(Folder()).entryList(QDir::Files | QDir::Hidden))
+            if (!files.contains(name))
+                QFile::remove(QDir(Folder()).filePath(name));
+        ASSERT_TRUE(PutFileBytes(Header(), headerBefore));
+        ASSERT_TRUE(PutFileBytes(plan->DatabasePath(), databaseBefore));
+    }
+    // Runs Operation to its end: the plan after it, and how long it took
+    // (microseconds).
+    qint64 RunWhole(const ChildOperation &Operation)
+    {
+        qint64 length = 0;
+        {
+            KilledRunChild child(Operation, log);
+            EXPECT_EQ(child.Next(), 'S') << FileBytes(log).toStdString();
+            QElapsedTimer clock;
+            clock.start();
+            EXPECT_EQ(child.Next(), 'E') << FileBytes(log).toStdString();
+            length = clock.nsecsElapsed() / 1000;
+            EXPECT_TRUE(child.Wait()) << FileBytes(log).toStdString();
+        }
+        after = ReadPlanState(Header(), files);
+        EXPECT_EQ(after.Problem, QString());
+        EXPECT_NE(after.Tables, before.Tables) << "the operation changed nothing";
+        return length;
+    }
+    // Checks the plan a killed run left: whole, and as before or as after.
+    void CheckKilled(int &AsBefore, int &AsAfter)
+    {
+        const PlanState killed = ReadPlanState(Header(), files);
+        EXPECT_EQ(killed.Problem, QString());
+        EXPECT_EQ(killed.Leftovers.join(u' ').toStdString(), "");
+        if (killed.Tables == before.Tables && killed.Header == before.Header)
+            ++AsBefore;
+        else if (killed.Tables == after.Tables && killed.Header == after.Header)
+            ++AsAfter;
+        else
+            ADD_FAILURE() << "neither before nor after: "
+                          << (killed.Header == before.Header  ? "header as before, "
+                              : killed.Header == after.Header ? "header as after, "
+                                                              : "header changed, ")
+                          << Differs(killed.Tables, after.Tables).toStdString();
+    }
+
+    // Runs Operation to its end once and then kills it Kills() times;
+    // every killed run must leave the plan as before or as after.
+    void KillAtRandom(const ChildOperation &Operation)
+    {
+        KeepPlan();
+        const qint64 length = RunWhole(Operation);
+        std::random_device seed;
+        std::mt19937 random(seed());
+        std::uniform_int_distribution<qint64> moment(0, length);
+        int asBefore = 0;
+        int asAfter = 0;
+        for (int k = 0; k < Kills(); ++k) {
+            PutPlanBack();
+            const qint64 at = moment(random);
+            SCOPED_TRACE(QStringLiteral("killed %1 us after the start").arg(at).toStdString());
+            {
+                KilledRunChild child(Operation, log);
+                ASSERT_EQ(child.Next(), 'S') << FileBytes(log).toStdString();
+                std::this_thread::sleep_for(std::chrono::microseconds(at));
+                child.Kill();
+            }
+            CheckKilled(asBefore, asAfter);
+        }
+        std::printf("[  KILLED  ] %s: %d kills in %lld us runs, %d left the plan as before, %d "
+                    "as after\n",
+                    qPrintable(Operation.Name), Kills(), static_cast<long long>(length), asBefore,
+                    asAfter);
+    }
+
+    TempDir dir;
+    std::optional<FixturePlan> plan;
+    QString log = dir.file(QStringLiteral("child.log"));
+    QStringList files;
+    QByteArray headerBefore;
+    QByteArray databaseBefore;
+    PlanState before;
+    PlanState after;
+};
+
+TEST_F(KilledRunsTest, AGrossMarginRunStoringEveryBatch)
+{
+    plan->AddTimeAxis(2011, 1, 400, 53, 60);
+    plan->AddProduct(QStringLiteral("P"));
+    {
+        Transaction tx(plan->Conn());
+        for (int p = 1; p <= 400; ++p)
+            plan->AddPrice(QStringLiteral("P"), TimeAxis[p].TmSW, 5);
+        tx.commit();
+    }
+    plan->AddEAPris(TimeAxis[1].TmSW, 500);
+    plan->AddCrop({.IDK = QStringLiteral("K"), .KulturTyp = 2});
+    plan->AddWorkRow({.IDK = QStringLiteral("K"), .RadNr = 1, .Skord = 100, .Ettor = 100});
+    Transaction tx(plan->Conn());
+    for (int b = 0; b < 1500; ++b) {
+        const int start = 60 + b % 40;
+        plan->AddBatch({.IDK = QStringLiteral("K"),
+                        .IDP = QStringLiteral("P"),
+                        .TmSStart = TimeAxis[start].TmSW,
+                        .TmSSlut = TimeAxis[start + 6].TmSW,
+                        .Antal = 1000.0 + b,
+                        .RowTimes = {TimeAxis[start].TmSW}});
+    }
+    tx.commit();
+    KillAtRandom({QStringLiteral("grossmargin"), Header(), QString()});
+}
+
+TEST_F(KilledRunsTest, ACropFileRead)
+{
+    plan->AddTimeAxis(2011, 1, 200);
+    plan->AddCrop({.IDK = QStringLiteral("TOMAT"), .Namn = QStringLiteral("Tomat")});
+    for (int r = 1; r <= 3; ++r)
+        plan->AddWorkRow({.IDK = QStringLiteral("TOMAT"), .RadNr = r});
+    {
+        Transaction tx(plan->Conn());
+        for (int b = 0; b < 1500; ++b) {
+            const int start = 5 + b % 100;
+            plan->AddBatch({.IDK = QStringLiteral("TOMAT"),
+                            .TmSStart = TimeAxis[start].TmSW,
+                            .TmSSlut = TimeAxis[start + 20].TmSW,
+                            .RowTimes = {TimeAxis[start].TmSW, TimeAxis[start + 10].TmSW}});
+        }
+        tx.commit();
+    }
+    // The crop goes to its file and out of the plan; the run reads it back.
+    const QString file = dir.file(QStringLiteral("TOMAT.klt"));
+    ASSERT_TRUE(PutFileBytes(file, CropFileText(plan->Conn(),
+                                                {QStringLiteral("0"), QStringLiteral("TOMAT")},
+                                                CropFileForm::Lp, true)));
+    plan->Conn().execute(QStringLiteral("DELETE FROM Klt WHERE IDK = 'TOMAT'"));
+    ASSERT_EQ(plan->Conn().queryValue(QStringLiteral("SELECT count(*) FROM Omg")).toInt(), 0);
+    KillAtRandom({QStringLiteral("cropfile"), Header(), file});
+}
+
+// The DOS plan of the DOS import's tests with 600 batches more.
+void SaveLargeDosPlan(const TempDir &Dos)
+{
+    DosPlan dos;
+    for (int b = 1; b <= 600; ++b) {
+        DosBatch batch{DosRecord(DosLayout::Batch(), {{"IDK", "ROS"},
+                                                      {"ID", QString::number(b)},
+                                                      {"OmgNr", b},
+                                                      {"IDP", "ROS"},
+                                                      {"TmSStart", DosPeriod(2011, 10)},
+                                                      {"TmSSlut", DosPeriod(2011, 20)},
+                                                      {"Slot0", 1},
+                                                      {"Till0", true},
+                                                      {"Antal", 1000 + b}})};
+        batch.Rows = {
+            DosRecord(DosLayout::BatchRow(), {{"RadNr", 1}, {"TmSTPkt", DosPeriod(2011, 10)}}),
+            DosRecord(DosLayout::BatchRow(), {{"RadNr", 2}, {"TmSTPkt", DosPeriod(2011, 20)}})};
+        dos.Omgf.Add(batch.Lines());
+    }
+    dos.Save(Dos);
+}
+
+class KilledDosImportTest : public KilledRunsTest {
+protected:
+    void SetUp() override
+    {
+        KilledRunsTest::SetUp();
+        plan->AddTimeAxis(2011, 1, 10);
+        plan->AddHouse({.ID = QStringLiteral("G"), .Namn = QStringLiteral("Gammalt")});
+        plan->Header().Foretagsnamn = QStringLiteral("Gammal firma");
+        plan->WriteHeader();
+        SaveLargeDosPlan(dos);
+    }
+    ChildOperation Import(bool StopAfterCommit = false) const
+    {
+        return {QStringLiteral("dos"), Header(), dos.file(QStringLiteral("gnd.txt")),
+                StopAfterCommit};
+    }
+    TempDir dos;
+};
+
+TEST_F(KilledDosImportTest, AtRandomMoments)
+{
+    KillAtRandom(Import());
+}
+
+// The import changes both plan files: killed after its database has
+// committed and before its header is in place, it leaves the plan as after
+// once the plan is opened again.
+TEST_F(KilledDosImportTest, BetweenItsCommitAndItsHeader)
+{
+    KeepPlan();
+    RunWhole(Import());
+    PutPlanBack();
+    {
+        KilledRunChild child(Import(true), log);
+        ASSERT_EQ(child.Next(), 'S') << FileBytes(log).toStdString();
+        ASSERT_EQ(child.Next(), 'C') << FileBytes(log).toStdString();
+        child.Kill();
+    }
+    int asBefore = 0;
+    int asAfter = 0;
+    CheckKilled(asBefore, asAfter);
+    EXPECT_EQ(asAfter, 1);
+}
+
+} // namespace
+} // namespace brumeo::test
