@@ -280,23 +280,48 @@ TEST_F(BatchDialogTest, HarvestDaySeriesProposesFromTheEndInUseFourAndReadyOnWee
     EXPECT_EQ(answer.Weekdays, QStringLiteral("0 3"));
 }
 
-TEST_F(BatchDialogTest, HarvestDayFieldTakesTheDayChosenInTheCalendar)
+// The calendar shows days whatever the plan counts in: it opens on the
+// first day of the field's period and the day chosen comes back as the
+// plan's period that holds it, never as a day number a plan of weeks or
+// months would read as its own.
+TEST_F(BatchDialogTest, HarvestDayFieldTakesThePeriodOfTheDayChosenInTheCalendar)
 {
+    struct Case {
+        int perYear;
+        QDate chosen;
+        QDate opened;    // on the field's "2024-010"
+        QString written; // for the day chosen
+    };
+    const Case cases[] = {
+        {366, QDate(2024, 2, 1), QDate(2024, 1, 10), QStringLiteral("2024-032")},
+        {53, QDate(2024, 2, 1), QDate(2024, 3, 4), QStringLiteral("2024-005")},
+        // A day of ISO week 1 of the next year counts to that year.
+        {53, QDate(2024, 12, 31), QDate(2024, 3, 4), QStringLiteral("2025-001")},
+        {12, QDate(2024, 2, 1), QDate(2024, 10, 1), QStringLiteral("2024-002")},
+    };
     QDate opened;
+    QDate chosen;
     bool answer = false;
     const DatePicker previous = SetDatePicker([&](QDate &date) {
         opened = date;
-        date = QDate(2024, 2, 1);
+        date = chosen;
         return answer;
     });
-    TOmgCopyForm3 dialog;
-    dialog.MaskEdit1->SetValue(QStringLiteral("2024-010"));
-    QTest::mouseDClick(dialog.MaskEdit1, Qt::LeftButton);
-    EXPECT_EQ(opened, QDate(2024, 1, 10)) << "opened on the field's day";
-    EXPECT_EQ(dialog.MaskEdit1->Value(), QStringLiteral("2024-010")) << "cancelled: unchanged";
-    answer = true;
-    QTest::mouseDClick(dialog.MaskEdit1, Qt::LeftButton);
-    EXPECT_EQ(dialog.MaskEdit1->Value(), QStringLiteral("2024-032"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.perYear);
+        SCOPED_TRACE(c.chosen.toString(Qt::ISODate).toStdString());
+        Gnd.PeriodsPerYear = static_cast<decltype(Gnd.PeriodsPerYear)>(c.perYear);
+        chosen = c.chosen;
+        TOmgCopyForm3 dialog;
+        dialog.MaskEdit1->SetValue(QStringLiteral("2024-010"));
+        answer = false;
+        QTest::mouseDClick(dialog.MaskEdit1, Qt::LeftButton);
+        EXPECT_EQ(opened, c.opened) << "opened on the first day of the field's period";
+        EXPECT_EQ(dialog.MaskEdit1->Value(), QStringLiteral("2024-010")) << "cancelled: unchanged";
+        answer = true;
+        QTest::mouseDClick(dialog.MaskEdit1, Qt::LeftButton);
+        EXPECT_EQ(dialog.MaskEdit1->Value(), c.written);
+    }
     SetDatePicker(previous);
 }
 
