@@ -718,6 +718,39 @@ TEST_F(LaneFormTest, LaneOverviewsRunFromTodaysWeekToThePlansLastWeek)
         << texts.join(QLatin1Char('|')).left(200).toStdString();
 }
 
+// The overviews' weeks in a plan of days, weeks and months: today's week,
+// and the week of the last day of the plan's last period, never a period
+// number read as a day of the year.
+TEST(LaneOverviewWeeksTest, RunFromTodaysWeekToTheWeekOfThePlansLastDay)
+{
+    struct Case {
+        const char *plan;
+        int perYear, year, periods, planLength;
+        QString from, to;
+    };
+    const Case cases[] = {
+        {"days", 366, 2011, 400, 365, QStringLiteral("2011-11"), QStringLiteral("2011-52")},
+        // The axis' 60th week is 2012's week 8: 2011 has 52 weeks.
+        {"weeks", 53, 2011, 104, 60, QStringLiteral("2011-11"), QStringLiteral("2012-08")},
+        // December 2011 ends on a Saturday of week 52; the plan runs on
+        // into 2012's January, whose last day is in week 5.
+        {"months", 12, 2011, 36, 13, QStringLiteral("2011-11"), QStringLiteral("2012-05")},
+    };
+    FixedClockGuard clock(QDate(2011, 3, 15)); // week 11
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.plan);
+        FixturePlan plan;
+        ScriptedMessages messages; // the short axis is told of
+        plan.AddTimeAxis(c.year, 1, c.periods, c.perYear);
+        plan.Header().PlanLength = static_cast<decltype(Gnd.PlanLength)>(c.planLength);
+        plan.WriteHeader();
+        DataModule3->ReadAccessData();
+        const WeekSpan weeks = LaneOverviewWeeks();
+        EXPECT_EQ(weeks.From, c.from);
+        EXPECT_EQ(weeks.To, c.to);
+    }
+}
+
 // "Kör LP" writes the lane's model into the program folder: a batch that
 // starts after the lane's LP window keeps its size; without the solver in
 // the folder the grower is told it was not found.
