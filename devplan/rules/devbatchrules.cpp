@@ -21,11 +21,13 @@
 #include "devplan/data/devtimematrix.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/notify/collectednotices.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/numformat.h"
 #include "platform/text/rounding.h"
 
 #include <cmath>
+#include <vector>
 
 namespace brumeo {
 
@@ -379,7 +381,12 @@ void DevBatchRules::AfterInsert(Dataset &View)
     TDevData &data = data_;
     Connection &conn = data.Conn();
     FillNewBatch(View);
+    // The rules' information messages (the quantity the batch gets) wait
+    // until the batch is whole and shown, so that no half-made batch
+    // stands behind them; a batch that is undone takes them with it.
+    std::vector<QString> told;
     {
+        CollectedNotices held;
         Transaction transaction(conn);
         try {
             conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 1 WHERE Rnum >= ?"),
@@ -398,6 +405,7 @@ void DevBatchRules::AfterInsert(Dataset &View)
             pending_ = PendingBatch{};
             throw;
         }
+        told = held.Take();
     }
     const int rnum = pending_.Rnum;
     pending_ = PendingBatch{};
@@ -412,6 +420,8 @@ void DevBatchRules::AfterInsert(Dataset &View)
     emit data.BatchInserted();
     emit data.LaneBatchShown(Text(data.TBHusOmg, "TmSStart"), Text(data.TBHusOmg, "TmSSlut"),
                              Text(data.TBHusOmg, "IDP"), true);
+    for (const QString &text : told)
+        ShowInfoText(text);
 }
 
 // Both views read again and stand on the batch with order number Rnum.

@@ -108,6 +108,30 @@ TEST_F(NewLaneBatchTest, DevelopmentTimesLayTheRowsOutBackwardsFromTheHarvestDay
                              "utvecklingstiderna i stället för det angivna antalet 2,500."));
 }
 
+// The messages of a new batch wait until it is whole: the lane view then
+// shows it laid out and stored, not a row being filled behind the box.
+TEST_F(NewLaneBatchTest, ItsMessagesShowTheBatchWhole)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10"));
+    AddTemplate();
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2011-22"), 70, 7, 21);
+    const auto data = OpenWithRules<TMarvoData>();
+    QStringList behind;
+    const MessageHandler scripted = SetMessageHandler([&](const MessageRequest &box) {
+        Dataset &view = data->TBHusOmg;
+        behind << QStringLiteral("%1 rows, %2, %3")
+                      .arg(view.RecordCount())
+                      .arg(view.State() == DatasetState::Browse ? "browsing" : "editing")
+                      .arg(view.IsEmpty() ? QString() : view.FieldByName("TmSStart").AsString());
+        return scripted(box);
+    });
+    data->NavigatorInsert = true;
+    data->TBHusOmg.Append();
+    SetMessageHandler(scripted);
+    EXPECT_EQ(behind, QStringList({QStringLiteral("1 rows, browsing, 2011-080")}));
+}
+
 TEST_F(NewLaneBatchTest, TheNormalQuantityIsAnnouncedOnlyWhenItReplacesANumberTyped)
 {
     plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10"));
