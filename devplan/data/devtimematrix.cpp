@@ -157,20 +157,25 @@ bool CalcUtvMat(TDevData &Data, bool Calculate)
 
 double CalcNormPlantor(TDevData &Data, int DagIR)
 {
+    return NormalBatchSize(Data, DagIR).value_or(0);
+}
+
+std::optional<double> NormalBatchSize(TDevData &Data, int DagIR)
+{
     const Dataset &klt = Data.TbKlt;
     if (!klt.Active() || klt.IsEmpty())
-        return 0;
+        return std::nullopt;
     const std::optional<double> plants =
         NormalBatchPlants(GutterCount(Data), Number(klt, "HalPerRanna"),
                           Number(klt, "AntPerBratt"), DagIR);
     if (plants && GutterCount(Data) > 0)
-        return *plants;
+        return plants;
     Refuse("Normalantal kan ej beräknas för kulturen %1: tid i rännor, ränna eller plantor per "
            "brätt saknas.",
            "The normal quantity of the crop %1 cannot be computed: the time in the gutters, the "
            "gutters or the plants per tray are missing.",
            CropCode(Data));
-    return 0;
+    return std::nullopt;
 }
 
 QString NormalTraysText(TDevData &Data)

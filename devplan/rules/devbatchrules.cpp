@@ -146,19 +146,33 @@ void StoreLaneSchedule(TDevData &Data, Dataset &Batch, const LaneSchedule &Sched
             if (Data.IsLineProduction()) {
                 const int days = Schedule.Days.UtvTid - Schedule.Days.UtvInnanRannor;
                 if (days > 0) {
-                    const double normal = CalcNormPlantor(Data, days);
-                    if (normal > 0) {
+                    const std::optional<double> normal = NormalBatchSize(Data, days);
+                    if (normal && *normal > 0) {
                         // The grower is told when the number typed gives way.
-                        if (ValtAntal != 0 && Round(ValtAntal * 1000) != Round(normal * 1000))
+                        if (ValtAntal != 0 && Round(ValtAntal * 1000) != Round(*normal * 1000))
                             ShowInfo(0, ProgramText("Omgången får normalantalet %1 (1000 plantor) "
                                                     "från utvecklingstiderna i stället för det "
                                                     "angivna antalet %2.",
                                                     "The batch gets the normal quantity %1 (1000 "
                                                     "plants) from the development times instead "
                                                     "of the quantity entered, %2.")
-                                            .arg(Format(QStringLiteral("%.3n"), {normal}),
+                                            .arg(Format(QStringLiteral("%.3n"), {*normal}),
                                                  Format(QStringLiteral("%.3n"), {ValtAntal})));
-                        antal = normal;
+                        antal = *normal;
+                    } else if (normal) {
+                        // Too few gutter places for the days in them: not
+                        // one tray a harvest day. The batch keeps what was
+                        // typed, and the grower is told why.
+                        ShowInfo(0, ProgramText("Normalantalet från utvecklingstiderna blir 0 "
+                                                "brickor per skördedag (%1 dagar i rännor). "
+                                                "Omgången behåller det angivna antalet %2 "
+                                                "(1000 plantor).",
+                                                "The normal quantity from the development times "
+                                                "comes to 0 trays a harvest day (%1 days in the "
+                                                "gutters). The batch keeps the quantity entered, "
+                                                "%2 (1000 plants).")
+                                        .arg(days)
+                                        .arg(Format(QStringLiteral("%.3n"), {ValtAntal})));
                     }
                 } else {
                     // The normal quantity needs days in the gutters, which

@@ -1,5 +1,6 @@
 #include "tests/devplan/laneplan_fixture.h"
 
+#include "core/planfile/globsettings.h"
 #include "devplan/rules/devplanrules.h"
 #include "economy/calc/gmcalc.h"
 #include "platform/db/silentabort.h"
@@ -148,6 +149,35 @@ TEST_F(NewLaneBatchTest, TheNormalQuantityIsAnnouncedOnlyWhenItReplacesANumberTy
         EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
         EXPECT_DOUBLE_EQ(data->TBHusOmg.FieldByName(QStringLiteral("Antal")).AsFloat(), 0.01);
     }
+}
+
+// 20 gutters of 25 holes at 49 plants a tray hold 0.3 trays a harvest
+// day for a batch 49 days in them: the normal quantity rounds to none, the
+// batch keeps the number typed, and the grower is told why.
+TEST_F(NewLaneBatchTest, ANormalQuantityOfNoTrayADayKeepsTheNumberTypedAndSaysSo)
+{
+    AddTemplate();
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2011-22"), 70, 7, 21);
+    const auto data = OpenWithRules<TMarvoData>();
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english);
+        GlobSettings.EngelskText = english;
+        messages.Clear();
+        data->NavigatorInsert = true;
+        data->TBHusOmg.Append();
+        EXPECT_DOUBLE_EQ(data->TBHusOmg.FieldByName(QStringLiteral("Antal")).AsFloat(), 2.5);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text,
+                  english ? QStringLiteral("The normal quantity from the development times comes "
+                                           "to 0 trays a harvest day (49 days in the gutters). "
+                                           "The batch keeps the quantity entered, 2,500 (1000 "
+                                           "plants).")
+                          : QStringLiteral("Normalantalet från utvecklingstiderna blir 0 brickor "
+                                           "per skördedag (49 dagar i rännor). Omgången behåller "
+                                           "det angivna antalet 2,500 (1000 plantor)."));
+    }
+    GlobSettings.EngelskText = false;
 }
 
 // A week plan's batch made from the development-time row of its harvest
