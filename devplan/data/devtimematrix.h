@@ -13,7 +13,8 @@
 // A crop without a header does nothing; a crop without rows, with a gutter
 // time of 0, without a known gutter house or without holes per gutter or
 // plants per tray shows one message naming what is missing and writes
-// nothing. A crop without a standard deviation is computed without a
+// nothing; the message is shown once for the crop (TDevData::
+// CropFigureWarningDue), not at each step that works the matrix out. A crop without a standard deviation is computed without a
 // seasonal increase, without a message. The gutter count is the
 // RannAnt of the crop's gutter house (Klt.HusID).
 //

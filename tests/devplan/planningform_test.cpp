@@ -13,6 +13,7 @@
 #include "devplan/devkultform.h"
 #include "devplan/omginslpform.h"
 #include "platform/db/silentabort.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dbnavigator.h"
 #include "devplan/rules/devplanrules.h"
 #include "devplan/rules/lanesetup.h"
@@ -1489,6 +1490,47 @@ TEST_F(LaneFormTest, CropMissingAFigureIsToldOnceWithTheFieldInFocus)
         EXPECT_EQ(messages.Count(), 1) << "said once";
         EXPECT_TRUE(form->DBComboBox1->toolTip().contains(QStringLiteral("bana")));
         form.reset();
+    }
+}
+
+// A crop whose development-time table cannot give the matrix (no rows from
+// the plan start yet, or a row without days in the gutters) is told so once,
+// not again at each step that works the matrix out, until the grower comes
+// back to the window.
+TEST_F(LaneFormTest, ACropsDevelopmentTableThatCannotGiveTheMatrixIsToldOnce)
+{
+    struct Case {
+        const char *update;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"DELETE FROM UtvTidRad", "Kulturen ROS har inga utvecklingstider från planens start."},
+        {"UPDATE UtvTidRad SET UtvInnanRannor=UtvTid WHERE TmSTPkt='2011-11'",
+         "Kulturen ROS har en utvecklingsrad utan tid i rännor."},
+    };
+    Batch02(100, 150, 1.08);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.update);
+        Transaction undo(plan.Conn());
+        AddDevelopmentTable();
+        plan.Conn().execute(QString::fromLatin1(c.update));
+        ShowForm();
+        charts = std::make_unique<LaneFormCharts>(plan.Mast());
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.message));
+        // The steps that work the matrix out again: the area use after a
+        // batch change, the LP chart's button and the exits of its figures.
+        form->UsedYtaSnabb();
+        form->SpeedButton2Click();
+        for (const char *field : {"UtvStdAvik", "Snabbast", "SimLPLowBound", "SommarOkn"}) {
+            auto *edit = form->DevPage->findChild<DbEdit *>(QString::fromLatin1(field));
+            ASSERT_NE(edit, nullptr) << field;
+            edit->OnExit();
+        }
+        EXPECT_EQ(messages.Count(), 1) << messages.Last().text.toStdString();
+        form.reset();
+        charts.reset();
+        undo.rollback();
     }
 }
 
