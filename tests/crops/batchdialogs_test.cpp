@@ -267,10 +267,13 @@ TEST_F(BatchDialogTest, HarvestDaySeriesProposesFromTheEndInUseFourAndReadyOnWee
 {
     AddBatch(QStringLiteral("2024-012"), QStringLiteral("2024-020"));
     Gnd.MallTyp = 4;
+    Gnd.PeriodsPerYear = 366; // the dialog's days are the plan's periods
     ModalScript script;
     ThenLook<TOmgCopyForm3>(script, [&](TOmgCopyForm3 &d) {
         EXPECT_EQ(d.Edit1->text(), QStringLiteral("01234"));
+        EXPECT_FALSE(d.Edit1->isHidden());
         EXPECT_EQ(d.Label1->text(), QStringLiteral("Första skördedag"));
+        EXPECT_EQ(d.Label4->text(), QStringLiteral("dag"));
         d.Edit1->setText(QStringLiteral("0 3"));
         d.PressButton(ModalResult::Ok);
     });
@@ -278,6 +281,26 @@ TEST_F(BatchDialogTest, HarvestDaySeriesProposesFromTheEndInUseFourAndReadyOnWee
     const SeriesAnswer answer = dialog.Ask(*Batches());
     EXPECT_EQ(answer.First, QStringLiteral("2024-021"));
     EXPECT_EQ(answer.Weekdays, QStringLiteral("0 3"));
+}
+
+// In a plan of weeks the series steps by weeks and every week holds each
+// weekday: the dialog names its fields and interval by weeks, as the
+// series by periods does, and asks for no weekdays.
+TEST_F(BatchDialogTest, HarvestDaySeriesOfAWeekPlanIsAskedByWeeks)
+{
+    Gnd.MallTyp = 4;
+    ModalScript script;
+    ThenLook<TOmgCopyForm3>(script, [&](TOmgCopyForm3 &d) {
+        EXPECT_EQ(d.Label1->text(), QStringLiteral("Första slutvecka"));
+        EXPECT_EQ(d.Label2->text(), QStringLiteral("Sista slutvecka"));
+        EXPECT_EQ(d.Label4->text(), QStringLiteral("Veckor"));
+        for (const QWidget *weekdays :
+             std::initializer_list<const QWidget *>{d.Label5, d.Edit1, d.Label6})
+            EXPECT_TRUE(weekdays->isHidden());
+        d.PressButton(ModalResult::Ok);
+    });
+    TOmgCopyForm3 dialog;
+    EXPECT_TRUE(dialog.Ask(*Batches()).ok);
 }
 
 // The calendar shows days whatever the plan counts in: it opens on the
