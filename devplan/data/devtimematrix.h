@@ -14,9 +14,10 @@
 // time of 0, without a known gutter house or without holes per gutter or
 // plants per tray shows one message naming what is missing and writes
 // nothing; the message is shown once for the crop (TDevData::
-// CropFigureWarningDue), not at each step that works the matrix out. A crop without a standard deviation is computed without a
-// seasonal increase, without a message. The gutter count is the
-// RannAnt of the crop's gutter house (Klt.HusID).
+// CropFigureWarningDue), not at each step that works the matrix out. A
+// crop without a standard deviation is computed without a seasonal
+// increase, without a message. The gutter count is the RannAnt of the
+// crop's gutter house (Klt.HusID).
 //
 // CalcNormPlantor: the normal batch size (thousands of plants) of a batch
 // of the current crop that stays DagIR days in the gutters; 0 with one

@@ -86,8 +86,8 @@ WeekSpan LaneOverviewWeeks()
     const int lastIndex = std::clamp(startIndex + static_cast<int>(Gnd.PlanLength) - 1, 1, count);
     // Periods are days, weeks or months by the plan: each is read as the
     // days it holds, never its number as a day of the year.
-    const int lastDay = PeriodLastDay(TimeAxis[static_cast<std::size_t>(lastIndex)].W,
-                                      Gnd.PeriodsPerYear);
+    const int lastDay =
+        PeriodLastDay(TimeAxis[static_cast<std::size_t>(lastIndex)].W, Gnd.PeriodsPerYear);
     return {WeekTextOfDay(static_cast<int>(Today().toJulianDay())), WeekTextOfDay(lastDay)};
 }
 

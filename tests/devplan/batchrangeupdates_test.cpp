@@ -94,7 +94,8 @@ protected:
 TEST_F(WeekPlanRangeTest, DaysToThePlantingMovedAreCountedFromItsWeeks)
 {
     const int batch = AddBatch("1", "2019-010", "2019-020", {"2019-010", "2019-011", "2019-012"});
-    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel2='2019-012' WHERE Recnum=?"), {batch});
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel2='2019-012' WHERE Recnum=?"),
+                        {batch});
     const auto report = MoveRangePlanting(plan.Conn(), Lane1, "2019-020", "2019-020", 1, true);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->Moved, 1);

@@ -126,13 +126,14 @@ TEST_P(LaneSeriesWeekdayTest, OnlyAPlanOfDaysSkipsPeriodsByTheirWeekday)
     KData = &kdata;
     OmgSeqPos = 1;
     Gnd.GN[kGNBatches].N = 1;
-    const BatchSeriesResult r = MakeBatchSeries(plan.Mast(), {.Source = source,
-                                                              .First = QStringLiteral("2019-007"),
-                                                              .Last = QStringLiteral("2019-013"),
-                                                              .Interval = 1,
-                                                              .Weekdays = QStringLiteral("0"),
-                                                              .Place = 2,
-                                                              .DataView = QStringLiteral("MarvoData")});
+    const BatchSeriesResult r =
+        MakeBatchSeries(plan.Mast(), {.Source = source,
+                                      .First = QStringLiteral("2019-007"),
+                                      .Last = QStringLiteral("2019-013"),
+                                      .Interval = 1,
+                                      .Weekdays = QStringLiteral("0"),
+                                      .Place = 2,
+                                      .DataView = QStringLiteral("MarvoData")});
     KData = nullptr;
     EXPECT_TRUE(r.Done);
     EXPECT_EQ(ColumnTexts(plan.Conn(), QStringLiteral("SELECT TmSStart FROM Omg WHERE HGrupp='1'"
@@ -140,17 +141,17 @@ TEST_P(LaneSeriesWeekdayTest, OnlyAPlanOfDaysSkipsPeriodsByTheirWeekday)
               GetParam().starts);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PlanKinds, LaneSeriesWeekdayTest,
-    ::testing::Values(
-        // Days 7 .. 13 of 2019 run from Monday to Sunday: the Monday only.
-        WeekdayCase{366, {"2019-003", "2019-007"}},
-        WeekdayCase{53,
-                    {"2019-003", "2019-007", "2019-008", "2019-009", "2019-010", "2019-011",
-                     "2019-012", "2019-013"}}),
-    [](const ::testing::TestParamInfo<WeekdayCase> &info) {
-        return info.param.perYear == 366 ? std::string("Days") : std::string("Weeks");
-    });
+INSTANTIATE_TEST_SUITE_P(PlanKinds, LaneSeriesWeekdayTest,
+                         ::testing::Values(
+                             // Days 7 .. 13 of 2019 run from Monday to Sunday: the Monday only.
+                             WeekdayCase{366, {"2019-003", "2019-007"}},
+                             WeekdayCase{53,
+                                         {"2019-003", "2019-007", "2019-008", "2019-009",
+                                          "2019-010", "2019-011", "2019-012", "2019-013"}}),
+                         [](const ::testing::TestParamInfo<WeekdayCase> &info) {
+                             return info.param.perYear == 366 ? std::string("Days")
+                                                              : std::string("Weeks");
+                         });
 
 } // namespace
 } // namespace brumeo::test
