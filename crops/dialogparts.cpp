@@ -1,6 +1,7 @@
 #include "crops/dialogparts.h"
 
 #include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "platform/text/clock.h"
 #include "platform/ui/application.h"
@@ -17,16 +18,12 @@ namespace brumeo {
 
 namespace {
 
-QDate DayOfText(const QString &text)
+// The day a period of the open plan begins on: the day itself, a week's
+// Monday, a month's 1st; invalid when the text is no period of the plan.
+QDate FirstDayOfPeriod(const QString &text)
 {
-    bool yearOk = false;
-    bool dayOk = false;
-    const int year = text.mid(0, 4).toInt(&yearOk);
-    const int day = text.mid(5, 3).toInt(&dayOk);
-    if (!yearOk || !dayOk || day < 1)
-        return {};
-    const QDate date = QDate(year, 1, 1).addDays(day - 1);
-    return date.year() == year ? date : QDate();
+    const int day = PeriodTextFirstDay(text.trimmed(), Gnd.PeriodsPerYear);
+    return day == 0 ? QDate() : QDate::fromJulianDay(day);
 }
 
 class CalendarOnDoubleClick : public QObject {
@@ -42,11 +39,12 @@ protected:
         if (event->type() != QEvent::MouseButtonDblClick)
             return false;
         RunReported([this] {
-            QDate date = DayOfText(field_->text());
+            QDate date = FirstDayOfPeriod(field_->text());
             if (!date.isValid())
                 date = Today();
+            // The chosen day becomes the plan's period that holds it.
             if (PickDate(date))
-                field_->setText(DatePeriodText(date, 366));
+                field_->setText(DatePeriodText(date, Gnd.PeriodsPerYear));
         });
         return true;
     }

@@ -22,10 +22,12 @@ QHBoxLayout *OkCancelRow(Dialog &Owner, QPushButton *&Ok, QPushButton *&Cancel);
 // "_" in empty positions (empty it reads "    -   ").
 MaskEdit *NewPeriodField(QWidget *Parent, const char *Name);
 
-// A double click in the field opens the date picker on the field's day
-// (year in characters 1-4, day of the year in 6-8; today when the text is
-// no day); after OK the field becomes the chosen day "YYYY-DDD". Cancel
-// leaves it as it was.
+// A double click in the field opens the date picker on the first day of
+// the field's period (today when the text is no period of the open plan);
+// after OK the field becomes the period of the plan that holds the chosen
+// day: the day "YYYY-DDD" in a plan of days, its ISO week "YYYY-0WW" in a
+// plan of weeks, its month "YYYY-0MM" in a plan of months. Cancel leaves
+// it as it was.
 void OpenCalendarOnDoubleClick(QLineEdit *Field);
 
 } // namespace brumeo

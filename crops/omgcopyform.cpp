@@ -147,12 +147,25 @@ TOmgCopyForm3::TOmgCopyForm3(QWidget *parent) : SeriesDialog(parent)
 SeriesAnswer TOmgCopyForm3::Ask(Dataset &Source)
 {
     ApplyLanguage();
-    Label1->setText(ProgramText("Första skördedag", "First harvest day"));
-    Label2->setText(ProgramText("Sista skördedag", "Last harvest day"));
+    // The series steps by the plan's periods. Only days have a weekday: a
+    // plan of weeks or months names its fields and interval as the series
+    // by periods does, and asks for no weekdays.
+    const bool days = DayPlan();
+    if (days) {
+        Label1->setText(ProgramText("Första skördedag", "First harvest day"));
+        Label2->setText(ProgramText("Sista skördedag", "Last harvest day"));
+        Label4->setText(ProgramText("dag", "day"));
+    } else {
+        const SeriesLabels labels = SeriesDialogLabels(Gnd.MallTyp, false);
+        Label1->setText(labels.First);
+        Label2->setText(labels.Last);
+        Label4->setText(labels.Unit);
+    }
+    for (QWidget *weekdays : std::initializer_list<QWidget *>{Label5, Edit1, Label6})
+        weekdays->setVisible(days);
     const QString hint = ProgramText("Dubbelklicka för kalender", "Double-click for the calendar");
     MaskEdit1->setToolTip(hint);
     MaskEdit2->setToolTip(hint);
-    Label4->setText(ProgramText("dag", "day"));
     Label5->setText(
         ProgramText("Skapa omgångar som är klara dag ", "Create batches that are ready on day "));
     Label6->setText(

@@ -74,7 +74,8 @@ public:
 };
 
 // By harvest days (template uses 3 and 4); the day fields open the
-// calendar on a double click.
+// calendar on a double click. In a plan of weeks or months the fields and
+// the interval are named by its periods and no weekdays are asked.
 class TOmgCopyForm3 : public SeriesDialog {
     Q_OBJECT
 public:

@@ -15,6 +15,7 @@
 #include "devplan/data/devtimeformulas.h"
 #include "devplan/laneformfields.h"
 #include "devplan/rules/lanefigures.h"
+#include "devplan/rules/lanesetup.h"
 #include "devplan/rules/lanesort.h"
 #include "devplan/rules/planninggrid.h"
 #include "platform/db/silentabort.h"
@@ -208,18 +209,12 @@ void TDevKultForm::PrintLaneOverview(bool Harvest)
         return;
     if (!Utskrifter || TimeAxisCount() < 1)
         return;
-    // Day plans: the period numbers are days of the year.
-    const int today = ParsePeriodText(CurrentPeriodText());
-    const int startIndex = std::max(PeriodCodeToIndex(Gnd.PlanStart), 1);
-    const int lastIndex =
-        std::clamp(startIndex + static_cast<int>(Gnd.PlanLength) - 1, 1, TimeAxisCount());
-    const QString from = PeriodWeekText(today, 366);
-    const QString to = PeriodWeekText(TimeAxis[lastIndex].W, 366);
+    const WeekSpan weeks = LaneOverviewWeeks();
     const QString lane = Gnd.AktHusGrupp.str();
     if (Harvest)
-        SkordeOversikt(*Utskrifter, from, to, lane, 0, false, 0, true);
+        SkordeOversikt(*Utskrifter, weeks.From, weeks.To, lane, 0, false, 0, true);
     else
-        SaddOversikt(*Utskrifter, from, to, lane, 0, false, 0, true);
+        SaddOversikt(*Utskrifter, weeks.From, weeks.To, lane, 0, false, 0, true);
 }
 
 void TDevKultForm::PrintLpInput()

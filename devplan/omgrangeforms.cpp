@@ -163,6 +163,38 @@ PriceAnswer TOmgPrisForm::Ask(const QString &From, const QString &To, const QStr
 
 // ------------------------------------------------------------ TOmgPlantForm
 
+namespace {
+
+// The planting moves by whole periods of the plan: the dialog names them as
+// the plan counts them, so that a number typed in a plan of weeks or months
+// is not taken for days.
+struct PlantUnitTexts {
+    QString range, count, later, earlier, notWhole;
+};
+
+PlantUnitTexts PlantUnits()
+{
+    if (Gnd.PeriodsPerYear > 300)
+        return {ProgramText("skördedag", "harvest day"), ProgramText("dagar", "days"),
+                ProgramText("1 = en dag senare", "1 = one day later"),
+                ProgramText("-1 = en dag tidigare", "-1 = one day earlier"),
+                ProgramText("Antal dagar måste vara ett heltal.",
+                            "The number of days must be a whole number.")};
+    if (Gnd.PeriodsPerYear == 12)
+        return {ProgramText("skördemånad", "harvest month"), ProgramText("månader", "months"),
+                ProgramText("1 = en månad senare", "1 = one month later"),
+                ProgramText("-1 = en månad tidigare", "-1 = one month earlier"),
+                ProgramText("Antal månader måste vara ett heltal.",
+                            "The number of months must be a whole number.")};
+    return {ProgramText("skördevecka", "harvest week"), ProgramText("veckor", "weeks"),
+            ProgramText("1 = en vecka senare", "1 = one week later"),
+            ProgramText("-1 = en vecka tidigare", "-1 = one week earlier"),
+            ProgramText("Antal veckor måste vara ett heltal.",
+                        "The number of weeks must be a whole number.")};
+}
+
+} // namespace
+
 TOmgPlantForm::TOmgPlantForm(QWidget *parent) : BatchRangeDialog(parent)
 {
     setObjectName(QStringLiteral("OmgPlantForm"));
@@ -192,11 +224,12 @@ PlantAnswer TOmgPlantForm::Ask(const QString &From, const QString &To)
     setWindowTitle(ProgramText("Flytta planteringstid för valda omgångar",
                                "Move the planting of chosen batches"));
     ApplyRangeLanguage();
-    UnitLabel->setText(ProgramText("skördedag", "harvest day"));
+    const PlantUnitTexts units = PlantUnits();
+    UnitLabel->setText(units.range);
     daysLabel_->setText(ProgramText("Antal", "Number"));
-    daysUnit_->setText(ProgramText("dagar", "days"));
-    laterLabel_->setText(ProgramText("1 = en dag senare", "1 = one day later"));
-    earlierLabel_->setText(ProgramText("-1 = en dag tidigare", "-1 = one day earlier"));
+    daysUnit_->setText(units.count);
+    laterLabel_->setText(units.later);
+    earlierLabel_->setText(units.earlier);
     MaskEdit1->SetValue(From);
     MaskEdit2->SetValue(To);
     MaskEdit3->setText(QStringLiteral("0"));
@@ -215,8 +248,7 @@ bool TOmgPlantForm::FormCloseQuery()
     MaskEdit3->text().trimmed().toInt(&whole);
     if (GetModalResult() != ModalResult::Ok || whole)
         return true;
-    ShowInfo(0, ProgramText("Antal dagar måste vara ett heltal.",
-                            "The number of days must be a whole number."));
+    ShowInfo(0, PlantUnits().notWhole);
     MaskEdit3->setFocus();
     MaskEdit3->selectAll();
     return false;

@@ -98,7 +98,7 @@ private:
 struct PlantAnswer {
     bool ok = false;
     QString From, To;
-    int Days = 0;
+    int Days = 0; // periods of the plan: days, weeks or months
 };
 
 class TOmgPlantForm : public BatchRangeDialog {
@@ -108,12 +108,12 @@ public:
 
     MaskEdit *MaskEdit1 = nullptr;
     MaskEdit *MaskEdit2 = nullptr;
-    QLineEdit *MaskEdit3 = nullptr; // "Antal" days, may be negative
+    QLineEdit *MaskEdit3 = nullptr; // "Antal" periods (days, weeks, months), may be negative
 
     PlantAnswer Ask(const QString &From, const QString &To);
 
 protected:
-    // OK is refused while the number of days is no whole number.
+    // OK is refused while the number of periods is no whole number.
     bool FormCloseQuery() override;
 
 private:

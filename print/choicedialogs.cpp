@@ -42,7 +42,9 @@ FormInstance<TVeckoProdValForm> VeckoProdValForm;
 namespace {
 
 // Opens the calendar on a double click in a period box and writes the
-// chosen day into it; a cancelled calendar leaves the box as it was.
+// plan's period of the chosen day into it (the day in a plan of days, its
+// week or month in a plan of weeks or months); a cancelled calendar leaves
+// the box as it was.
 class CalendarOnDoubleClick : public QObject {
 public:
     CalendarOnDoubleClick(QComboBox *box) : QObject(box), box_(box) {}
@@ -55,7 +57,7 @@ protected:
         RunReported([this] {
             QDate date = QDate::currentDate();
             if (PickDate(date))
-                box_->setCurrentText(DayOfYearText(date));
+                box_->setCurrentText(DatePeriodText(date, Gnd.PeriodsPerYear));
         });
         return true;
     }

@@ -14,6 +14,7 @@
 #include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchorder.h"
 #include "crops/rules/batchpostrules.h"
+#include "crops/rules/batchproposals.h"
 #include "crops/rules/batchshift.h"
 #include "crops/rules/batchstate.h"
 #include "platform/db/dataset.h"
@@ -141,7 +142,9 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
             ShowStatus(QStringLiteral("Omgång ") + QString::number(i + 1)
                        + QStringLiteral(" skapas. Vänta ....."));
             const int t = iF + i * Request.Interval;
-            if (Gnd.Linjeproduktion) {
+            // A week or a month holds every weekday: only a plan of days
+            // has a weekday to each reference period.
+            if (Gnd.Linjeproduktion && DayPlan()) {
                 const int day = DayTextToWeekday(TimeAxis[static_cast<std::size_t>(t)].TmSW);
                 if (!Request.Weekdays.trimmed().contains(QString::number(day)))
                     continue;

@@ -44,8 +44,9 @@ struct BatchSeriesResult {
 // its reference period with the source's number of plants, otherwise it
 // keeps the source's length and starts at its reference period. In line
 // production only reference days whose weekday digit is in Weekdays get a
-// copy. The copies take places Place, Place + 1, ... in front of the
-// batches that were there.
+// copy (a plan of weeks or months gives every reference period its copy).
+// The copies take places Place, Place + 1, ... in front of the batches
+// that were there.
 // Refused before anything is written: an interval below 1, First or Last
 // not on the time axis, the source not found, and a last copy that would
 // end fewer than 11 periods before the end of the axis ("Tidsaxeln MÅSTE

@@ -211,6 +211,12 @@ PhaseRows BatchPhaseRows(const QString &First, const QString &Last,
         rows.Start[2] = m2;
         rows.End[2] = !m3.isEmpty() && MaxMoves > 2 ? before(m3) : last;
     }
+    // A phase left in the period it begins (no days in the germination
+    // room, say) holds no period of its own: it shows no end rather than
+    // one before its start.
+    for (int r = 0; r < 3; ++r)
+        if (!rows.End[r].isEmpty() && rows.End[r] < rows.Start[r])
+            rows.End[r].clear();
     for (int r = 0; r < 3; ++r) {
         rows.Start[r] = rows.Start[r].isEmpty() ? QString() : PeriodTextToShort(rows.Start[r]);
         rows.End[r] = rows.End[r].isEmpty() ? QString() : PeriodTextToShort(rows.End[r]);

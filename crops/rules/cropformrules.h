@@ -67,7 +67,9 @@ struct PhaseRows {
     std::array<QString, 3> Start, End;
 };
 // A batch's rows: First/Last are TmSUtv0/TmSUtv9, Moves TmSDel1..3;
-// texts are short period texts (YYPPP).
+// texts are short period texts (YYPPP). A row ends in the period before
+// the next move; a row the batch leaves in the period it begins shows no
+// end.
 PhaseRows BatchPhaseRows(const QString &First, const QString &Last,
                          const std::array<QString, 3> &Moves, int MaxMoves);
 // A template's rows from Del1..Del3 (0: none) and the crop's last row.

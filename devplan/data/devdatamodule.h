@@ -157,9 +157,10 @@ public:
     // again before the next row is appended.
     void ClearNewRowsConfirmed() { newRowsConfirmed_ = false; }
     // A crop figure the development-time matrix needs and misses (the
-    // gutter house "HusID", "HalPerRanna", "AntPerBratt") is told once for a
-    // crop (Crop: its lane and code) until the matrix is worked out whole,
-    // or until the grower comes back to the window (ClearCropFigureWarning).
+    // gutter house "HusID", "HalPerRanna", "AntPerBratt", or rows of the
+    // table: "UtvTidRad", "TidIRannor") is told once for a crop (Crop: its
+    // lane and code) until the matrix is worked out whole, or until the
+    // grower comes back to the window (ClearCropFigureWarning).
     // True when the message is due now.
     bool CropFigureWarningDue(const QString &Crop, const QString &FieldName);
     void CropFiguresFound() { cropFigureWarned_.clear(); }

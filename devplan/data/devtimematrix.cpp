@@ -79,9 +79,23 @@ bool CalcUtvMat(TDevData &Data, bool Calculate)
                                          static_cast<int>(q.columnInt(3)),
                                          static_cast<int>(q.columnInt(4)), season));
     }
+    // The matrix is worked out again on many steps of the window: what keeps
+    // the crop from having one is told once (until it has one or the grower
+    // comes back to the window), and the window shows the field of a
+    // missing figure.
+    const QString cropKey = hgrupp + QLatin1Char('\x1f') + crop;
+    const auto tellOnce = [&](const char *what, const QString &text) {
+        const bool due = Data.CropFigureWarningDue(cropKey, QString::fromLatin1(what));
+        if (due)
+            ShowInfo(0, text);
+        return due;
+    };
     if (rows.empty()) {
-        Refuse("Kulturen %1 har inga utvecklingstider från planens start.",
-               "The crop %1 has no development times from the start of the plan.", crop);
+        tellOnce("UtvTidRad", TextInLanguage("Kulturen %1 har inga utvecklingstider från planens "
+                                             "start.",
+                                             "The crop %1 has no development times from the "
+                                             "start of the plan.")
+                                  .arg(crop));
         return false;
     }
     int maxTime = 0;
@@ -91,18 +105,16 @@ bool CalcUtvMat(TDevData &Data, bool Calculate)
         minTime = std::min(minTime, static_cast<int>(row.TidIRannor));
     }
     if (minTime <= 0) {
-        Refuse("Kulturen %1 har en utvecklingsrad utan tid i rännor.",
-               "The crop %1 has a development-time row without time in the gutters.", crop);
+        tellOnce("TidIRannor", TextInLanguage("Kulturen %1 har en utvecklingsrad utan tid i "
+                                              "rännor.",
+                                              "The crop %1 has a development-time row without "
+                                              "time in the gutters.")
+                                   .arg(crop));
         return false;
     }
-    // The matrix is worked out again on many steps of the window: the grower
-    // is told of a missing figure once, and the window shows its field.
-    const QString cropKey = hgrupp + QLatin1Char('\x1f') + crop;
     auto missing = [&](const char *fieldName, const char *sv, const char *en) {
-        if (Data.CropFigureWarningDue(cropKey, QString::fromLatin1(fieldName))) {
-            ShowInfo(0, TextInLanguage(sv, en));
+        if (tellOnce(fieldName, TextInLanguage(sv, en)))
             emit Data.CropFieldMissing(QString::fromLatin1(fieldName));
-        }
         return false;
     };
     if (!HasGutterHouse(Data))
@@ -157,20 +169,25 @@ bool CalcUtvMat(TDevData &Data, bool Calculate)
 
 double CalcNormPlantor(TDevData &Data, int DagIR)
 {
+    return NormalBatchSize(Data, DagIR).value_or(0);
+}
+
+std::optional<double> NormalBatchSize(TDevData &Data, int DagIR)
+{
     const Dataset &klt = Data.TbKlt;
     if (!klt.Active() || klt.IsEmpty())
-        return 0;
+        return std::nullopt;
     const std::optional<double> plants =
         NormalBatchPlants(GutterCount(Data), Number(klt, "HalPerRanna"),
                           Number(klt, "AntPerBratt"), DagIR);
     if (plants && GutterCount(Data) > 0)
-        return *plants;
+        return plants;
     Refuse("Normalantal kan ej beräknas för kulturen %1: tid i rännor, ränna eller plantor per "
            "brätt saknas.",
            "The normal quantity of the crop %1 cannot be computed: the time in the gutters, the "
            "gutters or the plants per tray are missing.",
            CropCode(Data));
-    return 0;
+    return std::nullopt;
 }
 
 QString NormalTraysText(TDevData &Data)

@@ -13,20 +13,26 @@
 // A crop without a header does nothing; a crop without rows, with a gutter
 // time of 0, without a known gutter house or without holes per gutter or
 // plants per tray shows one message naming what is missing and writes
-// nothing. A crop without a standard deviation is computed without a
-// seasonal increase, without a message. The gutter count is the
-// RannAnt of the crop's gutter house (Klt.HusID).
+// nothing; the message is shown once for the crop (TDevData::
+// CropFigureWarningDue), not at each step that works the matrix out. A
+// crop without a standard deviation is computed without a seasonal
+// increase, without a message. The gutter count is the RannAnt of the
+// crop's gutter house (Klt.HusID).
 //
 // CalcNormPlantor: the normal batch size (thousands of plants) of a batch
 // of the current crop that stays DagIR days in the gutters; 0 with one
 // message naming the crop when it cannot be computed (0 days, no gutter
-// house, no plants per tray).
+// house, no plants per tray). NormalBatchSize: the same, but nothing (after
+// that message) when it cannot be computed, so that a size that rounds to
+// 0 trays a harvest day is told from one that cannot be had.
 //
 // NormalTraysText: the text of "Beräkna normalantal" for the lane view's
 // current batch: trays per harvest day by its stored days and, when they
 // differ, by its development-time row.
 
 #include <QString>
+
+#include <optional>
 
 namespace brumeo {
 
@@ -35,6 +41,7 @@ class TDevData;
 // True when the matrix was computed and the LP figures written.
 bool CalcUtvMat(TDevData &Data, bool Calculate);
 double CalcNormPlantor(TDevData &Data, int DagIR);
+std::optional<double> NormalBatchSize(TDevData &Data, int DagIR);
 QString NormalTraysText(TDevData &Data);
 
 } // namespace brumeo

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
 #include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -45,11 +46,14 @@ std::optional<PeriodRange> RangeFirstAndLast(Connection &Conn, const QString &Co
     return PeriodRange{values.first(), values.last()};
 }
 
+// The calendar day a time point of the plan begins on (a week's Monday, a
+// month's 1st), so that days between two points count in any plan.
 std::optional<int> RangeDayOfText(const QString &Text)
 {
-    if (ParsePeriodText(Text) == 0)
+    const int code = ParsePeriodText(Text.trimmed());
+    if (code == 0)
         return std::nullopt;
-    return PeriodTextToDay(Text.trimmed(), 366);
+    return PeriodFirstDay(code, Gnd.PeriodsPerYear);
 }
 
 } // namespace

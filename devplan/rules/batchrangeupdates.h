@@ -55,7 +55,8 @@ int SetCropProduct(Connection &Conn, const CropKey &Crop, const QString &IDP);
 // The planting point TmSDel2 of the crop's batches ending From..To moved
 // Steps axis periods (negative: earlier), with the batch rows that stood on
 // the old point; with DayCounts BkTid becomes the days from the start to
-// the new point. A batch without a planting point is passed over; one whose
+// the new point (from the first days of both in a plan of weeks or
+// months). A batch without a planting point is passed over; one whose
 // point is not on the axis or would leave it stays as it was and is named
 // ("IDK ID") in OffAxis.
 struct PlantingMoveReport {

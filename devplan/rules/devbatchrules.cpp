@@ -21,11 +21,13 @@
 #include "devplan/data/devtimematrix.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/notify/collectednotices.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/numformat.h"
 #include "platform/text/rounding.h"
 
 #include <cmath>
+#include <vector>
 
 namespace brumeo {
 
@@ -144,19 +146,33 @@ void StoreLaneSchedule(TDevData &Data, Dataset &Batch, const LaneSchedule &Sched
             if (Data.IsLineProduction()) {
                 const int days = Schedule.Days.UtvTid - Schedule.Days.UtvInnanRannor;
                 if (days > 0) {
-                    const double normal = CalcNormPlantor(Data, days);
-                    if (normal > 0) {
+                    const std::optional<double> normal = NormalBatchSize(Data, days);
+                    if (normal && *normal > 0) {
                         // The grower is told when the number typed gives way.
-                        if (ValtAntal != 0 && Round(ValtAntal * 1000) != Round(normal * 1000))
+                        if (ValtAntal != 0 && Round(ValtAntal * 1000) != Round(*normal * 1000))
                             ShowInfo(0, ProgramText("Omgången får normalantalet %1 (1000 plantor) "
                                                     "från utvecklingstiderna i stället för det "
                                                     "angivna antalet %2.",
                                                     "The batch gets the normal quantity %1 (1000 "
                                                     "plants) from the development times instead "
                                                     "of the quantity entered, %2.")
-                                            .arg(Format(QStringLiteral("%.3n"), {normal}),
+                                            .arg(Format(QStringLiteral("%.3n"), {*normal}),
                                                  Format(QStringLiteral("%.3n"), {ValtAntal})));
-                        antal = normal;
+                        antal = *normal;
+                    } else if (normal) {
+                        // Too few gutter places for the days in them: not
+                        // one tray a harvest day. The batch keeps what was
+                        // typed, and the grower is told why.
+                        ShowInfo(0, ProgramText("Normalantalet från utvecklingstiderna blir 0 "
+                                                "brickor per skördedag (%1 dagar i rännor). "
+                                                "Omgången behåller det angivna antalet %2 "
+                                                "(1000 plantor).",
+                                                "The normal quantity from the development times "
+                                                "comes to 0 trays a harvest day (%1 days in the "
+                                                "gutters). The batch keeps the quantity entered, "
+                                                "%2 (1000 plants).")
+                                        .arg(days)
+                                        .arg(Format(QStringLiteral("%.3n"), {ValtAntal})));
                     }
                 } else {
                     // The normal quantity needs days in the gutters, which
@@ -379,7 +395,12 @@ void DevBatchRules::AfterInsert(Dataset &View)
     TDevData &data = data_;
     Connection &conn = data.Conn();
     FillNewBatch(View);
+    // The rules' information messages (the quantity the batch gets) wait
+    // until the batch is whole and shown, so that no half-made batch
+    // stands behind them; a batch that is undone takes them with it.
+    std::vector<QString> told;
     {
+        CollectedNotices held;
         Transaction transaction(conn);
         try {
             conn.execute(QStringLiteral("UPDATE Omg SET Rnum = Rnum + 1 WHERE Rnum >= ?"),
@@ -398,6 +419,7 @@ void DevBatchRules::AfterInsert(Dataset &View)
             pending_ = PendingBatch{};
             throw;
         }
+        told = held.Take();
     }
     const int rnum = pending_.Rnum;
     pending_ = PendingBatch{};
@@ -412,6 +434,8 @@ void DevBatchRules::AfterInsert(Dataset &View)
     emit data.BatchInserted();
     emit data.LaneBatchShown(Text(data.TBHusOmg, "TmSStart"), Text(data.TBHusOmg, "TmSSlut"),
                              Text(data.TBHusOmg, "IDP"), true);
+    for (const QString &text : told)
+        ShowInfoText(text);
 }
 
 // Both views read again and stand on the batch with order number Rnum.

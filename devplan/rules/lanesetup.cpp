@@ -7,7 +7,9 @@
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimeformulas.h"
 #include "platform/db/dataset.h"
+#include "platform/text/clock.h"
 
+#include <algorithm>
 
 namespace brumeo {
 
@@ -73,6 +75,20 @@ QString PlanStartText()
 QString PlanStartWeekText()
 {
     return PeriodWeekText(Gnd.PlanStart, Gnd.PeriodsPerYear);
+}
+
+WeekSpan LaneOverviewWeeks()
+{
+    const int count = TimeAxisCount();
+    if (count < 1)
+        return {};
+    const int startIndex = std::max(PeriodCodeToIndex(Gnd.PlanStart), 1);
+    const int lastIndex = std::clamp(startIndex + static_cast<int>(Gnd.PlanLength) - 1, 1, count);
+    // Periods are days, weeks or months by the plan: each is read as the
+    // days it holds, never its number as a day of the year.
+    const int lastDay =
+        PeriodLastDay(TimeAxis[static_cast<std::size_t>(lastIndex)].W, Gnd.PeriodsPerYear);
+    return {WeekTextOfDay(static_cast<int>(Today().toJulianDay())), WeekTextOfDay(lastDay)};
 }
 
 namespace {

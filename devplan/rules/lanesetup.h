@@ -38,6 +38,15 @@ FilterStatement DevRowStatement(bool Current, const QString &Lane, const QString
 QString PlanStartText();
 QString PlanStartWeekText();
 
+// The weeks ("YYYY-WW") the harvest and sowing overviews of the planning
+// grid run over: from today's week to the week of the last day of the
+// plan's last period (the plan start and PlanLength periods, held to the
+// axis), in a plan of days, weeks or months alike. Empty without an axis.
+struct WeekSpan {
+    QString From, To;
+};
+WeekSpan LaneOverviewWeeks();
+
 // Reopens the module's batch views on Filter: the crop's batches, and the
 // lane view too when LaneView. Each view stays on the batch (Rnum) it
 // stood on where it still holds it.

@@ -41,13 +41,6 @@ QString PeriodStepsAfter(const QString &Period, int Steps, const QString &Limit)
     return TimeAxis[std::clamp(i + Steps, 1, std::max(last, 1))].TmSW;
 }
 
-QString DayOfYearText(QDate date)
-{
-    return QStringLiteral("%1-%2")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(date.dayOfYear(), 3, 10, QLatin1Char('0'));
-}
-
 QString WeekOfDayText(const QString &Day)
 {
     try {

@@ -5,7 +5,6 @@
 // move. Period texts are "YYYY-PPP", week texts "YYYY-WW"; both compare
 // as texts.
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -22,10 +21,6 @@ QString PreselectedFrom(const QString &planStart, const QString &planEnd, const 
 // (default: the last period of the axis). An empty text when Period is not
 // on the axis.
 QString PeriodStepsAfter(const QString &Period, int Steps, const QString &Limit = QString());
-
-// The date as the calendar writes it into a period box: the year, "-" and
-// the day of the year in three digits, whatever the plan's period length.
-QString DayOfYearText(QDate date);
 
 // The week of a period text read as a day text (year and day of the year);
 // empty when the text is no day text.

@@ -267,10 +267,13 @@ TEST_F(BatchDialogTest, HarvestDaySeriesProposesFromTheEndInUseFourAndReadyOnWee
 {
     AddBatch(QStringLiteral("2024-012"), QStringLiteral("2024-020"));
     Gnd.MallTyp = 4;
+    Gnd.PeriodsPerYear = 366; // the dialog's days are the plan's periods
     ModalScript script;
     ThenLook<TOmgCopyForm3>(script, [&](TOmgCopyForm3 &d) {
         EXPECT_EQ(d.Edit1->text(), QStringLiteral("01234"));
+        EXPECT_FALSE(d.Edit1->isHidden());
         EXPECT_EQ(d.Label1->text(), QStringLiteral("Första skördedag"));
+        EXPECT_EQ(d.Label4->text(), QStringLiteral("dag"));
         d.Edit1->setText(QStringLiteral("0 3"));
         d.PressButton(ModalResult::Ok);
     });
@@ -280,23 +283,68 @@ TEST_F(BatchDialogTest, HarvestDaySeriesProposesFromTheEndInUseFourAndReadyOnWee
     EXPECT_EQ(answer.Weekdays, QStringLiteral("0 3"));
 }
 
-TEST_F(BatchDialogTest, HarvestDayFieldTakesTheDayChosenInTheCalendar)
+// In a plan of weeks the series steps by weeks and every week holds each
+// weekday: the dialog names its fields and interval by weeks, as the
+// series by periods does, and asks for no weekdays.
+TEST_F(BatchDialogTest, HarvestDaySeriesOfAWeekPlanIsAskedByWeeks)
 {
+    Gnd.MallTyp = 4;
+    ModalScript script;
+    ThenLook<TOmgCopyForm3>(script, [&](TOmgCopyForm3 &d) {
+        EXPECT_EQ(d.Label1->text(), QStringLiteral("Första slutvecka"));
+        EXPECT_EQ(d.Label2->text(), QStringLiteral("Sista slutvecka"));
+        EXPECT_EQ(d.Label4->text(), QStringLiteral("Veckor"));
+        for (const QWidget *weekdays :
+             std::initializer_list<const QWidget *>{d.Label5, d.Edit1, d.Label6})
+            EXPECT_TRUE(weekdays->isHidden());
+        d.PressButton(ModalResult::Ok);
+    });
+    TOmgCopyForm3 dialog;
+    EXPECT_TRUE(dialog.Ask(*Batches()).ok);
+}
+
+// The calendar shows days whatever the plan counts in: it opens on the
+// first day of the field's period and the day chosen comes back as the
+// plan's period that holds it, never as a day number a plan of weeks or
+// months would read as its own.
+TEST_F(BatchDialogTest, HarvestDayFieldTakesThePeriodOfTheDayChosenInTheCalendar)
+{
+    struct Case {
+        int perYear;
+        QDate chosen;
+        QDate opened;    // on the field's "2024-010"
+        QString written; // for the day chosen
+    };
+    const Case cases[] = {
+        {366, QDate(2024, 2, 1), QDate(2024, 1, 10), QStringLiteral("2024-032")},
+        {53, QDate(2024, 2, 1), QDate(2024, 3, 4), QStringLiteral("2024-005")},
+        // A day of ISO week 1 of the next year counts to that year.
+        {53, QDate(2024, 12, 31), QDate(2024, 3, 4), QStringLiteral("2025-001")},
+        {12, QDate(2024, 2, 1), QDate(2024, 10, 1), QStringLiteral("2024-002")},
+    };
     QDate opened;
+    QDate chosen;
     bool answer = false;
     const DatePicker previous = SetDatePicker([&](QDate &date) {
         opened = date;
-        date = QDate(2024, 2, 1);
+        date = chosen;
         return answer;
     });
-    TOmgCopyForm3 dialog;
-    dialog.MaskEdit1->SetValue(QStringLiteral("2024-010"));
-    QTest::mouseDClick(dialog.MaskEdit1, Qt::LeftButton);
-    EXPECT_EQ(opened, QDate(2024, 1, 10)) << "opened on the field's day";
-    EXPECT_EQ(dialog.MaskEdit1->Value(), QStringLiteral("2024-010")) << "cancelled: unchanged";
-    answer = true;
-    QTest::mouseDClick(dialog.MaskEdit1, Qt::LeftButton);
-    EXPECT_EQ(dialog.MaskEdit1->Value(), QStringLiteral("2024-032"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.perYear);
+        SCOPED_TRACE(c.chosen.toString(Qt::ISODate).toStdString());
+        Gnd.PeriodsPerYear = static_cast<decltype(Gnd.PeriodsPerYear)>(c.perYear);
+        chosen = c.chosen;
+        TOmgCopyForm3 dialog;
+        dialog.MaskEdit1->SetValue(QStringLiteral("2024-010"));
+        answer = false;
+        QTest::mouseDClick(dialog.MaskEdit1, Qt::LeftButton);
+        EXPECT_EQ(opened, c.opened) << "opened on the first day of the field's period";
+        EXPECT_EQ(dialog.MaskEdit1->Value(), QStringLiteral("2024-010")) << "cancelled: unchanged";
+        answer = true;
+        QTest::mouseDClick(dialog.MaskEdit1, Qt::LeftButton);
+        EXPECT_EQ(dialog.MaskEdit1->Value(), c.written);
+    }
     SetDatePicker(previous);
 }
 

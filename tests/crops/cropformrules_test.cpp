@@ -204,6 +204,14 @@ TEST_F(CropFormRulesTest, PhaseRowsOfBatchAndTemplate)
     const PhaseRows year = BatchPhaseRows(QStringLiteral("2024-040"), QStringLiteral("2025-005"),
                                           {QStringLiteral("2025-001"), QString(), QString()}, 2);
     EXPECT_EQ(year.End[0], QStringLiteral("24052"));
+    // No days in the first phase (nor in the second): the batch moves on
+    // in the period it starts, and such a phase shows no end before its
+    // start.
+    const PhaseRows empty =
+        BatchPhaseRows(QStringLiteral("2024-010"), QStringLiteral("2024-030"),
+                       {QStringLiteral("2024-010"), QStringLiteral("2024-010"), QString()}, 2);
+    EXPECT_EQ(empty.Start, (std::array<QString, 3>{"24010", "24010", "24010"}));
+    EXPECT_EQ(empty.End, (std::array<QString, 3>{"", "", "24030"}));
 
     const PhaseRows tmpl = TemplatePhaseRows({5, 0, 0}, 20, 2);
     EXPECT_EQ(tmpl.Start, (std::array<QString, 3>{"1", "5", ""}));

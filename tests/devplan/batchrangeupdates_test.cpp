@@ -84,6 +84,25 @@ TEST_F(RangeUpdateTest, PlantingMovesOnlyTheRowsOnTheOldPoint)
     EXPECT_EQ(BatchText(first, "TmSDel2"), "");
 }
 
+// A plan of weeks moves the planting by weeks, and the days to planting
+// are counted from the days the weeks begin on, not from their numbers.
+class WeekPlanRangeTest : public RangeLanesTest {
+protected:
+    void SetUp() override { Build(53); }
+};
+
+TEST_F(WeekPlanRangeTest, DaysToThePlantingMovedAreCountedFromItsWeeks)
+{
+    const int batch = AddBatch("1", "2019-010", "2019-020", {"2019-010", "2019-011", "2019-012"});
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel2='2019-012' WHERE Recnum=?"),
+                        {batch});
+    const auto report = MoveRangePlanting(plan.Conn(), Lane1, "2019-020", "2019-020", 1, true);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->Moved, 1);
+    EXPECT_EQ(BatchText(batch, "TmSDel2"), "2019-013");
+    EXPECT_EQ(BatchText(batch, "BkTid"), "21");
+}
+
 TEST_F(RangeUpdateTest, APlantingShiftOffTheAxisLeavesThatBatchAndNamesIt)
 {
     plan.Conn().execute(QStringLiteral("UPDATE Omg SET TmSDel2='2019-005' WHERE Recnum=?"), {first});

@@ -98,5 +98,60 @@ TEST_F(LaneSeriesTest, ARangeDeleteTakesOnlyTheLanesBatches)
     EXPECT_EQ(Lane1Starts(), QStringList({"2019-030"}));
 }
 
+// In line production a series makes batches only on the weekdays asked
+// for. A plan of days reads the weekday of each day; a week holds every
+// weekday, so a plan of weeks gives each week of the series its batch
+// instead of reading its week number as a day of the year.
+struct WeekdayCase {
+    int perYear;
+    QStringList starts; // lane 1's batches after a series "2019-007" .. "2019-013"
+};
+
+class LaneSeriesWeekdayTest : public RangeLanesTest,
+                              public ::testing::WithParamInterface<WeekdayCase> {
+protected:
+    void SetUp() override
+    {
+        Build(GetParam().perYear);
+        Gnd.Linjeproduktion = true;
+        Gnd.MallTyp = 0;
+        plan.WriteHeader();
+    }
+};
+
+TEST_P(LaneSeriesWeekdayTest, OnlyAPlanOfDaysSkipsPeriodsByTheirWeekday)
+{
+    const int source = AddBatch("1", "2019-003", "2019-005");
+    TKData kdata(plan.Mast());
+    KData = &kdata;
+    OmgSeqPos = 1;
+    Gnd.GN[kGNBatches].N = 1;
+    const BatchSeriesResult r =
+        MakeBatchSeries(plan.Mast(), {.Source = source,
+                                      .First = QStringLiteral("2019-007"),
+                                      .Last = QStringLiteral("2019-013"),
+                                      .Interval = 1,
+                                      .Weekdays = QStringLiteral("0"),
+                                      .Place = 2,
+                                      .DataView = QStringLiteral("MarvoData")});
+    KData = nullptr;
+    EXPECT_TRUE(r.Done);
+    EXPECT_EQ(ColumnTexts(plan.Conn(), QStringLiteral("SELECT TmSStart FROM Omg WHERE HGrupp='1'"
+                                                      " ORDER BY TmSStart")),
+              GetParam().starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanKinds, LaneSeriesWeekdayTest,
+                         ::testing::Values(
+                             // Days 7 .. 13 of 2019 run from Monday to Sunday: the Monday only.
+                             WeekdayCase{366, {"2019-003", "2019-007"}},
+                             WeekdayCase{53,
+                                         {"2019-003", "2019-007", "2019-008", "2019-009",
+                                          "2019-010", "2019-011", "2019-012", "2019-013"}}),
+                         [](const ::testing::TestParamInfo<WeekdayCase> &info) {
+                             return info.param.perYear == 366 ? std::string("Days")
+                                                              : std::string("Weeks");
+                         });
+
 } // namespace
 } // namespace brumeo::test

@@ -1,5 +1,6 @@
 #include "tests/devplan/laneplan_fixture.h"
 
+#include "core/planfile/globsettings.h"
 #include "devplan/rules/devplanrules.h"
 #include "economy/calc/gmcalc.h"
 #include "platform/db/silentabort.h"
@@ -108,6 +109,30 @@ TEST_F(NewLaneBatchTest, DevelopmentTimesLayTheRowsOutBackwardsFromTheHarvestDay
                              "utvecklingstiderna i stället för det angivna antalet 2,500."));
 }
 
+// The messages of a new batch wait until it is whole: the lane view then
+// shows it laid out and stored, not a row being filled behind the box.
+TEST_F(NewLaneBatchTest, ItsMessagesShowTheBatchWhole)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10"));
+    AddTemplate();
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2011-22"), 70, 7, 21);
+    const auto data = OpenWithRules<TMarvoData>();
+    QStringList behind;
+    const MessageHandler scripted = SetMessageHandler([&](const MessageRequest &box) {
+        Dataset &view = data->TBHusOmg;
+        behind << QStringLiteral("%1 rows, %2, %3")
+                      .arg(view.RecordCount())
+                      .arg(view.State() == DatasetState::Browse ? "browsing" : "editing")
+                      .arg(view.IsEmpty() ? QString() : view.FieldByName("TmSStart").AsString());
+        return scripted(box);
+    });
+    data->NavigatorInsert = true;
+    data->TBHusOmg.Append();
+    SetMessageHandler(scripted);
+    EXPECT_EQ(behind, QStringList({QStringLiteral("1 rows, browsing, 2011-080")}));
+}
+
 TEST_F(NewLaneBatchTest, TheNormalQuantityIsAnnouncedOnlyWhenItReplacesANumberTyped)
 {
     plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10"));
@@ -124,6 +149,35 @@ TEST_F(NewLaneBatchTest, TheNormalQuantityIsAnnouncedOnlyWhenItReplacesANumberTy
         EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
         EXPECT_DOUBLE_EQ(data->TBHusOmg.FieldByName(QStringLiteral("Antal")).AsFloat(), 0.01);
     }
+}
+
+// 20 gutters of 25 holes at 49 plants a tray hold 0.3 trays a harvest
+// day for a batch 49 days in them: the normal quantity rounds to none, the
+// batch keeps the number typed, and the grower is told why.
+TEST_F(NewLaneBatchTest, ANormalQuantityOfNoTrayADayKeepsTheNumberTypedAndSaysSo)
+{
+    AddTemplate();
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2011-22"), 70, 7, 21);
+    const auto data = OpenWithRules<TMarvoData>();
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english);
+        GlobSettings.EngelskText = english;
+        messages.Clear();
+        data->NavigatorInsert = true;
+        data->TBHusOmg.Append();
+        EXPECT_DOUBLE_EQ(data->TBHusOmg.FieldByName(QStringLiteral("Antal")).AsFloat(), 2.5);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text,
+                  english ? QStringLiteral("The normal quantity from the development times comes "
+                                           "to 0 trays a harvest day (49 days in the gutters). "
+                                           "The batch keeps the quantity entered, 2,500 (1000 "
+                                           "plants).")
+                          : QStringLiteral("Normalantalet från utvecklingstiderna blir 0 brickor "
+                                           "per skördedag (49 dagar i rännor). Omgången behåller "
+                                           "det angivna antalet 2,500 (1000 plantor)."));
+    }
+    GlobSettings.EngelskText = false;
 }
 
 // A week plan's batch made from the development-time row of its harvest

@@ -13,6 +13,7 @@
 #include "devplan/devkultform.h"
 #include "devplan/omginslpform.h"
 #include "platform/db/silentabort.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dbnavigator.h"
 #include "devplan/rules/devplanrules.h"
 #include "devplan/rules/lanesetup.h"
@@ -716,6 +717,39 @@ TEST_F(LaneFormTest, LaneOverviewsRunFromTodaysWeekToThePlansLastWeek)
     // From the Sunday starting today's week (day 72) to the plan's last day.
     EXPECT_TRUE(has(QStringLiteral("Skördeöversikt bana 02    2011-072 - 2011-365")))
         << texts.join(QLatin1Char('|')).left(200).toStdString();
+}
+
+// The overviews' weeks in a plan of days, weeks and months: today's week,
+// and the week of the last day of the plan's last period, never a period
+// number read as a day of the year.
+TEST(LaneOverviewWeeksTest, RunFromTodaysWeekToTheWeekOfThePlansLastDay)
+{
+    struct Case {
+        const char *plan;
+        int perYear, year, periods, planLength;
+        QString from, to;
+    };
+    const Case cases[] = {
+        {"days", 366, 2011, 400, 365, QStringLiteral("2011-11"), QStringLiteral("2011-52")},
+        // The axis' 60th week is 2012's week 8: 2011 has 52 weeks.
+        {"weeks", 53, 2011, 104, 60, QStringLiteral("2011-11"), QStringLiteral("2012-08")},
+        // December 2011 ends on a Saturday of week 52; the plan runs on
+        // into 2012's January, whose last day is in week 5.
+        {"months", 12, 2011, 36, 13, QStringLiteral("2011-11"), QStringLiteral("2012-05")},
+    };
+    FixedClockGuard clock(QDate(2011, 3, 15)); // week 11
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.plan);
+        FixturePlan plan;
+        ScriptedMessages messages; // the short axis is told of
+        plan.AddTimeAxis(c.year, 1, c.periods, c.perYear);
+        plan.Header().PlanLength = static_cast<decltype(Gnd.PlanLength)>(c.planLength);
+        plan.WriteHeader();
+        DataModule3->ReadAccessData();
+        const WeekSpan weeks = LaneOverviewWeeks();
+        EXPECT_EQ(weeks.From, c.from);
+        EXPECT_EQ(weeks.To, c.to);
+    }
 }
 
 // "Kör LP" writes the lane's model into the program folder: a batch that
@@ -1456,6 +1490,47 @@ TEST_F(LaneFormTest, CropMissingAFigureIsToldOnceWithTheFieldInFocus)
         EXPECT_EQ(messages.Count(), 1) << "said once";
         EXPECT_TRUE(form->DBComboBox1->toolTip().contains(QStringLiteral("bana")));
         form.reset();
+    }
+}
+
+// A crop whose development-time table cannot give the matrix (no rows from
+// the plan start yet, or a row without days in the gutters) is told so once,
+// not again at each step that works the matrix out, until the grower comes
+// back to the window.
+TEST_F(LaneFormTest, ACropsDevelopmentTableThatCannotGiveTheMatrixIsToldOnce)
+{
+    struct Case {
+        const char *update;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"DELETE FROM UtvTidRad", "Kulturen ROS har inga utvecklingstider från planens start."},
+        {"UPDATE UtvTidRad SET UtvInnanRannor=UtvTid WHERE TmSTPkt='2011-11'",
+         "Kulturen ROS har en utvecklingsrad utan tid i rännor."},
+    };
+    Batch02(100, 150, 1.08);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.update);
+        Transaction undo(plan.Conn());
+        AddDevelopmentTable();
+        plan.Conn().execute(QString::fromLatin1(c.update));
+        ShowForm();
+        charts = std::make_unique<LaneFormCharts>(plan.Mast());
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.message));
+        // The steps that work the matrix out again: the area use after a
+        // batch change, the LP chart's button and the exits of its figures.
+        form->UsedYtaSnabb();
+        form->SpeedButton2Click();
+        for (const char *field : {"UtvStdAvik", "Snabbast", "SimLPLowBound", "SommarOkn"}) {
+            auto *edit = form->DevPage->findChild<DbEdit *>(QString::fromLatin1(field));
+            ASSERT_NE(edit, nullptr) << field;
+            edit->OnExit();
+        }
+        EXPECT_EQ(messages.Count(), 1) << messages.Last().text.toStdString();
+        form.reset();
+        charts.reset();
+        undo.rollback();
     }
 }
 

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace brumeo::test {
@@ -82,6 +84,53 @@ protected:
     std::unique_ptr<TMarvoData> data;
     std::unique_ptr<TMarvoKultForm> form;
 };
+
+// "Ändra Plantering" moves the planting by whole periods of the plan: the
+// dialog names the periods the plan counts, so that a week plan's grower
+// does not type days; a number that is no whole number is refused in the
+// same unit.
+TEST(PlantingDialogTest, NamesTheNumberInThePlansPeriods)
+{
+    struct Case {
+        int perYear;
+        QStringList labels; // the range's unit, the number's unit, its two examples
+        QString refusal;
+    };
+    const Case cases[] = {
+        {366,
+         {"skördedag", "dagar", "1 = en dag senare", "-1 = en dag tidigare"},
+         "Antal dagar måste vara ett heltal."},
+        {53,
+         {"skördevecka", "veckor", "1 = en vecka senare", "-1 = en vecka tidigare"},
+         "Antal veckor måste vara ett heltal."},
+        {12,
+         {"skördemånad", "månader", "1 = en månad senare", "-1 = en månad tidigare"},
+         "Antal månader måste vara ett heltal."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.perYear);
+        Gnd.PeriodsPerYear = static_cast<decltype(Gnd.PeriodsPerYear)>(c.perYear);
+        ScriptedMessages messages;
+        TOmgPlantForm dialog;
+        ModalScript script;
+        ThenLook<TOmgPlantForm>(script, [&](TOmgPlantForm &d) {
+            QStringList shown;
+            for (const QLabel *label : d.findChildren<QLabel *>())
+                shown << label->text();
+            for (const QString &text : c.labels)
+                EXPECT_TRUE(shown.contains(text)) << text.toStdString();
+            d.MaskEdit3->setText(QStringLiteral("1,5"));
+            d.PressButton(ModalResult::Ok);
+            EXPECT_EQ(messages.Last().text, c.refusal);
+            d.MaskEdit3->setText(QStringLiteral("2"));
+            d.PressButton(ModalResult::Ok);
+        });
+        const PlantAnswer answer =
+            dialog.Ask(QStringLiteral("2011-010"), QStringLiteral("2011-011"));
+        EXPECT_TRUE(answer.ok);
+        EXPECT_EQ(answer.Days, 2);
+    }
+}
 
 TEST_F(PlanningToolsTest, CopyProposesTheCropsWeeksAndTheGridStandsOnTheDestination)
 {

@@ -96,7 +96,10 @@ TEST(PeriodDialog, LeavingALaterFromMovesToAlongAndStepButtonsExchange)
     EXPECT_EQ(dialog.Choose(QStringLiteral("x")).To, QStringLiteral("2011-020"));
 }
 
-TEST(PeriodDialog, DoubleClickWritesTheCalendarDayUnlessCancelled)
+// The calendar shows days; the box gets the plan's period of the day
+// chosen, so that a plan of weeks or months is not given a day number it
+// would read as its own period.
+TEST(PeriodDialog, DoubleClickWritesThePeriodOfTheCalendarDayUnlessCancelled)
 {
     PrintFixture f;
     bool answer = true;
@@ -104,14 +107,22 @@ TEST(PeriodDialog, DoubleClickWritesTheCalendarDayUnlessCancelled)
         date = QDate(2011, 3, 15);
         return answer;
     });
-    TUtskrValForm dialog;
-    dialog.ComboBox1->setCurrentText(QStringLiteral("2011-012"));
-    answer = false;
-    QTest::mouseDClick(dialog.ComboBox1->lineEdit(), Qt::LeftButton);
-    EXPECT_EQ(dialog.ComboBox1->currentText(), QStringLiteral("2011-012"));
-    answer = true;
-    QTest::mouseDClick(dialog.ComboBox1->lineEdit(), Qt::LeftButton);
-    EXPECT_EQ(dialog.ComboBox1->currentText(), QStringLiteral("2011-074"));
+    const struct {
+        int perYear;
+        const char *written;
+    } cases[] = {{53, "2011-011"}, {366, "2011-074"}, {12, "2011-003"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.perYear);
+        Gnd.PeriodsPerYear = static_cast<decltype(Gnd.PeriodsPerYear)>(c.perYear);
+        TUtskrValForm dialog;
+        dialog.ComboBox1->setCurrentText(QStringLiteral("2011-012"));
+        answer = false;
+        QTest::mouseDClick(dialog.ComboBox1->lineEdit(), Qt::LeftButton);
+        EXPECT_EQ(dialog.ComboBox1->currentText(), QStringLiteral("2011-012"));
+        answer = true;
+        QTest::mouseDClick(dialog.ComboBox1->lineEdit(), Qt::LeftButton);
+        EXPECT_EQ(dialog.ComboBox1->currentText(), QString::fromLatin1(c.written));
+    }
     SetDatePicker(previous);
 }
 
