@@ -254,14 +254,15 @@ void HusBeforeDelete(Dataset &Hus, const std::function<bool()> &SettleOpenEdits)
         lost.Batches + lost.Templates > 0 ? HousesLostText(c, id, lost) : QString();
 }
 
-// The houses in memory and everything that holds a house choice take the
-// new numbering at once, and the window shows the houses as they now are
-// before the grower reads what the delete did.
+// The window shows the houses as they now are, the houses in memory and
+// everything that holds a house choice take the new numbering at once (a
+// window may say what that ended), and then the grower reads what the
+// delete did.
 void HusAfterDelete(TMastData &Mast, Dataset &Hus)
 {
     const QString notice = std::exchange(HouseRules.LostNotice, QString());
-    Mast.HousesRenumbered();
     GotoHouse(Hus, HouseRules.SavedHouseNr);
+    Mast.HousesRenumbered();
     if (!notice.isEmpty())
         ShowInfo(0, notice);
 }
