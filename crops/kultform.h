@@ -215,6 +215,12 @@ public:
     // their batches. Views with an edit not yet posted are left as they
     // are, so that nothing is posted over the newer rows.
     void ShowChangedBatches();
+    // The houses were numbered anew (the main data module's
+    // HouseNumbersChanged, after ShowChangedBatches): the batch page's house
+    // rows are read again from its batch, whichever page shows, and the
+    // template with its house rows, so that an edit afterwards takes the
+    // houses as they now are numbered.
+    void ShowRenumberedHouses();
 
 signals:
     // "Visa Översiktsdiagram": the area chart of the whole growing for the

@@ -307,6 +307,24 @@ void TKultForm::ShowChangedBatches()
                                 Pages->currentWidget() == TabSheet9 ? m.TbAllaOmg : m.TbOmg);
 }
 
+void TKultForm::ShowRenumberedHouses()
+{
+    if (!isVisible())
+        return;
+    TMastData &m = *MastData;
+    // Standing on its batch again runs the batch view's scroll rules, which
+    // read the house choice into the batch page.
+    Dataset &omg = m.TbOmg;
+    if (omg.Active() && !omg.IsEmpty() && omg.State() == DatasetState::Browse)
+        omg.Locate(QStringLiteral("Recnum"), omg.FieldByName(QStringLiteral("Recnum")).Value());
+    Dataset &odl = m.TbOdl;
+    if (odl.Active() && odl.State() == DatasetState::Browse) {
+        odl.Refresh();
+        if (!odl.IsEmpty())
+            ShowTemplate(odl);
+    }
+}
+
 void TKultForm::Berknamaxantal1Click()
 {
     if (!SettleOpenEdits())

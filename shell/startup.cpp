@@ -243,6 +243,10 @@ void CreateDevelopmentTimeModules()
         MarvoData->CloseAll();
         LpData->CloseAll();
     });
+    QObject::connect(MastData, &TMastData::HouseNumbersChanged, MarvoData, Reported([] {
+                         MarvoData->ShowRenumberedHouses();
+                         LpData->ShowRenumberedHouses();
+                     }));
     OnFirstUse(OmgInsLPForm);
     OnFirstUse(KltCopyLpForm);
     OnFirstUse(KltToFilForm);
@@ -399,6 +403,13 @@ void ConnectDataModules()
                          if (TStartForm *start = StartForm.Made())
                              start->ShowChangedBatches();
                      }));
+    // The houses were numbered anew (the batches were announced as written
+    // just before): the crop form reads the house choices of its batch page
+    // and its template again.
+    QObject::connect(MastData, &TMastData::HouseNumbersChanged, MastData, Reported([] {
+                         if (TKultForm *crops = KultForm.Made())
+                             crops->ShowRenumberedHouses();
+                     }));
     // A running area planning walks the batches as they stood when it
     // started: batches written by a command or inserted in the crop form end
     // it. Other changes of the batch list (a delete or a move in the crop
@@ -467,7 +478,8 @@ void CreateForms()
     // hold, as the program's end does.
     SetOpenEditsSettler([] { return MainForm->SettleEditsBeforeChange(); });
     Create(MastData);
-    AttachHouseRules(*MastData);
+    // A renumbering of the houses settles the open windows' edits first.
+    AttachHouseRules(*MastData, [] { return SettleOpenEdits(); });
     AttachTimeAxisRules(*MastData);
     AttachBatchRules(*MastData);
     AttachCropRules(*MastData);

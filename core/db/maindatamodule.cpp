@@ -157,6 +157,20 @@ void TMastData::BatchesWritten()
     emit BatchesChanged();
 }
 
+void TMastData::HousesRenumbered()
+{
+    loader_->LoadHus();
+    // The lane's batch list is held between its loads as the list of every
+    // batch is (the lane charts read it).
+    if (LaneBatchCount > 0)
+        loader_->LoadMarvoOmgNames(true);
+    // The house groups name their houses by number too.
+    if (TbHusGHus.Active() && TbHusGHus.State() == DatasetState::Browse)
+        TbHusGHus.Refresh();
+    BatchesWritten();
+    emit HouseNumbersChanged();
+}
+
 void TMastData::CloseConn()
 {
     // Every dataset closes and the connection with them, also when a cancel

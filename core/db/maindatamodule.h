@@ -112,6 +112,13 @@ public:
     // windows before it writes.
     void BatchesWritten();
 
+    // The houses were numbered anew, and the house choices of the batches
+    // and templates with them (a house deleted, or one inserted between
+    // others posted): the houses in memory, the batch lists and the views of
+    // house numbers are read again, the batches announced as written
+    // (BatchesWritten), then HouseNumbersChanged.
+    void HousesRenumbered();
+
 signals:
     // The connection is about to close: datasets on it are closed now.
     void ConnectionClosing();
@@ -128,6 +135,11 @@ signals:
     // Batches were written outside the crop form's batch views; the loader
     // already holds them (BatchesWritten).
     void BatchesChanged();
+    // The house numbers changed and the house choices with them
+    // (HousesRenumbered, after BatchesChanged): what holds a template's
+    // house choice, or a batch's in a state of its own, reads it again, so
+    // that an edit afterwards never writes an old house number back.
+    void HouseNumbersChanged();
 
 private:
     std::unique_ptr<TDataModule3> loader_;

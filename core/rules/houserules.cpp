@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,17 @@ void GotoHouse(Dataset &Hus, int Nr)
         Hus.Last();
 }
 
+// A renumbering rewrites the house choices of every batch and template
+// under the open windows: an edit of one that is not posted yet would write
+// its old house numbers back afterwards. So the windows' edits are settled
+// first (the grower is asked, as before every command); Cancel refuses the
+// renumbering.
+void SettleBeforeRenumbering(const std::function<bool()> &SettleOpenEdits)
+{
+    if (SettleOpenEdits && !SettleOpenEdits())
+        throw SilentAbort{};
+}
+
 bool HouseInGroup(Connection &Conn, int Nr)
 {
     return Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM HusGHus WHERE HusNr = ?"), {Nr})
@@ -125,7 +137,7 @@ bool HouseInGroup(Connection &Conn, int Nr)
            > 0;
 }
 
-void HusBeforeInsert(TMastData &Mast, Dataset &Hus)
+void HusBeforeInsert(TMastData &Mast, Dataset &Hus, const std::function<bool()> &SettleOpenEdits)
 {
     Connection &conn = *Hus.GetConnection();
     if (Hus.IsEmpty()) {
@@ -146,10 +158,14 @@ void HusBeforeInsert(TMastData &Mast, Dataset &Hus)
     // ended) undoes it.
     HouseRules.HouseInsertedBetween = false;
     const int a = HouseNr(Hus);
-    if (BatchesOrTemplatesExist(conn)
-        && !AskYes(QStringLiteral("Omgångar eller odlingsprogram finns upplagda. Ska en ny yta "
-                                  "likväl läggas in mellan redan befintliga?")))
-        throw SilentAbort{};
+    if (BatchesOrTemplatesExist(conn)) {
+        if (!AskYes(QStringLiteral("Omgångar eller odlingsprogram finns upplagda. Ska en ny yta "
+                                   "likväl läggas in mellan redan befintliga?")))
+            throw SilentAbort{};
+        // Before the house table holds the connection's changes: what the
+        // windows post now is theirs, not the new house's.
+        SettleBeforeRenumbering(SettleOpenEdits);
+    }
     HouseRules.NewHouse = CopyHouseValues(Hus, a);
     {
         BusySpell wait;
@@ -196,7 +212,7 @@ void HusAfterCancel(Dataset &Hus)
 // its new number. The dataset's own delete by Recnum then finds nothing
 // left to delete. The grower is told which batches and templates lost
 // their house, so they can be given a new one.
-void HusBeforeDelete(Dataset &Hus)
+void HusBeforeDelete(Dataset &Hus, const std::function<bool()> &SettleOpenEdits)
 {
     Connection &conn = *Hus.GetConnection();
     const int c = HouseNr(Hus);
@@ -211,11 +227,13 @@ void HusBeforeDelete(Dataset &Hus)
                               .arg(c));
         throw SilentAbort{};
     }
-    if (BatchesOrTemplatesExist(conn)
-        && !AskYes(QStringLiteral("Omgångar eller odlingsprogram finns upplagda. Ska odlingsytan "
-                                  "nr %1 likväl tas bort?")
-                       .arg(c)))
-        throw SilentAbort{};
+    if (BatchesOrTemplatesExist(conn)) {
+        if (!AskYes(QStringLiteral("Omgångar eller odlingsprogram finns upplagda. Ska "
+                                   "odlingsytan nr %1 likväl tas bort?")
+                        .arg(c)))
+            throw SilentAbort{};
+        SettleBeforeRenumbering(SettleOpenEdits);
+    }
     HousesLost lost;
     {
         BusySpell wait;
@@ -236,14 +254,15 @@ void HusBeforeDelete(Dataset &Hus)
         lost.Batches + lost.Templates > 0 ? HousesLostText(c, id, lost) : QString();
 }
 
-// The houses in memory take the new numbering at once (the house rows of
-// every window read them), and the window shows the houses as they now
-// are before the grower reads what the delete did.
+// The window shows the houses as they now are, the houses in memory and
+// everything that holds a house choice take the new numbering at once (a
+// window may say what that ended), and then the grower reads what the
+// delete did.
 void HusAfterDelete(TMastData &Mast, Dataset &Hus)
 {
     const QString notice = std::exchange(HouseRules.LostNotice, QString());
-    Mast.Loader().LoadHus();
     GotoHouse(Hus, HouseRules.SavedHouseNr);
+    Mast.HousesRenumbered();
     if (!notice.isEmpty())
         ShowInfo(0, notice);
 }
@@ -450,25 +469,29 @@ QString HousesLostText(int Nr, const QString &ID, const HousesLost &Lost)
         .arg(Lost.Templates);
 }
 
-void AttachHouseRules(TMastData &Mast)
+void AttachHouseRules(TMastData &Mast, std::function<bool()> SettleOpenEdits)
 {
     Dataset &hus = Mast.TbHus;
     hus.AfterScroll = [&Mast](Dataset &) { emit Mast.HouseScrolled(); };
-    hus.BeforeInsert = [&Mast](Dataset &ds) { HusBeforeInsert(Mast, ds); };
+    hus.BeforeInsert = [&Mast, SettleOpenEdits](Dataset &ds) {
+        HusBeforeInsert(Mast, ds, SettleOpenEdits);
+    };
     hus.AfterInsert = [](Dataset &ds) { WriteNewHouse(ds, HouseRules.NewHouse); };
     hus.BeforePost = HusBeforePost;
     hus.AfterPost = [&Mast](Dataset &) {
         // A house posted between others has renumbered the houses after it
-        // and the house choices with them: the houses in memory take the new
-        // numbering at once, as after a delete, so that a house typed by its
-        // code in another window gets its new number.
+        // and the house choices with them: the houses in memory and
+        // everything that holds a house choice take the new numbering at
+        // once, as after a delete, so that a house typed by its code in
+        // another window gets its new number and no window writes an old
+        // number back.
         if (std::exchange(HouseRules.HouseInsertedBetween, false))
-            Mast.Loader().LoadHus();
+            Mast.HousesRenumbered();
         emit Mast.HousePosted();
     };
     hus.BeforeCancel = [](Dataset &ds) { HouseRules.SavedHouseNr = HouseNr(ds); };
     hus.AfterCancel = HusAfterCancel;
-    hus.BeforeDelete = HusBeforeDelete;
+    hus.BeforeDelete = [SettleOpenEdits](Dataset &ds) { HusBeforeDelete(ds, SettleOpenEdits); };
     hus.AfterDelete = [&Mast](Dataset &ds) { HusAfterDelete(Mast, ds); };
     // Closed with a pending house whose cancel events could not run.
     hus.AfterClose = [](Dataset &) { HouseRules.HouseInsertedBetween = false; };

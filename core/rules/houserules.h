@@ -21,10 +21,16 @@
 //   grower is told how many batches and templates lost their house; when
 //   batches did, the areas are unchecked.
 // Each renumbering (houses and house choices) runs in one transaction, so it
-// is done whole or not at all. A house that a house group lists is not
-// deleted: the membership must go first.
+// is done whole or not at all, and once it is done (a delete, an inserted
+// house posted) everything that holds a house choice reads it again
+// (TMastData::HousesRenumbered). Before it, when batches or templates
+// exist, the edits the open windows have not posted are settled, so that
+// none of them writes an old house number back. A house that a house
+// group lists is not deleted: the membership must go first.
 
 #include <QString>
+
+#include <functional>
 
 namespace brumeo {
 
@@ -59,8 +65,10 @@ extern HouseRuleState HouseRules;
 
 // Attaches the rules to Mast.TbHus. Mast announces every scroll and post of
 // a house and the rules' status texts (HouseScrolled, HousePosted,
-// HouseRulesStatus).
-void AttachHouseRules(TMastData &Mast);
+// HouseRulesStatus). SettleOpenEdits, when given, settles the open
+// windows' edits before a renumbering; false (the grower cancelled)
+// refuses the delete or the insert.
+void AttachHouseRules(TMastData &Mast, std::function<bool()> SettleOpenEdits = {});
 
 // The starting values of the first house of a plan.
 NewHouseValues FirstHouseValues();

@@ -471,6 +471,19 @@ void TDevData::TraySizesChanged()
             view->RecalculateFields();
 }
 
+void TDevData::ShowRenumberedHouses()
+{
+    // A view with a row being typed keeps it: the renumbering settles the
+    // windows' edits before it runs.
+    for (Dataset *view : {&TbOmg, &TBHusOmg, &TbOdl})
+        if (view->Active() && view->State() == DatasetState::Browse)
+            view->Refresh();
+    if (TbOmg.Active() || TBHusOmg.Active())
+        Form().ShowBatchPhases(TbOmg, TBHusOmg);
+    if (TbOdl.Active() && !TbOdl.IsEmpty())
+        Form().ShowTemplatePhases(TbOdl);
+}
+
 QVariant TDevData::PlantsPerTray(const Dataset &)
 {
     return TbKlt.Active() && !TbKlt.IsEmpty() ? F(TbKlt, "AntPerBratt").Value() : QVariant();

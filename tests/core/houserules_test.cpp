@@ -525,6 +525,91 @@ TEST_F(HouseDeleteTest, AFailedWriteLeavesHousesChoicesAndTextsAsTheyWere)
     EXPECT_EQ(messages.Count(), 1) << "no notice of a delete that did not happen";
 }
 
+// A renumbering (a delete, an insert between others) settles the edits of
+// the open windows first: Cancel there refuses it with nothing changed.
+// Once done, the batch list in memory holds the new numbers and what holds
+// a house choice is told, after the batches; an insert tells nothing until
+// its house is posted.
+TEST_F(HouseDeleteTest, ARenumberingSettlesOpenEditsFirstThenTellsWhatHoldsHouseChoices)
+{
+    QStringList told;
+    bool settles = false;
+    AttachHouseRules(plan.Mast(), [&] {
+        told << QStringLiteral("settle");
+        return settles;
+    });
+    QObject::connect(&plan.Mast(), &TMastData::BatchesChanged,
+                     [&] { told << QStringLiteral("batches"); });
+    QObject::connect(&plan.Mast(), &TMastData::HouseNumbersChanged,
+                     [&] { told << QStringLiteral("houses"); });
+    const auto houses = [this] {
+        return conn()
+            .queryValue(QStringLiteral("SELECT group_concat(Nr || ID, '') FROM "
+                                       "(SELECT Nr, ID FROM Hus ORDER BY Nr)"))
+            .toString();
+    };
+    const auto choices = [this] {
+        QStringList all;
+        for (const Row &r : rows)
+            all << HouseIds(r).join(QLatin1Char(','));
+        return all;
+    };
+    const struct Case {
+        const char *what;
+        std::function<void()> run; // on house 3
+        const char *after;
+    } cases[] = {
+        {"delete",
+         [&] {
+             messages.Answer(ModalResult::Yes);
+             hus().Delete();
+         },
+         "1A2B3D4E"},
+        {"insert",
+         [&] {
+             messages.Answer(ModalResult::Yes);
+             hus().Insert();
+             EXPECT_EQ(told, QStringList{QStringLiteral("settle")}) << "nothing before the post";
+             hus().FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
+             hus().Post();
+         },
+         "1A2B3N4D5E"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DataModule3->LoadOmgNames(true);
+        const QString housesBefore = houses();
+        const QStringList choicesBefore = choices();
+
+        settles = false;
+        told.clear();
+        ASSERT_TRUE(hus().Locate(QStringLiteral("Nr"), 3));
+        EXPECT_THROW(c.run(), SilentAbort);
+        EXPECT_EQ(told, QStringList{QStringLiteral("settle")});
+        EXPECT_EQ(hus().State(), DatasetState::Browse);
+        EXPECT_EQ(houses(), housesBefore);
+        EXPECT_EQ(choices(), choicesBefore);
+
+        settles = true;
+        told.clear();
+        ASSERT_TRUE(hus().Locate(QStringLiteral("Nr"), 3));
+        c.run();
+        EXPECT_EQ(houses(), QLatin1String(c.after));
+        EXPECT_EQ(told, (QStringList{QStringLiteral("settle"), QStringLiteral("batches"),
+                                     QStringLiteral("houses")}));
+        // The batch list in memory holds what the plan now holds.
+        ASSERT_EQ(BatchCount, 3);
+        for (int i = 1; i <= BatchCount; ++i)
+            EXPECT_EQ(HouseChoiceText(BatchList[i].HVal),
+                      conn()
+                          .queryValue(QStringLiteral("SELECT HVal FROM Omg WHERE Recnum = ?"),
+                                      {BatchList[i].Recnum})
+                          .toString())
+                << i;
+        messages.Clear();
+    }
+}
+
 TEST(HouseChoiceShift, ZeroStaysAndTheTextFormIsKept)
 {
     const QString text = QStringLiteral("0 5 2 0 0 0 0 0 0 0 0 0 0 0 0 7");
