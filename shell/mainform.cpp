@@ -24,6 +24,7 @@
 #include "shell/timeaxisform.h"
 #include "shell/windowlist.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -449,12 +450,25 @@ void TMainForm::closeEvent(QCloseEvent *event)
             "Det finns ändringar som inte är sparade. Ska de sparas innan programmet avslutas?",
             "There are changes that are not saved. Save them before the program ends?", true);
     });
-    if (!closes) {
+    if (!closes || !CloseOtherWindows()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
     QCoreApplication::quit();
+}
+
+bool TMainForm::CloseOtherWindows()
+{
+    // The windows that outlive a plan (system settings, about, calendar,
+    // pictures) close here, each as the user would close it, before this
+    // window is hidden: the end of the event loop would try them again,
+    // and one refusing there (settings that cannot be stored) would leave
+    // the program running behind a hidden main window, the plan locked.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::ranges::all_of(windows, [this](QWidget *window) {
+        return window == this || !window->isVisible() || window->close();
+    });
 }
 
 void TMainForm::HelpAbout()

@@ -200,8 +200,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Closing the main window ends the program, whatever other windows are
-    // shown; nothing is asked and nothing is written.
+    // Closing the main window (File > Exit or the window's own close) ends
+    // the program once every other window has closed: edits not yet posted
+    // are asked about first; Cancel, or a window that stays open, keeps the
+    // program running with this window shown.
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -227,6 +229,9 @@ private:
     bool CloseWindows(const char *swedishQuestion, const char *englishQuestion, bool PlanWindows);
     // The same before the plan's files are copied (save a copy, backup).
     bool SettleEditsBeforeCopy();
+    // Closes every other shown window as the user would; false when one
+    // stays open.
+    bool CloseOtherWindows();
 
     std::vector<QMenu *> topMenus_;
     // Held from the open of a plan to its close (and through the reopen of

@@ -1,6 +1,8 @@
 // Readers of the batch files of a DOS plan: batches with their rows, the
 // separate batch-row file, the first and last row time of every batch, and
-// the growing templates with their rows.
+// the growing templates with their rows. A batch whose time points the
+// plan's time axis lacks, or whose house slots name no possible house, is
+// passed over whole and reported.
 #include "core/dosimport/dosfolder.h"
 #include "core/dosimport/doshouserows.h"
 #include "core/dosimport/doslinereader.h"
@@ -10,8 +12,13 @@
 #include "platform/db/connection.h"
 #include "platform/text/language.h"
 
+#include <QSet>
+
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace brumeo {
 
@@ -40,6 +47,48 @@ DosHouseName HouseNames(Connection &conn)
     };
 }
 
+// The period codes of the plan's time axis. The plan places a batch by its
+// time points: one the axis lacks (a batch of an old plan's other years)
+// would be stored with periods the plan cannot place, and its area and
+// margin computed short or not at all.
+class AxisPeriods {
+public:
+    explicit AxisPeriods(Connection &conn)
+    {
+        Statement q = conn.prepare(QStringLiteral("SELECT W FROM TidAxel"));
+        while (q.step())
+            codes_.insert(static_cast<int>(q.columnInt(0)));
+    }
+    // Empty when Code is unused (0) or on the axis; else what is wrong.
+    QString Problem(int Code) const
+    {
+        if (Code == 0 || codes_.contains(Code))
+            return {};
+        return TextInLanguage("Tidpunkten %1 finns inte på planens tidsaxel",
+                              "The time point %1 is not on the plan's time axis")
+            .arg(DosPeriodText(Code));
+    }
+
+private:
+    QSet<int> codes_;
+};
+
+// The first fault of a record that is passed over whole: its line and what
+// is wrong there.
+struct RecordFault {
+    int Line = 0;
+    QString Problem;
+
+    explicit operator bool() const { return Line > 0; }
+    void Note(int line, const QString &problem)
+    {
+        if (Line == 0 && !problem.isEmpty()) {
+            Line = line;
+            Problem = problem;
+        }
+    }
+};
+
 DosSlotLines ReadSlotLines(DosLineReader &r)
 {
     DosSlotLines lines;
@@ -48,41 +97,57 @@ DosSlotLines ReadSlotLines(DosLineReader &r)
     return lines;
 }
 
-// Sets the house columns of a batch or template; false (with a note in
-// skipped) when a slot stops the record.
-bool SetHouseColumns(DosRow &row, const DosLineReader &r, int first, const DosSlotLines &slotLines,
-                     int del1, int del2, const DosHouseName &names, QStringList &skipped)
+// Sets the house columns of a batch or template; notes the fault of a slot
+// that stops the record.
+void SetHouseColumns(DosRow &row, int first, const DosSlotLines &slotLines, int del1, int del2,
+                     const DosHouseName &names, RecordFault &fault)
 {
     const DosHouseColumns houses = DosHouseRows(slotLines, del1, del2, names);
     if (houses.FaultSlot >= 0) {
-        skipped << r.NoteAt(first + kFirstSlotLine - 1 + houses.FaultSlot, houses.Fault);
-        return false;
+        fault.Note(first + kFirstSlotLine - 1 + houses.FaultSlot, houses.Fault);
+        return;
     }
     row.Set(QStringLiteral("HVal"), houses.HVal);
     for (int i = 0; i < 6; ++i)
         row.Set(QStringLiteral("HusVal%1").arg(i), houses.HusVal[i]);
-    return true;
 }
 
-// One batch row from its RadNr line on (3 lines; an empty one is passed
-// over).
-void AddOmgRow1(Connection &conn, DosLineReader &r, qint64 OmgRnum, const QString &IDK,
-                const QVariant &OmgNr)
+// The next line as a period code, a fault noted when the axis lacks it.
+int ReadTimePoint(DosLineReader &r, const AxisPeriods &axis, RecordFault &fault)
+{
+    const int code = ReadPeriodCode(r);
+    fault.Note(r.LineNo(), axis.Problem(code));
+    return code;
+}
+
+// A batch row read, not yet written, and its first line.
+using PendingRow = std::pair<DosRow, int>;
+
+// One batch row from its RadNr line on (3 lines); nothing for an empty one.
+// Its batch (OmgRnum) is set when it is written.
+std::optional<PendingRow> ReadOmgRow1(DosLineReader &r, const QString &IDK, const QVariant &OmgNr,
+                                      const AxisPeriods &axis, RecordFault &fault)
 {
     const int first = r.LineNo() + 1;
     if (!r.StartRecord(kBatchRowLines - 1, Mark::AtOrBelowZero))
-        return;
+        return std::nullopt;
     DosRow row(QStringLiteral("OmgRad"));
-    row.Set(QStringLiteral("OmgRnum"), OmgRnum).Set(QStringLiteral("HGrupp"), QStringLiteral("0"));
+    row.Set(QStringLiteral("HGrupp"), QStringLiteral("0"));
     row.Set(QStringLiteral("IDK"), IDK).Set(QStringLiteral("OmgNr"), OmgNr);
     row.Set(QStringLiteral("RadNr"), CurrentWhole(r));
     row.Read(r, {"RefRad"});
-    row.Set(QStringLiteral("TmSTPkt"), DosPeriodText(ReadPeriodCode(r)));
+    row.Set(QStringLiteral("TmSTPkt"), DosPeriodText(ReadTimePoint(r, axis, fault)));
     row.SetAll({"UTmSTPkt", "Husval", "UHusval", "Bild", "Kommentar"}, QString());
     row.SetAll({"UYta", "USkord", "UEttor", "UTimmar", "UPassning", "USkprest", "URutarb1",
                 "URutarb2", "URutarb3", "UMaskin1", "USvinn"},
                0);
-    row.Insert(conn, r, first);
+    return PendingRow{std::move(row), first};
+}
+
+void WriteOmgRow(Connection &conn, const DosLineReader &r, PendingRow &row, qint64 OmgRnum)
+{
+    row.first.Set(QStringLiteral("OmgRnum"), OmgRnum);
+    row.first.Insert(conn, r, row.second);
 }
 
 // One template row (125 lines; an empty one is passed over).
@@ -111,11 +176,13 @@ void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
     ShowStatus(TextInLanguage("Läser omgångsdata", "Reading batch data"));
     DosLineReader r(folder.Require(QStringLiteral("OmgF.TXT")));
     const DosHouseName names = HouseNames(conn);
+    const AxisPeriods axis(conn);
     qint64 rnum = conn.queryValue(QStringLiteral("SELECT MAX(Rnum) FROM Omg")).toLongLong();
     while (!r.AtEnd()) {
         const int first = r.LineNo() + 1;
         if (!r.StartRecord(kBatchLines + kBatchRows * kBatchRowLines, Mark::EmptyLine))
             continue;
+        RecordFault fault;
         const QString IDK = DosText(r.Current());
         DosRow row(QStringLiteral("Omg"));
         row.SetRead(r, QStringLiteral("IDK"), IDK);
@@ -124,9 +191,9 @@ void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
         row.Read(r, {"OmgNr", "IDP", "KNr", "-"});
         for (const char *column :
              {"TmSStart", "TmSSlut", "TmSBel1b", "TmSBel1s", "TmSBel2b", "TmSBel2s"})
-            row.Set(QString::fromLatin1(column), DosPeriodText(ReadPeriodCode(r)));
-        const int del1 = ReadPeriodCode(r);
-        const int del2 = ReadPeriodCode(r);
+            row.Set(QString::fromLatin1(column), DosPeriodText(ReadTimePoint(r, axis, fault)));
+        const int del1 = ReadTimePoint(r, axis, fault);
+        const int del2 = ReadTimePoint(r, axis, fault);
         row.Set(QStringLiteral("TmSDel1"), DosPeriodText(del1));
         row.Set(QStringLiteral("TmSSdel1"), DosPeriodShort(del1));
         row.Set(QStringLiteral("TmSDel2"), DosPeriodText(del2));
@@ -143,8 +210,17 @@ void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
                      "ArbetsSumma", "BransleSumma", "RelAvk",       "BelysnKWH",   "MarknMin",
                      "MarknMax",    "LPAntal",      "Reduced_cost", "ArealSummaB", "StartAnt",
                      "PrisOK",      "Changed",      "EgnaPlant",    "IntSell",     "ArealOK"});
-        if (!SetHouseColumns(row, r, first, slotLines, del1, del2, names, skipped)) {
-            r.Skip(kBatchRows * kBatchRowLines);
+        SetHouseColumns(row, first, slotLines, del1, del2, names, fault);
+        const QVariant OmgNr = row.Value(QStringLiteral("OmgNr"));
+        std::vector<PendingRow> rows;
+        for (int i = 0; i < kBatchRows; ++i) {
+            r.Skip(1); // the row's first line is not used
+            if (std::optional<PendingRow> read = ReadOmgRow1(r, IDK, OmgNr, axis, fault))
+                rows.push_back(std::move(*read));
+        }
+        // A batch the plan cannot hold is passed over whole, with its rows.
+        if (fault) {
+            skipped << r.NoteAt(fault.Line, fault.Problem);
             continue;
         }
         ShowStatus(TextInLanguage("Läser omgångsdata ", "Reading batch data ") + IDK + ID);
@@ -165,21 +241,19 @@ void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
                    0);
         row.SetAll({"ResB1", "ResB2", "ResB3"}, false);
         const qint64 recnum = row.Insert(conn, r, first);
-        const QVariant OmgNr = row.Value(QStringLiteral("OmgNr"));
-        for (int i = 0; i < kBatchRows; ++i) {
-            r.Skip(1); // the row's first line is not used
-            AddOmgRow1(conn, r, recnum, IDK, OmgNr);
-        }
+        for (PendingRow &pending : rows)
+            WriteOmgRow(conn, r, pending, recnum);
     }
 }
 
-void WriteOmgRad(Connection &conn, const DosFolder &folder)
+void WriteOmgRad(Connection &conn, const DosFolder &folder, QStringList &skipped)
 {
     const QString path = folder.Find(QStringLiteral("OmgRadF.TXT"));
     if (path.isEmpty())
         return;
     ShowStatus(TextInLanguage("Läser omgångsrader", "Reading batch rows"));
     DosLineReader r(path);
+    const AxisPeriods axis(conn);
     while (!r.AtEnd()) {
         const QString IDK = DosText(r.Line());
         if (IDK.trimmed().isEmpty())
@@ -193,10 +267,22 @@ void WriteOmgRad(Connection &conn, const DosFolder &folder)
             QStringLiteral("SELECT Recnum FROM Omg WHERE HGrupp='0' AND IDK=? AND ID=? AND "
                            "OmgNr=? ORDER BY Recnum"),
             {IDK, ID, OmgNr});
-        if (recnum.isNull())
+        if (recnum.isNull()) {
             r.Skip(kBatchRowLines - 1);
-        else
-            AddOmgRow1(conn, r, recnum.toLongLong(), IDK, OmgNr);
+            continue;
+        }
+        RecordFault fault;
+        std::optional<PendingRow> row = ReadOmgRow1(r, IDK, OmgNr, axis, fault);
+        if (fault) {
+            // The batch read before cannot be placed with this row: it goes
+            // whole, as a batch of the batch file would.
+            const SqlParams batch{recnum};
+            conn.execute(QStringLiteral("DELETE FROM OmgRad WHERE OmgRnum=?"), batch);
+            conn.execute(QStringLiteral("DELETE FROM Omg WHERE Recnum=?"), batch);
+            skipped << r.NoteAt(fault.Line, fault.Problem);
+        } else if (row) {
+            WriteOmgRow(conn, r, *row, recnum.toLongLong());
+        }
     }
 }
 
@@ -230,8 +316,11 @@ void WriteOdl(Connection &conn, const DosFolder &folder, QStringList &skipped)
         const DosSlotLines slotLines = ReadSlotLines(r);
         row.Read(r, {"Antal", "Utfall", "Plantor", "Proc1", "EgnaPlant", "IntSell", "ArealOK",
                      "MarknMin", "MarknMax", "Skapad", "ResI2", "Reserv"});
-        if (!SetHouseColumns(row, r, first, slotLines, row.Value(QStringLiteral("Del1")).toInt(),
-                             row.Value(QStringLiteral("Del2")).toInt(), names, skipped)) {
+        RecordFault fault;
+        SetHouseColumns(row, first, slotLines, row.Value(QStringLiteral("Del1")).toInt(),
+                        row.Value(QStringLiteral("Del2")).toInt(), names, fault);
+        if (fault) {
+            skipped << r.NoteAt(fault.Line, fault.Problem);
             r.Skip(kTemplateRows * kTemplateRowLines);
             continue;
         }

@@ -82,12 +82,13 @@ void CreateImportedTables(TDataModule2 &Schema)
 }
 
 // The readers of the crop data, shared by both imports. The house rows of
-// batches and templates name the plan's houses.
+// batches and templates name the plan's houses, and the batches' time
+// points lie on the plan's time axis.
 void ReadCropFiles(Connection &Conn, const DosFolder &Folder, QStringList &Skipped)
 {
     WriteKlt(Conn, Folder);
     WriteOmg(Conn, Folder, Skipped);
-    WriteOmgRad(Conn, Folder);
+    WriteOmgRad(Conn, Folder, Skipped);
     SetOmgUtv09(Conn);
     WriteOdl(Conn, Folder, Skipped);
     WriteArbRad(Conn, Folder);

@@ -13,8 +13,10 @@
 // loads the plan again afterwards.
 //
 // A batch or template whose house slots name a house above the plan's last
-// possible house is passed over; the import goes on, and the message of
-// each record passed over (file, line, problem) is returned.
+// possible house is passed over, and so is a batch with a time point that
+// the plan's time axis lacks (the full import's axis is the DOS plan's);
+// the import goes on, and the message of each record passed over (file,
+// line, problem) is returned.
 
 #include <QString>
 #include <QStringList>

@@ -10,9 +10,10 @@
 // templates need the houses imported first (they name them in the house
 // rows).
 //
-// Records whose house slots name a house above 110 are passed over; the
-// readers that can meet one add a message naming the file and line to
-// skipped.
+// Records whose house slots name a house above 110 are passed over, and so
+// are batches with a time point (start, end, lighting, move or row time)
+// that the plan's time axis lacks; the readers that can meet one add a
+// message naming the file and line to skipped.
 
 #include <QString>
 #include <QStringList>
@@ -40,7 +41,8 @@ void WriteKlt(Connection &conn, const DosFolder &folder);
 // batch number already in the plan.
 void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped);
 // "OmgRadF.TXT" when the folder has one: more rows of batches already read.
-void WriteOmgRad(Connection &conn, const DosFolder &folder);
+// A row off the time axis takes its batch out again, with every row of it.
+void WriteOmgRad(Connection &conn, const DosFolder &folder, QStringList &skipped);
 // The first and last row time of every batch of the plan (TmSUtv0 and
 // TmSUtv9; empty for a batch without rows).
 void SetOmgUtv09(Connection &conn);

@@ -53,7 +53,7 @@ class DosPlanImportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plan.AddTimeAxis(2011, 1, 10);
+        plan.AddTimeAxis(2011, 1, 30);
         plan.AddHouse({.ID = QStringLiteral("G"), .Namn = QStringLiteral("Gammalt")});
         plan.AddHouseGroup(QStringLiteral("1"));
         plan.AddGroupMember(QStringLiteral("1"), 1, 1);
@@ -319,6 +319,92 @@ TEST_F(DosPlanImportTest, CropImportAddsCropsAndLeavesTheRestAlone)
     for (int i : {0, 2, 3, 4, 5, 6, 7, 10, 11})
         EXPECT_EQ(after[i], before[i]) << i;
 }
+
+// A batch with a time point that the plan's time axis lacks (the open
+// plan's weeks 1-30 of 2011 in the crop import, the DOS plan's own 2011-2013
+// in the full one) would be placed nowhere: its area and margin would be
+// computed short. It is passed over whole, with its rows, and reported at
+// its line; the crops, the template and the other batch are read.
+struct OffAxisCase {
+    const char *name;
+    bool whole;
+    void (*change)(DosPlan &);
+    const char *file;
+    int line;
+    const char *period;
+};
+
+class DosImportOffAxisTest : public DosPlanImportTest,
+                             public ::testing::WithParamInterface<OffAxisCase> {};
+
+TEST_P(DosImportOffAxisTest, BatchIsPassedOverWholeAndReported)
+{
+    const OffAxisCase &c = GetParam();
+    c.change(dos);
+    dos.Save(dir);
+    const QStringList skipped = c.whole ? Full() : ReadDosKultData(plan.Conn(), Gnd());
+    ASSERT_EQ(skipped.size(), 1) << skipped.join(u'\n').toStdString();
+    const QString note = skipped[0];
+    EXPECT_TRUE(note.contains(QString::fromLatin1(c.file))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("rad %1:").arg(c.line))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("Tidpunkten %1 finns inte på planens tidsaxel")
+                                  .arg(QString::fromLatin1(c.period))))
+        << note.toStdString();
+    EXPECT_EQ(Column("SELECT IDK FROM Omg"), QStringList{"TUL"});
+    EXPECT_EQ(Column("SELECT count(*) FROM OmgRad"), QStringList{"0"});
+    EXPECT_EQ(Column("SELECT IDK FROM Klt WHERE IDK <> 'GML' ORDER BY IDK"),
+              (QStringList{"ROS", "TUL"}));
+    EXPECT_EQ(Column("SELECT count(*) FROM Odl"), QStringList{"1"});
+}
+
+constexpr int kWeek40 = DosPeriod(2011, 40);
+
+INSTANTIATE_TEST_SUITE_P(
+    TimePoints, DosImportOffAxisTest,
+    ::testing::Values(
+        OffAxisCase{"End", false,
+                    [](DosPlan &d) {
+                        d.RosBatch.Set(QStringLiteral("TmSSlut"), kWeek40);
+                        d.SetBatches(d.RosBatch);
+                    },
+                    "OmgF.TXT", 8, "2011-040"},
+        OffAxisCase{"LightingEnd", false,
+                    [](DosPlan &d) {
+                        d.RosBatch.Set(QStringLiteral("TmSBel2s"), kWeek40);
+                        d.SetBatches(d.RosBatch);
+                    },
+                    "OmgF.TXT", 12, "2011-040"},
+        OffAxisCase{"MovePoint", false,
+                    [](DosPlan &d) {
+                        d.RosBatch.Set(QStringLiteral("TmSDel1"), kWeek40);
+                        d.SetBatches(d.RosBatch);
+                    },
+                    "OmgF.TXT", 13, "2011-040"},
+        OffAxisCase{"RowTime", false,
+                    [](DosPlan &d) {
+                        d.RosRows[1].Set(QStringLiteral("TmSTPkt"), kWeek40);
+                        d.SetBatches(d.RosBatch);
+                    },
+                    "OmgF.TXT", 92 + 4 + 4, "2011-040"},
+        // A row of the separate file takes out the batch read before it.
+        OffAxisCase{"SeparateRowTime", false,
+                    [](DosPlan &d) {
+                        d.OmgRadf = DosFile();
+                        d.OmgRadf.Add(DosRecord(DosLayout::BatchRowGroup(),
+                                                {{"IDK", "ROS"},
+                                                 {"ID", "10-20"},
+                                                 {"OmgNr", 1},
+                                                 {"RadNr", 3},
+                                                 {"TmSTPkt", kWeek40}}));
+                    },
+                    "OmgRadF.TXT", 6, "2011-040"},
+        OffAxisCase{"FullImportStartBeforeTheDosAxis", true,
+                    [](DosPlan &d) {
+                        d.RosBatch.Set(QStringLiteral("TmSStart"), DosPeriod(2010, 50));
+                        d.SetBatches(d.RosBatch);
+                    },
+                    "OmgF.TXT", 7, "2010-050"}),
+    [](const ::testing::TestParamInfo<OffAxisCase> &info) { return std::string(info.param.name); });
 
 TEST_F(DosPlanImportTest, CropImportOfABadFileWritesNothing)
 {

@@ -3,6 +3,7 @@
 #include "core/db/schemamodule.h"
 #include "core/dosimport/dosfolder.h"
 #include "core/dosimport/doslinereader.h"
+#include "core/dosimport/dosrow.h"
 #include "platform/db/connection.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/dosplanfiles.h"
@@ -30,6 +31,15 @@ protected:
     {
         conn.open(QStringLiteral(":memory:"), Connection::OpenMode::Create);
         TDataModule2(conn).CreateAllTables();
+    }
+
+    // The plan's time axis: the weeks of 2011.
+    void AddWeeksOf2011()
+    {
+        for (int week = 1; week <= 53; ++week)
+            conn.execute(
+                QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM) VALUES (?, ?, 0, '')"),
+                {DosPeriod(2011, week), DosPeriodText(DosPeriod(2011, week))});
     }
 
     void Save(const QString &name, const DosFile &file) { file.Save(dir.file(name)); }
@@ -249,6 +259,7 @@ DosRecord BatchRow(int RadNr, int week)
 
 TEST_F(DosRowFiles, BatchesWithRowsHousesAndRowTimes)
 {
+    AddWeeksOf2011();
     AddHouses({QStringLiteral("Hus1"), QStringLiteral("Hus2"), QStringLiteral("Hus3")});
     AddCrops({QStringLiteral("ROS"), QStringLiteral("TUL")});
     conn.execute(
@@ -310,12 +321,13 @@ TEST_F(DosRowFiles, BatchesWithRowsHousesAndRowTimes)
 
 TEST_F(DosRowFiles, SeparateBatchRowsJoinTheirBatch)
 {
+    AddWeeksOf2011();
     AddHouses({QStringLiteral("Hus1")});
     AddCrops({QStringLiteral("ROS")});
     Save(QStringLiteral("OmgF.TXT"), DosFile().Add(DosBatch{Batch("ROS", "a", 1)}.Lines()));
     QStringList skipped;
     WriteOmg(conn, Folder(), skipped);
-    WriteOmgRad(conn, Folder()); // no file: nothing to read
+    WriteOmgRad(conn, Folder(), skipped); // no file: nothing to read
 
     DosFile omgradf;
     omgradf.Add(QString()); // an empty code line is passed over alone
@@ -331,7 +343,7 @@ TEST_F(DosRowFiles, SeparateBatchRowsJoinTheirBatch)
                                                        {"TmSTPkt", DosPeriod(2011, 16)}}));
     omgradf.Add(DosRecord(DosLayout::BatchRowGroup(), {{"IDK", "ROS"}, {"ID", "a"}, {"OmgNr", 1}}));
     Save(QStringLiteral("OmgRadF.TXT"), omgradf);
-    WriteOmgRad(conn, Folder());
+    WriteOmgRad(conn, Folder(), skipped);
 
     EXPECT_EQ(Column(QStringLiteral("SELECT RadNr || ' ' || TmSTPkt FROM OmgRad")),
               QStringList({"5 2011-015"}));
@@ -414,6 +426,7 @@ TEST_F(DosRowFiles, BadValuesAndRefusedRowsNameTheirLine)
 
     // A batch of a crop the plan does not have: refused, reported at the
     // record's first line.
+    AddWeeksOf2011();
     AddCrops({QStringLiteral("ROS")});
     DosFile omgf;
     omgf.Add(DosBatch{Batch("ROS", "a", 1)}.Lines()).Add(DosBatch{Batch("XXX", "b", 2)}.Lines());

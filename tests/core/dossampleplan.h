@@ -149,6 +149,10 @@ struct DosPlan {
     DosProduct Ros{QStringLiteral("ROS"), QStringLiteral("Rosor 'Röda'"), QStringLiteral("st")};
     DosProduct Tul{QStringLiteral("TUL"), QStringLiteral("Tulpaner"), QStringLiteral("st")};
     DosRecord RosBatch{DosLayout::Batch()};
+    // The rows of the first batch, at weeks 10 and 20 of 2011.
+    std::vector<DosRecord> RosRows{
+        DosRecord(DosLayout::BatchRow(), {{"RadNr", 1}, {"TmSTPkt", DosPeriod(2011, 10)}}),
+        DosRecord(DosLayout::BatchRow(), {{"RadNr", 2}, {"TmSTPkt", DosPeriod(2011, 20)}})};
 
     DosPlan()
     {
@@ -221,14 +225,12 @@ struct DosPlan {
             .Add(DosRecord(DosLayout::EAPrice(), {{"Period", DosPeriod(2011, 2)}, {"Bransle", 3}}));
     }
 
-    // The batch file with this first batch, an empty slot and the tulip
-    // batch.
+    // The batch file with this first batch and RosRows, an empty slot and
+    // the tulip batch.
     void SetBatches(const DosRecord &first)
     {
         DosBatch ros{first};
-        ros.Rows = {
-            DosRecord(DosLayout::BatchRow(), {{"RadNr", 1}, {"TmSTPkt", DosPeriod(2011, 10)}}),
-            DosRecord(DosLayout::BatchRow(), {{"RadNr", 2}, {"TmSTPkt", DosPeriod(2011, 20)}})};
+        ros.Rows = RosRows;
         DosBatch tul{DosRecord(DosLayout::Batch(), {{"IDK", "TUL"},
                                                     {"ID", "12-16"},
                                                     {"OmgNr", 1},

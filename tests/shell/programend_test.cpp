@@ -9,9 +9,14 @@
 #include "platform/notify/usernotices.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialog.h"
+#include "shell/systform.h"
 #include "tests/shell/endtoendfixture.h"
 
+#include <QCloseEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 namespace brumeo::test {
 namespace {
@@ -141,6 +146,45 @@ TEST_F(ProgramEndTest, CancelAfterAbortLeavesTheSolverToRun)
     EXPECT_TRUE(QFile::exists(File(QStringLiteral("LPPLAN.LTX")))) << Boxes();
     EXPECT_TRUE(QFile::exists(File(QStringLiteral("WINLINDO.OUT")))) << Boxes();
     EXPECT_EQ(messages_->UnusedAnswers(), 0);
+}
+
+// The main window closed as the window manager closes it (a close request to
+// its window, not File > Exit) ends the program's event loop. A window
+// that refuses to close first (system settings that cannot be stored)
+// keeps the program running whole: the main window stays shown, the plan
+// open; nothing is left running behind a hidden main window.
+TEST_F(ProgramEndTest, ClosingTheMainWindowEndsTheProgramOrKeepsItWhole)
+{
+    const QString plan = MenuNewPlan(QStringLiteral("Stäng.teu"));
+    ASSERT_EQ(PlanFile, plan) << Boxes();
+    Menu("Odlingsytor1");
+    Menu("SystInst");
+    ASSERT_TRUE(SysForm->isVisible());
+    SysForm->Latitud->setText(QStringLiteral("56x"));
+    SysForm->SaveButton->click();
+    ASSERT_EQ(messages_->Last().text, QStringLiteral("Felaktig latitud"));
+    ASSERT_TRUE(SysForm->isVisible());
+
+    const auto closeAsTheWindowManager = [] {
+        QCloseEvent request;
+        QCoreApplication::sendEvent(MainForm->windowHandle(), &request);
+    };
+    QTimer::singleShot(0, [&] {
+        closeAsTheWindowManager();
+        EXPECT_TRUE(MainForm->isVisible()) << Boxes();
+        EXPECT_TRUE(SysForm->isVisible());
+        EXPECT_EQ(PlanFile, plan);
+        SysForm->CancelButton->click();
+        closeAsTheWindowManager();
+    });
+    // Only a guard against a program that does not end.
+    QTimer hung;
+    hung.setSingleShot(true);
+    QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    hung.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the event loop did not end\n" << Boxes();
+    EXPECT_FALSE(MainForm->isVisible());
+    EXPECT_FALSE(Ytor->isVisible());
 }
 
 // An area planning run to its last batch is kept in the plan: after File >

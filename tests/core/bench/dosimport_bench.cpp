@@ -17,6 +17,7 @@
 // import within 2 x its floor).
 #include "core/db/schemamodule.h"
 #include "core/dosimport/dosfolder.h"
+#include "core/dosimport/dosrow.h"
 #include "core/dosimport/dosrowfiles.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -93,6 +94,11 @@ DosPlan &Plan()
     plan->conn.open(plan->dir.file(QStringLiteral("dos.mdb")), Connection::OpenMode::Create);
     TDataModule2(plan->conn).CreateAllTables();
     Transaction tx(plan->conn);
+    // A time axis holding every period the batches name (2011-001 ..
+    // 2011-060), so that each batch is placed.
+    for (int p = 1; p <= 60; ++p)
+        plan->conn.execute(QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM) VALUES (?, ?, 0, '')"),
+                           {test::DosPeriod(2011, p), DosPeriodText(test::DosPeriod(2011, p))});
     WriteHusF(plan->conn, plan->Folder());
     WriteKlt(plan->conn, plan->Folder());
     tx.commit();

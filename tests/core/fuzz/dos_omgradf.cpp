@@ -7,7 +7,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     using namespace brumeo;
     return fuzz::RunDosReader(data, size, "OmgRadF.TXT",
                               [](Connection &conn, const DosFolder &folder, QStringList &skipped) {
-                                  (void)skipped;
-                                  WriteOmgRad(conn, folder);
+                                  WriteOmgRad(conn, folder, skipped);
                               });
 }

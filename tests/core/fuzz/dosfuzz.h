@@ -1,7 +1,8 @@
 #pragma once
 
 // Shared set-up of the fuzz targets of the DOS row-file readers: one plan
-// database in memory with a house, two crops and a batch, and a DOS folder.
+// database in memory with a house, the weeks of 2011 as its time axis, two
+// crops and a batch, and a DOS folder.
 // Each input becomes the reader's file; the reader runs inside a
 // transaction that is rolled back afterwards. A reader may refuse the file
 // with DosFileError; any other exception or a crash is a finding, and so
@@ -11,6 +12,7 @@
 #include "core/db/schemamodule.h"
 #include "core/dosimport/dosfolder.h"
 #include "core/dosimport/doslinereader.h"
+#include "core/dosimport/dosrow.h"
 #include "core/dosimport/dosrowfiles.h"
 #include "core/model/houserow.h"
 #include "core/model/lightingrow.h"
@@ -39,6 +41,10 @@ inline Connection &FuzzPlan()
         conn.open(QStringLiteral(":memory:"), Connection::OpenMode::Create);
         TDataModule2(conn).CreateAllTables();
         conn.execute(QStringLiteral("INSERT INTO Hus (Nr, ID, Namn) VALUES (1, 'A', 'Hus A')"));
+        // The weeks of 2011, where the seeds' batches lie.
+        for (int week = 1; week <= 53; ++week)
+            conn.execute(QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM) VALUES (?, ?, 0, '')"),
+                         {(2011 << 16) + week, DosPeriodText((2011 << 16) + week)});
         for (const char *crop : {"ROS", "TUL"})
             conn.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) "
                                         "VALUES (1, '0', ?, ?)"),
