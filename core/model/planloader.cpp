@@ -173,6 +173,29 @@ void ReadRecord(const StatementRows &Rows, Record &record, const ColumnMember<Re
         ReadColumnInto(record, Table[i], Rows.At(static_cast<int>(i)));
 }
 
+// The texts of at most this many characters that a pass over the batches
+// reads again and again: period texts and codes, the same for many batches
+// and rows. Longer texts (names, house choices, notes) are mostly a
+// batch's own.
+constexpr int kRepeatedTextCapacity = 8;
+
+// ReadRecord from the columns of Rows from First on, its short plain texts
+// (kRepeatedTextCapacity) through Texts: a batch read thousands of times in
+// a pass makes no new text where its member already holds the same one.
+template <class Record, std::size_t N>
+void ReadRecordSharingTexts(const StatementRows &Rows, int First, Record &record,
+                            const ColumnMember<Record> (&Table)[N], SharedTexts &Texts)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        const ColumnMember<Record> &c = Table[i];
+        const StatementColumn column = Rows.At(First + static_cast<int>(i));
+        if (c.kind == ColumnKind::Text && c.capacity <= kRepeatedTextCapacity)
+            AssignShared(record.*MemberOf<QString>(c), Texts(column, c.capacity));
+        else
+            ReadColumnInto(record, c, column);
+    }
+}
+
 } // namespace
 
 // Field lookups by name, cached for the life of the loader: the readers read
@@ -449,9 +472,11 @@ struct TDataModule3::ReadCache {
         int workRowCount = 0;
         QString cacheKey;
     };
-    std::vector<std::uint64_t> cropVersions; // of QueryKlt, QueryArbRad, QueryBelysn
+    using QueryVersions = std::array<std::uint64_t, 3>;
+    QueryVersions cropVersions{}; // of QueryKlt, QueryArbRad, QueryBelysn
     QString cropStamp;                       // KltCacheKey as the readers left it
     std::unordered_map<QString, Crop> crops; // by group and crop code
+    QString cropKey;                         // the key last looked for
 
     // Where each batch of QueryOmg's house group stands in table Omg: its
     // Recnum (the table's key) by its Rnum, the first of an Rnum that
@@ -573,8 +598,8 @@ struct TDataModule3::ReadCache {
     // Empties the entries of one kind unless the versions of their queries
     // and the cache key of the plan model are those they were read under.
     template <class Map>
-    static void Keep(Map &entries, std::vector<std::uint64_t> &versions, QString &stamp,
-                     const std::vector<std::uint64_t> &now, const QString &key)
+    static void Keep(Map &entries, QueryVersions &versions, QString &stamp,
+                     const QueryVersions &now, const QString &key)
     {
         if (versions != now || stamp != key) {
             entries.clear();
@@ -736,7 +761,7 @@ bool TDataModule3::ReadOmgRecord(int Og)
         StatementRows rows(stmt);
         if (!rows.Next() || rows.At(1).AsInteger() != Og)
             return false;
-        ReadRecord(rows, CurrentBatch, BatchColumns);
+        ReadRecordSharingTexts(rows, 0, CurrentBatch, BatchColumns, *texts_);
         return true;
     };
     if (!readRecord()) {
@@ -786,8 +811,7 @@ void TDataModule3::ReadOmgRadRows()
         const int r = RowNumber(number);
         BatchRowType &row = CurrentBatchRows[r];
         row.RadNr = static_cast<std::uint16_t>(r);
-        for (std::size_t i = 0; i < std::size(BatchRowColumns); ++i)
-            ReadColumnInto(row, BatchRowColumns[i], rows.At(static_cast<int>(i) + 1));
+        ReadRecordSharingTexts(rows, 1, row, BatchRowColumns, *texts_);
         last = r;
     }
     SetCounter(kGNBatchRows, last);
@@ -971,11 +995,15 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
         return;
     ReadCache &cache = *readCache_;
     auto versions = [this] {
-        return std::vector<std::uint64_t>{QueryKlt.ContentVersion(), QueryArbRad.ContentVersion(),
-                                          QueryBelysn.ContentVersion()};
+        return ReadCache::QueryVersions{QueryKlt.ContentVersion(), QueryArbRad.ContentVersion(),
+                                        QueryBelysn.ContentVersion()};
     };
     ReadCache::Keep(cache.crops, cache.cropVersions, cache.cropStamp, versions(), KltCacheKey);
-    const QString key = group + QChar(0x1f) + IDK;
+    // The key is made in one text kept for it: a pass asks for a crop at
+    // every batch.
+    QString &key = cache.cropKey;
+    key.resize(0);
+    key.append(group).append(QChar(0x1f)).append(IDK);
     if (const auto it = cache.crops.find(key); it != cache.crops.end()) {
         const ReadCache::Crop &c = it->second;
         CurrentCrop = c.crop;

@@ -21,10 +21,11 @@
 //   nothing of the memory either touches has been touched before.
 // - ReadEveryBatch: every batch of the plan read with its rows, crop, work
 //   rows, lighting rows and prices, as the gross-margin run and the
-//   printouts do, in pairs with the floor, the order turned each pair.
-//   Floor: the statements such a pass ran (recorded by a trace, with their
-//   bound values), each prepared once and bound and stepped raw on the same
-//   connection, every column of every row read.
+//   printouts do, in one read pass, in pairs with the floor, the order
+//   turned each pair. Floor: one ordered scan of each table such a pass
+//   read (recorded by a trace), every column the pass read of every row,
+//   in one read transaction on the same connection (test::TableScans);
+//   both sides' batch rows are counted and checked.
 //
 // At the end a table prints each figure's least and median time beside its
 // floor's and the ratio of each pair (least and median), for the loads,
@@ -294,23 +295,33 @@ int FirstRunChild(const char *Side, const QString &File, const QString &Database
 }
 
 // Every batch of the plan read as the gross-margin run and the printouts
-// read them.
+// read them, in one read pass (the runs read inside their transaction).
 constexpr int kReadPairs = 10;
+
+// The batch rows the program's last pass read, and the floor's scan of
+// them, which both sides check.
+std::int64_t gRowsRead = 0;
 
 void ReadEveryBatchOnce(int Batches, benchmark::State &state)
 {
+    ReadPass pass(gPlan->Conn());
     int found = 0;
+    std::int64_t rows = 0;
     for (int i = 1; i <= BatchCount; ++i)
-        found += DataModule3->ReadOmgR(BatchList[i].Rnum) ? 1 : 0;
+        if (DataModule3->ReadOmgR(BatchList[i].Rnum)) {
+            ++found;
+            rows += Gnd.GN[kGNBatchRows].N;
+        }
     if (found != Batches)
         state.SkipWithError("a batch was not found");
+    gRowsRead = rows;
 }
 
 // In pairs with the floor, the order turned each pair, each timed by its
 // processor time; the first pass after the load is the first pair's. The
-// floor replays the statements the program ran: those of a first pass
-// after a load for the first pair, those of the pass after it for the
-// others.
+// floor reads the tables the program's pass read, each in one ordered
+// scan, in one read transaction: those of a first pass after a load for
+// the first pair, those of the pass after it for the others.
 void ReadEveryBatch(benchmark::State &state, int Batches)
 {
     test::FixturePlan &plan = Plan(Batches);
@@ -324,8 +335,12 @@ void ReadEveryBatch(benchmark::State &state, int Batches)
         pass);
     test::RunInPairs(state, test::PairedFigures()["ReadEveryBatch/" + std::to_string(Batches)],
                      pass, [&] { benchmark::DoNotOptimize(floor.Run()); });
-    state.counters["statements"] = static_cast<double>(floor.Later().Count());
-    state.counters["first pass"] = static_cast<double>(floor.First().Count());
+    if (gRowsRead != floor.Last().Rows("OmgRad"))
+        state.SkipWithError("the program and the floor read other batch rows");
+    state.counters["batch rows"] = static_cast<double>(gRowsRead);
+    state.counters["floor batch rows"] = static_cast<double>(floor.Last().Rows("OmgRad"));
+    state.counters["scans"] = static_cast<double>(floor.Later().Count());
+    state.counters["first scans"] = static_cast<double>(floor.First().Count());
 }
 
 // The figures beside their floors, with the goal of each ratio.
@@ -362,11 +377,12 @@ void PrintTable()
     std::map<std::string, std::vector<double>> &paired = test::PairedMs();
     pairRow("DOS batch import", 12000, paired["DosBatchImport"], paired["DosBatchImportFloor"],
             2.0);
-    // Reading every batch with its rows, crop and prices, paired the same way.
+    // Reading every batch with its rows, crop and prices, paired the same
+    // way, beside one ordered scan of the tables it read.
     for (int n : kSizes) {
         const auto t = test::PairedFigures().find("ReadEveryBatch/" + std::to_string(n));
         if (t != test::PairedFigures().end())
-            pairRow("read every batch", n, t->second.program, t->second.floor, 1.3);
+            pairRow("read every batch", n, t->second.program, t->second.floor, 1.5);
     }
     // The batch maintenance commands at 12000 batches
     // (batchmaintenance_bench.cpp), no goal.
