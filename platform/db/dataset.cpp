@@ -985,6 +985,7 @@ int Dataset::findRow(const std::vector<Field *> &fields, const std::vector<QVari
                 static_cast<int>(i));
         }
         index.version = version_;
+        index.fields = fields;
     }
     const auto it =
         index.first.find(keyOf([&](std::size_t k) { return values[k]; }, values.size()));
@@ -2009,6 +2010,11 @@ void Dataset::Post()
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         return;
     const bool inserting = state_ == DatasetState::Insert;
+    // An edit stored where it stands leaves the search indexes by fields
+    // whose key it kept as they are: rules and runs post rows one after
+    // another and look each up by its key.
+    const std::vector<KeyIndex *> keptIndexes =
+        inserting ? std::vector<KeyIndex *>() : keyIndexesKeptBy(*editBuf_);
     if (heldByRow_ && conn_->transactionDepth() != heldDepth_)
         throw DbError(
             QStringLiteral("A pending row%1 is posted inside a transaction begun after it")
@@ -2044,6 +2050,8 @@ void Dataset::Post()
     eof_ = false;
     ++rowsVersion_;
     ++version_;
+    for (KeyIndex *index : keptIndexes)
+        index->version = version_;
     contentChanged();
     setState(DatasetState::Browse);
     calcCurrent();
@@ -2052,6 +2060,25 @@ void Dataset::Post()
         AfterPost(*this);
     if (inserting)
         appending_ = false;
+}
+
+std::vector<Dataset::KeyIndex *> Dataset::keyIndexesKeptBy(const Row &Edited) const
+{
+    std::vector<KeyIndex *> kept;
+    if (cur_ < 0 || cur_ >= static_cast<int>(view_.size()))
+        return kept;
+    const Row &stored = *view_[static_cast<std::size_t>(cur_)];
+    for (auto &[fieldsKey, index] : keyIndexes_) {
+        if (index.version != version_)
+            continue;
+        const auto keyOf = [&](const Row &row) {
+            return indexValuesKey([&](std::size_t k) { return cellValue(row, *index.fields[k]); },
+                                  index.fields.size());
+        };
+        if (keyOf(Edited) == keyOf(stored))
+            kept.push_back(&index);
+    }
+    return kept;
 }
 
 void Dataset::writeInsert()
