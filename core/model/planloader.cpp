@@ -14,7 +14,6 @@
 #include "platform/db/statementrows.h"
 #include "platform/db/writestamp.h"
 #include "platform/memory/fillahead.h"
-#include "platform/memory/heapahead.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/language.h"
 
@@ -27,7 +26,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace brumeo {
 
@@ -43,10 +41,6 @@ const QString kBatchRowOrder = QStringLiteral("OmgRnum, HGrupp, IDK, RadNr");
 // The shared texts kept between loads: a plan at the model's limits has some
 // twenty thousand (periods, crop and product codes).
 constexpr std::size_t kMostSharedTexts = 100000;
-// The heap a plan load takes: the database's page cache (2 MB at most) and
-// about half a kilobyte of texts and rows per batch.
-constexpr std::size_t kLoadHeapBase = std::size_t(2) << 20;
-constexpr std::size_t kLoadHeapPerBatch = 512;
 // The columns of the batch rows that the loader reads (the walk by batch and
 // row number, and the batch-row record): the other columns of the table are
 // not held in memory for every row of the plan.
@@ -404,29 +398,51 @@ TDataModule3::~TDataModule3()
 
 namespace {
 
-// A product's price rows as the read cache keeps them: each row's period and
-// those of its numbers that are not 0, so that a plan of many products with
-// long price lists (most of a row's numbers 0) keeps a fraction of the rows'
-// full size. A row unpacked is the row as read: every member the table's
-// columns fill, the numbers bit for bit.
+// The period texts of the price rows kept, each once, by number.
+class PricePeriods {
+public:
+    std::uint32_t Number(const QString &Text)
+    {
+        const auto [at, added] = numbers_.try_emplace(Text, std::uint32_t(texts_.size()));
+        if (added)
+            texts_.push_back(Text);
+        return at->second;
+    }
+    const QString &Text(std::uint32_t Number) const { return texts_[Number]; }
+    void Clear()
+    {
+        numbers_.clear();
+        texts_.clear();
+    }
+
+private:
+    std::unordered_map<QString, std::uint32_t> numbers_;
+    std::vector<QString> texts_;
+};
+
+// A product's price rows as the read cache keeps them: each row's period (by
+// its number) and those of its numbers that are not 0, so that a plan of
+// many products with long price lists (most of a row's numbers 0) keeps a
+// fraction of the rows' full size. A row unpacked is the row as read: every
+// member the table's columns fill, the numbers bit for bit.
 class PackedPriceRows {
 public:
-    void Add(const PriceRowType &Row, std::unordered_set<QString> &Periods)
+    void Add(const PriceRowType &Row, PricePeriods &Periods)
     {
-        Packed packed{*Periods.insert(Row.TmSPeriod).first, 0,
+        Packed packed{Periods.Number(Row.TmSPeriod), 0,
                       static_cast<std::uint32_t>(values_.size())};
         for (std::size_t n = 0; n < kReals.size(); ++n)
             if (const double v = Row.*kReals[n]; std::bit_cast<std::uint64_t>(v) != 0) {
                 packed.held |= 1u << n;
                 values_.push_back(v);
             }
-        rows_.push_back(std::move(packed));
+        rows_.push_back(packed);
     }
     int Size() const { return static_cast<int>(rows_.size()); }
-    void Unpack(int K, PriceRowType &Row) const
+    void Unpack(int K, PriceRowType &Row, const PricePeriods &Periods) const
     {
         const Packed &packed = rows_[static_cast<std::size_t>(K)];
-        Row.TmSPeriod = packed.period;
+        AssignShared(Row.TmSPeriod, Periods.Text(packed.period));
         std::uint32_t at = packed.first;
         for (std::size_t n = 0; n < kReals.size(); ++n)
             Row.*kReals[n] = packed.held & (1u << n) ? values_[at++] : 0.0;
@@ -453,8 +469,8 @@ private:
         return reals;
     }();
     struct Packed {
-        QString period;
-        std::uint32_t held;  // bit n: the n-th number is not 0
+        std::uint32_t period; // in the cache's periods
+        std::uint32_t held;   // bit n: the n-th number is not 0
         std::uint32_t first; // its first number in values_
     };
     std::vector<Packed> rows_;
@@ -495,7 +511,7 @@ struct TDataModule3::ReadCache {
     // rows written anywhere.
     WriteStamp priceStamp;
     std::unordered_map<QString, PackedPriceRows> prices; // by product code
-    std::unordered_set<QString> pricePeriods;            // their period texts, shared
+    PricePeriods pricePeriods;                           // their period texts
 
     // Empties the price rows kept unless the table is as they were read.
     void KeepPrices(Connection &Conn)
@@ -504,7 +520,7 @@ struct TDataModule3::ReadCache {
         if (now == priceStamp)
             return;
         prices.clear();
-        pricePeriods.clear();
+        pricePeriods.Clear();
         priceStamp = std::move(now);
     }
 
@@ -1139,7 +1155,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     if (const auto it = cache.prices.find(p); it != cache.prices.end()) {
         const PackedPriceRows &rows = it->second;
         for (int k = 0; k < rows.Size(); ++k)
-            rows.Unpack(k, PriceRows[k + 1]);
+            rows.Unpack(k, PriceRows[k + 1], cache.pricePeriods);
         PriceCacheKey = p;
         SetCounter(kGNPriceRows, rows.Size());
         return;
@@ -1420,13 +1436,6 @@ void TDataModule3::ReadAccessOmgData()
 void TDataModule3::ReadAccessData()
 {
     ReadPlanHeader();
-    // The load takes the heap it needs (the database's page cache, the
-    // model's texts and rows) backed ahead, once for a plan of this size.
-    const std::size_t heap = kLoadHeapBase + kLoadHeapPerBatch * Gnd.GN[kGNBatches].N;
-    if (heap > heapBacked_) {
-        BackHeapAhead(heap);
-        heapBacked_ = heap;
-    }
     // The header brings the row counters of the file back: the crop and
     // price rows held in memory no longer have theirs, so the next read
     // counts them again (from the read cache when nothing changed).

@@ -189,7 +189,8 @@ public:
     RowArena &operator=(const RowArena &) = delete;
     ~RowArena() override
     {
-        std::free(first_);
+        for (void *p : blocks_)
+            std::free(p);
         for (void *p : chunks_)
             chunkPool().give(p);
         for (void *p : large_)
@@ -197,8 +198,11 @@ public:
     }
 
 protected:
-    // Most datasets hold a few rows: the first memory is a small block of
-    // the ordinary heap, and only a snapshot that outgrows it takes chunks.
+    // Most datasets hold a few rows: the first memory is blocks of the
+    // ordinary heap, each twice the one before (64 KB to 1 MB), so that a
+    // snapshot of less than 2 MB holds only the pages it fills (a chunk
+    // backed by a huge page is resident whole); only a snapshot that
+    // outgrows them takes chunks.
     static constexpr std::size_t kFirstSize = std::size_t(64) << 10;
 
     void *do_allocate(std::size_t bytes, std::size_t align) override
@@ -212,12 +216,14 @@ protected:
         }
         std::size_t at = (used_ + align - 1) & ~(align - 1);
         if (!current_ || at + bytes > capacity_) {
-            if (!first_ && bytes <= kFirstSize) {
-                first_ = std::malloc(kFirstSize);
-                if (!first_)
+            if (nextBlock_ < kChunkSize && bytes <= nextBlock_) {
+                void *block = std::malloc(nextBlock_);
+                if (!block)
                     throw std::bad_alloc();
-                current_ = first_;
-                capacity_ = kFirstSize;
+                blocks_.push_back(block);
+                current_ = block;
+                capacity_ = nextBlock_;
+                nextBlock_ *= 2;
             } else {
                 chunks_.push_back(chunkPool().take());
                 current_ = chunks_.back();
@@ -235,7 +241,8 @@ protected:
     }
 
 private:
-    void *first_ = nullptr;
+    std::vector<void *> blocks_; // of the ordinary heap
+    std::size_t nextBlock_ = kFirstSize;
     std::vector<void *> chunks_;
     std::vector<void *> large_;
     void *current_ = nullptr;
