@@ -755,19 +755,33 @@ inline double WallMs()
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The peak resident size of the process (VmHWM) since it started or since
-// ResetPeakResident, in MB; 0 where the system does not tell.
-inline double PeakResidentMB()
+// A size in kB that /proc/self/status tells on the line beginning with
+// Name, in MB; 0 where the system does not tell.
+inline double ProcessStatusMB(const char *Name)
 {
     double mb = 0;
     if (std::FILE *status = std::fopen("/proc/self/status", "r")) {
         char line[256];
+        const std::size_t n = std::strlen(Name);
         while (std::fgets(line, sizeof line, status))
-            if (std::strncmp(line, "VmHWM:", 6) == 0)
-                mb = std::atof(line + 6) / 1024.0; // kB
+            if (std::strncmp(line, Name, n) == 0)
+                mb = std::atof(line + n) / 1024.0; // kB
         std::fclose(status);
     }
     return mb;
+}
+
+// The peak resident size of the process (VmHWM) since it started or since
+// ResetPeakResident, in MB; 0 where the system does not tell.
+inline double PeakResidentMB()
+{
+    return ProcessStatusMB("VmHWM:");
+}
+
+// The resident size of the process now (VmRSS), in MB.
+inline double ResidentMB()
+{
+    return ProcessStatusMB("VmRSS:");
 }
 
 // Starts the peak resident size again from the size the process has now.

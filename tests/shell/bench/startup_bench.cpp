@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == u"--program")
         return RunProgram(argc, argv);
-    if (mode == u"--windows" || mode == u"--windows-run")
+    if (mode.startsWith(u"--windows"))
         return brumeo::test::RunWindowsBenchmark(argc, argv);
 
     QCoreApplication parent(argc, argv);

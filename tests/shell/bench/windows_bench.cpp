@@ -18,6 +18,11 @@
 // commands that open no window are listed without a goal: their work has
 // benchmarks of their own.
 //
+// Then, again in fresh processes, the memory a printout leaves: the
+// resident size of the program with the limit plan open, before the
+// gross-margin printout per batch ("6 - Bidr.kalk/omg") and after its
+// preview was closed (goal: within 20 MB), and the peak between.
+//
 //   bench_shell --windows [--runs N] [--only ITEM,...]
 //
 // --only walks only the items named (their menu items' object names, as
@@ -274,6 +279,46 @@ int WalkEveryItem(const QString &Header, const QStringList &Only)
     return 0;
 }
 
+constexpr const char *kMemoryFlag = "--windows-memory";
+// The printout whose memory is measured: the gross margin per batch.
+constexpr const char *kPrintoutItem = "Bidrkalkomg1";
+constexpr double kMemoryGoalMB = 20;
+
+// One run of the printout's memory, in a process of its own started in the
+// program folder: the program's start, the plan at Header opened through
+// File > Open, the resident size before the printout, the printout shown
+// and its preview closed, the resident size after. Prints the resident
+// size before, the peak of the process and the resident size after, in MB,
+// tab-separated.
+int MeasurePrintoutMemory(const QString &Header)
+{
+    CreateForms();
+    MainForm->show();
+    QCoreApplication::processEvents();
+    double before = 0;
+    {
+        Walker walker;
+        Timed time;
+        walker.AnswerFile(Header);
+        walker.Walk(MainForm->MenuItem(QStringLiteral("FileOpen")), time);
+        QCoreApplication::processEvents();
+        before = ResidentMB();
+        const Kind kind = walker.Walk(MainForm->MenuItem(QString::fromLatin1(kPrintoutItem)), time);
+        if (PlanFile != Header || kind != Kind::Printout) {
+            std::fprintf(stderr, "the printout was not shown on the limit plan\n");
+            DestroyForms();
+            return 1;
+        }
+        // The closed preview goes with the events after its close.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    std::printf("%.1f\t%.1f\t%.1f\n", before, PeakResidentMB(), ResidentMB());
+    std::fflush(stdout);
+    DestroyForms();
+    return 0;
+}
+
 // The limit plan's two files copied into Folder as Grans.teu and Grans.mdb
 // (the master copy each run's plan is copied from); the header's path,
 // empty when they could not be copied.
@@ -358,6 +403,12 @@ int RunWindowsBenchmark(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && QByteArray(argv[1]) == kMemoryFlag) {
+        Application app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Quorvel"));
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        return MeasurePrintoutMemory(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc >= 3 && QByteArray(argv[1]) == kRunFlag) {
         Application app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Quorvel"));
@@ -412,6 +463,36 @@ int RunWindowsBenchmark(int argc, char **argv)
         std::fflush(stdout);
     }
     PrintItems(items);
+
+    // The printout's memory, each run in a fresh process.
+    std::vector<double> before, peak, after, kept;
+    for (int run = 1; run <= runs; ++run) {
+        const QString header = CopyPlan(master, run);
+        QProcess child;
+        child.setWorkingDirectory(folder);
+        child.setStandardErrorFile(QProcess::nullDevice());
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(kMemoryFlag), header});
+        const QList<QByteArray> f =
+            child.waitForFinished(600000) && child.exitCode() == 0
+                ? child.readAllStandardOutput().trimmed().split('\t')
+                : QList<QByteArray>();
+        if (header.isEmpty() || f.size() != 3) {
+            std::fprintf(stderr, "memory run %d did not show the printout\n", run);
+            return 1;
+        }
+        before.push_back(f[0].toDouble());
+        peak.push_back(f[1].toDouble());
+        after.push_back(f[2].toDouble());
+        kept.push_back(after.back() - before.back());
+    }
+    const auto median = [](const std::vector<double> &v) { return MinAndMedian(v).median; };
+    std::printf("\nresident MB of the program, median of %d fresh processes: the limit plan open %.1f,"
+                " peak while the printout \"6 - Bidr.kalk/omg\" was made and shown %.1f, after its"
+                " preview closed %.1f; kept %.1f (least %.1f, most %.1f), goal under %.0f\n",
+                runs, median(before), median(peak), median(after), median(kept),
+                *std::min_element(kept.begin(), kept.end()),
+                *std::max_element(kept.begin(), kept.end()), kMemoryGoalMB);
     return 0;
 }
 
