@@ -121,12 +121,42 @@ BENCHMARK(BM_InKalkStoringEveryBatch)
     ->Iterations(6)
     ->UseManualTime();
 
-// The run that stores every batch alone, for the peak memory of a process
-// that runs only it (the process of the pairs also holds the statements
-// its floor replays).
+// The resident memory the runs of State add over the built plan, as
+// counters: the process's resident size before the first run (the plan
+// built and loaded) and its peak over the runs (started again from there).
+class AddedMemory {
+public:
+    AddedMemory(benchmark::State &State, const char *Name) : state_(State), name_(Name)
+    {
+        base_ = test::ResidentMB();
+        test::ResetPeakResident();
+    }
+    ~AddedMemory()
+    {
+        const double peak = test::PeakResidentMB();
+        state_.counters["plan MB"] = base_;
+        state_.counters["peak MB"] = peak;
+        state_.counters["added MB"] = peak - base_;
+        std::printf("%s: the plan built and loaded %.1f MB resident, the runs' peak %.1f MB:"
+                    " they add %.1f MB\n",
+                    name_, base_, peak, peak - base_);
+    }
+    AddedMemory(const AddedMemory &) = delete;
+    AddedMemory &operator=(const AddedMemory &) = delete;
+
+private:
+    benchmark::State &state_;
+    const char *name_;
+    double base_ = 0;
+};
+
+// The run that stores every batch alone, for the memory it adds over the
+// built plan in a process that runs only it (the process of the pairs also
+// holds the statements its floor replays).
 void BM_InKalkStoringEveryBatchAlone(benchmark::State &state)
 {
     sqlite3 *db = test::LimitPlan().Conn().handle();
+    AddedMemory added(state, "gross-margin run storing every batch");
     for (auto _ : state) {
         ClearStoredResults(db);
         TGMCalc1(test::LimitCalc()).InKalk(true);
@@ -248,7 +278,9 @@ private:
 
 void BM_InKalkStoringEveryBatchFloor(benchmark::State &state)
 {
-    StoringPassAlone floor(test::LimitPlan().Conn().handle());
+    sqlite3 *db = test::LimitPlan().Conn().handle();
+    AddedMemory added(state, "its floor");
+    StoringPassAlone floor(db);
     for (auto _ : state)
         benchmark::DoNotOptimize(floor.Run());
 }
