@@ -443,9 +443,11 @@ public:
     {
         const Packed &packed = rows_[static_cast<std::size_t>(K)];
         AssignShared(Row.TmSPeriod, Periods.Text(packed.period));
-        std::uint32_t at = packed.first;
-        for (std::size_t n = 0; n < kReals.size(); ++n)
-            Row.*kReals[n] = packed.held & (1u << n) ? values_[at++] : 0.0;
+        for (double PriceRowType::*real : kReals)
+            Row.*real = 0.0;
+        const double *value = values_.data() + packed.first;
+        for (std::uint32_t held = packed.held; held != 0; held &= held - 1)
+            Row.*kReals[static_cast<std::size_t>(std::countr_zero(held))] = *value++;
     }
     void ShrinkToFit()
     {
