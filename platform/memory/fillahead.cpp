@@ -15,6 +15,7 @@ namespace {
 constexpr std::uintptr_t kPage = 4096;
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
 constexpr std::size_t kLongestStretch = std::size_t(4) << 20;
+constexpr std::size_t kSmallStretch = std::size_t(64) << 10;
 
 std::uintptr_t Down(const void *p, std::uintptr_t unit)
 {
@@ -61,12 +62,14 @@ bool HugePagesGiven()
 }
 
 FillAhead::FillAhead(void *Begin, void *End, std::size_t First)
-    : ready_(static_cast<char *>(Begin)), end_(static_cast<char *>(End)), stretch_(First)
+    : ready_(static_cast<char *>(Begin)), end_(static_cast<char *>(End)), stretch_(First),
+      longest_(kLongestStretch)
 {
-    // Without huge pages there is nothing to gain ahead: the table is
-    // touched where it is filled.
+    // Without huge pages a stretch far ahead gains nothing and touches
+    // pages the table may never fill.
     if (!HugePagesGiven()) {
-        ready_ = end_;
+        stretch_ = kSmallStretch;
+        longest_ = kSmallStretch;
         return;
     }
     AdviseHugePages(Begin, End);
@@ -77,7 +80,7 @@ void FillAhead::Extend(const char *At)
     if (ready_ >= end_)
         return;
     char *to = std::min(end_, std::max(const_cast<char *>(At), ready_ + stretch_));
-    stretch_ = std::min(stretch_ * 2, kLongestStretch);
+    stretch_ = std::min(stretch_ * 2, longest_);
     // The pages that hold ready_..to, each written once now by the system
     // instead of faulting on first use.
     BackPages(ready_, to);

@@ -7,10 +7,11 @@
 // the process huge pages, a table is therefore asked to be backed by them,
 // a stretch ahead of the filling, the stretch doubling each time (so a
 // small table is backed little past its end, a large one in few calls).
-// Where it gives none, nothing is asked ahead: each small page is touched
-// when the filling reaches it, and none past the filling's end. Only the
-// table's own memory is asked for: its whole huge pages, never memory it
-// shares a huge page with.
+// Where it gives none, the table is backed in small stretches (64 KB)
+// ahead of the filling: one call for sixteen pages instead of a fault for
+// each, and no more than sixteen pages past the filling's end. Huge pages
+// are asked for the table's own memory only: its whole huge pages, never
+// memory it shares a huge page with.
 
 #include <cstddef>
 
@@ -29,7 +30,7 @@ class FillAhead {
 public:
     // The table spans Begin..End; where huge pages are given, it is backed
     // First bytes ahead at first, twice as many the next time, up to 4 MB at
-    // a time.
+    // a time; where none are, 64 KB at a time.
     FillAhead(void *Begin, void *End, std::size_t First = std::size_t(64) << 10);
     // Backs the table up to At (and a stretch on) when it is not yet backed.
     void Reach(const void *At)
@@ -44,6 +45,7 @@ private:
     char *ready_; // backed up to here
     char *end_;
     std::size_t stretch_;
+    std::size_t longest_; // the longest stretch
 };
 
 } // namespace brumeo

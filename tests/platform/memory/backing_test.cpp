@@ -42,10 +42,11 @@ TEST(MemoryBacking, KeepsWhatTheMemoryHolds)
 }
 
 // Without huge pages (disabled for the process, as on a system that has
-// none) nothing is asked ahead: a table of 8 MB filled to its first 1 MB
-// holds only the pages of that megabyte. The process is a child of its
-// own, so that the setting leaves the tests alone.
-TEST(MemoryBacking, WithoutHugePagesOnlyThePagesFilledAreTouched)
+// none) the table is backed only a short stretch ahead: a table of 8 MB
+// filled to its first 1 MB holds the pages of that megabyte and at most
+// sixteen more. The process is a child of its own, so that the setting
+// leaves the tests alone.
+TEST(MemoryBacking, WithoutHugePagesLittleMoreThanThePagesFilledIsTouched)
 {
     constexpr std::size_t kBytes = std::size_t(8) << 20, kFilled = std::size_t(1) << 20;
     constexpr std::size_t kPage = 4096;
@@ -70,7 +71,7 @@ TEST(MemoryBacking, WithoutHugePagesOnlyThePagesFilledAreTouched)
         std::size_t pages = 0;
         for (const unsigned char r : resident)
             pages += r & 1;
-        _exit(pages == kFilled / kPage ? 0 : 1);
+        _exit(pages >= kFilled / kPage && pages <= kFilled / kPage + 16 ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
