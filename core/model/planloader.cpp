@@ -429,8 +429,7 @@ class PackedPriceRows {
 public:
     void Add(const PriceRowType &Row, PricePeriods &Periods)
     {
-        Packed packed{Periods.Number(Row.TmSPeriod), 0,
-                      static_cast<std::uint32_t>(values_.size())};
+        Packed packed{Periods.Number(Row.TmSPeriod), 0, static_cast<std::uint32_t>(values_.size())};
         for (std::size_t n = 0; n < kReals.size(); ++n)
             if (const double v = Row.*kReals[n]; std::bit_cast<std::uint64_t>(v) != 0) {
                 packed.held |= 1u << n;
@@ -491,7 +490,7 @@ struct TDataModule3::ReadCache {
         QString cacheKey;
     };
     using QueryVersions = std::array<std::uint64_t, 3>;
-    QueryVersions cropVersions{}; // of QueryKlt, QueryArbRad, QueryBelysn
+    QueryVersions cropVersions{};            // of QueryKlt, QueryArbRad, QueryBelysn
     QString cropStamp;                       // KltCacheKey as the readers left it
     std::unordered_map<QString, Crop> crops; // by group and crop code
     QString cropKey;                         // the key last looked for

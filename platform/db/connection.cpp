@@ -396,8 +396,9 @@ bool BeginsWithWord(const char *Sql, std::initializer_list<const char *> Words)
         std::size_t n = 0;
         while (word[n] && (Sql[n] & ~0x20) == word[n])
             ++n;
-        if (!word[n] && (Sql[n] == 0 || Sql[n] == ' ' || Sql[n] == '\n' || Sql[n] == '\r'
-                         || Sql[n] == '\t' || Sql[n] == ';'))
+        if (!word[n]
+            && (Sql[n] == 0 || Sql[n] == ' ' || Sql[n] == '\n' || Sql[n] == '\r' || Sql[n] == '\t'
+                || Sql[n] == ';'))
             return true;
     }
     return false;
@@ -407,15 +408,16 @@ bool BeginsWithWord(const char *Sql, std::initializer_list<const char *> Words)
 
 void Connection::noteStatement(const char *sql)
 {
-    if (!sql || !BeginsWithWord(sql, {"INSERT", "UPDATE", "DELETE", "REPLACE", "SAVEPOINT",
-                                      "RELEASE", "BEGIN", "COMMIT", "END"}))
+    if (!sql
+        || !BeginsWithWord(sql, {"INSERT", "UPDATE", "DELETE", "REPLACE", "SAVEPOINT", "RELEASE",
+                                 "BEGIN", "COMMIT", "END"}))
         ++schemaStatements_;
 }
 
 Connection::Versions Connection::versions()
 {
-    if (txDepth_ > 0 && known_.outerTx == outerTx_
-        && known_.schemaStatements == schemaStatements_ && known_.reverts == reverts())
+    if (txDepth_ > 0 && known_.outerTx == outerTx_ && known_.schemaStatements == schemaStatements_
+        && known_.reverts == reverts())
         return known_.versions;
     static const KeptStatement dataVersion(QStringLiteral("PRAGMA data_version"));
     static const KeptStatement schemaVersion(QStringLiteral("PRAGMA schema_version"));

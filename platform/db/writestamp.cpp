@@ -12,8 +12,8 @@ WriteStamp TablesWriteStamp(Connection &Conn, std::initializer_list<QStringView>
     for (const QStringView table : Tables)
         rows += Conn.tableWrites(table.toString());
     const Connection::Versions versions = Conn.versions();
-    return {Conn.session(),      Conn.handle(),    Conn.fileName(),         rows,
-            versions.data,       Conn.unreportedWrites(), versions.schema, Conn.reverts()};
+    return {Conn.session(), Conn.handle(),           Conn.fileName(), rows,
+            versions.data,  Conn.unreportedWrites(), versions.schema, Conn.reverts()};
 }
 
 } // namespace brumeo

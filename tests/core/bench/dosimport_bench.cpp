@@ -41,8 +41,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -153,8 +153,8 @@ std::vector<std::string> ImportStatements(DosPlan &plan)
 std::string TableRows(sqlite3 *Db, const char *Table)
 {
     sqlite3_stmt *q = nullptr;
-    sqlite3_prepare_v2(Db, (std::string("SELECT * FROM ") + Table + " ORDER BY Recnum").c_str(),
-                       -1, &q, nullptr);
+    sqlite3_prepare_v2(Db, (std::string("SELECT * FROM ") + Table + " ORDER BY Recnum").c_str(), -1,
+                       &q, nullptr);
     std::string rows;
     while (sqlite3_step(q) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(q); ++c) {
@@ -210,9 +210,8 @@ public:
         sqlite3_finalize(houses);
         sqlite3_stmt *rnumQuery = nullptr;
         sqlite3_prepare_v2(db_, "SELECT MAX(Rnum) FROM Omg", -1, &rnumQuery, nullptr);
-        sqlite3_int64 rnum = sqlite3_step(rnumQuery) == SQLITE_ROW
-                                 ? sqlite3_column_int64(rnumQuery, 0)
-                                 : 0;
+        sqlite3_int64 rnum =
+            sqlite3_step(rnumQuery) == SQLITE_ROW ? sqlite3_column_int64(rnumQuery, 0) : 0;
         sqlite3_finalize(rnumQuery);
 
         sqlite3_stmt *omg = nullptr, *row = nullptr;
@@ -291,29 +290,27 @@ private:
     static constexpr std::size_t kBatchLines = 92, kBatchRows = 10, kRowLines = 4;
     static constexpr std::size_t kRecordLines = kBatchLines + kBatchRows * kRowLines;
     static constexpr const char *kValueColumns[40] = {
-        "Prev",        "NextX",        "Antal",       "Utfall",      "Plantor",
-        "Pris1",       "Pris2",        "Proc1",       "Intakt",      "Arbete",
-        "BransleKost", "BelysKost",    "CO2Kost",     "MaskinKost",  "DrKapKost",
-        "EmbKost",     "FraktKost",    "DivforsKost", "ForsKost",    "TB",
-        "NettoTB",     "BruttoTB",     "IngLager",    "UtgLager",    "ArealSummaN",
-        "ArbetsSumma", "BransleSumma", "RelAvk",      "BelysnKWH",   "MarknMin",
-        "MarknMax",    "LPAntal",      "Reduced_cost", "ArealSummaB", "StartAnt",
-        "PrisOK",      "Changed",      "EgnaPlant",   "IntSell",     "ArealOK"};
+        "Prev",        "NextX",       "Antal",        "Utfall",      "Plantor",     "Pris1",
+        "Pris2",       "Proc1",       "Intakt",       "Arbete",      "BransleKost", "BelysKost",
+        "CO2Kost",     "MaskinKost",  "DrKapKost",    "EmbKost",     "FraktKost",   "DivforsKost",
+        "ForsKost",    "TB",          "NettoTB",      "BruttoTB",    "IngLager",    "UtgLager",
+        "ArealSummaN", "ArbetsSumma", "BransleSumma", "RelAvk",      "BelysnKWH",   "MarknMin",
+        "MarknMax",    "LPAntal",     "Reduced_cost", "ArealSummaB", "StartAnt",    "PrisOK",
+        "Changed",     "EgnaPlant",   "IntSell",      "ArealOK"};
 
     static constexpr const char *kEmptyTexts[] = {
-        "TmSUtv0",  "TmSUtv9",   "TmSBel3b",    "TmSBel3s",   "TmSDel3", "TmSSdel3",
-        "TmSDel4",  "TmSSdel4",  "TmSDel5",     "TmSSdel5",   "PlantSats", "RoyaltySats",
-        "OmgDivSats", "ResStr1", "ResStr2",     "ResStr3",    "ResStr4", "ResStr5",
-        "Bild",     "Kommentar", "LKommentar",  "MKommentar"};
+        "TmSUtv0",    "TmSUtv9",   "TmSBel3b",   "TmSBel3s",  "TmSDel3",   "TmSSdel3",
+        "TmSDel4",    "TmSSdel4",  "TmSDel5",    "TmSSdel5",  "PlantSats", "RoyaltySats",
+        "OmgDivSats", "ResStr1",   "ResStr2",    "ResStr3",   "ResStr4",   "ResStr5",
+        "Bild",       "Kommentar", "LKommentar", "MKommentar"};
     static constexpr const char *kZeros[] = {
-        "FPos",         "Status",      "UAntal",      "UUtfall",     "MSvinn",
-        "LSvinn",       "Royalty",     "OmgDiv",      "Bransle2Kost", "PlantKost",
-        "RoyaltyKost",  "KrukKost",    "JordKost",    "GodselKost",  "KemikalKost",
-        "RetardKost",   "BioBekKost",  "UppbindKost", "AnnatmatKost", "EtikettKost",
-        "PasKost",      "OmgspecKost", "OrgAntal",    "Skapad",      "Uppdat",
-        "ResI1",        "ResI2",       "ResI3",       "Planterade",  "SimAntal",
-        "ResR3",        "ResR4",       "ResR5",       "NoSoldTotalt", "ResB1",
-        "ResB2",        "ResB3"};
+        "FPos",         "Status",      "UAntal",       "UUtfall",      "MSvinn",      "LSvinn",
+        "Royalty",      "OmgDiv",      "Bransle2Kost", "PlantKost",    "RoyaltyKost", "KrukKost",
+        "JordKost",     "GodselKost",  "KemikalKost",  "RetardKost",   "BioBekKost",  "UppbindKost",
+        "AnnatmatKost", "EtikettKost", "PasKost",      "OmgspecKost",  "OrgAntal",    "Skapad",
+        "Uppdat",       "ResI1",       "ResI2",        "ResI3",        "Planterade",  "SimAntal",
+        "ResR3",        "ResR4",       "ResR5",        "NoSoldTotalt", "ResB1",       "ResB2",
+        "ResB3"};
 
     // A value as read: a text, or a number (converted by the column's
     // declared type when bound).
@@ -519,7 +516,8 @@ void DosBatchImport(benchmark::State &state)
         state.SkipWithError("the floor wrote other rows than the import");
         return;
     }
-    state.counters["rows compared"] = static_cast<double>(std::count(rows[0].begin(), rows[0].end(), '\n'));
+    state.counters["rows compared"] =
+        static_cast<double>(std::count(rows[0].begin(), rows[0].end(), '\n'));
     std::vector<double> &programMs = test::PairedMs()["DosBatchImport"];
     std::vector<double> &floorMs = test::PairedMs()["DosBatchImportFloor"];
     bool programFirst = true;

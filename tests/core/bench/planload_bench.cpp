@@ -410,7 +410,8 @@ void PrintTable()
     const struct {
         const char *figure;
         const std::map<std::string, std::vector<double>> &faults;
-    } faulted[] = {{"first load faults", gFirstFaults}, {"no huge pages, faults", gFirstNoHugeFaults}};
+    } faulted[] = {{"first load faults", gFirstFaults},
+                   {"no huge pages, faults", gFirstNoHugeFaults}};
     for (const auto &f : faulted)
         for (int n : kSizes) {
             const std::string size = "/" + std::to_string(n);

@@ -1,7 +1,8 @@
 // The LP export and solve of the plan at the model's limits (12000 batches
 // in 110 houses, 1501 periods, 250 products;
 // tests/economy/bench/limitplan.h), planned over 400 periods with 405 on
-// screen so that every batch is an LP batch, with labour and sales rows. Times, each beside its floor:
+// screen so that every batch is an LP batch, with labour and sales rows. Times, each beside its
+// floor:
 //
 // - LpExport: the export as "Optimering" runs it, the gross-margin run of
 //   every LP batch included, into a program folder of its own. Floor: the
@@ -61,9 +62,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -387,7 +388,8 @@ SolverAnswer GlpsolAnswer(const QString &Output, double Sign)
     SolverAnswer a;
     const std::size_t at = text.find("Status:");
     a.said = at == std::string::npos ? std::string() : FirstLine(text.substr(at));
-    if (a.said.find("INFEASIBLE") != std::string::npos || a.said.find("EMPTY") != std::string::npos) {
+    if (a.said.find("INFEASIBLE") != std::string::npos
+        || a.said.find("EMPTY") != std::string::npos) {
         a.kind = SolverAnswer::Infeasible;
     } else if (a.said.find("OPTIMAL") != std::string::npos) {
         a.kind = SolverAnswer::Optimal;
@@ -418,11 +420,14 @@ void WholeSolvers(benchmark::State &state, bool Feasible)
         // The side's answer, read from what its last run wrote.
         std::function<SolverAnswer()> answer;
     };
-    std::vector<Side> sides{{"brumeo-lpsolver", LpFolder() + QStringLiteral("/brumeo-lpsolver"),
-                             {m.script, report}, [report] { return ProgramAnswer(report); }}};
+    std::vector<Side> sides{{"brumeo-lpsolver",
+                             LpFolder() + QStringLiteral("/brumeo-lpsolver"),
+                             {m.script, report},
+                             [report] { return ProgramAnswer(report); }}};
     const QString clpOut = LpFolder() + QStringLiteral("/clp.out");
     if (const QString clp = QStandardPaths::findExecutable(QStringLiteral("clp")); !clp.isEmpty())
-        sides.push_back({"clp", clp,
+        sides.push_back({"clp",
+                         clp,
                          {m.mps, QStringLiteral("-solve"), QStringLiteral("-solution"), clpOut,
                           QStringLiteral("-quit")},
                          [clpOut, &m] { return ClpAnswer(clpOut, m.sign); }});
@@ -430,11 +435,13 @@ void WholeSolvers(benchmark::State &state, bool Feasible)
         !glpsol.isEmpty()) {
         // Its default run, and the run without its presolver.
         const QString out = LpFolder() + QStringLiteral("/glpsol.out");
-        sides.push_back({"glpsol", glpsol,
+        sides.push_back({"glpsol",
+                         glpsol,
                          {QStringLiteral("--freemps"), m.mps, QStringLiteral("-o"), out},
                          [out, &m] { return GlpsolAnswer(out, m.sign); }});
         const QString plain = LpFolder() + QStringLiteral("/glpsol-nopresol.out");
-        sides.push_back({"glpsol --nopresol", glpsol,
+        sides.push_back({"glpsol --nopresol",
+                         glpsol,
                          {QStringLiteral("--freemps"), m.mps, QStringLiteral("--nopresol"),
                           QStringLiteral("-o"), plain},
                          [plain, &m] { return GlpsolAnswer(plain, m.sign); }});

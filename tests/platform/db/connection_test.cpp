@@ -364,8 +364,8 @@ TEST_F(ConnectionTest, StampsInsideATransactionAskTheVersionsOnce)
         {"rows written", [&] { conn.execute(QStringLiteral("UPDATE Hus SET YtaN=2")); }, false,
          true},
         {"a savepoint committed", [&] { Transaction(conn).commit(); }, false, false},
-        {"a change of the schema", [&] { conn.execute(QStringLiteral("CREATE TABLE X(a)")); },
-         true, true},
+        {"a change of the schema", [&] { conn.execute(QStringLiteral("CREATE TABLE X(a)")); }, true,
+         true},
         {"a change of the schema put back",
          [&] {
              Transaction inner(conn);
@@ -396,8 +396,7 @@ TEST_F(ConnectionTest, AReadPassKeepsWhatIsWrittenInItOrLeavesItToTheCaller)
         EXPECT_EQ(conn.transactionDepth(), 1);
         addHouse(1, QStringLiteral("A"));
         throw std::runtime_error("a run stopped");
-    } catch (const std::runtime_error &) {
-    }
+    } catch (const std::runtime_error &) {}
     EXPECT_EQ(conn.transactionDepth(), 0);
     EXPECT_EQ(count(QStringLiteral("Hus")), 1);
     {

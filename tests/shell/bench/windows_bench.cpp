@@ -41,16 +41,16 @@
 #include "shell/startup.h"
 #include "tests/economy/bench/limitplan.h"
 #include "tests/shell/bench/programfolder.h"
-#include "tests/shell/menuwalk.h"
 #include "tests/shell/bench/windowsbench.h"
+#include "tests/shell/menuwalk.h"
 #include "tests/support/benchfloor.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QMenu>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -238,8 +238,11 @@ int WalkEveryItem(const QString &Header, const QStringList &Only)
     std::vector<Item> items;
     {
         Walker walker;
-        Item open{MainForm->MenuItem(QStringLiteral("FileOpen")), QStringLiteral("Arkiv > Öppna"),
-                  Kind::Window, {}, {}};
+        Item open{MainForm->MenuItem(QStringLiteral("FileOpen")),
+                  QStringLiteral("Arkiv > Öppna"),
+                  Kind::Window,
+                  {},
+                  {}};
         walker.AnswerFile(Header);
         walker.Walk(open.action, open.first);
         if (PlanFile != Header) {
@@ -335,8 +338,7 @@ QString MakeLimitPlan(const QString &Folder)
 // A fresh copy of the plan at Master for one run; its header's path.
 QString CopyPlan(const QString &Master, int Run)
 {
-    const QString header =
-        QFileInfo(Master).absolutePath() + QStringLiteral("/Run%1.teu").arg(Run);
+    const QString header = QFileInfo(Master).absolutePath() + QStringLiteral("/Run%1.teu").arg(Run);
     for (const QString &path : {header, PlanDbPath(header)})
         QFile::remove(path);
     if (!QFile::copy(Master, header) || !QFile::copy(PlanDbPath(Master), PlanDbPath(header)))
@@ -362,8 +364,8 @@ bool ReadRun(const QByteArray &Printed, std::vector<ItemRuns> &Items)
         auto it = std::find_if(Items.begin(), Items.end(),
                                [&](const ItemRuns &r) { return r.name == name; });
         if (it == Items.end())
-            it = Items.insert(Items.end(), {name, QString::fromUtf8(f[1]),
-                                            QString::fromUtf8(f[2]), {}, {}, {}});
+            it = Items.insert(Items.end(),
+                              {name, QString::fromUtf8(f[1]), QString::fromUtf8(f[2]), {}, {}, {}});
         it->firstCpu.push_back(f[3].toDouble());
         it->firstWall.push_back(f[4].toDouble());
         if (f[5].toDouble() >= 0)
@@ -386,10 +388,9 @@ void PrintItems(const std::vector<ItemRuns> &Items)
         if (!item.againCpu.empty())
             std::snprintf(again, sizeof again, "%.1f", MinAndMedian(item.againCpu).median);
         std::printf("%-58s %-9s %4zu %11.1f %9.1f %9.1f %9s %5s\n",
-                    item.caption.left(58).toUtf8().constData(),
-                    item.kind.toUtf8().constData(), item.firstCpu.size(), first.min,
-                    first.median, MinAndMedian(item.firstWall).median, again,
-                    held ? (met ? "met" : "NOT") : "-");
+                    item.caption.left(58).toUtf8().constData(), item.kind.toUtf8().constData(),
+                    item.firstCpu.size(), first.min, first.median,
+                    MinAndMedian(item.firstWall).median, again, held ? (met ? "met" : "NOT") : "-");
     }
     std::printf("\nprocessor time of the program in ms from the menu item to the first paint"
                 " (offscreen), each run a fresh process; goal: every window and dialog under"
@@ -473,10 +474,9 @@ int RunWindowsBenchmark(int argc, char **argv)
         child.setStandardErrorFile(QProcess::nullDevice());
         child.start(QCoreApplication::applicationFilePath(),
                     {QString::fromLatin1(kMemoryFlag), header});
-        const QList<QByteArray> f =
-            child.waitForFinished(600000) && child.exitCode() == 0
-                ? child.readAllStandardOutput().trimmed().split('\t')
-                : QList<QByteArray>();
+        const QList<QByteArray> f = child.waitForFinished(600000) && child.exitCode() == 0
+                                        ? child.readAllStandardOutput().trimmed().split('\t')
+                                        : QList<QByteArray>();
         if (header.isEmpty() || f.size() != 3) {
             std::fprintf(stderr, "memory run %d did not show the printout\n", run);
             return 1;
@@ -487,12 +487,13 @@ int RunWindowsBenchmark(int argc, char **argv)
         kept.push_back(after.back() - before.back());
     }
     const auto median = [](const std::vector<double> &v) { return MinAndMedian(v).median; };
-    std::printf("\nresident MB of the program, median of %d fresh processes: the limit plan open %.1f,"
-                " peak while the printout \"6 - Bidr.kalk/omg\" was made and shown %.1f, after its"
-                " preview closed %.1f; kept %.1f (least %.1f, most %.1f), goal under %.0f\n",
-                runs, median(before), median(peak), median(after), median(kept),
-                *std::min_element(kept.begin(), kept.end()),
-                *std::max_element(kept.begin(), kept.end()), kMemoryGoalMB);
+    std::printf(
+        "\nresident MB of the program, median of %d fresh processes: the limit plan open %.1f,"
+        " peak while the printout \"6 - Bidr.kalk/omg\" was made and shown %.1f, after its"
+        " preview closed %.1f; kept %.1f (least %.1f, most %.1f), goal under %.0f\n",
+        runs, median(before), median(peak), median(after), median(kept),
+        *std::min_element(kept.begin(), kept.end()), *std::max_element(kept.begin(), kept.end()),
+        kMemoryGoalMB);
     return 0;
 }
 
