@@ -12,6 +12,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
 
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -299,6 +300,19 @@ private:
     // The picture chooser from the batch's picture field and the batch-row
     // grid's Bild column.
     void ConnectPictureChooser();
+
+    // The price view holds the price rows of the products of the crop
+    // shown (of its batches and of the batch being typed), read again when
+    // the crop changes or a batch takes a product it does not hold.
+    void FollowCropPrices();
+    // The batches of every crop on the planning page, read when the page is
+    // first shown.
+    void OpenPlanningBatches();
+    struct CropPrices {
+        QString group, crop;
+        QSet<QString> products; // folded to lower case
+    };
+    CropPrices cropPrices_;
 
     QString endOnEnter_, hgOnEnter_;
     // The form lost the focus to a modal dialog of its own (a batch insert

@@ -502,6 +502,8 @@ void TKultForm::ConnectHandlers()
     }
 
     Pages->OnChange = [this, &m](QWidget *page) {
+        if (page == TabSheet9)
+            OpenPlanningBatches();
         if (page == TabSheet6) {
             for (Dataset *d : {&m.TbOmg, &m.TbOmgR})
                 if (d->Active() && !Editing(*d))
@@ -520,6 +522,8 @@ void TKultForm::ConnectHandlers()
     m.OmgSrc.OnDataChange = WhileAlive(this, [this](DataSource &, Field *field) {
         if (!field)
             SkrivVeckoRad();
+        if (!field || field->FieldName().compare(u"IDP", Qt::CaseInsensitive) == 0)
+            FollowCropPrices();
     });
     SetKeyPreview(true);
 }
@@ -858,17 +862,18 @@ void TKultForm::FormShow()
     const FilterStatement s = BatchFilterStatement(OmgFilterMode, g, start);
     m.TbOmg.SetSQL(s.Sql, s.Params);
     SetOmgBtn();
+    // Each table is read once: the planning page's views of every batch and
+    // its rows (TbAllaOmg, TbAllaOmgR) when that page is first shown.
     m.TbOmg.Open();
-    m.TbAllaOmg.Open();
     for (Dataset *d : {&m.TbOmgR, &m.TbAllaOmgR}) {
         if (g == QLatin1String("0"))
             d->SetSQL(QStringLiteral("SELECT * FROM OmgRad"));
         else
             d->SetSQL(QStringLiteral("SELECT * FROM OmgRad WHERE HGrupp = ?"), {g});
-        d->Open();
     }
+    m.TbOmgR.Open();
     m.TbMatSats.Open();
-    m.TbOmgPris.Open();
+    FollowCropPrices();
     ShowStatus(QString());
     Pages->SetActivePage(TabSheet1);
     Pages->SetPageVisible(TabSheet7, Gnd.Produktionstyp != 4);
@@ -897,6 +902,46 @@ void TKultForm::FormShow()
         ShowTemplate(m.TbOdl);
     VeckoRadOdl();
     DBEdit1->setFocus();
+}
+
+void TKultForm::OpenPlanningBatches()
+{
+    TMastData &m = *MastData;
+    for (Dataset *d : {&m.TbAllaOmg, &m.TbAllaOmgR})
+        if (!d->Active())
+            d->Open();
+}
+
+void TKultForm::FollowCropPrices()
+{
+    TMastData &m = *MastData;
+    Dataset &klt = m.TbKlt, &omg = m.TbOmg, &prices = m.TbOmgPris;
+    if (!klt.Active() || !omg.Active())
+        return;
+    const auto text = [](const Dataset &d, const char *name) {
+        return d.IsEmpty() && !d.Editing()
+                   ? QString()
+                   : d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
+    };
+    const QString group = text(klt, "HGrupp"), crop = text(klt, "IDK");
+    const QString product = text(omg, "IDP");
+    if (prices.Active() && group.compare(cropPrices_.group, Qt::CaseInsensitive) == 0
+        && crop.compare(cropPrices_.crop, Qt::CaseInsensitive) == 0
+        && (product.isEmpty() || cropPrices_.products.contains(product.toLower())))
+        return;
+    cropPrices_ = {group, crop, {}};
+    Statement products = m.ADOConn.prepare(
+        QStringLiteral("SELECT DISTINCT IDP FROM Omg WHERE HGrupp = ? AND IDK = ?"));
+    products.bind({group, crop});
+    while (products.step())
+        cropPrices_.products.insert(products.columnText(0).trimmed().toLower());
+    if (!product.isEmpty())
+        cropPrices_.products.insert(product.toLower());
+    prices.Close();
+    prices.SetSQL(QStringLiteral("SELECT * FROM Pris WHERE ProduktKod IN (SELECT IDP FROM Omg "
+                                 "WHERE HGrupp = ? AND IDK = ?) OR ProduktKod = ?"),
+                  {group, crop, product.isEmpty() ? QVariant() : QVariant(product)});
+    prices.Open();
 }
 
 void TKultForm::FormActivate()

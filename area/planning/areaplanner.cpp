@@ -206,8 +206,12 @@ void TAreaPlanner::FillOldCrops()
     if (n <= 0)
         return;
     HoldRedraw();
-    while (planPos_ < n && batchPlaced_)
-        FramOld(true);
+    // The old batches' rows that change (all of them in a plan planned
+    // anew) are stored together.
+    source_.StoreTogether([&] {
+        while (planPos_ < n && batchPlaced_)
+            FramOld(true);
+    });
     if (batchPlaced_)
         planPos_ = 0;
     ReleaseRedraw();
@@ -284,8 +288,10 @@ void TAreaPlanner::GoToBatch(int n)
     }
     HoldRedraw();
     if (planPos_ < n && batchPlaced_) {
-        while (planPos_ < n && batchPlaced_ && planPos_ < positions_.Count())
-            Fram(true);
+        source_.StoreTogether([&] {
+            while (planPos_ < n && batchPlaced_ && planPos_ < positions_.Count())
+                Fram(true);
+        });
     } else if (!batchPlaced_) {
         // The batch stays refused for the reason it was refused.
         Refuse(lastRefusal_ == PlanRefusal::None ? PlanRefusal::NoSpace : lastRefusal_);

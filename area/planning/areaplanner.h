@@ -56,6 +56,9 @@ public:
     virtual std::optional<PlannedBatchRow> ReadRow(int Rnum) = 0;
     // Stores the row (Antal only when WithAntal) in one transaction.
     virtual void WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal) = 0;
+    // Runs Walk, a walk over many batches, the rows it writes stored
+    // together: all of them, or none when it fails.
+    virtual void StoreTogether(const std::function<void()> &Walk) { Walk(); }
     // Writes the plan header (its status bits). A run writes it before the
     // first row it changes, and when it ends.
     virtual void WriteHeader() = 0;

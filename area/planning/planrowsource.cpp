@@ -95,6 +95,20 @@ void PlanRowSource::WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAnta
     }
 }
 
+void PlanRowSource::StoreTogether(const std::function<void()> &Walk)
+{
+    Transaction tx(conn_);
+    try {
+        Walk();
+        tx.commit();
+    } catch (...) {
+        tx.rollback();
+        if (loader_.QueryOmg.Active())
+            loader_.QueryOmg.Refresh();
+        throw;
+    }
+}
+
 void PlanRowSource::WriteHeader()
 {
     WritePlanHeader();

@@ -25,6 +25,9 @@ public:
     void LoadBatch(int Rnum) override;
     std::optional<PlannedBatchRow> ReadRow(int Rnum) override;
     void WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal) override;
+    // In one transaction (each row's own is a savepoint of it); when it is
+    // rolled back, the batch query reads its rows again.
+    void StoreTogether(const std::function<void()> &Walk) override;
     void WriteHeader() override;
 
     Connection &Conn() { return conn_; }

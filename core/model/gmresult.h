@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace brumeo {
@@ -84,7 +85,28 @@ struct GMStoredResults {
     static constexpr int Columns = 46;
     using Row = std::array<double, Columns>;
 
-    std::unordered_map<std::int32_t, Row> Rows;
+    // The rows kept as their numbers that are not 0, bit for bit: most of a
+    // batch's result columns are 0, and a plan at the model's limits keeps
+    // twelve thousand rows.
+    class PackedRows {
+    public:
+        // Whether batch Recnum is known to hold Values.
+        bool Holds(std::int32_t Recnum, const Row &Values) const;
+        // Batch Recnum holds Values.
+        void Keep(std::int32_t Recnum, const Row &Values);
+        void erase(std::int32_t Recnum) { rows_.erase(Recnum); }
+        void clear() { rows_.clear(); }
+
+    private:
+        struct Packed {
+            std::uint64_t held = 0; // bit n: column n is not 0
+            std::unique_ptr<double[]> values;
+        };
+        static_assert(Columns <= 64);
+        std::unordered_map<std::int32_t, Packed> rows_;
+    };
+
+    PackedRows Rows;
     WriteStamp TrueAt; // the state of table Omg they hold for
 };
 

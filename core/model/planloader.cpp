@@ -14,7 +14,6 @@
 #include "platform/db/statementrows.h"
 #include "platform/db/writestamp.h"
 #include "platform/memory/fillahead.h"
-#include "platform/memory/heapahead.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/language.h"
 
@@ -27,7 +26,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace brumeo {
 
@@ -43,10 +41,6 @@ const QString kBatchRowOrder = QStringLiteral("OmgRnum, HGrupp, IDK, RadNr");
 // The shared texts kept between loads: a plan at the model's limits has some
 // twenty thousand (periods, crop and product codes).
 constexpr std::size_t kMostSharedTexts = 100000;
-// The heap a plan load takes: the database's page cache (2 MB at most) and
-// about half a kilobyte of texts and rows per batch.
-constexpr std::size_t kLoadHeapBase = std::size_t(2) << 20;
-constexpr std::size_t kLoadHeapPerBatch = 512;
 // The columns of the batch rows that the loader reads (the walk by batch and
 // row number, and the batch-row record): the other columns of the table are
 // not held in memory for every row of the plan.
@@ -171,6 +165,29 @@ void ReadRecord(const StatementRows &Rows, Record &record, const ColumnMember<Re
 {
     for (std::size_t i = 0; i < N; ++i)
         ReadColumnInto(record, Table[i], Rows.At(static_cast<int>(i)));
+}
+
+// The texts of at most this many characters that a pass over the batches
+// reads again and again: period texts and codes, the same for many batches
+// and rows. Longer texts (names, house choices, notes) are mostly a
+// batch's own.
+constexpr int kRepeatedTextCapacity = 8;
+
+// ReadRecord from the columns of Rows from First on, its short plain texts
+// (kRepeatedTextCapacity) through Texts: a batch read thousands of times in
+// a pass makes no new text where its member already holds the same one.
+template <class Record, std::size_t N>
+void ReadRecordSharingTexts(const StatementRows &Rows, int First, Record &record,
+                            const ColumnMember<Record> (&Table)[N], SharedTexts &Texts)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        const ColumnMember<Record> &c = Table[i];
+        const StatementColumn column = Rows.At(First + static_cast<int>(i));
+        if (c.kind == ColumnKind::Text && c.capacity <= kRepeatedTextCapacity)
+            AssignShared(record.*MemberOf<QString>(c), Texts(column, c.capacity));
+        else
+            ReadColumnInto(record, c, column);
+    }
 }
 
 } // namespace
@@ -381,32 +398,55 @@ TDataModule3::~TDataModule3()
 
 namespace {
 
-// A product's price rows as the read cache keeps them: each row's period and
-// those of its numbers that are not 0, so that a plan of many products with
-// long price lists (most of a row's numbers 0) keeps a fraction of the rows'
-// full size. A row unpacked is the row as read: every member the table's
-// columns fill, the numbers bit for bit.
+// The period texts of the price rows kept, each once, by number.
+class PricePeriods {
+public:
+    std::uint32_t Number(const QString &Text)
+    {
+        const auto [at, added] = numbers_.try_emplace(Text, std::uint32_t(texts_.size()));
+        if (added)
+            texts_.push_back(Text);
+        return at->second;
+    }
+    const QString &Text(std::uint32_t Number) const { return texts_[Number]; }
+    void Clear()
+    {
+        numbers_.clear();
+        texts_.clear();
+    }
+
+private:
+    std::unordered_map<QString, std::uint32_t> numbers_;
+    std::vector<QString> texts_;
+};
+
+// A product's price rows as the read cache keeps them: each row's period (by
+// its number) and those of its numbers that are not 0, so that a plan of
+// many products with long price lists (most of a row's numbers 0) keeps a
+// fraction of the rows' full size. A row unpacked is the row as read: every
+// member the table's columns fill, the numbers bit for bit.
 class PackedPriceRows {
 public:
-    void Add(const PriceRowType &Row, std::unordered_set<QString> &Periods)
+    void Add(const PriceRowType &Row, PricePeriods &Periods)
     {
-        Packed packed{*Periods.insert(Row.TmSPeriod).first, 0,
-                      static_cast<std::uint32_t>(values_.size())};
+        Packed packed{Periods.Number(Row.TmSPeriod), 0, static_cast<std::uint32_t>(values_.size())};
         for (std::size_t n = 0; n < kReals.size(); ++n)
             if (const double v = Row.*kReals[n]; std::bit_cast<std::uint64_t>(v) != 0) {
                 packed.held |= 1u << n;
                 values_.push_back(v);
             }
-        rows_.push_back(std::move(packed));
+        rows_.push_back(packed);
     }
     int Size() const { return static_cast<int>(rows_.size()); }
-    void Unpack(int K, PriceRowType &Row) const
+    void Unpack(int K, PriceRowType &Row, const PricePeriods &Periods) const
     {
         const Packed &packed = rows_[static_cast<std::size_t>(K)];
-        Row.TmSPeriod = packed.period;
-        std::uint32_t at = packed.first;
-        for (std::size_t n = 0; n < kReals.size(); ++n)
-            Row.*kReals[n] = packed.held & (1u << n) ? values_[at++] : 0.0;
+        AssignShared(Row.TmSPeriod, Periods.Text(packed.period));
+        for (double PriceRowType::*real : kReals)
+            Row.*real = 0.0;
+        const double *value = values_.data() + packed.first;
+        for (std::uint32_t held = packed.held; held != 0; held &= held - 1)
+            Row.*kReals[static_cast<std::size_t>(std::countr_zero(held))] = *value++;
     }
     void ShrinkToFit()
     {
@@ -430,8 +470,8 @@ private:
         return reals;
     }();
     struct Packed {
-        QString period;
-        std::uint32_t held;  // bit n: the n-th number is not 0
+        std::uint32_t period; // in the cache's periods
+        std::uint32_t held;   // bit n: the n-th number is not 0
         std::uint32_t first; // its first number in values_
     };
     std::vector<Packed> rows_;
@@ -449,9 +489,11 @@ struct TDataModule3::ReadCache {
         int workRowCount = 0;
         QString cacheKey;
     };
-    std::vector<std::uint64_t> cropVersions; // of QueryKlt, QueryArbRad, QueryBelysn
+    using QueryVersions = std::array<std::uint64_t, 3>;
+    QueryVersions cropVersions{};            // of QueryKlt, QueryArbRad, QueryBelysn
     QString cropStamp;                       // KltCacheKey as the readers left it
     std::unordered_map<QString, Crop> crops; // by group and crop code
+    QString cropKey;                         // the key last looked for
 
     // Where each batch of QueryOmg's house group stands in table Omg: its
     // Recnum (the table's key) by its Rnum, the first of an Rnum that
@@ -470,7 +512,7 @@ struct TDataModule3::ReadCache {
     // rows written anywhere.
     WriteStamp priceStamp;
     std::unordered_map<QString, PackedPriceRows> prices; // by product code
-    std::unordered_set<QString> pricePeriods;            // their period texts, shared
+    PricePeriods pricePeriods;                           // their period texts
 
     // Empties the price rows kept unless the table is as they were read.
     void KeepPrices(Connection &Conn)
@@ -479,7 +521,7 @@ struct TDataModule3::ReadCache {
         if (now == priceStamp)
             return;
         prices.clear();
-        pricePeriods.clear();
+        pricePeriods.Clear();
         priceStamp = std::move(now);
     }
 
@@ -573,8 +615,8 @@ struct TDataModule3::ReadCache {
     // Empties the entries of one kind unless the versions of their queries
     // and the cache key of the plan model are those they were read under.
     template <class Map>
-    static void Keep(Map &entries, std::vector<std::uint64_t> &versions, QString &stamp,
-                     const std::vector<std::uint64_t> &now, const QString &key)
+    static void Keep(Map &entries, QueryVersions &versions, QString &stamp,
+                     const QueryVersions &now, const QString &key)
     {
         if (versions != now || stamp != key) {
             entries.clear();
@@ -736,7 +778,7 @@ bool TDataModule3::ReadOmgRecord(int Og)
         StatementRows rows(stmt);
         if (!rows.Next() || rows.At(1).AsInteger() != Og)
             return false;
-        ReadRecord(rows, CurrentBatch, BatchColumns);
+        ReadRecordSharingTexts(rows, 0, CurrentBatch, BatchColumns, *texts_);
         return true;
     };
     if (!readRecord()) {
@@ -786,8 +828,7 @@ void TDataModule3::ReadOmgRadRows()
         const int r = RowNumber(number);
         BatchRowType &row = CurrentBatchRows[r];
         row.RadNr = static_cast<std::uint16_t>(r);
-        for (std::size_t i = 0; i < std::size(BatchRowColumns); ++i)
-            ReadColumnInto(row, BatchRowColumns[i], rows.At(static_cast<int>(i) + 1));
+        ReadRecordSharingTexts(rows, 1, row, BatchRowColumns, *texts_);
         last = r;
     }
     SetCounter(kGNBatchRows, last);
@@ -971,11 +1012,15 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
         return;
     ReadCache &cache = *readCache_;
     auto versions = [this] {
-        return std::vector<std::uint64_t>{QueryKlt.ContentVersion(), QueryArbRad.ContentVersion(),
-                                          QueryBelysn.ContentVersion()};
+        return ReadCache::QueryVersions{QueryKlt.ContentVersion(), QueryArbRad.ContentVersion(),
+                                        QueryBelysn.ContentVersion()};
     };
     ReadCache::Keep(cache.crops, cache.cropVersions, cache.cropStamp, versions(), KltCacheKey);
-    const QString key = group + QChar(0x1f) + IDK;
+    // The key is made in one text kept for it: a pass asks for a crop at
+    // every batch.
+    QString &key = cache.cropKey;
+    key.resize(0);
+    key.append(group).append(QChar(0x1f)).append(IDK);
     if (const auto it = cache.crops.find(key); it != cache.crops.end()) {
         const ReadCache::Crop &c = it->second;
         CurrentCrop = c.crop;
@@ -1111,7 +1156,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     if (const auto it = cache.prices.find(p); it != cache.prices.end()) {
         const PackedPriceRows &rows = it->second;
         for (int k = 0; k < rows.Size(); ++k)
-            rows.Unpack(k, PriceRows[k + 1]);
+            rows.Unpack(k, PriceRows[k + 1], cache.pricePeriods);
         PriceCacheKey = p;
         SetCounter(kGNPriceRows, rows.Size());
         return;
@@ -1392,13 +1437,6 @@ void TDataModule3::ReadAccessOmgData()
 void TDataModule3::ReadAccessData()
 {
     ReadPlanHeader();
-    // The load takes the heap it needs (the database's page cache, the
-    // model's texts and rows) backed ahead, once for a plan of this size.
-    const std::size_t heap = kLoadHeapBase + kLoadHeapPerBatch * Gnd.GN[kGNBatches].N;
-    if (heap > heapBacked_) {
-        BackHeapAhead(heap);
-        heapBacked_ = heap;
-    }
     // The header brings the row counters of the file back: the crop and
     // price rows held in memory no longer have theirs, so the next read
     // counts them again (from the read cache when nothing changed).

@@ -202,7 +202,6 @@ private:
     // again when nothing else holds it (its memory is backed already).
     std::shared_ptr<BatchRowSlots::Block> rowBlock_;
     int rowBlockEntries_ = 0;
-    std::size_t heapBacked_ = 0; // the heap backed ahead for a load so far
     // The repeated texts of the plans loaded (period texts and codes), read
     // once and shared by the time axis, the batch list and the batches'
     // rows.

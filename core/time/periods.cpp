@@ -322,18 +322,31 @@ int PeriodCodeToIndex(int Code)
     const int count = TimeAxisCount();
     if (count == 0 || Code == 0)
         return 0;
-    if (AxisCursor > count)
-        AxisCursor = count;
-    if (AxisCursor < 1 || TimeAxis[AxisCursor].W == 0)
-        AxisCursor = 1;
-    if (TimeAxis[AxisCursor].W < Code) {
-        while (AxisCursor < count && TimeAxis[AxisCursor].W < Code)
-            ++AxisCursor;
-    } else {
-        while (AxisCursor > 1 && Code < TimeAxis[AxisCursor].W)
-            --AxisCursor;
+    // The axis is in period order. Readers mostly ask for a period near the
+    // one found last: it is walked to from there, a few periods at most; any
+    // other is found by halving the axis (a reader asking for the plan's
+    // start and a batch's periods in turn would walk hundreds of periods
+    // each time).
+    constexpr int kNear = 8;
+    if (AxisCursor >= 1 && AxisCursor <= count && TimeAxis[AxisCursor].W != 0) {
+        int at = AxisCursor;
+        for (int step = 0; step < kNear && at < count && TimeAxis[at].W < Code; ++step)
+            ++at;
+        for (int step = 0; step < kNear && at > 1 && Code < TimeAxis[at].W; ++step)
+            --at;
+        if (TimeAxis[at].W == Code)
+            return AxisCursor = at;
     }
-    return TimeAxis[AxisCursor].W == Code ? AxisCursor : 0;
+    int low = 1, high = count; // the first period not before Code
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (TimeAxis[middle].W < Code)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    AxisCursor = low;
+    return TimeAxis[low].W == Code ? low : 0;
 }
 
 int PeriodTextToIndex(QStringView Text)

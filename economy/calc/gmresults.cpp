@@ -232,9 +232,8 @@ void TGMCalc1::WriteBack()
     row[kResultCount - 2] = b.UtvTid;
     row[kResultCount - 1] = b.BkTid;
     // A row known to hold these results already is not asked again.
-    std::unordered_map<std::int32_t, GMStoredResults::Row> &stored = state_.GMStored.Rows;
-    if (const auto known = stored.find(b.Recnum);
-        storedChecked_ && known != stored.end() && known->second == row)
+    GMStoredResults::PackedRows &stored = state_.GMStored.Rows;
+    if (storedChecked_ && stored.Holds(b.Recnum, row))
         return;
     if (!writeBack_)
         writeBack_.emplace(conn_.prepare(WriteBackSql()));
@@ -247,7 +246,7 @@ void TGMCalc1::WriteBack()
     update.run();
     batchRowsWritten_ += conn_.changes();
     update.reset();
-    stored[b.Recnum] = row;
+    stored.Keep(b.Recnum, row);
 }
 
 void TGMCalc1::CheckStoredResults()

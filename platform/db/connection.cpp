@@ -189,6 +189,10 @@ void Statement::bindValue(int index, const QVariant &value)
 
 bool Statement::step()
 {
+    // Once a run, before its first step: a statement that writes may be
+    // one that changes the schema.
+    if (!sqlite3_stmt_busy(stmt_) && !sqlite3_stmt_readonly(stmt_))
+        conn_->noteStatement(sqlite3_sql(stmt_));
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
@@ -380,6 +384,56 @@ void Connection::noteRevert()
         ++writes_->reverts;
 }
 
+namespace {
+
+// Whether Sql, after its leading blanks, begins with one of Words (each in
+// capitals) followed by a blank or its end, in any case.
+bool BeginsWithWord(const char *Sql, std::initializer_list<const char *> Words)
+{
+    while (*Sql == ' ' || *Sql == '\n' || *Sql == '\r' || *Sql == '\t')
+        ++Sql;
+    for (const char *word : Words) {
+        std::size_t n = 0;
+        while (word[n] && (Sql[n] & ~0x20) == word[n])
+            ++n;
+        if (!word[n]
+            && (Sql[n] == 0 || Sql[n] == ' ' || Sql[n] == '\n' || Sql[n] == '\r' || Sql[n] == '\t'
+                || Sql[n] == ';'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Connection::noteStatement(const char *sql)
+{
+    if (!sql
+        || !BeginsWithWord(sql, {"INSERT", "UPDATE", "DELETE", "REPLACE", "SAVEPOINT", "RELEASE",
+                                 "BEGIN", "COMMIT", "END"}))
+        ++schemaStatements_;
+}
+
+Connection::Versions Connection::versions()
+{
+    if (txDepth_ > 0 && known_.outerTx == outerTx_ && known_.schemaStatements == schemaStatements_
+        && known_.reverts == reverts())
+        return known_.versions;
+    static const KeptStatement dataVersion(QStringLiteral("PRAGMA data_version"));
+    static const KeptStatement schemaVersion(QStringLiteral("PRAGMA schema_version"));
+    const auto ask = [this](const KeptStatement &pragma) -> std::int64_t {
+        Statement stmt = prepare(pragma);
+        return stmt.step() ? stmt.columnInt(0) : 0;
+    };
+    const Versions now{ask(dataVersion), ask(schemaVersion)};
+    // Asked inside a transaction, they hold until it ends: the first
+    // statement of a transaction to read takes the lock that keeps other
+    // connections from committing until it ends.
+    if (txDepth_ > 0)
+        known_ = {now, outerTx_, schemaStatements_, reverts()};
+    return now;
+}
+
 void Connection::finalizeCache()
 {
     for (auto &entry : cache_)
@@ -403,6 +457,7 @@ void Connection::close()
     writes_.reset();
     fileName_.clear();
     txDepth_ = 0;
+    known_ = {};
 }
 
 void Connection::fail(const QString &sql) const
@@ -497,6 +552,9 @@ void Connection::executeScript(const QString &sql)
 {
     if (!db_)
         throw DbError(QStringLiteral("The database is not open"), sql);
+    // A script may change the schema (a rollback to a savepoint may put a
+    // change of it back).
+    noteStatement(sql.toUtf8().constData());
     char *error = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : lastMessage(db_);

@@ -184,6 +184,17 @@ public:
     // Nesting depth of open Transaction guards.
     int transactionDepth() const { return txDepth_; }
 
+    // The database's versions: its data version (PRAGMA data_version, which
+    // moves whenever another connection commits) and its schema's (PRAGMA
+    // schema_version). Inside a transaction they are asked once: while it
+    // reads, no other connection commits, so they change only by this
+    // connection's own statements that may change the schema (counted) and
+    // its rollbacks, after which they are asked again.
+    struct Versions {
+        std::int64_t data = 0, schema = 0;
+    };
+    Versions versions();
+
     // Rows of Table (any case) inserted, updated or deleted on this
     // connection since it opened, as the database reports them one by one
     // (by triggers and cascades too; rolled-back writes stay counted).
@@ -235,8 +246,21 @@ private:
     // when it is rolled back, to tell whether anything was put back.
     std::int64_t writesSoFar() const;
     void noteRevert();
+    // Notes a statement about to run that may change the schema: one that
+    // writes and is neither a row write nor a transaction statement.
+    void noteStatement(const char *sql);
     int txDepth_ = 0;
     int txCounter_ = 0;
+    int outerTx_ = 0; // txCounter_ of the outermost open transaction
+    std::int64_t schemaStatements_ = 0;
+    // The versions as asked inside the outermost transaction outerTx_,
+    // after schemaStatements_ statements and the reverts so far.
+    struct KnownVersions {
+        Versions versions;
+        int outerTx = 0;
+        std::int64_t schemaStatements = -1, reverts = -1;
+    };
+    KnownVersions known_;
     std::uint64_t session_ = 0;
 };
 

@@ -208,7 +208,8 @@ public:
     RowArena &operator=(const RowArena &) = delete;
     ~RowArena() override
     {
-        std::free(first_);
+        for (void *p : blocks_)
+            std::free(p);
         for (void *p : chunks_)
             chunkPool().give(p);
         for (void *p : large_)
@@ -216,8 +217,11 @@ public:
     }
 
 protected:
-    // Most datasets hold a few rows: the first memory is a small block of
-    // the ordinary heap, and only a snapshot that outgrows it takes chunks.
+    // Most datasets hold a few rows: the first memory is blocks of the
+    // ordinary heap, each twice the one before (64 KB to 1 MB), so that a
+    // snapshot of less than 2 MB holds only the pages it fills (a chunk
+    // backed by a huge page is resident whole); only a snapshot that
+    // outgrows them takes chunks.
     static constexpr std::size_t kFirstSize = std::size_t(64) << 10;
 
     void *do_allocate(std::size_t bytes, std::size_t align) override
@@ -231,12 +235,14 @@ protected:
         }
         std::size_t at = (used_ + align - 1) & ~(align - 1);
         if (!current_ || at + bytes > capacity_) {
-            if (!first_ && bytes <= kFirstSize) {
-                first_ = std::malloc(kFirstSize);
-                if (!first_)
+            if (nextBlock_ < kChunkSize && bytes <= nextBlock_) {
+                void *block = std::malloc(nextBlock_);
+                if (!block)
                     throw std::bad_alloc();
-                current_ = first_;
-                capacity_ = kFirstSize;
+                blocks_.push_back(block);
+                current_ = block;
+                capacity_ = nextBlock_;
+                nextBlock_ *= 2;
             } else {
                 chunks_.push_back(chunkPool().take());
                 current_ = chunks_.back();
@@ -254,7 +260,8 @@ protected:
     }
 
 private:
-    void *first_ = nullptr;
+    std::vector<void *> blocks_; // of the ordinary heap
+    std::size_t nextBlock_ = kFirstSize;
     std::vector<void *> chunks_;
     std::vector<void *> large_;
     void *current_ = nullptr;
@@ -1032,6 +1039,7 @@ int Dataset::findRow(const std::vector<Field *> &fields, const std::vector<QVari
                 static_cast<int>(i));
         }
         index.version = version_;
+        index.fields = fields;
     }
     const auto it =
         index.first.find(keyOf([&](std::size_t k) { return values[k]; }, values.size()));
@@ -2109,6 +2117,11 @@ void Dataset::Post()
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         return;
     const bool inserting = state_ == DatasetState::Insert;
+    // An edit stored where it stands leaves the search indexes by fields
+    // whose key it kept as they are: rules and runs post rows one after
+    // another and look each up by its key.
+    const std::vector<KeyIndex *> keptIndexes =
+        inserting ? std::vector<KeyIndex *>() : keyIndexesKeptBy(*editBuf_);
     if (heldByRow_ && conn_->transactionDepth() != heldDepth_)
         throw DbError(
             QStringLiteral("A pending row%1 is posted inside a transaction begun after it")
@@ -2144,6 +2157,8 @@ void Dataset::Post()
     eof_ = false;
     ++rowsVersion_;
     ++version_;
+    for (KeyIndex *index : keptIndexes)
+        index->version = version_;
     contentChanged();
     setState(DatasetState::Browse);
     calcCurrent();
@@ -2152,6 +2167,25 @@ void Dataset::Post()
         AfterPost(*this);
     if (inserting)
         appending_ = false;
+}
+
+std::vector<Dataset::KeyIndex *> Dataset::keyIndexesKeptBy(const Row &Edited) const
+{
+    std::vector<KeyIndex *> kept;
+    if (cur_ < 0 || cur_ >= static_cast<int>(view_.size()))
+        return kept;
+    const Row &stored = *view_[static_cast<std::size_t>(cur_)];
+    for (auto &[fieldsKey, index] : keyIndexes_) {
+        if (index.version != version_)
+            continue;
+        const auto keyOf = [&](const Row &row) {
+            return indexValuesKey([&](std::size_t k) { return cellValue(row, *index.fields[k]); },
+                                  index.fields.size());
+        };
+        if (keyOf(Edited) == keyOf(stored))
+            kept.push_back(&index);
+    }
+    return kept;
 }
 
 void Dataset::writeInsert()

@@ -412,8 +412,12 @@ private:
     std::unordered_map<QString, std::vector<detail::Row *>> detailIndex_;
     struct KeyIndex {
         std::uint64_t version = ~0ULL;
+        std::vector<Field *> fields;                  // the searched fields
         std::unordered_map<std::uint64_t, int> first; // key hash -> first visible row
     };
+    // The key indexes current before an edit of the current row that stay
+    // current after its post: those by fields whose key it did not change.
+    std::vector<KeyIndex *> keyIndexesKeptBy(const detail::Row &Edited) const;
     mutable std::unordered_map<std::string, KeyIndex> keyIndexes_; // by the searched fields
     struct SnapshotIndex {
         std::uint64_t version = ~0ULL;

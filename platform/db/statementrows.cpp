@@ -25,7 +25,7 @@ private:
 } // namespace
 
 StatementRows::StatementRows(Statement &Stmt)
-    : stmt_(Stmt), types_(Stmt.declaredFieldTypes()), preparedAgain_(Stmt.preparedAgain())
+    : stmt_(Stmt), types_(&Stmt.declaredFieldTypes()), preparedAgain_(Stmt.preparedAgain())
 {}
 
 bool StatementRows::Next()
@@ -37,20 +37,24 @@ bool StatementRows::Next()
         // A statement kept since the schema changed is prepared anew at its
         // first step: its columns are those the schema declares now.
         if (stmt_.preparedAgain() != preparedAgain_)
-            types_ = stmt_.declaredFieldTypes();
+            types_ = &stmt_.declaredFieldTypes();
         sqlite3_stmt *s = stmt_.handle();
-        for (std::size_t i = 0; i < types_.size(); ++i) {
-            if (types_[i] != FieldType::Unknown)
+        for (std::size_t i = 0; i < types_->size(); ++i) {
+            if ((*types_)[i] != FieldType::Unknown)
                 continue;
+            if (types_ != &own_) {
+                own_ = *types_;
+                types_ = &own_;
+            }
             switch (sqlite3_column_type(s, static_cast<int>(i))) {
             case SQLITE_INTEGER:
-                types_[i] = FieldType::Integer;
+                own_[i] = FieldType::Integer;
                 break;
             case SQLITE_FLOAT:
-                types_[i] = FieldType::Float;
+                own_[i] = FieldType::Float;
                 break;
             case SQLITE_TEXT:
-                types_[i] = FieldType::Memo;
+                own_[i] = FieldType::Memo;
                 break;
             default:
                 break;
@@ -62,7 +66,7 @@ bool StatementRows::Next()
 
 StatementColumn StatementRows::Column(const QString &Name) const
 {
-    for (int i = 0; i < static_cast<int>(types_.size()); ++i)
+    for (int i = 0; i < static_cast<int>(types_->size()); ++i)
         if (Name.compare(stmt_.columnName(i), Qt::CaseInsensitive) == 0)
             return StatementColumn(*this, i);
     throw DbError(QStringLiteral("Field '%1' not found").arg(Name), stmt_.sql());
@@ -70,7 +74,7 @@ StatementColumn StatementRows::Column(const QString &Name) const
 
 StatementColumn StatementRows::At(int Index) const
 {
-    if (Index < 0 || Index >= static_cast<int>(types_.size()))
+    if (Index < 0 || Index >= static_cast<int>(types_->size()))
         throw DbError(QStringLiteral("Column %1 not found").arg(Index), stmt_.sql());
     return StatementColumn(*this, Index);
 }
@@ -78,7 +82,7 @@ StatementColumn StatementRows::At(int Index) const
 detail::StoredValue StatementColumn::Stored() const
 {
     sqlite3_stmt *s = rows_->stmt_.handle();
-    const FieldType type = rows_->types_[static_cast<std::size_t>(column_)];
+    const FieldType type = (*rows_->types_)[static_cast<std::size_t>(column_)];
     switch (sqlite3_column_type(s, column_)) {
     case SQLITE_INTEGER:
         return detail::StoredInt(sqlite3_column_int64(s, column_), type);
@@ -139,7 +143,7 @@ QString StatementColumn::AsString() const
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column_));
         return detail::ColumnText(
             QString::fromUtf8(text, static_cast<qsizetype>(sqlite3_column_bytes(stmt, column_))),
-            rows_->types_[static_cast<std::size_t>(column_)]);
+            (*rows_->types_)[static_cast<std::size_t>(column_)]);
     }
     default:
         break;
@@ -156,7 +160,7 @@ std::int64_t StatementColumn::AsLargeInt() const
     // boolean nor real (itself), read straight; every other goes through the
     // stored value.
     sqlite3_stmt *stmt = rows_->stmt_.handle();
-    const FieldType type = rows_->types_[static_cast<std::size_t>(column_)];
+    const FieldType type = (*rows_->types_)[static_cast<std::size_t>(column_)];
     const int stored = sqlite3_column_type(stmt, column_);
     if (stored == SQLITE_NULL)
         return 0;
@@ -174,7 +178,7 @@ int StatementColumn::AsInteger() const
     // The usual cell, an integer of a column that is neither boolean nor
     // real, read straight.
     sqlite3_stmt *stmt = rows_->stmt_.handle();
-    const FieldType type = rows_->types_[static_cast<std::size_t>(column_)];
+    const FieldType type = (*rows_->types_)[static_cast<std::size_t>(column_)];
     if (type != FieldType::Boolean && type != FieldType::Float
         && sqlite3_column_type(stmt, column_) == SQLITE_INTEGER) {
         const std::int64_t v = sqlite3_column_int64(stmt, column_);
@@ -190,7 +194,7 @@ double StatementColumn::AsFloat() const
     // boolean (itself), read straight; every other goes through the stored
     // value.
     sqlite3_stmt *stmt = rows_->stmt_.handle();
-    if (rows_->types_[static_cast<std::size_t>(column_)] != FieldType::Boolean) {
+    if ((*rows_->types_)[static_cast<std::size_t>(column_)] != FieldType::Boolean) {
         switch (sqlite3_column_type(stmt, column_)) {
         case SQLITE_NULL:
             return 0.0;

@@ -56,6 +56,8 @@ class StatementRows {
 public:
     // Stmt is prepared and bound, not yet stepped; it outlives the reader.
     explicit StatementRows(Statement &Stmt);
+    StatementRows(const StatementRows &) = delete;
+    StatementRows &operator=(const StatementRows &) = delete;
 
     // Steps to the next row; false after the last.
     bool Next();
@@ -69,14 +71,17 @@ public:
 private:
     friend class StatementColumn;
     Statement &stmt_;
-    std::vector<FieldType> types_;
+    // The statement's declared types, or own_ when a column declared
+    // without a type took the type of the first row's value.
+    const std::vector<FieldType> *types_;
+    std::vector<FieldType> own_;
     int preparedAgain_;  // the statement's preparedAgain() when types_ were read
     bool typed_ = false; // the types of undeclared columns are known
 };
 
 inline FieldType StatementColumn::Type() const
 {
-    return rows_->types_[static_cast<std::size_t>(column_)];
+    return (*rows_->types_)[static_cast<std::size_t>(column_)];
 }
 
 } // namespace brumeo

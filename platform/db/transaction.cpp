@@ -13,7 +13,8 @@ Transaction::Transaction(Connection &conn) : conn_(conn)
         throw DbError(QStringLiteral("The database is not open"));
     name_ = QStringLiteral("brumeo_tx_%1").arg(++conn_.txCounter_);
     conn_.executeScript(QStringLiteral("SAVEPOINT ") + name_);
-    ++conn_.txDepth_;
+    if (++conn_.txDepth_ == 1)
+        conn_.outerTx_ = conn_.txCounter_;
     writesAtStart_ = conn_.writesSoFar();
 }
 
@@ -50,6 +51,23 @@ void Transaction::rollback()
         conn_.noteRevert();
     conn_.executeScript(QStringLiteral("ROLLBACK TO ") + name_ + QStringLiteral("; RELEASE ")
                         + name_);
+}
+
+ReadPass::ReadPass(Connection &conn)
+{
+    if (conn.isOpen() && conn.transactionDepth() == 0)
+        tx_.emplace(conn);
+}
+
+ReadPass::~ReadPass()
+{
+    if (!tx_)
+        return;
+    try {
+        tx_->commit();
+    } catch (...) {
+        // The transaction's guard rolls back what could not be committed.
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 struct sqlite3;
 
@@ -33,6 +34,24 @@ private:
     QString name_;
     std::int64_t writesAtStart_ = 0;
     bool open_ = true;
+};
+
+// Scope guard for a pass that reads much of the database (every batch of
+// the plan with its rows, say): its statements share one transaction, begun
+// here when none is open, instead of each taking and giving back the
+// database's lock on its own, and the stamps taken inside ask the
+// database's versions once (Connection::versions). What is written inside
+// stays written: the transaction is committed when the pass ends, however
+// it ends, as each write would have been without the pass.
+class ReadPass {
+public:
+    explicit ReadPass(Connection &conn);
+    ~ReadPass();
+    ReadPass(const ReadPass &) = delete;
+    ReadPass &operator=(const ReadPass &) = delete;
+
+private:
+    std::optional<Transaction> tx_;
 };
 
 // A copy of a whole database in memory, taken when it is made, for a change

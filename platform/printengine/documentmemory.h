@@ -1,12 +1,11 @@
 #pragma once
 
 // The memory a print document's pages keep their objects in: large blocks
-// handed out in order and given back only with the document. A long report
+// handed out in order and given back to the system with the document (when
+// its preview closes, or once it is printed or written). A long report
 // holds hundreds of thousands of objects; in blocks that the system may back
 // with huge pages, first touching them costs one page fault for every two
-// megabytes instead of one for every four kilobytes. The blocks of a
-// document gone are kept for the next, up to 64 MB: the system clears
-// memory it backs anew, which costs a report more than its objects do.
+// megabytes instead of one for every four kilobytes.
 
 #include <cstddef>
 #include <memory_resource>

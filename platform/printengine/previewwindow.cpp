@@ -113,7 +113,13 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PrintDocument> doc, QWidget *
     Refresh();
 }
 
-PreviewWindow::~PreviewWindow() = default;
+PreviewWindow::~PreviewWindow()
+{
+    // What shows the document goes before the document, so that the heap
+    // both held goes back to the system with the document's memory.
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    doc_.reset();
+}
 
 int PreviewWindow::PageCount() const
 {

@@ -6,6 +6,7 @@
 
 #include "area/allhouses.h"
 #include "area/diagramchoice.h"
+#include "area/planning/planrowsource.h"
 #include "area/plotbatches.h"
 #include "area/valjplanomg.h"
 #include "core/model/calcstate.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace brumeo {
 namespace {
@@ -178,6 +180,25 @@ TEST_F(AreaPlanningWindow, StepsThroughThePlanAndWritesHousesAndMovesBack)
     Key(w.OvcNumericField1, Qt::Key_End);
     EXPECT_TRUE(w.Planner().BatchPlaced());
     EXPECT_EQ(w.Planner().PlanPos(), 3);
+}
+
+// A walk whose rows are stored together and that fails leaves every row as
+// it was, in the table and in the batch query the rows are read from.
+TEST_F(AreaPlanningWindow, AFailedWalkStoresNoneOfItsRows)
+{
+    PlanRowSource source(*state, plan.Mast().Loader(), plan.Conn());
+    PlannedBatchRow row = *source.ReadRow(1);
+    row.Antal = 7;
+    EXPECT_THROW(source.StoreTogether([&] {
+        source.WriteRow(1, row, true);
+        source.WriteRow(2, row, true);
+        throw std::runtime_error("stopped");
+    }),
+                 std::runtime_error);
+    for (const int rnum : {1, 2}) {
+        EXPECT_EQ(Stored(plan.Conn(), QStringLiteral("Antal"), rnum), QStringLiteral("0.2"));
+        EXPECT_DOUBLE_EQ(source.ReadRow(rnum)->Antal, 0.2);
+    }
 }
 
 TEST_F(AreaPlanningWindow, QuantityButtonsAndTheBatchChooser)

@@ -72,9 +72,16 @@ public:
             g.BatchAreaSeries[static_cast<int>(k)] = b.Areas[k];
     }
     std::optional<PlannedBatchRow> ReadRow(int Rnum) override { return Rows.at(Rnum); }
+    void StoreTogether(const std::function<void()> &Walk) override
+    {
+        inWalk = true;
+        Walk();
+        inWalk = false;
+    }
     void WriteRow(int Rnum, const PlannedBatchRow &Row, bool WithAntal) override
     {
         ++Writes;
+        WritesInWalks += inWalk;
         if (HeaderSaysDone)
             ++WritesUnderADoneHeader;
         PlannedBatchRow &stored = Rows.at(Rnum);
@@ -91,6 +98,9 @@ public:
     // What the header file holds.
     bool HeaderSaysDone = false;
     int WritesUnderADoneHeader = 0;
+    // Rows written inside a walk stored together.
+    int WritesInWalks = 0;
+    bool inWalk = false;
 };
 
 class AreaPlannerTest : public ::testing::Test {
@@ -383,6 +393,18 @@ TEST_F(AreaPlannerSteps, ForwardBooksEachBatchAndBackUnbooksTheOneLeft)
     planner.GoToRnum(2);
     EXPECT_EQ(planner.PlanPos(), 2);
     EXPECT_DOUBLE_EQ(Used(house, 30), 40);
+}
+
+// The walks over many batches (the old batches at the start of a run, a
+// step to a batch far on) store the rows they change together.
+TEST_F(AreaPlannerSteps, WalksOverManyBatchesStoreTheirRowsTogether)
+{
+    planner.Start();
+    EXPECT_EQ(source.WritesInWalks, 1) << "the old batch's row";
+    const int writes = source.Writes, inWalks = source.WritesInWalks;
+    planner.GoToBatch(planner.BatchCount());
+    EXPECT_GT(source.Writes, writes);
+    EXPECT_EQ(source.WritesInWalks - inWalks, source.Writes - writes);
 }
 
 TEST_F(AreaPlannerSteps, OldBatchThatDoesNotFitHoldsTheRunUntilItIsChanged)

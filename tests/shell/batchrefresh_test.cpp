@@ -12,6 +12,7 @@
 #include "crops/startform.h"
 #include "economy/insaleform.h"
 #include "platform/ui/numericfield.h"
+#include "platform/ui/pagecontrol.h"
 #include "shell/timeaxisdeletionform.h"
 #include "tests/shell/endtoendfixture.h"
 #include "tests/support/modalscript.h"
@@ -197,10 +198,12 @@ TEST_F(BatchRefreshTest, MovingAllBatchesEndsARunningAreaPlanning)
     EXPECT_FALSE(IsCalcFlag(kAreaPlanDone));
 }
 
-// A cut of the time axis that deletes B1: the crop form shows B2 alone
-// and the plan model holds B2 alone.
+// A cut of the time axis that deletes B1: the crop form shows B2 alone,
+// on its planning page too, and the plan model holds B2 alone.
 TEST_F(BatchRefreshTest, ACutOfTheTimeAxisLeavesTheCropFormWithTheBatchesLeft)
 {
+    KultForm->Pages->SetActivePage(KultForm->TabSheet9);
+    ASSERT_EQ(MastData->TbAllaOmg.RecordCount(), 2);
     ASSERT_TRUE(Batch().Locate(QStringLiteral("ID"), QStringLiteral("B1")));
     const QString cut = Batch().FieldByName(QStringLiteral("TmSStart")).AsString().trimmed();
     Menu("Tidsaxel1");

@@ -611,6 +611,65 @@ TEST_F(CropFormTest, CropTypeCaptionsUnitsAndTheMissingPriceMark)
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
+// The price view shows the price rows of the batch's product whichever
+// crop is shown and whatever product a batch is given.
+TEST_F(CropFormTest, ThePriceViewFollowsTheCropAndTheBatchsProduct)
+{
+    MenuNewPlan(QStringLiteral("Priser.teu"));
+    Connection &c = MastData->ADOConn;
+    const QString start = PeriodCodeToText(Gnd.PlanStart);
+    const auto period = [&start](int steps) {
+        return TimeAxis[PeriodTextToIndex(start) + steps].TmSW.trimmed();
+    };
+    // Crops TOM and GUR with a batch of P1 and of P2; one, two and three
+    // prices of P1, P2 and P3.
+    const char *const crops[] = {"TOM", "GUR"};
+    for (int k = 0; k < 2; ++k) {
+        const QString crop = QString::fromLatin1(crops[k]);
+        const QString product = QStringLiteral("P%1").arg(k + 1);
+        c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, KulturTyp) "
+                                 "VALUES (?, '0', ?, ?, 1)"),
+                  {k + 1, crop, crop});
+        c.execute(QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, IDP, TmSStart, "
+                                 "TmSSlut) VALUES (?, '0', ?, ?, 1, ?, ?, ?)"),
+                  {k + 1, crop, QStringLiteral("B%1").arg(k + 1), product, period(0), period(3)});
+    }
+    for (int p = 1; p <= 3; ++p) {
+        c.execute(QStringLiteral("INSERT INTO Produkter (ProduktKod, ProduktNamn) VALUES (?, 'X')"),
+                  {QStringLiteral("P%1").arg(p)});
+        for (int n = 0; n < p; ++n)
+            c.execute(QStringLiteral("INSERT INTO Pris (ProduktKod, TmSPeriod, Pris1) "
+                                     "VALUES (?, ?, 9)"),
+                      {QStringLiteral("P%1").arg(p), period(n)});
+    }
+    Menu("Kulturdata1");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+    Dataset &prices = M().TbOmgPris;
+    const auto productShown = [&prices] {
+        return prices.IsEmpty() ? QString()
+                                : prices.FieldByName(QStringLiteral("ProduktKod")).AsString();
+    };
+
+    ASSERT_TRUE(M().TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("TOM")));
+    EXPECT_EQ(prices.RecordCount(), 1);
+    EXPECT_EQ(productShown(), "P1");
+    ASSERT_TRUE(M().TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("GUR")));
+    EXPECT_EQ(prices.RecordCount(), 2);
+    EXPECT_EQ(productShown(), "P2");
+
+    // A product typed into the batch, before and after it is stored.
+    M().TbOmg.Edit();
+    M().TbOmg.FieldByName(QStringLiteral("IDP")).SetAsString(QStringLiteral("P3"));
+    EXPECT_EQ(prices.RecordCount(), 3);
+    EXPECT_EQ(productShown(), "P3");
+    M().TbOmg.Post();
+    ASSERT_TRUE(M().TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("TOM")));
+    ASSERT_TRUE(M().TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("GUR")));
+    EXPECT_EQ(prices.RecordCount(), 3);
+    EXPECT_EQ(productShown(), "P3");
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
 // In a day plan the template rows' lengths count days.
 // The mark "area planning done" stays while the crop form only gains and
 // loses the focus, and goes with the first stored change of a batch, a

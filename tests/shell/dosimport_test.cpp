@@ -6,6 +6,7 @@
 #include "core/planfile/planheader.h"
 #include "crops/kultform.h"
 #include "platform/db/connection.h"
+#include "platform/ui/pagecontrol.h"
 #include "shell/housesform.h"
 #include "shell/mainform.h"
 #include "shell/planfiles.h"
@@ -107,6 +108,7 @@ TEST_F(DosImportCommandsTest, CropImportAddsTheCropsToTheOpenPlan)
     EXPECT_FALSE(KultForm->isVisible());
     MainForm->MenuItem(QStringLiteral("Kulturdata1"))->trigger();
     EXPECT_EQ(MastData->TbKlt.RecordCount(), 2);
+    KultForm->Pages->SetActivePage(KultForm->TabSheet9);
     EXPECT_EQ(MastData->TbAllaOmg.RecordCount(), 2);
     KultForm->hide();
 

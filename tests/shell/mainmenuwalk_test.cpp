@@ -7,6 +7,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
 #include "shell/mainform.h"
+#include "tests/shell/menuwalk.h"
 #include "tests/shell/shellfixture.h"
 
 #include <QApplication>
@@ -24,29 +25,6 @@
 
 namespace brumeo::test {
 namespace {
-
-// Every command item of the menu bar and its submenus, in menu order,
-// without the recent plans and the window list.
-void CollectItems(QMenu *menu, std::vector<QAction *> &items)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->isSeparator() || action->objectName().isEmpty())
-            continue;
-        if (action->menu())
-            CollectItems(action->menu(), items);
-        else if (!qobject_cast<TRecentPlanMenuItem *>(action))
-            items.push_back(action);
-    }
-}
-
-QSet<QWidget *> ShownWindows()
-{
-    QSet<QWidget *> shown;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w != MainForm)
-            shown.insert(w);
-    return shown;
-}
 
 // What one item did.
 struct Reaction {
@@ -66,11 +44,7 @@ protected:
         messages_.reset();
         previousMessages_ = SetMessageHandler([this](const MessageRequest &request) {
             now_.messages.push_back(request);
-            for (ModalResult answer : {ModalResult::No, ModalResult::Cancel, ModalResult::Ok})
-                for (ModalResult offered : request.buttons)
-                    if (offered == answer)
-                        return answer;
-            return request.buttons.empty() ? ModalResult::Ok : request.buttons.back();
+            return CautiousAnswer(request);
         });
         previousDriver_ = Dialog::SetModalDriver([this](Dialog &dialog) {
             now_.dialogs << QString::fromLatin1(dialog.metaObject()->className());
@@ -80,19 +54,9 @@ protected:
             now_.dialogs << QStringLiteral("file dialog: ") + request.title;
             return std::exchange(nextFile_, QString());
         });
-        // Platform dialogs run their own event loop: closed as soon as it
-        // runs.
-        closer_.setInterval(20);
-        QObject::connect(&closer_, &QTimer::timeout, [this] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                now_.dialogs << QString::fromLatin1(modal->metaObject()->className());
-                if (auto *dialog = qobject_cast<QDialog *>(modal))
-                    dialog->reject();
-                else
-                    modal->close();
-            }
+        CloseModalWindows(closer_, [this](QWidget *modal) {
+            now_.dialogs << QString::fromLatin1(modal->metaObject()->className());
         });
-        closer_.start();
     }
     void TearDown() override
     {
@@ -143,8 +107,8 @@ TEST_F(MainMenuWalkTest, EveryItemOpensRunsOrAnswers)
     // plan has houses).
     const QSet<QString> silent{"LPutg"};
     std::vector<QAction *> items;
-    for (int i = 0; i < TMainForm::kMenuCount; ++i)
-        CollectItems(MainForm->TopMenu(i), items);
+    for (const auto &item : MainMenuItems())
+        items.push_back(item.first);
     // Exit would end the test program; the plan is closed last.
     std::erase_if(items, [](QAction *a) { return a->objectName() == QLatin1String("FileExit"); });
     std::stable_partition(items.begin(), items.end(), [](QAction *a) {

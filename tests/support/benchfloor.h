@@ -316,43 +316,108 @@ private:
     std::vector<sqlite3_stmt *> stmts_;
 };
 
+// The statements of a pass over a plan's rows as scans of their tables:
+// each distinct statement that read (its SQL as the program wrote it, the
+// transaction statements and the database's versions left out) once, with
+// its condition left out, so that a statement that read one batch by its
+// key reads every batch, in the statement's order (the table's when it
+// gives none). Each table is read once for each set of columns the pass
+// read of it, every row of it in one ordered scan.
+class TableScans {
+public:
+    TableScans() = default;
+    explicit TableScans(const std::vector<StatementTrace::Executed> &Executed)
+    {
+        for (const StatementTrace::Executed &e : Executed) {
+            if (e.sql.rfind("SELECT", 0) != 0)
+                continue;
+            std::string scan = e.sql;
+            if (const std::size_t where = scan.find(" WHERE "); where != std::string::npos) {
+                const std::size_t order = scan.find(" ORDER BY ", where);
+                scan = scan.substr(0, where)
+                       + (order == std::string::npos ? std::string(" ORDER BY rowid")
+                                                     : scan.substr(order));
+            }
+            if (scan.find('?') != std::string::npos)
+                scan = e.expanded; // a value bound outside a condition
+            if (std::find(sqls_.begin(), sqls_.end(), scan) == sqls_.end())
+                sqls_.push_back(scan);
+        }
+    }
+    // Every scan stepped to its end in one read transaction, every column of
+    // every row read; the sum of what was read.
+    std::int64_t Run(sqlite3 *Db)
+    {
+        rows_.assign(sqls_.size(), 0);
+        sqlite3_exec(Db, "BEGIN", nullptr, nullptr, nullptr);
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i < sqls_.size(); ++i) {
+            sqlite3_stmt *stmt = nullptr;
+            if (sqlite3_prepare_v2(Db, sqls_[i].c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+                while (sqlite3_step(stmt) == SQLITE_ROW) {
+                    sum += SumRow(stmt);
+                    ++rows_[i];
+                }
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
+        return sum;
+    }
+    std::size_t Count() const { return sqls_.size(); }
+    // The most rows a scan of the last run read of Table (0 when none
+    // read it).
+    std::int64_t Rows(const std::string &Table) const
+    {
+        std::int64_t most = 0;
+        for (std::size_t i = 0; i < sqls_.size() && i < rows_.size(); ++i)
+            if (sqls_[i].find(" FROM " + Table + " ") != std::string::npos
+                || (sqls_[i].size() >= Table.size() + 6
+                    && sqls_[i].compare(sqls_[i].size() - Table.size() - 6, std::string::npos,
+                                        " FROM " + Table)
+                           == 0))
+                most = std::max(most, rows_[i]);
+        return most;
+    }
+
+private:
+    std::vector<std::string> sqls_;
+    std::vector<std::int64_t> rows_;
+};
+
 // The floor of a pass a program makes again and again (reading every
-// batch, say): the statements of the first pass after a reset and those of
-// the pass after it, each stepped raw on its own (RawStatements, no
-// transaction around them, as the program runs them) on the connection
-// Reset leaves. Reset (a load, say) gives the connection the pass works
-// on. Made after a reset and a pass, so that the traced passes follow a
-// later reset as the timed ones do; leaves the program just reset.
+// batch, say): one ordered scan of each table it read (TableScans), those
+// of the first pass after a reset for the first run, those of the pass
+// after it for the others, on the connection Reset leaves. Reset (a load,
+// say) gives the connection the pass works on. Made after a reset and a
+// pass, so that the traced passes follow a later reset as the timed ones
+// do; leaves the program just reset.
 class RepeatedPassFloor {
 public:
     RepeatedPassFloor(const std::function<sqlite3 *()> &Reset, const std::function<void()> &Pass)
-        : RepeatedPassFloor(Trace(Reset, Pass))
-    {}
-
-    // The first pass's statements on the first run, the later pass's after.
-    std::int64_t Run() { return (runs_++ == 0 ? first_ : later_).Run(); }
-    const RawStatements &First() const { return first_; }
-    const RawStatements &Later() const { return later_; }
-
-private:
-    struct Traced {
-        sqlite3 *db;
-        std::vector<StatementTrace::Executed> first, later;
-    };
-    static Traced Trace(const std::function<sqlite3 *()> &Reset, const std::function<void()> &Pass)
     {
         Reset();
         Pass();
         sqlite3 *db = Reset();
-        std::vector<StatementTrace::Executed> first = StatementTrace::Of(db, Pass);
-        std::vector<StatementTrace::Executed> later = StatementTrace::Of(db, Pass);
-        return {Reset(), std::move(first), std::move(later)};
+        first_ = TableScans(StatementTrace::Of(db, Pass));
+        later_ = TableScans(StatementTrace::Of(db, Pass));
+        db_ = Reset();
     }
-    explicit RepeatedPassFloor(const Traced &T)
-        : first_(T.db, T.first, false), later_(T.db, T.later, false)
-    {}
 
-    RawStatements first_, later_;
+    // The first pass's scans on the first run, the later pass's after.
+    std::int64_t Run()
+    {
+        last_ = runs_++ == 0 ? &first_ : &later_;
+        return last_->Run(db_);
+    }
+    const TableScans &First() const { return first_; }
+    const TableScans &Later() const { return later_; }
+    // The scans of the last run.
+    const TableScans &Last() const { return last_ ? *last_ : first_; }
+
+private:
+    sqlite3 *db_ = nullptr;
+    TableScans first_, later_;
+    TableScans *last_ = nullptr;
     int runs_ = 0;
 };
 
@@ -690,19 +755,33 @@ inline double WallMs()
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The peak resident size of the process (VmHWM) since it started or since
-// ResetPeakResident, in MB; 0 where the system does not tell.
-inline double PeakResidentMB()
+// A size in kB that /proc/self/status tells on the line beginning with
+// Name, in MB; 0 where the system does not tell.
+inline double ProcessStatusMB(const char *Name)
 {
     double mb = 0;
     if (std::FILE *status = std::fopen("/proc/self/status", "r")) {
         char line[256];
+        const std::size_t n = std::strlen(Name);
         while (std::fgets(line, sizeof line, status))
-            if (std::strncmp(line, "VmHWM:", 6) == 0)
-                mb = std::atof(line + 6) / 1024.0; // kB
+            if (std::strncmp(line, Name, n) == 0)
+                mb = std::atof(line + n) / 1024.0; // kB
         std::fclose(status);
     }
     return mb;
+}
+
+// The peak resident size of the process (VmHWM) since it started or since
+// ResetPeakResident, in MB; 0 where the system does not tell.
+inline double PeakResidentMB()
+{
+    return ProcessStatusMB("VmHWM:");
+}
+
+// The resident size of the process now (VmRSS), in MB.
+inline double ResidentMB()
+{
+    return ProcessStatusMB("VmRSS:");
 }
 
 // Starts the peak resident size again from the size the process has now.

@@ -19,12 +19,15 @@
 //   process (this program started again on the plan's files), the program
 //   and the floor taking turns which goes first. Both start equally cold:
 //   nothing of the memory either touches has been touched before.
+//   FirstLoadNoHugePages: the same with transparent huge pages disabled
+//   for both processes (prctl PR_SET_THP_DISABLE).
 // - ReadEveryBatch: every batch of the plan read with its rows, crop, work
 //   rows, lighting rows and prices, as the gross-margin run and the
-//   printouts do, in pairs with the floor, the order turned each pair.
-//   Floor: the statements such a pass ran (recorded by a trace, with their
-//   bound values), each prepared once and bound and stepped raw on the same
-//   connection, every column of every row read.
+//   printouts do, in one read pass, in pairs with the floor, the order
+//   turned each pair. Floor: one ordered scan of each table such a pass
+//   read (recorded by a trace), every column the pass read of every row,
+//   in one read transaction on the same connection (test::TableScans);
+//   both sides' batch rows are counted and checked.
 //
 // At the end a table prints each figure's least and median time beside its
 // floor's and the ratio of each pair (least and median), for the loads,
@@ -52,6 +55,8 @@
 #include <sqlite3.h>
 
 #include <malloc.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -205,25 +210,44 @@ void Load(benchmark::State &state, int Batches)
 
 // The first load of a fresh process. This program is started again with
 // kFirstRunFlag, the side ("program" or "floor") and the plan's files; the
-// child does that one load and prints its time in ms.
+// child does that one load and prints its time in ms. With kNoHugePages
+// before them, the child runs with transparent huge pages disabled for the
+// whole process (prctl PR_SET_THP_DISABLE), as on a system without them.
 constexpr const char *kFirstRunFlag = "--first-run";
+constexpr const char *kNoHugePages = "--no-huge-pages";
 constexpr int kFirstRuns = 40;
 
-// The times of the first loads in fresh processes, by figure name.
-std::map<std::string, std::vector<double>> gFirstMs;
+// The times of the first loads in fresh processes, by figure name, with
+// and without huge pages, and the page faults of each load (the first
+// touches of memory new to the process).
+std::map<std::string, std::vector<double>> gFirstMs, gFirstNoHugeMs, gFirstFaults,
+    gFirstNoHugeFaults;
 
-double FirstRunInChild(const QStringList &Arguments)
+struct FirstRun {
+    double ms = -1, faults = 0;
+};
+
+FirstRun FirstRunInChild(const QStringList &Arguments)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), Arguments);
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const double ms = child.readAllStandardOutput().trimmed().toDouble(&ok);
-    return ok ? ms : -1;
+        return {};
+    const QList<QByteArray> printed = child.readAllStandardOutput().trimmed().split(' ');
+    bool ok = printed.size() == 2;
+    const double ms = ok ? printed[0].toDouble(&ok) : -1;
+    return ok ? FirstRun{ms, printed[1].toDouble()} : FirstRun{};
 }
 
-void FirstLoad(benchmark::State &state, int Batches)
+// The minor page faults of this process so far.
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+void FirstLoad(benchmark::State &state, int Batches, bool HugePages)
 {
     test::FixturePlan &plan = Plan(Batches);
     const std::vector<std::string> statements = LoadStatements(plan);
@@ -237,19 +261,25 @@ void FirstLoad(benchmark::State &state, int Batches)
             file.write("\0", 1);
         }
     }
-    const QStringList program = {QString::fromLatin1(kFirstRunFlag), QStringLiteral("program"),
-                                 plan.HeaderPath(), plan.DatabasePath()};
-    const QStringList floor = {QString::fromLatin1(kFirstRunFlag), QStringLiteral("floor"),
-                               statementsPath, plan.DatabasePath()};
+    QStringList program = {QString::fromLatin1(kFirstRunFlag), QStringLiteral("program"),
+                           plan.HeaderPath(), plan.DatabasePath()};
+    QStringList floor = {QString::fromLatin1(kFirstRunFlag), QStringLiteral("floor"),
+                         statementsPath, plan.DatabasePath()};
+    if (!HugePages)
+        for (QStringList *arguments : {&program, &floor})
+            arguments->prepend(QString::fromLatin1(kNoHugePages));
+    auto &times = HugePages ? gFirstMs : gFirstNoHugeMs;
+    auto &faults = HugePages ? gFirstFaults : gFirstNoHugeFaults;
     const std::string size = "/" + std::to_string(Batches);
     bool programFirst = true;
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
             const bool isProgram = (turn == 0) == programFirst;
-            const double ms = FirstRunInChild(isProgram ? program : floor);
-            if (ms < 0)
+            const FirstRun run = FirstRunInChild(isProgram ? program : floor);
+            if (run.ms < 0)
                 state.SkipWithError("a first load in a fresh process failed");
-            gFirstMs[(isProgram ? "Load" : "LoadFloor") + size].push_back(ms);
+            times[(isProgram ? "Load" : "LoadFloor") + size].push_back(run.ms);
+            faults[(isProgram ? "Load" : "LoadFloor") + size].push_back(run.faults);
         }
         programFirst = !programFirst;
     }
@@ -277,6 +307,7 @@ int FirstRunChild(const char *Side, const QString &File, const QString &Database
                 statements.emplace_back(sql.constData(), static_cast<std::size_t>(sql.size()));
     }
     const QByteArray path = DatabasePath.toUtf8();
+    const long faults = MinorFaults();
     const double start = test::ProcessCpuMs();
     if (isProgram) {
         mast->OpenConn(DatabasePath);
@@ -285,7 +316,7 @@ int FirstRunChild(const char *Side, const QString &File, const QString &Database
         StepStatementsRaw(path, statements);
     }
     const double ms = test::ProcessCpuMs() - start;
-    std::printf("%.3f\n", ms);
+    std::printf("%.3f %ld\n", ms, MinorFaults() - faults);
     if (isProgram && BatchCount <= 0)
         return 1;
     mast.reset();
@@ -294,23 +325,33 @@ int FirstRunChild(const char *Side, const QString &File, const QString &Database
 }
 
 // Every batch of the plan read as the gross-margin run and the printouts
-// read them.
+// read them, in one read pass (the runs read inside their transaction).
 constexpr int kReadPairs = 10;
+
+// The batch rows the program's last pass read, and the floor's scan of
+// them, which both sides check.
+std::int64_t gRowsRead = 0;
 
 void ReadEveryBatchOnce(int Batches, benchmark::State &state)
 {
+    ReadPass pass(gPlan->Conn());
     int found = 0;
+    std::int64_t rows = 0;
     for (int i = 1; i <= BatchCount; ++i)
-        found += DataModule3->ReadOmgR(BatchList[i].Rnum) ? 1 : 0;
+        if (DataModule3->ReadOmgR(BatchList[i].Rnum)) {
+            ++found;
+            rows += Gnd.GN[kGNBatchRows].N;
+        }
     if (found != Batches)
         state.SkipWithError("a batch was not found");
+    gRowsRead = rows;
 }
 
 // In pairs with the floor, the order turned each pair, each timed by its
 // processor time; the first pass after the load is the first pair's. The
-// floor replays the statements the program ran: those of a first pass
-// after a load for the first pair, those of the pass after it for the
-// others.
+// floor reads the tables the program's pass read, each in one ordered
+// scan, in one read transaction: those of a first pass after a load for
+// the first pair, those of the pass after it for the others.
 void ReadEveryBatch(benchmark::State &state, int Batches)
 {
     test::FixturePlan &plan = Plan(Batches);
@@ -324,8 +365,12 @@ void ReadEveryBatch(benchmark::State &state, int Batches)
         pass);
     test::RunInPairs(state, test::PairedFigures()["ReadEveryBatch/" + std::to_string(Batches)],
                      pass, [&] { benchmark::DoNotOptimize(floor.Run()); });
-    state.counters["statements"] = static_cast<double>(floor.Later().Count());
-    state.counters["first pass"] = static_cast<double>(floor.First().Count());
+    if (gRowsRead != floor.Last().Rows("OmgRad"))
+        state.SkipWithError("the program and the floor read other batch rows");
+    state.counters["batch rows"] = static_cast<double>(gRowsRead);
+    state.counters["floor batch rows"] = static_cast<double>(floor.Last().Rows("OmgRad"));
+    state.counters["scans"] = static_cast<double>(floor.Later().Count());
+    state.counters["first scans"] = static_cast<double>(floor.First().Count());
 }
 
 // The figures beside their floors, with the goal of each ratio.
@@ -349,7 +394,9 @@ void PrintTable()
     const struct {
         const char *figure;
         const std::map<std::string, std::vector<double>> &ms;
-    } loads[] = {{"later load", gLaterMs}, {"first load (fresh)", gFirstMs}};
+    } loads[] = {{"later load", gLaterMs},
+                 {"first load (fresh)", gFirstMs},
+                 {"first, no huge pages", gFirstNoHugeMs}};
     for (const auto &l : loads)
         for (int n : kSizes) {
             const std::string size = "/" + std::to_string(n);
@@ -358,15 +405,35 @@ void PrintTable()
             if (t != l.ms.end() && floor != l.ms.end())
                 pairRow(l.figure, n, t->second, floor->second, 1.3);
         }
+    // The page faults of the first loads (the first touch of each page of
+    // memory new to the process; a huge page counts one).
+    const struct {
+        const char *figure;
+        const std::map<std::string, std::vector<double>> &faults;
+    } faulted[] = {{"first load faults", gFirstFaults},
+                   {"no huge pages, faults", gFirstNoHugeFaults}};
+    for (const auto &f : faulted)
+        for (int n : kSizes) {
+            const std::string size = "/" + std::to_string(n);
+            const auto t = f.faults.find("Load" + size);
+            const auto floor = f.faults.find("LoadFloor" + size);
+            if (t != f.faults.end() && floor != f.faults.end())
+                std::printf("%-22s %8d %7.0f/%-8.0f %7.0f/%-8.0f (least/median page faults)\n",
+                            f.figure, n, test::MinAndMedian(t->second).min,
+                            test::MinAndMedian(t->second).median,
+                            test::MinAndMedian(floor->second).min,
+                            test::MinAndMedian(floor->second).median);
+        }
     // The import of an old DOS plan's batches (its own benchmark file).
     std::map<std::string, std::vector<double>> &paired = test::PairedMs();
     pairRow("DOS batch import", 12000, paired["DosBatchImport"], paired["DosBatchImportFloor"],
             2.0);
-    // Reading every batch with its rows, crop and prices, paired the same way.
+    // Reading every batch with its rows, crop and prices, paired the same
+    // way, beside one ordered scan of the tables it read.
     for (int n : kSizes) {
         const auto t = test::PairedFigures().find("ReadEveryBatch/" + std::to_string(n));
         if (t != test::PairedFigures().end())
-            pairRow("read every batch", n, t->second.program, t->second.floor, 1.3);
+            pairRow("read every batch", n, t->second.program, t->second.floor, 1.5);
     }
     // The batch maintenance commands at 12000 batches
     // (batchmaintenance_bench.cpp), no goal.
@@ -384,6 +451,15 @@ void PrintTable()
 int main(int argc, char **argv)
 {
     using namespace brumeo;
+    if (argc == 6 && std::strcmp(argv[1], kNoHugePages) == 0
+        && std::strcmp(argv[2], kFirstRunFlag) == 0) {
+        // Before anything of the process is touched: no memory of it is
+        // backed by huge pages.
+        if (prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0)
+            return 1;
+        --argc;
+        ++argv;
+    }
     if (argc == 5 && std::strcmp(argv[1], kFirstRunFlag) == 0) {
         // Set up as the benchmarks are (the program's application object),
         // before the clock starts, alike for both sides.
@@ -405,7 +481,10 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(("Load" + size).c_str(), Load, n)
             ->Iterations(kLaterPairs)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("FirstLoad" + size).c_str(), FirstLoad, n)
+        benchmark::RegisterBenchmark(("FirstLoad" + size).c_str(), FirstLoad, n, true)
+            ->Iterations(kFirstRuns)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("FirstLoadNoHugePages" + size).c_str(), FirstLoad, n, false)
             ->Iterations(kFirstRuns)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("ReadEveryBatch" + size).c_str(), ReadEveryBatch, n)

@@ -14,10 +14,11 @@
 //   statements that load runs (recorded by a trace, with their bound
 //   values) stepped raw, every column of every row read.
 // - LoaderReadEveryBatch: every batch read with its crop, rows and prices,
-//   as the run reads them, from a load on. Floor: the statements a pass
-//   ran (recorded by a trace, with their bound values; those of the first
-//   pass after a load for the first pair), each prepared once and bound and
-//   stepped raw, every column of every row read.
+//   as the run reads them, from a load on, in one read pass. Floor: one
+//   ordered scan of each table a pass read (recorded by a trace; those of
+//   the first pass after a load for the first pair), every column the pass
+//   read of every row, in one read transaction; both sides' batch rows are
+//   counted and checked.
 //
 // The floor of the runs, of the budget and of planned production: the
 // statements a run ran (recorded by a trace of a run after the first, with
@@ -37,6 +38,7 @@
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmcalc.h"
 #include "economy/calc/productplan.h"
+#include "platform/db/transaction.h"
 #include "tests/economy/bench/limitplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
@@ -67,14 +69,19 @@ void BM_LoaderFullLoad(benchmark::State &state)
 }
 BENCHMARK(BM_LoaderFullLoad)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 
-// Every batch read with its crop, rows and prices, as the run reads them,
-// the first pass after a load included.
+// Every batch read with its crop, rows and prices, as the run reads them
+// (in one read pass: the run reads inside its transaction), the first pass
+// after a load included.
 void BM_LoaderReadEveryBatch(benchmark::State &state)
 {
     sqlite3 *db = test::LimitPlan().Conn().handle();
-    const auto pass = [] {
+    std::int64_t rowsRead = 0;
+    const auto pass = [&rowsRead] {
+        ReadPass read(test::LimitPlan().Conn());
+        rowsRead = 0;
         for (const int i : CurrentGroupBatches())
-            DataModule3->ReadOmgR(BatchList[i].Rnum);
+            if (DataModule3->ReadOmgR(BatchList[i].Rnum))
+                rowsRead += Gnd.GN[kGNBatchRows].N;
     };
     test::RepeatedPassFloor floor(
         [db] {
@@ -85,7 +92,10 @@ void BM_LoaderReadEveryBatch(benchmark::State &state)
         pass);
     test::RunInPairs(state, test::PairedFigures()["LoaderReadEveryBatch"], pass,
                      [&] { benchmark::DoNotOptimize(floor.Run()); });
-    state.counters["statements"] = static_cast<double>(floor.Later().Count());
+    if (rowsRead != floor.Last().Rows("OmgRad"))
+        state.SkipWithError("the program and the floor read other batch rows");
+    state.counters["batch rows"] = static_cast<double>(rowsRead);
+    state.counters["scans"] = static_cast<double>(floor.Later().Count());
 }
 BENCHMARK(BM_LoaderReadEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
@@ -111,12 +121,42 @@ BENCHMARK(BM_InKalkStoringEveryBatch)
     ->Iterations(6)
     ->UseManualTime();
 
-// The run that stores every batch alone, for the peak memory of a process
-// that runs only it (the process of the pairs also holds the statements
-// its floor replays).
+// The resident memory the runs of State add over the built plan, as
+// counters: the process's resident size before the first run (the plan
+// built and loaded) and its peak over the runs (started again from there).
+class AddedMemory {
+public:
+    AddedMemory(benchmark::State &State, const char *Name) : state_(State), name_(Name)
+    {
+        base_ = test::ResidentMB();
+        test::ResetPeakResident();
+    }
+    ~AddedMemory()
+    {
+        const double peak = test::PeakResidentMB();
+        state_.counters["plan MB"] = base_;
+        state_.counters["peak MB"] = peak;
+        state_.counters["added MB"] = peak - base_;
+        std::printf("%s: the plan built and loaded %.1f MB resident, the runs' peak %.1f MB:"
+                    " they add %.1f MB\n",
+                    name_, base_, peak, peak - base_);
+    }
+    AddedMemory(const AddedMemory &) = delete;
+    AddedMemory &operator=(const AddedMemory &) = delete;
+
+private:
+    benchmark::State &state_;
+    const char *name_;
+    double base_ = 0;
+};
+
+// The run that stores every batch alone, for the memory it adds over the
+// built plan in a process that runs only it (the process of the pairs also
+// holds the statements its floor replays).
 void BM_InKalkStoringEveryBatchAlone(benchmark::State &state)
 {
     sqlite3 *db = test::LimitPlan().Conn().handle();
+    AddedMemory added(state, "gross-margin run storing every batch");
     for (auto _ : state) {
         ClearStoredResults(db);
         TGMCalc1(test::LimitCalc()).InKalk(true);
@@ -238,7 +278,9 @@ private:
 
 void BM_InKalkStoringEveryBatchFloor(benchmark::State &state)
 {
-    StoringPassAlone floor(test::LimitPlan().Conn().handle());
+    sqlite3 *db = test::LimitPlan().Conn().handle();
+    AddedMemory added(state, "its floor");
+    StoringPassAlone floor(db);
     for (auto _ : state)
         benchmark::DoNotOptimize(floor.Run());
 }
@@ -294,7 +336,7 @@ void PrintTable()
         {"BudBer", 0},
         {"SalesImport", 0},
         {"LoaderFullLoad", 1.3},
-        {"LoaderReadEveryBatch", 0},
+        {"LoaderReadEveryBatch", 1.5},
     };
     test::PrintPairedHeader();
     for (const auto &row : rows)

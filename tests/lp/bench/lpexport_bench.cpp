@@ -1,7 +1,8 @@
 // The LP export and solve of the plan at the model's limits (12000 batches
 // in 110 houses, 1501 periods, 250 products;
 // tests/economy/bench/limitplan.h), planned over 400 periods with 405 on
-// screen so that every batch is an LP batch, with labour and sales rows. Times, each beside its floor:
+// screen so that every batch is an LP batch, with labour and sales rows. Times, each beside its
+// floor:
 //
 // - LpExport: the export as "Optimering" runs it, the gross-margin run of
 //   every LP batch included, into a program folder of its own. Floor: the
@@ -24,8 +25,14 @@
 //   that) and a feasible one (the same without those lower bounds). The
 //   runs go in rounds, the order turned each round; the table prints each
 //   side's least and median time and the program's ratio to each solver,
-//   pair by pair (least and median), goal 1.0. A solver that is not
-//   installed (Debian packages coinor-clp and glpk-utils) is left out.
+//   pair by pair (least and median), goal 1.0. Glpsol runs twice: as it
+//   runs by default and without its presolver (--nopresol). Each solver's
+//   answer (an optimum and its objective, or none) is read from what it
+//   wrote and checked against the program's: a solver that answers
+//   otherwise (another status, or an objective off by more than a
+//   millionth) is printed as disagreeing, with its answer, not with a
+//   time. A solver that is not installed (Debian packages coinor-clp and
+//   glpk-utils) is left out.
 //
 // At the end a table prints each figure beside its floor, and the export's
 // target (3 s).
@@ -53,8 +60,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -240,6 +250,7 @@ bool WriteFreeMps(const SolverProblem &p, const std::string &Path)
 struct LimitModel {
     QString script, mps;
     int variables = 0, rows = 0;
+    double sign = 1; // of the free MPS file's objective to the script's
 };
 
 const LimitModel &LimitLpModel(bool Feasible)
@@ -267,6 +278,7 @@ const LimitModel &LimitLpModel(bool Feasible)
     const SolverProblem problem = BuildSolverProblem(ParseSolverScript(text.toStdString()));
     m.variables = problem.variableCount();
     m.rows = problem.rowCount();
+    m.sign = problem.sense == ObjectiveSense::Maximize ? -1.0 : 1.0;
     WriteFreeMps(problem, m.mps.toStdString());
     return m;
 }
@@ -304,6 +316,99 @@ constexpr int kSolverRounds = 5;
 // Times by model ("feasible", "infeasible") and side.
 std::map<std::string, std::map<std::string, std::vector<double>>> gSolverMs;
 
+// What a solver answered: whether the model has an optimum, none (no point
+// satisfies it) or neither told, and the optimum's objective in the
+// script's sense; Said: its own words.
+struct SolverAnswer {
+    enum Kind { Optimal, Infeasible, Other } kind = Other;
+    double objective = 0;
+    std::string said;
+};
+// The answers by model and side; a solver whose answer differs from the
+// program's is printed as such, not with a time.
+std::map<std::string, std::map<std::string, SolverAnswer>> gSolverAnswers;
+
+// The text of a file, empty when it cannot be read.
+std::string FileText(const QString &Path)
+{
+    return test::ReadFileRaw(Path.toStdString());
+}
+
+// The number after Key in Text (0 when there is none).
+double NumberAfter(const std::string &Text, const std::string &Key)
+{
+    const std::size_t at = Text.find(Key);
+    return at == std::string::npos ? 0 : std::strtod(Text.c_str() + at + Key.size(), nullptr);
+}
+
+// The first line of Text.
+std::string FirstLine(const std::string &Text)
+{
+    std::string line = Text.substr(0, Text.find_first_of("\r\n"));
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+// The program's report: its banner and "OBJECTIVE VALUE".
+SolverAnswer ProgramAnswer(const QString &Report)
+{
+    const std::string text = FileText(Report);
+    SolverAnswer a;
+    a.said = FirstLine(text);
+    if (a.said.find("OPTIMUM FOUND") != std::string::npos) {
+        a.kind = SolverAnswer::Optimal;
+        a.objective = NumberAfter(text, "OBJECTIVE VALUE");
+    } else if (a.said.find("INFEASIBLE") != std::string::npos) {
+        a.kind = SolverAnswer::Infeasible;
+    }
+    return a;
+}
+
+// Clp's solution file: "<status> - objective value <number>".
+SolverAnswer ClpAnswer(const QString &Solution, double Sign)
+{
+    const std::string text = FileText(Solution);
+    SolverAnswer a;
+    a.said = FirstLine(text);
+    const std::string status = a.said.substr(0, a.said.find(" - "));
+    if (status == "Optimal") {
+        a.kind = SolverAnswer::Optimal;
+        a.objective = Sign * NumberAfter(a.said, "objective value");
+    } else if (status.find("nfeasible") != std::string::npos) {
+        a.kind = SolverAnswer::Infeasible;
+    }
+    return a;
+}
+
+// Glpsol's printed solution: "Status: ..." and "Objective: OBJ = ...".
+SolverAnswer GlpsolAnswer(const QString &Output, double Sign)
+{
+    const std::string text = FileText(Output);
+    SolverAnswer a;
+    const std::size_t at = text.find("Status:");
+    a.said = at == std::string::npos ? std::string() : FirstLine(text.substr(at));
+    if (a.said.find("INFEASIBLE") != std::string::npos
+        || a.said.find("EMPTY") != std::string::npos) {
+        a.kind = SolverAnswer::Infeasible;
+    } else if (a.said.find("OPTIMAL") != std::string::npos) {
+        a.kind = SolverAnswer::Optimal;
+        a.objective = Sign * NumberAfter(text, "OBJ =");
+    }
+    return a;
+}
+
+// Whether Theirs is the program's answer: the same kind, and an optimum
+// within a millionth of the program's.
+bool SameAnswer(const SolverAnswer &Program, const SolverAnswer &Theirs)
+{
+    if (Program.kind != Theirs.kind || Program.kind == SolverAnswer::Other)
+        return false;
+    return Program.kind != SolverAnswer::Optimal
+           || std::abs(Program.objective - Theirs.objective)
+                  <= 1e-6 * std::max(1.0, std::abs(Program.objective));
+}
+
 void WholeSolvers(benchmark::State &state, bool Feasible)
 {
     const LimitModel &m = LimitLpModel(Feasible);
@@ -312,19 +417,35 @@ void WholeSolvers(benchmark::State &state, bool Feasible)
         const char *name;
         QString program;
         QStringList arguments;
+        // The side's answer, read from what its last run wrote.
+        std::function<SolverAnswer()> answer;
     };
     std::vector<Side> sides{{"brumeo-lpsolver",
                              LpFolder() + QStringLiteral("/brumeo-lpsolver"),
-                             {m.script, report}}};
+                             {m.script, report},
+                             [report] { return ProgramAnswer(report); }}};
+    const QString clpOut = LpFolder() + QStringLiteral("/clp.out");
     if (const QString clp = QStandardPaths::findExecutable(QStringLiteral("clp")); !clp.isEmpty())
-        sides.push_back({"clp", clp,
-                         {m.mps, QStringLiteral("-solve"), QStringLiteral("-solution"),
-                          LpFolder() + QStringLiteral("/clp.out"), QStringLiteral("-quit")}});
+        sides.push_back({"clp",
+                         clp,
+                         {m.mps, QStringLiteral("-solve"), QStringLiteral("-solution"), clpOut,
+                          QStringLiteral("-quit")},
+                         [clpOut, &m] { return ClpAnswer(clpOut, m.sign); }});
     if (const QString glpsol = QStandardPaths::findExecutable(QStringLiteral("glpsol"));
-        !glpsol.isEmpty())
-        sides.push_back({"glpsol", glpsol,
-                         {QStringLiteral("--freemps"), m.mps, QStringLiteral("-o"),
-                          LpFolder() + QStringLiteral("/glpsol.out")}});
+        !glpsol.isEmpty()) {
+        // Its default run, and the run without its presolver.
+        const QString out = LpFolder() + QStringLiteral("/glpsol.out");
+        sides.push_back({"glpsol",
+                         glpsol,
+                         {QStringLiteral("--freemps"), m.mps, QStringLiteral("-o"), out},
+                         [out, &m] { return GlpsolAnswer(out, m.sign); }});
+        const QString plain = LpFolder() + QStringLiteral("/glpsol-nopresol.out");
+        sides.push_back({"glpsol --nopresol",
+                         glpsol,
+                         {QStringLiteral("--freemps"), m.mps, QStringLiteral("--nopresol"),
+                          QStringLiteral("-o"), plain},
+                         [plain, &m] { return GlpsolAnswer(plain, m.sign); }});
+    }
     auto &times = gSolverMs[Feasible ? "feasible" : "infeasible"];
     std::size_t round = 0;
     for (auto _ : state) {
@@ -337,6 +458,8 @@ void WholeSolvers(benchmark::State &state, bool Feasible)
         }
         ++round;
     }
+    for (const Side &side : sides)
+        gSolverAnswers[Feasible ? "feasible" : "infeasible"][side.name] = side.answer();
 }
 
 void BM_SolverProcessFeasible(benchmark::State &state)
@@ -364,9 +487,21 @@ void PrintSolverTable()
         const LimitModel &m = LimitLpModel(model == "feasible");
         std::printf("%s: %d variables x %d rows\n", model.c_str(), m.variables, m.rows);
         const test::MinMedian own = test::MinAndMedian(program->second);
+        auto &answers = gSolverAnswers[model];
+        const SolverAnswer &ours = answers[program->first];
+        std::printf("%-11s %-16s answers \"%s\", objective %.2f\n", model.c_str(),
+                    program->first.c_str(), ours.said.c_str(), ours.objective);
         for (const auto &[name, ms] : times) {
             if (name == program->first)
                 continue;
+            if (const SolverAnswer &theirs = answers[name]; !SameAnswer(ours, theirs)) {
+                std::printf("%-11s %-16s DISAGREES: answers \"%s\"%s\n", model.c_str(),
+                            name.c_str(), theirs.said.c_str(),
+                            theirs.kind == SolverAnswer::Optimal
+                                ? (", objective " + std::to_string(theirs.objective)).c_str()
+                                : "");
+                continue;
+            }
             const test::MinMedian theirs = test::MinAndMedian(ms);
             const test::MinMedian ratio = test::PairRatios(program->second, ms);
             std::printf("%-11s %-16s %8.1f/%-8.1f %8.1f/%-8.1f %5.2f/%-6.2f %5.1f\n",

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -328,6 +331,88 @@ TEST_F(ConnectionTest, TableStampsMoveWhenWrittenRowsArePutBack)
         // Rows put back are not told table by table.
         EXPECT_EQ(TablesWriteStamp(conn, {u"HusGrupp"}) != groups, c.moves);
     }
+}
+
+// Inside a transaction a stamp asks the database's versions once: after
+// that only a statement of the connection that may change the schema, or a
+// rollback, makes the next stamp ask again. What the stamps tell stays
+// right: a commit of another connection before the transaction read, a
+// change of the schema and one put back again are all seen.
+TEST_F(ConnectionTest, StampsInsideATransactionAskTheVersionsOnce)
+{
+    addHouse(1, QStringLiteral("A"));
+    int asked = 0;
+    sqlite3_trace_v2(
+        conn.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *count, void *stmt, void *) {
+            if (std::strncmp(sqlite3_sql(static_cast<sqlite3_stmt *>(stmt)), "PRAGMA", 6) == 0)
+                ++*static_cast<int *>(count);
+            return 0;
+        },
+        &asked);
+    const auto stamp = [&] { return TablesWriteStamp(conn, {u"Hus"}); };
+    Connection other;
+    other.open(conn.fileName());
+    const WriteStamp before = stamp();
+    Transaction tx(conn);
+    other.execute(QStringLiteral("INSERT INTO HusGrupp(ID) VALUES ('K')"));
+    asked = 0;
+    const WriteStamp first = stamp();
+    EXPECT_NE(first, before) << "the other connection's commit";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(stamp(), first);
+    EXPECT_EQ(asked, 2);
+
+    const struct {
+        const char *what;
+        std::function<void()> run;
+        bool asksAgain, moves;
+    } cases[] = {
+        {"rows written", [&] { conn.execute(QStringLiteral("UPDATE Hus SET YtaN=2")); }, false,
+         true},
+        {"a savepoint committed", [&] { Transaction(conn).commit(); }, false, false},
+        {"a change of the schema", [&] { conn.execute(QStringLiteral("CREATE TABLE X(a)")); }, true,
+         true},
+        {"a change of the schema put back",
+         [&] {
+             Transaction inner(conn);
+             conn.execute(QStringLiteral("CREATE TABLE Y(a)"));
+             EXPECT_NE(TablesWriteStamp(conn, {u"Hus"}).Schema, first.Schema);
+         },
+         true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const WriteStamp was = stamp();
+        c.run();
+        asked = 0;
+        EXPECT_EQ(stamp() != was, c.moves);
+        EXPECT_EQ(asked, c.asksAgain ? 2 : 0);
+    }
+    tx.commit();
+    sqlite3_trace_v2(conn.handle(), 0, nullptr, nullptr);
+}
+
+// A read pass reads inside one transaction of its own, which keeps what was
+// written in it however the pass ends; inside a caller's transaction it
+// begins none, and what is written belongs to the caller's.
+TEST_F(ConnectionTest, AReadPassKeepsWhatIsWrittenInItOrLeavesItToTheCaller)
+{
+    try {
+        ReadPass pass(conn);
+        EXPECT_EQ(conn.transactionDepth(), 1);
+        addHouse(1, QStringLiteral("A"));
+        throw std::runtime_error("a run stopped");
+    } catch (const std::runtime_error &) {}
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    EXPECT_EQ(count(QStringLiteral("Hus")), 1);
+    {
+        Transaction caller(conn);
+        ReadPass pass(conn);
+        EXPECT_EQ(conn.transactionDepth(), 1);
+        addHouse(2, QStringLiteral("B"));
+    }
+    EXPECT_EQ(count(QStringLiteral("Hus")), 1);
 }
 
 TEST(ColumnTypeTest, ClassicTypesMapToSqliteDeclarations)

@@ -524,6 +524,18 @@ TEST_F(DatasetTest, LocateOnTwoFieldsAndLookup)
     EXPECT_FALSE(houses.Locate(QStringLiteral("ID"), QStringLiteral("N")));
     EXPECT_TRUE(houses.Locate(QStringLiteral("ID"), QStringLiteral("C")));
     EXPECT_EQ(houses.RecNo(), 3);
+
+    // An edit posted in place: the searches by the fields it changed see
+    // the new key, the others find what they found.
+    ASSERT_TRUE(houses.Locate(QStringLiteral("Nr"), 2));
+    houses.Edit();
+    houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("X"));
+    houses.Post();
+    EXPECT_FALSE(houses.Locate(QStringLiteral("ID"), QStringLiteral("B")));
+    EXPECT_TRUE(houses.Locate(QStringLiteral("ID"), QStringLiteral("X")));
+    EXPECT_EQ(houses.RecNo(), 2);
+    EXPECT_TRUE(houses.Locate(QStringLiteral("Nr"), 3));
+    EXPECT_EQ(houses.RecNo(), 3);
 }
 
 TEST_F(DatasetTest, CalculatedAndLookupFields)

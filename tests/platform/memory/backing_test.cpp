@@ -1,11 +1,13 @@
 #include "platform/memory/fillahead.h"
-#include "platform/memory/heapahead.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace brumeo {
@@ -22,8 +24,7 @@ std::uint64_t Pattern(std::size_t i, std::uint64_t seed)
 }
 
 // Backing memory ahead never changes what it holds: a table filled again
-// over an earlier filling, memory beside a backed range, and heap blocks in
-// use while the heap is backed ahead keep their contents.
+// over an earlier filling keeps what the new filling did not reach.
 TEST(MemoryBacking, KeepsWhatTheMemoryHolds)
 {
     // The table filled a first time, then half of it again through a new
@@ -38,27 +39,44 @@ TEST(MemoryBacking, KeepsWhatTheMemoryHolds)
     }
     for (std::size_t i = 0; i < kTableWords; ++i)
         ASSERT_EQ(gTable[i], Pattern(i, i < kTableWords / 2 ? 1 : 0)) << i;
+}
 
-    // Heap blocks of every size, in use while the heap is backed by huge
-    // pages around them and ahead of them.
-    std::vector<std::unique_ptr<std::uint64_t[]>> blocks;
-    const std::size_t sizes[] = {3, 100, 5000, 70000, 300000};
-    for (int round = 0; round < 20; ++round)
-        for (const std::size_t words : sizes) {
-            blocks.emplace_back(new std::uint64_t[words]);
-            for (std::size_t i = 0; i < words; ++i)
-                blocks.back()[i] = Pattern(i, words);
+// Without huge pages (disabled for the process, as on a system that has
+// none) the table is backed only a short stretch ahead: a table of 8 MB
+// filled to its first 1 MB holds the pages of that megabyte and at most
+// sixteen more. The process is a child of its own, so that the setting
+// leaves the tests alone.
+TEST(MemoryBacking, WithoutHugePagesLittleMoreThanThePagesFilledIsTouched)
+{
+    constexpr std::size_t kBytes = std::size_t(8) << 20, kFilled = std::size_t(1) << 20;
+    constexpr std::size_t kPage = 4096;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0)
+            _exit(2);
+        void *mapped =
+            mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            _exit(2);
+        auto *table = static_cast<unsigned char *>(mapped);
+        FillAhead ahead(table, table + kBytes);
+        for (std::size_t i = 0; i < kFilled; i += 64) {
+            ahead.Reach(table + i + 64);
+            table[i] = 1;
         }
-    BackHeapAhead(std::size_t(6) << 20);
-    BackByHugePages(blocks[7].get(), blocks[7].get() + sizes[7 % 5]);
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const std::size_t words = sizes[b % 5];
-        for (std::size_t i = 0; i < words; ++i)
-            ASSERT_EQ(blocks[b][i], Pattern(i, words)) << b << " " << i;
+        std::vector<unsigned char> resident(kBytes / kPage);
+        if (mincore(mapped, kBytes, resident.data()) != 0)
+            _exit(2);
+        std::size_t pages = 0;
+        for (const unsigned char r : resident)
+            pages += r & 1;
+        _exit(pages >= kFilled / kPage && pages <= kFilled / kPage + 16 ? 0 : 1);
     }
-    // The backed heap is handed out again, writable.
-    std::unique_ptr<char[]> more(new char[std::size_t(4) << 20]());
-    EXPECT_EQ(more[(std::size_t(4) << 20) - 1], 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: pages past the filling were touched";
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -44,30 +47,26 @@ TEST(DocumentMemory, ServesEveryRequestAlignedAndApart)
     EXPECT_EQ(numbers[99999], 99999);
 }
 
-// The next document takes the blocks of one gone, as they are, up to 64 MB
-// of them; the rest go back to the system.
-TEST(DocumentMemory, TheNextDocumentTakesUpTo64MBOfTheBlocksOfOneGone)
+// The blocks go back to the system with the document: none of them stays
+// with the process for the next document.
+TEST(DocumentMemory, GivesItsBlocksBackWithTheDocument)
 {
     // Each request takes a block of its own (two do not fit one block).
     constexpr std::size_t kRequest = std::size_t(3) << 19;
-    constexpr int kBlocks = 40;
+    std::vector<void *> blocks;
     {
         DocumentMemory memory;
-        for (int i = 0; i < kBlocks; ++i)
-            std::memset(memory.allocate(kRequest, 8), 0xCD, kRequest);
+        for (int i = 0; i < 40; ++i) {
+            blocks.push_back(memory.allocate(kRequest, 8));
+            std::memset(blocks.back(), 0xCD, kRequest);
+        }
     }
-    // A block taken again holds what the document gone wrote; one the
-    // system gives anew is cleared.
-    DocumentMemory next;
-    int taken = 0;
-    for (int i = 0; i < kBlocks; ++i) {
-        auto *p = static_cast<unsigned char *>(next.allocate(kRequest, 8));
-        taken += p[0] == 0xCD && p[kRequest - 1] == 0xCD;
-        std::memset(p, i, kRequest);
-        EXPECT_EQ(p[kRequest - 1], i);
+    unsigned char resident = 0;
+    for (void *block : blocks) {
+        errno = 0;
+        EXPECT_EQ(mincore(block, 4096, &resident), -1);
+        EXPECT_EQ(errno, ENOMEM) << "the block is no longer mapped";
     }
-    EXPECT_EQ(taken, 32);
-    EXPECT_EQ(next.Reserved(), std::size_t(kBlocks) * (std::size_t(2) << 20));
 }
 
 #ifdef BRUMEO_LEAK_CHECKER

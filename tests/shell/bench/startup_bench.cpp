@@ -18,16 +18,21 @@
 // when none is set, and the table says which it was.
 //
 //   bench_shell [--runs N]
+//
+// With --windows it times every window the main menu opens on the plan at
+// the model's limits instead (windows_bench.cpp):
+//
+//   bench_shell --windows [--runs N]
 #include "platform/ui/application.h"
 #include "shell/mainform.h"
 #include "shell/startup.h"
 #include "tests/shell/bench/firstpaint.h"
+#include "tests/shell/bench/programfolder.h"
+#include "tests/shell/bench/windowsbench.h"
 #include "tests/support/benchfloor.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -41,21 +46,6 @@ namespace {
 using brumeo::test::FirstPaint;
 using brumeo::test::kLaunchVariable;
 using brumeo::test::MonotonicNs;
-
-// Every file of From copied into To, folders with their contents; false
-// when one could not be copied.
-bool CopyFolder(const QString &From, const QString &To)
-{
-    bool ok = true;
-    QDirIterator it(From, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = To + u'/' + QDir(From).relativeFilePath(path);
-        ok = (it.fileInfo().isDir() ? QDir().mkpath(target) : QFile::copy(path, target)) && ok;
-    }
-    return ok;
-}
 
 int RunProgram(int argc, char **argv)
 {
@@ -104,11 +94,12 @@ int main(int argc, char **argv)
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == u"--program")
         return RunProgram(argc, argv);
+    if (mode.startsWith(u"--windows"))
+        return brumeo::test::RunWindowsBenchmark(argc, argv);
 
     QCoreApplication parent(argc, argv);
     QTemporaryDir folder;
-    const QString app = QString::fromUtf8(BRUMEO_APP_DIR);
-    if (!folder.isValid() || (QDir(app).exists() && !CopyFolder(app, folder.path()))) {
+    if (!folder.isValid() || !brumeo::test::CopyProgramFolder(folder.path())) {
         std::fprintf(stderr, "the program folder could not be copied to a temporary folder\n");
         return 1;
     }
