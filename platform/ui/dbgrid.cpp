@@ -86,6 +86,16 @@ bool isModifierKey(int key)
     }
 }
 
+// The focus went from the control's window to a modal box or a popup, which
+// give it back when they close.
+bool takesFocusForAWhile(const QWidget &control, const QWidget *now)
+{
+    if (!now || now->window() == control.window())
+        return false;
+    const QWidget *other = now->window();
+    return other->isModal() || other->windowType() == Qt::Popup;
+}
+
 } // namespace
 
 // --- Model: the dataset's rows as a table -------------------------------------
@@ -571,6 +581,15 @@ public:
         return accepted;
     }
 
+    // Ends a selecting drag whose button's release went elsewhere.
+    void EndDrag()
+    {
+        if (state() != DragSelectingState)
+            return;
+        stopAutoScroll();
+        setState(NoState);
+    }
+
     // Puts an open editor's text into the record and closes the editor, as
     // the grid does with its own editors before it moves to another cell.
     void CloseEditor(const QModelIndex &index)
@@ -636,7 +655,7 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), model_(std::make_unique<Mo
             updateLockedView();
     });
     connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *old, QWidget *now) { focusChanged(old, now); });
+            [this](QWidget *, QWidget *now) { focusChanged(now); });
 }
 
 DbGrid::~DbGrid()
@@ -1265,6 +1284,23 @@ void DbGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
     QTableView::closeEditor(editor, hint);
 }
 
+bool DbGrid::event(QEvent *event)
+{
+    // A box opened while the mouse button is down takes the button's
+    // release: a drag selecting rows would go on as if the button were held
+    // (its scrolling at the edge moving the current row on and on after the
+    // box is answered). The drag ends where the box opened.
+    if (event->type() == QEvent::WindowBlocked) {
+        if (state() == DragSelectingState) {
+            stopAutoScroll();
+            setState(NoState);
+        }
+        if (lockedView_)
+            lockedView_->EndDrag();
+    }
+    return QTableView::event(event);
+}
+
 void DbGrid::mousePressEvent(QMouseEvent *event)
 {
     // The click took the focus from an editor holding a value the field
@@ -1342,19 +1378,32 @@ void DbGrid::enterTypingCell()
     }
 }
 
-void DbGrid::focusChanged(QWidget *old, QWidget *now)
+void DbGrid::focusChanged(QWidget *now)
 {
     if (TakenDown(this))
         return;
-    const bool wasInside = old && (old == this || isAncestorOf(old));
-    const bool isInside = now && (now == this || isAncestorOf(now));
-    if (!wasInside && isInside) {
+    if (now && (now == this || isAncestorOf(now))) {
+        const bool entering = focus_ == FocusPlace::Outside;
+        focus_ = FocusPlace::Inside;
+        if (!entering)
+            return;
         if (OnEnter)
             RunReported([&] { OnEnter(*this); });
         enterTypingCell();
-    }
-    if (!wasInside || isInside)
         return;
+    }
+    if (focus_ == FocusPlace::Outside)
+        return;
+    // A box the grid's own handlers ask (inserting a row may ask first) or
+    // a drop-down takes the focus and gives it back, by way of no widget
+    // while the window below becomes active again. Seen as leaving and
+    // entering the grid, it would have the enter handler ask its question
+    // again for ever.
+    if (takesFocusForAWhile(*this, now) || (!now && focus_ == FocusPlace::Away)) {
+        focus_ = FocusPlace::Away;
+        return;
+    }
+    focus_ = FocusPlace::Outside;
     Dataset *ds = DataSet();
     if (CancelOnExit && ds && ds->Active() && ds->State() == DatasetState::Insert
         && !ds->Modified())

@@ -109,6 +109,10 @@ public:
     // A click in a cell, after the grid moved there.
     std::function<void(DbGrid &, int column)> OnCellClick;
     std::function<void(DbGrid &)> OnEditButtonClick;
+    // The focus coming into the grid from another control, and leaving it
+    // for another one. A modal box or a popup (a question a handler asks, a
+    // drop-down list) takes the focus only for a while: going there and
+    // back neither leaves nor enters the grid.
     std::function<void(DbGrid &)> OnEnter;
     std::function<void(DbGrid &)> OnExit;
     // Sees every key first; return true when it handled the key.
@@ -116,6 +120,7 @@ public:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -169,7 +174,7 @@ private:
     // Shows why the column's field cannot take the text (once, however
     // many events ask while the message shows); false when it can.
     bool complainAbout(int column, const QString &text);
-    void focusChanged(QWidget *old, QWidget *now);
+    void focusChanged(QWidget *now);
     void enterTypingCell();
     bool canModify() const;
     void deleteRecord();
@@ -190,6 +195,10 @@ private:
     bool complaining_ = false;
     bool clicking_ = false;
     bool clickEditPending_ = false;
+    // Where the focus is: in the grid, elsewhere, or away in a box or a
+    // popup it went to from the grid (the grid still counts as entered).
+    enum class FocusPlace { Outside, Inside, Away };
+    FocusPlace focus_ = FocusPlace::Outside;
 };
 
 } // namespace brumeo

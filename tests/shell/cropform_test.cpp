@@ -14,6 +14,7 @@
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/waitcursor.h"
 #include "tests/shell/endtoendfixture.h"
+#include "tests/support/boxesonscreen.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/modalscript.h"
 
@@ -908,6 +909,33 @@ TEST_F(CropFormTest, TypingAfterAClickIntoTheNextRowLandsInThatRow)
         EXPECT_TRUE(KultForm->close()) << k.grid;
         EXPECT_EQ(ColumnTexts(MastData->ADOConn, QString::fromLatin1(k.stored)), k.expected)
             << k.grid;
+    }
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+// Entering the work rows of a crop that has batches but no rows yet asks
+// before the first row is made. The question's box takes the focus from
+// the window and gives it back: it is asked once, whatever the answer.
+TEST_F(CropFormTest, TheFirstWorkRowOfACropWithBatchesIsAskedForOnce)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    AddCropWithBatch();
+    MastData->ADOConn.execute(QStringLiteral("DELETE FROM ArbRad"));
+    ShowCropForm(&TKultForm::TabSheet1);
+    const QString question =
+        QStringLiteral("Omgångar finns för denna kultur. Ska likväl ny rad göras?");
+    // ModalResult::None: the box closed with Escape.
+    for (const ModalResult answer :
+         {ModalResult::No, ModalResult::Cancel, ModalResult::None, ModalResult::Yes}) {
+        SCOPED_TRACE(answer == ModalResult::None ? std::string("Escape")
+                                                 : ButtonText(answer).toStdString());
+        KultForm->DBEdit3->setFocus();
+        test::BoxesOnScreen boxes(answer);
+        KultForm->DBGrid2->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.Asked().join(QStringLiteral(" | ")).toStdString(), question.toStdString());
+        EXPECT_TRUE(HasFocus(KultForm->DBGrid2)) << FocusName();
+        EXPECT_EQ(M().TbArbRad.RecordCount(), answer == ModalResult::Yes ? 1 : 0);
     }
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }

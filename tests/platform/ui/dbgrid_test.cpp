@@ -4,12 +4,15 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "tests/platform/ui/dbfixture.h"
+#include "tests/support/boxesonscreen.h"
 #include "tests/support/gridclicks.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolButton>
 #include <functional>
@@ -662,6 +665,112 @@ TEST_F(GridFixture, LeavingTheGridCancelsAnEmptyNewRecordOnly)
     EXPECT_EQ(ds.State(), DatasetState::Insert) << "an entered record is kept";
     EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), 9);
     EXPECT_EQ(exits, 2);
+}
+
+// A question asked while entering the grid or adding a row to it shows a
+// box, which takes the focus from the window and gives it back when it is
+// answered: that neither leaves nor enters the grid, so the question is
+// asked once, whatever the answer, and nothing of the grid's leaving (a
+// handler storing and reloading the rows) runs while the question waits.
+TEST_F(GridFixture, AQuestionFromTheGridIsAskedOnceWhateverTheAnswer)
+{
+    QLineEdit outside;
+    layout->addWidget(&outside);
+    outside.show();
+    bool appendOnEnter = false;
+    int enters = 0, exits = 0;
+    grid->OnEnter = [&](DbGrid &) {
+        ++enters;
+        if (appendOnEnter)
+            ds.Append();
+    };
+    grid->OnExit = [&](DbGrid &) { ++exits; };
+    ds.BeforeInsert = [](Dataset &) {
+        if (MessageDlg("Ny rad?", MsgDlgType::Confirmation,
+                       {ModalResult::Yes, ModalResult::No, ModalResult::Cancel})
+            != ModalResult::Yes)
+            throw SilentAbort{};
+    };
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"entering the grid",
+         [&] {
+             appendOnEnter = true;
+             grid->setFocus();
+             appendOnEnter = false;
+         }},
+        {"Down on the last row",
+         [&] {
+             grid->setFocus();
+             GoToCell(2, 1);
+             QTest::keyClick(grid, Qt::Key_Down);
+         }},
+    };
+    // ModalResult::None: the box closed with Escape.
+    for (const ModalResult answer :
+         {ModalResult::Yes, ModalResult::No, ModalResult::Cancel, ModalResult::None}) {
+        for (const auto &[way, ask] : ways) {
+            SCOPED_TRACE(
+                std::string(way) + ", answered "
+                + (answer == ModalResult::None ? "Escape" : ButtonText(answer).toStdString()));
+            outside.setFocus();
+            enters = exits = 0;
+            test::BoxesOnScreen boxes(answer);
+            ask();
+            QApplication::processEvents();
+            EXPECT_EQ(boxes.Asked(), QStringList{"Ny rad?"});
+            EXPECT_EQ(enters, 1);
+            EXPECT_EQ(exits, 0);
+            EXPECT_TRUE(grid->hasFocus());
+            EXPECT_EQ(ds.State(),
+                      answer == ModalResult::Yes ? DatasetState::Insert : DatasetState::Browse);
+            EXPECT_EQ(grid->currentIndex().row(), answer == ModalResult::Yes ? 3 : 2);
+            ds.Cancel();
+        }
+    }
+}
+
+// A box opened by a row the mouse drags the cursor to takes the button's
+// release: the drag ends there, rather than scrolling on from row to row as
+// if the button were still held (a box at every row) once it is answered.
+TEST_F(GridFixture, ABoxOpenedDuringADragEndsTheDrag)
+{
+    for (int i = 4; i <= 40; ++i)
+        conn.execute("INSERT INTO T (Namn, Antal) VALUES (?, ?)", {QString("R%1").arg(i), i});
+    ds.Requery();
+    window.resize(300, 200);
+    QApplication::processEvents();
+    // The rows the view scrolls to by itself ask.
+    int askBelow = ds.RecordCount();
+    ds.AfterScroll = [&](Dataset &d) {
+        if (d.RecNo() - 1 > askBelow)
+            MessageDlg("Raden kan inte visas.", MsgDlgType::Warning, {ModalResult::Ok});
+    };
+    test::BoxesOnScreen boxes(ModalResult::Ok);
+    QWidget *cells = grid->viewport();
+    const auto mouse = [cells](QEvent::Type type, Qt::MouseButton button, QPoint at) {
+        QCursor::setPos(cells->mapToGlobal(at));
+        QMouseEvent event(type, at, cells->mapToGlobal(at), button, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cells, &event);
+    };
+    // The button pressed on the first row and held near the grid's bottom
+    // edge, on a row in full sight: the view scrolls on by itself.
+    const int rowHeight = grid->rowHeight(0);
+    grid->setAutoScrollMargin(3 * rowHeight);
+    const QPoint nearTheEdge(grid->columnViewportPosition(1) + 5, cells->height() - 2 * rowHeight);
+    const int row = grid->rowAt(nearTheEdge.y());
+    ASSERT_GT(row, 0);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, {nearTheEdge.x(), 3});
+    mouse(QEvent::MouseMove, Qt::NoButton, nearTheEdge);
+    mouse(QEvent::MouseMove, Qt::NoButton, nearTheEdge);
+    ASSERT_EQ(grid->currentIndex().row(), row);
+    askBelow = row;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Asked().isEmpty(); }, 5000));
+    const int rowOfTheBox = grid->currentIndex().row();
+    // Time for a drag left running to move on.
+    QTest::qWait(300);
+    EXPECT_EQ(boxes.Asked().size(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), rowOfTheBox);
+    EXPECT_EQ(ds.RecNo(), rowOfTheBox + 1);
 }
 
 } // namespace
