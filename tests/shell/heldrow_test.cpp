@@ -101,6 +101,61 @@ TEST_F(HeldRowTest, ARefusedPostKeepsTheUserInTheWindowWithTheRowPending)
     EXPECT_EQ(Houses(), QStringLiteral("1C 2A 3B"));
 }
 
+// Each box also shows as a modal window that takes the activation, as on
+// screen, before the recorder answers it.
+class BoxesTakeTheActivation {
+public:
+    BoxesTakeTheActivation()
+        : previous_(SetMessageHandler([this](const MessageRequest &request) {
+              QDialog box;
+              box.setModal(true);
+              box.show();
+              box.activateWindow();
+              EXPECT_TRUE(QTest::qWaitForWindowActive(&box, 2000));
+              box.hide();
+              return previous_(request);
+          }))
+    {}
+    ~BoxesTakeTheActivation() { SetMessageHandler(std::move(previous_)); }
+
+private:
+    MessageHandler previous_;
+};
+
+TEST_F(HeldRowTest, TheRefusalsBoxHandingTheFocusBackAsksNothingMore)
+{
+    Type(Ytor->EditNamn, QStringLiteral("Hus C")); // no house ID: the post is refused
+    BoxesTakeTheActivation boxes;
+    const auto leaveAndWait = [&](int boxesShown) {
+        MainForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return messages_->Count() == boxesShown && QApplication::activeWindow() == Ytor;
+            },
+            2000))
+            << Boxes();
+    };
+    leaveAndWait(1);
+
+    // A window manager gives the focus to the parent of the closed box: the
+    // same refusal must not come back, the user goes back to the row.
+    QEvent handedBack(QEvent::WindowActivate);
+    QApplication::sendEvent(MainForm, &handedBack);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Ytor; }, 2000));
+    EXPECT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(Hus().State(), DatasetState::Insert);
+    EXPECT_TRUE(Hus().HoldingChanges());
+
+    // Leaving again is a new step: asked once more. Cancelling the row is
+    // the way out; nothing is asked after it.
+    leaveAndWait(2);
+    Ytor->DBNavigator1->Button(NavigateBtn::Cancel)->click();
+    Activate(MainForm);
+    EXPECT_FALSE(Hus().HoldingChanges());
+    EXPECT_EQ(Houses(), QStringLiteral("1A 2B"));
+    EXPECT_EQ(messages_->Count(), 2) << Boxes();
+}
+
 TEST_F(HeldRowTest, TheWindowsOwnDialogsLeaveTheRowPending)
 {
     Type(Ytor->EditID, QStringLiteral("C"));
