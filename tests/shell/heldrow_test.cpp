@@ -7,6 +7,7 @@
 #include "shell/productpicker.h"
 #include "shell/rateform.h"
 #include "tests/shell/endtoendfixture.h"
+#include "tests/support/boxestakeactivation.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/modalscript.h"
 
@@ -49,8 +50,8 @@ protected:
     // The stored houses as "Nr ID", in number order.
     static QString Houses()
     {
-        Statement s = MastData->ADOConn.prepare(
-            QStringLiteral("SELECT Nr || ID FROM Hus ORDER BY Nr"));
+        Statement s =
+            MastData->ADOConn.prepare(QStringLiteral("SELECT Nr || ID FROM Hus ORDER BY Nr"));
         QStringList houses;
         while (s.step())
             houses << s.columnText(0);
@@ -101,31 +102,10 @@ TEST_F(HeldRowTest, ARefusedPostKeepsTheUserInTheWindowWithTheRowPending)
     EXPECT_EQ(Houses(), QStringLiteral("1C 2A 3B"));
 }
 
-// Each box also shows as a modal window that takes the activation, as on
-// screen, before the recorder answers it.
-class BoxesTakeTheActivation {
-public:
-    BoxesTakeTheActivation()
-        : previous_(SetMessageHandler([this](const MessageRequest &request) {
-              QDialog box;
-              box.setModal(true);
-              box.show();
-              box.activateWindow();
-              EXPECT_TRUE(QTest::qWaitForWindowActive(&box, 2000));
-              box.hide();
-              return previous_(request);
-          }))
-    {}
-    ~BoxesTakeTheActivation() { SetMessageHandler(std::move(previous_)); }
-
-private:
-    MessageHandler previous_;
-};
-
 TEST_F(HeldRowTest, TheRefusalsBoxHandingTheFocusBackAsksNothingMore)
 {
     Type(Ytor->EditNamn, QStringLiteral("Hus C")); // no house ID: the post is refused
-    BoxesTakeTheActivation boxes;
+    BoxesTakeActivation boxes;
     const auto leaveAndWait = [&](int boxesShown) {
         MainForm->activateWindow();
         ASSERT_TRUE(QTest::qWaitFor(
@@ -139,8 +119,7 @@ TEST_F(HeldRowTest, TheRefusalsBoxHandingTheFocusBackAsksNothingMore)
 
     // A window manager gives the focus to the parent of the closed box: the
     // same refusal must not come back, the user goes back to the row.
-    QEvent handedBack(QEvent::WindowActivate);
-    QApplication::sendEvent(MainForm, &handedBack);
+    HandActivationBack(*MainForm);
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Ytor; }, 2000));
     EXPECT_EQ(messages_->Count(), 1) << Boxes();
     EXPECT_EQ(Hus().State(), DatasetState::Insert);
