@@ -183,7 +183,13 @@ bool Form::event(QEvent *event)
         leftForModal_ = QApplication::activeModalWidget() != nullptr;
     if (event->type() == QEvent::WindowActivate) {
         backFromModal_ = std::exchange(leftForModal_, false);
-        RunReported([this] { FormActivate(); });
+        // The box that showed the handler's error gives the window back when
+        // it closes (a window manager activates the box's parent): running
+        // the handler again would bring the same box back at each OK.
+        if (backFromModal_ && activateErrorShown_)
+            activateErrorShown_ = false;
+        else
+            activateErrorShown_ = !RunReported([this] { FormActivate(); }) && leftForModal_;
         backFromModal_ = false;
     }
     return handled;

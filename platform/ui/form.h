@@ -49,6 +49,8 @@ public:
 protected:
     virtual void FormShow() {}
     virtual void FormHide() {}
+    // Not run again when the box that showed its error gives the window
+    // back.
     virtual void FormActivate() {}
     // Return false to keep the form open.
     virtual bool FormCloseQuery() { return true; }
@@ -81,6 +83,7 @@ private:
     bool keyPreview_ = false;
     bool leftForModal_ = false;
     bool backFromModal_ = false;
+    bool activateErrorShown_ = false;
 };
 
 // The one source of the window-list announcements: every form that is in

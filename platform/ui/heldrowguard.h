@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <vector>
+
 class QWidget;
 
 namespace brumeo {
@@ -14,7 +16,10 @@ namespace brumeo {
 // in to another window of the program, the row is settled first, as
 // CheckBrowseMode settles it: a changed row is posted, an untouched one
 // cancelled. When the post is refused (a rule's message, an error shown),
-// the user is brought back to that window with the row still pending.
+// the user is brought back to that window with the row still pending. A
+// window that only gets the activation back when the refusal's box closes
+// (a window manager gives it to the box's parent) asks nothing: the user is
+// brought back again, so one leave asks once.
 //
 // The holding window is the program window that was active when the row
 // began. The dialogs it opens itself (modal boxes, code pickers, windows
@@ -30,12 +35,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Activated(QWidget &window);
+    void Activated(QWidget &window, bool backFromBox);
+    // Posts or cancels the held rows for a move to window.
+    void SettleFor(QWidget &window);
+    void NewHome(QWidget &window);
+    void BringHome();
     bool BelongsToHome(const QWidget &window) const;
 
     // The program window the user works in: the last one activated that is
     // not a dialog of the one before.
     QPointer<QWidget> home_;
+    // The windows that lost the activation to a box shown while the held
+    // rows were settled and have not had it back yet.
+    std::vector<QPointer<QWidget>> leftForBox_;
     bool settling_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "shell/productpicker.h"
 #include "shell/rateform.h"
 #include "tests/shell/endtoendfixture.h"
+#include "tests/support/boxestakeactivation.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/modalscript.h"
 
@@ -49,8 +50,8 @@ protected:
     // The stored houses as "Nr ID", in number order.
     static QString Houses()
     {
-        Statement s = MastData->ADOConn.prepare(
-            QStringLiteral("SELECT Nr || ID FROM Hus ORDER BY Nr"));
+        Statement s =
+            MastData->ADOConn.prepare(QStringLiteral("SELECT Nr || ID FROM Hus ORDER BY Nr"));
         QStringList houses;
         while (s.step())
             houses << s.columnText(0);
@@ -99,6 +100,39 @@ TEST_F(HeldRowTest, ARefusedPostKeepsTheUserInTheWindowWithTheRowPending)
     Activate(MainForm);
     EXPECT_FALSE(Hus().HoldingChanges());
     EXPECT_EQ(Houses(), QStringLiteral("1C 2A 3B"));
+}
+
+TEST_F(HeldRowTest, TheRefusalsBoxHandingTheFocusBackAsksNothingMore)
+{
+    Type(Ytor->EditNamn, QStringLiteral("Hus C")); // no house ID: the post is refused
+    BoxesTakeActivation boxes;
+    const auto leaveAndWait = [&](int boxesShown) {
+        MainForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return messages_->Count() == boxesShown && QApplication::activeWindow() == Ytor;
+            },
+            2000))
+            << Boxes();
+    };
+    leaveAndWait(1);
+
+    // A window manager gives the focus to the parent of the closed box: the
+    // same refusal must not come back, the user goes back to the row.
+    HandActivationBack(*MainForm);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Ytor; }, 2000));
+    EXPECT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(Hus().State(), DatasetState::Insert);
+    EXPECT_TRUE(Hus().HoldingChanges());
+
+    // Leaving again is a new step: asked once more. Cancelling the row is
+    // the way out; nothing is asked after it.
+    leaveAndWait(2);
+    Ytor->DBNavigator1->Button(NavigateBtn::Cancel)->click();
+    Activate(MainForm);
+    EXPECT_FALSE(Hus().HoldingChanges());
+    EXPECT_EQ(Houses(), QStringLiteral("1A 2B"));
+    EXPECT_EQ(messages_->Count(), 2) << Boxes();
 }
 
 TEST_F(HeldRowTest, TheWindowsOwnDialogsLeaveTheRowPending)

@@ -2,12 +2,15 @@
 #include "platform/ui/form.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/spinedit.h"
+#include "tests/support/boxestakeactivation.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace brumeo {
 namespace {
@@ -71,6 +74,39 @@ TEST(Form, ActivationReachesFormActivate)
     }
     EXPECT_EQ(form.activations, 2);
     form.hide();
+}
+
+TEST(Form, AnActivationErrorIsShownOncePerActivation)
+{
+    struct FailingForm : Form {
+        int runs = 0;
+        void FormActivate() override
+        {
+            ++runs;
+            throw std::runtime_error("the plan header cannot be written");
+        }
+    } form;
+    Form other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    test::BoxesTakeActivation boxes;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Shown() == 1; }));
+
+    // The box closes; a window manager activates its parent again.
+    test::HandActivationBack(form);
+    EXPECT_EQ(form.runs, 1);
+    EXPECT_EQ(boxes.Shown(), 1);
+
+    // Coming back to the window from another is a new activation.
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.runs == 2; }));
+    EXPECT_EQ(boxes.Shown(), 2);
+    form.hide();
+    other.hide();
 }
 
 TEST(Form, KeyPreviewSeesKeysBeforeTheControls)
