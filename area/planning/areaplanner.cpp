@@ -547,6 +547,7 @@ void TAreaPlanner::WriteBack()
             }
         }
         rowsChanged_ = true;
+        ++rowsStored_;
     }
     userChanged_ = false;
 }
