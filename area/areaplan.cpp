@@ -404,6 +404,17 @@ void TAreaPlanning::ShowFields()
     MaskEdit *const editable[5] = {MaskEdit5, MaskEdit8, MaskEdit4, MaskEdit7, MaskEdit10};
     for (size_t i = 0; i < 5; ++i)
         enteredText_[i] = editable[i]->text();
+    // Every step and change ends here, having shown what it did.
+    AnnounceStoredRows();
+}
+
+void TAreaPlanning::AnnounceStoredRows()
+{
+    if (planner_.RowsStored() == rowsAnnounced_)
+        return;
+    rowsAnnounced_ = planner_.RowsStored();
+    if (OnRowsStored)
+        OnRowsStored();
 }
 
 void TAreaPlanning::ShowRefusal(PlanRefusal Why)

@@ -48,6 +48,10 @@ public:
     // Run when the window closes (the main window updates its button
     // "Ytor ej kontrollerade").
     std::function<void()> OnClosed;
+    // Run after a step or a change of the planner that stored batch rows
+    // (their house choices, move points or quantities), so that the other
+    // windows open on a batch read them again.
+    std::function<void()> OnRowsStored;
     // The text of status bar 1, 2 or 3.
     QString StatusText(int Bar) const;
 
@@ -97,6 +101,8 @@ private:
     void ShowPosition();
     void ShowLastPosition();
     void ShowFields();
+    // OnRowsStored, when the planner stored rows since it was last run.
+    void AnnounceStoredRows();
     void ShowRefusal(PlanRefusal Why);
     void ClearRefusal();
     void Redraw(bool ClearOld);
@@ -111,6 +117,7 @@ private:
     PlanRowSource source_;
     TAreaPlanner planner_;
     bool running_ = false;
+    std::uint64_t rowsAnnounced_ = 0;
     // The text of each editable field when it got the focus.
     std::array<QString, 5> enteredText_;
 };

@@ -113,7 +113,7 @@ TOmgCopyForm::TOmgCopyForm(QWidget *parent) : SeriesDialog(parent)
 SeriesAnswer TOmgCopyForm::Ask(Dataset &Source)
 {
     ApplyLanguage();
-    const SeriesLabels labels = SeriesDialogLabels(Gnd.MallTyp, DayPlan());
+    const SeriesLabels labels = SeriesDialogLabels(Gnd.MallTyp, Gnd.PeriodsPerYear);
     Label1->setText(labels.First);
     Label2->setText(labels.Last);
     Label4->setText(labels.Unit);
@@ -156,7 +156,7 @@ SeriesAnswer TOmgCopyForm3::Ask(Dataset &Source)
         Label2->setText(ProgramText("Sista skördedag", "Last harvest day"));
         Label4->setText(ProgramText("dag", "day"));
     } else {
-        const SeriesLabels labels = SeriesDialogLabels(Gnd.MallTyp, false);
+        const SeriesLabels labels = SeriesDialogLabels(Gnd.MallTyp, Gnd.PeriodsPerYear);
         Label1->setText(labels.First);
         Label2->setText(labels.Last);
         Label4->setText(labels.Unit);

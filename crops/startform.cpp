@@ -420,10 +420,18 @@ void TStartForm::FormShow()
         ds->Open();
     }
     ShowStatus(QString());
+    // The activation that follows goes to today's period.
+    todaysPeriod_.clear();
 }
 
 void TStartForm::FormActivate()
 {
+    // Given back by one of its own boxes (a refused post among them), the
+    // window was not left: it stays on the page and the batch the grower is
+    // correcting. Another period would post that batch again and bring the
+    // same refusal back with every answer.
+    if (BackFromModal())
+        return;
     WritePlanHeader();
     TimeAdjustPossible = false;
     InsertingOmg = false;
@@ -434,8 +442,14 @@ void TStartForm::FormActivate()
     setWindowTitle(TextInLanguage("Kulturer - ", "Crops - ") + Gnd.Foretagsnamn.str().trimmed()
                    + TextInLanguage("   Husgrupp - ", "   House group - ")
                    + Gnd.AktHusGrupp.str().trimmed());
-    if (TbStartTid.Active())
-        TbStartTid.Locate(QStringLiteral("TmSW"), PlanViewPeriodText());
+    // The window opens on today's period and follows it when it moves (a
+    // new week, a plan start that leaves today outside the plan); a grower
+    // coming back from another window finds the period they chose.
+    const QString today = PlanViewPeriodText();
+    if (TbStartTid.Active() && today != todaysPeriod_) {
+        todaysPeriod_ = today;
+        TbStartTid.Locate(QStringLiteral("TmSW"), today);
+    }
 }
 
 void TStartForm::ShowChangedBatches()

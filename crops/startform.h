@@ -95,6 +95,9 @@ private:
     };
     std::vector<Text> texts_;
     CostUnitLabels costLabels_;
+    // Today's period (PlanViewPeriodText) when the window last went to it;
+    // empty after a showing.
+    QString todaysPeriod_;
 };
 
 extern FormInstance<TStartForm> StartForm;

@@ -41,13 +41,14 @@ FormInstance<TVeckoProdValForm> VeckoProdValForm;
 
 namespace {
 
-// Opens the calendar on a double click in a period box and writes the
-// plan's period of the chosen day into it (the day in a plan of days, its
-// week or month in a plan of weeks or months); a cancelled calendar leaves
-// the box as it was.
+// Opens the calendar on a double click in a box and writes the chosen day
+// into it in the box's kind: the plan's period of the day (the day in a
+// plan of days, its week or month in a plan of weeks or months), or its
+// week. A cancelled calendar leaves the box as it was.
 class CalendarOnDoubleClick : public QObject {
 public:
-    CalendarOnDoubleClick(QComboBox *box) : QObject(box), box_(box) {}
+    CalendarOnDoubleClick(QComboBox *box, RangeTexts texts) : QObject(box), box_(box), texts_(texts)
+    {}
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -57,13 +58,16 @@ protected:
         RunReported([this] {
             QDate date = QDate::currentDate();
             if (PickDate(date))
-                box_->setCurrentText(DatePeriodText(date, Gnd.PeriodsPerYear));
+                box_->setCurrentText(texts_ == RangeTexts::Weeks
+                                         ? WeekOfDate(date)
+                                         : DatePeriodText(date, Gnd.PeriodsPerYear));
         });
         return true;
     }
 
 private:
     QComboBox *box_;
+    RangeTexts texts_;
 };
 
 // An editable drop-down of texts: a period can be typed or picked.
@@ -139,10 +143,10 @@ QLabel *TitleLabel(QGridLayout *grid)
 
 // ------------------------------------------------------------ RangeDialog
 
-RangeDialog::RangeDialog(QWidget *parent) : Dialog(parent)
+RangeDialog::RangeDialog(QWidget *parent, RangeTexts Texts) : Dialog(parent)
 {
-    ComboBox1 = NewBox(true);
-    ComboBox2 = NewBox(true);
+    ComboBox1 = NewBox(Texts);
+    ComboBox2 = NewBox(Texts);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     Button3 = new QPushButton(this);
@@ -155,15 +159,13 @@ RangeDialog::RangeDialog(QWidget *parent) : Dialog(parent)
             Reported([this] { Exchange(ComboBox2, Button4); }));
 }
 
-QComboBox *RangeDialog::NewBox(bool calendar)
+QComboBox *RangeDialog::NewBox(RangeTexts Texts)
 {
     QComboBox *box = EditableBox(this);
     box->setMinimumContentsLength(10);
-    if (calendar) {
-        box->setToolTip(
-            ProgramText("Dubbelklicka för att visa kalender", "Double-click to show the calendar"));
-        box->lineEdit()->installEventFilter(new CalendarOnDoubleClick(box));
-    }
+    box->setToolTip(
+        ProgramText("Dubbelklicka för att visa kalender", "Double-click to show the calendar"));
+    box->lineEdit()->installEventFilter(new CalendarOnDoubleClick(box, Texts));
     return box;
 }
 
@@ -480,7 +482,7 @@ QStringList ProductCodes()
 
 } // namespace
 
-TUtskrVeckoValForm::TUtskrVeckoValForm(QWidget *parent) : RangeDialog(parent)
+TUtskrVeckoValForm::TUtskrVeckoValForm(QWidget *parent) : RangeDialog(parent, RangeTexts::Weeks)
 {
     setObjectName(QStringLiteral("UtskrVeckoValForm"));
     setWindowTitle(ProgramText("Välj veckor för utskrift", "Choose the weeks to print"));
@@ -563,7 +565,7 @@ TUtskrVeckoValEnForm::Result TUtskrVeckoValEnForm::Choose(bool showList)
     return r;
 }
 
-TVeckoBanValForm::TVeckoBanValForm(QWidget *parent) : RangeDialog(parent)
+TVeckoBanValForm::TVeckoBanValForm(QWidget *parent) : RangeDialog(parent, RangeTexts::Weeks)
 {
     setObjectName(QStringLiteral("VeckoBanValForm"));
     setWindowTitle(ProgramText("Välj veckor för utskrift", "Choose the weeks to print"));
@@ -587,7 +589,7 @@ WeekChoice TVeckoBanValForm::Choose(const QString &currentLane)
     return c;
 }
 
-TBanUseValForm::TBanUseValForm(QWidget *parent) : RangeDialog(parent)
+TBanUseValForm::TBanUseValForm(QWidget *parent) : RangeDialog(parent, RangeTexts::Weeks)
 {
     setObjectName(QStringLiteral("BanUseValForm"));
     setWindowTitle(ProgramText("Banutnyttjande", "Lane use"));

@@ -35,13 +35,18 @@ struct PeriodChoice {
 // A period box with the calendar on double click.
 class PeriodBox;
 
+// What the boxes of a range dialog hold: the plan's period texts
+// ("YYYY-PPP") or week texts ("YYYY-WW"). A date chosen in the calendar is
+// written in the same kind.
+enum class RangeTexts { Periods, Weeks };
+
 // Base of the dialogs with a From and a To box and step buttons beside
 // them: a step button carries a text as its caption, and a click exchanges
 // it with the box's text, so a second click brings the earlier one back.
 class RangeDialog : public Dialog {
     Q_OBJECT
 public:
-    explicit RangeDialog(QWidget *parent = nullptr);
+    explicit RangeDialog(QWidget *parent = nullptr, RangeTexts Texts = RangeTexts::Periods);
 
     QComboBox *ComboBox1 = nullptr; // From
     QComboBox *ComboBox2 = nullptr; // To
@@ -55,7 +60,7 @@ public:
 protected:
     // Fills both boxes with the list and selects the texts.
     void FillRange(const QStringList &list, const QString &from, const QString &to);
-    QComboBox *NewBox(bool calendar);
+    QComboBox *NewBox(RangeTexts Texts);
     void AddOkCancel(QGridLayout *grid, int row);
 };
 

@@ -243,10 +243,12 @@ void CreateDevelopmentTimeModules()
         MarvoData->CloseAll();
         LpData->CloseAll();
     });
-    QObject::connect(MastData, &TMastData::HouseNumbersChanged, MarvoData, Reported([] {
-                         MarvoData->ShowRenumberedHouses();
-                         LpData->ShowRenumberedHouses();
-                     }));
+    const auto showHouseChoices = Reported([] {
+        MarvoData->ShowChangedHouseChoices();
+        LpData->ShowChangedHouseChoices();
+    });
+    QObject::connect(MastData, &TMastData::HouseNumbersChanged, MarvoData, showHouseChoices);
+    QObject::connect(MastData, &TMastData::HouseChoicesStored, MarvoData, showHouseChoices);
     OnFirstUse(OmgInsLPForm);
     OnFirstUse(KltCopyLpForm);
     OnFirstUse(KltToFilForm);
@@ -395,14 +397,18 @@ void ConnectDataModules()
     });
     // Batches written by another window (the sales import): the crop
     // windows show them.
-    QObject::connect(MastData, &TMastData::BatchesChanged, MastData, Reported([] {
-                         if (TKultForm *crops = KultForm.Made())
-                             crops->ShowChangedBatches();
-                     }));
-    QObject::connect(MastData, &TMastData::BatchesChanged, MastData, Reported([] {
-                         if (TStartForm *start = StartForm.Made())
-                             start->ShowChangedBatches();
-                     }));
+    // The area planning stored house choices as its run goes on: the same,
+    // without ending the run.
+    for (const auto written : {&TMastData::BatchesChanged, &TMastData::HouseChoicesStored}) {
+        QObject::connect(MastData, written, MastData, Reported([] {
+                             if (TKultForm *crops = KultForm.Made())
+                                 crops->ShowChangedBatches();
+                         }));
+        QObject::connect(MastData, written, MastData, Reported([] {
+                             if (TStartForm *start = StartForm.Made())
+                                 start->ShowChangedBatches();
+                         }));
+    }
     // The houses were numbered anew (the batches were announced as written
     // just before): the crop form reads the house choices of its batch page
     // and its template again.
@@ -545,6 +551,7 @@ void CreateForms()
     OnFirstUse(AreaPlanning, [] {
         auto *form = new TAreaPlanning(MastData->Calc(), MastData->Loader(), MastData->ADOConn);
         form->OnClosed = [] { MainForm->SetYtBtn(); };
+        form->OnRowsStored = [] { emit MastData->HouseChoicesStored(); };
         return form;
     });
     OnFirstUse(EAform, [] { return new TRateForm(RateTable::LabourEnergy); });

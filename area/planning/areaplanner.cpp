@@ -553,6 +553,7 @@ void TAreaPlanner::WriteBack()
             }
         }
         rowsChanged_ = true;
+        ++rowsStored_;
     }
     userChanged_ = false;
 }

@@ -115,6 +115,9 @@ public:
     // recompute, an area run) emptied the house area tables since the run
     // cleared them: the run's bookings are gone.
     bool TablesCurrent() const { return state_.AreaTablesCleared == tablesCleared_; }
+    // How many batch rows the planner has stored since it was made; grows
+    // with every row written back.
+    std::uint64_t RowsStored() const { return rowsStored_; }
 
     // ---- Stepping ----
     void Fram(bool Rita);
@@ -215,6 +218,7 @@ private:
     bool userChanged_ = false;
     bool planComplete_ = false;
     bool rowsChanged_ = false;        // the run wrote a batch row
+    std::uint64_t rowsStored_ = 0;    // batch rows written, over all runs
     bool batchesChanged_ = false;     // the batches changed under the run
     std::uint64_t tablesCleared_ = 0; // CalcState::AreaTablesCleared after the run cleared them
     bool doneBefore_ = false;         // status bit 3 before the run

@@ -140,6 +140,12 @@ signals:
     // house choice, or a batch's in a state of its own, reads it again, so
     // that an edit afterwards never writes an old house number back.
     void HouseNumbersChanged();
+    // The area planning stored the house choices, move points or
+    // quantities of batches as its run goes on: what shows a batch, or
+    // holds its house choice in a state of its own, reads it again, so that
+    // an edit there never writes the old values back. Unlike BatchesChanged
+    // it leaves the run going.
+    void HouseChoicesStored();
 
 private:
     std::unique_ptr<TDataModule3> loader_;

@@ -39,15 +39,25 @@ QString NewBatchTimeLabel(int MallTyp, bool DayPlan)
     }
 }
 
-SeriesLabels SeriesDialogLabels(int MallTyp, bool DayPlan)
+SeriesLabels SeriesDialogLabels(int MallTyp, int PeriodsPerYear)
 {
     const bool start = MallTyp == 2;
-    if (DayPlan) {
+    if (PeriodsPerYear >= 100) {
         if (start)
             return {ProgramText("Första startdag", "First start day"),
                     ProgramText("Sista startdag", "Last start day"), ProgramText("Dagar", "Days")};
         return {ProgramText("Första slutdag", "First end day"),
                 ProgramText("Sista slutdag", "Last end day"), ProgramText("Dagar", "Days")};
+    }
+    // The series steps by the plan's periods: in a plan of months its
+    // fields and interval are months.
+    if (PeriodsPerYear < 20) {
+        if (start)
+            return {ProgramText("Första startmånad", "First start month"),
+                    ProgramText("Sista startmånad", "Last start month"),
+                    ProgramText("Månader", "Months")};
+        return {ProgramText("Första slutmånad", "First end month"),
+                ProgramText("Sista slutmånad", "Last end month"), ProgramText("Månader", "Months")};
     }
     if (start)
         return {ProgramText("Första startvecka", "First start week"),

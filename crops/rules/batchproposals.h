@@ -31,13 +31,14 @@ QString ProposedBatchPeriod(bool NoBatch, bool FromEnd, QStringView TmsStart, QS
 // template uses 0 and 4 keep the caption "Startvecka".
 QString NewBatchTimeLabel(int MallTyp, bool DayPlan);
 
-// The captions of the series dialog by start or end periods.
+// The captions of the series dialog by start or end periods: days, weeks
+// or months by the plan's periods a year.
 struct SeriesLabels {
     QString First; // Label1
     QString Last;  // Label2
     QString Unit;  // Label4, unit of the interval
 };
-SeriesLabels SeriesDialogLabels(int MallTyp, bool DayPlan);
+SeriesLabels SeriesDialogLabels(int MallTyp, int PeriodsPerYear);
 
 // The one-character symbol of a batch's time class in the batch-order
 // list: "0" long past or beyond the screen, "»" ended before the plan,

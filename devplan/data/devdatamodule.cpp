@@ -471,10 +471,10 @@ void TDevData::TraySizesChanged()
             view->RecalculateFields();
 }
 
-void TDevData::ShowRenumberedHouses()
+void TDevData::ShowChangedHouseChoices()
 {
-    // A view with a row being typed keeps it: the renumbering settles the
-    // windows' edits before it runs.
+    // A view with a row being typed keeps it (the renumbering settles the
+    // windows' edits before it runs).
     for (Dataset *view : {&TbOmg, &TBHusOmg, &TbOdl})
         if (view->Active() && view->State() == DatasetState::Browse)
             view->Refresh();

@@ -132,12 +132,14 @@ public:
     // A crop was stored or made, and with it perhaps its plants per tray:
     // the batch views' tray columns are worked out again.
     virtual void TraySizesChanged();
-    // The houses were numbered anew (the main data module's
-    // HouseNumbersChanged): the batch views and the template read their
-    // house choices again, each staying on its row, and the planning form
-    // shows the batch's and the template's house rows from them, so that a
-    // move typed afterwards keeps the houses the other phases name.
-    void ShowRenumberedHouses();
+    // House choices were written elsewhere (the main data module's
+    // HouseNumbersChanged after a renumbering of the houses, its
+    // HouseChoicesStored from the area planning): the batch views and the
+    // template read their house choices again, each staying on its row, and
+    // the planning form shows the batch's and the template's house rows
+    // from them, so that a move typed afterwards keeps the houses the other
+    // phases name.
+    void ShowChangedHouseChoices();
     // Announces whether the work-row grid shows its "st/m2" column for the
     // current crop's type (shown for 1, 5, 7, hidden for 2, 3, 4, 6).
     void SetWorkRows();

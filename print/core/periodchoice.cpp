@@ -50,6 +50,11 @@ QString WeekOfDayText(const QString &Day)
     }
 }
 
+QString WeekOfDate(QDate Date)
+{
+    return WeekOfDayText(DatePeriodText(Date, 366));
+}
+
 QString WeekOfPlanPeriod(const QString &Period)
 {
     const QString day = PeriodFirstDayText(Period.trimmed(), Gnd.PeriodsPerYear);

@@ -5,6 +5,7 @@
 // move. Period texts are "YYYY-PPP", week texts "YYYY-WW"; both compare
 // as texts.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,8 @@ QString PeriodStepsAfter(const QString &Period, int Steps, const QString &Limit 
 // The week of a period text read as a day text (year and day of the year);
 // empty when the text is no day text.
 QString WeekOfDayText(const QString &Day);
+// The week of a date, as the week dialogs' lists name it.
+QString WeekOfDate(QDate Date);
 // The week of a period of the open plan: of its day in a plan of days, of
 // its first day in a plan of weeks or months (PeriodFirstDayText); empty
 // when the text is no period.

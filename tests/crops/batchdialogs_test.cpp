@@ -234,13 +234,34 @@ TEST_F(BatchDialogTest, SeriesProposesFromTheSourceBatchWithTheNextPeriodAsLast)
     }
 }
 
+// The series steps by the plan's periods: its fields and interval are
+// named days, weeks or months by the plan, in both languages.
 TEST(BatchDialogLabels, SeriesCaptionsFollowTemplateUseAndPlanType)
 {
-    EXPECT_EQ(SeriesDialogLabels(2, true).First, QStringLiteral("Första startdag"));
-    EXPECT_EQ(SeriesDialogLabels(1, true).Last, QStringLiteral("Sista slutdag"));
-    EXPECT_EQ(SeriesDialogLabels(1, true).Unit, QStringLiteral("Dagar"));
-    EXPECT_EQ(SeriesDialogLabels(2, false).Last, QStringLiteral("Sista startvecka"));
-    EXPECT_EQ(SeriesDialogLabels(0, false).First, QStringLiteral("Första slutvecka"));
+    const struct {
+        int mallTyp;
+        int perYear;
+        bool english;
+        const char *first, *last, *unit;
+    } cases[] = {
+        {2, 366, false, "Första startdag", "Sista startdag", "Dagar"},
+        {1, 366, false, "Första slutdag", "Sista slutdag", "Dagar"},
+        {2, 53, false, "Första startvecka", "Sista startvecka", "Veckor"},
+        {0, 53, false, "Första slutvecka", "Sista slutvecka", "Veckor"},
+        {2, 12, false, "Första startmånad", "Sista startmånad", "Månader"},
+        {1, 12, false, "Första slutmånad", "Sista slutmånad", "Månader"},
+        {2, 12, true, "First start month", "Last start month", "Months"},
+        {4, 12, true, "First end month", "Last end month", "Months"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.mallTyp) + " " + std::to_string(c.perYear));
+        GlobSettings.EngelskText = c.english;
+        const SeriesLabels labels = SeriesDialogLabels(c.mallTyp, c.perYear);
+        GlobSettings.EngelskText = false;
+        EXPECT_EQ(labels.First, QString::fromUtf8(c.first));
+        EXPECT_EQ(labels.Last, QString::fromUtf8(c.last));
+        EXPECT_EQ(labels.Unit, QString::fromUtf8(c.unit));
+    }
 }
 
 TEST_F(BatchDialogTest, SeriesRefusesAnIntervalBelowOne)
@@ -283,24 +304,36 @@ TEST_F(BatchDialogTest, HarvestDaySeriesProposesFromTheEndInUseFourAndReadyOnWee
     EXPECT_EQ(answer.Weekdays, QStringLiteral("0 3"));
 }
 
-// In a plan of weeks the series steps by weeks and every week holds each
-// weekday: the dialog names its fields and interval by weeks, as the
-// series by periods does, and asks for no weekdays.
-TEST_F(BatchDialogTest, HarvestDaySeriesOfAWeekPlanIsAskedByWeeks)
+// In a plan of weeks or months the series steps by weeks or months and
+// every period holds each weekday: the dialog names its fields and
+// interval by the plan's periods, as the series by periods does, and asks
+// for no weekdays.
+TEST_F(BatchDialogTest, HarvestDaySeriesOfAWeekOrMonthPlanIsAskedByItsPeriods)
 {
     Gnd.MallTyp = 4;
-    ModalScript script;
-    ThenLook<TOmgCopyForm3>(script, [&](TOmgCopyForm3 &d) {
-        EXPECT_EQ(d.Label1->text(), QStringLiteral("Första slutvecka"));
-        EXPECT_EQ(d.Label2->text(), QStringLiteral("Sista slutvecka"));
-        EXPECT_EQ(d.Label4->text(), QStringLiteral("Veckor"));
-        for (const QWidget *weekdays :
-             std::initializer_list<const QWidget *>{d.Label5, d.Edit1, d.Label6})
-            EXPECT_TRUE(weekdays->isHidden());
-        d.PressButton(ModalResult::Ok);
-    });
-    TOmgCopyForm3 dialog;
-    EXPECT_TRUE(dialog.Ask(*Batches()).ok);
+    const struct {
+        int perYear;
+        const char *first, *last, *unit;
+    } cases[] = {{53, "Första slutvecka", "Sista slutvecka", "Veckor"},
+                 {12, "Första slutmånad", "Sista slutmånad", "Månader"}};
+    const auto perYear = Gnd.PeriodsPerYear;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.perYear);
+        Gnd.PeriodsPerYear = static_cast<decltype(Gnd.PeriodsPerYear)>(c.perYear);
+        ModalScript script;
+        ThenLook<TOmgCopyForm3>(script, [&](TOmgCopyForm3 &d) {
+            EXPECT_EQ(d.Label1->text(), QString::fromUtf8(c.first));
+            EXPECT_EQ(d.Label2->text(), QString::fromUtf8(c.last));
+            EXPECT_EQ(d.Label4->text(), QString::fromUtf8(c.unit));
+            for (const QWidget *weekdays :
+                 std::initializer_list<const QWidget *>{d.Label5, d.Edit1, d.Label6})
+                EXPECT_TRUE(weekdays->isHidden());
+            d.PressButton(ModalResult::Ok);
+        });
+        TOmgCopyForm3 dialog;
+        EXPECT_TRUE(dialog.Ask(*Batches()).ok);
+    }
+    Gnd.PeriodsPerYear = perYear;
 }
 
 // The calendar shows days whatever the plan counts in: it opens on the

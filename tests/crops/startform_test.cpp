@@ -9,6 +9,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/pagecontrol.h"
 #include "tests/pictures/picturefiles.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/fixedclock.h"
@@ -17,6 +18,7 @@
 #include "tests/support/tempdir.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,16 @@ protected:
     }
 
     Dataset &Omg() { return form.TbStartOmg; }
+    // The window activated as when the grower comes to it.
+    void Activate()
+    {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&form, &activate);
+    }
+    QString Period()
+    {
+        return form.TbStartTid.FieldByName(QStringLiteral("TmSW")).AsString().trimmed();
+    }
     QString Stored(int recnum, const char *column)
     {
         return plan.Conn()
@@ -110,13 +122,69 @@ TEST_F(StartFormTest, OpensOnTodayWithinThePlanElseOnThePlanStart)
     };
     for (const auto &c : cases) {
         FixedClockGuard clock(c.today);
-        QEvent activate(QEvent::WindowActivate);
-        QApplication::sendEvent(&form, &activate);
-        EXPECT_EQ(form.TbStartTid.FieldByName(QStringLiteral("TmSW")).AsString().trimmed(),
-                  QString::fromLatin1(c.period))
-            << c.today.toString().toStdString();
+        Activate();
+        EXPECT_EQ(Period(), QString::fromLatin1(c.period)) << c.today.toString().toStdString();
         EXPECT_EQ(Omg().RecordCount(), c.batches) << c.today.toString().toStdString();
     }
+}
+
+// A grower who chose a period and comes back from another window finds it
+// still chosen; the window goes to today's period again when that moves
+// (a new week) or when it is opened anew.
+TEST_F(StartFormTest, ComingBackKeepsTheChosenPeriodUntilTodaysPeriodMoves)
+{
+    Gnd.PlanStart = TimeAxis[10].W;
+    Gnd.PlanLength = 20;
+    FixedClockGuard clock(QDate(2011, 3, 16)); // week 11
+    Activate();
+    EXPECT_EQ(Period(), QStringLiteral("2011-011"));
+    ASSERT_TRUE(form.TbStartTid.Locate(QStringLiteral("TmSW"), QStringLiteral("2011-010")));
+    Activate();
+    EXPECT_EQ(Period(), QStringLiteral("2011-010")) << "back from another window";
+    EXPECT_EQ(Omg().RecordCount(), 3);
+
+    clock.set(QDateTime(QDate(2011, 3, 23), QTime(12, 0))); // week 12
+    Activate();
+    EXPECT_EQ(Period(), QStringLiteral("2011-012")) << "today's period moved";
+
+    ASSERT_TRUE(form.TbStartTid.Locate(QStringLiteral("TmSW"), QStringLiteral("2011-010")));
+    form.hide();
+    form.show();
+    Activate();
+    EXPECT_EQ(Period(), QStringLiteral("2011-012")) << "opened anew";
+}
+
+// A refused post shows its box, which takes the window and gives it back:
+// the grower has not left the window, which stays on the batch and the page
+// being corrected instead of moving to today's period and refusing the
+// same post again with every answer.
+TEST_F(StartFormTest, ARefusedPostLeavesTheWindowOnTheBatchBeingCorrected)
+{
+    Gnd.PlanStart = TimeAxis[10].W;
+    Gnd.PlanLength = 20;
+    FixedClockGuard clock(QDate(2011, 3, 16)); // today's period 2011-011
+    Activate();
+    ASSERT_TRUE(form.TbStartTid.Locate(QStringLiteral("TmSW"), QStringLiteral("2011-010")));
+    ASSERT_TRUE(Omg().Locate(QStringLiteral("Recnum"), moving));
+    form.Pages->SetActivePage(form.TabOmgang);
+    messages.Clear();
+    Omg().Edit();
+    Omg().FieldByName(QStringLiteral("TmSSlut")).SetAsString(QStringLiteral("2011-005"));
+    EXPECT_THROW(Omg().Post(), SilentAbort);
+    ASSERT_EQ(messages.Count(), 1);
+    {
+        QDialog box(&form);
+        box.setModal(true);
+        box.show();
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&form, &deactivate);
+    }
+    Activate();
+    EXPECT_EQ(messages.Count(), 1) << messages.Last().text.toStdString();
+    EXPECT_EQ(Period(), QStringLiteral("2011-010"));
+    EXPECT_EQ(Omg().State(), DatasetState::Edit);
+    EXPECT_EQ(form.Pages->currentWidget(), form.TabOmgang);
+    Omg().Cancel();
 }
 
 TEST_F(StartFormTest, ThePeriodListsItsBatchesWithTheirTrays)

@@ -276,6 +276,38 @@ TEST(WeekDialogs, ProductOverviewCoversFortyTwoOrTwentySixWeeksHeldToTheAxis)
     EXPECT_TRUE(seen.Landscape);
 }
 
+// The week dialogs' boxes hold weeks: the calendar writes the week of the
+// day chosen there, with its week-numbering year, whatever the plan counts
+// in.
+TEST(WeekDialogs, DoubleClickWritesTheWeekOfTheCalendarDayInEveryKindOfPlan)
+{
+    PrintFixture f;
+    QDate chosen;
+    const DatePicker previous = SetDatePicker([&](QDate &date) {
+        date = chosen;
+        return true;
+    });
+    TUtskrVeckoValForm product;
+    TVeckoBanValForm lane;
+    TBanUseValForm laneUse;
+    const struct {
+        QDate day;
+        const char *week;
+    } days[] = {{QDate(2011, 3, 15), "2011-11"}, {QDate(2011, 1, 1), "2010-52"}};
+    for (const int perYear : {53, 366, 12})
+        for (RangeDialog *dialog : std::initializer_list<RangeDialog *>{&product, &lane, &laneUse})
+            for (QComboBox *box : {dialog->ComboBox1, dialog->ComboBox2})
+                for (const auto &d : days) {
+                    SCOPED_TRACE(dialog->objectName().toStdString() + " " + std::to_string(perYear)
+                                 + " " + d.day.toString().toStdString());
+                    Gnd.PeriodsPerYear = static_cast<decltype(Gnd.PeriodsPerYear)>(perYear);
+                    chosen = d.day;
+                    QTest::mouseDClick(box->lineEdit(), Qt::LeftButton);
+                    EXPECT_EQ(box->currentText(), QString::fromLatin1(d.week));
+                }
+    SetDatePicker(previous);
+}
+
 // A lane plan may be kept in weeks or months: the week dialogs offer the
 // weeks its periods stand in (a month by its first day), not the weeks of
 // days numbered like them.

@@ -3,6 +3,8 @@
 // a batch or a template at that moment takes the new numbers: a change the
 // grower makes there afterwards keeps every other phase in the house it
 // named, and an edit not yet posted is asked about before the renumbering.
+// The same holds for a house choice the area planning stores while its run
+// goes on.
 
 #include "area/areaplan.h"
 #include "core/time/periods.h"
@@ -146,6 +148,24 @@ protected:
             MastData->ADOConn.queryValue(QStringLiteral("SELECT TmSStart FROM Omg"))));
         ASSERT_EQ(StartForm->TbStartOmg.RecordCount(), 1);
     }
+    // The crop window on its batch page, the LP planning window on its
+    // batch page, and a move week typed there.
+    void OpenCropBatchPage()
+    {
+        Menu("Kulturdata1");
+        KultForm->Pages->SetActivePage(KultForm->TabSheet6);
+    }
+    void OpenLpBatchPage()
+    {
+        Menu("Kulturdata2");
+        LpKultForm->PageControl1->setCurrentWidget(LpKultForm->BatchPage);
+        ASSERT_EQ(LpKultForm->Data.TbOmg.RecordCount(), 1);
+    }
+    void TypeLpMoveWeek()
+    {
+        TypeAndLeave(LpKultForm->PhaseStart[1], moveWeek_, LpKultForm->PhaseStart[2]);
+        LpKultForm->Data.TbOmg.Post();
+    }
     // In the houses window: house C deleted, or house X inserted before it.
     // Settle: the answer to the question about unsaved changes, when asked.
     void DeleteC(std::optional<ModalResult> Settle = std::nullopt)
@@ -178,11 +198,7 @@ TEST_F(HouseRenumberingTest, AWindowOpenOnABatchOrTemplateTakesTheNewHouseNumber
         const Row *row;
         const char *houses; // slots 0..7 by code after the edit
     } cases[] = {
-        {"crop window, batch page",
-         [&] {
-             Menu("Kulturdata1");
-             KultForm->Pages->SetActivePage(KultForm->TabSheet6);
-         },
+        {"crop window, batch page", [&] { OpenCropBatchPage(); },
          [&] { TypeAndLeave(KultForm->BatchHouseRow[0], QStringLiteral("A"), KultForm->DBEdit19); },
          &batch_, "A---D---"},
         {"crop window, all batches shown, then the batch page",
@@ -226,16 +242,7 @@ TEST_F(HouseRenumberingTest, AWindowOpenOnABatchOrTemplateTakesTheNewHouseNumber
              TypeAndLeave(AreaPlanning->MaskEdit4, QStringLiteral("A"), AreaPlanning->MaskEdit7);
          },
          &batch_, "A---D---"},
-        {"LP planning window, a move week",
-         [&] {
-             Menu("Kulturdata2");
-             LpKultForm->PageControl1->setCurrentWidget(LpKultForm->BatchPage);
-             ASSERT_EQ(LpKultForm->Data.TbOmg.RecordCount(), 1);
-         },
-         [&] {
-             TypeAndLeave(LpKultForm->PhaseStart[1], moveWeek_, LpKultForm->PhaseStart[2]);
-             LpKultForm->Data.TbOmg.Post();
-         },
+        {"LP planning window, a move week", [&] { OpenLpBatchPage(); }, [&] { TypeLpMoveWeek(); },
          &batch_, "B---D---"},
         {"LP planning window, a template move row",
          [&] {
@@ -266,6 +273,46 @@ TEST_F(HouseRenumberingTest, AWindowOpenOnABatchOrTemplateTakesTheNewHouseNumber
             EXPECT_EQ(RowTexts(*c.row), QString(QLatin1Char(c.houses[0])) + QStringLiteral("/D"));
             messages_->Clear();
         }
+}
+
+// The area planning puts phase 1 of the batch into house A while the crop
+// window, the crop start window or the LP planning window is open on it; a
+// change of another phase there afterwards keeps house A.
+TEST_F(HouseRenumberingTest, AWindowOpenOnABatchTakesTheHousesTheAreaPlanningStored)
+{
+    const struct Case {
+        const char *window;
+        std::function<void()> open;
+        std::function<void()> edit;
+        const char *houses; // slots 0..7 by code after the edit
+    } cases[] = {
+        {"crop window, batch page", [&] { OpenCropBatchPage(); },
+         [&] { TypeAndLeave(KultForm->BatchHouseRow[1], QStringLiteral("E"), KultForm->DBEdit19); },
+         "A---E---"},
+        {"crop start window", [&] { Menu("Kulturstart1"); },
+         [&] {
+             ShowStartFormOnTheBatch();
+             TypeAndLeave(StartForm->HouseRow[1], QStringLiteral("E"), StartForm->HouseRow[2]);
+             StartForm->TbStartOmg.Post();
+         },
+         "A---E---"},
+        {"LP planning window, a move week", [&] { OpenLpBatchPage(); }, [&] { TypeLpMoveWeek(); },
+         "A---D---"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        Menu("MenuCloseAllWindows");
+        PutBack();
+        c.open();
+        Menu("Ytplanering1");
+        ASSERT_TRUE(AreaPlanning->isVisible()) << Boxes();
+        TypeAndLeave(AreaPlanning->MaskEdit4, QStringLiteral("A"), AreaPlanning->MaskEdit7);
+        ASSERT_EQ(HouseIds(batch_), QStringLiteral("A---D---")) << Boxes();
+        c.edit();
+        EXPECT_EQ(HouseIds(batch_), QLatin1String(c.houses)) << Boxes();
+        EXPECT_TRUE(AreaPlanning->isVisible()) << "the run goes on";
+        messages_->Clear();
+    }
 }
 
 // An edit of a batch not yet posted when a house is to be deleted is asked
