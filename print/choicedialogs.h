@@ -32,9 +32,6 @@ struct PeriodChoice {
     QString To;   // VEnd
 };
 
-// A period box with the calendar on double click.
-class PeriodBox;
-
 // What the boxes of a range dialog hold: the plan's period texts
 // ("YYYY-PPP") or week texts ("YYYY-WW"). A date chosen in the calendar is
 // written in the same kind.
