@@ -51,6 +51,13 @@ PageControl::PageControl(QWidget *parent) : QTabWidget(parent)
             [this](QWidget *, QWidget *now) { focusMoved(now); });
 }
 
+PageControl::~PageControl()
+{
+    // Destroying a page control whose page holds the focus moves the focus
+    // while the widget base is being torn down: nothing of it may run then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void PageControl::askBeforeSwitch(const std::function<void()> &userSwitch)
 {
     // The switch is made with the tab bar's signals held, so the page is

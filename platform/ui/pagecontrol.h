@@ -12,6 +12,7 @@ class PageControl : public QTabWidget {
     Q_OBJECT
 public:
     explicit PageControl(QWidget *parent = nullptr);
+    ~PageControl() override;
 
     void SetPageVisible(QWidget *page, bool visible);
     bool PageVisible(QWidget *page) const;
