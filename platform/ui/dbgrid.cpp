@@ -87,10 +87,17 @@ bool isModifierKey(int key)
 }
 
 // The focus went from the control's window to a modal box or a popup, which
-// give it back when they close.
+// give it back when they close. A busy window manager can take the focus
+// from the window some time before it gives it to the box just shown over
+// it: the focus then goes to no widget first, while the box is already the
+// modal window.
 bool takesFocusForAWhile(const QWidget &control, const QWidget *now)
 {
-    if (!now || now->window() == control.window())
+    if (!now) {
+        const QWidget *modal = QApplication::activeModalWidget();
+        return modal && modal != control.window();
+    }
+    if (now->window() == control.window())
         return false;
     const QWidget *other = now->window();
     return other->isModal() || other->windowType() == Qt::Popup;
@@ -1394,11 +1401,11 @@ void DbGrid::focusChanged(QWidget *now)
     }
     if (focus_ == FocusPlace::Outside)
         return;
-    // A box the grid's own handlers ask (inserting a row may ask first) or
-    // a drop-down takes the focus and gives it back, by way of no widget
-    // while the window below becomes active again. Seen as leaving and
-    // entering the grid, it would have the enter handler ask its question
-    // again for ever.
+    // A box the grid's own handlers show (inserting a row may ask first,
+    // the enter handler's error) or a drop-down takes the focus and gives it
+    // back, by way of no widget while the window below becomes active again.
+    // Seen as leaving and entering the grid, it would have the enter handler
+    // ask its question, or fail and show its error, again for ever.
     if (takesFocusForAWhile(*this, now) || (!now && focus_ == FocusPlace::Away)) {
         focus_ = FocusPlace::Away;
         return;

@@ -110,9 +110,10 @@ public:
     std::function<void(DbGrid &, int column)> OnCellClick;
     std::function<void(DbGrid &)> OnEditButtonClick;
     // The focus coming into the grid from another control, and leaving it
-    // for another one. A modal box or a popup (a question a handler asks, a
-    // drop-down list) takes the focus only for a while: going there and
-    // back neither leaves nor enters the grid.
+    // for another one. A modal box or a popup (a question a handler asks,
+    // the error a failing handler shows, a drop-down list) takes the focus
+    // only for a while: going there and back neither leaves nor enters the
+    // grid.
     std::function<void(DbGrid &)> OnEnter;
     std::function<void(DbGrid &)> OnExit;
     // Sees every key first; return true when it handled the key.

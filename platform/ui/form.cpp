@@ -88,21 +88,17 @@ std::vector<Dataset *> shownDatasets(const QWidget &window)
     return found;
 }
 
-// What Escape does when no control takes it, as the window's closing after
-// Stäng would: a row being edited in the window's data-aware controls is
-// posted first (an untouched new row is dropped), then the window closes
-// as its close button closes it. A post the rules refuse keeps the window
-// open on that row.
-void closeByEscape(Form &form)
+bool editing(const Dataset &ds)
 {
-    const bool settled = RunReported([&form] {
-        for (Dataset *ds : shownDatasets(form))
-            if (ds->Active()
-                && (ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert))
-                ds->CheckBrowseMode();
-    });
-    if (settled)
-        form.CloseForm();
+    return ds.Active() && (ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert);
+}
+
+QVariantList rowValues(const Dataset &ds)
+{
+    QVariantList values;
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        values << ds.Fields(i).Value();
+    return values;
 }
 
 } // namespace
@@ -115,10 +111,45 @@ void Form::keyPressEvent(QKeyEvent *event)
     // a row to cancel) closes the window.
     if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)
         && isWindow()) {
-        closeByEscape(*this);
+        closeByEscape();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// What Escape does when no control takes it, as the window's closing after
+// Stäng would: a row being edited in the window's data-aware controls is
+// posted first (an untouched new row is dropped), then the window closes
+// as its close button closes it. A post the rules refuse keeps the window
+// open on that row. A new row refused so stays the grower's to correct;
+// Escape again, the row as the refusal left it, drops it as Escape drops a
+// new row in a grid (the window stays open): otherwise only the
+// navigator's cancel would get out of a row the rules never take.
+void Form::closeByEscape()
+{
+    const std::vector<Dataset *> shown = shownDatasets(*this);
+    Dataset *const refused = std::exchange(escapeRefused_, nullptr);
+    if (refused && std::ranges::find(shown, refused) != shown.end()
+        && refused->State() == DatasetState::Insert && rowValues(*refused) == escapeRefusedRow_) {
+        RunReported([refused] { refused->Cancel(); });
+        return;
+    }
+    Dataset *posting = nullptr;
+    const bool settled = RunReported([&] {
+        for (Dataset *ds : shown)
+            if (editing(*ds)) {
+                posting = ds;
+                ds->CheckBrowseMode();
+            }
+    });
+    if (settled) {
+        CloseForm();
+        return;
+    }
+    if (posting && posting->Active() && posting->State() == DatasetState::Insert) {
+        escapeRefused_ = posting;
+        escapeRefusedRow_ = rowValues(*posting);
+    }
 }
 
 bool Form::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariant>
 #include <QWidget>
 
 #include <vector>
@@ -77,6 +78,7 @@ protected:
 
 private:
     bool KeyTaken(QKeyEvent &event);
+    void closeByEscape();
 
     bool inWindowList_ = true;
     bool planBound_ = true;
@@ -84,6 +86,10 @@ private:
     bool leftForModal_ = false;
     bool backFromModal_ = false;
     bool activateErrorShown_ = false;
+    // The new row whose post the last Escape saw refused, and its values
+    // then.
+    Dataset *escapeRefused_ = nullptr;
+    QVariantList escapeRefusedRow_;
 };
 
 // The one source of the window-list announcements: every form that is in

@@ -940,6 +940,58 @@ TEST_F(CropFormTest, TheFirstWorkRowOfACropWithBatchesIsAskedForOnce)
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 
+// Entering the work rows stores a new crop first. A crop with the code of
+// another cannot be stored: the box with the refusal takes the focus from
+// the grid and gives it back, and is shown once per entry, also when a busy
+// window manager is slow to give the box the focus. The grower gets out by
+// cancelling the crop or by giving it a code of its own.
+TEST_F(CropFormTest, ACropThatCannotBeStoredIsRefusedOncePerEntryIntoItsWorkRows)
+{
+    MenuNewPlan(QStringLiteral("Ros.teu"));
+    ShowCropForm(&TKultForm::TabSheet1);
+    // Crop ROS stored after the window showed the plan's (no) crops.
+    MastData->ADOConn.execute(QStringLiteral(
+        "INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, KulturTyp) VALUES (1, '0', 'ROS', 'Rosor', 1)"));
+    const QString refusal =
+        QStringLiteral("Det finns redan en rad med samma HGrupp, IDK (tabellen Klt).");
+    DbGrid *grid = KultForm->DBGrid2;
+    const auto crops = [] {
+        return ColumnTexts(MastData->ADOConn, QStringLiteral("SELECT IDK FROM Klt ORDER BY Rnum"));
+    };
+    const std::pair<const char *, std::function<void()>> waysOut[] = {
+        {"the crop cancelled",
+         [&] { KultForm->DBNavigator1->Button(NavigateBtn::Cancel)->click(); }},
+        {"the crop given a code of its own",
+         [&] {
+             Type(KultForm->DBEdit1, QStringLiteral("TOM"));
+             grid->setFocus();
+         }},
+    };
+    for (const auto &[wayOut, getOut] : waysOut) {
+        SCOPED_TRACE(wayOut);
+        KultForm->DBNavigator1->Button(NavigateBtn::Insert)->click();
+        Type(KultForm->DBEdit1, QStringLiteral("ROS"));
+        for (const bool slowly : {false, true}) {
+            SCOPED_TRACE(slowly ? "the box activated slowly" : "the box activated at once");
+            KultForm->DBEdit3->setFocus();
+            BoxesOnScreen boxes(ModalResult::Ok);
+            if (slowly)
+                boxes.ActivateSlowly();
+            grid->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return HasFocus(grid); }, 2000)) << FocusName();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(boxes.Asked().join(QStringLiteral(" | ")).toStdString(),
+                      refusal.toStdString());
+            EXPECT_EQ(M().TbKlt.State(), DatasetState::Insert);
+        }
+        getOut();
+        EXPECT_EQ(M().TbKlt.State(), DatasetState::Browse);
+    }
+    EXPECT_EQ(crops(), (QStringList{"ROS", "TOM"}));
+    EXPECT_EQ(KultForm->ActiveSource.DataSet(), &M().TbArbRad) << "the work rows entered";
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
 // The first key typed on a clicked cell is its first character, whether
 // the cell was clicked once or again; F2 opens a clicked cell.
 TEST_F(CropFormTest, AClickedCellKeepsTheFirstKeyAndF2OpensIt)

@@ -7,7 +7,7 @@
 #include "shell/productpicker.h"
 #include "shell/rateform.h"
 #include "tests/shell/endtoendfixture.h"
-#include "tests/support/boxestakeactivation.h"
+#include "tests/support/boxesonscreen.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/modalscript.h"
 
@@ -105,7 +105,7 @@ TEST_F(HeldRowTest, ARefusedPostKeepsTheUserInTheWindowWithTheRowPending)
 TEST_F(HeldRowTest, TheRefusalsBoxHandingTheFocusBackAsksNothingMore)
 {
     Type(Ytor->EditNamn, QStringLiteral("Hus C")); // no house ID: the post is refused
-    BoxesTakeActivation boxes;
+    BoxesOnScreen boxes;
     const auto leaveAndWait = [&](int boxesShown) {
         MainForm->activateWindow();
         ASSERT_TRUE(QTest::qWaitFor(

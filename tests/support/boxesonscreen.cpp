@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace brumeo::test {
 
 namespace {
@@ -40,13 +42,39 @@ void AnswerWhenActive(ModalResult answer, int triesLeft = 500)
     box->reject();
 }
 
+// Takes the activation from every window when the box blocks the first
+// one: the box is the modal window by then, not yet the active one.
+class DeactivateWhenBlocked : public QObject {
+public:
+    DeactivateWhenBlocked() { qApp->installEventFilter(this); }
+    ~DeactivateWhenBlocked() override { qApp->removeEventFilter(this); }
+    DeactivateWhenBlocked(const DeactivateWhenBlocked &) = delete;
+    DeactivateWhenBlocked &operator=(const DeactivateWhenBlocked &) = delete;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowBlocked && !done_) {
+            done_ = true;
+            QApplication::setActiveWindow(nullptr);
+        }
+        return false;
+    }
+
+private:
+    bool done_ = false;
+};
+
 } // namespace
 
-BoxesOnScreen::BoxesOnScreen(ModalResult answer) : answer_(answer)
+BoxesOnScreen::BoxesOnScreen(ModalResult answer) : BoxesOnScreen()
 {
-    previous_ =
-        SetMessageHandler([this](const MessageRequest &request) { return Handle(request); });
+    answer_ = answer;
 }
+
+BoxesOnScreen::BoxesOnScreen()
+    : previous_(
+        SetMessageHandler([this](const MessageRequest &request) { return Handle(request); }))
+{}
 
 BoxesOnScreen::~BoxesOnScreen()
 {
@@ -56,16 +84,31 @@ BoxesOnScreen::~BoxesOnScreen()
 ModalResult BoxesOnScreen::Handle(const MessageRequest &request)
 {
     asked_ << request.text;
+    const ModalResult answer = answer_ ? *answer_ : previous_(request);
     if (asked_.size() > kShownAtMost)
-        return answer_ == ModalResult::None ? ModalResult::Cancel : answer_;
-    QTimer::singleShot(0, [answer = answer_] { AnswerWhenActive(answer); });
+        return answer == ModalResult::None ? ModalResult::Cancel : answer;
+    QTimer::singleShot(0, [answer] { AnswerWhenActive(answer); });
     const QPointer<QWidget> below = QApplication::activeWindow();
-    const ModalResult result = ShowMessageOnScreen(request);
-    // The window below becomes active again, as the window manager makes it
-    // (the offscreen platform leaves no window active).
-    if (below && below->isVisible() && !QApplication::activeWindow())
-        QApplication::setActiveWindow(below);
+    ModalResult result;
+    {
+        std::optional<DeactivateWhenBlocked> deactivate;
+        if (slowly_)
+            deactivate.emplace();
+        result = ShowMessageOnScreen(request);
+    }
+    // The window manager's hand-back comes once the code that asked has
+    // gone on.
+    QTimer::singleShot(0, [below] {
+        if (below && below->isVisible() && !QApplication::activeWindow())
+            below->activateWindow();
+    });
     return result;
+}
+
+void HandActivationBack(QWidget &window)
+{
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&window, &activate);
 }
 
 } // namespace brumeo::test

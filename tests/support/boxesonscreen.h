@@ -3,18 +3,29 @@
 #include "platform/ui/messagebox.h"
 
 #include <QStringList>
+#include <optional>
+
+class QWidget;
 
 namespace brumeo::test {
 
 // Shows message boxes on screen, as the grower sees them, for the lifetime
-// of the object: each box takes the focus from the window below it and is
-// answered once it is the active window, by its button or, with
-// ModalResult::None, by Escape. A box asked over and over is shown only a
-// few times and then answered without showing, so that it ends the test
+// of the object. Each box takes the activation and the focus from the
+// window below it and is answered once it is the active window: by the
+// button given, by Escape (ModalResult::None), or, made without an answer,
+// by the button the handler installed before chooses (a scripted or
+// recording handler, which so sees every box as well).
+//
+// Once control is back in the event loop after a box closed, the window
+// below it is activated again when no window is, as a window manager hands
+// the activation back to the parent of a closed box (the offscreen platform
+// leaves no window active). A box asked over and over is shown only a few
+// times and then answered without showing, so that it ends the test
 // instead of holding it.
 class BoxesOnScreen {
 public:
     explicit BoxesOnScreen(ModalResult answer);
+    BoxesOnScreen();
     ~BoxesOnScreen();
     BoxesOnScreen(const BoxesOnScreen &) = delete;
     BoxesOnScreen &operator=(const BoxesOnScreen &) = delete;
@@ -22,12 +33,21 @@ public:
     // The texts of the boxes asked, in order.
     const QStringList &Asked() const { return asked_; }
 
+    // As a busy window manager does: the window below loses the activation
+    // to no window before the box shown over it takes it.
+    void ActivateSlowly() { slowly_ = true; }
+
 private:
     ModalResult Handle(const MessageRequest &request);
 
-    ModalResult answer_;
+    std::optional<ModalResult> answer_;
+    bool slowly_ = false;
     QStringList asked_;
     MessageHandler previous_;
 };
+
+// Sends window the activation a window manager gives back to the parent of
+// a box that closed, whatever window is active at the time.
+void HandActivationBack(QWidget &window);
 
 } // namespace brumeo::test

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <functional>
+#include <stdexcept>
 
 namespace brumeo {
 namespace {
@@ -39,6 +40,16 @@ struct GridFixture : test::DbFixture {
         grid->SetDataSource(&src);
         ShowWindow();
         grid->setFocus();
+    }
+
+    // The window's closing takes the focus from the grid: the enter and exit
+    // handlers of a test, counting into its locals, must not run then.
+    void TearDown() override
+    {
+        if (grid) {
+            grid->OnEnter = nullptr;
+            grid->OnExit = nullptr;
+        }
     }
 
     void GoToCell(int row, int column) { grid->setCurrentIndex(grid->model()->index(row, column)); }
@@ -725,6 +736,42 @@ TEST_F(GridFixture, AQuestionFromTheGridIsAskedOnceWhateverTheAnswer)
                       answer == ModalResult::Yes ? DatasetState::Insert : DatasetState::Browse);
             EXPECT_EQ(grid->currentIndex().row(), answer == ModalResult::Yes ? 3 : 2);
             ds.Cancel();
+        }
+    }
+}
+
+// The error of a failing enter handler (a master row that cannot be
+// stored) shows in a box, which takes the focus and gives it back: the way
+// back into the grid does not run the handler again (its box would come
+// back at every OK), also when a busy window manager takes the focus from
+// the window before it gives it to the box. Entering the grid again from
+// another control runs it again, once.
+TEST_F(GridFixture, AFailingEnterHandlerShowsItsErrorOncePerEntry)
+{
+    QLineEdit outside;
+    layout->addWidget(&outside);
+    outside.show();
+    int enters = 0, exits = 0;
+    grid->OnEnter = [&](DbGrid &) {
+        ++enters;
+        throw std::runtime_error("Det finns redan en rad med samma kod");
+    };
+    grid->OnExit = [&](DbGrid &) { ++exits; };
+    for (const bool slowly : {false, true}) {
+        SCOPED_TRACE(slowly ? "the box activated slowly" : "the box activated at once");
+        outside.setFocus();
+        enters = exits = 0;
+        test::BoxesOnScreen boxes(ModalResult::Ok);
+        if (slowly)
+            boxes.ActivateSlowly();
+        for (int entry = 1; entry <= 2; ++entry) {
+            grid->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
+            QApplication::processEvents();
+            EXPECT_EQ(enters, entry);
+            EXPECT_EQ(boxes.Asked().size(), entry);
+            EXPECT_EQ(exits, entry - 1) << "the box left the grid";
+            outside.setFocus();
         }
     }
 }

@@ -128,6 +128,44 @@ TEST_F(FormEscape, EscapePostsTheEditedRowAndClosesTheWindow)
     EXPECT_FALSE(about.isVisible());
 }
 
+// A new row the rules refuse on Escape stays for the grower to correct;
+// Escape again, the row as the refusal left it, drops the row and keeps the
+// window open. A row corrected after the refusal is posted as usual.
+TEST_F(FormEscape, EscapeAgainDropsANewRowTheRulesRefused)
+{
+    ds.BeforePost = [](Dataset &d) {
+        if (d.FieldByName("Antal").IsNull())
+            throw SilentAbort{};
+    };
+    const auto typeInto = [](DbEdit *edit, const char *text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    };
+    const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+
+    ds.Append();
+    typeInto(name, "D");
+    escape();
+    EXPECT_TRUE(form.isVisible()) << "refused";
+    EXPECT_EQ(ds.State(), DatasetState::Insert);
+    escape();
+    EXPECT_TRUE(form.isVisible()) << "the row dropped, the window open";
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_EQ(ds.RecordCount(), 3);
+
+    ds.Append();
+    typeInto(name, "E");
+    escape();
+    ASSERT_EQ(ds.State(), DatasetState::Insert) << "refused";
+    typeInto(count, "5");
+    escape();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Stored("Antal", "E").toInt(), 5);
+    EXPECT_FALSE(Stored("Antal", "D").isValid());
+}
+
 // A window freed while shown, a cell of its grid holding a typed value: the
 // focus leaves the cell as the window goes, and none of the window's
 // handlers runs then (its own parts are gone by that time), nor does the

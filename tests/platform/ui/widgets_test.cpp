@@ -2,7 +2,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/popupmenu.h"
 #include "platform/ui/spinedit.h"
-#include "tests/support/boxestakeactivation.h"
+#include "tests/support/boxesonscreen.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -89,22 +89,23 @@ TEST(Form, AnActivationErrorIsShownOncePerActivation)
     Form other;
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    test::BoxesTakeActivation boxes;
+    test::BoxesOnScreen boxes;
     form.show();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Shown() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Asked().size() == 1; }));
 
-    // The box closes; a window manager activates its parent again.
-    test::HandActivationBack(form);
+    // The box closes; the window below it is activated again.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QApplication::processEvents();
     EXPECT_EQ(form.runs, 1);
-    EXPECT_EQ(boxes.Shown(), 1);
+    EXPECT_EQ(boxes.Asked().size(), 1);
 
     // Coming back to the window from another is a new activation.
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.runs == 2; }));
-    EXPECT_EQ(boxes.Shown(), 2);
+    EXPECT_EQ(boxes.Asked().size(), 2);
     form.hide();
     other.hide();
 }
