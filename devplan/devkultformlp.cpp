@@ -53,6 +53,12 @@ void TDevKultForm::ReadLPClick()
 void TDevKultForm::ConnectLpCommands()
 {
     connect(&LpCommandEvents(), &LpEvents::SolutionRead, this, [this] { ShowLpSolution(); });
+    // The batches' margins the export recomputed show in an open window at
+    // once, whichever window or menu ran it.
+    connect(&LpCommandEvents(), &LpEvents::BatchesRecomputed, this, [this] {
+        if (isVisible())
+            RequeryBatchViews();
+    });
 }
 
 void TDevKultForm::ShowLpSolution()

@@ -1,7 +1,8 @@
 // The planning windows' "Kör LP": the LP model export of the window's
 // kind (line production also fixes the batches after the lane's LP window),
 // then the solver; the batch views show the recomputed margins and the
-// starting sizes afterwards.
+// starting sizes afterwards (the export announces them to every open
+// planning window).
 
 #include "devplan/devkultform.h"
 
@@ -12,7 +13,6 @@ namespace brumeo {
 void TDevKultForm::MakeLPMatrix()
 {
     RunLpExport(LineProduction() ? LpExportForm::LineProduction : LpExportForm::LpPlanning);
-    RequeryBatchViews();
 }
 
 } // namespace brumeo

@@ -14,6 +14,10 @@ signals:
     // current plan also Antal and OrgAntal), from the main menu or from a
     // planning window.
     void SolutionRead();
+    // The LP export recomputed the margins of the LP batches and stored
+    // them (Optimering from the main menu or "Kör LP" of a planning
+    // window), before the solver runs.
+    void BatchesRecomputed();
 };
 
 // The one instance, there from the start.

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/planfile/installfile.h"
 #include "lp/import/lpoutcome.h"
+#include "lp/lpevents.h"
 #include "lp/lpinfo.h"
 #include "lp/model/lperrors.h"
 #include "lp/model/lpexport.h"
@@ -45,6 +46,7 @@ void RunLpExport(LpExportForm Form)
         ShowInfo(0, refused.message());
         return;
     }
+    emit LpCommandEvents().BatchesRecomputed();
     // A grower who chose to end the program during the export gets the
     // model written whole but no solver run.
     if (done.SolverScript.isEmpty() || ProgramEndRequested())

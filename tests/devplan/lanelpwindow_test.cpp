@@ -9,6 +9,7 @@
 #include "devplan/rules/devplanrules.h"
 #include "devplan/rules/planninggrid.h"
 #include "lp/lpcommands.h"
+#include "lp/lpexportcommand.h"
 #include "platform/ui/popupmenu.h"
 #include "tests/support/tempdir.h"
 
@@ -168,6 +169,48 @@ TEST_F(LaneLpWindow, ASolutionReadShowsInTheOpenWindowWithItsLpColumns)
         const int row = form->DBGrid7->currentIndex().row();
         EXPECT_EQ(form->DBGrid7->model()->index(row, kPlanLPAntal).data().toString(),
                   QString::fromLatin1(command.shown));
+        form.reset(); // before its data module goes with the next ShowForm
+    }
+    StartDir = startDir;
+}
+
+// The export recomputes the LP batches' margins: the open window shows
+// them at once, whether the main menu's "Optimering" or the window's own
+// "Kör LP" ran it (without a solver in the program folder the grower is
+// told so afterwards).
+TEST_F(LaneLpWindow, AnExportShowsTheRecomputedMarginsInTheOpenWindow)
+{
+    TempDir programFolder;
+    const QString startDir = StartDir;
+    StartDir = programFolder.path();
+    for (int r = 1; r <= 4; ++r)
+        plan.AddWorkRow({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("ROS"), .RadNr = r});
+    const int b = AddBatch(20, 60, 1.0);
+    const struct {
+        const char *name;
+        std::function<void()> run;
+    } commands[] = {
+        {"menu", [] { RunLpExport(LpExportForm::LpPlanning); }},
+        {"button", [this] { form->findChild<QPushButton *>(QStringLiteral("Button15"))->click(); }},
+    };
+    const auto stored = [this, b](const char *Field) {
+        const QString sql = QString::fromLatin1(Field) == QLatin1String("TB")
+                                ? QStringLiteral("SELECT TB FROM Omg WHERE Recnum = ?")
+                                : QStringLiteral("SELECT Intakt FROM Omg WHERE Recnum = ?");
+        return plan.Conn().queryValue(sql, {b}).toDouble();
+    };
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.name);
+        // Margins the export does not leave as they are.
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET TB = 777, Intakt = 777"));
+        ShowForm();
+        data->TBHusOmg.Locate(QStringLiteral("Rnum"), b);
+        ASSERT_EQ(data->TBHusOmg.FieldByName("TB").AsFloat(), 777);
+        command.run();
+        ASSERT_NE(stored("TB"), 777) << "the export recomputes the margin";
+        EXPECT_EQ(data->TBHusOmg.FieldByName("Rnum").AsInteger(), b);
+        EXPECT_EQ(data->TBHusOmg.FieldByName("TB").AsFloat(), stored("TB"));
+        EXPECT_EQ(data->TBHusOmg.FieldByName("Intakt").AsFloat(), stored("Intakt"));
         form.reset(); // before its data module goes with the next ShowForm
     }
     StartDir = startDir;
