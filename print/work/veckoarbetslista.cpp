@@ -7,7 +7,6 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmcalc.h"
-#include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
 #include "print/core/printoutrows.h"
 #include "print/core/utskrifter.h"
@@ -53,11 +52,7 @@ void WriteDocument(TUtskrifter &form, WorkListWalk &walk, WorkListDocument &doc,
 {
     form.OpenVPEDoc(Mode, false);
     doc.Start();
-    {
-        // The walk reads in one read transaction, not a lock per statement.
-        const ReadPass pass(MastData->ADOConn);
-        walk.Walk(First, Last);
-    }
+    walk.Walk(First, Last);
     doc.Finish(PeriodTextOr(First, VBeg), PeriodTextOr(Last, VEnd));
     form.CloseVPEDoc(Mode, PrSetup);
 }
