@@ -405,13 +405,15 @@ void TDevKultForm::FormShow()
     husGr.Open();
     MastData->TbHusGHus.Open();
 
-    Data.OpenLane(lane);
+    // Each table is read once: the batch views with the form's filter, the
+    // line-production development-time rows from the plan start's week.
     OmgFilter = lm ? BatchFilter::Current : BatchFilter::Future;
-    FilterLaneBatches(Data, lane, OmgFilter, true);
+    TDevData::LaneStatements statements{LaneBatchStatement(OmgFilter, lane, PlanStartText()), {}};
     if (lm) {
         UtvRowCurrent = true;
-        FilterDevRows(Data, lane, true);
+        statements.DevRows = DevRowStatement(true, lane, PlanStartWeekText());
     }
+    Data.OpenLane(lane, statements);
     if (HasRow(husGr) && HasRow(Data.TBHusOmg))
         Data.TBHusOmg.Locate(QStringLiteral("TmSStart"),
                              FieldText(husGr, lm ? "PlanTill" : "LpLockTPkt"));

@@ -138,6 +138,11 @@ void TDevData::setUpDatasets()
     OdlSrc.SetDataSet(&TbOdl);
     OdlRSrc.SetDataSet(&TbOdlR);
     OmgPrisSrc.SetDataSet(&TbOmgPris);
+    // A batch of another product (scrolled to or typed) brings its prices.
+    OmgSrc.OnDataChange = [this](DataSource &, Field *Changed) {
+        if (!Changed || Changed->FieldName().compare(u"IDP", Qt::CaseInsensitive) == 0)
+            followCropPrices();
+    };
     UtvTidSrc.SetDataSet(&TbUtvTid);
     UtvTidRadSrc.SetDataSet(&TbUtvTidRad);
     HusOmgSrc.SetDataSet(&TBHusOmg);
@@ -256,7 +261,7 @@ std::vector<Dataset *> TDevData::Datasets()
             &TbArbRad,    &TbOmg,    &TBHusOmg,  &TbKlt,  &Query1,    &Query2, &Query3};
 }
 
-void TDevData::OpenLane(const QString &Lane)
+void TDevData::OpenLane(const QString &Lane, const LaneStatements &Statements)
 {
     CloseAll();
     lane_ = Lane.trimmed();
@@ -264,15 +269,54 @@ void TDevData::OpenLane(const QString &Lane)
     const SqlParams laneParam = all ? SqlParams{} : SqlParams{lane_};
     const QString where = all ? QString() : QStringLiteral(" WHERE HGrupp=?");
     TbKlt.SetSQL(QStringLiteral("SELECT * FROM Klt") + where, laneParam);
-    TbOmg.SetSQL(QStringLiteral("SELECT * FROM Omg") + where, laneParam);
-    TBHusOmg.SetSQL(QStringLiteral("SELECT * FROM Omg") + where, laneParam);
-    // Masters first, so that the details open on their master's row.
-    for (Dataset *ds : {&TbArbRad, &TbKlt, &TbOmg, &TbOmgR, &TbOmgPris, &TbOdl, &TbOdlR,
-                        &TbUtvTid, &TbUtvTidRad, &TBHusOmg, &TbHusOmgR})
+    const FilterStatement &batches = Statements.Batches;
+    for (Dataset *view : {&TbOmg, &TBHusOmg}) {
+        if (batches.Sql.isEmpty())
+            view->SetSQL(QStringLiteral("SELECT * FROM Omg") + where, laneParam);
+        else
+            view->SetSQL(batches.Sql, batches.Params);
+    }
+    if (!Statements.DevRows.Sql.isEmpty())
+        TbUtvTidRad.SetSQL(Statements.DevRows.Sql, Statements.DevRows.Params);
+    // Masters first, so that the details open on their master's row; the
+    // prices follow the crop (followCropPrices).
+    for (Dataset *ds : {&TbArbRad, &TbKlt, &TbOmg, &TbOmgR, &TbOdl, &TbOdlR, &TbUtvTid,
+                        &TbUtvTidRad, &TBHusOmg, &TbHusOmgR})
         ds->Open();
     // The crop opened before its details: show it again with them.
     if (!TbKlt.IsEmpty())
         TbKltAfterScroll(TbKlt);
+    followCropPrices();
+}
+
+void TDevData::followCropPrices()
+{
+    if (!TbKlt.Active() || !TbOmg.Active())
+        return;
+    const auto text = [](const Dataset &Ds, const char *Name) {
+        return Ds.IsEmpty() && !Ds.Editing() ? QString() : Trimmed(Ds, Name);
+    };
+    const QString hgrupp = text(TbKlt, "HGrupp"), idk = text(TbKlt, "IDK");
+    const QString product = text(TbOmg, "IDP");
+    const QString crop = DevTimeCache::Key(hgrupp, idk);
+    if (TbOmgPris.Active() && crop == pricesCrop_
+        && (product.isEmpty() || pricesProducts_.contains(product.toLower())))
+        return;
+    pricesCrop_ = crop;
+    pricesProducts_.clear();
+    Statement products =
+        Conn().prepare(QStringLiteral("SELECT DISTINCT IDP FROM Omg WHERE HGrupp=? AND IDK=?"));
+    products.bind({hgrupp, idk});
+    while (products.step())
+        pricesProducts_.insert(products.columnText(0).trimmed().toLower());
+    if (!product.isEmpty())
+        pricesProducts_.insert(product.toLower());
+    TbOmgPris.Close();
+    TbOmgPris.SetSQL(QStringLiteral("SELECT * FROM Pris WHERE ProduktKod IN"
+                                    " (SELECT IDP FROM Omg WHERE HGrupp=? AND IDK=?)"
+                                    " OR ProduktKod=?"),
+                     {hgrupp, idk, product.isEmpty() ? QVariant() : QVariant(product)});
+    TbOmgPris.Open();
 }
 
 void TDevData::CloseAll()
@@ -368,6 +412,7 @@ void TDevData::TbKltAfterScroll(Dataset &Klt)
             TbOmgR.FollowMaster();
         if (TbOdlR.Active())
             TbOdlR.FollowMaster();
+        followCropPrices();
     }
     SetWorkRows();
     if (TBHusOmg.Active() && KltScrollFromLane) {
@@ -646,7 +691,7 @@ std::vector<Dataset *> TMarvoData::Datasets()
     return all;
 }
 
-void TMarvoData::OpenLane(const QString &Lane)
+void TMarvoData::OpenLane(const QString &Lane, const LaneStatements &Statements)
 {
     const QString lane = Lane.trimmed();
     // The tray size of every crop of the lane, so that the lane view shows
@@ -658,7 +703,7 @@ void TMarvoData::OpenLane(const QString &Lane)
         AntPerBrattQuery.SetSQL(QStringLiteral("SELECT HGrupp, IDK, AntPerBratt FROM Klt"
                                                " WHERE HGrupp=? ORDER BY IDK"),
                                 {lane});
-    TDevData::OpenLane(Lane);
+    TDevData::OpenLane(Lane, Statements);
     AntPerBrattQuery.Open();
     TbProd.Open();
     TBVeckoProd.Open();

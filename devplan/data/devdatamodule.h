@@ -14,7 +14,10 @@
 // Nothing is opened at creation: OpenLane opens every dataset on a lane
 // (house group; "0" is every house) and CloseAll closes them; the planning
 // forms call them when they are shown and hidden, and the plan's closing
-// must close them before the connection goes.
+// must close them before the connection goes. Each table is read once on
+// opening, the batch views with the statement of the form's batch filter;
+// the prices hold the price rows of the current crop's products only (read
+// again when another crop becomes current), not every product's.
 //
 // Calculated fields of both batch views: Rad, Brickor, LPBrickor,
 // MinBrickor, MaxBrickor (tray texts), Startdat, Slutdat (" 5 feb"),
@@ -35,11 +38,13 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/model/laneresults.h"
+#include "crops/rules/cropformrules.h"
 #include "devplan/data/planningform.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -80,7 +85,7 @@ public:
     Dataset TbArbRad;    // the crop's work rows, by RadNr
     Dataset TbOdl;       // the crop's growing template
     Dataset TbOdlR;      // its rows, by RadNr
-    Dataset TbOmgPris;   // prices of TbOmg's product, by period
+    Dataset TbOmgPris;   // prices of the crop's products, by product and period
     Dataset TbUtvTid;    // the crop's development-time header
     Dataset TbUtvTidRad; // its rows, by harvest week
     Dataset Query1, Query2, Query3;
@@ -89,9 +94,14 @@ public:
 
     // The module's datasets, details before their masters.
     virtual std::vector<Dataset *> Datasets();
+    // What OpenLane reads of the lane's batches (both views) and of its
+    // development-time rows; an empty statement reads every one of the lane.
+    struct LaneStatements {
+        FilterStatement Batches, DevRows;
+    };
     // Opens every dataset on lane Lane: the lane's crops and batches (every
     // crop and batch for "0"), the rows of the current ones.
-    virtual void OpenLane(const QString &Lane);
+    virtual void OpenLane(const QString &Lane, const LaneStatements &Statements = {});
     // Closes every dataset (a pending edit is dropped).
     void CloseAll();
 
@@ -218,6 +228,10 @@ protected:
     void OmgRowCalcFields(Dataset &Rows, Dataset &Batch);
 
 private:
+    // TbOmgPris holds the price rows of the products of the current crop's
+    // batches and of the current batch's (typed) product; read again only
+    // when the crop is another or the batch's product is not among them.
+    void followCropPrices();
     void FillWeeklyTable(std::vector<WeeklySalesRow> &Table, const QString &Sql,
                          const QString &From, const QString &To,
                          const std::function<void(Statement &, WeeklySalesRow &)> &Add);
@@ -238,6 +252,8 @@ private:
     PlanningFormQuestions *form_ = nullptr;
     PlanningFormQuestions noForm_;
     QString lane_;
+    QString pricesCrop_;           // the crop whose products' prices TbOmgPris holds
+    QSet<QString> pricesProducts_; // those products, folded to lower case
     // The pending header or row of a development-time insert.
     QString pendingHGrupp_, pendingIDK_, pendingWeek_;
     int pendingTimes_[4] = {0, 0, 0, 0}; // UtvTid, TidIGro, UtvInnanRannor, TidIBK
@@ -258,7 +274,7 @@ public:
     DataSource ProdSrc, VeckoProdSrc;
 
     std::vector<Dataset *> Datasets() override;
-    void OpenLane(const QString &Lane) override;
+    void OpenLane(const QString &Lane, const LaneStatements &Statements = {}) override;
     // The lane's plants per tray are read again first.
     void TraySizesChanged() override;
 

@@ -1,5 +1,6 @@
 #include "print/lists/cropchart.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/model/croptypes.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
@@ -8,11 +9,13 @@
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmsteps.h"
 #include "economy/calc/productsums.h"
+#include "platform/db/transaction.h"
 #include "print/core/periodspans.h"
 #include "print/core/utskrifter.h"
 #include "print/lists/listplan.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace brumeo {
@@ -48,6 +51,8 @@ public:
             start_ < 1 ? 0 : std::min({length_, CropChartColumns, TimeAxisCount() - start_ + 1});
         const std::vector<PeriodSpan> spans = FitFace(window);
 
+        // The walk reads in one read transaction, not a lock per statement.
+        std::optional<ReadPass> pass(std::in_place, MastData->ADOConn);
         // The crops to chart with their batches.
         std::vector<std::pair<int, std::vector<int>>> crops;
         const PlanBatches planBatches;
@@ -86,6 +91,7 @@ public:
             }
             Foot();
         }
+        pass.reset();
         form_.NewLine();
         e_.SetFont(QStringLiteral("Arial Narrow"), 9);
         e_.Write(PosLeftMargin, PosPrevBottom, -500, form_.LineHeight,

@@ -1,5 +1,6 @@
 #include "print/lists/salesfollowup.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
@@ -7,6 +8,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/db/transaction.h"
 #include "print/core/utskrifter.h"
 #include "print/lists/groupbarsheet.h"
 #include "print/lists/listplan.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace brumeo {
@@ -62,6 +65,8 @@ public:
         pb_ = beg > 0 ? std::max(PositionOfSlot(beg), 1) : 1;
         pe_ = end > 0 ? std::min(PositionOfSlot(end), length_) : 0;
         pages_.Start();
+        // The walk reads in one read transaction, not a lock per statement.
+        std::optional<ReadPass> pass(std::in_place, MastData->ADOConn);
         const PlanBatches planBatches;
         if (perProduct_) {
             for (const int i : ListedProducts(o.Alla)) {
@@ -78,6 +83,7 @@ public:
                 Group(name, planBatches.OfCrop(CurrentCrop.ID));
             }
         }
+        pass.reset();
         e_.RefreshDoc();
         form_.CloseVPEDoc(Mode, PrSetup);
         form_.CloseSettings();

@@ -1,10 +1,12 @@
 #include "print/lists/salesforecast.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/db/transaction.h"
 #include "print/core/utskrifter.h"
 #include "print/lists/listcells.h"
 #include "print/lists/listplan.h"
@@ -45,7 +47,11 @@ public:
         number_ = HeaderNumberOf(printout);
         dayPlan_ = kind_ == ColumnKind::Planting && Gnd.PeriodsPerYear == 366;
         form_.OpenVPEDoc(Mode, options_.Liggande);
-        CollectRows();
+        {
+            // The walk reads in one read transaction, not a lock per statement.
+            const ReadPass pass(MastData->ADOConn);
+            CollectRows();
+        }
         const int beg = PeriodTextToIndex(VBeg_);
         const int end = PeriodTextToIndex(VEnd_);
         if (beg < 1 || end < beg) {

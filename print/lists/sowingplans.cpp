@@ -1,5 +1,6 @@
 #include "print/lists/sowingplans.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/db/sqlhelpers.h"
 #include "core/messages.h"
 #include "core/model/planloader.h"
@@ -8,6 +9,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/db/transaction.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/csvtext.h"
 #include "print/lists/listcells.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace brumeo {
@@ -61,6 +64,8 @@ public:
         const int end = PeriodTextToIndex(VEnd_);
         span_ = beg_ >= 1 && end >= beg_ ? end - beg_ + 1 : 0;
 
+        // The walk reads in one read transaction, not a lock per statement.
+        std::optional<ReadPass> pass(std::in_place, MastData->ADOConn);
         if (wholePlan_)
             CollectPlanCrops();
         else if (perProduct_)
@@ -71,6 +76,7 @@ public:
             Flush();
         if (pages_ == 0)
             PageHead(); // no crop sown in the span: the heading page says so
+        pass.reset();
 
         e_.RefreshDoc();
         form_.CloseVPEDoc(Mode, PrSetup);

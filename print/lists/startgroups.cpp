@@ -1,8 +1,10 @@
 #include "print/lists/startgroups.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
+#include "platform/db/transaction.h"
 #include "print/lists/listplan.h"
 
 namespace brumeo {
@@ -67,8 +69,12 @@ void StartGroupSheet::Run(int Mode, bool PrSetup, bool mayTurn)
     else
         form_.OpenVPEDoc(Mode, false);
     pages_.Start();
-    for (const StartGroup &g : StartGroups(perProduct_, o.Alla, VBeg_, VEnd_))
-        Group(g);
+    {
+        // The walk reads in one read transaction, not a lock per statement.
+        const ReadPass pass(MastData->ADOConn);
+        for (const StartGroup &g : StartGroups(perProduct_, o.Alla, VBeg_, VEnd_))
+            Group(g);
+    }
     e_.RefreshDoc();
     form_.CloseVPEDoc(Mode, PrSetup);
     form_.CloseSettings();

@@ -1,13 +1,16 @@
 #include "print/lists/weeksheet.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
 #include "core/time/periods.h"
 #include "economy/calc/gmsteps.h"
+#include "platform/db/transaction.h"
 #include "print/core/utskrifter.h"
 #include "print/lists/listplan.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace brumeo {
@@ -29,6 +32,8 @@ public:
         PageHead();
         const int period = PeriodTextToIndex(VBeg_);
         const PlanBatches planBatches;
+        // The walk reads in one read transaction, not a lock per statement.
+        std::optional<ReadPass> pass(std::in_place, MastData->ADOConn);
         for (const int j : ListedCrops(true)) {
             if (!DataModule3->ReadKlt(CropList[j].Rnum))
                 continue;
@@ -59,6 +64,7 @@ public:
                     Whole(ready), sold != 0 ? Whole(sold) : QString());
             }
         }
+        pass.reset();
         e_.RefreshDoc();
         form_.CloseVPEDoc(Mode, PrSetup);
         form_.CloseSettings();

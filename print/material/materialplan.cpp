@@ -1,5 +1,6 @@
 #include "print/material/materialplan.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/model/calchelpers.h"
 #include "core/model/planloader.h"
@@ -8,6 +9,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "economy/calc/productsums.h"
+#include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/reportcells.h"
@@ -307,6 +309,8 @@ void Material(TUtskrifter &form, const QString &LagTP, const QString &VBeg, cons
     {
         BusySpell busy;
         ShowStatus(QStringLiteral("Vänta......"));
+        // The walk reads in one read transaction, not a lock per statement.
+        const ReadPass pass(MastData->ADOConn);
         rows = MaterialPlanRows(LagTP.left(8), VBeg.left(8), VEnd.left(8), MKod, SvinnProc);
     }
     const std::vector<std::pair<QString, double>> headings{
@@ -370,6 +374,8 @@ void MaterialSumma(TUtskrifter &form, const QString &VBeg, const QString &VEnd,
     {
         BusySpell busy;
         ShowStatus(QStringLiteral("Vänta......"));
+        // The walk reads in one read transaction, not a lock per statement.
+        const ReadPass pass(MastData->ADOConn);
         for (const GroupArticle &a : articles) {
             MaterialRows rows(WindowStart(beg, a.InvDag), end);
             for (MaterialPlanRow &r : rows.Rows())

@@ -1,11 +1,13 @@
 #include "print/work/worklistwalk.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/db/transaction.h"
 #include "platform/notify/usernotices.h"
 
 #include <QElapsedTimer>
@@ -108,6 +110,9 @@ bool WorkListWalk::Selected(const BatchListType &Entry) const
 
 void WorkListWalk::MarkBatches(int Beg)
 {
+    // Both passes over the batches read in one read transaction each, not
+    // a lock per statement.
+    const ReadPass pass(MastData->ADOConn);
     marks_.ClearWorkMarks();
     states_ = WorkStates(BatchCount());
     QSet<QString> codes;
@@ -202,6 +207,7 @@ void WorkListWalk::Walk(int First, int Last)
 {
     if (First < 1 || Last < First)
         return;
+    const ReadPass pass(MastData->ADOConn);
     for (int s = First; s <= Last; ++s)
         Period(s);
 }

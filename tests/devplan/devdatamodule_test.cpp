@@ -180,6 +180,43 @@ TEST_F(CropScrollTest, LaneProductsInCodeOrderInBothModules)
     EXPECT_TRUE(plan.Mast().Calc().Lane.LaneProducts.empty());
 }
 
+TEST_F(CropScrollTest, PricesHoldTheProductsOfTheCropShownAndOfATypedBatch)
+{
+    AddCrop(QStringLiteral("TOM"));
+    const int ros = AddBatch(10, 80, 1);
+    const int tom = AddBatch(10, 80, 1, QStringLiteral("TOM"));
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET IDP='P1' WHERE Recnum=?"), {ros});
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET IDP='P2' WHERE Recnum=?"), {tom});
+    for (const char *product : {"P1", "P2", "P3"}) {
+        plan.AddProduct(QString::fromLatin1(product));
+        for (const char *period : {"2011-010", "2011-020"})
+            plan.AddPrice(QString::fromLatin1(product), QString::fromLatin1(period), 5);
+    }
+    const auto data = Open<TLpData>();
+    Dataset &prices = data->TbOmgPris;
+    const auto shown = [&prices] {
+        QSet<QString> products;
+        const Field &code = prices.FieldByName(QStringLiteral("ProduktKod"));
+        for (int row = 0; row < prices.RecordCount(); ++row)
+            products.insert(prices.RowValue(row, code).toString().trimmed());
+        return products;
+    };
+    // The view shows the prices of the current batch's product, after the
+    // crop changes too (the prices are read for the crop shown).
+    ASSERT_EQ(Text(data->TbKlt, "IDK").trimmed(), QStringLiteral("ROS"));
+    EXPECT_EQ(shown(), QSet<QString>{QStringLiteral("P1")});
+    EXPECT_EQ(prices.RecordCount(), 2);
+    data->TbKlt.Next();
+    EXPECT_EQ(shown(), QSet<QString>{QStringLiteral("P2")});
+    // A product typed into the batch brings its prices.
+    data->TbOmg.Edit();
+    data->TbOmg.FieldByName(QStringLiteral("IDP")).SetAsString(QStringLiteral("P3"));
+    EXPECT_EQ(shown(), QSet<QString>{QStringLiteral("P3")});
+    EXPECT_EQ(prices.RecordCount(), 2);
+    data->TbOmg.Cancel();
+    EXPECT_EQ(shown(), QSet<QString>{QStringLiteral("P2")});
+}
+
 TEST_F(CropScrollTest, CropScrollBeforeAnyLaneScrollLeavesTheLaneView)
 {
     AddCrop(QStringLiteral("TOM"));
