@@ -140,12 +140,17 @@ void WriteGrossMarginCsv(TMainForm &main, GrossMarginKind kind)
         SkrivBidrKalkT(*Utskrifter, QStringLiteral("Per 1000"), true, 0, true, true, path);
 }
 
-// "Veckoarbetslista till csv-fil": the periods, then the file.
+// "Veckoarbetslista till csv-fil": asked as the printed list is when the
+// areas are not checked, then the periods, then the file.
 void WriteWorkListCsv(TMainForm &main)
 {
     if (!SettleOpenEdits())
         return;
-    const PeriodChoice choice = UtskrValForm->Choose(QStringLiteral("Veckoarbetslista"));
+    Gnd.UtskriftFlags.clear();
+    if (!AreaQuestion())
+        return;
+    const PeriodChoice choice =
+        UtskrValForm->Choose(QStringLiteral("Veckoarbetslista till csv-fil"));
     if (!choice.ok)
         return;
     const QString VBeg = choice.From.left(8);
@@ -157,13 +162,17 @@ void WriteWorkListCsv(TMainForm &main)
     VeckoArbetsLista(*Utskrifter, VBeg, VEnd, 0, 0, true, true, path);
 }
 
-// "Specialarbetslistor": the periods and the task types, then the list.
+// "Specialarbetslistor": asked as the weekly work list is when the areas
+// are not checked, then the periods and the task types, then the list.
 void PrintSpecialWorkList(TMainForm &main)
 {
     if (!SettleOpenEdits())
         return;
+    Gnd.UtskriftFlags.clear();
+    if (!AreaQuestion())
+        return;
     const TSpecArbValForm::Result choice =
-        SpecArbValForm->Choose(ProgramText("Specialarbetslistor", "Special worklists"));
+        SpecArbValForm->Choose(QStringLiteral("Specialarbetslista"));
     if (!choice.ok)
         return;
     main.repaint();

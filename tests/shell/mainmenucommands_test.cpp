@@ -5,14 +5,17 @@
 #include "devplan/data/devdatamodule.h"
 #include "devplan/prognosis/veckoprodform.h"
 #include "platform/ui/waitcursor.h"
+#include "print/choicedialogs.h"
 #include "shell/mainform.h"
 #include "shell/menuchecks.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/dbrows.h"
+#include "tests/support/modalscript.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QPushButton>
 
 #include <functional>
@@ -75,6 +78,50 @@ TEST_F(MainMenuCommandsTest, AreaChecksStopOnlyPlansOfSeveralBatchesWithoutAreaP
         ASSERT_EQ(messages_->Count(), c.asked ? 1 : 0);
         if (c.asked) {
             EXPECT_EQ(messages_->Last().text, QStringLiteral("Definiera hus och antal först!"));
+        }
+    }
+}
+
+// The work list written to a file and the special work list ask about
+// unchecked areas as the printed weekly work list does, before their
+// dialog, whose title names the list.
+TEST_F(MainMenuCommandsTest, WorkListsAskAboutUncheckedAreasBeforeTheirDialog)
+{
+    NewPlan(File(QStringLiteral("Arbete.teu")));
+    Gnd.GN[kGNBatches].N = 5;
+    ClearCalcFlag(kAreaPlanDone);
+    const struct {
+        const char *item;
+        const char *title;
+    } cases[] = {
+        {"CsvVeckoarbetslista", "Veckoarbetslista till csv-fil"},
+        {"Specialarbetslistor1", "Specialarbetslista"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        for (const ModalResult answer : {ModalResult::No, ModalResult::Yes}) {
+            Gnd.UtskriftFlags.include(11);
+            messages_->Clear();
+            messages_->Answer(answer);
+            ModalScript script;
+            if (answer == ModalResult::Yes) {
+                script.Then([&](Dialog &dialog) {
+                    const QLabel *label = nullptr;
+                    if (auto *periods = dynamic_cast<TUtskrValForm *>(&dialog))
+                        label = periods->Label3;
+                    else if (auto *special = dynamic_cast<TSpecArbValForm *>(&dialog))
+                        label = special->Label3;
+                    ASSERT_NE(label, nullptr);
+                    EXPECT_EQ(label->text(), QString::fromUtf8(c.title));
+                    dialog.PressButton(ModalResult::Cancel);
+                });
+            }
+            Trigger(c.item);
+            ASSERT_EQ(messages_->Count(), 1);
+            EXPECT_EQ(messages_->Last().text,
+                      QStringLiteral("Ytan är ej kontrollerad. Ska utskrift ändå göras?"));
+            EXPECT_EQ(script.Shown().size(), answer == ModalResult::Yes ? 1 : 0);
+            EXPECT_TRUE(Gnd.UtskriftFlags.empty());
         }
     }
 }
