@@ -3,6 +3,9 @@
 #include "platform/memory/fillahead.h"
 #include "platform/memory/leakchecker.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <malloc.h>
 #include <sys/mman.h>
 
@@ -29,9 +32,15 @@ DocumentMemory::~DocumentMemory()
     }
     // The texts of a large document's pages, and what was made for it,
     // leave much of the heap free: it goes back to the system with the
-    // document instead of staying with the process.
-    if (reserved_ >= kLargeDocument)
-        malloc_trim(0);
+    // document instead of staying with the process. What showed the
+    // document (a preview window and its pictures of the page) mostly goes
+    // just after it, so the heap is given back once that is done too.
+    if (reserved_ >= kLargeDocument) {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QTimer::singleShot(0, app, [] { malloc_trim(0); });
+        else
+            malloc_trim(0);
+    }
 }
 
 // A block of size bytes (a multiple of kBlock) that starts on a kBlock
