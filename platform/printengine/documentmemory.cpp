@@ -9,7 +9,9 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -21,26 +23,103 @@ namespace {
 constexpr std::size_t kBlock = std::size_t(2) << 20;
 // A document of this many bytes of blocks or more is a long report.
 constexpr std::size_t kLargeDocument = std::size_t(16) << 20;
+// The most bytes of blocks kept between a document and the next.
+constexpr std::size_t kMostKept = std::size_t(128) << 20;
+
+// The blocks of documents gone, kept for a document made right after
+// (the next printout of a batch of printouts, a report written again)
+// until the program next waits for the user: the next document then
+// writes into memory the system has backed already instead of memory it
+// clears page by page. Once the program is idle they go back to the
+// system, and so does the heap the documents left free.
+class KeptBlocks {
+public:
+    // A kept block of exactly size bytes, null when there is none.
+    void *Take(std::size_t size)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto it = std::find_if(blocks_.begin(), blocks_.end(),
+                                     [size](const Kept &b) { return b.size == size; });
+        if (it == blocks_.end())
+            return nullptr;
+        void *start = it->start;
+        kept_ -= size;
+        blocks_.erase(it);
+        return start;
+    }
+
+    // Keeps the block of a document gone, or unmaps it where no event loop
+    // would ever give it back or too much is kept already.
+    void Keep(void *start, std::size_t size)
+    {
+        const std::lock_guard lock(mutex_);
+        if (QCoreApplication::instance() && kept_ + size <= kMostKept) {
+            blocks_.push_back({start, size});
+            kept_ += size;
+        } else {
+            munmap(start, size);
+        }
+    }
+
+    // After a document's blocks: what is kept, and the free heap after a
+    // large document, go back to the system once the program is idle (at
+    // once without an event loop).
+    void GiveBackWhenIdle(bool large)
+    {
+        QCoreApplication *app = QCoreApplication::instance();
+        {
+            const std::lock_guard lock(mutex_);
+            if ((blocks_.empty() && !large) || (app && releasePosted_))
+                return;
+            releasePosted_ = app != nullptr;
+        }
+        if (app)
+            QTimer::singleShot(0, app, [this] { Release(); });
+        else
+            malloc_trim(0);
+    }
+
+private:
+    void Release()
+    {
+        const std::lock_guard lock(mutex_);
+        for (const Kept &b : blocks_)
+            munmap(b.start, b.size);
+        blocks_.clear();
+        kept_ = 0;
+        releasePosted_ = false;
+        malloc_trim(0);
+    }
+
+    struct Kept {
+        void *start;
+        std::size_t size;
+    };
+    std::mutex mutex_;
+    std::vector<Kept> blocks_;
+    std::size_t kept_ = 0;
+    bool releasePosted_ = false;
+};
+
+KeptBlocks &Kept()
+{
+    static KeptBlocks *kept = new KeptBlocks; // never destroyed: blocks may go after main
+    return *kept;
+}
 
 } // namespace
 
 DocumentMemory::~DocumentMemory()
 {
-    for (const Block &block : blocks_) {
-        ForgetMappedBlock(block.start, block.size);
-        munmap(block.start, block.size);
-    }
     // The texts of a large document's pages, and what was made for it,
     // leave much of the heap free: it goes back to the system with the
-    // document instead of staying with the process. What showed the
-    // document (a preview window and its pictures of the page) mostly goes
-    // just after it, so the heap is given back once that is done too.
-    if (reserved_ >= kLargeDocument) {
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QTimer::singleShot(0, app, [] { malloc_trim(0); });
-        else
-            malloc_trim(0);
+    // blocks, once what showed the document (a preview window and its
+    // pictures of the page, which mostly go just after it) is gone too.
+    for (const Block &block : blocks_) {
+        ForgetMappedBlock(block.start, block.size);
+        Kept().Keep(block.start, block.size);
     }
+    Kept().GiveBackWhenIdle(reserved_ >= kLargeDocument);
 }
 
 // A block of size bytes (a multiple of kBlock) that starts on a kBlock
@@ -48,19 +127,22 @@ DocumentMemory::~DocumentMemory()
 void *DocumentMemory::MapBlock(std::size_t size)
 {
     blocks_.reserve(blocks_.size() + 1);
-    void *mapped =
-        mmap(nullptr, size + kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    char *raw = static_cast<char *>(mapped);
-    char *start = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(raw) + kBlock - 1)
-                                           & ~std::uintptr_t(kBlock - 1));
-    if (start > raw)
-        munmap(raw, std::size_t(start - raw));
-    const std::size_t tail = std::size_t(raw + size + kBlock - (start + size));
-    if (tail > 0)
-        munmap(start + size, tail);
-    AdviseHugePages(start, start + size);
+    char *start = static_cast<char *>(Kept().Take(size));
+    if (!start) {
+        void *mapped = mmap(nullptr, size + kBlock, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        char *raw = static_cast<char *>(mapped);
+        start = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(raw) + kBlock - 1)
+                                         & ~std::uintptr_t(kBlock - 1));
+        if (start > raw)
+            munmap(raw, std::size_t(start - raw));
+        const std::size_t tail = std::size_t(raw + size + kBlock - (start + size));
+        if (tail > 0)
+            munmap(start + size, tail);
+        AdviseHugePages(start, start + size);
+    }
     blocks_.push_back(Block{start, size});
     // The pages' objects hold their texts from here.
     WatchMappedBlock(start, size);
