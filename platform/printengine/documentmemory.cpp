@@ -3,13 +3,14 @@
 #include "platform/memory/fillahead.h"
 #include "platform/memory/leakchecker.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -30,8 +31,9 @@ constexpr std::size_t kMostKept = std::size_t(128) << 20;
 // (the next printout of a batch of printouts, a report written again)
 // until the program next waits for the user: the next document then
 // writes into memory the system has backed already instead of memory it
-// clears page by page. Once the program is idle they go back to the
-// system, and so does the heap the documents left free.
+// clears page by page. Once the program waits they go back to the system,
+// and so does the heap the documents left free. A preview the user closes
+// gives them back at once (GiveBackDocumentMemory).
 class KeptBlocks {
 public:
     // A kept block of exactly size bytes, null when there is none.
@@ -53,42 +55,60 @@ public:
     void Keep(void *start, std::size_t size)
     {
         const std::lock_guard lock(mutex_);
-        if (QCoreApplication::instance() && kept_ + size <= kMostKept) {
+        if (WatchIdle() && kept_ + size <= kMostKept) {
             blocks_.push_back({start, size});
             kept_ += size;
+            pending_ = true;
         } else {
             munmap(start, size);
         }
     }
 
-    // After a document's blocks: what is kept, and the free heap after a
-    // large document, go back to the system once the program is idle (at
-    // once without an event loop).
-    void GiveBackWhenIdle(bool large)
+    // The free heap a large document left goes back to the system when the
+    // program next waits (at once without an event loop).
+    void TrimWhenIdle()
     {
-        QCoreApplication *app = QCoreApplication::instance();
         {
             const std::lock_guard lock(mutex_);
-            if ((blocks_.empty() && !large) || (app && releasePosted_))
+            if (WatchIdle()) {
+                pending_ = true;
                 return;
-            releasePosted_ = app != nullptr;
+            }
         }
-        if (app)
-            QTimer::singleShot(0, app, [this] { Release(); });
-        else
-            malloc_trim(0);
+        malloc_trim(0);
+    }
+
+    void Release()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            for (const Kept &b : blocks_)
+                munmap(b.start, b.size);
+            blocks_.clear();
+            kept_ = 0;
+            pending_ = false;
+        }
+        malloc_trim(0);
     }
 
 private:
-    void Release()
+    // Whether the program's event loop tells when it waits; the first call
+    // asks it to.
+    bool WatchIdle()
     {
-        const std::lock_guard lock(mutex_);
-        for (const Kept &b : blocks_)
-            munmap(b.start, b.size);
-        blocks_.clear();
-        kept_ = 0;
-        releasePosted_ = false;
-        malloc_trim(0);
+        if (watching_)
+            return true;
+        QCoreApplication *app = QCoreApplication::instance();
+        QAbstractEventDispatcher *dispatcher =
+            app ? QAbstractEventDispatcher::instance(app->thread()) : nullptr;
+        if (!dispatcher)
+            return false;
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [this] {
+            if (pending_)
+                Release();
+        });
+        watching_ = true;
+        return true;
     }
 
     struct Kept {
@@ -98,7 +118,8 @@ private:
     std::mutex mutex_;
     std::vector<Kept> blocks_;
     std::size_t kept_ = 0;
-    bool releasePosted_ = false;
+    std::atomic<bool> pending_ = false;
+    bool watching_ = false;
 };
 
 KeptBlocks &Kept()
@@ -108,6 +129,11 @@ KeptBlocks &Kept()
 }
 
 } // namespace
+
+void GiveBackDocumentMemory()
+{
+    Kept().Release();
+}
 
 DocumentMemory::~DocumentMemory()
 {
@@ -119,7 +145,8 @@ DocumentMemory::~DocumentMemory()
         ForgetMappedBlock(block.start, block.size);
         Kept().Keep(block.start, block.size);
     }
-    Kept().GiveBackWhenIdle(reserved_ >= kLargeDocument);
+    if (reserved_ >= kLargeDocument)
+        Kept().TrimWhenIdle();
 }
 
 // A block of size bytes (a multiple of kBlock) that starts on a kBlock

@@ -4,7 +4,7 @@
 // handed out in order and given up with the document (when its preview
 // closes, or once it is printed or written). A document made right after
 // takes them over; the rest go back to the system as soon as the program
-// is idle again. A long report holds hundreds of thousands of objects; in
+// waits for the user again. A long report holds hundreds of thousands of objects; in
 // blocks that the system may back with huge pages, first touching them
 // costs one page fault for every two megabytes instead of one for every
 // four kilobytes.
@@ -46,5 +46,10 @@ private:
     char *end_ = nullptr;
     std::size_t reserved_ = 0;
 };
+
+// Gives the blocks of documents gone, and the free heap, back to the system
+// now rather than when the program next waits: for the end of a printout
+// the user has seen.
+void GiveBackDocumentMemory();
 
 } // namespace brumeo

@@ -2,7 +2,9 @@
 #include "platform/memory/leakchecker.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QString>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -57,8 +59,8 @@ bool Mapped(void *block)
 }
 
 // The blocks of a document gone are taken over by a document made before
-// the program is next idle (never while the first one lives), and go back
-// to the system once it is idle: none stays with the process after that.
+// the program next waits (never while the first one lives), and go back to
+// the system once it waits: none stays with the process after that.
 TEST(DocumentMemory, BlocksGoToTheNextDocumentOrBackToTheSystemWhenIdle)
 {
     // Each request takes a block of its own (two do not fit one block).
@@ -92,7 +94,13 @@ TEST(DocumentMemory, BlocksGoToTheNextDocumentOrBackToTheSystemWhenIdle)
             taken += std::find(before.begin(), before.end(), block) != before.end();
         EXPECT_EQ(taken, 40) << "the next document writes into the blocks of those before";
     }
+    // Events handled in the midst of work leave them kept; the program
+    // waiting for the user gives them back.
     QCoreApplication::processEvents();
+    EXPECT_TRUE(Mapped(next.front()));
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
     for (void *block : next)
         EXPECT_FALSE(Mapped(block)) << "the block is no longer mapped";
 }
