@@ -626,6 +626,19 @@ struct TDataModule3::ReadCache {
     }
 };
 
+void TDataModule3::ForgetKeptRows()
+{
+    ReadCache &cache = *readCache_;
+    std::unordered_map<QString, ReadCache::Crop>().swap(cache.crops);
+    std::unordered_map<QString, PackedPriceRows>().swap(cache.prices);
+    cache.pricePeriods.Clear();
+    cache.priceStamp = WriteStamp{};
+    // The crop queries a pass opened hold every crop of the group with its
+    // rows; they read the table again when next used.
+    for (Dataset *q : {&QueryKlt, &QueryArbRad, &QueryBelysn})
+        q->Close();
+}
+
 FieldCache &TDataModule3::Fields(Dataset &Q)
 {
     std::unique_ptr<FieldCache> &cache = fieldCaches_[&Q];

@@ -128,6 +128,11 @@ public:
     // Budget period bounds of a new plan from the plan start; writes the
     // header.
     void SetBudStart();
+    // Forgets the crops and price rows kept from earlier reads and closes
+    // the crop queries (each is read again from the plan when next asked
+    // for): for the end of a run over every batch, whose crops and prices
+    // the grower's next step rarely needs all of again.
+    void ForgetKeptRows();
 
     // ---- Record readers (on the open queries) ----
     // The time axis from the rows of the axis table, in period order.

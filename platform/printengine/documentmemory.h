@@ -1,11 +1,13 @@
 #pragma once
 
 // The memory a print document's pages keep their objects in: large blocks
-// handed out in order and given back to the system with the document (when
-// its preview closes, or once it is printed or written). A long report
-// holds hundreds of thousands of objects; in blocks that the system may back
-// with huge pages, first touching them costs one page fault for every two
-// megabytes instead of one for every four kilobytes.
+// handed out in order and given up with the document (when its preview
+// closes, or once it is printed or written). A document made right after
+// takes them over; the rest go back to the system as soon as the program
+// waits for the user again. A long report holds hundreds of thousands of objects; in
+// blocks that the system may back with huge pages, first touching them
+// costs one page fault for every two megabytes instead of one for every
+// four kilobytes.
 
 #include <cstddef>
 #include <memory_resource>
@@ -44,5 +46,10 @@ private:
     char *end_ = nullptr;
     std::size_t reserved_ = 0;
 };
+
+// Gives the blocks of documents gone, and the free heap, back to the system
+// now rather than when the program next waits: for the end of a printout
+// the user has seen.
+void GiveBackDocumentMemory();
 
 } // namespace brumeo

@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -119,6 +120,10 @@ PreviewWindow::~PreviewWindow()
     // both held goes back to the system with the document's memory.
     qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
     doc_.reset();
+    // The printout is over for the user: its memory goes back once the
+    // window itself is gone too.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QTimer::singleShot(0, app, [] { GiveBackDocumentMemory(); });
 }
 
 int PreviewWindow::PageCount() const

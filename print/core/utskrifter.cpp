@@ -207,6 +207,23 @@ void TUtskrifter::WriteHeader(const QString &Title, int Utskr, int &SidaNr, bool
         e.RefreshDoc();
 }
 
+namespace {
+
+// A printout over the plan's batches leaves every crop and price list it
+// read kept by the loader: several MB on a large plan that would stay with
+// the program after the printout. The next printout reads them again.
+void ForgetReadRows() noexcept
+{
+    try {
+        if (DataModule3)
+            DataModule3->ForgetKeptRows();
+    } catch (...) {
+        // Only memory is at stake.
+    }
+}
+
+} // namespace
+
 void TUtskrifter::RunPrintout(const std::function<void()> &printout)
 {
     const auto before = VPEngine1.Document();
@@ -220,8 +237,10 @@ void TUtskrifter::RunPrintout(const std::function<void()> &printout)
                 // The error of the printout is the one to report.
             }
         }
+        ForgetReadRows();
         throw;
     }
+    ForgetReadRows();
 }
 
 // ----------------------------------------------------------- settings rows

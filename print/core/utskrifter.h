@@ -91,7 +91,9 @@ public:
 
     // Runs a printout. When it fails after opening its document, the
     // document is closed (with its preview) before the error goes on to the
-    // caller, so no half-written printout stays open.
+    // caller, so no half-written printout stays open. Either way the crops
+    // and price lists the loader kept from the printout's reads are given
+    // up afterwards.
     void RunPrintout(const std::function<void()> &printout);
 
     // ---- Settings rows ----

@@ -457,13 +457,22 @@ TEST_F(PlanLoaderTest, BatchesInTurnGetTheirOwnCropAndPricesUntilTheRowsChange)
                  {2, "Tulpaner", 2, "", 0},
                  {4, "Rosor 2", 4, "g2 1", 0},
                  {1, "Rosor 1", 3, "g1 1", 2}};
-    for (const auto &t : turns) {
-        SCOPED_TRACE(t.batch);
-        ASSERT_TRUE(dm().ReadOmgR(t.batch));
-        EXPECT_EQ(CurrentCrop.Namn, QString::fromUtf8(t.crop));
-        EXPECT_EQ(Gnd.GN[kGNWorkRows].N, t.workRows);
-        EXPECT_EQ(CurrentWorkRows[1].Mom, QString::fromUtf8(t.firstMom));
-        EXPECT_EQ(Gnd.GN[kGNPriceRows].N, t.priceRows);
+    // Once more after what was kept is forgotten (the crop queries closed):
+    // each batch reads its own crop and prices again from the plan.
+    for (const bool forgotten : {false, true}) {
+        if (forgotten) {
+            dm().ForgetKeptRows();
+            EXPECT_FALSE(dm().QueryKlt.Active());
+            EXPECT_FALSE(dm().QueryArbRad.Active());
+        }
+        for (const auto &t : turns) {
+            SCOPED_TRACE(testing::Message() << t.batch << (forgotten ? " forgotten" : ""));
+            ASSERT_TRUE(dm().ReadOmgR(t.batch));
+            EXPECT_EQ(CurrentCrop.Namn, QString::fromUtf8(t.crop));
+            EXPECT_EQ(Gnd.GN[kGNWorkRows].N, t.workRows);
+            EXPECT_EQ(CurrentWorkRows[1].Mom, QString::fromUtf8(t.firstMom));
+            EXPECT_EQ(Gnd.GN[kGNPriceRows].N, t.priceRows);
+        }
     }
     plan.Conn().execute(
         QStringLiteral("UPDATE ArbRad SET Mom = 'ny' WHERE HGrupp = '2' AND IDK = 'ROS'"));

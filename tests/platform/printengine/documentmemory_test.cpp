@@ -1,12 +1,16 @@
 #include "platform/printengine/documentmemory.h"
 #include "platform/memory/leakchecker.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QString>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -47,26 +51,58 @@ TEST(DocumentMemory, ServesEveryRequestAlignedAndApart)
     EXPECT_EQ(numbers[99999], 99999);
 }
 
-// The blocks go back to the system with the document: none of them stays
-// with the process for the next document.
-TEST(DocumentMemory, GivesItsBlocksBackWithTheDocument)
+bool Mapped(void *block)
+{
+    unsigned char resident = 0;
+    errno = 0;
+    return mincore(block, 4096, &resident) == 0 || errno != ENOMEM;
+}
+
+// The blocks of a document gone are taken over by a document made before
+// the program next waits (never while the first one lives), and go back to
+// the system once it waits: none stays with the process after that.
+TEST(DocumentMemory, BlocksGoToTheNextDocumentOrBackToTheSystemWhenIdle)
 {
     // Each request takes a block of its own (two do not fit one block).
     constexpr std::size_t kRequest = std::size_t(3) << 19;
-    std::vector<void *> blocks;
-    {
-        DocumentMemory memory;
+    const auto fill = [&](DocumentMemory &memory, unsigned char byte) {
+        std::vector<void *> blocks;
         for (int i = 0; i < 40; ++i) {
             blocks.push_back(memory.allocate(kRequest, 8));
-            std::memset(blocks.back(), 0xCD, kRequest);
+            std::memset(blocks.back(), byte, kRequest);
         }
+        return blocks;
+    };
+    std::vector<void *> before;
+    {
+        DocumentMemory memory;
+        before = fill(memory, 0xCD);
+        DocumentMemory other; // alive at the same time: blocks of its own
+        for (void *block : fill(other, 0xEF)) {
+            EXPECT_EQ(std::find(before.begin(), before.end(), block), before.end());
+            before.push_back(block);
+        }
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(*static_cast<unsigned char *>(before[std::size_t(i)]), 0xCD);
     }
-    unsigned char resident = 0;
-    for (void *block : blocks) {
-        errno = 0;
-        EXPECT_EQ(mincore(block, 4096, &resident), -1);
-        EXPECT_EQ(errno, ENOMEM) << "the block is no longer mapped";
+    std::vector<void *> next;
+    {
+        DocumentMemory memory;
+        next = fill(memory, 0x11);
+        int taken = 0;
+        for (void *block : next)
+            taken += std::find(before.begin(), before.end(), block) != before.end();
+        EXPECT_EQ(taken, 40) << "the next document writes into the blocks of those before";
     }
+    // Events handled in the midst of work leave them kept; the program
+    // waiting for the user gives them back.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Mapped(next.front()));
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+    for (void *block : next)
+        EXPECT_FALSE(Mapped(block)) << "the block is no longer mapped";
 }
 
 #ifdef BRUMEO_LEAK_CHECKER
