@@ -11,6 +11,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "core/time/timeclass.h"
+#include "platform/db/forwardrows.h"
 #include "platform/db/statementrows.h"
 #include "platform/db/writestamp.h"
 #include "platform/memory/fillahead.h"
@@ -25,7 +26,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <variant>
 
 namespace brumeo {
 
@@ -82,10 +85,16 @@ void ReadColumnInto(Record &record, const ColumnMember<Record> &c, const Column 
 {
     switch (c.kind) {
     case ColumnKind::Text:
-        record.*MemberOf<QString>(c) = CutText(f.AsString(), c.capacity);
-        break;
     case ColumnKind::TrimmedText:
-        record.*MemberOf<QString>(c) = CutText(f.AsString().trimmed(), c.capacity);
+        // A statement's text is written over the member's own characters
+        // where it can be (no new text for each record read).
+        if constexpr (std::is_same_v<Column, StatementColumn>)
+            f.AssignString(record.*MemberOf<QString>(c), c.capacity,
+                           c.kind == ColumnKind::TrimmedText);
+        else if (c.kind == ColumnKind::Text)
+            record.*MemberOf<QString>(c) = CutText(f.AsString(), c.capacity);
+        else
+            record.*MemberOf<QString>(c) = CutText(f.AsString().trimmed(), c.capacity);
         break;
     case ColumnKind::Real:
         record.*MemberOf<double>(c) = f.AsFloat();
@@ -147,15 +156,6 @@ template <class Record, std::size_t N> QString ColumnNames(const ColumnMember<Re
     for (const ColumnMember<Record> &c : Table)
         names << QString::fromLatin1(c.column.data(), qsizetype(c.column.size()));
     return names.join(u',');
-}
-
-// Binds the key of a row read by its key (the statement's first parameter)
-// and the house group's condition after it.
-void BindKeyInGroup(Statement &Stmt, std::int64_t Key, const SqlParams &Group)
-{
-    Stmt.bindInt(1, Key);
-    for (std::size_t i = 0; i < Group.size(); ++i)
-        Stmt.bindValue(static_cast<int>(i) + 2, Group[i].value);
 }
 
 // Fills the members of Record that Table names from the current row of a
@@ -480,11 +480,53 @@ private:
 
 } // namespace
 
+namespace {
+
+// The batches from a key on, in the table's order, of all groups or of one
+// (its condition kept from the table's index by HGrupp, so that the rows
+// come in the order of their key, unsorted).
+const KeptStatement &BatchesFrom(bool InGroup)
+{
+    static const QString select = QStringLiteral("SELECT ") + ColumnNames(BatchColumns)
+                                  + QStringLiteral(" FROM Omg WHERE Recnum>=?");
+    static const KeptStatement all(select + QStringLiteral(" ORDER BY Recnum"));
+    static const KeptStatement inGroup(select + QStringLiteral(" AND +HGrupp=? ORDER BY Recnum"));
+    return InGroup ? inGroup : all;
+}
+
+// The rows of the batches from a key on, in the order of the table's
+// index: RadNr, the record's columns and the batch's key.
+const KeptStatement &BatchRowsFrom(bool InGroup)
+{
+    static const QString select = QStringLiteral("SELECT RadNr, ") + ColumnNames(BatchRowColumns)
+                                  + QStringLiteral(", OmgRnum FROM OmgRad WHERE OmgRnum>=?");
+    static const QString order = QStringLiteral(" ORDER BY ") + kBatchRowOrder;
+    static const KeptStatement all(select + order);
+    static const KeptStatement inGroup(select + QStringLiteral(" AND +HGrupp=?") + order);
+    return InGroup ? inGroup : all;
+}
+
+// The key of a batch and of its rows, in their statements above.
+static_assert(BatchColumns[0].column == "Recnum" && BatchColumns[1].column == "Rnum");
+constexpr int kBatchRowKeyColumn = 1 + static_cast<int>(std::size(BatchRowColumns));
+
+} // namespace
+
 struct TDataModule3::ReadCache {
+    // The batches and their rows read forward, of all groups and of one.
+    ForwardRows batches{BatchesFrom(false), 0};
+    ForwardRows groupBatches{BatchesFrom(true), 0};
+    ForwardRows batchRows{BatchRowsFrom(false), kBatchRowKeyColumn};
+    ForwardRows groupBatchRows{BatchRowsFrom(true), kBatchRowKeyColumn};
+
     // What ReadKltByCode leaves behind: the crop with its lighting rows, the
     // work rows it wrote and their count, and KltCacheKey.
     struct Crop {
         KltType crop;
+        // The lighting rows of crop up to its last one that is not empty
+        // (a lighting row as a record made anew holds it): the rows past
+        // it are never read from the entry.
+        int lightingRows = 0;
         std::vector<std::pair<int, WorkRowType>> workRows;
         int workRowCount = 0;
         QString cacheKey;
@@ -760,26 +802,21 @@ bool TDataModule3::ReadOmgRecord(int Og)
     };
     if (!keys || !SameParams(keys->group, group))
         readKeys();
-    // A batch is read thousands of times in a run: its statement is kept by
-    // the connection and found without its text, and its columns are named
-    // in the record's order, none looked up by its name.
-    static_assert(BatchColumns[1].column == "Rnum");
-    static const QString select = QStringLiteral("SELECT ") + ColumnNames(BatchColumns)
-                                  + QStringLiteral(" FROM Omg WHERE Recnum=?");
-    static const KeptStatement all(select);
-    static const KeptStatement inGroup(select + QStringLiteral(" AND HGrupp=?"));
-    const KeptStatement &sql = group.empty() ? all : inGroup;
+    // A batch is read thousands of times in a run, mostly in the order of
+    // the table: a pass reads them forward through one run of the
+    // statement (ReadCache::batches), its columns named in the record's
+    // order, none looked up by its name.
+    ForwardRows &batches = group.empty() ? readCache_->batches : readCache_->groupBatches;
     const auto readRecord = [&]() -> bool {
         const auto at = keys->recnums.find(Og);
         if (at == keys->recnums.end())
             return false;
-        Statement stmt = conn.prepare(sql);
-        BindKeyInGroup(stmt, at->second, group);
-        StatementRows rows(stmt);
-        if (!rows.Next() || rows.At(1).AsInteger() != Og)
-            return false;
-        ReadRecordSharingTexts(rows, 0, CurrentBatch, BatchColumns, *texts_);
-        return true;
+        const bool found = batches.Seek(conn, at->second, group) && batches.Key() == at->second
+                           && batches.Rows().At(1).AsInteger() == Og;
+        if (found)
+            ReadRecordSharingTexts(batches.Rows(), 0, CurrentBatch, BatchColumns, *texts_);
+        batches.Done();
+        return found;
     };
     if (!readRecord()) {
         if (keys->stamp == TablesWriteStamp(conn, {u"Omg"}))
@@ -804,33 +841,30 @@ void TDataModule3::ReadOmgRadRows()
     // group condition, when it has one), read by the batch's key straight
     // from the table: the table's index gives them in the query's order, so
     // no snapshot of every batch row of the plan is kept for the lookup.
-    // A batch's rows are read thousands of times in a run: the statement is
-    // kept by the connection, and it names RadNr and then the record's
-    // columns in the record's order, none looked up by its name.
-    static const QString select = QStringLiteral("SELECT RadNr, ") + ColumnNames(BatchRowColumns)
-                                  + QStringLiteral(" FROM OmgRad WHERE OmgRnum=?");
-    static const QString order = QStringLiteral(" ORDER BY ") + kBatchRowOrder;
-    static const KeptStatement all(select + order);
-    static const KeptStatement inGroup(select + QStringLiteral(" AND HGrupp=?") + order);
+    // A batch's rows are read thousands of times in a run, mostly batch
+    // after batch in the order of the table: a pass reads them forward
+    // through one run of the statement (ReadCache::batchRows), which names
+    // RadNr, the record's columns in the record's order and the batch's
+    // key.
     const SqlParams &group = QueryOmgRad.Params();
-    Statement stmt = QueryOmgRad.GetConnection()->prepare(group.empty() ? all : inGroup);
-    BindKeyInGroup(stmt, CurrentBatch.Recnum, group);
-    StatementRows rows(stmt);
-    const StatementColumn radNr = rows.At(0);
+    ForwardRows &rows = group.empty() ? readCache_->batchRows : readCache_->groupBatchRows;
+    const std::int64_t key = CurrentBatch.Recnum;
     // From the batch's row 1 on.
     int last = 0;
     bool started = false;
-    while (rows.Next()) {
-        const int number = radNr.AsInteger();
+    for (bool more = rows.Seek(*QueryOmgRad.GetConnection(), key, group) && rows.Key() == key;
+         more; more = rows.Next() && rows.Key() == key) {
+        const int number = rows.Rows().At(0).AsInteger();
         if (!started && number != 1)
             continue;
         started = true;
         const int r = RowNumber(number);
         BatchRowType &row = CurrentBatchRows[r];
         row.RadNr = static_cast<std::uint16_t>(r);
-        ReadRecordSharingTexts(rows, 1, row, BatchRowColumns, *texts_);
+        ReadRecordSharingTexts(rows.Rows(), 1, row, BatchRowColumns, *texts_);
         last = r;
     }
+    rows.Done();
     SetCounter(kGNBatchRows, last);
 }
 
@@ -1003,6 +1037,43 @@ bool CacheHolds(const QString &IDK, const QString &group)
 {
     return KltCacheKey == IDK && (group.isEmpty() || SameKey(CurrentCrop.HGrupp, group));
 }
+
+// A lighting row as a record made anew holds it (no text, every number 0).
+bool EmptyLightingRow(const LightingRowType &Row)
+{
+    const auto zero = [](double v) { return std::bit_cast<std::uint64_t>(v) == 0; };
+    return Row.HGrupp.isNull() && Row.IDK.isNull() && Row.vecka == 0 && zero(Row.tim1)
+           && zero(Row.tim2) && zero(Row.tim3) && zero(Row.CO2tim1) && zero(Row.CO2tim2)
+           && zero(Row.CO2tim3) && Row.ppm1 == 0 && Row.ppm2 == 0 && Row.ppm3 == 0;
+}
+
+// To = From, From a crop of the read cache whose lighting rows past
+// LightingRows are empty. A pass over the batches of many crops copies a
+// crop at almost every batch: the members are copied one by one (the
+// columns of the crop's table, and Lista, are every member but the lighting
+// rows), a text left alone where To holds From's very text already, and the
+// entry's empty lighting rows are not read (To's rows past them are emptied
+// where they are not empty).
+void CopyCachedCrop(KltType &To, const KltType &From, int LightingRows)
+{
+    for (const ColumnMember<KltType> &c : CropColumns)
+        std::visit(
+            [&](auto member) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(To.*member)>, QString>)
+                    AssignShared(To.*member, From.*member);
+                else
+                    To.*member = From.*member;
+            },
+            c.member);
+    AssignShared(To.Lista, From.Lista);
+    for (int i = 1; i <= MaxLightingRows; ++i) {
+        LightingRowType &row = To.Belysning[i];
+        if (i <= LightingRows)
+            row = From.Belysning[i];
+        else if (!EmptyLightingRow(row))
+            row = {};
+    }
+}
 } // namespace
 
 void TDataModule3::ReadKltByCode(const QString &IDK)
@@ -1023,7 +1094,7 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     key.append(group).append(QChar(0x1f)).append(IDK);
     if (const auto it = cache.crops.find(key); it != cache.crops.end()) {
         const ReadCache::Crop &c = it->second;
-        CurrentCrop = c.crop;
+        CopyCachedCrop(CurrentCrop, c.crop, c.lightingRows);
         for (const auto &[r, row] : c.workRows)
             CurrentWorkRows[r] = row;
         SetCounter(kGNWorkRows, c.workRowCount);
@@ -1043,7 +1114,11 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     // Reading may have opened a query: what was kept before came from
     // other rows.
     ReadCache::Keep(cache.crops, cache.cropVersions, cache.cropStamp, versions(), cache.cropStamp);
-    cache.crops[key] = {CurrentCrop, std::move(workRows), Gnd.GN[kGNWorkRows].N, KltCacheKey};
+    int lightingRows = MaxLightingRows;
+    while (lightingRows > 0 && EmptyLightingRow(CurrentCrop.Belysning[lightingRows]))
+        --lightingRows;
+    cache.crops[key] = {CurrentCrop, lightingRows, std::move(workRows), Gnd.GN[kGNWorkRows].N,
+                        KltCacheKey};
 }
 
 void TDataModule3::ReadKltIDK(const QString &KltKod)

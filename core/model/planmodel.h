@@ -296,6 +296,9 @@ struct OmgType {
 };
 
 // One crop (a row of table Klt) with its lighting rows.
+// The loader's read cache copies a crop member by member: by the columns of
+// its table (CropColumns), Lista and the lighting rows. A member added here
+// is given a column there or copied beside Lista.
 struct KltType {
     std::int32_t Recnum = 0, Rnum = 0; // not filled by the readers
     QString HGrupp;                    // 4, not filled by the readers
