@@ -22,12 +22,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 namespace brumeo {
@@ -478,6 +480,170 @@ private:
     std::vector<double> values_;
 };
 
+// A lighting row as a record made anew holds it (no text, every number 0).
+bool EmptyLightingRow(const LightingRowType &Row)
+{
+    const auto zero = [](double v) { return std::bit_cast<std::uint64_t>(v) == 0; };
+    return Row.HGrupp.isNull() && Row.IDK.isNull() && Row.vecka == 0 && zero(Row.tim1)
+           && zero(Row.tim2) && zero(Row.tim3) && zero(Row.CO2tim1) && zero(Row.CO2tim2)
+           && zero(Row.CO2tim3) && Row.ppm1 == 0 && Row.ppm2 == 0 && Row.ppm3 == 0;
+}
+
+// To made equal to From: where To holds its characters alone and has room
+// (Capacity, the most its member holds, is reserved), they are written
+// over, so that a record restored again and again touches no count of a
+// text's holders.
+void CopyText(QString &To, QStringView From, int Capacity)
+{
+    const qsizetype n = From.size();
+    if (To.size() == n && To.isNull() == From.isNull()
+        && std::equal(From.begin(), From.end(), To.constBegin()))
+        return;
+    if (n == 0) {
+        if (From.isNull() || To.isNull() || !To.isDetached())
+            To = From.toString();
+        else
+            To.resize(0);
+        return;
+    }
+    if (!To.isDetached() || To.capacity() < n) {
+        QString own;
+        own.reserve(std::max<qsizetype>(n, Capacity));
+        To = std::move(own);
+    }
+    To.resize(n);
+    std::copy(From.begin(), From.end(), To.data());
+}
+
+// A crop with its lighting and work rows as the read cache keeps them: the
+// records without their texts, and every text of them in one block in the
+// order the columns name them, each after its length in two halves
+// (kNullText for a null text). A crop restored from it at almost every
+// batch of a pass over many crops reads one block of texts, not a text of
+// its own for each of some hundred members spread over memory. The columns
+// of each table are every member of its record but those copied beside
+// them (Lista; a lighting row's group and crop; a work row's number).
+class PackedCrop {
+public:
+    PackedCrop(const KltType &Crop, std::vector<std::pair<int, WorkRowType>> WorkRows)
+        : crop_(Crop), workRows_(std::move(WorkRows))
+    {
+        lightingRows_ = MaxLightingRows;
+        while (lightingRows_ > 0 && EmptyLightingRow(Crop.Belysning[lightingRows_]))
+            --lightingRows_;
+        PackTexts<CropColumns>(crop_);
+        Pack(crop_.Lista);
+        for (int i = 1; i <= lightingRows_; ++i) {
+            LightingRowType &row = crop_.Belysning[i];
+            Pack(row.HGrupp);
+            Pack(row.IDK);
+        }
+        for (auto &[r, row] : workRows_)
+            PackTexts<WorkRowColumns>(row);
+        texts_.shrink_to_fit();
+    }
+
+    // The crop into To (its lighting rows past those held emptied) and its
+    // work rows into WorkRows.
+    void Restore(KltType &To, IndexedArray<WorkRowType, 1, MaxRowNumber> &WorkRows) const
+    {
+        // What is read is asked for at once: the entries of a cache over
+        // many crops lie far apart in memory, each part of them a wait of
+        // its own when met in turn.
+        Prefetch(texts_.data(), texts_.size() * sizeof(char16_t));
+        Prefetch(&crop_, offsetof(KltType, Belysning));
+        Prefetch(&crop_.RelAvk, sizeof(KltType) - offsetof(KltType, RelAvk));
+        Prefetch(&crop_.Belysning[1], std::size_t(lightingRows_) * sizeof(LightingRowType));
+        Prefetch(workRows_.data(), workRows_.size() * sizeof(workRows_[0]));
+        const char16_t *at = texts_.data();
+        CopyColumns<CropColumns>(To, crop_, at);
+        Unpack(To.Lista, 8, at);
+        for (int i = 1; i <= MaxLightingRows; ++i) {
+            LightingRowType &row = To.Belysning[i];
+            if (i <= lightingRows_) {
+                CopyColumns<LightingColumns>(row, crop_.Belysning[i], at);
+                Unpack(row.HGrupp, 4, at);
+                Unpack(row.IDK, 16, at);
+            } else if (!EmptyLightingRow(row)) {
+                row = {};
+            }
+        }
+        for (const auto &[r, row] : workRows_) {
+            WorkRowType &to = WorkRows[r];
+            to.RadNr = row.RadNr;
+            CopyColumns<WorkRowColumns>(to, row, at);
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kNullText = 0xFFFFFFFF;
+
+    static void Prefetch(const void *From, std::size_t Bytes)
+    {
+        const char *p = static_cast<const char *>(From);
+        for (std::size_t at = 0; at < Bytes; at += 64)
+            __builtin_prefetch(p + at);
+    }
+
+    // Text into the block, taken out of its member.
+    void Pack(QString &Text)
+    {
+        const auto size = static_cast<std::uint32_t>(Text.isNull() ? kNullText : Text.size());
+        texts_.push_back(static_cast<char16_t>(size & 0xFFFF));
+        texts_.push_back(static_cast<char16_t>(size >> 16));
+        texts_.append(QStringView(Text).utf16(), static_cast<std::size_t>(Text.size()));
+        Text = QString();
+    }
+    template <const auto &Table, class Record> void PackTexts(Record &R)
+    {
+        for (const ColumnMember<Record> &c : Table)
+            if (c.kind == ColumnKind::Text || c.kind == ColumnKind::TrimmedText)
+                Pack(R.*MemberOf<QString>(c));
+    }
+    // The next text of the block into To.
+    static void Unpack(QString &To, int Capacity, const char16_t *&At)
+    {
+        const std::uint32_t n = At[0] | std::uint32_t(At[1]) << 16;
+        At += 2;
+        if (n == kNullText) {
+            CopyText(To, QStringView(), Capacity);
+            return;
+        }
+        CopyText(To, QStringView(At, n), Capacity);
+        At += n;
+    }
+    // To's members that Table names = From's, each by its own code (no look
+    // up of its kind at run time), the texts from the block.
+    template <const auto &Table, std::size_t I, class Record>
+    static void CopyColumn(Record &To, const Record &From, const char16_t *&At)
+    {
+        constexpr const auto &c = Table[I];
+        constexpr auto member = std::get<c.member.index()>(c.member);
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(To.*member)>, QString>)
+            Unpack(To.*member, c.capacity, At);
+        else
+            To.*member = From.*member;
+    }
+    template <const auto &Table, class Record, std::size_t... I>
+    static void CopyColumns(Record &To, const Record &From, const char16_t *&At,
+                            std::index_sequence<I...>)
+    {
+        (CopyColumn<Table, I>(To, From, At), ...);
+    }
+    template <const auto &Table, class Record>
+    static void CopyColumns(Record &To, const Record &From, const char16_t *&At)
+    {
+        CopyColumns<Table>(To, From, At, std::make_index_sequence<std::size(Table)>());
+    }
+
+    // The crop and its work rows without their texts, its lighting rows up
+    // to the last one that is not empty, and the texts of them all.
+    KltType crop_;
+    std::vector<std::pair<int, WorkRowType>> workRows_;
+    int lightingRows_ = 0;
+    std::u16string texts_;
+};
+
 } // namespace
 
 namespace {
@@ -522,12 +688,7 @@ struct TDataModule3::ReadCache {
     // What ReadKltByCode leaves behind: the crop with its lighting rows, the
     // work rows it wrote and their count, and KltCacheKey.
     struct Crop {
-        KltType crop;
-        // The lighting rows of crop up to its last one that is not empty
-        // (a lighting row as a record made anew holds it): the rows past
-        // it are never read from the entry.
-        int lightingRows = 0;
-        std::vector<std::pair<int, WorkRowType>> workRows;
+        PackedCrop crop; // with its lighting and work rows
         int workRowCount = 0;
         QString cacheKey;
     };
@@ -852,8 +1013,8 @@ void TDataModule3::ReadOmgRadRows()
     // From the batch's row 1 on.
     int last = 0;
     bool started = false;
-    for (bool more = rows.Seek(*QueryOmgRad.GetConnection(), key, group) && rows.Key() == key;
-         more; more = rows.Next() && rows.Key() == key) {
+    for (bool more = rows.Seek(*QueryOmgRad.GetConnection(), key, group) && rows.Key() == key; more;
+         more = rows.Next() && rows.Key() == key) {
         const int number = rows.Rows().At(0).AsInteger();
         if (!started && number != 1)
             continue;
@@ -1038,42 +1199,6 @@ bool CacheHolds(const QString &IDK, const QString &group)
     return KltCacheKey == IDK && (group.isEmpty() || SameKey(CurrentCrop.HGrupp, group));
 }
 
-// A lighting row as a record made anew holds it (no text, every number 0).
-bool EmptyLightingRow(const LightingRowType &Row)
-{
-    const auto zero = [](double v) { return std::bit_cast<std::uint64_t>(v) == 0; };
-    return Row.HGrupp.isNull() && Row.IDK.isNull() && Row.vecka == 0 && zero(Row.tim1)
-           && zero(Row.tim2) && zero(Row.tim3) && zero(Row.CO2tim1) && zero(Row.CO2tim2)
-           && zero(Row.CO2tim3) && Row.ppm1 == 0 && Row.ppm2 == 0 && Row.ppm3 == 0;
-}
-
-// To = From, From a crop of the read cache whose lighting rows past
-// LightingRows are empty. A pass over the batches of many crops copies a
-// crop at almost every batch: the members are copied one by one (the
-// columns of the crop's table, and Lista, are every member but the lighting
-// rows), a text left alone where To holds From's very text already, and the
-// entry's empty lighting rows are not read (To's rows past them are emptied
-// where they are not empty).
-void CopyCachedCrop(KltType &To, const KltType &From, int LightingRows)
-{
-    for (const ColumnMember<KltType> &c : CropColumns)
-        std::visit(
-            [&](auto member) {
-                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(To.*member)>, QString>)
-                    AssignShared(To.*member, From.*member);
-                else
-                    To.*member = From.*member;
-            },
-            c.member);
-    AssignShared(To.Lista, From.Lista);
-    for (int i = 1; i <= MaxLightingRows; ++i) {
-        LightingRowType &row = To.Belysning[i];
-        if (i <= LightingRows)
-            row = From.Belysning[i];
-        else if (!EmptyLightingRow(row))
-            row = {};
-    }
-}
 } // namespace
 
 void TDataModule3::ReadKltByCode(const QString &IDK)
@@ -1094,9 +1219,7 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     key.append(group).append(QChar(0x1f)).append(IDK);
     if (const auto it = cache.crops.find(key); it != cache.crops.end()) {
         const ReadCache::Crop &c = it->second;
-        CopyCachedCrop(CurrentCrop, c.crop, c.lightingRows);
-        for (const auto &[r, row] : c.workRows)
-            CurrentWorkRows[r] = row;
+        c.crop.Restore(CurrentCrop, CurrentWorkRows);
         SetCounter(kGNWorkRows, c.workRowCount);
         KltCacheKey = cache.cropStamp = c.cacheKey;
         return;
@@ -1114,11 +1237,8 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     // Reading may have opened a query: what was kept before came from
     // other rows.
     ReadCache::Keep(cache.crops, cache.cropVersions, cache.cropStamp, versions(), cache.cropStamp);
-    int lightingRows = MaxLightingRows;
-    while (lightingRows > 0 && EmptyLightingRow(CurrentCrop.Belysning[lightingRows]))
-        --lightingRows;
-    cache.crops[key] = {CurrentCrop, lightingRows, std::move(workRows), Gnd.GN[kGNWorkRows].N,
-                        KltCacheKey};
+    cache.crops.insert_or_assign(key, ReadCache::Crop{PackedCrop(CurrentCrop, std::move(workRows)),
+                                                      Gnd.GN[kGNWorkRows].N, KltCacheKey});
 }
 
 void TDataModule3::ReadKltIDK(const QString &KltKod)

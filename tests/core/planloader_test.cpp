@@ -458,9 +458,18 @@ TEST_F(PlanLoaderTest, BatchesInTurnGetTheirOwnCropAndPricesUntilTheRowsChange)
                  {2, "Tulpaner", 2, "", 0, 0},
                  {4, "Rosor 2", 4, "g2 1", 0, 5},
                  {1, "Rosor 1", 3, "g1 1", 2, 0}};
+    // What a reader copied of the crop before stays as it was.
+    QString keptName, keptMom;
+    const char *name = "", *mom = "";
     for (const auto &t : turns) {
         SCOPED_TRACE(t.batch);
         ASSERT_TRUE(dm().ReadOmgR(t.batch));
+        EXPECT_EQ(keptName, QString::fromUtf8(name));
+        EXPECT_EQ(keptMom, QString::fromUtf8(mom));
+        keptName = CurrentCrop.Namn;
+        keptMom = CurrentWorkRows[1].Mom;
+        name = t.crop;
+        mom = t.firstMom;
         EXPECT_EQ(CurrentCrop.Namn, QString::fromUtf8(t.crop));
         EXPECT_EQ(Gnd.GN[kGNWorkRows].N, t.workRows);
         EXPECT_EQ(CurrentWorkRows[1].Mom, QString::fromUtf8(t.firstMom));
