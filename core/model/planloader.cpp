@@ -526,7 +526,7 @@ void CopyText(QString &To, QStringView From, int Capacity)
 class PackedCrop {
 public:
     PackedCrop(const KltType &Crop, std::vector<std::pair<int, WorkRowType>> WorkRows)
-        : crop_(Crop), workRows_(std::move(WorkRows))
+        : workRows_(std::move(WorkRows)), crop_(Crop)
     {
         lightingRows_ = MaxLightingRows;
         while (lightingRows_ > 0 && EmptyLightingRow(Crop.Belysning[lightingRows_]))
@@ -636,12 +636,13 @@ private:
         CopyColumns<Table>(To, From, At, std::make_index_sequence<std::size(Table)>());
     }
 
-    // The crop and its work rows without their texts, its lighting rows up
-    // to the last one that is not empty, and the texts of them all.
-    KltType crop_;
+    // The texts, the work rows without their texts, the crop's lighting
+    // rows up to the last one that is not empty, and the crop without its
+    // texts (last: what is looked at first lies together).
+    std::u16string texts_;
     std::vector<std::pair<int, WorkRowType>> workRows_;
     int lightingRows_ = 0;
-    std::u16string texts_;
+    KltType crop_;
 };
 
 } // namespace
@@ -695,7 +696,9 @@ struct TDataModule3::ReadCache {
     using QueryVersions = std::array<std::uint64_t, 3>;
     QueryVersions cropVersions{};            // of QueryKlt, QueryArbRad, QueryBelysn
     QString cropStamp;                       // KltCacheKey as the readers left it
-    std::unordered_map<QString, Crop> crops; // by group and crop code
+    // By group and crop code; each entry on its own, so that a look-up
+    // walks small nodes.
+    std::unordered_map<QString, std::unique_ptr<Crop>> crops;
     QString cropKey;                         // the key last looked for
 
     // Where each batch of QueryOmg's house group stands in table Omg: its
@@ -1218,7 +1221,7 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     key.resize(0);
     key.append(group).append(QChar(0x1f)).append(IDK);
     if (const auto it = cache.crops.find(key); it != cache.crops.end()) {
-        const ReadCache::Crop &c = it->second;
+        const ReadCache::Crop &c = *it->second;
         c.crop.Restore(CurrentCrop, CurrentWorkRows);
         SetCounter(kGNWorkRows, c.workRowCount);
         KltCacheKey = cache.cropStamp = c.cacheKey;
@@ -1237,8 +1240,9 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     // Reading may have opened a query: what was kept before came from
     // other rows.
     ReadCache::Keep(cache.crops, cache.cropVersions, cache.cropStamp, versions(), cache.cropStamp);
-    cache.crops.insert_or_assign(key, ReadCache::Crop{PackedCrop(CurrentCrop, std::move(workRows)),
-                                                      Gnd.GN[kGNWorkRows].N, KltCacheKey});
+    cache.crops.insert_or_assign(
+        key, std::make_unique<ReadCache::Crop>(ReadCache::Crop{
+                 PackedCrop(CurrentCrop, std::move(workRows)), Gnd.GN[kGNWorkRows].N, KltCacheKey}));
 }
 
 void TDataModule3::ReadKltIDK(const QString &KltKod)
