@@ -975,11 +975,11 @@ bool TDataModule3::ReadOmgRecord(int Og)
         const auto at = keys->recnums.find(Og);
         if (at == keys->recnums.end())
             return false;
+        const ForwardRows::Request request(batches);
         const bool found = batches.Seek(conn, at->second, group) && batches.Key() == at->second
                            && batches.Rows().At(1).AsInteger() == Og;
         if (found)
             ReadRecordSharingTexts(batches.Rows(), 0, CurrentBatch, BatchColumns, *texts_);
-        batches.Done();
         return found;
     };
     if (!readRecord()) {
@@ -1014,6 +1014,7 @@ void TDataModule3::ReadOmgRadRows()
     ForwardRows &rows = group.empty() ? readCache_->batchRows : readCache_->groupBatchRows;
     const std::int64_t key = CurrentBatch.Recnum;
     // From the batch's row 1 on.
+    const ForwardRows::Request request(rows);
     int last = 0;
     bool started = false;
     for (bool more = rows.Seek(*QueryOmgRad.GetConnection(), key, group) && rows.Key() == key; more;
@@ -1028,7 +1029,6 @@ void TDataModule3::ReadOmgRadRows()
         ReadRecordSharingTexts(rows.Rows(), 1, row, BatchRowColumns, *texts_);
         last = r;
     }
-    rows.Done();
     SetCounter(kGNBatchRows, last);
 }
 

@@ -44,6 +44,19 @@ public:
     const StatementRows &Rows() const { return *rows_; }
     // The request is read: outside a transaction the run is given back.
     void Done();
+    // Calls Done when it goes out of scope, however the request ends (a
+    // value read from it may throw): outside a transaction no run, and so
+    // no lock of the database, outlives its request.
+    class Request {
+    public:
+        explicit Request(ForwardRows &Rows) : rows_(Rows) {}
+        ~Request() { rows_.Done(); }
+        Request(const Request &) = delete;
+        Request &operator=(const Request &) = delete;
+
+    private:
+        ForwardRows &rows_;
+    };
     // Gives the run back.
     void Close();
 

@@ -908,6 +908,10 @@ TEST_F(PlanLoaderTest, RowsThatDoNotFitTheModelStopTheRead)
          [](FixturePlan &p) {
              p.Conn().execute(QStringLiteral("UPDATE Omg SET OmgNr=70000 WHERE Rnum=4"));
          }},
+        {"batch row reference beyond a Word",
+         [](FixturePlan &p) {
+             p.Conn().execute(QStringLiteral("UPDATE OmgRad SET RefRad=70000"));
+         }},
         {"more than 36 lighting rows",
          [](FixturePlan &p) {
              for (int w = 10; w < 47; ++w)
@@ -929,6 +933,10 @@ TEST_F(PlanLoaderTest, RowsThatDoNotFitTheModelStopTheRead)
         c.spoil(spoilt);
         DataModule3->ReadAccessData();
         EXPECT_THROW(DataModule3->ReadOmgR(4), ModelError) << c.what;
+        // The read that failed holds nothing of the database.
+        Connection other;
+        other.open(spoilt.DatabasePath());
+        EXPECT_NO_THROW(other.execute(QStringLiteral("UPDATE Omg SET Antal = 2"))) << c.what;
     }
 }
 
