@@ -11,6 +11,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "core/time/timeclass.h"
+#include "platform/db/forwardrows.h"
 #include "platform/db/statementrows.h"
 #include "platform/db/writestamp.h"
 #include "platform/memory/fillahead.h"
@@ -21,11 +22,15 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
+#include <variant>
 
 namespace brumeo {
 
@@ -82,10 +87,16 @@ void ReadColumnInto(Record &record, const ColumnMember<Record> &c, const Column 
 {
     switch (c.kind) {
     case ColumnKind::Text:
-        record.*MemberOf<QString>(c) = CutText(f.AsString(), c.capacity);
-        break;
     case ColumnKind::TrimmedText:
-        record.*MemberOf<QString>(c) = CutText(f.AsString().trimmed(), c.capacity);
+        // A statement's text is written over the member's own characters
+        // where it can be (no new text for each record read).
+        if constexpr (std::is_same_v<Column, StatementColumn>)
+            f.AssignString(record.*MemberOf<QString>(c), c.capacity,
+                           c.kind == ColumnKind::TrimmedText);
+        else if (c.kind == ColumnKind::Text)
+            record.*MemberOf<QString>(c) = CutText(f.AsString(), c.capacity);
+        else
+            record.*MemberOf<QString>(c) = CutText(f.AsString().trimmed(), c.capacity);
         break;
     case ColumnKind::Real:
         record.*MemberOf<double>(c) = f.AsFloat();
@@ -147,15 +158,6 @@ template <class Record, std::size_t N> QString ColumnNames(const ColumnMember<Re
     for (const ColumnMember<Record> &c : Table)
         names << QString::fromLatin1(c.column.data(), qsizetype(c.column.size()));
     return names.join(u',');
-}
-
-// Binds the key of a row read by its key (the statement's first parameter)
-// and the house group's condition after it.
-void BindKeyInGroup(Statement &Stmt, std::int64_t Key, const SqlParams &Group)
-{
-    Stmt.bindInt(1, Key);
-    for (std::size_t i = 0; i < Group.size(); ++i)
-        Stmt.bindValue(static_cast<int>(i) + 2, Group[i].value);
 }
 
 // Fills the members of Record that Table names from the current row of a
@@ -478,21 +480,225 @@ private:
     std::vector<double> values_;
 };
 
+// A lighting row as a record made anew holds it (no text, every number 0).
+bool EmptyLightingRow(const LightingRowType &Row)
+{
+    const auto zero = [](double v) { return std::bit_cast<std::uint64_t>(v) == 0; };
+    return Row.HGrupp.isNull() && Row.IDK.isNull() && Row.vecka == 0 && zero(Row.tim1)
+           && zero(Row.tim2) && zero(Row.tim3) && zero(Row.CO2tim1) && zero(Row.CO2tim2)
+           && zero(Row.CO2tim3) && Row.ppm1 == 0 && Row.ppm2 == 0 && Row.ppm3 == 0;
+}
+
+// To made equal to From: where To holds its characters alone and has room
+// (Capacity, the most its member holds, is reserved), they are written
+// over, so that a record restored again and again touches no count of a
+// text's holders.
+void CopyText(QString &To, QStringView From, int Capacity)
+{
+    const qsizetype n = From.size();
+    if (To.size() == n && To.isNull() == From.isNull()
+        && std::equal(From.begin(), From.end(), To.constBegin()))
+        return;
+    if (n == 0) {
+        if (From.isNull() || To.isNull() || !To.isDetached())
+            To = From.toString();
+        else
+            To.resize(0);
+        return;
+    }
+    if (!To.isDetached() || To.capacity() < n) {
+        QString own;
+        own.reserve(std::max<qsizetype>(n, Capacity));
+        To = std::move(own);
+    }
+    To.resize(n);
+    std::copy(From.begin(), From.end(), To.data());
+}
+
+// A crop with its lighting and work rows as the read cache keeps them: the
+// records without their texts, and every text of them in one block in the
+// order the columns name them, each after its length in two halves
+// (kNullText for a null text). A crop restored from it at almost every
+// batch of a pass over many crops reads one block of texts, not a text of
+// its own for each of some hundred members spread over memory. The columns
+// of each table are every member of its record but those copied beside
+// them (Lista; a lighting row's group and crop; a work row's number).
+class PackedCrop {
+public:
+    PackedCrop(const KltType &Crop, std::vector<std::pair<int, WorkRowType>> WorkRows)
+        : workRows_(std::move(WorkRows)), crop_(Crop)
+    {
+        lightingRows_ = MaxLightingRows;
+        while (lightingRows_ > 0 && EmptyLightingRow(Crop.Belysning[lightingRows_]))
+            --lightingRows_;
+        PackTexts<CropColumns>(crop_);
+        Pack(crop_.Lista);
+        for (int i = 1; i <= lightingRows_; ++i) {
+            LightingRowType &row = crop_.Belysning[i];
+            Pack(row.HGrupp);
+            Pack(row.IDK);
+        }
+        for (auto &[r, row] : workRows_)
+            PackTexts<WorkRowColumns>(row);
+        texts_.shrink_to_fit();
+    }
+
+    // The crop into To (its lighting rows past those held emptied) and its
+    // work rows into WorkRows.
+    void Restore(KltType &To, IndexedArray<WorkRowType, 1, MaxRowNumber> &WorkRows) const
+    {
+        // What is read is asked for at once: the entries of a cache over
+        // many crops lie far apart in memory, each part of them a wait of
+        // its own when met in turn.
+        Prefetch(texts_.data(), texts_.size() * sizeof(char16_t));
+        Prefetch(&crop_, offsetof(KltType, Belysning));
+        Prefetch(&crop_.RelAvk, sizeof(KltType) - offsetof(KltType, RelAvk));
+        Prefetch(&crop_.Belysning[1], std::size_t(lightingRows_) * sizeof(LightingRowType));
+        Prefetch(workRows_.data(), workRows_.size() * sizeof(workRows_[0]));
+        const char16_t *at = texts_.data();
+        CopyColumns<CropColumns>(To, crop_, at);
+        Unpack(To.Lista, 8, at);
+        for (int i = 1; i <= MaxLightingRows; ++i) {
+            LightingRowType &row = To.Belysning[i];
+            if (i <= lightingRows_) {
+                CopyColumns<LightingColumns>(row, crop_.Belysning[i], at);
+                Unpack(row.HGrupp, 4, at);
+                Unpack(row.IDK, 16, at);
+            } else if (!EmptyLightingRow(row)) {
+                row = {};
+            }
+        }
+        for (const auto &[r, row] : workRows_) {
+            WorkRowType &to = WorkRows[r];
+            to.RadNr = row.RadNr;
+            CopyColumns<WorkRowColumns>(to, row, at);
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kNullText = 0xFFFFFFFF;
+
+    static void Prefetch(const void *From, std::size_t Bytes)
+    {
+        const char *p = static_cast<const char *>(From);
+        for (std::size_t at = 0; at < Bytes; at += 64)
+            __builtin_prefetch(p + at);
+    }
+
+    // Text into the block, taken out of its member.
+    void Pack(QString &Text)
+    {
+        const auto size = static_cast<std::uint32_t>(Text.isNull() ? kNullText : Text.size());
+        texts_.push_back(static_cast<char16_t>(size & 0xFFFF));
+        texts_.push_back(static_cast<char16_t>(size >> 16));
+        texts_.append(QStringView(Text).utf16(), static_cast<std::size_t>(Text.size()));
+        Text = QString();
+    }
+    template <const auto &Table, class Record> void PackTexts(Record &R)
+    {
+        for (const ColumnMember<Record> &c : Table)
+            if (c.kind == ColumnKind::Text || c.kind == ColumnKind::TrimmedText)
+                Pack(R.*MemberOf<QString>(c));
+    }
+    // The next text of the block into To.
+    static void Unpack(QString &To, int Capacity, const char16_t *&At)
+    {
+        const std::uint32_t n = At[0] | std::uint32_t(At[1]) << 16;
+        At += 2;
+        if (n == kNullText) {
+            CopyText(To, QStringView(), Capacity);
+            return;
+        }
+        CopyText(To, QStringView(At, n), Capacity);
+        At += n;
+    }
+    // To's members that Table names = From's, each by its own code (no look
+    // up of its kind at run time), the texts from the block.
+    template <const auto &Table, std::size_t I, class Record>
+    static void CopyColumn(Record &To, const Record &From, const char16_t *&At)
+    {
+        constexpr const auto &c = Table[I];
+        constexpr auto member = std::get<c.member.index()>(c.member);
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(To.*member)>, QString>)
+            Unpack(To.*member, c.capacity, At);
+        else
+            To.*member = From.*member;
+    }
+    template <const auto &Table, class Record, std::size_t... I>
+    static void CopyColumns(Record &To, const Record &From, const char16_t *&At,
+                            std::index_sequence<I...>)
+    {
+        (CopyColumn<Table, I>(To, From, At), ...);
+    }
+    template <const auto &Table, class Record>
+    static void CopyColumns(Record &To, const Record &From, const char16_t *&At)
+    {
+        CopyColumns<Table>(To, From, At, std::make_index_sequence<std::size(Table)>());
+    }
+
+    // The texts, the work rows without their texts, the crop's lighting
+    // rows up to the last one that is not empty, and the crop without its
+    // texts (last: what is looked at first lies together).
+    std::u16string texts_;
+    std::vector<std::pair<int, WorkRowType>> workRows_;
+    int lightingRows_ = 0;
+    KltType crop_;
+};
+
+} // namespace
+
+namespace {
+
+// The batches from a key on, in the table's order, of all groups or of one
+// (its condition kept from the table's index by HGrupp, so that the rows
+// come in the order of their key, unsorted).
+const KeptStatement &BatchesFrom(bool InGroup)
+{
+    static const QString select = QStringLiteral("SELECT ") + ColumnNames(BatchColumns)
+                                  + QStringLiteral(" FROM Omg WHERE Recnum>=?");
+    static const KeptStatement all(select + QStringLiteral(" ORDER BY Recnum"));
+    static const KeptStatement inGroup(select + QStringLiteral(" AND +HGrupp=? ORDER BY Recnum"));
+    return InGroup ? inGroup : all;
+}
+
+// The rows of the batches from a key on, in the order of the table's
+// index: RadNr, the record's columns and the batch's key.
+const KeptStatement &BatchRowsFrom(bool InGroup)
+{
+    static const QString select = QStringLiteral("SELECT RadNr, ") + ColumnNames(BatchRowColumns)
+                                  + QStringLiteral(", OmgRnum FROM OmgRad WHERE OmgRnum>=?");
+    static const QString order = QStringLiteral(" ORDER BY ") + kBatchRowOrder;
+    static const KeptStatement all(select + order);
+    static const KeptStatement inGroup(select + QStringLiteral(" AND +HGrupp=?") + order);
+    return InGroup ? inGroup : all;
+}
+
+// The key of a batch and of its rows, in their statements above.
+static_assert(BatchColumns[0].column == "Recnum" && BatchColumns[1].column == "Rnum");
+constexpr int kBatchRowKeyColumn = 1 + static_cast<int>(std::size(BatchRowColumns));
+
 } // namespace
 
 struct TDataModule3::ReadCache {
+    // The batches and their rows read forward, of all groups and of one.
+    ForwardRows batches{BatchesFrom(false), 0};
+    ForwardRows groupBatches{BatchesFrom(true), 0};
+    ForwardRows batchRows{BatchRowsFrom(false), kBatchRowKeyColumn};
+    ForwardRows groupBatchRows{BatchRowsFrom(true), kBatchRowKeyColumn};
+
     // What ReadKltByCode leaves behind: the crop with its lighting rows, the
     // work rows it wrote and their count, and KltCacheKey.
     struct Crop {
-        KltType crop;
-        std::vector<std::pair<int, WorkRowType>> workRows;
+        PackedCrop crop; // with its lighting and work rows
         int workRowCount = 0;
         QString cacheKey;
     };
     using QueryVersions = std::array<std::uint64_t, 3>;
     QueryVersions cropVersions{};            // of QueryKlt, QueryArbRad, QueryBelysn
     QString cropStamp;                       // KltCacheKey as the readers left it
-    std::unordered_map<QString, Crop> crops; // by group and crop code
+    // By group and crop code; each entry on its own, so that a look-up
+    // walks small nodes.
+    std::unordered_map<QString, std::unique_ptr<Crop>> crops;
     QString cropKey;                         // the key last looked for
 
     // Where each batch of QueryOmg's house group stands in table Omg: its
@@ -629,7 +835,7 @@ struct TDataModule3::ReadCache {
 void TDataModule3::ForgetKeptRows()
 {
     ReadCache &cache = *readCache_;
-    std::unordered_map<QString, ReadCache::Crop>().swap(cache.crops);
+    std::unordered_map<QString, std::unique_ptr<ReadCache::Crop>>().swap(cache.crops);
     std::unordered_map<QString, PackedPriceRows>().swap(cache.prices);
     cache.pricePeriods.Clear();
     cache.priceStamp = WriteStamp{};
@@ -773,26 +979,21 @@ bool TDataModule3::ReadOmgRecord(int Og)
     };
     if (!keys || !SameParams(keys->group, group))
         readKeys();
-    // A batch is read thousands of times in a run: its statement is kept by
-    // the connection and found without its text, and its columns are named
-    // in the record's order, none looked up by its name.
-    static_assert(BatchColumns[1].column == "Rnum");
-    static const QString select = QStringLiteral("SELECT ") + ColumnNames(BatchColumns)
-                                  + QStringLiteral(" FROM Omg WHERE Recnum=?");
-    static const KeptStatement all(select);
-    static const KeptStatement inGroup(select + QStringLiteral(" AND HGrupp=?"));
-    const KeptStatement &sql = group.empty() ? all : inGroup;
+    // A batch is read thousands of times in a run, mostly in the order of
+    // the table: a pass reads them forward through one run of the
+    // statement (ReadCache::batches), its columns named in the record's
+    // order, none looked up by its name.
+    ForwardRows &batches = group.empty() ? readCache_->batches : readCache_->groupBatches;
     const auto readRecord = [&]() -> bool {
         const auto at = keys->recnums.find(Og);
         if (at == keys->recnums.end())
             return false;
-        Statement stmt = conn.prepare(sql);
-        BindKeyInGroup(stmt, at->second, group);
-        StatementRows rows(stmt);
-        if (!rows.Next() || rows.At(1).AsInteger() != Og)
-            return false;
-        ReadRecordSharingTexts(rows, 0, CurrentBatch, BatchColumns, *texts_);
-        return true;
+        const ForwardRows::Request request(batches);
+        const bool found = batches.Seek(conn, at->second, group) && batches.Key() == at->second
+                           && batches.Rows().At(1).AsInteger() == Og;
+        if (found)
+            ReadRecordSharingTexts(batches.Rows(), 0, CurrentBatch, BatchColumns, *texts_);
+        return found;
     };
     if (!readRecord()) {
         if (keys->stamp == TablesWriteStamp(conn, {u"Omg"}))
@@ -817,31 +1018,28 @@ void TDataModule3::ReadOmgRadRows()
     // group condition, when it has one), read by the batch's key straight
     // from the table: the table's index gives them in the query's order, so
     // no snapshot of every batch row of the plan is kept for the lookup.
-    // A batch's rows are read thousands of times in a run: the statement is
-    // kept by the connection, and it names RadNr and then the record's
-    // columns in the record's order, none looked up by its name.
-    static const QString select = QStringLiteral("SELECT RadNr, ") + ColumnNames(BatchRowColumns)
-                                  + QStringLiteral(" FROM OmgRad WHERE OmgRnum=?");
-    static const QString order = QStringLiteral(" ORDER BY ") + kBatchRowOrder;
-    static const KeptStatement all(select + order);
-    static const KeptStatement inGroup(select + QStringLiteral(" AND HGrupp=?") + order);
+    // A batch's rows are read thousands of times in a run, mostly batch
+    // after batch in the order of the table: a pass reads them forward
+    // through one run of the statement (ReadCache::batchRows), which names
+    // RadNr, the record's columns in the record's order and the batch's
+    // key.
     const SqlParams &group = QueryOmgRad.Params();
-    Statement stmt = QueryOmgRad.GetConnection()->prepare(group.empty() ? all : inGroup);
-    BindKeyInGroup(stmt, CurrentBatch.Recnum, group);
-    StatementRows rows(stmt);
-    const StatementColumn radNr = rows.At(0);
+    ForwardRows &rows = group.empty() ? readCache_->batchRows : readCache_->groupBatchRows;
+    const std::int64_t key = CurrentBatch.Recnum;
     // From the batch's row 1 on.
+    const ForwardRows::Request request(rows);
     int last = 0;
     bool started = false;
-    while (rows.Next()) {
-        const int number = radNr.AsInteger();
+    for (bool more = rows.Seek(*QueryOmgRad.GetConnection(), key, group) && rows.Key() == key; more;
+         more = rows.Next() && rows.Key() == key) {
+        const int number = rows.Rows().At(0).AsInteger();
         if (!started && number != 1)
             continue;
         started = true;
         const int r = RowNumber(number);
         BatchRowType &row = CurrentBatchRows[r];
         row.RadNr = static_cast<std::uint16_t>(r);
-        ReadRecordSharingTexts(rows, 1, row, BatchRowColumns, *texts_);
+        ReadRecordSharingTexts(rows.Rows(), 1, row, BatchRowColumns, *texts_);
         last = r;
     }
     SetCounter(kGNBatchRows, last);
@@ -1016,6 +1214,7 @@ bool CacheHolds(const QString &IDK, const QString &group)
 {
     return KltCacheKey == IDK && (group.isEmpty() || SameKey(CurrentCrop.HGrupp, group));
 }
+
 } // namespace
 
 void TDataModule3::ReadKltByCode(const QString &IDK)
@@ -1035,10 +1234,8 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     key.resize(0);
     key.append(group).append(QChar(0x1f)).append(IDK);
     if (const auto it = cache.crops.find(key); it != cache.crops.end()) {
-        const ReadCache::Crop &c = it->second;
-        CurrentCrop = c.crop;
-        for (const auto &[r, row] : c.workRows)
-            CurrentWorkRows[r] = row;
+        const ReadCache::Crop &c = *it->second;
+        c.crop.Restore(CurrentCrop, CurrentWorkRows);
         SetCounter(kGNWorkRows, c.workRowCount);
         KltCacheKey = cache.cropStamp = c.cacheKey;
         return;
@@ -1056,7 +1253,9 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     // Reading may have opened a query: what was kept before came from
     // other rows.
     ReadCache::Keep(cache.crops, cache.cropVersions, cache.cropStamp, versions(), cache.cropStamp);
-    cache.crops[key] = {CurrentCrop, std::move(workRows), Gnd.GN[kGNWorkRows].N, KltCacheKey};
+    cache.crops.insert_or_assign(
+        key, std::make_unique<ReadCache::Crop>(ReadCache::Crop{
+                 PackedCrop(CurrentCrop, std::move(workRows)), Gnd.GN[kGNWorkRows].N, KltCacheKey}));
 }
 
 void TDataModule3::ReadKltIDK(const QString &KltKod)

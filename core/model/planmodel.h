@@ -296,6 +296,11 @@ struct OmgType {
 };
 
 // One crop (a row of table Klt) with its lighting rows.
+// The loader's read cache copies a crop, its lighting rows and its work rows
+// member by member: by the columns of their tables (CropColumns,
+// LightingColumns, WorkRowColumns) and the members it copies beside them
+// (Lista, a lighting row's HGrupp and IDK, a work row's RadNr). A member
+// added to any of the three is given a column there or copied beside them.
 struct KltType {
     std::int32_t Recnum = 0, Rnum = 0; // not filled by the readers
     QString HGrupp;                    // 4, not filled by the readers

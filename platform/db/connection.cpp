@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/forwardrows.h"
 #include "platform/text/language.h"
 
 #include <QDate>
@@ -9,7 +10,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string_view>
 #include <utility>
 
 namespace brumeo {
@@ -353,11 +356,26 @@ void Connection::rowWritten(void *self, int, const char *, const char *table, st
     ++*w.lastCount;
 }
 
-std::int64_t Connection::tableWrites(const QString &Table) const
+std::int64_t Connection::tableWrites(QStringView Table) const
 {
     if (!writes_)
         return 0;
-    const auto it = writes_->byTable.find(Table.toLower().toStdString());
+    // A table's name folded to lower case as the entries are, without a
+    // text made for it (a name of plain letters and digits, as this
+    // program's tables have, fits the buffer).
+    char folded[64];
+    const bool plain =
+        Table.size() <= qsizetype(sizeof folded)
+        && std::all_of(Table.begin(), Table.end(), [](QChar c) { return c.unicode() < 128; });
+    if (!plain) {
+        const auto it = writes_->byTable.find(Table.toString().toLower().toStdString());
+        return it == writes_->byTable.end() ? 0 : it->second;
+    }
+    for (qsizetype i = 0; i < Table.size(); ++i) {
+        const char c = static_cast<char>(Table[i].unicode());
+        folded[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const auto it = writes_->byTable.find(std::string_view(folded, std::size_t(Table.size())));
     return it == writes_->byTable.end() ? 0 : it->second;
 }
 
@@ -410,8 +428,26 @@ void Connection::noteStatement(const char *sql)
 {
     if (!sql
         || !BeginsWithWord(sql, {"INSERT", "UPDATE", "DELETE", "REPLACE", "SAVEPOINT", "RELEASE",
-                                 "BEGIN", "COMMIT", "END"}))
+                                 "BEGIN", "COMMIT", "END"})) {
+        // The database refuses to change a table's schema while a run
+        // reads: the kept runs end first.
+        endForwardRows();
         ++schemaStatements_;
+    }
+}
+
+Connection::RunState Connection::runState() const
+{
+    if (!db_ || txDepth_ == 0)
+        return {};
+    return {session_, outerTx_, writesSoFar(), reverts(), schemaStatements_};
+}
+
+void Connection::endForwardRows()
+{
+    // Each one takes itself off the list.
+    while (!forwardRows_.empty())
+        forwardRows_.back()->Close();
 }
 
 Connection::Versions Connection::versions()
@@ -445,6 +481,7 @@ void Connection::close()
 {
     if (!db_)
         return;
+    endForwardRows();
     finalizeCache();
     for (Cached &kept : kept_)
         sqlite3_finalize(kept.stmt);

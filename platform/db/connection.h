@@ -18,6 +18,7 @@ struct sqlite3_stmt;
 namespace brumeo {
 
 class Connection;
+class ForwardRows;
 
 // One value bound to a statement. A positional parameter ("?") has an empty
 // name; a named one carries its name with the colon (":Nr"). Values are always
@@ -198,7 +199,7 @@ public:
     // Rows of Table (any case) inserted, updated or deleted on this
     // connection since it opened, as the database reports them one by one
     // (by triggers and cascades too; rolled-back writes stay counted).
-    std::int64_t tableWrites(const QString &Table) const;
+    std::int64_t tableWrites(QStringView Table) const;
     // Rows written on this connection that were not reported one by one (a
     // table emptied at once); what they touched is not known.
     std::int64_t unreportedWrites() const;
@@ -208,12 +209,31 @@ public:
     // back are not reported, so what they touched is not known.
     std::int64_t reverts() const;
 
+    // What a run of a statement kept from one use to the next (ForwardRows)
+    // must find as it was to go on reading: the connection's opening and
+    // outermost transaction, the rows written and put back on it and its
+    // statements that may change the schema. Outside a transaction no run
+    // is kept (Session 0).
+    struct RunState {
+        std::uint64_t Session = 0;
+        int OuterTransaction = 0;
+        std::int64_t Writes = -1, Reverts = -1, SchemaStatements = -1;
+        bool operator==(const RunState &) const = default;
+    };
+    RunState runState() const;
+
     sqlite3 *handle() const { return db_; }
 
 private:
     friend class Statement;
     friend class Transaction;
     friend class DatabaseCopy;
+    friend class ForwardRows;
+    // The runs kept between uses, each given back before the outermost
+    // transaction ends, before a statement that may change the schema and
+    // before the database is restored or closed.
+    std::vector<ForwardRows *> forwardRows_;
+    void endForwardRows();
     void release(sqlite3_stmt *stmt, const QString &sql, Statement::FieldTypes types,
                  std::size_t slot);
     [[noreturn]] void fail(const QString &sql) const;
@@ -233,7 +253,7 @@ private:
     // Rows written per table (names folded to lower case), their sum, the
     // last table written with its entry, and the reverts.
     struct TableWrites {
-        std::map<std::string, std::int64_t> byTable;
+        std::map<std::string, std::int64_t, std::less<>> byTable;
         std::int64_t reported = 0;
         std::string lastName;
         std::int64_t *lastCount = nullptr;

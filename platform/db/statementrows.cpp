@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace brumeo {
@@ -72,27 +73,32 @@ StatementColumn StatementRows::Column(const QString &Name) const
     throw DbError(QStringLiteral("Field '%1' not found").arg(Name), stmt_.sql());
 }
 
-StatementColumn StatementRows::At(int Index) const
+void StatementRows::NoColumn(int Index) const
 {
-    if (Index < 0 || Index >= static_cast<int>(types_->size()))
-        throw DbError(QStringLiteral("Column %1 not found").arg(Index), stmt_.sql());
-    return StatementColumn(*this, Index);
+    throw DbError(QStringLiteral("Column %1 not found").arg(Index), stmt_.sql());
+}
+
+// One call of the database per read of a cell: the cell's value, whose
+// type and content are then read without it (on this program's connections,
+// opened without locking of their own, every value of a row may be read so).
+sqlite3_value *StatementColumn::Value() const
+{
+    return sqlite3_column_value(rows_->stmt_.handle(), column_);
 }
 
 detail::StoredValue StatementColumn::Stored() const
 {
-    sqlite3_stmt *s = rows_->stmt_.handle();
-    const FieldType type = (*rows_->types_)[static_cast<std::size_t>(column_)];
-    switch (sqlite3_column_type(s, column_)) {
+    sqlite3_value *v = Value();
+    const FieldType type = Type();
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return detail::StoredInt(sqlite3_column_int64(s, column_), type);
+        return detail::StoredInt(sqlite3_value_int64(v), type);
     case SQLITE_FLOAT:
-        return detail::StoredReal(sqlite3_column_double(s, column_), type);
+        return detail::StoredReal(sqlite3_value_double(v), type);
     case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, column_));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
         return detail::StoredText(
-            QString::fromUtf8(text, static_cast<qsizetype>(sqlite3_column_bytes(s, column_))),
-            type);
+            QString::fromUtf8(text, static_cast<qsizetype>(sqlite3_value_bytes(v))), type);
     }
     case SQLITE_BLOB: {
         detail::StoredValue other;
@@ -107,18 +113,18 @@ detail::StoredValue StatementColumn::Stored() const
 // A blob: its bytes as they are stored.
 QVariant StatementColumn::Other() const
 {
-    sqlite3_stmt *s = rows_->stmt_.handle();
-    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(s, column_));
-    return QVariant(QByteArray(bytes, static_cast<qsizetype>(sqlite3_column_bytes(s, column_))));
+    sqlite3_value *v = Value();
+    const auto *bytes = static_cast<const char *>(sqlite3_value_blob(v));
+    return QVariant(QByteArray(bytes, static_cast<qsizetype>(sqlite3_value_bytes(v))));
 }
 
 std::optional<QByteArrayView> StatementColumn::StoredUtf8() const
 {
-    sqlite3_stmt *stmt = rows_->stmt_.handle();
-    if (sqlite3_column_type(stmt, column_) != SQLITE_TEXT)
+    sqlite3_value *v = Value();
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
         return std::nullopt;
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column_));
-    return QByteArrayView(text, static_cast<qsizetype>(sqlite3_column_bytes(stmt, column_)));
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return QByteArrayView(text, static_cast<qsizetype>(sqlite3_value_bytes(v)));
 }
 
 QString StatementColumn::FieldName() const
@@ -128,22 +134,21 @@ QString StatementColumn::FieldName() const
 
 bool StatementColumn::IsNull() const
 {
-    return sqlite3_column_type(rows_->stmt_.handle(), column_) == SQLITE_NULL;
+    return sqlite3_value_type(Value()) == SQLITE_NULL;
 }
 
 QString StatementColumn::AsString() const
 {
     // A null and a text, the usual cells, read straight; every other goes
     // through the stored value.
-    sqlite3_stmt *stmt = rows_->stmt_.handle();
-    switch (sqlite3_column_type(stmt, column_)) {
+    sqlite3_value *v = Value();
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         return QString();
     case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column_));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
         return detail::ColumnText(
-            QString::fromUtf8(text, static_cast<qsizetype>(sqlite3_column_bytes(stmt, column_))),
-            (*rows_->types_)[static_cast<std::size_t>(column_)]);
+            QString::fromUtf8(text, static_cast<qsizetype>(sqlite3_value_bytes(v))), Type());
     }
     default:
         break;
@@ -154,18 +159,72 @@ QString StatementColumn::AsString() const
     return VariantAsString(Other());
 }
 
+namespace {
+
+// The characters QString::trimmed takes away, of those below 128.
+bool AsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+} // namespace
+
+void StatementColumn::AssignString(QString &To, qsizetype MaxChars, bool Trimmed) const
+{
+    if (const std::optional<QByteArrayView> stored = StoredUtf8()) {
+        const char *bytes = stored->data();
+        qsizetype first = 0, end = stored->size();
+        if (std::all_of(bytes, bytes + end, [](char c) { return (c & 0x80) == 0; })) {
+            // As AsString reads it: a String column's text without its
+            // trailing blanks.
+            if (Trimmed) {
+                while (first < end && AsciiSpace(bytes[first]))
+                    ++first;
+                while (end > first && AsciiSpace(bytes[end - 1]))
+                    --end;
+            } else if (Type() == FieldType::String) {
+                while (end > first && bytes[end - 1] == ' ')
+                    --end;
+            }
+            const qsizetype n = std::min(end - first, std::max<qsizetype>(MaxChars, 0));
+            const auto same = [&] {
+                const QChar *held = To.constData();
+                for (qsizetype i = 0; i < n; ++i)
+                    if (held[i].unicode() != static_cast<unsigned char>(bytes[first + i]))
+                        return false;
+                return true;
+            };
+            // A text read is never null, however short.
+            if (!To.isNull() && To.size() == n && same())
+                return;
+            if (To.isNull() || !To.isDetached() || To.capacity() < n)
+                To = QString(n, Qt::Uninitialized);
+            else
+                To.resize(n);
+            QChar *out = To.data();
+            for (qsizetype i = 0; i < n; ++i)
+                out[i] = QChar(static_cast<unsigned char>(bytes[first + i]));
+            return;
+        }
+    }
+    QString text = AsString();
+    if (Trimmed)
+        text = text.trimmed();
+    To = text.size() <= MaxChars ? std::move(text) : text.left(MaxChars);
+}
+
 std::int64_t StatementColumn::AsLargeInt() const
 {
     // The usual cells, a null (0) and an integer of a column that is neither
     // boolean nor real (itself), read straight; every other goes through the
     // stored value.
-    sqlite3_stmt *stmt = rows_->stmt_.handle();
-    const FieldType type = (*rows_->types_)[static_cast<std::size_t>(column_)];
-    const int stored = sqlite3_column_type(stmt, column_);
+    sqlite3_value *v = Value();
+    const FieldType type = Type();
+    const int stored = sqlite3_value_type(v);
     if (stored == SQLITE_NULL)
         return 0;
     if (type != FieldType::Boolean && type != FieldType::Float && stored == SQLITE_INTEGER)
-        return sqlite3_column_int64(stmt, column_);
+        return sqlite3_value_int64(v);
     const StatementErrorNames names(rows_->stmt_, column_);
     const detail::StoredValue s = Stored();
     if (s.kind != detail::StoredValue::Other)
@@ -177,13 +236,13 @@ int StatementColumn::AsInteger() const
 {
     // The usual cell, an integer of a column that is neither boolean nor
     // real, read straight.
-    sqlite3_stmt *stmt = rows_->stmt_.handle();
-    const FieldType type = (*rows_->types_)[static_cast<std::size_t>(column_)];
+    sqlite3_value *v = Value();
+    const FieldType type = Type();
     if (type != FieldType::Boolean && type != FieldType::Float
-        && sqlite3_column_type(stmt, column_) == SQLITE_INTEGER) {
-        const std::int64_t v = sqlite3_column_int64(stmt, column_);
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-            return static_cast<int>(v);
+        && sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const std::int64_t n = sqlite3_value_int64(v);
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+            return static_cast<int>(n);
     }
     return NarrowedInteger(AsLargeInt(), StatementErrorNames(rows_->stmt_, column_));
 }
@@ -193,15 +252,15 @@ double StatementColumn::AsFloat() const
     // The usual cells, a null (0) and a number of a column that is not
     // boolean (itself), read straight; every other goes through the stored
     // value.
-    sqlite3_stmt *stmt = rows_->stmt_.handle();
-    if ((*rows_->types_)[static_cast<std::size_t>(column_)] != FieldType::Boolean) {
-        switch (sqlite3_column_type(stmt, column_)) {
+    if (Type() != FieldType::Boolean) {
+        sqlite3_value *v = Value();
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             return 0.0;
         case SQLITE_INTEGER:
-            return static_cast<double>(sqlite3_column_int64(stmt, column_));
+            return static_cast<double>(sqlite3_value_int64(v));
         case SQLITE_FLOAT:
-            return sqlite3_column_double(stmt, column_);
+            return sqlite3_value_double(v);
         default:
             break;
         }
@@ -217,14 +276,14 @@ bool StatementColumn::AsBoolean() const
 {
     // A null (false) and a number (true unless 0) read straight, in a column
     // of any type; a text goes through the stored value.
-    sqlite3_stmt *stmt = rows_->stmt_.handle();
-    switch (sqlite3_column_type(stmt, column_)) {
+    sqlite3_value *v = Value();
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         return false;
     case SQLITE_INTEGER:
-        return sqlite3_column_int64(stmt, column_) != 0;
+        return sqlite3_value_int64(v) != 0;
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, column_) != 0.0;
+        return sqlite3_value_double(v) != 0.0;
     default:
         break;
     }

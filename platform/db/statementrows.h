@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3_value;
+
 namespace brumeo {
 
 class StatementRows;
@@ -37,6 +39,12 @@ public:
     int AsInteger() const;
     double AsFloat() const;
     bool AsBoolean() const;
+    // To = AsString(), trimmed when Trimmed, cut to its first MaxChars
+    // characters. A text of plain ASCII is written over To's own characters
+    // when To holds the only copy of them and has room, and To is left as it
+    // is when it holds that text already: a reader that fills the same
+    // record again and again allocates nothing for it.
+    void AssignString(QString &To, qsizetype MaxChars, bool Trimmed = false) const;
     // The stored bytes (UTF-8) of a text value, none for a value of another
     // kind. Within one statement the same bytes in one column always read
     // the same, so a reader may read a repeated text once.
@@ -45,6 +53,7 @@ public:
 private:
     friend class StatementRows;
     StatementColumn(const StatementRows &rows, int column) : rows_(&rows), column_(column) {}
+    sqlite3_value *Value() const;
     detail::StoredValue Stored() const;
     QVariant Other() const;
 
@@ -70,6 +79,8 @@ public:
 
 private:
     friend class StatementColumn;
+    [[noreturn]] void NoColumn(int Index) const;
+
     Statement &stmt_;
     // The statement's declared types, or own_ when a column declared
     // without a type took the type of the first row's value.
@@ -78,6 +89,13 @@ private:
     int preparedAgain_;  // the statement's preparedAgain() when types_ were read
     bool typed_ = false; // the types of undeclared columns are known
 };
+
+inline StatementColumn StatementRows::At(int Index) const
+{
+    if (Index < 0 || Index >= static_cast<int>(types_->size()))
+        NoColumn(Index);
+    return StatementColumn(*this, Index);
+}
 
 inline FieldType StatementColumn::Type() const
 {

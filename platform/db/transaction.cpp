@@ -34,6 +34,9 @@ void Transaction::commit()
 {
     if (!open_)
         throw DbError(QStringLiteral("The transaction is already finished"));
+    // No run is kept past the transaction (a run holds the database's lock).
+    if (conn_.txDepth_ == 1)
+        conn_.endForwardRows();
     conn_.executeScript(QStringLiteral("RELEASE ") + name_);
     open_ = false;
     --conn_.txDepth_;
@@ -44,6 +47,8 @@ void Transaction::rollback()
     if (!open_)
         return;
     open_ = false;
+    if (conn_.txDepth_ == 1)
+        conn_.endForwardRows();
     --conn_.txDepth_;
     // Rows written inside are put back: whoever read them since must not
     // take them for what the database holds.
@@ -119,6 +124,7 @@ DatabaseCopy::~DatabaseCopy()
 void DatabaseCopy::restore()
 {
     conn_.noteRevert();
+    conn_.endForwardRows();
     CopyDatabase(conn_.handle(), copy_, "The database cannot be put back");
 }
 

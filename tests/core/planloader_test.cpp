@@ -452,11 +452,12 @@ TEST_F(PlanLoaderTest, BatchesInTurnGetTheirOwnCropAndPricesUntilTheRowsChange)
         int workRows;
         const char *firstMom;
         int priceRows;
-    } turns[] = {{4, "Rosor 2", 4, "g2 1", 0},
-                 {1, "Rosor 1", 3, "g1 1", 2},
-                 {2, "Tulpaner", 2, "", 0},
-                 {4, "Rosor 2", 4, "g2 1", 0},
-                 {1, "Rosor 1", 3, "g1 1", 2}};
+        int lightingWeek; // of the crop's first lighting row
+    } turns[] = {{4, "Rosor 2", 4, "g2 1", 0, 5},
+                 {1, "Rosor 1", 3, "g1 1", 2, 0},
+                 {2, "Tulpaner", 2, "", 0, 0},
+                 {4, "Rosor 2", 4, "g2 1", 0, 5},
+                 {1, "Rosor 1", 3, "g1 1", 2, 0}};
     // Once more after what was kept is forgotten (the crop queries closed):
     // each batch reads its own crop and prices again from the plan.
     for (const bool forgotten : {false, true}) {
@@ -465,13 +466,24 @@ TEST_F(PlanLoaderTest, BatchesInTurnGetTheirOwnCropAndPricesUntilTheRowsChange)
             EXPECT_FALSE(dm().QueryKlt.Active());
             EXPECT_FALSE(dm().QueryArbRad.Active());
         }
+        // What a reader copied of the crop before stays as it was.
+        QString keptName, keptMom;
+        const char *name = "", *mom = "";
         for (const auto &t : turns) {
             SCOPED_TRACE(testing::Message() << t.batch << (forgotten ? " forgotten" : ""));
             ASSERT_TRUE(dm().ReadOmgR(t.batch));
+            EXPECT_EQ(keptName, QString::fromUtf8(name));
+            EXPECT_EQ(keptMom, QString::fromUtf8(mom));
+            keptName = CurrentCrop.Namn;
+            keptMom = CurrentWorkRows[1].Mom;
+            name = t.crop;
+            mom = t.firstMom;
             EXPECT_EQ(CurrentCrop.Namn, QString::fromUtf8(t.crop));
             EXPECT_EQ(Gnd.GN[kGNWorkRows].N, t.workRows);
             EXPECT_EQ(CurrentWorkRows[1].Mom, QString::fromUtf8(t.firstMom));
             EXPECT_EQ(Gnd.GN[kGNPriceRows].N, t.priceRows);
+            EXPECT_EQ(CurrentCrop.Belysning[1].vecka, t.lightingWeek);
+            EXPECT_EQ(CurrentCrop.Belysning[1].tim1, t.lightingWeek ? 6.0 : 0.0);
         }
     }
     plan.Conn().execute(
@@ -484,6 +496,77 @@ TEST_F(PlanLoaderTest, BatchesInTurnGetTheirOwnCropAndPricesUntilTheRowsChange)
     dm().ReadOmgR(1);
     EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 3);
     EXPECT_EQ(PriceRows[3].Pris1, 14);
+}
+
+// A pass reads its batches through one run of each statement where it can:
+// in any order, each batch reads as it does alone, and every write made
+// between its reads (a batch stored, added or deleted, rows deleted, a
+// write rolled back, another house group) is seen by the next read. Once
+// the pass ends, another connection may write at once.
+TEST_F(PlanLoaderTest, AReadPassReadsEachBatchAsTheTablesHoldIt)
+{
+    dm().ReadAccessData();
+    struct Read {
+        bool found = false;
+        QString start;
+        double antal = 0;
+        std::vector<QString> rowTimes;
+        bool operator==(const Read &) const = default;
+    };
+    const auto read = [this](int batch) {
+        Read r;
+        r.found = dm().ReadOmgR(batch);
+        r.start = CurrentBatch.TmSStart;
+        r.antal = CurrentBatch.Antal;
+        for (int i = 1; i <= Gnd.GN[kGNBatchRows].N; ++i)
+            r.rowTimes.push_back(CurrentBatchRows[i].TmSTPkt);
+        return r;
+    };
+    std::vector<Read> alone(5);
+    for (int b = 1; b <= 4; ++b)
+        alone[static_cast<std::size_t>(b)] = read(b);
+    ASSERT_EQ(alone[4].rowTimes.size(), 4u);
+    const std::vector<int> orders[] = {
+        {1, 2, 3, 4}, {4, 3, 2, 1}, {4, 4, 1, 1, 3, 3}, {2, 4, 2, 4}, {1, 4, 1}, {3, 1, 4, 2}};
+    for (const std::vector<int> &order : orders) {
+        ReadPass pass(plan.Conn());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "read " << i << " of batch " << order[i]);
+            EXPECT_TRUE(read(order[i]) == alone[static_cast<std::size_t>(order[i])]);
+        }
+    }
+    {
+        ReadPass pass(plan.Conn());
+        read(1);
+        read(2);
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 250 WHERE Rnum = 3"));
+        EXPECT_EQ(read(3).antal, 250);
+        plan.Conn().execute(QStringLiteral("DELETE FROM OmgRad WHERE RadNr = 4 AND OmgRnum = "
+                                           "(SELECT Recnum FROM Omg WHERE Rnum = 4)"));
+        EXPECT_EQ(read(4).rowTimes.size(), 3u);
+        plan.AddBatch({.HGrupp = "2", .IDK = "TUL", .Rnum = 9, .TmSStart = "2011-012",
+                       .TmSSlut = "2011-020", .RowTimes = {"2011-012", "2011-020"}});
+        const Read added = read(9);
+        EXPECT_TRUE(added.found);
+        EXPECT_EQ(added.rowTimes.size(), 2u);
+        plan.Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Rnum = 2"));
+        EXPECT_FALSE(read(2).found);
+        {
+            Transaction tx(plan.Conn());
+            plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 7 WHERE Rnum = 1"));
+            EXPECT_EQ(read(1).antal, 7);
+        }
+        EXPECT_EQ(read(1).antal, alone[1].antal);
+        // Group 2 holds batches 4 and 9.
+        Gnd.AktHusGrupp = QStringLiteral("2");
+        dm().ReadAccessOmgData();
+        EXPECT_FALSE(read(1).found);
+        EXPECT_EQ(read(4).rowTimes.size(), 3u);
+        EXPECT_TRUE(read(9).found);
+    }
+    Connection other;
+    other.open(plan.DatabasePath());
+    EXPECT_NO_THROW(other.execute(QStringLiteral("UPDATE Omg SET Antal = 3 WHERE Rnum = 1")));
 }
 
 TEST_F(PlanLoaderTest, PriceRowsAreReadOncePerProduct)
@@ -834,6 +917,10 @@ TEST_F(PlanLoaderTest, RowsThatDoNotFitTheModelStopTheRead)
          [](FixturePlan &p) {
              p.Conn().execute(QStringLiteral("UPDATE Omg SET OmgNr=70000 WHERE Rnum=4"));
          }},
+        {"batch row reference beyond a Word",
+         [](FixturePlan &p) {
+             p.Conn().execute(QStringLiteral("UPDATE OmgRad SET RefRad=70000"));
+         }},
         {"more than 36 lighting rows",
          [](FixturePlan &p) {
              for (int w = 10; w < 47; ++w)
@@ -855,6 +942,10 @@ TEST_F(PlanLoaderTest, RowsThatDoNotFitTheModelStopTheRead)
         c.spoil(spoilt);
         DataModule3->ReadAccessData();
         EXPECT_THROW(DataModule3->ReadOmgR(4), ModelError) << c.what;
+        // The read that failed holds nothing of the database.
+        Connection other;
+        other.open(spoilt.DatabasePath());
+        EXPECT_NO_THROW(other.execute(QStringLiteral("UPDATE Omg SET Antal = 2"))) << c.what;
     }
 }
 

@@ -66,32 +66,59 @@ inline std::int64_t StepAll(sqlite3_stmt *stmt)
     return sum;
 }
 
+// Steps stmt as a run of a program that read Rows of its rows did (once
+// when none: a write, or a read that found nothing), reading every column
+// of every row by its type, and resets it.
+inline std::int64_t StepRows(sqlite3_stmt *stmt, std::int64_t Rows)
+{
+    std::int64_t sum = 0;
+    std::int64_t read = 0;
+    do {
+        if (sqlite3_step(stmt) != SQLITE_ROW)
+            break;
+        sum += SumRow(stmt);
+    } while (++read < Rows);
+    sqlite3_reset(stmt);
+    return sum;
+}
+
 // Statements as a program runs them, each run recorded as its SQL with
-// its bound values (read back from the SQL with the values written in).
+// its bound values (read back from the SQL with the values written in) and
+// the rows the program read of it (a run given up before its end reads
+// fewer than the statement gives).
 class StatementTrace {
 public:
     struct Executed {
         std::string sql, expanded;
+        std::int64_t rows = 0;
     };
-    // Work run with every statement start on Db recorded.
+    // Work run with every statement start and row on Db recorded.
     static std::vector<Executed> Of(sqlite3 *Db, const std::function<void()> &Work)
     {
-        std::vector<Executed> executed;
+        struct Trace {
+            std::vector<Executed> executed;
+            // The run each statement is in, by its place in executed.
+            std::map<sqlite3_stmt *, std::size_t> runs;
+        } trace;
         sqlite3_trace_v2(
-            Db, SQLITE_TRACE_STMT,
-            [](unsigned, void *context, void *p, void *) {
+            Db, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW,
+            [](unsigned event, void *context, void *p, void *) {
+                auto &t = *static_cast<Trace *>(context);
                 auto *stmt = static_cast<sqlite3_stmt *>(p);
-                if (char *expanded = sqlite3_expanded_sql(stmt)) {
-                    static_cast<std::vector<Executed> *>(context)->push_back(
-                        {sqlite3_sql(stmt), expanded});
+                if (event == SQLITE_TRACE_ROW) {
+                    if (const auto run = t.runs.find(stmt); run != t.runs.end())
+                        ++t.executed[run->second].rows;
+                } else if (char *expanded = sqlite3_expanded_sql(stmt)) {
+                    t.runs[stmt] = t.executed.size();
+                    t.executed.push_back({sqlite3_sql(stmt), expanded});
                     sqlite3_free(expanded);
                 }
                 return 0;
             },
-            &executed);
+            &trace);
         Work();
         sqlite3_trace_v2(Db, 0, nullptr, nullptr);
-        return executed;
+        return std::move(trace.executed);
     }
 };
 
@@ -121,7 +148,9 @@ inline std::int64_t StepStatements(sqlite3 *db, const std::vector<std::string> &
 
 // The statements a program ran, stepped the plain way: each distinct SQL
 // prepared once, and each run of it bound with the same values and stepped
-// to its end, every column of every row read; all in one transaction that
+// through the rows the program read of it, every column of every row read
+// (a run the program gave up early, one that found a batch among those
+// after it, say, stops where the program's did); all in one transaction that
 // is committed (the writes kept, as the program keeps them), or, for reads
 // without Transaction, each on its own as the program ran them. The
 // program's own transaction statements are left out.
@@ -140,6 +169,7 @@ public:
                 || !head.rfind("RELEASE", 0))
                 continue;
             Call run;
+            run.rows = e.rows;
             const bool bound = Values(e.sql, e.expanded, run.values, texts_);
             const std::string &sql = bound ? e.sql : e.expanded;
             if (!bound)
@@ -198,7 +228,7 @@ public:
                     break;
                 }
             }
-            sum += StepAll(stmt);
+            sum += StepRows(stmt, run.rows);
         }
         Finalize();
         if (transaction_)
@@ -220,6 +250,7 @@ private:
     struct Call {
         std::size_t statement = 0;
         std::vector<Value> values;
+        std::int64_t rows = 0; // read by the program
     };
 
     // The values of the parameters ("?" or "?N") of Sql as Expanded writes
