@@ -175,6 +175,8 @@ void TDevData::setUpDatasets()
     }
     TbOmgR.OnCalcFields = [this](Dataset &rows) { OmgRowCalcFields(rows, TbOmg); };
     TbHusOmgR.OnCalcFields = [this](Dataset &rows) { OmgRowCalcFields(rows, TBHusOmg); };
+    for (Dataset *rows : {&TbOmgR, &TbHusOmgR})
+        rows->AfterPost = [this](Dataset &posted) { ShowPostedInOtherView(posted); };
     TbOmgPris.AddCalculatedField(QStringLiteral("OmgRSkord"), FieldType::Float);
     TbOmgPris.AddCalculatedField(QStringLiteral("Sell"), FieldType::String, 1);
     TbOmgPris.OnCalcFields = [this](Dataset &prices) {
@@ -287,6 +289,17 @@ void TDevData::OpenLane(const QString &Lane, const LaneStatements &Statements)
     if (!TbKlt.IsEmpty())
         TbKltAfterScroll(TbKlt);
     followCropPrices();
+}
+
+void TDevData::ShowPostedInOtherView(Dataset &Posted)
+{
+    Dataset *other = &Posted == &TbOmg       ? &TBHusOmg
+                     : &Posted == &TBHusOmg  ? &TbOmg
+                     : &Posted == &TbOmgR    ? &TbHusOmgR
+                     : &Posted == &TbHusOmgR ? &TbOmgR
+                                             : nullptr;
+    if (other && other->Active())
+        other->RefreshRow(Posted.GetBookmark());
 }
 
 void TDevData::followCropPrices()

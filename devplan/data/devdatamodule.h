@@ -104,6 +104,10 @@ public:
     virtual void OpenLane(const QString &Lane, const LaneStatements &Statements = {});
     // Closes every dataset (a pending edit is dropped).
     void CloseAll();
+    // The batches and their rows are each shown in two views (the crop's
+    // and the lane's): a row posted through one is read again, alone, into
+    // the other, so that each page of the window shows what was stored.
+    void ShowPostedInOtherView(Dataset &Posted);
 
     // ---- Module state ----------------------------------------------------
     // The crop copy or the fetch from another lane re-queries the views:

@@ -550,6 +550,7 @@ void DevBatchRules::TraysTypedToPlants(Dataset &Batch)
 void DevBatchRules::AfterPost(Dataset &Batch)
 {
     TDevData &data = data_;
+    data.ShowPostedInOtherView(Batch);
     const QString idp = Text(Batch, "IDP");
     if (data.IsLineProduction() && !idp.isEmpty()) {
         // The product's prognosis is to be made again.

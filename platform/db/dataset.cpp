@@ -1239,6 +1239,36 @@ void Dataset::readMemoHeads(Row &row)
     }
 }
 
+// The memo columns of Heads are read by their start by loadRow while this
+// lives; the readers hold the table open only so long.
+class Dataset::MemoHeadsLoading {
+public:
+    MemoHeadsLoading(Dataset &Ds, const detail::MemoHeadPlan &Heads) : ds_(Ds)
+    {
+        ds_.headColumns_.clear();
+        ds_.headReaders_.clear();
+        if (Heads.sql.isEmpty() || ds_.recnumColumn_ < 0)
+            return;
+        ds_.headColumns_.assign(static_cast<std::size_t>(ds_.dataColumns_), 0);
+        for (std::size_t k = 0; k < Heads.columns.size(); ++k) {
+            ds_.headColumns_[static_cast<std::size_t>(Heads.columns[k])] = 1;
+            ds_.headReaders_.emplace_back(
+                Heads.columns[k], detail::MemoHeadReader(ds_.conn_->handle(), Heads.database,
+                                                         Heads.table, Heads.names[k]));
+        }
+    }
+    ~MemoHeadsLoading()
+    {
+        ds_.headColumns_.clear();
+        ds_.headReaders_.clear();
+    }
+    MemoHeadsLoading(const MemoHeadsLoading &) = delete;
+    MemoHeadsLoading &operator=(const MemoHeadsLoading &) = delete;
+
+private:
+    Dataset &ds_;
+};
+
 void Dataset::loadRows()
 {
     if (!conn_)
@@ -1249,32 +1279,17 @@ void Dataset::loadRows()
     stmt.bind(params_);
     bool first = stmt.step();
     bindFields(stmt);
-    headColumns_.clear();
-    headReaders_.clear();
     if (!heads.sql.isEmpty() && recnumColumn_ >= 0) {
-        headColumns_.assign(static_cast<std::size_t>(dataColumns_), 0);
         for (std::size_t k = 0; k < heads.columns.size(); ++k) {
-            const int i = heads.columns[k];
-            const auto at = static_cast<std::size_t>(i);
+            const auto at = static_cast<std::size_t>(heads.columns[k]);
             Field *f = fields_[at];
             f->type_ = FieldType::Memo;
             f->size_ = 0;
             inTable_[at] = true;
             originNames_[at] = heads.names[k];
-            headColumns_[at] = 1;
-            headReaders_.emplace_back(i, detail::MemoHeadReader(conn_->handle(), heads.database,
-                                                                heads.table, heads.names[k]));
         }
     }
-    // The readers hold the table open only while the rows load.
-    struct HeadsDone {
-        Dataset &ds;
-        ~HeadsDone()
-        {
-            ds.headColumns_.clear();
-            ds.headReaders_.clear();
-        }
-    } headsDone{*this};
+    const MemoHeadsLoading loading(*this, heads);
     // A query read again mostly has as many rows as before.
     std::vector<detail::RowPtr> rows;
     rows.reserve(rows_.size());
@@ -1414,6 +1429,112 @@ void Dataset::reread()
     calcCurrent();
     fireDataSetChanged();
 }
+
+bool Dataset::RefreshRow(Bookmark Recnum)
+{
+    checkActive();
+    if (Recnum == 0 || recnumColumn_ < 0 || !conn_ || state_ == DatasetState::Insert)
+        return false;
+    const auto held = std::find_if(rows_.begin(), rows_.end(),
+                                   [&](const detail::RowPtr &r) { return r->recnum == Recnum; });
+    if (held == rows_.end())
+        return false;
+    Row *old = held->get();
+    const auto shown = std::find(view_.begin(), view_.end(), old);
+    if (state_ == DatasetState::Edit && shown != view_.end() && shown - view_.begin() == cur_)
+        return false;
+
+    // Read by the counter, in the column order of the snapshot.
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE Recnum=?").arg(quoteIdent(tableName_));
+    const detail::MemoHeadPlan heads = detail::PlanMemoHeads(*conn_, sql, tableName_);
+    Statement stmt = conn_->prepare(heads.sql.isEmpty() ? sql : heads.sql);
+    if (stmt.columnCount() != dataColumns_)
+        return false;
+    for (int i = 0; i < dataColumns_; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        // A memo column read by its start is an expression of the column.
+        const auto head = std::find(heads.columns.begin(), heads.columns.end(), i);
+        const QString origin =
+            head != heads.columns.end()
+                ? heads.names[static_cast<std::size_t>(head - heads.columns.begin())]
+                : stmt.originName(i);
+        if (!inTable_[at] || origin.compare(originNames_[at], Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    stmt.bindInt(1, Recnum);
+    detail::RowPtr fresh;
+    if (stmt.step()) {
+        const MemoHeadsLoading loading(*this, heads);
+        fresh.reset(new Row);
+        loadRow(stmt, *fresh);
+    }
+
+    // Whether the row may now stand elsewhere in the view, or outside it.
+    const std::vector<Field *> detailFields =
+        master_ ? fieldList(master_->detailFields) : std::vector<Field *>();
+    std::vector<Field *> keys = fieldList(indexFields_);
+    keys.insert(keys.end(), detailFields.begin(), detailFields.end());
+    const bool moves =
+        !fresh || filter_ || std::any_of(keys.begin(), keys.end(), [&](const Field *f) {
+            return compareValues(cellValue(*old, *f), cellValue(*fresh, *f)) != 0;
+        });
+    if (moves && state_ == DatasetState::Edit)
+        return false;
+
+    // A row that stays where it is keeps the searches of the view by keys
+    // it kept, and its master's rows as they were found: a lane of
+    // thousands of rows is not indexed again for one row.
+    std::vector<KeyIndex *> keptIndexes;
+    if (!moves) {
+        if (shown != view_.end())
+            keptIndexes = keyIndexesKeptBy(*old, *fresh);
+        else
+            for (auto &[fieldsKey, index] : keyIndexes_)
+                if (index.version == version_)
+                    keptIndexes.push_back(&index);
+    }
+    const bool detailIndexKept =
+        !moves && !detailFields.empty() && detailIndexVersion_ == rowsVersion_;
+    if (detailIndexKept) {
+        std::vector<Row *> &sameKey = detailIndex_[detailKey(*old, detailFields)];
+        std::replace(sameKey.begin(), sameKey.end(), old, fresh.get());
+    }
+
+    const Bookmark mark = GetBookmark();
+    const int pos = cur_;
+    if (fresh) {
+        if (shown != view_.end())
+            *shown = fresh.get();
+        *held = std::move(fresh);
+    } else {
+        if (shown != view_.end())
+            view_.erase(shown);
+        rows_.erase(held);
+    }
+    ++rowsVersion_;
+    ++version_;
+    if (detailIndexKept)
+        detailIndexVersion_ = rowsVersion_;
+    for (KeyIndex *index : keptIndexes)
+        index->version = version_;
+    contentChanged();
+    if (moves) {
+        rebuildView();
+        const int size = static_cast<int>(view_.size());
+        const auto it = std::find_if(view_.begin(), view_.end(),
+                                     [&](const Row *r) { return r->recnum == mark; });
+        cur_ = it != view_.end() ? static_cast<int>(it - view_.begin())
+                                 : (size == 0 ? -1 : std::clamp(pos, 0, size - 1));
+        bof_ = size == 0 || (bof_ && cur_ == 0);
+        eof_ = size == 0 || (eof_ && cur_ == size - 1);
+    }
+    calcCurrent();
+    fireDataSetChanged();
+    return true;
+}
+
+// --- Changes that wait for the post -------------------------------------------
 
 // --- Changes that wait for the post -------------------------------------------
 
@@ -1583,14 +1704,8 @@ void Dataset::rebuildView()
         // that following the master costs the detail rows, not the table.
         if (detailIndexVersion_ != rowsVersion_) {
             detailIndex_.clear();
-            for (auto &r : rows_) {
-                QString key;
-                for (const Field *f : detailFields) {
-                    key += lookupKeyPart(cellValue(*r, *f));
-                    key += QChar(0x1f);
-                }
-                detailIndex_[key].push_back(r.get());
-            }
+            for (auto &r : rows_)
+                detailIndex_[detailKey(*r, detailFields)].push_back(r.get());
             detailIndexVersion_ = rowsVersion_;
         }
         QString key;
@@ -1607,6 +1722,16 @@ void Dataset::rebuildView()
     applyOrder();
     ++version_;
     contentChanged();
+}
+
+QString Dataset::detailKey(const Row &row, const std::vector<Field *> &detailFields) const
+{
+    QString key;
+    for (const Field *f : detailFields) {
+        key += lookupKeyPart(cellValue(row, *f));
+        key += QChar(0x1f);
+    }
+    return key;
 }
 
 void Dataset::applyOrder()
@@ -2171,10 +2296,15 @@ void Dataset::Post()
 
 std::vector<Dataset::KeyIndex *> Dataset::keyIndexesKeptBy(const Row &Edited) const
 {
-    std::vector<KeyIndex *> kept;
     if (cur_ < 0 || cur_ >= static_cast<int>(view_.size()))
-        return kept;
-    const Row &stored = *view_[static_cast<std::size_t>(cur_)];
+        return {};
+    return keyIndexesKeptBy(*view_[static_cast<std::size_t>(cur_)], Edited);
+}
+
+std::vector<Dataset::KeyIndex *> Dataset::keyIndexesKeptBy(const Row &Stored,
+                                                           const Row &Edited) const
+{
+    std::vector<KeyIndex *> kept;
     for (auto &[fieldsKey, index] : keyIndexes_) {
         if (index.version != version_)
             continue;
@@ -2182,7 +2312,7 @@ std::vector<Dataset::KeyIndex *> Dataset::keyIndexesKeptBy(const Row &Edited) co
             return indexValuesKey([&](std::size_t k) { return cellValue(row, *index.fields[k]); },
                                   index.fields.size());
         };
-        if (keyOf(Edited) == keyOf(stored))
+        if (keyOf(Edited) == keyOf(Stored))
             kept.push_back(&index);
     }
     return kept;

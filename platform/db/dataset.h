@@ -126,6 +126,18 @@ public:
     // position when that row is gone). Fires no scroll events; the controls
     // are told to show everything again.
     void Refresh();
+    // Re-reads one row, the one with counter Recnum, as its table now holds
+    // it: what a post through another dataset of the same rows stored, at
+    // the cost of one row however many the snapshot holds. The row keeps
+    // its place (as a posted row does) unless a value it is shown by (master
+    // key, filter) or sorted by (IndexFieldNames) changed; a row gone from
+    // the table leaves the snapshot. The cursor stays on its
+    // row; no scroll events. Does nothing and returns false when the
+    // snapshot holds no such row, when its statement selects other than the
+    // columns of its table, while a new row is typed, and while the row (or,
+    // when its place may change, any row) is being edited: a pending edit
+    // writes only the fields it changed.
+    bool RefreshRow(Bookmark Recnum);
 
     // --- State ------------------------------------------------------------
     DatasetState State() const { return state_; }
@@ -363,6 +375,7 @@ private:
     // rows load: per result column 1 when it is one, and their readers.
     std::vector<std::uint8_t> headColumns_;
     std::vector<std::pair<int, detail::MemoHeadReader>> headReaders_;
+    class MemoHeadsLoading;
 
     DatasetState state_ = DatasetState::Inactive;
     std::vector<std::unique_ptr<Field>> ownedFields_; // never shrinks
@@ -410,6 +423,8 @@ private:
     std::uint64_t rowsVersion_ = 0; // bumps on every change of the snapshot
     std::uint64_t detailIndexVersion_ = ~0ULL;
     std::unordered_map<QString, std::vector<detail::Row *>> detailIndex_;
+    // The key of a row in detailIndex_.
+    QString detailKey(const detail::Row &row, const std::vector<Field *> &detailFields) const;
     struct KeyIndex {
         std::uint64_t version = ~0ULL;
         std::vector<Field *> fields;                  // the searched fields
@@ -418,6 +433,9 @@ private:
     // The key indexes current before an edit of the current row that stay
     // current after its post: those by fields whose key it did not change.
     std::vector<KeyIndex *> keyIndexesKeptBy(const detail::Row &Edited) const;
+    // Those that stay current when visible row Stored becomes Edited in place.
+    std::vector<KeyIndex *> keyIndexesKeptBy(const detail::Row &Stored,
+                                             const detail::Row &Edited) const;
     mutable std::unordered_map<std::string, KeyIndex> keyIndexes_; // by the searched fields
     struct SnapshotIndex {
         std::uint64_t version = ~0ULL;

@@ -501,6 +501,59 @@ TEST_F(LaneFormTest, QuantitiesSetByKeysAreNotTakenForTypedTrays)
     EXPECT_EQ(Column("SELECT Antal FROM Omg WHERE Rnum=3"), QStringList({QStringLiteral("2.0")}));
 }
 
+// A quantity typed and stored on one page is the one the window's other
+// pages show: the batch list after the planning grid and back, the batch
+// page, and a batch row's time in both views of the rows.
+TEST_F(LaneFormTest, AQuantityStoredOnOnePageIsShownOnTheOthers)
+{
+    Batch02(100, 150, 1.08);
+    Batch02(110, 160, 1.08);
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // Trays typed into a quantity cell, stored by moving to another row.
+    const auto type = [&](QWidget *Page, DbGrid *Grid, int Row, int Column, const char *Trays,
+                          Qt::Key Move) {
+        form->PageControl1->SetActivePage(Page);
+        Grid->setFocus();
+        Grid->setCurrentIndex(Grid->model()->index(Row, Column));
+        QTest::keyClicks(Grid, QString::fromLatin1(Trays).left(1));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(Trays).mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(Grid, Move);
+    };
+    const auto shown = [](DbGrid *Grid, int Row, int Column) {
+        return Grid->model()->index(Row, Column).data().toString();
+    };
+    constexpr int kListAntal = 3, kListBrickor = 4; // the batch list's columns
+
+    type(form->PlanningPage, form->DBGrid7, 1, kPlanAntal, "30", Qt::Key_Up);
+    EXPECT_EQ(Column("SELECT Antal FROM Omg ORDER BY Rnum"),
+              QStringList({QStringLiteral("1.08"), QStringLiteral("1.62")}));
+    EXPECT_EQ(shown(form->DBGrid3, 1, kListAntal), QStringLiteral("1,620"));
+    EXPECT_EQ(shown(form->DBGrid3, 1, kListBrickor), QStringLiteral("30"));
+
+    type(form->BatchesPage, form->DBGrid3, 0, kListAntal, "10", Qt::Key_Down);
+    EXPECT_EQ(Column("SELECT Antal FROM Omg ORDER BY Rnum"),
+              QStringList({QStringLiteral("0.54"), QStringLiteral("1.62")}));
+    EXPECT_EQ(shown(form->DBGrid7, 0, kPlanAntal), QStringLiteral("0,540"));
+    EXPECT_EQ(shown(form->DBGrid7, 0, kPlanBrickor), QStringLiteral("10"));
+    ASSERT_EQ(View().RecNo(), 1);
+    EXPECT_EQ(form->findChild<DbEdit *>(QStringLiteral("LaneAntal"))->text(),
+              QStringLiteral("0,540"));
+
+    // Both views stand on batch 1: its third row's time stored through the
+    // lane view's rows.
+    ASSERT_TRUE(data->TbOmg.Locate(QStringLiteral("Rnum"), 1));
+    Dataset &laneRows = data->TbHusOmgR;
+    ASSERT_TRUE(laneRows.Locate(QStringLiteral("RadNr"), 3));
+    laneRows.Edit();
+    laneRows.FieldByName(QStringLiteral("TmSTPkt")).SetAsString(Day(125));
+    laneRows.Post();
+    EXPECT_EQ(data->TbOmgR.Lookup(QStringLiteral("RadNr"), {3}, QStringLiteral("TmSTPkt")),
+              QVariant(Day(125)));
+}
+
 TEST_F(LaneFormTest, NavigatorInsertAsksTheHarvestDayAndLaysTheBatchOut)
 {
     AddTemplateAndDevelopmentRow();

@@ -10,10 +10,14 @@
 // in pairs, the order turned each pair, each run timed by the processor
 // time it takes, first runs included (no warm-up). Target: the open and
 // walk under 1 s.
+//
+// Also: a quantity stored in the lane view of that plan, each post with
+// the batch rules and the other view's read of the stored batch.
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "devplan/data/devdatamodule.h"
+#include "devplan/rules/devplanrules.h"
 #include "platform/db/transaction.h"
 #include "tests/devplan/bench/benchtables.h"
 #include "tests/support/benchfloor.h"
@@ -153,6 +157,26 @@ void BM_LaneViewOpened(benchmark::State &state)
 }
 BENCHMARK(BM_LaneViewOpened)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A quantity typed in the lane view and stored, batch after batch, with the
+// module's batch rules: the crop's view reads the stored batch again.
+void BM_QuantityStoredInLaneView(benchmark::State &state)
+{
+    test::FixturePlan &p = Plan();
+    TMarvoData data(p.Mast());
+    AttachDevPlanRules(data);
+    data.OpenLane(QStringLiteral("0"));
+    Dataset &lane = data.TBHusOmg;
+    lane.First();
+    int step = 0;
+    for (auto _ : state) {
+        lane.Edit();
+        lane.FieldByName(QStringLiteral("Antal")).SetAsFloat(2.5 + (++step % 5) * 0.049);
+        lane.Post();
+        lane.MoveBy(97);
+    }
+}
+BENCHMARK(BM_QuantityStoredInLaneView)->Unit(benchmark::kMillisecond)->Iterations(100);
+
 // Each figure beside its floor (target of each: 1000 ms).
 void PrintTable(const test::FloorReporter &reporter)
 {
@@ -162,6 +186,8 @@ void PrintTable(const test::FloorReporter &reporter)
     benchtables::PrintLaneSort();
     std::printf("of the view opened and walked, the open (mean ms): %.1f\n",
                 reporter.Time("LaneViewOpened"));
+    std::printf("a quantity stored in the lane view, shown in the crop's (mean ms): %.2f\n",
+                reporter.Time("QuantityStoredInLaneView"));
     std::printf("target of each: under 1000 ms\n");
 }
 

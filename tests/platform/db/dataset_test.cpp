@@ -35,8 +35,20 @@ protected:
         addHouse(3, QStringLiteral("C"));
         houses.Open();
     }
+    // The groups by ID, their members following them.
+    void openGroupsAndMembers()
+    {
+        groups.SetSQL(QStringLiteral("select * from HusGrupp order by ID"));
+        groups.Open();
+        members.SetSQL(QStringLiteral("select * from HusGHus"));
+        members.SetMasterSource(&groupSrc, QStringLiteral("ID"), QStringLiteral("HusGID"));
+        members.Open();
+    }
 
     Dataset houses{&conn};
+    Dataset groups{&conn};
+    DataSource groupSrc{&groups};
+    Dataset members{&conn};
 };
 
 TEST_F(DatasetTest, BofAndEofFollowTheClassicRules)
@@ -409,6 +421,94 @@ TEST_F(DatasetTest, SnapshotSeesOtherChangesOnlyAfterRequery)
     EXPECT_EQ(houses.RecordCount(), 4);
 }
 
+TEST_F(DatasetTest, RefreshRowReadsOneRowStoredThroughAnotherDataset)
+{
+    openThree();
+    addHouse(4, QStringLiteral("D")); // not in the snapshot
+    Dataset other(&conn);
+    other.SetSQL(QStringLiteral("select * from Hus"));
+    other.Open();
+    const auto store = [&other](int Nr, const char *Field, const QVariant &Value) {
+        EXPECT_TRUE(other.Locate(QStringLiteral("Nr"), Nr));
+        other.Edit();
+        other.FieldByName(QString::fromLatin1(Field)).SetValue(Value);
+        other.Post();
+    };
+    const auto recnumOf = [this](int Nr) {
+        return conn.queryValue(QStringLiteral("SELECT Recnum FROM Hus WHERE Nr=?"), {Nr})
+            .toLongLong();
+    };
+
+    // The row keeps its place and the cursor its row, without scroll events.
+    houses.Last();
+    recordEvents(houses);
+    int changes = 0;
+    DataSource source(&houses);
+    source.OnDataChange = [&changes](DataSource &, Field *) { ++changes; };
+    store(2, "ID", QStringLiteral("X"));
+    EXPECT_EQ(houseIds(houses), QStringLiteral("A,B,C")) << "a snapshot until re-read";
+    EXPECT_TRUE(houses.RefreshRow(recnumOf(2)));
+    EXPECT_EQ(houseIds(houses), QStringLiteral("A,X,C"));
+    EXPECT_EQ(houses.RecNo(), 3);
+    EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(changes, 1) << "the controls are told";
+    EXPECT_FALSE(houses.RefreshRow(recnumOf(4))) << "a row the snapshot does not hold";
+    EXPECT_EQ(houses.RecordCount(), 3);
+
+    // Sorted by the changed value: the row moves, the cursor stays on its row.
+    houses.SetIndexFieldNames(QStringLiteral("ID"));
+    houses.First(); // A
+    store(1, "ID", QStringLiteral("Z"));
+    EXPECT_TRUE(houses.RefreshRow(recnumOf(1)));
+    EXPECT_EQ(houseIds(houses), QStringLiteral("C,X,Z"));
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("Nr")).AsInteger(), 1);
+
+    // A pending edit of the row keeps what is typed; of another row it
+    // does not stop the re-read.
+    houses.Edit();
+    houses.FieldByName(QStringLiteral("Namn")).SetAsString(QStringLiteral("typed"));
+    store(1, "YtaN", 5.0);
+    store(3, "YtaN", 7.0);
+    EXPECT_FALSE(houses.RefreshRow(recnumOf(1)));
+    EXPECT_TRUE(houses.RefreshRow(recnumOf(3)));
+    EXPECT_EQ(houses.Lookup(QStringLiteral("Nr"), {3}, QStringLiteral("YtaN")).toDouble(), 7.0);
+    houses.Post();
+    EXPECT_EQ(conn.queryValue(QStringLiteral("SELECT YtaN || ' ' || Namn FROM Hus WHERE Nr=1"))
+                  .toString(),
+              QStringLiteral("5.0 typed"))
+        << "the post wrote only the typed field";
+
+    // A row gone from the table leaves the snapshot.
+    conn.execute(QStringLiteral("DELETE FROM Hus WHERE Nr=2"));
+    EXPECT_TRUE(houses.RefreshRow(
+        other.Lookup(QStringLiteral("Nr"), {2}, QStringLiteral("Recnum")).toLongLong()));
+    EXPECT_EQ(houseIds(houses), QStringLiteral("C,Z"));
+    EXPECT_EQ(houses.FieldByName(QStringLiteral("Nr")).AsInteger(), 1);
+}
+
+TEST_F(DatasetTest, RefreshRowMovesARowBetweenMasterRows)
+{
+    conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID) VALUES ('G1'),('G2')"));
+    conn.execute(QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G1',1),('G2',2)"));
+    openGroupsAndMembers();
+    const Bookmark first =
+        conn.queryValue(QStringLiteral("SELECT Recnum FROM HusGHus WHERE HusNr=1")).toLongLong();
+    // Another value: the row stays with its master row, also when the
+    // master comes back to it.
+    conn.execute(QStringLiteral("UPDATE HusGHus SET Skala=7 WHERE HusNr=1"));
+    EXPECT_TRUE(members.RefreshRow(first));
+    groups.Last();
+    groups.First();
+    ASSERT_EQ(members.RecordCount(), 1);
+    EXPECT_EQ(members.FieldByName(QStringLiteral("Skala")).AsInteger(), 7);
+    // Another master key: the row goes to the other master row.
+    conn.execute(QStringLiteral("UPDATE HusGHus SET HusGID='G2' WHERE HusNr=1"));
+    EXPECT_TRUE(members.RefreshRow(first));
+    EXPECT_TRUE(members.IsEmpty());
+    groups.Last();
+    EXPECT_EQ(members.RecordCount(), 2);
+}
+
 TEST_F(DatasetTest, FailedPostKeepsTheRow)
 {
     openThree();
@@ -583,15 +683,7 @@ TEST_F(DatasetTest, MasterDetailFollowsMasterAndASwitchedSource)
     conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES ('G1','Ett'),('G2','Två')"));
     conn.execute(
         QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G1',1),('G1',2),('G2',3)"));
-    Dataset groups(&conn);
-    groups.SetSQL(QStringLiteral("select * from HusGrupp order by ID"));
-    groups.Open();
-    DataSource groupSrc(&groups);
-
-    Dataset members(&conn);
-    members.SetSQL(QStringLiteral("select * from HusGHus"));
-    members.SetMasterSource(&groupSrc, QStringLiteral("ID"), QStringLiteral("HusGID"));
-    members.Open();
+    openGroupsAndMembers();
     EXPECT_EQ(members.RecordCount(), 2);
     groups.Next();
     EXPECT_EQ(members.RecordCount(), 1);

@@ -109,5 +109,18 @@ TEST_F(MemoHeadTest, AMemoReadByItsStartIsNeverStored)
     EXPECT_EQ(Stored(4), QStringLiteral("längre"));
 }
 
+// A row read again alone reads its memo as the whole snapshot did.
+TEST_F(MemoHeadTest, ARowReadAgainReadsALongMemoByItsStart)
+{
+    houses.Open();
+    conn.execute(QStringLiteral("UPDATE Hus SET Kommentar = printf('%.*c', ?, 'y') WHERE Nr = 4"),
+                 {kLong});
+    ASSERT_TRUE(houses.Locate(QStringLiteral("Nr"), std::vector<QVariant>{4}));
+    ASSERT_TRUE(houses.RefreshRow(houses.GetBookmark()));
+    Field &memo = houses.FieldByName(QStringLiteral("Kommentar"));
+    EXPECT_EQ(memo.AsString(), QString(kMemoHeadLength, u'y'));
+    EXPECT_EQ(memo.WholeTextBytes(), kLong);
+}
+
 } // namespace
 } // namespace brumeo::test
