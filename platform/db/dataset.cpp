@@ -1536,8 +1536,6 @@ bool Dataset::RefreshRow(Bookmark Recnum)
 
 // --- Changes that wait for the post -------------------------------------------
 
-// --- Changes that wait for the post -------------------------------------------
-
 std::vector<Dataset *> Dataset::Holding()
 {
     return holdingSets();
