@@ -67,14 +67,10 @@ void PriceBeforePost(TMastData &Mast, Dataset &Pris)
         if (ProductField(Pris, price).IsNull())
             ProductField(Pris, price).SetValue(0.0);
     }
-    const int code = PeriodTextToCode(period);
-    if (code <= 0)
+    // Only the one text of a period parses, so the duplicate check here and
+    // the price lookups of the calculations, which compare texts, find it.
+    if (PeriodTextToCode(period) <= 0)
         throw SilentAbort{};
-    // The one text of the period: the duplicate check here and the price
-    // lookups of the calculations compare texts.
-    const QString standard = PeriodCodeToText(code);
-    if (period != standard)
-        ProductField(Pris, "TmSPeriod").SetAsString(standard);
     if (const QString problem = SalesLimitProblem(ProductFloatOrZero(Pris, "MinSale"),
                                                   ProductFloatOrZero(Pris, "MaxSale"));
         !problem.isEmpty()) {
@@ -82,7 +78,7 @@ void PriceBeforePost(TMastData &Mast, Dataset &Pris)
         throw SilentAbort{};
     }
     const QString product = ProductField(Pris, "ProduktKod").AsString().trimmed();
-    if (!PrisPeriodExists(Mast.Query1, product, standard))
+    if (!PrisPeriodExists(Mast.Query1, product, period))
         return;
     const bool inserting = Pris.State() == DatasetState::Insert;
     if (inserting

@@ -5,7 +5,7 @@
 //
 // - A price line names a period of the time axis; a line without a period
 //   is dropped when posted, one whose period is not on the axis stays open
-//   for correction. The period is stored in its one text ("2011-010").
+//   for correction. Only a period's one text ("2011-010") is a period.
 // - A line's minimum sale may not lie above a maximum that limits the sales
 //   (SalesLimitProblem): such a line is refused with the message.
 // - A product has at most one line per period: a second one is refused
