@@ -407,30 +407,17 @@ TEST_F(AreaPlannerSteps, WalksOverManyBatchesStoreTheirRowsTogether)
     EXPECT_EQ(source.WritesInWalks - inWalks, source.Writes - writes);
 }
 
+// An old batch that does not fit holds the run until it is changed; the
+// run then restarts at its first plannable batch: Page Up there is "Första
+// omgången" and moves nothing, and no batch is booked twice.
 TEST_F(AreaPlannerSteps, OldBatchThatDoesNotFitHoldsTheRunUntilItIsChanged)
 {
     source.Rows[1].Antal = 6; // 120 on 100
     planner.Start();
     EXPECT_FALSE(planner.PlanningStarted());
-    EXPECT_EQ(planner.PlanPos(), 1);
-    EXPECT_TRUE(planner.ChangeQuantity(3));
-    planner.NextBatch(); // restarts, reading the batch from its row
-    EXPECT_TRUE(planner.PlanningStarted());
-    EXPECT_EQ(planner.PlanPos(), 2);
-    EXPECT_DOUBLE_EQ(Used(house, 30), 60 + 20);
-}
-
-// A run that stopped on an old batch and was restarted once the batch was
-// changed starts at its first plannable batch: Page Up there is "Första
-// omgången" and moves nothing, and no batch is booked twice.
-TEST_F(AreaPlannerSteps, ARestartAfterAStopOnAnOldBatchStartsAtTheFirstPlannableBatch)
-{
-    source.Rows[1].Antal = 6; // 120 on 100
-    planner.Start();
-    ASSERT_FALSE(planner.PlanningStarted());
     ASSERT_EQ(planner.PlanPos(), 1);
     EXPECT_TRUE(planner.ChangeQuantity(1));
-    planner.NextBatch(); // restarts
+    planner.NextBatch(); // restarts, reading the batch from its row
     ASSERT_TRUE(planner.PlanningStarted());
     EXPECT_EQ(planner.PlanPos(), 2);
     EXPECT_EQ(planner.StartPos(), 2);
