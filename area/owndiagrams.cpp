@@ -246,6 +246,25 @@ void TDiagram::drawValueAxis(QPainter &p)
     FNewYAxisNeeded = false;
 }
 
+double ValueLabelStep(double Peak, int Steps)
+{
+    const double raw = Peak / Steps;
+    int e = static_cast<int>(std::floor(std::log10(raw)));
+    // The first two figures as a whole number 10..99. The quotient is
+    // rounded to nine figures before it is cut: a step that is exactly 1.3
+    // (130 over 10) comes out of the logarithm and the division as
+    // 1.2999999..., which would be cut to 1.2.
+    double tenths = std::floor(std::round(raw / std::pow(10.0, e - 1) * 1e7) / 1e7);
+    if (tenths >= 100) {
+        tenths = std::floor(tenths / 10);
+        ++e;
+    } else if (tenths < 10) {
+        tenths *= 10;
+        --e;
+    }
+    return e >= 1 ? tenths * std::pow(10.0, e - 1) : tenths / std::pow(10.0, 1 - e);
+}
+
 // About one label per 15 pixels, at most 10, at a step whose first figure is
 // cut to one decimal (a peak of 734 over 10 steps gives 73, 146, ...); then a
 // red line at the peak.
@@ -258,10 +277,7 @@ void TDiagram::drawValueLabels(QPainter &p)
     const double perLabel = std::fabs(NetHeight() / 15.0);
     const int n = perLabel >= 10 ? 10 : rnd(perLabel);
     if (n > 0) {
-        const double raw = FPeakValue / n;
-        const double e = std::floor(std::log10(raw));
-        const double m = std::trunc(std::pow(10.0, std::log10(raw) - e) * 10) / 10;
-        const double step = m * std::pow(10.0, e);
+        const double step = ValueLabelStep(FPeakValue, n);
         VStep = rnd(step * VScale);
         for (int i = 1; VStep > 0 && i * VStep < NetHeight(); ++i) {
             const int y = Height() - FMarginBottom - rnd(i * step * VScale);

@@ -46,6 +46,10 @@ QColor ColorFromBgr(unsigned bgr);
 // Colours of the bands of TAreaPlot, by booking number modulo 25.
 extern const unsigned AreaPlotColors[25];
 
+// The value step of Steps labels up to Peak: Peak / Steps cut to its first
+// two figures (a peak of 734 over 10 steps gives 73, one of 80 gives 8).
+double ValueLabelStep(double Peak, int Steps);
+
 class TDiagram : public QWidget {
 public:
     struct DrawnText {

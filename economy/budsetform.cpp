@@ -3,6 +3,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
+#include "core/planfile/headerfieldrules.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "economy/budform.h"
@@ -237,12 +238,18 @@ bool TBudSetForm::KollaBetManad()
 bool TBudSetForm::DecimalOk(QLineEdit *Edit, double &Value)
 {
     double v = 0;
-    if (TryStrToFloat(Edit->text(), v)) {
-        Value = v;
-        return true;
+    if (!TryStrToFloat(Edit->text(), v)) {
+        Refuse(Edit, Edit->text() + QStringLiteral(" är inget decimaltal. Försök igen!"));
+        return false;
     }
-    Refuse(Edit, Edit->text() + QStringLiteral(" är inget decimaltal. Försök igen!"));
-    return false;
+    // The plan header holds no larger amount.
+    if (const QString problem = HeaderNumberProblem(v, -kLargestHeaderAmount, kLargestHeaderAmount);
+        !problem.isEmpty()) {
+        Refuse(Edit, problem);
+        return false;
+    }
+    Value = v;
+    return true;
 }
 
 bool TBudSetForm::WholeOk(QLineEdit *Edit, int &Value)

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
+#include "core/rules/productrules.h"
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -111,6 +112,10 @@ std::optional<SalesLimitChoice> TSalesLimitForm::Checked(bool tell)
         problem = (english ? QStringLiteral("Not a number: ") : QStringLiteral("Inte ett tal: "))
                   + Edit2->text();
         where = Edit2;
+    } else if (!where) {
+        problem = SalesLimitProblem(*minSale, *maxSale);
+        if (!problem.isEmpty())
+            where = Edit1;
     }
     if (where) {
         if (tell) {

@@ -1,8 +1,11 @@
 #include "shell/calcheadingsform.h"
 
+#include "core/messages.h"
 #include "core/planfile/globsettings.h"
+#include "core/planfile/headerfieldrules.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/calcheadingrules.h"
+#include "platform/text/language.h"
 #include "platform/ui/application.h"
 
 #include <QHBoxLayout>
@@ -110,8 +113,19 @@ void TRubForm::SaveClick()
     HeadingTable cells = ReadHeadings(Gnd);
     for (int r = 1; r <= kHeadingRows; ++r) {
         for (int column = Namn; column < ColumnCount; ++column) {
-            const QTableWidgetItem *item = StringGrid1->item(r - 1, column);
-            *Cell(cells[static_cast<std::size_t>(r)], column) = item ? item->text() : QString();
+            QTableWidgetItem *item = StringGrid1->item(r - 1, column);
+            const QString text = item ? item->text() : QString();
+            // The headings live in the plan header: a cell holding a tab or
+            // a line break is refused, and nothing is stored.
+            const QString caption = TextInLanguage("%1 på rad %2", "%1 of row %2")
+                                        .arg(StringGrid1->horizontalHeaderItem(column)->text())
+                                        .arg(r);
+            if (const QString problem = HeaderTextProblem(caption, text); !problem.isEmpty()) {
+                StringGrid1->setCurrentCell(r - 1, column);
+                ShowWarning(problem);
+                return;
+            }
+            *Cell(cells[static_cast<std::size_t>(r)], column) = text;
         }
     }
     StoreHeadings(Gnd, cells);

@@ -4,6 +4,7 @@
 #include "core/model/housechoice.h"
 #include "core/model/planloader.h"
 #include "core/planfile/globsettings.h"
+#include "core/planfile/headerfieldrules.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/houserules.h"
 #include "platform/db/silentabort.h"
@@ -517,7 +518,29 @@ QWidget *TYtor::BuildHeatingTab()
     // read raises the conversion error and the setting keeps its value.
     auto storeReal = [this](QLineEdit *e, double *target) {
         connect(e, &QLineEdit::editingFinished, this, Reported([e, target] {
-                    StoreSetting([&] { *target = StrToFloat(e->text().trimmed()); });
+                    StoreSetting([&] {
+                        const double value = StrToFloat(e->text().trimmed());
+                        const QString problem =
+                            HeaderNumberProblem(value, -kLargestHeaderAmount, kLargestHeaderAmount);
+                        if (!problem.isEmpty())
+                            throw EConvertError(problem);
+                        *target = value;
+                    });
+                }));
+    };
+    // A text the header cannot hold is refused with its message, and the
+    // field shows the stored text again.
+    auto storeText = [this](QLineEdit *e, const char *swedish, const char *english, auto *target) {
+        connect(e, &QLineEdit::editingFinished, this, Reported([this, e, swedish, english, target] {
+                    const QString problem =
+                        HeaderTextProblem(TextInLanguage(swedish, english), e->text());
+                    if (problem.isEmpty()) {
+                        *target = e->text();
+                    } else {
+                        MessageDlg(problem, MsgDlgType::Error, {ModalResult::Ok});
+                        e->setText(target->str().trimmed());
+                    }
+                    DisplayLabels();
                 }));
     };
     auto storeWord = [this](QLineEdit *e, std::uint16_t *target) {
@@ -528,16 +551,9 @@ QWidget *TYtor::BuildHeatingTab()
                     });
                 }));
     };
-    connect(EditBransletyp, &QLineEdit::editingFinished, this,
-            Reported([this] { Gnd.Bransletyp = EditBransletyp->text(); }));
-    connect(EditBransleenhet, &QLineEdit::editingFinished, this, Reported([this] {
-                Gnd.Bransleenhet = EditBransleenhet->text();
-                DisplayLabels();
-            }));
-    connect(EditCO2Enhet, &QLineEdit::editingFinished, this, Reported([this] {
-                Gnd.CO2Enhet = EditCO2Enhet->text();
-                DisplayLabels();
-            }));
+    storeText(EditBransletyp, "Bränsletyp", "Fuel type", &Gnd.Bransletyp);
+    storeText(EditBransleenhet, "Bränsleenhet", "Fuel unit", &Gnd.Bransleenhet);
+    storeText(EditCO2Enhet, "CO2-enhet", "CO2 unit", &Gnd.CO2Enhet);
     EditCO2Kalla->setReadOnly(true);
     storeReal(EditEnergiinnehall, &Gnd.Energiinnehall);
     storeReal(EditVerkningsgrad, &Gnd.Verkningsgrad);

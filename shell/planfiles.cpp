@@ -1,5 +1,6 @@
 #include "shell/planfiles.h"
 
+#include "core/db/emptykeycheck.h"
 #include "core/db/planschema.h"
 #include "core/db/schemamodule.h"
 #include "core/db/storedvaluecheck.h"
@@ -139,6 +140,8 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
                         "The plan database %1 holds %2, which no plan has, and is not opened.")
                 .arg(dbPath, foreign);
         unusable = UnusableStoredValue(conn);
+        if (unusable.isEmpty())
+            unusable = EmptyKeyValue(conn);
     } catch (const DbError &error) {
         return Text("%1 är ingen plandatabas (%2).", "%1 is not a plan database (%2).")
             .arg(dbPath, error.message());

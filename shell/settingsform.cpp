@@ -444,9 +444,7 @@ void TSettingsForm::ShowUnitLabels()
 
 bool TSettingsForm::Edit10Exit()
 {
-    Gnd.Foretagsnamn = Edit10->text();
-    RememberGnd();
-    return true;
+    return StoreText(Edit10, "Företagsnamn", "Firm name", Edit10->text(), Gnd.Foretagsnamn);
 }
 
 bool TSettingsForm::ComboBox3Exit()
@@ -535,24 +533,20 @@ bool TSettingsForm::MaskEdit4Exit()
 
 bool TSettingsForm::ComboBox6Exit()
 {
-    Gnd.Temperaturfil = ComboBox6->currentText();
-    RememberGnd();
-    return true;
+    return StoreText(ComboBox6, "Temperaturfil", "Climate file", ComboBox6->currentText(),
+                     Gnd.Temperaturfil);
 }
 
 bool TSettingsForm::Edit1Exit()
 {
-    Gnd.BildMapp = Edit1->text();
-    RememberGnd();
-    return true;
+    return StoreText(Edit1, "BildMapp", "Picture folder", Edit1->text(), Gnd.BildMapp);
 }
 
 bool TSettingsForm::Edit9Exit()
 {
-    Gnd.Valuta = Edit9->text();
+    const bool ok = StoreText(Edit9, "Valutabeteckning", "Currency", Edit9->text(), Gnd.Valuta);
     ShowUnitLabels();
-    RememberGnd();
-    return true;
+    return ok;
 }
 
 void TSettingsForm::RadioGroupClick()
@@ -608,30 +602,57 @@ QString CaptionOf(QWidget *control)
 
 } // namespace
 
-bool TSettingsForm::StoreReal(QLineEdit *edit, double &target)
+void TSettingsForm::Refuse(QWidget *control, const QString &message)
 {
-    double value = 0;
-    if (!TryStrToFloat(edit->text().trimmed(), value)) {
-        // The user is taken to the refused field, which the message names.
-        int page = -1;
-        for (int i = 0; i < PageControl1->count(); ++i)
-            if (PageControl1->widget(i)->isAncestorOf(edit))
-                page = i;
-        QString text = QStringLiteral("'%1' är inte ett giltigt tal.").arg(edit->text());
-        const QString caption = CaptionOf(edit);
-        if (page >= 0) {
+    // The user is taken to the refused field, which the message names.
+    int page = -1;
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (PageControl1->widget(i)->isAncestorOf(control))
+            page = i;
+    QString text = message;
+    const QString caption = CaptionOf(control);
+    if (page >= 0) {
+        if (!caption.isEmpty())
             text += QLatin1Char('\n')
                     + TextInLanguage("Fältet \"%1\" på sidan \"%2\".",
                                      "The field \"%1\" on the page \"%2\".")
                           .arg(caption, PageControl1->tabText(page).remove(QLatin1Char('&')));
-            PageControl1->SetActivePage(PageControl1->widget(page));
-        }
-        SystemMessageBox(text, TextInLanguage("Ogiltig inmatning", "Invalid entry"));
-        edit->setFocus();
+        PageControl1->SetActivePage(PageControl1->widget(page));
+    }
+    SystemMessageBox(text, TextInLanguage("Ogiltig inmatning", "Invalid entry"));
+    control->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
         edit->selectAll();
+    else if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
+
+bool TSettingsForm::StoreReal(QLineEdit *edit, double &target, double low, double high)
+{
+    double value = 0;
+    if (!TryStrToFloat(edit->text().trimmed(), value)) {
+        Refuse(edit, QStringLiteral("'%1' är inte ett giltigt tal.").arg(edit->text()));
+        return false;
+    }
+    if (const QString problem = HeaderNumberProblem(value, low, high); !problem.isEmpty()) {
+        Refuse(edit, problem);
         return false;
     }
     target = value;
+    RememberGnd();
+    return true;
+}
+
+template <int N>
+bool TSettingsForm::StoreText(QWidget *control, const char *swedish, const char *english,
+                              const QString &text, ShortString<N> &target)
+{
+    const QString problem = HeaderTextProblem(TextInLanguage(swedish, english), text);
+    if (!problem.isEmpty()) {
+        Refuse(control, problem);
+        return false;
+    }
+    target = text;
     RememberGnd();
     return true;
 }
@@ -645,8 +666,8 @@ bool TSettingsForm::StoreEconomy()
     ok = StoreReal(Edit7, Gnd.TBKrav[4]) && ok;
     ok = StoreReal(Edit8, Gnd.Ranta) && ok;
     ok = StoreReal(Edit11, Gnd.NormBelaggning) && ok;
-    ok = StoreReal(Latitud, Gnd.Latitud) && ok;
-    ok = StoreReal(Longitud, Gnd.Longitud) && ok;
+    ok = StoreReal(Latitud, Gnd.Latitud, -kLargestLatitude, kLargestLatitude) && ok;
+    ok = StoreReal(Longitud, Gnd.Longitud, -kLargestLongitude, kLargestLongitude) && ok;
     return ok;
 }
 
@@ -748,9 +769,16 @@ bool TSettingsForm::FormCloseQuery()
         return true;
     StoreRadioGroups();
     bool ok = StoreEconomy();
-    Gnd.Valuta = Edit9->text();
-    Gnd.Foretagsnamn = Edit10->text();
-    Gnd.BildMapp = Edit1->text();
+    ok = Edit9Exit() && ok;
+    ok = Edit10Exit() && ok;
+    ok = Edit1Exit() && ok;
+    ok = ComboBox6Exit() && ok;
+    ok = StoreText(ComboBox4, "Tid på knapp 1", "Time on button 1", ComboBox4->currentText(),
+                   Gnd.TidKnapp1)
+         && ok;
+    ok = StoreText(ComboBox5, "Tid på knapp 2", "Time on button 2", ComboBox5->currentText(),
+                   Gnd.TidKnapp2)
+         && ok;
     Gnd.Linjeproduktion = CheckBox1->isChecked();
     if (ComboBox3->currentIndex() >= 0)
         Gnd.Produktionstyp = ComboBox3->currentIndex();
@@ -767,10 +795,7 @@ bool TSettingsForm::FormCloseQuery()
     } else {
         ok = false;
     }
-    Gnd.BildMapp = Edit1->text();
     Gnd.WholeMonths = !PlanStartsInsideMonth() && !PlanEndsInsideMonth();
-    Gnd.TidKnapp1 = ComboBox4->currentText();
-    Gnd.TidKnapp2 = ComboBox5->currentText();
     WritePlanHeader();
     RememberGnd();
     if (MainForm) {

@@ -8,6 +8,8 @@
 // are left; closing checks the planning period once more, derives the
 // whole-month flag, writes the header and re-titles the main window.
 
+#include "core/planfile/headerfieldrules.h"
+#include "platform/text/shortstring.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
 
@@ -106,7 +108,14 @@ private:
     void BuildDirsPage();
     void FillClimateFiles();
     void ShowUnitLabels();
-    bool StoreReal(QLineEdit *edit, double &target);
+    // Stores a typed number or header text when the header can hold it;
+    // otherwise shows why on the field's page and keeps the field's focus.
+    bool StoreReal(QLineEdit *edit, double &target, double low = -kLargestHeaderAmount,
+                   double high = kLargestHeaderAmount);
+    template <int N>
+    bool StoreText(QWidget *control, const char *swedish, const char *english, const QString &text,
+                   ShortString<N> &target);
+    void Refuse(QWidget *control, const QString &message);
     bool StoreEconomy();
     void StoreRadioGroups();
     void RememberGnd();

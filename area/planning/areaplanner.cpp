@@ -251,6 +251,11 @@ void TAreaPlanner::Restart()
         ShowBatch();
         planningStarted_ = false;
     }
+    // The run starts afresh where this walk stopped, as a new run does: the
+    // step back never passes it (a start left on an old batch that did not
+    // fit would otherwise let it walk back to position 0 and book the first
+    // batch a second time).
+    startPos_ = planPos_;
     ReleaseRedraw();
 }
 

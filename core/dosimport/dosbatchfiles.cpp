@@ -34,16 +34,18 @@ constexpr int kTemplateRows = 10;
 constexpr int kTemplateRowLines = 125;
 constexpr int kFirstSlotLine = 15; // house slot 0 of a batch or template record
 
-// The names of the plan's houses by number, for the house rows.
-DosHouseName HouseNames(Connection &conn)
+// The codes of the plan's houses by number, for the house rows: a house row
+// names its houses by their codes, as every other writer of house rows does
+// and as the batch windows read them back.
+DosHouseCode HouseCodes(Connection &conn)
 {
-    auto names = std::make_shared<std::map<int, QString>>();
-    Statement q = conn.prepare(QStringLiteral("SELECT Nr, Namn FROM Hus"));
+    auto codes = std::make_shared<std::map<int, QString>>();
+    Statement q = conn.prepare(QStringLiteral("SELECT Nr, ID FROM Hus"));
     while (q.step())
-        (*names)[static_cast<int>(q.columnInt(0))] = q.columnText(1);
-    return [names](int Nr) {
-        const auto it = names->find(Nr);
-        return it == names->end() ? QString() : it->second;
+        (*codes)[static_cast<int>(q.columnInt(0))] = q.columnText(1).trimmed();
+    return [codes](int Nr) {
+        const auto it = codes->find(Nr);
+        return it == codes->end() ? QString() : it->second;
     };
 }
 
@@ -100,9 +102,9 @@ DosSlotLines ReadSlotLines(DosLineReader &r)
 // Sets the house columns of a batch or template; notes the fault of a slot
 // that stops the record.
 void SetHouseColumns(DosRow &row, int first, const DosSlotLines &slotLines, int del1, int del2,
-                     const DosHouseName &names, RecordFault &fault)
+                     const DosHouseCode &codes, RecordFault &fault)
 {
-    const DosHouseColumns houses = DosHouseRows(slotLines, del1, del2, names);
+    const DosHouseColumns houses = DosHouseRows(slotLines, del1, del2, codes);
     if (houses.FaultSlot >= 0) {
         fault.Note(first + kFirstSlotLine - 1 + houses.FaultSlot, houses.Fault);
         return;
@@ -175,7 +177,7 @@ void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
 {
     ShowStatus(TextInLanguage("Läser omgångsdata", "Reading batch data"));
     DosLineReader r(folder.Require(QStringLiteral("OmgF.TXT")));
-    const DosHouseName names = HouseNames(conn);
+    const DosHouseCode codes = HouseCodes(conn);
     const AxisPeriods axis(conn);
     qint64 rnum = conn.queryValue(QStringLiteral("SELECT MAX(Rnum) FROM Omg")).toLongLong();
     while (!r.AtEnd()) {
@@ -210,7 +212,7 @@ void WriteOmg(Connection &conn, const DosFolder &folder, QStringList &skipped)
                      "ArbetsSumma", "BransleSumma", "RelAvk",       "BelysnKWH",   "MarknMin",
                      "MarknMax",    "LPAntal",      "Reduced_cost", "ArealSummaB", "StartAnt",
                      "PrisOK",      "Changed",      "EgnaPlant",    "IntSell",     "ArealOK"});
-        SetHouseColumns(row, first, slotLines, del1, del2, names, fault);
+        SetHouseColumns(row, first, slotLines, del1, del2, codes, fault);
         const QVariant OmgNr = row.Value(QStringLiteral("OmgNr"));
         std::vector<PendingRow> rows;
         for (int i = 0; i < kBatchRows; ++i) {
@@ -302,7 +304,7 @@ void WriteOdl(Connection &conn, const DosFolder &folder, QStringList &skipped)
 {
     ShowStatus(TextInLanguage("Läser odlingsmallar", "Reading growing templates"));
     DosLineReader r(folder.Require(QStringLiteral("OdlF.TXT")));
-    const DosHouseName names = HouseNames(conn);
+    const DosHouseCode codes = HouseCodes(conn);
     while (!r.AtEnd()) {
         const int first = r.LineNo() + 1;
         if (!r.StartRecord(kTemplateLines + kTemplateRows * kTemplateRowLines, Mark::EmptyLine))
@@ -318,7 +320,7 @@ void WriteOdl(Connection &conn, const DosFolder &folder, QStringList &skipped)
                      "MarknMin", "MarknMax", "Skapad", "ResI2", "Reserv"});
         RecordFault fault;
         SetHouseColumns(row, first, slotLines, row.Value(QStringLiteral("Del1")).toInt(),
-                        row.Value(QStringLiteral("Del2")).toInt(), names, fault);
+                        row.Value(QStringLiteral("Del2")).toInt(), codes, fault);
         if (fault) {
             skipped << r.NoteAt(fault.Line, fault.Problem);
             r.Skip(kTemplateRows * kTemplateRowLines);

@@ -24,7 +24,7 @@ constexpr int kRowLength = 28;
 } // namespace
 
 DosHouseColumns DosHouseRows(const DosSlotLines &SlotLines, double Del1, double Del2,
-                             const DosHouseName &HouseName)
+                             const DosHouseCode &HouseCode)
 {
     DosHouseColumns out;
     QStringList texts;
@@ -73,7 +73,7 @@ DosHouseColumns DosHouseRows(const DosSlotLines &SlotLines, double Del1, double 
     int p = 0;
     for (int s = 0; s <= 7; ++s) {
         if (house[s] != 0)
-            out.HusVal[p] = (out.HusVal[p] + HouseName(house[s]) + u' ').left(kRowLength);
+            out.HusVal[p] = (out.HusVal[p] + HouseCode(house[s]) + u' ').left(kRowLength);
         if (p + 1 < phases && s == kRanges[phases][p][1])
             ++p;
     }

@@ -1,6 +1,7 @@
 #include "core/planfile/globsettings.h"
 
 #include "core/planfile/fileerror.h"
+#include "core/planfile/headerfieldrules.h"
 #include "platform/text/clock.h"
 #include "platform/text/codepage.h"
 #include "platform/text/numformat.h"
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -172,6 +174,13 @@ QString FileName()
     return GlobIniPath.isEmpty() ? QString::fromLatin1(kGlobIniFileName) : GlobIniPath;
 }
 
+// The lines whose values a new plan copies into its header.
+constexpr int kValutaLine = 30;
+constexpr int kComparisonDaysLine = 31;
+constexpr int kMallTypLine = 32;
+constexpr int kTemperaturfilLine = 33;
+constexpr int kPeriodsPerYearLine = 45;
+
 } // namespace
 
 GlobSettingsType DefaultGlobSettings()
@@ -199,6 +208,35 @@ GlobSettingsType DefaultGlobSettings()
     return s;
 }
 
+namespace {
+
+// A setting that a new plan copies into its header must be one the header
+// holds, or the new plan could not be opened again: a value outside the
+// header's range falls back to its default, and its line is reported as
+// bad. Periods per year 0 is the setting never made (53, without a word).
+void TakeHeaderRanges(GlobSettingsType &s, std::vector<int> &badLines)
+{
+    const GlobSettingsType fallback = DefaultGlobSettings();
+    const auto refuse = [&](int line, auto &field, const auto &value) {
+        field = value;
+        if (std::find(badLines.begin(), badLines.end(), line) == badLines.end())
+            badLines.push_back(line);
+    };
+    if (!IsHeaderText(s.Valuta.str()))
+        refuse(kValutaLine, s.Valuta, fallback.Valuta);
+    if (!IsComparisonDays(s.ComparisonDays))
+        refuse(kComparisonDaysLine, s.ComparisonDays, fallback.ComparisonDays);
+    if (s.MallTyp > kLargestMallTyp)
+        refuse(kMallTypLine, s.MallTyp, fallback.MallTyp);
+    if (!IsHeaderText(s.Temperaturfil.str()))
+        refuse(kTemperaturfilLine, s.Temperaturfil, fallback.Temperaturfil);
+    if (s.PeriodsPerYear != 0 && !IsPlanPeriodsPerYear(s.PeriodsPerYear))
+        refuse(kPeriodsPerYearLine, s.PeriodsPerYear, fallback.PeriodsPerYear);
+    std::sort(badLines.begin(), badLines.end());
+}
+
+} // namespace
+
 GlobSettingsType ParseGlobSettings(const QByteArray &content, GlobSettingsReport &report)
 {
     const QList<QByteArray> lines = SplitLines(content);
@@ -214,6 +252,7 @@ GlobSettingsType ParseGlobSettings(const QByteArray &content, GlobSettingsReport
             latitudeRead = true;
     });
 
+    TakeHeaderRanges(s, badLines);
     if (s.Orientering.empty())
         s.Orientering = QString(40, QLatin1Char('P'));
     // A latitude of exactly 0 means the place was never set: the whole
@@ -391,8 +430,40 @@ QString GlobSettingText(const GlobSettingsType &s, GlobSettingField Field)
     return {};
 }
 
+namespace {
+
+// The caption of a text setting in its window, for its messages.
+QString TextSettingCaption(GlobSettingField Field)
+{
+    const bool en = GlobSettings.EngelskText;
+    switch (Field) {
+    case GlobSettingField::AxisStart:
+        return Text(en, "Tidsaxelns startpunkt", "Start of time axis");
+    case GlobSettingField::NewPlanStart:
+        return Text(en, "Nya planers startpunkt", "Start of new plans");
+    case GlobSettingField::Valuta:
+        return Text(en, "Valutabeteckning", "Currency");
+    case GlobSettingField::Temperaturfil:
+        return Text(en, "Temperaturfil", "Time and climate file");
+    case GlobSettingField::BackupDir:
+        return Text(en, "Backupställe", "Backup directory");
+    case GlobSettingField::Ort:
+        return Text(en, "Ort", "Place");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 QString TakeGlobSetting(GlobSettingsType &s, GlobSettingField Field, const QString &Text)
 {
+    // A text setting is one line of the settings file, and the currency and
+    // the climate file go into the header of every new plan: no text holds
+    // a character a header text cannot hold.
+    if (const QString caption = TextSettingCaption(Field); !caption.isEmpty())
+        if (const QString problem = HeaderTextProblem(caption, Text); !problem.isEmpty())
+            return problem;
     switch (Field) {
     case GlobSettingField::AxisStart:
         s.AxisStart = Text.trimmed();
@@ -418,8 +489,16 @@ QString TakeGlobSetting(GlobSettingsType &s, GlobSettingField Field, const QStri
         return {};
     case GlobSettingField::TidZon:
         return TakeWholeNumber(s.TidZon, Text);
-    case GlobSettingField::PeriodsPerYear:
-        return TakeWholeNumber(s.PeriodsPerYear, Text);
+    case GlobSettingField::PeriodsPerYear: {
+        // Only the kinds a plan can have: File > New makes its plan of them.
+        std::int32_t periods = 0;
+        if (const QString problem = TakeWholeNumber(periods, Text); !problem.isEmpty())
+            return problem;
+        if (const QString problem = PeriodsPerYearProblem(periods); !problem.isEmpty())
+            return problem;
+        s.PeriodsPerYear = periods;
+        return {};
+    }
     case GlobSettingField::Latitud:
         return TakeReal(s.Latitud, Text);
     case GlobSettingField::Longitud:

@@ -85,8 +85,12 @@ GlobSettingsType DefaultGlobSettings();
 // Reads GlobIniPath into GlobSettings. A missing file gives the defaults,
 // which are then written. Lines missing at the end (an older file) get their
 // defaults and the file is written back whole; malformed lines get their
-// defaults and are named in the report; an unreadable file leaves every
-// setting at its default and says so. Never throws.
+// defaults and are named in the report, and so do the values a new plan
+// copies into its header when the header cannot hold them (template use
+// above 4, periods per year other than 12, 53 or 366, an area-time unit
+// other than 1, 7 or 365, a currency or climate file holding a control
+// character); an unreadable file leaves every setting at its default and
+// says so. Never throws.
 GlobSettingsReport ReadGlobSettings();
 
 // Writes GlobSettings to GlobIniPath as the 45 lines, replacing the whole
@@ -127,7 +131,9 @@ QString GlobSettingText(const GlobSettingsType &Settings, GlobSettingField Field
 
 // Takes a field's text into the setting. A number field whose text is not
 // a number of the setting's range keeps its value and gives the conversion
-// message; empty when taken.
+// message; periods per year other than 12, 53 or 366 and a text holding a
+// control character (tab, line break) are refused likewise with their own
+// messages; empty when taken.
 QString TakeGlobSetting(GlobSettingsType &Settings, GlobSettingField Field, const QString &Text);
 
 // The four printout orientations the window offers ("Stående" = portrait).

@@ -5,6 +5,7 @@
 #include "core/planfile/calcheadings.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
+#include "core/planfile/headerfieldrules.h"
 #include "core/planfile/installfile.h"
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
@@ -14,6 +15,7 @@
 #include "platform/db/transaction.h"
 #include "platform/files/sidefile.h"
 #include "platform/notify/usernotices.h"
+#include "platform/text/codepage.h"
 #include "platform/text/language.h"
 
 #include <QCryptographicHash>
@@ -72,18 +74,15 @@ QString NotAHeader(const QString &path, const QString &reason)
 
 // ---- What a plan header may hold ---------------------------------------------
 
-// Texts: a length within the capacity, and characters that a text of the
-// program can hold in Windows-1252 (no control characters, none of the five
-// unassigned codes).
+// Texts: a length within the capacity, and only characters a header text
+// holds (headerfieldrules.h).
 template <int N> bool ValidText(const ShortString<N> &text)
 {
     if (text.len > N)
         return false;
-    for (int i = 0; i < text.len; ++i) {
-        const auto c = static_cast<unsigned char>(text.chars[i]);
-        if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+    for (int i = 0; i < text.len; ++i)
+        if (!IsHeaderTextChar(Cp1252ToChar(static_cast<unsigned char>(text.chars[i]))))
             return false;
-    }
     return true;
 }
 
@@ -126,9 +125,6 @@ struct HeaderCheck {
     }
 };
 
-// Amounts, areas and rates: any finite value a plan can hold.
-constexpr double kLargestAmount = 1e15;
-
 QString HeaderProblem(const GndType &g)
 {
     HeaderCheck c{g, {}};
@@ -158,8 +154,8 @@ QString HeaderProblem(const GndType &g)
     for (const MaskinTyp &m : g.Maskiner) {
         c.text("Maskiner", m.kod);
         c.text("Maskiner", m.bet);
-        c.real("Maskiner", m.timkost, -kLargestAmount, kLargestAmount);
-        c.real("Maskiner", m.timmar, -kLargestAmount, kLargestAmount);
+        c.real("Maskiner", m.timkost, -kLargestHeaderAmount, kLargestHeaderAmount);
+        c.real("Maskiner", m.timmar, -kLargestHeaderAmount, kLargestHeaderAmount);
     }
     c.texts("ResStr", g.ResStr);
     c.text("OldTemperaturfil", g.OldTemperaturfil);
@@ -203,26 +199,25 @@ QString HeaderProblem(const GndType &g)
         {"BudSumma3", g.BudSumma3},
     };
     for (const auto &a : amounts)
-        c.real(a.field, a.value, -kLargestAmount, kLargestAmount);
+        c.real(a.field, a.value, -kLargestHeaderAmount, kLargestHeaderAmount);
     for (double v : g.TBKrav)
-        c.real("TBKrav", v, -kLargestAmount, kLargestAmount);
+        c.real("TBKrav", v, -kLargestHeaderAmount, kLargestHeaderAmount);
     for (double v : g.BudSummor)
-        c.real("BudSummor", v, -kLargestAmount, kLargestAmount);
+        c.real("BudSummor", v, -kLargestHeaderAmount, kLargestHeaderAmount);
     for (double v : g.Straffpris)
-        c.real("Straffpris", v, -kLargestAmount, kLargestAmount);
-    c.real("Latitud", g.Latitud, -90, 90);
-    c.real("Longitud", g.Longitud, -180, 180);
+        c.real("Straffpris", v, -kLargestHeaderAmount, kLargestHeaderAmount);
+    c.real("Latitud", g.Latitud, -kLargestLatitude, kLargestLatitude);
+    c.real("Longitud", g.Longitud, -kLargestLongitude, kLargestLongitude);
 
     c.whole("PlanLength", g.PlanLength, 0, MaxTimeAxisPeriods);
     c.whole("ScreenPeriods", g.ScreenPeriods, 0, 405);
     c.whole("MaxKulturLangd", g.MaxKulturLangd, 0, 320);
-    if (g.PeriodsPerYear != 0 && g.PeriodsPerYear != 12 && g.PeriodsPerYear != 53
-        && g.PeriodsPerYear != 366)
+    if (g.PeriodsPerYear != 0 && !IsPlanPeriodsPerYear(g.PeriodsPerYear))
         c.fail(QStringLiteral("PeriodsPerYear"),
                Text("håller %1, inte 0, 12, 53 eller 366", "holds %1, not 0, 12, 53 or 366")
                    .arg(g.PeriodsPerYear));
     c.whole("Produktionstyp", g.Produktionstyp, 0, 7);
-    c.whole("MallTyp", g.MallTyp, 0, 4);
+    c.whole("MallTyp", g.MallTyp, 0, kLargestMallTyp);
     c.whole("BildSkala", g.BildSkala, 0, 3);
 
     // Counters of the in-memory tables: never more rows than the tables hold.
@@ -247,6 +242,17 @@ QString HeaderProblem(const GndType &g)
                 g.GN[counter.entry].N, 0, counter.limit);
     c.whole("GNOdlRad.N", g.GNOdlRad.N, 0, MaxRowNumber);
     return c.problem;
+}
+
+// A header its reader would refuse is never written: the plan would not
+// open again.
+void RequireReadableHeader(const QString &path, const GndType &gnd)
+{
+    const QString problem = HeaderProblem(gnd);
+    if (!problem.isEmpty())
+        throw FileError(
+            path, Text("Planhuvudet %1 skrivs inte: %2.", "The plan header %1 is not written: %2.")
+                      .arg(path, problem));
 }
 
 } // namespace
@@ -314,6 +320,7 @@ void WritePlanHeaderFile(const QString &path, const GndType &gnd)
 {
     if (path.isEmpty())
         throw FileError(path, Text("Ingen plan är öppen.", "No plan is open."));
+    RequireReadableHeader(path, gnd);
     // The record goes to a side file beside the header, which then replaces
     // it by a rename: a failure or a crash never leaves half a header
     // behind, and what a killed program left beside it is removed.
@@ -410,6 +417,7 @@ void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Chan
         // old one, and the next open puts it in place
         // (SettleKilledPlanWrites). Killed before the commit, the database
         // rolls back and that side file is removed.
+        RequireReadableHeader(PlanFile, Gnd);
         SideFile header(PlanFile);
         const QByteArray record = EncodePlanHeader(Gnd);
         QString error = header.Create();

@@ -372,7 +372,8 @@ bool IsOlderPlan(const GndType &g);
 
 // Writes Gnd as the whole of PlanFile: to a temporary file beside it, which
 // then replaces the header by a rename. A missing file is created; on
-// failure the old file is left as it was. Throws FileError.
+// failure the old file is left as it was. A header the reader would refuse
+// (PlanHeaderProblem) is not written. Throws FileError.
 void WritePlanHeader();
 
 // A change that writes both plan files, so that they never disagree:
@@ -380,9 +381,10 @@ void WritePlanHeader();
 // file beside the header before the transaction commits (the database
 // notes that file in its user version), and replaces the header once the
 // transaction has committed. When Change fails or the header cannot be
-// written, the database is rolled back and Gnd restored; when the header
-// cannot be put in place after the commit, the database is put back as it
-// was before the change and Gnd restored. The error reaches the caller
+// written (or holds what the reader refuses), the database is rolled back
+// and Gnd restored; when the header cannot be put in place after the
+// commit, the database is put back as it was before the change and Gnd
+// restored. The error reaches the caller
 // either way. A program killed between the commit and the rename leaves
 // the new header beside the old one: the next open puts it in place
 // (SettleKilledPlanWrites). Inside an open transaction of Conn (part of a

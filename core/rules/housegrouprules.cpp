@@ -3,8 +3,10 @@
 #include "core/db/maindatamodule.h"
 #include "core/db/sqlhelpers.h"
 #include "core/messages.h"
+#include "core/planfile/headerfieldrules.h"
 #include "platform/db/field.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/language.h"
 
 #include <memory>
 
@@ -26,6 +28,19 @@ bool HusGHusExists(TMastData &Mast, const QString &GroupID, int HouseNr, int *Fo
 
 void AttachHouseGroupRules(TMastData &Mast)
 {
+    // A group's code becomes the plan header's current group when the group
+    // is chosen: a code the header cannot hold is refused, the row kept in
+    // edit for correction.
+    Mast.TbHusGr.BeforePost = [](Dataset &ds) {
+        const QString problem =
+            HeaderTextProblem(TextInLanguage("Husgruppens kod", "The house group's code"),
+                              ds.FieldByName(QStringLiteral("ID")).AsString());
+        if (!problem.isEmpty()) {
+            ShowWarning(problem);
+            throw SilentAbort{};
+        }
+    };
+
     Dataset &members = Mast.TbHusGHus;
     const std::pair<const char *, const char *> lookups[] = {
         {"HusNamn", "Namn"}, {"HusID", "ID"}, {"RannAnt", "RannAnt"}, {"Brickor", "BrickorIBK"}};

@@ -8,6 +8,8 @@
 #include "core/time/timeaxis.h"
 #include "platform/db/silentabort.h"
 #include "platform/notify/usernotices.h"
+#include "platform/text/language.h"
+#include "platform/text/numformat.h"
 
 namespace brumeo {
 
@@ -65,8 +67,16 @@ void PriceBeforePost(TMastData &Mast, Dataset &Pris)
         if (ProductField(Pris, price).IsNull())
             ProductField(Pris, price).SetValue(0.0);
     }
+    // Only the one text of a period parses, so the duplicate check here and
+    // the price lookups of the calculations, which compare texts, find it.
     if (PeriodTextToCode(period) <= 0)
         throw SilentAbort{};
+    if (const QString problem = SalesLimitProblem(ProductFloatOrZero(Pris, "MinSale"),
+                                                  ProductFloatOrZero(Pris, "MaxSale"));
+        !problem.isEmpty()) {
+        ShowInfoText(problem);
+        throw SilentAbort{};
+    }
     const QString product = ProductField(Pris, "ProduktKod").AsString().trimmed();
     if (!PrisPeriodExists(Mast.Query1, product, period))
         return;
@@ -157,6 +167,22 @@ private:
 };
 
 } // namespace
+
+bool SalesMaximumBinds(double MaxSale)
+{
+    return MaxSale > 0 && MaxSale < 99999;
+}
+
+QString SalesLimitProblem(double MinSale, double MaxSale)
+{
+    if (!SalesMaximumBinds(MaxSale) || MinSale <= MaxSale)
+        return {};
+    return TextInLanguage("Minsta försäljning (%1) är större än högsta försäljning (%2): "
+                          "ingen plan kan sälja både minst och högst så mycket.",
+                          "The minimum sale (%1) is above the maximum sale (%2): no plan can "
+                          "sell at least and at most that much.")
+        .arg(FloatToStr(MinSale), FloatToStr(MaxSale));
+}
 
 bool PrisPeriodExists(Dataset &Q, const QString &Product, const QString &Period)
 {

@@ -5,7 +5,9 @@
 //
 // - A price line names a period of the time axis; a line without a period
 //   is dropped when posted, one whose period is not on the axis stays open
-//   for correction.
+//   for correction. Only a period's one text ("2011-010") is a period.
+// - A line's minimum sale may not lie above a maximum that limits the sales
+//   (SalesLimitProblem): such a line is refused with the message.
 // - A product has at most one line per period: a second one is refused
 //   with "Pris för denna vecka finns redan!".
 // - A new line starts from the values of the line the cursor was on (the
@@ -43,6 +45,13 @@ struct ProductRuleState {
     bool ProductWasEmpty = false;
 };
 extern ProductRuleState ProductRules;
+
+// Whether a maximum sale limits the sales of an LP plan: above 0 and below
+// 99999 (0 and 99999 and more mean no maximum).
+bool SalesMaximumBinds(double MaxSale);
+// Empty when a line's sales restriction can be met; otherwise the message
+// for a minimum above a maximum that limits the sales.
+QString SalesLimitProblem(double MinSale, double MaxSale);
 
 // Whether product Product has a price line for Period; Q is left open on
 // that line when it has.

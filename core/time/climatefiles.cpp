@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
+#include "core/planfile/headerfieldrules.h"
 #include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
 #include "platform/calendar/calendar.h"
@@ -29,7 +30,6 @@ namespace brumeo {
 
 IndexedArray<ClimateRowType, 1, MaxClimateRows + 1> ClimateTable{};
 QString ClimateTableFile;
-IndexedArray<ClimatePttRowType, 0, 400> ClimateTablePtt{};
 TimeAxisType TidRowTemplate;
 
 namespace {
@@ -173,7 +173,6 @@ int PeriodsInYear(int perYear, int year)
 {
     switch (perYear) {
     case 12:
-    case 124:
         return 12;
     case 53:
         return IsoWeeksInYear(year); // the weeks of the period routines
@@ -271,6 +270,8 @@ bool ParseClimatePtt(const QByteArray &Bytes, ClimatePttContent &Out, ClimateFil
     if (!TryStrToInt(perYear, Out.PeriodsPerYear) || Out.PeriodsPerYear < 0
         || Out.PeriodsPerYear > UINT16_MAX)
         return Fail(Problem, Kind::BadNumber, 4, perYear);
+    if (!IsPlanPeriodsPerYear(Out.PeriodsPerYear))
+        return Fail(Problem, Kind::NotAPlanKind, 4, perYear);
 
     struct Token {
         QString text;
@@ -351,6 +352,10 @@ QString ClimateProblemMessage(const QString &FileName, const ClimateFileProblem 
                      : QStringLiteral("Rad %1: ett värde saknas."))
                      .arg(line);
         break;
+    case Kind::NotAPlanKind:
+        detail = (en ? QStringLiteral("Line %1: ") : QStringLiteral("Rad %1: ")).arg(line)
+                 + PeriodsPerYearProblem(Problem.Text.toInt());
+        break;
     }
     QString text = QStringLiteral("Problem med temperaturfil ") + FileName;
     if (!detail.isEmpty())
@@ -380,8 +385,6 @@ void ResetClimateTable()
     ClimateTableFile.clear();
     Gnd.GN[kGNClimate] = GNTyp{1, 1, 0, 0, 0};
     for (ClimateRowType &row : ClimateTable)
-        row = {};
-    for (ClimatePttRowType &row : ClimateTablePtt)
         row = {};
 }
 
@@ -415,9 +418,6 @@ bool ReadClimatePtt(const QString &ProgramDir, const QString &Name)
     if (!LoadClimateFile(ProgramDir, name, QStringLiteral("PTT"), content, ParseClimatePtt))
         return false;
 
-    const int n = static_cast<int>(content.Rows.size());
-    for (int r = 0; r <= ClimateTablePtt.high(); ++r)
-        ClimateTablePtt[r] = r >= 1 && r <= n ? content.Rows[r - 1] : ClimatePttRowType{};
     Gnd.PeriodsPerYear = static_cast<std::uint16_t>(content.PeriodsPerYear);
     double lat = 0, lon = 0;
     return ReadClimateCsv(ProgramDir, QStringLiteral("LUND"), lat, lon);
@@ -516,14 +516,6 @@ bool FillTidRowTemplate(std::int32_t Start, std::uint16_t N)
         RequireClimateRows(v / 7 + 1, v / 7 + 1);
         SetTemplateValues(ClimateRow(v / 7 + 1));
         t.PerLgd = 1;
-        break;
-    }
-    case 124: {
-        const ClimatePttRowType &row = ClimateTablePtt[period];
-        t.W = t.M = yearCode + period;
-        t.YtterTemp = static_cast<float>(row.Temp);
-        t.PerLgd =
-            static_cast<std::uint16_t>(period == 2 && ClimateLeapYear(year) ? 290 : row.PerLgd);
         break;
     }
     }

@@ -17,7 +17,10 @@
 //
 // The older ".PTT" layout: lines 1..3 free text, line 4 the periods per
 // year, then numbers separated by blanks or line ends, three per row:
-// period, temperature, period length.
+// period, temperature, period length. Only the periods per year are taken
+// from it, and only a kind of plan the program has (12, 53 or 366): the
+// monthly kind of the oldest plans (124) is refused, since no period
+// routine knows it and the plan header could not hold it.
 //
 // A file that cannot be read, holds more than MaxClimateRows rows or a value
 // that is not a number is refused as a whole: the message names the file and
@@ -66,9 +69,6 @@ struct ClimatePttRowType {
     std::int16_t PerLgd = 0;
 };
 
-// Rows 1.. of the last ".PTT" file, closed by a zero row; the rest zero.
-extern IndexedArray<ClimatePttRowType, 0, 400> ClimateTablePtt;
-
 // The values of one time-axis row to be created (W, M, the four climate
 // values and PerLgd; everything else zero), made by FillTidRowTemplate.
 extern TimeAxisType TidRowTemplate;
@@ -87,6 +87,7 @@ struct ClimateFileProblem {
         BadNumber,    // Text is not a number of the kind the field needs
         EmptyLine,    // an empty line among the rows
         MissingValue, // the file ends inside a row (".PTT")
+        NotAPlanKind, // periods per year no plan has (".PTT")
     };
     Kind What = Kind::None;
     int Line = 0;
@@ -127,8 +128,8 @@ QStringList ClimateFileNames(const QString &ProgramDir);
 // false with nothing changed.
 bool ReadClimateCsv(const QString &ProgramDir, const QString &Name, double &Lat, double &Long);
 
-// Reads the ".PTT" file Name (at most 8 characters) into ClimateTablePtt,
-// sets Gnd.PeriodsPerYear from it, then reads the ".CSV" file "LUND" (whose
+// Reads the ".PTT" file Name (at most 8 characters), sets
+// Gnd.PeriodsPerYear from it, then reads the ".CSV" file "LUND" (whose
 // coordinates are not used). Eight blanks empty the climate data, an empty
 // name does nothing. False, after the message, when either file is refused;
 // a refused ".PTT" changes nothing.
@@ -153,8 +154,7 @@ int ClimateWeekMonth(int Week);
 
 // Fills TidRowTemplate for the N-th period counted from the period code
 // Start (N = 1: Start itself, N = 2: the period after it), by the plan's
-// periods per year (12, 53, 366, or 124 for months with the older climate
-// table); a weekly axis counts 52 or 53 ISO weeks a year, as the period
+// periods per year (12, 53 or 366); a weekly axis counts 52 or 53 ISO weeks a year, as the period
 // routines do. The template is cleared first; false, with nothing filled, for
 // another kind of plan or N = 0. A period whose weeks lie past the rows of
 // the climate file read last throws FileError naming the file and the first

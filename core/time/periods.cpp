@@ -182,12 +182,13 @@ QString ZeroPadInt(int Value, int Width)
 
 int ParsePeriodText(QStringView Text)
 {
+    // Only the one form a period text has, four digits, "-" and three
+    // digits, blanks around it aside: a text such as "2011- 10" or
+    // "2011x010" is no period, or two texts would name one period and the
+    // lookups, which compare texts, would miss one of them.
     const QStringView text = Text.trimmed();
-    if (text.size() != 8)
+    if (text.size() != 8 || text[4] != u'-')
         return 0;
-    // The common form, digits only, is read directly (the calculations
-    // look period texts up by the million); anything else by the number
-    // parser.
     auto digits = [&](qsizetype from, qsizetype count, int &value) {
         value = 0;
         for (qsizetype i = from; i < from + count; ++i) {
@@ -198,13 +199,10 @@ int ParsePeriodText(QStringView Text)
         }
         return true;
     };
-    if (int year = 0, number = 0; digits(0, 4, year) && digits(5, 3, number))
-        return MakeCode(year, number);
-    const std::optional<int> year = ToInt(text.left(4));
-    const std::optional<int> number = ToInt(text.mid(5, 3));
-    if (!year || !number)
+    int year = 0, number = 0;
+    if (!digits(0, 4, year) || !digits(5, 3, number))
         return 0;
-    return MakeCode(*year, *number);
+    return MakeCode(year, number);
 }
 
 int PeriodTextToCode(QStringView Text)

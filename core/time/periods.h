@@ -38,8 +38,8 @@ QString PeriodCodeToShort(int Code);
 QString ZeroPadInt(int Value, int Width);
 
 // The code of a period text that is on the time axis, else 0. The text is
-// trimmed and must then have 8 characters; year from characters 1-4, number
-// from 6-8 (character 5 is not examined).
+// trimmed and must then be four digits (the year), "-" and three digits (the
+// number), as PeriodCodeToText writes it: every period has one text.
 int PeriodTextToCode(QStringView Text);
 // As PeriodTextToCode without the time-axis test.
 int ParsePeriodText(QStringView Text);

@@ -3,6 +3,7 @@
 // plants with the storage of the one product whose cuttings keep.
 
 #include "core/messages.h"
+#include "core/rules/productrules.h"
 #include "lp/model/lpnumbers.h"
 #include "lp/model/lpscript.h"
 #include "lp/model/scriptout.h"
@@ -77,7 +78,7 @@ void WriteProductSalesRows(LpRowState &S, const LpProduct &Product, const std::v
             S.Out << QString::fromStdString(comment + std::to_string(S.r));
             S.Out.EndLine();
         }
-        if (price.MaxSale > 0 && price.MaxSale < 99999 && WriteSalesTerms(S, terms, true)) {
+        if (SalesMaximumBinds(price.MaxSale) && WriteSalesTerms(S, terms, true)) {
             ++S.r;
             S.Out << " <= " << LpPlain(price.MaxSale, 0);
             S.Out.EndLine();

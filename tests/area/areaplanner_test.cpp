@@ -407,17 +407,46 @@ TEST_F(AreaPlannerSteps, WalksOverManyBatchesStoreTheirRowsTogether)
     EXPECT_EQ(source.WritesInWalks - inWalks, source.Writes - writes);
 }
 
+// An old batch that does not fit holds the run until it is changed; the
+// run then restarts at its first plannable batch: Page Up there is "Första
+// omgången" and moves nothing, and no batch is booked twice.
 TEST_F(AreaPlannerSteps, OldBatchThatDoesNotFitHoldsTheRunUntilItIsChanged)
 {
     source.Rows[1].Antal = 6; // 120 on 100
     planner.Start();
     EXPECT_FALSE(planner.PlanningStarted());
-    EXPECT_EQ(planner.PlanPos(), 1);
-    EXPECT_TRUE(planner.ChangeQuantity(3));
+    ASSERT_EQ(planner.PlanPos(), 1);
+    EXPECT_TRUE(planner.ChangeQuantity(1));
     planner.NextBatch(); // restarts, reading the batch from its row
-    EXPECT_TRUE(planner.PlanningStarted());
+    ASSERT_TRUE(planner.PlanningStarted());
     EXPECT_EQ(planner.PlanPos(), 2);
-    EXPECT_DOUBLE_EQ(Used(house, 30), 60 + 20);
+    EXPECT_EQ(planner.StartPos(), 2);
+    EXPECT_DOUBLE_EQ(Used(house, 30), 20 + 20);
+    const std::size_t refused = refusals.size();
+
+    EXPECT_FALSE(planner.PreviousBatch()); // Page Up: "Första omgången"
+    EXPECT_EQ(planner.PlanPos(), 2);
+    EXPECT_TRUE(planner.BatchPlaced());
+    EXPECT_DOUBLE_EQ(Used(house, 30), 40);
+
+    planner.NextBatch(); // Page Down books the next batch once
+    EXPECT_EQ(planner.PlanPos(), 3);
+    EXPECT_DOUBLE_EQ(Used(house, 30), 70);
+    EXPECT_TRUE(planner.PreviousBatch());
+    EXPECT_EQ(planner.PlanPos(), 2);
+    EXPECT_DOUBLE_EQ(Used(house, 30), 40);
+    EXPECT_FALSE(planner.PreviousBatch());
+    EXPECT_EQ(planner.PlanPos(), 2);
+    EXPECT_EQ(Views(house), 2);
+    EXPECT_EQ(refusals.size(), refused) << "no batch refused against itself";
+
+    // Home restarts in the same way.
+    planner.NextBatch();
+    planner.RestartPlanning();
+    EXPECT_EQ(planner.PlanPos(), 2);
+    EXPECT_EQ(planner.StartPos(), 2);
+    EXPECT_FALSE(planner.PreviousBatch());
+    EXPECT_DOUBLE_EQ(Used(house, 30), 40);
 }
 
 TEST_F(AreaPlannerSteps, ClosingMarksThePlanningDoneOnlyOnTheLastBatchBooked)

@@ -3,6 +3,7 @@
 #include "area/owndiagrams.h"
 
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace brumeo {
@@ -150,6 +151,33 @@ TEST(TDiagramTest, ValueLabelsStepFromTheCutFirstFigure)
     EXPECT_EQ(d.VStep, 40);
     // Red line at the peak, which is the top margin.
     EXPECT_EQ(d.Canvas().pixelColor(100, 10), QColor(Qt::red));
+}
+
+// The step keeps the first two figures of peak / steps exactly: a 130 m²
+// house over ten steps is labelled 13, 26, ..., a peak of 80 steps of 8,
+// not a tenth lower where the division comes out just below the figure.
+TEST(TDiagramTest, ValueStepsKeepTheFirstTwoFiguresOfEveryPeak)
+{
+    const struct {
+        double peak;
+        int steps;
+        double step;
+    } cases[] = {{130, 10, 13}, {80, 10, 8},       {734, 10, 73}, {7, 10, 0.7},
+                 {1, 10, 0.1},  {20000, 10, 2000}, {999, 10, 99}, {100, 7, 14}};
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(ValueLabelStep(c.peak, c.steps), c.step) << c.peak << "/" << c.steps;
+
+    // Every whole peak up to 20000 over ten steps: the first two figures of
+    // the peak (one figure, then a tenth of the peak).
+    for (long long peak = 1; peak <= 20000; ++peak) {
+        long long lead = peak, scale = 1;
+        while (lead >= 100) {
+            lead /= 10;
+            scale *= 10;
+        }
+        ASSERT_EQ(std::llround(ValueLabelStep(static_cast<double>(peak), 10) * 10), lead * scale)
+            << peak;
+    }
 }
 
 class AreaPlotTest : public ::testing::Test {

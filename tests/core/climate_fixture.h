@@ -20,15 +20,13 @@ namespace brumeo::test {
 class ClimateStateGuard {
 public:
     ClimateStateGuard()
-        : gnd_(Gnd), settings_(GlobSettings), table_(ClimateTable), ptt_(ClimateTablePtt),
-          file_(ClimateTableFile)
+        : gnd_(Gnd), settings_(GlobSettings), table_(ClimateTable), file_(ClimateTableFile)
     {}
     ~ClimateStateGuard()
     {
         Gnd = gnd_;
         GlobSettings = settings_;
         ClimateTable = table_;
-        ClimateTablePtt = ptt_;
         ClimateTableFile = file_;
     }
     ClimateStateGuard(const ClimateStateGuard &) = delete;
@@ -38,7 +36,6 @@ private:
     GndType gnd_;
     GlobSettingsType settings_;
     decltype(ClimateTable) table_;
-    decltype(ClimateTablePtt) ptt_;
     QString file_;
 };
 

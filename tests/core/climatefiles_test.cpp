@@ -100,12 +100,12 @@ TEST(ClimateCsvParse, RefusesMalformedFilesNamingTheLine)
 TEST(ClimatePttParse, ReadsTriplesAcrossLinesWithPointOrComma)
 {
     const QByteArray bytes =
-        "gammal fil\r\nrad 2\r\nrad 3\r\n 124 \r\n1 -1.5 31\r\n2 -2,5\r\n28.4 0 9 9\r\n"
+        "gammal fil\r\nrad 2\r\nrad 3\r\n 12 \r\n1 -1.5 31\r\n2 -2,5\r\n28.4 0 9 9\r\n"
         "3 0.5 30.5\r\n";
     ClimatePttContent c;
     ClimateFileProblem p;
     ASSERT_TRUE(ParseClimatePtt(bytes, c, p));
-    EXPECT_EQ(c.PeriodsPerYear, 124);
+    EXPECT_EQ(c.PeriodsPerYear, 12);
     ASSERT_EQ(c.Rows.size(), 3u);
     EXPECT_DOUBLE_EQ(c.Rows[0].Temp, -1.5);
     EXPECT_EQ(c.Rows[0].PerLgd, 31);
@@ -251,25 +251,44 @@ TEST_F(ClimateReadTest, EightBlanksEmptyTheTableAndAnEmptyNameDoesNothing)
 
 TEST_F(ClimateReadTest, PttSetsThePeriodsPerYearThenReadsLund)
 {
-    folder.writeBytes(QStringLiteral("GAMMAL.PTT"),
-                      "a\r\nb\r\nc\r\n124\r\n1 -3,5 31 2 -2.5 28\r\n");
+    folder.writeBytes(QStringLiteral("GAMMAL.PTT"), "a\r\nb\r\nc\r\n12\r\n1 -3,5 31 2 -2.5 28\r\n");
     folder.write(QStringLiteral("LUND.csv"), WeeklyCsv(52)); // either case of the extension
     Gnd.PeriodsPerYear = 0;
     ASSERT_TRUE(ReadClimatePtt(folder.programDir(), QStringLiteral("GAMMAL")));
-    EXPECT_EQ(Gnd.PeriodsPerYear, 124);
-    EXPECT_DOUBLE_EQ(ClimateTablePtt[2].Temp, -2.5);
-    EXPECT_EQ(ClimateTablePtt[3].PerLgd, 0);
+    EXPECT_EQ(Gnd.PeriodsPerYear, 12);
     EXPECT_EQ(Gnd.GN[kGNClimate].N, 53); // the count belongs to the ".CSV" table again
     EXPECT_EQ(messages.Count(), 0);
 
     // A refused older file leaves everything, the periods per year included.
     folder.writeBytes(QStringLiteral("TRASIG.PTT"), "a\r\nb\r\nc\r\n53\r\n1 x 7\r\n");
     EXPECT_FALSE(ReadClimatePtt(folder.programDir(), QStringLiteral("TRASIG")));
-    EXPECT_EQ(Gnd.PeriodsPerYear, 124);
-    EXPECT_DOUBLE_EQ(ClimateTablePtt[1].Temp, -3.5);
+    EXPECT_EQ(Gnd.PeriodsPerYear, 12);
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_TRUE(messages.Last().text.startsWith(
         QStringLiteral("Problem med temperaturfil TRASIG.PTT\nRad 5")));
+}
+
+// An older file may give only periods per year a plan can have: the
+// monthly kind of the oldest plans (124), which no period routine knows
+// and no plan header holds, is refused before anything is taken from it.
+TEST_F(ClimateReadTest, PttOfAKindNoPlanHasIsRefusedBeforeAnythingIsTaken)
+{
+    folder.write(QStringLiteral("LUND.CSV"), WeeklyCsv(52));
+    for (const char *perYear : {"124", "52", "0"}) {
+        SCOPED_TRACE(perYear);
+        folder.writeBytes(QStringLiteral("GAMMAL.PTT"),
+                          QByteArray("a\r\nb\r\nc\r\n") + perYear + "\r\n1 -3 31\r\n");
+        Gnd.PeriodsPerYear = 0;
+        const int before = messages.Count();
+        EXPECT_FALSE(ReadClimatePtt(folder.programDir(), QStringLiteral("GAMMAL")));
+        EXPECT_EQ(Gnd.PeriodsPerYear, 0);
+        ASSERT_EQ(messages.Count(), before + 1);
+        EXPECT_EQ(messages.Last().text,
+                  QStringLiteral("Problem med temperaturfil GAMMAL.PTT\nRad 4: %1 "
+                                 "planeringsperioder per år kan ingen plan ha: en plan har 12 "
+                                 "(månader), 53 (veckor) eller 366 (dagar).")
+                      .arg(QString::fromLatin1(perYear)));
+    }
 }
 
 TEST_F(ClimateReadTest, InstalledClimateFilesAreListedAndReadable)
@@ -387,7 +406,7 @@ TEST_F(ClimateTemplateTest, NewWeeklyAxisHoldsTheWeekOfEveryDate)
     }
 }
 
-TEST_F(ClimateTemplateTest, MonthsAverageAllFourValuesAndOldPlansUseTheOlderTable)
+TEST_F(ClimateTemplateTest, MonthsAverageAllFourValuesAndOtherKindsFillNothing)
 {
     Gnd.PeriodsPerYear = 12;
     ASSERT_TRUE(FillTidRowTemplate(Code(2011, 6), 1)); // June: weeks 22-26
@@ -397,18 +416,7 @@ TEST_F(ClimateTemplateTest, MonthsAverageAllFourValuesAndOldPlansUseTheOlderTabl
     EXPECT_FLOAT_EQ(TidRowTemplate.SolkWh, 240.0f);
     EXPECT_FLOAT_EQ(ClimateAverage(5, 4, 1), 0.0f);
 
-    folder.write(QStringLiteral("LUND.CSV"), WeeklyCsv(52));
-    folder.writeBytes(QStringLiteral("OLD.PTT"),
-                      "a\r\nb\r\nc\r\n124\r\n1 -3 31 2 -2 28 3 1 31\r\n");
-    ASSERT_TRUE(ReadClimatePtt(folder.programDir(), QStringLiteral("OLD")));
-    ASSERT_TRUE(FillTidRowTemplate(Code(2024, 2), 1));
-    EXPECT_FLOAT_EQ(TidRowTemplate.YtterTemp, -2.0f);
-    EXPECT_EQ(TidRowTemplate.PerLgd, 290);
-    EXPECT_FLOAT_EQ(TidRowTemplate.MedelMax, 0.0f);
-    ASSERT_TRUE(FillTidRowTemplate(Code(2023, 2), 1));
-    EXPECT_EQ(TidRowTemplate.PerLgd, 28);
-
-    for (int perYear : {0, 52, 365}) {
+    for (int perYear : {0, 52, 124, 365}) {
         Gnd.PeriodsPerYear = static_cast<std::uint16_t>(perYear);
         TidRowTemplate.W = 123;
         EXPECT_FALSE(FillTidRowTemplate(Code(2011, 1), 1));

@@ -131,16 +131,18 @@ TEST_F(DosPlanImportTest, FullImportReplacesThePlanByTheDosPlan)
     EXPECT_EQ(Column("SELECT IDK||'|'||Vecka||'|'||tim1 FROM Belysn ORDER BY Vecka"),
               (QStringList{"ROS|5|8.0", "ROS|10|6.0"}));
 
+    // The house rows name the houses by their codes, as the batch windows
+    // write them and read them back.
     EXPECT_EQ(Column("SELECT IDK||'|'||HVal||'|'||HusVal0||'|'||HusVal1||'|'||ifnull(HusVal2,'')"
                      "||'|'||Till||'|'||TmSUtv0||'|'||TmSUtv9 FROM Omg ORDER BY IDK"),
-              (QStringList{"ROS|1 3 0 0 2 0 0 0 0 0 0 0 0 0 0 0|Norrhus Glashus|Sydhus||0 1 4|"
-                               + Period(10) + "|" + Period(18),
-                           "TUL|2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0|Sydhus|||||"}));
+              (QStringList{"ROS|1 3 0 0 2 0 0 0 0 0 0 0 0 0 0 0|A C|B||0 1 4|" + Period(10) + "|"
+                               + Period(18),
+                           "TUL|2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0|B|||||"}));
     EXPECT_EQ(Column("SELECT r.RadNr||'|'||r.TmSTPkt FROM OmgRad r JOIN Omg o ON o.Recnum=r.OmgRnum"
                      " WHERE o.IDK='ROS' ORDER BY r.RadNr"),
               (QStringList{"1|" + Period(10), "2|" + Period(20), "3|" + Period(18)}));
     EXPECT_EQ(Column("SELECT IDK||'|'||HusVal0||'|'||ifnull(HusVal1,'') FROM Odl"),
-              QStringList{"ROS|Norrhus Sydhus|"});
+              QStringList{"ROS|A B|"});
     EXPECT_EQ(
         Column("SELECT r.RadNr FROM OdlRad r JOIN Odl o ON o.Recnum=r.OdlRnum ORDER BY r.RadNr"),
         (QStringList{"1", "2"}));
@@ -312,8 +314,8 @@ TEST_F(DosPlanImportTest, CropImportAddsCropsAndLeavesTheRestAlone)
     EXPECT_EQ(Column("SELECT count(*) FROM ArbRad"), QStringList{"4"});
     EXPECT_EQ(Column("SELECT count(*) FROM OmgRad"), QStringList{"3"});
     EXPECT_EQ(Column("SELECT count(*) FROM OdlRad"), QStringList{"2"});
-    // The batches name the open plan's houses.
-    EXPECT_EQ(Column("SELECT HusVal0 FROM Omg WHERE IDK='ROS'"), QStringList{"Gammalt"});
+    // The batches name the open plan's houses, by their codes.
+    EXPECT_EQ(Column("SELECT HusVal0 FROM Omg WHERE IDK='ROS'"), QStringList{"G"});
     // Houses, accounts, time axis and header as they were.
     const QStringList after = Snapshot();
     for (int i : {0, 2, 3, 4, 5, 6, 7, 10, 11})

@@ -69,7 +69,8 @@ protected:
     {
         DosFile husf;
         for (const QString &name : names)
-            husf.Add(DosRecord(DosLayout::House(), {{"ID", name.left(3)}, {"Namn", name}}));
+            husf.Add(DosRecord(DosLayout::House(),
+                               {{"ID", name.left(1) + name.right(1)}, {"Namn", name}}));
         Save(QStringLiteral("HUSF.TXT"), husf);
         WriteHusF(conn, Folder());
     }
@@ -308,7 +309,7 @@ TEST_F(DosRowFiles, BatchesWithRowsHousesAndRowTimes)
                              "'|' || Antal || PrisOK || Changed FROM Omg WHERE Rnum=?"),
               {8}),
         QStringLiteral("2011-0102011-030|2011-020|11020|||3 3 1 0 2 0 0 0 0 0 0 0 0 0 0 0|"
-                       "Hus3 Hus1|Hus2||0 4|1500.510"));
+                       "H3 H1|H2||0 4|1500.510"));
     EXPECT_EQ(Column(QStringLiteral("SELECT o.Rnum || ' ' || r.RadNr || ' ' || r.RefRad || ' ' || "
                                     "r.TmSTPkt || ' ' || r.IDK || r.OmgNr FROM OmgRad r JOIN Omg o "
                                     "ON o.Recnum = r.OmgRnum ORDER BY o.Rnum, r.RadNr")),
@@ -378,7 +379,7 @@ TEST_F(DosRowFiles, TemplatesWithRowsAndHouseRows)
     EXPECT_EQ(Column(QStringLiteral("SELECT IDK || ' ' || OmgNr || ' ' || IDP || ' ' || Start || "
                                     "' ' || Slut || ' ' || HusVal0 || '|' || HusVal1 || '|' || "
                                     "EgnaPlant || Reserv || Del3 FROM Odl ORDER BY IDK")),
-              QStringList({"ROS 3 P1 10 30 Hus2 Hus1||1r0", "TUL 0  0 0 ||00"}));
+              QStringList({"ROS 3 P1 10 30 H2 H1||1r0", "TUL 0  0 0 ||00"}));
     EXPECT_EQ(
         Column(QStringLiteral("SELECT r.IDK || ' ' || r.OmgNr || ' ' || RadNr || ' ' || Frm1 "
                               "|| ' ' || Tom40 || ' ' || Tid || ' ' || Svinn FROM OdlRad r JOIN "

@@ -1,7 +1,10 @@
 #include "core/planfile/globsettings.h"
 
 #include "core/planfile/fileerror.h"
+#include "core/planfile/installfile.h"
+#include "core/planfile/planheader.h"
 #include "platform/text/codepage.h"
+#include "tests/core/axis_fixture.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/swedishformat.h"
 #include "tests/support/tempdir.h"
@@ -130,7 +133,7 @@ TEST_F(GlobSettingsFile, EveryFieldRoundTripsAtFullWidth)
     s.NewPlanLength = -3;
     s.Valuta = QStringLiteral("€");
     s.ComparisonDays = 365;
-    s.MallTyp = 255;
+    s.MallTyp = 4; // the largest a plan header holds
     s.Temperaturfil = QStringLiteral("KIRUNA53  ");
     s.Staende4Veckor = false;
     s.Orientering = QStringLiteral("PLPL");
@@ -155,7 +158,7 @@ TEST_F(GlobSettingsFile, EveryFieldRoundTripsAtFullWidth)
     EXPECT_EQ(back.Latitud, 67.85);
     EXPECT_EQ(back.Longitud, -0.000123);
     EXPECT_EQ(back.TidZon, -5);
-    EXPECT_EQ(back.MallTyp, 255);
+    EXPECT_EQ(back.MallTyp, 4);
     EXPECT_FALSE(back.Staende4Veckor);
     EXPECT_TRUE(back.EngelskText);
 }
@@ -252,6 +255,46 @@ TEST_F(GlobSettingsFile, MalformedLinesFallBackToTheirDefaultsAndAreNamed)
             << report.problems[i].toStdString();
         EXPECT_TRUE(report.problems[i].contains(GlobIniPath));
     }
+}
+
+// The settings a new plan copies into its header take the header's ranges:
+// a value outside them falls back to its default and its line is named,
+// and a plan made from what was read can be opened again.
+TEST_F(GlobSettingsFile, SettingsANewPlanCopiesTakeTheHeadersRanges)
+{
+    test::GndGuard gnd;
+    const QString startDir = StartDir;
+    StartDir = test::sourceDataDir(); // the installation's heading file
+    const struct {
+        int line;
+        const char *text;
+        const char *readBack; // the line as the settings then write it; null: the default
+    } cases[] = {
+        {30, "k\tr", nullptr}, {30, "SEK", "SEK"},        {31, "2", nullptr},
+        {31, "0", nullptr},    {31, "365", "365"},        {32, "5", nullptr},
+        {32, "4", "4"},        {33, "LUND\x01", nullptr}, {33, "KIRUNA53", "KIRUNA53"},
+        {45, "52", nullptr},   {45, "7", nullptr},        {45, "100", nullptr},
+        {45, "366", "366"},    {45, "0", "53"}, // the setting never made: 53 without a word
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.line << " " << c.text);
+        GlobSettingsReport report;
+        GlobSettings = ParseGlobSettings(DefaultsWith({{c.line, c.text}}), report);
+        const QList<QByteArray> lines = Lines(FormatGlobSettings(GlobSettings));
+        if (c.readBack) {
+            EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join('\n').toStdString();
+            EXPECT_EQ(lines[c.line - 1], QByteArray(c.readBack) + "\r");
+        } else {
+            ASSERT_EQ(report.problems.size(), 1);
+            EXPECT_TRUE(report.problems[0].startsWith(QStringLiteral("Rad %1 ").arg(c.line)))
+                << report.problems[0].toStdString();
+            EXPECT_EQ(FormatGlobSettings(GlobSettings), DefaultsWith({}));
+        }
+        Gnd = GndType{};
+        InitGnd();
+        EXPECT_EQ(PlanHeaderProblem(Gnd), QString());
+    }
+    StartDir = startDir;
 }
 
 TEST_F(GlobSettingsFile, LinesLongerThanAnyEntryAreMalformedAndSkippedWhole)

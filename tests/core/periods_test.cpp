@@ -43,7 +43,7 @@ TEST(PeriodTexts, CodesToTexts)
     EXPECT_EQ(UpperText(Q("åäö abc é")), Q("ÅÄÖ ABC É"));
 }
 
-TEST(PeriodTexts, ParsingAcceptsOnlyEightCharacterPeriodTexts)
+TEST(PeriodTexts, ParsingAcceptsOnlyTheOneFormOfAPeriodText)
 {
     struct Case {
         const char16_t *text;
@@ -52,9 +52,13 @@ TEST(PeriodTexts, ParsingAcceptsOnlyEightCharacterPeriodTexts)
     const Case cases[] = {
         {u"2011-001", Code(2011, 1)},
         {u" 2011-001 ", Code(2011, 1)}, // trimmed first
-        {u"2011x001", Code(2011, 1)},   // the separator is not examined
-        {u"2011-01", 0},                // 7 characters
-        {u"2011-0001", 0},              // 9 characters
+        {u"2011x001", 0},               // one form only: four digits, "-", three digits
+        {u"2011- 10", 0},
+        {u"2011-+10", 0},
+        {u"2011--10", 0},
+        {u"+011-010", 0},
+        {u"2011-01", 0},   // 7 characters
+        {u"2011-0001", 0}, // 9 characters
         {u"", 0},
         {u"        ", 0},
         {u"abcd-001", 0},

@@ -4,6 +4,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "platform/ui/waitcursor.h"
+#include "tests/core/climate_fixture.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
 
@@ -348,6 +349,41 @@ TEST_F(PlanHeaderFile, OldHeadersAreCompleted)
         << messages_.Last().text.toStdString();
 }
 
+// A plan so old that its header has no periods per year takes them from
+// its older climate file; a file giving a kind no plan has (the monthly
+// kind 124 of the oldest plans) is refused with its message, the header
+// keeps 0, and what is written then is read back.
+TEST_F(PlanHeaderFile, AnOlderClimateFileGivesOnlyAKindAPlanHas)
+{
+    test::ClimateStateGuard climate;
+    test::ClimateFolderFixture folder;
+    StartDir = folder.programDir();
+    folder.write(QStringLiteral("LUND.CSV"), test::WeeklyCsv(52));
+    const struct {
+        const char *perYear;
+        int read; // periods per year after reading
+    } cases[] = {{"124", 0}, {"12", 12}, {"366", 366}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.perYear);
+        folder.writeBytes(QStringLiteral("GAMMAL.PTT"),
+                          QByteArray("a\r\nb\r\nc\r\n") + c.perYear + "\r\n1 -3 31\r\n");
+        GndType g = CurrentHeader();
+        g.PeriodsPerYear = 0;
+        g.Temperaturfil = QStringLiteral("GAMMAL");
+        WritePlanHeaderFile(PlanFile, g);
+        messages_.Clear();
+        ReadPlanHeader();
+        EXPECT_EQ(Gnd.PeriodsPerYear, c.read);
+        EXPECT_EQ(messages_.Count(), c.read == 0 ? 1 : 0);
+        WritePlanHeader();
+        EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PeriodsPerYear, c.read);
+    }
+    EXPECT_TRUE(PlanHeaderProblem(CurrentHeader()).isEmpty());
+    GndType kind124 = CurrentHeader();
+    kind124.PeriodsPerYear = 124;
+    EXPECT_TRUE(PlanHeaderProblem(kind124).contains(QStringLiteral("PeriodsPerYear")));
+}
+
 TEST_F(PlanHeaderFile, BadFilesAreReportedAndLeaveGndUnchanged)
 {
     Gnd = CurrentHeader();
@@ -458,16 +494,30 @@ TEST_F(PlanHeaderFile, HeaderIsWrittenToATemporaryFileAndRenamedOverTheOld)
 
 TEST_F(PlanHeaderFile, WriteCreatesAMissingFileAndRoundTripsEveryByte)
 {
+    // A plan's header whose padding, reserved areas and text tails hold a
+    // pattern: every byte is written as it stands and read back.
+    QByteArray bytes = EncodePlanHeader(CurrentHeader());
+    const std::pair<int, int> meaningless[] = {
+        {174, 2},  {211, 1},  {392, 40},   {602, 6},   {658, 6},       {720, 16},
+        {744, 40}, {840, 12}, {854, 2},    {3986, 78}, {4213, 1},      {4245, 1},
+        {4606, 2}, {4755, 7}, {4767, 203}, {10, 40},   {5003 + 6, 14},
+    };
+    for (const auto &[offset, count] : meaningless)
+        for (int i = offset; i < offset + count; ++i)
+            bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    ASSERT_TRUE(DecodePlanHeader(bytes, Gnd));
+    WritePlanHeader();
+    EXPECT_EQ(FileBytes(PlanFile), bytes);
+    ReadPlanHeader();
+    EXPECT_EQ(EncodePlanHeader(Gnd), bytes);
+
+    // The golden image's pattern bytes are no plan's values: decoding alone
+    // reads them, and the writer refuses them, leaving the file as it was.
     const ByteImage img = GoldenImage();
     ASSERT_TRUE(DecodePlanHeader(img.bytes(), Gnd));
-    WritePlanHeader();
-    EXPECT_EQ(FileBytes(PlanFile), img.bytes());
-
-    // The pattern bytes of the image are no plan's values; decoding alone
-    // reads them back.
-    GndType read{};
-    ASSERT_TRUE(DecodePlanHeader(FileBytes(PlanFile), read));
-    EXPECT_EQ(EncodePlanHeader(read), img.bytes());
+    ASSERT_FALSE(PlanHeaderProblem(Gnd).isEmpty());
+    EXPECT_THROW(WritePlanHeader(), FileError);
+    EXPECT_EQ(FileBytes(PlanFile), bytes);
 }
 
 TEST_F(PlanHeaderFile, WriteFailureIsReportedWithTheFileName)

@@ -118,6 +118,44 @@ TEST_F(ProductRulesTest, APriceLineMustNameOneFreePeriodOfTheAxis)
               14.0);
 }
 
+// A minimum sale above a maximum that limits the sales would make the LP
+// plan infeasible: such a line is refused when posted, with the message,
+// and stays open; a maximum of 0 or 99999 limits nothing.
+TEST_F(ProductRulesTest, AMinimumSaleAboveALimitingMaximumIsRefused)
+{
+    const struct {
+        double min, max;
+        bool refused;
+    } cases[] = {{50, 40, true},     {40, 40, false},      {50, 0, false},
+                 {50, 99999, false}, {99999, 99998, true}, {0, 0, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << " " << c.max);
+        messages.Clear();
+        ASSERT_TRUE(pris().Locate(QStringLiteral("TmSPeriod"), QStringLiteral("2011-012")));
+        pris().Edit();
+        pris().FieldByName(QStringLiteral("MinSale")).SetValue(c.min);
+        pris().FieldByName(QStringLiteral("MaxSale")).SetValue(c.max);
+        if (c.refused) {
+            EXPECT_THROW(pris().Post(), SilentAbort);
+            EXPECT_EQ(pris().State(), DatasetState::Edit);
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Minsta försäljning (")))
+                << messages.Last().text.toStdString();
+            pris().Cancel();
+        } else {
+            pris().Post();
+            EXPECT_EQ(messages.Count(), 0);
+        }
+        EXPECT_EQ(
+            conn()
+                .queryValue(QStringLiteral("SELECT MinSale FROM Pris WHERE TmSPeriod = '2011-012'"))
+                .toDouble(),
+            c.refused ? 0.0 : c.min);
+        conn().execute(QStringLiteral("UPDATE Pris SET MinSale = 0 WHERE TmSPeriod = '2011-012'"));
+        pris().Requery();
+    }
+}
+
 TEST_F(ProductRulesTest, FastLinesTakeTheirPeriodFromTheAxis)
 {
     ProductRules.FastPriceRows = true;

@@ -258,6 +258,73 @@ INSTANTIATE_TEST_SUITE_P(Types, GMSalesCosts,
                                            SalesCostCase{7, false, 600, 30000},
                                            SalesCostCase{8, false, 0, 0}));
 
+// A price line is typed through the price window's rule for the harvest
+// week of a batch selling product Q: the period's one text is stored and
+// the margin finds the price; any other form of week 44 (blanks, signs,
+// letters, fewer digits) is refused when posted, so that no line stands
+// under a text that the duplicate check and the margin's lookup would not
+// know as that week.
+TEST_F(GMCalcTest, APriceTypedInAnyFormIsStoredAsItsPeriodOrRefused)
+{
+    plan.AddProduct(QStringLiteral("Q"));
+    Crop(2);
+    Row(1, {{"Skord", 100.0}, {"Ettor", 100.0}});
+    Batch({.Rnum = 1,
+           .IDP = QStringLiteral("Q"),
+           .TmSStart = T(44),
+           .TmSSlut = T(46),
+           .RowTimes = {T(44)}});
+    ASSERT_EQ(T(44), QStringLiteral("2011-044"));
+    Load(); // the time axis the price rule looks periods up on
+    Dataset &prod = plan.Mast().TbProd;
+    Dataset &pris = plan.Mast().TbPris;
+    prod.Open();
+    pris.Open();
+    const struct {
+        const char *typed;
+        bool stored;
+    } cases[] = {
+        {"2011-044", true},  {"2011- 44", false}, {"2011-+44", false}, {"2011x044", false},
+        {"2011--44", false}, {"2011-44", false},  {" 2011-44", false}, {"2011-44 ", false},
+        {"2011-04a", false}, {"+011-044", false}, {"ÅÅÅÅ-044", false}, {"  11-044", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        plan.Conn().execute(QStringLiteral("DELETE FROM Pris WHERE ProduktKod = 'Q'"));
+        prod.Requery();
+        ASSERT_TRUE(prod.Locate(QStringLiteral("ProduktKod"), QStringLiteral("Q")));
+        pris.Append();
+        pris.FieldByName(QStringLiteral("TmSPeriod")).SetValue(QString::fromUtf8(c.typed));
+        pris.FieldByName(QStringLiteral("Pris1")).SetValue(7.0);
+        if (c.stored) {
+            pris.Post();
+        } else {
+            EXPECT_THROW(pris.Post(), SilentAbort);
+            pris.Cancel();
+        }
+        EXPECT_EQ(test::ColumnTexts(plan.Conn(), QStringLiteral("SELECT TmSPeriod FROM Pris WHERE "
+                                                                "ProduktKod = 'Q'")),
+                  c.stored ? QStringList{QStringLiteral("2011-044")} : QStringList{});
+
+        // A second line for the week is refused as its duplicate.
+        if (c.stored) {
+            pris.Append();
+            pris.FieldByName(QStringLiteral("TmSPeriod")).SetValue(QStringLiteral("2011-044"));
+            messages.Clear();
+            EXPECT_THROW(pris.Post(), SilentAbort);
+            EXPECT_EQ(messages.Last().text, QStringLiteral("Pris för denna vecka finns redan!"));
+            pris.Cancel();
+        }
+
+        Load();
+        messages.Clear();
+        bool tidOK = false, prisOK = false, skordOK = false;
+        TGMCalc1(*state).CalcOne(1, false, tidOK, prisOK, skordOK);
+        EXPECT_EQ(prisOK, c.stored);
+        EXPECT_EQ(CurrentBatch.Intakt > 0, c.stored);
+    }
+}
+
 TEST_F(GMCalcTest, NoHarvestRowMeansNoSalesAndNoHarvestFlag)
 {
     Crop(2);

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "platform/db/silentabort.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
@@ -260,6 +261,25 @@ TEST_F(HusGruppFormTest, PlanningPeriodChecksAndTheAxisEnd)
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanLength, 100);
     EXPECT_TRUE(f.CloseForm());
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanStart, (2011 << 16) + 20);
+}
+
+// A group's code becomes the plan header's current group when the group is
+// chosen: a code holding a tab is refused when the group is stored, the
+// row kept for correction.
+TEST_F(HusGruppFormTest, AGroupCodeWithATabIsRefusedWhenStored)
+{
+    Dataset &groups = plan_.Mast().TbHusGr;
+    groups.Append();
+    groups.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("2\t"));
+    EXPECT_THROW(groups.Post(), SilentAbort);
+    ASSERT_EQ(messages_.Count(), 1);
+    EXPECT_EQ(messages_.Last().text,
+              QStringLiteral("Husgruppens kod får inte innehålla tabbar, radbrytningar eller "
+                             "andra styrtecken."));
+    EXPECT_EQ(groups.State(), DatasetState::Insert);
+    groups.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("2"));
+    groups.Post();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGrupp WHERE ID='2'"), 1);
 }
 
 } // namespace

@@ -304,7 +304,7 @@ TEST_F(PriceWindowsTest, APendingLineIsStoredOrDroppedWhereverTheFocusIs)
     }
 }
 
-TEST_F(PriceWindowsTest, MinMaxSetsTheRangeAndRefusesWhatIsNotANumber)
+TEST_F(PriceWindowsTest, MinMaxSetsTheRangeAndRefusesWhatIsNotANumberOrCannotBeMet)
 {
     TPrisForm2 form;
     form.show();
@@ -322,11 +322,19 @@ TEST_F(PriceWindowsTest, MinMaxSetsTheRangeAndRefusesWhatIsNotANumber)
         f.Edit1->setText(QStringLiteral("1'0"));
         f.PressButton(ModalResult::Ok);
         EXPECT_EQ(f.GetModalResult(), ModalResult::None);
+        // A minimum above the maximum: no plan could sell both.
+        f.Edit1->setText(QStringLiteral("100"));
+        f.Edit2->setText(QStringLiteral("50"));
+        f.PressButton(ModalResult::Ok);
+        EXPECT_EQ(f.GetModalResult(), ModalResult::None);
         f.PressButton(ModalResult::Cancel);
     });
     form.MinMaxClick();
-    ASSERT_EQ(messages.Count(), 1);
-    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("1'0")));
+    ASSERT_EQ(messages.Count(), 2);
+    EXPECT_TRUE(messages.Shown()[0].text.contains(QStringLiteral("1'0")));
+    EXPECT_TRUE(messages.Last().text.startsWith(
+        QStringLiteral("Minsta försäljning (100) är större än högsta försäljning (50)")))
+        << messages.Last().text.toStdString();
     EXPECT_EQ(
         conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Pris WHERE MaxSale = 99")).toInt(),
         1);

@@ -1,4 +1,5 @@
 #include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
 #include "platform/text/formatsettings.h"
 #include "platform/ui/pagecontrol.h"
 #include "shell/mainform.h"
@@ -122,6 +123,52 @@ TEST_F(SystemSettingsWindowTest, EmptySettingsShowTheirFallbacksAndABadNumberIsR
     EXPECT_EQ(QApplication::focusWidget(), SysForm->AxisLength);
     SysForm->AxisLength->setText(QStringLiteral("500"));
     SysForm->CancelButton->click();
+}
+
+// Settings a new plan takes are refused where they are typed when no plan
+// can have them: the number of periods a year names the values a plan can
+// have, a currency with a tab (pasted from a spreadsheet) says why; the
+// setting keeps its value and File > New then makes a plan that opens.
+TEST_F(SystemSettingsWindowTest, SettingsNoPlanCanUseAreRefusedWhereTyped)
+{
+    StartProgram();
+    Open();
+    const struct {
+        QLineEdit *field;
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        {SysForm->PeriodsPerYear, "52",
+         "52 planeringsperioder per år kan ingen plan ha: en plan har 12 (månader), 53 "
+         "(veckor) eller 366 (dagar)."},
+        {SysForm->PeriodsPerYear, "7", "7 planeringsperioder per år kan ingen plan ha"},
+        {SysForm->PeriodsPerYear, "100", "100 planeringsperioder per år kan ingen plan ha"},
+        {SysForm->Valuta, "k\tr",
+         "Valutabeteckning får inte innehålla tabbar, radbrytningar eller andra styrtecken."},
+        {SysForm->Ort, "Lund\nSöder", "Ort får inte innehålla tabbar"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages_->Clear();
+        c.field->setFocus();
+        c.field->setText(QString::fromUtf8(c.typed));
+        SysForm->Latitud->setFocus();
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_TRUE(messages_->Last().text.startsWith(QString::fromUtf8(c.message)))
+            << messages_->Last().text.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), c.field);
+        c.field->setText(c.field == SysForm->PeriodsPerYear ? QStringLiteral("53")
+                         : c.field == SysForm->Valuta       ? QStringLiteral("kr")
+                                                            : QStringLiteral("Lund"));
+    }
+    EXPECT_EQ(GlobSettings.PeriodsPerYear, 53);
+    EXPECT_EQ(GlobSettings.Valuta.str(), QStringLiteral("kr"));
+    SysForm->SaveButton->click();
+    EXPECT_FALSE(SysForm->isVisible());
+
+    messages_->Clear();
+    const QString plan = NewPlan(File(QStringLiteral("ny.teu")));
+    EXPECT_EQ(ReadPlanHeaderFile(plan).PeriodsPerYear, 53);
 }
 
 TEST_F(SystemSettingsWindowTest, CaptionsFollowTheLanguageOfTheSettingsAtStart)

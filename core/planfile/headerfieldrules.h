@@ -1,0 +1,46 @@
+#pragma once
+
+// What a field of the plan header can hold: one rule for each kind of field,
+// used alike where a grower types the field, by the header's writer and by
+// its reader, so that nothing typed can make a header the program then
+// refuses to open.
+
+#include <QChar>
+#include <QString>
+
+namespace brumeo {
+
+// A character a header text can hold: anything but a control character
+// (tab, line break and the other codes below 32, 127 and 128..159). Texts
+// are stored in Windows-1252: a character it lacks is stored as "?".
+bool IsHeaderTextChar(QChar Char);
+// Every character of Text is one.
+bool IsHeaderText(const QString &Text);
+
+// Empty when Text can stand in a header text field; otherwise the message
+// for the field named Caption, saying what it holds ("Företagsnamn får inte
+// innehålla tabbar ...").
+QString HeaderTextProblem(const QString &Caption, const QString &Text);
+
+// Amounts, areas and rates: any finite value up to this size.
+inline constexpr double kLargestHeaderAmount = 1e15;
+inline constexpr double kLargestLatitude = 90;
+inline constexpr double kLargestLongitude = 180;
+
+// Empty when Value lies within Low..High; otherwise "Talet måste vara mellan
+// Low och High" in the program's language.
+QString HeaderNumberProblem(double Value, double Low, double High);
+
+// The kinds of plan: 12 (months), 53 (ISO weeks) or 366 (days). A header
+// also holds 0, for a plan older than the time-axis climate columns.
+bool IsPlanPeriodsPerYear(int PeriodsPerYear);
+// Empty for a kind of plan; otherwise the message naming the kinds.
+QString PeriodsPerYearProblem(int PeriodsPerYear);
+
+// Template use when batches are created, 0..kLargestMallTyp.
+inline constexpr int kLargestMallTyp = 4;
+
+// The area-time units: 1 (day m²), 7 (week m²), 365 (year m²).
+bool IsComparisonDays(int Days);
+
+} // namespace brumeo

@@ -1,0 +1,227 @@
+// Every text and number of the plan header that a window lets the grower
+// type: a tab or a line break (as a copy from a spreadsheet brings them) is
+// refused where it is typed, with a message, and the stored value stays;
+// the longest text is stored whole and a longer one cut to the field; and
+// whatever the window writes is a header that opens again.
+#include "core/planfile/fileerror.h"
+#include "core/planfile/planheader.h"
+#include "economy/budsetform.h"
+#include "shell/calcheadingsform.h"
+#include "shell/housesform.h"
+#include "shell/settingsform.h"
+#include "tests/support/fixtureplan.h"
+#include "tests/support/scriptedmessages.h"
+#include "tests/support/swedishformat.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <type_traits>
+
+namespace brumeo {
+namespace {
+
+class HeaderFieldsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plan.AddTimeAxis(2011, 1, 200);
+        Gnd.TomYtaFrom = Gnd.PlanStart;
+        Gnd.PlanLength = 52;
+        Gnd.ScreenPeriods = 80;
+        Gnd.MaxKulturLangd = 60;
+        Gnd.XSkala = 4;
+        Gnd.RanteManader = 12;
+        Gnd.RanteManad = 1;
+        plan.WriteHeader();
+    }
+    // The messages shown, one a line.
+    std::string Shown() const
+    {
+        QStringList texts;
+        for (const auto &m : messages.Shown())
+            texts << m.text;
+        return texts.join(u'\n').toStdString();
+    }
+    // The header as the file holds it; a header the reader refuses fails
+    // the test.
+    GndType Written()
+    {
+        try {
+            return ReadPlanHeaderFile(plan.HeaderPath());
+        } catch (const FileError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+            return GndType{};
+        }
+    }
+
+    test::SwedishFormatGuard swedish;
+    test::FixturePlan plan;
+    test::ScriptedMessages messages;
+};
+
+// Types Text into the field of a new window the way the grower leaves it,
+// then lets the window write the header as it does (closing, "Spara").
+using TypeIn = std::function<void(const QString &Text)>;
+
+template <class Control> TypeIn InSettings(Control *TSettingsForm::*control)
+{
+    return [control](const QString &text) {
+        TSettingsForm form;
+        form.show();
+        form.LoadControls();
+        Control *field = form.*control;
+        if constexpr (std::is_same_v<Control, QComboBox>)
+            field->setEditText(text);
+        else
+            field->setText(text);
+        form.CloseForm();
+        form.hide();
+    };
+}
+
+TypeIn InHeatingSettings(QLineEdit *TYtor::*edit)
+{
+    return [edit](const QString &text) {
+        TYtor houses;
+        houses.show();
+        (houses.*edit)->setText(text);
+        emit(houses.*edit)->editingFinished();
+        houses.CloseForm();
+    };
+}
+
+TypeIn InHeadings(int column)
+{
+    return [column](const QString &text) {
+        TRubForm headings;
+        headings.show();
+        headings.ShowHeadings();
+        headings.StringGrid1->item(0, column)->setText(text); // heading row 1
+        headings.SaveClick();
+    };
+}
+
+TEST_F(HeaderFieldsTest, TextsWithATabOrALineBreakAreRefusedAndTheLongestIsStoredWhole)
+{
+    const struct {
+        const char *field;
+        int capacity;
+        TypeIn type;
+        std::function<QString(const GndType &)> stored;
+    } fields[] = {
+        {"Företagsnamn", 40, InSettings(&TSettingsForm::Edit10),
+         [](const GndType &g) { return g.Foretagsnamn.str(); }},
+        {"Valutabeteckning", 3, InSettings(&TSettingsForm::Edit9),
+         [](const GndType &g) { return g.Valuta.str(); }},
+        {"BildMapp", 80, InSettings(&TSettingsForm::Edit1),
+         [](const GndType &g) { return g.BildMapp.str(); }},
+        {"Temperaturfil", 20, InSettings(&TSettingsForm::ComboBox6),
+         [](const GndType &g) { return g.Temperaturfil.str(); }},
+        {"Tid på knapp 1", 20, InSettings(&TSettingsForm::ComboBox4),
+         [](const GndType &g) { return g.TidKnapp1.str(); }},
+        {"Tid på knapp 2", 10, InSettings(&TSettingsForm::ComboBox5),
+         [](const GndType &g) { return g.TidKnapp2.str(); }},
+        {"Bränsletyp", 8, InHeatingSettings(&TYtor::EditBransletyp),
+         [](const GndType &g) { return g.Bransletyp.str(); }},
+        {"Bränsleenhet", 4, InHeatingSettings(&TYtor::EditBransleenhet),
+         [](const GndType &g) { return g.Bransleenhet.str(); }},
+        {"CO2-enhet", 4, InHeatingSettings(&TYtor::EditCO2Enhet),
+         [](const GndType &g) { return g.CO2Enhet.str(); }},
+        {"Namn på rad 1", 28, InHeadings(2),
+         [](const GndType &g) { return g.KalkRubNamn[1].str(); }},
+        {"Kontonr på rad 1", 8, InHeadings(3),
+         [](const GndType &g) { return g.KalkRubKonto[1].str(); }},
+        {"Del1 på rad 1", 10, InHeadings(4),
+         [](const GndType &g) { return g.KalkRubDel1[1].str(); }},
+        {"Del2 på rad 1", 10, InHeadings(5),
+         [](const GndType &g) { return g.KalkRubDel2[1].str(); }},
+    };
+    for (const auto &f : fields) {
+        SCOPED_TRACE(f.field);
+        const QString longest(f.capacity, QChar(u'Ö'));
+        const struct {
+            QString typed;
+            QString stored; // null: refused, the stored text stays
+        } texts[] = {
+            {QStringLiteral("\tGröna Hus AB"), QString()}, {QStringLiteral("G\nH"), QString()},
+            {QStringLiteral("kr\r\n"), QString()},         {longest, longest},
+            {longest + QStringLiteral("ABC"), longest},
+        };
+        for (const auto &t : texts) {
+            SCOPED_TRACE(t.typed.toStdString());
+            const QString before = f.stored(Written());
+            messages.Clear();
+            f.type(t.typed);
+            const GndType written = Written();
+            if (t.stored.isNull()) {
+                ASSERT_EQ(messages.Count(), 1) << Shown();
+                EXPECT_TRUE(messages.Last().text.startsWith(
+                    QString::fromUtf8(f.field)
+                    + QStringLiteral(" får inte innehålla tabbar, radbrytningar eller andra "
+                                     "styrtecken.")))
+                    << Shown();
+                EXPECT_EQ(f.stored(written), before);
+            } else {
+                EXPECT_EQ(messages.Count(), 0) << Shown();
+                EXPECT_EQ(f.stored(written), t.stored);
+            }
+        }
+    }
+}
+
+TEST_F(HeaderFieldsTest, NumbersOutsideTheHeadersRangesAreRefusedWhereTyped)
+{
+    const struct {
+        const char *what;
+        TypeIn type;
+        std::function<double(const GndType &)> stored;
+        const char *typed;
+        double storedAfter; // NaN: refused, the value stays
+    } cases[] = {
+        {"latitude", InSettings(&TSettingsForm::Latitud),
+         [](const GndType &g) { return g.Latitud; }, "91", std::nan("")},
+        {"latitude", InSettings(&TSettingsForm::Latitud),
+         [](const GndType &g) { return g.Latitud; }, "-90", -90},
+        {"longitude", InSettings(&TSettingsForm::Longitud),
+         [](const GndType &g) { return g.Longitud; }, "180,5", std::nan("")},
+        {"interest", InSettings(&TSettingsForm::Edit8), [](const GndType &g) { return g.Ranta; },
+         "1e16", std::nan("")},
+        {"interest", InSettings(&TSettingsForm::Edit8), [](const GndType &g) { return g.Ranta; },
+         "4,5", 4.5},
+        {"energy content", InHeatingSettings(&TYtor::EditEnergiinnehall),
+         [](const GndType &g) { return g.Energiinnehall; }, "2e15", std::nan("")},
+        {"tax rate",
+         [](const QString &text) {
+             TBudSetForm settings;
+             settings.show();
+             QEvent activate(QEvent::WindowActivate);
+             QApplication::sendEvent(&settings, &activate);
+             settings.Edit12->setText(text);
+             settings.CloseForm();
+         },
+         [](const GndType &g) { return g.ASkattesats; }, "-1e20", std::nan("")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " " << c.typed);
+        const double before = c.stored(Written());
+        messages.Clear();
+        c.type(QString::fromLatin1(c.typed));
+        if (std::isnan(c.storedAfter)) {
+            ASSERT_EQ(messages.Count(), 1) << Shown();
+            EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("Talet måste vara mellan")))
+                << Shown();
+            EXPECT_EQ(c.stored(Written()), before);
+        } else {
+            EXPECT_EQ(c.stored(Written()), c.storedAfter);
+        }
+    }
+}
+
+} // namespace
+} // namespace brumeo
