@@ -264,6 +264,7 @@ protected:
         g.Version = QStringLiteral("3.20");
         g.ComparisonDays = 1;
         g.PeriodsPerYear = 53;
+        g.PlanLength = 52;
         g.AktHusGrupp = QStringLiteral("0");
         g.Temperaturfil = QStringLiteral("LUND53");
         return g;
@@ -296,7 +297,7 @@ TEST_F(PlanHeaderFile, VersionOtherThan320IsAnOlderPlan)
     const struct {
         const char *version;
         bool older;
-    } cases[] = {{"3.20", false}, {"3.2", true}, {"3.19", true}, {"3.20 ", true}, {"", true}};
+    } cases[] = {{"3.20", false}, {"3.2", true}, {"3.19", true}, {"3.20 ", true}};
     for (const auto &c : cases) {
         GndType g = CurrentHeader();
         g.Version = QString::fromLatin1(c.version);
@@ -394,6 +395,10 @@ TEST_F(PlanHeaderFile, RecordsNoPlanHoldsAreRefusedNamingFileAndFieldWithNothing
         const char *named; // what the message names besides the file
     } cases[] = {
         {"ff", QByteArray(kGndSize, '\xFF'), "Version"},
+        // What a crash can leave: each field could be one of a header, the
+        // record as a whole is no plan's.
+        {"zeros", QByteArray(kGndSize, '\0'), "Version"},
+        {"no periods", patched(offsetof(GndType, PlanLength), word(0)), "PlanLength"},
         {"longer", good + QByteArray(1, '\0'), "5544"},
         {"nan", patched(offsetof(GndType, Latitud), real(std::nan(""))), "Latitud"},
         {"infinite", patched(offsetof(GndType, Verkningsgrad), real(HUGE_VAL)), "Verkningsgrad"},

@@ -20,6 +20,7 @@
 #include "shell/workstepform.h"
 #include "tests/shell/killedrun.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/fixtureplan.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -629,7 +630,7 @@ TEST_F(PlanLifeTest, DeclinedUpgradeLeavesBothFilesAsTheyWere)
     MainForm->CloseDBMenuChoiceClick();
     GndType older = ReadPlanHeaderFile(plan);
     older.Version = QStringLiteral("3.18");
-    WritePlanHeaderFile(plan, older);
+    WriteHeaderOfEarlierVersion(plan, older);
     const QString db = File(QStringLiteral("Gammal.mdb"));
     const QByteArray headerBefore = FileBytes(plan);
     const QByteArray dbBefore = FileBytes(db);
@@ -811,20 +812,20 @@ TEST_F(PlanLifeTest, NewPlanThatFailsPutsBackThePlanItWasToReplace)
     EXPECT_EQ(FolderNames(Dir()), names);
 }
 
-// Another program holding a plan's lock file locked, as this program does,
+// Another program holding a plan's database locked, as this program does,
 // until it is killed.
 class OtherProgram {
 public:
-    explicit OtherProgram(const QString &lockFile)
+    explicit OtherProgram(const QString &database)
     {
-        const QByteArray name = QFile::encodeName(lockFile);
+        const QByteArray name = QFile::encodeName(database);
         int ready[2];
         if (::pipe(ready) != 0)
             return;
         pid_ = ::fork();
         if (pid_ == 0) {
             // Only system calls in the child of a program with threads.
-            const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0644);
+            const int fd = ::open(name.constData(), O_RDONLY);
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "1", 1) != 1)
                 ::_exit(1);
             for (;;)
@@ -857,16 +858,16 @@ TEST_F(PlanLifeTest, APlanOpenInAnotherProgramIsNotOpenedTwice)
 {
     const QString plan = NewPlan(File(QStringLiteral("Ros.teu")));
     // While open here, it is locked for every other holder.
-    EXPECT_TRUE(PlanLock::HeldElsewhere(plan));
+    const QString database = File(QStringLiteral("Ros.mdb"));
+    EXPECT_TRUE(PlanLock::HeldElsewhere(database));
     MainForm->CloseDBMenuChoiceClick();
-    EXPECT_FALSE(PlanLock::HeldElsewhere(plan));
-    EXPECT_FALSE(QFileInfo::exists(plan + QStringLiteral(".lock")));
+    EXPECT_FALSE(PlanLock::HeldElsewhere(database));
     NewPlan(File(QStringLiteral("Annan.teu")));
     MainForm->CloseDBMenuChoiceClick();
     const QByteArray header = FileBytes(plan);
-    const QByteArray database = FileBytes(File(QStringLiteral("Ros.mdb")));
+    const QByteArray databaseBytes = FileBytes(database);
 
-    OtherProgram other(plan + QStringLiteral(".lock"));
+    OtherProgram other(database);
     ASSERT_TRUE(other.Locked());
 
     for (const bool english : {false, true}) {
@@ -895,11 +896,10 @@ TEST_F(PlanLifeTest, APlanOpenInAnotherProgramIsNotOpenedTwice)
     }
     GlobSettings.EngelskText = false;
     EXPECT_EQ(FileBytes(plan), header);
-    EXPECT_EQ(FileBytes(File(QStringLiteral("Ros.mdb"))), database);
+    EXPECT_EQ(FileBytes(database), databaseBytes);
 
-    // The other program is killed: its lock file stays, its lock goes.
+    // The other program is killed: its lock goes with it.
     other.Kill();
-    ASSERT_TRUE(QFileInfo::exists(plan + QStringLiteral(".lock")));
     messages_->Clear();
     AnswerFileDialogs({plan});
     MainForm->FileOpen();
@@ -1025,7 +1025,12 @@ TEST_F(PlanLifeTest, WhatAKilledCopyLeftIsRemovedByTheNextOpenOrCopy)
     AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});
     MainForm->FileSaveAs();
     EXPECT_EQ(beside(), expected);
-    EXPECT_EQ(FileBytes(File(QStringLiteral("Kopia.mdb"))), FileBytes(DbFile));
+    // The copy is the plan's database, noting the header written with it
+    // (in the database's own header, its first 100 bytes).
+    EXPECT_EQ(FileBytes(File(QStringLiteral("Kopia.mdb"))).mid(100), FileBytes(DbFile).mid(100));
+    EXPECT_EQ(HeaderOfAnotherDatabase(File(QStringLiteral("Kopia.teu")),
+                                      File(QStringLiteral("Kopia.mdb"))),
+              QString());
 }
 
 // A copy is taken of the database file: an edit not yet posted is asked

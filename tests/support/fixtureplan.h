@@ -162,4 +162,9 @@ private:
     int batches_ = 0;
 };
 
+// Leaves the plan whose header is HeaderPath as an earlier version of the
+// program wrote it: the header file holds Header and its database notes no
+// header (PRAGMA application_id and user_version 0).
+void WriteHeaderOfEarlierVersion(const QString &HeaderPath, const GndType &Header);
+
 } // namespace brumeo::test
