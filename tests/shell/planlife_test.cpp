@@ -1107,12 +1107,7 @@ TEST_F(PlanLifeTest, WhatAKilledCopyLeftIsRemovedByTheNextOpenOrCopy)
     for (const QString &name : lookalikes)
         ASSERT_TRUE(QFile::copy(File(left), File(name)));
     ASSERT_TRUE(QFile::copy(File(left), other.file(left)));
-    // The files of the folder but the lock of the plan open.
-    const auto beside = [&] {
-        QStringList names = FolderNames(Dir());
-        names.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".lock")); });
-        return names.join(u' ').toStdString();
-    };
+    const auto beside = [&] { return FolderNames(Dir()).join(u' ').toStdString(); };
     const std::string names = beside();
 
     AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});

@@ -68,6 +68,8 @@ FixturePlan::~FixturePlan()
 void FixturePlan::WriteHeader()
 {
     WritePlanHeaderFile(headerPath_, Gnd);
+    if (Conn().isOpen())
+        NoteHeaderOfDatabase(Conn(), EncodePlanHeader(Gnd));
 }
 
 int FixturePlan::Insert(const QString &Table,

@@ -115,7 +115,8 @@ public:
     QString DatabasePath() const { return dbPath_; }
     Connection &Conn() { return mast_->ADOConn; }
     TMastData &Mast() { return *mast_; }
-    // The header in memory (Gnd); WriteHeader puts it in the file.
+    // The header in memory (Gnd); WriteHeader puts it in the file, noted
+    // by the database as the program notes its header writes.
     GndType &Header() { return Gnd; }
     void WriteHeader();
 
