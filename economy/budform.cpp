@@ -79,7 +79,12 @@ TBudForm::TBudForm(QWidget *parent)
 
     TbKpl.AfterScroll = [this](Dataset &) { ToPlanStartMonth(); };
     TbBudRad.BeforePost = [this](Dataset &) {
-        SetCalcFlag(kBudgetMatrixDue);
+        // The header says the budget is out of date before the row changes:
+        // never a changed row under a budget said to be computed.
+        if (!IsCalcFlag(kBudgetMatrixDue)) {
+            SetCalcFlag(kBudgetMatrixDue);
+            WritePlanHeader();
+        }
         StatusBar1->setText(Text("Budget ej beräknad", "Budget not computed"));
     };
 
@@ -312,7 +317,11 @@ void TBudForm::FixPayments(bool CurrentAccountOnly)
                                         + (CurrentAccountOnly ? konto : QString()));
     const Bookmark account = TbKpl.GetBookmark();
     const Bookmark row = TbBudRad.GetBookmark();
-    FixPaymentMonths(MastData->ADOConn, CurrentAccountOnly ? konto : QString());
+    // The payment months and the budget marked out of date are written
+    // together.
+    ChangeDatabaseAndHeader(MastData->ADOConn, [&] {
+        FixPaymentMonths(MastData->ADOConn, CurrentAccountOnly ? konto : QString());
+    });
     if (!CurrentAccountOnly) {
         TbKpl.Close();
         TbKpl.Open();

@@ -291,8 +291,9 @@ bool TBudSetForm::FormCloseQuery()
     WritePlanHeader();
     if ((Gnd.RanteManader != rememberedInterval_ || Gnd.RanteManad != rememberedMonth_) && MastData
         && MastData->ADOConn.isOpen()) {
-        MomsRanteManad(MastData->ADOConn);
-        WritePlanHeader(); // the budget is now out of date
+        // The new payment months and the budget marked out of date are
+        // written together.
+        ChangeDatabaseAndHeader(MastData->ADOConn, [] { MomsRanteManad(MastData->ADOConn); });
         if (BudForm)
             BudForm->ReopenMonthRows();
         rememberedInterval_ = Gnd.RanteManader;

@@ -114,6 +114,10 @@ public:
     // Copies the database Source to Base + ".mdb" and writes the header in
     // memory to Base + ".teu". False after an error has been shown.
     bool CopyPlanTemplate(const QString &Source, const QString &Base);
+    // The steps of a new plan on its database, open under the plan's side
+    // names (FileNew): seed tables, time axis, budget bounds and rows, in
+    // one transaction.
+    void BuildNewPlan();
     void ShowOpenedPlan();
     // Runs Change on the open plan once its windows are closed (edits not
     // yet posted asked about), then closes the plan and opens it again from

@@ -4,6 +4,7 @@
 #include "core/db/planschema.h"
 #include "core/db/schemamodule.h"
 #include "core/db/storedvaluecheck.h"
+#include "core/planfile/planheader.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/files/sidefile.h"
@@ -38,8 +39,9 @@ QString Text(const char *swedish, const char *english)
 QString ForeignObjects(Connection &conn)
 {
     QStringList named;
-    Statement objects = conn.prepare(QStringLiteral(
-        "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY type, name"));
+    Statement objects =
+        conn.prepare(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN "
+                                    "('trigger', 'view') ORDER BY type, name"));
     while (objects.step()) {
         const QString name = objects.columnText(1);
         named << (objects.columnText(0) == QLatin1String("trigger")
@@ -185,62 +187,75 @@ QString CopyInto(const QString &Source, SideFile &Side)
     return Side.Finish(size);
 }
 
-// Empty when the database file passes SQLite's integrity check.
-QString CheckCopiedDatabase(const QString &Path, const QString &Target)
+// Empty when the copied database at Path passes the database's integrity
+// check; it then notes the header Header.
+QString PrepareCopiedDatabase(const QString &Path, const QString &Target, const QByteArray &Header)
 {
     try {
         Connection conn;
         conn.open(Path);
         const QString result = conn.queryValue(QStringLiteral("PRAGMA quick_check")).toString();
-        if (result == QLatin1String("ok"))
+        if (result == QLatin1String("ok")) {
+            NoteHeaderOfDatabase(conn, Header);
             return {};
-    } catch (const DbError &) {
-    }
+        }
+    } catch (const DbError &) {}
     return Text("%1: kopian av databasen är skadad.", "%1: the copy of the database is damaged.")
         .arg(Target);
 }
 
 } // namespace
 
-QString ReplacePlanFiles(const QString &SourceDb, const QByteArray &Header, const QString &Base)
+NewPlanFiles::NewPlanFiles(const QString &SourceDb, const QByteArray &Header, const QString &Base)
+    : base_(Base), newDatabase_(Base + QStringLiteral(".mdb")),
+      newHeader_(Base + QStringLiteral(".teu"))
 {
-    const QString database = Base + QStringLiteral(".mdb");
-    const QString header = Base + QStringLiteral(".teu");
-    SideFile newDatabase(database);
-    SideFile newHeader(header);
-    QString error = newDatabase.Create();
-    if (error.isEmpty())
-        error = CopyInto(SourceDb, newDatabase);
-    if (error.isEmpty())
-        error = CheckCopiedDatabase(newDatabase.Path(), database);
-    if (error.isEmpty())
-        error = newHeader.Create();
-    if (error.isEmpty())
-        error = newHeader.Write(Header.constData(), Header.size());
-    if (error.isEmpty())
-        error = newHeader.Finish(Header.size());
-    if (!error.isEmpty())
-        return error;
+    reason_ = newDatabase_.Create();
+    if (reason_.isEmpty())
+        reason_ = CopyInto(SourceDb, newDatabase_);
+    if (reason_.isEmpty())
+        reason_ =
+            PrepareCopiedDatabase(newDatabase_.Path(), base_ + QStringLiteral(".mdb"), Header);
+    if (reason_.isEmpty())
+        reason_ = newHeader_.Create();
+    if (reason_.isEmpty())
+        reason_ = newHeader_.Write(Header.constData(), Header.size());
+    if (reason_.isEmpty())
+        reason_ = newHeader_.Finish(Header.size());
+}
+
+QString NewPlanFiles::Replace()
+{
+    if (!reason_.isEmpty())
+        return reason_;
+    const QString database = base_ + QStringLiteral(".mdb");
     // The old database is kept until the header is in place too, so that a
     // failed rename of the header can put it back.
     const bool hadDatabase = QFileInfo::exists(database);
     KeptPlanFiles old({database});
     if (!old.Reason().isEmpty())
         return old.Reason();
-    error = newDatabase.Replace();
+    QString error = newDatabase_.Replace();
     if (error.isEmpty()) {
-        error = newHeader.Replace();
+        error = newHeader_.Replace();
         if (!error.isEmpty() && !hadDatabase)
-            QFile::remove(database);
+            QFile::remove(WrittenFile(database));
         else if (!error.isEmpty())
             old.Restore();
     }
     return error;
 }
 
+QString ReplacePlanFiles(const QString &SourceDb, const QByteArray &Header, const QString &Base)
+{
+    NewPlanFiles files(SourceDb, Header, Base);
+    return files.Replace();
+}
+
 KeptPlanFiles::KeptPlanFiles(const QStringList &Files)
 {
-    for (const QString &path : Files) {
+    for (const QString &file : Files) {
+        const QString path = WrittenFile(file);
         // Second names left by a program killed while it replaced this file
         // hold a whole old plan each.
         RemoveStaleSideFiles(path);
@@ -305,14 +320,12 @@ public:
             error_ = LoaderError();
             return;
         }
-        const bool found = Find(open, "zip_open") && Find(close, "zip_close")
-                           && Find(discard, "zip_discard") && Find(fileAdd, "zip_file_add")
-                           && Find(sourceFile, "zip_source_file")
-                           && Find(sourceFree, "zip_source_free")
-                           && Find(getError, "zip_get_error")
-                           && Find(errorInitWithCode, "zip_error_init_with_code")
-                           && Find(errorStrerror, "zip_error_strerror")
-                           && Find(errorFini, "zip_error_fini");
+        const bool found =
+            Find(open, "zip_open") && Find(close, "zip_close") && Find(discard, "zip_discard")
+            && Find(fileAdd, "zip_file_add") && Find(sourceFile, "zip_source_file")
+            && Find(sourceFree, "zip_source_free") && Find(getError, "zip_get_error")
+            && Find(errorInitWithCode, "zip_error_init_with_code")
+            && Find(errorStrerror, "zip_error_strerror") && Find(errorFini, "zip_error_fini");
         if (!found)
             error_ = LoaderError();
     }

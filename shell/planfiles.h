@@ -4,8 +4,10 @@
 // plan's two files, the check that a database is a plan database, the copy
 // of a plan's files and the ZIP backup.
 
-#include <QString>
+#include "platform/files/sidefile.h"
+
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 #include <vector>
@@ -42,22 +44,51 @@ const QStringList &RequiredPlanTables();
 // value the program cannot use (core/db/storedvaluecheck.h). Only reads.
 QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable = nullptr);
 
-// Makes the plan Base (Base.mdb and Base.teu) a copy of the database
-// SourceDb with the header record Header, replacing a plan of that name.
-// Both files are first written whole beside their targets under side names
-// (platform/files/sidefile.h) and checked (size, the database's
-// integrity); only then do they replace the old files by renames, the
-// database first and the header last. On any failure the old plan is left
-// as it was and nothing new stays behind; side files of these targets that
-// a killed program left are removed first. Empty on success, else the
-// reason (a full disk said as such, with the path).
+// A plan's two files made whole under side names (platform/files/sidefile.h)
+// beside the files of the plan Base (Base.mdb and Base.teu) they are to
+// replace, so that a failure or a kill on the way leaves that plan as it
+// was: the database a copy of SourceDb, checked (its integrity) and noting
+// the header record Header, which the header file holds. Side files of
+// these targets that a killed program left are removed first. Until
+// Replace has put them in place they are removed with the object.
+class NewPlanFiles {
+public:
+    NewPlanFiles(const QString &SourceDb, const QByteArray &Header, const QString &Base);
+    NewPlanFiles(const NewPlanFiles &) = delete;
+    NewPlanFiles &operator=(const NewPlanFiles &) = delete;
+
+    // Empty when both files were made, else the reason (a full disk said
+    // as such, with the path).
+    const QString &Reason() const { return reason_; }
+    // Their side names: the new plan may be completed there before it
+    // replaces the old one, its database noting the header it ends with.
+    const QString &Database() const { return newDatabase_.Path(); }
+    const QString &Header() const { return newHeader_.Path(); }
+
+    // Puts them in place by renames, the database first and the header
+    // last: a program killed between the two leaves the new header beside
+    // the old one, and the next open of the plan puts it in place (the new
+    // database notes it). Empty on success; on failure the old plan is as
+    // it was and the reason returned.
+    QString Replace();
+
+private:
+    QString base_;
+    SideFile newDatabase_;
+    SideFile newHeader_;
+    QString reason_;
+};
+
+// Makes the plan Base a copy of the database SourceDb with the header record
+// Header, replacing a plan of that name (NewPlanFiles). On any failure the
+// old plan is left as it was and nothing new stays behind. Empty on
+// success, else the reason.
 QString ReplacePlanFiles(const QString &SourceDb, const QByteArray &Header, const QString &Base);
 
-// The files of a plan about to be replaced, kept under side names (hard
-// links, or copies where the file system has none) while the new plan is
-// made. Restore puts them back; otherwise the side names go with the
-// object. Side files of these files that a killed program left are removed
-// first.
+// The files of a plan about to be replaced (the files their links end at),
+// kept under side names (hard links, or copies where the file system has
+// none) while the new plan takes their place. Restore puts them back; otherwise the side names go
+// with the object. Side files of these files that a killed program left are removed first.
 class KeptPlanFiles {
 public:
     // Keeps those of Files that exist. Reason() is empty when each could be

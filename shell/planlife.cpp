@@ -147,20 +147,26 @@ bool TMainForm::OpenPlan(const QString &Path)
     QString refusal;
     QStringList upgradable;
     GndType header{};
-    // A plan that another program has open is not opened a second time:
-    // the header writes of one would be lost under the other's.
-    if ((headerExists || dbExists) && !planLock_.Take(Path))
+    // A plan that another program has open, by whatever name, is not
+    // opened a second time: the header writes of one would be lost under
+    // the other's.
+    if (dbExists && !planLock_.Take(DbFile))
         refusal = PlanOpenElsewhere(Path);
     // What a program killed while it wrote this plan's files (a copy, a
     // header) left beside them goes now.
     if (refusal.isEmpty())
         SettleKilledPlanWrites(Path, DbFile);
+    // A header that no plan has, or that is not the one the database was
+    // last written with, is refused before anything writes to either file.
     if (refusal.isEmpty() && headerExists && dbExists) {
         try {
             header = ReadPlanHeaderFile(Path);
         } catch (const FileError &error) {
             refusal = error.message();
         }
+        const QString another = HeaderOfAnotherDatabase(Path, DbFile);
+        if (!another.isEmpty())
+            refusal = refusal.isEmpty() ? another : refusal + QLatin1Char('\n') + another;
         if (refusal.isEmpty())
             refusal = CheckPlanDatabase(DbFile, &upgradable);
     }
@@ -462,7 +468,7 @@ bool TMainForm::CopyPlanTemplate(const QString &Source, const QString &Base)
                       .arg(database));
         return false;
     }
-    if (PlanLock::HeldElsewhere(header)) {
+    if (PlanLock::HeldElsewhere(database)) {
         ShowPlain(PlanOpenElsewhere(header));
         return false;
     }
@@ -489,78 +495,91 @@ void TMainForm::FileNew()
     SetStatusText(QStringLiteral("Kopierar planmall"));
     const QString header = base + QStringLiteral(".teu");
     const QString database = base + QStringLiteral(".mdb");
-    // A plan of the same name is kept aside until the new one is complete.
-    KeptPlanFiles old({header, database});
-    if (!old.Reason().isEmpty()) {
-        ShowPlain(old.Reason());
+    // The new plan is made whole under side names beside a plan of the same
+    // name, and takes its place only once it is complete: a failure, or a
+    // program killed on the way, leaves that plan as it was.
+    if (PlanLock::HeldElsewhere(database)) {
+        ShowPlain(PlanOpenElsewhere(header));
         return;
     }
-    if (!CopyPlanTemplate(TemplatePath(), base))
+    NewPlanFiles files(TemplatePath(), EncodePlanHeader(Gnd), base);
+    if (!files.Reason().isEmpty()) {
+        ShowPlain(files.Reason());
         return;
-
-    // A plan that cannot be made completely is not left behind; the plan
-    // it was to replace is put back.
-    const auto discard = [&] {
-        CloseDBMenuChoiceClick();
-        QFile::remove(header);
-        QFile::remove(database);
-        const QString notRestored = old.Restore();
-        SetStatusText(QString()); // no step of the refused plan stays in the status line
-        if (!notRestored.isEmpty())
-            ShowPlain(notRestored);
-    };
+    }
     SetStatusText(QStringLiteral("OpenDBConnection"));
-    if (!OpenPlan(header)) {
-        discard();
-        return;
-    }
+    PlanFile = files.Header();
+    DbFile = files.Database();
+    const auto closeSideFiles = [this] {
+        MastData->CloseConn();
+        PlanFile.clear();
+        DbFile.clear();
+    };
     try {
-        Transaction tx(MastData->ADOConn);
-        // Our schema keeps no separate constraint between the budget rows
-        // and the accounts that would have to be dropped first.
-        SetStatusText(QStringLiteral("AlterTable"));
-        SetStatusText(QStringLiteral("CreateTableKpl"));
-        DataModule2->CreateTableKpl();
-        SetStatusText(QStringLiteral("WriteKontoplan"));
-        DataModule2->WriteKontoplan(StartDir);
-        SetStatusText(QStringLiteral("CreateTableUtsk"));
-        DataModule2->CreateTableUtsk();
-        SetStatusText(QStringLiteral("WriteUtsk"));
-        DataModule2->WriteUtsk(StartDir);
-        SetStatusText(QStringLiteral("CreateTableArbMom"));
-        DataModule2->CreateTableArbMom();
-        SetStatusText(QStringLiteral("WriteArbMom"));
-        DataModule2->WriteArbMom(GlobSettings.EngelskText);
-
-        // The time axis is made from the climate file of the settings, and
-        // the budget rows over the budget period on it.
-        SetStatusText(QStringLiteral("Skapar tidsaxel"));
-        double latitude = 0;
-        double longitude = 0;
-        if (!ReadClimateCsv(StartDir, GlobSettings.Temperaturfil.str(), latitude, longitude))
-            throw SilentAbort{}; // the reader has said why
-        // The plan lies where its climate file was measured, as a change of
-        // the temperature zone places it: the sun times of its periods (day
-        // lengths, lighting) follow from that place, not from 0, 0.
-        Gnd.Latitud = latitude;
-        Gnd.Longitud = longitude;
-        WritePlanHeader();
-        int code = AppendNewAxisRow(MastData->ADOConn,
-                                    ParsePeriodText(GlobSettings.AxisStart.str()), true);
-        for (int k = 1; k < GlobSettings.AxisLength; ++k) {
-            SetStatusText((QStringLiteral("Skapar tidsaxel ") + PeriodCodeToText(code)).left(24));
-            code = AppendNewAxisRow(MastData->ADOConn, code, false);
-        }
-        DataModule3->SetBudStart();
-        DataModule2->MakeAllBudLines();
-        tx.commit();
+        MastData->OpenConn(DbFile);
+        BuildNewPlan();
     } catch (...) {
-        discard();
+        closeSideFiles();
+        SetStatusText(QString()); // no step of the refused plan stays in the status line
         throw;
     }
+    closeSideFiles();
+    const QString notReplaced =
+        PlanLock::HeldElsewhere(database) ? PlanOpenElsewhere(header) : files.Replace();
     SetStatusText(QString());
+    if (!notReplaced.isEmpty()) {
+        ShowPlain(notReplaced);
+        return;
+    }
+    if (!OpenPlan(header))
+        return;
     // A new plan shows the menu items of its plan type as an opened one does.
     ShowPlanTypeItems();
+}
+
+void TMainForm::BuildNewPlan()
+{
+    Transaction tx(MastData->ADOConn);
+    // Our schema keeps no separate constraint between the budget rows and
+    // the accounts that would have to be dropped first.
+    SetStatusText(QStringLiteral("AlterTable"));
+    SetStatusText(QStringLiteral("CreateTableKpl"));
+    DataModule2->CreateTableKpl();
+    SetStatusText(QStringLiteral("WriteKontoplan"));
+    DataModule2->WriteKontoplan(StartDir);
+    SetStatusText(QStringLiteral("CreateTableUtsk"));
+    DataModule2->CreateTableUtsk();
+    SetStatusText(QStringLiteral("WriteUtsk"));
+    DataModule2->WriteUtsk(StartDir);
+    SetStatusText(QStringLiteral("CreateTableArbMom"));
+    DataModule2->CreateTableArbMom();
+    SetStatusText(QStringLiteral("WriteArbMom"));
+    DataModule2->WriteArbMom(GlobSettings.EngelskText);
+
+    // The time axis is made from the climate file of the settings, and the
+    // budget rows over the budget period on it.
+    SetStatusText(QStringLiteral("Skapar tidsaxel"));
+    double latitude = 0;
+    double longitude = 0;
+    if (!ReadClimateCsv(StartDir, GlobSettings.Temperaturfil.str(), latitude, longitude))
+        throw SilentAbort{}; // the reader has said why
+    // The plan lies where its climate file was measured, as a change of the
+    // temperature zone places it: the sun times of its periods (day
+    // lengths, lighting) follow from that place, not from 0, 0. The budget
+    // start reads the header back: it is written at once, and once more,
+    // noted by the database, with the commit.
+    Gnd.Latitud = latitude;
+    Gnd.Longitud = longitude;
+    WritePlanHeaderFile(PlanFile, Gnd);
+    int code =
+        AppendNewAxisRow(MastData->ADOConn, ParsePeriodText(GlobSettings.AxisStart.str()), true);
+    for (int k = 1; k < GlobSettings.AxisLength; ++k) {
+        SetStatusText((QStringLiteral("Skapar tidsaxel ") + PeriodCodeToText(code)).left(24));
+        code = AppendNewAxisRow(MastData->ADOConn, code, false);
+    }
+    DataModule3->SetBudStart();
+    DataModule2->MakeAllBudLines();
+    tx.commit();
 }
 
 void TMainForm::FileSaveAs()

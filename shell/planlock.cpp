@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <set>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,36 +15,22 @@ namespace brumeo {
 
 namespace {
 
-QByteArray LockFileName(const QString &HeaderPath)
+// The database files this process holds locked, by device and inode. Their
+// holder's own check asks here instead of opening the file: closing another
+// descriptor of a file would drop the locks the database engine holds on it.
+std::set<std::pair<dev_t, ino_t>> &HeldHere()
 {
-    return QFile::encodeName(HeaderPath + QStringLiteral(".lock"));
+    static std::set<std::pair<dev_t, ino_t>> held;
+    return held;
 }
 
-enum class Outcome { Locked, Busy, NoLockFile };
-
-// Opens and locks the lock file of a plan. The holder that gives a lock up
-// removes its file first: a lock won on a file that is no longer the one
-// under that name is tried again on the new one.
-Outcome LockFile(const QByteArray &name, int &fd)
+bool FileId(int fd, std::pair<dev_t, ino_t> &id)
 {
-    for (;;) {
-        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return Outcome::NoLockFile;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            fd = -1;
-            return error == EWOULDBLOCK ? Outcome::Busy : Outcome::NoLockFile;
-        }
-        struct stat held {};
-        struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0
-            && held.st_ino == named.st_ino && held.st_dev == named.st_dev)
-            return Outcome::Locked;
-        ::close(fd);
-        fd = -1;
-    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return false;
+    id = {info.st_dev, info.st_ino};
+    return true;
 }
 
 } // namespace
@@ -52,32 +40,52 @@ PlanLock::~PlanLock()
     Release();
 }
 
-bool PlanLock::Take(const QString &HeaderPath)
+bool PlanLock::Take(const QString &DbPath)
 {
-    if (fd_ >= 0 && header_ == HeaderPath)
+    if (fd_ >= 0 && database_ == DbPath)
         return true;
     Release();
-    const Outcome outcome = LockFile(LockFileName(HeaderPath), fd_);
-    if (outcome == Outcome::Busy)
+    const QByteArray name = QFile::encodeName(DbPath);
+    struct stat named {};
+    if (::stat(name.constData(), &named) == 0 && HeldHere().count({named.st_dev, named.st_ino}) > 0)
         return false;
-    header_ = HeaderPath;
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error != EWOULDBLOCK;
+    }
+    std::pair<dev_t, ino_t> id;
+    if (FileId(fd, id))
+        HeldHere().insert(id);
+    fd_ = fd;
+    database_ = DbPath;
     return true;
 }
 
 void PlanLock::Release()
 {
     if (fd_ >= 0) {
-        ::unlink(LockFileName(header_).constData());
+        std::pair<dev_t, ino_t> id;
+        if (FileId(fd_, id))
+            HeldHere().erase(id);
         ::close(fd_);
         fd_ = -1;
     }
-    header_.clear();
+    database_.clear();
 }
 
-bool PlanLock::HeldElsewhere(const QString &HeaderPath)
+bool PlanLock::HeldElsewhere(const QString &DbPath)
 {
+    struct stat named {};
+    if (::stat(QFile::encodeName(DbPath).constData(), &named) != 0)
+        return false;
+    if (HeldHere().count({named.st_dev, named.st_ino}) > 0)
+        return true;
     PlanLock probe;
-    return !probe.Take(HeaderPath);
+    return !probe.Take(DbPath);
 }
 
 } // namespace brumeo

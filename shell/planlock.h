@@ -6,9 +6,10 @@ namespace brumeo {
 
 // The lock a program holds on the plan it has open, so that a second
 // program does not open the same plan and write over its header: an
-// advisory lock on a file beside the header (the header's name followed by
-// ".lock"). The system drops the lock when the process ends, however it
-// ends, so a lock left by a program that was killed never blocks.
+// advisory lock on the plan's database file itself, so that the plan is
+// one by whatever name it is reached (a symbolic or hard link, another
+// path to its folder). The system drops the lock when the process ends,
+// however it ends, so a lock of a program that was killed never blocks.
 class PlanLock {
 public:
     PlanLock() = default;
@@ -16,22 +17,21 @@ public:
     PlanLock(const PlanLock &) = delete;
     PlanLock &operator=(const PlanLock &) = delete;
 
-    // Takes the lock of the plan whose header is HeaderPath, giving up one
+    // Takes the lock of the plan whose database is DbPath, giving up one
     // held on another plan. False when another program (or another lock in
-    // this one) holds it. Where no lock file can be made (a folder that
-    // cannot be written), the plan goes without a lock and this is true.
-    bool Take(const QString &HeaderPath);
-    // Gives the lock up and removes its file.
+    // this one) holds it. A database that cannot be opened goes without a
+    // lock (opening it as a plan fails anyway) and this is true.
+    bool Take(const QString &DbPath);
+    // Gives the lock up.
     void Release();
-    // The header path of the plan locked; empty when none.
-    const QString &HeaderPath() const { return header_; }
 
-    // Whether the plan is locked by another holder than this object.
-    static bool HeldElsewhere(const QString &HeaderPath);
+    // Whether the plan whose database is DbPath is locked by another holder
+    // than this object.
+    static bool HeldElsewhere(const QString &DbPath);
 
 private:
     int fd_ = -1;
-    QString header_;
+    QString database_;
 };
 
 } // namespace brumeo

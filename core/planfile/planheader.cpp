@@ -1,5 +1,6 @@
 #include "core/planfile/planheader.h"
 
+#include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/calcheadings.h"
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace brumeo {
@@ -262,6 +264,18 @@ QString PlanHeaderProblem(const GndType &gnd)
     return HeaderProblem(gnd);
 }
 
+QString WholePlanHeaderProblem(const GndType &gnd)
+{
+    // Every header the program or an earlier version wrote names its
+    // version; a plan has at least one period.
+    if (gnd.Version.str().trimmed().isEmpty())
+        return Text("fältet Version är tomt", "the field Version is empty");
+    if (gnd.PlanLength == 0)
+        return Text("fältet PlanLength håller 0, en plan har minst en period",
+                    "the field PlanLength holds 0, a plan has at least one period");
+    return {};
+}
+
 bool DecodePlanHeader(const QByteArray &bytes, GndType &out)
 {
     if (bytes.size() < kGndSize)
@@ -310,7 +324,9 @@ GndType ReadPlanHeaderFile(const QString &path)
                                          "the file is too short (%1 bytes, a plan header has %2).")
                                         .arg(bytes.size())
                                         .arg(kGndSize)));
-    const QString problem = HeaderProblem(gnd);
+    QString problem = HeaderProblem(gnd);
+    if (problem.isEmpty())
+        problem = WholePlanHeaderProblem(gnd);
     if (!problem.isEmpty())
         throw FileError(path, NotAHeader(path, problem + QLatin1Char('.')));
     return gnd;
@@ -367,80 +383,173 @@ bool IsOlderPlan(const GndType &g)
     return g.Version.bytes() != QByteArray(kPlanVersion);
 }
 
-void WritePlanHeader()
-{
-    WritePlanHeaderFile(PlanFile, Gnd);
-}
-
 std::function<void()> BetweenCommitAndHeader;
 
 namespace {
 
-// What a database notes of the header written for its change: a number of
-// the side file's name and record, never 0 (the number of a plan that
-// notes none).
-std::int32_t HeaderMark(const QString &SideName, const QByteArray &Record)
+// The application id of a plan database whose user version is the
+// checksum of its header ("Brum").
+constexpr std::int32_t kNotesItsHeader = 0x4272756D;
+
+// The checksum of a header record as its database notes it; never 0.
+std::int32_t HeaderMark(const QByteArray &Record)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(SideName.toUtf8());
-    hash.addData(Record);
+    const QByteArray hash = QCryptographicHash::hash(Record, QCryptographicHash::Sha1);
     std::int32_t mark = 0;
-    std::memcpy(&mark, hash.result().constData(), sizeof mark);
+    std::memcpy(&mark, hash.constData(), sizeof mark);
     return mark == 0 ? 1 : mark;
 }
 
-QString SideNameOnly(const QString &Path)
+// The checksum the database notes; none in a plan of an earlier version.
+std::optional<std::int32_t> NotedMark(Connection &Conn)
 {
-    return Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (Conn.queryValue(QStringLiteral("PRAGMA application_id")).toLongLong() != kNotesItsHeader)
+        return std::nullopt;
+    return static_cast<std::int32_t>(
+        Conn.queryValue(QStringLiteral("PRAGMA user_version")).toLongLong());
+}
+
+void NoteMark(Connection &Conn, std::optional<std::int32_t> Mark)
+{
+    Conn.execute(QStringLiteral("PRAGMA application_id = %1").arg(Mark ? kNotesItsHeader : 0));
+    Conn.execute(QStringLiteral("PRAGMA user_version = %1").arg(Mark.value_or(0)));
+}
+
+// The database of the open plan, while it is open.
+Connection *OpenPlanDatabase()
+{
+    return MastData && MastData->ADOConn.isOpen() ? &MastData->ADOConn : nullptr;
+}
+
+// The header written with the commit of a transaction of the plan's
+// database: Gnd written whole beside the header and noted in the database
+// just before the commit, and put in place once it has committed. Dropped
+// with its side file when the transaction rolls back.
+struct HeaderAtCommit {
+    explicit HeaderAtCommit(Connection &Conn) : conn(Conn), side(PlanFile) {}
+
+    void WriteBeside()
+    {
+        RequireReadableHeader(PlanFile, Gnd);
+        const QByteArray record = EncodePlanHeader(Gnd);
+        QString error = side.Create();
+        if (error.isEmpty())
+            error = side.Write(record.constData(), record.size());
+        if (error.isEmpty())
+            error = side.Finish(record.size());
+        if (!error.isEmpty())
+            throw FileError(PlanFile, error);
+        before = NotedMark(conn);
+        NoteMark(conn, HeaderMark(record));
+    }
+    // Killed before the rename, the program leaves the header that the
+    // committed database notes beside the old one: the next open puts it
+    // in place. A rename that fails puts the database back as it was, or
+    // at least its note of the header in place.
+    void PutInPlace()
+    {
+        if (BetweenCommitAndHeader)
+            BetweenCommitAndHeader();
+        const QString error = side.Replace();
+        if (error.isEmpty())
+            return;
+        if (undo) {
+            undo();
+        } else {
+            Transaction transaction(conn);
+            NoteMark(conn, before);
+            transaction.commit();
+        }
+        throw FileError(side.Target(), error);
+    }
+
+    Connection &conn;
+    SideFile side;
+    std::optional<std::int32_t> before;
+    std::function<void()> undo; // puts the database back as before the change
+};
+
+std::weak_ptr<HeaderAtCommit> PendingHeader;
+
+// The header write that the commit of Conn's open transaction carries out;
+// asked for once per transaction.
+HeaderAtCommit &HeaderDueAtCommit(Connection &Conn)
+{
+    if (const std::shared_ptr<HeaderAtCommit> pending = PendingHeader.lock();
+        pending && &pending->conn == &Conn)
+        return *pending;
+    const auto header = std::make_shared<HeaderAtCommit>(Conn);
+    PendingHeader = header;
+    Conn.atOuterCommit([header] { header->WriteBeside(); }, [header] { header->PutInPlace(); });
+    return *header;
 }
 
 } // namespace
 
+void WritePlanHeader()
+{
+    Connection *conn = OpenPlanDatabase();
+    if (!conn) {
+        WritePlanHeaderFile(PlanFile, Gnd);
+        return;
+    }
+    if (conn->transactionDepth() > 0) {
+        HeaderDueAtCommit(*conn);
+        return;
+    }
+    Transaction transaction(*conn);
+    HeaderDueAtCommit(*conn);
+    transaction.commit();
+}
+
 void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Change)
 {
     const GndType before = Gnd;
-    const bool enclosed = Conn.transactionDepth() > 0;
     std::optional<DatabaseCopy> copy;
-    if (!enclosed)
+    if (Conn.transactionDepth() == 0)
         copy.emplace(Conn);
     try {
         Transaction transaction(Conn);
         Change();
-        if (enclosed) {
-            transaction.commit();
-            return;
-        }
-        // The new header is written whole beside its file before the
-        // database commits, and the database notes which file that is (in
-        // its user version): a program killed between the commit and the
-        // rename leaves the header of the committed database beside the
-        // old one, and the next open puts it in place
-        // (SettleKilledPlanWrites). Killed before the commit, the database
-        // rolls back and that side file is removed.
-        RequireReadableHeader(PlanFile, Gnd);
-        SideFile header(PlanFile);
-        const QByteArray record = EncodePlanHeader(Gnd);
-        QString error = header.Create();
-        if (error.isEmpty())
-            error = header.Write(record.constData(), record.size());
-        if (error.isEmpty())
-            error = header.Finish(record.size());
-        if (!error.isEmpty())
-            throw FileError(PlanFile, error);
-        Conn.execute(QStringLiteral("PRAGMA user_version = %1")
-                         .arg(HeaderMark(SideNameOnly(header.Path()), record)));
+        HeaderAtCommit &header = HeaderDueAtCommit(Conn);
+        if (copy)
+            header.undo = [&copy] { copy->restore(); };
         transaction.commit();
-        if (BetweenCommitAndHeader)
-            BetweenCommitAndHeader();
-        error = header.Replace();
-        if (!error.isEmpty()) {
-            copy->restore();
-            throw FileError(PlanFile, error);
-        }
     } catch (...) {
         Gnd = before;
         throw;
     }
+}
+
+void NoteHeaderOfDatabase(Connection &Conn, const QByteArray &Record)
+{
+    const std::int32_t mark = HeaderMark(Record);
+    if (NotedMark(Conn) != mark)
+        NoteMark(Conn, mark);
+}
+
+QString HeaderOfAnotherDatabase(const QString &HeaderPath, const QString &DbPath)
+{
+    std::optional<std::int32_t> noted;
+    try {
+        Connection conn;
+        conn.open(DbPath);
+        noted = NotedMark(conn);
+    } catch (const DbError &) {
+        return {};
+    }
+    if (!noted)
+        return {};
+    QFile file(HeaderPath);
+    const QByteArray record =
+        file.open(QIODevice::ReadOnly) ? file.read(kGndSize + 1) : QByteArray();
+    if (record.size() == kGndSize && HeaderMark(record) == *noted)
+        return {};
+    return Text("Planfilen %1 hör inte till plandatabasen %2: databasen skrevs senast med ett "
+                "annat planhuvud. Planen öppnas inte.",
+                "The plan file %1 does not belong to the plan database %2: the database was "
+                "last written with another plan header. The plan is not opened.")
+        .arg(HeaderPath, DbPath);
 }
 
 void SettleKilledPlanWrites(const QString &HeaderPath, const QString &DbPath)
@@ -449,22 +558,21 @@ void SettleKilledPlanWrites(const QString &HeaderPath, const QString &DbPath)
     bool settled = headers.isEmpty();
     if (!settled && QFileInfo(DbPath).isFile()) {
         // Opening the database rolls back a change that did not commit:
-        // the user version read is that of the last change committed.
+        // what it notes is the header of the last change committed.
         try {
             Connection conn;
             conn.open(DbPath);
-            const std::int32_t noted = static_cast<std::int32_t>(
-                conn.queryValue(QStringLiteral("PRAGMA user_version")).toLongLong());
+            const std::optional<std::int32_t> noted = NotedMark(conn);
             settled = true;
             for (const QString &side : headers) {
                 QFile file(side);
-                if (!file.open(QIODevice::ReadOnly))
+                if (!noted || !file.open(QIODevice::ReadOnly))
                     continue;
                 const QByteArray record = file.read(kGndSize + 1);
                 file.close();
-                if (record.size() == kGndSize && HeaderMark(SideNameOnly(side), record) == noted) {
+                if (record.size() == kGndSize && HeaderMark(record) == *noted) {
                     ::rename(QFile::encodeName(side).constData(),
-                             QFile::encodeName(HeaderPath).constData());
+                             QFile::encodeName(WrittenFile(HeaderPath)).constData());
                     break;
                 }
             }

@@ -362,7 +362,8 @@ extern QString ComparisonUnit;
 // per year takes them from its older climate file (ReadClimatePtt in the
 // program folder StartDir). Throws FileError naming
 // the file when it is missing, unreadable, not exactly one record long, or
-// holds what no plan header holds (PlanHeaderProblem); Gnd is then
+// holds what no plan header holds (PlanHeaderProblem,
+// WholePlanHeaderProblem); Gnd is then
 // unchanged.
 void ReadPlanHeader();
 
@@ -370,36 +371,52 @@ void ReadPlanHeader();
 // other than exactly "3.20"), whose database needs the upgrade.
 bool IsOlderPlan(const GndType &g);
 
-// Writes Gnd as the whole of PlanFile: to a temporary file beside it, which
+// Writes Gnd as the whole of PlanFile: to a side file beside it, which
 // then replaces the header by a rename. A missing file is created; on
 // failure the old file is left as it was. A header the reader would refuse
-// (PlanHeaderProblem) is not written. Throws FileError.
+// (PlanHeaderProblem) is not written. While the plan's database is open
+// (MastData) the write is a change of both plan files: the database notes
+// the header it was written with (NoteHeaderOfDatabase), in a transaction
+// of its own or, inside a transaction already open, with that
+// transaction's commit (nothing is written when it rolls back). Throws
+// FileError (or DbError when the database cannot note it).
 void WritePlanHeader();
 
 // A change that writes both plan files, so that they never disagree:
 // Change runs inside a transaction of Conn; Gnd is written whole to a side
 // file beside the header before the transaction commits (the database
-// notes that file in its user version), and replaces the header once the
-// transaction has committed. When Change fails or the header cannot be
-// written (or holds what the reader refuses), the database is rolled back
-// and Gnd restored; when the header cannot be put in place after the
-// commit, the database is put back as it was before the change and Gnd
-// restored. The error reaches the caller
-// either way. A program killed between the commit and the rename leaves
-// the new header beside the old one: the next open puts it in place
+// notes it), and replaces the header once the transaction has committed.
+// When Change fails or the header cannot be written (or holds what the
+// reader refuses), the database is rolled back and Gnd restored; when the
+// header cannot be put in place after the commit, the database is put back
+// as it was before the change and Gnd restored. The error reaches the
+// caller either way. A program killed between the commit and the rename
+// leaves the new header beside the old one: the next open puts it in place
 // (SettleKilledPlanWrites). Inside an open transaction of Conn (part of a
-// larger change) it only runs Change: the larger change writes the header.
+// larger change) the header is written with the commit of that transaction.
 void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Change);
 // Settles what a program killed while it wrote the plan's files left beside
 // them (platform/files/sidefile.h), before the plan is opened: a header
-// that a change wrote for its database, which committed, takes the
-// header's place (ChangeDatabaseAndHeader); every other side file that no
-// running program owns is removed.
+// that the database notes, written for a change that committed, takes the
+// header's place; every other side file that no running program owns is
+// removed.
 void SettleKilledPlanWrites(const QString &HeaderPath, const QString &DbPath);
 // Runs between the commit of such a change and the write of its header,
 // when set: tests take the state a kill there would leave. Unset in the
 // program.
 extern std::function<void()> BetweenCommitAndHeader;
+
+// The database of a plan notes the header it was last written with: a
+// checksum of the record in its user version, its application id saying
+// that it does. Inside a transaction of Conn when one is open; nothing is
+// written when the database notes that record already.
+void NoteHeaderOfDatabase(Connection &Conn, const QByteArray &Record);
+// Empty when the header file HeaderPath is the one its database DbPath was
+// last written with, or the database notes none (a plan of an earlier
+// version) or cannot be read (the check of the database says why);
+// otherwise that the header does not belong to the database, naming both.
+// Only reads.
+QString HeaderOfAnotherDatabase(const QString &HeaderPath, const QString &DbPath);
 
 // Fills Gnd with the values of a new plan, partly from GlobSettings, and
 // reads the calculation headings (ReadKalkRub in StartDir). Fields a new plan does not set (among
@@ -431,6 +448,10 @@ QByteArray EncodePlanHeader(const GndType &gnd);
 // know, a number that is not finite or outside its range, a table counter
 // above what the plan's tables hold.
 QString PlanHeaderProblem(const GndType &gnd);
+// Empty when the record, each field of which a header may hold, can be the
+// header of a plan as a whole; otherwise why not: no version (a record of
+// zeros, as a crash can leave) or a plan of no periods.
+QString WholePlanHeaderProblem(const GndType &gnd);
 
 // The file routines behind ReadPlanHeader and WritePlanHeader, on any path.
 GndType ReadPlanHeaderFile(const QString &path);

@@ -237,19 +237,18 @@ void HusBeforeDelete(Dataset &Hus, const std::function<bool()> &SettleOpenEdits)
     HousesLost lost;
     {
         BusySpell wait;
-        Transaction transaction(conn);
-        conn.execute(QStringLiteral("DELETE FROM Hus WHERE Nr = ?"), {c});
-        ShiftHouseNumbers(conn, c + 1, -1);
-        lost = RemoveHouseFromChoices(conn, c);
-        transaction.commit();
+        // Batches without their house are not placed as the area planning
+        // left them: the areas are unchecked until it runs again, in the
+        // header written with the delete, so that the two never disagree.
+        ChangeDatabaseAndHeader(conn, [&] {
+            conn.execute(QStringLiteral("DELETE FROM Hus WHERE Nr = ?"), {c});
+            ShiftHouseNumbers(conn, c + 1, -1);
+            lost = RemoveHouseFromChoices(conn, c);
+            if (lost.Batches > 0)
+                ClearCalcFlag(kAreaPlanDone);
+        });
     }
     HouseRules.SavedHouseNr = c;
-    // Batches without their house are not placed as the area planning left
-    // them: the areas are unchecked until it runs again.
-    if (lost.Batches > 0 && IsCalcFlag(kAreaPlanDone)) {
-        ClearCalcFlag(kAreaPlanDone);
-        WritePlanHeader();
-    }
     HouseRules.LostNotice =
         lost.Batches + lost.Templates > 0 ? HousesLostText(c, id, lost) : QString();
 }

@@ -1,4 +1,5 @@
 #include "crops/rules/batchcommands.h"
+#include "crops/rules/plandatamarks.h"
 
 #include "core/db/maindatamodule.h"
 #include "core/db/templatebatch.h"
@@ -242,7 +243,8 @@ bool ShiftAllBatches(TMastData &Mast, int Steps)
                                   " ORDER BY (SELECT Klt.Rnum FROM Klt WHERE Klt.HGrupp=Omg.HGrupp"
                                   " AND Klt.IDK=Omg.IDK), Rnum"),
                    {group, group});
-    batches.BeforePost = [&Mast](Dataset &ds) { TbOmgBeforePost(Mast, ds); };
+    batches.BeforePost =
+        MarkingAhead(CropDataChange::Post, [&Mast](Dataset &ds) { TbOmgBeforePost(Mast, ds); });
     batches.AfterPost = [&Mast](Dataset &ds) { TbOmgAfterPost(Mast, ds); };
     batches.Open();
     Transaction tx(conn);

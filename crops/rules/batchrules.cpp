@@ -17,18 +17,21 @@ void AttachBatchRules(TMastData &Mast)
     for (Dataset *ds : {&Mast.TbOmg, &Mast.TbAllaOmg}) {
         ds->BeforeInsert = [mast](Dataset &d) { TbOmgBeforeInsert(*mast, d); };
         ds->AfterInsert = [mast](Dataset &d) { TbOmgAfterInsert(*mast, d); };
-        ds->BeforePost = [mast](Dataset &d) { TbOmgBeforePost(*mast, d); };
+        ds->BeforePost =
+            MarkingAhead(CropDataChange::Post, [mast](Dataset &d) { TbOmgBeforePost(*mast, d); });
         ds->AfterPost = [mast](Dataset &d) { TbOmgAfterPost(*mast, d); };
         ds->BeforeScroll = TbOmgBeforeScroll;
         ds->AfterScroll = [mast](Dataset &d) { TbOmgAfterScroll(*mast, d); };
         ds->AfterOpen = TbOmgAfterOpen;
-        ds->BeforeDelete = [mast](Dataset &d) { TbOmgBeforeDelete(*mast, d); };
+        ds->BeforeDelete = MarkingAhead(CropDataChange::Delete,
+                                        [mast](Dataset &d) { TbOmgBeforeDelete(*mast, d); });
         ds->AfterDelete = [mast](Dataset &d) { TbOmgAfterDelete(*mast, d); };
         ds->OnCalcFields = [mast](Dataset &d) { TbOmgCalcFields(*mast, d); };
     }
     for (Dataset *ds : {&Mast.TbOmgR, &Mast.TbAllaOmgR}) {
         ds->BeforeInsert = TbOmgRBeforeInsert;
-        ds->BeforePost = [mast](Dataset &d) { TbOmgRBeforePost(*mast, d); };
+        ds->BeforePost =
+            MarkingAhead(CropDataChange::Post, [mast](Dataset &d) { TbOmgRBeforePost(*mast, d); });
         ds->AfterPost = [](Dataset &) { MarkCropDataChanged(); };
         ds->BeforeScroll = TbOmgRBeforeScroll;
         ds->AfterScroll = [mast](Dataset &d) { TbOmgRAfterScroll(*mast, d); };

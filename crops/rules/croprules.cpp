@@ -255,11 +255,12 @@ void AttachCropRules(TMastData &Mast)
     klt.BeforeInsert = KltBeforeInsert;
     klt.AfterInsert = [mast](Dataset &ds) { KltAfterInsert(ds, *mast); };
     klt.BeforeEdit = [](Dataset &ds) { CropRules.KltIDKBeforeEdit = CropKeyOf(ds).IDK; };
+    klt.BeforePost = MarkingAhead(CropDataChange::Post);
     klt.AfterPost = [mast](Dataset &ds) { KltAfterPost(ds, *mast); };
     klt.AfterCancel = KltAfterCancel;
     klt.BeforeScroll = [](Dataset &) { emit CropEvents().TemplateCleared(); };
     klt.AfterScroll = [mast](Dataset &ds) { KltAfterScroll(ds, *mast); };
-    klt.BeforeDelete = KltBeforeDelete;
+    klt.BeforeDelete = MarkingAhead(CropDataChange::Delete, KltBeforeDelete);
     klt.AfterDelete = [mast](Dataset &ds) { KltAfterDelete(ds, *mast); };
     AttachWorkRowRules(Mast);
     AttachTemplateRules(Mast);

@@ -2,6 +2,7 @@
 
 #include "core/planfile/planheader.h"
 #include "crops/rules/cropruleevents.h"
+#include "platform/db/dataset.h"
 
 namespace brumeo {
 
@@ -37,6 +38,18 @@ void MarkCropDataChanged()
 void MarkCalculationsDue()
 {
     SetMarks(false);
+}
+
+std::function<void(Dataset &)> MarkingAhead(CropDataChange Change,
+                                            std::function<void(Dataset &)> Rule)
+{
+    return [Change, Rule = std::move(Rule)](Dataset &ds) {
+        if (Rule)
+            Rule(ds);
+        const bool posting = ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert;
+        if (Change == CropDataChange::Delete || posting)
+            MarkCropDataChanged();
+    };
 }
 
 } // namespace brumeo

@@ -8,9 +8,17 @@
 // the calculations and the budget as due. A window only gaining the focus
 // changes no data and leaves the mark as it is.
 //
-// The header is written only when a mark changes.
+// The header is written only when a mark changes. The rules of the crop
+// data's datasets mark a change ahead of storing it (MarkingAhead), so that
+// a program killed between the two leaves the areas unchecked over changed
+// data, never checked; their after-events mark it once more, for changes
+// stored otherwise.
+
+#include <functional>
 
 namespace brumeo {
+
+class Dataset;
 
 // The crop data changed: the area planning is no longer done (announced by
 // CropRuleEvents::AreasUnchecked when it was), the calculations and the
@@ -21,5 +29,13 @@ void MarkCropDataChanged();
 // form does this when it is activated). Nothing happens without an open
 // plan.
 void MarkCalculationsDue();
+
+// A before-event (of a post or a delete) of a dataset of crop data: runs
+// Rule (when given), and, when Rule has let the change go on (a refusal
+// passes on, a post may have become a cancelled row), marks the crop data
+// changed.
+enum class CropDataChange { Post, Delete };
+std::function<void(Dataset &)> MarkingAhead(CropDataChange Change,
+                                            std::function<void(Dataset &)> Rule = {});
 
 } // namespace brumeo

@@ -166,7 +166,9 @@ void AttachTemplateRules(TMastData &Mast)
     Dataset &odl = Mast.TbOdl;
     odl.BeforeInsert = [mast](Dataset &ds) { OdlBeforeInsert(ds, *mast); };
     odl.AfterInsert = [mast](Dataset &ds) { OdlAfterInsert(ds, *mast); };
-    odl.BeforePost = [](Dataset &ds) { CropForm().StoreTemplateFields(ds); };
+    odl.BeforePost =
+        MarkingAhead(CropDataChange::Post, [](Dataset &ds) { CropForm().StoreTemplateFields(ds); });
+    odl.BeforeDelete = MarkingAhead(CropDataChange::Delete);
     odl.AfterScroll = [mast](Dataset &ds) { OdlAfterScroll(ds, *mast); };
     odl.AfterPost = [](Dataset &) { MarkCropDataChanged(); };
     odl.AfterDelete = OdlAfterDelete;
@@ -180,6 +182,7 @@ void AttachTemplateRules(TMastData &Mast)
                         QStringLiteral("Mom"), 16);
     odlR.AddCalculatedField(QStringLiteral("Sell"), FieldType::String, 1);
     odlR.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
+    odlR.BeforePost = MarkingAhead(CropDataChange::Post);
     odlR.AfterPost = [](Dataset &) {
         OdlCacheKey = QStringLiteral("--");
         MarkCropDataChanged();

@@ -294,12 +294,13 @@ void AttachWorkRowRules(TMastData &Mast)
     TMastData *mast = &Mast;
     arbRad.BeforeInsert = [mast](Dataset &ds) { ArbRadBeforeInsert(ds, *mast); };
     arbRad.AfterInsert = [mast](Dataset &ds) { ArbRadAfterInsert(ds, *mast); };
-    arbRad.BeforePost = ArbRadBeforePost;
+    arbRad.BeforePost = MarkingAhead(CropDataChange::Post, ArbRadBeforePost);
     arbRad.AfterPost = [](Dataset &) {
         KltCacheKey = QStringLiteral("+-");
         MarkCropDataChanged();
     };
-    arbRad.BeforeDelete = [mast](Dataset &ds) { ArbRadBeforeDelete(ds, *mast); };
+    arbRad.BeforeDelete = MarkingAhead(CropDataChange::Delete,
+                                       [mast](Dataset &ds) { ArbRadBeforeDelete(ds, *mast); });
     arbRad.AfterDelete = [mast](Dataset &ds) { ArbRadAfterDelete(ds, *mast); };
 }
 

@@ -95,6 +95,7 @@ LpExportOutcome Export(CalcState &Calc, TDataModule3 &Loader, Connection &Conn, 
         WriteLpScript(model, linear, startSizes, collected.GroupBatchCount, Progress);
     Commit(linear);
     if (!written.HasBatches) {
+        ChangeDatabaseAndHeader(Conn, [] {}); // the header with the results it marks
         tx.commit();
         ShowInfo(0, QStringLiteral("Ingen kultur odlas under planeringsperioden"));
         if (model.Options.LPVal[8] && !model.Options.Kvadratisk)
@@ -116,6 +117,7 @@ LpExportOutcome Export(CalcState &Calc, TDataModule3 &Loader, Connection &Conn, 
         Commit(quadratic);
     }
     StoreStartSizes(Conn, written.StartSizes);
+    ChangeDatabaseAndHeader(Conn, [] {}); // the header with the results it marks
     tx.commit();
     if (model.Options.LPVal[8])
         CopyWhole(solverScript, copy);
@@ -133,7 +135,6 @@ LpExportOutcome MakeLPMatrix(CalcState &Calc, TDataModule3 &Loader, Connection &
     const auto flagsBefore = Gnd.CalcFlags;
     try {
         LpExportOutcome outcome = Export(Calc, Loader, Conn, Form, Folder, Progress);
-        WritePlanHeader();
         // The batch list built at the start still holds what a new build
         // would read: the export writes only the batches' results and start
         // sizes, which the list does not hold.

@@ -494,7 +494,14 @@ void Connection::close()
     writes_.reset();
     fileName_.clear();
     txDepth_ = 0;
+    commitWork_.clear();
     known_ = {};
+}
+
+void Connection::atOuterCommit(std::function<void()> Before, std::function<void()> After)
+{
+    if (txDepth_ > 0)
+        commitWork_.push_back({std::move(Before), std::move(After)});
 }
 
 void Connection::fail(const QString &sql) const

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -185,6 +186,15 @@ public:
     // Nesting depth of open Transaction guards.
     int transactionDepth() const { return txDepth_; }
 
+    // Work that belongs to the commit of the outermost transaction now open
+    // (a file written together with the database): Before runs inside it
+    // just before it commits, and an exception there leaves it to be rolled
+    // back and passes on; After runs once it has committed, and an
+    // exception there passes on from the commit. Both are dropped unrun
+    // when the transaction rolls back or the connection closes. Nothing is
+    // kept when no transaction is open.
+    void atOuterCommit(std::function<void()> Before, std::function<void()> After);
+
     // The database's versions: its data version (PRAGMA data_version, which
     // moves whenever another connection commits) and its schema's (PRAGMA
     // schema_version). Inside a transaction they are asked once: while it
@@ -270,6 +280,10 @@ private:
     // writes and is neither a row write nor a transaction statement.
     void noteStatement(const char *sql);
     int txDepth_ = 0;
+    struct CommitWork {
+        std::function<void()> before, after;
+    };
+    std::vector<CommitWork> commitWork_;
     int txCounter_ = 0;
     int outerTx_ = 0; // txCounter_ of the outermost open transaction
     std::int64_t schemaStatements_ = 0;

@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <exception>
+#include <utility>
+
 namespace brumeo {
 
 Transaction::Transaction(Connection &conn) : conn_(conn)
@@ -34,12 +37,33 @@ void Transaction::commit()
 {
     if (!open_)
         throw DbError(QStringLiteral("The transaction is already finished"));
-    // No run is kept past the transaction (a run holds the database's lock).
-    if (conn_.txDepth_ == 1)
+    const bool outermost = conn_.txDepth_ == 1;
+    if (outermost) {
+        for (const Connection::CommitWork &work : conn_.commitWork_)
+            if (work.before)
+                work.before();
+        // No run is kept past the transaction (a run holds the database's
+        // lock).
         conn_.endForwardRows();
+    }
     conn_.executeScript(QStringLiteral("RELEASE ") + name_);
     open_ = false;
     --conn_.txDepth_;
+    if (!outermost)
+        return;
+    const std::vector<Connection::CommitWork> committed = std::exchange(conn_.commitWork_, {});
+    std::exception_ptr failure;
+    for (const Connection::CommitWork &work : committed) {
+        try {
+            if (work.after)
+                work.after();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void Transaction::rollback()
@@ -47,8 +71,10 @@ void Transaction::rollback()
     if (!open_)
         return;
     open_ = false;
-    if (conn_.txDepth_ == 1)
+    if (conn_.txDepth_ == 1) {
         conn_.endForwardRows();
+        conn_.commitWork_.clear();
+    }
     --conn_.txDepth_;
     // Rows written inside are put back: whoever read them since must not
     // take them for what the database holds.
@@ -82,11 +108,11 @@ void CopyDatabase(sqlite3 *target, sqlite3 *source, const char *what)
 {
     sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
     if (!backup)
-        throw DbError::FromDatabase(sqlite3_extended_errcode(target),
-                                    QStringLiteral("%1: %2").arg(QLatin1String(what),
-                                                                 QString::fromUtf8(
-                                                                     sqlite3_errmsg(target))),
-                                    {});
+        throw DbError::FromDatabase(
+            sqlite3_extended_errcode(target),
+            QStringLiteral("%1: %2").arg(QLatin1String(what),
+                                         QString::fromUtf8(sqlite3_errmsg(target))),
+            {});
     const int stepped = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (stepped != SQLITE_DONE || finished != SQLITE_OK)

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <limits>
 
 #include <signal.h>
@@ -62,6 +63,27 @@ QString NameOf(const QString &Path)
 
 } // namespace
 
+QString WrittenFile(const QString &Target)
+{
+    QString file = Target;
+    // As many links as the system follows in one path.
+    for (int hop = 0; hop < 40; ++hop) {
+        const QByteArray name = QFile::encodeName(file);
+        struct stat info {};
+        if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        QByteArray link(PATH_MAX, '\0');
+        const ssize_t length =
+            ::readlink(name.constData(), link.data(), static_cast<std::size_t>(link.size()));
+        if (length <= 0 || length >= link.size())
+            break;
+        link.truncate(length);
+        const QString next = QFile::decodeName(link);
+        file = next.startsWith(QLatin1Char('/')) ? next : FolderOf(file) + QLatin1Char('/') + next;
+    }
+    return file;
+}
+
 QString NewSideName(const QString &Target)
 {
     static std::atomic<int> serial{0};
@@ -78,7 +100,7 @@ bool IsSideNameOf(const QString &Name, const QString &TargetName, qint64 *Pid, Q
     if (!Name.startsWith(TargetName) || !QStringView(Name).mid(TargetName.size()).startsWith(mark))
         return false;
     static const QRegularExpression rest(
-        QStringLiteral("(\\d{1,10})-\\d{1,10}\\.([A-Za-z0-9_-]+)~(\\.[^/]*)?$"));
+        QStringLiteral("(\\d{1,10})-\\d{1,10}\\.([A-Za-z0-9_-]+)~(\\.[^/]*|-journal)?$"));
     const QRegularExpressionMatch match =
         rest.match(Name, TargetName.size() + mark.size(), QRegularExpression::NormalMatch,
                    QRegularExpression::AnchorAtOffsetMatchOption);
@@ -94,10 +116,11 @@ bool IsSideNameOf(const QString &Name, const QString &TargetName, qint64 *Pid, Q
 QStringList StaleSideFiles(const QString &Target)
 {
     QStringList stale;
-    const QString targetName = NameOf(Target);
+    const QString written = WrittenFile(Target);
+    const QString targetName = NameOf(written);
     if (targetName.isEmpty())
         return stale;
-    const QDir folder(FolderOf(Target));
+    const QDir folder(FolderOf(written));
     const QStringList names =
         folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
@@ -116,7 +139,7 @@ void RemoveStaleSideFiles(const QString &Target)
         ::unlink(QFile::encodeName(path).constData());
 }
 
-SideFile::SideFile(QString Target) : target_(std::move(Target))
+SideFile::SideFile(const QString &Target) : target_(WrittenFile(Target))
 {}
 
 SideFile::~SideFile()

@@ -17,6 +17,13 @@
 
 namespace brumeo {
 
+// The file that a write of Target replaces: Target itself, or, when Target
+// is a symbolic link, the file its links end at (a relative link read from
+// the link's folder). A file reached through a link is so written in its
+// own place and the link stays a link. The side files of a write lie
+// beside that file.
+QString WrittenFile(const QString &Target);
+
 // A new side name for Target, of this process, not used before by it. The
 // file may exist already (left by an earlier process of the same id): the
 // maker creates it exclusively and asks again when it does.
@@ -27,19 +34,20 @@ QString NewSideName(const QString &Target);
 bool IsSideNameOf(const QString &Name, const QString &TargetName, qint64 *Pid = nullptr,
                   QString *Host = nullptr);
 
-// The side files of Target (their paths) that programs on this computer
-// left and no longer own.
+// The side files of Target (their paths, beside WrittenFile(Target)) that
+// programs on this computer left and no longer own, with the rollback
+// journal a database under such a name leaves.
 QStringList StaleSideFiles(const QString &Target);
 // Removes them. Nothing else in the folder is touched; files that cannot
 // be removed are left.
 void RemoveStaleSideFiles(const QString &Target);
 
-// A new file beside Target under a side name. It is removed again unless it
-// has replaced Target. Each step returns empty or the reason, with a full
+// A new file beside Target (WrittenFile(Target)) under a side name. It is
+// removed again unless it has replaced Target. Each step returns empty or the reason, with a full
 // disk said as such.
 class SideFile {
 public:
-    explicit SideFile(QString Target);
+    explicit SideFile(const QString &Target);
     ~SideFile();
     SideFile(const SideFile &) = delete;
     SideFile &operator=(const SideFile &) = delete;

@@ -3,8 +3,11 @@
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/waitcursor.h"
 #include "tests/core/climate_fixture.h"
+#include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
 
@@ -265,6 +268,7 @@ protected:
         g.Version = QStringLiteral("3.20");
         g.ComparisonDays = 1;
         g.PeriodsPerYear = 53;
+        g.PlanLength = 52;
         g.AktHusGrupp = QStringLiteral("0");
         g.Temperaturfil = QStringLiteral("LUND53");
         return g;
@@ -297,7 +301,7 @@ TEST_F(PlanHeaderFile, VersionOtherThan320IsAnOlderPlan)
     const struct {
         const char *version;
         bool older;
-    } cases[] = {{"3.20", false}, {"3.2", true}, {"3.19", true}, {"3.20 ", true}, {"", true}};
+    } cases[] = {{"3.20", false}, {"3.2", true}, {"3.19", true}, {"3.20 ", true}};
     for (const auto &c : cases) {
         GndType g = CurrentHeader();
         g.Version = QString::fromLatin1(c.version);
@@ -430,6 +434,10 @@ TEST_F(PlanHeaderFile, RecordsNoPlanHoldsAreRefusedNamingFileAndFieldWithNothing
         const char *named; // what the message names besides the file
     } cases[] = {
         {"ff", QByteArray(kGndSize, '\xFF'), "Version"},
+        // What a crash can leave: each field could be one of a header, the
+        // record as a whole is no plan's.
+        {"zeros", QByteArray(kGndSize, '\0'), "Version"},
+        {"no periods", patched(offsetof(GndType, PlanLength), word(0)), "PlanLength"},
         {"longer", good + QByteArray(1, '\0'), "5544"},
         {"nan", patched(offsetof(GndType, Latitud), real(std::nan(""))), "Latitud"},
         {"infinite", patched(offsetof(GndType, Verkningsgrad), real(HUGE_VAL)), "Verkningsgrad"},
@@ -638,6 +646,59 @@ TEST_F(PlanHeaderFile, UnitOfTwoDaysIsDygnWhenMadeAndUnknownWhenRead)
     WritePlanHeader();
     ReadPlanHeader();
     EXPECT_EQ(ComparisonUnit, "???");
+}
+
+// With the plan's database open, a header write goes with the database:
+// inside a transaction it waits for the commit (and a rollback drops it),
+// and the database notes the header it was written with, so that a header
+// written by another hand is told apart.
+TEST(PlanHeaderOfItsDatabase, AHeaderWrittenInsideATransactionGoesWithItsCommit)
+{
+    test::FixturePlan plan;
+    const QString header = plan.HeaderPath();
+    const QString database = plan.DatabasePath();
+    const auto folder = [&] { return QDir(QFileInfo(header).path()).entryList(QDir::Files); };
+    const QStringList files = folder();
+    const QByteArray before = test::FileBytes(header);
+    Gnd.Foretagsnamn = QStringLiteral("Ny firma");
+    {
+        Transaction tx(plan.Conn());
+        plan.AddHouse({.ID = QStringLiteral("A")});
+        WritePlanHeader();
+        EXPECT_EQ(test::FileBytes(header), before);
+    }
+    EXPECT_EQ(test::FileBytes(header), before);
+    EXPECT_EQ(folder(), files) << "the rolled-back write leaves no side file";
+    {
+        Transaction tx(plan.Conn());
+        plan.AddHouse({.ID = QStringLiteral("A")});
+        WritePlanHeader();
+        tx.commit();
+    }
+    EXPECT_EQ(test::FileBytes(header), EncodePlanHeader(Gnd));
+    EXPECT_EQ(folder(), files);
+    EXPECT_EQ(HeaderOfAnotherDatabase(header, database), QString());
+
+    // A header that cannot be put in place after the commit leaves the
+    // database noting the header in place.
+    const QString kept = header + QStringLiteral(".kept");
+    BetweenCommitAndHeader = [&] {
+        ASSERT_TRUE(QFile::rename(header, kept));
+        ASSERT_TRUE(QDir().mkdir(header));
+    };
+    Gnd.Foretagsnamn = QStringLiteral("Tredje");
+    EXPECT_THROW(WritePlanHeader(), FileError);
+    BetweenCommitAndHeader = nullptr;
+    ASSERT_TRUE(QDir().rmdir(header));
+    ASSERT_TRUE(QFile::rename(kept, header));
+    EXPECT_EQ(HeaderOfAnotherDatabase(header, database), QString());
+
+    // Written by another hand, the header is not the database's.
+    WritePlanHeaderFile(header, Gnd);
+    EXPECT_EQ(HeaderOfAnotherDatabase(header, database),
+              QStringLiteral("Planfilen %1 hör inte till plandatabasen %2: databasen skrevs "
+                             "senast med ett annat planhuvud. Planen öppnas inte.")
+                  .arg(header, database));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "crops/kltseqform.h"
 #include "crops/rules/cropruleevents.h"
 #include "crops/rules/workrowlayout.h"
+#include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "tests/crops/cropplan_fixture.h"
 #include "tests/support/modalscript.h"
@@ -114,6 +115,34 @@ TEST_F(CropRulesTest, ANewCropCopiesTheTypeDataOfTheCurrentCropAndTakesTheChosen
     EXPECT_EQ(Klt().RecNo(), 2);
     EXPECT_EQ(
         Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM ArbRad WHERE IDK='NY'")).toInt(), 0);
+}
+
+// A change of crop data has its mark in the header before it is stored: a
+// program killed between the two leaves the areas unchecked over changed
+// data, never checked. A write the database refuses shows the order.
+TEST_F(CropRulesTest, AChangeOfCropDataIsMarkedInTheHeaderBeforeItIsStored)
+{
+    Conn().executeScript(QStringLiteral(
+        "CREATE TRIGGER NoCrop BEFORE UPDATE ON Klt BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+        "CREATE TRIGGER NoRow BEFORE UPDATE ON ArbRad BEGIN SELECT RAISE(ABORT, 'disk full'); "
+        "END;"));
+    const struct {
+        const char *what;
+        Dataset *data;
+        const char *field;
+        QVariant value;
+    } cases[] = {{"crop", &Klt(), "Namn", QStringLiteral("Rosa")},
+                 {"work row", &Mast().TbArbRad, "Timmar", 99.0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetCalcFlag(kAreaPlanDone);
+        WritePlanHeader();
+        c.data->Edit();
+        c.data->FieldByName(QString::fromLatin1(c.field)).SetValue(c.value);
+        EXPECT_THROW(c.data->Post(), DbError);
+        c.data->Cancel();
+        EXPECT_FALSE(ReadPlanHeaderFile(PlanFile).CalcFlags.contains(kAreaPlanDone));
+    }
 }
 
 TEST_F(CropRulesTest, TheCropOrderDialogGivesThePlace)

@@ -92,7 +92,13 @@ TEST_F(BudgetFormsTest, EditsOfTheMonthRowsMarkTheBudgetOutOfDate)
     form.TbBudRad.FieldByName(QStringLiteral("Fakt")).SetValue(1234.5);
     form.TbBudRad.Post();
     EXPECT_TRUE(IsCalcFlag(kBudgetMatrixDue));
+    EXPECT_TRUE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kBudgetMatrixDue));
     EXPECT_EQ(form.StatusBar1->text(), QStringLiteral("Budget ej beräknad"));
+    // So do the payment months made again, in the header written with them.
+    ClearCalcFlag(kBudgetMatrixDue);
+    WritePlanHeader();
+    form.Fixabetalningsmnad1Click();
+    EXPECT_TRUE(ReadPlanHeaderFile(plan.HeaderPath()).CalcFlags.contains(kBudgetMatrixDue));
 
     // Leaving a column marks it too; "Månad" and "Betalning" are passed by.
     ClearCalcFlag(kBudgetMatrixDue);

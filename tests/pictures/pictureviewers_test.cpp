@@ -35,6 +35,8 @@ protected:
     void SetUp() override
     {
         Gnd = GndType{};
+        Gnd.Version = QStringLiteral("3.20");
+        Gnd.PlanLength = 52;
         Gnd.BildMapp = dir.path();
         Gnd.BildSkala = 1;
         PlanFile = dir.file(QStringLiteral("plan.teu"));

@@ -31,6 +31,8 @@ protected:
         folder.write(QStringLiteral("TRASIG.CSV"), bad);
 
         Gnd = GndType{};
+        Gnd.Version = QStringLiteral("3.20");
+        Gnd.PlanLength = 52;
         Gnd.PeriodsPerYear = 53;
         Gnd.Temperaturfil = QStringLiteral("GAMMAL");
         Gnd.Latitud = 1;

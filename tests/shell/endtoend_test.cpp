@@ -29,6 +29,7 @@
 #include "shell/timeaxisform.h"
 #include "tests/shell/endtoendfixture.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/fixtureplan.h"
 #include "tests/support/modalscript.h"
 
 #include <functional>
@@ -511,7 +512,7 @@ TEST_F(EndToEndTest, PlanOfAnOlderVersionIsBroughtUpToDateWhenOpened)
     Menu("CloseDBMenuChoice");
     GndType older = ReadPlanHeaderFile(plan);
     older.Version = QStringLiteral("3.18");
-    WritePlanHeaderFile(plan, older);
+    WriteHeaderOfEarlierVersion(plan, older);
 
     messages_->Answer(ModalResult::Yes);
     MainForm->RecentList[0]->trigger();
@@ -962,7 +963,8 @@ TEST_F(EndToEndTest, LanesAppearWhenLineProductionIsSavedAndStayThroughReloads)
     // with the plan's periods.
     MastData->Loader().ReadAccessData();
     expectLane("after a full load");
-    EXPECT_TRUE(MainForm->windowTitle().endsWith(QStringLiteral("     Bana 01  2011-001 - 2011-052")))
+    EXPECT_TRUE(
+        MainForm->windowTitle().endsWith(QStringLiteral("     Bana 01  2011-001 - 2011-052")))
         << MainForm->windowTitle().toStdString();
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }

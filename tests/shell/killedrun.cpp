@@ -9,8 +9,14 @@
 #include "economy/calc/gmcalc.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/dbnavigator.h"
+#include "platform/ui/filedialogs.h"
+#include "shell/housesform.h"
+#include "shell/mainform.h"
 #include "shell/planfiles.h"
+#include "shell/startup.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/scriptedmessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +50,43 @@ void Say(char Word)
 QByteArray Env(const char *Name, const QString &Value)
 {
     return QByteArray(Name) + '=' + Value.toUtf8();
+}
+
+// Runs the operation Operation on the plan Header in the program's
+// windows, in the program folder ProgramDir: File > New of the plan (the
+// file dialog answered with its name), or the plan opened and house 3
+// deleted in the houses window (the questions answered yes). The program
+// ends as soon as the operation has: closing its windows is no part of it.
+bool RunInTheWindows(const QString &Operation, const QString &Header, const QString &ProgramDir)
+{
+    if (!QDir::setCurrent(ProgramDir))
+        return false;
+    ScriptedMessages messages;
+    SetFileDialogHandler([Header](const FileDialogRequest &) { return Header; });
+    CreateForms();
+    MainForm->show();
+    if (Operation == QLatin1String("new")) {
+        Say('S');
+        MainForm->FileNew();
+        if (PlanFile != Header)
+            return false;
+    } else {
+        MainForm->FileOpen();
+        if (PlanFile != Header)
+            return false;
+        MainForm->MenuItem(QStringLiteral("Odlingsytor1"))->trigger();
+        if (!Ytor || !MastData->TbHus.Locate(QStringLiteral("Nr"), 3))
+            return false;
+        const int houses = MastData->TbHus.RecordCount();
+        messages.Answer(ModalResult::Ok).Answer(ModalResult::Yes);
+        Say('S');
+        Ytor->DBNavigator1->Button(NavigateBtn::Delete)->click();
+        if (MastData->TbHus.RecordCount() != houses - 1)
+            return false;
+    }
+    Say('E');
+    std::fflush(nullptr);
+    ::_exit(0);
 }
 
 } // namespace
@@ -138,6 +181,8 @@ bool RunChildOperation()
         };
     try {
         const QString database = PlanDbPath(header);
+        if (operation == QLatin1String("new") || operation == QLatin1String("housedelete"))
+            return RunInTheWindows(operation, header, input);
         if (operation == QLatin1String("copy")) {
             // A copy of the plan onto the plan Input, as "Spara en kopia"
             // makes it.
@@ -228,12 +273,14 @@ PlanState ReadPlanState(const QString &HeaderPath, const QStringList &FilesBefor
     } catch (const DbError &e) {
         state.Problem = e.message();
     }
+    state.Another = HeaderOfAnotherDatabase(HeaderPath, database);
     const QString folder = QFileInfo(HeaderPath).path();
     // The database's own rollback journal of a transaction that never
     // committed is the database's to handle: it rolls back what that
     // transaction wrote, or is passed over and replaced by the next one.
+    const QString journal = QFileInfo(database).fileName() + QStringLiteral("-journal");
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        if (!FilesBefore.contains(name) && !name.endsWith(QLatin1String("-journal")))
+        if (!FilesBefore.contains(name) && name != journal)
             state.Leftovers << QStringLiteral("%1 (%2 bytes)")
                                    .arg(name)
                                    .arg(QFileInfo(QDir(folder).filePath(name)).size());

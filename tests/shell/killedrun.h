@@ -20,9 +20,12 @@ namespace brumeo::test {
 
 // What the child does, on the plan whose header is Plan.
 struct ChildOperation {
-    QString Name;  // "cropfile", "dos", "grossmargin" or "copy"
-    QString Plan;  // the plan's header file
-    QString Input; // the crop file, the DOS plan's GND.TXT, the copy's base name
+    QString Name; // "cropfile", "dos", "grossmargin", "copy", "new" or "housedelete"
+    QString Plan; // the plan's header file
+    // The crop file, the DOS plan's GND.TXT, the copy's base name, or the
+    // program folder of the operations run in the program's windows: File >
+    // New of the plan, and the deletion of house 3 in the houses window.
+    QString Input;
     bool StopAfterCommit = false;
 };
 
@@ -58,6 +61,7 @@ struct PlanState {
     QStringList Tables;    // every row of every table, as text
     QByteArray Header;     // the header file
     QStringList Leftovers; // files beside the plan that were not there before
+    QString Another;       // why the header is not the one its database notes
 };
 PlanState ReadPlanState(const QString &HeaderPath, const QStringList &FilesBefore);
 

@@ -12,7 +12,9 @@
 #include "devplan/rules/cropfilewriter.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "shell/planfiles.h"
 #include "tests/core/dossampleplan.h"
+#include "tests/shell/endtoendfixture.h"
 #include "tests/shell/killedrun.h"
 #include "tests/support/fixtureplan.h"
 
@@ -51,37 +53,30 @@ QString Differs(const QStringList &a, const QStringList &b)
     return QStringLiteral("%1 rows against %2").arg(a.size()).arg(b.size());
 }
 
-// A plan made by the test in its own folder, and the input of the
-// operation beside it.
-class KilledRunsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // The plan is built on the fixture's connection, which then lets go:
-        // only the children and the checks open it.
-        plan.emplace();
-    }
+// An operation on the plan whose header is Header run to its end and killed
+// at random moments, and the plan each run leaves.
+class KilledRuns {
+public:
+    KilledRuns(QString Header, QString Log) : header_(std::move(Header)), log_(std::move(Log)) {}
 
-    QString Header() const { return plan->HeaderPath(); }
-    QString Folder() const { return QFileInfo(Header()).path(); }
+    QString Folder() const { return QFileInfo(header_).path(); }
 
-    // The plan as the test made it, put back before each run.
+    // The plan as the test made it (closed), put back before each run.
     void KeepPlan()
     {
-        plan->Mast().CloseConn();
-        files = QDir(Folder()).entryList(QDir::Files | QDir::Hidden);
-        headerBefore = FileBytes(Header());
-        databaseBefore = FileBytes(plan->DatabasePath());
-        before = ReadPlanState(Header(), files);
-        ASSERT_EQ(before.Problem, QString());
+        files_ = QDir(Folder()).entryList(QDir::Files | QDir::Hidden);
+        headerBefore_ = FileBytes(header_);
+        databaseBefore_ = FileBytes(PlanDbPath(header_));
+        before_ = ReadPlanState(header_, files_);
+        ASSERT_EQ(before_.Problem, QString());
     }
     void PutPlanBack()
     {
         for (const QString &name : QDir(Folder()).entryList(QDir::Files | QDir::Hidden))
-            if (!files.contains(name))
+            if (!files_.contains(name))
                 QFile::remove(QDir(Folder()).filePath(name));
-        ASSERT_TRUE(PutFileBytes(Header(), headerBefore));
-        ASSERT_TRUE(PutFileBytes(plan->DatabasePath(), databaseBefore));
+        ASSERT_TRUE(PutFileBytes(header_, headerBefore_));
+        ASSERT_TRUE(PutFileBytes(PlanDbPath(header_), databaseBefore_));
     }
     // Runs Operation to its end: the plan after it, and how long it took
     // (microseconds).
@@ -89,35 +84,36 @@ protected:
     {
         qint64 length = 0;
         {
-            KilledRunChild child(Operation, log);
-            EXPECT_EQ(child.Next(), 'S') << FileBytes(log).toStdString();
+            KilledRunChild child(Operation, log_);
+            EXPECT_EQ(child.Next(), 'S') << FileBytes(log_).toStdString();
             QElapsedTimer clock;
             clock.start();
-            EXPECT_EQ(child.Next(), 'E') << FileBytes(log).toStdString();
+            EXPECT_EQ(child.Next(), 'E') << FileBytes(log_).toStdString();
             length = clock.nsecsElapsed() / 1000;
-            EXPECT_TRUE(child.Wait()) << FileBytes(log).toStdString();
+            EXPECT_TRUE(child.Wait()) << FileBytes(log_).toStdString();
         }
-        after = ReadPlanState(Header(), files);
-        EXPECT_EQ(after.Problem, QString());
-        EXPECT_NE(after.Tables, before.Tables) << "the operation changed nothing";
+        after_ = ReadPlanState(header_, files_);
+        EXPECT_EQ(after_.Problem, QString());
+        EXPECT_NE(after_.Tables, before_.Tables) << "the operation changed nothing";
         return length;
     }
     // Checks the plan a killed run left: whole, and as before or as after.
     void CheckKilled(int &AsBefore, int &AsAfter)
     {
-        const PlanState killed = ReadPlanState(Header(), files);
+        const PlanState killed = ReadPlanState(header_, files_);
         EXPECT_EQ(killed.Problem, QString());
         EXPECT_EQ(killed.Leftovers.join(u' ').toStdString(), "");
-        if (killed.Tables == before.Tables && killed.Header == before.Header)
+        EXPECT_EQ(killed.Another.toStdString(), "");
+        if (killed.Tables == before_.Tables && killed.Header == before_.Header)
             ++AsBefore;
-        else if (killed.Tables == after.Tables && killed.Header == after.Header)
+        else if (killed.Tables == after_.Tables && killed.Header == after_.Header)
             ++AsAfter;
         else
             ADD_FAILURE() << "neither before nor after: "
-                          << (killed.Header == before.Header  ? "header as before, "
-                              : killed.Header == after.Header ? "header as after, "
-                                                              : "header changed, ")
-                          << Differs(killed.Tables, after.Tables).toStdString();
+                          << (killed.Header == before_.Header  ? "header as before, "
+                              : killed.Header == after_.Header ? "header as after, "
+                                                               : "header changed, ")
+                          << Differs(killed.Tables, after_.Tables).toStdString();
     }
 
     // Runs Operation to its end once and then kills it Kills() times;
@@ -136,8 +132,8 @@ protected:
             const qint64 at = moment(random);
             SCOPED_TRACE(QStringLiteral("killed %1 us after the start").arg(at).toStdString());
             {
-                KilledRunChild child(Operation, log);
-                ASSERT_EQ(child.Next(), 'S') << FileBytes(log).toStdString();
+                KilledRunChild child(Operation, log_);
+                ASSERT_EQ(child.Next(), 'S') << FileBytes(log_).toStdString();
                 std::this_thread::sleep_for(std::chrono::microseconds(at));
                 child.Kill();
             }
@@ -149,14 +145,44 @@ protected:
                     asAfter);
     }
 
+private:
+    QString header_;
+    QString log_;
+    QStringList files_;
+    QByteArray headerBefore_;
+    QByteArray databaseBefore_;
+    PlanState before_;
+    PlanState after_;
+};
+
+// A plan made by the test in its own folder, and the input of the
+// operation beside it.
+class KilledRunsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The plan is built on the fixture's connection, which then lets go:
+        // only the children and the checks open it.
+        plan.emplace();
+        runs.emplace(Header(), dir.file(QStringLiteral("child.log")));
+    }
+
+    QString Header() const { return plan->HeaderPath(); }
+
+    void KeepPlan()
+    {
+        plan->Mast().CloseConn();
+        runs->KeepPlan();
+    }
+    void KillAtRandom(const ChildOperation &Operation)
+    {
+        plan->Mast().CloseConn();
+        runs->KillAtRandom(Operation);
+    }
+
     TempDir dir;
     std::optional<FixturePlan> plan;
-    QString log = dir.file(QStringLiteral("child.log"));
-    QStringList files;
-    QByteArray headerBefore;
-    QByteArray databaseBefore;
-    PlanState before;
-    PlanState after;
+    std::optional<KilledRuns> runs;
 };
 
 TEST_F(KilledRunsTest, AGrossMarginRunStoringEveryBatch)
@@ -265,8 +291,9 @@ TEST_F(KilledDosImportTest, AtRandomMoments)
 TEST_F(KilledDosImportTest, BetweenItsCommitAndItsHeader)
 {
     KeepPlan();
-    RunWhole(Import());
-    PutPlanBack();
+    runs->RunWhole(Import());
+    runs->PutPlanBack();
+    const QString log = dir.file(QStringLiteral("child.log"));
     {
         KilledRunChild child(Import(true), log);
         ASSERT_EQ(child.Next(), 'S') << FileBytes(log).toStdString();
@@ -275,7 +302,85 @@ TEST_F(KilledDosImportTest, BetweenItsCommitAndItsHeader)
     }
     int asBefore = 0;
     int asAfter = 0;
-    CheckKilled(asBefore, asAfter);
+    runs->CheckKilled(asBefore, asAfter);
+    EXPECT_EQ(asAfter, 1);
+}
+
+// A plan of houses A..E with a crop whose batches stand in house C and the
+// area planning done, made in the program's windows in a folder of its own
+// beside the program folder, and closed.
+class KilledPlanWindowsTest : public EndToEndTest {
+protected:
+    void SetUp() override
+    {
+        EndToEndTest::SetUp();
+        ASSERT_TRUE(QDir(Dir()).mkdir(QStringLiteral("plans")));
+        plan_ = MenuNewPlan(QStringLiteral("plans/Ros.teu"));
+        ASSERT_EQ(PlanFile, plan_);
+        Connection &c = MastData->ADOConn;
+        {
+            Transaction tx(c);
+            for (int nr = 1; nr <= 5; ++nr)
+                c.execute(QStringLiteral("INSERT INTO Hus (Nr, ID, Namn, YtaN, YtaB) "
+                                         "VALUES (?, ?, ?, 1000, 1100)"),
+                          {nr, QString(QChar(u'A' + nr - 1)), QStringLiteral("Hus %1").arg(nr)});
+            AddCropWithBatch();
+            for (int b = 2; b <= 300; ++b)
+                c.execute(
+                    QStringLiteral(
+                        "INSERT INTO Omg (HGrupp, IDK, ID, Rnum, Antal, Utfall, TmSStart, "
+                        "TmSSlut, TmSUtv0, TmSUtv9) SELECT HGrupp, IDK, ?, ?, Antal, "
+                        "Utfall, TmSStart, TmSSlut, TmSUtv0, TmSUtv9 FROM Omg WHERE Rnum = 1"),
+                    {QStringLiteral("V%1").arg(b), b});
+            c.execute(QStringLiteral("UPDATE Omg SET HVal = ?, HusVal0 = 'C'"),
+                      {QStringLiteral("3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")});
+            SetCalcFlag(kAreaPlanDone);
+            WritePlanHeader();
+            tx.commit();
+        }
+        Menu("CloseDBMenuChoice");
+        ASSERT_TRUE(PlanFile.isEmpty());
+        runs_.emplace(plan_, File(QStringLiteral("child.log")));
+    }
+    ChildOperation Operation(const char *Name, bool StopAfterCommit = false) const
+    {
+        return {QString::fromLatin1(Name), plan_, Dir(), StopAfterCommit};
+    }
+
+    QString plan_;
+    std::optional<KilledRuns> runs_;
+};
+
+// Killed at any moment, File > New over a plan leaves that plan or the
+// whole new plan, never the old one lost.
+TEST_F(KilledPlanWindowsTest, FileNewOverAnExistingPlan)
+{
+    runs_->KillAtRandom(Operation("new"));
+}
+
+TEST_F(KilledPlanWindowsTest, AHouseDeletionInTheHousesWindow)
+{
+    runs_->KillAtRandom(Operation("housedelete"));
+}
+
+// The deletion changes both plan files: killed after its database has
+// committed and before its header is in place, it leaves the plan as after
+// (the area planning no longer done) once the plan is opened again.
+TEST_F(KilledPlanWindowsTest, AHouseDeletionBetweenItsCommitAndItsHeader)
+{
+    runs_->KeepPlan();
+    runs_->RunWhole(Operation("housedelete"));
+    EXPECT_FALSE(ReadPlanHeaderFile(plan_).CalcFlags.contains(kAreaPlanDone));
+    runs_->PutPlanBack();
+    {
+        KilledRunChild child(Operation("housedelete", true), File(QStringLiteral("child.log")));
+        ASSERT_EQ(child.Next(), 'S') << FileBytes(File(QStringLiteral("child.log"))).toStdString();
+        ASSERT_EQ(child.Next(), 'C') << FileBytes(File(QStringLiteral("child.log"))).toStdString();
+        child.Kill();
+    }
+    int asBefore = 0;
+    int asAfter = 0;
+    runs_->CheckKilled(asBefore, asAfter);
     EXPECT_EQ(asAfter, 1);
 }
 

@@ -20,6 +20,7 @@
 #include "shell/workstepform.h"
 #include "tests/shell/killedrun.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/fixtureplan.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -629,7 +630,7 @@ TEST_F(PlanLifeTest, DeclinedUpgradeLeavesBothFilesAsTheyWere)
     MainForm->CloseDBMenuChoiceClick();
     GndType older = ReadPlanHeaderFile(plan);
     older.Version = QStringLiteral("3.18");
-    WritePlanHeaderFile(plan, older);
+    WriteHeaderOfEarlierVersion(plan, older);
     const QString db = File(QStringLiteral("Gammal.mdb"));
     const QByteArray headerBefore = FileBytes(plan);
     const QByteArray dbBefore = FileBytes(db);
@@ -811,20 +812,20 @@ TEST_F(PlanLifeTest, NewPlanThatFailsPutsBackThePlanItWasToReplace)
     EXPECT_EQ(FolderNames(Dir()), names);
 }
 
-// Another program holding a plan's lock file locked, as this program does,
+// Another program holding a plan's database locked, as this program does,
 // until it is killed.
 class OtherProgram {
 public:
-    explicit OtherProgram(const QString &lockFile)
+    explicit OtherProgram(const QString &database)
     {
-        const QByteArray name = QFile::encodeName(lockFile);
+        const QByteArray name = QFile::encodeName(database);
         int ready[2];
         if (::pipe(ready) != 0)
             return;
         pid_ = ::fork();
         if (pid_ == 0) {
             // Only system calls in the child of a program with threads.
-            const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0644);
+            const int fd = ::open(name.constData(), O_RDONLY);
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "1", 1) != 1)
                 ::_exit(1);
             for (;;)
@@ -857,16 +858,16 @@ TEST_F(PlanLifeTest, APlanOpenInAnotherProgramIsNotOpenedTwice)
 {
     const QString plan = NewPlan(File(QStringLiteral("Ros.teu")));
     // While open here, it is locked for every other holder.
-    EXPECT_TRUE(PlanLock::HeldElsewhere(plan));
+    const QString database = File(QStringLiteral("Ros.mdb"));
+    EXPECT_TRUE(PlanLock::HeldElsewhere(database));
     MainForm->CloseDBMenuChoiceClick();
-    EXPECT_FALSE(PlanLock::HeldElsewhere(plan));
-    EXPECT_FALSE(QFileInfo::exists(plan + QStringLiteral(".lock")));
+    EXPECT_FALSE(PlanLock::HeldElsewhere(database));
     NewPlan(File(QStringLiteral("Annan.teu")));
     MainForm->CloseDBMenuChoiceClick();
     const QByteArray header = FileBytes(plan);
-    const QByteArray database = FileBytes(File(QStringLiteral("Ros.mdb")));
+    const QByteArray databaseBytes = FileBytes(database);
 
-    OtherProgram other(plan + QStringLiteral(".lock"));
+    OtherProgram other(database);
     ASSERT_TRUE(other.Locked());
 
     for (const bool english : {false, true}) {
@@ -895,17 +896,122 @@ TEST_F(PlanLifeTest, APlanOpenInAnotherProgramIsNotOpenedTwice)
     }
     GlobSettings.EngelskText = false;
     EXPECT_EQ(FileBytes(plan), header);
-    EXPECT_EQ(FileBytes(File(QStringLiteral("Ros.mdb"))), database);
+    EXPECT_EQ(FileBytes(database), databaseBytes);
 
-    // The other program is killed: its lock file stays, its lock goes.
+    // The other program is killed: its lock goes with it.
     other.Kill();
-    ASSERT_TRUE(QFileInfo::exists(plan + QStringLiteral(".lock")));
     messages_->Clear();
     AnswerFileDialogs({plan});
     MainForm->FileOpen();
     EXPECT_EQ(PlanFile, plan);
     EXPECT_TRUE(PlanMenusUsable());
     EXPECT_EQ(messages_->Count(), 0);
+}
+
+// A plan reached through links is one plan: its header is written in its
+// own place through a symbolic link, and a second program opens it by no
+// name while one has it open.
+TEST_F(PlanLifeTest, APlanReachedThroughLinksIsOnePlan)
+{
+    for (const char *folder : {"real", "link", "hard"})
+        ASSERT_TRUE(QDir(Dir()).mkdir(QString::fromLatin1(folder)));
+    const QString real = NewPlan(File(QStringLiteral("real/Ros.teu")));
+    const QString realDb = File(QStringLiteral("real/Ros.mdb"));
+    MainForm->CloseDBMenuChoiceClick();
+    const QString linked = File(QStringLiteral("link/Ros.teu"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../real/Ros.teu"), linked));
+    ASSERT_TRUE(QFile::link(realDb, File(QStringLiteral("link/Ros.mdb"))));
+    const QString hard = File(QStringLiteral("hard/Ros.teu"));
+    ASSERT_EQ(::link(QFile::encodeName(realDb).constData(),
+                     QFile::encodeName(File(QStringLiteral("hard/Ros.mdb"))).constData()),
+              0);
+    ASSERT_TRUE(QFile::copy(real, hard));
+
+    // Opened through the symbolic link, the plan's header is written into
+    // the file the link names; the link stays.
+    AnswerFileDialogs({linked});
+    MainForm->FileOpen();
+    ASSERT_EQ(PlanFile, linked);
+    Gnd.Foretagsnamn = QStringLiteral("Länkad");
+    WritePlanHeader();
+    EXPECT_TRUE(QFileInfo(linked).isSymLink());
+    EXPECT_EQ(ReadPlanHeaderFile(real).Foretagsnamn.str(), QStringLiteral("Länkad"));
+    EXPECT_EQ(FolderNames(File(QStringLiteral("link"))), (QStringList{"Ros.mdb", "Ros.teu"}));
+    EXPECT_EQ(FolderNames(File(QStringLiteral("real"))), (QStringList{"Ros.mdb", "Ros.teu"}));
+    // Open here, the plan is held under each of its names.
+    for (const QString &database :
+         {realDb, File(QStringLiteral("link/Ros.mdb")), File(QStringLiteral("hard/Ros.mdb"))})
+        EXPECT_TRUE(PlanLock::HeldElsewhere(database)) << database.toStdString();
+    MainForm->CloseDBMenuChoiceClick();
+    // Opened by its own name, it is the plan as written through the link.
+    AnswerFileDialogs({real});
+    MainForm->FileOpen();
+    EXPECT_EQ(PlanFile, real);
+    EXPECT_EQ(Gnd.Foretagsnamn.str(), QStringLiteral("Länkad"));
+    MainForm->CloseDBMenuChoiceClick();
+
+    // Open in another program, it is refused by every name.
+    OtherProgram other(realDb);
+    ASSERT_TRUE(other.Locked());
+    for (const QString &path : {real, linked, hard}) {
+        messages_->Clear();
+        AnswerFileDialogs({path});
+        MainForm->FileOpen();
+        ASSERT_EQ(messages_->Count(), 1) << path.toStdString();
+        EXPECT_EQ(messages_->Last().text,
+                  QStringLiteral("Planen är öppen i ett annat fönster.\n") + path);
+        EXPECT_TRUE(PlanFile.isEmpty());
+    }
+}
+
+// A header that cannot be a plan's (every byte 0, as a crash can leave) is
+// refused naming the file, and nothing is written to either file; when its
+// database notes the header it was last written with, the refusal says
+// that this one does not belong to it.
+TEST_F(PlanLifeTest, ADamagedHeaderIsRefusedWithNothingWritten)
+{
+    const QString plan = NewPlan(File(QStringLiteral("Ros.teu")));
+    const QString db = File(QStringLiteral("Ros.mdb"));
+    MainForm->CloseDBMenuChoiceClick();
+    const QByteArray good = FileBytes(plan);
+    const struct {
+        bool noted; // the database notes its header
+        bool english;
+        const char *also; // what the refusal says besides the field
+    } cases[] = {
+        {true, false, "Planfilen %1 hör inte till plandatabasen %2"},
+        {true, true, "The plan file %1 does not belong to the plan database %2"},
+        {false, false, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.noted ? "noted" : "not noted");
+        GlobSettings.EngelskText = c.english;
+        if (!c.noted)
+            WriteHeaderOfEarlierVersion(plan, ReadPlanHeaderFile(plan));
+        ASSERT_TRUE(PutFileBytes(plan, QByteArray(kGndSize, '\0')));
+        const QByteArray dbBefore = FileBytes(db);
+        messages_->Clear();
+        AnswerFileDialogs({plan});
+        MainForm->FileOpen();
+        ASSERT_EQ(messages_->Count(), 1); // no question about an upgrade
+        const QString text = messages_->Last().text;
+        EXPECT_TRUE(text.contains(plan
+                                  + (c.english ? QStringLiteral(" is not a plan header")
+                                               : QStringLiteral(" är inget planhuvud"))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Version"))) << text.toStdString();
+        if (c.also)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.also).arg(plan, db)))
+                << text.toStdString();
+        else
+            EXPECT_EQ(text.count(plan), 1) << text.toStdString();
+        EXPECT_TRUE(PlanFile.isEmpty());
+        EXPECT_FALSE(PlanMenusUsable());
+        EXPECT_EQ(FileBytes(plan), QByteArray(kGndSize, '\0'));
+        EXPECT_EQ(FileBytes(db), dbBefore);
+        ASSERT_TRUE(PutFileBytes(plan, good));
+    }
+    GlobSettings.EngelskText = false;
 }
 
 TEST_F(PlanLifeTest, FailedTemplateCopyShowsTheReasonAndLeavesNoPlan)
@@ -1001,12 +1107,7 @@ TEST_F(PlanLifeTest, WhatAKilledCopyLeftIsRemovedByTheNextOpenOrCopy)
     for (const QString &name : lookalikes)
         ASSERT_TRUE(QFile::copy(File(left), File(name)));
     ASSERT_TRUE(QFile::copy(File(left), other.file(left)));
-    // The files of the folder but the lock of the plan open.
-    const auto beside = [&] {
-        QStringList names = FolderNames(Dir());
-        names.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".lock")); });
-        return names.join(u' ').toStdString();
-    };
+    const auto beside = [&] { return FolderNames(Dir()).join(u' ').toStdString(); };
     const std::string names = beside();
 
     AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});
@@ -1025,7 +1126,12 @@ TEST_F(PlanLifeTest, WhatAKilledCopyLeftIsRemovedByTheNextOpenOrCopy)
     AnswerFileDialogs({File(QStringLiteral("Kopia.teu"))});
     MainForm->FileSaveAs();
     EXPECT_EQ(beside(), expected);
-    EXPECT_EQ(FileBytes(File(QStringLiteral("Kopia.mdb"))), FileBytes(DbFile));
+    // The copy is the plan's database, noting the header written with it
+    // (in the database's own header, its first 100 bytes).
+    EXPECT_EQ(FileBytes(File(QStringLiteral("Kopia.mdb"))).mid(100), FileBytes(DbFile).mid(100));
+    EXPECT_EQ(HeaderOfAnotherDatabase(File(QStringLiteral("Kopia.teu")),
+                                      File(QStringLiteral("Kopia.mdb"))),
+              QString());
 }
 
 // A copy is taken of the database file: an edit not yet posted is asked

@@ -68,6 +68,8 @@ FixturePlan::~FixturePlan()
 void FixturePlan::WriteHeader()
 {
     WritePlanHeaderFile(headerPath_, Gnd);
+    if (Conn().isOpen())
+        NoteHeaderOfDatabase(Conn(), EncodePlanHeader(Gnd));
 }
 
 int FixturePlan::Insert(const QString &Table,
@@ -261,6 +263,15 @@ void FixturePlan::AddEAPris(const QString &Period, double Bransle)
 void FixturePlan::AddProcPris(const QString &Period, double Godsel)
 {
     Insert(QStringLiteral("ProcPris"), {{"TmSPeriod", Period}, {"Godsel", Godsel}});
+}
+
+void WriteHeaderOfEarlierVersion(const QString &HeaderPath, const GndType &Header)
+{
+    WritePlanHeaderFile(HeaderPath, Header);
+    Connection conn;
+    conn.open(HeaderPath.left(HeaderPath.size() - 4) + QStringLiteral(".mdb"));
+    conn.execute(QStringLiteral("PRAGMA application_id = 0"));
+    conn.execute(QStringLiteral("PRAGMA user_version = 0"));
 }
 
 } // namespace brumeo::test

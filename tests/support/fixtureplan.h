@@ -115,7 +115,8 @@ public:
     QString DatabasePath() const { return dbPath_; }
     Connection &Conn() { return mast_->ADOConn; }
     TMastData &Mast() { return *mast_; }
-    // The header in memory (Gnd); WriteHeader puts it in the file.
+    // The header in memory (Gnd); WriteHeader puts it in the file, noted
+    // by the database as the program notes its header writes.
     GndType &Header() { return Gnd; }
     void WriteHeader();
 
@@ -161,5 +162,10 @@ private:
     int crops_ = 0;
     int batches_ = 0;
 };
+
+// Leaves the plan whose header is HeaderPath as an earlier version of the
+// program wrote it: the header file holds Header and its database notes no
+// header (PRAGMA application_id and user_version 0).
+void WriteHeaderOfEarlierVersion(const QString &HeaderPath, const GndType &Header);
 
 } // namespace brumeo::test

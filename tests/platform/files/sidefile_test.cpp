@@ -66,6 +66,29 @@ TEST(SideFileTest, AWholeWriteReplacesTheTargetAndLeavesNothingElse)
     EXPECT_EQ(test::FileBytes(target), "new header");
 }
 
+// A file reached through symbolic links (a relative one, and a link to it)
+// is written in its own place; the links stay links.
+TEST(SideFileTest, AFileReachedThroughLinksIsWrittenInItsOwnPlace)
+{
+    test::TempDir dir;
+    for (const char *folder : {"real", "a"})
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(folder)));
+    const QString real = dir.file(QStringLiteral("real/T.teu"));
+    ASSERT_TRUE(test::PutFileBytes(real, "old"));
+    const QString first = dir.file(QStringLiteral("a/T.teu"));
+    const QString second = dir.file(QStringLiteral("T.teu"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../real/T.teu"), first));
+    ASSERT_TRUE(QFile::link(first, second));
+    EXPECT_EQ(WrittenFile(second), dir.file(QStringLiteral("a/../real/T.teu")));
+
+    EXPECT_EQ(WriteWholeFile(second, "new"), QString());
+    EXPECT_EQ(test::FileBytes(real), "new");
+    EXPECT_TRUE(QFileInfo(first).isSymLink());
+    EXPECT_TRUE(QFileInfo(second).isSymLink());
+    EXPECT_EQ(Names(dir.file(QStringLiteral("real"))), QStringList{QStringLiteral("T.teu")});
+    EXPECT_EQ(Names(dir.file(QStringLiteral("a"))), QStringList{QStringLiteral("T.teu")});
+}
+
 // What a killed writer left beside its target goes with the next write of
 // that target; files that only look like it, side files of other targets
 // or folders and those of a program that still runs or of another
@@ -83,6 +106,8 @@ TEST(SideFileTest, TheNextWriteRemovesOnlyWhatAKilledWriterLeft)
     // A library's own temporary named after the side file is its too.
     const QString libraryTemporary = killed + QStringLiteral(".a1B2c3");
     ASSERT_TRUE(test::PutFileBytes(dir.file(libraryTemporary), "zip"));
+    // So is the rollback journal of a database written under it.
+    ASSERT_TRUE(test::PutFileBytes(dir.file(killed + QStringLiteral("-journal")), "journal"));
 
     const QString killedOther = LeftByAKilledWriter(other.file(QStringLiteral("T.mdb")));
     const QString killedU = LeftByAKilledWriter(dir.file(QStringLiteral("U.mdb")));
@@ -97,6 +122,7 @@ TEST(SideFileTest, TheNextWriteRemovesOnlyWhatAKilledWriterLeft)
         QStringLiteral("T.mdbx.brumeo-12-1.h~"), // another name
         QStringLiteral("xT.mdb.brumeo-12-1.h~"), // another name
         QStringLiteral("T.mdb.lock"),
+        QStringLiteral("T.mdb-journal"), // the database's own
         running,
         elsewhere,
     };
