@@ -117,6 +117,12 @@ bool DbEdit::UpdateRecord()
     return RunReported([this] { link_.UpdateData(); });
 }
 
+QString DbEdit::EntryText() const
+{
+    const Field *field = link_.GetField();
+    return link_.Modified || !field ? Value() : field->Text();
+}
+
 bool DbEdit::ExitCheck()
 {
     return MaskEdit::ExitCheck() && UpdateRecord();
