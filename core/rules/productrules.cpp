@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/silentabort.h"
@@ -65,8 +66,14 @@ void PriceBeforePost(TMastData &Mast, Dataset &Pris)
         if (ProductField(Pris, price).IsNull())
             ProductField(Pris, price).SetValue(0.0);
     }
-    if (PeriodTextToCode(period) <= 0)
+    if (PeriodTextToCode(period) <= 0) {
+        // A period the plan has no prices for: said, and the field is the
+        // grower's to correct.
+        ShowInfoText(ParsePeriodText(period) == 0 ? InvalidPeriodMessage()
+                                                  : UndefinedPeriodMessage());
+        ProductField(Pris, "TmSPeriod").FocusControl();
         throw SilentAbort{};
+    }
     const QString product = ProductField(Pris, "ProduktKod").AsString().trimmed();
     if (!PrisPeriodExists(Mast.Query1, product, period))
         return;

@@ -86,6 +86,13 @@ DbEdit::DbEdit(QWidget *parent) : MaskEdit(parent)
         if (!loading_)
             link_.Modified = true;
     });
+    link_.OnFocusControl = [this] {
+        if (!isVisible() || !isEnabled())
+            return false;
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+        return true;
+    };
     ControlEvents::Install(this);
     load();
 }

@@ -317,6 +317,16 @@ public:
         if (ds && ds->State() != DatasetState::Edit)
             grid_.dropOpenEditor();
     }
+    // The cell of the field on the current row takes the focus.
+    bool FocusControl(Field &field) override
+    {
+        const int column = grid_.ColumnOf(field.FieldName());
+        if (column < 0 || !grid_.isVisible() || grid_.isColumnHidden(column))
+            return false;
+        grid_.SetSelectedIndex(column);
+        grid_.setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     // A post takes what the open cell editor holds; a value the field
     // cannot take stops the post, the editor staying open with it.
     void UpdateData() override
