@@ -28,6 +28,18 @@ namespace {
 
 class UnsavedEditsTest : public EndToEndTest {
 protected:
+    // A new plan with a crop and its batch, the solver at hand and the LP
+    // planning window shown and active.
+    void OpenLpPlanning()
+    {
+        MenuNewPlan(QStringLiteral("Lp.teu"));
+        AddCropWithBatch();
+        ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
+                                File(QStringLiteral("brumeo-lpsolver"))));
+        Menu("Kulturdata2");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(LpKultForm, 2000));
+    }
+
     // Triggers the menu item that ends the edit, answering its question;
     // the question must be the one about unsaved changes, asked once.
     void End(const char *menu, ModalResult answer)
@@ -258,13 +270,8 @@ TEST_F(UnsavedEditsTest, CommandsReadingThePlanSettleTheOpenEditsFirst)
 // the batch by what was typed.
 TEST_F(UnsavedEditsTest, LpExportBoundsTheBatchByTheMarketMaximumJustTyped)
 {
-    MenuNewPlan(QStringLiteral("Lp.teu"));
-    AddCropWithBatch();
-    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
-                            File(QStringLiteral("brumeo-lpsolver"))));
-    Menu("Kulturdata2");
+    ASSERT_NO_FATAL_FAILURE(OpenLpPlanning());
     TLpKultForm &form = *LpKultForm;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 2000));
     form.PageControl1->setCurrentWidget(form.BatchPage);
     auto *edit = form.findChild<DbEdit *>(QStringLiteral("CropMarknMax"));
     ASSERT_NE(edit, nullptr);
@@ -362,13 +369,8 @@ TEST_F(UnsavedEditsTest, CancelAtExitLeavesEveryWindowAndEditAsTheyWere)
 // nothing, Yes bounds the batch by it.
 TEST_F(UnsavedEditsTest, AnOpenCellIsSettledWhateverStartsTheCommand)
 {
-    MenuNewPlan(QStringLiteral("Lp.teu"));
-    AddCropWithBatch();
-    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
-                            File(QStringLiteral("brumeo-lpsolver"))));
-    Menu("Kulturdata2");
+    ASSERT_NO_FATAL_FAILURE(OpenLpPlanning());
     TLpKultForm &form = *LpKultForm;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 2000));
     form.PageControl1->setCurrentWidget(form.PlanningPage);
     DbGrid &grid = *form.DBGrid7;
     const QString script = File(QStringLiteral("LPPLAN.LTX"));
