@@ -859,6 +859,10 @@ void TYtor::FormHide()
 
 void TYtor::FormActivate()
 {
+    // Back from a box the window's own rules showed ("HusID måste anges"):
+    // the grower stays on the page and the house being corrected.
+    if (BackFromModal())
+        return;
     const bool field = Gnd.Produktionstyp == 4;
     PageControl1->SetPageVisible(TabYtor, !field);
     PageControl1->SetPageVisible(TabUppv, !field);

@@ -7,6 +7,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/pagecontrol.h"
+#include "tests/support/boxesonscreen.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/swedishformat.h"
@@ -405,6 +406,32 @@ TEST_F(HousesWindowTest, AHouseWithoutCodeKeepsTheWindowOpenWithTheReason)
             EXPECT_EQ(stored.toString(), QString::fromUtf8(c.name));
         }
     }
+}
+
+// The refusal's box shown on screen over the house page: answered, it
+// gives the window back on the same page, the house there to correct.
+TEST_F(HousesWindowTest, TheRefusalsBoxLeavesTheGrowerOnTheHousePage)
+{
+    plan.AddHouse({.ID = QStringLiteral("A")});
+    TYtor ytor;
+    AttachHouseRules(plan.Mast());
+    ytor.show();
+    ytor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ytor, 2000));
+    ytor.PageControl1->SetActivePage(ytor.TabYtor);
+    Dataset &hus = plan.Mast().TbHus;
+    hus.Edit();
+    hus.FieldByName(QStringLiteral("ID")).Clear();
+    {
+        test::BoxesOnScreen boxes(ModalResult::Ok);
+        EXPECT_FALSE(ytor.close());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &ytor; }, 2000));
+        EXPECT_EQ(boxes.Asked(), QStringList{QStringLiteral("HusID måste anges")});
+    }
+    EXPECT_EQ(ytor.PageControl1->currentWidget(), ytor.TabYtor);
+    EXPECT_EQ(hus.State(), DatasetState::Edit);
+    hus.Cancel();
+    ytor.hide();
 }
 
 } // namespace
