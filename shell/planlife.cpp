@@ -380,9 +380,8 @@ bool TMainForm::SettlePendingEdits(const char *swedishQuestion, const char *engl
     std::vector<QWidget *> windows(Offlist.begin(), Offlist.end());
     for (int i = 0; i < WindowList->Count(); ++i)
         windows.push_back(WindowList->Item(i));
-    OpenEdits pending(MastData->ADOConn.isOpen() ? MastData->PendingEdits()
-                                                 : std::vector<Dataset *>{},
-                      windows);
+    OpenEdits pending(
+        MastData->ADOConn.isOpen() ? MastData->PendingEdits() : std::vector<Dataset *>{}, windows);
     if (pending.Empty())
         return true;
     const ModalResult answer =

@@ -137,7 +137,8 @@ void DataSource::notifyState()
 bool DataSource::FocusFieldControl(Field &field)
 {
     const auto copy = links_;
-    return std::ranges::any_of(copy, [&field](DataLink *link) { return link->FocusControl(field); });
+    return std::ranges::any_of(copy,
+                               [&field](DataLink *link) { return link->FocusControl(field); });
 }
 
 void DataSource::notifyUpdateData()

@@ -89,8 +89,9 @@ TEST_F(ProductRulesTest, APriceLineMustNameOneFreePeriodOfTheAxis)
         EXPECT_THROW(pris().Post(), SilentAbort) << period;
         EXPECT_EQ(pris().State(), DatasetState::Insert) << period;
         ASSERT_EQ(messages.Count(), 1) << period;
-        EXPECT_EQ(messages.Last().text, QStringLiteral("Denna tidpunkt är ej definierad!\n"
-                                                       "Tidsaxeln går från 2011-001 till 2012-008."));
+        EXPECT_EQ(messages.Last().text,
+                  QStringLiteral("Denna tidpunkt är ej definierad!\n"
+                                 "Tidsaxeln går från 2011-001 till 2012-008."));
         messages.Clear();
     }
     // A period the product has: refused with a note, whatever the answer.

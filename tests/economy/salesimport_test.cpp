@@ -128,7 +128,8 @@ TEST(SalesFileTest, BatchIDIsTheNextComingBatchWithThosePeriods)
         SalesLine line;
         line.EndPeriod = c.end;
         line.StartPeriod = c.start;
-        EXPECT_EQ(SalesBatchID(line, c.today, 53), QString::fromUtf8(c.id)) << c.end << " " << c.start;
+        EXPECT_EQ(SalesBatchID(line, c.today, 53), QString::fromUtf8(c.id))
+            << c.end << " " << c.start;
     }
 }
 
@@ -400,11 +401,11 @@ TEST_F(SalesBatchesTest, MakesTheBatchesTheTemplateGivesAndReportsTheRest)
 TEST_F(SalesBatchesTest, TemplatesGivingTheStartWeekAreTimedFromTheStart)
 {
     Gnd.MallTyp = 2;
-    const SalesBatchResult result =
-        Make({"ROS;30;25;100;0;0;0;0;0", "ROS;31;25;100;0;0;0;0;0"});
+    const SalesBatchResult result = Make({"ROS;30;25;100;0;0;0;0;0", "ROS;31;25;100;0;0;0;0;0"});
     ASSERT_TRUE(result.Done);
-    EXPECT_EQ(result.Report, QStringList({QString::fromUtf8("ROS24025·24030 skapad"),
-                                          QString::fromUtf8("ROS24025·24031 stämmer ej med mall")}));
+    EXPECT_EQ(result.Report,
+              QStringList({QString::fromUtf8("ROS24025·24030 skapad"),
+                           QString::fromUtf8("ROS24025·24031 stämmer ej med mall")}));
     const int made =
         Conn().queryValue(QStringLiteral("SELECT Recnum FROM Omg WHERE Rnum=2")).toInt();
     EXPECT_EQ(RowTimes(made), QStringList({"2024-025", "2024-027", "2024-030", "2024-031"}));
@@ -633,20 +634,20 @@ TEST_F(SalesWindowTest, TheImportMatchesTheNextComingBatchOfThePlansPeriods)
         QByteArray line;
         const char *coming, *other;
     } cases[] = {
-        {"Saturday of week 52", QDate(2025, 12, 27), 53, "LIL;20;2;3000;0;0;0;0;0",
+        {"Saturday of week 52", QDate(2025, 12, 27), 53, "LIL;20;2;3000;0;0;0;0;0", "26002·26020",
+         "25002·25020"},
+        {"Monday 29 December, week 1 of 2026", QDate(2025, 12, 29), 53, "LIL;20;2;3000;0;0;0;0;0",
          "26002·26020", "25002·25020"},
-        {"Monday 29 December, week 1 of 2026", QDate(2025, 12, 29), 53,
-         "LIL;20;2;3000;0;0;0;0;0", "26002·26020", "25002·25020"},
         {"30 December, across the year end", QDate(2025, 12, 30), 53, "LIL;5;40;3000;0;0;0;0;0",
          "25040·26005", "24040·25005"},
-        {"Friday 1 January 2027, week 53 of 2026", QDate(2027, 1, 1), 53,
-         "LIL;20;2;3000;0;0;0;0;0", "27002·27020", "28002·28020"},
+        {"Friday 1 January 2027, week 53 of 2026", QDate(2027, 1, 1), 53, "LIL;20;2;3000;0;0;0;0;0",
+         "27002·27020", "28002·28020"},
         {"6 January, week 1", QDate(2027, 1, 6), 53, "LIL;20;2;3000;0;0;0;0;0", "27002·27020",
          "28002·28020"},
         {"9 March, months February to May", QDate(2011, 3, 9), 12, "LIL;5;2;3000;0;0;0;0;0",
          "11002·11005", "12002·12005"},
-        {"10 April (day 100), days 20 to 60", QDate(2011, 4, 10), 366,
-         "LIL;60;20;3000;0;0;0;0;0", "12020·12060", "11020·11060"},
+        {"10 April (day 100), days 20 to 60", QDate(2011, 4, 10), 366, "LIL;60;20;3000;0;0;0;0;0",
+         "12020·12060", "11020·11060"},
     };
     const int periods = Gnd.PeriodsPerYear;
     TInSaleForm form;

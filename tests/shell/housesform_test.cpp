@@ -13,9 +13,9 @@
 #include "tests/support/swedishformat.h"
 
 #include <QApplication>
-#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -327,11 +327,11 @@ TEST_F(HousesWindowTest, AreasAndHeatFactorComeFromTheTypedValues)
                            ytor.LabelVarmefaktor->text()};
     };
     // 484,5 m² gross, 387,6 net; 1,25 * (1 + 0,088 * 16) = 3,01.
-    const QStringList expected{QStringLiteral("485"), QStringLiteral("388"),
-                               QStringLiteral("3,0")};
+    const QStringList expected{QStringLiteral("485"), QStringLiteral("388"), QStringLiteral("3,0")};
     EXPECT_EQ(shown(), expected);
     ytor.PageControl1->SetActivePage(ytor.TabOversikt);
-    ASSERT_EQ(plan.Mast().TbHus.State(), DatasetState::Browse) << messages.Last().text.toStdString();
+    ASSERT_EQ(plan.Mast().TbHus.State(), DatasetState::Browse)
+        << messages.Last().text.toStdString();
     ytor.PageControl1->SetActivePage(ytor.TabYtor);
     EXPECT_EQ(ytor.GeometryEdits[0]->text(), QStringLiteral("50,3"));
     ytor.ButtonOverfor->click();

@@ -2,8 +2,8 @@
 // dataset: closing every window, closing the plan and ending the program
 // ask about it once; Cancel keeps everything open with the edit, No drops
 // it, Yes stores it.
-#include "core/messages.h"
 #include "area/areaplan.h"
+#include "core/messages.h"
 #include "crops/kultform.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/devkultform.h"
@@ -290,7 +290,6 @@ TEST_F(UnsavedEditsTest, LpExportBoundsTheBatchByTheMarketMaximumJustTyped)
     EXPECT_EQ(messages_->UnusedAnswers(), 0) << Boxes();
 }
 
-
 // File > Exit with a value half typed in a cell of the crop window, a price
 // changed in the price window, the gross-margin window open and the houses
 // window closed before: Cancel at the question leaves every window, the
@@ -301,7 +300,8 @@ TEST_F(UnsavedEditsTest, CancelAtExitLeavesEveryWindowAndEditAsTheyWere)
     AddCropWithBatch();
     Connection &db = MastData->ADOConn;
     db.execute(QStringLiteral("UPDATE ArbRad SET Timmar = 4"));
-    db.execute(QStringLiteral("INSERT INTO Produkter (ProduktKod, ProduktNamn) VALUES ('P1', 'Ros')"));
+    db.execute(
+        QStringLiteral("INSERT INTO Produkter (ProduktKod, ProduktNamn) VALUES ('P1', 'Ros')"));
     db.execute(QStringLiteral("INSERT INTO Pris (ProduktKod, TmSPeriod, Pris1, Pris2) "
                               "VALUES ('P1', ?, 10, 0)"),
                {PeriodCodeToText(Gnd.PlanStart)});
@@ -362,7 +362,6 @@ TEST_F(UnsavedEditsTest, CancelAtExitLeavesEveryWindowAndEditAsTheyWere)
     EXPECT_EQ(price(), 12.5);
 }
 
-
 // The planning grid's Markn.max cell open with a typed value, the cell
 // opened by typing or by F2 first: LP > Optimering started without the
 // mouse asks about it; Cancel leaves the cell open with its text and writes
@@ -402,7 +401,6 @@ TEST_F(UnsavedEditsTest, AnOpenCellIsSettledWhateverStartsTheCommand)
         EXPECT_EQ(messages_->UnusedAnswers(), 0) << Boxes();
     }
 }
-
 
 } // namespace
 } // namespace brumeo::test
