@@ -37,8 +37,9 @@ QString Text(const char *swedish, const char *english)
 QString ForeignObjects(Connection &conn)
 {
     QStringList named;
-    Statement objects = conn.prepare(QStringLiteral(
-        "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY type, name"));
+    Statement objects =
+        conn.prepare(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN "
+                                    "('trigger', 'view') ORDER BY type, name"));
     while (objects.step()) {
         const QString name = objects.columnText(1);
         named << (objects.columnText(0) == QLatin1String("trigger")
@@ -191,8 +192,7 @@ QString CheckCopiedDatabase(const QString &Path, const QString &Target)
         const QString result = conn.queryValue(QStringLiteral("PRAGMA quick_check")).toString();
         if (result == QLatin1String("ok"))
             return {};
-    } catch (const DbError &) {
-    }
+    } catch (const DbError &) {}
     return Text("%1: kopian av databasen är skadad.", "%1: the copy of the database is damaged.")
         .arg(Target);
 }
@@ -302,14 +302,12 @@ public:
             error_ = LoaderError();
             return;
         }
-        const bool found = Find(open, "zip_open") && Find(close, "zip_close")
-                           && Find(discard, "zip_discard") && Find(fileAdd, "zip_file_add")
-                           && Find(sourceFile, "zip_source_file")
-                           && Find(sourceFree, "zip_source_free")
-                           && Find(getError, "zip_get_error")
-                           && Find(errorInitWithCode, "zip_error_init_with_code")
-                           && Find(errorStrerror, "zip_error_strerror")
-                           && Find(errorFini, "zip_error_fini");
+        const bool found =
+            Find(open, "zip_open") && Find(close, "zip_close") && Find(discard, "zip_discard")
+            && Find(fileAdd, "zip_file_add") && Find(sourceFile, "zip_source_file")
+            && Find(sourceFree, "zip_source_free") && Find(getError, "zip_get_error")
+            && Find(errorInitWithCode, "zip_error_init_with_code")
+            && Find(errorStrerror, "zip_error_strerror") && Find(errorFini, "zip_error_fini");
         if (!found)
             error_ = LoaderError();
     }

@@ -4,8 +4,8 @@
 // plan's two files, the check that a database is a plan database, the copy
 // of a plan's files and the ZIP backup.
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 #include <vector>

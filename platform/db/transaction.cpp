@@ -82,11 +82,11 @@ void CopyDatabase(sqlite3 *target, sqlite3 *source, const char *what)
 {
     sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
     if (!backup)
-        throw DbError::FromDatabase(sqlite3_extended_errcode(target),
-                                    QStringLiteral("%1: %2").arg(QLatin1String(what),
-                                                                 QString::fromUtf8(
-                                                                     sqlite3_errmsg(target))),
-                                    {});
+        throw DbError::FromDatabase(
+            sqlite3_extended_errcode(target),
+            QStringLiteral("%1: %2").arg(QLatin1String(what),
+                                         QString::fromUtf8(sqlite3_errmsg(target))),
+            {});
     const int stepped = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (stepped != SQLITE_DONE || finished != SQLITE_OK)

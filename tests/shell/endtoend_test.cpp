@@ -962,7 +962,8 @@ TEST_F(EndToEndTest, LanesAppearWhenLineProductionIsSavedAndStayThroughReloads)
     // with the plan's periods.
     MastData->Loader().ReadAccessData();
     expectLane("after a full load");
-    EXPECT_TRUE(MainForm->windowTitle().endsWith(QStringLiteral("     Bana 01  2011-001 - 2011-052")))
+    EXPECT_TRUE(
+        MainForm->windowTitle().endsWith(QStringLiteral("     Bana 01  2011-001 - 2011-052")))
         << MainForm->windowTitle().toStdString();
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }

@@ -139,6 +139,17 @@ protected:
                                             {"NyttjandeGrad", 80}});
     }
 
+    // The window shown and active on its page "Odlingsytor", the house
+    // rules attached, as the grower has it to type a house.
+    void ShowOnTheHousePage(TYtor &ytor)
+    {
+        AttachHouseRules(plan.Mast());
+        ytor.show();
+        ytor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ytor, 2000));
+        ytor.PageControl1->SetActivePage(ytor.TabYtor);
+    }
+
     test::SwedishFormatGuard swedish;
     test::FixturePlan plan;
     test::ScriptedMessages messages;
@@ -307,11 +318,7 @@ TEST_F(HousesWindowTest, AreasAndHeatFactorComeFromTheTypedValues)
 {
     AddGeometryHouse();
     TYtor ytor;
-    AttachHouseRules(plan.Mast());
-    ytor.show();
-    ytor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ytor, 2000));
-    ytor.PageControl1->SetActivePage(ytor.TabYtor);
+    ASSERT_NO_FATAL_FAILURE(ShowOnTheHousePage(ytor));
     // Length, width, U-value 1, shares of cover 2 and of insulation, wind.
     const std::pair<int, const char *> typed[] = {{0, "50,26"}, {1, "9,64"}, {5, "1,25"},
                                                   {6, "0"},     {8, "0"},    {11, "20"}};
@@ -414,11 +421,7 @@ TEST_F(HousesWindowTest, TheRefusalsBoxLeavesTheGrowerOnTheHousePage)
 {
     plan.AddHouse({.ID = QStringLiteral("A")});
     TYtor ytor;
-    AttachHouseRules(plan.Mast());
-    ytor.show();
-    ytor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ytor, 2000));
-    ytor.PageControl1->SetActivePage(ytor.TabYtor);
+    ASSERT_NO_FATAL_FAILURE(ShowOnTheHousePage(ytor));
     Dataset &hus = plan.Mast().TbHus;
     hus.Edit();
     hus.FieldByName(QStringLiteral("ID")).Clear();
