@@ -687,7 +687,7 @@ void TYtor::DataToKV()
 {
     std::array<QString, 13> texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = GeometryEdits[i]->text();
+        texts[i] = GeometryEdits[i]->EntryText();
     ReadHeatFactorInputs(texts, inputs_);
 }
 
@@ -875,6 +875,10 @@ void TYtor::FormHide()
 
 void TYtor::FormActivate()
 {
+    // Back from a box the window's own rules showed ("HusID måste anges"):
+    // the grower stays on the page and the house being corrected.
+    if (BackFromModal())
+        return;
     const bool field = Gnd.Produktionstyp == 4;
     PageControl1->SetPageVisible(TabYtor, !field);
     PageControl1->SetPageVisible(TabUppv, !field);
@@ -894,6 +898,20 @@ void TYtor::FormActivate()
         FixedText(Gnd.TotNettoYta > 0 ? Gnd.TotBruttoYta / Gnd.TotNettoYta : 1.0, 2));
     PageControl1->SetActivePage(TabOversikt);
     previousPage_ = TabOversikt;
+}
+
+bool TYtor::FormCloseQuery()
+{
+    Dataset &hus = MastData->TbHus;
+    if (PlanFile.isEmpty() || !hus.Active())
+        return true;
+    try {
+        PostHouse();
+    } catch (const SilentAbort &) {
+        // An untouched new house the rules dropped leaves nothing to keep.
+        return hus.State() == DatasetState::Browse;
+    }
+    return true;
 }
 
 void TYtor::FormClose()

@@ -154,6 +154,9 @@ protected:
     void FormShow() override;
     void FormHide() override;
     void FormActivate() override;
+    // A house being edited is stored first; one the rules refuse (their
+    // message shown) keeps the window open on it for correction.
+    bool FormCloseQuery() override;
     void FormClose() override;
 
 private:

@@ -402,18 +402,17 @@ void TMainForm::Odlingsytor1Click()
     SetYtBtn();
 }
 
-void TMainForm::ReadPlanClimateFile()
+bool TMainForm::ReadPlanClimateFile()
 {
+    ResetClimateTable();
     // An older plan names its climate file in the same field; only the
     // file's form differs.
     const QString name = Gnd.Temperaturfil.str().trimmed();
-    if (Gnd.Version.str().trimmed() < QStringLiteral("3.19")) {
-        ReadClimatePtt(StartDir, name);
-    } else {
-        double latitude = 0;
-        double longitude = 0;
-        ReadClimateCsv(StartDir, name, latitude, longitude);
-    }
+    if (Gnd.Version.str().trimmed() < QStringLiteral("3.19"))
+        return ReadClimatePtt(StartDir, name);
+    double latitude = 0;
+    double longitude = 0;
+    return ReadClimateCsv(StartDir, name, latitude, longitude);
 }
 
 void TMainForm::Tidsaxel1Click()
@@ -421,7 +420,8 @@ void TMainForm::Tidsaxel1Click()
     if (!TidForm)
         return;
     ReadPlanHeader();
-    ReadPlanClimateFile();
+    if (!ReadPlanClimateFile())
+        return;
     MastData->TbTid.Open();
     TidForm->show();
     TidForm->raise();

@@ -162,7 +162,8 @@ public:
     void SorteraOmgngarkronologiskt1Click();
     // Houses, working time and the time axis. The working-time and time-axis
     // windows first read the plan header and the plan's climate file, from
-    // which new periods take their climate values.
+    // which new periods take their climate values; a climate file that
+    // cannot be read keeps them closed.
     void Odlingsytor1Click();
     void Arbetstillgng1Click();
     void Tidsaxel1Click();
@@ -213,8 +214,10 @@ protected:
 private:
     void FormCreate();
     // Reads the climate file the plan header names (the older form for a
-    // plan before version 3.19).
-    void ReadPlanClimateFile();
+    // plan before version 3.19). The climate read before (perhaps another
+    // plan's place) is dropped first; false after the file's message when
+    // it cannot be read: no period may then be made from a climate.
+    bool ReadPlanClimateFile();
     void BuildWindow();
     void SetEnglishCaptions();
     // Runs a file dialog through the replaceable handler; empty on Cancel.

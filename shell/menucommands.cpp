@@ -34,7 +34,8 @@ void TMainForm::Arbetstillgng1Click()
     if (!WorkForm)
         return;
     ReadPlanHeader();
-    ReadPlanClimateFile();
+    if (!ReadPlanClimateFile())
+        return;
     MastData->TbTid.Open();
     MastData->Loader().LoadTid();
     ShowWindow(WorkForm);

@@ -22,6 +22,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/openedits.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/planfiles.h"
 #include "shell/startup.h"
@@ -380,34 +381,23 @@ void TMainForm::CloseDBMenuChoiceClick()
 bool TMainForm::SettlePendingEdits(const char *swedishQuestion, const char *englishQuestion,
                                    const std::vector<Form *> &Offlist)
 {
-    std::vector<Dataset *> pending =
-        MastData->ADOConn.isOpen() ? MastData->PendingEdits() : std::vector<Dataset *>{};
     // Windows with datasets of their own would post them on closing, or
     // drop them on hiding, whatever the answer here.
-    std::vector<Form *> forms = Offlist;
+    std::vector<QWidget *> windows(Offlist.begin(), Offlist.end());
     for (int i = 0; i < WindowList->Count(); ++i)
-        forms.push_back(WindowList->Item(i));
-    for (Form *form : forms) {
-        if (!form || !form->isVisible())
-            continue;
-        for (Dataset *ds : form->EditedDatasets())
-            if ((ds->State() == DatasetState::Edit || ds->State() == DatasetState::Insert)
-                && std::ranges::find(pending, ds) == pending.end())
-                pending.push_back(ds);
-    }
-    if (pending.empty())
+        windows.push_back(WindowList->Item(i));
+    OpenEdits pending(
+        MastData->ADOConn.isOpen() ? MastData->PendingEdits() : std::vector<Dataset *>{}, windows);
+    if (pending.Empty())
         return true;
     const ModalResult answer =
         MessageDlg(TextInLanguage(swedishQuestion, englishQuestion), MsgDlgType::Confirmation,
                    {ModalResult::Yes, ModalResult::No, ModalResult::Cancel});
     if (answer == ModalResult::Cancel)
         return false;
-    for (Dataset *ds : pending) {
-        if (answer == ModalResult::Yes)
-            ds->Post();
-        else
-            ds->Cancel();
-    }
+    if (answer == ModalResult::Yes)
+        return pending.Post();
+    pending.Drop();
     return true;
 }
 

@@ -188,8 +188,9 @@ void HusBeforePost(Dataset &Hus)
 {
     if (!TextOf(Hus, "ID", 3).isEmpty())
         return;
-    if (Hus.State() == DatasetState::Insert && Hus.IsAppending()) {
-        // An appended row left without a code is dropped.
+    if (Hus.State() == DatasetState::Insert && Hus.IsAppending()
+        && Hus.RowValues() == HouseRules.NewHouseRow) {
+        // An appended row left untouched is dropped.
         Hus.Cancel();
         throw SilentAbort{};
     }
@@ -475,7 +476,10 @@ void AttachHouseRules(TMastData &Mast, std::function<bool()> SettleOpenEdits)
     hus.BeforeInsert = [&Mast, SettleOpenEdits](Dataset &ds) {
         HusBeforeInsert(Mast, ds, SettleOpenEdits);
     };
-    hus.AfterInsert = [](Dataset &ds) { WriteNewHouse(ds, HouseRules.NewHouse); };
+    hus.AfterInsert = [](Dataset &ds) {
+        WriteNewHouse(ds, HouseRules.NewHouse);
+        HouseRules.NewHouseRow = ds.RowValues();
+    };
     hus.BeforePost = HusBeforePost;
     hus.AfterPost = [&Mast](Dataset &) {
         // A house posted between others has renumbered the houses after it

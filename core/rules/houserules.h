@@ -29,6 +29,7 @@
 // group lists is not deleted: the membership must go first.
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -53,6 +54,9 @@ struct NewHouseValues {
 // State of the house rules between the events of one operation.
 struct HouseRuleState {
     NewHouseValues NewHouse;
+    // The new house's row as the insert filled it: an appended house left
+    // so, without a code, is dropped unasked; one typed in is not.
+    QVariantList NewHouseRow;
     // A house is being inserted between others and the numbering has
     // already been opened for it (reset by every end of the insert).
     bool HouseInsertedBetween = false;

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/silentabort.h"
@@ -68,9 +69,15 @@ void PriceBeforePost(TMastData &Mast, Dataset &Pris)
             ProductField(Pris, price).SetValue(0.0);
     }
     // Only the one text of a period parses, so the duplicate check here and
-    // the price lookups of the calculations, which compare texts, find it.
-    if (PeriodTextToCode(period) <= 0)
+    // the price lookups of the calculations, which compare texts, find it. A
+    // period the plan has no prices for is said, and the field is the
+    // grower's to correct.
+    if (PeriodTextToCode(period) <= 0) {
+        ShowInfoText(ParsePeriodText(period) == 0 ? InvalidPeriodMessage()
+                                                  : UndefinedPeriodMessage());
+        ProductField(Pris, "TmSPeriod").FocusControl();
         throw SilentAbort{};
+    }
     if (const QString problem = SalesLimitProblem(ProductFloatOrZero(Pris, "MinSale"),
                                                   ProductFloatOrZero(Pris, "MaxSale"));
         !problem.isEmpty()) {

@@ -118,7 +118,7 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                 if (!FindCrop(conn, line.IDK, crop))
                     continue;
                 const QString code = line.IDK;
-                const QString id = SalesBatchID(line, Today);
+                const QString id = SalesBatchID(line, Today, Gnd.PeriodsPerYear);
                 if (conn.queryValue(QStringLiteral("SELECT 1 FROM Odl WHERE HGrupp=? AND IDK=?"),
                                     {crop.HGrupp, crop.IDK})
                         .isNull()) {
@@ -133,14 +133,18 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                 }
                 const QString startShort = id.left(5);
                 const QString endShort = id.mid(6);
-                const int endCode = ShortTextToCode(endShort);
                 const QString startText = ShortToPeriodText(startShort);
                 const QString endText = ShortToPeriodText(endShort);
+                // A template that gives the start week is timed from the
+                // start, every other one from the end.
+                const bool fromStart = Gnd.MallTyp == 2;
+                const QString timedText = fromStart ? startText : endText;
+                const int timedCode = ShortTextToCode(fromStart ? startShort : endShort);
                 const bool exists = batches.contains(BatchKey(crop.IDK, id));
                 // A period off the time axis is no batch the template can
                 // give: reported without asking it.
-                const bool fits = endCode != 0 && !startText.isEmpty() && !endText.isEmpty()
-                                  && K.KollaMallVardenK(endText, startText, endText);
+                const bool fits = timedCode != 0 && !startText.isEmpty() && !endText.isEmpty()
+                                  && K.KollaMallVardenK(timedText, startText, endText);
                 if (!fits) {
                     result.Report << code + id
                                          + QString::fromUtf8(
@@ -206,7 +210,7 @@ SalesBatchResult MakeMissingBatches(TMastData &Mast, TKData &K, const std::vecto
                 K.TbOmgK.Post();
                 K.MakeDefaultOmgLines(crop.Sista);
                 if (templates
-                    && !K.HamtaMallVardenK(endCode, true, Choice.Antal,
+                    && !K.HamtaMallVardenK(timedCode, true, Choice.Antal,
                                            QStringLiteral("MastData"))) {
                     batchTx.rollback();
                     K.TbOmgK.Close();

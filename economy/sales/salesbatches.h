@@ -37,11 +37,13 @@ struct SalesBatchResult {
 // (the batch-order dialog); an answer that is not ok abandons the run.
 using AskBatchPlace = std::function<OrderAnswer()>;
 
-// Goes through the lines of a sales file ("today" being Today) and, for
-// each whose crop is a crop of the plan (of the current house group; the
-// first in the crop order under group "0"), forms the batch ID
-// (SalesBatchID) and asks the crop's growing template (KollaMallVardenK at
-// the end period) whether it gives exactly that start and end:
+// Goes through the lines of a sales file ("today" being Today in the plan's
+// periods) and, for each whose crop is a crop of the plan (of the current
+// house group; the first in the crop order under group "0"), forms the
+// batch ID (SalesBatchID) and asks the crop's growing template
+// (KollaMallVardenK at the period the template is timed from: the start
+// where the template gives the start week, Gnd.MallTyp 2, else the end)
+// whether it gives exactly that start and end:
 // - a crop without a template asks "Mall saknas för kultur " + code: Yes
 //   passes the line over, any other answer abandons the run;
 // - a period that is not on the time axis, or a template that gives other

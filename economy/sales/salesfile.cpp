@@ -1,5 +1,6 @@
 #include "economy/sales/salesfile.h"
 
+#include "core/time/periods.h"
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
 #include "platform/text/textexcerpt.h"
@@ -149,11 +150,14 @@ SalesFileContent ParseSalesFile(const QByteArray &Bytes, int PeriodsPerYear)
     return content;
 }
 
-QString SalesBatchID(const SalesLine &Line, QDate Today)
+QString SalesBatchID(const SalesLine &Line, QDate Today, int PeriodsPerYear)
 {
-    const int w = Today.weekNumber();
-    const int h = w > 1 ? w - 1 : 1;
-    const int yy = Today.year() - 2000;
+    // Today's period and its year from one calendar: an ISO week's number
+    // beside the civil year sends the days around the new year a year wrong.
+    const QString today = DatePeriodText(Today, PeriodsPerYear);
+    const int p = today.mid(5).toInt();
+    const int h = p > 1 ? p - 1 : 1;
+    const int yy = today.left(4).toInt() - 2000;
     int endYear, startYear;
     if (Line.EndPeriod > Line.StartPeriod) {
         endYear = Line.EndPeriod < h ? yy + 1 : yy;

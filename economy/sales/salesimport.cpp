@@ -113,7 +113,7 @@ SalesImportResult ImportSales(Connection &Conn, const std::vector<SalesLine> &Li
             ListCode(result.MissingCrops, lastCrop, line.IDK);
             continue;
         }
-        const QString id = SalesBatchID(line, Today);
+        const QString id = SalesBatchID(line, Today, Gnd.PeriodsPerYear);
         const auto batch = batches.constFind(crop + QChar(0x1F) + id);
         if (batch == batches.cend()) {
             result.MissingBatches << line.IDK + id + QStringLiteral(" saknas i planen");

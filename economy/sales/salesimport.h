@@ -42,7 +42,8 @@ struct SalesImportResult {
     QStringList MissingCrops, MissingBatches, MissingTemplates; // the error files' lines
 };
 
-// Imports the read lines of a sales file, "today" being Today: clears ResR4
+// Imports the read lines of a sales file, "today" being Today in the plan's
+// periods (Gnd.PeriodsPerYear): clears ResR4
 // and ResR5 of every batch (ResStr1 stays), then, line by line (the crop
 // code in the status line), stores the grown quantity, the ordered quantity
 // and the status in the batch with the line's crop code and batch ID

@@ -560,6 +560,14 @@ Field &Dataset::Fields(int index) const
     return *fields_[static_cast<std::size_t>(index)];
 }
 
+QVariantList Dataset::RowValues() const
+{
+    QVariantList values;
+    for (const auto &field : fields_)
+        values << field->Value();
+    return values;
+}
+
 Field *Dataset::FindField(const QString &name) const
 {
     // Rules read fields by name in loops over thousands of rows: the names

@@ -196,6 +196,8 @@ public:
     // --- Fields -----------------------------------------------------------
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     Field &Fields(int index) const;
+    // The current row's values in field order (calculated fields too).
+    QVariantList RowValues() const;
     // Throws DbError when the open dataset has no such field.
     Field &FieldByName(const QString &name) const;
     Field *FindField(const QString &name) const;

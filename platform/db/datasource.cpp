@@ -134,6 +134,13 @@ void DataSource::notifyState()
         OnStateChange(*this);
 }
 
+bool DataSource::FocusFieldControl(Field &field)
+{
+    const auto copy = links_;
+    return std::ranges::any_of(copy,
+                               [&field](DataLink *link) { return link->FocusControl(field); });
+}
+
 void DataSource::notifyUpdateData()
 {
     tellLinks(links_, [](DataLink &l) { l.UpdateData(); });

@@ -41,6 +41,13 @@ public:
     virtual void EditingChanged() {}
     // A post is about to happen: write any pending entry into the fields.
     virtual void UpdateData() {}
+    // The focus is asked for field's control (a rule refused its value):
+    // true when this link's control, shown, took it.
+    virtual bool FocusControl(Field &field)
+    {
+        (void)field;
+        return false;
+    }
 
 private:
     friend class DataSource;
@@ -70,6 +77,10 @@ public:
     std::function<void(DataSource &, Field *)> OnDataChange;
 
     const std::vector<DataLink *> &Links() const { return links_; }
+
+    // Gives the focus to the first shown control of field among the
+    // links; false when none took it.
+    bool FocusFieldControl(Field &field);
 
 private:
     friend class DataLink;

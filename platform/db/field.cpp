@@ -1,6 +1,7 @@
 #include "platform/db/field.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
 #include "platform/db/entryproblem.h"
 #include "platform/db/storedvalue.h"
@@ -197,6 +198,13 @@ void Field::SetText(const QString &text)
         SetValue(text);
         break;
     }
+}
+
+void Field::FocusControl()
+{
+    for (DataSource *source : dataset_->DataSources())
+        if (source->FocusFieldControl(*this))
+            return;
 }
 
 } // namespace brumeo

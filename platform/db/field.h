@@ -32,6 +32,10 @@ public:
     // Position in the dataset's field list, -1 when the field is not part of
     // the open dataset (a column the last query did not return).
     int Index() const { return index_; }
+    // Puts the focus on a shown control of the field (an entry field, a
+    // grid's cell on the current row), as after a value a rule refused, so
+    // that the grower corrects it there; nothing when none is shown.
+    void FocusControl();
 
     // Values. Reading a text gives it without trailing blanks; writing a text
     // cuts it to Size() characters. Writing needs the dataset in edit or insert

@@ -86,6 +86,13 @@ DbEdit::DbEdit(QWidget *parent) : MaskEdit(parent)
         if (!loading_)
             link_.Modified = true;
     });
+    link_.OnFocusControl = [this] {
+        if (!isVisible() || !isEnabled())
+            return false;
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+        return true;
+    };
     ControlEvents::Install(this);
     load();
 }
@@ -115,6 +122,12 @@ bool DbEdit::UpdateRecord()
     if (!link_.Modified)
         return true;
     return RunReported([this] { link_.UpdateData(); });
+}
+
+QString DbEdit::EntryText() const
+{
+    const Field *field = link_.GetField();
+    return link_.Modified || !field ? Value() : field->Text();
 }
 
 bool DbEdit::ExitCheck()

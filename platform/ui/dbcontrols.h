@@ -37,6 +37,10 @@ public:
 
     // Writes a pending entry to the field now; false when it was refused.
     bool UpdateRecord();
+    // The value as it is edited: the text being typed while an entry is
+    // pending, else the field's value in full, never cut to the display
+    // format the control shows it in while it has no focus.
+    QString EntryText() const;
 
 protected:
     bool ExitCheck() override;

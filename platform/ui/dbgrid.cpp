@@ -7,6 +7,7 @@
 #include "platform/db/silentabort.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbnavigator.h"
+#include "platform/ui/focusmove.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
 
@@ -86,21 +87,17 @@ bool isModifierKey(int key)
     }
 }
 
-// The focus went from the control's window to a modal box or a popup, which
-// give it back when they close. A busy window manager can take the focus
-// from the window some time before it gives it to the box just shown over
-// it: the focus then goes to no widget first, while the box is already the
-// modal window.
-bool takesFocusForAWhile(const QWidget &control, const QWidget *now)
+// The focus went from the control's window elsewhere: to a box, a popup or
+// a menu, to another window of the program or to another program. The
+// window keeps the control as its focus and gives it back when the grower
+// returns, so the control is not left: what is typed there waits, as the
+// grower left it, until it is settled where it is or by the command that
+// needs it. (A busy window manager can take the focus from the window some
+// time before it gives it to a box just shown over it: the focus then goes
+// to no widget first.)
+bool focusLeftTheWindow(const QWidget &control, const QWidget *now)
 {
-    if (!now) {
-        const QWidget *modal = QApplication::activeModalWidget();
-        return modal && modal != control.window();
-    }
-    if (now->window() == control.window())
-        return false;
-    const QWidget *other = now->window();
-    return other->isModal() || other->windowType() == Qt::Popup;
+    return !now || now->window() != control.window();
 }
 
 } // namespace
@@ -320,6 +317,16 @@ public:
         if (ds && ds->State() != DatasetState::Edit)
             grid_.dropOpenEditor();
     }
+    // The cell of the field on the current row takes the focus.
+    bool FocusControl(Field &field) override
+    {
+        const int column = grid_.ColumnOf(field.FieldName());
+        if (column < 0 || !grid_.isVisible() || grid_.isColumnHidden(column))
+            return false;
+        grid_.SetSelectedIndex(column);
+        grid_.setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     // A post takes what the open cell editor holds; a value the field
     // cannot take stops the post, the editor staying open with it.
     void UpdateData() override
@@ -501,6 +508,10 @@ protected:
             return event->type() == QEvent::FocusOut;
         if (!editor || !leavesCell(*event))
             return QStyledItemDelegate::eventFilter(object, event);
+        // Another window, a box or a menu took the focus: the cell waits
+        // open as it is, its text neither taken into the record nor lost.
+        if (event->type() == QEvent::FocusOut && FocusMovesWithWindow(*event))
+            return false;
         // The message box takes the focus from the editor: that is no
         // leaving of the cell.
         if (grid_.complaining_)
@@ -510,12 +521,6 @@ protected:
             index.isValid() ? EditorText(editor, index.column()) : std::nullopt;
         if (!text || grid_.entryProblem(index.column(), *text).isEmpty())
             return QStyledItemDelegate::eventFilter(object, event);
-        // Another window or a menu took the focus: the cell waits as it is.
-        if (event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-                return true;
-        }
         grid_.complainAbout(index.column(), *text);
         editor->setFocus(Qt::OtherFocusReason);
         return true;
@@ -1059,6 +1064,26 @@ bool DbGrid::commitOpenEditor(const QModelIndex &index)
     return true;
 }
 
+bool DbGrid::HasOpenCell()
+{
+    return openEditorText(currentIndex()).has_value();
+}
+
+bool DbGrid::TakeOpenCell()
+{
+    const QModelIndex cell = currentIndex();
+    if (!commitOpenEditor(cell))
+        return false;
+    // The record has the text: the editor goes, as on leaving the cell.
+    dropOpenEditor();
+    return true;
+}
+
+void DbGrid::DropOpenCell()
+{
+    dropOpenEditor();
+}
+
 void DbGrid::dropOpenEditor()
 {
     const QModelIndex cell = currentIndex();
@@ -1401,12 +1426,12 @@ void DbGrid::focusChanged(QWidget *now)
     }
     if (focus_ == FocusPlace::Outside)
         return;
-    // A box the grid's own handlers show (inserting a row may ask first,
-    // the enter handler's error) or a drop-down takes the focus and gives it
-    // back, by way of no widget while the window below becomes active again.
-    // Seen as leaving and entering the grid, it would have the enter handler
-    // ask its question, or fail and show its error, again for ever.
-    if (takesFocusForAWhile(*this, now) || (!now && focus_ == FocusPlace::Away)) {
+    // Seen as leaving and entering the grid, a box its own handlers show
+    // (inserting a row may ask first, the enter handler's error) would have
+    // the enter handler ask its question, or fail and show its error, again
+    // for ever; another window visited would have the leave handler post
+    // what the grower left half done.
+    if (focusLeftTheWindow(*this, now)) {
         focus_ = FocusPlace::Away;
         return;
     }

@@ -92,6 +92,14 @@ public:
     // Leaving the grid cancels a new record nothing was entered into.
     bool CancelOnExit = true;
 
+    // The current cell's open editor, when it holds text its record has
+    // not taken yet. TakeOpenCell puts the text into the record (false,
+    // after the message and with the cell still open, when the field cannot
+    // take it); DropOpenCell closes the editor without taking it.
+    bool HasOpenCell();
+    bool TakeOpenCell();
+    void DropOpenCell();
+
     // The value of a field in any shown row, without moving the cursor.
     QVariant CellValue(int row, const QString &fieldName) const;
 
@@ -109,11 +117,12 @@ public:
     // A click in a cell, after the grid moved there.
     std::function<void(DbGrid &, int column)> OnCellClick;
     std::function<void(DbGrid &)> OnEditButtonClick;
-    // The focus coming into the grid from another control, and leaving it
-    // for another one. A modal box or a popup (a question a handler asks,
-    // the error a failing handler shows, a drop-down list) takes the focus
-    // only for a while: going there and back neither leaves nor enters the
-    // grid.
+    // The focus coming into the grid from another control of its window,
+    // and leaving it for another one. Another window (a question a handler
+    // asks, the error a failing handler shows, a drop-down list, a menu,
+    // another window of the program or another program) takes the focus
+    // only until the grower comes back: going there and back neither
+    // leaves nor enters the grid, and an open cell stays open.
     std::function<void(DbGrid &)> OnEnter;
     std::function<void(DbGrid &)> OnExit;
     // Sees every key first; return true when it handled the key.

@@ -88,4 +88,9 @@ void FieldDataLink::UpdateData()
     Modified = false;
 }
 
+bool FieldDataLink::FocusControl(Field &field)
+{
+    return &field == field_ && OnFocusControl && OnFocusControl();
+}
+
 } // namespace brumeo

@@ -30,6 +30,7 @@ public:
     std::function<void()> OnDataChange; // show the field's value again
     std::function<void()> OnEditingChange;
     std::function<void()> OnUpdateData; // write the pending entry
+    std::function<bool()> OnFocusControl; // take the focus when shown
 
     // The control has an entry not yet written to the field.
     bool Modified = false;
@@ -40,6 +41,7 @@ public:
     void RecordChanged(Field *field) override;
     void EditingChanged() override;
     void UpdateData() override;
+    bool FocusControl(Field &field) override;
 
 private:
     void bind();

@@ -93,14 +93,6 @@ bool editing(const Dataset &ds)
     return ds.Active() && (ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert);
 }
 
-QVariantList rowValues(const Dataset &ds)
-{
-    QVariantList values;
-    for (int i = 0; i < ds.FieldCount(); ++i)
-        values << ds.Fields(i).Value();
-    return values;
-}
-
 } // namespace
 
 void Form::keyPressEvent(QKeyEvent *event)
@@ -130,7 +122,7 @@ void Form::closeByEscape()
     const std::vector<Dataset *> shown = shownDatasets(*this);
     Dataset *const refused = std::exchange(escapeRefused_, nullptr);
     if (refused && std::ranges::find(shown, refused) != shown.end()
-        && refused->State() == DatasetState::Insert && rowValues(*refused) == escapeRefusedRow_) {
+        && refused->State() == DatasetState::Insert && refused->RowValues() == escapeRefusedRow_) {
         RunReported([refused] { refused->Cancel(); });
         return;
     }
@@ -148,7 +140,7 @@ void Form::closeByEscape()
     }
     if (posting && posting->Active() && posting->State() == DatasetState::Insert) {
         escapeRefused_ = posting;
-        escapeRefusedRow_ = rowValues(*posting);
+        escapeRefusedRow_ = posting->RowValues();
     }
 }
 

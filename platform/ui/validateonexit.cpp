@@ -2,6 +2,7 @@
 
 #include "platform/db/receivercallback.h"
 #include "platform/ui/application.h"
+#include "platform/ui/focusmove.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -19,20 +20,6 @@ namespace {
 // focus to and fro.
 bool anyCheckRunning = false;
 
-// Focus that moves with the window, a popup or a menu does not enter or
-// leave a control.
-bool movesWithWindow(const QEvent *event)
-{
-    switch (static_cast<const QFocusEvent *>(event)->reason()) {
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-        return true;
-    default:
-        return false;
-    }
-}
-
 class EnterWatcher : public QObject {
 public:
     EnterWatcher(QWidget *control, std::function<void()> entered)
@@ -44,7 +31,7 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn && !anyCheckRunning && !movesWithWindow(event)
+        if (event->type() == QEvent::FocusIn && !anyCheckRunning && !FocusMovesWithWindow(*event)
             && !TakenDown(parent()))
             entered_();
         return false;
@@ -82,7 +69,7 @@ bool ExitValidator::eventFilter(QObject *watched, QEvent *event)
         return false;
     // Leaving the window (another program, a menu, a popup) is not leaving
     // the field.
-    if (movesWithWindow(event))
+    if (FocusMovesWithWindow(*event))
         return false;
     // Only a move to another control is leaving the field; the focus going
     // nowhere (the control hidden or being destroyed) is not.

@@ -82,12 +82,17 @@ TEST_F(ProductRulesTest, APriceLineMustNameOneFreePeriodOfTheAxis)
     EXPECT_EQ(Text("TmSPeriod"), QString());
     EXPECT_EQ(Number("Pris1"), 13.0); // from the line the cursor was on
 
-    // Off the axis (week 54 does not exist; 2015 is past the axis): refused,
-    // the line stays open for correction.
+    // Off the axis (week 54 does not exist; 2015 is past the axis): refused
+    // with the reason and the axis' range, the line open for correction.
     for (const char *period : {"2011-054", "2015-001"}) {
         pris().FieldByName(QStringLiteral("TmSPeriod")).SetValue(QString::fromLatin1(period));
         EXPECT_THROW(pris().Post(), SilentAbort) << period;
         EXPECT_EQ(pris().State(), DatasetState::Insert) << period;
+        ASSERT_EQ(messages.Count(), 1) << period;
+        EXPECT_EQ(messages.Last().text,
+                  QStringLiteral("Denna tidpunkt är ej definierad!\n"
+                                 "Tidsaxeln går från 2011-001 till 2012-008."));
+        messages.Clear();
     }
     // A period the product has: refused with a note, whatever the answer.
     pris().FieldByName(QStringLiteral("TmSPeriod")).SetValue(QStringLiteral("2011-012"));

@@ -128,7 +128,8 @@ TEST(SalesFileTest, BatchIDIsTheNextComingBatchWithThosePeriods)
         SalesLine line;
         line.EndPeriod = c.end;
         line.StartPeriod = c.start;
-        EXPECT_EQ(SalesBatchID(line, c.today), QString::fromUtf8(c.id)) << c.end << " " << c.start;
+        EXPECT_EQ(SalesBatchID(line, c.today, 53), QString::fromUtf8(c.id))
+            << c.end << " " << c.start;
     }
 }
 
@@ -395,6 +396,21 @@ TEST_F(SalesBatchesTest, MakesTheBatchesTheTemplateGivesAndReportsTheRest)
     EXPECT_EQ(messages.Count(), 0);
 }
 
+// A plan whose templates give the start week times a batch from the line's
+// start: the batch is made as in a plan timed from the end.
+TEST_F(SalesBatchesTest, TemplatesGivingTheStartWeekAreTimedFromTheStart)
+{
+    Gnd.MallTyp = 2;
+    const SalesBatchResult result = Make({"ROS;30;25;100;0;0;0;0;0", "ROS;31;25;100;0;0;0;0;0"});
+    ASSERT_TRUE(result.Done);
+    EXPECT_EQ(result.Report,
+              QStringList({QString::fromUtf8("ROS24025·24030 skapad"),
+                           QString::fromUtf8("ROS24025·24031 stämmer ej med mall")}));
+    const int made =
+        Conn().queryValue(QStringLiteral("SELECT Recnum FROM Omg WHERE Rnum=2")).toInt();
+    EXPECT_EQ(RowTimes(made), QStringList({"2024-025", "2024-027", "2024-030", "2024-031"}));
+}
+
 TEST_F(SalesBatchesTest, WithoutTemplatesABatchTakesTheLinesTimes)
 {
     Gnd.MallTyp = 0;
@@ -602,6 +618,63 @@ TEST_F(SalesWindowTest, TextsFollowTheProgramLanguage)
     form.show();
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Inläsning av försäljningsdata"));
     EXPECT_EQ(test::ClashingMnemonics(form), QStringList());
+    form.close();
+}
+
+// Around the new year, and in plans of months and of days, a line is
+// matched to the next coming batch of the plan's own periods: "Synkronisera
+// plan med försäljning" then gives that batch the sold quantity, and the
+// batch of the same periods a year earlier or later gets 0.
+TEST_F(SalesWindowTest, TheImportMatchesTheNextComingBatchOfThePlansPeriods)
+{
+    const struct Case {
+        const char *what;
+        QDate today;
+        int perYear;
+        QByteArray line;
+        const char *coming, *other;
+    } cases[] = {
+        {"Saturday of week 52", QDate(2025, 12, 27), 53, "LIL;20;2;3000;0;0;0;0;0", "26002·26020",
+         "25002·25020"},
+        {"Monday 29 December, week 1 of 2026", QDate(2025, 12, 29), 53, "LIL;20;2;3000;0;0;0;0;0",
+         "26002·26020", "25002·25020"},
+        {"30 December, across the year end", QDate(2025, 12, 30), 53, "LIL;5;40;3000;0;0;0;0;0",
+         "25040·26005", "24040·25005"},
+        {"Friday 1 January 2027, week 53 of 2026", QDate(2027, 1, 1), 53, "LIL;20;2;3000;0;0;0;0;0",
+         "27002·27020", "28002·28020"},
+        {"6 January, week 1", QDate(2027, 1, 6), 53, "LIL;20;2;3000;0;0;0;0;0", "27002·27020",
+         "28002·28020"},
+        {"9 March, months February to May", QDate(2011, 3, 9), 12, "LIL;5;2;3000;0;0;0;0;0",
+         "11002·11005", "12002·12005"},
+        {"10 April (day 100), days 20 to 60", QDate(2011, 4, 10), 366, "LIL;60;20;3000;0;0;0;0;0",
+         "12020·12060", "11020·11060"},
+    };
+    const int periods = Gnd.PeriodsPerYear;
+    TInSaleForm form;
+    form.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FixedClockGuard clock(c.today);
+        Gnd.PeriodsPerYear = static_cast<std::uint16_t>(c.perYear);
+        Conn().execute(QStringLiteral("DELETE FROM Omg WHERE IDK = 'LIL'"));
+        int rnum = 10;
+        for (const char *id : {c.coming, c.other})
+            Conn().execute(QStringLiteral("INSERT INTO Omg (HGrupp, IDK, ID, Rnum, Antal) "
+                                          "VALUES ('0', 'LIL', ?, ?, 4)"),
+                           {QString::fromUtf8(id), rnum++});
+        nextFile = Write("sales.txt", SalesFile({c.line}));
+        form.Button6Click();
+        form.Button9Click();
+        const auto quantity = [this](const char *id) {
+            return Conn()
+                .queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE IDK = 'LIL' AND ID = ?"),
+                            {QString::fromUtf8(id)})
+                .toDouble();
+        };
+        EXPECT_EQ(quantity(c.coming), 3.0) << messages.Count();
+        EXPECT_EQ(quantity(c.other), 0.0);
+    }
+    Gnd.PeriodsPerYear = static_cast<std::uint16_t>(periods);
     form.close();
 }
 

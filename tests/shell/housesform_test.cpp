@@ -5,7 +5,9 @@
 #include "core/planfile/planheader.h"
 #include "core/rules/houserules.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/pagecontrol.h"
+#include "tests/support/boxesonscreen.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/swedishformat.h"
@@ -13,8 +15,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace brumeo {
 namespace {
@@ -132,6 +137,17 @@ protected:
                                             {"RorligSparProc", 0},
                                             {"MedVind", 6.0},
                                             {"NyttjandeGrad", 80}});
+    }
+
+    // The window shown and active on its page "Odlingsytor", the house
+    // rules attached, as the grower has it to type a house.
+    void ShowOnTheHousePage(TYtor &ytor)
+    {
+        AttachHouseRules(plan.Mast());
+        ytor.show();
+        ytor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ytor, 2000));
+        ytor.PageControl1->SetActivePage(ytor.TabYtor);
     }
 
     test::SwedishFormatGuard swedish;
@@ -294,23 +310,131 @@ TEST_F(HousesWindowTest, HouseTextsOfBatchesAndTemplatesFollowTheHousesWhenTheyC
 namespace brumeo {
 namespace {
 
-TEST_F(HousesWindowTest, ClosingWithAnInsertedHouseWithoutCodeClosesTheGap)
+// Typed into the house's fields as a grower does: the areas and the heat
+// factor come from the typed values, not from the fields' shown texts
+// (length 50,26 shows as "50,3", a U-value 1,25 as "1,3"), also after the
+// page was left and the house stored, and "Överför" stores what was shown.
+TEST_F(HousesWindowTest, AreasAndHeatFactorComeFromTheTypedValues)
 {
+    AddGeometryHouse();
+    TYtor ytor;
+    ASSERT_NO_FATAL_FAILURE(ShowOnTheHousePage(ytor));
+    // Length, width, U-value 1, shares of cover 2 and of insulation, wind.
+    const std::pair<int, const char *> typed[] = {{0, "50,26"}, {1, "9,64"}, {5, "1,25"},
+                                                  {6, "0"},     {8, "0"},    {11, "20"}};
+    for (const auto &[input, text] : typed) {
+        DbEdit *edit = ytor.GeometryEdits[static_cast<std::size_t>(input)];
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    const auto shown = [&ytor] {
+        return QStringList{ytor.LabelBrutto->text(), ytor.LabelNetto->text(),
+                           ytor.LabelVarmefaktor->text()};
+    };
+    // 484,5 m² gross, 387,6 net; 1,25 * (1 + 0,088 * 16) = 3,01.
+    const QStringList expected{QStringLiteral("485"), QStringLiteral("388"), QStringLiteral("3,0")};
+    EXPECT_EQ(shown(), expected);
+    ytor.PageControl1->SetActivePage(ytor.TabOversikt);
+    ASSERT_EQ(plan.Mast().TbHus.State(), DatasetState::Browse)
+        << messages.Last().text.toStdString();
+    ytor.PageControl1->SetActivePage(ytor.TabYtor);
+    EXPECT_EQ(ytor.GeometryEdits[0]->text(), QStringLiteral("50,3"));
+    ytor.ButtonOverfor->click();
+    EXPECT_EQ(shown(), expected);
+    ytor.PageControl1->SetActivePage(ytor.TabOversikt);
+    Connection &conn = plan.Conn();
+    EXPECT_DOUBLE_EQ(conn.queryValue(QStringLiteral("SELECT YtaB FROM Hus")).toDouble(), 485);
+    EXPECT_DOUBLE_EQ(conn.queryValue(QStringLiteral("SELECT YtaN FROM Hus")).toDouble(), 388);
+    EXPECT_DOUBLE_EQ(conn.queryValue(QStringLiteral("SELECT KVarde FROM Hus")).toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(conn.queryValue(QStringLiteral("SELECT Tm1K FROM Hus")).toDouble(), 1.25);
+    ytor.hide();
+}
+
+// A house that cannot be stored for want of its code keeps the window open
+// with "HusID måste anges", whether it was edited, inserted between others
+// or appended and typed in; only an appended house left untouched goes
+// without a word. Given its code, the house is stored and the window closes.
+TEST_F(HousesWindowTest, AHouseWithoutCodeKeepsTheWindowOpenWithTheReason)
+{
+    const struct Case {
+        const char *what;
+        std::function<void(Dataset &)> begin;
+        const char *name; // typed into the house, or none
+        const char *code; // given after the refusal
+    } cases[] = {
+        {"edited", [](Dataset &hus) { hus.Edit(); }, "Norra", "C"},
+        {"inserted between", [](Dataset &hus) { hus.Insert(); }, nullptr, "D"},
+        {"appended", [](Dataset &hus) { hus.Append(); }, "Södra", "E"},
+        {"appended untouched", [](Dataset &hus) { hus.Append(); }, nullptr, nullptr},
+    };
     for (const char *id : {"A", "B"})
         plan.AddHouse({.ID = QString::fromLatin1(id)});
     TYtor ytor;
     AttachHouseRules(plan.Mast());
-    ytor.show();
     Dataset &hus = plan.Mast().TbHus;
-    hus.First();
-    hus.Insert(); // no batches or templates: nothing is asked
-    ytor.close();
-    EXPECT_EQ(messages.Last().text, QStringLiteral("HusID måste anges"));
-    Statement s = plan.Conn().prepare(QStringLiteral("SELECT Nr || ID FROM Hus ORDER BY Nr"));
-    QStringList houses;
-    while (s.step())
-        houses << s.columnText(0);
-    EXPECT_EQ(houses, (QStringList{QStringLiteral("1A"), QStringLiteral("2B")}));
+    const auto houses = [this] {
+        return plan.Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Hus")).toInt();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ytor.show();
+        hus.First();
+        const int before = houses();
+        c.begin(hus);
+        if (c.name) {
+            hus.FieldByName(QStringLiteral("ID")).Clear();
+            hus.FieldByName(QStringLiteral("Namn")).SetAsString(QString::fromUtf8(c.name));
+        }
+        messages.Clear();
+        if (!c.code) {
+            EXPECT_TRUE(ytor.close());
+            EXPECT_EQ(messages.Count(), 0);
+            EXPECT_EQ(houses(), before);
+            continue;
+        }
+        EXPECT_FALSE(ytor.close());
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QStringLiteral("HusID måste anges"));
+        EXPECT_TRUE(ytor.isVisible());
+        EXPECT_NE(hus.State(), DatasetState::Browse);
+        ytor.DBNavigator1->Button(NavigateBtn::Post)->click();
+        EXPECT_EQ(messages.Count(), 2) << "the navigator's post is refused as well";
+        EXPECT_NE(hus.State(), DatasetState::Browse);
+
+        hus.FieldByName(QStringLiteral("ID")).SetAsString(QString::fromLatin1(c.code));
+        EXPECT_TRUE(ytor.close());
+        EXPECT_EQ(messages.Count(), 2);
+        const QVariant stored = plan.Conn().queryValue(
+            QStringLiteral("SELECT Namn FROM Hus WHERE ID = ?"), {QString::fromLatin1(c.code)});
+        ASSERT_TRUE(stored.isValid());
+        if (c.name) {
+            EXPECT_EQ(stored.toString(), QString::fromUtf8(c.name));
+        }
+    }
+}
+
+// The refusal's box shown on screen over the house page: answered, it
+// gives the window back on the same page, the house there to correct.
+TEST_F(HousesWindowTest, TheRefusalsBoxLeavesTheGrowerOnTheHousePage)
+{
+    plan.AddHouse({.ID = QStringLiteral("A")});
+    TYtor ytor;
+    ASSERT_NO_FATAL_FAILURE(ShowOnTheHousePage(ytor));
+    Dataset &hus = plan.Mast().TbHus;
+    hus.Edit();
+    hus.FieldByName(QStringLiteral("ID")).Clear();
+    {
+        test::BoxesOnScreen boxes(ModalResult::Ok);
+        EXPECT_FALSE(ytor.close());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &ytor; }, 2000));
+        EXPECT_EQ(boxes.Asked(), QStringList{QStringLiteral("HusID måste anges")});
+    }
+    EXPECT_EQ(ytor.PageControl1->currentWidget(), ytor.TabYtor);
+    EXPECT_EQ(hus.State(), DatasetState::Edit);
+    hus.Cancel();
+    ytor.hide();
 }
 
 } // namespace

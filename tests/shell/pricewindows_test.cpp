@@ -407,6 +407,53 @@ TEST_F(PriceWindowsTest, ANewProductIsTypedInUpperCaseAndGetsItsFirstLineByKeybo
 // Every command button first posts the pending line; a line the rules
 // refuse stops the command at the button with the rule's message, the line
 // still being edited, and nothing reaches the event loop.
+// A line typed for a period off the time axis is refused with the reason
+// and the axis' range, at the navigator's post and at closing alike; the
+// line stays, its period cell taking the focus, and once corrected it is
+// stored and the window closes.
+TEST_F(PriceWindowsTest, APeriodOffTheAxisIsRefusedWithTheReasonAndKeptForCorrection)
+{
+    TPrisForm window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    DbGrid &grid = *window.PriceGrid;
+    Dataset &pris = plan.Mast().TbPris;
+    const int before = Lines();
+    grid.setFocus();
+    QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Insert), Qt::LeftButton);
+    TypeKeys(QStringLiteral("2099001"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    TypeKeys(QStringLiteral("12"));
+    const auto refused = [&](const char *how) {
+        SCOPED_TRACE(how);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_TRUE(messages.Last().text.startsWith(
+            QStringLiteral("Denna tidpunkt är ej definierad!\nTidsaxeln går från ")))
+            << messages.Last().text.toStdString();
+        EXPECT_EQ(pris.State(), DatasetState::Insert);
+        EXPECT_EQ(grid.SelectedIndex(), grid.ColumnOf(QStringLiteral("TmSPeriod")));
+        EXPECT_TRUE(grid.hasFocus());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(Lines(), before);
+        messages.Clear();
+    };
+    QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Post), Qt::LeftButton);
+    refused("post");
+    EXPECT_FALSE(window.close());
+    refused("close");
+
+    TypeKeys(QStringLiteral("2011030"));
+    QTest::mouseClick(window.DBNavigator1->Button(NavigateBtn::Post), Qt::LeftButton);
+    EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+    EXPECT_EQ(conn()
+                  .queryValue(QStringLiteral("SELECT Pris1 FROM Pris WHERE ProduktKod = 'ROS' "
+                                             "AND TmSPeriod = '2011-030'"))
+                  .toDouble(),
+              12.0);
+    EXPECT_TRUE(window.close());
+}
+
 TEST_F(PriceWindowsTest, ButtonsStopAtAPendingLineTheRulesRefuse)
 {
     TPrisForm prices;

@@ -2,11 +2,13 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/planfile/planheader.h"
+#include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "shell/housesform.h"
 #include "shell/mainform.h"
 #include "shell/timeaxisdeletionform.h"
+#include "shell/workingtimeform.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/modalscript.h"
@@ -17,6 +19,8 @@
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace brumeo {
 namespace {
@@ -207,6 +211,33 @@ TEST_F(HouseAndAxisMenuTest, MenuItemsOpenTheWindowsWithTheirRulesAttached)
     });
     MainForm->MenuItem(QStringLiteral("Raderatidsaxel"))->trigger();
     EXPECT_EQ(proposed, PeriodCodeToText(Gnd.PlanStart));
+}
+
+// A plan whose climate file cannot be read (here: gone from the program
+// folder) gets no period from the climate read before for another plan or
+// place: the time axis and the working-time windows stay closed after the
+// file's message.
+TEST_F(HouseAndAxisMenuTest, AMissingClimateFileKeepsTheWindowsThatMakePeriodsClosed)
+{
+    StartProgram();
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    ASSERT_FALSE(ClimateTableFile.isEmpty()) << "the new plan's climate was read";
+    Gnd.Temperaturfil = QStringLiteral("SAKNAS");
+    WritePlanHeader();
+    const std::pair<const char *, std::function<QWidget *()>> commands[] = {
+        {"Tidsaxel1", [] { return static_cast<QWidget *>(TidForm); }},
+        {"Arbetstillgng1", [] { return static_cast<QWidget *>(WorkForm); }},
+    };
+    for (const auto &[menu, window] : commands) {
+        SCOPED_TRACE(menu);
+        messages_->Clear();
+        MainForm->MenuItem(QString::fromLatin1(menu))->trigger();
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_TRUE(messages_->Last().text.startsWith(
+            QStringLiteral("Problem med temperaturfil SAKNAS.CSV")));
+        EXPECT_FALSE(window()->isVisible());
+        EXPECT_TRUE(ClimateTableFile.isEmpty());
+    }
 }
 
 } // namespace

@@ -2,18 +2,23 @@
 // dataset: closing every window, closing the plan and ending the program
 // ask about it once; Cancel keeps everything open with the edit, No drops
 // it, Yes stores it.
-#include "core/messages.h"
 #include "area/areaplan.h"
+#include "core/messages.h"
+#include "crops/kultform.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/devkultform.h"
 #include "economy/budform.h"
+#include "economy/gmshow.h"
 #include "economy/kplform.h"
 #include "economy/prodformquorvel.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/pagecontrol.h"
 #include "print/core/utskrifter.h"
+#include "shell/priceform.h"
 #include "shell/rateform.h"
 #include "tests/shell/endtoendfixture.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <functional>
@@ -23,6 +28,18 @@ namespace {
 
 class UnsavedEditsTest : public EndToEndTest {
 protected:
+    // A new plan with a crop and its batch, the solver at hand and the LP
+    // planning window shown and active.
+    void OpenLpPlanning()
+    {
+        MenuNewPlan(QStringLiteral("Lp.teu"));
+        AddCropWithBatch();
+        ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
+                                File(QStringLiteral("brumeo-lpsolver"))));
+        Menu("Kulturdata2");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(LpKultForm, 2000));
+    }
+
     // Triggers the menu item that ends the edit, answering its question;
     // the question must be the one about unsaved changes, asked once.
     void End(const char *menu, ModalResult answer)
@@ -253,13 +270,8 @@ TEST_F(UnsavedEditsTest, CommandsReadingThePlanSettleTheOpenEditsFirst)
 // the batch by what was typed.
 TEST_F(UnsavedEditsTest, LpExportBoundsTheBatchByTheMarketMaximumJustTyped)
 {
-    MenuNewPlan(QStringLiteral("Lp.teu"));
-    AddCropWithBatch();
-    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
-                            File(QStringLiteral("brumeo-lpsolver"))));
-    Menu("Kulturdata2");
+    ASSERT_NO_FATAL_FAILURE(OpenLpPlanning());
     TLpKultForm &form = *LpKultForm;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 2000));
     form.PageControl1->setCurrentWidget(form.BatchPage);
     auto *edit = form.findChild<DbEdit *>(QStringLiteral("CropMarknMax"));
     ASSERT_NE(edit, nullptr);
@@ -276,6 +288,118 @@ TEST_F(UnsavedEditsTest, LpExportBoundsTheBatchByTheMarketMaximumJustTyped)
     EXPECT_TRUE(script.contains(QStringLiteral("SUB  OMG1  3.000\r\n"))) << script.toStdString()
                                                                          << Boxes();
     EXPECT_EQ(messages_->UnusedAnswers(), 0) << Boxes();
+}
+
+// File > Exit with a value half typed in a cell of the crop window, a price
+// changed in the price window, the gross-margin window open and the houses
+// window closed before: Cancel at the question leaves every window, the
+// typed cell and the plan as they were; Yes then stores both edits.
+TEST_F(UnsavedEditsTest, CancelAtExitLeavesEveryWindowAndEditAsTheyWere)
+{
+    const QString plan = MenuNewPlan(QStringLiteral("Avbryt.teu"));
+    AddCropWithBatch();
+    Connection &db = MastData->ADOConn;
+    db.execute(QStringLiteral("UPDATE ArbRad SET Timmar = 4"));
+    db.execute(
+        QStringLiteral("INSERT INTO Produkter (ProduktKod, ProduktNamn) VALUES ('P1', 'Ros')"));
+    db.execute(QStringLiteral("INSERT INTO Pris (ProduktKod, TmSPeriod, Pris1, Pris2) "
+                              "VALUES ('P1', ?, 10, 0)"),
+               {PeriodCodeToText(Gnd.PlanStart)});
+    // Opened again, the plan knows the batch written behind its back.
+    Menu("CloseDBMenuChoice");
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan);
+    Menu("Odlingsytor1");
+    AddHouse(QStringLiteral("A"), QStringLiteral("Hus A"));
+    ASSERT_TRUE(Ytor->close());
+    Menu("Bidragskalkyl");
+    ASSERT_TRUE(Form8->isVisible()) << Boxes();
+    Menu("Prisform41");
+    ASSERT_TRUE(PrisForm->isVisible());
+    MastData->TbPris.Edit();
+    MastData->TbPris.FieldByName(QStringLiteral("Pris1")).SetAsFloat(12.5);
+    Menu("Kulturdata1");
+    TKultForm &crops = *KultForm;
+    crops.Pages->SetActivePage(crops.DBGrid2->parentWidget());
+    crops.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&crops, 2000));
+    DbGrid &grid = *crops.DBGrid2;
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, grid.ColumnOf(QStringLiteral("Timmar"))));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    ASSERT_NE(grid.indexWidget(grid.currentIndex()), nullptr);
+    messages_->Clear();
+
+    const auto hours = [] {
+        return MastData->ADOConn.queryValue(QStringLiteral("SELECT Timmar FROM ArbRad")).toDouble();
+    };
+    const auto price = [] {
+        return MastData->ADOConn.queryValue(QStringLiteral("SELECT Pris1 FROM Pris")).toDouble();
+    };
+    // The grower goes to the main window's menu.
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm, 2000));
+    End("FileExit", ModalResult::Cancel);
+    EXPECT_TRUE(MainForm->isVisible());
+    EXPECT_EQ(PlanFile, plan);
+    for (Form *window : std::initializer_list<Form *>{KultForm, Form8, PrisForm})
+        EXPECT_TRUE(window->isVisible()) << window->metaObject()->className();
+    EXPECT_FALSE(Ytor->isVisible());
+    EXPECT_EQ(hours(), 4);
+    EXPECT_EQ(price(), 10);
+    QWidget *editor = grid.indexWidget(grid.currentIndex());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(editor)->text(), QStringLiteral("12"));
+    EXPECT_EQ(MastData->TbPris.State(), DatasetState::Edit);
+
+    End("FileExit", ModalResult::Yes);
+    EXPECT_FALSE(MainForm->isVisible()) << Boxes();
+    Restart();
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan);
+    EXPECT_EQ(hours(), 12);
+    EXPECT_EQ(price(), 12.5);
+}
+
+// The planning grid's Markn.max cell open with a typed value, the cell
+// opened by typing or by F2 first: LP > Optimering started without the
+// mouse asks about it; Cancel leaves the cell open with its text and writes
+// nothing, Yes bounds the batch by it.
+TEST_F(UnsavedEditsTest, AnOpenCellIsSettledWhateverStartsTheCommand)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLpPlanning());
+    TLpKultForm &form = *LpKultForm;
+    form.PageControl1->setCurrentWidget(form.PlanningPage);
+    DbGrid &grid = *form.DBGrid7;
+    const QString script = File(QStringLiteral("LPPLAN.LTX"));
+    int typed = 4;
+    for (const bool byF2 : {false, true}) {
+        SCOPED_TRACE(byF2 ? "F2" : "typed");
+        ++typed;
+        grid.setFocus();
+        grid.setCurrentIndex(grid.model()->index(0, grid.ColumnOf(QStringLiteral("MarknMax"))));
+        if (byF2)
+            QTest::keyClick(&grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(typed));
+        ASSERT_NE(grid.indexWidget(grid.currentIndex()), nullptr);
+        QFile::remove(script);
+
+        messages_->Answer(ModalResult::Cancel);
+        MainForm->MenuItem(QStringLiteral("Optimering"))->trigger();
+        EXPECT_FALSE(QFile::exists(script));
+        QWidget *editor = grid.indexWidget(grid.currentIndex());
+        ASSERT_NE(editor, nullptr) << Boxes();
+        EXPECT_EQ(qobject_cast<QLineEdit *>(editor)->text(), QString::number(typed));
+
+        messages_->Answer(ModalResult::Yes);
+        MainForm->MenuItem(QStringLiteral("Optimering"))->trigger();
+        const QString written = QString::fromLatin1(FileBytes(script));
+        EXPECT_TRUE(written.contains(QStringLiteral("SUB  OMG1  %1.000\r\n").arg(typed)))
+            << written.toStdString() << Boxes();
+        EXPECT_EQ(messages_->UnusedAnswers(), 0) << Boxes();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 // pairs (the first included); the table at the end of the economic
 // benchmarks prints them side by side.
 #include "core/db/schemamodule.h"
+#include "core/planfile/planheader.h"
 #include "economy/sales/salesfile.h"
 #include "economy/sales/salesimport.h"
 #include "platform/db/connection.h"
@@ -87,7 +88,7 @@ SalesPlan &Plan()
         const int end = 24 + n % kSalesBatchesPerCrop;
         char line[96];
         std::snprintf(line, sizeof line, "%s%d;%d;%d;%d;%d;%d;%d;%d;%d\r\n",
-                      n % 50 == 0 ? "Z" : "K", crop, n % 33 == 0 ? 90 : end, end - 20,
+                      n % 50 == 0 ? "Z" : "K", crop, n % 33 == 0 ? 52 : end, end - 20,
                       1000 + n % 700, 900 + n % 500, n % 3 == 0 ? 0 : 950, n % 5 * 100,
                       n % 7 == 0 ? 0 : 800 + n % 90, n % 11 == 0 ? 750 : 0);
         text += line;
@@ -168,6 +169,7 @@ void BM_SalesImport(benchmark::State &state)
 {
     SalesPlan &plan = Plan();
     SalesImportResult result;
+    Gnd.PeriodsPerYear = 53; // a plan of weeks: today is a week
     const auto program = [&] {
         QByteArray bytes;
         QString problem;

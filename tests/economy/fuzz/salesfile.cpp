@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     }
     for (const SalesLine &line : ParseSalesFile(bytes, 366).Lines) {
         for (const QDate today : {QDate(2011, 3, 9), QDate(2026, 1, 1), QDate(2099, 12, 31)})
-            if (SalesBatchID(line, today).size() != 11)
+            if (SalesBatchID(line, today, 366).size() != 11)
                 std::abort();
         const GrownQuantity grown = GrownQuantityOf(line);
         if (grown.Status.isEmpty())
