@@ -606,14 +606,30 @@ void TDevKultForm::SetOmgBtn()
     bold(Button23, UtvRowCurrent);
 }
 
-void TDevKultForm::UsedYtaSnabb()
+void TDevKultForm::UsedYtaSnabb(bool Asked)
 {
+    TDataModule3 &loader = Data.Mast().Loader();
     if (LineProduction())
         CalcUtvMat(Data, false);
-    Data.Mast().Loader().LoadKltNames(true);
-    if (HasRow(Data.TBHusOmg))
-        brumeo::UsedYtaSnabb(Data.Mast().Calc(),
-                             Data.TBHusOmg.FieldByName(QStringLiteral("Rnum")).AsInteger());
+    loader.LoadKltNames(true);
+    // The line-production rules keep the lane's batch list current (the
+    // "1BK" button puts the nursery batches there for one run); the LP
+    // window's list is read here.
+    if (!LineProduction())
+        loader.LoadMarvoOmgNames(true);
+    if (!HasRow(Data.TBHusOmg))
+        return;
+    const QStringList report = LaneYtaSnabb(
+        Data.Mast().Calc(), Data.TBHusOmg.FieldByName(QStringLiteral("Rnum")).AsInteger());
+    if (report.isEmpty() || (!Asked && report == lastLaneReport_)) {
+        lastLaneReport_ = report;
+        return;
+    }
+    lastLaneReport_ = report;
+    AreaRunMessages box;
+    for (const QString &line : report)
+        box.Add(line);
+    box.Show();
 }
 
 // ---- Questions of the rules ----------------------------------------------------

@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace brumeo::test {
 namespace {
@@ -935,6 +936,94 @@ TEST_F(LaneFormTest, ChartButtonsShowTheirChartsOnTheLaneViewsBatch)
     form->SpeedButton19->click(); // "Utv"
     EXPECT_TRUE(charts->utv.isVisible());
     EXPECT_EQ(charts->utv.Chart1->Title, QStringLiteral("Aktuella utvecklingstider ROS"));
+}
+
+// Lane 02's gutter house 3R holds 10 gutters; crop ROS stands 25 plants a
+// gutter. Batch A (150 plants, days 100-150) and batch B (200 plants, days
+// 120-170) are both put in 3R: 6 gutters, then 14 from day 120 to 150, four
+// more than the house has. "Detalj" on A draws the gutters in use against
+// the 10 and names the overfilled lane once; stepping to B redraws without
+// telling it again, the button asked again tells it again. The LP planning
+// window's chart button draws the same (its rows' density is the same 25
+// plants a gutter).
+TEST_F(LaneFormTest, GutterChartDrawsTheLanesGuttersInUseAgainstItsCount)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET HusID = '3R'"));
+    for (int r = 1; r <= 2; ++r)
+        plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", QStringLiteral("02")},
+                                               {"IDK", QStringLiteral("ROS")},
+                                               {"RadNr", r},
+                                               {"MomTyp", 3},
+                                               {"Yta", 25.0}});
+    const QString inGutterHouse = QStringLiteral("%1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ").arg(houses[2]);
+    for (const auto &[start, slut, antal] : {std::tuple{100, 150, 0.15}, std::tuple{120, 170, 0.2}})
+        plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                       .IDK = QStringLiteral("ROS"),
+                       .TmSStart = Day(start),
+                       .TmSSlut = Day(slut),
+                       .HVal = inGutterHouse,
+                       .Antal = antal,
+                       .RowTimes = {Day(start), Day(slut)}});
+    const QString overfilled = QStringLiteral("Bana 02 har för få rännor: ") + Day(120)
+                               + QStringLiteral(" – ") + Day(150)
+                               + QStringLiteral(" (4 för mycket)");
+    // The gutters the chart draws: the most in use, the days at it, the
+    // capacity line and the batch's own need.
+    struct Drawn {
+        double most = 0;
+        int daysAtMost = 0;
+        double capacity = -1;
+        double need = 0;
+    };
+    const auto drawn = [](TRannDiag &Chart) {
+        Drawn d;
+        for (int i = 0; i < Chart.Series2->Count(); ++i)
+            d.most = std::max(d.most, Chart.Series2->Point(i).Y);
+        for (int i = 0; i < Chart.Series2->Count(); ++i) {
+            d.daysAtMost += Chart.Series2->Point(i).Y == d.most;
+            d.capacity = Chart.Series1->Point(i).Y;
+            d.need = std::max(d.need, Chart.Series3->Point(i).Y);
+        }
+        return d;
+    };
+
+    ShowForm();
+    charts = std::make_unique<LaneFormCharts>(plan.Mast());
+    View().First();
+    form->SpeedButton11->click(); // "Detalj"
+    Drawn d = drawn(charts->rann);
+    EXPECT_DOUBLE_EQ(d.most, 14);
+    EXPECT_EQ(d.daysAtMost, 31);
+    EXPECT_EQ(d.capacity, 10);
+    EXPECT_DOUBLE_EQ(d.need, 6) << "batch A's own gutters";
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.split('\n').contains(overfilled))
+        << messages.Last().text.toStdString();
+    View().Next();
+    EXPECT_DOUBLE_EQ(drawn(charts->rann).need, 8) << "redrawn on batch B";
+    EXPECT_EQ(messages.Count(), 1) << "the same overfill is not told at every step";
+    form->SpeedButton11->click();
+    EXPECT_EQ(messages.Count(), 2);
+    form->close();
+    form.reset();
+    charts.reset();
+    MarvoData = nullptr;
+
+    const auto lp = LpPlanData();
+    {
+        TLpKultForm lpForm;
+        ShowLpForm(lpForm);
+        LaneFormCharts lpCharts(plan.Mast());
+        lp->TBHusOmg.First();
+        lpForm.SpeedButton11->click();
+        d = drawn(lpCharts.rann);
+        EXPECT_DOUBLE_EQ(d.most, 14);
+        EXPECT_EQ(d.capacity, 10);
+        EXPECT_DOUBLE_EQ(d.need, 6);
+        EXPECT_TRUE(messages.Last().text.split('\n').contains(overfilled));
+        lpForm.close();
+    }
+    LpData = nullptr;
 }
 
 TEST_F(LaneFormTest, VisibleChartsFollowTheLaneViewAndCloseWithTheForm)
