@@ -27,29 +27,39 @@ void OverfullPeriods::Add(const QString &Subject, int AxisIndex, double Over)
     subjects_[static_cast<size_t>(*it)].Periods[AxisIndex] += Over;
 }
 
+QString OverfullPeriods::Stretch::Text() const
+{
+    return First == Last ? AxisText(First) : AxisText(First) + QStringLiteral(" – ") + AxisText(Last);
+}
+
+std::vector<OverfullPeriods::SubjectStretches> OverfullPeriods::Stretches() const
+{
+    std::vector<SubjectStretches> all;
+    for (const Subject &s : subjects_) {
+        SubjectStretches &one = all.emplace_back(SubjectStretches{s.Text, {}});
+        for (const auto &[index, over] : s.Periods) {
+            if (!one.Stretches.empty() && one.Stretches.back().Last == index - 1) {
+                Stretch &last = one.Stretches.back();
+                last.Last = index;
+                last.Most = std::max(last.Most, over);
+            } else {
+                one.Stretches.push_back({index, index, over});
+            }
+        }
+    }
+    return all;
+}
+
 QStringList OverfullPeriods::Lines(const std::function<QString(double)> &Amount) const
 {
     QStringList lines;
-    for (const Subject &s : subjects_) {
+    for (const SubjectStretches &s : Stretches()) {
         QStringList stretches;
-        auto from = s.Periods.begin();
-        while (from != s.Periods.end()) {
-            auto to = from;
-            double most = from->second;
-            for (auto next = std::next(to); next != s.Periods.end() && next->first == to->first + 1;
-                 ++next) {
-                to = next;
-                most = std::max(most, to->second);
-            }
-            QString stretch = AxisText(from->first);
-            if (to != from)
-                stretch += QStringLiteral(" – ") + AxisText(to->first);
-            if (Amount)
-                stretch += QStringLiteral(" (") + Amount(most) + QLatin1Char(')');
-            stretches << stretch;
-            from = std::next(to);
-        }
-        lines << s.Text + stretches.join(QStringLiteral(", "));
+        for (const Stretch &st : s.Stretches)
+            stretches << (Amount ? st.Text() + QStringLiteral(" (") + Amount(st.Most)
+                                       + QLatin1Char(')')
+                                 : st.Text());
+        lines << s.Subject + stretches.join(QStringLiteral(", "));
     }
     return lines;
 }

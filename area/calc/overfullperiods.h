@@ -36,6 +36,21 @@ public:
     // stretch ends with " (" + Amount(the most over in one of its periods)
     // + ")".
     QStringList Lines(const std::function<QString(double)> &Amount = {}) const;
+
+    // A run of consecutive periods (axis indices) and the most over in one
+    // of them.
+    struct Stretch {
+        int First = 0, Last = 0;
+        double Most = 0;
+        // "2026-045 – 2026-048", or the one period's text.
+        QString Text() const;
+    };
+    struct SubjectStretches {
+        QString Subject;
+        std::vector<Stretch> Stretches;
+    };
+    // Each subject with its stretches, in the order first met.
+    std::vector<SubjectStretches> Stretches() const;
     // The same subjects with only their periods from axis index First to
     // Last (a subject left without periods is dropped).
     OverfullPeriods Within(int First, int Last) const;

@@ -52,13 +52,13 @@ bool TYtCalcBase::RunPasses(IndexedArray<BatchListType, 0, MaxBatchEntries> &Lis
     window_ = CurrentPlanWindow();
     ClearTables();
     std::fill(state_.GMResult.BatchAreaSeries.begin(), state_.GMResult.BatchAreaSeries.end(), 0.0);
-    if (houses_ == 0 && !Entries.empty()) {
-        ShowInfo(0, GlobSettings.EngelskText
-                        ? QStringLiteral("The plan has no houses: no area was calculated.")
-                        : QStringLiteral("Planen har inga hus: ingen yta har beräknats."));
-        return false;
-    }
     bool ok = true;
+    if (houses_ == 0 && !Entries.empty()) {
+        Report(GlobSettings.EngelskText
+                   ? QStringLiteral("The plan has no houses: no area was calculated.")
+                   : QStringLiteral("Planen har inga hus: ingen yta har beräknats."));
+        ok = false;
+    }
     for (int pass = 0; pass < 2 && ok; ++pass) {
         for (int i : Entries) {
             BatchListType &e = List[i];
@@ -342,13 +342,16 @@ void TYtCalcSnabb::LeftOver(BatchWork &W, const WorkRowType &, int p, int Column
                    p, Need);
 }
 
+QString TYtCalcSnabb::TooManyText(double Over)
+{
+    return (GlobSettings.EngelskText ? QStringLiteral("%1 too many")
+                                     : QStringLiteral("%1 för mycket"))
+        .arg(WholeUnitsOver(Over));
+}
+
 QStringList TYtCalcSnabb::LaneLines(const OverfullPeriods &Lanes)
 {
-    const bool english = GlobSettings.EngelskText;
-    return Lanes.Lines([english](double Over) {
-        return (english ? QStringLiteral("%1 too many") : QStringLiteral("%1 för mycket"))
-            .arg(WholeUnitsOver(Over));
-    });
+    return Lanes.Lines(&TooManyText);
 }
 
 void TYtCalcSnabb::AddRunLines()

@@ -157,6 +157,8 @@ public:
     // The line of each such lane: "Bana R1 har för få rännor: 2026-048 –
     // 2026-049 (15 rännor för mycket)".
     static QStringList LaneLines(const OverfullPeriods &Lanes);
+    // "15 för mycket": the whole gutters (trays) a need over the room takes.
+    static QString TooManyText(double Over);
 
 protected:
     void ClearTables() override;
