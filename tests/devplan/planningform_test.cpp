@@ -1026,6 +1026,80 @@ TEST_F(LaneFormTest, GutterChartDrawsTheLanesGuttersInUseAgainstItsCount)
     LpData = nullptr;
 }
 
+// A new crop's template proposes the house rows GK, 02B BS and 02R S, which
+// name houses lane 02 does not have: the grower is told as the crop is
+// made. In crop ROS's template a name that is no house is refused where it
+// is typed; the gutter house 3R typed is stored, a batch made from the
+// template stands there and the gutter chart draws it against 3R's 10
+// gutters; the batch's own phase field typed 2R moves it out of 3R.
+TEST_F(LaneFormTest, TypedPhaseHousesAreStoredAndTheGutterChartDrawsTheBatchThere)
+{
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET HusID = '3R'"));
+    for (int r = 1; r <= 4; ++r)
+        plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", QStringLiteral("02")},
+                                               {"IDK", QStringLiteral("ROS")},
+                                               {"RadNr", r},
+                                               {"MomTyp", 3},
+                                               {"Yta", 25.0}});
+    AddTemplateAndDevelopmentRow();
+    ShowForm();
+    charts = std::make_unique<LaneFormCharts>(plan.Mast());
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    TKltSeqForm order;
+    KltSeqForm = &order;
+    {
+        ModalScript script;
+        ThenLook<TKltSeqForm>(script, [](TKltSeqForm &d) { d.ButtonLast->click(); });
+        form->DBNavigator1->BtnClick(NavigateBtn::Insert);
+    }
+    KltSeqForm = nullptr;
+    ASSERT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("NY"));
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Husraderna GK | 02B BS | 02R S namnger hus som inte finns i planen: "
+                             "GK, 02B, 02R (husen: 1R, 2R, 2B, 3R, S, BS). Inget bokas i dem: "
+                             "skriv in husens ID i fälten Hus under Faser på sidan Kulturdata."));
+
+    ASSERT_TRUE(data->TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("ROS")));
+    form->PageControl1->SetActivePage(form->CropPage);
+    const auto typeAndLeave = [this](MaskEdit *Edit, const char *Text) {
+        Edit->setFocus();
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QString::fromLatin1(Text));
+        form->DBEdit10->setFocus();
+    };
+    messages.Clear();
+    typeAndLeave(form->MallHouseRow[0], "3R XX");
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Okänt hus \"XX\".")));
+    EXPECT_TRUE(form->MallHouseRow[0]->hasFocus()) << "refused where it is typed";
+    typeAndLeave(form->MallHouseRow[0], "3R");
+    EXPECT_EQ(Column("SELECT substr(Hval, 1, 4) || '|' || HusVal0 FROM Odl WHERE IDK = 'ROS'"),
+              QStringList({"4 0 |3R"}));
+
+    InsertThroughNavigator();
+    ASSERT_EQ(Column("SELECT substr(HVal, 1, 4) || '|' || HusVal0 FROM Omg"),
+              QStringList({"4 0 |3R"}));
+    form->SpeedButton11->click(); // "Detalj"
+    const auto most = [](const ChartSeries &Series) {
+        double m = 0;
+        for (int i = 0; i < Series.Count(); ++i)
+            m = std::max(m, Series.Point(i).Y);
+        return m;
+    };
+    const double gutters = most(*charts->rann.Series3);
+    EXPECT_GT(gutters, 0);
+    EXPECT_DOUBLE_EQ(most(*charts->rann.Series2), gutters) << "the batch's gutters in 3R";
+    EXPECT_EQ(charts->rann.Series1->Point(0).Y, 10);
+
+    form->PageControl1->SetActivePage(form->BatchPage);
+    typeAndLeave(form->HouseRow[0], "2R");
+    EXPECT_EQ(Column("SELECT substr(HVal, 1, 4) || '|' || HusVal0 FROM Omg"),
+              QStringList({"2 0 |2R"}));
+    EXPECT_EQ(most(*charts->rann.Series2), 0) << "nothing of it in 3R any more";
+}
+
 TEST_F(LaneFormTest, VisibleChartsFollowTheLaneViewAndCloseWithTheForm)
 {
     Batch02(100, 150, 1.08);
