@@ -433,6 +433,48 @@ TEST_F(LaneFormTest, AnEmptiedDevelopmentTimeIsRefusedByItsColumnsCaption)
     EXPECT_EQ(Column("SELECT UtvInnanRannor FROM UtvTidRad"), QStringList({"21"}));
 }
 
+// A development time of 500 days typed for harvest week 2011-20 starts
+// the batch in 2009, more than a year before the harvest and before the
+// time axis: the grower is told with the start week's year, the row is
+// kept, and the header's time in the gutters follows the table; typed back
+// to 70 days, nothing is told and the header follows again.
+TEST_F(LaneFormTest, ATooLongDevelopmentTimeIsToldAndTheHeaderFollowsTheTable)
+{
+    DevTable02({"2011-20", "2011-21"});
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->PageControl1->SetActivePage(form->DevPage);
+    DbGrid *grid = form->DBGrid1;
+    const auto typeUtvTid = [&](const char *Days) {
+        messages.Clear();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 1)); // UtvTid of 2011-20
+        // The first digit opens the cell, the rest go into it.
+        QTest::keyClick(grid, Days[0]);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(Days + 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        form->DBNavigator4->BtnClick(NavigateBtn::Post);
+    };
+    const auto header = [this] {
+        data->TbUtvTid.Refresh();
+        return data->TbUtvTid.FieldByName(QStringLiteral("MinRannTid")).AsString() + "-"
+               + data->TbUtvTid.FieldByName(QStringLiteral("MaxRannTid")).AsString();
+    };
+    typeUtvTid("500");
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Utvecklingstiden 500 dagar för skörd vecka 2011-20 ger start vecka "
+                             "2009-53, mer än ett år före skörden, före tidsaxelns början "
+                             "(2010-52): ingen omgång kan skapas för den skördeveckan."));
+    EXPECT_EQ(Column("SELECT UtvTid FROM UtvTidRad WHERE TmSTPkt = '2011-20'"),
+              QStringList({"500"}));
+    EXPECT_EQ(header(), QStringLiteral("49-479"));
+    typeUtvTid("70");
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(header(), QStringLiteral("49-49"));
+}
+
 TEST_F(LaneFormTest, LaneWithoutNurserySaysSoAndOpensAllTheSame)
 {
     plan.Conn().execute(QStringLiteral("UPDATE Hus SET BrickorIBK=0"));
