@@ -255,6 +255,30 @@ protected:
                                                       {"UtvInnanRannor", 21}});
     }
 
+    // A new crop through the crop navigator, placed last.
+    void InsertCropLast()
+    {
+        TKltSeqForm order;
+        KltSeqForm = &order;
+        ModalScript script;
+        ThenLook<TKltSeqForm>(script, [](TKltSeqForm &d) { d.ButtonLast->click(); });
+        form->DBNavigator1->BtnClick(NavigateBtn::Insert);
+        KltSeqForm = nullptr;
+    }
+
+    // Crop ROS of lane 02 with gutter house 3R and Rows work rows that
+    // stand in the gutters at 25 plants a gutter.
+    void RosInTheGuttersOf3R(int Rows)
+    {
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET HusID = '3R'"));
+        for (int r = 1; r <= Rows; ++r)
+            plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", QStringLiteral("02")},
+                                                   {"IDK", QStringLiteral("ROS")},
+                                                   {"RadNr", r},
+                                                   {"MomTyp", 3},
+                                                   {"Yta", 25.0}});
+    }
+
     std::vector<int> houses;
     std::unique_ptr<TMarvoData> data;
     std::unique_ptr<TOmgSeqForm> seq;
@@ -990,13 +1014,7 @@ TEST_F(LaneFormTest, ChartButtonsShowTheirChartsOnTheLaneViewsBatch)
 // plants a gutter).
 TEST_F(LaneFormTest, GutterChartDrawsTheLanesGuttersInUseAgainstItsCount)
 {
-    plan.Conn().execute(QStringLiteral("UPDATE Klt SET HusID = '3R'"));
-    for (int r = 1; r <= 2; ++r)
-        plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", QStringLiteral("02")},
-                                               {"IDK", QStringLiteral("ROS")},
-                                               {"RadNr", r},
-                                               {"MomTyp", 3},
-                                               {"Yta", 25.0}});
+    RosInTheGuttersOf3R(2);
     const QString inGutterHouse = QStringLiteral("%1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ").arg(houses[2]);
     for (const auto &[start, slut, antal] : {std::tuple{100, 150, 0.15}, std::tuple{120, 170, 0.2}})
         plan.AddBatch({.HGrupp = QStringLiteral("02"),
@@ -1076,27 +1094,14 @@ TEST_F(LaneFormTest, GutterChartDrawsTheLanesGuttersInUseAgainstItsCount)
 // gutters; the batch's own phase field typed 2R moves it out of 3R.
 TEST_F(LaneFormTest, TypedPhaseHousesAreStoredAndTheGutterChartDrawsTheBatchThere)
 {
-    plan.Conn().execute(QStringLiteral("UPDATE Klt SET HusID = '3R'"));
-    for (int r = 1; r <= 4; ++r)
-        plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", QStringLiteral("02")},
-                                               {"IDK", QStringLiteral("ROS")},
-                                               {"RadNr", r},
-                                               {"MomTyp", 3},
-                                               {"Yta", 25.0}});
+    RosInTheGuttersOf3R(4);
     AddTemplateAndDevelopmentRow();
     ShowForm();
     charts = std::make_unique<LaneFormCharts>(plan.Mast());
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 
-    TKltSeqForm order;
-    KltSeqForm = &order;
-    {
-        ModalScript script;
-        ThenLook<TKltSeqForm>(script, [](TKltSeqForm &d) { d.ButtonLast->click(); });
-        form->DBNavigator1->BtnClick(NavigateBtn::Insert);
-    }
-    KltSeqForm = nullptr;
+    InsertCropLast();
     ASSERT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("NY"));
     EXPECT_EQ(messages.Last().text,
               QStringLiteral("Husraderna GK | 02B BS | 02R S namnger hus som inte finns i planen: "
@@ -1677,14 +1682,7 @@ TEST_F(LaneFormTest, ANewCropsBatchPageShowsNoBatchOfTheCropBefore)
     form->PageControl1->SetActivePage(form->BatchPage);
     ASSERT_EQ(form->BatchStart->text(), QStringLiteral("2011-100"));
     ASSERT_FALSE(form->PhaseEnd[0]->text().isEmpty());
-    TKltSeqForm order;
-    KltSeqForm = &order;
-    {
-        ModalScript script;
-        ThenLook<TKltSeqForm>(script, [](TKltSeqForm &d) { d.ButtonLast->click(); });
-        form->DBNavigator1->BtnClick(NavigateBtn::Insert);
-    }
-    KltSeqForm = nullptr;
+    InsertCropLast();
     ASSERT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("NY"));
     EXPECT_EQ(form->BatchStart->text(), QString());
     QTest::keyClicks(form->BatchStart, "2011-120");

@@ -28,6 +28,22 @@
 namespace brumeo {
 namespace {
 
+// The test's folder as the program folder, with the solver program in it,
+// while the object lives.
+class SolverInProgramFolder {
+public:
+    explicit SolverInProgramFolder(const test::TempDir &Dir) : startDir_(StartDir)
+    {
+        EXPECT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
+                                Dir.file(QStringLiteral("brumeo-lpsolver"))));
+        StartDir = Dir.path();
+    }
+    ~SolverInProgramFolder() { StartDir = startDir_; }
+
+private:
+    QString startDir_;
+};
+
 // A week plan from 2011-001 over 200 periods, the plan starting at slot 20
 // (linear, 52 plan and 104 screen periods); one house of 1000 m² of area
 // type 1; crop K of three rows, the last harvesting; product P priced 5.
@@ -243,10 +259,7 @@ TEST_F(LpExportTest, AQuadraticEntryWithoutPlantsToDivideByIsRefusedNamingTheCro
 // production the lane's gutters and trays).
 TEST_F(LpExportTest, AModelWithoutAnOptimumIsToldWhenTheOptimisationEnds)
 {
-    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
-                            dir.file(QStringLiteral("brumeo-lpsolver"))));
-    const QString startDir = StartDir;
-    StartDir = dir.path();
+    const SolverInProgramFolder solver(dir);
     const auto name = [this](int rnum) {
         return QStringLiteral("K ")
                + plan.Conn()
@@ -316,7 +329,6 @@ TEST_F(LpExportTest, AModelWithoutAnOptimumIsToldWhenTheOptimisationEnds)
         EXPECT_EQ(messages.Last().text, c.told);
     }
     GlobSettings.EngelskText = false;
-    StartDir = startDir;
 }
 
 // A new plan's defaults: houses without an area type, work rows standing on
@@ -326,10 +338,7 @@ TEST_F(LpExportTest, AModelWithoutAnOptimumIsToldWhenTheOptimisationEnds)
 // area type lets the model be solved.
 TEST_F(LpExportTest, AreaTypesNoHouseHasAreNamedBeforeSolving)
 {
-    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
-                            dir.file(QStringLiteral("brumeo-lpsolver"))));
-    const QString startDir = StartDir;
-    StartDir = dir.path();
+    const SolverInProgramFolder solver(dir);
     plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET ArealTyp = '1'"));
     plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET ArealTyp = '2' WHERE RadNr = 3"));
     const QString missing =
@@ -375,7 +384,6 @@ TEST_F(LpExportTest, AreaTypesNoHouseHasAreNamedBeforeSolving)
         EXPECT_FALSE(Exists("LPPLAN.LTX"));
         EXPECT_FALSE(Exists("WINLINDO.OUT")) << "nothing solved";
     }
-    StartDir = startDir;
 }
 
 // A line-production plan whose house has 1000 m2 but only 10 gutters, at
@@ -386,10 +394,7 @@ TEST_F(LpExportTest, AreaTypesNoHouseHasAreNamedBeforeSolving)
 // box; the current plan is left as it was.
 TEST_F(LpExportTest, ALaneTheSolutionOverfillsIsNamedWhenTheSolutionIsRead)
 {
-    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
-                            dir.file(QStringLiteral("brumeo-lpsolver"))));
-    const QString startDir = StartDir;
-    StartDir = dir.path();
+    const SolverInProgramFolder solver(dir);
     plan.Conn().execute(QStringLiteral("UPDATE Hus SET RannAnt = 10"));
     plan.Conn().execute(
         QStringLiteral("UPDATE Omg SET HVal = '1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ', MarknMax = 50"));
@@ -416,7 +421,6 @@ TEST_F(LpExportTest, ALaneTheSolutionOverfillsIsNamedWhenTheSolutionIsRead)
                                    + QStringLiteral(" – ") + T(38)))
         << told[1].toStdString();
     EXPECT_TRUE(told[2].startsWith(QStringLiteral("Omgången får ej plats i valda hus X K ")));
-    StartDir = startDir;
 }
 
 TEST_F(LpExportTest, WithoutLpBatchesTheGrowerIsToldAndNothingIsSolved)
