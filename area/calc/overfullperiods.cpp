@@ -29,7 +29,8 @@ void OverfullPeriods::Add(const QString &Subject, int AxisIndex, double Over)
 
 QString OverfullPeriods::Stretch::Text() const
 {
-    return First == Last ? AxisText(First) : AxisText(First) + QStringLiteral(" – ") + AxisText(Last);
+    return First == Last ? AxisText(First)
+                         : AxisText(First) + QStringLiteral(" – ") + AxisText(Last);
 }
 
 std::vector<OverfullPeriods::SubjectStretches> OverfullPeriods::Stretches() const

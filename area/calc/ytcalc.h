@@ -32,10 +32,9 @@
 // time axis, longer than 320 periods, a house number outside the plan) is
 // skipped and named once in one message at the end of the run; a crop
 // without its lane house in line production is named and its batches are
-// booked all the same (spacing rows by the crop's plants per gutter). Rows that contradict the batch's start
-// and end, or batch rows that do not match the crop's work rows, stop the
-// run at that batch with their message, as the original order of work
-// demands; what was booked stays.
+// booked all the same (spacing rows by the crop's plants per gutter). Rows that contradict the
+// batch's start and end, or batch rows that do not match the crop's work rows, stop the run at that
+// batch with their message, as the original order of work demands; what was booked stays.
 
 #include "area/calc/areabooking.h"
 #include "area/calc/areacrops.h"

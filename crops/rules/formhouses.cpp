@@ -99,7 +99,8 @@ QString UnknownHouseRowsText(const QStringList &Rows, HouseRowsPlace Place)
         shown << row.simplified();
     const QString where =
         Place == HouseRowsPlace::Template
-            ? (english ? QStringLiteral("on the page Crop data") : QStringLiteral("på sidan Kulturdata"))
+            ? (english ? QStringLiteral("on the page Crop data")
+                       : QStringLiteral("på sidan Kulturdata"))
             : (english ? QStringLiteral("on the page Batch") : QStringLiteral("på sidan Omgång"));
     return (english ? QStringLiteral("The house rows %1 name houses the plan does not have: %2 "
                                      "(%3). Nothing is booked in them: type the houses' IDs in "

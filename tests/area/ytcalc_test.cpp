@@ -382,28 +382,22 @@ TEST(LaneArea, NeedThatDoesNotFitIsToldOnceForEachBatchAndItsLane)
     AreaFixture plan;
     plan.AddHouse(0, 10);
     plan.AddCrop(QStringLiteral("K"), 2, {{}});
-    plan.AddBatch({.StartSlot = 25,
-                   .EndSlot = 27,
-                   .Antal = 0.015,
-                   .Rows = {{.Slot = 25}},
-                   .Houses = {1}});
-    plan.AddBatch({.StartSlot = 30,
-                   .EndSlot = 30,
-                   .Antal = 0.014,
-                   .Rows = {{.Slot = 30}},
-                   .Houses = {1}});
+    plan.AddBatch(
+        {.StartSlot = 25, .EndSlot = 27, .Antal = 0.015, .Rows = {{.Slot = 25}}, .Houses = {1}});
+    plan.AddBatch(
+        {.StartSlot = 30, .EndSlot = 30, .Antal = 0.014, .Rows = {{.Slot = 30}}, .Houses = {1}});
     test::ScriptedMessages messages;
     TYtCalcSnabb calc(plan.State(), plan.Crops());
     calc.YtInKalk(true, 0);
     const QString t25 = AreaFixture::Text(25), t27 = AreaFixture::Text(27),
                   t30 = AreaFixture::Text(30);
-    EXPECT_EQ(calc.Reported(),
-              QStringList({QStringLiteral("Bana 0 har för få rännor: ") + t25 + " – " + t27
-                               + " (5 för mycket), " + t30 + " (4 för mycket)",
-                           QStringLiteral("Omgången får ej plats i valda hus X K B1 vecka ") + t25
-                               + " – " + t27,
-                           QStringLiteral("Omgången får ej plats i valda hus X K B2 vecka ")
-                               + t30}));
+    EXPECT_EQ(
+        calc.Reported(),
+        QStringList(
+            {QStringLiteral("Bana 0 har för få rännor: ") + t25 + " – " + t27 + " (5 för mycket), "
+                 + t30 + " (4 för mycket)",
+             QStringLiteral("Omgången får ej plats i valda hus X K B1 vecka ") + t25 + " – " + t27,
+             QStringLiteral("Omgången får ej plats i valda hus X K B2 vecka ") + t30}));
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text, calc.Reported().join(QLatin1Char('\n')));
     const CalcState &s = plan.State();
@@ -429,13 +423,12 @@ TEST(LaneArea, BatchWithoutLaneHousesIsNamedInLineProductionOnly)
         TYtCalcSnabb calc(plan.State(), plan.Crops());
         calc.YtInKalk(true, 0);
         const QStringList expected =
-            lineProduction
-                ? QStringList(
-                      {QStringLiteral("Omgång K B1: husraderna namnger inget hus i planen, så inget "
-                                      "av den bokas. Skriv in husen i fälten Hus under Faser."),
-                       QStringLiteral("Omgången får ej plats i valda hus X K B2 vecka ")
-                           + AreaFixture::Text(25) + " – " + AreaFixture::Text(26)})
-                : QStringList();
+            lineProduction ? QStringList(
+                {QStringLiteral("Omgång K B1: husraderna namnger inget hus i planen, så inget "
+                                "av den bokas. Skriv in husen i fälten Hus under Faser."),
+                 QStringLiteral("Omgången får ej plats i valda hus X K B2 vecka ")
+                     + AreaFixture::Text(25) + " – " + AreaFixture::Text(26)})
+                           : QStringList();
         EXPECT_EQ(calc.Reported(), expected) << lineProduction;
     }
 }

@@ -355,13 +355,12 @@ TEST_F(LpExportTest, AreaTypesNoHouseHasAreNamedBeforeSolving)
     };
     const Case cases[] = {
         {"no area type", "", false, missing},
-        {"type 1 only", "1", false,
-         missing.mid(missing.indexOf(u'\n') + 1)},
+        {"type 1 only", "1", false, missing.mid(missing.indexOf(u'\n') + 1)},
         {"type 2 by a spill area", "1", true, QString()},
         {"both types", "12", false, QString()},
     };
-    const int spill = plan.AddHouse({.ID = QStringLiteral("S"), .YtaN = 500, .YtaB = 0,
-                                     .Arealtyp = QStringLiteral("2")});
+    const int spill = plan.AddHouse(
+        {.ID = QStringLiteral("S"), .YtaN = 500, .YtaB = 0, .Arealtyp = QStringLiteral("2")});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         plan.Conn().execute(QStringLiteral("UPDATE Hus SET Arealtyp = ? WHERE ID = 'H1'"),
@@ -415,10 +414,9 @@ TEST_F(LpExportTest, ALaneTheSolutionOverfillsIsNamedWhenTheSolutionIsRead)
     EXPECT_EQ(told[0], QStringLiteral("Med LP-lösningens antal (LPAntal) i banornas hus:"));
     // Batch 1, fixed at its 1000 plants, needs 100 gutters; the LP's
     // batches 2 and 3 far more.
-    EXPECT_TRUE(told[1].startsWith(QStringLiteral("Bana 0 har för få rännor: ") + T(15)
-                                   + QStringLiteral(" – ") + T(23)
-                                   + QStringLiteral(" (90 för mycket), ") + T(25)
-                                   + QStringLiteral(" – ") + T(38)))
+    EXPECT_TRUE(told[1].startsWith(
+        QStringLiteral("Bana 0 har för få rännor: ") + T(15) + QStringLiteral(" – ") + T(23)
+        + QStringLiteral(" (90 för mycket), ") + T(25) + QStringLiteral(" – ") + T(38)))
         << told[1].toStdString();
     EXPECT_TRUE(told[2].startsWith(QStringLiteral("Omgången får ej plats i valda hus X K ")));
 }
