@@ -84,16 +84,6 @@ bool Defined(const QString &period)
     return PeriodTextToCode(period) != 0;
 }
 
-// Whether every name in a typed house row is a house; if not, the warning
-// says what the row takes.
-bool HouseNamesKnown(const QString &Row)
-{
-    const QString problem = UnknownHousesProblem(Row, GlobSettings.EngelskText);
-    if (!problem.isEmpty())
-        ShowWarning(problem);
-    return problem.isEmpty();
-}
-
 // The move rows Del1..Del5 of the template Odl stands on.
 MovePoints TemplateMoves(const Dataset &Odl)
 {

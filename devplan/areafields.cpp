@@ -1,6 +1,7 @@
 #include "devplan/areafields.h"
 
 #include "core/planfile/globsettings.h"
+#include "crops/rules/formhouses.h"
 #include "devplan/rules/typedhouses.h"
 #include "platform/ui/validateonexit.h"
 
@@ -73,6 +74,16 @@ void AreaFields::SetTexts(const std::array<QString, 3> &Texts)
 {
     for (std::size_t i = 0; i < 3; ++i)
         Rows[i]->setText(Texts[i]);
+}
+
+bool AreaFields::HousesKnown()
+{
+    for (QLineEdit *row : Rows)
+        if (!HouseNamesKnown(row->text())) {
+            row->setFocus();
+            return false;
+        }
+    return true;
 }
 
 void AreaFields::TakeHouses(ValWeekNY &HVal)

@@ -45,6 +45,9 @@ public:
     // The typed rows go into HVal (the choice they change) and are written
     // again from it.
     void TakeHouses(ValWeekNY &HVal);
+    // Whether every row names only houses of the plan (or nothing); the
+    // first row that does not is told of and gets the focus.
+    bool HousesKnown();
 };
 
 } // namespace brumeo

@@ -109,7 +109,11 @@ QGroupBox *PhaseRowBox(QWidget *Parent, std::array<MaskEdit *, 3> &Start,
             QStringLiteral("%1Houses%2").arg(QLatin1String(Prefix)).arg(r + 1));
         Start[i]->setReadOnly(!Typed || r == 0);
         End[i]->setReadOnly(true);
-        Houses[i]->setReadOnly(true);
+        // House IDs apart by blanks, as the hint says.
+        Houses[i]->setReadOnly(!Typed);
+        if (Typed)
+            Houses[i]->setToolTip(ProgramText("Husens ID åtskilda med mellanslag",
+                                              "The houses' IDs separated by blanks"));
         Start[i]->setMaximumWidth(70);
         End[i]->setMaximumWidth(70);
         grid->addWidget(new QLabel(QString::number(r + 1), box), r + 1, 0);

@@ -166,8 +166,11 @@ public:
     // ---- Routines -------------------------------------------------------
     void SetTypLabels();
     void SetOmgBtn();
-    // The area use of all batches after a batch change.
-    void UsedYtaSnabb();
+    // The lane calculation of all the lane's batches after a batch change,
+    // for the lane charts. What it reports (a lane overfilled, batches that
+    // do not fit or name no house) is told when Asked (a chart button), and
+    // otherwise only when it differs from what was told last.
+    void UsedYtaSnabb(bool Asked = false);
     // The phase weeks of the crop's batch (TbOmg) and of the lane view's.
     void SkrivVeckoRad();
     void SkrivVeckoRadLP();
@@ -318,6 +321,7 @@ private:
     QString MarkedBatchStart() const;
 
     QString lastMatrixCrop_;
+    QStringList lastLaneReport_; // what the lane calculation told last
 };
 
 class TMarvoKultForm : public TDevKultForm {

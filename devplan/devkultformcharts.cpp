@@ -83,7 +83,7 @@ LaneHouses TDevKultForm::ChartHouses() const
 void TDevKultForm::ShowLaneUseCharts(bool Overview)
 {
     const LaneChartBatch batch = KultFormChartBatch(Data.TBHusOmg);
-    UsedYtaSnabb();
+    UsedYtaSnabb(true);
     for (LaneUseKind kind : {LaneUseKind::Gutters, LaneUseKind::Nursery, LaneUseKind::Total})
         ShowLaneUseChart(kind, ChartHouses(), batch, Overview);
 }
@@ -91,7 +91,7 @@ void TDevKultForm::ShowLaneUseCharts(bool Overview)
 void TDevKultForm::ShowLaneAndSalesCharts(bool Overview)
 {
     const LaneChartBatch batch = KultFormChartBatch(Data.TBHusOmg);
-    UsedYtaSnabb();
+    UsedYtaSnabb(true);
     ShowLaneUseChart(LaneUseKind::Gutters, ChartHouses(), batch, Overview);
     ShowHarvestChart(batch, Overview);
     ShowPrognosisChart(Data, batch, Overview);
@@ -103,7 +103,7 @@ void TDevKultForm::Button7Click()
     loader.Load1BKOmgNames(true);
     try {
         const LaneChartBatch batch = KultFormChartBatch(Data.TBHusOmg);
-        UsedYtaSnabb();
+        UsedYtaSnabb(true);
         ShowLaneUseChart(LaneUseKind::Nursery, ChartHouses(), batch, true);
     } catch (...) {
         loader.LoadMarvoOmgNames(true);

@@ -15,6 +15,7 @@
 #include "crops/kltseqform.h"
 #include "crops/omgseqform.h"
 #include "crops/rules/cropformrules.h"
+#include "crops/rules/formhouses.h"
 #include "crops/valjklt.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimematrix.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
+#include "platform/ui/validateonexit.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/text/numformat.h"
 
@@ -356,6 +358,49 @@ void TDevKultForm::ConnectModule()
         });
     }
 
+    // The house rows of the batch page and of the template: a changed row
+    // names the houses of its phase; a name that is no house is refused
+    // where it is typed. The batch is posted at once, the template by its
+    // post rule, which takes the typed rows.
+    for (int r = 0; r < 3; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        MaskEdit *batchRow = HouseRow[i];
+        AttachEnterEvent(batchRow, [this, i] { OmgHouses.HouseRowEntry[i] = HouseRow[i]->text(); });
+        ExitValidator::Attach(batchRow, [this, r, i] {
+            Dataset &batch = PhaseBatch();
+            const QString text = HouseRow[i]->text();
+            if (!HasRow(batch) || text == OmgHouses.HouseRowEntry[i])
+                return true;
+            if (!HouseNamesKnown(text))
+                return false;
+            if (TakeBatchHouseRow(batch, r, text, OmgHouses)) {
+                batch.Post();
+                // The lane charts shown follow the batch into its houses.
+                if (LineProduction())
+                    Data.Mast().Loader().LoadMarvoOmgNames(true);
+                RedrawVisibleCharts(FieldText(batch, "TmSStart"), FieldText(batch, "TmSSlut"),
+                                    FieldText(batch, "IDP"), false);
+            }
+            OmgHusRad();
+            OmgHouses.HouseRowEntry[i] = HouseRow[i]->text();
+            return true;
+        });
+        MaskEdit *templateRow = MallHouseRow[i];
+        AttachEnterEvent(templateRow,
+                         [this, i] { MallHouses.HouseRowEntry[i] = MallHouseRow[i]->text(); });
+        ExitValidator::Attach(templateRow, [this, i] {
+            const QString text = MallHouseRow[i]->text();
+            if (!HasRow(Data.TbOdl) || text == MallHouses.HouseRowEntry[i])
+                return true;
+            if (!HouseNamesKnown(text))
+                return false;
+            EditRow(Data.TbOdl);
+            Data.TbOdl.Post();
+            MallHouses.HouseRowEntry[i] = MallHouseRow[i]->text();
+            return true;
+        });
+    }
+
     // Entering a page highlights its tab until the focus leaves it; the LP
     // form's lane batch, comment and template pages take no part.
     const auto highlights = [this](QWidget *Page) {
@@ -606,14 +651,30 @@ void TDevKultForm::SetOmgBtn()
     bold(Button23, UtvRowCurrent);
 }
 
-void TDevKultForm::UsedYtaSnabb()
+void TDevKultForm::UsedYtaSnabb(bool Asked)
 {
+    TDataModule3 &loader = Data.Mast().Loader();
     if (LineProduction())
         CalcUtvMat(Data, false);
-    Data.Mast().Loader().LoadKltNames(true);
-    if (HasRow(Data.TBHusOmg))
-        brumeo::UsedYtaSnabb(Data.Mast().Calc(),
-                             Data.TBHusOmg.FieldByName(QStringLiteral("Rnum")).AsInteger());
+    loader.LoadKltNames(true);
+    // The line-production rules keep the lane's batch list current (the
+    // "1BK" button puts the nursery batches there for one run); the LP
+    // window's list is read here.
+    if (!LineProduction())
+        loader.LoadMarvoOmgNames(true);
+    if (!HasRow(Data.TBHusOmg))
+        return;
+    const QStringList report = LaneYtaSnabb(
+        Data.Mast().Calc(), Data.TBHusOmg.FieldByName(QStringLiteral("Rnum")).AsInteger());
+    if (report.isEmpty() || (!Asked && report == lastLaneReport_)) {
+        lastLaneReport_ = report;
+        return;
+    }
+    lastLaneReport_ = report;
+    AreaRunMessages box;
+    for (const QString &line : report)
+        box.Add(line);
+    box.Show();
 }
 
 // ---- Questions of the rules ----------------------------------------------------
@@ -696,6 +757,11 @@ void TDevKultForm::ShowTemplatePhases(Dataset &Odl)
 
 void TDevKultForm::StoreTemplateFields(Dataset &Odl)
 {
+    // The house rows as typed, each into the phase it stands for, then the
+    // move rows, which lay the phases out again keeping their houses.
+    for (int r = 0; r < 3; ++r)
+        TakeTemplateHouseRow(Odl, r, MallHouseRow[static_cast<std::size_t>(r)]->text(),
+                             MallHouses);
     TakeTemplateMoveRows(Odl, MallPhaseStart[1]->text(), MallPhaseStart[2]->text(), MallHouses);
     VeckoRadOdl();
     OdlHusRad();

@@ -86,8 +86,11 @@ void THamtaOmgForm::CopyFromExit()
 
 void THamtaOmgForm::Button1Click()
 {
-    if (!request_.Crop.IDK.isEmpty() && Gnd.Linjeproduktion)
+    if (!request_.Crop.IDK.isEmpty() && Gnd.Linjeproduktion) {
+        if (!Areas->HousesKnown())
+            return;
         Areas->TakeHouses(hamtaHVal_);
+    }
     SetModalResult(ModalResult::Ok);
 }
 

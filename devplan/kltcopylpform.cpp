@@ -151,8 +151,11 @@ void TKltCopyLpForm::CopyFromExit()
 
 void TKltCopyLpForm::Button1Click()
 {
-    if (Gnd.Linjeproduktion && request_.HasCrop)
+    if (Gnd.Linjeproduktion && request_.HasCrop) {
+        if (!Areas->HousesKnown())
+            return;
         Areas->TakeHouses(kopiaHVal_);
+    }
     SetModalResult(ModalResult::Ok);
 }
 

@@ -1,6 +1,10 @@
 #include "lp/lpcommands.h"
 
+#include "area/calc/arearunmessages.h"
+#include "area/calc/ytcalc.h"
 #include "core/db/maindatamodule.h"
+#include "core/planfile/globsettings.h"
+#include "core/planfile/planheader.h"
 #include "lp/import/startingplan.h"
 #include "lp/lpevents.h"
 #include "lp/lpinfo.h"
@@ -17,9 +21,29 @@ LpImportResult ReadLpSolution(bool SetOrgAntal)
     if (LPinfo)
         request.Progress = [](const QString &Text) { LPinfo->ShowText(Text); };
     const LpImportResult result = ReadLP(MastData->ADOConn, request);
-    if (result.End == LpImportEnd::Imported)
+    if (result.End == LpImportEnd::Imported) {
         emit LpCommandEvents().SolutionRead();
+        if (Gnd.Linjeproduktion)
+            TellLpSolutionInLanes(result);
+    }
     return result;
+}
+
+void TellLpSolutionInLanes(const LpImportResult &Result)
+{
+    QHash<int, double> quantities;
+    for (const auto &[rnum, quantity] : Result.Quantities)
+        quantities.insert(rnum, quantity);
+    WaitCursor wait;
+    const PlanLanesCheck check = CheckPlanLanes(MastData->Calc(), quantities);
+    if (check.Reported.isEmpty())
+        return;
+    AreaRunMessages box;
+    box.Add(ProgramText("Med LP-lösningens antal (LPAntal) i banornas hus:",
+                        "With the LP solution's quantities (LPAntal) in the lanes' houses:"));
+    for (const QString &line : check.Reported)
+        box.Add(line);
+    box.Show();
 }
 
 bool TransferPlanVersion(PlanTransfer Kind)

@@ -12,7 +12,12 @@
 
 namespace brumeo {
 
+// In a line-production plan a solution read is followed by the lane
+// calculation of the whole plan with the batches' LP quantities: the lanes
+// it overfills (which lane, which periods, how many gutters or trays too
+// many) and the batches it cannot place are told in one box.
 LpImportResult ReadLpSolution(bool SetOrgAntal);
+void TellLpSolutionInLanes(const LpImportResult &Result);
 bool TransferPlanVersion(PlanTransfer Kind);
 void WriteLpStartingPlan();
 

@@ -28,6 +28,11 @@ void AreaRunMessages::Show()
     if (lines_.isEmpty())
         return;
     ShowInfo(0, Text());
+    Clear();
+}
+
+void AreaRunMessages::Clear()
+{
     lines_.clear();
     seen_.clear();
 }

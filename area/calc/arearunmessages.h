@@ -24,6 +24,8 @@ public:
     QString Text() const;
     // Shows the box when there is anything to show, and starts over.
     void Show();
+    // Starts over without showing anything.
+    void Clear();
 
 private:
     QStringList lines_;

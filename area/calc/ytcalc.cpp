@@ -52,13 +52,13 @@ bool TYtCalcBase::RunPasses(IndexedArray<BatchListType, 0, MaxBatchEntries> &Lis
     window_ = CurrentPlanWindow();
     ClearTables();
     std::fill(state_.GMResult.BatchAreaSeries.begin(), state_.GMResult.BatchAreaSeries.end(), 0.0);
-    if (houses_ == 0 && !Entries.empty()) {
-        ShowInfo(0, GlobSettings.EngelskText
-                        ? QStringLiteral("The plan has no houses: no area was calculated.")
-                        : QStringLiteral("Planen har inga hus: ingen yta har beräknats."));
-        return false;
-    }
     bool ok = true;
+    if (houses_ == 0 && !Entries.empty()) {
+        Report(GlobSettings.EngelskText
+                   ? QStringLiteral("The plan has no houses: no area was calculated.")
+                   : QStringLiteral("Planen har inga hus: ingen yta har beräknats."));
+        ok = false;
+    }
     for (int pass = 0; pass < 2 && ok; ++pass) {
         for (int i : Entries) {
             BatchListType &e = List[i];
@@ -69,8 +69,12 @@ bool TYtCalcBase::RunPasses(IndexedArray<BatchListType, 0, MaxBatchEntries> &Lis
             }
         }
     }
+    AddRunLines();
     reported_ = messages_.Lines();
-    messages_.Show();
+    if (show_)
+        messages_.Show();
+    else
+        messages_.Clear();
     return ok;
 }
 
@@ -131,12 +135,12 @@ bool TYtCalcBase::CalcOne(BatchListType &Entry, const BatchRowListType &Rows, in
         if (*del > spanEndText)
             *del = spanEndText;
     }
+    // Named, and booked all the same: the lane calculation counts the
+    // spacing rows by the crop's plants per gutter.
     if (Gnd.Linjeproduktion && w.HouseIndex == 0 && (crop.KulturTyp == 1 || crop.KulturTyp == 8)
         && std::any_of(crop.Rows.begin(), crop.Rows.end(),
-                       [](const WorkRowType &row) { return row.MomTyp == 3; })) {
+                       [](const WorkRowType &row) { return row.MomTyp == 3; }))
         Report(QStringLiteral("Banbeteckning saknas i LP-data: ") + BatchName(Entry));
-        return true;
-    }
     RowSpans(n, w.RowIndex, Entry.TmSSlut > Rows.Rows[n].TmSTPkt, w.EndIndex, w.Spans);
 
     double relAvk = 0;
@@ -224,12 +228,15 @@ bool TYtCalcBase::CalcAreaFuelInHouse(BatchWork &W, double OmgRelAvk)
 void TYtCalcBase::Pour(BatchWork &W, const WorkRowType &Row, int p, int Column, SlotRange Slots,
                        double Need)
 {
+    W.PourMetHouse = false;
+    W.PourHouse = 0;
     for (int s = Slots.First; Need > 0 && s <= Slots.Last; ++s) {
         if (!W.Entry->Till.contains(s))
             continue;
         const int h = SlotHouse(W, s);
         if (h == 0)
             continue;
+        W.PourMetHouse = true;
         const double free = FreeIn(W, h, Column);
         if (free <= 0)
             continue;
@@ -245,12 +252,25 @@ void TYtCalcBase::Pour(BatchWork &W, const WorkRowType &Row, int p, int Column, 
 
 void TYtCalcSnabb::YtInKalk(bool, int OmgNr)
 {
+    Run(LaneBatchList, LaneBatchCount, OmgNr);
+}
+
+void TYtCalcSnabb::YtInKalkAllLanes()
+{
+    Run(BatchList, BatchCount, 0);
+}
+
+void TYtCalcSnabb::Run(IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count, int OmgNr)
+{
+    batchesOver_.Clear();
+    lanesOver_.Clear();
+    noHouse_.clear();
     std::vector<int> entries;
-    const int count = std::clamp(LaneBatchCount, 0, MaxBatchEntries);
+    const int count = std::clamp(Count, 0, MaxBatchEntries);
     entries.reserve(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i)
         entries.push_back(i);
-    if (RunPasses(LaneBatchList, entries, OmgNr))
+    if (RunPasses(List, entries, OmgNr))
         FinishRun();
 }
 
@@ -276,6 +296,8 @@ double TYtCalcSnabb::FreeIn(BatchWork &W, int h, int Column)
     if (house.RannAnt <= 0 && house.BrickorIBK > 0 && W.NurseryHouse == 0)
         W.NurseryHouse = h;
     const double capacity = house.RannAnt > 0 ? house.RannAnt : house.BrickorIBK;
+    if (capacity > 0 && W.PourHouse == 0)
+        W.PourHouse = h;
     return capacity - state_.HouseOccupancy[h][Column];
 }
 
@@ -286,13 +308,67 @@ void TYtCalcSnabb::Book(BatchWork &W, const WorkRowType &Row, int h, int Column,
         state_.LaneOccupancy[h][Column] += Take * Row.Yta / W.Crop->HalPerRanna;
 }
 
-void TYtCalcSnabb::LeftOver(BatchWork &W, const WorkRowType &, int p, int, double)
+// What does not fit is booked nowhere. It is kept at the stage's first
+// house with room to give, for the charts, and told: the batch with its
+// periods, and its lane with how much too little room it has. Houses
+// without gutters or trays are no lane houses: outside line production
+// nothing is told of them.
+void TYtCalcSnabb::LeftOver(BatchWork &W, const WorkRowType &, int p, int Column, double Need)
 {
-    if (W.ReportedFull)
+    const BatchListType &e = *W.Entry;
+    if (!W.PourMetHouse) {
+        if (Gnd.Linjeproduktion && (noHouse_.isEmpty() || noHouse_.last() != BatchName(e)))
+            noHouse_ << BatchName(e);
         return;
-    W.ReportedFull = true;
-    Report(QStringLiteral("Omgången får ej plats i valda hus X ") + BatchName(*W.Entry)
-           + QStringLiteral(" vecka ") + PeriodCodeToText(TimeAxis[static_cast<size_t>(p)].W));
+    }
+    if (W.PourHouse == 0 && !Gnd.Linjeproduktion)
+        return;
+    batchesOver_.Add(QStringLiteral("Omgången får ej plats i valda hus X ") + BatchName(e)
+                         + QStringLiteral(" vecka "),
+                     p);
+    if (W.PourHouse == 0)
+        return;
+    state_.HouseOverfill[W.PourHouse][Column] += Need;
+    const bool english = GlobSettings.EngelskText;
+    const bool gutters = Houses[W.PourHouse].RannAnt > 0;
+    const QString lane = e.HGrupp.trimmed();
+    lanesOver_.Add((gutters ? (english ? QStringLiteral("Lane %1 has too few gutters: ")
+                                       : QStringLiteral("Bana %1 har för få rännor: "))
+                            : (english ? QStringLiteral("Lane %1 has too few tray places in the "
+                                                        "nursery: ")
+                                       : QStringLiteral("Bana %1 har för få brickplatser i "
+                                                        "barnkammaren: ")))
+                       .arg(lane),
+                   p, Need);
+}
+
+QString TYtCalcSnabb::TooManyText(double Over)
+{
+    return (GlobSettings.EngelskText ? QStringLiteral("%1 too many")
+                                     : QStringLiteral("%1 för mycket"))
+        .arg(WholeUnitsOver(Over));
+}
+
+QStringList TYtCalcSnabb::LaneLines(const OverfullPeriods &Lanes)
+{
+    return Lanes.Lines(&TooManyText);
+}
+
+void TYtCalcSnabb::AddRunLines()
+{
+    const bool english = GlobSettings.EngelskText;
+    for (const QString &line : LaneLines(lanesOver_))
+        Report(line);
+    for (const QString &name : noHouse_)
+        Report((english ? QStringLiteral("Batch %1: its house rows name no house of the plan, so "
+                                         "nothing of it is booked. Type the houses in the "
+                                         "Houses fields under Phases.")
+                        : QStringLiteral("Omgång %1: husraderna namnger inget hus i planen, så "
+                                         "inget av den bokas. Skriv in husen i fälten Hus under "
+                                         "Faser."))
+                   .arg(name));
+    for (const QString &line : batchesOver_.Lines())
+        Report(line);
 }
 
 void TYtCalcSnabb::AfterBatch(BatchWork &W)
@@ -384,6 +460,37 @@ void UsedYtaSnabb(CalcState &State, int OmgNr)
     if (const int n = calc.SizedSlackHouse())
         MastData->ADOConn.execute(QStringLiteral("UPDATE Hus SET YtaN = ? WHERE Nr = ?"),
                                   {Houses[n].YtaN, n});
+}
+
+QStringList LaneYtaSnabb(CalcState &State, int OmgNr)
+{
+    AreaCrops crops;
+    crops.Load(MastData->ADOConn);
+    TYtCalcSnabb calc(State, crops);
+    calc.ShowReport(false);
+    calc.YtInKalk(true, OmgNr);
+    return calc.Reported();
+}
+
+PlanLanesCheck CheckPlanLanes(CalcState &State, const QHash<int, double> &Quantities)
+{
+    DataModule3->LoadOmgNames(true);
+    // The list is kept for the next reader: the quantities it holds go back
+    // after the run.
+    std::vector<std::pair<int, double>> kept;
+    for (int i = 1; i <= std::clamp(BatchCount, 0, MaxBatchEntries); ++i)
+        if (const auto q = Quantities.constFind(BatchList[i].Rnum); q != Quantities.constEnd()) {
+            kept.emplace_back(i, BatchList[i].Antal);
+            BatchList[i].Antal = *q;
+        }
+    AreaCrops crops;
+    crops.Load(MastData->ADOConn);
+    TYtCalcSnabb calc(State, crops);
+    calc.ShowReport(false);
+    calc.YtInKalkAllLanes();
+    for (const auto &[i, antal] : kept)
+        BatchList[i].Antal = antal;
+    return {calc.Reported(), calc.LanesOver()};
 }
 
 } // namespace brumeo

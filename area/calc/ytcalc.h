@@ -5,10 +5,17 @@
 // and pour each batch's area need per period into the houses of its house
 // choice, in list order (a batch poured earlier takes capacity first):
 //
-//   TYtCalcSnabb    the lane calculation over LaneBatchList: a house holds
-//                   gutters (RannAnt) or, in a nursery, trays (BrickorIBK);
-//                   results in HouseOccupancy, LaneOccupancy and
-//                   OccupancyVector. Need that does not fit is reported.
+//   TYtCalcSnabb    the lane calculation over LaneBatchList (or every
+//                   batch of the plan): a house holds gutters (RannAnt) or,
+//                   in a nursery, trays (BrickorIBK); results in
+//                   HouseOccupancy, LaneOccupancy and OccupancyVector. Need
+//                   that does not fit is booked nowhere but kept in
+//                   HouseOverfill (at the first house of the stage with
+//                   room to give) and reported: each batch once with its
+//                   periods, and each lane once with its periods and how
+//                   many gutters (trays) too many it needs. In line
+//                   production a batch whose house rows name no house of
+//                   the plan is named.
 //   TYtCalc13Snabb  the crop-form calculation over the current house
 //                   group's batches of BatchList: a house holds its net
 //                   area (YtaN); results in HouseUsedArea, HouseChartArea
@@ -22,16 +29,17 @@
 // set the calculation flags of the plan header.
 //
 // A batch the run cannot place (its crop missing, a row time point off the
-// time axis, longer than 320 periods, a missing lane house in line
-// production, a house number outside the plan) is skipped and named once in
-// one message at the end of the run. Rows that contradict the batch's start
-// and end, or batch rows that do not match the crop's work rows, stop the
-// run at that batch with their message, as the original order of work
-// demands; what was booked stays.
+// time axis, longer than 320 periods, a house number outside the plan) is
+// skipped and named once in one message at the end of the run; a crop
+// without its lane house in line production is named and its batches are
+// booked all the same (spacing rows by the crop's plants per gutter). Rows that contradict the
+// batch's start and end, or batch rows that do not match the crop's work rows, stop the run at that
+// batch with their message, as the original order of work demands; what was booked stays.
 
 #include "area/calc/areabooking.h"
 #include "area/calc/areacrops.h"
 #include "area/calc/arearunmessages.h"
+#include "area/calc/overfullperiods.h"
 #include "core/model/calcstate.h"
 #include "core/time/timeclass.h"
 
@@ -47,8 +55,12 @@ public:
     TYtCalcBase(CalcState &State, const AreaCrops &Crops);
     virtual ~TYtCalcBase();
 
-    // The lines the last run reported (also shown to the user).
+    // The lines the last run reported (also shown to the user unless the
+    // caller tells them itself).
     const QStringList &Reported() const { return reported_; }
+    // Whether a run shows its report in a box at its end (it does unless
+    // told otherwise).
+    void ShowReport(bool Show) { show_ = Show; }
 
 protected:
     // What one batch's booking works with.
@@ -65,7 +77,10 @@ protected:
         RowSpan Spans[MaxRowNumber + 1]{};
         // The lane calculation's first nursery house of the batch.
         int NurseryHouse = 0;
-        bool ReportedFull = false;
+        // The pour of the current period: whether it met a house of the
+        // plan, and the first house it met with any room to give (0: none).
+        bool PourMetHouse = false;
+        int PourHouse = 0;
     };
 
     // The run over the listed entries: class 3 first, then classes above 3.
@@ -87,6 +102,8 @@ protected:
     virtual void LeftOver(BatchWork &W, const WorkRowType &Row, int p, int Column, double Need) = 0;
     // After a batch's rows.
     virtual void AfterBatch(BatchWork &) {}
+    // At the end of a run, before its report is shown: what it gathered.
+    virtual void AddRunLines() {}
 
     // One batch: checks, yield sum and booking. False stops the run.
     bool CalcOne(BatchListType &Entry, const BatchRowListType &Rows, int OmgNr);
@@ -117,6 +134,7 @@ protected:
 private:
     AreaRunMessages messages_;
     QStringList reported_;
+    bool show_ = true;
 };
 
 // The lane calculation (line production and LP planning).
@@ -127,6 +145,19 @@ public:
     // One run over LaneBatchList. Period has no effect; OmgNr is the Rnum
     // of the batch whose need goes into BatchAreaSeries.
     void YtInKalk(bool Period, int OmgNr);
+    // One run over every batch of the plan, all lanes (BatchList as
+    // LoadOmgNames built it last): the lanes' houses as the whole plan
+    // fills them.
+    void YtInKalkAllLanes();
+
+    // The lanes that needed more room than their houses give, each with its
+    // periods and what was over, from the last run.
+    const OverfullPeriods &LanesOver() const { return lanesOver_; }
+    // The line of each such lane: "Bana R1 har för få rännor: 2026-048 –
+    // 2026-049 (15 rännor för mycket)".
+    static QStringList LaneLines(const OverfullPeriods &Lanes);
+    // "15 för mycket": the whole gutters (trays) a need over the room takes.
+    static QString TooManyText(double Over);
 
 protected:
     void ClearTables() override;
@@ -136,6 +167,13 @@ protected:
     void Book(BatchWork &W, const WorkRowType &Row, int h, int Column, double Take) override;
     void LeftOver(BatchWork &W, const WorkRowType &Row, int p, int Column, double Need) override;
     void AfterBatch(BatchWork &W) override;
+    void AddRunLines() override;
+
+private:
+    void Run(IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count, int OmgNr);
+
+    OverfullPeriods batchesOver_, lanesOver_;
+    QStringList noHouse_; // batches whose house rows name no house
 };
 
 // The crop-form calculation.
@@ -173,5 +211,21 @@ private:
 // Hus, so that every calculation that reads the houses (the area planning,
 // the gross margin by house) uses the size the chart shows.
 void UsedYtaSnabb(CalcState &State, int OmgNr);
+
+// The planning windows' lane calculation: loads the crops of the open plan
+// and runs the lane calculation over LaneBatchList as it stands, OmgNr
+// choosing the batch whose need the lane charts draw. Its report is
+// returned, not shown: the window decides when to tell it.
+QStringList LaneYtaSnabb(CalcState &State, int OmgNr);
+
+// The lanes as every batch of the plan fills them: the list of all batches
+// is built (LoadOmgNames) and the lane calculation run over it, a batch
+// whose Rnum Quantities holds counted with that quantity instead of its
+// Antal (an LP solution not taken into the plan yet). Nothing is shown.
+struct PlanLanesCheck {
+    QStringList Reported;  // the run's report
+    OverfullPeriods Lanes; // the lanes that need more room than they have
+};
+PlanLanesCheck CheckPlanLanes(CalcState &State, const QHash<int, double> &Quantities = {});
 
 } // namespace brumeo

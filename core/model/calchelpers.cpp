@@ -248,6 +248,7 @@ void ClearHouseOccupancy(CalcState &Calc)
 {
     ZeroHouses(Calc.HouseOccupancy);
     ZeroHouses(Calc.LaneOccupancy);
+    ZeroHouses(Calc.HouseOverfill);
     std::fill(Calc.OccupancyVector.begin(), Calc.OccupancyVector.end(), 0.0);
 }
 

@@ -67,8 +67,8 @@ double SalesValueOverAxis(int Nr, bool Report, bool Fill, double &PriceFirst, do
 void ClearHouseAreaArrays(CalcState &Calc);
 // The same for HouseNightTemp and HouseDayTemp.
 void ClearHouseAreaArrays2(CalcState &Calc);
-// Zero HouseOccupancy and LaneOccupancy (periods -320..500) of houses
-// 1..count, and OccupancyVector.
+// Zero HouseOccupancy, LaneOccupancy and HouseOverfill (periods -320..500)
+// of houses 1..count, and OccupancyVector.
 void ClearHouseOccupancy(CalcState &Calc);
 // Empties the batch lists of HouseBatchViews of houses 1..count; they keep
 // their room, as the run that clears them fills them again.

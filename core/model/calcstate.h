@@ -65,6 +65,7 @@ struct AreaTables {
     IndexedArray<RlView, 1, MaxHouses> HouseDayTemp;
     IndexedArray<RlViewWide, 1, MaxHouses> HouseOccupancy;
     IndexedArray<RlViewWide, 1, MaxHouses> LaneOccupancy;
+    IndexedArray<RlViewWide, 1, MaxHouses> HouseOverfill;
     RlViewWide OccupancyVector;
 };
 
@@ -97,6 +98,9 @@ struct CalcState : private ZeroedAreaTables {
     IndexedArray<RlView, 1, MaxHouses> &HouseDayTemp = Tables().HouseDayTemp;
     IndexedArray<RlViewWide, 1, MaxHouses> &HouseOccupancy = Tables().HouseOccupancy;
     IndexedArray<RlViewWide, 1, MaxHouses> &LaneOccupancy = Tables().LaneOccupancy;
+    // The need the lane calculation could not place, kept at the first
+    // house with room that the batch's stage offered (gutters or trays).
+    IndexedArray<RlViewWide, 1, MaxHouses> &HouseOverfill = Tables().HouseOverfill;
     RlViewWide &OccupancyVector = Tables().OccupancyVector;
     IndexedArray<std::vector<RlViewOmg>, 1, MaxHouses> HouseBatchViews;
     // Counts the clearings of the house area tables (ClearHouseAreaArrays,

@@ -1,6 +1,8 @@
 #include "crops/rules/formhouses.h"
 
+#include "core/messages.h"
 #include "core/model/planmodel.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 
 #include <QStringList>
@@ -30,30 +32,92 @@ void ReadFormHouses(CropFormHouses &H, const QString &HValText, const MovePoints
     H.HouseRowEntry = H.HouseRowText;
 }
 
-QString UnknownHousesProblem(const QString &Text, bool English)
+namespace {
+
+// The names of a typed house row (apart by blanks, commas, points or
+// underscores).
+QStringList RowNames(const QString &Text)
 {
     QString text = Text;
     text.replace(u',', u' ').replace(u'.', u' ').replace(u'_', u' ');
-    for (const QString &name : text.split(u' ', Qt::SkipEmptyParts)) {
-        // A name is read as its first four characters, as a house ID is.
-        if (FindHouseByName(name.left(4)) != 0)
+    return text.split(u' ', Qt::SkipEmptyParts);
+}
+
+// A name is read as its first four characters, as a house ID is.
+bool IsHouse(const QString &Name)
+{
+    return FindHouseByName(Name.left(4)) != 0;
+}
+
+// "husen: A, B" or "inga hus finns".
+QString KnownHousesText(bool English)
+{
+    QStringList houses;
+    const int loaded = std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
+    for (int h = 1; h <= loaded; ++h)
+        houses << Houses[h].ID.trimmed();
+    return houses.isEmpty() ? (English ? QStringLiteral("there are no houses")
+                                       : QStringLiteral("inga hus finns"))
+                            : (English ? QStringLiteral("houses: ") : QStringLiteral("husen: "))
+                                  + houses.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString UnknownHousesProblem(const QString &Text, bool English)
+{
+    for (const QString &name : RowNames(Text)) {
+        if (IsHouse(name))
             continue;
-        QStringList houses;
-        const int loaded = std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses);
-        for (int h = 1; h <= loaded; ++h)
-            houses << Houses[h].ID.trimmed();
-        const QString known =
-            houses.isEmpty() ? (English ? QStringLiteral("there are no houses")
-                                        : QStringLiteral("inga hus finns"))
-                             : (English ? QStringLiteral("houses: ") : QStringLiteral("husen: "))
-                                   + houses.join(QStringLiteral(", "));
         return (English ? QStringLiteral("Unknown house \"%1\". Areas takes house IDs "
                                          "separated by blanks (%2).")
                         : QStringLiteral("Okänt hus \"%1\". Ytor tar husens ID åtskilda med "
                                          "mellanslag (%2)."))
-            .arg(name, known);
+            .arg(name, KnownHousesText(English));
     }
     return {};
+}
+
+QStringList UnknownHouseNames(const QStringList &Rows)
+{
+    QStringList unknown;
+    for (const QString &row : Rows)
+        for (const QString &name : RowNames(row))
+            if (!IsHouse(name) && !unknown.contains(name))
+                unknown << name;
+    return unknown;
+}
+
+QString UnknownHouseRowsText(const QStringList &Rows, HouseRowsPlace Place)
+{
+    const QStringList unknown = UnknownHouseNames(Rows);
+    if (unknown.isEmpty())
+        return {};
+    const bool english = GlobSettings.EngelskText;
+    QStringList shown;
+    for (const QString &row : Rows)
+        shown << row.simplified();
+    const QString where =
+        Place == HouseRowsPlace::Template
+            ? (english ? QStringLiteral("on the page Crop data")
+                       : QStringLiteral("på sidan Kulturdata"))
+            : (english ? QStringLiteral("on the page Batch") : QStringLiteral("på sidan Omgång"));
+    return (english ? QStringLiteral("The house rows %1 name houses the plan does not have: %2 "
+                                     "(%3). Nothing is booked in them: type the houses' IDs in "
+                                     "the Houses fields under Phases %4.")
+                    : QStringLiteral("Husraderna %1 namnger hus som inte finns i planen: %2 (%3). "
+                                     "Inget bokas i dem: skriv in husens ID i fälten Hus under "
+                                     "Faser %4."))
+        .arg(shown.join(QStringLiteral(" | ")), unknown.join(QStringLiteral(", ")),
+             KnownHousesText(english), where);
+}
+
+bool HouseNamesKnown(const QString &Text)
+{
+    const QString problem = UnknownHousesProblem(Text, GlobSettings.EngelskText);
+    if (!problem.isEmpty())
+        ShowWarning(problem);
+    return problem.isEmpty();
 }
 
 void TakeHouseRow(CropFormHouses &H, int Row, const QString &Text, const MovePoints &Del)

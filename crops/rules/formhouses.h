@@ -7,6 +7,7 @@
 #include "crops/rules/cropformquestions.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace brumeo {
 
@@ -24,5 +25,19 @@ void TakeHouseRow(CropFormHouses &H, int Row, const QString &Text, const MovePoi
 // commas, points or underscores) is a house of the plan; else the warning,
 // naming the first that is not and what the row takes.
 QString UnknownHousesProblem(const QString &Text, bool English);
+// Whether every name in the typed house row is a house; if not, the
+// warning of UnknownHousesProblem is shown in the program's language.
+bool HouseNamesKnown(const QString &Text);
+
+// The names in house rows (phases 1, 2, ...) that are no house of the plan,
+// each once, in order.
+QStringList UnknownHouseNames(const QStringList &Rows);
+// Where house rows stand that name no house: the message says where they
+// are put right.
+enum class HouseRowsPlace { Template, Batch };
+// Empty when the rows name only houses of the plan; else the message in
+// the program's language naming the rows, the names that are no house and
+// the houses there are, and that nothing is booked in them.
+QString UnknownHouseRowsText(const QStringList &Rows, HouseRowsPlace Place);
 
 } // namespace brumeo

@@ -248,6 +248,8 @@ private:
     void utvTidRadBeforePost(Dataset &Rows);
     void utvTidRadBeforeDelete(Dataset &Rows);
     void utvTidRadAfterDelete(Dataset &Rows);
+    void utvTidRadAfterPost(Dataset &Rows);
+    void DevRowsChanged();
     // The week text of the first row of an empty development-time table.
     QString firstTableWeek() const;
 

@@ -1,6 +1,7 @@
 #include "devplan/data/devtimeformulas.h"
 
 #include "core/model/templateschedule.h"
+#include "core/planfile/globsettings.h"
 #include "core/time/periods.h"
 #include "platform/calendar/calendar.h"
 #include "platform/text/rounding.h"
@@ -44,6 +45,35 @@ DevRowWeeks DeriveDevRow(int Year, int HarvestWeek, double U, double G, double R
     out.PlantVecka = wrap(out.StartVecka + (G + R) / 7);
     out.TidIRannor = U - R;
     return out;
+}
+
+QString LongDevelopmentText(int Year, int Week, double U, int AxisFirstDay)
+{
+    const int monday = IsoWeekMonday(Year, Week);
+    const int start = monday - static_cast<int>(std::ceil(U));
+    const bool overAYear = U >= 365;
+    const bool beforeAxis = AxisFirstDay > 0 && start < AxisFirstDay;
+    if (!overAYear && !beforeAxis)
+        return {};
+    const bool english = GlobSettings.EngelskText;
+    QString text = (english ? QStringLiteral("The development time of %1 days for harvest week "
+                                             "%2 starts the batch in week %3")
+                            : QStringLiteral("Utvecklingstiden %1 dagar för skörd vecka %2 ger "
+                                             "start vecka %3"))
+                       .arg(QString::number(U, 'f', 0),
+                            ZeroPadInt(Year, 4) + QLatin1Char('-') + ZeroPadInt(Week, 2),
+                            WeekTextOfDay(start));
+    if (overAYear)
+        text += english ? QStringLiteral(", more than a year before the harvest")
+                        : QStringLiteral(", mer än ett år före skörden");
+    if (beforeAxis)
+        text += english ? QStringLiteral(", before the time axis begins (%1): no batch can be "
+                                         "made for that harvest week")
+                              .arg(WeekTextOfDay(AxisFirstDay))
+                        : QStringLiteral(", före tidsaxelns början (%1): ingen omgång kan "
+                                         "skapas för den skördeveckan")
+                              .arg(WeekTextOfDay(AxisFirstDay));
+    return text + QLatin1Char('.');
 }
 
 int IsoMondayDayOfYear(int Year, int Week)

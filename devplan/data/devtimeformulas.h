@@ -45,6 +45,14 @@ struct DevRowWeeks {
 };
 DevRowWeeks DeriveDevRow(int Year, int HarvestWeek, double U, double G, double R);
 
+// What the grower is told of a development time of U days for the harvest
+// week Week of Year whose start falls more than a year before the harvest
+// (the row's start week, a week number without a year, then names the year
+// before) or before the time axis's first day AxisFirstDay (no batch can be
+// made for that week): the start week with its year and why it is told.
+// Empty when neither.
+QString LongDevelopmentText(int Year, int Week, double U, int AxisFirstDay);
+
 // The day of the year of the Monday of ISO week Week of Year, counted in
 // the calendar year the Monday falls in (week 1 may begin in December).
 int IsoMondayDayOfYear(int Year, int Week);

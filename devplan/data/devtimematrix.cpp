@@ -50,7 +50,7 @@ void Refuse(const char *Swedish, const char *English, const QString &Crop)
 
 } // namespace
 
-bool CalcUtvMat(TDevData &Data, bool Calculate)
+bool CalcUtvMat(TDevData &Data, bool Calculate, bool Tell)
 {
     Dataset &klt = Data.TbKlt;
     Dataset &header = Data.TbUtvTid;
@@ -85,6 +85,8 @@ bool CalcUtvMat(TDevData &Data, bool Calculate)
     // missing figure.
     const QString cropKey = hgrupp + QLatin1Char('\x1f') + crop;
     const auto tellOnce = [&](const char *what, const QString &text) {
+        if (!Tell)
+            return false;
         const bool due = Data.CropFigureWarningDue(cropKey, QString::fromLatin1(what));
         if (due)
             ShowInfo(0, text);

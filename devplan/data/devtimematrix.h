@@ -38,8 +38,10 @@ namespace brumeo {
 
 class TDevData;
 
-// True when the matrix was computed and the LP figures written.
-bool CalcUtvMat(TDevData &Data, bool Calculate);
+// True when the matrix was computed and the LP figures written. Without
+// Tell nothing is told of a crop that cannot have its matrix (the rows are
+// being typed): its figures stay as they were.
+bool CalcUtvMat(TDevData &Data, bool Calculate, bool Tell = true);
 double CalcNormPlantor(TDevData &Data, int DagIR);
 std::optional<double> NormalBatchSize(TDevData &Data, int DagIR);
 QString NormalTraysText(TDevData &Data);

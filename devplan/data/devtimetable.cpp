@@ -11,6 +11,7 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "devplan/data/devtimeformulas.h"
+#include "devplan/data/devtimematrix.h"
 #include "platform/calendar/calendar.h"
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
@@ -54,6 +55,7 @@ void TDevData::attachDevTimeRules()
     TbUtvTidRad.BeforeInsert = [this](Dataset &ds) { utvTidRadBeforeInsert(ds); };
     TbUtvTidRad.AfterInsert = [this](Dataset &ds) { utvTidRadAfterInsert(ds); };
     TbUtvTidRad.BeforePost = [this](Dataset &ds) { utvTidRadBeforePost(ds); };
+    TbUtvTidRad.AfterPost = [this](Dataset &ds) { utvTidRadAfterPost(ds); };
     TbUtvTidRad.BeforeDelete = [this](Dataset &ds) { utvTidRadBeforeDelete(ds); };
     TbUtvTidRad.AfterDelete = [this](Dataset &ds) { utvTidRadAfterDelete(ds); };
 }
@@ -231,6 +233,31 @@ void TDevData::utvTidRadBeforePost(Dataset &Rows)
     set("TidIRannor", derived.TidIRannor);
     set("SkordeDag", IsoMondayDayOfYear(week->first, week->second));
     ForgetUtvCache();
+    // A development time typed that starts the batch more than a year
+    // before its harvest, or before the time axis, is told; the row is kept.
+    const Field &utvTid = Rows.FieldByName(QStringLiteral("UtvTid"));
+    if (Rows.State() == DatasetState::Insert || utvTid.OldValue() != utvTid.Value()) {
+        const int axisFirst =
+            TimeAxisCount() > 0 ? PeriodFirstDay(TimeAxis[1].W, Gnd.PeriodsPerYear) : 0;
+        if (const QString told =
+                LongDevelopmentText(week->first, week->second, utvTid.AsFloat(), axisFirst);
+            !told.isEmpty())
+            ShowWarning(told);
+    }
+}
+
+void TDevData::utvTidRadAfterPost(Dataset &)
+{
+    DevRowsChanged();
+}
+
+// The header's figures (the time in the gutters among them) follow the
+// rows: in line production the matrix is worked out again, quietly while
+// the table cannot give one yet.
+void TDevData::DevRowsChanged()
+{
+    if (IsLineProduction())
+        CalcUtvMat(*this, false, false);
 }
 
 // A row goes only from either end of the table, so the weeks stay without
@@ -257,6 +284,7 @@ void TDevData::utvTidRadAfterDelete(Dataset &Rows)
     if (deletedAtEnd_)
         Rows.Last();
     deletedAtEnd_ = false;
+    DevRowsChanged();
 }
 
 } // namespace brumeo

@@ -15,6 +15,7 @@
 #include "crops/rules/batchstate.h"
 #include "crops/rules/cropruleevents.h"
 #include "crops/rules/croprows.h"
+#include "crops/rules/formhouses.h"
 #include "crops/rules/newbatchcolumns.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimeformulas.h"
@@ -421,6 +422,13 @@ void DevBatchRules::AfterInsert(Dataset &View)
         }
         told = held.Take();
     }
+    // The house rows the batch took (from its template or its source) that
+    // name no house of the plan: nothing of the batch is booked there.
+    if (const QString unknown = UnknownHouseRowsText(
+            {Text(View, "HusVal0"), Text(View, "HusVal1"), Text(View, "HusVal2")},
+            HouseRowsPlace::Batch);
+        !unknown.isEmpty())
+        told.push_back(unknown);
     const int rnum = pending_.Rnum;
     pending_ = PendingBatch{};
     Gnd.GN[kGNBatches].N = static_cast<std::uint16_t>(Gnd.GN[kGNBatches].N + 1);

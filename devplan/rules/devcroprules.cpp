@@ -10,6 +10,7 @@
 #include "core/planfile/planheader.h"
 #include "core/rules/ordernumbers.h"
 #include "crops/rules/croprows.h"
+#include "crops/rules/formhouses.h"
 #include "crops/rules/templaterules.h"
 #include "devplan/data/devdatamodule.h"
 #include "platform/db/silentabort.h"
@@ -168,6 +169,13 @@ void DevCropRules::BeforeInsert(Dataset &Klt)
     new_.Ready = true;
 }
 
+// The house rows a new crop's template proposes, three phases: the
+// germination chamber, the lane's nursery and its gutters.
+QStringList DevCropRules::NewCropHouseRows(const QString &Lane)
+{
+    return {QStringLiteral("GK"), Lane + QStringLiteral("B BS"), Lane + QStringLiteral("R S")};
+}
+
 void DevCropRules::WriteNewCropChildren(const QString &Lane, const QString &Code)
 {
     Connection &conn = data_.Conn();
@@ -209,9 +217,7 @@ void DevCropRules::WriteNewCropChildren(const QString &Lane, const QString &Code
         Insert(conn, QStringLiteral("ArbRad"), values);
     }
 
-    // Three phases: germination, the lane's nursery and its gutters.
-    const QString rowTexts[] = {QStringLiteral("GK"), Lane + QStringLiteral("B BS"),
-                                Lane + QStringLiteral("R S")};
+    const QStringList rowTexts = NewCropHouseRows(Lane);
     const MovePoints del{rowTexts[0], rowTexts[1], rowTexts[2], QVariant(), QVariant()};
     PhaseSlotsType phaseSlots{};
     std::uint8_t phases = 1;
@@ -273,6 +279,7 @@ void DevCropRules::AfterInsert(Dataset &Klt)
         Set(Klt, name, value);
     Connection &conn = data_.Conn();
     const int rnum = new_.Rnum;
+    const QString lane = new_.HGrupp;
     {
         Transaction transaction(conn);
         try {
@@ -297,6 +304,12 @@ void DevCropRules::AfterInsert(Dataset &Klt)
     data_.SetWorkRows();
     data_.TraySizesChanged();
     emit data_.CropInserted();
+    // The proposed house rows are kept; the grower is told when they name
+    // houses the plan does not have, so that the batches get houses.
+    if (const QString unknown =
+            UnknownHouseRowsText(NewCropHouseRows(lane.trimmed()), HouseRowsPlace::Template);
+        !unknown.isEmpty())
+        ShowInfoText(unknown);
 }
 
 void DevCropRules::BeforeEdit(Dataset &Klt)

@@ -37,6 +37,14 @@ QString Trimmed(const Dataset &Ds, const char *Name)
     return f.IsNull() ? QString() : f.AsString().trimmed();
 }
 
+// The house-row texts of phases 1..3 (HusVal0..2) as H builds them.
+void WriteHouseRowTexts(Dataset &Ds, const CropFormHouses &H)
+{
+    for (int i = 0; i < 3; ++i)
+        Ds.FieldByName(QStringLiteral("HusVal%1").arg(i))
+            .SetAsString(H.HouseRowText[static_cast<std::size_t>(i)].trimmed());
+}
+
 MovePoints MovePointsOfTemplate(const Dataset &Odl)
 {
     const auto v = [&Odl](const char *n) { return Odl.FieldByName(QString::fromLatin1(n)).Value(); };
@@ -100,6 +108,7 @@ bool TakeMoveWeeks(Dataset &Batch, const QString &Short1, const QString &Short2,
     PhaseSlots(H.Slots, H.Phases, MovePointsOfBatch(Batch));
     RebuildRows(H);
     Batch.FieldByName(QStringLiteral("Hval")).SetAsString(HouseChoiceText(H.HVal).chopped(1));
+    WriteHouseRowTexts(Batch, H);
     return true;
 }
 
@@ -129,7 +138,40 @@ bool TakeTemplateMoveRows(Dataset &Odl, const QString &Row1, const QString &Row2
     PhaseSlots(H.Slots, H.Phases, MovePointsOfTemplate(Odl));
     RebuildRows(H);
     Odl.FieldByName(QStringLiteral("Hval")).SetAsString(HouseChoiceText(H.HVal));
+    WriteHouseRowTexts(Odl, H);
     return true;
+}
+
+namespace {
+
+// The house row Row typed for Ds (a batch or a template) with the move
+// points Del: the houses it names become those of its phase, and Ds is put
+// into edit with its house choice and house-row texts.
+bool TakeTypedHouseRow(Dataset &Ds, int Row, const QString &Text, CropFormHouses &H,
+                       const MovePoints &Del, bool ChopLastBlank)
+{
+    if (!Ds.Active() || Ds.IsEmpty() || Row < 0 || Row > 2
+        || Text.simplified() == H.HouseRowText[static_cast<std::size_t>(Row)].simplified())
+        return false;
+    if (Ds.State() == DatasetState::Browse)
+        Ds.Edit();
+    TakeHouseRow(H, Row, Text, Del);
+    const QString choice = HouseChoiceText(H.HVal);
+    Ds.FieldByName(QStringLiteral("Hval")).SetAsString(ChopLastBlank ? choice.chopped(1) : choice);
+    WriteHouseRowTexts(Ds, H);
+    return true;
+}
+
+} // namespace
+
+bool TakeBatchHouseRow(Dataset &Batch, int Row, const QString &Text, CropFormHouses &H)
+{
+    return TakeTypedHouseRow(Batch, Row, Text, H, MovePointsOfBatch(Batch), true);
+}
+
+bool TakeTemplateHouseRow(Dataset &Odl, int Row, const QString &Text, CropFormHouses &H)
+{
+    return TakeTypedHouseRow(Odl, Row, Text, H, MovePointsOfTemplate(Odl), false);
 }
 
 bool HamtaVecka(TDevData &Data, int Steps)

@@ -38,6 +38,15 @@ bool TakeMoveWeeks(Dataset &Batch, const QString &Short1, const QString &Short2,
 bool TakeTemplateMoveRows(Dataset &Odl, const QString &Row1, const QString &Row2,
                           CropFormHouses &H);
 
+// House row Row (0..2, phase Row + 1) typed as Text for the batch (the
+// template) Batch stands on: when it differs from the row H shows, the
+// houses it names become those of the phase (a name that is no house
+// leaves its slot empty; check the names first), and the dataset is put
+// into edit with its house choice Hval and its house-row texts HusVal0..2
+// built from it. Whether anything changed.
+bool TakeBatchHouseRow(Dataset &Batch, int Row, const QString &Text, CropFormHouses &H);
+bool TakeTemplateHouseRow(Dataset &Odl, int Row, const QString &Text, CropFormHouses &H);
+
 // The house choice, phases and house rows of the batch or template Ds
 // stands on (cleared when it is empty).
 void ReadBatchHouses(const Dataset &Batch, CropFormHouses &H);

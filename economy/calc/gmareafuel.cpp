@@ -418,9 +418,11 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
                 need -= take;
                 b.ArealSummaB += take * own_values.B * t.PerLgd / b.Antal;
             }
+            // Told once at the end of the run, the batch with its periods.
             if (need > 0.0001 && b.Status > 2)
-                ShowInfo(0, QStringLiteral("Omgången får ej plats i valda hus ") + name
-                                + QStringLiteral(" vecka ") + PeriodCodeToText(t.W));
+                overfull_.Add(QStringLiteral("Omgången får ej plats i valda hus ") + name
+                                  + QStringLiteral(" vecka "),
+                              p);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "economy/calc/gmcalc.h"
 
+#include "area/calc/arearunmessages.h"
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/model/calchelpers.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace brumeo {
 
@@ -28,15 +30,34 @@ TGMCalc1::TGMCalc1(CalcState &State, TDataModule3 &Loader, Connection &Conn)
     : state_(State), loader_(Loader), conn_(Conn)
 {}
 
+TGMCalc1::~TGMCalc1()
+{
+    if (std::uncaught_exceptions() == 0)
+        ReportOverfull();
+}
+
 void TGMCalc1::MakeCalc(int OmgNrInt)
 {
     bool tidOK = false, prisOK = false, skordOK = false;
     Transaction tx(conn_);
     CheckStoredResults();
     ForgetLoadedCrop();
+    overfull_.Clear();
     CalcOne(OmgNrInt, false, tidOK, prisOK, skordOK);
     tx.commit();
     KeepStoredResults();
+    ReportOverfull();
+}
+
+void TGMCalc1::ReportOverfull()
+{
+    if (overfull_.IsEmpty())
+        return;
+    AreaRunMessages box;
+    for (const QString &line : overfull_.Lines())
+        box.Add(line);
+    overfull_.Clear();
+    box.Show();
 }
 
 void TGMCalc1::CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &SkordOK)

@@ -19,6 +19,7 @@
 //     calc.InKalk(Period);
 // It reads the plan through DataModule3 and writes on its connection.
 
+#include "area/calc/overfullperiods.h"
 #include "core/model/gmresult.h"
 #include "core/model/planmodel.h"
 #include "platform/db/connection.h"
@@ -42,6 +43,9 @@ public:
     TGMCalc1(CalcState &State, TDataModule3 &Loader, Connection &Conn);
     TGMCalc1(const TGMCalc1 &) = delete;
     TGMCalc1 &operator=(const TGMCalc1 &) = delete;
+    // Tells the batches that did not fit their houses and are not told yet
+    // (see ReportOverfull), unless an exception is on its way.
+    ~TGMCalc1();
 
     // ---- One batch ----
     // Batch Og (its Rnum) of the current house group. Period: the results
@@ -147,6 +151,11 @@ private:
     bool Chosen(const BatchListType &Entry, Choice How, bool PrProdukt) const;
     void AddToTimeAxis();
     void ReportRefused() const;
+    // The batches whose area did not fit the houses chosen for them, each
+    // once with its periods, in one box: at the end of a run, of MakeCalc,
+    // and, for batches computed one by one with CalcOne, when the engine
+    // object ends.
+    void ReportOverfull();
 
     CalcState &state_;
     TDataModule3 &loader_;
@@ -174,6 +183,7 @@ private:
     QHash<QString, bool> shown_;
     bool zeroReported_ = false;
     QStringList refused_;
+    OverfullPeriods overfull_;
     QHash<QString, bool> chosenProducts_, chosenCrops_;
 };
 

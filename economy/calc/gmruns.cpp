@@ -81,6 +81,7 @@ void TGMCalc1::PrepareRun()
 {
     CheckStoredResults();
     ForgetLoadedCrop();
+    overfull_.Clear();
     ClearHouseAreaArrays(state_);
     ClearHouseAreaArrays2(state_);
     // The batch lists of the houses describe the bookings just cleared: kept,
@@ -137,6 +138,7 @@ void TGMCalc1::ForEachBatch(const std::function<void(int ListIndex)> &Booked)
     tx.commit();
     KeepStoredResults();
     ReportRefused();
+    ReportOverfull();
 }
 
 void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
@@ -200,6 +202,7 @@ void TGMCalc1::Run(bool Period, Choice How, bool PrProdukt, bool TimeTotals)
     KeepStoredResults();
     ShowStatus(QString());
     ReportRefused();
+    ReportOverfull();
 }
 
 void TGMCalc1::AddToTimeAxis()

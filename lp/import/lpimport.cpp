@@ -210,12 +210,14 @@ LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request)
             update.run();
             update.reset();
             ++result.Written;
+            result.Quantities.emplace_back(static_cast<int>(entry.Rnum), quantity.Value);
         }
         tx.commit();
     } catch (const DbError &e) {
         ShowWarning(BadLineText(Request.ReportPath, line, e.message()));
         result.End = LpImportEnd::Failed;
         result.Written = 0;
+        result.Quantities.clear();
         return result;
     }
     result.End = LpImportEnd::Imported;

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace brumeo {
@@ -50,6 +51,8 @@ struct LpImportResult {
     LpImportEnd End = LpImportEnd::Refused;
     int Written = 0;      // batches written
     int OutsideGroup = 0; // report lines naming no batch of the current group
+    // The LP quantity written to each batch, by its Rnum.
+    std::vector<std::pair<int, double>> Quantities;
 };
 
 LpImportResult ReadLP(Connection &Conn, const LpImportRequest &Request);

@@ -325,6 +325,7 @@ LpCollected CollectLpModel(CalcState &Calc, TDataModule3 &Loader, Connection &Co
         Progress.Often(ProgressName(cb), true);
         LpBatch b;
         b.Rnum = entry.Rnum;
+        b.IDK = cb.IDK.trimmed();
         b.IDP = cb.IDP.trimmed();
         b.ModerMat = cb.ModerMat.trimmed().left(8);
         b.AntalSticklingar = cb.AntalSticklingar;

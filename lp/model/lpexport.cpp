@@ -4,6 +4,7 @@
 #include "core/model/calcstate.h"
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
+#include "lp/model/lpareatypes.h"
 #include "lp/model/lpcollect.h"
 #include "lp/model/lperrors.h"
 #include "lp/model/lpfiles.h"
@@ -83,6 +84,8 @@ LpExportOutcome Export(CalcState &Calc, TDataModule3 &Loader, Connection &Conn, 
     Transaction tx(Conn);
     LpCollected collected = CollectLpModel(Calc, Loader, Conn, Form, Progress);
     const LpModel &model = collected.Model;
+    if (const QString missing = MissingAreaTypesProblem(model); !missing.isEmpty())
+        throw LpExportRefused(missing);
     const QString copy = InFolder(Folder, kLpScriptCopyFile);
     if (QFile::exists(copy) && !QFile::remove(copy))
         throw LpFileError(copy + QStringLiteral(": kan inte tas bort"));

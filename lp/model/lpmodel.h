@@ -37,6 +37,7 @@ struct LpAxisSeries {
 // One batch whose size the model chooses, in thousands of plants.
 struct LpBatch {
     int Rnum = 0;
+    QString IDK;      // trimmed crop code
     QString IDP;      // trimmed product code
     QString ModerMat; // trimmed mother-material code, empty when none
     int AntalSticklingar = 0;

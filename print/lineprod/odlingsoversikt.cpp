@@ -1,7 +1,10 @@
 #include "print/lineprod/odlingsoversikt.h"
 
+#include "area/calc/ytcalc.h"
+#include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
+#include "core/time/periods.h"
 #include "platform/db/connection.h"
 #include "print/core/utskrifter.h"
 #include "print/lineprod/dayweeks.h"
@@ -29,6 +32,36 @@ QStringList PlanLanes(Connection &conn)
     while (q.step())
         lanes << q.columnText(0).trimmed();
     return lanes;
+}
+
+// The lanes that need more gutters (nursery trays) than their houses have
+// within the printed weeks, as the lane calculation of every batch of the
+// plan finds them: each lane, then each stretch of periods with how many
+// too many, on a page after the weeks.
+void OverfullLanePage(LanePages &Pages, const SundayWeeks &Weeks)
+{
+    const int first = PeriodTextToIndex(Weeks.FirstPoint);
+    const int last = PeriodTextToIndex(Weeks.LastPoint);
+    if (first == 0 || last == 0 || !MastData)
+        return;
+    const OverfullPeriods lanes = CheckPlanLanes(MastData->Calc()).Lanes.Within(first, last);
+    if (lanes.IsEmpty())
+        return;
+    const double width = kUseWeekWidth + kUseLanesPerPage * kUseLaneWidth;
+    Pages.Page({{width,
+                 ProgramText("Banor som behöver fler rännor eller brickplatser än husen har",
+                             "Lanes that need more gutters or tray places than their houses "
+                             "have"),
+                 false, AlignLeft}},
+               false);
+    for (const OverfullPeriods::SubjectStretches &lane : lanes.Stretches()) {
+        Pages.Line({{width, lane.Subject.trimmed(), false, AlignLeft}});
+        for (const OverfullPeriods::Stretch &st : lane.Stretches)
+            Pages.Line({{kUseWeekWidth, QString(), false, AlignLeft},
+                        {width - kUseWeekWidth,
+                         st.Text() + QStringLiteral(": ") + TYtCalcSnabb::TooManyText(st.Most),
+                         false, AlignLeft}});
+    }
 }
 
 } // namespace
@@ -103,6 +136,7 @@ void OdlingsOversikt(TUtskrifter &form, const QString &VeckoBeg, const QString &
             pages.Line(line);
         }
     }
+    OverfullLanePage(pages, weeks);
     form.VPEngine1.RefreshDoc();
     form.CloseVPEDoc(Mode, PrSetup);
 }

@@ -9,6 +9,11 @@
 // day of its period (dayweeks.h), so a week plan fills the same weeks as a
 // plan of days.
 //
+// After the weeks, a page names the lanes that need more gutters (or
+// nursery tray places) than their houses have within the printed weeks, as
+// the lane calculation of every batch of the plan finds them: each lane and
+// each stretch of periods with how many too many.
+//
 // A plan without lanes is refused before the document opens. Batches on
 // lane "0" or on a lane the plan does not list are left out, their lanes
 // named once before the document opens. nr and AllaDagar are taken and not

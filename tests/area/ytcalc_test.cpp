@@ -373,24 +373,67 @@ TEST(LaneArea, GuttersFillInSlotOrderAndNurseryTraysCountAsGutters)
         << "the lane run books no square metres";
 }
 
-TEST(LaneArea, NeedThatDoesNotFitIsReportedOncePerBatch)
+// The lane's house holds 10 gutters; two batches need 15 from period 25 to
+// 27 and 4 more in period 30. Each batch is told once with its periods,
+// the lane once with how many gutters too many; what did not fit is kept
+// for the charts at the house that turned it away, and one box says it all.
+TEST(LaneArea, NeedThatDoesNotFitIsToldOnceForEachBatchAndItsLane)
 {
     AreaFixture plan;
     plan.AddHouse(0, 10);
     plan.AddCrop(QStringLiteral("K"), 2, {{}});
     plan.AddBatch(
-        {.StartSlot = 25, .EndSlot = 30, .Antal = 0.015, .Rows = {{.Slot = 25}}, .Houses = {1}});
+        {.StartSlot = 25, .EndSlot = 27, .Antal = 0.015, .Rows = {{.Slot = 25}}, .Houses = {1}});
+    plan.AddBatch(
+        {.StartSlot = 30, .EndSlot = 30, .Antal = 0.014, .Rows = {{.Slot = 30}}, .Houses = {1}});
     test::ScriptedMessages messages;
     TYtCalcSnabb calc(plan.State(), plan.Crops());
     calc.YtInKalk(true, 0);
-    EXPECT_EQ(messages.Count(), 1);
-    EXPECT_EQ(calc.Reported(),
-              QStringList(QStringLiteral("Omgången får ej plats i valda hus X K B1 vecka ")
-                          + AreaFixture::Text(25)));
-    EXPECT_DOUBLE_EQ(plan.State().HouseOccupancy[1][Col(30)], 10);
+    const QString t25 = AreaFixture::Text(25), t27 = AreaFixture::Text(27),
+                  t30 = AreaFixture::Text(30);
+    EXPECT_EQ(
+        calc.Reported(),
+        QStringList(
+            {QStringLiteral("Bana 0 har för få rännor: ") + t25 + " – " + t27 + " (5 för mycket), "
+                 + t30 + " (4 för mycket)",
+             QStringLiteral("Omgången får ej plats i valda hus X K B1 vecka ") + t25 + " – " + t27,
+             QStringLiteral("Omgången får ej plats i valda hus X K B2 vecka ") + t30}));
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, calc.Reported().join(QLatin1Char('\n')));
+    const CalcState &s = plan.State();
+    EXPECT_DOUBLE_EQ(s.HouseOccupancy[1][Col(26)], 10);
+    EXPECT_DOUBLE_EQ(s.HouseOverfill[1][Col(26)], 5);
+    EXPECT_DOUBLE_EQ(s.HouseOverfill[1][Col(30)], 4);
+    EXPECT_DOUBLE_EQ(s.HouseOverfill[1][Col(28)], 0);
 }
 
-TEST(LaneArea, SpacingRowsNeedTheCropsLaneHouseInLineProduction)
+// In line production a batch whose house rows name no house of the plan
+// books nothing and is named; outside line production a batch in houses
+// without gutters or trays (no lane houses) is nothing to tell.
+TEST(LaneArea, BatchWithoutLaneHousesIsNamedInLineProductionOnly)
+{
+    for (const bool lineProduction : {true, false}) {
+        AreaFixture plan;
+        Gnd.Linjeproduktion = lineProduction;
+        plan.AddHouse(100);
+        plan.AddCrop(QStringLiteral("K"), 2, {{}});
+        plan.AddBatch({.StartSlot = 25, .EndSlot = 26, .Rows = {{.Slot = 25}}, .Houses = {}});
+        plan.AddBatch({.StartSlot = 25, .EndSlot = 26, .Rows = {{.Slot = 25}}, .Houses = {1}});
+        test::ScriptedMessages messages;
+        TYtCalcSnabb calc(plan.State(), plan.Crops());
+        calc.YtInKalk(true, 0);
+        const QStringList expected =
+            lineProduction ? QStringList(
+                {QStringLiteral("Omgång K B1: husraderna namnger inget hus i planen, så inget "
+                                "av den bokas. Skriv in husen i fälten Hus under Faser."),
+                 QStringLiteral("Omgången får ej plats i valda hus X K B2 vecka ")
+                     + AreaFixture::Text(25) + " – " + AreaFixture::Text(26)})
+                           : QStringList();
+        EXPECT_EQ(calc.Reported(), expected) << lineProduction;
+    }
+}
+
+TEST(LaneArea, SpacingRowsOfACropWithoutItsLaneHouseAreNamedAndBookedAllTheSame)
 {
     AreaFixture plan;
     Gnd.Linjeproduktion = true;
@@ -408,8 +451,8 @@ TEST(LaneArea, SpacingRowsNeedTheCropsLaneHouseInLineProduction)
     test::ScriptedMessages messages;
     TYtCalcSnabb calc(plan.State(), plan.Crops());
     calc.YtInKalk(true, 0);
-    // 1000 plants at 20 a gutter; the crop without a lane house is skipped.
-    EXPECT_DOUBLE_EQ(plan.State().HouseOccupancy[1][Col(25)], 50);
+    // 1000 plants at 20 a gutter, for each batch.
+    EXPECT_DOUBLE_EQ(plan.State().HouseOccupancy[1][Col(25)], 100);
     EXPECT_EQ(calc.Reported(), QStringList(QStringLiteral("Banbeteckning saknas i LP-data: L B2")));
 }
 

@@ -8,6 +8,7 @@
 #include "devplan/kltcopylpform.h"
 #include "devplan/kopieratillform.h"
 #include "tests/support/modalscript.h"
+#include "tests/support/scriptedmessages.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +30,7 @@ TEST_F(LaneDialogTest, TheCopyDialogProposesTheLanesCopyWhenTheSourceIsLeft)
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english);
         GlobSettings.EngelskText = english;
+        test::ScriptedMessages messages;
         TKltCopyLpForm form;
         test::ModalScript script;
         script.Then([&](Dialog &) {
@@ -39,6 +41,16 @@ TEST_F(LaneDialogTest, TheCopyDialogProposesTheLanesCopyWhenTheSourceIsLeft)
             EXPECT_EQ(form.Edit1->text(), "TOMAT-2S");
             EXPECT_EQ(form.Edit2->text(), "TOMAT bana 2 sommar");
             EXPECT_EQ(form.Areas->Rows[1]->text(), "2B BS");
+            // The proposed rows name houses the plan does not have: OK is
+            // refused with the message, the first row in focus.
+            form.PressButton(ModalResult::Ok);
+            EXPECT_EQ(form.GetModalResult(), ModalResult::None);
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_TRUE(messages.Last().text.startsWith(english ? "Unknown house \"GK\""
+                                                                : "Okänt hus \"GK\""))
+                << messages.Last().text.toStdString();
+            for (QLineEdit *row : form.Areas->Rows)
+                row->clear();
             form.PressButton(ModalResult::Ok);
         });
         const KltCopyLpAnswer answer = form.Ask({.LineProductionForm = true,
@@ -96,6 +108,7 @@ TEST_F(LaneDialogTest, TheBatchCopyDialogRunsOnWhatItShowsAndStaysOpenWhenTheDat
 
 TEST_F(LaneDialogTest, TheFetchDialogOffersTheFamilyCropsWithNewerBatches)
 {
+    test::ScriptedMessages messages;
     THamtaOmgForm form;
     test::ModalScript script;
     script.Then([&](Dialog &) {
@@ -103,6 +116,10 @@ TEST_F(LaneDialogTest, TheFetchDialogOffersTheFamilyCropsWithNewerBatches)
         form.CopyFromExit();
         EXPECT_EQ(form.Areas->Rows[0]->text(), "GK");
         EXPECT_EQ(form.Areas->Rows[2]->text(), "2R S");
+        form.PressButton(ModalResult::Ok);
+        EXPECT_EQ(form.GetModalResult(), ModalResult::None) << "no such houses";
+        for (QLineEdit *row : form.Areas->Rows)
+            row->clear();
         form.PressButton(ModalResult::Ok);
     });
     const HamtaOmgAnswer answer =

@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace brumeo::test {
 namespace {
@@ -254,6 +255,30 @@ protected:
                                                       {"UtvInnanRannor", 21}});
     }
 
+    // A new crop through the crop navigator, placed last.
+    void InsertCropLast()
+    {
+        TKltSeqForm order;
+        KltSeqForm = &order;
+        ModalScript script;
+        ThenLook<TKltSeqForm>(script, [](TKltSeqForm &d) { d.ButtonLast->click(); });
+        form->DBNavigator1->BtnClick(NavigateBtn::Insert);
+        KltSeqForm = nullptr;
+    }
+
+    // Crop ROS of lane 02 with gutter house 3R and Rows work rows that
+    // stand in the gutters at 25 plants a gutter.
+    void RosInTheGuttersOf3R(int Rows)
+    {
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET HusID = '3R'"));
+        for (int r = 1; r <= Rows; ++r)
+            plan.Insert(QStringLiteral("ArbRad"), {{"HGrupp", QStringLiteral("02")},
+                                                   {"IDK", QStringLiteral("ROS")},
+                                                   {"RadNr", r},
+                                                   {"MomTyp", 3},
+                                                   {"Yta", 25.0}});
+    }
+
     std::vector<int> houses;
     std::unique_ptr<TMarvoData> data;
     std::unique_ptr<TOmgSeqForm> seq;
@@ -430,6 +455,48 @@ TEST_F(LaneFormTest, AnEmptiedDevelopmentTimeIsRefusedByItsColumnsCaption)
     }
     GlobSettings.EngelskText = false;
     EXPECT_EQ(Column("SELECT UtvInnanRannor FROM UtvTidRad"), QStringList({"21"}));
+}
+
+// A development time of 500 days typed for harvest week 2011-20 starts
+// the batch in 2009, more than a year before the harvest and before the
+// time axis: the grower is told with the start week's year, the row is
+// kept, and the header's time in the gutters follows the table; typed back
+// to 70 days, nothing is told and the header follows again.
+TEST_F(LaneFormTest, ATooLongDevelopmentTimeIsToldAndTheHeaderFollowsTheTable)
+{
+    DevTable02({"2011-20", "2011-21"});
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->PageControl1->SetActivePage(form->DevPage);
+    DbGrid *grid = form->DBGrid1;
+    const auto typeUtvTid = [&](const char *Days) {
+        messages.Clear();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 1)); // UtvTid of 2011-20
+        // The first digit opens the cell, the rest go into it.
+        QTest::keyClick(grid, Days[0]);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(Days + 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        form->DBNavigator4->BtnClick(NavigateBtn::Post);
+    };
+    const auto header = [this] {
+        data->TbUtvTid.Refresh();
+        return data->TbUtvTid.FieldByName(QStringLiteral("MinRannTid")).AsString() + "-"
+               + data->TbUtvTid.FieldByName(QStringLiteral("MaxRannTid")).AsString();
+    };
+    typeUtvTid("500");
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Utvecklingstiden 500 dagar för skörd vecka 2011-20 ger start vecka "
+                             "2009-53, mer än ett år före skörden, före tidsaxelns början "
+                             "(2010-52): ingen omgång kan skapas för den skördeveckan."));
+    EXPECT_EQ(Column("SELECT UtvTid FROM UtvTidRad WHERE TmSTPkt = '2011-20'"),
+              QStringList({"500"}));
+    EXPECT_EQ(header(), QStringLiteral("49-479"));
+    typeUtvTid("70");
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(header(), QStringLiteral("49-49"));
 }
 
 TEST_F(LaneFormTest, LaneWithoutNurserySaysSoAndOpensAllTheSame)
@@ -935,6 +1002,149 @@ TEST_F(LaneFormTest, ChartButtonsShowTheirChartsOnTheLaneViewsBatch)
     form->SpeedButton19->click(); // "Utv"
     EXPECT_TRUE(charts->utv.isVisible());
     EXPECT_EQ(charts->utv.Chart1->Title, QStringLiteral("Aktuella utvecklingstider ROS"));
+}
+
+// Lane 02's gutter house 3R holds 10 gutters; crop ROS stands 25 plants a
+// gutter. Batch A (150 plants, days 100-150) and batch B (200 plants, days
+// 120-170) are both put in 3R: 6 gutters, then 14 from day 120 to 150, four
+// more than the house has. "Detalj" on A draws the gutters in use against
+// the 10 and names the overfilled lane once; stepping to B redraws without
+// telling it again, the button asked again tells it again. The LP planning
+// window's chart button draws the same (its rows' density is the same 25
+// plants a gutter).
+TEST_F(LaneFormTest, GutterChartDrawsTheLanesGuttersInUseAgainstItsCount)
+{
+    RosInTheGuttersOf3R(2);
+    const QString inGutterHouse = QStringLiteral("%1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ").arg(houses[2]);
+    for (const auto &[start, slut, antal] : {std::tuple{100, 150, 0.15}, std::tuple{120, 170, 0.2}})
+        plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                       .IDK = QStringLiteral("ROS"),
+                       .TmSStart = Day(start),
+                       .TmSSlut = Day(slut),
+                       .HVal = inGutterHouse,
+                       .Antal = antal,
+                       .RowTimes = {Day(start), Day(slut)}});
+    const QString overfilled = QStringLiteral("Bana 02 har för få rännor: ") + Day(120)
+                               + QStringLiteral(" – ") + Day(150)
+                               + QStringLiteral(" (4 för mycket)");
+    // The gutters the chart draws: the most in use, the days at it, the
+    // capacity line and the batch's own need.
+    struct Drawn {
+        double most = 0;
+        int daysAtMost = 0;
+        double capacity = -1;
+        double need = 0;
+    };
+    const auto drawn = [](TRannDiag &Chart) {
+        Drawn d;
+        for (int i = 0; i < Chart.Series2->Count(); ++i)
+            d.most = std::max(d.most, Chart.Series2->Point(i).Y);
+        for (int i = 0; i < Chart.Series2->Count(); ++i) {
+            d.daysAtMost += Chart.Series2->Point(i).Y == d.most;
+            d.capacity = Chart.Series1->Point(i).Y;
+            d.need = std::max(d.need, Chart.Series3->Point(i).Y);
+        }
+        return d;
+    };
+
+    ShowForm();
+    charts = std::make_unique<LaneFormCharts>(plan.Mast());
+    View().First();
+    form->SpeedButton11->click(); // "Detalj"
+    Drawn d = drawn(charts->rann);
+    EXPECT_DOUBLE_EQ(d.most, 14);
+    EXPECT_EQ(d.daysAtMost, 31);
+    EXPECT_EQ(d.capacity, 10);
+    EXPECT_DOUBLE_EQ(d.need, 6) << "batch A's own gutters";
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.split('\n').contains(overfilled))
+        << messages.Last().text.toStdString();
+    View().Next();
+    EXPECT_DOUBLE_EQ(drawn(charts->rann).need, 8) << "redrawn on batch B";
+    EXPECT_EQ(messages.Count(), 1) << "the same overfill is not told at every step";
+    form->SpeedButton11->click();
+    EXPECT_EQ(messages.Count(), 2);
+    form->close();
+    form.reset();
+    charts.reset();
+    MarvoData = nullptr;
+
+    const auto lp = LpPlanData();
+    {
+        TLpKultForm lpForm;
+        ShowLpForm(lpForm);
+        LaneFormCharts lpCharts(plan.Mast());
+        lp->TBHusOmg.First();
+        lpForm.SpeedButton11->click();
+        d = drawn(lpCharts.rann);
+        EXPECT_DOUBLE_EQ(d.most, 14);
+        EXPECT_EQ(d.capacity, 10);
+        EXPECT_DOUBLE_EQ(d.need, 6);
+        EXPECT_TRUE(messages.Last().text.split('\n').contains(overfilled));
+        lpForm.close();
+    }
+    LpData = nullptr;
+}
+
+// A new crop's template proposes the house rows GK, 02B BS and 02R S, which
+// name houses lane 02 does not have: the grower is told as the crop is
+// made. In crop ROS's template a name that is no house is refused where it
+// is typed; the gutter house 3R typed is stored, a batch made from the
+// template stands there and the gutter chart draws it against 3R's 10
+// gutters; the batch's own phase field typed 2R moves it out of 3R.
+TEST_F(LaneFormTest, TypedPhaseHousesAreStoredAndTheGutterChartDrawsTheBatchThere)
+{
+    RosInTheGuttersOf3R(4);
+    AddTemplateAndDevelopmentRow();
+    ShowForm();
+    charts = std::make_unique<LaneFormCharts>(plan.Mast());
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    InsertCropLast();
+    ASSERT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("NY"));
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("Husraderna GK | 02B BS | 02R S namnger hus som inte finns i planen: "
+                             "GK, 02B, 02R (husen: 1R, 2R, 2B, 3R, S, BS). Inget bokas i dem: "
+                             "skriv in husens ID i fälten Hus under Faser på sidan Kulturdata."));
+
+    ASSERT_TRUE(data->TbKlt.Locate(QStringLiteral("IDK"), QStringLiteral("ROS")));
+    form->PageControl1->SetActivePage(form->CropPage);
+    const auto typeAndLeave = [this](MaskEdit *Edit, const char *Text) {
+        Edit->setFocus();
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QString::fromLatin1(Text));
+        form->DBEdit10->setFocus();
+    };
+    messages.Clear();
+    typeAndLeave(form->MallHouseRow[0], "3R XX");
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.startsWith(QStringLiteral("Okänt hus \"XX\".")));
+    EXPECT_TRUE(form->MallHouseRow[0]->hasFocus()) << "refused where it is typed";
+    typeAndLeave(form->MallHouseRow[0], "3R");
+    EXPECT_EQ(Column("SELECT substr(Hval, 1, 4) || '|' || HusVal0 FROM Odl WHERE IDK = 'ROS'"),
+              QStringList({"4 0 |3R"}));
+
+    InsertThroughNavigator();
+    ASSERT_EQ(Column("SELECT substr(HVal, 1, 4) || '|' || HusVal0 FROM Omg"),
+              QStringList({"4 0 |3R"}));
+    form->SpeedButton11->click(); // "Detalj"
+    const auto most = [](const ChartSeries &Series) {
+        double m = 0;
+        for (int i = 0; i < Series.Count(); ++i)
+            m = std::max(m, Series.Point(i).Y);
+        return m;
+    };
+    const double gutters = most(*charts->rann.Series3);
+    EXPECT_GT(gutters, 0);
+    EXPECT_DOUBLE_EQ(most(*charts->rann.Series2), gutters) << "the batch's gutters in 3R";
+    EXPECT_EQ(charts->rann.Series1->Point(0).Y, 10);
+
+    form->PageControl1->SetActivePage(form->BatchPage);
+    typeAndLeave(form->HouseRow[0], "2R");
+    EXPECT_EQ(Column("SELECT substr(HVal, 1, 4) || '|' || HusVal0 FROM Omg"),
+              QStringList({"2 0 |2R"}));
+    EXPECT_EQ(most(*charts->rann.Series2), 0) << "nothing of it in 3R any more";
 }
 
 TEST_F(LaneFormTest, VisibleChartsFollowTheLaneViewAndCloseWithTheForm)
@@ -1472,14 +1682,7 @@ TEST_F(LaneFormTest, ANewCropsBatchPageShowsNoBatchOfTheCropBefore)
     form->PageControl1->SetActivePage(form->BatchPage);
     ASSERT_EQ(form->BatchStart->text(), QStringLiteral("2011-100"));
     ASSERT_FALSE(form->PhaseEnd[0]->text().isEmpty());
-    TKltSeqForm order;
-    KltSeqForm = &order;
-    {
-        ModalScript script;
-        ThenLook<TKltSeqForm>(script, [](TKltSeqForm &d) { d.ButtonLast->click(); });
-        form->DBNavigator1->BtnClick(NavigateBtn::Insert);
-    }
-    KltSeqForm = nullptr;
+    InsertCropLast();
     ASSERT_EQ(data->TbKlt.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("NY"));
     EXPECT_EQ(form->BatchStart->text(), QString());
     QTest::keyClicks(form->BatchStart, "2011-120");

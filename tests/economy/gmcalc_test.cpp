@@ -957,11 +957,13 @@ TEST_F(GMCalcTest, AreaPouredIntoTheChosenHousesInSlotOrder)
     EXPECT_EQ(state->HouseBatchViews[2].front().Antal[c + 1], 20);
     EXPECT_EQ(state->HouseBatchViews[1].front().OmgKod, QStringLiteral("K") + b.ID);
 
-    // The houses are full now: the same batch again does not fit.
+    // The houses are full now: the same batch again does not fit, told
+    // once with its two periods.
     Calc(1);
-    ASSERT_EQ(messages.Count(), 2);
-    EXPECT_TRUE(
-        messages.Last().text.startsWith(QStringLiteral("Omgången får ej plats i valda hus K")));
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Omgången får ej plats i valda hus K") + b.ID
+                                        + QStringLiteral(" vecka ") + T(70)
+                                        + QStringLiteral(" – ") + T(71));
 
     // A run books the plan afresh, each batch listed once in its houses.
     for (int run = 0; run < 2; ++run)

@@ -8,6 +8,7 @@
 #include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "lp/lpcommands.h"
 #include "lp/lpexportcommand.h"
 #include "lp/model/lperrors.h"
 #include "lp/model/lpexport.h"
@@ -26,6 +27,22 @@
 
 namespace brumeo {
 namespace {
+
+// The test's folder as the program folder, with the solver program in it,
+// while the object lives.
+class SolverInProgramFolder {
+public:
+    explicit SolverInProgramFolder(const test::TempDir &Dir) : startDir_(StartDir)
+    {
+        EXPECT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
+                                Dir.file(QStringLiteral("brumeo-lpsolver"))));
+        StartDir = Dir.path();
+    }
+    ~SolverInProgramFolder() { StartDir = startDir_; }
+
+private:
+    QString startDir_;
+};
 
 // A week plan from 2011-001 over 200 periods, the plan starting at slot 20
 // (linear, 52 plan and 104 screen periods); one house of 1000 m² of area
@@ -242,10 +259,7 @@ TEST_F(LpExportTest, AQuadraticEntryWithoutPlantsToDivideByIsRefusedNamingTheCro
 // production the lane's gutters and trays).
 TEST_F(LpExportTest, AModelWithoutAnOptimumIsToldWhenTheOptimisationEnds)
 {
-    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
-                            dir.file(QStringLiteral("brumeo-lpsolver"))));
-    const QString startDir = StartDir;
-    StartDir = dir.path();
+    const SolverInProgramFolder solver(dir);
     const auto name = [this](int rnum) {
         return QStringLiteral("K ")
                + plan.Conn()
@@ -315,7 +329,96 @@ TEST_F(LpExportTest, AModelWithoutAnOptimumIsToldWhenTheOptimisationEnds)
         EXPECT_EQ(messages.Last().text, c.told);
     }
     GlobSettings.EngelskText = false;
-    StartDir = startDir;
+}
+
+// A new plan's defaults: houses without an area type, work rows standing on
+// area types 1 and 2. "Optimering" names what is missing before anything is
+// written or solved (the model would give the batches nothing and call it
+// an optimum); a spill area of the type, when allowed, or the house's own
+// area type lets the model be solved.
+TEST_F(LpExportTest, AreaTypesNoHouseHasAreNamedBeforeSolving)
+{
+    const SolverInProgramFolder solver(dir);
+    plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET ArealTyp = '1'"));
+    plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET ArealTyp = '2' WHERE RadNr = 3"));
+    const QString missing =
+        QStringLiteral("Ingen odlingsyta i husgruppen har yttyp 1, som arbetsrader i K står på.\n"
+                       "Ingen odlingsyta i husgruppen har yttyp 2, som arbetsrader i K står på.\n"
+                       "LP-modellen skulle inte ge de omgångarna någon yta och planerar då inget "
+                       "för dem. Ange yttypen på husen (Hus, fältet \"Arealtyp\") eller ändra "
+                       "arbetsradernas yttyp (kolumnen ArealTyp).");
+    struct Case {
+        const char *name;
+        const char *houseTypes;
+        bool spillOfType2;
+        QString told; // empty: solved
+    };
+    const Case cases[] = {
+        {"no area type", "", false, missing},
+        {"type 1 only", "1", false, missing.mid(missing.indexOf(u'\n') + 1)},
+        {"type 2 by a spill area", "1", true, QString()},
+        {"both types", "12", false, QString()},
+    };
+    const int spill = plan.AddHouse(
+        {.ID = QStringLiteral("S"), .YtaN = 500, .YtaB = 0, .Arealtyp = QStringLiteral("2")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plan.Conn().execute(QStringLiteral("UPDATE Hus SET Arealtyp = ? WHERE ID = 'H1'"),
+                            {QString::fromLatin1(c.houseTypes)});
+        plan.Conn().execute(QStringLiteral("UPDATE Hus SET YtaN = ? WHERE Nr = ?"),
+                            {c.spillOfType2 ? 500.0 : 0.0, spill});
+        for (const int option : {6, 2})
+            Gnd.LPVal[option] = c.spillOfType2;
+        plan.WriteHeader();
+        QFile::remove(dir.file(QStringLiteral("LPPLAN.LTX")));
+        QFile::remove(dir.file(QStringLiteral("WINLINDO.OUT")));
+        messages.Clear();
+        RunLpExport(LpExportForm::LpPlanning);
+        if (c.told.isEmpty()) {
+            EXPECT_NE(Read("WINLINDO.OUT").find("OPTIMUM FOUND"), std::string::npos);
+            continue;
+        }
+        ASSERT_GE(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, c.told);
+        EXPECT_FALSE(Exists("LPPLAN.LTX"));
+        EXPECT_FALSE(Exists("WINLINDO.OUT")) << "nothing solved";
+    }
+}
+
+// A line-production plan whose house has 1000 m2 but only 10 gutters, at
+// 10 plants a gutter: the LP's area rows let it plan thousands of plants
+// that the lane cannot hold. "Optimering", then "Läs LP-lösning": the
+// solution is stored as LPAntal and the lane it overfills is named, with
+// its periods and how many gutters too many, the batches after it, in one
+// box; the current plan is left as it was.
+TEST_F(LpExportTest, ALaneTheSolutionOverfillsIsNamedWhenTheSolutionIsRead)
+{
+    const SolverInProgramFolder solver(dir);
+    plan.Conn().execute(QStringLiteral("UPDATE Hus SET RannAnt = 10"));
+    plan.Conn().execute(
+        QStringLiteral("UPDATE Omg SET HVal = '1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ', MarknMax = 50"));
+    Gnd.Linjeproduktion = true;
+    plan.WriteHeader();
+    DataModule3->ReadAccessData();
+    RunLpExport(LpExportForm::LpPlanning);
+    ASSERT_NE(Read("WINLINDO.OUT").find("OPTIMUM FOUND"), std::string::npos);
+    messages.Clear();
+    ReadLpSolution(false);
+    ASSERT_GE(Column("LPAntal", 2), 1.0) << "the LP plans the batch";
+    EXPECT_EQ(Column("Antal", 2), 1.0);
+    ASSERT_EQ(messages.Count(), 2);
+    EXPECT_EQ(messages.Shown()[0].text,
+              QStringLiteral("LP-lösning har lästs in och lagts i fältet LPantal "));
+    const QStringList told = messages.Last().text.split(QLatin1Char('\n'));
+    ASSERT_GE(told.size(), 3);
+    EXPECT_EQ(told[0], QStringLiteral("Med LP-lösningens antal (LPAntal) i banornas hus:"));
+    // Batch 1, fixed at its 1000 plants, needs 100 gutters; the LP's
+    // batches 2 and 3 far more.
+    EXPECT_TRUE(told[1].startsWith(
+        QStringLiteral("Bana 0 har för få rännor: ") + T(15) + QStringLiteral(" – ") + T(23)
+        + QStringLiteral(" (90 för mycket), ") + T(25) + QStringLiteral(" – ") + T(38)))
+        << told[1].toStdString();
+    EXPECT_TRUE(told[2].startsWith(QStringLiteral("Omgången får ej plats i valda hus X K ")));
 }
 
 TEST_F(LpExportTest, WithoutLpBatchesTheGrowerIsToldAndNothingIsSolved)

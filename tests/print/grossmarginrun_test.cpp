@@ -145,6 +145,26 @@ TEST_F(GrossMarginRun, PerBatchReportPrintsTheResultsTheEngineStored)
     EXPECT_EQ(messages.Count(), 0) << (messages.Count() ? messages.Last().text.toStdString() : "");
 }
 
+// Area planning done, and every batch put in the plan's one house of 50 m2:
+// most batches do not fit in most of their periods. The run tells it in one
+// box, each batch once with its periods, consecutive ones joined.
+TEST_F(GrossMarginRun, BatchesThatDoNotFitTheirHousesAreToldInOneBox)
+{
+    f.plan.AddHouse({.ID = QStringLiteral("A"), .YtaN = 50, .YtaB = 60});
+    f.plan.Conn().execute(
+        QStringLiteral("UPDATE Omg SET HVal = '1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ', Till = '0'"));
+    SetCalcFlag(kAreaPlanDone);
+    f.plan.WriteHeader();
+    SkrivBidrKalkV(*f.form, QStringLiteral("per omgång"), false, 0, true, false);
+    ASSERT_EQ(messages.Count(), 1);
+    const QStringList lines = messages.Last().text.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Omgången får ej plats i valda hus K1in vecka ")
+                               + T(12) + QStringLiteral(" – ") + T(18)))
+        << messages.Last().text.toStdString();
+    for (const char *id : {"before", "internal", "veg", "cuttings"})
+        EXPECT_EQ(lines.filter(QLatin1String(id)).size(), 1) << id;
+}
+
 TEST_F(GrossMarginRun, SettingsRowChoosesTheCropsRecomputedAndPrinted)
 {
     f.plan.Conn().execute(QStringLiteral("UPDATE Utskrifter SET Alla = 0 WHERE Nr = 4"));

@@ -112,9 +112,13 @@ LaneUseChart MakeLaneUseChart(LaneUseKind Kind, const CalcState &State, const La
         c.X.push_back(date);
         columns.push_back(x - f.PS + 1);
     }
+    // What the houses hold, and on top of it the need the lane calculation
+    // found no room for: an overfilled lane's use stands above its capacity.
     const auto occupancy = [&](int k) {
         return LaneTableValue(State.HouseOccupancy, main, k) +
-               LaneTableValue(State.HouseOccupancy, spill, k);
+               LaneTableValue(State.HouseOccupancy, spill, k) +
+               LaneTableValue(State.HouseOverfill, main, k) +
+               LaneTableValue(State.HouseOverfill, spill, k);
     };
     // The highest use (in the total chart: of the gutters alone) raises the
     // axis when it stands above the capacity's maximum.

@@ -15,7 +15,9 @@
 // detail the chosen batch and as long again after its end. Day i reads
 // column k = its axis index - the plan start's index + 1 of the lane
 // tables; columns outside the tables (-320..500) and needs outside the
-// batch's series (0..320) read as 0.
+// batch's series (0..320) read as 0. The use a chart draws is what the
+// lane calculation booked in the lane's houses plus what it could not place
+// there (HouseOverfill), so an overfilled lane shows above its capacity.
 
 #include "core/model/calcstate.h"
 

@@ -2,12 +2,15 @@
 // weeks, the figures of the product overview, where the totals go, their
 // refusals, and their pages.
 
+#include "core/model/planloader.h"
 #include "print/lineprod/odlingsoversikt.h"
 #include "print/lineprod/produktoversikt.h"
 #include "tests/print/lineprod/lineprodplan.h"
 #include "tests/print/printchecks.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace brumeo {
 namespace {
@@ -206,6 +209,51 @@ TEST(LaneUtilisation, ShowsEachLanesLastHarvestOfTheWeek13LanesAnd43WeeksAPage)
     EXPECT_TRUE(f.Find(QStringLiteral("P4")).empty());
     EXPECT_NE(CellAt(f, QStringLiteral("P5"), lanes, 3), nullptr);
     EXPECT_TRUE(f.Find(QStringLiteral("P6")).empty());
+    EXPECT_TRUE(test::CutTexts(f.Doc()).isEmpty());
+}
+
+// Lane 01's gutter house holds 10 gutters, its crop 25 plants a gutter:
+// batch A (200 plants, days 100-150) and batch B (100 plants, days 120-170)
+// need 12 gutters from day 120 to 150. After the weeks, a page names the
+// lane with those days and how many gutters too many; lane 02, which fits,
+// is not named.
+TEST(LaneUtilisation, NamesTheLanesThatNeedMoreGuttersThanTheirHousesHave)
+{
+    LineProdPlan f;
+    for (const QString &lane : {QStringLiteral("01"), QStringLiteral("02")}) {
+        f.Lane(lane);
+        const int house = f.plan.AddHouse({.ID = lane + QStringLiteral("R"), .RannAnt = 10});
+        f.plan.AddGroupMember(lane, house, 1);
+        f.Crop(lane, QStringLiteral("SAL"), 54);
+        f.plan.Conn().execute(
+            QStringLiteral("UPDATE Klt SET HalPerRanna = 25, HusID = ? WHERE HGrupp = ?"),
+            {lane + QStringLiteral("R"), lane});
+        f.plan.Insert(QStringLiteral("ArbRad"),
+                      {{"HGrupp", lane}, {"IDK", "SAL"}, {"RadNr", 1}, {"MomTyp", 3}, {"Yta", 25.0}});
+        const QString inHouse = QStringLiteral("%1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ").arg(house);
+        const double second = lane == QStringLiteral("01") ? 0.1 : 0.05;
+        for (const auto &[start, end, antal] :
+             {std::tuple{100, 150, 0.2}, std::tuple{120, 170, second}})
+            f.plan.AddBatch({.HGrupp = lane,
+                             .IDK = QStringLiteral("SAL"),
+                             .IDP = QStringLiteral("P1"),
+                             .TmSStart = QStringLiteral("2011-%1").arg(start),
+                             .TmSSlut = QStringLiteral("2011-%1").arg(end),
+                             .HVal = inHouse,
+                             .Antal = antal,
+                             .RowTimes = {QStringLiteral("2011-%1").arg(start)}});
+    }
+    DataModule3->ReadAccessData(); // the houses, as an open plan holds them
+    OdlingsOversikt(*f.form, QStringLiteral("2011-10"), QStringLiteral("2011-30"), 0, false, 0,
+                    true);
+    EXPECT_EQ(f.messages.Count(), 0);
+    const int last = static_cast<int>(f.Doc().pages.size()) - 1;
+    EXPECT_NE(f.One(QStringLiteral("Banor som behöver fler rännor eller brickplatser än husen har"),
+                    last),
+              nullptr);
+    EXPECT_NE(f.One(QStringLiteral("Bana 01 har för få rännor:"), last), nullptr);
+    EXPECT_NE(f.One(QStringLiteral("2011-120 – 2011-150: 2 för mycket"), last), nullptr);
+    EXPECT_TRUE(f.Find(QStringLiteral("Bana 02 har för få rännor:")).empty());
     EXPECT_TRUE(test::CutTexts(f.Doc()).isEmpty());
 }
 
