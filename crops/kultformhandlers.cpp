@@ -364,7 +364,7 @@ void TKultForm::ConnectHandlers()
                 omg.Post();
             }
             SkrivVeckoRad();
-            PhaseSlots(OmgHouses.Slots, OmgHouses.Phases, MovePointsOfBatch(omg));
+            FollowPhases(OmgHouses, MovePointsOfBatch(omg), GlobSettings.EngelskText);
             // The rows in order and within the longest span; a faulty row
             // gets the cursor in the batch page's row grid.
             const BatchRowFault fault = CheckBatchRowTimes(
@@ -634,10 +634,13 @@ bool TKultForm::ValjVecka()
     SetField(omg, "TmSDel1", w[0]);
     SetField(omg, "TmSDel2", w[1]);
     SkrivVeckoRad();
-    CropFormHouses &h = OmgHouses;
-    PhaseSlots(h.Slots, h.Phases, MovePointsOfBatch(omg));
+    // Each phase keeps its houses when the moves make more or fewer phases.
+    const QString leftOut =
+        FollowPhases(OmgHouses, MovePointsOfBatch(omg), GlobSettings.EngelskText);
     OmgHusRad();
-    SetField(omg, "HVal", HouseChoiceText(h.HVal));
+    SetField(omg, "HVal", HouseChoiceText(OmgHouses.HVal));
+    if (!leftOut.isEmpty())
+        ShowInfo(0, leftOut);
     return true;
 }
 
@@ -695,8 +698,16 @@ bool TKultForm::TakeTemplateMoves()
         for (const char *f : {"Del3", "Del4", "Del5"})
             SetField(odl, f, QVariant());
         VeckoRadOdl();
+        // Each phase keeps its houses when the moves make more or fewer
+        // phases.
+        const QString leftOut =
+            FollowPhases(OdlHouses, TemplateMoves(odl), GlobSettings.EngelskText);
         OdlHusRad(0);
+        OdlHouses.HouseRowEntry = {TemplateHouseRow[0]->text(), TemplateHouseRow[1]->text(),
+                                   TemplateHouseRow[2]->text()};
         SetField(odl, "HVal", HouseChoiceText(OdlHouses.HVal));
+        if (!leftOut.isEmpty())
+            ShowInfo(0, leftOut);
     }
     return true;
 }
@@ -1096,7 +1107,7 @@ bool TKultForm::EndExit()
     if (FieldText(omg, "TmSUtv9").isEmpty())
         SetField(omg, "TmSUtv9", text);
     SkrivVeckoRad();
-    PhaseSlots(OmgHouses.Slots, OmgHouses.Phases, MovePointsOfBatch(omg));
+    FollowPhases(OmgHouses, MovePointsOfBatch(omg), GlobSettings.EngelskText);
     bool accepted = true;
     if (text < FieldText(omg, "TmSStart")) {
         ShowWarning(english ? QStringLiteral("Starting week must be before ending week!")
