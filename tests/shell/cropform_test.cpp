@@ -785,6 +785,8 @@ TEST_F(CropFormTest, EnglishTextsAfterALanguageChange)
         pages.join(u'|').toStdString(),
         "Planering|Labour tasks|Growing costs|Sales costs|Lighting|Patterns|Batches|Batch|Text");
     EXPECT_EQ(KultForm->ComboBox3->itemText(0), QStringLiteral("Pot plant"));
+    EXPECT_EQ(KultForm->DBGrid2->model()->headerData(3, Qt::Horizontal).toString(),
+              QStringLiteral("plants/m²"));
     EXPECT_EQ(KultForm->Button13->text(), QStringLiteral("Check pattern against batches"));
     EXPECT_EQ(KultForm->FilterButtons[1][0]->text(), QStringLiteral("All"));
     EXPECT_EQ(messages_->Count(), 0) << Boxes();

@@ -7,6 +7,7 @@
 #include "core/time/periods.h"
 #include "crops/kultform.h"
 #include "platform/notify/usernotices.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialog.h"
 #include "shell/systform.h"
