@@ -78,8 +78,8 @@ public:
                                  "VALUES (?, ?, '0', 'ROS', ?, ?, ?, ?, ?, ?, ?, 1, 100, ?, ?, ?, "
                                  "?, ?)"),
                   {nr, nr, QStringLiteral("B%1").arg(nr), At(0), At(6), At(0), At(6),
-                   Moves >= 1 ? At(3) : QString(), Moves >= 2 ? At(4) : QString(),
-                   Numbers(Choice), Rows.value(0), Rows.value(1), Rows.value(2), Till});
+                   Moves >= 1 ? At(3) : QString(), Moves >= 2 ? At(4) : QString(), Numbers(Choice),
+                   Rows.value(0), Rows.value(1), Rows.value(2), Till});
         const int omg = c.queryValue(QStringLiteral("SELECT MAX(Recnum) FROM Omg")).toInt();
         for (int r = 1; r <= 3; ++r)
             c.execute(
@@ -193,12 +193,13 @@ TEST_F(CropHousesTest, ATemplateTypedTopToBottomKeepsEveryPhasesHouseForItsBatch
     TypeAndLeave(f.TemplateHouseRow[2], QStringLiteral("H3"), f.TemplateStart);
     f.DBNavigator4->Button(NavigateBtn::Post)->click();
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
-    const std::string typed =
-        (Numbers(QStringLiteral("H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0")) + QStringLiteral("|H1|H2|H3"))
-            .toStdString();
+    const std::string typed = (Numbers(QStringLiteral("H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0"))
+                               + QStringLiteral("|H1|H2|H3"))
+                                  .toStdString();
     const auto stored = [this] {
-        return Text(QStringLiteral("SELECT TRIM(HVal)||'|'||TRIM(HusVal0)||'|'||TRIM(HusVal1)||'|'||"
-                                   "TRIM(HusVal2) FROM Odl"))
+        return Text(
+                   QStringLiteral("SELECT TRIM(HVal)||'|'||TRIM(HusVal0)||'|'||TRIM(HusVal1)||'|'||"
+                                  "TRIM(HusVal2) FROM Odl"))
             .toStdString();
     };
     EXPECT_EQ(stored(), typed);
@@ -294,8 +295,8 @@ TEST_F(CropHousesTest, ThePageTheGridAndTheStoredChoiceAgreeInEveryOrderOfEdits)
          "H1 0 0 0 H2 0 0 0 0 0 0 0 0 0 0 0",
          {"H1", "H2"},
          {{"second move", move(2, 4), "H1|H2|", "H1 0 H2 0 0 0 0 0 0 0 0 0 0 0 0 0 : 0 2", ""},
-          {"page row 3", pageRow(2, "H3"), "H1|H2|H3",
-           "H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0 : 0 2 4", ""},
+          {"page row 3", pageRow(2, "H3"), "H1|H2|H3", "H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0 : 0 2 4",
+           ""},
           {"first move taken away", move(1, -1), "H1|H3|",
            "H1 0 0 0 H3 0 0 0 0 0 0 0 0 0 0 0 : 0 4", ""},
           {"no move left", move(1, -1), "H1||", "H1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 : 0", ""}}},
