@@ -7,7 +7,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/pagecontrol.h"
-#include "tests/shell/endtoendfixture.h"
+#include "tests/shell/cropwindowfixture.h"
 #include "tests/support/dbrows.h"
 
 #include <QApplication>
@@ -17,59 +17,19 @@
 namespace brumeo::test {
 namespace {
 
-class CropEntryTest : public EndToEndTest {
-protected:
-    void TearDown() override
-    {
-        if (KultForm)
-            KultForm->hide();
-        EndToEndTest::TearDown();
-    }
-    QString Text(const QString &sql) { return MastData->ADOConn.queryValue(sql).toString(); }
-    void ShowCropWindow(QWidget *TKultForm::*Page)
-    {
-        Menu("Kulturdata1");
-        ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
-        KultForm->Pages->SetActivePage((*KultForm).*Page);
-    }
-    // Types into a field and moves the focus on to Next.
-    static void TypeAndLeave(QLineEdit *edit, const QString &text, QWidget *next)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, text);
-        next->setFocus();
-    }
-    // Crop ROS of three work rows and its template of three empty rows.
-    void StoreCropWithTemplate()
-    {
-        Connection &c = MastData->ADOConn;
-        c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
-                                 "VALUES (1, '0', 'ROS', 'Rosor', 3, 1)"));
-        c.execute(QStringLiteral("INSERT INTO Odl (HGrupp, IDK, OmgNr, IDP, Start, Slut) "
-                                 "VALUES ('0', 'ROS', 1, '', 1, 3)"));
-        const int odl = c.queryValue(QStringLiteral("SELECT Recnum FROM Odl")).toInt();
-        for (int r = 1; r <= 3; ++r) {
-            c.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Mom) "
-                                     "VALUES ('0', 'ROS', ?, 'Rad')"),
-                      {r});
-            c.execute(
-                QStringLiteral("INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, RadNr, RefRad) "
-                               "VALUES (?, '0', 'ROS', 1, ?, ?)"),
-                {odl, r, r});
-        }
-    }
-};
+using CropEntryTest = CropWindowTest;
+
+QString Stored(const QString &sql)
+{
+    return MastData->ADOConn.queryValue(sql).toString();
+}
 
 // A new crop without a code is refused when it would be stored, and stays
 // for the code; a code typed with blanks around it is stored without them.
 TEST_F(CropEntryTest, ACropNeedsACodeAndKeepsItWithoutBlanks)
 {
     MenuNewPlan(QStringLiteral("Ros.teu"));
-    ShowCropWindow(&TKultForm::TabSheet1);
+    ShowCropForm(&TKultForm::TabSheet1);
     TKultForm &f = *KultForm;
     EXPECT_EQ(f.DBGrid2->model()->headerData(3, Qt::Horizontal).toString(),
               QStringLiteral("st/m²"));
@@ -110,7 +70,7 @@ TEST_F(CropEntryTest, ATemplateSeasonIsAWeekOrAMonthOfThePlan)
     };
     MenuNewPlan(QStringLiteral("Ros.teu"));
     StoreCropWithTemplate();
-    ShowCropWindow(&TKultForm::TabSheet4);
+    ShowCropForm(&TKultForm::TabSheet4);
     TKultForm &f = *KultForm;
     Dataset &rows = MastData->TbOdlR;
     QString stored;
@@ -132,7 +92,7 @@ TEST_F(CropEntryTest, ATemplateSeasonIsAWeekOrAMonthOfThePlan)
             stored = QString::fromLatin1(c.typed);
         else
             rows.Cancel();
-        EXPECT_EQ(Text(QStringLiteral("SELECT IFNULL(Frm1, '') FROM OdlRad WHERE RadNr = 1")),
+        EXPECT_EQ(Stored(QStringLiteral("SELECT IFNULL(Frm1, '') FROM OdlRad WHERE RadNr = 1")),
                   stored);
     }
 }
@@ -177,14 +137,14 @@ TEST_F(CropEntryTest, EscapeTakesBackTheEditBeforeItClosesTheWindow)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.edit);
-        ShowCropWindow(c.page);
+        ShowCropForm(c.page);
         c.type();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         ASSERT_TRUE(KultForm->isVisible());
         EXPECT_EQ(c.shown().trimmed().toStdString(), c.stored);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_FALSE(KultForm->isVisible()) << "nothing left to take back";
-        EXPECT_EQ(Text(QString::fromLatin1(c.query)).trimmed().toStdString(), c.stored);
+        EXPECT_EQ(Stored(QString::fromLatin1(c.query)).trimmed().toStdString(), c.stored);
     }
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }

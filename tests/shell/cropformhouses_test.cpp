@@ -12,7 +12,7 @@
 #include "platform/ui/pagecontrol.h"
 #include "print/core/utskrifter.h"
 #include "print/work/veckoarbetslista.h"
-#include "tests/shell/endtoendfixture.h"
+#include "tests/shell/cropwindowfixture.h"
 #include "tests/support/modalscript.h"
 
 #include <QApplication>
@@ -25,11 +25,11 @@ namespace {
 
 // A new plan with houses H1..H4 added in the houses window and crop ROS of
 // three work rows.
-class CropHousesTest : public EndToEndTest {
+class CropHousesTest : public CropWindowTest {
 public:
     void SetUp() override
     {
-        EndToEndTest::SetUp();
+        CropWindowTest::SetUp();
         MenuNewPlan(QStringLiteral("Ros.teu"));
         Menu("Odlingsytor1");
         for (const char *id : {"H1", "H2", "H3", "H4"})
@@ -43,12 +43,6 @@ public:
                                      "VALUES ('0', 'ROS', ?, 'Rad', 10, 2)"),
                       {r});
         first_ = PeriodTextToIndex(PeriodCodeToText(Gnd.PlanStart)) + 5;
-    }
-    void TearDown() override
-    {
-        if (KultForm)
-            KultForm->hide();
-        EndToEndTest::TearDown();
     }
     QString Text(const QString &sql)
     {
@@ -92,21 +86,8 @@ public:
     {
         if (KultForm && KultForm->isVisible())
             KultForm->close();
-        Menu("Kulturdata1");
-        ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+        ShowCropForm(Page);
         MastData->TbOmg.Last();
-        KultForm->Pages->SetActivePage((*KultForm).*Page);
-    }
-    // Types into a field of the window and moves the focus on to Next.
-    static void TypeAndLeave(QLineEdit *edit, const QString &text, QWidget *next)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, text);
-        next->setFocus();
     }
     // A cell of the batch grid typed as the grower types it: a click into
     // it, the text, then Tab Tab.
@@ -207,17 +188,7 @@ TEST_F(CropHousesTest, ATemplateTypedTopToBottomKeepsEveryPhasesHouseForItsBatch
 
     // A batch made from it.
     f.Pages->SetActivePage(f.TabSheet5);
-    {
-        ModalScript script;
-        script.Then([&](Dialog &d) {
-            auto &ask = static_cast<TOmgInsForm &>(d);
-            ask.Edit1->setText(At(0));
-            ask.Edit2->setText(QStringLiteral("1000"));
-            ask.Button1->click();
-        });
-        f.DBNavigator2->Button(NavigateBtn::Insert)->click();
-        EXPECT_EQ(script.PendingSteps(), 0);
-    }
+    InsertBatchFromTemplate(At(0), QStringLiteral("1000"));
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
     EXPECT_EQ(StoredChoice(),
               Numbers(QStringLiteral("H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0 : 0 2 4")).toStdString());
