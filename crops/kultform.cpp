@@ -285,7 +285,7 @@ QWidget *TKultForm::BuildWorkRowPage()
     auto mom = Col("Mom", u"Beskrivning", 100);
     mom.EditButton = true;
     DBGrid2->SetColumns({Col("RadNr", u"Rad", 28, true), mom, Col("MomTyp", u"Typ", 30),
-                         Col("Yta", u"Yta", 40), Col("Timmar", u"Timmar", 45),
+                         Col("Yta", u"st/m²", 40), Col("Timmar", u"Timmar", 45),
                          Col("Passning", u"Passn.", 50), Col("RutArb1", u"RutArb1", 45),
                          Col("RutArb2", u"RutArb2", 45), Col("RutArb3", u"RutArb3", 45),
                          Col("Svinn", u"% Svinn", 46), Col("NatTemp", u"NatTemp", 45),
@@ -832,11 +832,11 @@ void TKultForm::SetLanguage()
         ComboBox3->setItemText(i, QString::fromUtf16(english ? typesEn[i] : typesSv[i]));
     if (english) {
         const std::pair<int, const char *> work[] = {
-            {0, "Row"},         {1, "Description"}, {2, "Type"},
+            {0, "Row"},         {1, "Description"}, {2, "Type"},       {3, "plants/m²"},
             {4, "Hours"},       {5, "Crop care"},   {9, "Loss %"},
             {12, "Rel. yield"}, {13, "% 1st qu."},  {14, "Harvest (kg/h)"}};
         for (const auto &[c, t] : work)
-            DBGrid2->SetColumnTitle(c, QString::fromLatin1(t));
+            DBGrid2->SetColumnTitle(c, QString::fromUtf8(t));
         const std::pair<int, const char *> batches[] = {
             {4, "Size"},   {6, "Areas 1"},  {7, "Move 1"}, {8, "Areas 2"},
             {9, "Move 2"}, {10, "Areas 3"}, {11, "End"}};

@@ -52,6 +52,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -354,7 +356,7 @@ void TKultForm::ConnectHandlers()
                 omg.Post();
             }
             SkrivVeckoRad();
-            PhaseSlots(OmgHouses.Slots, OmgHouses.Phases, MovePointsOfBatch(omg));
+            FollowPhases(OmgHouses, MovePointsOfBatch(omg), GlobSettings.EngelskText);
             // The rows in order and within the longest span; a faulty row
             // gets the cursor in the batch page's row grid.
             const BatchRowFault fault = CheckBatchRowTimes(
@@ -624,10 +626,13 @@ bool TKultForm::ValjVecka()
     SetField(omg, "TmSDel1", w[0]);
     SetField(omg, "TmSDel2", w[1]);
     SkrivVeckoRad();
-    CropFormHouses &h = OmgHouses;
-    PhaseSlots(h.Slots, h.Phases, MovePointsOfBatch(omg));
+    // Each phase keeps its houses when the moves make more or fewer phases.
+    const QString leftOut =
+        FollowPhases(OmgHouses, MovePointsOfBatch(omg), GlobSettings.EngelskText);
     OmgHusRad();
-    SetField(omg, "HVal", HouseChoiceText(h.HVal));
+    SetField(omg, "HVal", HouseChoiceText(OmgHouses.HVal));
+    if (!leftOut.isEmpty())
+        ShowInfo(0, leftOut);
     return true;
 }
 
@@ -685,8 +690,16 @@ bool TKultForm::TakeTemplateMoves()
         for (const char *f : {"Del3", "Del4", "Del5"})
             SetField(odl, f, QVariant());
         VeckoRadOdl();
+        // Each phase keeps its houses when the moves make more or fewer
+        // phases.
+        const QString leftOut =
+            FollowPhases(OdlHouses, TemplateMoves(odl), GlobSettings.EngelskText);
         OdlHusRad(0);
+        OdlHouses.HouseRowEntry = {TemplateHouseRow[0]->text(), TemplateHouseRow[1]->text(),
+                                   TemplateHouseRow[2]->text()};
         SetField(odl, "HVal", HouseChoiceText(OdlHouses.HVal));
+        if (!leftOut.isEmpty())
+            ShowInfo(0, leftOut);
     }
     return true;
 }
@@ -1086,7 +1099,7 @@ bool TKultForm::EndExit()
     if (FieldText(omg, "TmSUtv9").isEmpty())
         SetField(omg, "TmSUtv9", text);
     SkrivVeckoRad();
-    PhaseSlots(OmgHouses.Slots, OmgHouses.Phases, MovePointsOfBatch(omg));
+    FollowPhases(OmgHouses, MovePointsOfBatch(omg), GlobSettings.EngelskText);
     bool accepted = true;
     if (text < FieldText(omg, "TmSStart")) {
         ShowWarning(english ? QStringLiteral("Starting week must be before ending week!")
@@ -1184,9 +1197,72 @@ void TKultForm::MoveCrop()
     klt.Locate(QStringLiteral("Rnum"), place);
 }
 
+bool TKultForm::CancelRowByEscape()
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w || w->window() != this)
+        return false;
+    if (const auto *line = qobject_cast<QLineEdit *>(w); line && line->isModified())
+        return false;
+    if (const auto *memo = qobject_cast<QPlainTextEdit *>(w);
+        memo && memo->document()->isModified())
+        return false;
+    TMastData &m = *MastData;
+    const auto among = [w](const auto &edits) {
+        return std::find(edits.begin(), edits.end(), w) != edits.end();
+    };
+    Dataset *ds = nullptr;
+    if (among(TemplateHouseRow) || among(TemplatePhaseStart)) {
+        ds = &m.TbOdl;
+    } else if (among(BatchHouseRow) || among(BatchPhaseStart)) {
+        ds = &m.TbOmg;
+    } else {
+        for (QWidget *c = w; c && c != this && !ds; c = c->parentWidget()) {
+            Field *field = nullptr;
+            if (auto *e = qobject_cast<DbEdit *>(c))
+                field = e->GetField();
+            else if (auto *memo = qobject_cast<DbMemo *>(c))
+                field = memo->GetField();
+            else if (auto *check = qobject_cast<DbCheckBox *>(c))
+                field = check->GetField();
+            else if (auto *combo = qobject_cast<DbComboBox *>(c))
+                field = combo->GetField();
+            else if (auto *lookup = qobject_cast<DbLookupComboBox *>(c))
+                field = lookup->GetField();
+            if (field)
+                ds = &field->DataSet();
+        }
+    }
+    if (!ds || !ds->Active())
+        return false;
+    if (ds == &m.TbOdl) {
+        // The template's house and move rows wait for its post.
+        bool typed = false;
+        for (std::size_t r = 0; r < 3; ++r)
+            typed = typed
+                    || TemplateHouseRow[r]->text().trimmed()
+                           != OdlHouses.HouseRowEntry[r].trimmed();
+        if (!Editing(*ds) && !typed)
+            return false;
+        if (m.TbOdlR.Active() && Editing(m.TbOdlR))
+            m.TbOdlR.Cancel();
+        if (Editing(*ds))
+            ds->Cancel();
+        if (!ds->IsEmpty())
+            ShowTemplate(*ds);
+        return true;
+    }
+    if (!Editing(*ds) || !ds->Modified())
+        return false;
+    ds->Cancel();
+    return true;
+}
+
 bool TKultForm::FormKeyDown(QKeyEvent &Event)
 {
     const int key = Event.key();
+    if (key == Qt::Key_Escape && !(Event.modifiers() & ~Qt::KeypadModifier))
+        return CancelRowByEscape();
     // The pages from any control of the form.
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab)
         && (Event.modifiers() & Qt::ControlModifier)) {

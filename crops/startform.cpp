@@ -546,9 +546,13 @@ bool TStartForm::ValjVecka()
     TbStartOmg.FieldByName(QStringLiteral("TmSDel1")).SetAsString(m[0]);
     TbStartOmg.FieldByName(QStringLiteral("TmSDel2")).SetAsString(m[1]);
     SkrivVeckoRad();
-    PhaseSlots(houses_.Slots, houses_.Phases, MovePointsOfBatch(TbStartOmg));
+    // Each phase keeps its houses when the moves make more or fewer phases.
+    const QString leftOut =
+        FollowPhases(houses_, MovePointsOfBatch(TbStartOmg), GlobSettings.EngelskText);
     OmgHusRad(0);
     TbStartOmg.FieldByName(QStringLiteral("HVal")).SetAsString(HouseChoiceText(houses_.HVal));
+    if (!leftOut.isEmpty())
+        ShowInfo(0, leftOut);
     return true;
 }
 

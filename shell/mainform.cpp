@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/planfile/recentplans.h"
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -264,8 +265,9 @@ void TMainForm::BuildRecentPlanItems()
         const TRecentFile &entry = GlobSettings.RecentFiles[a];
         if (entry.Name.empty())
             continue;
-        auto *item = new TRecentPlanMenuItem(QStringLiteral("&%1 %2").arg(a).arg(entry.Name.str()),
-                                             entry.Path.str(), file);
+        auto *item =
+            new TRecentPlanMenuItem(QStringLiteral("&%1 %2").arg(a).arg(RecentFileName(entry)),
+                                    RecentFilePath(entry), file);
         item->setObjectName(QStringLiteral("RecentPlan%1").arg(a));
         connect(item, &QAction::triggered, this,
                 Reported([this, item] { OpenRecentFileClick(item); }));
@@ -289,15 +291,11 @@ void TMainForm::RemoveRecentPlanItems()
 
 void TMainForm::AddRecentPlan(const QString &Path)
 {
-    std::vector<TRecentFile> list;
-    TRecentFile first{};
-    first.Name = Path.mid(Path.lastIndexOf(QLatin1Char('/')) + 1);
-    first.Path = Path;
-    list.push_back(first);
+    std::vector<TRecentFile> list{RecentFileOf(Path)};
     for (int a = 1; a <= kRecentFileCount; ++a) {
         TRecentFile &stored = GlobSettings.RecentFiles[a];
         const bool listed = std::any_of(list.begin(), list.end(), [&](const TRecentFile &e) {
-            return e.Path.str() == stored.Path.str();
+            return RecentFilePath(e) == RecentFilePath(stored);
         });
         if (!stored.Name.empty() && !listed)
             list.push_back(stored);

@@ -126,10 +126,10 @@ bool TPrisForm::FormCloseQuery()
     return true;
 }
 
-void TPrisForm::ProduktPrisRader(const QString &IDP)
+int TPrisForm::ProduktPrisRader(const QString &IDP)
 {
     SetStatus(QStringLiteral("Vänta ....... ") + IDP.trimmed());
-    brumeo::ProduktPrisRader(MastData->ADOConn, IDP);
+    return brumeo::ProduktPrisRader(MastData->ADOConn, IDP);
 }
 
 void TPrisForm::CreateAllClick()
@@ -144,11 +144,15 @@ void TPrisForm::CreateAllClick()
         while (s.step())
             products.push_back(s.columnText(0));
     }
+    int made = 0;
     for (const QString &p : products)
-        ProduktPrisRader(p);
+        made += ProduktPrisRader(p);
     MastData->TbPris.Requery();
     MastData->TbPris.Last();
     SetStatus(QString());
+    if (made == 0)
+        ShowInfo(0, ProgramText("Alla produkter har redan prisrader för alla perioder.",
+                                "Every product already has price lines for every period."));
 }
 
 void TPrisForm::CreateThisClick()
@@ -159,10 +163,14 @@ void TPrisForm::CreateThisClick()
     WaitCursor wait;
     PostPending();
     SetStatus(QStringLiteral("Vänta ......."));
-    ProduktPrisRader(product);
+    const int made = ProduktPrisRader(product);
     MastData->TbPris.Requery();
     MastData->TbPris.Last();
     SetStatus(QString());
+    if (made == 0)
+        ShowInfo(0, ProgramText("Produkten %1 har redan prisrader för alla perioder.",
+                                "Product %1 already has price lines for every period.")
+                        .arg(product));
 }
 
 void TPrisForm::CopyClick()
@@ -178,7 +186,9 @@ void TPrisForm::CopyClick()
     if (!choice)
         return;
     const bool english = GlobSettings.EngelskText;
-    switch (CopyPriceRows(MastData->ADOConn, product, choice->From, choice->To, choice->Target)) {
+    int copied = 0;
+    switch (CopyPriceRows(MastData->ADOConn, product, choice->From, choice->To, choice->Target,
+                          &copied)) {
     case PriceCopyOutcome::NotOnAxis:
         ShowWarning(
             english
@@ -200,6 +210,14 @@ void TPrisForm::CopyClick()
     case PriceCopyOutcome::Copied:
         break;
     }
+    if (copied == 0) {
+        ShowInfo(0, ProgramText("Produkten %1 har inga prisrader från %2 till %3: inget har "
+                                "kopierats.",
+                                "Product %1 has no price lines from %2 to %3: nothing was "
+                                "copied.")
+                        .arg(product, choice->From, choice->To));
+        return;
+    }
     RequeryPricesAt(choice->Target);
 }
 
@@ -209,6 +227,15 @@ void TPrisForm::DelClick()
     if (product.isEmpty())
         return;
     PostPending();
+    if (!MastData->ADOConn
+             .queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Pris WHERE ProduktKod = ?)"),
+                         {product})
+             .toBool()) {
+        ShowInfo(0, ProgramText("Produkten %1 har inga prisrader att ta bort.",
+                                "Product %1 has no price lines to delete.")
+                        .arg(product));
+        return;
+    }
     const std::optional<PeriodRange> range =
         PrisDelForm->Choose(MastData->ADOConn, product, CurrentPricePeriod());
     if (!range)
@@ -219,11 +246,17 @@ void TPrisForm::DelClick()
     pris.Locate(QStringLiteral("TmSPeriod"), range->From);
     pris.Prior();
     const QString keep = CurrentPricePeriod();
-    DeletePriceRows(MastData->ADOConn, product, range->From, range->To);
+    const int deleted = DeletePriceRows(MastData->ADOConn, product, range->From, range->To);
     pris.Close();
     pris.Open();
     if (!keep.isEmpty())
         pris.Locate(QStringLiteral("TmSPeriod"), keep);
+    if (deleted == 0)
+        ShowInfo(0, ProgramText("Produkten %1 har inga prisrader från %2 till %3: inget har "
+                                "tagits bort.",
+                                "Product %1 has no price lines from %2 to %3: nothing was "
+                                "deleted.")
+                        .arg(product, range->From, range->To));
 }
 
 } // namespace brumeo

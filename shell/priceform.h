@@ -25,7 +25,8 @@ public:
     QPushButton *CreateThisButton = nullptr;
 
     // Creates the missing price lines of product IDP.
-    void ProduktPrisRader(const QString &IDP);
+    // The lines made.
+    int ProduktPrisRader(const QString &IDP);
     void DelClick();
     void CopyClick();
     void CreateAllClick();

@@ -42,17 +42,6 @@ std::array<QString *, 5> MoveFields(OmgType &b)
     return {&b.TmSDel1, &b.TmSDel2, &b.TmSDel3, &b.TmSDel4, &b.TmSDel5};
 }
 
-// The slot text of a slot set: the slots in use, ascending, separated by
-// blanks.
-QString SlotText(const UsedHousesTyp &Till)
-{
-    QStringList used;
-    for (int s = 0; s <= 15; ++s)
-        if (Till.contains(s))
-            used << QString::number(s);
-    return used.join(u' ');
-}
-
 // Set move points first, repeated neighbours once, the empty ones last.
 std::array<QString, 5> Compacted(const std::array<QString, 5> &Points)
 {
@@ -519,7 +508,7 @@ void TAreaPlanner::WriteBack()
     for (size_t k = 0; k < 5; ++k)
         row.TmSDel[k] = *fields[k];
     row.Hval = HouseChoiceText(b.HVal).trimmed();
-    row.Till = SlotText(b.Till);
+    row.Till = UsedSlotsText(b.Till);
     const HRType rows = HouseRows(b.HVal, phaseCount_, phaseSlots_);
     for (int p = 1; p <= 5; ++p)
         row.HusVal[static_cast<size_t>(p - 1)] = rows[p];

@@ -4,7 +4,10 @@
 #include "core/time/periods.h"
 #include "platform/text/numformat.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace brumeo {
@@ -256,6 +259,15 @@ UsedHousesTyp UsedSlotsFromText(const QString &TillText)
     return till;
 }
 
+QString UsedSlotsText(const UsedHousesTyp &Till)
+{
+    QStringList used;
+    for (int s = 0; s <= 15; ++s)
+        if (Till.contains(s))
+            used << QString::number(s);
+    return used.join(u' ');
+}
+
 void HouseRowTexts(HRType &HR, ValWeekNY HVal, std::uint8_t Phases)
 {
     RowTexts(HR, HVal, Phases, LoadedHouses(),
@@ -301,6 +313,58 @@ void HousesFromPhaseText(std::uint8_t &Phases, PhaseSlotsType &Slots, ValWeekNY 
         }
     }
     PhaseSlots(Slots, Phases, Del);
+}
+
+std::vector<HouseLeftOut> RelayPhaseHouses(ValWeekNY &HVal, const MovePoints &From,
+                                           const MovePoints &To)
+{
+    std::vector<HouseLeftOut> leftOut;
+    PhaseSlotsType ranges{};
+    std::uint8_t fromPhases = 1, toPhases = 1;
+    PhaseSlots(ranges, fromPhases, From);
+    PhaseSlots(ranges, toPhases, To);
+    if (fromPhases == toPhases)
+        return leftOut;
+    // Phase p (from 2 on) starts at move p - 1.
+    const auto starts = [](const MovePoints &Del) {
+        const QVariant *moves[] = {&Del.Del1, &Del.Del2, &Del.Del3, &Del.Del4, &Del.Del5};
+        std::array<QString, 7> s;
+        for (int p = 2; p <= 6; ++p)
+            s[static_cast<std::size_t>(p)] =
+                MoveUsed(*moves[p - 2]) ? moves[p - 2]->toString().trimmed() : QString();
+        return s;
+    };
+    const std::array<QString, 7> fromStart = starts(From), toStart = starts(To);
+    std::array<std::vector<int>, 7> houses;
+    for (int p = 1; p <= fromPhases; ++p) {
+        const PhaseSlotRange r = PhaseSlotRangeOf(fromPhases, p);
+        std::vector<int> &kept = houses[static_cast<std::size_t>(p)];
+        for (int s = r.First; s <= r.Last; ++s) {
+            const int h = HVal[static_cast<std::size_t>(s)];
+            if (h != 0 && std::find(kept.begin(), kept.end(), h) == kept.end())
+                kept.push_back(h);
+        }
+    }
+    for (int s = 0; s <= 7; ++s)
+        HVal[static_cast<std::size_t>(s)] = 0;
+    for (int p = 1; p <= toPhases; ++p) {
+        int from = p == 1 ? 1 : 0;
+        for (int q = 2; q <= fromPhases && from == 0; ++q)
+            if (!toStart[static_cast<std::size_t>(p)].isEmpty()
+                && fromStart[static_cast<std::size_t>(q)] == toStart[static_cast<std::size_t>(p)])
+                from = q;
+        if (from == 0)
+            continue;
+        const PhaseSlotRange to = PhaseSlotRangeOf(toPhases, p);
+        int s = to.First;
+        for (const int h : houses[static_cast<std::size_t>(from)]) {
+            if (s <= to.Last)
+                HVal[static_cast<std::size_t>(s++)] = static_cast<std::uint16_t>(h);
+            else
+                leftOut.push_back({p, h});
+        }
+    }
+    return leftOut;
 }
 
 std::uint16_t FindHouseByName(const QString &ID)

@@ -88,6 +88,10 @@ QString HouseChoiceText(const ValWeekNY &HVal);
 // outside 0..15 (and words that are not numbers) are ignored.
 UsedHousesTyp UsedSlotsFromText(const QString &TillText);
 
+// The stored Till text of a slot set: the slot numbers in ascending order,
+// separated by one blank.
+QString UsedSlotsText(const UsedHousesTyp &Till);
+
 // The house-row text of each phase: the IDs of the houses in the phase's
 // slots (a house repeated within a phase once), each padded to three
 // characters and followed by a blank, cut to four characters per slot of the
@@ -106,6 +110,24 @@ void HouseRowTexts(HRType &HR, ValWeekNY HVal, std::uint8_t Phases,
 // recomputed from the move points before and after.
 void HousesFromPhaseText(std::uint8_t &Phases, PhaseSlotsType &Slots, ValWeekNY &HVal, int Edit,
                          const QString &Text, const MovePoints &Del);
+
+// A house that a new division into phases left no room for: its number
+// and the phase it stood in.
+struct HouseLeftOut {
+    int Phase = 0;
+    int House = 0;
+};
+
+// Lays the houses of a house choice whose phases follow the move points
+// From into the slot ranges of the phases of the move points To, when
+// their numbers of phases differ. A phase of To takes the houses of the
+// phase of From that starts at the same move (the first phase those of the
+// first), each once and in slot order, as far as its range holds them; a
+// phase starting at a move From has not starts empty, and the houses of a
+// phase To has no match for go. Slots 8..15 stay as they are. The houses of
+// matched phases that found no room are returned.
+std::vector<HouseLeftOut> RelayPhaseHouses(ValWeekNY &HVal, const MovePoints &From,
+                                           const MovePoints &To);
 
 // Index in Houses of the last loaded house whose ID equals ID; 0 when none.
 std::uint16_t FindHouseByName(const QString &ID);

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/codefields.h"
 #include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -237,6 +238,10 @@ QString ProductUseText(const QString &Product, const ProductUse &Use)
 
 void AttachProductRules(TMastData &Mast)
 {
+    Mast.TbProd.BeforePost = [](Dataset &Prod) {
+        TakeTypedCode(Prod, QStringLiteral("ProduktKod"),
+                      ProgramText("Produktkod måste anges.", "A product code must be given."));
+    };
     Mast.TbProd.BeforeDelete = [&Mast](Dataset &Prod) {
         const QString product = ProductField(Prod, "ProduktKod").AsString();
         if (const ProductUse use = ProductUseOf(Mast.ADOConn, product);

@@ -3,6 +3,8 @@
 // Data rules of the product catalogue: products (TMastData::TbProd) and
 // their price lines (TMastData::TbPris, the lines of the current product).
 //
+// - A product's code is stored without blanks around it, and one must be
+//   given.
 // - A price line names a period of the time axis; a line without a period
 //   is dropped when posted, one whose period is not on the axis stays open
 //   for correction. Only a period's one text ("2011-010") is a period.

@@ -14,6 +14,7 @@
 #include "crops/rules/batchstate.h"
 #include "crops/rules/cropformquestions.h"
 #include "crops/rules/cropruleevents.h"
+#include "crops/rules/formhouses.h"
 #include "crops/rules/plandatamarks.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
@@ -77,27 +78,49 @@ void CheckStartAndEnd(const Dataset &Batch, const std::vector<QString> &Rows)
                                 "No sales of this crop? Check the input!"));
 }
 
-// The house rows typed in the crop form become the batch's house choice.
+// The house choice the crop form holds for the batch becomes the batch's:
+// the move points taken first (each phase keeps its houses when their
+// number changes), then the house rows typed into the batch grid.
 void TakeFormHouses(Dataset &Batch)
 {
     CropFormHouses *h = CropForm().Houses(Batch);
     if (!h)
         return;
-    if (OmgGridActive)
-        for (int i = 0; i < 3; ++i)
-            h->HouseRowText[static_cast<std::size_t>(i)] =
-                TrimmedText(Batch, QStringLiteral("HusVal%1").arg(i).toLatin1().constData());
     CropForm().TakeMovePoints(Batch);
     const MovePoints del = MovePointsOfBatch(Batch);
-    for (int i = 0; i < 3; ++i) {
-        const QString &text = h->HouseRowText[static_cast<std::size_t>(i)];
-        if (!text.trimmed().isEmpty())
-            HousesFromPhaseText(h->Phases, h->Slots, h->HVal, 6 + i, text, del);
-    }
+    if (const QString leftOut = FollowPhases(*h, del, GlobSettings.EngelskText);
+        !leftOut.isEmpty())
+        ShowInfo(0, leftOut);
+    // A house row changed in the grid names the houses of its phase (an
+    // emptied one none).
+    if (OmgGridActive)
+        for (int i = 0; i < 3; ++i) {
+            const Field &row = Batch.FieldByName(QStringLiteral("HusVal%1").arg(i));
+            const QString text = row.AsString().trimmed();
+            if (text != row.OldValue().toString().trimmed())
+                HousesFromPhaseText(h->Phases, h->Slots, h->HVal, 6 + i, text, del);
+        }
     HouseRowTexts(h->HR, h->HVal, h->Phases);
+    for (int i = 0; i < 3; ++i)
+        h->HouseRowText[static_cast<std::size_t>(i)] = h->HR[i + 1];
     Batch.FieldByName(QStringLiteral("HVal")).SetAsString(HouseChoiceText(h->HVal));
     for (int i = 0; i < 3; ++i)
         Batch.FieldByName(QStringLiteral("HusVal%1").arg(i)).SetAsString(h->HR[i + 1]);
+}
+
+// The slots a batch uses follow a changed house choice: every slot that
+// holds a house, until the area planning books the batch again.
+void FollowUsedSlots(Dataset &Batch)
+{
+    const Field &hval = Batch.FieldByName(QStringLiteral("HVal"));
+    const QString text = hval.AsString().trimmed();
+    if (Batch.State() != DatasetState::Insert && text == hval.OldValue().toString().trimmed())
+        return;
+    ValWeekNY houses{};
+    PhaseSlotsType ranges{};
+    std::uint8_t phases = 1;
+    HValFromText(text, houses, ranges, phases, {});
+    Batch.FieldByName(QStringLiteral("Till")).SetAsString(UsedSlotsText(UsedSlots(houses)));
 }
 
 // TmSUtv0..TmSUtv9: the rows' window, widened to the start and end.
@@ -197,6 +220,7 @@ void TbOmgBeforePost(TMastData &Mast, Dataset &DataSet)
         }
     }
     TemplatePost = false;
+    FollowUsedSlots(DataSet);
     Field &max = DataSet.FieldByName(QStringLiteral("MarknMax"));
     if (!max.IsNull() && max.AsFloat() > kOpenMarketFrom)
         max.SetAsFloat(kOpenMarketBound);
@@ -213,6 +237,10 @@ void TbOmgAfterPost(TMastData &Mast, Dataset &DataSet)
 {
     OmgCacheKey = QStringLiteral("-+");
     MarkCropDataChanged();
+    // The batch page shows the houses stored, whatever view they were
+    // typed in.
+    if (CropForm().Houses(DataSet))
+        emit CropEvents().BatchHousesChanged(DataSet);
     const int recnum = BatchRecnum(DataSet);
     if (DataSet.FieldByName(QStringLiteral("Rnum")).IsNull() || BatchCount == 0)
         return;
@@ -261,16 +289,11 @@ void TbOmgAfterScroll(TMastData &Mast, Dataset &DataSet)
         return;
 
     if (CropFormHouses *h = CropForm().Houses(DataSet)) {
-        const MovePoints del = MovePointsOfBatch(DataSet);
-        if (!empty && !DataSet.FieldByName(QStringLiteral("HVal")).IsNull())
-            HValFromText(DataSet.FieldByName(QStringLiteral("HVal")).AsString(), h->HVal, h->Slots,
-                         h->Phases, del);
-        PhaseSlots(h->Slots, h->Phases, del);
-        HouseRowTexts(h->HR, h->HVal, h->Phases);
-        for (int i = 0; i < 3; ++i)
-            h->HouseRowText[static_cast<std::size_t>(i)] = h->HR[i + 1];
+        // A batch without a house choice has no houses (never those of the
+        // batch shown before).
+        ReadFormHouses(*h, empty ? QString() : TrimmedText(DataSet, "HVal"),
+                       MovePointsOfBatch(DataSet));
         emit CropEvents().BatchHousesChanged(DataSet);
-        h->HouseRowEntry = h->HouseRowText;
         h->MoveEntry = h->MoveText;
     }
 

@@ -8,6 +8,7 @@
 // answers. With nothing registered every question is answered as a
 // cancelled dialog or a window that is not shown.
 
+#include "core/model/housechoice.h"
 #include "core/model/planmodel.h"
 
 #include <QString>
@@ -40,14 +41,15 @@ struct OrderAnswer {
     int Pos = -1;
 };
 
-// The crop form's house choice of the batch it shows, with the texts of its
-// house-row fields (phases 1..3) and move fields (moves 1 and 2) and their
+// The crop form's house choice of the batch it shows, the move points its
+// phases follow, with the texts of its house-row fields (phases 1..3) and move fields (moves 1 and 2) and their
 // texts on entry, which the form compares on exit to see a change. The
 // batch rules read and write it; the form shows it.
 struct CropFormHouses {
     ValWeekNY HVal{};
     PhaseSlotsType Slots{};
     std::uint8_t Phases = 1;
+    MovePoints Moves;
     HRType HR{};
     std::array<QString, 3> HouseRowText, HouseRowEntry;
     std::array<QString, 2> MoveText, MoveEntry;

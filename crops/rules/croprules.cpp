@@ -1,5 +1,7 @@
 #include "crops/rules/croprules.h"
 
+#include "core/rules/codefields.h"
+
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
 #include "core/model/planmodel.h"
@@ -255,7 +257,10 @@ void AttachCropRules(TMastData &Mast)
     klt.BeforeInsert = KltBeforeInsert;
     klt.AfterInsert = [mast](Dataset &ds) { KltAfterInsert(ds, *mast); };
     klt.BeforeEdit = [](Dataset &ds) { CropRules.KltIDKBeforeEdit = CropKeyOf(ds).IDK; };
-    klt.BeforePost = MarkingAhead(CropDataChange::Post);
+    klt.BeforePost = MarkingAhead(CropDataChange::Post, [](Dataset &ds) {
+        TakeTypedCode(ds, QStringLiteral("IDK"),
+                      ProgramText("Kulturkod måste anges.", "A crop code must be given."));
+    });
     klt.AfterPost = [mast](Dataset &ds) { KltAfterPost(ds, *mast); };
     klt.AfterCancel = KltAfterCancel;
     klt.BeforeScroll = [](Dataset &) { emit CropEvents().TemplateCleared(); };

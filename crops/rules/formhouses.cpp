@@ -28,6 +28,7 @@ void ReadFormHouses(CropFormHouses &H, const QString &HValText, const MovePoints
     H.Phases = 1;
     HValFromText(HValText, H.HVal, H.Slots, H.Phases, Del);
     PhaseSlots(H.Slots, H.Phases, Del);
+    H.Moves = Del;
     BuildRows(H);
     H.HouseRowEntry = H.HouseRowText;
 }
@@ -120,9 +121,40 @@ bool HouseNamesKnown(const QString &Text)
     return problem.isEmpty();
 }
 
+QString FollowPhases(CropFormHouses &H, const MovePoints &Del, bool English)
+{
+    const std::vector<HouseLeftOut> leftOut = RelayPhaseHouses(H.HVal, H.Moves, Del);
+    const std::uint8_t before = H.Phases;
+    PhaseSlots(H.Slots, H.Phases, Del);
+    H.Moves = Del;
+    if (H.Phases != before)
+        BuildRows(H);
+    QStringList lines;
+    for (std::size_t i = 0; i < leftOut.size();) {
+        const int phase = leftOut[i].Phase;
+        QStringList ids;
+        for (; i < leftOut.size() && leftOut[i].Phase == phase; ++i) {
+            const int h = leftOut[i].House;
+            ids << (h <= std::clamp<int>(Gnd.GN[kGNHouses].N, 0, MaxHouses)
+                        ? Houses[h].ID.trimmed()
+                        : QString::number(h));
+        }
+        const PhaseSlotRange range = PhaseSlotRangeOf(H.Phases, phase);
+        lines << (English ? QStringLiteral("Phase %1 now has room for %2 houses. Taken out of "
+                                           "the phase: %3.")
+                          : QStringLiteral("Fas %1 har nu plats för %2 hus. Togs bort ur fasen: "
+                                           "%3."))
+                     .arg(phase)
+                     .arg(range.Last - range.First + 1)
+                     .arg(ids.join(QStringLiteral(", ")));
+    }
+    return lines.join(u'\n');
+}
+
 void TakeHouseRow(CropFormHouses &H, int Row, const QString &Text, const MovePoints &Del)
 {
     HousesFromPhaseText(H.Phases, H.Slots, H.HVal, 6 + Row, Text, Del);
+    H.Moves = Del;
     BuildRows(H);
 }
 

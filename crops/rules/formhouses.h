@@ -21,6 +21,12 @@ void ReadFormHouses(CropFormHouses &H, const QString &HValText, const MovePoints
 // count follows Del, and every house row is built again.
 void TakeHouseRow(CropFormHouses &H, int Row, const QString &Text, const MovePoints &Del);
 
+// The phases of the move points Del taken into H: when their number
+// differs from the one H holds, each phase keeps its houses, laid into its
+// new slot range (RelayPhaseHouses), and the house rows are built again.
+// The warning naming the houses a phase had no room for, else empty.
+QString FollowPhases(CropFormHouses &H, const MovePoints &Del, bool English);
+
 // Empty when every name in a typed house row (names apart by blanks,
 // commas, points or underscores) is a house of the plan; else the warning,
 // naming the first that is not and what the row takes.

@@ -122,6 +122,34 @@ void OdlRAfterScroll(Dataset &OdlR)
     steppingBack = false;
 }
 
+// The seasons of a template row's intervals are weeks of the year (months
+// in a month plan), 0 for none: a row naming another is refused, naming
+// the column.
+void OdlRBeforePost(Dataset &OdlR)
+{
+    const bool months = Gnd.PeriodsPerYear == 12;
+    const int last = months ? 12 : 53;
+    for (int k = 1; k <= 40; ++k)
+        for (const char *part : {"Frm", "Tom"}) {
+            const Field &f = OdlR.FieldByName(QString::fromLatin1(part) + QString::number(k));
+            if (f.IsNull() || (f.AsInteger() >= 0 && f.AsInteger() <= last))
+                continue;
+            ShowWarning((GlobSettings.EngelskText
+                             ? (months ? QStringLiteral("%1 on row %2 is %3: a season is a month "
+                                                        "from 1 to 12 (0 for none).")
+                                       : QStringLiteral("%1 on row %2 is %3: a season is a week "
+                                                        "from 1 to 53 (0 for none)."))
+                             : (months ? QStringLiteral("%1 på rad %2 är %3: en säsong är en "
+                                                        "månad från 1 till 12 (0 för ingen).")
+                                       : QStringLiteral("%1 på rad %2 är %3: en säsong är en "
+                                                        "vecka från 1 till 53 (0 för ingen).")))
+                            .arg(f.FieldName())
+                            .arg(OdlR.FieldByName(QStringLiteral("RadNr")).AsInteger())
+                            .arg(f.AsInteger()));
+            throw SilentAbort{};
+        }
+}
+
 void OdlRCalcFields(Dataset &OdlR)
 {
     const Field &skord = OdlR.FieldByName(QStringLiteral("KltSkord"));
@@ -182,7 +210,7 @@ void AttachTemplateRules(TMastData &Mast)
                         QStringLiteral("Mom"), 16);
     odlR.AddCalculatedField(QStringLiteral("Sell"), FieldType::String, 1);
     odlR.BeforeInsert = [](Dataset &) { throw SilentAbort{}; };
-    odlR.BeforePost = MarkingAhead(CropDataChange::Post);
+    odlR.BeforePost = MarkingAhead(CropDataChange::Post, OdlRBeforePost);
     odlR.AfterPost = [](Dataset &) {
         OdlCacheKey = QStringLiteral("--");
         MarkCropDataChanged();

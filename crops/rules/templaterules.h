@@ -13,6 +13,8 @@
 //   by the work-row rules); the last row cannot be the current one (the
 //   scheduler never reads its intervals); the calculated field Sell marks
 //   the rows whose work row yields ("s").
+// - The seasons of a template row's intervals (Frm, Tom) are weeks 1..53
+//   (months 1..12 in a month plan) or 0: another is refused at its post.
 // - Every post of a template row makes the next read of the template
 //   reload it (OdlCacheKey).
 

@@ -15,7 +15,6 @@ constexpr int kLinesPerPage = 50;
 // The page header's printout number.
 constexpr int kWorkListNumber = 9;
 constexpr int kMoveTextLength = 57;
-constexpr int kCsvMoveTextLength = 28;
 
 const QString kUnderline = QStringLiteral("______");
 
@@ -269,8 +268,10 @@ void WorkListCsv::StartPeriod(int Index)
 
 void WorkListCsv::Line(const WorkBatchCells &Batch, const WorkLine &Line, QString &MoveText)
 {
+    // A field of its own has no width to keep: the houses moved to are
+    // named whole.
     if (Batch.FirstOfBatch && Batch.Move)
-        MoveText = (QStringLiteral("+Flytta till hus  ") + Batch.MovedTo).left(kCsvMoveTextLength);
+        MoveText = QStringLiteral("+Flytta till hus  ") + Batch.MovedTo;
     if (Line.Text.isEmpty())
         return;
     csv_ << CsvField(periodText_) << CsvField(Batch.IDK) << CsvField(Batch.ID)

@@ -3,6 +3,7 @@
 #include "core/model/croptypes.h"
 #include "core/model/housechoice.h"
 #include "core/planfile/globsettings.h"
+#include "platform/text/formatsettings.h"
 #include "platform/text/rounding.h"
 
 #include <QStringList>
@@ -17,13 +18,23 @@ namespace {
 constexpr int kHarvestTextLength = 28;
 constexpr int kHouseTextLength = 40;
 
+// The quantities set the thousands apart with a point, which reads as a
+// decimal point where the numbers of the list are written with one: there
+// a comma sets them apart ("4,000" plants beside "2.50" hours).
+QString ThousandsMarked(QString Text)
+{
+    if (CurrentFormatSettings().DecimalSeparator == u'.')
+        Text.replace(u'.', u',');
+    return Text;
+}
+
 } // namespace
 
 QString HarvestNumberText(double Quantity)
 {
     if (Quantity < 1000)
         return QStringLiteral("%1").arg(static_cast<qlonglong>(Round(Quantity)), 3);
-    return QStringLiteral("%1").arg(Quantity / 1000, 3, 'f', 3);
+    return ThousandsMarked(QStringLiteral("%1").arg(Quantity / 1000, 3, 'f', 3));
 }
 
 HarvestFigures CalcHarvestText(const WorkRowType &Row, const OmgType &Batch, int KulturTyp)
@@ -46,7 +57,7 @@ QString StartQuantityText(double Antal)
     QString t = QStringLiteral("%1").arg(Antal, 10, 'f', 3);
     while (t.size() > 1 && t[1] == QLatin1Char(' '))
         t.remove(0, 1);
-    return t;
+    return ThousandsMarked(t);
 }
 
 QString StartRowText(const QString &Mom, double Antal, int KulturTyp)

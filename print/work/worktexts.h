@@ -25,11 +25,13 @@ HarvestFigures CalcHarvestText(const WorkRowType &Row, const OmgType &Batch, int
 
 // A harvest quantity as the line shows it: whole and right-justified in 3
 // characters below 1000, else in thousands with three decimals after a
-// point (12345 -> "12.345").
+// point (12345 -> "12.345"), a comma where the decimal separator is a
+// point ("12,345").
 QString HarvestNumberText(double Quantity);
 
-// Antal with three decimals after a point, in 10 characters with leading
-// blanks taken away down to one ("    12.500" -> " 12.500").
+// Antal with three decimals after a point (a comma where the decimal
+// separator is a point), in 10 characters with leading blanks taken away
+// down to one ("    12.500" -> " 12.500").
 QString StartQuantityText(double Antal);
 
 // The line text of a batch's start row: the task, its quantity and the

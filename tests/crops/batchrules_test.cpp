@@ -508,7 +508,7 @@ TEST(BatchDevelopmentPeriods, CountInThePlansPeriodUnit)
             << QString::fromUtf16(c.id).toStdString();
 }
 
-TEST_F(BatchRulesTest, PostTakesTheCropFormsHouseRowsUnlessATemplatePosts)
+TEST_F(BatchRulesTest, PostTakesTheCropFormsHouseChoiceUnlessATemplatePosts)
 {
     plan.AddHouse({.ID = QStringLiteral("A")});
     plan.AddHouse({.ID = QStringLiteral("B")});
@@ -519,7 +519,7 @@ TEST_F(BatchRulesTest, PostTakesTheCropFormsHouseRowsUnlessATemplatePosts)
     cropForm.Form = &form;
     Dataset &omg = Mast().TbOmg;
 
-    form.HouseRowText[0] = QStringLiteral("B");
+    form.HVal[0] = 2;
     omg.Edit();
     omg.FieldByName(QStringLiteral("Antal")).SetAsFloat(7);
     omg.Post();
@@ -529,7 +529,7 @@ TEST_F(BatchRulesTest, PostTakesTheCropFormsHouseRowsUnlessATemplatePosts)
     EXPECT_EQ(BatchList[1].Antal, 7) << "the batch list follows the post";
     EXPECT_EQ(BatchList[1].HVal[0], 2);
 
-    form.HouseRowText[0] = QStringLiteral("A");
+    form.HVal[0] = 1;
     TemplatePost = true;
     omg.Edit();
     omg.Post();

@@ -35,20 +35,33 @@ TEST(WorkListTexts, NumbersOfHarvestAndStartRows)
         double value;
         const char *text;
     };
-    // Whole and right-justified below 1000, thousands after a point above.
+    // Whole and right-justified below 1000, thousands set apart by a point
+    // beside decimal commas, by a comma beside decimal points.
     const Case harvest[] = {
         {999.4, "999"}, {1000, "1.000"}, {12345, "12.345"}, {7, "  7"}, {12.5, " 12"},
     };
-    for (const Case &c : harvest)
-        EXPECT_EQ(HarvestNumberText(c.value), QString::fromLatin1(c.text)) << c.value;
-    // Three decimals in ten characters, one leading blank kept.
+    // Three decimals of thousands in ten characters, one leading blank kept.
     const Case start[] = {
-        {12.5, " 12.500"}, {123456.5, "123456.500"}, {7, " 7.000"}, {1234567.5, "1234567.500"},
+        {12.5, " 12.500"},
+        {123456.5, "123456.500"},
+        {7, " 7.000"},
+        {1234567.5, "1234567.500"},
     };
-    for (const Case &c : start)
-        EXPECT_EQ(StartQuantityText(c.value), QString::fromLatin1(c.text)) << c.value;
-    EXPECT_EQ(StartRowText(QStringLiteral(" Plantering "), 12.5, 1),
-              QStringLiteral("Plantering 12.500 st"));
+    for (const FormatSettings &settings : {FormatSettings::Swedish(), FormatSettings{}}) {
+        const FormatSettings previous = SetFormatSettings(settings);
+        const bool point = settings.DecimalSeparator == u'.';
+        const auto expected = [point](const char *text) {
+            QString t = QString::fromLatin1(text);
+            return point ? t.replace(u'.', u',') : t;
+        };
+        for (const Case &c : harvest)
+            EXPECT_EQ(HarvestNumberText(c.value), expected(c.text)) << c.value << point;
+        for (const Case &c : start)
+            EXPECT_EQ(StartQuantityText(c.value), expected(c.text)) << c.value << point;
+        EXPECT_EQ(StartRowText(QStringLiteral(" Plantering "), 12.5, 1),
+                  expected("Plantering 12.500 st"));
+        SetFormatSettings(previous);
+    }
 }
 
 TEST(WorkListTexts, HarvestOfEveryCropType)
@@ -514,6 +527,28 @@ TEST_F(PhasedWorkList, TheCsvFileNamesTheSameHousesAndMoves)
                       *c.movedTo[p] != 0)
                 << found.front().toStdString();
         }
+}
+
+// A move into several houses of long names: the CSV file names them all
+// (its fields have no width to keep).
+TEST_F(WorkListTest, TheCsvFileNamesEveryHouseMovedTo)
+{
+    Crop(QStringLiteral("SAL"), 1, {{"Plantering", 1, 0.5}, {"Glesning", 4, 0.5}, {"Slut", 2}});
+    f.plan.Conn().execute(QStringLiteral("UPDATE Hus SET Namn = 'Hus ' || ID"));
+    const std::vector<QString> times{QStringLiteral("2011-012"), QStringLiteral("2011-014"),
+                                     QStringLiteral("2011-016")};
+    f.plan.AddBatch({.IDK = QStringLiteral("SAL"),
+                     .ID = QStringLiteral("M1"),
+                     .TmSStart = times.front(),
+                     .TmSSlut = times.back(),
+                     .TmSDel1 = times[1],
+                     .HVal = QStringLiteral("1 0 0 0 1 2 3 0 0 0 0 0 0 0 0 0 "),
+                     .Till = QStringLiteral("0 4 5 6"),
+                     .Antal = 1,
+                     .RowTimes = times});
+    const QString csv = QString::fromLatin1(Csv("2011-012", "2011-016"));
+    EXPECT_TRUE(csv.contains(QStringLiteral("+Flytta till hus  Hus A1 Hus B2 Hus C3 ;")))
+        << csv.toStdString();
 }
 
 // ----------------------------------------------------------- CSV file

@@ -13,7 +13,7 @@
 #include "platform/ui/maskedit.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/waitcursor.h"
-#include "tests/shell/endtoendfixture.h"
+#include "tests/shell/cropwindowfixture.h"
 #include "tests/support/boxesonscreen.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/modalscript.h"
@@ -28,14 +28,8 @@
 namespace brumeo::test {
 namespace {
 
-class CropFormTest : public EndToEndTest {
+class CropFormTest : public CropWindowTest {
 protected:
-    void TearDown() override
-    {
-        if (KultForm)
-            KultForm->hide();
-        EndToEndTest::TearDown();
-    }
     TMastData &M() { return *MastData; }
     QString Text(const QString &sql, const SqlParams &params = {})
     {
@@ -67,33 +61,6 @@ protected:
         AddHouse(QStringLiteral("B"), QStringLiteral("Sodra"));
         EXPECT_TRUE(Ytor->close());
     }
-    // Crop ROS with three work rows and a growing template of three empty
-    // rows, stored in the plan.
-    void StoreCropWithTemplate()
-    {
-        Connection &c = MastData->ADOConn;
-        c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
-                                 "VALUES (1, '0', 'ROS', 'Rosor', 3, 1)"));
-        c.execute(QStringLiteral("INSERT INTO Odl (HGrupp, IDK, OmgNr, IDP, Start, Slut) "
-                                 "VALUES ('0', 'ROS', 1, '', 1, 3)"));
-        const int odl = c.queryValue(QStringLiteral("SELECT Recnum FROM Odl")).toInt();
-        for (int r = 1; r <= 3; ++r) {
-            c.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Mom) "
-                                     "VALUES ('0', 'ROS', ?, 'Rad')"),
-                      {r});
-            c.execute(
-                QStringLiteral("INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, RadNr, RefRad) "
-                               "VALUES (?, '0', 'ROS', 1, ?, ?)"),
-                {odl, r, r});
-        }
-    }
-    // The crop form shown on Page.
-    void ShowCropForm(QWidget *TKultForm::*Page)
-    {
-        Menu("Kulturdata1");
-        ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
-        KultForm->Pages->SetActivePage((*KultForm).*Page);
-    }
     // A click into a cell of a grid, and what the click leaves to do.
     static void ClickCell(DbGrid &grid, int row, int column)
     {
@@ -106,14 +73,6 @@ protected:
     {
         const QWidget *f = QApplication::focusWidget();
         return f && (f == w || w->isAncestorOf(f));
-    }
-    // Types into a field that has the focus, then moves the focus on.
-    static void TypeAndLeave(QLineEdit *edit, const QString &text, QWidget *next)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        next->setFocus();
     }
     // Work rows typed as digits into the description column.
     void AddWorkRows(const QStringList &digits)
@@ -363,17 +322,7 @@ TEST_F(CropFormTest, ABatchFromTheTemplateIsTimedByItAndShiftedWholeOnce)
     QTest::keyClick(KultForm->DBGrid3, Qt::Key_Insert);
     EXPECT_EQ(Rows(QStringLiteral("Omg")), 0);
 
-    {
-        ModalScript script;
-        script.Then([&](Dialog &d) {
-            auto &ask = static_cast<TOmgInsForm &>(d);
-            ask.Edit1->setText(at(0));
-            ask.Edit2->setText(QStringLiteral("1000"));
-            ask.Button1->click();
-        });
-        KultForm->DBNavigator2->Button(NavigateBtn::Insert)->click();
-        EXPECT_EQ(script.PendingSteps(), 0);
-    }
+    InsertBatchFromTemplate(at(0), QStringLiteral("1000"));
     ASSERT_EQ(messages_->Count(), 0) << Boxes();
     EXPECT_EQ(batch(), times(0, 2, 5)) << "timed by the template";
     EXPECT_EQ(Text(QStringLiteral("SELECT Utfall||' '||Plantor||' '||Royalty||' '||OmgDiv||' '||"
@@ -785,6 +734,8 @@ TEST_F(CropFormTest, EnglishTextsAfterALanguageChange)
         pages.join(u'|').toStdString(),
         "Planering|Labour tasks|Growing costs|Sales costs|Lighting|Patterns|Batches|Batch|Text");
     EXPECT_EQ(KultForm->ComboBox3->itemText(0), QStringLiteral("Pot plant"));
+    EXPECT_EQ(KultForm->DBGrid2->model()->headerData(3, Qt::Horizontal).toString(),
+              QStringLiteral("plants/m²"));
     EXPECT_EQ(KultForm->Button13->text(), QStringLiteral("Check pattern against batches"));
     EXPECT_EQ(KultForm->FilterButtons[1][0]->text(), QStringLiteral("All"));
     EXPECT_EQ(messages_->Count(), 0) << Boxes();

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QToolButton>
 
 #include <cerrno>
 #include <csignal>

@@ -1,0 +1,344 @@
+// The houses of a batch's or growing template's phases typed in the crop
+// window: what the window shows is what is stored, whatever the order of
+// the edits; each phase keeps its houses when the moves make more or fewer
+// phases; batches made from a template take its houses, and the work list
+// names the houses the batch stands in.
+
+#include "core/time/periods.h"
+#include "crops/kultform.h"
+#include "crops/omginsform.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/pagecontrol.h"
+#include "print/core/utskrifter.h"
+#include "print/work/veckoarbetslista.h"
+#include "tests/shell/cropwindowfixture.h"
+#include "tests/support/modalscript.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <functional>
+
+namespace brumeo::test {
+namespace {
+
+// A new plan with houses H1..H4 added in the houses window and crop ROS of
+// three work rows.
+class CropHousesTest : public CropWindowTest {
+public:
+    void SetUp() override
+    {
+        CropWindowTest::SetUp();
+        MenuNewPlan(QStringLiteral("Ros.teu"));
+        Menu("Odlingsytor1");
+        for (const char *id : {"H1", "H2", "H3", "H4"})
+            AddHouse(QString::fromLatin1(id), QStringLiteral("Hus ") + QString::fromLatin1(id));
+        ASSERT_TRUE(Ytor->close());
+        Connection &c = MastData->ADOConn;
+        c.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
+                                 "VALUES (1, '0', 'ROS', 'Rosor', 3, 1)"));
+        for (int r = 1; r <= 3; ++r)
+            c.execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Mom, Yta, Timmar) "
+                                     "VALUES ('0', 'ROS', ?, 'Rad', 10, 2)"),
+                      {r});
+        first_ = PeriodTextToIndex(PeriodCodeToText(Gnd.PlanStart)) + 5;
+    }
+    QString Text(const QString &sql)
+    {
+        return MastData->ADOConn.queryValue(sql).toString().trimmed();
+    }
+    // The period Steps steps after the first week of the batches.
+    QString At(int steps) const { return TimeAxis[first_ + steps].TmSW.trimmed(); }
+    // A house choice written with house IDs, as stored: with house numbers.
+    QString Numbers(QString choice)
+    {
+        for (const char *id : {"H1", "H2", "H3", "H4", "H5"})
+            choice.replace(QString::fromLatin1(id),
+                           Text(QStringLiteral("SELECT Nr FROM Hus WHERE ID='%1'")
+                                    .arg(QString::fromLatin1(id))));
+        return choice;
+    }
+    // Batch B of Moves moves (at steps 3 and 4) with its three rows, the
+    // choice given with house IDs; it is the crop's last.
+    void AddBatch(int Moves, const QString &Choice, const QStringList &Rows,
+                  const QString &Till = QString())
+    {
+        Connection &c = MastData->ADOConn;
+        const int nr = c.queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg")).toInt() + 1;
+        c.execute(QStringLiteral("INSERT INTO Omg (Rnum, OmgNr, HGrupp, IDK, ID, TmSStart, "
+                                 "TmSSlut, TmSUtv0, TmSUtv9, TmSDel1, TmSDel2, Antal, Utfall, "
+                                 "HVal, HusVal0, HusVal1, HusVal2, Till) "
+                                 "VALUES (?, ?, '0', 'ROS', ?, ?, ?, ?, ?, ?, ?, 1, 100, ?, ?, ?, "
+                                 "?, ?)"),
+                  {nr, nr, QStringLiteral("B%1").arg(nr), At(0), At(6), At(0), At(6),
+                   Moves >= 1 ? At(3) : QString(), Moves >= 2 ? At(4) : QString(), Numbers(Choice),
+                   Rows.value(0), Rows.value(1), Rows.value(2), Till});
+        const int omg = c.queryValue(QStringLiteral("SELECT MAX(Recnum) FROM Omg")).toInt();
+        for (int r = 1; r <= 3; ++r)
+            c.execute(
+                QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, TmSTPkt) "
+                               "VALUES (?, '0', 'ROS', ?, ?, ?)"),
+                {omg, nr, r, At(2 * r - 2)});
+    }
+    // The crop window on Page, on the crop's last batch.
+    void ShowCropWindow(QWidget *TKultForm::*Page)
+    {
+        if (KultForm && KultForm->isVisible())
+            KultForm->close();
+        ShowCropForm(Page);
+        MastData->TbOmg.Last();
+    }
+    // A cell of the batch grid typed as the grower types it: a click into
+    // it, the text, then Tab Tab.
+    static void TypeIntoBatchGrid(int Column, const QString &text)
+    {
+        DbGrid &grid = *KultForm->DBGrid3;
+        grid.setFocus();
+        const int row = grid.model()->rowCount() - 1;
+        const QModelIndex cell = grid.model()->index(row, Column);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+        QCoreApplication::processEvents();
+        if (text.isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        }
+        TypeText(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    // What the batch page shows, what the batch grid shows and what is
+    // stored, of the crop's last batch: house rows 1..3 with "|" between.
+    std::string PageRows() const
+    {
+        QStringList rows;
+        for (MaskEdit *e : KultForm->BatchHouseRow)
+            rows << e->text().trimmed();
+        return rows.join(u'|').toStdString();
+    }
+    std::string GridRows() const
+    {
+        const DbGrid &grid = *KultForm->DBGrid3;
+        const int row = grid.model()->rowCount() - 1;
+        QStringList rows;
+        for (int column : {6, 8, 10})
+            rows << grid.model()->index(row, column).data().toString().trimmed();
+        return rows.join(u'|').toStdString();
+    }
+    std::string StoredRows()
+    {
+        return Text(QStringLiteral("SELECT TRIM(HusVal0)||'|'||TRIM(HusVal1)||'|'||TRIM(HusVal2) "
+                                   "FROM Omg ORDER BY Rnum DESC"))
+            .toStdString();
+    }
+    std::string StoredChoice()
+    {
+        return Text(QStringLiteral("SELECT TRIM(HVal)||' : '||IFNULL(Till,'') FROM Omg "
+                                   "ORDER BY Rnum DESC"))
+            .toStdString();
+    }
+
+    int first_ = 0;
+};
+
+// The template typed top to bottom: house row 1, the first move, house row
+// 2, the second move, house row 3. Each phase keeps the houses typed for
+// it, and a batch made from the template stands in them.
+TEST_F(CropHousesTest, ATemplateTypedTopToBottomKeepsEveryPhasesHouseForItsBatches)
+{
+    ShowCropWindow(&TKultForm::TabSheet4);
+    TKultForm &f = *KultForm;
+    f.DBNavigator4->Button(NavigateBtn::Insert)->click();
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    // Rows 1 and 2 last two periods each, in every week of the year.
+    DbGrid &rows = *f.DBGrid5;
+    rows.setFocus();
+    MastData->TbOdlR.First();
+    rows.SetSelectedIndex(TKultForm::kTemplateFirstTypedColumn);
+    for (int r = 0; r < 2; ++r) {
+        for (const char *cell : {"1", "53", "2"}) {
+            TypeText(QString::fromLatin1(cell));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    TypeAndLeave(f.TemplateStart, QStringLiteral("1"), f.TemplateEnd);
+    TypeAndLeave(f.TemplateEnd, QStringLiteral("3"), f.TemplateHouseRow[0]);
+    TypeAndLeave(f.TemplateHouseRow[0], QStringLiteral("H1"), f.TemplatePhaseStart[1]);
+    TypeAndLeave(f.TemplatePhaseStart[1], QStringLiteral("2"), f.TemplateHouseRow[1]);
+    TypeAndLeave(f.TemplateHouseRow[1], QStringLiteral("H2"), f.TemplatePhaseStart[2]);
+    TypeAndLeave(f.TemplatePhaseStart[2], QStringLiteral("3"), f.TemplateHouseRow[2]);
+    TypeAndLeave(f.TemplateHouseRow[2], QStringLiteral("H3"), f.TemplateStart);
+    f.DBNavigator4->Button(NavigateBtn::Post)->click();
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    const std::string typed = (Numbers(QStringLiteral("H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0"))
+                               + QStringLiteral("|H1|H2|H3"))
+                                  .toStdString();
+    const auto stored = [this] {
+        return Text(
+                   QStringLiteral("SELECT TRIM(HVal)||'|'||TRIM(HusVal0)||'|'||TRIM(HusVal1)||'|'||"
+                                  "TRIM(HusVal2) FROM Odl"))
+            .toStdString();
+    };
+    EXPECT_EQ(stored(), typed);
+    EXPECT_EQ(f.TemplateHouseRow[1]->text().toStdString(), "H2");
+
+    // A batch made from it.
+    f.Pages->SetActivePage(f.TabSheet5);
+    InsertBatchFromTemplate(At(0), QStringLiteral("1000"));
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(StoredChoice(),
+              Numbers(QStringLiteral("H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0 : 0 2 4")).toStdString());
+    EXPECT_EQ(StoredRows(), "H1|H2|H3");
+    f.Pages->SetActivePage(f.TabSheet6);
+    EXPECT_EQ(PageRows(), "H1|H2|H3");
+
+    // The second move taken away: the third phase goes with its houses.
+    f.Pages->SetActivePage(f.TabSheet4);
+    TypeAndLeave(f.TemplatePhaseStart[2], QString(), f.TemplateHouseRow[2]);
+    f.DBNavigator4->Button(NavigateBtn::Post)->click();
+    EXPECT_EQ(stored(), (Numbers(QStringLiteral("H1 0 0 0 H2 0 0 0 0 0 0 0 0 0 0 0"))
+                         + QStringLiteral("|H1|H2|"))
+                            .toStdString());
+    EXPECT_EQ(f.TemplateHouseRow[2]->text().toStdString(), "");
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+
+    // Closed and opened again, the window shows what is stored.
+    f.close();
+    Menu("CloseDBMenuChoice");
+    MainForm->RecentList[0]->trigger();
+    ShowCropWindow(&TKultForm::TabSheet4);
+    EXPECT_EQ(KultForm->TemplateHouseRow[0]->text().toStdString(), "H1");
+    EXPECT_EQ(KultForm->TemplateHouseRow[1]->text().toStdString(), "H2");
+}
+
+// One batch edited in the batch page and in the batch grid, in the orders
+// a grower goes: the page, the grid and the stored house choice agree
+// after every edit, and the slots the printouts read follow the choice.
+TEST_F(CropHousesTest, ThePageTheGridAndTheStoredChoiceAgreeInEveryOrderOfEdits)
+{
+    struct Step {
+        const char *edit;
+        std::function<void(CropHousesTest &)> act;
+        const char *rows;   // page, grid and stored house rows
+        const char *choice; // stored HVal and Till, house IDs for numbers
+        const char *box;    // a message shown, or ""
+    };
+    struct Case {
+        int moves;
+        const char *choice;
+        QStringList rows;
+        std::vector<Step> steps;
+    };
+    const auto pageRow = [](int row, const char *houses) {
+        return [row, houses](CropHousesTest &) {
+            TypeAndLeave(KultForm->BatchHouseRow[static_cast<std::size_t>(row)],
+                         QString::fromLatin1(houses), KultForm->DBEdit19);
+        };
+    };
+    const auto move = [](int row, int steps) {
+        return [row, steps](CropHousesTest &t) {
+            TypeAndLeave(KultForm->BatchPhaseStart[static_cast<std::size_t>(row)],
+                         steps < 0 ? QString() : PeriodTextToShort(t.At(steps)),
+                         KultForm->DBEdit19);
+        };
+    };
+    const auto gridRow = [](int row, const char *houses) {
+        return [row, houses](CropHousesTest &t) {
+            t.TypeIntoBatchGrid(6 + 2 * row, QString::fromLatin1(houses));
+            KultForm->Pages->SetActivePage(KultForm->TabSheet6);
+        };
+    };
+    const Case cases[] = {
+        {1,
+         "H1 0 0 0 H2 0 0 0 0 0 0 0 0 0 0 0",
+         {"H1", "H2"},
+         {{"grid row 2, Tab Tab", gridRow(1, "H3"), "H1|H3|",
+           "H1 0 0 0 H3 0 0 0 0 0 0 0 0 0 0 0 : 0 4", ""},
+          {"page row 2", pageRow(1, "H4 H2"), "H1|H4  H2|",
+           "H1 0 0 0 H4 H2 0 0 0 0 0 0 0 0 0 0 : 0 4 5", ""},
+          {"grid row 1 emptied", gridRow(0, ""), "|H4  H2|",
+           "0 0 0 0 H4 H2 0 0 0 0 0 0 0 0 0 0 : 4 5", ""}}},
+        {1,
+         "H1 0 0 0 H2 0 0 0 0 0 0 0 0 0 0 0",
+         {"H1", "H2"},
+         {{"second move", move(2, 4), "H1|H2|", "H1 0 H2 0 0 0 0 0 0 0 0 0 0 0 0 0 : 0 2", ""},
+          {"page row 3", pageRow(2, "H3"), "H1|H2|H3", "H1 0 H2 0 H3 0 0 0 0 0 0 0 0 0 0 0 : 0 2 4",
+           ""},
+          {"first move taken away", move(1, -1), "H1|H3|",
+           "H1 0 0 0 H3 0 0 0 0 0 0 0 0 0 0 0 : 0 4", ""},
+          {"no move left", move(1, -1), "H1||", "H1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 : 0", ""}}},
+        {1,
+         "H1 H3 H4 0 H2 0 0 0 0 0 0 0 0 0 0 0",
+         {"H1  H3  H4", "H2"},
+         {{"a move phase 1 has no room for", move(2, 4), "H1  H3|H2|",
+           "H1 H3 H2 0 0 0 0 0 0 0 0 0 0 0 0 0 : 0 1 2",
+           "Fas 1 har nu plats för 2 hus. Togs bort ur fasen: H4."}}},
+    };
+    for (const Case &c : cases) {
+        AddBatch(c.moves, QString::fromLatin1(c.choice), c.rows, QStringLiteral("0"));
+        ShowCropWindow(&TKultForm::TabSheet6);
+        for (const Step &s : c.steps) {
+            messages_->Clear();
+            s.act(*this);
+            EXPECT_EQ(PageRows(), s.rows) << s.edit;
+            EXPECT_EQ(GridRows(), s.rows) << s.edit;
+            EXPECT_EQ(StoredRows(), s.rows) << s.edit;
+            EXPECT_EQ(StoredChoice(), Numbers(QString::fromLatin1(s.choice)).toStdString())
+                << s.edit;
+            EXPECT_EQ(messages_->Count() ? messages_->Last().text.toStdString() : std::string(),
+                      s.box)
+                << s.edit << Boxes();
+        }
+    }
+}
+
+// A batch without houses shown after one with houses has none, and keeps
+// none when it is stored.
+TEST_F(CropHousesTest, ABatchWithoutHousesShowsNoneOfTheBatchBefore)
+{
+    AddBatch(1, QStringLiteral("H1 0 0 0 H2 0 0 0 0 0 0 0 0 0 0 0"), {"H1", "H2"});
+    AddBatch(1, QString(), {});
+    ShowCropWindow(&TKultForm::TabSheet6);
+    MastData->TbOmg.First();
+    MastData->TbOmg.Last();
+    EXPECT_EQ(PageRows(), "||");
+    MastData->TbOmg.Edit();
+    MastData->TbOmg.FieldByName(QStringLiteral("Antal")).SetAsFloat(2);
+    MastData->TbOmg.Post();
+    EXPECT_EQ(StoredRows(), "||");
+    EXPECT_EQ(StoredChoice(), "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 :");
+}
+
+// A batch moved into a house added while the program runs: the work list
+// names that house for the phase the batch stands in it.
+TEST_F(CropHousesTest, TheWorkListNamesAHouseAddedWhileTheProgramRuns)
+{
+    // As the area planning left it: the one house of its single phase.
+    AddBatch(0, QStringLiteral("H1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"), {"H1"}, QStringLiteral("0"));
+    Menu("Odlingsytor1");
+    MastData->TbHus.Last();
+    MastData->TbHus.Next(); // a new last house
+    AddHouse(QStringLiteral("H5"), QStringLiteral("Nytt"));
+    ASSERT_TRUE(Ytor->close());
+    ShowCropWindow(&TKultForm::TabSheet6);
+    TypeAndLeave(KultForm->BatchPhaseStart[1], PeriodTextToShort(At(2)), KultForm->DBEdit19);
+    TypeAndLeave(KultForm->BatchHouseRow[1], QStringLiteral("H5"), KultForm->DBEdit19);
+    ASSERT_EQ(messages_->Count(), 0) << Boxes();
+    KultForm->close();
+
+    const QString csv = Dir() + QStringLiteral("/Arbete.csv");
+    VeckoArbetsLista(*Utskrifter, At(0), At(6), 0, 0, true, true, csv);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll());
+    EXPECT_TRUE(text.contains(At(2) + QStringLiteral(";ROS;")) && text.contains(u";Nytt ;"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u"+Flytta till hus  Nytt")) << text.toStdString();
+}
+
+} // namespace
+} // namespace brumeo::test
