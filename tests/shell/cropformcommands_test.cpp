@@ -1,0 +1,120 @@
+// Commands and grids of the crop data form that compute or check what the
+// grower asks for: the maximum number of plants of a batch, the lighting
+// weeks of a crop, batches inserted into a plan timed by development-time
+// tables and work rows added to a crop that has batches.
+
+#include "core/planfile/planheader.h"
+#include "core/time/periods.h"
+#include "crops/kultform.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/pagecontrol.h"
+#include "tests/shell/endtoendfixture.h"
+
+#include <QAction>
+
+namespace brumeo::test {
+namespace {
+
+class CropFormCommandsTest : public EndToEndTest {
+protected:
+    void TearDown() override
+    {
+        if (KultForm)
+            KultForm->hide();
+        EndToEndTest::TearDown();
+    }
+    Connection &Db() { return MastData->ADOConn; }
+    // The axis text of the period Steps after the plan start.
+    static QString At(int Steps)
+    {
+        return TimeAxis[PeriodCodeToIndex(Gnd.PlanStart) + Steps].TmSW.trimmed();
+    }
+    // The plan closed and opened again from the recent list, so that it is
+    // read as stored.
+    void ReopenPlan()
+    {
+        Menu("CloseDBMenuChoice");
+        MainForm->RecentList[0]->trigger();
+    }
+    void OpenCropForm(QWidget *TKultForm::*Page)
+    {
+        Menu("Kulturdata1");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(KultForm, 2000));
+        KultForm->Pages->SetActivePage((*KultForm).*Page);
+    }
+};
+
+// ---- Maximum number of plants ------------------------------------------------
+
+// House A of 100 m², alone in the plan. Crop ROS needs 100 m² per 1000
+// plants (10 plants per m²) from the batch start to its end; with a
+// propagation row it needs 100 m² per 1000 plants two periods before the
+// start and 50 m² from the start on. The batch of 1000 plants has house A
+// in its first slot.
+TEST_F(CropFormCommandsTest, MaxQuantityCountsTheBatchOnceAndReadsItsNeedFromItsFirstRow)
+{
+    MenuNewPlan(QStringLiteral("Max.teu"));
+    Db().execute(QStringLiteral(
+        "INSERT INTO Hus (Nr, ID, Namn, YtaN, YtaB) VALUES (1, 'A', 'Norra', 100, 110)"));
+    DataModule3->LoadHus();
+    struct Case {
+        const char *name;
+        bool areaPlanned;
+        bool propagationRow;
+        double expected; // thousands of plants
+    };
+    const Case cases[] = {
+        {"the batch alone", false, false, 1.0},
+        {"after an area planning", true, false, 1.0},
+        {"with a propagation row before the start", false, true, 2.0},
+        {"with a propagation row after an area planning", true, true, 2.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (KultForm)
+            KultForm->hide();
+        for (const char *table : {"OmgRad", "Omg", "ArbRad", "Klt"})
+            Db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        const int rows = c.propagationRow ? 2 : 1;
+        Db().execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
+                                    "VALUES (1, '0', 'ROS', 'Rosor', ?, 1)"),
+                     {rows});
+        const double density[] = {10, 20}; // plants per m² of rows 1 and 2
+        for (int r = 1; r <= rows; ++r)
+            Db().execute(
+                QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Mom, Yta, AktAntal) "
+                               "VALUES ('0', 'ROS', ?, 'Rad', ?, 1000)"),
+                {r, density[r - 1]});
+        Db().execute(
+            QStringLiteral("INSERT INTO Omg (Rnum, HGrupp, IDK, ID, OmgNr, TmSStart, TmSSlut, "
+                           "TmSUtv0, TmSUtv9, Antal, Utfall, HVal, Till) VALUES (1, '0', 'ROS', "
+                           "'B1', 1, ?, ?, ?, ?, 1, 100, '1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ', '0')"),
+            {At(4), At(8), At(4), At(8)});
+        const QVariant batch = Db().queryValue(QStringLiteral("SELECT Recnum FROM Omg"));
+        const QString times[] = {c.propagationRow ? At(2) : At(4), At(4)};
+        for (int r = 1; r <= rows; ++r)
+            Db().execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, "
+                                        "TmSTPkt) VALUES (?, '0', 'ROS', 1, ?, ?)"),
+                         {batch, r, times[r - 1]});
+        c.areaPlanned ? SetCalcFlag(kAreaPlanDone) : ClearCalcFlag(kAreaPlanDone);
+        WritePlanHeader();
+        ReopenPlan();
+        OpenCropForm(&TKultForm::TabSheet6);
+        ASSERT_EQ(MastData->TbOmg.RecordCount(), 1);
+
+        messages_->Clear();
+        messages_->Answer(ModalResult::Yes);
+        auto *command = KultForm->findChild<QAction *>(QStringLiteral("Berknamaxantal1"));
+        ASSERT_NE(command, nullptr);
+        command->trigger();
+        EXPECT_EQ(messages_->Count(), 1) << Boxes();
+        EXPECT_TRUE(messages_->Last().text.startsWith(
+            QStringLiteral("Maximalt antal i plantor i valda hus: ")))
+            << Boxes();
+        EXPECT_NEAR(Db().queryValue(QStringLiteral("SELECT Antal FROM Omg")).toDouble(), c.expected,
+                    1e-9);
+    }
+}
+
+} // namespace
+} // namespace brumeo::test
