@@ -10,6 +10,8 @@
 #include "platform/ui/pagecontrol.h"
 #include "tests/shell/endtoendfixture.h"
 
+#include <QApplication>
+
 #include <QAction>
 
 namespace brumeo::test {
@@ -114,6 +116,69 @@ TEST_F(CropFormCommandsTest, MaxQuantityCountsTheBatchOnceAndReadsItsNeedFromIts
         EXPECT_NEAR(Db().queryValue(QStringLiteral("SELECT Antal FROM Omg")).toDouble(), c.expected,
                     1e-9);
     }
+}
+
+// ---- Lighting weeks -------------------------------------------------------------
+
+// The grower types into the lighting grid of crop ROS: what no lighting row
+// can hold is refused where it is typed, naming the column, and a 37th week
+// is refused when it would be made. Nothing of it is stored.
+TEST_F(CropFormCommandsTest, TheLightingGridRefusesWhatNoLightingRowHolds)
+{
+    MenuNewPlan(QStringLiteral("Ljus.teu"));
+    Db().execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, KulturTyp) "
+                                "VALUES (1, '0', 'ROS', 'Rosor', 1)"));
+    for (int week = 1; week <= 36; ++week)
+        Db().execute(QStringLiteral("INSERT INTO Belysn (HGrupp, IDK, Vecka, tim1, ppm1) "
+                                    "VALUES ('0', 'ROS', ?, 16, 800)"),
+                     {week});
+    ReopenPlan();
+    OpenCropForm(&TKultForm::TabSheet3);
+    DbGrid &grid = *KultForm->DBGrid1;
+    Dataset &weeks = MastData->TbBel;
+    ASSERT_EQ(weeks.RecordCount(), 36);
+    const QString stored = QStringLiteral("SELECT group_concat(Vecka||':'||tim1||':'||ppm1||':'||"
+                                          "CO2tim1, ' ') FROM Belysn");
+    const QString before = Db().queryValue(stored).toString();
+
+    const struct {
+        int column;
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        {0, "0", "Vecka: vecka 0 finns inte (1..53)."},
+        {0, "60", "Vecka: vecka 60 finns inte (1..53)."},
+        {1, "25", "Tim 1: 25 timmar per dygn ryms inte (0..24)."},
+        {3, "30", "CO2 tim 1: 30 timmar per dygn ryms inte (0..24)."},
+        {1, "-1", "Tim 1: -1 timmar per dygn ryms inte (0..24)."},
+        {2, "70000", "ppm 1: CO2-halten 70000 ryms inte (ett heltal 0..65535)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages_->Clear();
+        grid.setFocus();
+        grid.setCurrentIndex(grid.model()->index(0, c.column));
+        TypeText(QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(messages_->Count(), 1) << Boxes();
+        EXPECT_EQ(messages_->Last().text, QString::fromUtf8(c.message));
+        // The editor stays open with the text for correction.
+        EXPECT_TRUE(grid.isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        weeks.Cancel();
+    }
+
+    // The last of 36 weeks: a move down would make a 37th.
+    messages_->Clear();
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(35, 0));
+    QTest::keyClick(&grid, Qt::Key_Down);
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("En kultur har högst 36 belysningsveckor."));
+    EXPECT_EQ(weeks.RecordCount(), 36);
+
+    EXPECT_TRUE(KultForm->close());
+    EXPECT_EQ(Db().queryValue(stored).toString(), before);
 }
 
 } // namespace
