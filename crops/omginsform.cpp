@@ -110,7 +110,7 @@ void TOmgInsForm::Propose(Dataset &Batches)
 {
     const bool empty = !Batches.Active() || Batches.IsEmpty();
     Edit1->setText(ProposedBatchPeriod(
-        empty, ProposalFromEnd(Gnd.MallTyp, FourFromEnd()),
+        empty, ProposalFromEnd(Gnd.MallTyp),
         empty ? QString() : Batches.FieldByName(QStringLiteral("TmSStart")).AsString(),
         empty ? QString() : Batches.FieldByName(QStringLiteral("TmSSlut")).AsString()));
     Edit2->setText(

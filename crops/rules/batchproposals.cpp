@@ -12,9 +12,9 @@ bool DayPlan()
     return Gnd.PeriodsPerYear >= 100;
 }
 
-bool ProposalFromEnd(int MallTyp, bool FourFromEnd)
+bool ProposalFromEnd(int MallTyp)
 {
-    return MallTyp == 1 || MallTyp == 3 || (FourFromEnd && MallTyp == 4);
+    return MallTyp == 1 || MallTyp == 3 || MallTyp == 4;
 }
 
 QString ProposedBatchPeriod(bool NoBatch, bool FromEnd, QStringView TmsStart, QStringView TmsSlut)
@@ -28,6 +28,7 @@ QString NewBatchTimeLabel(int MallTyp, bool DayPlan)
 {
     switch (MallTyp) {
     case 1:
+    case 4: // the harvest period of the development-time row
         return DayPlan ? ProgramText("Slutdag", "End day") : ProgramText("Slutvecka", "End week");
     case 2:
         return DayPlan ? ProgramText("Startdag", "Start day")

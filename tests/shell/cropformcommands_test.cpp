@@ -6,9 +6,11 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "crops/kultform.h"
+#include "crops/omginsform.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/pagecontrol.h"
 #include "tests/shell/endtoendfixture.h"
+#include "tests/support/modalscript.h"
 
 #include <QApplication>
 
@@ -179,6 +181,74 @@ TEST_F(CropFormCommandsTest, TheLightingGridRefusesWhatNoLightingRowHolds)
 
     EXPECT_TRUE(KultForm->close());
     EXPECT_EQ(Db().queryValue(stored).toString(), before);
+}
+
+// ---- Batches of a plan timed by development-time tables ---------------------------
+
+// A week plan timed by development-time tables (template use 4): crop ROS
+// with a template of three rows (start row 1, end row 3) and a
+// development-time row for harvest week 20 steps after the plan start: 70
+// days of development, 14 in germination, 35 before the gutters. A batch
+// inserted in the crop window for that harvest week is timed by that row;
+// for a harvest week without a row the grower is told so and no batch is
+// made.
+TEST_F(CropFormCommandsTest, ABatchInsertedInAPlanTimedByDevelopmentTimesIsTimedByThem)
+{
+    MenuNewPlan(QStringLiteral("Utv.teu"));
+    Gnd.MallTyp = 4;
+    WritePlanHeader();
+    Db().execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn, Sista, KulturTyp) "
+                                "VALUES (1, '0', 'ROS', 'Rosor', 3, 1)"));
+    Db().execute(QStringLiteral("INSERT INTO Odl (HGrupp, IDK, IDP, Start, Slut, Utfall) "
+                                "VALUES ('0', 'ROS', '', 1, 3, 100)"));
+    const QVariant odl = Db().queryValue(QStringLiteral("SELECT Recnum FROM Odl"));
+    for (int r = 1; r <= 3; ++r) {
+        Db().execute(QStringLiteral("INSERT INTO ArbRad (HGrupp, IDK, RadNr, Mom) "
+                                    "VALUES ('0', 'ROS', ?, 'Rad')"),
+                     {r});
+        Db().execute(QStringLiteral("INSERT INTO OdlRad (OdlRnum, HGrupp, IDK, OmgNr, RadNr, "
+                                    "RefRad, Frm1, Tom1, Vec1) VALUES (?, '0', 'ROS', 0, ?, ?, "
+                                    "1, 53, 1)"),
+                     {odl, r, r});
+    }
+    Db().execute(QStringLiteral("INSERT INTO UtvTid (HGrupp, IDK) VALUES ('0', 'ROS')"));
+    const QString harvest = At(20);
+    Db().execute(QStringLiteral("INSERT INTO UtvTidRad (HGrupp, IDK, TmSTPkt, UtvTid, TidIGro, "
+                                "UtvInnanRannor) VALUES ('0', 'ROS', ?, 70, 14, 35)"),
+                 {harvest.left(5) + harvest.right(2)});
+    ReopenPlan();
+    OpenCropForm(&TKultForm::TabSheet5);
+
+    const auto insert = [&](const QString &week) {
+        ModalScript script;
+        script.Then([&](Dialog &d) {
+            auto &ask = static_cast<TOmgInsForm &>(d);
+            EXPECT_EQ(ask.Label1->text(), QStringLiteral("Slutvecka"));
+            ask.Edit1->setText(week);
+            ask.Edit2->setText(QStringLiteral("2"));
+            ask.Button1->click();
+        });
+        KultForm->DBNavigator2->Button(NavigateBtn::Insert)->click();
+        EXPECT_EQ(script.PendingSteps(), 0);
+    };
+    const QString stored = QStringLiteral(
+        "SELECT (SELECT TmSStart||' '||TmSSlut||' '||Antal FROM Omg)||' | '||"
+        "(SELECT group_concat(TmSTPkt, ' ') FROM (SELECT TmSTPkt FROM OmgRad ORDER BY RadNr))");
+
+    messages_->Clear();
+    insert(At(21));
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Utvecklingstidsrad saknas för skördevecka ")
+                                          + At(21).left(5) + At(21).right(2));
+    EXPECT_EQ(Rows(QStringLiteral("Omg")), 0);
+    EXPECT_EQ(Rows(QStringLiteral("OmgRad")), 0);
+
+    messages_->Clear();
+    insert(harvest);
+    EXPECT_EQ(messages_->Count(), 0) << Boxes();
+    EXPECT_EQ(Db().queryValue(stored).toString(), At(10) + u' ' + harvest
+                                                      + QStringLiteral(" 2.0 | ") + At(10) + u' '
+                                                      + At(12) + u' ' + harvest);
 }
 
 } // namespace
