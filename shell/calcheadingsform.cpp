@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -62,6 +63,10 @@ TRubForm::TRubForm(QWidget *parent) : Form(parent)
     buttons->addWidget(SaveButton);
     outer->addLayout(buttons);
     connect(SaveButton, &QPushButton::clicked, this, Reported([this] { SaveClick(); }));
+    connect(StringGrid1, &QTableWidget::itemChanged, this, [this] {
+        if (!filling_)
+            edited_ = true;
+    });
     SetLanguage();
     resize(900, 760);
 }
@@ -82,14 +87,22 @@ void TRubForm::SetLanguage()
                               QStringLiteral("Om finns"), QStringLiteral("I summa")});
 }
 
+void TRubForm::FormShow()
+{
+    ShowHeadings();
+}
+
 void TRubForm::FormActivate()
 {
     SetLanguage();
-    ShowHeadings();
+    if (!edited_)
+        ShowHeadings();
 }
 
 void TRubForm::ShowHeadings()
 {
+    const QScopedValueRollback filling(filling_, true);
+    edited_ = false;
     HeadingTable cells = ReadHeadings(Gnd);
     for (int r = 1; r <= kHeadingRows; ++r) {
         auto *number = new QTableWidgetItem(QString::number(r));
