@@ -325,6 +325,7 @@ void THusGruppForm::FormActivate()
 
 void THusGruppForm::FormShow()
 {
+    loadedGroup_ = CurrentGroupCode();
     filled_.reset();
     BindData();
     if (MastData && MastData->TbHusGr.Active())
@@ -544,21 +545,25 @@ void THusGruppForm::Button1Click()
     // the reload reads them.
     if (!FormCloseQuery())
         return;
-    {
-        WaitCursor wait;
-        SetStatusText(QStringLiteral("Vänta................"));
-        StatusBar1->showMessage(QStringLiteral("Vänta................"));
-        StatusBar1->repaint();
-        if (DataModule3) {
-            DataModule3->ReadAccessData();
-            DataModule3->LoadPriNames(true);
-            DataModule3->LoadKltNames(true);
-            DataModule3->LoadOmgNames(true);
-        }
-        SetStatusText(QString());
-        StatusBar1->clearMessage();
-    }
+    ReloadPlan();
     CloseForm();
+}
+
+void THusGruppForm::ReloadPlan()
+{
+    WaitCursor wait;
+    SetStatusText(QStringLiteral("Vänta................"));
+    StatusBar1->showMessage(QStringLiteral("Vänta................"));
+    StatusBar1->repaint();
+    if (DataModule3) {
+        DataModule3->ReadAccessData();
+        DataModule3->LoadPriNames(true);
+        DataModule3->LoadKltNames(true);
+        DataModule3->LoadOmgNames(true);
+    }
+    loadedGroup_ = CurrentGroupCode();
+    SetStatusText(QString());
+    StatusBar1->clearMessage();
 }
 
 bool THusGruppForm::FormCloseQuery()
@@ -587,7 +592,11 @@ void THusGruppForm::FormHide()
     SetGroupFromChoice();
     WritePlanHeader();
     ShowGroupCaption();
-    if (DataModule3 && MastData && MastData->ADOConn.isOpen())
+    if (!DataModule3 || !MastData || !MastData->ADOConn.isOpen())
+        return;
+    if (CurrentGroupCode() != loadedGroup_)
+        ReloadPlan();
+    else
         DataModule3->LoadAktHus();
 }
 

@@ -102,7 +102,14 @@ private:
     void CaptionButton5();
     void SetCaptions();
     void SwitchToMembers(bool members);
+    // Reads the plan again for the group in force (as "OK" does), so that
+    // the batches, crops and name lists in memory are those of that group.
+    void ReloadPlan();
 
+    // The group the plan in memory was read for when the window was shown
+    // or last reloaded it: a window closed after the group was changed
+    // reloads the plan, whichever way it is closed.
+    QString loadedGroup_;
     // What the period fields were filled from.
     struct FilledPeriods {
         int start = 0;

@@ -2,6 +2,8 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
+#include "core/model/planloader.h"
+#include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "platform/ui/dbcontrols.h"
@@ -184,6 +186,34 @@ TEST_F(HusGruppFormTest, CurrentGroupChoiceIsWrittenAndRemembered)
     EXPECT_EQ(Gnd.AktHusGrupp.str(), "1");
     EXPECT_EQ(Form().ComboBox1->currentText(), "1");
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).AktHusGrupp.str(), "1");
+}
+
+// The plan in memory is read for group 2; the grower chooses group 1 and
+// closes the window with its close button, not with OK: the batches in
+// memory are group 1's all the same.
+TEST_F(HusGruppFormTest, ClosingAfterAGroupChangeReadsThePlanForTheNewGroup)
+{
+    plan_.AddHouseGroup("2");
+    plan_.AddGroupMember("2", 2, 1);
+    for (const char *group : {"1", "2"}) {
+        const QString crop = QString::fromLatin1(*group == '1' ? "ETT" : "TVA");
+        plan_.AddCrop({.HGrupp = QString::fromLatin1(group), .IDK = crop});
+        plan_.AddBatch({.HGrupp = QString::fromLatin1(group),
+                        .IDK = crop,
+                        .Rnum = 1,
+                        .TmSStart = QStringLiteral("2011-020"),
+                        .TmSSlut = QStringLiteral("2011-030")});
+    }
+    Gnd.AktHusGrupp = QStringLiteral("2");
+    plan_.WriteHeader();
+    DataModule3->ReadAccessData();
+    ASSERT_TRUE(DataModule3->ReadOmgR(1));
+    ASSERT_EQ(CurrentBatch.IDK.trimmed(), "TVA");
+
+    Choose("1");
+    EXPECT_TRUE(Form().close());
+    ASSERT_TRUE(DataModule3->ReadOmgR(1));
+    EXPECT_EQ(CurrentBatch.IDK.trimmed(), "ETT");
 }
 
 TEST_F(HusGruppFormTest, LaneCaptionsInLineProduction)
