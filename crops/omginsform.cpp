@@ -147,6 +147,14 @@ bool TOmgInsForm::Edit2Exit()
 {
     double antal = 0;
     if (TryStrToFloat(Edit2->text(), antal)) {
+        // A quantity no batch can hold is refused as letters are, and the
+        // text stays for correction.
+        if (const QString problem = BatchQuantityProblem(antal, Label2->text());
+            !problem.isEmpty()) {
+            SystemMessageBox(problem + QLatin1Char('.'),
+                             ProgramText("Felaktigt värde", "Invalid value"));
+            return false;
+        }
         Edit2->setText(PlantCountText(antal));
         return true;
     }

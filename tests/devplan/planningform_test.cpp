@@ -554,6 +554,44 @@ TEST_F(LaneFormTest, AQuantityStoredOnOnePageIsShownOnTheOthers)
               QVariant(Day(125)));
 }
 
+// The planning grid's quantity says where it is typed that a whole number
+// counts as trays, and refuses what no batch can hold (a whole number is
+// trays of 54 plants), as it refuses letters, with nothing stored.
+TEST_F(LaneFormTest, QuantitiesNoBatchCanHoldAreRefusedWhereTyped)
+{
+    Batch02(100, 150, 1.08);
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    DbGrid &grid = *form->DBGrid7;
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, kPlanAntal));
+    EXPECT_TRUE(form->StatusBar1->text().startsWith(
+        QStringLiteral("Antal i tusen plantor; ett heltal räknas som brickor.")));
+    const struct {
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        {"-3", "Antal måste vara ett tal från 0 till 2 147 483,647."},
+        {"99999999999", "Antal måste vara ett tal från 0 till 39 768 215 brickor."},
+        {"2147484,5", "Antal måste vara ett tal från 0 till 2 147 483,647."},
+        {"tolv", "Antal måste vara ett tal."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.Clear();
+        grid.setCurrentIndex(grid.model()->index(0, kPlanAntal));
+        QTest::keyClicks(&grid, QString::fromUtf8(c.typed).left(1));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed).mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.message));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        View().Cancel();
+    }
+    EXPECT_EQ(Column("SELECT Antal FROM Omg"), QStringList({QStringLiteral("1.08")}));
+}
+
 TEST_F(LaneFormTest, NavigatorInsertAsksTheHarvestDayAndLaysTheBatchOut)
 {
     AddTemplateAndDevelopmentRow();
