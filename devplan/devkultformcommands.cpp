@@ -525,6 +525,13 @@ void TDevKultForm::DBGrid5Colors(int Row, bool Selected, DbGridCellColors &Color
     }
 }
 
+void TDevKultForm::ShowDevInsertWeek()
+{
+    const QString week = Data.DevRowWeekToInsert();
+    DevInsertWeekLabel->setText(
+        week.isEmpty() ? QString() : ProgramText("+ lägger till vecka ", "+ adds week ") + week);
+}
+
 void TDevKultForm::DBGrid1Enter()
 {
     if (!Data.TbUtvTid.Active())

@@ -134,6 +134,8 @@ void TDevKultForm::ConnectModule()
                 });
     }
     connect(&Data, &TDevData::MarketMinHintChanged, MarketMinLabel, &QLabel::setText);
+    if (DevInsertWeekLabel)
+        connect(&Data, &TDevData::DevRowShown, this, [this] { ShowDevInsertWeek(); });
     connect(&Data, &TDevData::WorkRowAreaColumnVisible, this,
             [this](bool Visible) { DBGrid2->SetColumnVisible(2, Visible); });
     connect(&Data, &TDevData::LaneBatchesChanged, this, [this] {
@@ -414,6 +416,8 @@ void TDevKultForm::FormShow()
         statements.DevRows = DevRowStatement(true, lane, PlanStartWeekText());
     }
     Data.OpenLane(lane, statements);
+    if (DevInsertWeekLabel)
+        ShowDevInsertWeek();
     if (HasRow(husGr) && HasRow(Data.TBHusOmg))
         Data.TBHusOmg.Locate(QStringLiteral("TmSStart"),
                              FieldText(husGr, lm ? "PlanTill" : "LpLockTPkt"));

@@ -54,6 +54,14 @@ void TDevData::attachDevTimeRules()
     TbUtvTidRad.BeforeInsert = [this](Dataset &ds) { utvTidRadBeforeInsert(ds); };
     TbUtvTidRad.AfterInsert = [this](Dataset &ds) { utvTidRadAfterInsert(ds); };
     TbUtvTidRad.BeforePost = [this](Dataset &ds) { utvTidRadBeforePost(ds); };
+    // A posted row takes its place by week (a week typed into a new or
+    // changed row), the rows shown staying as they are: the next insert
+    // then reads its neighbours right.
+    TbUtvTidRad.AfterPost = [this](Dataset &ds) {
+        ds.SetIndexFieldNames(ds.IndexFieldNames());
+        emit DevRowShown();
+    };
+    TbUtvTidRad.AfterScroll = [this](Dataset &) { emit DevRowShown(); };
     TbUtvTidRad.BeforeDelete = [this](Dataset &ds) { utvTidRadBeforeDelete(ds); };
     TbUtvTidRad.AfterDelete = [this](Dataset &ds) { utvTidRadAfterDelete(ds); };
 }
@@ -146,17 +154,25 @@ QString TDevData::firstTableWeek() const
                 : start.left(5) + start.right(2);
 }
 
+QString TDevData::DevRowWeekToInsert() const
+{
+    const Dataset &rows = TbUtvTidRad;
+    if (!TbUtvTid.Active() || TbUtvTid.IsEmpty() || !rows.Active())
+        return {};
+    if (rows.IsEmpty())
+        return firstTableWeek();
+    const QString current = DevRowTrimmed(rows, "TmSTPkt");
+    return rows.IsAppending() || rows.Eof() ? NextWeekText(current) : PreviousWeekText(current);
+}
+
 void TDevData::utvTidRadBeforeInsert(Dataset &Rows)
 {
     if (!TbUtvTid.Active() || TbUtvTid.IsEmpty())
         throw SilentAbort{};
     std::fill(std::begin(pendingTimes_), std::end(pendingTimes_), 0);
     const bool atEnd = Rows.IsAppending() || Rows.Eof();
-    if (Rows.IsEmpty()) {
-        pendingWeek_ = firstTableWeek();
-    } else {
-        const QString current = DevRowTrimmed(Rows, "TmSTPkt");
-        pendingWeek_ = atEnd ? NextWeekText(current) : PreviousWeekText(current);
+    pendingWeek_ = DevRowWeekToInsert();
+    if (!Rows.IsEmpty()) {
         const char *copied[] = {"UtvTid", "TidIGro", "UtvInnanRannor", "TidIBK"};
         for (int i = 0; i < 4; ++i) {
             const Field &f = Rows.FieldByName(QString::fromLatin1(copied[i]));

@@ -363,6 +363,43 @@ TEST_F(LaneFormTest, PlusInAnEmptyDevelopmentGridMakesTheTable)
     data->TbUtvTidRad.Cancel();
 }
 
+// Beside the navigator the window names the week its "+" adds; a posted
+// row takes its place by week, so the next "+" reads the right neighbour.
+TEST_F(LaneFormTest, PlusNamesItsWeekAndAPostedRowTakesItsPlaceByWeek)
+{
+    ShowForm();
+    form->PageControl1->SetActivePage(form->DevPage);
+    form->DBNavigator4->BtnClick(NavigateBtn::Insert); // the table, 2010-52 .. 2011-52
+    Dataset &rows = data->TbUtvTidRad;
+    const auto weeks = [&rows] {
+        QStringList all;
+        const int at = rows.RecNo();
+        for (rows.First(); !rows.Eof(); rows.Next())
+            all << rows.FieldByName(QStringLiteral("TmSTPkt")).AsString().trimmed();
+        rows.SetRecNo(at);
+        return QStringList{all.first(), all.at(1), all.last()}.join(u' ');
+    };
+    rows.First();
+    EXPECT_EQ(form->DevInsertWeekLabel->text(), QStringLiteral("+ lägger till vecka 2010-51"));
+    form->DBNavigator4->BtnClick(NavigateBtn::Insert);
+    form->DBNavigator4->BtnClick(NavigateBtn::Post);
+    EXPECT_EQ(form->DevInsertWeekLabel->text(), QStringLiteral("+ lägger till vecka 2010-50"));
+    EXPECT_EQ(weeks(), QStringLiteral("2010-51 2010-52 2011-52"));
+
+    // The last week taken away and typed into the first row instead.
+    rows.Last();
+    form->DBNavigator4->ConfirmDelete = false;
+    form->DBNavigator4->BtnClick(NavigateBtn::Delete);
+    rows.First();
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("TmSTPkt")).SetAsString(QStringLiteral("2011-52"));
+    form->DBNavigator4->BtnClick(NavigateBtn::Post);
+    EXPECT_EQ(form->DevInsertWeekLabel->text(), QStringLiteral("+ lägger till vecka 2011-51"));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("TmSTPkt")).AsString().trimmed(),
+              QStringLiteral("2011-52"));
+    EXPECT_EQ(weeks(), QStringLiteral("2010-52 2011-01 2011-52"));
+}
+
 // Left Shift+Down repeats the row's value on the next row in every time and
 // outcome column; Shift+Right steps only the times.
 TEST_F(LaneFormTest, ShiftKeysInTheDevelopmentGridRepeatAndStepTheRowsValues)
