@@ -400,6 +400,29 @@ TEST_F(LaneFormTest, PlusNamesItsWeekAndAPostedRowTakesItsPlaceByWeek)
     EXPECT_EQ(weeks(), QStringLiteral("2010-52 2011-01 2011-52"));
 }
 
+// A gutter house without gutters is named as such when the grower chooses
+// it for the crop.
+TEST_F(LaneFormTest, AGutterHouseWithoutGuttersIsToldWhenChosen)
+{
+    ShowForm();
+    form->PageControl1->SetActivePage(form->CropPage);
+    DbComboBox &houses = *form->DBComboBox1;
+    for (const auto &[id, told] : {std::pair{"2B", true}, std::pair{"2R", false}}) {
+        SCOPED_TRACE(id);
+        messages.Clear();
+        const int index = houses.findText(QString::fromLatin1(id));
+        ASSERT_GE(index, 0);
+        houses.setCurrentIndex(index);
+        emit houses.activated(index);
+        ASSERT_EQ(messages.Count(), told ? 1 : 0);
+        if (told) {
+            EXPECT_EQ(messages.Last().text,
+                      QStringLiteral("Huset 2B har inga rännor (Antal rännor i huset är 0). "
+                                     "Ange husets rännor i Odlingsytor."));
+        }
+    }
+}
+
 // Left Shift+Down repeats the row's value on the next row in every time and
 // outcome column; Shift+Right steps only the times.
 TEST_F(LaneFormTest, ShiftKeysInTheDevelopmentGridRepeatAndStepTheRowsValues)
