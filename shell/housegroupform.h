@@ -47,6 +47,8 @@ public:
     QPushButton *Button3 = nullptr, *Button4 = nullptr;
     MaskEdit *MaskEdit1 = nullptr;  // periods in the plan
     QLabel *Label5 = nullptr;       // caption of ComboBox1
+    QLabel *StartLabel = nullptr;   // caption of ComboBox2, in the plan's periods
+    QLabel *LengthLabel = nullptr;  // caption of MaskEdit1, in the plan's periods
     QComboBox *ComboBox1 = nullptr; // the current group
     QPushButton *Button2 = nullptr; // to all houses
     QPushButton *Button5 = nullptr; // back to the last group

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/model/planloader.h"
 #include "core/model/planmodel.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "platform/ui/dbcontrols.h"
@@ -231,6 +232,32 @@ TEST_F(HusGruppFormTest, LaneCaptionsInLineProduction)
     EXPECT_EQ(THusGruppForm::GroupCaption(), "Brumeo - " + PlanFile + "     Bana 1");
     Gnd.Linjeproduktion = false;
     EXPECT_EQ(THusGruppForm::GroupCaption(), "Brumeo - " + PlanFile + "     Husgrupp 1");
+}
+
+// The planning start and length are named in the plan's own periods, in
+// both languages.
+TEST_F(HusGruppFormTest, PlanningPeriodCaptionsNameThePlansPeriods)
+{
+    const struct {
+        int perYear;
+        bool english;
+        const char *start, *length;
+    } cases[] = {
+        {53, false, "Första \nplaneringsvecka", "Antal veckor\ni planen"},
+        {366, false, "Första \nplaneringsdag", "Antal dagar\ni planen"},
+        {12, false, "Första \nplaneringsmånad", "Antal månader\ni planen"},
+        {53, true, "First \nplanning week", "Weeks\nin the plan"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start);
+        Gnd.PeriodsPerYear = static_cast<std::uint16_t>(c.perYear);
+        GlobSettings.EngelskText = c.english;
+        Form().hide();
+        Form().show();
+        EXPECT_EQ(Form().StartLabel->text(), QString::fromUtf8(c.start));
+        EXPECT_EQ(Form().LengthLabel->text(), QString::fromUtf8(c.length));
+    }
+    GlobSettings.EngelskText = false;
 }
 
 TEST_F(HusGruppFormTest, ActivationRefillsPeriodsChangedElsewhere)
