@@ -209,8 +209,9 @@ signals:
     void CropScrolled();
     // The development-time rows were rewritten.
     void DevTimeRowsChanged();
-    // The development-time rows stand on another row, or a posted row took
-    // its place among them by week (the week an insert adds changed).
+    // The development-time rows stand on another row, the current row's week
+    // changed, or a posted row took its place among them by week (the week
+    // an insert adds changed).
     void DevRowShown();
     // A batch over Start..Slut of product IDP was inserted, changed in
     // quantity or scrolled to: the lane's area use and the visible lane

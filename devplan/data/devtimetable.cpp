@@ -61,7 +61,11 @@ void TDevData::attachDevTimeRules()
         ds.SetIndexFieldNames(ds.IndexFieldNames());
         emit DevRowShown();
     };
-    TbUtvTidRad.AfterScroll = [this](Dataset &) { emit DevRowShown(); };
+    // Another row, or another week in it: another week for the next insert.
+    UtvTidRadSrc.OnDataChange = [this](DataSource &, Field *Changed) {
+        if (!Changed || Changed->FieldName().compare(u"TmSTPkt", Qt::CaseInsensitive) == 0)
+            emit DevRowShown();
+    };
     TbUtvTidRad.BeforeDelete = [this](Dataset &ds) { utvTidRadBeforeDelete(ds); };
     TbUtvTidRad.AfterDelete = [this](Dataset &ds) { utvTidRadAfterDelete(ds); };
 }
@@ -161,7 +165,10 @@ QString TDevData::DevRowWeekToInsert() const
         return {};
     if (rows.IsEmpty())
         return firstTableWeek();
+    // A row whose week is being typed gives none yet.
     const QString current = DevRowTrimmed(rows, "TmSTPkt");
+    if (!ParseWeekText(current))
+        return {};
     return rows.IsAppending() || rows.Eof() ? NextWeekText(current) : PreviousWeekText(current);
 }
 
