@@ -171,7 +171,7 @@ SeriesAnswer TOmgCopyForm3::Ask(Dataset &Source)
     Label6->setText(
         ProgramText("0 - mån,  1 - tis, 2 - ons,  3 - tor,  4 - fre,   5 - lör,  6 - sön",
                     "0 - Mon,  1 - Tue, 2 - Wed,  3 - Thu,  4 - Fri,   5 - Sat,  6 - Sun"));
-    Propose(ProposalOf(Source, ProposalFromEnd(Gnd.MallTyp, true)));
+    Propose(ProposalOf(Source, ProposalFromEnd(Gnd.MallTyp)));
     Edit1->setText(QStringLiteral("01234"));
     SeriesAnswer answer = ShowAndAnswer();
     answer.Weekdays = Edit1->text().trimmed();

@@ -110,7 +110,7 @@ void TOmgInsForm::Propose(Dataset &Batches)
 {
     const bool empty = !Batches.Active() || Batches.IsEmpty();
     Edit1->setText(ProposedBatchPeriod(
-        empty, ProposalFromEnd(Gnd.MallTyp, FourFromEnd()),
+        empty, ProposalFromEnd(Gnd.MallTyp),
         empty ? QString() : Batches.FieldByName(QStringLiteral("TmSStart")).AsString(),
         empty ? QString() : Batches.FieldByName(QStringLiteral("TmSSlut")).AsString()));
     Edit2->setText(
@@ -147,6 +147,14 @@ bool TOmgInsForm::Edit2Exit()
 {
     double antal = 0;
     if (TryStrToFloat(Edit2->text(), antal)) {
+        // A quantity no batch can hold is refused as letters are, and the
+        // text stays for correction.
+        if (const QString problem = BatchQuantityProblem(antal, Label2->text());
+            !problem.isEmpty()) {
+            SystemMessageBox(problem + QLatin1Char('.'),
+                             ProgramText("Felaktigt värde", "Invalid value"));
+            return false;
+        }
         Edit2->setText(PlantCountText(antal));
         return true;
     }

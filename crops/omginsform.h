@@ -52,7 +52,6 @@ protected:
     virtual DataSource *TemplateSource();
     virtual QString Caption() const;
     virtual QString TimeLabel() const;
-    virtual bool FourFromEnd() const { return false; }
     // The crop type of the crop the batch is made for (0: none known).
     virtual int CropType() const;
     // The type of the current crop of Crops (0 without one).

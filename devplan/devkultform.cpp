@@ -664,6 +664,9 @@ QWidget *TDevKultForm::BuildDevPage()
     DBNavigator4->setObjectName(QStringLiteral("DBNavigator4"));
     DBNavigator4->SetDataSource(&Data.UtvTidRadSrc);
     row->addWidget(DBNavigator4);
+    DevInsertWeekLabel = new QLabel(page);
+    DevInsertWeekLabel->setObjectName(QStringLiteral("DevInsertWeekLabel"));
+    row->addWidget(DevInsertWeekLabel);
     Button24 = Button(page, "Button24");
     Button23 = Button(page, "Button23");
     row->addWidget(Button24);

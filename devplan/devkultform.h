@@ -128,6 +128,7 @@ public:
     // ---- Development times (line production) ----------------------------
     DbGrid *DBGrid1 = nullptr;
     DbNavigator *DBNavigator4 = nullptr;
+    QLabel *DevInsertWeekLabel = nullptr;                 // the week the navigator's "+" adds
     QPushButton *Button24 = nullptr, *Button23 = nullptr; // "Alla", "Aktuella"
     QPushButton *Button21 = nullptr, *Button32 = nullptr; // "Ändra"
     QPushButton *SpeedButton19 = nullptr; // "Utv", the development-time chart
@@ -304,6 +305,8 @@ private:
     void RedrawMinimalUseChart();
     void SetLanguage();
     void ShowNotAvailable(const QString &Caption);
+    // Names, beside the development-time navigator, the week its "+" adds.
+    void ShowDevInsertWeek();
     void ShowPhaseRows(Dataset &Batch, std::array<MaskEdit *, 3> &Start,
                        std::array<MaskEdit *, 3> &End);
     bool StepTrays(Dataset &Batches, const QString &Field, bool Up);

@@ -447,7 +447,7 @@ void TDevKultForm::DBGrid7ColEnter()
         return; // the change of column runs this again
     }
     const bool keys = !PlanningKeyField(clamped).isEmpty();
-    StatusBar1->setText(
+    const QString keyText =
         !keys ? QString()
         : LineProduction()
             ? ProgramText("Shift ->  ökar och  Shift <- minskar med en bricka,  Ctrl/I - Infoga,"
@@ -455,7 +455,20 @@ void TDevKultForm::DBGrid7ColEnter()
                           "Shift ->  increases and  Shift <- decreases by one tray,  Ctrl/I - "
                           "Insert,  Ctrl/D - Delete batch")
             : ProgramText("Shift ->  ökar och  Shift <- minskar med en bricka",
-                          "Shift ->  increases and  Shift <- decreases by one tray"));
+                          "Shift ->  increases and  Shift <- decreases by one tray");
+    // The column shows thousands of plants, but in line production some
+    // numbers typed into it are counted as trays (the batch post rule).
+    const Field *field = DBGrid7->ColumnField(clamped);
+    const QString trays =
+        !Gnd.Linjeproduktion || !field || field->FieldName() != QLatin1String("Antal") ? QString()
+        : LineProduction()
+            ? ProgramText("Antal i tusen plantor; ett heltal räknas som brickor.",
+                          "Number in thousand plants; a whole number counts as trays.")
+            : ProgramText("Antal i tusen plantor; över 120 000 räknas som brickor.",
+                          "Number in thousand plants; above 120 000 counts as trays.");
+    StatusBar1->setText(trays.isEmpty() || keyText.isEmpty()
+                            ? trays + keyText
+                            : trays + QStringLiteral("   ") + keyText);
 }
 
 void TDevKultForm::DBGrid7Colors(int Row, int Column, bool Selected, DbGridCellColors &Colors)
@@ -510,6 +523,13 @@ void TDevKultForm::DBGrid5Colors(int Row, bool Selected, DbGridCellColors &Color
     case BatchShade::Normal:
         break;
     }
+}
+
+void TDevKultForm::ShowDevInsertWeek()
+{
+    const QString week = Data.DevRowWeekToInsert();
+    DevInsertWeekLabel->setText(
+        week.isEmpty() ? QString() : ProgramText("+ lägger till vecka ", "+ adds week ") + week);
 }
 
 void TDevKultForm::DBGrid1Enter()

@@ -136,6 +136,8 @@ void TDevKultForm::ConnectModule()
                 });
     }
     connect(&Data, &TDevData::MarketMinHintChanged, MarketMinLabel, &QLabel::setText);
+    if (DevInsertWeekLabel)
+        connect(&Data, &TDevData::DevRowShown, this, [this] { ShowDevInsertWeek(); });
     connect(&Data, &TDevData::WorkRowAreaColumnVisible, this,
             [this](bool Visible) { DBGrid2->SetColumnVisible(2, Visible); });
     connect(&Data, &TDevData::LaneBatchesChanged, this, [this] {
@@ -196,6 +198,19 @@ void TDevKultForm::ConnectModule()
             const int house = FindHouseByName(ID.trimmed());
             Edit1->setText(house > 0 ? FloatToStr(Houses[house].RannAnt) : QString());
             Edit2->setText(house > 0 ? FloatToStr(Houses[house].YtaN) : QString());
+        });
+    // A gutter house without gutters cannot carry the crop: the grower who
+    // chooses one hears so at once, not from a calculation later.
+    if (DBComboBox1)
+        connect(DBComboBox1, &QComboBox::activated, this, [this](int Index) {
+            const QString id = DBComboBox1->itemText(Index).trimmed();
+            const int house = FindHouseByName(id);
+            if (house > 0 && Houses[house].RannAnt == 0)
+                ShowInfo(0, ProgramText("Huset %1 har inga rännor (Antal rännor i huset är 0). "
+                                        "Ange husets rännor i Odlingsytor.",
+                                        "House %1 has no gutters (Gutters in the house is 0). "
+                                        "Enter the house's gutters under Growing areas.")
+                                .arg(id));
         });
     // Changed numbers of the crop: posted, the crop read again into memory,
     // the development-time matrix recomputed.
@@ -459,6 +474,8 @@ void TDevKultForm::FormShow()
         statements.DevRows = DevRowStatement(true, lane, PlanStartWeekText());
     }
     Data.OpenLane(lane, statements);
+    if (DevInsertWeekLabel)
+        ShowDevInsertWeek();
     if (HasRow(husGr) && HasRow(Data.TBHusOmg))
         Data.TBHusOmg.Locate(QStringLiteral("TmSStart"),
                              FieldText(husGr, lm ? "PlanTill" : "LpLockTPkt"));

@@ -27,7 +27,6 @@ protected:
     DataSource *TemplateSource() override;
     QString Caption() const override;
     QString TimeLabel() const override;
-    bool FourFromEnd() const override { return true; }
     int CropType() const override;
 
 private:

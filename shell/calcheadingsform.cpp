@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -65,6 +66,10 @@ TRubForm::TRubForm(QWidget *parent) : Form(parent)
     buttons->addWidget(SaveButton);
     outer->addLayout(buttons);
     connect(SaveButton, &QPushButton::clicked, this, Reported([this] { SaveClick(); }));
+    connect(StringGrid1, &QTableWidget::itemChanged, this, [this] {
+        if (!filling_)
+            edited_ = true;
+    });
     SetLanguage();
     resize(900, 760);
 }
@@ -85,14 +90,22 @@ void TRubForm::SetLanguage()
                               QStringLiteral("Om finns"), QStringLiteral("I summa")});
 }
 
+void TRubForm::FormShow()
+{
+    ShowHeadings();
+}
+
 void TRubForm::FormActivate()
 {
     SetLanguage();
-    ShowHeadings();
+    if (!edited_)
+        ShowHeadings();
 }
 
 void TRubForm::ShowHeadings()
 {
+    const QScopedValueRollback filling(filling_, true);
+    edited_ = false;
     HeadingTable cells = ReadHeadings(Gnd);
     for (int r = 1; r <= kHeadingRows; ++r) {
         auto *number = new QTableWidgetItem(QString::number(r));

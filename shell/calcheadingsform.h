@@ -1,9 +1,10 @@
 #pragma once
 
 // "Rubriker": the 31 calculation headings of the open plan in a grid, filled
-// from the plan header on every activation and written back, with the plan
-// header saved, by "Spara". Unsaved edits are dropped when the window is
-// left.
+// from the plan header when the window is shown and on every activation
+// while the grid holds no unsaved edit, and written back, with the plan
+// header saved, by "Spara". Unsaved edits stay through a visit to another
+// window and are dropped when the window is closed.
 
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
@@ -27,10 +28,14 @@ public:
     void SaveClick();
 
 protected:
+    void FormShow() override;
     void FormActivate() override;
 
 private:
     void SetLanguage();
+
+    bool filling_ = false;
+    bool edited_ = false; // the grid holds what "Spara" has not stored
 };
 
 extern FormInstance<TRubForm> RubForm;

@@ -169,11 +169,13 @@ THusGruppForm::THusGruppForm(QWidget *parent) : Form(parent)
     Button2 = new QPushButton(this);
     Button5 = new QPushButton(this);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
-    plan->addWidget(new QLabel(QStringLiteral("Första \nplaneringsdag"), this), 0, 0);
+    StartLabel = new QLabel(this);
+    LengthLabel = new QLabel(this);
+    plan->addWidget(StartLabel, 0, 0);
     plan->addWidget(ComboBox2, 0, 1);
     plan->addWidget(Button3, 0, 2);
     plan->addWidget(Button4, 0, 3);
-    plan->addWidget(new QLabel(QStringLiteral("Antal dagar\ni planen"), this), 1, 0);
+    plan->addWidget(LengthLabel, 1, 0);
     plan->addWidget(MaskEdit1, 1, 1);
     plan->addWidget(Label5, 2, 0);
     plan->addWidget(ComboBox1, 2, 1);
@@ -265,6 +267,17 @@ void THusGruppForm::SetCaptions()
                          : QStringLiteral("Husgrupp att arbeta med"));
     Button2->setText(lane ? QStringLiteral("Bana 0") : QStringLiteral("Husg. 0"));
     CaptionButton5();
+    // The planning period and length in the plan's own periods.
+    if (Gnd.PeriodsPerYear >= 100) {
+        StartLabel->setText(ProgramText("Första \nplaneringsdag", "First \nplanning day"));
+        LengthLabel->setText(ProgramText("Antal dagar\ni planen", "Days\nin the plan"));
+    } else if (Gnd.PeriodsPerYear < 20) {
+        StartLabel->setText(ProgramText("Första \nplaneringsmånad", "First \nplanning month"));
+        LengthLabel->setText(ProgramText("Antal månader\ni planen", "Months\nin the plan"));
+    } else {
+        StartLabel->setText(ProgramText("Första \nplaneringsvecka", "First \nplanning week"));
+        LengthLabel->setText(ProgramText("Antal veckor\ni planen", "Weeks\nin the plan"));
+    }
 }
 
 void THusGruppForm::CaptionButton5()
@@ -325,6 +338,7 @@ void THusGruppForm::FormActivate()
 
 void THusGruppForm::FormShow()
 {
+    loadedGroup_ = CurrentGroupCode();
     filled_.reset();
     BindData();
     if (MastData && MastData->TbHusGr.Active())
@@ -544,21 +558,25 @@ void THusGruppForm::Button1Click()
     // the reload reads them.
     if (!FormCloseQuery())
         return;
-    {
-        WaitCursor wait;
-        SetStatusText(QStringLiteral("Vänta................"));
-        StatusBar1->showMessage(QStringLiteral("Vänta................"));
-        StatusBar1->repaint();
-        if (DataModule3) {
-            DataModule3->ReadAccessData();
-            DataModule3->LoadPriNames(true);
-            DataModule3->LoadKltNames(true);
-            DataModule3->LoadOmgNames(true);
-        }
-        SetStatusText(QString());
-        StatusBar1->clearMessage();
-    }
+    ReloadPlan();
     CloseForm();
+}
+
+void THusGruppForm::ReloadPlan()
+{
+    WaitCursor wait;
+    SetStatusText(QStringLiteral("Vänta................"));
+    StatusBar1->showMessage(QStringLiteral("Vänta................"));
+    StatusBar1->repaint();
+    if (DataModule3) {
+        DataModule3->ReadAccessData();
+        DataModule3->LoadPriNames(true);
+        DataModule3->LoadKltNames(true);
+        DataModule3->LoadOmgNames(true);
+    }
+    loadedGroup_ = CurrentGroupCode();
+    SetStatusText(QString());
+    StatusBar1->clearMessage();
 }
 
 bool THusGruppForm::FormCloseQuery()
@@ -587,7 +605,11 @@ void THusGruppForm::FormHide()
     SetGroupFromChoice();
     WritePlanHeader();
     ShowGroupCaption();
-    if (DataModule3 && MastData && MastData->ADOConn.isOpen())
+    if (!DataModule3 || !MastData || !MastData->ADOConn.isOpen())
+        return;
+    if (CurrentGroupCode() != loadedGroup_)
+        ReloadPlan();
+    else
         DataModule3->LoadAktHus();
 }
 

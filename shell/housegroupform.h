@@ -47,6 +47,8 @@ public:
     QPushButton *Button3 = nullptr, *Button4 = nullptr;
     MaskEdit *MaskEdit1 = nullptr;  // periods in the plan
     QLabel *Label5 = nullptr;       // caption of ComboBox1
+    QLabel *StartLabel = nullptr;   // caption of ComboBox2, in the plan's periods
+    QLabel *LengthLabel = nullptr;  // caption of MaskEdit1, in the plan's periods
     QComboBox *ComboBox1 = nullptr; // the current group
     QPushButton *Button2 = nullptr; // to all houses
     QPushButton *Button5 = nullptr; // back to the last group
@@ -102,7 +104,14 @@ private:
     void CaptionButton5();
     void SetCaptions();
     void SwitchToMembers(bool members);
+    // Reads the plan again for the group in force (as "OK" does), so that
+    // the batches, crops and name lists in memory are those of that group.
+    void ReloadPlan();
 
+    // The group the plan in memory was read for when the window was shown
+    // or last reloaded it: a window closed after the group was changed
+    // reloads the plan, whichever way it is closed.
+    QString loadedGroup_;
     // What the period fields were filled from.
     struct FilledPeriods {
         int start = 0;

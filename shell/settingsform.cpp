@@ -1,8 +1,10 @@
 #include "shell/settingsform.h"
 
 #include "core/planfile/globsettings.h"
+#include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
 #include "core/time/budgetperiods.h"
+#include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/text/language.h"
@@ -80,9 +82,12 @@ QString RealText(double value, int digits)
     return FloatToStrF(value, FloatFormat::Fixed, 7, digits);
 }
 
+// The plan header holds the x-scale in one byte.
+constexpr int kLargestXScale = 255;
+
 int MaxXScale()
 {
-    return std::max(1, 405 / std::max<int>(Gnd.PlanLength, 1));
+    return std::clamp(405 / std::max<int>(Gnd.PlanLength, 1), 1, kLargestXScale);
 }
 
 int MaxCropLength()
@@ -374,13 +379,10 @@ void TSettingsForm::RememberGnd()
 
 void TSettingsForm::FillClimateFiles()
 {
-    QStringList names;
-    const QDir setup(QDir::current().filePath(QStringLiteral("setup")));
-    for (const QFileInfo &info : setup.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-        if (info.suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0)
-            names.append(info.completeBaseName());
+    // The climate files of the program folder, wherever the current
+    // folder has gone since the start.
     ComboBox6->clear();
-    ComboBox6->addItems(names);
+    ComboBox6->addItems(ClimateFileNames(StartDir));
 }
 
 void TSettingsForm::LoadControls()

@@ -68,7 +68,8 @@ void KeepPriceAt(Connection &Conn, const char *Table, const char *Column, const 
 
 } // namespace
 
-bool DeleteAxisHistory(Connection &Conn, const QString &Period, bool LineProduction)
+bool DeleteAxisHistory(Connection &Conn, const QString &Period, bool LineProduction,
+                       int PeriodsPerYear)
 {
     const QString T = Period.trimmed();
     // The cut-off must be a period of the axis with a period after it, read
@@ -104,9 +105,11 @@ bool DeleteAxisHistory(Connection &Conn, const QString &Period, bool LineProduct
     for (const char *book : {"Dagbok", "Vattenbok", "Sprutbok"})
         Conn.execute(QStringLiteral("DELETE FROM %1 WHERE TPkt <= ?").arg(QLatin1String(book)),
                      {T});
+    // The weekly rows go through the week that holds the cut period's last
+    // day.
     if (LineProduction)
         Conn.execute(QStringLiteral("DELETE FROM VeckoProd WHERE TmSVecka <= ?"),
-                     {DayCodeToWeekText(T)});
+                     {PeriodEndWeekText(ParsePeriodText(T), PeriodsPerYear)});
     transaction.commit();
     return true;
 }
@@ -253,8 +256,8 @@ void TTidForm::ButtonDelClick()
     };
     bool done = false;
     try {
-        done =
-            DeleteAxisHistory(MastData->ADOConn, TidDelForm->ChosenPeriod(), Gnd.Linjeproduktion);
+        done = DeleteAxisHistory(MastData->ADOConn, TidDelForm->ChosenPeriod(), Gnd.Linjeproduktion,
+                                 Gnd.PeriodsPerYear);
     } catch (...) {
         reopen();
         throw;

@@ -23,14 +23,15 @@ class DbNavigator;
 // of the plan dated at or before T: periods, product prices, batches
 // starting (or starting their development) by T with their rows, diary,
 // spraying and watering rows, and in line production the weekly
-// production rows of those weeks. Energy, supply and material prices keep
+// production rows through the week that holds T's last day (T read in the
+// plan's own periods, PeriodsPerYear a year). Energy, supply and material prices keep
 // the price in force at the period after T: the last row before that
 // period is re-dated to it, and the older rows go. The batches' running
 // numbers are made dense again. All in one transaction.
 //
 // T must be a period of the axis other than its last one; otherwise
 // nothing is deleted and false is returned.
-bool DeleteAxisHistory(Connection &Conn, const QString &T, bool LineProduction);
+bool DeleteAxisHistory(Connection &Conn, const QString &T, bool LineProduction, int PeriodsPerYear);
 
 class TTidForm : public Form {
     Q_OBJECT

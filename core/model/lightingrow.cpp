@@ -64,14 +64,22 @@ QString LightingValueProblem(LightingValue Kind, std::optional<double> Value, co
     return {};
 }
 
+QString LightingWeekCountProblem(int Weeks)
+{
+    if (Weeks < MaxLightingRows)
+        return {};
+    return TextInLanguage("en kultur har högst %1 belysningsveckor",
+                          "a crop has at most %1 lighting weeks")
+        .arg(MaxLightingRows);
+}
+
 QString LightingWeeks::Add(int Week)
 {
     if (weeks_.contains(Week))
         return TextInLanguage("vecka %1 finns redan", "week %1 is there twice").arg(Week);
-    if (weeks_.size() >= MaxLightingRows)
-        return TextInLanguage("en kultur har högst %1 belysningsveckor",
-                              "a crop has at most %1 lighting weeks")
-            .arg(MaxLightingRows);
+    if (QString problem = LightingWeekCountProblem(static_cast<int>(weeks_.size()));
+        !problem.isEmpty())
+        return problem;
     weeks_.insert(Week);
     return {};
 }

@@ -29,6 +29,10 @@ LightingValue LightingValueOf(QStringView Column);
 // Kind; empty when it can. No value (nullopt) is refused only for the week.
 QString LightingValueProblem(LightingValue Kind, std::optional<double> Value, const QString &Text);
 
+// Why a crop's table of Weeks lighting weeks can take no further week;
+// empty when it can.
+QString LightingWeekCountProblem(int Weeks);
+
 // The weeks of one crop's table as a reader meets them: each week once, at
 // most MaxLightingRows weeks, as the plan model holds them.
 class LightingWeeks {

@@ -561,6 +561,11 @@ int PeriodLastDay(int Code, int PerYear)
     }
 }
 
+QString PeriodEndWeekText(int Code, int PerYear)
+{
+    return WeekTextOf(PeriodLastDay(Code, PerYear));
+}
+
 int PeriodTextFirstDay(QStringView Text, int PerYear)
 {
     const int code = ParsePeriodText(Text);

@@ -171,6 +171,10 @@ int PeriodTextToDay(QStringView Text, int PerYear);
 // their first days.
 int PeriodFirstDay(int Code, int PerYear);
 int PeriodLastDay(int Code, int PerYear);
+// "YYYY-WW" of the ISO week that holds the last day of the period (the week
+// itself in a plan of weeks, the week of the month's last day in a plan of
+// months, the day's week in a plan of days).
+QString PeriodEndWeekText(int Code, int PerYear);
 
 // The first calendar day (PeriodFirstDay) of a period text of a plan of
 // PerYear periods; 0 when the text is no period of such a plan (a number

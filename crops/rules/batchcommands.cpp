@@ -20,6 +20,7 @@
 #include "crops/rules/batchstate.h"
 #include "platform/db/dataset.h"
 #include "platform/db/transaction.h"
+#include "platform/text/language.h"
 
 namespace brumeo {
 
@@ -250,11 +251,13 @@ bool ShiftAllBatches(TMastData &Mast, int Steps)
     Transaction tx(conn);
     try {
         for (batches.First(); !batches.Eof(); batches.Next()) {
-            ShowStatus(QStringLiteral("Flyttar ")
-                       + batches.FieldByName(QStringLiteral("IDK")).AsString().trimmed()
-                       + QStringLiteral(" ")
-                       + batches.FieldByName(QStringLiteral("ID")).AsString().trimmed());
-            if (!ShiftBatchTimes(batches, Steps, PostShiftedBatch)) {
+            const QString crop = batches.FieldByName(QStringLiteral("IDK")).AsString().trimmed();
+            const QString id = batches.FieldByName(QStringLiteral("ID")).AsString().trimmed();
+            ShowStatus(QStringLiteral("Flyttar ") + crop + QStringLiteral(" ") + id);
+            const QString head =
+                TextInLanguage("Omgång %1 %2 kan inte flyttas.\n", "Batch %1 %2 cannot be moved.\n")
+                    .arg(crop, id);
+            if (!ShiftBatchTimes(batches, Steps, PostShiftedBatch, head)) {
                 tx.rollback();
                 ForgetRolledBack(Mast);
                 ShowStatus(QString());

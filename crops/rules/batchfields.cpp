@@ -96,9 +96,11 @@ void TbOmgCalcFields(TMastData &Mast, Dataset &DataSet)
     SetText(DataSet, "LPBrickor", TrayText(value("LPAntal"), perTray));
     SetText(DataSet, "MinBrickor", TrayText(value("MarknMin"), perTray));
     SetText(DataSet, "MaxBrickor", MaxTrayText(value("MarknMax"), perTray));
-    // Time points that are no day texts leave their fields empty.
-    const QString start = TrimmedText(DataSet, "TmSStart");
-    const QString slut = TrimmedText(DataSet, "TmSSlut");
+    // A time point stands for its day, or for the first day of its week or
+    // month in a plan of weeks or months; one that is no period of the
+    // plan leaves its fields empty.
+    const QString start = PeriodFirstDayText(TrimmedText(DataSet, "TmSStart"), Gnd.PeriodsPerYear);
+    const QString slut = PeriodFirstDayText(TrimmedText(DataSet, "TmSSlut"), Gnd.PeriodsPerYear);
     try {
         SetText(DataSet, "Startdat", DayTextToDateText(start).left(kDateWidth));
         const int week = DayTextToWeekSun(start);

@@ -5,6 +5,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
+#include "crops/rules/batchbuilder.h"
 #include "crops/rules/batchrulesupport.h"
 #include "crops/rules/batchstate.h"
 #include "crops/rules/cropformquestions.h"
@@ -56,6 +57,22 @@ public:
 private:
     std::optional<CollectedNotices> held_{std::in_place};
 };
+
+// Times the new batch from its crop's template and the period typed. A plan
+// timed by development-time tables (template use 4) takes the period as the
+// harvest period and the times from the crop's development-time row, as the
+// batch builder times the copies of a batch; false (having said why) when
+// the batch cannot be timed.
+bool TimeFromTemplate(TMastData &Mast, Dataset &Batches, int Recnum, const NewBatchPlan &Plan)
+{
+    const int period = PeriodTextToCode(Plan.TemplateVecka);
+    if (Gnd.MallTyp != 4)
+        return Mast.HamtaMallVarden(Batches, period, false, Plan.TemplateAntal);
+    TKData &builder = *KData;
+    return builder.PositionOn(Recnum)
+           && builder.HamtaMallVardenK(period, false, Plan.TemplateAntal,
+                                       QStringLiteral("MastData"));
+}
 
 bool CropHasTemplate(Connection &Conn, const QString &HGrupp, const QString &IDK)
 {
@@ -240,12 +257,8 @@ void TbOmgAfterInsert(TMastData &Mast, Dataset &DataSet)
             MakeBatchRows(conn, DataSet, plan);
             // Nor does a template that cannot time the batch from the week
             // typed (it said why, or a post rule refused): the whole insert
-            // is undone. Development times (template type 4) do not time
-            // batches here; such a batch keeps the staged values.
-            if (plan.TemplateLoaded
-                && !Mast.HamtaMallVarden(DataSet, PeriodTextToCode(plan.TemplateVecka), false,
-                                         plan.TemplateAntal)
-                && Gnd.MallTyp <= 3)
+            // is undone.
+            if (plan.TemplateLoaded && !TimeFromTemplate(Mast, DataSet, recnum, plan))
                 throw SilentAbort{};
             tx.commit();
         }

@@ -14,7 +14,10 @@
 // step down the order, the batch is stored, its batch rows are made
 // (copies of the source batch's rows when those are numbered 1..n without
 // gaps, else one empty row per work row of the crop) and, when the template
-// was loaded, the batch is timed from it. Anything failing on the way (a
+// was loaded, the batch is timed from it (in a plan timed by development-time
+// tables, template use 4, the typed period is the harvest period and the
+// crop's development-time row for it gives the times, as for the batch
+// builder's copies; no such row says so and makes no batch). Anything failing on the way (a
 // post rule refusing the batch included) undoes all of it and drops the new
 // row: nothing of a refused insert stays, the order included. The batch
 // views are read again and stand on the new batch, found by its Recnum.

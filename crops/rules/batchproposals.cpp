@@ -3,7 +3,10 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
+#include "platform/text/language.h"
 #include "platform/text/numformat.h"
+
+#include <cmath>
 
 namespace brumeo {
 
@@ -12,9 +15,9 @@ bool DayPlan()
     return Gnd.PeriodsPerYear >= 100;
 }
 
-bool ProposalFromEnd(int MallTyp, bool FourFromEnd)
+bool ProposalFromEnd(int MallTyp)
 {
-    return MallTyp == 1 || MallTyp == 3 || (FourFromEnd && MallTyp == 4);
+    return MallTyp == 1 || MallTyp == 3 || MallTyp == 4;
 }
 
 QString ProposedBatchPeriod(bool NoBatch, bool FromEnd, QStringView TmsStart, QStringView TmsSlut)
@@ -28,6 +31,7 @@ QString NewBatchTimeLabel(int MallTyp, bool DayPlan)
 {
     switch (MallTyp) {
     case 1:
+    case 4: // the harvest period of the development-time row
         return DayPlan ? ProgramText("Slutdag", "End day") : ProgramText("Slutvecka", "End week");
     case 2:
         return DayPlan ? ProgramText("Startdag", "Start day")
@@ -85,6 +89,20 @@ QString TimeClassSymbol(std::uint8_t TimeClass)
 QString PlantCountText(double Antal)
 {
     return FloatToStrF(Antal, FloatFormat::Fixed, 8, 3);
+}
+
+QString BatchQuantityProblem(double Thousands, const QString &Caption, double PerTray)
+{
+    if (Thousands >= 0 && Thousands <= kLargestBatchQuantity)
+        return {};
+    if (PerTray > 0)
+        return TextInLanguage("%1 måste vara ett tal från 0 till %2 brickor",
+                              "%1 must be a number from 0 to %2 trays")
+            .arg(Caption, FloatToStrF(std::floor(kLargestBatchQuantity * 1000 / PerTray),
+                                      FloatFormat::Number, 15, 0));
+    return TextInLanguage("%1 måste vara ett tal från 0 till %2",
+                          "%1 must be a number from 0 to %2")
+        .arg(Caption, FloatToStrF(kLargestBatchQuantity, FloatFormat::Number, 15, 3));
 }
 
 } // namespace brumeo

@@ -17,9 +17,9 @@ namespace brumeo {
 bool DayPlan();
 
 // Which time point of the current batch the next batch is proposed after:
-// its end in the template uses that count from the end (1 and 3, and 4
-// where FourFromEnd), else its start.
-bool ProposalFromEnd(int MallTyp, bool FourFromEnd = false);
+// its end in the template uses that count from the end (1, 3 and 4, where
+// the harvest period is typed), else its start.
+bool ProposalFromEnd(int MallTyp);
 
 // The period a new batch is proposed at: the plan start when there is no
 // batch, else the axis period after TmsSlut (FromEnd) or TmsStart. A time
@@ -28,7 +28,8 @@ QString ProposedBatchPeriod(bool NoBatch, bool FromEnd, QStringView TmsStart, QS
 
 // The caption of the new-batch dialog's time field: "Slutdag",
 // "Slutvecka", "Startdag" or "Startvecka" by template use and plan type;
-// template uses 0 and 4 keep the caption "Startvecka".
+// template use 4 names the end (its harvest period) like use 1, use 0 keeps
+// the caption "Startvecka".
 QString NewBatchTimeLabel(int MallTyp, bool DayPlan);
 
 // The captions of the series dialog by start or end periods: days, weeks
@@ -48,5 +49,16 @@ QString TimeClassSymbol(std::uint8_t TimeClass);
 // The number of plants as the new-batch dialog shows it: fixed, three
 // decimals.
 QString PlantCountText(double Antal);
+
+// The largest quantity of a batch, in thousands of plants: the LP script
+// counts a batch's plants as a signed 32-bit whole number.
+inline constexpr double kLargestBatchQuantity = 2147483.647;
+
+// Why Thousands (thousands of plants) cannot be a batch's quantity (below 0
+// or above kLargestBatchQuantity), in the words of a field that takes no
+// letters ("Antal måste vara ett tal från 0 till 2 147 483,647"); empty
+// when it can. Caption names the field. With PerTray above 0 the quantity
+// was typed as trays of PerTray plants, and the bound is told in trays.
+QString BatchQuantityProblem(double Thousands, const QString &Caption, double PerTray = 0);
 
 } // namespace brumeo

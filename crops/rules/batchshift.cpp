@@ -36,11 +36,12 @@ Move Shifted(const QString &Text, int Steps, QString &Out)
 
 } // namespace
 
-bool ShiftBatchTimes(Dataset &Batch, int Steps, const std::function<void(Dataset &)> &Post)
+bool ShiftBatchTimes(Dataset &Batch, int Steps, const std::function<void(Dataset &)> &Post,
+                     const QString &RefusalHead)
 {
     const QString start = Batch.FieldByName(QStringLiteral("TmSStart")).AsString();
     if (PeriodTextToIndex(start) == 0) {
-        ShowInfoText(UndefinedPeriodMessage());
+        ShowInfoText(RefusalHead + UndefinedPeriodMessage());
         return false;
     }
     std::vector<std::pair<QString, QString>> fields;
@@ -79,7 +80,7 @@ bool ShiftBatchTimes(Dataset &Batch, int Steps, const std::function<void(Dataset
         }
     }
     if (offAxis) {
-        ShowInfoText(MsgUtanforTidsaxeln);
+        ShowInfoText(RefusalHead + MsgUtanforTidsaxeln);
         return false;
     }
 

@@ -22,7 +22,10 @@ namespace brumeo {
 // caller's flags around its post) and the rows are written, all in one
 // transaction. Returns false when refused; nothing is changed then. An
 // error of the post cancels the edit, rolls back and passes on.
-// A shift of 0 posts the batch and its rows unchanged.
-bool ShiftBatchTimes(Dataset &Batch, int Steps, const std::function<void(Dataset &)> &Post);
+// A shift of 0 posts the batch and its rows unchanged. A refusal's message
+// starts with RefusalHead (a caller moving many batches names the batch
+// there).
+bool ShiftBatchTimes(Dataset &Batch, int Steps, const std::function<void(Dataset &)> &Post,
+                     const QString &RefusalHead = QString());
 
 } // namespace brumeo

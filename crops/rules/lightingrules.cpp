@@ -1,8 +1,11 @@
 #include "crops/rules/lightingrules.h"
 
 #include "core/db/maindatamodule.h"
+#include "core/messages.h"
+#include "core/model/lightingrow.h"
 #include "core/model/planmodel.h"
 #include "crops/rules/croprows.h"
+#include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
 
 #include <QVariant>
@@ -17,6 +20,14 @@ namespace {
 constexpr const char *kValueColumns[] = {"tim1",    "tim2", "tim3", "CO2tim1", "CO2tim2",
                                          "CO2tim3", "ppm1", "ppm2", "ppm3"};
 
+// A problem of the lighting-row rule told on its own: "En kultur har ...".
+QString Sentence(QString Problem)
+{
+    if (!Problem.isEmpty())
+        Problem[0] = Problem[0].toUpper();
+    return Problem + QLatin1Char('.');
+}
+
 // The values of the next new week row, from its before-insert to its
 // after-insert event.
 std::vector<std::pair<QString, QVariant>> newWeek;
@@ -28,6 +39,11 @@ void BelBeforeInsert(Dataset &Bel, TMastData &Mast)
     klt.CheckBrowseMode();
     if (klt.IsEmpty())
         throw SilentAbort{};
+    // A crop read into memory holds so many weeks and no more.
+    if (const QString problem = LightingWeekCountProblem(Bel.RecordCount()); !problem.isEmpty()) {
+        ShowInfoText(Sentence(problem));
+        throw SilentAbort{};
+    }
     newWeek.clear();
     if (Bel.IsEmpty()) {
         const CropKey crop = CropKeyOf(klt);
@@ -51,12 +67,31 @@ void BelAfterInsert(Dataset &Bel)
     Bel.FieldByName(QStringLiteral("Vecka")).Clear();
 }
 
+// Each typed week, hours and CO2 level is held to what the program can use
+// of a lighting row, as the files of lighting rows are.
+void AttachEntryRules(Dataset &Bel)
+{
+    for (const char *name : {"Vecka", "tim1", "tim2", "tim3", "CO2tim1", "CO2tim2", "CO2tim3",
+                             "ppm1", "ppm2", "ppm3"}) {
+        const QString column = QString::fromLatin1(name);
+        const LightingValue kind = LightingValueOf(column);
+        Bel.DefineField(column).EntryRule = [kind](const QString &text, const QString &caption) {
+            double value = 0;
+            if (text.trimmed().isEmpty() || !ParseEnteredFloat(text.trimmed(), value))
+                return QString();
+            const QString problem = LightingValueProblem(kind, value, text.trimmed());
+            return problem.isEmpty() ? problem : caption + QStringLiteral(": ") + problem;
+        };
+    }
+}
+
 } // namespace
 
 void AttachLightingRules(TMastData &Mast)
 {
     TMastData *mast = &Mast;
     Dataset &bel = Mast.TbBel;
+    AttachEntryRules(bel);
     bel.BeforeInsert = [mast](Dataset &ds) { BelBeforeInsert(ds, *mast); };
     bel.AfterInsert = BelAfterInsert;
     bel.BeforePost = [](Dataset &ds) {

@@ -7,6 +7,10 @@
 //   was on (the first row of a crop starts at 0), with an empty week for
 //   the user to type.
 // - A row without a week is never stored: its post is dropped silently.
+// - A typed week (1..53), hours per day (0..24) or CO2 level (a whole
+//   number 0..65535) the lighting-row rule refuses is refused where it is
+//   typed, naming the column; a crop takes no more weeks than the plan
+//   model holds: the insert of one more is refused with a message.
 // - Every post makes the next read of the crop into memory reload it
 //   (KltCacheKey).
 

@@ -75,7 +75,8 @@ double MaxPlantsInRange(const CalcState &State, const MaxPlantsBatch &Batch, int
         int c = t;
         if (!Gnd.Linjar && Gnd.PlanLength > 0 && t >= Gnd.PlanLength)
             c = t - Gnd.PlanLength;
-        const int i = t + PlanStartIndex - Batch.Start;
+        const int i =
+            t + PlanStartIndex - (Batch.SeriesStart > 0 ? Batch.SeriesStart : Batch.Start);
         if (i < 0 || i > kLastSeriesPosition)
             continue;
         const double a = State.GMResult.BatchAreaSeries[i];
@@ -114,6 +115,47 @@ std::optional<double> BeraknaAntal(const CalcState &State, const MaxPlantsBatch 
     return std::trunc(m * 1000 + 0.001) / 1000;
 }
 
+namespace {
+
+// The house bookings of the area run, held while the gross-margin engine
+// computes the batch: the engine sees only the other batches' area (after an
+// area planning it pours the batch itself into its houses), and the area
+// run's bookings and the houses' batch lists come back as they were.
+class AreaRunBookings {
+public:
+    explicit AreaRunBookings(CalcState &State)
+        : state_(State), houses_(std::min<int>(Gnd.GN[kGNHouses].N, MaxHouses))
+    {
+        used_.reserve(static_cast<std::size_t>(std::max(houses_, 0)));
+        for (int h = 1; h <= houses_; ++h) {
+            RlView &used = state_.HouseUsedArea[h];
+            used_.push_back(used);
+            lists_.push_back(state_.HouseBatchViews[h].size());
+            const RlView &own = state_.BatchHouseArea[h];
+            for (int c = RlView::low(); c <= RlView::high(); ++c)
+                used[c] -= own[c];
+        }
+    }
+    ~AreaRunBookings()
+    {
+        for (int h = 1; h <= houses_; ++h) {
+            const auto i = static_cast<std::size_t>(h - 1);
+            state_.HouseUsedArea[h] = used_[i];
+            state_.HouseBatchViews[h].resize(std::min(state_.HouseBatchViews[h].size(), lists_[i]));
+        }
+    }
+    AreaRunBookings(const AreaRunBookings &) = delete;
+    AreaRunBookings &operator=(const AreaRunBookings &) = delete;
+
+private:
+    CalcState &state_;
+    int houses_;
+    std::vector<RlView> used_;
+    std::vector<std::size_t> lists_;
+};
+
+} // namespace
+
 std::optional<double> MaxPlantsOfBatch(CalcState &State, int Og)
 {
     // The batches as stored now: the form may have changed or moved some
@@ -121,8 +163,15 @@ std::optional<double> MaxPlantsOfBatch(CalcState &State, int Og)
     DataModule3->ReadAccessOmgData();
     DataModule3->LoadOmgNames(true);
     UsedYtaSnabb(State, Og);
-    TGMCalc1(State).MakeCalc(Og);
-    return BeraknaAntal(State, MaxPlantsBatchOf(CurrentBatch));
+    {
+        const AreaRunBookings held(State);
+        TGMCalc1(State).MakeCalc(Og);
+    }
+    MaxPlantsBatch batch = MaxPlantsBatchOf(CurrentBatch);
+    // The engine fills the need from the batch's first period, which is its
+    // first work row where that lies before the start (a propagation row).
+    batch.SeriesStart = State.GMResult.FirstIdx;
+    return BeraknaAntal(State, batch);
 }
 
 } // namespace brumeo

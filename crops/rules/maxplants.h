@@ -16,13 +16,16 @@ struct CalcState;
 
 // The batch as the calculation sees it: time-axis indexes of its start,
 // end and move points 1..5 (0: empty or not on the axis), its number of
-// phases (1..6) and its house choice.
+// phases (1..6) and its house choice. SeriesStart is the axis index of
+// position 0 of the area need per period (BatchAreaSeries); 0 reads it
+// from the batch start.
 struct MaxPlantsBatch {
     int Start = 0;
     int End = 0;
     std::array<int, 5> Del{};
     int Phases = 1;
     ValWeekNY HVal{};
+    int SeriesStart = 0;
 };
 
 // The batch's start, end and move points, phases and house choice.
@@ -42,7 +45,10 @@ std::optional<double> BeraknaAntal(const CalcState &State, const MaxPlantsBatch 
 // The whole calculation for the batch with Rnum Og of the current house
 // group: the plan's batches read again as stored, the crop-form area run books every batch
 // (UsedYtaSnabb), the gross-margin engine computes the batch (its area need per period), then
-// BeraknaAntal on the batch as the engine loaded it.
+// BeraknaAntal on the batch as the engine loaded it, its need read from the first period the
+// engine filled. The houses count the batch once: after an area planning the engine pours the
+// batch into its houses, on top of the other batches only, and the bookings of the area run
+// are put back afterwards, so the batch competes with the others alone.
 std::optional<double> MaxPlantsOfBatch(CalcState &State, int Og);
 
 } // namespace brumeo

@@ -117,7 +117,9 @@ void ArbRadBeforeInsert(Dataset &ArbRad, TMastData &Mast)
 }
 
 // The batches of the crop get a batch row numbered n, each with the time
-// of the row that now follows it (none when the new row comes last).
+// of the row that now follows it, or, when the new row comes last, of the
+// row before it (so that every row keeps a time point and the last row
+// stays at or after the start).
 void AddBatchRows(Connection &Conn, const NewWorkRow &r)
 {
     const bool before = r.place == Place::Before;
@@ -128,7 +130,9 @@ void AddBatchRows(Connection &Conn, const NewWorkRow &r)
                      " SELECT o.Recnum, o.HGrupp, o.IDK, IFNULL(o.OmgNr, 0), :n, :n,"
                      " CASE WHEN :before THEN IFNULL((SELECT TmSTPkt FROM OmgRad AS f"
                      "  WHERE f.OmgRnum = o.Recnum AND f.RadNr > :n ORDER BY f.RadNr LIMIT 1), '')"
-                     " ELSE '' END"
+                     " ELSE IFNULL((SELECT TmSTPkt FROM OmgRad AS p"
+                     "  WHERE p.OmgRnum = o.Recnum AND p.RadNr < :n ORDER BY p.RadNr DESC LIMIT 1),"
+                     " '') END"
                      " FROM Omg AS o WHERE o.HGrupp = :g AND o.IDK = :k ORDER BY o.Rnum"),
                  {{QStringLiteral("n"), r.n},
                   {QStringLiteral("before"), before},

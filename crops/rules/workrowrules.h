@@ -15,8 +15,8 @@
 //   or, appended, of the last row (with its description only when the crop
 //   has batches); the first row of a crop starts empty. The rows from its
 //   place on move down one, every batch gets a batch row for it (with the
-//   time of the step it is put before; none when appended), the template
-//   a template row, and the new row is stored at once.
+//   time of the step it is put before, or appended, of the step before it),
+//   the template a template row, and the new row is stored at once.
 // - Deleting row d closes the gap the same way and removes the batch and
 //   template rows of d.
 // - When the crop has batches, both ask first; a No changes nothing.

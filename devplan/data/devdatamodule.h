@@ -175,6 +175,11 @@ public:
     // harvest week TmSTid ("YYYY-WW"), iFirstDay the day of the year of its
     // Monday, every time 0.
     void MakeUtvTidRad(const QString &TmSTid, int iFirstDay);
+    // The week of the row an insert into the development-time rows adds
+    // where TbUtvTidRad stands now: the table's first week when it has no
+    // row, the week after the current one past the end, the week before it
+    // otherwise; empty without a table.
+    QString DevRowWeekToInsert() const;
     // The planning form was activated: "Ska nya rader skapas?" is asked
     // again before the next row is appended.
     void ClearNewRowsConfirmed() { newRowsConfirmed_ = false; }
@@ -204,6 +209,10 @@ signals:
     void CropScrolled();
     // The development-time rows were rewritten.
     void DevTimeRowsChanged();
+    // The development-time rows stand on another row, the current row's week
+    // changed, or a posted row took its place among them by week (the week
+    // an insert adds changed).
+    void DevRowShown();
     // A batch over Start..Slut of product IDP was inserted, changed in
     // quantity or scrolled to: the lane's area use and the visible lane
     // charts are to be brought up to date (Recomputed: the lane batch list

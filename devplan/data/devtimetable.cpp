@@ -55,7 +55,19 @@ void TDevData::attachDevTimeRules()
     TbUtvTidRad.BeforeInsert = [this](Dataset &ds) { utvTidRadBeforeInsert(ds); };
     TbUtvTidRad.AfterInsert = [this](Dataset &ds) { utvTidRadAfterInsert(ds); };
     TbUtvTidRad.BeforePost = [this](Dataset &ds) { utvTidRadBeforePost(ds); };
-    TbUtvTidRad.AfterPost = [this](Dataset &ds) { utvTidRadAfterPost(ds); };
+    // A posted row takes its place by week (a week typed into a new or
+    // changed row), the rows shown staying as they are: the next insert
+    // then reads its neighbours right. The header's figures follow.
+    TbUtvTidRad.AfterPost = [this](Dataset &ds) {
+        ds.SetIndexFieldNames(ds.IndexFieldNames());
+        utvTidRadAfterPost(ds);
+        emit DevRowShown();
+    };
+    // Another row, or another week in it: another week for the next insert.
+    UtvTidRadSrc.OnDataChange = [this](DataSource &, Field *Changed) {
+        if (!Changed || Changed->FieldName().compare(u"TmSTPkt", Qt::CaseInsensitive) == 0)
+            emit DevRowShown();
+    };
     TbUtvTidRad.BeforeDelete = [this](Dataset &ds) { utvTidRadBeforeDelete(ds); };
     TbUtvTidRad.AfterDelete = [this](Dataset &ds) { utvTidRadAfterDelete(ds); };
 }
@@ -148,17 +160,28 @@ QString TDevData::firstTableWeek() const
                 : start.left(5) + start.right(2);
 }
 
+QString TDevData::DevRowWeekToInsert() const
+{
+    const Dataset &rows = TbUtvTidRad;
+    if (!TbUtvTid.Active() || TbUtvTid.IsEmpty() || !rows.Active())
+        return {};
+    if (rows.IsEmpty())
+        return firstTableWeek();
+    // A row whose week is being typed gives none yet.
+    const QString current = DevRowTrimmed(rows, "TmSTPkt");
+    if (!ParseWeekText(current))
+        return {};
+    return rows.IsAppending() || rows.Eof() ? NextWeekText(current) : PreviousWeekText(current);
+}
+
 void TDevData::utvTidRadBeforeInsert(Dataset &Rows)
 {
     if (!TbUtvTid.Active() || TbUtvTid.IsEmpty())
         throw SilentAbort{};
     std::fill(std::begin(pendingTimes_), std::end(pendingTimes_), 0);
     const bool atEnd = Rows.IsAppending() || Rows.Eof();
-    if (Rows.IsEmpty()) {
-        pendingWeek_ = firstTableWeek();
-    } else {
-        const QString current = DevRowTrimmed(Rows, "TmSTPkt");
-        pendingWeek_ = atEnd ? NextWeekText(current) : PreviousWeekText(current);
+    pendingWeek_ = DevRowWeekToInsert();
+    if (!Rows.IsEmpty()) {
         const char *copied[] = {"UtvTid", "TidIGro", "UtvInnanRannor", "TidIBK"};
         for (int i = 0; i < 4; ++i) {
             const Field &f = Rows.FieldByName(QString::fromLatin1(copied[i]));

@@ -12,14 +12,16 @@
 #include "core/planfile/planheader.h"
 #include "core/rules/ordernumbers.h"
 #include "core/time/periods.h"
+#include "crops/rules/batchproposals.h"
 #include "crops/rules/batchstate.h"
-#include "crops/rules/cropruleevents.h"
 #include "crops/rules/croprows.h"
+#include "crops/rules/cropruleevents.h"
 #include "crops/rules/formhouses.h"
 #include "crops/rules/newbatchcolumns.h"
 #include "devplan/data/devdatamodule.h"
 #include "devplan/data/devtimeformulas.h"
 #include "devplan/data/devtimematrix.h"
+#include "platform/db/entryproblem.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/notify/collectednotices.h"
@@ -517,16 +519,45 @@ void DevBatchRules::BeforePost(Dataset &Batch)
     }
 }
 
+double DevBatchRules::PlantsPerTray(const Dataset &View) const
+{
+    const QVariant perTray = data_.Conn().queryValue(QStringLiteral("SELECT AntPerBratt FROM Klt"
+                                                                    " WHERE HGrupp=? AND IDK=?"),
+                                                     {Text(View, "HGrupp"), Text(View, "IDK")});
+    return perTray.isNull() ? 0 : perTray.toDouble();
+}
+
+bool DevBatchRules::TypedAsTrays(const char *Name, double Value) const
+{
+    const QLatin1StringView name(Name);
+    if (data_.IsLineProduction()) {
+        if (name == QLatin1StringView("Antal"))
+            return Value == std::trunc(Value);
+        if (name == QLatin1StringView("MarknMin"))
+            return Value > 80000;
+        return Value > 80000 && Value < 9980000;
+    }
+    if (name == QLatin1StringView("MarknMax"))
+        return Value > 120000 && Value < 9990000;
+    return Value > 120000;
+}
+
+QString DevBatchRules::QuantityProblem(const Dataset &View, const QString &Text,
+                                       const QString &Caption) const
+{
+    double value = 0;
+    if (!ParseEnteredFloat(Text.trimmed(), value))
+        return {}; // empty, or told as a text that is no number
+    const double perTray =
+        Gnd.Linjeproduktion && value >= 0 && TypedAsTrays("Antal", value) ? PlantsPerTray(View) : 0;
+    return BatchQuantityProblem(perTray > 0 ? value * perTray / 1000 : value, Caption, perTray);
+}
+
 // A tray count typed in this edit becomes thousands of plants at the
 // crop's plants per tray; a value only posted again stays as it is.
 void DevBatchRules::TraysTypedToPlants(Dataset &Batch)
 {
-    const bool marvo = data_.IsLineProduction();
-    const QVariant perTray =
-        data_.Conn().queryValue(QStringLiteral("SELECT AntPerBratt FROM Klt"
-                                               " WHERE HGrupp=? AND IDK=?"),
-                                {Text(Batch, "HGrupp"), Text(Batch, "IDK")});
-    const double p = perTray.isNull() ? 0 : perTray.toDouble();
+    const double p = PlantsPerTray(Batch);
     if (p == 0)
         return;
     const auto typed = [this, &Batch](const char *name) {
@@ -537,22 +568,9 @@ void DevBatchRules::TraysTypedToPlants(Dataset &Batch)
             return false;
         return !f.IsNull() && f.Value() != f.OldValue();
     };
-    const auto convert = [&](const char *name, bool when) {
-        if (typed(name) && when)
+    for (const char *name : {"Antal", "MarknMin", "MarknMax"})
+        if (typed(name) && TypedAsTrays(name, Number(Batch, name)))
             F(Batch, name).SetAsFloat(F(Batch, name).AsFloat() * p / 1000);
-    };
-    const double antal = Number(Batch, "Antal");
-    const double min = Number(Batch, "MarknMin");
-    const double max = Number(Batch, "MarknMax");
-    if (marvo) {
-        convert("Antal", antal == std::trunc(antal));
-        convert("MarknMin", min > 80000);
-        convert("MarknMax", max > 80000 && max < 9980000);
-    } else {
-        convert("Antal", antal > 120000);
-        convert("MarknMin", min > 120000);
-        convert("MarknMax", max > 120000 && max < 9990000);
-    }
 }
 
 void DevBatchRules::AfterPost(Dataset &Batch)

@@ -7,6 +7,8 @@
 #include "core/model/templateschedule.h"
 #include "crops/rules/croprows.h"
 
+#include <QString>
+
 #include <optional>
 
 namespace brumeo {
@@ -55,6 +57,11 @@ public:
     void AfterScroll(Dataset &View);
     void BeforeDelete(Dataset &Batch);
     void AfterDelete(Dataset &Batch);
+    // Why Text, typed into the quantity Antal of the batch View stands on,
+    // cannot be stored: a negative quantity, or one (a tray count turned
+    // into thousands of plants included) beyond what a batch holds; empty
+    // when it can.
+    QString QuantityProblem(const Dataset &View, const QString &Text, const QString &Caption) const;
 
 private:
     // What the before-insert rule settled for the after-insert rule.
@@ -71,6 +78,14 @@ private:
     void FillNewBatch(Dataset &View);
     void MakeBatchRows(int Recnum, int OmgNr);
     void TraysTypedToPlants(Dataset &Batch);
+    // Plants per tray of the crop of the batch View stands on; 0 when the
+    // crop gives none.
+    double PlantsPerTray(const Dataset &View) const;
+    // Whether a quantity typed into column Name counts trays (line
+    // production only): in the line-production module a whole number of
+    // Antal and market bounds above 80000, in the LP module any of them
+    // above 120000 (the market maximum below its "no bound" values).
+    bool TypedAsTrays(const char *Name, double Value) const;
     void ShowBatch(int Rnum);
     void AfterBatchesChanged();
 

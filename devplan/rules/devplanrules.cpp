@@ -21,6 +21,10 @@ void AttachDevPlanRules(TDevData &Data)
         view->AfterScroll = [batches](Dataset &ds) { batches->AfterScroll(ds); };
         view->BeforeDelete = [batches](Dataset &ds) { batches->BeforeDelete(ds); };
         view->AfterDelete = [batches](Dataset &ds) { batches->AfterDelete(ds); };
+        view->DefineField(QStringLiteral("Antal")).EntryRule =
+            [batches, view](const QString &text, const QString &caption) {
+                return batches->QuantityProblem(*view, text, caption);
+            };
     }
 
     auto templates = std::make_shared<DevTemplateRules>(Data);

@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/text/language.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,15 +134,22 @@ void TGMCalc1::SetWindow()
     }
     if (e_ > 0 && e_ > last)
         last = e_;
-    if (first > 0 && last - first > GMSeries::high()) {
-        // Refused, never an end of the program: a run collects the names
-        // and reports them once; a batch computed alone is reported now.
-        const QString name = b.IDK + b.ID;
+    // Refused, never an end of the program: a run collects the reasons and
+    // reports them once; a batch computed alone is reported now.
+    const auto refuse = [this](const QString &Text) {
         if (inRun_)
-            throw BatchTooLong{name};
-        ShowInfo(0, QStringLiteral("Batch length exceeds upper limit ") + name);
+            throw BatchRefused{Text};
+        ShowInfo(0, Text);
         throw SilentAbort{};
-    }
+    };
+    if (first > 0 && last - first > GMSeries::high())
+        refuse(QStringLiteral("Batch length exceeds upper limit ") + b.IDK + b.ID);
+    // Without work rows (whose time points are checked later) the series
+    // start at the batch start: off the axis there is nowhere to put them.
+    if (first == 0 && rows == 0)
+        refuse(TextInLanguage("Omgången har inga arbetsrader och startar utanför tidsaxeln: ",
+                              "The batch has no work rows and starts outside the time axis: ")
+               + b.IDK.trimmed() + QLatin1Char(' ') + b.ID.trimmed());
     GMResultType &g = state_.GMResult;
     g.FirstIdx = first;
     g.LastIdx = std::max(first, last);

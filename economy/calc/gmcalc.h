@@ -53,8 +53,9 @@ public:
     // are computed; otherwise the whole batch. TidOK false: a batch row has
     // no time point on the axis (nothing computed, nothing stored); PrisOK
     // false: a sales price was missing; SkordOK: a work row harvests.
-    // A batch longer than 320 periods is refused with its name: the message
-    // and SilentAbort when computed alone; inside a run the run goes on and
+    // A batch longer than 320 periods, or one without work rows whose start
+    // is off the time axis, is refused with its name: the message and
+    // SilentAbort when computed alone; inside a run the run goes on and
     // names the refused batches in one message at its end.
     void CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &SkordOK);
     // CalcOne of batch OmgNrInt over the whole batch, in its own

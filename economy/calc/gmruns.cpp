@@ -108,8 +108,8 @@ void TGMCalc1::Walk(const std::vector<int> &Batches, bool Period,
                 bool tidOK = false, prisOK = false, skordOK = false;
                 try {
                     CalcOne(entry.Rnum, Period, tidOK, prisOK, skordOK);
-                } catch (const BatchTooLong &tooLong) {
-                    refused_ << tooLong.Name;
+                } catch (const BatchRefused &refused) {
+                    refused_ << refused.Text;
                     continue;
                 }
                 Done(i, tidOK);
@@ -224,9 +224,7 @@ void TGMCalc1::ReportRefused() const
 {
     if (refused_.isEmpty())
         return;
-    QStringList lines;
-    for (const QString &name : refused_.mid(0, 10))
-        lines << QStringLiteral("Batch length exceeds upper limit ") + name;
+    QStringList lines = refused_.mid(0, 10);
     if (refused_.size() > 10)
         lines << QStringLiteral("... (%1)").arg(refused_.size());
     ShowInfo(0, lines.join(QLatin1Char('\n')));

@@ -12,10 +12,11 @@
 
 namespace brumeo {
 
-// A batch longer than the 321 periods a result series holds, refused
-// inside a run.
-struct BatchTooLong {
-    QString Name; // crop code followed by the batch ID
+// A batch the engine cannot compute (longer than the 321 periods a result
+// series holds, or with no period on the time axis to start its series
+// from), refused inside a run.
+struct BatchRefused {
+    QString Text; // why, naming the batch by its crop code and ID
 };
 
 // Work rows of CurrentCrop and batch rows of CurrentBatch, each by its

@@ -27,10 +27,10 @@ bool ParseEnteredBool(const QString &text, bool *ok)
     return false;
 }
 
-QString EntryProblem(const Field &field, const QString &text, const QString &caption)
+namespace {
+
+QString TypeProblem(const Field &field, const QString &text, const QString &caption)
 {
-    if (field.OnSetText)
-        return {};
     const QString t = text.trimmed();
     switch (field.DataType()) {
     case FieldType::AutoInc:
@@ -77,6 +77,17 @@ QString EntryProblem(const Field &field, const QString &text, const QString &cap
     default:
         return {};
     }
+}
+
+} // namespace
+
+QString EntryProblem(const Field &field, const QString &text, const QString &caption)
+{
+    if (field.OnSetText)
+        return {};
+    if (QString problem = TypeProblem(field, text, caption); !problem.isEmpty())
+        return problem;
+    return field.EntryRule ? field.EntryRule(text, caption) : QString();
 }
 
 } // namespace brumeo

@@ -97,6 +97,11 @@ public:
     std::function<void(Field &, QString &text, bool displayText)> OnGetText;
     std::function<void(Field &, const QString &text)> OnSetText;
     std::function<void(Field &)> OnValidate; // before a new value is stored; may throw
+    // Why an entered text that the field's type takes still cannot stand in
+    // the column (a value out of its range), naming the column by Caption;
+    // empty when it can. Asked wherever a text is entered (grids, edits,
+    // SetText), so that the value is refused before anything is stored.
+    std::function<QString(const QString &text, const QString &caption)> EntryRule;
     std::function<void(Field &)> OnChange;   // after a new value is stored
 
 private:

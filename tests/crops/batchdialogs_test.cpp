@@ -85,7 +85,7 @@ TEST_F(BatchDialogTest, NewBatchProposesThePlanStartOrThePeriodAfterTheBatchByTe
                          Case{1, false, "2024-021", "3,500", "Slutvecka"},
                          Case{2, false, "2024-013", "3,500", "Startvecka"},
                          Case{3, false, "2024-021", "3,500", "Slutdag"},
-                         Case{4, false, "2024-013", "3,500", "Startvecka"}}) {
+                         Case{4, false, "2024-021", "3,500", "Slutvecka"}}) {
         SCOPED_TRACE(c.mallTyp);
         Gnd.MallTyp = static_cast<std::uint8_t>(c.mallTyp);
         ModalScript script;
@@ -144,7 +144,7 @@ TEST(BatchDialogLabels, TimeCaptionFollowsTemplateUseAndPlanType)
     for (const Case c :
          {Case{0, false, "Startvecka"}, Case{1, false, "Slutvecka"}, Case{1, true, "Slutdag"},
           Case{2, false, "Startvecka"}, Case{2, true, "Startdag"}, Case{3, false, "Slutdag"},
-          Case{3, true, "Slutdag"}, Case{4, true, "Startvecka"}})
+          Case{3, true, "Slutdag"}, Case{4, false, "Slutvecka"}, Case{4, true, "Slutdag"}})
         EXPECT_EQ(NewBatchTimeLabel(c.mallTyp, c.dayPlan), QString::fromUtf8(c.label))
             << c.mallTyp << " " << c.dayPlan;
 }

@@ -627,6 +627,15 @@ TEST_F(BatchRulesTest, CalculatedFieldsShowOnlyInLineProduction)
     EXPECT_EQ(omg.FieldByName(QStringLiteral("MaxBrickor")).AsString(), ">>");
     EXPECT_EQ(omg.FieldByName(QStringLiteral("MinBrickor")).AsString(), "#")
         << "no lower bound set";
+    // Weeks 10 and 30 of a week plan: their Mondays, 7 March and 25 July.
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("Startdat")).AsString(), " 7 mar");
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("Startdag")).AsString(), QStringLiteral("mån-10"));
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("Slutdat")).AsString(), "25 jul");
+    EXPECT_EQ(omg.FieldByName(QStringLiteral("Slutdag")).AsString(), QStringLiteral("mån-30"));
+
+    // In a plan of days the time points are the days themselves.
+    plan.Header().PeriodsPerYear = 366;
+    omg.RecalculateFields();
     EXPECT_EQ(omg.FieldByName(QStringLiteral("Startdat")).AsString(), "10 jan");
     EXPECT_EQ(omg.FieldByName(QStringLiteral("Startdag")).AsString(), QStringLiteral("mån-2"));
     EXPECT_EQ(omg.FieldByName(QStringLiteral("Slutdag")).AsString(), QStringLiteral("sön-5"));

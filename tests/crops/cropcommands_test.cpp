@@ -319,11 +319,21 @@ TEST_F(BatchSeriesTest, ShiftingAllBatchesMovesEveryPointAndRowOrNothing)
     EXPECT_EQ(BatchText(second, "TmSSlut"), "2024-043");
     EXPECT_EQ(RowTimes(second), QStringList({"2024-034"}));
 
-    // 20 more weeks would take the second batch past the axis (60 weeks).
+    // 20 more weeks would take the second batch past the axis (60 weeks); a
+    // batch without a start cannot be moved at all. The refusal names the
+    // batch, and nothing moves.
     const QStringList before = Snapshot();
     EXPECT_FALSE(ShiftAllBatches(plan.Mast(), 20));
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(boxes.Last().text, MsgUtanforTidsaxeln);
+    EXPECT_EQ(boxes.Last().text,
+              QStringLiteral("Omgång ROS %1 kan inte flyttas.\n").arg(BatchText(second, "ID"))
+                  + MsgUtanforTidsaxeln);
+    plan.AddBatch({.IDK = QStringLiteral("ROS"), .ID = QStringLiteral("utan")});
+    const QStringList withUnstarted = Snapshot();
+    EXPECT_FALSE(ShiftAllBatches(plan.Mast(), 1));
+    EXPECT_EQ(Snapshot(), withUnstarted);
+    EXPECT_EQ(boxes.Last().text,
+              QStringLiteral("Omgång ROS utan kan inte flyttas.\n") + UndefinedPeriodMessage());
 }
 
 // ---- Copy of a crop -------------------------------------------------------------

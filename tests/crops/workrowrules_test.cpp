@@ -105,15 +105,26 @@ TEST_F(WorkRowRulesTest, DeletingARowClosesTheGapsEverywhere)
     EXPECT_EQ(Mast().TbOdlR.RecordCount(), 4);
 }
 
-TEST_F(WorkRowRulesTest, AnAppendedRowCopiesTheLastRowAndGivesEveryBatchARowWithoutTime)
+// Each batch's new last row starts at the time of the step before it, so
+// that the batch stays whole: a later edit of it is stored.
+TEST_F(WorkRowRulesTest, AnAppendedRowCopiesTheLastRowAndGivesEveryBatchARowAtItsLastStep)
 {
     messages.Answer(ModalResult::Yes);
     ArbRad().Append();
     EXPECT_EQ(WorkRows().last(), QStringLiteral("6/5/M5/50.0")); // with batches the description too
-    EXPECT_EQ(BatchRows().filter(QStringLiteral(":6/")), (QStringList{"1:6/6/", "2:6/6/"}));
+    EXPECT_EQ(BatchRows().filter(QStringLiteral(":6/")),
+              (QStringList{"1:6/6/2011-020", "2:6/6/2011-030"}));
     EXPECT_EQ(TemplateRows().last(), QStringLiteral("6/6/1"));
     EXPECT_EQ(Pointers(), QStringLiteral("2 5 - - - - - - - -"));
     EXPECT_EQ(Sista(), 6);
+
+    Dataset &batches = Mast().TbOmg;
+    batches.Open();
+    batches.Edit();
+    batches.FieldByName(QStringLiteral("Antal")).SetAsFloat(3);
+    batches.Post();
+    EXPECT_EQ(messages.Count(), 1) << messages.Last().text.toStdString();
+    EXPECT_EQ(Conn().queryValue(QStringLiteral("SELECT COUNT(*) FROM Omg WHERE Antal=3")), 1);
 }
 
 TEST_F(WorkRowRulesTest, TheFirstRowOfACropWithoutBatchesStartsEmptyWithoutAQuestion)

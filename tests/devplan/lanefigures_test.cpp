@@ -7,8 +7,11 @@
 
 #include "platform/ui/dbgrid.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace brumeo::test {
 namespace {
@@ -119,6 +122,35 @@ TEST_F(LaneBatchDialogTest, ProposesTheDayAfterTheHarvestOnTheModulesTemplate)
 
     script.Press(ModalResult::Cancel);
     EXPECT_FALSE(dialog.Ask(*data, data->TBHusOmg).ok);
+}
+
+// A quantity no batch can hold is refused when the grower leaves it for OK,
+// as letters are, and the dialog stays open with the text for correction.
+TEST_F(LaneBatchDialogTest, RefusesANegativeOrTooLargeQuantity)
+{
+    AddBatch(100, 150, 2.5);
+    const auto data = Open<TMarvoData>();
+    data->TBHusOmg.Last();
+    for (const char *typed : {"-5", "2147484"}) {
+        SCOPED_TRACE(typed);
+        messages.Clear();
+        ModalScript script;
+        ThenLook<TOmgInsLPForm>(script, [&](TOmgInsLPForm &d) {
+            QApplication::setActiveWindow(&d);
+            d.Edit2->setFocus();
+            d.Edit2->selectAll();
+            QTest::keyClicks(d.Edit2, QString::fromLatin1(typed));
+            QTest::mouseClick(d.Button1, Qt::LeftButton);
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_EQ(messages.Last().text,
+                      QStringLiteral("Antal måste vara ett tal från 0 till 2 147 483,647."));
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.Edit2->text(), QString::fromLatin1(typed));
+            d.PressButton(ModalResult::Cancel);
+        });
+        TOmgInsLPForm dialog;
+        EXPECT_FALSE(dialog.Ask(*data, data->TBHusOmg).ok);
+    }
 }
 
 TEST(LaneBatchDialogLabels, TimeCaptionFollowsTemplateUseAndDayPlans)

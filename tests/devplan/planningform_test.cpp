@@ -388,6 +388,66 @@ TEST_F(LaneFormTest, PlusInAnEmptyDevelopmentGridMakesTheTable)
     data->TbUtvTidRad.Cancel();
 }
 
+// Beside the navigator the window names the week its "+" adds; a posted
+// row takes its place by week, so the next "+" reads the right neighbour.
+TEST_F(LaneFormTest, PlusNamesItsWeekAndAPostedRowTakesItsPlaceByWeek)
+{
+    ShowForm();
+    form->PageControl1->SetActivePage(form->DevPage);
+    form->DBNavigator4->BtnClick(NavigateBtn::Insert); // the table, 2010-52 .. 2011-52
+    Dataset &rows = data->TbUtvTidRad;
+    const auto weeks = [&rows] {
+        QStringList all;
+        const int at = rows.RecNo();
+        for (rows.First(); !rows.Eof(); rows.Next())
+            all << rows.FieldByName(QStringLiteral("TmSTPkt")).AsString().trimmed();
+        rows.SetRecNo(at);
+        return QStringList{all.first(), all.at(1), all.last()}.join(u' ');
+    };
+    rows.First();
+    EXPECT_EQ(form->DevInsertWeekLabel->text(), QStringLiteral("+ lägger till vecka 2010-51"));
+    form->DBNavigator4->BtnClick(NavigateBtn::Insert);
+    form->DBNavigator4->BtnClick(NavigateBtn::Post);
+    EXPECT_EQ(form->DevInsertWeekLabel->text(), QStringLiteral("+ lägger till vecka 2010-50"));
+    EXPECT_EQ(weeks(), QStringLiteral("2010-51 2010-52 2011-52"));
+
+    // The last week taken away and typed into the first row instead.
+    rows.Last();
+    form->DBNavigator4->ConfirmDelete = false;
+    form->DBNavigator4->BtnClick(NavigateBtn::Delete);
+    rows.First();
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("TmSTPkt")).SetAsString(QStringLiteral("2011-52"));
+    form->DBNavigator4->BtnClick(NavigateBtn::Post);
+    EXPECT_EQ(form->DevInsertWeekLabel->text(), QStringLiteral("+ lägger till vecka 2011-51"));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("TmSTPkt")).AsString().trimmed(),
+              QStringLiteral("2011-52"));
+    EXPECT_EQ(weeks(), QStringLiteral("2010-52 2011-01 2011-52"));
+}
+
+// A gutter house without gutters is named as such when the grower chooses
+// it for the crop.
+TEST_F(LaneFormTest, AGutterHouseWithoutGuttersIsToldWhenChosen)
+{
+    ShowForm();
+    form->PageControl1->SetActivePage(form->CropPage);
+    DbComboBox &houses = *form->DBComboBox1;
+    for (const auto &[id, told] : {std::pair{"2B", true}, std::pair{"2R", false}}) {
+        SCOPED_TRACE(id);
+        messages.Clear();
+        const int index = houses.findText(QString::fromLatin1(id));
+        ASSERT_GE(index, 0);
+        houses.setCurrentIndex(index);
+        emit houses.activated(index);
+        ASSERT_EQ(messages.Count(), told ? 1 : 0);
+        if (told) {
+            EXPECT_EQ(messages.Last().text,
+                      QStringLiteral("Huset 2B har inga rännor (Antal rännor i huset är 0). "
+                                     "Ange husets rännor i Odlingsytor."));
+        }
+    }
+}
+
 // Left Shift+Down repeats the row's value on the next row in every time and
 // outcome column; Shift+Right steps only the times.
 TEST_F(LaneFormTest, ShiftKeysInTheDevelopmentGridRepeatAndStepTheRowsValues)
@@ -619,6 +679,44 @@ TEST_F(LaneFormTest, AQuantityStoredOnOnePageIsShownOnTheOthers)
     laneRows.Post();
     EXPECT_EQ(data->TbOmgR.Lookup(QStringLiteral("RadNr"), {3}, QStringLiteral("TmSTPkt")),
               QVariant(Day(125)));
+}
+
+// The planning grid's quantity says where it is typed that a whole number
+// counts as trays, and refuses what no batch can hold (a whole number is
+// trays of 54 plants), as it refuses letters, with nothing stored.
+TEST_F(LaneFormTest, QuantitiesNoBatchCanHoldAreRefusedWhereTyped)
+{
+    Batch02(100, 150, 1.08);
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    DbGrid &grid = *form->DBGrid7;
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, kPlanAntal));
+    EXPECT_TRUE(form->StatusBar1->text().startsWith(
+        QStringLiteral("Antal i tusen plantor; ett heltal räknas som brickor.")));
+    const struct {
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        {"-3", "Antal måste vara ett tal från 0 till 2 147 483,647."},
+        {"99999999999", "Antal måste vara ett tal från 0 till 39 768 215 brickor."},
+        {"2147484,5", "Antal måste vara ett tal från 0 till 2 147 483,647."},
+        {"tolv", "Antal måste vara ett tal."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.Clear();
+        grid.setCurrentIndex(grid.model()->index(0, kPlanAntal));
+        QTest::keyClicks(&grid, QString::fromUtf8(c.typed).left(1));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed).mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, QString::fromUtf8(c.message));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        View().Cancel();
+    }
+    EXPECT_EQ(Column("SELECT Antal FROM Omg"), QStringList({QStringLiteral("1.08")}));
 }
 
 TEST_F(LaneFormTest, NavigatorInsertAsksTheHarvestDayAndLaysTheBatchOut)

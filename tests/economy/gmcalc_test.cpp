@@ -786,6 +786,36 @@ TEST_F(GMCalcTest, BatchLongerThan320PeriodsIsRefusedOnceAndTheRunGoesOn)
     EXPECT_EQ(messages.Last().text, message);
 }
 
+// Crop N has no work rows; its batch starts a year before the time axis and
+// ends on it. It has no period to start its series from: the run refuses
+// it by name, stores nothing of it and computes the others.
+TEST_F(GMCalcTest, ABatchWithoutRowsStartingOffTheAxisIsRefusedByName)
+{
+    Crop(2);
+    Row(1, {{"Passning", 1.0}});
+    Crop(2, {}, QStringLiteral("N"));
+    const int offAxis = Batch({.IDK = QStringLiteral("N"),
+                               .Rnum = 1,
+                               .ID = QStringLiteral("B1"),
+                               .TmSStart = QStringLiteral("2010-001"),
+                               .TmSSlut = T(30)},
+                              {{"TB", 7.0}});
+    const int other = Batch({.Rnum = 2, .TmSStart = T(10), .TmSSlut = T(12), .RowTimes = {T(10)}});
+    Load();
+
+    TGMCalc1(*state).InKalk(false);
+    const QString message =
+        QStringLiteral("Omgången har inga arbetsrader och startar utanför tidsaxeln: N B1");
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, message);
+    EXPECT_EQ(Stored(QStringLiteral("TB"), offAxis), 7) << "left as it was";
+    EXPECT_EQ(Stored(QStringLiteral("ArbetsSumma"), other), 3);
+
+    EXPECT_THROW(TGMCalc1(*state).MakeCalc(1), SilentAbort);
+    ASSERT_EQ(messages.Count(), 2);
+    EXPECT_EQ(messages.Last().text, message);
+}
+
 TEST_F(GMCalcTest, ChosenRunsComputeOnlyTheChosenBatchesAndAlwaysSetTheFlags)
 {
     plan.AddProduct(QStringLiteral("Q"), QString(), true);

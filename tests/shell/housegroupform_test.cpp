@@ -2,6 +2,9 @@
 
 #include "core/db/maindatamodule.h"
 #include "core/messages.h"
+#include "core/model/planloader.h"
+#include "core/model/planmodel.h"
+#include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/silentabort.h"
@@ -187,6 +190,34 @@ TEST_F(HusGruppFormTest, CurrentGroupChoiceIsWrittenAndRemembered)
     EXPECT_EQ(ReadPlanHeaderFile(PlanFile).AktHusGrupp.str(), "1");
 }
 
+// The plan in memory is read for group 2; the grower chooses group 1 and
+// closes the window with its close button, not with OK: the batches in
+// memory are group 1's all the same.
+TEST_F(HusGruppFormTest, ClosingAfterAGroupChangeReadsThePlanForTheNewGroup)
+{
+    plan_.AddHouseGroup("2");
+    plan_.AddGroupMember("2", 2, 1);
+    for (const char *group : {"1", "2"}) {
+        const QString crop = QString::fromLatin1(*group == '1' ? "ETT" : "TVA");
+        plan_.AddCrop({.HGrupp = QString::fromLatin1(group), .IDK = crop});
+        plan_.AddBatch({.HGrupp = QString::fromLatin1(group),
+                        .IDK = crop,
+                        .Rnum = 1,
+                        .TmSStart = QStringLiteral("2011-020"),
+                        .TmSSlut = QStringLiteral("2011-030")});
+    }
+    Gnd.AktHusGrupp = QStringLiteral("2");
+    plan_.WriteHeader();
+    DataModule3->ReadAccessData();
+    ASSERT_TRUE(DataModule3->ReadOmgR(1));
+    ASSERT_EQ(CurrentBatch.IDK.trimmed(), "TVA");
+
+    Choose("1");
+    EXPECT_TRUE(Form().close());
+    ASSERT_TRUE(DataModule3->ReadOmgR(1));
+    EXPECT_EQ(CurrentBatch.IDK.trimmed(), "ETT");
+}
+
 TEST_F(HusGruppFormTest, LaneCaptionsInLineProduction)
 {
     Gnd.Linjeproduktion = true;
@@ -202,6 +233,32 @@ TEST_F(HusGruppFormTest, LaneCaptionsInLineProduction)
     EXPECT_EQ(THusGruppForm::GroupCaption(), "Brumeo - " + PlanFile + "     Bana 1");
     Gnd.Linjeproduktion = false;
     EXPECT_EQ(THusGruppForm::GroupCaption(), "Brumeo - " + PlanFile + "     Husgrupp 1");
+}
+
+// The planning start and length are named in the plan's own periods, in
+// both languages.
+TEST_F(HusGruppFormTest, PlanningPeriodCaptionsNameThePlansPeriods)
+{
+    const struct {
+        int perYear;
+        bool english;
+        const char *start, *length;
+    } cases[] = {
+        {53, false, "Första \nplaneringsvecka", "Antal veckor\ni planen"},
+        {366, false, "Första \nplaneringsdag", "Antal dagar\ni planen"},
+        {12, false, "Första \nplaneringsmånad", "Antal månader\ni planen"},
+        {53, true, "First \nplanning week", "Weeks\nin the plan"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start);
+        Gnd.PeriodsPerYear = static_cast<std::uint16_t>(c.perYear);
+        GlobSettings.EngelskText = c.english;
+        Form().hide();
+        Form().show();
+        EXPECT_EQ(Form().StartLabel->text(), QString::fromUtf8(c.start));
+        EXPECT_EQ(Form().LengthLabel->text(), QString::fromUtf8(c.length));
+    }
+    GlobSettings.EngelskText = false;
 }
 
 TEST_F(HusGruppFormTest, ActivationRefillsPeriodsChangedElsewhere)

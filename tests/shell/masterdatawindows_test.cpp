@@ -13,6 +13,7 @@
 #include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -120,6 +121,34 @@ TEST_F(MasterDataWindowsTest, SavedHeadingReachesTheGrossMarginCaptions)
               QStringLiteral("Frö"));
     EXPECT_EQ(Gnd.KalkRubKonto[24].str(), QStringLiteral("inget"));
     EXPECT_EQ(form.StringGrid1->item(23, 3)->text(), QStringLiteral("inget"));
+}
+
+// A heading typed and not yet saved stays when the grower comes back to the
+// window from another one; closing the window drops it.
+TEST_F(MasterDataWindowsTest, AHeadingTypedStaysThroughAVisitToAnotherWindow)
+{
+    TRubForm form;
+    form.show();
+    const QString stored = form.StringGrid1->item(2, 4)->text();
+    const auto comeBack = [&form] {
+        QEvent leave(QEvent::WindowDeactivate), back(QEvent::WindowActivate);
+        QApplication::sendEvent(&form, &leave);
+        QApplication::sendEvent(&form, &back);
+    };
+    form.StringGrid1->item(2, 4)->setText(QStringLiteral("Frö"));
+    comeBack();
+    EXPECT_EQ(form.StringGrid1->item(2, 4)->text(), QStringLiteral("Frö"));
+
+    form.close();
+    form.show();
+    comeBack();
+    EXPECT_EQ(form.StringGrid1->item(2, 4)->text(), stored);
+
+    // Once saved, a heading changed elsewhere shows on the next visit.
+    form.SaveClick();
+    Gnd.KalkRubDel1[3] = QStringLiteral("Ny");
+    comeBack();
+    EXPECT_EQ(form.StringGrid1->item(2, 4)->text(), QStringLiteral("Ny"));
 }
 
 } // namespace

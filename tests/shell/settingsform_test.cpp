@@ -1,6 +1,7 @@
 #include "shell/settingsform.h"
 
 #include "core/planfile/globsettings.h"
+#include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periodmessages.h"
 #include "platform/ui/maskedit.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -181,6 +183,12 @@ TEST_F(SettingsFormTest, InvalidNumbersAndPeriodsAreRefusedWithTheirCaptions)
     form_->MaskEdit3->SetValue("2");
     EXPECT_FALSE(form_->MaskEdit3Exit());
     EXPECT_EQ(messages_->Last().text, "Talet måsta vara mellan 1 och 1");
+    // A plan of one period: the header's byte holds no more than 255.
+    Gnd.PlanLength = 1;
+    form_->MaskEdit3->SetValue("300");
+    EXPECT_FALSE(form_->MaskEdit3Exit());
+    EXPECT_EQ(messages_->Last().text, "Talet måsta vara mellan 1 och 255");
+    EXPECT_EQ(Gnd.XSkala, 2);
     Gnd.XSkala = 1;
     form_->MaskEdit4->SetValue("261");
     EXPECT_FALSE(form_->MaskEdit4Exit());
@@ -213,6 +221,30 @@ TEST_F(SettingsFormTest, BrokenMonthsAndRefusedCloseStillWriteTheHeader)
     EXPECT_FALSE(written.WholeMonths);
     EXPECT_EQ(written.Temperaturfil.str(), "EnMycketLångKlimatfi");
     form_->hide();
+}
+
+// The climate files offered are those of the program folder's setup/, also
+// when the current folder is another one with climate files of its own.
+TEST_F(SettingsFormTest, TheClimateFilesOfferedAreThoseOfTheProgramFolder)
+{
+    test::TempDir program, elsewhere;
+    for (const auto &[dir, names] : {std::pair{&program, QStringList{"Lund", "Umea"}},
+                                     std::pair{&elsewhere, QStringList{"Fel"}}}) {
+        ASSERT_TRUE(QDir(dir->path()).mkdir(QStringLiteral("setup")));
+        for (const QString &name : names)
+            ASSERT_TRUE(
+                test::PutFileBytes(dir->file(QStringLiteral("setup/") + name + ".csv"), "x"));
+    }
+    const QString savedStartDir = StartDir, savedCurrent = QDir::currentPath();
+    StartDir = program.path();
+    QDir::setCurrent(elsewhere.path());
+    form_->LoadControls();
+    QStringList offered;
+    for (int i = 0; i < form_->ComboBox6->count(); ++i)
+        offered << form_->ComboBox6->itemText(i);
+    QDir::setCurrent(savedCurrent);
+    StartDir = savedStartDir;
+    EXPECT_EQ(offered, (QStringList{"Lund", "Umea"}));
 }
 
 TEST_F(SettingsFormTest, RefusedFieldKeepsTheFocus)

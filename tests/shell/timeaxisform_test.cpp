@@ -103,7 +103,7 @@ protected:
 
 TEST_F(AxisHistoryTest, RemovesExactlyWhatLiesUpToTheCutOff)
 {
-    ASSERT_TRUE(DeleteAxisHistory(plan.Conn(), QStringLiteral(" 2011-005 "), false));
+    ASSERT_TRUE(DeleteAxisHistory(plan.Conn(), QStringLiteral(" 2011-005 "), false, 53));
     EXPECT_EQ(Everything().toStdString(),
               "2011-006/15 | 2011-010 | late:1 | 1 | 2011-006 2011-009 | 2011-006 | "
               "K1:2011-006 K2:2011-010 | 2011-007 | 2011-01");
@@ -114,7 +114,7 @@ TEST_F(AxisHistoryTest, APeriodOffTheAxisOrItsLastPeriodDeletesNothing)
     const QString before = Everything();
     for (const char *period : {"2011-5", "2011-099", "2011-020", ""}) {
         SCOPED_TRACE(period);
-        EXPECT_FALSE(DeleteAxisHistory(plan.Conn(), QString::fromLatin1(period), false));
+        EXPECT_FALSE(DeleteAxisHistory(plan.Conn(), QString::fromLatin1(period), false, 53));
         EXPECT_EQ(Everything(), before);
     }
 }
@@ -163,6 +163,54 @@ TEST_F(AxisHistoryTest, DialogShowsTheEarliestRowsAndTheWindowDeletesAfterTheQue
     EXPECT_EQ(Gnd.GN[kGNTimeAxis].N, 15);
     EXPECT_EQ(TimeAxis[1].TmSW, QStringLiteral("2011-006"));
     TidDelForm = nullptr;
+}
+
+// A line-production plan of weeks or of months cut through period 5 from
+// the time-axis window: the weekly production rows go through the week that
+// holds the last day of week 5 or of May, the rows after it stay.
+TEST(AxisHistoryOfWeeksAndMonths, TheCutIsReadInThePlansOwnPeriods)
+{
+    const struct {
+        int perYear;
+        const char *left;
+    } cases[] = {
+        {53, "2011-06 2011-10 2011-18 2011-22 2011-23"},
+        {12, "2011-23"}, // 31 May 2011 lies in week 22
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.perYear);
+        test::FixturePlan plan;
+        test::ScriptedMessages messages;
+        plan.AddTimeAxis(2011, 1, 10, c.perYear);
+        plan.Header().Linjeproduktion = true;
+        plan.WriteHeader();
+        plan.AddProduct(QStringLiteral("P"));
+        for (const char *week :
+             {"2011-02", "2011-05", "2011-06", "2011-10", "2011-18", "2011-22", "2011-23"})
+            plan.Insert(QStringLiteral("VeckoProd"),
+                        {{"IDP", QStringLiteral("P")}, {"TmSVecka", QString::fromLatin1(week)}});
+        TTidDelForm dialog;
+        TidDelForm = &dialog;
+        TTidForm window;
+        window.show();
+        test::ModalScript script;
+        script.Then([](Dialog &d) {
+            auto &form = static_cast<TTidDelForm &>(d);
+            form.ComboBox1->setEditText(QStringLiteral("2011-005"));
+            form.PressButton(ModalResult::Ok);
+        });
+        messages.Answer(ModalResult::Yes);
+        plan.Mast().TbTid.Open();
+        window.ButtonDelClick();
+        QStringList left;
+        Statement s =
+            plan.Conn().prepare(QStringLiteral("SELECT TmSVecka FROM VeckoProd ORDER BY TmSVecka"));
+        while (s.step())
+            left << s.columnText(0).trimmed();
+        EXPECT_EQ(left.join(u' '), QString::fromLatin1(c.left));
+        window.hide();
+        TidDelForm = nullptr;
+    }
 }
 
 } // namespace
