@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -75,8 +76,6 @@ public:
     // activated.
     static std::vector<Form *> &FormsClosedOnActivate();
 
-    // The main window's caption with the current group or lane.
-    static QString GroupCaption();
     // "0 - alla ytor" for group "0", else the code.
     static QString GroupChoiceText(const QString &group);
 
@@ -102,6 +101,8 @@ private:
     void CaptionButton5();
     void SetCaptions();
     void SwitchToMembers(bool members);
+    // The grid or the house choice below it entered.
+    void EnterMembers();
 
     // What the period fields were filled from.
     struct FilledPeriods {
@@ -112,6 +113,7 @@ private:
         friend bool operator==(const FilledPeriods &, const FilledPeriods &) = default;
     };
     std::optional<FilledPeriods> filled_;
+    std::unique_ptr<DataLink> groupCodeLock_;
     QString comboBox2EnterText_;
     bool membersActive_ = false;
     bool bound_ = false;

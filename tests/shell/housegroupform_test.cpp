@@ -69,6 +69,25 @@ protected:
     {
         return plan_.Conn().queryValue(sql, params).toInt();
     }
+    // Clicks as the grower clicks: a navigator button, a cell of the grid.
+    void ClickButton(NavigateBtn button)
+    {
+        QTest::mouseClick(Form().Navigator->Button(button), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void ClickCell(int row, const QString &field)
+    {
+        DbGrid &grid = *Form().DBGrid1;
+        const QModelIndex cell = grid.model()->index(row, grid.ColumnOf(field));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+        QApplication::processEvents();
+    }
+    void ClickInto(QWidget *control)
+    {
+        QTest::mouseClick(control, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    QString Stored(const QString &sql) { return plan_.Conn().queryValue(sql).toString(); }
     void Choose(const QString &text)
     {
         Form().ComboBox1Enter();
@@ -163,6 +182,53 @@ TEST_F(HusGruppFormTest, HouseTypedIntoItsCellIsChosen)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusNr=3"), 1);
 }
 
+// A "+" while the grid has the focus makes a house row; typing into the
+// lane's code then changes nothing: the lane's crops, batches and the
+// header's current lane keep its code, and only its houses would follow.
+// A new lane takes its code, and the house added to it is stored and shown.
+TEST_F(HusGruppFormTest, TypingOverAStoredLaneCodeRenamesNothingANewLaneTakesItsCode)
+{
+    Gnd.Linjeproduktion = true;
+    Gnd.AktHusGrupp = QStringLiteral("1");
+    THusGruppForm &f = Form();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ClickCell(0, "HusID");
+    ClickButton(NavigateBtn::Insert);
+    EXPECT_EQ(f.ModeIndicator->text(), "[Hus: Ny rad]");
+    ClickInto(f.DBEdit1);
+    EXPECT_EQ(f.ModeIndicator->text(), "[Grupp: Visar]");
+    QTest::keyClicks(f.DBEdit1, "2");
+    EXPECT_EQ(f.DBEdit1->text(), "1");
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    EXPECT_EQ(Stored("SELECT group_concat(ID, ' ') FROM (SELECT ID FROM HusGrupp ORDER BY ID)"),
+              "0 1");
+    EXPECT_EQ(Stored("SELECT group_concat(HusGID || ':' || HusNr, ' ') FROM HusGHus"), "1:1");
+
+    THusGruppForm &g = Form();
+    g.show();
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    ClickInto(g.DBEdit1);
+    ClickButton(NavigateBtn::Insert);
+    EXPECT_EQ(g.ModeIndicator->text(), "[Grupp: Ny rad]");
+    QTest::keyClicks(g.DBEdit1, "2");
+    ClickCell(0, "HusID");
+    ClickButton(NavigateBtn::Insert);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ClickButton(NavigateBtn::Post);
+    EXPECT_EQ(Stored("SELECT group_concat(HusGID || ':' || HusNr, ' ') FROM "
+                     "(SELECT * FROM HusGHus ORDER BY HusGID)"),
+              "1:1 2:2");
+    ASSERT_EQ(g.DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(g.DBGrid1->model()->index(0, g.DBGrid1->ColumnOf("HusID")).data().toString(), "B");
+    // Stored, the new lane's code is fixed too.
+    ClickInto(g.DBEdit1);
+    QTest::keyClicks(g.DBEdit1, "9");
+    EXPECT_EQ(g.DBEdit1->text(), "2");
+}
+
 TEST_F(HusGruppFormTest, CurrentGroupChoiceIsWrittenAndRemembered)
 {
     plan_.AddHouseGroup("2");
@@ -199,9 +265,6 @@ TEST_F(HusGruppFormTest, LaneCaptionsInLineProduction)
     EXPECT_EQ(f.Button2->text(), "Bana 0");
     EXPECT_EQ(f.Button5->text(), "Bana 1");
     EXPECT_EQ(f.ComboBox1->currentText(), "1");
-    EXPECT_EQ(THusGruppForm::GroupCaption(), "Brumeo - " + PlanFile + "     Bana 1");
-    Gnd.Linjeproduktion = false;
-    EXPECT_EQ(THusGruppForm::GroupCaption(), "Brumeo - " + PlanFile + "     Husgrupp 1");
 }
 
 TEST_F(HusGruppFormTest, ActivationRefillsPeriodsChangedElsewhere)
