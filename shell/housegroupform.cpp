@@ -303,6 +303,17 @@ void THusGruppForm::SwitchToMembers(bool members)
 {
     if (!MastData)
         return;
+    // Leaving the houses settles the house row being typed: it is stored
+    // when it names a house and dropped by its rule when it does not. Left
+    // pending, it would be posted by the next group's insert, and its
+    // refusal would stop that insert.
+    Dataset &rows = MastData->TbHusGHus;
+    if (!members && membersActive_ && rows.Active()
+        && (rows.State() == DatasetState::Edit || rows.State() == DatasetState::Insert)) {
+        try {
+            rows.CheckBrowseMode();
+        } catch (const SilentAbort &) {}
+    }
     membersActive_ = members;
     ActiveSource.SetDataSet(members ? &MastData->TbHusGHus : &MastData->TbHusGr);
     ShowModeText();

@@ -182,11 +182,12 @@ TEST_F(HusGruppFormTest, HouseTypedIntoItsCellIsChosen)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusNr=3"), 1);
 }
 
-// A "+" while the grid has the focus makes a house row; typing into the
-// lane's code then changes nothing: the lane's crops, batches and the
-// header's current lane keep its code, and only its houses would follow.
-// A new lane takes its code, and the house added to it is stored and shown.
-TEST_F(HusGruppFormTest, TypingOverAStoredLaneCodeRenamesNothingANewLaneTakesItsCode)
+// The grower adds a lane and a house to it. A "+" made while the grid had
+// the focus is a house row; typing into the stored lane's code then renames
+// nothing (the lane's crops, batches and the header's current lane keep its
+// code; only its houses would follow), and the next "+", from the lane's
+// fields, makes the lane although that house row was left without a house.
+TEST_F(HusGruppFormTest, ALaneAndItsHouseAddedWithoutRenamingTheCurrentLane)
 {
     Gnd.Linjeproduktion = true;
     Gnd.AktHusGrupp = QStringLiteral("1");
@@ -197,36 +198,34 @@ TEST_F(HusGruppFormTest, TypingOverAStoredLaneCodeRenamesNothingANewLaneTakesIts
     ClickButton(NavigateBtn::Insert);
     EXPECT_EQ(f.ModeIndicator->text(), "[Hus: Ny rad]");
     ClickInto(f.DBEdit1);
-    EXPECT_EQ(f.ModeIndicator->text(), "[Grupp: Visar]");
     QTest::keyClicks(f.DBEdit1, "2");
     EXPECT_EQ(f.DBEdit1->text(), "1");
-    QTest::mouseClick(f.Button1, Qt::LeftButton);
-    EXPECT_EQ(Stored("SELECT group_concat(ID, ' ') FROM (SELECT ID FROM HusGrupp ORDER BY ID)"),
-              "0 1");
-    EXPECT_EQ(Stored("SELECT group_concat(HusGID || ':' || HusNr, ' ') FROM HusGHus"), "1:1");
 
-    THusGruppForm &g = Form();
-    g.show();
-    g.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
-    ClickInto(g.DBEdit1);
     ClickButton(NavigateBtn::Insert);
-    EXPECT_EQ(g.ModeIndicator->text(), "[Grupp: Ny rad]");
-    QTest::keyClicks(g.DBEdit1, "2");
+    EXPECT_EQ(f.ModeIndicator->text(), "[Grupp: Ny rad]");
+    ClickInto(f.DBEdit1);
+    QTest::keyClicks(f.DBEdit1, "2");
+    ClickInto(f.DBEdit2);
+    QTest::keyClicks(f.DBEdit2, "Två");
     ClickCell(0, "HusID");
     ClickButton(NavigateBtn::Insert);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ClickButton(NavigateBtn::Post);
+    ASSERT_EQ(f.DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(f.DBGrid1->model()->index(0, f.DBGrid1->ColumnOf("HusID")).data().toString(), "B");
+    // Stored, the new lane's code is fixed too.
+    ClickInto(f.DBEdit1);
+    QTest::keyClicks(f.DBEdit1, "9");
+    EXPECT_EQ(f.DBEdit1->text(), "2");
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(Stored("SELECT group_concat(ID || ' ' || Namn, ', ') FROM "
+                     "(SELECT * FROM HusGrupp WHERE ID <> '0' ORDER BY ID)"),
+              "1 Ett, 2 Två");
     EXPECT_EQ(Stored("SELECT group_concat(HusGID || ':' || HusNr, ' ') FROM "
                      "(SELECT * FROM HusGHus ORDER BY HusGID)"),
               "1:1 2:2");
-    ASSERT_EQ(g.DBGrid1->model()->rowCount(), 1);
-    EXPECT_EQ(g.DBGrid1->model()->index(0, g.DBGrid1->ColumnOf("HusID")).data().toString(), "B");
-    // Stored, the new lane's code is fixed too.
-    ClickInto(g.DBEdit1);
-    QTest::keyClicks(g.DBEdit1, "9");
-    EXPECT_EQ(g.DBEdit1->text(), "2");
 }
 
 TEST_F(HusGruppFormTest, CurrentGroupChoiceIsWrittenAndRemembered)
