@@ -22,6 +22,8 @@
 #include "shell/mainform.h"
 #include "shell/planperiodchecks.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -205,7 +207,11 @@ THusGruppForm::THusGruppForm(QWidget *parent) : Form(parent)
     ExitValidator::Attach(ComboBox1, [this] { return ComboBox1Exit(); });
     ExitValidator::Attach(MaskEdit1, [this] { return MaskEdit1Exit(); });
     ExitValidator::Attach(HouseLookup, [this] {
-        SwitchToMembers(false);
+        // Its own drop-down list taking the focus is no leaving: the house
+        // is being chosen there.
+        const QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus->window() != HouseLookup->view()->window())
+            SwitchToMembers(false);
         return true;
     });
     connect(Button1, &QPushButton::clicked, this, Reported([this] { Button1Click(); }));

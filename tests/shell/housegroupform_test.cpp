@@ -12,6 +12,7 @@
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -154,15 +155,19 @@ TEST_F(HusGruppFormTest, HouseChosenBelowTheGridIsPostedByTheNavigator)
 {
     THusGruppForm &f = Form();
     ASSERT_TRUE(NewHouseRowInTheGrid());
-    f.HouseLookup->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(f.ActiveSource.DataSet(), &plan_.Mast().TbHusGHus);
+    ClickInto(f.HouseLookup);
     EXPECT_EQ(f.ModeIndicator->text(), "[Hus: Ny rad]");
-    const int index = f.HouseLookup->findText(QStringLiteral("B"));
-    ASSERT_GE(index, 0);
-    f.HouseLookup->setCurrentIndex(index);
-    emit f.HouseLookup->activated(index);
-    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Post));
+    // The drop-down list opened by the click takes the focus while the
+    // house is picked from it: the navigator stays on the houses.
+    QAbstractItemView &list = *f.HouseLookup->view();
+    ASSERT_TRUE(list.isVisible());
+    const QModelIndex house = list.model()->index(f.HouseLookup->findText(QStringLiteral("B")), 0);
+    list.setCurrentIndex(house);
+    QTest::keyClick(&list, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.HouseLookup->currentText(), "B");
+    EXPECT_EQ(f.ModeIndicator->text(), "[Hus: Ny rad]");
+    ClickButton(NavigateBtn::Post);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusNr=2"), 1);
 }
 
