@@ -107,6 +107,27 @@ void ShowStatus(const QString &Text)
     Notices().SetStatus(Text);
 }
 
+InputRefusal MissingValueRefusal()
+{
+    return {TextInLanguage("Värde måste anges", "A value must be given"),
+            TextInLanguage("Felaktig inmatning", "Wrong entry")};
+}
+
+InputRefusal InvalidEntryRefusal()
+{
+    return {TextInLanguage("Ogiltig inmatning. Försök igen.", "Invalid entry. Try again."),
+            TextInLanguage("Ogiltig inmatning", "Invalid entry")};
+}
+
+InputRefusal OutOfRangeRefusal(const QString &Min, const QString &Max, bool TooSmall)
+{
+    return {
+        TextInLanguage("Talet måste vara mellan %1 och %2", "The number must be between %1 and %2")
+            .arg(Min, Max),
+        TooSmall ? TextInLanguage("För litet tal", "Number too small")
+                 : TextInLanguage("För stort tal", "Number too large")};
+}
+
 QString NotAvailableYetText(const QString &Caption)
 {
     QString name = Caption;

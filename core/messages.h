@@ -43,6 +43,19 @@ bool AskYes(const QString &Text);
 // The main window's status line (empty text: clear it).
 void ShowStatus(const QString &Text);
 
+// What a settings window tells when it refuses a typed number: the text
+// and the caption of its box, in the program's language.
+struct InputRefusal {
+    QString Text;
+    QString Caption;
+};
+// Nothing typed.
+InputRefusal MissingValueRefusal();
+// A text that is not a number, or not a usable one.
+InputRefusal InvalidEntryRefusal();
+// A number outside Min..Max (both written as the field shows them).
+InputRefusal OutOfRangeRefusal(const QString &Min, const QString &Max, bool TooSmall);
+
 // The message of a command whose work is not part of the program yet,
 // naming it by its caption (without its "&" mnemonic).
 QString NotAvailableYetText(const QString &Caption);

@@ -22,6 +22,8 @@
 #include "shell/mainform.h"
 #include "shell/planperiodchecks.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -65,19 +67,41 @@ private:
     std::function<void()> entered_;
 };
 
+// A stored group's code is what the plan's crops, batches, development
+// times and LP locks of that group, and the header's current group, refer
+// to; only the memberships would follow a change of it. The code is typed
+// when the group is made and cannot be typed over afterwards, so that
+// typing into it on a stored group renames nothing.
+class StoredGroupCodeLock : public DataLink {
+public:
+    void ActiveChanged() override { Apply(); }
+    void DataSetChanged() override { Apply(); }
+    void DataSetScrolled() override { Apply(); }
+    void EditingChanged() override { Apply(); }
+
+private:
+    void Apply()
+    {
+        Dataset *ds = DataSet();
+        if (Field *code = ds && ds->Active() ? ds->FindField(QStringLiteral("ID")) : nullptr)
+            code->ReadOnly = ds->State() != DatasetState::Insert;
+    }
+};
+
 QString CurrentGroupCode()
 {
     const QString g = Gnd.AktHusGrupp.str().trimmed();
     return g.isEmpty() ? QStringLiteral("0") : g;
 }
 
-// The main window follows the group in force: its caption and, in line
-// production, the lane's buttons.
+// The main window follows the group in force: its caption, with the plan's
+// periods this window may have changed, and, in line production, the lane's
+// buttons.
 void ShowGroupCaption()
 {
     if (!MainForm || PlanFile.isEmpty())
         return;
-    MainForm->setWindowTitle(THusGruppForm::GroupCaption());
+    MainForm->setWindowTitle(TMainForm::PlanCaption());
     if (Gnd.Linjeproduktion)
         MainForm->ShowPlanTypeItems();
 }
@@ -94,13 +118,6 @@ std::vector<Form *> &THusGruppForm::FormsClosedOnActivate()
 {
     static std::vector<Form *> forms;
     return forms;
-}
-
-QString THusGruppForm::GroupCaption()
-{
-    return QStringLiteral("Brumeo - %1     %2 %3")
-        .arg(PlanFile, Gnd.Linjeproduktion ? QStringLiteral("Bana") : QStringLiteral("Husgrupp"),
-             Gnd.AktHusGrupp.str());
 }
 
 QString THusGruppForm::GroupChoiceText(const QString &group)
@@ -188,11 +205,15 @@ THusGruppForm::THusGruppForm(QWidget *parent) : Form(parent)
 
     new FocusInWatcher(ComboBox1, [this] { ComboBox1Enter(); });
     new FocusInWatcher(ComboBox2, [this] { ComboBox2Enter(); });
-    new FocusInWatcher(HouseLookup, [this] { SwitchToMembers(true); });
+    new FocusInWatcher(HouseLookup, [this] { EnterMembers(); });
     ExitValidator::Attach(ComboBox1, [this] { return ComboBox1Exit(); });
     ExitValidator::Attach(MaskEdit1, [this] { return MaskEdit1Exit(); });
     ExitValidator::Attach(HouseLookup, [this] {
-        SwitchToMembers(false);
+        // Its own drop-down list taking the focus is no leaving: the house
+        // is being chosen there.
+        const QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus->window() != HouseLookup->view()->window())
+            SwitchToMembers(false);
         return true;
     });
     connect(Button1, &QPushButton::clicked, this, Reported([this] { Button1Click(); }));
@@ -221,6 +242,10 @@ void THusGruppForm::BindData()
     {
         TMastData &m = *MastData;
         ActiveSource.SetDataSet(&m.TbHusGr);
+        // Linked before the code's edit, so that the edit reads the lock
+        // as the group's state changes.
+        groupCodeLock_ = std::make_unique<StoredGroupCodeLock>();
+        groupCodeLock_->SetDataSource(&m.HusGSrc);
         DBEdit1->SetDataSource(&m.HusGSrc);
         DBEdit1->SetDataField(QStringLiteral("ID"));
         DBEdit2->SetDataSource(&m.HusGSrc);
@@ -297,6 +322,17 @@ void THusGruppForm::SwitchToMembers(bool members)
 {
     if (!MastData)
         return;
+    // Leaving the houses settles the house row being typed: it is stored
+    // when it names a house and dropped by its rule when it does not. Left
+    // pending, it would be posted by the next group's insert, and its
+    // refusal would stop that insert.
+    Dataset &rows = MastData->TbHusGHus;
+    if (!members && membersActive_ && rows.Active()
+        && (rows.State() == DatasetState::Edit || rows.State() == DatasetState::Insert)) {
+        try {
+            rows.CheckBrowseMode();
+        } catch (const SilentAbort &) {}
+    }
     membersActive_ = members;
     ActiveSource.SetDataSet(members ? &MastData->TbHusGHus : &MastData->TbHusGr);
     ShowModeText();
@@ -473,14 +509,21 @@ bool THusGruppForm::MaskEdit1Exit()
 
 // ---- Member grid ---------------------------------------------------------
 
-void THusGruppForm::DBGrid1Enter()
+void THusGruppForm::EnterMembers()
 {
+    // A house is added to a group that is stored: the group row being
+    // typed is posted first.
     if (MastData) {
         Dataset &groups = MastData->TbHusGr;
         if (groups.State() == DatasetState::Edit || groups.State() == DatasetState::Insert)
             groups.Post();
     }
     SwitchToMembers(true);
+}
+
+void THusGruppForm::DBGrid1Enter()
+{
+    EnterMembers();
     const int column = DBGrid1->ColumnOf(QStringLiteral("HusID"));
     if (column >= 0)
         DBGrid1->SetSelectedIndex(column);
@@ -534,8 +577,7 @@ bool THusGruppForm::ChosenGroupHasHouses()
         return true;
     const int houses =
         MastData->ADOConn
-            .queryValue(QStringLiteral("SELECT COUNT(*) FROM HusGHus WHERE HusGID=?"),
-                        {group})
+            .queryValue(QStringLiteral("SELECT COUNT(*) FROM HusGHus WHERE HusGID=?"), {group})
             .toInt();
     if (houses > 0)
         return true;

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -77,8 +78,6 @@ public:
     // activated.
     static std::vector<Form *> &FormsClosedOnActivate();
 
-    // The main window's caption with the current group or lane.
-    static QString GroupCaption();
     // "0 - alla ytor" for group "0", else the code.
     static QString GroupChoiceText(const QString &group);
 
@@ -107,6 +106,8 @@ private:
     // Reads the plan again for the group in force (as "OK" does), so that
     // the batches, crops and name lists in memory are those of that group.
     void ReloadPlan();
+    // The grid or the house choice below it entered.
+    void EnterMembers();
 
     // The group the plan in memory was read for when the window was shown
     // or last reloaded it: a window closed after the group was changed
@@ -121,6 +122,7 @@ private:
         friend bool operator==(const FilledPeriods &, const FilledPeriods &) = default;
     };
     std::optional<FilledPeriods> filled_;
+    std::unique_ptr<DataLink> groupCodeLock_;
     QString comboBox2EnterText_;
     bool membersActive_ = false;
     bool bound_ = false;

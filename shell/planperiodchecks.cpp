@@ -1,9 +1,11 @@
 #include "shell/planperiodchecks.h"
 
+#include "core/messages.h"
 #include "core/time/budgetperiods.h"
 #include "core/time/periodmessages.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/messagebox.h"
 
@@ -11,7 +13,10 @@ namespace brumeo {
 
 namespace {
 
-const QString kInvalidInput = QStringLiteral("Ogiltig inmatning");
+void Show(const InputRefusal &refusal)
+{
+    SystemMessageBox(refusal.Text, refusal.Caption);
+}
 
 } // namespace
 
@@ -19,18 +24,16 @@ bool CheckIntInput(const QString &IStr, int Min2, int Max2, int &Value)
 {
     const QString text = IStr.trimmed();
     if (text.isEmpty()) {
-        SystemMessageBox(QStringLiteral("Värde måste anges"), QStringLiteral("Felaktig inmatning"));
+        Show(MissingValueRefusal());
         return false;
     }
     int number = 0;
     if (!TryStrToInt(text, number)) {
-        SystemMessageBox(QStringLiteral("Ogiltig inmatning. Försök igen."), kInvalidInput);
+        Show(InvalidEntryRefusal());
         return false;
     }
     if (number < Min2 || number > Max2) {
-        SystemMessageBox(QStringLiteral("Talet måsta vara mellan %1 och %2").arg(Min2).arg(Max2),
-                         number < Min2 ? QStringLiteral("För litet tal")
-                                       : QStringLiteral("För stort tal"));
+        Show(OutOfRangeRefusal(QString::number(Min2), QString::number(Max2), number < Min2));
         return false;
     }
     Value = number;
@@ -41,7 +44,7 @@ bool CalcSista(const QString &StartText, const QString &LengthText, QString &Las
 {
     const int start = PeriodTextToCode(StartText);
     if (start <= 0) {
-        SystemMessageBox(QStringLiteral("Ogiltig inmatning. Försök igen."), kInvalidInput);
+        Show(InvalidEntryRefusal());
         LastText = QStringLiteral("Fel");
         return false;
     }
@@ -50,8 +53,9 @@ bool CalcSista(const QString &StartText, const QString &LengthText, QString &Las
         length = 0;
     const int last = LastPlanSlot(PeriodCodeToIndex(start), length);
     if (last == 0) {
-        SystemMessageBox(QStringLiteral("Sista planeringsperiod utanför tidsaxeln."),
-                         kInvalidInput);
+        Show({TextInLanguage("Sista planeringsperiod utanför tidsaxeln.",
+                             "The last planning period lies past the end of the time axis."),
+              InvalidEntryRefusal().Caption});
         LastText = QStringLiteral("Fel");
         return false;
     }

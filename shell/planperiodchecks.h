@@ -8,10 +8,9 @@
 
 namespace brumeo {
 
-// The trimmed text as a whole number in Min2..Max2. Refusals: empty
-// ("Värde måste anges", caption "Felaktig inmatning"), not a whole number
-// ("Ogiltig inmatning. Försök igen.", "Ogiltig inmatning"), out of range
-// ("Talet måsta vara mellan <min> och <max>", "För litet tal" or "För
+// The trimmed text as a whole number in Min2..Max2. Refusals, in the
+// program's language: nothing typed, not a whole number, out of range
+// ("Talet måste vara mellan <min> och <max>", "För litet tal" or "För
 // stort tal").
 bool CheckIntInput(const QString &IStr, int Min2, int Max2, int &Value);
 
@@ -19,8 +18,8 @@ bool CheckIntInput(const QString &IStr, int Min2, int Max2, int &Value);
 // with the number of periods in LengthText. False after "Ogiltig
 // inmatning. Försök igen." when the start is not a period of the time axis,
 // or "Sista planeringsperiod utanför tidsaxeln." when the last period lies
-// past the axis (both with the caption "Ogiltig inmatning"); LastText is
-// then "Fel".
+// past the axis (both under "Ogiltig inmatning", or their English forms);
+// LastText is then "Fel".
 bool CalcSista(const QString &StartText, const QString &LengthText, QString &LastText);
 
 // "Ogiltig tidsangivelse. Försök igen." with the time axis' range, under

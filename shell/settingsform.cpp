@@ -1,5 +1,6 @@
 #include "shell/settingsform.h"
 
+#include "core/messages.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
@@ -724,8 +725,9 @@ bool TSettingsForm::BudBerPeriod()
     if (result == BudgetPeriodResult::StartNotOnAxis)
         return true;
     if (result == BudgetPeriodResult::AxisTooShort) {
-        SystemMessageBox(QStringLiteral("Tidsaxeln måste förlängas."),
-                         QStringLiteral("Ogiltig inmatning"));
+        SystemMessageBox(
+            TextInLanguage("Tidsaxeln måste förlängas.", "The time axis must be extended."),
+            InvalidEntryRefusal().Caption);
         return false;
     }
     const int i = PeriodCodeToIndex(Gnd.PlanStart);

@@ -9,18 +9,12 @@ std::optional<RangeRefusal> CheckRange(const QString &Text, double Min, double M
 {
     const QString text = Text.trimmed();
     if (text.isEmpty())
-        return RangeRefusal{QStringLiteral("Värde måste anges"),
-                            QStringLiteral("Felaktig inmatning")};
+        return MissingValueRefusal();
     double v = 0;
     if (!TryStrToFloat(text, v, Fs))
-        return RangeRefusal{QStringLiteral("Ogiltig inmatning. Försök igen."),
-                            QStringLiteral("Ogiltig inmatning")};
-    const QString range = QStringLiteral("Talet måsta vara mellan ") + FloatToStr(Min, Fs)
-                          + QStringLiteral(" och ") + FloatToStr(Max, Fs);
-    if (v < Min)
-        return RangeRefusal{range, QStringLiteral("För litet tal")};
-    if (v > Max)
-        return RangeRefusal{range, QStringLiteral("För stort tal")};
+        return InvalidEntryRefusal();
+    if (v < Min || v > Max)
+        return OutOfRangeRefusal(FloatToStr(Min, Fs), FloatToStr(Max, Fs), v < Min);
     Value = v;
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 // Checking a number typed into the LP settings (the penalty prices): what
 // the settings window refuses and what it tells the grower then.
 
+#include "core/messages.h"
 #include "platform/text/formatsettings.h"
 
 #include <QString>
@@ -11,10 +12,7 @@
 
 namespace brumeo {
 
-struct RangeRefusal {
-    QString Text;
-    QString Caption;
-};
+using RangeRefusal = InputRefusal;
 
 // Text, trimmed, read as a number with the decimal separator of Fs and
 // checked against Min..Max (both accepted). Accepted: no refusal, the

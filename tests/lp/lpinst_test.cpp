@@ -68,7 +68,7 @@ TEST_F(LpSettingsWindow, TakesAnAcceptedPriceAndRefusesOthersWithTheirCaption)
     TypePrice(1, "100");
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().caption, QStringLiteral("För stort tal"));
-    EXPECT_EQ(messages.Last().text, QStringLiteral("Talet måsta vara mellan 0 och 99,99"));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("Talet måste vara mellan 0 och 99,99"));
     EXPECT_DOUBLE_EQ(Gnd.Straffpris[1], 0);
     EXPECT_TRUE(window.Edit[1]->hasFocus());
     EXPECT_EQ(window.Edit[1]->text(), QStringLiteral("100"));

@@ -74,9 +74,9 @@ TEST(LpProgressText, CropCodeAndBatchIdentifierRunTogether)
 {
     EXPECT_EQ(CalculatingBatchText(QStringLiteral("ROS"), QString::fromUtf8("11100·11170")),
               QString::fromUtf8("Beräknar ROS11100·11170"));
-    EXPECT_EQ(CalculatingBatchText(QStringLiteral("SALLAT-BANA-0001"),
-                                   QString::fromUtf8("11100·11170")),
-              QString::fromUtf8("Beräknar SALLAT-BANA-000111100·11170"));
+    EXPECT_EQ(
+        CalculatingBatchText(QStringLiteral("SALLAT-BANA-0001"), QString::fromUtf8("11100·11170")),
+        QString::fromUtf8("Beräknar SALLAT-BANA-000111100·11170"));
 }
 
 TEST(LpSeasonalRise, RaisesTheMinimumByTheCropsSeason)
@@ -113,7 +113,7 @@ TEST_P(LpPenaltyInput, IsCheckedAgainstZeroTo99_99)
     EXPECT_EQ(refusal->Caption, caption);
     EXPECT_DOUBLE_EQ(value, -7);
     if (caption.startsWith(QStringLiteral("För"))) {
-        EXPECT_EQ(refusal->Text, QStringLiteral("Talet måsta vara mellan 0 och 99,99"));
+        EXPECT_EQ(refusal->Text, QStringLiteral("Talet måste vara mellan 0 och 99,99"));
     }
 }
 
@@ -150,7 +150,8 @@ TEST(LpSolverRun, AMissingSolverIsReportedWithItsPath)
             RunLpSolver(dir.path(), WriteFile(dir, "LPPLAN.LTX", "MAX 3 OMG1\r\nEND\r\n GO\r\n"),
                         LpProgress([&](const QString &Text, bool) { shown << Text; }));
         EXPECT_FALSE(run.Ok);
-        EXPECT_EQ(run.Message, QString::fromUtf8(c.told) + dir.file(QStringLiteral("brumeo-lpsolver")));
+        EXPECT_EQ(run.Message,
+                  QString::fromUtf8(c.told) + dir.file(QStringLiteral("brumeo-lpsolver")));
         EXPECT_EQ(shown, QStringList({QString()}));
     }
     GlobSettings.EngelskText = false;

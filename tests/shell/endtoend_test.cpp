@@ -926,7 +926,8 @@ TEST_F(EndToEndTest, LanesAppearWhenLineProductionIsSavedAndStayThroughReloads)
     EXPECT_EQ(ReadPlanHeaderFile(plan).AktHusGrupp.str().trimmed(), QStringLiteral("01"));
     const auto expectLane = [&](const char *step) {
         SCOPED_TRACE(step);
-        EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("     Bana 01")))
+        EXPECT_TRUE(
+            MainForm->windowTitle().endsWith(QStringLiteral("     Bana 01  2011-001 - 2011-052")))
             << MainForm->windowTitle().toStdString();
         for (QPushButton *b : {MainForm->Button11, MainForm->Button14, MainForm->Button7,
                                MainForm->Button15, MainForm->Button16})
@@ -963,9 +964,6 @@ TEST_F(EndToEndTest, LanesAppearWhenLineProductionIsSavedAndStayThroughReloads)
     // with the plan's periods.
     MastData->Loader().ReadAccessData();
     expectLane("after a full load");
-    EXPECT_TRUE(
-        MainForm->windowTitle().endsWith(QStringLiteral("     Bana 01  2011-001 - 2011-052")))
-        << MainForm->windowTitle().toStdString();
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
 }
 

@@ -15,6 +15,7 @@
 #include "tests/support/fixtureplan.h"
 #include "tests/support/scriptedmessages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -72,6 +73,25 @@ protected:
     {
         return plan_.Conn().queryValue(sql, params).toInt();
     }
+    // Clicks as the grower clicks: a navigator button, a cell of the grid.
+    void ClickButton(NavigateBtn button)
+    {
+        QTest::mouseClick(Form().Navigator->Button(button), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void ClickCell(int row, const QString &field)
+    {
+        DbGrid &grid = *Form().DBGrid1;
+        const QModelIndex cell = grid.model()->index(row, grid.ColumnOf(field));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+        QApplication::processEvents();
+    }
+    void ClickInto(QWidget *control)
+    {
+        QTest::mouseClick(control, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    QString Stored(const QString &sql) { return plan_.Conn().queryValue(sql).toString(); }
     void Choose(const QString &text)
     {
         Form().ComboBox1Enter();
@@ -138,15 +158,19 @@ TEST_F(HusGruppFormTest, HouseChosenBelowTheGridIsPostedByTheNavigator)
 {
     THusGruppForm &f = Form();
     ASSERT_TRUE(NewHouseRowInTheGrid());
-    f.HouseLookup->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(f.ActiveSource.DataSet(), &plan_.Mast().TbHusGHus);
+    ClickInto(f.HouseLookup);
     EXPECT_EQ(f.ModeIndicator->text(), "[Hus: Ny rad]");
-    const int index = f.HouseLookup->findText(QStringLiteral("B"));
-    ASSERT_GE(index, 0);
-    f.HouseLookup->setCurrentIndex(index);
-    emit f.HouseLookup->activated(index);
-    ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Post));
+    // The drop-down list opened by the click takes the focus while the
+    // house is picked from it: the navigator stays on the houses.
+    QAbstractItemView &list = *f.HouseLookup->view();
+    ASSERT_TRUE(list.isVisible());
+    const QModelIndex house = list.model()->index(f.HouseLookup->findText(QStringLiteral("B")), 0);
+    list.setCurrentIndex(house);
+    QTest::keyClick(&list, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.HouseLookup->currentText(), "B");
+    EXPECT_EQ(f.ModeIndicator->text(), "[Hus: Ny rad]");
+    ClickButton(NavigateBtn::Post);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusNr=2"), 1);
 }
 
@@ -164,6 +188,52 @@ TEST_F(HusGruppFormTest, HouseTypedIntoItsCellIsChosen)
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_TRUE(f.Navigator->BtnClick(NavigateBtn::Post));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM HusGHus WHERE HusNr=3"), 1);
+}
+
+// The grower adds a lane and a house to it. A "+" made while the grid had
+// the focus is a house row; typing into the stored lane's code then renames
+// nothing (the lane's crops, batches and the header's current lane keep its
+// code; only its houses would follow), and the next "+", from the lane's
+// fields, makes the lane although that house row was left without a house.
+TEST_F(HusGruppFormTest, ALaneAndItsHouseAddedWithoutRenamingTheCurrentLane)
+{
+    Gnd.Linjeproduktion = true;
+    Gnd.AktHusGrupp = QStringLiteral("1");
+    THusGruppForm &f = Form();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ClickCell(0, "HusID");
+    ClickButton(NavigateBtn::Insert);
+    EXPECT_EQ(f.ModeIndicator->text(), "[Hus: Ny rad]");
+    ClickInto(f.DBEdit1);
+    QTest::keyClicks(f.DBEdit1, "2");
+    EXPECT_EQ(f.DBEdit1->text(), "1");
+
+    ClickButton(NavigateBtn::Insert);
+    EXPECT_EQ(f.ModeIndicator->text(), "[Grupp: Ny rad]");
+    ClickInto(f.DBEdit1);
+    QTest::keyClicks(f.DBEdit1, "2");
+    ClickInto(f.DBEdit2);
+    QTest::keyClicks(f.DBEdit2, "Två");
+    ClickCell(0, "HusID");
+    ClickButton(NavigateBtn::Insert);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ClickButton(NavigateBtn::Post);
+    ASSERT_EQ(f.DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(f.DBGrid1->model()->index(0, f.DBGrid1->ColumnOf("HusID")).data().toString(), "B");
+    // Stored, the new lane's code is fixed too.
+    ClickInto(f.DBEdit1);
+    QTest::keyClicks(f.DBEdit1, "9");
+    EXPECT_EQ(f.DBEdit1->text(), "2");
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(Stored("SELECT group_concat(ID || ' ' || Namn, ', ') FROM "
+                     "(SELECT * FROM HusGrupp WHERE ID <> '0' ORDER BY ID)"),
+              "1 Ett, 2 Två");
+    EXPECT_EQ(Stored("SELECT group_concat(HusGID || ':' || HusNr, ' ') FROM "
+                     "(SELECT * FROM HusGHus ORDER BY HusGID)"),
+              "1:1 2:2");
 }
 
 TEST_F(HusGruppFormTest, CurrentGroupChoiceIsWrittenAndRemembered)
@@ -230,9 +300,6 @@ TEST_F(HusGruppFormTest, LaneCaptionsInLineProduction)
     EXPECT_EQ(f.Button2->text(), "Bana 0");
     EXPECT_EQ(f.Button5->text(), "Bana 1");
     EXPECT_EQ(f.ComboBox1->currentText(), "1");
-    EXPECT_EQ(THusGruppForm::GroupCaption(), "Brumeo - " + PlanFile + "     Bana 1");
-    Gnd.Linjeproduktion = false;
-    EXPECT_EQ(THusGruppForm::GroupCaption(), "Brumeo - " + PlanFile + "     Husgrupp 1");
 }
 
 // The planning start and length are named in the plan's own periods, in

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,19 +138,19 @@ TEST_F(SettingsFormTest, InvalidNumbersAndPeriodsAreRefusedWithTheirCaptions)
         {&TSettingsForm::MaskEdit2, &TSettingsForm::MaskEdit2Exit, "", "Felaktig inmatning",
          "Värde måste anges"},
         {&TSettingsForm::MaskEdit2, &TSettingsForm::MaskEdit2Exit, "0", "För litet tal",
-         "Talet måsta vara mellan 1 och 405"},
+         "Talet måste vara mellan 1 och 405"},
         {&TSettingsForm::MaskEdit2, &TSettingsForm::MaskEdit2Exit, "406", "För stort tal",
-         "Talet måsta vara mellan 1 och 405"},
+         "Talet måste vara mellan 1 och 405"},
         // An x-scale of 2 limits the longest crop to 130 periods.
         {&TSettingsForm::MaskEdit4, &TSettingsForm::MaskEdit4Exit, "131", "För stort tal",
-         "Talet måsta vara mellan 10 och 130"},
+         "Talet måste vara mellan 10 och 130"},
         {&TSettingsForm::MaskEdit4, &TSettingsForm::MaskEdit4Exit, "9", "För litet tal",
-         "Talet måsta vara mellan 10 och 130"},
+         "Talet måste vara mellan 10 och 130"},
         // A plan of 52 periods allows an x-scale up to 7.
         {&TSettingsForm::MaskEdit3, &TSettingsForm::MaskEdit3Exit, "8", "För stort tal",
-         "Talet måsta vara mellan 1 och 7"},
+         "Talet måste vara mellan 1 och 7"},
         {&TSettingsForm::MaskEdit1, &TSettingsForm::MaskEdit1Exit, "406", "För stort tal",
-         "Talet måsta vara mellan 1 och 405"},
+         "Talet måste vara mellan 1 och 405"},
         {&TSettingsForm::MaskEdit1, &TSettingsForm::MaskEdit1Exit, "195", "Ogiltig inmatning",
          "Sista planeringsperiod utanför tidsaxeln."},
     };
@@ -182,17 +183,17 @@ TEST_F(SettingsFormTest, InvalidNumbersAndPeriodsAreRefusedWithTheirCaptions)
     Gnd.PlanLength = 203;
     form_->MaskEdit3->SetValue("2");
     EXPECT_FALSE(form_->MaskEdit3Exit());
-    EXPECT_EQ(messages_->Last().text, "Talet måsta vara mellan 1 och 1");
+    EXPECT_EQ(messages_->Last().text, "Talet måste vara mellan 1 och 1");
     // A plan of one period: the header's byte holds no more than 255.
     Gnd.PlanLength = 1;
     form_->MaskEdit3->SetValue("300");
     EXPECT_FALSE(form_->MaskEdit3Exit());
-    EXPECT_EQ(messages_->Last().text, "Talet måsta vara mellan 1 och 255");
+    EXPECT_EQ(messages_->Last().text, "Talet måste vara mellan 1 och 255");
     EXPECT_EQ(Gnd.XSkala, 2);
     Gnd.XSkala = 1;
     form_->MaskEdit4->SetValue("261");
     EXPECT_FALSE(form_->MaskEdit4Exit());
-    EXPECT_EQ(messages_->Last().text, "Talet måsta vara mellan 10 och 260");
+    EXPECT_EQ(messages_->Last().text, "Talet måste vara mellan 10 och 260");
 }
 
 TEST_F(SettingsFormTest, BrokenMonthsAndRefusedCloseStillWriteTheHeader)
@@ -286,6 +287,46 @@ TEST_F(SettingsFormTest, EnglishCaptions)
                             [](QLabel *l) { return l->text() == "X-scale"; }));
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
                             [](QLabel *l) { return l->text() == "Fuel to empty areas"; }));
+}
+
+// In an English program a number typed into the plan's fields is refused
+// in English, as the grower types it and leaves the field.
+TEST_F(SettingsFormTest, RefusedNumbersAreToldInEnglishInAnEnglishProgram)
+{
+    const bool saved = GlobSettings.EngelskText;
+    GlobSettings.EngelskText = true;
+    Gnd.ScreenPeriods = 80;
+    Axis(80);
+    TSettingsForm english;
+    english.LoadControls();
+    english.show();
+    english.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&english));
+    const struct {
+        const char *typed;
+        const char *caption;
+        const char *message;
+    } cases[] = {
+        {"", "Wrong entry", "A value must be given"},
+        {"81", "Number too large", "The number must be between 1 and 80"},
+        {"0", "Number too small", "The number must be between 1 and 80"},
+        {"75", "Invalid entry", "The last planning period lies past the end of the time axis."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages_->Clear();
+        english.MaskEdit1->setFocus();
+        english.MaskEdit1->selectAll();
+        QTest::keyClick(english.MaskEdit1, Qt::Key_Backspace);
+        QTest::keyClicks(english.MaskEdit1, c.typed);
+        QTest::keyClick(english.MaskEdit1, Qt::Key_Tab);
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_EQ(messages_->Last().caption, c.caption);
+        EXPECT_EQ(messages_->Last().text, c.message);
+        EXPECT_EQ(Gnd.PlanLength, 52);
+    }
+    english.hide();
+    GlobSettings.EngelskText = saved;
 }
 
 TEST_F(SettingsFormTest, PlanningTypeTexts)

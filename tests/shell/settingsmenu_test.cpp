@@ -40,7 +40,7 @@ TEST_F(SettingsMenuTest, MenuItemsAndTheLaneButtonOpenTheSettingsWindows)
     EXPECT_TRUE(MastData->TbHusGHus.Active());
     EXPECT_EQ(HusGruppForm->windowTitle(), QStringLiteral("Banor"));
     HusGruppForm->hide();
-    EXPECT_EQ(MainForm->windowTitle(), THusGruppForm::GroupCaption());
+    EXPECT_EQ(MainForm->windowTitle(), TMainForm::PlanCaption());
 
     MainForm->Button11->click();
     EXPECT_TRUE(HusGruppForm->isVisible());
