@@ -9,8 +9,13 @@ namespace brumeo {
 QString DiskFullText(const QString &Path);
 
 // Why a write to Path failed with the system's Error (an errno value): a
-// full disk (or quota) said as such, anything else with the system's words:
+// full disk (or quota) said as such, anything else with its reason:
 // "<Path> kan inte skrivas: <reason>".
 QString WriteFailure(const QString &Path, int Error);
+
+// The system's Error (an errno value) in the program's language where it
+// is one a user meets with files (no permission, a read-only medium, a
+// missing folder, ...), in the system's words otherwise.
+QString SystemReason(int Error);
 
 } // namespace brumeo
