@@ -151,7 +151,7 @@ QString SideFile::Create()
 
 QString SideFile::Write(const char *Data, qint64 Size)
 {
-    const qint64 fits = SimulatedRoom(fd_, Size);
+    const qint64 fits = SimulatedRoom(target_, fd_, Size);
     const bool full = fits < Size;
     Size = fits;
     while (Size > 0) {
@@ -168,7 +168,7 @@ QString SideFile::Write(const char *Data, qint64 Size)
 
 QString SideFile::Finish(qint64 Size)
 {
-    const int simulated = SimulatedSyncError();
+    const int simulated = SimulatedSyncError(target_);
     if (simulated != 0 || ::fsync(fd_) != 0)
         return WriteFailure(target_, simulated != 0 ? simulated : errno);
     struct stat info {};

@@ -13,6 +13,7 @@ namespace {
 struct FullDisk {
     SimulatedFullDisk::Failing failing;
     qint64 room;
+    QString name;
 };
 
 std::optional<FullDisk> &Current()
@@ -21,11 +22,23 @@ std::optional<FullDisk> &Current()
     return current;
 }
 
+// The simulated disk that the file that is to become Target meets, when
+// it is full.
+const FullDisk *FullFor(const QString &Target, SimulatedFullDisk::Failing Failing)
+{
+    const std::optional<FullDisk> &disk = Current();
+    if (!disk || disk->failing != Failing)
+        return nullptr;
+    if (!disk->name.isEmpty() && Target.mid(Target.lastIndexOf(QLatin1Char('/')) + 1) != disk->name)
+        return nullptr;
+    return &*disk;
+}
+
 } // namespace
 
-SimulatedFullDisk::SimulatedFullDisk(Failing What, qint64 Room)
+SimulatedFullDisk::SimulatedFullDisk(Failing What, qint64 Room, const QString &Name)
 {
-    Current() = FullDisk{What, Room};
+    Current() = FullDisk{What, Room, Name};
 }
 
 SimulatedFullDisk::~SimulatedFullDisk()
@@ -33,19 +46,18 @@ SimulatedFullDisk::~SimulatedFullDisk()
     Current().reset();
 }
 
-qint64 SimulatedRoom(int Fd, qint64 Size)
+qint64 SimulatedRoom(const QString &Target, int Fd, qint64 Size)
 {
-    const std::optional<FullDisk> &disk = Current();
-    if (!disk || disk->failing != SimulatedFullDisk::Failing::Write)
+    const FullDisk *disk = FullFor(Target, SimulatedFullDisk::Failing::Write);
+    if (!disk)
         return Size;
     const off_t written = ::lseek(Fd, 0, SEEK_CUR);
     return std::clamp<qint64>(disk->room - qint64(std::max<off_t>(written, 0)), 0, Size);
 }
 
-int SimulatedSyncError()
+int SimulatedSyncError(const QString &Target)
 {
-    const std::optional<FullDisk> &disk = Current();
-    return disk && disk->failing == SimulatedFullDisk::Failing::Sync ? ENOSPC : 0;
+    return FullFor(Target, SimulatedFullDisk::Failing::Sync) ? ENOSPC : 0;
 }
 
 } // namespace brumeo

@@ -6,7 +6,7 @@
 // full disk, so that the program's whole way from the write to the message
 // the user reads is the one a real full disk takes.
 
-#include <QtGlobal>
+#include <QString>
 
 namespace brumeo {
 
@@ -16,16 +16,20 @@ public:
         Write, // each file takes Room bytes; the write past them fails
         Sync,  // every write is taken; putting the file on the disk fails
     };
-    explicit SimulatedFullDisk(Failing What, qint64 Room = 0);
+    // With a Name, only the files of that name (without folder) meet the
+    // full disk; the others are written as usual.
+    explicit SimulatedFullDisk(Failing What, qint64 Room = 0, const QString &Name = {});
     ~SimulatedFullDisk();
     SimulatedFullDisk(const SimulatedFullDisk &) = delete;
     SimulatedFullDisk &operator=(const SimulatedFullDisk &) = delete;
 };
 
-// How many of Size bytes, written at the end of the open file Fd, fit on
-// the disk: all of them unless a simulated disk is full.
-qint64 SimulatedRoom(int Fd, qint64 Size);
-// The error a sync fails with on a simulated full disk, 0 otherwise.
-int SimulatedSyncError();
+// How many of Size bytes, written at the end of the open file Fd that is
+// to become Target, fit on the disk: all of them unless a simulated disk
+// is full.
+qint64 SimulatedRoom(const QString &Target, int Fd, qint64 Size);
+// The error the sync of the file that is to become Target fails with on a
+// simulated full disk, 0 otherwise.
+int SimulatedSyncError(const QString &Target);
 
 } // namespace brumeo
