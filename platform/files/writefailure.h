@@ -13,9 +13,4 @@ QString DiskFullText(const QString &Path);
 // "<Path> kan inte skrivas: <reason>".
 QString WriteFailure(const QString &Path, int Error);
 
-// The system's Error (an errno value) in the program's language where it
-// is one a user meets with files (no permission, a read-only medium, a
-// missing folder, ...), in the system's words otherwise.
-QString SystemReason(int Error);
-
 } // namespace brumeo

@@ -172,6 +172,12 @@ TEST_F(LightingFileTest, ATableTheCropCouldNotLoadIsRefusedWithNothingStored)
     }
 }
 
+TEST(LightingFileName, TheProposalIsAFileInTheProgramFolderWhateverTheCode)
+{
+    EXPECT_EQ(LightingFileName(QStringLiteral(" ROS ")), QStringLiteral("ROS.bel"));
+    EXPECT_EQ(LightingFileName(QStringLiteral("../A/B")), QStringLiteral("_.._A_B.bel"));
+}
+
 TEST(LightingFileParse, ReadsWeeksAndNamesTheFirstBadLine)
 {
     const LightingFileContent ok =
