@@ -704,8 +704,27 @@ public:
     {
         if (mounted_)
             ::umount2(folder_.constData(), MNT_DETACH);
+        else
+            QFile::setPermissions(QFile::decodeName(folder_), QFileDevice::ReadOwner
+                                                                  | QFileDevice::WriteOwner
+                                                                  | QFileDevice::ExeOwner);
     }
     bool Mounted() const { return mounted_; }
+    // Takes the right to write from the folder and the files it holds: the
+    // disk remounted read-only, or, where none is mounted, the files and the
+    // folder without write permission (which holds for a user other than
+    // root). False where the right cannot be taken.
+    bool MakeReadOnly(const QStringList &files) const
+    {
+        if (mounted_)
+            return ::mount(nullptr, folder_.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
+                   == 0;
+        for (const QString &file : files)
+            QFile::setPermissions(file, QFileDevice::ReadOwner);
+        QFile::setPermissions(QFile::decodeName(folder_),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return ::access(folder_.constData(), W_OK) != 0;
+    }
     // Fills what is left of the disk with one file.
     void Fill(const QString &file) const
     {
@@ -790,52 +809,13 @@ TEST_F(PlanLifeTest, CopyOntoAPlanOnAFullDiskLeavesThatPlanWhole)
     EXPECT_EQ(FolderNames(small), (QStringList{"Gammal.mdb", "Gammal.teu"}));
 }
 
-// A folder whose plan the program cannot write: its files and the folder
-// without write permission, or, for a user whom permissions do not hold
-// (root), a small file system of its own remounted read-only.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const QString &folder) : folder_(QFile::encodeName(folder))
-    {
-        QDir().mkpath(folder);
-        if (::geteuid() == 0)
-            mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=8m") == 0;
-    }
-    ~ReadOnlyFolder()
-    {
-        if (mounted_)
-            ::umount2(folder_.constData(), MNT_DETACH);
-        else
-            QFile::setPermissions(QFile::decodeName(folder_), QFileDevice::ReadOwner
-                                                                  | QFileDevice::WriteOwner
-                                                                  | QFileDevice::ExeOwner);
-    }
-    // Takes the right to write from what the folder holds; false where it
-    // cannot be taken.
-    bool MakeReadOnly(const QStringList &files) const
-    {
-        if (mounted_)
-            return ::mount(nullptr, folder_.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
-                   == 0;
-        for (const QString &file : files)
-            QFile::setPermissions(file, QFileDevice::ReadOwner);
-        QFile::setPermissions(QFile::decodeName(folder_),
-                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        return ::access(folder_.constData(), W_OK) != 0;
-    }
-
-private:
-    QByteArray folder_;
-    bool mounted_ = false;
-};
-
 // A plan on a read-only medium or in a folder it cannot write opens with
 // the word that nothing can be stored in it, and a refused write of its
 // header or database says why in the program's language.
 TEST_F(PlanLifeTest, APlanThatCannotBeWrittenSaysSoWhenOpened)
 {
     const QString folder = File(QStringLiteral("skrivskyddad"));
-    const ReadOnlyFolder readOnly(folder);
+    const SmallDisk readOnly(folder);
     const QString plan = folder + QStringLiteral("/Ros.teu");
     NewPlan(plan);
     MainForm->CloseDBMenuChoiceClick();
