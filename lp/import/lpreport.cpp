@@ -248,10 +248,12 @@ LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches)
         return true;
     };
 
+    // A cut report is refused at its last line, where it stops.
     const auto cut = [&] {
-        return LpReportError(lineNo + 1,
-                             ProgramText("rapporten slutar före sin variabeltabells slut",
-                                         "the report ends before the end of its variable table"));
+        return LpReportError(lineNo,
+                             ProgramText("rapporten slutar här, före sin variabeltabells slut",
+                                         "the report ends here, before the end of its variable "
+                                         "table"));
     };
     std::string_view line;
     if (!nextLine(line))

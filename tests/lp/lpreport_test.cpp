@@ -113,9 +113,9 @@ TEST(LpReport, AFirstSpillVariableOrAnEmptyTableGiveNoBatch)
     }
 }
 
-// A report cut at the end of a line anywhere after its banner, or whose
-// table does not hold the variables its head gives, is refused naming the
-// line where it stops; a whole one is read.
+// A report cut at the end of a line anywhere after its banner (its last
+// line ended or not), or whose table does not hold the variables its head
+// gives, is refused naming the line where it stops; a whole one is read.
 TEST(LpReport, ACutReportIsRefusedAtTheLineWhereItStops)
 {
     const std::string omg1 = ReportLine("OMG1", "1");
@@ -128,12 +128,16 @@ TEST(LpReport, ACutReportIsRefusedAtTheLineWhereItStops)
         std::string text;
         int line;
     } cases[] = {
-        {"the banner alone", "LP OPTIMUM FOUND AFTER 3 ITERATIONS\r\n", 2},
-        {"in the head", Head(3).substr(0, Head(3).find("        ITERATIONS")), 5},
-        {"after the head", Head(3), 8},
-        {"between batches", Head(3) + omg1, 9},
-        {"after the batches", Head(3) + omg1 + omg2, 10},
-        {"before the blank line", Head(3) + omg1 + omg2 + spill, 11},
+        {"the banner alone", "LP OPTIMUM FOUND AFTER 3 ITERATIONS\r\n", 1},
+        {"in the head", Head(3).substr(0, Head(3).find("        ITERATIONS")), 4},
+        {"in the head, its last line not ended",
+         "LP OPTIMUM FOUND AFTER 7 ITER        VARIABLES000000\r\nOMG0", 2},
+        {"after the head", Head(3), 7},
+        {"between batches", Head(3) + omg1, 8},
+        {"after the batches", Head(3) + omg1 + omg2, 9},
+        {"before the blank line", Head(3) + omg1 + omg2 + spill, 10},
+        {"before the blank line, the last line not ended",
+         Head(3) + omg1 + omg2 + spill.substr(0, spill.size() - 2), 10},
         {"a line less than the head gives", Head(3) + omg1 + omg2 + "\r\n", 10},
         {"a line more", Head(2) + omg1 + omg2 + spill + "\r\n", 11},
         {"no number of variables",
