@@ -3,7 +3,8 @@
 # make sanitize  the tests once more, built in build-sanitize with the
 #            address and undefined-behaviour sanitizers
 # make fuzz  installs clang, builds every fuzz target in build-fuzz and runs
-#            each for FUZZ_SECONDS (FUZZ_PARALLEL targets at a time)
+#            each for FUZZ_SECONDS (FUZZ_PARALLEL targets at a time; only
+#            those FUZZ_TARGETS matches, when given)
 
 BUILD_DIR  ?= build
 CMAKE_ARGS ?=
@@ -59,10 +60,11 @@ sanitize: setup
 FUZZ_DIR      ?= build-fuzz
 FUZZ_SECONDS  ?= 180
 FUZZ_PARALLEL ?= 2
+FUZZ_TARGETS  ?=
 
 fuzz:
 	@./scripts/install-deps.sh fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja \
 		-DBRUMEO_FUZZ=ON -DBRUMEO_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
-	./scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+	./scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) '$(FUZZ_TARGETS)'

@@ -2,7 +2,10 @@
 # Runs every libFuzzer target of a fuzz build for a given time, a few at a
 # time, and prints a table of runs and findings per target.
 #
-#   scripts/fuzz.sh BUILD_DIR SECONDS PARALLEL
+#   scripts/fuzz.sh BUILD_DIR SECONDS PARALLEL [TARGETS]
+#
+# TARGETS, when given, is an extended regular expression: only the targets
+# whose names it matches are run (fuzz_lpreport, 'fuzz_dos_.*').
 #
 # Each target keeps what it finds in BUILD_DIR/fuzz-corpus/<target> (so a
 # later run starts from there) and is fed its seed folder too; a crash, a
@@ -15,10 +18,12 @@ set -uo pipefail
 build=${1:?build folder}
 seconds=${2:?seconds per target}
 parallel=${3:-2}
+only=${4:-}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$build" && pwd)
 
-mapfile -t targets < <(find "$build/tests" -type f -name 'fuzz_*' -perm -u+x | sort)
+mapfile -t targets < <(find "$build/tests" -type f -name 'fuzz_*' -perm -u+x | sort |
+  { if [ -n "$only" ]; then grep -E "/(${only})\$"; else cat; fi; })
 if [ ${#targets[@]} -eq 0 ]; then
   echo "No fuzz targets in $build/tests" >&2
   exit 1
