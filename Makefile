@@ -2,6 +2,9 @@
 # make test  installs what is missing, builds, and runs the tests
 # make sanitize  the tests once more, built in build-sanitize with the
 #            address and undefined-behaviour sanitizers
+# make fuzz  installs clang, builds every fuzz target in build-fuzz and runs
+#            each for FUZZ_SECONDS (FUZZ_PARALLEL targets at a time; only
+#            those FUZZ_TARGETS matches, when given)
 
 BUILD_DIR  ?= build
 CMAKE_ARGS ?=
@@ -11,7 +14,7 @@ JOBS       ?= $(shell nproc)
 # builds everything (tests and benchmarks too).
 APP_TARGETS = brumeo brumeo-lpsolver planmall stage_data
 
-.PHONY: run test setup configure build sanitize FORCE
+.PHONY: run test setup configure build sanitize fuzz FORCE
 
 setup:
 	@./scripts/install-deps.sh
@@ -49,7 +52,19 @@ SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize.supp:print_suppressions=0
 
 sanitize: setup
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja \
 		-DBRUMEO_SANITIZE=ON -DBRUMEO_BENCH=OFF $(CMAKE_ARGS)
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+FUZZ_DIR      ?= build-fuzz
+FUZZ_SECONDS  ?= 180
+FUZZ_PARALLEL ?= 2
+FUZZ_TARGETS  ?=
+
+fuzz:
+	@./scripts/install-deps.sh fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja \
+		-DBRUMEO_FUZZ=ON -DBRUMEO_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	./scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) '$(FUZZ_TARGETS)'

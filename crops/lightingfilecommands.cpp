@@ -6,13 +6,13 @@
 #include "core/planfile/installfile.h"
 #include "crops/rules/lightingfile.h"
 #include "platform/db/dberror.h"
+#include "platform/files/wholefile.h"
 #include "platform/text/language.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/openedits.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace brumeo {
 
@@ -58,11 +58,9 @@ void WriteLightingFile(QWidget *Parent)
     const QString path = RunFileDialog(request, Parent);
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(LightingFileText(MastData->ADOConn, crop)) < 0 || !file.commit()) {
-        ShowWarning(TextInLanguage("Kan inte skriva filen %1: %2", "Cannot write the file %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (const QString error = WriteWholeFile(path, LightingFileText(MastData->ADOConn, crop));
+        !error.isEmpty()) {
+        ShowWarning(error);
         return;
     }
     ShowInfoText(TextInLanguage("Belysningsdata har skrivits till filen ",

@@ -23,6 +23,7 @@
 #include "devplan/rules/kltcopy.h"
 #include "devplan/sammaantalform.h"
 #include "platform/db/dberror.h"
+#include "platform/files/wholefile.h"
 #include "platform/text/boundedfile.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/dbgrid.h"
@@ -36,7 +37,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 
 namespace brumeo {
 
@@ -123,11 +123,10 @@ QString CropCmdLane()
 
 bool CropCmdWriteFile(const QString &Path, const QByteArray &Bytes)
 {
-    QSaveFile file(Path);
-    if (file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size() && file.commit())
+    const QString error = WriteWholeFile(Path, Bytes);
+    if (error.isEmpty())
         return true;
-    ShowWarning(ProgramText("Kan inte skriva filen %1: %2", "Cannot write the file %1: %2")
-                    .arg(QDir::toNativeSeparators(Path), file.errorString()));
+    ShowWarning(error);
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "devplan/rules/utvfile.h"
 #include "devplan/utvcopyform.h"
 #include "devplan/utvtiddelform.h"
+#include "platform/files/wholefile.h"
 #include "platform/text/language.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/openedits.h"
@@ -21,7 +22,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QSaveFile>
 
 namespace brumeo {
 
@@ -120,11 +120,10 @@ void WriteUtvFile(TDevKultForm &Form)
     if (!DevTableCrop(d, crop))
         return;
     const QString path = UtvFilePath(StartDir, crop.IDK);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(UtvFileText(d.Conn(), crop, PlanStartWeekText())) < 0 || !file.commit()) {
-        ShowWarning(TextInLanguage("Kan inte skriva filen %1: %2", "Cannot write the file %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (const QString error =
+            WriteWholeFile(path, UtvFileText(d.Conn(), crop, PlanStartWeekText()));
+        !error.isEmpty()) {
+        ShowWarning(error);
         return;
     }
     ShowInfoText(ProgramText("Utvecklingstider har skrivits till filen ",

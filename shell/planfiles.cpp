@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/files/sidefile.h"
+#include "platform/files/wholefile.h"
 #include "platform/files/writefailure.h"
 #include "platform/text/language.h"
 
@@ -18,6 +19,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -321,10 +325,14 @@ public:
             return;
         }
         const bool found =
-            Find(open, "zip_open") && Find(close, "zip_close") && Find(discard, "zip_discard")
-            && Find(fileAdd, "zip_file_add") && Find(sourceFile, "zip_source_file")
-            && Find(sourceFree, "zip_source_free") && Find(getError, "zip_get_error")
-            && Find(errorInitWithCode, "zip_error_init_with_code")
+            Find(openFromSource, "zip_open_from_source") && Find(close, "zip_close")
+            && Find(discard, "zip_discard") && Find(fileAdd, "zip_file_add")
+            && Find(sourceFile, "zip_source_file")
+            && Find(sourceBufferCreate, "zip_source_buffer_create")
+            && Find(sourceKeep, "zip_source_keep") && Find(sourceOpen, "zip_source_open")
+            && Find(sourceRead, "zip_source_read") && Find(sourceClose, "zip_source_close")
+            && Find(sourceError, "zip_source_error") && Find(sourceFree, "zip_source_free")
+            && Find(getError, "zip_get_error") && Find(errorInit, "zip_error_init")
             && Find(errorStrerror, "zip_error_strerror") && Find(errorFini, "zip_error_fini");
         if (!found)
             error_ = LoaderError();
@@ -345,14 +353,20 @@ public:
         return QString::fromLocal8Bit(errorStrerror(error));
     }
 
-    decltype(&zip_open) open = nullptr;
+    decltype(&zip_open_from_source) openFromSource = nullptr;
     decltype(&zip_close) close = nullptr;
     decltype(&zip_discard) discard = nullptr;
     decltype(&zip_file_add) fileAdd = nullptr;
     decltype(&zip_source_file) sourceFile = nullptr;
+    decltype(&zip_source_buffer_create) sourceBufferCreate = nullptr;
+    decltype(&zip_source_keep) sourceKeep = nullptr;
+    decltype(&zip_source_open) sourceOpen = nullptr;
+    decltype(&zip_source_read) sourceRead = nullptr;
+    decltype(&zip_source_close) sourceClose = nullptr;
+    decltype(&zip_source_error) sourceError = nullptr;
     decltype(&zip_source_free) sourceFree = nullptr;
     decltype(&zip_get_error) getError = nullptr;
-    decltype(&zip_error_init_with_code) errorInitWithCode = nullptr;
+    decltype(&zip_error_init) errorInit = nullptr;
     decltype(&zip_error_strerror) errorStrerror = nullptr;
     decltype(&zip_error_fini) errorFini = nullptr;
 
@@ -388,22 +402,28 @@ QString WriteZipArchive(const QString &zipPath, const QStringList &files)
         return Text("%1: ZIP-biblioteket kan inte läsas in (%2).",
                     "%1: the ZIP library cannot be loaded (%2).")
             .arg(zipPath, zip.Error());
-    // The archive is written under a side name of its own (the library
-    // writes that through a temporary named after it) and renamed over an
-    // older archive only when it is complete. What a backup killed on the
-    // way left beside the archive goes first.
-    RemoveStaleSideFiles(zipPath);
-    const QString side = NewSideName(zipPath);
-    int code = 0;
-    const QByteArray archiveName = QFile::encodeName(side);
-    zip_t *archive = zip.open(archiveName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    // The library makes the archive in memory; it is then written whole
+    // through the program's one writer, so that an older archive is
+    // replaced only by a complete one and a full disk is told as such.
+    zip_error_t error;
+    zip.errorInit(&error);
+    zip_source_t *buffer = zip.sourceBufferCreate(nullptr, 0, 0, &error);
+    zip_t *archive = buffer ? zip.openFromSource(buffer, ZIP_TRUNCATE, &error) : nullptr;
     if (!archive) {
-        zip_error_t error;
-        zip.errorInitWithCode(&error, code);
         const QString text = QStringLiteral("%1: %2").arg(zipPath, zip.ErrorText(&error));
         zip.errorFini(&error);
+        if (buffer)
+            zip.sourceFree(buffer);
         return text;
     }
+    zip.errorFini(&error);
+    // The buffer outlives the archive's close, which fills it.
+    zip.sourceKeep(buffer);
+    const std::unique_ptr<zip_source_t, std::function<void(zip_source_t *)>> kept(
+        buffer, [&zip](zip_source_t *source) { zip.sourceFree(source); });
+    const auto failed = [&](const QString &what, zip_error_t *why) {
+        return QStringLiteral("%1: %2").arg(what, zip.ErrorText(why));
+    };
     for (const QString &file : files) {
         const QByteArray path = QFile::encodeName(file);
         zip_source_t *source = zip.sourceFile(archive, path.constData(), 0, -1);
@@ -411,8 +431,7 @@ QString WriteZipArchive(const QString &zipPath, const QStringList &files)
         if (!source
             || zip.fileAdd(archive, entry.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
                    < 0) {
-            const QString text =
-                QStringLiteral("%1: %2").arg(file, zip.ErrorText(zip.getError(archive)));
+            const QString text = failed(file, zip.getError(archive));
             if (source)
                 zip.sourceFree(source);
             zip.discard(archive);
@@ -420,18 +439,23 @@ QString WriteZipArchive(const QString &zipPath, const QStringList &files)
         }
     }
     if (zip.close(archive) < 0) {
-        const QString text =
-            QStringLiteral("%1: %2").arg(zipPath, zip.ErrorText(zip.getError(archive)));
+        const QString text = failed(zipPath, zip.getError(archive));
         zip.discard(archive);
-        QFile::remove(side);
         return text;
     }
-    if (::rename(archiveName.constData(), QFile::encodeName(zipPath).constData()) != 0) {
-        const QString text = WriteFailure(zipPath, errno);
-        QFile::remove(side);
-        return text;
+    if (zip.sourceOpen(buffer) < 0)
+        return failed(zipPath, zip.sourceError(buffer));
+    WholeFile out(zipPath);
+    zip_int64_t read = 0;
+    if (out.open(QIODevice::WriteOnly)) {
+        std::vector<char> chunk(1 << 16);
+        while ((read = zip.sourceRead(buffer, chunk.data(), chunk.size())) > 0)
+            if (out.write(chunk.data(), read) != read)
+                break;
     }
-    return {};
+    const QString text = read < 0 ? failed(zipPath, zip.sourceError(buffer)) : QString();
+    zip.sourceClose(buffer);
+    return text.isEmpty() ? out.Commit() : text;
 }
 
 QString RemovableMediaFolder()

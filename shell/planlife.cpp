@@ -18,7 +18,9 @@
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
+#include "platform/files/writability.h"
 #include "platform/text/language.h"
+#include "platform/text/systemreason.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messagebox.h"
@@ -118,6 +120,21 @@ FileDialogRequest PlanSaveRequest(const QString &swedishTitle, const QString &en
     request.defaultSuffix = QStringLiteral("teu");
     request.confirmOverwrite = true;
     return request;
+}
+
+// Says so when the plan just opened cannot be written (a read-only medium
+// or folder, files without write permission): it is read, but what the
+// grower changes cannot be stored.
+void TellWhenPlanCannotBeWritten()
+{
+    if (!MastData->ADOConn.isOpen())
+        return;
+    if (const int error = FilesWriteError({PlanFile, DbFile}); error != 0)
+        ShowWarning(TextInLanguage("Planen %1 kan inte skrivas: %2. Den kan läsas, men inga "
+                                   "ändringar kan sparas i den.",
+                                   "The plan %1 cannot be written: %2. It can be read, but no "
+                                   "change can be stored in it.")
+                        .arg(PlanFile, SystemReason(error)));
 }
 
 // Loads the plan just opened into memory and builds the name lists.
@@ -305,6 +322,7 @@ void TMainForm::FileOpen()
     if (chosen.isEmpty() || !ClosePlan())
         return;
     LoadAndShow(OpenPlan(chosen));
+    TellWhenPlanCannotBeWritten();
 }
 
 void TMainForm::OpenRecentFileClick(TRecentPlanMenuItem *item)
@@ -314,6 +332,7 @@ void TMainForm::OpenRecentFileClick(TRecentPlanMenuItem *item)
     if (!ClosePlan())
         return;
     LoadAndShow(OpenPlan(path));
+    TellWhenPlanCannotBeWritten();
 }
 
 void TMainForm::ShowOpenedPlan()

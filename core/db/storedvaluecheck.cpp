@@ -20,10 +20,140 @@ namespace brumeo {
 
 namespace {
 
+// The form a text column's values must have beyond its width: the
+// program's period texts are kept in the columns named "TmS..." (and
+// "UTmS..."), their form given by the column's width.
+enum class TextForm {
+    Plain,
+    Period, // "YYYY-PPP", PPP 1..366 (a week, day or month of a year)
+    Week,   // "YYYY-WW", WW 1..53
+    Short,  // "YYPPP", PPP 1..366 (inside batch identifiers)
+};
+
 struct CheckedColumn {
     QString name;
     FieldType type;
+    int width = 0; // of a text column, 0 when the layout gives none
+    TextForm form = TextForm::Plain;
 };
+
+enum class TextFault { None, ControlCharacter, TooWide, NotOfItsForm };
+
+// The name of the database function the check's statement calls on the
+// stored texts of each row.
+constexpr const char *kTextFaultsFunction = "brumeo_text_faults";
+
+bool Digits(const unsigned char *Text, int From, int Count, int &Value)
+{
+    Value = 0;
+    for (int i = From; i < From + Count; ++i) {
+        if (Text[i] < '0' || Text[i] > '9')
+            return false;
+        Value = Value * 10 + (Text[i] - '0');
+    }
+    return true;
+}
+
+bool OfForm(const unsigned char *Text, int Bytes, TextForm Form)
+{
+    bool blank = true;
+    for (int i = 0; i < Bytes && blank; ++i)
+        blank = Text[i] == ' ';
+    if (blank) // no period
+        return true;
+    int year = 0;
+    int number = 0;
+    switch (Form) {
+    case TextForm::Plain:
+        return true;
+    case TextForm::Period:
+        return Bytes == 8 && Digits(Text, 0, 4, year) && Text[4] == '-'
+               && Digits(Text, 5, 3, number) && year > 0 && number >= 1 && number <= 366;
+    case TextForm::Week:
+        return Bytes == 7 && Digits(Text, 0, 4, year) && Text[4] == '-'
+               && Digits(Text, 5, 2, number) && year > 0 && number >= 1 && number <= 53;
+    case TextForm::Short:
+        return Bytes == 5 && Digits(Text, 0, 2, year) && Digits(Text, 2, 3, number) && number >= 1
+               && number <= 366;
+    }
+    return true;
+}
+
+// What is wrong with a stored text (UTF-8) of a column of Width characters
+// (0: any) and Form: a control character other than the tab (a NUL among
+// them), more characters than the column holds, or not the column's form.
+TextFault TextFaultOf(const unsigned char *Text, int Bytes, int Width, TextForm Form,
+                      int *Code = nullptr)
+{
+    int characters = 0;
+    for (int i = 0; i < Bytes; ++i) {
+        const unsigned char c = Text[i];
+        if ((c < 0x20 && c != '\t') || c == 0x7f) {
+            if (Code)
+                *Code = c;
+            return TextFault::ControlCharacter;
+        }
+        characters += (c & 0xC0) != 0x80;
+    }
+    if (Width > 0 && characters > Width)
+        return TextFault::TooWide;
+    return OfForm(Text, Bytes, Form) ? TextFault::None : TextFault::NotOfItsForm;
+}
+
+// The widths and forms of a table's text columns, as the first argument of
+// the function gives them: "width:form" for each, separated by ",".
+struct TextColumnsSpec {
+    std::vector<std::pair<int, TextForm>> columns;
+};
+
+void FreeSpec(void *Spec)
+{
+    delete static_cast<TextColumnsSpec *>(Spec);
+}
+
+// brumeo_text_faults(spec, text1, text2, ...): whether one of the values
+// of a row's text columns is not a usable text: a value of another kind
+// (Null and the empty blob, which reads as an empty text, are usable), or
+// a text with a fault (TextFaultOf) by the widths and forms of the spec.
+// One call a row, not a value, that reads each value once: on a plan at
+// the limits the statement reads millions of texts. The spec, the same on
+// every row, is read once.
+void TextFaultsFunction(sqlite3_context *Context, int Count, sqlite3_value **Args)
+{
+    auto *spec = static_cast<TextColumnsSpec *>(sqlite3_get_auxdata(Context, 0));
+    if (!spec) {
+        spec = new TextColumnsSpec;
+        const QString text =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(Args[0])),
+                              sqlite3_value_bytes(Args[0]));
+        for (const QString &column : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            spec->columns.emplace_back(
+                column.section(QLatin1Char(':'), 0, 0).toInt(),
+                static_cast<TextForm>(column.section(QLatin1Char(':'), 1).toInt()));
+        sqlite3_set_auxdata(Context, 0, spec, FreeSpec);
+        spec = static_cast<TextColumnsSpec *>(sqlite3_get_auxdata(Context, 0));
+        if (!spec) {
+            sqlite3_result_error_nomem(Context);
+            return;
+        }
+    }
+    for (int i = 1; i < Count && std::size_t(i) <= spec->columns.size(); ++i) {
+        const int kind = sqlite3_value_type(Args[i]);
+        if (kind == SQLITE_NULL || (kind == SQLITE_BLOB && sqlite3_value_bytes(Args[i]) == 0))
+            continue;
+        if (kind != SQLITE_TEXT) {
+            sqlite3_result_int(Context, 1);
+            return;
+        }
+        const auto &[width, form] = spec->columns[std::size_t(i - 1)];
+        if (TextFaultOf(sqlite3_value_text(Args[i]), sqlite3_value_bytes(Args[i]), width, form)
+            != TextFault::None) {
+            sqlite3_result_int(Context, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(Context, 0);
+}
 
 // What the database leaves out: a value of the column's own kind (and
 // range). Only the rows with another value are returned. The conditions
@@ -60,6 +190,8 @@ QString Suspect(const CheckedColumn &Column)
     default:
         // Every text lies between the empty text and the empty blob (an
         // empty blob, the one blob let through, reads as an empty text).
+        // A text column's values are looked at whole, with the row's other
+        // texts, by one call of a function (TextFaultsFunction) instead.
         return QStringLiteral("NOT (%1 BETWEEN '' AND x'')").arg(c);
     }
 }
@@ -96,8 +228,12 @@ QString Shown(sqlite3_stmt *Stmt, int Index)
         const char *text = reinterpret_cast<const char *>(sqlite3_column_text(Stmt, Index));
         const std::size_t start = detail::Utf8HeadBytes(
             text, static_cast<std::size_t>(sqlite3_column_bytes(Stmt, Index)), 100);
-        return QStringLiteral("'%1'").arg(
-            TextExcerpt(QString::fromUtf8(text, static_cast<qsizetype>(start))));
+        // A control character is shown as "?" (its code is told apart).
+        QString shown = QString::fromUtf8(text, static_cast<qsizetype>(start));
+        for (QChar &c : shown)
+            if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7f)
+                c = QLatin1Char('?');
+        return QStringLiteral("'%1'").arg(TextExcerpt(shown));
     }
     }
 }
@@ -119,11 +255,44 @@ QString OutOfRange(const QString &Value, const Names &Where, IntegerRange Limits
         .arg(Limits.high);
 }
 
+QString TextProblem(const QString &Value, const Names &Where, const CheckedColumn &Column,
+                    TextFault Fault, int Code)
+{
+    switch (Fault) {
+    case TextFault::None:
+        break;
+    case TextFault::ControlCharacter:
+        return TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 har ett styrtecken (kod %4)",
+                              "The value %1 in column %2 of table %3 holds a control character "
+                              "(code %4)")
+            .arg(Value, Where.Column(), Where.Table())
+            .arg(Code);
+    case TextFault::TooWide:
+        return TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 är längre än de %4 tecken "
+                              "som kolumnen rymmer",
+                              "The value %1 in column %2 of table %3 is longer than the %4 "
+                              "characters the column holds")
+            .arg(Value, Where.Column(), Where.Table())
+            .arg(Column.width);
+    case TextFault::NotOfItsForm: {
+        const QString form = Column.form == TextForm::Week ? TextInLanguage("ÅÅÅÅ-VV", "YYYY-WW")
+                             : Column.form == TextForm::Short
+                                 ? TextInLanguage("ÅÅPPP", "YYPPP")
+                                 : TextInLanguage("ÅÅÅÅ-PPP", "YYYY-PPP");
+        return TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 är ingen period av formen %4",
+                              "The value %1 in column %2 of table %3 is no period of the form %4")
+            .arg(Value, Where.Column(), Where.Table(), form);
+    }
+    }
+    return {};
+}
+
 // Empty when the value at Index of the current row is usable in a column of
 // Type; otherwise why not. A text in a column of another kind is read by
 // the readers' own rule, with their message.
-QString Judge(sqlite3_stmt *Stmt, int Index, FieldType Type, const Names &Where)
+QString Judge(sqlite3_stmt *Stmt, int Index, const CheckedColumn &Column, const Names &Where)
 {
+    const FieldType Type = Column.type;
     const int kind = sqlite3_column_type(Stmt, Index);
     if (kind == SQLITE_NULL)
         return {};
@@ -163,10 +332,19 @@ QString Judge(sqlite3_stmt *Stmt, int Index, FieldType Type, const Names &Where)
             else if (kind != SQLITE_INTEGER)
                 return NotOfKind(value, Where, "sant eller falskt", "true or false");
             return {};
-        default:
+        default: {
+            if (kind == SQLITE_BLOB && sqlite3_column_bytes(Stmt, Index) == 0)
+                return {}; // reads as an empty text
             if (kind != SQLITE_TEXT)
                 return NotOfKind(value, Where, "en text", "a text");
-            return {};
+            if (Type == FieldType::Memo)
+                return {};
+            int code = 0;
+            const TextFault fault =
+                TextFaultOf(sqlite3_column_text(Stmt, Index), sqlite3_column_bytes(Stmt, Index),
+                            Column.width, Column.form, &code);
+            return TextProblem(value, Where, Column, fault, code);
+        }
         }
     } catch (const DbError &error) {
         return error.message();
@@ -190,9 +368,17 @@ std::vector<CheckedColumn> ColumnsToCheck(Connection &Conn, const TableLayout &T
         const bool there = std::any_of(present.begin(), present.end(), [&](const QString &p) {
             return p.compare(name, Qt::CaseInsensitive) == 0;
         });
-        if (there)
-            columns.push_back(
-                {name, FieldTypeFromDeclaration(trimmed.section(QLatin1Char(' '), 1))});
+        if (!there)
+            continue;
+        CheckedColumn column{name, FieldType::Unknown};
+        column.type = FieldTypeFromDeclaration(trimmed.section(QLatin1Char(' '), 1), &column.width);
+        if (column.type == FieldType::String
+            && (name.startsWith(QLatin1String("TmS")) || name.startsWith(QLatin1String("UTmS"))))
+            column.form = column.width == 7   ? TextForm::Week
+                          : column.width == 5 ? TextForm::Short
+                          : column.width == 8 ? TextForm::Period
+                                              : TextForm::Plain;
+        columns.push_back(column);
     }
     return columns;
 }
@@ -201,6 +387,13 @@ std::vector<CheckedColumn> ColumnsToCheck(Connection &Conn, const TableLayout &T
 
 QString UnusableStoredValue(Connection &Conn)
 {
+    if (sqlite3_create_function_v2(Conn.handle(), kTextFaultsFunction, -1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   TextFaultsFunction, nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        throw DbError::FromDatabase(sqlite3_errcode(Conn.handle()),
+                                    QString::fromUtf8(sqlite3_errmsg(Conn.handle())), QString(),
+                                    QString());
     for (const TableLayout &table : PlanTables()) {
         const QString name = QString::fromLatin1(table.Name);
         const std::vector<CheckedColumn> columns = ColumnsToCheck(Conn, table);
@@ -208,7 +401,14 @@ QString UnusableStoredValue(Connection &Conn)
             continue;
         QStringList selected;
         QStringList suspects;
+        QStringList spec;
+        QStringList texts;
         for (const CheckedColumn &column : columns) {
+            if (column.type == FieldType::String) {
+                spec
+                    << QStringLiteral("%1:%2").arg(column.width).arg(static_cast<int>(column.form));
+                texts << QuotedIdentifier(column.name);
+            }
             // A memo's text is never needed (any text is one), and a long
             // one would be read whole: only another value is selected.
             selected << (column.type == FieldType::Memo
@@ -216,15 +416,20 @@ QString UnusableStoredValue(Connection &Conn)
                                               " ELSE %1 END")
                                    .arg(QuotedIdentifier(column.name))
                              : QuotedIdentifier(column.name));
-            suspects << Suspect(column);
+            if (column.type != FieldType::String)
+                suspects << Suspect(column);
         }
+        if (!texts.isEmpty())
+            suspects << QStringLiteral("%1('%2',%3)")
+                            .arg(QLatin1String(kTextFaultsFunction), spec.join(QLatin1Char(',')),
+                                 texts.join(QLatin1Char(',')));
         Statement rows =
             Conn.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                              .arg(selected.join(QLatin1Char(',')), QuotedIdentifier(name),
                                   suspects.join(QStringLiteral(" OR "))));
         while (rows.step()) {
             for (std::size_t i = 0; i < columns.size(); ++i) {
-                const QString problem = Judge(rows.handle(), static_cast<int>(i), columns[i].type,
+                const QString problem = Judge(rows.handle(), static_cast<int>(i), columns[i],
                                               Names(name, columns[i].name));
                 if (!problem.isEmpty())
                     return problem;

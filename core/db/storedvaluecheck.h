@@ -10,11 +10,17 @@
 //     read it as such an integer;
 //   - truth values (BIT): an integer, or a text the readers read as true
 //     or false;
-//   - texts (CHAR, TEXT): a text;
-// Null is usable everywhere; a blob nowhere. Each table is read once, by
-// one statement that leaves to the database every row whose values all
-// are of their column's own kind and range; only the rows it returns are
-// looked at here.
+//   - texts (CHAR): a text of at most the column's width in characters,
+//     without a control character other than the tab (a NUL among them);
+//     in the columns of period texts (named "TmS..."), blank or a period of
+//     the form the column's width gives: "YYYY-PPP" (PPP 1..366),
+//     "YYYY-WW" (WW 1..53) or "YYPPP";
+//   - memos (TEXT): a text;
+// Null is usable everywhere; a blob nowhere (but the empty blob, which
+// reads as an empty text). Each table is read once, by one statement that
+// leaves to the database every row whose values all are of their column's
+// own kind and range (a row's texts looked at by one call of a function of
+// ours); only the rows it returns are looked at here.
 
 #include <QString>
 

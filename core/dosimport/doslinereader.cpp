@@ -4,6 +4,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
 #include "platform/text/textexcerpt.h"
+#include "platform/text/textlines.h"
 
 #include <QFileInfo>
 
@@ -164,7 +165,8 @@ QByteArray DosLineReader::Next()
 
 QString DosLineReader::Line()
 {
-    return FromOem850(Next());
+    Next();
+    return Current();
 }
 
 QString DosLineReader::Text(int maxLength)
@@ -174,7 +176,12 @@ QString DosLineReader::Text(int maxLength)
 
 QString DosLineReader::Current() const
 {
-    return FromOem850(current_);
+    // A NUL or other control character is no text of a DOS plan (a damaged
+    // file): the line is refused rather than read in part.
+    QString text = FromOem850(current_);
+    if (const QString problem = ControlCharacterProblem(text); !problem.isEmpty())
+        Fail(problem);
+    return text;
 }
 
 qint64 DosLineReader::ToWhole(QStringView text) const
@@ -216,7 +223,7 @@ double DosLineReader::Real()
 
 bool DosLineReader::Flag()
 {
-    return Next().trimmed() == "true";
+    return Line().trimmed() == QStringLiteral("true");
 }
 
 bool DosLineReader::Boolean()

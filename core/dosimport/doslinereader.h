@@ -47,9 +47,10 @@ inline constexpr qint64 kDosFileLimit = 64 * 1024 * 1024;
 // CR LF, LF or CR, the file ending at its last byte or at the first
 // end-of-file mark (0x1A). The whole file is read when the reader is made;
 // a file larger than kDosFileLimit is refused unread.
-// Every read names the line it took; reading past the last line, or a line
-// that does not hold the kind of value asked for, throws DosFileError with
-// the file and that line.
+// Every read names the line it took; reading past the last line, a line
+// that does not hold the kind of value asked for, or one that holds a
+// control character other than the tab (a NUL of a damaged file), throws
+// DosFileError with the file and that line.
 class DosLineReader {
 public:
     // Reads the file; throws DosFileError (line 0) when it cannot be read.

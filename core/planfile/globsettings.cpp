@@ -2,6 +2,7 @@
 
 #include "core/planfile/fileerror.h"
 #include "core/planfile/headerfieldrules.h"
+#include "platform/files/wholefile.h"
 #include "platform/text/clock.h"
 #include "platform/text/codepage.h"
 #include "platform/text/numformat.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -337,12 +337,9 @@ GlobSettingsReport ReadGlobSettings()
 
 void WriteGlobSettings()
 {
-    QSaveFile file(GlobIniPath);
-    const QByteArray content = FormatGlobSettings(GlobSettings);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw FileError(GlobIniPath, Text(GlobSettings.EngelskText, "%1 kan inte skrivas: %2",
-                                          "%1 cannot be written: %2")
-                                         .arg(FileName(), file.errorString()));
+    const QString error = WriteWholeFile(FileName(), FormatGlobSettings(GlobSettings));
+    if (!error.isEmpty())
+        throw FileError(GlobIniPath, error);
 }
 
 // ---- Editing the settings ---------------------------------------------------

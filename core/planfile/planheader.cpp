@@ -15,6 +15,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/files/sidefile.h"
+#include "platform/files/wholefile.h"
 #include "platform/notify/usernotices.h"
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"

@@ -3,6 +3,7 @@
 #include "core/model/lightingrow.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "platform/files/codefilename.h"
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
@@ -66,7 +67,7 @@ QString ReadLine(const QString &line, LightingWeek &week)
 
 QString LightingFileName(const QString &IDK)
 {
-    return IDK.trimmed() + QStringLiteral(".bel");
+    return FileNameOfCode(IDK, QStringLiteral(".bel"));
 }
 
 QByteArray LightingFileText(Connection &Conn, const CropKey &Crop, const FormatSettings &Fs)

@@ -3,6 +3,7 @@
 #include "devplan/rules/cropfilelayout.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlidentifier.h"
+#include "platform/files/codefilename.h"
 #include "platform/text/codepage.h"
 
 #include <QStringList>
@@ -98,14 +99,7 @@ void BatchLines(CropFileLines &Out, const CropFileLayout &L, const CropKey &Crop
 
 QString CropFileName(const QString &IDK, const QString &Extension)
 {
-    QString name = IDK.trimmed();
-    for (QChar &c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
-            || c.unicode() < 0x20 || c == QChar(0x7f))
-            c = QLatin1Char('_');
-    if (name.isEmpty() || name.count(QLatin1Char('.')) == name.size())
-        name = QStringLiteral("_") + name;
-    return name + Extension;
+    return FileNameOfCode(IDK, Extension);
 }
 
 QByteArray CropFileText(Connection &Conn, const CropKey &Crop, CropFileForm Form, bool WithBatches,

@@ -3,6 +3,7 @@
 #include "devplan/data/devtimerow.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "platform/files/codefilename.h"
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
@@ -76,14 +77,7 @@ QString ReadUtvLine(const QString &Line, UtvFileRow &Row)
 
 QString UtvFilePath(const QString &Folder, const QString &IDK)
 {
-    QString name = IDK.trimmed();
-    for (QChar &c : name)
-        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
-            c = QLatin1Char('_');
-    // "." and ".." name folders, not files.
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
-        name.prepend(QLatin1Char('_'));
-    return QDir(Folder).filePath(name + QStringLiteral(".utv"));
+    return QDir(Folder).filePath(FileNameOfCode(IDK, QStringLiteral(".utv")));
 }
 
 QByteArray UtvFileText(Connection &Conn, const CropKey &Crop, const QString &FromWeek)

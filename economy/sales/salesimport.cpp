@@ -8,12 +8,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/transaction.h"
+#include "platform/files/wholefile.h"
 #include "platform/text/codepage.h"
-#include "platform/text/language.h"
 
 #include <QDir>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 namespace brumeo {
@@ -29,15 +28,8 @@ void ListCode(QStringList &List, QString &Last, const QString &Code)
     Last = Code;
 }
 
-[[noreturn]] void ReportNotWritten(const QSaveFile &File)
-{
-    throw FileError(File.fileName(),
-                    TextInLanguage("%1 kan inte skrivas: %2", "%1 cannot be written: %2")
-                        .arg(File.fileName(), File.errorString()));
-}
-
-// A report written to a temporary file beside its name; Publish() puts it
-// in place. Dropped unpublished, it leaves the old file as it was.
+// A report written whole beside its name; Publish() puts it in place.
+// Dropped unpublished, it leaves the old file as it was.
 class StagedReport {
 public:
     StagedReport(const QString &Folder, const char *Name, const QString &Heading,
@@ -47,19 +39,20 @@ public:
         QString text = Heading + QStringLiteral("\r\n");
         for (const QString &line : Lines)
             text += line + QStringLiteral("\r\n");
-        const QByteArray bytes = ToCp1252(text);
-        if (!file_.open(QIODevice::WriteOnly) || file_.write(bytes) != bytes.size()
-            || !file_.flush())
-            ReportNotWritten(file_);
+        if (file_.open(QIODevice::WriteOnly))
+            file_.write(ToCp1252(text));
+        Check(file_.Finish());
     }
-    void Publish()
-    {
-        if (!file_.commit())
-            ReportNotWritten(file_);
-    }
+    void Publish() { Check(file_.Commit()); }
 
 private:
-    QSaveFile file_;
+    void Check(const QString &Failure) const
+    {
+        if (!Failure.isEmpty())
+            throw FileError(file_.Path(), Failure);
+    }
+
+    WholeFile file_;
 };
 
 } // namespace

@@ -194,6 +194,21 @@ LpQuantity RoundToTrays(const LpQuantity &Quantity, double PerTray)
     return LpQuantity{PerTray * double(trays) / 1000.0, Quantity.Thousandths};
 }
 
+std::optional<std::int64_t> HeadVariableCount(std::string_view Line)
+{
+    const std::vector<std::string_view> fields = SplitReportFields(Line);
+    for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
+        if (fields[i] != "VARIABLES")
+            continue;
+        const std::optional<DecimalText> count = DecimalText::Parse(fields[i + 1]);
+        bool exact = false;
+        const std::optional<std::int64_t> whole =
+            count && !count->Negative() ? count->ScaledWhole(0, &exact) : std::nullopt;
+        return whole && exact ? whole : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 LpOutcome BannerOutcome(std::string_view Banner)
 {
     const std::string_view banner = TrimReportBlanks(Banner);
@@ -233,21 +248,50 @@ LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches)
         return true;
     };
 
+    // A cut report is refused at its last line, where it stops.
+    const auto cut = [&] {
+        return LpReportError(lineNo,
+                             ProgramText("rapporten slutar här, före sin variabeltabells slut",
+                                         "the report ends here, before the end of its variable "
+                                         "table"));
+    };
     std::string_view line;
     if (!nextLine(line))
         return report;
     report.Outcome = BannerOutcome(line);
     if (!report.Optimum())
         return report;
-    for (int head = 0; head < 6; ++head)
+    // The head names how many variables the table lists: a report cut at
+    // a line's end is told from a whole one by that number.
+    std::optional<std::int64_t> variables;
+    for (int head = 0; head < 6; ++head) {
         if (!nextLine(line))
-            return report;
+            throw cut();
+        if (!variables)
+            variables = HeadVariableCount(line);
+    }
+    if (!variables)
+        throw LpReportError(lineNo, ProgramText("rapportens huvud anger inte antalet variabler "
+                                                "(VARIABLES)",
+                                                "the report's head does not give the number of "
+                                                "variables (VARIABLES)"));
 
     std::unordered_set<std::int64_t> named;
+    std::int64_t listed = 0;
+    bool ended = false;
     while (nextLine(line)) {
-        const std::string_view name = TrimReportBlanks(line.substr(0, 10));
-        if (name.size() < 3 || name.substr(0, 3) != "OMG")
+        if (TrimReportBlanks(line).empty()) {
+            ended = true;
             break;
+        }
+        ++listed;
+        const std::string_view name = TrimReportBlanks(line.substr(0, 10));
+        if (name.size() < 3 || name.substr(0, 3) != "OMG") {
+            // The batch variables are over; the others are only counted.
+            while (nextLine(line) && !(ended = TrimReportBlanks(line).empty()))
+                ++listed;
+            break;
+        }
         // A name that fills its ten characters and goes on is longer than
         // the table's column: cut there, its rest would read as the value.
         if (line.size() > 10 && !IsReportBlank(line[9]) && !IsReportBlank(line[10]))
@@ -299,6 +343,15 @@ LpReport ParseLpReport(std::string_view Text, std::size_t MaxBatches)
         batch.ReducedCost = cost->Value();
         report.Batches.push_back(batch);
     }
+    if (!ended)
+        throw cut();
+    if (listed != *variables)
+        throw LpReportError(lineNo, ProgramText("variabeltabellen har %1 rader, rapportens huvud "
+                                                "anger %2 variabler",
+                                                "the variable table has %1 lines, the report's "
+                                                "head gives %2 variables")
+                                        .arg(listed)
+                                        .arg(*variables));
     return report;
 }
 

@@ -6,7 +6,8 @@
 //              "OPTIMUM FOUND" when the solver found an optimum (else
 //              "INFEASIBLE" or "UNBOUNDED" begins there when the solver
 //              found the model so; anything else is no solution either);
-//   lines 2-7  the report head, not read;
+//   lines 2-7  the report head, of which only the number of variables is
+//              read: "VARIABLES" and the number, as blank-separated words;
 //   line 8 on  the variable table, batch variables first: the name in
 //              characters 1 to 10 ("OMG" and the batch's running number),
 //              then the value and the reduced cost, separated by blanks,
@@ -16,11 +17,14 @@
 //              is named by its running number (1 or more, digits only), its
 //              quantity is never negative (a round-off to -0.000001 is a
 //              zero) and each batch stands there once.
-// The table ends at the first line whose name is empty or does not begin
-// with "OMG" (the blank line after it, a spill variable, the end of the
-// file). Every line read is plain text (printable characters and blanks):
-// a report of another encoding or a file of other bytes is refused at its
-// first line that is not.
+// The batch variables end at the first line whose name is empty or does
+// not begin with "OMG" (the blank line after the table, a spill variable);
+// the table itself ends at its first blank line, and holds as many lines
+// as the head gives variables: a report that ends before that blank line,
+// or whose table holds another number of lines, is cut (or not the
+// solver's) and refused. Every line read is plain text (printable
+// characters and blanks): a report of another encoding or a file of other
+// bytes is refused at its first line that is not.
 //
 // Numbers are read as decimal text: a value the solver prints as a whole
 // thousandth ("8.149000") is cut to whole plants as exactly that thousandth,
@@ -113,13 +117,19 @@ struct LpReport {
 // The outcome a banner line tells (NoSolution for any other line).
 LpOutcome BannerOutcome(std::string_view Banner);
 
+// The number of variables a line of the report head gives ("VARIABLES"
+// and a whole number), nothing when it gives none.
+std::optional<std::int64_t> HeadVariableCount(std::string_view Line);
+
 // The largest report read: a model at the program's limits (12000 batches,
 // spill and sales variables of 110 houses over 405 periods) writes a few
 // tens of megabytes.
 inline constexpr std::size_t kMaxLpReportBytes = std::size_t(256) << 20;
 
 // Reads the banner and the batch variables of a report's text. Throws
-// LpReportError for a line read that is not text, for a table line whose
+// LpReportError for a line read that is not text, for an optimum's report
+// cut before the end of its table or without its number of variables, for
+// a table of another number of lines than that, for a table line whose
 // name runs past character 10 or names no running number, whose numbers
 // cannot be read or do not fit, that gives a batch a negative quantity,
 // that names a batch a line before named already (a report lists each

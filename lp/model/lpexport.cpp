@@ -12,9 +12,9 @@
 #include "lp/model/qpscript.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "platform/files/wholefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace brumeo {
 
@@ -25,16 +25,16 @@ QString InFolder(const QString &Folder, const char *Name)
     return Folder + QLatin1Char('/') + QLatin1String(Name);
 }
 
-void OpenForWriting(QSaveFile &File)
+void OpenForWriting(WholeFile &File)
 {
     if (!File.open(QIODevice::WriteOnly))
-        throw LpFileError(File.fileName() + QStringLiteral(": ") + File.errorString());
+        throw LpFileError(File.Failure());
 }
 
-void Commit(QSaveFile &File)
+void Commit(WholeFile &File)
 {
-    if (!File.commit())
-        throw LpFileError(File.fileName() + QStringLiteral(": ") + File.errorString());
+    if (const QString failure = File.Commit(); !failure.isEmpty())
+        throw LpFileError(failure);
 }
 
 // The copy for the solver, whole or not at all.
@@ -43,12 +43,14 @@ void CopyWhole(const QString &From, const QString &To)
     QFile source(From);
     if (!source.open(QIODevice::ReadOnly))
         throw LpFileError(From + QStringLiteral(": ") + source.errorString());
-    QSaveFile target(To);
+    WholeFile target(To);
     OpenForWriting(target);
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 16);
-        if (chunk.isEmpty() || target.write(chunk) != chunk.size())
-            throw LpFileError(To + QStringLiteral(": ") + target.errorString());
+        if (chunk.isEmpty())
+            throw LpFileError(From + QStringLiteral(": ") + source.errorString());
+        if (target.write(chunk) != chunk.size())
+            break; // the failure is told by the commit
     }
     Commit(target);
 }
@@ -92,7 +94,7 @@ LpExportOutcome Export(CalcState &Calc, TDataModule3 &Loader, Connection &Conn, 
 
     const bool startSizes = !model.Batches.empty() && MinimumsAsStartSizes(model.Options);
     const QString linearPath = InFolder(Folder, kLpScriptFile);
-    QSaveFile linear(linearPath);
+    WholeFile linear(linearPath);
     OpenForWriting(linear);
     const LpScriptResult written =
         WriteLpScript(model, linear, startSizes, collected.GroupBatchCount, Progress);
@@ -114,7 +116,7 @@ LpExportOutcome Export(CalcState &Calc, TDataModule3 &Loader, Connection &Conn, 
         QFile source(linearPath);
         if (!source.open(QIODevice::ReadOnly))
             throw LpFileError(linearPath + QStringLiteral(": ") + source.errorString());
-        QSaveFile quadratic(solverScript);
+        WholeFile quadratic(solverScript);
         OpenForWriting(quadratic);
         WriteQpScript(written, source, quadratic, Progress);
         Commit(quadratic);

@@ -2311,7 +2311,8 @@ std::vector<Dataset::KeyIndex *> Dataset::keyIndexesKeptBy(const Row &Stored,
                                                            const Row &Edited) const
 {
     std::vector<KeyIndex *> kept;
-    for (auto &[fieldsKey, index] : keyIndexes_) {
+    for (auto &entry : keyIndexes_) {
+        KeyIndex &index = entry.second;
         if (index.version != version_)
             continue;
         const auto keyOf = [&](const Row &row) {

@@ -1,5 +1,6 @@
 #include "platform/files/sidefile.h"
 
+#include "platform/files/simulatedfulldisk.h"
 #include "platform/files/writefailure.h"
 #include "platform/text/language.h"
 
@@ -173,6 +174,9 @@ QString SideFile::Create()
 
 QString SideFile::Write(const char *Data, qint64 Size)
 {
+    const qint64 fits = SimulatedRoom(target_, fd_, Size);
+    const bool full = fits < Size;
+    Size = fits;
     while (Size > 0) {
         const ssize_t written = ::write(fd_, Data, static_cast<size_t>(Size));
         if (written < 0 && errno == EINTR)
@@ -182,13 +186,14 @@ QString SideFile::Write(const char *Data, qint64 Size)
         Data += written;
         Size -= written;
     }
-    return {};
+    return full ? WriteFailure(target_, ENOSPC) : QString();
 }
 
 QString SideFile::Finish(qint64 Size)
 {
-    if (::fsync(fd_) != 0)
-        return WriteFailure(target_, errno);
+    const int simulated = SimulatedSyncError(target_);
+    if (simulated != 0 || ::fsync(fd_) != 0)
+        return WriteFailure(target_, simulated != 0 ? simulated : errno);
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
         return WriteFailure(target_, errno);
@@ -198,9 +203,9 @@ QString SideFile::Finish(qint64 Size)
             .arg(target_)
             .arg(qint64(info.st_size))
             .arg(Size);
-    ::close(fd_);
+    const int closed = ::close(fd_);
     fd_ = -1;
-    return {};
+    return closed == 0 ? QString() : WriteFailure(target_, errno);
 }
 
 QString SideFile::Replace()
@@ -209,19 +214,6 @@ QString SideFile::Replace()
         return WriteFailure(target_, errno);
     replaced_ = true;
     return {};
-}
-
-QString WriteWholeFile(const QString &Path, const QByteArray &Bytes)
-{
-    SideFile file(Path);
-    QString error = file.Create();
-    if (error.isEmpty())
-        error = file.Write(Bytes.constData(), Bytes.size());
-    if (error.isEmpty())
-        error = file.Finish(Bytes.size());
-    if (error.isEmpty())
-        error = file.Replace();
-    return error;
 }
 
 } // namespace brumeo

@@ -57,7 +57,8 @@ public:
     QString Create();
     QString Write(const char *Data, qint64 Size);
     // Puts the file's bytes on the disk (a full disk may show only here),
-    // checks that it holds Size bytes and closes it.
+    // checks that it holds Size bytes and closes it. (A whole file of the
+    // program's own is written through WholeFile, wholefile.h.)
     QString Finish(qint64 Size);
     // Renames the file over the target.
     QString Replace();
@@ -71,9 +72,5 @@ private:
     int fd_ = -1;
     bool replaced_ = false;
 };
-
-// Writes Bytes as the whole of Path through a side file; empty or the
-// reason.
-QString WriteWholeFile(const QString &Path, const QByteArray &Bytes);
 
 } // namespace brumeo

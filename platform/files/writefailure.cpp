@@ -1,9 +1,9 @@
 #include "platform/files/writefailure.h"
 
 #include "platform/text/language.h"
+#include "platform/text/systemreason.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace brumeo {
 
@@ -19,7 +19,7 @@ QString WriteFailure(const QString &Path, int Error)
     if (Error == ENOSPC || Error == EDQUOT)
         return DiskFullText(Path);
     return TextInLanguage("%1 kan inte skrivas: %2", "%1 cannot be written: %2")
-        .arg(Path, QString::fromLocal8Bit(std::strerror(Error)));
+        .arg(Path, SystemReason(Error));
 }
 
 } // namespace brumeo

@@ -9,7 +9,7 @@ namespace brumeo {
 QString DiskFullText(const QString &Path);
 
 // Why a write to Path failed with the system's Error (an errno value): a
-// full disk (or quota) said as such, anything else with the system's words:
+// full disk (or quota) said as such, anything else with its reason:
 // "<Path> kan inte skrivas: <reason>".
 QString WriteFailure(const QString &Path, int Error);
 

@@ -1,5 +1,6 @@
 #include "platform/printengine/pagerenderer.h"
 
+#include "platform/files/wholefile.h"
 #include "platform/printengine/pdfwriter.h"
 #include "platform/printengine/printbackend.h"
 #include "platform/printengine/printengine.h"
@@ -174,10 +175,23 @@ void WritePdf(const PrintDocument &doc, const QString &fileName)
 {
     if (WriteStandardFontPdf(doc, fileName, true))
         return;
-    QPdfWriter writer(fileName);
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Brumeo"));
-    RenderDocument(doc, writer);
+    WholeFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PrintEngineError(file.Failure().toStdString());
+    try {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setCreator(QStringLiteral("Brumeo"));
+        RenderDocument(doc, writer);
+    } catch (const PrintEngineError &) {
+        // A write the file refused is the reason the document could not
+        // be finished.
+        if (!file.Failure().isEmpty())
+            throw PrintEngineError(file.Failure().toStdString());
+        throw;
+    }
+    if (const QString failure = file.Commit(); !failure.isEmpty())
+        throw PrintEngineError(failure.toStdString());
 }
 
 } // namespace brumeo

@@ -1,16 +1,14 @@
 #include "platform/printengine/pdfwriter.h"
 
+#include "platform/files/wholefile.h"
 #include "platform/printengine/fontsubstitution.h"
 #include "platform/printengine/printbackend.h"
 #include "platform/printengine/printengine.h"
 #include "platform/printengine/textmeasurer.h"
 #include "platform/text/codepage.h"
-#include "platform/ui/uilanguage.h"
 
-#include <QDir>
 #include <QHash>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <charconv>
 #include <cmath>
@@ -384,7 +382,7 @@ public:
     explicit PdfFile(const QString &fileName) : file_(fileName)
     {
         if (!file_.open(QIODevice::WriteOnly))
-            Fail();
+            Fail(file_.Failure());
         Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     }
 
@@ -452,18 +450,14 @@ public:
         AppendInt(tail, xref);
         tail += "\n%%EOF\n";
         Put(tail);
-        if (!file_.commit())
-            Fail();
+        if (const QString failure = file_.Commit(); !failure.isEmpty())
+            Fail(failure);
     }
 
 private:
-    [[noreturn]] void Fail()
+    [[noreturn]] static void Fail(const QString &Failure)
     {
-        throw PrintEngineError(
-            UiText("PDF-filen %1 kunde inte skrivas: %2",
-                   "The PDF file %1 could not be written: %2")
-                .arg(QDir::toNativeSeparators(file_.fileName()), file_.errorString())
-                .toStdString());
+        throw PrintEngineError(Failure.toStdString());
     }
 
     void Put(std::string_view bytes)
@@ -472,7 +466,7 @@ private:
         pos_ += qint64(bytes.size());
     }
 
-    QSaveFile file_;
+    WholeFile file_;
     qint64 pos_ = 0;
     std::vector<qint64> offsets_;
 };

@@ -1,10 +1,16 @@
 #include "platform/text/boundedfile.h"
 
 #include "platform/text/language.h"
+#include "platform/text/systemreason.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brumeo {
 
@@ -26,9 +32,26 @@ constexpr qint64 kReadChunk = 64 * 1024;
 bool ReadBoundedFile(const QString &Path, qint64 Limit, QByteArray &Bytes, QString &Problem)
 {
     Bytes.clear();
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened without waiting, so that a pipe without a writer cannot hold
+    // the program; only a regular file is read.
+    const int fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Problem = SystemReason(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        Problem = S_ISDIR(info.st_mode)
+                      ? TextInLanguage("det är en mapp", "it is a folder")
+                      : TextInLanguage("det är ingen vanlig fil", "it is not a regular file");
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         Problem = file.errorString();
+        ::close(fd);
         return false;
     }
     const qint64 size = file.isSequential() ? 0 : file.size();

@@ -1,11 +1,8 @@
 #include "print/economic/csvtext.h"
 
 #include "core/planfile/fileerror.h"
-#include "core/planfile/globsettings.h"
+#include "platform/files/wholefile.h"
 #include "platform/text/codepage.h"
-
-#include <QDir>
-#include <QSaveFile>
 
 namespace brumeo {
 
@@ -48,11 +45,9 @@ void CsvText::EndLine()
 
 void WriteCsvFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(path, ProgramText("Filen %1 kunde inte skrivas: %2",
-                                          "The file %1 could not be written: %2")
-                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QString error = WriteWholeFile(path, bytes);
+    if (!error.isEmpty())
+        throw FileError(path, error);
 }
 
 } // namespace brumeo

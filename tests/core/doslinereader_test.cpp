@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFile>
 
 #include <optional>
@@ -123,6 +125,43 @@ TEST(DosLineReader, WrongValuesAreReportedWithTheirLine)
         EXPECT_TRUE(e.problem().startsWith(QStringLiteral("\"xxxx"))) << qPrintable(e.problem());
         EXPECT_LT(e.message().size(), 200);
     }
+}
+
+// A line holding a NUL or another control character is refused by every
+// read, never read up to the character.
+TEST(DosLineReader, ALineWithAControlCharacterIsRefusedByEveryRead)
+{
+    using Read = std::function<void(DosLineReader &)>;
+    const struct Case {
+        const char *name;
+        QByteArray line;
+        Read read;
+    } cases[] = {
+        {"a name", QByteArray("ROS\0KRUKA", 9), [](DosLineReader &r) { r.Text(16); }},
+        {"a whole line", QByteArray("ROS\x01"), [](DosLineReader &r) { r.Line(); }},
+        {"a number", QByteArray("12\x7f"), [](DosLineReader &r) { r.Whole(); }},
+        {"a real", QByteArray("1.5\x1b"), [](DosLineReader &r) { r.Real(); }},
+        {"a flag", QByteArray("true\0", 5), [](DosLineReader &r) { r.Flag(); }},
+        {"a Boolean", QByteArray("1\x02"), [](DosLineReader &r) { r.Boolean(); }},
+        {"a record's first line", QByteArray("A\0", 2),
+         [](DosLineReader &r) { r.StartRecord(2, DosLineReader::SlotMark::EmptyLine); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DosLineReader r(QStringLiteral("KLTF.TXT"), "7\r\n" + c.line + "\r\nx\r\n");
+        EXPECT_EQ(r.Whole(), 7);
+        try {
+            c.read(r);
+            ADD_FAILURE() << "read";
+        } catch (const DosFileError &e) {
+            EXPECT_EQ(e.line(), 2);
+            EXPECT_TRUE(e.problem().startsWith(QStringLiteral("raden har ett styrtecken (kod ")))
+                << e.problem().toStdString();
+        }
+    }
+    // A tab is a blank, as in the other readers.
+    DosLineReader tab(QStringLiteral("KLTF.TXT"), "\t12\r\n");
+    EXPECT_EQ(tab.Whole(), 12);
 }
 
 TEST(DosLineReader, AMissingOrFarTooLargeFileIsReportedWithoutLine)

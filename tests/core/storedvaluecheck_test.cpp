@@ -29,5 +29,61 @@ TEST(StoredValueCheckTest, ALongMemoIsNotRead)
               QStringLiteral("Värdet x'01' i kolumnen Kommentar i tabellen Klt är inte en text"));
 }
 
+// Texts the program cannot use are refused on opening as the other
+// unusable values are, naming table, column and value: a period text not
+// of the program's form, a text wider than its column, a NUL or another
+// control character. Blank periods, a tab and a text at its column's width
+// are usable.
+TEST(StoredValueCheckTest, TextsTheProgramCannotUseAreNamed)
+{
+    const struct Case {
+        const char *name;
+        const char *set; // on the one row of each table
+        const char *told;
+    } cases[] = {
+        {"a period without its dash", "UPDATE Omg SET TmSStart = '201101'",
+         "Värdet '201101' i kolumnen TmSStart i tabellen Omg är ingen period av formen ÅÅÅÅ-PPP"},
+        {"a period number beyond a year", "UPDATE Omg SET TmSSlut = '2011-400'",
+         "Värdet '2011-400' i kolumnen TmSSlut i tabellen Omg är ingen period av formen ÅÅÅÅ-PPP"},
+        {"a week of one digit", "UPDATE UtvTidRad SET TmSTPkt = '2019-6'",
+         "Värdet '2019-6' i kolumnen TmSTPkt i tabellen UtvTidRad är ingen period av formen "
+         "ÅÅÅÅ-VV"},
+        {"a short period", "UPDATE Omg SET TmSSdel1 = '11a12'",
+         "Värdet '11a12' i kolumnen TmSSdel1 i tabellen Omg är ingen period av formen ÅÅPPP"},
+        {"a text wider than its column", "UPDATE Hus SET ID = 'ABCD'",
+         "Värdet 'ABCD' i kolumnen ID i tabellen Hus är längre än de 3 tecken som kolumnen "
+         "rymmer"},
+        {"a NUL in a name", "UPDATE Klt SET Namn = CAST(x'526F7300736F72' AS TEXT)",
+         "Värdet 'Ros?sor' i kolumnen Namn i tabellen Klt har ett styrtecken (kod 0)"},
+        {"a control character in a name", "UPDATE Hus SET Namn = 'Norr' || char(27)",
+         "Värdet 'Norr?' i kolumnen Namn i tabellen Hus har ett styrtecken (kod 27)"},
+        {"a blob in a text column", "UPDATE Hus SET Namn = x'01'",
+         "Värdet x'01' i kolumnen Namn i tabellen Hus är inte en text"},
+        {"usable texts",
+         "UPDATE Omg SET TmSStart = '        ', TmSSlut = NULL, Kommentar = 'två' || char(10) ||"
+         " 'rader'; UPDATE Hus SET ID = 'ÅÄÖ', Namn = 'Nor' || char(9) || 'ra';"
+         " UPDATE Klt SET Namn = x''",
+         ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixturePlan plan;
+        plan.AddHouse({.ID = QStringLiteral("A")});
+        plan.AddCrop({.IDK = QStringLiteral("ROS")});
+        plan.AddBatch({.IDK = QStringLiteral("ROS"),
+                       .TmSStart = QStringLiteral("2011-010"),
+                       .TmSSlut = QStringLiteral("2011-020")});
+        plan.Insert(QStringLiteral("UtvTid"),
+                    {{"HGrupp", QStringLiteral("0")}, {"IDK", QStringLiteral("ROS")}});
+        plan.Insert(QStringLiteral("UtvTidRad"), {{"HGrupp", QStringLiteral("0")},
+                                                  {"IDK", QStringLiteral("ROS")},
+                                                  {"TmSTPkt", QStringLiteral("2019-06")}});
+        ASSERT_EQ(UnusableStoredValue(plan.Conn()), QString());
+        for (const QString &statement : QString::fromUtf8(c.set).split(QLatin1Char(';')))
+            plan.Conn().execute(statement);
+        EXPECT_EQ(UnusableStoredValue(plan.Conn()), QString::fromUtf8(c.told));
+    }
+}
+
 } // namespace
 } // namespace brumeo

@@ -2,6 +2,7 @@
 #include "crops/rules/lightingfile.h"
 #include "platform/ui/filedialogs.h"
 #include "tests/crops/cropplan_fixture.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/swedishformat.h"
 #include "tests/support/tempdir.h"
 
@@ -73,6 +74,24 @@ TEST_F(LightingFileTest, ATableWrittenAndReadBackIsTheSame)
     EXPECT_EQ(Weeks(QStringLiteral("2")), before);
     EXPECT_TRUE(Weeks(QStringLiteral("1")).isEmpty()) << "the other group is left alone";
     EXPECT_EQ(Mast().TbBel.RecordCount(), 2) << "the shown weeks are re-read";
+}
+
+// A disk that fills up at any moment of the write leaves the file it was
+// to replace as it was, and the grower is told.
+TEST_F(LightingFileTest, OnAFullDiskTheOldFileStaysAndTheGrowerIsTold)
+{
+    for (const FullDiskMoment &moment : FullDiskMoments()) {
+        SCOPED_TRACE(moment.name);
+        const OldFiles old({chosen});
+        messages.Clear();
+        {
+            const SimulatedFullDisk disk(moment.failing, moment.room);
+            WriteLightingFile(nullptr);
+        }
+        EXPECT_TRUE(old.Unchanged());
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_TRUE(ToldDiskFull({messages.Last().text}, chosen));
+    }
 }
 
 TEST_F(LightingFileTest, ReadingReplacesOnlyAfterYesAndRefusesABadFileWhole)
@@ -151,6 +170,12 @@ TEST_F(LightingFileTest, ATableTheCropCouldNotLoadIsRefusedWithNothingStored)
         EXPECT_LT(text.size(), 300) << "a bad text is quoted by its start";
         EXPECT_EQ(Weeks(QStringLiteral("1")), before);
     }
+}
+
+TEST(LightingFileName, TheProposalIsAFileInTheProgramFolderWhateverTheCode)
+{
+    EXPECT_EQ(LightingFileName(QStringLiteral(" ROS ")), QStringLiteral("ROS.bel"));
+    EXPECT_EQ(LightingFileName(QStringLiteral("../A/B")), QStringLiteral("_.._A_B.bel"));
 }
 
 TEST(LightingFileParse, ReadsWeeksAndNamesTheFirstBadLine)

@@ -154,7 +154,8 @@ TEST_F(LaneLpWindow, ASolutionReadShowsInTheOpenWindowWithItsLpColumns)
         const double lp = command.lp;
         QFile report(programFolder.file(QStringLiteral("WINLINDO.OUT")));
         ASSERT_TRUE(report.open(QIODevice::WriteOnly));
-        report.write(QStringLiteral("LP OPTIMUM FOUND AFTER 1 ITERATIONS\r\n\r\n\r\n\r\n\r\n\r\n"
+        report.write(QStringLiteral("LP OPTIMUM FOUND AFTER 1 ITERATIONS\r\n\r\n\r\n"
+                                    "VARIABLES 1\r\n\r\n\r\n"
                                     "VARIABLE   VALUE   COST\r\n"
                                     "OMG%1           %2      0.0\r\n\r\n")
                          .arg(b)

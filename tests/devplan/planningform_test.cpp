@@ -3,32 +3,37 @@
 #include "core/db/maindatamodule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
+#include "crops/kltseqform.h"
 #include "crops/omgcopyform.h"
 #include "crops/omgdelform.h"
-#include "crops/rules/batchbuilder.h"
-#include "crops/kltseqform.h"
 #include "crops/omgseqform.h"
+#include "crops/rules/batchbuilder.h"
 #include "devplan/charts/lanecharts.h"
 #include "devplan/charts/weekcharts.h"
 #include "devplan/devkultform.h"
+#include "devplan/devkultformcrops.h"
+#include "devplan/devtablecommands.h"
+#include "devplan/klttofilform.h"
 #include "devplan/omginslpform.h"
-#include "platform/db/silentabort.h"
-#include "platform/db/transaction.h"
-#include "platform/ui/dbnavigator.h"
+#include "devplan/rules/batchlistfile.h"
 #include "devplan/rules/devplanrules.h"
 #include "devplan/rules/lanesetup.h"
 #include "devplan/rules/lanesort.h"
 #include "devplan/rules/phaseweeks.h"
 #include "devplan/rules/planninggrid.h"
-#include "platform/ui/pagecontrol.h"
+#include "platform/db/silentabort.h"
+#include "platform/db/transaction.h"
+#include "platform/printengine/recordingbackend.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbnavigator.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/pagecontrol.h"
 #include "platform/ui/popupmenu.h"
 #include "print/core/utskrifter.h"
 #include "tests/crops/dialogtest.h"
 #include "tests/support/fixedclock.h"
-#include "platform/printengine/recordingbackend.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/modalscript.h"
 #include "tests/support/tempdir.h"
 
@@ -1003,6 +1008,64 @@ TEST_F(LaneFormTest, RunLpWritesTheLanesModelWithItsWindow)
     ASSERT_GE(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text,
               QStringLiteral("LP-lösaren hittades inte: ") + folder.file("brumeo-lpsolver"));
+}
+
+// Every file the planning window writes (the development-time file, the
+// crop and batch files, the batch list, the LP script of "Kör LP"), on a
+// disk that fills up at any moment of the write: the file it was to
+// replace stays as it was and the grower is told.
+TEST_F(LaneFormTest, FilesWrittenOnAFullDiskLeaveTheOldOnesAndSaySo)
+{
+    test::TempDir folder;
+    const QString previousStartDir = StartDir;
+    StartDir = folder.path();
+    DevTable02({"2011-10"});
+    for (int r = 1; r <= 4; ++r)
+        plan.AddWorkRow({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .RadNr = r});
+    Batch02(200, 250, 2.16);
+    ShowForm();
+    TKltToFilForm cropFileDialog;
+    KltToFilForm = &cropFileDialog;
+    const auto inFolder = [&](const char *Name) { return folder.file(QString::fromLatin1(Name)); };
+    const struct Kind {
+        const char *name;
+        QStringList files;
+        std::function<void()> write;
+    } kinds[] = {
+        {"development-time file", {inFolder("ROS.utv")}, [&] { WriteUtvFile(*form); }},
+        {"crop and batch files",
+         {inFolder("ROS.KLT"), inFolder("ROS.OMG")},
+         [&] {
+             ModalScript script;
+             ThenLook<TKltToFilForm>(script, [](TKltToFilForm &d) {
+                 d.CheckBox1->setChecked(true);
+                 d.PressButton(ModalResult::Ok);
+             });
+             WriteCropFileClick(*form);
+         }},
+        {"batch list", {BatchListFileName(PlanFile)}, [&] { BatchListClick(*form); }},
+        {"LP script",
+         {inFolder("LPPLAN.LTX")},
+         [&] { form->findChild<QPushButton *>(QStringLiteral("Button15"))->click(); }},
+    };
+    for (const FullDiskMoment &moment : FullDiskMoments()) {
+        for (const Kind &kind : kinds) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + moment.name);
+            const OldFiles old(kind.files);
+            messages.Clear();
+            {
+                const SimulatedFullDisk disk(moment.failing, moment.room);
+                kind.write();
+            }
+            EXPECT_TRUE(old.Unchanged());
+            QStringList told;
+            for (const MessageRequest &shown : messages.Shown())
+                told << shown.text;
+            EXPECT_TRUE(ToldDiskFull(told, kind.files.front()));
+        }
+    }
+    KltToFilForm = nullptr;
+    StartDir = previousStartDir;
 }
 
 // A lane whose LP window has no upper end: the lane window's "Kör LP" keeps

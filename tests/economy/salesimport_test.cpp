@@ -23,7 +23,9 @@
 #include "tests/crops/batchplan_fixture.h"
 #include "tests/support/dbrows.h"
 #include "tests/support/fixedclock.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/mnemonics.h"
+#include "tests/support/modalscript.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QFile>
@@ -589,6 +591,68 @@ TEST_F(SalesWindowTest, ABadFileIsRefusedWithAShortMessageAndNothingStored)
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.said))) << qPrintable(text);
         EXPECT_LT(text.size(), 400) << "a bad text is quoted by its start";
         EXPECT_EQ(Sales(batch) + Sales(lil), before);
+    }
+    form.close();
+}
+
+// The import's error files and the report of the batches made, written on
+// a disk that fills up at any moment: the old files stay as they were, the
+// plan is not changed and the grower is told.
+TEST_F(SalesWindowTest, FilesWrittenOnAFullDiskLeaveTheOldOnesAndThePlan)
+{
+    test::FixedClockGuard clock(kToday);
+    TInSaleForm form;
+    form.show();
+    const QString errorFolder = form.ErrorFolder();
+    const auto inFolder = [&](const char *Name) {
+        return QDir(errorFolder).filePath(QString::fromLatin1(Name));
+    };
+    const QString imported =
+        Write("import.txt", SalesFile({"LIL;40;30;7000;0;0;0;0;0", "XYZ;10;5;1;1;0;0;0;0"}));
+    const QString made = Write("made.txt", SalesFile({"ROS;30;25;100;0;0;0;0;0"}));
+    const struct Kind {
+        const char *name;
+        const QString &sales;
+        QStringList files;
+        std::function<void()> write;
+    } kinds[] = {
+        {"the import's error files",
+         imported,
+         {inFolder(kMissingCropsFile), inFolder(kMissingBatchesFile),
+          inFolder(kMissingTemplatesFile)},
+         [&] { form.Button6Click(); }},
+        {"the report of the batches made",
+         made,
+         {inFolder(kNewBatchesReport)},
+         [&] {
+             test::ModalScript script;
+             script.Then([](Dialog &d) {
+                 dynamic_cast<TSalesBatchForm &>(d).Edit1->setText(QStringLiteral("6,5"));
+                 d.PressButton(ModalResult::Ok);
+             });
+             form.Button3Click();
+         }},
+    };
+    const auto planState = [&] {
+        return test::ColumnTexts(Conn(), QStringLiteral("SELECT IDK||ID||Antal||'|'||"
+                                                        "ifnull(ResR4,'') FROM Omg ORDER BY 1"));
+    };
+    for (const test::FullDiskMoment &moment : test::FullDiskMoments()) {
+        for (const Kind &kind : kinds) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + moment.name);
+            const test::OldFiles old(kind.files);
+            const QStringList plan = planState();
+            messages.Clear();
+            nextFile = kind.sales;
+            {
+                const SimulatedFullDisk disk(moment.failing, moment.room);
+                kind.write();
+            }
+            EXPECT_TRUE(old.Unchanged());
+            EXPECT_EQ(planState(), plan);
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_TRUE(test::ToldDiskFull({messages.Last().text}, kind.files.front()));
+        }
     }
     form.close();
 }

@@ -15,10 +15,12 @@
 #include "lp/model/lpsolverrun.h"
 #include "platform/db/transaction.h"
 #include "tests/support/fixtureplan.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/swedishformat.h"
 #include "tests/support/tempdir.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -419,6 +421,54 @@ TEST_F(LpExportTest, ALaneTheSolutionOverfillsIsNamedWhenTheSolutionIsRead)
         + QStringLiteral(" (90 för mycket), ") + T(25) + QStringLiteral(" – ") + T(38)))
         << told[1].toStdString();
     EXPECT_TRUE(told[2].startsWith(QStringLiteral("Omgången får ej plats i valda hus X K ")));
+}
+
+// "Optimera" of a quadratic model with the copy for the solver: a disk
+// that fills up at any moment while one of the three scripts is written
+// tells the grower and runs no solver. A script stays as it was and no
+// starting sizes are stored; the copy, removed before every export, is not
+// left half written.
+TEST_F(LpExportTest, AScriptWrittenOnAFullDiskStaysAsItWasAndIsTold)
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
+                            dir.file(QStringLiteral("brumeo-lpsolver"))));
+    const QString startDir = StartDir;
+    StartDir = dir.path();
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET MarknMin = 2, MarknMax = 5 WHERE Rnum = 2"));
+    Gnd.LPKvadratisk = true;
+    Gnd.LPVal[8] = true;
+    plan.WriteHeader();
+    const struct Script {
+        const char *name;
+        bool copy;
+    } scripts[] = {{"LPPLAN.LTX", false}, {"QMOD.LTX", false}, {"AUTOLD.DAT", true}};
+    for (const Script &script : scripts) {
+        for (const test::FullDiskMoment &moment : test::FullDiskMoments()) {
+            SCOPED_TRACE(std::string(script.name) + ", " + moment.name);
+            const QString path = dir.file(QString::fromLatin1(script.name));
+            const test::OldFiles old({path});
+            plan.Conn().execute(QStringLiteral("UPDATE Omg SET SimAntal = 0"));
+            messages.Clear();
+            {
+                const SimulatedFullDisk disk(moment.failing, moment.room,
+                                             QString::fromLatin1(script.name));
+                RunLpExport(LpExportForm::LpPlanning);
+            }
+            if (script.copy) {
+                EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("AUTOLD*")}, QDir::Files),
+                          QStringList());
+            } else {
+                EXPECT_TRUE(old.Unchanged());
+                EXPECT_DOUBLE_EQ(Column("SimAntal", 2), 0.0);
+            }
+            EXPECT_FALSE(Exists("WINLINDO.OUT"));
+            QStringList told;
+            for (const MessageRequest &shown : messages.Shown())
+                told << shown.text;
+            EXPECT_TRUE(test::ToldDiskFull(told, path));
+        }
+    }
+    StartDir = startDir;
 }
 
 TEST_F(LpExportTest, WithoutLpBatchesTheGrowerIsToldAndNothingIsSolved)

@@ -74,8 +74,9 @@ protected:
     void WriteReport(const std::vector<std::vector<std::string>> &rows,
                      const std::string &banner = "LP OPTIMUM FOUND AFTER 3 ITERATIONS")
     {
-        std::string text = banner + "\r\n\r\n        OBJECTIVE VALUE  1.0\r\n        VARIABLES 1"
-                                    "\r\n        ITERATIONS 3\r\n\r\nVARIABLE   VALUE   COST\r\n";
+        std::string text = banner + "\r\n\r\n        OBJECTIVE VALUE  1.0\r\n        VARIABLES "
+                           + std::to_string(rows.size())
+                           + "\r\n        ITERATIONS 3\r\n\r\nVARIABLE   VALUE   COST\r\n";
         for (const auto &row : rows) {
             std::string name = row[0];
             name.resize(10, ' ');

@@ -6,17 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace brumeo {
 namespace {
 
-constexpr const char *kHead = "LP OPTIMUM FOUND AFTER 3 ITERATIONS\r\n"
-                              "\r\n"
-                              "        OBJECTIVE VALUE        100.000000\r\n"
-                              "        VARIABLES 3   ROWS 2\r\n"
-                              "        ITERATIONS 3\r\n"
-                              "\r\n"
-                              "VARIABLE               VALUE      REDUCED COST\r\n";
+// The banner and head of a report whose table lists Variables variables.
+std::string Head(int Variables)
+{
+    return "LP OPTIMUM FOUND AFTER 3 ITERATIONS\r\n"
+           "\r\n"
+           "        OBJECTIVE VALUE        100.000000\r\n"
+           "        VARIABLES "
+           + std::to_string(Variables)
+           + "   ROWS 2\r\n"
+             "        ITERATIONS 3\r\n"
+             "\r\n"
+             "VARIABLE               VALUE      REDUCED COST\r\n";
+}
 
 std::string ReportLine(const std::string &name, const std::string &value,
                        const std::string &cost = "0.000000")
@@ -25,6 +32,15 @@ std::string ReportLine(const std::string &name, const std::string &value,
     line.resize(10, ' ');
     return line + std::string(18 - std::min<std::size_t>(17, value.size()), ' ') + value +
            std::string(18 - std::min<std::size_t>(17, cost.size()), ' ') + cost + "\r\n";
+}
+
+// A whole report of these table lines.
+std::string Report(const std::vector<std::string> &Lines)
+{
+    std::string text = Head(int(Lines.size()));
+    for (const std::string &line : Lines)
+        text += line;
+    return text + "\r\n";
 }
 
 struct CutCase {
@@ -38,7 +54,7 @@ class LpCut : public ::testing::TestWithParam<CutCase> {};
 TEST_P(LpCut, StoresTheValueCutToWholePlantsAsItsDecimalTextReads)
 {
     const CutCase c = GetParam();
-    const LpReport report = ParseLpReport(std::string(kHead) + ReportLine("OMG1", c.text));
+    const LpReport report = ParseLpReport(Report({ReportLine("OMG1", c.text)}));
     ASSERT_EQ(report.Batches.size(), 1u);
     EXPECT_EQ(report.Batches[0].Quantity.Value, c.stored) << c.text;
     EXPECT_EQ(report.Batches[0].Quantity.Thousandths.has_value(), c.cut) << c.text;
@@ -64,7 +80,7 @@ class LpTrays : public ::testing::TestWithParam<TrayCase> {};
 
 TEST_P(LpTrays, GoesToWholeTraysOfFiftyFourPlants)
 {
-    const LpReport report = ParseLpReport(std::string(kHead) + ReportLine("OMG1", GetParam().text));
+    const LpReport report = ParseLpReport(Report({ReportLine("OMG1", GetParam().text)}));
     ASSERT_EQ(report.Batches.size(), 1u);
     EXPECT_EQ(RoundToTrays(report.Batches[0].Quantity, 54).Value, GetParam().stored);
 }
@@ -77,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Values, LpTrays,
 TEST(LpReport, ReadsBatchNumbersAndReducedCostsUpToTheFirstOtherVariable)
 {
     const LpReport report =
-        ParseLpReport(std::string(kHead) + ReportLine("OMG12", "2.5", "-1.250000") +
-                      ReportLine("OMG7", "3") + ReportLine("SLASK1", "9") + ReportLine("OMG9", "4"));
+        ParseLpReport(Report({ReportLine("OMG12", "2.5", "-1.250000"), ReportLine("OMG7", "3"),
+                              ReportLine("SLASK1", "9"), ReportLine("OMG9", "4")}));
     ASSERT_TRUE(report.Optimum());
     ASSERT_EQ(report.Batches.size(), 2u);
     EXPECT_EQ(report.Batches[0].Rnum, 12);
@@ -87,15 +103,54 @@ TEST(LpReport, ReadsBatchNumbersAndReducedCostsUpToTheFirstOtherVariable)
     EXPECT_EQ(report.Batches[1].Rnum, 7);
 }
 
-TEST(LpReport, AFirstSpillVariableABlankLineOrABannerAloneGiveNoBatch)
+TEST(LpReport, AFirstSpillVariableOrAnEmptyTableGiveNoBatch)
 {
     for (const std::string &text :
-         {std::string(kHead) + ReportLine("SLASK1", "9") + ReportLine("OMG1", "1"),
-          std::string(kHead) + "\r\n" + ReportLine("OMG1", "1"),
-          std::string("LP OPTIMUM FOUND AFTER 1 ITERATIONS\r\n")}) {
+         {Report({ReportLine("SLASK1", "9"), ReportLine("OMG1", "1")}), Report({})}) {
         const LpReport report = ParseLpReport(text);
         EXPECT_TRUE(report.Optimum());
         EXPECT_TRUE(report.Batches.empty());
+    }
+}
+
+// A report cut at the end of a line anywhere after its banner (its last
+// line ended or not), or whose table does not hold the variables its head
+// gives, is refused naming the line where it stops; a whole one is read.
+TEST(LpReport, ACutReportIsRefusedAtTheLineWhereItStops)
+{
+    const std::string omg1 = ReportLine("OMG1", "1");
+    const std::string omg2 = ReportLine("OMG2", "2");
+    const std::string spill = ReportLine("SLASK1", "9");
+    const std::string whole = Head(3) + omg1 + omg2 + spill + "\r\n";
+    ASSERT_EQ(ParseLpReport(whole).Batches.size(), 2u);
+    const struct Case {
+        const char *name;
+        std::string text;
+        int line;
+    } cases[] = {
+        {"the banner alone", "LP OPTIMUM FOUND AFTER 3 ITERATIONS\r\n", 1},
+        {"in the head", Head(3).substr(0, Head(3).find("        ITERATIONS")), 4},
+        {"in the head, its last line not ended",
+         "LP OPTIMUM FOUND AFTER 7 ITER        VARIABLES000000\r\nOMG0", 2},
+        {"after the head", Head(3), 7},
+        {"between batches", Head(3) + omg1, 8},
+        {"after the batches", Head(3) + omg1 + omg2, 9},
+        {"before the blank line", Head(3) + omg1 + omg2 + spill, 10},
+        {"before the blank line, the last line not ended",
+         Head(3) + omg1 + omg2 + spill.substr(0, spill.size() - 2), 10},
+        {"a line less than the head gives", Head(3) + omg1 + omg2 + "\r\n", 10},
+        {"a line more", Head(2) + omg1 + omg2 + spill + "\r\n", 11},
+        {"no number of variables",
+         "LP OPTIMUM FOUND AFTER 3 ITERATIONS\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + omg1 + "\r\n", 7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ParseLpReport(c.text);
+            ADD_FAILURE() << "read";
+        } catch (const LpReportError &e) {
+            EXPECT_EQ(e.Line(), c.line) << e.Reason().toStdString();
+        }
     }
 }
 
@@ -110,8 +165,8 @@ TEST(LpReport, OnlyOptimumFoundAtCharactersFourToSixteenIsASolution)
              {"LP NOT SOLVED: THE SOLVER STOPPED WITHOUT A SOLUTION", NoSolution},
              {"OPTIMUM FOUND", NoSolution},
              {"", NoSolution}}) {
-        const LpReport report = ParseLpReport(banner + "\r\n" + std::string(kHead).substr(37) +
-                                              ReportLine("OMG1", "1"));
+        const LpReport report =
+            ParseLpReport(banner + "\r\n" + Report({ReportLine("OMG1", "1")}).substr(37));
         EXPECT_EQ(report.Outcome, outcome) << banner;
         EXPECT_EQ(report.Batches.empty(), outcome != Optimum) << banner;
     }
@@ -145,7 +200,7 @@ TEST(LpReport, RefusesALineThePlanCannotTakeNamingItsNumber)
     };
     for (const Case &c : cases) {
         try {
-            ParseLpReport(std::string(kHead) + ReportLine("OMG1", "1") + c.line, c.maxBatches);
+            ParseLpReport(Report({ReportLine("OMG1", "1"), c.line}), c.maxBatches);
             ADD_FAILURE() << c.line;
         } catch (const LpReportError &e) {
             EXPECT_EQ(e.Line(), 9) << c.line;
@@ -159,7 +214,7 @@ TEST(LpReport, RefusesALineThePlanCannotTakeNamingItsNumber)
 TEST(LpReport, RefusesAFileThatIsNoTextAtItsFirstLine)
 {
     std::string utf16 = "\xff\xfe";
-    for (const char c : std::string(kHead))
+    for (const char c : Head(3))
         utf16 += std::string{c, '\0'};
     std::string garbage;
     for (int i = 0; i < 300; ++i)
@@ -169,9 +224,8 @@ TEST(LpReport, RefusesAFileThatIsNoTextAtItsFirstLine)
         std::string text;
         int line;
     };
-    const Case cases[] = {{"utf16", utf16, 1},
-                          {"garbage", garbage, 1},
-                          {"head", std::string(kHead).insert(37, "\xff"), 2}};
+    const Case cases[] = {
+        {"utf16", utf16, 1}, {"garbage", garbage, 1}, {"head", Head(3).insert(37, "\xff"), 2}};
     for (const Case &c : cases) {
         try {
             ParseLpReport(c.text);

@@ -6,6 +6,8 @@
 #include "platform/printengine/previewwindow.h"
 #include "platform/printengine/qtprintbackend.h"
 #include "platform/ui/uilanguage.h"
+#include "tests/support/fulldisk.h"
+#include "tests/support/scriptedmessages.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -65,6 +67,41 @@ TEST(Preview, ContentsPageShownInThePreviewIsSavedAsReadablePdf)
     // without a question.
     preview->close();
     EXPECT_FALSE(f.form->VPEngine1.IsOpen());
+}
+
+// "Spara som PDF" on a disk that fills up at any moment: the PDF it was
+// to replace stays as it was and the grower is told, for a document in the
+// standard faces and for one with a text only the painted PDF can hold.
+TEST(Preview, APdfSavedOnAFullDiskLeavesTheOldFileAndSaysSo)
+{
+    PrintFixture f;
+    f.AddSettingsRows({0, 4});
+    auto screen = std::make_shared<QtPrintBackend>();
+    f.form->VPEngine1.SetBackend(screen);
+    const QString pdf = f.programFolder.file(QStringLiteral("innehall.pdf"));
+    test::ScriptedMessages messages;
+    for (const char *name : {"Bidragskalkyl per omgång", "Bidragskalkyl per omgång Ω"}) {
+        f.plan.Conn().execute(QStringLiteral("UPDATE Utskrifter SET Namn = ? WHERE Nr = 4"),
+                              {QString::fromUtf8(name)});
+        f.form->SkrivInnehall(0, 0, true);
+        PreviewWindow *preview = screen->Preview();
+        ASSERT_NE(preview, nullptr);
+        for (const test::FullDiskMoment &moment : test::FullDiskMoments()) {
+            SCOPED_TRACE(std::string(name) + ", " + moment.name);
+            const test::OldFiles old({pdf});
+            messages.Clear();
+            {
+                const SimulatedFullDisk disk(moment.failing, moment.room);
+                EXPECT_FALSE(preview->SaveAsPdf(pdf));
+            }
+            EXPECT_TRUE(old.Unchanged());
+            ASSERT_EQ(messages.Count(), 1);
+            EXPECT_TRUE(test::ToldDiskFull({messages.Last().text}, pdf));
+        }
+        ASSERT_TRUE(preview->SaveAsPdf(pdf));
+        EXPECT_TRUE(PdfText(pdf).contains(QString::fromUtf8(name)));
+        preview->close();
+    }
 }
 
 TEST(Preview, TextsFollowTheProgramLanguage)

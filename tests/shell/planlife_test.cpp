@@ -705,8 +705,27 @@ public:
     {
         if (mounted_)
             ::umount2(folder_.constData(), MNT_DETACH);
+        else
+            QFile::setPermissions(QFile::decodeName(folder_), QFileDevice::ReadOwner
+                                                                  | QFileDevice::WriteOwner
+                                                                  | QFileDevice::ExeOwner);
     }
     bool Mounted() const { return mounted_; }
+    // Takes the right to write from the folder and the files it holds: the
+    // disk remounted read-only, or, where none is mounted, the files and the
+    // folder without write permission (which holds for a user other than
+    // root). False where the right cannot be taken.
+    bool MakeReadOnly(const QStringList &files) const
+    {
+        if (mounted_)
+            return ::mount(nullptr, folder_.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
+                   == 0;
+        for (const QString &file : files)
+            QFile::setPermissions(file, QFileDevice::ReadOwner);
+        QFile::setPermissions(QFile::decodeName(folder_),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return ::access(folder_.constData(), W_OK) != 0;
+    }
     // Fills what is left of the disk with one file.
     void Fill(const QString &file) const
     {
@@ -789,6 +808,48 @@ TEST_F(PlanLifeTest, CopyOntoAPlanOnAFullDiskLeavesThatPlanWhole)
     EXPECT_EQ(ReadPlanHeaderFile(old + QStringLiteral(".teu")).Version.str(),
               QStringLiteral("3.20"));
     EXPECT_EQ(FolderNames(small), (QStringList{"Gammal.mdb", "Gammal.teu"}));
+}
+
+// A plan on a read-only medium or in a folder it cannot write opens with
+// the word that nothing can be stored in it, and a refused write of its
+// header or database says why in the program's language.
+TEST_F(PlanLifeTest, APlanThatCannotBeWrittenSaysSoWhenOpened)
+{
+    const QString folder = File(QStringLiteral("skrivskyddad"));
+    const SmallDisk readOnly(folder);
+    const QString plan = folder + QStringLiteral("/Ros.teu");
+    NewPlan(plan);
+    MainForm->CloseDBMenuChoiceClick();
+    if (!readOnly.MakeReadOnly({plan, folder + QStringLiteral("/Ros.mdb")}))
+        GTEST_SKIP() << "the folder cannot be made read-only here";
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english);
+        GlobSettings.EngelskText = english;
+        messages_->Clear();
+        AnswerFileDialogs({plan});
+        MainForm->FileOpen();
+        EXPECT_TRUE(PlanMenusUsable());
+        ASSERT_EQ(messages_->Count(), 1);
+        const QString reason = messages_->Last().text.section(QStringLiteral(": "), 1);
+        EXPECT_TRUE(messages_->Last().text.startsWith(
+            english ? QStringLiteral("The plan %1 cannot be written: ").arg(plan)
+                    : QStringLiteral("Planen %1 kan inte skrivas: ").arg(plan)))
+            << messages_->Last().text.toStdString();
+        const QStringList reasons =
+            english ? QStringList{"the medium is read-only", "permission denied"}
+                    : QStringList{"mediet är skrivskyddat", "behörighet saknas"};
+        EXPECT_TRUE(reason.startsWith(reasons[0]) || reason.startsWith(reasons[1]))
+            << reason.toStdString();
+        try {
+            WritePlanHeader();
+            ADD_FAILURE() << "the header was written";
+        } catch (const FileError &e) {
+            EXPECT_TRUE(e.message().contains(reasons[0]) || e.message().contains(reasons[1]))
+                << e.message().toStdString();
+        }
+        MainForm->CloseDBMenuChoiceClick();
+    }
+    GlobSettings.EngelskText = false;
 }
 
 // A new plan over a plan of the same name that cannot be made puts that

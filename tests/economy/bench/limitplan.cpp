@@ -43,7 +43,8 @@ FixturePlan &LimitPlan()
     p.AddTimeAxis(2000, 1, kPeriods, 53, kPlanStart);
     Transaction tx(p.Conn());
     for (int h = 1; h <= kHouses; ++h)
-        p.AddHouse({.ID = Code("H", h), .YtaN = 2000, .YtaB = 2400});
+        // House codes are three characters at most, as the column holds.
+        p.AddHouse({.ID = QString::number(h), .YtaN = 2000, .YtaB = 2400});
     for (int k = 1; k <= kProducts; ++k) {
         p.AddProduct(Code("P", k));
         for (int t = kPlanStart - 100; t <= kPlanStart + 500; ++t)

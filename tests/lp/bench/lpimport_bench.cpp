@@ -41,7 +41,7 @@ const QString &ReportFile()
         std::ofstream out(file.toStdString(), std::ios::binary);
         out << "LP OPTIMUM FOUND AFTER 4711 ITERATIONS\r\n\r\n"
                "        OBJECTIVE VALUE     1234567.000000\r\n"
-               "        VARIABLES 12110   ROWS 3000\r\n        ITERATIONS 4711\r\n\r\n"
+               "        VARIABLES 12001   ROWS 3000\r\n        ITERATIONS 4711\r\n\r\n"
                "VARIABLE               VALUE      REDUCED COST\r\n";
         char line[80];
         for (int r = 1; r <= kReportBatches; ++r) {

@@ -1,4 +1,5 @@
 #include "platform/files/sidefile.h"
+#include "platform/files/wholefile.h"
 
 #include "tests/support/tempdir.h"
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace brumeo {
 namespace {
 
@@ -18,6 +20,8 @@ TEST(BoundedFileTest, AFileIsReadWholeUpToItsLimitAndRefusedBeyondIt)
         file.write(Bytes);
         return file.fileName();
     };
+    const QString fifo = dir.file(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     constexpr qint64 kLimit = 100 * 1024;
     QByteArray full(kLimit, 'x');
     full[0] = 'a';
@@ -38,6 +42,10 @@ TEST(BoundedFileTest, AFileIsReadWholeUpToItsLimitAndRefusedBeyondIt)
         {"a file without a size, beyond the limit", QStringLiteral("/proc/self/status"), 16, false,
          0},
         {"a file that is not there", dir.file(QStringLiteral("missing")), kLimit, false, 0},
+        // Refused at once rather than waited for or read without end.
+        {"a pipe without a writer", fifo, kLimit, false, 0},
+        {"a device", QStringLiteral("/dev/zero"), kLimit, false, 0},
+        {"a folder", dir.path(), kLimit, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +67,10 @@ TEST(BoundedFileTest, AFileIsReadWholeUpToItsLimitAndRefusedBeyondIt)
     EXPECT_EQ(bytes, full);
     EXPECT_FALSE(ReadBoundedFile(dir.file(QStringLiteral("over")), kLimit, bytes, problem));
     EXPECT_EQ(problem, "filen är större än 102400 byte, mer än en sådan fil någonsin håller");
+    EXPECT_FALSE(ReadBoundedFile(fifo, kLimit, bytes, problem));
+    EXPECT_EQ(problem, "det är ingen vanlig fil");
+    EXPECT_FALSE(ReadBoundedFile(dir.file(QStringLiteral("missing")), kLimit, bytes, problem));
+    EXPECT_EQ(problem, "filen eller mappen finns inte");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/time/timeaxis.h"
 #include "tests/print/printchecks.h"
 #include "tests/print/printfixture.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/swedishformat.h"
 
@@ -195,6 +196,27 @@ TEST_F(TextCharts, FuelFileThatCannotBeWrittenIsReportedAndThePrintoutStands)
     EXPECT_FALSE(messages.Last().text.startsWith("Bränsleberäkningen har skrivits"));
     EXPECT_TRUE(QDir(QFileInfo(path).path()).entryList({"*.csv*"}, QDir::Files).isEmpty())
         << "no partial file is left";
+}
+
+TEST_F(TextCharts, FuelFileOnAFullDiskStaysAsItWasAndIsTold)
+{
+    test::ScriptedMessages messages;
+    Gnd.Energiinnehall = 10;
+    Gnd.Verkningsgrad = 90;
+    const QString path = FuelCsvPath(PlanFile);
+    for (const test::FullDiskMoment &moment : test::FullDiskMoments()) {
+        SCOPED_TRACE(moment.name);
+        const test::OldFiles old({path});
+        messages.Clear();
+        {
+            const SimulatedFullDisk disk(moment.failing, moment.room);
+            BranslePlot(*f.form, 0, true, true);
+        }
+        f.form->VPEngine1.CloseDoc(); // the preview of this printout
+        EXPECT_TRUE(old.Unchanged());
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_TRUE(test::ToldDiskFull({messages.Last().text}, path));
+    }
 }
 
 TEST_F(TextCharts, FuelWithoutEnergyContentIsZeroWithOneMessage)

@@ -6,6 +6,7 @@
 #include "print/lists/sowingplans.h"
 #include "tests/print/lists/listfixture.h"
 #include "tests/print/printchecks.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/scriptedmessages.h"
 
 #include <QFile>
@@ -51,6 +52,27 @@ protected:
 
     ListFixture l;
 };
+
+TEST_F(SowingPlan, TheFileOnAFullDiskStaysAsItWasAndIsTold)
+{
+    Crop(QStringLiteral("ROS"));
+    Sow(QStringLiteral("ROS"), "2011-012", 1, "11012-11030");
+    const QString path = l.f.programFolder.file(QLatin1String(SowingListFileName));
+    test::ScriptedMessages messages;
+    for (const test::FullDiskMoment &moment : test::FullDiskMoments()) {
+        SCOPED_TRACE(moment.name);
+        const test::OldFiles old({path});
+        messages.Clear();
+        {
+            const SimulatedFullDisk disk(moment.failing, moment.room);
+            PlanteringsLista2(*l.f.form, "2011-010", "2011-012", 0, true);
+        }
+        l.f.form->VPEngine1.CloseDoc(); // the preview of this printout
+        EXPECT_TRUE(old.Unchanged());
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_TRUE(test::ToldDiskFull({messages.Last().text}, path));
+    }
+}
 
 TEST_F(SowingPlan, DaysListTheTraysSownAndTheNoteOfTheBatchSownNextInTextAndFile)
 {
