@@ -331,8 +331,9 @@ QString TMainForm::PlanCaption(int Blanks)
     QString last;
     if (start > 0 && start + steps <= TimeAxisCount())
         last = TimeAxis[start + steps].TmSW;
-    else if (Gnd.PlanStart != 0)
-        last = PeriodCodeToText(AxisPeriodAfter(Gnd.PlanStart, steps, Gnd.PeriodsPerYear));
+    else if (const int code =
+                 Gnd.PlanStart == 0 ? 0 : AxisPeriodAfter(Gnd.PlanStart, steps, Gnd.PeriodsPerYear))
+        last = PeriodCodeToText(code);
     if (Gnd.Linjeproduktion)
         return QStringLiteral("Brumeo - %1     Bana %2  %3 - %4")
             .arg(PlanFile, Gnd.AktHusGrupp.str(), first, last);
