@@ -322,12 +322,16 @@ QString TMainForm::PlanCaption(int Blanks)
 {
     const QString first = PeriodCodeToText(Gnd.PlanStart);
     // The plan's last period lies PlanLength - 1 steps after its first one
-    // on the time axis; a plan that reaches past the axis shows no end.
-    QString last;
+    // on the time axis; past the axis's end it is counted as the axis would
+    // go on, over the year ends of the plan's kind of periods.
+    const int steps = std::max<int>(Gnd.PlanLength, 1) - 1;
     const int start = PeriodCodeToIndex(Gnd.PlanStart);
-    const int end = start + std::max<int>(Gnd.PlanLength, 1) - 1;
-    if (start > 0 && end <= TimeAxisCount())
-        last = TimeAxis[end].TmSW;
+    QString last;
+    if (start > 0 && start + steps <= TimeAxisCount())
+        last = TimeAxis[start + steps].TmSW;
+    else if (const int code =
+                 Gnd.PlanStart == 0 ? 0 : AxisPeriodAfter(Gnd.PlanStart, steps, Gnd.PeriodsPerYear))
+        last = PeriodCodeToText(code);
     if (Gnd.Linjeproduktion)
         return QStringLiteral("Brumeo - %1     Bana %2  %3 - %4")
             .arg(PlanFile, Gnd.AktHusGrupp.str(), first, last);

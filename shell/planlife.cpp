@@ -11,6 +11,8 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
+#include "core/rules/timeaxisrules.h"
+#include "core/time/axismargins.h"
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "platform/db/connection.h"
@@ -580,9 +582,13 @@ void TMainForm::BuildNewPlan()
     Gnd.Latitud = latitude;
     Gnd.Longitud = longitude;
     WritePlanHeaderFile(PlanFile, Gnd);
-    int code =
-        AppendNewAxisRow(MastData->ADOConn, ParsePeriodText(GlobSettings.AxisStart.str()), true);
-    for (int k = 1; k < GlobSettings.AxisLength; ++k) {
+    // The axis reaches as far beyond the new plan as its first open asks,
+    // however short the length of the settings.
+    const int axisStart = ParsePeriodText(GlobSettings.AxisStart.str());
+    const int periods = NewPlanAxisPeriods(axisStart, GlobSettings.AxisLength, Gnd.PlanStart,
+                                           Gnd.PlanLength, Gnd.PeriodsPerYear, MaxAxisPeriods);
+    int code = AppendNewAxisRow(MastData->ADOConn, axisStart, true);
+    for (int k = 1; k < periods; ++k) {
         SetStatusText((QStringLiteral("Skapar tidsaxel ") + PeriodCodeToText(code)).left(24));
         code = AppendNewAxisRow(MastData->ADOConn, code, false);
     }

@@ -7,6 +7,7 @@
 #include "core/model/housechoice.h"
 #include "core/model/sharedtexts.h"
 #include "core/planfile/planheader.h"
+#include "core/time/axismargins.h"
 #include "core/time/budgetperiods.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
@@ -887,13 +888,20 @@ void TDataModule3::ReadTidRows(StatementRows &Rows)
     SetTimeAxisCount(rows);
     SunTimesDue(std::move(days), Gnd.Longitud - 15, Gnd.Latitud);
     PlanStartIndex = PeriodCodeToIndex(Gnd.PlanStart);
-    const int end = PlanStartIndex + Gnd.PlanLength;
-    if (rows < end + 10)
+    // The margins after the plan are lengths of time: as many months or
+    // days as cover them on a plan of months or days.
+    switch (TimeAxisReach(rows, PlanStartIndex + Gnd.PlanLength, Gnd.PeriodsPerYear)) {
+    case AxisReach::MustExtend:
         ShowWarning(
             TextInLanguage("Tidsaxeln MÅSTE förlängas!", "The time axis MUST be extended!"));
-    else if (rows < end + 100)
+        break;
+    case AxisReach::ShouldExtend:
         ShowWarning(
             TextInLanguage("Tidsaxeln bör förlängas!", "The time axis should be extended!"));
+        break;
+    case AxisReach::Enough:
+        break;
+    }
 }
 
 void TDataModule3::ReadEAPrisRows()

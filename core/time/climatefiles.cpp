@@ -458,30 +458,36 @@ int ClimateWeekMonth(int Week)
     return 12;
 }
 
+std::int32_t AxisPeriodAfter(std::int32_t Code, int Steps, int PeriodsPerYear)
+{
+    if (Steps < 0 || PeriodsInYear(PeriodsPerYear, 2000) == 0)
+        return 0;
+    // Walk a year at a time.
+    int year = Code >> 16;
+    int period = std::max(1, Code & 0xFFFF);
+    long remaining = static_cast<long>(Steps) + 1; // periods to count, Code's own first
+    for (;;) {
+        const int count = PeriodsInYear(PeriodsPerYear, year);
+        if (period <= count) {
+            if (remaining <= count - period + 1)
+                return (year << 16) + period + static_cast<int>(remaining) - 1;
+            remaining -= count - period + 1;
+        }
+        if (++year > INT16_MAX)
+            return 0;
+        period = 1;
+    }
+}
+
 bool FillTidRowTemplate(std::int32_t Start, std::uint16_t N)
 {
     TidRowTemplate = TimeAxisType{};
     const int perYear = Gnd.PeriodsPerYear;
-    if (N == 0 || PeriodsInYear(perYear, 2000) == 0)
+    const std::int32_t code = N == 0 ? 0 : AxisPeriodAfter(Start, N - 1, perYear);
+    if (code == 0)
         return false;
-
-    // Walk to the N-th period, a year at a time.
-    int year = Start >> 16;
-    int period = std::max(1, Start & 0xFFFF);
-    int remaining = N;
-    for (;;) {
-        const int count = PeriodsInYear(perYear, year);
-        if (period <= count) {
-            if (remaining <= count - period + 1) {
-                period += remaining - 1;
-                break;
-            }
-            remaining -= count - period + 1;
-        }
-        if (++year > INT16_MAX)
-            return false;
-        period = 1;
-    }
+    const int year = code >> 16;
+    const int period = code & 0xFFFF;
 
     TimeAxisType &t = TidRowTemplate;
     const std::int32_t yearCode = year * 65536;

@@ -152,6 +152,14 @@ bool ClimateLeapYear(int Year);
 // Month (1..12) of a week of the year: 1-4 January .. 49-53 December.
 int ClimateWeekMonth(int Week);
 
+// The period Steps periods after the period code Code, as the time axis
+// counts them in a plan of PeriodsPerYear periods a year (12 months; 52 or
+// 53 ISO weeks; 365 or 366 days, as ClimateLeapYear has it): Code itself
+// for 0 steps, over as many year ends as it takes. A number past the
+// periods of its year counts from the next year's first period. 0 for
+// another kind of plan or negative Steps.
+std::int32_t AxisPeriodAfter(std::int32_t Code, int Steps, int PeriodsPerYear);
+
 // Fills TidRowTemplate for the N-th period counted from the period code
 // Start (N = 1: Start itself, N = 2: the period after it), by the plan's
 // periods per year (12, 53 or 366); a weekly axis counts 52 or 53 ISO weeks a year, as the period

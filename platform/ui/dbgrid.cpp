@@ -338,10 +338,12 @@ public:
 private:
     void changed()
     {
-        if (grid_.moving_)
+        if (grid_.moving_) {
             resetPending = true;
-        else
-            Rebuild();
+            return;
+        }
+        Rebuild();
+        grid_.enterNewRow();
     }
 
     void refreshIndicator()
@@ -1136,7 +1138,11 @@ void DbGrid::noteClickEdit(const QModelIndex &index, EditTrigger trigger, bool a
 bool DbGrid::openClickedCell(QKeyEvent &event)
 {
     const QModelIndex cell = currentIndex();
-    if (!clickEditPending_ || !cell.isValid() || (event.modifiers() & ~Qt::KeypadModifier))
+    // Typing is a key with text and without Ctrl, Alt or Meta: a capital
+    // (Shift) or a character of the third level counts as any other.
+    const bool command =
+        event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!clickEditPending_ || !cell.isValid() || command)
         return false;
     const bool f2 = event.key() == Qt::Key_F2;
     const QString text = event.text();
@@ -1408,6 +1414,17 @@ void DbGrid::enterTypingCell()
             return;
         }
     }
+}
+
+void DbGrid::enterNewRow()
+{
+    // A row just begun in the grid that holds the focus (the Insert key,
+    // the navigator's insert) is typed into from a cell that takes typing,
+    // as on entering the grid: not from a shown number.
+    Dataset *ds = DataSet();
+    if (focus_ == FocusPlace::Inside && ds && ds->Active() && ds->State() == DatasetState::Insert
+        && !ds->Modified())
+        enterTypingCell();
 }
 
 void DbGrid::focusChanged(QWidget *now)

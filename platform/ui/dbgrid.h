@@ -186,6 +186,7 @@ private:
     bool complainAbout(int column, const QString &text);
     void focusChanged(QWidget *now);
     void enterTypingCell();
+    void enterNewRow();
     bool canModify() const;
     void deleteRecord();
     // A click on the current cell opens its editor only once no double

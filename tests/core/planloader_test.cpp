@@ -833,6 +833,51 @@ TEST_F(PlanLoaderTest, ShortTimeAxisIsReportedAndTheLoadGoesOn)
     }
 }
 
+// The margins an axis keeps after the plan: at least 10 periods and 10
+// weeks, 100 periods but no more than 100 weeks. Weeks: 10 and 100; months:
+// 10 and 23; days: 70 and 100.
+TEST(PlanLoaderAxisTest, ShortTimeAxisWarningsCountTimeOnEveryKindOfPlan)
+{
+    const char *must = "Tidsaxeln MÅSTE förlängas!";
+    const char *should = "Tidsaxeln bör förlängas!";
+    const struct {
+        int perYear;
+        int startSlot; // 2025-001 on an axis from 2024-001
+        int length;
+        int rows;
+        const char *warning;
+    } cases[] = {
+        // Weeks: the plan's periods end before slot 105.
+        {53, 53, 52, 205, nullptr},
+        {53, 53, 52, 204, should},
+        {53, 53, 52, 115, should},
+        {53, 53, 52, 114, must},
+        // Months: before slot 25.
+        {12, 13, 12, 48, nullptr},
+        {12, 13, 12, 47, should},
+        {12, 13, 12, 35, should},
+        {12, 13, 12, 34, must},
+        // Days: before slot 419.
+        {366, 367, 52, 519, nullptr},
+        {366, 367, 52, 518, should},
+        {366, 367, 52, 489, should},
+        {366, 367, 52, 488, must},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.perYear << " " << c.rows);
+        FixturePlan plan;
+        plan.AddTimeAxis(2024, 1, c.rows, c.perYear, c.startSlot);
+        Gnd.PlanLength = static_cast<std::uint16_t>(c.length);
+        plan.WriteHeader();
+        test::ScriptedMessages boxes;
+        DataModule3->LoadTid();
+        ASSERT_EQ(boxes.Count(), c.warning ? 1 : 0);
+        if (c.warning) {
+            EXPECT_EQ(boxes.Last().text, QString::fromUtf8(c.warning));
+        }
+    }
+}
+
 TEST_F(PlanLoaderTest, BudgetBoundsFromThePlanStart)
 {
     const struct {

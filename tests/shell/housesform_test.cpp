@@ -5,6 +5,7 @@
 #include "core/planfile/planheader.h"
 #include "core/rules/houserules.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dbnavigator.h"
 #include "platform/ui/pagecontrol.h"
 #include "tests/support/boxesonscreen.h"
@@ -435,6 +436,65 @@ TEST_F(HousesWindowTest, TheRefusalsBoxLeavesTheGrowerOnTheHousePage)
     EXPECT_EQ(ytor.PageControl1->currentWidget(), ytor.TabYtor);
     EXPECT_EQ(hus.State(), DatasetState::Edit);
     hus.Cancel();
+    ytor.hide();
+}
+
+// Types Text into the control with the focus as a keyboard does: each key
+// to the control that has the focus by then, capitals with Shift.
+void TypeWithShift(const QString &Text)
+{
+    for (const QChar ch : Text) {
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        const Qt::KeyboardModifiers shift = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        const int key = ch.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, shift, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, key, shift, QString(ch));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+// Codes are typed at once after "+" or after a click on the code's cell,
+// capitals too: no key is lost to the shown number or to the wait for a
+// double click.
+TEST_F(HousesWindowTest, KeysTypedAtOnceAfterInsertOrAClickReachTheCode)
+{
+    TYtor ytor;
+    AttachHouseRules(plan.Mast());
+    ytor.show();
+    ytor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ytor, 2000));
+    DbGrid &grid = *ytor.DBGrid1;
+    const auto storedCodes = [this] {
+        QStringList codes;
+        Statement s = plan.Conn().prepare(QStringLiteral("SELECT ID FROM Hus ORDER BY Nr"));
+        while (s.step())
+            codes << s.columnValue(0).toString();
+        return codes;
+    };
+    const auto cellCentre = [&](int row, int column) {
+        return grid.visualRect(grid.model()->index(row, column)).center();
+    };
+
+    // The grid holds the focus, empty; "+" begins the first house.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      QPoint(5, grid.viewport()->height() - 5));
+    ytor.DBNavigator1->Button(NavigateBtn::Insert)->click();
+    TypeWithShift(QStringLiteral("A1"));
+    ytor.DBNavigator1->Button(NavigateBtn::Post)->click();
+    EXPECT_EQ(storedCodes(), QStringList{QStringLiteral("A1")});
+
+    // A click on the code's cell, from outside the grid and on the cell
+    // already current, then a capital at once.
+    for (const char *code : {"N1", "Sö"}) {
+        SCOPED_TRACE(code);
+        ytor.PageControl1->setFocus();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(0, 1));
+        TypeWithShift(QString::fromUtf8(code));
+        ytor.DBNavigator1->Button(NavigateBtn::Post)->click();
+        EXPECT_EQ(storedCodes(), QStringList{QString::fromUtf8(code)});
+    }
     ytor.hide();
 }
 

@@ -343,8 +343,12 @@ TEST_F(MainFormTest, PlanCaptionShowsPathAndFirstAndLastPeriod)
               QStringLiteral("Brumeo - /plans/Ros.teu  Husgrupp B2    2011-010 - 2012-002"));
 
     Gnd.AktHusGrupp = QStringLiteral("0");
-    Gnd.PlanLength = 100; // past the end of the axis: no end shown, nothing read past it
-    EXPECT_EQ(TMainForm::PlanCaption(), QStringLiteral("Brumeo - /plans/Ros.teu    2011-010 - "));
+    // Past the end of the axis, nothing is read past it: the end is counted
+    // on over the year ends, 2011 and 2012 of 52 weeks.
+    Gnd.PeriodsPerYear = 53;
+    Gnd.PlanLength = 100;
+    EXPECT_EQ(TMainForm::PlanCaption(),
+              QStringLiteral("Brumeo - /plans/Ros.teu    2011-010 - 2013-005"));
     SetTimeAxisCount(0);
     PlanFile.clear();
 }

@@ -2,6 +2,7 @@
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
+#include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "devplan/data/devdatamodule.h"
@@ -160,6 +161,58 @@ TEST_F(PlanLifeTest, NewWeeklyAxisHoldsWeek53OfLaterYears)
     for (const char16_t *text : {u"2032-053", u"2037-053"})
         EXPECT_GT(PeriodTextToIndex(text), 0);
     EXPECT_EQ(PeriodTextToIndex(u"2027-053"), 0);
+}
+
+// A new plan of any kind gets an axis that reaches far enough beyond the
+// plan for its first open to warn of nothing, however short the axis of
+// the settings; the caption names the plan's last period, also when the
+// axis has since been cut short of it.
+TEST_F(PlanLifeTest, NewPlansOfEveryKindOpenWithoutAxisWarningAndWithTheirLastPeriod)
+{
+    const struct {
+        int perYear;
+        const char *axisStart;
+        int axisLength;
+        const char *planStart;
+        int rows;         // the plan start's slot, 52 periods, the long margin
+        const char *last; // 51 periods after the start
+    } cases[] = {
+        {12, "2025-001", 36, "2026-001", 13 + 52 + 23, "2030-004"},
+        {366, "2025-001", 400, "2026-001", 366 + 52 + 100, "2026-052"},
+        // Over the end of 2026, a year of 53 weeks.
+        {53, "2025-001", 100, "2026-030", 82 + 52 + 100, "2027-028"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.perYear);
+        GlobSettings.PeriodsPerYear = c.perYear;
+        GlobSettings.AxisStart = QString::fromLatin1(c.axisStart);
+        GlobSettings.AxisLength = static_cast<std::uint16_t>(c.axisLength);
+        GlobSettings.NewPlanStart = QString::fromLatin1(c.planStart);
+        const QString plan = NewPlan(File(QStringLiteral("Plan%1.teu").arg(c.perYear)));
+        EXPECT_EQ(Rows(QStringLiteral("TidAxel")), c.rows);
+        const QString caption = QStringLiteral("Brumeo - ") + plan + QStringLiteral("    ")
+                                + QString::fromLatin1(c.planStart) + QStringLiteral(" - ")
+                                + QString::fromLatin1(c.last);
+
+        MainForm->CloseDBMenuChoiceClick();
+        MainForm->RecentList[0]->trigger();
+        EXPECT_EQ(messages_->Count(), 0)
+            << (messages_->Count() ? messages_->Last().text.toStdString() : "");
+        EXPECT_EQ(MainForm->windowTitle(), caption);
+
+        // The axis cut off a few periods into the plan.
+        MastData->ADOConn.execute(
+            QStringLiteral("DELETE FROM TidAxel WHERE TmSW > ?"),
+            {PeriodCodeToText(
+                AxisPeriodAfter(ParsePeriodText(QString::fromLatin1(c.planStart)), 3, c.perYear))});
+        MainForm->CloseDBMenuChoiceClick();
+        MainForm->RecentList[0]->trigger();
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_EQ(messages_->Last().text, QStringLiteral("Tidsaxeln MÅSTE förlängas!"));
+        EXPECT_EQ(MainForm->windowTitle(), caption);
+        messages_->Clear();
+        MainForm->CloseDBMenuChoiceClick();
+    }
 }
 
 TEST_F(PlanLifeTest, UpdateOldPlansUpgradesTheOpenPlan)
