@@ -414,6 +414,7 @@ void TDevKultForm::FormShow()
         statements.DevRows = DevRowStatement(true, lane, PlanStartWeekText());
     }
     Data.OpenLane(lane, statements);
+    ShowsDatasets(Data.Datasets());
     if (HasRow(husGr) && HasRow(Data.TBHusOmg))
         Data.TBHusOmg.Locate(QStringLiteral("TmSStart"),
                              FieldText(husGr, lm ? "PlanTill" : "LpLockTPkt"));
