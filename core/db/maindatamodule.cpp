@@ -201,6 +201,7 @@ void TMastData::CloseConn()
         ADOConn.close();
     if (calc_)
         calc_->Clear();
+    loader_->ForgetPlan();
     if (error)
         std::rethrow_exception(error);
 }

@@ -845,6 +845,23 @@ void TDataModule3::ForgetKeptRows()
         q->Close();
 }
 
+void TDataModule3::ForgetPlan()
+{
+    ForgetKeptRows();
+    readCache_->batchKeys.reset();
+    readCache_->batchList.reset();
+    ForgetNameLists(std::max({rowBlockEntries_, BatchCount, LaneBatchCount}));
+    rowBlock_.reset();
+    rowBlockEntries_ = 0;
+    CurrentBatch = {};
+    CurrentCrop = {};
+    CurrentTemplate = {};
+    KltCacheKey.clear();
+    OdlCacheKey.clear();
+    PriceCacheKey.clear();
+    texts_ = std::make_unique<SharedTexts>();
+}
+
 FieldCache &TDataModule3::Fields(Dataset &Q)
 {
     std::unique_ptr<FieldCache> &cache = fieldCaches_[&Q];

@@ -1,6 +1,9 @@
 #include "core/model/planmodel.h"
 
 #include "core/time/timeaxis.h"
+#include "platform/memory/zeropages.h"
+
+#include <algorithm>
 
 namespace brumeo {
 
@@ -98,6 +101,23 @@ template <class Table> void ResetTable(Table &table)
 }
 
 } // namespace
+
+void ForgetNameLists(int RowEntries)
+{
+    // Each entry's own memory goes, then the table's pages: an entry of the
+    // batch lists reads as an empty one when all its bytes are zero.
+    const auto empty = [](auto &List, int &Count, bool ZeroIsEmpty) {
+        for (int i = 0; i <= std::min(Count, MaxBatchEntries); ++i)
+            List[i] = {};
+        Count = 0;
+        if (ZeroIsEmpty)
+            ZeroAndGiveBack(&List[0], sizeof(List[0]) * (MaxBatchEntries + 1));
+    };
+    empty(BatchRowList, RowEntries, true);
+    empty(BatchList, BatchCount, true);
+    empty(LaneBatchList, LaneBatchCount, true);
+    empty(CropList, CropCount, false);
+}
 
 void ResetPlanModel()
 {

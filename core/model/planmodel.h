@@ -415,6 +415,11 @@ extern IndexedArray<BatchSortEntry, 0, MaxBatchSortEntries> BatchSortTable;
 // Text cut to Capacity characters.
 QString CutText(const QString &Text, int Capacity);
 
+// Empties the batch and crop name lists, and the batch rows of the first
+// RowEntries entries, and zeroes their counts: what a closed plan leaves of
+// them holds no memory.
+void ForgetNameLists(int RowEntries);
+
 // Zeroes every table, record, counter and cache key above and the time axis
 // with its count (the state at program start). The rest of the plan header
 // is not touched.

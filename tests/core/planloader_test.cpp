@@ -325,10 +325,11 @@ TEST_F(PlanLoaderTest, LoadsSeeBatchesWrittenSinceTheLastLoad)
         ASSERT_EQ(BatchCount, 4);
         const QString point = QStringLiteral("2012-0%1").arg(45 + n);
         const QString product = QStringLiteral("Q%1").arg(++n);
+        // (A closed plan keeps no batch list.)
+        const int recnum = BatchList[4].Recnum;
         c.write(QStringLiteral("UPDATE OmgRad SET TmSTPkt = ? WHERE OmgRnum = ? AND RadNr = 4"),
-                {point, BatchList[4].Recnum});
-        c.write(QStringLiteral("UPDATE Omg SET IDP = ? WHERE Recnum = ?"),
-                {product, BatchList[4].Recnum});
+                {point, recnum});
+        c.write(QStringLiteral("UPDATE Omg SET IDP = ? WHERE Recnum = ?"), {product, recnum});
         dm().ReadAccessData();
         dm().LoadOmgNames();
         EXPECT_EQ(BatchRowList[4].Rows[4].TmSTPkt, point);
