@@ -145,7 +145,8 @@ MovePoints MovePointsOf(const OdlType &Template)
 
 MovePoints MovePointsOf(const BatchListType &Entry)
 {
-    return {Entry.TmSDel1, Entry.TmSDel2, Entry.TmSDel3, Entry.TmSDel4, Entry.TmSDel5};
+    return {Entry.TmSDel1.Text(), Entry.TmSDel2.Text(), Entry.TmSDel3.Text(), Entry.TmSDel4.Text(),
+            Entry.TmSDel5.Text()};
 }
 
 void PhaseSlots(PhaseSlotsType &Slots, std::uint8_t &Phases, const MovePoints &Del)

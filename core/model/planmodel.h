@@ -12,7 +12,10 @@
 //   earlier load left there, so readers go by the counter, never by the
 //   content of the entries beyond it.
 // - Texts are held without the blank padding of the database's fixed-width
-//   columns and are cut to the capacity of their field when copied in.
+//   columns and are cut to the capacity of their field when copied in. The
+//   time points of the batch lists, batch rows and price rows, held for
+//   every batch or price of the plan, are period codes that read as their
+//   texts (core/time/codedperiod.h).
 // - Everything starts zeroed and lives for the whole run; ResetPlanModel
 //   zeroes it again (tests).
 //
@@ -20,6 +23,7 @@
 // time axis lives in core/time/timeaxis.h.
 
 #include "core/planfile/recordfields.h"
+#include "core/time/codedperiod.h"
 
 #include <QString>
 #include <QVariant>
@@ -132,7 +136,7 @@ struct BatchRowType {
     std::uint16_t RadNr = 0;
     std::uint16_t RefRad = 0;
     std::uint16_t OmgNr = 0;
-    QString TmSTPkt; // 8, the row's time point
+    CodedPeriod TmSTPkt; // 8, the row's time point
     double USkord = 0;
 };
 
@@ -187,8 +191,8 @@ struct BatchListType {
     QString IDP;    // 8
     double Antal = 0;
     double Utfall = 0;
-    QString TmSUtv0, TmSUtv9, TmSStart, TmSSlut;
-    QString TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5;
+    CodedPeriod TmSUtv0, TmSUtv9, TmSStart, TmSSlut;
+    CodedPeriod TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5;
     ValWeekNY HVal{};
     UsedHousesTyp Till{};
     std::uint8_t Status = 0; // batch time class 1..5
@@ -214,7 +218,7 @@ struct ProductListType {
 // One price row of a product (table Pris). Summa1 and Summa2 are work sums
 // of the sales-production printouts.
 struct PriceRowType {
-    QString TmSPeriod; // 8
+    CodedPeriod TmSPeriod; // 8
     double Pris1 = 0, Pris2 = 0;
     double Summa1 = 0, Summa2 = 0;
     double PlanKval1 = 0, PlanKval2 = 0; // planned first- and second-quality production

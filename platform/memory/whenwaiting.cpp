@@ -62,11 +62,10 @@ private:
             app ? QAbstractEventDispatcher::instance(app->thread()) : nullptr;
         if (!dispatcher)
             return false;
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
-                         [this] {
-                             if (Run())
-                                 malloc_trim(0);
-                         });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [this] {
+            if (Run())
+                malloc_trim(0);
+        });
         watching_ = true;
         return true;
     }

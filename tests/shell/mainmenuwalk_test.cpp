@@ -3,10 +3,10 @@
 // leaves a modal window behind. A window opens again as it did after the
 // program waited for the user (what its closing let go then went).
 #include "core/planfile/planheader.h"
+#include "platform/memory/whenwaiting.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/filedialogs.h"
-#include "platform/memory/whenwaiting.h"
 #include "platform/ui/messagebox.h"
 #include "shell/mainform.h"
 #include "tests/shell/menuwalk.h"

@@ -48,6 +48,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -123,11 +124,14 @@ BENCHMARK(BM_InKalkStoringEveryBatch)
 
 // The resident memory the runs of State add over the built plan, as
 // counters: the process's resident size before the first run (the plan
-// built and loaded) and its peak over the runs (started again from there).
+// built and loaded, the heap the building left free given back, so that
+// neither side runs in memory resident already) and its peak over the runs
+// (started again from there).
 class AddedMemory {
 public:
     AddedMemory(benchmark::State &State, const char *Name) : state_(State), name_(Name)
     {
+        malloc_trim(0);
         base_ = test::ResidentMB();
         test::ResetPeakResident();
     }
