@@ -417,51 +417,50 @@ TDataModule3::TDataModule3(Connection &Conn)
 
 TDataModule3::~TDataModule3()
 {
+    // The price rows handed over are taken before the rows they come from go.
+    PriceRows.Settle();
     if (DataModule3 == this)
         DataModule3 = nullptr;
 }
 
 namespace {
 
-// A product's price rows as the read cache keeps them, one after the other
-// in one block: each row's period, which of its numbers are not 0, and
-// those numbers, so that a plan of many products with long price lists
+// A product's price rows as the read cache keeps them: each row's period,
+// which of its numbers are not 0, and where those numbers stand in one
+// block of them, so that a plan of many products with long price lists
 // (most of a row's numbers 0) keeps a fraction of the rows' full size. A
 // row unpacked is the row as read: every member the table's columns fill,
-// the numbers bit for bit. The rows are unpacked in their order.
-class PackedPriceRows {
+// the numbers bit for bit. The product last read hands its rows over to
+// PriceRows, which takes each when it is first used.
+class PackedPriceRows final : public PriceRowTable::Source {
 public:
     void Add(const PriceRowType &Row)
     {
-        std::uint32_t held = 0;
-        std::array<double, kRealCount> values{};
-        std::size_t n = 0;
-        for (std::size_t r = 0; r < kReals.size(); ++r)
-            if (const double v = Row.*kReals[r]; std::bit_cast<std::uint64_t>(v) != 0) {
-                held |= 1u << r;
-                values[n++] = v;
+        Packed packed{Row.TmSPeriod, 0, static_cast<std::uint32_t>(values_.size())};
+        for (std::size_t n = 0; n < kReals.size(); ++n)
+            if (const double v = Row.*kReals[n]; std::bit_cast<std::uint64_t>(v) != 0) {
+                packed.held |= 1u << n;
+                values_.push_back(v);
             }
-        Put(Row.TmSPeriod);
-        Put(held);
-        for (std::size_t v = 0; v < n; ++v)
-            Put(values[v]);
-        ++size_;
+        rows_.push_back(packed);
     }
-    int Size() const { return size_; }
-    // The rows from the first on into Rows[1], Rows[2] and so on.
-    template <class Table> void UnpackAll(Table &Rows) const
+    int Size() const { return static_cast<int>(rows_.size()); }
+    // Row K (from 1).
+    void Unpack(int K, PriceRowType &Row) const override
     {
-        const unsigned char *at = bytes_.data();
-        for (int k = 1; k <= size_; ++k) {
-            PriceRowType &row = Rows[k];
-            row.TmSPeriod = Take<CodedPeriod>(at);
-            for (double PriceRowType::*real : kReals)
-                row.*real = 0.0;
-            for (std::uint32_t held = Take<std::uint32_t>(at); held != 0; held &= held - 1)
-                row.*kReals[static_cast<std::size_t>(std::countr_zero(held))] = Take<double>(at);
-        }
+        const Packed &packed = rows_[static_cast<std::size_t>(K - 1)];
+        Row.TmSPeriod = packed.period;
+        for (double PriceRowType::*real : kReals)
+            Row.*real = 0.0;
+        const double *value = values_.data() + packed.first;
+        for (std::uint32_t held = packed.held; held != 0; held &= held - 1)
+            Row.*kReals[static_cast<std::size_t>(std::countr_zero(held))] = *value++;
     }
-    void ShrinkToFit() { bytes_.shrink_to_fit(); }
+    void ShrinkToFit()
+    {
+        rows_.shrink_to_fit();
+        values_.shrink_to_fit();
+    }
 
 private:
     // The number members the table's columns fill, in the columns' order.
@@ -478,21 +477,13 @@ private:
                 reals[n++] = std::get<double PriceRowType::*>(c.member);
         return reals;
     }();
-    template <class T> void Put(const T &Value)
-    {
-        static_assert(std::is_trivially_copyable_v<T>);
-        const auto *bytes = reinterpret_cast<const unsigned char *>(&Value);
-        bytes_.insert(bytes_.end(), bytes, bytes + sizeof(T));
-    }
-    template <class T> static T Take(const unsigned char *&At)
-    {
-        T value;
-        std::memcpy(&value, At, sizeof(T));
-        At += sizeof(T);
-        return value;
-    }
-    std::vector<unsigned char> bytes_;
-    int size_ = 0;
+    struct Packed {
+        CodedPeriod period;
+        std::uint32_t held;  // bit n: the n-th number is not 0
+        std::uint32_t first; // its first number in values_
+    };
+    std::vector<Packed> rows_;
+    std::vector<double> values_;
 };
 
 // A lighting row as a record made anew holds it (no text, every number 0).
@@ -559,10 +550,15 @@ public:
             PackNumber(r);
             PackNumber(row.RadNr);
             PackColumns<WorkRowColumns>(row);
+            rowNumbers_.push_back(r);
         }
+        rowNumbers_.shrink_to_fit();
         texts_.shrink_to_fit();
         numbers_.shrink_to_fit();
     }
+
+    // The row numbers of the work rows held.
+    const std::vector<int> &WorkRowNumbers() const { return rowNumbers_; }
 
     // The crop into To (its lighting rows past those held emptied) and its
     // work rows into WorkRows.
@@ -670,6 +666,7 @@ private:
 
     std::u16string texts_;
     std::vector<unsigned char> numbers_;
+    std::vector<int> rowNumbers_;
     int lightingRows_ = 0;
     int workRows_ = 0;
 };
@@ -729,6 +726,7 @@ struct TDataModule3::ReadCache {
     // walks small nodes.
     std::unordered_map<QString, std::unique_ptr<Crop>> crops;
     QString cropKey;                         // the key last looked for
+    QString cropShown;                       // the key of the crop last restored or read
 
     // Where each batch of QueryOmg's house group stands in table Omg: its
     // Recnum (the table's key) by its Rnum, the first of an Rnum that
@@ -754,6 +752,7 @@ struct TDataModule3::ReadCache {
         WriteStamp now = TablesWriteStamp(Conn, {u"Pris"});
         if (now == priceStamp)
             return;
+        PriceRows.Settle();
         prices.clear();
         priceStamp = std::move(now);
     }
@@ -863,6 +862,7 @@ void TDataModule3::ForgetKeptRows()
 {
     ReadCache &cache = *readCache_;
     std::unordered_map<QString, std::unique_ptr<ReadCache::Crop>>().swap(cache.crops);
+    PriceRows.Settle();
     std::unordered_map<QString, PackedPriceRows>().swap(cache.prices);
     cache.priceStamp = WriteStamp{};
     // The crop queries a pass opened hold every crop of the group with its
@@ -1287,6 +1287,7 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
         c.crop.Restore(CurrentCrop, CurrentWorkRows);
         SetCounter(kGNWorkRows, c.workRowCount);
         KltCacheKey = cache.cropStamp = c.cacheKey;
+        cache.cropShown = key;
         return;
     }
     const bool found = group.isEmpty()
@@ -1305,6 +1306,20 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     cache.crops.insert_or_assign(
         key, std::make_unique<ReadCache::Crop>(ReadCache::Crop{
                  PackedCrop(CurrentCrop, workRows), Gnd.GN[kGNWorkRows].N, KltCacheKey}));
+    cache.cropShown = key;
+}
+
+void TDataModule3::KeepCurrentWorkRows()
+{
+    ReadCache &cache = *readCache_;
+    const auto it = cache.crops.find(cache.cropShown);
+    if (it == cache.crops.end() || it->second->cacheKey != KltCacheKey)
+        return;
+    ReadCache::Crop &kept = *it->second;
+    std::vector<std::pair<int, WorkRowType>> workRows;
+    for (const int r : kept.crop.WorkRowNumbers())
+        workRows.emplace_back(r, CurrentWorkRows[r]);
+    kept.crop = PackedCrop(CurrentCrop, workRows);
 }
 
 void TDataModule3::ReadKltIDK(const QString &KltKod)
@@ -1416,7 +1431,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     cache.KeepPrices(conn);
     if (const auto it = cache.prices.find(p); it != cache.prices.end()) {
         const PackedPriceRows &rows = it->second;
-        rows.UnpackAll(PriceRows);
+        PriceRows.HandOver(rows, rows.Size());
         PriceCacheKey = p;
         SetCounter(kGNPriceRows, rows.Size());
         return;
@@ -1436,6 +1451,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
         select + QStringLiteral("ProduktKod>? AND ProduktKod<? ORDER BY ProduktKod, TmSPeriod");
     const int codeColumn = static_cast<int>(std::size(PriceColumns));
     const QString key = Fold(p);
+    PriceRows.Forget(); // its rows are written here
     int i = 0;
     for (const bool byKey : {true, false}) {
         Statement stmt = conn.prepare(byKey ? exact : blanks);

@@ -379,7 +379,59 @@ struct BatchSortEntry {
 extern IndexedArray<HouseType, 1, MaxHouses> Houses;                     // Gnd.GN[4].N
 extern IndexedArray<ProductListType, 1, MaxProducts> ProductList;        // Gnd.GN[5].N
 extern IndexedArray<EAPrisRowType, 0, MaxEAPrisRows> EAPrisRows;         // Gnd.GN[6].N = rows + 1
-extern IndexedArray<PriceRowType, 1, MaxPriceRows> PriceRows;            // Gnd.GN[7].N
+// The price rows of one product, rows 1..Gnd.GN[7].N, read and written as
+// an IndexedArray. The loader may hand them over as a source of its own
+// (the rows it keeps of every product) rather than write them all: a row is
+// then taken from the source when it is first read or written, so that a
+// pass that changes product from batch to batch and looks up a few periods
+// of each copies those few rows, not the product's whole list. Rows above
+// the count keep whatever was in them, as the model's tables do.
+class PriceRowTable {
+public:
+    using Rows = IndexedArray<PriceRowType, 1, MaxPriceRows>;
+    // Where the rows come from: row K (1..the count handed over) into Row.
+    class Source {
+    public:
+        virtual void Unpack(int K, PriceRowType &Row) const = 0;
+
+    protected:
+        ~Source() = default;
+    };
+
+    PriceRowType &operator[](int i) const
+    {
+        if (source_ && i <= size_ && taken_[static_cast<std::size_t>(i)] != generation_)
+            Take(i);
+        return rows_[i];
+    }
+    PriceRowType *begin() const
+    {
+        Settle();
+        return rows_.begin();
+    }
+    PriceRowType *end() const { return begin() + Rows::size(); }
+
+    // Rows 1..Size are From's from now on, each taken when first used;
+    // From must stay until Settle (or another hand-over).
+    void HandOver(const Source &From, int Size);
+    // Every row handed over and not yet taken is taken now: for a source
+    // that goes.
+    void Settle() const;
+    // The rows are written directly from now on (a source handed over
+    // before is forgotten, its rows not taken).
+    void Forget() { source_ = nullptr; }
+
+private:
+    void Take(int i) const;
+
+    mutable Rows rows_;
+    mutable const Source *source_ = nullptr;
+    int size_ = 0;
+    std::uint32_t generation_ = 0;
+    mutable std::array<std::uint32_t, MaxPriceRows + 1> taken_{}; // generation of each row
+};
+
+extern PriceRowTable PriceRows;                                          // Gnd.GN[7].N
 extern IndexedArray<WorkRowType, 1, MaxRowNumber> CurrentWorkRows;       // Gnd.GN[8].N
 extern IndexedArray<BatchRowType, 1, MaxRowNumber> CurrentBatchRows;     // Gnd.GN[10].N
 extern IndexedArray<std::uint16_t, 1, MaxCropBatchIndex> CropBatchIndex; // Gnd.GN[13].N
