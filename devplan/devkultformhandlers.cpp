@@ -384,6 +384,8 @@ void TDevKultForm::ConnectModule()
 void TDevKultForm::FormShow()
 {
     WaitCursor wait;
+    // The module's tables, opened below, go when the window is closed.
+    ShowsDatasets(Data.Datasets());
     const QString lane = LaneCode();
     const bool lm = LineProduction();
     if (lm) {
@@ -414,7 +416,6 @@ void TDevKultForm::FormShow()
         statements.DevRows = DevRowStatement(true, lane, PlanStartWeekText());
     }
     Data.OpenLane(lane, statements);
-    ShowsDatasets(Data.Datasets());
     if (HasRow(husGr) && HasRow(Data.TBHusOmg))
         Data.TBHusOmg.Locate(QStringLiteral("TmSStart"),
                              FieldText(husGr, lm ? "PlanTill" : "LpLockTPkt"));
