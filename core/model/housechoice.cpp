@@ -249,6 +249,16 @@ UsedHousesTyp UsedSlotsFromText(const QString &TillText)
 {
     UsedHousesTyp till{};
     for (const QStringView w : QStringView(TillText).tokenize(u' ', Qt::SkipEmptyParts)) {
+        // The stored form, a slot of one or two digits, is read directly
+        // (a pass over the batches reads it for each); anything else as a
+        // number is.
+        if (w.size() <= 2 && std::all_of(w.begin(), w.end(), [](QChar c) {
+                return c >= u'0' && c <= u'9';
+            })) {
+            till.include(w.size() == 1 ? w[0].unicode() - u'0'
+                                       : (w[0].unicode() - u'0') * 10 + (w[1].unicode() - u'0'));
+            continue;
+        }
         bool ok = false;
         const int n = w.toInt(&ok);
         if (ok)
