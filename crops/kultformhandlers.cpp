@@ -876,6 +876,10 @@ void TKultForm::FormShow()
     }
     m.TbOmgR.Open();
     m.TbMatSats.Open();
+    // The crop and batch tables, read anew at each showing, go when the
+    // window is closed.
+    ShowsDatasets({&m.TbOdlR, &m.TbOdl, &m.TbOmgR, &m.TbAllaOmgR, &m.TbOmg, &m.TbAllaOmg, &m.TbBel,
+                   &m.TbArbRad, &m.TbKlt, &m.TbOmgPris});
     FollowCropPrices();
     ShowStatus(QString());
     Pages->SetActivePage(TabSheet1);

@@ -444,6 +444,8 @@ void TDevKultForm::ConnectModule()
 void TDevKultForm::FormShow()
 {
     WaitCursor wait;
+    // The module's tables, opened below, go when the window is closed.
+    ShowsDatasets(Data.Datasets());
     const QString lane = LaneCode();
     const bool lm = LineProduction();
     if (lm) {

@@ -153,6 +153,7 @@ void PriceWindow::FormShow()
         m.TbProd.Open();
     if (!m.TbPris.Active())
         m.TbPris.Open();
+    ShowsDatasets({&m.TbProd, &m.TbPris});
     newPeriodShown_ = connect(&m, &TMastData::PriceRowPeriodSet, this, &PriceWindow::SetStatus);
     pricesActive_ = false;
     ActiveSource.SetDataSet(&m.TbProd);

@@ -628,8 +628,12 @@ void CreateForms()
     MainForm->SetCommand(QStringLiteral("Instllningar1"), withPlan(BudSetForm));
     // "Ytplanering" and the button "Ytor ej kontrollerade".
     const auto areaPlanning = [] {
-        if (PlanCheck() && BatchCheck())
-            AreaPlanning->YtPlan();
+        if (!PlanCheck() || !BatchCheck())
+            return;
+        // The run reads the plan's batches through the loader's batch query
+        // while its window is shown.
+        AreaPlanning->ShowsDatasets({&MastData->Loader().QueryOmg});
+        AreaPlanning->YtPlan();
     };
     MainForm->SetCommand(QStringLiteral("Ytplanering1"), areaPlanning);
     MainForm->SetCommand(QStringLiteral("Button1"), areaPlanning);

@@ -127,7 +127,7 @@ bool TYtCalcBase::CalcOne(BatchListType &Entry, const BatchRowListType &Rows, in
     // Move points outside the batch's span are taken to its ends.
     const QString &spanStartText = TimeAxis[static_cast<size_t>(w.SpanStart)].TmSW;
     const QString &spanEndText = TimeAxis[static_cast<size_t>(w.SpanEnd)].TmSW;
-    for (QString *del : {&Entry.TmSDel1, &Entry.TmSDel2}) {
+    for (CodedPeriod *del : {&Entry.TmSDel1, &Entry.TmSDel2}) {
         if (del->trimmed().isEmpty())
             continue;
         if (*del < spanStartText)

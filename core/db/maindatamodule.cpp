@@ -110,6 +110,9 @@ TMastData::TMastData()
 
 TMastData::~TMastData()
 {
+    // The plan model is the program's, not this module's: left as it is
+    // (the module may go as the program ends, after the model).
+    destroying_ = true;
     try {
         CloseConn();
     } catch (...) {
@@ -201,6 +204,8 @@ void TMastData::CloseConn()
         ADOConn.close();
     if (calc_)
         calc_->Clear();
+    if (!destroying_)
+        loader_->ForgetPlan();
     if (error)
         std::rethrow_exception(error);
 }

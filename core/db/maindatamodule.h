@@ -47,7 +47,8 @@ public:
     void OpenConn(const QString &FileName);
     // Closes every dataset of the module and of the plan loader, then the
     // connection. ConnectionClosing is announced first, so that the data
-    // modules of other subsystems close their datasets on it too.
+    // modules of other subsystems close their datasets on it too. What the
+    // loader read of the plan goes with it (TDataModule3::ForgetPlan).
     void CloseConn();
     // The module's datasets in the order they close, and those of them with
     // an edit or insert not yet posted.
@@ -148,6 +149,7 @@ signals:
     void HouseChoicesStored();
 
 private:
+    bool destroying_ = false;
     std::unique_ptr<TDataModule3> loader_;
     std::unique_ptr<CalcState> calc_;
 };

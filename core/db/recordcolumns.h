@@ -8,6 +8,7 @@
 // from its text, sun times of a period) are filled after the read.
 //
 // Kinds: Text cuts the text to its capacity, TrimmedText trims it first;
+// Period reads a time point as Text does into a period text;
 // Real, Single and Int read numbers as they stand; Word (0..65535) and Byte
 // (0..255) refuse a value outside their range; NullableInt keeps a Null as
 // a null value.
@@ -24,12 +25,24 @@
 
 namespace brumeo {
 
-enum class ColumnKind { Text, TrimmedText, Real, Single, Int, Word, Byte, Bool, NullableInt };
+enum class ColumnKind {
+    Text,
+    TrimmedText,
+    Period,
+    Real,
+    Single,
+    Int,
+    Word,
+    Byte,
+    Bool,
+    NullableInt
+};
 
 template <class Record> struct ColumnMember {
-    using Member = std::variant<QString Record::*, double Record::*, float Record::*,
-                                std::int32_t Record::*, std::uint16_t Record::*,
-                                std::uint8_t Record::*, bool Record::*, QVariant Record::*>;
+    using Member =
+        std::variant<QString Record::*, double Record::*, float Record::*, std::int32_t Record::*,
+                     std::uint16_t Record::*, std::uint8_t Record::*, bool Record::*,
+                     QVariant Record::*, CodedPeriod Record::*>;
     std::string_view column;
     ColumnKind kind;
     Member member;
@@ -46,6 +59,10 @@ template <class R>
 constexpr ColumnMember<R> TrimmedText(std::string_view c, QString R::*m, int capacity)
 {
     return {c, ColumnKind::TrimmedText, m, capacity};
+}
+template <class R> constexpr ColumnMember<R> Period(std::string_view c, CodedPeriod R::*m)
+{
+    return {c, ColumnKind::Period, m, 8};
 }
 template <class R> constexpr ColumnMember<R> Real(std::string_view c, double R::*m)
 {
@@ -246,7 +263,7 @@ inline constexpr ColumnMember<OmgType> BatchColumns[] = {
 inline constexpr ColumnMember<BatchRowType> BatchRowColumns[] = {
     column::Word("RefRad", &BatchRowType::RefRad),
     column::Word("OmgNr", &BatchRowType::OmgNr),
-    column::Text("TmSTPkt", &BatchRowType::TmSTPkt, 8),
+    column::Period("TmSTPkt", &BatchRowType::TmSTPkt),
     column::Real("USkord", &BatchRowType::USkord),
 };
 
@@ -416,7 +433,7 @@ inline constexpr ColumnMember<OdlType> TemplateColumns[] = {
 
 // Table Pris.
 inline constexpr ColumnMember<PriceRowType> PriceColumns[] = {
-    column::Text("TmSPeriod", &PriceRowType::TmSPeriod, 8),
+    column::Period("TmSPeriod", &PriceRowType::TmSPeriod),
     column::Real("Pris1", &PriceRowType::Pris1),
     column::Real("Pris2", &PriceRowType::Pris2),
     column::Real("PlanKval1", &PriceRowType::PlanKval1),

@@ -10,9 +10,10 @@
 #include "platform/text/rounding.h"
 #include "platform/text/textexcerpt.h"
 
-#include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -46,11 +47,59 @@ Kind KindOf(const QString &type)
 
 } // namespace
 
+// The columns of a table and a look-up of their names. A row is built by
+// naming its columns, some hundred names a batch at an import of thousands:
+// the names are found by a hash of their characters of our own (open
+// addressing, a table four times the columns), which needs no text made
+// of a name given as Latin-1 and no seed of the process.
 struct DosRow::Columns {
     std::vector<Column> list;
-    QHash<QString, int> index; // by the name as the layout spells it
+    std::vector<int> byHash; // index in list + 1 by hash; 0 empty
     // INSERT statements by the set of columns they name.
     mutable std::map<std::vector<bool>, QString> inserts;
+
+    template <class Name> static std::size_t Hash(const Name &name)
+    {
+        std::size_t h = 2166136261u; // FNV-1a over the characters
+        for (qsizetype i = 0; i < name.size(); ++i)
+            h = (h ^ name[i].unicode()) * 16777619u;
+        return h;
+    }
+    void Add(const Column &column)
+    {
+        list.push_back(column);
+        if (byHash.size() < list.size() * 4) {
+            byHash.assign(std::max<std::size_t>(64, std::bit_ceil(list.size() * 8)), 0);
+            for (std::size_t i = 0; i < list.size(); ++i)
+                Place(static_cast<int>(i));
+        } else {
+            Place(static_cast<int>(list.size() - 1));
+        }
+    }
+    void Place(int i)
+    {
+        const QString &name = list[static_cast<std::size_t>(i)].name;
+        std::size_t at = Hash(name) & (byHash.size() - 1);
+        while (byHash[at] != 0) {
+            if (list[std::size_t(byHash[at] - 1)].name == name)
+                return; // the first of a name repeated stays
+            at = (at + 1) & (byHash.size() - 1);
+        }
+        byHash[at] = i + 1;
+    }
+    // The column named Name as the layout spells it, else without regard
+    // to case; -1 when there is none.
+    template <class Name> int Find(const Name &name) const
+    {
+        for (std::size_t at = Hash(name) & (byHash.size() - 1); byHash[at] != 0;
+             at = (at + 1) & (byHash.size() - 1))
+            if (list[std::size_t(byHash[at] - 1)].name == name)
+                return byHash[at] - 1;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return static_cast<int>(i);
+        return -1;
+    }
 };
 
 namespace {
@@ -72,12 +121,11 @@ const TableColumns &ColumnsOf(const QString &table)
         const QString trimmed = item.trimmed();
         const qsizetype blank = trimmed.indexOf(u' ');
         const QString name = trimmed.left(blank);
-        columns.index.insert(name, static_cast<int>(columns.list.size()));
         const QString type = trimmed.mid(blank + 1);
         int width = 0;
         if (FieldTypeFromDeclaration(type, &width) != FieldType::String)
             width = 0;
-        columns.list.push_back({name, KindOf(type), width});
+        columns.Add({name, KindOf(type), width});
     }
     return cache.emplace(table, std::move(columns)).first->second;
 }
@@ -157,21 +205,22 @@ DosRow::DosRow(const QString &table)
     : table_(table), columns_(&ColumnsOf(table)), values_(columns_->list.size())
 {}
 
-int DosRow::ColumnIndex(const QString &column) const
+template <class Name> int DosRow::ColumnIndex(const Name &column) const
 {
-    const auto &index = columns_->index;
-    const auto it = index.constFind(column);
-    if (it != index.constEnd())
-        return it.value();
-    for (auto other = index.constBegin(); other != index.constEnd(); ++other)
-        if (other.key().compare(column, Qt::CaseInsensitive) == 0)
-            return other.value();
-    throw std::logic_error("no column " + column.toStdString() + " in " + table_.toStdString());
+    const int index = columns_->Find(column);
+    if (index < 0)
+        throw std::logic_error("no column " + QString(column).toStdString() + " in "
+                               + table_.toStdString());
+    return index;
 }
 
 QVariant DosRow::ReadOne(DosLineReader &r, const QString &column)
 {
-    const int index = ColumnIndex(column);
+    return ReadAt(r, ColumnIndex(column));
+}
+
+QVariant DosRow::ReadAt(DosLineReader &r, int index)
+{
     values_[index] = ReadValue(r, columns_->list[index].kind);
     CheckWidth(r, columns_->list[index], values_[index]);
     return values_[index];
@@ -199,22 +248,26 @@ void DosRow::Read(DosLineReader &r, std::initializer_list<const char *> columns)
         if (QLatin1StringView(column) == QLatin1StringView("-"))
             r.Skip(1);
         else
-            ReadOne(r, QString::fromLatin1(column));
+            ReadAt(r, ColumnIndex(QLatin1StringView(column)));
     }
 }
 
 DosRow &DosRow::Set(const QString &column, const QVariant &value)
 {
-    // A null value is stored as Null, unlike a column never set.
-    values_[ColumnIndex(column)] =
-        value.isValid() ? value : QVariant(QMetaType::fromType<QString>());
+    SetAt(ColumnIndex(column), value);
     return *this;
+}
+
+void DosRow::SetAt(int index, const QVariant &value)
+{
+    // A null value is stored as Null, unlike a column never set.
+    values_[index] = value.isValid() ? value : QVariant(QMetaType::fromType<QString>());
 }
 
 DosRow &DosRow::SetAll(std::initializer_list<const char *> columns, const QVariant &value)
 {
     for (const char *column : columns)
-        Set(QString::fromLatin1(column), value);
+        SetAt(ColumnIndex(QLatin1StringView(column)), value);
     return *this;
 }
 

@@ -55,7 +55,10 @@ public:
     struct Columns;
 
 private:
-    int ColumnIndex(const QString &column) const;
+    // The index of a column by its name, as a text or as Latin-1.
+    template <class Name> int ColumnIndex(const Name &column) const;
+    QVariant ReadAt(DosLineReader &r, int index);
+    void SetAt(int index, const QVariant &value);
 
     QString table_;
     const Columns *columns_;

@@ -5,6 +5,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/memory/zeropages.h"
 #include "platform/text/rounding.h"
 
 #include <algorithm>
@@ -31,10 +32,12 @@ int HouseCount()
     return std::min<int>(Gnd.GN[kGNHouses].N, MaxHouses);
 }
 
+// The houses' tables zero (their bits all 0); the pages they fill go back
+// to the system, touched again only by a calculation that writes them.
 template <class Table> void ZeroHouses(Table &table)
 {
-    for (int h = 1; h <= HouseCount(); ++h)
-        std::fill(table[h].begin(), table[h].end(), 0.0);
+    if (HouseCount() > 0)
+        ZeroAndGiveBack(&table[1], sizeof(table[1]) * static_cast<std::size_t>(HouseCount()));
 }
 
 double Ratio(double a, double b)

@@ -1,12 +1,9 @@
 #include "core/model/calcstate.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include "platform/memory/zeropages.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace brumeo {
@@ -42,22 +39,7 @@ ZeroedAreaTables::~ZeroedAreaTables()
 
 void ZeroedAreaTables::ZeroTables()
 {
-    // The whole pages inside the tables are given back (they read as zero
-    // when next touched); the bytes around them are zeroed in place.
-    auto *begin = reinterpret_cast<unsigned char *>(tables_);
-    unsigned char *end = begin + sizeof(AreaTables);
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    auto *first = reinterpret_cast<unsigned char *>(
-        (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1));
-    auto *last =
-        reinterpret_cast<unsigned char *>(reinterpret_cast<std::uintptr_t>(end) & ~(page - 1));
-    if (first < last
-        && madvise(first, static_cast<std::size_t>(last - first), MADV_DONTNEED) == 0) {
-        std::memset(begin, 0, static_cast<std::size_t>(first - begin));
-        std::memset(last, 0, static_cast<std::size_t>(end - last));
-    } else {
-        std::memset(begin, 0, sizeof(AreaTables));
-    }
+    ZeroAndGiveBack(tables_, sizeof(AreaTables));
 }
 
 void CalcState::Clear()

@@ -50,8 +50,8 @@ private:
 // One batch's area use in one house.
 struct RlViewOmg {
     std::int32_t RNum = 0;
-    QString OmgKod;   // 28: the batch's IDK followed by its ID
-    QString TmSStart; // 8
+    QString OmgKod;       // 28: the batch's IDK followed by its ID
+    CodedPeriod TmSStart; // 8
     BookedArea Antal; // area per relative period
 };
 

@@ -148,7 +148,8 @@ MovePoints MovePointsOf(const OdlType &Template)
 
 MovePoints MovePointsOf(const BatchListType &Entry)
 {
-    return {Entry.TmSDel1, Entry.TmSDel2, Entry.TmSDel3, Entry.TmSDel4, Entry.TmSDel5};
+    return {Entry.TmSDel1.Text(), Entry.TmSDel2.Text(), Entry.TmSDel3.Text(), Entry.TmSDel4.Text(),
+            Entry.TmSDel5.Text()};
 }
 
 void PhaseSlots(PhaseSlotsType &Slots, std::uint8_t &Phases, const MovePoints &Del)
@@ -251,6 +252,16 @@ UsedHousesTyp UsedSlotsFromText(const QString &TillText)
 {
     UsedHousesTyp till{};
     for (const QStringView w : QStringView(TillText).tokenize(u' ', Qt::SkipEmptyParts)) {
+        // The stored form, a slot of one or two digits, is read directly
+        // (a pass over the batches reads it for each); anything else as a
+        // number is.
+        if (w.size() <= 2 && std::all_of(w.begin(), w.end(), [](QChar c) {
+                return c >= u'0' && c <= u'9';
+            })) {
+            till.include(w.size() == 1 ? w[0].unicode() - u'0'
+                                       : (w[0].unicode() - u'0') * 10 + (w[1].unicode() - u'0'));
+            continue;
+        }
         bool ok = false;
         const int n = w.toInt(&ok);
         if (ok)

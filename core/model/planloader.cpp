@@ -24,6 +24,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -59,6 +60,14 @@ template <class T, class Record> T Record::*MemberOf(const ColumnMember<Record> 
     return *std::get_if<T Record::*>(&c.member);
 }
 
+// The rows a counting statement counts.
+int CountRows(Connection &Conn, const QString &Sql, const SqlParams &Params)
+{
+    Statement stmt = Conn.prepare(Sql);
+    stmt.bind(Params);
+    return stmt.step() ? static_cast<int>(stmt.columnInt(0)) : 0;
+}
+
 // The readers of one column of a record, for a dataset's field as for a
 // column of a plain statement's row (they read a value the same way).
 
@@ -82,11 +91,25 @@ template <class Column> QVariant NullableIntValue(const Column &f)
     return QVariant(f.AsInteger());
 }
 
+// A time point from column f, as a Text column of its capacity reads it;
+// the stored bytes of a plain period text are read as they stand.
+template <class Column> void ReadPeriod(CodedPeriod &To, const Column &f, int Capacity)
+{
+    if constexpr (std::is_same_v<Column, StatementColumn>)
+        if (const std::optional<QByteArrayView> stored = f.StoredUtf8();
+            stored && To.AssignPlain(*stored))
+            return;
+    To = CutText(f.AsString(), Capacity);
+}
+
 // Fills the member of Record that c names from column f.
 template <class Record, class Column>
 void ReadColumnInto(Record &record, const ColumnMember<Record> &c, const Column &f)
 {
     switch (c.kind) {
+    case ColumnKind::Period:
+        ReadPeriod(record.*MemberOf<CodedPeriod>(c), f, c.capacity);
+        break;
     case ColumnKind::Text:
     case ColumnKind::TrimmedText:
         // A statement's text is written over the member's own characters
@@ -395,44 +418,26 @@ TDataModule3::TDataModule3(Connection &Conn)
 
 TDataModule3::~TDataModule3()
 {
+    // The price rows handed over are taken before the rows they come from go.
+    PriceRows.Settle();
     if (DataModule3 == this)
         DataModule3 = nullptr;
 }
 
 namespace {
 
-// The period texts of the price rows kept, each once, by number.
-class PricePeriods {
+// A product's price rows as the read cache keeps them: each row's period,
+// which of its numbers are not 0, and where those numbers stand in one
+// block of them, so that a plan of many products with long price lists
+// (most of a row's numbers 0) keeps a fraction of the rows' full size. A
+// row unpacked is the row as read: every member the table's columns fill,
+// the numbers bit for bit. The product last read hands its rows over to
+// PriceRows, which takes each when it is first used.
+class PackedPriceRows final : public PriceRowTable::Source {
 public:
-    std::uint32_t Number(const QString &Text)
+    void Add(const PriceRowType &Row)
     {
-        const auto [at, added] = numbers_.try_emplace(Text, std::uint32_t(texts_.size()));
-        if (added)
-            texts_.push_back(Text);
-        return at->second;
-    }
-    const QString &Text(std::uint32_t Number) const { return texts_[Number]; }
-    void Clear()
-    {
-        numbers_.clear();
-        texts_.clear();
-    }
-
-private:
-    std::unordered_map<QString, std::uint32_t> numbers_;
-    std::vector<QString> texts_;
-};
-
-// A product's price rows as the read cache keeps them: each row's period (by
-// its number) and those of its numbers that are not 0, so that a plan of
-// many products with long price lists (most of a row's numbers 0) keeps a
-// fraction of the rows' full size. A row unpacked is the row as read: every
-// member the table's columns fill, the numbers bit for bit.
-class PackedPriceRows {
-public:
-    void Add(const PriceRowType &Row, PricePeriods &Periods)
-    {
-        Packed packed{Periods.Number(Row.TmSPeriod), 0, static_cast<std::uint32_t>(values_.size())};
+        Packed packed{Row.TmSPeriod, 0, static_cast<std::uint32_t>(values_.size())};
         for (std::size_t n = 0; n < kReals.size(); ++n)
             if (const double v = Row.*kReals[n]; std::bit_cast<std::uint64_t>(v) != 0) {
                 packed.held |= 1u << n;
@@ -441,10 +446,11 @@ public:
         rows_.push_back(packed);
     }
     int Size() const { return static_cast<int>(rows_.size()); }
-    void Unpack(int K, PriceRowType &Row, const PricePeriods &Periods) const
+    // Row K (from 1).
+    void Unpack(int K, PriceRowType &Row) const override
     {
-        const Packed &packed = rows_[static_cast<std::size_t>(K)];
-        AssignShared(Row.TmSPeriod, Periods.Text(packed.period));
+        const Packed &packed = rows_[static_cast<std::size_t>(K - 1)];
+        Row.TmSPeriod = packed.period;
         for (double PriceRowType::*real : kReals)
             Row.*real = 0.0;
         const double *value = values_.data() + packed.first;
@@ -473,8 +479,8 @@ private:
         return reals;
     }();
     struct Packed {
-        std::uint32_t period; // in the cache's periods
-        std::uint32_t held;   // bit n: the n-th number is not 0
+        CodedPeriod period;
+        std::uint32_t held;  // bit n: the n-th number is not 0
         std::uint32_t first; // its first number in values_
     };
     std::vector<Packed> rows_;
@@ -517,89 +523,91 @@ void CopyText(QString &To, QStringView From, int Capacity)
 }
 
 // A crop with its lighting and work rows as the read cache keeps them: the
-// records without their texts, and every text of them in one block in the
-// order the columns name them, each after its length in two halves
-// (kNullText for a null text). A crop restored from it at almost every
-// batch of a pass over many crops reads one block of texts, not a text of
-// its own for each of some hundred members spread over memory. The columns
-// of each table are every member of its record but those copied beside
-// them (Lista; a lighting row's group and crop; a work row's number).
+// numbers of their columns in one block of bytes and their texts in another
+// (each text after its length in two halves, kNullText for a null text), in
+// the order the columns name them. A crop restored from it at almost every
+// batch of a pass over many crops reads two blocks, not a text of its own
+// for each of some hundred members spread over memory, and keeps no room
+// for the lighting rows it does not have. The columns of each table are
+// every member of its record but those kept beside them (Lista; a lighting
+// row's group and crop; a work row's number).
 class PackedCrop {
 public:
-    PackedCrop(const KltType &Crop, std::vector<std::pair<int, WorkRowType>> WorkRows)
-        : workRows_(std::move(WorkRows)), crop_(Crop)
+    PackedCrop(const KltType &Crop, const std::vector<std::pair<int, WorkRowType>> &WorkRows)
     {
         lightingRows_ = MaxLightingRows;
         while (lightingRows_ > 0 && EmptyLightingRow(Crop.Belysning[lightingRows_]))
             --lightingRows_;
-        PackTexts<CropColumns>(crop_);
-        Pack(crop_.Lista);
+        PackColumns<CropColumns>(Crop);
+        PackText(Crop.Lista);
         for (int i = 1; i <= lightingRows_; ++i) {
-            LightingRowType &row = crop_.Belysning[i];
-            Pack(row.HGrupp);
-            Pack(row.IDK);
+            const LightingRowType &row = Crop.Belysning[i];
+            PackColumns<LightingColumns>(row);
+            PackText(row.HGrupp);
+            PackText(row.IDK);
         }
-        for (auto &[r, row] : workRows_)
-            PackTexts<WorkRowColumns>(row);
+        workRows_ = static_cast<int>(WorkRows.size());
+        for (const auto &[r, row] : WorkRows) {
+            PackNumber(r);
+            PackNumber(row.RadNr);
+            PackColumns<WorkRowColumns>(row);
+            rowNumbers_.push_back(r);
+        }
+        rowNumbers_.shrink_to_fit();
         texts_.shrink_to_fit();
+        numbers_.shrink_to_fit();
     }
+
+    // The row numbers of the work rows held.
+    const std::vector<int> &WorkRowNumbers() const { return rowNumbers_; }
 
     // The crop into To (its lighting rows past those held emptied) and its
     // work rows into WorkRows.
     void Restore(KltType &To, IndexedArray<WorkRowType, 1, MaxRowNumber> &WorkRows) const
     {
-        // What is read is asked for at once: the entries of a cache over
-        // many crops lie far apart in memory, each part of them a wait of
-        // its own when met in turn.
-        Prefetch(texts_.data(), texts_.size() * sizeof(char16_t));
-        Prefetch(&crop_, offsetof(KltType, Belysning));
-        Prefetch(&crop_.RelAvk, sizeof(KltType) - offsetof(KltType, RelAvk));
-        Prefetch(&crop_.Belysning[1], std::size_t(lightingRows_) * sizeof(LightingRowType));
-        Prefetch(workRows_.data(), workRows_.size() * sizeof(workRows_[0]));
-        const char16_t *at = texts_.data();
-        CopyColumns<CropColumns>(To, crop_, at);
-        Unpack(To.Lista, 8, at);
+        const unsigned char *number = numbers_.data();
+        const char16_t *text = texts_.data();
+        RestoreColumns<CropColumns>(To, number, text);
+        Unpack(To.Lista, 8, text);
         for (int i = 1; i <= MaxLightingRows; ++i) {
             LightingRowType &row = To.Belysning[i];
             if (i <= lightingRows_) {
-                CopyColumns<LightingColumns>(row, crop_.Belysning[i], at);
-                Unpack(row.HGrupp, 4, at);
-                Unpack(row.IDK, 16, at);
+                RestoreColumns<LightingColumns>(row, number, text);
+                Unpack(row.HGrupp, 4, text);
+                Unpack(row.IDK, 16, text);
             } else if (!EmptyLightingRow(row)) {
                 row = {};
             }
         }
-        for (const auto &[r, row] : workRows_) {
-            WorkRowType &to = WorkRows[r];
-            to.RadNr = row.RadNr;
-            CopyColumns<WorkRowColumns>(to, row, at);
+        for (int w = 0; w < workRows_; ++w) {
+            WorkRowType &to = WorkRows[Unpacked<int>(number)];
+            to.RadNr = Unpacked<std::uint16_t>(number);
+            RestoreColumns<WorkRowColumns>(to, number, text);
         }
     }
 
 private:
     static constexpr std::uint32_t kNullText = 0xFFFFFFFF;
 
-    static void Prefetch(const void *From, std::size_t Bytes)
+    template <class T> void PackNumber(const T &Value)
     {
-        const char *p = static_cast<const char *>(From);
-        for (std::size_t at = 0; at < Bytes; at += 64)
-            __builtin_prefetch(p + at);
+        static_assert(std::is_trivially_copyable_v<T>);
+        const auto *bytes = reinterpret_cast<const unsigned char *>(&Value);
+        numbers_.insert(numbers_.end(), bytes, bytes + sizeof(T));
     }
-
-    // Text into the block, taken out of its member.
-    void Pack(QString &Text)
+    template <class T> static T Unpacked(const unsigned char *&At)
+    {
+        T value;
+        std::memcpy(&value, At, sizeof(T));
+        At += sizeof(T);
+        return value;
+    }
+    void PackText(const QString &Text)
     {
         const auto size = static_cast<std::uint32_t>(Text.isNull() ? kNullText : Text.size());
         texts_.push_back(static_cast<char16_t>(size & 0xFFFF));
         texts_.push_back(static_cast<char16_t>(size >> 16));
         texts_.append(QStringView(Text).utf16(), static_cast<std::size_t>(Text.size()));
-        Text = QString();
-    }
-    template <const auto &Table, class Record> void PackTexts(Record &R)
-    {
-        for (const ColumnMember<Record> &c : Table)
-            if (c.kind == ColumnKind::Text || c.kind == ColumnKind::TrimmedText)
-                Pack(R.*MemberOf<QString>(c));
     }
     // The next text of the block into To.
     static void Unpack(QString &To, int Capacity, const char16_t *&At)
@@ -613,37 +621,55 @@ private:
         CopyText(To, QStringView(At, n), Capacity);
         At += n;
     }
-    // To's members that Table names = From's, each by its own code (no look
-    // up of its kind at run time), the texts from the block.
-    template <const auto &Table, std::size_t I, class Record>
-    static void CopyColumn(Record &To, const Record &From, const char16_t *&At)
+    // From's members that Table names into the blocks, each by its own
+    // code (no look-up of its kind at run time).
+    template <const auto &Table, std::size_t I, class Record> void PackColumn(const Record &From)
     {
         constexpr const auto &c = Table[I];
         constexpr auto member = std::get<c.member.index()>(c.member);
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(To.*member)>, QString>)
-            Unpack(To.*member, c.capacity, At);
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(From.*member)>, QString>)
+            PackText(From.*member);
         else
-            To.*member = From.*member;
+            PackNumber(From.*member);
     }
     template <const auto &Table, class Record, std::size_t... I>
-    static void CopyColumns(Record &To, const Record &From, const char16_t *&At,
-                            std::index_sequence<I...>)
+    void PackColumns(const Record &From, std::index_sequence<I...>)
     {
-        (CopyColumn<Table, I>(To, From, At), ...);
+        (PackColumn<Table, I>(From), ...);
+    }
+    template <const auto &Table, class Record> void PackColumns(const Record &From)
+    {
+        PackColumns<Table>(From, std::make_index_sequence<std::size(Table)>());
+    }
+    // To's members that Table names from the blocks.
+    template <const auto &Table, std::size_t I, class Record>
+    static void RestoreColumn(Record &To, const unsigned char *&Number, const char16_t *&Text)
+    {
+        constexpr const auto &c = Table[I];
+        constexpr auto member = std::get<c.member.index()>(c.member);
+        using Member = std::remove_cvref_t<decltype(To.*member)>;
+        if constexpr (std::is_same_v<Member, QString>)
+            Unpack(To.*member, c.capacity, Text);
+        else
+            To.*member = Unpacked<Member>(Number);
+    }
+    template <const auto &Table, class Record, std::size_t... I>
+    static void RestoreColumns(Record &To, const unsigned char *&Number, const char16_t *&Text,
+                               std::index_sequence<I...>)
+    {
+        (RestoreColumn<Table, I>(To, Number, Text), ...);
     }
     template <const auto &Table, class Record>
-    static void CopyColumns(Record &To, const Record &From, const char16_t *&At)
+    static void RestoreColumns(Record &To, const unsigned char *&Number, const char16_t *&Text)
     {
-        CopyColumns<Table>(To, From, At, std::make_index_sequence<std::size(Table)>());
+        RestoreColumns<Table>(To, Number, Text, std::make_index_sequence<std::size(Table)>());
     }
 
-    // The texts, the work rows without their texts, the crop's lighting
-    // rows up to the last one that is not empty, and the crop without its
-    // texts (last: what is looked at first lies together).
     std::u16string texts_;
-    std::vector<std::pair<int, WorkRowType>> workRows_;
+    std::vector<unsigned char> numbers_;
+    std::vector<int> rowNumbers_;
     int lightingRows_ = 0;
-    KltType crop_;
+    int workRows_ = 0;
 };
 
 } // namespace
@@ -701,6 +727,7 @@ struct TDataModule3::ReadCache {
     // walks small nodes.
     std::unordered_map<QString, std::unique_ptr<Crop>> crops;
     QString cropKey;                         // the key last looked for
+    QString cropShown;                       // the key of the crop last restored or read
 
     // Where each batch of QueryOmg's house group stands in table Omg: its
     // Recnum (the table's key) by its Rnum, the first of an Rnum that
@@ -719,7 +746,6 @@ struct TDataModule3::ReadCache {
     // rows written anywhere.
     WriteStamp priceStamp;
     std::unordered_map<QString, PackedPriceRows> prices; // by product code
-    PricePeriods pricePeriods;                           // their period texts
 
     // Empties the price rows kept unless the table is as they were read.
     void KeepPrices(Connection &Conn)
@@ -727,8 +753,8 @@ struct TDataModule3::ReadCache {
         WriteStamp now = TablesWriteStamp(Conn, {u"Pris"});
         if (now == priceStamp)
             return;
+        PriceRows.Settle();
         prices.clear();
-        pricePeriods.Clear();
         priceStamp = std::move(now);
     }
 
@@ -837,13 +863,30 @@ void TDataModule3::ForgetKeptRows()
 {
     ReadCache &cache = *readCache_;
     std::unordered_map<QString, std::unique_ptr<ReadCache::Crop>>().swap(cache.crops);
+    PriceRows.Settle();
     std::unordered_map<QString, PackedPriceRows>().swap(cache.prices);
-    cache.pricePeriods.Clear();
     cache.priceStamp = WriteStamp{};
     // The crop queries a pass opened hold every crop of the group with its
     // rows; they read the table again when next used.
     for (Dataset *q : {&QueryKlt, &QueryArbRad, &QueryBelysn})
         q->Close();
+}
+
+void TDataModule3::ForgetPlan()
+{
+    ForgetKeptRows();
+    readCache_->batchKeys.reset();
+    readCache_->batchList.reset();
+    ForgetNameLists(std::max({rowBlockEntries_, BatchCount, LaneBatchCount}));
+    rowBlock_.reset();
+    rowBlockEntries_ = 0;
+    CurrentBatch = {};
+    CurrentCrop = {};
+    CurrentTemplate = {};
+    KltCacheKey.clear();
+    OdlCacheKey.clear();
+    PriceCacheKey.clear();
+    texts_ = std::make_unique<SharedTexts>();
 }
 
 FieldCache &TDataModule3::Fields(Dataset &Q)
@@ -1088,7 +1131,13 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     rowBlockEntries_ = Count;
     block->clear();
     block->reserve(static_cast<std::size_t>(Count) * MaxRowNumber);
-    FillAhead ahead(block->data(), block->data() + block->capacity());
+    // Backed ahead as far as the rows counted reach (rows numbered with gaps
+    // take a little more, backed as they are written).
+    const std::size_t expected = std::min<std::size_t>(
+        block->capacity(), static_cast<std::size_t>(CountRows(
+                               *QueryOmgRad.GetConnection(),
+                               QStringLiteral("SELECT COUNT(*) FROM (") + Sql + u')', Params)));
+    FillAhead ahead(block->data(), block->data() + expected);
     std::size_t first = 0; // the current batch's run
     const auto share = [&block, &first, &index] {
         if (index != 0)
@@ -1246,6 +1295,7 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
         c.crop.Restore(CurrentCrop, CurrentWorkRows);
         SetCounter(kGNWorkRows, c.workRowCount);
         KltCacheKey = cache.cropStamp = c.cacheKey;
+        cache.cropShown = key;
         return;
     }
     const bool found = group.isEmpty()
@@ -1263,7 +1313,21 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     ReadCache::Keep(cache.crops, cache.cropVersions, cache.cropStamp, versions(), cache.cropStamp);
     cache.crops.insert_or_assign(
         key, std::make_unique<ReadCache::Crop>(ReadCache::Crop{
-                 PackedCrop(CurrentCrop, std::move(workRows)), Gnd.GN[kGNWorkRows].N, KltCacheKey}));
+                 PackedCrop(CurrentCrop, workRows), Gnd.GN[kGNWorkRows].N, KltCacheKey}));
+    cache.cropShown = key;
+}
+
+void TDataModule3::KeepCurrentWorkRows()
+{
+    ReadCache &cache = *readCache_;
+    const auto it = cache.crops.find(cache.cropShown);
+    if (it == cache.crops.end() || it->second->cacheKey != KltCacheKey)
+        return;
+    ReadCache::Crop &kept = *it->second;
+    std::vector<std::pair<int, WorkRowType>> workRows;
+    for (const int r : kept.crop.WorkRowNumbers())
+        workRows.emplace_back(r, CurrentWorkRows[r]);
+    kept.crop = PackedCrop(CurrentCrop, workRows);
 }
 
 void TDataModule3::ReadKltIDK(const QString &KltKod)
@@ -1375,8 +1439,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     cache.KeepPrices(conn);
     if (const auto it = cache.prices.find(p); it != cache.prices.end()) {
         const PackedPriceRows &rows = it->second;
-        for (int k = 0; k < rows.Size(); ++k)
-            rows.Unpack(k, PriceRows[k + 1], cache.pricePeriods);
+        PriceRows.HandOver(rows, rows.Size());
         PriceCacheKey = p;
         SetCounter(kGNPriceRows, rows.Size());
         return;
@@ -1396,6 +1459,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
         select + QStringLiteral("ProduktKod>? AND ProduktKod<? ORDER BY ProduktKod, TmSPeriod");
     const int codeColumn = static_cast<int>(std::size(PriceColumns));
     const QString key = Fold(p);
+    PriceRows.Forget(); // its rows are written here
     int i = 0;
     for (const bool byKey : {true, false}) {
         Statement stmt = conn.prepare(byKey ? exact : blanks);
@@ -1418,7 +1482,7 @@ void TDataModule3::ReadPrisRows(const QString &IDP)
     PackedPriceRows &kept = cache.prices[p];
     kept = {};
     for (int k = 1; k <= i; ++k)
-        kept.Add(PriceRows[k], cache.pricePeriods);
+        kept.Add(PriceRows[k]);
     kept.ShrinkToFit();
 }
 
@@ -1764,8 +1828,8 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     const auto text = [](const StatementColumn &c, int capacity) {
         return CutText(c.AsString(), capacity);
     };
-    // Codes and period texts repeat from batch to batch (a few hundred crops
-    // and products, the periods of the time axis): the list holds each once.
+    // Codes repeat from batch to batch (a few hundred crops and products):
+    // the list holds each once.
     SharedTexts &shared = *texts_;
     const bool classify = Gnd.GN[kGNTimeAxis].N > 0;
     const BatchTimeBounds bounds = TimeBoundsOf(CurrentPlanWindow());
@@ -1774,9 +1838,13 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     int total = 0;
     int i = 0;
     // Both tables are filled from their start: the system backs them ahead
-    // (from their first entry, which starts on a huge page).
-    FillAhead ahead(&list[0], list.end());
-    FillAhead rowsAhead(&BatchRowList[0], BatchRowList.end());
+    // (from their first entry, which starts on a huge page) as far as the
+    // batches counted reach, no further: a huge page is taken only where
+    // the entries fill it.
+    const int expected = std::min(
+        CountRows(conn, QStringLiteral("SELECT COUNT(*) FROM Omg") + where, params), BatchLimit);
+    FillAhead ahead(&list[0], &list[expected] + 1);
+    FillAhead rowsAhead(&BatchRowList[0], &BatchRowList[expected] + 1);
     while (rows.Next()) {
         if (++total > BatchLimit)
             continue;
@@ -1790,15 +1858,15 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         AssignShared(e.IDP, shared(idp, 8));
         e.Antal = antal.AsFloat();
         e.Utfall = utfall.AsFloat();
-        AssignShared(e.TmSUtv0, shared(utv0, 8));
-        AssignShared(e.TmSUtv9, shared(utv9, 8));
-        AssignShared(e.TmSStart, shared(start, 8));
-        AssignShared(e.TmSSlut, shared(slut, 8));
-        AssignShared(e.TmSDel1, shared(del1, 8));
-        AssignShared(e.TmSDel2, shared(del2, 8));
-        AssignShared(e.TmSDel3, shared(del3, 8));
-        AssignShared(e.TmSDel4, shared(del4, 8));
-        AssignShared(e.TmSDel5, shared(del5, 8));
+        ReadPeriod(e.TmSUtv0, utv0, 8);
+        ReadPeriod(e.TmSUtv9, utv9, 8);
+        ReadPeriod(e.TmSStart, start, 8);
+        ReadPeriod(e.TmSSlut, slut, 8);
+        ReadPeriod(e.TmSDel1, del1, 8);
+        ReadPeriod(e.TmSDel2, del2, 8);
+        ReadPeriod(e.TmSDel3, del3, 8);
+        ReadPeriod(e.TmSDel4, del4, 8);
+        ReadPeriod(e.TmSDel5, del5, 8);
         e.HVal = {};
         if (const std::optional<QByteArrayView> stored = hVal.StoredUtf8();
             !stored || !ReadPlainHouseChoice(*stored, e.HVal))

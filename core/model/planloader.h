@@ -133,6 +133,15 @@ public:
     // for): for the end of a run over every batch, whose crops and prices
     // the grower's next step rarely needs all of again.
     void ForgetKeptRows();
+    // The work rows of the current crop as a calculation left them, the
+    // values it stored in table ArbRad among them (AktAntal): the crop's
+    // rows kept from earlier reads take them, so that the crop read again
+    // shows what was stored.
+    void KeepCurrentWorkRows();
+    // Forgets everything read of the plan that closes: the kept rows, the
+    // batch and crop name lists with their batch rows, the current batch,
+    // crop and template, and the texts the model shared.
+    void ForgetPlan();
 
     // ---- Record readers (on the open queries) ----
     // The time axis from the rows of the axis table, in period order.

@@ -1,6 +1,9 @@
 #include "core/model/planmodel.h"
 
 #include "core/time/timeaxis.h"
+#include "platform/memory/zeropages.h"
+
+#include <algorithm>
 
 namespace brumeo {
 
@@ -11,7 +14,7 @@ ModelError::ModelError(const QString &message)
 IndexedArray<HouseType, 1, MaxHouses> Houses;
 IndexedArray<ProductListType, 1, MaxProducts> ProductList;
 IndexedArray<EAPrisRowType, 0, MaxEAPrisRows> EAPrisRows;
-IndexedArray<PriceRowType, 1, MaxPriceRows> PriceRows;
+PriceRowTable PriceRows;
 IndexedArray<WorkRowType, 1, MaxRowNumber> CurrentWorkRows;
 IndexedArray<BatchRowType, 1, MaxRowNumber> CurrentBatchRows;
 IndexedArray<std::uint16_t, 1, MaxCropBatchIndex> CropBatchIndex{};
@@ -84,6 +87,32 @@ void BatchRowSlots::Share(std::shared_ptr<const Block> Rows, std::size_t First, 
     size_ = Size;
 }
 
+void PriceRowTable::HandOver(const Source &From, int Size)
+{
+    source_ = &From;
+    size_ = std::clamp(Size, 0, MaxPriceRows);
+    if (++generation_ == 0) {
+        // Every row was taken in some generation: none counts as taken now.
+        taken_.fill(0);
+        generation_ = 1;
+    }
+}
+
+void PriceRowTable::Settle() const
+{
+    if (!source_)
+        return;
+    for (int i = 1; i <= size_; ++i)
+        (*this)[i];
+    source_ = nullptr;
+}
+
+void PriceRowTable::Take(int i) const
+{
+    taken_[static_cast<std::size_t>(i)] = generation_;
+    source_->Unpack(i, rows_[i]);
+}
+
 QString CutText(const QString &Text, int Capacity)
 {
     return Text.size() <= Capacity ? Text : Text.left(Capacity);
@@ -98,6 +127,23 @@ template <class Table> void ResetTable(Table &table)
 }
 
 } // namespace
+
+void ForgetNameLists(int RowEntries)
+{
+    // Each entry's own memory goes, then the table's pages: an entry of the
+    // batch lists reads as an empty one when all its bytes are zero.
+    const auto empty = [](auto &List, int &Count, bool ZeroIsEmpty) {
+        for (int i = 0; i <= std::min(Count, MaxBatchEntries); ++i)
+            List[i] = {};
+        Count = 0;
+        if (ZeroIsEmpty)
+            ZeroAndGiveBack(&List[0], sizeof(List[0]) * (MaxBatchEntries + 1));
+    };
+    empty(BatchRowList, RowEntries, true);
+    empty(BatchList, BatchCount, true);
+    empty(LaneBatchList, LaneBatchCount, true);
+    empty(CropList, CropCount, false);
+}
 
 void ResetPlanModel()
 {

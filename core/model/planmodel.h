@@ -12,7 +12,10 @@
 //   earlier load left there, so readers go by the counter, never by the
 //   content of the entries beyond it.
 // - Texts are held without the blank padding of the database's fixed-width
-//   columns and are cut to the capacity of their field when copied in.
+//   columns and are cut to the capacity of their field when copied in. The
+//   time points of the batch lists, batch rows and price rows, held for
+//   every batch or price of the plan, are period codes that read as their
+//   texts (core/time/codedperiod.h).
 // - Everything starts zeroed and lives for the whole run; ResetPlanModel
 //   zeroes it again (tests).
 //
@@ -20,6 +23,7 @@
 // time axis lives in core/time/timeaxis.h.
 
 #include "core/planfile/recordfields.h"
+#include "core/time/codedperiod.h"
 
 #include <QString>
 #include <QVariant>
@@ -132,7 +136,7 @@ struct BatchRowType {
     std::uint16_t RadNr = 0;
     std::uint16_t RefRad = 0;
     std::uint16_t OmgNr = 0;
-    QString TmSTPkt; // 8, the row's time point
+    CodedPeriod TmSTPkt; // 8, the row's time point
     double USkord = 0;
 };
 
@@ -187,8 +191,8 @@ struct BatchListType {
     QString IDP;    // 8
     double Antal = 0;
     double Utfall = 0;
-    QString TmSUtv0, TmSUtv9, TmSStart, TmSSlut;
-    QString TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5;
+    CodedPeriod TmSUtv0, TmSUtv9, TmSStart, TmSSlut;
+    CodedPeriod TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5;
     ValWeekNY HVal{};
     UsedHousesTyp Till{};
     std::uint8_t Status = 0; // batch time class 1..5
@@ -214,7 +218,7 @@ struct ProductListType {
 // One price row of a product (table Pris). Summa1 and Summa2 are work sums
 // of the sales-production printouts.
 struct PriceRowType {
-    QString TmSPeriod; // 8
+    CodedPeriod TmSPeriod; // 8
     double Pris1 = 0, Pris2 = 0;
     double Summa1 = 0, Summa2 = 0;
     double PlanKval1 = 0, PlanKval2 = 0; // planned first- and second-quality production
@@ -375,7 +379,59 @@ struct BatchSortEntry {
 extern IndexedArray<HouseType, 1, MaxHouses> Houses;                     // Gnd.GN[4].N
 extern IndexedArray<ProductListType, 1, MaxProducts> ProductList;        // Gnd.GN[5].N
 extern IndexedArray<EAPrisRowType, 0, MaxEAPrisRows> EAPrisRows;         // Gnd.GN[6].N = rows + 1
-extern IndexedArray<PriceRowType, 1, MaxPriceRows> PriceRows;            // Gnd.GN[7].N
+// The price rows of one product, rows 1..Gnd.GN[7].N, read and written as
+// an IndexedArray. The loader may hand them over as a source of its own
+// (the rows it keeps of every product) rather than write them all: a row is
+// then taken from the source when it is first read or written, so that a
+// pass that changes product from batch to batch and looks up a few periods
+// of each copies those few rows, not the product's whole list. Rows above
+// the count keep whatever was in them, as the model's tables do.
+class PriceRowTable {
+public:
+    using Rows = IndexedArray<PriceRowType, 1, MaxPriceRows>;
+    // Where the rows come from: row K (1..the count handed over) into Row.
+    class Source {
+    public:
+        virtual void Unpack(int K, PriceRowType &Row) const = 0;
+
+    protected:
+        ~Source() = default;
+    };
+
+    PriceRowType &operator[](int i) const
+    {
+        if (source_ && i <= size_ && taken_[static_cast<std::size_t>(i)] != generation_)
+            Take(i);
+        return rows_[i];
+    }
+    PriceRowType *begin() const
+    {
+        Settle();
+        return rows_.begin();
+    }
+    PriceRowType *end() const { return begin() + Rows::size(); }
+
+    // Rows 1..Size are From's from now on, each taken when first used;
+    // From must stay until Settle (or another hand-over).
+    void HandOver(const Source &From, int Size);
+    // Every row handed over and not yet taken is taken now: for a source
+    // that goes.
+    void Settle() const;
+    // The rows are written directly from now on (a source handed over
+    // before is forgotten, its rows not taken).
+    void Forget() { source_ = nullptr; }
+
+private:
+    void Take(int i) const;
+
+    mutable Rows rows_;
+    mutable const Source *source_ = nullptr;
+    int size_ = 0;
+    std::uint32_t generation_ = 0;
+    mutable std::array<std::uint32_t, MaxPriceRows + 1> taken_{}; // generation of each row
+};
+
+extern PriceRowTable PriceRows;                                          // Gnd.GN[7].N
 extern IndexedArray<WorkRowType, 1, MaxRowNumber> CurrentWorkRows;       // Gnd.GN[8].N
 extern IndexedArray<BatchRowType, 1, MaxRowNumber> CurrentBatchRows;     // Gnd.GN[10].N
 extern IndexedArray<std::uint16_t, 1, MaxCropBatchIndex> CropBatchIndex; // Gnd.GN[13].N
@@ -414,6 +470,11 @@ extern IndexedArray<BatchSortEntry, 0, MaxBatchSortEntries> BatchSortTable;
 
 // Text cut to Capacity characters.
 QString CutText(const QString &Text, int Capacity);
+
+// Empties the batch and crop name lists, and the batch rows of the first
+// RowEntries entries, and zeroes their counts: what a closed plan leaves of
+// them holds no memory.
+void ForgetNameLists(int RowEntries);
 
 // Zeroes every table, record, counter and cache key above and the time axis
 // with its count (the state at program start). The rest of the plan header

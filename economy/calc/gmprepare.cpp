@@ -32,11 +32,14 @@ void TGMCalc1::CalcAntIHus()
                         b.StartAnt);
 
     // The loader's rows are a snapshot: the database may hold a value
-    // already, and then nothing is written.
+    // already, and then nothing is written. The rows it keeps of the crop
+    // take the values, so that the crop read for a later batch holds them.
+    bool changed = false;
     for (int i = 1; i <= n; ++i) {
         const WorkRowType &r = CurrentWorkRows[i];
         if (r.AktAntal == old[i])
             continue;
+        changed = true;
         if (!storeAktAntal_)
             storeAktAntal_.emplace(conn_.prepare(
                 QStringLiteral("UPDATE ArbRad SET AktAntal = ?1 WHERE HGrupp = ?2 AND IDK = ?3 "
@@ -48,6 +51,8 @@ void TGMCalc1::CalcAntIHus()
         storeAktAntal_->run();
         storeAktAntal_->reset();
     }
+    if (changed)
+        loader_.KeepCurrentWorkRows();
     if (b.StartAnt != oldStart && !deferStartAnt_)
         StoreStartAnt();
 }

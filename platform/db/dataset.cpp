@@ -1,7 +1,9 @@
 #include "platform/db/dataset.h"
 
+#include "platform/db/datasetuse.h"
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
+#include "platform/memory/whenwaiting.h"
 #include "platform/text/language.h"
 
 #include <QRegularExpression>
@@ -155,7 +157,8 @@ void RowDeleter::operator()(Row *row) const
 
 // Memory of the snapshots: rows are carved from 2 MiB chunks (after a small
 // first block, below); a closed or re-read dataset hands its chunks back to a
-// pool that keeps up to 64 MiB for the next snapshot. Fresh memory costs far
+// pool that keeps up to 64 MiB for the next snapshot of the same command
+// (until the program next waits for the user). Fresh memory costs far
 // more on first touch than reused memory, and datasets are re-read all the
 // time. A chunk is aligned to its size and offered to the system as one large
 // page where it can, so that its first touch costs one fault instead of one
@@ -182,10 +185,20 @@ public:
     }
     void give(void *p)
     {
-        if (free_.size() < kPoolChunks)
+        if (free_.size() < kPoolChunks) {
             free_.push_back(p);
-        else
+            // Kept for the snapshots of the command that runs: they go back
+            // to the system once the user is waited for.
+            WhenWaiting(this, [this] { release(); });
+        } else {
             std::free(p);
+        }
+    }
+    void release()
+    {
+        for (void *p : free_)
+            std::free(p);
+        free_.clear();
     }
 
 private:
@@ -493,6 +506,7 @@ Dataset::Dataset(Connection *conn) : conn_(conn)
 
 Dataset::~Dataset()
 {
+    DatasetUse::Forget(*this);
     // No events any more; changes held for a pending row are undone.
     if (held_)
         std::erase(holdingSets(), this);
@@ -1372,9 +1386,15 @@ void Dataset::Close()
     editBuf_.reset();
     appending_ = false;
     modified_ = false;
-    rows_.clear();
+    // The snapshot goes whole: its rows, the lists and indexes over them
+    // (a closed dataset keeps nothing of its table).
+    std::vector<detail::RowPtr>().swap(rows_);
     arena_.reset();
-    view_.clear();
+    std::vector<detail::Row *>().swap(view_);
+    std::unordered_map<QString, std::vector<detail::Row *>>().swap(detailIndex_);
+    detailIndexVersion_ = ~0ULL;
+    keyIndexes_.clear();
+    snapshotIndexes_.clear();
     cur_ = -1;
     bof_ = eof_ = true;
     state_ = DatasetState::Inactive;

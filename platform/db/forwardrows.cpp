@@ -43,6 +43,13 @@ bool ForwardRows::Seek(Connection &Conn, std::int64_t Key, const SqlParams &More
     if (Continues(Conn, Key, More)) {
         if (ended_)
             return false;
+        // A key further ahead than a run is worth stepping lies behind at
+        // least as many rows when keys do not repeat (a batch's Recnum),
+        // and mostly behind more when they do (its rows' OmgRnum): a pass
+        // in an order of its own (each crop's batches in turn) runs the
+        // statement anew at once.
+        if (Key - key_ > kMostRowsPassed)
+            return SeekAnew(Conn, Key, More);
         for (int passed = 0; key_ < Key; ++passed) {
             if (passed == kMostRowsPassed)
                 return SeekAnew(Conn, Key, More);

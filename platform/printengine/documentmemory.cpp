@@ -2,15 +2,11 @@
 
 #include "platform/memory/fillahead.h"
 #include "platform/memory/leakchecker.h"
+#include "platform/memory/whenwaiting.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-
-#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -54,63 +50,36 @@ public:
     // would ever give it back or too much is kept already.
     void Keep(void *start, std::size_t size)
     {
-        const std::lock_guard lock(mutex_);
-        if (WatchIdle() && kept_ + size <= kMostKept) {
-            blocks_.push_back({start, size});
-            kept_ += size;
-            pending_ = true;
-        } else {
-            munmap(start, size);
+        {
+            const std::lock_guard lock(mutex_);
+            if (WaitsForUser() && kept_ + size <= kMostKept) {
+                blocks_.push_back({start, size});
+                kept_ += size;
+            } else {
+                munmap(start, size);
+                return;
+            }
         }
+        WhenWaiting(this, [this] { Release(); });
     }
 
     // The free heap a large document left goes back to the system when the
     // program next waits (at once without an event loop).
     void TrimWhenIdle()
     {
-        {
-            const std::lock_guard lock(mutex_);
-            if (WatchIdle()) {
-                pending_ = true;
-                return;
-            }
-        }
-        malloc_trim(0);
+        WhenWaiting(this, [this] { Release(); });
     }
 
     void Release()
     {
-        {
-            const std::lock_guard lock(mutex_);
-            for (const Kept &b : blocks_)
-                munmap(b.start, b.size);
-            blocks_.clear();
-            kept_ = 0;
-            pending_ = false;
-        }
-        malloc_trim(0);
+        const std::lock_guard lock(mutex_);
+        for (const Kept &b : blocks_)
+            munmap(b.start, b.size);
+        blocks_.clear();
+        kept_ = 0;
     }
 
 private:
-    // Whether the program's event loop tells when it waits; the first call
-    // asks it to.
-    bool WatchIdle()
-    {
-        if (watching_)
-            return true;
-        QCoreApplication *app = QCoreApplication::instance();
-        QAbstractEventDispatcher *dispatcher =
-            app ? QAbstractEventDispatcher::instance(app->thread()) : nullptr;
-        if (!dispatcher)
-            return false;
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [this] {
-            if (pending_)
-                Release();
-        });
-        watching_ = true;
-        return true;
-    }
-
     struct Kept {
         void *start;
         std::size_t size;
@@ -118,8 +87,6 @@ private:
     std::mutex mutex_;
     std::vector<Kept> blocks_;
     std::size_t kept_ = 0;
-    std::atomic<bool> pending_ = false;
-    bool watching_ = false;
 };
 
 KeptBlocks &Kept()
@@ -133,6 +100,7 @@ KeptBlocks &Kept()
 void GiveBackDocumentMemory()
 {
     Kept().Release();
+    DoWaitingWork();
 }
 
 DocumentMemory::~DocumentMemory()

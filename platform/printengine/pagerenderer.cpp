@@ -7,20 +7,27 @@
 #include "platform/printengine/textmeasurer.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
-#include <optional>
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
 #include <vector>
 
 namespace brumeo {
 
 namespace {
 
-// The fonts of one painting: the face and metrics of the last font used,
-// since neighbouring objects mostly share their font.
+// The fonts of one painting (a page, or every page of a document): each
+// font's face and metrics, and the texts drawn in it, each measured and
+// shaped into its glyphs once, since neighbouring objects mostly share
+// their font and a document repeats its texts (headings, periods, the
+// cells of a chart) from line to line and page to page.
 class FontCache {
 public:
     FontCache(QPainter &painter, double pixelsPerUnit)
@@ -31,30 +38,64 @@ public:
           sizeFactor_(pixelsPerUnit * 254.0 / painter.device()->logicalDpiY())
     {}
 
+    // Font made the painter's; its metrics.
     const QFontMetricsF &Use(const PrintFont &font)
     {
-        if (!metrics_ || !(font == font_)) {
-            font_ = font;
-            QFont qf = TextMeasurer::MakeQFont(font);
-            qf.setPointSizeF(qf.pointSizeF() * sizeFactor_);
-            painter_.setFont(qf);
-            metrics_.emplace(qf, painter_.device());
+        if (!current_ || !(current_->font == font)) {
+            const auto known = std::find_if(fonts_.begin(), fonts_.end(),
+                                            [&](const Known &k) { return k.font == font; });
+            if (known != fonts_.end()) {
+                current_ = &*known;
+            } else {
+                QFont qf = TextMeasurer::MakeQFont(font);
+                qf.setPointSizeF(qf.pointSizeF() * sizeFactor_);
+                current_ =
+                    &fonts_.emplace_back(Known{font, qf, QFontMetricsF(qf, painter_.device()), {}});
+            }
+            painter_.setFont(current_->qfont);
         }
-        return *metrics_;
+        return current_->metrics;
+    }
+    // Text in the font last used: its width, and its glyphs placed as they
+    // are drawn from a top left corner (shaped once for all its lines).
+    struct Shaped {
+        double width = 0;
+        QList<QGlyphRun> runs;
+    };
+    const Shaped &Shape(const QString &Text)
+    {
+        const auto [at, added] = current_->texts.try_emplace(Text);
+        if (added) {
+            Shaped &shaped = at->second;
+            shaped.width = current_->metrics.horizontalAdvance(Text);
+            QTextLayout layout(Text, current_->qfont, painter_.device());
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setNumColumns(int(Text.size()) + 1);
+            layout.endLayout();
+            shaped.runs = layout.glyphRuns();
+        }
+        return at->second;
     }
 
 private:
+    struct Known {
+        PrintFont font;
+        QFont qfont;
+        QFontMetricsF metrics;
+        std::unordered_map<QString, Shaped> texts;
+    };
     QPainter &painter_;
     double sizeFactor_;
-    PrintFont font_;
-    std::optional<QFontMetricsF> metrics_;
+    std::deque<Known> fonts_; // (entries stay where they are)
+    Known *current_ = nullptr;
 };
 
 void PaintText(QPainter &painter, const PrintObject &obj, const QRectF &box, double ppu,
                FontCache &fonts)
 {
     const PrintStyle &style = obj.Style();
-    const QFontMetricsF &fm = fonts.Use(style.font);
+    fonts.Use(style.font);
     const double insetX = obj.framed ? BoxInsetX * ppu : 0.0;
     const double insetY = obj.framed ? BoxInsetY * ppu : 0.0;
     const double room = box.width() - 2 * insetX;
@@ -69,8 +110,11 @@ void PaintText(QPainter &painter, const PrintObject &obj, const QRectF &box, dou
     // Clipping that difference would cut off the ends of right-aligned and
     // of exactly fitting texts, so only a real overflow is clipped.
     const double slack = 0.1 * room + 0.5;
+    std::vector<const FontCache::Shaped *> lines;
+    lines.reserve(std::size_t(lineCount));
     for (qsizetype i = 0; i < lineCount; ++i) {
-        widths.push_back(fm.horizontalAdvance(obj.Line(i)));
+        lines.push_back(&fonts.Shape(obj.Line(i)));
+        widths.push_back(lines.back()->width);
         overflow = overflow || widths.back() > room + slack;
     }
     if (overflow) {
@@ -81,7 +125,8 @@ void PaintText(QPainter &painter, const PrintObject &obj, const QRectF &box, dou
     double y = box.top() + insetY;
     for (qsizetype i = 0; i < lineCount; ++i) {
         const double x = LineStart(style.alignment, box.left(), box.right(), insetX, widths[i]);
-        painter.drawText(QPointF(x, y + fm.ascent()), obj.Line(i));
+        for (const QGlyphRun &run : lines[std::size_t(i)]->runs)
+            painter.drawGlyphRun(QPointF(x, y), run);
         y += lineHeight;
     }
     if (overflow)
@@ -108,12 +153,9 @@ QPageLayout LayoutOf(const PrintPage &page)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-} // namespace
-
-void PaintPage(QPainter &painter, const PrintPage &page, double pixelsPerUnit)
+void PaintPageWith(QPainter &painter, const PrintPage &page, double pixelsPerUnit, FontCache &fonts)
 {
     const double ppu = pixelsPerUnit;
-    FontCache fonts(painter, ppu);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const PrintObject &obj : page.objects) {
@@ -148,6 +190,14 @@ void PaintPage(QPainter &painter, const PrintPage &page, double pixelsPerUnit)
     }
 }
 
+} // namespace
+
+void PaintPage(QPainter &painter, const PrintPage &page, double pixelsPerUnit)
+{
+    FontCache fonts(painter, pixelsPerUnit);
+    PaintPageWith(painter, page, pixelsPerUnit, fonts);
+}
+
 void RenderDocument(const PrintDocument &doc, QPagedPaintDevice &device)
 {
     if (doc.pages.empty())
@@ -157,6 +207,7 @@ void RenderDocument(const PrintDocument &doc, QPagedPaintDevice &device)
     if (!painter.begin(&device))
         throw PrintEngineError("The document could not be sent to the printer or file.");
     const double ppu = device.logicalDpiX() / 254.0;
+    FontCache fonts(painter, ppu);
     for (std::size_t i = 0; i < doc.pages.size(); ++i) {
         if (i > 0) {
             device.setPageLayout(LayoutOf(doc.pages[i]));
@@ -165,7 +216,7 @@ void RenderDocument(const PrintDocument &doc, QPagedPaintDevice &device)
                 throw PrintEngineError("The printer could not start a new page.");
             }
         }
-        PaintPage(painter, doc.pages[i], ppu);
+        PaintPageWith(painter, doc.pages[i], ppu, fonts);
     }
     if (!painter.end())
         throw PrintEngineError("The document could not be finished on the printer or file.");

@@ -1,8 +1,10 @@
 #include "platform/ui/form.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/datasetuse.h"
 #include "platform/db/field.h"
 #include "platform/db/receivercallback.h"
+#include "platform/memory/whenwaiting.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -12,6 +14,7 @@
 #include <QCloseEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -31,6 +34,12 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 Form::~Form()
 {
     MarkTakenDown(*this);
+    DatasetUse::Drop(this);
+}
+
+void Form::ShowsDatasets(const std::vector<Dataset *> &Sets)
+{
+    DatasetUse::Take(this, Sets);
 }
 
 bool Form::CloseForm()
@@ -178,8 +187,31 @@ void Form::hideEvent(QHideEvent *event)
     if (event->spontaneous())
         return;
     RunReported([this] { FormHide(); });
+    DatasetUse::Drop(this);
+    if (isWindow())
+        GiveBackWindowWhenWaiting();
     if (inWindowList_)
         RunReported([this] { emit FormSignals::Instance().FormHidden(*this); });
+}
+
+void Form::GiveBackWindowWhenWaiting()
+{
+    // The window system's picture of the window's content (as large as the
+    // window) is kept while the window is hidden; it goes at the next wait
+    // between the user's commands, made again when the window is shown.
+    // Kept while a window of its own (a dialog it owns) is shown.
+    WhenWaiting(this, [form = QPointer<Form>(this)] {
+        if (!form || form->isVisible())
+            return;
+        if (!WaitingBetweenCommands()) {
+            form->GiveBackWindowWhenWaiting();
+            return;
+        }
+        const QList<QWidget *> children = form->findChildren<QWidget *>();
+        if (std::none_of(children.begin(), children.end(),
+                         [](QWidget *w) { return w->isWindow() && w->isVisible(); }))
+            form->destroy(true, true);
+    });
 }
 
 bool Form::RunCloseHandlers()

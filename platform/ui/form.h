@@ -47,6 +47,12 @@ public:
     // pending edits.
     virtual std::vector<Dataset *> EditedDatasets() { return {}; }
 
+    // Datasets of the shared data modules that the form shows while it is
+    // shown: let go when it is hidden, their rows go at the next wait for
+    // the user unless another window or a job reads them
+    // (platform/db/datasetuse.h).
+    void ShowsDatasets(const std::vector<Dataset *> &Sets);
+
 protected:
     virtual void FormShow() {}
     virtual void FormHide() {}
@@ -78,6 +84,7 @@ protected:
 
 private:
     bool KeyTaken(QKeyEvent &event);
+    void GiveBackWindowWhenWaiting();
     void closeByEscape();
 
     bool inWindowList_ = true;

@@ -16,6 +16,22 @@
 namespace brumeo {
 namespace {
 
+// A row's columns are found by their names as the table spells them or in
+// another case, named as texts or as Latin-1 literals alike; a name the
+// table lacks is a programming error.
+TEST(DosRowColumns, FoundByTheirNamesInAnyCase)
+{
+    DosRow row(QStringLiteral("Omg"));
+    row.Set(QStringLiteral("Antal"), 5);
+    row.SetAll({"TmSDel1", "tmsdel2"}, QStringLiteral("2011-010"));
+    EXPECT_EQ(row.Value(QStringLiteral("ANTAL")).toInt(), 5);
+    EXPECT_EQ(row.Value(QStringLiteral("TmSDel2")).toString(), QStringLiteral("2011-010"));
+    EXPECT_EQ(row.Value(QStringLiteral("tmsdel1")).toString(), QStringLiteral("2011-010"));
+    EXPECT_FALSE(row.Value(QStringLiteral("TmSDel3")).isValid()) << "never set";
+    EXPECT_THROW(row.Set(QStringLiteral("NoSuchColumn"), 1), std::logic_error);
+    EXPECT_THROW(row.SetAll({"Antal", "Antall"}, 1), std::logic_error);
+}
+
 using test::DosBatch;
 using test::DosCrop;
 using test::DosFile;

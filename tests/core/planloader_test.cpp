@@ -325,10 +325,11 @@ TEST_F(PlanLoaderTest, LoadsSeeBatchesWrittenSinceTheLastLoad)
         ASSERT_EQ(BatchCount, 4);
         const QString point = QStringLiteral("2012-0%1").arg(45 + n);
         const QString product = QStringLiteral("Q%1").arg(++n);
+        // (A closed plan keeps no batch list.)
+        const int recnum = BatchList[4].Recnum;
         c.write(QStringLiteral("UPDATE OmgRad SET TmSTPkt = ? WHERE OmgRnum = ? AND RadNr = 4"),
-                {point, BatchList[4].Recnum});
-        c.write(QStringLiteral("UPDATE Omg SET IDP = ? WHERE Recnum = ?"),
-                {product, BatchList[4].Recnum});
+                {point, recnum});
+        c.write(QStringLiteral("UPDATE Omg SET IDP = ? WHERE Recnum = ?"), {product, recnum});
         dm().ReadAccessData();
         dm().LoadOmgNames();
         EXPECT_EQ(BatchRowList[4].Rows[4].TmSTPkt, point);
@@ -617,7 +618,8 @@ TEST_F(PlanLoaderTest, BatchesAndPricesAreReadAsTheTablesHoldThem)
     PriceCacheKey.clear();
     const auto read = [this](const char *product) {
         dm().LoadPri(QString::fromLatin1(product));
-        return std::vector<PriceRowType>(&PriceRows[1], &PriceRows[1] + Gnd.GN[kGNPriceRows].N);
+        return std::vector<PriceRowType>(PriceRows.begin(),
+                                         PriceRows.begin() + Gnd.GN[kGNPriceRows].N);
     };
     const std::vector<PriceRowType> first = read("P2");
     read("P1");
@@ -637,6 +639,38 @@ TEST_F(PlanLoaderTest, BatchesAndPricesAreReadAsTheTablesHoldThem)
     EXPECT_EQ(again[1].Pris2, 0);
     EXPECT_EQ(again[1].MinSale, 3);
     EXPECT_EQ(again[1].AnnatArbR, -1.5);
+}
+
+// Price rows handed over from those kept are each the product's row when
+// first used, whatever order they are used in; a row written keeps what
+// was written until the next read; rows not used yet are the product's
+// still after the kept rows went.
+TEST_F(PlanLoaderTest, PriceRowsHandedOverAreTheProductsWhenUsed)
+{
+    dm().ReadAccessData();
+    for (const char *product : {"P1", "P2"})
+        plan.AddPrice(QString::fromLatin1(product), QStringLiteral("2011-040"), 40, 4);
+    const auto rowsOf = [this](const char *product) {
+        PriceCacheKey.clear();
+        dm().LoadPri(QString::fromLatin1(product));
+        std::vector<std::pair<QString, double>> rows;
+        for (int r = Gnd.GN[kGNPriceRows].N; r >= 1; --r)
+            rows.emplace_back(PriceRows[r].TmSPeriod, PriceRows[r].Pris1);
+        return rows;
+    };
+    const auto p1 = rowsOf("P1"), p2 = rowsOf("P2");
+    ASSERT_NE(p1, p2);
+    rowsOf("P1");
+    EXPECT_EQ(rowsOf("P2"), p2) << "read again from the kept rows";
+    PriceCacheKey.clear();
+    dm().LoadPri(QStringLiteral("P1"));
+    PriceRows[1].Pris1 = 99;
+    EXPECT_EQ(PriceRows[1].Pris1, 99);
+    dm().ForgetKeptRows();
+    EXPECT_EQ(PriceRows[1].Pris1, 99);
+    const int n = Gnd.GN[kGNPriceRows].N;
+    EXPECT_EQ(PriceRows[n].Pris1, p1.front().second);
+    EXPECT_EQ(PriceRows[n].TmSPeriod, p1.front().first);
 }
 
 // Price rows kept from an earlier read are given again (as a calculation

@@ -1,7 +1,9 @@
 // Every item of the main menu, triggered on a fresh plan: each opens its
 // window, runs its command or answers with a message; none fails or
-// leaves a modal window behind.
+// leaves a modal window behind. A window opens again as it did after the
+// program waited for the user (what its closing let go then went).
 #include "core/planfile/planheader.h"
+#include "platform/memory/whenwaiting.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/filedialogs.h"
@@ -149,6 +151,16 @@ TEST_F(MainMenuWalkTest, EveryItemOpensRunsOrAnswers)
             for (const MessageRequest &m : r.messages)
                 EXPECT_NE(m.type, MsgDlgType::Error) << m.text.toStdString();
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            // The program waits for the user: the tables of the windows
+            // closed and their windows go; a window opens again whole.
+            DoWaitingWork();
+            if (windowOpened && PlanFile == plan) {
+                bool again = false;
+                for (const MessageRequest &m : Walk(item, again).messages)
+                    EXPECT_NE(m.type, MsgDlgType::Error) << "again: " << m.text.toStdString();
+                EXPECT_TRUE(again) << "opened again";
+                DoWaitingWork();
+            }
         }
         EXPECT_TRUE(PlanFile.isEmpty()) << "closed by its menu item";
     }

@@ -748,7 +748,7 @@ inline std::map<std::string, PairedTimes> &PairedFigures()
 // Goal is 0).
 inline void PrintPairedHeader()
 {
-    std::printf("\n%-32s %17s %17s %13s %5s\n", "figure (cpu ms, pairs)", "min/median",
+    std::printf("\n%-44s %17s %17s %13s %5s\n", "figure (cpu ms, pairs)", "min/median",
                 "floor min/median", "pair ratio", "goal");
 }
 inline void PrintPairedLine(const std::string &Figure, const PairedTimes &Times, double Goal)
@@ -759,7 +759,7 @@ inline void PrintPairedLine(const std::string &Figure, const PairedTimes &Times,
     const MinMedian floor = MinAndMedian(Times.floor);
     const MinMedian ratio = PairRatios(Times.program, Times.floor);
     const std::string goal = Goal > 0 ? std::to_string(Goal).substr(0, 3) : "-";
-    std::printf("%-32s %8.1f/%-8.1f %8.1f/%-8.1f %6.2f/%-6.2f %5s\n",
+    std::printf("%-44s %8.1f/%-8.1f %8.1f/%-8.1f %6.2f/%-6.2f %5s\n",
                 (Figure + " (" + std::to_string(Times.program.size()) + ")").c_str(), program.min,
                 program.median, floor.min, floor.median, ratio.min, ratio.median, goal.c_str());
 }

@@ -27,7 +27,7 @@ void BM_BudBer(benchmark::State &state)
     const std::string headerPath = (p.HeaderPath() + QStringLiteral(".floor")).toStdString();
     bool built = true;
     test::RunInReplayedPairs(
-        state, test::PairedFigures()["BudBer"], p.Conn().handle(),
+        state, test::PairedFigures()[test::LimitFigure("BudBer")], p.Conn().handle(),
         [&] { built = BudgetCalc(test::LimitCalc()).BudBer() && built; },
         [&] {
             if (!test::ReplaceFileRaw(headerPath, header.constData(), std::size_t(header.size())))

@@ -48,6 +48,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,7 +62,8 @@ void BM_LoaderFullLoad(benchmark::State &state)
     const std::vector<std::string> statements =
         test::TracedStatements(db, [] { DataModule3->ReadAccessData(); });
     test::RunInPairs(
-        state, test::PairedFigures()["LoaderFullLoad"], [] { DataModule3->ReadAccessData(); },
+        state, test::PairedFigures()[test::LimitFigure("LoaderFullLoad")],
+        [] { DataModule3->ReadAccessData(); },
         [&] { benchmark::DoNotOptimize(test::StepStatements(db, statements)); });
     if (TimeAxisCount() != test::kLimitPeriods || Gnd.GN[kGNHouses].N != test::kLimitHouses)
         state.SkipWithError("the plan did not load completely");
@@ -90,7 +92,7 @@ void BM_LoaderReadEveryBatch(benchmark::State &state)
             return db;
         },
         pass);
-    test::RunInPairs(state, test::PairedFigures()["LoaderReadEveryBatch"], pass,
+    test::RunInPairs(state, test::PairedFigures()[test::LimitFigure("LoaderReadEveryBatch")], pass,
                      [&] { benchmark::DoNotOptimize(floor.Run()); });
     if (rowsRead != floor.Last().Rows("OmgRad"))
         state.SkipWithError("the program and the floor read other batch rows");
@@ -110,7 +112,7 @@ void BM_InKalkStoringEveryBatch(benchmark::State &state)
 {
     sqlite3 *db = test::LimitPlan().Conn().handle();
     test::RunInReplayedPairs(
-        state, test::PairedFigures()["InKalkStoringEveryBatch"], db,
+        state, test::PairedFigures()[test::LimitFigure("InKalkStoringEveryBatch")], db,
         [] { TGMCalc1(test::LimitCalc()).InKalk(true); }, [] {}, [db] { ClearStoredResults(db); },
         ClearStoredResults);
     state.counters["batches"] = BatchCount;
@@ -123,11 +125,14 @@ BENCHMARK(BM_InKalkStoringEveryBatch)
 
 // The resident memory the runs of State add over the built plan, as
 // counters: the process's resident size before the first run (the plan
-// built and loaded) and its peak over the runs (started again from there).
+// built and loaded, the heap the building left free given back, so that
+// neither side runs in memory resident already) and its peak over the runs
+// (started again from there).
 class AddedMemory {
 public:
     AddedMemory(benchmark::State &State, const char *Name) : state_(State), name_(Name)
     {
+        malloc_trim(0);
         base_ = test::ResidentMB();
         test::ResetPeakResident();
     }
@@ -291,7 +296,7 @@ void BM_InKalkOverTheUnchangedPlan(benchmark::State &state)
     test::LimitPlan();
     TGMCalc1(test::LimitCalc()).InKalk(true);
     test::RunInReplayedPairs(
-        state, test::PairedFigures()["InKalkOverTheUnchangedPlan"],
+        state, test::PairedFigures()[test::LimitFigure("InKalkOverTheUnchangedPlan")],
         test::LimitPlan().Conn().handle(), [] { TGMCalc1(test::LimitCalc()).InKalk(true); }, [] {});
 }
 BENCHMARK(BM_InKalkOverTheUnchangedPlan)
@@ -312,7 +317,8 @@ void BM_ProductPlanRecomputeAll(benchmark::State &state)
 {
     test::FixturePlan &p = test::LimitPlan();
     RecomputeAllProducts();
-    test::RunInReplayedPairs(state, test::PairedFigures()["ProductPlanRecomputeAll"],
+    test::RunInReplayedPairs(state,
+                             test::PairedFigures()[test::LimitFigure("ProductPlanRecomputeAll")],
                              p.Conn().handle(), RecomputeAllProducts, [] {});
     state.counters["batches"] = BatchCount;
     state.counters["products"] = Gnd.GN[kGNProducts].N;
@@ -330,7 +336,7 @@ void PrintTable()
         const char *figure;
         double goal;
     } rows[] = {
-        {"InKalkStoringEveryBatch", 0},
+        {"InKalkStoringEveryBatch", 1.5},
         {"InKalkOverTheUnchangedPlan", 0},
         {"ProductPlanRecomputeAll", 1.5},
         {"BudBer", 0},
@@ -340,8 +346,11 @@ void PrintTable()
     };
     test::PrintPairedHeader();
     for (const auto &row : rows)
-        if (const auto t = test::PairedFigures().find(row.figure); t != test::PairedFigures().end())
-            test::PrintPairedLine(row.figure, t->second, row.goal);
+        for (const test::LimitOrder order : {test::LimitOrder::Grouped, test::LimitOrder::Time}) {
+            const std::string figure = test::LimitFigure(row.figure, order);
+            if (const auto t = test::PairedFigures().find(figure); t != test::PairedFigures().end())
+                test::PrintPairedLine(figure, t->second, row.goal);
+        }
 }
 
 } // namespace
@@ -349,8 +358,12 @@ void PrintTable()
 
 int main(int argc, char **argv)
 {
-    return brumeo::test::RunProgramBenchmarks(argc, argv, [] {
-        brumeo::PrintTable();
-        brumeo::test::FreeLimitPlan();
-    });
+    const auto rounds = brumeo::test::LimitOrderRounds(argc, argv);
+    return brumeo::test::RunProgramBenchmarks(
+        argc, argv,
+        [] {
+            brumeo::PrintTable();
+            brumeo::test::FreeLimitPlan();
+        },
+        nullptr, rounds);
 }

@@ -10,7 +10,10 @@
 #include "economy/calc/gmcalc.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace brumeo::test {
 
@@ -25,6 +28,7 @@ constexpr int kBatches = 12000;
 std::unique_ptr<FixturePlan> gPlan;
 std::unique_ptr<CalcState> gCalc;
 bool gBudgetReady = false;
+LimitOrder gOrder = LimitOrder::Grouped;
 
 QString Code(const char *prefix, int n)
 {
@@ -73,10 +77,18 @@ FixturePlan &LimitPlan()
                                                 {"Skord", r == 3 ? 100.0 : 0.0},
                                                 {"Ettor", 80.0}});
     }
-    // Batches of one crop follow each other in the plan's order.
-    for (int b = 1; b <= kBatches; ++b) {
+    // The same batches in either order: numbered as each crop's follow
+    // each other, or put in time order (by start, then by that number).
+    std::vector<int> order(kBatches);
+    for (int b = 1; b <= kBatches; ++b)
+        order[b - 1] = b;
+    const auto startOf = [](int b) { return kPlanStart - 30 + b % 400; };
+    if (gOrder == LimitOrder::Time)
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return startOf(a) < startOf(b); });
+    for (const int b : order) {
         const int crop = 1 + (b - 1) / (kBatches / kCrops);
-        const int start = kPlanStart - 30 + b % 400;
+        const int start = startOf(b);
         ValWeekNY hval{};
         for (int s = 0; s < 8; ++s)
             hval[s] = static_cast<std::uint16_t>(1 + (b + 13 * s) % kHouses);
@@ -102,6 +114,56 @@ FixturePlan &LimitPlan()
     DataModule3->ReadAccessData();
     gCalc = std::make_unique<CalcState>();
     return p;
+}
+
+void SetLimitOrder(LimitOrder Order)
+{
+    if (Order != gOrder)
+        FreeLimitPlan();
+    gOrder = Order;
+}
+
+LimitOrder CurrentLimitOrder()
+{
+    return gOrder;
+}
+
+std::string LimitFigure(const std::string &Name)
+{
+    return LimitFigure(Name, gOrder);
+}
+
+std::string LimitFigure(const std::string &Name, LimitOrder Order)
+{
+    return Order == LimitOrder::Time ? Name + " (time order)" : Name;
+}
+
+std::function<void(const std::function<void()> &Run)> LimitOrderRounds(int &argc, char **argv)
+{
+    std::vector<LimitOrder> orders{LimitOrder::Grouped, LimitOrder::Time};
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--limit-order=grouped")
+            orders = {LimitOrder::Grouped};
+        else if (argument == "--limit-order=time")
+            orders = {LimitOrder::Time};
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return [orders](const std::function<void()> &Run) {
+        for (const LimitOrder order : orders) {
+            SetLimitOrder(order);
+            std::printf("\n%s\n", order == LimitOrder::Grouped
+                                      ? "limit plan, each crop's batches together:"
+                                      : "limit plan in time order (the crop and the product change "
+                                        "from batch to batch):");
+            std::fflush(stdout);
+            Run();
+            FreeLimitPlan();
+        }
+    };
 }
 
 CalcState &LimitCalc()

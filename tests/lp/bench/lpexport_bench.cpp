@@ -118,7 +118,7 @@ void BM_LpExport(benchmark::State &state)
     const std::string rawPath = (folder + QStringLiteral("/raw.ltx")).toStdString();
     int batches = 0;
     test::RunInReplayedPairs(
-        state, test::PairedFigures()["LpExport"], p.Conn().handle(),
+        state, test::PairedFigures()[test::LimitFigure("LpExport")], p.Conn().handle(),
         [&] {
             const LpExportOutcome done =
                 MakeLPMatrix(test::LimitCalc(), *DataModule3, p.Conn(), LpExportForm::LpPlanning,
@@ -253,9 +253,12 @@ struct LimitModel {
     double sign = 1; // of the free MPS file's objective to the script's
 };
 
+// The models of the plan of the current round (see main).
+std::map<bool, LimitModel> gModels;
+
 const LimitModel &LimitLpModel(bool Feasible)
 {
-    static std::map<bool, LimitModel> models;
+    std::map<bool, LimitModel> &models = gModels;
     if (const auto it = models.find(Feasible); it != models.end())
         return it->second;
     if (!QFile::exists(ScriptPath()))
@@ -514,9 +517,21 @@ void PrintSolverTable()
 void PrintTable(const test::FloorReporter &Times)
 {
     test::PrintPairedHeader();
-    if (const auto t = test::PairedFigures().find("LpExport"); t != test::PairedFigures().end()) {
-        test::PrintPairedLine("LpExport", t->second, 0);
-        std::printf("(target of LpExport: 3000 ms)\n");
+    const std::string grouped = test::LimitFigure("LpExport", test::LimitOrder::Grouped);
+    const std::string timed = test::LimitFigure("LpExport", test::LimitOrder::Time);
+    for (const std::string &figure : {grouped, timed})
+        if (const auto t = test::PairedFigures().find(figure); t != test::PairedFigures().end())
+            test::PrintPairedLine(figure, t->second, 0);
+    std::printf("(target of LpExport: 3000 ms)\n");
+    // The time order beside the grouped plan: the rounds ran one after the
+    // other, so their medians are compared, not pairs.
+    const auto a = test::PairedFigures().find(grouped), b = test::PairedFigures().find(timed);
+    if (a != test::PairedFigures().end() && b != test::PairedFigures().end()
+        && !a->second.program.empty() && !b->second.program.empty()) {
+        const double ratio = test::MinAndMedian(b->second.program).median
+                             / test::MinAndMedian(a->second.program).median;
+        std::printf("LpExport in time order / grouped, median cpu: %.2f, goal at most 1.10: %s\n",
+                    ratio, ratio <= 1.10 ? "met" : "NOT met");
     }
     if (const double solve = Times.Time("LpSolve"); solve >= 0)
         std::printf("LpSolve %.1f ms, no floor (its files alone, raw: %.1f ms)\n", solve,
@@ -533,8 +548,20 @@ int main(int argc, char **argv)
         brumeo::PrintSolverTable();
         brumeo::PrintImportTable();
     };
-    return brumeo::test::RunFloorBenchmarks(argc, argv, tables, [] {
-        brumeo::gFolder.reset();
-        brumeo::test::FreeLimitPlan();
-    });
+    // Each round's plan has its LP folder and models of its own.
+    const auto rounds =
+        [orders = brumeo::test::LimitOrderRounds(argc, argv)](const std::function<void()> &Run) {
+            orders([&] {
+                Run();
+                brumeo::gModels.clear();
+                brumeo::gFolder.reset();
+            });
+        };
+    return brumeo::test::RunFloorBenchmarks(
+        argc, argv, tables,
+        [] {
+            brumeo::gFolder.reset();
+            brumeo::test::FreeLimitPlan();
+        },
+        rounds);
 }

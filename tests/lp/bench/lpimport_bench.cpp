@@ -119,7 +119,7 @@ void ReadInPairs(benchmark::State &state, const char *Figure, LpImportRequest Re
     ReadLPFloor floor(plan.Conn().handle());
     int written = 0;
     test::RunInPairs(
-        state, test::PairedFigures()[Figure],
+        state, test::PairedFigures()[test::LimitFigure(Figure)],
         [&] { written = ReadLP(plan.Conn(), Request).Written; }, [&] { floor.Run(); });
     state.counters["batches"] = written;
     if (written != kReportBatches)
@@ -147,10 +147,14 @@ BENCHMARK(BM_ReadLPsetOrgAntal)->Unit(benchmark::kMillisecond)->Iterations(6)->U
 void PrintImportTable()
 {
     bool printed = false;
-    for (const char *figure : {"ReadLP", "ReadLPsetOrgAntal"})
-        if (const auto t = test::PairedFigures().find(figure); t != test::PairedFigures().end()) {
-            test::PrintPairedLine(figure, t->second, 0);
-            printed = true;
+    for (const char *name : {"ReadLP", "ReadLPsetOrgAntal"})
+        for (const test::LimitOrder order : {test::LimitOrder::Grouped, test::LimitOrder::Time}) {
+            const std::string figure = test::LimitFigure(name, order);
+            if (const auto t = test::PairedFigures().find(figure);
+                t != test::PairedFigures().end()) {
+                test::PrintPairedLine(figure, t->second, 0);
+                printed = true;
+            }
         }
     if (printed)
         std::printf("(target of each: 1000 ms)\n");

@@ -11,6 +11,7 @@
 #include "platform/printengine/recordingbackend.h"
 #include "print/core/utskrifter.h"
 #include "print/crop/odlmallkoll.h"
+#include "tests/economy/bench/limitplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/fixtureplan.h"
 
@@ -118,6 +119,7 @@ qsizetype RawCheck(sqlite3 *db)
 void BM_DataFileCheckOfALimitSizePlan(benchmark::State &state)
 {
     gPlan.reset();
+    test::FreeLimitPlan();
     test::FixturePlan plan;
     BuildLimitPlan(plan);
     auto recorder = std::make_shared<RecordingBackend>();

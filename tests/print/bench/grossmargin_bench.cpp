@@ -1,5 +1,7 @@
-// The gross-margin report per batch of a plan at the model's limits: 12000
-// batches of 480 crops and 250 products. Times the whole report as the
+// The gross-margin report per batch of the plan at the model's limits
+// (tests/economy/bench/limitplan.h: 12000 batches of 480 crops and 250
+// products with 601 price rows each), with each crop's batches together
+// and in time order. Times the whole report as the
 // menu starts it (reload, recomputation of every batch, collection, four
 // passes) into a PDF file and into its CSV file, each in pairs with its
 // floor (the order turned each pair, each run timed by the processor time
@@ -24,6 +26,7 @@
 #include "print/core/utskrifter.h"
 #include "print/economic/bidrkalkv.h"
 #include "print/economic/grossmarginrun.h"
+#include "tests/economy/bench/limitplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
@@ -44,64 +47,28 @@
 
 namespace brumeo {
 
+// The plan of the other printouts of this program (one plan lives at a
+// time: each frees the others' first).
 std::unique_ptr<test::FixturePlan> gPlan;
 std::unique_ptr<test::TempDir> gOut;
 
 namespace {
 
-constexpr int kPeriods = 520;
-constexpr int kCrops = 480;
-constexpr int kRowsPerCrop = 10;
 constexpr int kBatches = 12000;
-constexpr int kProducts = 250;
 
+// The plan at the model's limits (tests/economy/bench/limitplan.h), of the
+// round's order, planned over 400 periods so that every batch is in the
+// report.
 test::FixturePlan &Plan()
 {
-    if (!gPlan)
-        gPlan = [] {
-            auto p = std::make_unique<test::FixturePlan>();
-            // 520 weeks from 2000-001; the plan starts at slot 200.
-            p->AddTimeAxis(2000, 1, kPeriods, 53, 200);
-            Transaction tx(p->Conn());
-            p->AddHouse({.ID = QStringLiteral("H1"), .YtaN = 5000});
-            for (int k = 1; k <= kProducts; ++k) {
-                const QString code = QStringLiteral("P%1").arg(k, 3, 10, QLatin1Char('0'));
-                p->AddProduct(code, QStringLiteral("Produkt %1").arg(k));
-                for (int q = 0; q < 10; ++q)
-                    p->AddPrice(code, TimeAxis[150 + 20 * q].TmSW, 10 + q, 5);
-            }
-            for (int r = 1; r <= 20; ++r)
-                p->AddEAPris(TimeAxis[20 * r].TmSW, 300 + r);
-            for (int c = 1; c <= kCrops; ++c) {
-                const QString code = QStringLiteral("K%1").arg(c);
-                p->AddCrop({.IDK = code,
-                            .Namn = QStringLiteral("Kultur %1").arg(c),
-                            .KulturTyp = 1 + c % 7});
-                for (int r = 1; r <= kRowsPerCrop; ++r)
-                    p->AddWorkRow({.IDK = code,
-                                   .RadNr = r,
-                                   .Skord = r == kRowsPerCrop ? 100.0 : 0.0,
-                                   .Ettor = 80});
-            }
-            for (int b = 1; b <= kBatches; ++b) {
-                const int start = 180 + b % 60;
-                test::BatchSpec spec;
-                spec.IDK = QStringLiteral("K%1").arg(1 + b % kCrops);
-                spec.IDP = QStringLiteral("P%1").arg(1 + b % kProducts, 3, 10, QLatin1Char('0'));
-                spec.TmSStart = TimeAxis[start].TmSW;
-                spec.TmSSlut = TimeAxis[start + 20].TmSW;
-                spec.Antal = 1 + b % 5;
-                for (int r = 0; r < kRowsPerCrop; ++r)
-                    spec.RowTimes.push_back(TimeAxis[start + 2 * r].TmSW);
-                p->AddBatch(spec);
-            }
-            tx.commit();
-            Gnd.PlanLength = 52;
-            p->WriteHeader();
-            gOut = std::make_unique<test::TempDir>();
-            return p;
-        }();
-    return *gPlan;
+    gPlan.reset();
+    if (gOut)
+        return test::LimitPlan();
+    gOut = std::make_unique<test::TempDir>();
+    test::FixturePlan &p = test::LimitPlan();
+    Gnd.PlanLength = 400;
+    p.WriteHeader();
+    return p;
 }
 
 // Bytes of heap in use (small blocks and mapped ones).
@@ -122,9 +89,6 @@ void AddStep(benchmark::State &state, const char *name, QElapsedTimer &timer)
     state.counters[name].flags = benchmark::Counter::kAvgIterations;
     timer.restart();
 }
-
-// Each report run in pairs with its floor.
-test::PairedTimes gPdfTimes, gCsvTimes;
 
 // The report to a recorded document, then into a PDF file as the
 // preview's "save as PDF" does; the steps are timed one by one (collect
@@ -167,7 +131,8 @@ void BM_PerBatchReportToPdf(benchmark::State &state)
                     text.Cell(150 + c * 130, top, b * 7 + c);
             }
     };
-    test::RunInReplayedPairs(state, gPdfTimes, plan.Conn().handle(), program, cells);
+    test::RunInReplayedPairs(state, test::PairedFigures()[test::LimitFigure("PerBatchReportToPdf")],
+                             plan.Conn().handle(), program, cells);
     state.counters["pages"] = recorder->PageCount();
     state.counters["document_MB"] = gDocumentMB;
     state.counters["pdf_MB"] = double(QFile(pdf).size()) / 1e6;
@@ -201,7 +166,8 @@ void BM_PerBatchReportToCsv(benchmark::State &state)
         AddStep(state, "csv_ms", timer);
     };
     test::RunInReplayedPairs(
-        state, gCsvTimes, plan.Conn().handle(), program,
+        state, test::PairedFigures()[test::LimitFigure("PerBatchReportToCsv")],
+        plan.Conn().handle(), program,
         [&] {
             if (!test::ReplaceFileRaw(floorCsv, bytes.constData(), std::size_t(bytes.size())))
                 state.SkipWithError("no file");
@@ -219,8 +185,25 @@ BENCHMARK(BM_PerBatchReportToCsv)->Unit(benchmark::kMillisecond)->Iterations(6)-
 void PrintTable()
 {
     test::PrintPairedHeader();
-    test::PrintPairedLine("PerBatchReportToCsv", gCsvTimes, 2.0);
-    test::PrintPairedLine("PerBatchReportToPdf", gPdfTimes, 2.0);
+    for (const char *name : {"PerBatchReportToCsv", "PerBatchReportToPdf"})
+        for (const test::LimitOrder order : {test::LimitOrder::Grouped, test::LimitOrder::Time}) {
+            const std::string figure = test::LimitFigure(name, order);
+            if (const auto t = test::PairedFigures().find(figure); t != test::PairedFigures().end())
+                test::PrintPairedLine(figure, t->second, 2.0);
+        }
+    // The time order beside the grouped plan (rounds one after the other:
+    // their medians).
+    const auto grouped = test::PairedFigures().find("PerBatchReportToPdf");
+    const auto timed = test::PairedFigures().find(
+        test::LimitFigure("PerBatchReportToPdf", test::LimitOrder::Time));
+    if (grouped != test::PairedFigures().end() && timed != test::PairedFigures().end()
+        && !grouped->second.program.empty() && !timed->second.program.empty()) {
+        const double ratio = test::MinAndMedian(timed->second.program).median
+                             / test::MinAndMedian(grouped->second.program).median;
+        std::printf("PerBatchReportToPdf in time order / grouped, median cpu: %.2f, goal at most"
+                    " 1.10: %s\n",
+                    ratio, ratio <= 1.10 ? "met" : "NOT met");
+    }
     if (gDocumentMB > 0)
         std::printf("%-32s %8.1f MB, goal under 100 MB\n", "PerBatchDocument", gDocumentMB);
 }
@@ -230,9 +213,21 @@ void PrintTable()
 
 int main(int argc, char **argv)
 {
-    return brumeo::test::RunProgramBenchmarks(argc, argv, [] {
-        brumeo::PrintTable();
-        brumeo::gPlan.reset();
-        brumeo::gOut.reset();
-    });
+    const auto rounds = brumeo::test::LimitOrderRounds(argc, argv);
+    return brumeo::test::RunProgramBenchmarks(
+        argc, argv,
+        [] {
+            brumeo::PrintTable();
+            brumeo::test::FreeLimitPlan();
+            brumeo::gPlan.reset();
+            brumeo::gOut.reset();
+        },
+        nullptr,
+        [rounds](const std::function<void()> &Run) {
+            // Each round's plan is set up anew.
+            rounds([&] {
+                Run();
+                brumeo::gOut.reset();
+            });
+        });
 }

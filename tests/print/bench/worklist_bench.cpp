@@ -16,6 +16,7 @@
 #include "platform/printengine/recordingbackend.h"
 #include "print/core/utskrifter.h"
 #include "print/work/veckoarbetslista.h"
+#include "tests/economy/bench/limitplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/fixtureplan.h"
 
@@ -94,6 +95,7 @@ test::FixturePlan &WorkPlan()
 {
     static const test::FixturePlan *built = nullptr;
     if (!gPlan || gPlan.get() != built) {
+        test::FreeLimitPlan();
         gPlan.reset();
         gPlan = std::make_unique<test::FixturePlan>();
         BuildWorkListPlan(*gPlan);

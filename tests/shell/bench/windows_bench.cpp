@@ -21,10 +21,17 @@
 // Then, again in fresh processes, the memory a printout leaves: the
 // resident size of the program with the limit plan open, before the
 // gross-margin printout per batch ("6 - Bidr.kalk/omg") and after its
-// preview was closed (goal: within 20 MB), and the peak between.
+// preview was closed (goal: within 20 MB), and the peak between. And the
+// memory closed windows leave: the resident size after the program's
+// start, with the limit plan open, after Kulturdata, Försäljningspriser,
+// LP > Utvecklingsdata, Bidragskalkyl and Ytplanering were opened and
+// closed one after the other (goal: within 30 MB of the plan open), and
+// after the plan was closed (goal: within 30 MB of the start); the program
+// waits for the user after each step, as between the user's commands.
 //
-//   bench_shell --windows [--runs N] [--only ITEM,...]
+//   bench_shell --windows [--runs N] [--only ITEM,...] [--memory]
 //
+// --memory runs only the memory figures.
 // --only walks only the items named (their menu items' object names, as
 // "Kulturdata1"), after File > Open. --keep FOLDER makes the program folder
 // and the plan there and leaves them (a run can then be profiled on its
@@ -47,6 +54,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -322,6 +330,70 @@ int MeasurePrintoutMemory(const QString &Header)
     return 0;
 }
 
+constexpr const char *kClosedWindowsFlag = "--windows-closed-memory";
+// The windows whose memory is measured: opened and closed one after the
+// other, by their menu items' object names.
+constexpr const char *kClosedWindows[] = {"Kulturdata1", "Prisform41", "Kulturdata2",
+                                          "Bidragskalkyl", "Ytplanering1"};
+constexpr double kClosedGoalMB = 30;
+
+// The program waits for the user a moment, as it does between the user's
+// commands (what it gives back when it waits, it gives back now).
+void WaitForUser()
+{
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// One run of the memory closed windows leave, in a process of its own
+// started in the program folder: the resident size after the program's
+// start, after the plan at Header was opened through File > Open, after
+// the windows of kClosedWindows were opened and closed, and after the
+// plan was closed (File > Stäng); the program waits for the user after
+// each step. Prints the four sizes and the peak, in MB, tab-separated.
+int MeasureClosedWindowsMemory(const QString &Header)
+{
+    CreateForms();
+    MainForm->show();
+    QCoreApplication::processEvents();
+    WaitForUser();
+    const double started = ResidentMB();
+    double opened = 0, windowsClosed = 0;
+    {
+        Walker walker;
+        Timed time;
+        walker.AnswerFile(Header);
+        walker.Walk(MainForm->MenuItem(QStringLiteral("FileOpen")), time);
+        WaitForUser();
+        opened = ResidentMB();
+        for (const char *name : kClosedWindows) {
+            if (walker.Walk(MainForm->MenuItem(QString::fromLatin1(name)), time) != Kind::Window
+                || PlanFile != Header) {
+                std::fprintf(stderr, "%s showed no window on the limit plan\n", name);
+                DestroyForms();
+                return 1;
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            WaitForUser();
+        }
+        windowsClosed = ResidentMB();
+        walker.Walk(MainForm->MenuItem(QStringLiteral("CloseDBMenuChoice")), time);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WaitForUser();
+        if (!PlanFile.isEmpty()) {
+            std::fprintf(stderr, "the plan was not closed\n");
+            DestroyForms();
+            return 1;
+        }
+    }
+    std::printf("%.1f\t%.1f\t%.1f\t%.1f\t%.1f\n", started, opened, windowsClosed, ResidentMB(),
+                PeakResidentMB());
+    std::fflush(stdout);
+    DestroyForms();
+    return 0;
+}
+
 // The limit plan's two files copied into Folder as Grans.teu and Grans.mdb
 // (the master copy each run's plan is copied from); the header's path,
 // empty when they could not be copied.
@@ -398,6 +470,41 @@ void PrintItems(const std::vector<ItemRuns> &Items)
                 kGoalMs, overGoal);
 }
 
+// Runs this program Runs times with Flag and a fresh copy of the plan at
+// Master, each in a process of its own started in Folder, each printing
+// Fields numbers tab-separated; the numbers of each run into Figures.
+bool MemoryRuns(const QString &Folder, const QString &Master, const char *Flag, int Runs,
+                int Fields, std::vector<std::vector<double>> &Figures)
+{
+    for (int run = 1; run <= Runs; ++run) {
+        const QString header = CopyPlan(Master, run);
+        QProcess child;
+        child.setWorkingDirectory(Folder);
+        child.setStandardErrorFile(QProcess::nullDevice());
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(Flag), header});
+        const QList<QByteArray> f = child.waitForFinished(600000) && child.exitCode() == 0
+                                        ? child.readAllStandardOutput().trimmed().split('\t')
+                                        : QList<QByteArray>();
+        if (header.isEmpty() || f.size() != Fields) {
+            std::fprintf(stderr, "memory run %d (%s) did not end as it should\n", run, Flag);
+            return false;
+        }
+        std::vector<double> &figures = Figures.emplace_back();
+        for (const QByteArray &field : f)
+            figures.push_back(field.toDouble());
+    }
+    return true;
+}
+
+// The median of field Field over the runs.
+double MedianOf(const std::vector<std::vector<double>> &Figures, std::size_t Field)
+{
+    std::vector<double> values;
+    for (const std::vector<double> &f : Figures)
+        values.push_back(f[Field]);
+    return MinAndMedian(values).median;
+}
+
 } // namespace
 
 int RunWindowsBenchmark(int argc, char **argv)
@@ -409,6 +516,12 @@ int RunWindowsBenchmark(int argc, char **argv)
         QApplication::setApplicationName(QStringLiteral("Quorvel"));
         QApplication::setStyle(QStringLiteral("Fusion"));
         return MeasurePrintoutMemory(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 3 && QByteArray(argv[1]) == kClosedWindowsFlag) {
+        Application app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Quorvel"));
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        return MeasureClosedWindowsMemory(QString::fromLocal8Bit(argv[2]));
     }
     if (argc >= 3 && QByteArray(argv[1]) == kRunFlag) {
         Application app(argc, argv);
@@ -427,6 +540,9 @@ int RunWindowsBenchmark(int argc, char **argv)
         else if (QByteArray(argv[i]) == "--only")
             only = QString::fromLatin1(argv[i + 1]);
     }
+    bool memoryOnly = false;
+    for (int i = 1; i < argc; ++i)
+        memoryOnly = memoryOnly || QByteArray(argv[i]) == "--memory";
     QTemporaryDir temporary;
     QString folder = temporary.path();
     for (int i = 1; i + 1 < argc; ++i)
@@ -445,7 +561,7 @@ int RunWindowsBenchmark(int argc, char **argv)
     }
     std::printf("platform: %s\n", qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")));
     std::vector<ItemRuns> items;
-    for (int run = 1; run <= runs; ++run) {
+    for (int run = 1; run <= runs && !memoryOnly; ++run) {
         const QString header = CopyPlan(master, run);
         QProcess child;
         child.setWorkingDirectory(folder);
@@ -463,37 +579,50 @@ int RunWindowsBenchmark(int argc, char **argv)
         std::printf("run %d walked\n", run);
         std::fflush(stdout);
     }
-    PrintItems(items);
+    if (!memoryOnly)
+        PrintItems(items);
 
     // The printout's memory, each run in a fresh process.
-    std::vector<double> before, peak, after, kept;
-    for (int run = 1; run <= runs; ++run) {
-        const QString header = CopyPlan(master, run);
-        QProcess child;
-        child.setWorkingDirectory(folder);
-        child.setStandardErrorFile(QProcess::nullDevice());
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QString::fromLatin1(kMemoryFlag), header});
-        const QList<QByteArray> f = child.waitForFinished(600000) && child.exitCode() == 0
-                                        ? child.readAllStandardOutput().trimmed().split('\t')
-                                        : QList<QByteArray>();
-        if (header.isEmpty() || f.size() != 3) {
-            std::fprintf(stderr, "memory run %d did not show the printout\n", run);
-            return 1;
-        }
-        before.push_back(f[0].toDouble());
-        peak.push_back(f[1].toDouble());
-        after.push_back(f[2].toDouble());
-        kept.push_back(after.back() - before.back());
-    }
-    const auto median = [](const std::vector<double> &v) { return MinAndMedian(v).median; };
+    std::vector<std::vector<double>> printout;
+    if (!MemoryRuns(folder, master, kMemoryFlag, runs, 3, printout))
+        return 1;
+    std::vector<double> kept;
+    for (const std::vector<double> &f : printout)
+        kept.push_back(f[2] - f[0]);
     std::printf(
         "\nresident MB of the program, median of %d fresh processes: the limit plan open %.1f,"
         " peak while the printout \"6 - Bidr.kalk/omg\" was made and shown %.1f, after its"
         " preview closed %.1f; kept %.1f (least %.1f, most %.1f), goal under %.0f\n",
-        runs, median(before), median(peak), median(after), median(kept),
-        *std::min_element(kept.begin(), kept.end()), *std::max_element(kept.begin(), kept.end()),
-        kMemoryGoalMB);
+        runs, MedianOf(printout, 0), MedianOf(printout, 1), MedianOf(printout, 2),
+        MinAndMedian(kept).median, *std::min_element(kept.begin(), kept.end()),
+        *std::max_element(kept.begin(), kept.end()), kMemoryGoalMB);
+
+    // The memory closed windows and a closed plan leave, each run in a
+    // fresh process.
+    std::vector<std::vector<double>> closed;
+    if (!MemoryRuns(folder, master, kClosedWindowsFlag, runs, 5, closed))
+        return 1;
+    std::vector<double> windowsKept, planKept;
+    for (const std::vector<double> &f : closed) {
+        windowsKept.push_back(f[2] - f[1]);
+        planKept.push_back(f[3] - f[0]);
+    }
+    const MinMedian windows = MinAndMedian(windowsKept), plan = MinAndMedian(planKept);
+    std::printf("\nresident MB of the program, median of %d fresh processes: started %.1f, the"
+                " limit plan open %.1f, after Kulturdata, Försäljningspriser, LP >"
+                " Utvecklingsdata, Bidragskalkyl and Ytplanering were opened and closed %.1f,"
+                " after the plan was closed %.1f (peak %.1f)\n",
+                runs, MedianOf(closed, 0), MedianOf(closed, 1), MedianOf(closed, 2),
+                MedianOf(closed, 3), MedianOf(closed, 4));
+    std::printf("the windows closed keep %.1f MB over the plan open (least %.1f, most %.1f),"
+                " goal under %.0f: %s\n",
+                windows.median, windows.min,
+                *std::max_element(windowsKept.begin(), windowsKept.end()), kClosedGoalMB,
+                windows.median < kClosedGoalMB ? "met" : "NOT met");
+    std::printf("the plan closed keeps %.1f MB over the program's start (least %.1f, most %.1f),"
+                " goal under %.0f: %s\n",
+                plan.median, plan.min, *std::max_element(planKept.begin(), planKept.end()),
+                kClosedGoalMB, plan.median < kClosedGoalMB ? "met" : "NOT met");
     return 0;
 }
 
