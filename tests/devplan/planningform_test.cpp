@@ -1888,5 +1888,29 @@ TEST_F(LaneFormTest, ACropsDevelopmentTableThatCannotGiveTheMatrixIsToldOnce)
     }
 }
 
+
+// The window's X while the gutter-house drop-down still has the focus: the
+// choice is stored and the closing datasets show no error (the focus
+// passes on to the plants-per-tray field as the drop-down is disabled).
+TEST_F(LaneFormTest, ClosingWithTheGutterHouseChoiceFocusedStoresItQuietly)
+{
+    AddDevelopmentTable();
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    form->PageControl1->SetActivePage(form->CropPage);
+    DbComboBox &houses = *form->DBComboBox1;
+    houses.setFocus();
+    houses.setCurrentIndex(houses.findText(QStringLiteral("2B")));
+    QTest::keyClick(&houses, Qt::Key_Down);
+    const QString chosen = houses.currentText();
+    ASSERT_NE(chosen, QStringLiteral("2B"));
+    ASSERT_TRUE(houses.hasFocus());
+    messages.Clear();
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+    EXPECT_EQ(Column("SELECT HusID FROM Klt WHERE HGrupp='02'"), QStringList({chosen}));
+}
+
 } // namespace
 } // namespace brumeo::test
