@@ -1540,6 +1540,83 @@ TEST_F(LaneFormTest, TypedMoveWeekIsStoredBackWithThePhaseWeeks)
     EXPECT_EQ(View().State(), DatasetState::Browse);
 }
 
+// A move week (a template move row) typed so that the batch (template)
+// has one phase more: each phase keeps its houses in its new, smaller slot
+// range, the new last phase starts empty, and a house the first phase has
+// no more room for is named. Both planning windows, batch and template.
+TEST_F(LaneFormTest, TypedMovesThatAddAPhaseKeepEachPhasesHouses)
+{
+    // Houses: 1R 1, 2R 2, 2B 3, 3R 4. Phase 1 holds 2R 2B 1R, phase 2 3R.
+    const QString choice = QStringLiteral("2 3 1 0 4 0 0 0 0 0 0 0 0 0 0 0 ");
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET Sista=4 WHERE HGrupp='02'"));
+    plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                   .IDK = QStringLiteral("ROS"),
+                   .TmSStart = Day(1),
+                   .TmSSlut = Day(30),
+                   .TmSDel1 = Day(10),
+                   .HVal = choice,
+                   .RowTimes = {Day(1), Day(30)}});
+    plan.AddTemplate({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .Start = 1,
+                      .Slut = 4, .Del1 = 2, .HVal = choice});
+    const auto rows = [this](const char *Table) {
+        return Column((QStringLiteral("SELECT trim(HusVal0) || '|' || trim(HusVal1) || '|' || "
+                                      "trim(HusVal2) FROM ") + QString::fromLatin1(Table) +
+                       QStringLiteral(" WHERE HGrupp='02'"))
+                          .toUtf8()
+                          .constData());
+    };
+    const QString leftOut = QStringLiteral("Fas 1 har nu plats för 2 hus. Togs bort ur fasen: 1R.");
+    const auto typeAndLeave = [](MaskEdit *Edit, QWidget *Next, const char *Text) {
+        Edit->setFocus();
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QString::fromLatin1(Text));
+        Next->setFocus();
+    };
+    const auto check = [&](TDevKultForm &Form, Dataset &Batch, Dataset &Odl, QWidget *TemplatePage) {
+        QApplication::setActiveWindow(&Form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        Form.PageControl1->SetActivePage(Form.BatchPage);
+        messages.Clear();
+        typeAndLeave(Form.PhaseStart[2], Form.HouseRow[0], "11020");
+        Batch.Post();
+        EXPECT_EQ(Column("SELECT TmSDel1 || ' ' || TmSDel2 FROM Omg WHERE HGrupp='02'"),
+                  QStringList({Day(10) + u' ' + Day(20)}));
+        EXPECT_EQ(rows("Omg"), QStringList({QStringLiteral("2R  2B|3R|")}));
+        EXPECT_EQ(Form.HouseRow[1]->text(), QStringLiteral("3R"));
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, leftOut);
+
+        Form.PageControl1->SetActivePage(TemplatePage);
+        messages.Clear();
+        typeAndLeave(Form.MallPhaseStart[2], Form.MallHouseRow[0], "3");
+        EXPECT_EQ(Column("SELECT Del1 || ' ' || Del2 FROM Odl WHERE HGrupp='02'"),
+                  QStringList({QStringLiteral("2 3")}));
+        EXPECT_EQ(rows("Odl"), QStringList({QStringLiteral("2R  2B|3R|")}));
+        EXPECT_EQ(Form.MallHouseRow[1]->text(), QStringLiteral("3R"));
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, leftOut);
+        EXPECT_EQ(Odl.State(), DatasetState::Browse);
+    };
+    {
+        SCOPED_TRACE("line production");
+        Transaction undo(plan.Conn());
+        ShowForm();
+        check(*form, View(), data->TbOdl, form->CropPage);
+        form.reset();
+    }
+    {
+        SCOPED_TRACE("LP planning");
+        const auto lp = LpPlanData();
+        {
+            TLpKultForm lpForm;
+            ShowLpForm(lpForm);
+            check(lpForm, lp->TbOmg, lp->TbOdl, lpForm.TemplatePage);
+            lpForm.close();
+        }
+        LpData = nullptr;
+    }
+}
+
 TEST_F(LaneFormTest, TimeShiftRefusedWholeAtTheAxisEnd)
 {
     // The axis ends at 2012-035.
