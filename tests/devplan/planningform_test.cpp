@@ -1617,6 +1617,39 @@ TEST_F(LaneFormTest, TypedMovesThatAddAPhaseKeepEachPhasesHouses)
     }
 }
 
+// Another window reads the plan's list of every batch (a printout, the
+// weekly production) while the planning window is open; the lane chart
+// button then works out the lane's area use on the lane's own batches and
+// rows, not on the rows of the batch at the same place in the plan's list
+// (here a batch of lane 1 without rows).
+TEST_F(LaneFormTest, TheLaneChartsAfterAnotherWindowReadTheBatchesUseTheLanesOwnRows)
+{
+    RosInTheGuttersOf3R(4);
+    plan.AddBatch({.HGrupp = QStringLiteral("1"),
+                   .IDK = QStringLiteral("ROS"),
+                   .Rnum = 1,
+                   .TmSStart = Day(100),
+                   .TmSSlut = Day(150)});
+    plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                   .IDK = QStringLiteral("ROS"),
+                   .Rnum = 2,
+                   .TmSStart = Day(100),
+                   .TmSSlut = Day(150),
+                   .HVal = QStringLiteral("4 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+                   .Antal = 0.2,
+                   .RowTimes = {Day(100), Day(107), Day(121), Day(150)}});
+    ShowForm();
+    charts = std::make_unique<LaneFormCharts>(plan.Mast());
+    ASSERT_EQ(messages.Count(), 0);
+    DataModule3->LoadOmgNames(true);
+    form->SpeedButton11->click(); // "Detalj"
+    EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+    double most = 0;
+    for (int i = 0; i < charts->rann.Series2->Count(); ++i)
+        most = std::max(most, charts->rann.Series2->Point(i).Y);
+    EXPECT_DOUBLE_EQ(most, 8) << "200 plants at 25 a gutter in 3R";
+}
+
 TEST_F(LaneFormTest, TimeShiftRefusedWholeAtTheAxisEnd)
 {
     // The axis ends at 2012-035.
