@@ -1556,12 +1556,16 @@ TEST_F(LaneFormTest, TypedMovesThatAddAPhaseKeepEachPhasesHouses)
                    .TmSDel1 = Day(10),
                    .HVal = choice,
                    .RowTimes = {Day(1), Day(30)}});
-    plan.AddTemplate({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .Start = 1,
-                      .Slut = 4, .Del1 = 2, .HVal = choice});
+    plan.AddTemplate({.HGrupp = QStringLiteral("02"),
+                      .IDK = QStringLiteral("ROS"),
+                      .Start = 1,
+                      .Slut = 4,
+                      .Del1 = 2,
+                      .HVal = choice});
     const auto rows = [this](const char *Table) {
         return Column((QStringLiteral("SELECT trim(HusVal0) || '|' || trim(HusVal1) || '|' || "
-                                      "trim(HusVal2) FROM ") + QString::fromLatin1(Table) +
-                       QStringLiteral(" WHERE HGrupp='02'"))
+                                      "trim(HusVal2) FROM ")
+                       + QString::fromLatin1(Table) + QStringLiteral(" WHERE HGrupp='02'"))
                           .toUtf8()
                           .constData());
     };
@@ -1572,7 +1576,8 @@ TEST_F(LaneFormTest, TypedMovesThatAddAPhaseKeepEachPhasesHouses)
         QTest::keyClicks(Edit, QString::fromLatin1(Text));
         Next->setFocus();
     };
-    const auto check = [&](TDevKultForm &Form, Dataset &Batch, Dataset &Odl, QWidget *TemplatePage) {
+    const auto check = [&](TDevKultForm &Form, Dataset &Batch, Dataset &Odl,
+                           QWidget *TemplatePage) {
         QApplication::setActiveWindow(&Form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
         Form.PageControl1->SetActivePage(Form.BatchPage);
@@ -1997,7 +2002,6 @@ TEST_F(LaneFormTest, ACropsDevelopmentTableThatCannotGiveTheMatrixIsToldOnce)
         undo.rollback();
     }
 }
-
 
 // The window's X while the gutter-house drop-down still has the focus: the
 // choice is stored and the closing datasets show no error (the focus
