@@ -781,9 +781,12 @@ void TDevKultForm::StoreTemplateFields(Dataset &Odl)
     for (int r = 0; r < 3; ++r)
         TakeTemplateHouseRow(Odl, r, MallHouseRow[static_cast<std::size_t>(r)]->text(),
                              MallHouses);
-    TakeTemplateMoveRows(Odl, MallPhaseStart[1]->text(), MallPhaseStart[2]->text(), MallHouses);
+    const MovesTaken moves =
+        TakeTemplateMoveRows(Odl, MallPhaseStart[1]->text(), MallPhaseStart[2]->text(), MallHouses);
     VeckoRadOdl();
     OdlHusRad();
+    if (!moves.LeftOut.isEmpty())
+        ShowInfo(0, moves.LeftOut);
 }
 
 void TDevKultForm::ClearTemplateFields()
@@ -881,10 +884,14 @@ void TDevKultForm::OdlHusRad()
 bool TDevKultForm::ValjVecka()
 {
     Dataset &batch = PhaseBatch();
-    if (!TakeMoveWeeks(batch, PhaseStart[1]->text(), PhaseStart[2]->text(), OmgHouses))
+    const MovesTaken moves =
+        TakeMoveWeeks(batch, PhaseStart[1]->text(), PhaseStart[2]->text(), OmgHouses);
+    if (!moves.Changed)
         return false;
     ShowPhaseRows(batch, PhaseStart, PhaseEnd);
     OmgHusRad();
+    if (!moves.LeftOut.isEmpty())
+        ShowInfo(0, moves.LeftOut);
     return true;
 }
 

@@ -452,6 +452,7 @@ void TYtCalc13Snabb::SizeSlackHouse()
 
 void UsedYtaSnabb(CalcState &State, int OmgNr)
 {
+    DataModule3->KeepBatchListRows();
     DataModule3->LoadKltNames(true);
     AreaCrops crops;
     crops.Load(MastData->ADOConn);
@@ -464,6 +465,7 @@ void UsedYtaSnabb(CalcState &State, int OmgNr)
 
 QStringList LaneYtaSnabb(CalcState &State, int OmgNr)
 {
+    DataModule3->KeepLaneBatchListRows();
     AreaCrops crops;
     crops.Load(MastData->ADOConn);
     TYtCalcSnabb calc(State, crops);

@@ -207,13 +207,15 @@ private:
 
 // The crop form's area recalculation: rebuilds the crop name list, loads
 // the crops of the open plan and runs the crop-form calculation for the
-// batch with Rnum OmgNr. The slack house's new net area is stored in table
+// batch with Rnum OmgNr (BatchList built again first when the batch rows
+// held are another list's). The slack house's new net area is stored in table
 // Hus, so that every calculation that reads the houses (the area planning,
 // the gross margin by house) uses the size the chart shows.
 void UsedYtaSnabb(CalcState &State, int OmgNr);
 
 // The planning windows' lane calculation: loads the crops of the open plan
-// and runs the lane calculation over LaneBatchList as it stands, OmgNr
+// and runs the lane calculation over LaneBatchList as it stands (built
+// again, of its kind, when the batch rows held are another list's), OmgNr
 // choosing the batch whose need the lane charts draw. Its report is
 // returned, not shown: the window decides when to tell it.
 QStringList LaneYtaSnabb(CalcState &State, int OmgNr);

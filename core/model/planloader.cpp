@@ -1800,7 +1800,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     // The list of every batch is built again only when what it shows may
     // have changed since it was last built.
     Connection &conn = *QueryOmgRad.GetConnection();
-    if (!lane && cache.BatchListCurrent(conn)) {
+    if (!lane && rowsOf_ == BatchListKind::All && cache.BatchListCurrent(conn)) {
         if (cache.batchList->total >= BatchLimit)
             ShowWarning(TextInLanguage("För många omgångar %1", "Too many batches %1")
                             .arg(cache.batchList->total));
@@ -1808,6 +1808,9 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
         return;
     }
     cache.batchList.reset();
+    rowsOf_.reset();
+    if (lane)
+        laneKind_ = Kind;
     ReadCache::BatchListBuilt built = cache.BatchListNow(conn);
     count = 0;
     Statement stmt = conn.prepare(select + where + QStringLiteral(" ORDER BY Omg.Rnum"));
@@ -1890,6 +1893,7 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     if (total >= BatchLimit)
         ShowWarning(TextInLanguage("För många omgångar %1", "Too many batches %1").arg(total));
     ReadNameListRows(list, count, rowSql, rowParams);
+    rowsOf_ = Kind;
     if (!lane) {
         built.total = total;
         built.count = count;
@@ -1933,6 +1937,18 @@ void TDataModule3::LoadMarvoOmgNames(bool)
 void TDataModule3::Load1BKOmgNames(bool)
 {
     BuildBatchList(BatchListKind::Nursery);
+}
+
+void TDataModule3::KeepBatchListRows()
+{
+    if (rowsOf_ != BatchListKind::All)
+        BuildBatchList(BatchListKind::All);
+}
+
+void TDataModule3::KeepLaneBatchListRows()
+{
+    if (rowsOf_ != laneKind_)
+        BuildBatchList(laneKind_);
 }
 
 void TDataModule3::LoadKltNames(bool)

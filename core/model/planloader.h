@@ -117,6 +117,13 @@ public:
     // LaneBatchList of the batches whose first-phase house row begins with
     // "1BK" (all batches when g is "0"), BatchRowList.
     void Load1BKOmgNames(bool Get = true);
+    // The list of every batch and the lane's list share BatchRowList: a
+    // list built since the given one read its own rows into it. Before a
+    // calculation walks BatchList (LaneBatchList) with BatchRowList, these
+    // build that list again, of the kind it was, when the rows are not its
+    // own.
+    void KeepBatchListRows();
+    void KeepLaneBatchListRows();
     // CropList of the current group's crops.
     void LoadKltNames(bool Get = true);
     // ProductList of all products.
@@ -179,6 +186,10 @@ signals:
 private:
     enum class BatchListKind { All, Group, Nursery };
     void BuildBatchList(BatchListKind Kind);
+    // The list whose rows BatchRowList holds (none while a list is being
+    // built), and the kind of LaneBatchList.
+    std::optional<BatchListKind> rowsOf_;
+    BatchListKind laneKind_ = BatchListKind::Group;
     // Points Q at the rows of Table in the current group, in Order, to be
     // read when first used, unless it already shows what its table holds.
     void PrepareGroupQuery(Dataset &Q, const QString &Table, const QString &Order);

@@ -470,8 +470,16 @@ QString TakeGlobSetting(GlobSettingsType &s, GlobSettingField Field, const QStri
     case GlobSettingField::NewPlanStart:
         s.NewPlanStart = Text.trimmed();
         return {};
-    case GlobSettingField::NewPlanLength:
-        return TakeWholeNumber(s.NewPlanLength, Text);
+    case GlobSettingField::NewPlanLength: {
+        // File > New makes its plan this long.
+        std::int32_t length = 0;
+        if (const QString problem = TakeWholeNumber(length, Text); !problem.isEmpty())
+            return problem;
+        if (const QString problem = NewPlanLengthProblem(length, Text); !problem.isEmpty())
+            return problem;
+        s.NewPlanLength = length;
+        return {};
+    }
     case GlobSettingField::Valuta:
         s.Valuta = Text;
         return {};

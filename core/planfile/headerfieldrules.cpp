@@ -34,6 +34,30 @@ QString HeaderNumberProblem(double Value, double Low, double High)
         .arg(QString::number(Low, 'f', 0), QString::number(High, 'f', 0));
 }
 
+NewPlanPeriods NewPlanPeriodsOf(int PeriodsPerYear, int Length)
+{
+    const int perYear = IsPlanPeriodsPerYear(PeriodsPerYear) ? PeriodsPerYear : 53;
+    // 80 weeks are 18 months or 560 days; a year is 52 weeks, 12 months or
+    // 365 days.
+    const int span = std::min(kMostScreenPeriods, (80 * perYear + 26) / 53);
+    const int year = perYear == 12 ? 12 : perYear - 1;
+    NewPlanPeriods p;
+    p.PlanLength = Length >= 1 && Length <= kMostScreenPeriods ? Length : year;
+    p.ScreenPeriods = std::max(span, p.PlanLength);
+    p.XSkala = std::clamp(kMostScreenPeriods / p.PlanLength, 1, 4);
+    return p;
+}
+
+QString NewPlanLengthProblem(int Length, const QString &Typed)
+{
+    if (Length >= 1 && Length <= kMostScreenPeriods)
+        return {};
+    return TextInLanguage("Nya planers längd %1: en plan har 1 till %2 perioder.",
+                          "Length of new plans %1: a plan has 1 to %2 periods.")
+        .arg(Typed.trimmed())
+        .arg(kMostScreenPeriods);
+}
+
 bool IsPlanPeriodsPerYear(int PeriodsPerYear)
 {
     return PeriodsPerYear == 12 || PeriodsPerYear == 53 || PeriodsPerYear == 366;

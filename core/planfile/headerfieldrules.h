@@ -31,6 +31,25 @@ inline constexpr double kLargestLongitude = 180;
 // Low och High" in the program's language.
 QString HeaderNumberProblem(double Value, double Low, double High);
 
+// The most periods a plan shows on screen, and so the longest plan.
+inline constexpr int kMostScreenPeriods = 405;
+
+// What a new plan of PeriodsPerYear periods a year (a kind of plan) shows
+// and plans: the screen spans what 80 weeks span in the plan's periods (at
+// most kMostScreenPeriods); the plan is Length periods long, one year of
+// its periods when Length lies outside 1..kMostScreenPeriods; the screen
+// shows at least the plan (the plan settings keep the plan within it); the
+// x-scale is 4 pixels a period, or as many as the plan leaves room for.
+struct NewPlanPeriods {
+    int ScreenPeriods = 0;
+    int PlanLength = 0;
+    int XSkala = 0;
+};
+NewPlanPeriods NewPlanPeriodsOf(int PeriodsPerYear, int Length);
+// Empty when Length gives a new plan of that many periods; otherwise the
+// message naming the typed text and the range.
+QString NewPlanLengthProblem(int Length, const QString &Typed);
+
 // The kinds of plan: 12 (months), 53 (ISO weeks) or 366 (days). A header
 // also holds 0, for a plan older than the time-axis climate columns.
 bool IsPlanPeriodsPerYear(int PeriodsPerYear);

@@ -213,7 +213,7 @@ QString HeaderProblem(const GndType &g)
     c.real("Longitud", g.Longitud, -kLargestLongitude, kLargestLongitude);
 
     c.whole("PlanLength", g.PlanLength, 0, MaxTimeAxisPeriods);
-    c.whole("ScreenPeriods", g.ScreenPeriods, 0, 405);
+    c.whole("ScreenPeriods", g.ScreenPeriods, 0, kMostScreenPeriods);
     c.whole("MaxKulturLangd", g.MaxKulturLangd, 0, 320);
     if (g.PeriodsPerYear != 0 && !IsPlanPeriodsPerYear(g.PeriodsPerYear))
         c.fail(QStringLiteral("PeriodsPerYear"),
@@ -597,10 +597,15 @@ void InitGnd()
     g.TomYtaFrom = g.PlanStart;
     g.EarliestStart = ParsePeriodText(GlobSettings.AxisStart.str());
 
-    g.ScreenPeriods = 80;
+    // The length of new plans from the settings, in the plan's own
+    // periods: a day or month plan gets its length, and a screen and scale
+    // that hold it, as a week plan does.
+    const NewPlanPeriods periods =
+        NewPlanPeriodsOf(GlobSettings.PeriodsPerYear, GlobSettings.NewPlanLength);
+    g.ScreenPeriods = static_cast<std::uint16_t>(periods.ScreenPeriods);
     g.MaxKulturLangd = 60;
-    g.PlanLength = g.ScreenPeriods <= 52 ? g.ScreenPeriods : 52;
-    g.XSkala = 4;
+    g.PlanLength = static_cast<std::uint16_t>(periods.PlanLength);
+    g.XSkala = static_cast<std::uint8_t>(periods.XSkala);
     g.ResB1 = g.ResB2 = g.ResB3 = true;
     g.Linjar = true;
 

@@ -1,6 +1,7 @@
 #include "devplan/rules/phaseweeks.h"
 
 #include "core/model/housechoice.h"
+#include "core/planfile/globsettings.h"
 #include "core/time/periods.h"
 #include "crops/rules/batchpostrules.h"
 #include "crops/rules/batchshift.h"
@@ -93,30 +94,30 @@ void ReadTemplateHouses(const Dataset &Odl, CropFormHouses &H)
     ReadFormHouses(H, Trimmed(Odl, "Hval"), MovePointsOfTemplate(Odl));
 }
 
-bool TakeMoveWeeks(Dataset &Batch, const QString &Short1, const QString &Short2,
-                   CropFormHouses &H)
+MovesTaken TakeMoveWeeks(Dataset &Batch, const QString &Short1, const QString &Short2,
+                         CropFormHouses &H)
 {
     if (!Batch.Active() || Batch.IsEmpty())
-        return false;
+        return {};
     const std::array<QString, 5> w = MoveWeeksTyped(Short1, Short2, H.Phases);
     if (w[0] == Trimmed(Batch, "TmSDel1") && w[1] == Trimmed(Batch, "TmSDel2"))
-        return false;
+        return {};
     if (Batch.State() == DatasetState::Browse)
         Batch.Edit();
     Batch.FieldByName(QStringLiteral("TmSDel1")).SetAsString(w[0]);
     Batch.FieldByName(QStringLiteral("TmSDel2")).SetAsString(w[1]);
-    PhaseSlots(H.Slots, H.Phases, MovePointsOfBatch(Batch));
+    MovesTaken taken{true, FollowPhases(H, MovePointsOfBatch(Batch), GlobSettings.EngelskText)};
     RebuildRows(H);
     Batch.FieldByName(QStringLiteral("Hval")).SetAsString(HouseChoiceText(H.HVal).chopped(1));
     WriteHouseRowTexts(Batch, H);
-    return true;
+    return taken;
 }
 
-bool TakeTemplateMoveRows(Dataset &Odl, const QString &Row1, const QString &Row2,
-                          CropFormHouses &H)
+MovesTaken TakeTemplateMoveRows(Dataset &Odl, const QString &Row1, const QString &Row2,
+                                CropFormHouses &H)
 {
     if (!Odl.Active() || Odl.IsEmpty())
-        return false;
+        return {};
     const std::array<int, 5> v =
         TemplateMoveRowsTyped(Row1.trimmed().toInt(), Row2.trimmed().toInt(), H.Phases);
     bool same = true;
@@ -125,7 +126,7 @@ bool TakeTemplateMoveRows(Dataset &Odl, const QString &Row1, const QString &Row2
         same = same && (f.IsNull() ? 0 : f.AsInteger()) == v[static_cast<std::size_t>(k)];
     }
     if (same)
-        return false;
+        return {};
     if (Odl.State() == DatasetState::Browse)
         Odl.Edit();
     for (int k = 0; k < 5; ++k) {
@@ -135,11 +136,11 @@ bool TakeTemplateMoveRows(Dataset &Odl, const QString &Row1, const QString &Row2
         else
             f.SetAsInteger(v[static_cast<std::size_t>(k)]);
     }
-    PhaseSlots(H.Slots, H.Phases, MovePointsOfTemplate(Odl));
+    MovesTaken taken{true, FollowPhases(H, MovePointsOfTemplate(Odl), GlobSettings.EngelskText)};
     RebuildRows(H);
     Odl.FieldByName(QStringLiteral("Hval")).SetAsString(HouseChoiceText(H.HVal));
     WriteHouseRowTexts(Odl, H);
-    return true;
+    return taken;
 }
 
 namespace {

@@ -24,19 +24,29 @@ std::array<QString, 5> MoveWeeksTyped(const QString &Short1, const QString &Shor
 // The same for the move rows of a template (0 = none).
 std::array<int, 5> TemplateMoveRowsTyped(int Row1, int Row2, int Phases);
 
+// What typed move weeks (or template move rows) did: whether the batch
+// (template) changed, and, when its number of phases changed, the warning
+// naming the houses a phase had no room for (empty when every house kept
+// its place).
+struct MovesTaken {
+    bool Changed = false;
+    QString LeftOut;
+};
+
 // The move weeks typed for the batch Batch stands on: when they differ
-// from its TmSDel1 and TmSDel2 the batch is put into edit with them, its
-// phases and house rows in H are recomputed and its house choice Hval
-// written (without the last blank); the batch stays in edit for the next
-// post. Whether anything changed.
-bool TakeMoveWeeks(Dataset &Batch, const QString &Short1, const QString &Short2,
-                   CropFormHouses &H);
+// from its TmSDel1 and TmSDel2 the batch is put into edit with them, each
+// phase keeps its houses in its new slot range when the number of phases
+// changes (FollowPhases), and its house choice Hval (without the last
+// blank) and house-row texts are written from H; the batch stays in edit
+// for the next post.
+MovesTaken TakeMoveWeeks(Dataset &Batch, const QString &Short1, const QString &Short2,
+                         CropFormHouses &H);
 // The move rows typed for the template Odl stands on ("" = none): when
-// they differ from its Del1..Del5 the template is put into edit with them
-// and its house choice; Phases is its number of phases. Whether anything
-// changed.
-bool TakeTemplateMoveRows(Dataset &Odl, const QString &Row1, const QString &Row2,
-                          CropFormHouses &H);
+// they differ from its Del1..Del5 the template is put into edit with them,
+// its phases keep their houses as a batch's do, and its house choice and
+// house-row texts are written.
+MovesTaken TakeTemplateMoveRows(Dataset &Odl, const QString &Row1, const QString &Row2,
+                                CropFormHouses &H);
 
 // House row Row (0..2, phase Row + 1) typed as Text for the batch (the
 // template) Batch stands on: when it differs from the row H shows, the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/datasource.h"
+#include "platform/db/field.h"
 
 #include <QString>
 #include <functional>
@@ -15,8 +16,11 @@ class FieldDataLink : public DataLink {
 public:
     void SetFieldName(const QString &name);
     const QString &FieldName() const { return fieldName_; }
-    // The bound field of the open dataset, or nullptr.
-    Field *GetField() const { return field_; }
+    // The bound field of the open dataset, or nullptr. While a dataset
+    // closes, its controls hear of it one by one: a control asked before
+    // its turn (the focus handed on by one already disabled) finds no
+    // field rather than one that has left the dataset.
+    Field *GetField() const { return field_ && field_->Index() >= 0 ? field_ : nullptr; }
 
     // Whether the control may change the field now: a field and dataset
     // that are open and writable.

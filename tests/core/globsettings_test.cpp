@@ -398,7 +398,9 @@ TEST_F(GlobSettingsFile, FieldsAreTakenAsTheWindowTakesThem)
         {GlobSettingField::AxisLength, " 750 ", "750", false},
         {GlobSettingField::AxisLength, "7x", "500", true},
         {GlobSettingField::AxisLength, "70000", "500", true}, // does not fit the setting
-        {GlobSettingField::NewPlanLength, "-3", "-3", false},
+        {GlobSettingField::NewPlanLength, "365", "365", false},
+        {GlobSettingField::NewPlanLength, "-3", "52", true}, // File > New makes no such plan
+        {GlobSettingField::NewPlanLength, "406", "52", true},
         {GlobSettingField::Valuta, "SEKR", "SEK", false},
         {GlobSettingField::Temperaturfil, "KIRUNA53", "KIRUNA53", false},
         {GlobSettingField::BackupDir, "/media/usb", "/media/usb", false},

@@ -568,6 +568,7 @@ TEST_F(PlanHeaderFile, NewPlanValuesComeFromTheSettings)
     GlobSettings.Valuta = QStringLiteral("€");
     GlobSettings.MallTyp = 1;
     GlobSettings.PeriodsPerYear = 12;
+    GlobSettings.NewPlanLength = 24;
     GlobSettings.NewPlanStart = QStringLiteral("2024-003");
     GlobSettings.AxisStart = QStringLiteral("2023-001");
     GlobSettings.Temperaturfil = QStringLiteral("EN_MYCKET_LANG_KLIMATFIL");
@@ -580,8 +581,8 @@ TEST_F(PlanHeaderFile, NewPlanValuesComeFromTheSettings)
     EXPECT_EQ(Gnd.PlanStart, (2024 << 16) + 3);
     EXPECT_EQ(Gnd.TomYtaFrom, (2024 << 16) + 3);
     EXPECT_EQ(Gnd.EarliestStart, (2023 << 16) + 1);
-    EXPECT_EQ(Gnd.PlanLength, 52);
-    EXPECT_EQ(Gnd.ScreenPeriods, 80);
+    EXPECT_EQ(Gnd.PlanLength, 24) << "months, as the settings say";
+    EXPECT_EQ(Gnd.ScreenPeriods, 24) << "the plan, longer than the 18 months of 80 weeks";
     EXPECT_EQ(Gnd.MaxKulturLangd, 60);
     EXPECT_EQ(Gnd.CalcFlags.word(), kNewPlanCalcFlags);
     EXPECT_TRUE(Gnd.Linjar);

@@ -259,6 +259,38 @@ TEST_F(PlanLoaderTest, BatchNameListsAndTheirTimeClasses)
     EXPECT_EQ(LaneBatchCount, 4);
 }
 
+// The two lists share BatchRowList: before a calculation walks one of
+// them, it gets its own rows back, built again of the kind it was (the
+// nursery list stays the nursery list).
+TEST_F(PlanLoaderTest, EachListGetsItsOwnRowsBackBeforeItIsWalked)
+{
+    SetGroup("2");
+    dm().ReadAccessData();
+    const auto rowsMatch = [](const auto &List, int Count) {
+        for (int i = 1; i <= Count; ++i)
+            if (BatchRowList[i].Rnum != List[i].Rnum || BatchRowList[i].ID != List[i].ID)
+                return false;
+        return true;
+    };
+    for (const bool nursery : {false, true}) {
+        SCOPED_TRACE(nursery);
+        if (nursery)
+            dm().Load1BKOmgNames();
+        else
+            dm().LoadMarvoOmgNames();
+        const int laneCount = LaneBatchCount;
+        dm().LoadOmgNames();
+        ASSERT_FALSE(rowsMatch(LaneBatchList, LaneBatchCount));
+        dm().KeepLaneBatchListRows();
+        EXPECT_EQ(LaneBatchCount, laneCount);
+        EXPECT_TRUE(rowsMatch(LaneBatchList, LaneBatchCount));
+        dm().KeepBatchListRows();
+        EXPECT_EQ(BatchCount, 4);
+        EXPECT_TRUE(rowsMatch(BatchList, BatchCount));
+        EXPECT_EQ(BatchRowList[4].Rows[4].TmSTPkt, QStringLiteral("2012-044"));
+    }
+}
+
 // Each listed batch holds its own rows: a row past them reads empty, a row
 // set on one batch changes neither another batch nor a copy, and a batch
 // whose rows are gone has none when the list is built again.

@@ -1603,6 +1603,121 @@ TEST_F(LaneFormTest, TypedMoveWeekIsStoredBackWithThePhaseWeeks)
     EXPECT_EQ(View().State(), DatasetState::Browse);
 }
 
+// A move week (a template move row) typed so that the batch (template)
+// has one phase more: each phase keeps its houses in its new, smaller slot
+// range, the new last phase starts empty, and a house the first phase has
+// no more room for is named. Both planning windows, batch and template.
+TEST_F(LaneFormTest, TypedMovesThatAddAPhaseKeepEachPhasesHouses)
+{
+    // Houses: 1R 1, 2R 2, 2B 3, 3R 4. Phase 1 holds 2R 2B 1R, phase 2 3R.
+    const QString choice = QStringLiteral("2 3 1 0 4 0 0 0 0 0 0 0 0 0 0 0 ");
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET Sista=4 WHERE HGrupp='02'"));
+    plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                   .IDK = QStringLiteral("ROS"),
+                   .TmSStart = Day(1),
+                   .TmSSlut = Day(30),
+                   .TmSDel1 = Day(10),
+                   .HVal = choice,
+                   .RowTimes = {Day(1), Day(30)}});
+    plan.AddTemplate({.HGrupp = QStringLiteral("02"),
+                      .IDK = QStringLiteral("ROS"),
+                      .Start = 1,
+                      .Slut = 4,
+                      .Del1 = 2,
+                      .HVal = choice});
+    const auto rows = [this](const char *Table) {
+        return Column((QStringLiteral("SELECT trim(HusVal0) || '|' || trim(HusVal1) || '|' || "
+                                      "trim(HusVal2) FROM ")
+                       + QString::fromLatin1(Table) + QStringLiteral(" WHERE HGrupp='02'"))
+                          .toUtf8()
+                          .constData());
+    };
+    const QString leftOut = QStringLiteral("Fas 1 har nu plats för 2 hus. Togs bort ur fasen: 1R.");
+    const auto typeAndLeave = [](MaskEdit *Edit, QWidget *Next, const char *Text) {
+        Edit->setFocus();
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QString::fromLatin1(Text));
+        Next->setFocus();
+    };
+    const auto check = [&](TDevKultForm &Form, Dataset &Batch, Dataset &Odl,
+                           QWidget *TemplatePage) {
+        QApplication::setActiveWindow(&Form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        Form.PageControl1->SetActivePage(Form.BatchPage);
+        messages.Clear();
+        typeAndLeave(Form.PhaseStart[2], Form.HouseRow[0], "11020");
+        Batch.Post();
+        EXPECT_EQ(Column("SELECT TmSDel1 || ' ' || TmSDel2 FROM Omg WHERE HGrupp='02'"),
+                  QStringList({Day(10) + u' ' + Day(20)}));
+        EXPECT_EQ(rows("Omg"), QStringList({QStringLiteral("2R  2B|3R|")}));
+        EXPECT_EQ(Form.HouseRow[1]->text(), QStringLiteral("3R"));
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, leftOut);
+
+        Form.PageControl1->SetActivePage(TemplatePage);
+        messages.Clear();
+        typeAndLeave(Form.MallPhaseStart[2], Form.MallHouseRow[0], "3");
+        EXPECT_EQ(Column("SELECT Del1 || ' ' || Del2 FROM Odl WHERE HGrupp='02'"),
+                  QStringList({QStringLiteral("2 3")}));
+        EXPECT_EQ(rows("Odl"), QStringList({QStringLiteral("2R  2B|3R|")}));
+        EXPECT_EQ(Form.MallHouseRow[1]->text(), QStringLiteral("3R"));
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_EQ(messages.Last().text, leftOut);
+        EXPECT_EQ(Odl.State(), DatasetState::Browse);
+    };
+    {
+        SCOPED_TRACE("line production");
+        Transaction undo(plan.Conn());
+        ShowForm();
+        check(*form, View(), data->TbOdl, form->CropPage);
+        form.reset();
+    }
+    {
+        SCOPED_TRACE("LP planning");
+        const auto lp = LpPlanData();
+        {
+            TLpKultForm lpForm;
+            ShowLpForm(lpForm);
+            check(lpForm, lp->TbOmg, lp->TbOdl, lpForm.TemplatePage);
+            lpForm.close();
+        }
+        LpData = nullptr;
+    }
+}
+
+// Another window reads the plan's list of every batch (a printout, the
+// weekly production) while the planning window is open; the lane chart
+// button then works out the lane's area use on the lane's own batches and
+// rows, not on the rows of the batch at the same place in the plan's list
+// (here a batch of lane 1 without rows).
+TEST_F(LaneFormTest, TheLaneChartsAfterAnotherWindowReadTheBatchesUseTheLanesOwnRows)
+{
+    RosInTheGuttersOf3R(4);
+    plan.AddBatch({.HGrupp = QStringLiteral("1"),
+                   .IDK = QStringLiteral("ROS"),
+                   .Rnum = 1,
+                   .TmSStart = Day(100),
+                   .TmSSlut = Day(150)});
+    plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                   .IDK = QStringLiteral("ROS"),
+                   .Rnum = 2,
+                   .TmSStart = Day(100),
+                   .TmSSlut = Day(150),
+                   .HVal = QStringLiteral("4 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+                   .Antal = 0.2,
+                   .RowTimes = {Day(100), Day(107), Day(121), Day(150)}});
+    ShowForm();
+    charts = std::make_unique<LaneFormCharts>(plan.Mast());
+    ASSERT_EQ(messages.Count(), 0);
+    DataModule3->LoadOmgNames(true);
+    form->SpeedButton11->click(); // "Detalj"
+    EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+    double most = 0;
+    for (int i = 0; i < charts->rann.Series2->Count(); ++i)
+        most = std::max(most, charts->rann.Series2->Point(i).Y);
+    EXPECT_DOUBLE_EQ(most, 8) << "200 plants at 25 a gutter in 3R";
+}
+
 TEST_F(LaneFormTest, TimeShiftRefusedWholeAtTheAxisEnd)
 {
     // The axis ends at 2012-035.
@@ -1949,6 +2064,29 @@ TEST_F(LaneFormTest, ACropsDevelopmentTableThatCannotGiveTheMatrixIsToldOnce)
         charts.reset();
         undo.rollback();
     }
+}
+
+// The window's X while the gutter-house drop-down still has the focus: the
+// choice is stored and the closing datasets show no error (the focus
+// passes on to the plants-per-tray field as the drop-down is disabled).
+TEST_F(LaneFormTest, ClosingWithTheGutterHouseChoiceFocusedStoresItQuietly)
+{
+    AddDevelopmentTable();
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    form->PageControl1->SetActivePage(form->CropPage);
+    DbComboBox &houses = *form->DBComboBox1;
+    houses.setFocus();
+    houses.setCurrentIndex(houses.findText(QStringLiteral("2B")));
+    QTest::keyClick(&houses, Qt::Key_Down);
+    const QString chosen = houses.currentText();
+    ASSERT_NE(chosen, QStringLiteral("2B"));
+    ASSERT_TRUE(houses.hasFocus());
+    messages.Clear();
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+    EXPECT_EQ(Column("SELECT HusID FROM Klt WHERE HGrupp='02'"), QStringList({chosen}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/silentabort.h"
 #include "platform/files/sidefile.h"
+#include "platform/ui/maskedit.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/aboutform.h"
 #include "shell/calcheadingsform.h"
@@ -16,6 +17,7 @@
 #include "shell/materialgroupform.h"
 #include "shell/planfiles.h"
 #include "shell/planlock.h"
+#include "shell/settingsform.h"
 #include "shell/startup.h"
 #include "shell/systform.h"
 #include "shell/workstepform.h"
@@ -212,6 +214,51 @@ TEST_F(PlanLifeTest, NewPlansOfEveryKindOpenWithoutAxisWarningAndWithTheirLastPe
         EXPECT_EQ(MainForm->windowTitle(), caption);
         messages_->Clear();
         MainForm->CloseDBMenuChoiceClick();
+    }
+}
+
+// A new plan is as long as the settings say, in its own periods, and its
+// screen holds it: the plan settings then take a length up to the screen
+// (365 days for a day plan, not the 80 of a week plan's screen). A length
+// no plan can have gives a year of the plan's periods.
+TEST_F(PlanLifeTest, NewPlansOfEachKindTakeTheLengthOfTheSettings)
+{
+    struct Case {
+        int perYear;
+        int setting;
+        int screen, length, xScale;
+        const char *typed; // "No of periods in plan" typed afterwards
+    };
+    const Case cases[] = {
+        {53, 52, 80, 52, 4, "80"},
+        {53, 120, 120, 120, 3, "120"},
+        {12, 24, 24, 24, 4, "18"},
+        {12, 1000, 18, 12, 4, "18"}, // a settings file holding more than a plan can have
+        {366, 365, 405, 365, 1, "365"},
+        {366, 52, 405, 52, 4, "365"},
+    };
+    GlobSettings.NewPlanStart = QStringLiteral("2011-001");
+    GlobSettings.AxisStart = QStringLiteral("2011-001");
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 a year, %2").arg(c.perYear).arg(c.setting).toStdString());
+        GlobSettings.PeriodsPerYear = c.perYear;
+        GlobSettings.AxisLength = c.perYear == 366 ? 800 : 300;
+        GlobSettings.NewPlanLength = c.setting;
+        NewPlan(File(QStringLiteral("Plan%1.teu").arg(++n)));
+        const GndType header = ReadPlanHeaderFile(PlanFile);
+        EXPECT_EQ(header.PeriodsPerYear, c.perYear);
+        EXPECT_EQ(header.ScreenPeriods, c.screen);
+        EXPECT_EQ(header.PlanLength, c.length);
+        EXPECT_EQ(header.XSkala, c.xScale);
+
+        MainForm->MenuItem(QStringLiteral("Grunddata1"))->trigger();
+        ASSERT_TRUE(SettingsForm->isVisible());
+        EXPECT_EQ(SettingsForm->MaskEdit1->Value().trimmed(), QString::number(c.length));
+        SettingsForm->MaskEdit1->SetValue(QString::fromLatin1(c.typed));
+        EXPECT_TRUE(SettingsForm->MaskEdit1Exit());
+        SettingsForm->close();
+        EXPECT_EQ(ReadPlanHeaderFile(PlanFile).PlanLength, QString::fromLatin1(c.typed).toInt());
     }
 }
 

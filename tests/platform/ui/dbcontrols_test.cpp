@@ -139,6 +139,31 @@ TEST_F(EditFixture, DestroyingAFocusedControlRunsNoExitCheck)
     EXPECT_EQ(ds.FieldByName("Antal").AsInteger(), 1);
 }
 
+// Closing the dataset disables its controls one by one: the focused one
+// hands the focus to the next control, which may not have heard of the
+// close yet. It shows nothing of a field that has gone.
+TEST_F(EditFixture, ClosingTheDatasetUnderTheFocusShowsNoError)
+{
+    test::ScriptedMessages boxes;
+    auto *combo = new DbComboBox(&window);
+    auto *next = new DbEdit(&window);
+    layout->insertWidget(0, combo);
+    layout->insertWidget(1, next);
+    QWidget::setTabOrder(combo, next);
+    combo->SetDataSource(&src);
+    combo->SetDataField("Namn");
+    combo->SetItems({"A", "B"});
+    next->SetDataSource(&src);
+    next->SetDataField("Antal");
+    ShowWindow();
+    combo->setFocus();
+    ASSERT_TRUE(combo->hasFocus());
+    ds.Close();
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(next->text(), "");
+    EXPECT_TRUE(next->isReadOnly());
+}
+
 TEST_F(EditFixture, FieldMaskShapesTheEntry)
 {
     ds.FieldByName("Period").EditMask = "!0000-000;1;_";
