@@ -31,6 +31,7 @@
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/popupmenu.h"
 #include "print/core/utskrifter.h"
+#include "print/work/veckoarbetslista.h"
 #include "tests/crops/dialogtest.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/fulldisk.h"
@@ -738,6 +739,48 @@ TEST_F(LaneFormTest, NavigatorInsertAsksTheHarvestDayAndLaysTheBatchOut)
               QStringLiteral("1"))
         << "the grid shows the new batch in trays";
     EXPECT_EQ(form->PhaseEnd[0]->text(), QStringLiteral("11150"));
+}
+
+// A new batch takes its template's house choice and stores the house rows
+// of that choice in its own phases, and the slots it holds as used: the
+// grid's Ytor columns, the batch page and the work list name its houses,
+// whatever texts the template itself kept (none here, as a template from an
+// older plan may have).
+TEST_F(LaneFormTest, ANewBatchStoresTheHouseRowsOfItsChoiceAndTheWorkListNamesThem)
+{
+    RosInTheGuttersOf3R(4);
+    AddTemplateAndDevelopmentRow();
+    // Houses: 1R 1, 2R 2, 2B 3, 3R 4. Phase 1 in 2B, phase 2 in 2B and 2R,
+    // phase 3 in 3R.
+    plan.Conn().execute(QStringLiteral("UPDATE Odl SET Del1=2, Del2=3, HusVal0='', HusVal1='',"
+                                       " HusVal2='', HVal='3 0 3 2 4 0 0 0 0 0 0 0 0 0 0 0 '"));
+    plan.Conn().execute(QStringLiteral("UPDATE Hus SET Namn='Hus ' || trim(ID)"));
+    ShowForm();
+    form->DBGrid7->setFocus();
+    InsertThroughNavigator();
+
+    EXPECT_EQ(Column("SELECT trim(HVal) || '|' || HusVal0 || '|' || HusVal1 || '|' || HusVal2"
+                     " || '|' || Till FROM Omg"),
+              QStringList({"3 0 3 2 4 0 0 0 0 0 0 0 0 0 0 0|2B|2B  2R|3R|0 2 3 4"}));
+    form->PageControl1->SetActivePage(form->BatchPage);
+    EXPECT_EQ(form->HouseRow[0]->text().trimmed() + u'|' + form->HouseRow[1]->text().trimmed()
+                  + u'|' + form->HouseRow[2]->text().trimmed(),
+              QStringLiteral("2B|2B  2R|3R"));
+
+    test::TempDir folder;
+    const QString csv = folder.file(QStringLiteral("Arbete.csv"));
+    TUtskrifter printForm(plan.Conn(), std::make_shared<RecordingBackend>());
+    TUtskrifter *previous = Utskrifter;
+    Utskrifter = &printForm;
+    VeckoArbetsLista(printForm, Day(80), Day(150), 0, 0, false, true, csv);
+    Utskrifter = previous;
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll());
+    for (const char *house : {";Hus 2B ;", ";Hus 2B Hus 2R ;", "Flytta till hus  Hus 2B Hus 2R",
+                              "Flytta till hus  Hus 3R"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(house))) << house << "\n"
+                                                               << text.toStdString();
 }
 
 // A template without its start row, as typed: the message names the field
