@@ -1728,6 +1728,39 @@ TEST_F(LaneFormTest, TypedMovesThatAddAPhaseKeepEachPhasesHouses)
     }
 }
 
+// "Justera aktuell omgång enl. utv.tid" gives a batch of one phase its two
+// moves: phase 1 keeps the houses it has room for, the grower is told of
+// the one it has not, and the batch page shows what was stored.
+TEST_F(LaneFormTest, RealigningABatchToThreePhasesKeepsItsHousesAndNamesTheOneLeftOut)
+{
+    DevTable02({"2011-22"}); // 70 days, 7 in germination, 21 before the gutters
+    // Houses: 1R 1, 2R 2, 2B 3, 3R 4; the single phase in 2B, 3R and 2R.
+    plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                   .IDK = QStringLiteral("ROS"),
+                   .TmSStart = Day(100),
+                   .TmSSlut = Day(150),
+                   .HVal = QStringLiteral("3 4 2 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+                   .RowTimes = {Day(100), Day(110), Day(120), Day(150)}});
+    ShowForm();
+    QAction *realign = nullptr;
+    for (QAction *a : form->PopupMenu1->actions())
+        if (a->text() == QStringLiteral("Justera aktuell omgång enl. utv.tid"))
+            realign = a;
+    ASSERT_NE(realign, nullptr);
+    realign->trigger();
+    EXPECT_EQ(Column("SELECT TmSDel1 || ' ' || TmSDel2 || '|' || trim(HVal) || '|' || HusVal0"
+                     " || '|' || HusVal1 || '|' || Till FROM Omg"),
+              QStringList({Day(87) + u' ' + Day(101)
+                           + QStringLiteral("|3 4 0 0 0 0 0 0 0 0 0 0 0 0 0 0|2B  3R||0 1")}));
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("ROS 11080·11150: Fas 1 har nu plats för 2 hus. Togs bort ur fasen: "
+                             "2R."));
+    form->PageControl1->SetActivePage(form->BatchPage);
+    EXPECT_EQ(form->HouseRow[0]->text().trimmed() + u'|' + form->PhaseStart[2]->text(),
+              QStringLiteral("2B  3R|11101"));
+}
+
 // Another window reads the plan's list of every batch (a printout, the
 // weekly production) while the planning window is open; the lane chart
 // button then works out the lane's area use on the lane's own batches and
