@@ -193,6 +193,15 @@ protected:
 
     Dataset &View() { return data->TBHusOmg; }
 
+    // The planning grid's popup item with the text Text; none when missing.
+    QAction *PopupItem(const char *Text)
+    {
+        for (QAction *a : form->PopupMenu1->actions())
+            if (a->text() == QString::fromUtf8(Text))
+                return a;
+        return nullptr;
+    }
+
     // The development-time table of crop ROS in lane 02: weeks 10 to 12.
     void AddDevelopmentTable()
     {
@@ -1565,10 +1574,7 @@ TEST_F(LaneFormTest, PopupSortAsksAndShowsTheLaneInItsNewOrder)
                 ours ? QStringLiteral("02") : QStringLiteral("1"));
     }
     ShowForm();
-    QAction *sort = nullptr;
-    for (QAction *a : form->PopupMenu1->actions())
-        if (a->text() == QStringLiteral("Sortera kronologiskt"))
-            sort = a;
+    QAction *sort = PopupItem("Sortera kronologiskt");
     ASSERT_NE(sort, nullptr);
     const QString lane = "SELECT Rnum FROM Omg WHERE HGrupp = '02' ORDER BY TmSStart";
     messages.Answer(ModalResult::No);
@@ -1742,10 +1748,7 @@ TEST_F(LaneFormTest, RealigningABatchToThreePhasesKeepsItsHousesAndNamesTheOneLe
                    .HVal = QStringLiteral("3 4 2 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
                    .RowTimes = {Day(100), Day(110), Day(120), Day(150)}});
     ShowForm();
-    QAction *realign = nullptr;
-    for (QAction *a : form->PopupMenu1->actions())
-        if (a->text() == QStringLiteral("Justera aktuell omgång enl. utv.tid"))
-            realign = a;
+    QAction *realign = PopupItem("Justera aktuell omgång enl. utv.tid");
     ASSERT_NE(realign, nullptr);
     realign->trigger();
     EXPECT_EQ(Column("SELECT TmSDel1 || ' ' || TmSDel2 || '|' || trim(HVal) || '|' || HusVal0"
