@@ -108,21 +108,6 @@ void TakeFormHouses(Dataset &Batch)
         Batch.FieldByName(QStringLiteral("HusVal%1").arg(i)).SetAsString(h->HR[i + 1]);
 }
 
-// The slots a batch uses follow a changed house choice: every slot that
-// holds a house, until the area planning books the batch again.
-void FollowUsedSlots(Dataset &Batch)
-{
-    const Field &hval = Batch.FieldByName(QStringLiteral("HVal"));
-    const QString text = hval.AsString().trimmed();
-    if (Batch.State() != DatasetState::Insert && text == hval.OldValue().toString().trimmed())
-        return;
-    ValWeekNY houses{};
-    PhaseSlotsType ranges{};
-    std::uint8_t phases = 1;
-    HValFromText(text, houses, ranges, phases, {});
-    Batch.FieldByName(QStringLiteral("Till")).SetAsString(UsedSlotsText(UsedSlots(houses)));
-}
-
 // TmSUtv0..TmSUtv9: the rows' window, widened to the start and end.
 void SetDevelopmentWindow(Dataset &Batch, const std::vector<QString> &Rows)
 {
@@ -170,6 +155,19 @@ QDate IsoWeekMonday(int Year, int Week)
 }
 
 } // namespace
+
+void FollowUsedSlots(Dataset &Batch)
+{
+    const Field &hval = Batch.FieldByName(QStringLiteral("HVal"));
+    const QString text = hval.AsString().trimmed();
+    if (Batch.State() != DatasetState::Insert && text == hval.OldValue().toString().trimmed())
+        return;
+    ValWeekNY houses{};
+    PhaseSlotsType ranges{};
+    std::uint8_t phases = 1;
+    HValFromText(text, houses, ranges, phases, {});
+    Batch.FieldByName(QStringLiteral("Till")).SetAsString(UsedSlotsText(UsedSlots(houses)));
+}
 
 MovePoints MovePointsOfBatch(const Dataset &Batch)
 {

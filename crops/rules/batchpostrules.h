@@ -35,6 +35,12 @@ void TbOmgAfterDelete(TMastData &Mast, Dataset &DataSet);
 // The move points TmSDel1..TmSDel5 of the batch Batch stands on.
 MovePoints MovePointsOfBatch(const Dataset &Batch);
 
+// The slots a batch uses (Till) follow a changed house choice, a new
+// batch's included: every slot that holds a house, until the area planning
+// books the batch again. A batch about to be posted; nothing when its HVal
+// is the one stored.
+void FollowUsedSlots(Dataset &Batch);
+
 // The development time of a line-production batch from its identifier
 // (short start "·" short end, years 2000 + YY), in periods of a plan with
 // PeriodsPerYear periods a year (days, ISO weeks or months); nothing when

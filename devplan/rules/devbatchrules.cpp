@@ -12,6 +12,7 @@
 #include "core/planfile/planheader.h"
 #include "core/rules/ordernumbers.h"
 #include "core/time/periods.h"
+#include "crops/rules/batchpostrules.h"
 #include "crops/rules/batchproposals.h"
 #include "crops/rules/batchstate.h"
 #include "crops/rules/croprows.h"
@@ -398,6 +399,13 @@ void DevBatchRules::AfterInsert(Dataset &View)
     TDevData &data = data_;
     Connection &conn = data.Conn();
     FillNewBatch(View);
+    // The house rows the batch takes from its template or its source; its
+    // post builds them again from its house choice.
+    const QStringList takenRows =
+        pending_.Schedule
+            ? QStringList{pending_.Schedule->Template.HusVal0, pending_.Schedule->Template.HusVal1,
+                          pending_.Schedule->Template.HusVal2}
+            : QStringList{Text(View, "HusVal0"), Text(View, "HusVal1"), Text(View, "HusVal2")};
     // The rules' information messages (the quantity the batch gets) wait
     // until the batch is whole and shown, so that no half-made batch
     // stands behind them; a batch that is undone takes them with it.
@@ -424,11 +432,9 @@ void DevBatchRules::AfterInsert(Dataset &View)
         }
         told = held.Take();
     }
-    // The house rows the batch took (from its template or its source) that
-    // name no house of the plan: nothing of the batch is booked there.
-    if (const QString unknown = UnknownHouseRowsText(
-            {Text(View, "HusVal0"), Text(View, "HusVal1"), Text(View, "HusVal2")},
-            HouseRowsPlace::Batch);
+    // House rows the batch took that name no house of the plan: nothing of
+    // the batch is booked there.
+    if (const QString unknown = UnknownHouseRowsText(takenRows, HouseRowsPlace::Batch);
         !unknown.isEmpty())
         told.push_back(unknown);
     const int rnum = pending_.Rnum;
@@ -476,11 +482,46 @@ void DevBatchRules::AfterBatchesChanged()
 
 // ---- Post ------------------------------------------------------------------------
 
+namespace {
+
+bool MovesChanged(const Dataset &Batch)
+{
+    for (int k = 1; k <= 5; ++k) {
+        const Field &f = Batch.FieldByName(QStringLiteral("TmSDel%1").arg(k));
+        if (f.AsString().trimmed() != f.OldValue().toString().trimmed())
+            return true;
+    }
+    return false;
+}
+
+// The house-row texts HusVal0..2 and the slots in use follow the house
+// choice, as the crop window's post keeps them: for a new batch, a batch its
+// template laid out (which brings the template's texts) and a batch whose
+// house choice or moves changed, the texts are built from HVal in the
+// batch's own phases.
+void FollowHouseChoice(Dataset &Batch, bool LaidOut)
+{
+    const Field &hval = F(Batch, "HVal");
+    const bool choiceChanged = Batch.State() == DatasetState::Insert
+                               || hval.AsString().trimmed() != hval.OldValue().toString().trimmed();
+    if (choiceChanged || LaidOut || MovesChanged(Batch)) {
+        CropFormHouses h;
+        ReadFormHouses(h, Text(Batch, "HVal"), MovePointsOfBatch(Batch));
+        for (int i = 0; i < 3; ++i)
+            Batch.FieldByName(QStringLiteral("HusVal%1").arg(i))
+                .SetAsString(h.HouseRowText[static_cast<std::size_t>(i)].trimmed());
+    }
+    FollowUsedSlots(Batch);
+}
+
+} // namespace
+
 void DevBatchRules::BeforePost(Dataset &Batch)
 {
     TDevData &data = data_;
     if (!data.OmgKopierar)
         F(Batch, "ID").SetAsString(MakeOmgID(Text(Batch, "TmSStart"), Text(Batch, "TmSSlut")));
+    FollowHouseChoice(Batch, TemplatePost);
     TemplatePost = false;
     Field &max = F(Batch, "MarknMax");
     if (!max.IsNull() && max.AsFloat() > 9980000)

@@ -5,6 +5,7 @@
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "crops/rules/formhouses.h"
 #include "devplan/data/devtimeformulas.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -53,6 +54,53 @@ std::vector<RealignedBatch> ReadRealignedBatches(Connection &Conn, const QString
     return out;
 }
 
+// Whether a move point counts for the phases (by the phase rule itself).
+bool MoveCounts(const QVariant &Move)
+{
+    PhaseSlotsType ranges{};
+    std::uint8_t phases = 1;
+    PhaseSlots(ranges, phases, MovePoints{Move, {}, {}, {}, {}});
+    return phases == 2;
+}
+
+// The houses of batch Recnum when its first two moves become Move1 and
+// Move2: when that changes its number of phases, each phase keeps its
+// houses in its new slot range, as a move typed in a window does (the
+// moves it had are the same moves at their new times), and its house
+// choice, house-row texts and used slots are stored. The note naming the
+// houses a phase had no room for, else empty.
+QString FollowRealignedPhases(Connection &Conn, int Recnum, const QString &Move1,
+                              const QString &Move2)
+{
+    Statement q = Conn.prepare(QStringLiteral(
+        "SELECT HVal, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5 FROM Omg WHERE Recnum=?"));
+    q.bind({Recnum});
+    if (!q.step() || q.isNull(0) || q.columnText(0).trimmed().isEmpty())
+        return {};
+    const QString choice = q.columnText(0).trimmed();
+    const auto move = [&q](int Col) { return q.isNull(Col) ? QVariant() : q.columnValue(Col); };
+    MovePoints from{move(1), move(2), move(3), move(4), move(5)};
+    const MovePoints to{Move1, Move2, from.Del3, from.Del4, from.Del5};
+    if (MoveCounts(from.Del1))
+        from.Del1 = Move1;
+    if (MoveCounts(from.Del2))
+        from.Del2 = Move2;
+    q.reset();
+    CropFormHouses h;
+    ReadFormHouses(h, choice, from);
+    const std::uint8_t phases = h.Phases;
+    const QString leftOut = FollowPhases(h, to, GlobSettings.EngelskText);
+    if (h.Phases == phases)
+        return {};
+    // Stored as the planning window stores a batch's house choice.
+    Conn.execute(QStringLiteral("UPDATE Omg SET HVal=?, HusVal0=?, HusVal1=?, HusVal2=?,"
+                                " HusVal3=?, HusVal4=?, HusVal5=?, Till=? WHERE Recnum=?"),
+                 {HouseChoiceText(h.HVal).chopped(1), h.HR[1].trimmed(), h.HR[2].trimmed(),
+                  h.HR[3].trimmed(), h.HR[4].trimmed(), h.HR[5].trimmed(), h.HR[6].trimmed(),
+                  UsedSlotsText(UsedSlots(h.HVal)), Recnum});
+    return leftOut;
+}
+
 const char *const kRealignColumns = "SELECT Recnum, HGrupp, IDK, ID, TmSSlut FROM Omg ";
 
 // Realigns each batch with the times Times gives it (nothing: the batch has
@@ -69,12 +117,21 @@ RealignReport RealignEach(Connection &Conn, const std::vector<RealignedBatch> &B
         const std::optional<DevTimes> t = Times(b);
         if (!t) {
             tx.rollback();
-            return RealignReport{0, {}, b.Name()};
+            return RealignReport{0, {}, b.Name(), {}};
         }
-        if (JusteraOmg(Conn, b.Recnum, *t, DayCounts) == RealignOutcome::OffAxis)
+        QString leftOut;
+        if (JusteraOmg(Conn, b.Recnum, *t, DayCounts, &leftOut) == RealignOutcome::OffAxis)
             report.OffAxis << b.Name();
         else
             ++report.Realigned;
+        if (!leftOut.isEmpty()) // named by its new identifier
+            report.HousesLeftOut << b.IDK + QLatin1Char(' ')
+                                        + Conn.queryValue(QStringLiteral(
+                                                              "SELECT ID FROM Omg WHERE Recnum=?"),
+                                                          {b.Recnum})
+                                              .toString()
+                                              .trimmed()
+                                        + QStringLiteral(": ") + leftOut;
     }
     tx.commit();
     return report;
@@ -99,7 +156,8 @@ std::optional<DevTimes> DevTimesOfHarvest(Connection &Conn, const QString &HGrup
     return t;
 }
 
-RealignOutcome JusteraOmg(Connection &Conn, int Recnum, const DevTimes &Times, bool DayCounts)
+RealignOutcome JusteraOmg(Connection &Conn, int Recnum, const DevTimes &Times, bool DayCounts,
+                          QString *HousesLeftOut)
 {
     const QVariant slutValue =
         Conn.queryValue(QStringLiteral("SELECT TmSSlut FROM Omg WHERE Recnum=?"), {Recnum});
@@ -115,6 +173,7 @@ RealignOutcome JusteraOmg(Connection &Conn, int Recnum, const DevTimes &Times, b
     const QString move2 = RealignAxisText(s + Times.UtvInnanRannor);
 
     Transaction tx(Conn);
+    const QString leftOut = FollowRealignedPhases(Conn, Recnum, move1, move2);
     Statement row = Conn.prepare(
         QStringLiteral("UPDATE OmgRad SET TmSTPkt=? WHERE OmgRnum=? AND RadNr=?"));
     const QString points[] = {start, move1, move2};
@@ -136,6 +195,8 @@ RealignOutcome JusteraOmg(Connection &Conn, int Recnum, const DevTimes &Times, b
                          {*d2 - *d0, *dE - *d0, Recnum});
     }
     tx.commit();
+    if (HousesLeftOut)
+        *HousesLeftOut = leftOut;
     return RealignOutcome::Done;
 }
 
@@ -144,11 +205,14 @@ QString RealignMessage(const RealignReport &Report)
     if (!Report.MissingRow.isEmpty())
         return ProgramText("Utvecklingstidsrad saknas", "Development time row is missing")
                + QStringLiteral(" (") + Report.MissingRow + QStringLiteral(").");
-    if (Report.OffAxis.isEmpty())
-        return {};
-    return ProgramText("Dessa omgångar skulle hamna utanför tidsaxeln och har inte ändrats:",
-                       "These batches would leave the time axis and were not changed:")
-           + QLatin1Char('\n') + Report.OffAxis.join(QLatin1Char('\n'));
+    QStringList parts;
+    if (!Report.OffAxis.isEmpty())
+        parts << ProgramText("Dessa omgångar skulle hamna utanför tidsaxeln och har inte ändrats:",
+                             "These batches would leave the time axis and were not changed:")
+                     + QLatin1Char('\n') + Report.OffAxis.join(QLatin1Char('\n'));
+    if (!Report.HousesLeftOut.isEmpty())
+        parts << Report.HousesLeftOut.join(QLatin1Char('\n'));
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 RealignReport RealignBatch(Connection &Conn, int Recnum, bool DayCounts)

@@ -41,21 +41,29 @@ enum class RealignOutcome { Done, NoBatch, OffAxis };
 // batch gets its identifier from the new start and its end, TmSStart and
 // TmSUtv0, TmSDel1/TmSSdel1, TmSDel2/TmSSdel2 and TmSBel1b (the first move)
 // and, with DayCounts, UtvTid and BkTid (days from the start to the end and
-// to the second move). Nothing is written when the batch is missing or a
-// point would leave the axis.
-RealignOutcome JusteraOmg(Connection &Conn, int Recnum, const DevTimes &Times, bool DayCounts);
+// to the second move). When the two moves change the batch's number of
+// phases, each phase keeps its houses in its new slot range (its house
+// choice, house-row texts and used slots are stored) and HousesLeftOut gets
+// the note naming the houses a phase had no room for. Nothing is written
+// when the batch is missing or a point would leave the axis.
+RealignOutcome JusteraOmg(Connection &Conn, int Recnum, const DevTimes &Times, bool DayCounts,
+                          QString *HousesLeftOut = nullptr);
 
 // What a realignment did: the batches realigned, those left because a
-// point would leave the axis ("IDK ID"), and the batch without a
-// development-time row that stopped the command, with nothing changed.
+// point would leave the axis ("IDK ID"), the batch without a
+// development-time row that stopped the command, with nothing changed, and
+// the houses that a realigned batch's phases had no more room for ("IDK
+// ID: " and the note).
 struct RealignReport {
     int Realigned = 0;
     QStringList OffAxis;
     QString MissingRow;
+    QStringList HousesLeftOut;
 };
 
 // The closing message of a report: "Utvecklingstidsrad saknas" (naming
-// the batch) or the batches left off the axis; empty when all went well.
+// the batch), or the batches left off the axis and the houses left out;
+// empty when all went well.
 QString RealignMessage(const RealignReport &Report);
 
 // "Justera aktuell omgång": batch Recnum with the row of its harvest week.

@@ -42,6 +42,57 @@ TEST_F(RealignTest, ABatchIsMovedBackFromItsEndByTheRowOfItsHarvestWeek)
     EXPECT_EQ(BatchText(other, "TmSStart"), "2019-150");
 }
 
+// The realignment gives every batch a first and a second move: a batch
+// with fewer moves gets more phases, each keeping its houses in its new
+// slot range (a phase starting at a move the batch had keeps that move's
+// houses at its new time), and a house its phase has no room for is named.
+TEST_F(RealignTest, MovesTheRealignmentAddsKeepEachPhasesHouses)
+{
+    for (const char *id : {"A", "B", "C", "D"})
+        plan.AddHouse({.ID = QString::fromLatin1(id)});
+    DataModule3->ReadAccessData();
+    struct Case {
+        const char *del1, *del2;
+        const char *hval;    // before
+        const char *stored;  // HVal|HusVal0|HusVal1|HusVal2|Till after
+        const char *leftOut; // the report's note
+    };
+    const Case cases[] = {
+        // One phase: its first two houses stay in phase 1.
+        {"", "", "1 2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 ", "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0|A   B|||0 1",
+         ": Fas 1 har nu plats för 2 hus. Togs bort ur fasen: C."},
+        // Two phases: phase 2 starts at the first move, now a day earlier.
+        {"2019-140", "", "1 0 0 0 2 3 0 0 0 0 0 0 0 0 0 0 ",
+         "1 0 2 3 0 0 0 0 0 0 0 0 0 0 0 0|A|B   C||0 2 3", ""},
+        // Three phases already: nothing of the houses is touched.
+        {"2019-140", "2019-160", "1 0 2 0 3 0 0 0 0 0 0 0 0 0 0 0 ",
+         "1 0 2 0 3 0 0 0 0 0 0 0 0 0 0 0|||old|", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hval);
+        const int batch = plan.AddBatch({.HGrupp = QStringLiteral("1"),
+                                         .IDK = QStringLiteral("ROS"),
+                                         .TmSStart = QStringLiteral("2019-150"),
+                                         .TmSSlut = QStringLiteral("2019-200"),
+                                         .TmSDel1 = QString::fromLatin1(c.del1),
+                                         .TmSDel2 = QString::fromLatin1(c.del2),
+                                         .HVal = QString::fromLatin1(c.hval),
+                                         .RowTimes = {"2019-150", "2019-160", "2019-170"}});
+        plan.Conn().execute(QStringLiteral("UPDATE Omg SET HusVal2='old' WHERE Recnum=?"), {batch});
+        const RealignReport report = RealignBatch(plan.Conn(), batch, true);
+        EXPECT_EQ(BatchText(batch, "TmSDel1") + u' ' + BatchText(batch, "TmSDel2"),
+                  QStringLiteral("2019-137 2019-158"));
+        EXPECT_EQ(BatchText(batch, "trim(HVal)||'|'||ifnull(HusVal0,'')||'|'||ifnull(HusVal1,'')"
+                                   "||'|'||ifnull(HusVal2,'')||'|'||ifnull(Till,'')"),
+                  QString::fromUtf8(c.stored));
+        const QString leftOut = *c.leftOut ? QStringLiteral("ROS ") + BatchText(batch, "ID")
+                                                 + QString::fromUtf8(c.leftOut)
+                                           : QString();
+        EXPECT_EQ(report.HousesLeftOut.join(u'\n'), leftOut);
+        EXPECT_EQ(RealignMessage(report), leftOut);
+    }
+}
+
 TEST_F(RealignTest, TheLpFormLeavesTheDayCountsAndASundayTakesTheNextWeek)
 {
     // 2019-202 is a Sunday: week 2019-30's row (63 days).

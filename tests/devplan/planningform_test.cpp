@@ -31,6 +31,7 @@
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/popupmenu.h"
 #include "print/core/utskrifter.h"
+#include "print/work/veckoarbetslista.h"
 #include "tests/crops/dialogtest.h"
 #include "tests/support/fixedclock.h"
 #include "tests/support/fulldisk.h"
@@ -191,6 +192,15 @@ protected:
     }
 
     Dataset &View() { return data->TBHusOmg; }
+
+    // The planning grid's popup item with the text Text; none when missing.
+    QAction *PopupItem(const char *Text)
+    {
+        for (QAction *a : form->PopupMenu1->actions())
+            if (a->text() == QString::fromUtf8(Text))
+                return a;
+        return nullptr;
+    }
 
     // The development-time table of crop ROS in lane 02: weeks 10 to 12.
     void AddDevelopmentTable()
@@ -738,6 +748,48 @@ TEST_F(LaneFormTest, NavigatorInsertAsksTheHarvestDayAndLaysTheBatchOut)
               QStringLiteral("1"))
         << "the grid shows the new batch in trays";
     EXPECT_EQ(form->PhaseEnd[0]->text(), QStringLiteral("11150"));
+}
+
+// A new batch takes its template's house choice and stores the house rows
+// of that choice in its own phases, and the slots it holds as used: the
+// grid's Ytor columns, the batch page and the work list name its houses,
+// whatever texts the template itself kept (none here, as a template from an
+// older plan may have).
+TEST_F(LaneFormTest, ANewBatchStoresTheHouseRowsOfItsChoiceAndTheWorkListNamesThem)
+{
+    RosInTheGuttersOf3R(4);
+    AddTemplateAndDevelopmentRow();
+    // Houses: 1R 1, 2R 2, 2B 3, 3R 4. Phase 1 in 2B, phase 2 in 2B and 2R,
+    // phase 3 in 3R.
+    plan.Conn().execute(QStringLiteral("UPDATE Odl SET Del1=2, Del2=3, HusVal0='', HusVal1='',"
+                                       " HusVal2='', HVal='3 0 3 2 4 0 0 0 0 0 0 0 0 0 0 0 '"));
+    plan.Conn().execute(QStringLiteral("UPDATE Hus SET Namn='Hus ' || trim(ID)"));
+    ShowForm();
+    form->DBGrid7->setFocus();
+    InsertThroughNavigator();
+
+    EXPECT_EQ(Column("SELECT trim(HVal) || '|' || HusVal0 || '|' || HusVal1 || '|' || HusVal2"
+                     " || '|' || Till FROM Omg"),
+              QStringList({"3 0 3 2 4 0 0 0 0 0 0 0 0 0 0 0|2B|2B  2R|3R|0 2 3 4"}));
+    form->PageControl1->SetActivePage(form->BatchPage);
+    EXPECT_EQ(form->HouseRow[0]->text().trimmed() + u'|' + form->HouseRow[1]->text().trimmed()
+                  + u'|' + form->HouseRow[2]->text().trimmed(),
+              QStringLiteral("2B|2B  2R|3R"));
+
+    test::TempDir folder;
+    const QString csv = folder.file(QStringLiteral("Arbete.csv"));
+    TUtskrifter printForm(plan.Conn(), std::make_shared<RecordingBackend>());
+    TUtskrifter *previous = Utskrifter;
+    Utskrifter = &printForm;
+    VeckoArbetsLista(printForm, Day(80), Day(150), 0, 0, false, true, csv);
+    Utskrifter = previous;
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll());
+    for (const char *house : {";Hus 2B ;", ";Hus 2B Hus 2R ;", "Flytta till hus  Hus 2B Hus 2R",
+                              "Flytta till hus  Hus 3R"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(house))) << house << "\n"
+                                                               << text.toStdString();
 }
 
 // A template without its start row, as typed: the message names the field
@@ -1522,10 +1574,7 @@ TEST_F(LaneFormTest, PopupSortAsksAndShowsTheLaneInItsNewOrder)
                 ours ? QStringLiteral("02") : QStringLiteral("1"));
     }
     ShowForm();
-    QAction *sort = nullptr;
-    for (QAction *a : form->PopupMenu1->actions())
-        if (a->text() == QStringLiteral("Sortera kronologiskt"))
-            sort = a;
+    QAction *sort = PopupItem("Sortera kronologiskt");
     ASSERT_NE(sort, nullptr);
     const QString lane = "SELECT Rnum FROM Omg WHERE HGrupp = '02' ORDER BY TmSStart";
     messages.Answer(ModalResult::No);
@@ -1683,6 +1732,36 @@ TEST_F(LaneFormTest, TypedMovesThatAddAPhaseKeepEachPhasesHouses)
         }
         LpData = nullptr;
     }
+}
+
+// "Justera aktuell omgång enl. utv.tid" gives a batch of one phase its two
+// moves: phase 1 keeps the houses it has room for, the grower is told of
+// the one it has not, and the batch page shows what was stored.
+TEST_F(LaneFormTest, RealigningABatchToThreePhasesKeepsItsHousesAndNamesTheOneLeftOut)
+{
+    DevTable02({"2011-22"}); // 70 days, 7 in germination, 21 before the gutters
+    // Houses: 1R 1, 2R 2, 2B 3, 3R 4; the single phase in 2B, 3R and 2R.
+    plan.AddBatch({.HGrupp = QStringLiteral("02"),
+                   .IDK = QStringLiteral("ROS"),
+                   .TmSStart = Day(100),
+                   .TmSSlut = Day(150),
+                   .HVal = QStringLiteral("3 4 2 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+                   .RowTimes = {Day(100), Day(110), Day(120), Day(150)}});
+    ShowForm();
+    QAction *realign = PopupItem("Justera aktuell omgång enl. utv.tid");
+    ASSERT_NE(realign, nullptr);
+    realign->trigger();
+    EXPECT_EQ(Column("SELECT TmSDel1 || ' ' || TmSDel2 || '|' || trim(HVal) || '|' || HusVal0"
+                     " || '|' || HusVal1 || '|' || Till FROM Omg"),
+              QStringList({Day(87) + u' ' + Day(101)
+                           + QStringLiteral("|3 4 0 0 0 0 0 0 0 0 0 0 0 0 0 0|2B  3R||0 1")}));
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text,
+              QStringLiteral("ROS 11080·11150: Fas 1 har nu plats för 2 hus. Togs bort ur fasen: "
+                             "2R."));
+    form->PageControl1->SetActivePage(form->BatchPage);
+    EXPECT_EQ(form->HouseRow[0]->text().trimmed() + u'|' + form->PhaseStart[2]->text(),
+              QStringLiteral("2B  3R|11101"));
 }
 
 // Another window reads the plan's list of every batch (a printout, the
