@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the plan header reader as the open plan's header
 // file. A file of any other length than one record is refused; a whole
-// record is read exactly when the header check finds nothing wrong with it
-// (a refusal names the file), and a header read that way reads back and
+// record is read exactly when the header checks find nothing wrong with it,
+// neither in a field nor in the record as a whole (a refusal names the file), and a header read that way reads back and
 // writes back unchanged. Seeds: seeds/planheader (a new plan's header and
 // one of an older version).
 #include "core/planfile/planheader.h"
@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     GndType decoded;
     const bool whole = bytes.size() == kGndSize && DecodePlanHeader(bytes, decoded);
-    const bool readable = whole && PlanHeaderProblem(decoded).isEmpty();
+    const bool readable = whole && PlanHeaderProblem(decoded).isEmpty() &&
+                          WholePlanHeaderProblem(decoded).isEmpty();
 
     PlanFile = path;
     Gnd = GndType{};
