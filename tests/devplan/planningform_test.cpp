@@ -1863,7 +1863,7 @@ TEST_F(LaneFormTest, LpFormOnHouseGroupZeroShowsEveryFutureBatch)
         EXPECT_TRUE(lpForm.SowingFilter[2]->font().bold());
 
         // The template page: a season interval typed into its row.
-        QApplication::setActiveWindow(&lpForm);
+        lpForm.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&lpForm));
         lpForm.PageControl1->SetActivePage(lpForm.TemplatePage);
         DbGrid *intervals = lpForm.DBGrid10;
