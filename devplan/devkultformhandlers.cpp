@@ -426,6 +426,20 @@ void TDevKultForm::ConnectModule()
         if (highlights(Page))
             PageControl1->SetPageHighlighted(Page, false);
     };
+    // A page the grower switches to takes the focus (its grid, by the page
+    // entry below), so that what is typed next goes where the cursor is
+    // seen, never into a header field such as the crop code.
+    PageControl1->OnChange = [](QWidget *Page) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus->window() != Page->window() || Page->isAncestorOf(focus))
+            return;
+        for (QWidget *w = Page->nextInFocusChain(); w != Page; w = w->nextInFocusChain())
+            if (Page->isAncestorOf(w) && w->isVisibleTo(Page) && w->isEnabled()
+                && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+    };
     PageControl1->OnPageEnter = [this, highlights](QWidget *Page) {
         if (highlights(Page))
             PageControl1->SetPageHighlighted(Page, true);
