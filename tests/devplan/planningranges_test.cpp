@@ -81,6 +81,11 @@ protected:
                 return a;
         return nullptr;
     }
+    // The development-time grid's popup menu.
+    PopupMenu *DevRowMenu()
+    {
+        return form->findChild<PopupMenu *>(QStringLiteral("PopupUtvecklingstid"));
+    }
 
     QStringList Weeks()
     {
@@ -224,12 +229,7 @@ TEST_F(PlanningToolsTest, TheRowMenuSynchronisesTheBatchesOfTheRowsWeek)
     AddDevRow(QStringLiteral("2011-22"), 63, 7, 21);
     ShowForm();
     ASSERT_TRUE(data->TbUtvTidRad.Locate(QStringLiteral("TmSTPkt"), QStringLiteral("2011-22")));
-    auto *menu = form->findChild<PopupMenu *>(QStringLiteral("PopupUtvecklingstid"));
-    ASSERT_NE(menu, nullptr);
-    QAction *sync = nullptr;
-    for (QAction *a : menu->actions())
-        if (a->text() == QStringLiteral("Synkronisera med omgångar"))
-            sync = a;
+    QAction *sync = PopupItem("Synkronisera med omgångar", DevRowMenu());
     ASSERT_NE(sync, nullptr);
     messages.Clear();
     messages.Answer(ModalResult::Yes);
@@ -320,8 +320,7 @@ TEST_F(PlanningToolsTest, RealignAndSyncCountTheRowsDaysInThePlansPeriods)
         plan.Conn().execute(QStringLiteral("UPDATE UtvTidRad SET UtvTid=35"));
         data->TbUtvTidRad.Requery();
         ASSERT_TRUE(data->TbUtvTidRad.Locate(QStringLiteral("TmSTPkt"), QString::fromLatin1(c.week)));
-        QAction *sync = PopupItem("Synkronisera med omgångar",
-                                  form->findChild<PopupMenu *>(QStringLiteral("PopupUtvecklingstid")));
+        QAction *sync = PopupItem("Synkronisera med omgångar", DevRowMenu());
         ASSERT_NE(sync, nullptr);
         messages.Answer(ModalResult::Yes);
         sync->trigger();
