@@ -181,6 +181,10 @@ TDevKultForm::TDevKultForm(TDevData &DataModule, QWidget *parent) : Form(parent)
     Contents->setObjectName(QStringLiteral("Contents"));
     Contents->setWidgetResizable(true);
     Contents->setFrameShape(QFrame::NoFrame);
+    // The scroll area never holds the focus itself: a click on a tab or on
+    // an empty spot would leave it there, where typed keys go nowhere and
+    // Escape closes the window while the grower sees the grid's cursor.
+    Contents->setFocusPolicy(Qt::NoFocus);
     auto *inner = new QWidget(Contents);
     auto *top = new QVBoxLayout(inner);
     top->setContentsMargins(0, 0, 0, 0);

@@ -426,13 +426,38 @@ void TDevKultForm::ConnectModule()
         if (highlights(Page))
             PageControl1->SetPageHighlighted(Page, false);
     };
-    PageControl1->OnPageEnter = [this, highlights](QWidget *Page) {
+    // The control of a page that takes the focus when the page is entered:
+    // the grid of the development-time and planning pages.
+    const auto pageGrid = [this](QWidget *Page) -> QWidget * {
+        if (Page == DevPage && DBGrid1)
+            return DBGrid1;
+        return Page == PlanningPage ? DBGrid7 : nullptr;
+    };
+    // A page the grower switches to takes the focus (its grid, else its
+    // first control), so that what is typed next goes where the cursor is
+    // seen, never into a header field such as the crop code. The grid is
+    // focused at once: a stop on another control first would have the grid
+    // take its entry for a leaving, and close the cell the next key opens.
+    PageControl1->OnChange = [pageGrid](QWidget *Page) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus->window() != Page->window() || Page->isAncestorOf(focus))
+            return;
+        if (QWidget *grid = pageGrid(Page)) {
+            grid->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        for (QWidget *w = Page->nextInFocusChain(); w != Page; w = w->nextInFocusChain())
+            if (Page->isAncestorOf(w) && w->isVisibleTo(Page) && w->isEnabled()
+                && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+    };
+    PageControl1->OnPageEnter = [this, highlights, pageGrid](QWidget *Page) {
         if (highlights(Page))
             PageControl1->SetPageHighlighted(Page, true);
-        if (Page == DevPage && DBGrid1)
-            DBGrid1->setFocus();
-        else if (Page == PlanningPage)
-            DBGrid7->setFocus();
+        if (QWidget *grid = pageGrid(Page))
+            grid->setFocus();
         else if (Page == LpDataPage)
             MarketMinLabel->setText(NewBatchMarketMinText(
                 Data, ProgramText("(Lämpligt antal: ", "(Suitable number: ")));

@@ -218,7 +218,8 @@ bool TYtCalcBase::CalcAreaFuelInHouse(BatchWork &W, double OmgRelAvk)
             if (!InRange(p - planStart_, RlView::low(), RlView::high()))
                 continue;
             const int column = BookingColumn(p, planStart_, linear, planLength);
-            Pour(W, row, p, column, Slots(del.Stages, StageOfPeriod(p, del)), need);
+            W.Stage = StageOfPeriod(p, del);
+            Pour(W, row, p, column, Slots(del.Stages, W.Stage), need);
         }
     }
     AfterBatch(W);
@@ -317,8 +318,14 @@ void TYtCalcSnabb::LeftOver(BatchWork &W, const WorkRowType &, int p, int Column
 {
     const BatchListType &e = *W.Entry;
     if (!W.PourMetHouse) {
-        if (Gnd.Linjeproduktion && (noHouse_.isEmpty() || noHouse_.last() != BatchName(e)))
-            noHouse_ << BatchName(e);
+        if (!Gnd.Linjeproduktion)
+            return;
+        const QString name = BatchName(e);
+        if (noHouse_.empty() || noHouse_.back().first != name)
+            noHouse_.push_back({name, {}});
+        std::vector<int> &phases = noHouse_.back().second;
+        if (std::ranges::find(phases, W.Stage) == phases.end())
+            phases.insert(std::ranges::upper_bound(phases, W.Stage), W.Stage);
         return;
     }
     if (W.PourHouse == 0 && !Gnd.Linjeproduktion)
@@ -354,19 +361,44 @@ QStringList TYtCalcSnabb::LaneLines(const OverfullPeriods &Lanes)
     return Lanes.Lines(&TooManyText);
 }
 
+namespace {
+
+// "Omgång K B1 har inget hus i fas 2 (...), så fasen bokas inte. ...": the
+// phases are named, as the grower numbers them in the Phases fields, since
+// the batch's other phases are booked.
+QString NoHouseLine(const QString &Batch, const std::vector<int> &Phases)
+{
+    QStringList numbers;
+    for (const int phase : Phases)
+        numbers << QString::number(phase);
+    const QString last = numbers.takeLast();
+    const QString list = numbers.isEmpty() ? last
+                                           : numbers.join(QStringLiteral(", "))
+                                                 + ProgramText(" och ", " and ") + last;
+    return (Phases.size() == 1
+                ? ProgramText("Omgång %1 har inget hus i fas %2 (husraden namnger inget hus i "
+                              "planen), så fasen bokas inte. Skriv in husen i fälten Hus under "
+                              "Faser.",
+                              "Batch %1 has no house in phase %2 (its house row names no house "
+                              "of the plan), so the phase is not booked. Type the houses in the "
+                              "Houses fields under Phases.")
+                : ProgramText("Omgång %1 har inget hus i fas %2 (husraderna namnger inget hus i "
+                              "planen), så de faserna bokas inte. Skriv in husen i fälten Hus "
+                              "under Faser.",
+                              "Batch %1 has no house in phases %2 (their house rows name no "
+                              "house of the plan), so these phases are not booked. Type the "
+                              "houses in the Houses fields under Phases."))
+        .arg(Batch, list);
+}
+
+} // namespace
+
 void TYtCalcSnabb::AddRunLines()
 {
-    const bool english = GlobSettings.EngelskText;
     for (const QString &line : LaneLines(lanesOver_))
         Report(line);
-    for (const QString &name : noHouse_)
-        Report((english ? QStringLiteral("Batch %1: its house rows name no house of the plan, so "
-                                         "nothing of it is booked. Type the houses in the "
-                                         "Houses fields under Phases.")
-                        : QStringLiteral("Omgång %1: husraderna namnger inget hus i planen, så "
-                                         "inget av den bokas. Skriv in husen i fälten Hus under "
-                                         "Faser."))
-                   .arg(name));
+    for (const auto &[name, phases] : noHouse_)
+        Report(NoHouseLine(name, phases));
     for (const QString &line : batchesOver_.Lines())
         Report(line);
 }

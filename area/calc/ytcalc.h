@@ -43,6 +43,7 @@
 #include "core/model/calcstate.h"
 #include "core/time/timeclass.h"
 
+#include <utility>
 #include <vector>
 
 namespace brumeo {
@@ -81,6 +82,7 @@ protected:
         // plan, and the first house it met with any room to give (0: none).
         bool PourMetHouse = false;
         int PourHouse = 0;
+        int Stage = 0; // the phase the current period belongs to
     };
 
     // The run over the listed entries: class 3 first, then classes above 3.
@@ -173,7 +175,9 @@ private:
     void Run(IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count, int OmgNr);
 
     OverfullPeriods batchesOver_, lanesOver_;
-    QStringList noHouse_; // batches whose house rows name no house
+    // Batches with a phase whose house rows name no house: the batch's
+    // name and those phases, in the order met.
+    std::vector<std::pair<QString, std::vector<int>>> noHouse_;
 };
 
 // The crop-form calculation.

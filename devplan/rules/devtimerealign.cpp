@@ -1,6 +1,7 @@
 #include "devplan/rules/devtimerealign.h"
 
 #include "core/model/housechoice.h"
+#include "core/model/templateschedule.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
@@ -101,6 +102,14 @@ QString FollowRealignedPhases(Connection &Conn, int Recnum, const QString &Move1
     return leftOut;
 }
 
+// The week whose development-time row a batch ending in period Slut takes,
+// as a new batch ending there is laid out; empty when Slut is no period.
+QString HarvestWeekOfEnd(const QString &Slut)
+{
+    const int code = ParsePeriodText(Slut.trimmed());
+    return code == 0 ? QString() : HarvestWeekSun(code, Gnd.PeriodsPerYear);
+}
+
 const char *const kRealignColumns = "SELECT Recnum, HGrupp, IDK, ID, TmSSlut FROM Omg ";
 
 // Realigns each batch with the times Times gives it (nothing: the batch has
@@ -147,7 +156,7 @@ std::optional<DevTimes> DevTimesOfHarvest(Connection &Conn, const QString &HGrup
     Statement q = Conn.prepare(
         QStringLiteral("SELECT UtvTid, TidIGro, UtvInnanRannor FROM UtvTidRad"
                        " WHERE HGrupp=? AND IDK=? AND TmSTPkt=?"));
-    q.bind({HGrupp.trimmed(), IDK.trimmed(), DayTextToWeekTextSun(Slut.trimmed())});
+    q.bind({HGrupp.trimmed(), IDK.trimmed(), HarvestWeekOfEnd(Slut)});
     if (!q.step())
         return std::nullopt;
     DevTimes t{static_cast<int>(q.columnInt(0)), static_cast<int>(q.columnInt(1)),
@@ -164,13 +173,17 @@ RealignOutcome JusteraOmg(Connection &Conn, int Recnum, const DevTimes &Times, b
     if (!slutValue.isValid())
         return RealignOutcome::NoBatch;
     const QString slut = slutValue.toString().trimmed();
+    // The row's days in the plan's periods, as a new batch counts them.
+    const auto periods = [](int Days) { return DevelopmentDaysToPeriods(Days, Gnd.PeriodsPerYear); };
     const int e = PeriodTextToIndex(slut);
-    const int s = e - Times.UtvTid;
-    if (e == 0 || !RealignOnAxis(s) || !RealignOnAxis(s + Times.TidIGro) || !RealignOnAxis(s + Times.UtvInnanRannor))
+    const int s = e - periods(Times.UtvTid);
+    const int m1 = s + periods(Times.TidIGro);
+    const int m2 = s + periods(Times.UtvInnanRannor);
+    if (e == 0 || !RealignOnAxis(s) || !RealignOnAxis(m1) || !RealignOnAxis(m2))
         return RealignOutcome::OffAxis;
     const QString start = RealignAxisText(s);
-    const QString move1 = RealignAxisText(s + Times.TidIGro);
-    const QString move2 = RealignAxisText(s + Times.UtvInnanRannor);
+    const QString move1 = RealignAxisText(m1);
+    const QString move2 = RealignAxisText(m2);
 
     Transaction tx(Conn);
     const QString leftOut = FollowRealignedPhases(Conn, Recnum, move1, move2);
@@ -240,17 +253,17 @@ RealignReport RealignLaneBatches(Connection &Conn, const QString &Lane,
 RealignReport SyncWeekBatches(Connection &Conn, const QString &HGrupp, const QString &IDK,
                               const QString &Week, const DevTimes &Times)
 {
-    const QString sunday = WeekTextToSundayText(Week.trimmed());
-    if (ParsePeriodText(sunday) == 0)
+    const QString week = Week.trimmed();
+    if (ParsePeriodText(WeekTextToSundayText(week)) == 0)
         return {};
-    const int first = PeriodTextToDay(sunday, 366);
-    const QString last = DayTextOfDay(first + 6); // the Saturday
-    const std::vector<RealignedBatch> batches = ReadRealignedBatches(
+    // The batches whose own realignment takes this week's row.
+    std::vector<RealignedBatch> batches = ReadRealignedBatches(
         Conn,
         QLatin1String(kRealignColumns)
-            + QStringLiteral("WHERE HGrupp=? AND IDK=? AND TmSSlut >= ? AND TmSSlut <= ?"
-                             " ORDER BY TmSSlut, Rnum"),
-        {HGrupp.trimmed(), IDK.trimmed(), sunday, last});
+            + QStringLiteral("WHERE HGrupp=? AND IDK=? ORDER BY TmSSlut, Rnum"),
+        {HGrupp.trimmed(), IDK.trimmed()});
+    std::erase_if(batches,
+                  [&week](const RealignedBatch &b) { return HarvestWeekOfEnd(b.Slut) != week; });
     return RealignEach(
         Conn, batches, [&Times](const RealignedBatch &) { return std::optional<DevTimes>(Times); }, true,
         {});

@@ -3,9 +3,12 @@
 // Realigning line-production batches to their crop's development-time
 // table. A batch is anchored at its end (harvest) day TmSSlut; its start
 // and its first two move points follow from the table's row for its harvest
-// week (a Sunday counts to the following week): start = end - UtvTid days,
-// first move = start + TidIGro, second move = start + UtvInnanRannor,
-// counted on a time axis of one period a day. The end never changes.
+// week (in a day plan a Sunday counts to the following week; a week plan
+// takes the week itself, a month plan the week of its 15th): start = end -
+// UtvTid days, first move = start + TidIGro, second move = start +
+// UtvInnanRannor, the days counted in the plan's own periods as a new
+// batch's are (a week or month plan rounds them to whole periods). The end
+// never changes.
 //
 // Every command is one transaction and works on one lane and crop key
 // (HGrupp, IDK) with bound values. A batch whose end is not on the time
@@ -29,8 +32,8 @@ struct DevTimes {
     int UtvInnanRannor = 0; // before the gutters
 };
 
-// The row of crop (HGrupp, IDK) for the harvest week of the end day Slut;
-// nothing when the crop has no such row or Slut is no day text.
+// The row of crop (HGrupp, IDK) for the harvest week of the end period Slut;
+// nothing when the crop has no such row or Slut is no period.
 std::optional<DevTimes> DevTimesOfHarvest(Connection &Conn, const QString &HGrupp,
                                           const QString &IDK, const QString &Slut);
 
@@ -75,9 +78,10 @@ RealignReport RealignBatch(Connection &Conn, int Recnum, bool DayCounts);
 RealignReport RealignLaneBatches(Connection &Conn, const QString &Lane,
                                  const std::function<void(const QString &)> &Status = {});
 
-// "Synkronisera med omgångar": every batch of crop (HGrupp, IDK) ending from
-// the Sunday before harvest week Week to the Saturday after it, with Times.
-// Nothing when Week is no week text.
+// "Synkronisera med omgångar": every batch of crop (HGrupp, IDK) harvested
+// in week Week (the batches whose own realignment takes that week's row: in
+// a day plan those ending from the Sunday before the week to its Saturday),
+// with Times. Nothing when Week is no week text.
 RealignReport SyncWeekBatches(Connection &Conn, const QString &HGrupp, const QString &IDK,
                               const QString &Week, const DevTimes &Times);
 

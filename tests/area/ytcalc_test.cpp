@@ -424,12 +424,55 @@ TEST(LaneArea, BatchWithoutLaneHousesIsNamedInLineProductionOnly)
         calc.YtInKalk(true, 0);
         const QStringList expected =
             lineProduction ? QStringList(
-                {QStringLiteral("Omgång K B1: husraderna namnger inget hus i planen, så inget "
-                                "av den bokas. Skriv in husen i fälten Hus under Faser."),
+                {QStringLiteral("Omgång K B1 har inget hus i fas 1 (husraden namnger inget hus "
+                                "i planen), så fasen bokas inte. Skriv in husen i fälten Hus "
+                                "under Faser."),
                  QStringLiteral("Omgången får ej plats i valda hus X K B2 vecka ")
                      + AreaFixture::Text(25) + " – " + AreaFixture::Text(26)})
                            : QStringList();
         EXPECT_EQ(calc.Reported(), expected) << lineProduction;
+    }
+}
+
+// The phases without a house are named, in the program's language: the
+// batch's other phases are booked (an earlier phase may use a later
+// phase's houses, never the other way round).
+TEST(LaneArea, ThePhasesWithoutAHouseAreNamed)
+{
+    const struct {
+        bool english;
+        std::vector<int> houses; // by house-choice slot
+        const char *told;
+        double booked; // gutters in phase 1
+    } cases[] = {
+        {false, {1}, "Omgång K B1 har inget hus i fas 2 (husraden namnger inget hus i planen), "
+                     "så fasen bokas inte. Skriv in husen i fälten Hus under Faser.", 1},
+        {true, {1}, "Batch K B1 has no house in phase 2 (its house row names no house of the "
+                    "plan), so the phase is not booked. Type the houses in the Houses fields "
+                    "under Phases.", 1},
+        {false, {}, "Omgång K B1 har inget hus i fas 1 och 2 (husraderna namnger inget hus i "
+                    "planen), så de faserna bokas inte. Skriv in husen i fälten Hus under Faser.",
+         0},
+        {true, {}, "Batch K B1 has no house in phases 1 and 2 (their house rows name no house "
+                   "of the plan), so these phases are not booked. Type the houses in the Houses "
+                   "fields under Phases.", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told);
+        AreaFixture plan;
+        Gnd.Linjeproduktion = true;
+        GlobSettings.EngelskText = c.english;
+        plan.AddHouse(0, 100);
+        plan.AddCrop(QStringLiteral("K"), 2, {{}});
+        plan.AddBatch({.StartSlot = 25, .EndSlot = 30, .Antal = 0.001, .Rows = {{.Slot = 25}},
+                       .Houses = c.houses, .Del1 = 28});
+        test::ScriptedMessages messages;
+        TYtCalcSnabb calc(plan.State(), plan.Crops());
+        calc.YtInKalk(true, 0);
+        GlobSettings.EngelskText = false;
+        EXPECT_EQ(calc.Reported().value(0), QString::fromUtf8(c.told));
+        EXPECT_DOUBLE_EQ(plan.State().HouseOccupancy[1][Col(26)], c.booked);
+        EXPECT_DOUBLE_EQ(plan.State().HouseOccupancy[1][Col(29)], 0);
     }
 }
 

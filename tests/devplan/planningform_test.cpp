@@ -48,6 +48,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <algorithm>
@@ -530,6 +531,60 @@ TEST_F(LaneFormTest, AnEmptiedDevelopmentTimeIsRefusedByItsColumnsCaption)
     }
     GlobSettings.EngelskText = false;
     EXPECT_EQ(Column("SELECT UtvInnanRannor FROM UtvTidRad"), QStringList({"21"}));
+}
+
+
+// A page chosen by its tab takes the focus into its grid, wherever the
+// focus was (the planning grid, the crop code field): typed digits open the
+// grid's cell, never reach the crop code, and Escape cancels that cell and
+// leaves the window open. A click beside the controls leaves the focus
+// where it is.
+TEST_F(LaneFormTest, KeysTypedAfterAPageIsChosenGoToItsGridAndEscapeCancelsTheCell)
+{
+    DevTable02({"2011-10"});
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto *bar = form->PageControl1->findChild<QTabBar *>();
+    ASSERT_NE(bar, nullptr);
+    const auto clickTab = [&](QWidget *Page) {
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->tabRect(form->PageControl1->indexOf(Page)).center());
+    };
+    DbGrid *grid = form->DBGrid1;
+    const struct {
+        const char *from;
+        QWidget *focus;
+    } cases[] = {{"the planning grid", form->DBGrid7}, {"the crop code", form->DBEdit1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        clickTab(form->PlanningPage);
+        QTest::mouseClick(c.focus, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        clickTab(form->DevPage);
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        grid->setCurrentIndex(grid->model()->index(0, 1)); // UtvTid of 2011-10
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && grid->isAncestorOf(editor)) << "a cell editor";
+        EXPECT_EQ(qobject_cast<QLineEdit *>(editor)->text(), QStringLiteral("35"));
+        EXPECT_EQ(form->DBEdit1->text(), QStringLiteral("ROS"));
+        EXPECT_EQ(data->TbKlt.State(), DatasetState::Browse);
+
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(data->TbUtvTidRad.FieldByName(QStringLiteral("UtvTid")).AsInteger(), 70);
+        data->TbUtvTidRad.Cancel();
+    }
+    // A click on a caption of the page leaves the focus in the grid.
+    auto *caption = form->DevPage->findChild<QLabel *>();
+    ASSERT_NE(caption, nullptr);
+    QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(Column("SELECT UtvTid FROM UtvTidRad"), QStringList({"70"}));
+    EXPECT_EQ(Column("SELECT IDK FROM Klt WHERE HGrupp='02'"), QStringList({"ROS"}));
 }
 
 // A development time of 500 days typed for harvest week 2011-20 starts

@@ -3,6 +3,8 @@
 #include "tests/devplan/laneplan_fixture.h"
 
 #include "core/planfile/installfile.h"
+#include "core/time/periods.h"
+#include "core/time/timeaxis.h"
 #include "devplan/devkultform.h"
 #include "devplan/omgrangeforms.h"
 #include "devplan/rules/devplanrules.h"
@@ -14,6 +16,7 @@
 #include "tests/support/modalscript.h"
 #include "tests/support/tempdir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -68,6 +71,20 @@ protected:
         auto *button = form->findChild<QPushButton *>(QString::fromLatin1(Name));
         ASSERT_NE(button, nullptr) << Name;
         button->click();
+    }
+
+    // The item Text of popup menu Menu (the planning grid's by default).
+    QAction *PopupItem(const char *Text, PopupMenu *Menu = nullptr)
+    {
+        for (QAction *a : (Menu ? Menu : form->PopupMenu1)->actions())
+            if (a->text() == QString::fromUtf8(Text))
+                return a;
+        return nullptr;
+    }
+    // The development-time grid's popup menu.
+    PopupMenu *DevRowMenu()
+    {
+        return form->findChild<PopupMenu *>(QStringLiteral("PopupUtvecklingstid"));
     }
 
     QStringList Weeks()
@@ -212,12 +229,7 @@ TEST_F(PlanningToolsTest, TheRowMenuSynchronisesTheBatchesOfTheRowsWeek)
     AddDevRow(QStringLiteral("2011-22"), 63, 7, 21);
     ShowForm();
     ASSERT_TRUE(data->TbUtvTidRad.Locate(QStringLiteral("TmSTPkt"), QStringLiteral("2011-22")));
-    auto *menu = form->findChild<PopupMenu *>(QStringLiteral("PopupUtvecklingstid"));
-    ASSERT_NE(menu, nullptr);
-    QAction *sync = nullptr;
-    for (QAction *a : menu->actions())
-        if (a->text() == QStringLiteral("Synkronisera med omgångar"))
-            sync = a;
+    QAction *sync = PopupItem("Synkronisera med omgångar", DevRowMenu());
     ASSERT_NE(sync, nullptr);
     messages.Clear();
     messages.Answer(ModalResult::Yes);
@@ -230,6 +242,95 @@ TEST_F(PlanningToolsTest, TheRowMenuSynchronisesTheBatchesOfTheRowsWeek)
                               {batch})
                   .toString(),
               QStringLiteral("2011-087/63/21"));
+}
+
+// The realignment and the week's synchronisation count a development-time
+// row's days in the plan's own periods, as a new batch is laid out from the
+// row (a week plan rounds 70 days to 10 weeks, a month plan to 2 months),
+// and take a batch's row from the harvest week of its end period, also over
+// a year end.
+TEST_F(PlanningToolsTest, RealignAndSyncCountTheRowsDaysInThePlansPeriods)
+{
+    struct Case {
+        const char *plan;
+        int perYear, year, first, count;
+        const char *week;       // the row's harvest week
+        const char *slut;       // a batch harvested in that week
+        const char *next;       // a batch harvested in the next period's week
+        const char *realigned;  // ID|start|first move|second move|UtvTid|BkTid
+        const char *synced;     // the start a row of 35 days gives
+    };
+    const Case cases[] = {
+        // 2011-149 is a Sunday: harvest week 22, as 2011-156 is of week 23.
+        {"day plan", 366, 2011, 1, 400, "2011-22", "2011-149", "2011-156",
+         "11079·11149|2011-079|2011-086|2011-107|70|28", "2011-114"},
+        {"week plan over the year end", 53, 2019, 40, 40, "2020-05", "2020-005", "2020-006",
+         "19047·20005|2019-047|2019-048|2019-051|70|28", "2019-052"},
+        // June's 15th lies in week 24; 7 days round to no month.
+        {"month plan", 12, 2011, 1, 24, "2011-24", "2011-006", "2011-007",
+         "11004·11006|2011-004|2011-004|2011-005|61|30", "2011-005"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.plan);
+        for (const char *table : {"TidAxel", "OmgRad", "Omg", "UtvTidRad"})
+            plan.Conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        plan.AddTimeAxis(c.year, c.first, c.count, c.perYear);
+        plan.Header().PlanLength = static_cast<std::uint16_t>(c.count - 2);
+        plan.WriteHeader();
+        AddDevRow(QString::fromLatin1(c.week), 70, 7, 28);
+        const auto batch = [this](const QString &Slut) {
+            const QString start = TimeAxis[static_cast<std::size_t>(PeriodTextToIndex(Slut) - 2)].TmSW;
+            return plan.AddBatch({.HGrupp = QStringLiteral("1"),
+                                  .IDK = QStringLiteral("ROS"),
+                                  .TmSStart = start,
+                                  .TmSSlut = Slut,
+                                  .RowTimes = {start, start, start, Slut}});
+        };
+        const int harvested = batch(QString::fromLatin1(c.slut));
+        const int next = batch(QString::fromLatin1(c.next));
+        const auto stored = [this](int Batch) {
+            return plan.Conn()
+                .queryValue(QStringLiteral("SELECT ID||'|'||TmSStart||'|'||TmSDel1||'|'||TmSDel2"
+                                           "||'|'||UtvTid||'|'||BkTid FROM Omg WHERE Recnum=?"),
+                            {Batch})
+                .toString();
+        };
+        const auto rows = [this](int Batch) {
+            return ColumnTexts(plan.Conn(),
+                               QStringLiteral("SELECT TmSTPkt FROM OmgRad WHERE OmgRnum=?"
+                                              " ORDER BY RadNr"),
+                               {Batch})
+                .join(u' ');
+        };
+        const QString nextBefore = stored(next) + rows(next);
+        ShowForm();
+        messages.Clear(); // the lane has no nursery
+
+        ASSERT_TRUE(data->TBHusOmg.Locate(QStringLiteral("Recnum"), harvested));
+        QAction *realign = PopupItem("Justera aktuell omgång enl. utv.tid");
+        ASSERT_NE(realign, nullptr);
+        realign->trigger();
+        EXPECT_EQ(messages.Count(), 0) << messages.Last().text.toStdString();
+        const QStringList realigned = QString::fromUtf8(c.realigned).split(u'|');
+        EXPECT_EQ(stored(harvested), QString::fromUtf8(c.realigned));
+        EXPECT_EQ(rows(harvested), QStringList({realigned[1], realigned[2], realigned[3],
+                                                QString::fromLatin1(c.slut)})
+                                       .join(u' '));
+
+        plan.Conn().execute(QStringLiteral("UPDATE UtvTidRad SET UtvTid=35"));
+        data->TbUtvTidRad.Requery();
+        ASSERT_TRUE(data->TbUtvTidRad.Locate(QStringLiteral("TmSTPkt"), QString::fromLatin1(c.week)));
+        QAction *sync = PopupItem("Synkronisera med omgångar", DevRowMenu());
+        ASSERT_NE(sync, nullptr);
+        messages.Answer(ModalResult::Yes);
+        sync->trigger();
+        EXPECT_EQ(messages.Count(), 1) << messages.Last().text.toStdString();
+        EXPECT_EQ(stored(harvested).section(u'|', 1, 1), QString::fromLatin1(c.synced));
+        EXPECT_EQ(stored(next) + rows(next), nextBefore) << "harvested in another week";
+        form.reset();
+        MarvoData = nullptr;
+        data.reset();
+    }
 }
 
 } // namespace
