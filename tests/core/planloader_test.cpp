@@ -20,6 +20,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -287,6 +288,38 @@ TEST_F(PlanLoaderTest, ListedBatchRowsAreEachBatchsOwn)
     EXPECT_TRUE(BatchRowList[4].Rows[1].TmSTPkt.isEmpty());
     EXPECT_TRUE(BatchRowList[4].Rows[4].TmSTPkt.isEmpty());
     EXPECT_EQ(BatchRowList[1].Rows[2].TmSTPkt, QStringLiteral("2011-020"));
+}
+
+// The batch list is in the plan's batch order whatever order the table
+// holds the batches in (a batch moved in the order keeps its row), a
+// number that repeats in the order the rows were made; each entry has its
+// own rows.
+TEST_F(PlanLoaderTest, BatchListIsInThePlansOrderWhateverTheTablesOrder)
+{
+    const std::pair<int, const char *> added[] = {
+        {9, "2012-001"}, {6, "2012-002"}, {9, "2012-003"}, {5, "2012-004"}};
+    for (const auto &[rnum, time] : added)
+        plan.AddBatch({.HGrupp = "2",
+                       .IDK = "ROS",
+                       .Rnum = rnum,
+                       .TmSStart = QString::fromLatin1(time),
+                       .TmSSlut = "2012-040",
+                       .RowTimes = {QString::fromLatin1(time)}});
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET Rnum = 7 WHERE Rnum = 1"));
+    dm().ReadAccessData();
+    dm().LoadOmgNames();
+    ASSERT_EQ(BatchCount, 8);
+    const std::pair<int, const char *> expected[] = {
+        {2, "2011-005"}, {3, "2011-001"}, {4, "2012-020"}, {5, "2012-004"},
+        {6, "2012-002"}, {7, "2011-014"}, {9, "2012-001"}, {9, "2012-003"}};
+    for (int i = 1; i <= BatchCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(BatchList[i].Rnum, expected[i - 1].first);
+        EXPECT_EQ(BatchRowList[i].Rnum, expected[i - 1].first);
+        EXPECT_EQ(BatchRowList[i].ID, BatchList[i].ID);
+        EXPECT_EQ(BatchRowList[i].Rows[1].TmSTPkt, QString::fromLatin1(expected[i - 1].second));
+    }
+    EXPECT_LT(BatchList[7].Recnum, BatchList[8].Recnum);
 }
 
 // The full load and the batch list read their tables again only when they
@@ -586,6 +619,60 @@ TEST_F(PlanLoaderTest, PriceRowsAreReadOncePerProduct)
     dm().LoadPri(QStringLiteral("NONE"));
     EXPECT_EQ(PriceRowsProduct.ProduktKod, QString());
     EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 0);
+}
+
+// Price rows kept from a read are given again as read, every number bit for
+// bit, also where a row repeats the numbers of the row before it, differs
+// from it in one number only, or holds the same number in another column.
+TEST_F(PlanLoaderTest, KeptPriceRowsThatRepeatOrNearlyRepeatTheRowBeforeReadAsStored)
+{
+    const std::vector<std::vector<std::pair<const char *, double>>> rows = {
+        {{"Pris1", 10.0}},
+        {{"Pris1", 10.0}},
+        {{"Pris1", 10.0}, {"MinSale", 3.0}},
+        {{"Pris1", 10.0}, {"MinSale", 3.0}},
+        {{"Pris1", 11.0}, {"MinSale", 3.0}},
+        {{"Pris2", 11.0}, {"MinSale", 3.0}},
+        {{"Pris2", 1e-300}},
+        {{"Pris2", 0.0}},
+        {{"Pris2", 0.0}},
+    };
+    plan.AddProduct(QStringLiteral("P3"));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::vector<std::pair<QString, QVariant>> columns = {
+            {QStringLiteral("ProduktKod"), QStringLiteral("P3")},
+            {QStringLiteral("TmSPeriod"), QStringLiteral("2011-0%1").arg(10 + r)}};
+        for (const auto &[column, value] : rows[r])
+            columns.emplace_back(QString::fromLatin1(column), value);
+        plan.Insert(QStringLiteral("Pris"), columns);
+    }
+    dm().ReadAccessData();
+    const auto read = [this](const char *product) {
+        PriceCacheKey.clear();
+        dm().LoadPri(QString::fromLatin1(product));
+        return std::vector<PriceRowType>(PriceRows.begin(),
+                                         PriceRows.begin() + Gnd.GN[kGNPriceRows].N);
+    };
+    read("P3");
+    read("P1");
+    const std::vector<PriceRowType> kept = read("P3");
+    ASSERT_EQ(kept.size(), rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(kept[r].TmSPeriod, QStringLiteral("2011-0%1").arg(10 + r));
+        const auto held = [&](const char *column) {
+            for (const auto &[c, v] : rows[r])
+                if (std::string_view(c) == column)
+                    return v;
+            return 0.0;
+        };
+        for (const auto &[column, member] :
+             {std::pair{"Pris1", &PriceRowType::Pris1}, std::pair{"Pris2", &PriceRowType::Pris2},
+              std::pair{"MinSale", &PriceRowType::MinSale}})
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(kept[r].*member),
+                      std::bit_cast<std::uint64_t>(held(column)))
+                << column;
+    }
 }
 
 // A batch is read as its table holds it now: written, added or removed
