@@ -22,25 +22,33 @@ void OverfullPeriods::Add(const QString &Subject, int AxisIndex, double Over)
     auto it = index_.constFind(Subject);
     if (it == index_.constEnd()) {
         it = index_.insert(Subject, static_cast<int>(subjects_.size()));
-        subjects_.push_back({Subject, {}});
+        subjects_.push_back({Subject, {}, {}});
     }
     const int at = *it;
+    auto &subject = subjects_[static_cast<size_t>(at)];
     if (at != last_) {
-        if (last_ >= 0)
-            subjects_[static_cast<size_t>(last_)].Periods.shrink_to_fit();
+        if (last_ >= 0) {
+            auto &before = subjects_[static_cast<size_t>(last_)];
+            before.Periods.shrink_to_fit();
+            before.Over.shrink_to_fit();
+        }
         last_ = at;
     }
-    std::vector<std::pair<int, double>> &periods = subjects_[static_cast<size_t>(at)].Periods;
-    if (periods.empty() || periods.back().first < AxisIndex) {
-        periods.emplace_back(AxisIndex, Over);
+    std::vector<int> &periods = subject.Periods;
+    const auto p = periods.empty() || periods.back() < AxisIndex
+                       ? periods.end()
+                       : std::lower_bound(periods.begin(), periods.end(), AxisIndex);
+    const auto i = static_cast<std::size_t>(p - periods.begin());
+    const bool met = p != periods.end() && *p == AxisIndex;
+    if (!met)
+        periods.insert(p, AxisIndex);
+    if (Over == 0 && subject.Over.empty())
         return;
-    }
-    const auto p = std::lower_bound(periods.begin(), periods.end(), AxisIndex,
-                                    [](const auto &e, int index) { return e.first < index; });
-    if (p != periods.end() && p->first == AxisIndex)
-        p->second += Over;
-    else
-        periods.insert(p, {AxisIndex, Over});
+    if (subject.Over.empty())
+        subject.Over.assign(periods.size(), 0.0);
+    else if (!met)
+        subject.Over.insert(subject.Over.begin() + static_cast<std::ptrdiff_t>(i), 0.0);
+    subject.Over[i] += Over;
 }
 
 QString OverfullPeriods::Stretch::Text() const
@@ -52,7 +60,9 @@ QString OverfullPeriods::Stretch::Text() const
 std::vector<OverfullPeriods::Stretch> OverfullPeriods::StretchesOf(const Subject &S)
 {
     std::vector<Stretch> stretches;
-    for (const auto &[index, over] : S.Periods) {
+    for (std::size_t i = 0; i < S.Periods.size(); ++i) {
+        const int index = S.Periods[i];
+        const double over = S.OverAt(i);
         if (!stretches.empty() && stretches.back().Last == index - 1) {
             Stretch &last = stretches.back();
             last.Last = index;
@@ -92,10 +102,9 @@ OverfullPeriods OverfullPeriods::Within(int First, int Last) const
 {
     OverfullPeriods within;
     for (const Subject &s : subjects_) {
-        auto it = std::lower_bound(s.Periods.begin(), s.Periods.end(), First,
-                                   [](const auto &e, int index) { return e.first < index; });
-        for (; it != s.Periods.end() && it->first <= Last; ++it)
-            within.Add(s.Text, it->first, it->second);
+        for (auto it = std::lower_bound(s.Periods.begin(), s.Periods.end(), First);
+             it != s.Periods.end() && *it <= Last; ++it)
+            within.Add(s.Text, *it, s.OverAt(static_cast<std::size_t>(it - s.Periods.begin())));
     }
     return within;
 }

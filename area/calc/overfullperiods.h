@@ -20,7 +20,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <utility>
 #include <vector>
 
 namespace brumeo {
@@ -61,11 +60,15 @@ public:
 private:
     // A run over a whole plan meets tens of thousands of periods, most of
     // them one after the other for the same subject: each subject holds its
-    // periods in order in one block, given back to its size when the next
-    // subject is met.
+    // periods' axis indexes in order in one block, given back to its size
+    // when the next subject is met, and what did not fit in each beside
+    // them only once some period has a part over (the gross-margin run
+    // counts none).
     struct Subject {
         QString Text;
-        std::vector<std::pair<int, double>> Periods; // axis index, over; by index
+        std::vector<int> Periods; // axis indexes, in order
+        std::vector<double> Over; // over of each of Periods, or empty: all 0
+        double OverAt(std::size_t i) const { return Over.empty() ? 0.0 : Over[i]; }
     };
     static std::vector<Stretch> StretchesOf(const Subject &S);
     std::vector<Subject> subjects_;
