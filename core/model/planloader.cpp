@@ -430,13 +430,15 @@ TDataModule3::~TDataModule3()
 
 namespace {
 
-// A product's price rows as the read cache keeps them: each row's period,
-// which of its numbers are not 0, and where those numbers stand in one
-// block of them, so that a plan of many products with long price lists
-// (most of a row's numbers 0) keeps a fraction of the rows' full size; a
-// row whose numbers are those of the row before it (a price that holds
-// from week to week) shares that row's numbers. A row unpacked is the row
-// as read: every member the table's columns fill, the numbers bit for bit.
+// A product's price rows as the read cache keeps them: runs of rows, each
+// run's rows holding the same numbers in periods that follow one another
+// (a price that holds from week to week), the run's first period, which of
+// its numbers are not 0, and where those numbers stand in one block of
+// them, so that a plan of many products with long price lists (most of a
+// row's numbers 0, the same from row to row) keeps a fraction of the rows'
+// full size; a run whose numbers are those of the run before it (after a
+// gap of periods) shares that run's numbers. A row unpacked is the row as
+// read: every member the table's columns fill, the numbers bit for bit.
 // The product last read hands its rows over to PriceRows, which takes each
 // when it is first used.
 class PackedPriceRows final : public PriceRowTable::Source {
@@ -444,43 +446,53 @@ public:
     void Add(const PriceRowType &Row)
     {
         const auto first = static_cast<std::uint32_t>(values_.size());
-        Packed packed{Row.TmSPeriod, 0, first};
+        Run run{Row.TmSPeriod, count_++, 0, first};
         for (std::size_t n = 0; n < kReals.size(); ++n)
             if (const double v = Row.*kReals[n]; std::bit_cast<std::uint64_t>(v) != 0) {
-                packed.held |= 1u << n;
+                run.held |= 1u << n;
                 values_.push_back(v);
             }
-        if (!rows_.empty()) {
-            const Packed &before = rows_.back();
+        if (!runs_.empty()) {
+            const Run &before = runs_.back();
             const std::size_t count = values_.size() - first;
             const auto bits = [this](std::size_t i) {
                 return std::bit_cast<std::uint64_t>(values_[i]);
             };
-            bool same = before.held == packed.held;
+            bool same = before.held == run.held;
             for (std::size_t i = 0; same && i < count; ++i)
                 same = bits(before.first + i) == bits(first + i);
             if (same) {
                 values_.resize(first);
-                packed.first = before.first;
+                run.first = before.first;
+                // Period codes of one year follow one another.
+                const int code = before.period.Code();
+                if (code > 0
+                    && Row.TmSPeriod.Code()
+                           == code + static_cast<int>(run.firstRow - before.firstRow))
+                    return;
             }
         }
-        rows_.push_back(packed);
+        runs_.push_back(run);
     }
-    int Size() const { return static_cast<int>(rows_.size()); }
+    int Size() const { return static_cast<int>(count_); }
     // Row K (from 1).
     void Unpack(int K, PriceRowType &Row) const override
     {
-        const Packed &packed = rows_[static_cast<std::size_t>(K - 1)];
-        Row.TmSPeriod = packed.period;
+        const auto row = static_cast<std::uint32_t>(K - 1);
+        const Run &run = *std::prev(std::upper_bound(
+            runs_.begin(), runs_.end(), row,
+            [](std::uint32_t r, const Run &each) { return r < each.firstRow; }));
+        const auto after = static_cast<int>(row - run.firstRow);
+        Row.TmSPeriod = after == 0 ? run.period : CodedPeriod::OfCode(run.period.Code() + after);
         for (double PriceRowType::*real : kReals)
             Row.*real = 0.0;
-        const double *value = values_.data() + packed.first;
-        for (std::uint32_t held = packed.held; held != 0; held &= held - 1)
+        const double *value = values_.data() + run.first;
+        for (std::uint32_t held = run.held; held != 0; held &= held - 1)
             Row.*kReals[static_cast<std::size_t>(std::countr_zero(held))] = *value++;
     }
     void ShrinkToFit()
     {
-        rows_.shrink_to_fit();
+        runs_.shrink_to_fit();
         values_.shrink_to_fit();
     }
 
@@ -499,13 +511,15 @@ private:
                 reals[n++] = std::get<double PriceRowType::*>(c.member);
         return reals;
     }();
-    struct Packed {
-        CodedPeriod period;
-        std::uint32_t held;  // bit n: the n-th number is not 0
-        std::uint32_t first; // its first number in values_
+    struct Run {
+        CodedPeriod period;     // of its first row
+        std::uint32_t firstRow; // its first row (from 0)
+        std::uint32_t held;     // bit n: the n-th number is not 0
+        std::uint32_t first;    // its first number in values_
     };
-    std::vector<Packed> rows_;
+    std::vector<Run> runs_; // by first row
     std::vector<double> values_;
+    std::uint32_t count_ = 0; // rows
 };
 
 // A lighting row as a record made anew holds it (no text, every number 0).

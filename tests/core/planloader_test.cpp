@@ -622,27 +622,39 @@ TEST_F(PlanLoaderTest, PriceRowsAreReadOncePerProduct)
 }
 
 // Price rows kept from a read are given again as read, every number bit for
-// bit, also where a row repeats the numbers of the row before it, differs
-// from it in one number only, or holds the same number in another column.
+// bit and every period as it stands, also where a row repeats the numbers of
+// the row before it (in the next period, after a gap of periods, across a
+// year's end, or in a period that is not written as one), differs from it in
+// one number only, or holds the same number in another column.
 TEST_F(PlanLoaderTest, KeptPriceRowsThatRepeatOrNearlyRepeatTheRowBeforeReadAsStored)
 {
-    const std::vector<std::vector<std::pair<const char *, double>>> rows = {
-        {{"Pris1", 10.0}},
-        {{"Pris1", 10.0}},
-        {{"Pris1", 10.0}, {"MinSale", 3.0}},
-        {{"Pris1", 10.0}, {"MinSale", 3.0}},
-        {{"Pris1", 11.0}, {"MinSale", 3.0}},
-        {{"Pris2", 11.0}, {"MinSale", 3.0}},
-        {{"Pris2", 1e-300}},
-        {{"Pris2", 0.0}},
-        {{"Pris2", 0.0}},
+    const struct {
+        const char *period;
+        std::vector<std::pair<const char *, double>> numbers;
+    } rows[] = {
+        {"2011-010", {{"Pris1", 10.0}}},
+        {"2011-011", {{"Pris1", 10.0}}},
+        {"2011-012", {{"Pris1", 10.0}, {"MinSale", 3.0}}},
+        {"2011-013", {{"Pris1", 10.0}, {"MinSale", 3.0}}},
+        {"2011-014", {{"Pris1", 11.0}, {"MinSale", 3.0}}},
+        {"2011-015", {{"Pris2", 11.0}, {"MinSale", 3.0}}},
+        {"2011-016", {{"Pris2", 1e-300}}},
+        {"2011-017", {{"Pris2", 0.0}}},
+        {"2011-018", {{"Pris2", 0.0}}},
+        {"2011-020", {{"Pris2", 0.0}}},
+        {"2011-021", {{"Pris2", 0.0}}},
+        {"2011-052", {{"Pris1", 7.0}}},
+        {"2011-30", {{"Pris1", 7.0}}},
+        {"2011-31", {{"Pris1", 7.0}}},
+        {"2012-001", {{"Pris1", 7.0}}},
+        {"2012-002", {{"Pris1", 7.0}}},
     };
     plan.AddProduct(QStringLiteral("P3"));
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (const auto &row : rows) {
         std::vector<std::pair<QString, QVariant>> columns = {
             {QStringLiteral("ProduktKod"), QStringLiteral("P3")},
-            {QStringLiteral("TmSPeriod"), QStringLiteral("2011-0%1").arg(10 + r)}};
-        for (const auto &[column, value] : rows[r])
+            {QStringLiteral("TmSPeriod"), QString::fromLatin1(row.period)}};
+        for (const auto &[column, value] : row.numbers)
             columns.emplace_back(QString::fromLatin1(column), value);
         plan.Insert(QStringLiteral("Pris"), columns);
     }
@@ -656,12 +668,12 @@ TEST_F(PlanLoaderTest, KeptPriceRowsThatRepeatOrNearlyRepeatTheRowBeforeReadAsSt
     read("P3");
     read("P1");
     const std::vector<PriceRowType> kept = read("P3");
-    ASSERT_EQ(kept.size(), rows.size());
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    ASSERT_EQ(kept.size(), std::size(rows));
+    for (std::size_t r = 0; r < std::size(rows); ++r) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(kept[r].TmSPeriod, QStringLiteral("2011-0%1").arg(10 + r));
+        EXPECT_EQ(kept[r].TmSPeriod, QString::fromLatin1(rows[r].period));
         const auto held = [&](const char *column) {
-            for (const auto &[c, v] : rows[r])
+            for (const auto &[c, v] : rows[r].numbers)
                 if (std::string_view(c) == column)
                     return v;
             return 0.0;
