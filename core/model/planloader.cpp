@@ -1891,6 +1891,12 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     }
     cache.batchList.reset();
     ReadCache::BatchListBuilt built = cache.BatchListNow(conn);
+    // The batch-row list's entries share the IDs of the list's: they let go
+    // of them first, so that each ID read takes the room of the one it
+    // replaces instead of a second set of IDs being held until the entries
+    // are written again (its pages kept after).
+    for (int b = 1; b <= count; ++b)
+        BatchRowList[b].ID = QString();
     count = 0;
     // Both tables are filled from their start: the system backs them ahead
     // (from their first entry, which starts on a huge page) as far as the
