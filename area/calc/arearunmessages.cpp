@@ -15,8 +15,13 @@ void AreaRunMessages::Add(const QString &Text)
 
 QString AreaRunMessages::Text() const
 {
-    QStringList shown = lines_.mid(0, kShownLines);
-    const int more = static_cast<int>(lines_.size()) - static_cast<int>(shown.size());
+    return Text(lines_, lines_.size());
+}
+
+QString AreaRunMessages::Text(const QStringList &Lines, qsizetype Total)
+{
+    QStringList shown = Lines.mid(0, kShownLines);
+    const qsizetype more = Total - shown.size();
     if (more > 0)
         shown.append(GlobSettings.EngelskText ? QStringLiteral("... and %1 more").arg(more)
                                               : QStringLiteral("... och %1 till").arg(more));

@@ -22,6 +22,10 @@ public:
     // The text of the box: the first kShownLines lines and, when there are
     // more, how many more.
     QString Text() const;
+    // The same text for a box of Total lines of which Lines are the first
+    // (at least kShownLines of them, or all), for a run that counts its
+    // lines without making each.
+    static QString Text(const QStringList &Lines, qsizetype Total);
     // Shows the box when there is anything to show, and starts over.
     void Show();
     // Starts over without showing anything.

@@ -20,7 +20,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <vector>
 
 namespace brumeo {
@@ -31,11 +30,13 @@ public:
     // what did not fit there (added up when the period is met again).
     void Add(const QString &Subject, int AxisIndex, double Over = 0);
     bool IsEmpty() const { return subjects_.empty(); }
+    // The subjects gathered.
+    int Count() const { return static_cast<int>(subjects_.size()); }
     // One line per subject, in the order first met: the subject's text
     // followed by its stretches, separated by ", ". With Amount, each
     // stretch ends with " (" + Amount(the most over in one of its periods)
-    // + ")".
-    QStringList Lines(const std::function<QString(double)> &Amount = {}) const;
+    // + ")". Only the first Most subjects' lines when Most is given.
+    QStringList Lines(const std::function<QString(double)> &Amount = {}, int Most = -1) const;
 
     // A run of consecutive periods (axis indices) and the most over in one
     // of them.
@@ -57,12 +58,22 @@ public:
     void Clear();
 
 private:
+    // A run over a whole plan meets tens of thousands of periods, most of
+    // them one after the other for the same subject: each subject holds its
+    // periods' axis indexes in order in one block, given back to its size
+    // when the next subject is met, and what did not fit in each beside
+    // them only once some period has a part over (the gross-margin run
+    // counts none).
     struct Subject {
         QString Text;
-        std::map<int, double> Periods; // axis index -> over
+        std::vector<int> Periods; // axis indexes, in order
+        std::vector<double> Over; // over of each of Periods, or empty: all 0
+        double OverAt(std::size_t i) const { return Over.empty() ? 0.0 : Over[i]; }
     };
+    static std::vector<Stretch> StretchesOf(const Subject &S);
     std::vector<Subject> subjects_;
     QHash<QString, int> index_;
+    int last_ = -1; // the subject met last
 };
 
 // Whole units of a need that did not fit: a part of a gutter or a tray

@@ -449,7 +449,9 @@ void TAreaPlanner::BookPhase(const Phase &Ph, std::vector<RlViewOmg> &Own)
                     auto mine = std::find_if(Own.begin(), Own.end(),
                                              [h](const RlViewOmg &v) { return v.RNum == h; });
                     if (mine == Own.end())
-                        mine = Own.insert(Own.end(), RlViewOmg{h, {}, {}, {}});
+                        mine = Own.insert(
+                            Own.end(),
+                            RlViewOmg{.RNum = h, .TmSStart = {}, .OmgKod = {}, .Antal = {}});
                     mine->Antal[q] += take;
                     need -= take;
                 }
@@ -477,6 +479,7 @@ bool TAreaPlanner::PlaceBatch(bool Rita)
             v.RNum = CurrentBatch.RNum;
             v.OmgKod = CutText(CurrentBatch.IDK + CurrentBatch.ID, 28);
             v.TmSStart = CurrentBatch.TmSStart;
+            v.Antal.ShrinkToFit();
             state_.HouseBatchViews[h].push_back(std::move(v));
         }
         batchPlaced_ = true;

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace brumeo {
@@ -27,32 +28,44 @@ using RlViewWide = IndexedArray<double, -320, 500>; // the lane calculation's oc
 // One batch's area in one house per column of RlView. Only the stretch from
 // the first to the last column written is held; every other column reads 0.
 // A run keeps one for each house of each batch of the plan, and a batch
-// books a few dozen of the table's 726 columns.
+// books a few dozen of the table's 726 columns: the stretch is one block
+// of its own, given back to its size when the booking is done.
 class BookedArea {
 public:
+    BookedArea() = default;
+    BookedArea(const BookedArea &Other) { *this = Other; }
+    BookedArea &operator=(const BookedArea &Other);
+    BookedArea(BookedArea &&) noexcept = default;
+    BookedArea &operator=(BookedArea &&) noexcept = default;
+
     double operator[](int c) const
     {
         Q_ASSERT(c >= RlView::low() && c <= RlView::high());
-        const auto i = static_cast<std::size_t>(c - first_);
-        return c >= first_ && i < values_.size() ? values_[i] : 0.0;
+        const auto i = static_cast<unsigned>(c - first_);
+        return c >= first_ && i < size_ ? values_[i] : 0.0;
     }
     // Column c, held from now on.
     double &operator[](int c);
     // The held columns (the others are 0).
-    const double *begin() const { return values_.data(); }
-    const double *end() const { return values_.data() + values_.size(); }
+    const double *begin() const { return values_.get(); }
+    const double *end() const { return values_.get() + size_; }
+    // The room past the held columns given back.
+    void ShrinkToFit();
 
 private:
-    int first_ = 0;
-    std::vector<double> values_;
+    void Reserve(int First, int Last);
+
+    std::unique_ptr<double[]> values_;
+    std::int16_t first_ = 0; // the column of values_[0]
+    std::uint16_t size_ = 0, capacity_ = 0;
 };
 
 // One batch's area use in one house.
 struct RlViewOmg {
     std::int32_t RNum = 0;
-    QString OmgKod;       // 28: the batch's IDK followed by its ID
     CodedPeriod TmSStart; // 8
-    BookedArea Antal; // area per relative period
+    QString OmgKod;       // 28: the batch's IDK followed by its ID
+    BookedArea Antal;     // area per relative period
 };
 
 // The per-house period tables of the area booking: about 5 MB of numbers of

@@ -13,9 +13,9 @@
 #include "platform/db/writestamp.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace brumeo {
 
@@ -85,25 +85,34 @@ struct GMStoredResults {
     static constexpr int Columns = 46;
     using Row = std::array<double, Columns>;
 
-    // The rows kept as their numbers that are not 0, bit for bit: most of a
-    // batch's result columns are 0, and a plan at the model's limits keeps
-    // twelve thousand rows.
+    // Each row kept as a 64-bit digest of its numbers' bits, in one table
+    // open by Recnum (a plan at the model's limits keeps twelve thousand
+    // rows, 16 bytes each). A row whose numbers differ in any bit is told
+    // from the kept one unless their digests meet, which for numbers that
+    // differ is one chance in 2^64: the row is then not written again.
     class PackedRows {
     public:
         // Whether batch Recnum is known to hold Values.
         bool Holds(std::int32_t Recnum, const Row &Values) const;
         // Batch Recnum holds Values.
         void Keep(std::int32_t Recnum, const Row &Values);
-        void erase(std::int32_t Recnum) { rows_.erase(Recnum); }
-        void clear() { rows_.clear(); }
+        void erase(std::int32_t Recnum);
+        void clear();
 
     private:
-        struct Packed {
-            std::uint64_t held = 0; // bit n: column n is not 0
-            std::unique_ptr<double[]> values;
+        struct Slot {
+            std::int32_t recnum = kFree;
+            std::uint64_t digest = 0;
         };
-        static_assert(Columns <= 64);
-        std::unordered_map<std::int32_t, Packed> rows_;
+        // Slots never used end a search; erased ones are passed over.
+        static constexpr std::int32_t kFree = INT32_MIN;
+        static constexpr std::int32_t kErased = INT32_MIN + 1;
+        static std::uint64_t Digest(const Row &Values);
+        // The slot of Recnum, or the number of slots when none holds it.
+        std::size_t Find(std::int32_t Recnum) const;
+        void Grow();
+        std::vector<Slot> slots_; // a power of two of them, or none
+        std::size_t used_ = 0;    // slots kept or erased
     };
 
     PackedRows Rows;

@@ -24,15 +24,19 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace brumeo {
 
@@ -426,40 +430,69 @@ TDataModule3::~TDataModule3()
 
 namespace {
 
-// A product's price rows as the read cache keeps them: each row's period,
-// which of its numbers are not 0, and where those numbers stand in one
-// block of them, so that a plan of many products with long price lists
-// (most of a row's numbers 0) keeps a fraction of the rows' full size. A
-// row unpacked is the row as read: every member the table's columns fill,
-// the numbers bit for bit. The product last read hands its rows over to
-// PriceRows, which takes each when it is first used.
+// A product's price rows as the read cache keeps them: runs of rows, each
+// run's rows holding the same numbers in periods that follow one another
+// (a price that holds from week to week), the run's first period, which of
+// its numbers are not 0, and where those numbers stand in one block of
+// them, so that a plan of many products with long price lists (most of a
+// row's numbers 0, the same from row to row) keeps a fraction of the rows'
+// full size; a run whose numbers are those of the run before it (after a
+// gap of periods) shares that run's numbers. A row unpacked is the row as
+// read: every member the table's columns fill, the numbers bit for bit.
+// The product last read hands its rows over to PriceRows, which takes each
+// when it is first used.
 class PackedPriceRows final : public PriceRowTable::Source {
 public:
     void Add(const PriceRowType &Row)
     {
-        Packed packed{Row.TmSPeriod, 0, static_cast<std::uint32_t>(values_.size())};
+        const auto first = static_cast<std::uint32_t>(values_.size());
+        Run run{Row.TmSPeriod, count_++, 0, first};
         for (std::size_t n = 0; n < kReals.size(); ++n)
             if (const double v = Row.*kReals[n]; std::bit_cast<std::uint64_t>(v) != 0) {
-                packed.held |= 1u << n;
+                run.held |= 1u << n;
                 values_.push_back(v);
             }
-        rows_.push_back(packed);
+        if (!runs_.empty()) {
+            const Run &before = runs_.back();
+            const std::size_t count = values_.size() - first;
+            const auto bits = [this](std::size_t i) {
+                return std::bit_cast<std::uint64_t>(values_[i]);
+            };
+            bool same = before.held == run.held;
+            for (std::size_t i = 0; same && i < count; ++i)
+                same = bits(before.first + i) == bits(first + i);
+            if (same) {
+                values_.resize(first);
+                run.first = before.first;
+                // Period codes of one year follow one another.
+                const int code = before.period.Code();
+                if (code > 0
+                    && Row.TmSPeriod.Code()
+                           == code + static_cast<int>(run.firstRow - before.firstRow))
+                    return;
+            }
+        }
+        runs_.push_back(run);
     }
-    int Size() const { return static_cast<int>(rows_.size()); }
+    int Size() const { return static_cast<int>(count_); }
     // Row K (from 1).
     void Unpack(int K, PriceRowType &Row) const override
     {
-        const Packed &packed = rows_[static_cast<std::size_t>(K - 1)];
-        Row.TmSPeriod = packed.period;
+        const auto row = static_cast<std::uint32_t>(K - 1);
+        const Run &run = *std::prev(std::upper_bound(
+            runs_.begin(), runs_.end(), row,
+            [](std::uint32_t r, const Run &each) { return r < each.firstRow; }));
+        const auto after = static_cast<int>(row - run.firstRow);
+        Row.TmSPeriod = after == 0 ? run.period : CodedPeriod::OfCode(run.period.Code() + after);
         for (double PriceRowType::*real : kReals)
             Row.*real = 0.0;
-        const double *value = values_.data() + packed.first;
-        for (std::uint32_t held = packed.held; held != 0; held &= held - 1)
+        const double *value = values_.data() + run.first;
+        for (std::uint32_t held = run.held; held != 0; held &= held - 1)
             Row.*kReals[static_cast<std::size_t>(std::countr_zero(held))] = *value++;
     }
     void ShrinkToFit()
     {
-        rows_.shrink_to_fit();
+        runs_.shrink_to_fit();
         values_.shrink_to_fit();
     }
 
@@ -478,13 +511,15 @@ private:
                 reals[n++] = std::get<double PriceRowType::*>(c.member);
         return reals;
     }();
-    struct Packed {
-        CodedPeriod period;
-        std::uint32_t held;  // bit n: the n-th number is not 0
-        std::uint32_t first; // its first number in values_
+    struct Run {
+        CodedPeriod period;     // of its first row
+        std::uint32_t firstRow; // its first row (from 0)
+        std::uint32_t held;     // bit n: the n-th number is not 0
+        std::uint32_t first;    // its first number in values_
     };
-    std::vector<Packed> rows_;
+    std::vector<Run> runs_; // by first row
     std::vector<double> values_;
+    std::uint32_t count_ = 0; // rows
 };
 
 // A lighting row as a record made anew holds it (no text, every number 0).
@@ -733,9 +768,14 @@ struct TDataModule3::ReadCache {
     // Recnum (the table's key) by its Rnum, the first of an Rnum that
     // repeats; the group and the state of the table it was read under.
     struct BatchKeys {
+        struct Key {
+            int rnum = 0;
+            std::int64_t recnum = 0;
+            auto operator<=>(const Key &) const = default;
+        };
         SqlParams group;
         WriteStamp stamp;
-        std::unordered_map<int, std::int64_t> recnums;
+        std::vector<Key> recnums; // by Rnum, one each
     };
     std::optional<BatchKeys> batchKeys;
 
@@ -1020,13 +1060,16 @@ bool TDataModule3::ReadOmgRecord(int Og)
         StatementRows rows(stmt);
         const StatementColumn recnum = rows.Column(QStringLiteral("Recnum"));
         const StatementColumn rnum = rows.Column(QStringLiteral("Rnum"));
-        while (rows.Next()) {
-            // In the table's order: the first row of an Rnum has the least Recnum.
-            const std::int64_t r = recnum.AsLargeInt();
-            const auto [at, added] = keys->recnums.try_emplace(rnum.AsInteger(), r);
-            if (!added && r < at->second)
-                at->second = r;
-        }
+        std::vector<ReadCache::BatchKeys::Key> &found = keys->recnums;
+        while (rows.Next())
+            found.push_back({rnum.AsInteger(), recnum.AsLargeInt()});
+        // By Rnum, the least Recnum of an Rnum that repeats first (the
+        // table's first row of it).
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end(),
+                                [](const auto &a, const auto &b) { return a.rnum == b.rnum; }),
+                    found.end());
+        found.shrink_to_fit();
     };
     if (!keys || !SameParams(keys->group, group))
         readKeys();
@@ -1036,11 +1079,13 @@ bool TDataModule3::ReadOmgRecord(int Og)
     // order, none looked up by its name.
     ForwardRows &batches = group.empty() ? readCache_->batches : readCache_->groupBatches;
     const auto readRecord = [&]() -> bool {
-        const auto at = keys->recnums.find(Og);
-        if (at == keys->recnums.end())
+        const std::vector<ReadCache::BatchKeys::Key> &recnums = keys->recnums;
+        const auto at = std::lower_bound(recnums.begin(), recnums.end(),
+                                         ReadCache::BatchKeys::Key{Og, INT64_MIN});
+        if (at == recnums.end() || at->rnum != Og)
             return false;
         const ForwardRows::Request request(batches);
-        const bool found = batches.Seek(conn, at->second, group) && batches.Key() == at->second
+        const bool found = batches.Seek(conn, at->recnum, group) && batches.Key() == at->recnum
                            && batches.Rows().At(1).AsInteger() == Og;
         if (found)
             ReadRecordSharingTexts(batches.Rows(), 0, CurrentBatch, BatchColumns, *texts_);
@@ -1766,6 +1811,43 @@ void TDataModule3::ReadAccessData()
 
 // ---- Name lists ---------------------------------------------------------------------------
 
+namespace {
+
+// Entries[0..Count) in the plan's batch order: by Rnum, an Rnum that repeats
+// by Recnum. Each entry is moved once at most, along the cycles of the
+// order (no second list is made).
+void PutInBatchOrder(BatchListType *Entries, int Count)
+{
+    const auto before = [](const BatchListType &a, const BatchListType &b) {
+        return std::tie(a.Rnum, a.Recnum) < std::tie(b.Rnum, b.Recnum);
+    };
+    if (std::is_sorted(Entries, Entries + Count, before))
+        return;
+    // The entry that goes to each place.
+    std::vector<int> from(static_cast<std::size_t>(Count));
+    std::iota(from.begin(), from.end(), 0);
+    std::sort(from.begin(), from.end(),
+              [&](int a, int b) { return before(Entries[a], Entries[b]); });
+    for (int start = 0; start < Count; ++start) {
+        if (from[static_cast<std::size_t>(start)] == start)
+            continue;
+        BatchListType held = std::move(Entries[start]);
+        int at = start;
+        for (;;) {
+            const int next = from[static_cast<std::size_t>(at)];
+            from[static_cast<std::size_t>(at)] = at;
+            if (next == start) {
+                Entries[at] = std::move(held);
+                break;
+            }
+            Entries[at] = std::move(Entries[next]);
+            at = next;
+        }
+    }
+}
+
+} // namespace
+
 void TDataModule3::BuildBatchList(BatchListKind Kind)
 {
     const bool lane = Kind != BatchListKind::All;
@@ -1812,8 +1894,27 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     if (lane)
         laneKind_ = Kind;
     ReadCache::BatchListBuilt built = cache.BatchListNow(conn);
+    // The batch-row list's entries share the IDs of the list's: they let go
+    // of them first, so that each ID read takes the room of the one it
+    // replaces instead of a second set of IDs being held until the entries
+    // are written again (its pages kept after).
+    for (int b = 1; b <= count; ++b)
+        BatchRowList[b].ID = QString();
     count = 0;
-    Statement stmt = conn.prepare(select + where + QStringLiteral(" ORDER BY Omg.Rnum"));
+    // Both tables are filled from their start: the system backs them ahead
+    // (from their first entry, which starts on a huge page) as far as the
+    // batches counted reach, no further: a huge page is taken only where
+    // the entries fill it.
+    const int inTable = CountRows(conn, QStringLiteral("SELECT COUNT(*) FROM Omg") + where, params);
+    const int expected = std::min(inTable, BatchLimit);
+    // The table has no index by Rnum: the list is put in its order here
+    // rather than by the statement, whose sort would hold every row read
+    // at once (some megabytes at the model's limit), unless the list
+    // takes only the first BatchLimit batches of that order.
+    const bool sortByStatement = inTable > BatchLimit;
+    Statement stmt = conn.prepare(
+        select + where
+        + (sortByStatement ? QStringLiteral(" ORDER BY Omg.Rnum, Omg.Recnum") : QString()));
     stmt.bind(params);
     StatementRows rows(stmt);
     // The list's columns, found once for all its rows.
@@ -1840,12 +1941,6 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
     // only counted, for the message.
     int total = 0;
     int i = 0;
-    // Both tables are filled from their start: the system backs them ahead
-    // (from their first entry, which starts on a huge page) as far as the
-    // batches counted reach, no further: a huge page is taken only where
-    // the entries fill it.
-    const int expected = std::min(
-        CountRows(conn, QStringLiteral("SELECT COUNT(*) FROM Omg") + where, params), BatchLimit);
     FillAhead ahead(&list[0], &list[expected] + 1);
     FillAhead rowsAhead(&BatchRowList[0], &BatchRowList[expected] + 1);
     while (rows.Next()) {
@@ -1881,13 +1976,16 @@ void TDataModule3::BuildBatchList(BatchListKind Kind)
             else
                 SetBatchRecStatus(e, bounds);
         }
-        BatchRowListType &batchRows = BatchRowList[i];
-        rowsAhead.Reach(&batchRows + 1);
-        batchRows.Rnum = e.Rnum;
-        batchRows.ID = e.ID;
-        batchRows.Rows.clear();
     }
     count = i;
+    PutInBatchOrder(&list[1], count);
+    for (i = 1; i <= count; ++i) {
+        BatchRowListType &batchRows = BatchRowList[i];
+        rowsAhead.Reach(&batchRows + 1);
+        batchRows.Rnum = list[i].Rnum;
+        batchRows.ID = list[i].ID;
+        batchRows.Rows.clear();
+    }
     // One message from the BatchLimit-th batch on; the batches past it are
     // left out of the list.
     if (total >= BatchLimit)

@@ -42,6 +42,13 @@ public:
     // The period code (year shl 16 + number), 0 for a text that is not the
     // plain form of a period.
     int Code() const { return value_ > 0 ? value_ : 0; }
+    // The period of Code, a code that Code() gave.
+    static CodedPeriod OfCode(int Code)
+    {
+        CodedPeriod period;
+        period.value_ = Code;
+        return period;
+    }
 
     bool isNull() const { return value_ == 0; }
     bool isEmpty() const { return value_ == 0 || (value_ < 0 && Text().isEmpty()); }

@@ -148,18 +148,21 @@ public:
             houses_.push_back(h);
             if (name_.isEmpty())
                 name_ = CutText(batch_.IDK + batch_.ID, 28);
-            state_.HouseBatchViews[h].push_back(RlViewOmg{batch_.RNum, name_, QString(), {}});
+            state_.HouseBatchViews[h].push_back(
+                RlViewOmg{.RNum = batch_.RNum, .TmSStart = {}, .OmgKod = name_, .Antal = {}});
         }
         return state_.HouseBatchViews[h].back().Antal;
     }
 
-    // Keeps the entries that hold some area.
+    // Keeps the entries that hold some area, each in a block of its size.
     void Finish()
     {
         for (const int h : houses_) {
-            const BookedArea &area = state_.HouseBatchViews[h].back().Antal;
+            BookedArea &area = state_.HouseBatchViews[h].back().Antal;
             if (std::none_of(area.begin(), area.end(), [](double v) { return v > 0; }))
                 state_.HouseBatchViews[h].pop_back();
+            else
+                area.ShrinkToFit();
         }
         done_ = true;
     }

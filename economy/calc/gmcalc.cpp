@@ -54,11 +54,12 @@ void TGMCalc1::ReportOverfull()
 {
     if (overfull_.IsEmpty())
         return;
-    AreaRunMessages box;
-    for (const QString &line : overfull_.Lines())
-        box.Add(line);
+    // One line per batch (no two alike): only the lines the box shows are
+    // made, the rest counted.
+    const QString text =
+        AreaRunMessages::Text(overfull_.Lines({}, AreaRunMessages::kShownLines), overfull_.Count());
     overfull_.Clear();
-    box.Show();
+    ShowInfo(0, text);
 }
 
 void TGMCalc1::CalcOne(int Og, bool Period, bool &TidOK, bool &PrisOK, bool &SkordOK)

@@ -20,6 +20,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -321,6 +322,38 @@ TEST_F(PlanLoaderTest, ListedBatchRowsAreEachBatchsOwn)
     EXPECT_EQ(BatchRowList[1].Rows[2].TmSTPkt, QStringLiteral("2011-020"));
 }
 
+// The batch list is in the plan's batch order whatever order the table
+// holds the batches in (a batch moved in the order keeps its row), a
+// number that repeats in the order the rows were made; each entry has its
+// own rows.
+TEST_F(PlanLoaderTest, BatchListIsInThePlansOrderWhateverTheTablesOrder)
+{
+    const std::pair<int, const char *> added[] = {
+        {9, "2012-001"}, {6, "2012-002"}, {9, "2012-003"}, {5, "2012-004"}};
+    for (const auto &[rnum, time] : added)
+        plan.AddBatch({.HGrupp = "2",
+                       .IDK = "ROS",
+                       .Rnum = rnum,
+                       .TmSStart = QString::fromLatin1(time),
+                       .TmSSlut = "2012-040",
+                       .RowTimes = {QString::fromLatin1(time)}});
+    plan.Conn().execute(QStringLiteral("UPDATE Omg SET Rnum = 7 WHERE Rnum = 1"));
+    dm().ReadAccessData();
+    dm().LoadOmgNames();
+    ASSERT_EQ(BatchCount, 8);
+    const std::pair<int, const char *> expected[] = {
+        {2, "2011-005"}, {3, "2011-001"}, {4, "2012-020"}, {5, "2012-004"},
+        {6, "2012-002"}, {7, "2011-014"}, {9, "2012-001"}, {9, "2012-003"}};
+    for (int i = 1; i <= BatchCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(BatchList[i].Rnum, expected[i - 1].first);
+        EXPECT_EQ(BatchRowList[i].Rnum, expected[i - 1].first);
+        EXPECT_EQ(BatchRowList[i].ID, BatchList[i].ID);
+        EXPECT_EQ(BatchRowList[i].Rows[1].TmSTPkt, QString::fromLatin1(expected[i - 1].second));
+    }
+    EXPECT_LT(BatchList[7].Recnum, BatchList[8].Recnum);
+}
+
 // The full load and the batch list read their tables again only when they
 // may have changed since they last read them: whichever way a batch or its
 // row changed in between, the next load shows it.
@@ -618,6 +651,72 @@ TEST_F(PlanLoaderTest, PriceRowsAreReadOncePerProduct)
     dm().LoadPri(QStringLiteral("NONE"));
     EXPECT_EQ(PriceRowsProduct.ProduktKod, QString());
     EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 0);
+}
+
+// Price rows kept from a read are given again as read, every number bit for
+// bit and every period as it stands, also where a row repeats the numbers of
+// the row before it (in the next period, after a gap of periods, across a
+// year's end, or in a period that is not written as one), differs from it in
+// one number only, or holds the same number in another column.
+TEST_F(PlanLoaderTest, KeptPriceRowsThatRepeatOrNearlyRepeatTheRowBeforeReadAsStored)
+{
+    const struct {
+        const char *period;
+        std::vector<std::pair<const char *, double>> numbers;
+    } rows[] = {
+        {"2011-010", {{"Pris1", 10.0}}},
+        {"2011-011", {{"Pris1", 10.0}}},
+        {"2011-012", {{"Pris1", 10.0}, {"MinSale", 3.0}}},
+        {"2011-013", {{"Pris1", 10.0}, {"MinSale", 3.0}}},
+        {"2011-014", {{"Pris1", 11.0}, {"MinSale", 3.0}}},
+        {"2011-015", {{"Pris2", 11.0}, {"MinSale", 3.0}}},
+        {"2011-016", {{"Pris2", 1e-300}}},
+        {"2011-017", {{"Pris2", 0.0}}},
+        {"2011-018", {{"Pris2", 0.0}}},
+        {"2011-020", {{"Pris2", 0.0}}},
+        {"2011-021", {{"Pris2", 0.0}}},
+        {"2011-052", {{"Pris1", 7.0}}},
+        {"2011-30", {{"Pris1", 7.0}}},
+        {"2011-31", {{"Pris1", 7.0}}},
+        {"2012-001", {{"Pris1", 7.0}}},
+        {"2012-002", {{"Pris1", 7.0}}},
+    };
+    plan.AddProduct(QStringLiteral("P3"));
+    for (const auto &row : rows) {
+        std::vector<std::pair<QString, QVariant>> columns = {
+            {QStringLiteral("ProduktKod"), QStringLiteral("P3")},
+            {QStringLiteral("TmSPeriod"), QString::fromLatin1(row.period)}};
+        for (const auto &[column, value] : row.numbers)
+            columns.emplace_back(QString::fromLatin1(column), value);
+        plan.Insert(QStringLiteral("Pris"), columns);
+    }
+    dm().ReadAccessData();
+    const auto read = [this](const char *product) {
+        PriceCacheKey.clear();
+        dm().LoadPri(QString::fromLatin1(product));
+        return std::vector<PriceRowType>(PriceRows.begin(),
+                                         PriceRows.begin() + Gnd.GN[kGNPriceRows].N);
+    };
+    read("P3");
+    read("P1");
+    const std::vector<PriceRowType> kept = read("P3");
+    ASSERT_EQ(kept.size(), std::size(rows));
+    for (std::size_t r = 0; r < std::size(rows); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(kept[r].TmSPeriod, QString::fromLatin1(rows[r].period));
+        const auto held = [&](const char *column) {
+            for (const auto &[c, v] : rows[r].numbers)
+                if (std::string_view(c) == column)
+                    return v;
+            return 0.0;
+        };
+        for (const auto &[column, member] :
+             {std::pair{"Pris1", &PriceRowType::Pris1}, std::pair{"Pris2", &PriceRowType::Pris2},
+              std::pair{"MinSale", &PriceRowType::MinSale}})
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(kept[r].*member),
+                      std::bit_cast<std::uint64_t>(held(column)))
+                << column;
+    }
 }
 
 // A batch is read as its table holds it now: written, added or removed

@@ -1,5 +1,6 @@
 // The gross-margin engine on small plans: figures of one batch worked out
 // by hand, its results in the database, and the runs over the plan.
+#include "area/calc/arearunmessages.h"
 #include "economy/calc/gmcalc.h"
 #include "economy/calc/gmsteps.h"
 
@@ -1001,6 +1002,37 @@ TEST_F(GMCalcTest, AreaPouredIntoTheChosenHousesInSlotOrder)
     EXPECT_DOUBLE_EQ(state->HouseUsedArea[2][c], 20);
     EXPECT_EQ(state->HouseBatchViews[1].size(), 1u);
     EXPECT_EQ(state->HouseBatchViews[2].size(), 1u);
+}
+
+// A run over many batches that do not fit their house tells them in one
+// box: the first lines in the order the run met them, the rest counted.
+TEST_F(GMCalcTest, BatchesThatDoNotFitAreToldInOneBoxWithTheRestCounted)
+{
+    plan.AddHouse({.ID = QStringLiteral("A"), .YtaN = 1, .YtaB = 1});
+    Crop(2);
+    Row(1, {});
+    constexpr int kBatches = AreaRunMessages::kShownLines + 2;
+    for (int n = 1; n <= kBatches; ++n)
+        Batch({.Rnum = n,
+               .ID = QStringLiteral("B%1").arg(n, 2, 10, QLatin1Char('0')),
+               .TmSStart = T(70),
+               .TmSSlut = T(71),
+               .HVal = QStringLiteral("1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "),
+               .Till = QStringLiteral("0"),
+               .Antal = 0.05,
+               .RowTimes = {T(70)}});
+    Load();
+    SetCalcFlag(kAreaPlanDone);
+    TGMCalc1(*state).InKalk(false);
+
+    ASSERT_EQ(messages.Count(), 1);
+    const QStringList lines = messages.Last().text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), AreaRunMessages::kShownLines + 1);
+    for (int n = 1; n <= AreaRunMessages::kShownLines; ++n)
+        EXPECT_EQ(lines[n - 1], QStringLiteral("Omgången får ej plats i valda hus KB%1 vecka ")
+                                        .arg(n, 2, 10, QLatin1Char('0'))
+                                    + T(70) + QStringLiteral(" – ") + T(71));
+    EXPECT_EQ(lines.back(), QStringLiteral("... och 2 till"));
 }
 
 // Area planning done: the 50 m2 of a greenhouse vegetable fill house A

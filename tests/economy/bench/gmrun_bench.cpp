@@ -46,11 +46,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace brumeo {
@@ -123,15 +125,21 @@ BENCHMARK(BM_InKalkStoringEveryBatch)
     ->Iterations(6)
     ->UseManualTime();
 
-// The resident memory the runs of State add over the built plan, as
-// counters: the process's resident size before the first run (the plan
-// built and loaded, the heap the building left free given back, so that
-// neither side runs in memory resident already) and its peak over the runs
-// (started again from there).
+// The resident memory the runs of State add over the plan as the program
+// holds it once opened, as counters: the process's resident size before
+// the first run (the plan built, loaded and its name lists built, as
+// opening a plan builds them, the heap the building left free given back,
+// so that neither side runs in memory resident already), its peak over the
+// runs (started again from there), and what stays after the last run once
+// the free heap is given back, as the program gives it back when it waits
+// for the user.
 class AddedMemory {
 public:
     AddedMemory(benchmark::State &State, const char *Name) : state_(State), name_(Name)
     {
+        DataModule3->LoadPriNames(true);
+        DataModule3->LoadKltNames(true);
+        DataModule3->LoadOmgNames(true);
         malloc_trim(0);
         base_ = test::ResidentMB();
         test::ResetPeakResident();
@@ -139,12 +147,15 @@ public:
     ~AddedMemory()
     {
         const double peak = test::PeakResidentMB();
+        malloc_trim(0);
+        const double kept = test::ResidentMB() - base_;
         state_.counters["plan MB"] = base_;
         state_.counters["peak MB"] = peak;
         state_.counters["added MB"] = peak - base_;
-        std::printf("%s: the plan built and loaded %.1f MB resident, the runs' peak %.1f MB:"
-                    " they add %.1f MB\n",
-                    name_, base_, peak, peak - base_);
+        state_.counters["kept MB"] = kept;
+        std::printf("%s: the plan opened %.1f MB resident, the runs' peak %.1f MB:"
+                    " they add %.1f MB and keep %.1f MB\n",
+                    name_, base_, peak, peak - base_, kept);
     }
     AddedMemory(const AddedMemory &) = delete;
     AddedMemory &operator=(const AddedMemory &) = delete;
@@ -156,7 +167,7 @@ private:
 };
 
 // The run that stores every batch alone, for the memory it adds over the
-// built plan in a process that runs only it (the process of the pairs also
+// opened plan in a process that runs only it (the process of the pairs also
 // holds the statements its floor replays).
 void BM_InKalkStoringEveryBatchAlone(benchmark::State &state)
 {
@@ -171,8 +182,9 @@ BENCHMARK(BM_InKalkStoringEveryBatchAlone)->Unit(benchmark::kMillisecond)->Itera
 
 // The floor of a run that stores every batch, alone, for the peak memory
 // of a process that runs nothing else (so no run of the program to replay):
-// the batch list read, every batch's row and rows read by their keys with
-// the columns the run reads, each product's price rows read once, and each
+// the batch list read with the run's statement and put in the plan's order
+// in memory, as the run puts it, every batch's row and rows read by their
+// keys with the columns the run reads, each product's price rows read once, and each
 // batch's result columns written by its Recnum as the run writes them
 // (only where the row differs), the values its row holds with TB, which
 // each pass clears first as the pairs do, written as 0. One transaction a
@@ -192,8 +204,7 @@ public:
                   + same + ")";
         const std::string sql[kStatements] = {
             "SELECT Recnum, Rnum, HGrupp, ID, IDK, IDP, Antal, Utfall, TmSUtv0, TmSUtv9, "
-            "TmSStart, TmSSlut, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, HVal FROM Omg "
-            "ORDER BY Omg.Rnum",
+            "TmSStart, TmSSlut, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, HVal FROM Omg",
             "SELECT " + ColumnList(BatchColumns) + "," + results + " FROM Omg WHERE Recnum = ?",
             "SELECT RadNr," + ColumnList(BatchRowColumns)
                 + " FROM OmgRad WHERE OmgRnum = ? ORDER BY OmgRnum, HGrupp, IDK, RadNr",
@@ -215,19 +226,20 @@ public:
     {
         sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "UPDATE Omg SET TB = NULL", nullptr, nullptr, nullptr);
-        std::vector<std::pair<int, std::string>> batches; // Recnum, product
+        std::vector<std::tuple<int, int, std::string>> batches; // Rnum, Recnum, product
         sqlite3_stmt *list = stmts_[kList];
         while (sqlite3_step(list) == SQLITE_ROW) {
             const unsigned char *product = sqlite3_column_text(list, 5);
-            batches.emplace_back(sqlite3_column_int(list, 0),
+            batches.emplace_back(sqlite3_column_int(list, 1), sqlite3_column_int(list, 0),
                                  product ? reinterpret_cast<const char *>(product) : "");
         }
         sqlite3_reset(list);
+        std::sort(batches.begin(), batches.end());
         std::set<std::string> pricesRead;
         std::int64_t sum = 0;
         sqlite3_stmt *batch = stmts_[kBatch], *update = stmts_[kUpdate];
         constexpr int results = int(std::size(kResults));
-        for (const auto &[recnum, product] : batches) {
+        for (const auto &[rnum, recnum, product] : batches) {
             sqlite3_bind_int(batch, 1, recnum);
             if (sqlite3_step(batch) == SQLITE_ROW) {
                 for (int c = 0; c < results; ++c)
