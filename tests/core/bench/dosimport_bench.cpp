@@ -11,7 +11,7 @@
 //   trailing blanks, numbers by strtod (whole numbers rounded, by the
 //   columns' declared types), flags, period codes written as period texts,
 //   the house choice and the house rows of the phases from the house slots
-//   and the plan's house names, the used slots; the columns the import
+//   and the plan's house codes, the used slots; the columns the import
 //   fills with empty values likewise. Each row is inserted by the import's
 //   own INSERT statement, prepared once, then the same row-time UPDATE, in
 //   a transaction rolled back afterwards. Before the pairs, one run of each
@@ -207,11 +207,11 @@ public:
             lines.push_back(std::move(line));
             at = end + 1;
         }
-        std::map<int, std::string> names;
+        std::map<int, std::string> codes;
         sqlite3_stmt *houses = nullptr;
-        sqlite3_prepare_v2(db_, "SELECT Nr, Namn FROM Hus", -1, &houses, nullptr);
+        sqlite3_prepare_v2(db_, "SELECT Nr, trim(ID) FROM Hus", -1, &houses, nullptr);
         while (sqlite3_step(houses) == SQLITE_ROW)
-            names[sqlite3_column_int(houses, 0)] =
+            codes[sqlite3_column_int(houses, 0)] =
                 reinterpret_cast<const char *>(sqlite3_column_text(houses, 1));
         sqlite3_finalize(houses);
         sqlite3_stmt *rnumQuery = nullptr;
@@ -243,7 +243,7 @@ public:
             v["TmSSdel1"] = Text(PeriodShort(del1));
             v["TmSDel2"] = Text(PeriodText(r[13]));
             v["TmSSdel2"] = Text(PeriodShort(del2));
-            HouseColumns(r + 14, del1, del2, names, v);
+            HouseColumns(r + 14, del1, del2, codes, v);
             const char *values[] = {"ArealSummaPer", "IntaktExt",        "NoSoldInPer",
                                     "ModerMat",      "AntalSticklingar", "ResSingle"};
             for (int i = 0; i < 6; ++i)
@@ -362,9 +362,9 @@ private:
         return text;
     }
     // The house choice (the 16 slots' texts) and the house rows of the
-    // phases (the names of each phase's houses, a house once a phase).
+    // phases (the codes of each phase's houses, a house once a phase).
     static void HouseColumns(const std::string *Slots, long Del1, long Del2,
-                             const std::map<int, std::string> &Names,
+                             const std::map<int, std::string> &Codes,
                              std::map<std::string, Value> &V)
     {
         std::string hval;
@@ -392,8 +392,8 @@ private:
         int p = 0;
         for (int s = 0; s <= 7; ++s) {
             if (house[s] != 0) {
-                const auto name = Names.find(house[s]);
-                rows[p] = (rows[p] + (name == Names.end() ? "" : name->second) + ' ').substr(0, 28);
+                const auto code = Codes.find(house[s]);
+                rows[p] = (rows[p] + (code == Codes.end() ? "" : code->second) + ' ').substr(0, 28);
             }
             if (p + 1 < phases && s == ranges[phases][p][1])
                 ++p;
