@@ -230,7 +230,7 @@ TForm8::TForm8(CalcState &State, QWidget *parent) : Form(parent), stepping_(Stat
 
 void TForm8::SetTexts()
 {
-    setWindowTitle(ProgramText("Bidragskalkyl per kulturomgång", "GM calculaton per crop batch"));
+    setWindowTitle(ProgramText("Bidragskalkyl per kulturomgång", "GM calculation per crop batch"));
     SpeedButton1->setText(ProgramText("&Välj omgång", "&Choose batch"));
     SpeedButton1->setToolTip(ProgramText("Välj kulturomgång", "Choose crop batch"));
     BitBtn1->setText(ProgramText("Skriv &ut", "&Print"));

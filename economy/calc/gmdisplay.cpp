@@ -324,9 +324,9 @@ QString GMDisplayCaption(bool AreaPlanDone, bool English)
 {
     if (AreaPlanDone)
         return Text(English, "Bidragskalkyl per kulturomgång - Valda ytor",
-                    "GM calculaton per crop batch - Chosen areas");
+                    "GM calculation per crop batch - Chosen areas");
     return Text(English, "Bidragskalkyl per kulturomgång - Medelytor",
-                "GM calculaton per crop batch - Average areas");
+                "GM calculation per crop batch - Average areas");
 }
 
 GMCellText GMCellDisplay(const QString &Text)

@@ -353,7 +353,7 @@ TEST_F(GMShowTest, EnglishTexts)
 {
     GlobSettings.EngelskText = true;
     Open();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("GM calculaton per crop batch - Average areas"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("GM calculation per crop batch - Average areas"));
     EXPECT_EQ(Cell(1, 0), QStringLiteral("INCOME"));
     EXPECT_EQ(Cell(3, 0), QStringLiteral("Labor"));
     EXPECT_EQ(form->Label9->text(), QStringLiteral("Cost price"));
