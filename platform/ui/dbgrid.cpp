@@ -668,8 +668,13 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), model_(std::make_unique<Mo
         if (isLocked(column))
             updateLockedView();
     });
+    // A focus moved on while a change is being told (a page's own control
+    // taking it, a handler giving it back to the grid) is told here before
+    // the change that caused it: the focus as it stands decides, so that a
+    // grid holding the focus is never taken for left and entered again by
+    // the key that opens its cell.
     connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { focusChanged(now); });
+            [this](QWidget *, QWidget *) { focusChanged(QApplication::focusWidget()); });
 }
 
 DbGrid::~DbGrid()

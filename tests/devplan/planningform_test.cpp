@@ -587,6 +587,36 @@ TEST_F(LaneFormTest, KeysTypedAfterAPageIsChosenGoToItsGridAndEscapeCancelsTheCe
     EXPECT_EQ(Column("SELECT IDK FROM Klt WHERE HGrupp='02'"), QStringList({"ROS"}));
 }
 
+// Entered from the planning page, the development-time grid goes to the
+// row of the current batch's harvest week (2011-13), a focus change made
+// while Qt moves the focus onto the page: the first key typed there opens
+// the cell and is its first character, not taken for an entry of the grid
+// that posts the row it has just begun.
+TEST_F(LaneFormTest, TheFirstKeyTypedOnTheHarvestWeeksRowIsTheCellsFirst)
+{
+    DevTable02({"2011-10", "2011-11", "2011-12", "2011-13", "2011-14"});
+    Batch02(20, 88, 1.08);
+    ShowForm();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_EQ(QApplication::focusWidget(), form->DBGrid7);
+    auto *bar = form->PageControl1->findChild<QTabBar *>();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->tabRect(form->PageControl1->indexOf(form->DevPage)).center());
+    DbGrid *grid = form->DBGrid1;
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    ASSERT_EQ(data->TbUtvTidRad.FieldByName(QStringLiteral("TmSTPkt")).AsString(),
+              QStringLiteral("2011-13"));
+    QTest::keyClick(grid, Qt::Key_3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && grid->isAncestorOf(editor)) << "a cell editor";
+    EXPECT_EQ(editor->text(), QStringLiteral("35"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    data->TbUtvTidRad.Cancel();
+}
+
 // A development time of 500 days typed for harvest week 2011-20 starts
 // the batch in 2009, more than a year before the harvest and before the
 // time axis: the grower is told with the start week's year, the row is
