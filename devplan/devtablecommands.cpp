@@ -168,8 +168,20 @@ void ReadUtvFile(TDevKultForm &Form)
 void RealignCurrentBatch(TDevKultForm &Form)
 {
     TDevData &d = Form.Data;
-    if (Gnd.MallTyp != 4 || !HasRow(d.TBHusOmg))
+    if (!HasRow(d.TBHusOmg))
         return;
+    // Only a plan whose batches are made from the development times is
+    // adjusted to them; elsewhere the grower is told why nothing changed.
+    if (Gnd.MallTyp != 4) {
+        ShowInfoText(ProgramText(
+            "Omgången justeras inte: en omgång justeras enl. utvecklingstid bara när "
+            "\"Odlingsmallar när omgångar skapas\" är \"Marvo, utvecklingstid\" "
+            "(Företag > Inställningar).",
+            "The batch is not adjusted: a batch is adjusted by development time only when "
+            "\"Odlingsmallar när omgångar skapas\" is \"Marvo, utvecklingstid\" "
+            "(Företag > Inställningar)."));
+        return;
+    }
     d.TBHusOmg.CheckBrowseMode();
     const int rnum = LaneRnum(d);
     RealignReport report;

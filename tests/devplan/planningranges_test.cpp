@@ -333,5 +333,38 @@ TEST_F(PlanningToolsTest, RealignAndSyncCountTheRowsDaysInThePlansPeriods)
     }
 }
 
+
+// On a plan whose batches are not made from the development times the
+// adjustment of the current batch says why it changes nothing.
+TEST_F(PlanningToolsTest, RealignOnAPlanNotMadeFromDevelopmentTimesSaysWhyNothingChanged)
+{
+    plan.Header().MallTyp = 2;
+    plan.WriteHeader();
+    const int batch = plan.AddBatch({.HGrupp = QStringLiteral("1"),
+                                     .IDK = QStringLiteral("ROS"),
+                                     .TmSStart = QStringLiteral("2011-010"),
+                                     .TmSSlut = QStringLiteral("2011-040"),
+                                     .RowTimes = {QStringLiteral("2011-010"), QStringLiteral("2011-010"),
+                                                  QStringLiteral("2011-010"), QStringLiteral("2011-040")}});
+    const auto stored = [this, batch] {
+        return plan.Conn()
+            .queryValue(QStringLiteral("SELECT TmSStart||'|'||TmSDel1||'|'||TmSDel2||'|'||UtvTid"
+                                       " FROM Omg WHERE Recnum=?"),
+                        {batch})
+            .toString();
+    };
+    const QString before = stored();
+    ShowForm();
+    messages.Clear();
+    ASSERT_TRUE(data->TBHusOmg.Locate(QStringLiteral("Recnum"), batch));
+    QAction *realign = PopupItem("Justera aktuell omgång enl. utv.tid");
+    ASSERT_NE(realign, nullptr);
+    realign->trigger();
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("Marvo, utvecklingstid")))
+        << messages.Last().text.toStdString();
+    EXPECT_EQ(stored(), before);
+}
+
 } // namespace
 } // namespace brumeo::test
