@@ -102,42 +102,43 @@ TextFault TextFaultOf(const unsigned char *Text, int Bytes, int Width, TextForm 
 
 // The widths and forms of a table's text columns, as the first argument of
 // the function gives them: "width:form" for each, separated by ",".
-struct TextColumnsSpec {
+struct TextColumnLayout {
     std::vector<std::pair<int, TextForm>> columns;
 };
 
-void FreeSpec(void *Spec)
+void FreeLayout(void *Layout)
 {
-    delete static_cast<TextColumnsSpec *>(Spec);
+    delete static_cast<TextColumnLayout *>(Layout);
 }
 
-// brumeo_text_faults(spec, text1, text2, ...): whether one of the values
+// brumeo_text_faults(layout, text1, text2, ...): whether one of the values
 // of a row's text columns is not a usable text: a value of another kind
 // (Null and the empty blob, which reads as an empty text, are usable), or
-// a text with a fault (TextFaultOf) by the widths and forms of the spec.
+// a text with a fault (TextFaultOf) by the widths and forms the layout gives
+// ("width:form,...", one a text column).
 // One call a row, not a value, that reads each value once: on a plan at
-// the limits the statement reads millions of texts. The spec, the same on
+// the limits the statement reads millions of texts. The layout, the same on
 // every row, is read once.
 void TextFaultsFunction(sqlite3_context *Context, int Count, sqlite3_value **Args)
 {
-    auto *spec = static_cast<TextColumnsSpec *>(sqlite3_get_auxdata(Context, 0));
-    if (!spec) {
-        spec = new TextColumnsSpec;
+    auto *layout = static_cast<TextColumnLayout *>(sqlite3_get_auxdata(Context, 0));
+    if (!layout) {
+        layout = new TextColumnLayout;
         const QString text =
             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(Args[0])),
                               sqlite3_value_bytes(Args[0]));
         for (const QString &column : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            spec->columns.emplace_back(
+            layout->columns.emplace_back(
                 column.section(QLatin1Char(':'), 0, 0).toInt(),
                 static_cast<TextForm>(column.section(QLatin1Char(':'), 1).toInt()));
-        sqlite3_set_auxdata(Context, 0, spec, FreeSpec);
-        spec = static_cast<TextColumnsSpec *>(sqlite3_get_auxdata(Context, 0));
-        if (!spec) {
+        sqlite3_set_auxdata(Context, 0, layout, FreeLayout);
+        layout = static_cast<TextColumnLayout *>(sqlite3_get_auxdata(Context, 0));
+        if (!layout) {
             sqlite3_result_error_nomem(Context);
             return;
         }
     }
-    for (int i = 1; i < Count && std::size_t(i) <= spec->columns.size(); ++i) {
+    for (int i = 1; i < Count && std::size_t(i) <= layout->columns.size(); ++i) {
         const int kind = sqlite3_value_type(Args[i]);
         if (kind == SQLITE_NULL || (kind == SQLITE_BLOB && sqlite3_value_bytes(Args[i]) == 0))
             continue;
@@ -145,7 +146,7 @@ void TextFaultsFunction(sqlite3_context *Context, int Count, sqlite3_value **Arg
             sqlite3_result_int(Context, 1);
             return;
         }
-        const auto &[width, form] = spec->columns[std::size_t(i - 1)];
+        const auto &[width, form] = layout->columns[std::size_t(i - 1)];
         if (TextFaultOf(sqlite3_value_text(Args[i]), sqlite3_value_bytes(Args[i]), width, form)
             != TextFault::None) {
             sqlite3_result_int(Context, 1);
@@ -401,11 +402,11 @@ QString UnusableStoredValue(Connection &Conn)
             continue;
         QStringList selected;
         QStringList suspects;
-        QStringList spec;
+        QStringList layout;
         QStringList texts;
         for (const CheckedColumn &column : columns) {
             if (column.type == FieldType::String) {
-                spec
+                layout
                     << QStringLiteral("%1:%2").arg(column.width).arg(static_cast<int>(column.form));
                 texts << QuotedIdentifier(column.name);
             }
@@ -421,7 +422,7 @@ QString UnusableStoredValue(Connection &Conn)
         }
         if (!texts.isEmpty())
             suspects << QStringLiteral("%1('%2',%3)")
-                            .arg(QLatin1String(kTextFaultsFunction), spec.join(QLatin1Char(',')),
+                            .arg(QLatin1String(kTextFaultsFunction), layout.join(QLatin1Char(',')),
                                  texts.join(QLatin1Char(',')));
         Statement rows =
             Conn.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")

@@ -44,9 +44,9 @@ public:
                       {r});
         first_ = PeriodTextToIndex(PeriodCodeToText(Gnd.PlanStart)) + 5;
     }
-    QString Text(const QString &sql)
+    QString Text(const QString &sql, const SqlParams &values = {})
     {
-        return MastData->ADOConn.queryValue(sql).toString().trimmed();
+        return MastData->ADOConn.queryValue(sql, values).toString().trimmed();
     }
     // The period Steps steps after the first week of the batches.
     QString At(int steps) const { return TimeAxis[first_ + steps].TmSW.trimmed(); }
@@ -55,8 +55,8 @@ public:
     {
         for (const char *id : {"H1", "H2", "H3", "H4", "H5"})
             choice.replace(QString::fromLatin1(id),
-                           Text(QStringLiteral("SELECT Nr FROM Hus WHERE ID='%1'")
-                                    .arg(QString::fromLatin1(id))));
+                           Text(QStringLiteral("SELECT Nr FROM Hus WHERE ID=?"),
+                                {QString::fromLatin1(id)}));
         return choice;
     }
     // Batch B of Moves moves (at steps 3 and 4) with its three rows, the
