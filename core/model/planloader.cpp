@@ -19,7 +19,6 @@
 #include "platform/notify/usernotices.h"
 #include "platform/text/language.h"
 
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -153,7 +152,7 @@ void ReadColumnInto(Record &record, const ColumnMember<Record> &c, const Column 
 // The columns of Rows that Table names, in the table's order.
 template <class Record, std::size_t N>
 std::vector<StatementColumn> StatementColumnsOf(const StatementRows &Rows,
-                                       const ColumnMember<Record> (&Table)[N])
+                                                const ColumnMember<Record> (&Table)[N])
 {
     std::vector<StatementColumn> columns;
     columns.reserve(N);
@@ -479,9 +478,9 @@ public:
     void Unpack(int K, PriceRowType &Row) const override
     {
         const auto row = static_cast<std::uint32_t>(K - 1);
-        const Run &run = *std::prev(std::upper_bound(
-            runs_.begin(), runs_.end(), row,
-            [](std::uint32_t r, const Run &each) { return r < each.firstRow; }));
+        const Run &run = *std::prev(
+            std::upper_bound(runs_.begin(), runs_.end(), row,
+                             [](std::uint32_t r, const Run &each) { return r < each.firstRow; }));
         const auto after = static_cast<int>(row - run.firstRow);
         Row.TmSPeriod = after == 0 ? run.period : CodedPeriod::OfCode(run.period.Code() + after);
         for (double PriceRowType::*real : kReals)
@@ -498,9 +497,9 @@ public:
 
 private:
     // The number members the table's columns fill, in the columns' order.
-    static constexpr std::size_t kRealCount =
-        std::count_if(std::begin(PriceColumns), std::end(PriceColumns),
-                      [](const ColumnMember<PriceRowType> &c) { return c.kind == ColumnKind::Real; });
+    static constexpr std::size_t kRealCount = std::count_if(
+        std::begin(PriceColumns), std::end(PriceColumns),
+        [](const ColumnMember<PriceRowType> &c) { return c.kind == ColumnKind::Real; });
     static_assert(kRealCount + 1 == std::size(PriceColumns) && kRealCount <= 32,
                   "a price row is its period and at most 32 numbers");
     static constexpr std::array<double PriceRowType::*, kRealCount> kReals = [] {
@@ -755,14 +754,25 @@ struct TDataModule3::ReadCache {
         int workRowCount = 0;
         QString cacheKey;
     };
-    using QueryVersions = std::array<std::uint64_t, 3>;
-    QueryVersions cropVersions{};            // of QueryKlt, QueryArbRad, QueryBelysn
-    QString cropStamp;                       // KltCacheKey as the readers left it
+    // Where the crops come from: the versions of QueryKlt, QueryArbRad and
+    // QueryBelysn and the state of their tables.
+    struct CropSources {
+        std::array<std::uint64_t, 3> queries{};
+        WriteStamp tables;
+        bool operator==(const CropSources &) const = default;
+    };
+    CropSources cropVersions;
+    // The state of the crop tables as last asked, and the connection's
+    // state then: within one transaction in which nothing was written since,
+    // they are as they were.
+    WriteStamp cropTables;
+    Connection::RunState cropTablesAsked;
+    QString cropStamp; // KltCacheKey as the readers left it
     // By group and crop code; each entry on its own, so that a look-up
     // walks small nodes.
     std::unordered_map<QString, std::unique_ptr<Crop>> crops;
-    QString cropKey;                         // the key last looked for
-    QString cropShown;                       // the key of the crop last restored or read
+    QString cropKey;   // the key last looked for
+    QString cropShown; // the key of the crop last restored or read
 
     // Where each batch of QueryOmg's house group stands in table Omg: its
     // Recnum (the table's key) by its Rnum, the first of an Rnum that
@@ -887,9 +897,9 @@ struct TDataModule3::ReadCache {
 
     // Empties the entries of one kind unless the versions of their queries
     // and the cache key of the plan model are those they were read under.
-    template <class Map>
-    static void Keep(Map &entries, QueryVersions &versions, QString &stamp,
-                     const QueryVersions &now, const QString &key)
+    template <class Map, class Versions>
+    static void Keep(Map &entries, Versions &versions, QString &stamp, const Versions &now,
+                     const QString &key)
     {
         if (versions != now || stamp != key) {
             entries.clear();
@@ -1053,9 +1063,9 @@ bool TDataModule3::ReadOmgRecord(int Og)
         keys.emplace();
         keys->group = group;
         keys->stamp = TablesWriteStamp(conn, {u"Omg"});
-        Statement stmt = conn.prepare(group.empty()
-                                          ? QStringLiteral("SELECT Recnum, Rnum FROM Omg")
-                                          : QStringLiteral("SELECT Recnum, Rnum FROM Omg WHERE HGrupp=?"));
+        Statement stmt = conn.prepare(
+            group.empty() ? QStringLiteral("SELECT Recnum, Rnum FROM Omg")
+                          : QStringLiteral("SELECT Recnum, Rnum FROM Omg WHERE HGrupp=?"));
         stmt.bind(group);
         StatementRows rows(stmt);
         const StatementColumn recnum = rows.Column(QStringLiteral("Recnum"));
@@ -1186,16 +1196,15 @@ void TDataModule3::ReadNameListRows(const IndexedArray<BatchListType, 0, MaxBatc
     std::size_t first = 0; // the current batch's run
     const auto share = [&block, &first, &index] {
         if (index != 0)
-            BatchRowList[index].Rows.Share(block, first,
-                                           static_cast<int>(block->size() - first));
+            BatchRowList[index].Rows.Share(block, first, static_cast<int>(block->size() - first));
     };
     while (rows.Next()) {
         const int o = omgRnum.AsInteger();
         if (batch != o) {
             share();
             batch = o;
-            const auto it = std::lower_bound(listIndex.begin(), listIndex.end(),
-                                             std::pair<int, int>(o, 0));
+            const auto it =
+                std::lower_bound(listIndex.begin(), listIndex.end(), std::pair<int, int>(o, 0));
             index = it == listIndex.end() || it->first != o ? 0 : it->second;
             started = false;
             first = block->size();
@@ -1268,47 +1277,151 @@ bool WalkCropRows(FieldCache &f, const QString &IDK, QString group, RowFn rowFn)
 
 } // namespace
 
+namespace {
+
+// Takes a crop's work rows as they come in row order: from row 1 on, each
+// into CurrentWorkRows at its number, counted to the last number written.
+class WorkRowsRead {
+public:
+    explicit WorkRowsRead(std::vector<std::pair<int, WorkRowType>> *Written) : written_(Written) {}
+    template <class ReadFn> void Add(int RadNr, ReadFn Read)
+    {
+        if (!started_ && RadNr != 1)
+            return;
+        started_ = true;
+        const int r = RowNumber(RadNr);
+        WorkRowType &w = CurrentWorkRows[r];
+        Read(w);
+        w.RadNr = static_cast<std::uint16_t>(r);
+        if (written_)
+            written_->emplace_back(r, w);
+        last_ = r;
+    }
+    void Finish() const { SetCounter(kGNWorkRows, last_); }
+
+private:
+    std::vector<std::pair<int, WorkRowType>> *written_;
+    int last_ = 0;
+    bool started_ = false;
+};
+
+// Takes a crop's lighting rows in week order into CurrentCrop, the rows
+// after the last emptied.
+class LightingRowsRead {
+public:
+    explicit LightingRowsRead(const QString &IDK) : crop_(IDK) {}
+    template <class ReadFn> void Add(ReadFn Read)
+    {
+        if (i_ > MaxLightingRows)
+            throw ModelError(QStringLiteral("Kulturen %1 har fler än %2 belysningsrader")
+                                 .arg(crop_.trimmed())
+                                 .arg(MaxLightingRows));
+        Read(CurrentCrop.Belysning[i_]);
+        ++i_;
+    }
+    void Finish()
+    {
+        for (; i_ <= MaxLightingRows; ++i_) {
+            LightingRowType &l = CurrentCrop.Belysning[i_];
+            l.vecka = 0;
+            l.tim1 = l.tim2 = l.tim3 = 0;
+            l.CO2tim1 = l.CO2tim2 = l.CO2tim3 = 0;
+            l.ppm1 = l.ppm2 = l.ppm3 = 0;
+        }
+    }
+
+private:
+    const QString &crop_;
+    int i_ = 1;
+};
+
+} // namespace
+
 void TDataModule3::ReadArbRadRows(const QString &IDK,
                                   std::vector<std::pair<int, WorkRowType>> *Written)
 {
-    int last = 0;
-    bool started = false;
+    WorkRowsRead rows(Written);
     WalkCropRows(Fields(QueryArbRad), IDK, CropGroupFor(IDK), [&](FieldCache &f) {
-        if (!started && f.Int("RadNr") != 1)
-            return true;
-        started = true;
-        const int r = RowNumber(f);
-        WorkRowType &w = CurrentWorkRows[r];
-        f.Read(w, WorkRowColumns);
-        w.RadNr = static_cast<std::uint16_t>(r);
-        if (Written)
-            Written->emplace_back(r, w);
-        last = r;
+        rows.Add(f.Int("RadNr"), [&](WorkRowType &w) { f.Read(w, WorkRowColumns); });
         return true;
     });
-    SetCounter(kGNWorkRows, last);
+    rows.Finish();
 }
 
 void TDataModule3::ReadBelysnRows(const QString &IDK)
 {
-    int i = 1;
+    LightingRowsRead rows(IDK);
     WalkCropRows(Fields(QueryBelysn), IDK, CropGroupFor(IDK), [&](FieldCache &f) {
-        if (i > MaxLightingRows)
-            throw ModelError(QStringLiteral("Kulturen %1 har fler än %2 belysningsrader")
-                                 .arg(IDK.trimmed())
-                                 .arg(MaxLightingRows));
-        LightingRowType &l = CurrentCrop.Belysning[i];
-        f.Read(l, LightingColumns);
-        ++i;
+        rows.Add([&](LightingRowType &l) { f.Read(l, LightingColumns); });
         return true;
     });
-    for (; i <= MaxLightingRows; ++i) {
-        LightingRowType &l = CurrentCrop.Belysning[i];
-        l.vecka = 0;
-        l.tim1 = l.tim2 = l.tim3 = 0;
-        l.CO2tim1 = l.CO2tim2 = l.CO2tim3 = 0;
-        l.ppm1 = l.ppm2 = l.ppm3 = 0;
-    }
+    rows.Finish();
+}
+
+bool TDataModule3::ReadCropByKey(const QString &IDK, const QString &Group,
+                                 std::vector<std::pair<int, WorkRowType>> &WorkRows)
+{
+    // The crop of a group by its key straight from the table, and its work
+    // and lighting rows by the same key, instead of from snapshots of every
+    // crop of the group. The tables' indexes by group and code give them in
+    // order; the code compares without regard to case, as the tables' text
+    // columns do, and a code stored with blanks after it is the same crop,
+    // as everywhere codes are compared trimmed: the codes that begin with
+    // it are looked through, and those that differ beyond the blanks passed
+    // over. A crop this does not find (no group known, another group than
+    // the current one) is looked for in the crop queries.
+    if (Group.isEmpty())
+        return false;
+    if (const QString current = CurrentHouseGroup(); current != u"0" && !SameKey(current, Group))
+        return false;
+    static const QString where = QStringLiteral(" WHERE HGrupp=? AND IDK>=? AND IDK<? ORDER BY ");
+    static const QString crop = QStringLiteral("SELECT ") + ColumnNames(CropColumns)
+                                + QStringLiteral(", IDK FROM Klt") + where
+                                + QStringLiteral("HGrupp, IDK");
+    static const QString workRows = QStringLiteral("SELECT ") + ColumnNames(WorkRowColumns)
+                                    + QStringLiteral(", IDK, RadNr FROM ArbRad") + where
+                                    + QStringLiteral("HGrupp, IDK, RadNr");
+    static const QString lightingRows = QStringLiteral("SELECT ") + ColumnNames(LightingColumns)
+                                        + QStringLiteral(", IDK FROM Belysn") + where
+                                        + QStringLiteral("HGrupp, IDK, Vecka");
+    Connection &conn = *ADOQuery1.GetConnection();
+    const QString code = IDK.trimmed();
+    const QString key = Fold(code);
+    // Steps the rows of Sql whose code (column CodeColumn) is the crop's.
+    const auto rowsOf = [&](const QString &Sql, int CodeColumn, const auto &Take) {
+        Statement stmt = conn.prepare(Sql);
+        stmt.bind(SqlParams{Group, code, code + QChar(0xFFFF)});
+        StatementRows rows(stmt);
+        while (rows.Next())
+            if (Fold(rows.At(CodeColumn).AsString()) == key && !Take(rows))
+                break;
+    };
+    bool found = false;
+    rowsOf(crop, static_cast<int>(std::size(CropColumns)), [&](const StatementRows &Rows) {
+        ReadRecord(Rows, CurrentCrop, CropColumns);
+        KltCacheKey = readCache_->cropStamp =
+            Rows.At(static_cast<int>(std::size(CropColumns))).AsString();
+        found = true;
+        return false;
+    });
+    if (!found)
+        return false;
+    WorkRowsRead work(&WorkRows);
+    const int radNr = static_cast<int>(std::size(WorkRowColumns)) + 1;
+    rowsOf(workRows, radNr - 1, [&](const StatementRows &Rows) {
+        work.Add(Rows.At(radNr).AsInteger(),
+                 [&](WorkRowType &w) { ReadRecord(Rows, w, WorkRowColumns); });
+        return true;
+    });
+    work.Finish();
+    LightingRowsRead lighting(IDK);
+    rowsOf(lightingRows, static_cast<int>(std::size(LightingColumns)),
+           [&](const StatementRows &Rows) {
+               lighting.Add([&](LightingRowType &l) { ReadRecord(Rows, l, LightingColumns); });
+               return true;
+           });
+    lighting.Finish();
+    return true;
 }
 
 namespace {
@@ -1325,9 +1438,16 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
     if (CacheHolds(IDK, group))
         return;
     ReadCache &cache = *readCache_;
-    auto versions = [this] {
-        return ReadCache::QueryVersions{QueryKlt.ContentVersion(), QueryArbRad.ContentVersion(),
-                                        QueryBelysn.ContentVersion()};
+    auto versions = [this, &cache] {
+        Connection &conn = *ADOQuery1.GetConnection();
+        const Connection::RunState now = conn.runState();
+        if (now.Session == 0 || now != cache.cropTablesAsked) {
+            cache.cropTables = TablesWriteStamp(conn, {u"Klt", u"ArbRad", u"Belysn"});
+            cache.cropTablesAsked = now;
+        }
+        return ReadCache::CropSources{
+            {QueryKlt.ContentVersion(), QueryArbRad.ContentVersion(), QueryBelysn.ContentVersion()},
+            cache.cropTables};
     };
     ReadCache::Keep(cache.crops, cache.cropVersions, cache.cropStamp, versions(), KltCacheKey);
     // The key is made in one text kept for it: a pass asks for a crop at
@@ -1343,16 +1463,18 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
         cache.cropShown = key;
         return;
     }
-    const bool found = group.isEmpty()
-                           ? LocateIn(QueryKlt, QStringLiteral("IDK"), {QVariant(IDK.trimmed())})
-                           : LocateIn(QueryKlt, QStringLiteral("HGrupp;IDK"),
-                                      {QVariant(group), QVariant(IDK.trimmed())});
-    if (!found)
-        return;
-    ReadKltRecord();
     std::vector<std::pair<int, WorkRowType>> workRows;
-    ReadArbRadRows(IDK, &workRows);
-    ReadBelysnRows(IDK);
+    if (!ReadCropByKey(IDK, group, workRows)) {
+        const bool found =
+            group.isEmpty() ? LocateIn(QueryKlt, QStringLiteral("IDK"), {QVariant(IDK.trimmed())})
+                            : LocateIn(QueryKlt, QStringLiteral("HGrupp;IDK"),
+                                       {QVariant(group), QVariant(IDK.trimmed())});
+        if (!found)
+            return;
+        ReadKltRecord();
+        ReadArbRadRows(IDK, &workRows);
+        ReadBelysnRows(IDK);
+    }
     // Reading may have opened a query: what was kept before came from
     // other rows.
     ReadCache::Keep(cache.crops, cache.cropVersions, cache.cropStamp, versions(), cache.cropStamp);
@@ -1726,7 +1848,8 @@ void TDataModule3::PrepareTableQuery(Dataset &Q, const QString &Table)
 
 void TDataModule3::CountGroupRows(const QString &Table, int Entry)
 {
-    QString sql = QStringLiteral("SELECT COUNT(*) AS RowCount, MAX(Rnum) AS LastRnum FROM ") + Table;
+    QString sql =
+        QStringLiteral("SELECT COUNT(*) AS RowCount, MAX(Rnum) AS LastRnum FROM ") + Table;
     SqlParams params;
     if (const QString g = CurrentHouseGroup(); g != u"0") {
         sql += QStringLiteral(" WHERE HGrupp=?");

@@ -173,6 +173,11 @@ public:
                         std::vector<std::pair<int, WorkRowType>> *Written = nullptr);
     void ReadBelysnRows(const QString &IDK);
     void ReadKltByCode(const QString &IDK);
+    // The crop IDK of Group with its work rows (also into WorkRows) and
+    // lighting rows, read by their key from the tables; false when it is to
+    // be looked for in the crop queries.
+    bool ReadCropByKey(const QString &IDK, const QString &Group,
+                       std::vector<std::pair<int, WorkRowType>> &WorkRows);
     void ReadOdlRecord(const QString &IDK);
     void ReadOdlRadRows(int OdlRnum);
     void ReadPrisRows(const QString &IDP);
@@ -213,7 +218,7 @@ private:
     std::unordered_map<const Dataset *, std::unique_ptr<FieldCache>> fieldCaches_;
 
     // Crops (with work and lighting rows) read before, by their key, kept
-    // while the queries they came from show the same rows and nobody else
+    // while their tables and the crop queries are unchanged and nobody else
     // has changed KltCacheKey; price rows read before, by product, kept
     // while table Pris is unchanged: consecutive batches of different crops
     // and products read each crop and price list once.

@@ -186,6 +186,9 @@ TEST_F(PlanLoaderTest, NamedGroupFiltersTheQueriesAndTheHouseAreas)
     EXPECT_TRUE(dm().ReadOmgR(2));
     EXPECT_TRUE(dm().ReadOmgR(4));
     EXPECT_FALSE(dm().ReadOmgR(1));
+    // The batches' crops are read by their keys; the work-row query, opened
+    // when a window shows it, holds the group's rows alone.
+    dm().QueryArbRad.Open();
     EXPECT_EQ(dm().QueryArbRad.RecordCount(), 6);
 
     // A changed current group reaches the batch query through the batch part
@@ -555,13 +558,44 @@ TEST_F(PlanLoaderTest, BatchesInTurnGetTheirOwnCropAndPricesUntilTheRowsChange)
     plan.Conn().execute(
         QStringLiteral("UPDATE ArbRad SET Mom = 'ny' WHERE HGrupp = '2' AND IDK = 'ROS'"));
     plan.AddPrice(QStringLiteral("P1"), QStringLiteral("2011-040"), 14);
-    ReopenQuery(dm().QueryArbRad);
     ReopenQuery(dm().QueryPris);
     dm().ReadOmgR(4);
     EXPECT_EQ(CurrentWorkRows[1].Mom, QStringLiteral("ny"));
     dm().ReadOmgR(1);
     EXPECT_EQ(Gnd.GN[kGNPriceRows].N, 3);
     EXPECT_EQ(PriceRows[3].Pris1, 14);
+}
+
+// A batch's crop is read as the tables hold it now, without moving the row
+// of the crop query that a window may show: a crop changed since it was
+// read, and a crop whose code is stored in another case or with blanks
+// after it, as codes are compared everywhere.
+TEST_F(PlanLoaderTest, ABatchsCropIsReadAsTheTablesHoldIt)
+{
+    dm().ReadAccessData();
+    ASSERT_TRUE(dm().ReadOmgR(4));
+    Dataset &crops = dm().QueryKlt;
+    crops.Open();
+    ASSERT_TRUE(crops.Locate(QStringLiteral("HGrupp;IDK"), {QVariant("2"), QVariant("TUL")}));
+    const char *stored[] = {"ROS", "ros", "ROS  "}; // the code of crop ROS of group 2 and its rows
+    for (const char *code : stored) {
+        SCOPED_TRACE(code);
+        for (const char *table : {"Klt", "ArbRad", "Belysn"})
+            plan.Conn().execute(QStringLiteral("UPDATE %1 SET IDK = '%2' WHERE HGrupp = '2' AND "
+                                               "trim(IDK) = 'ROS' COLLATE NOCASE")
+                                    .arg(QLatin1String(table), QLatin1String(code)));
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET Namn = '%1' WHERE HGrupp = '2' AND "
+                                           "trim(IDK) = 'ROS' COLLATE NOCASE")
+                                .arg(QLatin1String(code)));
+        ASSERT_TRUE(dm().ReadOmgR(1));
+        ASSERT_TRUE(dm().ReadOmgR(4));
+        EXPECT_EQ(CurrentCrop.Namn, QString::fromLatin1(code).trimmed());
+        EXPECT_EQ(Gnd.GN[kGNWorkRows].N, 4);
+        EXPECT_EQ(CurrentWorkRows[4].Mom, QStringLiteral("g2 4"));
+        EXPECT_EQ(CurrentCrop.Belysning[1].vecka, 5);
+    }
+    // The window's query was not moved by the crops read.
+    EXPECT_EQ(crops.FieldByName(QStringLiteral("IDK")).AsString(), QStringLiteral("TUL"));
 }
 
 // A pass reads its batches through one run of each statement where it can:
@@ -592,8 +626,8 @@ TEST_F(PlanLoaderTest, AReadPassReadsEachBatchAsTheTablesHoldIt)
     for (int b = 1; b <= 4; ++b)
         alone[static_cast<std::size_t>(b)] = read(b);
     ASSERT_EQ(alone[4].rowTimes.size(), 4u);
-    const std::vector<int> orders[] = {
-        {1, 2, 3, 4}, {4, 3, 2, 1}, {4, 4, 1, 1, 3, 3}, {2, 4, 2, 4}, {1, 4, 1}, {3, 1, 4, 2}};
+    const std::vector<int> orders[] = {{1, 2, 3, 4}, {4, 3, 2, 1}, {4, 4, 1, 1, 3, 3},
+                                       {2, 4, 2, 4}, {1, 4, 1},    {3, 1, 4, 2}};
     for (const std::vector<int> &order : orders) {
         ReadPass pass(plan.Conn());
         for (std::size_t i = 0; i < order.size(); ++i) {
@@ -610,8 +644,12 @@ TEST_F(PlanLoaderTest, AReadPassReadsEachBatchAsTheTablesHoldIt)
         plan.Conn().execute(QStringLiteral("DELETE FROM OmgRad WHERE RadNr = 4 AND OmgRnum = "
                                            "(SELECT Recnum FROM Omg WHERE Rnum = 4)"));
         EXPECT_EQ(read(4).rowTimes.size(), 3u);
-        plan.AddBatch({.HGrupp = "2", .IDK = "TUL", .Rnum = 9, .TmSStart = "2011-012",
-                       .TmSSlut = "2011-020", .RowTimes = {"2011-012", "2011-020"}});
+        plan.AddBatch({.HGrupp = "2",
+                       .IDK = "TUL",
+                       .Rnum = 9,
+                       .TmSStart = "2011-012",
+                       .TmSSlut = "2011-020",
+                       .RowTimes = {"2011-012", "2011-020"}});
         const Read added = read(9);
         EXPECT_TRUE(added.found);
         EXPECT_EQ(added.rowTimes.size(), 2u);
@@ -728,8 +766,12 @@ TEST_F(PlanLoaderTest, BatchesAndPricesAreReadAsTheTablesHoldThem)
     ASSERT_TRUE(dm().ReadOmgR(1));
     EXPECT_FALSE(dm().ReadOmgR(9));
     plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 250 WHERE Rnum = 1"));
-    plan.AddBatch({.HGrupp = "2", .IDK = "TUL", .Rnum = 9, .TmSStart = "2011-012",
-                   .TmSSlut = "2011-020", .RowTimes = {"2011-012", "2011-020"}});
+    plan.AddBatch({.HGrupp = "2",
+                   .IDK = "TUL",
+                   .Rnum = 9,
+                   .TmSStart = "2011-012",
+                   .TmSSlut = "2011-020",
+                   .RowTimes = {"2011-012", "2011-020"}});
     plan.Conn().execute(QStringLiteral("DELETE FROM OmgRad WHERE OmgRnum IN "
                                        "(SELECT Recnum FROM Omg WHERE Rnum = 3)"));
     plan.Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Rnum = 3"));
@@ -760,9 +802,9 @@ TEST_F(PlanLoaderTest, BatchesAndPricesAreReadAsTheTablesHoldThem)
     for (std::size_t k = 0; k < first.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(again[k].TmSPeriod, first[k].TmSPeriod);
-        for (double PriceRowType::*n : {&PriceRowType::Pris1, &PriceRowType::Pris2,
-                                        &PriceRowType::MinSale, &PriceRowType::AnnatArbR,
-                                        &PriceRowType::PlanKval1})
+        for (double PriceRowType::*n :
+             {&PriceRowType::Pris1, &PriceRowType::Pris2, &PriceRowType::MinSale,
+              &PriceRowType::AnnatArbR, &PriceRowType::PlanKval1})
             EXPECT_EQ(std::bit_cast<std::uint64_t>(again[k].*n),
                       std::bit_cast<std::uint64_t>(first[k].*n));
     }
@@ -860,9 +902,9 @@ TEST_F(PlanLoaderTest, PriceRowsOfACodeStoredWithBlanksOrAnotherCase)
     dm().ReadAccessData();
     for (const char *code : {"ros ", "ROSA", "RO"}) {
         plan.AddProduct(QString::fromLatin1(code));
-        plan.Insert(QStringLiteral("Pris"), {{"ProduktKod", QString::fromLatin1(code)},
-                                             {"TmSPeriod", "2011-030"},
-                                             {"Pris1", 4.5}});
+        plan.Insert(
+            QStringLiteral("Pris"),
+            {{"ProduktKod", QString::fromLatin1(code)}, {"TmSPeriod", "2011-030"}, {"Pris1", 4.5}});
     }
     PriceCacheKey.clear();
     dm().LoadPri(QStringLiteral("ROS"));
