@@ -449,9 +449,8 @@ void TAreaPlanner::BookPhase(const Phase &Ph, std::vector<RlViewOmg> &Own)
                     auto mine = std::find_if(Own.begin(), Own.end(),
                                              [h](const RlViewOmg &v) { return v.RNum == h; });
                     if (mine == Own.end())
-                        mine = Own.insert(
-                            Own.end(),
-                            RlViewOmg{.RNum = h, .TmSStart = {}, .OmgKod = {}, .Antal = {}});
+                        mine = Own.insert(Own.end(),
+                                          RlViewOmg{.RNum = h, .TmSStart = {}, .Antal = {}});
                     mine->Antal[q] += take;
                     need -= take;
                 }
@@ -477,7 +476,6 @@ bool TAreaPlanner::PlaceBatch(bool Rita)
         for (RlViewOmg &v : own) {
             const int h = v.RNum;
             v.RNum = CurrentBatch.RNum;
-            v.OmgKod = CutText(CurrentBatch.IDK + CurrentBatch.ID, 28);
             v.TmSStart = CurrentBatch.TmSStart;
             v.Antal.ShrinkToFit();
             state_.HouseBatchViews[h].push_back(std::move(v));

@@ -46,7 +46,8 @@ public:
     }
     // Column c, held from now on.
     double &operator[](int c);
-    // The held columns (the others are 0).
+    // The held columns (the others are 0), from column First() on.
+    int First() const { return first_; }
     const double *begin() const { return values_.get(); }
     const double *end() const { return values_.get() + size_; }
     // The room past the held columns given back.
@@ -60,11 +61,12 @@ private:
     std::uint16_t size_ = 0, capacity_ = 0;
 };
 
-// One batch's area use in one house.
+// One batch's area use in one house. A run keeps one for each house of each
+// batch of the plan: the batch's name is not held, but looked up by RNum
+// in the batch list where it is shown.
 struct RlViewOmg {
     std::int32_t RNum = 0;
     CodedPeriod TmSStart; // 8
-    QString OmgKod;       // 28: the batch's IDK followed by its ID
     BookedArea Antal;     // area per relative period
 };
 

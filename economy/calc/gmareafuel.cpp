@@ -146,10 +146,8 @@ public:
     {
         if (std::find(houses_.begin(), houses_.end(), h) == houses_.end()) {
             houses_.push_back(h);
-            if (name_.isEmpty())
-                name_ = CutText(batch_.IDK + batch_.ID, 28);
             state_.HouseBatchViews[h].push_back(
-                RlViewOmg{.RNum = batch_.RNum, .TmSStart = {}, .OmgKod = name_, .Antal = {}});
+                RlViewOmg{.RNum = batch_.RNum, .TmSStart = {}, .Antal = {}});
         }
         return state_.HouseBatchViews[h].back().Antal;
     }
@@ -171,7 +169,6 @@ private:
     CalcState &state_;
     const OmgType &batch_;
     std::vector<int> houses_;
-    QString name_;
     bool done_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "area/allhouses.h"
 #include "area/diagramchoice.h"
 #include "area/odldiag.h"
+#include "area/planareachartdata.h"
 #include "area/plotbatches.h"
 
 #include "core/model/calcstate.h"
@@ -16,7 +17,9 @@
 #include <QListWidget>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <tuple>
 
 namespace brumeo {
 namespace {
@@ -129,13 +132,10 @@ TEST_F(AreaWindows, WholeGrowingChartLabelsPeriodsByTheirNumberAcrossTheYear)
     EXPECT_GE(shown.size(), 3);
 }
 
-
-
 RlViewOmg Booking(int Rnum, const QString &Start, double Area)
 {
     RlViewOmg b;
     b.RNum = Rnum;
-    b.OmgKod = QStringLiteral("K B%1").arg(Rnum);
     b.TmSStart = Start;
     for (int q = 0; q < 6; ++q)
         b.Antal[q] = Area;
@@ -228,6 +228,37 @@ TEST_F(AreaChoiceWindows, NoHousesLeaveTheListEmptyAndNothingChosen)
     all_->ReadData();
     all_->Diagram->DrawIt(-1, true);
     EXPECT_TRUE(all_->Diagram->DataArray.empty());
+}
+
+// A booking is named by its batch as the batch list holds it now: the first
+// entry of an Rnum that repeats, a renamed batch by its new name, a batch
+// no longer listed by none.
+TEST(PlanAreaChartDataTest, BookingsAreNamedByTheirBatchInTheList)
+{
+    const int savedCount = BatchCount;
+    const auto list =
+        [](std::initializer_list<std::tuple<int, const char *, const char *>> Entries) {
+            BatchCount = 0;
+            for (const auto &[rnum, crop, id] : Entries) {
+                BatchListType &e = BatchList[++BatchCount];
+                e = {};
+                e.Rnum = rnum;
+                e.IDK = QString::fromLatin1(crop);
+                e.ID = QString::fromLatin1(id);
+            }
+        };
+    CalcState state;
+    state.HouseBatchViews[1] = {Booking(7, QStringLiteral("2015-051"), 5),
+                                Booking(4, QStringLiteral("2015-045"), 10)};
+    const PlanAreaChartData data(state);
+    list({{4, "ROS", "A1"}, {7, "TUL", "B1"}, {7, "GUR", "C1"}});
+    EXPECT_EQ(data.BookingCode(1, 0), QStringLiteral("TULB1"));
+    EXPECT_EQ(data.BookingCode(1, 1), QStringLiteral("ROSA1"));
+    list({{7, "TUL", "B2"}});
+    EXPECT_EQ(data.BookingCode(1, 0), QStringLiteral("TULB2"));
+    EXPECT_EQ(data.BookingCode(1, 1), QString());
+    EXPECT_EQ(data.BookingCode(1, 2), QString());
+    BatchCount = savedCount;
 }
 
 } // namespace

@@ -679,9 +679,9 @@ TEST_F(GMCalcTest, BatchListOutlivesARunsResultsButNoOtherWrite)
         BatchList[1].Utfall = -1;
         DataModule3->LoadOmgNames(true);
         EXPECT_EQ(BatchList[1].Utfall == -1, !c.rebuilt);
-        EXPECT_EQ(BatchList[1].Antal,
-                  conn.queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Rnum = 1"))
-                      .toDouble());
+        EXPECT_EQ(
+            BatchList[1].Antal,
+            conn.queryValue(QStringLiteral("SELECT Antal FROM Omg WHERE Rnum = 1")).toDouble());
     }
 }
 
@@ -986,15 +986,15 @@ TEST_F(GMCalcTest, AreaPouredIntoTheChosenHousesInSlotOrder)
     EXPECT_DOUBLE_EQ(b.ArealSummaB, 2 * (30 * 1.2 + 20 * 1.5) * 7 / 0.05);
     ASSERT_EQ(state->HouseBatchViews[1].size(), 1u);
     EXPECT_EQ(state->HouseBatchViews[2].front().Antal[c + 1], 20);
-    EXPECT_EQ(state->HouseBatchViews[1].front().OmgKod, QStringLiteral("K") + b.ID);
+    EXPECT_EQ(state->HouseBatchViews[1].front().RNum, b.RNum);
 
     // The houses are full now: the same batch again does not fit, told
     // once with its two periods.
     Calc(1);
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text, QStringLiteral("Omgången får ej plats i valda hus K") + b.ID
-                                        + QStringLiteral(" vecka ") + T(70)
-                                        + QStringLiteral(" – ") + T(71));
+                                        + QStringLiteral(" vecka ") + T(70) + QStringLiteral(" – ")
+                                        + T(71));
 
     // A run books the plan afresh, each batch listed once in its houses.
     for (int run = 0; run < 2; ++run)
@@ -1118,10 +1118,8 @@ TEST_F(GMCalcTest, AreaDependentSuppliesFollowPercentagePriceAndAreaTime)
         const char *supply;
         double cost, expected;
     } cases[] = {
-        {"CO2 100 % x 365", b.CO2Kost, 8400},
-        {"BioBek 50 % x 365", b.BioBekKost, 4200},
-        {"Retard 20 % x 730", b.RetardKost, 3360},
-        {"Godsel 10 % x 1095", b.GodselKost, 2520},
+        {"CO2 100 % x 365", b.CO2Kost, 8400},          {"BioBek 50 % x 365", b.BioBekKost, 4200},
+        {"Retard 20 % x 730", b.RetardKost, 3360},     {"Godsel 10 % x 1095", b.GodselKost, 2520},
         {"Kemikal 200 % x 36.5", b.KemikalKost, 1680},
     };
     for (const auto &c : cases)

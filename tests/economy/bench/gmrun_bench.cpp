@@ -47,12 +47,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <malloc.h>
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace brumeo {
@@ -222,7 +225,8 @@ public:
     StoringPassAlone(const StoringPassAlone &) = delete;
     StoringPassAlone &operator=(const StoringPassAlone &) = delete;
 
-    std::int64_t Run()
+    // Each batch's Rnum to Read as its row is read, when given.
+    std::int64_t Run(const std::function<void(int Rnum)> &Read = {})
     {
         sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "UPDATE Omg SET TB = NULL", nullptr, nullptr, nullptr);
@@ -247,6 +251,8 @@ public:
                                         c == 0 ? 0 : sqlite3_column_double(batch, resultsAt_ + c));
                 sqlite3_bind_int(update, results + 1, recnum);
                 sum += test::SumRow(batch);
+                if (Read)
+                    Read(rnum);
             }
             sqlite3_reset(batch);
             sqlite3_bind_int(stmts_[kRows], 1, recnum);
@@ -302,6 +308,150 @@ void BM_InKalkStoringEveryBatchFloor(benchmark::State &state)
         benchmark::DoNotOptimize(floor.Run());
 }
 BENCHMARK(BM_InKalkStoringEveryBatchFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What a run leaves besides the results it stores, for the area charts,
+// the budget and the printouts after it: each house's bookings (a batch,
+// the first column it books and its area in each column from there) and
+// the house tables of used area and of day and night temperature sums.
+// Taken from a run of the program on the limit plan.
+struct RunOutputs {
+    struct Booking {
+        int house = 0, first = 0;
+        std::vector<double> area;
+    };
+    std::unordered_map<int, std::vector<Booking>> byBatch; // by Rnum, in house order
+    struct Cell {
+        int house = 0, column = 0;
+        double used = 0, day = 0, night = 0;
+    };
+    std::vector<Cell> cells; // those not 0
+    std::size_t bookings = 0;
+    double area = 0; // of every booking
+
+    static RunOutputs Of(const CalcState &State)
+    {
+        RunOutputs out;
+        for (int h = 1; h <= test::kLimitHouses; ++h) {
+            for (const RlViewOmg &v : State.HouseBatchViews[h]) {
+                out.byBatch[v.RNum].push_back(
+                    {h, v.Antal.First(), std::vector<double>(v.Antal.begin(), v.Antal.end())});
+                ++out.bookings;
+                for (const double a : v.Antal)
+                    out.area += a;
+            }
+            for (int c = RlView::low(); c <= RlView::high(); ++c)
+                if (State.HouseUsedArea[h][c] != 0 || State.HouseDayTemp[h][c] != 0
+                    || State.HouseNightTemp[h][c] != 0)
+                    out.cells.push_back({h, c, State.HouseUsedArea[h][c], State.HouseDayTemp[h][c],
+                                         State.HouseNightTemp[h][c]});
+        }
+        return out;
+    }
+};
+
+// The run's outputs held the plainest way, as the floor's pass makes them:
+// per house a list of bookings, each with its area in a block of its own,
+// and three tables of houses by columns in memory that comes zeroed from
+// the system (touched where a run writes), as the program's are.
+class HeldOutputs {
+public:
+    explicit HeldOutputs(const RunOutputs &Outputs)
+        : outputs_(Outputs),
+          tables_(static_cast<double *>(std::calloc(kTables * kCells, sizeof(double))))
+    {}
+    ~HeldOutputs() { std::free(tables_); }
+    HeldOutputs(const HeldOutputs &) = delete;
+    HeldOutputs &operator=(const HeldOutputs &) = delete;
+
+    // Emptied for a pass, as a run empties its own.
+    void Clear()
+    {
+        for (auto &list : lists_)
+            list.clear();
+    }
+    // Batch Rnum's bookings, as a run books them batch by batch.
+    void Book(int Rnum)
+    {
+        const auto it = outputs_.byBatch.find(Rnum);
+        if (it == outputs_.byBatch.end())
+            return;
+        for (const RunOutputs::Booking &b : it->second)
+            lists_[static_cast<std::size_t>(b.house)].push_back(
+                {Rnum, b.first, std::vector<double>(b.area)});
+    }
+    // The house tables written where the run writes them.
+    void WriteTables()
+    {
+        for (const RunOutputs::Cell &c : outputs_.cells) {
+            const std::size_t at = static_cast<std::size_t>(c.house - 1) * kColumns
+                                   + static_cast<std::size_t>(c.column - RlView::low());
+            tables_[at] = c.used;
+            tables_[kCells + at] = c.day;
+            tables_[2 * kCells + at] = c.night;
+        }
+    }
+    // Bookings held and the sum of their area, to be checked against the
+    // program's.
+    std::size_t Bookings() const
+    {
+        std::size_t n = 0;
+        for (const auto &list : lists_)
+            n += list.size();
+        return n;
+    }
+    double Area() const
+    {
+        double sum = 0;
+        for (const auto &list : lists_)
+            for (const Booking &b : list)
+                for (const double a : b.area)
+                    sum += a;
+        return sum;
+    }
+
+private:
+    struct Booking {
+        int rnum = 0, first = 0;
+        std::vector<double> area;
+    };
+    static constexpr std::size_t kTables = 3;
+    static constexpr std::size_t kColumns = RlView::high() - RlView::low() + 1;
+    static constexpr std::size_t kCells = kColumns * test::kLimitHouses;
+    const RunOutputs &outputs_;
+    double *tables_;
+    std::vector<std::vector<Booking>> lists_ =
+        std::vector<std::vector<Booking>>(test::kLimitHouses + 1);
+};
+
+// The floor of a run that stores every batch holding the run's outputs as
+// well: each pass the floor's database work, with each batch's bookings
+// held as it is read and the house tables written at the end. The outputs
+// are taken from a run of the program made first in this process, whose
+// state is then given back (the calculation state freed, the crops and
+// prices it kept forgotten), so that the figure starts from the plan as
+// opened, as the program's does.
+void BM_InKalkStoringEveryBatchFloorWithOutputs(benchmark::State &state)
+{
+    sqlite3 *db = test::LimitPlan().Conn().handle();
+    TGMCalc1(test::LimitCalc()).InKalk(true);
+    const RunOutputs outputs = RunOutputs::Of(test::LimitCalc());
+    test::FreeLimitCalc();
+    DataModule3->ForgetKeptRows();
+    // What the floor holds stays to the end, as the program's outputs do.
+    HeldOutputs held(outputs);
+    AddedMemory added(state, "its floor holding the run's outputs");
+    StoringPassAlone floor(db);
+    for (auto _ : state) {
+        held.Clear();
+        benchmark::DoNotOptimize(floor.Run([&held](int Rnum) { held.Book(Rnum); }));
+        held.WriteTables();
+    }
+    if (held.Bookings() != outputs.bookings
+        || std::fabs(held.Area() - outputs.area) > 1e-9 * outputs.area)
+        state.SkipWithError("the floor holds other bookings than the program made");
+    state.counters["bookings"] = static_cast<double>(outputs.bookings);
+}
+BENCHMARK(BM_InKalkStoringEveryBatchFloorWithOutputs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_InKalkOverTheUnchangedPlan(benchmark::State &state)
 {
