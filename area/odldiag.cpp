@@ -34,13 +34,8 @@ int HouseCount()
 // not listed.
 int ClassOfBatch(int OmgNr)
 {
-    const int count = std::clamp(BatchCount, 0, MaxBatchEntries);
-    if (OmgNr >= 1 && OmgNr <= count && BatchList[OmgNr].Rnum == OmgNr)
-        return BatchList[OmgNr].Status;
-    for (int i = 1; i <= count; ++i)
-        if (BatchList[i].Rnum == OmgNr)
-            return BatchList[i].Status;
-    return 0;
+    const BatchListType *e = ListedBatch(OmgNr);
+    return e ? e->Status : 0;
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 
-#include <algorithm>
-
 namespace brumeo {
 
 namespace {
@@ -64,27 +62,10 @@ QString PlanAreaChartData::BookingCode(int house, int entry) const
     return b ? BatchCode(b->RNum) : QString();
 }
 
-QString PlanAreaChartData::BatchCode(int Rnum) const
+QString PlanAreaChartData::BatchCode(int Rnum)
 {
-    const auto find = [&] {
-        const auto it = std::lower_bound(byRnum_.begin(), byRnum_.end(), std::pair{Rnum, 0});
-        return it != byRnum_.end() && it->first == Rnum ? it->second : 0;
-    };
-    const auto listed = [&](int i) {
-        return i >= 1 && i <= BatchCount && BatchList[i].Rnum == Rnum;
-    };
-    int i = find();
-    if (!listed(i)) {
-        byRnum_.clear();
-        byRnum_.reserve(static_cast<std::size_t>(std::max(BatchCount, 0)));
-        for (int k = 1; k <= BatchCount; ++k)
-            byRnum_.emplace_back(BatchList[k].Rnum, k);
-        std::sort(byRnum_.begin(), byRnum_.end());
-        i = find();
-        if (!listed(i))
-            return QString();
-    }
-    return CutText(BatchList[i].IDK + BatchList[i].ID, 28);
+    const BatchListType *e = ListedBatch(Rnum);
+    return e ? CutText(e->IDK + e->ID, 28) : QString();
 }
 
 double PlanAreaChartData::BookingArea(int house, int entry, int relativePeriod) const

@@ -8,9 +8,6 @@
 #include "area/owndiagrams.h"
 #include "core/model/calcstate.h"
 
-#include <utility>
-#include <vector>
-
 namespace brumeo {
 
 class PlanAreaChartData : public AreaChartData {
@@ -31,12 +28,9 @@ private:
     // The name of batch Rnum as the charts show it (its crop code followed
     // by its identifier), from the batch list; empty for a batch no longer
     // in it.
-    QString BatchCode(int Rnum) const;
+    static QString BatchCode(int Rnum);
 
     const CalcState &state_;
-    // The batch list's entries by Rnum (the first entry of an Rnum that
-    // repeats first), made again when the list no longer matches it.
-    mutable std::vector<std::pair<int, int>> byRnum_;
 };
 
 } // namespace brumeo

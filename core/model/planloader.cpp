@@ -762,11 +762,7 @@ struct TDataModule3::ReadCache {
         bool operator==(const CropSources &) const = default;
     };
     CropSources cropVersions;
-    // The state of the crop tables as last asked, and the connection's
-    // state then: within one transaction in which nothing was written since,
-    // they are as they were.
-    WriteStamp cropTables;
-    Connection::RunState cropTablesAsked;
+    TablesWatch cropTables{u"Klt", u"ArbRad", u"Belysn"};
     QString cropStamp; // KltCacheKey as the readers left it
     // By group and crop code; each entry on its own, so that a look-up
     // walks small nodes.
@@ -795,17 +791,18 @@ struct TDataModule3::ReadCache {
     // since: any write to the table moves it, and so does a rollback of
     // rows written anywhere.
     WriteStamp priceStamp;
+    TablesWatch priceTable{u"Pris"};
     std::unordered_map<QString, PackedPriceRows> prices; // by product code
 
     // Empties the price rows kept unless the table is as they were read.
     void KeepPrices(Connection &Conn)
     {
-        WriteStamp now = TablesWriteStamp(Conn, {u"Pris"});
+        const WriteStamp &now = priceTable.Stamp(Conn);
         if (now == priceStamp)
             return;
         PriceRows.Settle();
         prices.clear();
-        priceStamp = std::move(now);
+        priceStamp = now;
     }
 
     // What each loader query showed when it was last read: the state of
@@ -1439,15 +1436,9 @@ void TDataModule3::ReadKltByCode(const QString &IDK)
         return;
     ReadCache &cache = *readCache_;
     auto versions = [this, &cache] {
-        Connection &conn = *ADOQuery1.GetConnection();
-        const Connection::RunState now = conn.runState();
-        if (now.Session == 0 || now != cache.cropTablesAsked) {
-            cache.cropTables = TablesWriteStamp(conn, {u"Klt", u"ArbRad", u"Belysn"});
-            cache.cropTablesAsked = now;
-        }
         return ReadCache::CropSources{
             {QueryKlt.ContentVersion(), QueryArbRad.ContentVersion(), QueryBelysn.ContentVersion()},
-            cache.cropTables};
+            cache.cropTables.Stamp(*ADOQuery1.GetConnection())};
     };
     ReadCache::Keep(cache.crops, cache.cropVersions, cache.cropStamp, versions(), KltCacheKey);
     // The key is made in one text kept for it: a pass asks for a crop at

@@ -128,6 +128,15 @@ template <class Table> void ResetTable(Table &table)
 
 } // namespace
 
+const BatchListType *ListedBatch(int Rnum)
+{
+    const BatchListType *first = &BatchList[1];
+    const BatchListType *last = first + std::clamp(BatchCount, 0, MaxBatchEntries);
+    const BatchListType *at = std::lower_bound(
+        first, last, Rnum, [](const BatchListType &e, int r) { return e.Rnum < r; });
+    return at != last && at->Rnum == Rnum ? at : nullptr;
+}
+
 void ForgetNameLists(int RowEntries)
 {
     // Each entry's own memory goes, then the table's pages: an entry of the

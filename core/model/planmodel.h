@@ -376,9 +376,9 @@ struct BatchSortEntry {
 
 // ---- Global tables and records ----------------------------------------------------
 
-extern IndexedArray<HouseType, 1, MaxHouses> Houses;                     // Gnd.GN[4].N
-extern IndexedArray<ProductListType, 1, MaxProducts> ProductList;        // Gnd.GN[5].N
-extern IndexedArray<EAPrisRowType, 0, MaxEAPrisRows> EAPrisRows;         // Gnd.GN[6].N = rows + 1
+extern IndexedArray<HouseType, 1, MaxHouses> Houses;              // Gnd.GN[4].N
+extern IndexedArray<ProductListType, 1, MaxProducts> ProductList; // Gnd.GN[5].N
+extern IndexedArray<EAPrisRowType, 0, MaxEAPrisRows> EAPrisRows;  // Gnd.GN[6].N = rows + 1
 // The price rows of one product, rows 1..Gnd.GN[7].N, read and written as
 // an IndexedArray. The loader may hand them over as a source of its own
 // (the rows it keeps of every product) rather than write them all: a row is
@@ -438,7 +438,8 @@ extern IndexedArray<std::uint16_t, 1, MaxCropBatchIndex> CropBatchIndex; // Gnd.
 extern IndexedArray<ProcPrisRowType, 0, MaxProcPrisRows> ProcPrisRows;   // Gnd.GN[14].N = rows + 1
 extern IndexedArray<TemplateRowType, 1, MaxRowNumber> CurrentTemplateRows; // Gnd.GNOdlRad.N
 
-// Name lists: entries from 1, slot 0 unused.
+// Name lists: entries from 1, slot 0 unused. BatchList is in the plan's
+// batch order: by Rnum, an Rnum that repeats by Recnum.
 extern IndexedArray<CropListType, 0, MaxBatchEntries> CropList;       // CropCount
 extern IndexedArray<BatchListType, 0, MaxBatchEntries> BatchList;     // BatchCount
 extern IndexedArray<BatchListType, 0, MaxBatchEntries> LaneBatchList; // LaneBatchCount
@@ -470,6 +471,10 @@ extern IndexedArray<BatchSortEntry, 0, MaxBatchSortEntries> BatchSortTable;
 
 // Text cut to Capacity characters.
 QString CutText(const QString &Text, int Capacity);
+
+// The entry of BatchList of batch Rnum (the first of an Rnum that repeats),
+// found by the list's order; nullptr when the batch is not listed.
+const BatchListType *ListedBatch(int Rnum);
 
 // Empties the batch and crop name lists, and the batch rows of the first
 // RowEntries entries, and zeroes their counts: what a closed plan leaves of

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/db/connection.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace brumeo {
-
-class Connection;
 
 // What a connection can tell of the state of some of its database's
 // tables: the connection (and which of its openings) and its file, the rows
@@ -36,5 +37,21 @@ struct WriteStamp {
 // table (a table emptied at once) change it, and so does any rollback of
 // rows written, even rows of other tables.
 WriteStamp TablesWriteStamp(Connection &Conn, std::initializer_list<QStringView> Tables);
+
+// The stamp of some tables kept for readers that ask it again and again (at
+// every batch of a pass): it is asked of the connection again only when it
+// may have changed, that is unless the connection is inside the same
+// transaction in which it has written nothing since it was last asked. The
+// names must outlive the watch (the program's table names are literals).
+class TablesWatch {
+public:
+    TablesWatch(std::initializer_list<QStringView> Tables) : tables_(Tables) {}
+    const WriteStamp &Stamp(Connection &Conn);
+
+private:
+    std::vector<QStringView> tables_;
+    WriteStamp stamp_;
+    Connection::RunState asked_;
+};
 
 } // namespace brumeo

@@ -118,6 +118,16 @@ protected:
         plan.WriteHeader();
     }
     TDataModule3 &dm() { return *DataModule3; }
+    // A batch of group 2 added after the load: Rnum 9, two rows.
+    void AddBatchNine()
+    {
+        plan.AddBatch({.HGrupp = "2",
+                       .IDK = "TUL",
+                       .Rnum = 9,
+                       .TmSStart = "2011-012",
+                       .TmSSlut = "2011-020",
+                       .RowTimes = {"2011-012", "2011-020"}});
+    }
 
     FixturePlan plan;
     test::ScriptedMessages boxes;
@@ -577,19 +587,21 @@ TEST_F(PlanLoaderTest, ABatchsCropIsReadAsTheTablesHoldIt)
     Dataset &crops = dm().QueryKlt;
     crops.Open();
     ASSERT_TRUE(crops.Locate(QStringLiteral("HGrupp;IDK"), {QVariant("2"), QVariant("TUL")}));
-    const char *stored[] = {"ROS", "ros", "ROS  "}; // the code of crop ROS of group 2 and its rows
-    for (const char *code : stored) {
+    const char *codes[] = {"ROS", "ros", "ROS  "}; // the code of crop ROS of group 2 and its rows
+    for (const char *code : codes) {
         SCOPED_TRACE(code);
+        const QString stored = QString::fromLatin1(code);
         for (const char *table : {"Klt", "ArbRad", "Belysn"})
-            plan.Conn().execute(QStringLiteral("UPDATE %1 SET IDK = '%2' WHERE HGrupp = '2' AND "
+            plan.Conn().execute(QStringLiteral("UPDATE %1 SET IDK = ? WHERE HGrupp = '2' AND "
                                                "trim(IDK) = 'ROS' COLLATE NOCASE")
-                                    .arg(QLatin1String(table), QLatin1String(code)));
-        plan.Conn().execute(QStringLiteral("UPDATE Klt SET Namn = '%1' WHERE HGrupp = '2' AND "
-                                           "trim(IDK) = 'ROS' COLLATE NOCASE")
-                                .arg(QLatin1String(code)));
+                                    .arg(QLatin1String(table)),
+                                {stored});
+        plan.Conn().execute(QStringLiteral("UPDATE Klt SET Namn = ? WHERE HGrupp = '2' AND "
+                                           "trim(IDK) = 'ROS' COLLATE NOCASE"),
+                            {stored});
         ASSERT_TRUE(dm().ReadOmgR(1));
         ASSERT_TRUE(dm().ReadOmgR(4));
-        EXPECT_EQ(CurrentCrop.Namn, QString::fromLatin1(code).trimmed());
+        EXPECT_EQ(CurrentCrop.Namn, stored.trimmed());
         EXPECT_EQ(Gnd.GN[kGNWorkRows].N, 4);
         EXPECT_EQ(CurrentWorkRows[4].Mom, QStringLiteral("g2 4"));
         EXPECT_EQ(CurrentCrop.Belysning[1].vecka, 5);
@@ -644,12 +656,7 @@ TEST_F(PlanLoaderTest, AReadPassReadsEachBatchAsTheTablesHoldIt)
         plan.Conn().execute(QStringLiteral("DELETE FROM OmgRad WHERE RadNr = 4 AND OmgRnum = "
                                            "(SELECT Recnum FROM Omg WHERE Rnum = 4)"));
         EXPECT_EQ(read(4).rowTimes.size(), 3u);
-        plan.AddBatch({.HGrupp = "2",
-                       .IDK = "TUL",
-                       .Rnum = 9,
-                       .TmSStart = "2011-012",
-                       .TmSSlut = "2011-020",
-                       .RowTimes = {"2011-012", "2011-020"}});
+        AddBatchNine();
         const Read added = read(9);
         EXPECT_TRUE(added.found);
         EXPECT_EQ(added.rowTimes.size(), 2u);
@@ -766,12 +773,7 @@ TEST_F(PlanLoaderTest, BatchesAndPricesAreReadAsTheTablesHoldThem)
     ASSERT_TRUE(dm().ReadOmgR(1));
     EXPECT_FALSE(dm().ReadOmgR(9));
     plan.Conn().execute(QStringLiteral("UPDATE Omg SET Antal = 250 WHERE Rnum = 1"));
-    plan.AddBatch({.HGrupp = "2",
-                   .IDK = "TUL",
-                   .Rnum = 9,
-                   .TmSStart = "2011-012",
-                   .TmSSlut = "2011-020",
-                   .RowTimes = {"2011-012", "2011-020"}});
+    AddBatchNine();
     plan.Conn().execute(QStringLiteral("DELETE FROM OmgRad WHERE OmgRnum IN "
                                        "(SELECT Recnum FROM Omg WHERE Rnum = 3)"));
     plan.Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Rnum = 3"));

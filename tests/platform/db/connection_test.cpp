@@ -61,7 +61,8 @@ TEST_F(ConnectionTest, DatabaseFailuresAreToldShortlyInTheProgramLanguage)
          "There is already a row with the same Nr (table Hus)."},
         {"missing value", "INSERT INTO Hus(ID) VALUES ('C')",
          "Nr måste ha ett värde (tabellen Hus).", "Nr must have a value (table Hus)."},
-        {"trigger's abort", "DELETE FROM Hus", "Databasen stoppade ändringen (tabellen Hus): Hus 1 stays",
+        {"trigger's abort", "DELETE FROM Hus",
+         "Databasen stoppade ändringen (tabellen Hus): Hus 1 stays",
          "The database stopped the change (table Hus): Hus 1 stays"},
         {"locked by another program", "UPDATE Hus SET Namn = 'x'",
          "Planen är låst av ett annat program (tabellen Hus).",
@@ -80,8 +81,9 @@ TEST_F(ConnectionTest, DatabaseFailuresAreToldShortlyInTheProgramLanguage)
             if (locking)
                 other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
             if (QByteArray(c.name) == "full")
-                conn.execute(QStringLiteral("PRAGMA max_page_count = %1")
-                                 .arg(conn.queryValue(QStringLiteral("PRAGMA page_count")).toInt()));
+                conn.execute(
+                    QStringLiteral("PRAGMA max_page_count = %1")
+                        .arg(conn.queryValue(QStringLiteral("PRAGMA page_count")).toInt()));
             try {
                 conn.execute(QString::fromLatin1(c.sql));
                 ADD_FAILURE() << "accepted";
@@ -269,6 +271,45 @@ TEST_F(ConnectionTest, TableStampsFollowWritesToTheirTablesOnly)
         EXPECT_EQ(TablesWriteStamp(conn, {u"Hus"}) != houses, c.housesChange);
         EXPECT_EQ(TablesWriteStamp(conn, {u"husghus", u"Hus"}) != members,
                   c.housesChange || c.membersChange);
+    }
+}
+
+// A watch of some tables tells what their stamp tells at every step of a
+// transaction and between transactions, though it asks the connection only
+// when the connection may have written since.
+TEST_F(ConnectionTest, ATablesWatchTellsTheTablesStamp)
+{
+    addHouse(1, QStringLiteral("A"));
+    Connection other;
+    other.open(conn.fileName());
+    TablesWatch watch{u"Hus"};
+    const auto same = [&] { return watch.Stamp(conn) == TablesWriteStamp(conn, {u"Hus"}); };
+    const std::function<void()> steps[] = {
+        [] {},
+        [&] { conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID) VALUES ('G')")); },
+        [&] { conn.execute(QStringLiteral("UPDATE Hus SET YtaN=2")); },
+        [&] {
+            Transaction inner(conn);
+            conn.execute(QStringLiteral("UPDATE Hus SET YtaN=3"));
+        },
+        [&] { conn.execute(QStringLiteral("CREATE TABLE Extra(x)")); },
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Transaction tx(conn);
+        EXPECT_TRUE(same());
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            SCOPED_TRACE(i);
+            steps[i]();
+            EXPECT_TRUE(same());
+            EXPECT_TRUE(same());
+        }
+        tx.commit();
+        EXPECT_TRUE(same());
+        conn.execute(QStringLiteral("DROP TABLE Extra"));
+        conn.execute(QStringLiteral("DELETE FROM HusGrupp"));
+        other.execute(QStringLiteral("UPDATE Hus SET YtaN=4"));
+        EXPECT_TRUE(same());
     }
 }
 
