@@ -171,7 +171,7 @@ bool TKData::HamtaMallVardenK(int Vecka, bool /*OrgAnt*/, double ValtAntal, cons
                 {TbOmgK.FieldByName(QStringLiteral("IDK")).AsString().trimmed(),
                  TbOmgK.FieldByName(QStringLiteral("HGrupp")).AsString().trimmed(), week});
         if (Query1.IsEmpty()) {
-            ShowInfoText(QString::fromUtf16(kDevelopmentRowMissingText) + week);
+            ShowInfoText(DevelopmentRowMissingText(week));
             throw SilentAbort{};
         }
         UtvTid = Query1.FieldByName(QStringLiteral("UtvTid")).AsInteger();

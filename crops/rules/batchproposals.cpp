@@ -15,6 +15,18 @@ bool DayPlan()
     return Gnd.PeriodsPerYear >= 100;
 }
 
+bool WeekdayChoiceApplies()
+{
+    return Gnd.Linjeproduktion && DayPlan();
+}
+
+bool WeekdayChosen(QStringView Weekdays, QStringView Period)
+{
+    if (!WeekdayChoiceApplies())
+        return true;
+    return Weekdays.trimmed().contains(QString::number(DayTextToWeekday(Period)));
+}
+
 bool ProposalFromEnd(int MallTyp)
 {
     return MallTyp == 1 || MallTyp == 3 || MallTyp == 4;

@@ -16,6 +16,15 @@ namespace brumeo {
 // points in days, the others in weeks or months.
 bool DayPlan();
 
+// Whether new line-production batches are chosen by weekday: only a plan
+// of days has a weekday to each period (a week or a month holds every
+// weekday), and only line production asks for weekdays.
+bool WeekdayChoiceApplies();
+// Whether the weekday choice Weekdays (digits 0 = Monday .. 6 = Sunday, as
+// typed) lets a batch be made at period Period; every period passes where
+// the choice does not apply.
+bool WeekdayChosen(QStringView Weekdays, QStringView Period);
+
 // Which time point of the current batch the next batch is proposed after:
 // its end in the template uses that count from the end (1, 3 and 4, where
 // the harvest period is typed), else its start.

@@ -2,14 +2,15 @@
 
 #include "core/messages.h"
 #include "core/model/housechoice.h"
+#include "core/model/templateschedule.h"
 #include "core/planfile/globsettings.h"
-#include "platform/db/datasetsetup.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "crops/rules/batchstate.h"
 #include "devplan/data/devtimeformulas.h"
 #include "platform/calendar/calendar.h"
+#include "platform/db/datasetsetup.h"
 #include "platform/db/silentabort.h"
 #include "platform/text/numformat.h"
 #include "platform/text/rounding.h"
@@ -566,7 +567,7 @@ void TDevData::TbOmgCalcFields(Dataset &Batch)
     const int endCode = ParsePeriodText(Trimmed(Batch, "TmSSlut"));
     int bkMall = 0;
     const int mallTid =
-        endCode ? FindUtvCacheRow(HarvestWeekSun(endCode, Gnd.PeriodsPerYear), &bkMall) : 0;
+        endCode ? FindUtvCacheRow(HarvestWeekText(endCode, Gnd.PeriodsPerYear), &bkMall) : 0;
     F(Batch, "MallTid").SetAsInteger(mallTid);
     if (IsLineProduction())
         F(Batch, "BkMall").SetAsInteger(bkMall);

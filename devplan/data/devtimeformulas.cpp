@@ -1,6 +1,5 @@
 #include "devplan/data/devtimeformulas.h"
 
-#include "core/model/templateschedule.h"
 #include "core/planfile/globsettings.h"
 #include "core/time/periods.h"
 #include "platform/calendar/calendar.h"
@@ -90,13 +89,6 @@ QString WeekTextOfDay(int Day)
 QString PeriodWeekText(int Code, int PerYear)
 {
     return WeekTextOfDay(PeriodFirstDay(Code, PerYear));
-}
-
-QString HarvestWeekSun(int Code, int PerYear)
-{
-    if (PerYear == 366)
-        return WeekTextOfDay(PeriodFirstDay(Code, PerYear) + 1);
-    return HarvestWeekText(Code, PerYear);
 }
 
 QString DayTextOfDay(int Day)

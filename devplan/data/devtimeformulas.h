@@ -65,10 +65,8 @@ QString WeekTextOfDay(int Day);
 // The week text of a period's first day (the plan start's week, from which
 // development-time rows count).
 QString PeriodWeekText(int Code, int PerYear);
-// The harvest week of a batch ending in the period Code: in a day plan the
-// ISO week of the day with a Sunday counted to the following week, in a
-// week plan the week itself, in a month plan the week of its 15th.
-QString HarvestWeekSun(int Code, int PerYear);
+// The harvest week of a batch ending in a period: HarvestWeekText
+// (core/model/templateschedule.h).
 // The day text "YYYY-DDD" of a day.
 QString DayTextOfDay(int Day);
 // " 5 feb": the day of the month and the month's short name.

@@ -90,7 +90,7 @@ std::optional<LaneSchedule> PrepareLaneSchedule(TDevData &Data, const CropKey &C
         return std::nullopt;
     LaneSchedule out;
     if (mallTyp == 4) {
-        const QString week = HarvestWeekSun(Vecka, Gnd.PeriodsPerYear);
+        const QString week = HarvestWeekText(Vecka, Gnd.PeriodsPerYear);
         Statement q = Data.Conn().prepare(
             QStringLiteral("SELECT IFNULL(UtvTid, 0), IFNULL(TidIGro, 0),"
                            " IFNULL(UtvInnanRannor, 0) FROM UtvTidRad"
@@ -98,11 +98,12 @@ std::optional<LaneSchedule> PrepareLaneSchedule(TDevData &Data, const CropKey &C
         q.bind({Crop.HGrupp, Crop.IDK, week});
         if (!q.step()) {
             ShowInfo(0, ForNewBatch
-                            ? ProgramText("Utvecklingsrad saknas. Ny omgång kan ej skapas",
-                                          "Development-time row missing. No new batch can be "
-                                          "created")
-                            : ProgramText("Utvecklingstidsrad saknas",
-                                          "Development-time row missing"));
+                            ? ProgramText("Utvecklingsrad saknas för skördevecka %1. Ny omgång "
+                                          "kan ej skapas",
+                                          "Development-time row missing for harvest week %1. "
+                                          "No new batch can be created")
+                                  .arg(week)
+                            : DevelopmentRowMissingText(week));
             return std::nullopt;
         }
         out.Days = {static_cast<int>(q.columnInt(0)), static_cast<int>(q.columnInt(1)),

@@ -109,6 +109,60 @@ TEST_F(NewLaneBatchTest, DevelopmentTimesLayTheRowsOutBackwardsFromTheHarvestDay
                              "utvecklingstiderna i stället för det angivna antalet 2,500."));
 }
 
+// A month plan's new batch takes the row of the week of the day it shows as
+// its harvest, the month's 1st, over the new year too; the rows of the
+// weeks of the 15ths (51 and 7) are there to be passed over. A harvest
+// without its row is refused naming the week.
+TEST_F(NewLaneBatchTest, AMonthPlansBatchTakesTheRowOfTheWeekOfTheDayItShows)
+{
+    plan.Conn().execute(QStringLiteral("DELETE FROM TidAxel"));
+    plan.AddTimeAxis(2026, 1, 36, 12);
+    plan.Header().PlanLength = 24;
+    plan.WriteHeader();
+    AddTemplate();
+    AddDevHeader();
+    const std::pair<const char *, int> rows[] = {{"2026-49", 49}, {"2026-51", 63}, {"2027-05", 56},
+                                                 {"2027-07", 91}, {"2027-09", 70}, {"2027-13", 77}};
+    for (const auto &[week, days] : rows)
+        AddDevRow(QString::fromLatin1(week), days, 7, 21);
+    const auto data = OpenWithRules<TMarvoData>();
+    struct Case {
+        const char *harvest;
+        const char *shown; // Slutdat Slutdag
+        const char *start;
+        int utvTid; // the row's days, as the lane view shows them
+    };
+    const Case cases[] = {
+        {"2026-012", "1 dec tis-49", "2026-010", 49},
+        {"2027-002", "1 feb mån-5", "2026-012", 56},
+        {"2027-003", "1 mar mån-9", "2027-001", 70},
+        {"2027-004", "1 apr tor-13", "2027-001", 77}, // 77 days round to 3 months
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.harvest);
+        form.newBatch = {true, QString::fromLatin1(c.harvest), 1};
+        data->NavigatorInsert = true;
+        data->TBHusOmg.Append();
+        Dataset &batch = data->TBHusOmg;
+        ASSERT_EQ(batch.FieldByName(QStringLiteral("TmSSlut")).AsString(),
+                  QString::fromLatin1(c.harvest));
+        EXPECT_EQ(batch.FieldByName(QStringLiteral("Slutdat")).AsString().trimmed() + u' '
+                      + batch.FieldByName(QStringLiteral("Slutdag")).AsString(),
+                  QString::fromUtf8(c.shown));
+        EXPECT_EQ(batch.FieldByName(QStringLiteral("TmSStart")).AsString(),
+                  QString::fromLatin1(c.start));
+        EXPECT_EQ(batch.FieldByName(QStringLiteral("MallTid")).AsInteger(), c.utvTid);
+    }
+    // 1 May 2027 is a Saturday of week 17, which has no row.
+    messages.Clear();
+    form.newBatch = {true, QStringLiteral("2027-005"), 1};
+    data->NavigatorInsert = true;
+    EXPECT_THROW(data->TBHusOmg.Append(), SilentAbort);
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_EQ(messages.Last().text, QString::fromUtf8("Utvecklingsrad saknas för skördevecka "
+                                                      "2027-17. Ny omgång kan ej skapas"));
+}
+
 // The messages of a new batch wait until it is whole: the lane view then
 // shows it laid out and stored, not a row being filled behind the box.
 TEST_F(NewLaneBatchTest, ItsMessagesShowTheBatchWhole)
@@ -251,9 +305,13 @@ TEST_F(NewLaneBatchTest, RefusedInsertsChangeNothing)
     } cases[] = {
         {"dialog cancelled", {false, {}, 0}, {true, 1}, nullptr},
         {"order cancelled", {true, QStringLiteral("2011-150"), 1}, {false, -1}, nullptr},
-        {"no development-time row", {true, QStringLiteral("2011-160"), 1}, {true, 1},
-         "Utvecklingsrad saknas. Ny omgång kan ej skapas"},
-        {"start before the axis", {true, QStringLiteral("2011-013"), 1}, {true, 1},
+        {"no development-time row",
+         {true, QStringLiteral("2011-160"), 1},
+         {true, 1},
+         "Utvecklingsrad saknas för skördevecka 2011-23. Ny omgång kan ej skapas"},
+        {"start before the axis",
+         {true, QStringLiteral("2011-013"), 1},
+         {true, 1},
          "Startvecka ligger före tidsaxelns början"},
     };
     const auto data = OpenWithRules<TMarvoData>();

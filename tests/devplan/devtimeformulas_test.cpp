@@ -122,11 +122,7 @@ TEST(DevTimeCalendarTest, WeeksAndDaysOfPeriods)
     EXPECT_EQ(WeekTextOfDay(JulDay(2010, 1, 1)), QStringLiteral("2009-53"));
     EXPECT_EQ(IsoMondayDayOfYear(2009, 53), 362);
     EXPECT_EQ(IsoMondayDayOfYear(2010, 1), 4);
-    // A harvest on a Sunday belongs to the following week, in a day plan.
     const int sunday2011_100 = (2011 << 16) | 100; // Sunday 10 April 2011
-    EXPECT_EQ(HarvestWeekSun(sunday2011_100, 366), QStringLiteral("2011-15"));
-    EXPECT_EQ(HarvestWeekSun((2011 << 16) | 99, 366), QStringLiteral("2011-14"));
-    EXPECT_EQ(HarvestWeekSun((2011 << 16) | 14, 53), QStringLiteral("2011-14"));
     const int day = PeriodFirstDay(sunday2011_100, 366);
     EXPECT_EQ(DayDateText(day), QStringLiteral("10 apr"));
     EXPECT_EQ(DayWeekdayText(day), QStringLiteral("sön-15"));
