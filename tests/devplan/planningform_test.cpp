@@ -1126,6 +1126,7 @@ TEST_F(LaneFormTest, RunLpWritesTheLanesModelWithItsWindow)
         plan.AddWorkRow({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .RadNr = r});
     const int inside = Batch02(100, 150, 1.08);
     const int after = Batch02(200, 250, 2.16);
+    SellEveryBatch();
     ShowForm();
     auto *run = form->findChild<QPushButton *>(QStringLiteral("Button15"));
     ASSERT_NE(run, nullptr);
@@ -1160,6 +1161,7 @@ TEST_F(LaneFormTest, FilesWrittenOnAFullDiskLeaveTheOldOnesAndSaySo)
     for (int r = 1; r <= 4; ++r)
         plan.AddWorkRow({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .RadNr = r});
     Batch02(200, 250, 2.16);
+    SellEveryBatch();
     ShowForm();
     TKltToFilForm cropFileDialog;
     KltToFilForm = &cropFileDialog;
@@ -1217,6 +1219,7 @@ TEST_F(LaneFormTest, EmptyUpperLockEndFixesEveryBatchOnlyInTheLaneWindowsExport)
         plan.AddWorkRow({.HGrupp = QStringLiteral("02"), .IDK = QStringLiteral("ROS"), .RadNr = r});
     Batch02(100, 150, 1.08);
     Batch02(200, 250, 2.16);
+    SellEveryBatch();
     // The window gives an empty lane its defaults when it opens; the grower
     // then empties the upper end.
     const auto emptyUpperEnd = [this] {
