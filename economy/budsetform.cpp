@@ -5,6 +5,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/headerfieldrules.h"
 #include "core/planfile/planheader.h"
+#include "core/time/budgetperiods.h"
 #include "core/time/periods.h"
 #include "economy/budform.h"
 #include "economy/calc/budgetpayments.h"
@@ -179,6 +180,7 @@ void TBudSetForm::FormActivate()
     Edit18->setText(Whole(Gnd.RanteManad));
     Edit19->setText(Whole(Gnd.IngLikvida));
     Edit20->setText(PeriodCodeToText(Gnd.PlanStartMonth));
+    FollowPlanBudgetMonths(); // as the printouts will count them
     Edit21->setText(Whole(Gnd.BudPerioder));
     CheckBox1->setChecked(Gnd.BudAckumulerad);
     CheckBox2->setChecked(Gnd.ResBudOanvanda);

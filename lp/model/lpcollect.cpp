@@ -5,6 +5,7 @@
 #include "core/model/housechoice.h"
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periodorder.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "economy/calc/gmcalc.h"
@@ -266,16 +267,19 @@ bool LpLockRule::Fixed(const QString &TmSUtv0, int Status) const
 {
     if (!LineProduction)
         return Status <= 3;
-    // An empty lower end lies before every period.
+    // An empty lower end lies before every period. A batch without a first
+    // time point starts in no period: it lies before no bound and after
+    // none, so the lock never fixes it.
     const bool windowFromLock = !LockFrom.isEmpty() && LockFrom >= PlanStart;
     if (!windowFromLock)
-        return TmSUtv0 < PlanStart;
-    if (TmSUtv0 < LockFrom)
+        return PeriodTimeIs(TmSUtv0, PeriodOrder::Before, PlanStart);
+    if (PeriodTimeIs(TmSUtv0, PeriodOrder::Before, LockFrom))
         return true;
     // The line-production form's own export also keeps what starts after
     // the window's upper end; an empty upper end lies before every period,
-    // so then every batch of the lane keeps its size.
-    return Form == LpExportForm::LineProduction && TmSUtv0 > LockTo;
+    // so then every batch of the lane that has a start keeps its size.
+    return Form == LpExportForm::LineProduction
+           && PeriodTimeIs(TmSUtv0, PeriodOrder::After, LockTo);
 }
 
 bool SeasonalMinimum::Applies(double Floor, bool Inclusive) const
