@@ -40,24 +40,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(LpKultForm, 2000));
     }
 
-    // The batch of AddCropWithBatch, from slot Start, gets its row and
-    // sells its harvest as product "P" at 10: the LP export has a margin to
-    // choose by.
-    static void SellTheBatch(int Start)
-    {
-        Connection &db = MastData->ADOConn;
-        db.execute(QStringLiteral("INSERT INTO Produkter (ProduktKod) VALUES ('P')"));
-        for (int i = Start; i <= Start + 4; ++i)
-            db.execute(QStringLiteral("INSERT INTO Pris (ProduktKod, TmSPeriod, Pris1, Pris2) "
-                                      "VALUES ('P', ?, 10, 10)"),
-                       {TimeAxis[i].TmSW});
-        db.execute(QStringLiteral("UPDATE Omg SET IDP = 'P' WHERE Rnum = 1"));
-        db.execute(QStringLiteral("INSERT INTO OmgRad (OmgRnum, HGrupp, IDK, OmgNr, RadNr, RefRad, "
-                                  "TmSTPkt) SELECT Recnum, HGrupp, IDK, 0, 1, 1, ? FROM Omg "
-                                  "WHERE Rnum = 1"),
-                   {TimeAxis[Start].TmSW});
-    }
-
     // Triggers the menu item that ends the edit, answering its question;
     // the question must be the one about unsaved changes, asked once.
     void End(const char *menu, ModalResult answer)
