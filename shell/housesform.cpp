@@ -133,39 +133,17 @@ double HeatFactorOf(const HeatFactorInputs &In)
 
 HouseMeans HouseMeansOf(const Dataset &Hus)
 {
-    HouseMeans m;
-    const char *names[7] = {"Watt",   "CO2VaxtKons", "Luftbyten",     "LuftVolym",
-                            "KVarde", "GyBy",        "RorligSparProc"};
-    const Field *fields[7];
-    for (int i = 0; i < 7; ++i)
-        fields[i] = &Hus.FieldByName(QString::fromLatin1(names[i]));
-    const Field &net = Hus.FieldByName(QStringLiteral("YtaN"));
-    const Field &gross = Hus.FieldByName(QStringLiteral("YtaB"));
-    double sums[7] = {};
-    double weights[7] = {};
+    std::array<const Field *, kHouseMeanColumns.size()> fields;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = &Hus.FieldByName(QString::fromLatin1(kHouseMeanColumns[i]));
+    HouseMeansSum sum;
     for (int row = 0; row < Hus.RecordCount(); ++row) {
-        const double w = Hus.RowValue(row, gross).toDouble();
-        if (w <= 0)
-            continue;
-        m.TotNetto += Hus.RowValue(row, net).toDouble();
-        m.TotBrutto += w;
-        for (int i = 0; i < 7; ++i) {
-            const QVariant v = Hus.RowValue(row, *fields[i]);
-            if (v.isNull())
-                continue; // an empty value counts nowhere
-            const double value = v.toDouble();
-            if (value > 0.0001) {
-                sums[i] += value * w;
-                weights[i] += w;
-            }
-        }
+        std::array<QVariant, kHouseMeanColumns.size()> values;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = Hus.RowValue(row, *fields[i]);
+        sum.Add(values);
     }
-    double *const means[7] = {&m.Watt,   &m.CO2,  &m.Luftbyten, &m.LuftVolym,
-                              &m.KVarde, &m.GyBy, &m.Vav};
-    for (int i = 0; i < 7; ++i)
-        *means[i] = weights[i] > 0 ? sums[i] / weights[i] : 0;
-    m.GrossNet = m.TotNetto > 0 ? m.TotBrutto / m.TotNetto : 1;
-    return m;
+    return sum.Result();
 }
 
 int RebuildHouseRowTexts(Connection &Conn, const std::function<void(const QString &)> &Progress)
