@@ -148,12 +148,12 @@ HouseMeans HouseMeansOf(const Dataset &Hus)
 
 int RebuildHouseRowTexts(Connection &Conn, const std::function<void(const QString &)> &Progress)
 {
-    // Batches by Rnum, as the Part's walk goes; growing templates by Recnum.
-    // A template's texts are what its new batches start with, so they
-    // follow the houses as the batches' do.
+    // Batches in their planning order, growing templates by Recnum; each
+    // row written by its key. A template's texts are what its new batches
+    // start with, so they follow the houses as the batches' do.
     const struct {
         const char *table;
-        const char *key;
+        const char *order;
         const char *label; // shown as the progress
         const char *moves; // the five move points, for the phases
     } tables[] = {
@@ -168,9 +168,10 @@ int RebuildHouseRowTexts(Connection &Conn, const std::function<void(const QStrin
     int count = 0;
     for (std::size_t t = 0; t < std::size(tables); ++t) {
         Statement select = Conn.prepare(
-            QStringLiteral("SELECT %1, %2, HVal, %3, HusVal0, HusVal1, HusVal2 FROM %4 ORDER BY %1")
-                .arg(QLatin1String(tables[t].key), QLatin1String(tables[t].label),
-                     QLatin1String(tables[t].moves), QLatin1String(tables[t].table)));
+            QStringLiteral(
+                "SELECT Recnum, %1, HVal, %2, HusVal0, HusVal1, HusVal2 FROM %3 ORDER BY %4")
+                .arg(QLatin1String(tables[t].label), QLatin1String(tables[t].moves),
+                     QLatin1String(tables[t].table), QLatin1String(tables[t].order)));
         while (select.step()) {
             if (Progress && count++ % 64 == 0)
                 Progress(select.columnText(1).trimmed());
@@ -205,8 +206,8 @@ int RebuildHouseRowTexts(Connection &Conn, const std::function<void(const QStrin
         if (changes[t].empty())
             continue;
         Statement update = Conn.prepare(
-            QStringLiteral("UPDATE %1 SET HusVal0 = ?, HusVal1 = ?, HusVal2 = ? WHERE %2 = ?")
-                .arg(QLatin1String(tables[t].table), QLatin1String(tables[t].key)));
+            QStringLiteral("UPDATE %1 SET HusVal0 = ?, HusVal1 = ?, HusVal2 = ? WHERE Recnum = ?")
+                .arg(QLatin1String(tables[t].table)));
         for (const Change &c : changes[t]) {
             update.reset();
             update.bind({c.rows[0], c.rows[1], c.rows[2], c.key});
