@@ -6,6 +6,7 @@
 // CO2 settings and the values used for batches that are not placed in
 // houses.
 
+#include "core/rules/housemeans.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forminstance.h"
 
@@ -66,15 +67,8 @@ HouseGeometry HouseGeometryOf(const HeatFactorInputs &In);
 // series, corrected by 8.8 % per m/s of wind above 4 m/s.
 double HeatFactorOf(const HeatFactorInputs &In);
 
-// Area-weighted means of the houses (weights: gross area YtaB; houses
-// without gross area count nowhere). A mean is 0 when nothing was weighed;
-// GrossNet is 1 without any net area.
-struct HouseMeans {
-    double TotNetto = 0, TotBrutto = 0;
-    double Watt = 0, CO2 = 0, Luftbyten = 0, LuftVolym = 0, KVarde = 0, GyBy = 0, Vav = 0;
-    double GrossNet = 1;
-};
-// Reads every visible row of Hus without moving its cursor.
+// The means (core/rules/housemeans.h) of every visible row of Hus, read
+// without moving its cursor.
 HouseMeans HouseMeansOf(const Dataset &Hus);
 
 // Rewrites the house-row texts (HusVal0..2) of every batch and growing
