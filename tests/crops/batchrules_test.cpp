@@ -593,20 +593,26 @@ TEST_F(BatchRulesTest, ScrollMovesThePriceViewToTheFirstHarvest)
 
 // ---- Calculated fields ----------------------------------------------------
 
-TEST(BatchTrayText, QuantitiesInTraysOfFourCharacters)
+// Whole trays, or which way the count was rounded; a large count is shown
+// whole (a cut text would read a tenth or a hundredth of the trays).
+TEST(BatchTrayText, QuantitiesInTrays)
 {
     struct Case {
         QVariant value, perTray;
         const char *text;
     };
     const Case cases[] = {
-        {1.68, 84, "20"},      {1.7, 84, ">20"},   {1.66, 84, "<20"},
-        {0.0, 84, "0"},        {1.0, 0, "#"},      {1.0, QVariant(), "#"},
-        {QVariant(), 84, "#"}, {100.0, 1, "1000"}, // 100000 cut to four characters
+        {1.68, 84, "20"},       {1.7, 84, ">20"},        {1.66, 84, "<20"},
+        {2.4, 49, "<49"},       {0.025, 10, ">2"},       {0.035, 10, "<4"}, // halves to even
+        {0.0, 84, "0"},         {1.0, 0, "#"},           {1.0, QVariant(), "#"},
+        {QVariant(), 84, "#"},  {1e12, 1, "#"}, // past the whole numbers shown
+        {1000.0, 100, "10000"}, {119.048, 100, ">1190"}, {101.19, 100, "<1012"},
+        {100.0, 1, "100000"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TrayText(c.value, c.perTray), c.text) << c.value.toDouble();
     EXPECT_EQ(MaxTrayText(999, 84), ">>");
+    EXPECT_EQ(MaxTrayText(999, 0), "#");
     EXPECT_EQ(MaxTrayText(998, 100), "9980");
 }
 
