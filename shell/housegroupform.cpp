@@ -3,6 +3,7 @@
 #include "core/db/maindatamodule.h"
 #include "core/db/sqlhelpers.h"
 #include "core/messages.h"
+#include "core/model/plancaption.h"
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/budgetperiods.h"
@@ -101,7 +102,7 @@ void ShowGroupCaption()
 {
     if (!MainForm || PlanFile.isEmpty())
         return;
-    MainForm->setWindowTitle(TMainForm::PlanCaption());
+    MainForm->setWindowTitle(PlanCaption());
     if (Gnd.Linjeproduktion)
         MainForm->ShowPlanTypeItems();
 }

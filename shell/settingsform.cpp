@@ -1,6 +1,7 @@
 #include "shell/settingsform.h"
 
 #include "core/messages.h"
+#include "core/model/plancaption.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/installfile.h"
 #include "core/planfile/planheader.h"
@@ -806,7 +807,7 @@ bool TSettingsForm::FormCloseQuery()
         // Line production switched on or off shows or hides the lanes at
         // once, as opening the plan would.
         MainForm->ShowPlanTypeItems();
-        MainForm->setWindowTitle(TMainForm::PlanCaption(2));
+        MainForm->setWindowTitle(PlanCaption());
     }
     return ok;
 }
