@@ -767,6 +767,29 @@ bool TSettingsForm::BudBerPeriod()
 
 // ---- Closing -------------------------------------------------------------
 
+bool TSettingsForm::TakeTypedNumbers()
+{
+    // A number typed and not yet taken (the window closed by its close
+    // button while the field had the focus) is checked as leaving its field
+    // checks it; the first refusal keeps the window open on that field.
+    const std::pair<MaskEdit *, std::function<bool()>> fields[] = {
+        {MaskEdit1, [this] { return MaskEdit1Exit(); }},
+        {MaskEdit2, [this] { return MaskEdit2Exit(); }},
+        {MaskEdit3, [this] { return MaskEdit3Exit(); }},
+        {MaskEdit4, [this] { return MaskEdit4Exit(); }},
+    };
+    const int stored[] = {Gnd.PlanLength, Gnd.ScreenPeriods, Gnd.XSkala, Gnd.MaxKulturLangd};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        const auto &[edit, take] = fields[i];
+        if (edit->Value().trimmed() == QString::number(stored[i]) || take())
+            continue;
+        PageControl1->SetActivePage(TabPlan);
+        edit->setFocus();
+        return false;
+    }
+    return true;
+}
+
 bool TSettingsForm::FormCloseQuery()
 {
     // A window left open while its plan was closed has nothing to store.
@@ -788,18 +811,8 @@ bool TSettingsForm::FormCloseQuery()
     if (ComboBox3->currentIndex() >= 0)
         Gnd.Produktionstyp = ComboBox3->currentIndex();
 
-    if (CheckPlanStart() && CheckTomYtaFrom()) {
-        int n = 0;
-        if (CalcSista() && TryStrToInt(MaskEdit1->Value().trimmed(), n) && n >= 1
-            && n <= Gnd.ScreenPeriods) {
-            const std::uint16_t saved = Gnd.PlanLength;
-            Gnd.PlanLength = static_cast<std::uint16_t>(n);
-            if (CalcBudgetPeriods(true) == BudgetPeriodResult::AxisTooShort)
-                Gnd.PlanLength = saved;
-        }
-    } else {
+    if (!CheckPlanStart() || !CheckTomYtaFrom() || !TakeTypedNumbers())
         ok = false;
-    }
     Gnd.WholeMonths = !PlanStartsInsideMonth() && !PlanEndsInsideMonth();
     WritePlanHeader();
     RememberGnd();
