@@ -41,12 +41,11 @@ TEST(WorkListTexts, NumbersOfHarvestAndStartRows)
     const Case harvest[] = {
         {999.4, "999"}, {1000, "1.000"}, {12345, "12.345"}, {7, "  7"}, {12.5, " 12"},
     };
-    // Three decimals of thousands in ten characters, one leading blank kept.
+    // Three decimals of thousands in ten characters, one leading blank kept;
+    // below a thousand plants the whole count.
     const Case start[] = {
-        {12.5, " 12.500"},
-        {123456.5, "123456.500"},
-        {7, " 7.000"},
-        {1234567.5, "1234567.500"},
+        {12.5, " 12.500"}, {123456.5, "123456.500"}, {7, " 7.000"},    {1234567.5, "1234567.500"},
+        {1, " 1.000"},     {0.115, " 115"},          {0.0996, " 100"}, {0, " 0"},
     };
     for (const FormatSettings &settings : {FormatSettings::Swedish(), FormatSettings{}}) {
         const FormatSettings previous = SetFormatSettings(settings);
