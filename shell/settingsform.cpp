@@ -9,6 +9,7 @@
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
 #include "core/time/timeaxis.h"
+#include "platform/db/entryproblem.h"
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/application.h"
@@ -635,7 +636,9 @@ bool TSettingsForm::StoreReal(QLineEdit *edit, double &target, double low, doubl
 {
     double value = 0;
     if (!TryStrToFloat(edit->text().trimmed(), value)) {
-        Refuse(edit, QStringLiteral("'%1' är inte ett giltigt tal.").arg(edit->text()));
+        Refuse(edit, TextInLanguage("'%1' är inte ett giltigt tal", "'%1' is not a valid number")
+                             .arg(edit->text())
+                         + DecimalSignHint(edit->text()) + QLatin1Char('.'));
         return false;
     }
     if (const QString problem = HeaderNumberProblem(value, low, high); !problem.isEmpty()) {
