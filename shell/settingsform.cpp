@@ -8,6 +8,7 @@
 #include "core/time/budgetperiods.h"
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/entryproblem.h"
 #include "platform/text/language.h"
@@ -745,13 +746,15 @@ bool TSettingsForm::BudBerPeriod()
     };
     const QString lastMonth = last > 0 ? P(TimeAxis[last].M) : QString();
     const QString blanks(37, QLatin1Char(' '));
+    // The budget is computed over the plan's own periods.
+    const QString period = PeriodWord(Gnd.PeriodsPerYear, english_);
     if (english_) {
         Label6->setText(
             QStringLiteral("Budget printout     from month %1   to month %2    %3 periods")
                 .arg(P(Gnd.PlanStartMonth), lastMonth)
                 .arg(Gnd.BudPerioder));
-        Label7->setText(QStringLiteral("Budget calculation from week %1   to week  %2")
-                            .arg(P(Gnd.BudStart), P(Gnd.BudEnd)));
+        Label7->setText(QStringLiteral("Budget calculation from %3 %1   to %3  %2")
+                            .arg(P(Gnd.BudStart), P(Gnd.BudEnd), period));
         Label8->setText(
             blanks + QStringLiteral("month %1       month %2").arg(m(Gnd.BudStart), m(Gnd.BudEnd)));
     } else {
@@ -759,8 +762,8 @@ bool TSettingsForm::BudBerPeriod()
             QStringLiteral("Budgetutskrift      fr.o.m månad %1 t.o.m månad %2  %3 perioder")
                 .arg(P(Gnd.PlanStartMonth), lastMonth)
                 .arg(Gnd.BudPerioder));
-        Label7->setText(QStringLiteral("Budgetberäkning fr.o.m vecka %1 t.o.m vecka  %2")
-                            .arg(P(Gnd.BudStart), P(Gnd.BudEnd)));
+        Label7->setText(QStringLiteral("Budgetberäkning fr.o.m %3 %1 t.o.m %3  %2")
+                            .arg(P(Gnd.BudStart), P(Gnd.BudEnd), period));
         Label8->setText(
             blanks
             + QStringLiteral("månad %1          månad %2").arg(m(Gnd.BudStart), m(Gnd.BudEnd)));
