@@ -1,5 +1,6 @@
 #include "crops/rules/batchproposals.h"
 
+#include "core/model/plancaption.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
@@ -49,6 +50,24 @@ SeriesLabels SeriesDialogLabels(int MallTyp, int PeriodsPerYear)
         return start;
     return {PeriodLabel("Första slut", "First end", PeriodsPerYear),
             PeriodLabel("Sista slut", "Last end", PeriodsPerYear), start.Unit};
+}
+
+QString BatchOutsidePlanText(const QString &TmSStart)
+{
+    const QString start = TmSStart.trimmed();
+    if (start.isEmpty() || Gnd.PlanStart == 0)
+        return {};
+    const QString first = PeriodCodeToText(Gnd.PlanStart);
+    if (start < first)
+        return TextInLanguage("Omgången startar %1, före planens första period %2.",
+                              "The batch starts in %1, before the plan's first period %2.")
+            .arg(start, first);
+    const QString last = LastPlanPeriodText();
+    if (!last.isEmpty() && start > last)
+        return TextInLanguage("Omgången startar %1, efter planens sista period %2.",
+                              "The batch starts in %1, after the plan's last period %2.")
+            .arg(start, last);
+    return {};
 }
 
 QString TimeClassSymbol(std::uint8_t TimeClass)

@@ -40,6 +40,12 @@ struct SeriesLabels {
 };
 SeriesLabels SeriesDialogLabels(int MallTyp, int PeriodsPerYear);
 
+// What the grower is told of a batch just made that starts at TmSStart (a
+// period text) before the plan's first period or after its last: the start
+// and the plan's period it passes; empty for a start inside the plan (or
+// none).
+QString BatchOutsidePlanText(const QString &TmSStart);
+
 // The one-character symbol of a batch's time class in the batch-order
 // list: "0" long past or beyond the screen, "»" ended before the plan,
 // "<" running at its start, " " inside it, ">" after it.
