@@ -65,7 +65,6 @@ TOmgInsForm::TOmgInsForm(QWidget *parent) : Dialog(parent)
     ExitValidator::Attach(Edit1, [this] { return Edit1Exit(); });
     ExitValidator::Attach(Edit2, [this] { return Edit2Exit(); });
     ApplyLanguage();
-    Label1->setText(NewBatchTimeLabel(0, false));
 }
 
 DataSource *TOmgInsForm::TemplateSource()
@@ -91,11 +90,6 @@ QString TOmgInsForm::Caption() const
     return ProgramText("Skapa omgång", "Create batch");
 }
 
-QString TOmgInsForm::TimeLabel() const
-{
-    return NewBatchTimeLabel(Gnd.MallTyp, DayPlan());
-}
-
 void TOmgInsForm::ApplyLanguage()
 {
     setWindowTitle(Caption());
@@ -115,8 +109,7 @@ void TOmgInsForm::Propose(Dataset &Batches)
         empty ? QString() : Batches.FieldByName(QStringLiteral("TmSSlut")).AsString()));
     Edit2->setText(
         PlantCountText(empty ? 0.0 : Batches.FieldByName(QStringLiteral("Antal")).AsFloat()));
-    if (const QString label = TimeLabel(); !label.isEmpty())
-        Label1->setText(label);
+    Label1->setText(NewBatchTimeLabel(Gnd.MallTyp, Gnd.PeriodsPerYear));
 }
 
 NewBatchAnswer TOmgInsForm::Ask(Dataset &Batches)

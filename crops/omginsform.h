@@ -24,7 +24,7 @@ class TOmgInsForm : public Dialog {
 public:
     explicit TOmgInsForm(QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr;       // caption of the time point, by template use
+    QLabel *Label1 = nullptr;       // caption of the time point, by template use and periods
     QLineEdit *Edit1 = nullptr;     // the time point
     QLabel *Label2 = nullptr;       // "Antal"
     QLineEdit *Edit2 = nullptr;     // the number of plants
@@ -47,11 +47,9 @@ public:
 
 protected:
     // What a dialog of the same layout for another planning changes: the
-    // source of the template grid, the caption, the time field's label
-    // (empty keeps it) and whether template use 4 proposes from the end.
+    // source of the template grid and the caption.
     virtual DataSource *TemplateSource();
     virtual QString Caption() const;
-    virtual QString TimeLabel() const;
     // The crop type of the crop the batch is made for (0: none known).
     virtual int CropType() const;
     // The type of the current crop of Crops (0 without one).

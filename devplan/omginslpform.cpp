@@ -1,9 +1,7 @@
 #include "devplan/omginslpform.h"
 
 #include "core/planfile/globsettings.h"
-#include "core/planfile/planheader.h"
 #include "crops/dialogparts.h"
-#include "crops/rules/batchproposals.h"
 #include "devplan/data/devdatamodule.h"
 
 #include <QLineEdit>
@@ -11,19 +9,6 @@
 namespace brumeo {
 
 FormInstance<TOmgInsLPForm> OmgInsLPForm;
-
-QString LaneBatchTimeLabel(int MallTyp, int PeriodsPerYear)
-{
-    switch (MallTyp) {
-    case 0:
-        return QString();
-    case 1:
-    case 2:
-        return NewBatchTimeLabel(MallTyp, PeriodsPerYear == 366);
-    default:
-        return ProgramText("Slutdag", "End day");
-    }
-}
 
 TOmgInsLPForm::TOmgInsLPForm(QWidget *parent) : TOmgInsForm(parent)
 {
@@ -54,11 +39,6 @@ int TOmgInsLPForm::CropType() const
 QString TOmgInsLPForm::Caption() const
 {
     return ProgramText("Skapa omgång (LP)", "Create batch (LP)");
-}
-
-QString TOmgInsLPForm::TimeLabel() const
-{
-    return LaneBatchTimeLabel(Gnd.MallTyp, Gnd.PeriodsPerYear);
 }
 
 } // namespace brumeo

@@ -3,9 +3,8 @@
 // "Skapa omgång (LP)": the time point and number of plants of one new batch
 // of a development-time planning form, asked by the batch insert rule of
 // the planning's data module when the crop has a growing template. It is
-// the general new-batch dialog on the asking module's template, proposing
-// from the end in development-time planning too and labelling the time
-// point by the planning's template use.
+// the general new-batch dialog on the asking module's template, its time
+// point labelled by the planning's template use and periods.
 
 #include "crops/omginsform.h"
 #include "platform/ui/forminstance.h"
@@ -26,17 +25,11 @@ public:
 protected:
     DataSource *TemplateSource() override;
     QString Caption() const override;
-    QString TimeLabel() const override;
     int CropType() const override;
 
 private:
     TDevData *data_ = nullptr;
 };
-
-// The caption of the time field for template use MallTyp in a plan of
-// PeriodsPerYear periods: "Slutdag"/"Slutvecka" (1), "Startdag"/
-// "Startvecka" (2), "Slutdag" (3, 4); empty for 0 (the caption stays).
-QString LaneBatchTimeLabel(int MallTyp, int PeriodsPerYear);
 
 extern FormInstance<TOmgInsLPForm> OmgInsLPForm;
 

@@ -16,9 +16,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -119,6 +121,17 @@ TBudSetForm::TBudSetForm(QWidget *parent) : Form(parent)
     }
     printingLayout->addStretch();
     PageControl1->addTab(printing, QString());
+
+    // "OK" closes the window as its close button does: every field is
+    // checked and the header written, or the window stays on the field.
+    OkButton = new QPushButton(QStringLiteral("OK"), this);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    OkButton->setDefault(true);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkButton);
+    outer->addLayout(buttons);
+    connect(OkButton, &QPushButton::clicked, this, [this] { CloseForm(); });
 
     // Each field is checked and taken as it is left.
     ExitValidator::Attach(Edit17, [this] {

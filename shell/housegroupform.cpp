@@ -3,12 +3,15 @@
 #include "core/db/maindatamodule.h"
 #include "core/db/sqlhelpers.h"
 #include "core/messages.h"
+#include "core/model/plancaption.h"
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/budgetperiods.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/silentabort.h"
+#include "platform/text/language.h"
 #include "platform/text/numformat.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
@@ -101,7 +104,7 @@ void ShowGroupCaption()
 {
     if (!MainForm || PlanFile.isEmpty())
         return;
-    MainForm->setWindowTitle(TMainForm::PlanCaption());
+    MainForm->setWindowTitle(PlanCaption());
     if (Gnd.Linjeproduktion)
         MainForm->ShowPlanTypeItems();
 }
@@ -293,16 +296,9 @@ void THusGruppForm::SetCaptions()
     Button2->setText(lane ? QStringLiteral("Bana 0") : QStringLiteral("Husg. 0"));
     CaptionButton5();
     // The planning period and length in the plan's own periods.
-    if (Gnd.PeriodsPerYear >= 100) {
-        StartLabel->setText(ProgramText("Första \nplaneringsdag", "First \nplanning day"));
-        LengthLabel->setText(ProgramText("Antal dagar\ni planen", "Days\nin the plan"));
-    } else if (Gnd.PeriodsPerYear < 20) {
-        StartLabel->setText(ProgramText("Första \nplaneringsmånad", "First \nplanning month"));
-        LengthLabel->setText(ProgramText("Antal månader\ni planen", "Months\nin the plan"));
-    } else {
-        StartLabel->setText(ProgramText("Första \nplaneringsvecka", "First \nplanning week"));
-        LengthLabel->setText(ProgramText("Antal veckor\ni planen", "Weeks\nin the plan"));
-    }
+    StartLabel->setText(PeriodLabel("Första \nplanerings", "First \nplanning", Gnd.PeriodsPerYear));
+    LengthLabel->setText(PeriodLabel("Antal ", "", Gnd.PeriodsPerYear, true)
+                         + TextInLanguage("\ni planen", "\nin the plan"));
 }
 
 void THusGruppForm::CaptionButton5()

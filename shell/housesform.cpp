@@ -19,6 +19,7 @@
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/mainform.h"
+#include "shell/slackhouse.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -297,6 +298,11 @@ TYtor::TYtor(QWidget *parent) : Form(parent)
     TabYtor = BuildHouseTab();
     TabUppv = BuildHeatingTab();
     TabKommentar = BuildNotesTab();
+    slackMarks_ = std::make_unique<SlackHouseMarks>(MastData->HusSrc, *SlackNote, *SlackPageNote);
+    DBGrid1->OnCellColors = [this](DbGrid &, int row, int, bool selected,
+                                   DbGridCellColors &colors) {
+        slackMarks_->Colour(row, selected, colors);
+    };
     PageControl1->addTab(TabOversikt, QStringLiteral("Ytöversikt"));
     PageControl1->addTab(TabYtor, QStringLiteral("Odlingsytor"));
     PageControl1->addTab(TabUppv, QStringLiteral("Uppvärmningssystem"));
@@ -317,6 +323,8 @@ TYtor::TYtor(QWidget *parent) : Form(parent)
     };
     previousPage_ = TabOversikt;
 }
+
+TYtor::~TYtor() = default;
 
 QWidget *TYtor::BuildOverview()
 {
@@ -385,6 +393,8 @@ QWidget *TYtor::BuildOverview()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(DBNavigator1);
     layout->addWidget(DBGrid1);
+    SlackNote = Named<QLabel>(page, "SlackNote");
+    layout->addWidget(SlackNote);
     layout->addWidget(StatusBar1);
     return page;
 }
@@ -453,6 +463,8 @@ QWidget *TYtor::BuildHouseTab()
     marvo->addRow(QStringLiteral("Antal rännor (st)"), EditRannAnt);
     marvo->addRow(QStringLiteral("Brickor i BK (st)"), EditBrickorIBK);
     auto *left = new QVBoxLayout;
+    SlackPageNote = Named<QLabel>(page, "SlackPageNote");
+    left->addWidget(SlackPageNote);
     left->addLayout(keys);
     left->addLayout(inputs);
     left->addWidget(MarvoGroup);

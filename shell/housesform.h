@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QGroupBox;
@@ -32,6 +33,7 @@ class DbGrid;
 class DbMemo;
 class DbNavigator;
 class PageControl;
+class SlackHouseMarks;
 
 // ---- The calculations ---------------------------------------------------------
 
@@ -90,6 +92,7 @@ class TYtor : public Form {
     Q_OBJECT
 public:
     explicit TYtor(QWidget *parent = nullptr);
+    ~TYtor() override;
 
     // Reads the inputs from the house's edit fields.
     void DataToKV();
@@ -118,6 +121,9 @@ public:
     DbGrid *DBGrid1;
     DbNavigator *DBNavigator1;
     QStatusBar *StatusBar1;
+    // The plan's last house, the slack area of the area calculation: named
+    // under the grid (its row shaded) and on its own page.
+    QLabel *SlackNote = nullptr, *SlackPageNote = nullptr;
 
     // Tab "Odlingsytor": Nr, ID, Namn and the thirteen inputs in the order of
     // HeatFactorInputs.
@@ -170,6 +176,7 @@ private:
     QWidget *climatePanel_ = nullptr;
     std::array<QLabel *, 6> notesLabels_{}; // key captions of the notes tab
     QWidget *previousPage_ = nullptr;
+    std::unique_ptr<SlackHouseMarks> slackMarks_;
 };
 
 extern FormInstance<TYtor> Ytor;

@@ -7,6 +7,7 @@
 #include "core/db/planschema.h"
 #include "core/db/schemamodule.h"
 #include "core/messages.h"
+#include "core/model/plancaption.h"
 #include "core/model/planloader.h"
 #include "core/planfile/fileerror.h"
 #include "core/planfile/globsettings.h"

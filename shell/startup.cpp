@@ -382,13 +382,10 @@ void ConnectDataModules()
             timeAxis->ShowRowCount(rows);
     });
     TDataModule3 &loader = MastData->Loader();
-    // A load of a line-production plan (Banor's OK, area planning, LP
-    // optimisation) keeps the lane in the caption and the lane's buttons.
+    // Every load of the plan (budget, area planning, gross-margin stepping,
+    // the house groups, LP optimisation) gives the caption of the open plan.
     QObject::connect(&loader, &TDataModule3::MainCaptionChanged, MainForm,
-                     [](const QString &caption) {
-                         MainForm->setWindowTitle(Gnd.Linjeproduktion ? TMainForm::PlanCaption()
-                                                                      : caption);
-                     });
+                     [](const QString &caption) { MainForm->setWindowTitle(caption); });
     QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm, [](bool visible) {
         if (Gnd.Linjeproduktion)
             MainForm->ShowPlanTypeItems();

@@ -8,6 +8,7 @@
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/time/periods.h"
+#include "core/time/periodwords.h"
 #include "core/time/timeaxis.h"
 
 #include <algorithm>
@@ -379,7 +380,8 @@ void TYtCalcSnabb::LeftOver(BatchWork &W, const WorkRowType &, int p, int Column
     if (W.PourHouse == 0 && !Gnd.Linjeproduktion)
         return;
     batchesOver_.Add(QStringLiteral("Omgången får ej plats i valda hus X ") + BatchName(e)
-                         + QStringLiteral(" vecka "),
+                         + QLatin1Char(' ') + PeriodWord(Gnd.PeriodsPerYear, false)
+                         + QLatin1Char(' '),
                      p);
     if (W.PourHouse == 0)
         return;

@@ -6,24 +6,9 @@
 #include "platform/text/rounding.h"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 namespace brumeo {
-
-QString TrayText(double Value, double PerTray)
-{
-    const double x = Value * 1000 / PerTray;
-    if (!std::isfinite(x) || x > std::numeric_limits<std::int32_t>::max() ||
-        x < std::numeric_limits<std::int32_t>::min())
-        return QStringLiteral("#");
-    const std::int64_t n = Round(x);
-    const double f = x - std::floor(x);
-    const QString number = QString::number(n);
-    if (f <= 0.0001 || f >= 0.9999)
-        return number;
-    return (static_cast<double>(n) >= x ? QStringLiteral("<") : QStringLiteral(">")) + number;
-}
 
 DevRowWeeks DeriveDevRow(int Year, int HarvestWeek, double U, double G, double R)
 {

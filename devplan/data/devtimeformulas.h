@@ -1,7 +1,7 @@
 #pragma once
 
 // The calculations of the development-time planning, without the database:
-// tray texts, the weeks derived from a development-time row, sales weeks,
+// the weeks derived from a development-time row, sales weeks,
 // plants left after wastage, the normal batch size and the rows and LP
 // figures of the development-time matrix. The data modules and the matrix
 // run (devdatamodule.h, devtimematrix.h) feed them from the tables.
@@ -17,14 +17,6 @@
 #include <span>
 
 namespace brumeo {
-
-// ---- Trays ------------------------------------------------------------------
-
-// The grid text of Value thousand plants at PerTray plants a tray (PerTray
-// above 0): x = Value * 1000 / PerTray, n = x rounded (half to even); n
-// when x lies within 0.0001 of a whole number, else "<n" when n >= x and
-// ">n" when n < x. A count outside the 32-bit range gives "#".
-QString TrayText(double Value, double PerTray);
 
 // ---- Development-time rows ----------------------------------------------
 

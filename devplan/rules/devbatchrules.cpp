@@ -451,6 +451,10 @@ void DevBatchRules::AfterInsert(Dataset &View)
     emit data.BatchInserted();
     emit data.LaneBatchShown(Text(data.TBHusOmg, "TmSStart"), Text(data.TBHusOmg, "TmSSlut"),
                              Text(data.TBHusOmg, "IDP"), true);
+    // A batch timed outside the plan is kept, and the grower told so.
+    if (const QString outside = BatchOutsidePlanText(Text(data.TBHusOmg, "TmSStart"));
+        !outside.isEmpty())
+        ShowWarning(outside);
     for (const QString &text : told)
         ShowInfoText(text);
 }

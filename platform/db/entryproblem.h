@@ -15,6 +15,11 @@ bool ParseEnteredFloat(const QString &text, double &value);
 // ok tells whether the text was one.
 bool ParseEnteredBool(const QString &text, bool *ok);
 
+// What a number typed with the other decimal sign than the user's needs
+// to be told ("387,61" where the sign is a point): "; the decimal sign is a
+// point: 387.61" in the program's language; empty for any other text.
+QString DecimalSignHint(const QString &text);
+
 // Why the field cannot take an entered text as it stands (not a number in a
 // numeric field, longer than a text field: a text is never cut), in the
 // program's language and naming the column by its caption ("Nettoyta måste

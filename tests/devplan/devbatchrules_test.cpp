@@ -5,6 +5,8 @@
 #include "economy/calc/gmcalc.h"
 #include "platform/db/silentabort.h"
 
+#include <algorithm>
+
 namespace brumeo::test {
 namespace {
 
@@ -161,6 +163,29 @@ TEST_F(NewLaneBatchTest, AMonthPlansBatchTakesTheRowOfTheWeekOfTheDayItShows)
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Last().text, QString::fromUtf8("Utvecklingsrad saknas för skördevecka "
                                                       "2027-17. Ny omgång kan ej skapas"));
+}
+
+// A lane batch laid out to start after the plan's last day is made, and the
+// grower is told where it starts.
+TEST_F(NewLaneBatchTest, ABatchStartingAfterThePlanIsMadeWithAWarning)
+{
+    plan.Header().PlanLength = 60; // 2011-001 .. 2011-060
+    plan.WriteHeader();
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET AntPerBratt=10"));
+    AddTemplate();
+    AddDevHeader();
+    AddDevRow(QStringLiteral("2011-22"), 70, 7, 21);
+    const auto data = OpenWithRules<TMarvoData>();
+    data->NavigatorInsert = true;
+    data->TBHusOmg.Append();
+    EXPECT_EQ(Column("SELECT TmSStart FROM Omg"), QStringList({QStringLiteral("2011-080")}));
+    const auto &shown = messages.Shown();
+    EXPECT_TRUE(std::ranges::any_of(shown, [](const auto &box) {
+        return box.type == MsgDlgType::Warning
+               && box.text
+                      == QStringLiteral(
+                          "Omgången startar 2011-080, efter planens sista period 2011-060.");
+    })) << messages.Last().text.toStdString();
 }
 
 // The messages of a new batch wait until it is whole: the lane view then

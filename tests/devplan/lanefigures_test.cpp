@@ -153,18 +153,5 @@ TEST_F(LaneBatchDialogTest, RefusesANegativeOrTooLargeQuantity)
     }
 }
 
-TEST(LaneBatchDialogLabels, TimeCaptionFollowsTemplateUseAndDayPlans)
-{
-    struct Case {
-        int mallTyp, perYear;
-        const char *label;
-    };
-    for (const Case c : {Case{0, 366, ""}, Case{1, 366, "Slutdag"}, Case{1, 53, "Slutvecka"},
-                         Case{2, 366, "Startdag"}, Case{2, 53, "Startvecka"},
-                         Case{3, 53, "Slutdag"}, Case{4, 53, "Slutdag"}, Case{4, 366, "Slutdag"}})
-        EXPECT_EQ(LaneBatchTimeLabel(c.mallTyp, c.perYear), QString::fromUtf8(c.label))
-            << c.mallTyp << " " << c.perYear;
-}
-
 } // namespace
 } // namespace brumeo::test
