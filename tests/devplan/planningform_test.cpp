@@ -1039,6 +1039,26 @@ TEST_F(LaneFormTest, ASeriesAskedByStartPeriodsMakesABatchEachInterval)
               QStringList({Day(100), Day(110), Day(111), Day(112)}));
 }
 
+// "Lista" shows the current crop's own list, in whatever case it was
+// stored: "konv" for a crop without one (the list the sowing list takes it
+// on), never the crop shown before.
+TEST_F(LaneFormTest, TheListBoxShowsTheCurrentCropsList)
+{
+    AddCrop(QStringLiteral("BAS"), QStringLiteral("02"));
+    AddCrop(QStringLiteral("DIL"), QStringLiteral("02"));
+    plan.Conn().execute(QStringLiteral("UPDATE Klt SET Lista = CASE IDK WHEN 'BAS' THEN 'eko'"
+                                       " WHEN 'DIL' THEN 'KRYDD' ELSE NULL END"));
+    ShowForm();
+    Dataset &crops = data->TbKlt;
+    ASSERT_EQ(crops.RecordCount(), 3);
+    QStringList shown;
+    for (const char *crop : {"BAS", "ROS", "DIL", "ROS"}) {
+        ASSERT_TRUE(crops.Locate(QStringLiteral("IDK"), QString::fromLatin1(crop)));
+        shown << form->ComboBox1->currentText();
+    }
+    EXPECT_EQ(shown, (QStringList{"eko", "konv", "krydd", "konv"}));
+}
+
 TEST_F(LaneFormTest, ClosingPostsTheCropOrStaysOpenWhenItsPostIsRefused)
 {
     Batch02(100, 150, 1);
