@@ -554,6 +554,14 @@ void CreateForms()
         form->OnRowsStored = [] { emit MastData->HouseChoicesStored(); };
         return form;
     });
+    // The windows of one house group (lane), closed when the groups window
+    // opens or changes the group in force.
+    THusGruppForm::FormsClosedOnActivate() = {
+        [] { return static_cast<Form *>(KultForm.Made()); },
+        [] { return static_cast<Form *>(LpKultForm.Made()); },
+        [] { return static_cast<Form *>(MarvoKultForm.Made()); },
+        [] { return static_cast<Form *>(AreaPlanning.Made()); },
+    };
     OnFirstUse(EAform, [] { return new TRateForm(RateTable::LabourEnergy); });
     OnFirstUse(ProcForm, [] { return new TRateForm(RateTable::Supplies); });
     OnFirstUse(ArbMomForm);
