@@ -238,7 +238,9 @@ void CreateDevelopmentTimeModules()
     AttachDevPlanRules(*LpData);
     KData->TemplateViews[QStringLiteral("MarvoData")] = &MarvoData->TbOdl;
     KData->TemplateViews[QStringLiteral("LpData")] = &LpData->TbOdl;
-    KData->LaneNormalPlants = [](int Days) { return CalcNormPlantor(*MarvoData, Days); };
+    KData->LaneNormalPlants = [](int Days, int HarvestPeriod) {
+        return CalcNormPlantor(*MarvoData, Days, HarvestPeriod);
+    };
     QObject::connect(MastData, &TMastData::ConnectionClosing, MarvoData, [] {
         MarvoData->CloseAll();
         LpData->CloseAll();

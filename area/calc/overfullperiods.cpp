@@ -121,4 +121,13 @@ int WholeUnitsOver(double Over)
     return static_cast<int>(std::ceil(Over - 1e-6));
 }
 
+QString PeriodKindWord(int PerYear, bool English)
+{
+    if (PerYear == 12)
+        return English ? QStringLiteral("month") : QStringLiteral("månad");
+    if (PerYear == 53)
+        return English ? QStringLiteral("week") : QStringLiteral("vecka");
+    return English ? QStringLiteral("day") : QStringLiteral("dag");
+}
+
 } // namespace brumeo

@@ -11,7 +11,8 @@
 // The gross-margin run and the lane calculation each keep one per run:
 //     OverfullPeriods batches;
 //     batches.Add(QStringLiteral("Omgången får ej plats i valda hus ") + name
-//                 + QStringLiteral(" vecka "), p);
+//                 + QLatin1Char(' ') + PeriodKindWord(Gnd.PeriodsPerYear, false)
+//                 + QLatin1Char(' '), p);
 //     ...
 //     AreaRunMessages box; for (line : batches.Lines()) box.Add(line); box.Show();
 
@@ -79,5 +80,11 @@ private:
 // Whole units of a need that did not fit: a part of a gutter or a tray
 // still takes one (a rounding rest of the pour takes none).
 int WholeUnitsOver(double Over);
+
+// The word a message puts before one of the plan's periods, by the plan's
+// kind of period (PerYear periods a year): "dag", "vecka" or "månad"
+// ("day", "week", "month" in English), so that a plan of months never
+// names its months as weeks.
+QString PeriodKindWord(int PerYear, bool English);
 
 } // namespace brumeo

@@ -331,7 +331,8 @@ void TYtCalcSnabb::LeftOver(BatchWork &W, const WorkRowType &, int p, int Column
     if (W.PourHouse == 0 && !Gnd.Linjeproduktion)
         return;
     batchesOver_.Add(QStringLiteral("Omgången får ej plats i valda hus X ") + BatchName(e)
-                         + QStringLiteral(" vecka "),
+                         + QLatin1Char(' ') + PeriodKindWord(Gnd.PeriodsPerYear, false)
+                         + QLatin1Char(' '),
                      p);
     if (W.PourHouse == 0)
         return;

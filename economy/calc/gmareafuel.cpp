@@ -4,6 +4,7 @@
 #include "economy/calc/gmcalc.h"
 
 #include "area/calc/areabooking.h"
+#include "area/calc/overfullperiods.h"
 #include "core/messages.h"
 #include "core/model/calchelpers.h"
 #include "core/model/calcstate.h"
@@ -421,7 +422,8 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
             // Told once at the end of the run, the batch with its periods.
             if (need > 0.0001 && b.Status > 2)
                 overfull_.Add(QStringLiteral("Omgången får ej plats i valda hus ") + name
-                                  + QStringLiteral(" vecka "),
+                                  + QLatin1Char(' ') + PeriodKindWord(Gnd.PeriodsPerYear, false)
+                                  + QLatin1Char(' '),
                               p);
         }
     }
