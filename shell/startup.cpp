@@ -238,7 +238,9 @@ void CreateDevelopmentTimeModules()
     AttachDevPlanRules(*LpData);
     KData->TemplateViews[QStringLiteral("MarvoData")] = &MarvoData->TbOdl;
     KData->TemplateViews[QStringLiteral("LpData")] = &LpData->TbOdl;
-    KData->LaneNormalPlants = [](int Days) { return CalcNormPlantor(*MarvoData, Days); };
+    KData->LaneNormalPlants = [](int Days, int HarvestPeriod) {
+        return CalcNormPlantor(*MarvoData, Days, HarvestPeriod);
+    };
     QObject::connect(MastData, &TMastData::ConnectionClosing, MarvoData, [] {
         MarvoData->CloseAll();
         LpData->CloseAll();
@@ -551,6 +553,14 @@ void CreateForms()
         form->OnRowsStored = [] { emit MastData->HouseChoicesStored(); };
         return form;
     });
+    // The windows of one house group (lane), closed when the groups window
+    // opens or changes the group in force.
+    THusGruppForm::FormsClosedOnActivate() = {
+        [] { return static_cast<Form *>(KultForm.Made()); },
+        [] { return static_cast<Form *>(LpKultForm.Made()); },
+        [] { return static_cast<Form *>(MarvoKultForm.Made()); },
+        [] { return static_cast<Form *>(AreaPlanning.Made()); },
+    };
     OnFirstUse(EAform, [] { return new TRateForm(RateTable::LabourEnergy); });
     OnFirstUse(ProcForm, [] { return new TRateForm(RateTable::Supplies); });
     OnFirstUse(ArbMomForm);

@@ -83,11 +83,21 @@ int SalesWeekIndex(int Day, int Sunday);
 double AlivePer1000(std::span<const double> Svinn);
 
 // The normal batch size in thousands of plants of a batch that stays Days
-// days in the gutters: n = Round(Gutters * HolesPerGutter * 7 / b / Days / 5)
-// trays a harvest day at 5 harvest days a week (b = PlantsPerTray
-// rounded), then b * n / 1000. Nothing when Days is not above 0 or b is 0.
+// days in the gutters and is harvested over HarvestDays days: n =
+// Round(Gutters * HolesPerGutter * 7 / b / Days / 5 * HarvestDays) trays at
+// 5 harvest days a week (b = PlantsPerTray rounded), then b * n / 1000.
+// Nothing when Days is not above 0 or b is 0.
 std::optional<double> NormalBatchPlants(int Gutters, double HolesPerGutter, double PlantsPerTray,
-                                        int Days);
+                                        int Days, int HarvestDays = 1);
+
+// The harvest days of the period Code of a plan of PerYear periods, in
+// which one lane batch is harvested: a day of a plan of days is one; a week
+// has 5; a month its days Monday to Friday (20 to 23).
+int HarvestDaysOfPeriod(int Code, int PerYear);
+// The period a lane batch's normal quantity is counted for, as the grower
+// is told it: empty in a plan of days; "veckan 2026-040 (5 skördedagar)" or
+// "månaden 2026-010 (22 skördedagar)" otherwise.
+QString HarvestPeriodNote(int Code, int PerYear);
 
 // ---- Development-time matrix ------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "economy/calc/gmcalc.h"
 
 #include "area/calc/areabooking.h"
+#include "area/calc/overfullperiods.h"
 #include "core/messages.h"
 #include "core/model/calchelpers.h"
 #include "core/model/calcstate.h"

@@ -101,8 +101,10 @@ QString TypeProblem(const Field &field, const QString &text, const QString &capt
 
 QString EntryProblem(const Field &field, const QString &text, const QString &caption)
 {
+    // A field that reads its texts itself judges them through its entry
+    // rule alone.
     if (field.OnSetText)
-        return {};
+        return field.EntryRule ? field.EntryRule(text, caption) : QString();
     if (QString problem = TypeProblem(field, text, caption); !problem.isEmpty())
         return problem;
     return field.EntryRule ? field.EntryRule(text, caption) : QString();

@@ -24,8 +24,9 @@ QString DecimalSignHint(const QString &text);
 // numeric field, longer than a text field: a text is never cut), in the
 // program's language and naming the column by its caption ("Nettoyta måste
 // vara ett tal"); empty when it can. An empty text is taken (it clears the
-// field), and a field with OnSetText judges its texts itself. A text the
-// type takes is then put to the field's EntryRule, when it has one.
+// field), and a field with OnSetText judges its texts itself (through its
+// EntryRule alone, when it has one). A text the type takes is then put to
+// the field's EntryRule, when it has one.
 QString EntryProblem(const Field &field, const QString &text, const QString &caption);
 
 } // namespace brumeo

@@ -452,6 +452,34 @@ TEST(LaneArea, NeedThatDoesNotFitIsToldOnceForEachBatchAndItsLane)
     EXPECT_DOUBLE_EQ(s.HouseOverfill[1][Col(28)], 0);
 }
 
+// The periods of a batch that does not fit are named by the plan's kind of
+// period: a plan of months names months, not weeks.
+TEST(LaneArea, ABatchThatDoesNotFitIsToldInThePlansPeriods)
+{
+    for (const auto &[perYear, word] :
+         {std::pair{53, "vecka"}, std::pair{12, "månad"}, std::pair{366, "dag"}}) {
+        SCOPED_TRACE(perYear);
+        AreaFixture plan;
+        test::LoadAxis(perYear, 2026, 1, 400);
+        Gnd.PeriodsPerYear = static_cast<std::uint16_t>(perYear);
+        Gnd.PlanStart = TimeAxis[test::kPlanStartSlot].W;
+        plan.AddHouse(0, 10);
+        plan.AddCrop(QStringLiteral("K"), 2, {{}});
+        plan.AddBatch({.StartSlot = 25,
+                       .EndSlot = 25,
+                       .Antal = 0.015,
+                       .Rows = {{.Slot = 25}},
+                       .Houses = {1}});
+        test::ScriptedMessages messages;
+        TYtCalcSnabb calc(plan.State(), plan.Crops());
+        calc.YtInKalk(true, 0);
+        EXPECT_TRUE(calc.Reported().contains(
+            QStringLiteral("Omgången får ej plats i valda hus X K B1 ") + QString::fromUtf8(word)
+            + QLatin1Char(' ') + AreaFixture::Text(25)))
+            << calc.Reported().join(QLatin1Char('|')).toStdString();
+    }
+}
+
 // In line production a batch whose house rows name no house of the plan
 // books nothing and is named; outside line production a batch in houses
 // without gutters or trays (no lane houses) is nothing to tell.

@@ -85,7 +85,7 @@ LaneUseChart MakeLaneUseChart(LaneUseKind Kind, const CalcState &State, const La
     static const char16_t *const captions[] = {
         u"Ytutnyttjande av rännor (rännor)  bana ",
         u"Ytutnyttjande av barnkammare (brickor)  bana ",
-        u"Ungefärlig total ytbeläggninhg (barnkammare + bana, ca. m2)  bana ",
+        u"Ungefärlig total ytbeläggning (barnkammare + bana, ca. m2)  bana ",
     };
     LaneUseChart c;
     c.Caption = QString::fromUtf16(captions[static_cast<int>(Kind)]) + Gnd.AktHusGrupp.str();
