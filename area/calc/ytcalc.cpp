@@ -496,10 +496,7 @@ double TYtCalc13Snabb::SpacingArea(const BatchWork &W, const WorkRowType &Row) c
 {
     if (W.HouseIndex == 0)
         return 0.0;
-    const HouseType &lane = Houses[W.HouseIndex];
-    const double plantsPerArea =
-        lane.YtaN > 0 ? lane.RannAnt * W.Crop->HalPerRanna / lane.YtaN : 0.0;
-    return plantsPerArea > 0 ? Row.AktAntal * W.F / plantsPerArea : 0.0;
+    return GutterSpacingArea(Houses[W.HouseIndex], W.Crop->HalPerRanna, Row.AktAntal, W.F);
 }
 
 double TYtCalc13Snabb::FreeIn(BatchWork &, int h, int Column)
