@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace brumeo {
 
@@ -42,12 +43,49 @@ FormInstance<TLpKultForm> LpKultForm;
 
 namespace {
 
+// A column title (empty: the field's name) in the program's language. The
+// crop data window gives these titles of the same columns (of a batch, its
+// rows, its crop's work rows) in English, and the planning windows take
+// the same; every other title reads the same in both languages.
+QString PlanTitle(const char *Field, const char *Title)
+{
+    static const std::pair<const char *, const char *> english[] = {
+        {"Rad", "Row"},
+        {"Antal", "Size"},
+        {"Slut", "End"},
+        {"Ytor 1", "Areas 1"},
+        {"Flytt 1", "Move 1"},
+        {"Ytor 2", "Areas 2"},
+        {"Flytt 2", "Move 2"},
+        {"Ytor 3", "Areas 3"},
+        {"Moment", "Description"},
+        {"Beskrivning", "Description"},
+        {"Mom", "Description"},
+        {"Tidpunkt", "Time"},
+        {"Bild", "Foto"},
+        {"Timmar", "Hours"},
+        {"Passn.", "Crop care"},
+        {"Svinn", "Loss %"},
+        {"Skord", "Rel. yield"},
+        {"1:or", "% 1st qu."},
+        {"SkPrest", "Harvest (kg/h)"},
+    };
+    const QString title = QString::fromUtf8(Title);
+    if (!GlobSettings.EngelskText)
+        return title;
+    const QString shown = title.isEmpty() ? QString::fromLatin1(Field) : title;
+    for (const auto &[sv, en] : english)
+        if (shown == QString::fromUtf8(sv))
+            return QString::fromLatin1(en);
+    return title;
+}
+
 DbGridColumn PlanCol(const char *Field, const char *Title, int Width, bool ReadOnly = false,
                      QColor Color = QColor())
 {
     DbGridColumn c;
     c.FieldName = QString::fromLatin1(Field);
-    c.Title = QString::fromUtf8(Title);
+    c.Title = PlanTitle(Field, Title);
     c.Width = Width;
     c.ReadOnly = ReadOnly;
     c.Color = Color;

@@ -110,8 +110,7 @@ void TMainForm::BuildWindow()
     Button2->hide();
     // The commands of "Ytor ej kontrollerade", "Planering", "Produkter",
     // "Prognos" and "Utskrifter" are given at start-up with the windows they
-    // open; the lane buttons stay on screen after the plan is closed, so
-    // their commands ask for a plan (and "Planering" for a lane) first.
+    // open; they ask for a plan (and "Planering" for a lane) first.
     connect(Button11, &QPushButton::clicked, this, Reported([this] { Button11Click(); }));
     connect(Button2, &QPushButton::clicked, this, Reported([this] { Button2Click(); }));
     Button11->installEventFilter(this);
@@ -131,8 +130,6 @@ void TMainForm::BuildWindow()
 void TMainForm::FormCreate()
 {
     MainForm = this;
-    for (QPushButton *b : {Button11, Button14, Button7, Button15, Button16})
-        b->hide();
     StartDir = QDir::currentPath();
     WindowList = new TWindowList(TopMenu(kWindowMenu),
                                  static_cast<int>(TopMenu(kWindowMenu)->actions().size()));
@@ -149,6 +146,8 @@ void TMainForm::FormCreate()
         Button1->setText(QStringLiteral("Areas not checked"));
         SetEnglishCaptions();
     }
+    // No plan is open: no lane buttons or menu items.
+    ShowPlanTypeItems();
     setWindowTitle(StartCaption());
 }
 
@@ -227,7 +226,6 @@ void TMainForm::SetYtBtn()
     repaint();
     SetPrintMenus();
 }
-
 
 // ---- Recent plans ---------------------------------------------------------
 

@@ -134,9 +134,15 @@ public:
     // batches, a cut of the time axis); SettleOpenEdits reaches it.
     bool SettleEditsBeforeChange();
     // The buttons and menu items that depend on line production and on the
-    // lane in force. Run after every change of either (an open, a load, the
-    // plan settings, the lane chosen), so that they always match the plan.
+    // lane in force: shown exactly when the open plan is a line-production
+    // plan, none with no plan open. Run after every change of either (an
+    // open, a close, a load, the plan settings, the lane chosen), so that
+    // they always match the plan.
     void ShowPlanTypeItems();
+    // A full load of the plan shows the house-group button "Husgrupp" of a
+    // plan of days outside line production (Visible), and hides it in any
+    // other; in line production the button is "Bana" (ShowPlanTypeItems).
+    void ShowHouseGroupButton(bool Visible);
     void Backup(const QString &FilPath, const QString &FilNamn);
 
     // Other commands of the window.

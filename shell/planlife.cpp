@@ -369,29 +369,45 @@ void TMainForm::ShowOpenedPlan()
 
 void TMainForm::ShowPlanTypeItems()
 {
-    SetYtBtn();
-    const bool laneChosen = Gnd.AktHusGrupp.str().trimmed() != QLatin1String("0");
+    // With no plan open the window shows none of a plan's items: neither
+    // the lane buttons and menu items nor the area button of the plan
+    // closed.
+    const bool open = !PlanFile.isEmpty();
+    const bool lanes = open && Gnd.Linjeproduktion;
+    if (open)
+        SetYtBtn();
+    else
+        Button1->hide();
     QAction *husgrupper = MenuItem(QStringLiteral("Husgrupper1"));
-    QAction *marvos = MenuItem(QStringLiteral("Marvoslistor1"));
-    if (Gnd.Linjeproduktion) {
-        Button11->setText(QStringLiteral("Bana"));
-        Button11->show();
-        // "Planering" and "Utskrifter" follow the lane in force: with "0"
-        // their commands have no lane to work on. "Produkter" and "Prognos"
-        // need no lane and stay.
-        for (QPushButton *b : {Button14, Button15})
-            b->setVisible(laneChosen);
-        for (QPushButton *b : {Button7, Button16})
-            b->show();
-        husgrupper->setText(QStringLiteral("Banor"));
-        husgrupper->setVisible(true);
-        marvos->setVisible(true);
-    } else {
+    husgrupper->setText(lanes ? QStringLiteral("Banor")
+                              : TextInLanguage("Husgrupper", "Area groups"));
+    husgrupper->setVisible(lanes);
+    MenuItem(QStringLiteral("Marvoslistor1"))->setVisible(lanes);
+    if (!lanes) {
         for (QPushButton *b : {Button11, Button14, Button7, Button15, Button16})
             b->hide();
-        husgrupper->setVisible(false);
-        marvos->setVisible(false);
+        return;
     }
+    Button11->setText(QStringLiteral("Bana"));
+    Button11->show();
+    // "Planering" and "Utskrifter" follow the lane in force: with "0"
+    // their commands have no lane to work on. "Produkter" and "Prognos"
+    // need no lane and stay.
+    const bool laneChosen = Gnd.AktHusGrupp.str().trimmed() != QLatin1String("0");
+    for (QPushButton *b : {Button14, Button15})
+        b->setVisible(laneChosen);
+    for (QPushButton *b : {Button7, Button16})
+        b->show();
+}
+
+void TMainForm::ShowHouseGroupButton(bool Visible)
+{
+    if (PlanFile.isEmpty() || Gnd.Linjeproduktion) {
+        ShowPlanTypeItems();
+        return;
+    }
+    Button11->setText(QStringLiteral("Husgrupp"));
+    Button11->setVisible(Visible);
 }
 
 // ---- Upgrade -----------------------------------------------------------------
@@ -476,6 +492,7 @@ bool TMainForm::ClosePlan()
     DisableAllMenus();
     RemoveRecentPlanItems();
     BuildRecentPlanItems();
+    ShowPlanTypeItems();
     setWindowTitle(ClosedCaption());
     return true;
 }
@@ -518,6 +535,9 @@ void TMainForm::FileNew()
     repaint();
     SetStatusText(QStringLiteral("InitGnd"));
     InitGnd();
+    // A new plan is a general plan until its settings make it one of line
+    // production, whatever plan was open before.
+    Gnd.Linjeproduktion = false;
     SetStatusText(QStringLiteral("Kopierar planmall"));
     const QString header = base + QStringLiteral(".teu");
     const QString database = base + QStringLiteral(".mdb");

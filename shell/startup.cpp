@@ -388,12 +388,8 @@ void ConnectDataModules()
     // the house groups, LP optimisation) gives the caption of the open plan.
     QObject::connect(&loader, &TDataModule3::MainCaptionChanged, MainForm,
                      [](const QString &caption) { MainForm->setWindowTitle(caption); });
-    QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm, [](bool visible) {
-        if (Gnd.Linjeproduktion)
-            MainForm->ShowPlanTypeItems();
-        else
-            MainForm->Button11->setVisible(visible);
-    });
+    QObject::connect(&loader, &TDataModule3::HouseGroupButtonShown, MainForm,
+                     [](bool visible) { MainForm->ShowHouseGroupButton(visible); });
     // Batches written by another window (the sales import): the crop
     // windows show them.
     // The area planning stored house choices as its run goes on: the same,

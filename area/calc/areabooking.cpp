@@ -125,6 +125,12 @@ double YieldSum(std::uint8_t KulturTyp, std::span<const WorkRowType> Rows, const
     return sum;
 }
 
+double GutterSpacingArea(const HouseType &Lane, double HalPerRanna, double AktAntal, double F)
+{
+    const double plantsPerArea = Lane.YtaN > 0 ? Lane.RannAnt * HalPerRanna / Lane.YtaN : 0.0;
+    return plantsPerArea > 0 ? AktAntal * F / plantsPerArea : 0.0;
+}
+
 double AreaPer1000(std::uint8_t KulturTyp, const WorkRowType &Row, double F, bool InPlace)
 {
     switch (KulturTyp) {

@@ -128,6 +128,14 @@ struct YieldProgress {
 // Line production's spacing rows of types 1 and 8 are the callers' own.
 double AreaPer1000(std::uint8_t KulturTyp, const WorkRowType &Row, double F, bool InPlace);
 
+// Area (m2) per 1000 started plants of a line-production spacing row in the
+// crop's gutter house Lane: the row's plants (AktAntal x F) at the house's
+// planting density, its gutters times the crop's plants per gutter over its
+// net area. 0 when that density is none (no gutters, no net area or no
+// plants per gutter): the row then takes no area, as a row without plants
+// per m2 takes none in AreaPer1000.
+double GutterSpacingArea(const HouseType &Lane, double HalPerRanna, double AktAntal, double F);
+
 // The area shrinks with the share of the yield harvested before the row
 // when the crop says so (ArealMinskn) and the batch has a yield.
 inline double ReducedArea(double Area, bool ArealMinskn, double OmgRelAvk, double Before)

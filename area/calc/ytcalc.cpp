@@ -324,7 +324,8 @@ double TYtCalcSnabb::SpacingArea(const BatchWork &W, const WorkRowType &Row) con
 double TYtCalcSnabb::RowArea(BatchWork &W, const WorkRowType &Row, SlotRange Slots, bool InPlace)
 {
     const int first = FirstHouseOf(W, Slots);
-    if (first == 0 || !IsNurseryHouse(Houses[first]))
+    W.NeedInTrays = first != 0 && IsNurseryHouse(Houses[first]);
+    if (!W.NeedInTrays)
         return TYtCalcBase::RowArea(W, Row, Slots, InPlace);
     const AreaCrop &crop = *W.Crop;
     if (crop.KulturTyp < 1 || crop.KulturTyp > 8)
@@ -338,24 +339,42 @@ double TYtCalcSnabb::RowArea(BatchWork &W, const WorkRowType &Row, SlotRange Slo
     return 0.0;
 }
 
+double TYtCalcSnabb::HouseUnitsPerNeed(const BatchWork &W, int h)
+{
+    const HouseType &house = Houses[h];
+    if (W.NeedInTrays ? house.RannAnt <= 0 : !IsNurseryHouse(house))
+        return 1.0;
+    const double perTray = W.Crop->AntPerBratt;
+    const double perGutter = W.Crop->HalPerRanna;
+    if (perTray <= 0 || perGutter <= 0)
+        return 0.0;
+    return W.NeedInTrays ? perTray / perGutter : perGutter / perTray;
+}
+
+// What house h can take, counted in the need's units.
 double TYtCalcSnabb::FreeIn(BatchWork &W, int h, int Column)
 {
     const HouseType &house = Houses[h];
     if (IsNurseryHouse(house) && W.NurseryHouse == 0)
         W.NurseryHouse = h;
+    const double perNeed = HouseUnitsPerNeed(W, h);
+    if (perNeed <= 0)
+        return 0.0;
     const double capacity = house.RannAnt > 0 ? house.RannAnt : house.BrickorIBK;
     if (capacity > 0 && W.PourHouse == 0)
         W.PourHouse = h;
-    return capacity - state_.HouseOccupancy[h][Column];
+    return (capacity - state_.HouseOccupancy[h][Column]) / perNeed;
 }
 
-// The trays of a nursery also count as gutters, for the lane's total: the
-// plants on them over the crop's plants per gutter.
+// Take (in the need's units) is booked in the house's own units. The trays
+// of a nursery also count as gutters, for the lane's total: the plants on
+// them over the crop's plants per gutter.
 void TYtCalcSnabb::Book(BatchWork &W, const WorkRowType &, int h, int Column, double Take)
 {
-    state_.HouseOccupancy[h][Column] += Take;
+    const double units = Take * HouseUnitsPerNeed(W, h);
+    state_.HouseOccupancy[h][Column] += units;
     if (Houses[h].RannAnt == 0 && W.Crop->HalPerRanna > 0)
-        state_.LaneOccupancy[h][Column] += Take * W.Crop->AntPerBratt / W.Crop->HalPerRanna;
+        state_.LaneOccupancy[h][Column] += units * W.Crop->AntPerBratt / W.Crop->HalPerRanna;
 }
 
 // What does not fit is booked nowhere. It is kept at the stage's first
@@ -385,6 +404,8 @@ void TYtCalcSnabb::LeftOver(BatchWork &W, const WorkRowType &, int p, int Column
                      p);
     if (W.PourHouse == 0)
         return;
+    // Kept, and told, in the units of the house that turned it away.
+    Need *= HouseUnitsPerNeed(W, W.PourHouse);
     state_.HouseOverfill[W.PourHouse][Column] += Need;
     const bool english = GlobSettings.EngelskText;
     const bool gutters = Houses[W.PourHouse].RannAnt > 0;
@@ -496,10 +517,7 @@ double TYtCalc13Snabb::SpacingArea(const BatchWork &W, const WorkRowType &Row) c
 {
     if (W.HouseIndex == 0)
         return 0.0;
-    const HouseType &lane = Houses[W.HouseIndex];
-    const double plantsPerArea =
-        lane.YtaN > 0 ? lane.RannAnt * W.Crop->HalPerRanna / lane.YtaN : 0.0;
-    return plantsPerArea > 0 ? Row.AktAntal * W.F / plantsPerArea : 0.0;
+    return GutterSpacingArea(Houses[W.HouseIndex], W.Crop->HalPerRanna, Row.AktAntal, W.F);
 }
 
 double TYtCalc13Snabb::FreeIn(BatchWork &, int h, int Column)

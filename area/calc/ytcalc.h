@@ -9,7 +9,10 @@
 //                   batch of the plan): a house holds gutters (RannAnt) or,
 //                   in a nursery, trays (BrickorIBK), a period poured into
 //                   a nursery counting the plants alive over the crop's
-//                   plants per tray (AntPerBratt); results in
+//                   plants per tray (AntPerBratt); need that pours on into
+//                   a house of the other kind (trays past the nursery and
+//                   its spill house into gutters) is booked there as the
+//                   same plants in that house's units; results in
 //                   HouseOccupancy, LaneOccupancy and OccupancyVector. Need
 //                   that does not fit is booked nowhere but kept in
 //                   HouseOverfill (at the first house of the stage with
@@ -85,6 +88,9 @@ protected:
         bool PourMetHouse = false;
         int PourHouse = 0;
         int Stage = 0; // the phase the current period belongs to
+        // The lane calculation: the current period's need counts trays (its
+        // stage stands first in a nursery), else gutters.
+        bool NeedInTrays = false;
     };
 
     // The run over the listed entries: class 3 first, then classes above 3.
@@ -183,6 +189,12 @@ protected:
 
 private:
     void Run(IndexedArray<BatchListType, 0, MaxBatchEntries> &List, int Count, int OmgNr);
+    // What one unit of the period's need takes of house h, in the house's
+    // own units (gutters or trays): 1 in a house of the need's kind; in a
+    // house of the other kind the same plants counted there (a tray's
+    // plants over the crop's plants per gutter, or the reverse); 0 when the
+    // crop lacks either number, so that the house takes none of it.
+    static double HouseUnitsPerNeed(const BatchWork &W, int h);
 
     OverfullPeriods batchesOver_, lanesOver_;
     // Crops whose nursery trays cannot be counted (no plants per tray), in

@@ -324,9 +324,11 @@ void TGMCalc1::BookRows(int Tp, bool InHouse)
                 if (cropHouse_ == 0) {
                     ShowOnce(QStringLiteral("Banbeteckning saknas i LP-data"), true);
                 } else {
-                    const HouseType &lane = Houses[cropHouse_];
-                    area = Divide(row.AktAntal * f_,
-                                  Divide(lane.RannAnt * crop.HalPerRanna, lane.YtaN));
+                    // A gutter house without gutters (or net area) gives
+                    // the row no area, without a word here: Optimering
+                    // refuses such a crop naming crop and house.
+                    area =
+                        GutterSpacingArea(Houses[cropHouse_], crop.HalPerRanna, row.AktAntal, f_);
                 }
             } else {
                 area = AreaPer1000(crop.KulturTyp, row, f_, inBatch);

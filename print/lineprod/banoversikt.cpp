@@ -78,8 +78,8 @@ std::vector<LaneWeek> ReadLaneWeeks(Connection &conn, const CalendarWeeks &weeks
         LaneSlot slot;
         slot.trays = BatchTrays(q.columnValue(3), perTray);
         slot.crop = crop;
-        slot.otherWeek =
-            byHarvest ? SowingWeekText(other).right(2).toInt() : SundayWeekNumber(other);
+        // The other day's week as the sowing list names it: its ISO week.
+        slot.otherWeek = IsoWeekNumber(other);
         slot.otherDay = DayOfYear(other);
         const std::optional<int> days = DaysFromTo(start, end);
         if (days && *days >= 0)

@@ -47,13 +47,6 @@ int DayOfYear(QStringView Day)
     return date.isValid() ? date.dayOfYear() : 0;
 }
 
-int SundayWeekNumber(QStringView Day)
-{
-    const QDate date = DayTextDate(Day);
-    // A Sunday counts to the week of the Monday after it.
-    return date.isValid() ? date.addDays(date.dayOfWeek() == 7 ? 1 : 0).weekNumber() : 0;
-}
-
 int IsoWeekNumber(QStringView Day)
 {
     const QDate date = DayTextDate(Day);

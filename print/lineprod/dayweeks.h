@@ -33,10 +33,9 @@ std::optional<int> DaysFromTo(QStringView From, QStringView To);
 // The day of the year of a day text (its last three characters); 0 when it
 // is no day.
 int DayOfYear(QStringView Day);
-// The week number of the label DayTextToWeekTextSun gives the day; 0 when
-// the text is no day.
-int SundayWeekNumber(QStringView Day);
-// The ISO week number of the day; 0 when the text is no day.
+// The ISO week number of the day, the number of its SowingWeekText: the
+// week the printouts name a sowing or a harvest by. 0 when the text is no
+// day.
 int IsoWeekNumber(QStringView Day);
 // The week a sowing on Day belongs to: the day's ISO week with the week's
 // own year ("2026-53" for Friday 1 January 2027), a Sunday in the week that

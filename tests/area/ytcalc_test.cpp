@@ -418,6 +418,54 @@ TEST(LaneArea, TheNurseryHoldsTheTraysFromSowingToPlanting)
                                          "inte.")));
 }
 
+// 4000 plants of K, 20 a tray and 80 a gutter, fill a nursery of 150 trays
+// and its spill house of 30 and pour on into the gutters: the 20 trays
+// over stand there as the 5 gutters their plants fill (trays are never
+// booked as gutters). A gutter house of 3 takes the 12 trays' plants it
+// has room for; the 8 trays still over are kept, and told, at the nursery.
+TEST(LaneArea, TraysPastTheNurseryStandInGuttersAsTheGuttersTheirPlantsFill)
+{
+    const struct {
+        int gutters;              // of the gutter house
+        double booked, overTrays; // gutters booked there, trays over
+    } cases[] = {{100, 5, 0}, {3, 3, 8}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.gutters);
+        AreaFixture plan;
+        Gnd.Linjeproduktion = true;
+        const int nursery = plan.AddHouse(0, 0, 150);
+        const int spill = plan.AddHouse(0, 0, 30);
+        const int gutters = plan.AddHouse(0, c.gutters);
+        plan.AddCrop(QStringLiteral("K"), 1, {{.MomTyp = 1}}, false, 80, 20);
+        plan.AddBatch({.StartSlot = 25,
+                       .EndSlot = 25,
+                       .Antal = 4,
+                       .Rows = {{.Slot = 25}},
+                       .Houses = {nursery, spill, gutters}});
+        test::ScriptedMessages messages;
+        TYtCalcSnabb calc(plan.State(), plan.Crops());
+        calc.ShowReport(false);
+        calc.YtInKalk(true, 1);
+        const CalcState &s = plan.State();
+        EXPECT_DOUBLE_EQ(s.HouseOccupancy[nursery][Col(25)], 150);
+        EXPECT_DOUBLE_EQ(s.HouseOccupancy[spill][Col(25)], 30);
+        EXPECT_DOUBLE_EQ(s.HouseOccupancy[gutters][Col(25)], c.booked);
+        EXPECT_DOUBLE_EQ(s.HouseOverfill[nursery][Col(25)], c.overTrays);
+        EXPECT_DOUBLE_EQ(s.HouseOverfill[gutters][Col(25)], 0);
+        // Every plant placed counts once in the lane's gutters: the trays
+        // as gutters, and the gutters.
+        EXPECT_DOUBLE_EQ(s.LaneOccupancy[nursery][Col(25)] + s.LaneOccupancy[spill][Col(25)]
+                             + s.HouseOccupancy[gutters][Col(25)],
+                         (4000 - c.overTrays * 20) / 80);
+        EXPECT_EQ(calc.Reported().size(), c.overTrays > 0 ? 2 : 0);
+        if (c.overTrays > 0) {
+            EXPECT_EQ(calc.Reported().first(),
+                      QStringLiteral("Bana 0 har för få brickplatser i barnkammaren: ")
+                          + AreaFixture::Text(25) + QStringLiteral(" (8 för mycket)"));
+        }
+    }
+}
+
 // The lane's house holds 10 gutters; two batches need 15 from period 25 to
 // 27 and 4 more in period 30. Each batch is told once with its periods,
 // the lane once with how many gutters too many; what did not fit is kept

@@ -344,6 +344,31 @@ TEST_F(LaneFormTest, UnitLabelsFollowTheProgramLanguage)
     GlobSettings.EngelskText = false;
 }
 
+// The planning grid's titles in English where the crop data window gives
+// the same columns English titles; the others read the same in both
+// languages.
+TEST_F(LaneFormTest, PlanningGridTitlesFollowTheProgramLanguage)
+{
+    const struct {
+        int column;
+        const char *swedish, *english; // "" : the field's name in both
+    } titles[] = {
+        {0, "", "Row"},    {4, "Start", "Start"}, {5, "dag", "dag"},  {6, "", "Size"},
+        {7, "Bri", "Bri"}, {10, "Slut", "End"},   {11, "dag", "dag"}, {16, "Arkiv", "Arkiv"},
+    };
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english);
+        GlobSettings.EngelskText = english;
+        ShowForm();
+        for (const auto &t : titles)
+            EXPECT_EQ(form->DBGrid7->Column(t.column).Title,
+                      QString::fromUtf8(english ? t.english : t.swedish))
+                << t.column;
+        form.reset();
+    }
+    GlobSettings.EngelskText = false;
+}
+
 // "Ska nya rader skapas?" is asked once: its own box takes the window's
 // activation and gives it back, which is no new activation by the grower;
 // going to another window and back asks again.

@@ -128,7 +128,8 @@ protected:
     // "Optimering" from no script and no report, its questions answered
     // by Answers (each used). Refusal empty: the model is solved; else the
     // last box says Refusal and nothing is written or solved.
-    void OptimiseExpecting(const std::vector<ModalResult> &Answers, const QString &Refusal)
+    // Returns the number of boxes shown.
+    int OptimiseExpecting(const std::vector<ModalResult> &Answers, const QString &Refusal)
     {
         QFile::remove(dir.file(QStringLiteral("LPPLAN.LTX")));
         QFile::remove(dir.file(QStringLiteral("WINLINDO.OUT")));
@@ -139,12 +140,15 @@ protected:
         EXPECT_EQ(boxes.UnusedAnswers(), 0);
         if (Refusal.isEmpty()) {
             EXPECT_NE(Read("WINLINDO.OUT").find("OPTIMUM FOUND"), std::string::npos);
-            return;
+            return boxes.Count();
         }
-        ASSERT_GE(boxes.Count(), 1);
-        EXPECT_EQ(boxes.Last().text, Refusal);
+        EXPECT_GE(boxes.Count(), 1);
+        if (boxes.Count() > 0) {
+            EXPECT_EQ(boxes.Last().text, Refusal);
+        }
         EXPECT_FALSE(Exists("LPPLAN.LTX"));
         EXPECT_FALSE(Exists("WINLINDO.OUT")) << "nothing solved";
+        return boxes.Count();
     }
 
     double Column(const char *column, int rnum)
@@ -472,11 +476,19 @@ TEST_F(LpExportTest, FreeBatchesThatEarnNothingAreNamedBeforeSolving)
 // gutter house: its area is counted by the house's gutters and the crop's
 // plants per gutter. Without either the batches would take no room there
 // and the LP could plan them without end: "Optimering" names the crop, the
-// house and the field before anything is written or solved.
+// house and the field before anything is written or solved. The gross
+// margins computed first give such a row no area without a box of their
+// own, so the refusal is all the grower reads (a crop whose house is not in
+// the plan is also named by the margin, as its note of a missing lane).
 TEST_F(LpExportTest, ACropWhoseGuttersCannotBeCountedIsNamedBeforeSolving)
 {
     const SolverInProgramFolder solver(dir);
     plan.Conn().execute(QStringLiteral("UPDATE ArbRad SET MomTyp = 3 WHERE RadNr = 2"));
+    // A plan whose margins divide by nothing else, so that every box the
+    // run shows is counted below.
+    Gnd.NormBelaggning = 365;
+    Gnd.Energiinnehall = 10;
+    Gnd.Verkningsgrad = 90;
     BatchesInALane();
     const QString end = QStringLiteral("\nLP-modellen kan då inte räkna de omgångarnas rännor och "
                                        "skulle planera dem utan hänsyn till rännorna.");
@@ -487,6 +499,7 @@ TEST_F(LpExportTest, ACropWhoseGuttersCannotBeCountedIsNamedBeforeSolving)
         const char *house; // the crop's gutter house
         QString told;      // empty: solved
         std::vector<ModalResult> answers{};
+        int boxes = 1; // shown in all
     };
     const Case cases[] = {
         {"a house without gutters", 0, 20, "H1",
@@ -504,15 +517,16 @@ TEST_F(LpExportTest, ACropWhoseGuttersCannotBeCountedIsNamedBeforeSolving)
          QStringLiteral("Kulturen K har inget hus för rännor i planen (\"ZZ\"). Välj det i "
                         "planeringsfönstret (Kulturdata, \"Hus för rännor\").")
              + end,
-         {ModalResult::Ok}}, // the margin's own note of the missing lane house
-        {"gutters counted", 100, 20, "H1", QString()},
+         {ModalResult::Ok}, // the margin's own note of the missing lane house
+         2},
+        {"gutters counted", 100, 20, "H1", QString(), {}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         plan.Conn().execute(QStringLiteral("UPDATE Hus SET RannAnt = ?"), {c.gutters});
         plan.Conn().execute(QStringLiteral("UPDATE Klt SET HalPerRanna = ?, HusID = ?"),
                             {c.perGutter, QString::fromLatin1(c.house)});
-        OptimiseExpecting(c.answers, c.told);
+        EXPECT_EQ(OptimiseExpecting(c.answers, c.told), c.boxes);
     }
 }
 

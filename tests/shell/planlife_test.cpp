@@ -534,7 +534,7 @@ TEST_F(PlanLifeTest, DevelopmentTimeModulesCloseWithThePlan)
 
 TEST_F(PlanLifeTest, LineProductionShowsTheLaneButtonAndMenus)
 {
-    NewPlan(File(QStringLiteral("Bana.teu")));
+    const QString lanePlan = NewPlan(File(QStringLiteral("Bana.teu")));
     Gnd.Linjeproduktion = true;
     Gnd.AktHusGrupp = QStringLiteral("0");
     WritePlanHeader();
@@ -549,12 +549,34 @@ TEST_F(PlanLifeTest, LineProductionShowsTheLaneButtonAndMenus)
     EXPECT_TRUE(MainForm->windowTitle().contains(QStringLiteral("     Bana 0  ")))
         << MainForm->windowTitle().toStdString();
 
+    // Closed, and then a new plan made after it: no lane item stays.
+    const auto noLaneItems = [](const char *when) {
+        SCOPED_TRACE(when);
+        for (QPushButton *b : {MainForm->Button11, MainForm->Button14, MainForm->Button7,
+                               MainForm->Button15, MainForm->Button16})
+            EXPECT_FALSE(b->isVisibleTo(MainForm)) << b->objectName().toStdString();
+        EXPECT_FALSE(MainForm->MenuItem(QStringLiteral("Husgrupper1"))->isVisible());
+        EXPECT_FALSE(MainForm->MenuItem(QStringLiteral("Marvoslistor1"))->isVisible());
+    };
+    Gnd.AktHusGrupp = QStringLiteral("1");
+    MainForm->ShowPlanTypeItems();
+    ASSERT_TRUE(MainForm->Button14->isVisibleTo(MainForm));
+    MainForm->CloseDBMenuChoiceClick();
+    noLaneItems("no plan open");
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    EXPECT_FALSE(Gnd.Linjeproduktion);
+    noLaneItems("a new plan");
+
+    // The lane plan made a general one: reopened, it shows none either.
+    const auto recent = std::ranges::find_if(
+        MainForm->RecentList, [&](auto *item) { return item && item->Path == lanePlan; });
+    ASSERT_NE(recent, MainForm->RecentList.end());
+    (*recent)->trigger();
+    ASSERT_TRUE(Gnd.Linjeproduktion);
     Gnd.Linjeproduktion = false;
     WritePlanHeader();
     MainForm->RecentList[0]->trigger();
-    EXPECT_FALSE(MainForm->Button11->isVisibleTo(MainForm));
-    EXPECT_FALSE(MainForm->MenuItem(QStringLiteral("Husgrupper1"))->isVisible());
-    EXPECT_FALSE(MainForm->MenuItem(QStringLiteral("Marvoslistor1"))->isVisible());
+    noLaneItems("a general plan");
 }
 
 TEST_F(PlanLifeTest, PrintoutTableEndingWithNumber18IsMadeAfresh)

@@ -11,6 +11,7 @@
 #include "platform/text/rounding.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace brumeo {
 
@@ -127,7 +128,6 @@ HarvestChart MakeHarvestChart(TDataModule3 &Loader, const AreaCrops &Crops,
     c.TopIncrement = f.TopIncrement;
     c.BottomIncrement = f.BottomIncrement;
     const int endIndex = PeriodTextToIndex(Batch.TmSSlut.trimmed());
-    const int endPos = endIndex - f.First;
     c.Trays.assign(HarvestDays + 1, {});
 
     // The harvest of the lane's crops, batch by batch.
@@ -179,7 +179,7 @@ HarvestChart MakeHarvestChart(TDataModule3 &Loader, const AreaCrops &Crops,
     c.AxisMax = static_cast<double>(Round((maxDay + 5) / 10)) * 10;
 
     const QString slut = Batch.TmSSlut.trimmed();
-    const double endTotal = endPos >= 0 ? rowSum(endIndex - f.PS + 1, HarvestCrops) : 0;
+    const double endTotal = endIndex >= f.First ? rowSum(endIndex - f.PS + 1, HarvestCrops) : 0;
     QString dateText;
     if (HarvestDayNumber(slut) != 0)
         dateText = DayTextToDateText(PeriodFirstDayText(slut, Gnd.PeriodsPerYear));
@@ -203,22 +203,20 @@ HarvestChart MakeHarvestChart(TDataModule3 &Loader, const AreaCrops &Crops,
     }
 
     c.CropsInTotal = inTotal;
-    for (int i = 1; i <= f.Days(); ++i) {
-        const int x = f.First + i;
-        double date = 0;
-        if (!DayChartValue(x, date))
-            break;
+    // Each period stands under itself, from the frame's first: row
+    // X - PS + 1 holds the harvests of the period with axis index X.
+    ChartDays days = MakeChartDays(f);
+    for (const int x : days.Index) {
         const int day = HarvestDayNumber(TimeAxis[static_cast<size_t>(x)].TmSW);
         const int r = x - f.PS + 1;
-        c.X.push_back(date);
-        c.Holidays.push_back(std::find(holidays.begin(), holidays.end(), day) != holidays.end()
-                                 ? c.AxisMax
-                                 : 0);
+        c.Holidays.push_back(
+            std::find(holidays.begin(), holidays.end(), day) != holidays.end() ? c.AxisMax : 0);
         c.Feasts.push_back(IsFeastDay(day) ? c.AxisMax : 0);
         c.MonthEnds.push_back(IsMonthEndWeekend(day) ? c.AxisMax : 0);
         c.Total.push_back(rowSum(r, inTotal));
-        c.EndDay.push_back(i == endPos ? rowSum(r, 2) : 0);
+        c.EndDay.push_back(x == endIndex ? rowSum(r, 2) : 0);
     }
+    c.X = std::move(days.BarX);
     return c;
 }
 

@@ -12,6 +12,9 @@
 // the batch's quantity in trays (100 * the crop type's revenue unit factor
 // / plants per tray per unit of Antal) is shared over those days in
 // proportion to the rows' shares. Weekends and holidays are only marked.
+// Each period's harvests stand under that period, from the plan's first
+// (in detail from the chosen batch's start), as in the lane use charts
+// (lanechartdata.h).
 //
 // Harvest trays are kept per day for the first 500 days of the plan and
 // for at most seven crops of the lane; crops after the seventh are left
@@ -55,9 +58,11 @@ struct HarvestChart {
     QString Title;
     double AxisMax = 0;
     int TopIncrement = 30, BottomIncrement = 30;
-    std::vector<double> X;        // one date per day
-    std::vector<double> Holidays; // AxisMax on holidays (Series1)
-    std::vector<double> Feasts;   // AxisMax on the blue-mark days (Series2)
+    // Per day, from the frame's first period: the middle of its period,
+    // where its bars stand, each as wide as the period.
+    std::vector<double> X;
+    std::vector<double> Holidays;  // AxisMax on holidays (Series1)
+    std::vector<double> Feasts;    // AxisMax on the blue-mark days (Series2)
     std::vector<double> MonthEnds; // AxisMax on month-end weekend days (Series3)
     std::vector<double> Total;    // trays harvested (Series5)
     int CropsInTotal = 0;         // crops summed into Total (its colour)

@@ -8,6 +8,7 @@
 #include "platform/text/rounding.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace brumeo {
 
@@ -46,7 +47,6 @@ LaneChartFrame MakeLaneChartFrame(bool Overview, const LaneChartBatch &Batch)
     f.PS = PeriodCodeToIndex(Gnd.PlanStart);
     const int start = PeriodTextToIndex(Batch.TmSStart.trimmed());
     const int slut = PeriodTextToIndex(Batch.TmSSlut.trimmed());
-    const int plant = PeriodTextToIndex(Batch.TmSPlantering.trimmed());
     f.StartIndex = start;
     if (Overview) {
         f.First = f.PS;
@@ -57,9 +57,6 @@ LaneChartFrame MakeLaneChartFrame(bool Overview, const LaneChartBatch &Batch)
         f.TopIncrement = 15;
         f.BottomIncrement = 7;
     }
-    f.StartPos = start - f.First + 1;
-    f.EndPos = Overview ? slut - f.PS + 1 : slut - f.First;
-    f.PlantPos = Overview ? plant - f.PS : plant - f.First;
     return f;
 }
 
@@ -72,6 +69,25 @@ bool DayChartValue(int X, double &Value)
         return false;
     Value = day - JulDay(1899, 12, 30);
     return true;
+}
+
+ChartDays MakeChartDays(const LaneChartFrame &Frame)
+{
+    ChartDays d;
+    for (int x = Frame.First; x < Frame.Last; ++x) {
+        double date = 0;
+        if (!DayChartValue(x, date))
+            break; // past the time axis: nothing further to draw
+        d.Index.push_back(x);
+        d.X.push_back(date);
+    }
+    for (size_t n = 0; n < d.Index.size(); ++n) {
+        double next = 0;
+        if (!DayChartValue(d.Index[n] + 1, next))
+            next = d.X[n] + (n > 0 ? d.X[n] - d.X[n - 1] : 1.0);
+        d.BarX.push_back((d.X[n] + next) / 2);
+    }
+    return d;
 }
 
 double NearestHundreds(double x)
@@ -113,23 +129,10 @@ LaneUseChart MakeLaneUseChart(LaneUseKind Kind, const CalcState &State, const La
 
     // Each day stands for its own period: day X reads column X - PS of the
     // lane tables, so the plan's first period is drawn first.
-    std::vector<int> days;
-    for (int x = f.First; x < f.Last; ++x) {
-        double date = 0;
-        if (!DayChartValue(x, date))
-            break; // past the time axis: nothing further to draw
-        c.X.push_back(date);
-        days.push_back(x);
-    }
-    // A bar stands in the middle of its period, so that, as wide as the
-    // period, it covers that period (a period past the axis is taken as
-    // long as the one before it).
-    for (size_t n = 0; n < days.size(); ++n) {
-        double next = 0;
-        if (!DayChartValue(days[n] + 1, next))
-            next = c.X[n] + (n > 0 ? c.X[n] - c.X[n - 1] : 1.0);
-        c.BarX.push_back((c.X[n] + next) / 2);
-    }
+    ChartDays chartDays = MakeChartDays(f);
+    const std::vector<int> &days = chartDays.Index;
+    c.X = std::move(chartDays.X);
+    c.BarX = std::move(chartDays.BarX);
     // What the houses hold, and on top of it the need the lane calculation
     // found no room for: an overfilled lane's use stands above its capacity.
     const auto occupancy = [&](int k) {

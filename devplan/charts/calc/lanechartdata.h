@@ -10,17 +10,19 @@
 // X values are dates as chart values (days since 30 December 1899,
 // platform/chart/chartaxis.h).
 //
-// Range of the lane use charts: in overview the screen periods from the
-// plan start, its first period included; in detail the chosen batch from
-// its start and as long again after its end. Each day shows its own
-// period: the day of axis index X reads column X - the plan start's index
-// of the lane tables, and the batch's need of that period (its series from
-// TmSStart). Columns outside the tables (-320..500) and needs outside the
-// batch's series (0..320) read as 0. The use a chart draws is what the
-// lane calculation booked in the lane's houses plus what it could not place
-// there (HouseOverfill), so an overfilled lane shows above its capacity.
-// The gutter chart counts gutters; the nursery chart trays; the total chart
-// gutters, the nursery's trays counted as the gutters their plants fill.
+// Range of the lane use charts and the harvest chart: in overview the
+// screen periods from the plan start, its first period included; in detail
+// the chosen batch from its start and as long again after its end. Each day
+// shows its own period: the day of axis index X reads column X - the plan
+// start's index of the lane tables (the harvest chart: its harvest row
+// X - PS + 1), and the batch's need of that period (its series from
+// TmSStart); each bar stands over its own period. Columns outside the
+// tables (-320..500) and needs outside the batch's series (0..320) read as
+// 0. The use a chart draws is what the lane calculation booked in the
+// lane's houses plus what it could not place there (HouseOverfill), so an
+// overfilled lane shows above its capacity. The gutter chart counts
+// gutters; the nursery chart trays; the total chart gutters, the nursery's
+// trays counted as the gutters their plants fill.
 
 #include "core/model/calcstate.h"
 
@@ -51,21 +53,31 @@ struct LaneChartBatch {
     double PlantsPerGutter = 0;
 };
 
-// The days a lane or harvest chart spans (the harvest chart's day i = 1..
-// Days(); the lane use charts draw the axis indices First .. Last - 1).
+// The periods a lane or harvest chart spans: the axis indices First ..
+// Last - 1, in overview from the plan start (PS), in detail from the chosen
+// batch's start (StartIndex, 0 when off the axis).
 struct LaneChartFrame {
-    int PS = 0;              // the plan start's index on the time axis
-    int First = 0, Last = 0; // day i has the axis index First + i, i = 1..Days()
-    int StartIndex = 0;      // the batch's start on the axis (0 when off it)
-    int StartPos = 0, EndPos = 0, PlantPos = 0;
+    int PS = 0;
+    int First = 0, Last = 0;
+    int StartIndex = 0;
     int TopIncrement = 30, BottomIncrement = 30; // days between labels
-    int Days() const { return Last > First ? Last - First : 0; }
 };
 LaneChartFrame MakeLaneChartFrame(bool Overview, const LaneChartBatch &Batch);
 
 // The date of the period with axis index X as a chart value (its first
 // day); nothing (false) when X is not on the axis or its text is no period.
 bool DayChartValue(int X, double &Value);
+
+// The periods a chart draws, each under itself: the frame's axis indices
+// (up to the end of the time axis), the date each starts on (X) and the
+// middle of each (BarX), where a bar as wide as the period covers that
+// period (a period past the axis is taken as long as the one before it).
+struct ChartDays {
+    std::vector<int> Index;
+    std::vector<double> X;
+    std::vector<double> BarX;
+};
+ChartDays MakeChartDays(const LaneChartFrame &Frame);
 
 // The nearest whole number of x, a half to the even neighbour, times 100.
 double NearestHundreds(double x);

@@ -152,6 +152,7 @@ struct CountBatch {
     const char *IDK;
     double Antal;
     const char *Sow, *Out, *Plant, *Harvest;
+    const char *End = nullptr; // TmSSlut, when later than the harvest row
 };
 
 // Expected values of the days from one period text to another (both
@@ -181,6 +182,17 @@ struct CountCase {
     std::vector<Span> Spans;
 };
 
+// The span of Spans holding the period text Text (the last one listed),
+// or the zeros of a period outside every span.
+template <class S> S SpanAt(const std::vector<S> &Spans, const QString &Text)
+{
+    S want{};
+    for (const S &s : Spans)
+        if (Text >= QLatin1String(s.from) && Text <= QLatin1String(s.to))
+            want = s;
+    return want;
+}
+
 // Lane 1 on a plan (CountPlan): a gutter house 1R of 50 gutters and its
 // spill house S, a nursery 1B of 250 trays and its spill house BS. Crop A
 // has 20 plants a tray, crop B 24, both 80 a gutter; each has a new crop's
@@ -189,9 +201,8 @@ struct CountCase {
 // the nursery from slot 2 and the gutters from slot 4.
 class LanePlan {
 public:
-    explicit LanePlan(const CountCase &C)
+    LanePlan(const CountPlan &p, const std::vector<CountBatch> &Batches)
     {
-        const CountPlan &p = C.Plan;
         plan.AddTimeAxis(p.Year, p.First, p.Count, p.PerYear, p.StartSlot);
         plan.Header().PlanLength = p.Length;
         plan.Header().ScreenPeriods = p.Length;
@@ -205,14 +216,14 @@ public:
         plan.AddHouseGroup(QStringLiteral("1"));
         AddCrop(QStringLiteral("A"), 20);
         AddCrop(QStringLiteral("B"), 24);
-        for (const CountBatch &b : C.Batches) {
+        for (const CountBatch &b : Batches) {
             const QString sow = QString::fromLatin1(b.Sow), plant = QString::fromLatin1(b.Plant),
                           harvest = QString::fromLatin1(b.Harvest),
                           out = QString::fromLatin1(b.Out);
             plan.AddBatch({.HGrupp = QStringLiteral("1"),
                            .IDK = QString::fromLatin1(b.IDK),
                            .TmSStart = sow,
-                           .TmSSlut = harvest,
+                           .TmSSlut = End(b),
                            .TmSDel1 = out,
                            .TmSDel2 = plant,
                            .HVal = QStringLiteral("0 0 3 4 1 2 0 0 0 0 0 0 0 0 0 0 "),
@@ -245,6 +256,22 @@ public:
         c.Nursery->DrawDiagram(lane, batch, true);
         c.Total->DrawDiagram(lane, batch, true);
         return c;
+    }
+
+    // The harvest chart of the lane in overview, the chosen batch picked
+    // out.
+    std::unique_ptr<TBrickDiag> DrawHarvest(const CountBatch &Chosen)
+    {
+        DataModule3->ReadAccessData();
+        messages.Clear();
+        auto w = std::make_unique<TBrickDiag>(plan.Mast());
+        w->DrawDiagram({.TmSStart = QString::fromLatin1(Chosen.Sow), .TmSSlut = End(Chosen)}, true);
+        return w;
+    }
+
+    static QString End(const CountBatch &B)
+    {
+        return QString::fromLatin1(B.End ? B.End : B.Harvest);
     }
 
 private:
@@ -307,7 +334,7 @@ TEST(LaneUseCounts, EachPeriodsBookingsStandUnderItsPeriodOnMonthAndDayPlans)
     };
     for (const CountCase &k : cases) {
         SCOPED_TRACE(k.name);
-        LanePlan plan(k);
+        LanePlan plan(k.Plan, k.Batches);
         const LanePlan::Charts c =
             plan.Draw(k.Batches[static_cast<size_t>(k.Chosen - 1)], k.Chosen);
         for (const LaneUseDiag *w : {static_cast<const LaneUseDiag *>(c.Gutters.get()),
@@ -322,10 +349,7 @@ TEST(LaneUseCounts, EachPeriodsBookingsStandUnderItsPeriodOnMonthAndDayPlans)
         for (int i = 0; i < k.Plan.Length; ++i) {
             const QString text = TimeAxis[static_cast<size_t>(first + i)].TmSW;
             SCOPED_TRACE(text.toStdString());
-            Span want{};
-            for (const Span &s : k.Spans)
-                if (text >= QLatin1String(s.from) && text <= QLatin1String(s.to))
-                    want = s;
+            const Span want = SpanAt(k.Spans, text);
             EXPECT_DOUBLE_EQ(c.Gutters->Series2->Point(i).Y, want.gutters);
             EXPECT_DOUBLE_EQ(c.Nursery->Series2->Point(i).Y, want.trays);
             EXPECT_DOUBLE_EQ(c.Total->Series2->Point(i).Y, want.total);
@@ -339,6 +363,67 @@ TEST(LaneUseCounts, EachPeriodsBookingsStandUnderItsPeriodOnMonthAndDayPlans)
                 EXPECT_LT(bar, c.Gutters->Series2->Point(i + 1).X);
             }
         }
+    }
+}
+
+// Each period's harvests stand under that period, from the plan's first,
+// counted by hand. Crop A has 20 plants a tray, B 24; each batch harvests
+// all its plants from its harvest row to its end, in equal shares per
+// period: batch 1 (2000 plants of A, 100 trays) in the plan's first period,
+// batch 2 (4000 of A, 200 trays) over two periods across the new year,
+// batch 3 (3000 of B, 125 trays), the one picked out, over its last one or
+// two. The picked-out bar stands on batch 3's end, summing crops A and B.
+TEST(HarvestCounts, EachPeriodsHarvestStandsUnderItsPeriodOnMonthAndDayPlans)
+{
+    struct HarvestSpan {
+        const char *from, *to;
+        double trays, endDay;
+    };
+    const struct {
+        const char *name;
+        CountPlan Plan;
+        std::vector<CountBatch> Batches;
+        std::vector<HarvestSpan> Spans;
+    } cases[] = {
+        {"a month plan from September 2026 to August 2027",
+         {12, 2026, 1, 36, 9, 12},
+         {{"A", 2, "2026-005", "2026-006", "2026-007", "2026-009"},
+          {"A", 4, "2026-008", "2026-009", "2026-010", "2026-012", "2027-001"},
+          {"B", 3, "2026-011", "2026-012", "2027-001", "2027-002"}},
+         {{"2026-009", "2026-009", 100, 0},
+          {"2026-012", "2027-001", 100, 0},
+          {"2027-002", "2027-002", 125, 125}}},
+        {"a day plan of 80 days from 1 December 2026, over the new year",
+         {366, 2026, 300, 140, 36, 80},
+         {{"A", 2, "2026-300", "2026-310", "2026-320", "2026-335"},
+          {"A", 4, "2026-330", "2026-334", "2026-340", "2026-361", "2026-365"},
+          {"B", 3, "2026-360", "2026-363", "2027-001", "2027-002", "2027-003"}},
+         {{"2026-335", "2026-335", 100, 0},
+          {"2026-361", "2026-365", 40, 0},
+          {"2027-002", "2027-002", 62.5, 0},
+          {"2027-003", "2027-003", 62.5, 62.5}}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        LanePlan plan(k.Plan, k.Batches);
+        const std::unique_ptr<TBrickDiag> w = plan.DrawHarvest(k.Batches.back());
+        ASSERT_EQ(w->Series5->Count(), k.Plan.Length);
+        const int first = PeriodCodeToIndex(Gnd.PlanStart);
+        double total = 0;
+        for (int i = 0; i < k.Plan.Length; ++i) {
+            const QString text = TimeAxis[static_cast<size_t>(first + i)].TmSW;
+            SCOPED_TRACE(text.toStdString());
+            const HarvestSpan want = SpanAt(k.Spans, text);
+            EXPECT_DOUBLE_EQ(w->Series5->Point(i).Y, want.trays);
+            EXPECT_DOUBLE_EQ(w->Series6->Point(i).Y, want.endDay);
+            total += w->Series5->Point(i).Y;
+            // Every bar of the day stands within its own period.
+            for (const ChartSeries *s :
+                 {static_cast<ChartSeries *>(w->Series1), static_cast<ChartSeries *>(w->Series5),
+                  static_cast<ChartSeries *>(w->Series6)})
+                EXPECT_EQ(DatePeriodText(ChartValueToDate(s->Point(i).X), k.Plan.PerYear), text);
+        }
+        EXPECT_DOUBLE_EQ(total, 100 + 200 + 125) << "every batch's trays, once";
     }
 }
 
@@ -415,10 +500,10 @@ TEST_F(HarvestChartTest, HolidaysOfTheYearAreMarked)
     w.DrawDiagram({.TmSStart = Day(10, 2012), .TmSSlut = Day(20, 2012)}, true);
     // Easter Sunday 8 April 2012: 6, 7, 8 and 9 April, 17 May, 26 and 27 May.
     EXPECT_EQ(MarkedDays(*w.Series1), (std::vector<int>{97, 98, 99, 100, 138, 147, 148}));
-    // 30 April, 1 May, 24-26 December, 31 December and 1 January 2013; the
-    // plan start day itself is not drawn.
-    EXPECT_EQ(MarkedDays(*w.Series2), (std::vector<int>{121, 122, 359, 360, 361, 366, 1}));
-    EXPECT_EQ(ChartValueToDate(w.Series2->Point(0).X), QDate(2012, 1, 2));
+    // 1 January, 30 April, 1 May, 24-26 December, 31 December and 1
+    // January 2013; the plan start day is drawn first.
+    EXPECT_EQ(MarkedDays(*w.Series2), (std::vector<int>{1, 121, 122, 359, 360, 361, 366, 1}));
+    EXPECT_EQ(ChartValueToDate(w.Series2->Point(0).X), QDate(2012, 1, 1));
 }
 
 TEST(HarvestMarks, MonthEndWeekendsAreMarkedExceptInDecember)

@@ -155,6 +155,56 @@ TEST(SowingOverviewPerLane, PutsASowingInTheWeekTheSowingListHasIt)
     }
 }
 
+// A harvest stands in one week in the sowing list and in the sowing
+// overview: its ISO week, in the week's own year (Sunday 3 January 2027 is
+// harvested in week 53 of 2026), on a day plan and on a month plan, whose
+// months are harvested on their first days (Friday 1 January 2027, Sunday
+// 1 August 2027).
+TEST(SowingOverviewPerLane, NamesTheHarvestWeekAsTheSowingListDoes)
+{
+    const struct {
+        int perYear;
+        const char *sown, *harvested;
+        const char *sowingWeek;
+        int harvestWeek;
+    } cases[] = {
+        {366, "2026-350", "2027-003", "2026-51", 53}, // Sunday 3 January 2027
+        {366, "2026-350", "2027-004", "2026-51", 1},  // Monday 4 January 2027
+        {366, "2026-350", "2026-361", "2026-51", 52}, // Sunday 27 December 2026
+        {12, "2026-010", "2027-001", "2026-40", 53},  // 1 October 2026, 1 January 2027
+        {12, "2026-010", "2027-008", "2026-40", 30},  // 1 August 2027
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.harvested);
+        // The harvest week: at the top right of the sowing's day cell, in
+        // the small print of the cells.
+        const auto harvestWeekShown = [&](const LineProdPlan &f) {
+            int shown = 0;
+            for (const PrintObject *o : f.Find(QString::number(c.harvestWeek)))
+                if (o->Style().font.size == 7 && o->Style().alignment == AlignRight && o->framed)
+                    ++shown;
+            return shown;
+        };
+        LineProdPlan list(c.perYear);
+        list.Lane(QStringLiteral("1"));
+        list.Batch("1", "SAL", "P1", QString::fromLatin1(c.sown), QString::fromLatin1(c.harvested),
+                   1.0);
+        SaddListaMarvoKlt(*list.form, QString::fromLatin1(c.sowingWeek), QStringLiteral("alla"), 0,
+                          false, 0, true);
+        ASSERT_NE(Trays(list, QStringLiteral("10")), nullptr);
+        EXPECT_EQ(harvestWeekShown(list), 1) << "the sowing list";
+
+        LineProdPlan overview(c.perYear);
+        overview.Lane(QStringLiteral("1"));
+        overview.Batch("1", "SAL", "P1", QString::fromLatin1(c.sown),
+                       QString::fromLatin1(c.harvested), 1.0);
+        SaddOversikt(*overview.form, QString::fromLatin1(c.sowingWeek),
+                     QString::fromLatin1(c.sowingWeek), QStringLiteral("1"), 0, false, 0, true);
+        ASSERT_NE(Trays(overview, QStringLiteral("10")), nullptr);
+        EXPECT_EQ(harvestWeekShown(overview), 1) << "the sowing overview";
+    }
+}
+
 TEST(SowingOverviewPerLane, ARangeWithoutBatchesGivesCalendarLines21APage)
 {
     LineProdPlan f;
