@@ -27,6 +27,7 @@
 #include "print/economic/bidrkalkv.h"
 #include "print/economic/grossmarginrun.h"
 #include "tests/economy/bench/limitplan.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
@@ -67,7 +68,7 @@ test::FixturePlan &Plan()
     gOut = std::make_unique<test::TempDir>();
     test::FixturePlan &p = test::LimitPlan();
     Gnd.PlanLength = 400;
-    p.WriteHeader();
+    test::RequireOpenablePlan(p, "of the per-batch report");
     return p;
 }
 
