@@ -419,6 +419,10 @@ void TStartForm::FormShow()
                        {g});
         ds->Open();
     }
+    // Every batch and row of the house group is read for the window: let go
+    // when it is hidden, they go at the next wait for the user.
+    ShowsDatasets(
+        {&TbStartTid, &TbStartKlt, &TbStartArbRad, &TbStartOmg, &TbStartOmgR, &TbStartMatSats});
     ShowStatus(QString());
     // The activation that follows goes to today's period.
     todaysPeriod_.clear();
