@@ -37,6 +37,11 @@ void PlanRowSource::Reload()
     calc_ = std::make_unique<TGMCalc1>(state_, loader_, conn_);
 }
 
+void PlanRowSource::EndRun()
+{
+    calc_.reset();
+}
+
 void PlanRowSource::LoadBatch(int Rnum)
 {
     if (!calc_)
