@@ -5,6 +5,7 @@
 #include "core/rules/productrules.h"
 #include "core/rules/worksteprules.h"
 #include "platform/db/datasetsetup.h"
+#include "platform/memory/whenwaiting.h"
 
 #include <exception>
 
@@ -206,6 +207,9 @@ void TMastData::CloseConn()
         calc_->Clear();
     if (!destroying_)
         loader_->ForgetPlan();
+    // The heap the plan's rows and results leave free goes back to the
+    // system when the program next waits for the user.
+    WhenWaiting(this, [] {});
     if (error)
         std::rethrow_exception(error);
 }
