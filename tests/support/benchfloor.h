@@ -815,6 +815,14 @@ inline double ResidentMB()
     return ProcessStatusMB("VmRSS:");
 }
 
+// The part of the resident size that is no file's (RssAnon): the heap and
+// the other memory of the process's own, without the pages of its code and
+// of the files it maps, in MB.
+inline double ResidentHeapMB()
+{
+    return ProcessStatusMB("RssAnon:");
+}
+
 // Starts the peak resident size again from the size the process has now.
 inline void ResetPeakResident()
 {

@@ -24,16 +24,16 @@
 // resident size of the program with the limit plan open, before the
 // gross-margin printout per batch ("6 - Bidr.kalk/omg") and after its
 // preview was closed (goal: within 20 MB), and the peak between. And the
-// memory closed windows leave: the same walk of every item, the resident
-// size after each window of the menu was opened and closed (goal: within
-// 30 MB of the plan open, for each), and after the plan was closed (goal:
-// within 30 MB of the program's start).
+// memory closed windows leave: every window of the menu (as the walks
+// found them) opened and closed one after the other, the resident size
+// after each (goal: within 30 MB of the plan open, for each), and after
+// the plan was closed (goal: within 30 MB of the program's start).
 //
 //   bench_shell --windows [--runs N] [--only ITEM,...] [--memory]
 //                         [--limit-order=grouped|time]
 //
-// --memory runs only the memory figures; --limit-order only the plan in
-// that order.
+// --memory prints only the memory figures (one walk untimed finds the
+// windows); --limit-order runs only the plan in that order.
 // --only walks only the items named (their menu items' object names, as
 // "Kulturdata1"), after File > Open. --keep FOLDER makes the program folder
 // and the plans there and leaves them (a run can then be profiled on its
@@ -372,31 +372,35 @@ constexpr double kClosedGoalMB = 30;
 
 // One run of the memory closed windows leave, in a process of its own
 // started in the program folder: the program's start, the plan at Header
-// opened through File > Open, every item of the menu walked as in a timed
-// run (each window it opens closed again) and the plan closed (File >
-// Stäng); the program waits for the user after each step. Prints the
-// resident size after the start and with the plan open ("start" line), a
-// line an item (its name, caption, kind, the resident size before it and
-// after it was closed), and the resident size after the plan was closed
-// and the peak ("end" line), in MB, tab-separated.
-int MeasureClosedWindowsMemory(const QString &Header, const QStringList &Only)
+// opened through File > Open, the windows of the menu (the items named in
+// Windows) opened and closed one after the other in menu order, and the
+// plan closed (File > Stäng); the program waits for the user after each
+// step. Prints the resident size after the start and with the plan open
+// ("start" line), a line a window (its item's name, caption, kind, the
+// resident size before it and after it was closed), and the resident size
+// after the plan was closed and the peak ("end" line), in MB,
+// tab-separated; each resident size followed by its part that is no file's
+// (the program's heap and other memory of its own, without its code).
+int MeasureClosedWindowsMemory(const QString &Header, const QStringList &Windows)
 {
     StartProgram();
-    const double started = ResidentMB();
+    const double started = ResidentMB(), startedHeap = ResidentHeapMB();
     {
         Walker walker;
         Timed time;
         if (!OpenPlanThroughMenu(walker, Header, time))
             return 1;
         WaitForUser();
-        std::printf("start\t%.1f\t%.1f\n", started, ResidentMB());
-        for (const auto &[action, caption] : ItemsToWalk(Only)) {
-            const double before = ResidentMB();
+        std::printf("start\t%.1f\t%.1f\t%.1f\t%.1f\n", started, ResidentMB(), startedHeap,
+                    ResidentHeapMB());
+        for (const auto &[action, caption] : ItemsToWalk(Windows)) {
+            const double before = ResidentMB(), beforeHeap = ResidentHeapMB();
             const Kind kind = walker.Walk(action, time);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             WaitForUser();
-            std::printf("%s\t%s\t%s\t%.1f\t%.1f\n", action->objectName().toUtf8().constData(),
-                        caption.toUtf8().constData(), KindName(kind), before, ResidentMB());
+            std::printf("%s\t%s\t%s\t%.1f\t%.1f\t%.1f\t%.1f\n",
+                        action->objectName().toUtf8().constData(), caption.toUtf8().constData(),
+                        KindName(kind), before, ResidentMB(), beforeHeap, ResidentHeapMB());
             if (PlanFile != Header) {
                 std::fprintf(stderr, "%s closed the limit plan\n", qPrintable(caption));
                 DestroyForms();
@@ -412,7 +416,7 @@ int MeasureClosedWindowsMemory(const QString &Header, const QStringList &Only)
             return 1;
         }
     }
-    std::printf("end\t%.1f\t%.1f\n", ResidentMB(), PeakResidentMB());
+    std::printf("end\t%.1f\t%.1f\t%.1f\n", ResidentMB(), PeakResidentMB(), ResidentHeapMB());
     std::fflush(stdout);
     DestroyForms();
     return 0;
@@ -552,43 +556,47 @@ bool PrintPrintoutMemory(const QString &Folder, const QString &Master, int Runs)
 // Each window's memory over the runs of MeasureClosedWindowsMemory, by its
 // item's name, in the order of the walk.
 struct ClosedRuns {
-    QString name, caption, kind;
-    std::vector<double> kept, own; // over the plan open; over the size before it
+    QString name, caption;
+    // Over the plan open, its part that is no file's, and over the size
+    // before the window.
+    std::vector<double> kept, keptHeap, own;
 };
 
-// The memory closed windows and a closed plan leave, over Runs fresh
-// processes; false when a run did not end as it should.
+// The memory closed windows (the items named in Windows) and a closed plan
+// leave, over Runs fresh processes; false when a run did not end as it
+// should.
 bool PrintClosedWindowsMemory(const QString &Folder, const QString &Master, int Runs,
-                              const QStringList &Only)
+                              const QStringList &Windows)
 {
     std::vector<ClosedRuns> items;
-    std::vector<double> started, opened, closed, peak, planKept;
+    std::vector<double> started, opened, closed, peak, planKept, planKeptHeap;
     for (int run = 1; run <= Runs; ++run) {
         const QByteArray printed =
-            RunChild(Folder, Master, run, kClosedWindowsFlag,
-                     Only.isEmpty() ? QStringList() : QStringList{Only.join(u',')});
-        double open = -1;
+            RunChild(Folder, Master, run, kClosedWindowsFlag, {Windows.join(u',')});
+        double open = -1, openHeap = 0, startHeap = 0;
         bool ended = false;
         for (const QByteArray &line : printed.split('\n')) {
             const QList<QByteArray> f = line.split('\t');
-            if (f.size() == 3 && f[0] == "start") {
+            if (f.size() == 5 && f[0] == "start") {
                 started.push_back(f[1].toDouble());
                 open = f[2].toDouble();
                 opened.push_back(open);
-            } else if (f.size() == 3 && f[0] == "end") {
+                startHeap = f[3].toDouble();
+                openHeap = f[4].toDouble();
+            } else if (f.size() == 4 && f[0] == "end") {
                 closed.push_back(f[1].toDouble());
                 peak.push_back(f[2].toDouble());
                 planKept.push_back(closed.back() - started.back());
+                planKeptHeap.push_back(f[3].toDouble() - startHeap);
                 ended = true;
-            } else if (f.size() == 5 && open >= 0) {
+            } else if (f.size() == 7 && open >= 0) {
                 const QString name = QString::fromUtf8(f[0]);
                 auto it = std::find_if(items.begin(), items.end(),
                                        [&](const ClosedRuns &r) { return r.name == name; });
                 if (it == items.end())
-                    it = items.insert(
-                        items.end(),
-                        {name, QString::fromUtf8(f[1]), QString::fromUtf8(f[2]), {}, {}});
+                    it = items.insert(items.end(), {name, QString::fromUtf8(f[1]), {}, {}, {}});
                 it->kept.push_back(f[4].toDouble() - open);
+                it->keptHeap.push_back(f[6].toDouble() - openHeap);
                 it->own.push_back(f[4].toDouble() - f[3].toDouble());
             }
         }
@@ -599,18 +607,18 @@ bool PrintClosedWindowsMemory(const QString &Folder, const QString &Master, int 
         }
     }
     std::printf("\nresident MB of the program after each window of the menu was opened and"
-                " closed, median of %d fresh processes (each the whole walk): over the limit plan"
-                " open, and over the size before it was opened\n",
+                " closed, one after the other in menu order, median of %d fresh processes: over"
+                " the limit plan open (and its part that is no file's: heap, no code), and over"
+                " the size before the window\n",
                 Runs);
-    std::printf("%-58s %9s %9s %5s\n", "window", "kept", "its own", "goal");
+    std::printf("%-58s %9s %9s %9s %5s\n", "window", "kept", "of heap", "its own", "goal");
     int over = 0;
     for (const ClosedRuns &item : items) {
-        if (item.kind != u"window")
-            continue;
         const bool met = Median(item.kept) < kClosedGoalMB;
         over += !met;
-        std::printf("%-58s %9.1f %9.1f %5s\n", item.caption.left(58).toUtf8().constData(),
-                    Median(item.kept), Median(item.own), met ? "met" : "NOT");
+        std::printf("%-58s %9.1f %9.1f %9.1f %5s\n", item.caption.left(58).toUtf8().constData(),
+                    Median(item.kept), Median(item.keptHeap), Median(item.own),
+                    met ? "met" : "NOT");
     }
     const MinMedian plan = MinAndMedian(planKept);
     std::printf("started %.1f, the limit plan open %.1f, after the plan was closed %.1f (peak"
@@ -618,10 +626,11 @@ bool PrintClosedWindowsMemory(const QString &Folder, const QString &Master, int 
                 Median(started), Median(opened), Median(closed), Median(peak));
     std::printf("goal: every closed window keeps under %.0f MB over the plan open; %d over it\n",
                 kClosedGoalMB, over);
-    std::printf("the plan closed keeps %.1f MB over the program's start (least %.1f, most %.1f),"
-                " goal under %.0f: %s\n",
+    std::printf("the plan closed keeps %.1f MB over the program's start (least %.1f, most %.1f;"
+                " of heap %.1f), goal under %.0f: %s\n",
                 plan.median, plan.min, *std::max_element(planKept.begin(), planKept.end()),
-                kClosedGoalMB, plan.median < kClosedGoalMB ? "met" : "NOT met");
+                Median(planKeptHeap), kClosedGoalMB,
+                plan.median < kClosedGoalMB ? "met" : "NOT met");
     return true;
 }
 
@@ -705,8 +714,9 @@ int RunWindowsBenchmark(int argc, char **argv)
                                   : "limit plan in time order (the crop and the product change "
                                     "from batch to batch):");
         std::fflush(stdout);
+        // The memory figures alone take the windows from one walk.
         std::vector<ItemRuns> items;
-        for (int run = 1; run <= runs && !memoryOnly; ++run) {
+        for (int run = 1; run <= (memoryOnly ? 1 : runs); ++run) {
             if (!ReadRun(RunChild(folder, master, run, kRunFlag,
                                   only.isEmpty() ? QStringList() : QStringList{only.join(u',')}),
                          items)) {
@@ -718,8 +728,12 @@ int RunWindowsBenchmark(int argc, char **argv)
         }
         if (!memoryOnly)
             PrintItems(items);
+        QStringList windows;
+        for (const ItemRuns &item : items)
+            if (item.kind == u"window" && item.name != u"FileOpen")
+                windows << item.name;
         if (!PrintPrintoutMemory(folder, master, runs)
-            || !PrintClosedWindowsMemory(folder, master, runs, only))
+            || (!windows.isEmpty() && !PrintClosedWindowsMemory(folder, master, runs, windows)))
             return 1;
         std::fflush(stdout);
     }
