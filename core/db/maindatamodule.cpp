@@ -83,6 +83,9 @@ TMastData::TMastData()
     TbOmgPris.SetMasterSource(&OmgSrc, QStringLiteral("IDP"), QStringLiteral("ProduktKod"));
     TbMatRad.SetMasterSource(&MatSatsSrc, QStringLiteral("Kod"), QStringLiteral("SatsKod"));
     TbPris.SetMasterSource(&ProdSrc, QStringLiteral("ProduktKod"), QStringLiteral("ProduktKod"));
+    // A product's prices are read by its key: a plan at the limits holds
+    // some 150 000 price rows, the windows show one product's.
+    TbPris.SetReadsMasterRowsOnly(true);
     TbMatPris.SetMasterSource(&MatArtSrc, QStringLiteral("Kod"), QStringLiteral("MatKod"));
     TbMatRad.AddLookupField(QStringLiteral("ArtList"), FieldType::String, QStringLiteral("ArtKod"),
                             &TbMatArt, QStringLiteral("Kod"), QStringLiteral("Kod"), 16);
