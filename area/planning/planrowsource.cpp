@@ -1,6 +1,7 @@
 #include "area/planning/planrowsource.h"
 
 #include "core/model/planloader.h"
+#include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "economy/calc/gmcalc.h"
 #include "platform/db/transaction.h"
@@ -51,17 +52,27 @@ void PlanRowSource::LoadBatch(int Rnum)
 
 std::optional<PlannedBatchRow> PlanRowSource::ReadRow(int Rnum)
 {
-    Dataset &q = loader_.QueryOmg;
-    if (!PlanRowsBatchQueryAt(q, Rnum))
+    // The row of the listed batch, read by its counter: a run reads the
+    // rows of thousands of batches, one look-up each (the batch query, read
+    // whole for it, took longer than the run's own work).
+    const BatchListType *listed = ListedBatch(Rnum);
+    if (!listed)
+        return std::nullopt;
+    static const KeptStatement read(
+        QStringLiteral("SELECT Antal, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, HVal, Till,"
+                       " HusVal0, HusVal1, HusVal2, HusVal3, HusVal4 FROM Omg WHERE Recnum = ?"));
+    Statement stmt = conn_.prepare(read);
+    stmt.bindInt(1, listed->Recnum);
+    if (!stmt.step())
         return std::nullopt;
     PlannedBatchRow row;
-    row.Antal = q.FieldByName(QStringLiteral("Antal")).AsFloat();
-    for (size_t k = 0; k < 5; ++k)
-        row.TmSDel[k] = q.FieldByName(QLatin1String(kMoveColumns[k])).AsString();
-    row.Hval = q.FieldByName(QStringLiteral("HVal")).AsString();
-    row.Till = q.FieldByName(QStringLiteral("Till")).AsString();
-    for (size_t k = 0; k < 5; ++k)
-        row.HusVal[k] = q.FieldByName(QLatin1String(kHouseRowColumns[k])).AsString();
+    row.Antal = stmt.columnDouble(0);
+    for (int k = 0; k < 5; ++k)
+        row.TmSDel[std::size_t(k)] = stmt.columnText(1 + k);
+    row.Hval = stmt.columnText(6);
+    row.Till = stmt.columnText(7);
+    for (int k = 0; k < 5; ++k)
+        row.HusVal[std::size_t(k)] = stmt.columnText(8 + k);
     return row;
 }
 

@@ -83,9 +83,12 @@ TMastData::TMastData()
     TbOmgPris.SetMasterSource(&OmgSrc, QStringLiteral("IDP"), QStringLiteral("ProduktKod"));
     TbMatRad.SetMasterSource(&MatSatsSrc, QStringLiteral("Kod"), QStringLiteral("SatsKod"));
     TbPris.SetMasterSource(&ProdSrc, QStringLiteral("ProduktKod"), QStringLiteral("ProduktKod"));
-    // A product's prices are read by its key: a plan at the limits holds
-    // some 150 000 price rows, the windows show one product's.
-    TbPris.SetReadsMasterRowsOnly(true);
+    // A product's prices, a crop's batches and a batch's rows are read by
+    // their keys as the windows move to them: a plan at the limits holds
+    // some 150 000 price rows, 12 000 batches and 36 000 batch rows, the
+    // windows show one product's, crop's or batch's.
+    for (Dataset *detail : {&TbPris, &TbOmg, &TbOmgR, &TbAllaOmgR})
+        detail->SetReadsMasterRowsOnly(true);
     TbMatPris.SetMasterSource(&MatArtSrc, QStringLiteral("Kod"), QStringLiteral("MatKod"));
     TbMatRad.AddLookupField(QStringLiteral("ArtList"), FieldType::String, QStringLiteral("ArtKod"),
                             &TbMatArt, QStringLiteral("Kod"), QStringLiteral("Kod"), 16);

@@ -1874,7 +1874,11 @@ void Dataset::SetMasterSource(DataSource *master, const QString &masterFields,
         master_ = std::make_unique<detail::MasterLink>(*this, masterFields, detailFields);
         master_->SetDataSource(master);
     }
-    if (Active())
+    // A detail that read one master row's rows reads anew: those of the
+    // new master's row, or every row without a master.
+    if (Active() && readsMasterRowsOnly_)
+        refill(true);
+    else if (Active())
         masterChanged(true);
 }
 

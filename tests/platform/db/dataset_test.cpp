@@ -788,6 +788,9 @@ TEST_F(DatasetTest, ADetailReadingByKeyReadsTheMastersRowsAtEachMove)
     conn.execute(QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G2',3)"));
     groups.Next();
     EXPECT_EQ(members.RecordCount(), 2);
+    // Without a master it reads every row.
+    members.SetMasterSource(nullptr, QString(), QString());
+    EXPECT_EQ(members.RecordCount(), 3);
 }
 
 TEST_F(DatasetTest, FilterSortAndBookmarks)
