@@ -107,7 +107,7 @@ TStartForm::TStartForm(QWidget *parent) : Form(parent)
     TbStartOmgR.SetReadsMasterRowsOnly(true);
 
     TbStartOmg.AddCalculatedField(QStringLiteral("Rad"), FieldType::Integer);
-    TbStartOmg.AddCalculatedField(QStringLiteral("Brickor"), FieldType::String, 4);
+    TbStartOmg.AddCalculatedField(QStringLiteral("Brickor"), FieldType::String, kTrayTextWidth);
     const QString rowKey = QStringLiteral("HGrupp;IDK;RadNr");
     TbStartOmgR.AddLookupField(QStringLiteral("KltSkord"), FieldType::Float, rowKey, &TbStartArbRad,
                                rowKey, QStringLiteral("Skord"));

@@ -199,7 +199,7 @@ bool TKData::HamtaMallVardenK(int Vecka, bool /*OrgAnt*/, double ValtAntal, cons
                 // quantity it was given.
                 const int days = UtvTid - UtvInnanRannor;
                 if (LaneNormalPlants && days > 0)
-                    if (const double normal = LaneNormalPlants(days); normal > 0)
+                    if (const double normal = LaneNormalPlants(days, Vecka); normal > 0)
                         antal = normal;
                 field("UtvTid").SetAsInteger(UtvTid);
                 field("BkTid").SetAsInteger(UtvInnanRannor);

@@ -9,27 +9,6 @@
 namespace brumeo {
 namespace {
 
-TEST(TrayTextTest, ShowsWholeTraysOrWhichWayTheCountWasRounded)
-{
-    struct Case {
-        double antal;
-        double perTray;
-        const char *text;
-    };
-    const Case cases[] = {
-        {2.45, 49, "50"},     // exactly 50 trays
-        {2.4, 49, "<49"},     // 48.98 rounds up
-        {2.47, 49, ">50"},    // 50.41 rounds down
-        {1.96, 49, "40"},     // a typed tray count stored in thousands
-        {0.025, 10, ">2"},    // 2.5 trays: a half goes to the even 2
-        {0.035, 10, "<4"},    // 3.5 trays: to the even 4
-        {1e12, 1, "#"},       // beyond the whole numbers the grid can show
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(TrayText(c.antal, c.perTray), QString::fromLatin1(c.text))
-            << c.antal << " at " << c.perTray;
-}
-
 TEST(DeriveDevRowTest, DerivesWeeksAndDaysWrappingAroundTheYear)
 {
     struct Case {

@@ -341,12 +341,9 @@ TEST_F(PlanLifeTest, NewPlansOfEachKindTakeTheLengthOfTheSettings)
         const char *typed; // "No of periods in plan" typed afterwards
     };
     const Case cases[] = {
-        {53, 52, 80, 52, 4, "80"},
-        {53, 120, 120, 120, 3, "120"},
-        {12, 24, 24, 24, 4, "18"},
+        {53, 52, 80, 52, 4, "80"},      {53, 120, 120, 120, 3, "120"}, {12, 24, 24, 24, 4, "18"},
         {12, 1000, 18, 12, 4, "18"}, // a settings file holding more than a plan can have
-        {366, 365, 405, 365, 1, "365"},
-        {366, 52, 405, 52, 4, "365"},
+        {366, 365, 405, 365, 1, "365"}, {366, 52, 405, 52, 4, "365"},
     };
     GlobSettings.NewPlanStart = QStringLiteral("2011-001");
     GlobSettings.AxisStart = QStringLiteral("2011-001");
@@ -835,6 +832,43 @@ TEST_F(PlanLifeTest, StoredValuesTheProgramCannotUseRefuseThePlanUnchanged)
     EXPECT_TRUE(PlanMenusUsable());
 }
 
+// The state of a plan database's search index of the batches by their
+// planning number.
+bool HasBatchNumberIndex(const QString &db)
+{
+    Connection conn;
+    conn.open(db);
+    return conn
+        .queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = "
+                                   "'index' AND name = 'IndexRnum_Omg')"))
+        .toBool();
+}
+
+void DropBatchNumberIndex(const QString &db)
+{
+    Connection conn;
+    conn.open(db);
+    conn.execute(QStringLiteral("DROP INDEX IndexRnum_Omg"));
+}
+
+// A plan made before the batches had their index by planning number gets
+// it when it opens, without a word.
+TEST_F(PlanLifeTest, APlanWithoutTheBatchNumberIndexGetsItWhenOpened)
+{
+    const QString plan = NewPlan(File(QStringLiteral("Ros.teu")));
+    MainForm->CloseDBMenuChoiceClick();
+    const QString db = File(QStringLiteral("Ros.mdb"));
+    ASSERT_TRUE(HasBatchNumberIndex(db)) << "a new plan has it";
+    DropBatchNumberIndex(db);
+    messages_->Clear();
+    AnswerFileDialogs({plan});
+    MainForm->FileOpen();
+    EXPECT_EQ(PlanFile, plan);
+    EXPECT_EQ(messages_->Count(), 0);
+    MainForm->CloseDBMenuChoiceClick();
+    EXPECT_TRUE(HasBatchNumberIndex(db));
+}
+
 TEST_F(PlanLifeTest, DeclinedUpgradeLeavesBothFilesAsTheyWere)
 {
     const QString plan = NewPlan(File(QStringLiteral("Gammal.teu")));
@@ -843,6 +877,8 @@ TEST_F(PlanLifeTest, DeclinedUpgradeLeavesBothFilesAsTheyWere)
     older.Version = QStringLiteral("3.18");
     WriteHeaderOfEarlierVersion(plan, older);
     const QString db = File(QStringLiteral("Gammal.mdb"));
+    // Made before the index by planning number: it waits for the upgrade.
+    DropBatchNumberIndex(db);
     const QByteArray headerBefore = FileBytes(plan);
     const QByteArray dbBefore = FileBytes(db);
 
@@ -1031,6 +1067,8 @@ TEST_F(PlanLifeTest, APlanThatCannotBeWrittenSaysSoWhenOpened)
     const QString plan = folder + QStringLiteral("/Ros.teu");
     NewPlan(plan);
     MainForm->CloseDBMenuChoiceClick();
+    // Made before the index by planning number, which it cannot be given.
+    DropBatchNumberIndex(folder + QStringLiteral("/Ros.mdb"));
     if (!readOnly.MakeReadOnly({plan, folder + QStringLiteral("/Ros.mdb")}))
         GTEST_SKIP() << "the folder cannot be made read-only here";
     for (const bool english : {false, true}) {
