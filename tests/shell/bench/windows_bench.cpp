@@ -716,6 +716,7 @@ int RunWindowsBenchmark(int argc, char **argv)
         std::fflush(stdout);
         // The memory figures alone take the windows from one walk.
         std::vector<ItemRuns> items;
+        std::vector<double> loads; // the machine's, at the end of each run
         for (int run = 1; run <= (memoryOnly ? 1 : runs); ++run) {
             if (!ReadRun(RunChild(folder, master, run, kRunFlag,
                                   only.isEmpty() ? QStringList() : QStringList{only.join(u',')}),
@@ -723,11 +724,16 @@ int RunWindowsBenchmark(int argc, char **argv)
                 std::fprintf(stderr, "run %d did not walk the menu\n", run);
                 return 1;
             }
-            std::printf("run %d walked\n", run);
+            loads.push_back(MachineLoad());
+            std::printf("run %d walked (machine load %.1f)\n", run, loads.back());
             std::fflush(stdout);
         }
-        if (!memoryOnly)
+        if (!memoryOnly) {
             PrintItems(items);
+            std::printf("machine load over the runs: %.1f-%.1f\n",
+                        *std::min_element(loads.begin(), loads.end()),
+                        *std::max_element(loads.begin(), loads.end()));
+        }
         QStringList windows;
         for (const ItemRuns &item : items)
             if (item.kind == u"window" && item.name != u"FileOpen")
