@@ -1,7 +1,6 @@
 #include "area/planning/planrowsource.h"
 
 #include "core/model/planloader.h"
-#include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
 #include "economy/calc/gmcalc.h"
 #include "platform/db/transaction.h"
@@ -52,17 +51,14 @@ void PlanRowSource::LoadBatch(int Rnum)
 
 std::optional<PlannedBatchRow> PlanRowSource::ReadRow(int Rnum)
 {
-    // The row of the listed batch, read by its counter: a run reads the
-    // rows of thousands of batches, one look-up each (the batch query, read
-    // whole for it, took longer than the run's own work).
-    const BatchListType *listed = ListedBatch(Rnum);
-    if (!listed)
-        return std::nullopt;
+    // The batch's row, read by its planning number (a keyed look-up): a run
+    // reads the rows of thousands of batches, one look-up each (the batch
+    // query, read whole for it, took longer than the run's own work).
     static const KeptStatement read(
         QStringLiteral("SELECT Antal, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, HVal, Till,"
-                       " HusVal0, HusVal1, HusVal2, HusVal3, HusVal4 FROM Omg WHERE Recnum = ?"));
+                       " HusVal0, HusVal1, HusVal2, HusVal3, HusVal4 FROM Omg WHERE Rnum = ?"));
     Statement stmt = conn_.prepare(read);
-    stmt.bindInt(1, listed->Recnum);
+    stmt.bindInt(1, Rnum);
     if (!stmt.step())
         return std::nullopt;
     PlannedBatchRow row;
