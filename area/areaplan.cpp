@@ -304,6 +304,7 @@ void TAreaPlanning::FormShow()
 void TAreaPlanning::FormHide()
 {
     EndRun(false);
+    source_.EndRun();
     for (Form *w : std::initializer_list<Form *>{frmPlotBatches, DiagramChoice, AllHouses})
         if (w)
             w->hide();

@@ -179,7 +179,7 @@ function(brumeo_tests name)
   file(GLOB bench_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
   if(bench_srcs AND BRUMEO_BENCH AND NOT BRUMEO_FUZZ)
     add_executable(bench_${name} ${bench_srcs})
-    target_link_libraries(bench_${name} PRIVATE brumeo_test_support ${ARG_DEPS}
+    target_link_libraries(bench_${name} PRIVATE brumeo_bench_support ${ARG_DEPS}
       benchmark::benchmark)
   endif()
 

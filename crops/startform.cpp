@@ -100,6 +100,11 @@ TStartForm::TStartForm(QWidget *parent) : Form(parent)
     TbStartOmg.SetIndexFieldNames(QStringLiteral("TmSStart"));
     TbStartOmgR.SetMasterSource(&OmgSrc, QStringLiteral("Recnum"), QStringLiteral("OmgRnum"));
     TbStartOmgR.SetIndexFieldNames(QStringLiteral("OmgRnum;RadNr"));
+    // The window shows the batches of one period and the rows of one batch:
+    // they are read as the period and the batch are chosen, not every batch
+    // and row of the house group first.
+    TbStartOmg.SetReadsMasterRowsOnly(true);
+    TbStartOmgR.SetReadsMasterRowsOnly(true);
 
     TbStartOmg.AddCalculatedField(QStringLiteral("Rad"), FieldType::Integer);
     TbStartOmg.AddCalculatedField(QStringLiteral("Brickor"), FieldType::String, kTrayTextWidth);
@@ -419,6 +424,10 @@ void TStartForm::FormShow()
                        {g});
         ds->Open();
     }
+    // Every batch and row of the house group is read for the window: let go
+    // when it is hidden, they go at the next wait for the user.
+    ShowsDatasets(
+        {&TbStartTid, &TbStartKlt, &TbStartArbRad, &TbStartOmg, &TbStartOmgR, &TbStartMatSats});
     ShowStatus(QString());
     // The activation that follows goes to today's period.
     todaysPeriod_.clear();

@@ -271,11 +271,14 @@ void TForm8::OpenTableOmg()
         return;
     TableOmg.SetConnection(&MastData->ADOConn);
     const QString group = CurrentHouseGroup();
+    // What the window's fields and its batch chooser show of each batch,
+    // not every column of every batch.
+    const QString select = QStringLiteral(
+        "SELECT Recnum, Rnum, HGrupp, IDK, ID, IDP, Antal, TmSStart, TmSSlut FROM Omg");
     if (group != QStringLiteral("0"))
-        TableOmg.SetSQL(QStringLiteral("SELECT * FROM Omg WHERE HGrupp = ? ORDER BY Rnum"),
-                        {group});
+        TableOmg.SetSQL(select + QStringLiteral(" WHERE HGrupp = ? ORDER BY Rnum"), {group});
     else
-        TableOmg.SetSQL(QStringLiteral("SELECT * FROM Omg ORDER BY Rnum"));
+        TableOmg.SetSQL(select + QStringLiteral(" ORDER BY Rnum"));
     TableOmg.Open();
 }
 

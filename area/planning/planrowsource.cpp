@@ -37,6 +37,11 @@ void PlanRowSource::Reload()
     calc_ = std::make_unique<TGMCalc1>(state_, loader_, conn_);
 }
 
+void PlanRowSource::EndRun()
+{
+    calc_.reset();
+}
+
 void PlanRowSource::LoadBatch(int Rnum)
 {
     if (!calc_)
@@ -46,17 +51,24 @@ void PlanRowSource::LoadBatch(int Rnum)
 
 std::optional<PlannedBatchRow> PlanRowSource::ReadRow(int Rnum)
 {
-    Dataset &q = loader_.QueryOmg;
-    if (!PlanRowsBatchQueryAt(q, Rnum))
+    // The batch's row, read by its planning number (a keyed look-up): a run
+    // reads the rows of thousands of batches, one look-up each (the batch
+    // query, read whole for it, took longer than the run's own work).
+    static const KeptStatement read(
+        QStringLiteral("SELECT Antal, TmSDel1, TmSDel2, TmSDel3, TmSDel4, TmSDel5, HVal, Till,"
+                       " HusVal0, HusVal1, HusVal2, HusVal3, HusVal4 FROM Omg WHERE Rnum = ?"));
+    Statement stmt = conn_.prepare(read);
+    stmt.bindInt(1, Rnum);
+    if (!stmt.step())
         return std::nullopt;
     PlannedBatchRow row;
-    row.Antal = q.FieldByName(QStringLiteral("Antal")).AsFloat();
-    for (size_t k = 0; k < 5; ++k)
-        row.TmSDel[k] = q.FieldByName(QLatin1String(kMoveColumns[k])).AsString();
-    row.Hval = q.FieldByName(QStringLiteral("HVal")).AsString();
-    row.Till = q.FieldByName(QStringLiteral("Till")).AsString();
-    for (size_t k = 0; k < 5; ++k)
-        row.HusVal[k] = q.FieldByName(QLatin1String(kHouseRowColumns[k])).AsString();
+    row.Antal = stmt.columnDouble(0);
+    for (int k = 0; k < 5; ++k)
+        row.TmSDel[std::size_t(k)] = stmt.columnText(1 + k);
+    row.Hval = stmt.columnText(6);
+    row.Till = stmt.columnText(7);
+    for (int k = 0; k < 5; ++k)
+        row.HusVal[std::size_t(k)] = stmt.columnText(8 + k);
     return row;
 }
 

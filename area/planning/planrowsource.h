@@ -29,6 +29,10 @@ public:
     // rolled back, the batch query reads its rows again.
     void StoreTogether(const std::function<void()> &Walk) override;
     void WriteHeader() override;
+    // The engine of the run ends with it: its statements on the plan's
+    // connection, which would keep the database and its cache open past
+    // the plan's closing, and what it read (the next run reads anew).
+    void EndRun();
 
     Connection &Conn() { return conn_; }
 

@@ -5,6 +5,7 @@
 #include "core/rules/productrules.h"
 #include "core/rules/worksteprules.h"
 #include "platform/db/datasetsetup.h"
+#include "platform/memory/whenwaiting.h"
 
 #include <exception>
 
@@ -82,6 +83,12 @@ TMastData::TMastData()
     TbOmgPris.SetMasterSource(&OmgSrc, QStringLiteral("IDP"), QStringLiteral("ProduktKod"));
     TbMatRad.SetMasterSource(&MatSatsSrc, QStringLiteral("Kod"), QStringLiteral("SatsKod"));
     TbPris.SetMasterSource(&ProdSrc, QStringLiteral("ProduktKod"), QStringLiteral("ProduktKod"));
+    // A product's prices, a crop's batches and a batch's rows are read by
+    // their keys as the windows move to them: a plan at the limits holds
+    // some 150 000 price rows, 12 000 batches and 36 000 batch rows, the
+    // windows show one product's, crop's or batch's.
+    for (Dataset *detail : {&TbPris, &TbOmg, &TbOmgR, &TbAllaOmgR})
+        detail->SetReadsMasterRowsOnly(true);
     TbMatPris.SetMasterSource(&MatArtSrc, QStringLiteral("Kod"), QStringLiteral("MatKod"));
     TbMatRad.AddLookupField(QStringLiteral("ArtList"), FieldType::String, QStringLiteral("ArtKod"),
                             &TbMatArt, QStringLiteral("Kod"), QStringLiteral("Kod"), 16);
@@ -206,6 +213,9 @@ void TMastData::CloseConn()
         calc_->Clear();
     if (!destroying_)
         loader_->ForgetPlan();
+    // The heap the plan's rows and results leave free goes back to the
+    // system when the program next waits for the user.
+    WhenWaiting(this, [] {});
     if (error)
         std::rethrow_exception(error);
 }

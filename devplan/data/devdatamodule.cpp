@@ -157,6 +157,12 @@ void TDevData::setUpDatasets()
     TbOmgR.SetMasterSource(&OmgSrc, QStringLiteral("Recnum"), QStringLiteral("OmgRnum"));
     TbHusOmgR.SetMasterSource(&HusOmgSrc, QStringLiteral("Recnum"), QStringLiteral("OmgRnum"));
     TbOmgPris.SetMasterSource(&OmgSrc, QStringLiteral("IDP"), QStringLiteral("ProduktKod"));
+    // The crop's batches and a batch's rows are read by their keys as the
+    // crop and the batch are chosen, not every batch and row of the lane
+    // first (the whole plan's in a plan without lanes). The lane's view of
+    // all its batches (TBHusOmg) is read whole: its grid shows them.
+    for (Dataset *detail : {&TbOmg, &TbOmgR, &TbHusOmgR})
+        detail->SetReadsMasterRowsOnly(true);
 
     const QString workRowKey = QStringLiteral("HGrupp;IDK;RadNr");
     for (Dataset *rows : {&TbOmgR, &TbHusOmgR, &TbOdlR}) {
@@ -186,8 +192,8 @@ void TDevData::setUpDatasets()
         const QString period = Trimmed(prices, "TmSPeriod");
         if (!TbOmgR.Active() || period.isEmpty())
             return;
-        const QVariant share = TbOmgR.Lookup(QStringLiteral("TmSTPkt"), {period},
-                                             QStringLiteral("KltSkord"));
+        const QVariant share =
+            TbOmgR.Lookup(QStringLiteral("TmSTPkt"), {period}, QStringLiteral("KltSkord"));
         if (!share.isNull())
             F(prices, "OmgRSkord").SetAsFloat(share.toDouble());
     };
@@ -203,19 +209,18 @@ void TDevData::setUpDatasets()
         if (IsLineProduction())
             batches->AddCalculatedField(QStringLiteral("BkMall"), FieldType::Integer);
         batches->OnCalcFields = [this](Dataset &batch) { TbOmgCalcFields(batch); };
-        DefineFormats(*batches,
-                      {{"Antal", "#0.000", nullptr},
-                       {"MarknMin", "#0.000", nullptr},
-                       {"MarknMax", "#0.000", nullptr},
-                       {"LPAntal", "#0.000", nullptr},
-                       {"UAntal", "#0.000", nullptr},
-                       {"OrgAntal", "#0.000", nullptr},
-                       {"Utfall", "##0.0", nullptr},
-                       {"Plantor", "#0.00", nullptr},
-                       {"Intakt", "#0.00", nullptr},
-                       {"TB", "#0.00", nullptr},
-                       {"Royalty", "#0.00", nullptr},
-                       {"OmgDiv", "#0.00", nullptr}});
+        DefineFormats(*batches, {{"Antal", "#0.000", nullptr},
+                                 {"MarknMin", "#0.000", nullptr},
+                                 {"MarknMax", "#0.000", nullptr},
+                                 {"LPAntal", "#0.000", nullptr},
+                                 {"UAntal", "#0.000", nullptr},
+                                 {"OrgAntal", "#0.000", nullptr},
+                                 {"Utfall", "##0.0", nullptr},
+                                 {"Plantor", "#0.00", nullptr},
+                                 {"Intakt", "#0.00", nullptr},
+                                 {"TB", "#0.00", nullptr},
+                                 {"Royalty", "#0.00", nullptr},
+                                 {"OmgDiv", "#0.00", nullptr}});
         for (const char *point : {"TmSStart", "TmSSlut", "TmSBel1b", "TmSBel1s", "TmSBel2b",
                                   "TmSBel2s", "TmSBel3b", "TmSBel3s"})
             batches->DefineField(QString::fromLatin1(point)).EditMask =
@@ -383,8 +388,8 @@ QString TDevData::MarketMinHint() const
     const double t = perTray.AsFloat();
     if (s != std::trunc(s) || t != std::trunc(t))
         return QString();
-    return QStringLiteral("(Lämpligt antal: ") + Format(QStringLiteral("%.3n"), {s * t / 1000}) +
-           QLatin1Char(')');
+    return QStringLiteral("(Lämpligt antal: ") + Format(QStringLiteral("%.3n"), {s * t / 1000})
+           + QLatin1Char(')');
 }
 
 void TDevData::TbKltAfterScroll(Dataset &Klt)
@@ -403,8 +408,8 @@ void TDevData::TbKltAfterScroll(Dataset &Klt)
             try {
                 const double v =
                     static_cast<double>(Trunc(min.AsFloat() * 1000 / p / 4)) * p / 1000;
-                text = QStringLiteral("(Lämpligt antal: ") + Format(QStringLiteral("%.3n"), {v}) +
-                       QLatin1Char(')');
+                text = QStringLiteral("(Lämpligt antal: ") + Format(QStringLiteral("%.3n"), {v})
+                       + QLatin1Char(')');
             } catch (const EInvalidOp &) {
                 text.clear();
             }
@@ -506,7 +511,9 @@ int TDevData::FindUtvCacheRow(const QString &Week, int *BkMall)
     int &c = cache.Cursor;
     if (c < 0 || c >= count)
         c = 0;
-    const auto week = [&rows](int i) -> const QString & { return rows[static_cast<size_t>(i)].Week; };
+    const auto week = [&rows](int i) -> const QString & {
+        return rows[static_cast<size_t>(i)].Week;
+    };
     if (week(c) < Week) {
         while (c < count - 1 && week(c) < Week)
             ++c;
@@ -603,8 +610,8 @@ void TDevData::OmgRowCalcFields(Dataset &Rows, Dataset &Batch)
         const Field &antal = F(Batch, "Antal");
         const Field &utfall = F(Batch, "Utfall");
         if (!antal.IsNull() && !utfall.IsNull())
-            planned = share.AsFloat() * F(Rows, "KltAktAnt").AsFloat() * antal.AsFloat() *
-                      utfall.AsFloat() / 10000;
+            planned = share.AsFloat() * F(Rows, "KltAktAnt").AsFloat() * antal.AsFloat()
+                      * utfall.AsFloat() / 10000;
     }
     F(Rows, "PlanSkord").SetAsFloat(planned);
 }
@@ -732,6 +739,7 @@ QVariant TMarvoData::PlantsPerTray(const Dataset &Batch)
                                    QStringLiteral("AntPerBratt"));
 }
 
-TLpData::TLpData(TMastData &Mast) : TDevData(Mast, DevModuleKind::Lp) {}
+TLpData::TLpData(TMastData &Mast) : TDevData(Mast, DevModuleKind::Lp)
+{}
 
 } // namespace brumeo

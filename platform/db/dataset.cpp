@@ -3,6 +3,7 @@
 #include "platform/db/datasetuse.h"
 #include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
+#include "platform/db/sqlidentifier.h"
 #include "platform/memory/whenwaiting.h"
 #include "platform/text/language.h"
 
@@ -1297,8 +1298,11 @@ void Dataset::loadRows()
         throw DbError(QStringLiteral("No database connection"), sql_);
     // Memo columns of the table are read by their start (memohead.h).
     const detail::MemoHeadPlan heads = detail::PlanMemoHeads(*conn_, sql_, TableName());
-    Statement stmt = conn_->prepare(heads.sql.isEmpty() ? sql_ : heads.sql);
-    stmt.bind(params_);
+    const QString &sql = heads.sql.isEmpty() ? sql_ : heads.sql;
+    SqlParams params = params_;
+    Statement stmt =
+        conn_->prepare(readsMasterRowsOnly_ && master_ ? masterRowsSql(sql, params) : sql);
+    stmt.bind(params);
     bool first = stmt.step();
     bindFields(stmt);
     if (!heads.sql.isEmpty() && recnumColumn_ >= 0) {
@@ -1812,15 +1816,53 @@ void Dataset::masterChanged(bool force)
         return;
     std::vector<QVariant> key;
     const bool ok = masterKey(key);
-    if (!force && ok == masterValid_ && key.size() == masterKey_.size()) {
-        bool same = true;
-        for (std::size_t i = 0; i < key.size() && same; ++i)
-            same = compareValues(key[i], masterKey_[i]) == 0
-                   && isNullVariant(key[i]) == isNullVariant(masterKey_[i]);
-        if (same)
-            return;
+    const auto sameKey = [&](bool Valid, const std::vector<QVariant> &Other) {
+        if (ok != Valid || key.size() != Other.size())
+            return false;
+        for (std::size_t i = 0; i < key.size(); ++i)
+            if (compareValues(key[i], Other[i]) != 0
+                || isNullVariant(key[i]) != isNullVariant(Other[i]))
+                return false;
+        return true;
+    };
+    // A detail that holds one master row's rows reads those of the new key.
+    if (readsMasterRowsOnly_ && (force || !sameKey(readKeyValid_, readKey_))) {
+        refill(true);
+        return;
     }
+    if (!force && sameKey(masterValid_, masterKey_))
+        return;
     refill(false);
+}
+
+void Dataset::SetReadsMasterRowsOnly(bool on)
+{
+    if (on == readsMasterRowsOnly_)
+        return;
+    readsMasterRowsOnly_ = on;
+    if (Active())
+        masterChanged(true);
+}
+
+QString Dataset::masterRowsSql(const QString &Sql, SqlParams &Params)
+{
+    readKeyValid_ = masterKey(readKey_);
+    // Without a master row there are no detail rows; the statement still
+    // names the columns.
+    if (!readKeyValid_)
+        return QStringLiteral("SELECT * FROM (%1) WHERE 0").arg(Sql);
+    QStringList conditions;
+    const QStringList names = splitNames(master_->detailFields);
+    for (std::size_t i = 0; i < readKey_.size() && i < std::size_t(names.size()); ++i) {
+        conditions << QuotedIdentifier(names[qsizetype(i)]) + QStringLiteral(" IS ?");
+        // Texts are compared as the snapshot compares them: trimmed (the
+        // text columns ignore case).
+        const QVariant &value = readKey_[i];
+        Params.emplace_back(
+            value.typeId() == QMetaType::QString ? QVariant(value.toString().trimmed()) : value);
+    }
+    return QStringLiteral("SELECT * FROM (%1) WHERE %2")
+        .arg(Sql, conditions.join(QStringLiteral(" AND ")));
 }
 
 void Dataset::SetMasterSource(DataSource *master, const QString &masterFields,
@@ -1832,7 +1874,11 @@ void Dataset::SetMasterSource(DataSource *master, const QString &masterFields,
         master_ = std::make_unique<detail::MasterLink>(*this, masterFields, detailFields);
         master_->SetDataSource(master);
     }
-    if (Active())
+    // A detail that read one master row's rows reads anew: those of the
+    // new master's row, or every row without a master.
+    if (Active() && readsMasterRowsOnly_)
+        refill(true);
+    else if (Active())
         masterChanged(true);
 }
 

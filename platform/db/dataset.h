@@ -245,6 +245,13 @@ public:
     void SetMasterSource(DataSource *master, const QString &masterFields,
                          const QString &detailFields);
     DataSource *MasterSource() const;
+    // A detail of a large table that reads only its master row's rows: its
+    // statement runs with the master's key as a condition (the detail
+    // fields equal to the master fields, a keyed look-up), again each time
+    // the master moves to another key, instead of the detail keeping every
+    // row of the table and showing the master's. Otherwise it behaves as
+    // any detail; a lookup field into it finds only the master row's rows.
+    void SetReadsMasterRowsOnly(bool on);
     // Brings a detail in step with its master's current row now. A detail
     // follows its master through the master's controls, so while the
     // master's controls are disabled it keeps the rows of the master row it
@@ -424,6 +431,13 @@ private:
     std::unique_ptr<detail::MasterLink> master_;
     std::vector<QVariant> masterKey_;
     bool masterValid_ = false;
+    // SetReadsMasterRowsOnly: the master key the rows were read for.
+    bool readsMasterRowsOnly_ = false;
+    std::vector<QVariant> readKey_;
+    bool readKeyValid_ = false;
+    // The statement that reads the master row's rows of Sql, its values
+    // appended to Params.
+    QString masterRowsSql(const QString &Sql, SqlParams &Params);
 
     int disableCount_ = 0;
     std::vector<DataSource *> sources_;

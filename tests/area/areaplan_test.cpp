@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -313,6 +315,19 @@ TEST_F(AreaPlanningWindow, BatchesChangedUnderTheRunEndItAtTheNextStep)
         w.hide();
         EXPECT_EQ(EndedTold(told), 1) << "a run on current batches closes quietly";
     }
+}
+
+// A run's engine goes with the window: closing the plan afterwards lets
+// its database go whole (a statement kept on the connection held the
+// database and its cache open until the program ended).
+TEST_F(AreaPlanningWindow, ClosedItKeepsNothingOfThePlansDatabase)
+{
+    window->YtPlan();
+    Key(window->OvcNumericField1, Qt::Key_PageDown);
+    ASSERT_EQ(window->Planner().PlanPos(), 2);
+    window->hide();
+    plan.Mast().CloseConn();
+    EXPECT_LT(sqlite3_memory_used(), 64 * 1024) << "the database's cache is still held";
 }
 
 } // namespace

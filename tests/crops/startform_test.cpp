@@ -6,6 +6,7 @@
 #include "crops/startform.h"
 #include "pictures/fotoform.h"
 #include "platform/db/silentabort.h"
+#include "platform/memory/whenwaiting.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/maskedit.h"
@@ -361,6 +362,26 @@ TEST_F(StartFormTest, TheRowGridShowsTheRowsPictureInAVisibleViewerWhichClosesWi
 
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(viewer.isVisible());
+}
+
+// Every batch and row of the house group is read for the window: closed,
+// it keeps none of them past the next wait for the user, and shown again
+// it reads them anew.
+TEST_F(StartFormTest, AClosedWindowGivesItsRowsBackAtTheWait)
+{
+    const std::vector<Dataset *> sets{&form.TbStartTid, &form.TbStartKlt,  &form.TbStartArbRad,
+                                      &form.TbStartOmg, &form.TbStartOmgR, &form.TbStartMatSats};
+    EXPECT_TRUE(form.close());
+    for (Dataset *ds : sets)
+        EXPECT_TRUE(ds->Active()) << ds->Name.toStdString() << " closed before the wait";
+    DoWaitingWork();
+    for (Dataset *ds : sets)
+        EXPECT_FALSE(ds->Active()) << ds->Name.toStdString();
+
+    form.show();
+    ASSERT_TRUE(form.TbStartTid.Locate(QStringLiteral("TmSW"), QStringLiteral("2011-010")));
+    EXPECT_EQ(Omg().RecordCount(), 3);
+    EXPECT_EQ(form.TbStartOmgR.RecordCount(), 3);
 }
 
 } // namespace

@@ -656,9 +656,18 @@ inline double ProcessCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The runs of a figure and of its floor, taken in pairs.
+// The machine's load (its one-minute average): the figures of a machine
+// shared with other work are printed beside it.
+inline double MachineLoad()
+{
+    double load = 0;
+    return getloadavg(&load, 1) == 1 ? load : 0.0;
+}
+
+// The runs of a figure and of its floor, taken in pairs, and the machine's
+// load at each pair.
 struct PairedTimes {
-    std::vector<double> program, floor;
+    std::vector<double> program, floor, load;
 };
 
 // One pair: Program and Floor run once each, the order turned from the
@@ -686,6 +695,7 @@ double RunPair(
     }
     Times.program.push_back(programMs);
     Times.floor.push_back(floorMs);
+    Times.load.push_back(MachineLoad());
     return programMs;
 }
 
@@ -745,11 +755,11 @@ inline std::map<std::string, PairedTimes> &PairedFigures()
 
 // A table of paired figures: each side's least and median processor time
 // and the least and median ratio of the pairs, beside the goal (none when
-// Goal is 0).
+// Goal is 0) and the machine's load over the pairs (least-most).
 inline void PrintPairedHeader()
 {
-    std::printf("\n%-44s %17s %17s %13s %5s\n", "figure (cpu ms, pairs)", "min/median",
-                "floor min/median", "pair ratio", "goal");
+    std::printf("\n%-44s %17s %17s %13s %5s %9s\n", "figure (cpu ms, pairs)", "min/median",
+                "floor min/median", "pair ratio", "goal", "load");
 }
 inline void PrintPairedLine(const std::string &Figure, const PairedTimes &Times, double Goal)
 {
@@ -759,9 +769,14 @@ inline void PrintPairedLine(const std::string &Figure, const PairedTimes &Times,
     const MinMedian floor = MinAndMedian(Times.floor);
     const MinMedian ratio = PairRatios(Times.program, Times.floor);
     const std::string goal = Goal > 0 ? std::to_string(Goal).substr(0, 3) : "-";
-    std::printf("%-44s %8.1f/%-8.1f %8.1f/%-8.1f %6.2f/%-6.2f %5s\n",
+    const auto [least, most] =
+        Times.load.empty() ? std::pair(0.0, 0.0)
+                           : std::pair(*std::min_element(Times.load.begin(), Times.load.end()),
+                                       *std::max_element(Times.load.begin(), Times.load.end()));
+    std::printf("%-44s %8.1f/%-8.1f %8.1f/%-8.1f %6.2f/%-6.2f %5s %4.1f-%-4.1f\n",
                 (Figure + " (" + std::to_string(Times.program.size()) + ")").c_str(), program.min,
-                program.median, floor.min, floor.median, ratio.min, ratio.median, goal.c_str());
+                program.median, floor.min, floor.median, ratio.min, ratio.median, goal.c_str(),
+                least, most);
 }
 
 // One figure's table, header and line, printed as soon as its pairs have
@@ -813,6 +828,14 @@ inline double PeakResidentMB()
 inline double ResidentMB()
 {
     return ProcessStatusMB("VmRSS:");
+}
+
+// The part of the resident size that is no file's (RssAnon): the heap and
+// the other memory of the process's own, without the pages of its code and
+// of the files it maps, in MB.
+inline double ResidentHeapMB()
+{
+    return ProcessStatusMB("RssAnon:");
 }
 
 // Starts the peak resident size again from the size the process has now.

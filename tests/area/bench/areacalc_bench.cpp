@@ -18,10 +18,11 @@
 #include "core/model/housechoice.h"
 #include "core/model/planmodel.h"
 #include "core/planfile/planheader.h"
+#include "core/time/periods.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
 #include "tests/core/axis_fixture.h"
-#include "core/time/periods.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
@@ -64,7 +65,7 @@ AreaCrops &Crops()
         Gnd.AktHusGrupp = QStringLiteral("0");
         Gnd.GN[kGNHouses].N = kHouses;
         for (int h = 1; h <= kHouses; ++h) {
-            Houses[h].ID = QStringLiteral("H%1").arg(h);
+            Houses[h].ID = QString::number(h);
             Houses[h].YtaN = 100.0 + h;
             Houses[h].RannAnt = 40 + h % 7;
         }
@@ -201,6 +202,7 @@ test::FixturePlan &CropPlan()
                     {.IDK = CropCode(k), .RadNr = r, .Skord = r == kRows ? 100.0 : 0.0});
         }
         tx.commit();
+        test::RequireOpenablePlan(*gPlan, "of the crops read");
     }
     return *gPlan;
 }
@@ -212,9 +214,8 @@ void BM_LoadCrops(benchmark::State &state)
 {
     Connection &conn = CropPlan().Conn();
     AreaCrops crops;
-    test::RawStatements floor(conn.handle(),
-                              test::StatementTrace::Of(conn.handle(), [&] { crops.Load(conn); }),
-                              false);
+    test::RawStatements floor(
+        conn.handle(), test::StatementTrace::Of(conn.handle(), [&] { crops.Load(conn); }), false);
     test::RunInPairs(
         state, test::PairedFigures()["LoadCrops"], [&] { crops.Load(conn); },
         [&] { benchmark::DoNotOptimize(floor.Run()); });

@@ -19,6 +19,7 @@
 #include "core/rules/batchmaintenance.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/tempdir.h"
 
@@ -70,6 +71,8 @@ MaintenancePlan &Plan()
                    QStringLiteral("%1·%2").arg(11001 + b % 500).arg(11030 + b % 500), b});
     }
     tx.commit();
+    test::RequireUsableDatabase(plan->dir.file(QStringLiteral("maintenance.mdb")),
+                                "of the batch maintenance");
     return *plan;
 }
 

@@ -29,6 +29,7 @@
 #include "platform/db/transaction.h"
 #include "platform/text/codepage.h"
 #include "tests/core/bench/pairedtimes.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/dosplanfiles.h"
 #include "tests/support/tempdir.h"
@@ -110,11 +111,14 @@ DosPlan &Plan()
     // A time axis holding every period the batches name (2011-001 ..
     // 2011-060), so that each batch is placed.
     for (int p = 1; p <= 60; ++p)
-        plan->conn.execute(QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM) VALUES (?, ?, 0, '')"),
-                           {test::DosPeriod(2011, p), DosPeriodText(test::DosPeriod(2011, p))});
+        plan->conn.execute(
+            QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM) VALUES (?, ?, 0, '')"),
+            {test::DosPeriod(2011, p), DosPeriodText(test::DosPeriod(2011, p))});
     WriteHusF(plan->conn, plan->Folder());
     WriteKlt(plan->conn, plan->Folder());
     tx.commit();
+    test::RequireUsableDatabase(plan->dir.file(QStringLiteral("dos.mdb")),
+                                "the DOS import writes into");
     return *plan;
 }
 

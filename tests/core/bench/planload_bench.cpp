@@ -11,10 +11,12 @@
 //
 // - Load: later loads of a plan on a freshly opened connection
 //   (ReadAccessData) with the name lists of batches, crops and products,
-//   in pairs with the floor, the order turned each pair. Floor: every
-//   statement the load ran (recorded by a trace of the connection, with
-//   its bound values), prepared and stepped on a freshly opened connection,
-//   every column of every row read.
+//   in pairs with the floor, the order turned each pair, each run after
+//   the program's wait between two commands (the free heap given back to
+//   the system, as the program does). Floor: every statement the load ran
+//   (recorded by a trace of the connection, with its bound values),
+//   prepared and stepped on a freshly opened connection, every column of
+//   every row read.
 // - FirstLoad: the same two, each the first and only load of a fresh
 //   process (this program started again on the plan's files), the program
 //   and the floor taking turns which goes first. Both start equally cold:
@@ -41,8 +43,10 @@
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
+#include "platform/memory/whenwaiting.h"
 #include "platform/ui/application.h"
 #include "tests/core/bench/pairedtimes.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
@@ -54,7 +58,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -95,7 +98,7 @@ test::FixturePlan &Plan(int Batches)
     p->AddTimeAxis(2000, 1, kPeriods, 53, 400);
     Transaction tx(p->Conn());
     for (int h = 1; h <= kHouses; ++h)
-        p->AddHouse({.ID = QStringLiteral("H%1").arg(h), .YtaN = 100.0 + h});
+        p->AddHouse({.ID = QString::number(h), .YtaN = 100.0 + h});
     for (int g = 1; g <= kGroups; ++g) {
         p->AddHouseGroup(QString::number(g));
         for (int h = g; h <= kHouses; h += kGroups)
@@ -139,7 +142,7 @@ test::FixturePlan &Plan(int Batches)
     }
     tx.commit();
     Gnd.MaxKulturLangd = 60;
-    p->WriteHeader();
+    test::RequireOpenablePlan(*p, "of the loads");
     gPlan = std::move(p);
     gPlanBatches = Batches;
     return *gPlan;
@@ -192,6 +195,9 @@ void Load(benchmark::State &state, int Batches)
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
             const bool isProgram = (turn == 0) == programFirst;
+            // Between two commands the program waits for the user and gives
+            // the free heap back to the system (untimed, before either side).
+            DoWaitingWork();
             const double start = test::ProcessCpuMs();
             if (isProgram) {
                 plan.Mast().OpenConn(plan.DatabasePath());
@@ -199,7 +205,8 @@ void Load(benchmark::State &state, int Batches)
             } else {
                 StepStatementsRaw(path, statements);
             }
-            gLaterMs[(isProgram ? "Load" : "LoadFloor") + size].push_back(test::ProcessCpuMs() - start);
+            gLaterMs[(isProgram ? "Load" : "LoadFloor") + size].push_back(test::ProcessCpuMs()
+                                                                          - start);
         }
         programFirst = !programFirst;
     }
@@ -469,12 +476,6 @@ int main(int argc, char **argv)
         return FirstRunChild(argv[2], QString::fromLocal8Bit(argv[3]),
                              QString::fromLocal8Bit(argv[4]));
     }
-    // Memory freed by one side's run stays with the process for the next run
-    // of either side: otherwise whichever side happens to free the top of
-    // the heap gives it back to the system and pays a page fault for each
-    // of its pages on the next run (the floor at 1000 batches took 70 %
-    // longer for it), which is not work of the load.
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     // Grouped by size, so that each plan is built once.
     for (int n : kSizes) {
         const std::string size = "/" + std::to_string(n);

@@ -11,6 +11,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/fixtureplan.h"
 
@@ -65,6 +66,7 @@ test::FixturePlan &Plan()
     }
     p.Conn().execute(QStringLiteral("UPDATE OmgRad SET RefRad = RadNr"));
     tx.commit();
+    test::RequireOpenablePlan(p, "of the work rows");
     AttachCropRules(p.Mast());
     for (Dataset *ds : {&p.Mast().TbKlt, &p.Mast().TbArbRad, &p.Mast().TbOdl, &p.Mast().TbOdlR})
         ds->Open();

@@ -20,6 +20,7 @@
 #include "devplan/rules/devplanrules.h"
 #include "platform/db/transaction.h"
 #include "tests/devplan/bench/benchtables.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
@@ -60,7 +61,7 @@ test::FixturePlan &Plan()
     p.WriteHeader();
     Transaction tx(p.Conn());
     for (int h = 1; h <= kHouses; ++h)
-        p.AddHouse({.ID = QStringLiteral("H%1").arg(h), .RannAnt = 20});
+        p.AddHouse({.ID = QString::number(h), .RannAnt = 20});
     for (int c = 1; c <= kCrops; ++c) {
         const QString lane = QString::number(1 + c % 11);
         const QString code = QStringLiteral("K%1").arg(c);
@@ -88,14 +89,16 @@ test::FixturePlan &Plan()
         p.AddBatch(spec);
     }
     tx.commit();
+    test::RequireOpenablePlan(p, "of the lane batch view");
     DataModule3->ReadAccessData();
     return p;
 }
 
 std::int64_t WalkCalculatedFields(Dataset &View)
 {
-    const char *names[] = {"Rad",    "Brickor",  "MaxBrickor", "MinBrickor", "LPBrickor", "Startdat",
-                           "Startdag", "Slutdat", "Slutdag",   "MallTid",    "BkMall"};
+    const char *names[] = {"Rad",       "Brickor",  "MaxBrickor", "MinBrickor",
+                           "LPBrickor", "Startdat", "Startdag",   "Slutdat",
+                           "Slutdag",   "MallTid",  "BkMall"};
     std::vector<Field *> fields;
     for (const char *n : names)
         fields.push_back(&View.FieldByName(QString::fromLatin1(n)));

@@ -21,6 +21,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/messagebox.h"
 #include "tests/devplan/bench/benchtables.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/fixtureplan.h"
 
@@ -57,7 +58,7 @@ test::FixturePlan &SortPlan()
     Transaction tx(p.Conn());
     p.AddHouseGroup(QStringLiteral("1"));
     for (int h = 1; h <= kSortHouses; ++h)
-        p.AddGroupMember(QStringLiteral("1"), p.AddHouse({.ID = QStringLiteral("H%1").arg(h)}), 1);
+        p.AddGroupMember(QStringLiteral("1"), p.AddHouse({.ID = QString::number(h)}), 1);
     for (int c = 1; c <= 4; ++c)
         p.AddCrop({.HGrupp = QStringLiteral("1"), .IDK = QStringLiteral("K%1").arg(c), .Sista = 2});
     // Places that do not follow the starts.
@@ -72,6 +73,7 @@ test::FixturePlan &SortPlan()
         p.AddBatch(spec);
     }
     tx.commit();
+    test::RequireOpenablePlan(p, "of the lane sort");
     DataModule3->ReadAccessData();
     return p;
 }

@@ -9,6 +9,7 @@
 #include "economy/calc/budgetcalc.h"
 #include "economy/calc/gmcalc.h"
 #include "platform/db/transaction.h"
+#include "tests/support/bench/openableplan.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -110,7 +111,7 @@ FixturePlan &LimitPlan()
     Gnd.Energiinnehall = 10;
     Gnd.Verkningsgrad = 90;
     SetCalcFlag(kAreaPlanDone);
-    p.WriteHeader();
+    RequireOpenablePlan(p, "at the limits");
     DataModule3->ReadAccessData();
     gCalc = std::make_unique<CalcState>();
     return p;
@@ -231,7 +232,7 @@ FixturePlan &LimitBudgetPlan()
     Gnd.RanteManader = 12;
     Gnd.RanteManad = 1;
     CalcBudgetPeriods(false);
-    p.WriteHeader();
+    RequireOpenablePlan(p, "at the limits with its budget");
     DataModule3->ReadAccessData();
     TGMCalc1(LimitCalc()).InKalk(false);
     BudgetCalc(LimitCalc()).BudBer(); // makes the budget rows

@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/text/boundedfile.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/tempdir.h"
 
@@ -80,6 +81,7 @@ SalesPlan &Plan()
         }
     }
     tx.commit();
+    test::RequireUsableDatabase(plan->dir.file(QStringLiteral("sales.mdb")), "of the sales import");
     // One line a batch; every 50th names a crop the plan lacks, every 33rd
     // an end period no batch has.
     std::string text = "Kultur;Slut;Start;Order;Beställt;Plan;Sått;Sorterat;Krukat\r\n";
@@ -99,7 +101,6 @@ SalesPlan &Plan()
     std::fclose(out);
     return *plan;
 }
-
 
 // ---- The floor ----
 

@@ -45,6 +45,7 @@
 #include "lp/solver/solverscript.h"
 #include "tests/economy/bench/limitplan.h"
 #include "tests/lp/bench/lpimportbench.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/tempdir.h"
@@ -88,8 +89,8 @@ QString LpFolder()
     Gnd.Linjar = true;
     Gnd.LPArbete = true;
     Gnd.LPForsaljning = true;
-    p.WriteHeader();
     p.Conn().execute(QStringLiteral("UPDATE Pris SET MinSale = 1, MaxSale = 5000"));
+    test::RequireOpenablePlan(p, "of the LP export");
     QFile::link(QStringLiteral(BRUMEO_APP_DIR "/brumeo-lpsolver"),
                 gFolder->file(QStringLiteral("brumeo-lpsolver")));
     return gFolder->path();
@@ -507,9 +508,9 @@ void PrintSolverTable()
             }
             const test::MinMedian theirs = test::MinAndMedian(ms);
             const test::MinMedian ratio = test::PairRatios(program->second, ms);
-            std::printf("%-11s %-16s %8.1f/%-8.1f %8.1f/%-8.1f %5.2f/%-6.2f %5.1f\n",
-                        model.c_str(), name.c_str(), theirs.min, theirs.median, own.min,
-                        own.median, ratio.min, ratio.median, 1.0);
+            std::printf("%-11s %-16s %8.1f/%-8.1f %8.1f/%-8.1f %5.2f/%-6.2f %5.1f\n", model.c_str(),
+                        name.c_str(), theirs.min, theirs.median, own.min, own.median, ratio.min,
+                        ratio.median, 1.0);
         }
     }
 }

@@ -6,6 +6,8 @@
 #include "tests/platform/db/dbfixture.h"
 #include "tests/support/swedishformat.h"
 
+#include <sqlite3.h>
+
 namespace brumeo::test {
 
 namespace {
@@ -678,11 +680,18 @@ TEST_F(DatasetTest, CalculatedAndLookupFields)
     EXPECT_THROW(houseId.SetAsString(QStringLiteral("Q")), DbError);
 }
 
-TEST_F(DatasetTest, MasterDetailFollowsMasterAndASwitchedSource)
+// A detail follows its master the same way whether it keeps every row of
+// its table or reads only the master row's rows.
+class MasterDetailTest : public DatasetTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(KeepingEveryRowOrReadingByKey, MasterDetailTest, ::testing::Bool());
+
+TEST_P(MasterDetailTest, FollowsMasterAndASwitchedSource)
 {
     conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES ('G1','Ett'),('G2','Två')"));
     conn.execute(
         QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G1',1),('G1',2),('G2',3)"));
+    members.SetReadsMasterRowsOnly(GetParam());
     openGroupsAndMembers();
     EXPECT_EQ(members.RecordCount(), 2);
     groups.Next();
@@ -742,6 +751,46 @@ TEST_F(DatasetTest, MasterDetailFollowsMasterAndASwitchedSource)
     // Without a master row there are no detail rows.
     groups.Close();
     EXPECT_TRUE(members.IsEmpty());
+}
+
+// Reading the master row's rows, the detail reads the database each time
+// the master moves to another key, by a keyed look-up: it shows rows that
+// other statements wrote meanwhile.
+TEST_F(DatasetTest, ADetailReadingByKeyReadsTheMastersRowsAtEachMove)
+{
+    conn.execute(QStringLiteral("CREATE INDEX HusGID_HusGHus ON HusGHus(HusGID)"));
+    conn.execute(QStringLiteral("INSERT INTO HusGrupp(ID, Namn) VALUES ('G1','Ett'),('G2','Två')"));
+    conn.execute(QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G1',1),('G2',2)"));
+    std::vector<std::string> statements;
+    sqlite3_trace_v2(
+        conn.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *Context, void *Stmt, void *) {
+            if (char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(Stmt))) {
+                static_cast<std::vector<std::string> *>(Context)->push_back(sql);
+                sqlite3_free(sql);
+            }
+            return 0;
+        },
+        &statements);
+    members.SetReadsMasterRowsOnly(true);
+    openGroupsAndMembers();
+    sqlite3_trace_v2(conn.handle(), 0, nullptr, nullptr);
+    ASSERT_FALSE(statements.empty());
+    const std::string read = statements.back();
+    EXPECT_NE(read.find("'G1'"), std::string::npos) << read;
+    Statement explained =
+        conn.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromStdString(read));
+    ASSERT_TRUE(explained.step());
+    const QString plan = explained.columnText(3);
+    EXPECT_TRUE(plan.startsWith(QStringLiteral("SEARCH"))) << plan.toStdString();
+
+    // Written by another statement: shown once the master comes to its key.
+    conn.execute(QStringLiteral("INSERT INTO HusGHus(HusGID, HusNr) VALUES ('G2',3)"));
+    groups.Next();
+    EXPECT_EQ(members.RecordCount(), 2);
+    // Without a master it reads every row.
+    members.SetMasterSource(nullptr, QString(), QString());
+    EXPECT_EQ(members.RecordCount(), 3);
 }
 
 TEST_F(DatasetTest, FilterSortAndBookmarks)
@@ -963,7 +1012,7 @@ TEST_F(DatasetTest, ReadersGiveTheSameForEveryKindOfStoredCell)
         {"B", "0.25", "value 'True' 1 1 true"},
         {"B", "'nej'", "value 'nej' error error false"},
         {"B", "' ja '", "value ' ja ' error error true"},
-        {"S", "X'41'", "value 'A' 0 0 false"},   // a blob reads through its QVariant
+        {"S", "X'41'", "value 'A' 0 0 false"},               // a blob reads through its QVariant
         {"T", "'ab   '", "value 'ab   ' error error error"}, // a memo keeps its blanks
         {"U", "'ab   '", "value 'ab   ' error error error"}, // undeclared: as its value
         {"U", "2.5", "value '2,5' 2.5 2 true"},

@@ -12,6 +12,7 @@
 #include "print/core/utskrifter.h"
 #include "print/crop/odlmallkoll.h"
 #include "tests/economy/bench/limitplan.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/fixtureplan.h"
 
@@ -38,7 +39,7 @@ void BuildLimitPlan(test::FixturePlan &p)
     p.AddTimeAxis(2000, 1, kPeriods, 53, 200);
     Transaction tx(p.Conn());
     for (int h = 1; h <= kHouses; ++h)
-        p.AddHouse({.ID = QStringLiteral("H%1").arg(h)});
+        p.AddHouse({.ID = QString::number(h)});
     for (int c = 1; c <= kCrops; ++c) {
         const QString code = QStringLiteral("K%1").arg(c);
         p.AddCrop({.IDK = code,
@@ -63,6 +64,7 @@ void BuildLimitPlan(test::FixturePlan &p)
         p.AddBatch(spec);
     }
     tx.commit();
+    test::RequireOpenablePlan(p, "of the data-file check");
 }
 
 // The check's statements stepped raw: per crop its work-row and
@@ -94,7 +96,8 @@ qsizetype RawCheck(sqlite3 *db)
         if (sqlite3_column_int(crops, 4) != sista)
             text += QStringLiteral("Fel på antal arbrader på kultur ") + column(2) + u'\n';
         if (sqlite3_column_int(crops, 5) > 0 && sqlite3_column_int(crops, 6) != sista)
-            text += QStringLiteral("Fel på antal odlingsmallsrader på kultur %1  %2  kultur:%3  mall:%4\n")
+            text += QStringLiteral(
+                        "Fel på antal odlingsmallsrader på kultur %1  %2  kultur:%3  mall:%4\n")
                         .arg(column(1), column(2))
                         .arg(sista)
                         .arg(sqlite3_column_int(crops, 6));
@@ -103,13 +106,15 @@ qsizetype RawCheck(sqlite3 *db)
         sqlite3_bind_value(batches, 2, sqlite3_column_value(crops, 1));
         while (sqlite3_step(batches) == SQLITE_ROW)
             if (sqlite3_column_int(batches, 1) != sista)
-                text += QStringLiteral("Fel på antal omgångsrader på kultur %1  %2  %3  kultur:%4  omgång:%5\n")
-                            .arg(column(1),
-                                 QString::fromUtf8(reinterpret_cast<const char *>(
-                                     sqlite3_column_text(batches, 0))),
-                                 column(2))
-                            .arg(sista)
-                            .arg(sqlite3_column_int(batches, 1));
+                text +=
+                    QStringLiteral(
+                        "Fel på antal omgångsrader på kultur %1  %2  %3  kultur:%4  omgång:%5\n")
+                        .arg(column(1),
+                             QString::fromUtf8(
+                                 reinterpret_cast<const char *>(sqlite3_column_text(batches, 0))),
+                             column(2))
+                        .arg(sista)
+                        .arg(sqlite3_column_int(batches, 1));
     }
     sqlite3_finalize(crops);
     sqlite3_finalize(batches);

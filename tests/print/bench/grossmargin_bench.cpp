@@ -27,6 +27,8 @@
 #include "print/economic/bidrkalkv.h"
 #include "print/economic/grossmarginrun.h"
 #include "tests/economy/bench/limitplan.h"
+#include "tests/print/bench/plainperbatchreport.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
@@ -67,7 +69,7 @@ test::FixturePlan &Plan()
     gOut = std::make_unique<test::TempDir>();
     test::FixturePlan &p = test::LimitPlan();
     Gnd.PlanLength = 400;
-    p.WriteHeader();
+    test::RequireOpenablePlan(p, "of the per-batch report");
     return p;
 }
 
@@ -149,14 +151,19 @@ void BM_RecomputationOfEveryBatch(benchmark::State &state)
 BENCHMARK(BM_RecomputationOfEveryBatch)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The report into its CSV file, in pairs with its floor: the statements
-// it ran replayed raw, then the same bytes written to a file.
+// it ran replayed raw, then the same file written plainly from the rows the
+// replay left (test::PlainPerBatchReport), checked to hold the program's
+// bytes.
 void BM_PerBatchReportToCsv(benchmark::State &state)
 {
     test::FixturePlan &plan = Plan();
     TUtskrifter form(plan.Conn(), std::make_shared<RecordingBackend>());
     const QString csv = gOut->file(QStringLiteral("bidrkalk.csv"));
     const std::string floorCsv = gOut->file(QStringLiteral("floor.csv")).toStdString();
-    QByteArray bytes; // as the program wrote them
+    std::string written;     // as the program wrote them
+    std::string plainCsv;    // as the floor wrote them
+    sqlite3 *copy = nullptr; // the floor's copy of the plan
+    test::PlainPerBatchReport plain(test::PlainReportSettingsOfPlan());
     QElapsedTimer timer;
     const auto program = [&] {
         timer.start();
@@ -169,14 +176,18 @@ void BM_PerBatchReportToCsv(benchmark::State &state)
         state, test::PairedFigures()[test::LimitFigure("PerBatchReportToCsv")],
         plan.Conn().handle(), program,
         [&] {
-            if (!test::ReplaceFileRaw(floorCsv, bytes.constData(), std::size_t(bytes.size())))
+            plainCsv = plain.Csv(copy);
+            if (!test::ReplaceFileRaw(floorCsv, plainCsv.data(), plainCsv.size()))
                 state.SkipWithError("no file");
         },
         [] {},
-        [&](sqlite3 *) {
-            if (bytes.isEmpty())
-                bytes = QByteArray::fromStdString(test::ReadFileRaw(csv.toStdString()));
+        [&](sqlite3 *Copy) {
+            copy = Copy;
+            if (written.empty())
+                written = test::ReadFileRaw(csv.toStdString());
         });
+    if (plainCsv != written)
+        state.SkipWithError("the floor's file is not the program's");
     state.counters["bytes"] = QFile(csv).size();
 }
 BENCHMARK(BM_PerBatchReportToCsv)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();

@@ -17,6 +17,7 @@
 #include "print/core/utskrifter.h"
 #include "print/work/veckoarbetslista.h"
 #include "tests/economy/bench/limitplan.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/fixtureplan.h"
 
@@ -47,7 +48,7 @@ void BuildWorkListPlan(test::FixturePlan &p)
     p.AddTimeAxis(2000, 1, kWorkPeriods, 53, kWorkPlanStart);
     Transaction tx(p.Conn());
     for (int h = 1; h <= kWorkHouses; ++h)
-        p.AddHouse({.ID = QStringLiteral("H%1").arg(h), .Namn = QStringLiteral("Hus%1").arg(h)});
+        p.AddHouse({.ID = QString::number(h), .Namn = QStringLiteral("Hus%1").arg(h)});
     for (int c = 1; c <= kWorkCrops; ++c) {
         const QString code = QStringLiteral("K%1").arg(c);
         p.AddCrop({.IDK = code,
@@ -86,7 +87,7 @@ void BuildWorkListPlan(test::FixturePlan &p)
     }
     tx.commit();
     Gnd.PlanLength = 52;
-    p.WriteHeader();
+    test::RequireOpenablePlan(p, "of the work list");
 }
 
 // The plan lives in the shared slot, so that the program's end removes it

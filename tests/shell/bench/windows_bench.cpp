@@ -1,7 +1,8 @@
 // Every window the main menu opens, on the plan at the model's limits
 // (tests/economy/bench/limitplan.h: 12000 batches, 110 houses, 1501
-// periods, 250 products with their prices), each timed from its menu item
-// to the end of its first paint, offscreen, by the processor time of the
+// periods, 250 products with their prices) in both its orders (each crop's
+// batches together, and in time order), each timed from its menu item to
+// the end of its first paint, offscreen, by the processor time of the
 // program (and by the clock).
 //
 // Each run is a fresh process (this program started again), in a temporary
@@ -10,31 +11,32 @@
 // the plan through File > Open and walks every enabled item of the main
 // menu once, in menu order, as a cautious user: every question is answered
 // No or Cancel, every file dialog Cancel, and every window the item opened
-// is closed again. The items that opened a window or a dialog are then
-// walked once more in the same order, each window shown again. The table
-// gives each item's median over the runs (5 by default) of its first
-// opening in a process, the figure the goal (under 1 s) holds for, and the
-// median of its opening again. Printouts (their preview windows) and the
-// commands that open no window are listed without a goal: their work has
-// benchmarks of their own.
+// is closed again; the program waits for the user a moment after each
+// item, as between the user's commands. The items that opened a window or
+// a dialog are then walked once more in the same order, each window shown
+// again. The table gives each item's median over the runs (5 by default)
+// of its first opening in a process, the figure the goal (under 0.5 s)
+// holds for, and the median of its opening again. Printouts (their preview
+// windows) and the commands that open no window are listed without a
+// goal: their work has benchmarks of their own.
 //
 // Then, again in fresh processes, the memory a printout leaves: the
 // resident size of the program with the limit plan open, before the
 // gross-margin printout per batch ("6 - Bidr.kalk/omg") and after its
 // preview was closed (goal: within 20 MB), and the peak between. And the
-// memory closed windows leave: the resident size after the program's
-// start, with the limit plan open, after Kulturdata, Försäljningspriser,
-// LP > Utvecklingsdata, Bidragskalkyl and Ytplanering were opened and
-// closed one after the other (goal: within 30 MB of the plan open), and
-// after the plan was closed (goal: within 30 MB of the start); the program
-// waits for the user after each step, as between the user's commands.
+// memory closed windows leave: every window of the menu (as the walks
+// found them) opened and closed one after the other, the resident size
+// after each (goal: within 30 MB of the plan open, for each), and after
+// the plan was closed (goal: within 30 MB of the program's start).
 //
 //   bench_shell --windows [--runs N] [--only ITEM,...] [--memory]
+//                         [--limit-order=grouped|time]
 //
-// --memory runs only the memory figures.
+// --memory prints only the memory figures (one walk untimed finds the
+// windows); --limit-order runs only the plan in that order.
 // --only walks only the items named (their menu items' object names, as
 // "Kulturdata1"), after File > Open. --keep FOLDER makes the program folder
-// and the plan there and leaves them (a run can then be profiled on its
+// and the plans there and leaves them (a run can then be profiled on its
 // own: bench_shell --windows-run FOLDER/Run1.teu ITEM, started in FOLDER).
 #include "core/planfile/planheader.h"
 #include "platform/printengine/previewwindow.h"
@@ -74,7 +76,7 @@ namespace brumeo::test {
 
 namespace {
 
-constexpr double kGoalMs = 1000;
+constexpr double kGoalMs = 500;
 
 // Notes the first paint of each top-level window.
 class PaintWatch : public QObject {
@@ -231,18 +233,65 @@ private:
     FileDialogHandler previousFiles_;
 };
 
-constexpr const char *kRunFlag = "--windows-run";
+// The program waits for the user a moment, as it does between the user's
+// commands (what it gives back when it waits, it gives back now).
+void WaitForUser()
+{
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
-// One run, in a process of its own started in the program folder: the
-// program's start, the plan at Header opened through File > Open, every
-// item walked, and the windows and dialogs walked again. Prints a line a
-// item: its name, caption, kind and the processor and clock times of its
-// first and second walk (-1 when it was not walked again), tab-separated.
-int WalkEveryItem(const QString &Header, const QStringList &Only)
+// The program started as it does (its forms made, its main window shown),
+// waiting for the user.
+void StartProgram()
 {
     CreateForms();
     MainForm->show();
     QCoreApplication::processEvents();
+    WaitForUser();
+}
+
+// The plan at Header opened through File > Open by Walker; false (said on
+// standard error, the forms gone) when it did not open.
+bool OpenPlanThroughMenu(Walker &W, const QString &Header, Timed &Time)
+{
+    W.AnswerFile(Header);
+    W.Walk(MainForm->MenuItem(QStringLiteral("FileOpen")), Time);
+    if (PlanFile == Header)
+        return true;
+    std::fprintf(stderr, "the limit plan did not open\n");
+    DestroyForms();
+    return false;
+}
+
+// Every enabled item of the main menu, in menu order, but those that end
+// the program or the plan or open another plan; only those named in Only
+// (their object names) when it is not empty.
+std::vector<std::pair<QAction *, QString>> ItemsToWalk(const QStringList &Only)
+{
+    static const QSet<QString> left{"FileExit", "FileOpen", "FileNew", "CloseDBMenuChoice",
+                                    "FileSaveAs"};
+    std::vector<std::pair<QAction *, QString>> items;
+    for (const auto &[action, caption] : MainMenuItems())
+        if (!left.contains(action->objectName()) && action->isEnabled()
+            && (Only.isEmpty() || Only.contains(action->objectName())))
+            items.emplace_back(action, caption);
+    return items;
+}
+
+constexpr const char *kRunFlag = "--windows-run";
+
+// One run, in a process of its own started in the program folder: the
+// program's start, the plan at Header opened through File > Open, every
+// item walked, and the windows and dialogs walked again; the program waits
+// for the user after each item, as between the user's commands. Prints a
+// line an item: its name, caption, kind and the processor and clock times
+// of its first and second walk (-1 when it was not walked again),
+// tab-separated.
+int WalkEveryItem(const QString &Header, const QStringList &Only)
+{
+    StartProgram();
     std::vector<Item> items;
     {
         Walker walker;
@@ -251,26 +300,15 @@ int WalkEveryItem(const QString &Header, const QStringList &Only)
                   Kind::Window,
                   {},
                   {}};
-        walker.AnswerFile(Header);
-        walker.Walk(open.action, open.first);
-        if (PlanFile != Header) {
-            std::fprintf(stderr, "the limit plan did not open\n");
-            DestroyForms();
+        if (!OpenPlanThroughMenu(walker, Header, open.first))
             return 1;
-        }
         items.push_back(open);
-
-        const std::vector<std::pair<QAction *, QString>> actions = MainMenuItems();
-        // Items that end the program or the plan, or open another plan.
-        const QSet<QString> left{"FileExit", "FileOpen", "FileNew", "CloseDBMenuChoice",
-                                 "FileSaveAs"};
-        for (const auto &[action, caption] : actions) {
-            if (left.contains(action->objectName()) || !action->isEnabled()
-                || (!Only.isEmpty() && !Only.contains(action->objectName())))
-                continue;
+        WaitForUser();
+        for (const auto &[action, caption] : ItemsToWalk(Only)) {
             Item item{action, caption, Kind::Command, {}, {}};
             item.kind = walker.Walk(action, item.first);
             items.push_back(std::move(item));
+            WaitForUser();
         }
         for (Item &item : items)
             if (item.kind == Kind::Window || item.kind == Kind::Dialog) {
@@ -278,6 +316,7 @@ int WalkEveryItem(const QString &Header, const QStringList &Only)
                 if (item.action->objectName() == u"FileOpen")
                     walker.AnswerFile(Header);
                 walker.Walk(item.action, item.again);
+                WaitForUser();
             }
     }
     for (const Item &item : items)
@@ -303,19 +342,17 @@ constexpr double kMemoryGoalMB = 20;
 // tab-separated.
 int MeasurePrintoutMemory(const QString &Header)
 {
-    CreateForms();
-    MainForm->show();
-    QCoreApplication::processEvents();
+    StartProgram();
     double before = 0;
     {
         Walker walker;
         Timed time;
-        walker.AnswerFile(Header);
-        walker.Walk(MainForm->MenuItem(QStringLiteral("FileOpen")), time);
+        if (!OpenPlanThroughMenu(walker, Header, time))
+            return 1;
         QCoreApplication::processEvents();
         before = ResidentMB();
         const Kind kind = walker.Walk(MainForm->MenuItem(QString::fromLatin1(kPrintoutItem)), time);
-        if (PlanFile != Header || kind != Kind::Printout) {
+        if (kind != Kind::Printout) {
             std::fprintf(stderr, "the printout was not shown on the limit plan\n");
             DestroyForms();
             return 1;
@@ -331,53 +368,45 @@ int MeasurePrintoutMemory(const QString &Header)
 }
 
 constexpr const char *kClosedWindowsFlag = "--windows-closed-memory";
-// The windows whose memory is measured: opened and closed one after the
-// other, by their menu items' object names.
-constexpr const char *kClosedWindows[] = {"Kulturdata1", "Prisform41", "Kulturdata2",
-                                          "Bidragskalkyl", "Ytplanering1"};
 constexpr double kClosedGoalMB = 30;
 
-// The program waits for the user a moment, as it does between the user's
-// commands (what it gives back when it waits, it gives back now).
-void WaitForUser()
-{
-    QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // One run of the memory closed windows leave, in a process of its own
-// started in the program folder: the resident size after the program's
-// start, after the plan at Header was opened through File > Open, after
-// the windows of kClosedWindows were opened and closed, and after the
-// plan was closed (File > Stäng); the program waits for the user after
-// each step. Prints the four sizes and the peak, in MB, tab-separated.
-int MeasureClosedWindowsMemory(const QString &Header)
+// started in the program folder: the program's start, the plan at Header
+// opened through File > Open, the windows of the menu (the items named in
+// Windows) opened and closed one after the other in menu order, and the
+// plan closed (File > Stäng); the program waits for the user after each
+// step. Prints the resident size after the start and with the plan open
+// ("start" line), a line a window (its item's name, caption, kind, the
+// resident size before it and after it was closed), and the resident size
+// after the plan was closed and the peak ("end" line), in MB,
+// tab-separated; each resident size followed by its part that is no file's
+// (the program's heap and other memory of its own, without its code).
+int MeasureClosedWindowsMemory(const QString &Header, const QStringList &Windows)
 {
-    CreateForms();
-    MainForm->show();
-    QCoreApplication::processEvents();
-    WaitForUser();
-    const double started = ResidentMB();
-    double opened = 0, windowsClosed = 0;
+    StartProgram();
+    const double started = ResidentMB(), startedHeap = ResidentHeapMB();
     {
         Walker walker;
         Timed time;
-        walker.AnswerFile(Header);
-        walker.Walk(MainForm->MenuItem(QStringLiteral("FileOpen")), time);
+        if (!OpenPlanThroughMenu(walker, Header, time))
+            return 1;
         WaitForUser();
-        opened = ResidentMB();
-        for (const char *name : kClosedWindows) {
-            if (walker.Walk(MainForm->MenuItem(QString::fromLatin1(name)), time) != Kind::Window
-                || PlanFile != Header) {
-                std::fprintf(stderr, "%s showed no window on the limit plan\n", name);
+        std::printf("start\t%.1f\t%.1f\t%.1f\t%.1f\n", started, ResidentMB(), startedHeap,
+                    ResidentHeapMB());
+        for (const auto &[action, caption] : ItemsToWalk(Windows)) {
+            const double before = ResidentMB(), beforeHeap = ResidentHeapMB();
+            const Kind kind = walker.Walk(action, time);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            WaitForUser();
+            std::printf("%s\t%s\t%s\t%.1f\t%.1f\t%.1f\t%.1f\n",
+                        action->objectName().toUtf8().constData(), caption.toUtf8().constData(),
+                        KindName(kind), before, ResidentMB(), beforeHeap, ResidentHeapMB());
+            if (PlanFile != Header) {
+                std::fprintf(stderr, "%s closed the limit plan\n", qPrintable(caption));
                 DestroyForms();
                 return 1;
             }
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            WaitForUser();
         }
-        windowsClosed = ResidentMB();
         walker.Walk(MainForm->MenuItem(QStringLiteral("CloseDBMenuChoice")), time);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WaitForUser();
@@ -387,19 +416,21 @@ int MeasureClosedWindowsMemory(const QString &Header)
             return 1;
         }
     }
-    std::printf("%.1f\t%.1f\t%.1f\t%.1f\t%.1f\n", started, opened, windowsClosed, ResidentMB(),
-                PeakResidentMB());
+    std::printf("end\t%.1f\t%.1f\t%.1f\n", ResidentMB(), PeakResidentMB(), ResidentHeapMB());
     std::fflush(stdout);
     DestroyForms();
     return 0;
 }
 
-// The limit plan's two files copied into Folder as Grans.teu and Grans.mdb
-// (the master copy each run's plan is copied from); the header's path,
-// empty when they could not be copied.
-QString MakeLimitPlan(const QString &Folder)
+// The limit plan in Order, its two files copied into Folder (the master
+// copy each run's plan is copied from); the header's path, empty when they
+// could not be copied.
+QString MakeLimitPlan(const QString &Folder, LimitOrder Order)
 {
-    const QString header = Folder + QStringLiteral("/Grans.teu");
+    const QString header = Folder
+                           + (Order == LimitOrder::Grouped ? QStringLiteral("/Grans.teu")
+                                                           : QStringLiteral("/GransTid.teu"));
+    SetLimitOrder(Order);
     FixturePlan &plan = LimitPlan();
     const bool copied = QFile::copy(plan.HeaderPath(), header)
                         && QFile::copy(plan.DatabasePath(), PlanDbPath(header));
@@ -416,6 +447,26 @@ QString CopyPlan(const QString &Master, int Run)
     if (!QFile::copy(Master, header) || !QFile::copy(PlanDbPath(Master), PlanDbPath(header)))
         return QString();
     return header;
+}
+
+// This program run in a process of its own, started in Folder with Flag, a
+// fresh copy of the plan at Master (run Run) and Extra; what it printed,
+// empty when it did not end as it should.
+QByteArray RunChild(const QString &Folder, const QString &Master, int Run, const char *Flag,
+                    const QStringList &Extra = {})
+{
+    const QString header = CopyPlan(Master, Run);
+    if (header.isEmpty())
+        return {};
+    QProcess child;
+    child.setWorkingDirectory(Folder);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{QString::fromLatin1(Flag), header} + Extra);
+    if (!child.waitForFinished(1800000) || child.exitCode() != 0)
+        return {};
+    return child.readAllStandardOutput();
 }
 
 // Each item's walks over the runs, by its name, in the order of the walk.
@@ -470,39 +521,129 @@ void PrintItems(const std::vector<ItemRuns> &Items)
                 kGoalMs, overGoal);
 }
 
-// Runs this program Runs times with Flag and a fresh copy of the plan at
-// Master, each in a process of its own started in Folder, each printing
-// Fields numbers tab-separated; the numbers of each run into Figures.
-bool MemoryRuns(const QString &Folder, const QString &Master, const char *Flag, int Runs,
-                int Fields, std::vector<std::vector<double>> &Figures)
+// The median of Values (0 for none).
+double Median(const std::vector<double> &Values)
 {
+    return MinAndMedian(Values).median;
+}
+
+// The printout's memory over Runs fresh processes.
+bool PrintPrintoutMemory(const QString &Folder, const QString &Master, int Runs)
+{
+    std::vector<double> before, peak, after, kept;
     for (int run = 1; run <= Runs; ++run) {
-        const QString header = CopyPlan(Master, run);
-        QProcess child;
-        child.setWorkingDirectory(Folder);
-        child.setStandardErrorFile(QProcess::nullDevice());
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(Flag), header});
-        const QList<QByteArray> f = child.waitForFinished(600000) && child.exitCode() == 0
-                                        ? child.readAllStandardOutput().trimmed().split('\t')
-                                        : QList<QByteArray>();
-        if (header.isEmpty() || f.size() != Fields) {
-            std::fprintf(stderr, "memory run %d (%s) did not end as it should\n", run, Flag);
+        const QList<QByteArray> f =
+            RunChild(Folder, Master, run, kMemoryFlag).trimmed().split('\t');
+        if (f.size() != 3) {
+            std::fprintf(stderr, "memory run %d of the printout did not end as it should\n", run);
             return false;
         }
-        std::vector<double> &figures = Figures.emplace_back();
-        for (const QByteArray &field : f)
-            figures.push_back(field.toDouble());
+        before.push_back(f[0].toDouble());
+        peak.push_back(f[1].toDouble());
+        after.push_back(f[2].toDouble());
+        kept.push_back(after.back() - before.back());
     }
+    std::printf(
+        "\nresident MB of the program, median of %d fresh processes: the limit plan open %.1f,"
+        " peak while the printout \"6 - Bidr.kalk/omg\" was made and shown %.1f, after its"
+        " preview closed %.1f; kept %.1f (least %.1f, most %.1f), goal under %.0f\n",
+        Runs, Median(before), Median(peak), Median(after), Median(kept),
+        *std::min_element(kept.begin(), kept.end()), *std::max_element(kept.begin(), kept.end()),
+        kMemoryGoalMB);
     return true;
 }
 
-// The median of field Field over the runs.
-double MedianOf(const std::vector<std::vector<double>> &Figures, std::size_t Field)
+// Each window's memory over the runs of MeasureClosedWindowsMemory, by its
+// item's name, in the order of the walk.
+struct ClosedRuns {
+    QString name, caption;
+    // Over the plan open, its part that is no file's, and over the size
+    // before the window.
+    std::vector<double> kept, keptHeap, own;
+};
+
+// The memory closed windows (the items named in Windows) and a closed plan
+// leave, over Runs fresh processes; false when a run did not end as it
+// should.
+bool PrintClosedWindowsMemory(const QString &Folder, const QString &Master, int Runs,
+                              const QStringList &Windows)
 {
-    std::vector<double> values;
-    for (const std::vector<double> &f : Figures)
-        values.push_back(f[Field]);
-    return MinAndMedian(values).median;
+    std::vector<ClosedRuns> items;
+    std::vector<double> started, opened, closed, peak, planKept, planKeptHeap;
+    for (int run = 1; run <= Runs; ++run) {
+        const QByteArray printed =
+            RunChild(Folder, Master, run, kClosedWindowsFlag, {Windows.join(u',')});
+        double open = -1, openHeap = 0, startHeap = 0;
+        bool ended = false;
+        for (const QByteArray &line : printed.split('\n')) {
+            const QList<QByteArray> f = line.split('\t');
+            if (f.size() == 5 && f[0] == "start") {
+                started.push_back(f[1].toDouble());
+                open = f[2].toDouble();
+                opened.push_back(open);
+                startHeap = f[3].toDouble();
+                openHeap = f[4].toDouble();
+            } else if (f.size() == 4 && f[0] == "end") {
+                closed.push_back(f[1].toDouble());
+                peak.push_back(f[2].toDouble());
+                planKept.push_back(closed.back() - started.back());
+                planKeptHeap.push_back(f[3].toDouble() - startHeap);
+                ended = true;
+            } else if (f.size() == 7 && open >= 0) {
+                const QString name = QString::fromUtf8(f[0]);
+                auto it = std::find_if(items.begin(), items.end(),
+                                       [&](const ClosedRuns &r) { return r.name == name; });
+                if (it == items.end())
+                    it = items.insert(items.end(), {name, QString::fromUtf8(f[1]), {}, {}, {}});
+                it->kept.push_back(f[4].toDouble() - open);
+                it->keptHeap.push_back(f[6].toDouble() - openHeap);
+                it->own.push_back(f[4].toDouble() - f[3].toDouble());
+            }
+        }
+        if (!ended) {
+            std::fprintf(stderr, "memory run %d of the closed windows did not end as it should\n",
+                         run);
+            return false;
+        }
+    }
+    std::printf("\nresident MB of the program after each window of the menu was opened and"
+                " closed, one after the other in menu order, median of %d fresh processes: over"
+                " the limit plan open (and its part that is no file's: heap, no code), and over"
+                " the size before the window\n",
+                Runs);
+    std::printf("%-58s %9s %9s %9s %5s\n", "window", "kept", "of heap", "its own", "goal");
+    int over = 0;
+    for (const ClosedRuns &item : items) {
+        const bool met = Median(item.kept) < kClosedGoalMB;
+        over += !met;
+        std::printf("%-58s %9.1f %9.1f %9.1f %5s\n", item.caption.left(58).toUtf8().constData(),
+                    Median(item.kept), Median(item.keptHeap), Median(item.own),
+                    met ? "met" : "NOT");
+    }
+    const MinMedian plan = MinAndMedian(planKept);
+    std::printf("started %.1f, the limit plan open %.1f, after the plan was closed %.1f (peak"
+                " %.1f)\n",
+                Median(started), Median(opened), Median(closed), Median(peak));
+    std::printf("goal: every closed window keeps under %.0f MB over the plan open; %d over it\n",
+                kClosedGoalMB, over);
+    std::printf("the plan closed keeps %.1f MB over the program's start (least %.1f, most %.1f;"
+                " of heap %.1f), goal under %.0f: %s\n",
+                plan.median, plan.min, *std::max_element(planKept.begin(), planKept.end()),
+                Median(planKeptHeap), kClosedGoalMB,
+                plan.median < kClosedGoalMB ? "met" : "NOT met");
+    return true;
+}
+
+// The program's application object for a run in a process of its own.
+void SetUpChild()
+{
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+}
+
+QStringList OnlyItems(int argc, char **argv, int Index)
+{
+    return argc > Index ? QString::fromLatin1(argv[Index]).split(u',') : QStringList();
 }
 
 } // namespace
@@ -511,118 +652,97 @@ int RunWindowsBenchmark(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && QByteArray(argv[1]) == kMemoryFlag) {
-        Application app(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("Quorvel"));
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        return MeasurePrintoutMemory(QString::fromLocal8Bit(argv[2]));
-    }
-    if (argc == 3 && QByteArray(argv[1]) == kClosedWindowsFlag) {
-        Application app(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("Quorvel"));
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        return MeasureClosedWindowsMemory(QString::fromLocal8Bit(argv[2]));
-    }
-    if (argc >= 3 && QByteArray(argv[1]) == kRunFlag) {
-        Application app(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("Quorvel"));
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        const QStringList only =
-            argc > 3 ? QString::fromLatin1(argv[3]).split(u',') : QStringList();
-        return WalkEveryItem(QString::fromLocal8Bit(argv[2]), only);
+    if (argc >= 3) {
+        const QByteArray flag = argv[1];
+        const QString header = QString::fromLocal8Bit(argv[2]);
+        if (flag == kMemoryFlag) {
+            Application app(argc, argv);
+            SetUpChild();
+            return MeasurePrintoutMemory(header);
+        }
+        if (flag == kClosedWindowsFlag) {
+            Application app(argc, argv);
+            SetUpChild();
+            return MeasureClosedWindowsMemory(header, OnlyItems(argc, argv, 3));
+        }
+        if (flag == kRunFlag) {
+            Application app(argc, argv);
+            SetUpChild();
+            return WalkEveryItem(header, OnlyItems(argc, argv, 3));
+        }
     }
     Application app(argc, argv);
     int runs = 5;
-    QString only;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (QByteArray(argv[i]) == "--runs")
-            runs = std::clamp(std::atoi(argv[i + 1]), 1, 100);
-        else if (QByteArray(argv[i]) == "--only")
-            only = QString::fromLatin1(argv[i + 1]);
-    }
+    QStringList only;
+    QString folder;
     bool memoryOnly = false;
-    for (int i = 1; i < argc; ++i)
-        memoryOnly = memoryOnly || QByteArray(argv[i]) == "--memory";
+    std::vector<LimitOrder> orders{LimitOrder::Grouped, LimitOrder::Time};
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument = argv[i];
+        const bool valued = i + 1 < argc;
+        if (argument == "--runs" && valued)
+            runs = std::clamp(std::atoi(argv[++i]), 1, 100);
+        else if (argument == "--only" && valued)
+            only = QString::fromLatin1(argv[++i]).split(u',');
+        else if (argument == "--keep" && valued)
+            folder = QString::fromLocal8Bit(argv[++i]);
+        else if (argument == "--memory")
+            memoryOnly = true;
+        else if (argument == "--limit-order=grouped")
+            orders = {LimitOrder::Grouped};
+        else if (argument == "--limit-order=time")
+            orders = {LimitOrder::Time};
+    }
     QTemporaryDir temporary;
-    QString folder = temporary.path();
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--keep") {
-            folder = QString::fromLocal8Bit(argv[i + 1]);
-            QDir().mkpath(folder);
-        }
+    if (folder.isEmpty())
+        folder = temporary.path();
+    else
+        QDir().mkpath(folder);
     if (folder.isEmpty() || !CopyProgramFolder(folder)) {
         std::fprintf(stderr, "the program folder could not be copied\n");
         return 1;
     }
-    const QString master = MakeLimitPlan(folder);
-    if (master.isEmpty()) {
-        std::fprintf(stderr, "the limit plan could not be made\n");
-        return 1;
-    }
     std::printf("platform: %s\n", qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")));
-    std::vector<ItemRuns> items;
-    for (int run = 1; run <= runs && !memoryOnly; ++run) {
-        const QString header = CopyPlan(master, run);
-        QProcess child;
-        child.setWorkingDirectory(folder);
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.setStandardErrorFile(QProcess::nullDevice());
-        QStringList arguments{QString::fromLatin1(kRunFlag), header};
-        if (!only.isEmpty())
-            arguments << only;
-        child.start(QCoreApplication::applicationFilePath(), arguments);
-        if (header.isEmpty() || !child.waitForFinished(1800000) || child.exitCode() != 0
-            || !ReadRun(child.readAllStandardOutput(), items)) {
-            std::fprintf(stderr, "run %d did not walk the menu\n", run);
+    for (const LimitOrder order : orders) {
+        const QString master = MakeLimitPlan(folder, order);
+        if (master.isEmpty()) {
+            std::fprintf(stderr, "the limit plan could not be made\n");
             return 1;
         }
-        std::printf("run %d walked\n", run);
+        std::printf("\n%s\n", order == LimitOrder::Grouped
+                                  ? "limit plan, each crop's batches together:"
+                                  : "limit plan in time order (the crop and the product change "
+                                    "from batch to batch):");
+        std::fflush(stdout);
+        // The memory figures alone take the windows from one walk.
+        std::vector<ItemRuns> items;
+        std::vector<double> loads; // the machine's, at the end of each run
+        for (int run = 1; run <= (memoryOnly ? 1 : runs); ++run) {
+            if (!ReadRun(RunChild(folder, master, run, kRunFlag,
+                                  only.isEmpty() ? QStringList() : QStringList{only.join(u',')}),
+                         items)) {
+                std::fprintf(stderr, "run %d did not walk the menu\n", run);
+                return 1;
+            }
+            loads.push_back(MachineLoad());
+            std::printf("run %d walked (machine load %.1f)\n", run, loads.back());
+            std::fflush(stdout);
+        }
+        if (!memoryOnly) {
+            PrintItems(items);
+            std::printf("machine load over the runs: %.1f-%.1f\n",
+                        *std::min_element(loads.begin(), loads.end()),
+                        *std::max_element(loads.begin(), loads.end()));
+        }
+        QStringList windows;
+        for (const ItemRuns &item : items)
+            if (item.kind == u"window" && item.name != u"FileOpen")
+                windows << item.name;
+        if (!PrintPrintoutMemory(folder, master, runs)
+            || (!windows.isEmpty() && !PrintClosedWindowsMemory(folder, master, runs, windows)))
+            return 1;
         std::fflush(stdout);
     }
-    if (!memoryOnly)
-        PrintItems(items);
-
-    // The printout's memory, each run in a fresh process.
-    std::vector<std::vector<double>> printout;
-    if (!MemoryRuns(folder, master, kMemoryFlag, runs, 3, printout))
-        return 1;
-    std::vector<double> kept;
-    for (const std::vector<double> &f : printout)
-        kept.push_back(f[2] - f[0]);
-    std::printf(
-        "\nresident MB of the program, median of %d fresh processes: the limit plan open %.1f,"
-        " peak while the printout \"6 - Bidr.kalk/omg\" was made and shown %.1f, after its"
-        " preview closed %.1f; kept %.1f (least %.1f, most %.1f), goal under %.0f\n",
-        runs, MedianOf(printout, 0), MedianOf(printout, 1), MedianOf(printout, 2),
-        MinAndMedian(kept).median, *std::min_element(kept.begin(), kept.end()),
-        *std::max_element(kept.begin(), kept.end()), kMemoryGoalMB);
-
-    // The memory closed windows and a closed plan leave, each run in a
-    // fresh process.
-    std::vector<std::vector<double>> closed;
-    if (!MemoryRuns(folder, master, kClosedWindowsFlag, runs, 5, closed))
-        return 1;
-    std::vector<double> windowsKept, planKept;
-    for (const std::vector<double> &f : closed) {
-        windowsKept.push_back(f[2] - f[1]);
-        planKept.push_back(f[3] - f[0]);
-    }
-    const MinMedian windows = MinAndMedian(windowsKept), plan = MinAndMedian(planKept);
-    std::printf("\nresident MB of the program, median of %d fresh processes: started %.1f, the"
-                " limit plan open %.1f, after Kulturdata, Försäljningspriser, LP >"
-                " Utvecklingsdata, Bidragskalkyl and Ytplanering were opened and closed %.1f,"
-                " after the plan was closed %.1f (peak %.1f)\n",
-                runs, MedianOf(closed, 0), MedianOf(closed, 1), MedianOf(closed, 2),
-                MedianOf(closed, 3), MedianOf(closed, 4));
-    std::printf("the windows closed keep %.1f MB over the plan open (least %.1f, most %.1f),"
-                " goal under %.0f: %s\n",
-                windows.median, windows.min,
-                *std::max_element(windowsKept.begin(), windowsKept.end()), kClosedGoalMB,
-                windows.median < kClosedGoalMB ? "met" : "NOT met");
-    std::printf("the plan closed keeps %.1f MB over the program's start (least %.1f, most %.1f),"
-                " goal under %.0f: %s\n",
-                plan.median, plan.min, *std::max_element(planKept.begin(), planKept.end()),
-                kClosedGoalMB, plan.median < kClosedGoalMB ? "met" : "NOT met");
     return 0;
 }
 

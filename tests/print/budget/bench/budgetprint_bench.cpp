@@ -20,6 +20,7 @@
 #include "print/core/utskrifter.h"
 #include "tests/economy/bench/limitplan.h"
 #include "tests/print/bench/printoutpairs.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchfloor.h"
 #include "tests/support/benchmain.h"
 
@@ -36,7 +37,7 @@ test::FixturePlan &Plan()
     test::FixturePlan &p = test::LimitBudgetPlan();
     // The printouts start from the stored plan with the budget out of date.
     SetCalcFlag(kBudgetMatrixDue);
-    p.WriteHeader();
+    test::RequireOpenablePlan(p, "of the budget printouts");
     return p;
 }
 

@@ -34,6 +34,7 @@
 #include "print/printoutentries.h"
 #include "tests/economy/bench/limitplan.h"
 #include "tests/print/lineprod/bench/limitlineplan.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/printbench.h"
 
@@ -102,6 +103,7 @@ test::FixturePlan &EconomicPlan()
     p.Conn().execute(
         QStringLiteral("UPDATE Klt SET KrukSats = 'S', EtikettSats = 'E', AntPerBratt = 100"));
     tx.commit();
+    test::RequireOpenablePlan(p, "of the printouts at the limits");
     return p;
 }
 
@@ -125,6 +127,7 @@ test::FixturePlan &LinePlan()
         QStringLiteral("UPDATE Omg SET Kommentar = 'Kontrollera' WHERE Recnum % 50 = 0"));
     tx.commit();
     Gnd.AktHusGrupp = test::LimitLaneId(1);
+    test::RequireOpenablePlan(p, "of the line-production printouts at the limits");
     return p;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/time/timeaxis.h"
 #include "platform/db/transaction.h"
+#include "tests/support/bench/openableplan.h"
 
 #include <QDate>
 
@@ -17,7 +18,7 @@ void BuildLimitLinePlan(FixturePlan &p)
     p.AddTimeAxis(2010, 1, kLimitDays, 366, 1);
     Transaction tx(p.Conn());
     for (int h = 1; h <= kLimitLineHouses; ++h)
-        p.AddHouse({.ID = QStringLiteral("H%1").arg(h)});
+        p.AddHouse({.ID = QString::number(h)});
     for (int l = 1; l <= kLimitLanes; ++l) {
         p.AddHouseGroup(LimitLaneId(l));
         p.AddGroupMember(LimitLaneId(l), l, 1);
@@ -37,6 +38,7 @@ void BuildLimitLinePlan(FixturePlan &p)
         p.AddBatch(spec);
     }
     tx.commit();
+    RequireOpenablePlan(p, "of line production at the limits");
 }
 
 void AddLimitProducts(FixturePlan &p)
@@ -57,6 +59,7 @@ void AddLimitProducts(FixturePlan &p)
         }
     }
     tx.commit();
+    RequireOpenablePlan(p, "of line production at the limits with its products");
 }
 
 } // namespace brumeo::test

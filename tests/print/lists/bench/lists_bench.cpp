@@ -15,6 +15,7 @@
 #include "print/lists/cropchart.h"
 #include "print/lists/plantingfollowup.h"
 #include "print/lists/salesforecast.h"
+#include "tests/support/bench/openableplan.h"
 #include "tests/support/benchmain.h"
 #include "tests/support/fixtureplan.h"
 #include "tests/support/printbench.h"
@@ -49,7 +50,7 @@ test::FixturePlan &LimitPlan()
     p.WriteHeader();
     Transaction tx(p.Conn());
     for (int h = 1; h <= kHouses; ++h)
-        p.AddHouse({.ID = QStringLiteral("H%1").arg(h)});
+        p.AddHouse({.ID = QString::number(h)});
     p.AddProduct(QStringLiteral("P1"), QStringLiteral("Krukväxter"));
     // Priced over the periods the batches sell in.
     for (int m = kPlanStartSlot - 20; m <= kPlanStartSlot + kPlanLength + 40; ++m)
@@ -73,6 +74,7 @@ test::FixturePlan &LimitPlan()
         p.AddBatch(spec);
     }
     tx.commit();
+    test::RequireOpenablePlan(p, "of the list printouts");
     return p;
 }
 
