@@ -727,8 +727,15 @@ void TYtor::TransferHouseValues()
 void TYtor::CalcHusMedel()
 {
     Dataset &hus = MastData->TbHus;
-    if (!hus.Active() || hus.IsEmpty())
+    if (!hus.Active())
         return;
+    if (hus.IsEmpty()) {
+        // No houses left: no means to show or to transfer.
+        for (QLabel *mean : {MeanWatt, MeanCO2, MeanLuftbyten, MeanLuftvolym, MeanVarmefaktor,
+                             MeanVav, MeanBruttoNetto, MeanMantel})
+            mean->clear();
+        return;
+    }
     means_ = HouseMeansOf(hus);
     Gnd.TotNettoYta = means_.TotNetto;
     Gnd.TotBruttoYta = means_.TotBrutto;

@@ -200,6 +200,12 @@ public:
     QPushButton *Button15 = nullptr; // "Utskrifter"
     QPushButton *Button16 = nullptr; // "Prognos"
 
+    // Reads the climate file the plan header names (the older form for a
+    // plan before version 3.19). The climate read before (perhaps another
+    // plan's place) is dropped first; false after the file's message when
+    // it cannot be read: no period may then be made from a climate.
+    bool ReadPlanClimateFile();
+
     // A command that does nothing.
     void DoNothing() {}
 
@@ -216,11 +222,6 @@ protected:
 
 private:
     void FormCreate();
-    // Reads the climate file the plan header names (the older form for a
-    // plan before version 3.19). The climate read before (perhaps another
-    // plan's place) is dropped first; false after the file's message when
-    // it cannot be read: no period may then be made from a climate.
-    bool ReadPlanClimateFile();
     void BuildWindow();
     void SetEnglishCaptions();
     // Runs a file dialog through the replaceable handler; empty on Cancel.

@@ -17,6 +17,7 @@
 #include "core/time/axismargins.h"
 #include "core/time/climatefiles.h"
 #include "core/time/periods.h"
+#include "core/time/week53mend.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -153,10 +154,30 @@ void AddLookupIndexes(Connection &Conn)
     } catch (const DbError &) {}
 }
 
+// A week plan made before week 53 had days of its own is mended once, as it
+// is opened, and the grower told what changed. A plan that cannot be
+// written opens as it is (the grower is told it cannot be written).
+void MendWeek53OfOlderPlan()
+{
+    QStringList mended;
+    try {
+        mended = MendOldWeek53(MastData->ADOConn, [] { return MainForm->ReadPlanClimateFile(); });
+    } catch (const DbError &) {
+        return;
+    } catch (const FileError &) {
+        return;
+    }
+    if (mended.isEmpty())
+        return;
+    DataModule3->LoadTid();
+    ShowInfoText(MendedWeek53Text(mended));
+}
+
 // Loads the plan just opened into memory and builds the name lists.
 void LoadOpenedPlan()
 {
     DataModule3->ReadAccessData();
+    MendWeek53OfOlderPlan();
     AddLookupIndexes(MastData->ADOConn);
     DataModule3->LoadPriNames(true);
     DataModule3->LoadKltNames(true);

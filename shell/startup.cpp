@@ -373,8 +373,7 @@ void ConnectDataModules()
         if (TYtor *houses = Ytor.Made())
             houses->KalkVF();
     });
-    QObject::connect(MastData, &TMastData::HousePosted, MastData,
-                     [] { Ytor->CalcHusMedel(); });
+    QObject::connect(MastData, &TMastData::HousesChanged, MastData, [] { Ytor->CalcHusMedel(); });
     QObject::connect(MastData, &TMastData::HouseRulesStatus, MastData, [](const QString &text) {
         if (TYtor *houses = Ytor.Made())
             houses->ShowRulesStatus(text);

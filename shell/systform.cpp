@@ -99,6 +99,9 @@ TSysForm::TSysForm(QWidget *parent) : Form(parent)
     layout->addLayout(buttons);
     connect(SaveButton, &QPushButton::clicked, this, Reported([this] { SaveClick(); }));
     connect(CancelButton, &QPushButton::clicked, this, Reported([this] { CancelClick(); }));
+    // Avbryt gives up a refused text, as Escape does: it is not checked on
+    // the way to the button.
+    MarkAsCancelling(CancelButton);
 
     for (const auto &[edit, field] : edits_)
         ExitValidator::Attach(edit, [this, edit = edit, field = field] {

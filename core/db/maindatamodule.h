@@ -125,8 +125,8 @@ signals:
     void ConnectionClosing();
     // The house table stood still on a house after a scroll.
     void HouseScrolled();
-    // A house was posted.
-    void HousePosted();
+    // A house was posted or deleted: the houses' totals and means changed.
+    void HousesChanged();
     // What the house rules are busy with (empty text: nothing).
     void HouseRulesStatus(const QString &text);
     // The time-axis table holds Rows rows after a post or a delete.

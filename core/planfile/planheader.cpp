@@ -428,6 +428,15 @@ Connection *OpenPlanDatabase()
 // with its side file when the transaction rolls back.
 struct HeaderAtCommit {
     explicit HeaderAtCommit(Connection &Conn) : conn(Conn), side(PlanFile) {}
+    // A header not put in place (the transaction rolled back, or the write
+    // failed) gives the plan in memory back the header it had before the
+    // change that is part of a larger one, so that it agrees with both
+    // files again.
+    ~HeaderAtCommit()
+    {
+        if (!inPlace && gndBefore)
+            Gnd = *gndBefore;
+    }
 
     void WriteBeside()
     {
@@ -452,8 +461,10 @@ struct HeaderAtCommit {
         if (BetweenCommitAndHeader)
             BetweenCommitAndHeader();
         const QString error = side.Replace();
-        if (error.isEmpty())
+        if (error.isEmpty()) {
+            inPlace = true;
             return;
+        }
         if (undo) {
             undo();
         } else {
@@ -468,6 +479,9 @@ struct HeaderAtCommit {
     SideFile side;
     std::optional<std::int32_t> before;
     std::function<void()> undo; // puts the database back as before the change
+    // Gnd before the first change of a larger transaction, to restore.
+    std::optional<GndType> gndBefore;
+    bool inPlace = false;
 };
 
 std::weak_ptr<HeaderAtCommit> PendingHeader;
@@ -507,7 +521,8 @@ void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Chan
 {
     const GndType before = Gnd;
     std::optional<DatabaseCopy> copy;
-    if (Conn.transactionDepth() == 0)
+    const bool partOfLarger = Conn.transactionDepth() > 0;
+    if (!partOfLarger)
         copy.emplace(Conn);
     try {
         Transaction transaction(Conn);
@@ -515,6 +530,8 @@ void ChangeDatabaseAndHeader(Connection &Conn, const std::function<void()> &Chan
         HeaderAtCommit &header = HeaderDueAtCommit(Conn);
         if (copy)
             header.undo = [&copy] { copy->restore(); };
+        if (partOfLarger && !header.gndBefore)
+            header.gndBefore = before;
         transaction.commit();
     } catch (...) {
         Gnd = before;

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/model/housechoice.h"
 #include "core/model/planloader.h"
+#include "core/model/planmodel.h"
 #include "core/planfile/globsettings.h"
 #include "core/planfile/planheader.h"
 #include "core/rules/housemeans.h"
@@ -138,6 +139,26 @@ bool HouseInGroup(Connection &Conn, int Nr)
            > 0;
 }
 
+// The values a new house numbered Nr starts from: those of the house at the
+// cursor, unless that is the plan's last house, the slack area whose net
+// area the area calculation rewrites ("Slask"): then those of the real
+// house before it, or the first house's defaults when there is none.
+NewHouseValues ValuesOfARealHouse(Dataset &Hus, int Nr)
+{
+    const int last =
+        Hus.GetConnection()->queryValue(QStringLiteral("SELECT MAX(Nr) FROM Hus")).toInt();
+    if (HouseNr(Hus) != last)
+        return CopyHouseValues(Hus, Nr);
+    NewHouseValues values = FirstHouseValues();
+    if (Hus.RecNo() > 1) {
+        Hus.Prior();
+        values = CopyHouseValues(Hus, Nr);
+        Hus.Next();
+    }
+    values.Nr = Nr;
+    return values;
+}
+
 void HusBeforeInsert(TMastData &Mast, Dataset &Hus, const std::function<bool()> &SettleOpenEdits)
 {
     Connection &conn = *Hus.GetConnection();
@@ -145,11 +166,21 @@ void HusBeforeInsert(TMastData &Mast, Dataset &Hus, const std::function<bool()> 
         HouseRules.NewHouse = FirstHouseValues();
         return;
     }
+    // The plan's arrays hold MaxHouses houses: one more is refused where it
+    // is added, before anything moves.
+    if (Hus.RecordCount() >= MaxHouses) {
+        ShowWarning(TextInLanguage("Planen har redan %1 odlingsytor, det högsta antalet. Ta bort "
+                                   "en odlingsyta innan en ny läggs in.",
+                                   "The plan already has %1 growing areas, the most it can "
+                                   "hold. Delete a growing area before adding a new one.")
+                        .arg(MaxHouses));
+        throw SilentAbort{};
+    }
     if (Hus.IsAppending() || Hus.Eof()) {
-        // A new last house: a copy of the house that is last now.
+        // A new last house, after the house that is last now.
         if (Hus.IsAppending())
             Hus.Last();
-        HouseRules.NewHouse = CopyHouseValues(Hus, HouseNr(Hus) + 1);
+        HouseRules.NewHouse = ValuesOfARealHouse(Hus, HouseNr(Hus) + 1);
         return;
     }
     // A house inserted before house a: houses a..n and the house choices
@@ -167,7 +198,7 @@ void HusBeforeInsert(TMastData &Mast, Dataset &Hus, const std::function<bool()> 
         // windows post now is theirs, not the new house's.
         SettleBeforeRenumbering(SettleOpenEdits);
     }
-    HouseRules.NewHouse = CopyHouseValues(Hus, a);
+    HouseRules.NewHouse = ValuesOfARealHouse(Hus, a);
     {
         BusySpell wait;
         SetStatus(Mast, QStringLiteral("Nytt hus läggs upp. Vänta ............"));
@@ -266,6 +297,7 @@ void HusAfterDelete(TMastData &Mast, Dataset &Hus)
     const QString notice = std::exchange(HouseRules.LostNotice, QString());
     GotoHouse(Hus, HouseRules.SavedHouseNr);
     Mast.HousesRenumbered();
+    emit Mast.HousesChanged();
     if (!notice.isEmpty())
         ShowInfo(0, notice);
 }
@@ -508,7 +540,7 @@ void AttachHouseRules(TMastData &Mast, std::function<bool()> SettleOpenEdits)
             Mast.HousesRenumbered();
         else if (added)
             Mast.Loader().LoadHus();
-        emit Mast.HousePosted();
+        emit Mast.HousesChanged();
     };
     hus.BeforeCancel = [](Dataset &ds) { HouseRules.SavedHouseNr = HouseNr(ds); };
     hus.AfterCancel = HusAfterCancel;

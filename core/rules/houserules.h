@@ -73,8 +73,8 @@ struct HouseRuleState {
 };
 extern HouseRuleState HouseRules;
 
-// Attaches the rules to Mast.TbHus. Mast announces every scroll and post of
-// a house and the rules' status texts (HouseScrolled, HousePosted,
+// Attaches the rules to Mast.TbHus. Mast announces every scroll, post and
+// delete of a house and the rules' status texts (HouseScrolled, HousesChanged,
 // HouseRulesStatus). SettleOpenEdits, when given, settles the open
 // windows' edits before a renumbering; false (the grower cancelled)
 // refuses the delete or the insert.

@@ -132,6 +132,7 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
         ShowStatus(QString());
     };
     bool abandoned = false;
+    std::vector<NewBatchStart> made;
     try {
         // Room for every copy the series may make: the batches from the
         // place on move up by that many, whatever their numbers.
@@ -167,6 +168,8 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
             }
             if (abandoned)
                 break;
+            made.push_back({Text(k.TbOmgK.FieldValue(QStringLiteral("ID"))),
+                            Text(k.TbOmgK.FieldValue(QStringLiteral("TmSStart")))});
             ++result.Made;
             ++Gnd.GN[kGNBatches].N;
             ++Gnd.GN[kGNBatches].L;
@@ -190,6 +193,9 @@ BatchSeriesResult MakeBatchSeries(TMastData &Mast, const BatchSeriesRequest &Req
     ShowStatus(QString());
     result.Done = true;
     result.LastOmgNr = lastNr;
+    // Copies timed outside the plan are kept, and the grower told so once.
+    if (const QString outside = SeriesOutsidePlanText(made); !outside.isEmpty())
+        ShowWarning(outside);
     return result;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/text/language.h"
 #include "platform/text/numformat.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace brumeo {
@@ -80,6 +82,30 @@ QString BatchOutsidePlanText(const QString &TmSStart)
                               "The batch starts in %1, after the plan's last period %2.")
             .arg(start, last);
     return {};
+}
+
+QString SeriesOutsidePlanText(const std::vector<NewBatchStart> &Batches)
+{
+    constexpr int kNamed = 10;
+    QStringList lines;
+    int outside = 0;
+    for (const NewBatchStart &batch : Batches) {
+        const QString text = BatchOutsidePlanText(batch.TmSStart);
+        if (text.isEmpty())
+            continue;
+        if (++outside <= kNamed)
+            lines << batch.ID.trimmed() + QStringLiteral(": ") + text;
+    }
+    if (outside == 0)
+        return {};
+    if (outside > kNamed)
+        lines << TextInLanguage("... och %1 omgångar till.", "... and %1 more batches.")
+                     .arg(outside - kNamed);
+    return TextInLanguage("%1 av seriens %2 omgångar startar utanför planen:",
+                          "%1 of the series' %2 batches start outside the plan:")
+               .arg(outside)
+               .arg(Batches.size())
+           + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
 
 QString TimeClassSymbol(std::uint8_t TimeClass)

@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <vector>
 
 namespace brumeo {
 
@@ -54,6 +55,17 @@ SeriesLabels SeriesDialogLabels(int MallTyp, int PeriodsPerYear);
 // and the plan's period it passes; empty for a start inside the plan (or
 // none).
 QString BatchOutsidePlanText(const QString &TmSStart);
+
+// What the grower is told once of a series of batches just made, each
+// named by its code and its start (a period text), some of which start
+// before the plan's first period or after its last: each such batch with
+// its start and the plan's period it passes, the first ten of them and how
+// many more; empty when every batch starts inside the plan.
+struct NewBatchStart {
+    QString ID;
+    QString TmSStart;
+};
+QString SeriesOutsidePlanText(const std::vector<NewBatchStart> &Batches);
 
 // The one-character symbol of a batch's time class in the batch-order
 // list: "0" long past or beyond the screen, "»" ended before the plan,

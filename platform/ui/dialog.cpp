@@ -2,6 +2,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/callingwindow.h"
+#include "platform/ui/validateonexit.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -106,6 +107,8 @@ void Dialog::endModal()
 void Dialog::SetButtonResult(QAbstractButton *button, ModalResult result)
 {
     buttons_[result] = button;
+    if (result == ModalResult::Cancel)
+        MarkAsCancelling(button);
     connect(button, &QAbstractButton::clicked, this,
             Reported([this, result] { SetModalResult(result); }));
 }

@@ -20,6 +20,13 @@ namespace {
 // focus to and fro.
 bool anyCheckRunning = false;
 
+constexpr char kCancelling[] = "brumeoCancelsWithoutChecks";
+
+bool Cancelling(const QWidget *control)
+{
+    return control && control->property(kCancelling).toBool();
+}
+
 class EnterWatcher : public QObject {
 public:
     EnterWatcher(QWidget *control, std::function<void()> entered)
@@ -75,6 +82,9 @@ bool ExitValidator::eventFilter(QObject *watched, QEvent *event)
     // nowhere (the control hidden or being destroyed) is not.
     if (!QApplication::focusWidget())
         return false;
+    // Cancel gives up the text: it is not checked on the way.
+    if (Cancelling(QApplication::focusWidget()))
+        return false;
 
     checking_ = anyCheckRunning = true;
     struct Reset {
@@ -97,6 +107,11 @@ bool ExitValidator::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return false;
+}
+
+void MarkAsCancelling(QWidget *control)
+{
+    control->setProperty(kCancelling, true);
 }
 
 void AttachEnterEvent(QWidget *control, std::function<void()> entered)

@@ -44,6 +44,11 @@ private:
     bool checking_ = false;
 };
 
+// Marks a control that gives up what is being typed (a dialog's Cancel
+// button): the focus moving to it runs no exit check, so that a text the
+// field refused is given up by a click on it, as by Escape.
+void MarkAsCancelling(QWidget *control);
+
 // Calls entered when the focus comes into the control from another control
 // of the program: not when its window is activated again, not when a popup
 // or menu closes, and not when a refused exit check puts the focus back.

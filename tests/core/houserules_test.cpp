@@ -12,6 +12,7 @@
 #include "tests/support/scriptedmessages.h"
 #include "tests/support/tempdir.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -235,20 +236,123 @@ TEST_F(HouseRulesTest, ARefusedInsertChangesNothing)
     EXPECT_EQ(BatchChoice(), Choice({1, 2, 3, 4, 0, 3}));
 }
 
-TEST_F(HouseRulesTest, AppendingCopiesTheLastHouseWithoutTouchingChoices)
+// The plan's last house is the slack area ("Slask"), whose net area the
+// area calculation rewrites: a new house beside it starts from the real
+// house before it (house C: 80 W, code left empty), a house after a real
+// one from that house, and a new house of a plan whose only house is the
+// slack from the defaults.
+TEST_F(HouseRulesTest, ANewHouseStartsFromARealHouseNeverFromTheSlack)
 {
-    GoTo(2);
+    conn().execute(QStringLiteral("UPDATE Hus SET Namn = 'Slask', Watt = 5 WHERE Nr = 4"));
+    conn().execute(QStringLiteral("UPDATE Hus SET Namn = ID"
+                                  " WHERE Nr < 4"));
+    hus().Requery();
+    const struct Case {
+        const char *how;
+        int at;
+        int nr;
+        const char *namn;
+        int watt;
+    } cases[] = {
+        {"appended after the slack", 2, 5, "C", 80},
+        {"inserted before the slack", 4, 4, "C", 80},
+        {"inserted before a real house", 3, 3, "C", 80},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        GoTo(c.at);
+        if (c.at == 2) {
+            hus().Append();
+        } else {
+            messages.Answer(ModalResult::Yes);
+            hus().Insert();
+        }
+        EXPECT_EQ(hus().FieldByName(QStringLiteral("Nr")).AsInteger(), c.nr);
+        EXPECT_EQ(hus().FieldByName(QStringLiteral("Namn")).AsString(), QLatin1String(c.namn));
+        EXPECT_EQ(hus().FieldByName(QStringLiteral("Watt")).AsInteger(), c.watt);
+        EXPECT_EQ(hus().FieldByName(QStringLiteral("Takvinkel")).AsInteger(), 22);
+        EXPECT_EQ(hus().FieldByName(QStringLiteral("ID")).AsString(), QString());
+        EXPECT_EQ(hus().FieldByName(QStringLiteral("RannAnt")).AsInteger(), 0);
+        hus().Cancel();
+        EXPECT_EQ(Houses(), QStringLiteral("1A2B3C4D"));
+        EXPECT_EQ(BatchChoice(), Choice({1, 2, 3, 4, 0, 3}));
+    }
+    // Left without a code, an appended row is dropped without a word.
+    messages.Clear();
     hus().Append();
-    EXPECT_EQ(messages.Count(), 0);
-    EXPECT_EQ(hus().FieldByName(QStringLiteral("Nr")).AsInteger(), 5);
-    EXPECT_EQ(hus().FieldByName(QStringLiteral("Namn")).AsString(), QStringLiteral("D"));
-    EXPECT_EQ(hus().FieldByName(QStringLiteral("RannAnt")).AsInteger(), 0);
-    // Left without a code, the appended row is dropped without a word.
     EXPECT_THROW(hus().Post(), SilentAbort);
     EXPECT_EQ(hus().State(), DatasetState::Browse);
     EXPECT_EQ(messages.Count(), 0);
     EXPECT_EQ(Houses(), QStringLiteral("1A2B3C4D"));
+
+    conn().execute(QStringLiteral("DELETE FROM HusGHus"));
+    conn().execute(QStringLiteral("DELETE FROM Hus WHERE Nr > 1"));
+    conn().execute(QStringLiteral("UPDATE Hus SET Namn = 'Slask', Watt = 5"));
+    hus().Requery();
+    hus().Append();
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("Nr")).AsInteger(), 2);
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("Namn")).AsString(), QString());
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("Watt")).AsInteger(), 0);
+    EXPECT_EQ(hus().FieldByName(QStringLiteral("Takvinkel")).AsInteger(), 30);
+    hus().Cancel();
+}
+
+// The plan holds at most 110 houses: a 111th is refused where it is added,
+// appended or inserted between, with the limit named, and nothing moves.
+TEST_F(HouseRulesTest, TheHundredAndEleventhHouseIsRefused)
+{
+    for (int nr = 5; nr <= 110; ++nr)
+        plan.Insert(QStringLiteral("Hus"), {{"Nr", nr}, {"ID", QStringLiteral("H%1").arg(nr)}});
+    hus().Requery();
+    for (const bool append : {true, false}) {
+        SCOPED_TRACE(append ? "appended" : "inserted between");
+        messages.Clear();
+        GoTo(2);
+        EXPECT_THROW(append ? hus().Append() : hus().Insert(), SilentAbort);
+        ASSERT_EQ(messages.Count(), 1);
+        EXPECT_TRUE(messages.Last().text.contains(QStringLiteral("110")))
+            << messages.Last().text.toStdString();
+        EXPECT_EQ(hus().State(), DatasetState::Browse);
+        EXPECT_EQ(hus().RecordCount(), 110);
+        EXPECT_EQ(BatchChoice(), Choice({1, 2, 3, 4, 0, 3}));
+    }
+    // With one house fewer, the 110th is taken.
+    GoTo(110);
+    messages.Answer(ModalResult::Yes);
+    hus().Delete();
+    hus().Append();
+    hus().FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
+    hus().Post();
+    EXPECT_EQ(hus().RecordCount(), 110);
+}
+
+// A house inserted between others whose header cannot be written when its
+// held change commits leaves the plan in memory with the header it had, as
+// the header file and the database still are.
+TEST_F(HouseRulesTest, AnInsertBetweenWhoseHeaderFailsLeavesTheHeaderInMemoryAsItWas)
+{
+    plan.WriteHeader();
+    DataModule3->LoadHus();
+    const GndType before = Gnd;
+    const QByteArray headerBefore = test::FileBytes(PlanFile);
+    GoTo(3);
+    messages.Answer(ModalResult::Yes);
+    hus().Insert();
+    hus().FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("N"));
+    hus().FieldByName(QStringLiteral("YtaN")).SetValue(5000.0);
+    const QString planFile = PlanFile;
+    PlanFile = QFileInfo(planFile).path() + QStringLiteral("/saknas/plan.teu");
+    EXPECT_ANY_THROW(hus().Post());
+    PlanFile = planFile;
+    EXPECT_EQ(Gnd.GN[kGNHouses].N, before.GN[kGNHouses].N);
+    EXPECT_DOUBLE_EQ(Gnd.TotNettoYta, before.TotNettoYta);
+    EXPECT_EQ(EncodePlanHeader(Gnd), EncodePlanHeader(before));
+    EXPECT_EQ(test::FileBytes(PlanFile), headerBefore);
+    EXPECT_EQ(Houses(), QStringLiteral("1A2B3C4D"));
     EXPECT_EQ(BatchChoice(), Choice({1, 2, 3, 4, 0, 3}));
+    if (hus().State() != DatasetState::Browse)
+        hus().Cancel();
+    EXPECT_EQ(Houses(), QStringLiteral("1A2B3C4D"));
 }
 
 TEST_F(HouseRulesTest, AHouseInTheMiddleNeedsACode)
@@ -320,7 +424,7 @@ TEST_F(HouseRulesTest, TheFirstHouseGetsTheDefaultsAndScrollAndPostAreAnnounced)
 {
     int kalk = 0, medel = 0;
     QObject::connect(&plan.Mast(), &TMastData::HouseScrolled, [&] { ++kalk; });
-    QObject::connect(&plan.Mast(), &TMastData::HousePosted, [&] { ++medel; });
+    QObject::connect(&plan.Mast(), &TMastData::HousesChanged, [&] { ++medel; });
     conn().execute(QStringLiteral("DELETE FROM HusGHus"));
     conn().execute(QStringLiteral("DELETE FROM Hus"));
     hus().Requery();
@@ -336,6 +440,10 @@ TEST_F(HouseRulesTest, TheFirstHouseGetsTheDefaultsAndScrollAndPostAreAnnounced)
     EXPECT_EQ(medel, 1);
     hus().First();
     EXPECT_GE(kalk, 1);
+    // A delete changes the houses' means as a post does.
+    messages.Answer(ModalResult::Yes);
+    hus().Delete();
+    EXPECT_EQ(medel, 2);
 }
 
 // A post stores the house and writes the plan header with it: the houses'

@@ -224,6 +224,56 @@ TEST_F(BatchSeriesTest, RefusalsComeBeforeAnythingIsWritten)
     }
 }
 
+// Copies that start before the plan's first period or after its last are
+// made, and the grower is warned once for the series, each such copy named
+// with its start (the first ten, then how many more).
+TEST_F(BatchSeriesTest, CopiesStartingOutsideThePlanAreMadeWithOneWarning)
+{
+    Gnd.MallTyp = 0;
+    Gnd.PlanStart = TimeAxis[12].W; // 2024-012 .. 2024-016
+    Gnd.PlanLength = 5;
+    const struct Case {
+        const char *first, *last;
+        int interval, made;
+        QStringList lines; // of the one warning; none when empty
+    } cases[] = {
+        {"2024-012", "2024-016", 2, 3, {}},
+        {"2024-010",
+         "2024-020",
+         2,
+         6,
+         {"3 av seriens 6 omgångar startar utanför planen:",
+          "24010·24020: Omgången startar 2024-010, före planens första period 2024-012.",
+          "24018·24028: Omgången startar 2024-018, efter planens sista period 2024-016.",
+          "24020·24030: Omgången startar 2024-020, efter planens sista period 2024-016."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.first);
+        Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Recnum<>?"), {batch});
+        test::ScriptedMessages boxes;
+        const BatchSeriesResult r =
+            MakeBatchSeries(plan.Mast(), Series(c.first, c.last, c.interval));
+        ASSERT_TRUE(r.Done);
+        EXPECT_EQ(r.Made, c.made);
+        if (c.lines.isEmpty()) {
+            EXPECT_EQ(boxes.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text.split(u'\n'), c.lines);
+    }
+    // A long series names ten and counts the rest.
+    Conn().execute(QStringLiteral("DELETE FROM Omg WHERE Recnum<>?"), {batch});
+    Gnd.PlanStart = TimeAxis[30].W;
+    test::ScriptedMessages boxes;
+    ASSERT_TRUE(MakeBatchSeries(plan.Mast(), Series("2024-005", "2024-020", 1)).Done);
+    ASSERT_EQ(boxes.Count(), 1);
+    const QStringList lines = boxes.Last().text.split(u'\n');
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines.front(), QStringLiteral("16 av seriens 16 omgångar startar utanför planen:"));
+    EXPECT_EQ(lines.back(), QStringLiteral("... och 6 omgångar till."));
+}
+
 TEST_F(BatchSeriesTest, AFailureInTheMiddleLeavesNoCopyAndTheCountersAsTheyWere)
 {
     Gnd.MallTyp = 0;
@@ -491,8 +541,9 @@ TEST_F(CropCopyTest, LaneHousesGoToTheCopysTemplateAndBatches)
 {
     CropCopyParams params = Params();
     params.Shift = 0;
-    params.LaneHouses = CropCopyParams::Houses{{QStringLiteral("A"), QStringLiteral("B"), QString()},
-                                           QStringLiteral("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")};
+    params.LaneHouses =
+        CropCopyParams::Houses{{QStringLiteral("A"), QStringLiteral("B"), QString()},
+                               QStringLiteral("1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")};
     ASSERT_TRUE(CopyCrop(Conn(), params).Done);
     EXPECT_EQ(
         ColumnTexts(Conn(), QStringLiteral(

@@ -16,8 +16,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -181,11 +181,12 @@ TEST_F(HousesWindowTest, TheSlackAreaIsNamedShadedAndToldOnItsPage)
     houses.Last();
     EXPECT_TRUE(ytor.SlackPageNote->isVisible());
 
-    // A house appended takes the values of the last one, its name too.
+    // A house appended takes the role, with the values of the last real
+    // house (never the slack's name).
     houses.Append();
     houses.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral("D4"));
     houses.Post();
-    EXPECT_TRUE(ytor.SlackNote->text().startsWith(QStringLiteral("Slaskyta: nr 4 D4 Slask,")))
+    EXPECT_TRUE(ytor.SlackNote->text().startsWith(QStringLiteral("Slaskyta: nr 4 D4 Hus B,")))
         << ytor.SlackNote->text().toStdString();
     EXPECT_TRUE(shaded(3));
     ytor.hide();
@@ -196,7 +197,7 @@ TEST_F(HousesWindowTest, HeatFactorShownAndTransferredToTheHouse)
     AddGeometryHouse();
     TYtor ytor;
     AttachHouseRules(plan.Mast());
-    QObject::connect(&plan.Mast(), &TMastData::HousePosted, &ytor, &TYtor::CalcHusMedel);
+    QObject::connect(&plan.Mast(), &TMastData::HousesChanged, &ytor, &TYtor::CalcHusMedel);
     ytor.show();
     ytor.KalkVF();
     EXPECT_EQ(ytor.LabelBrutto->text(), QStringLiteral("500"));
@@ -254,6 +255,37 @@ TEST_F(HousesWindowTest, MeansWeighByGrossArea)
     hus.Requery();
     EXPECT_DOUBLE_EQ(HouseMeansOf(hus).GrossNet, 1.0);
     hus.Close();
+}
+
+// The weighted means follow a deleted house as they follow a post; with no
+// house left there are none to show or to transfer.
+TEST_F(HousesWindowTest, MeansAreRefreshedAfterADelete)
+{
+    const struct {
+        const char *id;
+        double gross, kvarde;
+    } houses[] = {{"A", 100, 5.0}, {"B", 300, 7.0}};
+    int nr = 0;
+    for (const auto &h : houses)
+        plan.Insert(QStringLiteral("Hus"), {{"Nr", ++nr},
+                                            {"ID", QString::fromLatin1(h.id)},
+                                            {"YtaN", h.gross},
+                                            {"YtaB", h.gross},
+                                            {"KVarde", h.kvarde}});
+    TYtor ytor;
+    AttachHouseRules(plan.Mast());
+    QObject::connect(&plan.Mast(), &TMastData::HousesChanged, &ytor, &TYtor::CalcHusMedel);
+    ytor.show();
+    Dataset &hus = plan.Mast().TbHus;
+    ytor.CalcHusMedel();
+    EXPECT_EQ(ytor.MeanVarmefaktor->text(), QStringLiteral("6,5"));
+    ASSERT_TRUE(hus.Locate(QStringLiteral("Nr"), 1));
+    hus.Delete();
+    EXPECT_EQ(ytor.MeanVarmefaktor->text(), QStringLiteral("7,0"));
+    hus.Delete();
+    EXPECT_EQ(ytor.MeanVarmefaktor->text(), QString());
+    EXPECT_EQ(ytor.MeanWatt->text(), QString());
+    ytor.hide();
 }
 
 TEST_F(HousesWindowTest, HeatingSettingsAreStoredOnLeavingAndMeansTransferred)

@@ -55,7 +55,8 @@ QByteArray Env(const char *Name, const QString &Value)
 
 // Runs the operation Operation on the plan Header in the program's
 // windows, in the program folder ProgramDir: File > New of the plan (the
-// file dialog answered with its name), or the plan opened and, in the
+// file dialog answered with its name), File > Open of it, or the plan
+// opened and, in the
 // houses window, house 3 deleted (the questions answered yes) or given a
 // larger area and stored by the navigator's post. The program ends as soon
 // as the operation has: closing its windows is no part of it.
@@ -70,6 +71,11 @@ bool RunInTheWindows(const QString &Operation, const QString &Header, const QStr
     if (Operation == QLatin1String("new")) {
         Say('S');
         MainForm->FileNew();
+        if (PlanFile != Header)
+            return false;
+    } else if (Operation == QLatin1String("open")) {
+        Say('S');
+        MainForm->FileOpen();
         if (PlanFile != Header)
             return false;
     } else {
@@ -194,8 +200,8 @@ bool RunChildOperation()
         };
     try {
         const QString database = PlanDbPath(header);
-        if (operation == QLatin1String("new") || operation == QLatin1String("housedelete")
-            || operation == QLatin1String("housepost"))
+        if (operation == QLatin1String("new") || operation == QLatin1String("open")
+            || operation == QLatin1String("housedelete") || operation == QLatin1String("housepost"))
             return RunInTheWindows(operation, header, input);
         if (operation == QLatin1String("copy")) {
             // A copy of the plan onto the plan Input, as "Spara en kopia"

@@ -411,5 +411,48 @@ TEST_F(KilledPlanWindowsTest, HouseChangesBetweenTheirCommitAndTheirHeader)
     }
 }
 
+// A week plan made before week 53 had days of its own, over the new year of
+// 2026 (ISO week 53), made in the program's windows and closed with its
+// week 53 stored as such plans hold it: 0 days, no climate.
+class KilledOldWeekPlanOpenTest : public EndToEndTest {
+protected:
+    void SetUp() override
+    {
+        EndToEndTest::SetUp();
+        ASSERT_TRUE(QDir(Dir()).mkdir(QStringLiteral("plans")));
+        GlobSettings.PeriodsPerYear = 53;
+        GlobSettings.Temperaturfil = QStringLiteral("LUND");
+        GlobSettings.AxisStart = QStringLiteral("2026-001");
+        GlobSettings.AxisLength = 120;
+        GlobSettings.NewPlanStart = QStringLiteral("2026-040");
+        plan_ = MenuNewPlan(QStringLiteral("plans/Ros.teu"));
+        ASSERT_EQ(PlanFile, plan_);
+        MastData->ADOConn.execute(
+            QStringLiteral("UPDATE TidAxel SET PerLgd = 0, YtterTemp = 0, MedelMax = 0,"
+                           " MedelMin = 0, SolkWh = 0 WHERE TmSW = '2026-053'"));
+        Menu("CloseDBMenuChoice");
+        ASSERT_TRUE(PlanFile.isEmpty());
+        runs_.emplace(plan_, File(QStringLiteral("child.log")));
+    }
+    ChildOperation Open(bool StopAfterCommit = false) const
+    {
+        return {QStringLiteral("open"), plan_, Dir(), StopAfterCommit};
+    }
+
+    QString plan_;
+    std::optional<KilledRuns> runs_;
+};
+
+// Killed at any moment while the plan opens, the mend of its week 53 (the
+// days, the climate and the budget marked out of date in the header)
+// leaves the plan as before or as mended, never half; killed between the
+// commit and the header, it is mended once opened again.
+TEST_F(KilledOldWeekPlanOpenTest, TheWeek53MendOnOpen)
+{
+    runs_->KillAtRandom(Open());
+    runs_->PutPlanBack();
+    runs_->KillBetweenCommitAndHeader(Open(true));
+}
+
 } // namespace
 } // namespace brumeo::test

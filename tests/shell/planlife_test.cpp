@@ -276,6 +276,103 @@ TEST_F(PlanLifeTest, ABatchOverTheNewYearCostsAreaAndHeatInWeek53)
     EXPECT_DOUBLE_EQ(CurrentBatch.ArealSummaN, 5 * 7 * 1000.0);
 }
 
+// A week plan made before week 53 had days of its own stores 2026-053 with
+// 0 days (and, from a climate file of 52 weeks, no climate). Opened, it is
+// mended once: 7 days, and a climate of 0 the mean of its neighbours on the
+// axis (3 and 1 degrees here, not the file's 1.55), else of the file; a
+// climate of its own is kept. Month and day plans, where 0 days or 0
+// degrees may be what the grower means, are left as they are.
+TEST_F(PlanLifeTest, AnOlderWeekPlansEmptyWeek53IsMendedOnceOnOpen)
+{
+    struct Case {
+        const char *name;
+        int perYear;
+        const char *axisStart;
+        const char *planStart;
+        const char *row;     // the stored row made old-style
+        const char *setting; // SET clause of the old-style row
+        const char *cut;     // rows of the axis gone, or none
+        bool mended;
+        double temp;
+        int days;
+    };
+    const char *zeroWeek = "PerLgd = 0, YtterTemp = 0, MedelMax = 0, MedelMin = 0, SolkWh = 0";
+    const Case cases[] = {
+        {"neighbours on the axis", 53, "2026-001", "2026-040", "2026-053", zeroWeek, "", true, 2.0,
+         7},
+        {"no week 1 after it", 53, "2025-001", "2025-040", "2026-053", zeroWeek, "2026-053", true,
+         1.55, 7},
+        {"a climate of its own", 53, "2026-001", "2026-040", "2026-053", "PerLgd = 0", "", true,
+         1.55, 7},
+        {"a day plan's day 53", 366, "2026-001", "2026-040", "2026-053", zeroWeek, "", false, 0, 0},
+        {"a month plan", 12, "2026-001", "2026-001", "2026-012", zeroWeek, "", false, 0, 0},
+    };
+    GlobSettings.Temperaturfil = QStringLiteral("LUND");
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobSettings.PeriodsPerYear = c.perYear;
+        GlobSettings.AxisStart = QString::fromLatin1(c.axisStart);
+        GlobSettings.AxisLength = c.perYear == 366 ? 500 : c.perYear == 12 ? 40 : 120;
+        GlobSettings.NewPlanStart = QString::fromLatin1(c.planStart);
+        messages_->Clear();
+        const QString plan = NewPlan(File(QStringLiteral("Old%1.teu").arg(++n)));
+        const QString row = QString::fromLatin1(c.row);
+        {
+            Connection &db = MastData->ADOConn;
+            db.execute(QStringLiteral("UPDATE TidAxel SET %1 WHERE TmSW = ?")
+                           .arg(QLatin1String(c.setting)),
+                       {row});
+            db.execute(QStringLiteral("UPDATE TidAxel SET YtterTemp = 3 WHERE TmSW = '2026-052'"));
+            db.execute(QStringLiteral("UPDATE TidAxel SET YtterTemp = 1 WHERE TmSW = '2027-001'"));
+            if (*c.cut)
+                db.execute(QStringLiteral("DELETE FROM TidAxel WHERE TmSW > ?"),
+                           {QString::fromLatin1(c.cut)});
+        }
+        const auto stored = [&] {
+            Statement s = MastData->ADOConn.prepare(
+                QStringLiteral("SELECT PerLgd, YtterTemp FROM TidAxel WHERE TmSW = ?"));
+            s.bind({row});
+            EXPECT_TRUE(s.step());
+            return std::pair<int, double>(int(s.columnInt(0)), s.columnDouble(1));
+        };
+        const auto reopen = [&] {
+            MainForm->CloseDBMenuChoiceClick();
+            messages_->Clear();
+            AnswerFileDialogs({plan});
+            MainForm->FileOpen();
+            EXPECT_EQ(PlanFile, plan);
+        };
+        // The week each message about a mended week names (a plan whose
+        // axis ends early is also told to lengthen it).
+        const auto mendsTold = [&] {
+            QStringList weeks;
+            for (const MessageRequest &box : messages_->Shown())
+                if (box.text.contains(QStringLiteral(" med 0 dagar")))
+                    weeks << box.text.section(QStringLiteral("vecka "), 1).left(8);
+            return weeks;
+        };
+        const auto before = stored();
+        reopen();
+        const int slot = PeriodTextToIndex(row);
+        ASSERT_GT(slot, 0);
+        if (c.mended) {
+            EXPECT_EQ(mendsTold(), QStringList{row});
+            EXPECT_EQ(stored().first, c.days);
+            EXPECT_NEAR(stored().second, c.temp, 1e-5);
+            EXPECT_EQ(TimeAxis[slot].PerLgd, c.days) << "as the calculations read it";
+            EXPECT_TRUE(ReadPlanHeaderFile(plan).CalcFlags.contains(kBudgetMatrixDue));
+        } else {
+            EXPECT_EQ(mendsTold(), QStringList());
+            EXPECT_EQ(stored(), before);
+        }
+        // Opened again, nothing is left to mend or to tell.
+        reopen();
+        EXPECT_EQ(mendsTold(), QStringList());
+        MainForm->CloseDBMenuChoiceClick();
+    }
+}
+
 // A new plan of any kind gets an axis that reaches far enough beyond the
 // plan for its first open to warn of nothing, however short the axis of
 // the settings; the caption names the plan's last period, also when the

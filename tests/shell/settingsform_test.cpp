@@ -341,6 +341,24 @@ TEST_F(SettingsFormTest, EnglishCaptions)
 
 // In an English program a number typed into the plan's fields is refused
 // in English, as the grower types it and leaves the field.
+// The budget line names the plan's kind of period: a plan of months counts
+// its budget in months, not weeks.
+TEST_F(SettingsFormTest, TheBudgetLineNamesThePlansPeriods)
+{
+    Gnd.PeriodsPerYear = 12;
+    test::LoadAxis(12, 2024, 1, 60);
+    Gnd.PlanStart = Code(2024, 1);
+    Gnd.TomYtaFrom = Code(2024, 1);
+    Gnd.PlanLength = 12;
+    Gnd.ScreenPeriods = 24;
+    WritePlanHeader();
+    TSettingsForm months;
+    months.LoadControls();
+    EXPECT_TRUE(months.Label7->text().startsWith("Budgetberäkning fr.o.m månad 2024-001"))
+        << months.Label7->text().toStdString();
+    EXPECT_FALSE(months.Label7->text().contains("vecka"));
+}
+
 TEST_F(SettingsFormTest, RefusedNumbersAreToldInEnglishInAnEnglishProgram)
 {
     const bool saved = GlobSettings.EngelskText;

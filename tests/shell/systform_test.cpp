@@ -121,8 +121,12 @@ TEST_F(SystemSettingsWindowTest, EmptySettingsShowTheirFallbacksAndABadNumberIsR
     EXPECT_TRUE(messages_->Last().text.contains(QStringLiteral("'5x0'")));
     EXPECT_EQ(GlobSettings.AxisLength, 500);
     EXPECT_EQ(QApplication::focusWidget(), SysForm->AxisLength);
-    SysForm->AxisLength->setText(QStringLiteral("500"));
-    SysForm->CancelButton->click();
+    // Avbryt gives the refused text up: clicked, it closes the window
+    // without checking the field again.
+    QTest::mouseClick(SysForm->CancelButton, Qt::LeftButton);
+    EXPECT_EQ(messages_->Count(), 1);
+    EXPECT_FALSE(SysForm->isVisible());
+    EXPECT_EQ(GlobSettings.AxisLength, 500);
 }
 
 // Settings a new plan takes are refused where they are typed when no plan

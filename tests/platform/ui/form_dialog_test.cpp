@@ -4,10 +4,14 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/form.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/screenfit.h"
+#include "platform/ui/validateonexit.h"
 #include "tests/platform/ui/dbfixture.h"
 #include "tests/support/modalscript.h"
+#include "tests/support/scriptedmessages.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -368,6 +372,38 @@ TEST(Dialog, RefusedOkKeepsTheDialogOpen)
         nd.ok->click();
     });
     EXPECT_EQ(dialog.ShowModal(), ModalResult::Ok);
+}
+
+// A text the field refused is given up by a click on Avbryt, as by Escape:
+// the focus passing to the button runs no check, and the dialog ends as
+// Cancel; leaving the field otherwise still checks it.
+TEST(Dialog, CancelGivesUpARefusedTextWithoutCheckingIt)
+{
+    NameDialog dialog;
+    test::ScriptedMessages boxes;
+    int checks = 0;
+    ExitValidator::Attach(dialog.name, [&] {
+        ++checks;
+        if (dialog.name->text() == QLatin1String("Tomat"))
+            return true;
+        SystemMessageBox("Okänd kultur", "Felaktig inmatning");
+        return false;
+    });
+    test::ModalScript script;
+    script.Then([&](Dialog &d) {
+        auto &nd = static_cast<NameDialog &>(d);
+        QApplication::setActiveWindow(&nd);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&nd));
+        nd.name->setFocus();
+        QTest::keyClicks(nd.name, "Tomxt");
+        QTest::keyClick(nd.name, Qt::Key_Tab);
+        EXPECT_EQ(checks, 1);
+        EXPECT_TRUE(nd.name->hasFocus()) << "refused";
+        QTest::mouseClick(nd.cancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.ShowModal(), ModalResult::Cancel);
+    EXPECT_EQ(checks, 1) << "Cancel ran the field's check again";
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
 TEST(Dialog, DriverThatPressesNothingGivesCancel)
