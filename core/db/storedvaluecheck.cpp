@@ -45,8 +45,8 @@ void FreeLayout(void *Layout)
 // brumeo_text_faults(layout, text1, text2, ...): whether one of the values
 // of a row's text columns is not a usable text: a value of another kind
 // (Null and the empty blob, which reads as an empty text, are usable), or
-// a text with a fault (StoredTextFault) by the widths and forms the layout gives
-// ("width:form,...", one a text column).
+// a text with a fault (StoredTextFault) by the widths and forms the layout
+// gives ("width:form,...", one a text column).
 // One call a row, not a value, that reads each value once: on a plan at
 // the limits the statement reads millions of texts. The layout, the same on
 // every row, is read once.

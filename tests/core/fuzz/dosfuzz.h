@@ -7,8 +7,8 @@
 // transaction that is rolled back afterwards. A reader may refuse the file
 // with DosFileError; any other exception or a crash is a finding, and so
 // is a stored row the plan cannot use: a text its column cannot hold
-// (platform/db/storedtext.h), a house area no house has, a lighting value the lighting rule
-// refuses.
+// (platform/db/storedtext.h), a house area no house has, a lighting value
+// the lighting rule refuses.
 
 #include "core/db/schemamodule.h"
 #include "core/dosimport/dosfolder.h"
