@@ -27,7 +27,7 @@ public:
 
     // Drops the table (a failure is ignored: it may not exist), creates it with
     // its columns and foreign keys, and gives it the unique primary index over
-    // IndexedField.
+    // IndexedField and its search indexes (PlanSearchIndexes).
     void DropCreate(const TSQLTable &table, const QString &IndexedField);
 
     // Inserts one row through the definition's INSERT head; values are bound
