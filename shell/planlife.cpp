@@ -569,6 +569,12 @@ void TMainForm::FileNew()
         ShowPlain(PlanOpenElsewhere(header));
         return;
     }
+    // A template holding what no plan can be opened with (a text with a
+    // line break, say) gives no plan: the plan of that name stays as it was.
+    if (const QString refused = CheckPlanDatabase(TemplatePath()); !refused.isEmpty()) {
+        ShowPlain(refused);
+        return;
+    }
     NewPlanFiles files(TemplatePath(), EncodePlanHeader(Gnd), base);
     if (!files.Reason().isEmpty()) {
         ShowPlain(files.Reason());

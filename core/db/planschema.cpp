@@ -1,5 +1,6 @@
 #include "core/db/planschema.h"
 
+#include "platform/db/columntype.h"
 #include "platform/db/connection.h"
 
 namespace brumeo {
@@ -265,6 +266,24 @@ const std::vector<AddedColumn> &UpgradeAddedColumns()
         {"Omg", "MarvoBriMax", "INTEGER"},
     };
     return columns;
+}
+
+TextColumnRule PlanTextColumnRule(const QString &Table, const QString &Column)
+{
+    QString declared;
+    if (const TableLayout *layout = FindTableLayout(Table))
+        for (const QString &item : layout->Columns.split(QLatin1Char(',')))
+            if (item.trimmed().section(QLatin1Char(' '), 0, 0).compare(Column, Qt::CaseInsensitive)
+                == 0)
+                declared = item.trimmed().section(QLatin1Char(' '), 1);
+    for (const AddedColumn &added : UpgradeAddedColumns())
+        if (Table.compare(QLatin1String(added.Table), Qt::CaseInsensitive) == 0
+            && Column.compare(QLatin1String(added.Name), Qt::CaseInsensitive) == 0)
+            declared = QString::fromLatin1(added.Type);
+    int width = 0;
+    if (FieldTypeFromDeclaration(declared, &width) != FieldType::String)
+        return {};
+    return TextColumnRuleOf(Column, width);
 }
 
 const std::vector<SearchIndexLayout> &PlanSearchIndexes()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/storedtext.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -59,6 +61,12 @@ std::vector<SearchIndexLayout> SearchIndexesOf(const QString &table);
 // has; returns how many it made. Throws DbError (a database that cannot be
 // written, say).
 int AddSearchIndexes(Connection &conn);
+
+// What the column Column of Table holds as a text (platform/db/storedtext.h),
+// for a writer that stores a typed text without a field: the width of a
+// CHAR (n) column and the form of its period texts; width 0 (any text) for
+// a column of another kind or one the layout lacks.
+TextColumnRule PlanTextColumnRule(const QString &Table, const QString &Column);
 
 // What a plan database lacks of the current layout, in the layout's order:
 // "Table" for a missing table, "Table.Column" for a missing column of a

@@ -3,6 +3,7 @@
 #include "core/db/planschema.h"
 #include "platform/db/columntype.h"
 #include "platform/db/dberror.h"
+#include "platform/db/storedtext.h"
 
 #include <stdexcept>
 
@@ -62,6 +63,18 @@ void TDataModule2::DropCreate(const TSQLTable &table, const QString &IndexedFiel
 
 void TDataModule2::InsertRow(const TSQLTable &table, const SqlParams &values)
 {
+    // A text the plan could not be opened with is refused, naming its column.
+    for (const InsertTextColumn &column : table.InsertTextColumns()) {
+        if (std::size_t(column.Value) >= values.size())
+            break;
+        const QVariant &value = values[std::size_t(column.Value)].value;
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        if (const QString problem =
+                StoredTextValueProblem(value.toString(), column.Rule, column.Name);
+            !problem.isEmpty())
+            throw DbError(problem);
+    }
     QStringList marks;
     for (size_t i = 0; i < values.size(); ++i)
         marks << "?";

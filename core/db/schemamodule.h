@@ -31,7 +31,9 @@ public:
     void DropCreate(const TSQLTable &table, const QString &IndexedField);
 
     // Inserts one row through the definition's INSERT head; values are bound
-    // in the order of the columns after Recnum.
+    // in the order of the columns after Recnum. A text its column cannot
+    // hold (platform/db/storedtext.h) throws DbError naming the column and
+    // the text, nothing written.
     void InsertRow(const TSQLTable &table, const SqlParams &values);
 
     void CreateTableHus();

@@ -6,6 +6,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/memohead.h"
 #include "platform/db/sqlidentifier.h"
+#include "platform/db/storedtext.h"
 #include "platform/db/storedvalue.h"
 #include "platform/text/language.h"
 #include "platform/text/textexcerpt.h"
@@ -20,90 +21,20 @@ namespace brumeo {
 
 namespace {
 
-// The form a text column's values must have beyond its width: the
-// program's period texts are kept in the columns named "TmS..." (and
-// "UTmS..."), their form given by the column's width.
-enum class TextForm {
-    Plain,
-    Period, // "YYYY-PPP", PPP 1..366 (a week, day or month of a year)
-    Week,   // "YYYY-WW", WW 1..53
-    Short,  // "YYPPP", PPP 1..366 (inside batch identifiers)
-};
-
 struct CheckedColumn {
     QString name;
     FieldType type;
-    int width = 0; // of a text column, 0 when the layout gives none
-    TextForm form = TextForm::Plain;
+    TextColumnRule text; // of a text column
 };
-
-enum class TextFault { None, ControlCharacter, TooWide, NotOfItsForm };
 
 // The name of the database function the check's statement calls on the
 // stored texts of each row.
 constexpr const char *kTextFaultsFunction = "brumeo_text_faults";
 
-bool Digits(const unsigned char *Text, int From, int Count, int &Value)
-{
-    Value = 0;
-    for (int i = From; i < From + Count; ++i) {
-        if (Text[i] < '0' || Text[i] > '9')
-            return false;
-        Value = Value * 10 + (Text[i] - '0');
-    }
-    return true;
-}
-
-bool OfForm(const unsigned char *Text, int Bytes, TextForm Form)
-{
-    bool blank = true;
-    for (int i = 0; i < Bytes && blank; ++i)
-        blank = Text[i] == ' ';
-    if (blank) // no period
-        return true;
-    int year = 0;
-    int number = 0;
-    switch (Form) {
-    case TextForm::Plain:
-        return true;
-    case TextForm::Period:
-        return Bytes == 8 && Digits(Text, 0, 4, year) && Text[4] == '-'
-               && Digits(Text, 5, 3, number) && year > 0 && number >= 1 && number <= 366;
-    case TextForm::Week:
-        return Bytes == 7 && Digits(Text, 0, 4, year) && Text[4] == '-'
-               && Digits(Text, 5, 2, number) && year > 0 && number >= 1 && number <= 53;
-    case TextForm::Short:
-        return Bytes == 5 && Digits(Text, 0, 2, year) && Digits(Text, 2, 3, number) && number >= 1
-               && number <= 366;
-    }
-    return true;
-}
-
-// What is wrong with a stored text (UTF-8) of a column of Width characters
-// (0: any) and Form: a control character other than the tab (a NUL among
-// them), more characters than the column holds, or not the column's form.
-TextFault TextFaultOf(const unsigned char *Text, int Bytes, int Width, TextForm Form,
-                      int *Code = nullptr)
-{
-    int characters = 0;
-    for (int i = 0; i < Bytes; ++i) {
-        const unsigned char c = Text[i];
-        if ((c < 0x20 && c != '\t') || c == 0x7f) {
-            if (Code)
-                *Code = c;
-            return TextFault::ControlCharacter;
-        }
-        characters += (c & 0xC0) != 0x80;
-    }
-    if (Width > 0 && characters > Width)
-        return TextFault::TooWide;
-    return OfForm(Text, Bytes, Form) ? TextFault::None : TextFault::NotOfItsForm;
-}
-
 // The widths and forms of a table's text columns, as the first argument of
 // the function gives them: "width:form" for each, separated by ",".
 struct TextColumnLayout {
-    std::vector<std::pair<int, TextForm>> columns;
+    std::vector<TextColumnRule> columns;
 };
 
 void FreeLayout(void *Layout)
@@ -114,8 +45,8 @@ void FreeLayout(void *Layout)
 // brumeo_text_faults(layout, text1, text2, ...): whether one of the values
 // of a row's text columns is not a usable text: a value of another kind
 // (Null and the empty blob, which reads as an empty text, are usable), or
-// a text with a fault (TextFaultOf) by the widths and forms the layout gives
-// ("width:form,...", one a text column).
+// a text with a fault (StoredTextFault) by the widths and forms the layout
+// gives ("width:form,...", one a text column).
 // One call a row, not a value, that reads each value once: on a plan at
 // the limits the statement reads millions of texts. The layout, the same on
 // every row, is read once.
@@ -128,9 +59,9 @@ void TextFaultsFunction(sqlite3_context *Context, int Count, sqlite3_value **Arg
             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(Args[0])),
                               sqlite3_value_bytes(Args[0]));
         for (const QString &column : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            layout->columns.emplace_back(
-                column.section(QLatin1Char(':'), 0, 0).toInt(),
-                static_cast<TextForm>(column.section(QLatin1Char(':'), 1).toInt()));
+            layout->columns.push_back(
+                {column.section(QLatin1Char(':'), 0, 0).toInt(),
+                 static_cast<TextForm>(column.section(QLatin1Char(':'), 1).toInt())});
         sqlite3_set_auxdata(Context, 0, layout, FreeLayout);
         layout = static_cast<TextColumnLayout *>(sqlite3_get_auxdata(Context, 0));
         if (!layout) {
@@ -146,9 +77,9 @@ void TextFaultsFunction(sqlite3_context *Context, int Count, sqlite3_value **Arg
             sqlite3_result_int(Context, 1);
             return;
         }
-        const auto &[width, form] = layout->columns[std::size_t(i - 1)];
-        if (TextFaultOf(sqlite3_value_text(Args[i]), sqlite3_value_bytes(Args[i]), width, form)
-            != TextFault::None) {
+        if (StoredTextFault(sqlite3_value_text(Args[i]),
+                            static_cast<std::size_t>(sqlite3_value_bytes(Args[i])),
+                            layout->columns[std::size_t(i - 1)])) {
             sqlite3_result_int(Context, 1);
             return;
         }
@@ -187,7 +118,8 @@ QString Suspect(const CheckedColumn &Column)
     case FieldType::Memo:
         // The kind alone: the database reads no byte of a long memo for it
         // (a comparison would read it whole).
-        return QStringLiteral("typeof(%1) NOT IN ('text','null')").arg(QuotedIdentifier(Column.name));
+        return QStringLiteral("typeof(%1) NOT IN ('text','null')")
+            .arg(QuotedIdentifier(Column.name));
     default:
         // Every text lies between the empty text and the empty blob (an
         // empty blob, the one blob let through, reads as an empty text).
@@ -257,35 +189,13 @@ QString OutOfRange(const QString &Value, const Names &Where, IntegerRange Limits
 }
 
 QString TextProblem(const QString &Value, const Names &Where, const CheckedColumn &Column,
-                    TextFault Fault, int Code)
+                    TextFault Fault)
 {
-    switch (Fault) {
-    case TextFault::None:
-        break;
-    case TextFault::ControlCharacter:
-        return TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 har ett styrtecken (kod %4)",
-                              "The value %1 in column %2 of table %3 holds a control character "
-                              "(code %4)")
-            .arg(Value, Where.Column(), Where.Table())
-            .arg(Code);
-    case TextFault::TooWide:
-        return TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 är längre än de %4 tecken "
-                              "som kolumnen rymmer",
-                              "The value %1 in column %2 of table %3 is longer than the %4 "
-                              "characters the column holds")
-            .arg(Value, Where.Column(), Where.Table())
-            .arg(Column.width);
-    case TextFault::NotOfItsForm: {
-        const QString form = Column.form == TextForm::Week ? TextInLanguage("ÅÅÅÅ-VV", "YYYY-WW")
-                             : Column.form == TextForm::Short
-                                 ? TextInLanguage("ÅÅPPP", "YYPPP")
-                                 : TextInLanguage("ÅÅÅÅ-PPP", "YYYY-PPP");
-        return TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 är ingen period av formen %4",
-                              "The value %1 in column %2 of table %3 is no period of the form %4")
-            .arg(Value, Where.Column(), Where.Table(), form);
-    }
-    }
-    return {};
+    if (!Fault)
+        return {};
+    return TextInLanguage("Värdet %1 i kolumnen %2 i tabellen %3 %4",
+                          "The value %1 in column %2 of table %3 %4")
+        .arg(Value, Where.Column(), Where.Table(), TextFaultWords(Fault, Column.text));
 }
 
 // Empty when the value at Index of the current row is usable in a column of
@@ -340,11 +250,11 @@ QString Judge(sqlite3_stmt *Stmt, int Index, const CheckedColumn &Column, const 
                 return NotOfKind(value, Where, "en text", "a text");
             if (Type == FieldType::Memo)
                 return {};
-            int code = 0;
-            const TextFault fault =
-                TextFaultOf(sqlite3_column_text(Stmt, Index), sqlite3_column_bytes(Stmt, Index),
-                            Column.width, Column.form, &code);
-            return TextProblem(value, Where, Column, fault, code);
+            return TextProblem(
+                value, Where, Column,
+                StoredTextFault(sqlite3_column_text(Stmt, Index),
+                                static_cast<std::size_t>(sqlite3_column_bytes(Stmt, Index)),
+                                Column.text));
         }
         }
     } catch (const DbError &error) {
@@ -371,14 +281,11 @@ std::vector<CheckedColumn> ColumnsToCheck(Connection &Conn, const TableLayout &T
         });
         if (!there)
             continue;
-        CheckedColumn column{name, FieldType::Unknown};
-        column.type = FieldTypeFromDeclaration(trimmed.section(QLatin1Char(' '), 1), &column.width);
-        if (column.type == FieldType::String
-            && (name.startsWith(QLatin1String("TmS")) || name.startsWith(QLatin1String("UTmS"))))
-            column.form = column.width == 7   ? TextForm::Week
-                          : column.width == 5 ? TextForm::Short
-                          : column.width == 8 ? TextForm::Period
-                                              : TextForm::Plain;
+        CheckedColumn column{name, FieldType::Unknown, {}};
+        int width = 0;
+        column.type = FieldTypeFromDeclaration(trimmed.section(QLatin1Char(' '), 1), &width);
+        if (column.type == FieldType::String)
+            column.text = TextColumnRuleOf(name, width);
         columns.push_back(column);
     }
     return columns;
@@ -406,8 +313,9 @@ QString UnusableStoredValue(Connection &Conn)
         QStringList texts;
         for (const CheckedColumn &column : columns) {
             if (column.type == FieldType::String) {
-                layout
-                    << QStringLiteral("%1:%2").arg(column.width).arg(static_cast<int>(column.form));
+                layout << QStringLiteral("%1:%2")
+                              .arg(column.text.Width)
+                              .arg(static_cast<int>(column.text.Form));
                 texts << QuotedIdentifier(column.name);
             }
             // A memo's text is never needed (any text is one), and a long

@@ -10,11 +10,10 @@
 //     read it as such an integer;
 //   - truth values (BIT): an integer, or a text the readers read as true
 //     or false;
-//   - texts (CHAR): a text of at most the column's width in characters,
-//     without a control character other than the tab (a NUL among them);
-//     in the columns of period texts (named "TmS..."), blank or a period of
-//     the form the column's width gives: "YYYY-PPP" (PPP 1..366),
-//     "YYYY-WW" (WW 1..53) or "YYPPP";
+//   - texts (CHAR): what the rule of text columns (platform/db/storedtext.h)
+//     takes: at most the column's width in characters, no control
+//     character but the tab, a period text of its form in the "TmS..."
+//     columns;
 //   - memos (TEXT): a text;
 // Null is usable everywhere; a blob nowhere (but the empty blob, which
 // reads as an empty text). Each table is read once, by one statement that

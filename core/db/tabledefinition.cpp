@@ -1,5 +1,7 @@
 #include "core/db/tabledefinition.h"
 
+#include "platform/db/columntype.h"
+
 #include <stdexcept>
 
 namespace brumeo {
@@ -73,6 +75,24 @@ const QString &TSQLTable::InsertStatement() const
         hasInsSQL = true;
     }
     return InsSQL;
+}
+
+const std::vector<InsertTextColumn> &TSQLTable::InsertTextColumns() const
+{
+    if (!hasInsTexts_) {
+        int value = 0;
+        for (int i = 0; i < FieldList.size(); ++i) {
+            if (i == 0 && FieldList[i].Name == "Recnum")
+                continue;
+            int width = 0;
+            if (FieldTypeFromDeclaration(FieldList[i].DataType, &width) == FieldType::String)
+                insTexts_.push_back(
+                    {value, FieldList[i].Name, TextColumnRuleOf(FieldList[i].Name, width)});
+            ++value;
+        }
+        hasInsTexts_ = true;
+    }
+    return insTexts_;
 }
 
 } // namespace brumeo

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/db/storedtext.h"
+
 #include <QString>
 #include <QVector>
+
+#include <vector>
 
 namespace brumeo {
 
@@ -10,6 +14,14 @@ namespace brumeo {
 struct SQLFieldDefinition {
     QString Name;     // at most 16 characters
     QString DataType; // at most 40 characters
+};
+
+// A text column among the values of the INSERT head: the place of its
+// value, its name and what it holds.
+struct InsertTextColumn {
+    int Value;
+    QString Name;
+    TextColumnRule Rule;
 };
 
 // The definition of one plan table: name and columns in creation order. It
@@ -39,6 +51,9 @@ public:
     // "INSERT INTO T(cols) VALUES (" without a leading Recnum column; built
     // once and kept.
     const QString &InsertStatement() const;
+    // The text columns among the values of the INSERT head, each with what
+    // it holds; worked out once and kept.
+    const std::vector<InsertTextColumn> &InsertTextColumns() const;
     const QString &PrimKey() const { return PrimaryKey; }
     const QVector<SQLFieldDefinition> &Fields() const { return FieldList; }
 
@@ -48,6 +63,8 @@ private:
     QString PrimaryKey;
     mutable QString InsSQL;
     mutable bool hasInsSQL = false;
+    mutable std::vector<InsertTextColumn> insTexts_;
+    mutable bool hasInsTexts_ = false;
 };
 
 } // namespace brumeo

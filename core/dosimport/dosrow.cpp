@@ -6,9 +6,9 @@
 #include "platform/db/columntype.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/storedtext.h"
 #include "platform/text/language.h"
 #include "platform/text/rounding.h"
-#include "platform/text/textexcerpt.h"
 
 #include <QStringList>
 
@@ -28,7 +28,8 @@ enum class Kind { Whole16, Whole32, Real, Boolean, Text };
 struct Column {
     QString name;
     Kind kind;
-    int width; // the characters a CHAR (n) column holds; 0 for any other
+    int width;           // the characters a CHAR (n) column holds; 0 for any other
+    TextColumnRule text; // what a CHAR (n) column holds
 };
 
 Kind KindOf(const QString &type)
@@ -125,21 +126,20 @@ const TableColumns &ColumnsOf(const QString &table)
         int width = 0;
         if (FieldTypeFromDeclaration(type, &width) != FieldType::String)
             width = 0;
-        columns.Add({name, KindOf(type), width});
+        columns.Add({name, KindOf(type), width, TextColumnRuleOf(name, width)});
     }
     return cache.emplace(table, std::move(columns)).first->second;
 }
 
-// Refuses a text longer than its column holds, at the line last read or at
-// the given one.
-void CheckWidth(const DosLineReader &r, const Column &column, const QVariant &value, int line = 0)
+// Refuses a text its column cannot hold (longer than the column, a period
+// text not of its form), at the line last read or at the given one.
+void CheckText(const DosLineReader &r, const Column &column, const QVariant &value, int line = 0)
 {
     if (column.width == 0 || value.typeId() != QMetaType::QString)
         return;
-    const QString text = value.toString();
-    if (text.size() <= column.width)
+    const QString problem = StoredTextValueProblem(value.toString(), column.text, column.name);
+    if (problem.isEmpty())
         return;
-    const QString problem = TextTooWide(text, column.width, column.name);
     if (line > 0)
         r.FailAt(line, problem);
     r.Fail(problem);
@@ -222,7 +222,7 @@ QVariant DosRow::ReadOne(DosLineReader &r, const QString &column)
 QVariant DosRow::ReadAt(DosLineReader &r, int index)
 {
     values_[index] = ReadValue(r, columns_->list[index].kind);
-    CheckWidth(r, columns_->list[index], values_[index]);
+    CheckText(r, columns_->list[index], values_[index]);
     return values_[index];
 }
 
@@ -238,7 +238,7 @@ DosRow &DosRow::SetRead(const DosLineReader &r, const QString &column, const QSt
 {
     Set(column, text);
     const int index = ColumnIndex(column);
-    CheckWidth(r, columns_->list[index], values_[index]);
+    CheckText(r, columns_->list[index], values_[index]);
     return *this;
 }
 
@@ -279,7 +279,7 @@ QVariant DosRow::Value(const QString &column) const
 qint64 DosRow::Insert(Connection &conn, const DosLineReader &r, int line) const
 {
     for (size_t i = 0; i < values_.size(); ++i)
-        CheckWidth(r, columns_->list[i], values_[i], line);
+        CheckText(r, columns_->list[i], values_[i], line);
     std::vector<bool> named(values_.size());
     SqlParams params;
     params.reserve(values_.size());

@@ -26,7 +26,8 @@ public:
     // Reads the next lines, one per named column, each by its column's type:
     // INTEGER and SMALLINT a number rounded to a whole one in the column's
     // range, REAL and FLOAT a real, BIT a Boolean, CHAR and TEXT the text
-    // without trailing blanks, within the width of a CHAR (n) column. "-"
+    // without trailing blanks, one a CHAR (n) column can hold
+    // (platform/db/storedtext.h: its width, a period text's form). "-"
     // passes one line over. A value that does not fit refuses its line.
     void Read(DosLineReader &r, std::initializer_list<const char *> columns);
     // Reads one line into column (as Read).

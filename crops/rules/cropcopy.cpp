@@ -1,5 +1,6 @@
 #include "crops/rules/cropcopy.h"
 
+#include "core/db/planschema.h"
 #include "core/messages.h"
 #include "core/model/housechoice.h"
 #include "core/model/planmodel.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -143,6 +145,18 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params)
             ProgramText("Kopian måste ha en kulturkod.", "The copy must have a crop code."));
         return {};
     }
+    // A typed code or name the plan could not be opened with (a pasted
+    // line break) is refused.
+    for (const auto &[column, text, caption] :
+         {std::tuple{"IDK", code, ProgramText("Kopians kulturkod", "New crop code")},
+          std::tuple{"Namn", Params.NewNamn, ProgramText("Kopians namn", "New name")}}) {
+        if (const QString problem = StoredTextProblem(
+                text, PlanTextColumnRule(QStringLiteral("Klt"), QLatin1String(column)), caption);
+            !problem.isEmpty()) {
+            ShowInfoText(problem + QLatin1Char('.'));
+            return {};
+        }
+    }
     const SqlParams source{Params.HGrupp.trimmed(), Params.IDK.trimmed()};
     if (Conn.queryValue(QStringLiteral("SELECT COUNT(*) FROM Klt WHERE ") + kOfCrop, source).toInt()
         == 0) {
@@ -158,7 +172,8 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params)
                      + group + QStringLiteral("."));
         return {};
     }
-    ShowStatus(QStringLiteral("Kopierar ") + Params.IDK.trimmed() + QStringLiteral(" till ") + code);
+    ShowStatus(QStringLiteral("Kopierar ") + Params.IDK.trimmed() + QStringLiteral(" till ")
+               + code);
 
     CropCopyResult result;
     Transaction tx(Conn);
@@ -190,8 +205,9 @@ CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params)
     }
     Overrides batchHouses = lane;
     if (!Params.LaneHouses && Params.BatchHousesFromTemplate) {
-        Statement t = Conn.prepare(QStringLiteral("SELECT HusVal0, HusVal1, HusVal2 FROM Odl WHERE ")
-                                   + kOfCrop + QStringLiteral(" ORDER BY Recnum LIMIT 1"));
+        Statement t =
+            Conn.prepare(QStringLiteral("SELECT HusVal0, HusVal1, HusVal2 FROM Odl WHERE ")
+                         + kOfCrop + QStringLiteral(" ORDER BY Recnum LIMIT 1"));
         t.bind(source);
         if (t.step())
             for (int i = 0; i < 3; ++i)

@@ -49,7 +49,8 @@ struct CropCopyResult {
 // the copy's own batch and number. Batches beyond the plan's batch limit are
 // not copied.
 // Refused before anything is written, with a message: an empty code, a
-// code that the house group already has, a source that does not exist.
+// code or name its column cannot hold (platform/db/storedtext.h), a code
+// that the house group already has, a source that does not exist.
 // A copied batch that the shift would move off the time axis refuses the
 // whole copy.
 CropCopyResult CopyCrop(Connection &Conn, const CropCopyParams &Params);

@@ -66,7 +66,8 @@ CropFileColumn::Use CropFileUseOf(int Table, const QString &Name)
     if (table == QLatin1String("Omg") || table == QLatin1String("OmgRad")) {
         if (NameStarts(Name, "TmSSdel"))
             return Use::ShortTimePoint;
-        if (NameStarts(Name, "TmS") || Name.compare(QLatin1String("UTmSTPkt"), Qt::CaseInsensitive) == 0)
+        if (NameStarts(Name, "TmS")
+            || Name.compare(QLatin1String("UTmSTPkt"), Qt::CaseInsensitive) == 0)
             return Use::TimePoint;
     }
     if ((table == QLatin1String("Omg") || table == QLatin1String("Odl"))
@@ -87,8 +88,11 @@ void CropFileAddColumn(CropFileTable &Table, int TableIndex, const QString &Name
     CropFileColumn c;
     c.Name = Name;
     c.kind = CropFileKindOfType(Type);
-    if (c.kind == CropFileColumn::Kind::Text)
+    if (c.kind == CropFileColumn::Kind::Text) {
         c.Width = CropFileWidthOfType(Type);
+        if (c.Width < kCropFileMemoWidth)
+            c.Stored = TextColumnRuleOf(Name, c.Width);
+    }
     if (c.kind == CropFileColumn::Kind::Integer) {
         const bool small = FieldTypeFromDeclaration(Type) == FieldType::SmallInt;
         c.Low = small ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
@@ -135,7 +139,8 @@ CropFileLayout PlanCropFileLayout()
                 CropFileTable &table = *CropFileTableOf(layout, i);
                 bool there = false;
                 for (const CropFileColumn &c : table)
-                    there = there || c.Name.compare(QLatin1String(a.Name), Qt::CaseInsensitive) == 0;
+                    there =
+                        there || c.Name.compare(QLatin1String(a.Name), Qt::CaseInsensitive) == 0;
                 if (!there)
                     CropFileAddColumn(table, i, QString::fromLatin1(a.Name),
                                       QString::fromLatin1(a.Type));

@@ -7,6 +7,7 @@
 
 #include "core/model/lightingrow.h"
 #include "devplan/data/devtimerow.h"
+#include "platform/db/storedtext.h"
 #include "platform/text/formatsettings.h"
 
 #include <QString>
@@ -32,6 +33,9 @@ struct CropFileColumn {
     QString Name;
     Kind kind = Kind::Text;
     int Width = 0; // the characters a text column holds
+    // What a CHAR (n) column holds (platform/db/storedtext.h); width 0 for
+    // a memo, which holds any text up to Width.
+    TextColumnRule Stored;
     // The whole numbers an integer column holds: 16 bits for a SMALLINT,
     // 32 for an INTEGER, as the plan model reads them.
     qint64 Low = 0, High = 0;

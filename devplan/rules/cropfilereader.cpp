@@ -25,30 +25,11 @@ bool UnusedTimePoint(const QString &Text)
     return t.isEmpty() || t == u"0";
 }
 
-// What keeps the plan from using Value in column C, or an empty text.
-QString CropFileValueProblem(const CropFileColumn &C, const QVariant &Value,
-                             const CropFilePlan &Plan)
+// What keeps the plan from using Value in column C by the column's use.
+QString CropFileUseProblem(const CropFileColumn &C, const QVariant &Value, const QString &text,
+                           const CropFilePlan &Plan)
 {
     using Use = CropFileColumn::Use;
-    if (Value.isNull()) {
-        // The rows with rules of their own refuse a missing value as their
-        // other readers do.
-        if (C.use == Use::LightingRow)
-            return LightingValueProblem(C.Lighting, std::nullopt, QString());
-        if (C.use == Use::DevTimeRow && C.DevTime == DevTimeValue::Week)
-            return DevTimeWeekProblem(QString());
-        return {};
-    }
-    const QString text = Value.toString();
-    if (C.kind == CropFileColumn::Kind::Integer
-        && (Value.toLongLong() < C.Low || Value.toLongLong() > C.High))
-        return TextInLanguage("%1 ryms inte i kolumnen %2 (%3..%4)",
-                              "%1 does not fit the column %2 (%3..%4)")
-            .arg(TextExcerpt(text), C.Name)
-            .arg(C.Low)
-            .arg(C.High);
-    if (C.Width > 0 && text.size() > C.Width)
-        return TextTooWide(text, C.Width, C.Name);
     switch (C.use) {
     case Use::Any:
         break;
@@ -85,6 +66,37 @@ QString CropFileValueProblem(const CropFileColumn &C, const QVariant &Value,
                                                : DevTimeValueProblem(C.DevTime, Value.toLongLong());
     }
     return {};
+}
+
+// What keeps the plan from using Value in column C, or an empty text.
+QString CropFileValueProblem(const CropFileColumn &C, const QVariant &Value,
+                             const CropFilePlan &Plan)
+{
+    using Use = CropFileColumn::Use;
+    if (Value.isNull()) {
+        // The rows with rules of their own refuse a missing value as their
+        // other readers do.
+        if (C.use == Use::LightingRow)
+            return LightingValueProblem(C.Lighting, std::nullopt, QString());
+        if (C.use == Use::DevTimeRow && C.DevTime == DevTimeValue::Week)
+            return DevTimeWeekProblem(QString());
+        return {};
+    }
+    const QString text = Value.toString();
+    if (C.kind == CropFileColumn::Kind::Integer
+        && (Value.toLongLong() < C.Low || Value.toLongLong() > C.High))
+        return TextInLanguage("%1 ryms inte i kolumnen %2 (%3..%4)",
+                              "%1 does not fit the column %2 (%3..%4)")
+            .arg(TextExcerpt(text), C.Name)
+            .arg(C.Low)
+            .arg(C.High);
+    if (C.Width > 0 && text.size() > C.Width)
+        return TextTooWide(text, C.Width, C.Name);
+    if (QString problem = CropFileUseProblem(C, Value, text, Plan); !problem.isEmpty())
+        return problem;
+    // Whatever else its column cannot hold, as the check on opening the
+    // plan judges it.
+    return StoredTextValueProblem(text, C.Stored, C.Name);
 }
 
 // Reads the file's lines one by one, each row's values by their kinds.
@@ -136,6 +148,12 @@ public:
                 return Refuse(TextInLanguage("\"%1\" passar inte i kolumnen %2",
                                              "\"%1\" does not fit the column %2")
                                   .arg(TextExcerpt(text), c.Name));
+            // An unused time point is stored blank: the "0" a file may hold
+            // for one is no period text, and a plan holding it is not opened.
+            if ((c.use == CropFileColumn::Use::TimePoint
+                 || c.use == CropFileColumn::Use::ShortTimePoint)
+                && !value.isNull() && UnusedTimePoint(value.toString()))
+                value = QString();
             if (const QString problem = CropFileValueProblem(c, value, plan_); !problem.isEmpty())
                 return Refuse(problem);
             Row.push_back(value);
@@ -173,8 +191,8 @@ bool ScanCropFile(CropFileScanner &In, const CropFileLayout &L, CropFileContent 
         return false;
     const int idk = CropFileColumnIndex(L.Klt, "IDK");
     if (idk < 0)
-        return In.Refuse(TextInLanguage("planens kulturtabell saknar IDK",
-                                        "the plan's crop table lacks IDK"));
+        return In.Refuse(
+            TextInLanguage("planens kulturtabell saknar IDK", "the plan's crop table lacks IDK"));
     C.IDK = C.Crop[static_cast<std::size_t>(idk)].toString().trimmed();
     if (C.IDK.isEmpty())
         return In.Refuse(TextInLanguage("kulturen saknar kod", "the crop has no code"), 2 + idk);
@@ -374,9 +392,12 @@ void ReadWinKultData(Connection &Conn, const CropFileLayout &L, const CropFileCo
     crop.Set("HGrupp", group);
     crop.Insert(C.Crop);
 
-    const std::pair<const char *, std::pair<const CropFileTable *, const std::vector<CropFileRow> *>>
-        sections[] = {{"ArbRad", {&L.ArbRad, &C.ArbRad}}, {"Belysn", {&L.Belysn, &C.Belysn}},
-                      {"Odl", {&L.Odl, &C.Odl}},          {"UtvTid", {&L.UtvTid, &C.UtvTid}},
+    const std::pair<const char *,
+                    std::pair<const CropFileTable *, const std::vector<CropFileRow> *>>
+        sections[] = {{"ArbRad", {&L.ArbRad, &C.ArbRad}},
+                      {"Belysn", {&L.Belysn, &C.Belysn}},
+                      {"Odl", {&L.Odl, &C.Odl}},
+                      {"UtvTid", {&L.UtvTid, &C.UtvTid}},
                       {"UtvTidRad", {&L.UtvTidRad, &C.UtvTidRad}}};
     qint64 firstTemplate = 0;
     for (const auto &[table, section] : sections) {

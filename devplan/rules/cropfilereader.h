@@ -41,7 +41,7 @@ struct CropFileContent {
     CropFileRow Crop;
     std::vector<CropFileRow> ArbRad, Belysn, Odl, OdlRad, UtvTid, UtvTidRad;
     std::vector<CropFileBatch> Batches;
-    QString IDK; // the crop's code, trimmed
+    QString IDK;     // the crop's code, trimmed
     int BadLine = 0; // the first line that does not fit (1-based)
     QString Problem;
     bool Ok() const { return BadLine == 0; }
@@ -60,10 +60,12 @@ struct CropFilePlan {
 };
 CropFilePlan CropFilePlanOf(Connection &Conn);
 
-// Besides its kind, a value must fit its column: a text its width, a whole
+// Besides its kind, a value must fit its column: a text what its column
+// holds (platform/db/storedtext.h: its width, a period text's form), a whole
 // number its column's range (16 bits for a SMALLINT, 32 for an INTEGER), a
 // time point of a batch or a batch row the plan's time axis (blank or "0"
-// when unused), a house choice the plan's houses. Lighting and
+// when unused; an unused one is stored blank), a house choice the plan's
+// houses. Lighting and
 // development-time rows must hold what their own files may hold, by the
 // same rules (core/model/lightingrow.h, devplan/data/devtimerow.h), their
 // weeks each once. A batch whose running number or batch number an earlier
@@ -84,7 +86,7 @@ struct CropFileReadParams {
 };
 
 // Writes the content into the plan. Throws DbError with nothing changed.
-void ReadWinKultData(Connection &Conn, const CropFileLayout &Layout,
-                     const CropFileContent &Content, const CropFileReadParams &Params);
+void ReadWinKultData(Connection &Conn, const CropFileLayout &Layout, const CropFileContent &Content,
+                     const CropFileReadParams &Params);
 
 } // namespace brumeo

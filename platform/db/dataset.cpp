@@ -809,6 +809,11 @@ void Dataset::setCellValue(Row &row, const Field &field, const QVariant &value)
         QString s = rightTrimmed(value.toString());
         if (field.size_ > 0 && s.size() > field.size_)
             s = rightTrimmed(s.left(field.size_));
+        if (IsEmptyPeriodEntry(s, field.TextRule()))
+            s.clear();
+        // A text a plan could not be opened with is never stored.
+        if (field.kind_ == FieldKind::Data && StoredTextFault(s, field.TextRule()))
+            throw DbError(StoredTextProblem(s, field.TextRule(), field.Label()));
         storeText(s);
         break;
     }
@@ -1155,6 +1160,12 @@ void Dataset::bindFields(Statement &stmt)
         }
         field->type_ = type;
         field->size_ = size;
+        // The column's own name tells its period texts, whatever the
+        // statement calls it.
+        const QString origin = stmt.originName(i);
+        field->form_ = type == FieldType::String
+                           ? TextColumnRuleOf(origin.isEmpty() ? name : origin, size).Form
+                           : TextForm::Plain;
         field->index_ = i;
         field->column_ = i;
         if (isRecnum) {

@@ -82,15 +82,15 @@ QString TypeProblem(const Field &field, const QString &text, const QString &capt
         return TextInLanguage("%1 måste vara Ja eller Nej", "%1 must be Yes or No").arg(caption);
     }
     case FieldType::String: {
-        // Trailing blanks are never stored, so they take no room.
+        // Judged as it would be stored: without its trailing blanks, an
+        // empty period mask as no period.
         qsizetype length = text.size();
-        while (length > 0 && text.at(length - 1).isSpace())
+        while (length > 0 && text.at(length - 1) == QLatin1Char(' '))
             --length;
-        if (field.Size() <= 0 || length <= field.Size())
+        const QStringView kept = QStringView(text).first(length);
+        if (IsEmptyPeriodEntry(kept, field.TextRule()))
             return {};
-        return TextInLanguage("%1 får vara högst %2 tecken lång",
-                              "%1 can be at most %2 characters long")
-            .arg(caption, QString::number(field.Size()));
+        return StoredTextProblem(kept, field.TextRule(), caption);
     }
     default:
         return {};

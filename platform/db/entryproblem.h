@@ -21,9 +21,12 @@ bool ParseEnteredBool(const QString &text, bool *ok);
 QString DecimalSignHint(const QString &text);
 
 // Why the field cannot take an entered text as it stands (not a number in a
-// numeric field, longer than a text field: a text is never cut), in the
-// program's language and naming the column by its caption ("Nettoyta måste
-// vara ett tal"); empty when it can. An empty text is taken (it clears the
+// numeric field; in a text field what its column cannot hold,
+// platform/db/storedtext.h: longer than the column, a control character
+// such as a pasted line break, a period text not of its form; a text is
+// never cut or cleaned), in the program's language and naming the column
+// by its caption ("Nettoyta måste vara ett tal", "Namn har ett styrtecken
+// (radbrytning)"); empty when it can. An empty text is taken (it clears the
 // field), and a field with OnSetText judges its texts itself (through its
 // EntryRule alone, when it has one). A text the type takes is then put to
 // the field's EntryRule, when it has one.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/columntype.h"
+#include "platform/db/storedtext.h"
 
 #include <QString>
 #include <QVariant>
@@ -29,6 +30,9 @@ public:
     bool IsCalculated() const { return kind_ != FieldKind::Data; }
     // Text length of a String field (0 for other types: no limit).
     int Size() const { return size_; }
+    // What the column of a String field holds (platform/db/storedtext.h):
+    // its width, and the form of its period texts.
+    TextColumnRule TextRule() const { return {size_, form_}; }
     // Position in the dataset's field list, -1 when the field is not part of
     // the open dataset (a column the last query did not return).
     int Index() const { return index_; }
@@ -38,10 +42,14 @@ public:
     void FocusControl();
 
     // Values. Reading a text gives it without trailing blanks; writing a text
-    // cuts it to Size() characters. Writing needs the dataset in edit or insert
-    // state (or a calculated field during OnCalcFields). A stored real read as
-    // an integer is rounded to the nearest; one that does not fit the integer
-    // asked for throws DbError naming the table and the column.
+    // cuts it to Size() characters (a period column's empty entry mask
+    // "    -   " is written as an empty text), and a text the column cannot
+    // hold otherwise (a control character, a period text not of its form;
+    // TextRule) throws DbError naming the field, nothing stored. Writing
+    // needs the dataset in edit or insert state (or a calculated field during
+    // OnCalcFields). A stored real read as an integer is rounded to the
+    // nearest; one that does not fit the integer asked for throws DbError
+    // naming the table and the column.
     bool IsNull() const;
     QVariant Value() const;
     QString AsString() const;
@@ -102,7 +110,7 @@ public:
     // empty when it can. Asked wherever a text is entered (grids, edits,
     // SetText), so that the value is refused before anything is stored.
     std::function<QString(const QString &text, const QString &caption)> EntryRule;
-    std::function<void(Field &)> OnChange;   // after a new value is stored
+    std::function<void(Field &)> OnChange; // after a new value is stored
 
 private:
     friend class Dataset;
@@ -111,6 +119,7 @@ private:
     QString name_;
     FieldType type_;
     int size_;
+    TextForm form_ = TextForm::Plain;
     FieldKind kind_;
     int index_ = -1;  // in the dataset's field list
     int column_ = -1; // cell of the stored row (data and calculated fields)

@@ -64,6 +64,17 @@ QString captionOf(const QWidget &control, const Field &field)
     return field.Label();
 }
 
+// Writes a text entered in Control into its field; one the field cannot
+// take (platform/db/entryproblem.h) is refused with DbError naming the
+// field by the control's caption, the field unchanged.
+void WriteEntry(const QWidget &Control, Field &Field, const QString &Text)
+{
+    if (const QString problem = EntryProblem(Field, Text, captionOf(Control, Field));
+        !problem.isEmpty())
+        throw DbError(problem);
+    Field.SetText(Text);
+}
+
 } // namespace
 
 // --- DbEdit ------------------------------------------------------------------
@@ -73,14 +84,8 @@ DbEdit::DbEdit(QWidget *parent) : MaskEdit(parent)
     link_.OnDataChange = [this] { load(); };
     link_.OnEditingChange = [this] { setReadOnly(!link_.CanModify()); };
     link_.OnUpdateData = [this] {
-        Field *field = link_.GetField();
-        if (!field)
-            return;
-        const QString text = Value();
-        if (const QString problem = EntryProblem(*field, text, captionOf(*this, *field));
-            !problem.isEmpty())
-            throw DbError(problem);
-        field->SetText(text);
+        if (Field *field = link_.GetField())
+            WriteEntry(*this, *field, Value());
     };
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (!loading_)
@@ -173,7 +178,7 @@ DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent)
     link_.OnEditingChange = [this] { setReadOnly(cut_ || !link_.CanModify()); };
     link_.OnUpdateData = [this] {
         if (Field *field = link_.GetField())
-            field->SetAsString(toPlainText());
+            WriteEntry(*this, *field, toPlainText());
     };
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!loading_)
@@ -282,7 +287,7 @@ DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent)
     link_.OnDataChange = [this] { load(); };
     link_.OnUpdateData = [this] {
         if (Field *field = link_.GetField())
-            field->SetText(currentText());
+            WriteEntry(*this, *field, currentText());
     };
     connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
     ExitValidator::Attach(this, [this] { return UpdateRecord(); });

@@ -5,6 +5,7 @@
 #include "core/rules/workingtime.h"
 #include "core/rules/worksteprules.h"
 #include "core/time/timeaxis.h"
+#include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "tests/core/axis_fixture.h"
 #include "tests/support/fixtureplan.h"
@@ -107,9 +108,9 @@ TEST_P(RateTableTest, NewRowCopiesTheCurrentRowAndNeedsAFreePeriodOfTheAxis)
 
 TEST_P(RateTableTest, PeriodOffTheAxisIsRefusedAndTheEditCancelled)
 {
-    // Both tables alike: week 54 of 2011, a year past the axis, a text with
-    // a quote that is no period at all.
-    for (const char *typed : {"2011-054", "2099-001", "20'1-001"}) {
+    // Both tables alike: week 54 of 2011 and a year past the axis are
+    // refused when posted.
+    for (const char *typed : {"2011-054", "2099-001"}) {
         rates.Close();
         rates.Open();
         messages.Clear();
@@ -122,6 +123,13 @@ TEST_P(RateTableTest, PeriodOffTheAxisIsRefusedAndTheEditCancelled)
         EXPECT_EQ(rates.State(), DatasetState::Browse) << typed;
         EXPECT_EQ(Rows(), 0) << typed;
     }
+    // A text with a quote, no period at all, is refused when it is set.
+    rates.Insert();
+    EXPECT_THROW(
+        rates.FieldByName(QStringLiteral("TmSPeriod")).SetValue(QStringLiteral("20'1-001")),
+        DbError);
+    rates.Cancel();
+    EXPECT_EQ(Rows(), 0);
 }
 
 TEST_P(RateTableTest, EmptyRatesAreStoredAsZero)

@@ -42,7 +42,9 @@ TEST_F(SeedRows, ChartOfAccountsFollowsTheFieldRules)
               "1;Försäljning;3010;25;1;J;J;J;J;J;J;\r\n"
               "2;Bönder's gödsel;4040;25;1;J;J;J;J;J;J\r\n" // no ";" after the last flag
               "3;Trasig;4050;x;1;N;N;N;N;N;N;\r\n"          // a number that is not one
-              "4;Dubblett;3010;0;0;N;N;N;N;N;N;\r\n");      // an account that exists
+              "4;Dubblett;3010;0;0;N;N;N;N;N;N;\r\n"        // an account that exists
+              "5;Ett namn längre än kolumnens 28;4060;0;0;N;N;N;N;N;N;\r\n"
+              "6;Lång kod;406012345;0;0;N;N;N;N;N;N;\r\n"); // texts a plan could not open with
     EXPECT_EQ(schema->WriteKontoplan(dir.path()), 2);
     EXPECT_EQ(
         Rows("SELECT Konto||'|'||Namn||'|'||RadNr||'|'||MomsRegel||'|'||KreditTid||'|'||"
@@ -51,7 +53,7 @@ TEST_F(SeedRows, ChartOfAccountsFollowsTheFieldRules)
         (QStringList{"3010|Försäljning|1|25|1|111111|0.0|0.0",
                      "4040|Bönder's gödsel|2|25|1|111110|0.0|0.0"}));
     ASSERT_EQ(messages.Count(), 1);
-    EXPECT_TRUE(messages.Last().text.contains("3, 4"));
+    EXPECT_TRUE(messages.Last().text.contains("3, 4, 5, 6"));
 }
 
 TEST_F(SeedRows, PrintoutListKeepsSemicolonsInTheName)

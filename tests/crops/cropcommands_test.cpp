@@ -498,6 +498,10 @@ TEST_F(CropCopyTest, ACopyThatCannotBeMadeLeavesThePlanAsItWas)
          },
          nullptr},
         {"a shift off the axis", [](CropCopyParams &s) { s.Shift = 30; }, nullptr},
+        {"a name pasted with a line break", [](CropCopyParams &s) { s.NewNamn = "Ros\nröd"; },
+         nullptr},
+        {"a code with a NUL", [](CropCopyParams &s) { s.NewIDK = QStringLiteral("R") + QChar(0); },
+         nullptr},
         {"the database refuses a template row", [](CropCopyParams &) {},
          "CREATE TRIGGER Fail BEFORE INSERT ON OdlRad WHEN NEW.IDK='ROS2' BEGIN SELECT "
          "RAISE(ABORT, 'no'); END"},

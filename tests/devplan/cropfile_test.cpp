@@ -35,8 +35,9 @@ protected:
             schema.CreateAllTables();
             Statement q = Axis.prepare(QStringLiteral("SELECT W, TmSW, M, TmSM FROM TidAxel"));
             while (q.step())
-                conn.execute(QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM) VALUES (?, ?, ?, ?)"),
-                             {q.columnValue(0), q.columnValue(1), q.columnValue(2), q.columnValue(3)});
+                conn.execute(
+                    QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM) VALUES (?, ?, ?, ?)"),
+                    {q.columnValue(0), q.columnValue(1), q.columnValue(2), q.columnValue(3)});
         }
     };
 
@@ -52,7 +53,8 @@ TEST_F(CropFileTest, ACropWithItsBatchesGoesIntoAnotherPlanAsItWas)
                                   " Antal=12.75 WHERE Recnum=?"),
                    {tomatBatches[0]});
     const QByteArray file = CropFileText(Conn(), tomat, CropFileForm::Lp, true);
-    EXPECT_TRUE(file.startsWith("Kultur\r\n0;;Rnum;;1\r\n") || file.startsWith("Kultur\r\n1;;Rnum;;1\r\n"));
+    EXPECT_TRUE(file.startsWith("Kultur\r\n0;;Rnum;;1\r\n")
+                || file.startsWith("Kultur\r\n1;;Rnum;;1\r\n"));
     EXPECT_TRUE(file.contains("12,75\r\n")); // the user's decimal comma
     EXPECT_TRUE(file.endsWith("Slut\r\n"));
 
@@ -127,7 +129,8 @@ TEST_F(CropFileTest, ALineThatDoesNotFitItsColumnIsRefusedWithItsNumberAndItsSta
     };
     // Line 2 is Rnum, line 11 Sista; the work row's Yta follows its RadNr.
     const Case cases[] = {
-        {"a word for a whole number", broken(2, ToCp1252(QStringLiteral("många")) + QByteArray(60, 'x') + ";;Rnum;;1"), 2,
+        {"a word for a whole number",
+         broken(2, ToCp1252(QStringLiteral("många")) + QByteArray(60, 'x') + ";;Rnum;;1"), 2,
          "\"många"},
         {"a crop without a code", broken(4, ";;IDK;;3"), 4, nullptr},
         {"a file that ends in a row", good.left(good.indexOf("Arbrad") + 12), 0, nullptr},
@@ -184,7 +187,8 @@ TEST_F(CropFileTest, AValueThePlanCannotUseIsRefusedAtItsLine)
     const int namn = 1 + 6; // after "Kultur", Namn is the sixth column after Recnum
     ASSERT_EQ(lines[namn - 1], "TOMAT-1S;;Namn;;6\r");
     // The first batch and its rows once more after it.
-    const qsizetype first = good.indexOf("\r\nOmg\r\n"), second = good.indexOf("\r\nOmg\r\n", first + 1);
+    const qsizetype first = good.indexOf("\r\nOmg\r\n"),
+                    second = good.indexOf("\r\nOmg\r\n", first + 1);
     QByteArray twice = good;
     twice.insert(second, good.mid(first, second - first));
     const int secondBatch = static_cast<int>(good.left(second).count('\n')) + 2;
@@ -251,9 +255,15 @@ TEST_F(CropFileTest, AValueThePlanCannotUseIsRefusedAtItsLine)
     const CropFileContent english = Parse(with(devLine("UtvTid"), "-5"));
     GlobSettings.EngelskText = false;
     EXPECT_EQ(english.Problem, "the time -5 is negative");
-    // Unused time points and the plan's own houses are taken.
-    EXPECT_TRUE(Parse(with(lineOf("Omg", layout.Omg, "TmSDel1"), "0")).Ok());
-    EXPECT_TRUE(Parse(with(lineOf("Omg", layout.Omg, "HVal"), "2 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")).Ok());
+    // Unused time points and the plan's own houses are taken; an unused
+    // time point is kept blank, as no "0" opens with the plan.
+    const int del1 = lineOf("Omg", layout.Omg, "TmSDel1");
+    const CropFileContent unused = Parse(with(del1, "0"));
+    ASSERT_TRUE(unused.Ok()) << unused.Problem.toStdString();
+    EXPECT_EQ(unused.Batches[0].Batch[std::size_t(del1 - lineOf("Omg", layout.Omg, "Rnum"))],
+              QVariant(QString()));
+    EXPECT_TRUE(
+        Parse(with(lineOf("Omg", layout.Omg, "HVal"), "2 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")).Ok());
 }
 
 TEST_F(CropFileTest, AFileTheDatabaseRefusesHalfWayLeavesThePlanAsItWas)
@@ -325,9 +335,15 @@ TEST_F(CropFileTest, AValueOfEitherDecimalSeparatorOrNullIsRead)
     };
     using K = CropFileColumn::Kind;
     const Case cases[] = {
-        {"2,5", K::Real, 2.5},     {"2.5", K::Real, 2.5},    {"Null", K::Real, QVariant()},
-        {"Null", K::Text, QVariant()}, {"True", K::Bool, true}, {"-1", K::Bool, true},
-        {"False", K::Bool, false}, {"12", K::Integer, 12LL}, {" x ", K::Text, QStringLiteral(" x ")},
+        {"2,5", K::Real, 2.5},
+        {"2.5", K::Real, 2.5},
+        {"Null", K::Real, QVariant()},
+        {"Null", K::Text, QVariant()},
+        {"True", K::Bool, true},
+        {"-1", K::Bool, true},
+        {"False", K::Bool, false},
+        {"12", K::Integer, 12LL},
+        {" x ", K::Text, QStringLiteral(" x ")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -346,8 +362,8 @@ TEST(CropFileNameTest, TheNameStaysInTheFolderWhateverTheCodeHolds)
     const QString folder = QStringLiteral("/prog");
     for (const char *code : {"../x", "..", "/etc/passwd", "a\\b", " TOMAT-1S ", "c:x"}) {
         SCOPED_TRACE(code);
-        const QString path = QDir(folder).filePath(CropFileName(QString::fromLatin1(code),
-                                                                QStringLiteral(".KLT")));
+        const QString path =
+            QDir(folder).filePath(CropFileName(QString::fromLatin1(code), QStringLiteral(".KLT")));
         EXPECT_EQ(QFileInfo(QDir::cleanPath(path)).absolutePath(), folder);
     }
     EXPECT_EQ(CropFileName(QStringLiteral(" TOMAT-1S "), QStringLiteral(".OMG")), "TOMAT-1S.OMG");

@@ -9,6 +9,7 @@
 #include "core/model/planloader.h"
 #include "core/planfile/planheader.h"
 #include "core/time/timeaxis.h"
+#include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "tests/support/dbrows.h"
@@ -262,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Types, GMSalesCosts,
 // A price line is typed through the price window's rule for the harvest
 // week of a batch selling product Q: the period's one text is stored and
 // the margin finds the price; any other form of week 44 (blanks, signs,
-// letters, fewer digits) is refused when posted, so that no line stands
+// letters, fewer digits) is refused where it is typed, so that no line stands
 // under a text that the duplicate check and the margin's lookup would not
 // know as that week.
 TEST_F(GMCalcTest, APriceTypedInAnyFormIsStoredAsItsPeriodOrRefused)
@@ -295,12 +296,14 @@ TEST_F(GMCalcTest, APriceTypedInAnyFormIsStoredAsItsPeriodOrRefused)
         prod.Requery();
         ASSERT_TRUE(prod.Locate(QStringLiteral("ProduktKod"), QStringLiteral("Q")));
         pris.Append();
-        pris.FieldByName(QStringLiteral("TmSPeriod")).SetValue(QString::fromUtf8(c.typed));
-        pris.FieldByName(QStringLiteral("Pris1")).SetValue(7.0);
         if (c.stored) {
+            pris.FieldByName(QStringLiteral("TmSPeriod")).SetValue(QString::fromUtf8(c.typed));
+            pris.FieldByName(QStringLiteral("Pris1")).SetValue(7.0);
             pris.Post();
         } else {
-            EXPECT_THROW(pris.Post(), SilentAbort);
+            EXPECT_THROW(
+                pris.FieldByName(QStringLiteral("TmSPeriod")).SetValue(QString::fromUtf8(c.typed)),
+                DbError);
             pris.Cancel();
         }
         EXPECT_EQ(test::ColumnTexts(plan.Conn(), QStringLiteral("SELECT TmSPeriod FROM Pris WHERE "

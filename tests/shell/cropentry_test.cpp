@@ -11,6 +11,7 @@
 #include "tests/support/dbrows.h"
 
 #include <QApplication>
+#include <QClipboard>
 
 #include <functional>
 
@@ -147,6 +148,56 @@ TEST_F(CropEntryTest, EscapeTakesBackTheEditBeforeItClosesTheWindow)
         EXPECT_EQ(Stored(QString::fromLatin1(c.query)).trimmed().toStdString(), c.stored);
     }
     EXPECT_EQ(messages_->Count(), 0) << Boxes();
+}
+
+// A crop name pasted with a line break in it (a spreadsheet cell, a line of
+// a mail) is refused where it is pasted, naming the field, and the crop
+// keeps its name: ending the program with the changes saved stores nothing
+// of the paste while it stands, and the plan opens again with the name
+// typed in its place.
+TEST_F(CropEntryTest, ANamePastedWithALineBreakIsNeverStored)
+{
+    const QString plan = MenuNewPlan(QStringLiteral("Ros.teu"));
+    StoreCropWithTemplate();
+    ShowCropForm(&TKultForm::TabSheet1);
+    TKultForm &f = *KultForm;
+    messages_->Clear();
+    QApplication::clipboard()->setText(QStringLiteral("Ros\nröd"));
+    f.DBEdit3->setFocus();
+    f.DBEdit3->selectAll();
+    QTest::keyClick(f.DBEdit3, Qt::Key_V, Qt::ControlModifier);
+    f.DBEdit1->setFocus();
+    ASSERT_EQ(messages_->Count(), 1) << Boxes();
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Namn har ett styrtecken (radbrytning)."));
+    EXPECT_TRUE(f.DBEdit3->hasFocus());
+    EXPECT_EQ(MastData->TbKlt.FieldByName(QStringLiteral("Namn")).AsString(),
+              QStringLiteral("Rosor"));
+
+    // Ending the program with the paste still in the field: saving the
+    // changes refuses it again, and the program stays with the plan.
+    messages_->Answer(ModalResult::Yes);
+    Menu("FileExit");
+    EXPECT_EQ(messages_->Last().text, QStringLiteral("Namn har ett styrtecken (radbrytning)."))
+        << Boxes();
+    EXPECT_TRUE(MainForm->isVisible());
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Namn FROM Klt")), QStringLiteral("Rosor"));
+
+    // Escape gives the field its name back; a name typed on one line is
+    // stored when the program ends, and the plan opens again.
+    f.DBEdit3->setFocus();
+    QTest::keyClick(f.DBEdit3, Qt::Key_Escape);
+    EXPECT_EQ(f.DBEdit3->text(), QStringLiteral("Rosor"));
+    f.DBEdit3->selectAll();
+    TypeText(QStringLiteral("Ros röd"));
+    f.DBEdit1->setFocus();
+    messages_->Clear();
+    messages_->Answer(ModalResult::Yes);
+    Menu("FileExit");
+    EXPECT_FALSE(MainForm->isVisible()) << Boxes();
+    Restart();
+    MainForm->RecentList[0]->trigger();
+    ASSERT_EQ(PlanFile, plan) << Boxes();
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Namn FROM Klt")), QStringLiteral("Ros röd"));
 }
 
 } // namespace

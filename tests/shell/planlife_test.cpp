@@ -1457,6 +1457,34 @@ TEST_F(PlanLifeTest, FailedTemplateCopyShowsTheReasonAndLeavesNoPlan)
     EXPECT_EQ(StatusText(), QStringLiteral("Kopierar planmall"));
 }
 
+// A template holding a text no plan can be opened with (a name with a line
+// break) makes no plan: File > New says which value, and the plan of the
+// chosen name stays as it was.
+TEST_F(PlanLifeTest, TemplateHoldingAnUnusableTextMakesNoPlan)
+{
+    NewPlan(File(QStringLiteral("Ros.teu")));
+    ASSERT_TRUE(MainForm->ClosePlan());
+    const QByteArray header = FileBytes(File(QStringLiteral("Ros.teu")));
+    const QByteArray database = FileBytes(File(QStringLiteral("Ros.mdb")));
+    {
+        Connection conn;
+        conn.open(File(QStringLiteral("planmall.mdb")));
+        conn.execute(QStringLiteral("INSERT INTO MaterialGrupp (GruppKod, Namn) "
+                                    "VALUES ('A', 'Krukor' || char(10) || 'stora')"));
+    }
+    messages_->Clear();
+    AnswerFileDialogs({File(QStringLiteral("Ros.teu"))});
+    MainForm->FileNew();
+    ASSERT_EQ(messages_->Count(), 1);
+    EXPECT_EQ(messages_->Last().text,
+              QStringLiteral("Plandatabasen %1 öppnas inte: värdet 'Krukor?stora' i kolumnen Namn "
+                             "i tabellen MaterialGrupp har ett styrtecken (radbrytning).")
+                  .arg(File(QStringLiteral("planmall.mdb"))));
+    EXPECT_TRUE(PlanFile.isEmpty());
+    EXPECT_EQ(FileBytes(File(QStringLiteral("Ros.teu"))), header);
+    EXPECT_EQ(FileBytes(File(QStringLiteral("Ros.mdb"))), database);
+}
+
 TEST_F(PlanLifeTest, TemplateIsTakenFromTheProgramFolder)
 {
     const QString elsewhere = File(QStringLiteral("elsewhere"));

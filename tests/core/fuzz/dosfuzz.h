@@ -6,8 +6,9 @@
 // Each input becomes the reader's file; the reader runs inside a
 // transaction that is rolled back afterwards. A reader may refuse the file
 // with DosFileError; any other exception or a crash is a finding, and so
-// is a stored row the plan cannot use: a text wider than its column, a
-// house area no house has, a lighting value the lighting rule refuses.
+// is a stored row the plan cannot use: a text its column cannot hold
+// (platform/db/storedtext.h), a house area no house has, a lighting value
+// the lighting rule refuses.
 
 #include "core/db/schemamodule.h"
 #include "core/dosimport/dosfolder.h"
@@ -18,6 +19,7 @@
 #include "core/model/lightingrow.h"
 #include "platform/db/columntype.h"
 #include "platform/db/connection.h"
+#include "platform/db/storedtext.h"
 #include "platform/db/transaction.h"
 
 #include <QDir>
@@ -43,8 +45,9 @@ inline Connection &FuzzPlan()
         conn.execute(QStringLiteral("INSERT INTO Hus (Nr, ID, Namn) VALUES (1, 'A', 'Hus A')"));
         // The weeks of 2011, where the seeds' batches lie.
         for (int week = 1; week <= 53; ++week)
-            conn.execute(QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM) VALUES (?, ?, 0, '')"),
-                         {(2011 << 16) + week, DosPeriodText((2011 << 16) + week)});
+            conn.execute(
+                QStringLiteral("INSERT INTO TidAxel (W, TmSW, M, TmSM) VALUES (?, ?, 0, '')"),
+                {(2011 << 16) + week, DosPeriodText((2011 << 16) + week)});
         for (const char *crop : {"ROS", "TUL"})
             conn.execute(QStringLiteral("INSERT INTO Klt (Rnum, HGrupp, IDK, Namn) "
                                         "VALUES (1, '0', ?, ?)"),
@@ -81,7 +84,7 @@ inline bool StoredRowsFit(Connection &conn)
             for (int c = 0; c < rows.columnCount(); ++c) {
                 const QString name = rows.columnName(c);
                 const int w = width[static_cast<std::size_t>(c)];
-                if (w > 0 && rows.columnText(c).size() > w)
+                if (w > 0 && StoredTextFault(rows.columnText(c), TextColumnRuleOf(name, w)))
                     return false;
                 if (rows.isNull(c))
                     continue;

@@ -2,8 +2,9 @@
 // the plans this program makes and a plan of one year of weeks and three
 // houses. A file is read whole or refused at a line with a short message;
 // what is read holds one value for each column of each row, of the
-// column's kind and within its width or range, time points of the plan's
-// axis, lighting and development-time values their rules take, the crop's
+// column's kind and within its width or range, texts their columns hold
+// (platform/db/storedtext.h), time points of the plan's axis (blank when
+// unused), lighting and development-time values their rules take, the crop's
 // code and at most the plan's batch limit. Seeds: seeds/cropfile.
 #include "core/model/planmodel.h"
 #include "devplan/rules/cropfilereader.h"
@@ -29,9 +30,11 @@ bool RowFits(const brumeo::CropFileRow &Row, const brumeo::CropFileTable &Column
             continue;
         if (Columns[i].Width > 0 && v.toString().size() > Columns[i].Width)
             return false;
+        // What its column holds, as the check on opening the plan judges it.
+        if (brumeo::StoredTextFault(v.toString(), Columns[i].Stored))
+            return false;
         const QString point = v.toString().trimmed();
-        if (Columns[i].use == U::TimePoint && !point.isEmpty() && point != QLatin1String("0")
-            && !Plan.Periods.contains(point))
+        if (Columns[i].use == U::TimePoint && !point.isEmpty() && !Plan.Periods.contains(point))
             return false;
         // Lighting and development-time rows as their own files must hold them.
         if (Columns[i].use == U::LightingRow

@@ -1,0 +1,74 @@
+#pragma once
+
+// What a text column of the plan database can hold. One rule, asked where
+// a text is typed or pasted (every Field of a text column), where code sets
+// a field, by the writers that store texts without a window (files read
+// in, rows written from installation files), and by the check of a plan's
+// stored values when the plan is opened: what the check refuses is never
+// stored.
+//
+// A text column ("CHAR (n)") holds at most its width in characters and no
+// control character but the tab (a NUL, a line break ...). The columns
+// named "TmS..." and "UTmS..." hold period texts: blank, or a period of
+// the form the column's width gives: "YYYY-PPP" (8 characters, PPP
+// 1..366), "YYYY-WW" (7, WW 1..53) or "YYPPP" (5, PPP 1..366). A memo
+// ("TEXT") holds any text.
+
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+
+namespace brumeo {
+
+enum class TextForm {
+    Plain,
+    Period, // "YYYY-PPP"
+    Week,   // "YYYY-WW"
+    Short,  // "YYPPP" (inside batch identifiers)
+};
+
+struct TextColumnRule {
+    int Width = 0; // characters; 0: any length
+    TextForm Form = TextForm::Plain;
+};
+
+// The rule of the text column Column of Width characters.
+TextColumnRule TextColumnRuleOf(QStringView Column, int Width);
+
+// Whether Text, set into a period column, is its entry mask left empty
+// ("    -   ": blanks and the dash alone), which stands for no period and
+// is kept as an empty text.
+bool IsEmptyPeriodEntry(QStringView Text, TextColumnRule Rule);
+
+struct TextFault {
+    enum Kind { None, ControlCharacter, TooWide, NotOfItsForm };
+    Kind kind = None;
+    int Code = 0; // of the first control character
+    explicit operator bool() const { return kind != None; }
+};
+
+// What keeps a text (UTF-8 bytes, or a QString) from standing in a column
+// of Rule as it stands, blanks included: the first control character,
+// else more characters than the column holds, else not the column's form.
+TextFault StoredTextFault(const unsigned char *Utf8, std::size_t Bytes, TextColumnRule Rule);
+TextFault StoredTextFault(QStringView Text, TextColumnRule Rule);
+
+// The words saying why, to follow the value's subject in a sentence, in
+// the program's language: "har ett styrtecken (radbrytning)", "är längre
+// än de 8 tecken som kolumnen rymmer", "är ingen period av formen
+// ÅÅÅÅ-PPP". Empty for no fault.
+QString TextFaultWords(TextFault Fault, TextColumnRule Rule);
+
+// Why Text cannot stand in a column of Rule, naming the column by Caption
+// ("Namn har ett styrtecken (radbrytning)", "Namn får vara högst 40 tecken
+// lång"); empty when it can.
+QString StoredTextProblem(QStringView Text, TextColumnRule Rule, const QString &Caption);
+
+// The same for a text read from a file or written by code into the column
+// named Column, quoting the text's start ("\"Ros röd\" i kolumnen Namn har
+// ett styrtecken (radbrytning)", "\"...\" är längre än de 8 tecken som
+// kolumnen Kod rymmer"); empty when it can stand there.
+QString StoredTextValueProblem(QStringView Text, TextColumnRule Rule, const QString &Column);
+
+} // namespace brumeo

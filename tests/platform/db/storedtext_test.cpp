@@ -1,0 +1,58 @@
+#include "platform/db/storedtext.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace brumeo {
+namespace {
+
+// The rule judges a text alike whether it has it as the database's UTF-8
+// bytes (the check on opening) or as a QString (fields, writers): widths in
+// characters, whatever their bytes; a tab is a text's, any other control
+// character is not; a period column takes blanks or its own form.
+TEST(StoredTextTest, BothEncodingsJudgeAlike)
+{
+    using namespace std::string_view_literals;
+    const TextColumnRule name = TextColumnRuleOf(u"Namn", 3);
+    const struct Case {
+        std::string_view text;
+        TextColumnRule rule;
+        TextFault::Kind fault;
+        int code;
+    } cases[] = {
+        {"ÅÄÖ"sv, name, TextFault::None, 0},
+        {"ÅÄÖÅ"sv, name, TextFault::TooWide, 0},
+        {"\xF0\x9F\x8C\xB9"
+         "ab"sv,
+         name, TextFault::None, 0}, // a rose, beyond 16 bits, and two
+        {"a\tb"sv, name, TextFault::None, 0},
+        {"a\nb"sv, name, TextFault::ControlCharacter, 10},
+        {"a\0b"sv, name, TextFault::ControlCharacter, 0},
+        {"ab\x7F"sv, name, TextFault::ControlCharacter, 127},
+        {"a\rÅÄÖÅ"sv, name, TextFault::ControlCharacter, 13}, // the character before the width
+        {"2026-366"sv, TextColumnRuleOf(u"TmSStart", 8), TextFault::None, 0},
+        {"        "sv, TextColumnRuleOf(u"UTmSTPkt", 8), TextFault::None, 0},
+        {"2026-367"sv, TextColumnRuleOf(u"TmSStart", 8), TextFault::NotOfItsForm, 0},
+        {"2026-53"sv, TextColumnRuleOf(u"TmSTPkt", 7), TextFault::None, 0},
+        {"2026-54"sv, TextColumnRuleOf(u"TmSTPkt", 7), TextFault::NotOfItsForm, 0},
+        {"26053"sv, TextColumnRuleOf(u"TmSSdel1", 5), TextFault::None, 0},
+        {"0"sv, TextColumnRuleOf(u"TmSDel1", 8), TextFault::NotOfItsForm, 0},
+        {"0"sv, TextColumnRuleOf(u"Status", 8), TextFault::None, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        const QByteArray utf8(c.text.data(), static_cast<qsizetype>(c.text.size()));
+        const TextFault bytes =
+            StoredTextFault(reinterpret_cast<const unsigned char *>(utf8.constData()),
+                            static_cast<std::size_t>(utf8.size()), c.rule);
+        const TextFault text = StoredTextFault(QString::fromUtf8(utf8), c.rule);
+        EXPECT_EQ(bytes.kind, c.fault);
+        EXPECT_EQ(text.kind, c.fault);
+        EXPECT_EQ(bytes.Code, c.code);
+        EXPECT_EQ(text.Code, c.code);
+    }
+}
+
+} // namespace
+} // namespace brumeo
