@@ -146,7 +146,8 @@ test::PlainPageSettings PageSettingsOf(test::FixturePlan &plan, TUtskrifter &pri
     return s;
 }
 
-// The non-empty texts of a document page by page, where they stand.
+// The non-empty texts of a document page by page, where they stand and in
+// which font.
 test::PlainPageTexts TextsOf(const PrintDocument &doc)
 {
     test::PlainPageTexts pages;
@@ -154,35 +155,64 @@ test::PlainPageTexts TextsOf(const PrintDocument &doc)
         pages.emplace_back();
         for (const PrintObject &o : page.objects)
             if (o.kind == PrintObjectKind::Text && !o.text.isEmpty())
-                pages.back().push_back({o.text, o.rect.left, o.rect.top});
+                pages.back().push_back({o.text, o.rect.left, o.rect.top, true, o.Style().font.name,
+                                        o.Style().font.size, o.Style().font.bold});
     }
     return pages;
 }
 
-// Where the floor's pages are not the program's: the first text that
-// differs (the print time aside, which may have turned a minute), or an
-// empty text.
-std::string FirstDifference(const test::PlainPageTexts &program, const test::PlainPageTexts &floor)
+std::string Described(const test::PlainPageText &t)
 {
-    if (program.size() != floor.size())
-        return "pages " + std::to_string(program.size()) + " and " + std::to_string(floor.size());
+    return "\"" + t.text.toStdString() + "\" at " + std::to_string(t.left) + ","
+           + std::to_string(t.top) + " in " + t.font.toStdString() + " " + std::to_string(t.size)
+           + (t.bold ? " bold" : "");
+}
+
+// The floor's pages against the program's: the first text that differs in
+// text, place or font (the print time's text aside, which may have turned
+// a minute), or an empty text; and how many texts set smaller to fit their
+// cells the two sides set one size apart (a text whose width lies at its
+// cell's edge measures that little differently on the floor's device than
+// on the program's).
+struct PageComparison {
+    std::string difference;
+    int stepApart = 0;
+};
+
+PageComparison ComparePages(const test::PlainPageTexts &program, const test::PlainPageTexts &floor)
+{
+    PageComparison c;
+    if (program.size() != floor.size()) {
+        c.difference =
+            "pages " + std::to_string(program.size()) + " and " + std::to_string(floor.size());
+        return c;
+    }
+    constexpr double kStep = 0.92; // each smaller size of a text that does not fit
     for (std::size_t p = 0; p < program.size(); ++p) {
         const std::string page = "page " + std::to_string(p + 1) + ": ";
-        if (program[p].size() != floor[p].size())
-            return page + "texts " + std::to_string(program[p].size()) + " and "
-                   + std::to_string(floor[p].size());
+        if (program[p].size() != floor[p].size()) {
+            c.difference = page + "texts " + std::to_string(program[p].size()) + " and "
+                           + std::to_string(floor[p].size());
+            return c;
+        }
         for (std::size_t t = 0; t < program[p].size(); ++t) {
             const test::PlainPageText &a = program[p][t], &b = floor[p][t];
             const bool stamp = !b.placed && b.text.startsWith(QStringLiteral("Utskrift: "));
             const bool moved =
                 b.placed && (std::abs(a.left - b.left) > 0.01 || std::abs(a.top - b.top) > 0.01);
-            if ((!stamp && a.text != b.text) || moved)
-                return page + "\"" + a.text.toStdString() + "\" at " + std::to_string(a.left) + ","
-                       + std::to_string(a.top) + " and \"" + b.text.toStdString() + "\" at "
-                       + std::to_string(b.left) + "," + std::to_string(b.top);
+            const double small = std::min(a.size, b.size), large = std::max(a.size, b.size);
+            const bool stepApart = std::abs(small - large * kStep) < 1e-9
+                                   || (small == MinReadableFontSize && large * kStep < small);
+            c.stepApart += stepApart ? 1 : 0;
+            const bool otherFont =
+                a.font != b.font || a.bold != b.bold || (a.size != b.size && !stepApart);
+            if ((!stamp && a.text != b.text) || moved || otherFont) {
+                c.difference = page + Described(a) + " and " + Described(b);
+                return c;
+            }
         }
     }
-    return {};
+    return c;
 }
 
 // The report to a recorded document, then into a PDF file as the
@@ -237,8 +267,11 @@ void BM_PerBatchReportToPdf(benchmark::State &state)
                 page = PageSettingsOf(plan, form, r, title);
             }
         });
-    if (const std::string difference = FirstDifference(written, drawn); !difference.empty())
-        state.SkipWithError(("the floor's pages are not the program's: " + difference).c_str());
+    const PageComparison compared = ComparePages(written, drawn);
+    if (!compared.difference.empty())
+        state.SkipWithError(
+            ("the floor's pages are not the program's: " + compared.difference).c_str());
+    state.counters["texts_a_size_apart"] = compared.stepApart;
     state.counters["pages"] = double(written.size());
     std::size_t texts = 0;
     for (const auto &p : drawn)

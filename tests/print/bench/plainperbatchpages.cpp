@@ -8,11 +8,13 @@
 #include "platform/text/codepage.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace brumeo::test {
@@ -178,11 +180,6 @@ public:
         QPen pen(Qt::black);
         pen.setWidthF(3);
         p_.setPen(pen);
-        arial10_.setPointSizeF(10);
-        title_.setPointSizeF(14);
-        title_.setBold(true);
-        narrow9_.setPointSizeF(9);
-        arial7_.setPointSizeF(7);
     }
 
     int PageCount() const { return page_; }
@@ -196,22 +193,22 @@ public:
         if (texts_)
             texts_->emplace_back();
         const double L = s_.left, T = s_.top, R = s_.right;
-        p_.setFont(arial10_);
-        Draw(L + 100, T, 1500, s_.planLine, Qt::AlignLeft);
+        Use(arial10_);
+        Draw(L + 100, T, 1500, s_.planLine, Qt::AlignLeft, Free);
         Draw(R - 500, T, 500, QStringLiteral("Sida: %1:%2").arg(s_.number).arg(page_),
              Qt::AlignRight);
-        p_.setFont(title_);
-        Draw(L, T + 40, R - L, Title, Qt::AlignLeft);
-        p_.setFont(narrow9_);
-        Draw(R - 1000, T + 50, 1000, s_.stamp, Qt::AlignRight, false);
-        p_.setFont(arial7_);
-        Draw(L, T + 100, R - L, s_.version, Qt::AlignLeft);
-        Draw(R - 1500, T + 100, 1500, s_.database, Qt::AlignRight, false);
+        Use(title_);
+        Draw(L, T + 40, R - L, Title, Qt::AlignLeft, Free);
+        Use(narrow9_);
+        Draw(R - 1000, T + 50, 1000, s_.stamp, Qt::AlignRight, AgainstMargin);
+        Use(arial7_);
+        Draw(L, T + 100, R - L, s_.version, Qt::AlignLeft, Free);
+        Draw(R - 1500, T + 100, 1500, s_.database, Qt::AlignRight, AgainstMargin);
         p_.drawLine(QPointF(L, T + 130), QPointF(R, T + 130));
         bottom_ = T + 130;
     }
-    void Arial10() { p_.setFont(arial10_); }
-    void Narrow9() { p_.setFont(narrow9_); }
+    void Arial10() { Use(arial10_); }
+    void Narrow9() { Use(narrow9_); }
     void Row(std::initializer_list<PageCell> Cells)
     {
         top_ = bottom_;
@@ -229,21 +226,64 @@ public:
     void Rule() { p_.drawLine(QPointF(s_.left, bottom_), QPointF(s_.right, bottom_)); }
 
 private:
-    void Draw(double X, double Y, double Width, const QString &T, int Align, bool Placed = true)
+    // A cell's text is drawn smaller, in steps, until it fits the cell's
+    // width (a right-aligned one keeping a blank free before it), though
+    // never below 6 points; the page header's texts at a place of their own
+    // are drawn as they come, and those against the right margin too.
+    enum Setting { Fitted, Free, AgainstMargin };
+    void Draw(double X, double Y, double Width, const QString &T, int Align, Setting How = Fitted)
     {
         if (T.isEmpty())
             return;
+        const QFont *font = &face_->font;
+        QFont smaller;
+        const double room = Width - (Align == Qt::AlignRight ? face_->blank : 0.0);
+        if (How == Fitted && face_->metrics.horizontalAdvance(T) > room + 0.01) {
+            smaller = face_->font;
+            double size = smaller.pointSizeF();
+            do {
+                size = std::max(6.0, size * 0.92);
+                smaller.setPointSizeF(size);
+            } while (size > 6.0
+                     && QFontMetricsF(smaller, &writer_).horizontalAdvance(T) > room + 0.01);
+            font = &smaller;
+            p_.setFont(smaller);
+        }
         p_.drawText(QRectF(X, Y, Width, s_.lineHeight), Align | Qt::AlignTop | Qt::TextDontClip, T);
+        if (font != &face_->font)
+            p_.setFont(face_->font);
         if (texts_)
-            texts_->back().push_back({T, X, Y, Placed});
+            texts_->back().push_back(
+                {T, X, Y, How != AgainstMargin, font->family(), font->pointSizeF(), font->bold()});
     }
 
     QPdfWriter &writer_;
     QPainter &p_;
     const PlainPageSettings &s_;
     PlainPageTexts *texts_;
-    QFont arial10_{QStringLiteral("Arial")}, title_{QStringLiteral("Arial")},
-        narrow9_{QStringLiteral("Arial Narrow")}, arial7_{QStringLiteral("Arial")};
+    // The report's fonts, each made and measured once; unhinted, so that
+    // their widths are those of the paper and not of whole pixels.
+    struct Face {
+        Face(QPaintDevice &Device, const QString &Family, double Size, bool Bold = false)
+            : font(Family), metrics((font.setPointSizeF(Size), font.setBold(Bold),
+                                     font.setHintingPreference(QFont::PreferNoHinting), font),
+                                    &Device),
+              blank(metrics.horizontalAdvance(QLatin1Char(' ')))
+        {}
+        QFont font;
+        QFontMetricsF metrics;
+        double blank;
+    };
+    void Use(const Face &F)
+    {
+        face_ = &F;
+        p_.setFont(F.font);
+    }
+    const Face arial10_{writer_, QStringLiteral("Arial"), 10},
+        title_{writer_, QStringLiteral("Arial"), 14, true},
+        narrow9_{writer_, QStringLiteral("Arial Narrow"), 9},
+        arial7_{writer_, QStringLiteral("Arial"), 7};
+    const Face *face_ = &arial10_;
     int page_ = 0;
     double top_ = 0, bottom_ = 0, x_ = 0;
 };

@@ -59,12 +59,16 @@ struct PlainPageSettings {
     char thousand = ' ';
 };
 
-// A text drawn on a page and where its cell stands; placed is false for
-// the texts set against the right margin by their measured width.
+// A text drawn on a page, where its cell stands and in which font; placed
+// is false for the texts set against the right margin by their measured
+// width.
 struct PlainPageText {
     QString text;
     double left = 0, top = 0;
     bool placed = true;
+    QString font;
+    double size = 0;
+    bool bold = false;
 };
 using PlainPageTexts = std::vector<std::vector<PlainPageText>>;
 
