@@ -10,8 +10,8 @@
 // values (test::RunInReplayedPairs), then the same figures worked out from
 // the rows the replay left and written plainly (test::PlainPerBatchReport):
 // the same pages drawn with QPainter into a PDF file, checked to hold the
-// program's texts at its places page by page, or the same bytes written to
-// a CSV file, checked to be the program's.
+// program's texts at its places in its fonts page by page, or the same
+// bytes written to a CSV file, checked to be the program's.
 // The report's steps are timed one by one beside the whole. The table at
 // the end prints each side's least and median time and the least and
 // median ratio of the pairs, and the memory the 12000-batch document holds
@@ -220,7 +220,8 @@ PageComparison ComparePages(const test::PlainPageTexts &program, const test::Pla
 // holds the reloads and the recomputation of every batch). In pairs with
 // its floor: the statements it ran replayed raw, then the same pages drawn
 // from the rows the replay left (test::PlainPerBatchReport::Pdf), checked
-// to hold the program's texts at the program's places, page by page.
+// to hold the program's texts at the program's places in its fonts, page
+// by page (ComparePages).
 void BM_PerBatchReportToPdf(benchmark::State &state)
 {
     test::FixturePlan &plan = Plan();

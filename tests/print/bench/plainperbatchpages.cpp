@@ -1,8 +1,9 @@
 // The per-batch report's pages drawn the plainest way: the rows read and
 // the figures worked out as for the CSV file, group and grand totals summed
 // in the report's order, every cell drawn where the report sets it with
-// QPainter on a QPdfWriter (A4, a tenth of a millimetre to the pixel), the
-// report's fonts, page breaks and page headers.
+// QPainter on a QPdfWriter (A4, a tenth of a millimetre to the pixel), in
+// the report's fonts (a text too wide for its cell set smaller as the report
+// sets it), with its page breaks and page headers.
 #include "tests/print/bench/plainperbatchreport.h"
 
 #include "platform/text/codepage.h"
