@@ -7,8 +7,11 @@
 // floor (the order turned each pair, each run timed by the processor time
 // it takes, the first included): the statements the report ran stepped
 // raw on a copy of the plan, each prepared once and bound with the same
-// values (test::RunInReplayedPairs), then the same cells written as PDF
-// text operators, nothing more, or the same bytes written to a CSV file.
+// values (test::RunInReplayedPairs), then the same figures worked out from
+// the rows the replay left and written plainly (test::PlainPerBatchReport):
+// the same pages drawn with QPainter into a PDF file, checked to hold the
+// program's texts at its places in its fonts page by page, or the same
+// bytes written to a CSV file, checked to be the program's.
 // The report's steps are timed one by one beside the whole. The table at
 // the end prints each side's least and median time and the least and
 // median ratio of the pairs, and the memory the 12000-batch document holds
@@ -23,8 +26,14 @@
 #include "platform/db/transaction.h"
 #include "platform/printengine/pagerenderer.h"
 #include "platform/printengine/recordingbackend.h"
+#include "platform/text/clock.h"
+#include "platform/text/codepage.h"
+#include "platform/text/datetext.h"
+#include "platform/text/formatsettings.h"
+#include "print/core/printoutrows.h"
 #include "print/core/utskrifter.h"
 #include "print/economic/bidrkalkv.h"
+#include "print/economic/grossmarginpages.h"
 #include "print/economic/grossmarginrun.h"
 #include "tests/economy/bench/limitplan.h"
 #include "tests/print/bench/plainperbatchreport.h"
@@ -42,6 +51,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -55,8 +65,6 @@ std::unique_ptr<test::FixturePlan> gPlan;
 std::unique_ptr<test::TempDir> gOut;
 
 namespace {
-
-constexpr int kBatches = 12000;
 
 // The plan at the model's limits (tests/economy/bench/limitplan.h), of the
 // round's order, planned over 400 periods so that every batch is in the
@@ -92,25 +100,149 @@ void AddStep(benchmark::State &state, const char *name, QElapsedTimer &timer)
     timer.restart();
 }
 
+// What the floor's pages take from the program besides the rows and the
+// report settings (test::PlainPageSettings): the print form's margins and
+// row height, the page header's texts as the form writes them, the titles
+// and labels of the report r, the unit cell of its last pass as the report
+// measures it (on a document of its own), the fuel cost of the empty area.
+test::PlainPageSettings PageSettingsOf(test::FixturePlan &plan, TUtskrifter &printForm,
+                                       const GrossMarginReport &r, const QString &H)
+{
+    test::PlainPageSettings s;
+    TUtskrifter form(plan.Conn(), std::make_shared<RecordingBackend>());
+    form.OpenVPEDoc(0, false);
+    s.left = PortraitMargins.left;
+    s.top = PortraitMargins.top;
+    s.right = PortraitMargins.right;
+    s.lineHeight = -form.LineHeight;
+    s.number = MenuNumberOf(Printout::GrossMarginPerBatch);
+    s.planLine = QStringLiteral("Produktionsplanering för ") + Gnd.Foretagsnamn.str().trimmed()
+                 + QStringLiteral("   ") + TUtskrifter::PlanStartText() + QStringLiteral(" - ")
+                 + TUtskrifter::PlanEndText();
+    const FormatSettings &fs = CurrentFormatSettings();
+    s.stamp = QStringLiteral("Utskrift: ") + DateToStr(Today(), fs) + QStringLiteral("   ")
+              + Now().time().toString(fs.LongTimeFormat).left(5);
+    s.version = (QStringLiteral("Version ") + Gnd.Version.str()).left(16);
+    s.database = printForm.DatabaseFile ? printForm.DatabaseFile() : QString();
+    s.title1 = PassTitle(r, H, true);
+    s.title2 = PassTitle(r, H, false);
+    const PlanTypeLabels labels = LabelsOf(r.Produktionstyp, r.ComparisonUnit);
+    s.quantity1 = labels.Quantity1;
+    s.quantity2 = labels.Quantity2;
+    s.areaMargin = labels.AreaMargin;
+    s.yield = labels.Yield;
+    s.unit = labels.Unit;
+    GrossMarginPages pages(form, s.number, [](int) {});
+    const GrossMarginPages::UnitCellWidths unit =
+        pages.WidenUnitCell(200 + 170 + 30 + 150 + 5 * 130 + 140 + 2 * 120 + 130 + 100);
+    form.VPEngine1.CloseDoc();
+    s.unitWidth = unit.unit;
+    s.shift = unit.shift;
+    s.produktionstyp = r.Produktionstyp;
+    s.all = r.All;
+    s.perProduct = r.PerProduct;
+    s.emptyAreaFuel = r.EmptyAreaFuel;
+    s.thousand = CharToCp1252(fs.ThousandSeparator);
+    return s;
+}
+
+// The non-empty texts of a document page by page, where they stand and in
+// which font.
+test::PlainPageTexts TextsOf(const PrintDocument &doc)
+{
+    test::PlainPageTexts pages;
+    for (const PrintPage &page : doc.pages) {
+        pages.emplace_back();
+        for (const PrintObject &o : page.objects)
+            if (o.kind == PrintObjectKind::Text && !o.text.isEmpty())
+                pages.back().push_back({o.text, o.rect.left, o.rect.top, true, o.Style().font.name,
+                                        o.Style().font.size, o.Style().font.bold});
+    }
+    return pages;
+}
+
+std::string Described(const test::PlainPageText &t)
+{
+    return "\"" + t.text.toStdString() + "\" at " + std::to_string(t.left) + ","
+           + std::to_string(t.top) + " in " + t.font.toStdString() + " " + std::to_string(t.size)
+           + (t.bold ? " bold" : "");
+}
+
+// The floor's pages against the program's: the first text that differs in
+// text, place or font (the print time's text aside, which may have turned
+// a minute), or an empty text; and how many texts set smaller to fit their
+// cells the two sides set one size apart (a text whose width lies at its
+// cell's edge measures that little differently on the floor's device than
+// on the program's).
+struct PageComparison {
+    std::string difference;
+    int stepApart = 0;
+};
+
+PageComparison ComparePages(const test::PlainPageTexts &program, const test::PlainPageTexts &floor)
+{
+    PageComparison c;
+    if (program.size() != floor.size()) {
+        c.difference =
+            "pages " + std::to_string(program.size()) + " and " + std::to_string(floor.size());
+        return c;
+    }
+    constexpr double kStep = 0.92; // each smaller size of a text that does not fit
+    for (std::size_t p = 0; p < program.size(); ++p) {
+        const std::string page = "page " + std::to_string(p + 1) + ": ";
+        if (program[p].size() != floor[p].size()) {
+            c.difference = page + "texts " + std::to_string(program[p].size()) + " and "
+                           + std::to_string(floor[p].size());
+            return c;
+        }
+        for (std::size_t t = 0; t < program[p].size(); ++t) {
+            const test::PlainPageText &a = program[p][t], &b = floor[p][t];
+            const bool stamp = !b.placed && b.text.startsWith(QStringLiteral("Utskrift: "));
+            const bool moved =
+                b.placed && (std::abs(a.left - b.left) > 0.01 || std::abs(a.top - b.top) > 0.01);
+            const double small = std::min(a.size, b.size), large = std::max(a.size, b.size);
+            const bool stepApart = std::abs(small - large * kStep) < 1e-9
+                                   || (small == MinReadableFontSize && large * kStep < small);
+            c.stepApart += stepApart ? 1 : 0;
+            const bool otherFont =
+                a.font != b.font || a.bold != b.bold || (a.size != b.size && !stepApart);
+            if ((!stamp && a.text != b.text) || moved || otherFont) {
+                c.difference = page + Described(a) + " and " + Described(b);
+                return c;
+            }
+        }
+    }
+    return c;
+}
+
 // The report to a recorded document, then into a PDF file as the
 // preview's "save as PDF" does; the steps are timed one by one (collect
 // holds the reloads and the recomputation of every batch). In pairs with
-// its floor: the statements it ran replayed raw, then the same cells as
-// positioned text operators, written page by page, nothing more.
+// its floor: the statements it ran replayed raw, then the same pages drawn
+// from the rows the replay left (test::PlainPerBatchReport::Pdf), checked
+// to hold the program's texts at the program's places in its fonts, page
+// by page (ComparePages).
 void BM_PerBatchReportToPdf(benchmark::State &state)
 {
     test::FixturePlan &plan = Plan();
     auto recorder = std::make_shared<RecordingBackend>();
     TUtskrifter form(plan.Conn(), recorder);
+    const QString title = QStringLiteral("per omgång");
     const QString pdf = gOut->file(QStringLiteral("bidrkalk.pdf"));
-    const std::string floorPdf = gOut->file(QStringLiteral("floor-raw.pdf")).toStdString();
+    const QString floorPdf = gOut->file(QStringLiteral("floor.pdf"));
+    GrossMarginReport r;          // the program's last
+    test::PlainPageTexts written; // as the program wrote them
+    test::PlainPageTexts drawn;   // as the floor drew them, in its first run
+    sqlite3 *copy = nullptr;      // the floor's copy of the plan
+    test::PlainPageSettings page;
+    test::PlainPerBatchReport plain(test::PlainReportSettingsOfPlan());
     QElapsedTimer timer;
     const auto program = [&] {
         timer.start();
-        const GrossMarginReport r = CollectGrossMarginReport(form, GrossMarginKind::PerBatch);
+        r = CollectGrossMarginReport(form, GrossMarginKind::PerBatch);
         AddStep(state, "collect_ms", timer);
         const double heapBefore = HeapInUse();
-        WritePerBatchDocument(form, r, QStringLiteral("per omgång"), 0, true);
+        WritePerBatchDocument(form, r, title, 0, true);
         AddStep(state, "document_ms", timer);
         const double objectBlocks = double(recorder->Document()->memory.Reserved());
         gDocumentMB = std::max(gDocumentMB, (HeapInUse() - heapBefore + objectBlocks) / 1e6);
@@ -119,25 +251,36 @@ void BM_PerBatchReportToPdf(benchmark::State &state)
         AddStep(state, "pdf_ms", timer);
         form.VPEngine1.CloseDoc();
     };
-    const auto cells = [&] {
-        test::RawPdfText text(floorPdf);
-        int line = 0;
-        for (int pass = 0; pass < 4; ++pass)
-            for (int b = 0; b < kBatches; ++b) {
-                if (++line > 55) {
-                    text.EndPage();
-                    line = 1;
-                }
-                const int top = 300 + line * 45;
-                for (int c = 0; c < 14; ++c)
-                    text.Cell(150 + c * 130, top, b * 7 + c);
+    test::RunInReplayedPairs(
+        state, test::PairedFigures()[test::LimitFigure("PerBatchReportToPdf")],
+        plan.Conn().handle(), program,
+        [&] {
+            QElapsedTimer floorTimer;
+            floorTimer.start();
+            plain.Pdf(copy, page, floorPdf, written.empty() || !drawn.empty() ? nullptr : &drawn);
+            AddStep(state, "floor_pages_ms", floorTimer);
+        },
+        [] {},
+        [&](sqlite3 *Copy) {
+            copy = Copy;
+            if (written.empty()) {
+                written = TextsOf(*recorder->Document());
+                page = PageSettingsOf(plan, form, r, title);
             }
-    };
-    test::RunInReplayedPairs(state, test::PairedFigures()[test::LimitFigure("PerBatchReportToPdf")],
-                             plan.Conn().handle(), program, cells);
-    state.counters["pages"] = recorder->PageCount();
+        });
+    const PageComparison compared = ComparePages(written, drawn);
+    if (!compared.difference.empty())
+        state.SkipWithError(
+            ("the floor's pages are not the program's: " + compared.difference).c_str());
+    state.counters["texts_a_size_apart"] = compared.stepApart;
+    state.counters["pages"] = double(written.size());
+    std::size_t texts = 0;
+    for (const auto &p : drawn)
+        texts += p.size();
+    state.counters["floor_texts"] = double(texts);
     state.counters["document_MB"] = gDocumentMB;
     state.counters["pdf_MB"] = double(QFile(pdf).size()) / 1e6;
+    state.counters["floor_pdf_MB"] = double(QFile(floorPdf).size()) / 1e6;
 }
 BENCHMARK(BM_PerBatchReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 

@@ -55,23 +55,6 @@ PlainReportSettings PlainReportSettingsOfPlan()
     return s;
 }
 
-// One reported batch as read: its texts, class and stored results.
-struct PlainPerBatchReport::Batch {
-    std::string idk, id;
-    int type = 0;
-    bool running = false, startsInPlan = false, endsAfterPlan = false;
-    double antal = 0, soldInPer = 0, soldTotalt = 0, pris1 = 0, pris2 = 0, proc1 = 0, utfall = 0,
-           intakt = 0, intaktExt = 0, tb = 0, nettoTB = 0, bruttoTB = 0, ing = 0, utg = 0,
-           arealPer = 0, arealN = 0, arealB = 0;
-    bool egna = false, intSell = false;
-    std::array<double, 32> cost{};
-};
-
-struct PlainPerBatchReport::Group {
-    std::string name, code;
-    std::vector<Batch> batches;
-};
-
 PlainPerBatchReport::PlainPerBatchReport(PlainReportSettings Settings) : s_(std::move(Settings))
 {}
 
@@ -102,72 +85,9 @@ constexpr const char *kRows =
 
 } // namespace
 
-void PlainPerBatchReport::Read(sqlite3 *Db)
+PlainFigures FiguresOf(const PlainBatch &b, int ComparisonDays)
 {
-    groups_.clear();
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(Db, kRows, -1, &st, nullptr);
-    std::string crop;
-    double quantity = 0;
-    const auto endGroup = [&] {
-        if (!groups_.empty() && quantity <= 0)
-            groups_.pop_back();
-        quantity = 0;
-    };
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        std::string code = Trimmed(st, 1);
-        if (groups_.empty() || code != crop) {
-            endGroup();
-            crop = code;
-            groups_.push_back({Trimmed(st, 0), std::move(code), {}});
-        }
-        // The reported classes: running at the plan start, or starting
-        // within the plan.
-        const std::string first = Trimmed(st, 4).substr(0, 8), last = Trimmed(st, 5).substr(0, 8);
-        const bool running = first < s_.planStart && last >= s_.planStart;
-        const bool starting = first >= s_.planStart && first < s_.planEnd;
-        if (!running && !starting)
-            continue;
-        Batch b;
-        b.idk = groups_.back().code;
-        b.id = Trimmed(st, 3);
-        b.type = sqlite3_column_int(st, 2);
-        b.running = running;
-        const std::string start = Trimmed(st, 6), end = Trimmed(st, 7), lastRow = Trimmed(st, 8);
-        b.startsInPlan = !start.empty() && start >= s_.planStart && start < s_.planEnd;
-        b.endsAfterPlan = std::max(lastRow, end) >= s_.planEnd;
-        double *results[] = {&b.antal,   &b.soldInPer, &b.soldTotalt, &b.pris1,     &b.pris2,
-                             &b.proc1,   &b.utfall,    &b.intakt,     &b.intaktExt, &b.tb,
-                             &b.nettoTB, &b.bruttoTB,  &b.ing,        &b.utg,       &b.arealPer,
-                             &b.arealN,  &b.arealB};
-        int c = 9;
-        for (double *r : results)
-            *r = sqlite3_column_double(st, c++);
-        b.egna = sqlite3_column_int(st, c++) != 0;
-        b.intSell = sqlite3_column_int(st, c++) != 0;
-        for (const int line : kCostLine)
-            b.cost[std::size_t(line)] = sqlite3_column_double(st, c++);
-        quantity += b.antal;
-        groups_.back().batches.push_back(std::move(b));
-    }
-    endGroup();
-    sqlite3_finalize(st);
-}
-
-namespace {
-
-// The figures of a batch line.
-struct Figures {
-    double quantity = 0, quantityInPlan = 0, soldInPeriod = 0, price1 = 0, price2 = 0, share = 0,
-           soldTotal = 0, revenue = 0, ownUse = 0, direct = 0, margin = 0, areaTime = 0, areaN = 0,
-           areaB = 0, netPerArea = 0, grossPerArea = 0, opening = 0, closing = 0;
-    std::array<double, 32> cost{};
-    bool ownUseLine = false;
-};
-
-template <class Batch> Figures FiguresOf(const Batch &b, int ComparisonDays)
-{
-    Figures v;
+    PlainFigures v;
     const double f = b.antal;
     v.quantity = f;
     v.quantityInPlan = b.startsInPlan ? f : 0.0;
@@ -201,9 +121,7 @@ template <class Batch> Figures FiguresOf(const Batch &b, int ComparisonDays)
     return v;
 }
 
-// A number rounded half away from zero to Decimals (0 to 2), with the
-// locale's decimal separator.
-std::string NumberText(double Value, int Decimals, char Decimal)
+std::string NumberText(double Value, int Decimals, char Decimal, char Thousand)
 {
     static constexpr long long kScale[] = {1, 10, 100};
     const double scaled = std::fabs(Value) * double(kScale[Decimals]);
@@ -214,7 +132,12 @@ std::string NumberText(double Value, int Decimals, char Decimal)
         out += '-';
     char digits[24];
     const char *end = std::to_chars(digits, digits + sizeof digits, rounded / kScale[Decimals]).ptr;
-    out.append(digits, std::size_t(end - digits));
+    const std::size_t count = std::size_t(end - digits);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (Thousand != 0 && i > 0 && (count - i) % 3 == 0)
+            out += Thousand;
+        out += digits[i];
+    }
     if (Decimals > 0) {
         out += Decimal;
         long long fraction = rounded % kScale[Decimals];
@@ -225,6 +148,76 @@ std::string NumberText(double Value, int Decimals, char Decimal)
     }
     return out;
 }
+
+std::string YieldText(const PlainBatch &b, const PlainFigures &v, char Decimal, char Thousand)
+{
+    if (b.type == 2)
+        return NumberText(b.utfall, 1, Decimal, Thousand);
+    if (b.type >= 3 && b.type <= 6)
+        return NumberText(b.utfall, 0, Decimal, Thousand);
+    if ((b.type == 1 || b.type == 7 || b.type == 8) && v.quantity > 0)
+        return NumberText(v.soldTotal / v.quantity / 10, 0, Decimal, Thousand);
+    return {};
+}
+
+PriceMarks PriceMarksOf(const PlainBatch &b)
+{
+    return {b.type != 7 && b.intSell, b.type == 7 || b.intSell};
+}
+
+void PlainPerBatchReport::Read(sqlite3 *Db)
+{
+    groups_.clear();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(Db, kRows, -1, &st, nullptr);
+    std::string crop;
+    double quantity = 0;
+    const auto endGroup = [&] {
+        if (!groups_.empty() && quantity <= 0)
+            groups_.pop_back();
+        quantity = 0;
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string code = Trimmed(st, 1);
+        if (groups_.empty() || code != crop) {
+            endGroup();
+            crop = code;
+            groups_.push_back({Trimmed(st, 0), std::move(code), {}});
+        }
+        // The reported classes: running at the plan start, or starting
+        // within the plan.
+        const std::string first = Trimmed(st, 4).substr(0, 8), last = Trimmed(st, 5).substr(0, 8);
+        const bool running = first < s_.planStart && last >= s_.planStart;
+        const bool starting = first >= s_.planStart && first < s_.planEnd;
+        if (!running && !starting)
+            continue;
+        PlainBatch b;
+        b.idk = groups_.back().code;
+        b.id = Trimmed(st, 3);
+        b.type = sqlite3_column_int(st, 2);
+        b.running = running;
+        const std::string start = Trimmed(st, 6), end = Trimmed(st, 7), lastRow = Trimmed(st, 8);
+        b.startsInPlan = !start.empty() && start >= s_.planStart && start < s_.planEnd;
+        b.endsAfterPlan = std::max(lastRow, end) >= s_.planEnd;
+        double *results[] = {&b.antal,   &b.soldInPer, &b.soldTotalt, &b.pris1,     &b.pris2,
+                             &b.proc1,   &b.utfall,    &b.intakt,     &b.intaktExt, &b.tb,
+                             &b.nettoTB, &b.bruttoTB,  &b.ing,        &b.utg,       &b.arealPer,
+                             &b.arealN,  &b.arealB};
+        int c = 9;
+        for (double *r : results)
+            *r = sqlite3_column_double(st, c++);
+        b.egna = sqlite3_column_int(st, c++) != 0;
+        b.intSell = sqlite3_column_int(st, c++) != 0;
+        for (const int line : kCostLine)
+            b.cost[std::size_t(line)] = sqlite3_column_double(st, c++);
+        quantity += b.antal;
+        groups_.back().batches.push_back(std::move(b));
+    }
+    endGroup();
+    sqlite3_finalize(st);
+}
+
+namespace {
 
 // A line of ";"-separated fields, each followed by ";".
 class CsvLine {
@@ -299,9 +292,9 @@ std::string PlainPerBatchReport::Csv(sqlite3 *Db)
         out += "\r\n";
     }
     CsvLine f(out);
-    for (const Group &g : groups_)
-        for (const Batch &b : g.batches) {
-            const Figures v = FiguresOf(b, s_.comparisonDays);
+    for (const PlainGroup &g : groups_)
+        for (const PlainBatch &b : g.batches) {
+            const PlainFigures v = FiguresOf(b, s_.comparisonDays);
             const std::string quantity = f0(v.quantity * 1000);
             f << b.idk << b.id
               << (b.running         ? "<"
@@ -347,21 +340,11 @@ std::string PlainPerBatchReport::Csv(sqlite3 *Db)
             for (int k = 25; k <= 28; ++k)
                 f << f0(v.cost[std::size_t(k)]);
             f << f0(v.cost[29] + v.cost[30]) << f0(v.cost[31]);
-            std::string p1 = n(b.pris1, 2), p2 = n(b.pris2, 2);
-            if (b.type == 7) {
-                p2 = Marked('[', p2, ']');
-            } else if (b.intSell) {
-                p1 = Marked('[', p1, ']');
-                p2 = Marked('[', p2, ']');
-            }
-            f << p1 << p2 << f0(b.proc1) + "%";
-            std::string yield;
-            if (b.type == 2)
-                yield = n(b.utfall, 1);
-            else if (b.type >= 3 && b.type <= 6)
-                yield = f0(b.utfall);
-            else if ((b.type == 1 || b.type == 7 || b.type == 8) && v.quantity > 0)
-                yield = f0(v.soldTotal / v.quantity / 10);
+            const PriceMarks marks = PriceMarksOf(b);
+            const std::string p1 = n(b.pris1, 2), p2 = n(b.pris2, 2);
+            f << (marks.first ? Marked('[', p1, ']') : p1)
+              << (marks.second ? Marked('[', p2, ']') : p2) << f0(b.proc1) + "%";
+            std::string yield = YieldText(b, v, s_.decimal);
             if ((b.type == 1 || b.type == 8) && !yield.empty())
                 yield += '%';
             f << yield;
