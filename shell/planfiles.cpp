@@ -4,6 +4,7 @@
 #include "core/db/planschema.h"
 #include "core/db/schemamodule.h"
 #include "core/db/storedvaluecheck.h"
+#include "core/db/uniquekeycheck.h"
 #include "core/planfile/planheader.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -148,6 +149,12 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
         unusable = UnusableStoredValue(conn);
         if (unusable.isEmpty())
             unusable = EmptyKeyValue(conn);
+        // Keys that repeat are named by their value before a missing index
+        // is: the index is missing because nothing kept them apart.
+        if (unusable.isEmpty())
+            unusable = RepeatedKeyValue(conn);
+        if (unusable.isEmpty())
+            unusable = KeyWithoutItsIndex(conn, &missing);
     } catch (const DbError &error) {
         return Text("%1 är ingen plandatabas (%2).", "%1 is not a plan database (%2).")
             .arg(dbPath, error.message());

@@ -40,8 +40,10 @@ const QStringList &RequiredPlanTables();
 // of the current layout, or lacking only parts that the upgrade of an older
 // plan adds (listed in upgradable when given); otherwise a message naming
 // the file and what is wrong: a view where a table of the plan should be,
-// what is missing, triggers and views (which no plan has), or a stored
-// value the program cannot use (core/db/storedvaluecheck.h). Only reads.
+// what is missing, triggers and views (which no plan has), a stored value
+// the program cannot use (core/db/storedvaluecheck.h), or a key that
+// repeats or is kept by no unique index (core/db/uniquekeycheck.h; the
+// indexes the upgrade makes are listed in upgradable). Only reads.
 QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable = nullptr);
 
 // A plan's two files made whole under side names (platform/files/sidefile.h)

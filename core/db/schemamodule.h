@@ -135,7 +135,8 @@ private:
 };
 
 // Whether the upgrade adds a part of the layout that a plan lacks: "Table"
-// or "Table.Column" as MissingPlanSchema names them.
+// or "Table.Column" as MissingPlanSchema names them, or a key's index by
+// its name ("Index1_Omg") as KeyWithoutItsIndex names it.
 bool UpgradeAddsToPlan(const QString &item);
 
 // The one schema module of the program; set when a plan connection exists.

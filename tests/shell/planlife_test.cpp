@@ -1069,6 +1069,52 @@ TEST_F(PlanLifeTest, APlanOpenInAnotherProgramIsNotOpenedTwice)
     EXPECT_EQ(messages_->Count(), 0);
 }
 
+// A plan whose house table another program rebuilt without its keys, with
+// a house number twice, is refused when opened, naming the table, the
+// column and the number, in both languages, before anything is written to
+// either file.
+TEST_F(PlanLifeTest, APlanWhoseKeyRepeatsIsRefusedWithNothingWritten)
+{
+    const QString plan = NewPlan(File(QStringLiteral("Ros.teu")));
+    const QString database = File(QStringLiteral("Ros.mdb"));
+    for (int nr = 1; nr <= 4; ++nr)
+        MastData->ADOConn.execute(QStringLiteral("INSERT INTO Hus (Nr, ID) VALUES (?, ?)"),
+                                  {nr, QString(QChar(u'A' + nr - 1))});
+    MainForm->CloseDBMenuChoiceClick();
+    {
+        Connection conn;
+        conn.open(database);
+        conn.executeScript(QStringLiteral(
+            "PRAGMA foreign_keys = OFF; CREATE TABLE tmp AS SELECT * FROM Hus; DROP TABLE Hus;"
+            "CREATE TABLE Hus AS SELECT * FROM tmp; DROP TABLE tmp;"
+            "INSERT INTO Hus SELECT * FROM Hus WHERE Nr = 3;"));
+    }
+    const QByteArray header = FileBytes(plan);
+    const QByteArray rows = FileBytes(database);
+    const QStringList names = FolderNames(Dir());
+    for (const bool english : {false, true}) {
+        GlobSettings.EngelskText = english;
+        messages_->Clear();
+        AnswerFileDialogs({plan});
+        MainForm->FileOpen();
+        ASSERT_EQ(messages_->Count(), 1);
+        EXPECT_EQ(messages_->Last().text,
+                  (english ? QStringLiteral("The plan database %1 is not opened: the value 3 in "
+                                            "column Nr of table Hus stands in 2 rows, and the "
+                                            "column is the table's key.")
+                           : QStringLiteral("Plandatabasen %1 öppnas inte: värdet 3 i kolumnen Nr "
+                                            "i tabellen Hus står på 2 rader, och kolumnen är "
+                                            "tabellens nyckel."))
+                      .arg(database));
+        EXPECT_TRUE(PlanFile.isEmpty());
+        EXPECT_FALSE(PlanMenusUsable());
+    }
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(FileBytes(plan), header);
+    EXPECT_EQ(FileBytes(database), rows);
+    EXPECT_EQ(FolderNames(Dir()), names);
+}
+
 // A plan reached through links is one plan: its header is written in its
 // own place through a symbolic link, and a second program opens it by no
 // name while one has it open.
