@@ -549,8 +549,8 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
         conn.open(File(QStringLiteral("Empty.mdb")), Connection::OpenMode::Create);
         conn.execute(QStringLiteral("CREATE TABLE Other (x INTEGER)"));
     }
-    // No header at all (every byte 0xFF), and a header one byte too long,
-    // beside good databases.
+    // No header at all (every byte 0xFF), and a good header with a byte
+    // after it, beside good databases.
     for (const char *name : {"Ff", "Long"})
         QFile::copy(File(QStringLiteral("Good.mdb")),
                     File(QString::fromLatin1(name) + QStringLiteral(".mdb")));
@@ -588,8 +588,8 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
         {QStringLiteral("View"), QStringLiteral("vyn Extra")},
         {QStringLiteral("HusView"), QStringLiteral("där tabellen Hus ska stå finns en vy")}};
 
-    for (const char *name : {"Short", "Text", "Empty", "Ff", "Long", "NoArbMom", "NoName",
-                             "Trigger", "View", "HusView"}) {
+    for (const char *name :
+         {"Short", "Text", "Empty", "Ff", "NoArbMom", "NoName", "Trigger", "View", "HusView"}) {
         const QString header = File(QString::fromLatin1(name) + QStringLiteral(".teu"));
         const QString db = File(QString::fromLatin1(name) + QStringLiteral(".mdb"));
         const QByteArray headerBefore = FileBytes(header);
@@ -618,6 +618,16 @@ TEST_F(PlanLifeTest, CorruptHeaderAndNonPlanDatabaseAreRefusedUnchanged)
     AnswerFileDialogs({File(QStringLiteral("Good.teu"))});
     MainForm->FileOpen();
     EXPECT_TRUE(PlanMenusUsable());
+
+    // A header file longer than its record is the plan of its first record:
+    // it opens, and a write of the header keeps what follows the record.
+    AnswerFileDialogs({File(QStringLiteral("Long.teu"))});
+    MainForm->FileOpen();
+    EXPECT_TRUE(PlanMenusUsable());
+    Gnd.Foretagsnamn = QStringLiteral("Lång firma");
+    WritePlanHeader();
+    EXPECT_EQ(FileBytes(File(QStringLiteral("Long.teu"))),
+              EncodePlanHeader(Gnd) + QByteArray(1, '\0'));
 }
 
 // A value the program cannot use (not a finite number, of another kind
