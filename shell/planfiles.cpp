@@ -6,6 +6,7 @@
 #include "core/db/storedvaluecheck.h"
 #include "core/db/uniquekeycheck.h"
 #include "core/planfile/planheader.h"
+#include "economy/sales/salesimport.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/files/sidefile.h"
@@ -176,6 +177,15 @@ QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable)
     if (upgradable)
         *upgradable = added;
     return {};
+}
+
+void SettleKilledWritesBesidePlan(const QString &HeaderPath, const QString &DbPath)
+{
+    SettleKilledPlanWrites(HeaderPath, DbPath);
+    // The folder the sales import writes into unless told otherwise.
+    const QDir folder = QFileInfo(HeaderPath).absoluteDir();
+    for (const QString &name : SalesImportFileNames())
+        RemoveStaleSideFiles(folder.filePath(name));
 }
 
 namespace {

@@ -46,6 +46,11 @@ const QStringList &RequiredPlanTables();
 // indexes the upgrade makes are listed in upgradable). Only reads.
 QString CheckPlanDatabase(const QString &dbPath, QStringList *upgradable = nullptr);
 
+// What programs killed while they wrote this plan's files left beside them,
+// settled before the plan is opened (SettleKilledPlanWrites), and the side
+// files the sales import's reports left in the plan's folder removed.
+void SettleKilledWritesBesidePlan(const QString &HeaderPath, const QString &DbPath);
+
 // A plan's two files made whole under side names (platform/files/sidefile.h)
 // beside the files of the plan Base (Base.mdb and Base.teu) they are to
 // replace, so that a failure or a kill on the way leaves that plan as it

@@ -173,9 +173,10 @@ bool TMainForm::OpenPlan(const QString &Path)
     if (dbExists && !planLock_.Take(DbFile))
         refusal = PlanOpenElsewhere(Path);
     // What a program killed while it wrote this plan's files (a copy, a
-    // header) left beside them goes now.
+    // header) or the sales import's reports in its folder left beside them
+    // goes now.
     if (refusal.isEmpty())
-        SettleKilledPlanWrites(Path, DbFile);
+        SettleKilledWritesBesidePlan(Path, DbFile);
     // A header that no plan has, or that is not the one the database was
     // last written with, is refused before anything writes to either file.
     if (refusal.isEmpty() && headerExists && dbExists) {

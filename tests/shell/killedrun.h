@@ -20,11 +20,13 @@ namespace brumeo::test {
 
 // What the child does, on the plan whose header is Plan.
 struct ChildOperation {
-    QString Name; // "cropfile", "dos", "grossmargin", "copy", "new" or "housedelete"
+    // "cropfile", "dos", "grossmargin", "sales", "copy", "new" or "housedelete"
+    QString Name;
     QString Plan; // the plan's header file
-    // The crop file, the DOS plan's GND.TXT, the copy's base name, or the
-    // program folder of the operations run in the program's windows: File >
-    // New of the plan, and the deletion of house 3 in the houses window.
+    // The crop file, the DOS plan's GND.TXT, the sales file, the copy's base
+    // name, or the program folder of the operations run in the program's
+    // windows: File > New of the plan, and the deletion of house 3 in the
+    // houses window.
     QString Input;
     bool StopAfterCommit = false;
 };
