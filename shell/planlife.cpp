@@ -100,6 +100,14 @@ QString PlanOpenElsewhere(const QString &HeaderPath)
            + QLatin1Char('\n') + HeaderPath;
 }
 
+// The refusal of a new plan over the plan open in this window.
+QString PlanOpenHere(const QString &HeaderPath)
+{
+    return TextInLanguage("Planen är öppen och ersätts inte av en ny plan. Stäng den först.",
+                          "The plan is open and is not replaced by a new plan. Close it first.")
+           + QLatin1Char('\n') + HeaderPath;
+}
+
 void ShowPlain(const QString &text)
 {
     SystemMessageBox(text, QStringLiteral("Brumeo"));
@@ -498,15 +506,26 @@ void TMainForm::FileNew()
         RunFileDialog(PlanSaveRequest(QStringLiteral("Ny plan"), QStringLiteral("New plan")));
     if (chosen.isEmpty())
         return;
+    const QString base = PlanBaseName(chosen, kPlanNameLength);
+    const QString header = base + QStringLiteral(".teu");
+    const QString database = base + QStringLiteral(".mdb");
+    // The plan open now is not emptied by a new plan of its own name (the
+    // save dialog's question names no plan and no batch): it stays open, as
+    // a copy onto it is refused. Nor is a plan another program has open.
+    if (planLock_.Holds(database)) {
+        ShowPlain(PlanOpenHere(header));
+        return;
+    }
+    if (PlanLock::HeldElsewhere(database)) {
+        ShowPlain(PlanOpenElsewhere(header));
+        return;
+    }
     if (!ClosePlan())
         return;
-    const QString base = PlanBaseName(chosen, kPlanNameLength);
     repaint();
     SetStatusText(QStringLiteral("InitGnd"));
     InitGnd();
     SetStatusText(QStringLiteral("Kopierar planmall"));
-    const QString header = base + QStringLiteral(".teu");
-    const QString database = base + QStringLiteral(".mdb");
     // The new plan is made whole under side names beside a plan of the same
     // name, and takes its place only once it is complete: a failure, or a
     // program killed on the way, leaves that plan as it was.

@@ -1079,6 +1079,48 @@ TEST_F(PlanLifeTest, APlanOpenInAnotherProgramIsNotOpenedTwice)
     EXPECT_EQ(messages_->Count(), 0);
 }
 
+// File > New naming the plan open now, by its own name or another (a hard
+// link), refuses as a copy onto it does, in both languages: the plan stays
+// open with its rows, its files as they were. (The save dialog's question
+// whether to replace the file names no plan and no batch.)
+TEST_F(PlanLifeTest, ANewPlanOverThePlanOpenNowIsRefused)
+{
+    const QString plan = NewPlan(File(QStringLiteral("Ros.teu")));
+    const QString database = File(QStringLiteral("Ros.mdb"));
+    MastData->ADOConn.execute(
+        QStringLiteral("INSERT INTO Hus (Nr, ID, Namn) VALUES (1, 'A', 'Norra')"));
+    const QString linked = File(QStringLiteral("Ros2.teu"));
+    ASSERT_TRUE(QFile::copy(plan, linked));
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
+                     QFile::encodeName(File(QStringLiteral("Ros2.mdb"))).constData()),
+              0);
+    const QByteArray header = FileBytes(plan);
+    const QByteArray rows = FileBytes(database);
+    for (const bool english : {false, true}) {
+        for (const QString &chosen : {plan, linked}) {
+            SCOPED_TRACE(chosen.toStdString());
+            GlobSettings.EngelskText = english;
+            messages_->Clear();
+            AnswerFileDialogs({chosen});
+            MainForm->FileNew();
+            ASSERT_EQ(messages_->Count(), 1);
+            EXPECT_EQ(messages_->Last().text,
+                      (english ? QStringLiteral("The plan is open and is not replaced by a new "
+                                                "plan. Close it first.\n")
+                               : QStringLiteral("Planen är öppen och ersätts inte av en ny plan. "
+                                                "Stäng den först.\n"))
+                          + chosen);
+            EXPECT_EQ(PlanFile, plan);
+            EXPECT_TRUE(PlanMenusUsable());
+        }
+    }
+    GlobSettings.EngelskText = false;
+    EXPECT_EQ(MastData->ADOConn.queryValue(QStringLiteral("SELECT Namn FROM Hus")).toString(),
+              QStringLiteral("Norra"));
+    EXPECT_EQ(FileBytes(plan), header);
+    EXPECT_EQ(FileBytes(database), rows);
+}
+
 // A plan whose house table another program rebuilt without its keys, with
 // a house number twice, is refused when opened, naming the table, the
 // column and the number, in both languages, before anything is written to
