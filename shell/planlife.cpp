@@ -21,6 +21,7 @@
 #include "platform/db/silentabort.h"
 #include "platform/db/transaction.h"
 #include "platform/files/writability.h"
+#include "platform/files/writefailure.h"
 #include "platform/text/language.h"
 #include "platform/text/systemreason.h"
 #include "platform/ui/filedialogs.h"
@@ -538,6 +539,10 @@ void TMainForm::FileNew()
         ShowPlain(files.Reason());
         return;
     }
+    // What goes wrong while the plan is built (a full disk) names the
+    // plan's own files, not the side names it is built under.
+    const ShownFileName shownDatabase(files.Database(), database);
+    const ShownFileName shownHeader(files.Header(), header);
     SetStatusText(QStringLiteral("OpenDBConnection"));
     PlanFile = files.Header();
     DbFile = files.Database();

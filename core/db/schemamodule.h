@@ -25,9 +25,9 @@ public:
     // Throws when the routine has not run yet.
     const TSQLTable &Definition(const QString &table) const;
 
-    // Drops the table (a failure is ignored: it may not exist), creates it with
-    // its columns and foreign keys, and gives it the unique primary index over
-    // IndexedField.
+    // Drops the table when it is there (a failure reaches the caller),
+    // creates it with its columns and foreign keys, and gives it the unique
+    // primary index over IndexedField.
     void DropCreate(const TSQLTable &table, const QString &IndexedField);
 
     // Inserts one row through the definition's INSERT head; values are bound

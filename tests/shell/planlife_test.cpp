@@ -7,8 +7,10 @@
 #include "core/time/timeaxis.h"
 #include "devplan/data/devdatamodule.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/db/silentabort.h"
 #include "platform/files/sidefile.h"
+#include "platform/files/writefailure.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/waitcursor.h"
 #include "shell/aboutform.h"
@@ -836,14 +838,17 @@ public:
                               QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         return ::access(folder_.constData(), W_OK) != 0;
     }
-    // Fills what is left of the disk with one file.
-    void Fill(const QString &file) const
+    // Fills what is left of the disk with one file, but for about Leave
+    // bytes.
+    void Fill(const QString &file, qint64 Leave = 0) const
     {
         QFile filler(file);
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return;
         const QByteArray block(4096, 'f');
         while (filler.write(block) == block.size()) {}
+        if (Leave > 0)
+            filler.resize(std::max<qint64>(0, filler.size() - Leave));
     }
 
 private:
@@ -900,6 +905,25 @@ TEST_F(PlanLifeTest, CopyOntoAPlanOnAFullDiskLeavesThatPlanWhole)
         EXPECT_EQ(FolderNames(small), names);
     }
     GlobSettings.EngelskText = false;
+
+    // Room for the copy of the template but not for the rows of the new
+    // plan: its database fails while it is built under its side name, and
+    // the message names the plan's own file.
+    ASSERT_TRUE(QFile::remove(small + QStringLiteral("/filler")));
+    disk.Fill(small + QStringLiteral("/filler"),
+              QFileInfo(File(QStringLiteral("planmall.mdb"))).size() + kGndSize + 8 * 4096);
+    const QStringList withRoom = FolderNames(small);
+    AnswerFileDialogs({old + QStringLiteral(".teu")});
+    try {
+        MainForm->FileNew();
+        ADD_FAILURE() << "the plan was made";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), DiskFullText(old + QStringLiteral(".mdb")))
+            << e.logText().toStdString();
+    }
+    EXPECT_EQ(FileBytes(old + QStringLiteral(".teu")), header);
+    EXPECT_EQ(FileBytes(old + QStringLiteral(".mdb")), database);
+    EXPECT_EQ(FolderNames(small), withRoom);
 
     // The old plan opens as it was.
     AnswerFileDialogs({old + QStringLiteral(".teu")});
