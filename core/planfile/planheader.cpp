@@ -263,7 +263,8 @@ void RequireReadableHeader(const QString &path, const GndType &gnd)
 QByteArray HeaderFileBytes(const QString &Path, const QByteArray &Record)
 {
     QFile file(Path);
-    if (!file.exists())
+    // No file (or none that a write could replace, which the write says).
+    if (!QFileInfo(Path).isFile())
         return Record;
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(Path, ReadFailure(Path, file.errorString()));
